@@ -168,6 +168,12 @@ bool bigquery_short_time_formats(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// Only DuckDB reads LAMBDA x : body; every other dialect's lambda is x -> body.
+bool lambda_in_arrow_form(ExprPtr& node, const NormalizationContext&) {
+  node->as<LambdaExpr>().colon = false;
+  return true;
+}
+
 // Drill writes ILIKE as a function.
 bool ilike_as_call(ExprPtr& node, const NormalizationContext&) {
   auto& like = node->as<LikeOp>();
@@ -1462,8 +1468,15 @@ constexpr InlineRule kSourceRules[] = {
        return c.source != D::Generic && c.target != D::Generic;
      },
      trim_characters_as_source_reads_them},
+    {Kind::Lambda, [](const NormalizationContext& c) { return c.source != c.target && c.target != D::DuckDB; },
+     lambda_in_arrow_form},
     {Kind::Initcap, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      initcap_for_duckdb},
+    {Kind::Initcap,
+     [](const NormalizationContext& c) {
+       return c.source != c.target && c.source != D::Generic && c.target != D::Generic && !kTrinoFamily.contains(c.target);
+     },
+     initcap_by_source_delimiters},
     {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Rpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },

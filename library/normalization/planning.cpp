@@ -711,6 +711,9 @@ constexpr std::string_view kTranslatedNames[] = {
     "ZEROIFNULL", "NULLIFZERO", "OREPLACE", "OTRANSLATE", "INDEX", "CHARACTERS", "CHARS", "APPROXIMATE_COUNT_DISTINCT", "E",
     "YEARS_ADD", "YEARS_SUB", "MONTHS_SUB", "WEEKS_ADD", "WEEKS_SUB", "DAYS_ADD", "DAYS_SUB", "HOURS_ADD", "HOURS_SUB",
     "MINUTES_ADD", "MINUTES_SUB", "SECONDS_ADD", "SECONDS_SUB", "REGEXP_SIMILAR", "REGEXP_ILIKE",
+    // Higher-order array calls, whose lambdas and argument orders differ.
+    "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
+    "ARRAYEXISTS", "ARRAYALL",
 };
 
 // One name's rules, a stage each; null where the name has none.

@@ -8,6 +8,8 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/function_availability.h"
+#include "dialects/duckdb/sql_templates.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
@@ -318,10 +320,40 @@ bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
   LambdaExpr each;
   each.parameters.push_back(make_identifier("__i"));
   each.body = std::move(each_character);
-  each.colon = true;
   ExprPtr positions = fn("RANGE", num(1), bin(Kind::Add, fn("LENGTH", copy_node(text)), num(1)));
   ExprPtr characters = fn("LIST_TRANSFORM", std::move(positions), make_node(Kind::Lambda, std::move(each)));
   node = fn("ARRAY_TO_STRING", std::move(characters), str(""));
+  return true;
+}
+
+// PostgreSQL's INITCAP starts a word after any character but a letter or digit: another
+// source's reading is spelt out there over the characters, which an empty or NULL text keeps.
+// Targets with an INITCAP of other delimiters are noted.
+bool initcap_by_source_delimiters(ExprPtr& node, const NormalizationContext& context) {
+  const std::string_view delimiters = word_delimiters(context.source);
+  if (delimiters == word_delimiters(context.target) || function_lacked_by(*node, context.source, context.target)) return false;
+  auto& initcap = node->as<UnaryFunc>();
+  if (!initcap.this_) return false;
+  if (context.target != DialectType::PostgreSQL || !dialects::copies_affordably(*initcap.this_)) {
+    dialects::note_unsupported("INITCAP by another dialect's word delimiters");
+    return false;
+  }
+  static const duckdb::SqlTemplate kInitcap(
+      "SELECT COALESCE(STRING_AGG(CASE WHEN __i = 1 OR \"{1}\" "
+      "THEN UPPER(SUBSTRING(\"{0}\", __i, 1)) ELSE LOWER(SUBSTRING(\"{0}\", __i, 1)) END, '' ORDER BY __i), \"{0}\") "
+      "FROM GENERATE_SERIES(1, LENGTH(\"{0}\")) AS __g(__i)");
+  RegexpFunc after_delimiter;
+  after_delimiter.this_ = character_at(*initcap.this_, bin(Kind::Sub, make_column("__i"), num(1)));
+  after_delimiter.pattern = str(std::string(delimiters));
+  std::vector<ExprPtr> slots;
+  slots.push_back(std::move(initcap.this_));
+  slots.push_back(make_node(Kind::RegexpLike, std::move(after_delimiter)));
+  auto filled = kInitcap.fill(slots);
+  if (!filled) {
+    initcap.this_ = std::move(slots[0]);
+    return false;
+  }
+  node = std::move(*filled);
   return true;
 }
 

@@ -424,10 +424,10 @@ KEPT = [
     ("bigquery", "duckdb", "SELECT REGEXP_EXTRACT(a, 'x') FROM t"),
     ("postgres", "bigquery", "SELECT LEFT(a, 2), RIGHT(a, 2), REPEAT(a, 2), TRANSLATE(a, 'a', 'b'), COT(x) FROM t"),
     ("postgres", "mysql", "SELECT REVERSE(a), LEFT(a, 2), COT(x), LPAD(a, 3, 'x') FROM t"),
-    ("postgres", "hive", "SELECT TRANSLATE(a, 'a', 'b'), INITCAP(a), FACTORIAL(x) FROM t"),
+    ("postgres", "hive", "SELECT TRANSLATE(a, 'a', 'b'), REVERSE(a), FACTORIAL(x) FROM t"),
     ("postgres", "oracle", "SELECT TRANSLATE(a, 'a', 'b'), INITCAP(a), LPAD(a, 3, 'x'), REVERSE(a) FROM t"),
     ("postgres", "duckdb", "SELECT CBRT(x), FACTORIAL(x), GCD(x, y), LCM(x, y), SPLIT_PART(a, ',', 2) FROM t"),
-    ("postgres", "snowflake", "SELECT SPLIT_PART(a, ',', 2), INITCAP(a), CBRT(x) FROM t"),
+    ("postgres", "snowflake", "SELECT SPLIT_PART(a, ',', 2), REVERSE(a), CBRT(x) FROM t"),
     ("postgres", "trino", "SELECT INITCAP(a), SPLIT_PART(a, ',', 2), CBRT(x) FROM t"),
     ("duckdb", "postgres", "SELECT CORR(x, y), REGR_SLOPE(y, x), SINH(x), ATANH(x), WIDTH_BUCKET(x, 0, 1, 2), "
                            "BIT_AND(x), BIT_XOR(x), STARTS_WITH(a, 'x') FROM t"),

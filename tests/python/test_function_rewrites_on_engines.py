@@ -232,6 +232,17 @@ CASES = [
     ("mysql", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
     ("mysql", "SELECT AVG(n), SUM(x), COUNT(*) FROM vals", [(0.75, -1, 5)]),
     ("mysql", "SELECT ASCII('A'), CHAR(66)", [(65, "B")]),
+    # A negative count gives '' in MySQL and Spark, and a NULL count NULL, where PostgreSQL and
+    # DuckDB drop characters; their counts that may be negative are read back the other way.
+    ("mysql", "SELECT LEFT('abc', -1), RIGHT('abc', -1), LEFT('abc', NULL)", [("", "", None)]),
+    ("mysql", "SELECT LEFT(s, n - 5), RIGHT(s, n - 5) FROM vals ORDER BY id",
+     [("ab", "bc"), ("", ""), (None, None), ("", ""), ("", "")]),
+    ("spark", "SELECT LEFT(s, n - 5), RIGHT(s, n - 5), LEFT('abc', -1) FROM vals ORDER BY id",
+     [("ab", "bc", ""), ("", "", ""), (None, None, ""), ("", "", ""), ("", "", "")]),
+    ("postgres", "SELECT LEFT(s, n - 5), RIGHT(s, n - 5) FROM vals ORDER BY id",
+     [("ab", "bc"), ("", ""), (None, None), ("", ""), ("Hello Wor", "llo World")]),
+    ("duckdb", "SELECT LEFT(s, n - 5), RIGHT(s, -2) FROM vals ORDER BY id",
+     [("ab", "c"), ("", ""), (None, None), ("", "  "), ("Hello Wor", "llo World")]),
     # PostgreSQL: `/` of integers truncates; LEFT and RIGHT of a negative count drop characters;
     # CONCAT skips NULLs and `||` does not; GREATEST skips NULLs; REGEXP_REPLACE replaces the
     # first match unless given 'g'; LOG of one argument is to base 10.
@@ -642,3 +653,28 @@ def test_spelt_out_calls_give_the_source_value_on_duckdb(m, duckdb_values, sourc
     [written] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
     found = known_values.normal_rows(duckdb_values.execute(written), exact_text=True)
     assert found == known_values.expected_rows(expected, exact_text=True), written
+
+
+# INITCAP read by the source's word delimiters on PostgreSQL, whose own starts a word after any
+# character but a letter or digit; a NULL text stays NULL and an empty one ''.
+SPELT_OUT_ON_POSTGRES = [
+    ("spark", "SELECT INITCAP('a-b c_d  e')", "A-b C_d  E"),
+    ("hive", "SELECT INITCAP('a-b\tc')", "A-b\tC"),
+    ("snowflake", "SELECT INITCAP('don''t a-b x_y|z')", "Don't A-B X_Y|Z"),
+    ("bigquery", "SELECT INITCAP('don''t a-b x[y')", "Don't A-B X[Y"),
+    ("spark", "SELECT INITCAP(s) FROM vals ORDER BY id", ["Abc", "", None, "Ab  ", "Hello World"]),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", SPELT_OUT_ON_POSTGRES)
+def test_spelt_out_calls_give_the_source_value_on_postgres(m, value_table, source, sql, expected):
+    [written] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
+    found = known_values.normal_rows(value_table["postgres"].execute(written), exact_text=True)
+    assert found == known_values.expected_rows(expected, exact_text=True), written
+
+
+@pytest.mark.parametrize("source, target", [("spark", "snowflake"), ("postgres", "spark"), ("postgres", "hive"),
+                                            ("postgres", "snowflake"), ("snowflake", "bigquery")])
+def test_initcap_by_other_delimiters_is_noted(m, source, target):
+    with pytest.raises(m.TranspileError, match="INITCAP by another dialect's word delimiters"):
+        m.transpile("SELECT INITCAP(s)", read=source, write=target, unsupported_level="raise")

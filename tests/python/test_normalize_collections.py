@@ -87,22 +87,22 @@ LIST_OPERATIONS = [
     # Snowflake's ARRAY_EXCEPT removes one occurrence per element of b; elsewhere it is a set difference.
     ("snowflake", "duckdb", "SELECT ARRAY_EXCEPT(a, b) FROM t",
      "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LIST_TRANSFORM(LIST_FILTER(LIST_ZIP(a, GENERATE_SERIES(1, "
-     "LENGTH(a))), pair -> (LENGTH(LIST_FILTER(a[1:pair[2]], e -> e IS NOT DISTINCT FROM pair[1])) > "
-     "LENGTH(LIST_FILTER(b, e -> e IS NOT DISTINCT FROM pair[1])))), pair -> pair[1]) END FROM t"),
+     "LENGTH(a))), LAMBDA pair : (LENGTH(LIST_FILTER(a[1:pair[2]], LAMBDA e : e IS NOT DISTINCT FROM pair[1])) > "
+     "LENGTH(LIST_FILTER(b, LAMBDA e : e IS NOT DISTINCT FROM pair[1])))), LAMBDA pair : pair[1]) END FROM t"),
     ("spark", "duckdb", "SELECT ARRAY_EXCEPT(a, b) FROM t",
      "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LIST_FILTER(LIST_DISTINCT(a), "
-     "e -> LENGTH(LIST_FILTER(b, x -> x IS NOT DISTINCT FROM e)) = 0) END FROM t"),
+     "LAMBDA e : LENGTH(LIST_FILTER(b, LAMBDA x : x IS NOT DISTINCT FROM e)) = 0) END FROM t"),
     ("spark", "trino", "SELECT ARRAY_EXCEPT(a, b) FROM t", "SELECT ARRAY_EXCEPT(a, b) FROM t"),
     # NULL elements stay (PostgreSQL removes them for a NULL value); a NULL value gives NULL.
     ("spark", "duckdb", "SELECT ARRAY_REMOVE(a, 3), ARRAY_REMOVE(a, v) FROM t",
-     "SELECT LIST_FILTER(a, _u -> _u IS NULL OR _u <> 3), "
-     "CASE WHEN v IS NULL THEN NULL ELSE LIST_FILTER(a, _u -> _u IS NULL OR _u <> v) END FROM t"),
+     "SELECT LIST_FILTER(a, LAMBDA _u : _u IS NULL OR _u <> 3), "
+     "CASE WHEN v IS NULL THEN NULL ELSE LIST_FILTER(a, LAMBDA _u : _u IS NULL OR _u <> v) END FROM t"),
     ("spark", "clickhouse", "SELECT ARRAY_REMOVE(a, 3) FROM t", "SELECT arrayFilter(_u -> _u IS NULL OR _u <> 3, a) FROM t"),
     ("postgres", "duckdb", "SELECT ARRAY_REMOVE(a, v) FROM t",
-     "SELECT LIST_FILTER(a, _u -> (_u IS NULL) <> (v IS NULL) OR _u <> v) FROM t"),
+     "SELECT LIST_FILTER(a, LAMBDA _u : (_u IS NULL) <> (v IS NULL) OR _u <> v) FROM t"),
     ("snowflake", "duckdb", "SELECT ARRAY_DISTINCT(a) FROM t",
      "SELECT CASE WHEN ARRAY_LENGTH(a) <> LIST_COUNT(a) THEN LIST_APPEND(LIST_DISTINCT(LIST_FILTER(a, "
-     "_u -> NOT _u IS NULL)), NULL) ELSE LIST_DISTINCT(a) END FROM t"),
+     "LAMBDA _u : NOT _u IS NULL)), NULL) ELSE LIST_DISTINCT(a) END FROM t"),
     # BigQuery cannot return NULL elements; a NULL value still gives NULL.
     ("spark", "bigquery", "SELECT ARRAY_REMOVE(a, 3), ARRAY_REMOVE(a, v) FROM t",
      "SELECT ARRAY(SELECT _u FROM UNNEST(a) AS _u WHERE _u <> 3), "
@@ -113,7 +113,7 @@ LIST_OPERATIONS = [
     ("spark", "bigquery", "SELECT ARRAY_ANY(arr, f) FROM t",
      "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(ARRAY(SELECT x FROM UNNEST(arr) AS x WHERE f)) <> 0) FROM t"),
     ("spark", "duckdb", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
-     "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(LIST_FILTER(arr, x -> x > 1)) <> 0) FROM t"),
+     "SELECT (ARRAY_LENGTH(arr) = 0 OR ARRAY_LENGTH(LIST_FILTER(arr, LAMBDA x : x > 1)) <> 0) FROM t"),
     # Spark's legacy SIZE(NULL) is -1: a NULL array is answered NULL before it is measured.
     ("spark", "databricks", "SELECT ARRAY_ANY(arr, x -> x > 1) FROM t",
      "SELECT CASE WHEN arr IS NULL THEN NULL ELSE (SIZE(arr) = 0 OR SIZE(FILTER(arr, x -> x > 1)) <> 0) END FROM t"),

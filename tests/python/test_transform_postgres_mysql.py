@@ -489,7 +489,7 @@ POSTGRES_NOTED = [
     ("postgres", "mysql", "SELECT a / b, 7 / 2, n / 2.0, SUM(a) / 2", "SELECT a / b, 7 DIV 2, n / 2.0, SUM(a) / 2"),
     # PostgreSQL's LEFT and RIGHT of a negative count drop characters.
     ("postgres", "mysql", "SELECT LEFT(s, -2), RIGHT(s, -2), LEFT(s, n)",
-     "SELECT SUBSTRING(s, 1, CHAR_LENGTH(s) - 2), SUBSTRING(s, 3), LEFT(s, n)"),
+     "SELECT SUBSTRING(s, 1, CHAR_LENGTH(s) - 2), SUBSTRING(s, 3), LEFT(s, CASE WHEN n < 0 THEN CHAR_LENGTH(s) + n ELSE n END)"),
     ("spark", "mysql", "SELECT REGEXP_EXTRACT(s, 'a(b)')",
      "!Unsupported: REGEXP_EXTRACT of a group is not supported in mysql", "raise"),
     # A start of unknown sign may count from the end; Snowflake's past the first character is

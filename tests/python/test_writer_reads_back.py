@@ -517,7 +517,7 @@ OWN_FORMS = [
     ("spark", "-- c\n1 AND a - NOT LIKE 2", "1 AND a - `NOT` LIKE 2 /* c */"),
     ("postgres", "SELECT @@y -- T", "SELECT @@ y /* T */"),
     ("spark", "x -> y -- c", "x -> y /* c */"),
-    ("duckdb", "SELECT (x, z) -> y /* c */ FROM t", "SELECT (x, z) -> y /* c */ FROM t"),
+    ("duckdb", "SELECT (x, z) -> y /* c */ FROM t", "SELECT LAMBDA x, z : y /* c */ FROM t"),
     ("postgres", "@@y -- T", "@@ y /* T */"),
     # ... and with an alias after it, the alias owns that comment.
     ("spark", "-- c\nx.y AND s d", "x.y AND s AS d /* c */"),
@@ -558,7 +558,7 @@ OWN_FORMS = [
      """CREATE TABLE t (a INTEGER) WITH ("format"='ORC', b=("x y"), c=ARRAY['a', "q"])"""),
     # A comment after the body of a lambda is written once.
     ("generic", "a -> b -- c", "a -> b /* c */"),
-    ("duckdb", "SELECT LIST_TRANSFORM(l, x -> x + 1 /* c */) -- d\nFROM t", "SELECT LIST_TRANSFORM(l, x -> x + 1 /* c */) /* d */ FROM t"),
+    ("duckdb", "SELECT LIST_TRANSFORM(l, x -> x + 1 /* c */) -- d\nFROM t", "SELECT LIST_TRANSFORM(l, LAMBDA x : x + 1 /* c */) /* d */ FROM t"),
     # A comment after the amount of an INTERVAL without a unit is written once.
     ("spark", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t", "SELECT INTERVAL -a /* c */, INTERVAL a DAY /* d */ FROM t"),
     ("vertica", "INTERVAL-p -- c", "INTERVAL -p /* c */"),

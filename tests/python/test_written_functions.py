@@ -277,7 +277,7 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
     rows += forms(call("factorial", binary("add", a, b)), ("vertica", "(a + b)!"))
     rows += forms(call("FACTORIAL", n, quoted=True), ("vertica", '"FACTORIAL"(n)'))
     rows += forms(call("FACTORIAL", a, b), ("vertica", "FACTORIAL(a, b)"))
-    rows += forms(call("ARRAY_CONSTRUCT_COMPACT"), ("duckdb", "LIST_FILTER([], _u -> NOT _u IS NULL)"), ("snowflake", "ARRAY_CONSTRUCT_COMPACT()"))
+    rows += forms(call("ARRAY_CONSTRUCT_COMPACT"), ("duckdb", "LIST_FILTER([], LAMBDA _u : NOT _u IS NULL)"), ("snowflake", "ARRAY_CONSTRUCT_COMPACT()"))
     rows += forms(call("TO_VARIANT", pair), ("snowflake", "TO_VARIANT(ARRAY_CONSTRUCT(1, 2))"))
     rows += forms(call("TO_VARIANT", constructed), ("snowflake", "TO_VARIANT(ARRAY_CONSTRUCT(1, 2))"))
     rows += forms(call("to_variant", x), ("snowflake", "TO_VARIANT(x)"))
@@ -362,7 +362,7 @@ def test_kinds_written_through_the_shared_call_shapes():
           + forms(node("array_flatten", this=a), ("snowflake", "FLATTEN(a)"))
           + forms(node("parse_json", this=a), ("trino", "JSON_PARSE(a)"), ("duckdb", "JSON(a)"),
                   ("postgresql", "CAST(a AS JSON)"), ("mysql", "a"), ("snowflake", "PARSE_JSON(a)"))
-          + forms(node("array_compact", this=a), ("duckdb", "LIST_FILTER(a, _u -> NOT _u IS NULL)"),
+          + forms(node("array_compact", this=a), ("duckdb", "LIST_FILTER(a, LAMBDA _u : NOT _u IS NULL)"),
                   ("snowflake", "ARRAY_COMPACT(a)")))
 
 

@@ -666,10 +666,15 @@ ExprPtr strip_lambda_parameter_types(ExprPtr e) {
   return e;
 }
 
-ExprPtr transform_rule(Call& c) {
+// Every higher-order call's typed lambdas: no other dialect types a lambda's parameters.
+template <const char* Name>
+ExprPtr untyped_lambdas_rule(Call& c) {
   for (ExprPtr& arg : c.args()) arg = strip_lambda_parameter_types(std::move(arg));
-  return call("TRANSFORM", std::move(c.args()));
+  return call(Name, std::move(c.args()));
 }
+constexpr char kTransform[] = "TRANSFORM";
+constexpr char kFilter[] = "FILTER";
+constexpr char kReduce[] = "REDUCE";
 
 struct NamedRule {
   std::string_view name;
@@ -745,7 +750,9 @@ constexpr NamedRule kRules[] = {
     {"TO_CHAR", to_char},
     {"DATE_FORMAT", date_format},
     {"_TRELVANE_DATE", marker_date},
-    {"TRANSFORM", transform_rule},
+    {"TRANSFORM", untyped_lambdas_rule<kTransform>},
+    {"FILTER", untyped_lambdas_rule<kFilter>},
+    {"REDUCE", untyped_lambdas_rule<kReduce>},
     {"DATEADD", dateadd},
     {"DATE_ADD", interval_step<false>},
     {"DATE_SUB", interval_step<true>},

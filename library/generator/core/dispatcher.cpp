@@ -817,7 +817,7 @@ Status dispatch(Generator& g, const Expression& e) {
       if (g.target_is(D::DuckDB)) {
         g.write("LIST_FILTER(");
         if (auto s = generate_optional_child(g, f.this_); !s) return s;
-        g.write(", _u -> NOT _u IS NULL)");
+        g.write(", LAMBDA _u : NOT _u IS NULL)");
         return {};
       }
       return f.this_ ? generate_unary_function(g, call_name(g, k), *f.this_) : Status{};

@@ -337,7 +337,6 @@ Status write_lambda_body(Generator& g, const ast::LambdaExpr& l) {
   // ClickHouse needs the parameters of a nested lambda in parentheses.
   if (g.target_is(D::ClickHouse) && l.body->kind() == Kind::Lambda) {
     const auto& inner = l.body->as<ast::LambdaExpr>();
-    if (inner.colon) return with_stack_growth([&] { return generate_lambda(g, inner); });
     if (auto s = write_lambda_parameters(g, inner.parameters, true); !s) return s;
     g.write(" -> ");
     return inner.body ? generate_child(g, *inner.body) : Status{};
@@ -348,12 +347,16 @@ Status write_lambda_body(Generator& g, const ast::LambdaExpr& l) {
 }  // namespace
 
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
-  if (l.colon) {
+  const bool typed = std::ranges::any_of(l.parameter_types, [](const auto& t) { return t.has_value(); });
+  // DuckDB refuses the arrow form, and a lambda read in the keyword form keeps it.
+  if (g.target_is(D::DuckDB) || l.colon) {
+    // DuckDB's lambdas take no parameter types: a type left here would be lost.
+    if (typed) return std::unexpected(SqlError::unsupported("a lambda with typed parameters", "duckdb"));
     g.write_keyword("LAMBDA");
     g.write_space();
     if (auto s = write_lambda_parameters(g, l.parameters, false); !s) return s;
     g.write(" : ");
-  } else if (std::ranges::any_of(l.parameter_types, [](const auto& t) { return t.has_value(); })) {
+  } else if (typed) {
     // Typed parameters: x INT -> body.
     if (l.parameters.size() != 1) g.write('(');
     for (std::size_t i = 0; i < l.parameters.size(); ++i) {

@@ -72,7 +72,7 @@ Status write_factorial(Generator& g, const ast::Function& f) {
 Status write_list_filter_compact(Generator& g, const ast::Function& f) {
   g.write("LIST_FILTER([");
   if (auto s = write_args(g, f.args); !s) return s;
-  g.write("], _u -> NOT _u IS NULL)");
+  g.write("], LAMBDA _u : NOT _u IS NULL)");
   return {};
 }
 

@@ -3,6 +3,7 @@
 // folds, joins of elements, and maps built from key and value lists.
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "traversal/transform.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
@@ -310,6 +311,162 @@ bool snowflake_two(const Call& c) { return c.n() == 2 && c.source() == D::Snowfl
 bool two_or_more(const Call& c) { return c.n() >= 2; }
 bool three_or_more(const Call& c) { return c.n() >= 3; }
 
+// ---- Higher-order calls ------------------------------------------------------------------
+
+// The element index a lambda may take as its second parameter counts from 0 in Spark's
+// family and from 1 in DuckDB; the other dialects' lambdas take none.
+std::optional<std::int64_t> lambda_index_base(D d) {
+  if (d == D::Spark || d == D::Databricks) return 0;
+  if (d == D::DuckDB) return 1;
+  return std::nullopt;
+}
+
+// `body` with every unqualified column named `name` replaced by what `with` makes; an error
+// where a lambda inside binds the name again (it is not that parameter there).
+template <class With>
+Result<ExprPtr> with_parameter_replaced(ExprPtr body, std::string_view name, With with) {
+  bool shadowed = false;
+  auto replace = [&](ExprPtr node) -> Result<ExprPtr> {
+    if (node->kind() == Kind::Column) {
+      const auto& c = node->as<Column>();
+      if (!c.table && ascii_iequals(c.name.name, name)) return with();
+    }
+    if (node->kind() == Kind::Lambda)
+      for (const auto& p : node->as<LambdaExpr>().parameters) shadowed = shadowed || ascii_iequals(p.name, name);
+    return node;
+  };
+  auto out = traversal::transform_tree(std::move(body), replace);
+  if (out && shadowed) return std::unexpected(SqlError::unsupported("a lambda parameter bound again inside its body", ""));
+  return out;
+}
+
+LambdaExpr* lambda_argument(const Call& c, std::size_t i) {
+  auto& args = c.args();
+  return i <= args.size() && args[i - 1] && args[i - 1]->kind() == Kind::Lambda ? &args[i - 1]->as<LambdaExpr>() : nullptr;
+}
+
+// TRANSFORM / FILTER as the target names them, the index parameter of the lambda counted as
+// the target counts it (i read as i - 1 in DuckDB for Spark's i); noted where the target's
+// lambdas take no index.
+Result<ExprPtr> indexed_lambda_call(Call& c) {
+  LambdaExpr* l = lambda_argument(c, 2);
+  if (l && l->parameters.size() == 2) {
+    const auto from = lambda_index_base(c.source()), to = lambda_index_base(c.target());
+    if (!to || !from) return unkept(c.context, "a lambda over the element index", std::move(c.node));
+    if (*from != *to) {
+      const std::string name = l->parameters[1].name;
+      const std::int64_t by = *from - *to;
+      auto shifted = [&] { return make_paren(bin(by > 0 ? Kind::Add : Kind::Sub, make_column(name), num(by > 0 ? by : -by))); };
+      auto body = with_parameter_replaced(std::move(l->body), name, shifted);
+      if (!body) return unkept(c.context, "a lambda parameter bound again inside its body", std::move(c.node));
+      l->body = std::move(*body);
+    }
+  }
+  return call_with_all_arguments(c);
+}
+constexpr CallRule indexed(std::string_view name, DialectSet targets, std::string_view to) {
+  return {name, targets, false, n_is<2>, indexed_lambda_call, to};
+}
+constexpr CallRule indexed_others(std::string_view name, std::string_view to) {
+  return {name, DialectSet{}, true, n_is<2>, indexed_lambda_call, to};
+}
+
+// The lambda with its body made by `wrap`.
+ExprPtr lambda_with_body(const LambdaExpr& l, ExprPtr (*wrap)(ExprPtr)) {
+  LambdaExpr out;
+  out.parameters = l.parameters;
+  out.body = wrap(make_paren(copy_node(*l.body)));
+  return make_node(Kind::Lambda, std::move(out));
+}
+ExprPtr kept_body(ExprPtr body) { return body; }
+ExprPtr negated_body(ExprPtr body) { return make_not(std::move(body)); }
+ExprPtr null_body(ExprPtr body) { return is_null(std::move(body)); }
+
+ExprPtr any_filtered(const ExprPtr& array, const LambdaExpr& l, ExprPtr (*wrap)(ExprPtr)) {
+  return bin(Kind::Gt, fn("LENGTH", fn("LIST_FILTER", copy_node(*array), lambda_with_body(l, wrap))), num(0));
+}
+
+// Spark's EXISTS and FORALL and Trino's ANY_MATCH, ALL_MATCH and NONE_MATCH in DuckDB, which
+// has none: TRUE or FALSE by the first element that decides, else NULL where a test is NULL.
+struct MatchShape {
+  std::string_view name;
+  bool every;     // every element must pass (FORALL, ALL_MATCH)
+  bool decided;   // the value an element that decides gives
+};
+constexpr MatchShape kMatches[] = {
+    {"EXISTS", false, true}, {"ANY_MATCH", false, true}, {"FORALL", true, false},
+    {"ALL_MATCH", true, false}, {"NONE_MATCH", false, false},
+};
+bool array_and_predicate(const Call& c) {
+  const LambdaExpr* l = lambda_argument(c, 2);
+  return c.n() == 2 && l && l->parameters.size() == 1 && l->body;
+}
+Result<ExprPtr> match_for_duckdb(Call& c) {
+  const MatchShape* shape = nullptr;
+  for (const auto& m : kMatches) if (m.name == c.key) shape = &m;
+  if (!shape) return keep_call(c);
+  const LambdaExpr& l = *lambda_argument(c, 2);
+  const ExprPtr& array = c.args()[0];
+  CaseBranches branches;
+  branches.emplace_back(is_null(copy_node(*array)), make_null());
+  branches.emplace_back(any_filtered(array, l, shape->every ? negated_body : kept_body), make_boolean(shape->decided));
+  branches.emplace_back(any_filtered(array, l, null_body), make_null());
+  return make_case(std::move(branches), make_boolean(!shape->decided));
+}
+
+// REDUCE / AGGREGATE(array, start, merge[, finish]) as DuckDB's LIST_REDUCE(array, merge,
+// start), the finish applied through a one-element list.
+bool fold_from_elsewhere(const Call& c) { return (c.n() == 3 || c.n() == 4) && c.source() != D::DuckDB; }
+Result<ExprPtr> fold_for_duckdb(Call& c) {
+  ExprPtr folded = fn("LIST_REDUCE", c.take(1), c.take(3), c.take(2));
+  if (c.n() < 4) return folded;
+  std::vector<ExprPtr> one;
+  one.push_back(std::move(folded));
+  Subscript pick;
+  pick.this_ = fn("LIST_TRANSFORM", array_of(std::move(one)), c.take(4));
+  pick.index = num(1);
+  return make_node(Kind::Subscript, std::move(pick));
+}
+
+// ZIP_WITH(a, b, (x, y) -> body) over DuckDB's LIST_ZIP, which pads the shorter list with
+// NULLs as Spark and Trino do, but reads a NULL list as empty.
+bool zip_with_lambda(const Call& c) {
+  const LambdaExpr* l = lambda_argument(c, 3);
+  return c.n() == 3 && l && l->parameters.size() == 2 && l->body;
+}
+Result<ExprPtr> zip_with_for_duckdb(Call& c) {
+  LambdaExpr& l = *lambda_argument(c, 3);
+  ExprPtr body = std::move(l.body);
+  for (std::int64_t i = 0; i < 2; ++i) {
+    auto member = [i] {
+      Subscript s;
+      s.this_ = make_column("__p");
+      s.index = num(i + 1);
+      return make_node(Kind::Subscript, std::move(s));
+    };
+    auto replaced = with_parameter_replaced(std::move(body), l.parameters[i].name, member);
+    if (!replaced) return unkept(c.context, "a lambda parameter bound again inside its body", std::move(c.node));
+    body = std::move(*replaced);
+  }
+  ExprPtr either_null = bin(Kind::Or, is_null(c.copy(1)), is_null(c.copy(2)));
+  ExprPtr zipped = fn("LIST_TRANSFORM", fn("LIST_ZIP", c.take(1), c.take(2)), lambda_of({"__p"}, std::move(body)));
+  return case_when(std::move(either_null), make_null(), std::move(zipped));
+}
+
+// ClickHouse's arrayMap / arrayFilter / arrayExists / arrayAll(f, a) over one array: the
+// lambda first there, the list first in DuckDB; a function kept only where f gives a value
+// other than 0, as arrayFilter keeps.
+bool clickhouse_one_array(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse && lambda_argument(c, 1); }
+Result<ExprPtr> clickhouse_map_for_duckdb(Call& c) { return fn("LIST_TRANSFORM", c.take(2), c.take(1)); }
+Result<ExprPtr> clickhouse_filter_for_duckdb(Call& c) { return fn("LIST_FILTER", c.take(2), c.take(1)); }
+Result<ExprPtr> clickhouse_exists_for_duckdb(Call& c) {
+  return bin(Kind::Gt, fn("LENGTH", fn("LIST_FILTER", c.take(2), c.take(1))), num(0));
+}
+Result<ExprPtr> clickhouse_all_for_duckdb(Call& c) {
+  ExprPtr length = fn("LENGTH", c.copy(2));
+  return bin(Kind::Eq, fn("LENGTH", fn("LIST_FILTER", c.take(2), c.take(1))), std::move(length));
+}
+
 // GENERATE_DATE_ARRAY(start, end[, step]) as a series of dates, one day apart by default.
 ExprPtr date_series(Call& c) {
   GenerateSeries g;
@@ -418,17 +575,35 @@ constexpr CallRule kRules[] = {
     row("ARRAY_INTERSECTION", {D::DuckDB}, snowflake_pair, snowflake_intersection_for_duckdb),
 
 #define FILTER_ROWS(KEY)                                               \
-  rename(KEY, {D::StarRocks}, n_is<2>, "ARRAY_FILTER"),                 \
-      rename(KEY, {D::DuckDB}, n_is<2>, "LIST_FILTER"), rename_others(KEY, n_is<2>, "FILTER")
+  indexed(KEY, {D::StarRocks}, "ARRAY_FILTER"),                         \
+      indexed(KEY, {D::DuckDB}, "LIST_FILTER"), indexed_others(KEY, "FILTER")
     FILTER_ROWS("FILTER"),
     FILTER_ROWS("ARRAY_FILTER"),
     FILTER_ROWS("LIST_FILTER"),
 #undef FILTER_ROWS
+    row("REDUCE", {D::DuckDB}, fold_from_elsewhere, fold_for_duckdb),
+    row("AGGREGATE", {D::DuckDB}, fold_from_elsewhere, fold_for_duckdb),
     rename("REDUCE", {D::Spark, D::Databricks}, three_or_more, "AGGREGATE"),
     rename_others("REDUCE", three_or_more, "REDUCE"),
-    rename("AGGREGATE", {D::DuckDB, D::Hive, D::Trino, D::Presto}, three_or_more, "REDUCE"),
-    rename("LIST_TRANSFORM", {D::DuckDB}, n_is<2>, "LIST_TRANSFORM"),
-    rename_others("LIST_TRANSFORM", n_is<2>, "TRANSFORM"),
+    rename("AGGREGATE", {D::Hive, D::Trino, D::Presto}, three_or_more, "REDUCE"),
+    indexed("LIST_TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
+    indexed_others("LIST_TRANSFORM", "TRANSFORM"),
+    indexed("TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
+    indexed_others("TRANSFORM", "TRANSFORM"),
+    row("EXISTS", {D::DuckDB}, array_and_predicate, match_for_duckdb),
+    row("FORALL", {D::DuckDB}, array_and_predicate, match_for_duckdb),
+    row("ANY_MATCH", {D::DuckDB}, array_and_predicate, match_for_duckdb),
+    row("ALL_MATCH", {D::DuckDB}, array_and_predicate, match_for_duckdb),
+    row("NONE_MATCH", {D::DuckDB}, array_and_predicate, match_for_duckdb),
+    row("ZIP_WITH", {D::DuckDB}, zip_with_lambda, zip_with_for_duckdb),
+    row("ARRAYMAP", {D::DuckDB}, clickhouse_one_array, clickhouse_map_for_duckdb),
+    row("ARRAYFILTER", {D::DuckDB}, clickhouse_one_array, clickhouse_filter_for_duckdb),
+    row("ARRAYEXISTS", {D::DuckDB}, clickhouse_one_array, clickhouse_exists_for_duckdb),
+    row("ARRAYALL", {D::DuckDB}, clickhouse_one_array, clickhouse_all_for_duckdb),
+    kept_noted("ARRAYMAP", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
+    kept_noted("ARRAYFILTER", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
+    kept_noted("ARRAYEXISTS", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
+    kept_noted("ARRAYALL", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
 
     row("ARRAY_SLICE", {D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}, slice_arguments, slice_spark),
     row("ARRAY_SLICE", {D::ClickHouse}, slice_arguments, slice_clickhouse),

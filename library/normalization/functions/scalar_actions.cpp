@@ -196,7 +196,6 @@ ExprPtr later_occurrence_for_duckdb(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr occ
   LambdaExpr starts;
   starts.parameters.push_back(make_identifier("__i"));
   starts.body = bin(Kind::Eq, fn("SUBSTRING", copy_node(*s), make_column("__i"), fn("LENGTH", copy_node(*t))), copy_node(*t));
-  starts.colon = true;
   ExprPtr places = fn("RANGE", p ? std::move(p) : num(1), bin(Kind::Add, fn("LENGTH", copy_node(*s)), num(1)));
   Subscript pick;
   pick.this_ = fn("LIST_FILTER", std::move(places), make_node(Kind::Lambda, std::move(starts)));

@@ -114,6 +114,48 @@ Result<ExprPtr> right_dropping(Call& c) {
   const std::int64_t dropped = -*integer_value(c.arg(2));
   return fn("SUBSTRING", c.take(1), num(dropped + 1));
 }
+// A negative count gives '' in MySQL and Spark's family, and drops that many characters from
+// the other end in PostgreSQL's family and DuckDB: between the two, a count that may be
+// negative is held at 0, or read as the length less the dropped characters (still negative,
+// so '', where more are dropped than there are). A NULL count stays NULL.
+constexpr DialectSet kEmptyOnNegativeCount{D::MySQL, D::Spark, D::Databricks, D::Hive};
+constexpr DialectSet kDropsOnNegativeCount{D::PostgreSQL, D::Redshift, D::DuckDB};
+bool may_be_negative(const ast::Expression* count) {
+  auto value = integer_value(count);
+  return !value || *value < 0;
+}
+bool count_to_hold(const Call& c) {
+  return c.n() == 2 && kEmptyOnNegativeCount.contains(c.source()) && may_be_negative(c.arg(2));
+}
+bool count_to_drop(const Call& c) {
+  return c.n() == 2 && kDropsOnNegativeCount.contains(c.source()) && may_be_negative(c.arg(2));
+}
+ExprPtr held_at_zero(ExprPtr count) {
+  if (integer_value(count.get())) return num(0);
+  ExprPtr negative = bin(Kind::Lt, copy_node(*count), num(0));
+  return case_when(std::move(negative), num(0), std::move(count));
+}
+ExprPtr dropped_count(Call& c) {
+  ExprPtr length = fn(c.target() == D::MySQL ? "CHAR_LENGTH" : "LENGTH", c.copy(1));
+  ExprPtr count = c.take(2);
+  if (auto value = integer_value(count.get())) return bin(Kind::Sub, std::move(length), num(-*value));
+  ExprPtr less = bin(Kind::Add, std::move(length), copy_node(*count));
+  ExprPtr negative = bin(Kind::Lt, copy_node(*count), num(0));
+  return case_when(std::move(negative), std::move(less), std::move(count));
+}
+Result<ExprPtr> count_held(Call& c) { return fn(c.function().name, c.take(1), held_at_zero(c.take(2))); }
+Result<ExprPtr> count_dropped(Call& c) {
+  ExprPtr count = dropped_count(c);
+  return fn(c.function().name, c.take(1), std::move(count));
+}
+Result<ExprPtr> left_substring_dropped(Call& c) {
+  c.args()[1] = dropped_count(c);
+  return left_as_substring(c);
+}
+Result<ExprPtr> right_substring_dropped(Call& c) {
+  c.args()[1] = dropped_count(c);
+  return right_as_substring(c);
+}
 bool tsql_source_pair(const Call& c) { return c.n() == 2 && (c.source() == D::TSQL || c.source() == D::Fabric); }
 Result<ExprPtr> left_of_varchar(Call& c) { return fn("LEFT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
 Result<ExprPtr> right_of_varchar(Call& c) { return fn("RIGHT", cast_to(c.take(1), DataType{DataType::VarChar{}}), c.take(2)); }
@@ -771,6 +813,12 @@ constexpr CallRule kRules[] = {
     row("LEFT", {D::SQLite}, count_not_dropping, left_as_substring),
     row("RIGHT", {D::SQLite}, count_not_dropping, right_as_substring),
     row("RIGHT", {D::Spark, D::Databricks}, tsql_source_pair, right_of_varchar),
+    row("LEFT", {D::PostgreSQL, D::DuckDB}, count_to_hold, count_held),
+    row("RIGHT", {D::PostgreSQL, D::DuckDB}, count_to_hold, count_held),
+    row("LEFT", {D::MySQL, D::Spark, D::Databricks}, count_to_drop, count_dropped),
+    row("RIGHT", {D::MySQL, D::Spark, D::Databricks}, count_to_drop, count_dropped),
+    row("LEFT", {D::SQLite}, count_to_drop, left_substring_dropped),
+    row("RIGHT", {D::SQLite}, count_to_drop, right_substring_dropped),
     row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
     others("CHAR", n_is<1>, chr_call),
     row("UUID", {D::TSQL, D::Fabric}, n_is<0>, newid_call),

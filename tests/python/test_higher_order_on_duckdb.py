@@ -1,0 +1,99 @@
+"""Higher-order array calls (TRANSFORM, FILTER, folds, EXISTS / FORALL and the Trino matches,
+ZIP_WITH, ClickHouse's arrayMap family) carried into DuckDB and run there: its lambdas are
+written LAMBDA x : body, its list functions take the list first, count the element index from
+1 (Spark's from 0) and give the source's value over NULL elements, empty lists and NULL lists."""
+
+import pytest
+
+from engines import differential, session
+from engines.value_table import value_table
+
+_EMPTY_SPARK = "FILTER(ARRAY(1), x -> x > 5)"
+
+ON_DUCKDB = [
+    # DuckDB reads both of its lambda forms.
+    ("duckdb", "SELECT LIST_TRANSFORM([1, 2], x -> x + 1), LIST_TRANSFORM([1, 2], lambda x, i: x * 10 + i)",
+     ([2, 3], [11, 22])),
+    ("spark", "SELECT TRANSFORM(ARRAY(10, 20, NULL), (x, i) -> i), TRANSFORM(ARRAY(1, NULL), x -> x + 1)",
+     ([0, 1, 2], [2, None])),
+    ("spark", "SELECT FILTER(ARRAY(5, 6, 7), (x, i) -> i > 0), FILTER(ARRAY(1, NULL, 3), x -> x > 1)", ([6, 7], [3])),
+    ("databricks", "SELECT FILTER(ARRAY(5, 6, 7), (x, i) -> x > i * 3)", ([5, 6, 7],)),
+    ("spark", "SELECT AGGREGATE(ARRAY(1, 2, 3), 0, (acc, x) -> acc + x, acc -> acc * 10), "
+              f"AGGREGATE({_EMPTY_SPARK}, 5, (acc, x) -> acc + x), AGGREGATE(ARRAY(1, NULL), 0, (acc, x) -> acc + x)",
+     (60, 5, None)),
+    ("spark", "SELECT EXISTS(ARRAY(1, NULL), x -> x > 1), EXISTS(ARRAY(1, NULL, 3), x -> x > 1), "
+              f"EXISTS(ARRAY(1), x -> x > 1), EXISTS({_EMPTY_SPARK}, x -> x > 1)",
+     (None, True, False, False)),
+    ("spark", "SELECT FORALL(ARRAY(2, NULL), x -> x > 1), FORALL(ARRAY(0, NULL), x -> x > 1), "
+              f"FORALL(ARRAY(2, 3), x -> x > 1), FORALL({_EMPTY_SPARK}, x -> x > 1)",
+     (None, False, True, True)),
+    ("spark", "SELECT ZIP_WITH(ARRAY(1, 2), ARRAY(10), (x, y) -> x + COALESCE(y, 0)), "
+              "ZIP_WITH(CAST(NULL AS ARRAY<INT>), ARRAY(1), (x, y) -> x)",
+     ([11, 2], None)),
+    ("trino", "SELECT REDUCE(ARRAY[1, 2, 3], 0, (s, x) -> s + x, s -> s * 2), ZIP_WITH(ARRAY[1], ARRAY[2, 3], (x, y) -> y)",
+     (12, [2, 3])),
+    ("trino", "SELECT ANY_MATCH(ARRAY[1, NULL], x -> x > 1), ALL_MATCH(ARRAY[2, 3], x -> x > 1), "
+              "NONE_MATCH(ARRAY[1, NULL], x -> x > 1), NONE_MATCH(ARRAY[1, 3], x -> x > 2)",
+     (None, True, None, False)),
+    ("snowflake", "SELECT TRANSFORM([1, 2], x -> x * 2), REDUCE([1, 2, 3], 0, (acc, x) -> acc + x)", ([2, 4], 6)),
+    ("clickhouse", "SELECT arrayMap(x -> x * 2, [1, 2]), arrayFilter(x -> x > 1, [1, 2, 3]), "
+                   "arrayExists(x -> x > 2, [1, 2]), arrayAll(x -> x > 0, [1, 2])",
+     ([2, 4], [2, 3], False, True)),
+    # Snowflake's typed parameters are casts in the body.
+    ("snowflake", "SELECT FILTER([1, 2, 3], x INT -> x > 1), TRANSFORM([1, 2], x INT -> x * 3)", ([2, 3], [3, 6])),
+    # Over a column, NULL rows included.
+    ("spark", "SELECT TRANSFORM(ARRAY(n, NULL), (x, i) -> COALESCE(x, i)) FROM vals ORDER BY id",
+     [([7, 1],), ([-7, 1],), ([0, 1],), ([0, 1],), ([3, 1],)]),
+]
+
+
+def _plain(value):
+    # The worker hands BIGINT list elements over as text.
+    if isinstance(value, list):
+        return [int(v) if isinstance(v, str) and v.lstrip("-").isdigit() else v for v in value]
+    return value
+
+
+@pytest.fixture(scope="module")
+def duckdb():
+    return differential.engine_databases(session, value_table("higher_order"), ("duckdb",))["duckdb"]
+
+
+@pytest.mark.parametrize("source, sql, expected", ON_DUCKDB)
+def test_higher_order_calls_give_the_source_value_on_duckdb(m, duckdb, source, sql, expected):
+    [written] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+    assert " -> " not in written, written
+    rows = [tuple(_plain(v) for v in row) for row in duckdb.execute(written)]
+    assert rows == (expected if isinstance(expected, list) else [expected]), written
+
+
+# The index parameter counted as the target counts it; noted where the target's lambdas take
+# none, or where a lambda inside binds the parameter again.
+WRITTEN = [
+    ("duckdb", "spark", "SELECT LIST_TRANSFORM(a, lambda x, i: x + i)", "SELECT TRANSFORM(a, (x, i) -> x + (i + 1))"),
+    ("duckdb", "databricks", "SELECT LIST_FILTER(a, (x, i) -> i > 1)", "SELECT FILTER(a, (x, i) -> (i + 1) > 1)"),
+    ("spark", "spark", "SELECT TRANSFORM(a, (x, i) -> x + i)", "SELECT TRANSFORM(a, (x, i) -> x + i)"),
+    ("spark", "duckdb", "SELECT TRANSFORM(a, (x, i) -> TRANSFORM(x, y -> y + i))",
+     "SELECT LIST_TRANSFORM(a, LAMBDA x, i : LIST_TRANSFORM(x, LAMBDA y : y + (i - 1)))"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, expected", WRITTEN)
+def test_lambda_index_is_counted_as_the_target_counts_it(m, source, target, sql, expected):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [expected]
+
+
+NOTED = [
+    ("spark", "trino", "SELECT TRANSFORM(a, (x, i) -> x + i)", "a lambda over the element index"),
+    ("duckdb", "snowflake", "SELECT LIST_FILTER(a, lambda x, i: i > 1)", "a lambda over the element index"),
+    ("spark", "duckdb", "SELECT TRANSFORM(a, (x, i) -> TRANSFORM(x, i -> i + 1))",
+     "a lambda parameter bound again inside its body"),
+    ("clickhouse", "duckdb", "SELECT arrayMap((x, y) -> x + y, a, b)", "a ClickHouse lambda over several arrays"),
+    ("snowflake", "duckdb", "SELECT MY_FN(a, x INT -> x)", "a lambda with typed parameters"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, note", NOTED)
+def test_lambdas_the_target_cannot_take_are_noted(m, source, target, sql, note):
+    with pytest.raises(m.TranspileError, match=note):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
