@@ -235,15 +235,18 @@ bool lacks_epoch_part(const Pair& p) {
   if (p.s == D::Snowflake) return p.t != D::Snowflake && p.t != D::Generic;
   return p.s != p.t && (p.s != D::Generic || !kTrinoLike.contains(p.t)) && kNoEpochPartTargets.contains(p.t);
 }
-bool epoch_of_date_time(const std::optional<DateTimeField>& field, const Expression& value) {
+// Snowflake alone counts the epoch in smaller units too.
+bool epoch_of_date_time(const std::optional<DateTimeField>& field, const Expression& value, const Pair& p) {
   if (!field || temporal::is_time_valued(&value) || value.kind() == Kind::Interval) return false;
   const auto* custom = std::get_if<DateTimeField::Custom>(&field->v);
-  return std::holds_alternative<DateTimeField::Epoch>(field->v) || (custom && ascii_iequals(custom->value, "EPOCH"));
+  if (std::holds_alternative<DateTimeField::Epoch>(field->v) || (custom && ascii_iequals(custom->value, "EPOCH")))
+    return true;
+  return p.s == D::Snowflake && temporal::epoch_part_scale(*field);
 }
 
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
-  if (lacks_epoch_part(p) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1]))
+  if (lacks_epoch_part(p) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1], p))
     return temporal(37);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
   const auto unit = plain_string_literal_text(*f.args[0]);
@@ -1100,7 +1103,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   const bool tsql_target = kTsqlTargets.contains(p.t);
   if (kind == Kind::Extract) {
     const auto& extract = node.as<ExtractFunc>();
-    if (lacks_epoch_part(p) && epoch_of_date_time(extract.field, *extract.this_)) return temporal(37);
+    if (lacks_epoch_part(p) && epoch_of_date_time(extract.field, *extract.this_, p)) return temporal(37);
     constexpr DialectSet kFromMinuteTargets{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB,
                                             D::DuckDB,     D::Spark,    D::Databricks,  D::Exasol,     D::Trino,
                                             D::Presto,     D::Athena,   D::Dune};

@@ -128,6 +128,15 @@ WRITTEN = [
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
     # Snowflake's are whole, floored where TIMESTAMPDIFF's SECOND cuts toward zero before 1970.
+    # Snowflake's smaller epoch units: each target's exact count of them, noted where its seconds
+    # are a double.
+    *(("snowflake", target, "SELECT DATE_PART(EPOCH_MILLISECOND, ts), DATE_PART(EPOCH_NANOSECOND, ts)", written, "raise")
+      for target, written in (
+          ("tsql", "SELECT DATEDIFF_BIG(MILLISECOND, '1970-01-01', ts), DATEDIFF_BIG(NANOSECOND, '1970-01-01', ts)"),
+          ("bigquery", "SELECT UNIX_MILLIS(ts), UNIX_MICROS(ts) * 1000"),
+          ("snowflake", "SELECT DATE_PART(EPOCH_MILLISECOND, ts), DATE_PART(EPOCH_NANOSECOND, ts)"),
+          ("sqlite", "!Unsupported: the epoch milliseconds of a date and time is not supported in sqlite"),
+          ("trino", "!Unsupported: the epoch milliseconds of a date and time is not supported in trino"))),
     ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)",
      "SELECT CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000) AS SIGNED)"),
     *(("snowflake", target, "SELECT DATE_PART(epoch_second, ts), EXTRACT(epoch FROM ts)", f"SELECT {written}, {written}",
@@ -880,6 +889,33 @@ def test_epoch_seconds_on_every_engine(m, moments, target):
         [written] = m.transpile(f"SELECT {sql} FROM moments ORDER BY id", source, target, unsupported_level="raise")
         got = [float(row[0]) for row in moments[target].execute(written)]
         assert got == pytest.approx(expected, abs=1e-6), (source, sql, written)
+
+
+# Snowflake's epoch milliseconds, microseconds and nanoseconds are whole counts, floored before
+# 1970: a fraction below the unit is dropped toward the earlier count.
+FINE_MOMENTS = rows_table(
+    "epoch_fine_moments", "moments", [("id", "INTEGER"), ("ts", {"sqlite": "TEXT", "postgres": "TIMESTAMP(6)",
+                                                                 "mysql": "DATETIME(6)", "duckdb": "TIMESTAMP"})],
+    [(1, datetime.datetime(2024, 1, 1, 10, 0, 9, 700250)), (2, datetime.datetime(1969, 12, 31, 23, 59, 58, 299750))])
+FINE_EPOCH_COUNTS = [
+    ("DATE_PART(EPOCH_MILLISECOND, ts)", [1704103209700, -1701]),
+    ("EXTRACT(epoch_milliseconds FROM ts)", [1704103209700, -1701]),
+    ("DATE_PART('epoch_microsecond', ts)", [1704103209700250, -1700250]),
+    ("DATE_PART(EPOCH_NANOSECOND, ts)", [1704103209700250000, -1700250000]),
+]
+
+
+@pytest.fixture(scope="module")
+def fine_moments():
+    return differential.engine_databases(session, FINE_MOMENTS, session.WITH_DUCKDB)
+
+
+@pytest.mark.parametrize("target", ["postgres", "mysql", "duckdb"])
+def test_snowflake_epoch_units_on_engines(m, fine_moments, target):
+    for sql, expected in FINE_EPOCH_COUNTS:
+        [written] = m.transpile(f"SELECT {sql} FROM moments ORDER BY id", "snowflake", target, unsupported_level="raise")
+        got = [int(row[0]) for row in fine_moments[target].execute(written)]
+        assert got == expected, (sql, written)
 
 
 def test_mysql_date_format_on_postgres_gives_mysqls_text(m, postgres, mariadb):

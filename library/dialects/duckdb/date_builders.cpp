@@ -99,7 +99,10 @@ ExprPtr part_call(std::string_view w, ExprPtr& e) {
   if (w == "EPOCH") return fn("EPOCH", std::move(e));
   if (is_one_of(w, {"EPOCH_SECOND", "EPOCH_SECONDS"}))
     return cast_to(fn("FLOOR", fn("EPOCH", std::move(e))), DataType{DataType::BigInt{}});
-  if (is_one_of(w, {"EPOCH_MILLISECOND", "EPOCH_MILLISECONDS"})) return fn("EPOCH_MS", std::move(e));
+  // EPOCH_MS cuts toward zero before 1970 where the milliseconds are floored.
+  if (is_one_of(w, {"EPOCH_MILLISECOND", "EPOCH_MILLISECONDS"}))
+    return cast_to(fn("FLOOR", make_binary(Kind::Div, fn("EPOCH_US", std::move(e)), make_number_text("1000"))),
+                   DataType{DataType::BigInt{}});
   if (is_one_of(w, {"EPOCH_MICROSECOND", "EPOCH_MICROSECONDS"})) return fn("EPOCH_US", std::move(e));
   if (is_one_of(w, {"EPOCH_NANOSECOND", "EPOCH_NANOSECONDS"})) return fn("EPOCH_NS", std::move(e));
   if (is_one_of(w, {"NANOSECOND", "NANOSECONDS", "NS"}))

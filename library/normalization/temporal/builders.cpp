@@ -120,8 +120,14 @@ constexpr DialectSet kOwnEpochUnits{D::DuckDB, D::Snowflake, D::TSQL,  D::Fabric
                                     D::Databricks, D::BigQuery, D::MySQL, D::SingleStore, D::TiDB};
 }  // namespace
 
+// Their timestamps hold whole microseconds at most: the nanoseconds are the microseconds' thousands.
+constexpr DialectSet kMicrosecondTimestamps{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::BigQuery,
+                                            D::Spark,      D::Databricks,  D::MySQL,       D::SingleStore, D::TiDB};
+constexpr DialectSet kOwnNanoseconds{D::DuckDB, D::Snowflake, D::TSQL, D::Fabric};
+
 bool counts_epoch_units(DialectType target, int scale) {
   if (scale == 0) return counts_epoch_seconds(target) || kOwnEpochUnits.contains(target);
+  if (scale == 9) return kOwnNanoseconds.contains(target) || kMicrosecondTimestamps.contains(target);
   return kOwnEpochUnits.contains(target) || kExactFractionSeconds.contains(target);
 }
 
@@ -129,9 +135,18 @@ ExprPtr epoch_units(DialectType target, ExprPtr t, int scale) {
   constexpr DialectSet kOwnCalls{D::Spark, D::Databricks, D::BigQuery};
   if (scale == 0)
     return kOwnCalls.contains(target) ? fn("UNIX_SECONDS", std::move(t)) : epoch_seconds(target, std::move(t), true);
+  if (scale == 9) {
+    if (!kOwnNanoseconds.contains(target)) return bin(Kind::Mul, epoch_units(target, std::move(t), 6), num(1000));
+    if (target == D::DuckDB) return fn("EPOCH_NS", std::move(t));
+    if (target == D::Snowflake) return fn("DATE_PART", functions::identifier("EPOCH_NANOSECOND"), std::move(t));
+    return fn("DATEDIFF_BIG", functions::identifier("NANOSECOND"), str("1970-01-01"), std::move(t));
+  }
   const bool millis = scale == 3;
   switch (target) {
-    case D::DuckDB: return fn(millis ? "EPOCH_MS" : "EPOCH_US", std::move(t));
+    // EPOCH_MS cuts toward zero before 1970; the microseconds are exact.
+    case D::DuckDB:
+      if (!millis) return fn("EPOCH_US", std::move(t));
+      return make_cast(fn("FLOOR", bin(Kind::Div, fn("EPOCH_US", std::move(t)), num(1000))), DataType{DataType::BigInt{}});
     case D::Snowflake:
       return fn("DATE_PART", functions::identifier(millis ? "EPOCH_MILLISECOND" : "EPOCH_MICROSECOND"), std::move(t));
     case D::TSQL:

@@ -47,8 +47,8 @@ bool counts_epoch_seconds(DialectType target);
 // The seconds from 1970 to the date and time t in the target's own calls, with their fraction
 // unless `whole`. Only for targets that `counts_epoch_seconds`.
 ast::ExprPtr epoch_seconds(DialectType target, ast::ExprPtr t, bool whole);
-// Whether `epoch_units` has a form for the target at the scale (0, 3 or 6): the milliseconds
-// and microseconds only where the count is exact, not cut from a double's seconds.
+// Whether `epoch_units` has a form for the target at the scale (0, 3, 6 or 9): the smaller units
+// only where the count is exact, not cut from a double's seconds.
 bool counts_epoch_units(DialectType target, int scale);
 // The whole count of 10^-scale seconds from 1970 to t, cut down to the unit as BigQuery's
 // UNIX_SECONDS, UNIX_MILLIS and UNIX_MICROS cut it. Only for targets that `counts_epoch_units`.

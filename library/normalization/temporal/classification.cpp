@@ -116,6 +116,30 @@ bool is_time_valued(const Expression* e) {
   return inferred && is_time_data_type(*inferred);
 }
 
+std::optional<int> epoch_part_scale(const DateTimeField& field) {
+  if (std::holds_alternative<DateTimeField::Epoch>(field.v)) return 0;
+  const auto* custom = std::get_if<DateTimeField::Custom>(&field.v);
+  if (!custom) return std::nullopt;
+  struct Row {
+    std::string_view name;
+    int scale;
+  };
+  static constexpr Row kScales[] = {
+      {"EPOCH", 0},
+      {"EPOCH_SECOND", 0},
+      {"EPOCH_SECONDS", 0},
+      {"EPOCH_MILLISECOND", 3},
+      {"EPOCH_MILLISECONDS", 3},
+      {"EPOCH_MICROSECOND", 6},
+      {"EPOCH_MICROSECONDS", 6},
+      {"EPOCH_NANOSECOND", 9},
+      {"EPOCH_NANOSECONDS", 9},
+  };
+  for (const Row& row : kScales)
+    if (ascii_iequals(custom->value, row.name)) return row.scale;
+  return std::nullopt;
+}
+
 std::optional<SubsecondPart> sub_second_part_from_name(std::string_view name) {
   struct Row {
     std::string_view name;

@@ -26,6 +26,10 @@ std::optional<ast::DataType> timestamp_text_type(std::string_view text);
 // precision counts as 3) or its inferred type.
 std::optional<ast::DataType> temporal_data_type_of(const ast::Expression& node);
 
+// The scale of an epoch part: 0 for its seconds, 3, 6 and 9 for Snowflake's EPOCH_MILLISECOND,
+// EPOCH_MICROSECOND and EPOCH_NANOSECOND. None for other parts.
+std::optional<int> epoch_part_scale(const ast::DateTimeField& field);
+
 enum class SubsecondPart : std::uint8_t { Second, Millisecond, Microsecond, Epoch };
 
 std::optional<SubsecondPart> sub_second_part_from_name(std::string_view name);

@@ -3,8 +3,10 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
 #include "normalization/temporal/builders.h"
+#include "normalization/temporal/classification.h"
 #include "normalization/temporal/executors.h"
 
 namespace trelvane::normalization::temporal {
@@ -50,13 +52,33 @@ Executed epoch_for_target(ExprPtr node, const NormalizationContext& context) {
   return unkept(context, "the epoch seconds of a date and time", fn("EPOCH", std::move(x)));
 }
 
+namespace {
+// The scale of EXTRACT's or DATE_PART's epoch part; 0 where it is not one.
+int epoch_part_scale_of(const Expression& node) {
+  std::optional<DateTimeField> field;
+  if (node.kind() == Kind::Extract) field = node.as<ExtractFunc>().field;
+  else if (node.kind() == Kind::Function && node.as<Function>().args.size() == 2)
+    field = dialects::date_time_field_from_expr(*node.as<Function>().args[0]);
+  const auto scale = field ? epoch_part_scale(*field) : std::nullopt;
+  return scale.value_or(0);
+}
+std::string epoch_count_name(int scale) {
+  constexpr std::string_view kUnits[] = {"seconds", "milliseconds", "microseconds", "nanoseconds"};
+  return "the epoch " + std::string(kUnits[scale / 3]) + " of a date and time";
+}
+}  // namespace
+
 Executed epoch_part_for_target(ExprPtr node, const NormalizationContext& context) {
-  if (!counts_epoch_seconds(context.target)) return unkept(context, "the epoch seconds of a date and time", std::move(node));
+  const int scale = epoch_part_scale_of(*node);
+  const bool kept = scale == 0 ? counts_epoch_seconds(context.target) : counts_epoch_units(context.target, scale);
+  if (!kept) return unkept(context, epoch_count_name(scale), std::move(node));
   ExprPtr x;
   if (node->kind() == Kind::Extract) x = std::move(node->as<ExtractFunc>().this_);
   else if (node->kind() == Kind::Function && node->as<Function>().args.size() == 2) x = std::move(node->as<Function>().args[1]);
   if (!x) return node;
-  return epoch_seconds(context.target, std::move(x), context.source == D::Snowflake);
+  // Snowflake's counts are whole, floored before 1970 too.
+  if (scale == 0) return epoch_seconds(context.target, std::move(x), context.source == D::Snowflake);
+  return epoch_units(context.target, std::move(x), scale);
 }
 
 Executed epoch_ms_for_target(ExprPtr node, const NormalizationContext& context) {
