@@ -153,6 +153,9 @@ constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materializ
 // The targets whose text types keep no length: a CHAR(n) is not blank-padded, a VARCHAR(n)
 // is not cut.
 constexpr DialectSet kUnboundedTextTargets{D::SQLite, D::DuckDB};
+// Where T-SQL's CHAR(n) is written as a padded text: PostgreSQL's drops its blanks when joined or
+// cast, MySQL's CHAR cast pads nothing.
+constexpr DialectSet kPaddedTextCharTargets{D::SQLite, D::DuckDB, D::PostgreSQL, D::MySQL};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
@@ -463,7 +466,7 @@ constexpr StageStep kStageSteps[] = {
        if (!compared) return compared;
        return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast}, is_postgres_char_cast, postgres_char_cast);
      }},
-    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && kUnboundedTextTargets.contains(c.target()); },
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && kPaddedTextCharTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
        if (loses_postgres_char_padding(*s))

@@ -306,6 +306,12 @@ CASTS = [
     *[("tsql", target, "SELECT CAST(a AS CHAR(3)) + 'x', CAST(a AS CHAR) FROM t WHERE CAST(a AS CHAR(4)) = 'ab  '",
        "SELECT SUBSTR(CAST(a AS TEXT) || '   ', 1, 3) || 'x', SUBSTR(CAST(a AS TEXT) || '" + " " * 30 + "', 1, 30) "
        "FROM t WHERE RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab'", "raise") for target in ("sqlite", "duckdb")],
+    ("tsql", "postgres", "SELECT CAST(a AS CHAR(3)) + 'x', CAST(a AS CHAR) FROM t WHERE CAST(a AS CHAR(4)) = 'ab  '",
+     "SELECT SUBSTRING(CAST(a AS TEXT) || '   ', 1, 3) || 'x', SUBSTRING(CAST(a AS TEXT) || '" + " " * 30 + "', 1, 30) "
+     "FROM t WHERE RTRIM(SUBSTRING(CAST(a AS TEXT), 1, 4)) = 'ab'", "raise"),
+    ("tsql", "mysql", "SELECT CAST(a AS CHAR(3)) + 'x', CAST(a AS CHAR) FROM t WHERE CAST(a AS CHAR(4)) = 'ab  '",
+     "SELECT CONCAT(SUBSTR(CONCAT(CAST(a AS CHAR), '   '), 1, 3), 'x'), SUBSTR(CONCAT(CAST(a AS CHAR), '" + " " * 30 +
+     "'), 1, 30) FROM t WHERE RTRIM(SUBSTR(CAST(a AS CHAR), 1, 4)) = 'ab'", "raise"),
     ("tsql", "sqlite", "SELECT x FROM (SELECT CAST(a AS CHAR(3)) AS x FROM t) AS s",
      "!Unsupported: T-SQL CHAR(n) blanks of a value returned from a subquery, a set operation, COALESCE or CASE "
      "is not supported in sqlite", "raise"),
@@ -907,10 +913,11 @@ TSQL_CHARS = rows_table("casts_tsql_char", "words", [("id", "INTEGER"), ("s", "V
 
 @pytest.fixture(scope="module")
 def tsql_chars():
-    return differential.engine_databases(session, TSQL_CHARS, ("sqlite", "duckdb"))
+    return differential.engine_databases(session, TSQL_CHARS, ("sqlite", "duckdb", "postgres", "mysql"))
 
 
-@pytest.mark.parametrize("target", ["sqlite", "duckdb"])
+# PostgreSQL's || drops a CHAR's blanks, and MySQL's CHAR cast pads nothing.
+@pytest.mark.parametrize("target", ["sqlite", "duckdb", "postgres", "mysql"])
 def test_tsql_char_casts_pad_on_engines(m, tsql_chars, target):
     sql = ("SELECT CAST(s AS CHAR(5)) + '|', LEN(CAST(s AS CHAR(2))), IIF(CAST(s AS CHAR(4)) = 'abc ', 1, 0), "
            "IIF(CAST(s AS CHAR(4)) IN ('ab', 'x'), 1, 0) FROM words ORDER BY id")
