@@ -1137,6 +1137,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
   if (tsql_target && p.s != p.t && has_json_returning_clause(node)) return json(0);
   switch (kind) {
     case Kind::Literal: {
+      // The targets that read a DATETIME literal, or write it their own way.
+      constexpr DialectSet kDatetimeLiteralTargets{D::BigQuery, D::Generic, D::SQLite, D::Snowflake, D::DuckDB};
+      if (is_literal_of<Literal::Datetime>(node) && !kDatetimeLiteralTargets.contains(p.t)) return temporal(39);
       if (p.t == D::SQLite && p.s != D::SQLite &&
           (is_literal_of<Literal::Timestamp>(node) || is_literal_of<Literal::Datetime>(node) ||
            is_literal_of<Literal::Time>(node)))

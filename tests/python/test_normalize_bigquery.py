@@ -44,8 +44,17 @@ CALLS = [
      "SELECT CAST(CURRENT_TIMESTAMP AT TIME ZONE 'America/New_York' AS DATE), CURRENT_DATE, CURRENT_TIMESTAMP"),
     ('bigquery', 'snowflake', "SELECT CURRENT_DATE('America/New_York')",
      "SELECT CAST(CONVERT_TIMEZONE('America/New_York', CURRENT_TIMESTAMP()) AS DATE)"),
-    ('bigquery', 'postgres', 'SELECT CURRENT_TIMESTAMP(), CURRENT_DATETIME()',
-     'SELECT CURRENT_TIMESTAMP, CURRENT_DATETIME()'),
+    # CURRENT_DATETIME is the wall clock in UTC (or in the zone given), without a zone; a
+    # DATETIME literal is a cast to the timestamp without a zone.
+    ('bigquery', 'postgres', "SELECT CURRENT_TIMESTAMP(), CURRENT_DATETIME(), CURRENT_DATETIME('Asia/Tokyo')",
+     "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP AT TIME ZONE 'UTC', CURRENT_TIMESTAMP AT TIME ZONE 'Asia/Tokyo'"),
+    *(('bigquery', target, "SELECT CURRENT_DATETIME(), DATETIME '2024-01-02 03:04:05.5'", written, 'raise')
+      for target, written in (
+          ('tsql', "SELECT SYSUTCDATETIME(), CAST('2024-01-02 03:04:05.5' AS DATETIME2)"),
+          ('mysql', "SELECT UTC_TIMESTAMP(), TIMESTAMP('2024-01-02 03:04:05.5')"),
+          ('duckdb', "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC', CAST('2024-01-02 03:04:05.5' AS TIMESTAMP)"))),
+    ('bigquery', 'tsql', "SELECT CURRENT_DATETIME('Asia/Tokyo')",
+     '!Unsupported: CURRENT_DATETIME in a time zone is not supported in tsql', 'raise'),
     ('bigquery', 'bigquery', 'SELECT current_timestamp(), CURRENT_DATE',
      'SELECT CURRENT_TIMESTAMP(), CURRENT_DATE'),
     ('bigquery', 'duckdb', "SELECT PARSE_DATE('%m/%d', s), PARSE_DATETIME('%F %T', s), PARSE_TIMESTAMP('%F', s, 'UTC')",
@@ -194,3 +203,18 @@ def test_bigquery_calls_compute_the_same_value_on_sqlite(sql, expected):
     with sqlite3.connect(":memory:") as connection:
         (value,) = connection.execute(text).fetchone()
     assert value == expected, text
+
+
+# A DATETIME literal and the UTC wall clock run on PostgreSQL and MariaDB as timestamps without a zone.
+def test_bigquery_datetimes_run_on_postgres_and_mysql(postgres, mariadb):
+    import datetime
+
+    sql = "SELECT DATETIME '2024-01-02 03:04:05.5', CURRENT_DATETIME()"
+    for target, connection in (("postgres", postgres), ("mysql", mariadb)):
+        [written] = m.transpile(sql, read="bigquery", write=target, unsupported_level="raise")
+        cursor = connection.cursor()
+        cursor.execute(written)
+        literal, clock = cursor.fetchone()
+        assert literal == datetime.datetime(2024, 1, 2, 3, 4, 5, 500000), (target, written)
+        utc = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
+        assert clock.tzinfo is None and abs((clock - utc).total_seconds()) < 120, (target, written, clock)

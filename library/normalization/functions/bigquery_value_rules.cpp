@@ -144,6 +144,17 @@ Result<ExprPtr> timestamp_call(Call& c) {
 
 // ---- current values ----------------------------------------------------------------------
 
+// CURRENT_DATETIME is the wall clock in UTC, or in the zone given, without a zone.
+Result<ExprPtr> current_datetime(Call& c) {
+  if (c.n() == 0) {
+    if (ExprPtr clock = temporal::utc_wall_clock(c.target())) return clock;
+    return unkept(c.context, "the current time in UTC", std::move(c.node));
+  }
+  constexpr DialectSet kWallClockInZone{D::PostgreSQL, D::Materialize, D::CockroachDB, D::RisingWave, D::DuckDB};
+  if (kWallClockInZone.contains(c.target()))
+    return at_time_zone(make_node(Kind::CurrentTimestamp, CurrentTimestamp{}), c.take(1));
+  return unkept(c.context, "CURRENT_DATETIME in a time zone", std::move(c.node));
+}
 Result<ExprPtr> current_value(Call& c) {
   const D target = c.target();
   if (target == D::BigQuery) return upper_key_call(c);
@@ -156,6 +167,7 @@ Result<ExprPtr> current_value(Call& c) {
       return cast_to(at_time_zone(make_node(Kind::CurrentTimestamp, CurrentTimestamp{}), c.take(1)), DataType{DataType::Date{}});
     return at_time_zone(make_node(Kind::CurrentDate, CurrentDate{}), c.take(1));
   }
+  if (c.key == "CURRENT_DATETIME" && c.n() <= 1 && target != D::Generic) return current_datetime(c);
   constexpr DialectSet kNodes{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
   if (c.n() == 0 && kNodes.contains(target)) {
     if (c.key == "CURRENT_DATE") return make_node(Kind::CurrentDate, CurrentDate{});

@@ -768,24 +768,9 @@ bool utc_now_call(const Call& c) {
   return kMySqlFamily.contains(c.source()) && c.key == "UTC_TIMESTAMP" && !kMySqlFamily.contains(c.target()) &&
          c.target() != D::Generic;
 }
-// The wall clock in UTC as a timestamp without a zone, in each target's own words; Redshift's
-// clocks follow the session's zone, as do those of the targets left out.
 Result<ExprPtr> utc_now(Call& c) {
-  switch (c.target()) {
-    case D::PostgreSQL: case D::Materialize: case D::CockroachDB: case D::RisingWave: case D::DuckDB:
-      return at_utc(current_timestamp());
-    case D::MySQL: case D::SingleStore: case D::TiDB: case D::Doris: case D::StarRocks: return fn("UTC_TIMESTAMP");
-    case D::SQLite: return fn("DATETIME", str("now"));
-    case D::TSQL: case D::Fabric: return fn("SYSUTCDATETIME");
-    case D::Snowflake: return fn("SYSDATE");
-    case D::BigQuery: return fn("CURRENT_DATETIME", str("UTC"));
-    case D::Spark: case D::Databricks: return fn("TO_UTC_TIMESTAMP", current_timestamp(), fn("CURRENT_TIMEZONE"));
-    case D::Trino: case D::Presto: case D::Athena: case D::Dune:
-      return cast_to(at_utc(current_timestamp()), DataType{DataType::Timestamp{}});
-    case D::Oracle: return fn("SYS_EXTRACT_UTC", current_timestamp());
-    case D::ClickHouse: return fn("now", str("UTC"));
-    default: return unkept(c.context, "the current time in UTC", std::move(c.node));
-  }
+  if (ExprPtr clock = temporal::utc_wall_clock(c.target())) return clock;
+  return unkept(c.context, "the current time in UTC", std::move(c.node));
 }
 
 // ---- T-SQL's DATETIMEOFFSET calls -----------------------------------------------------------

@@ -98,6 +98,24 @@ constexpr DialectSet kOwnWholeSeconds{D::SQLite, D::TSQL, D::Fabric};
 
 }  // namespace
 
+ExprPtr utc_wall_clock(DialectType target) {
+  auto now = [] { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); };
+  auto at_utc = [&] { return make_at_time_zone(now(), str("UTC")); };
+  switch (target) {
+    case D::PostgreSQL: case D::Materialize: case D::CockroachDB: case D::RisingWave: case D::DuckDB: return at_utc();
+    case D::MySQL: case D::SingleStore: case D::TiDB: case D::Doris: case D::StarRocks: return fn("UTC_TIMESTAMP");
+    case D::SQLite: return fn("DATETIME", str("now"));
+    case D::TSQL: case D::Fabric: return fn("SYSUTCDATETIME");
+    case D::Snowflake: return fn("SYSDATE");
+    case D::BigQuery: return fn("CURRENT_DATETIME", str("UTC"));
+    case D::Spark: case D::Databricks: return fn("TO_UTC_TIMESTAMP", now(), fn("CURRENT_TIMEZONE"));
+    case D::Trino: case D::Presto: case D::Athena: case D::Dune: return functions::cast_to(at_utc(), DataType{DataType::Timestamp{}});
+    case D::Oracle: return fn("SYS_EXTRACT_UTC", now());
+    case D::ClickHouse: return fn("now", str("UTC"));
+    default: return nullptr;
+  }
+}
+
 bool counts_epoch_seconds(DialectType target) {
   return kMySqlFamily.contains(target) ||
          std::ranges::any_of(kEpochSeconds, [&](const EpochSeconds& row) { return row.targets.contains(target); });

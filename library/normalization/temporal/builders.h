@@ -42,6 +42,9 @@ ast::ExprPtr truncation_in_zone(DialectType target, ast::ExprPtr x, ast::ExprPtr
 // now64(p) and toTime64(now64(p), p), the comments on the outer call.
 ast::ExprPtr make_now64(ast::ExprPtr precision, std::vector<std::string> trailing_comments);
 ast::ExprPtr make_to_time64_now(ast::ExprPtr precision, std::vector<std::string> trailing_comments);
+// The wall clock in UTC as a timestamp without a zone, in the target's own words; null where
+// the target's clocks follow the session's zone (Redshift's) or it has none.
+ast::ExprPtr utc_wall_clock(DialectType target);
 // Whether `epoch_seconds` has a form for the target.
 bool counts_epoch_seconds(DialectType target);
 // The seconds from 1970 to the date and time t in the target's own calls, with their fraction

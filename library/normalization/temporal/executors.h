@@ -42,7 +42,7 @@ Executed time_to_time_str_for_target(ExprPtr node, const NormalizationContext& c
 // epoch_actions.cpp
 Executed epoch_for_target(ExprPtr node, const NormalizationContext& context);
 // EXTRACT(EPOCH) or DATE_PART of the epoch of a date and time, for targets without that part:
-// the seconds from 1970, whole ones as Snowflake's are.
+// the seconds from 1970, whole ones as Snowflake's are, or its smaller units counted.
 Executed epoch_part_for_target(ExprPtr node, const NormalizationContext& context);
 Executed epoch_ms_for_target(ExprPtr node, const NormalizationContext& context);
 Executed date_to_di_for_target(ExprPtr node, const NormalizationContext& context);

@@ -71,6 +71,11 @@ Executed date_bin_to_time_bucket(ExprPtr node, const NormalizationContext&) {
   return fn_list("TIME_BUCKET", std::move(node->as<Function>().args));
 }
 
+// DATETIME '...' is a timestamp without a zone, which the other targets write as a cast.
+Executed datetime_literal_as_cast(ExprPtr node, const NormalizationContext&) {
+  return cast_string_literal_to_timestamp(std::move(node));
+}
+
 constexpr std::array<ActionExecutor, kTemporalActionCount> kExecutors = {
     to_iso8601_for_duckdb,           // 0
     sub_second_part_for_target,      // 1
@@ -111,6 +116,7 @@ constexpr std::array<ActionExecutor, kTemporalActionCount> kExecutors = {
     postgres_part_for_trino,         // 36
     epoch_part_for_target,           // 37
     next_day_for_target,             // 38
+    datetime_literal_as_cast,        // 39
 };
 
 }  // namespace
