@@ -111,6 +111,15 @@ PERCENTILES_AND_RENAMES = [
     ("presto", "clickhouse", "SELECT MAX_BY(a, b, 3), MIN_BY(a, b) FROM t", "SELECT argMax(a, b), argMin(a, b) FROM t"),
     ("presto", "duckdb", "SELECT MAX_BY(a, b, 3), MAX_BY(a, b) FROM t", "SELECT ARG_MAX(a, b, 3), ARG_MAX_NULL(a, b) FROM t"),
     ("trino", "spark", "SELECT MAX_BY(a, b, 3) FROM t", "SELECT MAX_BY(a, b) FROM t"),
+    # DuckDB's ARG_MAX skips a NULL value as MAX_BY skips a NULL key; a FILTER joins that test.
+    ("duckdb", "trino", "SELECT ARG_MAX(a, b), MIN_BY(a, b) FILTER (WHERE p) FROM t",
+     "SELECT MAX_BY(a, CASE WHEN a IS NOT NULL THEN b ELSE NULL END), "
+     "MIN_BY(a, CASE WHEN p AND a IS NOT NULL THEN b ELSE NULL END) FROM t"),
+    ("duckdb", "snowflake", "SELECT ARG_MIN(a, b) FILTER (WHERE p), ARG_MAX(a, b) OVER (PARTITION BY g) FROM t",
+     "SELECT MIN_BY(a, CASE WHEN p AND a IS NOT NULL THEN b ELSE NULL END), "
+     "MAX_BY(a, CASE WHEN a IS NOT NULL THEN b ELSE NULL END) OVER (PARTITION BY g) FROM t"),
+    ("duckdb", "spark", "SELECT ARG_MAX(a, b), ARG_MAX(a, b, 2) FROM t",
+     "SELECT MAX_BY(a, CASE WHEN a IS NOT NULL THEN b ELSE NULL END), ARG_MAX(a, b, 2) FROM t"),
     ("postgres", "clickhouse", "SELECT VARIANCE(x), STDDEV(x) FROM t",
      "SELECT CASE WHEN COUNT(x) > 1 THEN varSamp(x) END, CASE WHEN COUNT(x) > 1 THEN stddevSamp(x) END FROM t"),
     ("postgres", "snowflake", "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x) FROM t", "SELECT BITANDAGG(x), BITORAGG(x), BITXORAGG(x) FROM t"),
