@@ -122,7 +122,6 @@ Rewrite array_agg_ignore_nulls_to_filter(ExprPtr node, const Ctx&) {
   auto& a = node->as<AggFunc>();
   a.ignore_nulls.reset();
   a.filter = not_null_condition(*a.this_);
-  if (!a.order_by.empty()) a.order_by.front().nulls_first = true;
   return node;
 }
 
