@@ -103,7 +103,13 @@ Rewrite empty_array_outside_window(ExprPtr node, const Ctx&) {
 }
 
 Rewrite array_agg_as_collect_list(ExprPtr node, const Ctx&) { return renamed_array_agg(std::move(node), "COLLECT_LIST"); }
-Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx&) { return renamed_array_agg(std::move(node), "GROUP_CONCAT"); }
+// GROUP_CONCAT skips NULL values, so where a key is the value itself its NULLs have no place.
+Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx&) {
+  auto& a = node->as<AggFunc>();
+  for (Ordered& key : a.order_by)
+    if (key.this_ && a.this_ && *key.this_ == *a.this_) key.nulls_first.reset();
+  return renamed_array_agg(std::move(node), "GROUP_CONCAT");
+}
 
 Rewrite array_agg_skip_nulls(ExprPtr node, const Ctx& context) {
   auto& a = node->as<AggFunc>();
