@@ -22,9 +22,11 @@ ARRAY_AGGREGATION = [
     # An existing filter comes first.
     ("spark", "duckdb", "SELECT ARRAY_AGG(x) FILTER (WHERE c > 0) FROM t",
      "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE c > 0 AND NOT x IS NULL), []) FROM t"),
-    # IGNORE NULLS becomes a filter; only the first key gets NULLS FIRST.
+    # IGNORE NULLS becomes a filter; every key keeps BigQuery's placement of its NULLs.
     ("bigquery", "duckdb", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY a, b, c) FROM t",
-     "SELECT ARRAY_AGG(x ORDER BY a NULLS FIRST, b, c) FILTER(WHERE x IS NOT NULL) FROM t"),
+     "SELECT ARRAY_AGG(x ORDER BY a NULLS FIRST, b NULLS FIRST, c NULLS FIRST) FILTER(WHERE x IS NOT NULL) FROM t"),
+    ("bigquery", "duckdb", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY a DESC) FROM t",
+     "SELECT ARRAY_AGG(x ORDER BY a DESC) FILTER(WHERE x IS NOT NULL) FROM t"),
     ("duckdb", "spark", "SELECT ARRAY_AGG(x ORDER BY y) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
     ("duckdb", "mysql", "SELECT ARRAY_AGG(x) FROM t", "SELECT GROUP_CONCAT(x) FROM t"),
     ("spark", "duckdb", "SELECT COLLECT_LIST(x) FROM t", "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), []) FROM t"),
