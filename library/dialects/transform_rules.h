@@ -105,6 +105,9 @@ ExprPtr ceil_of_one(ast::Function& call, const CallRow& row);                // 
 ExprPtr current_timestamp_call(ast::Function& call, const CallRow& row);     // arguments dropped
 ExprPtr current_date_call(ast::Function& call, const CallRow& row);          // arguments dropped
 ExprPtr rand_call(ast::Function& call, const CallRow& row);                  // arguments, a seed too, dropped
+// REGEXP_SUBSTR's flags a5 for a REGEXP_EXTRACT, which takes none: case-insensitive matching
+// of a literal pattern moves into it as (?i); the default 'c' goes; any other is noted.
+void carry_regexp_flags(std::vector<ExprPtr>& args);
 // REGEXP_EXTRACT(a1, a2, group) as Hive and Spark read it: group a6 when given (left out when
 // 1, their default), else 0, the whole match as REGEXP_SUBSTR returns it; a start position
 // or later occurrence is noted; n >= 2.

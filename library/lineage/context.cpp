@@ -74,9 +74,10 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   root = at;
   if (frame_ && frame_->root == at && frame_->start == start) return;
   if (!first_) first_.emplace(at, start);
-  frame_.emplace();
-  frame_->root = at;
-  frame_->start = std::move(start);
+  Frame frame;
+  frame.root = at;
+  frame.start = std::move(start);
+  frame_.emplace(std::move(frame));
   built.clear();
   visible_lists_.clear();
   visible_ids_.clear();

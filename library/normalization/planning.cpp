@@ -141,6 +141,14 @@ struct AggregateNameRule {
 Plan by_value_aggregate(const AggregateFunction&, const Pair& p) {
   return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
 }
+// DuckDB's two-argument ARG_MAX and ARG_MIN where the target has MAX_BY and MIN_BY; ahead of
+// Snowflake's FILTER, which the rewrite takes in.
+Plan duckdb_arg_extreme(const AggregateFunction& f, const Pair& p) {
+  const bool by_value = (kTrinoFamily | DialectSet{D::Spark, D::Databricks, D::Snowflake}).contains(p.t);
+  const bool named = ascii_iequals(f.name, "ARG_MAX") || ascii_iequals(f.name, "ARG_MIN") ||
+                     ascii_iequals(f.name, "ARGMAX") || ascii_iequals(f.name, "ARGMIN");
+  return p.s == D::DuckDB && by_value && named && f.args.size() == 2 && !f.distinct ? aggregate(37) : std::nullopt;
+}
 Plan postgres_json_aggregate(const AggregateFunction&, const Pair& p) { return pg_to_tsql(p) ? json(2) : std::nullopt; }
 // ClickHouse's groupArray and groupUniqArray where the target has a collection that keeps them.
 Plan clickhouse_collection(const Function& f, const Pair& p) {
@@ -189,6 +197,7 @@ Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
   // ClickHouse's any with a FILTER becomes the typed aggregate first, which carries the FILTER.
   if (p.s == D::ClickHouse && p.t != D::ClickHouse && f.args.size() == 1 && ascii_iequals(f.name, "any"))
     return aggregate(29);
+  if (const Plan arg_extreme = duckdb_arg_extreme(f, p); arg_extreme) return arg_extreme;
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
   static const auto rules = [] {
     FoldedNameMap<AggregateCallPlan> m;
@@ -321,6 +330,7 @@ Plan snowflake_regexp_substr(const Function& f, const Pair& p) {
 // call rules write.
 Plan snowflake_regexp_substr_call(const Function& f, const Pair& p) {
   if (snowflake_to_duckdb(p) && f.args.size() <= 3) return std::nullopt;
+  if (p.s == D::Snowflake && p.t == D::PostgreSQL && f.args.size() >= 5) return op(35);
   return snowflake_regexp_substr<20>(f, p);
 }
 template <std::uint8_t to_duckdb>
@@ -670,7 +680,7 @@ constexpr NameRule kOwnRules[] = {
 constexpr std::string_view kTranslatedNames[] = {
     "MAKE_INTERVAL", "MAKE_DT_INTERVAL", "MAKE_YM_INTERVAL", "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
     "ISNAN", "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
-    "FILTER", "REDUCE", "IS_NAN", "SHA256", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
+    "FILTER", "REDUCE", "LIST_REDUCE", "ARRAY_REDUCE", "IS_NAN", "SHA256", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
     "INSERT", "ORD",
     "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE", "TO_JSON", "TO_CHAR",
     "CONVERT", "GETDATE", "TO_UTF8", "SYSDATE", "QUANTILE", "EPOCH_MS", "DATEDIFF", "DATE_ADD", "DATE_SUB",

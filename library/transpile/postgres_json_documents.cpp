@@ -10,8 +10,8 @@ namespace {
 
 using namespace ast;
 
-// A JSON value by its form: a cast to JSON, a parse, an extraction of JSON, or a literal
-// PostgreSQL reads as json (a text, NULL).
+// A JSON value by its form: a cast to JSON, a parse, an extraction of JSON, or NULL. A text
+// literal is cast too: under an arrow PostgreSQL cannot choose between json's and jsonb's.
 bool is_json_by_form(const Expression& e) {
   switch (e.kind()) {
     case Kind::Paren: return e.as<Paren>().this_ && is_json_by_form(*e.as<Paren>().this_);
@@ -22,16 +22,28 @@ bool is_json_by_form(const Expression& e) {
     case Kind::ParseJson:
     case Kind::JsonExtract:
     case Kind::Null: return true;
-    default: return plain_string_literal_text(e).has_value();
+    default: return false;
   }
+}
+
+// The document of an extraction: the first argument of the path functions (Snowflake's and
+// Redshift's read a text), the document of the extraction kinds.
+ExprPtr* document_of(Expression& node) {
+  if (node.kind() == Kind::Function) {
+    auto& args = node.as<Function>().args;
+    if (args.empty() || !is_call_named_any(node, {"JSON_EXTRACT_PATH_TEXT", "JSON_EXTRACT_PATH"})) return nullptr;
+    return &args.front();
+  }
+  return &node.as<JsonExtractFunc>().this_;
 }
 
 }  // namespace
 
 ExprPtr json_document_for_postgres(ExprPtr node) {
-  if (node->kind() != Kind::JsonExtract && node->kind() != Kind::JsonExtractScalar) return node;
-  ExprPtr& document = node->as<JsonExtractFunc>().this_;
-  if (document && !is_json_by_form(*document)) document = make_cast(std::move(document), DataType{DataType::Json{}});
+  if (!kPostgresJsonExtractions.contains(node->kind())) return node;
+  ExprPtr* document = document_of(*node);
+  if (document && *document && !is_json_by_form(**document))
+    *document = make_cast(std::move(*document), DataType{DataType::Json{}});
   return node;
 }
 

@@ -435,10 +435,12 @@ constexpr StageStep kStageSteps[] = {
        if (s) normalization::json::note_arrow_scalars_for_tsql(*s);
        return s;
      }},
-    {[](const Ctx& c) { return !kPostgresDescendants.contains(c.source()) && c.target() == D::PostgreSQL; },
+    // Redshift has no JSON type: its documents are texts too.
+    {[](const Ctx& c) {
+       return (!kPostgresDescendants.contains(c.source()) || c.source() == D::Redshift) && c.target() == D::PostgreSQL;
+     },
      [](const Ctx&, ExprPtr s) {
-       constexpr KindSet kExtractions{Kind::JsonExtract, Kind::JsonExtractScalar};
-       return traversal::walk_if(std::move(s), kExtractions, [](const ast::Expression&) { return true; },
+       return traversal::walk_if(std::move(s), kPostgresJsonExtractions, [](const ast::Expression&) { return true; },
                                  json_document_for_postgres);
      }},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).

@@ -79,7 +79,7 @@ constexpr FieldStep typed(std::string_view covers) {
 constexpr K kThisKinds[] = {K::Upper, K::Lower, K::Length, K::LTrim, K::RTrim, K::Reverse, K::Abs, K::Sqrt, K::Cbrt,
                             K::Ln, K::Exp, K::Sign, K::Date, K::ParseJson, K::ToJson, K::ArrayDistinct, K::Explode,
                             K::Floor, K::Ceil, K::DateTrunc, K::Extract, K::StrToTime, K::UnixToTime, K::Lateral,
-                            K::Cte, K::Ordered, K::ArrayAgg, K::GroupConcat, K::ListAgg};
+                            K::Cte, K::Ordered, K::GroupConcat, K::ListAgg};
 constexpr FieldStep kThis[] = {slots("this")};
 
 constexpr K kThisExpressionKinds[] = {K::PipeOperator, K::Power, K::IfNull, K::Nvl, K::ModFunc, K::ArrayContains,
@@ -153,6 +153,11 @@ constexpr FieldStep kAggregate[] = {slots("this"), slots("filter"), slots("order
 constexpr K kStringAggKinds[] = {K::StringAgg};
 constexpr FieldStep kStringAgg[] = {slots("this"),
                                     typed<&ast::StringAggFunc::order_by, transform_ordered_items_leniently>("order_by")};
+// ARRAY_AGG's keys are offered as `ordered` nodes, so their NULL placement is made explicit
+// where the dialects' defaults differ, as a query's are.
+constexpr K kArrayAggKinds[] = {K::ArrayAgg};
+constexpr FieldStep kArrayAgg[] = {slots("this"),
+                                   typed<&ast::AggFunc::order_by, transform_ordered_items_leniently>("order_by")};
 constexpr K kWithinGroupKinds[] = {K::WithinGroup};
 constexpr FieldStep kWithinGroup[] = {
     typed<&ast::WithinGroup::order_by, transform_ordered_items_leniently>("order_by")};
@@ -282,6 +287,7 @@ constexpr KindSteps kKindSteps[] = {
     {kChangesKinds, kChanges},
     {kAggregateKinds, kAggregate},
     {kStringAggKinds, kStringAgg},
+    {kArrayAggKinds, kArrayAgg},
     {kWithinGroupKinds, kWithinGroup},
     {kWindowFunctionKinds, kWindowFunction},
     {kSelectKinds, kSelect},

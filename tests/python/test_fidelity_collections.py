@@ -113,8 +113,8 @@ def test_collections_that_leave_nulls_out_are_noted(m, source, target, sql, writ
     # ClickHouse sorts the collection after only by the value or a column whose NULLs go last:
     # PostgreSQL's descending key puts them first, BigQuery's ascending one too.
     ("postgres", "clickhouse", "SELECT y, ARRAY_AGG(x ORDER BY z DESC) FROM t GROUP BY y",
-     "SELECT y, ARRAY_AGG(x ORDER BY z DESC) FROM t GROUP BY y"),
-    ("bigquery", "clickhouse", "SELECT ARRAY_AGG(x ORDER BY z) FROM t", "SELECT ARRAY_AGG(x ORDER BY z) FROM t"),
+     "SELECT y, ARRAY_AGG(x ORDER BY z DESC NULLS FIRST) FROM t GROUP BY y"),
+    ("bigquery", "clickhouse", "SELECT ARRAY_AGG(x ORDER BY z) FROM t", "SELECT ARRAY_AGG(x ORDER BY z NULLS FIRST) FROM t"),
     ("duckdb", "clickhouse", "SELECT ARRAY_AGG(x ORDER BY z, x) FROM t", "SELECT ARRAY_AGG(x ORDER BY z, x) FROM t"),
     ("postgres", "clickhouse", "SELECT ARRAY_AGG(x ORDER BY x + 1) FROM t", "SELECT ARRAY_AGG(x ORDER BY x + 1) FROM t"),
     ("postgres", "clickhouse", "SELECT ARRAY_AGG(DISTINCT x ORDER BY z) FROM t", "SELECT ARRAY_AGG(DISTINCT x ORDER BY z) FROM t"),
@@ -183,3 +183,32 @@ def postgres():
 def test_collections_give_the_source_value_on_postgres(m, postgres, source, sql, expected):
     [written] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
     assert [tuple(row) for row in postgres.execute(written)] == expected, written
+
+
+# ---- the NULLs of an ordered collection's sort key keep the source's place ----
+
+KEYED = rows_table("fidelity_collection_keys", "keyed", [("k", "INTEGER"), ("x", "INTEGER")], [(1, 10), (None, 20), (2, 30)])
+
+# Each source's reading: PostgreSQL puts NULLs first descending, BigQuery first ascending,
+# DuckDB and Trino last both ways.
+KEYED_ORDER = [
+    ("postgres", "SELECT ARRAY_AGG(x ORDER BY k DESC) FROM keyed", [20, 30, 10]),
+    ("postgres", "SELECT ARRAY_AGG(x ORDER BY k) FROM keyed", [10, 30, 20]),
+    ("duckdb", "SELECT ARRAY_AGG(x ORDER BY k DESC) FROM keyed", [30, 10, 20]),
+    ("trino", "SELECT ARRAY_AGG(x ORDER BY k DESC) FROM keyed", [30, 10, 20]),
+    ("bigquery", "SELECT ARRAY_AGG(x ORDER BY k) FROM keyed", [20, 10, 30]),
+    ("bigquery", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY x - x, k) FROM keyed", [20, 10, 30]),
+    ("bigquery", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY k DESC) FROM keyed", [30, 10, 20]),
+]
+
+
+@pytest.fixture(scope="module")
+def keyed_engines():
+    return differential.engine_databases(session, KEYED, session.WITH_DUCKDB)
+
+
+@pytest.mark.parametrize("target", ["postgres", "duckdb"])
+@pytest.mark.parametrize("source, sql, expected", KEYED_ORDER, ids=[f"{c[0]}-{i}" for i, c in enumerate(KEYED_ORDER)])
+def test_ordered_collections_keep_the_place_of_null_keys(m, keyed_engines, target, source, sql, expected):
+    [written] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    assert [list(row[0]) for row in keyed_engines[target].execute(written)] == [expected], written

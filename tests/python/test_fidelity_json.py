@@ -226,6 +226,17 @@ ON_TEXT = [
 ]
 
 
+# Sources not run here: Snowflake's JSON_EXTRACT_PATH_TEXT and Redshift's path functions read a
+# text document, and so does BigQuery's JSON_QUERY; a literal document under an arrow is cast
+# too (PostgreSQL cannot tell json's arrow from jsonb's for an untyped literal).
+ON_TEXT += [
+    ("snowflake", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a.b'), JSON_EXTRACT_PATH_TEXT(j, 'k') FROM docs", ("x", "v")),
+    ("redshift", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH_TEXT(j, 'k') FROM docs", ("x", "v")),
+    ("bigquery", "SELECT JSON_QUERY(j, '$.a'), JSON_QUERY(j, '$.c[1]') FROM docs", ({"b": "x"}, "q")),
+    ("snowflake", """SELECT JSON_EXTRACT_PATH_TEXT('{"k": "v"}', 'k')""", ("v",)),
+]
+
+
 @pytest.fixture(scope="module")
 def text_docs():
     return differential.engine_databases(session, TEXT_DOCS)
@@ -234,7 +245,8 @@ def text_docs():
 @pytest.mark.parametrize("source, sql, expected", ON_TEXT, ids=[f"{c[0]}-{i}" for i, c in enumerate(ON_TEXT)])
 def test_a_document_held_as_text_is_read_on_postgres(m, text_docs, source, sql, expected):
     want = [tuple(compare.normal_value(v) for v in expected)]
-    assert _value(text_docs, source, sql) == want, f"{source}'s own value"
+    if source in text_docs:
+        assert _value(text_docs, source, sql) == want, f"{source}'s own value"
     [text] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
     assert _value(text_docs, "postgres", text) == want, text
 

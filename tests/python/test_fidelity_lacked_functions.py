@@ -374,8 +374,8 @@ NOTED = [
       for source, sql in (("snowflake", "SELECT CONTAINS(a, 'x') FROM t"), ("mysql", "SELECT CONTAINS(g, h) FROM t"))],
     # Calls the Trino family has under other names or not at all.
     *[(source, target, f"SELECT {call} FROM t", call[:call.index("(")].upper()) for target in ("trino", "presto", "athena")
-      for source, call in (("bigquery", "ACOSH(f)"), ("postgres", "ASINH(f)"), ("duckdb", "ARG_MAX(a, x)"),
-                           ("duckdb", "ARG_MIN(a, x)"), ("duckdb", "GAMMA(f)"), ("duckdb", "LGAMMA(f)"),
+      for source, call in (("bigquery", "ACOSH(f)"), ("postgres", "ASINH(f)"), ("duckdb", "ARG_MAX(a, x, 2)"),
+                           ("duckdb", "ARG_MIN(a, x, 2)"), ("duckdb", "GAMMA(f)"), ("duckdb", "LGAMMA(f)"),
                            ("spark", "HYPOT(x, y)"), ("spark", "BROUND(f)"), ("clickhouse", "intDiv(x, y)"),
                            ("duckdb", "ORD(a)"),
                            ("postgres", "ASCII(a)"), ("postgres", "DIV(x, y)"), ("postgres", "REPEAT(a, 3)"),

@@ -121,6 +121,9 @@ CASES = [
     ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id",
      [(None, "c"), (None, None), ("ll", "l")]),
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')", 2),
+    # REGEXP_SUBSTR's case-insensitive flag, read as REGEXP_EXTRACT, which takes no flags.
+    ("presto", "SELECT REGEXP_SUBSTR('xAbab', 'ab', 1, 1, 'i')", "Ab"),
+    ("spark", "SELECT REGEXP_SUBSTR(s, 'L+', 1, 1, 'i') FROM vals WHERE id = 5", "ll"),
     ("oracle", "SELECT GREATEST(1, NULL, 3), LEAST(2, 1)", [(None, 1)]),
     ("oracle", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id <> 2", "abc,ab  ,Hello World"),
     # Snowflake: `/` of integers keeps the fraction; CONCAT and `||` give NULL with a NULL;
@@ -437,6 +440,12 @@ REFUSED = {
     ("oracle", "SELECT COUNT(*) FROM vals WHERE REGEXP_LIKE(s, '^a')"): {
         "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
     },
+    ("presto", "SELECT REGEXP_SUBSTR('xAbab', 'ab', 1, 1, 'i')"): {
+        "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
+    },
+    ("spark", "SELECT REGEXP_SUBSTR(s, 'L+', 1, 1, 'i') FROM vals WHERE id = 5"): {
+        "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
+    },
     ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
     },
@@ -678,3 +687,22 @@ def test_spelt_out_calls_give_the_source_value_on_postgres(m, value_table, sourc
 def test_initcap_by_other_delimiters_is_noted(m, source, target):
     with pytest.raises(m.TranspileError, match="INITCAP by another dialect's word delimiters"):
         m.transpile("SELECT INITCAP(s)", read=source, write=target, unsupported_level="raise")
+
+
+# REGEXP_SUBSTR's flags, which REGEXP_EXTRACT has no argument for: the default 'c' goes, 'i' of a
+# literal pattern moves into it; any other, or 'i' of a pattern not written out, is noted.
+@pytest.mark.parametrize("source", ["presto", "spark", "hive"])
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'c')", "'a.'"),
+    ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'i')", "'(?i)a.'"),
+    ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'm')", None),
+    ("SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i')", None),
+    ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", None),
+])
+def test_regexp_substr_flags_are_kept_or_noted(m, source, sql, written):
+    if written is None:
+        with pytest.raises(m.TranspileError, match="REGEXP_SUBSTR with these flags"):
+            m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+        return
+    [out] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+    assert f"(s, {written}" in out, out

@@ -83,8 +83,29 @@ def test_lambda_index_is_counted_as_the_target_counts_it(m, source, target, sql,
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [expected]
 
 
+# DuckDB's LIST_REDUCE takes the start after the merge, the other folds before it: the fold
+# written for each target and read back gives DuckDB's value (a merge that is not commutative
+# tells the start from the elements), NULL and empty lists included.
+REDUCED = ("SELECT LIST_REDUCE([1, 2, 3], (acc, x) -> acc * 10 + x, 5), ARRAY_REDUCE([], (acc, x) -> acc + x, 7), "
+           "REDUCE(CAST(NULL AS INT[]), (acc, x) -> acc + x, 0)")
+
+
+@pytest.mark.parametrize("target, fold", [("spark", "AGGREGATE(ARRAY(1, 2, 3), 5, "), ("databricks", "AGGREGATE("),
+                                          ("trino", "REDUCE(ARRAY[1, 2, 3], 5, "), ("snowflake", "REDUCE([1, 2, 3], 5, ")])
+def test_duckdb_folds_take_each_targets_argument_order(m, duckdb, target, fold):
+    [written] = m.transpile(REDUCED, read="duckdb", write=target, unsupported_level="raise")
+    assert fold in written, written
+    [back] = m.transpile(written, read=target, write="duckdb", unsupported_level="raise")
+    assert [tuple(_plain(v) for v in row) for row in duckdb.execute(back)] == [(5123, 7, None)], (written, back)
+
+
 NOTED = [
     ("spark", "trino", "SELECT TRANSFORM(a, (x, i) -> x + i)", "a lambda over the element index"),
+    # DuckDB folds from the first element without a start, and may pass the element index.
+    *[("duckdb", target, sql, note) for target in ("spark", "trino", "snowflake") for sql, note in [
+        ("SELECT LIST_REDUCE(a, (acc, x) -> acc + x)", "a LIST_REDUCE without an initial value"),
+        ("SELECT LIST_REDUCE(a, (acc, x, i) -> acc + x * i, 0)", "a LIST_REDUCE lambda of other than two parameters")]],
+    ("duckdb", "bigquery", "SELECT LIST_REDUCE(a, (acc, x) -> acc + x, 0)", "DuckDB's LIST_REDUCE"),
     ("duckdb", "snowflake", "SELECT LIST_FILTER(a, lambda x, i: i > 1)", "a lambda over the element index"),
     ("spark", "duckdb", "SELECT TRANSFORM(a, (x, i) -> TRANSFORM(x, i -> i + 1))",
      "a lambda parameter bound again inside its body"),

@@ -22,9 +22,11 @@ ARRAY_AGGREGATION = [
     # An existing filter comes first.
     ("spark", "duckdb", "SELECT ARRAY_AGG(x) FILTER (WHERE c > 0) FROM t",
      "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE c > 0 AND NOT x IS NULL), []) FROM t"),
-    # IGNORE NULLS becomes a filter; only the first key gets NULLS FIRST.
+    # IGNORE NULLS becomes a filter; every key keeps BigQuery's placement of its NULLs.
     ("bigquery", "duckdb", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY a, b, c) FROM t",
-     "SELECT ARRAY_AGG(x ORDER BY a NULLS FIRST, b, c) FILTER(WHERE x IS NOT NULL) FROM t"),
+     "SELECT ARRAY_AGG(x ORDER BY a NULLS FIRST, b NULLS FIRST, c NULLS FIRST) FILTER(WHERE x IS NOT NULL) FROM t"),
+    ("bigquery", "duckdb", "SELECT ARRAY_AGG(x IGNORE NULLS ORDER BY a DESC) FROM t",
+     "SELECT ARRAY_AGG(x ORDER BY a DESC) FILTER(WHERE x IS NOT NULL) FROM t"),
     ("duckdb", "spark", "SELECT ARRAY_AGG(x ORDER BY y) FROM t", "SELECT COLLECT_LIST(x) FROM t"),
     ("duckdb", "mysql", "SELECT ARRAY_AGG(x) FROM t", "SELECT GROUP_CONCAT(x) FROM t"),
     ("spark", "duckdb", "SELECT COLLECT_LIST(x) FROM t", "SELECT COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), []) FROM t"),
@@ -111,6 +113,15 @@ PERCENTILES_AND_RENAMES = [
     ("presto", "clickhouse", "SELECT MAX_BY(a, b, 3), MIN_BY(a, b) FROM t", "SELECT argMax(a, b), argMin(a, b) FROM t"),
     ("presto", "duckdb", "SELECT MAX_BY(a, b, 3), MAX_BY(a, b) FROM t", "SELECT ARG_MAX(a, b, 3), ARG_MAX_NULL(a, b) FROM t"),
     ("trino", "spark", "SELECT MAX_BY(a, b, 3) FROM t", "SELECT MAX_BY(a, b) FROM t"),
+    # DuckDB's ARG_MAX skips a NULL value as MAX_BY skips a NULL key; a FILTER joins that test.
+    ("duckdb", "trino", "SELECT ARG_MAX(a, b), MIN_BY(a, b) FILTER (WHERE p) FROM t",
+     "SELECT MAX_BY(a, CASE WHEN a IS NOT NULL THEN b ELSE NULL END), "
+     "MIN_BY(a, CASE WHEN p AND a IS NOT NULL THEN b ELSE NULL END) FROM t"),
+    ("duckdb", "snowflake", "SELECT ARG_MIN(a, b) FILTER (WHERE p), ARG_MAX(a, b) OVER (PARTITION BY g) FROM t",
+     "SELECT MIN_BY(a, CASE WHEN p AND a IS NOT NULL THEN b ELSE NULL END), "
+     "MAX_BY(a, CASE WHEN a IS NOT NULL THEN b ELSE NULL END) OVER (PARTITION BY g) FROM t"),
+    ("duckdb", "spark", "SELECT ARG_MAX(a, b), ARG_MAX(a, b, 2) FROM t",
+     "SELECT MAX_BY(a, CASE WHEN a IS NOT NULL THEN b ELSE NULL END), ARG_MAX(a, b, 2) FROM t"),
     ("postgres", "clickhouse", "SELECT VARIANCE(x), STDDEV(x) FROM t",
      "SELECT CASE WHEN COUNT(x) > 1 THEN varSamp(x) END, CASE WHEN COUNT(x) > 1 THEN stddevSamp(x) END FROM t"),
     ("postgres", "snowflake", "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x) FROM t", "SELECT BITANDAGG(x), BITORAGG(x), BITXORAGG(x) FROM t"),

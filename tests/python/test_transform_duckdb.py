@@ -378,3 +378,21 @@ def test_corpus_to_duckdb_is_idempotent(m):
 # Spark, x IS NOT NULL is written as such; read back in DuckDB it is NOT x IS NULL.
 KNOWN_DRIFT = {"tpcds/q51.sql", "tpcds/q72.sql", "tpcds/q93.sql", "tpcds/q97.sql"}
 KNOWN_REFUSALS_AS_FAULTS = set()
+
+
+# Snowflake's OBJECT is a STRUCT on DuckDB, which its map functions refuse: MAP_CAT of one is
+# noted; of MAPs, an OBJECT cast to one included, it is merged.
+@pytest.mark.parametrize("args, noted", [
+    ("OBJECT_CONSTRUCT('a', 1), OBJECT_CONSTRUCT('b', 2)", True),
+    ("m, OBJECT_CONSTRUCT()", True),
+    ("OBJECT_CONSTRUCT('a', x)::MAP(VARCHAR, NUMBER), m", False),
+    ("m, n", False),
+])
+def test_map_cat_of_an_object_is_noted_on_duckdb(m, args, noted):
+    sql = f"SELECT MAP_CAT({args}) FROM t"
+    if noted:
+        with pytest.raises(m.TranspileError, match="MAP_CAT of OBJECT values"):
+            m.transpile(sql, read="snowflake", write="duckdb", unsupported_level="raise")
+    else:
+        [text] = m.transpile(sql, read="snowflake", write="duckdb", unsupported_level="raise")
+        assert "MAP_FROM_ENTRIES" in text

@@ -18,6 +18,11 @@ POSTGRES = [
     ("bigquery", "SELECT REGEXP_EXTRACT(s, '[0-9]+'), REGEXP_EXTRACT(s, 'a(b)')",
      "SELECT REGEXP_SUBSTR(s, '[0-9]+'), REGEXP_SUBSTR(s, 'a(b)', 1, 1, '', 1)"),
     ("presto", "SELECT REGEXP_EXTRACT(s, 'a(b)', 1)", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, '', 1)"),
+    # Snowflake's e parameter is PostgreSQL's group argument, 1 unless another is named.
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 2, 'e'), REGEXP_SUBSTR(s, '(a)(b)', 2, 1, 'ie', 2), "
+     "REGEXP_SUBSTR(s, 'ab', 1, 1, 'c')",
+     "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 2, '', 1), REGEXP_SUBSTR(s, '(a)(b)', 2, 1, 'i', 2), "
+     "REGEXP_SUBSTR(s, 'ab', 1, 1, 'c')"),
     # INTERVAL takes a literal only: a computed amount scales a one-unit interval
     ("duckdb", "SELECT d + INTERVAL (n) DAY, d - INTERVAL (n + 1) MONTH, d + INTERVAL 3 DAY",
      "SELECT d + INTERVAL '1 DAY' * (n), d - INTERVAL '1 MONTH' * (n + 1), d + INTERVAL '3 DAY'"),
@@ -936,3 +941,23 @@ def test_oracle_quotients_on_postgres(m, postgres):
     cursor.execute(m.transpile(ORACLE_QUOTIENTS, "oracle", "postgres", unsupported_level="raise")[0])
     assert [float(v) for v in cursor.fetchone()] == [3.5, -3.5, 2.25, 7.0]
 
+
+
+# Snowflake's REGEXP_SUBSTR groups on PostgreSQL: e's group 1, a named group, a case flag
+# beside e, a later occurrence, and NULL where nothing matches.
+SNOWFLAKE_GROUPS = ("SELECT REGEXP_SUBSTR('ab12cd34', '[a-z]([0-9]+)', 1, 1, 'e'), "
+                    "REGEXP_SUBSTR('ab12cd34', '([a-z])([0-9]+)', 1, 2, 'e', 2), "
+                    "REGEXP_SUBSTR('AB12', 'b([0-9])', 1, 1, 'ie'), REGEXP_SUBSTR('ab12', 'x(y)', 1, 1, 'e')")
+
+
+def test_snowflake_regexp_groups_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile(SNOWFLAKE_GROUPS, "snowflake", "postgres", unsupported_level="raise")[0])
+    assert list(cursor.fetchone()) == ["12", "34", "1", None]
+
+
+@pytest.mark.parametrize("parameters", ["'em'", "'se'", "flags"])
+def test_snowflake_regexp_parameters_postgres_lacks_are_noted(m, parameters):
+    sql = f"SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, {parameters}) FROM t"
+    with pytest.raises(m.TranspileError, match="REGEXP_SUBSTR of these parameters"):
+        m.transpile(sql, read="snowflake", write="postgres", unsupported_level="raise")

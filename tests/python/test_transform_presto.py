@@ -53,6 +53,9 @@ TRINO = [
      "SELECT IF(_u.pos = _u_2.pos_2, _u_2.col) AS col FROM t CROSS JOIN UNNEST(SEQUENCE(1, GREATEST(CARDINALITY(arr)))) "
      "AS _u(pos) CROSS JOIN UNNEST(arr) WITH ORDINALITY AS _u_2(col, pos_2) "
      "WHERE _u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(arr) AND _u_2.pos_2 = CARDINALITY(arr))"),
+    # Spark's REGEXP_EXTRACT gives '' where nothing matches and takes group 1 unless told.
+    ("spark", "SELECT REGEXP_EXTRACT(s, 'a(b)'), REGEXP_EXTRACT(s, 'ab', 0)",
+     "SELECT COALESCE(REGEXP_EXTRACT(s, 'a(b)', 1), SUBSTR(s, 1, 0)), COALESCE(REGEXP_EXTRACT(s, 'ab', 0), SUBSTR(s, 1, 0))"),
 ]
 
 

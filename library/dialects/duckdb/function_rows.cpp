@@ -459,9 +459,20 @@ ExprPtr subscript(ExprPtr of, ExprPtr index) {
   s.index = std::move(index);
   return node_of(Kind::Subscript, std::move(s));
 }
+bool is_object(const Expression& e) {
+  if (e.kind() == Kind::Struct) return true;
+  if (e.kind() != Kind::Function) return false;
+  const std::string name = semantic::unicode_upper(e.as<Function>().name);
+  return name == "STRUCT_PACK" || name == "OBJECT_CONSTRUCT";
+}
 // Every key of either map once, the second map's value winning, NULL values dropped, and
-// NULL when either map is NULL.
+// NULL when either map is NULL. An OBJECT is a STRUCT here, which no map function takes, and
+// its values need not share a type: the call is noted and kept.
 ExprPtr map_cat(Args& a) {
+  if (is_object(*a[0]) || is_object(*a[1])) {
+    dialects::note_unsupported("Snowflake's MAP_CAT of OBJECT values, which DuckDB holds as STRUCTs,");
+    return nullptr;
+  }
   ExprPtr first = cast_empty_struct_to_map(std::move(a[0]));
   ExprPtr second = cast_empty_struct_to_map(std::move(a[1]));
   ExprPtr keys = fn("LIST_DISTINCT", fn("LIST_CONCAT", fn("MAP_KEYS", copy(first)), fn("MAP_KEYS", copy(second))));

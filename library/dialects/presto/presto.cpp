@@ -114,6 +114,7 @@ bool is_one_or_absent(const std::vector<ExprPtr>& args, std::size_t i) {
 ExprPtr regexp_extract_group(ast::Function& call, const CallRow&) {
   const std::size_t n = call.args.size();
   if (n < 2) return nullptr;
+  carry_regexp_flags(call.args);
   if (!is_one_or_absent(call.args, 2) || !is_one_or_absent(call.args, 3))
     note_unsupported("REGEXP_SUBSTR from a position or of a later occurrence");
   std::vector<ExprPtr> args = pair_of(std::move(call.args[0]), std::move(call.args[1]));

@@ -103,7 +103,13 @@ Rewrite empty_array_outside_window(ExprPtr node, const Ctx&) {
 }
 
 Rewrite array_agg_as_collect_list(ExprPtr node, const Ctx&) { return renamed_array_agg(std::move(node), "COLLECT_LIST"); }
-Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx&) { return renamed_array_agg(std::move(node), "GROUP_CONCAT"); }
+// GROUP_CONCAT skips NULL values, so where a key is the value itself its NULLs have no place.
+Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx&) {
+  auto& a = node->as<AggFunc>();
+  for (Ordered& key : a.order_by)
+    if (key.this_ && a.this_ && *key.this_ == *a.this_) key.nulls_first.reset();
+  return renamed_array_agg(std::move(node), "GROUP_CONCAT");
+}
 
 Rewrite array_agg_skip_nulls(ExprPtr node, const Ctx& context) {
   auto& a = node->as<AggFunc>();
@@ -122,7 +128,6 @@ Rewrite array_agg_ignore_nulls_to_filter(ExprPtr node, const Ctx&) {
   auto& a = node->as<AggFunc>();
   a.ignore_nulls.reset();
   a.filter = not_null_condition(*a.this_);
-  if (!a.order_by.empty()) a.order_by.front().nulls_first = true;
   return node;
 }
 

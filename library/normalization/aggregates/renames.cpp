@@ -3,6 +3,7 @@
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
+#include "normalization/aggregates/aggregate_builders.h"
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/functions/builders.h"
 
@@ -82,6 +83,18 @@ Rewrite max_by_min_by_for_target(ExprPtr node, const Ctx& context) {
     case D::ClickHouse: return functions::fn_list(max ? "argMax" : "argMin", first_two(*args));
     default: return node;
   }
+}
+
+// DuckDB's ARG_MAX and ARG_MIN skip the rows whose value is NULL as well as those whose key is;
+// MAX_BY and MIN_BY skip only the latter, so the key is made NULL where the value is. A FILTER
+// joins that test, which also suits the targets that have no FILTER.
+Rewrite duckdb_arg_extreme_as_max_by(ExprPtr node, const Ctx&) {
+  auto& a = node->as<AggregateFunction>();
+  const bool max = ascii_iequals(a.name, "ARG_MAX") || ascii_iequals(a.name, "ARGMAX");
+  ExprPtr kept = not_null_condition(*a.args[0]);
+  if (a.filter) kept = make_binary(Kind::And, std::move(a.filter), std::move(kept));
+  ExprPtr key = functions::case_when(std::move(kept), std::move(a.args[1]), make_null());
+  return fn(max ? "MAX_BY" : "MIN_BY", std::move(a.args[0]), std::move(key));
 }
 
 Rewrite variance_to_var_samp(ExprPtr node, const Ctx&) { return unary_call_of(std::move(node), Kind::Variance, "varSamp"); }

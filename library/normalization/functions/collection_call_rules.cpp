@@ -428,6 +428,41 @@ Result<ExprPtr> fold_for_duckdb(Call& c) {
   return make_node(Kind::Subscript, std::move(pick));
 }
 
+// DuckDB's LIST_REDUCE(list, (acc, x) -> merge, start) in the other targets' folds, which take
+// the start before the merge; Trino's REDUCE also takes a finish, here the identity.
+struct FoldForm {
+  DialectSet targets;
+  std::string_view name;
+  bool finish;
+};
+constexpr FoldForm kFoldForms[] = {
+    {{D::Spark, D::Databricks}, "AGGREGATE", false},
+    {{D::Trino, D::Presto, D::Athena}, "REDUCE", true},
+    {{D::Snowflake}, "REDUCE", false},
+};
+bool duckdb_fold(const Call& c) { return c.source() == D::DuckDB && c.target() != D::DuckDB; }
+Result<ExprPtr> fold_from_duckdb(Call& c) {
+  const FoldForm* form = nullptr;
+  for (const auto& f : kFoldForms) if (f.targets.contains(c.target())) form = &f;
+  if (!form) return unkept(c.context, "DuckDB's LIST_REDUCE", std::move(c.node));
+  // Without a start DuckDB folds from the first element, which these folds cannot.
+  if (c.n() != 3) return unkept(c.context, "a LIST_REDUCE without an initial value", std::move(c.node));
+  const LambdaExpr* merge = lambda_argument(c, 2);
+  if (!merge || merge->parameters.size() != 2)
+    return unkept(c.context, "a LIST_REDUCE lambda of other than two parameters", std::move(c.node));
+  std::vector<ExprPtr> args;
+  args.push_back(c.take(1));
+  args.push_back(c.take(3));
+  args.push_back(c.take(2));
+  if (form->finish) {
+    LambdaExpr identity;
+    identity.parameters.push_back(make_identifier("s"));
+    identity.body = make_node(Kind::Identifier, make_identifier("s"));
+    args.push_back(make_node(Kind::Lambda, std::move(identity)));
+  }
+  return fn_list(std::string(form->name), std::move(args));
+}
+
 // ZIP_WITH(a, b, (x, y) -> body) over DuckDB's LIST_ZIP, which pads the shorter list with
 // NULLs as Spark and Trino do, but reads a NULL list as empty.
 bool zip_with_lambda(const Call& c) {
@@ -581,6 +616,9 @@ constexpr CallRule kRules[] = {
     FILTER_ROWS("ARRAY_FILTER"),
     FILTER_ROWS("LIST_FILTER"),
 #undef FILTER_ROWS
+    others("LIST_REDUCE", duckdb_fold, fold_from_duckdb),
+    others("ARRAY_REDUCE", duckdb_fold, fold_from_duckdb),
+    others("REDUCE", duckdb_fold, fold_from_duckdb),
     row("REDUCE", {D::DuckDB}, fold_from_elsewhere, fold_for_duckdb),
     row("AGGREGATE", {D::DuckDB}, fold_from_elsewhere, fold_for_duckdb),
     rename("REDUCE", {D::Spark, D::Databricks}, three_or_more, "AGGREGATE"),

@@ -748,6 +748,17 @@ std::optional<std::int64_t> extracted_group(const Call& c) {
   if (c.n() == 3) return integer_value(c.arg(3));
   return kHive.contains(c.source()) ? 1 : 0;
 }
+
+// Spark and Hive give '' where nothing matches, and NULL for a NULL text only: the extraction,
+// NULL where there is no match, or the text's empty part.
+ExprPtr empty_where_no_match(const Call& c, ExprPtr found, ExprPtr subject) {
+  SubstringFunc empty;
+  empty.this_ = std::move(subject);
+  empty.start = num(1);
+  empty.length = num(0);
+  empty.from_for_syntax = c.target() == D::PostgreSQL;
+  return fn("COALESCE", std::move(found), make_node(Kind::Substring, std::move(empty)));
+}
 }  // namespace
 
 Result<ExprPtr> regexp_group_as_substr(Call& c, std::optional<std::int64_t> group) {
@@ -757,19 +768,22 @@ Result<ExprPtr> regexp_group_as_substr(Call& c, std::optional<std::int64_t> grou
   ExprPtr subject = c.copy(1);
   ExprPtr found = *group == 0 ? fn("REGEXP_SUBSTR", c.take(1), c.take(2))
                               : fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), str(""), num(*group));
-  // Spark and Hive give '' where nothing matches, and NULL for a NULL text only.
   if (!kHive.contains(c.source())) return found;
-  SubstringFunc empty;
-  empty.this_ = std::move(subject);
-  empty.start = num(1);
-  empty.length = num(0);
-  empty.from_for_syntax = c.target() == D::PostgreSQL;
-  return fn("COALESCE", std::move(found), make_node(Kind::Substring, std::move(empty)));
+  return empty_where_no_match(c, std::move(found), std::move(subject));
 }
 
 namespace {
 
 Result<ExprPtr> extract_as_substr(Call& c) { return regexp_group_as_substr(c, extracted_group(c)); }
+
+// The Trino family's REGEXP_EXTRACT takes Spark's and Hive's group, 0 for the whole match.
+bool hive_extract(const Call& c) { return two_or_three(c) && kHive.contains(c.source()); }
+Result<ExprPtr> hive_extract_or_empty(Call& c) {
+  ExprPtr subject = c.copy(1);
+  ExprPtr group = c.n() == 3 ? c.take(3) : num(1);
+  ExprPtr found = fn("REGEXP_EXTRACT", c.take(1), c.take(2), std::move(group));
+  return empty_where_no_match(c, std::move(found), std::move(subject));
+}
 
 // Oracle's REPLACE removes the text it finds when the replacement is NULL ('' included) or
 // left out; the other targets' REPLACE gives NULL for a NULL replacement.
@@ -785,6 +799,7 @@ Result<ExprPtr> replace_with_empty(Call& c) { return fn("REPLACE", c.take(1), c.
 constexpr CallRule kRules[] = {
     others("REPLACE", oracle_removal, replace_with_empty),
     row("REGEXP_EXTRACT", {D::PostgreSQL, D::MySQL}, two_or_three, extract_as_substr),
+    row("REGEXP_EXTRACT", kTrinoFamily, hive_extract, hive_extract_or_empty),
     kept_noted("REGEXP_EXTRACT", {D::SQLite}, nullptr, "REGEXP_EXTRACT"),
     kept_noted("REGEXP_SUBSTR", {D::SQLite}, nullptr, "REGEXP_SUBSTR"),
     row("REGEXP_REPLACE", {D::MySQL}, n_is<3>, first_match_replaced),

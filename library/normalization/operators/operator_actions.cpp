@@ -41,6 +41,7 @@ const std::array<ActionExecutor, kOperatorActionCount>& operator_executors() {
       name_positional_sort_keys,    // 32
       fold_decimal_literals,        // 33
       noted_quotient_in_arithmetic,  // 34
+      regexp_substr_for_postgres,    // 35
   };
   return kExecutors;
 }

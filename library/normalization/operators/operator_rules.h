@@ -46,6 +46,7 @@ Rewrite regexp_like_to_regexp_matches(ExprPtr node, const Ctx& context);
 Rewrite regexp_like_to_patindex(ExprPtr node, const Ctx& context);
 Rewrite similar_to_like(ExprPtr node, const Ctx& context);
 Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx& context);
+Rewrite regexp_substr_for_postgres(ExprPtr node, const Ctx& context);
 Rewrite drop_regexp_substr_zero_group(ExprPtr node, const Ctx& context);
 Rewrite regexp_substr_all_to_extract_all(ExprPtr node, const Ctx& context);
 Rewrite regexp_count_emulation(ExprPtr node, const Ctx& context);

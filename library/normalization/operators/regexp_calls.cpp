@@ -110,6 +110,25 @@ Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx& context) {
   return fn("ARRAY_EXTRACT", fn_list("REGEXP_EXTRACT_ALL", std::move(args)), std::move(a[3]));
 }
 
+// Snowflake's REGEXP_SUBSTR parameters on PostgreSQL, whose flags have no e: its group is
+// PostgreSQL's sixth argument, 1 under e unless another is named. Parameters other than the
+// case's and e are noted.
+Rewrite regexp_substr_for_postgres(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::Function) return node;
+  auto& a = node->as<Function>().args;
+  const auto parameters = a.size() >= 5 ? plain_string_text(a[4].get()) : std::nullopt;
+  if (a.size() < 5) return node;
+  if (!parameters || parameters->find_first_not_of("cie") != std::string_view::npos)
+    return unkept(context, "Snowflake's REGEXP_SUBSTR of these parameters", std::move(node));
+  std::string flags;
+  for (const char letter : *parameters)
+    if (letter != 'e') flags += letter;
+  const bool extract = parameters->find('e') != std::string_view::npos;
+  a[4] = make_string_literal(std::move(flags));
+  if (a.size() == 5 && extract) a.push_back(make_number_literal(1));
+  return node;
+}
+
 Rewrite regexp_substr_all_to_extract_all(ExprPtr node, const Ctx&) {
   if (node->kind() != Kind::Function) return node;
   auto& a = node->as<Function>().args;
