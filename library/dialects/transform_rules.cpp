@@ -217,12 +217,16 @@ ExprPtr str_position_call(ast::Function& call, const CallRow&) {
   return position_with_start(make_node(Kind::StrPosition, std::move(position)));
 }
 
+ExprPtr call_of_two(std::string_view name, ExprPtr first, ExprPtr second) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(first));
+  args.push_back(std::move(second));
+  return fresh(name, std::move(args));
+}
+
 ExprPtr concat_operator_to_call(ExprPtr node) {
   auto& op = node->as<ast::BinaryOp>();
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(op.left));
-  args.push_back(std::move(op.right));
-  return fresh("CONCAT", std::move(args));
+  return call_of_two("CONCAT", std::move(op.left), std::move(op.right));
 }
 
 ExprPtr null_default_to_coalesce(ExprPtr node) {

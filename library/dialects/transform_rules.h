@@ -130,6 +130,7 @@ ExprPtr str_position_call(ast::Function& call, const CallRow& row);
 ExprPtr rename_first_two(ast::Function& call, const CallRow& row);
 
 // ---- Node steps shared by the dialects ----
+ExprPtr call_of_two(std::string_view name, ExprPtr first, ExprPtr second);  // name(first, second)
 ExprPtr concat_operator_to_call(ExprPtr node);  // a || b as CONCAT(a, b)
 ExprPtr null_default_to_coalesce(ExprPtr node);  // IFNULL / NVL as COALESCE
 ExprPtr random_to_rand(ExprPtr node);

@@ -16,10 +16,7 @@ using ast::Kind;
 
 ExprPtr mod_call(ExprPtr node) {
   auto& op = node->as<ast::BinaryOp>();
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(op.left));
-  args.push_back(std::move(op.right));
-  return make_function_expr("MOD", std::move(args));
+  return call_of_two("MOD", std::move(op.left), std::move(op.right));
 }
 
 ExprPtr plain_current_timestamp(ExprPtr node) {

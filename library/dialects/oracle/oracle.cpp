@@ -84,10 +84,7 @@ ExprPtr safe_cast_with_default(ExprPtr node) {
 
 ExprPtr mod_call(ExprPtr node) {
   auto& op = node->as<ast::BinaryOp>();
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(op.left));
-  args.push_back(std::move(op.right));
-  return fresh("MOD", std::move(args));
+  return call_of_two("MOD", std::move(op.left), std::move(op.right));
 }
 
 // ---- calls ----

@@ -261,10 +261,7 @@ ExprPtr time_to_str(ExprPtr node) {
 // The edit distance under the family's name.
 ExprPtr levenshtein_distance(ExprPtr node) {
   auto& f = node->as<ast::BinaryFunc>();
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(f.this_));
-  args.push_back(std::move(f.expression));
-  return make_function_expr("LEVENSHTEIN_DISTANCE", std::move(args));
+  return call_of_two("LEVENSHTEIN_DISTANCE", std::move(f.this_), std::move(f.expression));
 }
 
 constexpr KindRow kFamilyKinds[] = {

@@ -13,10 +13,7 @@ using ast::Kind;
 
 ExprPtr pipe_concat_call(ExprPtr node) {
   auto& pipe = node->as<ast::DPipe>();
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(pipe.this_));
-  args.push_back(std::move(pipe.expression));
-  return make_function_expr("CONCAT", std::move(args));
+  return call_of_two("CONCAT", std::move(pipe.this_), std::move(pipe.expression));
 }
 
 constexpr CallRow kSolrCalls[] = {{"STR_POSITION", str_position_call}, {"DATE_ADD", timestampadd_step}, {"DATE_SUB", timestampadd_step, "SUB"}};
