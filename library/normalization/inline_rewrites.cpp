@@ -611,14 +611,38 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
   return unknown ? NumericClass::Unknown : NumericClass::Integer;
 }
 
+// DuckDB's names of its integer types, as TYPEOF gives them.
+constexpr std::array<std::string_view, 10> kDuckdbIntegerTypes{
+    "TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT"};
+
+// The cut average where the averaged values are integers, the plain one elsewhere, chosen by the
+// values' type, which DuckDB's TYPEOF gives of their MIN (an aggregate, as the average is).
+ExprPtr duckdb_typed_average(ExprPtr average, ExprPtr cut) {
+  AggFunc least = average->as<AggFunc>();
+  least.name.reset();
+  least.distinct = false;
+  std::vector<ExprPtr> args;
+  args.push_back(make_node(Kind::Min, std::move(least)));
+  std::vector<ExprPtr> names;
+  for (std::string_view name : kDuckdbIntegerTypes) names.push_back(make_string_literal(std::string(name)));
+  CaseBranches branches;
+  branches.emplace_back(make_in(make_function_expr("TYPEOF", std::move(args)), std::move(names)), std::move(cut));
+  return make_case(std::move(branches), std::move(average));
+}
+
 // T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
 // An average of values known to hold fractions reads alike everywhere; one of integers is cut as
 // T-SQL cuts it where the target's cut is known, and noted elsewhere; one of values whose type is
-// not known without a schema (a column) is noted.
+// not known without a schema (a column) is cut by its type at run time in DuckDB, noted elsewhere.
 bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
   const auto& average = node->as<AggFunc>();
   if (!average.this_) return false;
   const NumericClass k = tsql_arithmetic_class(*average.this_);
+  if (k == NumericClass::Unknown && context.target == DialectType::DuckDB) {
+    ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
+    node = duckdb_typed_average(std::move(node), std::move(cut));
+    return true;
+  }
   if (k == NumericClass::Unknown) dialects::note_unsupported("T-SQL's AVG of values of unknown type");
   if (k != NumericClass::Integer) return false;
   ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
@@ -641,9 +665,35 @@ ExprPtr* cut_average_slot(Expression& e) {
   return *slot && (*slot)->kind() == Kind::Avg ? slot : nullptr;
 }
 
+// The typed average duckdb_typed_average made: CASE WHEN TYPEOF(MIN(x)) IN (...) THEN cut ELSE AVG(x) END.
+bool is_typed_average(Expression& e) {
+  if (e.kind() != Kind::Case) return false;
+  auto& test = e.as<Case>();
+  if (test.operand || test.whens.size() != 1 || !test.else_ || test.else_->kind() != Kind::Avg) return false;
+  auto& [condition, cut] = test.whens.front();
+  return condition->kind() == Kind::In && cut && cut_average_slot(*cut);
+}
+
+// Each aggregate of the typed average in the window, the case outside it.
+void window_each_aggregate(Expression& typed, const Over& over) {
+  auto& test = typed.as<Case>();
+  auto& [condition, cut] = test.whens.front();
+  ExprPtr& least = condition->as<In>().this_->as<Function>().args.front();
+  least = make_window_function(over, std::move(least));
+  ExprPtr* average = cut_average_slot(*cut);
+  *average = make_window_function(over, std::move(*average));
+  test.else_ = make_window_function(over, std::move(test.else_));
+}
+
 // A windowed average that was cut is cut outside its window: CAST(AVG(x) OVER (...) AS BIGINT).
 bool cut_average_out_of_window(ExprPtr& node, const NormalizationContext&) {
   auto& window = node->as<WindowFunction>();
+  if (window.this_ && is_typed_average(*window.this_)) {
+    ExprPtr typed = std::move(window.this_);
+    window_each_aggregate(*typed, window.over);
+    node = std::move(typed);
+    return true;
+  }
   ExprPtr* slot = window.this_ ? cut_average_slot(*window.this_) : nullptr;
   if (!slot) return false;
   ExprPtr cut = std::move(window.this_);

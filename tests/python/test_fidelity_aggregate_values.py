@@ -79,6 +79,13 @@ CASES = [
     ("clickhouse", "SELECT id, sum(n) FROM vals GROUP BY id HAVING max(n) > 0 ORDER BY id", [(1, 7), (5, 3)]),
     ("clickhouse", "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id",
      [1, 2, 3, 4, 5]),
+    # T-SQL's AVG of integers is an integer cut toward zero, of decimals a fraction: a column's
+    # type is asked of DuckDB at run time, and noted where no target can ask it.
+    ("tsql", "SELECT AVG(n) FROM vals WHERE id IN (2, 4)", -3),
+    ("tsql", "SELECT AVG(x) FROM vals WHERE id IN (1, 4)", 1.5),
+    ("tsql", "SELECT AVG(n + 0) FROM vals WHERE id > 9", None),
+    ("tsql", "SELECT id, AVG(n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id",
+     [(1, 5), (2, -3), (3, 5), (4, -3), (5, 5)]),
 ]
 
 _SQLITE_LACKS = "Unsupported: BIT_XOR; BIT_OR; BIT_AND is not supported in sqlite"
@@ -119,6 +126,11 @@ REFUSED = {
                              for t in ("sqlite", "postgres", "mysql", "duckdb")}
        for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
                    "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id")},
+    **{("tsql", sql): {t: f"Unsupported: T-SQL's AVG of values of unknown type is not supported in "
+                          f"{t.replace('postgres', 'postgresql')}" for t in ("sqlite", "postgres", "mysql")}
+       for sql in ("SELECT AVG(n) FROM vals WHERE id IN (2, 4)", "SELECT AVG(x) FROM vals WHERE id IN (1, 4)",
+                   "SELECT AVG(n + 0) FROM vals WHERE id > 9",
+                   "SELECT id, AVG(n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id")},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
