@@ -333,7 +333,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "FROM_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
     // With its bound of the error: the call alone is the ApproxDistinct node, which others rename.
     {Kind::Function, "APPROX_DISTINCT", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::DuckDB, D::ClickHouse}},
-    {Kind::Function, "TO_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
+    // DuckDB's takes no negative number, which the Trino family's writes with a sign.
+    {Kind::Function, "TO_BASE", only_in(kTrinoFamily | DialectSet{D::Dune, D::DuckDB})},
     {Kind::Function, "TO_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "FROM_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "INFINITY", only_in(kTrinoFamily | DialectSet{D::Dune})},
@@ -743,7 +744,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "FIELD", read_from({D::MySQL})},
     {Kind::Function, "STRCMP", read_from({D::MySQL})},
     {Kind::Function, "ORD", read_from({D::MySQL})},
-    {Kind::Function, "BIN", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
+    {Kind::Function, "BIN", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive, D::DuckDB})},
     {Kind::Function, "OCT", read_from({D::MySQL})},
     {Kind::Function, "CONV", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
     // DuckDB's MAP_EXTRACT gives a list of the value under the key, empty without it.

@@ -704,6 +704,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT",
     // MySQL's, Hive's and PostgreSQL's text calls that DuckDB writes its own way.
     "STRCMP", "FIELD", "FIND_IN_SET", "SUBSTRING_INDEX", "QUOTE_LITERAL",
+    // Numbers in base 2, 8 and 16, which DuckDB writes its own way.
+    "BIN", "OCT", "CONV",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",

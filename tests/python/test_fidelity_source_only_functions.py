@@ -29,6 +29,17 @@ CASES = [
     # Past the text's end INSERT keeps it, where OVERLAY appends.
     ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id", ["aZc", "", None, "aZ  ", "HZllo World"]),
     ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1", [("111", "7", "111")]),
+    # A negative number is its 64-bit two's complement read unsigned; a fraction is cut toward
+    # zero, a number's text read as the number.
+    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 16), BIN(x), OCT(x) FROM vals ORDER BY id",
+     [("111", "7", "7", "10", "2"),
+      ("1" * 61 + "001", "1777777777777777777771", "FFFFFFFFFFFFFFF9", "1" * 63 + "0", "1777777777777777777776"),
+      (None, None, None, None, None), ("0", "0", "0", "0", "0"), ("11", "3", "3", "1" * 64, "1777777777777777777777")]),
+    ("mysql", "SELECT BIN('12'), BIN(5.7), OCT(-8), CONV(-5, 10, 2), CONV(255, 10, 8), BIN(NULL), OCT(0)",
+     [("1100", "101", "1777777777777777777770", "1" * 61 + "011", "377", None, "0")]),
+    ("spark", "SELECT BIN(n), CONV(n, 10, 16), BIN(x) FROM vals ORDER BY id",
+     [("111", "7", "10"), ("1" * 61 + "001", "FFFFFFFFFFFFFFF9", "1" * 63 + "0"), (None, None, None), ("0", "0", "0"),
+      ("11", "3", "1" * 64)]),
     ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1",
      [(891568578, "a9993e364706816aba3e25717850c26c9cd0d89d", 97)]),
     # ORD reads the bytes of the first character: 50089 for the C3 A9 of é; 0 for ''.
@@ -76,7 +87,12 @@ REFUSED = {
     ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', 1) FROM vals ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
     ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id"): _noted("INSERT", "sqlite", "postgres"),
     ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"):
-        _noted("BIN; OCT; CONV", "sqlite", "postgres", "duckdb"),
+        _noted("BIN; OCT; CONV", "sqlite", "postgres"),
+    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 16), BIN(x), OCT(x) FROM vals ORDER BY id"):
+        _noted("BIN; OCT; CONV", "sqlite", "postgres"),
+    ("mysql", "SELECT BIN('12'), BIN(5.7), OCT(-8), CONV(-5, 10, 2), CONV(255, 10, 8), BIN(NULL), OCT(0)"):
+        _noted("BIN; OCT; CONV", "sqlite", "postgres"),
+    ("spark", "SELECT BIN(n), CONV(n, 10, 16), BIN(x) FROM vals ORDER BY id"): _noted("BIN; CONV", "sqlite", "postgres"),
     # DuckDB has no CRC32; its ORD is the code point, so MySQL's is read from the bytes.
     ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1"): {
         **_noted("CRC32; SHA1; ORD", "sqlite", "postgres"), **_noted("CRC32", "duckdb")},
@@ -129,6 +145,11 @@ NOTED = [
     # DuckDB's spelt-out forms take texts or numbers alone, and a separator and a count known.
     ("mysql", ("duckdb",), "FIELD(a, 'x', 1)"),
     ("mysql", ("duckdb",), "SUBSTRING_INDEX(a, b, 1)"),
+    # DuckDB writes the digits of bases 2, 8 and 16 alone, and tests the sign of an octal's value.
+    ("mysql", ("duckdb",), "CONV(a, 16, 10)"),
+    ("spark", ("duckdb",), "CONV(x, 10, 36)"),
+    ("mysql", ("duckdb",), "OCT(RAND())"),
+    ("duckdb", ("sqlite", "postgres", "tsql", "oracle", "trino"), "BIN(x)"),
     *[("oracle", ("sqlite", "postgres", "mysql", "tsql", "snowflake", "spark", "duckdb"), call)
       for call in ("STANDARD_HASH(a)", "ORA_HASH(a)", "LNNVL(x > 1)", "REMAINDER(x, y)")],
     ("oracle", ("sqlite", "postgres", "mysql", "tsql", "duckdb", "hive"), "NANVL(f, 0)"),
@@ -246,3 +267,21 @@ def test_nested_spelt_out_calls_stay_small(isolated):
                 print(len(text) < 20_000)
         """, timeout=120)
     assert out == "True\n" * 10
+
+
+# DuckDB's BIN and HEX write a BIGINT as the source does; other values are made one first.
+@pytest.mark.parametrize("source, sql, written", [
+    ("mysql", "SELECT BIN(5), HEX(5), CONV(n, 10, 2) FROM t", "SELECT BIN(5), HEX(5), BIN(CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) AS BIGINT)) FROM t"),
+    ("hive", "SELECT BIN(CAST(f AS DOUBLE)) FROM t", "SELECT BIN(CAST(TRUNC(TRY_CAST(f AS DOUBLE)) AS BIGINT)) FROM t"),
+    ("mysql", "SELECT OCT(n) FROM t",
+     "SELECT CASE WHEN CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) AS BIGINT) < 0 THEN CONCAT('1', LPAD(TO_BASE(CAST(TRUNC(CAST(n "
+     "AS DECIMAL(38, 10))) AS BIGINT) & 9223372036854775807, 8), 21, '0')) ELSE TO_BASE(CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) "
+     "AS BIGINT), 8) END FROM t"),
+])
+def test_number_bases_written_for_duckdb(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="duckdb", unsupported_level="raise") == [written]
+
+
+def test_bin_into_clickhouse_is_noted(m):
+    with pytest.raises(m.TranspileError, match="BIN, which ClickHouse writes in whole bytes"):
+        m.transpile("SELECT BIN(x) FROM t", read="mysql", write="clickhouse", unsupported_level="raise")

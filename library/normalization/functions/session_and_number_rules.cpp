@@ -1,9 +1,12 @@
-// The current schema and server version, a division that gives NULL for a zero divisor, and
-// a random number in a range.
+// The current schema and server version, a division that gives NULL for a zero divisor, a
+// random number in a range, and a number's digits in base 2, 8 or 16.
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/numeric_class.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -67,6 +70,49 @@ ExprPtr as_double(Call& c) { return cast_to(c.take(1), DataType{DataType::Double
 Result<ExprPtr> rint_as_round_of_double(Call& c) { return fn("ROUND", as_double(c)); }
 Result<ExprPtr> rint_as_round_even(Call& c) { return fn("ROUND_EVEN", as_double(c), num(0)); }
 
+// BIN, OCT and CONV of the MySQL and Hive families read their number as a 64-bit integer, a
+// fraction cut toward zero (MySQL reads the digits of its text), and write a negative one as
+// its two's complement read unsigned. DuckDB's BIN and HEX write a BIGINT so; its BIN of a
+// text or a DOUBLE writes their bits, so other values are made a BIGINT first, through a
+// DECIMAL, which reads a number's text too. A text no number starts is an error there, where
+// MySQL reads 0 and Spark NULL.
+constexpr DialectSet kBaseDigitSources = kMySqlFamily | kHiveFamily;
+ExprPtr as_64_bit_integer(ExprPtr x) {
+  const NumericClass k = numeric_class_of(*x);
+  if (k == NumericClass::Integer) return x;
+  if (k != NumericClass::Float && k != NumericClass::Decimal) x = cast_to(std::move(x), DataType{DataType::Decimal{38u, 10u}});
+  return cast_to(fn("TRUNC", std::move(x)), DataType{DataType::BigInt{}});
+}
+// DuckDB's TO_BASE takes no negative number: 2^64 + v of a negative v is 2^63 + (2^63 + v),
+// '1' and then 21 octal digits, 2^63 + v being v without its sign bit (an addition, which
+// DuckDB computes for the other rows too, would overflow on them).
+ExprPtr octal_digits(ExprPtr v) {
+  ExprPtr low_bits = bin(Kind::BitwiseAnd, copy_node(*v), num_text("9223372036854775807"));
+  ExprPtr negative = fn("CONCAT", str("1"), fn("LPAD", fn("TO_BASE", std::move(low_bits), num(8)), num(21), str("0")));
+  ExprPtr below_zero = bin(Kind::Lt, copy_node(*v), num(0));
+  return case_when(std::move(below_zero), std::move(negative), fn("TO_BASE", std::move(v), num(8)));
+}
+ExprPtr digits_in_base(ExprPtr v, std::int64_t base) {
+  if (base == 2) return fn("BIN", std::move(v));
+  if (base == 16) return fn("HEX", std::move(v));
+  return octal_digits(std::move(v));
+}
+// The octal digits test the value's sign, so its operand must give one value when repeated.
+bool digits_of(const Call& c, std::int64_t base) {
+  return kBaseDigitSources.contains(c.source()) && (base != 8 || dialects::repeats_its_value(*c.arg(1)));
+}
+bool binary_digits_from(const Call& c) { return c.n() == 1 && digits_of(c, 2); }
+bool octal_digits_from(const Call& c) { return c.n() == 1 && digits_of(c, 8); }
+Result<ExprPtr> bin_for_duckdb(Call& c) { return digits_in_base(as_64_bit_integer(c.take(1)), 2); }
+Result<ExprPtr> oct_for_duckdb(Call& c) { return digits_in_base(as_64_bit_integer(c.take(1)), 8); }
+// CONV(x, 10, 2 | 8 | 16): the same digits; other bases are kept, and noted.
+bool decimal_to_digit_base(const Call& c) {
+  if (c.n() != 3 || integer_value(c.arg(2)) != 10) return false;
+  const auto to = integer_value(c.arg(3));
+  return (to == 2 || to == 8 || to == 16) && digits_of(c, *to);
+}
+Result<ExprPtr> conv_for_duckdb(Call& c) { return digits_in_base(as_64_bit_integer(c.take(1)), *integer_value(c.arg(3))); }
+
 constexpr CallRule kRules[] = {
     row("RINT", {D::PostgreSQL, D::Redshift}, n_is<1>, rint_as_round_of_double),
     row("RINT", {D::DuckDB}, n_is<1>, rint_as_round_even),
@@ -89,6 +135,11 @@ constexpr CallRule kRules[] = {
     row("TRY_DIVIDE", {D::DuckDB}, n_is<2>, try_divide_for_duckdb),
     rename_others("TRY_DIVIDE", n_is<2>, "TRY_DIVIDE"),
     row("UNIFORM", {D::Snowflake}, uniform_from_elsewhere, uniform_for_snowflake),
+    row("BIN", {D::DuckDB}, binary_digits_from, bin_for_duckdb),
+    row("OCT", {D::DuckDB}, octal_digits_from, oct_for_duckdb),
+    row("CONV", {D::DuckDB}, decimal_to_digit_base, conv_for_duckdb),
+    // ClickHouse's bin writes whole bytes, leading zeros kept ('00000111' for 7), a text's bytes.
+    kept_noted("BIN", {D::ClickHouse}, binary_digits_from, "BIN, which ClickHouse writes in whole bytes"),
 };
 
 }  // namespace
