@@ -678,7 +678,7 @@ constexpr NameRule kOwnRules[] = {
 
 // Names translated for the target (ScalarAction 7) wherever no rule above decides otherwise.
 constexpr std::string_view kTranslatedNames[] = {
-    "MAKE_INTERVAL", "MAKE_DT_INTERVAL", "MAKE_YM_INTERVAL", "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
+    "MAKE_INTERVAL", "MAKE_DT_INTERVAL", "MAKE_YM_INTERVAL", "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "NCHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
     "ISNAN", "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
     "FILTER", "REDUCE", "LIST_REDUCE", "ARRAY_REDUCE", "IS_NAN", "SHA256", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
     "INSERT", "ORD",

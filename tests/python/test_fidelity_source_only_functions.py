@@ -37,6 +37,9 @@ CASES = [
       (None, None, None, None, None), ("0", "0", "0", "0", "0"), ("11", "3", "3", "1" * 64, "1777777777777777777777")]),
     ("mysql", "SELECT BIN('12'), BIN(5.7), OCT(-8), CONV(-5, 10, 2), CONV(255, 10, 8), BIN(NULL), OCT(0)",
      [("1100", "101", "1777777777777777777770", "1" * 61 + "011", "377", None, "0")]),
+    # T-SQL's NCHAR is the character of a code point, NULL outside 0 to 65535.
+    ("tsql", "SELECT NCHAR(n + 65), NCHAR(233), NCHAR(8364), NCHAR(-1), NCHAR(70000) FROM vals ORDER BY id",
+     [(c, "é", "€", None, None) for c in ("H", ":", None, "A", "D")]),
     ("spark", "SELECT BIN(n), CONV(n, 10, 16), BIN(x) FROM vals ORDER BY id",
      [("111", "7", "10"), ("1" * 61 + "001", "FFFFFFFFFFFFFFF9", "1" * 63 + "0"), (None, None, None), ("0", "0", "0"),
       ("11", "3", "1" * 64)]),
@@ -155,7 +158,9 @@ NOTED = [
     ("oracle", ("sqlite", "postgres", "mysql", "tsql", "duckdb", "hive"), "NANVL(f, 0)"),
     ("oracle", ("sqlite", "postgres", "tsql", "snowflake"), "LENGTHB(a)"),
     *[("tsql", ("sqlite", "postgres", "mysql", "oracle", "snowflake", "spark"), call)
-      for call in ("CHECKSUM(a)", "NCHAR(65)")],
+      for call in ("CHECKSUM(a)",)],
+    # Spark's CHR reads its number modulo 256.
+    ("tsql", ("spark", "hive"), "NCHAR(65)"),
     *[(source, ("sqlite", "mysql", "oracle", "spark"), "DIFFERENCE(a, 'b')") for source in ("tsql", "redshift")],
     *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "hive"), call)
       for call in ("FIRST(a)", "LAST(a)", "LOG1P(f)", "EXPM1(f)")],
@@ -285,3 +290,15 @@ def test_number_bases_written_for_duckdb(m, source, sql, written):
 def test_bin_into_clickhouse_is_noted(m):
     with pytest.raises(m.TranspileError, match="BIN, which ClickHouse writes in whole bytes"):
         m.transpile("SELECT BIN(x) FROM t", read="mysql", write="clickhouse", unsupported_level="raise")
+
+
+# The character of a code point in each target's words.
+@pytest.mark.parametrize("target, written", [
+    ("bigquery", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CODE_POINTS_TO_STRING(ARRAY[n]) END FROM t"),
+    ("oracle", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN NCHR(n) END FROM t"),
+    ("snowflake", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),
+    ("trino", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),
+    ("mysql", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHAR(n USING utf32) END FROM t"),
+])
+def test_tsql_nchar_written(m, target, written):
+    assert m.transpile("SELECT NCHAR(n) FROM t", read="tsql", write=target, unsupported_level="raise") == [written]
