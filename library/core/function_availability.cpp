@@ -312,6 +312,9 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "ARGMIN", kNoMaxBy | kTrinoFamily},
     {Kind::AggregateFunction, "MAX_BY", kNoMaxBy},
     {Kind::AggregateFunction, "MIN_BY", kNoMaxBy},
+    // DuckDB's that keeps a NULL value at the greatest key, which the others' MAX_BY is.
+    {Kind::AggregateFunction, "ARG_MAX_NULL", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "ARG_MIN_NULL", only_in({D::DuckDB})},
     // Not-a-number and infinity tests, under each dialect's name.
     {Kind::Function, "ISNAN", kNoFloatTests},
     {Kind::Function, "IS_NAN", kNoFloatTests},
@@ -333,8 +336,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "FROM_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
     // With its bound of the error: the call alone is the ApproxDistinct node, which others rename.
     {Kind::Function, "APPROX_DISTINCT", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::DuckDB, D::ClickHouse}},
-    // DuckDB's takes no negative number, which the Trino family's writes with a sign.
-    {Kind::Function, "TO_BASE", only_in(kTrinoFamily | DialectSet{D::Dune, D::DuckDB})},
+    {Kind::Function, "TO_BASE", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "TO_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "FROM_UTF8", only_in(kTrinoFamily | DialectSet{D::Dune})},
     {Kind::Function, "INFINITY", only_in(kTrinoFamily | DialectSet{D::Dune})},

@@ -15,6 +15,7 @@
 #include "dialects/date_part_field.h"
 #include "normalization/text_patterns.h"
 #include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/aggregates/arg_extremes.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
@@ -138,16 +139,13 @@ struct AggregateNameRule {
   AggregateCallPlan plan;
 };
 
-Plan by_value_aggregate(const AggregateFunction&, const Pair& p) {
-  return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
-}
-// DuckDB's two-argument ARG_MAX and ARG_MIN where the target has MAX_BY and MIN_BY; ahead of
+// The value at the largest or smallest key where the target has a form of it; ahead of
 // Snowflake's FILTER, which the rewrite takes in.
-Plan duckdb_arg_extreme(const AggregateFunction& f, const Pair& p) {
-  const bool by_value = (kTrinoFamily | DialectSet{D::Spark, D::Databricks, D::Snowflake}).contains(p.t);
-  const bool named = ascii_iequals(f.name, "ARG_MAX") || ascii_iequals(f.name, "ARG_MIN") ||
-                     ascii_iequals(f.name, "ARGMAX") || ascii_iequals(f.name, "ARGMIN");
-  return p.s == D::DuckDB && by_value && named && f.args.size() == 2 && !f.distinct ? aggregate(37) : std::nullopt;
+constexpr DialectSet kArgExtremeTargets = kTrinoFamily | DialectSet{D::DuckDB, D::ClickHouse, D::Spark, D::Databricks,
+                                                                     D::Snowflake, D::BigQuery};
+Plan arg_extreme(const AggregateFunction& f, const Pair& p) {
+  const bool named = aggregates::arg_extreme_of(f.name, p.s).has_value();
+  return named && kArgExtremeTargets.contains(p.t) && p.s != p.t ? aggregate(7) : std::nullopt;
 }
 Plan postgres_json_aggregate(const AggregateFunction&, const Pair& p) { return pg_to_tsql(p) ? json(2) : std::nullopt; }
 // ClickHouse's groupArray and groupUniqArray where the target has a collection that keeps them.
@@ -161,8 +159,6 @@ Plan json_object_aggregate(const AggregateFunction&, const Pair& p) { return p.t
 
 constexpr AggregateNameRule kAggregateNameRules[] = {
     {"CORR", [](const AggregateFunction&, const Pair& p) { return p.s == D::Snowflake && p.t == D::DuckDB ? aggregate(25) : std::nullopt; }},
-    {"MAX_BY", by_value_aggregate},
-    {"MIN_BY", by_value_aggregate},
     {"JSON_AGG", postgres_json_aggregate},
     {"JSONB_AGG", postgres_json_aggregate},
     {"QUANTILE", duckdb_quantile},
@@ -197,7 +193,7 @@ Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
   // ClickHouse's any with a FILTER becomes the typed aggregate first, which carries the FILTER.
   if (p.s == D::ClickHouse && p.t != D::ClickHouse && f.args.size() == 1 && ascii_iequals(f.name, "any"))
     return aggregate(29);
-  if (const Plan arg_extreme = duckdb_arg_extreme(f, p); arg_extreme) return arg_extreme;
+  if (const Plan extreme = arg_extreme(f, p); extreme) return extreme;
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
   static const auto rules = [] {
     FoldedNameMap<AggregateCallPlan> m;
@@ -453,9 +449,6 @@ Plan min_or_max(const Function& f, const Pair& p) { return f.args.size() > 1 && 
 Plan postgres_json_agg_call(const Function& f, const Pair& p) {
   return !f.quoted && f.args.size() == 1 && pg_to_tsql(p) ? json(2) : std::nullopt;
 }
-Plan by_value_call(const Function&, const Pair& p) {
-  return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
-}
 Plan weekday_call(const Function& f, const Pair& p) {
   return temporal::numbers_weekdays_differently(f, p.s, p.t) ? temporal(8) : std::nullopt;
 }
@@ -580,8 +573,6 @@ constexpr NameRule kOwnRules[] = {
        return scalar(7);
      }},
     {"IFNULL", with_args<2, F::Scalar, 21>},
-    {"MAX_BY", by_value_call},
-    {"MIN_BY", by_value_call},
     {"STRUCT",
      [](const Function&, const Pair& p) {
        return p.source({D::Spark, D::Databricks}) && !kHiveFamily.contains(p.t) ? collection(8) : std::nullopt;

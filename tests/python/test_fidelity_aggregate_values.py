@@ -86,6 +86,11 @@ CASES = [
     ("tsql", "SELECT AVG(n + 0) FROM vals WHERE id > 9", None),
     ("tsql", "SELECT id, AVG(n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id",
      [(1, 5), (2, -3), (3, 5), (4, -3), (5, 5)]),
+    # DuckDB's ARG_MAX and ClickHouse's argMax skip a row whose value is NULL (s at id 3), MAX_BY
+    # and ARG_MAX_NULL give it.
+    ("duckdb", "SELECT ARG_MAX(s, id), ARG_MIN(s, n), ARG_MAX_NULL(s, id) FROM vals WHERE id <= 3", [("", "", None)]),
+    ("spark", "SELECT MAX_BY(s, id), MIN_BY(s, n) FROM vals WHERE id <= 3", [(None, "")]),
+    ("clickhouse", "SELECT id < 4, argMax(s, id) FROM vals GROUP BY id < 4 ORDER BY 1", [(False, "Hello World"), (True, "")]),
 ]
 
 _SQLITE_LACKS = "Unsupported: BIT_XOR; BIT_OR; BIT_AND is not supported in sqlite"
@@ -131,6 +136,15 @@ REFUSED = {
        for sql in ("SELECT AVG(n) FROM vals WHERE id IN (2, 4)", "SELECT AVG(x) FROM vals WHERE id IN (1, 4)",
                    "SELECT AVG(n + 0) FROM vals WHERE id > 9",
                    "SELECT id, AVG(n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id")},
+    ("duckdb", "SELECT ARG_MAX(s, id), ARG_MIN(s, n), ARG_MAX_NULL(s, id) FROM vals WHERE id <= 3"):
+        {t: f"Unsupported: ARG_MAX; ARG_MIN; ARG_MAX_NULL is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
+    ("spark", "SELECT MAX_BY(s, id), MIN_BY(s, n) FROM vals WHERE id <= 3"):
+        {t: f"Unsupported: MAX_BY; MIN_BY is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
+    ("clickhouse", "SELECT id < 4, argMax(s, id) FROM vals GROUP BY id < 4 ORDER BY 1"):
+        {t: f"Unsupported: ARGMAX is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (

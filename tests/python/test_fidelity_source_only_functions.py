@@ -279,9 +279,9 @@ def test_nested_spelt_out_calls_stay_small(isolated):
     ("mysql", "SELECT BIN(5), HEX(5), CONV(n, 10, 2) FROM t", "SELECT BIN(5), HEX(5), BIN(CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) AS BIGINT)) FROM t"),
     ("hive", "SELECT BIN(CAST(f AS DOUBLE)) FROM t", "SELECT BIN(CAST(TRUNC(TRY_CAST(f AS DOUBLE)) AS BIGINT)) FROM t"),
     ("mysql", "SELECT OCT(n) FROM t",
-     "SELECT CASE WHEN CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) AS BIGINT) < 0 THEN CONCAT('1', LPAD(TO_BASE(CAST(TRUNC(CAST(n "
-     "AS DECIMAL(38, 10))) AS BIGINT) & 9223372036854775807, 8), 21, '0')) ELSE TO_BASE(CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) "
-     "AS BIGINT), 8) END FROM t"),
+     "SELECT CASE WHEN CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) AS BIGINT) < 0 THEN CONCAT('1', LPAD(PRINTF('%o', CAST(TRUNC(CAST(n "
+     "AS DECIMAL(38, 10))) AS BIGINT) & 9223372036854775807), 21, '0')) ELSE PRINTF('%o', CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) "
+     "AS BIGINT)) END FROM t"),
 ])
 def test_number_bases_written_for_duckdb(m, source, sql, written):
     assert m.transpile(sql, read=source, write="duckdb", unsupported_level="raise") == [written]

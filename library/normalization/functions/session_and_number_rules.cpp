@@ -83,14 +83,14 @@ ExprPtr as_64_bit_integer(ExprPtr x) {
   if (k != NumericClass::Float && k != NumericClass::Decimal) x = cast_to(std::move(x), DataType{DataType::Decimal{38u, 10u}});
   return cast_to(fn("TRUNC", std::move(x)), DataType{DataType::BigInt{}});
 }
-// DuckDB's TO_BASE takes no negative number: 2^64 + v of a negative v is 2^63 + (2^63 + v),
-// '1' and then 21 octal digits, 2^63 + v being v without its sign bit (an addition, which
-// DuckDB computes for the other rows too, would overflow on them).
+// DuckDB's PRINTF writes a negative number's octal digits with a sign: 2^64 + v of a negative v
+// is 2^63 + (2^63 + v), '1' and then 21 octal digits, 2^63 + v being v without its sign bit (an
+// addition, which DuckDB computes for the other rows too, would overflow on them).
 ExprPtr octal_digits(ExprPtr v) {
   ExprPtr low_bits = bin(Kind::BitwiseAnd, copy_node(*v), num_text("9223372036854775807"));
-  ExprPtr negative = fn("CONCAT", str("1"), fn("LPAD", fn("TO_BASE", std::move(low_bits), num(8)), num(21), str("0")));
+  ExprPtr negative = fn("CONCAT", str("1"), fn("LPAD", fn("PRINTF", str("%o"), std::move(low_bits)), num(21), str("0")));
   ExprPtr below_zero = bin(Kind::Lt, copy_node(*v), num(0));
-  return case_when(std::move(below_zero), std::move(negative), fn("TO_BASE", std::move(v), num(8)));
+  return case_when(std::move(below_zero), std::move(negative), fn("PRINTF", str("%o"), std::move(v)));
 }
 ExprPtr digits_in_base(ExprPtr v, std::int64_t base) {
   if (base == 2) return fn("BIN", std::move(v));
