@@ -1,0 +1,47 @@
+"""Number functions whose value differs between dialects at the edges, run on the real engines:
+MySQL's and SQLite's logarithms, square roots and inverse cosines give NULL outside their
+domain, where DuckDB gives NaN or an infinity and PostgreSQL fails."""
+
+import math
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+# `vals (id, s, n, x)`: n holds 7, -7, NULL, 0 and 3, x 2.5, -2.5, NULL, 0.5 and -1.5. The
+# expected values are the source engine's own to the last digit (its log2(3), SQLite's log10(7)).
+VALUE_TABLE = value_table("fidelity_numbers")
+
+_NONE = (None,) * 6
+
+CASES = [
+    ("mysql", "SELECT SQRT(n), LN(n), LOG(2, n), LOG10(n), ACOS(x), LOG(n, 8) FROM vals ORDER BY id",
+     [(math.sqrt(7), math.log(7), math.log2(7), math.log10(7), None, math.log(8) / math.log(7)), _NONE, _NONE,
+      (0.0, None, None, None, math.acos(0.5), None),
+      (math.sqrt(3), math.log(3), 1.5849625007211563, math.log10(3), None, math.log(8) / math.log(3))]),
+    ("mysql", "SELECT LOG(1, 8), ASIN(-2), SQRT(-1), LOG(x) FROM vals WHERE id = 2", [(None, None, None, None)]),
+    # SQLite's LOG of one argument is to base 10.
+    ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
+     [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
+      (math.sqrt(3), math.log10(3), math.log(3))]),
+]
+
+value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
+    known_values.engine_value_tests(VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE))
+
+
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("mysql", "duckdb", "SELECT LOG(b, x), ASIN(y) FROM t",
+     "SELECT CASE WHEN x > 0 AND b > 0 AND b <> 1 THEN LOG(b, x) END, CASE WHEN y >= -1 AND y <= 1 THEN ASIN(y) END FROM t"),
+    # A literal within the domain needs no test; SQLite and the MySQL family give NULL alike.
+    ("mysql", "postgres", "SELECT SQRT(2), LN(10), LOG(2, 8) FROM t", "SELECT SQRT(2), LN(10), LOG(2, 8) FROM t"),
+    ("mysql", "sqlite", "SELECT SQRT(x) FROM t", "SELECT SQRT(x) FROM t"),
+])
+def test_math_domains_written(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+def test_a_value_that_is_not_repeatable_is_noted(m):
+    with pytest.raises(m.TranspileError, match="outside its domain, which MySQL and SQLite give as NULL"):
+        m.transpile("SELECT SQRT(RAND() - 0.5)", read="mysql", write="duckdb", unsupported_level="raise")
