@@ -387,6 +387,23 @@ bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext
   return false;
 }
 
+// The others' % keeps a fraction (-7.5 % 2 is -1.5): into SQLite, whose % would cut it, a
+// remainder with an operand known to hold one is its MOD, which keeps it.
+bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  auto holds_fraction = [](const Expression& x) {
+    const NumericClass kind = numeric_class_of(x);
+    return kind == NumericClass::Float || kind == NumericClass::Decimal;
+  };
+  if (!holds_fraction(*op.left) && !holds_fraction(*op.right)) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(op.left));
+  args.push_back(std::move(op.right));
+  node = make_function_expr("MOD", std::move(args));
+  return true;
+}
+
 // PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
   auto& m = node->as<AggFunc>();
@@ -1397,6 +1414,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
+    {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
+     fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
      clickhouse_int_div_for_duckdb},

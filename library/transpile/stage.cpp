@@ -444,6 +444,10 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kPostgresJsonExtractions, [](const ast::Expression&) { return true; },
                                  json_document_for_postgres);
      }},
+    {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_places_below_zero_as_zero);
+     }},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {

@@ -1,6 +1,7 @@
 """Number functions whose value differs between dialects at the edges, run on the real engines:
 MySQL's and SQLite's logarithms, square roots and inverse cosines give NULL outside their
-domain, where DuckDB gives NaN or an infinity and PostgreSQL fails."""
+domain, where DuckDB gives NaN or an infinity and PostgreSQL fails; a remainder keeps its
+fraction, which SQLite's % cuts off; SQLite's ROUND reads negative places as 0."""
 
 import math
 
@@ -21,6 +22,13 @@ CASES = [
       (0.0, None, None, None, math.acos(0.5), None),
       (math.sqrt(3), math.log(3), 1.5849625007211563, math.log10(3), None, math.log(8) / math.log(3))]),
     ("mysql", "SELECT LOG(1, 8), ASIN(-2), SQRT(-1), LOG(x) FROM vals WHERE id = 2", [(None, None, None, None)]),
+    # A remainder keeps its fraction, which SQLite's % cuts off.
+    ("postgres", "SELECT -7.5 % 2, 7 % 2.5, CAST(x AS DECIMAL(6, 2)) % 2 FROM vals ORDER BY id",
+     [(-1.5, 2.0, r) for r in (0.5, -0.5, None, 0.5, -1.5)]),
+    ("mysql", "SELECT 7.5 MOD 2, MOD(-7.5, 2), 7.5 % 0", [(1.5, -1.5, None)]),
+    # SQLite's ROUND reads negative places as 0.
+    ("sqlite", "SELECT ROUND(1234.5, -1), ROUND(x, -1), ROUND(n * 11, -2) FROM vals ORDER BY id",
+     [(1235.0, 3.0, 77.0), (1235.0, -3.0, -77.0), (1235.0, None, None), (1235.0, 1.0, 0.0), (1235.0, -2.0, 33.0)]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
@@ -40,6 +48,11 @@ value_table, test_translations_give_the_source_value_on_every_engine, test_the_e
 ])
 def test_math_domains_written(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+def test_sqlite_places_not_known_are_noted(m):
+    with pytest.raises(m.TranspileError, match="SQLite's ROUND to places that are no whole number literal"):
+        m.transpile("SELECT ROUND(x, d) FROM t", read="sqlite", write="duckdb", unsupported_level="raise")
 
 
 def test_a_value_that_is_not_repeatable_is_noted(m):
