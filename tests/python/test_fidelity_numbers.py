@@ -1,7 +1,8 @@
 """Number functions whose value differs between dialects at the edges, run on the real engines:
 MySQL's and SQLite's logarithms, square roots and inverse cosines give NULL outside their
 domain, where DuckDB gives NaN or an infinity and PostgreSQL fails; a remainder keeps its
-fraction, which SQLite's % cuts off; SQLite's ROUND reads negative places as 0."""
+fraction, which SQLite's % cuts off; SQLite's ROUND reads negative places as 0; T-SQL's POWER
+of an integer is an integer."""
 
 import math
 
@@ -29,6 +30,9 @@ CASES = [
     # SQLite's ROUND reads negative places as 0.
     ("sqlite", "SELECT ROUND(1234.5, -1), ROUND(x, -1), ROUND(n * 11, -2) FROM vals ORDER BY id",
      [(1235.0, 3.0, 77.0), (1235.0, -3.0, -77.0), (1235.0, None, None), (1235.0, 1.0, 0.0), (1235.0, -2.0, 33.0)]),
+    # T-SQL's POWER is of its base's type: of an integer an integer cut toward zero.
+    ("tsql", "SELECT POWER(2, -1), POWER(10, 0.5), POWER(-10, 3), POWER(2.0, -1), POWER(3, 2)", [(0, 3, -1000, 0.5, 9)]),
+    ("tsql", "SELECT POWER(CAST(n AS INT), -1), POWER(CAST(x AS FLOAT), 2) FROM vals WHERE id = 1", [(0, 6.25)]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
@@ -48,6 +52,14 @@ value_table, test_translations_give_the_source_value_on_every_engine, test_the_e
 ])
 def test_math_domains_written(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+def test_tsql_power_of_a_base_of_unknown_type_is_noted(m):
+    with pytest.raises(m.TranspileError, match="T-SQL's POWER of a base of unknown type"):
+        m.transpile("SELECT POWER(n, 0.5) FROM t", read="tsql", write="duckdb", unsupported_level="raise")
+    # A whole exponent that is not negative gives the same number for any base.
+    assert m.transpile("SELECT POWER(n, 2) FROM t", read="tsql", write="duckdb", unsupported_level="raise") == [
+        "SELECT POWER(n, 2) FROM t"]
 
 
 def test_sqlite_places_not_known_are_noted(m):

@@ -7,6 +7,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
+#include "normalization/types/float_casts.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -69,6 +70,23 @@ Result<ExprPtr> positive_remainder(Call& c) {
 ExprPtr as_double(Call& c) { return cast_to(c.take(1), DataType{DataType::Double{}}); }
 Result<ExprPtr> rint_as_round_of_double(Call& c) { return fn("ROUND", as_double(c)); }
 Result<ExprPtr> rint_as_round_even(Call& c) { return fn("ROUND_EVEN", as_double(c), num(0)); }
+
+// T-SQL's POWER is of its base's type: of an integer an integer, cut toward zero (POWER(2, -1) is
+// 0), where the others' is a double. A whole exponent that is not negative gives the same number
+// either way; a base whose type is not known is noted.
+bool tsql_power_may_cut(const Call& c) {
+  if (c.n() != 2 || !kTsqlFamily.contains(c.source()) || kTsqlFamily.contains(c.target())) return false;
+  const auto exponent = integer_value(c.arg(2));
+  return !(exponent && *exponent >= 0);
+}
+Result<ExprPtr> tsql_power_of_its_base_type(Call& c) {
+  const NumericClass base = numeric_class_of(*c.arg(1));
+  ExprPtr power = fn("POWER", c.take(1), c.take(2));
+  if (base == NumericClass::Float || base == NumericClass::Decimal) return power;
+  if (base == NumericClass::Unknown) return unkept(c.context, "T-SQL's POWER of a base of unknown type", std::move(power));
+  if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(*power), c.target())) return cut;
+  return unkept(c.context, "T-SQL's POWER of an integer, cut to an integer", std::move(power));
+}
 
 // BIN, OCT and CONV of the MySQL and Hive families read their number as a 64-bit integer, a
 // fraction cut toward zero (MySQL reads the digits of its text), and write a negative one as
@@ -135,6 +153,7 @@ constexpr CallRule kRules[] = {
     row("TRY_DIVIDE", {D::DuckDB}, n_is<2>, try_divide_for_duckdb),
     rename_others("TRY_DIVIDE", n_is<2>, "TRY_DIVIDE"),
     row("UNIFORM", {D::Snowflake}, uniform_from_elsewhere, uniform_for_snowflake),
+    others("POWER", tsql_power_may_cut, tsql_power_of_its_base_type),
     row("BIN", {D::DuckDB}, binary_digits_from, bin_for_duckdb),
     row("OCT", {D::DuckDB}, octal_digits_from, oct_for_duckdb),
     row("CONV", {D::DuckDB}, decimal_to_digit_base, conv_for_duckdb),
