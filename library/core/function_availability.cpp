@@ -228,6 +228,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "GCD", kNoIntegerFunctions},
     {Kind::Function, "LCM", kNoIntegerFunctions},
     {Kind::Function, "BROUND", kEngines | kTrinoFamily},
+    // ClickHouse's half-to-even rounding, DuckDB's ROUND_EVEN.
+    {Kind::Function, "ROUNDBANKERS", read_from({D::ClickHouse, D::DuckDB})},
     {Kind::Function, "IEEE_DIVIDE", only_in({D::BigQuery})},
     // An interval of its parts: MySQL's is only the INTERVAL n unit of date arithmetic.
     {Kind::Function, "MAKE_INTERVAL",

@@ -33,14 +33,22 @@ CASES = [
     # T-SQL's POWER is of its base's type: of an integer an integer cut toward zero.
     ("tsql", "SELECT POWER(2, -1), POWER(10, 0.5), POWER(-10, 3), POWER(2.0, -1), POWER(3, 2)", [(0, 3, -1000, 0.5, 9)]),
     ("tsql", "SELECT POWER(CAST(n AS INT), -1), POWER(CAST(x AS FLOAT), 2) FROM vals WHERE id = 1", [(0, 6.25)]),
+    # ClickHouse's roundBankers takes a tie to the even neighbour, as DuckDB's ROUND_EVEN does.
+    ("clickhouse", "SELECT roundBankers(2.5), roundBankers(-3.5), roundBankers(1.25, 1)", [(2.0, -4.0, 1.2)]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
       (math.sqrt(3), math.log10(3), math.log(3))]),
 ]
 
+REFUSED = {
+    ("clickhouse", "SELECT roundBankers(2.5), roundBankers(-3.5), roundBankers(1.25, 1)"):
+        {t: f"Unsupported: ROUNDBANKERS is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
+}
+
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
-    known_values.engine_value_tests(VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE))
+    known_values.engine_value_tests(VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE))
 
 
 @pytest.mark.parametrize("source, target, sql, written", [
