@@ -366,6 +366,8 @@ constexpr NameRule kFirstStageRules[] = {
     {"ROUND",
      [](const Function& f, const Pair& p) {
        if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && f.args.size() == 3) return scalar(26);
+       // Snowflake's rounding mode.
+       if (p.s == D::Snowflake && f.args.size() == 3 && !p.target({D::Snowflake, D::ClickHouse})) return translated(f, p);
        return p.s == D::Snowflake && p.t == D::ClickHouse && !f.args.empty() ? scalar(1) : std::nullopt;
      }},
     {"ARRAY_GENERATE_RANGE", [](const Function& f, const Pair& p) { return p.s == D::Snowflake && f.args.size() > 1 ? collection(0) : std::nullopt; }},

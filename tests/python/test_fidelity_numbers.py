@@ -35,6 +35,10 @@ CASES = [
     ("tsql", "SELECT POWER(CAST(n AS INT), -1), POWER(CAST(x AS FLOAT), 2) FROM vals WHERE id = 1", [(0, 6.25)]),
     # ClickHouse's roundBankers takes a tie to the even neighbour, as DuckDB's ROUND_EVEN does.
     ("clickhouse", "SELECT roundBankers(2.5), roundBankers(-3.5), roundBankers(1.25, 1)", [(2.0, -4.0, 1.2)]),
+    # Snowflake's rounding modes, in any case.
+    ("snowflake", "SELECT ROUND(2.25, 1, 'HALF_TO_EVEN'), ROUND(-2.5, 0, 'HALF_AWAY_FROM_ZERO'), "
+     "ROUND(CAST(x AS DECIMAL(6, 2)), 0, 'half_to_even') FROM vals ORDER BY id",
+     [(2.2, -3.0, r) for r in (2.0, -2.0, None, 0.0, -2.0)]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
@@ -42,6 +46,10 @@ CASES = [
 ]
 
 REFUSED = {
+    ("snowflake", "SELECT ROUND(2.25, 1, 'HALF_TO_EVEN'), ROUND(-2.5, 0, 'HALF_AWAY_FROM_ZERO'), "
+     "ROUND(CAST(x AS DECIMAL(6, 2)), 0, 'half_to_even') FROM vals ORDER BY id"):
+        {t: f"Unsupported: ROUND with a rounding mode is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
     ("clickhouse", "SELECT roundBankers(2.5), roundBankers(-3.5), roundBankers(1.25, 1)"):
         {t: f"Unsupported: ROUNDBANKERS is not supported in {t.replace('postgres', 'postgresql')}"
          for t in ("sqlite", "postgres", "mysql")},
@@ -57,6 +65,9 @@ value_table, test_translations_give_the_source_value_on_every_engine, test_the_e
     # A literal within the domain needs no test; SQLite and the MySQL family give NULL alike.
     ("mysql", "postgres", "SELECT SQRT(2), LN(10), LOG(2, 8) FROM t", "SELECT SQRT(2), LN(10), LOG(2, 8) FROM t"),
     ("mysql", "sqlite", "SELECT SQRT(x) FROM t", "SELECT SQRT(x) FROM t"),
+    ("snowflake", "spark", "SELECT ROUND(x, 1, 'HALF_TO_EVEN') FROM t", "SELECT BROUND(x, 1) FROM t"),
+    ("snowflake", "bigquery", "SELECT ROUND(x, 1, 'half_away_from_zero') FROM t",
+     "SELECT ROUND(x, 1, 'ROUND_HALF_AWAY_FROM_ZERO') FROM t"),
 ])
 def test_math_domains_written(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]

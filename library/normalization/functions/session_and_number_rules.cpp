@@ -2,6 +2,7 @@
 // random number in a range, and a number's digits in base 2, 8 or 16.
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/text_case.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
@@ -88,6 +89,31 @@ Result<ExprPtr> tsql_power_of_its_base_type(Call& c) {
   return unkept(c.context, "T-SQL's POWER of an integer, cut to an integer", std::move(power));
 }
 
+// Snowflake's ROUND(x, d, mode), the mode in any case: a tie away from zero (the others' ROUND
+// of an exact number) or to the even neighbour (the Hive family's BROUND, DuckDB's ROUND_EVEN);
+// BigQuery spells the modes its own way. A mode no target form keeps is noted.
+bool round_with_mode(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake && c.target() != D::BigQuery; }
+Result<ExprPtr> round_mode_for_target(Call& c) {
+  const auto mode = plain_string_text(c.arg(3));
+  const std::string upper = mode ? ascii_uppercase(*mode) : "";
+  const bool even = upper == "HALF_TO_EVEN" || upper == "ROUND_HALF_EVEN";
+  const bool away = upper == "HALF_AWAY_FROM_ZERO" || upper == "ROUND_HALF_AWAY_FROM_ZERO";
+  const NumericClass k = numeric_class_of(*c.arg(1));
+  if (away && (k == NumericClass::Decimal || k == NumericClass::Integer)) return fn("ROUND", c.take(1), c.take(2));
+  if (even && kHiveFamily.contains(c.target())) return fn("BROUND", c.take(1), c.take(2));
+  if (even && c.target() == D::DuckDB) return fn("ROUND_EVEN", c.take(1), c.take(2));
+  return unkept(c.context, "ROUND with a rounding mode", fn("ROUND", c.take(1), c.take(2), c.take(3)));
+}
+bool snowflake_round_mode(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake && plain_string_text(c.arg(3)); }
+// BigQuery's names of the modes.
+Result<ExprPtr> round_mode_renamed(Call& c) {
+  const std::string upper = ascii_uppercase(*plain_string_text(c.arg(3)));
+  const bool even = upper == "HALF_TO_EVEN" || upper == "ROUND_HALF_EVEN";
+  const bool away = upper == "HALF_AWAY_FROM_ZERO" || upper == "ROUND_HALF_AWAY_FROM_ZERO";
+  if (!even && !away) return unkept(c.context, "ROUND with a rounding mode", fn("ROUND", c.take(1), c.take(2), c.take(3)));
+  return fn("ROUND", c.take(1), c.take(2), str(even ? "ROUND_HALF_EVEN" : "ROUND_HALF_AWAY_FROM_ZERO"));
+}
+
 // BIN, OCT and CONV of the MySQL and Hive families read their number as a 64-bit integer, a
 // fraction cut toward zero (MySQL reads the digits of its text), and write a negative one as
 // its two's complement read unsigned. DuckDB's BIN and HEX write a BIGINT so; its BIN of a
@@ -154,6 +180,8 @@ constexpr CallRule kRules[] = {
     rename_others("TRY_DIVIDE", n_is<2>, "TRY_DIVIDE"),
     row("UNIFORM", {D::Snowflake}, uniform_from_elsewhere, uniform_for_snowflake),
     others("POWER", tsql_power_may_cut, tsql_power_of_its_base_type),
+    others("ROUND", round_with_mode, round_mode_for_target),
+    row("ROUND", {D::BigQuery}, snowflake_round_mode, round_mode_renamed),
     row("BIN", {D::DuckDB}, binary_digits_from, bin_for_duckdb),
     row("OCT", {D::DuckDB}, octal_digits_from, oct_for_duckdb),
     row("CONV", {D::DuckDB}, decimal_to_digit_base, conv_for_duckdb),
