@@ -1,9 +1,10 @@
 // The current schema and server version, a division that gives NULL for a zero divisor, a
-// random number in a range, and a number's digits in base 2, 8 or 16.
+// random number in a range, POWER and ROUND where their types or modes differ, and a number's
+// digits in base 2, 8 or 16.
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
-#include "core/text_case.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
@@ -92,26 +93,31 @@ Result<ExprPtr> tsql_power_of_its_base_type(Call& c) {
 // Snowflake's ROUND(x, d, mode), the mode in any case: a tie away from zero (the others' ROUND
 // of an exact number) or to the even neighbour (the Hive family's BROUND, DuckDB's ROUND_EVEN);
 // BigQuery spells the modes its own way. A mode no target form keeps is noted.
-bool round_with_mode(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake && c.target() != D::BigQuery; }
-Result<ExprPtr> round_mode_for_target(Call& c) {
+enum class RoundMode : std::uint8_t { HalfToEven, HalfAwayFromZero, Other };
+RoundMode round_mode(const Call& c) {
   const auto mode = plain_string_text(c.arg(3));
   const std::string upper = mode ? ascii_uppercase(*mode) : "";
-  const bool even = upper == "HALF_TO_EVEN" || upper == "ROUND_HALF_EVEN";
-  const bool away = upper == "HALF_AWAY_FROM_ZERO" || upper == "ROUND_HALF_AWAY_FROM_ZERO";
-  const NumericClass k = numeric_class_of(*c.arg(1));
-  if (away && (k == NumericClass::Decimal || k == NumericClass::Integer)) return fn("ROUND", c.take(1), c.take(2));
-  if (even && kHiveFamily.contains(c.target())) return fn("BROUND", c.take(1), c.take(2));
-  if (even && c.target() == D::DuckDB) return fn("ROUND_EVEN", c.take(1), c.take(2));
+  if (upper == "HALF_TO_EVEN" || upper == "ROUND_HALF_EVEN") return RoundMode::HalfToEven;
+  if (upper == "HALF_AWAY_FROM_ZERO" || upper == "ROUND_HALF_AWAY_FROM_ZERO") return RoundMode::HalfAwayFromZero;
+  return RoundMode::Other;
+}
+Result<ExprPtr> mode_kept_noted(Call& c) {
   return unkept(c.context, "ROUND with a rounding mode", fn("ROUND", c.take(1), c.take(2), c.take(3)));
 }
-bool snowflake_round_mode(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake && plain_string_text(c.arg(3)); }
-// BigQuery's names of the modes.
-Result<ExprPtr> round_mode_renamed(Call& c) {
-  const std::string upper = ascii_uppercase(*plain_string_text(c.arg(3)));
-  const bool even = upper == "HALF_TO_EVEN" || upper == "ROUND_HALF_EVEN";
-  const bool away = upper == "HALF_AWAY_FROM_ZERO" || upper == "ROUND_HALF_AWAY_FROM_ZERO";
-  if (!even && !away) return unkept(c.context, "ROUND with a rounding mode", fn("ROUND", c.take(1), c.take(2), c.take(3)));
-  return fn("ROUND", c.take(1), c.take(2), str(even ? "ROUND_HALF_EVEN" : "ROUND_HALF_AWAY_FROM_ZERO"));
+bool snowflake_round_mode(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
+Result<ExprPtr> round_mode_for_target(Call& c) {
+  const RoundMode mode = round_mode(c);
+  const NumericClass k = numeric_class_of(*c.arg(1));
+  const bool exact = k == NumericClass::Decimal || k == NumericClass::Integer;
+  if (mode == RoundMode::HalfAwayFromZero && exact) return fn("ROUND", c.take(1), c.take(2));
+  if (mode == RoundMode::HalfToEven && kHiveFamily.contains(c.target())) return fn("BROUND", c.take(1), c.take(2));
+  if (mode == RoundMode::HalfToEven && c.target() == D::DuckDB) return fn("ROUND_EVEN", c.take(1), c.take(2));
+  return mode_kept_noted(c);
+}
+Result<ExprPtr> round_mode_for_bigquery(Call& c) {
+  const RoundMode mode = round_mode(c);
+  if (mode == RoundMode::Other) return mode_kept_noted(c);
+  return fn("ROUND", c.take(1), c.take(2), str(mode == RoundMode::HalfToEven ? "ROUND_HALF_EVEN" : "ROUND_HALF_AWAY_FROM_ZERO"));
 }
 
 // BIN, OCT and CONV of the MySQL and Hive families read their number as a 64-bit integer, a
@@ -180,8 +186,9 @@ constexpr CallRule kRules[] = {
     rename_others("TRY_DIVIDE", n_is<2>, "TRY_DIVIDE"),
     row("UNIFORM", {D::Snowflake}, uniform_from_elsewhere, uniform_for_snowflake),
     others("POWER", tsql_power_may_cut, tsql_power_of_its_base_type),
-    others("ROUND", round_with_mode, round_mode_for_target),
-    row("ROUND", {D::BigQuery}, snowflake_round_mode, round_mode_renamed),
+    kept("ROUND", {D::Snowflake, D::ClickHouse}, snowflake_round_mode),
+    row("ROUND", {D::BigQuery}, snowflake_round_mode, round_mode_for_bigquery),
+    others("ROUND", snowflake_round_mode, round_mode_for_target),
     row("BIN", {D::DuckDB}, binary_digits_from, bin_for_duckdb),
     row("OCT", {D::DuckDB}, octal_digits_from, oct_for_duckdb),
     row("CONV", {D::DuckDB}, decimal_to_digit_base, conv_for_duckdb),
