@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "ast/ast_records.h"
@@ -628,36 +629,53 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
   return unknown ? NumericClass::Unknown : NumericClass::Integer;
 }
 
-// DuckDB's names of its integer types, as TYPEOF gives them.
-constexpr std::array<std::string_view, 10> kDuckdbIntegerTypes{
-    "TINYINT", "SMALLINT", "INTEGER", "BIGINT", "HUGEINT", "UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT"};
+// The targets that tell a value's type when the query runs: the call that gives it, and the
+// names it gives the integer types.
+struct TypeTest {
+  DialectType target;
+  std::string_view call;
+  std::span<const std::string_view> integer_types;
+};
+constexpr std::string_view kDuckdbIntegerTypes[] = {"TINYINT",  "SMALLINT",  "INTEGER",  "BIGINT",  "HUGEINT",
+                                                    "UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT"};
+constexpr std::string_view kPostgresIntegerTypes[] = {"smallint", "integer", "bigint"};
+constexpr TypeTest kTypeTests[] = {{D::DuckDB, "TYPEOF", kDuckdbIntegerTypes},
+                                   {D::PostgreSQL, "PG_TYPEOF", kPostgresIntegerTypes}};
+
+const TypeTest* type_test_of(DialectType target) {
+  for (const TypeTest& test : kTypeTests)
+    if (test.target == target) return &test;
+  return nullptr;
+}
 
 // The cut average where the averaged values are integers, the plain one elsewhere, chosen by the
-// values' type, which DuckDB's TYPEOF gives of their MIN (an aggregate, as the average is).
-ExprPtr duckdb_typed_average(ExprPtr average, ExprPtr cut) {
+// values' type, which the target gives of their MIN (an aggregate, as the average is).
+ExprPtr typed_average(const TypeTest& test, ExprPtr average, ExprPtr cut) {
   AggFunc least = average->as<AggFunc>();
   least.name.reset();
   least.distinct = false;
   std::vector<ExprPtr> args;
   args.push_back(make_node(Kind::Min, std::move(least)));
   std::vector<ExprPtr> names;
-  for (std::string_view name : kDuckdbIntegerTypes) names.push_back(make_string_literal(std::string(name)));
+  for (std::string_view name : test.integer_types) names.push_back(make_string_literal(std::string(name)));
   CaseBranches branches;
-  branches.emplace_back(make_in(make_function_expr("TYPEOF", std::move(args)), std::move(names)), std::move(cut));
+  branches.emplace_back(make_in(make_function_expr(std::string(test.call), std::move(args)), std::move(names)), std::move(cut));
   return make_case(std::move(branches), std::move(average));
 }
 
 // T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
 // An average of values known to hold fractions reads alike everywhere; one of integers is cut as
 // T-SQL cuts it where the target's cut is known, and noted elsewhere; one of values whose type is
-// not known without a schema (a column) is cut by its type at run time in DuckDB, noted elsewhere.
+// not known without a schema (a column) is cut by its type at run time in DuckDB and PostgreSQL,
+// noted elsewhere.
 bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
   const auto& average = node->as<AggFunc>();
   if (!average.this_) return false;
   const NumericClass k = tsql_arithmetic_class(*average.this_);
-  if (k == NumericClass::Unknown && context.target == DialectType::DuckDB) {
+  const TypeTest* test = type_test_of(context.target);
+  if (k == NumericClass::Unknown && test) {
     ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
-    node = duckdb_typed_average(std::move(node), std::move(cut));
+    node = typed_average(*test, std::move(node), std::move(cut));
     return true;
   }
   if (k == NumericClass::Unknown) dialects::note_unsupported("T-SQL's AVG of values of unknown type");
@@ -682,7 +700,8 @@ ExprPtr* cut_average_slot(Expression& e) {
   return *slot && (*slot)->kind() == Kind::Avg ? slot : nullptr;
 }
 
-// The typed average duckdb_typed_average made: CASE WHEN TYPEOF(MIN(x)) IN (...) THEN cut ELSE AVG(x) END.
+// The typed average typed_average made: CASE WHEN TYPEOF(MIN(x)) IN (...) THEN cut ELSE AVG(x) END,
+// PG_TYPEOF for PostgreSQL.
 bool is_typed_average(Expression& e) {
   if (e.kind() != Kind::Case) return false;
   auto& test = e.as<Case>();

@@ -80,7 +80,7 @@ CASES = [
     ("clickhouse", "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id",
      [1, 2, 3, 4, 5]),
     # T-SQL's AVG of integers is an integer cut toward zero, of decimals a fraction: a column's
-    # type is asked of DuckDB at run time, and noted where no target can ask it.
+    # type is asked of DuckDB and PostgreSQL at run time, and noted where the target cannot ask it.
     ("tsql", "SELECT AVG(n) FROM vals WHERE id IN (2, 4)", -3),
     ("tsql", "SELECT AVG(x) FROM vals WHERE id IN (1, 4)", 1.5),
     ("tsql", "SELECT AVG(n + 0) FROM vals WHERE id > 9", None),
@@ -132,7 +132,7 @@ REFUSED = {
        for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
                    "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id")},
     **{("tsql", sql): {t: f"Unsupported: T-SQL's AVG of values of unknown type is not supported in "
-                          f"{t.replace('postgres', 'postgresql')}" for t in ("sqlite", "postgres", "mysql")}
+                          f"{t}" for t in ("sqlite", "mysql")}
        for sql in ("SELECT AVG(n) FROM vals WHERE id IN (2, 4)", "SELECT AVG(x) FROM vals WHERE id IN (1, 4)",
                    "SELECT AVG(n + 0) FROM vals WHERE id > 9",
                    "SELECT id, AVG(n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id")},

@@ -593,6 +593,10 @@ REFUSED = {
     },
 }
 
+# DuckDB and PostgreSQL are asked the column's type when the query runs.
+for _sql in ("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10"):
+    del REFUSED["tsql", _sql]["postgres"]
+
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.
 OPEN_FAULTS = {}
