@@ -39,11 +39,13 @@ CASES = [
     ("snowflake", "SELECT ROUND(2.25, 1, 'HALF_TO_EVEN'), ROUND(-2.5, 0, 'HALF_AWAY_FROM_ZERO'), "
      "ROUND(CAST(x AS DECIMAL(6, 2)), 0, 'half_to_even') FROM vals ORDER BY id",
      [(2.2, -3.0, r) for r in (2.0, -2.0, None, 0.0, -2.0)]),
-    # BigQuery's and Snowflake's ROUND of a double takes a tie away from zero, PostgreSQL's and
-    # MySQL's to the even neighbour.
+    # BigQuery's, Snowflake's and T-SQL's ROUND of a double takes a tie away from zero,
+    # PostgreSQL's and MySQL's to the even neighbour.
     ("snowflake", "SELECT ROUND(CAST(x AS FLOAT)), ROUND(CAST(2.5 AS FLOAT)) FROM vals ORDER BY id",
      [(r, 3.0) for r in (3.0, -3.0, None, 1.0, -2.0)]),
     ("bigquery", "SELECT ROUND(CAST(x AS FLOAT64)) FROM vals ORDER BY id", [3.0, -3.0, None, 1.0, -2.0]),
+    ("tsql", "SELECT ROUND(CAST(x AS FLOAT), 0), ROUND(2.5E0, 0) FROM vals ORDER BY id",
+     [(r, 3.0) for r in (3.0, -3.0, None, 1.0, -2.0)]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
