@@ -159,8 +159,8 @@ NOTED = [
     ("oracle", ("sqlite", "postgres", "tsql", "snowflake"), "LENGTHB(a)"),
     *[("tsql", ("sqlite", "postgres", "mysql", "oracle", "snowflake", "spark"), call)
       for call in ("CHECKSUM(a)",)],
-    # Spark's CHR reads its number modulo 256.
-    ("tsql", ("spark", "hive"), "NCHAR(65)"),
+    # Spark's CHR reads its number modulo 256, ClickHouse's char makes bytes.
+    ("tsql", ("spark", "hive", "clickhouse"), "NCHAR(65)"),
     *[(source, ("sqlite", "mysql", "oracle", "spark"), "DIFFERENCE(a, 'b')") for source in ("tsql", "redshift")],
     *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "hive"), call)
       for call in ("FIRST(a)", "LAST(a)", "LOG1P(f)", "EXPM1(f)")],

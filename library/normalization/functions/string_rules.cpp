@@ -874,6 +874,8 @@ constexpr CallRule kRules[] = {
     row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
     others("CHAR", n_is<1>, chr_call),
     row("NCHAR", kCodePointCharacterTargets, tsql_code_point, nchar_as_code_point),
+    // ClickHouse's char makes bytes, not a code point's character.
+    kept_noted("NCHAR", {D::ClickHouse}, tsql_code_point, "NCHAR"),
     row("UUID", {D::TSQL, D::Fabric}, n_is<0>, newid_call),
 
     kept("ELT", kWithElt),
