@@ -330,7 +330,9 @@ Plan snowflake_regexp_substr(const Function& f, const Pair& p) {
 // call rules write.
 Plan snowflake_regexp_substr_call(const Function& f, const Pair& p) {
   if (snowflake_to_duckdb(p) && f.args.size() <= 3) return std::nullopt;
-  if (p.s == D::Snowflake && p.t == D::PostgreSQL && f.args.size() >= 5) return op(35);
+  // Their flags have no e: its group is their sixth argument (MySQL's has none).
+  const bool without_e = p.t == D::PostgreSQL || p.t == D::Oracle || p.t == D::TSQL || p.t == D::MySQL;
+  if (p.s == D::Snowflake && without_e && f.args.size() >= 5) return op(35);
   return snowflake_regexp_substr<20>(f, p);
 }
 template <std::uint8_t to_duckdb>

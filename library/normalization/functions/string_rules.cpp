@@ -749,8 +749,10 @@ std::optional<std::int64_t> extracted_group(const Call& c) {
   return kHive.contains(c.source()) ? 1 : 0;
 }
 
-// Spark and Hive give '' where nothing matches, and NULL for a NULL text only: the extraction,
-// NULL where there is no match, or the text's empty part.
+// Spark, Hive and DuckDB give '' where nothing matches, and NULL for a NULL text only.
+bool empty_without_match(D source) { return kHive.contains(source) || source == D::DuckDB; }
+
+// The extraction, NULL where there is no match, or the text's empty part.
 ExprPtr empty_where_no_match(const Call& c, ExprPtr found, ExprPtr subject) {
   SubstringFunc empty;
   empty.this_ = std::move(subject);
@@ -763,24 +765,38 @@ ExprPtr empty_where_no_match(const Call& c, ExprPtr found, ExprPtr subject) {
 
 Result<ExprPtr> regexp_group_as_substr(Call& c, std::optional<std::int64_t> group) {
   if (!group || *group < 0) return unkept(c.context, "REGEXP_EXTRACT of a group of unknown number", std::move(c.node));
-  if (*group > 0 && c.target() != D::PostgreSQL)
-    return unkept(c.context, "REGEXP_EXTRACT of a group", std::move(c.node));
+  if (*group > 0 && c.target() == D::MySQL) return unkept(c.context, "REGEXP_EXTRACT of a group", std::move(c.node));
   ExprPtr subject = c.copy(1);
   ExprPtr found = *group == 0 ? fn("REGEXP_SUBSTR", c.take(1), c.take(2))
-                              : fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), str(""), num(*group));
-  if (!kHive.contains(c.source())) return found;
+                              : fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1),
+                                   str(c.target() == D::PostgreSQL ? "" : "c"), num(*group));
+  if (!empty_without_match(c.source())) return found;
   return empty_where_no_match(c, std::move(found), std::move(subject));
 }
 
 namespace {
 
 Result<ExprPtr> extract_as_substr(Call& c) { return regexp_group_as_substr(c, extracted_group(c)); }
+// BigQuery's third argument is a position, and Snowflake has no REGEXP_EXTRACT: the others'
+// group is REGEXP_SUBSTR's, which BigQuery's transform writes as its own.
+bool group_extract(const Call& c) { return two_or_three(c) && c.source() != D::BigQuery && c.source() != c.target(); }
 
-// The Trino family's REGEXP_EXTRACT takes Spark's and Hive's group, 0 for the whole match.
-bool hive_extract(const Call& c) { return two_or_three(c) && kHive.contains(c.source()); }
+// Where the Trino family's REGEXP_EXTRACT gives NULL, the Hive family's gives '': REGEXP_SUBSTR,
+// which gives NULL, is theirs to write.
+bool null_extract(const Call& c) { return two_or_three(c) && kTrinoFamily.contains(c.source()); }
+Result<ExprPtr> extract_as_null_substr(Call& c) {
+  const std::optional<std::int64_t> group = c.n() == 3 ? integer_value(c.arg(3)) : std::optional<std::int64_t>(0);
+  if (!group || *group < 0) return unkept(c.context, "REGEXP_EXTRACT of a group of unknown number", std::move(c.node));
+  if (*group == 0) return fn("REGEXP_SUBSTR", c.take(1), c.take(2));
+  return fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), str("c"), num(*group));
+}
+
+// The Trino family's REGEXP_EXTRACT takes the group as Spark's, Hive's and DuckDB's do, and
+// gives NULL where nothing matches.
+bool empty_extract(const Call& c) { return two_or_three(c) && empty_without_match(c.source()); }
 Result<ExprPtr> hive_extract_or_empty(Call& c) {
   ExprPtr subject = c.copy(1);
-  ExprPtr group = c.n() == 3 ? c.take(3) : num(1);
+  ExprPtr group = c.n() == 3 ? c.take(3) : num(kHive.contains(c.source()) ? 1 : 0);
   ExprPtr found = fn("REGEXP_EXTRACT", c.take(1), c.take(2), std::move(group));
   return empty_where_no_match(c, std::move(found), std::move(subject));
 }
@@ -799,7 +815,9 @@ Result<ExprPtr> replace_with_empty(Call& c) { return fn("REPLACE", c.take(1), c.
 constexpr CallRule kRules[] = {
     others("REPLACE", oracle_removal, replace_with_empty),
     row("REGEXP_EXTRACT", {D::PostgreSQL, D::MySQL}, two_or_three, extract_as_substr),
-    row("REGEXP_EXTRACT", kTrinoFamily, hive_extract, hive_extract_or_empty),
+    row("REGEXP_EXTRACT", {D::Snowflake, D::BigQuery}, group_extract, extract_as_substr),
+    row("REGEXP_EXTRACT", kTrinoFamily, empty_extract, hive_extract_or_empty),
+    row("REGEXP_EXTRACT", kHive, null_extract, extract_as_null_substr),
     kept_noted("REGEXP_EXTRACT", {D::SQLite}, nullptr, "REGEXP_EXTRACT"),
     kept_noted("REGEXP_SUBSTR", {D::SQLite}, nullptr, "REGEXP_SUBSTR"),
     row("REGEXP_REPLACE", {D::MySQL}, n_is<3>, first_match_replaced),

@@ -110,9 +110,9 @@ Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx& context) {
   return fn("ARRAY_EXTRACT", fn_list("REGEXP_EXTRACT_ALL", std::move(args)), std::move(a[3]));
 }
 
-// Snowflake's REGEXP_SUBSTR parameters on PostgreSQL, whose flags have no e: its group is
-// PostgreSQL's sixth argument, 1 under e unless another is named. Parameters other than the
-// case's and e are noted.
+// Snowflake's REGEXP_SUBSTR parameters where the target's flags have no e: its group is the
+// target's sixth argument, 1 under e unless another is named; MySQL's takes no group.
+// Parameters other than the case's and e are noted.
 Rewrite regexp_substr_for_postgres(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& a = node->as<Function>().args;
@@ -124,6 +124,11 @@ Rewrite regexp_substr_for_postgres(ExprPtr node, const Ctx& context) {
   for (const char letter : *parameters)
     if (letter != 'e') flags += letter;
   const bool extract = parameters->find('e') != std::string_view::npos;
+  if (context.target == D::MySQL && (a.size() == 6 ? !is_zero(a[5]) : extract))
+    return unkept(context, "Snowflake's REGEXP_SUBSTR of a group", std::move(node));
+  if (a.size() == 6 && context.target == D::MySQL) a.pop_back();
+  // Oracle reads '' as NULL.
+  if (flags.empty() && context.target != D::PostgreSQL) flags = "c";
   a[4] = make_string_literal(std::move(flags));
   if (a.size() == 5 && extract) a.push_back(make_number_literal(1));
   return node;
