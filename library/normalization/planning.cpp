@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
+#include "normalization/functions/regexp_references.h"
 #include "dialects/date_part_field.h"
 #include "normalization/text_patterns.h"
 #include "normalization/aggregates/aggregate_rules.h"
@@ -316,6 +317,11 @@ Plan regexp_replace_call(const Function& f, const Pair& p) {
       p.source({D::BigQuery, D::Oracle, D::MySQL, D::Spark, D::Databricks, D::Hive, D::Presto, D::Trino, D::Athena,
                 D::Redshift, D::ClickHouse}))
     return op(2);
+  // SQLite has none, which its note says.
+  if (p.source({D::PostgreSQL, D::DuckDB}) && !p.target({D::PostgreSQL, D::DuckDB, D::SQLite}) && (n == 3 || n == 4))
+    return scalar(7);
+  // The replacement's group references are written otherwise (\1 or $1).
+  if (n >= 3 && !snowflake_to_duckdb(p) && functions::replacement_references_differ(p.s, p.t)) return scalar(7);
   if (!snowflake_to_duckdb(p)) return std::nullopt;
   if (n == 5) return op(25);
   return n == 4 && !is_string_literal(f.args[3].get()) ? op(2) : std::nullopt;

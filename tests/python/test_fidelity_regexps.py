@@ -33,6 +33,14 @@ CASES = [
     # Snowflake's e parameter takes group 1, letters of either case alike under i.
     ("snowflake", "SELECT REGEXP_SUBSTR(s, 'l(l)(o)', 1, 1, 'e'), REGEXP_SUBSTR(s, 'L(L)(O)', 1, 1, 'ie', 2) "
      "FROM vals ORDER BY id", [(None, None), (None, None), (None, None), (None, None), ("l", "o")]),
+    # Spark writes a group of the replacement $1, PostgreSQL and DuckDB \1 and the whole match
+    # \& and \0; theirs replace the first match only unless told 'g', the others every one.
+    ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id",
+     [("abc", "abc"), ("", ""), (None, None), ("ab  ", "ab  "), ("Helol World", "HeLLo WorLd")]),
+    ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id",
+     [("abc", "abc"), ("", ""), (None, None), ("ab  ", "ab  "), ("HeLlo World", "Hel<lo> World")]),
+    ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id",
+     ["abc", "", None, "ab  ", "Hel<lo|o> World"]),
 ]
 
 _NO_SUBSTR = {"sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"}
@@ -49,12 +57,24 @@ REFUSED = {
      "FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
         "mysql": "Unsupported: Snowflake's REGEXP_SUBSTR of a group is not supported in mysql"},
+    ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
 }
 
-# MariaDB, standing in for MySQL 8, gives '' where REGEXP_SUBSTR finds nothing, MySQL 8 NULL.
+# What MariaDB, standing in for MySQL 8, reads otherwise: its REGEXP_SUBSTR gives '' where
+# nothing matches (MySQL 8's NULL), its REGEXP_REPLACE takes no position or occurrence and
+# writes groups \1 (MySQL 8's $1).
 ENGINE_DIFFERENCES = {
     ("spark", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_EXTRACT(s, 'l+', 0) FROM vals ORDER BY id"): {
         "mysql": "MariaDB's REGEXP_SUBSTR gives '' where nothing matches"},
+    ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id"): {
+        "mysql": "MariaDB's REGEXP_REPLACE writes groups \\1"},
+    ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id"): {
+        "mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
 }
 
 @pytest.fixture(scope="module")
@@ -69,8 +89,9 @@ def test_translations_give_the_source_value_on_every_engine(m, value_table, sour
     assert not wrong, "\n".join(wrong)
 
 
-def test_the_expected_values_are_the_source_engines_own(value_table):
-    wrong = known_values.source_engine_mismatches(value_table["duckdb"], CASES, "duckdb", exact_text=True)
+@pytest.mark.parametrize("source", ["duckdb", "postgres"])
+def test_the_expected_values_are_the_source_engines_own(value_table, source):
+    wrong = known_values.source_engine_mismatches(value_table[source], CASES, source, exact_text=True)
     assert not wrong, "\n".join(wrong)
 
 
@@ -121,6 +142,16 @@ WRITTEN = [
     # Oracle and T-SQL take the group sixth, and no e.
     ("snowflake", "oracle", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'ie')", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'i', 1)"),
     ("snowflake", "tsql", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e')", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', 1)"),
+    # A replacement's references in the target's words; a first match only where the target
+    # takes an occurrence (ClickHouse's replaceRegexpOne), or where the pattern is anchored.
+    ("postgres", "spark", r"SELECT REGEXP_REPLACE(s, '(a)', '\1$', 'g'), REGEXP_REPLACE(s, '^a', 'b')",
+     r"SELECT REGEXP_REPLACE(s, '(a)', '$1\\$'), REGEXP_REPLACE(s, '^a', 'b')"),
+    ("duckdb", "snowflake", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 1)"),
+    ("postgres", "oracle", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 1)"),
+    ("duckdb", "clickhouse", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT replaceRegexpOne(s, 'a', 'b')"),
+    ("snowflake", "trino", r"SELECT REGEXP_REPLACE(s, '(a)', '\\1$')", r"SELECT REGEXP_REPLACE(s, '(a)', '$1\$')"),
+    ("spark", "bigquery", r"SELECT REGEXP_REPLACE(s, '(a)', '$1\\$')", r"SELECT REGEXP_REPLACE(s, '(a)', '\\1$')"),
+    ("bigquery", "trino", r"SELECT REGEXP_REPLACE(s, '(a)', '<\\0>')", "SELECT REGEXP_REPLACE(s, '(a)', '<$0>')"),
     # Trino has no INITCAP: each run of the source's word characters is capitalised.
     ("postgres", "trino", "SELECT INITCAP(s)",
      r"SELECT REGEXP_REPLACE(s, '([\p{L}\p{N}])([\p{L}\p{N}]*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
@@ -147,6 +178,12 @@ NOTED = [
     ("snowflake", "spark", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", "REGEXP_SUBSTR of these parameters"),
     ("snowflake", "hive", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)", "REGEXP_SUBSTR of a later occurrence"),
     ("snowflake", "hive", "SELECT REGEXP_SUBSTR(RANDOM(), 'a')", "REGEXP_SUBSTR of an operand that may draw another value"),
+    ("postgres", "spark", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "REGEXP_REPLACE of the first match only"),
+    ("duckdb", "bigquery", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'gi')", "REGEXP_REPLACE flags"),
+    ("spark", "duckdb", "SELECT REGEXP_REPLACE(s, 'a', r)", "REGEXP_REPLACE of a replacement that is not a literal"),
+    ("spark", "postgres", "SELECT REGEXP_REPLACE(s, '(a)', '$12')", "REGEXP_REPLACE replacement of a reference of two digits"),
+    ("trino", "duckdb", "SELECT REGEXP_REPLACE(s, '(?<x>a)', '${x}')", "REGEXP_REPLACE replacement of a named reference or a lone $"),
+    ("postgres", "snowflake", r"SELECT REGEXP_REPLACE(s, 'a', '\&', 'g')", "REGEXP_REPLACE replacement of the whole match"),
 ]
 
 
