@@ -361,6 +361,8 @@ constexpr NameRule kFirstStageRules[] = {
      [](const Function& f, const Pair& p) {
        if (f.args.size() < 2 || f.args.size() > 3) return Plan{};
        if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
+       // Snowflake's matches the whole text, with its flags too.
+       if (snowflake_to_duckdb(p)) return op(26);
        return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
      }},
     {"TO_ISO8601", [](const Function& f, const Pair& p) { return !f.quoted && trino_to_duckdb(p) ? temporal(0) : std::nullopt; }},

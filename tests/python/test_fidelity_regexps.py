@@ -33,6 +33,9 @@ CASES = [
     # Snowflake's e parameter takes group 1, letters of either case alike under i.
     ("snowflake", "SELECT REGEXP_SUBSTR(s, 'l(l)(o)', 1, 1, 'e'), REGEXP_SUBSTR(s, 'L(L)(O)', 1, 1, 'ie', 2) "
      "FROM vals ORDER BY id", [(None, None), (None, None), (None, None), (None, None), ("l", "o")]),
+    # Snowflake's REGEXP_LIKE matches the whole text, with its flags too.
+    ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id",
+     [(1, 0, 0), (0, 0, 0), (None, None, None), (0, 0, 0), (0, 1, 0)]),
     # Spark writes a group of the replacement $1, PostgreSQL and DuckDB \1 and the whole match
     # \& and \0; theirs replace the first match only unless told 'g', the others every one.
     ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id",
@@ -59,6 +62,8 @@ REFUSED = {
         "mysql": "Unsupported: Snowflake's REGEXP_SUBSTR of a group is not supported in mysql"},
     ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
     ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id"): {
@@ -67,7 +72,7 @@ REFUSED = {
 
 # What MariaDB, standing in for MySQL 8, reads otherwise: its REGEXP_SUBSTR gives '' where
 # nothing matches (MySQL 8's NULL), its REGEXP_REPLACE takes no position or occurrence and
-# writes groups \1 (MySQL 8's $1).
+# writes groups \1 (MySQL 8's $1), and it has no REGEXP_LIKE.
 ENGINE_DIFFERENCES = {
     ("spark", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_EXTRACT(s, 'l+', 0) FROM vals ORDER BY id"): {
         "mysql": "MariaDB's REGEXP_SUBSTR gives '' where nothing matches"},
@@ -75,6 +80,8 @@ ENGINE_DIFFERENCES = {
         "mysql": "MariaDB's REGEXP_REPLACE writes groups \\1"},
     ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
+    ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id"): {
+        "mysql": "MariaDB has no REGEXP_LIKE"},
 }
 
 @pytest.fixture(scope="module")
