@@ -341,14 +341,20 @@ Plan snowflake_regexp_substr_call(const Function& f, const Pair& p) {
   if (p.s == D::Snowflake && without_e && f.args.size() >= 5) return op(35);
   return snowflake_regexp_substr<20>(f, p);
 }
-template <std::uint8_t to_duckdb>
-Plan snowflake_regexp_to_duckdb(const Function&, const Pair& p) { return snowflake_to_duckdb(p) ? op(to_duckdb) : std::nullopt; }
-// REGEXP_COUNT(s, p[, start]) counts alike wherever it exists; the flags after are each
-// dialect's own, Snowflake's alone carried.
+// REGEXP_COUNT(s, p[, start[, flags]]) counts alike wherever it exists; of the flags, the case's
+// alone are carried.
+// Spark's and Trino's take no more than the text and the pattern: the call rules note the rest.
 Plan regexp_count_to_duckdb(const Function& f, const Pair& p) {
   if (snowflake_to_duckdb(p)) return op(23);
   const std::size_t n = f.args.size();
-  return p.t == D::DuckDB && p.s != D::DuckDB && (n == 2 || n == 3) ? op(23) : std::nullopt;
+  if (n > 2 && p.s != p.t && (p.target({D::Spark, D::Databricks}) || kTrinoFamily.contains(p.t))) return scalar(7);
+  return p.t == D::DuckDB && p.s != D::DuckDB && n >= 2 ? op(23) : std::nullopt;
+}
+// REGEXP_INSTR(s, p[, start[, occurrence[, return option[, flags]]]]) reads alike wherever it
+// exists; DuckDB has none, Spark's third argument is a group.
+Plan regexp_instr_to_duckdb(const Function& f, const Pair& p) {
+  if (f.args.size() > 2 && p.s != p.t && p.target({D::Spark, D::Databricks})) return scalar(7);
+  return p.t == D::DuckDB && p.s != D::DuckDB ? op(24) : std::nullopt;
 }
 
 // Exasol's REGEXP_LIKE matches the whole string, as Snowflake's does; the others match a part.
@@ -403,7 +409,7 @@ constexpr NameRule kFirstStageRules[] = {
     {"REGEXP_SUBSTR", snowflake_regexp_substr_call},
     {"REGEXP_SUBSTR_ALL", snowflake_regexp_substr<22>},
     {"REGEXP_COUNT", regexp_count_to_duckdb},
-    {"REGEXP_INSTR", snowflake_regexp_to_duckdb<24>},
+    {"REGEXP_INSTR", regexp_instr_to_duckdb},
     {"REGEXP_EXTRACT_ALL", [](const Function&, const Pair& p) { return p.s == D::BigQuery && p.t == D::Snowflake ? op(27) : std::nullopt; }},
     {"_BQ_TO_HEX", always<Function, F::Scalar, 3>},
 };

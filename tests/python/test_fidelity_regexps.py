@@ -36,6 +36,11 @@ CASES = [
     # Snowflake's REGEXP_LIKE matches the whole text, with its flags too.
     ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id",
      [(1, 0, 0), (0, 0, 0), (None, None, None), (0, 0, 0), (0, 1, 0)]),
+    # REGEXP_INSTR's return option 1 is the position after the match; 0 where there is none.
+    ("oracle", "SELECT REGEXP_INSTR(s, 'l+', 1, 1, 1), REGEXP_INSTR(s, 'o', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'i') "
+     "FROM vals WHERE id = 5", [(5, 9, 3)]),
+    ("snowflake", "SELECT REGEXP_INSTR(s, 'l', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'ci') FROM vals ORDER BY id",
+     [(0, 0), (0, 0), (None, None), (0, 0), (5, 3)]),
     # Spark writes a group of the replacement $1, PostgreSQL and DuckDB \1 and the whole match
     # \& and \0; theirs replace the first match only unless told 'g', the others every one.
     ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id",
@@ -62,6 +67,13 @@ REFUSED = {
         "mysql": "Unsupported: Snowflake's REGEXP_SUBSTR of a group is not supported in mysql"},
     ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("oracle", "SELECT REGEXP_INSTR(s, 'l+', 1, 1, 1), REGEXP_INSTR(s, 'o', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'i') "
+     "FROM vals WHERE id = 5"): {
+        "sqlite": "Unsupported: REGEXP_INSTR; REGEXP_COUNT is not supported in sqlite",
+        "mysql": "Unsupported: REGEXP_COUNT is not supported in mysql"},
+    ("snowflake", "SELECT REGEXP_INSTR(s, 'l', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'ci') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_INSTR; REGEXP_COUNT is not supported in sqlite",
+        "mysql": "Unsupported: REGEXP_COUNT is not supported in mysql"},
     ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id"): {
@@ -191,6 +203,16 @@ NOTED = [
     ("spark", "postgres", "SELECT REGEXP_REPLACE(s, '(a)', '$12')", "REGEXP_REPLACE replacement of a reference of two digits"),
     ("trino", "duckdb", "SELECT REGEXP_REPLACE(s, '(?<x>a)', '${x}')", "REGEXP_REPLACE replacement of a named reference or a lone $"),
     ("postgres", "snowflake", r"SELECT REGEXP_REPLACE(s, 'a', '\&', 'g')", "REGEXP_REPLACE replacement of the whole match"),
+    # DuckDB's REGEXP_INSTR and REGEXP_COUNT are spelt out: flags other than the case's, and a
+    # group, are noted; Spark's and Trino's take no position, occurrence or flags (Spark's third
+    # argument is a group).
+    ("snowflake", "duckdb", "SELECT REGEXP_INSTR(s, 'l', 1, 1, 0, 'm')", "REGEXP_INSTR of these parameters, return option or group"),
+    ("postgres", "duckdb", "SELECT REGEXP_INSTR(s, '(l)', 1, 1, 0, 'i', 1)", "REGEXP_INSTR of these parameters, return option or group"),
+    ("oracle", "duckdb", "SELECT REGEXP_INSTR(s, 'l', 1, 1, n)", "REGEXP_INSTR of these parameters, return option or group"),
+    ("snowflake", "duckdb", "SELECT REGEXP_COUNT(s, 'l', 1, f)", "REGEXP_COUNT of these parameters"),
+    ("snowflake", "spark", "SELECT REGEXP_INSTR(s, 'l', 2)", "REGEXP_INSTR of a position, an occurrence or parameters"),
+    ("oracle", "trino", "SELECT REGEXP_COUNT(s, 'l', 2)", "REGEXP_COUNT of a position or parameters"),
+    ("snowflake", "databricks", "SELECT REGEXP_COUNT(s, 'l', 1, 'i')", "REGEXP_COUNT of a position or parameters"),
 ]
 
 
