@@ -33,6 +33,9 @@ CASES = [
     # Snowflake's e parameter takes group 1, letters of either case alike under i.
     ("snowflake", "SELECT REGEXP_SUBSTR(s, 'l(l)(o)', 1, 1, 'e'), REGEXP_SUBSTR(s, 'L(L)(O)', 1, 1, 'ie', 2) "
      "FROM vals ORDER BY id", [(None, None), (None, None), (None, None), (None, None), ("l", "o")]),
+    # BigQuery's REGEXP_EXTRACT takes a position and an occurrence, and returns the one group.
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, 'o(.)', 2, 2), REGEXP_EXTRACT(s, 'o.', 6) FROM vals ORDER BY id",
+     [(None, None), (None, None), (None, None), (None, None), ("r", "or")]),
     # Snowflake's REGEXP_LIKE matches the whole text, with its flags too.
     ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id",
      [(1, 0, 0), (0, 0, 0), (None, None, None), (0, 0, 0), (0, 1, 0)]),
@@ -67,6 +70,9 @@ REFUSED = {
         "mysql": "Unsupported: Snowflake's REGEXP_SUBSTR of a group is not supported in mysql"},
     ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, 'o(.)', 2, 2), REGEXP_EXTRACT(s, 'o.', 6) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
+        "mysql": "Unsupported: BigQuery REGEXP_EXTRACT of a group from a position is not supported in mysql"},
     ("oracle", "SELECT REGEXP_INSTR(s, 'l+', 1, 1, 1), REGEXP_INSTR(s, 'o', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'i') "
      "FROM vals WHERE id = 5"): {
         "sqlite": "Unsupported: REGEXP_INSTR; REGEXP_COUNT is not supported in sqlite",
@@ -151,6 +157,10 @@ WRITTEN = [
      r"REGEXP_SUBSTR(s, '[]()](?:a)(?P<n>b)(c)', 1, 1, 'e', 2), REGEXP_SUBSTR(s, '[[:alpha:](]+(q)')",
      r"SELECT REGEXP_EXTRACT(s, '[(]x\\(y\\)(z)', 1, 1), REGEXP_EXTRACT(s, '[]()](?:a)(?:b)(c)', 1, 1), "
      r"REGEXP_EXTRACT(s, '[[:alpha:](]+(?:q)')"),
+    ("bigquery", "spark", "SELECT REGEXP_EXTRACT(s, 'a(b)'), REGEXP_EXTRACT(s, 'ab', 2)",
+     "SELECT TRY_ELEMENT_AT(REGEXP_EXTRACT_ALL(s, 'a(b)', 1), 1), REGEXP_SUBSTR(NULLIF(SUBSTRING(s, 2), ''), 'ab')"),
+    ("bigquery", "hive", "SELECT REGEXP_EXTRACT(s, 'a(b)')",
+     "SELECT CASE WHEN s RLIKE 'a(b)' THEN REGEXP_EXTRACT(s, 'a(b)', 1) END"),
     # Snowflake has no REGEXP_EXTRACT: Spark's '' where nothing matches is kept.
     ("spark", "snowflake", "SELECT REGEXP_EXTRACT(s, 'a(b)', 0), REGEXP_EXTRACT(s, 'a(b)(c)', 2)",
      "SELECT COALESCE(REGEXP_SUBSTR(s, 'a(b)'), SUBSTRING(s, 1, 0)), "
