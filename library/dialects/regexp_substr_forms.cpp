@@ -69,16 +69,19 @@ std::optional<SubstrCall> read_call(ast::Function& call) {
   parts.group = n >= 6 ? std::move(a[5]) : make_number_literal(parameters->extract ? 1 : 0);
   parts.whole_match = is_number(*parts.group, "0");
   parts.pattern = parameters->ignore_case ? case_insensitive_pattern(std::move(a[1])) : std::move(a[1]);
-  parts.subject = n < 3 || is_number(*a[2], "1")
-                      ? std::move(a[0])
-                      : make_function_expr("NULLIF", present_args(make_function_expr("SUBSTRING", present_args(std::move(a[0]), std::move(a[2]))),
-                                                                  make_string_literal("")));
+  if (n < 3 || is_number(*a[2], "1")) {
+    parts.subject = std::move(a[0]);
+  } else {
+    ExprPtr rest = make_function_expr("SUBSTRING", present_args(std::move(a[0]), std::move(a[2])));
+    parts.subject = make_function_expr("NULLIF", present_args(std::move(rest), make_string_literal("")));
+  }
   if (n >= 4 && !is_number(*a[3], "1")) parts.occurrence = std::move(a[3]);
   return parts;
 }
 
 ExprPtr nth_of_all(std::string_view element_at, SubstrCall& p) {
-  ExprPtr all = make_function_expr("REGEXP_EXTRACT_ALL", present_args(std::move(p.subject), std::move(p.pattern), std::move(p.group)));
+  ExprPtr all =
+      make_function_expr("REGEXP_EXTRACT_ALL", present_args(std::move(p.subject), std::move(p.pattern), std::move(p.group)));
   return make_function_expr(std::string(element_at), present_args(std::move(all), std::move(p.occurrence)));
 }
 
@@ -118,7 +121,8 @@ ExprPtr hive_form(SubstrCall& p) {
   ast::RegexpFunc test;
   test.this_ = copy_node(*p.subject);
   test.pattern = copy_node(*p.pattern);
-  ExprPtr found = make_function_expr("REGEXP_EXTRACT", present_args(std::move(p.subject), std::move(p.pattern), std::move(p.group)));
+  ExprPtr found =
+      make_function_expr("REGEXP_EXTRACT", present_args(std::move(p.subject), std::move(p.pattern), std::move(p.group)));
   CaseBranches branches;
   branches.emplace_back(make_node(Kind::RegexpLike, std::move(test)), std::move(found));
   return make_case(std::move(branches), nullptr);
@@ -137,7 +141,8 @@ constexpr FormRow kForms[] = {
 }  // namespace
 
 std::optional<RegexpSubstrParameters> regexp_substr_parameters(const ast::Function& call) {
-  const auto text = call.args.size() >= 5 ? plain_string_literal_text(*call.args[4]) : std::optional<std::string_view>("");
+  const auto text =
+      call.args.size() >= 5 ? plain_string_literal_text(*call.args[4]) : std::optional<std::string_view>("");
   if (!text || text->find_first_not_of("cie") != std::string_view::npos) {
     note_unsupported("REGEXP_SUBSTR of these parameters");
     return std::nullopt;

@@ -344,12 +344,14 @@ bool initcap_for_trino(ExprPtr& node, const NormalizationContext& context) {
   if (!initcap.this_) return false;
   const std::string word(word_characters(context.source).word);
   auto part = [](Kind kind, std::int64_t group) {
-    return cased(kind, make_node(Kind::Subscript, Subscript{make_node(Kind::Identifier, make_identifier("x")), num(group)}));
+    ExprPtr x = make_node(Kind::Identifier, make_identifier("x"));
+    return cased(kind, make_node(Kind::Subscript, Subscript{std::move(x), num(group)}));
   };
   LambdaExpr each;
   each.parameters.push_back(make_identifier("x"));
   each.body = bin(Kind::Concat, part(Kind::Upper, 1), part(Kind::Lower, 2));
-  node = fn("REGEXP_REPLACE", std::move(initcap.this_), str("(" + word + ")(" + word + "*)"), make_node(Kind::Lambda, std::move(each)));
+  ExprPtr runs = str("(" + word + ")(" + word + "*)");
+  node = fn("REGEXP_REPLACE", std::move(initcap.this_), std::move(runs), make_node(Kind::Lambda, std::move(each)));
   return true;
 }
 

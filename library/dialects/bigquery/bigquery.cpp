@@ -619,7 +619,8 @@ ExprPtr regexp_substr(ast::Function& c, const CallRow&) {
   const auto pattern = plain_string_literal_text(*c.args[1]);
   const auto parameters = regexp_substr_parameters(c);
   if (!parameters) return nullptr;
-  const auto group_text = c.args.size() >= 6 ? number_literal_text(*c.args[5]) : std::optional<std::string_view>(parameters->extract ? "1" : "0");
+  const auto group_text = c.args.size() >= 6 ? number_literal_text(*c.args[5])
+                                             : std::optional<std::string_view>(parameters->extract ? "1" : "0");
   std::int64_t group = -1;
   if (group_text) std::from_chars(group_text->data(), group_text->data() + group_text->size(), group);
   const auto kept = pattern && group >= 0 ? pattern_capturing_only(*pattern, group) : std::nullopt;

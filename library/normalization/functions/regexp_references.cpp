@@ -38,7 +38,9 @@ struct Piece {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::expected<std::vector<Piece>, std::string_view> read_replacement(std::string_view text, const ReferenceWords& words) {
+using Refused = std::string_view;  // the feature to note
+
+std::expected<std::vector<Piece>, Refused> read_replacement(std::string_view text, const ReferenceWords& words) {
   auto refuse = [](std::string_view feature) { return std::unexpected(feature); };
   std::vector<Piece> pieces;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -47,7 +49,8 @@ std::expected<std::vector<Piece>, std::string_view> read_replacement(std::string
     if (c == '\\' && i + 1 >= text.size()) return refuse("REGEXP_REPLACE replacement ends in an escape");
     if (words.mark == '$' && c == '$') {
       if (!is_digit(next)) return refuse("REGEXP_REPLACE replacement of a named reference or a lone $");
-      if (i + 2 < text.size() && is_digit(text[i + 2])) return refuse("REGEXP_REPLACE replacement of a reference of two digits");
+      if (i + 2 < text.size() && is_digit(text[i + 2]))
+        return refuse("REGEXP_REPLACE replacement of a reference of two digits");
       pieces.push_back({0, next - '0'});
       ++i;
     } else if (words.mark == '$' && c == '\\') {
@@ -66,7 +69,7 @@ std::expected<std::vector<Piece>, std::string_view> read_replacement(std::string
   return pieces;
 }
 
-std::expected<std::string, std::string_view> write_replacement(const std::vector<Piece>& pieces, const ReferenceWords& words) {
+std::expected<std::string, Refused> write_replacement(const std::vector<Piece>& pieces, const ReferenceWords& words) {
   auto refuse = [](std::string_view feature) { return std::unexpected(feature); };
   std::string out;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -98,7 +101,8 @@ bool replacement_references_differ(DialectType source, DialectType target) {
   return from && to && (from->mark != to->mark || (!from->whole.empty() && from->whole != to->whole));
 }
 
-std::expected<std::string, std::string_view> replacement_for_target(std::string_view text, DialectType source, DialectType target) {
+std::expected<std::string, std::string_view> replacement_for_target(std::string_view text, DialectType source,
+                                                                    DialectType target) {
   const ReferenceWords* from = words_of(source);
   const ReferenceWords* to = words_of(target);
   if (!from || !to) return std::string(text);

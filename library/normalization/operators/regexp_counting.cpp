@@ -98,7 +98,8 @@ Rewrite regexp_instr_emulation(ExprPtr node, const Ctx& context) {
   auto matches = [&] { return fn("REGEXP_EXTRACT_ALL", copy_node(*s), copy_node(*p)); };
   ExprPtr before = total_length(fn("STRING_SPLIT_REGEX", copy_node(*s), copy_node(*p)), copy_node(*occ));
   // The matches before the one asked for, and that one too where the position after it is.
-  ExprPtr matched = total_length(matches(), after ? copy_node(*occ) : make_binary(Kind::Sub, copy_node(*occ), make_number_literal(1)));
+  ExprPtr matched_end = after ? copy_node(*occ) : make_binary(Kind::Sub, copy_node(*occ), make_number_literal(1));
+  ExprPtr matched = total_length(matches(), std::move(matched_end));
   ExprPtr position = make_binary(Kind::Add, make_binary(Kind::Add, make_number_literal(1), std::move(before)),
                                  std::move(matched));
   position = pos_is_one ? make_binary(Kind::Add, std::move(position), make_number_literal(0))
