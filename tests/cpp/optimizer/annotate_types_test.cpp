@@ -266,7 +266,9 @@ TEST(AnnotateTypes, TypesOutputColumnsAloneAsTheWholeWalkDoes) {
       const DT* want = inferred_type_of(*expected[i]);
       const DT* have = inferred_type_of(*got[i]);
       ASSERT_EQ(have != nullptr, want != nullptr) << sql << " #" << i;
-      if (want) EXPECT_EQ(*have, *want) << sql << " #" << i;
+      if (want) {
+        EXPECT_EQ(*have, *want) << sql << " #" << i;
+      }
     }
   }
   ast::ExprPtr tree = parsed("SELECT t.a FROM t JOIN u ON u.c = t.a WHERE t.a + 1 > 2 GROUP BY t.a ORDER BY t.a + 2",
