@@ -195,6 +195,14 @@ EXAMPLES = [
     # a qualified table named like a visible CTE is the table, an input beside the CTE's own
     ("WITH u AS (SELECT x AS y FROM c) SELECT u.y FROM db.u", {}, {"y": [("db", "db.u", "y", "DIRECT", "IDENTITY")]},
      [("db", "db.u"), ("db", "c")], [("ns", "out")], []),
+    # a CTE's body sees the CTEs before it, all of them in a recursive WITH, and a WITH inside
+    # a derived table is seen only there
+    ("WITH a1 AS (SELECT x FROM b1), b1 AS (SELECT x FROM t) SELECT x FROM a1", {},
+     {"x": [("db", "b1", "x", "DIRECT", "IDENTITY")]}, [("db", "b1"), ("db", "t")], [("ns", "out")], []),
+    ("WITH RECURSIVE a1 AS (SELECT x FROM b1), b1 AS (SELECT x FROM t) SELECT x FROM a1", {}, {"x": []},
+     [("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
+    ("WITH a1 AS (SELECT x FROM t) SELECT x FROM (WITH b1 AS (SELECT x FROM a1) SELECT x FROM b1) AS d JOIN b1 ON TRUE",
+     {}, {"x": []}, [("db", "b1"), ("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
     # a qualification that fails leaves each field unresolved, with its warning
     ("SELECT b FROM t GROUP BY 5", {"schema": JOINED}, {"b": []}, [("db", "t")], [("ns", "out")],
      ["W_UNRESOLVED_OUTPUT_FIELD"]),
