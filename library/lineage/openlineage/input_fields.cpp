@@ -6,6 +6,7 @@
 
 #include "generator/core/generate_entries.h"
 #include "dialects/dialect.h"
+#include "lineage/context.h"
 #include "lineage/openlineage/steps.h"
 #include "semantic/names.h"
 #include "validation/validate.h"
@@ -96,6 +97,22 @@ void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInp
     const auto& column = node->expression->as<ast::Column>();
     const std::string_view table = leaf_table(*node, column, out);
     if (!table.empty()) out.columns.push_back({table, column.name.name.view(), flag});
+  }
+  std::sort(out.columns.begin(), out.columns.end());
+  out.columns.erase(std::unique(out.columns.begin(), out.columns.end()), out.columns.end());
+}
+
+void collect_base_table_input_columns(const BaseTableOutput& output, TreeInputs& out) {
+  out.columns.clear();
+  out.unresolved.clear();
+  out.made_names.clear();
+  for (const BaseTableRead& read : output.reads) {
+    // The name a leaf of the table shows: its parts joined, viewed in place when it has one.
+    const auto& table = read.source->expression->as<ast::TableRef>();
+    const std::string_view name = table.catalog || table.schema
+                                      ? std::string_view(out.made_names.emplace_front(semantic::table_name_parts(table)))
+                                      : table.name.name.view();
+    if (!name.empty()) out.columns.push_back({name, read.column, false});
   }
   std::sort(out.columns.begin(), out.columns.end());
   out.columns.erase(std::unique(out.columns.begin(), out.columns.end()), out.columns.end());

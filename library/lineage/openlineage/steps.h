@@ -23,6 +23,10 @@ namespace trelvane::optimizer {
 class SchemaLookup;
 }
 
+namespace trelvane::lineage {
+struct BaseTableOutput;
+}
+
 namespace trelvane::lineage::openlineage {
 
 // Visits every node under `root`, each before its children and the children in child order,
@@ -157,6 +161,9 @@ struct StepWalk {
 
 // What `out` held is replaced; the columns come sorted and each once.
 void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out, StepWalk& walk);
+// The same for a projection over base-table columns alone, read without its trace's nodes: the
+// columns its trace would end in.
+void collect_base_table_input_columns(const BaseTableOutput& output, TreeInputs& out);
 bool has_virtual_leaf(const LineageNode& node);
 
 // How a projection computes its field, read from the statement as written before the
