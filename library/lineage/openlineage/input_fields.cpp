@@ -6,6 +6,7 @@
 
 #include "generator/core/generate_entries.h"
 #include "dialects/dialect.h"
+#include "core/thread_kept.h"
 #include "lineage/context.h"
 #include "lineage/openlineage/steps.h"
 #include "semantic/names.h"
@@ -29,8 +30,14 @@ std::string_view leaf_table(const LineageNode& node, const ast::Column& column, 
   return column.table ? column.table->name.view() : std::string_view();
 }
 
+// The walk's stack, kept by the thread: a statement's projections are walked one by one.
+struct AggregateWalk {
+  std::vector<const ast::Expression*> stack;
+};
+
 bool contains_aggregate(const ast::Expression& expression) {
-  return find_in_tree(expression, [](const ast::Expression& node) { return validation::is_aggregate_function(node); });
+  return find_in_tree(expression, thread_kept<AggregateWalk>().stack,
+                      [](const ast::Expression& node) { return validation::is_aggregate_function(node); });
 }
 
 const ast::Expression& looked_through(const ast::Expression& projection) {

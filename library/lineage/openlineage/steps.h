@@ -30,10 +30,11 @@ struct BaseTableOutput;
 namespace trelvane::lineage::openlineage {
 
 // Visits every node under `root`, each before its children and the children in child order,
-// until `visit` returns true; whether it did. Iterative, so depth costs no stack.
+// until `visit` returns true; whether it did. Iterative, so depth costs no stack; the caller
+// keeps the walk's stack from call to call.
 template <class F>
-bool find_in_tree(const ast::Expression& root, F&& visit) {
-  std::vector<const ast::Expression*> stack{&root};
+bool find_in_tree(const ast::Expression& root, std::vector<const ast::Expression*>& stack, F&& visit) {
+  stack.assign(1, &root);
   while (!stack.empty()) {
     const ast::Expression* node = stack.back();
     stack.pop_back();
