@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "core/thread_kept.h"
-
 #include "lineage/openlineage/steps.h"
 #include "semantic/level_walk.h"
 #include "semantic/names.h"
@@ -27,7 +26,7 @@ const ast::OptionalBox<ast::With>* with_clause(const ast::Expression& node) {
 
 // The CTE names a place sees, as dataset keys: a frame's own, then those of the frames around it.
 struct NameFrame {
-  std::span<const std::string> names;  // held by the frames' WITH
+  std::span<const std::string> names;  // viewed in the keys CteFrames keeps per WITH
   const NameFrame* up = nullptr;
   bool sees(const std::string& key) const {
     for (const NameFrame* frame = this; frame; frame = frame->up)

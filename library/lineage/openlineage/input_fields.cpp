@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <tuple>
 
-#include "generator/core/generate_entries.h"
-#include "dialects/dialect.h"
 #include "core/thread_kept.h"
+#include "dialects/dialect.h"
+#include "generator/core/generate_entries.h"
 #include "lineage/context.h"
 #include "lineage/openlineage/steps.h"
 #include "semantic/names.h"
