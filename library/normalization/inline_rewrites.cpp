@@ -1400,7 +1400,12 @@ bool bit_calls_as_operators(ExprPtr& node, const NormalizationContext& c) {
   return node->kind() != Kind::Function && apply_source_specific_rewrite(node, c);
 }
 bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
-bool literal_shift_as_value(ExprPtr& node, const NormalizationContext&) { return operators::literal_shift_as_value(node); }
+bool shift_count_for_target(ExprPtr& node, const NormalizationContext& c) {
+  const Kind kind = node->kind();
+  if (operators::shift_count_for_target(node, c.source, c.target)) return true;
+  // A negative count made the other shift, whose own rules follow.
+  return node->kind() != kind && apply_source_specific_rewrite(node, c);
+}
 bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
 bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   node = operators::duckdb_truncated_division(std::move(node));
@@ -1443,8 +1448,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Add, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Sub, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Mul, sqlite_integers_narrow, literals_as_bigint},
-    {Kind::BitwiseLeftShift, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },
-     literal_shift_as_value},
+    {Kind::BitwiseLeftShift, [](const NormalizationContext& c) { return c.source != c.target; }, shift_count_for_target},
+    {Kind::BitwiseRightShift, [](const NormalizationContext& c) { return c.source != c.target; }, shift_count_for_target},
     {Kind::BitwiseLeftShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},

@@ -74,10 +74,10 @@ def test_the_listed_values_are_the_source_engines_own(value_table, source):
     # PostgreSQL's and SQLite's operators read left to right where MySQL binds & and shifts tighter.
     ("postgres", "generic", "SELECT a | b & c, a & b << c, a # b | c, a | b # c", "SELECT (a | b) & c, (a & b) << c, a ^ b | c, (a | b) ^ c"),
     # DuckDB reads them as PostgreSQL does, ~ and || on that level too; MySQL's need their parentheses there.
-    ("sqlite", "duckdb", "SELECT a | b & c, a >> b & c, a & b | c", "SELECT a | b & c, a >> b & c, a & b | c"),
+    ("sqlite", "duckdb", "SELECT a | b & c, a >> 2 & c, a & b | c", "SELECT a | b & c, a >> 2 & c, a & b | c"),
     ("mysql", "duckdb", "SELECT 8 | 1 & 2, 5 & 4 << 1", "SELECT 8 | (1 & 2), 5 & (4 << 1)"),
     ("duckdb", "spark", "SELECT a | b & c, ~a + b", "SELECT (a | b) & c, ~(a + b)"),
-    ("postgres", "sqlite", "SELECT a | b & c << d", "SELECT a | b & c << d"),
+    ("postgres", "sqlite", "SELECT a | b & c << 2", "SELECT a | b & c << 2"),
     # T-SQL's &, ^ and | share the level of + and -.
     ("tsql", "postgres", "SELECT a | b + c, a + b & c, a & b * c, a - b | c", "SELECT (a | b) + c, a + b & c, a & b * c, a - b | c"),
     ("tsql", "spark", "SELECT a + b & c, a & b + c, a ^ b | c, a | b ^ c",

@@ -1,5 +1,6 @@
 // SQLite's integers are 64 bits wide where PostgreSQL and DuckDB type a small literal as a
 // 32-bit INT; MySQL computes bits as unsigned 64-bit numbers where the others sign them.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -192,17 +193,128 @@ std::optional<std::int64_t> folded_integer(const Expression* e) {
 
 }  // namespace
 
-bool literal_shift_as_value(ExprPtr& node) {
-  const auto& op = node->as<BinaryOp>();
-  const auto a = folded_integer(op.left.get()), b = folded_integer(op.right.get());
-  if (!a || !b) return false;
-  // SQLite's bits shifted past the 64 are lost; a negative count shifts the other way.
-  std::int64_t value = 0;
-  if (*b <= -64) value = *a < 0 ? -1 : 0;
-  else if (*b < 0) value = *a >> -*b;
-  else if (*b < 64) value = static_cast<std::int64_t>(static_cast<std::uint64_t>(*a) << *b);
-  node = make_number_literal(value);
+namespace {
+
+// How a dialect takes a shift's count: PostgreSQL masks it to the operand's width (an INT's
+// 1 << 62 is 1 << 30), SQLite shifts the other way for a negative count and loses every bit
+// past 64, the MySQL family's unsigned bits are 0 past 63 (read back through a signed cast),
+// DuckDB fails a left shift past the width or the sign bit (a 0 aside, by a count not negative) and gives 0 for such a right shift.
+enum class ShiftCounts { Masked, Reversed, Zeroed, Checked };
+struct ShiftRule {
+  DialectSet dialects;
+  ShiftCounts counts;
+  bool int_literals;  // a literal that fits 32 bits is a 32-bit INT
+};
+constexpr ShiftRule kShiftRules[] = {
+    {DialectSet{DialectType::PostgreSQL}, ShiftCounts::Masked, true},
+    {DialectSet{DialectType::SQLite}, ShiftCounts::Reversed, false},
+    {DialectSet{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB}, ShiftCounts::Zeroed, false},
+    {DialectSet{DialectType::DuckDB}, ShiftCounts::Checked, true},
+};
+
+const ShiftRule* shift_rule(DialectType d) {
+  for (const ShiftRule& rule : kShiftRules)
+    if (rule.dialects.contains(d)) return &rule;
+  return nullptr;
+}
+
+int width_of(const ShiftRule& rule, std::int64_t a) {
+  return rule.int_literals && a >= -2147483648LL && a <= 2147483647LL ? 32 : 64;
+}
+// The count every width of the dialect's integers takes alike.
+std::int64_t narrowest_width(const ShiftRule& rule) { return rule.int_literals ? 32 : 64; }
+
+std::int64_t shifted_left(std::int64_t a, std::int64_t n, int width) {
+  if (n >= width) return 0;
+  const auto bits = static_cast<std::uint64_t>(a) << n;
+  return width == 32 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)) : static_cast<std::int64_t>(bits);
+}
+std::int64_t shifted_right(std::int64_t a, std::int64_t n) { return n >= 64 ? (a < 0 ? -1 : 0) : a >> n; }
+
+// The dialect's value of a << c (or a >> c); nothing where it fails.
+std::optional<std::int64_t> shift_value(const ShiftRule& rule, bool left, std::int64_t a, std::int64_t c) {
+  const int width = width_of(rule, a);
+  switch (rule.counts) {
+    case ShiftCounts::Masked: {
+      const std::int64_t n = c & (width - 1);
+      return left ? shifted_left(a, n, width) : shifted_right(a, n);
+    }
+    case ShiftCounts::Reversed:
+      if (c < 0) left = !left, c = c <= -64 ? 64 : -c;
+      return left ? shifted_left(a, c, 64) : shifted_right(a, c);
+    case ShiftCounts::Zeroed: {
+      // The signed cast gives no negative number's right shift back.
+      if (!left && a < 0) return std::nullopt;
+      if (c < 0 || c >= 64) return 0;
+      const auto bits = static_cast<std::uint64_t>(a);
+      return static_cast<std::int64_t>(left ? bits << c : bits >> c);
+    }
+    case ShiftCounts::Checked:
+      if (!left) return c < 0 || c >= width ? 0 : a >> c;
+      if (c >= 0 && a == 0) return 0;
+      if (a < 0 || c < 0 || c >= width || (a >> (width - 1 - c)) != 0) return std::nullopt;
+      return a << c;
+  }
+  return std::nullopt;
+}
+
+constexpr std::int64_t kCountLimit = 2147483647;
+constexpr KindSet kCountArithmetic{Kind::Add, Kind::Sub, Kind::Mul};
+
+// A count of literals, summed, subtracted or multiplied (1 << 2 + 1), within 32 bits; a
+// deeper sum than any written count is left unknown rather than walked.
+std::optional<std::int64_t> count_value(const Expression* e, int depth = 0) {
+  e = e ? without_parens(e) : nullptr;
+  if (!e || depth > 32) return std::nullopt;
+  if (!kCountArithmetic.contains(e->kind())) {
+    const auto v = folded_integer(e);
+    return v && *v >= -kCountLimit && *v <= kCountLimit ? v : std::nullopt;
+  }
+  const auto a = count_value(e->as<BinaryOp>().left.get(), depth + 1);
+  const auto b = count_value(e->as<BinaryOp>().right.get(), depth + 1);
+  if (!a || !b) return std::nullopt;
+  const std::int64_t v = e->kind() == Kind::Add ? *a + *b : e->kind() == Kind::Sub ? *a - *b : *a * *b;
+  return v >= -kCountLimit && v <= kCountLimit ? std::optional(v) : std::nullopt;
+}
+
+// A shift of literals: the source's value where the target's differs.
+bool literal_shift_for_target(ExprPtr& node, const ShiftRule& source, const ShiftRule& target, std::int64_t a,
+                              std::int64_t c) {
+  const bool left = node->kind() == Kind::BitwiseLeftShift;
+  const auto value = shift_value(source, left, a, c);
+  if (!value) {
+    dialects::note_unsupported("a shift the source fails, past its operand's width or sign bit,");
+    return false;
+  }
+  if (shift_value(target, left, a, c) == value) return false;
+  node = make_number_literal(*value);
   return true;
+}
+
+}  // namespace
+
+bool shift_count_for_target(ExprPtr& node, DialectType source_dialect, DialectType target_dialect) {
+  const ShiftRule* source = shift_rule(source_dialect);
+  const ShiftRule* target = shift_rule(target_dialect);
+  // The MySQL family's own shifts go through its unsigned bits.
+  if (!source || !target || source == target || source->counts == ShiftCounts::Zeroed) return false;
+  auto& op = node->as<BinaryOp>();
+  const auto count = count_value(op.right.get());
+  if (!count) {
+    dialects::note_unsupported("a shift by a count that may pass its operand's width");
+    return false;
+  }
+  if (const auto a = folded_integer(op.left.get())) return literal_shift_for_target(node, *source, *target, *a, *count);
+  const std::int64_t agreed = std::min(narrowest_width(*source), narrowest_width(*target));
+  if (*count >= 0 && *count < agreed) return false;
+  // SQLite's negative count is a shift the other way.
+  if (source->counts == ShiftCounts::Reversed && *count < 0 && -*count < agreed) {
+    const Kind other = node->kind() == Kind::BitwiseLeftShift ? Kind::BitwiseRightShift : Kind::BitwiseLeftShift;
+    node = make_binary(other, std::move(op.left), make_number_literal(-*count));
+    return false;
+  }
+  dialects::note_unsupported("a shift by a count past its operand's width");
+  return false;
 }
 
 bool bits_as_signed(ExprPtr& node) {

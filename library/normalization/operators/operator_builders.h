@@ -54,9 +54,11 @@ bool literals_as_bigint(ast::ExprPtr& node);
 // truncates integers alone and divides other numbers as / does: a // b of integers, else
 // TRUNC(a // b).
 ast::ExprPtr duckdb_truncated_division(ast::ExprPtr int_div);
-// A left shift of literals as SQLite's 64-bit value, for a target that fails where the shift
-// passes the sign bit (DuckDB's 1 << 63): whether it was one.
-bool literal_shift_as_value(ast::ExprPtr& node);
+// A shift whose count the source and the target take apart (PostgreSQL masks it to the
+// operand's width, SQLite reverses a negative one, DuckDB fails past the width): a shift of
+// literals as the source's value, SQLite's negative count as the other shift, and a count
+// that may lie past the width noted: whether it became a value.
+bool shift_count_for_target(ast::ExprPtr& node, DialectType source, DialectType target);
 // A bitwise result cast to a signed BIGINT for the MySQL family, whose bits are unsigned; a
 // right shift of a number that may be negative is noted.
 bool bits_as_signed(ast::ExprPtr& node);
