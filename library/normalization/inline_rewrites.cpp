@@ -1193,6 +1193,16 @@ bool truth_values_leave_numbers(const NormalizationContext& c) {
 bool mysql_operands_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
 }
+// SQLite and MySQL read a text as a number in a numeric call, each its own way.
+bool numeric_text_leaves(const NormalizationContext& c) {
+  const DialectSet lenient = kMysqlSources | DialectSet{D::SQLite};
+  const bool family = kMysqlSources.contains(c.source) && kMysqlSources.contains(c.target);
+  return lenient.contains(c.source) && c.source != c.target && !family &&
+         (lenient.contains(c.target) || kStrictOperandTargets.contains(c.target));
+}
+bool numeric_call_text_as_number(ExprPtr& node, const NormalizationContext& c) {
+  return operators::numeric_call_text_as_number(node, c.source == D::SQLite);
+}
 bool sqlite_integers_narrow(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift, D::DuckDB}.contains(c.target);
 }
@@ -1428,6 +1438,10 @@ bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
 }
 
 constexpr InlineRule kSourceRules[] = {
+    {Kind::Abs, numeric_text_leaves, numeric_call_text_as_number},
+    {Kind::Ceil, numeric_text_leaves, numeric_call_text_as_number},
+    {Kind::Floor, numeric_text_leaves, numeric_call_text_as_number},
+    {Kind::Function, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Add, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Sub, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Mul, truth_values_leave_numbers, truth_values_as_numbers},

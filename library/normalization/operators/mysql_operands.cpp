@@ -88,6 +88,44 @@ bool texts_as_numbers_or_dates(ExprPtr& node) {
   return false;
 }
 
+namespace {
+
+// The operand a numeric call reads as a number: ABS, CEIL and FLOOR hold it as their own,
+// SIGN and ROUND as their first argument.
+ExprPtr* numeric_operand(Expression& e) {
+  switch (e.kind()) {
+    case Kind::Abs: return &e.as<UnaryFunc>().this_;
+    case Kind::Ceil: return &e.as<CeilFunc>().this_;
+    case Kind::Floor: return &e.as<FloorFunc>().this_;
+    default: break;
+  }
+  const bool named = is_function_named(e, "SIGN") || is_function_named(e, "ROUND");
+  auto& args = e.as<Function>().args;
+  return named && !args.empty() ? &args.front() : nullptr;
+}
+
+}  // namespace
+
+// A text read as a number, which both read as a DOUBLE (the target's ROUND of one then keeps
+// the source's ties); one that is no number (SIGN('a')) is MySQL's 0 but SQLite's NULL or 0 by
+// the call, a failure elsewhere.
+bool numeric_call_text_as_number(ExprPtr& node, bool sqlite_source) {
+  ExprPtr* operand = numeric_operand(*node);
+  const auto text = operand && *operand ? string_kind_literal_text(**operand) : std::nullopt;
+  if (!text) return false;
+  // SQLite's ROUND of a double takes a tie away from zero, which a text hides from its rewrite.
+  if (sqlite_source && is_function_named(*node, "ROUND")) {
+    dialects::note_unsupported("SQLite ROUND of a text, whose tie it takes away from zero,");
+    return false;
+  }
+  if (!reads_as_number(*text)) {
+    dialects::note_unsupported("a numeric call of a text that is no number");
+    return false;
+  }
+  *operand = make_cast(std::move(*operand), double_type());
+  return false;
+}
+
 // MySQL's XOR reads its operands as truth values: a number is true unless 0.
 bool xor_operands_as_truth_values(ExprPtr& node) {
   auto& x = node->as<Xor>();

@@ -46,6 +46,9 @@ bool hive_text_arithmetic_noted(ast::ExprPtr& node);
 bool truth_values_as_numbers(ast::ExprPtr& node);
 bool texts_as_numbers_or_dates(ast::ExprPtr& node);
 bool xor_operands_as_truth_values(ast::ExprPtr& node);
+// A text literal read as a number by ABS, CEIL, FLOOR, SIGN or ROUND of SQLite or MySQL: cast to
+// DOUBLE; one that is no number, and SQLite's ROUND of a text, noted (false).
+bool numeric_call_text_as_number(ast::ExprPtr& node, bool sqlite_source);
 
 // SQLite's 64-bit integers where an integer literal would be a 32-bit INT: the left operand
 // of a shift, and of a sum, difference or product of two literals, cast to BIGINT (false).
