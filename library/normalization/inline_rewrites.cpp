@@ -1636,7 +1636,8 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
         node = make_function_expr("TIMESTAMP", std::move(args));
         return true;
       }
-      return cast_to(custom_type("DATETIME"));
+      // DATETIME alone keeps no fraction of the second.
+      return cast_to(custom_type(text_fraction_places(text) == 0 ? "DATETIME" : "DATETIME(6)"));
     case D::BigQuery:
     case D::StarRocks: return cast_to(custom_type("DATETIME"));
     case D::Snowflake:

@@ -232,6 +232,19 @@ CASES = [
     ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '1969-12-31 23:59:59.5'), UNIX_DATE(DATE '1969-12-31')", [(-1, -1)]),
     ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '2024-02-29 13:05:09.257'), UNIX_MICROS(TIMESTAMP '1969-12-31 23:59:59.5')",
      [(1709211909257, -500000)]),
+    # The counts are floored: a microsecond before a boundary, before 1970 and after it, and at
+    # the ends of the range, where a double has lost the last microseconds.
+    ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999'), "
+                 "UNIX_MILLIS(TIMESTAMP '2024-01-01 00:00:00.000999'), "
+                 "UNIX_MILLIS(TIMESTAMP '0001-01-01 00:00:00.000999')",
+     [(-1, 1704067200000, -62135596800000)]),
+    ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '0001-01-01 00:00:00.999999'), "
+                 "UNIX_SECONDS(TIMESTAMP '9999-12-31 23:59:59.999999')",
+     [(-62135596800, 253402300799)]),
+    ("snowflake", "SELECT DATE_PART(EPOCH_MILLISECOND, '1969-12-31 23:59:59.999999'::TIMESTAMP), "
+                  "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)",
+     [(-1, 253402300799)]),
+    ("spark", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999')", -1),
     ("bigquery", "SELECT CAST(DATE_FROM_UNIX_DATE(19782) AS STRING), CAST(DATE_FROM_UNIX_DATE(-1) AS STRING)",
      [("2024-02-29", "1969-12-31")]),
     ("spark", "SELECT UNIX_SECONDS(ts), UNIX_DATE(d) FROM days ORDER BY d",
@@ -362,6 +375,18 @@ REFUSED = {
     ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '2024-02-29 13:05:09.257'), UNIX_MICROS(TIMESTAMP '1969-12-31 23:59:59.5')"): {
         "sqlite": "Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in sqlite",
     },
+    ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999'), "
+                 "UNIX_MILLIS(TIMESTAMP '2024-01-01 00:00:00.000999'), "
+                 "UNIX_MILLIS(TIMESTAMP '0001-01-01 00:00:00.000999')"): {
+        "sqlite": "Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in sqlite",
+    },
+    ("snowflake", "SELECT DATE_PART(EPOCH_MILLISECOND, '1969-12-31 23:59:59.999999'::TIMESTAMP), "
+                  "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)"): {
+        "sqlite": "Unsupported: the epoch milliseconds of a date and time is not supported in sqlite",
+    },
+    ("spark", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999')"): {
+        "sqlite": "Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in sqlite",
+    },
     ("tsql", "SELECT DATETIME2FROMPARTS(2024, 2, 29, 13, 5, 9, 25, 2)"): {
         "sqlite": "Unsupported: MAKE_TIMESTAMP of seconds that may hold a fraction is not supported in sqlite",
     },
@@ -485,7 +510,11 @@ REFUSED = {
 # Faults not mended yet: the target is given text it cannot run, or that gives another value.
 # They are listed so that each is seen; one that comes to give its value fails the test until
 # it is taken off the list.
-OPEN_FAULTS = {}
+OPEN_FAULTS = {
+    # SQLite reads a text's fraction of the second rounded to the millisecond.
+    ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '0001-01-01 00:00:00.999999'), "
+                 "UNIX_SECONDS(TIMESTAMP '9999-12-31 23:59:59.999999')"): {"sqlite": "rounds to the millisecond"},
+}
 
 
 @pytest.fixture(scope="module")
