@@ -25,6 +25,21 @@ DAY_TABLE = rows_table(
     [(d, datetime.datetime.combine(d, datetime.time(13, 5, 9))) for d in DAYS])
 
 
+# BigQuery's parses by a format and the kind of value each gives.
+PARSES = [
+    ("SELECT PARSE_DATETIME('%Y-%m-%d %H:%M:%S', '2024-02-29 13:05:09')", "2024-02-29 13:05:09"),
+    ("SELECT PARSE_DATETIME('%d %B %Y %I:%M %p', '29 February 2024 01:05 PM')", "2024-02-29 13:05:00"),
+    ("SELECT PARSE_DATETIME('%H:%M', '13:05')", "1970-01-01 13:05:00"),
+    ("SELECT PARSE_DATETIME('%d/%m %H', '28/02 13')", "1970-02-28 13:00:00"),
+    ("SELECT PARSE_TIMESTAMP('%Y-%m-%d', '2024-02-29')", "2024-02-29"),
+    ("SELECT PARSE_TIMESTAMP('%F %T', '2024-02-29 13:05:09')", "2024-02-29 13:05:09"),
+    ("SELECT PARSE_DATE('%d/%m/%Y', '29/02/2024')", "2024-02-29"),
+    ("SELECT PARSE_DATE('%m/%Y', '02/2024')", "2024-02-01"),
+    ("SELECT CAST(PARSE_TIME('%H:%M', '13:05') AS STRING)", "13:05:00"),
+    ("SELECT CAST(PARSE_TIME('%I:%M:%S %p', '01:05:09 PM') AS STRING)", "13:05:09"),
+]
+
+
 # (source, SQL, expected value, or the column or rows of values over `days` ordered by d). A
 # DATE is also cast to text in the source, so that a DATE turned into a timestamp on the way
 # shows.
@@ -245,6 +260,8 @@ CASES = [
                   "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)",
      [(-1, 253402300799)]),
     ("spark", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999')", -1),
+    # BigQuery parses by a format, a field it does not name taken from 1970-01-01.
+    *[("bigquery", sql, value) for sql, value in PARSES],
     ("bigquery", "SELECT CAST(DATE_FROM_UNIX_DATE(19782) AS STRING), CAST(DATE_FROM_UNIX_DATE(-1) AS STRING)",
      [("2024-02-29", "1969-12-31")]),
     ("spark", "SELECT UNIX_SECONDS(ts), UNIX_DATE(d) FROM days ORDER BY d",
@@ -498,6 +515,8 @@ REFUSED = {
                          ("SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "timestamp"))},
+    **{("bigquery", sql): {"sqlite": "Generation error: parsing a {} by a format is not supported in sqlite".format(
+        "date" if "PARSE_DATE(" in sql else "timestamp")} for sql, _ in PARSES},
     **{("spark", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
        for sql, kind in (("SELECT TO_TIMESTAMP('29/02/2024 13:05', 'dd/MM/yyyy HH:mm')", "timestamp"),
                          ("SELECT TO_DATE('29.02.2024', 'dd.MM.yyyy')", "date"))},

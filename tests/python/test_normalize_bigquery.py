@@ -158,6 +158,29 @@ CALLS = [
      '!Unsupported: MAKE_INTERVAL of a part of another name is not supported in spark', 'raise'),
     ('bigquery', 'postgres', "SELECT PARSE_DATE('%F', s), PARSE_DATETIME('%d/%m/%Y %T', s)",
      "SELECT TO_DATE(s, 'YYYY-MM-DD'), CAST(TO_TIMESTAMP(s, 'DD/MM/YYYY HH24:MI:SS') AS TIMESTAMP)"),
+    # T-SQL parses by CONVERT's numbered styles; a format without one is noted.
+    ('bigquery', 'tsql', "SELECT PARSE_DATETIME('%F %T', s), PARSE_TIMESTAMP('%Y-%m-%d', s), PARSE_DATE('%Y%m%d', s), "
+                         "PARSE_TIME('%H:%M:%S', s)",
+     "SELECT CONVERT(DATETIME2, s, 120), CONVERT(DATETIME2, s, 23), CONVERT(DATE, s, 112), "
+     "CAST(CONVERT(DATETIME2, s, 108) AS TIME)"),
+    ('bigquery', 'fabric', "SELECT PARSE_DATETIME('%d %B %Y', s)",
+     "!Unsupported: parsing with the format '%d %B %Y', which CONVERT has no style for, is not supported in fabric",
+     'raise'),
+    # STR_TO_DATE gives a DATE for a format without a time of day, and zero for a field it does
+    # not name.
+    ('bigquery', 'mysql', "SELECT PARSE_DATETIME('%d/%m/%Y %I:%M %p', s), PARSE_TIMESTAMP('%F', s), PARSE_DATE('%m/%Y', s), "
+                          "PARSE_TIME('%H:%M', s)",
+     "SELECT STR_TO_DATE(s, '%d/%m/%Y %I:%i %p'), TIMESTAMP(STR_TO_DATE(s, '%Y-%m-%d')), "
+     "STR_TO_DATE(CONCAT('01 ', s), '%d %m/%Y'), CAST(STR_TO_DATE(s, '%H:%i') AS TIME)"),
+    ('bigquery', 'postgres', "SELECT PARSE_DATETIME('%H:%M', s), PARSE_TIMESTAMP('%F %T', s), PARSE_TIME('%H:%M', s)",
+     "SELECT CAST(TO_TIMESTAMP(CONCAT('1970 01 01 ', s), 'YYYY MM DD HH24:MI') AS TIMESTAMP), "
+     "CAST(TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS') AS TIMESTAMP), CAST(TO_TIMESTAMP(s, 'HH24:MI') AS TIME)"),
+    *[('bigquery', target, sql, f"!Unsupported: {note} is not supported in {name}", 'raise')
+      for target, name in (('postgres', 'postgresql'), ('mysql', 'mysql'), ('tsql', 'tsql'))
+      for sql, note in (("SELECT PARSE_DATETIME(f, s)", "BigQuery parsing by a format that is not a literal"),
+                        ("SELECT PARSE_TIMESTAMP('%F %T%z', s)", "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"),
+                        ("SELECT PARSE_TIMESTAMP('%F %T', s, 'Asia/Tokyo')",
+                         "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"))],
     ('bigquery', 'snowflake', 'SELECT MAKE_INTERVAL(year => 1, day => 2)',
      "SELECT INTERVAL '1 year, 2 day'"),
     ('bigquery', 'bigquery', 'SELECT MAKE_INTERVAL(year => 1, day => 2, hour => 3)',
