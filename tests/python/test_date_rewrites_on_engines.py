@@ -260,6 +260,11 @@ CASES = [
                   "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)",
      [(-1, 253402300799)]),
     ("spark", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999')", -1),
+    # BigQuery's DATETIME of its parts and of a date and a time of day.
+    ("bigquery", "SELECT DATETIME(2024, 2, 29, 13, 5, 9)", "2024-02-29 13:05:09"),
+    ("bigquery", "SELECT DATETIME(DATE '2024-02-29', TIME '13:05:09')", "2024-02-29 13:05:09"),
+    ("bigquery", "SELECT DATETIME(d, CAST('23:59:59' AS TIME)) FROM days ORDER BY d",
+     ["2020-12-31 23:59:59", "2021-01-03 23:59:59", "2024-01-31 23:59:59", "2024-02-29 23:59:59"]),
     # BigQuery parses by a format, a field it does not name taken from 1970-01-01.
     *[("bigquery", sql, value) for sql, value in PARSES],
     ("bigquery", "SELECT CAST(DATE_FROM_UNIX_DATE(19782) AS STRING), CAST(DATE_FROM_UNIX_DATE(-1) AS STRING)",
@@ -400,6 +405,10 @@ REFUSED = {
     ("snowflake", "SELECT DATE_PART(EPOCH_MILLISECOND, '1969-12-31 23:59:59.999999'::TIMESTAMP), "
                   "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)"): {
         "sqlite": "Unsupported: the epoch milliseconds of a date and time is not supported in sqlite",
+    },
+    # SQLite's time of day is a text, which DATETIME's second argument reads as a zone.
+    ("bigquery", "SELECT DATETIME(DATE '2024-02-29', TIME '13:05:09')"): {
+        "sqlite": "Unsupported: AT TIME ZONE a zone other than UTC is not supported in sqlite",
     },
     ("spark", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999')"): {
         "sqlite": "Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in sqlite",

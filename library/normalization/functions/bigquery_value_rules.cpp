@@ -64,6 +64,26 @@ Result<ExprPtr> time_call(Call& c) {
   }
 }
 
+ExprPtr concat_operator(ExprPtr left, ExprPtr right) {
+  BinaryOp op;
+  op.left = std::move(left);
+  op.right = std::move(right);
+  return make_node(Kind::Concat, std::move(op));
+}
+// The time of day on the date. MySQL's + adds them as numbers, and T-SQL adds no TIME to a
+// DATE: MySQL's TIMESTAMP(date, time) adds it, T-SQL's days are added to the time on 1900-01-01.
+ExprPtr date_and_time(D target, ExprPtr value, ExprPtr time) {
+  // SQLite's CAST to DATE makes the text a number.
+  if (target == D::SQLite) return fn("DATETIME", concat_operator(concat_operator(fn("DATE", std::move(value)), str(" ")), std::move(time)));
+  ExprPtr date = cast_to(std::move(value), DataType{DataType::Date{}});
+  if (kMySqlFamily.contains(target)) return fn("TIMESTAMP", std::move(date), std::move(time));
+  if (target == D::TSQL || target == D::Fabric) {
+    ExprPtr days = fn("DATEDIFF", identifier("DAY"), str("1900-01-01"), std::move(date));
+    return fn("DATEADD", identifier("DAY"), std::move(days), cast_to(std::move(time), timestamp_type()));
+  }
+  return cast_to(bin(Kind::Add, std::move(date), std::move(time)), timestamp_type());
+}
+
 // DATETIME(date, time), DATETIME(timestamp, zone), DATETIME(parts...).
 Result<ExprPtr> datetime_call(Call& c) {
   if (c.target() == D::BigQuery) {
@@ -80,14 +100,16 @@ Result<ExprPtr> datetime_call(Call& c) {
     const Expression* second = c.arg(2);
     if (auto text = time_literal_text(second)) {
       ExprPtr time = cast_to(str(std::string(*text)), time_type());
-      return cast_to(bin(Kind::Add, cast_to(c.take(1), DataType{DataType::Date{}}), std::move(time)), timestamp_type());
+      return date_and_time(c.target(), c.take(1), std::move(time));
     }
-    if (is_time_cast(second))
-      return cast_to(bin(Kind::Add, cast_to(c.take(1), DataType{DataType::Date{}}), c.take(2)), timestamp_type());
+    // SQLite's time of day is the text of its TIME().
+    const bool sqlite_time = c.target() == D::SQLite && second && is_function_named(*second, "TIME");
+    if (is_time_cast(second) || sqlite_time) return date_and_time(c.target(), c.take(1), c.take(2));
     ExprPtr zoned = cast_to(at_time_zone(cast_to(c.take(1), timestamp_tz()), c.take(2)), timestamp_type());
     if (is_plain_string(second)) return zoned;
     return unkept(c.context, "BigQuery DATETIME of a value that may be a time or a time zone", std::move(zoned));
   }
+  if (c.n() == 6) return timestamp_from_whole_parts(c, "BigQuery DATETIME");
   if (c.n() >= 3 && c.target() == D::Snowflake) return fn_list("TIMESTAMP_FROM_PARTS", c.take_all());
   return fn_list("DATETIME", c.take_all());
 }
@@ -185,12 +207,6 @@ bool names_year(std::string_view format) {
   for (std::string_view token : {"%Y", "%y", "%G", "%C", "%F", "%D", "%x", "%c"})
     if (format.find(token) != std::string_view::npos) return true;
   return false;
-}
-ExprPtr concat_operator(ExprPtr left, ExprPtr right) {
-  BinaryOp op;
-  op.left = std::move(left);
-  op.right = std::move(right);
-  return make_node(Kind::Concat, std::move(op));
 }
 ExprPtr duckdb_parse(ExprPtr format, ExprPtr text) {
   ExprPtr f = converted(std::move(format), kExpandStrftimeShorthands);
