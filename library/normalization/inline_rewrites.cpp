@@ -31,6 +31,7 @@
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "normalization/temporal/classification.h"
 #include "traversal/uncommented.h"
 
@@ -1316,6 +1317,30 @@ bool bit_calls_as_operators(ExprPtr& node, const NormalizationContext& c) {
 bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
 bool literal_shift_as_value(ExprPtr& node, const NormalizationContext&) { return operators::literal_shift_as_value(node); }
 bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+// The sources whose step of a DATE by days or more gives a DATE, written bare where PostgreSQL's
+// and DuckDB's sum of a date and an interval is a timestamp; a step of a known DATE is cast back
+// by its own rule.
+constexpr DialectSet kDateStepsKeepDates{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks, D::TSQL,
+                                         D::Fabric, D::Snowflake,  D::Trino,  D::Presto, D::Athena};
+bool date_steps_reach_timestamp_sums(const NormalizationContext& c) {
+  return kDateStepsKeepDates.contains(c.source) && (kPostgresDescendants.contains(c.target) || c.target == D::DuckDB);
+}
+bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
+  constexpr std::uint8_t kDayUnit = 7;
+  const auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  const Expression* value = op.left.get();
+  const Expression* amount = op.right.get();
+  if (node->kind() == Kind::Add && amount->kind() != Kind::Interval) std::swap(value, amount);
+  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return false;
+  const auto step = single_unit_interval(*amount);
+  if (!step || step->unit > kDayUnit || temporal_class_of(*value) != TemporalClass::Unknown ||
+      plain_string_literal_text(*value))
+    return false;
+  dialects::note_unsupported("a step by days or more of a value of unknown type, which the target's sum makes a timestamp "
+                             "where it is a DATE,");
+  return false;
+}
 bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   node = operators::duckdb_truncated_division(std::move(node));
   return node->kind() != Kind::IntDiv;
@@ -1383,6 +1408,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseXorAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
     {Kind::WindowFunction, unsigned_bits_leave_mysql, window_inside_unsigned_bit_aggregate},
     {Kind::AnyValue, any_value_lacked, any_value_as_min},
+    {Kind::Add, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
+    {Kind::Sub, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},

@@ -260,6 +260,12 @@ CASES = [
                   "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)",
      [(-1, 253402300799)]),
     ("spark", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999')", -1),
+    # A DATE moved by days or more stays a DATE, shown as text; a column's type is not known.
+    ("snowflake", "SELECT CAST(DATEADD(day, 1, '2024-02-28'::DATE) AS VARCHAR)", "2024-02-29"),
+    ("tsql", "SELECT CAST(DATEADD(month, 1, CAST('2024-01-31' AS DATE)) AS VARCHAR(30))", "2024-02-29"),
+    ("trino", "SELECT CAST(DATE_ADD('day', 1, DATE '2024-02-28') AS VARCHAR)", "2024-02-29"),
+    ("mysql", "SELECT CAST(DATE_ADD(d, INTERVAL 1 DAY) AS CHAR) FROM days ORDER BY d",
+     ["2021-01-01", "2021-01-04", "2024-02-01", "2024-03-01"]),
     # BigQuery's DATETIME of its parts and of a date and a time of day.
     ("bigquery", "SELECT DATETIME(2024, 2, 29, 13, 5, 9)", "2024-02-29 13:05:09"),
     ("bigquery", "SELECT DATETIME(DATE '2024-02-29', TIME '13:05:09')", "2024-02-29 13:05:09"),
@@ -406,6 +412,13 @@ REFUSED = {
                   "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)"): {
         "sqlite": "Unsupported: the epoch milliseconds of a date and time is not supported in sqlite",
     },
+    **{(source, sql): {
+        target: "Unsupported: a step by days or more of a value of unknown type, which the target's sum makes a "
+                f"timestamp where it is a DATE, is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))}
+       for source, sql in (("mysql", "SELECT CAST(DATE_ADD(d, INTERVAL 1 DAY) AS CHAR) FROM days ORDER BY d"),
+                           ("snowflake", "SELECT DATEADD(month, 1, d) FROM days ORDER BY d"),
+                           ("tsql", "SELECT DATEADD(month, 1, d) FROM days ORDER BY d"))},
     # SQLite's time of day is a text, which DATETIME's second argument reads as a zone.
     ("bigquery", "SELECT DATETIME(DATE '2024-02-29', TIME '13:05:09')"): {
         "sqlite": "Unsupported: AT TIME ZONE a zone other than UTC is not supported in sqlite",
