@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
@@ -79,7 +80,10 @@ DataType float_to_custom_float(DataType type, const NormalizationContext&) {
 DataType source_type_name(DataType type, const NormalizationContext&) {
   return normalize_bigquery_type_name(std::move(type));
 }
+// A column of seven places holds what the target's type of six at most rounds.
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
+  if (context.column_type && tsql_seven_places(type) && timestamp_places(context.target).most < 7)
+    dialects::note_unsupported("a T-SQL column's seventh place of the second, which the target's type drops,");
   return normalize_tsql_type_name(std::move(type), context.target);
 }
 DataType numeric_width(DataType type, const NormalizationContext& context) {

@@ -140,6 +140,15 @@ DataType normalize_bigquery_type_name(DataType type) {
   return type;
 }
 
+bool tsql_seven_places(const DataType& type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return false;
+  const std::string lower = ascii_lowercase(custom->name);
+  if (lower == "datetime2" || lower == "datetimeoffset") return true;
+  return (lower.starts_with("datetime2(") || lower.starts_with("datetimeoffset(") || lower.starts_with("time(")) &&
+         lower.ends_with("(7)");
+}
+
 DataType normalize_tsql_type_name(DataType type, D target) {
   if (const auto* custom = std::get_if<DT::Custom>(&type.v)) {
     const std::string name = custom->name;

@@ -12,6 +12,8 @@ namespace trelvane::normalization::types {
 
 ast::DataType normalize_bigquery_type_name(ast::DataType type);
 ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
+// T-SQL's DATETIME2, DATETIMEOFFSET and TIME of seven places (the default).
+bool tsql_seven_places(const ast::DataType& type);
 // The places of the second a timestamp read without them holds in the source (Snowflake's
 // nine, PostgreSQL's six) past the most the target's keeps, where it names no more (Presto's
 // three, Spark's six): the most it keeps. T-SQL's rules note their own; SQLite's text has
