@@ -279,14 +279,13 @@ Result<ExprPtr> parse_node(Call& c, ExprPtr format, ExprPtr text, Parsed parsed)
 bool format_unread(const Call& c) {
   return (postgres_target(c) || kParseNodeTargets.contains(c.target())) && !plain_string_text(c.arg(1));
 }
-Result<ExprPtr> parse_kept(Call& c) {
+ExprPtr parse_kept(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   args.resize(std::min<std::size_t>(args.size(), 3));
   return fn_list(ascii_uppercase(c.function().name), std::move(args));
 }
 Result<ExprPtr> parse_by_unread_format(Call& c) {
-  auto kept = parse_kept(c);
-  return unkept(c.context, "BigQuery parsing by a format that is not a literal", std::move(*kept));
+  return unkept(c.context, "BigQuery parsing by a format that is not a literal", parse_kept(c));
 }
 
 Result<ExprPtr> parse_date(Call& c) {
@@ -327,10 +326,7 @@ Result<ExprPtr> parse_timestamp(Call& c) {
     return parsed;
   }
   if (!postgres_target(c) && !kParseNodeTargets.contains(c.target())) return parse_kept(c);
-  if (reads_offset(c)) {
-    auto kept = parse_kept(c);
-    return unkept(c.context, "BigQuery PARSE_TIMESTAMP of an offset or in a time zone", std::move(*kept));
-  }
+  if (reads_offset(c)) return unkept(c.context, "BigQuery PARSE_TIMESTAMP of an offset or in a time zone", parse_kept(c));
   return parse_datetime_as(c, "PARSE_TIMESTAMP");
 }
 // PARSE_TIME gives the time of day the format reads.

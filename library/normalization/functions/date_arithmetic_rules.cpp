@@ -200,15 +200,15 @@ ExprPtr string_literal_to_timestamp(ExprPtr d) {
 // to one, that of a value of unknown type noted.
 constexpr DialectSet kDateStepsKeepDates{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks, D::TSQL,
                                          D::Fabric, D::Snowflake,  D::Trino,  D::Presto, D::Athena};
-bool sum_may_leave_date(const Call& c, U unit) {
-  return unit <= U::Day && kDateStepsKeepDates.contains(c.source()) &&
+bool sum_may_leave_date(const Call& c, std::optional<U> unit) {
+  return unit && *unit <= U::Day && kDateStepsKeepDates.contains(c.source()) &&
          (kPostgresDescendants.contains(c.target()) || c.target() == D::DuckDB);
 }
 // A text is read as the timestamp it spells, as the rules above cast it.
 TemporalClass step_operand_class(const Expression& operand) {
   return is_plain_string(&operand) ? TemporalClass::Timestamp : temporal_class_of(operand);
 }
-Result<ExprPtr> step_kind_kept(const Call& c, TemporalClass operand, U unit, ExprPtr sum) {
+Result<ExprPtr> step_kind_kept(const Call& c, TemporalClass operand, std::optional<U> unit, ExprPtr sum) {
   if (!sum_may_leave_date(c, unit)) return sum;
   if (operand == TemporalClass::Date) return cast_to(std::move(sum), date_type());
   if (operand != TemporalClass::Unknown) return sum;
@@ -225,7 +225,7 @@ Result<ExprPtr> dateadd_postgres(Call& c) {
   const std::string unit = dateadd_unit(c);
   const TemporalClass operand = step_operand_class(*c.arg(3));
   ExprPtr sum = add_interval_text(string_literal_to_timestamp(c.take(3)), c.take(2), unit);
-  return step_kind_kept(c, operand, unit_code(unit), std::move(sum));
+  return step_kind_kept(c, operand, unit_from_name(unit), std::move(sum));
 }
 Result<ExprPtr> dateadd_mysql(Call& c) {
   DateAddFunc add;
@@ -253,7 +253,7 @@ Result<ExprPtr> dateadd_duckdb(Call& c) {
               bin(Kind::Add, fn("EPOCH_NS", cast_to(c.take(3), custom_type("TIMESTAMP_NS"))), c.take(2)));
   const TemporalClass operand = step_operand_class(*c.arg(3));
   ExprPtr sum = bin(Kind::Add, string_literal_to_timestamp(c.take(3)), interval(parenthesized_arithmetic(c.take(2)), unit_code(unit)));
-  return step_kind_kept(c, operand, unit_code(unit), std::move(sum));
+  return step_kind_kept(c, operand, unit_from_name(unit), std::move(sum));
 }
 Result<ExprPtr> dateadd_hive(Call& c) {
   const std::string unit = dateadd_unit(c);
@@ -489,7 +489,7 @@ Result<ExprPtr> three_postgres(Call& c) {
   auto a = three_args(c);
   const TemporalClass operand = step_operand_class(*a.date);
   ExprPtr sum = add_interval_text(std::move(a.date), std::move(a.amount), a.unit);
-  return step_kind_kept(c, operand, unit_code(a.unit), std::move(sum));
+  return step_kind_kept(c, operand, unit_from_name(a.unit), std::move(sum));
 }
 Result<ExprPtr> three_interval_call(Call& c) {
   auto a = three_args(c);
@@ -503,7 +503,7 @@ Result<ExprPtr> three_duckdb(Call& c) {
   auto a = three_args(c);
   const TemporalClass operand = step_operand_class(*a.date);
   ExprPtr sum = bin(Kind::Add, std::move(a.date), interval(parenthesized_arithmetic(std::move(a.amount)), unit_code(a.unit)));
-  return step_kind_kept(c, operand, unit_code(a.unit), std::move(sum));
+  return step_kind_kept(c, operand, unit_from_name(a.unit), std::move(sum));
 }
 Result<ExprPtr> three_sqlite(Call& c) {
   const bool last = unit_last(c);
