@@ -903,6 +903,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
+  if (kTsqlTargets.contains(p.t) && types::kSignedCastSources.contains(p.s) && types::whole_second_time_type(type, p.s))
+    return type_action(5);
   if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&
       types::is_postgres_short_type_name(type))
     return type_action(5);

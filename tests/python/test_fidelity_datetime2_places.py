@@ -138,6 +138,9 @@ WRITTEN = [
     # places are named within what the target's TIME takes.
     ("mysql", "fabric", "CREATE TABLE t (a DATETIME, b DATETIME(6))", "CREATE TABLE t (a DATETIME2(0), b DATETIME2(6))"),
     ("mysql", "fabric", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME2(0))"),
+    *[("mysql", target, "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3), c TIME, d TIME(2))",
+       "CREATE TABLE t (a DATETIME2(0), b DATETIME2(3), c TIME(0), d TIME(2))") for target in ("tsql", "fabric")],
+    ("doris", "tsql", "SELECT CAST(x AS DATETIME), CAST(x AS TIME)", "SELECT CAST(x AS DATETIME2(0)), CAST(x AS TIME(0))"),
     ("tsql", "fabric", "CREATE TABLE t (a DATETIME, b DATETIME2(3))", "CREATE TABLE t (a DATETIME2(6), b DATETIME2(3))"),
     *[("tsql", target, f"CREATE TABLE t (a {column})",
        f"!Unsupported: a T-SQL column's seventh place of the second, which the target's type drops, is not supported in {name}")

@@ -102,9 +102,23 @@ Executed mysql_integer_type(ExprPtr node, const NormalizationContext& context) {
   return node;
 }
 // A type, or the column types of a CREATE TABLE, in the source's own names.
+// T-SQL's and Fabric's plain DATETIME2 and TIME keep seven and six places, where a MySQL
+// value of the plain type rounds them away.
+DataType mysql_whole_seconds(DataType type, const NormalizationContext& context) {
+  const bool widened = (context.target == D::TSQL || context.target == D::Fabric) && whole_second_time_type(type, context.source);
+  return widened ? with_whole_seconds(std::move(type)) : std::move(type);
+}
 Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
-  if (kSignedCastSources.contains(context.source))
-    return node->kind() == Kind::DataType ? mysql_integer_type(std::move(node), context) : std::move(node);
+  if (kSignedCastSources.contains(context.source)) {
+    if (node->kind() == Kind::CreateTable) {
+      for (ColumnDef& column : node->as<CreateTable>().columns)
+        column.data_type = mysql_whole_seconds(std::move(column.data_type), context);
+      return node;
+    }
+    if (node->kind() != Kind::DataType) return node;
+    node->as<DataType>() = mysql_whole_seconds(std::move(node->as<DataType>()), context);
+    return mysql_integer_type(std::move(node), context);
+  }
   if (kPostgresDescendants.contains(context.source)) {
     if (node->kind() == Kind::DataType) node->as<DataType>() = normalize_postgres_type_name(std::move(node->as<DataType>()));
     return node;

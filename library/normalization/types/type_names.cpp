@@ -167,6 +167,18 @@ std::optional<std::uint32_t> source_timestamp_places_dropped(const DataType& typ
   return most;
 }
 
+bool whole_second_time_type(const DataType& type, D source) {
+  if (timestamp_places(source).plain != 0) return false;
+  const auto* stamp = std::get_if<DT::Timestamp>(&type.v);
+  const auto* time = std::get_if<DT::Time>(&type.v);
+  return (stamp && !stamp->precision && !stamp->timezone) || (time && !time->precision && !time->timezone);
+}
+DataType with_whole_seconds(DataType type) {
+  if (auto* stamp = std::get_if<DT::Timestamp>(&type.v)) stamp->precision = 0;
+  if (auto* time = std::get_if<DT::Time>(&type.v)) time->precision = 0;
+  return type;
+}
+
 DataType normalize_mysql_type_name(DataType type) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom) return type;

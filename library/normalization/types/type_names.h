@@ -30,6 +30,10 @@ inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::Singl
 inline constexpr DialectSet kSignedCastSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                                DialectType::Doris, DialectType::StarRocks};
 ast::DataType normalize_mysql_type_name(ast::DataType type);
+// A TIMESTAMP or TIME read without places from a source whose plain ones keep whole seconds
+// (the MySQL family's), which T-SQL's and Fabric's plain types would widen.
+bool whole_second_time_type(const ast::DataType& type, DialectType source);
+ast::DataType with_whole_seconds(ast::DataType type);
 // PostgreSQL's short names (INT2, INT4, INT8, FLOAT4, FLOAT8, BPCHAR) as shared types; a bare
 // BPCHAR keeps any length, as a text does.
 bool is_postgres_short_type_name(const ast::DataType& type);
