@@ -100,7 +100,10 @@ REFUSED = {
 WRITTEN = [
     # A one-argument LOG of base 10 where the target's takes its base always or is natural; the
     # edit distance under the Trino family's name.
-    *[(source, target, "SELECT LOG(y) FROM t", text) for source in ("postgres", "sqlite", "duckdb")
+    # SQLite's is NULL outside its domain.
+    *[(source, target, "SELECT LOG(y) FROM t", text if source != "sqlite" else text.replace(
+        "SELECT ", "SELECT CASE WHEN y > 0 THEN ").replace(" FROM", " END FROM"))
+      for source in ("postgres", "sqlite", "duckdb")
       for target, text in (("trino", "SELECT LOG10(y) FROM t"), ("athena", "SELECT LOG10(y) FROM t"),
                            ("snowflake", "SELECT LOG(10, y) FROM t"), ("oracle", "SELECT LOG(10, y) FROM t"),
                            ("clickhouse", "SELECT LOG10(y) FROM t"))],
