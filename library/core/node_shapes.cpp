@@ -184,4 +184,20 @@ std::optional<bool> match_flags_ignore_case(const Expression* flags) noexcept {
   return !text->empty() && text->back() == 'i';
 }
 
+std::optional<bool>* window_null_treatment(ast::Expression* call) noexcept {
+  if (!call) return nullptr;
+  switch (call->kind()) {
+    case ast::Kind::Lag:
+    case ast::Kind::Lead: return &call->as<ast::LeadLagFunc>().ignore_nulls;
+    case ast::Kind::FirstValue:
+    case ast::Kind::LastValue: return &call->as<ast::ValueFunc>().ignore_nulls;
+    case ast::Kind::NthValue: return &call->as<ast::NthValueFunc>().ignore_nulls;
+    default: return nullptr;
+  }
+}
+
+const std::optional<bool>* window_null_treatment(const ast::Expression* call) noexcept {
+  return window_null_treatment(const_cast<ast::Expression*>(call));
+}
+
 }  // namespace trelvane

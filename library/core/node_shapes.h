@@ -34,6 +34,10 @@ bool has_outer_modifiers(const ast::Subquery& s) noexcept;
 bool is_function_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;
 // PERCENTILE_CONT or PERCENTILE_DISC, typed or as a call.
 bool is_percentile_cont_or_disc(const ast::Expression& node) noexcept;
+// The IGNORE NULLS (true) or RESPECT NULLS (false) of a LAG, LEAD, FIRST_VALUE, LAST_VALUE or
+// NTH_VALUE call; null for any other node.
+std::optional<bool>* window_null_treatment(ast::Expression* call) noexcept;
+const std::optional<bool>* window_null_treatment(const ast::Expression* call) noexcept;
 // Whether `name` is one of `names` (ASCII case folded).
 bool name_in(std::string_view name, std::initializer_list<std::string_view> names) noexcept;
 

@@ -1016,8 +1016,8 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
     if (whole && p.t == D::Snowflake) return op(30);
     if (!frame && p.t != D::Snowflake) return op(31);
   }
-  if (first_or_last && call->as<ValueFunc>().ignore_nulls == false &&
-      (p.s == D::Snowflake ? p.t == D::SQLite : p.target({D::PostgreSQL, D::SQLite})))
+  const std::optional<bool>* treatment = window_null_treatment(call);
+  if (treatment && *treatment == false && (p.s == D::Snowflake ? p.t == D::SQLite : p.target({D::PostgreSQL, D::SQLite})))
     return op(14);
   return std::nullopt;
 }
