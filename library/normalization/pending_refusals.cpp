@@ -207,12 +207,6 @@ struct MissingFunction {
   std::string_view feature;
 };
 
-// Targets whose frames are ROWS and RANGE only, and those with no EXCLUDE in a frame.
-constexpr DialectSet kWithoutGroupsFrames{D::MySQL,     D::TSQL,       D::Fabric,   D::BigQuery, D::Snowflake,
-                                          D::Spark,     D::Databricks, D::Hive,     D::Redshift, D::ClickHouse};
-constexpr DialectSet kWithoutFrameExclusion{D::MySQL, D::TSQL,       D::Fabric, D::BigQuery, D::Snowflake, D::Spark,
-                                            D::Databricks, D::Hive, D::Redshift, D::ClickHouse, D::Trino, D::Presto};
-
 constexpr KindSet kDeviationKinds{Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance,
                                   Kind::VarPop, Kind::VarSamp, Kind::Function};
 constexpr MissingFunction kMissingFunctions[] = {
