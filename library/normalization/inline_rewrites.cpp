@@ -1335,6 +1335,16 @@ bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { retur
 bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
   return operators::texts_as_numbers_or_dates(node);
 }
+bool compared_truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) {
+  return operators::compared_truth_values_as_numbers(node);
+}
+// SQLite's cast of a text to REAL reads its leading number, 0 where there is none, as MySQL does.
+bool mysql_comparisons_leave(const NormalizationContext& c) {
+  return kMysqlSources.contains(c.source) && (kStrictOperandTargets.contains(c.target) || c.target == D::SQLite);
+}
+bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
+  return operators::compared_texts_as_numbers(node, c.target == D::SQLite);
+}
 
 constexpr InlineRule kSourceRules[] = {
     {Kind::Add, truth_values_leave_numbers, truth_values_as_numbers},
@@ -1387,6 +1397,20 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mod, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Eq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Neq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Lt, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Lte, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Gt, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Gte, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::NullSafeEq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Eq, mysql_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Neq, mysql_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lt, mysql_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lte, mysql_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gt, mysql_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gte, mysql_comparisons_leave, compared_texts_as_numbers},
+    {Kind::NullSafeEq, mysql_comparisons_leave, compared_texts_as_numbers},
     {Kind::Xor, mysql_operands_leave,
      [](ExprPtr& node, const NormalizationContext&) { return operators::xor_operands_as_truth_values(node); }},
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},

@@ -2,11 +2,13 @@
 // date wherever the operator asks for one; PostgreSQL and DuckDB take neither, so the operand
 // is cast to what the source read it as.
 #include <string_view>
+#include <utility>
 
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
+#include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::operators {
@@ -56,7 +58,37 @@ bool reads_as_number(std::string_view text) {
   return text.find_first_not_of(' ', i) == std::string_view::npos;
 }
 
+bool number_valued(const Expression& e) { return numeric_class_of(e) != NumericClass::Unknown; }
+
+// Arithmetic is a number in MySQL whatever its operands' types.
+bool mysql_number_valued(const Expression& e) {
+  const Expression* inner = without_parens(&e);
+  return kArithmetic.contains(inner->kind()) || inner->kind() == Kind::Neg || number_valued(*inner);
+}
+
 }  // namespace
+
+bool compared_truth_values_as_numbers(ExprPtr& node) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  if (number_valued(*op.right)) cast_truth_value(op.left);
+  if (number_valued(*op.left)) cast_truth_value(op.right);
+  return false;
+}
+
+bool compared_texts_as_numbers(ExprPtr& node, bool casts_read_prefixes) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  for (auto [text_side, other] : {std::pair{&op.left, &op.right}, std::pair{&op.right, &op.left}}) {
+    const auto text = string_kind_literal_text(**text_side);
+    if (!text || !mysql_number_valued(**other)) continue;
+    if (!casts_read_prefixes && !reads_as_number(*text))
+      dialects::note_unsupported("a comparison of a number with a text that is no number, which MySQL reads as its "
+                                 "leading number or 0,");
+    *text_side = make_cast(std::move(*text_side), double_type());
+  }
+  return false;
+}
 
 bool truth_values_as_numbers(ExprPtr& node) {
   if (kArithmetic.contains(node->kind())) {

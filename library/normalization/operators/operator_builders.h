@@ -46,6 +46,13 @@ bool hive_text_arithmetic_noted(ast::ExprPtr& node);
 bool truth_values_as_numbers(ast::ExprPtr& node);
 bool texts_as_numbers_or_dates(ast::ExprPtr& node);
 bool xor_operands_as_truth_values(ast::ExprPtr& node);
+// A comparison of a number with a truth value (cast to INT) or, from MySQL, with a text (cast
+// to DOUBLE, as MySQL compares the two): PostgreSQL and DuckDB take no truth value for a
+// number and read the text as the number's own type, SQLite orders every text after every
+// number. Where the target's cast fails on a text that is no number (`casts_read_prefixes`
+// false), the comparison is noted. The node is left in the walk (false).
+bool compared_truth_values_as_numbers(ast::ExprPtr& node);
+bool compared_texts_as_numbers(ast::ExprPtr& node, bool casts_read_prefixes);
 
 // SQLite's 64-bit integers where an integer literal would be a 32-bit INT: the left operand
 // of a shift, and of a sum, difference or product of two literals, cast to BIGINT (false).

@@ -1,0 +1,35 @@
+"""Comparisons whose operands the source reads as another type, run on the real engines: MySQL
+compares a text with a number as two doubles (its leading number, 0 where there is none),
+and MySQL and SQLite read a truth value as 1 or 0 beside a number; PostgreSQL and DuckDB take
+neither, and SQLite orders every text after every number."""
+
+from engines import known_values
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity_comparisons")
+
+_NOT_A_NUMBER = "SELECT 'abc' = 0, '3 apples' > 2, '' < 1"
+
+# (source, SQL, expected value over `vals`, whose n holds 7, -7, NULL, 0 and 3).
+CASES = [
+    ("mysql", "SELECT '10' < 9, '1' < 9, '1e1' = 10, ' 5' = 5, '2.50' = 2.5, 1 <=> '1', NULL <=> '1'",
+     [(0, 1, 1, 1, 1, 1, 0)]),
+    ("mysql", _NOT_A_NUMBER, [(1, 1, 1)]),
+    # A column's type is not known: each engine reads the text as the column's own type.
+    ("mysql", "SELECT COUNT(*) FROM vals WHERE n > '2' AND '5' > n + 1", 1),
+    ("mysql", "SELECT TRUE = 1, (1 < 2) = 1, TRUE = 2, (n > 0) = 1, 0 <> (n < 0) FROM vals ORDER BY id",
+     [(1, 1, 0, 1, 0), (1, 1, 0, 0, 1), (1, 1, 0, None, None), (1, 1, 0, 0, 0), (1, 1, 0, 1, 0)]),
+    ("sqlite", "SELECT (n > 0) = 1, 2 > (n < 0) FROM vals ORDER BY id", [(1, 1), (0, 1), (None, None), (0, 1), (1, 1)]),
+]
+
+# A cast fails on a text that is no number.
+REFUSED = {
+    ("mysql", _NOT_A_NUMBER): {
+        target: "Unsupported: a comparison of a number with a text that is no number, which MySQL reads as its leading "
+                f"number or 0, is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))},
+}
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
