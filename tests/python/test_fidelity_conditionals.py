@@ -1,6 +1,8 @@
 """Conditional and NULL-replacing calls read otherwise across dialects, run on the real
 engines: T-SQL's ISNULL gives its first operand's type, so a replacement longer than that
-text type holds is cut to it, where COALESCE would give it whole."""
+text type holds is cut to it, where COALESCE would give it whole; GREATEST and LEAST skip
+NULLs in T-SQL, Redshift and PostgreSQL (and Snowflake's _IGNORE_NULLS forms) and give NULL
+for any NULL in MySQL, Snowflake and SQLite's MAX and MIN."""
 
 import pytest
 
@@ -10,7 +12,7 @@ from engines.value_table import value_table
 VALUE_TABLE = value_table("fidelity_conditionals")
 
 # (source, SQL, expected value over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
-# 'Hello World').
+# 'Hello World' and n 7, -7, NULL, 0 and 3).
 CASES = [
     ("tsql", "SELECT ISNULL(CAST(NULL AS VARCHAR(2)), 'abc'), ISNULL(NULL, 5), ISNULL(CAST(NULL AS VARCHAR(5)), 'abc')",
      [("ab", 5, "abc")]),
@@ -20,6 +22,12 @@ CASES = [
     ("tsql", "SELECT ISNULL(CAST(NULLIF(s, s) AS VARCHAR(1)), s), COALESCE(CAST(NULLIF(s, s) AS VARCHAR(1)), s) "
              "FROM vals ORDER BY id",
      [("a", "abc"), ("", ""), (None, None), ("a", "ab  "), ("H", "Hello World")]),
+    ("tsql", "SELECT GREATEST(n, 1), LEAST(n, 1) FROM vals ORDER BY id", [(7, 1), (1, -7), (1, 1), (1, 0), (3, 1)]),
+    ("redshift", "SELECT GREATEST(n, 1, NULL), LEAST(n, NULL) FROM vals ORDER BY id",
+     [(7, 7), (1, -7), (1, None), (1, 0), (3, 3)]),
+    ("snowflake", "SELECT GREATEST_IGNORE_NULLS(n, 1), LEAST_IGNORE_NULLS(n, NULL, 2), GREATEST(n, 1) FROM vals ORDER BY id",
+     [(7, 2, 7), (1, -7, 1), (1, 2, None), (1, 0, 1), (3, 2, 3)]),
+    ("mysql", "SELECT GREATEST(n, 1), LEAST(n, 1) FROM vals ORDER BY id", [(7, 1), (1, -7), (None, None), (1, 0), (3, 1)]),
 ]
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -37,6 +45,13 @@ WRITTEN = [
      "COALESCE(a, 'abc')"),
     # CHAR pads a shorter text: it is cast even where it fits.
     ("tsql", "spark", "SELECT ISNULL(CAST(a AS CHAR(3)), 'x')", "SELECT COALESCE(CAST(a AS CHAR(3)), CAST('x' AS CHAR(3)))"),
+    ("mysql", "tsql", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
+    ("bigquery", "spark", "SELECT LEAST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LEAST(a, b) END"),
+    ("tsql", "oracle", "SELECT LEAST(a, b)", "SELECT LEAST(COALESCE(a, b), COALESCE(b, a))"),
+    ("redshift", "tsql", "SELECT LEAST(a, b)", "SELECT LEAST(a, b)"),
+    ("snowflake", "redshift", "SELECT GREATEST_IGNORE_NULLS(a, b)", "SELECT GREATEST(a, b)"),
+    ("snowflake", "bigquery", "SELECT LEAST_IGNORE_NULLS(a, b)", "SELECT LEAST(COALESCE(a, b), COALESCE(b, a))"),
+    ("snowflake", "snowflake", "SELECT GREATEST_IGNORE_NULLS(a, b)", "SELECT GREATEST_IGNORE_NULLS(a, b)"),
 ]
 
 
