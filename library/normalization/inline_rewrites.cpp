@@ -1338,12 +1338,19 @@ bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
 bool compared_truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) {
   return operators::compared_truth_values_as_numbers(node);
 }
-// SQLite's cast of a text to REAL reads its leading number, 0 where there is none, as MySQL does.
-bool mysql_comparisons_leave(const NormalizationContext& c) {
-  return kMysqlSources.contains(c.source) && (kStrictOperandTargets.contains(c.target) || c.target == D::SQLite);
+// MySQL's comparisons of texts and numbers leave for the strict targets and SQLite, every
+// other dialect's for SQLite, where a text is no number. SQLite's cast of a text to REAL reads
+// its leading number, 0 where there is none, as MySQL does.
+bool text_comparisons_leave(const NormalizationContext& c) {
+  if (kMysqlSources.contains(c.source)) return kStrictOperandTargets.contains(c.target) || c.target == D::SQLite;
+  return c.source != D::SQLite && c.target == D::SQLite;
 }
 bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
-  return operators::compared_texts_as_numbers(node, c.target == D::SQLite);
+  using operators::TextComparison;
+  const TextComparison reading = !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
+                                 : c.target == D::SQLite          ? TextComparison::MysqlLeadingNumber
+                                                                  : TextComparison::MysqlFailingCasts;
+  return operators::compared_texts_as_numbers(node, reading);
 }
 
 constexpr InlineRule kSourceRules[] = {
@@ -1404,13 +1411,15 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Gt, truth_values_leave_numbers, compared_truth_values_as_numbers},
     {Kind::Gte, truth_values_leave_numbers, compared_truth_values_as_numbers},
     {Kind::NullSafeEq, truth_values_leave_numbers, compared_truth_values_as_numbers},
-    {Kind::Eq, mysql_comparisons_leave, compared_texts_as_numbers},
-    {Kind::Neq, mysql_comparisons_leave, compared_texts_as_numbers},
-    {Kind::Lt, mysql_comparisons_leave, compared_texts_as_numbers},
-    {Kind::Lte, mysql_comparisons_leave, compared_texts_as_numbers},
-    {Kind::Gt, mysql_comparisons_leave, compared_texts_as_numbers},
-    {Kind::Gte, mysql_comparisons_leave, compared_texts_as_numbers},
-    {Kind::NullSafeEq, mysql_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Eq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Neq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lt, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lte, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gt, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gte, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::NullSafeEq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::In, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Between, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::Xor, mysql_operands_leave,
      [](ExprPtr& node, const NormalizationContext&) { return operators::xor_operands_as_truth_values(node); }},
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},

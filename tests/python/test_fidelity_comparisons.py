@@ -1,7 +1,8 @@
 """Comparisons whose operands the source reads as another type, run on the real engines: MySQL
 compares a text with a number as two doubles (its leading number, 0 where there is none),
-and MySQL and SQLite read a truth value as 1 or 0 beside a number; PostgreSQL and DuckDB take
-neither, and SQLite orders every text after every number."""
+the others read a text literal as the number's type, and MySQL and SQLite read a truth value
+as 1 or 0 beside a number; PostgreSQL and DuckDB take no truth value for a number, and SQLite
+orders every text after every number."""
 
 from engines import known_values
 from engines.value_table import value_table
@@ -15,6 +16,11 @@ CASES = [
     ("mysql", "SELECT '10' < 9, '1' < 9, '1e1' = 10, ' 5' = 5, '2.50' = 2.5, 1 <=> '1', NULL <=> '1'",
      [(0, 1, 1, 1, 1, 1, 0)]),
     ("mysql", _NOT_A_NUMBER, [(1, 1, 1)]),
+    ("mysql", "SELECT 1 IN ('1', 2), '5' BETWEEN 1 AND 10, 2 IN ('1e0', '2.0'), 3 NOT BETWEEN '1' AND '2'", [(1, 1, 1, 1)]),
+    # Elsewhere the text is read as the number's own type; SQLite compares the two as they are.
+    ("postgres", "SELECT 1 = '1', '1' < 9, n + 1 = '8', 2 IN ('2', '3') FROM vals ORDER BY id",
+     [(1, 1, 1, 1), (1, 1, 0, 1), (1, 1, None, 1), (1, 1, 0, 1), (1, 1, 0, 1)]),
+    ("duckdb", "SELECT '1' < 9, 1 = '1', '10' < 9, '5' BETWEEN 1 AND 9", [(1, 1, 0, 1)]),
     # A column's type is not known: each engine reads the text as the column's own type.
     ("mysql", "SELECT COUNT(*) FROM vals WHERE n > '2' AND '5' > n + 1", 1),
     ("mysql", "SELECT TRUE = 1, (1 < 2) = 1, TRUE = 2, (n > 0) = 1, 0 <> (n < 0) FROM vals ORDER BY id",

@@ -76,16 +76,41 @@ bool compared_truth_values_as_numbers(ExprPtr& node) {
   return false;
 }
 
-bool compared_texts_as_numbers(ExprPtr& node, bool casts_read_prefixes) {
-  auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right) return false;
-  for (auto [text_side, other] : {std::pair{&op.left, &op.right}, std::pair{&op.right, &op.left}}) {
-    const auto text = string_kind_literal_text(**text_side);
-    if (!text || !mysql_number_valued(**other)) continue;
-    if (!casts_read_prefixes && !reads_as_number(*text))
-      dialects::note_unsupported("a comparison of a number with a text that is no number, which MySQL reads as its "
-                                 "leading number or 0,");
-    *text_side = make_cast(std::move(*text_side), double_type());
+namespace {
+
+// A text literal read as the number beside it: MySQL's as a DOUBLE (noted where the target's
+// cast fails on a text that is no number), the others' as the number's own type, which
+// SQLite's NUMERIC cast reads.
+void text_as_number(ExprPtr& operand, TextComparison reading) {
+  const auto text = string_kind_literal_text(*operand);
+  if (!text) return;
+  if (reading == TextComparison::MysqlFailingCasts && !reads_as_number(*text))
+    dialects::note_unsupported("a comparison of a number with a text that is no number, which MySQL reads as its "
+                               "leading number or 0,");
+  operand = make_cast(std::move(operand), reading == TextComparison::AsNumbersType ? DataType{DataType::Decimal{}}
+                                                                                   : double_type());
+}
+
+// One side of a comparison against the other: a text beside a number becomes a number.
+void compare_as_numbers(ExprPtr& a, ExprPtr& b, TextComparison reading) {
+  if (!a || !b) return;
+  if (string_kind_literal_text(*a) && mysql_number_valued(*b)) text_as_number(a, reading);
+  else if (string_kind_literal_text(*b) && mysql_number_valued(*a)) text_as_number(b, reading);
+}
+
+}  // namespace
+
+bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
+  if (node->kind() == Kind::In) {
+    auto& in = node->as<In>();
+    for (ExprPtr& element : in.expressions) compare_as_numbers(in.this_, element, reading);
+  } else if (node->kind() == Kind::Between) {
+    auto& between = node->as<Between>();
+    compare_as_numbers(between.this_, between.low, reading);
+    compare_as_numbers(between.this_, between.high, reading);
+  } else {
+    auto& op = node->as<BinaryOp>();
+    compare_as_numbers(op.left, op.right, reading);
   }
   return false;
 }
