@@ -1098,11 +1098,12 @@ bool hive_text_arithmetic_leaves_the_family(const NormalizationContext& c) {
 
 // Sources whose truth values are numbers, MySQL's texts numbers or dates where an operator
 // asks; targets that take neither.
-constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite};
+// DuckDB sums and compares a truth value as 1 or 0 too, though it adds none.
+constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite, D::DuckDB};
 constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 constexpr DialectSet kStrictOperandTargets{D::PostgreSQL, D::Redshift, D::DuckDB, D::Trino, D::Presto, D::Athena, D::BigQuery};
 bool truth_values_leave_numbers(const NormalizationContext& c) {
-  return kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
+  return c.source != c.target && kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
 }
 bool mysql_operands_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);

@@ -26,6 +26,8 @@ CASES = [
     ("mysql", "SELECT TRUE = 1, (1 < 2) = 1, TRUE = 2, (n > 0) = 1, 0 <> (n < 0) FROM vals ORDER BY id",
      [(1, 1, 0, 1, 0), (1, 1, 0, 0, 1), (1, 1, 0, None, None), (1, 1, 0, 0, 0), (1, 1, 0, 1, 0)]),
     ("sqlite", "SELECT (n > 0) = 1, 2 > (n < 0) FROM vals ORDER BY id", [(1, 1), (0, 1), (None, None), (0, 1), (1, 1)]),
+    # DuckDB sums truth values and compares them with numbers.
+    ("duckdb", "SELECT SUM(n > 0), COUNT(*) FILTER (WHERE (n < 0) = 1), MAX(CAST(n IS NULL AS INT)) FROM vals", [(2, 1, 1)]),
 ]
 
 # A cast fails on a text that is no number.
