@@ -1336,6 +1336,9 @@ bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { retur
 bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
   return operators::texts_as_numbers_or_dates(node);
 }
+bool conditions_as_truth_values(ExprPtr& node, const NormalizationContext&) {
+  return operators::conditions_as_truth_values(node);
+}
 bool compared_truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) {
   return operators::compared_truth_values_as_numbers(node);
 }
@@ -1421,6 +1424,13 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::NullSafeEq, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::In, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::Between, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::And, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Or, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Not, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::IfFunc, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Case, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Join, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Select, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Xor, mysql_operands_leave,
      [](ExprPtr& node, const NormalizationContext&) { return operators::xor_operands_as_truth_values(node); }},
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},

@@ -26,6 +26,11 @@ CASES = [
     ("mysql", "SELECT TRUE = 1, (1 < 2) = 1, TRUE = 2, (n > 0) = 1, 0 <> (n < 0) FROM vals ORDER BY id",
      [(1, 1, 0, 1, 0), (1, 1, 0, 0, 1), (1, 1, 0, None, None), (1, 1, 0, 0, 0), (1, 1, 0, 1, 0)]),
     ("sqlite", "SELECT (n > 0) = 1, 2 > (n < 0) FROM vals ORDER BY id", [(1, 1), (0, 1), (None, None), (0, 1), (1, 1)]),
+    # MySQL reads a number as true unless 0 wherever a condition stands.
+    ("mysql", "SELECT IF(n, 'y', 'n'), CASE WHEN n THEN 1 ELSE 0 END, NOT n, n OR 0 FROM vals ORDER BY id",
+     [("y", 1, 0, 1), ("y", 1, 0, 1), ("n", 0, None, None), ("n", 0, 1, 0), ("y", 1, 0, 1)]),
+    ("mysql", "SELECT COUNT(*) FROM vals AS a JOIN vals AS b ON a.id = b.id AND b.n WHERE a.n AND a.id", 3),
+    ("mysql", "SELECT n FROM vals GROUP BY n HAVING COUNT(*) AND MAX(id) > 3 ORDER BY n", [0, 3]),
     # DuckDB sums truth values and compares them with numbers.
     ("duckdb", "SELECT SUM(n > 0), COUNT(*) FILTER (WHERE (n < 0) = 1), MAX(CAST(n IS NULL AS INT)) FROM vals", [(2, 1, 1)]),
 ]

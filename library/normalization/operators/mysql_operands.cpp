@@ -6,6 +6,7 @@
 
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
+#include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/numeric_class.h"
@@ -145,15 +146,53 @@ bool texts_as_numbers_or_dates(ExprPtr& node) {
   return false;
 }
 
-// MySQL's XOR reads its operands as truth values: a number is true unless 0.
+namespace {
+
+// MySQL reads a number as a truth value wherever one is asked for: true unless 0. A value
+// known to be a number (an aggregate's among them, which PostgreSQL casts to no BOOLEAN) is
+// compared with 0; another, which may be a truth value where the target has them, is cast.
+void as_truth_value(ExprPtr& operand) {
+  if (!operand || truth_valued(*operand)) return;
+  const Expression* inner = without_parens(operand.get());
+  if (inner->kind() == Kind::Null) return;
+  if (kAggregateKinds.contains(inner->kind()) || mysql_number_valued(*inner))
+    operand = make_binary(Kind::Neq, std::move(operand), make_number_literal(0));
+  else
+    operand = make_cast(std::move(operand), DataType{DataType::Boolean{}});
+}
+
+}  // namespace
+
 bool xor_operands_as_truth_values(ExprPtr& node) {
   auto& x = node->as<Xor>();
-  auto as_truth = [](ExprPtr& operand) {
-    if (operand && !truth_valued(*operand)) operand = make_cast(std::move(operand), DataType{DataType::Boolean{}});
-  };
-  as_truth(x.this_);
-  as_truth(x.expression);
-  for (ExprPtr& operand : x.expressions) as_truth(operand);
+  as_truth_value(x.this_);
+  as_truth_value(x.expression);
+  for (ExprPtr& operand : x.expressions) as_truth_value(operand);
+  return false;
+}
+
+bool conditions_as_truth_values(ExprPtr& node) {
+  switch (node->kind()) {
+    case Kind::And:
+    case Kind::Or:
+      as_truth_value(node->as<BinaryOp>().left);
+      as_truth_value(node->as<BinaryOp>().right);
+      break;
+    case Kind::Not: as_truth_value(node->as<UnaryOp>().this_); break;
+    case Kind::IfFunc: as_truth_value(node->as<IfFunc>().condition); break;
+    case Kind::Case:
+      if (!node->as<Case>().operand)
+        for (auto& when : node->as<Case>().whens) as_truth_value(std::get<0>(when));
+      break;
+    case Kind::Join: as_truth_value(node->as<Join>().on); break;
+    case Kind::Select: {
+      auto& select = node->as<Select>();
+      if (select.where_clause) as_truth_value(select.where_clause->this_);
+      if (select.having) as_truth_value(select.having->this_);
+      break;
+    }
+    default: break;
+  }
   return false;
 }
 

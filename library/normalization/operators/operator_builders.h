@@ -48,6 +48,9 @@ bool hive_text_arithmetic_noted(ast::ExprPtr& node);
 bool truth_values_as_numbers(ast::ExprPtr& node);
 bool texts_as_numbers_or_dates(ast::ExprPtr& node);
 bool xor_operands_as_truth_values(ast::ExprPtr& node);
+// MySQL's conditions (of WHERE, HAVING, ON, IF, CASE WHEN, AND, OR and NOT) that are no truth
+// values, cast to BOOLEAN: a number is true unless 0 (false, left in the walk).
+bool conditions_as_truth_values(ast::ExprPtr& node);
 // A comparison of a number with a truth value (cast to INT) or with a text literal, also in IN
 // and BETWEEN: PostgreSQL and DuckDB take no truth value for a number and read the text as the
 // number's own type, MySQL compares the text as a DOUBLE, SQLite orders every text after every
