@@ -4,8 +4,11 @@ the others read a text literal as the number's type, and MySQL and SQLite read a
 as 1 or 0 beside a number; PostgreSQL and DuckDB take no truth value for a number, and SQLite
 orders every text after every number."""
 
+import pytest
+
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import assert_noted
 
 VALUE_TABLE = value_table("fidelity_comparisons")
 
@@ -46,3 +49,18 @@ REFUSED = {
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
     VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
+
+
+# A text that is no number beside a number: MySQL reads 0 where the target's cast fails; the
+# others fail or read NULL where SQLite's cast gives 0.
+NOTED = [
+    ("mysql", "trino", "SELECT 'x' < 1",
+     "a comparison of a number with a text that is no number, which MySQL reads as its leading number or 0,"),
+    ("spark", "sqlite", "SELECT 'abc' = 0", "a comparison of a number with a text that is no number"),
+    ("postgres", "sqlite", "SELECT n + 1 IN ('2', 'two')", "a comparison of a number with a text that is no number"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, feature", NOTED)
+def test_what_has_no_equal_is_noted(source, target, sql, feature):
+    assert_noted(source, target, sql, feature)

@@ -81,13 +81,16 @@ namespace {
 
 // A text literal read as the number beside it: MySQL's as a DOUBLE (noted where the target's
 // cast fails on a text that is no number), the others' as the number's own type, which
-// SQLite's NUMERIC cast reads.
+// SQLite's NUMERIC cast reads (noted for a text that is no number, which they refuse or read
+// as NULL where SQLite's cast gives 0).
 void text_as_number(ExprPtr& operand, TextComparison reading) {
   const auto text = string_kind_literal_text(*operand);
   if (!text) return;
   if (reading == TextComparison::MysqlFailingCasts && !reads_as_number(*text))
     dialects::note_unsupported("a comparison of a number with a text that is no number, which MySQL reads as its "
                                "leading number or 0,");
+  if (reading == TextComparison::AsNumbersType && !reads_as_number(*text))
+    dialects::note_unsupported("a comparison of a number with a text that is no number");
   operand = make_cast(std::move(operand), reading == TextComparison::AsNumbersType ? DataType{DataType::Decimal{}}
                                                                                    : double_type());
 }
