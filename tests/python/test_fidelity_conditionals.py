@@ -18,6 +18,7 @@ CASES = [
      [("ab", 5, "abc")]),
     ("tsql", "SELECT ISNULL(CAST(s AS VARCHAR(2)), 'xyz') + '|', ISNULL(CONVERT(VARCHAR(3), s), 'wxyz') FROM vals ORDER BY id",
      [("ab|", "abc"), ("|", ""), ("xy|", "wxy"), ("ab|", "ab "), ("He|", "Hel")]),
+    ("tsql", "SELECT ISNULL(CAST(s AS NVARCHAR(2)), N'xyz') FROM vals ORDER BY id", ["ab", "", "xy", "ab", "He"]),
     # A replacement of unknown length is cut too; COALESCE keeps the longer first operand's type.
     ("tsql", "SELECT ISNULL(CAST(NULLIF(s, s) AS VARCHAR(1)), s), COALESCE(CAST(NULLIF(s, s) AS VARCHAR(1)), s) "
              "FROM vals ORDER BY id",

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <span>
@@ -980,23 +979,13 @@ bool tsql_statistic_kind(Kind kind) noexcept {
   return kStatistics.contains(kind);
 }
 
-// The length of a text type that holds at most that many characters: CHAR, VARCHAR, and
-// the national NCHAR(n) and NVARCHAR(n) this reading keeps by their names.
+// The length of a text type that holds at most that many characters: CHAR, VARCHAR, NCHAR
+// and NVARCHAR.
 std::optional<std::uint32_t> text_type_length(const ast::DataType& type) {
   if (const auto* v = std::get_if<ast::DataType::VarChar>(&type.v)) return v->length;
   if (const auto* c = std::get_if<ast::DataType::Char>(&type.v)) return c->length;
-  const auto* custom = std::get_if<ast::DataType::Custom>(&type.v);
-  if (!custom) return std::nullopt;
-  const std::string_view name = custom->name;
-  const std::size_t open = name.find('(');
-  if (open == std::string_view::npos || name.back() != ')' ||
-      !name_in(name.substr(0, open), {"NCHAR", "NVARCHAR"}))
-    return std::nullopt;
-  std::uint32_t length = 0;
-  const std::string_view digits = name.substr(open + 1, name.size() - open - 2);
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
-  if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
-  return length;
+  if (const auto national = national_text_length(type)) return national->length;
+  return std::nullopt;
 }
 
 // The type an operand is written in: a cast's, or the first argument of T-SQL's CONVERT.
