@@ -1185,11 +1185,12 @@ bool hive_text_arithmetic_leaves_the_family(const NormalizationContext& c) {
 
 // Sources whose truth values are numbers, MySQL's texts numbers or dates where an operator
 // asks; targets that take neither.
-constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite};
+// DuckDB sums and compares a truth value as 1 or 0 too, though it adds none.
+constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite, D::DuckDB};
 constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 constexpr DialectSet kStrictOperandTargets{D::PostgreSQL, D::Redshift, D::DuckDB, D::Trino, D::Presto, D::Athena, D::BigQuery};
 bool truth_values_leave_numbers(const NormalizationContext& c) {
-  return kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
+  return c.source != c.target && kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
 }
 bool mysql_operands_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
@@ -1446,6 +1447,26 @@ bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { retur
 bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
   return operators::texts_as_numbers_or_dates(node);
 }
+bool conditions_as_truth_values(ExprPtr& node, const NormalizationContext&) {
+  return operators::conditions_as_truth_values(node);
+}
+bool compared_truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) {
+  return operators::compared_truth_values_as_numbers(node);
+}
+// MySQL's comparisons of texts and numbers leave for the strict targets and SQLite, every
+// other dialect's for SQLite, where a text is no number. SQLite's cast of a text to REAL reads
+// its leading number, 0 where there is none, as MySQL does.
+bool text_comparisons_leave(const NormalizationContext& c) {
+  if (kMysqlSources.contains(c.source)) return kStrictOperandTargets.contains(c.target) || c.target == D::SQLite;
+  return c.source != D::SQLite && c.target == D::SQLite;
+}
+bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
+  using operators::TextComparison;
+  const TextComparison reading = !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
+                                 : c.target == D::SQLite          ? TextComparison::MysqlLeadingNumber
+                                                                  : TextComparison::MysqlFailingCasts;
+  return operators::compared_texts_as_numbers(node, reading);
+}
 
 constexpr InlineRule kSourceRules[] = {
     {Kind::Add, truth_values_leave_numbers, truth_values_as_numbers},
@@ -1502,6 +1523,29 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mod, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Eq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Neq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Lt, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Lte, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Gt, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Gte, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::NullSafeEq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Eq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Neq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lt, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lte, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gt, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gte, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::NullSafeEq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::In, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Between, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::And, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Or, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Not, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::IfFunc, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Case, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Join, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Select, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Xor, mysql_operands_leave,
      [](ExprPtr& node, const NormalizationContext&) { return operators::xor_operands_as_truth_values(node); }},
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},

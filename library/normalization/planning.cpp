@@ -274,14 +274,19 @@ bool duckdb_one_argument_to_trino(const Function& f, const Pair& p) {
 }
 // LEAST and GREATEST give NULL for any NULL argument in some dialects and skip NULLs in
 // others: a call crossing between the two is spelled out.
+constexpr DialectSet kLeastGreatestGiveNull{D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino, D::Hive};
+constexpr DialectSet kGivingNullTargets{D::MySQL, D::SQLite, D::Oracle, D::BigQuery, D::Snowflake, D::Presto, D::Trino};
+
 Plan least_or_greatest(const Function& f, const Pair& p) {
   if (f.args.size() < 2) return std::nullopt;
-  if (p.source({D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino, D::Hive}) &&
-      p.target({D::PostgreSQL, D::DuckDB, D::ClickHouse}))
-    return scalar(0);
-  if (p.source({D::PostgreSQL, D::DuckDB, D::ClickHouse, D::Spark, D::Databricks}))
-    if (p.target({D::MySQL, D::SQLite, D::Oracle, D::BigQuery, D::Snowflake, D::Presto, D::Trino})) return scalar(25);
+  if (kLeastGreatestGiveNull.contains(p.s) && kNullSkippingGreatest.contains(p.t)) return scalar(0);
+  if (kNullSkippingGreatest.contains(p.s) && kGivingNullTargets.contains(p.t)) return scalar(25);
   return std::nullopt;
+}
+
+// Snowflake's NULL-skipping forms, by name where the target's GREATEST skips NULLs too.
+Plan ignoring_nulls(const Function& f, const Pair& p) {
+  return p.s == D::Snowflake && p.t != D::Snowflake && p.t != D::DuckDB && !f.args.empty() ? scalar(25) : std::nullopt;
 }
 
 // DATE_TRUNC(unit, CAST(x AS type)) from Snowflake to DuckDB: the casts whose truncation
@@ -379,6 +384,8 @@ constexpr NameRule kFirstStageRules[] = {
     {"JSON_VALID", [](const Function& f, const Pair& p) { return duckdb_one_argument_to_trino(f, p) ? json(10) : std::nullopt; }},
     {"LEAST", least_or_greatest},
     {"GREATEST", least_or_greatest},
+    {"LEAST_IGNORE_NULLS", ignoring_nulls},
+    {"GREATEST_IGNORE_NULLS", ignoring_nulls},
     {"ROUND",
      [](const Function& f, const Pair& p) {
        if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && f.args.size() == 3) return scalar(26);
@@ -1030,8 +1037,8 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
     if (whole && p.t == D::Snowflake) return op(30);
     if (!frame && p.t != D::Snowflake) return op(31);
   }
-  if (first_or_last && call->as<ValueFunc>().ignore_nulls == false &&
-      (p.s == D::Snowflake ? p.t == D::SQLite : p.target({D::PostgreSQL, D::SQLite})))
+  const std::optional<bool>* treatment = window_null_treatment(call);
+  if (treatment && *treatment == false && (p.s == D::Snowflake ? p.t == D::SQLite : p.target({D::PostgreSQL, D::SQLite})))
     return op(14);
   return std::nullopt;
 }
