@@ -726,7 +726,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "MINUTES_ADD", "MINUTES_SUB", "SECONDS_ADD", "SECONDS_SUB", "REGEXP_SIMILAR", "REGEXP_ILIKE",
     // Higher-order array calls, whose lambdas and argument orders differ.
     "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
-    "ARRAYEXISTS", "ARRAYALL",
+    "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
 };
 
 // One name's rules, a stage each; null where the name has none.

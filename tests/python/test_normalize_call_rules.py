@@ -112,8 +112,9 @@ COLLECTIONS = [
      'SELECT FILTER(a, x -> x > 0)'),
     ('trino', 'spark', 'SELECT REDUCE(a, 0, (s, x) -> s + x, s -> s)',
      'SELECT AGGREGATE(a, 0, (s, x) -> s + x, s -> s)'),
+    # Trino's REDUCE takes its finish always.
     ('spark', 'trino', 'SELECT AGGREGATE(a, 0, (s, x) -> s + x)',
-     'SELECT REDUCE(a, 0, (s, x) -> s + x)'),
+     'SELECT REDUCE(a, 0, (s, x) -> s + x, s -> s)'),
     ('duckdb', 'spark', 'SELECT LIST_TRANSFORM(a, x -> x + 1)',
      'SELECT TRANSFORM(a, x -> x + 1)'),
     ('duckdb', 'spark', 'SELECT ARRAY_SLICE(a, 2, 4), ARRAY_SLICE(a, 2, 1)',

@@ -1,6 +1,8 @@
 // Array, list, map and struct calls whose names, argument orders or semantics differ between
 // dialects: sizes, integer ranges, sorting, slicing, membership and overlap, filters and
 // folds, joins of elements, and maps built from key and value lists.
+#include <variant>
+
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "traversal/transform.h"
@@ -309,7 +311,6 @@ Result<ExprPtr> snowflake_join_for_duckdb(Call& c) {
 }
 bool snowflake_two(const Call& c) { return c.n() == 2 && c.source() == D::Snowflake; }
 bool two_or_more(const Call& c) { return c.n() >= 2; }
-bool three_or_more(const Call& c) { return c.n() >= 3; }
 
 // ---- Higher-order calls ------------------------------------------------------------------
 
@@ -382,86 +383,155 @@ ExprPtr kept_body(ExprPtr body) { return body; }
 ExprPtr negated_body(ExprPtr body) { return make_not(std::move(body)); }
 ExprPtr null_body(ExprPtr body) { return is_null(std::move(body)); }
 
-ExprPtr any_filtered(const ExprPtr& array, const LambdaExpr& l, ExprPtr (*wrap)(ExprPtr)) {
-  return bin(Kind::Gt, fn("LENGTH", fn("LIST_FILTER", copy_node(*array), lambda_with_body(l, wrap))), num(0));
+// The list calls of the targets whose lambdas take lists: the map, the filter and the size,
+// and whether the lambda comes before the list (ClickHouse) or after it.
+struct ListForms {
+  DialectSet targets;
+  std::string_view map, filter, size;
+  bool lambda_first;
+};
+constexpr DialectSet kListTargets = kPrestoFamily | DialectSet{D::DuckDB, D::Spark, D::Databricks, D::Snowflake};
+constexpr ListForms kListForms[] = {
+    {{D::DuckDB}, "LIST_TRANSFORM", "LIST_FILTER", "LENGTH", false},
+    {{D::Spark, D::Databricks}, "TRANSFORM", "FILTER", "SIZE", false},
+    {kPrestoFamily, "TRANSFORM", "FILTER", "CARDINALITY", false},
+    {{D::Snowflake}, "TRANSFORM", "FILTER", "ARRAY_SIZE", false},
+    {{D::ClickHouse}, "arrayMap", "arrayFilter", "length", true},
+};
+const ListForms* list_forms(D target) {
+  for (const auto& f : kListForms)
+    if (f.targets.contains(target)) return &f;
+  return nullptr;
+}
+ExprPtr list_call(const ListForms& f, std::string_view name, ExprPtr list, ExprPtr lambda) {
+  if (f.lambda_first) return fn(std::string(name), std::move(lambda), std::move(list));
+  return fn(std::string(name), std::move(list), std::move(lambda));
+}
+// size(filter(list, lambda)) > 0: whether any element passes, never NULL.
+ExprPtr any_passes(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  return bin(Kind::Gt, fn(std::string(f.size), list_call(f, f.filter, std::move(list), std::move(lambda))), num(0));
 }
 
-// Spark's EXISTS and FORALL and Trino's ANY_MATCH, ALL_MATCH and NONE_MATCH in DuckDB, which
-// has none: TRUE or FALSE by the first element that decides, else NULL where a test is NULL.
+// Spark's EXISTS and FORALL and Trino's ANY_MATCH, ALL_MATCH and NONE_MATCH: TRUE or FALSE by
+// the first element that decides, else NULL where a test is NULL. The Spark family and the
+// Trino family name them; the others' filters and sizes spell them out.
 struct MatchShape {
   std::string_view name;
   bool every;     // every element must pass (FORALL, ALL_MATCH)
   bool decided;   // the value an element that decides gives
+  std::string_view spark, trino;  // the names there; NONE_MATCH is NOT EXISTS in Spark
 };
 constexpr MatchShape kMatches[] = {
-    {"EXISTS", false, true}, {"ANY_MATCH", false, true}, {"FORALL", true, false},
-    {"ALL_MATCH", true, false}, {"NONE_MATCH", false, false},
+    {"EXISTS", false, true, "EXISTS", "ANY_MATCH"},   {"ANY_MATCH", false, true, "EXISTS", "ANY_MATCH"},
+    {"FORALL", true, false, "FORALL", "ALL_MATCH"},   {"ALL_MATCH", true, false, "FORALL", "ALL_MATCH"},
+    {"NONE_MATCH", false, false, "EXISTS", "NONE_MATCH"},
 };
 bool array_and_predicate(const Call& c) {
   const LambdaExpr* l = lambda_argument(c, 2);
   return c.n() == 2 && l && l->parameters.size() == 1 && l->body;
 }
-Result<ExprPtr> match_for_duckdb(Call& c) {
+Result<ExprPtr> match_call(Call& c) {
   const MatchShape* shape = nullptr;
   for (const auto& m : kMatches) if (m.name == c.key) shape = &m;
+  const ListForms* forms = list_forms(c.target());
   if (!shape) return keep_call(c);
+  if (c.target() == D::Spark || c.target() == D::Databricks) {
+    ExprPtr call = fn(std::string(shape->spark), c.take(1), c.take(2));
+    return shape->name == "NONE_MATCH" ? make_not(std::move(call)) : std::move(call);
+  }
+  if (kPrestoFamily.contains(c.target())) return fn(std::string(shape->trino), c.take(1), c.take(2));
+  if (!forms) return keep_call(c);
   const LambdaExpr& l = *lambda_argument(c, 2);
   const ExprPtr& array = c.args()[0];
+  auto passing = [&](ExprPtr (*wrap)(ExprPtr)) { return any_passes(*forms, copy_node(*array), lambda_with_body(l, wrap)); };
   CaseBranches branches;
   branches.emplace_back(is_null(copy_node(*array)), make_null());
-  branches.emplace_back(any_filtered(array, l, shape->every ? negated_body : kept_body), make_boolean(shape->decided));
-  branches.emplace_back(any_filtered(array, l, null_body), make_null());
+  branches.emplace_back(passing(shape->every ? negated_body : kept_body), make_boolean(shape->decided));
+  branches.emplace_back(passing(null_body), make_null());
   return make_case(std::move(branches), make_boolean(!shape->decided));
 }
 
-// REDUCE / AGGREGATE(array, start, merge[, finish]) as DuckDB's LIST_REDUCE(array, merge,
-// start), the finish applied through a one-element list.
-bool fold_from_elsewhere(const Call& c) { return (c.n() == 3 || c.n() == 4) && c.source() != D::DuckDB; }
-Result<ExprPtr> fold_for_duckdb(Call& c) {
-  ExprPtr folded = fn("LIST_REDUCE", c.take(1), c.take(3), c.take(2));
-  if (c.n() < 4) return folded;
-  std::vector<ExprPtr> one;
-  one.push_back(std::move(folded));
-  Subscript pick;
-  pick.this_ = fn("LIST_TRANSFORM", array_of(std::move(one)), c.take(4));
-  pick.index = num(1);
-  return make_node(Kind::Subscript, std::move(pick));
+// ---- folds -------------------------------------------------------------------------------
+
+// A fold as each dialect writes it: REDUCE / AGGREGATE(list, start, merge[, finish]) of the
+// Spark and Trino families and Snowflake, DuckDB's LIST_REDUCE(list, merge[, start]) and
+// ClickHouse's arrayFold(merge, list, start). The merge takes the accumulator first in each.
+struct Fold {
+  ExprPtr list, start, merge, finish;
+};
+// What the source's fold reads as, or the note of a fold no other target takes.
+std::variant<Fold, std::string_view> read_fold(Call& c) {
+  if (c.source() == D::DuckDB) {
+    if (c.n() != 3) return "a LIST_REDUCE without an initial value";
+    const LambdaExpr* merge = lambda_argument(c, 2);
+    if (!merge || merge->parameters.size() != 2) return "a LIST_REDUCE lambda of other than two parameters";
+    return Fold{c.take(1), c.take(3), c.take(2), nullptr};
+  }
+  if (c.source() == D::ClickHouse) {
+    if (c.n() != 3 || !lambda_argument(c, 1)) return "a ClickHouse lambda over several arrays";
+    return Fold{c.take(2), c.take(3), c.take(1), nullptr};
+  }
+  return Fold{c.take(1), c.take(2), c.take(3), c.n() == 4 ? c.take(4) : nullptr};
+}
+bool is_fold(const Call& c) {
+  if (c.source() == D::ClickHouse) return c.key == "ARRAYFOLD" && c.n() >= 3;
+  if (c.key == "ARRAYFOLD") return false;
+  // DuckDB's AGGREGATE applies a named aggregate to a list.
+  if (c.source() == D::DuckDB) return c.key != "AGGREGATE" && (c.n() == 2 || c.n() == 3);
+  return c.n() == 3 || c.n() == 4;
 }
 
-// DuckDB's LIST_REDUCE(list, (acc, x) -> merge, start) in the other targets' folds, which take
-// the start before the merge; Trino's REDUCE also takes a finish, here the identity.
+// The targets' folds: the name, where the merge and the start go, whether a finish is taken
+// (Trino's is required) and, where none is, the base of the subscript that picks the finish's
+// value out of a one-element list.
+enum class FoldOrder { StartThenMerge, MergeThenStart, MergeListStart };
 struct FoldForm {
   DialectSet targets;
   std::string_view name;
-  bool finish;
+  FoldOrder order;
+  bool takes_finish, needs_finish;
+  std::int64_t first_index;
 };
 constexpr FoldForm kFoldForms[] = {
-    {{D::Spark, D::Databricks}, "AGGREGATE", false},
-    {{D::Trino, D::Presto, D::Athena}, "REDUCE", true},
-    {{D::Snowflake}, "REDUCE", false},
+    {{D::Spark, D::Databricks}, "AGGREGATE", FoldOrder::StartThenMerge, true, false, 0},
+    {kPrestoFamily, "REDUCE", FoldOrder::StartThenMerge, true, true, 0},
+    {{D::Snowflake}, "REDUCE", FoldOrder::StartThenMerge, false, false, 0},
+    {{D::DuckDB}, "LIST_REDUCE", FoldOrder::MergeThenStart, false, false, 1},
+    {{D::ClickHouse}, "arrayFold", FoldOrder::MergeListStart, false, false, 1},
 };
-bool duckdb_fold(const Call& c) { return c.source() == D::DuckDB && c.target() != D::DuckDB; }
-Result<ExprPtr> fold_from_duckdb(Call& c) {
+Result<ExprPtr> fold_call(Call& c) {
   const FoldForm* form = nullptr;
   for (const auto& f : kFoldForms) if (f.targets.contains(c.target())) form = &f;
-  if (!form) return unkept(c.context, "DuckDB's LIST_REDUCE", std::move(c.node));
-  // Without a start DuckDB folds from the first element, which these folds cannot.
-  if (c.n() != 3) return unkept(c.context, "a LIST_REDUCE without an initial value", std::move(c.node));
-  const LambdaExpr* merge = lambda_argument(c, 2);
-  if (!merge || merge->parameters.size() != 2)
-    return unkept(c.context, "a LIST_REDUCE lambda of other than two parameters", std::move(c.node));
-  std::vector<ExprPtr> args;
-  args.push_back(c.take(1));
-  args.push_back(c.take(3));
-  args.push_back(c.take(2));
-  if (form->finish) {
-    LambdaExpr identity;
-    identity.parameters.push_back(make_identifier("s"));
-    identity.body = make_node(Kind::Identifier, make_identifier("s"));
-    args.push_back(make_node(Kind::Lambda, std::move(identity)));
+  if (!form) {
+    if (c.source() == D::DuckDB) return unkept(c.context, "DuckDB's LIST_REDUCE", std::move(c.node));
+    if (c.source() == D::ClickHouse) return unkept(c.context, "ClickHouse's arrayFold", std::move(c.node));
+    return keep_call(c);
   }
-  return fn_list(std::string(form->name), std::move(args));
+  auto read = read_fold(c);
+  if (auto* note = std::get_if<std::string_view>(&read)) return unkept(c.context, *note, std::move(c.node));
+  Fold& f = std::get<Fold>(read);
+  std::vector<ExprPtr> args;
+  if (form->order == FoldOrder::MergeListStart) args.push_back(std::move(f.merge));
+  args.push_back(std::move(f.list));
+  if (form->order == FoldOrder::MergeThenStart) args.push_back(std::move(f.merge));
+  args.push_back(std::move(f.start));
+  if (form->order == FoldOrder::StartThenMerge) args.push_back(std::move(f.merge));
+  if (form->takes_finish && (f.finish || form->needs_finish)) {
+    args.push_back(f.finish ? std::move(f.finish) : lambda_of({"s"}, identifier("s")));
+    f.finish = nullptr;
+  }
+  ExprPtr folded = fn_list(std::string(form->name), std::move(args));
+  if (!f.finish) return folded;
+  // The finish applied to the folded value through a one-element list.
+  const ListForms* forms = list_forms(c.target());
+  std::vector<ExprPtr> one;
+  one.push_back(std::move(folded));
+  Subscript pick;
+  pick.this_ = list_call(*forms, forms->map, array_of(std::move(one)), std::move(f.finish));
+  pick.index = num(form->first_index);
+  return make_node(Kind::Subscript, std::move(pick));
 }
+bool same_dialect(const Call& c) { return c.source() == c.target(); }
 
 // ZIP_WITH(a, b, (x, y) -> body) over DuckDB's LIST_ZIP, which pads the shorter list with
 // NULLs as Spark and Trino do, but reads a NULL list as empty.
@@ -488,18 +558,46 @@ Result<ExprPtr> zip_with_for_duckdb(Call& c) {
   return case_when(std::move(either_null), make_null(), std::move(zipped));
 }
 
-// ClickHouse's arrayMap / arrayFilter / arrayExists / arrayAll(f, a) over one array: the
-// lambda first there, the list first in DuckDB; a function kept only where f gives a value
-// other than 0, as arrayFilter keeps.
+// ---- ClickHouse's calls over one array, the lambda first ---------------------------------
+
+// arrayMap / arrayFilter / arrayExists / arrayAll / arrayCount(f, a) in the targets' list
+// calls: an element is kept, found or counted where f gives a value other than 0, as
+// ClickHouse's filter keeps it, so the tests give TRUE or FALSE, never NULL.
+bool from_clickhouse(const Call& c) { return c.source() == D::ClickHouse; }
+bool several_arrays(const Call& c) { return c.source() == D::ClickHouse && c.n() >= 3; }
 bool clickhouse_one_array(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse && lambda_argument(c, 1); }
-Result<ExprPtr> clickhouse_map_for_duckdb(Call& c) { return fn("LIST_TRANSFORM", c.take(2), c.take(1)); }
-Result<ExprPtr> clickhouse_filter_for_duckdb(Call& c) { return fn("LIST_FILTER", c.take(2), c.take(1)); }
-Result<ExprPtr> clickhouse_exists_for_duckdb(Call& c) {
-  return bin(Kind::Gt, fn("LENGTH", fn("LIST_FILTER", c.take(2), c.take(1))), num(0));
+Result<ExprPtr> clickhouse_over_one_array(Call& c) {
+  const ListForms* f = list_forms(c.target());
+  if (!f) return keep_call(c);
+  if (c.key == "ARRAYMAP") return list_call(*f, f->map, c.take(2), c.take(1));
+  if (c.key == "ARRAYFILTER") return list_call(*f, f->filter, c.take(2), c.take(1));
+  if (c.key == "ARRAYEXISTS") return any_passes(*f, c.take(2), c.take(1));
+  ExprPtr count = fn(std::string(f->size), list_call(*f, f->filter, c.copy(2), c.take(1)));
+  if (c.key == "ARRAYCOUNT") return count;
+  return bin(Kind::Eq, std::move(count), fn(std::string(f->size), c.take(2)));
 }
-Result<ExprPtr> clickhouse_all_for_duckdb(Call& c) {
-  ExprPtr length = fn("LENGTH", c.copy(2));
-  return bin(Kind::Eq, fn("LENGTH", fn("LIST_FILTER", c.take(2), c.take(1))), std::move(length));
+// arraySum([f, ]a) adds the elements (f's values), NULLs left out, and is 0 for none: DuckDB's
+// LIST_SUM is NULL there.
+bool clickhouse_sum(const Call& c) {
+  return c.source() == D::ClickHouse && (c.n() == 1 || (c.n() == 2 && lambda_argument(c, 1)));
+}
+Result<ExprPtr> clickhouse_sum_for_duckdb(Call& c) {
+  ExprPtr list = c.n() == 1 ? c.take(1) : fn("LIST_TRANSFORM", c.take(2), c.take(1));
+  VarArgFunc sum_or_zero;
+  sum_or_zero.expressions.push_back(fn("LIST_SUM", std::move(list)));
+  sum_or_zero.expressions.push_back(num(0));
+  return make_node(Kind::Coalesce, std::move(sum_or_zero));
+}
+// Into ClickHouse, the lambda goes first; a lambda over the element index has no form there
+// (a second parameter would read a second array).
+bool one_lambda_after_list(const Call& c) {
+  const LambdaExpr* l = lambda_argument(c, 2);
+  return c.n() == 2 && l && c.source() != D::ClickHouse;
+}
+Result<ExprPtr> list_call_for_clickhouse(Call& c) {
+  if (lambda_argument(c, 2)->parameters.size() != 1) return unkept(c.context, "a lambda over the element index", std::move(c.node));
+  const bool map = c.key.ends_with("TRANSFORM");
+  return fn(map ? "arrayMap" : "arrayFilter", c.take(2), c.take(1));
 }
 
 // GENERATE_DATE_ARRAY(start, end[, step]) as a series of dates, one day apart by default.
@@ -610,38 +708,45 @@ constexpr CallRule kRules[] = {
     row("ARRAY_INTERSECTION", {D::DuckDB}, snowflake_pair, snowflake_intersection_for_duckdb),
 
 #define FILTER_ROWS(KEY)                                               \
-  indexed(KEY, {D::StarRocks}, "ARRAY_FILTER"),                         \
+  row(KEY, {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse), indexed(KEY, {D::StarRocks}, "ARRAY_FILTER"),                         \
       indexed(KEY, {D::DuckDB}, "LIST_FILTER"), indexed_others(KEY, "FILTER")
     FILTER_ROWS("FILTER"),
     FILTER_ROWS("ARRAY_FILTER"),
     FILTER_ROWS("LIST_FILTER"),
 #undef FILTER_ROWS
-    others("LIST_REDUCE", duckdb_fold, fold_from_duckdb),
-    others("ARRAY_REDUCE", duckdb_fold, fold_from_duckdb),
-    others("REDUCE", duckdb_fold, fold_from_duckdb),
-    row("REDUCE", {D::DuckDB}, fold_from_elsewhere, fold_for_duckdb),
-    row("AGGREGATE", {D::DuckDB}, fold_from_elsewhere, fold_for_duckdb),
-    rename("REDUCE", {D::Spark, D::Databricks}, three_or_more, "AGGREGATE"),
-    rename_others("REDUCE", three_or_more, "REDUCE"),
-    rename("AGGREGATE", {D::Hive, D::Trino, D::Presto}, three_or_more, "REDUCE"),
+    kept("LIST_REDUCE", {D::DuckDB}, same_dialect),
+    kept("ARRAY_REDUCE", {D::DuckDB}, same_dialect),
+    kept("ARRAYFOLD", {D::ClickHouse}, same_dialect),
+    others("LIST_REDUCE", is_fold, fold_call),
+    others("ARRAY_REDUCE", is_fold, fold_call),
+    others("REDUCE", is_fold, fold_call),
+    others("AGGREGATE", is_fold, fold_call),
+    others("ARRAYFOLD", is_fold, fold_call),
+    row("TRANSFORM", {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),
+    row("LIST_TRANSFORM", {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),
     indexed("LIST_TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
     indexed_others("LIST_TRANSFORM", "TRANSFORM"),
     indexed("TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
     indexed_others("TRANSFORM", "TRANSFORM"),
-    row("EXISTS", {D::DuckDB}, array_and_predicate, match_for_duckdb),
-    row("FORALL", {D::DuckDB}, array_and_predicate, match_for_duckdb),
-    row("ANY_MATCH", {D::DuckDB}, array_and_predicate, match_for_duckdb),
-    row("ALL_MATCH", {D::DuckDB}, array_and_predicate, match_for_duckdb),
-    row("NONE_MATCH", {D::DuckDB}, array_and_predicate, match_for_duckdb),
+    others("EXISTS", array_and_predicate, match_call),
+    others("FORALL", array_and_predicate, match_call),
+    others("ANY_MATCH", array_and_predicate, match_call),
+    others("ALL_MATCH", array_and_predicate, match_call),
+    others("NONE_MATCH", array_and_predicate, match_call),
     row("ZIP_WITH", {D::DuckDB}, zip_with_lambda, zip_with_for_duckdb),
-    row("ARRAYMAP", {D::DuckDB}, clickhouse_one_array, clickhouse_map_for_duckdb),
-    row("ARRAYFILTER", {D::DuckDB}, clickhouse_one_array, clickhouse_filter_for_duckdb),
-    row("ARRAYEXISTS", {D::DuckDB}, clickhouse_one_array, clickhouse_exists_for_duckdb),
-    row("ARRAYALL", {D::DuckDB}, clickhouse_one_array, clickhouse_all_for_duckdb),
-    kept_noted("ARRAYMAP", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
-    kept_noted("ARRAYFILTER", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
-    kept_noted("ARRAYEXISTS", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
-    kept_noted("ARRAYALL", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
+#define CLICKHOUSE_ROWS(KEY, NAME)                                                                  \
+  kept(KEY, {D::ClickHouse}), row(KEY, kListTargets, clickhouse_one_array, clickhouse_over_one_array), \
+      kept_noted(KEY, kListTargets, several_arrays, "a ClickHouse lambda over several arrays"),     \
+      kept_noted_others(KEY, from_clickhouse, "ClickHouse's " NAME)
+    CLICKHOUSE_ROWS("ARRAYMAP", "arrayMap"),
+    CLICKHOUSE_ROWS("ARRAYFILTER", "arrayFilter"),
+    CLICKHOUSE_ROWS("ARRAYEXISTS", "arrayExists"),
+    CLICKHOUSE_ROWS("ARRAYALL", "arrayAll"),
+    CLICKHOUSE_ROWS("ARRAYCOUNT", "arrayCount"),
+#undef CLICKHOUSE_ROWS
+    kept("ARRAYSUM", {D::ClickHouse}),
+    row("ARRAYSUM", {D::DuckDB}, clickhouse_sum, clickhouse_sum_for_duckdb),
+    kept_noted_others("ARRAYSUM", from_clickhouse, "ClickHouse's arraySum"),
 
     row("ARRAY_SLICE", {D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}, slice_arguments, slice_spark),
     row("ARRAY_SLICE", {D::ClickHouse}, slice_arguments, slice_clickhouse),
