@@ -191,7 +191,9 @@ PROJECTION_UNNESTS = [
      "LEFT JOIN UNNEST(a) WITH ORDINALITY AS _u_2(x, pos_2) ON TRUE "
      "LEFT JOIN UNNEST(b) WITH ORDINALITY AS _u_3(col_2, pos_3) ON TRUE "
      "WHERE ((_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)) OR _u_2.pos_2 IS NULL) "
-     "AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b)) OR _u_3.pos_3 IS NULL))"),
+     "AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b)) OR _u_3.pos_3 IS NULL)) "
+     # SEQUENCE(1, 0) is [1, 0]: a row of empty arrays keeps none.
+     "AND GREATEST(COALESCE(CARDINALITY(a), 0), COALESCE(CARDINALITY(b), 0)) > 0"),
     ("postgres", "bigquery", "SELECT UNNEST(a) FROM t",
      "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, "
      "GREATEST(ARRAY_LENGTH(a)) - 1)) AS pos CROSS JOIN UNNEST(a) AS col WITH OFFSET AS pos_2 WHERE pos = "
@@ -302,7 +304,13 @@ def test_series_without_a_target_series_are_noted(source, target, sql, nearest):
 SEQUENCES_ON_POSTGRES = [
     ("spark", "SELECT SEQUENCE(1, 3)", "SELECT ARRAY(SELECT GENERATE_SERIES(1, 3))"),
     ("spark", "SELECT SEQUENCE(3, 1)", "SELECT ARRAY(SELECT GENERATE_SERIES(3, 1, -1))"),
-    ("trino", "SELECT SEQUENCE(a, b, 2) FROM t", "SELECT ARRAY(SELECT GENERATE_SERIES(a, b, 2)) FROM t"),
+    # A NULL bound gives NULL, where PostgreSQL's series of no rows is {}; bounds not known
+    # give the step by their order.
+    ("trino", "SELECT SEQUENCE(a, b, 2) FROM t",
+     "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE ARRAY(SELECT GENERATE_SERIES(a, b, 2)) END FROM t"),
+    ("trino", "SELECT SEQUENCE(a, b) FROM t",
+     "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE ARRAY(SELECT GENERATE_SERIES(a, b, "
+     "CASE WHEN a <= b THEN 1 ELSE -1 END)) END FROM t"),
     ("trino", "SELECT x FROM UNNEST(SEQUENCE(1, 9, -2)) AS s(x)",
      "SELECT x FROM UNNEST(ARRAY(SELECT GENERATE_SERIES(1, 9, -2))) AS s(x)"),
 ]
@@ -313,10 +321,8 @@ def test_sequences_reach_postgres_as_series_arrays(source, sql, expected):
     assert written(source, "postgres", sql, "raise") == expected
 
 
-# Without a known direction, or over dates (a series PostgreSQL yields as timestamps), the
-# values are not kept.
+# Over dates (a series PostgreSQL yields as timestamps), the values are not kept.
 @pytest.mark.parametrize("sql,nearest", [
-    ("SELECT SEQUENCE(a, b) FROM t", "SELECT ARRAY(SELECT GENERATE_SERIES(a, b)) FROM t"),
     ("SELECT SEQUENCE(DATE '2024-01-01', DATE '2024-01-03', INTERVAL '1' DAY)",
      "SELECT ARRAY(SELECT GENERATE_SERIES(CAST('2024-01-01' AS DATE), CAST('2024-01-03' AS DATE), INTERVAL '1 DAY'))"),
 ])

@@ -299,15 +299,45 @@ Result<ExprPtr> subscript_call(Call& c) {
   return make_node(Kind::Subscript, std::move(s));
 }
 
+// Each element of a DuckDB list as text, a NULL one as `replacement`.
+ExprPtr each_as_text_or(ExprPtr list, ExprPtr replacement) {
+  VarArgFunc text_or;
+  text_or.expressions.push_back(cast_to(identifier("x"), DataType{DataType::Text{}}));
+  text_or.expressions.push_back(std::move(replacement));
+  return fn("LIST_TRANSFORM", std::move(list), lambda_of({"x"}, make_node(Kind::Coalesce, std::move(text_or))));
+}
 // Snowflake's ARRAY_TO_STRING writes a NULL element as '' and gives NULL for a NULL
 // separator; DuckDB's skips NULL elements.
 Result<ExprPtr> snowflake_join_for_duckdb(Call& c) {
-  VarArgFunc text_or_empty;
-  text_or_empty.expressions.push_back(cast_to(identifier("x"), DataType{DataType::Text{}}));
-  text_or_empty.expressions.push_back(str(""));
-  ExprPtr each = fn("LIST_TRANSFORM", c.take(1), lambda_of({"x"}, make_node(Kind::Coalesce, std::move(text_or_empty))));
+  ExprPtr each = each_as_text_or(c.take(1), str(""));
   ExprPtr separator_is_null = is_null(c.copy(2));
   return case_when(std::move(separator_is_null), make_null(), fn("ARRAY_TO_STRING", std::move(each), c.take(2)));
+}
+// The Spark and Trino families' ARRAY_JOIN(a, sep[, null_text]) skips NULL elements, or writes
+// them as its third argument, as PostgreSQL's ARRAY_TO_STRING does; DuckDB's takes no third.
+bool spark_or_trino_join(const Call& c) {
+  return (c.n() == 2 || c.n() == 3) && (c.source() == D::Spark || c.source() == D::Databricks || kPrestoFamily.contains(c.source()));
+}
+// DuckDB's is NULL where every element is NULL, and reads a NULL separator as ''.
+Result<ExprPtr> join_for_duckdb(Call& c) {
+  auto may_be_null = [](const Expression* e) { return e->kind() != Kind::Literal && e->kind() != Kind::Array && e->kind() != Kind::ArrayFunc; };
+  ExprPtr null_operand;
+  // A NULL list is NULL through the transform of the three-argument form.
+  for (std::size_t i = c.n() == 2 ? 1 : 2; i <= 2; ++i) {
+    if (!may_be_null(c.arg(i))) continue;
+    ExprPtr test = is_null(c.copy(i));
+    null_operand = null_operand ? bin(Kind::Or, std::move(null_operand), std::move(test)) : std::move(test);
+  }
+  ExprPtr joined;
+  if (c.n() == 2) {
+    VarArgFunc text_or_empty;
+    text_or_empty.expressions.push_back(fn("ARRAY_TO_STRING", c.take(1), c.take(2)));
+    text_or_empty.expressions.push_back(str(""));
+    joined = make_node(Kind::Coalesce, std::move(text_or_empty));
+  } else {
+    joined = fn("ARRAY_TO_STRING", each_as_text_or(c.take(1), c.take(3)), c.take(2));
+  }
+  return null_operand ? case_when(std::move(null_operand), make_null(), std::move(joined)) : std::move(joined);
 }
 bool snowflake_two(const Call& c) { return c.n() == 2 && c.source() == D::Snowflake; }
 bool two_or_more(const Call& c) { return c.n() >= 2; }
@@ -758,6 +788,8 @@ constexpr CallRule kRules[] = {
     rename_others("STRUCT_EXTRACT", n_is<2>, "STRUCT_EXTRACT"),
 
     row("ARRAY_TO_STRING", {D::DuckDB}, snowflake_two, snowflake_join_for_duckdb),
+    row("ARRAY_JOIN", {D::DuckDB}, spark_or_trino_join, join_for_duckdb),
+    rename("ARRAY_JOIN", {D::PostgreSQL, D::Redshift}, spark_or_trino_join, "ARRAY_TO_STRING"),
     rename("ARRAY_TO_STRING", kPrestoFamily, two_or_more, "ARRAY_JOIN"),
     kept_noted("ARRAY_TO_STRING", {D::TSQL, D::Fabric}, two_or_more, "joining an array into a text"),
 
