@@ -727,6 +727,8 @@ constexpr std::string_view kTranslatedNames[] = {
     // Higher-order array calls, whose lambdas and argument orders differ.
     "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
     "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
+    // Array calls of one family that the others write their own way.
+    "SLICE",
 };
 
 // One name's rules, a stage each; null where the name has none.
@@ -1410,6 +1412,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::ArrayReverse: return p.t == D::ClickHouse ? collection(16) : std::nullopt;
     case Kind::ArrayDistinct:
       if (p.s == D::Snowflake && p.t == D::DuckDB) return collection(20);
+      if ((p.source({D::Spark, D::Databricks}) || kTrinoFamily.contains(p.s)) && p.t == D::DuckDB) return collection(26);
       return p.t == D::ClickHouse ? collection(21) : std::nullopt;
     case Kind::ArrayExcept:
       return p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena}) ? collection(18) : std::nullopt;

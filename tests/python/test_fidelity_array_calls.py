@@ -1,8 +1,10 @@
 """Array calls of the Spark and Trino families whose DuckDB and PostgreSQL namesakes differ at
 NULLs, at a value not found or at a series' direction, run on both: membership is NULL where a
 value is not found in an array that holds a NULL, a position is 0 where the value is missing,
-a join skips NULL elements or writes its third argument for them, and a SEQUENCE counts down
-where its stop is below its start and is NULL for a NULL bound."""
+a join skips NULL elements or writes its third argument for them, a SEQUENCE counts down
+where its stop is below its start and is NULL for a NULL bound, a SLICE takes a length, and
+(on DuckDB) a sort puts NULLs where the Hive family does and ARRAY_DISTINCT keeps the order
+and a NULL."""
 
 import pytest
 
@@ -24,6 +26,22 @@ CASES = [
     ("spark", "SELECT SEQUENCE(1, 3), SEQUENCE(3, 1), SEQUENCE(1, 9, 4), SEQUENCE(2, 2)", ([1, 2, 3], [3, 2, 1], [1, 5, 9], [2])),
     ("trino", "SELECT SEQUENCE(1, n) FROM vals WHERE id IN (2, 3, 4) ORDER BY id", [([1, 0, -1, -2, -3, -4, -5, -6, -7],), (None,), ([1, 0],)]),
     ("spark", "SELECT SEQUENCE(n, 10, 5) FROM vals WHERE id IN (1, 3) ORDER BY id", [([7],), (None,)]),
+    # SLICE(a, start, length), from 1.
+    ("spark", "SELECT SLICE(ARRAY(1, 2, 3, 4), 2, 2), SLICE(ARRAY(1, 2), 2, 5), SLICE(ARRAY(1, 2), 1, 0), "
+              "SLICE(ARRAY(1, 2), 4, 1)", ([2, 3], [2], [], [])),
+    ("trino", "SELECT SLICE(ARRAY[n, 1], 1, 1) FROM vals WHERE id = 1", [([7],)]),
+]
+
+# PostgreSQL has no call of these: DuckDB's values.
+ON_DUCKDB = [
+    # The Hive family sorts NULLs first ascending, last descending.
+    ("spark", "SELECT SORT_ARRAY(ARRAY(3, NULL, 1)), SORT_ARRAY(ARRAY(3, NULL, 1), FALSE), SORT_ARRAY(ARRAY(3, NULL, 1), TRUE)",
+     ([None, 1, 3], [3, 1, None], [None, 1, 3])),
+    ("databricks", "SELECT SORT_ARRAY(ARRAY(2, NULL, 1), n > 0) FROM vals WHERE id IN (1, 2) ORDER BY id",
+     [([None, 1, 2],), ([2, 1, None],)]),
+    # ARRAY_DISTINCT keeps each value's first place, NULL too.
+    ("spark", "SELECT ARRAY_DISTINCT(ARRAY(2, NULL, 1, 2, NULL)), ARRAY_DISTINCT(ARRAY(3, 1, 3))", ([2, None, 1], [3, 1])),
+    ("trino", "SELECT ARRAY_DISTINCT(ARRAY[n, n, 5]) FROM vals WHERE id IN (1, 3) ORDER BY id", [([7, 5],), ([None, 5],)]),
 ]
 
 
@@ -45,6 +63,33 @@ def test_array_calls_give_the_source_value(m, engines, target, source, sql, expe
     [written] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
     rows = [tuple(_plain(v) for v in row) for row in engines[target].execute(written)]
     assert rows == (expected if isinstance(expected, list) else [expected]), written
+
+
+@pytest.mark.parametrize("source, sql, expected", ON_DUCKDB, ids=[f"{c[0]}-{i}" for i, c in enumerate(ON_DUCKDB)])
+def test_array_calls_give_the_source_value_on_duckdb(m, engines, source, sql, expected):
+    [written] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+    rows = [tuple(_plain(v) for v in row) for row in engines["duckdb"].execute(written)]
+    assert rows == (expected if isinstance(expected, list) else [expected]), written
+
+
+# What the target cannot take is noted: SQLite and MySQL hold no arrays, PostgreSQL and DuckDB
+# lack some of the calls, and a SLICE from the end or by computed bounds has no fixed range.
+@pytest.mark.parametrize("source, target, sql, note", [
+    *[("spark", target, f"SELECT {call} FROM t", name) for target in ("sqlite", "mysql")
+      for call, name in [("SIZE(a)", "ARRAY_LENGTH"), ("ARRAY_CONTAINS(a, 1)", "ARRAY_CONTAINS"),
+                         ("ARRAY_POSITION(a, 1)", "ARRAY_POSITION"), ("ARRAY_JOIN(a, ',')", "ARRAY_JOIN"),
+                         ("ELEMENT_AT(a, 1)", "ELEMENT_AT"), ("SLICE(a, 1, 2)", "SLICE"), ("SORT_ARRAY(a)", "ARRAY_SORT")]],
+    ("trino", "mysql", "SELECT CARDINALITY(a) FROM t", "CARDINALITY"),
+    *[("spark", "postgres", f"SELECT {call} FROM t", name) for call, name in [
+        ("ARRAY_DISTINCT(a)", "ARRAY_DISTINCT"), ("ARRAY_UNION(a, b)", "ARRAY_UNION"), ("ARRAY_MAX(a)", "ARRAY_MAX"),
+        ("ARRAYS_OVERLAP(a, b)", "ARRAYS_OVERLAP"), ("SORT_ARRAY(a)", "ARRAY_SORT")]],
+    ("spark", "duckdb", "SELECT ARRAY_UNION(a, b) FROM t", "ARRAY_UNION"),
+    *[(source, target, sql, "SLICE other than from a literal position") for target in ("duckdb", "postgres")
+      for source, sql in [("spark", "SELECT SLICE(a, -1, 1) FROM t"), ("trino", "SELECT SLICE(a, i, 2) FROM t")]],
+])
+def test_array_calls_the_target_lacks_are_noted(m, source, target, sql, note):
+    with pytest.raises(m.TranspileError, match=note):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 
 # Steps of dates or times give timestamps there: noted.

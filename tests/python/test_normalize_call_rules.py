@@ -72,8 +72,9 @@ COLLECTIONS = [
      "SELECT LIST_SORT(arr), LIST_SORT(arr, 'DESC', 'NULLS FIRST'), ARRAY_REVERSE_SORT(arr), LIST_SORT(arr, x, 'NULLS FIRST'), LIST_SORT(arr, 'ASC', 'NULLS FIRST')"),
     ('trino', 'hive', 'SELECT ARRAY_SORT(arr)',
      'SELECT SORT_ARRAY(arr)'),
+    # Spark sorts NULLs first ascending, DuckDB last.
     ('spark', 'duckdb', 'SELECT SORT_ARRAY(arr), SORT_ARRAY(arr, TRUE), SORT_ARRAY(arr, FALSE)',
-     'SELECT LIST_SORT(arr), LIST_SORT(arr), ARRAY_REVERSE_SORT(arr)'),
+     "SELECT LIST_SORT(arr, 'ASC', 'NULLS FIRST'), LIST_SORT(arr, 'ASC', 'NULLS FIRST'), ARRAY_REVERSE_SORT(arr)"),
     ('spark', 'trino', 'SELECT SORT_ARRAY(arr, FALSE)',
      'SELECT ARRAY_SORT(arr, (a, b) -> CASE WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END)'),
     ('spark', 'spark', 'SELECT SORT_ARRAY(arr, FALSE)',

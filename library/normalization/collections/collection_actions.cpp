@@ -32,6 +32,7 @@ const std::array<ActionExecutor, kCollectionActionCount>& collection_executors()
       array_position_to_zero_based,       // 23
       array_contains_keeping_null,        // 24
       array_position_zero_where_missing,  // 25
+      array_distinct_in_order,            // 26
   };
   return kExecutors;
 }

@@ -157,10 +157,18 @@ bool one_argument(const Call& c) { return c.n() == 1; }
 bool descending_flag(const Call& c) { return c.n() == 2 && boolean_is(c.arg(2), false); }
 bool two_arguments(const Call& c) { return c.n() == 2; }
 Result<ExprPtr> first_argument_as(Call& c, const char* name) { return fn(name, c.take(1)); }
-Result<ExprPtr> list_sort_first(Call& c) { return first_argument_as(c, "LIST_SORT"); }
 Result<ExprPtr> array_sort_first(Call& c) { return first_argument_as(c, "ARRAY_SORT"); }
-Result<ExprPtr> reverse_sort_first(Call& c) { return first_argument_as(c, "ARRAY_REVERSE_SORT"); }
 Result<ExprPtr> sort_array_first(Call& c) { return first_argument_as(c, "SORT_ARRAY"); }
+// The Hive family's SORT_ARRAY(a[, ascending]) puts NULLs first ascending and last descending;
+// DuckDB's sorts put them last both ways. A flag known only when the query runs picks either.
+Result<ExprPtr> sort_array_for_duckdb(Call& c) {
+  auto ascending = [&] { return fn("LIST_SORT", c.copy(1), str("ASC"), str("NULLS FIRST")); };
+  if (c.n() == 1 || boolean_is(c.arg(2), true)) return ascending();
+  if (boolean_is(c.arg(2), false)) return fn("ARRAY_REVERSE_SORT", c.take(1));
+  ExprPtr up = ascending();
+  ExprPtr down = fn("ARRAY_REVERSE_SORT", c.take(1));
+  return case_when(c.take(2), std::move(up), std::move(down));
+}
 Result<ExprPtr> trino_sort_descending(Call& c) { return fn("ARRAY_SORT", c.take(1), descending_comparator(false)); }
 
 // Snowflake's ARRAY_SORT(a[, ascending[, nulls_first]]) as DuckDB's LIST_SORT, whose NULL
@@ -230,6 +238,26 @@ Result<ExprPtr> snowflake_slice_for_duckdb(Call& c) {
   return fn("ARRAY_SLICE", c.take(1), std::move(start), std::move(end));
 }
 bool slice_arguments(const Call& c) { return c.n() >= 2; }
+// The Spark and Trino families' SLICE(a, start, length) counts from 1, a negative start from
+// the end (where a start before the first element gives []). With a literal start of 1 or more
+// and a length of 0 or more it is DuckDB's LIST_SLICE and PostgreSQL's a[from:to], both
+// inclusive; other bounds are noted.
+bool spark_or_trino_slice(const Call& c) {
+  return c.n() == 3 && (c.source() == D::Spark || c.source() == D::Databricks || kPrestoFamily.contains(c.source()));
+}
+Result<ExprPtr> slice_by_bounds(Call& c) {
+  auto start = integer_value(c.arg(2));
+  auto length = integer_value(c.arg(3));
+  if (!start || !length || *start < 1 || *length < 0)
+    return unkept(c.context, "SLICE other than from a literal position by a literal length", std::move(c.node));
+  ExprPtr last = make_number_literal(*start + *length - 1);
+  if (c.target() == D::DuckDB) return fn("LIST_SLICE", c.take(1), c.take(2), std::move(last));
+  ArraySlice slice;
+  slice.this_ = c.take(1);
+  slice.start = c.take(2);
+  slice.end = std::move(last);
+  return make_node(Kind::ArraySlice, std::move(slice));
+}
 
 // ---- membership and overlap --------------------------------------------------------------
 
@@ -694,13 +722,11 @@ constexpr CallRule kRules[] = {
     row("ARRAY_SORT", {D::Hive}, at_least_one, sort_array_first),
     row("ARRAY_SORT", {D::DuckDB}, from_snowflake, snowflake_sort_for_duckdb),
     row("ARRAY_SORT", {D::DuckDB}, plain_sort, array_sort_first),
-    row("SORT_ARRAY", {D::DuckDB}, one_argument, list_sort_first),
+    row("SORT_ARRAY", {D::DuckDB}, at_least_one, sort_array_for_duckdb),
     kept("SORT_ARRAY", kHive, one_argument),
     rename_others("SORT_ARRAY", one_argument, "ARRAY_SORT"),
     row("SORT_ARRAY", kPrestoFamily, descending_flag, trino_sort_descending),
-    row("SORT_ARRAY", {D::DuckDB}, descending_flag, reverse_sort_first),
     others("SORT_ARRAY", descending_flag, keep_call),
-    row("SORT_ARRAY", {D::DuckDB}, two_arguments, list_sort_first),
     kept("SORT_ARRAY", {D::Hive}, two_arguments),
     others("SORT_ARRAY", two_arguments, array_sort_first),
     row("LIST_REVERSE_SORT", kHive, at_least_one, sort_array_descending),
@@ -781,6 +807,7 @@ constexpr CallRule kRules[] = {
     row("ARRAY_SLICE", {D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}, slice_arguments, slice_spark),
     row("ARRAY_SLICE", {D::ClickHouse}, slice_arguments, slice_clickhouse),
     row("ARRAY_SLICE", {D::DuckDB}, snowflake_slice, snowflake_slice_for_duckdb),
+    row("SLICE", {D::DuckDB, D::PostgreSQL}, spark_or_trino_slice, slice_by_bounds),
 
     rename("TRY_ELEMENT_AT", kPrestoFamily, n_is<2>, "ELEMENT_AT"),
     row("TRY_ELEMENT_AT", {D::DuckDB}, n_is<2>, subscript_call),
