@@ -658,7 +658,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::SortArray, "SORT_ARRAY", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::ArrayJoin, "ARRAY_JOIN", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
     {Kind::ArrayToString, "ARRAY_TO_STRING", kNoArrays},
-    {Kind::ArrayCompact, "ARRAY_COMPACT", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
+    {Kind::ArrayCompact, "ARRAY_COMPACT", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::ElementAt, "ELEMENT_AT", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::Explode, "EXPLODE", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
     {Kind::Function, "SLICE", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},

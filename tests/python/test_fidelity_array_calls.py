@@ -30,6 +30,11 @@ CASES = [
     ("spark", "SELECT SLICE(ARRAY(1, 2, 3, 4), 2, 2), SLICE(ARRAY(1, 2), 2, 5), SLICE(ARRAY(1, 2), 1, 0), "
               "SLICE(ARRAY(1, 2), 4, 1)", ([2, 3], [2], [], [])),
     ("trino", "SELECT SLICE(ARRAY[n, 1], 1, 1) FROM vals WHERE id = 1", [([7],)]),
+    # BigQuery's concatenation is NULL where an array is.
+    ("bigquery", "SELECT ARRAY_CONCAT([1], CAST(NULL AS ARRAY<INT64>)), ARRAY_CONCAT([1], [NULL, 2], [3])",
+     (None, [1, None, 2, 3])),
+    ("bigquery", "SELECT ARRAY_CONCAT([n], IF(n IS NULL, NULL, [2])) FROM vals WHERE id IN (1, 3) ORDER BY id",
+     [([7, 2],), (None,)]),
 ]
 
 # PostgreSQL has no call of these: DuckDB's values.
@@ -42,6 +47,8 @@ ON_DUCKDB = [
     # ARRAY_DISTINCT keeps each value's first place, NULL too.
     ("spark", "SELECT ARRAY_DISTINCT(ARRAY(2, NULL, 1, 2, NULL)), ARRAY_DISTINCT(ARRAY(3, 1, 3))", ([2, None, 1], [3, 1])),
     ("trino", "SELECT ARRAY_DISTINCT(ARRAY[n, n, 5]) FROM vals WHERE id IN (1, 3) ORDER BY id", [([7, 5],), ([None, 5],)]),
+    # Spark's FLATTEN is NULL where an inner array is.
+    ("spark", "SELECT FLATTEN(ARRAY(ARRAY(1), NULL)), FLATTEN(ARRAY(ARRAY(1), ARRAY(NULL, 2)))", (None, [1, None, 2])),
 ]
 
 

@@ -367,6 +367,12 @@ Result<ExprPtr> join_for_duckdb(Call& c) {
   }
   return null_operand ? case_when(std::move(null_operand), make_null(), std::move(joined)) : std::move(joined);
 }
+// Spark's FLATTEN is NULL where an inner array is; DuckDB's leaves that array out.
+bool spark_flatten(const Call& c) { return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks); }
+Result<ExprPtr> flatten_for_duckdb(Call& c) {
+  ExprPtr inner_null = bin(Kind::Lt, fn("LIST_COUNT", c.copy(1)), fn("LENGTH", c.copy(1)));
+  return case_when(std::move(inner_null), make_null(), fn("FLATTEN", c.take(1)));
+}
 bool snowflake_two(const Call& c) { return c.n() == 2 && c.source() == D::Snowflake; }
 bool two_or_more(const Call& c) { return c.n() >= 2; }
 
@@ -808,6 +814,7 @@ constexpr CallRule kRules[] = {
     row("ARRAY_SLICE", {D::ClickHouse}, slice_arguments, slice_clickhouse),
     row("ARRAY_SLICE", {D::DuckDB}, snowflake_slice, snowflake_slice_for_duckdb),
     row("SLICE", {D::DuckDB, D::PostgreSQL}, spark_or_trino_slice, slice_by_bounds),
+    row("FLATTEN", {D::DuckDB}, spark_flatten, flatten_for_duckdb),
 
     rename("TRY_ELEMENT_AT", kPrestoFamily, n_is<2>, "ELEMENT_AT"),
     row("TRY_ELEMENT_AT", {D::DuckDB}, n_is<2>, subscript_call),
