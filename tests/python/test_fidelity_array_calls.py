@@ -30,6 +30,10 @@ CASES = [
     ("spark", "SELECT SLICE(ARRAY(1, 2, 3, 4), 2, 2), SLICE(ARRAY(1, 2), 2, 5), SLICE(ARRAY(1, 2), 1, 0), "
               "SLICE(ARRAY(1, 2), 4, 1)", ([2, 3], [2], [], [])),
     ("trino", "SELECT SLICE(ARRAY[n, 1], 1, 1) FROM vals WHERE id = 1", [([7],)]),
+    # The length of an empty array is 0, of a NULL one NULL.
+    ("bigquery", "SELECT ARRAY_LENGTH(GENERATE_ARRAY(5, 1)), ARRAY_LENGTH(CAST(NULL AS ARRAY<INT64>)), ARRAY_LENGTH([1, NULL])",
+     (0, None, 2)),
+    ("trino", "SELECT CARDINALITY(SLICE(ARRAY[1, 2], 3, 1))", (0,)),
     # BigQuery's concatenation is NULL where an array is.
     ("bigquery", "SELECT ARRAY_CONCAT([1], CAST(NULL AS ARRAY<INT64>)), ARRAY_CONCAT([1], [NULL, 2], [3])",
      (None, [1, None, 2, 3])),

@@ -15,7 +15,8 @@ SERIES_AND_LENGTHS = [
     ("snowflake", "trino", "SELECT ARRAY_GENERATE_RANGE(0, -3), ARRAY_GENERATE_RANGE(0, c), ARRAY_GENERATE_RANGE(0, 5) FROM t",
      "SELECT SEQUENCE(0, -4), SEQUENCE(0, c - 1), SEQUENCE(0, 4) FROM t"),
     ("snowflake", "bigquery", "SELECT ARRAY_GENERATE_RANGE(0, 5) FROM t", "SELECT GENERATE_ARRAY(0, 5 - 1) FROM t"),
-    ("duckdb", "postgres", "SELECT CARDINALITY(a), ARRAY_LENGTH(a) FROM t", "SELECT ARRAY_LENGTH(a, 1), ARRAY_LENGTH(a, 1) FROM t"),
+    # ARRAY_LENGTH(a, 1) would be NULL for an empty array.
+    ("duckdb", "postgres", "SELECT CARDINALITY(a), ARRAY_LENGTH(a) FROM t", "SELECT CARDINALITY(a), CARDINALITY(a) FROM t"),
     ("duckdb", "spark", "SELECT CARDINALITY(a) FROM t", "SELECT SIZE(a) FROM t"),
     ("duckdb", "mysql", "SELECT CARDINALITY(a) FROM t", "SELECT CARDINALITY(a) FROM t"),
     ("duckdb", "snowflake", "SELECT ARRAY_LENGTH(a) FROM t", "SELECT ARRAY_SIZE(a) FROM t"),

@@ -195,7 +195,8 @@ Rewrite array_length_for_target(ExprPtr node, const Ctx& context) {
   if (kind != Kind::ArrayLength && kind != Kind::ArraySize && kind != Kind::Cardinality) return node;
   ExprPtr x = std::move(node->as<UnaryFunc>().this_);
   switch (context.target) {
-    case D::PostgreSQL:
+    // PostgreSQL's ARRAY_LENGTH(x, 1) is NULL for an empty array, where the sources count 0.
+    case D::PostgreSQL: return fn("CARDINALITY", std::move(x));
     case D::Redshift: return fn("ARRAY_LENGTH", std::move(x), make_number_literal(1));
     case D::BigQuery:
     case D::DuckDB: return unary(Kind::ArrayLength, std::move(x));
