@@ -30,6 +30,11 @@ CASES = [
     ("spark", "SELECT SLICE(ARRAY(1, 2, 3, 4), 2, 2), SLICE(ARRAY(1, 2), 2, 5), SLICE(ARRAY(1, 2), 1, 0), "
               "SLICE(ARRAY(1, 2), 4, 1)", ([2, 3], [2], [], [])),
     ("trino", "SELECT SLICE(ARRAY[n, 1], 1, 1) FROM vals WHERE id = 1", [([7],)]),
+    # ELEMENT_AT counts a negative position from the end.
+    ("spark", "SELECT ELEMENT_AT(ARRAY(10, 20, 30), -1), ELEMENT_AT(ARRAY(10, 20), -3), ELEMENT_AT(ARRAY(10, 20), 2)",
+     (30, None, 20)),
+    ("trino", "SELECT ELEMENT_AT(ARRAY[10, 20, 30], n - 9), ELEMENT_AT(ARRAY[10, 20, 30], n - 5) FROM vals WHERE id = 1",
+     (20, 20)),
     # The length of an empty array is 0, of a NULL one NULL.
     ("bigquery", "SELECT ARRAY_LENGTH(GENERATE_ARRAY(5, 1)), ARRAY_LENGTH(CAST(NULL AS ARRAY<INT64>)), ARRAY_LENGTH([1, NULL])",
      (0, None, 2)),

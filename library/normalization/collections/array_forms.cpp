@@ -228,6 +228,30 @@ Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context) {
   return node;
 }
 
+namespace {
+
+// ELEMENT_AT counts a negative position from the end, where a subscript gives NULL: the
+// position from the start, `length` + 1 + i, folded for a literal, tested for a computed one.
+ExprPtr position_from_the_end(const Expression& array, ExprPtr index, const char* length) {
+  std::optional<std::int64_t> literal = integer_literal(*index);
+  if (index->kind() == Kind::Neg && index->as<UnaryOp>().this_)
+    if (auto v = integer_literal(*index->as<UnaryOp>().this_); v && *v != INT64_MIN) literal = -*v;
+  if (literal && *literal >= 0) return index;
+  auto from_end = [&](ExprPtr i) {
+    return make_binary(Kind::Add, make_binary(Kind::Add, fn(length, copy_node(array)), make_number_literal(1)), std::move(i));
+  };
+  if (literal) {
+    ExprPtr size = fn(length, copy_node(array));
+    if (*literal == -1) return size;
+    return make_binary(Kind::Sub, std::move(size), make_number_literal(-*literal - 1));
+  }
+  ExprPtr negative = make_binary(Kind::Lt, copy_node(*index), make_number_literal(0));
+  ExprPtr counted = from_end(copy_node(*index));
+  return functions::case_when(std::move(negative), std::move(counted), std::move(index));
+}
+
+}  // namespace
+
 Rewrite element_at_for_target(ExprPtr node, const Ctx& context) {
   ExprPtr array, index;
   if (node->kind() == Kind::ElementAt) {
@@ -248,15 +272,15 @@ Rewrite element_at_for_target(ExprPtr node, const Ctx& context) {
     s.this_ = std::move(array);
     s.index = std::move(index);
   } else if (context.target == D::PostgreSQL) {
+    s.index = position_from_the_end(*array, std::move(index), "CARDINALITY");
     s.this_ = make_paren(std::move(array));
-    s.index = std::move(index);
   } else if (context.target == D::BigQuery) {
     if (array->kind() == Kind::ArrayFunc) {
       array->as<ArrayConstructor>().bracket_notation = true;
       array->as<ArrayConstructor>().use_list_keyword = false;
     }
+    s.index = fn("SAFE_ORDINAL", position_from_the_end(*array, std::move(index), "ARRAY_LENGTH"));
     s.this_ = std::move(array);
-    s.index = fn("SAFE_ORDINAL", std::move(index));
   } else {
     return fn("ELEMENT_AT", std::move(array), std::move(index));
   }
