@@ -728,7 +728,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
     "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
     // Array calls of one family that the others write their own way.
-    "SLICE", "FLATTEN",
+    "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT",
 };
 
 // One name's rules, a stage each; null where the name has none.

@@ -30,6 +30,12 @@ CASES = [
     ("spark", "SELECT SLICE(ARRAY(1, 2, 3, 4), 2, 2), SLICE(ARRAY(1, 2), 2, 5), SLICE(ARRAY(1, 2), 1, 0), "
               "SLICE(ARRAY(1, 2), 4, 1)", ([2, 3], [2], [], [])),
     ("trino", "SELECT SLICE(ARRAY[n, 1], 1, 1) FROM vals WHERE id = 1", [([7],)]),
+    # ClickHouse's has and indexOf find a NULL among the elements, and give FALSE or 0 where
+    # the value is missing.
+    ("clickhouse", "SELECT has([1, NULL], NULL), has([1, NULL], 2), has([1, 2], 2), indexOf([1, NULL, 3], 3), "
+                   "indexOf([1, 2], 5), indexOf([1, NULL], NULL), has([1, 2], NULL)", (True, False, True, 3, 0, 2, False)),
+    ("clickhouse", "SELECT has([1, 7], n), indexOf([1, 7], n), arrayConcat([n], [2]) FROM vals WHERE id IN (1, 3) ORDER BY id",
+     [(True, 2, [7, 2]), (False, 0, [None, 2])]),
     # ELEMENT_AT counts a negative position from the end.
     ("spark", "SELECT ELEMENT_AT(ARRAY(10, 20, 30), -1), ELEMENT_AT(ARRAY(10, 20), -3), ELEMENT_AT(ARRAY(10, 20), 2)",
      (30, None, 20)),

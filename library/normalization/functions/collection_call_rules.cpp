@@ -50,6 +50,22 @@ Result<ExprPtr> pairs_to_key_and_value_arrays(Call& c) {
 }
 Result<ExprPtr> empty_key_and_value_arrays(Call&) { return fn("MAP", array_of({}), array_of({})); }
 
+// ---- ClickHouse's has and indexOf --------------------------------------------------------
+
+// ClickHouse's has(a, x) and indexOf(a, x) find a NULL x among NULL elements and give FALSE or
+// 0 where x is missing, as the position DuckDB's and PostgreSQL's ARRAY_POSITION find (NULL
+// where missing).
+bool clickhouse_pair(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse; }
+Result<ExprPtr> clickhouse_has_by_position(Call& c) {
+  return make_not(is_null(fn("ARRAY_POSITION", c.take(1), c.take(2))));
+}
+Result<ExprPtr> clickhouse_index_by_position(Call& c) {
+  VarArgFunc found_or_zero;
+  found_or_zero.expressions.push_back(fn("ARRAY_POSITION", c.take(1), c.take(2)));
+  found_or_zero.expressions.push_back(num(0));
+  return make_node(Kind::Coalesce, std::move(found_or_zero));
+}
+
 // ---- SIZE, ARRAY_LENGTH, CARDINALITY -----------------------------------------------------
 
 bool no_arguments(const Call& c) { return c.n() == 0; }
@@ -693,6 +709,8 @@ constexpr CallRule kRules[] = {
     rename_others("MAP", alternating_pairs, "MAP"),
     row("MAP", kPrestoFamily, empty_hive_map, empty_key_and_value_arrays),
 
+    row("HAS", {D::DuckDB, D::PostgreSQL}, clickhouse_pair, clickhouse_has_by_position),
+    row("INDEXOF", {D::DuckDB, D::PostgreSQL}, clickhouse_pair, clickhouse_index_by_position),
     rename("HAS", kHive, n_is<2>, "ARRAY_CONTAINS"),
     rename("HAS", kPrestoFamily, n_is<2>, "CONTAINS"),
 
@@ -749,7 +767,7 @@ constexpr CallRule kRules[] = {
     in_place("ARRAY_MIN", {D::DuckDB}, nullptr, "LIST_MIN"),
     in_place("ARRAY_MIN", {D::ClickHouse}, nullptr, "arrayMin"),
     in_place_others("ARRAY_MIN", nullptr, "ARRAY_MIN"),
-    rename("ARRAYJOIN", {D::PostgreSQL}, n_is<1>, "UNNEST"),
+    rename("ARRAYJOIN", {D::PostgreSQL, D::DuckDB}, n_is<1>, "UNNEST"),
 
 #define CONCAT_ROWS(KEY)                                                            \
   rename(KEY, {D::PostgreSQL, D::Snowflake}, n_is<2>, "ARRAY_CAT"),                  \
@@ -758,6 +776,7 @@ constexpr CallRule kRules[] = {
       rename(KEY, {D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks}, n_is<2>, "CONCAT")
     CONCAT_ROWS("ARRAY_CONCAT"),
     CONCAT_ROWS("LIST_CONCAT"),
+    CONCAT_ROWS("ARRAYCONCAT"),
 #undef CONCAT_ROWS
 
 #define HAS_ANY_ROWS(KEY)                                                  \
