@@ -36,6 +36,20 @@ CASES = [
                    "indexOf([1, 2], 5), indexOf([1, NULL], NULL), has([1, 2], NULL)", (True, False, True, 3, 0, 2, False)),
     ("clickhouse", "SELECT has([1, 7], n), indexOf([1, 7], n), arrayConcat([n], [2]) FROM vals WHERE id IN (1, 3) ORDER BY id",
      [(True, 2, [7, 2]), (False, 0, [None, 2])]),
+    # Maps, filters and tests of each element by a lambda (PostgreSQL's by a query over the
+    # elements): ClickHouse's keep, find or count an element where the lambda gives other than
+    # 0, so a NULL test is not found; Spark's and Trino's matches are NULL there when none decides.
+    ("clickhouse", "SELECT arrayMap(x -> x * 2, [1, NULL, 3]), arrayFilter(x -> x > 1, [3, NULL, 1, 2]), "
+                   "arrayExists(x -> x > 1, [1, NULL]), arrayAll(x -> x > 0, [1, NULL]), arrayAll(x -> x > 0, [1, 2])",
+     ([2, None, 6], [3, 2], False, False, True)),
+    ("clickhouse", "SELECT arrayCount(x -> x > 1, [1, NULL, 3]), arraySum(x -> x * 2, [1, NULL, 3]), arraySum([1, NULL]), "
+                   "arrayCount(x -> x > n, [1, 9]) FROM vals WHERE id = 1", (1, 8, 1, 1)),
+    ("spark", "SELECT TRANSFORM(ARRAY(1, NULL), x -> x + 1), FILTER(ARRAY(5, NULL, 7), x -> x > 5), "
+              "EXISTS(ARRAY(1, NULL), x -> x > 1), FORALL(ARRAY(2, 3), x -> x > 1), FORALL(ARRAY(0, NULL), x -> x > 1)",
+     ([2, None], [7], None, True, False)),
+    ("trino", "SELECT TRANSFORM(ARRAY[n], x -> x * 10), NONE_MATCH(ARRAY[1, n], x -> x > 5) FROM vals WHERE id IN (1, 3) ORDER BY id",
+     [([70], False), ([None], None)]),
+    ("spark", "SELECT TRANSFORM(CAST(NULL AS ARRAY<INT>), x -> x + 1)", (None,)),
     # ELEMENT_AT counts a negative position from the end.
     ("spark", "SELECT ELEMENT_AT(ARRAY(10, 20, 30), -1), ELEMENT_AT(ARRAY(10, 20), -3), ELEMENT_AT(ARRAY(10, 20), 2)",
      (30, None, 20)),

@@ -186,9 +186,9 @@ NOTED = [
     *[("clickhouse", target, "SELECT arraySum(x -> x * 2, a)", "ClickHouse's arraySum") for target in ("spark", "trino")],
     ("clickhouse", "duckdb", "SELECT arrayCount(a)", "ClickHouse's arrayCount"),
     # Targets without lambdas.
-    *[("clickhouse", target, sql, note) for target in ("postgres", "bigquery") for sql, note in [
-        ("SELECT arrayMap(x -> x + 1, a)", "ClickHouse's arrayMap"),
-        ("SELECT arrayFold((acc, x) -> acc + x, a, 0)", "ClickHouse's arrayFold")]],
+    ("clickhouse", "bigquery", "SELECT arrayMap(x -> x + 1, a)", "ClickHouse's arrayMap"),
+    *[("clickhouse", target, "SELECT arrayFold((acc, x) -> acc + x, a, 0)", "ClickHouse's arrayFold")
+      for target in ("postgres", "bigquery")],
     ("spark", "clickhouse", "SELECT TRANSFORM(a, (x, i) -> x + i)", "a lambda over the element index"),
     ("snowflake", "duckdb", "SELECT MY_FN(a, x INT -> x)", "a lambda with typed parameters"),
 ]
@@ -203,7 +203,8 @@ def test_lambdas_the_target_cannot_take_are_noted(m, source, target, sql, note):
 # A lambda left for a target that has none is noted where it is written.
 @pytest.mark.parametrize("target", ["postgres", "bigquery", "sqlite", "mysql", "tsql", "hive"])
 def test_lambdas_for_targets_without_them_are_noted(m, target):
+    sql = "SELECT AGGREGATE(a, 0, (s, x) -> s + x) FROM t"
     with pytest.raises(m.GenerateError, match="Lambdas are not supported"):
-        m.transpile("SELECT TRANSFORM(a, x -> x + 1) FROM t", read="spark", write=target, unsupported_level="raise")
+        m.transpile(sql, read="spark", write=target, unsupported_level="raise")
     with pytest.warns(UserWarning, match="Lambdas are not supported"):
-        m.transpile("SELECT TRANSFORM(a, x -> x + 1) FROM t", read="spark", write=target)
+        m.transpile(sql, read="spark", write=target)

@@ -469,14 +469,18 @@ struct ListForms {
   DialectSet targets;
   std::string_view map, filter, size;
   bool lambda_first;
+  // PostgreSQL has no lambdas: each call is a query over the elements.
+  bool by_query = false;
 };
-constexpr DialectSet kListTargets = kPrestoFamily | DialectSet{D::DuckDB, D::Spark, D::Databricks, D::Snowflake};
+constexpr DialectSet kListTargets =
+    kPrestoFamily | DialectSet{D::DuckDB, D::Spark, D::Databricks, D::Snowflake, D::PostgreSQL};
 constexpr ListForms kListForms[] = {
     {{D::DuckDB}, "LIST_TRANSFORM", "LIST_FILTER", "LENGTH", false},
     {{D::Spark, D::Databricks}, "TRANSFORM", "FILTER", "SIZE", false},
     {kPrestoFamily, "TRANSFORM", "FILTER", "CARDINALITY", false},
     {{D::Snowflake}, "TRANSFORM", "FILTER", "ARRAY_SIZE", false},
     {{D::ClickHouse}, "arrayMap", "arrayFilter", "length", true},
+    {{D::PostgreSQL}, {}, {}, {}, false, true},
 };
 const ListForms* list_forms(D target) {
   for (const auto& f : kListForms)
@@ -487,9 +491,65 @@ ExprPtr list_call(const ListForms& f, std::string_view name, ExprPtr list, ExprP
   if (f.lambda_first) return fn(std::string(name), std::move(lambda), std::move(list));
   return fn(std::string(name), std::move(list), std::move(lambda));
 }
-// size(filter(list, lambda)) > 0: whether any element passes, never NULL.
+
+// SELECT item FROM UNNEST(list) [WITH ORDINALITY] AS _u(x[, _o]) [WHERE test] [ORDER BY _o],
+// x the lambda's one parameter, `item` and `test` made of its body.
+ExprPtr over_elements(ExprPtr list, const LambdaExpr& l, ExprPtr item, ExprPtr test, bool ordered) {
+  std::vector<std::string> columns{l.parameters[0].name};
+  if (ordered) columns.emplace_back("_o");
+  Select query;
+  query.expressions.push_back(std::move(item));
+  query.from = From{};
+  query.from->expressions.push_back(collections::aliased_source(collections::unnest_of(std::move(list), ordered), "_u",
+                                                                std::move(columns)));
+  if (test) query.where_clause = Where{std::move(test)};
+  if (ordered) {
+    OrderBy order;
+    Ordered key;
+    key.this_ = make_column("_o");
+    order.expressions.push_back(std::move(key));
+    query.order_by = std::move(order);
+  }
+  return make_node(Kind::Select, std::move(query));
+}
+LambdaExpr& as_lambda(const ExprPtr& e) { return e->as<LambdaExpr>(); }
+ExprPtr body_of(const ExprPtr& lambda) { return copy_node(*as_lambda(lambda).body); }
+
+ExprPtr mapped(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  if (!f.by_query) return list_call(f, f.map, std::move(list), std::move(lambda));
+  return fn("ARRAY", over_elements(std::move(list), as_lambda(lambda), body_of(lambda), nullptr, true));
+}
+ExprPtr filtered(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  if (!f.by_query) return list_call(f, f.filter, std::move(list), std::move(lambda));
+  const LambdaExpr& l = as_lambda(lambda);
+  return fn("ARRAY", over_elements(std::move(list), l, make_column(l.parameters[0].name), body_of(lambda), true));
+}
+// How many elements pass, never NULL.
+ExprPtr count_passing(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  if (!f.by_query) return fn(std::string(f.size), list_call(f, f.filter, std::move(list), std::move(lambda)));
+  CountFunc count;
+  count.this_ = make_node(Kind::Star, Star{});
+  ExprPtr counted = make_node(Kind::Count, std::move(count));
+  return make_subquery(over_elements(std::move(list), as_lambda(lambda), std::move(counted), body_of(lambda), false));
+}
+// Whether any element passes, never NULL.
 ExprPtr any_passes(const ListForms& f, ExprPtr list, ExprPtr lambda) {
-  return bin(Kind::Gt, fn(std::string(f.size), list_call(f, f.filter, std::move(list), std::move(lambda))), num(0));
+  if (!f.by_query) return bin(Kind::Gt, count_passing(f, std::move(list), std::move(lambda)), num(0));
+  ExprPtr probe = over_elements(std::move(list), as_lambda(lambda), num(1), body_of(lambda), false);
+  return make_node(Kind::Exists, Exists{std::move(probe), false});
+}
+// Whether every element passes (a NULL test does not), never NULL.
+ExprPtr all_pass(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  if (f.by_query) {
+    VarArgFunc passed;
+    passed.expressions.push_back(body_of(lambda));
+    passed.expressions.push_back(make_boolean(false));
+    ExprPtr failing = make_not(make_node(Kind::Coalesce, std::move(passed)));
+    ExprPtr probe = over_elements(std::move(list), as_lambda(lambda), num(1), std::move(failing), false);
+    return make_not(make_node(Kind::Exists, Exists{std::move(probe), false}));
+  }
+  ExprPtr size = fn(std::string(f.size), copy_node(*list));
+  return bin(Kind::Eq, count_passing(f, std::move(list), std::move(lambda)), std::move(size));
 }
 
 // Spark's EXISTS and FORALL and Trino's ANY_MATCH, ALL_MATCH and NONE_MATCH: TRUE or FALSE by
@@ -649,17 +709,28 @@ bool clickhouse_one_array(const Call& c) { return c.n() == 2 && c.source() == D:
 Result<ExprPtr> clickhouse_over_one_array(Call& c) {
   const ListForms* f = list_forms(c.target());
   if (!f) return keep_call(c);
-  if (c.key == "ARRAYMAP") return list_call(*f, f->map, c.take(2), c.take(1));
-  if (c.key == "ARRAYFILTER") return list_call(*f, f->filter, c.take(2), c.take(1));
+  if (c.key == "ARRAYMAP") return mapped(*f, c.take(2), c.take(1));
+  if (c.key == "ARRAYFILTER") return filtered(*f, c.take(2), c.take(1));
   if (c.key == "ARRAYEXISTS") return any_passes(*f, c.take(2), c.take(1));
-  ExprPtr count = fn(std::string(f->size), list_call(*f, f->filter, c.copy(2), c.take(1)));
-  if (c.key == "ARRAYCOUNT") return count;
-  return bin(Kind::Eq, std::move(count), fn(std::string(f->size), c.take(2)));
+  if (c.key == "ARRAYCOUNT") return count_passing(*f, c.take(2), c.take(1));
+  return all_pass(*f, c.take(2), c.take(1));
 }
 // arraySum([f, ]a) adds the elements (f's values), NULLs left out, and is 0 for none: DuckDB's
 // LIST_SUM is NULL there.
 bool clickhouse_sum(const Call& c) {
   return c.source() == D::ClickHouse && (c.n() == 1 || (c.n() == 2 && lambda_argument(c, 1)));
+}
+// On PostgreSQL the sum of a query over the elements.
+Result<ExprPtr> clickhouse_sum_by_query(Call& c) {
+  ExprPtr list = c.n() == 1 ? c.take(1) : c.take(2);
+  ExprPtr lambda = c.n() == 1 ? lambda_of({"x"}, make_column("x")) : c.take(1);
+  AggFunc sum;
+  sum.this_ = body_of(lambda);
+  VarArgFunc sum_or_zero;
+  sum_or_zero.expressions.push_back(make_node(Kind::Sum, std::move(sum)));
+  sum_or_zero.expressions.push_back(num(0));
+  return make_subquery(over_elements(std::move(list), as_lambda(lambda), make_node(Kind::Coalesce, std::move(sum_or_zero)),
+                                     nullptr, false));
 }
 Result<ExprPtr> clickhouse_sum_for_duckdb(Call& c) {
   ExprPtr list = c.n() == 1 ? c.take(1) : fn("LIST_TRANSFORM", c.take(2), c.take(1));
@@ -673,6 +744,20 @@ Result<ExprPtr> clickhouse_sum_for_duckdb(Call& c) {
 bool one_lambda_after_list(const Call& c) {
   const LambdaExpr* l = lambda_argument(c, 2);
   return c.n() == 2 && l && c.source() != D::ClickHouse;
+}
+// The others' maps and filters of one parameter on PostgreSQL: NULL for a NULL list, where the
+// query over no elements gives {}.
+bool one_parameter_lambda_after_list(const Call& c) {
+  const LambdaExpr* l = lambda_argument(c, 2);
+  return c.n() == 2 && l && l->parameters.size() == 1 && l->body;
+}
+Result<ExprPtr> list_call_by_query(Call& c) {
+  const ListForms& f = *list_forms(D::PostgreSQL);
+  const bool map = c.key.ends_with("TRANSFORM");
+  const Expression& list = *c.arg(1);
+  ExprPtr list_is_null = list.kind() == Kind::Array || list.kind() == Kind::ArrayFunc ? nullptr : is_null(c.copy(1));
+  ExprPtr query = map ? mapped(f, c.take(1), c.take(2)) : filtered(f, c.take(1), c.take(2));
+  return list_is_null ? case_when(std::move(list_is_null), make_null(), std::move(query)) : std::move(query);
 }
 Result<ExprPtr> list_call_for_clickhouse(Call& c) {
   if (lambda_argument(c, 2)->parameters.size() != 1) return unkept(c.context, "a lambda over the element index", std::move(c.node));
@@ -788,8 +873,9 @@ constexpr CallRule kRules[] = {
     row("ARRAYS_OVERLAP", {D::DuckDB}, snowflake_pair, snowflake_overlap_for_duckdb),
     row("ARRAY_INTERSECTION", {D::DuckDB}, snowflake_pair, snowflake_intersection_for_duckdb),
 
-#define FILTER_ROWS(KEY)                                               \
-  row(KEY, {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse), indexed(KEY, {D::StarRocks}, "ARRAY_FILTER"),                         \
+#define FILTER_ROWS(KEY)                                                                         \
+  row(KEY, {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),                         \
+      row(KEY, {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query), indexed(KEY, {D::StarRocks}, "ARRAY_FILTER"),                         \
       indexed(KEY, {D::DuckDB}, "LIST_FILTER"), indexed_others(KEY, "FILTER")
     FILTER_ROWS("FILTER"),
     FILTER_ROWS("ARRAY_FILTER"),
@@ -805,6 +891,8 @@ constexpr CallRule kRules[] = {
     others("ARRAYFOLD", is_fold, fold_call),
     row("TRANSFORM", {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),
     row("LIST_TRANSFORM", {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),
+    row("TRANSFORM", {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query),
+    row("LIST_TRANSFORM", {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query),
     indexed("LIST_TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
     indexed_others("LIST_TRANSFORM", "TRANSFORM"),
     indexed("TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
@@ -827,6 +915,7 @@ constexpr CallRule kRules[] = {
 #undef CLICKHOUSE_ROWS
     kept("ARRAYSUM", {D::ClickHouse}),
     row("ARRAYSUM", {D::DuckDB}, clickhouse_sum, clickhouse_sum_for_duckdb),
+    row("ARRAYSUM", {D::PostgreSQL}, clickhouse_sum, clickhouse_sum_by_query),
     kept_noted_others("ARRAYSUM", from_clickhouse, "ClickHouse's arraySum"),
 
     row("ARRAY_SLICE", {D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}, slice_arguments, slice_spark),
