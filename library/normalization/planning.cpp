@@ -728,7 +728,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
     "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
     // Array calls of one family that the others write their own way.
-    "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT",
+    "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION",
 };
 
 // One name's rules, a stage each; null where the name has none.
@@ -1403,6 +1403,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::ArrayContains:
       if (p.target({D::Trino, D::Presto, D::Snowflake}) && !(p.s == D::Snowflake && p.t == D::Snowflake)) return collection(9);
       if (p.source({D::Spark, D::Databricks}) && p.target({D::DuckDB, D::PostgreSQL})) return collection(24);
+      if (p.s == D::DuckDB && p.t == D::PostgreSQL) return collection(24);
       return p.s == D::Snowflake && p.t == D::DuckDB ? collection(22) : std::nullopt;
     case Kind::ArrayPosition:
       if (p.t == D::Snowflake && p.s != D::Snowflake) return collection(19);

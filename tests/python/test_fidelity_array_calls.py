@@ -50,6 +50,12 @@ CASES = [
     ("trino", "SELECT TRANSFORM(ARRAY[n], x -> x * 10), NONE_MATCH(ARRAY[1, n], x -> x > 5) FROM vals WHERE id IN (1, 3) ORDER BY id",
      [([70], False), ([None], None)]),
     ("spark", "SELECT TRANSFORM(CAST(NULL AS ARRAY<INT>), x -> x + 1)", (None,)),
+    # DuckDB's membership is FALSE where a value is missing beside a NULL element, and its
+    # position NULL where missing.
+    ("duckdb", "SELECT LIST_CONTAINS([1, NULL], 2), ARRAY_CONTAINS([1, 2], 2), LIST_POSITION([1, NULL], NULL), "
+               "LIST_POSITION([1, 2], 5)", (False, True, 2, None)),
+    ("duckdb", "SELECT LIST_CONTAINS([n, NULL], 5), ARRAY_CONTAINS([1, NULL], n) FROM vals WHERE id IN (1, 3) ORDER BY id",
+     [(False, False), (False, None)]),
     # ELEMENT_AT counts a negative position from the end.
     ("spark", "SELECT ELEMENT_AT(ARRAY(10, 20, 30), -1), ELEMENT_AT(ARRAY(10, 20), -3), ELEMENT_AT(ARRAY(10, 20), 2)",
      (30, None, 20)),

@@ -558,25 +558,33 @@ ExprPtr either_is_null(const Expression& a, const Expression& b) {
   return test;
 }
 
+// value = ANY(array), a written-out array as PostgreSQL's ARRAY[...].
+ExprPtr equal_to_any(ExprPtr value, ExprPtr array) {
+  QuantifiedExpr any;
+  any.this_ = std::move(value);
+  any.subquery = std::move(array);
+  if (any.subquery->kind() == Kind::Array) {
+    ArrayConstructor a;
+    a.expressions = std::move(any.subquery->as<Array>().expressions);
+    any.subquery = make_node(Kind::ArrayFunc, std::move(a));
+  }
+  any.op = QuantifiedOp::Eq;
+  return make_node(Kind::Any, std::move(any));
+}
+
 }  // namespace
 
 // Spark's ARRAY_CONTAINS is NULL for a value it does not find in an array that holds a NULL,
-// as PostgreSQL's x = ANY(a) is; DuckDB's is FALSE there.
+// as PostgreSQL's x = ANY(a) is; DuckDB's is FALSE there (and NULL for a NULL value).
 Rewrite array_contains_keeping_null(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::ArrayContains) return node;
   auto& c = node->as<BinaryFunc>();
-  if (context.target == D::PostgreSQL) {
-    QuantifiedExpr any;
-    any.this_ = std::move(c.expression);
-    any.subquery = std::move(c.this_);
-    if (any.subquery->kind() == Kind::Array) {
-      ArrayConstructor a;
-      a.expressions = std::move(any.subquery->as<Array>().expressions);
-      any.subquery = make_node(Kind::ArrayFunc, std::move(a));
-    }
-    any.op = QuantifiedOp::Eq;
-    return make_node(Kind::Any, std::move(any));
+  if (context.target == D::PostgreSQL && context.source == D::DuckDB) {
+    ExprPtr value_is_null = never_null(*c.expression) ? nullptr : functions::is_null(copy_node(*c.expression));
+    ExprPtr found = fn("COALESCE", equal_to_any(std::move(c.expression), std::move(c.this_)), make_boolean(false));
+    return value_is_null ? functions::case_when(std::move(value_is_null), make_null(), std::move(found)) : std::move(found);
   }
+  if (context.target == D::PostgreSQL) return equal_to_any(std::move(c.expression), std::move(c.this_));
   ExprPtr no_null = make_binary(Kind::Eq, fn("LIST_COUNT", copy_node(*c.this_)), fn("LENGTH", copy_node(*c.this_)));
   ExprPtr found = fn("ARRAY_CONTAINS", copy_node(*c.this_), copy_node(*c.expression));
   CaseBranches branches;

@@ -56,6 +56,7 @@ Result<ExprPtr> empty_key_and_value_arrays(Call&) { return fn("MAP", array_of({}
 // 0 where x is missing, as the position DuckDB's and PostgreSQL's ARRAY_POSITION find (NULL
 // where missing).
 bool clickhouse_pair(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse; }
+bool duckdb_pair(const Call& c) { return c.n() == 2 && c.source() == D::DuckDB; }
 Result<ExprPtr> clickhouse_has_by_position(Call& c) {
   return make_not(is_null(fn("ARRAY_POSITION", c.take(1), c.take(2))));
 }
@@ -794,6 +795,8 @@ constexpr CallRule kRules[] = {
     rename_others("MAP", alternating_pairs, "MAP"),
     row("MAP", kPrestoFamily, empty_hive_map, empty_key_and_value_arrays),
 
+    // DuckDB's LIST_POSITION is PostgreSQL's ARRAY_POSITION: NULL where missing, a NULL found.
+    rename("LIST_POSITION", {D::PostgreSQL}, n_is<2>, "ARRAY_POSITION"),
     row("HAS", {D::DuckDB, D::PostgreSQL}, clickhouse_pair, clickhouse_has_by_position),
     row("INDEXOF", {D::DuckDB, D::PostgreSQL}, clickhouse_pair, clickhouse_index_by_position),
     rename("HAS", kHive, n_is<2>, "ARRAY_CONTAINS"),
@@ -823,6 +826,7 @@ constexpr CallRule kRules[] = {
     row("LIST_HAS", {D::PostgreSQL, D::Redshift}, n_is<2>, postgres_membership),
     others("LIST_HAS", n_is<2>, array_contains_call),
     row("LIST_CONTAINS", {D::PostgreSQL, D::Redshift}, n_is<2>, postgres_membership),
+    row("ARRAY_CONTAINS", {D::PostgreSQL, D::Redshift}, duckdb_pair, postgres_membership),
     others("LIST_CONTAINS", n_is<2>, array_contains_call),
 
     rename("LIST_SORT", {D::DuckDB}, at_least_one, "LIST_SORT"),
