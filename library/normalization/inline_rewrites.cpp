@@ -1474,6 +1474,11 @@ constexpr InlineRule kSourceRules[] = {
      initcap_for_duckdb},
     {Kind::Initcap,
      [](const NormalizationContext& c) {
+       return c.source != D::Generic && !kTrinoFamily.contains(c.source) && kTrinoFamily.contains(c.target);
+     },
+     initcap_for_trino},
+    {Kind::Initcap,
+     [](const NormalizationContext& c) {
        return c.source != c.target && c.source != D::Generic && c.target != D::Generic && !kTrinoFamily.contains(c.target);
      },
      initcap_by_source_delimiters},

@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
+#include "normalization/functions/regexp_references.h"
 #include "dialects/date_part_field.h"
 #include "normalization/text_patterns.h"
 #include "normalization/aggregates/aggregate_rules.h"
@@ -316,6 +317,11 @@ Plan regexp_replace_call(const Function& f, const Pair& p) {
       p.source({D::BigQuery, D::Oracle, D::MySQL, D::Spark, D::Databricks, D::Hive, D::Presto, D::Trino, D::Athena,
                 D::Redshift, D::ClickHouse}))
     return op(2);
+  // SQLite has none, which its note says.
+  if (p.source({D::PostgreSQL, D::DuckDB}) && !p.target({D::PostgreSQL, D::DuckDB, D::SQLite}) && (n == 3 || n == 4))
+    return scalar(7);
+  // The replacement's group references are written otherwise (\1 or $1).
+  if (n >= 3 && !snowflake_to_duckdb(p) && functions::replacement_references_differ(p.s, p.t)) return scalar(7);
   if (!snowflake_to_duckdb(p)) return std::nullopt;
   if (n == 5) return op(25);
   return n == 4 && !is_string_literal(f.args[3].get()) ? op(2) : std::nullopt;
@@ -330,17 +336,25 @@ Plan snowflake_regexp_substr(const Function& f, const Pair& p) {
 // call rules write.
 Plan snowflake_regexp_substr_call(const Function& f, const Pair& p) {
   if (snowflake_to_duckdb(p) && f.args.size() <= 3) return std::nullopt;
-  if (p.s == D::Snowflake && p.t == D::PostgreSQL && f.args.size() >= 5) return op(35);
+  // Their flags have no e: its group is their sixth argument (MySQL's has none).
+  const bool without_e = p.t == D::PostgreSQL || p.t == D::Oracle || p.t == D::TSQL || p.t == D::MySQL;
+  if (p.s == D::Snowflake && without_e && f.args.size() >= 5) return op(35);
   return snowflake_regexp_substr<20>(f, p);
 }
-template <std::uint8_t to_duckdb>
-Plan snowflake_regexp_to_duckdb(const Function&, const Pair& p) { return snowflake_to_duckdb(p) ? op(to_duckdb) : std::nullopt; }
-// REGEXP_COUNT(s, p[, start]) counts alike wherever it exists; the flags after are each
-// dialect's own, Snowflake's alone carried.
+// REGEXP_COUNT(s, p[, start[, flags]]) counts alike wherever it exists; of the flags, the case's
+// alone are carried.
+// Spark's and Trino's take no more than the text and the pattern: the call rules note the rest.
 Plan regexp_count_to_duckdb(const Function& f, const Pair& p) {
   if (snowflake_to_duckdb(p)) return op(23);
   const std::size_t n = f.args.size();
-  return p.t == D::DuckDB && p.s != D::DuckDB && (n == 2 || n == 3) ? op(23) : std::nullopt;
+  if (n > 2 && p.s != p.t && (p.target({D::Spark, D::Databricks}) || kTrinoFamily.contains(p.t))) return scalar(7);
+  return p.t == D::DuckDB && p.s != D::DuckDB && n >= 2 ? op(23) : std::nullopt;
+}
+// REGEXP_INSTR(s, p[, start[, occurrence[, return option[, flags]]]]) reads alike wherever it
+// exists; DuckDB has none, Spark's third argument is a group.
+Plan regexp_instr_to_duckdb(const Function& f, const Pair& p) {
+  if (f.args.size() > 2 && p.s != p.t && p.target({D::Spark, D::Databricks})) return scalar(7);
+  return p.t == D::DuckDB && p.s != D::DuckDB ? op(24) : std::nullopt;
 }
 
 // Exasol's REGEXP_LIKE matches the whole string, as Snowflake's does; the others match a part.
@@ -353,6 +367,8 @@ constexpr NameRule kFirstStageRules[] = {
      [](const Function& f, const Pair& p) {
        if (f.args.size() < 2 || f.args.size() > 3) return Plan{};
        if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
+       // Snowflake's matches the whole text, with its flags too.
+       if (snowflake_to_duckdb(p)) return op(26);
        return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
      }},
     {"TO_ISO8601", [](const Function& f, const Pair& p) { return !f.quoted && trino_to_duckdb(p) ? temporal(0) : std::nullopt; }},
@@ -393,7 +409,7 @@ constexpr NameRule kFirstStageRules[] = {
     {"REGEXP_SUBSTR", snowflake_regexp_substr_call},
     {"REGEXP_SUBSTR_ALL", snowflake_regexp_substr<22>},
     {"REGEXP_COUNT", regexp_count_to_duckdb},
-    {"REGEXP_INSTR", snowflake_regexp_to_duckdb<24>},
+    {"REGEXP_INSTR", regexp_instr_to_duckdb},
     {"REGEXP_EXTRACT_ALL", [](const Function&, const Pair& p) { return p.s == D::BigQuery && p.t == D::Snowflake ? op(27) : std::nullopt; }},
     {"_BQ_TO_HEX", always<Function, F::Scalar, 3>},
 };

@@ -289,7 +289,7 @@ NOTED = [
     ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')", "REGEXP_LIKE"),
     ("oracle", "hana", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'm')", "REGEXP_LIKE"),
     ("oracle", "redshift", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', flags)", "REGEXP_LIKE"),
-    ("oracle", "duckdb", "SELECT REGEXP_COUNT(a, 'x', 1, 'n') FROM t", "REGEXP_COUNT"),
+    ("oracle", "duckdb", "SELECT REGEXP_COUNT(a, 'x', 1, 'n') FROM t", "REGEXP_COUNT of these parameters"),
     ("teradata", "duckdb", "SELECT REGEXP_SIMILAR(a, 'x', 'n') FROM t", "REGEXP_SIMILAR"),
     ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(a, 'x', 1, 1, 'm') FROM t",
      "Snowflake's REGEXP_SUBSTR of these parameters or group"),
