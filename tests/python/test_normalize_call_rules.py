@@ -137,7 +137,7 @@ COLLECTIONS = [
     ('duckdb', 'spark', "SELECT STRUCT_EXTRACT(s, 'a'), STRUCT_EXTRACT(s, 1)",
      'SELECT s.a, STRUCT_EXTRACT(s, 1)'),
     ('snowflake', 'duckdb', "SELECT ARRAY_TO_STRING(arr, ',')",
-     "SELECT CASE WHEN ',' IS NULL THEN NULL ELSE ARRAY_TO_STRING(LIST_TRANSFORM(arr, LAMBDA x : COALESCE(CAST(x AS TEXT), '')), ',') END"),
+     "SELECT CASE WHEN ',' IS NULL THEN NULL ELSE ARRAY_TO_STRING(LIST_TRANSFORM(arr, LAMBDA _e : COALESCE(CAST(_e AS TEXT), '')), ',') END"),
     ('postgres', 'duckdb', "SELECT ARRAY_TO_STRING(arr, ',')",
      "SELECT ARRAY_TO_STRING(arr, ',')"),
     ('postgres', 'trino', "SELECT ARRAY_TO_STRING(arr, ',')",

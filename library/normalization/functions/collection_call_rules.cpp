@@ -265,7 +265,7 @@ bool spark_or_trino_slice(const Call& c) {
 Result<ExprPtr> slice_by_bounds(Call& c) {
   auto start = integer_value(c.arg(2));
   auto length = integer_value(c.arg(3));
-  if (!start || !length || *start < 1 || *length < 0)
+  if (!start || !length || *start < 1 || *length < 0 || *length > INT64_MAX - *start)
     return unkept(c.context, "SLICE other than from a literal position by a literal length", std::move(c.node));
   ExprPtr last = make_number_literal(*start + *length - 1);
   if (c.target() == D::DuckDB) return fn("LIST_SLICE", c.take(1), c.take(2), std::move(last));
@@ -344,12 +344,13 @@ Result<ExprPtr> subscript_call(Call& c) {
   return make_node(Kind::Subscript, std::move(s));
 }
 
-// Each element of a DuckDB list as text, a NULL one as `replacement`.
+// Each element of a DuckDB list as text, a NULL one as `replacement` (which the lambda's
+// parameter, named apart from the query's columns, does not capture).
 ExprPtr each_as_text_or(ExprPtr list, ExprPtr replacement) {
   VarArgFunc text_or;
-  text_or.expressions.push_back(cast_to(identifier("x"), DataType{DataType::Text{}}));
+  text_or.expressions.push_back(cast_to(identifier("_e"), DataType{DataType::Text{}}));
   text_or.expressions.push_back(std::move(replacement));
-  return fn("LIST_TRANSFORM", std::move(list), lambda_of({"x"}, make_node(Kind::Coalesce, std::move(text_or))));
+  return fn("LIST_TRANSFORM", std::move(list), lambda_of({"_e"}, make_node(Kind::Coalesce, std::move(text_or))));
 }
 // Snowflake's ARRAY_TO_STRING writes a NULL element as '' and gives NULL for a NULL
 // separator; DuckDB's skips NULL elements.
