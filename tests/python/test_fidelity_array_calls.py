@@ -56,6 +56,10 @@ CASES = [
                "LIST_POSITION([1, 2], 5)", (False, True, 2, None)),
     ("duckdb", "SELECT LIST_CONTAINS([n, NULL], 5), ARRAY_CONTAINS([1, NULL], n) FROM vals WHERE id IN (1, 3) ORDER BY id",
      [(False, False), (False, None)]),
+    # EXPLODE_OUTER gives a row of NULL for an empty or NULL array, where UNNEST gives none.
+    ("spark", "SELECT id, EXPLODE_OUTER(CASE WHEN n IS NULL THEN CAST(NULL AS ARRAY<INT>) WHEN n > 0 THEN ARRAY(n, 1) "
+              "ELSE SLICE(ARRAY(n), 2, 1) END) AS x FROM vals WHERE id IN (1, 3, 4) ORDER BY id, x",
+     [(1, 1), (1, 7), (3, None), (4, None)]),
     # ELEMENT_AT counts a negative position from the end.
     ("spark", "SELECT ELEMENT_AT(ARRAY(10, 20, 30), -1), ELEMENT_AT(ARRAY(10, 20), -3), ELEMENT_AT(ARRAY(10, 20), 2)",
      (30, None, 20)),
