@@ -553,7 +553,7 @@ constexpr NameRule kOwnRules[] = {
     {"SEQUENCE",
      [](const Function&, const Pair& p) {
        constexpr DialectSet kArraySeriesSources{D::Spark, D::Databricks, D::Hive, D::Trino, D::Presto, D::Athena};
-       return kArraySeriesSources.contains(p.s) && p.t == D::PostgreSQL ? collection(11) : std::nullopt;
+       return kArraySeriesSources.contains(p.s) && p.target({D::PostgreSQL, D::DuckDB}) ? collection(11) : std::nullopt;
      }},
     {"DIV",
      [](const Function& f, const Pair& p) {
@@ -745,7 +745,9 @@ constexpr std::string_view kTranslatedNames[] = {
     "MINUTES_ADD", "MINUTES_SUB", "SECONDS_ADD", "SECONDS_SUB", "REGEXP_SIMILAR", "REGEXP_ILIKE",
     // Higher-order array calls, whose lambdas and argument orders differ.
     "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
-    "ARRAYEXISTS", "ARRAYALL",
+    "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
+    // Array calls of one family that the others write their own way.
+    "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION",
 };
 
 // One name's rules, a stage each; null where the name has none.
@@ -1421,13 +1423,18 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Cardinality: return p.s == D::DuckDB && p.t == D::DuckDB ? std::nullopt : collection(1);
     case Kind::ArrayContains:
       if (p.target({D::Trino, D::Presto, D::Snowflake}) && !(p.s == D::Snowflake && p.t == D::Snowflake)) return collection(9);
+      if (p.source({D::Spark, D::Databricks}) && p.target({D::DuckDB, D::PostgreSQL})) return collection(24);
+      if (p.s == D::DuckDB && p.t == D::PostgreSQL) return collection(24);
       return p.s == D::Snowflake && p.t == D::DuckDB ? collection(22) : std::nullopt;
     case Kind::ArrayPosition:
       if (p.t == D::Snowflake && p.s != D::Snowflake) return collection(19);
+      if ((p.source({D::Spark, D::Databricks}) || kTrinoFamily.contains(p.s)) && p.target({D::DuckDB, D::PostgreSQL}))
+        return collection(25);
       return p.s == D::Snowflake && p.t == D::DuckDB ? collection(23) : std::nullopt;
     case Kind::ArrayReverse: return p.t == D::ClickHouse ? collection(16) : std::nullopt;
     case Kind::ArrayDistinct:
       if (p.s == D::Snowflake && p.t == D::DuckDB) return collection(20);
+      if ((p.source({D::Spark, D::Databricks}) || kTrinoFamily.contains(p.s)) && p.t == D::DuckDB) return collection(26);
       return p.t == D::ClickHouse ? collection(21) : std::nullopt;
     case Kind::ArrayExcept:
       return p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena}) ? collection(18) : std::nullopt;

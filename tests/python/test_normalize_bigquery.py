@@ -122,8 +122,9 @@ CALLS = [
      "SELECT {'c': t.c, '_1': 5}"),
     ('bigquery', 'hive', 'SELECT STRUCT(x AS a)',
      'SELECT STRUCT(x)'),
+    # NULL where an array is: ARRAY_CAT reads NULL as empty.
     ('bigquery', 'postgres', 'SELECT ARRAY_CONCAT(a, b, c)',
-     'SELECT ARRAY_CAT(a, ARRAY_CAT(b, c))'),
+     'SELECT CASE WHEN a IS NULL OR b IS NULL OR c IS NULL THEN NULL ELSE ARRAY_CAT(a, ARRAY_CAT(b, c)) END'),
     ('bigquery', 'redshift', 'SELECT ARRAY_CONCAT(a, b, c), ARRAY_CONCAT(a, b)',
      'SELECT ARRAY_CONCAT(a, ARRAY_CONCAT(b, c)), ARRAY_CONCAT(a, b)'),
     ('bigquery', 'snowflake', 'SELECT ARRAY_CONCAT(a)',

@@ -762,15 +762,34 @@ ExprPtr right_nested(std::string_view name, std::vector<ExprPtr> args) {
   for (std::size_t i = args.size() - 1; i-- > 0;) chain = fn(std::string(name), std::move(args[i]), std::move(chain));
   return chain;
 }
+// NULL where an array that may be NULL is: BigQuery's concatenation is NULL there, DuckDB's
+// LIST_CONCAT and PostgreSQL's ARRAY_CAT read it as empty.
+ExprPtr null_where_an_array_is(const std::vector<ExprPtr>& args, ExprPtr joined) {
+  ExprPtr any_null;
+  for (const ExprPtr& a : args) {
+    if (a->kind() == Kind::Array || a->kind() == Kind::ArrayFunc) continue;
+    ExprPtr test = is_null(copy_node(*a));
+    any_null = any_null ? bin(Kind::Or, std::move(any_null), std::move(test)) : std::move(test);
+  }
+  return any_null ? case_when(std::move(any_null), make_null(), std::move(joined)) : std::move(joined);
+}
+std::vector<ExprPtr> copies_of(const std::vector<ExprPtr>& args) {
+  std::vector<ExprPtr> copies;
+  for (const ExprPtr& a : args) copies.push_back(copy_node(*a));
+  return copies;
+}
 Result<ExprPtr> array_concat(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   switch (c.target()) {
-    case D::PostgreSQL: return args.size() < 2 ? fn_list("ARRAY_CAT", std::move(args)) : right_nested("ARRAY_CAT", std::move(args));
+    case D::PostgreSQL:
+      if (args.size() == 1) return std::move(args.front());
+      if (args.size() < 2) return fn_list("ARRAY_CAT", std::move(args));
+      return null_where_an_array_is(args, right_nested("ARRAY_CAT", copies_of(args)));
     case D::Snowflake:
       if (args.empty()) return fn("ARRAY_CAT");
       if (args.size() == 1) return fn("ARRAY_CAT", std::move(args.front()), make_node(Kind::ArrayFunc, ArrayConstructor{}));
       return right_nested("ARRAY_CAT", std::move(args));
-    case D::DuckDB: return fn_list("LIST_CONCAT", std::move(args));
+    case D::DuckDB: return null_where_an_array_is(args, fn_list("LIST_CONCAT", copies_of(args)));
     case D::Hive:
     case D::Spark:
     case D::Trino:
