@@ -14,6 +14,7 @@ std::expected<const SourceColumns*, ResolverError> Resolver::source_columns(std:
   if (auto cached = cache_.find(name); cached != cache_.end()) return &cached->second;
   const ScopeSource* source = scope_.sources.find(name);
   if (!source) return std::unexpected(ResolverError{ResolverError::Kind::UnknownSource, std::string(name)});
+  if (source->columns) return source->columns;
   // Failures are not kept: asking again computes again.
   auto columns = compute_source_columns(SourceContext{scope_, schema_, dialect_}, *source);
   if (!columns) return std::unexpected(std::move(columns.error()));
@@ -68,54 +69,54 @@ void Resolver::list_forms() {
       entries += (*columns)->size();
     }
   }
-  form_entries_.reserve(entries);
+  form_entries_->reserve(entries);
   std::size_t slots = 8;
   while (slots < 2 * entries) slots *= 2;
-  form_slots_.assign(slots, 0);
+  form_slots_->assign(slots, 0);
   // A name already in column form is viewed where the source's columns or the index keep it;
   // the index keeps its names' hashes too.
   for (std::uint32_t source = 0; source < sources; ++source) {
     const SourceEntry* name = listed[source].entry;
     if (const IndexedTable* table = listed[source].table) {
       for (std::size_t i = 0; i < table->column_names.size(); ++i) {
-        form_entries_.push_back({table->column_names[i], name});
-        enter_form(static_cast<std::uint32_t>(form_entries_.size() - 1), table->name_hashes[i]);
+        form_entries_->push_back({table->column_names[i], name});
+        enter_form(static_cast<std::uint32_t>(form_entries_->size() - 1), table->name_hashes[i]);
       }
       continue;
     }
     for (const SourceColumn& c : *listed[source].columns) {
       std::string normalized;
       const std::string_view form = column_form_view(c.name, c.quoted, dialect_, normalized);
-      form_entries_.push_back(
+      form_entries_->push_back(
           {form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))),
            name});
-      enter_form(static_cast<std::uint32_t>(form_entries_.size() - 1), name_hash(form_entries_.back().form));
+      enter_form(static_cast<std::uint32_t>(form_entries_->size() - 1), name_hash(form_entries_->back().form));
     }
   }
 }
 
 // Chains a listed entry to its form's first one, or makes it the first.
 void Resolver::enter_form(std::uint32_t i, std::uint64_t hash) {
-  const std::size_t mask = form_slots_.size() - 1;
-  const std::string_view form = form_entries_[i].form;
+  const std::size_t mask = form_slots_->size() - 1;
+  const std::string_view form = (*form_entries_)[i].form;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    if (form_slots_[at] == 0) {
-      form_slots_[at] = i + 1;
-      form_entries_[i].last = i;
+    if ((*form_slots_)[at] == 0) {
+      (*form_slots_)[at] = i + 1;
+      (*form_entries_)[i].last = i;
       return;
     }
-    FormEntry& first = form_entries_[form_slots_[at] - 1];
+    FormEntry& first = (*form_entries_)[(*form_slots_)[at] - 1];
     if (first.form != form) continue;
-    form_entries_[first.last].next = i + 1;
+    (*form_entries_)[first.last].next = i + 1;
     first.last = i;
     return;
   }
 }
 
 Resolver::FormEntry* Resolver::first_entry(std::string_view form) {
-  const std::size_t mask = form_slots_.size() - 1;
-  for (std::size_t at = name_hash(form) & mask; form_slots_[at] != 0; at = (at + 1) & mask)
-    if (FormEntry& entry = form_entries_[form_slots_[at] - 1]; entry.form == form) return &entry;
+  const std::size_t mask = form_slots_->size() - 1;
+  for (std::size_t at = name_hash(form) & mask; (*form_slots_)[at] != 0; at = (at + 1) & mask)
+    if (FormEntry& entry = (*form_entries_)[(*form_slots_)[at] - 1]; entry.form == form) return &entry;
   return nullptr;
 }
 
@@ -134,7 +135,7 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column, bool 
   first->providers = ++providers_made_;
   // A (source, column) pair is counted as often as the source lists the name.
   const SourceEntry* last_source = nullptr;
-  for (const FormEntry* entry = first; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
+  for (const FormEntry* entry = first; entry; entry = entry->next ? &(*form_entries_)[entry->next - 1] : nullptr) {
     // A source's entries lie together, and each points at the scope's entry of the source.
     if (entry->source != last_source) providers.sources.push_back(entry->source->first);
     last_source = entry->source;
@@ -149,7 +150,7 @@ Resolver::Listing Resolver::listing_of(std::string_view column, bool quoted) {
   Listing listing;
   const SourceEntry* first = nullptr;
   const FormEntry* entry = first_entry(column_form_view(column, quoted, dialect_, storage));
-  for (; entry; entry = entry->next ? &form_entries_[entry->next - 1] : nullptr) {
+  for (; entry; entry = entry->next ? &(*form_entries_)[entry->next - 1] : nullptr) {
     if (!first) first = entry->source;
     if (listing.sources < 2 && (listing.sources == 0 || entry->source != first)) ++listing.sources;
     ++listing.listed;

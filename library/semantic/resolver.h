@@ -18,6 +18,7 @@
 #include "semantic/schema_index.h"
 #include "semantic/scope.h"
 #include "semantic/source_columns.h"
+#include "traversal/scratch_vector.h"
 
 namespace trelvane::semantic {
 
@@ -92,8 +93,9 @@ class Resolver {
   const IndexedTable* viewed_table(const ScopeSource& source) const;
   FormEntry* first_entry(std::string_view form);
   bool forms_listed_ = false;
-  std::vector<FormEntry> form_entries_;
-  std::vector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
+  // Lent by the thread: a query makes a resolver per level, and these would be its only blocks.
+  traversal::ScratchVector<FormEntry> form_entries_;
+  traversal::ScratchVector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
   static constexpr std::uint32_t kProvidersBlock = 8;
   std::vector<std::unique_ptr<Providers[]>> providers_;
   std::uint32_t providers_made_ = 0;
