@@ -62,6 +62,7 @@ void Resolver::list_forms() {
     if (const IndexedTable* table = viewed_table(entry.second)) {
       listed[sources++] = {&entry, nullptr, table};
       entries += table->column_names.size();
+      forms_in_column_form_ = forms_in_column_form_ && table->names_in_column_form;
     } else {
       auto columns = source_columns(entry.first);
       if (!columns) continue;
@@ -87,6 +88,9 @@ void Resolver::list_forms() {
     for (const SourceColumn& c : *listed[source].columns) {
       std::string normalized;
       const std::string_view form = column_form_view(c.name, c.quoted, dialect_, normalized);
+      // An unquoted name viewed as it stands was found in column form already.
+      if (forms_in_column_form_ && (c.quoted || form.data() != c.name.data()))
+        forms_in_column_form_ = is_normalized_identifier_name(form, dialect_, false);
       form_entries_->push_back(
           {form.data() == c.name.data() ? form : std::string_view(made_forms_.emplace_back(std::move(normalized))),
            name});
@@ -120,10 +124,17 @@ Resolver::FormEntry* Resolver::first_entry(std::string_view form) {
   return nullptr;
 }
 
-const Resolver::Providers& Resolver::providers_of(std::string_view column, bool quoted) {
+Resolver::FormEntry* Resolver::entry_of(std::string_view column, bool quoted) {
   if (!forms_listed_) list_forms();
+  // A name found as written equals a form in column form, so it is in column form itself.
+  if (!quoted && forms_in_column_form_)
+    if (FormEntry* entry = first_entry(column)) return entry;
   std::string storage;
-  FormEntry* first = first_entry(column_form_view(column, quoted, dialect_, storage));
+  return first_entry(column_form_view(column, quoted, dialect_, storage));
+}
+
+const Resolver::Providers& Resolver::providers_of(std::string_view column, bool quoted) {
+  FormEntry* first = entry_of(column, quoted);
   static const Providers kNoProviders;
   if (!first) return kNoProviders;
   if (first->providers) {
@@ -145,11 +156,9 @@ const Resolver::Providers& Resolver::providers_of(std::string_view column, bool 
 }
 
 Resolver::Listing Resolver::listing_of(std::string_view column, bool quoted) {
-  if (!forms_listed_) list_forms();
-  std::string storage;
   Listing listing;
   const SourceEntry* first = nullptr;
-  const FormEntry* entry = first_entry(column_form_view(column, quoted, dialect_, storage));
+  const FormEntry* entry = entry_of(column, quoted);
   for (; entry; entry = entry->next ? &(*form_entries_)[entry->next - 1] : nullptr) {
     if (!first) first = entry->source;
     if (listing.sources < 2 && (listing.sources == 0 || entry->source != first)) ++listing.sources;

@@ -92,7 +92,11 @@ class Resolver {
   void enter_form(std::uint32_t entry, std::uint64_t hash);
   const IndexedTable* viewed_table(const ScopeSource& source) const;
   FormEntry* first_entry(std::string_view form);
+  // The first entry of a column's form, the index listed first.
+  FormEntry* entry_of(std::string_view column, bool quoted);
   bool forms_listed_ = false;
+  // Every listed form is already in column form: an unquoted name found as written is its own form.
+  bool forms_in_column_form_ = true;
   // Lent by the thread: a query makes a resolver per level, and these would be its only blocks.
   traversal::ScratchVector<FormEntry> form_entries_;
   traversal::ScratchVector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot

@@ -154,6 +154,33 @@ TEST(Resolver, NamesCompareUnderTheDialectsRules) {
   EXPECT_EQ(resolver.get_table_for_column("\"a\"", false), std::nullopt);
 }
 
+// A name that a quoted projection keeps in its case is reached only by a quoted reference, even
+// where an unquoted reference spells it alike; unquoted names meet in their column form.
+TEST(Resolver, AQuotedNameInItsCaseIsNotAnUnquotedOneSpelledAlike) {
+  SchemaIndex index = build_schema_index(ValidationSchema{}, DialectType::PostgreSQL);
+  struct Case {
+    std::string_view sql;
+    std::string_view column;
+    bool quoted;
+    std::size_t listed;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"SELECT 1 FROM (SELECT 1 AS \"Upper\", 2 AS lower) AS d", "Upper", false, 0},
+           {"SELECT 1 FROM (SELECT 1 AS \"Upper\", 2 AS lower) AS d", "Upper", true, 1},
+           {"SELECT 1 FROM (SELECT 1 AS \"Upper\", 2 AS lower) AS d", "LOWER", false, 1},
+           {"SELECT 1 FROM (SELECT 1 AS \"Upper\", 2 AS upper) AS d", "Upper", false, 1},
+           {"SELECT 1 FROM (SELECT 1 AS lower, 2 AS other) AS d", "LOWER", false, 1},
+           {"SELECT 1 FROM (SELECT 1 AS lower, 2 AS other) AS d", "LOWER", true, 0},
+           {"SELECT 1 FROM (SELECT 1 AS \"lower\") AS d, (SELECT 2 AS lower) AS e", "lower", false, 2}}) {
+    ast::ExprPtr tree = parse(c.sql, DialectType::PostgreSQL);
+    Scope scope = build_query_scope(build_scope(*tree));
+    Resolver resolver(scope, index, false);
+    SCOPED_TRACE(std::string(c.sql) + " / " + std::string(c.column) + (c.quoted ? " quoted" : ""));
+    EXPECT_EQ(resolver.listing_of(c.column, c.quoted).listed, c.listed);
+    EXPECT_EQ(resolver.providers_of(c.column, c.quoted).listed, c.listed);
+  }
+}
+
 // Tables whose names the index holds in column form answer from the index itself; a table
 // with a name kept in its case by quotes, a derived table and a table the schema lacks answer
 // from their column lists; all alike in one scope.
