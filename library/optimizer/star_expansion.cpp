@@ -48,8 +48,9 @@ StarShape star_shape(const ast::Expression& projection) {
   return {};
 }
 
-bool columns_unknown(const std::vector<std::string>& columns) {
-  return columns.empty() || std::find(columns.begin(), columns.end(), "*") != columns.end();
+bool columns_unknown(const semantic::SourceColumns& columns) {
+  return columns.empty() ||
+         std::any_of(columns.begin(), columns.end(), [](const semantic::SourceColumn& c) { return c.name == "*"; });
 }
 
 // The sources a star stands for: its table, or every selected source.
@@ -229,8 +230,10 @@ std::expected<bool, QualifyColumnsError> star_plan(const ast::Select& select, se
     if (shape.table && std::find(selected.begin(), selected.end(), *shape.table) == selected.end())
       return std::unexpected(QualifyColumnsError{QualifyColumnsError::UnknownTable{*shape.table}});
     for (const std::string& source : covered_sources(shape, selected)) {
-      auto columns = resolver.get_source_columns(source);
-      if (columns && columns_unknown(*columns)) return false;
+      // Read where the resolver keeps them: a copy of every name for this test alone costs
+      // more than the expansion.
+      auto columns = resolver.source_columns(source);
+      if (columns && columns_unknown(**columns)) return false;
     }
   }
   return true;
