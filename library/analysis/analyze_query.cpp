@@ -151,7 +151,9 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
     analysed = std::move(*qualified);
   }
   lineage::expand_query_wildcards(*analysed, lookup ? &*lookup : nullptr);
-  optimizer::annotate_types_in_tree(*analysed, lookup ? &*lookup : nullptr, dialect);
+  // Only the output columns' types are read: what the analysis reports of each projection.
+  optimizer::annotate_types_in_tree(*analysed, lookup ? &*lookup : nullptr, dialect,
+                                    optimizer::AnnotationReach::Outputs);
 
   const semantic::Scope analysed_scope = semantic::build_scope(*analysed);
   SpanConfidenceMap confidence;

@@ -148,31 +148,6 @@ ExprPtr current_timestamp_call(ast::Function&, const CallRow&) { return current_
 ExprPtr current_date_call(ast::Function&, const CallRow&) { return make_node(Kind::CurrentDate, ast::CurrentDate{}); }
 ExprPtr rand_call(ast::Function&, const CallRow&) { return rand_node(); }
 
-void carry_regexp_flags(std::vector<ExprPtr>& args) {
-  if (args.size() < 5) return;
-  const auto flags = plain_string_literal_text(*args[4]);
-  if (flags && flags->find_first_not_of('c') == std::string_view::npos) return;
-  const auto pattern = plain_string_literal_text(*args[1]);
-  if (flags && *flags == "i" && pattern) {
-    args[1] = make_string_literal("(?i)" + std::string(*pattern));
-    return;
-  }
-  note_unsupported("REGEXP_SUBSTR with these flags");
-}
-
-ExprPtr regexp_substr_to_extract(ast::Function& call, const CallRow&) {
-  const std::size_t n = call.args.size();
-  if (n < 2) return nullptr;
-  carry_regexp_flags(call.args);
-  const auto one_or_absent = [&](std::size_t i) { return i >= n || number_literal_text(*call.args[i]) == "1"; };
-  if (!one_or_absent(2) || !one_or_absent(3)) note_unsupported("REGEXP_SUBSTR from a position or of a later occurrence");
-  std::vector<ExprPtr> args = take_args(call, {0, 1});
-  // REGEXP_EXTRACT returns the first group unless told otherwise; REGEXP_SUBSTR the whole match.
-  if (n >= 6 && number_literal_text(*call.args[5]) != "1") args.push_back(std::move(call.args[5]));
-  else if (n < 6) args.push_back(make_number_text("0"));
-  return fresh("REGEXP_EXTRACT", std::move(args));
-}
-
 ExprPtr date_part_to_extract(ast::Function& call, const CallRow&) {
   if (call.args.size() != 2) return nullptr;
   std::optional<ast::DateTimeField> field = date_time_field_from_expr(*call.args[0]);

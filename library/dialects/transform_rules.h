@@ -105,13 +105,6 @@ ExprPtr ceil_of_one(ast::Function& call, const CallRow& row);                // 
 ExprPtr current_timestamp_call(ast::Function& call, const CallRow& row);     // arguments dropped
 ExprPtr current_date_call(ast::Function& call, const CallRow& row);          // arguments dropped
 ExprPtr rand_call(ast::Function& call, const CallRow& row);                  // arguments, a seed too, dropped
-// REGEXP_SUBSTR's flags a5 for a REGEXP_EXTRACT, which takes none: case-insensitive matching
-// of a literal pattern moves into it as (?i); the default 'c' goes; any other is noted.
-void carry_regexp_flags(std::vector<ExprPtr>& args);
-// REGEXP_EXTRACT(a1, a2, group) as Hive and Spark read it: group a6 when given (left out when
-// 1, their default), else 0, the whole match as REGEXP_SUBSTR returns it; a start position
-// or later occurrence is noted; n >= 2.
-ExprPtr regexp_substr_to_extract(ast::Function& call, const CallRow& row);
 // EXTRACT(field FROM a2) when a1 names a date part, else DATE_PART(a1, a2) rebuilt; n == 2.
 ExprPtr date_part_to_extract(ast::Function& call, const CallRow& row);
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "ast/ast_records.h"
@@ -387,6 +388,23 @@ bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext
   return false;
 }
 
+// The others' % keeps a fraction (-7.5 % 2 is -1.5): into SQLite, whose % would cut it, a
+// remainder with an operand known to hold one is its MOD, which keeps it.
+bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  auto holds_fraction = [](const Expression& x) {
+    const NumericClass kind = numeric_class_of(x);
+    return kind == NumericClass::Float || kind == NumericClass::Decimal;
+  };
+  if (!holds_fraction(*op.left) && !holds_fraction(*op.right)) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(op.left));
+  args.push_back(std::move(op.right));
+  node = make_function_expr("MOD", std::move(args));
+  return true;
+}
+
 // PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
   auto& m = node->as<AggFunc>();
@@ -611,14 +629,55 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
   return unknown ? NumericClass::Unknown : NumericClass::Integer;
 }
 
+// The targets that tell a value's type when the query runs: the call that gives it, and the
+// names it gives the integer types.
+struct TypeTest {
+  DialectType target;
+  std::string_view call;
+  std::span<const std::string_view> integer_types;
+};
+constexpr std::string_view kDuckdbIntegerTypes[] = {"TINYINT",  "SMALLINT",  "INTEGER",  "BIGINT",  "HUGEINT",
+                                                    "UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT"};
+constexpr std::string_view kPostgresIntegerTypes[] = {"smallint", "integer", "bigint"};
+constexpr TypeTest kTypeTests[] = {{D::DuckDB, "TYPEOF", kDuckdbIntegerTypes},
+                                   {D::PostgreSQL, "PG_TYPEOF", kPostgresIntegerTypes}};
+
+const TypeTest* type_test_of(DialectType target) {
+  for (const TypeTest& test : kTypeTests)
+    if (test.target == target) return &test;
+  return nullptr;
+}
+
+// The cut average where the averaged values are integers, the plain one elsewhere, chosen by the
+// values' type, which the target gives of their MIN (an aggregate, as the average is).
+ExprPtr typed_average(const TypeTest& test, ExprPtr average, ExprPtr cut) {
+  AggFunc least = average->as<AggFunc>();
+  least.name.reset();
+  least.distinct = false;
+  std::vector<ExprPtr> args;
+  args.push_back(make_node(Kind::Min, std::move(least)));
+  std::vector<ExprPtr> names;
+  for (std::string_view name : test.integer_types) names.push_back(make_string_literal(std::string(name)));
+  CaseBranches branches;
+  branches.emplace_back(make_in(make_function_expr(std::string(test.call), std::move(args)), std::move(names)), std::move(cut));
+  return make_case(std::move(branches), std::move(average));
+}
+
 // T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
 // An average of values known to hold fractions reads alike everywhere; one of integers is cut as
 // T-SQL cuts it where the target's cut is known, and noted elsewhere; one of values whose type is
-// not known without a schema (a column) is noted.
+// not known without a schema (a column) is cut by its type at run time in DuckDB and PostgreSQL,
+// noted elsewhere.
 bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
   const auto& average = node->as<AggFunc>();
   if (!average.this_) return false;
   const NumericClass k = tsql_arithmetic_class(*average.this_);
+  const TypeTest* test = type_test_of(context.target);
+  if (k == NumericClass::Unknown && test) {
+    ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
+    node = typed_average(*test, std::move(node), std::move(cut));
+    return true;
+  }
   if (k == NumericClass::Unknown) dialects::note_unsupported("T-SQL's AVG of values of unknown type");
   if (k != NumericClass::Integer) return false;
   ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
@@ -641,9 +700,36 @@ ExprPtr* cut_average_slot(Expression& e) {
   return *slot && (*slot)->kind() == Kind::Avg ? slot : nullptr;
 }
 
+// The typed average typed_average made: CASE WHEN TYPEOF(MIN(x)) IN (...) THEN cut ELSE AVG(x) END,
+// PG_TYPEOF for PostgreSQL.
+bool is_typed_average(Expression& e) {
+  if (e.kind() != Kind::Case) return false;
+  auto& test = e.as<Case>();
+  if (test.operand || test.whens.size() != 1 || !test.else_ || test.else_->kind() != Kind::Avg) return false;
+  auto& [condition, cut] = test.whens.front();
+  return condition->kind() == Kind::In && cut && cut_average_slot(*cut);
+}
+
+// Each aggregate of the typed average in the window, the case outside it.
+void window_each_aggregate(Expression& typed, const Over& over) {
+  auto& test = typed.as<Case>();
+  auto& [condition, cut] = test.whens.front();
+  ExprPtr& least = condition->as<In>().this_->as<Function>().args.front();
+  least = make_window_function(over, std::move(least));
+  ExprPtr* average = cut_average_slot(*cut);
+  *average = make_window_function(over, std::move(*average));
+  test.else_ = make_window_function(over, std::move(test.else_));
+}
+
 // A windowed average that was cut is cut outside its window: CAST(AVG(x) OVER (...) AS BIGINT).
 bool cut_average_out_of_window(ExprPtr& node, const NormalizationContext&) {
   auto& window = node->as<WindowFunction>();
+  if (window.this_ && is_typed_average(*window.this_)) {
+    ExprPtr typed = std::move(window.this_);
+    window_each_aggregate(*typed, window.over);
+    node = std::move(typed);
+    return true;
+  }
   ExprPtr* slot = window.this_ ? cut_average_slot(*window.this_) : nullptr;
   if (!slot) return false;
   ExprPtr cut = std::move(window.this_);
@@ -1347,6 +1433,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
+    {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
+     fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
      clickhouse_int_div_for_duckdb},
@@ -1472,6 +1560,11 @@ constexpr InlineRule kSourceRules[] = {
      lambda_in_arrow_form},
     {Kind::Initcap, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      initcap_for_duckdb},
+    {Kind::Initcap,
+     [](const NormalizationContext& c) {
+       return c.source != D::Generic && !kTrinoFamily.contains(c.source) && kTrinoFamily.contains(c.target);
+     },
+     initcap_for_trino},
     {Kind::Initcap,
      [](const NormalizationContext& c) {
        return c.source != c.target && c.source != D::Generic && c.target != D::Generic && !kTrinoFamily.contains(c.target);

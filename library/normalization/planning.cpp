@@ -12,9 +12,11 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
+#include "normalization/functions/regexp_references.h"
 #include "dialects/date_part_field.h"
 #include "normalization/text_patterns.h"
 #include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/aggregates/arg_extremes.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
@@ -138,16 +140,13 @@ struct AggregateNameRule {
   AggregateCallPlan plan;
 };
 
-Plan by_value_aggregate(const AggregateFunction&, const Pair& p) {
-  return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
-}
-// DuckDB's two-argument ARG_MAX and ARG_MIN where the target has MAX_BY and MIN_BY; ahead of
+// The value at the largest or smallest key where the target has a form of it; ahead of
 // Snowflake's FILTER, which the rewrite takes in.
-Plan duckdb_arg_extreme(const AggregateFunction& f, const Pair& p) {
-  const bool by_value = (kTrinoFamily | DialectSet{D::Spark, D::Databricks, D::Snowflake}).contains(p.t);
-  const bool named = ascii_iequals(f.name, "ARG_MAX") || ascii_iequals(f.name, "ARG_MIN") ||
-                     ascii_iequals(f.name, "ARGMAX") || ascii_iequals(f.name, "ARGMIN");
-  return p.s == D::DuckDB && by_value && named && f.args.size() == 2 && !f.distinct ? aggregate(37) : std::nullopt;
+constexpr DialectSet kArgExtremeTargets = kTrinoFamily | DialectSet{D::DuckDB, D::ClickHouse, D::Spark, D::Databricks,
+                                                                     D::Snowflake, D::BigQuery};
+Plan arg_extreme(const AggregateFunction& f, const Pair& p) {
+  const bool named = aggregates::arg_extreme_of(f.name, p.s).has_value();
+  return named && kArgExtremeTargets.contains(p.t) && p.s != p.t ? aggregate(7) : std::nullopt;
 }
 Plan postgres_json_aggregate(const AggregateFunction&, const Pair& p) { return pg_to_tsql(p) ? json(2) : std::nullopt; }
 // ClickHouse's groupArray and groupUniqArray where the target has a collection that keeps them.
@@ -161,8 +160,6 @@ Plan json_object_aggregate(const AggregateFunction&, const Pair& p) { return p.t
 
 constexpr AggregateNameRule kAggregateNameRules[] = {
     {"CORR", [](const AggregateFunction&, const Pair& p) { return p.s == D::Snowflake && p.t == D::DuckDB ? aggregate(25) : std::nullopt; }},
-    {"MAX_BY", by_value_aggregate},
-    {"MIN_BY", by_value_aggregate},
     {"JSON_AGG", postgres_json_aggregate},
     {"JSONB_AGG", postgres_json_aggregate},
     {"QUANTILE", duckdb_quantile},
@@ -197,7 +194,7 @@ Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
   // ClickHouse's any with a FILTER becomes the typed aggregate first, which carries the FILTER.
   if (p.s == D::ClickHouse && p.t != D::ClickHouse && f.args.size() == 1 && ascii_iequals(f.name, "any"))
     return aggregate(29);
-  if (const Plan arg_extreme = duckdb_arg_extreme(f, p); arg_extreme) return arg_extreme;
+  if (const Plan extreme = arg_extreme(f, p); extreme) return extreme;
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
   static const auto rules = [] {
     FoldedNameMap<AggregateCallPlan> m;
@@ -316,6 +313,11 @@ Plan regexp_replace_call(const Function& f, const Pair& p) {
       p.source({D::BigQuery, D::Oracle, D::MySQL, D::Spark, D::Databricks, D::Hive, D::Presto, D::Trino, D::Athena,
                 D::Redshift, D::ClickHouse}))
     return op(2);
+  // SQLite has none, which its note says.
+  if (p.source({D::PostgreSQL, D::DuckDB}) && !p.target({D::PostgreSQL, D::DuckDB, D::SQLite}) && (n == 3 || n == 4))
+    return scalar(7);
+  // The replacement's group references are written otherwise (\1 or $1).
+  if (n >= 3 && !snowflake_to_duckdb(p) && functions::replacement_references_differ(p.s, p.t)) return scalar(7);
   if (!snowflake_to_duckdb(p)) return std::nullopt;
   if (n == 5) return op(25);
   return n == 4 && !is_string_literal(f.args[3].get()) ? op(2) : std::nullopt;
@@ -330,17 +332,25 @@ Plan snowflake_regexp_substr(const Function& f, const Pair& p) {
 // call rules write.
 Plan snowflake_regexp_substr_call(const Function& f, const Pair& p) {
   if (snowflake_to_duckdb(p) && f.args.size() <= 3) return std::nullopt;
-  if (p.s == D::Snowflake && p.t == D::PostgreSQL && f.args.size() >= 5) return op(35);
+  // Their flags have no e: its group is their sixth argument (MySQL's has none).
+  const bool without_e = p.t == D::PostgreSQL || p.t == D::Oracle || p.t == D::TSQL || p.t == D::MySQL;
+  if (p.s == D::Snowflake && without_e && f.args.size() >= 5) return op(35);
   return snowflake_regexp_substr<20>(f, p);
 }
-template <std::uint8_t to_duckdb>
-Plan snowflake_regexp_to_duckdb(const Function&, const Pair& p) { return snowflake_to_duckdb(p) ? op(to_duckdb) : std::nullopt; }
-// REGEXP_COUNT(s, p[, start]) counts alike wherever it exists; the flags after are each
-// dialect's own, Snowflake's alone carried.
+// REGEXP_COUNT(s, p[, start[, flags]]) counts alike wherever it exists; of the flags, the case's
+// alone are carried.
+// Spark's and Trino's take no more than the text and the pattern: the call rules note the rest.
 Plan regexp_count_to_duckdb(const Function& f, const Pair& p) {
   if (snowflake_to_duckdb(p)) return op(23);
   const std::size_t n = f.args.size();
-  return p.t == D::DuckDB && p.s != D::DuckDB && (n == 2 || n == 3) ? op(23) : std::nullopt;
+  if (n > 2 && p.s != p.t && (p.target({D::Spark, D::Databricks}) || kTrinoFamily.contains(p.t))) return scalar(7);
+  return p.t == D::DuckDB && p.s != D::DuckDB && n >= 2 ? op(23) : std::nullopt;
+}
+// REGEXP_INSTR(s, p[, start[, occurrence[, return option[, flags]]]]) reads alike wherever it
+// exists; DuckDB has none, Spark's third argument is a group.
+Plan regexp_instr_to_duckdb(const Function& f, const Pair& p) {
+  if (f.args.size() > 2 && p.s != p.t && p.target({D::Spark, D::Databricks})) return scalar(7);
+  return p.t == D::DuckDB && p.s != D::DuckDB ? op(24) : std::nullopt;
 }
 
 // Exasol's REGEXP_LIKE matches the whole string, as Snowflake's does; the others match a part.
@@ -353,6 +363,8 @@ constexpr NameRule kFirstStageRules[] = {
      [](const Function& f, const Pair& p) {
        if (f.args.size() < 2 || f.args.size() > 3) return Plan{};
        if (p.s == D::Snowflake && p.t == D::ClickHouse) return op(29);
+       // Snowflake's matches the whole text, with its flags too.
+       if (snowflake_to_duckdb(p)) return op(26);
        return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
      }},
     {"TO_ISO8601", [](const Function& f, const Pair& p) { return !f.quoted && trino_to_duckdb(p) ? temporal(0) : std::nullopt; }},
@@ -370,6 +382,8 @@ constexpr NameRule kFirstStageRules[] = {
     {"ROUND",
      [](const Function& f, const Pair& p) {
        if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && f.args.size() == 3) return scalar(26);
+       // Snowflake's rounding mode.
+       if (p.s == D::Snowflake && f.args.size() == 3 && !p.target({D::Snowflake, D::ClickHouse})) return translated(f, p);
        return p.s == D::Snowflake && p.t == D::ClickHouse && !f.args.empty() ? scalar(1) : std::nullopt;
      }},
     {"ARRAY_GENERATE_RANGE", [](const Function& f, const Pair& p) { return p.s == D::Snowflake && f.args.size() > 1 ? collection(0) : std::nullopt; }},
@@ -393,7 +407,7 @@ constexpr NameRule kFirstStageRules[] = {
     {"REGEXP_SUBSTR", snowflake_regexp_substr_call},
     {"REGEXP_SUBSTR_ALL", snowflake_regexp_substr<22>},
     {"REGEXP_COUNT", regexp_count_to_duckdb},
-    {"REGEXP_INSTR", snowflake_regexp_to_duckdb<24>},
+    {"REGEXP_INSTR", regexp_instr_to_duckdb},
     {"REGEXP_EXTRACT_ALL", [](const Function&, const Pair& p) { return p.s == D::BigQuery && p.t == D::Snowflake ? op(27) : std::nullopt; }},
     {"_BQ_TO_HEX", always<Function, F::Scalar, 3>},
 };
@@ -452,9 +466,6 @@ constexpr NameRule kBigQueryOwnRules[] = {
 Plan min_or_max(const Function& f, const Pair& p) { return f.args.size() > 1 && p.t != D::SQLite ? scalar(19) : std::nullopt; }
 Plan postgres_json_agg_call(const Function& f, const Pair& p) {
   return !f.quoted && f.args.size() == 1 && pg_to_tsql(p) ? json(2) : std::nullopt;
-}
-Plan by_value_call(const Function&, const Pair& p) {
-  return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
 }
 Plan weekday_call(const Function& f, const Pair& p) {
   return temporal::numbers_weekdays_differently(f, p.s, p.t) ? temporal(8) : std::nullopt;
@@ -580,8 +591,6 @@ constexpr NameRule kOwnRules[] = {
        return scalar(7);
      }},
     {"IFNULL", with_args<2, F::Scalar, 21>},
-    {"MAX_BY", by_value_call},
-    {"MIN_BY", by_value_call},
     {"STRUCT",
      [](const Function&, const Pair& p) {
        return p.source({D::Spark, D::Databricks}) && !kHiveFamily.contains(p.t) ? collection(8) : std::nullopt;
@@ -678,7 +687,7 @@ constexpr NameRule kOwnRules[] = {
 
 // Names translated for the target (ScalarAction 7) wherever no rule above decides otherwise.
 constexpr std::string_view kTranslatedNames[] = {
-    "MAKE_INTERVAL", "MAKE_DT_INTERVAL", "MAKE_YM_INTERVAL", "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
+    "MAKE_INTERVAL", "MAKE_DT_INTERVAL", "MAKE_YM_INTERVAL", "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "NCHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
     "ISNAN", "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
     "FILTER", "REDUCE", "LIST_REDUCE", "ARRAY_REDUCE", "IS_NAN", "SHA256", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
     "INSERT", "ORD",
@@ -701,9 +710,11 @@ constexpr std::string_view kTranslatedNames[] = {
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
-    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT",
+    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT", "POWER",
     // MySQL's, Hive's and PostgreSQL's text calls that DuckDB writes its own way.
     "STRCMP", "FIELD", "FIND_IN_SET", "SUBSTRING_INDEX", "QUOTE_LITERAL",
+    // Numbers in base 2, 8 and 16, which DuckDB writes its own way.
+    "BIN", "OCT", "CONV",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",

@@ -282,17 +282,28 @@ bool pad_for_sqlite(ExprPtr& node, const NormalizationContext& context) {
 
 namespace {
 
-// What separates words for a source's INITCAP, as a class of characters: Spark's a blank,
-// Hive's white space, Snowflake's and BigQuery's white space and their punctuation, the
-// others' any character but a letter or a digit.
-std::string_view word_delimiters(DialectType source) {
-  using D = DialectType;
-  if (DialectSet{D::Spark, D::Databricks}.contains(source)) return "[ ]";
-  if (source == D::Hive) return "\\s";
-  if (source == D::Snowflake) return R"([\s!?@"^#$&~_,.:;+\-*%/|\\\[\](){}<>])";
-  if (source == D::BigQuery) return R"([\s\[\](){}/|\\<>!?@"^#$&~_,.:;*%+\-])";
-  return "[^\\pL\\pN]";
+// What separates words for a source's INITCAP, and what makes them, as classes of characters:
+// Spark's a blank, Hive's white space, Snowflake's and BigQuery's white space and their
+// punctuation, the others' any character but a letter or a digit.
+struct WordCharacters {
+  DialectSet sources;
+  std::string_view delimiter;
+  std::string_view word;
+};
+constexpr WordCharacters kWordCharacters[] = {
+    {{DialectType::Spark, DialectType::Databricks}, "[ ]", "[^ ]"},
+    {{DialectType::Hive}, "\\s", "\\S"},
+    {{DialectType::Snowflake}, R"([\s!?@"^#$&~_,.:;+\-*%/|\\\[\](){}<>])", R"([^\s!?@"^#$&~_,.:;+\-*%/|\\\[\](){}<>])"},
+    {{DialectType::BigQuery}, R"([\s\[\](){}/|\\<>!?@"^#$&~_,.:;*%+\-])", R"([^\s\[\](){}/|\\<>!?@"^#$&~_,.:;*%+\-])"},
+};
+constexpr WordCharacters kLettersAndDigits{{}, "[^\\pL\\pN]", "[\\p{L}\\p{N}]"};
+
+const WordCharacters& word_characters(DialectType source) {
+  for (const WordCharacters& row : kWordCharacters)
+    if (row.sources.contains(source)) return row;
+  return kLettersAndDigits;
 }
+std::string_view word_delimiters(DialectType source) { return word_characters(source).delimiter; }
 
 ExprPtr cased(Kind kind, ExprPtr x) {
   UnaryFunc f;
@@ -323,6 +334,24 @@ bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
   ExprPtr positions = fn("RANGE", num(1), bin(Kind::Add, fn("LENGTH", copy_node(text)), num(1)));
   ExprPtr characters = fn("LIST_TRANSFORM", std::move(positions), make_node(Kind::Lambda, std::move(each)));
   node = fn("ARRAY_TO_STRING", std::move(characters), str(""));
+  return true;
+}
+
+// The Trino family has no INITCAP: each run of the source's word characters is replaced by its
+// first character upper-cased and the rest lower-cased.
+bool initcap_for_trino(ExprPtr& node, const NormalizationContext& context) {
+  auto& initcap = node->as<UnaryFunc>();
+  if (!initcap.this_) return false;
+  const std::string word(word_characters(context.source).word);
+  auto part = [](Kind kind, std::int64_t group) {
+    ExprPtr x = make_node(Kind::Identifier, make_identifier("x"));
+    return cased(kind, make_node(Kind::Subscript, Subscript{std::move(x), num(group)}));
+  };
+  LambdaExpr each;
+  each.parameters.push_back(make_identifier("x"));
+  each.body = bin(Kind::Concat, part(Kind::Upper, 1), part(Kind::Lower, 2));
+  ExprPtr runs = str("(" + word + ")(" + word + "*)");
+  node = fn("REGEXP_REPLACE", std::move(initcap.this_), std::move(runs), make_node(Kind::Lambda, std::move(each)));
   return true;
 }
 

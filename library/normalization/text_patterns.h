@@ -58,6 +58,9 @@ bool pads_repeatably(const ast::Expression& text, const ast::Expression& length)
 // source's delimiters, and lower-cased elsewhere. A text written several times that may draw
 // another value, or a delimiter argument, is noted.
 bool initcap_for_duckdb(ast::ExprPtr& node, const NormalizationContext& context);
+// INITCAP for the Trino family, which has none: each run of the source's word characters
+// replaced by itself with its first character upper-cased and the rest lower-cased.
+bool initcap_for_trino(ast::ExprPtr& node, const NormalizationContext& context);
 // INITCAP between dialects whose words begin after different characters: the source's reading
 // spelt out for PostgreSQL, noted for the other targets that have an INITCAP.
 bool initcap_by_source_delimiters(ast::ExprPtr& node, const NormalizationContext& context);

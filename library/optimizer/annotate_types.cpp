@@ -32,10 +32,10 @@ constexpr DialectSet kImplicitRecursion{DialectType::Snowflake, DialectType::SQL
 // step's scopes, and every node's type comes from the inference rules, children first.
 class StepContext final : public traversal::TypeAnnotationContext {
  public:
-  explicit StepContext(TypeContext& types) : types_(types) {}
+  StepContext(TypeContext& types, AnnotationReach reach) : types_(types), reach_(reach) {}
 
   std::vector<std::pair<std::string, DT>> annotate_query(Expression& query) override {
-    Columns columns = with_stack_growth([&] { return annotate_types_walk(query, types_.parent, types_.dialect, types_.schema); });
+    Columns columns = with_stack_growth([&] { return annotate_types_walk(query, types_.parent, types_.dialect, types_.schema, reach_); });
     std::vector<std::pair<std::string, DT>> pairs;
     pairs.reserve(columns.size());
     for (const TypedColumn& column : columns) pairs.emplace_back(column.name, column.data_type);
@@ -62,17 +62,18 @@ class StepContext final : public traversal::TypeAnnotationContext {
 
  private:
   TypeContext& types_;
+  AnnotationReach reach_;
 };
 
-void annotate(TypeContext& types, ExprPtr& node) {
+void annotate(TypeContext& types, ExprPtr& node, AnnotationReach reach) {
   if (!node) return;
-  StepContext step(types);
+  StepContext step(types, reach);
   with_stack_growth([&] { traversal::annotate_subquery_types(step, *node); });
 }
 
-void annotate_in(const SchemaLookup& scope, std::optional<DialectType> dialect, ExprPtr& node) {
+void annotate_in(const SchemaLookup& scope, std::optional<DialectType> dialect, ExprPtr& node, AnnotationReach reach) {
   TypeContext types = new_type_context(&scope, dialect);
-  annotate(types, node);
+  annotate(types, node, reach);
 }
 
 std::vector<std::string> identifier_texts(const std::vector<ast::Identifier>& identifiers) {
@@ -151,67 +152,75 @@ void register_table(AnnotationScope& scope, const ast::TableRef& table) {
 }
 
 // A derived table's columns; a LATERAL one sees the sources registered before it.
-Columns derived_table_columns(AnnotationScope& scope, ast::Subquery& subquery, std::optional<DialectType> dialect) {
+Columns derived_table_columns(AnnotationScope& scope, ast::Subquery& subquery, std::optional<DialectType> dialect,
+                              AnnotationReach reach) {
   if (!subquery.this_) return {};
-  if (!subquery.lateral) return annotate_types_walk(*subquery.this_, scope.parent(), dialect, scope.outer());
+  if (!subquery.lateral) return annotate_types_walk(*subquery.this_, scope.parent(), dialect, scope.outer(), reach);
   AnnotationScope snapshot = scope.lateral_snapshot();
-  return annotate_types_walk(*subquery.this_, scope.parent(), dialect, &snapshot);
+  return annotate_types_walk(*subquery.this_, scope.parent(), dialect, &snapshot, reach);
 }
 
-void register_subquery(AnnotationScope& scope, ast::Subquery& subquery, std::optional<DialectType> dialect) {
-  Columns columns = rename_columns_by_aliases(derived_table_columns(scope, subquery, dialect), subquery.column_aliases);
+void register_subquery(AnnotationScope& scope, ast::Subquery& subquery, std::optional<DialectType> dialect,
+                       AnnotationReach reach) {
+  Columns columns =
+      rename_columns_by_aliases(derived_table_columns(scope, subquery, dialect, reach), subquery.column_aliases);
   if (!columns.empty()) subquery.inferred_type = columns.front().data_type;
   if (subquery.alias) static_cast<void>(scope.add_table(identifier_sql_text(*subquery.alias), std::move(columns)));
 }
 
-void register_alias(AnnotationScope& scope, ast::Alias& alias, std::optional<DialectType> dialect) {
+void register_alias(AnnotationScope& scope, ast::Alias& alias, std::optional<DialectType> dialect,
+                    AnnotationReach reach) {
   const std::string name = identifier_sql_text(alias.alias);
   Columns columns;
   if (alias.this_ && alias.this_->kind() == K::Subquery) {
-    columns = rename_columns_by_aliases(derived_table_columns(scope, alias.this_->as<ast::Subquery>(), dialect),
+    columns = rename_columns_by_aliases(derived_table_columns(scope, alias.this_->as<ast::Subquery>(), dialect, reach),
                                         alias.column_aliases);
     static_cast<void>(scope.add_table(name, std::move(columns)));
     return;
   }
-  annotate_in(scope, dialect, alias.this_);
+  annotate_in(scope, dialect, alias.this_, reach);
   if (alias.this_) columns = aliased_source_columns(*alias.this_, name, identifier_texts(alias.column_aliases));
   if (!columns.empty()) static_cast<void>(scope.add_table(name, std::move(columns)));
 }
 
-void register_unnest(AnnotationScope& scope, ExprPtr& node, std::optional<DialectType> dialect) {
-  annotate_in(scope, dialect, node);
+void register_unnest(AnnotationScope& scope, ExprPtr& node, std::optional<DialectType> dialect,
+                     AnnotationReach reach) {
+  annotate_in(scope, dialect, node, reach);
   const auto& unnest = node->as<ast::UnnestFunc>();
   if (!unnest.alias) return;
   const std::string name = identifier_sql_text(*unnest.alias);
   static_cast<void>(scope.add_table(name, {{name, unnest_element_types(unnest).front()}}));
 }
 
-void register_lateral(AnnotationScope& scope, ast::Lateral& lateral, std::optional<DialectType> dialect) {
-  annotate_in(scope, dialect, lateral.this_);
+void register_lateral(AnnotationScope& scope, ast::Lateral& lateral, std::optional<DialectType> dialect,
+                      AnnotationReach reach) {
+  annotate_in(scope, dialect, lateral.this_, reach);
   if (!lateral.alias || !lateral.this_) return;
   Columns columns = aliased_source_columns(*lateral.this_, *lateral.alias, lateral.column_aliases);
   if (!columns.empty()) static_cast<void>(scope.add_table(*lateral.alias, std::move(columns)));
 }
 
-void register_from_source(ExprPtr& item, AnnotationScope& scope, std::optional<DialectType> dialect) {
+void register_from_source(ExprPtr& item, AnnotationScope& scope, std::optional<DialectType> dialect,
+                          AnnotationReach reach) {
   ExprPtr* source = &item;
   while (*source && (*source)->kind() == K::Paren) source = &(*source)->as<ast::Paren>().this_;
   if (!*source) return;
   Expression& node = **source;
   switch (node.kind()) {
     case K::Table: return register_table(scope, node.as<ast::TableRef>());
-    case K::Subquery: return register_subquery(scope, node.as<ast::Subquery>(), dialect);
-    case K::Alias: return register_alias(scope, node.as<ast::Alias>(), dialect);
-    case K::Unnest: return register_unnest(scope, *source, dialect);
-    case K::Lateral: return register_lateral(scope, node.as<ast::Lateral>(), dialect);
-    default: return annotate_in(scope, dialect, *source);
+    case K::Subquery: return register_subquery(scope, node.as<ast::Subquery>(), dialect, reach);
+    case K::Alias: return register_alias(scope, node.as<ast::Alias>(), dialect, reach);
+    case K::Unnest: return register_unnest(scope, *source, dialect, reach);
+    case K::Lateral: return register_lateral(scope, node.as<ast::Lateral>(), dialect, reach);
+    default: return annotate_in(scope, dialect, *source, reach);
   }
 }
 
-void register_sources(AnnotationScope& scope, ast::Select& select, std::optional<DialectType> dialect) {
+void register_sources(AnnotationScope& scope, ast::Select& select, std::optional<DialectType> dialect,
+                      AnnotationReach reach) {
   if (select.from)
-    for (ExprPtr& item : select.from->expressions) register_from_source(item, scope, dialect);
-  for (ast::Join& join : select.joins) register_from_source(join.this_, scope, dialect);
+    for (ExprPtr& item : select.from->expressions) register_from_source(item, scope, dialect, reach);
+  for (ast::Join& join : select.joins) register_from_source(join.this_, scope, dialect, reach);
 }
 
 // ---- CTEs ----
@@ -234,25 +243,25 @@ bool reads_table_named(const Expression& root, const std::string& cte_key, Diale
 }
 
 Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                           const SchemaLookup* outer, bool left_done);
+                           const SchemaLookup* outer, bool left_done, AnnotationReach reach);
 
 // A recursive CTE: the anchor's columns are registered so that the self-reference resolves;
 // a column whose recursive step changes its type becomes Unknown.
 Columns recursive_cte_columns(ast::Cte& cte, AnnotationScope& ctes, const std::string& name,
-                              std::optional<DialectType> dialect, const SchemaLookup* outer) {
+                              std::optional<DialectType> dialect, const SchemaLookup* outer, AnnotationReach reach) {
   auto& union_node = cte.this_->as<ast::Union>();
-  Columns anchor = union_node.left ? annotate_types_walk(*union_node.left, &ctes, dialect, outer) : Columns{};
+  Columns anchor = union_node.left ? annotate_types_walk(*union_node.left, &ctes, dialect, outer, reach) : Columns{};
   anchor = rename_columns_by_aliases(std::move(anchor), cte.columns);
   static_cast<void>(ctes.add_table(name, anchor));
   // The anchor was annotated just now; only the recursive step is walked again.
-  Columns full = walk_set_operation(*cte.this_, &ctes, dialect, outer, true);
+  Columns full = walk_set_operation(*cte.this_, &ctes, dialect, outer, true, reach);
   for (std::size_t i = 0; i < std::min(full.size(), anchor.size()); ++i)
     if (!(full[i].data_type == anchor[i].data_type)) full[i].data_type = DT{DT::Unknown{}};
   return full;
 }
 
 void register_ctes(ast::OptionalBox<ast::With>& with, AnnotationScope& ctes, std::optional<DialectType> dialect,
-                   const SchemaLookup* outer) {
+                   const SchemaLookup* outer, AnnotationReach reach) {
   if (!with) return;
   const DialectType rules = dialect.value_or(DialectType::Generic);
   const bool may_recurse = with->recursive || (dialect && kImplicitRecursion.contains(*dialect));
@@ -262,8 +271,8 @@ void register_ctes(ast::OptionalBox<ast::With>& with, AnnotationScope& ctes, std
     const bool recursive = may_recurse && cte.this_->kind() == K::Union && cte.this_->as<ast::Union>().right &&
                            reads_table_named(*cte.this_->as<ast::Union>().right,
                                              semantic::normalize_identifier_name(name, rules), rules);
-    Columns columns = recursive ? recursive_cte_columns(cte, ctes, name, dialect, outer)
-                                : annotate_types_walk(*cte.this_, &ctes, dialect, outer);
+    Columns columns = recursive ? recursive_cte_columns(cte, ctes, name, dialect, outer, reach)
+                                : annotate_types_walk(*cte.this_, &ctes, dialect, outer, reach);
     static_cast<void>(ctes.add_table(name, rename_columns_by_aliases(std::move(columns), cte.columns)));
   }
 }
@@ -318,46 +327,47 @@ Columns output_columns(const ast::Select& select, std::optional<DialectType> dia
 // ---- query levels ----
 
 template <class Clause>
-void annotate_clause(TypeContext& types, Clause& clause) {
-  if (clause) annotate(types, clause->this_);
+void annotate_clause(TypeContext& types, Clause& clause, AnnotationReach reach) {
+  if (clause) annotate(types, clause->this_, reach);
 }
 
-void annotate_select_clauses(TypeContext& types, ast::Select& select) {
-  for (ExprPtr& projection : select.expressions) annotate(types, projection);
-  annotate(types, select.prewhere);
-  annotate_clause(types, select.qualify);
-  annotate_clause(types, select.where_clause);
-  annotate_clause(types, select.having);
+void annotate_select_clauses(TypeContext& types, ast::Select& select, AnnotationReach reach) {
+  for (ExprPtr& projection : select.expressions) annotate(types, projection, reach);
+  if (reach == AnnotationReach::Outputs) return;
+  annotate(types, select.prewhere, reach);
+  annotate_clause(types, select.qualify, reach);
+  annotate_clause(types, select.where_clause, reach);
+  annotate_clause(types, select.having, reach);
   if (select.group_by)
-    for (ExprPtr& expression : select.group_by->expressions) annotate(types, expression);
+    for (ExprPtr& expression : select.group_by->expressions) annotate(types, expression, reach);
   if (select.order_by)
-    for (ast::Ordered& item : select.order_by->expressions) annotate(types, item.this_);
+    for (ast::Ordered& item : select.order_by->expressions) annotate(types, item.this_, reach);
   for (ast::Join& join : select.joins) {
-    annotate(types, join.on);
-    annotate(types, join.match_condition);
+    annotate(types, join.on, reach);
+    annotate(types, join.match_condition, reach);
   }
 }
 
 Columns walk_select(ast::Select& select, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                    const SchemaLookup* outer) {
+                    const SchemaLookup* outer, AnnotationReach reach) {
   AnnotationScope ctes(parent, nullptr, dialect, true);
-  register_ctes(select.with, ctes, dialect, outer);
+  register_ctes(select.with, ctes, dialect, outer, reach);
   AnnotationScope sources(&ctes, outer, dialect, true);
-  register_sources(sources, select, dialect);
+  register_sources(sources, select, dialect, reach);
   sources.end_registration();
   TypeContext types = new_type_context(&sources, dialect);
   types.parent = &ctes;
-  annotate_select_clauses(types, select);
+  annotate_select_clauses(types, select, reach);
   return output_columns(select, dialect);
 }
 
 Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                           const SchemaLookup* outer, bool left_done) {
+                           const SchemaLookup* outer, bool left_done, AnnotationReach reach) {
   AnnotationScope ctes(parent, nullptr, dialect, true);
   const auto walk_branches = [&](auto& op) {
-    register_ctes(op.with, ctes, dialect, outer);
-    if (op.left && !left_done) annotate_types_walk(*op.left, &ctes, dialect, outer);
-    if (op.right) annotate_types_walk(*op.right, &ctes, dialect, outer);
+    register_ctes(op.with, ctes, dialect, outer, reach);
+    if (op.left && !left_done) annotate_types_walk(*op.left, &ctes, dialect, outer, reach);
+    if (op.right) annotate_types_walk(*op.right, &ctes, dialect, outer, reach);
   };
   switch (node.kind()) {
     case K::Intersect: walk_branches(node.as<ast::Intersect>()); break;
@@ -370,31 +380,32 @@ Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::op
 }
 
 Columns walk_subquery(ast::Subquery& subquery, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                      const SchemaLookup* outer) {
+                      const SchemaLookup* outer, AnnotationReach reach) {
   if (!subquery.this_) return {};
-  Columns columns = annotate_types_walk(*subquery.this_, parent, dialect, outer);
+  Columns columns = annotate_types_walk(*subquery.this_, parent, dialect, outer, reach);
   if (!columns.empty()) subquery.inferred_type = columns.front().data_type;
   return columns;
 }
 
 // INSERT, UPDATE, DELETE and MERGE are typed in the scopes of the SELECT that reads what
 // they read; any other statement in its parent's scope.
-void walk_statement(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect) {
+void walk_statement(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
+                    AnnotationReach reach) {
   std::optional<ast::Select> select = semantic::dml_as_select(node);
   if (!select) {
     TypeContext types = new_type_context(parent, dialect);
-    StepContext step(types);
+    StepContext step(types, reach);
     traversal::annotate_subquery_types(step, node);
     return;
   }
   AnnotationScope ctes(parent, nullptr, dialect, true);
-  register_ctes(select->with, ctes, dialect, nullptr);
+  register_ctes(select->with, ctes, dialect, nullptr, reach);
   AnnotationScope sources(&ctes, nullptr, dialect, true);
-  register_sources(sources, *select, dialect);
+  register_sources(sources, *select, dialect, reach);
   sources.end_registration();
   TypeContext types = new_type_context(&sources, dialect);
   types.parent = &ctes;
-  StepContext step(types);
+  StepContext step(types, reach);
   traversal::visit_children_for_annotation(node, [&](Expression& child) {
     with_stack_growth([&] { traversal::annotate_subquery_types(step, child); });
   });
@@ -414,22 +425,23 @@ Expression& through_query_wrappers(Expression& node) {
 }  // namespace
 
 Columns annotate_types_walk(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                            const SchemaLookup* outer) {
+                            const SchemaLookup* outer, AnnotationReach reach) {
   return with_stack_growth([&]() -> Columns {
     Expression& query = through_query_wrappers(node);
     switch (query.kind()) {
-      case K::Select: return walk_select(query.as<ast::Select>(), parent, dialect, outer);
+      case K::Select: return walk_select(query.as<ast::Select>(), parent, dialect, outer, reach);
       case K::Union:
       case K::Intersect:
-      case K::Except: return walk_set_operation(query, parent, dialect, outer, false);
-      case K::Subquery: return walk_subquery(query.as<ast::Subquery>(), parent, dialect, outer);
-      default: walk_statement(query, parent, dialect); return {};
+      case K::Except: return walk_set_operation(query, parent, dialect, outer, false, reach);
+      case K::Subquery: return walk_subquery(query.as<ast::Subquery>(), parent, dialect, outer, reach);
+      default: walk_statement(query, parent, dialect, reach); return {};
     }
   });
 }
 
-void annotate_types_in_tree(Expression& tree, const SchemaLookup* schema, std::optional<DialectType> dialect) {
-  annotate_types_walk(tree, schema, dialect, nullptr);
+void annotate_types_in_tree(Expression& tree, const SchemaLookup* schema, std::optional<DialectType> dialect,
+                            AnnotationReach reach) {
+  annotate_types_walk(tree, schema, dialect, nullptr, reach);
 }
 
 }  // namespace trelvane::optimizer

@@ -43,6 +43,7 @@
 #include "transpile/semantics_checks.h"
 #include "transpile/snowflake_date_array.h"
 #include "transpile/snowflake_source.h"
+#include "transpile/math_domains.h"
 #include "transpile/source_calls.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
@@ -443,11 +444,21 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kPostgresJsonExtractions, [](const ast::Expression&) { return true; },
                                  json_document_for_postgres);
      }},
+    {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_places_below_zero_as_zero);
+     }},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round_or_trunc, [&](ExprPtr n) {
          return normalization::types::float_places_for_target(std::move(n), c.source(), c.target());
+       });
+     }},
+    {[](const Ctx& c) { return kNullOutsideMathDomain.contains(c.source()) && !kNullOutsideMathDomain.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kMathDomainKinds, is_math_domain_call, [](ExprPtr n) {
+         return kMathDomainKinds.contains(n->kind()) && is_math_domain_call(*n) ? null_outside_math_domain(std::move(n)) : n;
        });
      }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },

@@ -100,7 +100,10 @@ REFUSED = {
 WRITTEN = [
     # A one-argument LOG of base 10 where the target's takes its base always or is natural; the
     # edit distance under the Trino family's name.
-    *[(source, target, "SELECT LOG(y) FROM t", text) for source in ("postgres", "sqlite", "duckdb")
+    # SQLite's is NULL outside its domain.
+    *[(source, target, "SELECT LOG(y) FROM t", text if source != "sqlite" else text.replace(
+        "SELECT ", "SELECT CASE WHEN y > 0 THEN ").replace(" FROM", " END FROM"))
+      for source in ("postgres", "sqlite", "duckdb")
       for target, text in (("trino", "SELECT LOG10(y) FROM t"), ("athena", "SELECT LOG10(y) FROM t"),
                            ("snowflake", "SELECT LOG(10, y) FROM t"), ("oracle", "SELECT LOG(10, y) FROM t"),
                            ("clickhouse", "SELECT LOG10(y) FROM t"))],
@@ -289,7 +292,7 @@ NOTED = [
     ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')", "REGEXP_LIKE"),
     ("oracle", "hana", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'm')", "REGEXP_LIKE"),
     ("oracle", "redshift", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', flags)", "REGEXP_LIKE"),
-    ("oracle", "duckdb", "SELECT REGEXP_COUNT(a, 'x', 1, 'n') FROM t", "REGEXP_COUNT"),
+    ("oracle", "duckdb", "SELECT REGEXP_COUNT(a, 'x', 1, 'n') FROM t", "REGEXP_COUNT of these parameters"),
     ("teradata", "duckdb", "SELECT REGEXP_SIMILAR(a, 'x', 'n') FROM t", "REGEXP_SIMILAR"),
     ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(a, 'x', 1, 1, 'm') FROM t",
      "Snowflake's REGEXP_SUBSTR of these parameters or group"),

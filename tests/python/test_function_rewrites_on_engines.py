@@ -444,7 +444,7 @@ REFUSED = {
         "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
     },
     ("spark", "SELECT REGEXP_SUBSTR(s, 'L+', 1, 1, 'i') FROM vals WHERE id = 5"): {
-        "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
     },
     ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
@@ -592,9 +592,10 @@ REFUSED = {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
 }
-# DuckDB's AVG keeps the fraction too.
+
+# DuckDB and PostgreSQL are asked the column's type when the query runs.
 for _sql in ("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10"):
-    REFUSED["tsql", _sql]["duckdb"] = "Unsupported: T-SQL's AVG of values of unknown type is not supported in duckdb"
+    del REFUSED["tsql", _sql]["postgres"]
 
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.
@@ -689,19 +690,19 @@ def test_initcap_by_other_delimiters_is_noted(m, source, target):
         m.transpile("SELECT INITCAP(s)", read=source, write=target, unsupported_level="raise")
 
 
-# REGEXP_SUBSTR's flags, which REGEXP_EXTRACT has no argument for: the default 'c' goes, 'i' of a
-# literal pattern moves into it; any other, or 'i' of a pattern not written out, is noted.
+# REGEXP_SUBSTR's flags, which REGEXP_EXTRACT has no argument for: the default 'c' goes, 'i'
+# moves into the pattern; any other, or flags not written out, are noted.
 @pytest.mark.parametrize("source", ["presto", "spark", "hive"])
 @pytest.mark.parametrize("sql, written", [
     ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'c')", "'a.'"),
     ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'i')", "'(?i)a.'"),
     ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'm')", None),
-    ("SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i')", None),
+    ("SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i')", "'(?i)' || p"),
     ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", None),
 ])
 def test_regexp_substr_flags_are_kept_or_noted(m, source, sql, written):
     if written is None:
-        with pytest.raises(m.TranspileError, match="REGEXP_SUBSTR with these flags"):
+        with pytest.raises(m.TranspileError, match="REGEXP_SUBSTR of these parameters"):
             m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
         return
     [out] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")

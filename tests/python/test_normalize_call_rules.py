@@ -320,16 +320,22 @@ TEXT = [
      'SELECT REGEXP_EXTRACT(s, p, 0)'),
     ('trino', 'duckdb', 'SELECT REGEXP_EXTRACT(s, p)',
      'SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, p), 1)'),
+    # Spark's REGEXP_EXTRACT gives '' where nothing matches, REGEXP_SUBSTR NULL; BigQuery's
+    # third argument is a position, its group the pattern's only capturing one.
     ('spark', 'snowflake', 'SELECT REGEXP_EXTRACT(s, p)',
-     "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1)"),
-    ('spark', 'bigquery', 'SELECT REGEXP_EXTRACT(s, p, 0), REGEXP_EXTRACT(s, p, 1)',
-     'SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 1)'),
+     "SELECT COALESCE(REGEXP_SUBSTR(s, p, 1, 1, 'c', 1), SUBSTRING(s, 1, 0))"),
+    ('spark', 'bigquery', "SELECT REGEXP_EXTRACT(s, '(a)b', 0), REGEXP_EXTRACT(s, '(a)(b)', 2)",
+     "SELECT COALESCE(REGEXP_EXTRACT(s, '(?:a)b'), SUBSTRING(s, 1, 0)), "
+     "COALESCE(REGEXP_EXTRACT(s, '(?:a)(b)', 1, 1), SUBSTRING(s, 1, 0))"),
+    ('spark', 'bigquery', 'SELECT REGEXP_EXTRACT(s, p, 1)',
+     '!Unsupported: REGEXP_SUBSTR of a pattern or group other than a literal with that group is not supported in '
+     'bigquery', 'raise'),
     ('spark', 'snowflake', "SELECT REGEXP_EXTRACT(s, p, 2, 'i')",
      "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i', 2)"),
     ('snowflake', 'spark', 'SELECT REGEXP_SUBSTR(s, p, 3)',
-     'SELECT REGEXP_EXTRACT(SUBSTRING(s, 3), p, 0)'),
+     "SELECT REGEXP_SUBSTR(NULLIF(SUBSTRING(s, 3), ''), p)"),
     ('oracle', 'trino', 'SELECT REGEXP_SUBSTR(s, p, 3)',
-     'SELECT REGEXP_EXTRACT(SUBSTR(s, 3), p)'),
+     "SELECT REGEXP_EXTRACT(NULLIF(SUBSTR(s, 3), ''), p)"),
     # Trino has no REGEXP_SUBSTR: its first match is REGEXP_EXTRACT's.
     ('oracle', 'trino', 'SELECT REGEXP_SUBSTR(s, p)',
      'SELECT REGEXP_EXTRACT(s, p)'),

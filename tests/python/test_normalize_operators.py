@@ -190,7 +190,7 @@ REGULAR_EXPRESSIONS = [
      "SELECT REGEXP_REPLACE(s, 'a(b)', '\\1x', 'g'), REGEXP_REPLACE(s, 'x', '', 'g'), REGEXP_REPLACE(s, p, r, 'g'), "
      "REGEXP_REPLACE(s, 'x', 'cost $5', 'g') FROM t"),
     ("trino", "duckdb", "SELECT REGEXP_REPLACE(s, 'a(b)', '$12') FROM t",
-     "!Unsupported: DuckDB REGEXP_REPLACE does not support multi-digit capture references is not supported in duckdb"),
+     "!Unsupported: REGEXP_REPLACE replacement of a reference of two digits is not supported in duckdb", "raise"),
     ("trino", "duckdb", "SELECT REGEXP_EXTRACT(s, 'a(b)') FROM t", "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'a(b)'), 1) FROM t"),
     ("snowflake", "duckdb",
      "SELECT REGEXP_SUBSTR(s, p, 1, 1), REGEXP_SUBSTR(s, p, 3, 2), REGEXP_SUBSTR(s, p, 1, 1, 'e', 0), "

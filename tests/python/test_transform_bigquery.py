@@ -18,8 +18,9 @@ BIGQUERY = [
     ("generic", "SELECT CAST(s AS TIMESTAMP FORMAT 'YYYY-MM-DD HH24:MI:SS')", "SELECT PARSE_DATETIME('%F %T', s)"),
     ("generic", "SELECT CAST(x AS JSON)", "SELECT PARSE_JSON(x)"),
     ("generic", "SELECT TRY_CAST(x AS TEXT)", "SELECT SAFE_CAST(x AS STRING)"),
-    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2), REGEXP_REPLACE(s, p, r, 1, 'c'), REGEXP_REPLACE(s, p, r)",
-     "SELECT REGEXP_EXTRACT(s, p, 1, 1), REGEXP_REPLACE(s, p, r), REGEXP_REPLACE(s, p, r)"),
+    # The group asked for is made the pattern's only capturing one.
+    ("generic", "SELECT REGEXP_SUBSTR(s, '(a)(b)', 1, 1, 'c', 2), REGEXP_REPLACE(s, p, r, 1, 'c'), REGEXP_REPLACE(s, p, r)",
+     "SELECT REGEXP_EXTRACT(s, '(?:a)(b)', 1, 1), REGEXP_REPLACE(s, p, r), REGEXP_REPLACE(s, p, r)"),
     ("generic", "SELECT md5(x), LEVENSHTEIN(a, b)", "SELECT MD5(x), EDIT_DISTANCE(a, b)"),
     ("generic", "SELECT EDITDISTANCE(a, b, 3)", "SELECT EDIT_DISTANCE(a, b, max_distance => 3)"),
     ("generic", "SELECT a ILIKE 'x%'", "SELECT LOWER(a) LIKE LOWER('x%')"),
@@ -131,8 +132,9 @@ CALLS = [
     ("snowflake", "bigquery", "SELECT TO_DATE(x, f)",
      "!Unsupported: TO_DATE with a format not written as a format model in capitals is not supported in bigquery",
      "raise"),
-    ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e', 1)",
-     "!Unsupported: REGEXP_SUBSTR with parameters or a group is not supported in bigquery", "raise"),
+    ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e', 2)",
+     "!Unsupported: REGEXP_SUBSTR of a pattern or group other than a literal with that group is not supported in bigquery",
+     "raise"),
 ]
 
 

@@ -37,12 +37,13 @@ SPARK = [
     ("generic", "SELECT TO_DATE(s, 'yyyy/MM/dd')", "SELECT TO_DATE(s, 'yyyy/MM/dd')"),
     ("generic", "SELECT TO_ARRAY(x)", "SELECT IF(x IS NULL, NULL, ARRAY(x))"),
     ("generic", "SELECT DATE_PART('year', d)", "SELECT EXTRACT(year FROM d)"),
-    # REGEXP_EXTRACT returns the first group unless told to return the whole match (0).
-    ("generic", "SELECT REGEXP_SUBSTR(s, p)", "SELECT REGEXP_EXTRACT(s, p, 0)"),
+    # Spark's REGEXP_SUBSTR gives NULL where nothing matches, as the others' does; its
+    # REGEXP_EXTRACT gives '': a group is the first of the list of matches.
+    ("generic", "SELECT REGEXP_SUBSTR(s, p)", "SELECT REGEXP_SUBSTR(s, p)"),
     ("generic", "SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS'), TO_CHAR(d, 'yyyy-mm-dd'), STRFTIME(d, '%Y')",
      "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss'), DATE_FORMAT(d, 'yyyy-MM-dd'), DATE_FORMAT(d, 'yyyy')"),
-    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2)", "SELECT REGEXP_EXTRACT(s, p, 2)"),
-    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1)", "SELECT REGEXP_EXTRACT(s, p)"),
+    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 2)", "SELECT TRY_ELEMENT_AT(REGEXP_EXTRACT_ALL(s, p, 2), 1)"),
+    ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1)", "SELECT TRY_ELEMENT_AT(REGEXP_EXTRACT_ALL(s, p, 1), 1)"),
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1, 'i')", "SELECT REGEXP_REPLACE(s, p, r, 1)"),
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1)", "SELECT REGEXP_REPLACE(s, p, r, 1)"),
     ("generic", "SELECT UNIX_TIMESTAMP()", "SELECT UNIX_TIMESTAMP(CURRENT_TIMESTAMP())"),
@@ -106,9 +107,11 @@ HIVE = [
     ("generic", "SELECT date_sub(d, 3), DATE_SUB(d, n + 1)", "SELECT DATE_ADD(d, 3 * -1), DATE_ADD(d, (n + 1) * -1)"),
     ("generic", "SELECT STRPOS(s, 'x'), INSTR(s, 'x'), CHARINDEX('x', s, 2)",
      "SELECT LOCATE('x', s), LOCATE('x', s), LOCATE('x', s, 2)"),
-    # A start position has no place in REGEXP_EXTRACT (noted).
+    # Hive's REGEXP_EXTRACT gives '' where nothing matches: it is taken where the text matches,
+    # from the start position on.
     ("generic", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1), REGEXP_SUBSTR(s, p, 1, 1, 'c', 2), REGEXP_SUBSTR(s, p, 3)",
-     "SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 2), REGEXP_EXTRACT(s, p, 0)"),
+     "SELECT CASE WHEN s RLIKE p THEN REGEXP_EXTRACT(s, p, 1) END, CASE WHEN s RLIKE p THEN REGEXP_EXTRACT(s, p, 2) END, "
+     "CASE WHEN NULLIF(SUBSTRING(s, 3), '') RLIKE p THEN REGEXP_EXTRACT(NULLIF(SUBSTRING(s, 3), ''), p, 0) END"),
     ("generic", "SELECT REGEXP_REPLACE(s, p, r, 1), REGEXP_REPLACE(s, p, r)",
      "SELECT REGEXP_REPLACE(s, p, r), REGEXP_REPLACE(s, p, r)"),
     ("generic", "SELECT DATE_PART('year', d), DATE_PART(1, d)", "SELECT EXTRACT(year FROM d), DATE_PART(1, d)"),

@@ -1,5 +1,6 @@
 #include "dialects/bigquery/bigquery.h"
 
+#include <charconv>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
+#include "dialects/regexp_substr_forms.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
@@ -608,11 +610,28 @@ ExprPtr edit_distance(ast::Function& c, const CallRow&) {
   return make_function_expr("EDIT_DISTANCE", std::move(c.args));
 }
 
+// BigQuery's REGEXP_EXTRACT takes a position and an occurrence as REGEXP_SUBSTR does, no
+// parameters and no group: it returns the one capturing group a pattern has, the whole match
+// where there is none. The pattern keeps the group asked for (none for the whole match) as its
+// only capturing one.
 ExprPtr regexp_substr(ast::Function& c, const CallRow&) {
-  if (c.args.size() > 4) {
-    note_unsupported("REGEXP_SUBSTR with parameters or a group");
-    c.args.resize(4);
+  if (c.args.size() < 2 || c.args.size() > 6) return nullptr;
+  const auto pattern = plain_string_literal_text(*c.args[1]);
+  const auto parameters = regexp_substr_parameters(c);
+  if (!parameters) return nullptr;
+  const auto group_text = c.args.size() >= 6 ? number_literal_text(*c.args[5])
+                                             : std::optional<std::string_view>(parameters->extract ? "1" : "0");
+  std::int64_t group = -1;
+  if (group_text) std::from_chars(group_text->data(), group_text->data() + group_text->size(), group);
+  const auto kept = pattern && group >= 0 ? pattern_capturing_only(*pattern, group) : std::nullopt;
+  if (!kept) {
+    note_unsupported("REGEXP_SUBSTR of a pattern or group other than a literal with that group");
+    if (pattern) return nullptr;
+  } else {
+    c.args[1] = make_string_literal(*kept);
   }
+  if (parameters->ignore_case) c.args[1] = case_insensitive_pattern(std::move(c.args[1]));
+  c.args.resize(std::min<std::size_t>(c.args.size(), 4));
   return make_function_expr("REGEXP_EXTRACT", std::move(c.args));
 }
 

@@ -12,6 +12,7 @@
 #include "dialects/date_steps.h"
 #include "dialects/unit_argument.h"
 #include "dialects/spark/spark.h"
+#include "dialects/regexp_substr_forms.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -171,7 +172,7 @@ constexpr CallRow kDatabricksCalls[] = {
     {"CARDINALITY", rename_with_count, "SIZE", 1},
     {"ARRAY_LENGTH", rename_with_count, "SIZE", 1},
     {"NAMED_STRUCT", named_struct_call},
-    {"REGEXP_SUBSTR", regexp_substr_to_extract},
+    {"REGEXP_SUBSTR", regexp_substr_in_family, "SPARK"},
     {"GET_JSON_OBJECT", get_json_object_call},
     {"GENERATE_SERIES", rename_with_args, "SEQUENCE"},
     {"FROM_UTC_TIMESTAMP", from_utc_timestamp_call},

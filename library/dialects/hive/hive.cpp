@@ -10,6 +10,7 @@
 #include "dialects/date_steps.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_notes.h"
+#include "dialects/regexp_substr_forms.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -94,7 +95,7 @@ constexpr CallRow kHiveCalls[] = {
     {"REGEXP_LIKE", rename_call, "RLIKE"},
     {"RLIKE", rename_call, "RLIKE"},
     {"REGEXP_REPLACE", rename_keeping_first, "REGEXP_REPLACE", 3},
-    {"REGEXP_SUBSTR", regexp_substr_to_extract},
+    {"REGEXP_SUBSTR", regexp_substr_in_family, "HIVE"},
     {"STRFTIME", to_char_as_date_format},
     {"TO_CHAR", to_char_as_date_format},
     {"TO_TIMESTAMP", to_timestamp_cast},

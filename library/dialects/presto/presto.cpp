@@ -14,6 +14,7 @@
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "dialects/regexp_substr_forms.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
 
@@ -107,23 +108,8 @@ ExprPtr interval_step_call(ast::Function& call, const CallRow& row) {
   return interval_step_node(call, row.target == "SUB", false);
 }
 
-bool is_one_or_absent(const std::vector<ExprPtr>& args, std::size_t i) {
-  return i >= args.size() || number_literal_text(*args[i]) == "1";
-}
-
-ExprPtr regexp_extract_group(ast::Function& call, const CallRow&) {
-  const std::size_t n = call.args.size();
-  if (n < 2) return nullptr;
-  carry_regexp_flags(call.args);
-  if (!is_one_or_absent(call.args, 2) || !is_one_or_absent(call.args, 3))
-    note_unsupported("REGEXP_SUBSTR from a position or of a later occurrence");
-  std::vector<ExprPtr> args = pair_of(std::move(call.args[0]), std::move(call.args[1]));
-  if (n >= 6) args.push_back(std::move(call.args[5]));
-  return make_function_expr("REGEXP_EXTRACT", std::move(args));
-}
-
 constexpr CallRow kFamilyCalls[] = {
-    {"REGEXP_SUBSTR", regexp_extract_group},
+    {"REGEXP_SUBSTR", regexp_substr_in_family, "TRINO"},
     {"ISINF", rename_with_count, "IS_INFINITE", 1},
     {"IS_INF", rename_with_count, "IS_INFINITE", 1},
     {"NVL", coalesce_of_pair},

@@ -10,6 +10,7 @@
 #include "dialects/date_steps.h"
 #include "dialects/json_path_text.h"
 #include "dialects/transform_notes.h"
+#include "dialects/regexp_substr_forms.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -182,7 +183,7 @@ constexpr CallRow kSparkCalls[] = {
     {"UUID_STRING", uuid_string},
     {"NAMED_STRUCT", named_struct_call},
     {"OBJECT_CONSTRUCT", object_construct},
-    {"REGEXP_SUBSTR", regexp_substr_to_extract},
+    {"REGEXP_SUBSTR", regexp_substr_in_family, "SPARK"},
     {"UNIX_TIMESTAMP", unix_timestamp_now},
     {"REGEXP_REPLACE", rename_keeping_first, "REGEXP_REPLACE", 4},
     {"ARRAY_CONSTRUCT_COMPACT", array_construct_compact},

@@ -472,7 +472,8 @@ bool is_number_one(const Expression* e) {
 Result<ExprPtr> regexp_extract(Call& c) {
   const D target = c.target();
   auto group = has_capture_group(c.arg(2));
-  if (target == D::Snowflake) {
+  // The Hive family's REGEXP_EXTRACT gives '' where nothing matches: REGEXP_SUBSTR is theirs to write.
+  if (target == D::Snowflake || kHive.contains(target)) {
     std::vector<ExprPtr> args = c.take_all();
     if (!group.value_or(false)) return fn_list("REGEXP_SUBSTR", std::move(args));
     while (args.size() < 4) args.push_back(num(1));
@@ -486,6 +487,19 @@ Result<ExprPtr> regexp_extract(Call& c) {
   if ((target == D::PostgreSQL || target == D::MySQL) && c.n() == 2) {
     const bool single = group && (!*group || !has_capture_group_after_first(*plain_string_text(c.arg(2))));
     return regexp_group_as_substr(c, single ? std::optional<std::int64_t>(*group ? 1 : 0) : std::nullopt);
+  }
+  // From a position and of an occurrence: their REGEXP_SUBSTR's, PostgreSQL's group sixth.
+  if ((target == D::PostgreSQL || target == D::MySQL) && (c.n() == 3 || c.n() == 4)) {
+    const bool single = group && (!*group || !has_capture_group_after_first(*plain_string_text(c.arg(2))));
+    if (!single || (*group && target == D::MySQL))
+      return unkept(c.context, "BigQuery REGEXP_EXTRACT of a group from a position", std::move(c.node));
+    std::vector<ExprPtr> args = c.take_all();
+    if (*group) {
+      if (args.size() == 3) args.push_back(num(1));
+      args.push_back(str(""));
+      args.push_back(num(1));
+    }
+    return fn_list("REGEXP_SUBSTR", std::move(args));
   }
   if (!kPrestoFamily.contains(target) && target != D::DuckDB) return fn_list("REGEXP_EXTRACT", c.take_all());
   if (c.n() < 2 || c.n() > 4) return fn_list("REGEXP_EXTRACT", c.take_all());

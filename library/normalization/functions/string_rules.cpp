@@ -11,6 +11,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/regexp_references.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/dateadd_arithmetic.h"
@@ -162,6 +163,43 @@ Result<ExprPtr> right_of_varchar(Call& c) { return fn("RIGHT", cast_to(c.take(1)
 
 Result<ExprPtr> chr_call(Call& c) { return fn("CHR", c.take(1)); }
 Result<ExprPtr> newid_call(Call&) { return fn("NEWID"); }
+
+// T-SQL's NCHAR(n): the character of the code point n, NULL outside 0 to 65535 (the range of
+// the default collations, which have no supplementary characters) and for NULL. Each target's
+// character of a code point, where n is in range: CHR, SQLite's CHAR (which gives '\0' for
+// NULL), MySQL's CHAR in UTF-32 (which gives '' for NULL), Oracle's NCHR, BigQuery's
+// CODE_POINTS_TO_STRING.
+constexpr DialectSet kCodePointCharacterTargets{D::DuckDB, D::PostgreSQL, D::Snowflake, D::Trino,  D::Presto,
+                                                D::Athena, D::SQLite,     D::MySQL,     D::Oracle, D::BigQuery};
+ExprPtr code_point_character(D target, ExprPtr n) {
+  switch (target) {
+    case D::SQLite: return fn("CHAR", std::move(n));
+    case D::Oracle: return fn("NCHR", std::move(n));
+    case D::BigQuery: {
+      std::vector<ExprPtr> points;
+      points.push_back(std::move(n));
+      return fn("CODE_POINTS_TO_STRING", array_of(std::move(points)));
+    }
+    case D::MySQL: {
+      CharFunc utf32;
+      utf32.args.push_back(std::move(n));
+      utf32.charset = "utf32";
+      return make_node(Kind::CharFunc, std::move(utf32));
+    }
+    default: return fn("CHR", std::move(n));
+  }
+}
+bool tsql_code_point(const Call& c) {
+  if (c.n() != 1 || !kTsqlFamily.contains(c.source())) return false;
+  return integer_value(c.arg(1)) || c.arg(1)->kind() == Kind::Null || dialects::repeats_its_value(*c.arg(1));
+}
+Result<ExprPtr> nchar_as_code_point(Call& c) {
+  constexpr std::int64_t kLast = 65535;
+  if (c.arg(1)->kind() == Kind::Null) return make_null();
+  if (auto n = integer_value(c.arg(1))) return *n < 0 || *n > kLast ? make_null() : code_point_character(c.target(), c.take(1));
+  ExprPtr in_range = bin(Kind::And, bin(Kind::Gte, c.copy(1), num(0)), bin(Kind::Lte, c.copy(1), num(kLast)));
+  return case_when(std::move(in_range), code_point_character(c.target(), c.take(1)), nullptr);
+}
 
 // ---- pattern tests -----------------------------------------------------------------------
 
@@ -728,18 +766,72 @@ Result<ExprPtr> trunc_to_day(Call& c) {
   return make_node(Kind::DateTrunc, std::move(trunc));
 }
 
-// REGEXP_REPLACE of PostgreSQL and DuckDB replaces the first match, or every one with 'g'.
-// A pattern anchored at the start matches once at most: the first match is every match.
-Result<ExprPtr> first_match_replaced(Call& c) {
+// The replacement's group references in the target's words (\1 or $1); one that is no literal
+// is noted where they differ.
+Result<ExprPtr> replacement(Call& c) {
+  if (!replacement_references_differ(c.source(), c.target())) return c.take(3);
+  auto text = plain_string_text(c.arg(3));
+  if (!text) {
+    if (auto noted = note_unkept(c.context, "REGEXP_REPLACE of a replacement that is not a literal"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return c.take(3);
+  }
+  auto converted = replacement_for_target(*text, c.source(), c.target());
+  if (!converted) {
+    if (auto noted = note_unkept(c.context, converted.error()); !noted) return std::unexpected(std::move(noted.error()));
+    return c.take(3);
+  }
+  return str(std::move(*converted));
+}
+Result<ExprPtr> replaced(Call& c, std::string_view name, std::vector<ExprPtr> after) {
+  auto r = replacement(c);
+  if (!r) return std::unexpected(std::move(r.error()));
+  std::vector<ExprPtr> args;
+  args.push_back(c.take(1));
+  args.push_back(c.take(2));
+  args.push_back(std::move(*r));
+  for (ExprPtr& arg : after) args.push_back(std::move(arg));
+  return fn_list(std::string(name), std::move(args));
+}
+bool anchored_pattern(const Call& c) {
   auto pattern = plain_string_text(c.arg(2));
-  if (pattern && pattern->starts_with("^")) return fn("REGEXP_REPLACE", c.take(1), c.take(2), c.take(3));
-  return fn("REGEXP_REPLACE", c.take(1), c.take(2), c.take(3), num(1), num(1));
+  return pattern && pattern->starts_with("^");
+}
+
+// REGEXP_REPLACE of PostgreSQL and DuckDB replaces the first match, or every one with 'g'; the
+// others every match unless told an occurrence. A pattern anchored at the start matches once
+// at most: the first match is every match.
+bool first_match_source(const Call& c) {
+  const DialectSet first_match{D::PostgreSQL, D::DuckDB};
+  return first_match.contains(c.source()) && !first_match.contains(c.target());
+}
+bool first_match_of_three(const Call& c) { return c.n() == 3 && first_match_source(c); }
+Result<ExprPtr> first_match_replaced(Call& c) {
+  if (anchored_pattern(c)) return replaced(c, "REGEXP_REPLACE", {});
+  std::vector<ExprPtr> first;
+  first.push_back(num(1));
+  first.push_back(num(1));
+  return replaced(c, "REGEXP_REPLACE", std::move(first));
+}
+Result<ExprPtr> first_match_replaced_once(Call& c) { return replaced(c, "replaceRegexpOne", {}); }
+Result<ExprPtr> first_match_anchored_or_noted(Call& c) {
+  if (anchored_pattern(c)) return replaced(c, "REGEXP_REPLACE", {});
+  return unkept(c.context, "REGEXP_REPLACE of the first match only", std::move(c.node));
 }
 bool global_flag(const Call& c) {
   return c.n() == 4 && plain_string_text(c.arg(4)) == std::optional<std::string_view>("g");
 }
-Result<ExprPtr> every_match_replaced(Call& c) { return fn("REGEXP_REPLACE", c.take(1), c.take(2), c.take(3)); }
+bool global_flag_from_first_match(const Call& c) { return global_flag(c) && first_match_source(c); }
+bool flags_from_first_match(const Call& c) { return c.n() == 4 && first_match_source(c); }
+Result<ExprPtr> every_match_replaced(Call& c) { return replaced(c, "REGEXP_REPLACE", {}); }
 Result<ExprPtr> noted_replace_flags(Call& c) { return unkept(c.context, "REGEXP_REPLACE flags", std::move(c.node)); }
+bool references_differ(const Call& c) { return c.n() >= 3 && replacement_references_differ(c.source(), c.target()); }
+Result<ExprPtr> references_replaced(Call& c) {
+  auto r = replacement(c);
+  if (!r) return std::unexpected(std::move(r.error()));
+  c.function().args[2] = std::move(*r);
+  return std::move(c.node);
+}
 
 // REGEXP_EXTRACT(s, p[, group]) as PostgreSQL's and MySQL's REGEXP_SUBSTR, which gives the
 // whole match; PostgreSQL's takes a group sixth. Without a group, Spark and Hive take group 1,
@@ -749,8 +841,10 @@ std::optional<std::int64_t> extracted_group(const Call& c) {
   return kHive.contains(c.source()) ? 1 : 0;
 }
 
-// Spark and Hive give '' where nothing matches, and NULL for a NULL text only: the extraction,
-// NULL where there is no match, or the text's empty part.
+// Spark, Hive and DuckDB give '' where nothing matches, and NULL for a NULL text only.
+bool empty_without_match(D source) { return kHive.contains(source) || source == D::DuckDB; }
+
+// The extraction, NULL where there is no match, or the text's empty part.
 ExprPtr empty_where_no_match(const Call& c, ExprPtr found, ExprPtr subject) {
   SubstringFunc empty;
   empty.this_ = std::move(subject);
@@ -763,24 +857,38 @@ ExprPtr empty_where_no_match(const Call& c, ExprPtr found, ExprPtr subject) {
 
 Result<ExprPtr> regexp_group_as_substr(Call& c, std::optional<std::int64_t> group) {
   if (!group || *group < 0) return unkept(c.context, "REGEXP_EXTRACT of a group of unknown number", std::move(c.node));
-  if (*group > 0 && c.target() != D::PostgreSQL)
-    return unkept(c.context, "REGEXP_EXTRACT of a group", std::move(c.node));
+  if (*group > 0 && c.target() == D::MySQL) return unkept(c.context, "REGEXP_EXTRACT of a group", std::move(c.node));
   ExprPtr subject = c.copy(1);
   ExprPtr found = *group == 0 ? fn("REGEXP_SUBSTR", c.take(1), c.take(2))
-                              : fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), str(""), num(*group));
-  if (!kHive.contains(c.source())) return found;
+                              : fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1),
+                                   str(c.target() == D::PostgreSQL ? "" : "c"), num(*group));
+  if (!empty_without_match(c.source())) return found;
   return empty_where_no_match(c, std::move(found), std::move(subject));
 }
 
 namespace {
 
 Result<ExprPtr> extract_as_substr(Call& c) { return regexp_group_as_substr(c, extracted_group(c)); }
+// BigQuery's third argument is a position, and Snowflake has no REGEXP_EXTRACT: the others'
+// group is REGEXP_SUBSTR's, which BigQuery's transform writes as its own.
+bool group_extract(const Call& c) { return two_or_three(c) && c.source() != D::BigQuery && c.source() != c.target(); }
 
-// The Trino family's REGEXP_EXTRACT takes Spark's and Hive's group, 0 for the whole match.
-bool hive_extract(const Call& c) { return two_or_three(c) && kHive.contains(c.source()); }
+// Where the Trino family's REGEXP_EXTRACT gives NULL, the Hive family's gives '': REGEXP_SUBSTR,
+// which gives NULL, is theirs to write.
+bool null_extract(const Call& c) { return two_or_three(c) && kTrinoFamily.contains(c.source()); }
+Result<ExprPtr> extract_as_null_substr(Call& c) {
+  const std::optional<std::int64_t> group = c.n() == 3 ? integer_value(c.arg(3)) : std::optional<std::int64_t>(0);
+  if (!group || *group < 0) return unkept(c.context, "REGEXP_EXTRACT of a group of unknown number", std::move(c.node));
+  if (*group == 0) return fn("REGEXP_SUBSTR", c.take(1), c.take(2));
+  return fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1), str("c"), num(*group));
+}
+
+// The Trino family's REGEXP_EXTRACT takes the group as Spark's, Hive's and DuckDB's do, and
+// gives NULL where nothing matches.
+bool empty_extract(const Call& c) { return two_or_three(c) && empty_without_match(c.source()); }
 Result<ExprPtr> hive_extract_or_empty(Call& c) {
   ExprPtr subject = c.copy(1);
-  ExprPtr group = c.n() == 3 ? c.take(3) : num(1);
+  ExprPtr group = c.n() == 3 ? c.take(3) : num(kHive.contains(c.source()) ? 1 : 0);
   ExprPtr found = fn("REGEXP_EXTRACT", c.take(1), c.take(2), std::move(group));
   return empty_where_no_match(c, std::move(found), std::move(subject));
 }
@@ -799,12 +907,23 @@ Result<ExprPtr> replace_with_empty(Call& c) { return fn("REPLACE", c.take(1), c.
 constexpr CallRule kRules[] = {
     others("REPLACE", oracle_removal, replace_with_empty),
     row("REGEXP_EXTRACT", {D::PostgreSQL, D::MySQL}, two_or_three, extract_as_substr),
-    row("REGEXP_EXTRACT", kTrinoFamily, hive_extract, hive_extract_or_empty),
+    row("REGEXP_EXTRACT", {D::Snowflake, D::BigQuery}, group_extract, extract_as_substr),
+    row("REGEXP_EXTRACT", kTrinoFamily, empty_extract, hive_extract_or_empty),
+    row("REGEXP_EXTRACT", kHive, null_extract, extract_as_null_substr),
     kept_noted("REGEXP_EXTRACT", {D::SQLite}, nullptr, "REGEXP_EXTRACT"),
     kept_noted("REGEXP_SUBSTR", {D::SQLite}, nullptr, "REGEXP_SUBSTR"),
+    kept_noted("REGEXP_COUNT", DialectSet{D::Spark, D::Databricks} | kTrinoFamily, nullptr,
+               "REGEXP_COUNT of a position or parameters"),
+    kept_noted("REGEXP_INSTR", {D::Spark, D::Databricks}, nullptr, "REGEXP_INSTR of a position, an occurrence or parameters"),
     row("REGEXP_REPLACE", {D::MySQL}, n_is<3>, first_match_replaced),
     row("REGEXP_REPLACE", {D::MySQL}, global_flag, every_match_replaced),
     row("REGEXP_REPLACE", {D::MySQL}, n_is<4>, noted_replace_flags),
+    row("REGEXP_REPLACE", {D::Snowflake, D::Oracle}, first_match_of_three, first_match_replaced),
+    row("REGEXP_REPLACE", {D::ClickHouse}, first_match_of_three, first_match_replaced_once),
+    others("REGEXP_REPLACE", first_match_of_three, first_match_anchored_or_noted),
+    others("REGEXP_REPLACE", global_flag_from_first_match, every_match_replaced),
+    others("REGEXP_REPLACE", flags_from_first_match, noted_replace_flags),
+    others("REGEXP_REPLACE", references_differ, references_replaced),
     row("LOCATE", {D::DuckDB}, n_is<3>, locate_case),
     row("LOCATE", kPrestoFamily, n_is<3>, locate_if),
     row("CHARINDEX", {D::TSQL, D::Fabric, D::Snowflake}, nullptr, keep_call),
@@ -836,6 +955,9 @@ constexpr CallRule kRules[] = {
     row("RIGHT", {D::SQLite}, count_to_drop, right_substring_dropped),
     row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
     others("CHAR", n_is<1>, chr_call),
+    row("NCHAR", kCodePointCharacterTargets, tsql_code_point, nchar_as_code_point),
+    // ClickHouse's char makes bytes, not a code point's character.
+    kept_noted("NCHAR", {D::ClickHouse}, tsql_code_point, "NCHAR"),
     row("UUID", {D::TSQL, D::Fabric}, n_is<0>, newid_call),
 
     kept("ELT", kWithElt),

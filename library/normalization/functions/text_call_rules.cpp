@@ -654,13 +654,7 @@ Result<ExprPtr> duckdb_first_match(Call& c, ExprPtr subject) {
 }
 Result<ExprPtr> regexp_substr_for_duckdb(Call& c) { return duckdb_first_match(c, c.take(1)); }
 // REGEXP_SUBSTR(s, p, start): the search from a start position, as a match in the suffix.
-// The Hive family's REGEXP_EXTRACT returns the first group unless told the whole match.
-Result<ExprPtr> regexp_substr_from_position(Call& c) {
-  ExprPtr suffix = fn("SUBSTRING", c.take(1), c.take(3));
-  if (kHive.contains(c.target())) return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2), num(0));
-  if (c.target() == D::DuckDB) return duckdb_first_match(c, std::move(suffix));
-  return fn("REGEXP_EXTRACT", std::move(suffix), c.take(2));
-}
+Result<ExprPtr> regexp_substr_from_position(Call& c) { return duckdb_first_match(c, fn("SUBSTRING", c.take(1), c.take(3))); }
 
 // SQLite has no REPEAT: a text of as many "00" as the count asks, each replaced by the text.
 bool literal_count(const Call& c) { return c.n() == 2 && integer_value(c.arg(2)).has_value(); }
@@ -824,7 +818,7 @@ constexpr CallRule kRules[] = {
     row("REGEXP_SUBSTR", {D::DuckDB}, n_is<2>, regexp_substr_for_duckdb),
     row("REGEXP_SIMILAR", {D::DuckDB}, teradata_similar, similar_as_full_match),
     row("REGEXP_ILIKE", {D::DuckDB}, vertica_pair, ilike_as_matches),
-    row("REGEXP_SUBSTR", {D::DuckDB, D::Spark, D::Trino, D::Presto, D::Databricks}, n_is<3>, regexp_substr_from_position),
+    row("REGEXP_SUBSTR", {D::DuckDB}, n_is<3>, regexp_substr_from_position),
     // Teradata's OREPLACE and OTRANSLATE are REPLACE and Oracle's TRANSLATE.
     kept("OREPLACE", {D::Teradata}),
     rename_others("OREPLACE", n_is<3>, "REPLACE"),

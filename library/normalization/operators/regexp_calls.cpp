@@ -4,6 +4,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/regexp_references.h"
 #include "normalization/integer_text.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/operators/operator_rules.h"
@@ -31,37 +32,33 @@ ExprPtr array_slice(ExprPtr array, ExprPtr start, ExprPtr end) {
   return make_node(Kind::ArraySlice, std::move(slice));
 }
 
-Result<std::string> convert_replacement_references(std::string_view text) {
-  auto refuse = [](const char* feature) { return std::unexpected(SqlError::unsupported(feature, "duckdb")); };
-  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '$') {
-      if (i + 1 >= text.size() || !is_digit(text[i + 1]))
-        return refuse("DuckDB REGEXP_REPLACE requires numbered capture references");
-      if (i + 2 < text.size() && is_digit(text[i + 2]))
-        return refuse("DuckDB REGEXP_REPLACE does not support multi-digit capture references");
-      out += '\\';
-      out += text[++i];
-    } else if (c == '\\') {
-      if (i + 1 >= text.size()) return refuse("REGEXP_REPLACE replacement ends in an escape");
-      if (text[i + 1] == '\\') out += "\\\\";
-      else out += text[i + 1];
-      ++i;
-    } else {
-      out += c;
-    }
+
+// The replacement's references in the target's words; one that is no literal is noted where
+// they differ.
+Result<ExprPtr> replacement_for_target(ExprPtr replacement, const Ctx& context) {
+  if (!functions::replacement_references_differ(context.source, context.target)) return replacement;
+  auto text = plain_string_text(replacement.get());
+  if (!text) {
+    if (auto noted = note_unkept(context, "REGEXP_REPLACE of a replacement that is not a literal"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return replacement;
   }
-  return out;
+  auto converted = functions::replacement_for_target(*text, context.source, context.target);
+  if (!converted) {
+    if (auto noted = note_unkept(context, converted.error()); !noted) return std::unexpected(std::move(noted.error()));
+    return replacement;
+  }
+  return make_string_literal(std::move(*converted));
 }
 
 }  // namespace
 
-Rewrite regexp_replace_global_flag(ExprPtr node, const Ctx&) {
+Rewrite regexp_replace_global_flag(ExprPtr node, const Ctx& context) {
   auto& args = node->as<Function>().args;
   if (args.size() < 3) return node;
-  return fn("REGEXP_REPLACE", std::move(args[0]), std::move(args[1]), std::move(args[2]), make_string_literal("g"));
+  auto replacement = replacement_for_target(std::move(args[2]), context);
+  if (!replacement) return std::unexpected(replacement.error());
+  return fn("REGEXP_REPLACE", std::move(args[0]), std::move(args[1]), std::move(*replacement), make_string_literal("g"));
 }
 
 Rewrite regexp_extract_via_extract_all(ExprPtr node, const Ctx&) {
@@ -70,15 +67,13 @@ Rewrite regexp_extract_via_extract_all(ExprPtr node, const Ctx&) {
 }
 
 // DuckDB replaces only the first match unless asked for all, and writes groups as \1.
-Rewrite duckdb_regexp_replace(ExprPtr node, const Ctx&) {
+Rewrite duckdb_regexp_replace(ExprPtr node, const Ctx& context) {
   auto& args = node->as<Function>().args;
   if (args.size() == 2) args.push_back(make_string_literal(""));
   if (args.size() >= 3) {
-    if (auto text = plain_string_text(args[2].get())) {
-      auto converted = convert_replacement_references(*text);
-      if (!converted) return std::unexpected(converted.error());
-      args[2] = make_string_literal(std::move(*converted));
-    }
+    auto replacement = replacement_for_target(std::move(args[2]), context);
+    if (!replacement) return std::unexpected(replacement.error());
+    args[2] = std::move(*replacement);
   }
   args.push_back(make_string_literal("g"));
   return node;
@@ -110,9 +105,9 @@ Rewrite regexp_substr_to_extract(ExprPtr node, const Ctx& context) {
   return fn("ARRAY_EXTRACT", fn_list("REGEXP_EXTRACT_ALL", std::move(args)), std::move(a[3]));
 }
 
-// Snowflake's REGEXP_SUBSTR parameters on PostgreSQL, whose flags have no e: its group is
-// PostgreSQL's sixth argument, 1 under e unless another is named. Parameters other than the
-// case's and e are noted.
+// Snowflake's REGEXP_SUBSTR parameters where the target's flags have no e: its group is the
+// target's sixth argument, 1 under e unless another is named; MySQL's takes no group.
+// Parameters other than the case's and e are noted.
 Rewrite regexp_substr_for_postgres(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& a = node->as<Function>().args;
@@ -124,6 +119,11 @@ Rewrite regexp_substr_for_postgres(ExprPtr node, const Ctx& context) {
   for (const char letter : *parameters)
     if (letter != 'e') flags += letter;
   const bool extract = parameters->find('e') != std::string_view::npos;
+  if (context.target == D::MySQL && (a.size() == 6 ? !is_zero(a[5]) : extract))
+    return unkept(context, "Snowflake's REGEXP_SUBSTR of a group", std::move(node));
+  if (a.size() == 6 && context.target == D::MySQL) a.pop_back();
+  // Oracle reads '' as NULL.
+  if (flags.empty() && context.target != D::PostgreSQL) flags = "c";
   a[4] = make_string_literal(std::move(flags));
   if (a.size() == 5 && extract) a.push_back(make_number_literal(1));
   return node;

@@ -236,5 +236,52 @@ TEST(AnnotateTypes, TypesTheOperandsOfEveryShapeOfCall) {
   EXPECT_EQ(types, (std::vector<std::string>{"INT", "BIGINT", "INT", "TEXT", "BIGINT", "VARCHAR", "INT", "INT", "INT"}));
 }
 
+// Typing only what the output columns come from gives each projection the type the whole walk
+// gives it, through CTEs, derived tables, set operations, LATERAL and recursive CTEs and scalar
+// subqueries, and leaves the filters, join conditions, grouping and ordering untyped.
+TEST(AnnotateTypes, TypesOutputColumnsAloneAsTheWholeWalkDoes) {
+  semantic::SchemaIndex index(D::PostgreSQL);
+  ASSERT_TRUE(index.add_table("t", {{"a", DT{DT::Int{}}}, {"b", DT{DT::Text{}}}, {"d", DT{DT::Date{}}}}));
+  ASSERT_TRUE(index.add_table("u", {{"a", DT{DT::Double{}}}, {"c", DT{DT::BigInt{}}}}));
+  SchemaIndexLookup lookup(index);
+  const char* cases[] = {
+      "WITH w AS (SELECT t.a + 1.5 AS x, t.b FROM t WHERE t.d > '2020-01-01') "
+      "SELECT w.x, UPPER(w.b), (SELECT MAX(u.c) FROM u WHERE u.a = w.x) FROM w WHERE w.x > 1 ORDER BY w.b",
+      "SELECT s.a, s.n FROM (SELECT t.a, COUNT(*) AS n FROM t JOIN u ON u.a = t.a GROUP BY t.a HAVING COUNT(*) > 1) AS s",
+      "SELECT l.m FROM t, LATERAL (SELECT t.d AS m FROM u WHERE u.c = t.a) AS l",
+      "SELECT q.v FROM (SELECT t.a AS v FROM t UNION ALL SELECT u.a FROM u WHERE u.c IN (SELECT t.a FROM t)) AS q",
+      "WITH RECURSIVE r AS (SELECT t.a AS n FROM t UNION ALL SELECT r.n + 1 FROM r WHERE r.n < 9) SELECT r.n FROM r",
+      "SELECT EXISTS (SELECT 1 FROM u WHERE u.c = t.a), CAST(t.a AS TEXT) FROM t WHERE t.a IN (SELECT u.c FROM u)",
+  };
+  for (const char* sql : cases) {
+    ast::ExprPtr whole = parsed(sql, D::PostgreSQL, default_guard_options());
+    ast::ExprPtr outputs = parsed(sql, D::PostgreSQL, default_guard_options());
+    ASSERT_TRUE(whole && outputs) << sql;
+    annotate_types_in_tree(*whole, &lookup, D::PostgreSQL);
+    annotate_types_in_tree(*outputs, &lookup, D::PostgreSQL, AnnotationReach::Outputs);
+    const auto& expected = whole->as<ast::Select>().expressions;
+    const auto& got = outputs->as<ast::Select>().expressions;
+    ASSERT_EQ(got.size(), expected.size()) << sql;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const DT* want = inferred_type_of(*expected[i]);
+      const DT* have = inferred_type_of(*got[i]);
+      ASSERT_EQ(have != nullptr, want != nullptr) << sql << " #" << i;
+      if (want) {
+        EXPECT_EQ(*have, *want) << sql << " #" << i;
+      }
+    }
+  }
+  ast::ExprPtr tree = parsed("SELECT t.a FROM t JOIN u ON u.c = t.a WHERE t.a + 1 > 2 GROUP BY t.a ORDER BY t.a + 2",
+                             D::PostgreSQL, default_guard_options());
+  ASSERT_TRUE(tree);
+  annotate_types_in_tree(*tree, &lookup, D::PostgreSQL, AnnotationReach::Outputs);
+  const auto& select = tree->as<ast::Select>();
+  EXPECT_EQ(*inferred_type_of(*select.expressions.front()), DT{DT::Int{}});
+  for (const ast::Expression* clause : {select.where_clause->this_.get(), select.joins.front().on.get(),
+                                        select.group_by->expressions.front().get(),
+                                        select.order_by->expressions.front().this_.get()})
+    EXPECT_EQ(inferred_type_of(*clause), nullptr) << static_cast<int>(clause->kind());
+}
+
 }  // namespace
 }  // namespace trelvane::optimizer

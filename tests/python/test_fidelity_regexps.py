@@ -1,0 +1,231 @@
+"""Regular-expression extraction spelt alike across dialects but read otherwise, run on the real
+engines: REGEXP_SUBSTR gives NULL where nothing matches, Spark's, Hive's and DuckDB's
+REGEXP_EXTRACT '' and Trino's NULL; a group is REGEXP_EXTRACT's third argument in most, a
+position in BigQuery's; Snowflake's e parameter takes group 1. Each row's value is the source
+engine's own (DuckDB's checked there, the others' by their documented rules), and every target
+gives it or refuses the case with the note its transpile records. INITCAP's words by the
+source's delimiters where the target spells it out."""
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+from transpiled import assert_noted
+
+VALUE_TABLE = value_table("fidelity_regexps")
+
+
+# (source, SQL, expected value, or the column or rows of values over `vals`, whose s holds
+# 'abc', '', NULL, 'ab  ' and 'Hello World').
+CASES = [
+    # Spark's REGEXP_SUBSTR is NULL where nothing matches, its REGEXP_EXTRACT ''.
+    ("spark", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_EXTRACT(s, 'l+', 0) FROM vals ORDER BY id",
+     [(None, ""), (None, ""), (None, None), (None, ""), ("ll", "ll")]),
+    # Without a group Spark's REGEXP_EXTRACT takes the first one.
+    ("spark", "SELECT REGEXP_EXTRACT(s, '(l+)(o)', 2), REGEXP_EXTRACT(s, 'a(b)') FROM vals ORDER BY id",
+     [("", "b"), ("", ""), (None, None), ("", "b"), ("o", "")]),
+    # DuckDB's REGEXP_EXTRACT gives '' too, and the whole match without a group.
+    ("duckdb", "SELECT REGEXP_EXTRACT(s, 'l+'), REGEXP_EXTRACT(s, '(l+)(o)', 2) FROM vals ORDER BY id",
+     [("", ""), ("", ""), (None, None), ("", ""), ("ll", "o")]),
+    # Trino's gives NULL.
+    ("trino", "SELECT REGEXP_EXTRACT(s, 'l+'), REGEXP_EXTRACT(s, 'a(b)', 1) FROM vals ORDER BY id",
+     [(None, "b"), (None, None), (None, None), (None, "b"), ("ll", None)]),
+    # Snowflake's e parameter takes group 1, letters of either case alike under i.
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, 'l(l)(o)', 1, 1, 'e'), REGEXP_SUBSTR(s, 'L(L)(O)', 1, 1, 'ie', 2) "
+     "FROM vals ORDER BY id", [(None, None), (None, None), (None, None), (None, None), ("l", "o")]),
+    # BigQuery's REGEXP_EXTRACT takes a position and an occurrence, and returns the one group.
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, 'o(.)', 2, 2), REGEXP_EXTRACT(s, 'o.', 6) FROM vals ORDER BY id",
+     [(None, None), (None, None), (None, None), (None, None), ("r", "or")]),
+    # Snowflake's REGEXP_LIKE matches the whole text, with its flags too.
+    ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id",
+     [(1, 0, 0), (0, 0, 0), (None, None, None), (0, 0, 0), (0, 1, 0)]),
+    # REGEXP_INSTR's return option 1 is the position after the match; 0 where there is none.
+    ("oracle", "SELECT REGEXP_INSTR(s, 'l+', 1, 1, 1), REGEXP_INSTR(s, 'o', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'i') "
+     "FROM vals WHERE id = 5", [(5, 9, 3)]),
+    ("snowflake", "SELECT REGEXP_INSTR(s, 'l', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'ci') FROM vals ORDER BY id",
+     [(0, 0), (0, 0), (None, None), (0, 0), (5, 3)]),
+    # Spark writes a group of the replacement $1, PostgreSQL and DuckDB \1 and the whole match
+    # \& and \0; theirs replace the first match only unless told 'g', the others every one.
+    ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id",
+     [("abc", "abc"), ("", ""), (None, None), ("ab  ", "ab  "), ("Helol World", "HeLLo WorLd")]),
+    ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id",
+     [("abc", "abc"), ("", ""), (None, None), ("ab  ", "ab  "), ("HeLlo World", "Hel<lo> World")]),
+    ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id",
+     ["abc", "", None, "ab  ", "Hel<lo|o> World"]),
+]
+
+_NO_SUBSTR = {"sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"}
+_NO_EXTRACT = {"sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
+               "mysql": "Unsupported: REGEXP_EXTRACT of a group is not supported in mysql"}
+
+# The targets that refuse a case, with the note their transpile records.
+REFUSED = {
+    ("spark", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_EXTRACT(s, 'l+', 0) FROM vals ORDER BY id"): _NO_SUBSTR,
+    ("spark", "SELECT REGEXP_EXTRACT(s, '(l+)(o)', 2), REGEXP_EXTRACT(s, 'a(b)') FROM vals ORDER BY id"): _NO_EXTRACT,
+    ("duckdb", "SELECT REGEXP_EXTRACT(s, 'l+'), REGEXP_EXTRACT(s, '(l+)(o)', 2) FROM vals ORDER BY id"): _NO_EXTRACT,
+    ("trino", "SELECT REGEXP_EXTRACT(s, 'l+'), REGEXP_EXTRACT(s, 'a(b)', 1) FROM vals ORDER BY id"): _NO_EXTRACT,
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, 'l(l)(o)', 1, 1, 'e'), REGEXP_SUBSTR(s, 'L(L)(O)', 1, 1, 'ie', 2) "
+     "FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite",
+        "mysql": "Unsupported: Snowflake's REGEXP_SUBSTR of a group is not supported in mysql"},
+    ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, 'o(.)', 2, 2), REGEXP_EXTRACT(s, 'o.', 6) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
+        "mysql": "Unsupported: BigQuery REGEXP_EXTRACT of a group from a position is not supported in mysql"},
+    ("oracle", "SELECT REGEXP_INSTR(s, 'l+', 1, 1, 1), REGEXP_INSTR(s, 'o', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'i') "
+     "FROM vals WHERE id = 5"): {
+        "sqlite": "Unsupported: REGEXP_INSTR; REGEXP_COUNT is not supported in sqlite",
+        "mysql": "Unsupported: REGEXP_COUNT is not supported in mysql"},
+    ("snowflake", "SELECT REGEXP_INSTR(s, 'l', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'ci') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_INSTR; REGEXP_COUNT is not supported in sqlite",
+        "mysql": "Unsupported: REGEXP_COUNT is not supported in mysql"},
+    ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
+    ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+}
+
+# What MariaDB, standing in for MySQL 8, reads otherwise: its REGEXP_SUBSTR gives '' where
+# nothing matches (MySQL 8's NULL), its REGEXP_REPLACE takes no position or occurrence and
+# writes groups \1 (MySQL 8's $1), and it has no REGEXP_LIKE.
+ENGINE_DIFFERENCES = {
+    ("spark", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_EXTRACT(s, 'l+', 0) FROM vals ORDER BY id"): {
+        "mysql": "MariaDB's REGEXP_SUBSTR gives '' where nothing matches"},
+    ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id"): {
+        "mysql": "MariaDB's REGEXP_REPLACE writes groups \\1"},
+    ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id"): {
+        "mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
+    ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id"): {
+        "mysql": "MariaDB has no REGEXP_LIKE"},
+}
+
+@pytest.fixture(scope="module")
+def value_table():
+    return known_values.databases(VALUE_TABLE)
+
+
+@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
+def test_translations_give_the_source_value_on_every_engine(m, value_table, source):
+    chosen = [case for case in CASES if case[0] == source]
+    wrong = known_values.wrong_outcomes(m, value_table, chosen, REFUSED, ENGINE_DIFFERENCES, exact_text=True)
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("source", ["duckdb", "postgres"])
+def test_the_expected_values_are_the_source_engines_own(value_table, source):
+    wrong = known_values.source_engine_mismatches(value_table[source], CASES, source, exact_text=True)
+    assert not wrong, "\n".join(wrong)
+
+
+# Targets the tests do not start: the text written for them by their documented rules.
+WRITTEN = [
+    # Spark's and Databricks' REGEXP_SUBSTR is theirs; a group or a later occurrence is the
+    # first of the list of matches, NULL where there is none.
+    ("spark", "spark", "SELECT REGEXP_SUBSTR(s, 'a(b)'), REGEXP_EXTRACT(s, 'a(b)')",
+     "SELECT REGEXP_SUBSTR(s, 'a(b)'), REGEXP_EXTRACT(s, 'a(b)')"),
+    ("spark", "databricks", "SELECT REGEXP_SUBSTR(s, 'a(b)')", "SELECT REGEXP_SUBSTR(s, 'a(b)')"),
+    ("snowflake", "spark", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e'), REGEXP_SUBSTR(s, 'a(b)', 2, 3, 'i')",
+     "SELECT TRY_ELEMENT_AT(REGEXP_EXTRACT_ALL(s, 'a(b)', 1), 1), "
+     "TRY_ELEMENT_AT(REGEXP_EXTRACT_ALL(NULLIF(SUBSTRING(s, 2), ''), '(?i)a(b)', 0), 3)"),
+    ("trino", "spark", "SELECT REGEXP_EXTRACT(s, p), REGEXP_EXTRACT(s, p, 2)",
+     "SELECT REGEXP_SUBSTR(s, p), TRY_ELEMENT_AT(REGEXP_EXTRACT_ALL(s, p, 2), 1)"),
+    # Hive has neither: its REGEXP_EXTRACT where the text matches.
+    ("snowflake", "hive", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e')",
+     "SELECT CASE WHEN s RLIKE 'a(b)' THEN REGEXP_EXTRACT(s, 'a(b)', 1) END"),
+    ("spark", "hive", "SELECT REGEXP_SUBSTR(s, p)", "SELECT CASE WHEN s RLIKE p THEN REGEXP_EXTRACT(s, p, 0) END"),
+    # Trino's REGEXP_EXTRACT gives NULL where nothing matches; a later occurrence is an element
+    # of the list of matches, NULL past its end.
+    ("snowflake", "trino", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e'), REGEXP_SUBSTR(s, p, 1, 2, 'ce', 0)",
+     "SELECT REGEXP_EXTRACT(s, 'a(b)', 1), ELEMENT_AT(REGEXP_EXTRACT_ALL(s, p, 0), 2)"),
+    ("spark", "trino", "SELECT REGEXP_SUBSTR(s, p)", "SELECT REGEXP_EXTRACT(s, p)"),
+    ("spark", "trino", "SELECT REGEXP_EXTRACT(s, p, 2)", "SELECT COALESCE(REGEXP_EXTRACT(s, p, 2), SUBSTR(s, 1, 0))"),
+    # BigQuery's REGEXP_EXTRACT returns a pattern's one capturing group, the whole match where it
+    # has none, and takes a position third: the group asked for is made the only capturing one.
+    ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, 'a(b)'), REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e'), "
+     "REGEXP_SUBSTR(s, '(a)(b)', 2, 1, 'ie', 2)",
+     "SELECT REGEXP_EXTRACT(s, 'a(?:b)'), REGEXP_EXTRACT(s, 'a(b)', 1, 1), REGEXP_EXTRACT(s, '(?i)(?:a)(b)', 2, 1)"),
+    ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, '(a)(b)', 2)",
+     "SELECT COALESCE(REGEXP_EXTRACT(s, '(?:a)(b)', 1, 1), SUBSTRING(s, 1, 0))"),
+    ("hive", "bigquery", "SELECT REGEXP_EXTRACT(s, '(a)b')", "SELECT COALESCE(REGEXP_EXTRACT(s, '(a)b', 1, 1), SUBSTRING(s, 1, 0))"),
+    ("duckdb", "bigquery", "SELECT REGEXP_EXTRACT(s, '(a)b')", "SELECT COALESCE(REGEXP_EXTRACT(s, '(?:a)b'), SUBSTRING(s, 1, 0))"),
+    ("trino", "bigquery", "SELECT REGEXP_EXTRACT(s, '(a)b', 1)", "SELECT REGEXP_EXTRACT(s, '(a)b', 1, 1)"),
+    # Escaped parentheses, those in a class, named groups and groups that capture nothing.
+    ("snowflake", "bigquery", r"SELECT REGEXP_SUBSTR(s, '[(]x\\(y\\)(z)', 1, 1, 'e'), "
+     r"REGEXP_SUBSTR(s, '[]()](?:a)(?P<n>b)(c)', 1, 1, 'e', 2), REGEXP_SUBSTR(s, '[[:alpha:](]+(q)')",
+     r"SELECT REGEXP_EXTRACT(s, '[(]x\\(y\\)(z)', 1, 1), REGEXP_EXTRACT(s, '[]()](?:a)(?:b)(c)', 1, 1), "
+     r"REGEXP_EXTRACT(s, '[[:alpha:](]+(?:q)')"),
+    ("bigquery", "spark", "SELECT REGEXP_EXTRACT(s, 'a(b)'), REGEXP_EXTRACT(s, 'ab', 2)",
+     "SELECT TRY_ELEMENT_AT(REGEXP_EXTRACT_ALL(s, 'a(b)', 1), 1), REGEXP_SUBSTR(NULLIF(SUBSTRING(s, 2), ''), 'ab')"),
+    ("bigquery", "hive", "SELECT REGEXP_EXTRACT(s, 'a(b)')",
+     "SELECT CASE WHEN s RLIKE 'a(b)' THEN REGEXP_EXTRACT(s, 'a(b)', 1) END"),
+    # Snowflake has no REGEXP_EXTRACT: Spark's '' where nothing matches is kept.
+    ("spark", "snowflake", "SELECT REGEXP_EXTRACT(s, 'a(b)', 0), REGEXP_EXTRACT(s, 'a(b)(c)', 2)",
+     "SELECT COALESCE(REGEXP_SUBSTR(s, 'a(b)'), SUBSTRING(s, 1, 0)), "
+     "COALESCE(REGEXP_SUBSTR(s, 'a(b)(c)', 1, 1, 'c', 2), SUBSTRING(s, 1, 0))"),
+    ("databricks", "snowflake", "SELECT REGEXP_EXTRACT(s, 'a(b)')",
+     "SELECT COALESCE(REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', 1), SUBSTRING(s, 1, 0))"),
+    ("trino", "snowflake", "SELECT REGEXP_EXTRACT(s, 'a(b)', 1)", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', 1)"),
+    # Oracle and T-SQL take the group sixth, and no e.
+    ("snowflake", "oracle", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'ie')", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'i', 1)"),
+    ("snowflake", "tsql", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e')", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', 1)"),
+    # A replacement's references in the target's words; a first match only where the target
+    # takes an occurrence (ClickHouse's replaceRegexpOne), or where the pattern is anchored.
+    ("postgres", "spark", r"SELECT REGEXP_REPLACE(s, '(a)', '\1$', 'g'), REGEXP_REPLACE(s, '^a', 'b')",
+     r"SELECT REGEXP_REPLACE(s, '(a)', '$1\\$'), REGEXP_REPLACE(s, '^a', 'b')"),
+    ("duckdb", "snowflake", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 1)"),
+    ("postgres", "oracle", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 1)"),
+    ("duckdb", "clickhouse", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT replaceRegexpOne(s, 'a', 'b')"),
+    ("snowflake", "trino", r"SELECT REGEXP_REPLACE(s, '(a)', '\\1$')", r"SELECT REGEXP_REPLACE(s, '(a)', '$1\$')"),
+    ("spark", "bigquery", r"SELECT REGEXP_REPLACE(s, '(a)', '$1\\$')", r"SELECT REGEXP_REPLACE(s, '(a)', '\\1$')"),
+    ("bigquery", "trino", r"SELECT REGEXP_REPLACE(s, '(a)', '<\\0>')", "SELECT REGEXP_REPLACE(s, '(a)', '<$0>')"),
+    # Trino has no INITCAP: each run of the source's word characters is capitalised.
+    ("postgres", "trino", "SELECT INITCAP(s)",
+     r"SELECT REGEXP_REPLACE(s, '([\p{L}\p{N}])([\p{L}\p{N}]*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
+    ("spark", "trino", "SELECT INITCAP(s)", "SELECT REGEXP_REPLACE(s, '([^ ])([^ ]*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
+    ("hive", "presto", "SELECT INITCAP(s)", r"SELECT REGEXP_REPLACE(s, '(\S)(\S*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+_GROUP_FOR_BIGQUERY = "REGEXP_SUBSTR of a pattern or group other than a literal with that group"
+
+# What has no equal on the target is noted, never written to give another value.
+NOTED = [
+    ("snowflake", "mysql", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e')", "Snowflake's REGEXP_SUBSTR of a group"),
+    ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e', 2)", _GROUP_FOR_BIGQUERY),
+    ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e')", _GROUP_FOR_BIGQUERY),
+    ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, p)", _GROUP_FOR_BIGQUERY),
+    ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, 'a(b)', g)", "REGEXP_EXTRACT of a group of unknown number"),
+    ("snowflake", "databricks", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'm')", "REGEXP_SUBSTR of these parameters"),
+    ("snowflake", "spark", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", "REGEXP_SUBSTR of these parameters"),
+    ("snowflake", "hive", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)", "REGEXP_SUBSTR of a later occurrence"),
+    ("snowflake", "hive", "SELECT REGEXP_SUBSTR(RANDOM(), 'a')", "REGEXP_SUBSTR of an operand that may draw another value"),
+    ("postgres", "spark", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "REGEXP_REPLACE of the first match only"),
+    ("duckdb", "bigquery", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'gi')", "REGEXP_REPLACE flags"),
+    ("spark", "duckdb", "SELECT REGEXP_REPLACE(s, 'a', r)", "REGEXP_REPLACE of a replacement that is not a literal"),
+    ("spark", "postgres", "SELECT REGEXP_REPLACE(s, '(a)', '$12')", "REGEXP_REPLACE replacement of a reference of two digits"),
+    ("trino", "duckdb", "SELECT REGEXP_REPLACE(s, '(?<x>a)', '${x}')", "REGEXP_REPLACE replacement of a named reference or a lone $"),
+    ("postgres", "snowflake", r"SELECT REGEXP_REPLACE(s, 'a', '\&', 'g')", "REGEXP_REPLACE replacement of the whole match"),
+    # DuckDB's REGEXP_INSTR and REGEXP_COUNT are spelt out: flags other than the case's, and a
+    # group, are noted; Spark's and Trino's take no position, occurrence or flags (Spark's third
+    # argument is a group).
+    ("snowflake", "duckdb", "SELECT REGEXP_INSTR(s, 'l', 1, 1, 0, 'm')", "REGEXP_INSTR of these parameters, return option or group"),
+    ("postgres", "duckdb", "SELECT REGEXP_INSTR(s, '(l)', 1, 1, 0, 'i', 1)", "REGEXP_INSTR of these parameters, return option or group"),
+    ("oracle", "duckdb", "SELECT REGEXP_INSTR(s, 'l', 1, 1, n)", "REGEXP_INSTR of these parameters, return option or group"),
+    ("snowflake", "duckdb", "SELECT REGEXP_COUNT(s, 'l', 1, f)", "REGEXP_COUNT of these parameters"),
+    ("snowflake", "spark", "SELECT REGEXP_INSTR(s, 'l', 2)", "REGEXP_INSTR of a position, an occurrence or parameters"),
+    ("oracle", "trino", "SELECT REGEXP_COUNT(s, 'l', 2)", "REGEXP_COUNT of a position or parameters"),
+    ("snowflake", "databricks", "SELECT REGEXP_COUNT(s, 'l', 1, 'i')", "REGEXP_COUNT of a position or parameters"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, feature", NOTED)
+def test_what_has_no_equal_is_noted(source, target, sql, feature):
+    assert_noted(source, target, sql, feature)
