@@ -113,10 +113,12 @@ void as_source_text(ExprPtr& value, TruthText text) {
     return;
   }
   CaseBranches branches;
-  ExprPtr negated = make_not(copy_node(*value));
+  ExprPtr negated = copy_node(*value);
+  if (negated->kind() == Kind::And || negated->kind() == Kind::Or) negated = make_paren(std::move(negated));
+  negated = make_not(std::move(negated));
   branches.emplace_back(std::move(value), make_string_literal(digits ? "1" : letters ? "t" : "true"));
   branches.emplace_back(std::move(negated), make_string_literal(digits ? "0" : letters ? "f" : "false"));
-  value = make_case(std::move(branches), nullptr);
+  value = make_case(std::move(branches), make_null());
 }
 
 }  // namespace
@@ -129,9 +131,15 @@ bool truth_values_as_source_text(ExprPtr& node, const NormalizationContext& cont
     if (names_truth_value(value)) as_source_text(value, source);
   };
   switch (node->kind()) {
-    case Kind::Cast:
-      if (is_text_type(node->as<Cast>().to)) rewrite(node->as<Cast>().this_);
+    case Kind::Cast: {
+      auto& cast = node->as<Cast>();
+      if (!is_text_type(cast.to) || !names_truth_value(cast.this_)) break;
+      rewrite(cast.this_);
+      // A text of no length is the text itself.
+      if (std::holds_alternative<DataType::Text>(cast.to.v) || std::holds_alternative<DataType::String>(cast.to.v))
+        node = std::move(cast.this_);
       break;
+    }
     case Kind::Concat:
       rewrite(node->as<BinaryOp>().left);
       rewrite(node->as<BinaryOp>().right);

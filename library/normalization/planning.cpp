@@ -743,6 +743,8 @@ constexpr std::string_view kTranslatedNames[] = {
     // Higher-order array calls, whose lambdas and argument orders differ.
     "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
     "ARRAYEXISTS", "ARRAYALL",
+    // MySQL's SOUNDEX, whose code is not the others'.
+    "SOUNDEX",
 };
 
 // One name's rules, a stage each; null where the name has none.

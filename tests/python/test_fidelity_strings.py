@@ -146,6 +146,13 @@ CASES = [
      [("true|", "false"), ("false|", "true"), ("|", None), ("false|", "true"), ("true|", "false")]),
     ("sqlite", "SELECT 'x' || (n > 1), CAST(n IS NULL AS TEXT) FROM vals ORDER BY id",
      [("x1", "0"), ("x0", "0"), (None, "1"), ("x0", "0"), ("x1", "0")]),
+    # ASCII is the first character's code point in PostgreSQL and DuckDB, its first byte in MySQL.
+    ("postgres", "SELECT ASCII('é' || s), ASCII(s) FROM vals ORDER BY id",
+     [(233, 97), (233, 0), (None, None), (233, 97), (233, 72)]),
+    ("duckdb", "SELECT ASCII('é' || s) FROM vals ORDER BY id", [233, 233, None, 233, 233]),
+    ("mysql", "SELECT ASCII('é'), ASCII(''), ASCII('a')", [(195, 0, 97)]),
+    # MySQL's SOUNDEX keeps every digit and reads H and W as vowels.
+    ("mysql", "SELECT SOUNDEX('Tymczak'), SOUNDEX('Ashcraft'), SOUNDEX('Robert')", [("T520", "A2613", "R163")]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
@@ -153,6 +160,9 @@ _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("mysql", "SELECT SOUNDEX('Tymczak'), SOUNDEX('Ashcraft'), SOUNDEX('Robert')"): {
+        target: f"Unsupported: MySQL's SOUNDEX, a code of every digit past four, is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
     # A column may be a truth value, which FORMAT writes t or f.
     ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a "
@@ -290,10 +300,11 @@ WRITTEN = [
     ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT LOCATE('b', s, n)"),
     # A truth value as the source writes it; a comparison under || in parentheses.
     ("postgres", "tsql", "SELECT CAST(a > b AS VARCHAR)",
-     "SELECT CAST(CASE WHEN a > b THEN 'true' WHEN NOT a > b THEN 'false' END AS VARCHAR)"),
+     "SELECT CAST(CASE WHEN a > b THEN 'true' WHEN NOT a > b THEN 'false' ELSE NULL END AS VARCHAR)"),
     ("mysql", "trino", "SELECT CAST(FALSE AS CHAR), CONCAT(TRUE, s)", "SELECT CAST('0' AS VARCHAR), CONCAT('1', s)"),
     ("mysql", "sqlite", "SELECT CONCAT('a', b = c)", "SELECT 'a' || (b = c)"),
-    ("tsql", "trino", "SELECT CAST(a > b AS VARCHAR)", "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' END AS VARCHAR)"),
+    ("tsql", "trino", "SELECT CAST(a > b AS VARCHAR)",
+     "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' ELSE NULL END AS VARCHAR)"),
 ]
 
 
@@ -343,6 +354,10 @@ NOTED = [
     # Oracle's and BigQuery's INSTR search back from the end from a negative start.
     ("oracle", "duckdb", "SELECT INSTR(s, 'b', n) FROM t", "a substring search from a start that may count back from the end"),
     ("bigquery", "mysql", "SELECT INSTR(s, 'b', -1)", "a substring search from a start that may count back from the end"),
+    ("sqlite", "mysql", "SELECT soundex(s)", "SOUNDEX into MySQL, whose code keeps every digit past four,"),
+    ("mysql", "duckdb", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),
+    # MySQL's ASCII of a character past ASCII is the first byte of its text's character set.
+    ("mysql", "postgres", "SELECT ASCII(s)", "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal"),
 ]
 
 

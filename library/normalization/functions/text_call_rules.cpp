@@ -311,6 +311,24 @@ Result<ExprPtr> keeping_empty_code(Call& c) {
   return case_when(std::move(empty), empty_code_value(wanted), std::move(*built));
 }
 
+// ASCII is the code point of the first character in PostgreSQL, DuckDB and Spark, its first
+// byte in the MySQL family (195 for the UTF-8 C3 A9 of é).
+constexpr DialectSet kCodePointAscii{D::PostgreSQL, D::DuckDB, D::Spark, D::Databricks};
+bool code_point_ascii_into_mysql(const Call& c) { return c.n() == 1 && kCodePointAscii.contains(c.source()); }
+bool mysql_byte_elsewhere(const Call& c) { return mysql_family_one(c) && !kMySqlFamily.contains(c.target()); }
+Result<ExprPtr> mysql_first_byte(Call& c) {
+  if (const auto text = plain_string_text(c.arg(1)))
+    return num(text->empty() ? 0 : static_cast<unsigned char>(text->front()));
+  if (c.arg(1)->kind() == Kind::Null) return ascii_call(c);
+  auto nearest = c.target() == D::SQLite ? unicode_call(c) : ascii_call(c);
+  return unkept(c.context, "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal", std::move(*nearest));
+}
+
+// The MySQL family's SOUNDEX keeps every digit past four and reads H and W as vowels: its code
+// is another than the four characters of the others'.
+bool mysql_soundex_elsewhere(const Call& c) { return kMySqlFamily.contains(c.source()); }
+bool soundex_into_mysql(const Call& c) { return c.source() != D::Generic && !kMySqlFamily.contains(c.source()); }
+
 bool decode_search(const Call& c) { return c.n() >= 3; }
 Result<ExprPtr> decode_as_case(Call& c) {
   DecodeCase d;
@@ -739,6 +757,11 @@ constexpr CallRule kRules[] = {
     kept("REPLICATE", {D::TSQL, D::Fabric}),
     row("REPLICATE", {D::SQLite}, literal_count, repeat_for_sqlite),
     row("REPEAT", {D::SQLite}, literal_count, repeat_for_sqlite),
+    kept_noted("SOUNDEX", kMySqlFamily, soundex_into_mysql, "SOUNDEX into MySQL, whose code keeps every digit past four,"),
+    kept("SOUNDEX", kMySqlFamily),
+    kept_noted_others("SOUNDEX", mysql_soundex_elsewhere, "MySQL's SOUNDEX, a code of every digit past four,"),
+    row("ASCII", kMySqlFamily, code_point_ascii_into_mysql, keeping_empty_code<mysql_code_point>),
+    others("ASCII", mysql_byte_elsewhere, mysql_first_byte),
     row("ASCII", {D::SQLite}, n_is<1>, keeping_empty_code<unicode_call>),
     rename_others("REPLICATE", n_is<2>, "REPEAT"),
 
