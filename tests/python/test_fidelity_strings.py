@@ -153,6 +153,12 @@ CASES = [
     ("mysql", "SELECT ASCII('é'), ASCII(''), ASCII('a')", [(195, 0, 97)]),
     # MySQL's SOUNDEX keeps every digit and reads H and W as vowels.
     ("mysql", "SELECT SOUNDEX('Tymczak'), SOUNDEX('Ashcraft'), SOUNDEX('Robert')", [("T520", "A2613", "R163")]),
+    # PostgreSQL's SPLIT_PART of an empty separator is the whole text as part 1 and -1, where
+    # DuckDB's splits the text into characters.
+    ("postgres", "SELECT SPLIT_PART('a,b', '', -1), SPLIT_PART('a,b', '', 2), SPLIT_PART(s, '', 1), SPLIT_PART(s, '', 2) "
+     "FROM vals ORDER BY id",
+     [("a,b", "", "abc", ""), ("a,b", "", "", ""), ("a,b", "", None, None), ("a,b", "", "ab  ", ""),
+      ("a,b", "", "Hello World", "")]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
@@ -160,9 +166,14 @@ _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("postgres", "SELECT SPLIT_PART('a,b', '', -1), SPLIT_PART('a,b', '', 2), SPLIT_PART(s, '', 1), SPLIT_PART(s, '', 2) "
+     "FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+        "mysql": "Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql"},
     ("mysql", "SELECT SOUNDEX('Tymczak'), SOUNDEX('Ashcraft'), SOUNDEX('Robert')"): {
-        target: f"Unsupported: MySQL's SOUNDEX, a code of every digit past four, is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
+        "sqlite": "Unsupported: MySQL's SOUNDEX, a code of every digit past four, is not supported in sqlite",
+        "postgres": "Unsupported: SOUNDEX is not supported in postgresql",
+        "duckdb": "Unsupported: SOUNDEX is not supported in duckdb"},
     # A column may be a truth value, which FORMAT writes t or f.
     ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a "
@@ -298,6 +309,9 @@ WRITTEN = [
      "SELECT CASE WHEN s IS NULL OR 'b' IS NULL THEN NULL WHEN n < 1 THEN 0 ELSE CHARINDEX('b', s, n) END"),
     ("tsql", "spark", "SELECT CHARINDEX('b', s, n)", "SELECT LOCATE('b', s, CASE WHEN n < 1 THEN 1 ELSE n END)"),
     ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT LOCATE('b', s, n)"),
+    ("postgres", "duckdb", "SELECT SPLIT_PART(s, t, n)",
+     "SELECT CASE WHEN t = '' THEN (CASE WHEN n = 1 OR n = -1 THEN s ELSE CASE WHEN s IS NULL THEN NULL ELSE '' END END) "
+     "ELSE SPLIT_PART(s, t, n) END"),
     # A truth value as the source writes it; a comparison under || in parentheses.
     ("postgres", "tsql", "SELECT CAST(a > b AS VARCHAR)",
      "SELECT CAST(CASE WHEN a > b THEN 'true' WHEN NOT a > b THEN 'false' ELSE NULL END AS VARCHAR)"),
@@ -355,7 +369,7 @@ NOTED = [
     ("oracle", "duckdb", "SELECT INSTR(s, 'b', n) FROM t", "a substring search from a start that may count back from the end"),
     ("bigquery", "mysql", "SELECT INSTR(s, 'b', -1)", "a substring search from a start that may count back from the end"),
     ("sqlite", "mysql", "SELECT soundex(s)", "SOUNDEX into MySQL, whose code keeps every digit past four,"),
-    ("mysql", "duckdb", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),
+    ("mysql", "snowflake", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),
     # MySQL's ASCII of a character past ASCII is the first byte of its text's character set.
     ("mysql", "postgres", "SELECT ASCII(s)", "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal"),
 ]

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/compound_builders.h"
+#include "core/function_availability.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -197,17 +198,36 @@ Result<ExprPtr> tsql_string_to_array(Call& c) {
 // Every other dialect's SPLIT gives an array.
 bool array_split(const Call& c) { return (c.n() == 1 || c.n() == 2) && !kTsqlFamily.contains(c.source()); }
 
-// Snowflake's SPLIT_PART counts part 0 as part 1, and with an empty separator the whole text
-// is part 1 and part -1.
-Result<ExprPtr> snowflake_split_part_for_duckdb(Call& c) {
-  auto index = [&] { return make_paren(case_when(bin(Kind::Eq, c.copy(3), num(0)), num(1), c.copy(3))); };
-  ExprPtr whole = bin(Kind::Or, bin(Kind::Eq, index(), num(1)), bin(Kind::Eq, index(), num(-1)));
-  ExprPtr empty_separator_part = make_paren(case_when(std::move(whole), c.copy(1), str("")));
+// With an empty separator PostgreSQL's and Snowflake's SPLIT_PART give the whole text as part 1
+// and part -1 ('' for any other), where DuckDB's splits the text into its characters; Snowflake's
+// counts part 0 as part 1.
+Result<ExprPtr> whole_text_split_part_for_duckdb(Call& c) {
+  const bool zero_is_first = c.source() == D::Snowflake;
+  auto literal = integer_value(c.arg(3));
+  if (literal && *literal == 0 && zero_is_first) literal = 1;
+  auto index = [&] {
+    if (literal) return num(*literal);
+    return zero_is_first ? make_paren(case_when(bin(Kind::Eq, c.copy(3), num(0)), num(1), c.copy(3))) : c.copy(3);
+  };
+  const auto separator = plain_string_text(c.arg(2));
+  if (separator && !separator->empty()) return fn("SPLIT_PART", c.take(1), c.take(2), index());
+  // A NULL text stays NULL.
+  ExprPtr none = case_when(is_null(c.copy(1)), make_null(), str(""));
+  ExprPtr empty_separator_part;
+  if (literal) {
+    empty_separator_part = *literal == 1 || *literal == -1 ? c.copy(1) : std::move(none);
+  } else {
+    ExprPtr whole = bin(Kind::Or, bin(Kind::Eq, index(), num(1)), bin(Kind::Eq, index(), num(-1)));
+    empty_separator_part = make_paren(case_when(std::move(whole), c.copy(1), std::move(none)));
+  }
+  if (separator) return empty_separator_part;
   ExprPtr empty_separator = bin(Kind::Eq, c.copy(2), str(""));
   return case_when(std::move(empty_separator), std::move(empty_separator_part),
                    fn("SPLIT_PART", c.take(1), c.take(2), index()));
 }
-bool snowflake_three(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
+bool whole_text_on_empty_separator(const Call& c) {
+  return c.n() == 3 && (c.source() == D::Snowflake || c.source() == D::PostgreSQL);
+}
 
 // SPLIT_PART(s, d, n) of a literal separator and index for targets without the call (MySQL)
 // or with another value past the last field (PostgreSQL for Presto). Past it PostgreSQL,
@@ -326,7 +346,10 @@ Result<ExprPtr> mysql_first_byte(Call& c) {
 
 // The MySQL family's SOUNDEX keeps every digit past four and reads H and W as vowels: its code
 // is another than the four characters of the others'.
-bool mysql_soundex_elsewhere(const Call& c) { return kMySqlFamily.contains(c.source()); }
+// A target that lacks SOUNDEX notes that instead.
+bool mysql_soundex_elsewhere(const Call& c) {
+  return kMySqlFamily.contains(c.source()) && !function_lacked_by(*c.node, c.source(), c.target());
+}
 bool soundex_into_mysql(const Call& c) { return c.source() != D::Generic && !kMySqlFamily.contains(c.source()); }
 
 bool decode_search(const Call& c) { return c.n() >= 3; }
@@ -746,7 +769,7 @@ constexpr CallRule kRules[] = {
     swap("SPLITBYSTRING", {D::Doris}, "SPLIT_BY_STRING"),
     swap("SPLITBYREGEXP", kHive, "SPLIT"),
     swap("SPLITBYREGEXP", {D::DuckDB}, "STR_SPLIT_REGEX"),
-    row("SPLIT_PART", {D::DuckDB}, snowflake_three, snowflake_split_part_for_duckdb),
+    row("SPLIT_PART", {D::DuckDB}, whole_text_on_empty_separator, whole_text_split_part_for_duckdb),
     row("SPLIT_PART", {D::MySQL}, n_is<3>, split_part_as_substring_index),
     row("SPLIT_PART", {D::PostgreSQL, D::DuckDB}, presto_split_part, presto_split_part_elsewhere),
     kept_noted("SPLIT_PART", {D::SQLite}, nullptr, "SPLIT_PART"),
