@@ -159,6 +159,9 @@ CASES = [
      "FROM vals ORDER BY id",
      [("a,b", "", "abc", ""), ("a,b", "", "", ""), ("a,b", "", None, None), ("a,b", "", "ab  ", ""),
       ("a,b", "", "Hello World", "")]),
+    ("duckdb", "SELECT SPLIT_PART(s, '', 2), SPLIT_PART(s, '', -3), SPLIT_PART(s, '', 0), SPLIT_PART('a,b', '', 9) "
+     "FROM vals ORDER BY id",
+     [("b", "a", "", ""), ("", "", "", ""), (None, None, None, ""), ("b", "b", "", ""), ("e", "r", "", "")]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
@@ -368,6 +371,7 @@ NOTED = [
     # Oracle's and BigQuery's INSTR search back from the end from a negative start.
     ("oracle", "duckdb", "SELECT INSTR(s, 'b', n) FROM t", "a substring search from a start that may count back from the end"),
     ("bigquery", "mysql", "SELECT INSTR(s, 'b', -1)", "a substring search from a start that may count back from the end"),
+    ("duckdb", "postgres", "SELECT SPLIT_PART(s, '', n)", "DuckDB's SPLIT_PART of an empty separator and a part that is no literal"),
     ("sqlite", "mysql", "SELECT soundex(s)", "SOUNDEX into MySQL, whose code keeps every digit past four,"),
     ("mysql", "snowflake", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),
     # MySQL's ASCII of a character past ASCII is the first byte of its text's character set.

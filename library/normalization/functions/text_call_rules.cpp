@@ -225,6 +225,25 @@ Result<ExprPtr> whole_text_split_part_for_duckdb(Call& c) {
   return case_when(std::move(empty_separator), std::move(empty_separator_part),
                    fn("SPLIT_PART", c.take(1), c.take(2), index()));
 }
+// DuckDB's SPLIT_PART of an empty separator splits the text into its characters: part k is
+// the k-th character, counted from the end for a negative k; part 0 is ''.
+bool duckdb_characters_split(const Call& c) {
+  const auto separator = plain_string_text(c.arg(2));
+  return c.n() == 3 && c.source() == D::DuckDB && c.target() != D::DuckDB && separator && separator->empty();
+}
+Result<ExprPtr> character_of_text(Call& c) {
+  const auto index = integer_value(c.arg(3));
+  if (!index || *index < -1'000'000 || *index > 1'000'000)
+    return unkept(c.context, "DuckDB's SPLIT_PART of an empty separator and a part that is no literal", std::move(c.node));
+  if (*index > 0) return fn("SUBSTRING", c.take(1), num(*index), num(1));
+  if (*index == 0) return case_when(is_null(c.take(1)), make_null(), str(""));
+  ExprPtr from_end = fn("LENGTH", c.copy(1));
+  if (*index < -1) from_end = bin(Kind::Sub, std::move(from_end), num(-*index - 1));
+  ExprPtr shorter = bin(Kind::Lt, fn("LENGTH", c.copy(1)), num(-*index));
+  ExprPtr character = fn("SUBSTRING", c.take(1), std::move(from_end), num(1));
+  return case_when(std::move(shorter), str(""), std::move(character));
+}
+
 bool whole_text_on_empty_separator(const Call& c) {
   return c.n() == 3 && (c.source() == D::Snowflake || c.source() == D::PostgreSQL);
 }
@@ -769,6 +788,7 @@ constexpr CallRule kRules[] = {
     swap("SPLITBYSTRING", {D::Doris}, "SPLIT_BY_STRING"),
     swap("SPLITBYREGEXP", kHive, "SPLIT"),
     swap("SPLITBYREGEXP", {D::DuckDB}, "STR_SPLIT_REGEX"),
+    others("SPLIT_PART", duckdb_characters_split, character_of_text),
     row("SPLIT_PART", {D::DuckDB}, whole_text_on_empty_separator, whole_text_split_part_for_duckdb),
     row("SPLIT_PART", {D::MySQL}, n_is<3>, split_part_as_substring_index),
     row("SPLIT_PART", {D::PostgreSQL, D::DuckDB}, presto_split_part, presto_split_part_elsewhere),
