@@ -1629,6 +1629,19 @@ bool text_has_time_zone_suffix(std::string_view text) {
 
 DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
 
+// MySQL's DATETIME keeps no fraction of a second: the cast keeps the literal's places, up to
+// six, but for trailing zeros, which the others' text of a timestamp leaves out too.
+std::string mysql_datetime_of(std::string_view text) {
+  const auto dot = text.find('.', text.find(':') == std::string_view::npos ? text.size() : text.find(':'));
+  if (dot == std::string_view::npos) return "DATETIME";
+  std::size_t end = dot + 1;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  std::size_t last = end;
+  while (last > dot + 1 && text[last - 1] == '0') --last;
+  const std::size_t places = std::min<std::size_t>(last - dot - 1, 6);
+  return places == 0 ? "DATETIME" : "DATETIME(" + std::to_string(places) + ")";
+}
+
 bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& context) {
   const auto* literal = std::get_if<Literal::Timestamp>(&node->as<Literal>().v);
   if (!literal) return false;
@@ -1647,7 +1660,7 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
         node = make_function_expr("TIMESTAMP", std::move(args));
         return true;
       }
-      return cast_to(custom_type("DATETIME"));
+      return cast_to(custom_type(mysql_datetime_of(text)));
     case D::BigQuery:
     case D::StarRocks: return cast_to(custom_type("DATETIME"));
     case D::Snowflake:

@@ -159,6 +159,10 @@ CASES = [
      "FROM vals ORDER BY id",
      [("a,b", "", "abc", ""), ("a,b", "", "", ""), ("a,b", "", None, None), ("a,b", "", "ab  ", ""),
       ("a,b", "", "Hello World", "")]),
+    # A timestamp's text keeps its fraction of a second but for trailing zeros.
+    ("postgres", "SELECT CAST(TIMESTAMP '2024-01-02 03:04:05.5' AS VARCHAR), "
+     "TIMESTAMP '2024-01-02 03:04:05.25' > TIMESTAMP '2024-01-02 03:04:05.2'",
+     [("2024-01-02 03:04:05.5", 1)]),
     ("duckdb", "SELECT SPLIT_PART(s, '', 2), SPLIT_PART(s, '', -3), SPLIT_PART(s, '', 0), SPLIT_PART('a,b', '', 9) "
      "FROM vals ORDER BY id",
      [("b", "a", "", ""), ("", "", "", ""), (None, None, None, ""), ("b", "b", "", ""), ("e", "r", "", "")]),
@@ -312,6 +316,9 @@ WRITTEN = [
      "SELECT CASE WHEN s IS NULL OR 'b' IS NULL THEN NULL WHEN n < 1 THEN 0 ELSE CHARINDEX('b', s, n) END"),
     ("tsql", "spark", "SELECT CHARINDEX('b', s, n)", "SELECT LOCATE('b', s, CASE WHEN n < 1 THEN 1 ELSE n END)"),
     ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT LOCATE('b', s, n)"),
+    # MySQL's DATETIME keeps the literal's places of a second.
+    ("postgres", "mysql", "SELECT TIMESTAMP '2024-01-02 03:04:05.120', TIMESTAMP '2024-01-02 03:04:05.000'",
+     "SELECT CAST('2024-01-02 03:04:05.120' AS DATETIME(2)), CAST('2024-01-02 03:04:05.000' AS DATETIME)"),
     ("postgres", "duckdb", "SELECT SPLIT_PART(s, t, n)",
      "SELECT CASE WHEN t = '' THEN (CASE WHEN n = 1 OR n = -1 THEN s ELSE CASE WHEN s IS NULL THEN NULL ELSE '' END END) "
      "ELSE SPLIT_PART(s, t, n) END"),
