@@ -85,7 +85,8 @@ TruthText truth_text(D dialect, bool in_concat_call) {
   if (DialectSet{D::DuckDB, D::Spark, D::Databricks, D::Hive, D::Trino, D::Presto, D::Athena, D::BigQuery, D::Snowflake}
           .contains(dialect))
     return TruthText::Words;
-  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::TSQL, D::Fabric}.contains(dialect)) return TruthText::Digits;
+  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::TSQL, D::Fabric}.contains(dialect))
+    return TruthText::Digits;
   return TruthText::Unknown;
 }
 
@@ -109,7 +110,9 @@ void as_source_text(ExprPtr& value, TruthText text) {
   const bool digits = text == TruthText::Digits, letters = text == TruthText::Letters;
   if (value->kind() == Kind::Boolean) {
     const bool truth = value->as<BooleanLiteral>().value_;
-    value = make_string_literal(digits ? (truth ? "1" : "0") : letters ? (truth ? "t" : "f") : (truth ? "true" : "false"));
+    value = make_string_literal(digits    ? (truth ? "1" : "0")
+                                : letters ? (truth ? "t" : "f")
+                                          : (truth ? "true" : "false"));
     return;
   }
   CaseBranches branches;

@@ -110,7 +110,8 @@ std::optional<std::int64_t> least_start(const Expression& start) {
       case Kind::Position:
       case Kind::StrPosition: break;
       case Kind::Function:
-        if (is_function_named_any(*e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "INSTR", "LOCATE", "CHARINDEX"}))
+        if (is_function_named_any(*e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "STR_POSITION", "INSTR", "LOCATE",
+                                       "CHARINDEX"}))
           break;
         return std::nullopt;
       default: return std::nullopt;
@@ -343,7 +344,8 @@ namespace {
 enum class SearchBefore : std::uint8_t { Zero, FromFirst, Backward, Unknown };
 
 SearchBefore search_before_first(D dialect) {
-  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks}.contains(dialect)) return SearchBefore::Zero;
+  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks}.contains(dialect))
+    return SearchBefore::Zero;
   if (DialectSet{D::TSQL, D::Fabric}.contains(dialect)) return SearchBefore::FromFirst;
   if (DialectSet{D::Oracle, D::BigQuery}.contains(dialect)) return SearchBefore::Backward;
   return SearchBefore::Unknown;
@@ -410,8 +412,9 @@ bool search_start_as_source(ExprPtr& node, const NormalizationContext& context) 
   // A start of 0 finds nothing in Oracle and BigQuery, as in MySQL: only a negative one differs.
   const auto least = least_start(*p.position);
   if (source == SearchBefore::Backward && least && *least == 0) return false;
-  dialects::note_unsupported(source == SearchBefore::Backward ? "a substring search from a start that may count back from the end"
-                                                              : "a substring search from a start that may be before the first character");
+  dialects::note_unsupported(source == SearchBefore::Backward
+                                 ? "a substring search from a start that may count back from the end"
+                                 : "a substring search from a start that may be before the first character");
   return false;
 }
 

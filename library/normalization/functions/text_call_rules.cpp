@@ -234,7 +234,8 @@ bool duckdb_characters_split(const Call& c) {
 Result<ExprPtr> character_of_text(Call& c) {
   const auto index = integer_value(c.arg(3));
   if (!index || *index < -1'000'000 || *index > 1'000'000)
-    return unkept(c.context, "DuckDB's SPLIT_PART of an empty separator and a part that is no literal", std::move(c.node));
+    return unkept(c.context, "DuckDB's SPLIT_PART of an empty separator and a part that is no literal",
+                  std::move(c.node));
   if (*index > 0) return fn("SUBSTRING", c.take(1), num(*index), num(1));
   if (*index == 0) return case_when(is_null(c.take(1)), make_null(), str(""));
   ExprPtr from_end = fn("LENGTH", c.copy(1));
@@ -360,7 +361,8 @@ Result<ExprPtr> mysql_first_byte(Call& c) {
     return num(text->empty() ? 0 : static_cast<unsigned char>(text->front()));
   if (c.arg(1)->kind() == Kind::Null) return ascii_call(c);
   auto nearest = c.target() == D::SQLite ? unicode_call(c) : ascii_call(c);
-  return unkept(c.context, "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal", std::move(*nearest));
+  return unkept(c.context, "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal",
+                std::move(*nearest));
 }
 
 // The MySQL family's SOUNDEX keeps every digit past four and reads H and W as vowels: its code
@@ -800,7 +802,8 @@ constexpr CallRule kRules[] = {
     kept("REPLICATE", {D::TSQL, D::Fabric}),
     row("REPLICATE", {D::SQLite}, literal_count, repeat_for_sqlite),
     row("REPEAT", {D::SQLite}, literal_count, repeat_for_sqlite),
-    kept_noted("SOUNDEX", kMySqlFamily, soundex_into_mysql, "SOUNDEX into MySQL, whose code keeps every digit past four,"),
+    kept_noted("SOUNDEX", kMySqlFamily, soundex_into_mysql,
+               "SOUNDEX into MySQL, whose code keeps every digit past four,"),
     kept("SOUNDEX", kMySqlFamily),
     kept_noted_others("SOUNDEX", mysql_soundex_elsewhere, "MySQL's SOUNDEX, a code of every digit past four,"),
     row("ASCII", kMySqlFamily, code_point_ascii_into_mysql, keeping_empty_code<mysql_code_point>),
