@@ -4,14 +4,20 @@ CTE reading the one before), the chain again with a filter in each CTE, and a UN
 branches, analysed at three sizes (the time should grow with the statement's size, not
 faster); then the lineage of the last chained CTE's column at three lengths.
 
+The parse in a tight loop runs with the branch predictors and caches trained on that very query;
+the parse inside an analysis meets them full of the analysis' passes. Beside the tight-loop parse
+each query's parse is also timed right after an analysis of it ("cold"), to show how much of the
+ratio is that state rather than the analysis' own work.
+
     PYTHONPATH=<build>/binding:tests/python python3 bench/analyze_query_bench.py [rounds]
 
-Prints microseconds per query and the ratio to parse; then milliseconds per join, per CTE and
+Prints microseconds per query and the ratio to parse (tight and cold); then milliseconds per join, per CTE and
 per branch.
 """
 import glob
 import os
 import sys
+import time
 
 import _trelvane_sql as m
 from timing import best_us
@@ -44,6 +50,17 @@ def union_branches(n):
     return " UNION ".join(f"SELECT a, b FROM t WHERE a > {i}" for i in range(n))
 
 
+def cold_parse_us(rounds, parse, analyse):
+    """Microseconds of one parse timed right after an analysis, the best of the rounds."""
+    best = float("inf")
+    for _ in range(7 * rounds):
+        analyse()
+        start = time.perf_counter()
+        parse()
+        best = min(best, (time.perf_counter() - start) * 1e6)
+    return best
+
+
 def print_sizes(label, unit, sizes, make, analyse):
     print(f"{label:>6} {'analyze ms':>10} {'ms/' + unit:>9}")
     for n in sizes:
@@ -56,15 +73,17 @@ def print_sizes(label, unit, sizes, make, analyse):
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 20
     options = {"schema": TPCH_SCHEMA, "dialect": "spark"}
-    print(f"{'query':8} {'parse us':>9} {'analyze us':>10} {'ratio':>6}")
-    ratios = []
+    print(f"{'query':8} {'parse us':>9} {'analyze us':>10} {'ratio':>6} {'cold parse us':>13} {'cold ratio':>10}")
+    ratios, cold_ratios = [], []
     for path in PATHS:
         sql = open(path).read().strip().rstrip(";")
         parse, analyze = best_us(rounds, lambda: m.parse_one(sql, "spark"), lambda: m.analyze_query(sql, options))
+        cold = cold_parse_us(rounds, lambda: m.parse_one(sql, "spark"), lambda: m.analyze_query(sql, options))
         ratios.append(analyze / parse)
+        cold_ratios.append(analyze / cold)
         name = os.path.splitext(os.path.basename(path))[0]
-        print(f"{name:8} {parse:9.1f} {analyze:10.1f} {analyze / parse:6.2f}")
-    print(f"{'max':8} {'':9} {'':10} {max(ratios):6.2f}")
+        print(f"{name:8} {parse:9.1f} {analyze:10.1f} {analyze / parse:6.2f} {cold:13.1f} {analyze / cold:10.2f}")
+    print(f"{'max':8} {'':9} {'':10} {max(ratios):6.2f} {'':13} {max(cold_ratios):10.2f}")
     print()
     print_sizes("joins", "join", (500, 1000, 2000), joins, lambda sql: m.analyze_query(sql, complexity_guard=NO_LIMITS))
     print_sizes("ctes", "cte", (1000, 2000, 5000), chained_ctes, m.analyze_query)

@@ -5,6 +5,8 @@
 // The two take turns in spells of rounds, so that a busy spell of the machine weighs on both.
 //
 //   openlineage_bench [rounds [directory of queries]]
+//   openlineage_bench dump [directory of queries]   (each run event's JSON text, with the schema and
+//                                                    without, one line each, for comparing builds)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "best_time.h"
@@ -58,10 +61,25 @@ std::string read_query(const std::filesystem::path& file) {
   return "INSERT INTO report " + sql;
 }
 
+// Each query's run event as JSON text (or its error), with the options' schema and without.
+void dump(const std::vector<std::filesystem::path>& files, ol::Options options) {
+  for (const auto& file : files) {
+    const std::string sql = read_query(file);
+    for (const bool with_schema : {true, false}) {
+      ol::Options given = options;
+      if (!with_schema) given.schema = nullptr;
+      auto event = ol::openlineage_run_event(sql, given);
+      std::printf("%s%s\t%s\n", file.stem().c_str(), with_schema ? "" : "/no-schema",
+                  event ? ol::event_json(*event).c_str() : event.error().display().c_str());
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
+  const bool dumping = argc > 1 && std::string_view(argv[1]) == "dump";
+  const int rounds = argc > 1 && !dumping ? std::atoi(argv[1]) : 50;
   ol::Options options;
   options.producer = "https://example.com/trelvane";
   options.dataset_namespace = "tpch";
@@ -75,6 +93,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path directory = argc > 2 ? argv[2] : TRELVANE_CORPUS_DIR "/tpch";
   for (const auto& entry : std::filesystem::directory_iterator(directory)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  if (dumping) {
+    dump(files, options);
+    return 0;
+  }
   const Dialect dialect = builtin_dialect(options.dialect);
   const int spells = std::max(1, std::min(5, rounds));  // each of rounds / spells calls
   std::printf("%-8s %10s %10s %7s\n", "query", "parse us", "event us", "ratio");

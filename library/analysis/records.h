@@ -100,9 +100,12 @@ class LineageReadings {
   std::pmr::unordered_map<const lineage::LineageNode*, std::optional<ReferenceConfidence>> confidence_{&memory_};
 };
 
-// The projection state of one call. Its maps by node live in one buffer, freed at once.
+// The projection state of one call. Its maps by node live in one buffer, freed at once; the
+// first part of it inside the state, which lives on the caller's stack: a request of 2 KB from
+// malloc is one for its large bins, which sweeps its fast bins together on every call.
 struct ProjectionNullabilityContext {
-  std::pmr::monotonic_buffer_resource memory{2048};
+  alignas(std::max_align_t) std::byte memory_bytes[2048];
+  std::pmr::monotonic_buffer_resource memory{memory_bytes, sizeof memory_bytes};
   std::vector<AnalysisScopeEntry> entries;
   const semantic::SchemaIndex* schema = nullptr;  // none without a schema
   const ColumnNullabilityMap* column_nullability = nullptr;

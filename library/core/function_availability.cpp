@@ -228,6 +228,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "GCD", kNoIntegerFunctions},
     {Kind::Function, "LCM", kNoIntegerFunctions},
     {Kind::Function, "BROUND", kEngines | kTrinoFamily},
+    // ClickHouse's half-to-even rounding, DuckDB's ROUND_EVEN.
+    {Kind::Function, "ROUNDBANKERS", read_from({D::ClickHouse, D::DuckDB})},
     {Kind::Function, "IEEE_DIVIDE", only_in({D::BigQuery})},
     // An interval of its parts: MySQL's is only the INTERVAL n unit of date arithmetic.
     {Kind::Function, "MAKE_INTERVAL",
@@ -312,6 +314,9 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "ARGMIN", kNoMaxBy | kTrinoFamily},
     {Kind::AggregateFunction, "MAX_BY", kNoMaxBy},
     {Kind::AggregateFunction, "MIN_BY", kNoMaxBy},
+    // DuckDB's that keeps a NULL value at the greatest key, which the others' MAX_BY is.
+    {Kind::AggregateFunction, "ARG_MAX_NULL", only_in({D::DuckDB})},
+    {Kind::AggregateFunction, "ARG_MIN_NULL", only_in({D::DuckDB})},
     // Not-a-number and infinity tests, under each dialect's name.
     {Kind::Function, "ISNAN", kNoFloatTests},
     {Kind::Function, "IS_NAN", kNoFloatTests},
@@ -743,7 +748,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "FIELD", read_from({D::MySQL})},
     {Kind::Function, "STRCMP", read_from({D::MySQL})},
     {Kind::Function, "ORD", read_from({D::MySQL})},
-    {Kind::Function, "BIN", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
+    {Kind::Function, "BIN", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive, D::DuckDB})},
     {Kind::Function, "OCT", read_from({D::MySQL})},
     {Kind::Function, "CONV", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
     // DuckDB's MAP_EXTRACT gives a list of the value under the key, empty without it.

@@ -3,12 +3,15 @@
 #include "lineage/context.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <memory>
 
 #include "ast/ast_kinds.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
+#include "core/thread_kept.h"
 
 namespace trelvane::lineage {
 
@@ -17,9 +20,37 @@ bool LineageContext::take_step() {
   return !over_budget;
 }
 
+struct NodeArena::KeptBuffer {
+  // Most statements' steps fit; a larger one goes on in heap buffers.
+  static constexpr std::size_t kSize = 32 * 1024;
+  alignas(std::max_align_t) std::byte bytes[kSize];
+  std::atomic<bool> lent{false};
+};
+
+namespace {
+
+// A small query's steps fit in the first buffer the heap gives when the thread's is lent.
+constexpr std::size_t kFirstHeapBuffer = 4096;
+
+std::shared_ptr<NodeArena::KeptBuffer> borrow_kept_buffer() {
+  std::shared_ptr<NodeArena::KeptBuffer>& kept = thread_kept<std::shared_ptr<NodeArena::KeptBuffer>>();
+  if (!kept) kept = std::make_shared<NodeArena::KeptBuffer>();
+  if (kept->lent.exchange(true)) return nullptr;
+  return kept;
+}
+
+}  // namespace
+
+NodeArena::NodeArena()
+    : lent_(borrow_kept_buffer()),
+      memory_(lent_ ? std::pmr::monotonic_buffer_resource(lent_->bytes, KeptBuffer::kSize)
+                    : std::pmr::monotonic_buffer_resource(kFirstHeapBuffer)) {}
+
 NodeArena::~NodeArena() {
   for (std::size_t i = 0; i < blocks_.size(); ++i)
     std::destroy_n(blocks_[i].nodes, i + 1 == blocks_.size() ? used_ : blocks_[i].capacity);
+  // Nothing reads the buffer past this point: the members using it went first.
+  if (lent_) lent_->lent.store(false);
 }
 
 LineageNode& NodeArena::emplace_back() {
@@ -74,10 +105,7 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   root = at;
   if (frame_ && frame_->root == at && frame_->start == start) return;
   if (!first_) first_.emplace(at, start);
-  Frame frame;
-  frame.root = at;
-  frame.start = std::move(start);
-  frame_.emplace(std::move(frame));
+  frame_.emplace(at, std::move(start), nodes.memory());
   built.clear();
   visible_lists_.clear();
   visible_ids_.clear();
@@ -107,9 +135,13 @@ VisibleId LineageContext::start_visible() {
 }
 
 VisibleId LineageContext::intern_visible(VisibleParts parts) {
-  auto [it, added] = visible_ids_.try_emplace(parts, static_cast<VisibleId>(visible_lists_.size()));
-  if (added) visible_lists_.push_back(std::move(parts));
-  return it->second;
+  const std::size_t hash = VisiblePartsHash{}(parts);
+  for (auto [it, end] = visible_ids_.equal_range(hash); it != end; ++it)
+    if (visible_lists_[it->second] == parts) return it->second;
+  const auto id = static_cast<VisibleId>(visible_lists_.size());
+  visible_lists_.push_back(std::move(parts));
+  visible_ids_.emplace(hash, id);
+  return id;
 }
 
 const std::vector<ScopeIndex>& LineageContext::part_list(const VisiblePart& part) const {
@@ -217,7 +249,7 @@ VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
   std::vector<ScopeIndex> chain;
   VisibleId visible = start;
   for (ScopeIndex at = scope;; at = *entry(at).parent) {
-    std::unordered_map<ScopeIndex, VisibleId>& written = frame_->written;
+    auto& written = frame_->written;
     if (auto known = written.find(at); known != written.end()) {
       visible = known->second;
       break;

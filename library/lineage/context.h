@@ -109,6 +109,10 @@ struct VisiblePart {
 };
 using VisibleParts = std::vector<VisiblePart>;  // nearest first
 
+// A map of a context whose entries live in its arena's buffer, freed with it at once.
+template <class Key, class Value, class Hash = std::hash<Key>>
+using ArenaMap = std::pmr::unordered_map<Key, Value, Hash>;
+
 struct VisiblePartsHash {
   std::size_t operator()(const VisibleParts& parts) const noexcept;
 };
@@ -119,7 +123,7 @@ struct VisiblePartsHash {
 // cost no allocation each, and freeing them none.
 class NodeArena {
  public:
-  NodeArena() = default;
+  NodeArena();
   NodeArena(const NodeArena&) = delete;
   NodeArena& operator=(const NodeArena&) = delete;
   ~NodeArena();
@@ -127,13 +131,19 @@ class NodeArena {
   std::size_t size() const noexcept { return made_; }
   std::pmr::memory_resource* memory() noexcept { return &memory_; }
 
+  // The first buffer of a thread's arenas, lent to one arena at a time: the calls of a thread
+  // then build their steps in memory the last call left warm, and ask the heap for none.
+  struct KeptBuffer;
+
  private:
   struct Block {
     LineageNode* nodes;
     std::size_t capacity;
   };
-  // A small query's steps fit in the first buffer.
-  std::pmr::monotonic_buffer_resource memory_{4096};
+  // The thread's buffer while this arena has it; another arena of the thread meanwhile starts
+  // on the heap. Shared, so that an arena outliving its thread keeps the buffer alive.
+  std::shared_ptr<KeptBuffer> lent_;
+  std::pmr::monotonic_buffer_resource memory_;
   std::vector<Block> blocks_;
   std::size_t used_ = 0, made_ = 0;  // used_: the nodes built in the last block
 };
@@ -147,7 +157,7 @@ struct LineageContext {
   DialectType dialect = DialectType::Generic;
 
   NodeArena nodes;
-  std::vector<ast::ExprPtr> made;  // expressions the builder made for its nodes
+  std::pmr::vector<ast::ExprPtr> made{nodes.memory()};  // expressions the builder made for its nodes
   const ast::Expression* null_node = nullptr;
   std::size_t step_budget = kMaxLineageSteps;
   std::size_t steps = 0;
@@ -164,12 +174,12 @@ struct LineageContext {
       built{nodes.memory()};
   std::string key_buffer;  // the key of the step last looked up in `built`
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
-  std::unordered_map<const ast::Select*, LateralAliases> lateral_aliases;
-  std::unordered_map<const ast::Select*, SelectOutputs> select_outputs;
+  ArenaMap<const ast::Select*, LateralAliases> lateral_aliases{nodes.memory()};
+  ArenaMap<const ast::Select*, SelectOutputs> select_outputs{nodes.memory()};
   // Per scope, the names of its FROM items, once asked for (scope_source_names).
   std::vector<std::optional<std::vector<std::string>>> source_names;
   // The scopes by node, in arena order, for find_scope_index; made at its first call.
-  std::unordered_map<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
+  ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node{nodes.memory()};
 
   LineageNode& new_node();
   // Counts one step; false once the budget is spent.
@@ -223,22 +233,25 @@ struct LineageContext {
 
   // A root and what its traces start out seeing.
   struct Frame {
+    Frame(ScopeIndex root, StartCtes start, std::pmr::memory_resource* memory)
+        : root(root), start(std::move(start)), written(memory) {}
     ScopeIndex root = 0;
     StartCtes start;
     ListNames start_names;
     std::optional<VisibleId> start_visible;
-    std::unordered_map<ScopeIndex, VisibleId> written;  // scope -> visible_from_written
+    ArenaMap<ScopeIndex, VisibleId> written;  // scope -> visible_from_written
   };
   // The frame traces run in; a context never entered is entered at its root, seeing no CTE first.
   Frame& current();
 
   std::optional<Frame> frame_;
   std::optional<std::pair<ScopeIndex, StartCtes>> first_;
-  std::unordered_map<ScopeIndex, ListNames> owned_names_;
+  ArenaMap<ScopeIndex, ListNames> owned_names_{nodes.memory()};
   // The visible lists met so far, the frame's; they name its start's parts, so a new frame drops them.
   std::vector<VisibleParts> visible_lists_;
-  std::unordered_map<VisibleParts, VisibleId, VisiblePartsHash> visible_ids_;
-  std::unordered_map<std::uint64_t, VisibleId> below_;  // (scope, visible) -> visible_below
+  // Their ids by the lists' hashes: the lists themselves are kept once, above.
+  std::pmr::unordered_multimap<std::size_t, VisibleId> visible_ids_{nodes.memory()};
+  ArenaMap<std::uint64_t, VisibleId> below_{nodes.memory()};  // (scope, visible) -> visible_below
 };
 
 // Whether the scope is the CTE of exactly that name.

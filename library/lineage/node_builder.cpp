@@ -375,18 +375,19 @@ std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, 
                                                        std::uint64_t position) {
   if (context.over_budget) return std::nullopt;
   const TracePoint at{scope, context.visible_from_written(scope), 0};
+  // Read first: most projections that read anything else fail here, before the memo is asked.
+  std::optional<BaseTableOutput> out = read_base_table_output(context, at, position);
+  if (!out) return out;
   write_memo_key(context.key_buffer, ColumnTarget{position}, at, {});
   auto known = context.built.find(std::string_view(context.key_buffer));
   if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
     return std::nullopt;
-  std::optional<BaseTableOutput> out = read_base_table_output(context, at, position);
   // Read again, it counts nothing, as a step found built would not.
-  if (!out || known != context.built.end()) return out;
+  if (known != context.built.end()) return out;
   // The projection's node, and per reference its qualified step and the table's column.
   const std::size_t steps = 1 + 2 * out->reads.size();
   if (context.steps + steps > context.step_budget) return std::nullopt;
   context.steps += steps;
-  // Reading the projection looked nothing up in the memo: the buffer still holds the key.
   const std::string& key = context.key_buffer;
   char* kept = static_cast<char*>(context.nodes.memory()->allocate(key.size(), 1));
   std::copy(key.begin(), key.end(), kept);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "ast/ast_records.h"
@@ -32,6 +33,7 @@
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "normalization/temporal/classification.h"
 #include "traversal/uncommented.h"
 
@@ -388,6 +390,23 @@ bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext
   return false;
 }
 
+// The others' % keeps a fraction (-7.5 % 2 is -1.5): into SQLite, whose % would cut it, a
+// remainder with an operand known to hold one is its MOD, which keeps it.
+bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  auto holds_fraction = [](const Expression& x) {
+    const NumericClass kind = numeric_class_of(x);
+    return kind == NumericClass::Float || kind == NumericClass::Decimal;
+  };
+  if (!holds_fraction(*op.left) && !holds_fraction(*op.right)) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(op.left));
+  args.push_back(std::move(op.right));
+  node = make_function_expr("MOD", std::move(args));
+  return true;
+}
+
 // PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
   auto& m = node->as<AggFunc>();
@@ -612,14 +631,55 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
   return unknown ? NumericClass::Unknown : NumericClass::Integer;
 }
 
+// The targets that tell a value's type when the query runs: the call that gives it, and the
+// names it gives the integer types.
+struct TypeTest {
+  DialectType target;
+  std::string_view call;
+  std::span<const std::string_view> integer_types;
+};
+constexpr std::string_view kDuckdbIntegerTypes[] = {"TINYINT",  "SMALLINT",  "INTEGER",  "BIGINT",  "HUGEINT",
+                                                    "UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT"};
+constexpr std::string_view kPostgresIntegerTypes[] = {"smallint", "integer", "bigint"};
+constexpr TypeTest kTypeTests[] = {{D::DuckDB, "TYPEOF", kDuckdbIntegerTypes},
+                                   {D::PostgreSQL, "PG_TYPEOF", kPostgresIntegerTypes}};
+
+const TypeTest* type_test_of(DialectType target) {
+  for (const TypeTest& test : kTypeTests)
+    if (test.target == target) return &test;
+  return nullptr;
+}
+
+// The cut average where the averaged values are integers, the plain one elsewhere, chosen by the
+// values' type, which the target gives of their MIN (an aggregate, as the average is).
+ExprPtr typed_average(const TypeTest& test, ExprPtr average, ExprPtr cut) {
+  AggFunc least = average->as<AggFunc>();
+  least.name.reset();
+  least.distinct = false;
+  std::vector<ExprPtr> args;
+  args.push_back(make_node(Kind::Min, std::move(least)));
+  std::vector<ExprPtr> names;
+  for (std::string_view name : test.integer_types) names.push_back(make_string_literal(std::string(name)));
+  CaseBranches branches;
+  branches.emplace_back(make_in(make_function_expr(std::string(test.call), std::move(args)), std::move(names)), std::move(cut));
+  return make_case(std::move(branches), std::move(average));
+}
+
 // T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
 // An average of values known to hold fractions reads alike everywhere; one of integers is cut as
 // T-SQL cuts it where the target's cut is known, and noted elsewhere; one of values whose type is
-// not known without a schema (a column) is noted.
+// not known without a schema (a column) is cut by its type at run time in DuckDB and PostgreSQL,
+// noted elsewhere.
 bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
   const auto& average = node->as<AggFunc>();
   if (!average.this_) return false;
   const NumericClass k = tsql_arithmetic_class(*average.this_);
+  const TypeTest* test = type_test_of(context.target);
+  if (k == NumericClass::Unknown && test) {
+    ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
+    node = typed_average(*test, std::move(node), std::move(cut));
+    return true;
+  }
   if (k == NumericClass::Unknown) dialects::note_unsupported("T-SQL's AVG of values of unknown type");
   if (k != NumericClass::Integer) return false;
   ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
@@ -642,9 +702,36 @@ ExprPtr* cut_average_slot(Expression& e) {
   return *slot && (*slot)->kind() == Kind::Avg ? slot : nullptr;
 }
 
+// The typed average typed_average made: CASE WHEN TYPEOF(MIN(x)) IN (...) THEN cut ELSE AVG(x) END,
+// PG_TYPEOF for PostgreSQL.
+bool is_typed_average(Expression& e) {
+  if (e.kind() != Kind::Case) return false;
+  auto& test = e.as<Case>();
+  if (test.operand || test.whens.size() != 1 || !test.else_ || test.else_->kind() != Kind::Avg) return false;
+  auto& [condition, cut] = test.whens.front();
+  return condition->kind() == Kind::In && cut && cut_average_slot(*cut);
+}
+
+// Each aggregate of the typed average in the window, the case outside it.
+void window_each_aggregate(Expression& typed, const Over& over) {
+  auto& test = typed.as<Case>();
+  auto& [condition, cut] = test.whens.front();
+  ExprPtr& least = condition->as<In>().this_->as<Function>().args.front();
+  least = make_window_function(over, std::move(least));
+  ExprPtr* average = cut_average_slot(*cut);
+  *average = make_window_function(over, std::move(*average));
+  test.else_ = make_window_function(over, std::move(test.else_));
+}
+
 // A windowed average that was cut is cut outside its window: CAST(AVG(x) OVER (...) AS BIGINT).
 bool cut_average_out_of_window(ExprPtr& node, const NormalizationContext&) {
   auto& window = node->as<WindowFunction>();
+  if (window.this_ && is_typed_average(*window.this_)) {
+    ExprPtr typed = std::move(window.this_);
+    window_each_aggregate(*typed, window.over);
+    node = std::move(typed);
+    return true;
+  }
   ExprPtr* slot = window.this_ ? cut_average_slot(*window.this_) : nullptr;
   if (!slot) return false;
   ExprPtr cut = std::move(window.this_);
@@ -1099,11 +1186,12 @@ bool hive_text_arithmetic_leaves_the_family(const NormalizationContext& c) {
 
 // Sources whose truth values are numbers, MySQL's texts numbers or dates where an operator
 // asks; targets that take neither.
-constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite};
+// DuckDB sums and compares a truth value as 1 or 0 too, though it adds none.
+constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite, D::DuckDB};
 constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 constexpr DialectSet kStrictOperandTargets{D::PostgreSQL, D::Redshift, D::DuckDB, D::Trino, D::Presto, D::Athena, D::BigQuery};
 bool truth_values_leave_numbers(const NormalizationContext& c) {
-  return kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
+  return c.source != c.target && kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
 }
 bool mysql_operands_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
@@ -1317,6 +1405,30 @@ bool bit_calls_as_operators(ExprPtr& node, const NormalizationContext& c) {
 bool literals_as_bigint(ExprPtr& node, const NormalizationContext&) { return operators::literals_as_bigint(node); }
 bool literal_shift_as_value(ExprPtr& node, const NormalizationContext&) { return operators::literal_shift_as_value(node); }
 bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+// The sources whose step of a DATE by days or more gives a DATE, written bare where PostgreSQL's
+// and DuckDB's sum of a date and an interval is a timestamp; a step of a known DATE is cast back
+// by its own rule.
+constexpr DialectSet kDateStepsKeepDates{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks, D::TSQL,
+                                         D::Fabric, D::Snowflake,  D::Trino,  D::Presto, D::Athena};
+bool date_steps_reach_timestamp_sums(const NormalizationContext& c) {
+  return kDateStepsKeepDates.contains(c.source) && (kPostgresDescendants.contains(c.target) || c.target == D::DuckDB);
+}
+bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
+  constexpr std::uint8_t kDayUnit = 7;
+  const auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  const Expression* value = op.left.get();
+  const Expression* amount = op.right.get();
+  if (node->kind() == Kind::Add && amount->kind() != Kind::Interval) std::swap(value, amount);
+  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return false;
+  const auto step = single_unit_interval(*amount);
+  if (!step || step->unit > kDayUnit || temporal_class_of(*value) != TemporalClass::Unknown ||
+      plain_string_literal_text(*value))
+    return false;
+  dialects::note_unsupported("a step by days or more of a value of unknown type, which the target's sum makes a timestamp "
+                             "where it is a DATE,");
+  return false;
+}
 bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   node = operators::duckdb_truncated_division(std::move(node));
   return node->kind() != Kind::IntDiv;
@@ -1336,6 +1448,26 @@ bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { retur
 bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
   return operators::texts_as_numbers_or_dates(node);
 }
+bool conditions_as_truth_values(ExprPtr& node, const NormalizationContext&) {
+  return operators::conditions_as_truth_values(node);
+}
+bool compared_truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) {
+  return operators::compared_truth_values_as_numbers(node);
+}
+// MySQL's comparisons of texts and numbers leave for the strict targets and SQLite, every
+// other dialect's for SQLite, where a text is no number. SQLite's cast of a text to REAL reads
+// its leading number, 0 where there is none, as MySQL does.
+bool text_comparisons_leave(const NormalizationContext& c) {
+  if (kMysqlSources.contains(c.source)) return kStrictOperandTargets.contains(c.target) || c.target == D::SQLite;
+  return c.source != D::SQLite && c.target == D::SQLite;
+}
+bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
+  using operators::TextComparison;
+  const TextComparison reading = !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
+                                 : c.target == D::SQLite          ? TextComparison::MysqlLeadingNumber
+                                                                  : TextComparison::MysqlFailingCasts;
+  return operators::compared_texts_as_numbers(node, reading);
+}
 
 constexpr InlineRule kSourceRules[] = {
     {Kind::Add, truth_values_leave_numbers, truth_values_as_numbers},
@@ -1348,6 +1480,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
+    {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
+     fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
      clickhouse_int_div_for_duckdb},
@@ -1384,10 +1518,35 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseXorAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
     {Kind::WindowFunction, unsigned_bits_leave_mysql, window_inside_unsigned_bit_aggregate},
     {Kind::AnyValue, any_value_lacked, any_value_as_min},
+    {Kind::Add, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
+    {Kind::Sub, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mod, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Eq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Neq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Lt, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Lte, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Gt, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Gte, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::NullSafeEq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Eq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Neq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lt, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lte, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gt, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gte, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::NullSafeEq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::In, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Between, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::And, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Or, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Not, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::IfFunc, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Case, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Join, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Select, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Xor, mysql_operands_leave,
      [](ExprPtr& node, const NormalizationContext&) { return operators::xor_operands_as_truth_values(node); }},
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
@@ -1629,19 +1788,6 @@ bool text_has_time_zone_suffix(std::string_view text) {
 
 DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
 
-// MySQL's DATETIME keeps no fraction of a second: the cast keeps the literal's places, up to
-// six, but for trailing zeros, which the others' text of a timestamp leaves out too.
-std::string mysql_datetime_of(std::string_view text) {
-  const auto dot = text.find('.', text.find(':') == std::string_view::npos ? text.size() : text.find(':'));
-  if (dot == std::string_view::npos) return "DATETIME";
-  std::size_t end = dot + 1;
-  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-  std::size_t last = end;
-  while (last > dot + 1 && text[last - 1] == '0') --last;
-  const std::size_t places = std::min<std::size_t>(last - dot - 1, 6);
-  return places == 0 ? "DATETIME" : "DATETIME(" + std::to_string(places) + ")";
-}
-
 bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& context) {
   const auto* literal = std::get_if<Literal::Timestamp>(&node->as<Literal>().v);
   if (!literal) return false;
@@ -1660,7 +1806,8 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
         node = make_function_expr("TIMESTAMP", std::move(args));
         return true;
       }
-      return cast_to(custom_type(mysql_datetime_of(text)));
+      // DATETIME alone keeps no fraction of the second.
+      return cast_to(custom_type(text_fraction_places(text) == 0 ? "DATETIME" : "DATETIME(6)"));
     case D::BigQuery:
     case D::StarRocks: return cast_to(custom_type("DATETIME"));
     case D::Snowflake:

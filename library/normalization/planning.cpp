@@ -16,6 +16,7 @@
 #include "dialects/date_part_field.h"
 #include "normalization/text_patterns.h"
 #include "normalization/aggregates/aggregate_rules.h"
+#include "normalization/aggregates/arg_extremes.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
@@ -139,16 +140,13 @@ struct AggregateNameRule {
   AggregateCallPlan plan;
 };
 
-Plan by_value_aggregate(const AggregateFunction&, const Pair& p) {
-  return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
-}
-// DuckDB's two-argument ARG_MAX and ARG_MIN where the target has MAX_BY and MIN_BY; ahead of
+// The value at the largest or smallest key where the target has a form of it; ahead of
 // Snowflake's FILTER, which the rewrite takes in.
-Plan duckdb_arg_extreme(const AggregateFunction& f, const Pair& p) {
-  const bool by_value = (kTrinoFamily | DialectSet{D::Spark, D::Databricks, D::Snowflake}).contains(p.t);
-  const bool named = ascii_iequals(f.name, "ARG_MAX") || ascii_iequals(f.name, "ARG_MIN") ||
-                     ascii_iequals(f.name, "ARGMAX") || ascii_iequals(f.name, "ARGMIN");
-  return p.s == D::DuckDB && by_value && named && f.args.size() == 2 && !f.distinct ? aggregate(37) : std::nullopt;
+constexpr DialectSet kArgExtremeTargets = kTrinoFamily | DialectSet{D::DuckDB, D::ClickHouse, D::Spark, D::Databricks,
+                                                                     D::Snowflake, D::BigQuery};
+Plan arg_extreme(const AggregateFunction& f, const Pair& p) {
+  const bool named = aggregates::arg_extreme_of(f.name, p.s).has_value();
+  return named && kArgExtremeTargets.contains(p.t) && p.s != p.t ? aggregate(7) : std::nullopt;
 }
 Plan postgres_json_aggregate(const AggregateFunction&, const Pair& p) { return pg_to_tsql(p) ? json(2) : std::nullopt; }
 // ClickHouse's groupArray and groupUniqArray where the target has a collection that keeps them.
@@ -162,8 +160,6 @@ Plan json_object_aggregate(const AggregateFunction&, const Pair& p) { return p.t
 
 constexpr AggregateNameRule kAggregateNameRules[] = {
     {"CORR", [](const AggregateFunction&, const Pair& p) { return p.s == D::Snowflake && p.t == D::DuckDB ? aggregate(25) : std::nullopt; }},
-    {"MAX_BY", by_value_aggregate},
-    {"MIN_BY", by_value_aggregate},
     {"JSON_AGG", postgres_json_aggregate},
     {"JSONB_AGG", postgres_json_aggregate},
     {"QUANTILE", duckdb_quantile},
@@ -198,7 +194,7 @@ Plan plan_aggregate_call(const AggregateFunction& f, const Pair& p) {
   // ClickHouse's any with a FILTER becomes the typed aggregate first, which carries the FILTER.
   if (p.s == D::ClickHouse && p.t != D::ClickHouse && f.args.size() == 1 && ascii_iequals(f.name, "any"))
     return aggregate(29);
-  if (const Plan arg_extreme = duckdb_arg_extreme(f, p); arg_extreme) return arg_extreme;
+  if (const Plan extreme = arg_extreme(f, p); extreme) return extreme;
   if (p.t == D::Snowflake && f.filter) return aggregate(19);
   static const auto rules = [] {
     FoldedNameMap<AggregateCallPlan> m;
@@ -278,14 +274,19 @@ bool duckdb_one_argument_to_trino(const Function& f, const Pair& p) {
 }
 // LEAST and GREATEST give NULL for any NULL argument in some dialects and skip NULLs in
 // others: a call crossing between the two is spelled out.
+constexpr DialectSet kLeastGreatestGiveNull{D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino, D::Hive};
+constexpr DialectSet kGivingNullTargets{D::MySQL, D::SQLite, D::Oracle, D::BigQuery, D::Snowflake, D::Presto, D::Trino};
+
 Plan least_or_greatest(const Function& f, const Pair& p) {
   if (f.args.size() < 2) return std::nullopt;
-  if (p.source({D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino, D::Hive}) &&
-      p.target({D::PostgreSQL, D::DuckDB, D::ClickHouse}))
-    return scalar(0);
-  if (p.source({D::PostgreSQL, D::DuckDB, D::ClickHouse, D::Spark, D::Databricks}))
-    if (p.target({D::MySQL, D::SQLite, D::Oracle, D::BigQuery, D::Snowflake, D::Presto, D::Trino})) return scalar(25);
+  if (kLeastGreatestGiveNull.contains(p.s) && kNullSkippingGreatest.contains(p.t)) return scalar(0);
+  if (kNullSkippingGreatest.contains(p.s) && kGivingNullTargets.contains(p.t)) return scalar(25);
   return std::nullopt;
+}
+
+// Snowflake's NULL-skipping forms, by name where the target's GREATEST skips NULLs too.
+Plan ignoring_nulls(const Function& f, const Pair& p) {
+  return p.s == D::Snowflake && p.t != D::Snowflake && p.t != D::DuckDB && !f.args.empty() ? scalar(25) : std::nullopt;
 }
 
 // DATE_TRUNC(unit, CAST(x AS type)) from Snowflake to DuckDB: the casts whose truncation
@@ -383,9 +384,13 @@ constexpr NameRule kFirstStageRules[] = {
     {"JSON_VALID", [](const Function& f, const Pair& p) { return duckdb_one_argument_to_trino(f, p) ? json(10) : std::nullopt; }},
     {"LEAST", least_or_greatest},
     {"GREATEST", least_or_greatest},
+    {"LEAST_IGNORE_NULLS", ignoring_nulls},
+    {"GREATEST_IGNORE_NULLS", ignoring_nulls},
     {"ROUND",
      [](const Function& f, const Pair& p) {
        if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && f.args.size() == 3) return scalar(26);
+       // Snowflake's rounding mode.
+       if (p.s == D::Snowflake && f.args.size() == 3 && !p.target({D::Snowflake, D::ClickHouse})) return translated(f, p);
        return p.s == D::Snowflake && p.t == D::ClickHouse && !f.args.empty() ? scalar(1) : std::nullopt;
      }},
     {"ARRAY_GENERATE_RANGE", [](const Function& f, const Pair& p) { return p.s == D::Snowflake && f.args.size() > 1 ? collection(0) : std::nullopt; }},
@@ -426,7 +431,8 @@ constexpr std::string_view kBigQueryFrameToOtherTargets[] = {
     "PARSE_DATE", "JSON_QUERY", "TO_HEX_MD5", "SAFE_DIVIDE", "UNIX_MILLIS", "UNIX_MICROS", "FORMAT_DATE",
     "DATETIME_ADD", "DATETIME_SUB", "UNIX_SECONDS", "ARRAY_CONCAT", "TIMESTAMP_ADD", "TIMESTAMP_SUB", "GENERATE_UUID",
     "EDIT_DISTANCE", "SAFE_SUBTRACT", "SAFE_MULTIPLY", "DATETIME_TRUNC", "TO_JSON_STRING", "GENERATE_ARRAY",
-    "PARSE_DATETIME", "REGEXP_EXTRACT", "TIMESTAMP_TRUNC", "REGEXP_CONTAINS", "CONTAINS_SUBSTR", "PARSE_TIMESTAMP",
+    "PARSE_TIME", "PARSE_DATETIME", "REGEXP_EXTRACT", "TIMESTAMP_TRUNC", "REGEXP_CONTAINS", "CONTAINS_SUBSTR",
+    "PARSE_TIMESTAMP",
     "ARRAY_TO_STRING", "PERCENTILE_CONT", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS", "FORMAT_TIMESTAMP",
     "JSON_VALUE_ARRAY", "ARRAY_CONCAT_AGG", "TIMESTAMP_SECONDS", "REGEXP_EXTRACT_ALL", "GENERATE_TIMESTAMP_ARRAY"};
 
@@ -468,9 +474,6 @@ constexpr NameRule kBigQueryOwnRules[] = {
 Plan min_or_max(const Function& f, const Pair& p) { return f.args.size() > 1 && p.t != D::SQLite ? scalar(19) : std::nullopt; }
 Plan postgres_json_agg_call(const Function& f, const Pair& p) {
   return !f.quoted && f.args.size() == 1 && pg_to_tsql(p) ? json(2) : std::nullopt;
-}
-Plan by_value_call(const Function&, const Pair& p) {
-  return p.target({D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}) ? aggregate(7) : std::nullopt;
 }
 Plan weekday_call(const Function& f, const Pair& p) {
   return temporal::numbers_weekdays_differently(f, p.s, p.t) ? temporal(8) : std::nullopt;
@@ -596,8 +599,6 @@ constexpr NameRule kOwnRules[] = {
        return scalar(7);
      }},
     {"IFNULL", with_args<2, F::Scalar, 21>},
-    {"MAX_BY", by_value_call},
-    {"MIN_BY", by_value_call},
     {"STRUCT",
      [](const Function&, const Pair& p) {
        return p.source({D::Spark, D::Databricks}) && !kHiveFamily.contains(p.t) ? collection(8) : std::nullopt;
@@ -694,7 +695,7 @@ constexpr NameRule kOwnRules[] = {
 
 // Names translated for the target (ScalarAction 7) wherever no rule above decides otherwise.
 constexpr std::string_view kTranslatedNames[] = {
-    "MAKE_INTERVAL", "MAKE_DT_INTERVAL", "MAKE_YM_INTERVAL", "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
+    "MAKE_INTERVAL", "MAKE_DT_INTERVAL", "MAKE_YM_INTERVAL", "XOR", "MAP", "HAS", "NVL", "LEN", "HEX", "SIZE", "LEFT", "LIKE", "CHAR", "NCHAR", "UUID", "EPOCH", "CHARINDEX", "RLIKE",
     "ISNAN", "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
     "FILTER", "REDUCE", "LIST_REDUCE", "ARRAY_REDUCE", "IS_NAN", "SHA256", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
     "INSERT", "ORD",
@@ -717,9 +718,11 @@ constexpr std::string_view kTranslatedNames[] = {
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
-    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT",
+    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT", "POWER",
     // MySQL's, Hive's and PostgreSQL's text calls that DuckDB writes its own way.
     "STRCMP", "FIELD", "FIND_IN_SET", "SUBSTRING_INDEX", "QUOTE_LITERAL",
+    // Numbers in base 2, 8 and 16, which DuckDB writes its own way.
+    "BIN", "OCT", "CONV",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
@@ -904,6 +907,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
+  if (kTsqlTargets.contains(p.t) && types::kSignedCastSources.contains(p.s) && types::whole_second_time_type(type, p.s))
+    return type_action(5);
   if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&
       types::is_postgres_short_type_name(type))
     return type_action(5);
@@ -1034,8 +1039,8 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
     if (whole && p.t == D::Snowflake) return op(30);
     if (!frame && p.t != D::Snowflake) return op(31);
   }
-  if (first_or_last && call->as<ValueFunc>().ignore_nulls == false &&
-      (p.s == D::Snowflake ? p.t == D::SQLite : p.target({D::PostgreSQL, D::SQLite})))
+  const std::optional<bool>* treatment = window_null_treatment(call);
+  if (treatment && *treatment == false && (p.s == D::Snowflake ? p.t == D::SQLite : p.target({D::PostgreSQL, D::SQLite})))
     return op(14);
   return std::nullopt;
 }

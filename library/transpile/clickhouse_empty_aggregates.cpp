@@ -10,10 +10,11 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
-#include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/node_builders.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "normalization/aggregates/arg_extremes.h"
 #include "normalization/integer_text.h"
 #include "parser/functions/function_registry.h"
 #include "traversal/children.h"
@@ -92,8 +93,20 @@ bool has_other_modifiers(const AggFunc& agg) {
   return !agg.this_ || !agg.order_by.empty() || agg.ignore_nulls || agg.having_max || agg.limit;
 }
 
+// The value at the largest or smallest key that skips NULL values as argMax does: argMaxOrNull.
+// One that keeps them is a tuple's, whose -OrNull form would be a Nullable tuple, no type.
+bool arg_extreme_or_null(Expression& node, DialectType source) {
+  if (node.kind() != Kind::AggregateFunction) return false;
+  auto& call = node.as<AggregateFunction>();
+  const auto extreme = normalization::aggregates::arg_extreme_of(call.name, source);
+  if (!extreme || extreme->keeps_null_values || call.args.size() != 2 || call.distinct) return false;
+  call.name = extreme->max ? "argMaxOrNull" : "argMinOrNull";
+  return true;
+}
+
 // sumOrNull(x), with the DISTINCT and FILTER the -Distinct and -If combinators take.
 Outcome as_or_null(ExprPtr& node, DialectType source) {
+  if (arg_extreme_or_null(*node, source)) return Outcome::Rewritten;
   for (const OrNullForm& form : kOrNullForms) {
     if (form.kind != node->kind()) continue;
     // T-SQL's AVG keeps its form, whose note of its integer quotient reads the node.

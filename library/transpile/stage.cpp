@@ -43,6 +43,7 @@
 #include "transpile/semantics_checks.h"
 #include "transpile/snowflake_date_array.h"
 #include "transpile/snowflake_source.h"
+#include "transpile/math_domains.h"
 #include "transpile/source_calls.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
@@ -246,8 +247,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }},
     {[](const Ctx& c) { return !kSparkOverlay.contains(c.source()) && c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), overlay_for_duckdb); }},
-    // 6. ORDER BY ALL.
-    {[](const Ctx& c) { return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}); },
+    // 6. ORDER BY ALL and GROUP BY ALL.
+    {[](const Ctx& c) {
+       return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks, D::BigQuery});
+     },
      [](const Ctx& c, ExprPtr s) {
        auto expand = [&](ExprPtr n) { return expand_order_by_all(std::move(n), c.source(), c.target()); };
        // DuckDB's character types, which the walk also carries, lie inside casts and columns.
@@ -443,11 +446,21 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kPostgresJsonExtractions, [](const ast::Expression&) { return true; },
                                  json_document_for_postgres);
      }},
+    {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_places_below_zero_as_zero);
+     }},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round_or_trunc, [&](ExprPtr n) {
          return normalization::types::float_places_for_target(std::move(n), c.source(), c.target());
+       });
+     }},
+    {[](const Ctx& c) { return kNullOutsideMathDomain.contains(c.source()) && !kNullOutsideMathDomain.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kMathDomainKinds, is_math_domain_call, [](ExprPtr n) {
+         return kMathDomainKinds.contains(n->kind()) && is_math_domain_call(*n) ? null_outside_math_domain(std::move(n)) : n;
        });
      }},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },

@@ -79,6 +79,18 @@ CASES = [
     ("clickhouse", "SELECT id, sum(n) FROM vals GROUP BY id HAVING max(n) > 0 ORDER BY id", [(1, 7), (5, 3)]),
     ("clickhouse", "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id",
      [1, 2, 3, 4, 5]),
+    # T-SQL's AVG of integers is an integer cut toward zero, of decimals a fraction: a column's
+    # type is asked of DuckDB and PostgreSQL at run time, and noted where the target cannot ask it.
+    ("tsql", "SELECT AVG(n) FROM vals WHERE id IN (2, 4)", -3),
+    ("tsql", "SELECT AVG(x) FROM vals WHERE id IN (1, 4)", 1.5),
+    ("tsql", "SELECT AVG(n + 0) FROM vals WHERE id > 9", None),
+    ("tsql", "SELECT id, AVG(n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id",
+     [(1, 5), (2, -3), (3, 5), (4, -3), (5, 5)]),
+    # DuckDB's ARG_MAX and ClickHouse's argMax skip a row whose value is NULL (s at id 3), MAX_BY
+    # and ARG_MAX_NULL give it.
+    ("duckdb", "SELECT ARG_MAX(s, id), ARG_MIN(s, n), ARG_MAX_NULL(s, id) FROM vals WHERE id <= 3", [("", "", None)]),
+    ("spark", "SELECT MAX_BY(s, id), MIN_BY(s, n) FROM vals WHERE id <= 3", [(None, "")]),
+    ("clickhouse", "SELECT id < 4, argMax(s, id) FROM vals GROUP BY id < 4 ORDER BY 1", [(False, "Hello World"), (True, "")]),
 ]
 
 _SQLITE_LACKS = "Unsupported: BIT_XOR; BIT_OR; BIT_AND is not supported in sqlite"
@@ -119,6 +131,20 @@ REFUSED = {
                              for t in ("sqlite", "postgres", "mysql", "duckdb")}
        for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
                    "SELECT id FROM vals GROUP BY id HAVING (SELECT max(n) FROM vals WHERE id > 9) IS NULL ORDER BY id")},
+    **{("tsql", sql): {t: f"Unsupported: T-SQL's AVG of values of unknown type is not supported in "
+                          f"{t}" for t in ("sqlite", "mysql")}
+       for sql in ("SELECT AVG(n) FROM vals WHERE id IN (2, 4)", "SELECT AVG(x) FROM vals WHERE id IN (1, 4)",
+                   "SELECT AVG(n + 0) FROM vals WHERE id > 9",
+                   "SELECT id, AVG(n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id")},
+    ("duckdb", "SELECT ARG_MAX(s, id), ARG_MIN(s, n), ARG_MAX_NULL(s, id) FROM vals WHERE id <= 3"):
+        {t: f"Unsupported: ARG_MAX; ARG_MIN; ARG_MAX_NULL is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
+    ("spark", "SELECT MAX_BY(s, id), MIN_BY(s, n) FROM vals WHERE id <= 3"):
+        {t: f"Unsupported: MAX_BY; MIN_BY is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
+    ("clickhouse", "SELECT id < 4, argMax(s, id) FROM vals GROUP BY id < 4 ORDER BY 1"):
+        {t: f"Unsupported: ARGMAX is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (

@@ -29,6 +29,20 @@ CASES = [
     # Past the text's end INSERT keeps it, where OVERLAY appends.
     ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id", ["aZc", "", None, "aZ  ", "HZllo World"]),
     ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1", [("111", "7", "111")]),
+    # A negative number is its 64-bit two's complement read unsigned; a fraction is cut toward
+    # zero, a number's text read as the number.
+    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 16), BIN(x), OCT(x) FROM vals ORDER BY id",
+     [("111", "7", "7", "10", "2"),
+      ("1" * 61 + "001", "1777777777777777777771", "FFFFFFFFFFFFFFF9", "1" * 63 + "0", "1777777777777777777776"),
+      (None, None, None, None, None), ("0", "0", "0", "0", "0"), ("11", "3", "3", "1" * 64, "1777777777777777777777")]),
+    ("mysql", "SELECT BIN('12'), BIN(5.7), OCT(-8), CONV(-5, 10, 2), CONV(255, 10, 8), BIN(NULL), OCT(0)",
+     [("1100", "101", "1777777777777777777770", "1" * 61 + "011", "377", None, "0")]),
+    # T-SQL's NCHAR is the character of a code point, NULL outside 0 to 65535.
+    ("tsql", "SELECT NCHAR(n + 65), NCHAR(233), NCHAR(8364), NCHAR(-1), NCHAR(70000) FROM vals ORDER BY id",
+     [(c, "é", "€", None, None) for c in ("H", ":", None, "A", "D")]),
+    ("spark", "SELECT BIN(n), CONV(n, 10, 16), BIN(x) FROM vals ORDER BY id",
+     [("111", "7", "10"), ("1" * 61 + "001", "FFFFFFFFFFFFFFF9", "1" * 63 + "0"), (None, None, None), ("0", "0", "0"),
+      ("11", "3", "1" * 64)]),
     ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1",
      [(891568578, "a9993e364706816aba3e25717850c26c9cd0d89d", 97)]),
     # ORD reads the bytes of the first character: 50089 for the C3 A9 of é; 0 for ''.
@@ -76,7 +90,12 @@ REFUSED = {
     ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', 1) FROM vals ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
     ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id"): _noted("INSERT", "sqlite", "postgres"),
     ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"):
-        _noted("BIN; OCT; CONV", "sqlite", "postgres", "duckdb"),
+        _noted("BIN; OCT; CONV", "sqlite", "postgres"),
+    ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 16), BIN(x), OCT(x) FROM vals ORDER BY id"):
+        _noted("BIN; OCT; CONV", "sqlite", "postgres"),
+    ("mysql", "SELECT BIN('12'), BIN(5.7), OCT(-8), CONV(-5, 10, 2), CONV(255, 10, 8), BIN(NULL), OCT(0)"):
+        _noted("BIN; OCT; CONV", "sqlite", "postgres"),
+    ("spark", "SELECT BIN(n), CONV(n, 10, 16), BIN(x) FROM vals ORDER BY id"): _noted("BIN; CONV", "sqlite", "postgres"),
     # DuckDB has no CRC32; its ORD is the code point, so MySQL's is read from the bytes.
     ("mysql", "SELECT CRC32(s), SHA1(s), ORD(s) FROM vals WHERE id = 1"): {
         **_noted("CRC32; SHA1; ORD", "sqlite", "postgres"), **_noted("CRC32", "duckdb")},
@@ -129,12 +148,19 @@ NOTED = [
     # DuckDB's spelt-out forms take texts or numbers alone, and a separator and a count known.
     ("mysql", ("duckdb",), "FIELD(a, 'x', 1)"),
     ("mysql", ("duckdb",), "SUBSTRING_INDEX(a, b, 1)"),
+    # DuckDB writes the digits of bases 2, 8 and 16 alone, and tests the sign of an octal's value.
+    ("mysql", ("duckdb",), "CONV(a, 16, 10)"),
+    ("spark", ("duckdb",), "CONV(x, 10, 36)"),
+    ("mysql", ("duckdb",), "OCT(RAND())"),
+    ("duckdb", ("sqlite", "postgres", "tsql", "oracle", "trino"), "BIN(x)"),
     *[("oracle", ("sqlite", "postgres", "mysql", "tsql", "snowflake", "spark", "duckdb"), call)
       for call in ("STANDARD_HASH(a)", "ORA_HASH(a)", "LNNVL(x > 1)", "REMAINDER(x, y)")],
     ("oracle", ("sqlite", "postgres", "mysql", "tsql", "duckdb", "hive"), "NANVL(f, 0)"),
     ("oracle", ("sqlite", "postgres", "tsql", "snowflake"), "LENGTHB(a)"),
     *[("tsql", ("sqlite", "postgres", "mysql", "oracle", "snowflake", "spark"), call)
-      for call in ("CHECKSUM(a)", "NCHAR(65)")],
+      for call in ("CHECKSUM(a)",)],
+    # Spark's CHR reads its number modulo 256, ClickHouse's char makes bytes.
+    ("tsql", ("spark", "hive", "clickhouse"), "NCHAR(65)"),
     *[(source, ("sqlite", "mysql", "oracle", "spark"), "DIFFERENCE(a, 'b')") for source in ("tsql", "redshift")],
     *[("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "hive"), call)
       for call in ("FIRST(a)", "LAST(a)", "LOG1P(f)", "EXPM1(f)")],
@@ -246,3 +272,33 @@ def test_nested_spelt_out_calls_stay_small(isolated):
                 print(len(text) < 20_000)
         """, timeout=120)
     assert out == "True\n" * 10
+
+
+# DuckDB's BIN and HEX write a BIGINT as the source does; other values are made one first.
+@pytest.mark.parametrize("source, sql, written", [
+    ("mysql", "SELECT BIN(5), HEX(5), CONV(n, 10, 2) FROM t", "SELECT BIN(5), HEX(5), BIN(CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) AS BIGINT)) FROM t"),
+    ("hive", "SELECT BIN(CAST(f AS DOUBLE)) FROM t", "SELECT BIN(CAST(TRUNC(TRY_CAST(f AS DOUBLE)) AS BIGINT)) FROM t"),
+    ("mysql", "SELECT OCT(n) FROM t",
+     "SELECT CASE WHEN CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) AS BIGINT) < 0 THEN CONCAT('1', LPAD(PRINTF('%o', CAST(TRUNC(CAST(n "
+     "AS DECIMAL(38, 10))) AS BIGINT) & 9223372036854775807), 21, '0')) ELSE PRINTF('%o', CAST(TRUNC(CAST(n AS DECIMAL(38, 10))) "
+     "AS BIGINT)) END FROM t"),
+])
+def test_number_bases_written_for_duckdb(m, source, sql, written):
+    assert m.transpile(sql, read=source, write="duckdb", unsupported_level="raise") == [written]
+
+
+def test_bin_into_clickhouse_is_noted(m):
+    with pytest.raises(m.TranspileError, match="BIN, which ClickHouse writes in whole bytes"):
+        m.transpile("SELECT BIN(x) FROM t", read="mysql", write="clickhouse", unsupported_level="raise")
+
+
+# The character of a code point in each target's words.
+@pytest.mark.parametrize("target, written", [
+    ("bigquery", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CODE_POINTS_TO_STRING(ARRAY[n]) END FROM t"),
+    ("oracle", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN NCHR(n) END FROM t"),
+    ("snowflake", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),
+    ("trino", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),
+    ("mysql", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHAR(n USING utf32) END FROM t"),
+])
+def test_tsql_nchar_written(m, target, written):
+    assert m.transpile("SELECT NCHAR(n) FROM t", read="tsql", write=target, unsupported_level="raise") == [written]

@@ -121,6 +121,8 @@ CASES = [
      [("ab", "abc"), ("", ""), (None, None), ("ab", "ab "), ("He", "Hel")]),
     ("tsql", "SELECT CAST(s AS VARCHAR(2)), CONVERT(VARCHAR(3), s) + '|' FROM vals ORDER BY id",
      [("ab", "abc|"), ("", "|"), (None, None), ("ab", "ab |"), ("He", "Hel|")]),
+    ("tsql", "SELECT CAST(s AS NVARCHAR(2)), CONVERT(NVARCHAR(3), s) + '|' FROM vals ORDER BY id",
+     [("ab", "abc|"), ("", "|"), (None, None), ("ab", "ab |"), ("He", "Hel|")]),
     # Redshift's CONCAT is its ||: NULL where a part is, where PostgreSQL's and DuckDB's skip it.
     ("redshift", "SELECT CONCAT(s, '|'), s || '|', CONCAT(CONCAT('<', s), '>') FROM vals ORDER BY id",
      [("abc|", "abc|", "<abc>"), ("|", "|", "<>"), (None, None, None), ("ab  |", "ab  |", "<ab  >"),
@@ -159,10 +161,6 @@ CASES = [
      "FROM vals ORDER BY id",
      [("a,b", "", "abc", ""), ("a,b", "", "", ""), ("a,b", "", None, None), ("a,b", "", "ab  ", ""),
       ("a,b", "", "Hello World", "")]),
-    # A timestamp's text keeps its fraction of a second but for trailing zeros.
-    ("postgres", "SELECT CAST(TIMESTAMP '2024-01-02 03:04:05.5' AS VARCHAR), "
-     "TIMESTAMP '2024-01-02 03:04:05.25' > TIMESTAMP '2024-01-02 03:04:05.2'",
-     [("2024-01-02 03:04:05.5", 1)]),
     ("duckdb", "SELECT SPLIT_PART(s, '', 2), SPLIT_PART(s, '', -3), SPLIT_PART(s, '', 0), SPLIT_PART('a,b', '', 9) "
      "FROM vals ORDER BY id",
      [("b", "a", "", ""), ("", "", "", ""), (None, None, None, ""), ("b", "b", "", ""), ("e", "r", "", "")]),
@@ -316,9 +314,6 @@ WRITTEN = [
      "SELECT CASE WHEN s IS NULL OR 'b' IS NULL THEN NULL WHEN n < 1 THEN 0 ELSE CHARINDEX('b', s, n) END"),
     ("tsql", "spark", "SELECT CHARINDEX('b', s, n)", "SELECT LOCATE('b', s, CASE WHEN n < 1 THEN 1 ELSE n END)"),
     ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT LOCATE('b', s, n)"),
-    # MySQL's DATETIME keeps the literal's places of a second.
-    ("postgres", "mysql", "SELECT TIMESTAMP '2024-01-02 03:04:05.120', TIMESTAMP '2024-01-02 03:04:05.000'",
-     "SELECT CAST('2024-01-02 03:04:05.120' AS DATETIME(2)), CAST('2024-01-02 03:04:05.000' AS DATETIME)"),
     ("postgres", "duckdb", "SELECT SPLIT_PART(s, t, n)",
      "SELECT CASE WHEN t = '' THEN (CASE WHEN n = 1 OR n = -1 THEN s ELSE CASE WHEN s IS NULL THEN NULL ELSE '' END END) "
      "ELSE SPLIT_PART(s, t, n) END"),

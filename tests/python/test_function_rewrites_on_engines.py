@@ -592,9 +592,10 @@ REFUSED = {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
 }
-# DuckDB's AVG keeps the fraction too.
+
+# DuckDB and PostgreSQL are asked the column's type when the query runs.
 for _sql in ("SELECT COUNT(n), SUM(n), AVG(n) FROM vals", "SELECT COUNT(*), SUM(n), AVG(n) FROM vals WHERE id > 10"):
-    REFUSED["tsql", _sql]["duckdb"] = "Unsupported: T-SQL's AVG of values of unknown type is not supported in duckdb"
+    del REFUSED["tsql", _sql]["postgres"]
 
 # Faults not mended yet, each with why: the target is given text it cannot run, or that gives
 # another value. One that comes to give its value fails the test until it is taken off the list.

@@ -110,9 +110,26 @@ PERCENTILES_AND_RENAMES = [
     ("postgres", "trino", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT APPROX_PERCENTILE(x, 0.9) FROM t"),
     # Spark's PERCENTILE interpolates; DuckDB's QUANTILE is the discrete one.
     ("spark", "duckdb", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT QUANTILE_CONT(x, 0.5 ORDER BY x NULLS FIRST) FROM t"),
-    ("presto", "clickhouse", "SELECT MAX_BY(a, b, 3), MIN_BY(a, b) FROM t", "SELECT argMax(a, b), argMin(a, b) FROM t"),
+    # MAX_BY keeps a NULL value at the largest key, which ClickHouse skips outside a tuple; a count
+    # of values is noted where the target takes none.
+    ("presto", "clickhouse", "SELECT MIN_BY(a, b) FROM t GROUP BY c",
+     "SELECT tupleElement(argMin(tuple(a), b), 1) FROM t GROUP BY c"),
     ("presto", "duckdb", "SELECT MAX_BY(a, b, 3), MAX_BY(a, b) FROM t", "SELECT ARG_MAX(a, b, 3), ARG_MAX_NULL(a, b) FROM t"),
-    ("trino", "spark", "SELECT MAX_BY(a, b, 3) FROM t", "SELECT MAX_BY(a, b) FROM t"),
+    ("trino", "spark", "SELECT MAX_BY(a, b, 3) FROM t",
+     "!Unsupported: MAX_BY or ARG_MAX of a count of values is not supported in spark", "raise"),
+    ("spark", "clickhouse", "SELECT MAX_BY(a, b) FILTER (WHERE p) FROM t GROUP BY c",
+     "SELECT tupleElement(argMax(tuple(a), b) FILTER(WHERE p), 1) FROM t GROUP BY c"),
+    # ClickHouse's argMax skips NULL values as DuckDB's ARG_MAX does; its -OrNull form gives NULL
+    # over no rows. BigQuery has MAX_BY.
+    ("duckdb", "clickhouse", "SELECT ARG_MAX(a, b), ARG_MIN_NULL(a, b) FROM t GROUP BY c",
+     "SELECT argMax(a, b), tupleElement(argMin(tuple(a), b), 1) FROM t GROUP BY c"),
+    ("duckdb", "clickhouse", "SELECT ARG_MIN(a, b) FILTER (WHERE p) FROM t", "SELECT argMinOrNull(a, b) FILTER(WHERE p) FROM t"),
+    ("duckdb", "bigquery", "SELECT ARG_MAX(a, b), ARG_MIN_NULL(a, b) FROM t",
+     "SELECT MAX_BY(a, CASE WHEN a IS NOT NULL THEN b ELSE NULL END), MIN_BY(a, b) FROM t"),
+    ("clickhouse", "spark", "SELECT argMax(a, b) FROM t GROUP BY c",
+     "SELECT MAX_BY(a, CASE WHEN a IS NOT NULL THEN b ELSE NULL END) FROM t GROUP BY c"),
+    ("clickhouse", "duckdb", "SELECT argMin(a, b) FROM t GROUP BY c", "SELECT ARG_MIN(a, b) FROM t GROUP BY c"),
+    ("snowflake", "duckdb", "SELECT MIN_BY(a, b) FROM t", "SELECT ARG_MIN_NULL(a, b) FROM t"),
     # DuckDB's ARG_MAX skips a NULL value as MAX_BY skips a NULL key; a FILTER joins that test.
     ("duckdb", "trino", "SELECT ARG_MAX(a, b), MIN_BY(a, b) FILTER (WHERE p) FROM t",
      "SELECT MAX_BY(a, CASE WHEN a IS NOT NULL THEN b ELSE NULL END), "

@@ -195,6 +195,25 @@ EXAMPLES = [
     # a qualified table named like a visible CTE is the table, an input beside the CTE's own
     ("WITH u AS (SELECT x AS y FROM c) SELECT u.y FROM db.u", {}, {"y": [("db", "db.u", "y", "DIRECT", "IDENTITY")]},
      [("db", "db.u"), ("db", "c")], [("ns", "out")], []),
+    # fields over the FROM's own tables: each table by its written parts, each column once; a
+    # field reading nothing has an empty lineage, and a table named like a CTE is the CTE
+    ("SELECT x.a + x.a AS s, y.b FROM cat.db.t AS x JOIN u AS y ON x.k = y.k", {},
+     {"b": [("db", "u", "b", "DIRECT", "IDENTITY")], "s": [("db", "cat.db.t", "a", "DIRECT", "TRANSFORMATION")]},
+     [("db", "cat.db.t"), ("db", "u")], [("ns", "out")], []),
+    ("SELECT COUNT(*) AS n, 1 AS one FROM t", {}, {"n": [], "one": []}, [("db", "t")], [("ns", "out")],
+     ["W_EMPTY_FIELD_LINEAGE", "W_EMPTY_FIELD_LINEAGE"]),
+    ("WITH t AS (SELECT 1 AS a) SELECT t.a FROM t", {}, {"a": []}, [], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
+    ("SELECT t.a, c.a AS ca FROM t, (SELECT a FROM u) AS c", {},
+     {"a": [("db", "t", "a", "DIRECT", "IDENTITY")], "ca": [("db", "u", "a", "DIRECT", "IDENTITY")]},
+     [("db", "t"), ("db", "u")], [("ns", "out")], []),
+    # a CTE's body sees the CTEs before it, all of them in a recursive WITH, and a WITH inside
+    # a derived table is seen only there
+    ("WITH a1 AS (SELECT x FROM b1), b1 AS (SELECT x FROM t) SELECT x FROM a1", {},
+     {"x": [("db", "b1", "x", "DIRECT", "IDENTITY")]}, [("db", "b1"), ("db", "t")], [("ns", "out")], []),
+    ("WITH RECURSIVE a1 AS (SELECT x FROM b1), b1 AS (SELECT x FROM t) SELECT x FROM a1", {}, {"x": []},
+     [("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
+    ("WITH a1 AS (SELECT x FROM t) SELECT x FROM (WITH b1 AS (SELECT x FROM a1) SELECT x FROM b1) AS d JOIN b1 ON TRUE",
+     {}, {"x": []}, [("db", "b1"), ("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
     # a qualification that fails leaves each field unresolved, with its warning
     ("SELECT b FROM t GROUP BY 5", {"schema": JOINED}, {"b": []}, [("db", "t")], [("ns", "out")],
      ["W_UNRESOLVED_OUTPUT_FIELD"]),

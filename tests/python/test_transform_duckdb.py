@@ -104,8 +104,9 @@ KINDS = [
         "generic",
         "duckdb",
         "SELECT SKEW(x), BOOLXOR_AGG(c), REGR_VALX(y, x), MAX_BY(a, b) FILTER (WHERE p) FROM t",
+        # MAX_BY keeps a NULL value at the largest key, as DuckDB's ARG_MAX_NULL does.
         "SELECT SKEWNESS(x), COUNT_IF(CAST(c AS BOOLEAN)) = 1, CASE WHEN y IS NULL THEN CAST(NULL AS DOUBLE) ELSE x END, "
-        "ARG_MAX(a, b) FILTER(WHERE p) FROM t",
+        "ARG_MAX_NULL(a, b) FILTER(WHERE p) FROM t",
     ),
     ("duckdb", "duckdb", "SELECT LIST(x) FROM t", "SELECT ARRAY_AGG(x) FROM t"),
     # A DISTINCT concatenation keeps its DISTINCT; MySQL's default separator is written out.

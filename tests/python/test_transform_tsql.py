@@ -423,12 +423,21 @@ def test_unnest_names_and_interval_steps():
 # T-SQL's AVG of integers is an integer, cut toward zero, where the other dialects keep the
 # fraction: an average of values known to hold fractions is carried as it is, one of integers
 # is cut (outside its window), or noted where the target's cut is not known, and one of a
-# column, whose type a query alone does not give, is noted; Fabric averages as T-SQL.
+# column, whose type a query alone does not give, is noted, but for DuckDB and PostgreSQL, which
+# are asked the type at run time; Fabric averages as T-SQL.
+_DUCKDB_INTEGERS = "'TINYINT', 'SMALLINT', 'INTEGER', 'BIGINT', 'HUGEINT', 'UTINYINT', 'USMALLINT', 'UINTEGER', 'UBIGINT', 'UHUGEINT'"
 AVERAGES = [
+    ("tsql", "mysql", "SELECT AVG(n) FROM t",
+     "!Unsupported: T-SQL's AVG of values of unknown type is not supported in mysql", "raise"),
     ("tsql", "postgres", "SELECT AVG(n) FROM t",
-     "!Unsupported: T-SQL's AVG of values of unknown type is not supported in postgresql", "raise"),
+     "SELECT CASE WHEN PG_TYPEOF(MIN(n)) IN ('smallint', 'integer', 'bigint') THEN CAST(TRUNC(AVG(n)) AS BIGINT) "
+     "ELSE AVG(n) END FROM t", "raise"),
     ("tsql", "duckdb", "SELECT AVG(n) OVER (PARTITION BY k) FROM t",
-     "!Unsupported: T-SQL's AVG of values of unknown type is not supported in duckdb", "raise"),
+     f"SELECT CASE WHEN TYPEOF(MIN(n) OVER (PARTITION BY k)) IN ({_DUCKDB_INTEGERS}) "
+     "THEN CAST(TRUNC(AVG(n) OVER (PARTITION BY k)) AS BIGINT) ELSE AVG(n) OVER (PARTITION BY k) END FROM t", "raise"),
+    ("fabric", "duckdb", "SELECT AVG(DISTINCT n) FROM t",
+     f"SELECT CASE WHEN TYPEOF(MIN(n)) IN ({_DUCKDB_INTEGERS}) THEN CAST(TRUNC(AVG(DISTINCT n)) AS BIGINT) "
+     "ELSE AVG(DISTINCT n) END FROM t", "raise"),
     ("fabric", "sqlite", "SELECT AVG(a + b) FROM t",
      "!Unsupported: T-SQL's AVG of values of unknown type is not supported in sqlite", "raise"),
     ("tsql", "postgres", "SELECT AVG(CAST(x AS INT)) OVER (PARTITION BY k) FROM t",
@@ -439,7 +448,7 @@ AVERAGES = [
     ("tsql", "postgres", "SELECT AVG(n * 1.0), AVG(CAST(n AS FLOAT)), AVG(n / 2.0), AVG(-(n + 0.5)) FROM t",
      "SELECT AVG(n * 1.0), AVG(CAST(n AS DOUBLE PRECISION)), AVG(n / 2.0), AVG(-(n + 0.5)) FROM t", "raise"),
     ("tsql", "fabric", "SELECT AVG(n) FROM t", "SELECT AVG(n) FROM t", "raise"),
-    ("tsql", "postgres", "SELECT AVG(n) FROM t", "SELECT AVG(n) FROM t", "warn"),
+    ("tsql", "mysql", "SELECT AVG(n) FROM t", "SELECT AVG(n) FROM t", "warn"),
 ]
 
 

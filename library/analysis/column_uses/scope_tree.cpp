@@ -2,6 +2,7 @@
 // walked (paths and SQL follow the query as written), the qualified-form tree beside it the
 // lineage (references reach base columns).
 #include <algorithm>
+#include <cstddef>
 #include <memory_resource>
 
 #include "analysis/column_uses/column_uses.h"
@@ -108,8 +109,9 @@ void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, 
 
 void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, const semantic::Scope& analysed,
                          lineage::LineageContext& arena) {
-  // The maps by node of the walk, freed at once when it ends.
-  std::pmr::monotonic_buffer_resource memory(2048);
+  // The maps by node of the walk, freed at once when it ends; their first 2 KB on the stack.
+  alignas(std::max_align_t) std::byte memory_bytes[2048];
+  std::pmr::monotonic_buffer_resource memory(memory_bytes, sizeof memory_bytes);
   SharedLineage lineage(arena, memory);
   SchemaColumnCheck schema_columns(*context.schema_index, context.dialect, memory);
   const Dialect generator = builtin_dialect(context.dialect);

@@ -306,7 +306,7 @@ ExprPtr random_int(Args& a) {
   ExprPtr scaled = bin(Kind::Mul, node_of(Kind::Random, Random{}), make_paren(std::move(a[0])));
   return cast_to(fn("FLOOR", std::move(scaled)), DataType{DataType::BigInt{}});
 }
-// The Hive family's BROUND takes a tie to the even neighbour.
+// The Hive family's BROUND and ClickHouse's roundBankers take a tie to the even neighbour.
 Result<ExprPtr> bround(Function& call) {
   Args& a = call.args;
   if (a.empty() || a.size() > 2) return nullptr;
@@ -1228,6 +1228,7 @@ constexpr FunctionRow kRows[] = {
     {"SIGMOID", with<1, sigmoid>},
     {"RANDOMINT", with<1, random_int>},
     {"BROUND", bround},
+    {"ROUNDBANKERS", bround},
     {"ZN", with<1, zero_if_null>},
     {"REGR_VALX", with<2, regr_valx>},
     {"REGR_VALY", with<2, regr_valy>},

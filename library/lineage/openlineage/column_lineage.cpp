@@ -105,6 +105,13 @@ class FieldTracer {
     return trace_output_column(*tree_.context, ColumnTarget{field.lineage_column});
   }
 
+  // The base-table columns a field traced by position reads, when its projection reads no
+  // other: what its trace would end in, without building the trace.
+  std::optional<BaseTableOutput> base_table_reads(const OutputField& field) {
+    if (failure_ || field.unnamed_after_star || !field.ordinal) return std::nullopt;
+    return base_table_output_reads(*tree_.context, tree_.context->root, *field.ordinal);
+  }
+
  private:
   std::optional<SqlError> failure_;
   LineageTree tree_;
@@ -148,18 +155,24 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
     const std::vector<LineageInputColumn> columns{{*field.star_table, field.lineage_column, false}};
     return openlineage_transformations(columns, "IDENTITY", "SELECT " + field.lineage_column, options, at.walk);
   }
-  auto root = at.tracer.trace(field);
-  if (!root) {
-    warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, root.error().display()}));
-    return std::vector<InputField>{};
-  }
   TreeInputs& inputs = at.inputs;
-  collect_lineage_input_columns(**root, false, inputs, at.walk);
+  const LineageNode* root = nullptr;  // none when the field's columns were read without a trace
+  if (auto reads = at.tracer.base_table_reads(field)) {
+    collect_base_table_input_columns(*reads, inputs);
+  } else {
+    auto traced = at.tracer.trace(field);
+    if (!traced) {
+      warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, traced.error().display()}));
+      return std::vector<InputField>{};
+    }
+    root = *traced;
+    collect_lineage_input_columns(*root, false, inputs, at.walk);
+  }
   set_apart_cte_leaves(inputs, at.sources, options.dialect);
   if (!inputs.unresolved.empty())
     warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, unresolved_leaves_text(inputs.unresolved)}));
   if (inputs.columns.empty()) {
-    if (inputs.unresolved.empty() && !has_virtual_leaf(**root))
+    if (inputs.unresolved.empty() && !(root && has_virtual_leaf(*root)))
       warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
     return std::vector<InputField>{};
   }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <forward_list>
 #include <ranges>
+#include <span>
 #include <unordered_map>
 
+#include "core/thread_kept.h"
 #include "lineage/openlineage/steps.h"
 #include "semantic/level_walk.h"
 #include "semantic/names.h"
@@ -24,7 +26,7 @@ const ast::OptionalBox<ast::With>* with_clause(const ast::Expression& node) {
 
 // The CTE names a place sees, as dataset keys: a frame's own, then those of the frames around it.
 struct NameFrame {
-  std::vector<std::string> names;
+  std::span<const std::string> names;  // viewed in the keys CteFrames keeps per WITH
   const NameFrame* up = nullptr;
   bool sees(const std::string& key) const {
     for (const NameFrame* frame = this; frame; frame = frame->up)
@@ -34,19 +36,21 @@ struct NameFrame {
 };
 
 // The WITH clauses met: the frame each CTE body sees (the CTEs before it, all of a recursive
-// WITH, and those around the WITH), by body.
+// WITH, and those around the WITH), by body. A WITH's names are made once and its frames view
+// them; a statement without CTEs allocates nothing here.
 class CteFrames {
  public:
   explicit CteFrames(DialectType dialect) : dialect_(dialect) {}
   // The frame the rest of the query holding `with` sees; the bodies' frames are noted.
   const NameFrame* enter(const ast::With& with, const NameFrame* around) {
-    std::vector<std::string> all;
+    std::vector<std::string>& all = names_.emplace_front();
+    all.reserve(with.ctes.size());
     for (const ast::Cte& cte : with.ctes) all.push_back(dataset_key(cte.alias.name, dialect_));
     const NameFrame* whole = &frames_.emplace_front(NameFrame{all, around});
     const NameFrame* before = around;
     for (std::size_t i = 0; i < with.ctes.size(); ++i) {
       if (const ast::Expression* body = with.ctes[i].this_.get()) bodies_[body] = with.recursive ? whole : before;
-      if (!with.recursive) before = &frames_.emplace_front(NameFrame{{all[i]}, before});
+      if (!with.recursive) before = &frames_.emplace_front(NameFrame{std::span(all).subspan(i, 1), before});
     }
     return whole;
   }
@@ -58,8 +62,15 @@ class CteFrames {
 
  private:
   DialectType dialect_;
-  std::forward_list<NameFrame> frames_;  // a statement without CTEs allocates none
+  std::forward_list<std::vector<std::string>> names_;  // per WITH, its CTEs' keys in order
+  std::forward_list<NameFrame> frames_;
   std::unordered_map<const ast::Expression*, const NameFrame*> bodies_;
+};
+
+// What the walk keeps waiting, kept by the thread from call to call.
+struct WalkScratch {
+  std::vector<const ast::Expression*> nodes;
+  std::vector<const NameFrame*> inherited;
 };
 
 }  // namespace
@@ -77,15 +88,14 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
   const NameFrame* top = outer_with && outer_with->has_value() ? frames.enter(**outer_with, nullptr) : nullptr;
   // The bodies of the WITH around the query first, then the query; iterative, as depth costs
   // no stack. Each node waits with the frame it inherits, side by side.
-  std::vector<const ast::Expression*> nodes;
-  nodes.reserve(64);  // a statement's walk keeps a few dozen waiting
-  nodes.push_back(&query);
+  WalkScratch& scratch = thread_kept<WalkScratch>();
+  std::vector<const ast::Expression*>& nodes = scratch.nodes;
+  nodes.assign(1, &query);
   if (top)
     for (auto cte = (*outer_with)->ctes.rbegin(); cte != (*outer_with)->ctes.rend(); ++cte)
       if (cte->this_) nodes.push_back(cte->this_.get());
-  std::vector<const NameFrame*> inherited;
-  inherited.reserve(nodes.capacity());
-  inherited.resize(nodes.size(), top);
+  std::vector<const NameFrame*>& inherited = scratch.inherited;
+  inherited.assign(nodes.size(), top);
   while (!nodes.empty()) {
     const ast::Expression* node = nodes.back();
     nodes.pop_back();

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <tuple>
 
-#include "generator/core/generate_entries.h"
+#include "core/thread_kept.h"
 #include "dialects/dialect.h"
+#include "generator/core/generate_entries.h"
+#include "lineage/context.h"
 #include "lineage/openlineage/steps.h"
 #include "semantic/names.h"
 #include "validation/validate.h"
@@ -28,8 +30,14 @@ std::string_view leaf_table(const LineageNode& node, const ast::Column& column, 
   return column.table ? column.table->name.view() : std::string_view();
 }
 
+// The walk's stack, kept by the thread: a statement's projections are walked one by one.
+struct AggregateWalk {
+  std::vector<const ast::Expression*> stack;
+};
+
 bool contains_aggregate(const ast::Expression& expression) {
-  return find_in_tree(expression, [](const ast::Expression& node) { return validation::is_aggregate_function(node); });
+  return find_in_tree(expression, thread_kept<AggregateWalk>().stack,
+                      [](const ast::Expression& node) { return validation::is_aggregate_function(node); });
 }
 
 const ast::Expression& looked_through(const ast::Expression& projection) {
@@ -96,6 +104,22 @@ void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInp
     const auto& column = node->expression->as<ast::Column>();
     const std::string_view table = leaf_table(*node, column, out);
     if (!table.empty()) out.columns.push_back({table, column.name.name.view(), flag});
+  }
+  std::sort(out.columns.begin(), out.columns.end());
+  out.columns.erase(std::unique(out.columns.begin(), out.columns.end()), out.columns.end());
+}
+
+void collect_base_table_input_columns(const BaseTableOutput& output, TreeInputs& out) {
+  out.columns.clear();
+  out.unresolved.clear();
+  out.made_names.clear();
+  for (const BaseTableRead& read : output.reads) {
+    // The name a leaf of the table shows: its parts joined, viewed in place when it has one.
+    const auto& table = read.source->expression->as<ast::TableRef>();
+    const std::string_view name = table.catalog || table.schema
+                                      ? std::string_view(out.made_names.emplace_front(semantic::table_name_parts(table)))
+                                      : table.name.name.view();
+    if (!name.empty()) out.columns.push_back({name, read.column, false});
   }
   std::sort(out.columns.begin(), out.columns.end());
   out.columns.erase(std::unique(out.columns.begin(), out.columns.end()), out.columns.end());

@@ -23,13 +23,18 @@ namespace trelvane::optimizer {
 class SchemaLookup;
 }
 
+namespace trelvane::lineage {
+struct BaseTableOutput;
+}
+
 namespace trelvane::lineage::openlineage {
 
 // Visits every node under `root`, each before its children and the children in child order,
-// until `visit` returns true; whether it did. Iterative, so depth costs no stack.
+// until `visit` returns true; whether it did. Iterative, so depth costs no stack; the caller
+// keeps the walk's stack from call to call.
 template <class F>
-bool find_in_tree(const ast::Expression& root, F&& visit) {
-  std::vector<const ast::Expression*> stack{&root};
+bool find_in_tree(const ast::Expression& root, std::vector<const ast::Expression*>& stack, F&& visit) {
+  stack.assign(1, &root);
   while (!stack.empty()) {
     const ast::Expression* node = stack.back();
     stack.pop_back();
@@ -157,6 +162,9 @@ struct StepWalk {
 
 // What `out` held is replaced; the columns come sorted and each once.
 void collect_lineage_input_columns(const LineageNode& node, bool filter, TreeInputs& out, StepWalk& walk);
+// The same for a projection over base-table columns alone, read without its trace's nodes: the
+// columns its trace would end in.
+void collect_base_table_input_columns(const BaseTableOutput& output, TreeInputs& out);
 bool has_virtual_leaf(const LineageNode& node);
 
 // How a projection computes its field, read from the statement as written before the

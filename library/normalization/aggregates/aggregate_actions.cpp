@@ -13,7 +13,7 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       approx_quantiles_to_approx_quantile,        // 4
       string_agg_for_target,                      // 5
       group_concat_for_target,                    // 6
-      max_by_min_by_for_target,                   // 7
+      arg_extreme_for_target,                     // 7
       array_agg_to_collect_list_function,         // 8
       array_agg_as_group_concat,                  // 9
       array_agg_and_not_null_filter,              // 10
@@ -43,7 +43,6 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       array_unique_agg_for_target,                // 34
       clickhouse_collection_for_target,           // 35
       ordered_collection_for_clickhouse,          // 36
-      duckdb_arg_extreme_as_max_by,               // 37
   };
   return kExecutors;
 }

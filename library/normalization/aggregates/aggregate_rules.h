@@ -52,8 +52,7 @@ Rewrite median_to_median_exact_weighted(ExprPtr node, const Ctx& context);
 
 // Renames and rebuilds as plain calls.
 Rewrite any_value_having_to_arg_max_null(ExprPtr node, const Ctx& context);
-Rewrite max_by_min_by_for_target(ExprPtr node, const Ctx& context);
-Rewrite duckdb_arg_extreme_as_max_by(ExprPtr node, const Ctx& context);
+Rewrite arg_extreme_for_target(ExprPtr node, const Ctx& context);
 Rewrite variance_to_var_samp(ExprPtr node, const Ctx& context);
 Rewrite stddev_to_stddev_samp(ExprPtr node, const Ctx& context);
 Rewrite deviation_form_for_target(ExprPtr node, const Ctx& context);

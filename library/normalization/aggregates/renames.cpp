@@ -1,9 +1,14 @@
 // Aggregates that only change name, kind or null treatment, or become plain calls.
+#include <optional>
+#include <string>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "normalization/aggregates/aggregate_builders.h"
+#include "normalization/aggregates/arg_extremes.h"
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/functions/builders.h"
 
@@ -33,11 +38,6 @@ Rewrite renamed_call(ExprPtr node, const char* name) {
   return functions::fn_list(name, std::move(node->as<Function>().args));
 }
 
-std::vector<ExprPtr> first_two(std::vector<ExprPtr>& args) {
-  if (args.size() > 2) args.resize(2);
-  return std::move(args);
-}
-
 }  // namespace
 
 Rewrite any_value_having_to_arg_max_null(ExprPtr node, const Ctx&) {
@@ -57,44 +57,56 @@ Rewrite any_value_having_to_arg_max_null(ExprPtr node, const Ctx&) {
   return make_node(Kind::AggregateFunction, std::move(f));
 }
 
-Rewrite max_by_min_by_for_target(ExprPtr node, const Ctx& context) {
-  std::string* name = nullptr;
-  std::vector<ExprPtr>* args = nullptr;
-  if (node->kind() == Kind::Function) {
-    name = &node->as<Function>().name;
-    args = &node->as<Function>().args;
-  } else if (node->kind() == Kind::AggregateFunction) {
-    name = &node->as<AggregateFunction>().name;
-    args = &node->as<AggregateFunction>().args;
-  } else {
-    return node;
-  }
-  const bool max = ascii_iequals(*name, "MAX_BY");
-  if (!max && !ascii_iequals(*name, "MIN_BY")) return node;
-  switch (context.target) {
-    case D::DuckDB: {
-      // Trino's two-argument form keeps the row whose key is largest even when its value is NULL.
-      const bool keeps_null = args->size() == 2 && kTrinoFamily.contains(context.source);
-      *name = std::string(max ? "ARG_MAX" : "ARG_MIN") + (keeps_null ? "_NULL" : "");
-      return node;
-    }
-    case D::Spark:
-    case D::Databricks: return functions::fn_list(max ? "MAX_BY" : "MIN_BY", first_two(*args));
-    case D::ClickHouse: return functions::fn_list(max ? "argMax" : "argMin", first_two(*args));
-    default: return node;
-  }
+std::optional<ArgExtreme> arg_extreme_of(std::string_view name, D source) {
+  const std::string upper = ascii_uppercase(name);
+  if (upper == "ARG_MAX_NULL" || upper == "ARG_MIN_NULL") return ArgExtreme{upper == "ARG_MAX_NULL", true};
+  if (upper == "ARG_MAX" || upper == "ARGMAX" || upper == "ARG_MIN" || upper == "ARGMIN")
+    return ArgExtreme{upper == "ARG_MAX" || upper == "ARGMAX", false};
+  if (upper == "MAX_BY" || upper == "MIN_BY") return ArgExtreme{upper == "MAX_BY", source != D::DuckDB};
+  return std::nullopt;
 }
 
-// DuckDB's ARG_MAX and ARG_MIN skip the rows whose value is NULL as well as those whose key is;
-// MAX_BY and MIN_BY skip only the latter, so the key is made NULL where the value is. A FILTER
-// joins that test, which also suits the targets that have no FILTER.
-Rewrite duckdb_arg_extreme_as_max_by(ExprPtr node, const Ctx&) {
-  auto& a = node->as<AggregateFunction>();
-  const bool max = ascii_iequals(a.name, "ARG_MAX") || ascii_iequals(a.name, "ARGMAX");
-  ExprPtr kept = not_null_condition(*a.args[0]);
-  if (a.filter) kept = make_binary(Kind::And, std::move(a.filter), std::move(kept));
-  ExprPtr key = functions::case_when(std::move(kept), std::move(a.args[1]), make_null());
-  return fn(max ? "MAX_BY" : "MIN_BY", std::move(a.args[0]), std::move(key));
+namespace {
+
+// ClickHouse skips a row whose value is NULL unless the value is in a tuple, which is never NULL.
+ExprPtr clickhouse_arg_extreme(ArgExtreme e, std::vector<ExprPtr> args, ExprPtr filter) {
+  if (e.keeps_null_values) args[0] = fn("tuple", std::move(args[0]));
+  AggregateFunction call;
+  call.name = e.max ? "argMax" : "argMin";
+  call.args = std::move(args);
+  call.filter = std::move(filter);
+  ExprPtr extreme = make_node(Kind::AggregateFunction, std::move(call));
+  return e.keeps_null_values ? fn("tupleElement", std::move(extreme), functions::num(1)) : extreme;
+}
+
+// MAX_BY skips the rows whose key is NULL: the key is made NULL where the value is, for DuckDB's
+// form, and where the FILTER lets the row out, which suits the targets that have no FILTER.
+ExprPtr max_by_arg_extreme(ArgExtreme e, std::vector<ExprPtr> args, ExprPtr filter) {
+  ExprPtr kept = e.keeps_null_values ? nullptr : not_null_condition(*args[0]);
+  if (filter) kept = kept ? make_binary(Kind::And, std::move(filter), std::move(kept)) : std::move(filter);
+  ExprPtr key = kept ? functions::case_when(std::move(kept), std::move(args[1]), make_null()) : std::move(args[1]);
+  return fn(e.max ? "MAX_BY" : "MIN_BY", std::move(args[0]), std::move(key));
+}
+
+}  // namespace
+
+// Each target's form of the value at the largest or smallest key, of two arguments. A count of
+// values asked for (a third argument) is left as written, and noted where the target's takes none.
+constexpr DialectSet kArgExtremesCounted = kTrinoFamily | DialectSet{D::DuckDB, D::Snowflake};
+Rewrite arg_extreme_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::AggregateFunction) return node;
+  auto& call = node->as<AggregateFunction>();
+  const auto e = arg_extreme_of(call.name, context.source);
+  if (e && call.args.size() == 3 && !kArgExtremesCounted.contains(context.target))
+    dialects::note_unsupported("MAX_BY or ARG_MAX of a count of values");
+  if (!e || call.args.size() != 2 || call.distinct) return node;
+  switch (context.target) {
+    case D::DuckDB:
+      call.name = std::string(e->max ? "ARG_MAX" : "ARG_MIN") + (e->keeps_null_values ? "_NULL" : "");
+      return node;
+    case D::ClickHouse: return clickhouse_arg_extreme(*e, std::move(call.args), std::move(call.filter));
+    default: return max_by_arg_extreme(*e, std::move(call.args), std::move(call.filter));
+  }
 }
 
 Rewrite variance_to_var_samp(ExprPtr node, const Ctx&) { return unary_call_of(std::move(node), Kind::Variance, "varSamp"); }

@@ -1,9 +1,15 @@
-// The current schema and server version, a division that gives NULL for a zero divisor, and
-// a random number in a range.
+// The current schema and server version, a division that gives NULL for a zero divisor, a
+// random number in a range, POWER and ROUND where their types or modes differ, and a number's
+// digits in base 2, 8 or 16.
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/numeric_class.h"
+#include "normalization/types/float_casts.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -67,6 +73,96 @@ ExprPtr as_double(Call& c) { return cast_to(c.take(1), DataType{DataType::Double
 Result<ExprPtr> rint_as_round_of_double(Call& c) { return fn("ROUND", as_double(c)); }
 Result<ExprPtr> rint_as_round_even(Call& c) { return fn("ROUND_EVEN", as_double(c), num(0)); }
 
+// T-SQL's POWER is of its base's type: of an integer an integer, cut toward zero (POWER(2, -1) is
+// 0), where the others' is a double. A whole exponent that is not negative gives the same number
+// either way; a base whose type is not known is noted.
+bool tsql_power_may_cut(const Call& c) {
+  if (c.n() != 2 || !kTsqlFamily.contains(c.source()) || kTsqlFamily.contains(c.target())) return false;
+  const auto exponent = integer_value(c.arg(2));
+  return !(exponent && *exponent >= 0);
+}
+Result<ExprPtr> tsql_power_of_its_base_type(Call& c) {
+  const NumericClass base = numeric_class_of(*c.arg(1));
+  ExprPtr power = fn("POWER", c.take(1), c.take(2));
+  if (base == NumericClass::Float || base == NumericClass::Decimal) return power;
+  if (base == NumericClass::Unknown) return unkept(c.context, "T-SQL's POWER of a base of unknown type", std::move(power));
+  if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(*power), c.target())) return cut;
+  return unkept(c.context, "T-SQL's POWER of an integer, cut to an integer", std::move(power));
+}
+
+// Snowflake's ROUND(x, d, mode), the mode in any case: a tie away from zero (the others' ROUND
+// of an exact number) or to the even neighbour (the Hive family's BROUND, DuckDB's ROUND_EVEN);
+// BigQuery spells the modes its own way. A mode no target form keeps is noted.
+enum class RoundMode : std::uint8_t { HalfToEven, HalfAwayFromZero, Other };
+RoundMode round_mode(const Call& c) {
+  const auto mode = plain_string_text(c.arg(3));
+  const std::string upper = mode ? ascii_uppercase(*mode) : "";
+  if (upper == "HALF_TO_EVEN" || upper == "ROUND_HALF_EVEN") return RoundMode::HalfToEven;
+  if (upper == "HALF_AWAY_FROM_ZERO" || upper == "ROUND_HALF_AWAY_FROM_ZERO") return RoundMode::HalfAwayFromZero;
+  return RoundMode::Other;
+}
+Result<ExprPtr> mode_kept_noted(Call& c) {
+  return unkept(c.context, "ROUND with a rounding mode", fn("ROUND", c.take(1), c.take(2), c.take(3)));
+}
+bool snowflake_round_mode(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
+Result<ExprPtr> round_mode_for_target(Call& c) {
+  const RoundMode mode = round_mode(c);
+  const NumericClass k = numeric_class_of(*c.arg(1));
+  const bool exact = k == NumericClass::Decimal || k == NumericClass::Integer;
+  if (mode == RoundMode::HalfAwayFromZero && exact) return fn("ROUND", c.take(1), c.take(2));
+  if (mode == RoundMode::HalfToEven && kHiveFamily.contains(c.target())) return fn("BROUND", c.take(1), c.take(2));
+  if (mode == RoundMode::HalfToEven && c.target() == D::DuckDB) return fn("ROUND_EVEN", c.take(1), c.take(2));
+  return mode_kept_noted(c);
+}
+Result<ExprPtr> round_mode_for_bigquery(Call& c) {
+  const RoundMode mode = round_mode(c);
+  if (mode == RoundMode::Other) return mode_kept_noted(c);
+  return fn("ROUND", c.take(1), c.take(2), str(mode == RoundMode::HalfToEven ? "ROUND_HALF_EVEN" : "ROUND_HALF_AWAY_FROM_ZERO"));
+}
+
+// BIN, OCT and CONV of the MySQL and Hive families read their number as a 64-bit integer, a
+// fraction cut toward zero (MySQL reads the digits of its text), and write a negative one as
+// its two's complement read unsigned. DuckDB's BIN and HEX write a BIGINT so; its BIN of a
+// text or a DOUBLE writes their bits, so other values are made a BIGINT first, through a
+// DECIMAL, which reads a number's text too. A text no number starts is an error there, where
+// MySQL reads 0 and Spark NULL.
+constexpr DialectSet kBaseDigitSources = kMySqlFamily | kHiveFamily;
+ExprPtr as_64_bit_integer(ExprPtr x) {
+  const NumericClass k = numeric_class_of(*x);
+  if (k == NumericClass::Integer) return x;
+  if (k != NumericClass::Float && k != NumericClass::Decimal) x = cast_to(std::move(x), DataType{DataType::Decimal{38u, 10u}});
+  return cast_to(fn("TRUNC", std::move(x)), DataType{DataType::BigInt{}});
+}
+// DuckDB's PRINTF writes a negative number's octal digits with a sign: 2^64 + v of a negative v
+// is 2^63 + (2^63 + v), '1' and then 21 octal digits, 2^63 + v being v without its sign bit (an
+// addition, which DuckDB computes for the other rows too, would overflow on them).
+ExprPtr octal_digits(ExprPtr v) {
+  ExprPtr low_bits = bin(Kind::BitwiseAnd, copy_node(*v), num_text("9223372036854775807"));
+  ExprPtr negative = fn("CONCAT", str("1"), fn("LPAD", fn("PRINTF", str("%o"), std::move(low_bits)), num(21), str("0")));
+  ExprPtr below_zero = bin(Kind::Lt, copy_node(*v), num(0));
+  return case_when(std::move(below_zero), std::move(negative), fn("PRINTF", str("%o"), std::move(v)));
+}
+ExprPtr digits_in_base(ExprPtr v, std::int64_t base) {
+  if (base == 2) return fn("BIN", std::move(v));
+  if (base == 16) return fn("HEX", std::move(v));
+  return octal_digits(std::move(v));
+}
+// The octal digits test the value's sign, so its operand must give one value when repeated.
+bool digits_of(const Call& c, std::int64_t base) {
+  return kBaseDigitSources.contains(c.source()) && (base != 8 || dialects::repeats_its_value(*c.arg(1)));
+}
+bool binary_digits_from(const Call& c) { return c.n() == 1 && digits_of(c, 2); }
+bool octal_digits_from(const Call& c) { return c.n() == 1 && digits_of(c, 8); }
+Result<ExprPtr> bin_for_duckdb(Call& c) { return digits_in_base(as_64_bit_integer(c.take(1)), 2); }
+Result<ExprPtr> oct_for_duckdb(Call& c) { return digits_in_base(as_64_bit_integer(c.take(1)), 8); }
+// CONV(x, 10, 2 | 8 | 16): the same digits; other bases are kept, and noted.
+bool decimal_to_digit_base(const Call& c) {
+  if (c.n() != 3 || integer_value(c.arg(2)) != 10) return false;
+  const auto to = integer_value(c.arg(3));
+  return (to == 2 || to == 8 || to == 16) && digits_of(c, *to);
+}
+Result<ExprPtr> conv_for_duckdb(Call& c) { return digits_in_base(as_64_bit_integer(c.take(1)), *integer_value(c.arg(3))); }
+
 constexpr CallRule kRules[] = {
     row("RINT", {D::PostgreSQL, D::Redshift}, n_is<1>, rint_as_round_of_double),
     row("RINT", {D::DuckDB}, n_is<1>, rint_as_round_even),
@@ -89,6 +185,15 @@ constexpr CallRule kRules[] = {
     row("TRY_DIVIDE", {D::DuckDB}, n_is<2>, try_divide_for_duckdb),
     rename_others("TRY_DIVIDE", n_is<2>, "TRY_DIVIDE"),
     row("UNIFORM", {D::Snowflake}, uniform_from_elsewhere, uniform_for_snowflake),
+    others("POWER", tsql_power_may_cut, tsql_power_of_its_base_type),
+    kept("ROUND", {D::Snowflake, D::ClickHouse}, snowflake_round_mode),
+    row("ROUND", {D::BigQuery}, snowflake_round_mode, round_mode_for_bigquery),
+    others("ROUND", snowflake_round_mode, round_mode_for_target),
+    row("BIN", {D::DuckDB}, binary_digits_from, bin_for_duckdb),
+    row("OCT", {D::DuckDB}, octal_digits_from, oct_for_duckdb),
+    row("CONV", {D::DuckDB}, decimal_to_digit_base, conv_for_duckdb),
+    // ClickHouse's bin writes whole bytes, leading zeros kept ('00000111' for 7), a text's bytes.
+    kept_noted("BIN", {D::ClickHouse}, binary_digits_from, "BIN, which ClickHouse writes in whole bytes"),
 };
 
 }  // namespace

@@ -165,6 +165,43 @@ Result<ExprPtr> right_of_varchar(Call& c) { return fn("RIGHT", cast_to(c.take(1)
 Result<ExprPtr> chr_call(Call& c) { return fn("CHR", c.take(1)); }
 Result<ExprPtr> newid_call(Call&) { return fn("NEWID"); }
 
+// T-SQL's NCHAR(n): the character of the code point n, NULL outside 0 to 65535 (the range of
+// the default collations, which have no supplementary characters) and for NULL. Each target's
+// character of a code point, where n is in range: CHR, SQLite's CHAR (which gives '\0' for
+// NULL), MySQL's CHAR in UTF-32 (which gives '' for NULL), Oracle's NCHR, BigQuery's
+// CODE_POINTS_TO_STRING.
+constexpr DialectSet kCodePointCharacterTargets{D::DuckDB, D::PostgreSQL, D::Snowflake, D::Trino,  D::Presto,
+                                                D::Athena, D::SQLite,     D::MySQL,     D::Oracle, D::BigQuery};
+ExprPtr code_point_character(D target, ExprPtr n) {
+  switch (target) {
+    case D::SQLite: return fn("CHAR", std::move(n));
+    case D::Oracle: return fn("NCHR", std::move(n));
+    case D::BigQuery: {
+      std::vector<ExprPtr> points;
+      points.push_back(std::move(n));
+      return fn("CODE_POINTS_TO_STRING", array_of(std::move(points)));
+    }
+    case D::MySQL: {
+      CharFunc utf32;
+      utf32.args.push_back(std::move(n));
+      utf32.charset = "utf32";
+      return make_node(Kind::CharFunc, std::move(utf32));
+    }
+    default: return fn("CHR", std::move(n));
+  }
+}
+bool tsql_code_point(const Call& c) {
+  if (c.n() != 1 || !kTsqlFamily.contains(c.source())) return false;
+  return integer_value(c.arg(1)) || c.arg(1)->kind() == Kind::Null || dialects::repeats_its_value(*c.arg(1));
+}
+Result<ExprPtr> nchar_as_code_point(Call& c) {
+  constexpr std::int64_t kLast = 65535;
+  if (c.arg(1)->kind() == Kind::Null) return make_null();
+  if (auto n = integer_value(c.arg(1))) return *n < 0 || *n > kLast ? make_null() : code_point_character(c.target(), c.take(1));
+  ExprPtr in_range = bin(Kind::And, bin(Kind::Gte, c.copy(1), num(0)), bin(Kind::Lte, c.copy(1), num(kLast)));
+  return case_when(std::move(in_range), code_point_character(c.target(), c.take(1)), nullptr);
+}
+
 // ---- pattern tests -----------------------------------------------------------------------
 
 ExprPtr like_node(Kind kind, ExprPtr subject, ExprPtr pattern, ExprPtr escape) {
@@ -919,6 +956,9 @@ constexpr CallRule kRules[] = {
     row("RIGHT", {D::SQLite}, count_to_drop, right_substring_dropped),
     row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
     others("CHAR", n_is<1>, chr_call),
+    row("NCHAR", kCodePointCharacterTargets, tsql_code_point, nchar_as_code_point),
+    // ClickHouse's char makes bytes, not a code point's character.
+    kept_noted("NCHAR", {D::ClickHouse}, tsql_code_point, "NCHAR"),
     row("UUID", {D::TSQL, D::Fabric}, n_is<0>, newid_call),
 
     kept("ELT", kWithElt),

@@ -249,6 +249,20 @@ std::optional<std::int64_t> literal_places(const Expression* digits) {
 
 }  // namespace
 
+ExprPtr sqlite_places_below_zero_as_zero(ExprPtr node) {
+  auto [value, digits] = round_parts(node);
+  if (!value || !digits) return node;
+  const auto places = literal_places(digits);
+  if (!places) {
+    dialects::note_unsupported("SQLite's ROUND to places that are no whole number literal, which it reads as 0 when negative");
+    return node;
+  }
+  if (*places >= 0) return node;
+  if (node->kind() == Kind::Round) node->as<RoundFunc>().decimals = make_number_literal(0);
+  else node->as<Function>().args[1] = make_number_literal(0);
+  return node;
+}
+
 ExprPtr sqlite_negative_places_round(ExprPtr node) {
   constexpr std::int64_t kMaxPlaces = 308;  // beyond, a double's 1e-d is no number
   auto [value, digits] = round_parts(node);

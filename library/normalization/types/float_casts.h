@@ -42,6 +42,9 @@ bool float_round_ties_differ(DialectType source, DialectType target);
 // x * 10^d rounded with a tie to the even neighbour and scaled back; places that are no whole
 // number literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr float_round_half_even(ast::ExprPtr round, DialectType source, DialectType target);
+// SQLite's ROUND(x, -d) as ROUND(x, 0), which it is there; places that are no whole number
+// literal are noted. Any other ROUND is left as it is.
+ast::ExprPtr sqlite_places_below_zero_as_zero(ast::ExprPtr round);
 // ROUND(x, -d) as ROUND(x / 10^d) * 10^d, as SQLite's ROUND reads negative places as 0; places
 // that are no whole number literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr sqlite_negative_places_round(ast::ExprPtr round);

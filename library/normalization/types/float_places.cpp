@@ -62,8 +62,12 @@ constexpr SourceReadings kReadings[] = {
     {DialectType::Databricks, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
     {DialectType::Hive, Reading::ShortestAway, Reading::ShortestAway, Reading::Kept, true},
     {DialectType::SQLite, Reading::SqliteWhole, Reading::FifteenDigits, Reading::Kept, true},
-    {DialectType::BigQuery, Reading::Kept, Reading::Kept, Reading::Noted, true},
-    {DialectType::Snowflake, Reading::Kept, Reading::Kept, Reading::Noted, true, true, true},
+    // BigQuery's, Snowflake's and T-SQL's ROUND of a double takes a tie away from zero,
+    // PostgreSQL's and MySQL's to the even neighbour.
+    {DialectType::TSQL, Reading::DoubleAway, Reading::Kept, Reading::Kept, true},
+    {DialectType::Fabric, Reading::DoubleAway, Reading::Kept, Reading::Kept, true},
+    {DialectType::BigQuery, Reading::DoubleAway, Reading::Kept, Reading::Noted, true},
+    {DialectType::Snowflake, Reading::DoubleAway, Reading::Kept, Reading::Noted, true, true, true},
     {DialectType::Oracle, Reading::Kept, Reading::Kept, Reading::Kept, true, true},
 };
 

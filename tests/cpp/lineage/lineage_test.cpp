@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <set>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/compound_builders.h"
@@ -82,6 +84,39 @@ TEST(LineageSharing, ChainedCtesGrowLinearlyNotByPaths) {
   collect_source_tables(*tree.root, tables);
   EXPECT_EQ(tables, std::set<std::string>{"t"});
   EXPECT_LT(tree.context->nodes.size(), 400u);
+}
+
+// Every node of a tree as text, each shared node once: its name, source and what it reads.
+std::vector<std::string> rendered(const LineageNode& root) {
+  std::vector<std::string> out;
+  for (const LineageNode* node : distinct_nodes(root)) {
+    std::string line = node->name + " from " + node->source_name + ":";
+    for (const LineageNode* child : node->downstream) line += " " + child->name;
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+TEST(LineageArena, TreesAliveAtOnceOrMadeOnAnotherThreadKeepTheirNodes) {
+  // A thread lends its first arena buffer to one tree at a time: trees alive together, trees
+  // larger than that buffer, and a tree whose thread has ended must not write over each other.
+  const std::string sql = chained_ctes(60);
+  Traced first = trace("a", sql);
+  const std::vector<std::string> nodes = rendered(*first.root);
+  ASSERT_GT(nodes.size(), 100u);
+  Traced second = trace("a", sql);
+  Traced small = trace("a", "SELECT a FROM t");
+  EXPECT_EQ(rendered(*second.root), nodes);
+  EXPECT_EQ(rendered(*first.root), nodes);
+  std::optional<Traced> elsewhere;
+  std::thread([&] { elsewhere.emplace(trace("a", sql)); }).join();
+  first = {};
+  Traced after = trace("a", sql);
+  EXPECT_EQ(rendered(*elsewhere->root), nodes);
+  elsewhere.reset();
+  EXPECT_EQ(rendered(*after.root), nodes);
+  EXPECT_EQ(rendered(*second.root), nodes);
+  EXPECT_EQ(leaf_names(*small.root), std::vector<std::string>{"t.a:table"});
 }
 
 TEST(LineageLimits, SetOperationBranchesDoNotCountTowardsTheDepthLimit) {

@@ -1,0 +1,98 @@
+"""Number functions whose value differs between dialects at the edges, run on the real engines:
+MySQL's and SQLite's logarithms, square roots and inverse cosines give NULL outside their
+domain, where DuckDB gives NaN or an infinity and PostgreSQL fails; a remainder keeps its
+fraction, which SQLite's % cuts off; SQLite's ROUND reads negative places as 0; T-SQL's POWER
+of an integer is an integer."""
+
+import math
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+# `vals (id, s, n, x)`: n holds 7, -7, NULL, 0 and 3, x 2.5, -2.5, NULL, 0.5 and -1.5. The
+# expected values are the source engine's own to the last digit (its log2(3), SQLite's log10(7)).
+VALUE_TABLE = value_table("fidelity_numbers")
+
+_NONE = (None,) * 6
+
+CASES = [
+    ("mysql", "SELECT SQRT(n), LN(n), LOG(2, n), LOG10(n), ACOS(x), LOG(n, 8) FROM vals ORDER BY id",
+     [(math.sqrt(7), math.log(7), math.log2(7), math.log10(7), None, math.log(8) / math.log(7)), _NONE, _NONE,
+      (0.0, None, None, None, math.acos(0.5), None),
+      (math.sqrt(3), math.log(3), 1.5849625007211563, math.log10(3), None, math.log(8) / math.log(3))]),
+    ("mysql", "SELECT LOG(1, 8), ASIN(-2), SQRT(-1), LOG(x) FROM vals WHERE id = 2", [(None, None, None, None)]),
+    # A remainder keeps its fraction, which SQLite's % cuts off.
+    ("postgres", "SELECT -7.5 % 2, 7 % 2.5, CAST(x AS DECIMAL(6, 2)) % 2 FROM vals ORDER BY id",
+     [(-1.5, 2.0, r) for r in (0.5, -0.5, None, 0.5, -1.5)]),
+    ("mysql", "SELECT 7.5 MOD 2, MOD(-7.5, 2), 7.5 % 0", [(1.5, -1.5, None)]),
+    # SQLite's ROUND reads negative places as 0.
+    ("sqlite", "SELECT ROUND(1234.5, -1), ROUND(x, -1), ROUND(n * 11, -2) FROM vals ORDER BY id",
+     [(1235.0, 3.0, 77.0), (1235.0, -3.0, -77.0), (1235.0, None, None), (1235.0, 1.0, 0.0), (1235.0, -2.0, 33.0)]),
+    # T-SQL's POWER is of its base's type: of an integer an integer cut toward zero.
+    ("tsql", "SELECT POWER(2, -1), POWER(10, 0.5), POWER(-10, 3), POWER(2.0, -1), POWER(3, 2)", [(0, 3, -1000, 0.5, 9)]),
+    ("tsql", "SELECT POWER(CAST(n AS INT), -1), POWER(CAST(x AS FLOAT), 2) FROM vals WHERE id = 1", [(0, 6.25)]),
+    # ClickHouse's roundBankers takes a tie to the even neighbour, as DuckDB's ROUND_EVEN does.
+    ("clickhouse", "SELECT roundBankers(2.5), roundBankers(-3.5), roundBankers(1.25, 1)", [(2.0, -4.0, 1.2)]),
+    # Snowflake's rounding modes, in any case.
+    ("snowflake", "SELECT ROUND(2.25, 1, 'HALF_TO_EVEN'), ROUND(-2.5, 0, 'HALF_AWAY_FROM_ZERO'), "
+     "ROUND(CAST(x AS DECIMAL(6, 2)), 0, 'half_to_even') FROM vals ORDER BY id",
+     [(2.2, -3.0, r) for r in (2.0, -2.0, None, 0.0, -2.0)]),
+    # BigQuery's, Snowflake's and T-SQL's ROUND of a double takes a tie away from zero,
+    # PostgreSQL's and MySQL's to the even neighbour.
+    ("snowflake", "SELECT ROUND(CAST(x AS FLOAT)), ROUND(CAST(2.5 AS FLOAT)) FROM vals ORDER BY id",
+     [(r, 3.0) for r in (3.0, -3.0, None, 1.0, -2.0)]),
+    ("bigquery", "SELECT ROUND(CAST(x AS FLOAT64)) FROM vals ORDER BY id", [3.0, -3.0, None, 1.0, -2.0]),
+    ("tsql", "SELECT ROUND(CAST(x AS FLOAT), 0), ROUND(2.5E0, 0) FROM vals ORDER BY id",
+     [(r, 3.0) for r in (3.0, -3.0, None, 1.0, -2.0)]),
+    # SQLite's LOG of one argument is to base 10.
+    ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
+     [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
+      (math.sqrt(3), math.log10(3), math.log(3))]),
+]
+
+REFUSED = {
+    ("snowflake", "SELECT ROUND(2.25, 1, 'HALF_TO_EVEN'), ROUND(-2.5, 0, 'HALF_AWAY_FROM_ZERO'), "
+     "ROUND(CAST(x AS DECIMAL(6, 2)), 0, 'half_to_even') FROM vals ORDER BY id"):
+        {t: f"Unsupported: ROUND with a rounding mode is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
+    ("clickhouse", "SELECT roundBankers(2.5), roundBankers(-3.5), roundBankers(1.25, 1)"):
+        {t: f"Unsupported: ROUNDBANKERS is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "mysql")},
+}
+
+value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
+    known_values.engine_value_tests(VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE))
+
+
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("mysql", "duckdb", "SELECT LOG(b, x), ASIN(y) FROM t",
+     "SELECT CASE WHEN x > 0 AND b > 0 AND b <> 1 THEN LOG(b, x) END, CASE WHEN y >= -1 AND y <= 1 THEN ASIN(y) END FROM t"),
+    # A literal within the domain needs no test; SQLite and the MySQL family give NULL alike.
+    ("mysql", "postgres", "SELECT SQRT(2), LN(10), LOG(2, 8) FROM t", "SELECT SQRT(2), LN(10), LOG(2, 8) FROM t"),
+    ("mysql", "sqlite", "SELECT SQRT(x) FROM t", "SELECT SQRT(x) FROM t"),
+    ("snowflake", "spark", "SELECT ROUND(x, 1, 'HALF_TO_EVEN') FROM t", "SELECT BROUND(x, 1) FROM t"),
+    ("snowflake", "bigquery", "SELECT ROUND(x, 1, 'half_away_from_zero') FROM t",
+     "SELECT ROUND(x, 1, 'ROUND_HALF_AWAY_FROM_ZERO') FROM t"),
+])
+def test_math_domains_written(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+def test_tsql_power_of_a_base_of_unknown_type_is_noted(m):
+    with pytest.raises(m.TranspileError, match="T-SQL's POWER of a base of unknown type"):
+        m.transpile("SELECT POWER(n, 0.5) FROM t", read="tsql", write="duckdb", unsupported_level="raise")
+    # A whole exponent that is not negative gives the same number for any base.
+    assert m.transpile("SELECT POWER(n, 2) FROM t", read="tsql", write="duckdb", unsupported_level="raise") == [
+        "SELECT POWER(n, 2) FROM t"]
+
+
+def test_sqlite_places_not_known_are_noted(m):
+    with pytest.raises(m.TranspileError, match="SQLite's ROUND to places that are no whole number literal"):
+        m.transpile("SELECT ROUND(x, d) FROM t", read="sqlite", write="duckdb", unsupported_level="raise")
+
+
+def test_a_value_that_is_not_repeatable_is_noted(m):
+    with pytest.raises(m.TranspileError, match="outside its domain, which MySQL and SQLite give as NULL"):
+        m.transpile("SELECT SQRT(RAND() - 0.5)", read="mysql", write="duckdb", unsupported_level="raise")
