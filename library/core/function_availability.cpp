@@ -148,7 +148,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "LEVENSHTEIN", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     // BigQuery's EDIT_DISTANCE, which SQLite's writer leaves by this name.
     {Kind::Levenshtein, "LEVENSHTEIN", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
-    {Kind::Soundex, "SOUNDEX", {D::PostgreSQL}},
+    {Kind::Soundex, "SOUNDEX", {D::PostgreSQL, D::DuckDB}},
     {Kind::Function, "DIFFERENCE", {D::PostgreSQL}},
     // SQLite's writer gives LEVENSHTEIN this name, a function of an extension only, which
     // weighs a substitution apart.

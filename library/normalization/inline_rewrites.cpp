@@ -22,6 +22,7 @@
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/collections/projection_unnests.h"
+#include "normalization/format_placeholders.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
@@ -1612,6 +1613,11 @@ constexpr InlineRule kSourceRules[] = {
      substring_zero_start_empty},
     {Kind::Substring, [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source); },
      substring_zero_start_noted},
+    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_start_as_source},
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
+    {Kind::Concat, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
+    {Kind::DPipe, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::SimilarTo, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      similar_to_regexp_as_regexp_test},
     {Kind::SimilarTo,

@@ -748,6 +748,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
     // Array calls of one family that the others write their own way.
     "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION",
+    // MySQL's SOUNDEX, whose code is not the others'.
+    "SOUNDEX",
 };
 
 // One name's rules, a stage each; null where the name has none.
