@@ -71,5 +71,16 @@ inline constexpr DialectSet kMySqlFamily{DialectType::MySQL, DialectType::Single
 // The dialects whose unquoted DUAL is a built-in table of one row.
 inline constexpr DialectSet kDualTableDialects{DialectType::Oracle,      DialectType::MySQL, DialectType::SingleStore,
                                                DialectType::TiDB,        DialectType::Doris, DialectType::StarRocks};
+// The dialects whose GREATEST and LEAST skip NULL arguments (NULL when all are); the others
+// that have them give NULL for any NULL argument.
+inline constexpr DialectSet kNullSkippingGreatest{
+    DialectType::PostgreSQL, DialectType::DuckDB, DialectType::ClickHouse, DialectType::Spark,
+    DialectType::Databricks, DialectType::TSQL,   DialectType::Fabric,     DialectType::Redshift};
+// The dialects whose window frames are ROWS and RANGE only, and those with no EXCLUDE in a frame.
+inline constexpr DialectSet kWithoutGroupsFrames{
+    DialectType::MySQL, DialectType::TSQL, DialectType::Fabric,   DialectType::BigQuery,   DialectType::Snowflake,
+    DialectType::Spark, DialectType::Databricks, DialectType::Hive, DialectType::Redshift, DialectType::ClickHouse};
+inline constexpr DialectSet kWithoutFrameExclusion =
+    kWithoutGroupsFrames | DialectSet{DialectType::Trino, DialectType::Presto, DialectType::Athena};
 
 }  // namespace trelvane

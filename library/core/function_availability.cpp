@@ -61,6 +61,8 @@ bool of_arguments(const ast::Expression& node) {
 }
 
 constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
+// The engines the tests start that hold no arrays.
+constexpr DialectSet kNoArrays{D::SQLite, D::MySQL};
 // Integer functions outside the SQL standard that these targets have no call for.
 constexpr DialectSet kNoIntegerFunctions{D::SQLite, D::MySQL, D::TSQL,  D::Fabric,
                                          D::Oracle, D::BigQuery, D::Trino, D::Athena};
@@ -146,7 +148,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "LEVENSHTEIN", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     // BigQuery's EDIT_DISTANCE, which SQLite's writer leaves by this name.
     {Kind::Levenshtein, "LEVENSHTEIN", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
-    {Kind::Soundex, "SOUNDEX", {D::PostgreSQL}},
+    {Kind::Soundex, "SOUNDEX", {D::PostgreSQL, D::DuckDB}},
     {Kind::Function, "DIFFERENCE", {D::PostgreSQL}},
     // SQLite's writer gives LEVENSHTEIN this name, a function of an extension only, which
     // weighs a substitution apart.
@@ -644,6 +646,31 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "RSHIFT", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "METAPHONE", {D::SQLite, D::MySQL}},
     {Kind::Function, "FLATTEN", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    // No arrays there, so none of the calls over them; PostgreSQL and DuckDB lack some.
+    {Kind::ArrayContains, "ARRAY_CONTAINS", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::ArrayPosition, "ARRAY_POSITION", kNoArrays},
+    {Kind::ArrayLength, "ARRAY_LENGTH", kNoArrays},
+    {Kind::ArraySize, "ARRAY_SIZE", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
+    {Kind::Cardinality, "CARDINALITY", kNoArrays},
+    {Kind::ArrayDistinct, "ARRAY_DISTINCT", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::ArrayExcept, "ARRAY_EXCEPT", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::ArrayIntersect, "ARRAY_INTERSECT", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::ArrayUnion, "ARRAY_UNION", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
+    {Kind::ArrayRemove, "ARRAY_REMOVE", kNoArrays},
+    {Kind::ArrayAppend, "ARRAY_APPEND", kNoArrays},
+    {Kind::ArrayPrepend, "ARRAY_PREPEND", kNoArrays},
+    {Kind::ArraySort, "ARRAY_SORT", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::SortArray, "SORT_ARRAY", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::ArrayJoin, "ARRAY_JOIN", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
+    {Kind::ArrayToString, "ARRAY_TO_STRING", kNoArrays},
+    {Kind::ArrayCompact, "ARRAY_COMPACT", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::ElementAt, "ELEMENT_AT", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::Explode, "EXPLODE", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
+    {Kind::Function, "SLICE", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
+    {Kind::Function, "ARRAYS_OVERLAP", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
+    {Kind::Function, "ARRAY_MAX", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::Function, "ARRAY_MIN", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::Function, "ARRAY_JOIN", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
     {Kind::Function, "SHA", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "UNIX_TIMESTAMP", {D::SQLite}},
     // DataFusion's own types, tests and estimates.

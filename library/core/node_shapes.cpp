@@ -1,5 +1,7 @@
 #include "core/node_shapes.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
@@ -182,6 +184,37 @@ std::optional<bool> match_flags_ignore_case(const Expression* flags) noexcept {
   const auto text = plain_string_literal_text(*flags);
   if (!text || text->find_first_not_of("ic") != std::string_view::npos) return std::nullopt;
   return !text->empty() && text->back() == 'i';
+}
+
+std::optional<bool>* window_null_treatment(ast::Expression* call) noexcept {
+  if (!call) return nullptr;
+  switch (call->kind()) {
+    case ast::Kind::Lag:
+    case ast::Kind::Lead: return &call->as<ast::LeadLagFunc>().ignore_nulls;
+    case ast::Kind::FirstValue:
+    case ast::Kind::LastValue: return &call->as<ast::ValueFunc>().ignore_nulls;
+    case ast::Kind::NthValue: return &call->as<ast::NthValueFunc>().ignore_nulls;
+    default: return nullptr;
+  }
+}
+
+const std::optional<bool>* window_null_treatment(const ast::Expression* call) noexcept {
+  return window_null_treatment(const_cast<ast::Expression*>(call));
+}
+
+std::optional<NationalTextLength> national_text_length(const ast::DataType& type) noexcept {
+  const auto* custom = std::get_if<ast::DataType::Custom>(&type.v);
+  if (!custom) return std::nullopt;
+  const std::string_view name = custom->name;
+  const std::size_t open = name.find('(');
+  if (open == std::string_view::npos || name.back() != ')') return std::nullopt;
+  const std::string_view base = name.substr(0, open);
+  if (!name_in(base, {"NCHAR", "NVARCHAR"})) return std::nullopt;
+  std::uint32_t length = 0;
+  const std::string_view digits = name.substr(open + 1, name.size() - open - 2);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+  if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+  return NationalTextLength{length, base.size() == 5};
 }
 
 }  // namespace trelvane

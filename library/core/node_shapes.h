@@ -3,6 +3,7 @@
 // compare by folding ASCII letters only, and must have the same length.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -34,6 +35,17 @@ bool has_outer_modifiers(const ast::Subquery& s) noexcept;
 bool is_function_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;
 // PERCENTILE_CONT or PERCENTILE_DISC, typed or as a call.
 bool is_percentile_cont_or_disc(const ast::Expression& node) noexcept;
+// The IGNORE NULLS (true) or RESPECT NULLS (false) of a LAG, LEAD, FIRST_VALUE, LAST_VALUE or
+// NTH_VALUE call; null for any other node.
+std::optional<bool>* window_null_treatment(ast::Expression* call) noexcept;
+const std::optional<bool>* window_null_treatment(const ast::Expression* call) noexcept;
+// The length of a national text type kept by its name, NCHAR(n) or NVARCHAR(n), with whether
+// it is NCHAR's fixed length; none for any other type.
+struct NationalTextLength {
+  std::uint32_t length;
+  bool fixed;
+};
+std::optional<NationalTextLength> national_text_length(const ast::DataType& type) noexcept;
 // Whether `name` is one of `names` (ASCII case folded).
 bool name_in(std::string_view name, std::initializer_list<std::string_view> names) noexcept;
 

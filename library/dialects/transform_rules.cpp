@@ -230,6 +230,31 @@ ExprPtr explode_to_unnest(ExprPtr node) {
   return make_node(Kind::Unnest, std::move(unnest));
 }
 
+ExprPtr explode_outer_to_unnest(ExprPtr node, DialectType target) {
+  ExprPtr array = std::move(node->as<ast::UnaryFunc>().this_);
+  const bool postgres = target == DialectType::PostgreSQL;
+  ExprPtr size = make_function_expr(postgres ? "CARDINALITY" : "LENGTH", {});
+  size->as<ast::Function>().args.push_back(copy_node(*array));
+  ExprPtr one_null;
+  if (postgres) {
+    ast::ArraySlice none;
+    none.this_ = copy_node(*array);
+    none.start = make_number_literal(1);
+    none.end = make_number_literal(0);
+    one_null = call_of_two("ARRAY_APPEND", make_node(Kind::ArraySlice, std::move(none)), make_null());
+  } else {
+    ast::ArrayConstructor list;
+    list.expressions.push_back(make_null());
+    list.bracket_notation = true;
+    one_null = make_node(Kind::ArrayFunc, std::move(list));
+  }
+  CaseBranches has_elements;
+  has_elements.emplace_back(make_binary(Kind::Gt, std::move(size), make_number_literal(0)), std::move(array));
+  ast::UnnestFunc unnest;
+  unnest.this_ = make_case(std::move(has_elements), std::move(one_null));
+  return make_node(Kind::Unnest, std::move(unnest));
+}
+
 ExprPtr trim_in_standard_form(ExprPtr node) {
   auto& trim = node->as<ast::TrimFunc>();
   if (trim.characters) trim.sql_standard_syntax = true;

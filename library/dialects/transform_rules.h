@@ -133,6 +133,10 @@ ExprPtr safe_cast_to_try_cast(ExprPtr node);
 // value it cannot convert where TRY_CAST gives NULL.
 ExprPtr try_cast_as_cast(ExprPtr node);
 ExprPtr explode_to_unnest(ExprPtr node);
+// EXPLODE_OUTER(a) in a select list as UNNEST of a, or of one NULL where a is empty or NULL
+// (UNNEST gives no row there): PostgreSQL's NULL of a's type, ARRAY_APPEND(a[1:0], NULL),
+// or DuckDB's [NULL].
+ExprPtr explode_outer_to_unnest(ExprPtr node, DialectType target);
 // A trim of given characters in the TRIM(chars FROM s) form.
 ExprPtr trim_in_standard_form(ExprPtr node);
 // a ILIKE b as LOWER(a) LIKE LOWER(b), for dialects without ILIKE.

@@ -71,6 +71,11 @@ LineageNode& NodeArena::emplace_back() {
   return *node;
 }
 
+LineageContext::Occasional& LineageContext::occasional() {
+  if (!occasional_) occasional_ = std::make_unique<Occasional>(nodes.memory());
+  return *occasional_;
+}
+
 LineageNode& LineageContext::new_node() {
   take_step();
   return nodes.emplace_back();
@@ -364,11 +369,11 @@ Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeInd
 
 std::optional<ScopeIndex> find_scope_index(LineageContext& context, const semantic::Scope& scope) {
   // Each scope of a long set operation asks: a scan per call would make them quadratic.
-  if (context.scopes_by_node.empty())
-    for (ScopeIndex i = 0; i < context.scopes.size(); ++i)
-      context.scopes_by_node[context.scopes[i].scope.expression].push_back(i);
-  auto found = context.scopes_by_node.find(scope.expression);
-  if (found == context.scopes_by_node.end()) return std::nullopt;
+  auto& by_node = context.occasional().scopes_by_node;
+  if (by_node.empty())
+    for (ScopeIndex i = 0; i < context.scopes.size(); ++i) by_node[context.scopes[i].scope.expression].push_back(i);
+  auto found = by_node.find(scope.expression);
+  if (found == by_node.end()) return std::nullopt;
   for (ScopeIndex i : found->second)
     if (context.scopes[i].scope.scope_type == scope.scope_type) return i;
   return std::nullopt;

@@ -174,12 +174,18 @@ struct LineageContext {
       built{nodes.memory()};
   std::string key_buffer;  // the key of the step last looked up in `built`
   std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
-  ArenaMap<const ast::Select*, LateralAliases> lateral_aliases{nodes.memory()};
   ArenaMap<const ast::Select*, SelectOutputs> select_outputs{nodes.memory()};
   // Per scope, the names of its FROM items, once asked for (scope_source_names).
   std::vector<std::optional<std::vector<std::string>>> source_names;
-  // The scopes by node, in arena order, for find_scope_index; made at its first call.
-  ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node{nodes.memory()};
+  // What few traces ask for, made at the first ask: a context smaller than a kilobyte is one the
+  // heap hands out and takes back from its per-thread lists, where a larger one costs a search.
+  struct Occasional {
+    explicit Occasional(std::pmr::memory_resource* memory) : lateral_aliases(memory), scopes_by_node(memory) {}
+    ArenaMap<const ast::Select*, LateralAliases> lateral_aliases;
+    // The scopes by node, in arena order, for find_scope_index; made at its first call.
+    ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
+  };
+  Occasional& occasional();
 
   LineageNode& new_node();
   // Counts one step; false once the budget is spent.
@@ -244,6 +250,7 @@ struct LineageContext {
   // The frame traces run in; a context never entered is entered at its root, seeing no CTE first.
   Frame& current();
 
+  std::unique_ptr<Occasional> occasional_;  // freed before the arena it allocates from
   std::optional<Frame> frame_;
   std::optional<std::pair<ScopeIndex, StartCtes>> first_;
   ArenaMap<ScopeIndex, ListNames> owned_names_{nodes.memory()};

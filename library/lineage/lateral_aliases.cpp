@@ -23,7 +23,7 @@ const ast::Expression& read_expression(const ast::Expression& projection) {
 }
 
 LateralAliases& aliases_of(LineageContext& context, const ast::Select& select) {
-  auto [it, made] = context.lateral_aliases.try_emplace(&select);
+  auto [it, made] = context.occasional().lateral_aliases.try_emplace(&select);
   LateralAliases& aliases = it->second;
   if (!made) return aliases;
   aliases.reads.resize(select.expressions.size());

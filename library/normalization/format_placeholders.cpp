@@ -7,6 +7,8 @@
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_classification.h"
+#include "core/dialect_families.h"
+#include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 
 namespace trelvane::normalization {
@@ -68,6 +70,95 @@ ExprPtr truth_value_as_format_text(ExprPtr value) {
   branches.emplace_back(std::move(value), make_string_literal("t"));
   branches.emplace_back(std::move(negated), make_string_literal("f"));
   return make_case(std::move(branches), make_string_literal(""));
+}
+
+namespace {
+
+using D = DialectType;
+
+// How a dialect writes a truth value as text: true and false, t and f (PostgreSQL's CONCAT),
+// or 1 and 0 where truth values are numbers.
+enum class TruthText : std::uint8_t { Words, Letters, Digits, Unknown };
+
+TruthText truth_text(D dialect, bool in_concat_call) {
+  if (dialect == D::PostgreSQL) return in_concat_call ? TruthText::Letters : TruthText::Words;
+  if (DialectSet{D::DuckDB, D::Spark, D::Databricks, D::Hive, D::Trino, D::Presto, D::Athena, D::BigQuery, D::Snowflake}
+          .contains(dialect))
+    return TruthText::Words;
+  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::TSQL, D::Fabric}.contains(dialect))
+    return TruthText::Digits;
+  return TruthText::Unknown;
+}
+
+bool names_truth_value(const ExprPtr& value) {
+  if (!value) return false;
+  const Expression* inner = value.get();
+  while (inner->kind() == Kind::Paren && inner->as<Paren>().this_) inner = inner->as<Paren>().this_.get();
+  if (is_truth_valued(*inner)) return true;
+  const DataType* type = inferred_type_of(*inner);
+  return type && std::holds_alternative<DataType::Boolean>(type->v);
+}
+
+bool is_text_type(const DataType& type) {
+  return std::holds_alternative<DataType::Char>(type.v) || std::holds_alternative<DataType::VarChar>(type.v) ||
+         std::holds_alternative<DataType::String>(type.v) || std::holds_alternative<DataType::Text>(type.v) ||
+         std::holds_alternative<DataType::TextWithLength>(type.v);
+}
+
+// The truth value as the source's text of it; NULL stays NULL.
+void as_source_text(ExprPtr& value, TruthText text) {
+  const bool digits = text == TruthText::Digits, letters = text == TruthText::Letters;
+  if (value->kind() == Kind::Boolean) {
+    const bool truth = value->as<BooleanLiteral>().value_;
+    value = make_string_literal(digits    ? (truth ? "1" : "0")
+                                : letters ? (truth ? "t" : "f")
+                                          : (truth ? "true" : "false"));
+    return;
+  }
+  CaseBranches branches;
+  ExprPtr negated = copy_node(*value);
+  if (negated->kind() == Kind::And || negated->kind() == Kind::Or) negated = make_paren(std::move(negated));
+  negated = make_not(std::move(negated));
+  branches.emplace_back(std::move(value), make_string_literal(digits ? "1" : letters ? "t" : "true"));
+  branches.emplace_back(std::move(negated), make_string_literal(digits ? "0" : letters ? "f" : "false"));
+  value = make_case(std::move(branches), make_null());
+}
+
+}  // namespace
+
+bool truth_values_as_source_text(ExprPtr& node, const NormalizationContext& context) {
+  const bool concat_call = node->kind() == Kind::Function && is_function_named_any(*node, {"CONCAT", "CONCAT_WS"});
+  const TruthText source = truth_text(context.source, concat_call);
+  if (source == TruthText::Unknown || source == truth_text(context.target, concat_call)) return false;
+  auto rewrite = [&](ExprPtr& value) {
+    if (names_truth_value(value)) as_source_text(value, source);
+  };
+  switch (node->kind()) {
+    case Kind::Cast: {
+      auto& cast = node->as<Cast>();
+      if (!is_text_type(cast.to) || !names_truth_value(cast.this_)) break;
+      rewrite(cast.this_);
+      // A text of no length is the text itself.
+      if (std::holds_alternative<DataType::Text>(cast.to.v) || std::holds_alternative<DataType::String>(cast.to.v))
+        node = std::move(cast.this_);
+      break;
+    }
+    case Kind::Concat:
+      rewrite(node->as<BinaryOp>().left);
+      rewrite(node->as<BinaryOp>().right);
+      break;
+    case Kind::DPipe:
+      rewrite(node->as<DPipe>().this_);
+      rewrite(node->as<DPipe>().expression);
+      break;
+    case Kind::Function:
+      if (concat_call)
+        for (ExprPtr& arg : node->as<Function>().args) rewrite(arg);
+      break;
+    default: break;
+  }
+  // The node is still the source's cast or concatenation, for the rules after this one.
+  return false;
 }
 
 void note_format_value_of_unknown_type(const Expression& value) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "normalization/context.h"
 
 namespace trelvane::normalization {
 
@@ -34,6 +35,9 @@ bool is_truth_valued(const ast::Expression& value);
 // A truth value as PostgreSQL's FORMAT writes it, t or f (its text cast writes true and false);
 // any other value is returned as it is. NULL is ''.
 ast::ExprPtr truth_value_as_format_text(ast::ExprPtr value);
+// A truth value cast to text or concatenated, between dialects that write it otherwise (true,
+// t or 1): the source's text of it. Gives false: the node keeps its kind for the rules after.
+bool truth_values_as_source_text(ast::ExprPtr& node, const NormalizationContext& context);
 // Notes a value whose type only a schema tells (a column, a parameter, a call or a query of no
 // known type): were it a truth value, FORMAT would write t or f where the target's text of it
 // is true, 1 or the like.

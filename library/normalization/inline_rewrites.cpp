@@ -22,6 +22,7 @@
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/collections/projection_unnests.h"
+#include "normalization/format_placeholders.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
@@ -32,6 +33,7 @@
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "normalization/temporal/classification.h"
 #include "traversal/uncommented.h"
 
@@ -1184,11 +1186,12 @@ bool hive_text_arithmetic_leaves_the_family(const NormalizationContext& c) {
 
 // Sources whose truth values are numbers, MySQL's texts numbers or dates where an operator
 // asks; targets that take neither.
-constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite};
+// DuckDB sums and compares a truth value as 1 or 0 too, though it adds none.
+constexpr DialectSet kNumericTruthSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite, D::DuckDB};
 constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks};
 constexpr DialectSet kStrictOperandTargets{D::PostgreSQL, D::Redshift, D::DuckDB, D::Trino, D::Presto, D::Athena, D::BigQuery};
 bool truth_values_leave_numbers(const NormalizationContext& c) {
-  return kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
+  return c.source != c.target && kNumericTruthSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
 }
 bool mysql_operands_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
@@ -1417,6 +1420,30 @@ bool shift_count_for_target(ExprPtr& node, const NormalizationContext& c) {
   return node->kind() != kind && apply_source_specific_rewrite(node, c);
 }
 bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+// The sources whose step of a DATE by days or more gives a DATE, written bare where PostgreSQL's
+// and DuckDB's sum of a date and an interval is a timestamp; a step of a known DATE is cast back
+// by its own rule.
+constexpr DialectSet kDateStepsKeepDates{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks, D::TSQL,
+                                         D::Fabric, D::Snowflake,  D::Trino,  D::Presto, D::Athena};
+bool date_steps_reach_timestamp_sums(const NormalizationContext& c) {
+  return kDateStepsKeepDates.contains(c.source) && (kPostgresDescendants.contains(c.target) || c.target == D::DuckDB);
+}
+bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
+  constexpr std::uint8_t kDayUnit = 7;
+  const auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  const Expression* value = op.left.get();
+  const Expression* amount = op.right.get();
+  if (node->kind() == Kind::Add && amount->kind() != Kind::Interval) std::swap(value, amount);
+  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return false;
+  const auto step = single_unit_interval(*amount);
+  if (!step || step->unit > kDayUnit || temporal_class_of(*value) != TemporalClass::Unknown ||
+      plain_string_literal_text(*value))
+    return false;
+  dialects::note_unsupported("a step by days or more of a value of unknown type, which the target's sum makes a timestamp "
+                             "where it is a DATE,");
+  return false;
+}
 bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   node = operators::duckdb_truncated_division(std::move(node));
   return node->kind() != Kind::IntDiv;
@@ -1435,6 +1462,26 @@ bool bits_as_signed(ExprPtr& node, const NormalizationContext&) { return operato
 bool truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) { return operators::truth_values_as_numbers(node); }
 bool texts_as_numbers_or_dates(ExprPtr& node, const NormalizationContext&) {
   return operators::texts_as_numbers_or_dates(node);
+}
+bool conditions_as_truth_values(ExprPtr& node, const NormalizationContext&) {
+  return operators::conditions_as_truth_values(node);
+}
+bool compared_truth_values_as_numbers(ExprPtr& node, const NormalizationContext&) {
+  return operators::compared_truth_values_as_numbers(node);
+}
+// MySQL's comparisons of texts and numbers leave for the strict targets and SQLite, every
+// other dialect's for SQLite, where a text is no number. SQLite's cast of a text to REAL reads
+// its leading number, 0 where there is none, as MySQL does.
+bool text_comparisons_leave(const NormalizationContext& c) {
+  if (kMysqlSources.contains(c.source)) return kStrictOperandTargets.contains(c.target) || c.target == D::SQLite;
+  return c.source != D::SQLite && c.target == D::SQLite;
+}
+bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
+  using operators::TextComparison;
+  const TextComparison reading = !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
+                                 : c.target == D::SQLite          ? TextComparison::MysqlLeadingNumber
+                                                                  : TextComparison::MysqlFailingCasts;
+  return operators::compared_texts_as_numbers(node, reading);
 }
 
 constexpr InlineRule kSourceRules[] = {
@@ -1490,10 +1537,35 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseXorAgg, unsigned_bits_leave_mysql, unsigned_bit_aggregate_for_signed_target},
     {Kind::WindowFunction, unsigned_bits_leave_mysql, window_inside_unsigned_bit_aggregate},
     {Kind::AnyValue, any_value_lacked, any_value_as_min},
+    {Kind::Add, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
+    {Kind::Sub, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mod, mysql_operands_leave, texts_as_numbers_or_dates},
+    {Kind::Eq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Neq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Lt, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Lte, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Gt, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Gte, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::NullSafeEq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Eq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Neq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lt, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Lte, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gt, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Gte, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::NullSafeEq, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::In, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Between, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::And, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Or, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Not, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::IfFunc, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Case, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Join, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Select, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Xor, mysql_operands_leave,
      [](ExprPtr& node, const NormalizationContext&) { return operators::xor_operands_as_truth_values(node); }},
     {Kind::TimeToStr, [](const NormalizationContext& c) { return generic_to(c, D::BigQuery); }, bigquery_short_time_formats},
@@ -1560,6 +1632,11 @@ constexpr InlineRule kSourceRules[] = {
      substring_zero_start_empty},
     {Kind::Substring, [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source); },
      substring_zero_start_noted},
+    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_start_as_source},
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
+    {Kind::Concat, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
+    {Kind::DPipe, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::SimilarTo, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      similar_to_regexp_as_regexp_test},
     {Kind::SimilarTo,
@@ -1748,7 +1825,8 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
         node = make_function_expr("TIMESTAMP", std::move(args));
         return true;
       }
-      return cast_to(custom_type("DATETIME"));
+      // DATETIME alone keeps no fraction of the second.
+      return cast_to(custom_type(text_fraction_places(text) == 0 ? "DATETIME" : "DATETIME(6)"));
     case D::BigQuery:
     case D::StarRocks: return cast_to(custom_type("DATETIME"));
     case D::Snowflake:

@@ -11,6 +11,7 @@
 #include "normalization/actions.h"
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
+#include "normalization/pending_refusals.h"
 #include "normalization/rules.h"
 #include "normalization/statements/statement_normalization.h"
 #include "normalization/types/type_actions.h"
@@ -116,7 +117,14 @@ Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context
   }
   if (apply_source_specific_rewrite(node, context)) return node;
   if (apply_cross_dialect_rewrite(node, context)) return node;
-  if (auto action = plan_action(*node, context)) return run_planned_action(*action, std::move(node), context);
+  if (auto action = plan_action(*node, context)) {
+    // A planned rewrite may keep a construct the target lacks (a window's NULL placement
+    // leaves its call as it is).
+    auto done = run_planned_action(*action, std::move(node), context);
+    if (!done || !*done) return done;
+    if (auto refused = refuse_pending_construct(**done, context); !refused) return std::unexpected(std::move(refused.error()));
+    return done;
+  }
   return rewrite_postgres_interval_arithmetic(std::move(node), context);
 }
 

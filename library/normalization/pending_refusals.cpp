@@ -162,6 +162,30 @@ bool distinct_count_of_several(const Expression& node) {
   return counted && counted->kind() == Kind::Tuple;
 }
 
+// IGNORE NULLS of LAG, LEAD, FIRST_VALUE, LAST_VALUE or NTH_VALUE in a window.
+bool window_value_ignoring_nulls(const Expression& node) {
+  if (node.kind() != Kind::WindowFunction) return false;
+  const std::optional<bool>* treatment = window_null_treatment(node.as<WindowFunction>().this_.get());
+  return treatment && *treatment == true;
+}
+
+const WindowFrame* window_frame(const Expression& node) {
+  if (node.kind() != Kind::WindowFunction) return nullptr;
+  const auto& frame = node.as<WindowFunction>().over.frame;
+  return frame ? &*frame : nullptr;
+}
+
+bool groups_frame(const Expression& node) {
+  const WindowFrame* frame = window_frame(node);
+  return frame && frame->kind == WindowFrameKind::Groups;
+}
+
+// EXCLUDE NO OTHERS is the frame's default, which every target reads without the clause.
+bool frame_exclusion(const Expression& node) {
+  const WindowFrame* frame = window_frame(node);
+  return frame && frame->exclude && *frame->exclude != WindowFrameExclude::NoOthers;
+}
+
 // Each row names the kinds of node its test can hold for: the rest of a tree's nodes pass by one
 // set lookup instead of every row's test.
 struct PendingRefusal {
@@ -207,6 +231,10 @@ constexpr MissingFunction kMissingFunctions[] = {
     {{D::SQLite, D::TSQL, D::Fabric}, {Kind::Count}, distinct_count_of_several, "COUNT(DISTINCT ...) of several values"},
     {{D::SQLite, D::MySQL}, {Kind::PercentileCont, Kind::PercentileDisc, Kind::Function, Kind::AggregateFunction},
      is_percentile_cont_or_disc, "PERCENTILE_CONT and PERCENTILE_DISC"},
+    {{D::PostgreSQL, D::MySQL, D::SQLite}, {Kind::WindowFunction}, window_value_ignoring_nulls,
+     "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE"},
+    {kWithoutGroupsFrames, {Kind::WindowFunction}, groups_frame, "a GROUPS window frame"},
+    {kWithoutFrameExclusion, {Kind::WindowFunction}, frame_exclusion, "EXCLUDE in a window frame"},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_beyond_emulation,
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };

@@ -274,14 +274,19 @@ bool duckdb_one_argument_to_trino(const Function& f, const Pair& p) {
 }
 // LEAST and GREATEST give NULL for any NULL argument in some dialects and skip NULLs in
 // others: a call crossing between the two is spelled out.
+constexpr DialectSet kLeastGreatestGiveNull{D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino, D::Hive};
+constexpr DialectSet kGivingNullTargets{D::MySQL, D::SQLite, D::Oracle, D::BigQuery, D::Snowflake, D::Presto, D::Trino};
+
 Plan least_or_greatest(const Function& f, const Pair& p) {
   if (f.args.size() < 2) return std::nullopt;
-  if (p.source({D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino, D::Hive}) &&
-      p.target({D::PostgreSQL, D::DuckDB, D::ClickHouse}))
-    return scalar(0);
-  if (p.source({D::PostgreSQL, D::DuckDB, D::ClickHouse, D::Spark, D::Databricks}))
-    if (p.target({D::MySQL, D::SQLite, D::Oracle, D::BigQuery, D::Snowflake, D::Presto, D::Trino})) return scalar(25);
+  if (kLeastGreatestGiveNull.contains(p.s) && kNullSkippingGreatest.contains(p.t)) return scalar(0);
+  if (kNullSkippingGreatest.contains(p.s) && kGivingNullTargets.contains(p.t)) return scalar(25);
   return std::nullopt;
+}
+
+// Snowflake's NULL-skipping forms, by name where the target's GREATEST skips NULLs too.
+Plan ignoring_nulls(const Function& f, const Pair& p) {
+  return p.s == D::Snowflake && p.t != D::Snowflake && p.t != D::DuckDB && !f.args.empty() ? scalar(25) : std::nullopt;
 }
 
 // DATE_TRUNC(unit, CAST(x AS type)) from Snowflake to DuckDB: the casts whose truncation
@@ -379,6 +384,8 @@ constexpr NameRule kFirstStageRules[] = {
     {"JSON_VALID", [](const Function& f, const Pair& p) { return duckdb_one_argument_to_trino(f, p) ? json(10) : std::nullopt; }},
     {"LEAST", least_or_greatest},
     {"GREATEST", least_or_greatest},
+    {"LEAST_IGNORE_NULLS", ignoring_nulls},
+    {"GREATEST_IGNORE_NULLS", ignoring_nulls},
     {"ROUND",
      [](const Function& f, const Pair& p) {
        if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && f.args.size() == 3) return scalar(26);
@@ -424,7 +431,8 @@ constexpr std::string_view kBigQueryFrameToOtherTargets[] = {
     "PARSE_DATE", "JSON_QUERY", "TO_HEX_MD5", "SAFE_DIVIDE", "UNIX_MILLIS", "UNIX_MICROS", "FORMAT_DATE",
     "DATETIME_ADD", "DATETIME_SUB", "UNIX_SECONDS", "ARRAY_CONCAT", "TIMESTAMP_ADD", "TIMESTAMP_SUB", "GENERATE_UUID",
     "EDIT_DISTANCE", "SAFE_SUBTRACT", "SAFE_MULTIPLY", "DATETIME_TRUNC", "TO_JSON_STRING", "GENERATE_ARRAY",
-    "PARSE_DATETIME", "REGEXP_EXTRACT", "TIMESTAMP_TRUNC", "REGEXP_CONTAINS", "CONTAINS_SUBSTR", "PARSE_TIMESTAMP",
+    "PARSE_TIME", "PARSE_DATETIME", "REGEXP_EXTRACT", "TIMESTAMP_TRUNC", "REGEXP_CONTAINS", "CONTAINS_SUBSTR",
+    "PARSE_TIMESTAMP",
     "ARRAY_TO_STRING", "PERCENTILE_CONT", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS", "FORMAT_TIMESTAMP",
     "JSON_VALUE_ARRAY", "ARRAY_CONCAT_AGG", "TIMESTAMP_SECONDS", "REGEXP_EXTRACT_ALL", "GENERATE_TIMESTAMP_ARRAY"};
 
@@ -545,7 +553,7 @@ constexpr NameRule kOwnRules[] = {
     {"SEQUENCE",
      [](const Function&, const Pair& p) {
        constexpr DialectSet kArraySeriesSources{D::Spark, D::Databricks, D::Hive, D::Trino, D::Presto, D::Athena};
-       return kArraySeriesSources.contains(p.s) && p.t == D::PostgreSQL ? collection(11) : std::nullopt;
+       return kArraySeriesSources.contains(p.s) && p.target({D::PostgreSQL, D::DuckDB}) ? collection(11) : std::nullopt;
      }},
     {"DIV",
      [](const Function& f, const Pair& p) {
@@ -737,7 +745,11 @@ constexpr std::string_view kTranslatedNames[] = {
     "MINUTES_ADD", "MINUTES_SUB", "SECONDS_ADD", "SECONDS_SUB", "REGEXP_SIMILAR", "REGEXP_ILIKE",
     // Higher-order array calls, whose lambdas and argument orders differ.
     "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
-    "ARRAYEXISTS", "ARRAYALL",
+    "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
+    // Array calls of one family that the others write their own way.
+    "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION",
+    // MySQL's SOUNDEX, whose code is not the others'.
+    "SOUNDEX",
 };
 
 // One name's rules, a stage each; null where the name has none.
@@ -897,6 +909,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
+  if (kTsqlTargets.contains(p.t) && types::kSignedCastSources.contains(p.s) && types::whole_second_time_type(type, p.s))
+    return type_action(5);
   if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&
       types::is_postgres_short_type_name(type))
     return type_action(5);
@@ -1027,8 +1041,8 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
     if (whole && p.t == D::Snowflake) return op(30);
     if (!frame && p.t != D::Snowflake) return op(31);
   }
-  if (first_or_last && call->as<ValueFunc>().ignore_nulls == false &&
-      (p.s == D::Snowflake ? p.t == D::SQLite : p.target({D::PostgreSQL, D::SQLite})))
+  const std::optional<bool>* treatment = window_null_treatment(call);
+  if (treatment && *treatment == false && (p.s == D::Snowflake ? p.t == D::SQLite : p.target({D::PostgreSQL, D::SQLite})))
     return op(14);
   return std::nullopt;
 }
@@ -1411,13 +1425,18 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Cardinality: return p.s == D::DuckDB && p.t == D::DuckDB ? std::nullopt : collection(1);
     case Kind::ArrayContains:
       if (p.target({D::Trino, D::Presto, D::Snowflake}) && !(p.s == D::Snowflake && p.t == D::Snowflake)) return collection(9);
+      if (p.source({D::Spark, D::Databricks}) && p.target({D::DuckDB, D::PostgreSQL})) return collection(24);
+      if (p.s == D::DuckDB && p.t == D::PostgreSQL) return collection(24);
       return p.s == D::Snowflake && p.t == D::DuckDB ? collection(22) : std::nullopt;
     case Kind::ArrayPosition:
       if (p.t == D::Snowflake && p.s != D::Snowflake) return collection(19);
+      if ((p.source({D::Spark, D::Databricks}) || kTrinoFamily.contains(p.s)) && p.target({D::DuckDB, D::PostgreSQL}))
+        return collection(25);
       return p.s == D::Snowflake && p.t == D::DuckDB ? collection(23) : std::nullopt;
     case Kind::ArrayReverse: return p.t == D::ClickHouse ? collection(16) : std::nullopt;
     case Kind::ArrayDistinct:
       if (p.s == D::Snowflake && p.t == D::DuckDB) return collection(20);
+      if ((p.source({D::Spark, D::Databricks}) || kTrinoFamily.contains(p.s)) && p.t == D::DuckDB) return collection(26);
       return p.t == D::ClickHouse ? collection(21) : std::nullopt;
     case Kind::ArrayExcept:
       return p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena}) ? collection(18) : std::nullopt;

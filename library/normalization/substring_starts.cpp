@@ -12,7 +12,9 @@
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
+#include "normalization/actions.h"
 #include "normalization/functions/builders.h"
+#include "normalization/rules.h"
 #include "normalization/text_patterns.h"
 
 namespace trelvane::normalization {
@@ -108,7 +110,8 @@ std::optional<std::int64_t> least_start(const Expression& start) {
       case Kind::Position:
       case Kind::StrPosition: break;
       case Kind::Function:
-        if (is_function_named_any(*e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "INSTR", "LOCATE", "CHARINDEX"}))
+        if (is_function_named_any(*e, {"LENGTH", "CHAR_LENGTH", "POSITION", "STRPOS", "STR_POSITION", "INSTR", "LOCATE",
+                                       "CHARINDEX"}))
           break;
         return std::nullopt;
       default: return std::nullopt;
@@ -329,6 +332,89 @@ bool substring_length_counted_back(ExprPtr& node, const NormalizationContext& co
   const std::int64_t first = std::max<std::int64_t>(*start + *length, 1);
   sub.start = num(first);
   sub.length = num(std::max<std::int64_t>(*start - first, 0));
+  return false;
+}
+
+namespace {
+
+// What a search from a start before the first character gives: 0 (MySQL's and Spark's
+// LOCATE), the search from the first character (T-SQL's CHARINDEX), or a search back from
+// the end for a negative start (Oracle's and BigQuery's INSTR). The other targets' searches
+// from a start are written over the text from it, which finds a wrong position before 1.
+enum class SearchBefore : std::uint8_t { Zero, FromFirst, Backward, Unknown };
+
+SearchBefore search_before_first(D dialect) {
+  if (DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks}.contains(dialect))
+    return SearchBefore::Zero;
+  if (DialectSet{D::TSQL, D::Fabric}.contains(dialect)) return SearchBefore::FromFirst;
+  if (DialectSet{D::Oracle, D::BigQuery}.contains(dialect)) return SearchBefore::Backward;
+  return SearchBefore::Unknown;
+}
+
+bool copies_affordably_all(std::initializer_list<const ExprPtr*> operands) {
+  return std::ranges::all_of(operands, [](const ExprPtr* e) { return *e && dialects::copies_affordably(**e); });
+}
+
+bool may_be_before_first(const ExprPtr& start) {
+  const auto least = least_start(*start);
+  return !least || *least < 1;
+}
+
+// 0 where the start lies before the first character, NULL still where a text is. The search
+// itself is first written for the target: the rules of its kind run on it here.
+bool zero_before_first(ExprPtr& node, const NormalizationContext& context) {
+  auto& p = node->as<StrPosition>();
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::Or, functions::is_null(copy_node(*p.this_)), functions::is_null(copy_node(*p.substr))),
+                     make_null());
+  // A literal start is known to lie before it: the search is never made.
+  if (functions::integer_value(p.position.get())) {
+    node = make_case(std::move(whens), num(0));
+    return true;
+  }
+  whens.emplace_back(bin(Kind::Lt, copy_node(*p.position), num(1)), num(0));
+  ExprPtr search = copy_node(*node);
+  if (auto action = plan_action(*search, context)) {
+    auto written = run_planned_action(*action, std::move(search), context);
+    // An error is met again where the search is planned as it stands.
+    if (!written) return false;
+    search = std::move(*written);
+  }
+  node = make_case(std::move(whens), std::move(search));
+  return true;
+}
+
+}  // namespace
+
+bool search_start_held_at_first(ExprPtr& start) {
+  if (!start || !may_be_before_first(start)) return false;
+  if (functions::integer_value(start.get())) {
+    start = nullptr;
+    return true;
+  }
+  if (!dialects::copies_affordably(*start)) {
+    dialects::note_unsupported("a substring search from a start that may be before the first character");
+    return false;
+  }
+  ExprPtr before = bin(Kind::Lt, copy_node(*start), num(1));
+  start = functions::case_when(std::move(before), num(1), std::move(start));
+  return true;
+}
+
+bool search_start_as_source(ExprPtr& node, const NormalizationContext& context) {
+  const SearchBefore source = search_before_first(context.source);
+  if (source == SearchBefore::Unknown || source == search_before_first(context.target)) return false;
+  auto& p = node->as<StrPosition>();
+  if (!p.this_ || !p.substr || !p.position || !may_be_before_first(p.position)) return false;
+  if (source == SearchBefore::FromFirst) return search_start_held_at_first(p.position);
+  if (source == SearchBefore::Zero && copies_affordably_all({&p.this_, &p.substr, &p.position}))
+    return zero_before_first(node, context);
+  // A start of 0 finds nothing in Oracle and BigQuery, as in MySQL: only a negative one differs.
+  const auto least = least_start(*p.position);
+  if (source == SearchBefore::Backward && least && *least == 0) return false;
+  dialects::note_unsupported(source == SearchBefore::Backward
+                                 ? "a substring search from a start that may count back from the end"
+                                 : "a substring search from a start that may be before the first character");
   return false;
 }
 

@@ -34,4 +34,12 @@ bool substring_zero_start_noted(ast::ExprPtr& node, const NormalizationContext& 
 // SUBSTRING.
 bool substring_length_counted_back(ast::ExprPtr& node, const NormalizationContext& context);
 
+// A substring search from a start that may lie before the first character, which MySQL and
+// Spark read as a miss (0), T-SQL as a search from the first character, and Oracle and
+// BigQuery as a search back from the end: the source's value, or noted.
+bool search_start_as_source(ast::ExprPtr& node, const NormalizationContext& context);
+// T-SQL's reading of a search's start before the first character, for a target that reads it
+// otherwise: a literal one left out, another held at 1 (or noted where it is too large to copy).
+bool search_start_held_at_first(ast::ExprPtr& start);
+
 }  // namespace trelvane::normalization

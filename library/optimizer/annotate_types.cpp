@@ -130,20 +130,25 @@ Columns aliased_source_columns(const Expression& source, const std::string& alia
   return columns;
 }
 
-std::string table_lookup_name(const ast::TableRef& table) {
-  std::string name;
+// The table's dotted name as SQL text; a bare name is viewed where it stands, else written
+// into `storage`.
+std::string_view table_lookup_name(const ast::TableRef& table, std::string& storage) {
+  if (!table.catalog && !table.schema) return identifier_sql_view(table.name, storage);
   for (const ast::OptionalBox<ast::Identifier>* part : {&table.catalog, &table.schema})
-    if (*part) name += identifier_sql_text(**part) + ".";
-  return name + identifier_sql_text(table.name);
+    if (*part) storage += identifier_sql_text(**part) + ".";
+  return storage += identifier_sql_text(table.name);
 }
 
 // ---- FROM items ----
 
 void register_table(AnnotationScope& scope, const ast::TableRef& table) {
-  if (table.column_aliases.empty())
-    return scope.add_table_of(identifier_sql_text(table.alias ? *table.alias : table.name), table_lookup_name(table));
-  Columns columns = rename_columns_by_aliases(scope.table_columns(table_lookup_name(table)), table.column_aliases);
-  static_cast<void>(scope.add_table(identifier_sql_text(table.alias ? *table.alias : table.name), std::move(columns)));
+  std::string name_storage;
+  std::string table_storage;
+  const std::string_view name = identifier_sql_view(table.alias ? *table.alias : table.name, name_storage);
+  const std::string_view lookup = table_lookup_name(table, table_storage);
+  if (table.column_aliases.empty()) return scope.add_table_of(name, lookup);
+  Columns columns = rename_columns_by_aliases(scope.table_columns(lookup), table.column_aliases);
+  static_cast<void>(scope.add_table(name, std::move(columns)));
 }
 
 // A derived table's columns; a LATERAL one sees the sources registered before it.

@@ -212,6 +212,10 @@ AnnotationScope::HeldType AnnotationScope::held_column_type(std::string_view tab
   if (!table.empty()) {
     const Source* found = column_source(table);
     if (!found) return {.delegate = delegate()};
+    // Every key of a viewed table is in key form, so a name found as it stands is its own key;
+    // only one not found is put in key form.
+    if (found->viewed())
+      if (const ast::DataType* type = found->find(column)) return {.type = type};
     // Only a name already in key form is its own key: Wide unquoted is not the key "Wide".
     return {.type = found->find(column_key_view(column, storage))};
   }

@@ -43,25 +43,26 @@ void apply_cte_column_list(ast::Cte& cte) {
   for (std::size_t k = 0; k < named; ++k) {
     ast::ExprPtr& projection = projections[k];
     if (!projection) continue;
-    if (projection->kind() != K::Alias) projection = alias_with_name(std::move(projection), cte.columns[k].name.str());
+    if (projection->kind() != K::Alias) projection = alias_with_name(std::move(projection), cte.columns[k].name.view());
     ast::Identifier& alias = projection->as<ast::Alias>().alias;
     alias = cte.columns[k];
   }
 }
 
 QualifyStatus qualify_ctes(ast::With& with, CteMap& ctes, DialectType dialect, const QualifyContext& context) {
+  const DialectType resolution = context.schema.index().resolution_dialect();
   for (ast::Cte& cte : with.ctes) apply_cte_column_list(cte);
   for (ast::Cte& cte : with.ctes) {
     // In a recursive WITH the body sees the CTE as written.
     std::unique_ptr<ast::Cte> as_written;
     if (with.recursive) {
       as_written = std::make_unique<ast::Cte>(cte);
-      ctes.enter(*as_written, dialect);
+      ctes.enter(*as_written, dialect, resolution);
     }
     QualifyResult body = qualify_columns_in_scope(std::move(cte.this_), {context.schema, context.options, ctes, context.enclosing});
     if (!body) return std::unexpected(std::move(body.error()));
     cte.this_ = std::move(*body);
-    ctes.enter(cte, dialect);
+    ctes.enter(cte, dialect, resolution);
   }
   return {};
 }
@@ -184,7 +185,7 @@ void expand_using_references(ast::Select& select, const UsingTables& using_table
     const ast::Identifier name = projection->as<ast::Column>().name;
     auto shared = using_tables.find(semantic::normalize_identifier_name(name.name, dialect, false));
     if (shared == using_tables.end()) continue;
-    projection = alias_with_name(coalesce_qualified_columns(name, shared->second), name.name.str());
+    projection = alias_with_name(coalesce_qualified_columns(name, shared->second), name.name.view());
     projection->as<ast::Alias>().alias = name;
   }
   for_each_select_clause(select, [&](ast::ExprPtr& slot) { expand_using_column_references(slot, using_tables, dialect); });
@@ -271,15 +272,18 @@ QualifyResult qualify_set_operation(ast::ExprPtr node, const QualifyContext& con
 
 }  // namespace
 
-void CteMap::enter(const ast::Cte& cte, DialectType dialect) {
+void CteMap::enter(const ast::Cte& cte, DialectType dialect, DialectType resolution) {
   std::string name = cte.alias.name.str();
   std::vector<std::size_t>& same = by_key_[semantic::normalize_identifier_name(name, dialect, true)];
   for (std::size_t index : same)
     if (!std::exchange(entries_[index].hidden, true)) --visible_;
   same.push_back(entries_.size());
   by_folded_[ascii_lowercase(name)].push_back(entries_.size());
-  entries_.push_back({std::move(name), semantic::ScopeSource{.expression = cte.this_.get(), .cte = &cte, .is_scope = true,
-                                                             .kind = semantic::SourceKind::Cte}});
+  auto columns = std::make_shared<const semantic::SourceColumns>(semantic::cte_source_columns(resolution, cte));
+  entries_.push_back({std::move(name),
+                      semantic::ScopeSource{.expression = cte.this_.get(), .cte = &cte, .is_scope = true,
+                                            .kind = semantic::SourceKind::Cte, .columns = columns.get()},
+                      std::move(columns)});
   ++visible_;
 }
 

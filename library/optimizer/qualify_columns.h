@@ -5,6 +5,7 @@
 #pragma once
 
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -18,6 +19,7 @@
 #include "optimizer/schema_lookup.h"
 #include "semantic/resolver.h"
 #include "semantic/scope.h"
+#include "semantic/source_columns.h"
 
 namespace trelvane::optimizer {
 
@@ -35,8 +37,10 @@ struct QualifyColumnsOptions {
 // being qualified, which the calls that qualify them hold until they return.
 class CteMap {
  public:
-  // The CTE hides every visible entry whose name normalizes alike (keep-case on).
-  void enter(const ast::Cte& cte, DialectType dialect);
+  // The CTE hides every visible entry whose name normalizes alike (keep-case on). Its columns
+  // are worked out here, under the schema's resolution dialect, once for every scope that
+  // reads it.
+  void enter(const ast::Cte& cte, DialectType dialect, DialectType resolution);
   // Adds the visible CTEs a table of that name may stand for (ASCII case ignored, as scopes
   // look them up), in the order they were entered; whether any CTE had that name.
   bool add_named(std::string_view table, semantic::CteSources& sources) const;
@@ -46,6 +50,8 @@ class CteMap {
   struct Entry {
     std::string name;
     semantic::ScopeSource source;
+    // Shared by the copies of the map that nested WITH clauses make; the source points at it.
+    std::shared_ptr<const semantic::SourceColumns> columns;
     bool hidden = false;
   };
   std::vector<Entry> entries_;

@@ -130,11 +130,15 @@ struct ColumnQualifier {
       if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{std::string(name)}});
       return;
     }
-    // One listing is the unambiguous answer; otherwise the resolver may still name an open source.
+    // One listing is the unambiguous answer, made straight in the column; otherwise the
+    // resolver may still name an open source.
+    if (listing.listed == 1) {
+      column.table.emplace(source_identifier(*listing.first, *listing.first_source));
+      qualified->push_back(&column);
+      return;
+    }
     std::optional<ast::Identifier> table;
-    if (listing.listed == 1)
-      table = source_identifier(*listing.first, *listing.first_source);
-    else if (std::optional<std::string> own = resolver.get_table_for_column(name, quoted))
+    if (std::optional<std::string> own = resolver.get_table_for_column(name, quoted))
       table = source_identifier(at.scope, *own);
     else
       table = enclosing_source_for(at, column.name);

@@ -48,8 +48,9 @@ StarShape star_shape(const ast::Expression& projection) {
   return {};
 }
 
-bool columns_unknown(const std::vector<std::string>& columns) {
-  return columns.empty() || std::find(columns.begin(), columns.end(), "*") != columns.end();
+bool columns_unknown(const semantic::SourceColumns& columns) {
+  return columns.empty() ||
+         std::any_of(columns.begin(), columns.end(), [](const semantic::SourceColumn& c) { return c.name == "*"; });
 }
 
 // The sources a star stands for: its table, or every selected source.
@@ -105,14 +106,22 @@ std::vector<std::string> selected_source_names(const ast::Select& select) {
   return names;
 }
 
-ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string name) {
-  return make_alias(std::move(expression), std::move(name));
+// Made straight in the new node: an alias record is large, and moving one in costs more
+// than the rest of the alias.
+ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string_view name, bool quoted) {
+  ast::ExprPtr node = ast::emplace_node<ast::Alias>(K::Alias);
+  ast::Alias& alias = node->as<ast::Alias>();
+  alias.alias.name = name;
+  alias.alias.quoted = quoted;
+  alias.this_ = std::move(expression);
+  return node;
 }
 
 namespace {
 
 ast::Identifier bare_identifier(std::string_view name, bool quoted) {
-  ast::Identifier id = make_identifier(std::string(name));
+  ast::Identifier id;
+  id.name = name;
   id.quoted = quoted;
   return id;
 }
@@ -221,8 +230,10 @@ std::expected<bool, QualifyColumnsError> star_plan(const ast::Select& select, se
     if (shape.table && std::find(selected.begin(), selected.end(), *shape.table) == selected.end())
       return std::unexpected(QualifyColumnsError{QualifyColumnsError::UnknownTable{*shape.table}});
     for (const std::string& source : covered_sources(shape, selected)) {
-      auto columns = resolver.get_source_columns(source);
-      if (columns && columns_unknown(*columns)) return false;
+      // Read where the resolver keeps them: a copy of every name for this test alone costs
+      // more than the expansion.
+      auto columns = resolver.source_columns(source);
+      if (columns && columns_unknown(**columns)) return false;
     }
   }
   return true;
@@ -260,8 +271,7 @@ QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& r
       if (shared != using_tables.end() &&
           std::any_of(shared->second.begin(), shared->second.end(), [&](const ast::Identifier& t) { return t.name == source; })) {
         const ast::Identifier name = bare_identifier(column.name, quoted);
-        ast::ExprPtr merged = alias_with_name(coalesce_qualified_columns(name, shared->second), column.name);
-        merged->as<ast::Alias>().alias.quoted = quoted;
+        ast::ExprPtr merged = alias_with_name(coalesce_qualified_columns(name, shared->second), column.name, quoted);
         expanded.push_back(std::move(merged));
         handled.emplace(normalized);
         continue;
@@ -283,11 +293,11 @@ QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& r
 
 namespace {
 
+// The projection named by its own name, which it holds: the node moves into the alias whole,
+// so the name is read where it stands. A quoted name keeps its quotes, so that an outer query
+// naming it still finds it.
 ast::ExprPtr output_alias(ast::ExprPtr projection, const ast::Identifier& name) {
-  ast::ExprPtr alias = alias_with_name(std::move(projection), name.name.str());
-  // A quoted name keeps its quotes, so that an outer query naming it still finds it.
-  alias->as<ast::Alias>().alias.quoted = name.quoted;
-  return alias;
+  return alias_with_name(std::move(projection), name.name.view(), name.quoted);
 }
 
 }  // namespace
@@ -300,12 +310,12 @@ void alias_output_columns(ast::Select& select) {
       case K::Star:
       case K::Alias: break;
       case K::Column: {
-        const ast::Identifier name = projection->as<ast::Column>().name;
+        const ast::Identifier& name = projection->as<ast::Column>().name;
         projection = output_alias(std::move(projection), name);
         break;
       }
       case K::Identifier: {
-        const ast::Identifier name = projection->as<ast::Identifier>();
+        const ast::Identifier& name = projection->as<ast::Identifier>();
         projection = output_alias(std::move(projection), name);
         break;
       }

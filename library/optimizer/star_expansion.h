@@ -33,7 +33,8 @@ std::optional<std::string> from_item_source_name(const ast::Expression& item);
 // are left out, duplicates kept.
 std::vector<std::string> selected_source_names(const ast::Select& select);
 
-ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string name);
+// The expression under an alias of that name.
+ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string_view name, bool quoted = false);
 // A source of the scope, named as its FROM item writes it: quoted where its alias (or its
 // table name) is, so that the engine reads the same name.
 ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view name);

@@ -172,18 +172,24 @@ bool is_normalized_identifier_name(std::string_view text, DialectType dialect, b
   // carry into the next byte.
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kTops = 0x8080808080808080ULL;
   const std::uint64_t from = kOnes * (0x80u - first), past = kOnes * (0x80u - first - 26u);
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
+  auto passes = [&](std::uint64_t word) {
+    return !(word & kTops) && (keeps_case || !((word + from) & ~(word + past) & kTops));
+  };
+  const std::size_t size = text.size();
+  // A short name is read into a zeroed word (a zero byte passes); a long one's last word
+  // overlaps the one before: no byte is tested alone.
+  if (size < 8) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    return passes(word);
+  }
+  std::uint64_t word;
+  for (std::size_t i = 0; i + 8 <= size; i += 8) {
     std::memcpy(&word, text.data() + i, 8);
-    if (word & kTops) return false;
-    if (!keeps_case && ((word + from) & ~(word + past) & kTops)) return false;
+    if (!passes(word)) return false;
   }
-  for (; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x80 || (!keeps_case && static_cast<unsigned char>(byte - first) < 26)) return false;
-  }
-  return true;
+  std::memcpy(&word, text.data() + size - 8, 8);
+  return passes(word);
 }
 
 std::string_view column_form_view(std::string_view name, bool quoted, DialectType dialect, std::string& storage) {

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +19,7 @@
 #include "semantic/schema_index.h"
 #include "semantic/scope.h"
 #include "semantic/source_columns.h"
+#include "traversal/scratch_vector.h"
 
 namespace trelvane::semantic {
 
@@ -87,13 +89,32 @@ class Resolver {
     std::uint32_t last = 0;       // of a first entry, while listing: the chain's last entry
     std::uint32_t providers = 0;  // of a first entry: its providers + 1 once made
   };
+  // A source as listed: its scope entry, and its index table or else its columns.
+  struct ListedSource {
+    const SourceEntry* entry;
+    const SourceColumns* columns;
+    const IndexedTable* table;
+  };
+  // Lists the sources, and their forms unless every source is a table of the index.
   void list_forms();
+  void enter_forms(std::span<const ListedSource> sources);
   void enter_form(std::uint32_t entry, std::uint64_t hash);
+  // Where every source is a table of the index: the listing each table's own name slots give.
+  Listing tables_listing(std::string_view column, bool quoted) const;
   const IndexedTable* viewed_table(const ScopeSource& source) const;
   FormEntry* first_entry(std::string_view form);
+  // The first entry of a column's form, the index listed first.
+  FormEntry* entry_of(std::string_view column, bool quoted);
   bool forms_listed_ = false;
-  std::vector<FormEntry> form_entries_;
-  std::vector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
+  // Every source is a table of the index: a column is looked up in each table's own slots, and
+  // the forms are entered only when providers are asked.
+  bool tables_only_ = false;
+  traversal::ScratchVector<ListedSource> tables_;
+  // Every listed form is already in column form: an unquoted name found as written is its own form.
+  bool forms_in_column_form_ = true;
+  // Lent by the thread: a query makes a resolver per level, and these would be its only blocks.
+  traversal::ScratchVector<FormEntry> form_entries_;
+  traversal::ScratchVector<std::uint32_t> form_slots_;  // first entry + 1 of a form, 0 for a free slot
   static constexpr std::uint32_t kProvidersBlock = 8;
   std::vector<std::unique_ptr<Providers[]>> providers_;
   std::uint32_t providers_made_ = 0;

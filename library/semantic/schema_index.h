@@ -143,13 +143,18 @@ struct IndexedTable {
   IndexedTable(IndexedTable&&) noexcept = default;
   IndexedTable& operator=(IndexedTable&&) noexcept = default;
 
+  // The position + 1 of the column named exactly `name`, whose name_hash is `hash`; 0 when none is.
+  std::uint32_t position_of(std::string_view name, std::uint64_t hash) const noexcept {
+    if (name_slots.empty()) return 0;
+    const std::size_t mask = name_slots.size() - 1;
+    for (std::size_t at = hash & mask; name_slots[at] != 0; at = (at + 1) & mask)
+      if (column_names[name_slots[at] - 1] == name) return name_slots[at];
+    return 0;
+  }
   // The type of the column named exactly `name`; null when none is.
   const ast::DataType* type_of_column(std::string_view name) const noexcept {
-    if (name_slots.empty()) return nullptr;
-    const std::size_t mask = name_slots.size() - 1;
-    for (std::size_t at = name_hash(name) & mask; name_slots[at] != 0; at = (at + 1) & mask)
-      if (column_names[name_slots[at] - 1] == name) return types_in_order[name_slots[at] - 1];
-    return nullptr;
+    const std::uint32_t position = position_of(name, name_hash(name));
+    return position ? types_in_order[position - 1] : nullptr;
   }
 };
 

@@ -21,6 +21,8 @@ enum class ScopeType : std::uint8_t { Root, Subquery, DerivedTable, Cte, SetOper
 
 enum class SourceKind : std::uint8_t { Root, Table, DerivedTable, Cte, Virtual, Unknown };
 
+struct SourceColumn;
+
 // "root", "table", "derived_table", "cte", "virtual", "unknown".
 std::string_view source_kind_text(SourceKind kind) noexcept;
 
@@ -33,6 +35,9 @@ struct ScopeSource {
   std::optional<std::string> generated_name{};
   bool is_scope = false;
   SourceKind kind = SourceKind::Unknown;
+  // The source's columns where they were worked out once for every scope that reads it (a
+  // CTE's, by its qualification); they outlive the scopes.
+  const std::vector<SourceColumn>* columns = nullptr;
 };
 
 // Only a table's bare name can refer to a CTE: db.u names the table u even where a CTE u is

@@ -289,15 +289,18 @@ SourceColumnsResult compute_node_columns(const SourceContext& context, const ast
   }
 }
 
+SourceColumns cte_source_columns(DialectType dialect, const ast::Cte& cte) {
+  // A CTE's own column list names its outputs; else its query does.
+  SourceColumns body = cte.this_ ? query_source_columns(dialect, *cte.this_) : SourceColumns{};
+  if (cte.columns.empty()) return body;
+  SourceColumns names = named(cte.columns);
+  for (std::size_t i = 0; i < names.size() && i < body.size(); ++i) names[i].origin = body[i].origin;
+  return names;
+}
+
 SourceColumnsResult compute_source_columns(const SourceContext& context, const ScopeSource& source) {
-  if (source.cte) {
-    // A CTE's own column list names its outputs; else its query does.
-    SourceColumns body = source.cte->this_ ? query_source_columns(context.dialect, *source.cte->this_) : SourceColumns{};
-    if (source.cte->columns.empty()) return body;
-    SourceColumns names = named(source.cte->columns);
-    for (std::size_t i = 0; i < names.size() && i < body.size(); ++i) names[i].origin = body[i].origin;
-    return names;
-  }
+  if (source.columns) return *source.columns;
+  if (source.cte) return cte_source_columns(context.dialect, *source.cte);
   if (source.lateral_view) return named(source.lateral_view->column_aliases);
   if (!source.expression) return SourceColumns{};
   return compute_node_columns(context, *source.expression);

@@ -45,6 +45,8 @@ struct SourceContext {
   DialectType dialect;
 };
 
+// The columns a CTE gives: its column list renames its query's outputs.
+SourceColumns cte_source_columns(DialectType dialect, const ast::Cte& cte);
 // The strict form: a set operation whose operands cannot be aligned fails.
 SourceColumnsResult compute_source_columns(const SourceContext& context, const ScopeSource& source);
 SourceColumnsResult compute_node_columns(const SourceContext& context, const ast::Expression& node);

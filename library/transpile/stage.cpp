@@ -247,8 +247,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }},
     {[](const Ctx& c) { return !kSparkOverlay.contains(c.source()) && c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), overlay_for_duckdb); }},
-    // 6. ORDER BY ALL.
-    {[](const Ctx& c) { return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks}); },
+    // 6. ORDER BY ALL and GROUP BY ALL.
+    {[](const Ctx& c) {
+       return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks, D::BigQuery});
+     },
      [](const Ctx& c, ExprPtr s) {
        auto expand = [&](ExprPtr n) { return expand_order_by_all(std::move(n), c.source(), c.target()); };
        // DuckDB's character types, which the walk also carries, lie inside casts and columns.

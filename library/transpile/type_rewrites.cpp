@@ -299,7 +299,10 @@ ExprPtr bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
   Cast& cast = node->as<Cast>();
   auto* varchar = std::get_if<DT::VarChar>(&cast.to.v);
   auto* fixed = char_is_unpadded ? std::get_if<DT::Char>(&cast.to.v) : nullptr;
-  const std::optional<std::uint32_t> length = varchar ? varchar->length : fixed ? fixed->length : std::nullopt;
+  std::optional<std::uint32_t> length = varchar ? varchar->length : fixed ? fixed->length : std::nullopt;
+  // NVARCHAR(n), and NCHAR(n) where CHAR pads nothing, kept by their names.
+  if (const auto national = national_text_length(cast.to); national && (!national->fixed || char_is_unpadded))
+    length = national->length;
   if (!length) return node;
   cast.to = DataType{DT::Text{}};
   // The node, not a call: the writer spells it as the target reads it back.

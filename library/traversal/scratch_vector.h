@@ -27,6 +27,8 @@ class ScratchVector {
 
   std::vector<T>& operator*() noexcept { return items_; }
   std::vector<T>* operator->() noexcept { return &items_; }
+  const std::vector<T>& operator*() const noexcept { return items_; }
+  const std::vector<T>* operator->() const noexcept { return &items_; }
 
  private:
   static std::vector<std::vector<T>>& spares() {

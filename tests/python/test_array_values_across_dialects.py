@@ -13,7 +13,7 @@ SERIES = [
     # PostgreSQL's GENERATE_SERIES gives rows: as a value it is the array of them.
     ("bigquery", "postgres", "SELECT GENERATE_ARRAY(1, 10, 3), ARRAY_LENGTH(GENERATE_ARRAY(1, b))",
      "SELECT ARRAY(SELECT GENERATE_SERIES(1, 10, 3)), "
-     "ARRAY_LENGTH(CASE WHEN b IS NULL THEN NULL ELSE ARRAY(SELECT GENERATE_SERIES(1, b)) END, 1)"),
+     "CARDINALITY(CASE WHEN b IS NULL THEN NULL ELSE ARRAY(SELECT GENERATE_SERIES(1, b)) END)"),
     ("bigquery", "postgres", "SELECT GENERATE_DATE_ARRAY(DATE '2024-01-01', b)",
      "SELECT CASE WHEN b IS NULL THEN NULL "
      "ELSE ARRAY(SELECT CAST(GENERATE_SERIES(CAST('2024-01-01' AS DATE), b, INTERVAL '1 DAY') AS DATE)) END"),
@@ -215,8 +215,8 @@ def one_row(m, postgres, sql, source="bigquery"):
 
 
 def test_series_values_on_postgres(m, postgres):
-    assert one_row(m, postgres, "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(5, 1), ARRAY_LENGTH(GENERATE_ARRAY(2, 6))") == [
-        [1, 4, 7, 10], [], 5]
+    assert one_row(m, postgres, "SELECT GENERATE_ARRAY(1, 10, 3), GENERATE_ARRAY(5, 1), ARRAY_LENGTH(GENERATE_ARRAY(2, 6)), "
+                                "ARRAY_LENGTH(GENERATE_ARRAY(5, 1))") == [[1, 4, 7, 10], [], 5, 0]
     assert one_row(m, postgres, "SELECT SUM(x), COUNT(*) FROM UNNEST(GENERATE_ARRAY(1, 4)) AS x") == [10, 4]
     assert one_row(m, postgres, "SELECT GENERATE_ARRAY(1, NULL), ARRAY_LENGTH(GENERATE_ARRAY(a, 3)), GENERATE_ARRAY(a, 0), "
                                 "GENERATE_ARRAY(1, 3, s) FROM (SELECT 1 AS a, CAST(NULL AS INT64) AS s) AS t") == [

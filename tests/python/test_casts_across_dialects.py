@@ -423,7 +423,7 @@ COLUMN_TYPES = [
     ("clickhouse", "fabric", "CREATE TABLE t (a DateTime64(3), b DateTime64(0))",
      "CREATE TABLE t (a DATETIME2(3), b DATETIME2(0))", "raise"),
     ("clickhouse", "fabric", "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime)",
-     "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(6))", "raise"),
+     "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(0))", "raise"),
     ("clickhouse", "datafusion", "CREATE TABLE t (a DateTime64(3), b DateTime64(9))",
      "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP)", "raise"),
     *[(source, "exasol", "CREATE TABLE t (a DATETIME(3), b DATETIME)", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP)")

@@ -141,7 +141,7 @@ WRITTEN = [
      "SELECT CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000) AS SIGNED)"),
     *(("snowflake", target, "SELECT DATE_PART(epoch_second, ts), EXTRACT(epoch FROM ts)", f"SELECT {written}, {written}",
        "raise") for target, written in (("postgres", "CAST(FLOOR(EXTRACT(EPOCH FROM ts)) AS BIGINT)"),
-                                         ("duckdb", "CAST(FLOOR(EPOCH(ts)) AS BIGINT)"))),
+                                         ("duckdb", "CAST(EPOCH(DATE_TRUNC('SECOND', ts)) AS BIGINT)"))),
     # DuckDB's EPOCH keeps the fraction of the second, which UNIX_TIMESTAMP drops: Spark counts
     # microseconds, Hive has no count finer than seconds.
     ("duckdb", "spark", "SELECT EPOCH(ts)", "SELECT UNIX_MICROS(ts) / 1000000", "raise"),

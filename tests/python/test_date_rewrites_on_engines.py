@@ -25,6 +25,21 @@ DAY_TABLE = rows_table(
     [(d, datetime.datetime.combine(d, datetime.time(13, 5, 9))) for d in DAYS])
 
 
+# BigQuery's parses by a format and the kind of value each gives.
+PARSES = [
+    ("SELECT PARSE_DATETIME('%Y-%m-%d %H:%M:%S', '2024-02-29 13:05:09')", "2024-02-29 13:05:09"),
+    ("SELECT PARSE_DATETIME('%d %B %Y %I:%M %p', '29 February 2024 01:05 PM')", "2024-02-29 13:05:00"),
+    ("SELECT PARSE_DATETIME('%H:%M', '13:05')", "1970-01-01 13:05:00"),
+    ("SELECT PARSE_DATETIME('%d/%m %H', '28/02 13')", "1970-02-28 13:00:00"),
+    ("SELECT PARSE_TIMESTAMP('%Y-%m-%d', '2024-02-29')", "2024-02-29"),
+    ("SELECT PARSE_TIMESTAMP('%F %T', '2024-02-29 13:05:09')", "2024-02-29 13:05:09"),
+    ("SELECT PARSE_DATE('%d/%m/%Y', '29/02/2024')", "2024-02-29"),
+    ("SELECT PARSE_DATE('%m/%Y', '02/2024')", "2024-02-01"),
+    ("SELECT CAST(PARSE_TIME('%H:%M', '13:05') AS STRING)", "13:05:00"),
+    ("SELECT CAST(PARSE_TIME('%I:%M:%S %p', '01:05:09 PM') AS STRING)", "13:05:09"),
+]
+
+
 # (source, SQL, expected value, or the column or rows of values over `days` ordered by d). A
 # DATE is also cast to text in the source, so that a DATE turned into a timestamp on the way
 # shows.
@@ -232,6 +247,32 @@ CASES = [
     ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '1969-12-31 23:59:59.5'), UNIX_DATE(DATE '1969-12-31')", [(-1, -1)]),
     ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '2024-02-29 13:05:09.257'), UNIX_MICROS(TIMESTAMP '1969-12-31 23:59:59.5')",
      [(1709211909257, -500000)]),
+    # The counts are floored: a microsecond before a boundary, before 1970 and after it, and at
+    # the ends of the range, where a double has lost the last microseconds.
+    ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999'), "
+                 "UNIX_MILLIS(TIMESTAMP '2024-01-01 00:00:00.000999'), "
+                 "UNIX_MILLIS(TIMESTAMP '0001-01-01 00:00:00.000999')",
+     [(-1, 1704067200000, -62135596800000)]),
+    ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '0001-01-01 00:00:00.999999'), "
+                 "UNIX_SECONDS(TIMESTAMP '9999-12-31 23:59:59.999999')",
+     [(-62135596800, 253402300799)]),
+    ("snowflake", "SELECT DATE_PART(EPOCH_MILLISECOND, '1969-12-31 23:59:59.999999'::TIMESTAMP), "
+                  "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)",
+     [(-1, 253402300799)]),
+    ("spark", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999')", -1),
+    # A DATE moved by days or more stays a DATE, shown as text; a column's type is not known.
+    ("snowflake", "SELECT CAST(DATEADD(day, 1, '2024-02-28'::DATE) AS VARCHAR)", "2024-02-29"),
+    ("tsql", "SELECT CAST(DATEADD(month, 1, CAST('2024-01-31' AS DATE)) AS VARCHAR(30))", "2024-02-29"),
+    ("trino", "SELECT CAST(DATE_ADD('day', 1, DATE '2024-02-28') AS VARCHAR)", "2024-02-29"),
+    ("mysql", "SELECT CAST(DATE_ADD(d, INTERVAL 1 DAY) AS CHAR) FROM days ORDER BY d",
+     ["2021-01-01", "2021-01-04", "2024-02-01", "2024-03-01"]),
+    # BigQuery's DATETIME of its parts and of a date and a time of day.
+    ("bigquery", "SELECT DATETIME(2024, 2, 29, 13, 5, 9)", "2024-02-29 13:05:09"),
+    ("bigquery", "SELECT DATETIME(DATE '2024-02-29', TIME '13:05:09')", "2024-02-29 13:05:09"),
+    ("bigquery", "SELECT DATETIME(d, CAST('23:59:59' AS TIME)) FROM days ORDER BY d",
+     ["2020-12-31 23:59:59", "2021-01-03 23:59:59", "2024-01-31 23:59:59", "2024-02-29 23:59:59"]),
+    # BigQuery parses by a format, a field it does not name taken from 1970-01-01.
+    *[("bigquery", sql, value) for sql, value in PARSES],
     ("bigquery", "SELECT CAST(DATE_FROM_UNIX_DATE(19782) AS STRING), CAST(DATE_FROM_UNIX_DATE(-1) AS STRING)",
      [("2024-02-29", "1969-12-31")]),
     ("spark", "SELECT UNIX_SECONDS(ts), UNIX_DATE(d) FROM days ORDER BY d",
@@ -362,6 +403,29 @@ REFUSED = {
     ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '2024-02-29 13:05:09.257'), UNIX_MICROS(TIMESTAMP '1969-12-31 23:59:59.5')"): {
         "sqlite": "Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in sqlite",
     },
+    ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999'), "
+                 "UNIX_MILLIS(TIMESTAMP '2024-01-01 00:00:00.000999'), "
+                 "UNIX_MILLIS(TIMESTAMP '0001-01-01 00:00:00.000999')"): {
+        "sqlite": "Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in sqlite",
+    },
+    ("snowflake", "SELECT DATE_PART(EPOCH_MILLISECOND, '1969-12-31 23:59:59.999999'::TIMESTAMP), "
+                  "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)"): {
+        "sqlite": "Unsupported: the epoch milliseconds of a date and time is not supported in sqlite",
+    },
+    **{(source, sql): {
+        target: "Unsupported: a step by days or more of a value of unknown type, which the target's sum makes a "
+                f"timestamp where it is a DATE, is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))}
+       for source, sql in (("mysql", "SELECT CAST(DATE_ADD(d, INTERVAL 1 DAY) AS CHAR) FROM days ORDER BY d"),
+                           ("snowflake", "SELECT DATEADD(month, 1, d) FROM days ORDER BY d"),
+                           ("tsql", "SELECT DATEADD(month, 1, d) FROM days ORDER BY d"))},
+    # SQLite's time of day is a text, which DATETIME's second argument reads as a zone.
+    ("bigquery", "SELECT DATETIME(DATE '2024-02-29', TIME '13:05:09')"): {
+        "sqlite": "Unsupported: AT TIME ZONE a zone other than UTC is not supported in sqlite",
+    },
+    ("spark", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999')"): {
+        "sqlite": "Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in sqlite",
+    },
     ("tsql", "SELECT DATETIME2FROMPARTS(2024, 2, 29, 13, 5, 9, 25, 2)"): {
         "sqlite": "Unsupported: MAKE_TIMESTAMP of seconds that may hold a fraction is not supported in sqlite",
     },
@@ -473,6 +537,8 @@ REFUSED = {
                          ("SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "timestamp"))},
+    **{("bigquery", sql): {"sqlite": "Generation error: parsing a {} by a format is not supported in sqlite".format(
+        "date" if "PARSE_DATE(" in sql else "timestamp")} for sql, _ in PARSES},
     **{("spark", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
        for sql, kind in (("SELECT TO_TIMESTAMP('29/02/2024 13:05', 'dd/MM/yyyy HH:mm')", "timestamp"),
                          ("SELECT TO_DATE('29.02.2024', 'dd.MM.yyyy')", "date"))},
@@ -485,7 +551,11 @@ REFUSED = {
 # Faults not mended yet: the target is given text it cannot run, or that gives another value.
 # They are listed so that each is seen; one that comes to give its value fails the test until
 # it is taken off the list.
-OPEN_FAULTS = {}
+OPEN_FAULTS = {
+    # SQLite reads a text's fraction of the second rounded to the millisecond.
+    ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '0001-01-01 00:00:00.999999'), "
+                 "UNIX_SECONDS(TIMESTAMP '9999-12-31 23:59:59.999999')"): {"sqlite": "rounds to the millisecond"},
+}
 
 
 @pytest.fixture(scope="module")

@@ -465,7 +465,7 @@ TSQL_UNIT_WORDS = [
     ("tsql", "postgres",
      "SELECT DATEADD(w, 1, d), DATEADD(y, 2, d), DATEADD(dw, 3, d), DATEADD(weekday, 1, d), DATEADD(dayofyear, 1, d)",
      "SELECT d + INTERVAL '1 DAY', d + INTERVAL '2 DAY', d + INTERVAL '3 DAY', d + INTERVAL '1 DAY', "
-     "d + INTERVAL '1 DAY'"),
+     "d + INTERVAL '1 DAY'", "ignore"),
     ("tsql", "oracle", "SELECT DATEADD(w, 1, d), DATEADD(y, 2, d)",
      "SELECT d + NUMTODSINTERVAL(1, 'DAY'), d + NUMTODSINTERVAL(2, 'DAY')"),
     ("tsql", "snowflake", "SELECT DATEADD(w, 1, d), DATEADD(dy, 2, d), DATEADD(wk, 1, d), DATEADD(yy, 1, d)",
@@ -477,7 +477,7 @@ TSQL_UNIT_WORDS = [
      "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
     # Snowflake's W and Y are a week and a year.
     ("snowflake", "postgres", "SELECT DATEADD(w, 1, d), DATEADD(y, 2, d)",
-     "SELECT d + INTERVAL '1 WEEK', d + INTERVAL '2 YEAR'"),
+     "SELECT d + INTERVAL '1 WEEK', d + INTERVAL '2 YEAR'", "ignore"),
     ("tsql", "postgres",
      "SELECT DATETRUNC(yy, d), DATETRUNC(qq, d), DATETRUNC(mm, d), DATETRUNC(dd, d), DATETRUNC(dy, d), "
      "DATETRUNC(hh, d), DATETRUNC(mi, d), DATETRUNC(ss, d), DATETRUNC(mcs, d)",
@@ -611,3 +611,27 @@ def test_tsql_weeks_keep_their_values(m, postgres, mariadb):
     cursor = sqlite3.connect(":memory:").cursor()
     cursor.execute(m.transpile(weeks, "tsql", "sqlite", unsupported_level="raise")[0])
     assert list(cursor.fetchone()) == [week for week, _ in WEEK_PART_DAYS.values()]
+
+
+# A DATE moved by days or more stays a DATE in MySQL, T-SQL, Snowflake and Trino, where the sum
+# of a date and an interval is a timestamp in PostgreSQL and DuckDB: a known DATE's is cast
+# back, a value of unknown type noted. Hours give a timestamp everywhere; Redshift's DATEADD
+# and PostgreSQL's own sum give one too.
+UNKNOWN_STEP = ("Unsupported: a step by days or more of a value of unknown type, which the target's sum makes a "
+                "timestamp where it is a DATE, is not supported in {}")
+DATE_STEPS = [
+    *[(source, target, sql, "!" + UNKNOWN_STEP.format(name), "raise")
+      for source, sql in (("mysql", "SELECT d + INTERVAL 1 DAY"), ("mysql", "SELECT DATE_SUB(d, INTERVAL 1 MONTH)"),
+                          ("tsql", "SELECT DATEADD(week, 1, d)"), ("trino", "SELECT DATE_ADD('year', 1, d)"))
+      for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))],
+    ("snowflake", "duckdb", "SELECT DATEADD(day, 1, d::DATE)", "SELECT CAST(CAST(d AS DATE) + INTERVAL 1 DAY AS DATE)"),
+    ("tsql", "postgres", "SELECT DATEADD(month, 1, CAST(d AS DATE))",
+     "SELECT CAST(CAST(d AS DATE) + INTERVAL '1 MONTH' AS DATE)"),
+    ("mysql", "duckdb", "SELECT DATE_ADD(d, INTERVAL 1 HOUR)", "SELECT d + INTERVAL '1' HOUR"),
+    ("redshift", "postgres", "SELECT DATEADD(day, 1, d)", "SELECT d + INTERVAL '1 DAY'"),
+    ("postgres", "duckdb", "SELECT d + INTERVAL '1 day'", "SELECT d + INTERVAL '1' DAY"),
+]
+
+
+def test_date_steps_keep_a_date():
+    check([(*row, "raise") if len(row) == 4 else row for row in DATE_STEPS])

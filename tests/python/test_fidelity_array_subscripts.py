@@ -55,7 +55,7 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
 
 @pytest.mark.parametrize("source, target, sql, written", [
     ("spark", "duckdb", "SELECT CAST(a AS ARRAY<INT>)[0], SEQUENCE(1, 3)[2], COLLECT_LIST(x)[0] FROM t",
-     "SELECT TRY_CAST(a AS INT[])[1], SEQUENCE(1, 3)[3], COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), [])[1] FROM t"),
+     "SELECT TRY_CAST(a AS INT[])[1], GENERATE_SERIES(1, 3)[3], COALESCE(ARRAY_AGG(x) FILTER(WHERE x IS NOT NULL), [])[1] FROM t"),
     ("snowflake", "trino", "SELECT a[0], a['k'] FROM t", "SELECT ELEMENT_AT(a, 1), ELEMENT_AT(a, 'k') FROM t"),
     ("postgres", "snowflake", "SELECT CAST(a AS INT[])[1] FROM t", "SELECT CAST(a AS ARRAY(INT))[0] FROM t"),
     # Where the text stays the same, so does its reading of an array or a document.

@@ -133,6 +133,23 @@ WRITTEN = [
     ("postgres", "tsql", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP(0))", "CREATE TABLE t (a DATETIME2(3), b DATETIME2(0))"),
     *[(source, "tsql", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME2(6))") for source in ("duckdb", "redshift")],
     ("mysql", "fabric", "SELECT CAST(x AS DATETIME(3))", "SELECT CAST(x AS DATETIME2(3))"),
+    # The MySQL family's DATETIME rounds to whole seconds, Fabric's DATETIME2 of the places named
+    # too; a T-SQL column of seven places is noted where the target's type keeps six, and TIME's
+    # places are named within what the target's TIME takes.
+    ("mysql", "fabric", "CREATE TABLE t (a DATETIME, b DATETIME(6))", "CREATE TABLE t (a DATETIME2(0), b DATETIME2(6))"),
+    ("mysql", "fabric", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME2(0))"),
+    *[("mysql", target, "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3), c TIME, d TIME(2))",
+       "CREATE TABLE t (a DATETIME2(0), b DATETIME2(3), c TIME(0), d TIME(2))") for target in ("tsql", "fabric")],
+    ("doris", "tsql", "SELECT CAST(x AS DATETIME), CAST(x AS TIME)", "SELECT CAST(x AS DATETIME2(0)), CAST(x AS TIME(0))"),
+    ("tsql", "fabric", "CREATE TABLE t (a DATETIME, b DATETIME2(3))", "CREATE TABLE t (a DATETIME2(6), b DATETIME2(3))"),
+    *[("tsql", target, f"CREATE TABLE t (a {column})",
+       f"!Unsupported: a T-SQL column's seventh place of the second, which the target's type drops, is not supported in {name}")
+      for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"), ("mysql", "mysql"), ("fabric", "fabric"))
+      for column in ("DATETIME2", "DATETIME2(7)", "DATETIMEOFFSET(7)") if (target, column) != ("fabric", "DATETIMEOFFSET(7)")],
+    ("tsql", "postgres", "CREATE TABLE t (a DATETIME2(6), b DATETIME2(3))", "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3))"),
+    ("tsql", "trino", "CREATE TABLE t (a DATETIME2(7))", "CREATE TABLE t (a TIMESTAMP(7))"),
+    ("tsql", "mysql", "CREATE TABLE t (a TIME(3), b TIME(6))", "CREATE TABLE t (a TIME(3), b TIME(6))"),
+    ("postgres", "duckdb", "SELECT CAST(x AS TIME(6)), CAST(x AS TIME)", "SELECT CAST(x AS TIME), CAST(x AS TIME)"),
     ("tsql", "tsql", "SELECT CAST(x AS DATETIME)", "SELECT CAST(x AS DATETIME)"),
     # A DATETIME text whose rounding carries into the second, or a finer timestamp made one.
     *[("tsql", target, "SELECT CAST('2024-01-02 03:04:05.999' AS DATETIME)",
@@ -149,6 +166,22 @@ WRITTEN = [
 
 def test_datetime2_places_are_kept_or_noted():
     check(row + ("raise",) for row in WRITTEN)
+
+
+# TIME(7) is refused by MySQL and DuckDB, whose TIME takes no places; PostgreSQL keeps six.
+@pytest.mark.parametrize("source, target, sql, feature", [
+    *[("tsql", target, "CREATE TABLE t (a TIME(7))", "a time's digits of the second beyond the sixth")
+      for target in ("postgres", "duckdb", "mysql")],
+    ("postgres", "duckdb", "SELECT CAST(x AS TIME(3))", "a time that rounds the second to fewer than six places"),
+])
+def test_time_places_the_target_cannot_keep_are_refused(m, source, target, sql, feature):
+    name = {"postgres": "postgresql"}.get(target, target)
+    with pytest.raises(m.GenerateError, match=f"{feature} is not supported in {name}$"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    with warnings.catch_warnings(record=True):
+        warnings.simplefilter("always")
+        [written] = m.transpile(sql, read=source, write=target)
+    assert "TIME(7)" not in written and (target != "duckdb" or "TIME(" not in written)
 
 
 def test_snowflake_datetime_past_seven_places_is_noted_for_tsql(m):

@@ -148,8 +148,8 @@ WRITTEN = [
     ("oracle", "hive", "SELECT REGEXP_LIKE(a, p, 'i') FROM t", "SELECT a RLIKE CONCAT('(?i)', p) FROM t"),
     ("oracle", "clickhouse", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, p, 'i') FROM t",
      "SELECT match(a, '(?i)x'), match(a, concat('(?i)', p)) FROM t"),
-    ("mysql", "duckdb", "SELECT ADDDATE(d, 1), SUBDATE(d, INTERVAL 2 MONTH) FROM t",
-     "SELECT d + INTERVAL '1' DAY, d - INTERVAL '2' MONTH FROM t"),
+    ("mysql", "duckdb", "SELECT ADDDATE(CAST(d AS DATETIME), 1), SUBDATE(CAST(d AS DATETIME), INTERVAL 2 MONTH) FROM t",
+     "SELECT CAST(d AS TIMESTAMP) + INTERVAL '1' DAY, CAST(d AS TIMESTAMP) - INTERVAL '2' MONTH FROM t"),
     # COUNT_IF as a count, 0 where no row is counted; DuckDB's as its sum of ones and zeros,
     # NULL there.
     *[(source, target, "SELECT COUNT_IF(x > 1) FROM t", "SELECT COUNT(CASE WHEN x > 1 THEN 1 END) FROM t")

@@ -121,10 +121,49 @@ CASES = [
      [("ab", "abc"), ("", ""), (None, None), ("ab", "ab "), ("He", "Hel")]),
     ("tsql", "SELECT CAST(s AS VARCHAR(2)), CONVERT(VARCHAR(3), s) + '|' FROM vals ORDER BY id",
      [("ab", "abc|"), ("", "|"), (None, None), ("ab", "ab |"), ("He", "Hel|")]),
+    ("tsql", "SELECT CAST(s AS NVARCHAR(2)), CONVERT(NVARCHAR(3), s) + '|' FROM vals ORDER BY id",
+     [("ab", "abc|"), ("", "|"), (None, None), ("ab", "ab |"), ("He", "Hel|")]),
     # Redshift's CONCAT is its ||: NULL where a part is, where PostgreSQL's and DuckDB's skip it.
     ("redshift", "SELECT CONCAT(s, '|'), s || '|', CONCAT(CONCAT('<', s), '>') FROM vals ORDER BY id",
      [("abc|", "abc|", "<abc>"), ("|", "|", "<>"), (None, None, None), ("ab  |", "ab  |", "<ab  >"),
       ("Hello World|", "Hello World|", "<Hello World>")]),
+    # A search from a start before the first character finds nothing in MySQL and Spark, and
+    # searches from the first character in T-SQL.
+    ("mysql", "SELECT LOCATE('b', s, n), LOCATE('l', 'Hello World', n) FROM vals ORDER BY id",
+     [(0, 10), (0, 0), (None, None), (0, 0), (0, 3)]),
+    ("mysql", "SELECT LOCATE('b', s, 0), LOCATE('o', 'foo', -1), LOCATE('o', 'foo', 3) FROM vals ORDER BY id",
+     [(0, 0, 3), (0, 0, 3), (None, 0, 3), (0, 0, 3), (0, 0, 3)]),
+    ("spark", "SELECT LOCATE('l', 'Hello World', 0), LOCATE('l', 'Hello World', -1), LOCATE('l', 'Hello World', 4)",
+     [(0, 0, 4)]),
+    ("tsql", "SELECT CHARINDEX('b', s, n), CHARINDEX('l', s, n), CHARINDEX('l', s, -1) FROM vals ORDER BY id",
+     [(0, 0, 0), (0, 0, 0), (None, None, None), (2, 0, 0), (0, 3, 3)]),
+    # A truth value as text is true or false in PostgreSQL and DuckDB (t or f in PostgreSQL's
+    # CONCAT), 1 or 0 in MySQL and SQLite.
+    ("postgres", "SELECT CAST(TRUE AS TEXT), CAST(n > 1 AS VARCHAR), 'x' || (n IS NULL), CONCAT(n > 1, '|') FROM vals ORDER BY id",
+     [("true", "true", "xfalse", "t|"), ("true", "false", "xfalse", "f|"), ("true", None, "xtrue", "|"),
+      ("true", "false", "xfalse", "f|"), ("true", "true", "xfalse", "t|")]),
+    ("mysql", "SELECT CAST(n > 1 AS CHAR), CONCAT('x', n IS NULL), CONCAT(TRUE, '|') FROM vals ORDER BY id",
+     [("1", "x0", "1|"), ("0", "x0", "1|"), (None, "x1", "1|"), ("0", "x0", "1|"), ("1", "x0", "1|")]),
+    ("duckdb", "SELECT CONCAT(n > 1, '|'), CAST(n < 1 AS VARCHAR) FROM vals ORDER BY id",
+     [("true|", "false"), ("false|", "true"), ("|", None), ("false|", "true"), ("true|", "false")]),
+    ("sqlite", "SELECT 'x' || (n > 1), CAST(n IS NULL AS TEXT) FROM vals ORDER BY id",
+     [("x1", "0"), ("x0", "0"), (None, "1"), ("x0", "0"), ("x1", "0")]),
+    # ASCII is the first character's code point in PostgreSQL and DuckDB, its first byte in MySQL.
+    ("postgres", "SELECT ASCII('é' || s), ASCII(s) FROM vals ORDER BY id",
+     [(233, 97), (233, 0), (None, None), (233, 97), (233, 72)]),
+    ("duckdb", "SELECT ASCII('é' || s) FROM vals ORDER BY id", [233, 233, None, 233, 233]),
+    ("mysql", "SELECT ASCII('é'), ASCII(''), ASCII('a')", [(195, 0, 97)]),
+    # MySQL's SOUNDEX keeps every digit and reads H and W as vowels.
+    ("mysql", "SELECT SOUNDEX('Tymczak'), SOUNDEX('Ashcraft'), SOUNDEX('Robert')", [("T520", "A2613", "R163")]),
+    # PostgreSQL's SPLIT_PART of an empty separator is the whole text as part 1 and -1, where
+    # DuckDB's splits the text into characters.
+    ("postgres", "SELECT SPLIT_PART('a,b', '', -1), SPLIT_PART('a,b', '', 2), SPLIT_PART(s, '', 1), SPLIT_PART(s, '', 2) "
+     "FROM vals ORDER BY id",
+     [("a,b", "", "abc", ""), ("a,b", "", "", ""), ("a,b", "", None, None), ("a,b", "", "ab  ", ""),
+      ("a,b", "", "Hello World", "")]),
+    ("duckdb", "SELECT SPLIT_PART(s, '', 2), SPLIT_PART(s, '', -3), SPLIT_PART(s, '', 0), SPLIT_PART('a,b', '', 9) "
+     "FROM vals ORDER BY id",
+     [("b", "a", "", ""), ("", "", "", ""), (None, None, None, ""), ("b", "b", "", ""), ("e", "r", "", "")]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
@@ -132,6 +171,14 @@ _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("postgres", "SELECT SPLIT_PART('a,b', '', -1), SPLIT_PART('a,b', '', 2), SPLIT_PART(s, '', 1), SPLIT_PART(s, '', 2) "
+     "FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+        "mysql": "Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql"},
+    ("mysql", "SELECT SOUNDEX('Tymczak'), SOUNDEX('Ashcraft'), SOUNDEX('Robert')"): {
+        "sqlite": "Unsupported: MySQL's SOUNDEX, a code of every digit past four, is not supported in sqlite",
+        "postgres": "Unsupported: SOUNDEX is not supported in postgresql",
+        "duckdb": "Unsupported: SOUNDEX is not supported in duckdb"},
     # A column may be a truth value, which FORMAT writes t or f.
     ("postgres", "SELECT FORMAT('[%s|%s]', s, n) FROM vals ORDER BY id"): {
         target: f"Unsupported: PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a "
@@ -262,6 +309,21 @@ WRITTEN = [
     # SQLite's concat skips NULL (and older SQLite has none: its || is written).
     ("sqlite", "mysql", "SELECT concat(s, 'x')", "SELECT CONCAT(COALESCE(s, ''), 'x')"),
     ("sqlite", "sqlite", "SELECT concat(s, t), concat(s)", "SELECT COALESCE(s, '') || COALESCE(t, ''), CONCAT(s)"),
+    # A start before the first character: 0 from MySQL, the first character from T-SQL.
+    ("mysql", "tsql", "SELECT LOCATE('b', s, n)",
+     "SELECT CASE WHEN s IS NULL OR 'b' IS NULL THEN NULL WHEN n < 1 THEN 0 ELSE CHARINDEX('b', s, n) END"),
+    ("tsql", "spark", "SELECT CHARINDEX('b', s, n)", "SELECT LOCATE('b', s, CASE WHEN n < 1 THEN 1 ELSE n END)"),
+    ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT LOCATE('b', s, n)"),
+    ("postgres", "duckdb", "SELECT SPLIT_PART(s, t, n)",
+     "SELECT CASE WHEN t = '' THEN (CASE WHEN n = 1 OR n = -1 THEN s ELSE CASE WHEN s IS NULL THEN NULL ELSE '' END END) "
+     "ELSE SPLIT_PART(s, t, n) END"),
+    # A truth value as the source writes it; a comparison under || in parentheses.
+    ("postgres", "tsql", "SELECT CAST(a > b AS VARCHAR)",
+     "SELECT CAST(CASE WHEN a > b THEN 'true' WHEN NOT a > b THEN 'false' ELSE NULL END AS VARCHAR)"),
+    ("mysql", "trino", "SELECT CAST(FALSE AS CHAR), CONCAT(TRUE, s)", "SELECT CAST('0' AS VARCHAR), CONCAT('1', s)"),
+    ("mysql", "sqlite", "SELECT CONCAT('a', b = c)", "SELECT 'a' || (b = c)"),
+    ("tsql", "trino", "SELECT CAST(a > b AS VARCHAR)",
+     "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' ELSE NULL END AS VARCHAR)"),
 ]
 
 
@@ -308,6 +370,14 @@ NOTED = [
       for target in ("postgres", "duckdb", "mysql", "sqlite")],
     ("postgres", "mysql", "SELECT LPAD(s, 3, t)", "LPAD and RPAD of a fill that may be empty"),
     ("mysql", "postgres", "SELECT RPAD(s, 3, '')", "LPAD and RPAD of a fill that may be empty"),
+    # Oracle's and BigQuery's INSTR search back from the end from a negative start.
+    ("oracle", "duckdb", "SELECT INSTR(s, 'b', n) FROM t", "a substring search from a start that may count back from the end"),
+    ("bigquery", "mysql", "SELECT INSTR(s, 'b', -1)", "a substring search from a start that may count back from the end"),
+    ("duckdb", "postgres", "SELECT SPLIT_PART(s, '', n)", "DuckDB's SPLIT_PART of an empty separator and a part that is no literal"),
+    ("sqlite", "mysql", "SELECT soundex(s)", "SOUNDEX into MySQL, whose code keeps every digit past four,"),
+    ("mysql", "snowflake", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),
+    # MySQL's ASCII of a character past ASCII is the first byte of its text's character set.
+    ("mysql", "postgres", "SELECT ASCII(s)", "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal"),
 ]
 
 

@@ -122,8 +122,9 @@ CALLS = [
      "SELECT {'c': t.c, '_1': 5}"),
     ('bigquery', 'hive', 'SELECT STRUCT(x AS a)',
      'SELECT STRUCT(x)'),
+    # NULL where an array is: ARRAY_CAT reads NULL as empty.
     ('bigquery', 'postgres', 'SELECT ARRAY_CONCAT(a, b, c)',
-     'SELECT ARRAY_CAT(a, ARRAY_CAT(b, c))'),
+     'SELECT CASE WHEN a IS NULL OR b IS NULL OR c IS NULL THEN NULL ELSE ARRAY_CAT(a, ARRAY_CAT(b, c)) END'),
     ('bigquery', 'redshift', 'SELECT ARRAY_CONCAT(a, b, c), ARRAY_CONCAT(a, b)',
      'SELECT ARRAY_CONCAT(a, ARRAY_CONCAT(b, c)), ARRAY_CONCAT(a, b)'),
     ('bigquery', 'snowflake', 'SELECT ARRAY_CONCAT(a)',
@@ -158,6 +159,55 @@ CALLS = [
      '!Unsupported: MAKE_INTERVAL of a part of another name is not supported in spark', 'raise'),
     ('bigquery', 'postgres', "SELECT PARSE_DATE('%F', s), PARSE_DATETIME('%d/%m/%Y %T', s)",
      "SELECT TO_DATE(s, 'YYYY-MM-DD'), CAST(TO_TIMESTAMP(s, 'DD/MM/YYYY HH24:MI:SS') AS TIMESTAMP)"),
+    # DATETIME of its parts: T-SQL's call fails on a part out of range as BigQuery's does; the
+    # others carry one over (PostgreSQL's 24:00:00 the next day), noted unless known in range.
+    ('bigquery', 'tsql', "SELECT DATETIME(y, mo, d, h, mi, s)", "SELECT DATETIME2FROMPARTS(y, mo, d, h, mi, s, 0, 0)"),
+    *[('bigquery', target, "SELECT DATETIME(2024, 2, 29, 23, 59, 59)", f"SELECT {written}")
+      for target, written in (('postgres', "MAKE_TIMESTAMP(2024, 2, 29, 23, 59, 59)"),
+                              ('snowflake', "TIMESTAMP_FROM_PARTS(2024, 2, 29, 23, 59, 59)"),
+                              ('mysql', "TIMESTAMP(STR_TO_DATE(CONCAT_WS('-', 2024, 2, 29), '%Y-%m-%d'), MAKETIME(23, 59, 59))"))],
+    ('bigquery', 'postgres', "SELECT DATETIME(2024, 2, 29, h, 5, 9)",
+     '!Unsupported: BigQuery DATETIME of parts that may be out of range and be carried over is not supported in postgresql',
+     'raise'),
+    ('bigquery', 'postgres', "SELECT DATETIME(2024, mo, d, 13, mi, 9)", "SELECT MAKE_TIMESTAMP(2024, mo, d, 13, mi, 9)"),
+    *[('bigquery', target, sql,
+       f'!Unsupported: BigQuery DATETIME of parts that may be out of range and be carried over is not supported in {target}',
+       'raise')
+      for target in ('snowflake', 'mysql', 'sqlite')
+      for sql in ("SELECT DATETIME(2023, 2, 29, 13, 5, 9)", "SELECT DATETIME(y, 1, 1, 0, 0, 0)")],
+    ('bigquery', 'duckdb', "SELECT DATETIME(2024, 2, 29, 13, 5, s)",
+     '!Unsupported: BigQuery DATETIME of parts that may be out of range and be carried over is not supported in duckdb',
+     'raise'),
+    ('bigquery', 'trino', "SELECT DATETIME(2024, 2, 29, 13, 5, 9)",
+     '!Unsupported: BigQuery DATETIME, a timestamp from its parts is not supported in trino', 'raise'),
+    # A date and a time of day: MySQL's + adds numbers, T-SQL adds no TIME to a DATE.
+    ('bigquery', 'mysql', "SELECT DATETIME(d, CAST(t AS TIME))", "SELECT TIMESTAMP(CAST(d AS DATE), CAST(t AS TIME))"),
+    ('bigquery', 'tsql', "SELECT DATETIME(d, CAST(t AS TIME))",
+     "SELECT DATEADD(DAY, DATEDIFF(DAY, '1900-01-01', CAST(d AS DATE)), CAST(CAST(t AS TIME) AS DATETIME2))"),
+    ('bigquery', 'sqlite', "SELECT DATETIME(d, CAST(t AS TIME))", "SELECT DATETIME(DATE(d) || ' ' || TIME(t))"),
+    # T-SQL parses by CONVERT's numbered styles; a format without one is noted.
+    ('bigquery', 'tsql', "SELECT PARSE_DATETIME('%F %T', s), PARSE_TIMESTAMP('%Y-%m-%d', s), PARSE_DATE('%Y%m%d', s), "
+                         "PARSE_TIME('%H:%M:%S', s)",
+     "SELECT CONVERT(DATETIME2, s, 120), CONVERT(DATETIME2, s, 23), CONVERT(DATE, s, 112), "
+     "CAST(CONVERT(DATETIME2, s, 108) AS TIME)"),
+    ('bigquery', 'fabric', "SELECT PARSE_DATETIME('%d %B %Y', s)",
+     "!Unsupported: parsing with the format '%d %B %Y', which CONVERT has no style for, is not supported in fabric",
+     'raise'),
+    # STR_TO_DATE gives a DATE for a format without a time of day, and zero for a field it does
+    # not name.
+    ('bigquery', 'mysql', "SELECT PARSE_DATETIME('%d/%m/%Y %I:%M %p', s), PARSE_TIMESTAMP('%F', s), PARSE_DATE('%m/%Y', s), "
+                          "PARSE_TIME('%H:%M', s)",
+     "SELECT STR_TO_DATE(s, '%d/%m/%Y %I:%i %p'), TIMESTAMP(STR_TO_DATE(s, '%Y-%m-%d')), "
+     "STR_TO_DATE(CONCAT('01 ', s), '%d %m/%Y'), CAST(STR_TO_DATE(s, '%H:%i') AS TIME)"),
+    ('bigquery', 'postgres', "SELECT PARSE_DATETIME('%H:%M', s), PARSE_TIMESTAMP('%F %T', s), PARSE_TIME('%H:%M', s)",
+     "SELECT CAST(TO_TIMESTAMP(CONCAT('1970 01 01 ', s), 'YYYY MM DD HH24:MI') AS TIMESTAMP), "
+     "CAST(TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS') AS TIMESTAMP), CAST(TO_TIMESTAMP(s, 'HH24:MI') AS TIME)"),
+    *[('bigquery', target, sql, f"!Unsupported: {note} is not supported in {name}", 'raise')
+      for target, name in (('postgres', 'postgresql'), ('mysql', 'mysql'), ('tsql', 'tsql'))
+      for sql, note in (("SELECT PARSE_DATETIME(f, s)", "BigQuery parsing by a format that is not a literal"),
+                        ("SELECT PARSE_TIMESTAMP('%F %T%z', s)", "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"),
+                        ("SELECT PARSE_TIMESTAMP('%F %T', s, 'Asia/Tokyo')",
+                         "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"))],
     ('bigquery', 'snowflake', 'SELECT MAKE_INTERVAL(year => 1, day => 2)',
      "SELECT INTERVAL '1 year, 2 day'"),
     ('bigquery', 'bigquery', 'SELECT MAKE_INTERVAL(year => 1, day => 2, hour => 3)',

@@ -15,7 +15,8 @@ SERIES_AND_LENGTHS = [
     ("snowflake", "trino", "SELECT ARRAY_GENERATE_RANGE(0, -3), ARRAY_GENERATE_RANGE(0, c), ARRAY_GENERATE_RANGE(0, 5) FROM t",
      "SELECT SEQUENCE(0, -4), SEQUENCE(0, c - 1), SEQUENCE(0, 4) FROM t"),
     ("snowflake", "bigquery", "SELECT ARRAY_GENERATE_RANGE(0, 5) FROM t", "SELECT GENERATE_ARRAY(0, 5 - 1) FROM t"),
-    ("duckdb", "postgres", "SELECT CARDINALITY(a), ARRAY_LENGTH(a) FROM t", "SELECT ARRAY_LENGTH(a, 1), ARRAY_LENGTH(a, 1) FROM t"),
+    # ARRAY_LENGTH(a, 1) would be NULL for an empty array.
+    ("duckdb", "postgres", "SELECT CARDINALITY(a), ARRAY_LENGTH(a) FROM t", "SELECT CARDINALITY(a), CARDINALITY(a) FROM t"),
     ("duckdb", "spark", "SELECT CARDINALITY(a) FROM t", "SELECT SIZE(a) FROM t"),
     ("duckdb", "mysql", "SELECT CARDINALITY(a) FROM t", "SELECT CARDINALITY(a) FROM t"),
     ("duckdb", "snowflake", "SELECT ARRAY_LENGTH(a) FROM t", "SELECT ARRAY_SIZE(a) FROM t"),
@@ -191,7 +192,9 @@ PROJECTION_UNNESTS = [
      "LEFT JOIN UNNEST(a) WITH ORDINALITY AS _u_2(x, pos_2) ON TRUE "
      "LEFT JOIN UNNEST(b) WITH ORDINALITY AS _u_3(col_2, pos_3) ON TRUE "
      "WHERE ((_u.pos = _u_2.pos_2 OR (_u.pos > CARDINALITY(a) AND _u_2.pos_2 = CARDINALITY(a)) OR _u_2.pos_2 IS NULL) "
-     "AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b)) OR _u_3.pos_3 IS NULL))"),
+     "AND (_u.pos = _u_3.pos_3 OR (_u.pos > CARDINALITY(b) AND _u_3.pos_3 = CARDINALITY(b)) OR _u_3.pos_3 IS NULL)) "
+     # SEQUENCE(1, 0) is [1, 0]: a row of empty arrays keeps none.
+     "AND GREATEST(COALESCE(CARDINALITY(a), 0), COALESCE(CARDINALITY(b), 0)) > 0"),
     ("postgres", "bigquery", "SELECT UNNEST(a) FROM t",
      "SELECT IF(pos = pos_2, col, NULL) AS col FROM t CROSS JOIN UNNEST(GENERATE_ARRAY(0, "
      "GREATEST(ARRAY_LENGTH(a)) - 1)) AS pos CROSS JOIN UNNEST(a) AS col WITH OFFSET AS pos_2 WHERE pos = "
@@ -302,7 +305,13 @@ def test_series_without_a_target_series_are_noted(source, target, sql, nearest):
 SEQUENCES_ON_POSTGRES = [
     ("spark", "SELECT SEQUENCE(1, 3)", "SELECT ARRAY(SELECT GENERATE_SERIES(1, 3))"),
     ("spark", "SELECT SEQUENCE(3, 1)", "SELECT ARRAY(SELECT GENERATE_SERIES(3, 1, -1))"),
-    ("trino", "SELECT SEQUENCE(a, b, 2) FROM t", "SELECT ARRAY(SELECT GENERATE_SERIES(a, b, 2)) FROM t"),
+    # A NULL bound gives NULL, where PostgreSQL's series of no rows is {}; bounds not known
+    # give the step by their order.
+    ("trino", "SELECT SEQUENCE(a, b, 2) FROM t",
+     "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE ARRAY(SELECT GENERATE_SERIES(a, b, 2)) END FROM t"),
+    ("trino", "SELECT SEQUENCE(a, b) FROM t",
+     "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE ARRAY(SELECT GENERATE_SERIES(a, b, "
+     "CASE WHEN a <= b THEN 1 ELSE -1 END)) END FROM t"),
     ("trino", "SELECT x FROM UNNEST(SEQUENCE(1, 9, -2)) AS s(x)",
      "SELECT x FROM UNNEST(ARRAY(SELECT GENERATE_SERIES(1, 9, -2))) AS s(x)"),
 ]
@@ -313,10 +322,8 @@ def test_sequences_reach_postgres_as_series_arrays(source, sql, expected):
     assert written(source, "postgres", sql, "raise") == expected
 
 
-# Without a known direction, or over dates (a series PostgreSQL yields as timestamps), the
-# values are not kept.
+# Over dates (a series PostgreSQL yields as timestamps), the values are not kept.
 @pytest.mark.parametrize("sql,nearest", [
-    ("SELECT SEQUENCE(a, b) FROM t", "SELECT ARRAY(SELECT GENERATE_SERIES(a, b)) FROM t"),
     ("SELECT SEQUENCE(DATE '2024-01-01', DATE '2024-01-03', INTERVAL '1' DAY)",
      "SELECT ARRAY(SELECT GENERATE_SERIES(CAST('2024-01-01' AS DATE), CAST('2024-01-03' AS DATE), INTERVAL '1 DAY'))"),
 ])

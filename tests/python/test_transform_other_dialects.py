@@ -357,8 +357,9 @@ HANA_DUMMY = [
 # Shared by the PostgreSQL-like targets: a search from a start, and DATEPART words.
 POSTGRES_FAMILY = [
     ("mysql", "postgres", "SELECT LOCATE('x', s, n + 1), LOCATE('x', s)",
-     "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM n + 1)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM n + 1)) "
-     "+ (n + 1) - 1 END, POSITION('x' IN s)"),
+     "SELECT CASE WHEN s IS NULL OR 'x' IS NULL THEN NULL WHEN n + 1 < 1 THEN 0 ELSE CASE WHEN POSITION('x' IN "
+     "SUBSTRING(s FROM n + 1)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM n + 1)) + (n + 1) - 1 END END, "
+     "POSITION('x' IN s)"),
     ("generic", "risingwave", "SELECT INSTR(s, 'x', 3)",
      "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM 3)) + 3 - 1 END"),
     ("tsql", "postgres", "SELECT DATEPART(minute, x), DATEPART(mi, x), DATEPART(year, x)",

@@ -97,12 +97,8 @@ ExprPtr part_call(std::string_view w, ExprPtr& e) {
   if (is_one_of(w, {"YEAROFWEEK", "YEAROFWEEKISO"})) return strftime_as(std::move(e), "%G", DataType{DataType::Int{}});
   // DuckDB's own epoch keeps the fraction; the whole seconds of EPOCH_SECOND are floored.
   if (w == "EPOCH") return fn("EPOCH", std::move(e));
-  if (is_one_of(w, {"EPOCH_SECOND", "EPOCH_SECONDS"}))
-    return cast_to(fn("FLOOR", fn("EPOCH", std::move(e))), DataType{DataType::BigInt{}});
-  // EPOCH_MS cuts toward zero before 1970 where the milliseconds are floored.
-  if (is_one_of(w, {"EPOCH_MILLISECOND", "EPOCH_MILLISECONDS"}))
-    return cast_to(fn("FLOOR", make_binary(Kind::Div, fn("EPOCH_US", std::move(e)), make_number_text("1000"))),
-                   DataType{DataType::BigInt{}});
+  if (is_one_of(w, {"EPOCH_SECOND", "EPOCH_SECONDS"})) return duckdb_epoch_whole_seconds(std::move(e));
+  if (is_one_of(w, {"EPOCH_MILLISECOND", "EPOCH_MILLISECONDS"})) return duckdb_epoch_millis(std::move(e));
   if (is_one_of(w, {"EPOCH_MICROSECOND", "EPOCH_MICROSECONDS"})) return fn("EPOCH_US", std::move(e));
   if (is_one_of(w, {"EPOCH_NANOSECOND", "EPOCH_NANOSECONDS"})) return fn("EPOCH_NS", std::move(e));
   if (is_one_of(w, {"NANOSECOND", "NANOSECONDS", "NS"}))
@@ -168,6 +164,13 @@ std::size_t number_prefix(std::string_view s) {
 }
 
 }  // namespace
+
+// EPOCH_MS rounds to the nearest millisecond, and EPOCH's double has lost the last microseconds
+// far from 1970: the value is cut to the unit first, which each then counts exactly.
+ExprPtr duckdb_epoch_whole_seconds(ExprPtr t) {
+  return cast_to(fn("EPOCH", fn("DATE_TRUNC", str("SECOND"), std::move(t))), DataType{DataType::BigInt{}});
+}
+ExprPtr duckdb_epoch_millis(ExprPtr t) { return fn("EPOCH_MS", fn("DATE_TRUNC", str("MILLISECOND"), std::move(t))); }
 
 ExprPtr build_duckdb_date_add(std::vector<ExprPtr> args) {
   const std::string w = unit_word(*args[0]).value_or("");

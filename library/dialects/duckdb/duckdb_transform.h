@@ -46,6 +46,9 @@ ast::ExprPtr cast_empty_struct_to_map(ast::ExprPtr e);
 ast::ExprPtr build_duckdb_date_add(std::vector<ast::ExprPtr> args);
 ast::ExprPtr build_duckdb_date_diff(std::vector<ast::ExprPtr> args);
 ast::ExprPtr build_duckdb_date_part(std::vector<ast::ExprPtr> args);
+// The whole seconds and milliseconds since 1970, floored as the microseconds are.
+ast::ExprPtr duckdb_epoch_whole_seconds(ast::ExprPtr t);
+ast::ExprPtr duckdb_epoch_millis(ast::ExprPtr t);
 
 // Format words (YYYY-MM-DD HH24:MI:SS) as strftime specifiers; only string literals change.
 std::string convert_time_format_to_strftime(std::string_view text);

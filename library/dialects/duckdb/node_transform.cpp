@@ -5,6 +5,7 @@
 #include "core/node_shapes.h"
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "generator/core/writers.h"
 #include "normalization/functions/builders.h"
 #include "normalization/temporal/classification.h"
@@ -381,6 +382,7 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::StringAgg: return list_agg(e.as<StringAggFunc>());
     case Kind::ArrayUniqueAgg: return distinct_non_null_list(std::move(e.as<AggFunc>().this_));
     case Kind::Explode: return unnest_of(std::move(e.as<UnaryFunc>().this_));
+    case Kind::ExplodeOuter: return dialects::explode_outer_to_unnest(std::move(node), DialectType::DuckDB);
     case Kind::Rand: return e.as<Rand>().seed ? std::move(node) : make_node(Kind::Random, Random{});
     case Kind::DateAdd: return date_arithmetic(Kind::Add, e.as<DateAddFunc>());
     case Kind::DateSub: return date_arithmetic(Kind::Sub, e.as<DateAddFunc>());

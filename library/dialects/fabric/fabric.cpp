@@ -54,7 +54,8 @@ std::optional<std::string> custom_type_text(const std::string& name) {
   if (base == "DECIMAL" || base == "NUMERIC") return fabric_decimal_type_text(parts.first, parts.second);
   // T-SQL's DATETIME takes no places: DATETIME(p) is another dialect's timestamp of p.
   if (base == "DATETIME" && parts.first) return with_digits("DATETIME2", parts.first);
-  if (base == "DATETIME" || base == "TIMESTAMP" || base == "SMALLDATETIME") return "DATETIME2(6)";
+  // Another dialect's bare DATETIME holds its own places, which the writer names.
+  if (base == "TIMESTAMP" || base == "SMALLDATETIME") return "DATETIME2(6)";
   if (base == "DATETIME2" || base == "TIMESTAMPTZ" || base == "TIMESTAMPNTZ") return with_digits("DATETIME2", parts.first);
   if (base == "DATETIMEOFFSET") return with_digits("DATETIMEOFFSET", parts.first);
   if (base == "DOUBLE PRECISION") return "FLOAT";

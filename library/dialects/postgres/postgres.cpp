@@ -311,6 +311,8 @@ Result<ExprPtr> explode(ExprPtr n) {
   return make_node(Kind::Unnest, std::move(u));
 }
 
+Result<ExprPtr> explode_outer(ExprPtr n) { return explode_outer_to_unnest(std::move(n), DialectType::PostgreSQL); }
+
 Result<ExprPtr> exploding_generate_series(ExprPtr n) {
   auto& s = n->as<SequenceFunc>();
   return call("GENERATE_SERIES", args(std::move(s.start), std::move(s.stop), std::move(s.step)));
@@ -453,7 +455,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ArrayPrepend, array_prepend},
     {Kind::ArrayConcat, array_concat},
     {Kind::Explode, explode},
-    {Kind::ExplodeOuter, explode},
+    {Kind::ExplodeOuter, explode_outer},
     {Kind::ExplodingGenerateSeries, exploding_generate_series},
     {Kind::JsonExtract, json_extract},
     {Kind::JsonExtractScalar, json_extract},

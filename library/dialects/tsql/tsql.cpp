@@ -979,6 +979,38 @@ bool tsql_statistic_kind(Kind kind) noexcept {
   return kStatistics.contains(kind);
 }
 
+// The length of a text type that holds at most that many characters: CHAR, VARCHAR, NCHAR
+// and NVARCHAR.
+std::optional<std::uint32_t> text_type_length(const ast::DataType& type) {
+  if (const auto* v = std::get_if<ast::DataType::VarChar>(&type.v)) return v->length;
+  if (const auto* c = std::get_if<ast::DataType::Char>(&type.v)) return c->length;
+  if (const auto national = national_text_length(type)) return national->length;
+  return std::nullopt;
+}
+
+// The type an operand is written in: a cast's, or the first argument of T-SQL's CONVERT.
+const ast::DataType* written_type(const ast::Expression& operand) {
+  const ast::Expression* e = without_parens(&operand);
+  if (!e) return nullptr;
+  if (is_cast_like(*e)) return &e->as<ast::Cast>().to;
+  if (!is_function_named_any(*e, {"CONVERT", "TRY_CONVERT"})) return nullptr;
+  const auto& args = e->as<ast::Function>().args;
+  return args.size() >= 2 && args[0]->kind() == Kind::DataType ? &args[0]->as<ast::DataType>() : nullptr;
+}
+
+// ISNULL's value has its first operand's type: a replacement that may be longer than the
+// first operand's text type holds is cut to it, by a cast to that type. A NULL, or a text of
+// no more characters where the type pads none, stays as it is.
+ExprPtr as_first_operands_type(const ast::Expression& first, ExprPtr replacement) {
+  const ast::DataType* type = written_type(first);
+  const std::optional<std::uint32_t> length = type ? text_type_length(*type) : std::nullopt;
+  if (!length || replacement->kind() == Kind::Null) return replacement;
+  if (const ast::DataType* own = written_type(*replacement); own && *own == *type) return replacement;
+  const auto text = plain_string_literal_text(*without_parens(replacement.get()));
+  if (text && std::holds_alternative<ast::DataType::VarChar>(type->v) && text->size() <= *length) return replacement;
+  return make_cast(std::move(replacement), *type);
+}
+
 // T-SQL's ISNULL(a, b) as COALESCE: other targets' ISNULL, where there is one, is a
 // one-argument test. The JSON fallback ISNULL(JSON_QUERY(...), JSON_VALUE(...)) is left for
 // the stage that folds it.
@@ -986,6 +1018,7 @@ ExprPtr isnull_to_coalesce(ExprPtr node) {
   if (!is_function_named(*node, "ISNULL")) return node;
   auto& call = node->as<ast::Function>();
   if (call.args.size() != 2 || !call.qualified_name.empty() || is_function_named(*call.args[1], "JSON_VALUE")) return node;
+  call.args[1] = as_first_operands_type(*call.args[0], std::move(call.args[1]));
   ast::VarArgFunc coalesce;
   coalesce.expressions = std::move(call.args);
   return ast::make_node(Kind::Coalesce, std::move(coalesce));

@@ -347,6 +347,14 @@ Status write_lambda_body(Generator& g, const ast::LambdaExpr& l) {
 }  // namespace
 
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
+  // These dialects have no lambdas: the arrow would read as an operator there, or not at all.
+  constexpr auto kWithoutLambdas = dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::CockroachDB, D::MySQL,
+                                             D::TiDB, D::SingleStore, D::SQLite, D::BigQuery, D::TSQL, D::Fabric,
+                                             D::Oracle, D::Teradata, D::Hive});
+  if (g.target_in(kWithoutLambdas))
+    if (auto s = report_unsupported(g, "Lambdas are not supported in " + std::string(dialect_name(*g.cfg().target_dialect)));
+        !s)
+      return s;
   const bool typed = std::ranges::any_of(l.parameter_types, [](const auto& t) { return t.has_value(); });
   // DuckDB refuses the arrow form, and a lambda read in the keyword form keeps it.
   if (g.target_is(D::DuckDB) || l.colon) {

@@ -1177,10 +1177,17 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     const auto source = g.cfg().source_dialect;
     if (in({D::TSQL, D::Fabric}) && source && !kTsqlFamily.contains(*source) && !kOwnTimestampPlaces.contains(*source)) {
       const std::uint32_t places = precision_suffix(suffix).value_or(timestamp_places(*source).plain);
-      return CustomRule{{}, false, DT{DT::Timestamp{std::min(places, 7u), false}}, {places > 7 ? digits_beyond(7) : ""}};
+      const std::uint32_t most = in({D::Fabric}) ? 6u : 7u;
+      // Fabric's timestamps are its DATETIME2 of six places at most, which its own rules wrote already.
+      static constexpr std::string_view kFabricPlaces[] = {"DATETIME2(0)", "DATETIME2(1)", "DATETIME2(2)", "DATETIME2(3)",
+                                                           "DATETIME2(4)", "DATETIME2(5)", "DATETIME2(6)"};
+      if (in({D::Fabric}))
+        return CustomRule{kFabricPlaces[std::min(places, most)], false, std::nullopt, {places > most ? digits_beyond(most) : ""}};
+      return CustomRule{{}, false, DT{DT::Timestamp{std::min(places, most), false}}, {places > most ? digits_beyond(most) : ""}};
     }
-    if (in({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks,
-            D::Fabric}))
+    // Fabric has no DATETIME: T-SQL's is its DATETIME2 of six places.
+    if (in({D::Fabric})) return dropped("DATETIME2(6)");
+    if (in({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::Snowflake, D::SQLite, D::TSQL, D::Doris, D::StarRocks}))
       return kept("DATETIME");
     // HANA's TIMESTAMP takes no precision: the timestamp type's writer says what it keeps.
     if (in({D::HANA})) return as(DT{DT::Timestamp{precision_suffix(suffix), false}});
@@ -1697,7 +1704,18 @@ Status write_data_type(Generator& g, const DT& t) {
             if (g.target_is(D::HANA) && v.precision > 0u)
               if (auto s = report_unsupported(g, "a time's digits of the second"); !s) return s;
             g.write_keyword(ts ? "TIMESTAMP" : "TIME");
-            if (!ts && !g.target_is(D::HANA)) write_params(g, v.precision);
+            if (ts || g.target_is(D::HANA)) return {};
+            // PostgreSQL's and the MySQL family's TIME names six places at most (MySQL refuses
+            // more); DuckDB's and BigQuery's name none and keep six.
+            const bool unnamed = g.target_in(dialects({D::DuckDB, D::BigQuery}));
+            const bool six = unnamed || g.target_in(dialects({D::PostgreSQL, D::Redshift, D::MySQL, D::SingleStore, D::TiDB}));
+            const std::string in_target = " is not supported in " + target_dialect_name(g);
+            if (six && v.precision > 6u)
+              if (auto s = report_unsupported(g, "a time's digits of the second beyond the sixth" + in_target); !s) return s;
+            if (unnamed && v.precision && *v.precision < 6u)
+              if (auto s = report_unsupported(g, "a time that rounds the second to fewer than six places" + in_target); !s)
+                return s;
+            if (!unnamed) write_params(g, six && v.precision ? std::optional<std::uint32_t>(std::min(*v.precision, 6u)) : v.precision);
           } else if (g.target_is(D::HANA)) {
             return std::unexpected(unsupported_in_target(g, "A TIME WITH TIME ZONE type"));
           } else if (g.target_in(dialects({D::PostgreSQL, D::DuckDB}))) {

@@ -535,6 +535,20 @@ Status write_concat_call(Generator& g, const std::vector<const Expression*>& lea
 
 }  // namespace
 
+// A comparison or other predicate binds looser than || in every dialect: as an operand of one
+// it is written in parentheses (a CONCAT call's argument written as ||).
+Status generate_pipe_operand(Generator& g, const Expression& operand) {
+  static constexpr KindSet kLooserThanPipes{Kind::Eq,      Kind::Neq,     Kind::Lt,         Kind::Lte,   Kind::Gt,
+                                            Kind::Gte,     Kind::And,     Kind::Or,         Kind::Not,   Kind::Like,
+                                            Kind::ILike,   Kind::In,      Kind::Between,    Kind::IsNull, Kind::IsTrue,
+                                            Kind::IsFalse, Kind::SimilarTo, Kind::NullSafeEq, Kind::Glob};
+  const bool parenthesized = kLooserThanPipes.contains(operand.kind());
+  if (parenthesized) g.write('(');
+  if (auto s = generate_child(g, operand); !s) return s;
+  if (parenthesized) g.write(')');
+  return {};
+}
+
 Status generate_d_pipe(Generator& g, const ast::DPipe& d) {
   // In MySQL || means OR: every nested concatenation becomes one CONCAT call.
   if (g.target_is(D::MySQL)) {
@@ -544,9 +558,9 @@ Status generate_d_pipe(Generator& g, const ast::DPipe& d) {
     return write_concat_call(g, leaves);
   }
   if (d.this_)
-    if (auto s = generate_child(g, *d.this_); !s) return s;
+    if (auto s = generate_pipe_operand(g, *d.this_); !s) return s;
   g.write(g.target_is(D::Solr) ? " OR " : " || ");
-  return d.expression ? generate_child(g, *d.expression) : Status{};
+  return d.expression ? generate_pipe_operand(g, *d.expression) : Status{};
 }
 
 Status generate_concat(Generator& g, const ast::BinaryOp& op) {

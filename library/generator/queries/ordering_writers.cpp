@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/dialect_families.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "generator/queries/query_parts.h"
@@ -182,7 +183,10 @@ Status generate_window_frame(Generator& g, const ast::WindowFrame& f) {
   } else if (auto s = write_frame_bound(g, f.start, f.start_side_text); !s) {
     return s;
   }
-  if (f.exclude) {
+  // EXCLUDE NO OTHERS is the default a target without the clause reads.
+  const bool default_exclusion = f.exclude == ast::WindowFrameExclude::NoOthers && g.has_target() &&
+                                 kWithoutFrameExclusion.contains(*g.cfg().target_dialect);
+  if (f.exclude && !default_exclusion) {
     static constexpr std::string_view kExclude[] = {"CURRENT ROW", "GROUP", "TIES", "NO OTHERS"};
     g.write_space_keyword("EXCLUDE");
     g.write_space_keyword(kExclude[static_cast<std::size_t>(*f.exclude)]);

@@ -217,7 +217,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   shapes.reserve(fields->size());
   for (const OutputField& field : *fields)
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect, nodes_bound) : FieldShape{});
-  result.facet = {options.producer, std::string(kColumnLineageSchemaUrl), {}};
+  result.facet = {options.producer, kColumnLineageSchemaUrl, {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
   FieldContext at{tracer, dialect, sources, options, {}, {}};
   for (std::size_t i = 0; i < fields->size(); ++i) {

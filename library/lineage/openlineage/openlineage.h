@@ -52,7 +52,7 @@ struct Dataset {
 };
 
 struct Warning {
-  std::string code;
+  std::string_view code;  // one of the warning table's own texts
   std::string message;
 };
 
@@ -73,7 +73,7 @@ struct InputField {
 
 struct ColumnLineageFacet {
   std::string producer;
-  std::string schema_url;
+  std::string_view schema_url;  // a constant of the format
   std::map<std::string, std::vector<InputField>> fields;  // output field name -> its input fields
 };
 

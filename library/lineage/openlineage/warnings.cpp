@@ -38,7 +38,7 @@ Warning make_warning(WarningCode code, std::initializer_list<std::string_view> v
     rest.remove_prefix(at + 2);
   }
   message.append(rest);
-  return {std::string(row.text), std::move(message)};
+  return {row.text, std::move(message)};
 }
 
 }  // namespace trelvane::lineage::openlineage

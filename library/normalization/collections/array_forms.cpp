@@ -113,27 +113,47 @@ ExprPtr cast_current_timestamp_bound(ExprPtr bound, D target) {
 
 namespace {
 
-// SEQUENCE(a, b [, step]), an array that counts down where b is below a, as PostgreSQL's
-// ARRAY(SELECT GENERATE_SERIES(a, b, step)). Integer bounds with a number step, or without
-// one, keep their values; other bounds (dates and times, whose series PostgreSQL yields as
-// timestamps) or steps are noted.
+// SEQUENCE(a, b [, step]), an array that counts down where b is below a and is NULL for a NULL
+// bound, as DuckDB's GENERATE_SERIES or PostgreSQL's ARRAY(SELECT GENERATE_SERIES(...)), which
+// count up by 1 without a step (PostgreSQL's gives {} for a NULL bound). Bounds not known give
+// the step by their order. Steps other than numbers (dates and times, whose series these
+// targets yield as timestamps) are noted.
 bool is_number_step(const Expression& e) {
   const Expression* n = e.kind() == Kind::Neg ? e.as<UnaryOp>().this_.get() : &e;
   return n && number_literal_text(*n);
 }
 
-Rewrite sequence_to_postgres_series(Function& f, const Ctx& context) {
+Rewrite sequence_to_series(Function& f, const Ctx& context) {
   const std::size_t n = f.args.size();
-  auto start = n == 2 ? integer_literal(*f.args[0]) : std::nullopt;
-  auto stop = n == 2 ? integer_literal(*f.args[1]) : std::nullopt;
-  const bool kept = n == 2 ? start && stop : n == 3 && is_number_step(*f.args[2]);
+  auto start = n >= 2 ? integer_literal(*f.args[0]) : std::nullopt;
+  auto stop = n >= 2 ? integer_literal(*f.args[1]) : std::nullopt;
+  const bool kept = n == 2 || (n == 3 && is_number_step(*f.args[2]));
+  const bool postgres = context.target == D::PostgreSQL;
+  ExprPtr either_null;
+  for (std::size_t i = 0; i < 2 && i < n; ++i) {
+    if ((i == 0 ? start : stop)) continue;
+    ExprPtr test = functions::is_null(copy_node(*f.args[i]));
+    either_null = either_null ? make_binary(Kind::Or, std::move(either_null), std::move(test)) : std::move(test);
+  }
   std::vector<ExprPtr> args = std::move(f.args);
-  if (start && stop && *start > *stop) args.push_back(make_number_literal(-1));
-  Select rows;
-  rows.expressions.push_back(fn_list("GENERATE_SERIES", std::move(args)));
-  ExprPtr array = fn("ARRAY", make_node(Kind::Select, std::move(rows)));
-  if (!kept) return unkept(context, "SEQUENCE whose step or element type PostgreSQL's GENERATE_SERIES cannot keep", std::move(array));
-  return array;
+  if (n == 2 && start && stop && *start > *stop) args.push_back(make_number_literal(-1));
+  if (n == 2 && !(start && stop)) {
+    ExprPtr up = make_binary(Kind::Lte, copy_node(*args[0]), copy_node(*args[1]));
+    args.push_back(functions::case_when(std::move(up), make_number_literal(1), make_number_literal(-1)));
+  }
+  ExprPtr series = fn_list("GENERATE_SERIES", std::move(args));
+  if (postgres) {
+    Select rows;
+    rows.expressions.push_back(std::move(series));
+    series = fn("ARRAY", make_node(Kind::Select, std::move(rows)));
+    if (either_null && kept) series = functions::case_when(std::move(either_null), make_null(), std::move(series));
+  }
+  if (!kept) {
+    const std::string what = std::string("SEQUENCE whose step or element type ") + (postgres ? "PostgreSQL" : "DuckDB") +
+                             "'s GENERATE_SERIES cannot keep";
+    return unkept(context, what, std::move(series));
+  }
+  return series;
 }
 
 }  // namespace
@@ -142,7 +162,8 @@ Rewrite sequence_to_postgres_series(Function& f, const Ctx& context) {
 Rewrite generate_series_for_target(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Function) return node;
   auto& f = node->as<Function>();
-  if (ascii_iequals(f.name, "SEQUENCE")) return context.target == D::PostgreSQL ? sequence_to_postgres_series(f, context) : std::move(node);
+  if (ascii_iequals(f.name, "SEQUENCE"))
+    return context.target == D::PostgreSQL || context.target == D::DuckDB ? sequence_to_series(f, context) : std::move(node);
   if (!ascii_iequals(f.name, "GENERATE_SERIES")) return node;
   // PostgreSQL has no series without a start; DuckDB's would read one as counting from 0.
   if (f.args.size() < 2)
@@ -174,7 +195,8 @@ Rewrite array_length_for_target(ExprPtr node, const Ctx& context) {
   if (kind != Kind::ArrayLength && kind != Kind::ArraySize && kind != Kind::Cardinality) return node;
   ExprPtr x = std::move(node->as<UnaryFunc>().this_);
   switch (context.target) {
-    case D::PostgreSQL:
+    // PostgreSQL's ARRAY_LENGTH(x, 1) is NULL for an empty array, where the sources count 0.
+    case D::PostgreSQL: return fn("CARDINALITY", std::move(x));
     case D::Redshift: return fn("ARRAY_LENGTH", std::move(x), make_number_literal(1));
     case D::BigQuery:
     case D::DuckDB: return unary(Kind::ArrayLength, std::move(x));
@@ -206,6 +228,30 @@ Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context) {
   return node;
 }
 
+namespace {
+
+// ELEMENT_AT counts a negative position from the end, where a subscript gives NULL: the
+// position from the start, `length` + 1 + i, folded for a literal, tested for a computed one.
+ExprPtr position_from_the_end(const Expression& array, ExprPtr index, const char* length) {
+  std::optional<std::int64_t> literal = integer_literal(*index);
+  if (index->kind() == Kind::Neg && index->as<UnaryOp>().this_)
+    if (auto v = integer_literal(*index->as<UnaryOp>().this_); v && *v != INT64_MIN) literal = -*v;
+  if (literal && *literal >= 0) return index;
+  auto from_end = [&](ExprPtr i) {
+    return make_binary(Kind::Add, make_binary(Kind::Add, fn(length, copy_node(array)), make_number_literal(1)), std::move(i));
+  };
+  if (literal) {
+    ExprPtr size = fn(length, copy_node(array));
+    if (*literal == -1) return size;
+    return make_binary(Kind::Sub, std::move(size), make_number_literal(-*literal - 1));
+  }
+  ExprPtr negative = make_binary(Kind::Lt, copy_node(*index), make_number_literal(0));
+  ExprPtr counted = from_end(copy_node(*index));
+  return functions::case_when(std::move(negative), std::move(counted), std::move(index));
+}
+
+}  // namespace
+
 Rewrite element_at_for_target(ExprPtr node, const Ctx& context) {
   ExprPtr array, index;
   if (node->kind() == Kind::ElementAt) {
@@ -226,15 +272,15 @@ Rewrite element_at_for_target(ExprPtr node, const Ctx& context) {
     s.this_ = std::move(array);
     s.index = std::move(index);
   } else if (context.target == D::PostgreSQL) {
+    s.index = position_from_the_end(*array, std::move(index), "CARDINALITY");
     s.this_ = make_paren(std::move(array));
-    s.index = std::move(index);
   } else if (context.target == D::BigQuery) {
     if (array->kind() == Kind::ArrayFunc) {
       array->as<ArrayConstructor>().bracket_notation = true;
       array->as<ArrayConstructor>().use_list_keyword = false;
     }
+    s.index = fn("SAFE_ORDINAL", position_from_the_end(*array, std::move(index), "ARRAY_LENGTH"));
     s.this_ = std::move(array);
-    s.index = fn("SAFE_ORDINAL", std::move(index));
   } else {
     return fn("ELEMENT_AT", std::move(array), std::move(index));
   }
@@ -275,7 +321,7 @@ constexpr std::string_view kArrayCalls[] = {
     "ARRAY",        "LIST_VALUE",   "SPLIT",     "STRING_SPLIT", "STR_SPLIT",       "STR_SPLIT_REGEX",
     "STRING_SPLIT_REGEX", "STRING_TO_ARRAY", "REGEXP_SPLIT_TO_ARRAY", "COLLECT_LIST", "COLLECT_SET", "ARRAY_AGG",
     "SEQUENCE",     "ARRAY_CONSTRUCT", "SPLITBYCHAR", "SPLITBYSTRING", "GROUPARRAY",   "MAP_KEYS",
-    "MAP_VALUES"};
+    "MAP_VALUES",   "GENERATE_SERIES"};
 constexpr std::string_view kJsonCalls[] = {"PARSE_JSON", "TRY_PARSE_JSON", "JSON_PARSE",        "TO_VARIANT",
                                            "TO_JSON",    "JSON_QUERY",     "JSON_EXTRACT_PATH", "JSONB_EXTRACT_PATH"};
 constexpr std::string_view kMapCalls[] = {"MAP",        "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "STR_TO_MAP",
@@ -493,6 +539,69 @@ Rewrite array_distinct_to_clickhouse(ExprPtr node, const Ctx&) {
 Rewrite array_position_to_zero_based(ExprPtr node, const Ctx&) {
   if (node->kind() != Kind::ArrayPosition) return node;
   return make_binary(Kind::Sub, swapped_position(std::move(node)), make_number_literal(1));
+}
+
+namespace {
+
+// Whether a value is known not to be NULL: a number or text literal, or an array written out.
+bool never_null(const Expression& e) {
+  return e.kind() == Kind::Literal || e.kind() == Kind::Array || e.kind() == Kind::ArrayFunc;
+}
+// `a IS NULL OR b IS NULL` over the operands that may be NULL; null where neither may.
+ExprPtr either_is_null(const Expression& a, const Expression& b) {
+  ExprPtr test;
+  for (const Expression* e : {&a, &b}) {
+    if (never_null(*e)) continue;
+    ExprPtr one = functions::is_null(copy_node(*e));
+    test = test ? make_binary(Kind::Or, std::move(test), std::move(one)) : std::move(one);
+  }
+  return test;
+}
+
+// value = ANY(array), a written-out array as PostgreSQL's ARRAY[...].
+ExprPtr equal_to_any(ExprPtr value, ExprPtr array) {
+  QuantifiedExpr any;
+  any.this_ = std::move(value);
+  any.subquery = std::move(array);
+  if (any.subquery->kind() == Kind::Array) {
+    ArrayConstructor a;
+    a.expressions = std::move(any.subquery->as<Array>().expressions);
+    any.subquery = make_node(Kind::ArrayFunc, std::move(a));
+  }
+  any.op = QuantifiedOp::Eq;
+  return make_node(Kind::Any, std::move(any));
+}
+
+}  // namespace
+
+// Spark's ARRAY_CONTAINS is NULL for a value it does not find in an array that holds a NULL,
+// as PostgreSQL's x = ANY(a) is; DuckDB's is FALSE there (and NULL for a NULL value).
+Rewrite array_contains_keeping_null(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::ArrayContains) return node;
+  auto& c = node->as<BinaryFunc>();
+  if (context.target == D::PostgreSQL && context.source == D::DuckDB) {
+    ExprPtr value_is_null = never_null(*c.expression) ? nullptr : functions::is_null(copy_node(*c.expression));
+    ExprPtr found = fn("COALESCE", equal_to_any(std::move(c.expression), std::move(c.this_)), make_boolean(false));
+    return value_is_null ? functions::case_when(std::move(value_is_null), make_null(), std::move(found)) : std::move(found);
+  }
+  if (context.target == D::PostgreSQL) return equal_to_any(std::move(c.expression), std::move(c.this_));
+  ExprPtr no_null = make_binary(Kind::Eq, fn("LIST_COUNT", copy_node(*c.this_)), fn("LENGTH", copy_node(*c.this_)));
+  ExprPtr found = fn("ARRAY_CONTAINS", copy_node(*c.this_), copy_node(*c.expression));
+  CaseBranches branches;
+  branches.emplace_back(std::move(found), make_boolean(true));
+  branches.emplace_back(std::move(no_null), fn("ARRAY_CONTAINS", std::move(c.this_), std::move(c.expression)));
+  return make_case(std::move(branches), nullptr);
+}
+
+// The Spark and Trino families' ARRAY_POSITION is 0 for a value not found and NULL for a NULL
+// value or array; DuckDB's and PostgreSQL's are NULL where not found and find a NULL element.
+Rewrite array_position_zero_where_missing(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::ArrayPosition) return node;
+  auto& p = node->as<BinaryFunc>();
+  ExprPtr null_operand = either_is_null(*p.this_, *p.expression);
+  ExprPtr found = fn("COALESCE", std::move(node), make_number_literal(0));
+  if (!null_operand) return found;
+  return functions::case_when(std::move(null_operand), make_null(), std::move(found));
 }
 
 }  // namespace trelvane::normalization::collections

@@ -30,6 +30,9 @@ const std::array<ActionExecutor, kCollectionActionCount>& collection_executors()
       array_distinct_to_clickhouse,       // 21
       array_contains_null_aware,          // 22
       array_position_to_zero_based,       // 23
+      array_contains_keeping_null,        // 24
+      array_position_zero_where_missing,  // 25
+      array_distinct_in_order,            // 26
   };
   return kExecutors;
 }

@@ -60,6 +60,9 @@ Rewrite array_size_to_repeated_count(ExprPtr node, const Ctx& context);
 Rewrite swap_array_position_operands(ExprPtr node, const Ctx& context);
 Rewrite array_distinct_to_clickhouse(ExprPtr node, const Ctx& context);
 Rewrite array_position_to_zero_based(ExprPtr node, const Ctx& context);
+Rewrite array_contains_keeping_null(ExprPtr node, const Ctx& context);
+Rewrite array_position_zero_where_missing(ExprPtr node, const Ctx& context);
+Rewrite array_distinct_in_order(ExprPtr node, const Ctx& context);
 
 // Records.
 Rewrite struct_literal_to_row(ExprPtr node, const Ctx& context);

@@ -201,6 +201,15 @@ Rewrite array_distinct_keeping_null(ExprPtr node, const Ctx&) {
   return functions::case_when(std::move(holds_null), std::move(with_null), fn("LIST_DISTINCT", std::move(a)));
 }
 
+// The Spark and Trino families keep each value's first place, a NULL one included; DuckDB's
+// LIST_DISTINCT drops NULLs and keeps no order. An element is kept where it is found first.
+Rewrite array_distinct_in_order(ExprPtr node, const Ctx&) {
+  if (node->kind() != Kind::ArrayDistinct) return node;
+  ExprPtr a = std::move(node->as<UnaryFunc>().this_);
+  ExprPtr first = make_binary(Kind::Eq, fn("LIST_POSITION", copy_node(*a), make_column("_e")), make_column("_i"));
+  return fn("LIST_FILTER", std::move(a), lambda({"_e", "_i"}, std::move(first)));
+}
+
 // The sources keep NULL elements (PostgreSQL removes them for a NULL value) and give NULL
 // for a NULL value elsewhere; `_u <> v` alone would drop the NULL elements.
 Rewrite array_remove_for_target(ExprPtr node, const Ctx& context) {

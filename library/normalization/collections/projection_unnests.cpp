@@ -240,6 +240,7 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
   for (const Projection& p : found) lengths.push_back(count_of(p));
   ExprPtr end = fn_list("GREATEST", std::move(lengths));
   ExprPtr series;
+  ExprPtr some_element;
   switch (target) {
     case D::BigQuery:
       series = aliased_source(unnest_of(fn("GENERATE_ARRAY", make_number_literal(0),
@@ -254,6 +255,8 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
       break;
     }
     default:
+      // SEQUENCE(1, 0) counts down to [1, 0]: a row whose arrays are all empty keeps none.
+      if (several) some_element = make_binary(Kind::Gt, copy_node(*end), make_number_literal(0));
       series = aliased_source(unnest_of(fn("SEQUENCE", make_number_literal(1), std::move(end)), false), "_u", {"pos"});
       break;
   }
@@ -294,6 +297,7 @@ bool expand_projection_unnests(ExprPtr& node, DialectType target) {
     else combined = make_binary(Kind::And, std::move(combined), make_paren(std::move(condition)));
   }
 
+  if (some_element) combined = make_binary(Kind::And, std::move(combined), std::move(some_element));
   if (!select.from) {
     select.from = From{};
     select.from->expressions.push_back(std::move(series));

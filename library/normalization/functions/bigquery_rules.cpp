@@ -473,11 +473,11 @@ Result<ExprPtr> unix_seconds(Call& c) {
   return epoch_count(c, 0);
 }
 Result<ExprPtr> unix_millis(Call& c) {
-  if (c.target() == D::DuckDB) return fn("EPOCH_MS", timestamptz_string(c.take(1)));
+  if (c.target() == D::DuckDB) return temporal::epoch_units(D::DuckDB, timestamptz_string(c.take(1)), 3);
   return epoch_count(c, 3);
 }
 Result<ExprPtr> unix_micros(Call& c) {
-  if (c.target() == D::DuckDB) return fn("EPOCH_US", timestamptz_string(c.take(1)));
+  if (c.target() == D::DuckDB) return temporal::epoch_units(D::DuckDB, timestamptz_string(c.take(1)), 6);
   return epoch_count(c, 6);
 }
 Result<ExprPtr> timestamp_seconds(Call& c) { return time_of_epoch_count(c, 0); }

@@ -64,6 +64,26 @@ Result<ExprPtr> time_call(Call& c) {
   }
 }
 
+ExprPtr concat_operator(ExprPtr left, ExprPtr right) {
+  BinaryOp op;
+  op.left = std::move(left);
+  op.right = std::move(right);
+  return make_node(Kind::Concat, std::move(op));
+}
+// The time of day on the date. MySQL's + adds them as numbers, and T-SQL adds no TIME to a
+// DATE: MySQL's TIMESTAMP(date, time) adds it, T-SQL's days are added to the time on 1900-01-01.
+ExprPtr date_and_time(D target, ExprPtr value, ExprPtr time) {
+  // SQLite's CAST to DATE makes the text a number.
+  if (target == D::SQLite) return fn("DATETIME", concat_operator(concat_operator(fn("DATE", std::move(value)), str(" ")), std::move(time)));
+  ExprPtr date = cast_to(std::move(value), DataType{DataType::Date{}});
+  if (kMySqlFamily.contains(target)) return fn("TIMESTAMP", std::move(date), std::move(time));
+  if (target == D::TSQL || target == D::Fabric) {
+    ExprPtr days = fn("DATEDIFF", identifier("DAY"), str("1900-01-01"), std::move(date));
+    return fn("DATEADD", identifier("DAY"), std::move(days), cast_to(std::move(time), timestamp_type()));
+  }
+  return cast_to(bin(Kind::Add, std::move(date), std::move(time)), timestamp_type());
+}
+
 // DATETIME(date, time), DATETIME(timestamp, zone), DATETIME(parts...).
 Result<ExprPtr> datetime_call(Call& c) {
   if (c.target() == D::BigQuery) {
@@ -80,14 +100,16 @@ Result<ExprPtr> datetime_call(Call& c) {
     const Expression* second = c.arg(2);
     if (auto text = time_literal_text(second)) {
       ExprPtr time = cast_to(str(std::string(*text)), time_type());
-      return cast_to(bin(Kind::Add, cast_to(c.take(1), DataType{DataType::Date{}}), std::move(time)), timestamp_type());
+      return date_and_time(c.target(), c.take(1), std::move(time));
     }
-    if (is_time_cast(second))
-      return cast_to(bin(Kind::Add, cast_to(c.take(1), DataType{DataType::Date{}}), c.take(2)), timestamp_type());
+    // SQLite's time of day is the text of its TIME().
+    const bool sqlite_time = c.target() == D::SQLite && second && is_function_named(*second, "TIME");
+    if (is_time_cast(second) || sqlite_time) return date_and_time(c.target(), c.take(1), c.take(2));
     ExprPtr zoned = cast_to(at_time_zone(cast_to(c.take(1), timestamp_tz()), c.take(2)), timestamp_type());
     if (is_plain_string(second)) return zoned;
     return unkept(c.context, "BigQuery DATETIME of a value that may be a time or a time zone", std::move(zoned));
   }
+  if (c.n() == 6) return timestamp_from_whole_parts(c, "BigQuery DATETIME");
   if (c.n() >= 3 && c.target() == D::Snowflake) return fn_list("TIMESTAMP_FROM_PARTS", c.take_all());
   return fn_list("DATETIME", c.take_all());
 }
@@ -186,12 +208,6 @@ bool names_year(std::string_view format) {
     if (format.find(token) != std::string_view::npos) return true;
   return false;
 }
-ExprPtr concat_operator(ExprPtr left, ExprPtr right) {
-  BinaryOp op;
-  op.left = std::move(left);
-  op.right = std::move(right);
-  return make_node(Kind::Concat, std::move(op));
-}
 ExprPtr duckdb_parse(ExprPtr format, ExprPtr text) {
   ExprPtr f = converted(std::move(format), kExpandStrftimeShorthands);
   if (auto literal = plain_string_text(f.get()); literal && names_year(*literal)) return fn("STRPTIME", std::move(text), std::move(f));
@@ -203,33 +219,124 @@ ExprPtr postgres_format(ExprPtr format) {
 }
 bool postgres_target(const Call& c) { return c.target() == D::PostgreSQL || c.target() == D::Redshift; }
 
+// The targets without a call of BigQuery's notation take the parse node, which each target's
+// writer spells: MySQL's STR_TO_DATE, T-SQL's CONVERT by a numbered style, a note in SQLite.
+constexpr DialectSet kParseNodeTargets{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks,
+                                       D::TSQL,  D::Fabric,      D::SQLite};
+bool names_any(std::string_view format, std::initializer_list<std::string_view> elements) {
+  for (std::string_view element : elements)
+    if (format.find(element) != std::string_view::npos) return true;
+  return false;
+}
+// BigQuery takes a field the format does not name from 1970-01-01, where STR_TO_DATE leaves it
+// zero (year 0000, month and day 00) and TO_TIMESTAMP takes the year 1 BC.
+std::pair<std::string, std::string> missing_date_fields(std::string_view format) {
+  std::string text, elements;
+  auto add = [&](bool named, std::string_view value, std::string_view element) {
+    if (named) return;
+    text += value;
+    elements += element;
+  };
+  const auto whole = [&](std::initializer_list<std::string_view> more) {
+    return names_any(format, {"%F", "%D", "%x", "%c"}) || names_any(format, more);
+  };
+  add(whole({"%Y", "%y", "%G", "%C"}), "1970 ", "%Y ");
+  add(whole({"%m", "%b", "%B", "%h", "%j"}), "01 ", "%m ");
+  add(whole({"%d", "%e", "%j"}), "01 ", "%d ");
+  return {std::move(text), std::move(elements)};
+}
+// The missing fields are put in front of the text, read by elements put in front of the format.
+void fill_missing_date_fields(const Call& c, ExprPtr& format, ExprPtr& text) {
+  const auto literal = plain_string_text(format.get());
+  if (!literal || !(postgres_target(c) || kMySqlFamily.contains(c.target()))) return;
+  std::string f = convert_format(*literal, kExpandStrftimeShorthands);
+  auto [front, elements] = missing_date_fields(f);
+  if (front.empty()) return;
+  text = fn("CONCAT", str(front), std::move(text));
+  format = str(elements + f);
+}
+enum class Parsed { Date, Datetime, Time };
+Result<ExprPtr> parse_node(Call& c, ExprPtr format, ExprPtr text, Parsed parsed) {
+  std::string f = convert_format(*plain_string_text(format.get()), kExpandStrftimeShorthands);
+  if (parsed == Parsed::Date) {
+    StrToDate node;
+    node.this_ = std::move(text);
+    node.format = std::move(f);
+    return make_node(Kind::StrToDate, std::move(node));
+  }
+  // STR_TO_DATE of a format without a time of day gives a DATE.
+  const bool date_alone = !names_any(f, {"%H", "%I", "%k", "%l", "%M", "%S", "%T", "%R", "%r", "%p", "%c"});
+  StrToTime node;
+  node.this_ = std::move(text);
+  node.format = std::move(f);
+  ExprPtr written = make_node(Kind::StrToTime, std::move(node));
+  if (parsed == Parsed::Time) return cast_to(std::move(written), time_type());
+  if (date_alone && kMySqlFamily.contains(c.target())) return cast_to(std::move(written), timestamp_type());
+  return written;
+}
+
+// PostgreSQL's template patterns and the parse node are written from a literal format only.
+bool format_unread(const Call& c) {
+  return (postgres_target(c) || kParseNodeTargets.contains(c.target())) && !plain_string_text(c.arg(1));
+}
+ExprPtr parse_kept(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  args.resize(std::min<std::size_t>(args.size(), 3));
+  return fn_list(ascii_uppercase(c.function().name), std::move(args));
+}
+Result<ExprPtr> parse_by_unread_format(Call& c) {
+  return unkept(c.context, "BigQuery parsing by a format that is not a literal", parse_kept(c));
+}
+
 Result<ExprPtr> parse_date(Call& c) {
   ExprPtr format = c.take(1);
   ExprPtr text = c.take(2);
+  fill_missing_date_fields(c, format, text);
   if (postgres_target(c)) return fn("TO_DATE", std::move(text), postgres_format(std::move(format)));
   if (c.target() == D::Snowflake) return fn("_TRELVANE_DATE", std::move(text), converted(std::move(format), kStrftimeToFormatModel));
   if (c.target() == D::DuckDB) return cast_to(duckdb_parse(std::move(format), std::move(text)), DataType{DataType::Date{}});
+  if (kParseNodeTargets.contains(c.target())) return parse_node(c, std::move(format), std::move(text), Parsed::Date);
   return fn("PARSE_DATE", std::move(format), std::move(text));
 }
-Result<ExprPtr> parse_datetime(Call& c) {
+// PARSE_TIMESTAMP's text without an offset is in UTC, which the targets' timestamps without a
+// zone hold as written.
+Result<ExprPtr> parse_datetime_as(Call& c, std::string_view name) {
   ExprPtr format = c.take(1);
   ExprPtr text = c.take(2);
+  fill_missing_date_fields(c, format, text);
   // Snowflake parses with TO_TIMESTAMP and its own format model.
   if (c.target() == D::Snowflake) return fn("TO_TIMESTAMP", std::move(text), converted(std::move(format), kStrftimeToFormatModel));
   if (c.target() == D::DuckDB) return duckdb_parse(std::move(format), std::move(text));
   if (postgres_target(c)) return cast_to(fn("TO_TIMESTAMP", std::move(text), postgres_format(std::move(format))), timestamp_type());
-  return fn("PARSE_DATETIME", std::move(format), std::move(text));
+  if (kParseNodeTargets.contains(c.target())) return parse_node(c, std::move(format), std::move(text), Parsed::Datetime);
+  return fn(std::string(name), std::move(format), std::move(text));
+}
+Result<ExprPtr> parse_datetime(Call& c) { return parse_datetime_as(c, "PARSE_DATETIME"); }
+// An offset read from the text, or a zone named, makes the instant another wall clock than the
+// one written.
+bool reads_offset(const Call& c) {
+  const auto format = plain_string_text(c.arg(1));
+  return (c.n() >= 3 && c.arg(3)) || (format && names_any(*format, {"%z", "%Z", "%Ez"}));
 }
 Result<ExprPtr> parse_timestamp(Call& c) {
-  if (c.target() != D::DuckDB) {
-    std::vector<ExprPtr> args = c.take_all();
-    args.resize(std::min<std::size_t>(args.size(), 3));
-    return fn_list("PARSE_TIMESTAMP", std::move(args));
+  if (c.target() == D::DuckDB) {
+    ExprPtr parsed = duckdb_parse(c.take(1), c.take(2));
+    if (c.n() >= 3 && c.arg(3))
+      return unkept(c.context, "BigQuery PARSE_TIMESTAMP in a time zone", std::move(parsed));
+    return parsed;
   }
-  ExprPtr parsed = duckdb_parse(c.take(1), c.take(2));
-  if (c.n() >= 3 && c.arg(3))
-    return unkept(c.context, "BigQuery PARSE_TIMESTAMP in a time zone", std::move(parsed));
-  return parsed;
+  if (!postgres_target(c) && !kParseNodeTargets.contains(c.target())) return parse_kept(c);
+  if (reads_offset(c)) return unkept(c.context, "BigQuery PARSE_TIMESTAMP of an offset or in a time zone", parse_kept(c));
+  return parse_datetime_as(c, "PARSE_TIMESTAMP");
+}
+// PARSE_TIME gives the time of day the format reads.
+Result<ExprPtr> parse_time(Call& c) {
+  ExprPtr format = c.take(1);
+  ExprPtr text = c.take(2);
+  if (c.target() == D::DuckDB) return cast_to(duckdb_parse(std::move(format), std::move(text)), time_type());
+  if (postgres_target(c)) return cast_to(fn("TO_TIMESTAMP", std::move(text), postgres_format(std::move(format))), time_type());
+  if (kParseNodeTargets.contains(c.target())) return parse_node(c, std::move(format), std::move(text), Parsed::Time);
+  return fn("PARSE_TIME", std::move(format), std::move(text));
 }
 
 // SQLite's STRFTIME(format, value) reads the same % elements once the shorthands are spelled out.
@@ -655,15 +762,34 @@ ExprPtr right_nested(std::string_view name, std::vector<ExprPtr> args) {
   for (std::size_t i = args.size() - 1; i-- > 0;) chain = fn(std::string(name), std::move(args[i]), std::move(chain));
   return chain;
 }
+// NULL where an array that may be NULL is: BigQuery's concatenation is NULL there, DuckDB's
+// LIST_CONCAT and PostgreSQL's ARRAY_CAT read it as empty.
+ExprPtr null_where_an_array_is(const std::vector<ExprPtr>& args, ExprPtr joined) {
+  ExprPtr any_null;
+  for (const ExprPtr& a : args) {
+    if (a->kind() == Kind::Array || a->kind() == Kind::ArrayFunc) continue;
+    ExprPtr test = is_null(copy_node(*a));
+    any_null = any_null ? bin(Kind::Or, std::move(any_null), std::move(test)) : std::move(test);
+  }
+  return any_null ? case_when(std::move(any_null), make_null(), std::move(joined)) : std::move(joined);
+}
+std::vector<ExprPtr> copies_of(const std::vector<ExprPtr>& args) {
+  std::vector<ExprPtr> copies;
+  for (const ExprPtr& a : args) copies.push_back(copy_node(*a));
+  return copies;
+}
 Result<ExprPtr> array_concat(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   switch (c.target()) {
-    case D::PostgreSQL: return args.size() < 2 ? fn_list("ARRAY_CAT", std::move(args)) : right_nested("ARRAY_CAT", std::move(args));
+    case D::PostgreSQL:
+      if (args.size() == 1) return std::move(args.front());
+      if (args.size() < 2) return fn_list("ARRAY_CAT", std::move(args));
+      return null_where_an_array_is(args, right_nested("ARRAY_CAT", copies_of(args)));
     case D::Snowflake:
       if (args.empty()) return fn("ARRAY_CAT");
       if (args.size() == 1) return fn("ARRAY_CAT", std::move(args.front()), make_node(Kind::ArrayFunc, ArrayConstructor{}));
       return right_nested("ARRAY_CAT", std::move(args));
-    case D::DuckDB: return fn_list("LIST_CONCAT", std::move(args));
+    case D::DuckDB: return null_where_an_array_is(args, fn_list("LIST_CONCAT", copies_of(args)));
     case D::Hive:
     case D::Spark:
     case D::Trino:
@@ -925,9 +1051,14 @@ constexpr BigQueryRule kRules[] = {
     {"CURRENT_TIME", nullptr, current_value},
     {"CURRENT_DATETIME", nullptr, current_value},
     {"CURRENT_TIMESTAMP", nullptr, current_value},
+    {"PARSE_DATE", format_unread, parse_by_unread_format},
+    {"PARSE_DATETIME", format_unread, parse_by_unread_format},
+    {"PARSE_TIMESTAMP", format_unread, parse_by_unread_format},
+    {"PARSE_TIME", format_unread, parse_by_unread_format},
     {"PARSE_DATE", two, parse_date},
     {"PARSE_DATETIME", two, parse_datetime},
     {"PARSE_TIMESTAMP", at_least_two, parse_timestamp},
+    {"PARSE_TIME", two, parse_time},
     {"FORMAT_DATE", sqlite_two, format_for_sqlite},
     {"FORMAT_DATETIME", sqlite_two, format_for_sqlite},
     {"FORMAT_TIMESTAMP", sqlite_two, format_for_sqlite},

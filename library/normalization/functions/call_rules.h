@@ -128,6 +128,11 @@ ExprPtr any_value_call(ExprPtr x, D target);
 // and MySQL; a group of unknown number, or of any number but 0 for MySQL, is noted.
 Result<ExprPtr> regexp_group_as_substr(Call& call, std::optional<std::int64_t> group);
 
+// A timestamp from six whole parts (year to second) in the target's own call; parts that may
+// be out of range, which the target carries over where the source fails, are noted, as is a
+// target without such a call.
+Result<ExprPtr> timestamp_from_whole_parts(Call& call, std::string_view call_name);
+
 // UNIX_SECONDS, UNIX_MILLIS and UNIX_MICROS (scale 0, 3 or 6) of BigQuery and Spark: the whole
 // count from 1970 to the first argument in the target's own calls; a target without an exact
 // count is noted, the call kept.

@@ -1,6 +1,8 @@
 // Array, list, map and struct calls whose names, argument orders or semantics differ between
 // dialects: sizes, integer ranges, sorting, slicing, membership and overlap, filters and
 // folds, joins of elements, and maps built from key and value lists.
+#include <variant>
+
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "traversal/transform.h"
@@ -47,6 +49,23 @@ Result<ExprPtr> pairs_to_key_and_value_arrays(Call& c) {
   return fn("MAP", array_of(std::move(keys)), array_of(std::move(values)));
 }
 Result<ExprPtr> empty_key_and_value_arrays(Call&) { return fn("MAP", array_of({}), array_of({})); }
+
+// ---- ClickHouse's has and indexOf --------------------------------------------------------
+
+// ClickHouse's has(a, x) and indexOf(a, x) find a NULL x among NULL elements and give FALSE or
+// 0 where x is missing, as the position DuckDB's and PostgreSQL's ARRAY_POSITION find (NULL
+// where missing).
+bool clickhouse_pair(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse; }
+bool duckdb_pair(const Call& c) { return c.n() == 2 && c.source() == D::DuckDB; }
+Result<ExprPtr> clickhouse_has_by_position(Call& c) {
+  return make_not(is_null(fn("ARRAY_POSITION", c.take(1), c.take(2))));
+}
+Result<ExprPtr> clickhouse_index_by_position(Call& c) {
+  VarArgFunc found_or_zero;
+  found_or_zero.expressions.push_back(fn("ARRAY_POSITION", c.take(1), c.take(2)));
+  found_or_zero.expressions.push_back(num(0));
+  return make_node(Kind::Coalesce, std::move(found_or_zero));
+}
 
 // ---- SIZE, ARRAY_LENGTH, CARDINALITY -----------------------------------------------------
 
@@ -155,10 +174,18 @@ bool one_argument(const Call& c) { return c.n() == 1; }
 bool descending_flag(const Call& c) { return c.n() == 2 && boolean_is(c.arg(2), false); }
 bool two_arguments(const Call& c) { return c.n() == 2; }
 Result<ExprPtr> first_argument_as(Call& c, const char* name) { return fn(name, c.take(1)); }
-Result<ExprPtr> list_sort_first(Call& c) { return first_argument_as(c, "LIST_SORT"); }
 Result<ExprPtr> array_sort_first(Call& c) { return first_argument_as(c, "ARRAY_SORT"); }
-Result<ExprPtr> reverse_sort_first(Call& c) { return first_argument_as(c, "ARRAY_REVERSE_SORT"); }
 Result<ExprPtr> sort_array_first(Call& c) { return first_argument_as(c, "SORT_ARRAY"); }
+// The Hive family's SORT_ARRAY(a[, ascending]) puts NULLs first ascending and last descending;
+// DuckDB's sorts put them last both ways. A flag known only when the query runs picks either.
+Result<ExprPtr> sort_array_for_duckdb(Call& c) {
+  auto ascending = [&] { return fn("LIST_SORT", c.copy(1), str("ASC"), str("NULLS FIRST")); };
+  if (c.n() == 1 || boolean_is(c.arg(2), true)) return ascending();
+  if (boolean_is(c.arg(2), false)) return fn("ARRAY_REVERSE_SORT", c.take(1));
+  ExprPtr up = ascending();
+  ExprPtr down = fn("ARRAY_REVERSE_SORT", c.take(1));
+  return case_when(c.take(2), std::move(up), std::move(down));
+}
 Result<ExprPtr> trino_sort_descending(Call& c) { return fn("ARRAY_SORT", c.take(1), descending_comparator(false)); }
 
 // Snowflake's ARRAY_SORT(a[, ascending[, nulls_first]]) as DuckDB's LIST_SORT, whose NULL
@@ -228,6 +255,26 @@ Result<ExprPtr> snowflake_slice_for_duckdb(Call& c) {
   return fn("ARRAY_SLICE", c.take(1), std::move(start), std::move(end));
 }
 bool slice_arguments(const Call& c) { return c.n() >= 2; }
+// The Spark and Trino families' SLICE(a, start, length) counts from 1, a negative start from
+// the end (where a start before the first element gives []). With a literal start of 1 or more
+// and a length of 0 or more it is DuckDB's LIST_SLICE and PostgreSQL's a[from:to], both
+// inclusive; other bounds are noted.
+bool spark_or_trino_slice(const Call& c) {
+  return c.n() == 3 && (c.source() == D::Spark || c.source() == D::Databricks || kPrestoFamily.contains(c.source()));
+}
+Result<ExprPtr> slice_by_bounds(Call& c) {
+  auto start = integer_value(c.arg(2));
+  auto length = integer_value(c.arg(3));
+  if (!start || !length || *start < 1 || *length < 0 || *length > INT64_MAX - *start)
+    return unkept(c.context, "SLICE other than from a literal position by a literal length", std::move(c.node));
+  ExprPtr last = make_number_literal(*start + *length - 1);
+  if (c.target() == D::DuckDB) return fn("LIST_SLICE", c.take(1), c.take(2), std::move(last));
+  ArraySlice slice;
+  slice.this_ = c.take(1);
+  slice.start = c.take(2);
+  slice.end = std::move(last);
+  return make_node(Kind::ArraySlice, std::move(slice));
+}
 
 // ---- membership and overlap --------------------------------------------------------------
 
@@ -297,19 +344,55 @@ Result<ExprPtr> subscript_call(Call& c) {
   return make_node(Kind::Subscript, std::move(s));
 }
 
+// Each element of a DuckDB list as text, a NULL one as `replacement` (which the lambda's
+// parameter, named apart from the query's columns, does not capture).
+ExprPtr each_as_text_or(ExprPtr list, ExprPtr replacement) {
+  VarArgFunc text_or;
+  text_or.expressions.push_back(cast_to(identifier("_e"), DataType{DataType::Text{}}));
+  text_or.expressions.push_back(std::move(replacement));
+  return fn("LIST_TRANSFORM", std::move(list), lambda_of({"_e"}, make_node(Kind::Coalesce, std::move(text_or))));
+}
 // Snowflake's ARRAY_TO_STRING writes a NULL element as '' and gives NULL for a NULL
 // separator; DuckDB's skips NULL elements.
 Result<ExprPtr> snowflake_join_for_duckdb(Call& c) {
-  VarArgFunc text_or_empty;
-  text_or_empty.expressions.push_back(cast_to(identifier("x"), DataType{DataType::Text{}}));
-  text_or_empty.expressions.push_back(str(""));
-  ExprPtr each = fn("LIST_TRANSFORM", c.take(1), lambda_of({"x"}, make_node(Kind::Coalesce, std::move(text_or_empty))));
+  ExprPtr each = each_as_text_or(c.take(1), str(""));
   ExprPtr separator_is_null = is_null(c.copy(2));
   return case_when(std::move(separator_is_null), make_null(), fn("ARRAY_TO_STRING", std::move(each), c.take(2)));
 }
+// The Spark and Trino families' ARRAY_JOIN(a, sep[, null_text]) skips NULL elements, or writes
+// them as its third argument, as PostgreSQL's ARRAY_TO_STRING does; DuckDB's takes no third.
+bool spark_or_trino_join(const Call& c) {
+  return (c.n() == 2 || c.n() == 3) && (c.source() == D::Spark || c.source() == D::Databricks || kPrestoFamily.contains(c.source()));
+}
+// DuckDB's is NULL where every element is NULL, and reads a NULL separator as ''.
+Result<ExprPtr> join_for_duckdb(Call& c) {
+  auto may_be_null = [](const Expression* e) { return e->kind() != Kind::Literal && e->kind() != Kind::Array && e->kind() != Kind::ArrayFunc; };
+  ExprPtr null_operand;
+  // A NULL list is NULL through the transform of the three-argument form.
+  for (std::size_t i = c.n() == 2 ? 1 : 2; i <= 2; ++i) {
+    if (!may_be_null(c.arg(i))) continue;
+    ExprPtr test = is_null(c.copy(i));
+    null_operand = null_operand ? bin(Kind::Or, std::move(null_operand), std::move(test)) : std::move(test);
+  }
+  ExprPtr joined;
+  if (c.n() == 2) {
+    VarArgFunc text_or_empty;
+    text_or_empty.expressions.push_back(fn("ARRAY_TO_STRING", c.take(1), c.take(2)));
+    text_or_empty.expressions.push_back(str(""));
+    joined = make_node(Kind::Coalesce, std::move(text_or_empty));
+  } else {
+    joined = fn("ARRAY_TO_STRING", each_as_text_or(c.take(1), c.take(3)), c.take(2));
+  }
+  return null_operand ? case_when(std::move(null_operand), make_null(), std::move(joined)) : std::move(joined);
+}
+// Spark's FLATTEN is NULL where an inner array is; DuckDB's leaves that array out.
+bool spark_flatten(const Call& c) { return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks); }
+Result<ExprPtr> flatten_for_duckdb(Call& c) {
+  ExprPtr inner_null = bin(Kind::Lt, fn("LIST_COUNT", c.copy(1)), fn("LENGTH", c.copy(1)));
+  return case_when(std::move(inner_null), make_null(), fn("FLATTEN", c.take(1)));
+}
 bool snowflake_two(const Call& c) { return c.n() == 2 && c.source() == D::Snowflake; }
 bool two_or_more(const Call& c) { return c.n() >= 2; }
-bool three_or_more(const Call& c) { return c.n() >= 3; }
 
 // ---- Higher-order calls ------------------------------------------------------------------
 
@@ -382,86 +465,215 @@ ExprPtr kept_body(ExprPtr body) { return body; }
 ExprPtr negated_body(ExprPtr body) { return make_not(std::move(body)); }
 ExprPtr null_body(ExprPtr body) { return is_null(std::move(body)); }
 
-ExprPtr any_filtered(const ExprPtr& array, const LambdaExpr& l, ExprPtr (*wrap)(ExprPtr)) {
-  return bin(Kind::Gt, fn("LENGTH", fn("LIST_FILTER", copy_node(*array), lambda_with_body(l, wrap))), num(0));
+// The list calls of the targets whose lambdas take lists: the map, the filter and the size,
+// and whether the lambda comes before the list (ClickHouse) or after it.
+struct ListForms {
+  DialectSet targets;
+  std::string_view map, filter, size;
+  bool lambda_first;
+  // PostgreSQL has no lambdas: each call is a query over the elements.
+  bool by_query = false;
+};
+constexpr DialectSet kListTargets =
+    kPrestoFamily | DialectSet{D::DuckDB, D::Spark, D::Databricks, D::Snowflake, D::PostgreSQL};
+constexpr ListForms kListForms[] = {
+    {{D::DuckDB}, "LIST_TRANSFORM", "LIST_FILTER", "LENGTH", false},
+    {{D::Spark, D::Databricks}, "TRANSFORM", "FILTER", "SIZE", false},
+    {kPrestoFamily, "TRANSFORM", "FILTER", "CARDINALITY", false},
+    {{D::Snowflake}, "TRANSFORM", "FILTER", "ARRAY_SIZE", false},
+    {{D::ClickHouse}, "arrayMap", "arrayFilter", "length", true},
+    {{D::PostgreSQL}, {}, {}, {}, false, true},
+};
+const ListForms* list_forms(D target) {
+  for (const auto& f : kListForms)
+    if (f.targets.contains(target)) return &f;
+  return nullptr;
+}
+ExprPtr list_call(const ListForms& f, std::string_view name, ExprPtr list, ExprPtr lambda) {
+  if (f.lambda_first) return fn(std::string(name), std::move(lambda), std::move(list));
+  return fn(std::string(name), std::move(list), std::move(lambda));
 }
 
-// Spark's EXISTS and FORALL and Trino's ANY_MATCH, ALL_MATCH and NONE_MATCH in DuckDB, which
-// has none: TRUE or FALSE by the first element that decides, else NULL where a test is NULL.
+// SELECT item FROM UNNEST(list) [WITH ORDINALITY] AS _u(x[, _o]) [WHERE test] [ORDER BY _o],
+// x the lambda's one parameter, `item` and `test` made of its body.
+ExprPtr over_elements(ExprPtr list, const LambdaExpr& l, ExprPtr item, ExprPtr test, bool ordered) {
+  std::vector<std::string> columns{l.parameters[0].name};
+  if (ordered) columns.emplace_back("_o");
+  Select query;
+  query.expressions.push_back(std::move(item));
+  query.from = From{};
+  query.from->expressions.push_back(collections::aliased_source(collections::unnest_of(std::move(list), ordered), "_u",
+                                                                std::move(columns)));
+  if (test) query.where_clause = Where{std::move(test)};
+  if (ordered) {
+    OrderBy order;
+    Ordered key;
+    key.this_ = make_column("_o");
+    order.expressions.push_back(std::move(key));
+    query.order_by = std::move(order);
+  }
+  return make_node(Kind::Select, std::move(query));
+}
+LambdaExpr& as_lambda(const ExprPtr& e) { return e->as<LambdaExpr>(); }
+ExprPtr body_of(const ExprPtr& lambda) { return copy_node(*as_lambda(lambda).body); }
+
+ExprPtr mapped(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  if (!f.by_query) return list_call(f, f.map, std::move(list), std::move(lambda));
+  return fn("ARRAY", over_elements(std::move(list), as_lambda(lambda), body_of(lambda), nullptr, true));
+}
+ExprPtr filtered(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  if (!f.by_query) return list_call(f, f.filter, std::move(list), std::move(lambda));
+  const LambdaExpr& l = as_lambda(lambda);
+  return fn("ARRAY", over_elements(std::move(list), l, make_column(l.parameters[0].name), body_of(lambda), true));
+}
+// How many elements pass, never NULL.
+ExprPtr count_passing(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  if (!f.by_query) return fn(std::string(f.size), list_call(f, f.filter, std::move(list), std::move(lambda)));
+  CountFunc count;
+  count.this_ = make_node(Kind::Star, Star{});
+  ExprPtr counted = make_node(Kind::Count, std::move(count));
+  return make_subquery(over_elements(std::move(list), as_lambda(lambda), std::move(counted), body_of(lambda), false));
+}
+// Whether any element passes, never NULL.
+ExprPtr any_passes(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  if (!f.by_query) return bin(Kind::Gt, count_passing(f, std::move(list), std::move(lambda)), num(0));
+  ExprPtr probe = over_elements(std::move(list), as_lambda(lambda), num(1), body_of(lambda), false);
+  return make_node(Kind::Exists, Exists{std::move(probe), false});
+}
+// Whether every element passes (a NULL test does not), never NULL.
+ExprPtr all_pass(const ListForms& f, ExprPtr list, ExprPtr lambda) {
+  if (f.by_query) {
+    VarArgFunc passed;
+    passed.expressions.push_back(body_of(lambda));
+    passed.expressions.push_back(make_boolean(false));
+    ExprPtr failing = make_not(make_node(Kind::Coalesce, std::move(passed)));
+    ExprPtr probe = over_elements(std::move(list), as_lambda(lambda), num(1), std::move(failing), false);
+    return make_not(make_node(Kind::Exists, Exists{std::move(probe), false}));
+  }
+  ExprPtr size = fn(std::string(f.size), copy_node(*list));
+  return bin(Kind::Eq, count_passing(f, std::move(list), std::move(lambda)), std::move(size));
+}
+
+// Spark's EXISTS and FORALL and Trino's ANY_MATCH, ALL_MATCH and NONE_MATCH: TRUE or FALSE by
+// the first element that decides, else NULL where a test is NULL. The Spark family and the
+// Trino family name them; the others' filters and sizes spell them out.
 struct MatchShape {
   std::string_view name;
   bool every;     // every element must pass (FORALL, ALL_MATCH)
   bool decided;   // the value an element that decides gives
+  std::string_view spark, trino;  // the names there; NONE_MATCH is NOT EXISTS in Spark
 };
 constexpr MatchShape kMatches[] = {
-    {"EXISTS", false, true}, {"ANY_MATCH", false, true}, {"FORALL", true, false},
-    {"ALL_MATCH", true, false}, {"NONE_MATCH", false, false},
+    {"EXISTS", false, true, "EXISTS", "ANY_MATCH"},   {"ANY_MATCH", false, true, "EXISTS", "ANY_MATCH"},
+    {"FORALL", true, false, "FORALL", "ALL_MATCH"},   {"ALL_MATCH", true, false, "FORALL", "ALL_MATCH"},
+    {"NONE_MATCH", false, false, "EXISTS", "NONE_MATCH"},
 };
 bool array_and_predicate(const Call& c) {
   const LambdaExpr* l = lambda_argument(c, 2);
   return c.n() == 2 && l && l->parameters.size() == 1 && l->body;
 }
-Result<ExprPtr> match_for_duckdb(Call& c) {
+Result<ExprPtr> match_call(Call& c) {
   const MatchShape* shape = nullptr;
   for (const auto& m : kMatches) if (m.name == c.key) shape = &m;
+  const ListForms* forms = list_forms(c.target());
   if (!shape) return keep_call(c);
+  if (c.target() == D::Spark || c.target() == D::Databricks) {
+    ExprPtr call = fn(std::string(shape->spark), c.take(1), c.take(2));
+    return shape->name == "NONE_MATCH" ? make_not(std::move(call)) : std::move(call);
+  }
+  if (kPrestoFamily.contains(c.target())) return fn(std::string(shape->trino), c.take(1), c.take(2));
+  if (!forms) return keep_call(c);
   const LambdaExpr& l = *lambda_argument(c, 2);
   const ExprPtr& array = c.args()[0];
+  auto passing = [&](ExprPtr (*wrap)(ExprPtr)) { return any_passes(*forms, copy_node(*array), lambda_with_body(l, wrap)); };
   CaseBranches branches;
   branches.emplace_back(is_null(copy_node(*array)), make_null());
-  branches.emplace_back(any_filtered(array, l, shape->every ? negated_body : kept_body), make_boolean(shape->decided));
-  branches.emplace_back(any_filtered(array, l, null_body), make_null());
+  branches.emplace_back(passing(shape->every ? negated_body : kept_body), make_boolean(shape->decided));
+  branches.emplace_back(passing(null_body), make_null());
   return make_case(std::move(branches), make_boolean(!shape->decided));
 }
 
-// REDUCE / AGGREGATE(array, start, merge[, finish]) as DuckDB's LIST_REDUCE(array, merge,
-// start), the finish applied through a one-element list.
-bool fold_from_elsewhere(const Call& c) { return (c.n() == 3 || c.n() == 4) && c.source() != D::DuckDB; }
-Result<ExprPtr> fold_for_duckdb(Call& c) {
-  ExprPtr folded = fn("LIST_REDUCE", c.take(1), c.take(3), c.take(2));
-  if (c.n() < 4) return folded;
-  std::vector<ExprPtr> one;
-  one.push_back(std::move(folded));
-  Subscript pick;
-  pick.this_ = fn("LIST_TRANSFORM", array_of(std::move(one)), c.take(4));
-  pick.index = num(1);
-  return make_node(Kind::Subscript, std::move(pick));
+// ---- folds -------------------------------------------------------------------------------
+
+// A fold as each dialect writes it: REDUCE / AGGREGATE(list, start, merge[, finish]) of the
+// Spark and Trino families and Snowflake, DuckDB's LIST_REDUCE(list, merge[, start]) and
+// ClickHouse's arrayFold(merge, list, start). The merge takes the accumulator first in each.
+struct Fold {
+  ExprPtr list, start, merge, finish;
+};
+// What the source's fold reads as, or the note of a fold no other target takes.
+std::variant<Fold, std::string_view> read_fold(Call& c) {
+  if (c.source() == D::DuckDB) {
+    if (c.n() != 3) return "a LIST_REDUCE without an initial value";
+    const LambdaExpr* merge = lambda_argument(c, 2);
+    if (!merge || merge->parameters.size() != 2) return "a LIST_REDUCE lambda of other than two parameters";
+    return Fold{c.take(1), c.take(3), c.take(2), nullptr};
+  }
+  if (c.source() == D::ClickHouse) {
+    if (c.n() != 3 || !lambda_argument(c, 1)) return "a ClickHouse lambda over several arrays";
+    return Fold{c.take(2), c.take(3), c.take(1), nullptr};
+  }
+  return Fold{c.take(1), c.take(2), c.take(3), c.n() == 4 ? c.take(4) : nullptr};
+}
+bool is_fold(const Call& c) {
+  if (c.source() == D::ClickHouse) return c.key == "ARRAYFOLD" && c.n() >= 3;
+  if (c.key == "ARRAYFOLD") return false;
+  // DuckDB's AGGREGATE applies a named aggregate to a list.
+  if (c.source() == D::DuckDB) return c.key != "AGGREGATE" && (c.n() == 2 || c.n() == 3);
+  return c.n() == 3 || c.n() == 4;
 }
 
-// DuckDB's LIST_REDUCE(list, (acc, x) -> merge, start) in the other targets' folds, which take
-// the start before the merge; Trino's REDUCE also takes a finish, here the identity.
+// The targets' folds: the name, where the merge and the start go, whether a finish is taken
+// (Trino's is required) and, where none is, the base of the subscript that picks the finish's
+// value out of a one-element list.
+enum class FoldOrder { StartThenMerge, MergeThenStart, MergeListStart };
 struct FoldForm {
   DialectSet targets;
   std::string_view name;
-  bool finish;
+  FoldOrder order;
+  bool takes_finish, needs_finish;
+  std::int64_t first_index;
 };
 constexpr FoldForm kFoldForms[] = {
-    {{D::Spark, D::Databricks}, "AGGREGATE", false},
-    {{D::Trino, D::Presto, D::Athena}, "REDUCE", true},
-    {{D::Snowflake}, "REDUCE", false},
+    {{D::Spark, D::Databricks}, "AGGREGATE", FoldOrder::StartThenMerge, true, false, 0},
+    {kPrestoFamily, "REDUCE", FoldOrder::StartThenMerge, true, true, 0},
+    {{D::Snowflake}, "REDUCE", FoldOrder::StartThenMerge, false, false, 0},
+    {{D::DuckDB}, "LIST_REDUCE", FoldOrder::MergeThenStart, false, false, 1},
+    {{D::ClickHouse}, "arrayFold", FoldOrder::MergeListStart, false, false, 1},
 };
-bool duckdb_fold(const Call& c) { return c.source() == D::DuckDB && c.target() != D::DuckDB; }
-Result<ExprPtr> fold_from_duckdb(Call& c) {
+Result<ExprPtr> fold_call(Call& c) {
   const FoldForm* form = nullptr;
   for (const auto& f : kFoldForms) if (f.targets.contains(c.target())) form = &f;
-  if (!form) return unkept(c.context, "DuckDB's LIST_REDUCE", std::move(c.node));
-  // Without a start DuckDB folds from the first element, which these folds cannot.
-  if (c.n() != 3) return unkept(c.context, "a LIST_REDUCE without an initial value", std::move(c.node));
-  const LambdaExpr* merge = lambda_argument(c, 2);
-  if (!merge || merge->parameters.size() != 2)
-    return unkept(c.context, "a LIST_REDUCE lambda of other than two parameters", std::move(c.node));
-  std::vector<ExprPtr> args;
-  args.push_back(c.take(1));
-  args.push_back(c.take(3));
-  args.push_back(c.take(2));
-  if (form->finish) {
-    LambdaExpr identity;
-    identity.parameters.push_back(make_identifier("s"));
-    identity.body = make_node(Kind::Identifier, make_identifier("s"));
-    args.push_back(make_node(Kind::Lambda, std::move(identity)));
+  if (!form) {
+    if (c.source() == D::DuckDB) return unkept(c.context, "DuckDB's LIST_REDUCE", std::move(c.node));
+    if (c.source() == D::ClickHouse) return unkept(c.context, "ClickHouse's arrayFold", std::move(c.node));
+    return keep_call(c);
   }
-  return fn_list(std::string(form->name), std::move(args));
+  auto read = read_fold(c);
+  if (auto* note = std::get_if<std::string_view>(&read)) return unkept(c.context, *note, std::move(c.node));
+  Fold& f = std::get<Fold>(read);
+  std::vector<ExprPtr> args;
+  if (form->order == FoldOrder::MergeListStart) args.push_back(std::move(f.merge));
+  args.push_back(std::move(f.list));
+  if (form->order == FoldOrder::MergeThenStart) args.push_back(std::move(f.merge));
+  args.push_back(std::move(f.start));
+  if (form->order == FoldOrder::StartThenMerge) args.push_back(std::move(f.merge));
+  if (form->takes_finish && (f.finish || form->needs_finish)) {
+    args.push_back(f.finish ? std::move(f.finish) : lambda_of({"s"}, identifier("s")));
+    f.finish = nullptr;
+  }
+  ExprPtr folded = fn_list(std::string(form->name), std::move(args));
+  if (!f.finish) return folded;
+  // The finish applied to the folded value through a one-element list.
+  const ListForms* forms = list_forms(c.target());
+  std::vector<ExprPtr> one;
+  one.push_back(std::move(folded));
+  Subscript pick;
+  pick.this_ = list_call(*forms, forms->map, array_of(std::move(one)), std::move(f.finish));
+  pick.index = num(form->first_index);
+  return make_node(Kind::Subscript, std::move(pick));
 }
+bool same_dialect(const Call& c) { return c.source() == c.target(); }
 
 // ZIP_WITH(a, b, (x, y) -> body) over DuckDB's LIST_ZIP, which pads the shorter list with
 // NULLs as Spark and Trino do, but reads a NULL list as empty.
@@ -488,18 +700,71 @@ Result<ExprPtr> zip_with_for_duckdb(Call& c) {
   return case_when(std::move(either_null), make_null(), std::move(zipped));
 }
 
-// ClickHouse's arrayMap / arrayFilter / arrayExists / arrayAll(f, a) over one array: the
-// lambda first there, the list first in DuckDB; a function kept only where f gives a value
-// other than 0, as arrayFilter keeps.
+// ---- ClickHouse's calls over one array, the lambda first ---------------------------------
+
+// arrayMap / arrayFilter / arrayExists / arrayAll / arrayCount(f, a) in the targets' list
+// calls: an element is kept, found or counted where f gives a value other than 0, as
+// ClickHouse's filter keeps it, so the tests give TRUE or FALSE, never NULL.
+bool from_clickhouse(const Call& c) { return c.source() == D::ClickHouse; }
+bool several_arrays(const Call& c) { return c.source() == D::ClickHouse && c.n() >= 3; }
 bool clickhouse_one_array(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse && lambda_argument(c, 1); }
-Result<ExprPtr> clickhouse_map_for_duckdb(Call& c) { return fn("LIST_TRANSFORM", c.take(2), c.take(1)); }
-Result<ExprPtr> clickhouse_filter_for_duckdb(Call& c) { return fn("LIST_FILTER", c.take(2), c.take(1)); }
-Result<ExprPtr> clickhouse_exists_for_duckdb(Call& c) {
-  return bin(Kind::Gt, fn("LENGTH", fn("LIST_FILTER", c.take(2), c.take(1))), num(0));
+Result<ExprPtr> clickhouse_over_one_array(Call& c) {
+  const ListForms* f = list_forms(c.target());
+  if (!f) return keep_call(c);
+  if (c.key == "ARRAYMAP") return mapped(*f, c.take(2), c.take(1));
+  if (c.key == "ARRAYFILTER") return filtered(*f, c.take(2), c.take(1));
+  if (c.key == "ARRAYEXISTS") return any_passes(*f, c.take(2), c.take(1));
+  if (c.key == "ARRAYCOUNT") return count_passing(*f, c.take(2), c.take(1));
+  return all_pass(*f, c.take(2), c.take(1));
 }
-Result<ExprPtr> clickhouse_all_for_duckdb(Call& c) {
-  ExprPtr length = fn("LENGTH", c.copy(2));
-  return bin(Kind::Eq, fn("LENGTH", fn("LIST_FILTER", c.take(2), c.take(1))), std::move(length));
+// arraySum([f, ]a) adds the elements (f's values), NULLs left out, and is 0 for none: DuckDB's
+// LIST_SUM is NULL there.
+bool clickhouse_sum(const Call& c) {
+  return c.source() == D::ClickHouse && (c.n() == 1 || (c.n() == 2 && lambda_argument(c, 1)));
+}
+// On PostgreSQL the sum of a query over the elements.
+Result<ExprPtr> clickhouse_sum_by_query(Call& c) {
+  ExprPtr list = c.n() == 1 ? c.take(1) : c.take(2);
+  ExprPtr lambda = c.n() == 1 ? lambda_of({"x"}, make_column("x")) : c.take(1);
+  AggFunc sum;
+  sum.this_ = body_of(lambda);
+  VarArgFunc sum_or_zero;
+  sum_or_zero.expressions.push_back(make_node(Kind::Sum, std::move(sum)));
+  sum_or_zero.expressions.push_back(num(0));
+  return make_subquery(over_elements(std::move(list), as_lambda(lambda), make_node(Kind::Coalesce, std::move(sum_or_zero)),
+                                     nullptr, false));
+}
+Result<ExprPtr> clickhouse_sum_for_duckdb(Call& c) {
+  ExprPtr list = c.n() == 1 ? c.take(1) : fn("LIST_TRANSFORM", c.take(2), c.take(1));
+  VarArgFunc sum_or_zero;
+  sum_or_zero.expressions.push_back(fn("LIST_SUM", std::move(list)));
+  sum_or_zero.expressions.push_back(num(0));
+  return make_node(Kind::Coalesce, std::move(sum_or_zero));
+}
+// Into ClickHouse, the lambda goes first; a lambda over the element index has no form there
+// (a second parameter would read a second array).
+bool one_lambda_after_list(const Call& c) {
+  const LambdaExpr* l = lambda_argument(c, 2);
+  return c.n() == 2 && l && c.source() != D::ClickHouse;
+}
+// The others' maps and filters of one parameter on PostgreSQL: NULL for a NULL list, where the
+// query over no elements gives {}.
+bool one_parameter_lambda_after_list(const Call& c) {
+  const LambdaExpr* l = lambda_argument(c, 2);
+  return c.n() == 2 && l && l->parameters.size() == 1 && l->body;
+}
+Result<ExprPtr> list_call_by_query(Call& c) {
+  const ListForms& f = *list_forms(D::PostgreSQL);
+  const bool map = c.key.ends_with("TRANSFORM");
+  const Expression& list = *c.arg(1);
+  ExprPtr list_is_null = list.kind() == Kind::Array || list.kind() == Kind::ArrayFunc ? nullptr : is_null(c.copy(1));
+  ExprPtr query = map ? mapped(f, c.take(1), c.take(2)) : filtered(f, c.take(1), c.take(2));
+  return list_is_null ? case_when(std::move(list_is_null), make_null(), std::move(query)) : std::move(query);
+}
+Result<ExprPtr> list_call_for_clickhouse(Call& c) {
+  if (lambda_argument(c, 2)->parameters.size() != 1) return unkept(c.context, "a lambda over the element index", std::move(c.node));
+  const bool map = c.key.ends_with("TRANSFORM");
+  return fn(map ? "arrayMap" : "arrayFilter", c.take(2), c.take(1));
 }
 
 // GENERATE_DATE_ARRAY(start, end[, step]) as a series of dates, one day apart by default.
@@ -531,6 +796,10 @@ constexpr CallRule kRules[] = {
     rename_others("MAP", alternating_pairs, "MAP"),
     row("MAP", kPrestoFamily, empty_hive_map, empty_key_and_value_arrays),
 
+    // DuckDB's LIST_POSITION is PostgreSQL's ARRAY_POSITION: NULL where missing, a NULL found.
+    rename("LIST_POSITION", {D::PostgreSQL}, n_is<2>, "ARRAY_POSITION"),
+    row("HAS", {D::DuckDB, D::PostgreSQL}, clickhouse_pair, clickhouse_has_by_position),
+    row("INDEXOF", {D::DuckDB, D::PostgreSQL}, clickhouse_pair, clickhouse_index_by_position),
     rename("HAS", kHive, n_is<2>, "ARRAY_CONTAINS"),
     rename("HAS", kPrestoFamily, n_is<2>, "CONTAINS"),
 
@@ -558,6 +827,7 @@ constexpr CallRule kRules[] = {
     row("LIST_HAS", {D::PostgreSQL, D::Redshift}, n_is<2>, postgres_membership),
     others("LIST_HAS", n_is<2>, array_contains_call),
     row("LIST_CONTAINS", {D::PostgreSQL, D::Redshift}, n_is<2>, postgres_membership),
+    row("ARRAY_CONTAINS", {D::PostgreSQL, D::Redshift}, duckdb_pair, postgres_membership),
     others("LIST_CONTAINS", n_is<2>, array_contains_call),
 
     rename("LIST_SORT", {D::DuckDB}, at_least_one, "LIST_SORT"),
@@ -566,13 +836,11 @@ constexpr CallRule kRules[] = {
     row("ARRAY_SORT", {D::Hive}, at_least_one, sort_array_first),
     row("ARRAY_SORT", {D::DuckDB}, from_snowflake, snowflake_sort_for_duckdb),
     row("ARRAY_SORT", {D::DuckDB}, plain_sort, array_sort_first),
-    row("SORT_ARRAY", {D::DuckDB}, one_argument, list_sort_first),
+    row("SORT_ARRAY", {D::DuckDB}, at_least_one, sort_array_for_duckdb),
     kept("SORT_ARRAY", kHive, one_argument),
     rename_others("SORT_ARRAY", one_argument, "ARRAY_SORT"),
     row("SORT_ARRAY", kPrestoFamily, descending_flag, trino_sort_descending),
-    row("SORT_ARRAY", {D::DuckDB}, descending_flag, reverse_sort_first),
     others("SORT_ARRAY", descending_flag, keep_call),
-    row("SORT_ARRAY", {D::DuckDB}, two_arguments, list_sort_first),
     kept("SORT_ARRAY", {D::Hive}, two_arguments),
     others("SORT_ARRAY", two_arguments, array_sort_first),
     row("LIST_REVERSE_SORT", kHive, at_least_one, sort_array_descending),
@@ -589,7 +857,7 @@ constexpr CallRule kRules[] = {
     in_place("ARRAY_MIN", {D::DuckDB}, nullptr, "LIST_MIN"),
     in_place("ARRAY_MIN", {D::ClickHouse}, nullptr, "arrayMin"),
     in_place_others("ARRAY_MIN", nullptr, "ARRAY_MIN"),
-    rename("ARRAYJOIN", {D::PostgreSQL}, n_is<1>, "UNNEST"),
+    rename("ARRAYJOIN", {D::PostgreSQL, D::DuckDB}, n_is<1>, "UNNEST"),
 
 #define CONCAT_ROWS(KEY)                                                            \
   rename(KEY, {D::PostgreSQL, D::Snowflake}, n_is<2>, "ARRAY_CAT"),                  \
@@ -598,6 +866,7 @@ constexpr CallRule kRules[] = {
       rename(KEY, {D::Hive, D::Spark, D::Trino, D::Presto, D::Databricks}, n_is<2>, "CONCAT")
     CONCAT_ROWS("ARRAY_CONCAT"),
     CONCAT_ROWS("LIST_CONCAT"),
+    CONCAT_ROWS("ARRAYCONCAT"),
 #undef CONCAT_ROWS
 
 #define HAS_ANY_ROWS(KEY)                                                  \
@@ -609,43 +878,56 @@ constexpr CallRule kRules[] = {
     row("ARRAYS_OVERLAP", {D::DuckDB}, snowflake_pair, snowflake_overlap_for_duckdb),
     row("ARRAY_INTERSECTION", {D::DuckDB}, snowflake_pair, snowflake_intersection_for_duckdb),
 
-#define FILTER_ROWS(KEY)                                               \
-  indexed(KEY, {D::StarRocks}, "ARRAY_FILTER"),                         \
+#define FILTER_ROWS(KEY)                                                                         \
+  row(KEY, {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),                         \
+      row(KEY, {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query), indexed(KEY, {D::StarRocks}, "ARRAY_FILTER"),                         \
       indexed(KEY, {D::DuckDB}, "LIST_FILTER"), indexed_others(KEY, "FILTER")
     FILTER_ROWS("FILTER"),
     FILTER_ROWS("ARRAY_FILTER"),
     FILTER_ROWS("LIST_FILTER"),
 #undef FILTER_ROWS
-    others("LIST_REDUCE", duckdb_fold, fold_from_duckdb),
-    others("ARRAY_REDUCE", duckdb_fold, fold_from_duckdb),
-    others("REDUCE", duckdb_fold, fold_from_duckdb),
-    row("REDUCE", {D::DuckDB}, fold_from_elsewhere, fold_for_duckdb),
-    row("AGGREGATE", {D::DuckDB}, fold_from_elsewhere, fold_for_duckdb),
-    rename("REDUCE", {D::Spark, D::Databricks}, three_or_more, "AGGREGATE"),
-    rename_others("REDUCE", three_or_more, "REDUCE"),
-    rename("AGGREGATE", {D::Hive, D::Trino, D::Presto}, three_or_more, "REDUCE"),
+    kept("LIST_REDUCE", {D::DuckDB}, same_dialect),
+    kept("ARRAY_REDUCE", {D::DuckDB}, same_dialect),
+    kept("ARRAYFOLD", {D::ClickHouse}, same_dialect),
+    others("LIST_REDUCE", is_fold, fold_call),
+    others("ARRAY_REDUCE", is_fold, fold_call),
+    others("REDUCE", is_fold, fold_call),
+    others("AGGREGATE", is_fold, fold_call),
+    others("ARRAYFOLD", is_fold, fold_call),
+    row("TRANSFORM", {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),
+    row("LIST_TRANSFORM", {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),
+    row("TRANSFORM", {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query),
+    row("LIST_TRANSFORM", {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query),
     indexed("LIST_TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
     indexed_others("LIST_TRANSFORM", "TRANSFORM"),
     indexed("TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
     indexed_others("TRANSFORM", "TRANSFORM"),
-    row("EXISTS", {D::DuckDB}, array_and_predicate, match_for_duckdb),
-    row("FORALL", {D::DuckDB}, array_and_predicate, match_for_duckdb),
-    row("ANY_MATCH", {D::DuckDB}, array_and_predicate, match_for_duckdb),
-    row("ALL_MATCH", {D::DuckDB}, array_and_predicate, match_for_duckdb),
-    row("NONE_MATCH", {D::DuckDB}, array_and_predicate, match_for_duckdb),
+    others("EXISTS", array_and_predicate, match_call),
+    others("FORALL", array_and_predicate, match_call),
+    others("ANY_MATCH", array_and_predicate, match_call),
+    others("ALL_MATCH", array_and_predicate, match_call),
+    others("NONE_MATCH", array_and_predicate, match_call),
     row("ZIP_WITH", {D::DuckDB}, zip_with_lambda, zip_with_for_duckdb),
-    row("ARRAYMAP", {D::DuckDB}, clickhouse_one_array, clickhouse_map_for_duckdb),
-    row("ARRAYFILTER", {D::DuckDB}, clickhouse_one_array, clickhouse_filter_for_duckdb),
-    row("ARRAYEXISTS", {D::DuckDB}, clickhouse_one_array, clickhouse_exists_for_duckdb),
-    row("ARRAYALL", {D::DuckDB}, clickhouse_one_array, clickhouse_all_for_duckdb),
-    kept_noted("ARRAYMAP", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
-    kept_noted("ARRAYFILTER", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
-    kept_noted("ARRAYEXISTS", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
-    kept_noted("ARRAYALL", {D::DuckDB}, nullptr, "a ClickHouse lambda over several arrays"),
+#define CLICKHOUSE_ROWS(KEY, NAME)                                                                  \
+  kept(KEY, {D::ClickHouse}), row(KEY, kListTargets, clickhouse_one_array, clickhouse_over_one_array), \
+      kept_noted(KEY, kListTargets, several_arrays, "a ClickHouse lambda over several arrays"),     \
+      kept_noted_others(KEY, from_clickhouse, "ClickHouse's " NAME)
+    CLICKHOUSE_ROWS("ARRAYMAP", "arrayMap"),
+    CLICKHOUSE_ROWS("ARRAYFILTER", "arrayFilter"),
+    CLICKHOUSE_ROWS("ARRAYEXISTS", "arrayExists"),
+    CLICKHOUSE_ROWS("ARRAYALL", "arrayAll"),
+    CLICKHOUSE_ROWS("ARRAYCOUNT", "arrayCount"),
+#undef CLICKHOUSE_ROWS
+    kept("ARRAYSUM", {D::ClickHouse}),
+    row("ARRAYSUM", {D::DuckDB}, clickhouse_sum, clickhouse_sum_for_duckdb),
+    row("ARRAYSUM", {D::PostgreSQL}, clickhouse_sum, clickhouse_sum_by_query),
+    kept_noted_others("ARRAYSUM", from_clickhouse, "ClickHouse's arraySum"),
 
     row("ARRAY_SLICE", {D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena}, slice_arguments, slice_spark),
     row("ARRAY_SLICE", {D::ClickHouse}, slice_arguments, slice_clickhouse),
     row("ARRAY_SLICE", {D::DuckDB}, snowflake_slice, snowflake_slice_for_duckdb),
+    row("SLICE", {D::DuckDB, D::PostgreSQL}, spark_or_trino_slice, slice_by_bounds),
+    row("FLATTEN", {D::DuckDB}, spark_flatten, flatten_for_duckdb),
 
     rename("TRY_ELEMENT_AT", kPrestoFamily, n_is<2>, "ELEMENT_AT"),
     row("TRY_ELEMENT_AT", {D::DuckDB}, n_is<2>, subscript_call),
@@ -653,6 +935,8 @@ constexpr CallRule kRules[] = {
     rename_others("STRUCT_EXTRACT", n_is<2>, "STRUCT_EXTRACT"),
 
     row("ARRAY_TO_STRING", {D::DuckDB}, snowflake_two, snowflake_join_for_duckdb),
+    row("ARRAY_JOIN", {D::DuckDB}, spark_or_trino_join, join_for_duckdb),
+    rename("ARRAY_JOIN", {D::PostgreSQL, D::Redshift}, spark_or_trino_join, "ARRAY_TO_STRING"),
     rename("ARRAY_TO_STRING", kPrestoFamily, two_or_more, "ARRAY_JOIN"),
     kept_noted("ARRAY_TO_STRING", {D::TSQL, D::Fabric}, two_or_more, "joining an array into a text"),
 

@@ -195,6 +195,27 @@ ExprPtr string_literal_to_timestamp(ExprPtr d) {
   return is_plain_string(d.get()) ? cast_to(std::move(d), timestamp_type()) : std::move(d);
 }
 
+// The sources whose step of a DATE by days or more gives a DATE, where PostgreSQL's and
+// DuckDB's sum of a date and an interval is a timestamp: the sum of a known DATE is cast back
+// to one, that of a value of unknown type noted.
+constexpr DialectSet kDateStepsKeepDates{D::MySQL, D::SingleStore, D::TiDB,   D::Doris,  D::StarRocks, D::TSQL,
+                                         D::Fabric, D::Snowflake,  D::Trino,  D::Presto, D::Athena};
+bool sum_may_leave_date(const Call& c, std::optional<U> unit) {
+  return unit && *unit <= U::Day && kDateStepsKeepDates.contains(c.source()) &&
+         (kPostgresDescendants.contains(c.target()) || c.target() == D::DuckDB);
+}
+// A text is read as the timestamp it spells, as the rules above cast it.
+TemporalClass step_operand_class(const Expression& operand) {
+  return is_plain_string(&operand) ? TemporalClass::Timestamp : temporal_class_of(operand);
+}
+Result<ExprPtr> step_kind_kept(const Call& c, TemporalClass operand, std::optional<U> unit, ExprPtr sum) {
+  if (!sum_may_leave_date(c, unit)) return sum;
+  if (operand == TemporalClass::Date) return cast_to(std::move(sum), date_type());
+  if (operand != TemporalClass::Unknown) return sum;
+  return unkept(c.context, "a step by days or more of a value of unknown type, which the target's sum makes a timestamp "
+                           "where it is a DATE,", std::move(sum));
+}
+
 // ---- DATEADD(unit, amount, date) ---------------------------------------------------------
 
 std::string dateadd_unit(const Call& c) { return std::string(expand_unit_abbreviation(canonical_upper_name(c.arg(1)))); }
@@ -202,7 +223,9 @@ U unit_code(std::string_view unit) { return unit_from_name(unit).value_or(U::Day
 
 Result<ExprPtr> dateadd_postgres(Call& c) {
   const std::string unit = dateadd_unit(c);
-  return add_interval_text(string_literal_to_timestamp(c.take(3)), c.take(2), unit);
+  const TemporalClass operand = step_operand_class(*c.arg(3));
+  ExprPtr sum = add_interval_text(string_literal_to_timestamp(c.take(3)), c.take(2), unit);
+  return step_kind_kept(c, operand, unit_from_name(unit), std::move(sum));
 }
 Result<ExprPtr> dateadd_mysql(Call& c) {
   DateAddFunc add;
@@ -228,7 +251,9 @@ Result<ExprPtr> dateadd_duckdb(Call& c) {
   if (unit == "NANOSECOND" && c.source() == D::Snowflake)
     return fn("MAKE_TIMESTAMP_NS",
               bin(Kind::Add, fn("EPOCH_NS", cast_to(c.take(3), custom_type("TIMESTAMP_NS"))), c.take(2)));
-  return bin(Kind::Add, string_literal_to_timestamp(c.take(3)), interval(parenthesized_arithmetic(c.take(2)), unit_code(unit)));
+  const TemporalClass operand = step_operand_class(*c.arg(3));
+  ExprPtr sum = bin(Kind::Add, string_literal_to_timestamp(c.take(3)), interval(parenthesized_arithmetic(c.take(2)), unit_code(unit)));
+  return step_kind_kept(c, operand, unit_from_name(unit), std::move(sum));
 }
 Result<ExprPtr> dateadd_hive(Call& c) {
   const std::string unit = dateadd_unit(c);
@@ -377,8 +402,11 @@ bool mysql_interval(const Call& c) {
 Result<ExprPtr> mysql_interval_postgres(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
   ExprPtr amount = split ? std::move(split->first) : c.copy(2);
-  const std::string_view unit = unit_name(split ? split->second : U::Day);
-  return add_interval_text(text_as_timestamp(c.take(1)), std::move(amount), unit);
+  const U code = split ? split->second : U::Day;
+  const TemporalClass operand = step_operand_class(*c.arg(1));
+  ExprPtr sum = add_interval_text(text_as_timestamp(c.take(1)), std::move(amount), unit_name(code));
+  // A known DATE's sum is cast back where the sum is read.
+  return operand == TemporalClass::Date ? std::move(sum) : step_kind_kept(c, operand, code, std::move(sum));
 }
 Result<ExprPtr> mysql_interval_sqlite(Call& c) {
   auto split = interval_value_and_unit(*c.arg(2));
@@ -390,7 +418,14 @@ Result<ExprPtr> mysql_interval_hive(Call& c) {
   if (!split) return keep_call(c);
   return hive_date_add(c.take(1), std::move(split->first), unit_name(split->second), c.context);
 }
-Result<ExprPtr> mysql_interval_other(Call& c) { return fn("DATE_ADD", c.take(1), c.take(2)); }
+// DuckDB's rule casts a known DATE's sum back.
+Result<ExprPtr> mysql_interval_other(Call& c) {
+  const auto split = c.target() == D::DuckDB ? interval_value_and_unit(*c.arg(2)) : std::nullopt;
+  const TemporalClass operand = step_operand_class(*c.arg(1));
+  ExprPtr step = fn(ascii_uppercase(c.function().name), c.take(1), c.take(2));
+  if (!split || operand != TemporalClass::Unknown) return step;
+  return step_kind_kept(c, operand, split->second, std::move(step));
+}
 // A compound unit already spelled as PostgreSQL's text of several fields ('1 DAY 2 HOUR'),
 // its date read as a time stamp as for a single unit.
 bool mysql_spelled_interval(const Call& c) {
@@ -418,7 +453,9 @@ std::optional<std::pair<ExprPtr, U>> negated_interval(const Call& c) {
 Result<ExprPtr> mysql_sub_postgres(Call& c) {
   auto split = negated_interval(c);
   if (!split) return keep_call(c);
-  return add_interval_text(text_as_timestamp(c.take(1)), std::move(split->first), unit_name(split->second));
+  const TemporalClass operand = step_operand_class(*c.arg(1));
+  ExprPtr sum = add_interval_text(text_as_timestamp(c.take(1)), std::move(split->first), unit_name(split->second));
+  return operand == TemporalClass::Date ? std::move(sum) : step_kind_kept(c, operand, split->second, std::move(sum));
 }
 Result<ExprPtr> mysql_sub_hive(Call& c) {
   auto split = negated_interval(c);
@@ -450,7 +487,9 @@ ThreeArgs three_args(Call& c) {
 }
 Result<ExprPtr> three_postgres(Call& c) {
   auto a = three_args(c);
-  return add_interval_text(std::move(a.date), std::move(a.amount), a.unit);
+  const TemporalClass operand = step_operand_class(*a.date);
+  ExprPtr sum = add_interval_text(std::move(a.date), std::move(a.amount), a.unit);
+  return step_kind_kept(c, operand, unit_from_name(a.unit), std::move(sum));
 }
 Result<ExprPtr> three_interval_call(Call& c) {
   auto a = three_args(c);
@@ -462,7 +501,9 @@ Result<ExprPtr> three_dateadd(Call& c) {
 }
 Result<ExprPtr> three_duckdb(Call& c) {
   auto a = three_args(c);
-  return bin(Kind::Add, std::move(a.date), interval(parenthesized_arithmetic(std::move(a.amount)), unit_code(a.unit)));
+  const TemporalClass operand = step_operand_class(*a.date);
+  ExprPtr sum = bin(Kind::Add, std::move(a.date), interval(parenthesized_arithmetic(std::move(a.amount)), unit_code(a.unit)));
+  return step_kind_kept(c, operand, unit_from_name(a.unit), std::move(sum));
 }
 Result<ExprPtr> three_sqlite(Call& c) {
   const bool last = unit_last(c);
@@ -1251,6 +1292,7 @@ constexpr CallRule kRules[] = {
     row("DATE_SUB", {D::PostgreSQL}, mysql_interval, mysql_sub_postgres),
     row("DATE_SUB", {D::Hive}, mysql_interval, mysql_sub_hive),
     row("DATE_SUB", {D::SQLite}, mysql_interval, mysql_sub_sqlite),
+    row("DATE_SUB", {D::DuckDB}, mysql_interval, mysql_interval_other),
 
     row("DATEDIFF", {D::PostgreSQL, D::Materialize}, n_is<2>, days_between_postgres),
     row("DATEDIFF", {D::DuckDB}, n_is<2>, days_between_duckdb),

@@ -45,9 +45,14 @@ Result<ExprPtr> propagate_nulls(ExprPtr node, const NormalizationContext&) {
 
 // Into a dialect whose LEAST/GREATEST give NULL for any NULL: each argument stands in for
 // itself or, when NULL, for the first of the others that is not, so only all NULLs give NULL.
-Result<ExprPtr> skip_nulls(ExprPtr node, const NormalizationContext&) {
+// Snowflake's GREATEST_IGNORE_NULLS and LEAST_IGNORE_NULLS are the calls that skip them.
+Result<ExprPtr> skip_nulls(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Function) only_for_functions();
   auto& f = node->as<Function>();
+  constexpr std::string_view kIgnoring = "_IGNORE_NULLS";
+  if (f.name.size() > kIgnoring.size() && ascii_iequals(std::string_view(f.name).substr(f.name.size() - kIgnoring.size()), kIgnoring))
+    f.name.resize(f.name.size() - kIgnoring.size());
+  if (kNullSkippingGreatest.contains(context.target)) return fn_list(f.name, std::move(f.args));
   std::vector<ExprPtr> args;
   for (std::size_t i = 0; i < f.args.size(); ++i) {
     std::vector<ExprPtr> choices;
@@ -424,12 +429,8 @@ Result<ExprPtr> rewrite_cbrt(ExprPtr node, const NormalizationContext&) {
   return signed_root ? bin(Kind::Mul, std::move(sign), std::move(root)) : std::move(root);
 }
 
-// SQLite's MAX and MIN of several values are NULL when any value is; these targets' GREATEST
-// and LEAST skip NULLs.
-constexpr DialectSet kNullSkippingGreatest{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::ClickHouse,
-                                           DialectType::Spark, DialectType::Databricks, DialectType::TSQL,
-                                           DialectType::Redshift};
-
+// SQLite's MAX and MIN of several values are NULL when any value is; kNullSkippingGreatest's
+// GREATEST and LEAST skip NULLs.
 Result<ExprPtr> min_max_to_greatest_least(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Function) return node;
   auto& f = node->as<Function>();

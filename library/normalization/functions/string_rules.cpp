@@ -17,6 +17,7 @@
 #include "normalization/dateadd_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/numeric_class.h"
+#include "normalization/substring_starts.h"
 #include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::functions {
@@ -42,15 +43,15 @@ Result<ExprPtr> locate_if(Call& c) {
 }
 // CHARINDEX(sub, s[, start]) of T-SQL and Snowflake: the search of STR_POSITION(s, sub[, start])
 // written for the target. T-SQL searches from the first character for a start before it.
-bool tsql_start_before_first(const Call& c) {
-  auto start = integer_value(c.arg(3));
-  return (c.source() == D::TSQL || c.source() == D::Fabric) && start && *start < 1;
-}
 Result<ExprPtr> charindex_as_position(Call& c) {
   std::vector<ExprPtr> args;
   args.push_back(c.take(2));
   args.push_back(c.take(1));
-  if (c.n() == 3 && !tsql_start_before_first(c)) args.push_back(c.take(3));
+  if (c.n() == 3) {
+    ExprPtr start = c.take(3);
+    if (c.source() == D::TSQL || c.source() == D::Fabric) search_start_held_at_first(start);
+    if (start) args.push_back(std::move(start));
+  }
   return execute_scalar_action(kTranslateStrPosition, fn_list("STR_POSITION", std::move(args)), c.context);
 }
 bool two_or_three(const Call& c) { return c.n() == 2 || c.n() == 3; }

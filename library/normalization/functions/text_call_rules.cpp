@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/compound_builders.h"
+#include "core/function_availability.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -197,17 +198,56 @@ Result<ExprPtr> tsql_string_to_array(Call& c) {
 // Every other dialect's SPLIT gives an array.
 bool array_split(const Call& c) { return (c.n() == 1 || c.n() == 2) && !kTsqlFamily.contains(c.source()); }
 
-// Snowflake's SPLIT_PART counts part 0 as part 1, and with an empty separator the whole text
-// is part 1 and part -1.
-Result<ExprPtr> snowflake_split_part_for_duckdb(Call& c) {
-  auto index = [&] { return make_paren(case_when(bin(Kind::Eq, c.copy(3), num(0)), num(1), c.copy(3))); };
-  ExprPtr whole = bin(Kind::Or, bin(Kind::Eq, index(), num(1)), bin(Kind::Eq, index(), num(-1)));
-  ExprPtr empty_separator_part = make_paren(case_when(std::move(whole), c.copy(1), str("")));
+// With an empty separator PostgreSQL's and Snowflake's SPLIT_PART give the whole text as part 1
+// and part -1 ('' for any other), where DuckDB's splits the text into its characters; Snowflake's
+// counts part 0 as part 1.
+Result<ExprPtr> whole_text_split_part_for_duckdb(Call& c) {
+  const bool zero_is_first = c.source() == D::Snowflake;
+  auto literal = integer_value(c.arg(3));
+  if (literal && *literal == 0 && zero_is_first) literal = 1;
+  auto index = [&] {
+    if (literal) return num(*literal);
+    return zero_is_first ? make_paren(case_when(bin(Kind::Eq, c.copy(3), num(0)), num(1), c.copy(3))) : c.copy(3);
+  };
+  const auto separator = plain_string_text(c.arg(2));
+  if (separator && !separator->empty()) return fn("SPLIT_PART", c.take(1), c.take(2), index());
+  // A NULL text stays NULL.
+  ExprPtr none = case_when(is_null(c.copy(1)), make_null(), str(""));
+  ExprPtr empty_separator_part;
+  if (literal) {
+    empty_separator_part = *literal == 1 || *literal == -1 ? c.copy(1) : std::move(none);
+  } else {
+    ExprPtr whole = bin(Kind::Or, bin(Kind::Eq, index(), num(1)), bin(Kind::Eq, index(), num(-1)));
+    empty_separator_part = make_paren(case_when(std::move(whole), c.copy(1), std::move(none)));
+  }
+  if (separator) return empty_separator_part;
   ExprPtr empty_separator = bin(Kind::Eq, c.copy(2), str(""));
   return case_when(std::move(empty_separator), std::move(empty_separator_part),
                    fn("SPLIT_PART", c.take(1), c.take(2), index()));
 }
-bool snowflake_three(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
+// DuckDB's SPLIT_PART of an empty separator splits the text into its characters: part k is
+// the k-th character, counted from the end for a negative k; part 0 is ''.
+bool duckdb_characters_split(const Call& c) {
+  const auto separator = plain_string_text(c.arg(2));
+  return c.n() == 3 && c.source() == D::DuckDB && c.target() != D::DuckDB && separator && separator->empty();
+}
+Result<ExprPtr> character_of_text(Call& c) {
+  const auto index = integer_value(c.arg(3));
+  if (!index || *index < -1'000'000 || *index > 1'000'000)
+    return unkept(c.context, "DuckDB's SPLIT_PART of an empty separator and a part that is no literal",
+                  std::move(c.node));
+  if (*index > 0) return fn("SUBSTRING", c.take(1), num(*index), num(1));
+  if (*index == 0) return case_when(is_null(c.take(1)), make_null(), str(""));
+  ExprPtr from_end = fn("LENGTH", c.copy(1));
+  if (*index < -1) from_end = bin(Kind::Sub, std::move(from_end), num(-*index - 1));
+  ExprPtr shorter = bin(Kind::Lt, fn("LENGTH", c.copy(1)), num(-*index));
+  ExprPtr character = fn("SUBSTRING", c.take(1), std::move(from_end), num(1));
+  return case_when(std::move(shorter), str(""), std::move(character));
+}
+
+bool whole_text_on_empty_separator(const Call& c) {
+  return c.n() == 3 && (c.source() == D::Snowflake || c.source() == D::PostgreSQL);
+}
 
 // SPLIT_PART(s, d, n) of a literal separator and index for targets without the call (MySQL)
 // or with another value past the last field (PostgreSQL for Presto). Past it PostgreSQL,
@@ -310,6 +350,28 @@ Result<ExprPtr> keeping_empty_code(Call& c) {
   if (!built) return built;
   return case_when(std::move(empty), empty_code_value(wanted), std::move(*built));
 }
+
+// ASCII is the code point of the first character in PostgreSQL, DuckDB and Spark, its first
+// byte in the MySQL family (195 for the UTF-8 C3 A9 of é).
+constexpr DialectSet kCodePointAscii{D::PostgreSQL, D::DuckDB, D::Spark, D::Databricks};
+bool code_point_ascii_into_mysql(const Call& c) { return c.n() == 1 && kCodePointAscii.contains(c.source()); }
+bool mysql_byte_elsewhere(const Call& c) { return mysql_family_one(c) && !kMySqlFamily.contains(c.target()); }
+Result<ExprPtr> mysql_first_byte(Call& c) {
+  if (const auto text = plain_string_text(c.arg(1)))
+    return num(text->empty() ? 0 : static_cast<unsigned char>(text->front()));
+  if (c.arg(1)->kind() == Kind::Null) return ascii_call(c);
+  auto nearest = c.target() == D::SQLite ? unicode_call(c) : ascii_call(c);
+  return unkept(c.context, "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal",
+                std::move(*nearest));
+}
+
+// The MySQL family's SOUNDEX keeps every digit past four and reads H and W as vowels: its code
+// is another than the four characters of the others'.
+// A target that lacks SOUNDEX notes that instead.
+bool mysql_soundex_elsewhere(const Call& c) {
+  return kMySqlFamily.contains(c.source()) && !function_lacked_by(*c.node, c.source(), c.target());
+}
+bool soundex_into_mysql(const Call& c) { return c.source() != D::Generic && !kMySqlFamily.contains(c.source()); }
 
 bool decode_search(const Call& c) { return c.n() >= 3; }
 Result<ExprPtr> decode_as_case(Call& c) {
@@ -728,7 +790,8 @@ constexpr CallRule kRules[] = {
     swap("SPLITBYSTRING", {D::Doris}, "SPLIT_BY_STRING"),
     swap("SPLITBYREGEXP", kHive, "SPLIT"),
     swap("SPLITBYREGEXP", {D::DuckDB}, "STR_SPLIT_REGEX"),
-    row("SPLIT_PART", {D::DuckDB}, snowflake_three, snowflake_split_part_for_duckdb),
+    others("SPLIT_PART", duckdb_characters_split, character_of_text),
+    row("SPLIT_PART", {D::DuckDB}, whole_text_on_empty_separator, whole_text_split_part_for_duckdb),
     row("SPLIT_PART", {D::MySQL}, n_is<3>, split_part_as_substring_index),
     row("SPLIT_PART", {D::PostgreSQL, D::DuckDB}, presto_split_part, presto_split_part_elsewhere),
     kept_noted("SPLIT_PART", {D::SQLite}, nullptr, "SPLIT_PART"),
@@ -739,6 +802,12 @@ constexpr CallRule kRules[] = {
     kept("REPLICATE", {D::TSQL, D::Fabric}),
     row("REPLICATE", {D::SQLite}, literal_count, repeat_for_sqlite),
     row("REPEAT", {D::SQLite}, literal_count, repeat_for_sqlite),
+    kept_noted("SOUNDEX", kMySqlFamily, soundex_into_mysql,
+               "SOUNDEX into MySQL, whose code keeps every digit past four,"),
+    kept("SOUNDEX", kMySqlFamily),
+    kept_noted_others("SOUNDEX", mysql_soundex_elsewhere, "MySQL's SOUNDEX, a code of every digit past four,"),
+    row("ASCII", kMySqlFamily, code_point_ascii_into_mysql, keeping_empty_code<mysql_code_point>),
+    others("ASCII", mysql_byte_elsewhere, mysql_first_byte),
     row("ASCII", {D::SQLite}, n_is<1>, keeping_empty_code<unicode_call>),
     rename_others("REPLICATE", n_is<2>, "REPEAT"),
 

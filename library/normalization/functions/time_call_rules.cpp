@@ -570,6 +570,50 @@ Result<ExprPtr> timestamp_from_parts_sqlite(Call& c) {
   parts.insert(parts.begin(), str(time ? "%02d:%02d:%02d" : "%04d-%02d-%02d %02d:%02d:%02d"));
   return fn(time ? "TIME" : "DATETIME", fn_list("PRINTF", std::move(parts)));
 }
+// Whole parts, BigQuery's: the parts a target carries over when out of range (PostgreSQL's and
+// DuckDB's 24:00:00 and 60 seconds the next day and minute, Snowflake's month 13 the next
+// year) must be known in range; T-SQL's call fails as BigQuery's does.
+enum PartBits : unsigned { kYear = 1, kMonth = 2, kDay = 4, kHour = 8, kMinute = 16, kSecond = 32, kAllParts = 63 };
+Result<ExprPtr> whole_parts_tsql(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  args.push_back(num(0));
+  args.push_back(num(0));
+  return fn_list("DATETIME2FROMPARTS", std::move(args));
+}
+Result<ExprPtr> whole_parts_make_timestamp(Call& c) { return fn_list("MAKE_TIMESTAMP", c.take_all()); }
+Result<ExprPtr> whole_parts_snowflake(Call& c) { return fn_list("TIMESTAMP_FROM_PARTS", c.take_all()); }
+struct WholePartsForm {
+  DialectSet targets;
+  Result<ExprPtr> (*build)(Call&);
+  unsigned carried;
+};
+const WholePartsForm kWholePartsForms[] = {
+    {{D::TSQL, D::Fabric}, whole_parts_tsql, 0},
+    {{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB, D::DuckDB, D::Spark, D::Databricks},
+     whole_parts_make_timestamp, kHour | kSecond},
+    {kMySqlFamily, timestamp_from_parts_mysql, kAllParts},
+    {{D::Snowflake}, whole_parts_snowflake, kAllParts},
+    {{D::SQLite}, timestamp_from_parts_sqlite, kAllParts},
+    {{D::ClickHouse}, timestamp_from_parts_clickhouse, kAllParts},
+};
+bool leap_year(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+// The parts not known to be in range: those that are not integer literals within it.
+unsigned parts_not_known_in_range(const Call& c) {
+  const auto v = [&](std::size_t i) { return integer_value(c.arg(i)); };
+  const auto within = [](std::optional<std::int64_t> x, std::int64_t low, std::int64_t high) { return x && *x >= low && *x <= high; };
+  unsigned unsure = 0;
+  if (!within(v(1), 1, 9999)) unsure |= kYear;
+  if (!within(v(2), 1, 12)) unsure |= kMonth;
+  constexpr std::int64_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::int64_t last = 28;
+  if (!(unsure & (kYear | kMonth))) last = kDays[*v(2) - 1] + (*v(2) == 2 && leap_year(*v(1)) ? 1 : 0);
+  if (!within(v(3), 1, last)) unsure |= kDay;
+  if (!within(v(4), 0, 23)) unsure |= kHour;
+  if (!within(v(5), 0, 59)) unsure |= kMinute;
+  if (!within(v(6), 0, 59)) unsure |= kSecond;
+  return unsure;
+}
+
 // The targets with a call of a timestamp or a time from parts; MAKE_TIME's besides have a TIME type.
 constexpr DialectSet kTimestampFromPartsTargets{D::MySQL,     D::SingleStore, D::TiDB,      D::Doris,
                                                 D::StarRocks, D::TSQL,        D::Fabric,    D::Snowflake,
@@ -996,6 +1040,18 @@ constexpr CallRule kRules[] = {
 };
 
 }  // namespace
+
+Result<ExprPtr> timestamp_from_whole_parts(Call& c, std::string_view call_name) {
+  for (const WholePartsForm& form : kWholePartsForms) {
+    if (!form.targets.contains(c.target())) continue;
+    if (parts_not_known_in_range(c) & form.carried)
+      if (auto noted = note_unkept(c.context, std::string(call_name) + " of parts that may be out of range and be carried over");
+          !noted)
+        return std::unexpected(std::move(noted.error()));
+    return form.build(c);
+  }
+  return unkept(c.context, std::string(call_name) + ", a timestamp from its parts", fn_list(std::string(call_name), c.take_all()));
+}
 
 Result<ExprPtr> epoch_count(Call& c, int scale) {
   if (temporal::counts_epoch_units(c.target(), scale)) return temporal::epoch_units(c.target(), c.take(1), scale);

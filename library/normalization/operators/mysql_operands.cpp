@@ -2,11 +2,14 @@
 // date wherever the operator asks for one; PostgreSQL and DuckDB take neither, so the operand
 // is cast to what the source read it as.
 #include <string_view>
+#include <utility>
 
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
+#include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
+#include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::operators {
@@ -56,7 +59,65 @@ bool reads_as_number(std::string_view text) {
   return text.find_first_not_of(' ', i) == std::string_view::npos;
 }
 
+bool number_valued(const Expression& e) { return numeric_class_of(e) != NumericClass::Unknown; }
+
+// Arithmetic is a number in MySQL whatever its operands' types.
+bool mysql_number_valued(const Expression& e) {
+  const Expression* inner = without_parens(&e);
+  return kArithmetic.contains(inner->kind()) || inner->kind() == Kind::Neg || number_valued(*inner);
+}
+
 }  // namespace
+
+bool compared_truth_values_as_numbers(ExprPtr& node) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  if (number_valued(*op.right)) cast_truth_value(op.left);
+  if (number_valued(*op.left)) cast_truth_value(op.right);
+  return false;
+}
+
+namespace {
+
+// A text literal read as the number beside it: MySQL's as a DOUBLE (noted where the target's
+// cast fails on a text that is no number), the others' as the number's own type, which
+// SQLite's NUMERIC cast reads (noted for a text that is no number, which they refuse or read
+// as NULL where SQLite's cast gives 0).
+void text_as_number(ExprPtr& operand, TextComparison reading) {
+  const auto text = string_kind_literal_text(*operand);
+  if (!text) return;
+  if (reading == TextComparison::MysqlFailingCasts && !reads_as_number(*text))
+    dialects::note_unsupported("a comparison of a number with a text that is no number, which MySQL reads as its "
+                               "leading number or 0,");
+  if (reading == TextComparison::AsNumbersType && !reads_as_number(*text))
+    dialects::note_unsupported("a comparison of a number with a text that is no number");
+  operand = make_cast(std::move(operand), reading == TextComparison::AsNumbersType ? DataType{DataType::Decimal{}}
+                                                                                   : double_type());
+}
+
+// One side of a comparison against the other: a text beside a number becomes a number.
+void compare_as_numbers(ExprPtr& a, ExprPtr& b, TextComparison reading) {
+  if (!a || !b) return;
+  if (string_kind_literal_text(*a) && mysql_number_valued(*b)) text_as_number(a, reading);
+  else if (string_kind_literal_text(*b) && mysql_number_valued(*a)) text_as_number(b, reading);
+}
+
+}  // namespace
+
+bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
+  if (node->kind() == Kind::In) {
+    auto& in = node->as<In>();
+    for (ExprPtr& element : in.expressions) compare_as_numbers(in.this_, element, reading);
+  } else if (node->kind() == Kind::Between) {
+    auto& between = node->as<Between>();
+    compare_as_numbers(between.this_, between.low, reading);
+    compare_as_numbers(between.this_, between.high, reading);
+  } else {
+    auto& op = node->as<BinaryOp>();
+    compare_as_numbers(op.left, op.right, reading);
+  }
+  return false;
+}
 
 bool truth_values_as_numbers(ExprPtr& node) {
   if (kArithmetic.contains(node->kind())) {
@@ -104,6 +165,19 @@ ExprPtr* numeric_operand(Expression& e) {
   return named && !args.empty() ? &args.front() : nullptr;
 }
 
+// MySQL reads a number as a truth value wherever one is asked for: true unless 0. A value
+// known to be a number (an aggregate's among them, which PostgreSQL casts to no BOOLEAN) is
+// compared with 0; another, which may be a truth value where the target has them, is cast.
+void as_truth_value(ExprPtr& operand) {
+  if (!operand || truth_valued(*operand)) return;
+  const Expression* inner = without_parens(operand.get());
+  if (inner->kind() == Kind::Null) return;
+  if (kAggregateKinds.contains(inner->kind()) || mysql_number_valued(*inner))
+    operand = make_binary(Kind::Neq, std::move(operand), make_number_literal(0));
+  else
+    operand = make_cast(std::move(operand), DataType{DataType::Boolean{}});
+}
+
 }  // namespace
 
 // A text read as a number, which both read as a DOUBLE (the target's ROUND of one then keeps
@@ -126,15 +200,36 @@ bool numeric_call_text_as_number(ExprPtr& node, bool sqlite_source) {
   return false;
 }
 
-// MySQL's XOR reads its operands as truth values: a number is true unless 0.
 bool xor_operands_as_truth_values(ExprPtr& node) {
   auto& x = node->as<Xor>();
-  auto as_truth = [](ExprPtr& operand) {
-    if (operand && !truth_valued(*operand)) operand = make_cast(std::move(operand), DataType{DataType::Boolean{}});
-  };
-  as_truth(x.this_);
-  as_truth(x.expression);
-  for (ExprPtr& operand : x.expressions) as_truth(operand);
+  as_truth_value(x.this_);
+  as_truth_value(x.expression);
+  for (ExprPtr& operand : x.expressions) as_truth_value(operand);
+  return false;
+}
+
+bool conditions_as_truth_values(ExprPtr& node) {
+  switch (node->kind()) {
+    case Kind::And:
+    case Kind::Or:
+      as_truth_value(node->as<BinaryOp>().left);
+      as_truth_value(node->as<BinaryOp>().right);
+      break;
+    case Kind::Not: as_truth_value(node->as<UnaryOp>().this_); break;
+    case Kind::IfFunc: as_truth_value(node->as<IfFunc>().condition); break;
+    case Kind::Case:
+      if (!node->as<Case>().operand)
+        for (auto& when : node->as<Case>().whens) as_truth_value(std::get<0>(when));
+      break;
+    case Kind::Join: as_truth_value(node->as<Join>().on); break;
+    case Kind::Select: {
+      auto& select = node->as<Select>();
+      if (select.where_clause) as_truth_value(select.where_clause->this_);
+      if (select.having) as_truth_value(select.having->this_);
+      break;
+    }
+    default: break;
+  }
   return false;
 }
 

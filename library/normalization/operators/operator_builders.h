@@ -1,6 +1,8 @@
 // Types and fragments the operator rewrites share.
 #pragma once
 
+#include <cstdint>
+
 #include <string_view>
 #include <vector>
 
@@ -49,6 +51,20 @@ bool xor_operands_as_truth_values(ast::ExprPtr& node);
 // A text literal read as a number by ABS, CEIL, FLOOR, SIGN or ROUND of SQLite or MySQL: cast to
 // DOUBLE; one that is no number, and SQLite's ROUND of a text, noted (false).
 bool numeric_call_text_as_number(ast::ExprPtr& node, bool sqlite_source);
+// MySQL's conditions (of WHERE, HAVING, ON, IF, CASE WHEN, AND, OR and NOT) that are no truth
+// values, cast to BOOLEAN: a number is true unless 0 (false, left in the walk).
+bool conditions_as_truth_values(ast::ExprPtr& node);
+// A comparison of a number with a truth value (cast to INT) or with a text literal, also in IN
+// and BETWEEN: PostgreSQL and DuckDB take no truth value for a number and read the text as the
+// number's own type, MySQL compares the text as a DOUBLE, SQLite orders every text after every
+// number. The node is left in the walk (false).
+bool compared_truth_values_as_numbers(ast::ExprPtr& node);
+enum class TextComparison : std::uint8_t {
+  MysqlFailingCasts,  // MySQL's reading for a target whose cast fails on a text that is no number (noted)
+  MysqlLeadingNumber, // MySQL's reading for SQLite, whose cast reads a text's leading number
+  AsNumbersType,      // the number's own type, for SQLite
+};
+bool compared_texts_as_numbers(ast::ExprPtr& node, TextComparison reading);
 
 // SQLite's 64-bit integers where an integer literal would be a 32-bit INT: the left operand
 // of a shift, and of a sum, difference or product of two literals, cast to BIGINT (false).

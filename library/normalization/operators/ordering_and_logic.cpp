@@ -6,6 +6,7 @@
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_classification.h"
+#include "core/node_shapes.h"
 #include "generator/queries/query_rewrites.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
@@ -198,12 +199,12 @@ Rewrite any_to_exists_lambda(ExprPtr node, const Ctx&) {
   return fn("EXISTS", std::move(q.subquery), make_node(Kind::Lambda, std::move(lambda)));
 }
 
+// RESPECT NULLS is the default the target reads without the words it lacks.
 Rewrite drop_respect_nulls(ExprPtr node, const Ctx&) {
   if (node->kind() != Kind::WindowFunction) return node;
-  Expression* call = node->as<WindowFunction>().this_.get();
-  if (call && (call->kind() == Kind::FirstValue || call->kind() == Kind::LastValue) &&
-      call->as<ValueFunc>().ignore_nulls == false)
-    call->as<ValueFunc>().ignore_nulls.reset();
+  if (std::optional<bool>* treatment = window_null_treatment(node->as<WindowFunction>().this_.get());
+      treatment && *treatment == false)
+    treatment->reset();
   return node;
 }
 

@@ -6,6 +6,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
 #include "normalization/normalize.h"
@@ -56,7 +57,9 @@ ExprPtr epoch_start() {
   return make_node(Kind::Literal, std::move(start));
 }
 ExprPtr trino_seconds(ExprPtr t, bool) { return fn("TO_UNIXTIME", std::move(t)); }
-ExprPtr duckdb_seconds(ExprPtr t, bool) { return fn("EPOCH", std::move(t)); }
+ExprPtr duckdb_seconds(ExprPtr t, bool whole) {
+  return whole ? duckdb::duckdb_epoch_whole_seconds(std::move(t)) : fn("EPOCH", std::move(t));
+}
 ExprPtr spark_seconds(ExprPtr t, bool) { return per_second(fn("UNIX_MICROS", std::move(t)), num(1000000)); }
 // A DATE less a TIMESTAMP is a DAY TO SECOND interval as a TIMESTAMP's is, so both count alike;
 // the interval's fields add up to the seconds with their fraction.
@@ -94,7 +97,7 @@ const EpochSeconds kEpochSeconds[] = {
     {{D::DuckDB}, duckdb_seconds},
 };
 // These count whole seconds themselves; the others are cut from the fraction.
-constexpr DialectSet kOwnWholeSeconds{D::SQLite, D::TSQL, D::Fabric};
+constexpr DialectSet kOwnWholeSeconds{D::SQLite, D::TSQL, D::Fabric, D::DuckDB};
 
 }  // namespace
 
@@ -161,10 +164,7 @@ ExprPtr epoch_units(DialectType target, ExprPtr t, int scale) {
   }
   const bool millis = scale == 3;
   switch (target) {
-    // EPOCH_MS cuts toward zero before 1970; the microseconds are exact.
-    case D::DuckDB:
-      if (!millis) return fn("EPOCH_US", std::move(t));
-      return make_cast(fn("FLOOR", bin(Kind::Div, fn("EPOCH_US", std::move(t)), num(1000))), DataType{DataType::BigInt{}});
+    case D::DuckDB: return millis ? duckdb::duckdb_epoch_millis(std::move(t)) : fn("EPOCH_US", std::move(t));
     case D::Snowflake:
       return fn("DATE_PART", functions::identifier(millis ? "EPOCH_MILLISECOND" : "EPOCH_MICROSECOND"), std::move(t));
     case D::TSQL:

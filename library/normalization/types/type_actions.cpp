@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
@@ -79,7 +80,10 @@ DataType float_to_custom_float(DataType type, const NormalizationContext&) {
 DataType source_type_name(DataType type, const NormalizationContext&) {
   return normalize_bigquery_type_name(std::move(type));
 }
+// A column of seven places holds what the target's type of six at most rounds.
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
+  if (context.column_type && tsql_seven_places(type) && timestamp_places(context.target).most < 7)
+    dialects::note_unsupported("a T-SQL column's seventh place of the second, which the target's type drops,");
   return normalize_tsql_type_name(std::move(type), context.target);
 }
 DataType numeric_width(DataType type, const NormalizationContext& context) {
@@ -98,9 +102,23 @@ Executed mysql_integer_type(ExprPtr node, const NormalizationContext& context) {
   return node;
 }
 // A type, or the column types of a CREATE TABLE, in the source's own names.
+// T-SQL's and Fabric's plain DATETIME2 and TIME keep seven and six places, where a MySQL
+// value of the plain type rounds them away.
+DataType mysql_whole_seconds(DataType type, const NormalizationContext& context) {
+  const bool widened = (context.target == D::TSQL || context.target == D::Fabric) && whole_second_time_type(type, context.source);
+  return widened ? with_whole_seconds(std::move(type)) : std::move(type);
+}
 Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
-  if (kSignedCastSources.contains(context.source))
-    return node->kind() == Kind::DataType ? mysql_integer_type(std::move(node), context) : std::move(node);
+  if (kSignedCastSources.contains(context.source)) {
+    if (node->kind() == Kind::CreateTable) {
+      for (ColumnDef& column : node->as<CreateTable>().columns)
+        column.data_type = mysql_whole_seconds(std::move(column.data_type), context);
+      return node;
+    }
+    if (node->kind() != Kind::DataType) return node;
+    node->as<DataType>() = mysql_whole_seconds(std::move(node->as<DataType>()), context);
+    return mysql_integer_type(std::move(node), context);
+  }
   if (kPostgresDescendants.contains(context.source)) {
     if (node->kind() == Kind::DataType) node->as<DataType>() = normalize_postgres_type_name(std::move(node->as<DataType>()));
     return node;

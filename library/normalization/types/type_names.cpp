@@ -140,6 +140,15 @@ DataType normalize_bigquery_type_name(DataType type) {
   return type;
 }
 
+bool tsql_seven_places(const DataType& type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return false;
+  const std::string lower = ascii_lowercase(custom->name);
+  if (lower == "datetime2" || lower == "datetimeoffset") return true;
+  return (lower.starts_with("datetime2(") || lower.starts_with("datetimeoffset(") || lower.starts_with("time(")) &&
+         lower.ends_with("(7)");
+}
+
 DataType normalize_tsql_type_name(DataType type, D target) {
   if (const auto* custom = std::get_if<DT::Custom>(&type.v)) {
     const std::string name = custom->name;
@@ -156,6 +165,18 @@ std::optional<std::uint32_t> source_timestamp_places_dropped(const DataType& typ
   const std::uint32_t most = timestamp_places(target).most;
   if (timestamp_places(source).plain <= most) return std::nullopt;
   return most;
+}
+
+bool whole_second_time_type(const DataType& type, D source) {
+  if (timestamp_places(source).plain != 0) return false;
+  const auto* stamp = std::get_if<DT::Timestamp>(&type.v);
+  const auto* time = std::get_if<DT::Time>(&type.v);
+  return (stamp && !stamp->precision && !stamp->timezone) || (time && !time->precision && !time->timezone);
+}
+DataType with_whole_seconds(DataType type) {
+  if (auto* stamp = std::get_if<DT::Timestamp>(&type.v)) stamp->precision = 0;
+  if (auto* time = std::get_if<DT::Time>(&type.v)) time->precision = 0;
+  return type;
 }
 
 DataType normalize_mysql_type_name(DataType type) {

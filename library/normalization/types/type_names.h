@@ -12,6 +12,8 @@ namespace trelvane::normalization::types {
 
 ast::DataType normalize_bigquery_type_name(ast::DataType type);
 ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
+// T-SQL's DATETIME2, DATETIMEOFFSET and TIME of seven places (the default).
+bool tsql_seven_places(const ast::DataType& type);
 // The places of the second a timestamp read without them holds in the source (Snowflake's
 // nine, PostgreSQL's six) past the most the target's keeps, where it names no more (Presto's
 // three, Spark's six): the most it keeps. T-SQL's rules note their own; SQLite's text has
@@ -28,6 +30,10 @@ inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::Singl
 inline constexpr DialectSet kSignedCastSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                                DialectType::Doris, DialectType::StarRocks};
 ast::DataType normalize_mysql_type_name(ast::DataType type);
+// A TIMESTAMP or TIME read without places from a source whose plain ones keep whole seconds
+// (the MySQL family's), which T-SQL's and Fabric's plain types would widen.
+bool whole_second_time_type(const ast::DataType& type, DialectType source);
+ast::DataType with_whole_seconds(ast::DataType type);
 // PostgreSQL's short names (INT2, INT4, INT8, FLOAT4, FLOAT8, BPCHAR) as shared types; a bare
 // BPCHAR keeps any length, as a text does.
 bool is_postgres_short_type_name(const ast::DataType& type);

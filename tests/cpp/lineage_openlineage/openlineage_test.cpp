@@ -109,9 +109,11 @@ TEST(OpenLineageEvent, TextEscapesAtEveryPlace) {
 }
 
 // Escapes side by side, several in one eight-byte step and next to bytes just above the
-// escaped ranges (a space, '#', ']', DEL, UTF-8), at every offset of a step.
+// escaped ranges (a space, '#', ']', DEL, UTF-8) or equal to an escaped byte but for the high
+// bit (0xa2, 0xdc, 0xa0, 0x9f), at every offset of a step.
 TEST(OpenLineageEvent, TextEscapesSideBySide) {
-  const std::string dense = "\t\t\"\\\x1f \x21\x7f\xc3\xa9\x01\x02x\"\"\\#]\x1f\x20\r\n";
+  const std::string dense =
+      "\t\t\"\\\x1f \x21\x7f\xc3\xa9\x01\x02x\"\"\\#]\x1f\x20\xc2\xa2\"\xdc\x80\\\xc2\xa0\t\xc2\x9f\x1f\r\n";
   for (std::size_t pad = 0; pad < 9; ++pad) {
     const std::string sql = "INSERT INTO t SELECT a FROM s -- " + std::string(pad, 'x') + dense;
     event_text_read_back(sql);

@@ -245,8 +245,8 @@ TEST(AnnotateTypes, TypesOutputColumnsAloneAsTheWholeWalkDoes) {
   ASSERT_TRUE(index.add_table("u", {{"a", DT{DT::Double{}}}, {"c", DT{DT::BigInt{}}}}));
   SchemaIndexLookup lookup(index);
   const char* cases[] = {
-      "WITH w AS (SELECT t.a + 1.5 AS x, t.b FROM t WHERE t.d > '2020-01-01') "
-      "SELECT w.x, UPPER(w.b), (SELECT MAX(u.c) FROM u WHERE u.a = w.x) FROM w WHERE w.x > 1 ORDER BY w.b",
+      ("WITH w AS (SELECT t.a + 1.5 AS x, t.b FROM t WHERE t.d > '2020-01-01') "
+       "SELECT w.x, UPPER(w.b), (SELECT MAX(u.c) FROM u WHERE u.a = w.x) FROM w WHERE w.x > 1 ORDER BY w.b"),
       "SELECT s.a, s.n FROM (SELECT t.a, COUNT(*) AS n FROM t JOIN u ON u.a = t.a GROUP BY t.a HAVING COUNT(*) > 1) AS s",
       "SELECT l.m FROM t, LATERAL (SELECT t.d AS m FROM u WHERE u.c = t.a) AS l",
       "SELECT q.v FROM (SELECT t.a AS v FROM t UNION ALL SELECT u.a FROM u WHERE u.c IN (SELECT t.a FROM t)) AS q",

@@ -154,6 +154,72 @@ TEST(Resolver, NamesCompareUnderTheDialectsRules) {
   EXPECT_EQ(resolver.get_table_for_column("\"a\"", false), std::nullopt);
 }
 
+// A scope of schema tables alone answers from the tables' own name slots until providers are
+// asked, and from its listed forms after: both answer alike, in source order.
+TEST(Resolver, AScopeOfSchemaTablesAnswersAlikeBeforeAndAfterItsFormsAreListed) {
+  ValidationSchema schema;
+  schema.tables.push_back({.name = "t", .columns = {{.name = "a", .type = "INT"}, {.name = "id", .type = "INT"}}});
+  schema.tables.push_back({.name = "u", .columns = {{.name = "b", .type = "INT"}, {.name = "id", .type = "INT"}}});
+  schema.tables.push_back({.name = "w", .columns = {{.name = "\"Wide\"", .type = "INT"}, {.name = "id", .type = "INT"}}});
+  SchemaIndex index = build_schema_index(schema, DialectType::PostgreSQL);
+  struct Case {
+    std::string_view sql;
+    std::string_view column;
+    bool quoted;
+    std::vector<std::string> sources;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"SELECT 1 FROM t AS t1, t AS t2, u", "id", false, {"t1", "t2", "u"}},
+                                                   {"SELECT 1 FROM t AS t1, t AS t2, u", "A", false, {"t1", "t2"}},
+                                                   {"SELECT 1 FROM t AS t1, t AS t2, u", "b", false, {"u"}},
+                                                   {"SELECT 1 FROM t AS t1, t AS t2, u", "B", true, {}},
+                                                   {"SELECT 1 FROM t AS t1, t AS t2, u", "nowhere", false, {}},
+                                                   {"SELECT 1 FROM u, w", "Wide", true, {"w"}},
+                                                   {"SELECT 1 FROM u, w", "Wide", false, {}},
+                                                   {"SELECT 1 FROM u, w", "ID", false, {"u", "w"}},
+                                                   {"SELECT 1 FROM w", "wide", false, {}}}) {
+    ast::ExprPtr tree = parse(c.sql, DialectType::PostgreSQL);
+    Scope scope = build_query_scope(build_scope(*tree));
+    SCOPED_TRACE(std::string(c.sql) + " / " + std::string(c.column) + (c.quoted ? " quoted" : ""));
+    Resolver resolver(scope, index, false);
+    auto expect_listing = [&] {
+      const Resolver::Listing listing = resolver.listing_of(c.column, c.quoted);
+      EXPECT_EQ(listing.listed, c.sources.size());
+      EXPECT_EQ(listing.sources, std::min<std::size_t>(c.sources.size(), 2));
+      EXPECT_EQ(listing.first ? *listing.first : "", c.sources.empty() ? "" : c.sources.front());
+    };
+    expect_listing();
+    EXPECT_EQ(resolver.sources_with_column(c.column, c.quoted), c.sources);
+    expect_listing();
+  }
+}
+
+// A name that a quoted projection keeps in its case is reached only by a quoted reference, even
+// where an unquoted reference spells it alike; unquoted names meet in their column form.
+TEST(Resolver, AQuotedNameInItsCaseIsNotAnUnquotedOneSpelledAlike) {
+  SchemaIndex index = build_schema_index(ValidationSchema{}, DialectType::PostgreSQL);
+  struct Case {
+    std::string_view sql;
+    std::string_view column;
+    bool quoted;
+    std::size_t listed;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"SELECT 1 FROM (SELECT 1 AS \"Upper\", 2 AS lower) AS d", "Upper", false, 0},
+           {"SELECT 1 FROM (SELECT 1 AS \"Upper\", 2 AS lower) AS d", "Upper", true, 1},
+           {"SELECT 1 FROM (SELECT 1 AS \"Upper\", 2 AS lower) AS d", "LOWER", false, 1},
+           {"SELECT 1 FROM (SELECT 1 AS \"Upper\", 2 AS upper) AS d", "Upper", false, 1},
+           {"SELECT 1 FROM (SELECT 1 AS lower, 2 AS other) AS d", "LOWER", false, 1},
+           {"SELECT 1 FROM (SELECT 1 AS lower, 2 AS other) AS d", "LOWER", true, 0},
+           {"SELECT 1 FROM (SELECT 1 AS \"lower\") AS d, (SELECT 2 AS lower) AS e", "lower", false, 2}}) {
+    ast::ExprPtr tree = parse(c.sql, DialectType::PostgreSQL);
+    Scope scope = build_query_scope(build_scope(*tree));
+    Resolver resolver(scope, index, false);
+    SCOPED_TRACE(std::string(c.sql) + " / " + std::string(c.column) + (c.quoted ? " quoted" : ""));
+    EXPECT_EQ(resolver.listing_of(c.column, c.quoted).listed, c.listed);
+    EXPECT_EQ(resolver.providers_of(c.column, c.quoted).listed, c.listed);
+  }
+}
+
 // Tables whose names the index holds in column form answer from the index itself; a table
 // with a name kept in its case by quotes, a derived table and a table the schema lacks answer
 // from their column lists; all alike in one scope.

@@ -191,6 +191,27 @@ TEST(Names, OnlyPlainNamesAlreadyInTheDialectsCaseCountAsNormalized) {
   }
 }
 
+// Names are tested a word at a time, the shorter ones and the tail of longer ones read apart:
+// a byte that changes the answer is found at every length and position.
+TEST(Names, ALetterOrByteThatChangesTheFormCountsWhereverItStands) {
+  for (std::size_t size = 0; size <= 20; ++size) {
+    const std::string plain(size, 'a');
+    EXPECT_TRUE(is_normalized_identifier_name(plain, D::Spark, false)) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const char odd : {'Q', '\xC3'}) {
+        std::string name = plain;
+        name[at] = odd;
+        SCOPED_TRACE(testing::Message() << "size " << size << " at " << at << " byte " << int(odd));
+        EXPECT_FALSE(is_normalized_identifier_name(name, D::Spark, false));
+        EXPECT_EQ(is_normalized_identifier_name(name, D::BigQuery, true), odd == 'Q');
+      }
+      std::string upper(size, 'A');
+      upper[at] = 'q';
+      EXPECT_FALSE(is_normalized_identifier_name(upper, D::Snowflake, false)) << size << " " << at;
+    }
+  }
+}
+
 TEST(ScopeColumns, AScopeListsTheReferencesOfItsOwnLevel) {
   ast::ExprPtr tree = parse(
       "SELECT t.a, b, (SELECT c FROM u) FROM t WHERE T.d > 0 QUALIFY e = 1 ORDER BY f, t.g");

@@ -1,0 +1,61 @@
+"""Conditional and NULL-replacing calls read otherwise across dialects, run on the real
+engines: T-SQL's ISNULL gives its first operand's type, so a replacement longer than that
+text type holds is cut to it, where COALESCE would give it whole; GREATEST and LEAST skip
+NULLs in T-SQL, Redshift and PostgreSQL (and Snowflake's _IGNORE_NULLS forms) and give NULL
+for any NULL in MySQL, Snowflake and SQLite's MAX and MIN."""
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+VALUE_TABLE = value_table("fidelity_conditionals")
+
+# (source, SQL, expected value over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
+# 'Hello World' and n 7, -7, NULL, 0 and 3).
+CASES = [
+    ("tsql", "SELECT ISNULL(CAST(NULL AS VARCHAR(2)), 'abc'), ISNULL(NULL, 5), ISNULL(CAST(NULL AS VARCHAR(5)), 'abc')",
+     [("ab", 5, "abc")]),
+    ("tsql", "SELECT ISNULL(CAST(s AS VARCHAR(2)), 'xyz') + '|', ISNULL(CONVERT(VARCHAR(3), s), 'wxyz') FROM vals ORDER BY id",
+     [("ab|", "abc"), ("|", ""), ("xy|", "wxy"), ("ab|", "ab "), ("He|", "Hel")]),
+    ("tsql", "SELECT ISNULL(CAST(s AS NVARCHAR(2)), N'xyz') FROM vals ORDER BY id", ["ab", "", "xy", "ab", "He"]),
+    # A replacement of unknown length is cut too; COALESCE keeps the longer first operand's type.
+    ("tsql", "SELECT ISNULL(CAST(NULLIF(s, s) AS VARCHAR(1)), s), COALESCE(CAST(NULLIF(s, s) AS VARCHAR(1)), s) "
+             "FROM vals ORDER BY id",
+     [("a", "abc"), ("", ""), (None, None), ("a", "ab  "), ("H", "Hello World")]),
+    ("tsql", "SELECT GREATEST(n, 1), LEAST(n, 1) FROM vals ORDER BY id", [(7, 1), (1, -7), (1, 1), (1, 0), (3, 1)]),
+    ("redshift", "SELECT GREATEST(n, 1, NULL), LEAST(n, NULL) FROM vals ORDER BY id",
+     [(7, 7), (1, -7), (1, None), (1, 0), (3, 3)]),
+    ("snowflake", "SELECT GREATEST_IGNORE_NULLS(n, 1), LEAST_IGNORE_NULLS(n, NULL, 2), GREATEST(n, 1) FROM vals ORDER BY id",
+     [(7, 2, 7), (1, -7, 1), (1, 2, None), (1, 0, 1), (3, 2, 3)]),
+    ("mysql", "SELECT GREATEST(n, 1), LEAST(n, 1) FROM vals ORDER BY id", [(7, 1), (1, -7), (None, None), (1, 0), (3, 1)]),
+]
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE, exact_text=True)
+
+
+WRITTEN = [
+    ("tsql", "trino", "SELECT ISNULL(CAST(a AS VARCHAR(2)), b), ISNULL(CAST(a AS VARCHAR(3)), 'ab')",
+     "SELECT COALESCE(CAST(a AS VARCHAR(2)), CAST(b AS VARCHAR(2))), COALESCE(CAST(a AS VARCHAR(3)), 'ab')"),
+    # A replacement already of that type, a NULL and a first operand of no known type stay.
+    ("tsql", "postgres", "SELECT ISNULL(CONVERT(VARCHAR(2), a), CAST(b AS VARCHAR(2))), ISNULL(CAST(a AS VARCHAR(2)), NULL), "
+                         "ISNULL(a, 'abc')",
+     "SELECT COALESCE(CAST(a AS VARCHAR(2)), CAST(b AS VARCHAR(2))), COALESCE(CAST(a AS VARCHAR(2)), NULL), "
+     "COALESCE(a, 'abc')"),
+    # CHAR pads a shorter text: it is cast even where it fits.
+    ("tsql", "spark", "SELECT ISNULL(CAST(a AS CHAR(3)), 'x')", "SELECT COALESCE(CAST(a AS CHAR(3)), CAST('x' AS CHAR(3)))"),
+    ("mysql", "tsql", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
+    ("bigquery", "spark", "SELECT LEAST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LEAST(a, b) END"),
+    ("tsql", "oracle", "SELECT LEAST(a, b)", "SELECT LEAST(COALESCE(a, b), COALESCE(b, a))"),
+    ("redshift", "tsql", "SELECT LEAST(a, b)", "SELECT LEAST(a, b)"),
+    ("snowflake", "redshift", "SELECT GREATEST_IGNORE_NULLS(a, b)", "SELECT GREATEST(a, b)"),
+    ("snowflake", "bigquery", "SELECT LEAST_IGNORE_NULLS(a, b)", "SELECT LEAST(COALESCE(a, b), COALESCE(b, a))"),
+    ("snowflake", "snowflake", "SELECT GREATEST_IGNORE_NULLS(a, b)", "SELECT GREATEST_IGNORE_NULLS(a, b)"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
