@@ -64,17 +64,11 @@ Result<ExprPtr> time_call(Call& c) {
   }
 }
 
-ExprPtr concat_operator(ExprPtr left, ExprPtr right) {
-  BinaryOp op;
-  op.left = std::move(left);
-  op.right = std::move(right);
-  return make_node(Kind::Concat, std::move(op));
-}
 // The time of day on the date. MySQL's + adds them as numbers, and T-SQL adds no TIME to a
 // DATE: MySQL's TIMESTAMP(date, time) adds it, T-SQL's days are added to the time on 1900-01-01.
 ExprPtr date_and_time(D target, ExprPtr value, ExprPtr time) {
   // SQLite's CAST to DATE makes the text a number.
-  if (target == D::SQLite) return fn("DATETIME", concat_operator(concat_operator(fn("DATE", std::move(value)), str(" ")), std::move(time)));
+  if (target == D::SQLite) return fn("DATETIME", bin(Kind::Concat, bin(Kind::Concat, fn("DATE", std::move(value)), str(" ")), std::move(time)));
   ExprPtr date = cast_to(std::move(value), DataType{DataType::Date{}});
   if (kMySqlFamily.contains(target)) return fn("TIMESTAMP", std::move(date), std::move(time));
   if (target == D::TSQL || target == D::Fabric) {
@@ -211,7 +205,7 @@ bool names_year(std::string_view format) {
 ExprPtr duckdb_parse(ExprPtr format, ExprPtr text) {
   ExprPtr f = converted(std::move(format), kExpandStrftimeShorthands);
   if (auto literal = plain_string_text(f.get()); literal && names_year(*literal)) return fn("STRPTIME", std::move(text), std::move(f));
-  return fn("STRPTIME", concat_operator(str("1970 "), std::move(text)), concat_operator(str("%Y "), std::move(f)));
+  return fn("STRPTIME", bin(Kind::Concat, str("1970 "), std::move(text)), bin(Kind::Concat, str("%Y "), std::move(f)));
 }
 // PostgreSQL parses with TO_DATE and TO_TIMESTAMP and its own template patterns.
 ExprPtr postgres_format(ExprPtr format) {
