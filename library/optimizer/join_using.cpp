@@ -91,6 +91,10 @@ std::vector<ast::Identifier> sources_providing_column(const std::vector<std::str
 
 UsingTables rewrite_join_using(ast::Select& select, semantic::Resolver& resolver, bool rewrite_joins) {
   UsingTables using_tables;
+  // Only USING and NATURAL joins change: without one, no source's columns need reading.
+  if (std::none_of(select.joins.begin(), select.joins.end(),
+                   [](const ast::Join& j) { return !j.using_.empty() || plain_kind_of_natural(j.kind); }))
+    return using_tables;
   TextSet join_names;
   for (const ast::Join& join : select.joins)
     if (auto name = join.this_ ? from_item_source_name(*join.this_) : std::nullopt) join_names.insert(std::move(*name));
