@@ -878,10 +878,13 @@ constexpr CallRule kRules[] = {
     row("ARRAYS_OVERLAP", {D::DuckDB}, snowflake_pair, snowflake_overlap_for_duckdb),
     row("ARRAY_INTERSECTION", {D::DuckDB}, snowflake_pair, snowflake_intersection_for_duckdb),
 
-#define FILTER_ROWS(KEY)                                                                         \
-  row(KEY, {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),                         \
-      row(KEY, {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query), indexed(KEY, {D::StarRocks}, "ARRAY_FILTER"),                         \
-      indexed(KEY, {D::DuckDB}, "LIST_FILTER"), indexed_others(KEY, "FILTER")
+// A lambda call over a list: ClickHouse's own call, and on PostgreSQL a query over the elements.
+#define LAMBDA_ROWS(KEY)                                                       \
+  row(KEY, {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse), \
+      row(KEY, {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query)
+#define FILTER_ROWS(KEY)                                                                        \
+  LAMBDA_ROWS(KEY), indexed(KEY, {D::StarRocks}, "ARRAY_FILTER"), indexed(KEY, {D::DuckDB}, "LIST_FILTER"), \
+      indexed_others(KEY, "FILTER")
     FILTER_ROWS("FILTER"),
     FILTER_ROWS("ARRAY_FILTER"),
     FILTER_ROWS("LIST_FILTER"),
@@ -894,14 +897,12 @@ constexpr CallRule kRules[] = {
     others("REDUCE", is_fold, fold_call),
     others("AGGREGATE", is_fold, fold_call),
     others("ARRAYFOLD", is_fold, fold_call),
-    row("TRANSFORM", {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),
-    row("LIST_TRANSFORM", {D::ClickHouse}, one_lambda_after_list, list_call_for_clickhouse),
-    row("TRANSFORM", {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query),
-    row("LIST_TRANSFORM", {D::PostgreSQL}, one_parameter_lambda_after_list, list_call_by_query),
-    indexed("LIST_TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
-    indexed_others("LIST_TRANSFORM", "TRANSFORM"),
-    indexed("TRANSFORM", {D::DuckDB}, "LIST_TRANSFORM"),
-    indexed_others("TRANSFORM", "TRANSFORM"),
+#define TRANSFORM_ROWS(KEY) \
+  LAMBDA_ROWS(KEY), indexed(KEY, {D::DuckDB}, "LIST_TRANSFORM"), indexed_others(KEY, "TRANSFORM")
+    TRANSFORM_ROWS("TRANSFORM"),
+    TRANSFORM_ROWS("LIST_TRANSFORM"),
+#undef TRANSFORM_ROWS
+#undef LAMBDA_ROWS
     others("EXISTS", array_and_predicate, match_call),
     others("FORALL", array_and_predicate, match_call),
     others("ANY_MATCH", array_and_predicate, match_call),
