@@ -1,0 +1,368 @@
+#include "normalization/value_texts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/kind_set.h"
+#include "core/node_builders.h"
+#include "core/node_classification.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "core/timestamp_places.h"
+#include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
+#include "normalization/functions/builders.h"
+#include "normalization/types/float_casts.h"
+#include "traversal/rewrite_walk.h"
+
+namespace trelvane::normalization {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using DT = DataType;
+using functions::fn;
+using functions::str;
+
+// How a dialect writes a double as text. PostgreSQL: the shortest digits, an exponent from
+// 1e15 and below 1e-4 (1e+15, 1e-05), a whole number without a point (3, -0); DuckDB the same
+// with the exponent from 1e16 and ".0" after a whole number (3.0, -0.0); the MySQL family an
+// exponent without its plus and padding (1e20); SQLite fifteen digits with a point always
+// (1.0e+20, 3.0).
+enum class NumberText : std::uint8_t { Postgres, DuckDB, MySQL, SQLite, Unknown };
+
+NumberText number_text(D dialect) {
+  switch (dialect) {
+    case D::PostgreSQL: return NumberText::Postgres;
+    case D::DuckDB: return NumberText::DuckDB;
+    case D::MySQL:
+    case D::TiDB:
+    case D::SingleStore: return NumberText::MySQL;
+    case D::SQLite: return NumberText::SQLite;
+    default: return NumberText::Unknown;
+  }
+}
+
+// Dialects whose decimal literal (1.50) is a decimal, written as it stands; SQLite's is a REAL.
+constexpr DialectSet kDecimalLiteralAsWritten{D::PostgreSQL, D::DuckDB, D::MySQL,  D::TiDB,  D::SingleStore,
+                                              D::TSQL,       D::Fabric, D::Trino,  D::Spark, D::Databricks,
+                                              D::Snowflake};
+
+struct Scientific {
+  std::string digits;  // significant digits, no point
+  int exponent = 0;    // of the first digit
+  bool negative = false;
+};
+
+// d.ddde+XX as to_chars or printf writes it.
+Scientific read_scientific(std::string_view text) {
+  Scientific s;
+  if (!text.empty() && text.front() == '-') {
+    s.negative = true;
+    text.remove_prefix(1);
+  }
+  const std::size_t e = text.find('e');
+  for (char c : text.substr(0, e))
+    if (c != '.') s.digits += c;
+  while (s.digits.size() > 1 && s.digits.back() == '0') s.digits.pop_back();
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), s.exponent);
+  return s;
+}
+
+std::optional<std::string> double_text(double value, NumberText style) {
+  char buffer[64];
+  Scientific s;
+  if (style == NumberText::SQLite) {
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    s = read_scientific(buffer);
+  } else {
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    s = read_scientific(std::string_view(buffer, written.ptr));
+  }
+  const int least = -4, below = style == NumberText::DuckDB ? 16 : 15;
+  // MySQL writes 1e-7 where MariaDB writes 0.0000001.
+  if (style == NumberText::MySQL && s.exponent < least) return std::nullopt;
+  std::string text = s.negative ? "-" : "";
+  if (s.exponent >= least && s.exponent < below) {
+    std::string whole = "0", fraction = s.digits;
+    if (s.exponent >= 0) {
+      whole = s.digits.substr(0, std::min<std::size_t>(s.digits.size(), s.exponent + 1));
+      whole.append(s.exponent + 1 - whole.size(), '0');
+      fraction = s.digits.size() > whole.size() ? s.digits.substr(s.exponent + 1) : "";
+    } else {
+      fraction.insert(0, -s.exponent - 1, '0');
+    }
+    if (fraction == "0") fraction.clear();
+    const bool point_always = style == NumberText::DuckDB || style == NumberText::SQLite;
+    return text + whole + (!fraction.empty() ? "." + fraction : point_always ? ".0" : "");
+  }
+  text += s.digits.substr(0, 1);
+  if (s.digits.size() > 1) text += "." + s.digits.substr(1);
+  else if (style == NumberText::SQLite) text += ".0";
+  const int magnitude = s.exponent < 0 ? -s.exponent : s.exponent;
+  if (style == NumberText::MySQL) return text + "e" + (s.exponent < 0 ? "-" : "") + std::to_string(magnitude);
+  return text + "e" + (s.exponent < 0 ? "-" : "+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+}
+
+struct NumberLiteral {
+  std::string whole, fraction;
+  int exponent = 0;
+  bool has_point = false, has_exponent = false;
+};
+
+// Digits, a point and digits on both sides of it (no 01.5 or .5, which engines write apart),
+// an exponent of at most three digits.
+std::optional<NumberLiteral> read_literal(std::string_view text) {
+  NumberLiteral n;
+  std::size_t at = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') n.whole += text[at++];
+  if (n.whole.empty() || (n.whole.size() > 1 && n.whole.front() == '0')) return std::nullopt;
+  if (at < text.size() && text[at] == '.') {
+    n.has_point = true;
+    while (++at < text.size() && text[at] >= '0' && text[at] <= '9') n.fraction += text[at];
+    if (n.fraction.empty()) return std::nullopt;
+  }
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    n.has_exponent = true;
+    const std::string_view rest = text.substr(at + 1 + (at + 1 < text.size() && text[at + 1] == '+'));
+    auto read = std::from_chars(rest.data(), rest.data() + rest.size(), n.exponent);
+    if (read.ec != std::errc{} || read.ptr != rest.data() + rest.size() || n.exponent > 300 || n.exponent < -300)
+      return std::nullopt;
+    at = text.size();
+  }
+  if (at != text.size() || n.whole.size() + n.fraction.size() > 18) return std::nullopt;
+  return n;
+}
+
+// PostgreSQL's NUMERIC of 1.5e2: its digits at the point the exponent moves, to the places
+// the mantissa had less the exponent (150, 0.015).
+std::string numeric_text(const NumberLiteral& n) {
+  std::string digits = n.whole + n.fraction;
+  const int zeros = n.exponent - static_cast<int>(n.fraction.size());
+  if (zeros >= 0) {
+    digits.append(zeros, '0');
+  } else {
+    const std::size_t scale = -zeros;
+    if (digits.size() <= scale) digits.insert(0, scale - digits.size() + 1, '0');
+    digits.insert(digits.size() - scale, ".");
+  }
+  while (digits.size() > 1 && digits[0] == '0' && digits[1] != '.') digits.erase(0, 1);
+  return digits;
+}
+
+// The dialect's text of a number literal cast to text; none where it is not known or a whole
+// number, which every dialect writes alike.
+std::optional<std::string> literal_text(std::string_view written, D dialect) {
+  const auto n = read_literal(written);
+  if (!n || (!n->has_point && !n->has_exponent)) return std::nullopt;
+  const NumberText style = number_text(dialect);
+  if (n->has_exponent && style == NumberText::Postgres) return numeric_text(*n);
+  if (n->has_exponent || style == NumberText::SQLite) {
+    if (style == NumberText::Unknown) return std::nullopt;
+    double value = 0;
+    std::from_chars(written.data(), written.data() + written.size(), value);
+    return double_text(value, style);
+  }
+  if (!kDecimalLiteralAsWritten.contains(dialect)) return std::nullopt;
+  return n->whole + "." + n->fraction;
+}
+
+// A number literal as the source's text of it, where the target writes another or may: true
+// when it was made a text. MySQL's text of a double below 1e-4 is not known (MariaDB writes
+// no exponent there), so it is noted.
+bool literal_as_source_text(ExprPtr& value, std::string_view written, const NormalizationContext& context) {
+  const auto source = literal_text(written, context.source);
+  if (!source) {
+    const auto n = read_literal(written);
+    if (n && n->has_exponent && number_text(context.source) == NumberText::MySQL)
+      dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
+    return false;
+  }
+  if (literal_text(written, context.target) == source) return false;
+  value = make_string_literal(*source);
+  return true;
+}
+
+const DataType* type_of(const Expression& value) {
+  if (is_cast_like(value)) return &value.as<Cast>().to;
+  return inferred_type_of(value);
+}
+
+bool holds_double(const Expression& value, D source) {
+  if (types::holds_source_float(&value, number_text(source) != NumberText::Postgres)) return true;
+  const DataType* type = inferred_type_of(value);
+  return type && types::is_float_type(*type);
+}
+
+// A decimal's places where the type names them or the dialect's bare DECIMAL has a fixed
+// scale (MySQL's DECIMAL(10, 0), DuckDB's DECIMAL(18, 3)).
+std::optional<std::uint32_t> decimal_scale(const DT::Decimal& decimal, D dialect) {
+  if (decimal.scale) return decimal.scale;
+  if (decimal.precision) return 0;
+  if (number_text(dialect) == NumberText::MySQL) return 0;
+  if (dialect == D::DuckDB) return 3;
+  return std::nullopt;
+}
+
+// SQLite holds a decimal as a REAL and writes 1.5 for 1.50: PRINTF writes its places, where
+// fifteen digits hold the value. PRINTF writes NULL as 0.00, so NULL is kept apart.
+void decimal_into_sqlite(ExprPtr& value, const DT::Decimal& decimal, const NormalizationContext& context) {
+  const auto scale = decimal_scale(decimal, context.source);
+  if (!scale || decimal.precision.value_or(15) > 15 || !dialects::copies_affordably(*value)) {
+    dialects::note_unsupported("a decimal written as text with its places, which SQLite holds as a REAL,");
+    return;
+  }
+  ExprPtr text = fn("PRINTF", str("%." + std::to_string(*scale) + "f"), copy_node(*value));
+  value = functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
+}
+
+// A timestamp's places of the second where it has a fixed number of them (not a zone's).
+std::optional<std::uint32_t> timestamp_places_of(const Expression& value, D dialect) {
+  const DataType* type = type_of(value);
+  if (!type) return std::nullopt;
+  if (const auto* timestamp = std::get_if<DT::Timestamp>(&type->v))
+    return timestamp->timezone ? std::nullopt : std::optional(timestamp->precision.value_or(timestamp_places(dialect).plain));
+  // The MySQL family's DATETIME and DATETIME(p), as read or as written for it already.
+  const auto* custom = std::get_if<DT::Custom>(&type->v);
+  if (!custom) return std::nullopt;
+  const std::string name = ascii_uppercase(custom->name);
+  if (name == "DATETIME") return 0;
+  std::uint32_t places = 0;
+  if (name.size() != 11 || !name.starts_with("DATETIME(") || name.back() != ')' ||
+      std::from_chars(name.data() + 9, name.data() + 10, places).ec != std::errc{} || places > 6)
+    return std::nullopt;
+  return places;
+}
+
+bool writes_all_places(D dialect) { return number_text(dialect) == NumberText::MySQL; }
+bool leaves_trailing_zeros_out(D dialect) { return dialect == D::PostgreSQL || dialect == D::DuckDB; }
+
+// MySQL's text of a DATETIME(p), its p places, on a target whose text leaves trailing zeros out.
+void all_places_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
+  const std::string digits = std::to_string(places);
+  if (context.target == D::PostgreSQL) {
+    value = fn("TO_CHAR", std::move(value), str("YYYY-MM-DD HH24:MI:SS.FF" + digits));
+  } else if (context.target == D::DuckDB) {
+    value = fn("LEFT", fn("STRFTIME", std::move(value), str("%Y-%m-%d %H:%M:%S.%f")), functions::num(20 + places));
+  }
+}
+
+ExprPtr trailing_trimmed(ExprPtr text, std::string character) {
+  TrimFunc trim;
+  trim.this_ = std::move(text);
+  trim.characters = str(std::move(character));
+  trim.position = TrimPosition::Trailing;
+  trim.sql_standard_syntax = trim.position_explicit = true;
+  return make_node(Kind::Trim, std::move(trim));
+}
+
+// PostgreSQL's and DuckDB's text of a timestamp, its trailing zeros of the second left out,
+// on the MySQL family's DATETIME(p), which writes all p: the six places of DATE_FORMAT's %f
+// trimmed, then the point if nothing is left after it.
+void trailing_zeros_left_out(ExprPtr& value) {
+  ExprPtr text = fn("DATE_FORMAT", std::move(value), str("%Y-%m-%d %H:%i:%s.%f"));
+  value = trailing_trimmed(trailing_trimmed(std::move(text), "0"), ".");
+}
+
+void timestamp_as_source_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
+  if (places == 0) return;
+  if (writes_all_places(context.source) && leaves_trailing_zeros_out(context.target))
+    all_places_text(value, places, context);
+  else if (writes_all_places(context.source) && context.target == D::SQLite)
+    dialects::note_unsupported("a MySQL DATETIME's text of all its places of the second");
+  else if (leaves_trailing_zeros_out(context.source) && writes_all_places(context.target))
+    trailing_zeros_left_out(value);
+}
+
+// On the value as read: a literal as the source's text of it (true where it was made one), a
+// double and SQLite's decimal noted.
+bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& context) {
+  const Expression* inner = without_parens(value.get());
+  if (!inner) return false;
+  if (const auto written = number_literal_text(*inner)) return literal_as_source_text(value, *written, context);
+  const NumberText source = number_text(context.source), target = number_text(context.target);
+  if (holds_double(*inner, context.source)) {
+    if (source != target && (source != NumberText::Unknown || target != NumberText::Unknown))
+      dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
+    return false;
+  }
+  const DataType* type = type_of(*inner);
+  if (type && std::holds_alternative<DT::Decimal>(type->v) && context.source == D::SQLite && target != NumberText::Unknown)
+    dialects::note_unsupported("SQLite's text of a decimal, which it holds as a REAL or an INTEGER,");
+  return false;
+}
+
+// On the value as written for the target: a decimal into SQLite and a timestamp by the
+// target's formatting call.
+void value_form_as_source_text(ExprPtr& value, const NormalizationContext& context) {
+  const Expression* inner = without_parens(value.get());
+  const DataType* type = inner ? type_of(*inner) : nullptr;
+  if (!type) return;
+  if (const auto* decimal = std::get_if<DT::Decimal>(&type->v)) {
+    if (context.target == D::SQLite && kDecimalLiteralAsWritten.contains(context.source))
+      decimal_into_sqlite(value, *decimal, context);
+    return;
+  }
+  if (const auto places = timestamp_places_of(*inner, context.source)) timestamp_as_source_text(value, *places, context);
+}
+
+}  // namespace
+
+bool is_text_type(const DataType& type) {
+  return std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v) ||
+         std::holds_alternative<DT::String>(type.v) || std::holds_alternative<DT::Text>(type.v) ||
+         std::holds_alternative<DT::TextWithLength>(type.v);
+}
+
+std::vector<ExprPtr*> text_operands(ExprPtr& node) {
+  switch (node->kind()) {
+    case Kind::Cast:
+      if (is_text_type(node->as<Cast>().to)) return {&node->as<Cast>().this_};
+      return {};
+    case Kind::Concat: return {&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
+    case Kind::DPipe: return {&node->as<DPipe>().this_, &node->as<DPipe>().expression};
+    case Kind::Function: {
+      if (!is_function_named_any(*node, {"CONCAT", "CONCAT_WS"})) return {};
+      std::vector<ExprPtr*> operands;
+      for (ExprPtr& arg : node->as<Function>().args) operands.push_back(&arg);
+      return operands;
+    }
+    default: return {};
+  }
+}
+
+bool value_forms_as_source_text(ExprPtr& node, const NormalizationContext& context) {
+  for (ExprPtr* operand : text_operands(node))
+    if (*operand) value_form_as_source_text(*operand, context);
+  return false;
+}
+
+Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationContext& context) {
+  if (context.source == context.target) return statement;
+  static constexpr KindSet kWritingText{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::Function};
+  auto writes_text = [](const Expression& node) {
+    return node.kind() == Kind::Concat || node.kind() == Kind::DPipe ||
+           (node.kind() == Kind::Cast && is_text_type(node.as<Cast>().to)) ||
+           (node.kind() == Kind::Function && is_function_named_any(node, {"CONCAT", "CONCAT_WS"}));
+  };
+  return traversal::walk_if(std::move(statement), kWritingText, writes_text, [&](ExprPtr node) -> Result<ExprPtr> {
+    bool made_text = false;
+    for (ExprPtr* operand : text_operands(node))
+      if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
+    // A text of no length is the text itself.
+    if (made_text && node->kind() == Kind::Cast &&
+        (std::holds_alternative<DT::Text>(node->as<Cast>().to.v) || std::holds_alternative<DT::String>(node->as<Cast>().to.v)))
+      return std::move(node->as<Cast>().this_);
+    return node;
+  });
+}
+
+}  // namespace trelvane::normalization

@@ -1,0 +1,101 @@
+"""Numbers and timestamps written as text, whose text differs by engine: MySQL's DATETIME(p)
+writes all p places where PostgreSQL and DuckDB leave trailing zeros out; a double is 3 in
+PostgreSQL and MySQL but 3.0 in DuckDB and SQLite, 1e+20, 1e20 or 1.0e+20; SQLite holds a
+decimal as a REAL (1.50 is 1.5) and reads a literal with a point as one; PostgreSQL's 1e20 is
+a NUMERIC. A literal is written as the source's text of it, a timestamp or a decimal of known
+places by the target's formatting call; a double, whose text no call spells alike, is noted.
+Run on the real engines, MariaDB standing in for MySQL."""
+
+import pytest
+
+from engines import known_values
+from engines.loading import rows_table
+from transpiled import check
+
+_TEXT = {"sqlite": "TEXT", "postgres": "VARCHAR(40)", "mysql": "VARCHAR(40)", "duckdb": "VARCHAR(40)"}
+VALUE_TABLE = rows_table("fidelity_value_texts", "vt", [("id", "INTEGER"), ("ts", _TEXT), ("num", _TEXT)], [
+    (1, "2024-01-02 03:04:05.5", "1.5"),
+    (2, "2024-01-02 03:04:05", "100"),
+    (3, "2024-01-02 03:04:05.123", "-2.25"),
+    (4, None, None),
+])
+
+_NO_ROW = (None, None)
+CASES = [
+    # A MySQL DATETIME(p) writes its p places; PostgreSQL and DuckDB leave the zeros out.
+    ("mysql", "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS DATETIME(3)), '|') FROM vt ORDER BY id",
+     [("2024-01-02 03:04:05.500000", "2024-01-02 03:04:05.500|"), ("2024-01-02 03:04:05.000000", "2024-01-02 03:04:05.000|"),
+      ("2024-01-02 03:04:05.123000", "2024-01-02 03:04:05.123|"), _NO_ROW]),
+    *[(source, "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id",
+       [("2024-01-02 03:04:05.5", "2024-01-02 03:04:05.5|"), ("2024-01-02 03:04:05", "2024-01-02 03:04:05|"),
+        ("2024-01-02 03:04:05.123", "2024-01-02 03:04:05.123|"), _NO_ROW]) for source in ("postgres", "duckdb")],
+    # A decimal of known places: SQLite's REAL written with them.
+    ("postgres", "SELECT CAST(CAST(num AS NUMERIC(10, 2)) AS TEXT), CAST(num AS DECIMAL(10, 3)) || '|' FROM vt ORDER BY id",
+     [("1.50", "1.500|"), ("100.00", "100.000|"), ("-2.25", "-2.250|"), _NO_ROW]),
+    ("mysql", "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS CHAR), CONCAT(CAST(num AS DECIMAL(10, 1)), '|') FROM vt ORDER BY id",
+     [("1.50", "1.5|"), ("100.00", "100.0|"), ("-2.25", "-2.3|"), _NO_ROW]),
+    ("sqlite", "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS TEXT) FROM vt ORDER BY id", ["1.5", "100", "-2.25", None]),
+    # A double's text: whole numbers with or without .0.
+    ("postgres", "SELECT CAST(CAST(num AS DOUBLE PRECISION) AS TEXT) FROM vt ORDER BY id", ["1.5", "100", "-2.25", None]),
+    ("duckdb", "SELECT CAST(num AS DOUBLE) || '' FROM vt ORDER BY id", ["1.5", "100.0", "-2.25", None]),
+    # Literals: each source's own text of them.
+    ("postgres", "SELECT CAST(1e20 AS TEXT), CAST(1.50 AS TEXT), 'a' || 2.5e-5, CAST(12.5e1 AS VARCHAR(10))",
+     [("100000000000000000000", "1.50", "a0.000025", "125")]),
+    ("sqlite", "SELECT CAST(1.50 AS TEXT), CAST(1e20 AS TEXT), 'a' || 100.0, CAST(2.5e-5 AS TEXT), CAST(123456789012345.67 AS TEXT)",
+     [("1.5", "1.0e+20", "a100.0", "2.5e-05", "123456789012346.0")]),
+    ("duckdb", "SELECT CAST(1e20 AS VARCHAR), CAST(3e0 AS VARCHAR), 'a' || 1.5e15, CAST(2.5e-5 AS VARCHAR), CONCAT(1.25e16, '')",
+     [("1e+20", "3.0", "a1500000000000000.0", "2.5e-05", "1.25e+16")]),
+    ("mysql", "SELECT CAST(1e20 AS CHAR), CAST(3e0 AS CHAR), CONCAT('a', 1.5e15), CAST(1.50 AS CHAR), CONCAT(25e-3, '')",
+     [("1e20", "3", "a1.5e15", "1.50", "0.025")]),
+]
+
+_DOUBLE = "Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is not supported in {}"
+_ALL_PLACES = "Unsupported: a MySQL DATETIME's text of all its places of the second is not supported in sqlite"
+_DATETIME_DROPS = "Unsupported: a timestamp's places of the second, which SQLite's DATETIME drops, is not supported in sqlite"
+_SQLITE_DECIMAL = "Unsupported: SQLite's text of a decimal, which it holds as a REAL or an INTEGER, is not supported in {}"
+
+
+def _everywhere_but(source, note):
+    return {target: note.format(target.replace("postgres", "postgresql")) for target in known_values.TARGETS if target != source}
+
+
+REFUSED = {
+    (CASES[0][0], CASES[0][1]): {"sqlite": _ALL_PLACES},
+    (CASES[1][0], CASES[1][1]): {"sqlite": _DATETIME_DROPS},
+    (CASES[2][0], CASES[2][1]): {"sqlite": _DATETIME_DROPS},
+    (CASES[5][0], CASES[5][1]): _everywhere_but("sqlite", _SQLITE_DECIMAL),
+    (CASES[6][0], CASES[6][1]): _everywhere_but("postgres", _DOUBLE),
+    (CASES[7][0], CASES[7][1]): _everywhere_but("duckdb", _DOUBLE),
+}
+
+value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
+    known_values.engine_value_tests(VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE, exact_text=True))
+
+
+WRITTEN = [
+    # Texts that agree are left as they are: a whole number, a decimal literal, MySQL's DATETIME
+    # of no places, a timestamp between PostgreSQL and DuckDB.
+    ("postgres", "mysql", "SELECT CAST(1 AS TEXT), CAST(1.50 AS TEXT), 'a' || 1.5E0, CAST(CAST(x AS TIMESTAMP(0)) AS TEXT)",
+     "SELECT CAST(1 AS CHAR), CAST(1.50 AS CHAR), CONCAT('a', 1.5E0), CAST(CAST(x AS DATETIME) AS CHAR)"),
+    ("mysql", "postgres", "SELECT CAST(CAST(x AS DATETIME) AS CHAR)", "SELECT CAST(CAST(x AS TIMESTAMP) AS TEXT)"),
+    ("duckdb", "postgres", "SELECT CAST(CAST(x AS TIMESTAMP) AS VARCHAR)", "SELECT CAST(CAST(x AS TIMESTAMP) AS TEXT)"),
+    # A literal into a target whose text of it is not known is the source's text.
+    ("postgres", "trino", "SELECT CAST(1e20 AS TEXT), CAST(1.50 AS VARCHAR)", "SELECT '100000000000000000000', CAST(1.50 AS VARCHAR)"),
+    ("sqlite", "bigquery", "SELECT 'a' || 2.50", "SELECT 'a' || '2.5'"),
+    # A double is noted where either text is known; between two dialects of unknown texts it stays.
+    ("postgres", "trino", "SELECT CAST(CAST(x AS DOUBLE PRECISION) AS TEXT)", "!" + _DOUBLE.format("trino")),
+    ("mysql", "postgres", "SELECT CONCAT(CAST(x AS DOUBLE) * 2, 'a'), CAST(1e-7 AS CHAR)", "!" + _DOUBLE.format("postgresql")),
+    ("mysql", "tidb", "SELECT CAST(CAST(x AS DOUBLE) AS CHAR)", "SELECT CAST(CAST(x AS DOUBLE) AS CHAR)"),
+    ("trino", "spark", "SELECT CAST(CAST(x AS DOUBLE) AS VARCHAR)", "SELECT CAST(CAST(x AS DOUBLE) AS STRING)"),
+    # A decimal into SQLite whose places are not known, or past fifteen digits (DuckDB's
+    # DECIMAL is DECIMAL(18, 3)), is noted; MySQL's DECIMAL has none.
+    *[(source, "sqlite", f"SELECT CAST(CAST(x AS {t}) AS TEXT)",
+       "!Unsupported: a decimal written as text with its places, which SQLite holds as a REAL, is not supported in sqlite")
+      for source, t in (("postgres", "NUMERIC"), ("postgres", "NUMERIC(20, 2)"), ("duckdb", "DECIMAL"))],
+    ("mysql", "sqlite", "SELECT CONCAT(CAST(x AS DECIMAL), 'a')",
+     "SELECT CASE WHEN CAST(ROUND(x, 0) AS DECIMAL) IS NULL THEN NULL ELSE PRINTF('%.0f', CAST(ROUND(x, 0) AS DECIMAL)) END || 'a'"),
+]
+
+
+def test_texts_of_values_written():
+    check(row + ("raise",) for row in WRITTEN)
