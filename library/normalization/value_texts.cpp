@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "ast/ast_records.h"
@@ -345,18 +346,87 @@ bool value_forms_as_source_text(ExprPtr& node, const NormalizationContext& conte
   return false;
 }
 
+namespace {
+
+bool is_string_call(const Expression& node) {
+  return is_function_named_any(node, {"LENGTH", "CHAR_LENGTH", "LEFT", "RIGHT", "REVERSE", "LPAD", "RPAD", "REPLACE"});
+}
+
+// The text a string call reads, where it is given a number: engines that take one read its text.
+ExprPtr* string_call_operand(ExprPtr& node) {
+  switch (node->kind()) {
+    case Kind::Upper:
+    case Kind::Lower:
+    case Kind::Length: return &node->as<UnaryFunc>().this_;
+    case Kind::Substring: return &node->as<SubstringFunc>().this_;
+    case Kind::StrPosition: return &node->as<StrPosition>().this_;
+    case Kind::Function: {
+      auto& args = node->as<Function>().args;
+      return is_string_call(*node) && !args.empty() ? &args.front() : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+// MySQL's and SQLite's string calls read a number as its text; PostgreSQL and DuckDB bind no
+// string call to a number.
+constexpr DialectSet kNumbersReadAsText{D::MySQL, D::TiDB, D::SingleStore, D::SQLite};
+constexpr DialectSet kNoNumberInStringCalls{D::PostgreSQL, D::DuckDB};
+
+bool is_number_type(const DataType& type) {
+  return std::visit(
+      [](const auto& t) {
+        using T = std::decay_t<decltype(t)>;
+        return std::is_same_v<T, DT::TinyInt> || std::is_same_v<T, DT::SmallInt> || std::is_same_v<T, DT::Int> ||
+               std::is_same_v<T, DT::BigInt> || std::is_same_v<T, DT::Decimal> || std::is_same_v<T, DT::Float> ||
+               std::is_same_v<T, DT::Double>;
+      },
+      type.v);
+}
+
+// MySQL's SIGNED and UNSIGNED, as read.
+bool is_number_or_integer_name(const DataType& type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return is_number_type(type) || (custom && name_in(ascii_uppercase(custom->name), {"SIGNED", "UNSIGNED"}));
+}
+
+// A string call's operand as the source's text; a number given to one where the target binds
+// none, its text: a literal's as a text, a value of a number type cast to one.
+void string_call_operand_as_text(ExprPtr& operand, const NormalizationContext& context) {
+  if (read_value_as_source_text(operand, context)) return;
+  if (!kNumbersReadAsText.contains(context.source) || !kNoNumberInStringCalls.contains(context.target)) return;
+  const Expression* inner = without_parens(operand.get());
+  if (!inner) return;
+  if (const auto written = number_literal_text(*inner)) {
+    if (read_literal(*written))
+      operand = make_string_literal(literal_text(*written, context.source).value_or(std::string(*written)));
+    return;
+  }
+  const DataType* type = type_of(*inner);
+  if (holds_double(*inner, context.source) || (type && is_number_or_integer_name(*type)))
+    operand = make_cast(std::move(operand), DataType{DT::Text{}});
+}
+
+constexpr KindSet kWritingText{Kind::Cast,  Kind::Concat, Kind::DPipe,     Kind::Function,   Kind::Upper,
+                               Kind::Lower, Kind::Length, Kind::Substring, Kind::StrPosition};
+
+bool writes_text(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Cast: return is_text_type(node.as<Cast>().to);
+    case Kind::Function: return is_function_named_any(node, {"CONCAT", "CONCAT_WS"}) || is_string_call(node);
+    default: return kWritingText.contains(node.kind());
+  }
+}
+
+}  // namespace
+
 Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationContext& context) {
   if (context.source == context.target) return statement;
-  static constexpr KindSet kWritingText{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::Function};
-  auto writes_text = [](const Expression& node) {
-    return node.kind() == Kind::Concat || node.kind() == Kind::DPipe ||
-           (node.kind() == Kind::Cast && is_text_type(node.as<Cast>().to)) ||
-           (node.kind() == Kind::Function && is_function_named_any(node, {"CONCAT", "CONCAT_WS"}));
-  };
   return traversal::walk_if(std::move(statement), kWritingText, writes_text, [&](ExprPtr node) -> Result<ExprPtr> {
     bool made_text = false;
     for (ExprPtr* operand : text_operands(node))
       if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
+    if (ExprPtr* operand = string_call_operand(node); operand && *operand) string_call_operand_as_text(*operand, context);
     // A text of no length is the text itself.
     if (made_text && node->kind() == Kind::Cast &&
         (std::holds_alternative<DT::Text>(node->as<Cast>().to.v) || std::holds_alternative<DT::String>(node->as<Cast>().to.v)))

@@ -21,12 +21,19 @@ VALUE_TABLE = rows_table("fidelity_value_texts", "vt", [("id", "INTEGER"), ("ts"
 ])
 
 _NO_ROW = (None, None)
+_MYSQL_PLACES = "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS DATETIME(3)), '|') FROM vt ORDER BY id"
+_TRIMMED_PLACES = "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id"
+_SQLITE_DECIMAL_TEXT = "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS TEXT) FROM vt ORDER BY id"
+_POSTGRES_DOUBLE = "SELECT CAST(CAST(num AS DOUBLE PRECISION) AS TEXT) FROM vt ORDER BY id"
+_DUCKDB_DOUBLE = "SELECT CAST(num AS DOUBLE) || '' FROM vt ORDER BY id"
+_MYSQL_STRING_CALLS = ("SELECT CHAR_LENGTH(1.50), REVERSE(1.50), LEFT(1e20, 3), UPPER(CAST(7 AS SIGNED)), LPAD(2.5, 5, '0') "
+                       "FROM vt WHERE id = 2")
 CASES = [
     # A MySQL DATETIME(p) writes its p places; PostgreSQL and DuckDB leave the zeros out.
-    ("mysql", "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS DATETIME(3)), '|') FROM vt ORDER BY id",
+    ("mysql", _MYSQL_PLACES,
      [("2024-01-02 03:04:05.500000", "2024-01-02 03:04:05.500|"), ("2024-01-02 03:04:05.000000", "2024-01-02 03:04:05.000|"),
       ("2024-01-02 03:04:05.123000", "2024-01-02 03:04:05.123|"), _NO_ROW]),
-    *[(source, "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id",
+    *[(source, _TRIMMED_PLACES,
        [("2024-01-02 03:04:05.5", "2024-01-02 03:04:05.5|"), ("2024-01-02 03:04:05", "2024-01-02 03:04:05|"),
         ("2024-01-02 03:04:05.123", "2024-01-02 03:04:05.123|"), _NO_ROW]) for source in ("postgres", "duckdb")],
     # A decimal of known places: SQLite's REAL written with them.
@@ -34,10 +41,10 @@ CASES = [
      [("1.50", "1.500|"), ("100.00", "100.000|"), ("-2.25", "-2.250|"), _NO_ROW]),
     ("mysql", "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS CHAR), CONCAT(CAST(num AS DECIMAL(10, 1)), '|') FROM vt ORDER BY id",
      [("1.50", "1.5|"), ("100.00", "100.0|"), ("-2.25", "-2.3|"), _NO_ROW]),
-    ("sqlite", "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS TEXT) FROM vt ORDER BY id", ["1.5", "100", "-2.25", None]),
+    ("sqlite", _SQLITE_DECIMAL_TEXT, ["1.5", "100", "-2.25", None]),
     # A double's text: whole numbers with or without .0.
-    ("postgres", "SELECT CAST(CAST(num AS DOUBLE PRECISION) AS TEXT) FROM vt ORDER BY id", ["1.5", "100", "-2.25", None]),
-    ("duckdb", "SELECT CAST(num AS DOUBLE) || '' FROM vt ORDER BY id", ["1.5", "100.0", "-2.25", None]),
+    ("postgres", _POSTGRES_DOUBLE, ["1.5", "100", "-2.25", None]),
+    ("duckdb", _DUCKDB_DOUBLE, ["1.5", "100.0", "-2.25", None]),
     # Literals: each source's own text of them.
     ("postgres", "SELECT CAST(1e20 AS TEXT), CAST(1.50 AS TEXT), 'a' || 2.5e-5, CAST(12.5e1 AS VARCHAR(10))",
      [("100000000000000000000", "1.50", "a0.000025", "125")]),
@@ -47,6 +54,11 @@ CASES = [
      [("1e+20", "3.0", "a1500000000000000.0", "2.5e-05", "1.25e+16")]),
     ("mysql", "SELECT CAST(1e20 AS CHAR), CAST(3e0 AS CHAR), CONCAT('a', 1.5e15), CAST(1.50 AS CHAR), CONCAT(25e-3, '')",
      [("1e20", "3", "a1.5e15", "1.50", "0.025")]),
+    # String calls given a number read its text in MySQL and SQLite; PostgreSQL and DuckDB bind
+    # none to a number, so it is given as the text.
+    ("sqlite", "SELECT LENGTH(1.50), UPPER(2.50), SUBSTR(1e20, 1, 4), REPLACE(1.50, '.', ','), LOWER(CAST(id AS INTEGER)) "
+     "FROM vt WHERE id = 2", [(3, "2.5", "1.0e", "1,5", "2")]),
+    ("mysql", _MYSQL_STRING_CALLS, [(4, "05.1", "1e2", "7", "002.5")]),
 ]
 
 _DOUBLE = "Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is not supported in {}"
@@ -60,12 +72,13 @@ def _everywhere_but(source, note):
 
 
 REFUSED = {
-    (CASES[0][0], CASES[0][1]): {"sqlite": _ALL_PLACES},
-    (CASES[1][0], CASES[1][1]): {"sqlite": _DATETIME_DROPS},
-    (CASES[2][0], CASES[2][1]): {"sqlite": _DATETIME_DROPS},
-    (CASES[5][0], CASES[5][1]): _everywhere_but("sqlite", _SQLITE_DECIMAL),
-    (CASES[6][0], CASES[6][1]): _everywhere_but("postgres", _DOUBLE),
-    (CASES[7][0], CASES[7][1]): _everywhere_but("duckdb", _DOUBLE),
+    ("mysql", _MYSQL_PLACES): {"sqlite": _ALL_PLACES},
+    ("postgres", _TRIMMED_PLACES): {"sqlite": _DATETIME_DROPS},
+    ("duckdb", _TRIMMED_PLACES): {"sqlite": _DATETIME_DROPS},
+    ("sqlite", _SQLITE_DECIMAL_TEXT): _everywhere_but("sqlite", _SQLITE_DECIMAL),
+    ("postgres", _POSTGRES_DOUBLE): _everywhere_but("postgres", _DOUBLE),
+    ("duckdb", _DUCKDB_DOUBLE): _everywhere_but("duckdb", _DOUBLE),
+    ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
@@ -99,3 +112,18 @@ WRITTEN = [
 
 def test_texts_of_values_written():
     check(row + ("raise",) for row in WRITTEN)
+
+
+STRING_CALLS = [
+    # A number into a string call of PostgreSQL or DuckDB, which bind none to one: a literal as
+    # its text, a value of a number type cast to text; other values and lenient targets stay.
+    ("mysql", "postgres", "SELECT REVERSE(1.50), LENGTH(150), SUBSTR(CAST(x AS DECIMAL(10, 2)), 1, 2), UPPER(n + 1)",
+     "SELECT REVERSE('1.50'), OCTET_LENGTH('150'), SUBSTRING(CAST(CAST(x AS DECIMAL(10, 2)) AS TEXT) FROM 1 FOR 2), UPPER(n + 1)"),
+    ("sqlite", "duckdb", "SELECT REPLACE(1.5, '.', ','), UPPER(CAST(x AS INTEGER))",
+     "SELECT REPLACE('1.5', '.', ','), UPPER(CAST(CAST(TRUNC(x) AS BIGINT) AS TEXT))"),
+    ("sqlite", "mysql", "SELECT UPPER(150), LENGTH(1.50)", "SELECT UPPER(150), CHAR_LENGTH('1.5')"),
+]
+
+
+def test_numbers_given_to_string_calls_are_their_text():
+    check(row + ("raise",) for row in STRING_CALLS)
