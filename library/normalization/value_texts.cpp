@@ -283,12 +283,28 @@ void timestamp_as_source_text(ExprPtr& value, std::uint32_t places, const Normal
     trailing_zeros_left_out(value);
 }
 
+// A MySQL timestamp literal is a DATETIME of the places written, all of which its text keeps:
+// on a target that leaves trailing zeros out, a literal whose places end in one is its text.
+bool timestamp_literal_as_source_text(ExprPtr& value, std::string_view written, const NormalizationContext& context) {
+  if (!writes_all_places(context.source) || !leaves_trailing_zeros_out(context.target)) return false;
+  constexpr std::string_view kShape = "0000-00-00 00:00:00.";
+  if (written.size() <= kShape.size() || written.size() > kShape.size() + 6 || written.back() != '0') return false;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const char shape = i < kShape.size() ? kShape[i] : '0';
+    if (shape == '0' ? written[i] < '0' || written[i] > '9' : written[i] != shape) return false;
+  }
+  value = make_string_literal(std::string(written));
+  return true;
+}
+
 // On the value as read: a literal as the source's text of it (true where it was made one), a
 // double and SQLite's decimal noted.
 bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& context) {
   const Expression* inner = without_parens(value.get());
   if (!inner) return false;
   if (const auto written = number_literal_text(*inner)) return literal_as_source_text(value, *written, context);
+  if (is_literal_of<Literal::Timestamp>(*inner))
+    return timestamp_literal_as_source_text(value, std::get<Literal::Timestamp>(inner->as<Literal>().v).value, context);
   const NumberText source = number_text(context.source), target = number_text(context.target);
   if (holds_double(*inner, context.source)) {
     if (source != target && (source != NumberText::Unknown || target != NumberText::Unknown))

@@ -36,6 +36,9 @@ CASES = [
     *[(source, _TRIMMED_PLACES,
        [("2024-01-02 03:04:05.5", "2024-01-02 03:04:05.5|"), ("2024-01-02 03:04:05", "2024-01-02 03:04:05|"),
         ("2024-01-02 03:04:05.123", "2024-01-02 03:04:05.123|"), _NO_ROW]) for source in ("postgres", "duckdb")],
+    # A MySQL timestamp literal keeps the places written.
+    ("mysql", "SELECT CAST(TIMESTAMP '2024-01-02 03:04:05.500' AS CHAR), CONCAT(TIMESTAMP '2024-01-02 03:04:05.10', '|'), "
+     "CAST(TIMESTAMP '2024-01-02 03:04:05.5' AS CHAR)", [("2024-01-02 03:04:05.500", "2024-01-02 03:04:05.10|", "2024-01-02 03:04:05.5")]),
     # A decimal of known places: SQLite's REAL written with them.
     ("postgres", "SELECT CAST(CAST(num AS NUMERIC(10, 2)) AS TEXT), CAST(num AS DECIMAL(10, 3)) || '|' FROM vt ORDER BY id",
      [("1.50", "1.500|"), ("100.00", "100.000|"), ("-2.25", "-2.250|"), _NO_ROW]),
