@@ -116,14 +116,15 @@ std::optional<std::string> double_text(double value, NumberText style) {
 struct NumberLiteral {
   std::string whole, fraction;
   int exponent = 0;
-  bool has_point = false, has_exponent = false;
+  bool has_point = false, has_exponent = false, negative = false;
 };
 
 // Digits, a point and digits on both sides of it (no 01.5 or .5, which engines write apart),
 // an exponent of at most three digits.
 std::optional<NumberLiteral> read_literal(std::string_view text) {
   NumberLiteral n;
-  std::size_t at = 0;
+  n.negative = text.starts_with('-');
+  std::size_t at = n.negative ? 1 : 0;
   while (at < text.size() && text[at] >= '0' && text[at] <= '9') n.whole += text[at++];
   if (n.whole.empty() || (n.whole.size() > 1 && n.whole.front() == '0')) return std::nullopt;
   if (at < text.size() && text[at] == '.') {
@@ -156,7 +157,7 @@ std::string numeric_text(const NumberLiteral& n) {
     digits.insert(digits.size() - scale, ".");
   }
   while (digits.size() > 1 && digits[0] == '0' && digits[1] != '.') digits.erase(0, 1);
-  return digits;
+  return (n.negative ? "-" : "") + digits;
 }
 
 // The dialect's text of a number literal cast to text; none where it is not known or a whole
@@ -173,7 +174,7 @@ std::optional<std::string> literal_text(std::string_view written, D dialect) {
     return double_text(value, style);
   }
   if (!kDecimalLiteralAsWritten.contains(dialect)) return std::nullopt;
-  return n->whole + "." + n->fraction;
+  return (n->negative ? "-" : "") + n->whole + "." + n->fraction;
 }
 
 // A number literal as the source's text of it, where the target writes another or may: true
@@ -283,6 +284,16 @@ void timestamp_as_source_text(ExprPtr& value, std::uint32_t places, const Normal
     trailing_zeros_left_out(value);
 }
 
+// -1.50 as read: the literal under its sign, but for a zero, whose sign the engines keep or drop
+// each its own way.
+std::optional<std::string> negated_literal_text(const Expression& value) {
+  if (value.kind() != Kind::Neg) return std::nullopt;
+  const Expression* operand = without_parens(value.as<UnaryOp>().this_.get());
+  const auto written = operand ? number_literal_text(*operand) : std::nullopt;
+  if (!written || written->find_first_of("123456789") >= written->find_first_of("eE")) return std::nullopt;
+  return "-" + std::string(*written);
+}
+
 // A MySQL timestamp literal is a DATETIME of the places written, all of which its text keeps:
 // on a target that leaves trailing zeros out, a literal whose places end in one is its text.
 bool timestamp_literal_as_source_text(ExprPtr& value, std::string_view written, const NormalizationContext& context) {
@@ -303,6 +314,7 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
   const Expression* inner = without_parens(value.get());
   if (!inner) return false;
   if (const auto written = number_literal_text(*inner)) return literal_as_source_text(value, *written, context);
+  if (const auto negated = negated_literal_text(*inner)) return literal_as_source_text(value, *negated, context);
   if (is_literal_of<Literal::Timestamp>(*inner))
     return timestamp_literal_as_source_text(value, std::get<Literal::Timestamp>(inner->as<Literal>().v).value, context);
   const NumberText source = number_text(context.source), target = number_text(context.target);

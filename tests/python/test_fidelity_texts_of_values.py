@@ -49,10 +49,10 @@ CASES = [
     ("postgres", _POSTGRES_DOUBLE, ["1.5", "100", "-2.25", None]),
     ("duckdb", _DUCKDB_DOUBLE, ["1.5", "100.0", "-2.25", None]),
     # Literals: each source's own text of them.
-    ("postgres", "SELECT CAST(1e20 AS TEXT), CAST(1.50 AS TEXT), 'a' || 2.5e-5, CAST(12.5e1 AS VARCHAR(10))",
-     [("100000000000000000000", "1.50", "a0.000025", "125")]),
-    ("sqlite", "SELECT CAST(1.50 AS TEXT), CAST(1e20 AS TEXT), 'a' || 100.0, CAST(2.5e-5 AS TEXT), CAST(123456789012345.67 AS TEXT)",
-     [("1.5", "1.0e+20", "a100.0", "2.5e-05", "123456789012346.0")]),
+    ("postgres", "SELECT CAST(1e20 AS TEXT), CAST(1.50 AS TEXT), 'a' || 2.5e-5, CAST(12.5e1 AS VARCHAR(10)), CAST(-1e20 AS TEXT)",
+     [("100000000000000000000", "1.50", "a0.000025", "125", "-100000000000000000000")]),
+    ("sqlite", "SELECT CAST(1.50 AS TEXT), CAST(1e20 AS TEXT), 'a' || 100.0, CAST(2.5e-5 AS TEXT), CAST(123456789012345.67 AS TEXT), "
+     "'a' || -(1.50), CAST(-0.0 AS TEXT)", [("1.5", "1.0e+20", "a100.0", "2.5e-05", "123456789012346.0", "a-1.5", "0.0")]),
     ("duckdb", "SELECT CAST(1e20 AS VARCHAR), CAST(3e0 AS VARCHAR), 'a' || 1.5e15, CAST(2.5e-5 AS VARCHAR), CONCAT(1.25e16, '')",
      [("1e+20", "3.0", "a1500000000000000.0", "2.5e-05", "1.25e+16")]),
     ("mysql", "SELECT CAST(1e20 AS CHAR), CAST(3e0 AS CHAR), CONCAT('a', 1.5e15), CAST(1.50 AS CHAR), CONCAT(25e-3, '')",
