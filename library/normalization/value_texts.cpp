@@ -308,8 +308,43 @@ bool timestamp_literal_as_source_text(ExprPtr& value, std::string_view written, 
   return true;
 }
 
-// On the value as read: a literal as the source's text of it (true where it was made one), a
-// double and SQLite's decimal noted.
+constexpr KindSet kCurrentTimeKinds{Kind::CurrentTimestamp, Kind::Localtimestamp};
+
+// The current time as the source writes it as text, in the source's own formatting call, which
+// the translation carries over: MySQL's NOW(p) and its kin are a DATETIME(p), written with its
+// p places and no zone (where PostgreSQL's CURRENT_TIMESTAMP writes six and the zone), SQLite's
+// CURRENT_TIMESTAMP the whole seconds of DATETIME('now'). None for other values.
+ExprPtr current_time_as_source_text(const Expression& value, const NormalizationContext& context) {
+  if (value.kind() != Kind::Function) return nullptr;
+  const auto& args = value.as<Function>().args;
+  if (context.source == D::SQLite)
+    return is_function_named_any(value, {"CURRENT_TIMESTAMP"}) && args.empty() ? fn("DATETIME", str("now")) : nullptr;
+  if (leaves_trailing_zeros_out(context.source) && (writes_all_places(context.target) || context.target == D::SQLite) &&
+      (kCurrentTimeKinds.contains(value.kind()) ||
+       is_function_named_any(value, {"NOW", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TRANSACTION_TIMESTAMP",
+                                     "STATEMENT_TIMESTAMP", "CLOCK_TIMESTAMP", "GET_CURRENT_TIMESTAMP"}))) {
+    dialects::note_unsupported("the current time written as text, with its places of the second and its zone,");
+    return nullptr;
+  }
+  if (!writes_all_places(context.source) || writes_all_places(context.target) ||
+      !is_function_named_any(value, {"NOW", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "LOCALTIME", "SYSDATE", "UTC_TIMESTAMP"}))
+    return nullptr;
+  std::uint32_t places = 0;
+  if (!args.empty()) {
+    const auto written = number_literal_text(*args.front());
+    if (args.size() > 1 || !written || written->size() != 1 ||
+        std::from_chars(written->data(), written->data() + 1, places).ec != std::errc{} || places > 6)
+      return nullptr;
+  }
+  if (places == 0) return fn("DATE_FORMAT", copy_node(value), str("%Y-%m-%d %H:%i:%s"));
+  // DuckDB's NOW takes no places: its six, cut to the source's.
+  ExprPtr now = copy_node(value);
+  if (context.target == D::DuckDB) now->as<Function>().args.clear();
+  return fn("LEFT", fn("DATE_FORMAT", std::move(now), str("%Y-%m-%d %H:%i:%s.%f")), functions::num(20 + places));
+}
+
+// On the value as read: a literal as the source's text of it (true where it was made one), the
+// current time in the source's formatting call, a double and SQLite's decimal noted.
 bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& context) {
   const Expression* inner = without_parens(value.get());
   if (!inner) return false;
@@ -317,6 +352,10 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
   if (const auto negated = negated_literal_text(*inner)) return literal_as_source_text(value, *negated, context);
   if (is_literal_of<Literal::Timestamp>(*inner))
     return timestamp_literal_as_source_text(value, std::get<Literal::Timestamp>(inner->as<Literal>().v).value, context);
+  if (ExprPtr text = current_time_as_source_text(*inner, context)) {
+    value = std::move(text);
+    return false;
+  }
   const NumberText source = number_text(context.source), target = number_text(context.target);
   if (holds_double(*inner, context.source)) {
     if (source != target && (source != NumberText::Unknown || target != NumberText::Unknown))

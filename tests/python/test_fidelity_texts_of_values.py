@@ -21,6 +21,8 @@ VALUE_TABLE = rows_table("fidelity_value_texts", "vt", [("id", "INTEGER"), ("ts"
 ])
 
 _NO_ROW = (None, None)
+_MYSQL_NOW = ("SELECT CHAR_LENGTH(CONCAT('at ', NOW())), CHAR_LENGTH(CAST(CURRENT_TIMESTAMP AS CHAR)), "
+              "CHAR_LENGTH(CONCAT(NOW(3), '')), CHAR_LENGTH(CAST(UTC_TIMESTAMP() AS CHAR))")
 _MYSQL_PLACES = "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS DATETIME(3)), '|') FROM vt ORDER BY id"
 _TRIMMED_PLACES = "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id"
 _SQLITE_DECIMAL_TEXT = "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS TEXT) FROM vt ORDER BY id"
@@ -39,6 +41,10 @@ CASES = [
     # A MySQL timestamp literal keeps the places written.
     ("mysql", "SELECT CAST(TIMESTAMP '2024-01-02 03:04:05.500' AS CHAR), CONCAT(TIMESTAMP '2024-01-02 03:04:05.10', '|'), "
      "CAST(TIMESTAMP '2024-01-02 03:04:05.5' AS CHAR)", [("2024-01-02 03:04:05.500", "2024-01-02 03:04:05.10|", "2024-01-02 03:04:05.5")]),
+    # The current time as text: MySQL's NOW(p) with its p places and no zone, SQLite's whole
+    # seconds; their lengths stand for texts that change.
+    ("mysql", _MYSQL_NOW, [(22, 19, 23, 19)]),
+    ("sqlite", "SELECT LENGTH('at ' || CURRENT_TIMESTAMP), LENGTH(CAST(CURRENT_TIMESTAMP AS TEXT))", [(22, 19)]),
     # A decimal of known places: SQLite's REAL written with them.
     ("postgres", "SELECT CAST(CAST(num AS NUMERIC(10, 2)) AS TEXT), CAST(num AS DECIMAL(10, 3)) || '|' FROM vt ORDER BY id",
      [("1.50", "1.500|"), ("100.00", "100.000|"), ("-2.25", "-2.250|"), _NO_ROW]),
@@ -82,6 +88,7 @@ REFUSED = {
     ("postgres", _POSTGRES_DOUBLE): _everywhere_but("postgres", _DOUBLE),
     ("duckdb", _DUCKDB_DOUBLE): _everywhere_but("duckdb", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
+    ("mysql", _MYSQL_NOW): {"sqlite": "Unsupported: a DATE_FORMAT format with %f is not supported in sqlite"},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
@@ -103,6 +110,11 @@ WRITTEN = [
     ("mysql", "postgres", "SELECT CONCAT(CAST(x AS DOUBLE) * 2, 'a'), CAST(1e-7 AS CHAR)", "!" + _DOUBLE.format("postgresql")),
     ("mysql", "tidb", "SELECT CAST(CAST(x AS DOUBLE) AS CHAR)", "SELECT CAST(CAST(x AS DOUBLE) AS CHAR)"),
     ("trino", "spark", "SELECT CAST(CAST(x AS DOUBLE) AS VARCHAR)", "SELECT CAST(CAST(x AS DOUBLE) AS STRING)"),
+    # PostgreSQL's current time as text has six places and its zone, which the MySQL family's has
+    # no form for; within the MySQL family the text is the same.
+    ("postgres", "mysql", "SELECT 'at ' || NOW()",
+     "!Unsupported: the current time written as text, with its places of the second and its zone, is not supported in mysql"),
+    ("mysql", "tidb", "SELECT CONCAT('at ', NOW())", "SELECT CONCAT('at ', CURRENT_TIMESTAMP())"),
     # A decimal into SQLite whose places are not known, or past fifteen digits (DuckDB's
     # DECIMAL is DECIMAL(18, 3)), is noted; MySQL's DECIMAL has none.
     *[(source, "sqlite", f"SELECT CAST(CAST(x AS {t}) AS TEXT)",
