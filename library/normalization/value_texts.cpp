@@ -309,6 +309,11 @@ bool timestamp_literal_as_source_text(ExprPtr& value, std::string_view written, 
 }
 
 constexpr KindSet kCurrentTimeKinds{Kind::CurrentTimestamp, Kind::Localtimestamp};
+// The targets whose translation of SQLite's DATETIME('now') and of MySQL's DATE_FORMAT with
+// whole seconds, and with %f, is their own formatting call.
+constexpr DialectSet kSqliteNowTargets{D::PostgreSQL, D::DuckDB, D::MySQL, D::TiDB, D::SingleStore};
+constexpr DialectSet kPlacesFormatTargets{D::PostgreSQL, D::DuckDB, D::Redshift, D::Trino, D::TSQL, D::Snowflake};
+constexpr DialectSet kSecondsFormatTargets{D::SQLite, D::Spark, D::Databricks, D::ClickHouse};
 
 // The current time as the source writes it as text, in the source's own formatting call, which
 // the translation carries over: MySQL's NOW(p) and its kin are a DATETIME(p), written with its
@@ -318,7 +323,9 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
   if (value.kind() != Kind::Function) return nullptr;
   const auto& args = value.as<Function>().args;
   if (context.source == D::SQLite)
-    return is_function_named_any(value, {"CURRENT_TIMESTAMP"}) && args.empty() ? fn("DATETIME", str("now")) : nullptr;
+    return kSqliteNowTargets.contains(context.target) && is_function_named_any(value, {"CURRENT_TIMESTAMP"}) && args.empty()
+               ? fn("DATETIME", str("now"))
+               : nullptr;
   if (leaves_trailing_zeros_out(context.source) && (writes_all_places(context.target) || context.target == D::SQLite) &&
       (kCurrentTimeKinds.contains(value.kind()) ||
        is_function_named_any(value, {"NOW", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TRANSACTION_TIMESTAMP",
@@ -335,6 +342,10 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
     if (args.size() > 1 || !written || written->size() != 1 ||
         std::from_chars(written->data(), written->data() + 1, places).ec != std::errc{} || places > 6)
       return nullptr;
+  }
+  if (!kPlacesFormatTargets.contains(context.target) && (places > 0 || !kSecondsFormatTargets.contains(context.target))) {
+    if (context.target == D::SQLite) dialects::note_unsupported("MySQL's current time written as text with its places of the second");
+    return nullptr;
   }
   if (places == 0) return fn("DATE_FORMAT", copy_node(value), str("%Y-%m-%d %H:%i:%s"));
   // DuckDB's NOW takes no places: its six, cut to the source's.

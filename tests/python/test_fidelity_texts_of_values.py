@@ -88,7 +88,7 @@ REFUSED = {
     ("postgres", _POSTGRES_DOUBLE): _everywhere_but("postgres", _DOUBLE),
     ("duckdb", _DUCKDB_DOUBLE): _everywhere_but("duckdb", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
-    ("mysql", _MYSQL_NOW): {"sqlite": "Unsupported: a DATE_FORMAT format with %f is not supported in sqlite"},
+    ("mysql", _MYSQL_NOW): {"sqlite": "Unsupported: MySQL's current time written as text with its places of the second is not supported in sqlite"},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
@@ -115,6 +115,14 @@ WRITTEN = [
     ("postgres", "mysql", "SELECT 'at ' || NOW()",
      "!Unsupported: the current time written as text, with its places of the second and its zone, is not supported in mysql"),
     ("mysql", "tidb", "SELECT CONCAT('at ', NOW())", "SELECT CONCAT('at ', CURRENT_TIMESTAMP())"),
+    # MySQL's DATE_FORMAT carries its text where the target's formatting call has its fields:
+    # Trino's has the places too, Spark's whole seconds only; BigQuery's reads no timestamp.
+    ("mysql", "trino", "SELECT CONCAT('at ', NOW(3))",
+     "SELECT CONCAT('at ', SUBSTR(DATE_FORMAT(CURRENT_TIMESTAMP, '%Y-%m-%d %H:%i:%s.%f'), 1, 23))"),
+    ("mysql", "spark", "SELECT CONCAT('at ', NOW()), CONCAT('at ', NOW(3))",
+     "SELECT CONCAT('at ', DATE_FORMAT(CURRENT_TIMESTAMP(), 'yyyy-MM-dd HH:mm:ss')), CONCAT('at ', CURRENT_TIMESTAMP())"),
+    ("mysql", "bigquery", "SELECT CONCAT('at ', NOW())", "SELECT CONCAT('at ', CURRENT_TIMESTAMP())"),
+    ("sqlite", "trino", "SELECT 'at ' || CURRENT_TIMESTAMP", "SELECT 'at ' || CURRENT_TIMESTAMP"),
     # A decimal into SQLite whose places are not known, or past fifteen digits (DuckDB's
     # DECIMAL is DECIMAL(18, 3)), is noted; MySQL's DECIMAL has none.
     *[(source, "sqlite", f"SELECT CAST(CAST(x AS {t}) AS TEXT)",
