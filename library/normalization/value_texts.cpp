@@ -376,6 +376,12 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
   const DataType* type = type_of(*inner);
   if (type && std::holds_alternative<DT::Decimal>(type->v) && context.source == D::SQLite && target != NumberText::Unknown)
     dialects::note_unsupported("SQLite's text of a decimal, which it holds as a REAL or an INTEGER,");
+  // PostgreSQL and DuckDB write a zoned timestamp's offset (+00), which the MySQL family and
+  // SQLite hold none of.
+  const auto* timestamp = type ? std::get_if<DT::Timestamp>(&type->v) : nullptr;
+  if (timestamp && timestamp->timezone && leaves_trailing_zeros_out(context.source) &&
+      (writes_all_places(context.target) || context.target == D::SQLite))
+    dialects::note_unsupported("a timestamp with a time zone written as text, with its offset,");
   return false;
 }
 

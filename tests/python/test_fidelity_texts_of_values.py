@@ -114,6 +114,10 @@ WRITTEN = [
     # no form for; within the MySQL family the text is the same.
     ("postgres", "mysql", "SELECT 'at ' || NOW()",
      "!Unsupported: the current time written as text, with its places of the second and its zone, is not supported in mysql"),
+    *[(source, target, "SELECT 'a' || CAST(x AS TIMESTAMPTZ)",
+       f"!Unsupported: a timestamp with a time zone written as text, with its offset, is not supported in {target}")
+      for source, target in (("postgres", "mysql"), ("duckdb", "sqlite"))],
+    ("postgres", "duckdb", "SELECT 'a' || CAST(x AS TIMESTAMPTZ)", "SELECT 'a' || CAST(x AS TIMESTAMPTZ)"),
     ("mysql", "tidb", "SELECT CONCAT('at ', NOW())", "SELECT CONCAT('at ', CURRENT_TIMESTAMP())"),
     # MySQL's DATE_FORMAT carries its text where the target's formatting call has its fields:
     # Trino's has the places too, Spark's whole seconds only; BigQuery's reads no timestamp.
