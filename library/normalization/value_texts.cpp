@@ -101,7 +101,6 @@ std::optional<std::string> double_text(double value, NumberText style) {
     } else {
       fraction.insert(0, -s.exponent - 1, '0');
     }
-    if (fraction == "0") fraction.clear();
     const bool point_always = style == NumberText::DuckDB || style == NumberText::SQLite;
     return text + whole + (!fraction.empty() ? "." + fraction : point_always ? ".0" : "");
   }
@@ -119,8 +118,8 @@ struct NumberLiteral {
   bool has_point = false, has_exponent = false, negative = false;
 };
 
-// Digits, a point and digits on both sides of it (no 01.5 or .5, which engines write apart),
-// an exponent of at most three digits.
+// A sign, digits, a point with digits on both sides of it (no 01.5 or .5, which engines write
+// apart) and an exponent, eighteen digits at most.
 std::optional<NumberLiteral> read_literal(std::string_view text) {
   NumberLiteral n;
   n.negative = text.starts_with('-');
