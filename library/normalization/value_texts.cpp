@@ -277,8 +277,6 @@ void timestamp_as_source_text(ExprPtr& value, std::uint32_t places, const Normal
   if (places == 0) return;
   if (writes_all_places(context.source) && leaves_trailing_zeros_out(context.target))
     all_places_text(value, places, context);
-  else if (writes_all_places(context.source) && context.target == D::SQLite)
-    dialects::note_unsupported("a MySQL DATETIME's text of all its places of the second");
   else if (leaves_trailing_zeros_out(context.source) && writes_all_places(context.target))
     trailing_zeros_left_out(value);
 }
@@ -473,6 +471,19 @@ bool is_number_or_integer_name(const DataType& type) {
   return is_number_type(type) || (custom && name_in(ascii_uppercase(custom->name), {"SIGNED", "UNSIGNED"}));
 }
 
+// A date or a timestamp of no zone, whose text the engines write alike where its places are
+// kept: a cast to one, MySQL's current date, SQLite's DATE, TIME and DATETIME (texts there,
+// dates and times where they are translated).
+bool holds_date_or_time(const Expression& value) {
+  if (is_function_named_any(value, {"CURDATE", "CURRENT_DATE", "UTC_DATE", "DATE", "TIME", "DATETIME"}))
+    return true;
+  const DataType* type = type_of(value);
+  if (!type) return false;
+  if (const auto* timestamp = std::get_if<DT::Timestamp>(&type->v)) return !timestamp->timezone;
+  const auto* custom = std::get_if<DT::Custom>(&type->v);
+  return std::holds_alternative<DT::Date>(type->v) || (custom && ascii_uppercase(custom->name).starts_with("DATETIME"));
+}
+
 // A string call's operand as the source's text; a number given to one where the target binds
 // none, its text: a literal's as a text, a value of a number type cast to one.
 void string_call_operand_as_text(ExprPtr& operand, const NormalizationContext& context) {
@@ -486,7 +497,7 @@ void string_call_operand_as_text(ExprPtr& operand, const NormalizationContext& c
     return;
   }
   const DataType* type = type_of(*inner);
-  if (holds_double(*inner, context.source) || (type && is_number_or_integer_name(*type)))
+  if (holds_double(*inner, context.source) || (type && is_number_or_integer_name(*type)) || holds_date_or_time(*inner))
     operand = make_cast(std::move(operand), DataType{DT::Text{}});
 }
 

@@ -23,6 +23,8 @@ VALUE_TABLE = rows_table("fidelity_value_texts", "vt", [("id", "INTEGER"), ("ts"
 _NO_ROW = (None, None)
 _MYSQL_NOW = ("SELECT CHAR_LENGTH(CONCAT('at ', NOW())), CHAR_LENGTH(CAST(CURRENT_TIMESTAMP AS CHAR)), "
               "CHAR_LENGTH(CONCAT(NOW(3), '')), CHAR_LENGTH(CAST(UTC_TIMESTAMP() AS CHAR))")
+_MYSQL_DATE_CALLS = ("SELECT LEFT(CAST(ts AS DATE), 7), SUBSTR(CAST(ts AS DATETIME(3)), 1, 23), LENGTH(CAST(ts AS DATE)), "
+                     "CHAR_LENGTH(LEFT(CURDATE(), 7)) FROM vt WHERE id = 1")
 _MYSQL_PLACES = "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS DATETIME(3)), '|') FROM vt ORDER BY id"
 _TRIMMED_PLACES = "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id"
 _SQLITE_DECIMAL_TEXT = "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS TEXT) FROM vt ORDER BY id"
@@ -68,10 +70,13 @@ CASES = [
     ("sqlite", "SELECT LENGTH(1.50), UPPER(2.50), SUBSTR(1e20, 1, 4), REPLACE(1.50, '.', ','), LOWER(CAST(id AS INTEGER)) "
      "FROM vt WHERE id = 2", [(3, "2.5", "1.0e", "1,5", "2")]),
     ("mysql", _MYSQL_STRING_CALLS, [(4, "05.1", "1e2", "7", "002.5")]),
+    # A date or a timestamp given to a string call is its text there too.
+    ("mysql", _MYSQL_DATE_CALLS, [("2024-01", "2024-01-02 03:04:05.500", 10, 7)]),
+    ("sqlite", "SELECT SUBSTR(DATE(ts), 1, 7), LENGTH(DATETIME(ts)), UPPER(TIME(ts)), LENGTH(SUBSTR(CURRENT_TIMESTAMP, 1, 19)) "
+     "FROM vt WHERE id = 1", [("2024-01", 19, "03:04:05", 19)]),
 ]
 
 _DOUBLE = "Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is not supported in {}"
-_ALL_PLACES = "Unsupported: a MySQL DATETIME's text of all its places of the second is not supported in sqlite"
 _DATETIME_DROPS = "Unsupported: a timestamp's places of the second, which SQLite's DATETIME drops, is not supported in sqlite"
 _SQLITE_DECIMAL = "Unsupported: SQLite's text of a decimal, which it holds as a REAL or an INTEGER, is not supported in {}"
 
@@ -81,7 +86,8 @@ def _everywhere_but(source, note):
 
 
 REFUSED = {
-    ("mysql", _MYSQL_PLACES): {"sqlite": _ALL_PLACES},
+    ("mysql", _MYSQL_PLACES): {"sqlite": _DATETIME_DROPS},
+    ("mysql", _MYSQL_DATE_CALLS): {"sqlite": _DATETIME_DROPS},
     ("postgres", _TRIMMED_PLACES): {"sqlite": _DATETIME_DROPS},
     ("duckdb", _TRIMMED_PLACES): {"sqlite": _DATETIME_DROPS},
     ("sqlite", _SQLITE_DECIMAL_TEXT): _everywhere_but("sqlite", _SQLITE_DECIMAL),
@@ -127,6 +133,12 @@ WRITTEN = [
      "SELECT CONCAT('at ', DATE_FORMAT(CURRENT_TIMESTAMP(), 'yyyy-MM-dd HH:mm:ss')), CONCAT('at ', CURRENT_TIMESTAMP())"),
     ("mysql", "bigquery", "SELECT CONCAT('at ', NOW())", "SELECT CONCAT('at ', CURRENT_TIMESTAMP())"),
     ("sqlite", "trino", "SELECT 'at ' || CURRENT_TIMESTAMP", "SELECT 'at ' || CURRENT_TIMESTAMP"),
+    # MySQL's DATETIME(p) is SQLite's DATETIME() as its DATETIME is (a cast read the year as a
+    # number), its places noted but in a text of none.
+    ("mysql", "sqlite", "SELECT CAST(x AS DATETIME(3))",
+     "!Unsupported: a timestamp's places of the second, which SQLite's DATETIME drops, is not supported in sqlite"),
+    ("mysql", "sqlite", "SELECT CAST(x AS DATETIME), CAST('2024-01-02 03:04:05' AS DATETIME(6))",
+     "SELECT DATETIME(x), DATETIME('2024-01-02 03:04:05')"),
     # A decimal into SQLite whose places are not known, or past fifteen digits (DuckDB's
     # DECIMAL is DECIMAL(18, 3)), is noted; MySQL's DECIMAL has none.
     *[(source, "sqlite", f"SELECT CAST(CAST(x AS {t}) AS TEXT)",
