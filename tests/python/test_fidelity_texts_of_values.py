@@ -65,6 +65,17 @@ CASES = [
      [("1e+20", "3.0", "a1500000000000000.0", "2.5e-05", "1.25e+16")]),
     ("mysql", "SELECT CAST(1e20 AS CHAR), CAST(3e0 AS CHAR), CONCAT('a', 1.5e15), CAST(1.50 AS CHAR), CONCAT(25e-3, '')",
      [("1e20", "3", "a1.5e15", "1.50", "0.025")]),
+    # Where each engine's text moves to an exponent, and how it writes a whole number there.
+    ("postgres", "SELECT CAST(1.50e2 AS TEXT), CAST(12.5e-1 AS TEXT), CAST(1e-5 AS TEXT), CAST(0.001e3 AS TEXT)",
+     [("150", "1.25", "0.00001", "1")]),
+    ("sqlite", "SELECT CAST(1e15 AS TEXT), CAST(1e14 AS TEXT), CAST(0.0001 AS TEXT), CAST(0.00001 AS TEXT), "
+     "CAST(1.25e-7 AS TEXT), CAST(99999999999999999.0 AS TEXT)",
+     [("1.0e+15", "100000000000000.0", "0.0001", "1.0e-05", "1.25e-07", "1.0e+17")]),
+    ("duckdb", "SELECT CAST(1e15 AS VARCHAR), CAST(1e16 AS VARCHAR), CAST(1e-4 AS VARCHAR), CAST(1.5e-5 AS VARCHAR), "
+     "CAST(123456789012345678e0 AS VARCHAR), CAST(1e300 AS VARCHAR)",
+     [("1000000000000000.0", "1e+16", "0.0001", "1.5e-05", "1.2345678901234568e+17", "1e+300")]),
+    ("mysql", "SELECT CAST(1e15 AS CHAR), CAST(1e14 AS CHAR), CAST(1e-4 AS CHAR), CAST(123456789012345678e0 AS CHAR), "
+     "CAST(2.5e300 AS CHAR)", [("1e15", "100000000000000", "0.0001", "1.2345678901234568e17", "2.5e300")]),
     # String calls given a number read its text in MySQL and SQLite; PostgreSQL and DuckDB bind
     # none to a number, so it is given as the text.
     ("sqlite", "SELECT LENGTH(1.50), UPPER(2.50), SUBSTR(1e20, 1, 4), REPLACE(1.50, '.', ','), LOWER(CAST(id AS INTEGER)) "
