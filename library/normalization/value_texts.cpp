@@ -197,8 +197,22 @@ const DataType* type_of(const Expression& value) {
   return inferred_type_of(value);
 }
 
+// SQLite's REAL results: AVG, TOTAL and ROUND always, and arithmetic with a literal of a point
+// or an exponent, which is a REAL there (x * 1.0).
+bool holds_sqlite_real(const Expression& value) {
+  constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div};
+  if (value.kind() == Kind::Avg || is_function_named_any(value, {"AVG", "TOTAL", "ROUND"})) return true;
+  if (!kArithmetic.contains(value.kind())) return false;
+  for (const Expression* operand : {value.as<BinaryOp>().left.get(), value.as<BinaryOp>().right.get()}) {
+    const auto written = operand ? number_literal_text(*without_parens(operand)) : std::nullopt;
+    if (written && written->find_first_of(".eE") != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 bool holds_double(const Expression& value, D source) {
   if (types::holds_source_float(&value, number_text(source) != NumberText::Postgres)) return true;
+  if (source == D::SQLite && holds_sqlite_real(value)) return true;
   const DataType* type = inferred_type_of(value);
   return type && types::is_float_type(*type);
 }

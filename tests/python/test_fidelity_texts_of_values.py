@@ -29,6 +29,8 @@ _MYSQL_PLACES = "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS
 _TRIMMED_PLACES = "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id"
 _SQLITE_DECIMAL_TEXT = "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS TEXT) FROM vt ORDER BY id"
 _POSTGRES_DOUBLE = "SELECT CAST(CAST(num AS DOUBLE PRECISION) AS TEXT) FROM vt ORDER BY id"
+_SQLITE_REALS = "SELECT ROUND(2.5 * id, 1) || '', CAST(id * 1.0 AS TEXT) FROM vt WHERE id = 2"
+_SQLITE_AVERAGE = "SELECT CAST(AVG(id) AS TEXT) FROM vt WHERE id = 2"
 _DUCKDB_DOUBLE = "SELECT CAST(num AS DOUBLE) || '' FROM vt ORDER BY id"
 _MYSQL_STRING_CALLS = ("SELECT CHAR_LENGTH(1.50), REVERSE(1.50), LEFT(1e20, 3), UPPER(CAST(7 AS SIGNED)), LPAD(2.5, 5, '0') "
                        "FROM vt WHERE id = 2")
@@ -56,6 +58,9 @@ CASES = [
     # A double's text: whole numbers with or without .0.
     ("postgres", _POSTGRES_DOUBLE, ["1.5", "100", "-2.25", None]),
     ("duckdb", _DUCKDB_DOUBLE, ["1.5", "100.0", "-2.25", None]),
+    # SQLite's AVG, ROUND and arithmetic with 1.0 are REALs.
+    ("sqlite", _SQLITE_REALS, [("5.0", "2.0")]),
+    ("sqlite", _SQLITE_AVERAGE, "2.0"),
     # Literals: each source's own text of them.
     ("postgres", "SELECT CAST(1e20 AS TEXT), CAST(1.50 AS TEXT), 'a' || 2.5e-5, CAST(12.5e1 AS VARCHAR(10)), CAST(-1e20 AS TEXT)",
      [("100000000000000000000", "1.50", "a0.000025", "125", "-100000000000000000000")]),
@@ -104,6 +109,8 @@ REFUSED = {
     ("sqlite", _SQLITE_DECIMAL_TEXT): _everywhere_but("sqlite", _SQLITE_DECIMAL),
     ("postgres", _POSTGRES_DOUBLE): _everywhere_but("postgres", _DOUBLE),
     ("duckdb", _DUCKDB_DOUBLE): _everywhere_but("duckdb", _DOUBLE),
+    ("sqlite", _SQLITE_REALS): _everywhere_but("sqlite", _DOUBLE),
+    ("sqlite", _SQLITE_AVERAGE): _everywhere_but("sqlite", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
     ("mysql", _MYSQL_NOW): {"sqlite": "Unsupported: MySQL's current time written as text with its places of the second is not supported in sqlite"},
 }
