@@ -95,18 +95,15 @@ semantic::CteSources named_ctes(const ast::Select& select, const CteMap& ctes) {
 
 // The sources of a SELECT as it stands: its FROM items and joins, and the CTEs it names. The
 // SELECT's WITH is held apart while it is qualified, so every CTE source is one a table of
-// the level names, and the level's sources are its query scope's as they stand.
+// the level names, and the level's sources are its query scope's as they stand. A level
+// scope makes no scope below it, so it is that query scope.
 semantic::Scope select_scope(const ast::Expression& select, const CteMap& ctes) {
   semantic::Scope level;
   level.expression = &select;
   level.level_only = true;
   level.cte_sources = named_ctes(select.as<ast::Select>(), ctes);
   semantic::walk_scope_node(select, level);
-  semantic::Scope flat;
-  flat.expression = &select;
-  flat.cte_sources = std::move(level.cte_sources);
-  flat.sources = std::move(level.sources);
-  return flat;
+  return level;
 }
 
 bool is_lateral_item(const ast::Expression* item) {
