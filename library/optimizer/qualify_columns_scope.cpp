@@ -46,9 +46,12 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
 
 const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
                                       const semantic::Resolver& resolver) {
-  const std::string wanted = resolver.source_form(qualifier);
+  // Asked of every qualified column: names already in source form are compared as they stand.
+  std::string wanted_storage;
+  std::string storage;
+  const std::string_view wanted = resolver.source_form_view(qualifier, wanted_storage);
   for (const auto& [name, _] : scope.sources)
-    if (resolver.source_form(name) == wanted) return &name;
+    if (resolver.source_form_view(name, storage) == wanted) return &name;
   return nullptr;
 }
 
@@ -93,7 +96,7 @@ std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, c
 // the slot was rewritten.
 bool resolve_struct_field(ast::ExprPtr& slot, const ScopeResolution& at) {
   ast::Column& column = slot->as<ast::Column>();
-  const std::string qualifier = column.table->name.str();
+  const std::string_view qualifier = column.table->name.view();
   for (const auto& [name, _] : at.scope.sources)
     if (ascii_iequals(name, qualifier)) return false;
   if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return false;
@@ -149,11 +152,11 @@ struct ColumnQualifier {
 
   void qualified_column(const ast::Column& column) {
     semantic::Resolver& resolver = at.resolver;
-    const std::string qualifier = column.table->name.str();
+    const std::string_view qualifier = column.table->name.view();
     const std::string* source = scope_source_named(at.scope, qualifier, resolver);
     if (!source) {
       if (!enclosing_has_source(at.enclosing, qualifier, resolver))
-        fail({QualifyColumnsError::UnknownTable{qualifier}});
+        fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});
       return;
     }
     auto columns = resolver.source_columns(*source);
@@ -222,10 +225,12 @@ QualifyStatus qualify_children_in_scope(ast::Expression& node, const QualifyCont
 }
 
 bool enclosing_has_source(const EnclosingScope* enclosing, std::string_view name, const semantic::Resolver& resolver) {
-  const std::string wanted = resolver.source_form(name);
+  std::string wanted_storage;
+  std::string storage;
+  const std::string_view wanted = resolver.source_form_view(name, wanted_storage);
   for (; enclosing; enclosing = enclosing->outer)
     for (const auto& [source, _] : enclosing->scope.sources)
-      if (resolver.source_form(source) == wanted) return true;
+      if (resolver.source_form_view(source, storage) == wanted) return true;
   return false;
 }
 

@@ -366,6 +366,10 @@ TEST(QualifyColumns, ReportsWhatItCannotResolve) {
       {"SELECT zz FROM t JOIN u ON u.id IN (SELECT yy FROM v)", kPass, "error: Unknown column: yy"},
       {"SELECT a FROM t LIMIT (SELECT yy FROM u)", kPass, "error: Unknown column: yy"},
       {"SELECT zz, x.a FROM t", kPass, "error: Unknown column: zz"},
+      // A qualifier names a source by its source form, as written or not.
+      {"SELECT T.a, t.id FROM t", kPass, "SELECT T.a AS a, t.id AS id FROM t"},
+      {"SELECT X.a FROM t AS x WHERE EXISTS (SELECT 1 FROM u WHERE u.id = X.id)", kPass,
+       "SELECT X.a AS a FROM t AS x WHERE EXISTS(SELECT 1 AS _col_0 FROM u WHERE u.id = X.id)"},
   });
 }
 
