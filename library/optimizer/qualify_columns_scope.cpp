@@ -300,10 +300,7 @@ struct LevelQualifier {
   // A join's table: its columns (a lateral item's), none of its queries, which are sources.
   void source(ast::ExprPtr& slot) {
     if (nested_error || columns.error || !slot) return;
-    walk_scope_slots(slot, [&](ast::ExprPtr& node) {
-      const Step step = columns.visit(node);
-      return step == Step::Stop ? Step::Stop : step;
-    });
+    walk_scope_slots(slot, [&](ast::ExprPtr& node) { return columns.visit(node); });
   }
 };
 
