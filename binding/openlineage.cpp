@@ -195,7 +195,8 @@ struct GivenText {
 // rest is skipped.
 class PythonValues {
  public:
-  explicit PythonValues(GivenText given = {}) : given_(given) {}
+  // The writer nests a few levels: room for them all from the start.
+  explicit PythonValues(GivenText given = {}) : given_(given) { open_.reserve(16); }
 
   void begin_object() { open(failed_ ? nullptr : PyDict_New()); }
   void end_object() { open_.pop_back(); }
@@ -233,10 +234,10 @@ class PythonValues {
   }
   // A new reference to the str of the current key, or null with the exception set.
   PyObject* key_object() {
-    if (literal_) return literal_key(key_);
     return key_.size() <= kKeptTextLongest ? kept_key_text(key_) : neighbour_text(key_);
   }
   // The str of a literal key, found by its address alone: a literal's bytes never change.
+  // Borrowed: the table holds it until another key takes its slot.
   static PyObject* literal_key(std::string_view key) {
     struct Slot {
       const char* key;
@@ -246,12 +247,11 @@ class PythonValues {
     const auto address = reinterpret_cast<std::uintptr_t>(key.data());
     Slot& slot = slots[(address ^ address >> 8) % slots.size()];
     if (slot.key != key.data()) {
-      PyObject* str = kept_short_text(key);
+      PyObject* str = kept_text(key);
       if (!str) return nullptr;
       Py_XDECREF(slot.str);
       slot = {key.data(), str};
     }
-    Py_INCREF(slot.str);
     return slot.str;
   }
   // The same, shared with the last such text when they are equal: a field's description comes
@@ -278,6 +278,9 @@ class PythonValues {
     PyObject* parent = open_.back();
     if (PyList_Check(parent)) {
       if (PyList_Append(parent, owned.get()) == 0) return true;
+    } else if (literal_) {
+      PyObject* key = literal_key(key_);
+      if (key && PyDict_SetItem(parent, key, owned.get()) == 0) return true;
     } else if (Ref key = Ref::steal(key_object()); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
       return true;
     }
