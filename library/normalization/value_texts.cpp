@@ -305,17 +305,26 @@ std::optional<std::string> negated_literal_text(const Expression& value) {
   return "-" + std::string(*written);
 }
 
-// A MySQL timestamp literal is a DATETIME of the places written, all of which its text keeps:
-// on a target that leaves trailing zeros out, a literal whose places end in one is its text.
+// A MySQL timestamp literal is a DATETIME of the places written, all of which its text keeps;
+// PostgreSQL's and DuckDB's text leaves trailing zeros out, SQLite keeps a literal's text as
+// written. Between them a literal whose places end in a zero, cast to text or concatenated, is
+// the source's text of it.
 bool timestamp_literal_as_source_text(ExprPtr& value, std::string_view written, const NormalizationContext& context) {
-  if (!writes_all_places(context.source) || !leaves_trailing_zeros_out(context.target)) return false;
+  const bool all_places = writes_all_places(context.source) && leaves_trailing_zeros_out(context.target);
+  const bool trimmed = leaves_trailing_zeros_out(context.source) && context.target == D::SQLite;
+  if (!all_places && !trimmed) return false;
   constexpr std::string_view kShape = "0000-00-00 00:00:00.";
   if (written.size() <= kShape.size() || written.size() > kShape.size() + 6 || written.back() != '0') return false;
   for (std::size_t i = 0; i < written.size(); ++i) {
     const char shape = i < kShape.size() ? kShape[i] : '0';
     if (shape == '0' ? written[i] < '0' || written[i] > '9' : written[i] != shape) return false;
   }
-  value = make_string_literal(std::string(written));
+  std::string text(written);
+  if (trimmed) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  value = make_string_literal(std::move(text));
   return true;
 }
 

@@ -49,6 +49,8 @@ CASES = [
     # seconds; their lengths stand for texts that change.
     ("mysql", _MYSQL_NOW, [(22, 19, 23, 19)]),
     ("sqlite", "SELECT LENGTH('at ' || CURRENT_TIMESTAMP), LENGTH(CAST(CURRENT_TIMESTAMP AS TEXT))", [(22, 19)]),
+    *[(source, f"SELECT CAST(TIMESTAMP '2024-01-02 03:04:05.500' AS {text}), TIMESTAMP '2024-01-02 03:04:05.000' || '|'",
+       [("2024-01-02 03:04:05.5", "2024-01-02 03:04:05|")]) for source, text in (("postgres", "TEXT"), ("duckdb", "VARCHAR"))],
     # A decimal of known places: SQLite's REAL written with them.
     ("postgres", "SELECT CAST(CAST(num AS NUMERIC(10, 2)) AS TEXT), CAST(num AS DECIMAL(10, 3)) || '|' FROM vt ORDER BY id",
      [("1.50", "1.500|"), ("100.00", "100.000|"), ("-2.25", "-2.250|"), _NO_ROW]),
