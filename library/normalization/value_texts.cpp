@@ -394,8 +394,14 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
     return false;
   }
   const DataType* type = type_of(*inner);
-  if (type && std::holds_alternative<DT::Decimal>(type->v) && context.source == D::SQLite && target != NumberText::Unknown)
+  const auto* decimal = type ? std::get_if<DT::Decimal>(&type->v) : nullptr;
+  if (decimal && context.source == D::SQLite && target != NumberText::Unknown)
     dialects::note_unsupported("SQLite's text of a decimal, which it holds as a REAL or an INTEGER,");
+  // PostgreSQL's NUMERIC of no places keeps each value's own (1.5); DuckDB's and MySQL's bare
+  // DECIMAL has fixed places (1.500, 2).
+  if (decimal && !decimal->precision && !decimal->scale && context.source == D::PostgreSQL &&
+      (context.target == D::DuckDB || target == NumberText::MySQL))
+    dialects::note_unsupported("a NUMERIC of no fixed places written as text");
   // PostgreSQL and DuckDB write a zoned timestamp's offset (+00), which the MySQL family and
   // SQLite hold none of.
   const auto* timestamp = type ? std::get_if<DT::Timestamp>(&type->v) : nullptr;

@@ -27,6 +27,7 @@ _MYSQL_DATE_CALLS = ("SELECT LEFT(CAST(ts AS DATE), 7), SUBSTR(CAST(ts AS DATETI
                      "CHAR_LENGTH(LEFT(CURDATE(), 7)) FROM vt WHERE id = 1")
 _MYSQL_PLACES = "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS DATETIME(3)), '|') FROM vt ORDER BY id"
 _TRIMMED_PLACES = "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id"
+_POSTGRES_NUMERIC = "SELECT CAST(CAST(num AS NUMERIC) AS TEXT) FROM vt ORDER BY id"
 _SQLITE_DECIMAL_TEXT = "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS TEXT) FROM vt ORDER BY id"
 _POSTGRES_DOUBLE = "SELECT CAST(CAST(num AS DOUBLE PRECISION) AS TEXT) FROM vt ORDER BY id"
 _SQLITE_REALS = "SELECT ROUND(2.5 * id, 1) || '', CAST(id * 1.0 AS TEXT) FROM vt WHERE id = 2"
@@ -57,6 +58,8 @@ CASES = [
     ("mysql", "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS CHAR), CONCAT(CAST(num AS DECIMAL(10, 1)), '|') FROM vt ORDER BY id",
      [("1.50", "1.5|"), ("100.00", "100.0|"), ("-2.25", "-2.3|"), _NO_ROW]),
     ("sqlite", _SQLITE_DECIMAL_TEXT, ["1.5", "100", "-2.25", None]),
+    # PostgreSQL's NUMERIC of no places keeps each value's own.
+    ("postgres", _POSTGRES_NUMERIC, ["1.5", "100", "-2.25", None]),
     # A double's text: whole numbers with or without .0.
     ("postgres", _POSTGRES_DOUBLE, ["1.5", "100", "-2.25", None]),
     ("duckdb", _DUCKDB_DOUBLE, ["1.5", "100.0", "-2.25", None]),
@@ -109,6 +112,9 @@ REFUSED = {
     ("postgres", _TRIMMED_PLACES): {"sqlite": _DATETIME_DROPS},
     ("duckdb", _TRIMMED_PLACES): {"sqlite": _DATETIME_DROPS},
     ("sqlite", _SQLITE_DECIMAL_TEXT): _everywhere_but("sqlite", _SQLITE_DECIMAL),
+    ("postgres", _POSTGRES_NUMERIC): {
+        **{t: f"Unsupported: a NUMERIC of no fixed places written as text is not supported in {t}" for t in ("duckdb", "mysql")},
+        "sqlite": "Unsupported: a decimal written as text with its places, which SQLite holds as a REAL, is not supported in sqlite"},
     ("postgres", _POSTGRES_DOUBLE): _everywhere_but("postgres", _DOUBLE),
     ("duckdb", _DUCKDB_DOUBLE): _everywhere_but("duckdb", _DOUBLE),
     ("sqlite", _SQLITE_REALS): _everywhere_but("sqlite", _DOUBLE),
@@ -164,6 +170,9 @@ WRITTEN = [
     *[(source, "sqlite", f"SELECT CAST(CAST(x AS {t}) AS TEXT)",
        "!Unsupported: a decimal written as text with its places, which SQLite holds as a REAL, is not supported in sqlite")
       for source, t in (("postgres", "NUMERIC"), ("postgres", "NUMERIC(20, 2)"), ("duckdb", "DECIMAL"))],
+    *[("postgres", target, "SELECT CAST(x AS NUMERIC) || ''",
+       f"!Unsupported: a NUMERIC of no fixed places written as text is not supported in {target}") for target in ("duckdb", "mysql")],
+    ("postgres", "duckdb", "SELECT CAST(x AS NUMERIC(10, 2)) || ''", "SELECT CAST(x AS DECIMAL(10, 2)) || ''"),
     ("mysql", "sqlite", "SELECT CONCAT(CAST(x AS DECIMAL), 'a')",
      "SELECT CASE WHEN CAST(ROUND(x, 0) AS DECIMAL) IS NULL THEN NULL ELSE PRINTF('%.0f', CAST(ROUND(x, 0) AS DECIMAL)) END || 'a'"),
 ]
