@@ -374,6 +374,27 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
   return fn("LEFT", fn("DATE_FORMAT", std::move(now), str("%Y-%m-%d %H:%i:%s.%f")), functions::num(20 + places));
 }
 
+// PostgreSQL's ROUND(x, d) is a NUMERIC of d places (it has no ROUND of a double to places),
+// where SQLite's REAL leaves trailing zeros out, MySQL's ROUND of an integer writes none and
+// DuckDB's keeps fewer where x has fewer: SQLite's PRINTF writes the d places, the others' cast
+// to a DECIMAL of them.
+ExprPtr postgres_places_as_text(const Expression& value, const NormalizationContext& context) {
+  const bool sqlite = context.target == D::SQLite;
+  if (context.source != D::PostgreSQL || !(sqlite || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL) ||
+      !is_function_named_any(value, {"ROUND"}))
+    return nullptr;
+  const auto& args = value.as<Function>().args;
+  const auto written = args.size() == 2 && args[1] ? number_literal_text(*args[1]) : std::nullopt;
+  std::uint32_t places = 0;
+  if (!written || std::from_chars(written->data(), written->data() + written->size(), places).ptr != written->data() + written->size() ||
+      places > 30 || (!sqlite && places == 0))
+    return nullptr;
+  if (!sqlite) return make_cast(copy_node(value), DataType{DT::Decimal{38, places}});
+  if (!args[0] || !dialects::copies_affordably(*args[0])) return nullptr;
+  ExprPtr text = fn("PRINTF", str("%." + std::to_string(places) + "f"), copy_node(value));
+  return functions::case_when(functions::is_null(copy_node(value)), make_null(), std::move(text));
+}
+
 // On the value as read: a literal as the source's text of it (true where it was made one), the
 // current time in the source's formatting call, a double and SQLite's decimal noted.
 bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& context) {
@@ -384,6 +405,10 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
   if (is_literal_of<Literal::Timestamp>(*inner))
     return timestamp_literal_as_source_text(value, std::get<Literal::Timestamp>(inner->as<Literal>().v).value, context);
   if (ExprPtr text = current_time_as_source_text(*inner, context)) {
+    value = std::move(text);
+    return false;
+  }
+  if (ExprPtr text = postgres_places_as_text(*inner, context)) {
     value = std::move(text);
     return false;
   }

@@ -58,6 +58,9 @@ CASES = [
     ("mysql", "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS CHAR), CONCAT(CAST(num AS DECIMAL(10, 1)), '|') FROM vt ORDER BY id",
      [("1.50", "1.5|"), ("100.00", "100.0|"), ("-2.25", "-2.3|"), _NO_ROW]),
     ("sqlite", _SQLITE_DECIMAL_TEXT, ["1.5", "100", "-2.25", None]),
+    # PostgreSQL's ROUND to places is a NUMERIC of those places.
+    ("postgres", "SELECT CAST(ROUND(CAST(num AS NUMERIC(10, 4)), 2) AS TEXT), ROUND(id, 1) || '%', ROUND(CAST(num AS NUMERIC(10, 1)), 3) || '' "
+     "FROM vt ORDER BY id", [("1.50", "1.0%", "1.500"), ("100.00", "2.0%", "100.000"), ("-2.25", "3.0%", "-2.300"), (None, "4.0%", None)]),
     # PostgreSQL's NUMERIC of no places keeps each value's own.
     ("postgres", _POSTGRES_NUMERIC, ["1.5", "100", "-2.25", None]),
     # A double's text: whole numbers with or without .0.
@@ -165,6 +168,11 @@ WRITTEN = [
      "!Unsupported: a timestamp's places of the second, which SQLite's DATETIME drops, is not supported in sqlite"),
     ("mysql", "sqlite", "SELECT CAST(x AS DATETIME), CAST('2024-01-02 03:04:05' AS DATETIME(6))",
      "SELECT DATETIME(x), DATETIME('2024-01-02 03:04:05')"),
+    # PostgreSQL's ROUND to places keeps them: a cast to a DECIMAL of them, PRINTF in SQLite.
+    ("postgres", "mysql", "SELECT ROUND(n, 1) || '%'", "SELECT CONCAT(CAST(ROUND(n, 1) AS DECIMAL(38, 1)), '%')"),
+    ("postgres", "sqlite", "SELECT CAST(ROUND(n, 0) AS TEXT)",
+     "SELECT CAST(CASE WHEN ROUND(n, 0) IS NULL THEN NULL ELSE PRINTF('%.0f', ROUND(n, 0)) END AS TEXT)"),
+    ("postgres", "trino", "SELECT CAST(ROUND(n, 2) AS TEXT)", "SELECT CAST(ROUND(n, 2) AS VARCHAR)"),
     # A decimal into SQLite whose places are not known, or past fifteen digits (DuckDB's
     # DECIMAL is DECIMAL(18, 3)), is noted; MySQL's DECIMAL has none.
     *[(source, "sqlite", f"SELECT CAST(CAST(x AS {t}) AS TEXT)",
