@@ -408,6 +408,21 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
 }
 
 // PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
+// An aggregate whose value no row order changes: its ORDER BY, which most targets take in an
+// ordered aggregate alone (MySQL and SQLite fail on MIN(n ORDER BY n)), goes; a LIMIT keeps it.
+constexpr KindSet kOrderFreeAggregates{
+    Kind::Min,        Kind::Max,        Kind::Sum,           Kind::Count,        Kind::Avg,
+    Kind::Stddev,     Kind::StddevPop,  Kind::StddevSamp,    Kind::Variance,     Kind::VarPop,
+    Kind::VarSamp,    Kind::LogicalAnd, Kind::LogicalOr,     Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+    Kind::BitwiseXorAgg, Kind::CountIf, Kind::SumIf,         Kind::Median,       Kind::ApproxDistinct,
+};
+bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationContext&) {
+  auto* call = payload_if<AggFunc>(*node);
+  if (!call || call->order_by.empty() || call->limit) return false;
+  call->order_by.clear();
+  return false;
+}
+bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
   auto& m = node->as<AggFunc>();
   if (!m.this_ || m.distinct || !m.order_by.empty() || m.having_max || m.limit || m.ignore_nulls == false) return false;
@@ -1485,6 +1500,26 @@ bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
 }
 
 constexpr InlineRule kSourceRules[] = {
+    {Kind::Min, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Max, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Sum, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Count, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Avg, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Stddev, translated, order_of_order_free_aggregate_dropped},
+    {Kind::StddevPop, translated, order_of_order_free_aggregate_dropped},
+    {Kind::StddevSamp, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Variance, translated, order_of_order_free_aggregate_dropped},
+    {Kind::VarPop, translated, order_of_order_free_aggregate_dropped},
+    {Kind::VarSamp, translated, order_of_order_free_aggregate_dropped},
+    {Kind::LogicalAnd, translated, order_of_order_free_aggregate_dropped},
+    {Kind::LogicalOr, translated, order_of_order_free_aggregate_dropped},
+    {Kind::BitwiseAndAgg, translated, order_of_order_free_aggregate_dropped},
+    {Kind::BitwiseOrAgg, translated, order_of_order_free_aggregate_dropped},
+    {Kind::BitwiseXorAgg, translated, order_of_order_free_aggregate_dropped},
+    {Kind::CountIf, translated, order_of_order_free_aggregate_dropped},
+    {Kind::SumIf, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Median, translated, order_of_order_free_aggregate_dropped},
+    {Kind::ApproxDistinct, translated, order_of_order_free_aggregate_dropped},
     {Kind::Abs, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Ceil, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Floor, numeric_text_leaves, numeric_call_text_as_number},
