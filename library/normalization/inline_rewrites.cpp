@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -1211,6 +1212,40 @@ bool truth_values_leave_numbers(const NormalizationContext& c) {
 bool mysql_operands_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
 }
+// MySQL's COALESCE, IF and CASE give a text where a value is a text literal; the other
+// dialects read the text as the other values' type, failing on 'x' beside a number, or give
+// the number. Every value not known to be a text is cast to one: a date's, an integer's and
+// an exact number's text is MySQL's, a double's MySQL writes its own way (1e0 is '1'), noted.
+bool mysql_values_leave(const NormalizationContext& c) {
+  return kMysqlSources.contains(c.source) && !kMysqlSources.contains(c.target);
+}
+std::vector<ExprPtr*> result_values(Expression& node) {
+  std::vector<ExprPtr*> values;
+  if (node.kind() == Kind::Coalesce) {
+    for (ExprPtr& value : node.as<VarArgFunc>().expressions) values.push_back(&value);
+  } else if (node.kind() == Kind::IfFunc) {
+    values = {&node.as<IfFunc>().true_value, &node.as<IfFunc>().false_value};
+  } else {
+    for (auto& [condition, value] : node.as<Case>().whens) values.push_back(&value);
+    values.push_back(&node.as<Case>().else_);
+  }
+  return values;
+}
+constexpr KindSet kTextCalls{Kind::Upper,  Kind::Lower, Kind::Substring, Kind::Trim, Kind::Replace, Kind::ConcatWs,
+                             Kind::Lpad,   Kind::Rpad,  Kind::Left,      Kind::Right, Kind::GroupConcat};
+void value_as_text(ExprPtr& value) {
+  if (!value || value->kind() == Kind::Null || operators::yields_string(*value) || kTextCalls.contains(value->kind()))
+    return;
+  if (numeric_class_of(*value) == NumericClass::Float)
+    dialects::note_unsupported("MySQL's text of a double beside a text in a COALESCE, IF or CASE");
+  value = make_cast(std::move(value), DataType{DataType::Text{}});
+}
+bool mixed_values_as_text(ExprPtr& node, const NormalizationContext&) {
+  std::vector<ExprPtr*> values = result_values(*node);
+  if (!std::ranges::any_of(values, [](const ExprPtr* v) { return *v && string_kind_literal_text(**v); })) return false;
+  for (ExprPtr* value : values) value_as_text(*value);
+  return false;
+}
 // SQLite and MySQL read a text as a number in a numeric call, each its own way.
 bool numeric_text_leaves(const NormalizationContext& c) {
   const DialectSet lenient = kMysqlSources | DialectSet{D::SQLite};
@@ -1599,6 +1634,9 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Not, mysql_operands_leave, conditions_as_truth_values},
     {Kind::IfFunc, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Case, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Coalesce, mysql_values_leave, mixed_values_as_text},
+    {Kind::IfFunc, mysql_values_leave, mixed_values_as_text},
+    {Kind::Case, mysql_values_leave, mixed_values_as_text},
     {Kind::Join, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Select, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Xor, mysql_operands_leave,
