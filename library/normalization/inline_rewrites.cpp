@@ -1526,6 +1526,9 @@ bool text_comparisons_leave(const NormalizationContext& c) {
   if (kMysqlSources.contains(c.source)) return kStrictOperandTargets.contains(c.target) || c.target == D::SQLite;
   return c.source != D::SQLite && c.target == D::SQLite;
 }
+bool sqlite_texts_after_numbers(ExprPtr& node, const NormalizationContext&) {
+  return operators::sqlite_texts_after_numbers(node);
+}
 bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
   using operators::TextComparison;
   const TextComparison reading = !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
@@ -1620,6 +1623,17 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Gt, truth_values_leave_numbers, compared_truth_values_as_numbers},
     {Kind::Gte, truth_values_leave_numbers, compared_truth_values_as_numbers},
     {Kind::NullSafeEq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Eq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Neq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Lt, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Lte, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Gt, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Gte, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::NullSafeEq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::NullSafeNeq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Is, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::In, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Between, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::Eq, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::Neq, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::Lt, text_comparisons_leave, compared_texts_as_numbers},

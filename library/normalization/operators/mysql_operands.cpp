@@ -1,8 +1,10 @@
 // MySQL and SQLite read a truth value as the number 1 or 0 and MySQL a text as a number or a
 // date wherever the operator asks for one; PostgreSQL and DuckDB take neither, so the operand
 // is cast to what the source read it as.
+#include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
@@ -117,6 +119,85 @@ bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
     compare_as_numbers(op.left, op.right, reading);
   }
   return false;
+}
+
+namespace {
+
+// A number SQLite applies no type to in a comparison: a number literal, arithmetic and a call's
+// number; a column and a cast carry their type's, which reads a number's text as a number.
+bool sqlite_bare_number(const Expression& e) {
+  const Expression* inner = without_parens(&e);
+  if (inner->kind() == Kind::Column || inner->kind() == Kind::Cast) return false;
+  return kArithmetic.contains(inner->kind()) || inner->kind() == Kind::Neg || number_valued(*inner);
+}
+
+enum class Side : std::uint8_t { Neither, TextLeft, TextRight };
+
+Side text_beside_number(const Expression& left, const Expression& right) {
+  if (string_kind_literal_text(left) && sqlite_bare_number(right)) return Side::TextLeft;
+  if (string_kind_literal_text(right) && sqlite_bare_number(left)) return Side::TextRight;
+  return Side::Neither;
+}
+
+// Whether `left kind right` holds when one is a text and the other a number, the text greater.
+bool text_after_number_holds(Kind kind, bool text_left) {
+  switch (kind) {
+    case Kind::Neq:
+    case Kind::NullSafeNeq: return true;
+    case Kind::Gt:
+    case Kind::Gte: return text_left;
+    case Kind::Lt:
+    case Kind::Lte: return !text_left;
+    default: return false;
+  }
+}
+
+// The comparison's truth value: NULL where the number is, which a literal never is.
+ExprPtr known_truth(bool holds, ExprPtr number) {
+  if (without_parens(number.get())->kind() == Kind::Literal) return make_boolean(holds);
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Is, std::move(number), make_null()), make_null());
+  return make_case(std::move(branches), make_boolean(holds));
+}
+
+ExprPtr sqlite_comparison(Kind kind, ExprPtr left, ExprPtr right) {
+  const Side side = text_beside_number(*left, *right);
+  if (side == Side::Neither) return make_binary(kind, std::move(left), std::move(right));
+  // IS and IS NOT are never NULL.
+  if (kind == Kind::NullSafeEq || kind == Kind::Is || kind == Kind::NullSafeNeq)
+    return make_boolean(kind == Kind::NullSafeNeq);
+  return known_truth(text_after_number_holds(kind, side == Side::TextLeft),
+                     std::move(side == Side::TextLeft ? right : left));
+}
+
+}  // namespace
+
+bool sqlite_texts_after_numbers(ExprPtr& node) {
+  if (node->kind() == Kind::In) {
+    auto& in = node->as<In>();
+    if (!in.this_ || in.query || in.unnest || in.expressions.empty()) return false;
+    const auto never_equal = [&](const ExprPtr& e) { return e && text_beside_number(*in.this_, *e) != Side::Neither; };
+    if (std::erase_if(in.expressions, never_equal) == 0 || !in.expressions.empty()) return false;
+    ExprPtr none = known_truth(false, std::move(in.this_));
+    node = in.not_ ? make_not(make_paren(std::move(none))) : std::move(none);
+    return true;
+  }
+  if (node->kind() == Kind::Between) {
+    auto& between = node->as<Between>();
+    if (!between.this_ || !between.low || !between.high || between.symmetric.value_or(false)) return false;
+    if (text_beside_number(*between.this_, *between.low) == Side::Neither &&
+        text_beside_number(*between.this_, *between.high) == Side::Neither)
+      return false;
+    ExprPtr low = sqlite_comparison(Kind::Gte, copy_node(*between.this_), std::move(between.low));
+    ExprPtr both = make_binary(Kind::And, std::move(low), sqlite_comparison(Kind::Lte, std::move(between.this_),
+                                                                            std::move(between.high)));
+    node = between.not_ ? make_not(make_paren(std::move(both))) : make_paren(std::move(both));
+    return true;
+  }
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right || text_beside_number(*op.left, *op.right) == Side::Neither) return false;
+  node = sqlite_comparison(node->kind(), std::move(op.left), std::move(op.right));
+  return true;
 }
 
 bool truth_values_as_numbers(ExprPtr& node) {
