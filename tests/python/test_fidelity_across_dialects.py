@@ -93,6 +93,12 @@ CASES = [
     ("sqlite", "SELECT DATE('2024-05-17', 'start of month', '+1 month', '-1 day'), "
                "DATETIME('2024-05-17 10:11:12', 'start of day', '+1 hour'), DATE('2024-05-17', 'start of year')",
      [("2024-05-31", "2024-05-17 01:00:00", "2024-01-01")]),
+    # A time of day as a modifier, a text or SQLite's TIME of a value, adds that time.
+    ("sqlite", "SELECT DATETIME(DATE('2024-05-07 23:00:00'), TIME('10:11:12')), DATETIME('2024-05-07 23:00:00', '+02:30'), "
+               "DATETIME('2024-05-07', '-00:00:01'), DATE('2024-05-07', '10:00'), TIME('10:11')",
+     [("2024-05-07 10:11:12", "2024-05-08 01:30:00", "2024-05-06 23:59:59", "2024-05-07", "10:11:00")]),
+    ("sqlite", "SELECT DATETIME('2024-05-07 01:00:00', TIME('2024-01-01 0' || id || ':30:00')) FROM vals ORDER BY id",
+     [f"2024-05-07 0{id + 1}:30:00" for id in range(1, 6)]),
     # DuckDB's JSON is a type; SQLite's JSON, a type name of numeric affinity, makes a text 0.
     ("duckdb", "SELECT CAST(CAST('[1,2]' AS JSON) AS VARCHAR), CAST(NULL AS JSON)", [("[1,2]", None)]),
 ]
