@@ -4,6 +4,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
 #include "generator/queries/query_rewrites.h"
 #include "normalization/operators/operator_builders.h"
 #include "traversal/rewrite_walk.h"
@@ -15,8 +16,9 @@ namespace {
 using namespace ast;
 using D = DialectType;
 
-// Sources where an output alias wins over an input column of its name inside an ORDER BY
-// expression (SQLite, DuckDB and Snowflake look at the input columns first).
+// Sources where an ORDER BY expression reads an output alias: over an input column of its name,
+// or (the MySQL family, as MariaDB does) where no input column has it. SQLite, DuckDB and
+// Snowflake read an input column first too; PostgreSQL and T-SQL read no alias there.
 constexpr DialectSet kAliasReadingSources{D::Hive,      D::Spark,     D::Databricks, D::MySQL,     D::TiDB,
                                           D::Doris,     D::StarRocks, D::SingleStore, D::ClickHouse};
 
@@ -31,8 +33,19 @@ bool reads_column_named(const Expression& expression, const Identifier& name) {
 // The expression `name` stands for, when one aliased item is all it can mean; a plain
 // output column, differing items sharing the name and an item reading an input column of
 // its own name (a + 1 AS a) leave it to the target's reading.
-const Expression* aliased_expression(const Select& select, const Column& name) {
-  if (name.table) return nullptr;
+// Whether the query level reads an input column of the name where no alias can stand: in a
+// select item or WHERE (SELECT a AS b, b AS a reads both columns). Subqueries are not looked in.
+bool level_reads_column(const Select& select, const Identifier& name) {
+  const auto reads = [&](const Expression* e) {
+    return e && !traversal::any_node(*e, is_subquery) && reads_column_named(*e, name);
+  };
+  for (const ExprPtr& item : select.expressions)
+    if (item && reads(item->kind() == Kind::Alias ? item->as<Alias>().this_.get() : item.get())) return true;
+  return select.where_clause && reads(select.where_clause->this_.get());
+}
+
+const Expression* aliased_expression(const Select& select, const Column& name, bool column_first) {
+  if (name.table || (column_first && level_reads_column(select, name.name))) return nullptr;
   const Expression* found = nullptr;
   for (const ExprPtr& item : select.expressions) {
     if (!item) continue;
@@ -47,15 +60,19 @@ const Expression* aliased_expression(const Select& select, const Column& name) {
 }
 
 // A key that is a name alone (with its comments) names the output column in every target.
-bool spell_out_aliases(const Select& select, ExprPtr& key) {
+bool spell_out_aliases(const Select& select, ExprPtr& key, bool column_first) {
   if (!key || without_comments(*key).kind() == Kind::Column || traversal::any_node(*key, is_subquery)) return false;
   const bool names_alias = traversal::any_node(*key, [&](const Expression& n) {
-    return n.kind() == Kind::Column && aliased_expression(select, n.as<Column>());
+    return n.kind() == Kind::Column && aliased_expression(select, n.as<Column>(), column_first);
   });
   if (!names_alias) return false;
+  // The table may have a column of the name, which MySQL would read instead.
+  if (column_first)
+    dialects::note_unsupported("an ORDER BY expression naming an output alias, which MySQL reads as an input column of "
+                               "that name where the table has one,");
   Result<ExprPtr> spelled = traversal::walk(copy_node(*key), [&](ExprPtr n) {
     if (n->kind() != Kind::Column) return n;
-    const Expression* expression = aliased_expression(select, n->as<Column>());
+    const Expression* expression = aliased_expression(select, n->as<Column>(), column_first);
     // The select item keeps its comments; the key repeats it without them.
     return expression ? operators::parenthesized_unless_simple(traversal::uncommented_copy(*expression)) : std::move(n);
   });
@@ -71,11 +88,12 @@ bool order_expressions_lose_output_aliases(const NormalizationContext& context) 
          (kPostgresDescendants.contains(context.target) || kTsqlFamily.contains(context.target));
 }
 
-bool order_by_output_aliases_spelled_out(ExprPtr& node, const NormalizationContext&) {
+bool order_by_output_aliases_spelled_out(ExprPtr& node, const NormalizationContext& context) {
   auto& select = node->as<Select>();
   if (!select.order_by) return false;
+  const bool column_first = kMySqlFamily.contains(context.source);
   bool changed = false;
-  for (Ordered& key : select.order_by->expressions) changed = spell_out_aliases(select, key.this_) || changed;
+  for (Ordered& key : select.order_by->expressions) changed = spell_out_aliases(select, key.this_, column_first) || changed;
   return changed;
 }
 

@@ -247,6 +247,14 @@ ORDER_BY_ALIASES = [
      "SELECT a + b AS s FROM t ORDER BY s + (SELECT 1) NULLS FIRST"),
     ("sqlite", "postgres", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -s NULLS FIRST"),
     ("postgres", "postgres", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -s"),
+    # MySQL reads an input column of the name first, as MariaDB does: a select item or WHERE that
+    # reads the column shows it is there; elsewhere the table may have one, which is noted.
+    ("mysql", "postgres", "SELECT a AS b, b AS a FROM t ORDER BY a + 0",
+     "SELECT a AS b, b AS a FROM t ORDER BY a + 0 NULLS FIRST"),
+    ("tidb", "postgres", "SELECT b AS a FROM t WHERE a > 0 ORDER BY -a", "SELECT b AS a FROM t WHERE a > 0 ORDER BY -a NULLS FIRST"),
+    ("mysql", "tsql", "SELECT a + b AS s FROM t ORDER BY -s",
+     "!Unsupported: an ORDER BY expression naming an output alias, which MySQL reads as an input column of that name "
+     "where the table has one, is not supported in tsql", "raise"),
 ]
 
 
