@@ -1529,6 +1529,16 @@ bool text_comparisons_leave(const NormalizationContext& c) {
 bool sqlite_texts_after_numbers(ExprPtr& node, const NormalizationContext&) {
   return operators::sqlite_texts_after_numbers(node);
 }
+// SQLite's a IS b of any two values is their null-safe equality, which the targets read as IS
+// NOT DISTINCT FROM or <=> and fail on as IS; IS NULL, IS TRUE and IS FALSE are theirs too.
+bool sqlite_is_as_null_safe_equality(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  const Kind right = without_parens(op.right.get())->kind();
+  if (right == Kind::Null || right == Kind::Boolean) return false;
+  node = make_binary(Kind::NullSafeEq, std::move(op.left), std::move(op.right));
+  return true;
+}
 bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
   using operators::TextComparison;
   const TextComparison reading = !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
@@ -1632,6 +1642,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::NullSafeEq, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::NullSafeNeq, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::Is, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Is, sqlite_to_another, sqlite_is_as_null_safe_equality},
     {Kind::In, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::Between, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::Eq, text_comparisons_leave, compared_texts_as_numbers},

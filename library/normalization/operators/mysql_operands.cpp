@@ -124,7 +124,7 @@ bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
 namespace {
 
 // A number SQLite applies no type to in a comparison: a number literal, arithmetic and a call's
-// number; a column and a cast carry their type's, which reads a number's text as a number.
+// number; a column and a cast carry their type's.
 bool sqlite_bare_number(const Expression& e) {
   const Expression* inner = without_parens(&e);
   if (inner->kind() == Kind::Column || inner->kind() == Kind::Cast) return false;
@@ -133,9 +133,15 @@ bool sqlite_bare_number(const Expression& e) {
 
 enum class Side : std::uint8_t { Neither, TextLeft, TextRight };
 
+// A cast to a number type reads a number's text as a number, and leaves any other text one.
+bool sqlite_number_beside(const Expression& number, std::string_view text) {
+  const Expression* inner = without_parens(&number);
+  return sqlite_bare_number(number) || (inner->kind() == Kind::Cast && number_valued(*inner) && !reads_as_number(text));
+}
+
 Side text_beside_number(const Expression& left, const Expression& right) {
-  if (string_kind_literal_text(left) && sqlite_bare_number(right)) return Side::TextLeft;
-  if (string_kind_literal_text(right) && sqlite_bare_number(left)) return Side::TextRight;
+  if (const auto text = string_kind_literal_text(left); text && sqlite_number_beside(right, *text)) return Side::TextLeft;
+  if (const auto text = string_kind_literal_text(right); text && sqlite_number_beside(left, *text)) return Side::TextRight;
   return Side::Neither;
 }
 
