@@ -2,6 +2,7 @@
 // date wherever the operator asks for one; PostgreSQL and DuckDB take neither, so the operand
 // is cast to what the source read it as.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -267,9 +268,46 @@ void as_truth_value(ExprPtr& operand) {
 
 }  // namespace
 
+namespace {
+
+// The number at a text's start as MySQL and SQLite read it ('3 apples' is 3, 'a' 0): blanks,
+// a sign, digits with a point and an exponent with digits.
+ExprPtr leading_number(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return make_number_literal(0);
+  const bool negative = text[i] == '-';
+  if (text[i] == '+' || text[i] == '-') ++i;
+  const std::size_t start = i;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  std::size_t count = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    count += digits();
+  }
+  if (count == 0) return make_number_literal(0);
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() > 0) end = i;
+  }
+  std::string number(text.substr(start, end - start));
+  if (number.front() == '.') number.insert(0, "0");
+  if (number.back() == '.') number.push_back('0');
+  ExprPtr value = make_number_text(std::move(number));
+  return negative ? make_node(Kind::Neg, UnaryOp{.this_ = std::move(value)}) : std::move(value);
+}
+
+}  // namespace
+
 // A text read as a number, which both read as a DOUBLE (the target's ROUND of one then keeps
-// the source's ties); one that is no number (SIGN('a')) is MySQL's 0 but SQLite's NULL or 0 by
-// the call, a failure elsewhere.
+// the source's ties). One that is no number is read as its leading number, 0 where there is
+// none, by MySQL and SQLite's ABS (SIGN('2x') is 1 in MySQL); SQLite's SIGN, CEIL and FLOOR of
+// it are NULL.
 bool numeric_call_text_as_number(ExprPtr& node, bool sqlite_source) {
   ExprPtr* operand = numeric_operand(*node);
   const auto text = operand && *operand ? string_kind_literal_text(**operand) : std::nullopt;
@@ -280,8 +318,12 @@ bool numeric_call_text_as_number(ExprPtr& node, bool sqlite_source) {
     return false;
   }
   if (!reads_as_number(*text)) {
-    dialects::note_unsupported("a numeric call of a text that is no number");
-    return false;
+    if (!sqlite_source || node->kind() == Kind::Abs) {
+      *operand = make_cast(leading_number(*text), double_type());
+      return false;
+    }
+    node = make_null();
+    return true;
   }
   *operand = make_cast(std::move(*operand), double_type());
   return false;
