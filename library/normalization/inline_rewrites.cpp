@@ -1875,6 +1875,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Select, [](const NormalizationContext& c) { return kHiveFamily.contains(c.target); },
      cross_joined_unnests_as_lateral_views},
     {Kind::Select, order_expressions_lose_output_aliases, order_by_output_aliases_spelled_out},
+    {Kind::Select, order_expressions_meet_alias_first_target, order_by_input_columns_qualified},
     // BigQuery's backslash escapes in strings are read by its tokenizer already; reading
     // them again for PostgreSQL would change the text.
 };

@@ -97,4 +97,61 @@ bool order_by_output_aliases_spelled_out(ExprPtr& node, const NormalizationConte
   return changed;
 }
 
+namespace {
+
+constexpr DialectSet kAliasFirstTargets{D::Hive, D::Spark, D::Databricks, D::ClickHouse};
+
+// The name a query level's one table (no joins) qualifies its columns with.
+const Identifier* only_table_name(const Select& select) {
+  if (!select.from || select.from->expressions.size() != 1 || !select.joins.empty()) return nullptr;
+  const Expression& from = *select.from->expressions.front();
+  if (from.kind() != Kind::Table) return nullptr;
+  const auto& table = from.as<TableRef>();
+  return table.alias ? &*table.alias : &table.name;
+}
+
+bool names_output(const Select& select, const Identifier& name) {
+  return std::ranges::any_of(select.expressions, [&](const ExprPtr& item) {
+    const auto output = item ? gen::select_item_output_name(*item) : std::nullopt;
+    return output && gen::identifiers_equal(*output, name);
+  });
+}
+
+}  // namespace
+
+bool order_expressions_meet_alias_first_target(const NormalizationContext& context) {
+  const bool column_first = !kAliasReadingSources.contains(context.source) || kMySqlFamily.contains(context.source);
+  return column_first && kAliasFirstTargets.contains(context.target);
+}
+
+bool order_by_input_columns_qualified(ExprPtr& node, const NormalizationContext& context) {
+  auto& select = node->as<Select>();
+  const Identifier* table = select.order_by ? only_table_name(select) : nullptr;
+  if (!table) return false;
+  // PostgreSQL's and T-SQL's ORDER BY expressions read no alias: every name is an input column.
+  const bool columns_only = kPostgresDescendants.contains(context.source) || kTsqlFamily.contains(context.source);
+  bool changed = false;
+  for (Ordered& key : select.order_by->expressions) {
+    if (!key.this_ || without_comments(*key.this_).kind() == Kind::Column || traversal::any_node(*key.this_, is_subquery))
+      continue;
+    Result<ExprPtr> qualified = traversal::walk(std::move(key.this_), [&](ExprPtr n) {
+      if (n->kind() != Kind::Column) return n;
+      auto& column = n->as<Column>();
+      if (column.table || !names_output(select, column.name)) return n;
+      // The source reads the alias where the table has no column of the name.
+      if (!columns_only && !level_reads_column(select, column.name)) {
+        dialects::note_unsupported("an ORDER BY expression naming an output alias, which the source reads as an input "
+                                   "column of that name where the table has one,");
+        return n;
+      }
+      column.table = *table;
+      changed = true;
+      return n;
+    });
+    if (!qualified) return false;
+    key.this_ = std::move(*qualified);
+  }
+  return changed;
+}
+
 }  // namespace trelvane::normalization

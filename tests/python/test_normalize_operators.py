@@ -255,6 +255,13 @@ ORDER_BY_ALIASES = [
     ("mysql", "tsql", "SELECT a + b AS s FROM t ORDER BY -s",
      "!Unsupported: an ORDER BY expression naming an output alias, which MySQL reads as an input column of that name "
      "where the table has one, is not supported in tsql", "raise"),
+    # Spark and ClickHouse read the alias first: an input column the source reads is qualified.
+    ("mysql", "spark", "SELECT a AS b, b AS a FROM t ORDER BY a + 0", "SELECT a AS b, b AS a FROM t ORDER BY t.a + 0"),
+    ("postgres", "databricks", "SELECT x + 1 AS y FROM t AS q ORDER BY -y, y",
+     "SELECT x + 1 AS y FROM t AS q ORDER BY -q.y NULLS LAST, y NULLS LAST"),
+    ("sqlite", "clickhouse", "SELECT b AS a FROM t ORDER BY -a",
+     "!Unsupported: an ORDER BY expression naming an output alias, which the source reads as an input column of that "
+     "name where the table has one, is not supported in clickhouse", "raise"),
 ]
 
 
