@@ -120,8 +120,9 @@ bool names_output(const Select& select, const Identifier& name) {
 }  // namespace
 
 bool order_expressions_meet_alias_first_target(const NormalizationContext& context) {
-  const bool column_first = !kAliasReadingSources.contains(context.source) || kMySqlFamily.contains(context.source);
-  return column_first && kAliasFirstTargets.contains(context.target);
+  constexpr DialectSet kColumnFirstSources =
+      kPostgresDescendants | kTsqlFamily | kMySqlFamily | DialectSet{D::SQLite, D::DuckDB, D::Snowflake};
+  return kColumnFirstSources.contains(context.source) && kAliasFirstTargets.contains(context.target);
 }
 
 bool order_by_input_columns_qualified(ExprPtr& node, const NormalizationContext& context) {
