@@ -134,12 +134,10 @@ bool sqlite_bare_number(const Expression& e) {
 
 enum class Side : std::uint8_t { Neither, TextLeft, TextRight };
 
-// A cast to a number type, or a column of one, reads a number's text as a number and leaves
-// any other text one.
+// A cast to a number type reads a number's text as a number and leaves any other text one.
 bool sqlite_number_beside(const Expression& number, std::string_view text) {
   const Expression* inner = without_parens(&number);
-  const bool typed = inner->kind() == Kind::Cast || inner->kind() == Kind::Column;
-  return sqlite_bare_number(number) || (typed && number_valued(*inner) && !reads_as_number(text));
+  return sqlite_bare_number(number) || (inner->kind() == Kind::Cast && number_valued(*inner) && !reads_as_number(text));
 }
 
 Side text_beside_number(const Expression& left, const Expression& right) {
