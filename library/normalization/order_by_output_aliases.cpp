@@ -21,6 +21,10 @@ using D = DialectType;
 // Snowflake read an input column first too; PostgreSQL and T-SQL read no alias there.
 constexpr DialectSet kAliasReadingSources{D::Hive,      D::Spark,     D::Databricks, D::MySQL,     D::TiDB,
                                           D::Doris,     D::StarRocks, D::SingleStore, D::ClickHouse};
+// The dialects of those that read the alias first, and the targets that read an input column
+// of its name first (and the alias where there is none).
+constexpr DialectSet kAliasFirstDialects{D::Hive, D::Spark, D::Databricks, D::ClickHouse};
+constexpr DialectSet kColumnFirstTargets = kMySqlFamily | DialectSet{D::SQLite, D::DuckDB, D::Snowflake};
 
 bool is_subquery(const Expression& e) { return e.kind() == Kind::Subquery || e.kind() == Kind::Select; }
 
@@ -84,6 +88,7 @@ bool spell_out_aliases(const Select& select, ExprPtr& key, bool column_first) {
 }  // namespace
 
 bool order_expressions_lose_output_aliases(const NormalizationContext& context) {
+  if (kAliasFirstDialects.contains(context.source) && kColumnFirstTargets.contains(context.target)) return true;
   return kAliasReadingSources.contains(context.source) &&
          (kPostgresDescendants.contains(context.target) || kTsqlFamily.contains(context.target));
 }
@@ -98,8 +103,6 @@ bool order_by_output_aliases_spelled_out(ExprPtr& node, const NormalizationConte
 }
 
 namespace {
-
-constexpr DialectSet kAliasFirstTargets{D::Hive, D::Spark, D::Databricks, D::ClickHouse};
 
 // The name a query level's one table (no joins) qualifies its columns with.
 const Identifier* only_table_name(const Select& select) {
@@ -122,7 +125,7 @@ bool names_output(const Select& select, const Identifier& name) {
 bool order_expressions_meet_alias_first_target(const NormalizationContext& context) {
   constexpr DialectSet kColumnFirstSources =
       kPostgresDescendants | kTsqlFamily | kMySqlFamily | DialectSet{D::SQLite, D::DuckDB, D::Snowflake};
-  return kColumnFirstSources.contains(context.source) && kAliasFirstTargets.contains(context.target);
+  return kColumnFirstSources.contains(context.source) && kAliasFirstDialects.contains(context.target);
 }
 
 bool order_by_input_columns_qualified(ExprPtr& node, const NormalizationContext& context) {

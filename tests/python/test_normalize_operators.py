@@ -255,6 +255,10 @@ ORDER_BY_ALIASES = [
     ("mysql", "tsql", "SELECT a + b AS s FROM t ORDER BY -s",
      "!Unsupported: an ORDER BY expression naming an output alias, which MySQL reads as an input column of that name "
      "where the table has one, is not supported in tsql", "raise"),
+    # Spark and ClickHouse read the alias first, where MySQL, SQLite and DuckDB read the input
+    # column of its name first: the alias is spelled out for them.
+    ("spark", "duckdb", "SELECT a AS b, b AS a FROM t ORDER BY a + 0", "SELECT a AS b, b AS a FROM t ORDER BY b + 0 NULLS FIRST"),
+    ("clickhouse", "mysql", "SELECT x * 2 AS y FROM t ORDER BY -y DESC", "SELECT x * 2 AS y FROM t ORDER BY -(x * 2) DESC"),
     # Spark and ClickHouse read the alias first: an input column the source reads is qualified.
     ("mysql", "spark", "SELECT a AS b, b AS a FROM t ORDER BY a + 0", "SELECT a AS b, b AS a FROM t ORDER BY t.a + 0"),
     ("postgres", "databricks", "SELECT x + 1 AS y FROM t AS q ORDER BY -y, y",
