@@ -26,6 +26,7 @@ class WrittenScopes {
   // `root` and `schema` outlive this.
   WrittenScopes(const semantic::Scope& root, const semantic::SchemaIndex& schema) : root_(root), schema_(schema) {}
   const semantic::Scope& root() const noexcept { return root_; }
+  const semantic::SchemaIndex& schema() const noexcept { return schema_; }
   // The level of a scope of the tree, made on first request.
   Level& level(const semantic::Scope& written);
   // Records, for every scope of the tree, the unqualified references that are ambiguous or

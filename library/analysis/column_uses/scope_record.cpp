@@ -122,7 +122,7 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
   // A level of one source or none records nothing: no name there can be ambiguous, nor read
   // from another source than the one whose columns are not known.
   semantic::Resolver& resolver = scopes.level(scope).resolver;
-  if (resolver.scope().sources.size() >= 2) optimizer::collect_level_confidence(resolver, out);
+  if (resolver.scope().sources.size() >= 2) optimizer::collect_level_confidence(resolver, scopes.schema(), out);
   with_stack_growth([&] {
     for (const auto* children :
          {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
