@@ -143,6 +143,7 @@ ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, co
       dialect_(context.dialect),
       generator_(generator),
       resolver_(level.resolver),
+      schema_(*context.schema_index),
       schema_columns_(&schema_columns) {
   for (std::size_t i = 0; i < written.subquery_scopes.size(); ++i)
     if (const ast::Expression* query = written.subquery_scopes[i].expression)
@@ -201,12 +202,10 @@ std::size_t ScopeAnalysisRecord::find_equal_source(std::string_view name, std::s
 const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {
   if (open_) return *open_;
   open_.emplace();
-  for (std::size_t at = 0; at < source_count(); ++at) {
-    auto columns = resolver_.source_columns(source_name(at));
-    const bool open = !columns || (*columns)->empty() ||
-                      std::any_of((*columns)->begin(), (*columns)->end(),
-                                  [](const semantic::SourceColumn& column) { return column.name == "*"; });
-    if (open) open_->push_back(at);
+  std::size_t at = 0;
+  for (const auto& [name, source] : scope_.sources) {
+    if (optimizer::source_columns_unknown(resolver_, schema_, name, source)) open_->push_back(at);
+    ++at;
   }
   return *open_;
 }
