@@ -99,12 +99,10 @@ bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* s
     indexed = table_named(table);
   }
   if (!indexed) return false;
-  // The index keeps its names in comparison form.
+  // The index keeps its names in comparison form, each found through its hash slots.
   std::string storage;
   const std::string_view wanted = semantic::column_form_view(column, quoted, dialect_, storage);
-  const std::vector<std::string>& names = indexed->column_names;
-  if (std::find(names.begin(), names.end(), wanted) != names.end()) return false;
-  return std::none_of(names.begin(), names.end(), [](const std::string& name) { return name == "*"; });
+  return !indexed->position_of(wanted, semantic::name_hash(wanted)) && !indexed->position_of("*", semantic::name_hash("*"));
 }
 
 WrittenScopes::Level::Level(const semantic::Scope& written, const semantic::SchemaIndex& schema)
