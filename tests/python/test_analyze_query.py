@@ -399,6 +399,8 @@ LEVEL_CONFIDENCES = [
     ("a JOIN (SELECT * FROM zz) AS d ON TRUE", schema(a="id"), "unknown", None),
     ("a JOIN (SELECT 1 AS id) AS d ON TRUE", schema(a="id"), "ambiguous", None),
     ("a, b", schema(a="id", b="ID"), "ambiguous", None),
+    ("a JOIN a AS a2 ON TRUE", schema(a="id", b="x"), "ambiguous", None),
+    ("a JOIN b ON TRUE", schema(a="id", b="x, id"), "ambiguous", None),
     ("a JOIN (SELECT 1 AS x) AS d ON TRUE", schema(a="id"), "resolved", "a"),
     ("a JOIN b ON TRUE JOIN c ON TRUE", schema(a="x", b="id", c="y"), "resolved", "b"),
 ]

@@ -1,6 +1,7 @@
 #include "analysis/column_uses/scope_record.h"
 
 #include <algorithm>
+#include <array>
 
 #include "analysis/references.h"
 #include "core/stack_growth.h"
@@ -120,7 +121,8 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
   // A level of one source or none records nothing: no name there can be ambiguous, nor read
   // from another source than the one whose columns are not known.
   semantic::Resolver& resolver = scopes.level(scope).resolver;
-  if (resolver.scope().sources.size() >= 2) optimizer::collect_level_confidence(resolver, scopes.schema(), out);
+  if (resolver.scope().sources.size() >= 2 && !scopes.reads_distinct_tables(resolver.scope()))
+    optimizer::collect_level_confidence(resolver, scopes.schema(), out);
   with_stack_growth([&] {
     for (const auto* children :
          {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
@@ -129,6 +131,25 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
 }
 
 }  // namespace
+
+bool WrittenScopes::reads_distinct_tables(const semantic::Scope& level) const {
+  if (!columns_named_once_) return false;
+  constexpr std::size_t kInFrame = 16;
+  std::array<std::uint32_t, kInFrame> origins;
+  if (level.sources.size() > kInFrame) return false;
+  std::size_t count = 0;
+  for (const auto& [_, source] : level.sources) {
+    // A table source's columns are its schema table's, as the resolver reads them.
+    if (source.columns || source.cte || source.lateral_view || !source.expression ||
+        source.expression->kind() != ast::Kind::Table)
+      return false;
+    const semantic::IndexedTable* table = schema_.find_table(source.expression->as<ast::TableRef>());
+    if (!table || table->column_names.empty() || table->position_of("*", semantic::name_hash("*"))) return false;
+    if (std::find(origins.begin(), origins.begin() + count, table->origin) != origins.begin() + count) return false;
+    origins[count++] = table->origin;
+  }
+  return true;
+}
 
 void WrittenScopes::collect_column_confidence(SpanConfidenceMap& out) { collect_confidence_below(*this, root_, out); }
 
