@@ -398,7 +398,8 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
   std::pmr::monotonic_buffer_resource scratch(scratch_bytes, sizeof scratch_bytes);
   std::pmr::vector<const ast::Expression*> stack({&expression}, &scratch);
   std::pmr::vector<const ast::Expression*> read(&scratch);
-  std::vector<const ast::Expression*> children;
+  // The walk is over before any reference is resolved, so a nested call may reuse the list.
+  std::vector<const ast::Expression*>& children = context.child_scratch;
   while (!stack.empty()) {
     const ast::Expression& node = *stack.back();
     stack.pop_back();
