@@ -247,12 +247,19 @@ bool epoch_of_date_time(const std::optional<DateTimeField>& field, const Express
   const auto* custom = std::get_if<DateTimeField::Custom>(&field->v);
   if (std::holds_alternative<DateTimeField::Epoch>(field->v) || (custom && ascii_iequals(custom->value, "EPOCH")))
     return true;
-  return p.s == D::Snowflake && temporal::epoch_part_scale(*field);
+  return (p.s == D::Snowflake || p.s == D::DuckDB) && temporal::epoch_part_scale(*field);
+}
+// DuckDB's epoch counts in units smaller than a second, which its source transform leaves.
+bool duckdb_scaled_epoch(const Function& f, const Pair& p) {
+  const auto field = dialects::date_time_field_from_expr(*f.args[0]);
+  return p.s == D::DuckDB && p.t != D::Generic && epoch_of_date_time(field, *f.args[1], p) &&
+         temporal::epoch_part_scale(*field).value_or(0) > 0;
 }
 
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
-  if (lacks_epoch_part(p) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1], p))
+  if (duckdb_scaled_epoch(f, p) ||
+      (lacks_epoch_part(p) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1], p)))
     return temporal(37);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
   const auto unit = plain_string_literal_text(*f.args[0]);
