@@ -56,6 +56,14 @@ CASES = [
                "LIST_POSITION([1, 2], 5)", (False, True, 2, None)),
     ("duckdb", "SELECT LIST_CONTAINS([n, NULL], 5), ARRAY_CONTAINS([1, NULL], n) FROM vals WHERE id IN (1, 3) ORDER BY id",
      [(False, False), (False, None)]),
+    # DuckDB's GENERATE_SERIES and RANGE outside FROM are one list (NULL for a NULL bound, RANGE
+    # without its stop), in FROM rows; PostgreSQL's GENERATE_SERIES is rows anywhere.
+    ("duckdb", "SELECT GENERATE_SERIES(1, 3), RANGE(1, 3), RANGE(4), RANGE(10, 1, -3), GENERATE_SERIES(3, 1)",
+     ([1, 2, 3], [1, 2], [0, 1, 2, 3], [10, 7, 4], [])),
+    ("duckdb", "SELECT GENERATE_SERIES(1, n), RANGE(n), RANGE(n, 10, 2) FROM vals WHERE id IN (1, 3) ORDER BY id",
+     [([1, 2, 3, 4, 5, 6, 7], [0, 1, 2, 3, 4, 5, 6], [7, 9]), (None, None, None)]),
+    ("duckdb", "SELECT x FROM RANGE(1, 4) AS r(x) ORDER BY x", [(1,), (2,), (3,)]),
+    ("postgres", "SELECT GENERATE_SERIES(1, 3)", [(1,), (2,), (3,)]),
     # EXPLODE_OUTER gives a row of NULL for an empty or NULL array, where UNNEST gives none.
     ("spark", "SELECT id, EXPLODE_OUTER(CASE WHEN n IS NULL THEN CAST(NULL AS ARRAY<INT>) WHEN n > 0 THEN ARRAY(n, 1) "
               "ELSE SLICE(ARRAY(n), 2, 1) END) AS x FROM vals WHERE id IN (1, 3, 4) ORDER BY id, x",
@@ -130,6 +138,9 @@ def test_array_calls_give_the_source_value_on_duckdb(m, engines, source, sql, ex
         ("ARRAY_DISTINCT(a)", "ARRAY_DISTINCT"), ("ARRAY_UNION(a, b)", "ARRAY_UNION"), ("ARRAY_MAX(a)", "ARRAY_MAX"),
         ("ARRAYS_OVERLAP(a, b)", "ARRAYS_OVERLAP"), ("SORT_ARRAY(a)", "ARRAY_SORT")]],
     ("spark", "duckdb", "SELECT ARRAY_UNION(a, b) FROM t", "ARRAY_UNION"),
+    ("duckdb", "postgres", "SELECT RANGE(a, b, c) FROM t", "RANGE with a step not a whole number of known sign"),
+    ("duckdb", "postgres", "SELECT RANGE(TIMESTAMP '2024-01-01', TIMESTAMP '2024-01-03', INTERVAL 1 DAY)",
+     "RANGE with a step not a whole number"),
     *[(source, target, sql, "SLICE other than from a literal position") for target in ("duckdb", "postgres")
       for source, sql in [("spark", "SELECT SLICE(a, -1, 1) FROM t"), ("trino", "SELECT SLICE(a, i, 2) FROM t")]],
 ])

@@ -22,6 +22,13 @@ inline constexpr DialectSet kTargetsWithoutSeries{
 
 Rewrite array_generate_range_to_series(ExprPtr node, const Ctx& context);
 Rewrite generate_series_for_target(ExprPtr node, const Ctx& context);
+// DuckDB's GENERATE_SERIES or RANGE call outside FROM, one list, for a target whose
+// GENERATE_SERIES yields rows (PostgreSQL's family).
+Rewrite duckdb_series_as_array(ExprPtr call, const Ctx& context);
+// DuckDB's RANGE as the GENERATE_SERIES of the same values, whose stop is in the series.
+Rewrite duckdb_range_as_series(ExprPtr call, const Ctx& context);
+inline constexpr DialectSet kRowSeriesTargets{DialectType::PostgreSQL, DialectType::CockroachDB,
+                                              DialectType::Materialize, DialectType::RisingWave};
 Rewrite array_length_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context);
 Rewrite element_at_for_target(ExprPtr node, const Ctx& context);
