@@ -755,6 +755,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
     // Array calls of one family that the others write their own way.
     "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION",
+    // DuckDB's names of its membership and position.
+    "LIST_INDEXOF", "ARRAY_INDEXOF", "ARRAY_HAS",
     // MySQL's SOUNDEX, whose code is not the others'.
     "SOUNDEX",
 };

@@ -654,6 +654,23 @@ Rewrite array_contains_keeping_null(ExprPtr node, const Ctx& context) {
   return make_case(std::move(branches), nullptr);
 }
 
+ExprPtr duckdb_membership_for_target(ExprPtr array, ExprPtr value, D target) {
+  ExprPtr null_operand = either_is_null(*array, *value);
+  const char* name = kHiveFamily.contains(target) ? "ARRAY_CONTAINS" : "CONTAINS";
+  ExprPtr found = fn("COALESCE", fn(name, std::move(array), std::move(value)), make_boolean(false));
+  return null_operand ? functions::case_when(std::move(null_operand), make_null(), std::move(found)) : std::move(found);
+}
+
+ExprPtr duckdb_position_for_target(ExprPtr array, ExprPtr value) {
+  auto position = [](ExprPtr a, ExprPtr x) { return fn("NULLIF", fn("ARRAY_POSITION", std::move(a), std::move(x)), make_number_literal(0)); };
+  if (never_null(*value)) return position(std::move(array), std::move(value));
+  // A NULL value finds the first NULL element: the first TRUE of the elements' IS NULL.
+  ExprPtr nulls = fn("TRANSFORM", copy_node(*array), functions::lambda_of({"_e"}, functions::is_null(functions::identifier("_e"))));
+  ExprPtr value_is_null = functions::is_null(copy_node(*value));
+  return functions::case_when(std::move(value_is_null), position(std::move(nulls), make_boolean(true)),
+                              position(std::move(array), std::move(value)));
+}
+
 // The Spark and Trino families' ARRAY_POSITION is 0 for a value not found and NULL for a NULL
 // value or array; DuckDB's and PostgreSQL's are NULL where not found and find a NULL element.
 Rewrite array_position_zero_where_missing(ExprPtr node, const Ctx&) {

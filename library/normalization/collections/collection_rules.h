@@ -69,6 +69,16 @@ Rewrite array_distinct_to_clickhouse(ExprPtr node, const Ctx& context);
 Rewrite array_position_to_zero_based(ExprPtr node, const Ctx& context);
 Rewrite array_contains_keeping_null(ExprPtr node, const Ctx& context);
 Rewrite array_position_zero_where_missing(ExprPtr node, const Ctx& context);
+// DuckDB's membership is FALSE for a value missing beside a NULL element, its position NULL
+// where missing and found for a NULL value: as the Spark and Trino families write them, whose
+// membership is NULL there and whose position is 0 and finds no NULL.
+inline constexpr DialectSet kThreeValuedMembershipTargets{
+    DialectType::Hive, DialectType::Spark, DialectType::Databricks, DialectType::Trino,
+    DialectType::Presto, DialectType::Athena, DialectType::Dune};
+inline constexpr DialectSet kZeroPositionTargets{DialectType::Spark, DialectType::Databricks, DialectType::Trino,
+                                                 DialectType::Presto, DialectType::Athena, DialectType::Dune};
+ExprPtr duckdb_membership_for_target(ExprPtr array, ExprPtr value, DialectType target);
+ExprPtr duckdb_position_for_target(ExprPtr array, ExprPtr value);
 Rewrite array_distinct_in_order(ExprPtr node, const Ctx& context);
 
 // Records.
