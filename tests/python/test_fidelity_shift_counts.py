@@ -71,6 +71,7 @@ def test_shift_counts_written(m, source, target, sql, written):
     ("sqlite", "postgres", "SELECT 1 << (" + " + ".join(["1"] * 400) + ")", "count that may pass"),
     ("postgres", "duckdb", "SELECT a << 31 FROM t", "may be negative into its sign bit"),
     ("bigquery", "postgres", "SELECT a >> 1 FROM t", "right shift of a number that may be negative"),
+    ("postgres", "bigquery", "SELECT a >> 1 FROM t", "right shift of a number that may be negative"),
     ("bigquery", "duckdb", "SELECT 1 << -1", "the source fails"),
 ])
 def test_shift_counts_noted(m, source, target, sql, note):

@@ -327,7 +327,8 @@ void unknown_operand_shift(ExprPtr& node, const ShiftRule& source, const ShiftRu
   const bool left = node->kind() == Kind::BitwiseLeftShift;
   if (widened(source, target) && (left ? count > 0 : count >= 32)) op.left = make_cast(std::move(op.left), bigint_type());
   if (!left) {
-    if (source.counts == ShiftCounts::Bounded) dialects::note_unsupported("a right shift of a number that may be negative");
+    if ((source.counts == ShiftCounts::Bounded) != (target.counts == ShiftCounts::Bounded))
+      dialects::note_unsupported("a right shift of a number that may be negative");
     return;
   }
   if (target.counts != ShiftCounts::Checked) return;
