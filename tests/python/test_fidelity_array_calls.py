@@ -147,6 +147,7 @@ def test_array_calls_give_the_source_value_on_duckdb(m, engines, source, sql, ex
         ("ARRAYS_OVERLAP(a, b)", "ARRAYS_OVERLAP"), ("SORT_ARRAY(a)", "ARRAY_SORT")]],
     ("spark", "duckdb", "SELECT ARRAY_UNION(a, b) FROM t", "ARRAY_UNION"),
     ("duckdb", "postgres", "SELECT RANGE(a, b, c) FROM t", "RANGE with a step not a whole number of known sign"),
+    ("duckdb", "trino", "SELECT GENERATE_SERIES(a, b, s) FROM t", "GENERATE_SERIES with a step of unknown sign"),
     ("duckdb", "postgres", "SELECT RANGE(TIMESTAMP '2024-01-01', TIMESTAMP '2024-01-03', INTERVAL 1 DAY)",
      "RANGE with a step not a whole number"),
     *[(source, target, sql, "SLICE other than from a literal position") for target in ("duckdb", "postgres")
@@ -189,6 +190,12 @@ _DESCENDING_NULLS_LAST = ("(a, b) -> CASE WHEN a IS NULL AND b IS NULL THEN 0 WH
      "SELECT NULLIF(ARRAY_POSITION(a, 1), 0), CASE WHEN x IS NULL THEN NULLIF(ARRAY_POSITION(TRANSFORM(a, _e -> _e IS NULL), "
      "TRUE), 0) ELSE NULLIF(ARRAY_POSITION(a, x), 0) END FROM t"),
     ("duckdb", "trino", "SELECT LIST_INDEXOF(a, 2) FROM t", "SELECT NULLIF(ARRAY_POSITION(a, 2), 0) FROM t"),
+    # DuckDB's GENERATE_SERIES and RANGE count up only: the families' SEQUENCE counts down where
+    # the stop is below the start.
+    ("duckdb", "spark", "SELECT GENERATE_SERIES(3, 1), GENERATE_SERIES(a, b), GENERATE_SERIES(a, b, -2) FROM t",
+     "SELECT ARRAY(), IF(b < a, ARRAY(), SEQUENCE(a, b)), IF(b > a, ARRAY(), SEQUENCE(a, b, -2)) FROM t"),
+    ("duckdb", "trino", "SELECT RANGE(1, 3), RANGE(3, 1), GENERATE_SERIES(a, b) FROM t",
+     "SELECT SEQUENCE(1, 2), ARRAY[], IF(b < a, ARRAY[], SEQUENCE(a, b)) FROM t"),
     ("clickhouse", "spark", "SELECT length([1, 2]), length(arrayMap(x -> x + 1, a)), length(s) FROM t",
      "SELECT SIZE(ARRAY(1, 2)), SIZE(TRANSFORM(a, x -> x + 1)), OCTET_LENGTH(s) FROM t"),
 ])

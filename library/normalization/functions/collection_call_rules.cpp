@@ -118,10 +118,14 @@ Result<ExprPtr> range_to_sqlite_series(Call& c) {
   if (c.n() >= 3) args.push_back(c.take(3));
   return fn_list("GENERATE_SERIES", std::move(args));
 }
+// An empty array as each target writes one (Spark's ARRAY(), Trino's ARRAY[]).
+ExprPtr empty_array() { return make_node(Kind::ArrayFunc, ArrayConstructor{}); }
 // Spark's SEQUENCE includes its stop and counts down when the stop is below the start: an
-// empty range is written ARRAY(), and a range whose bounds are not known is guarded.
-Result<ExprPtr> range_to_sequence(Call& c) {
+// empty range is written ARRAY(), and a range whose bounds are not known is guarded. DuckDB's
+// GENERATE_SERIES includes its stop too (`inclusive`).
+Result<ExprPtr> series_to_sequence(Call& c, bool inclusive) {
   const int direction = *step_direction(c);
+  const int back = inclusive ? 0 : direction;
   auto start = integer_value(c.arg(1));
   auto stop = integer_value(c.arg(2));
   ExprPtr step = c.n() >= 3 ? c.take(3) : nullptr;
@@ -133,16 +137,24 @@ Result<ExprPtr> range_to_sequence(Call& c) {
     return fn_list("SEQUENCE", std::move(args));
   };
   if (start && stop) {
-    if (direction > 0 ? *start >= *stop : *start <= *stop) return fn("ARRAY");
-    return sequence(c.take(1), make_number_literal(*stop - direction));
+    const std::int64_t last = *stop - back;
+    if (direction > 0 ? *start > last : *start < last) return empty_array();
+    return sequence(c.take(1), make_number_literal(last));
   }
-  ExprPtr last = inclusive_stop(c.take(2), direction, true);
+  ExprPtr last = inclusive ? c.take(2) : inclusive_stop(c.take(2), direction, true);
   ExprPtr empty = bin(direction > 0 ? Kind::Lt : Kind::Gt, copy_node(*last), c.copy(1));
   IfFunc guard;
   guard.condition = std::move(empty);
-  guard.true_value = fn("ARRAY");
+  guard.true_value = empty_array();
   guard.false_value = sequence(c.take(1), std::move(last));
   return make_node(Kind::IfFunc, std::move(guard));
+}
+Result<ExprPtr> range_to_sequence(Call& c) { return series_to_sequence(c, false); }
+Result<ExprPtr> generate_series_to_sequence(Call& c) { return series_to_sequence(c, true); }
+bool duckdb_series_step_known(const Call& c) { return c.source() == D::DuckDB && c.n() <= 3 && range_step_known(c); }
+bool duckdb_series_step_unknown(const Call& c) { return c.source() == D::DuckDB && c.n() == 3 && !step_direction(c); }
+Result<ExprPtr> series_with_unknown_step(Call& c) {
+  return unkept(c.context, "DuckDB's GENERATE_SERIES with a step of unknown sign", std::move(c.node));
 }
 Result<ExprPtr> empty_array_call(Call&) { return fn("ARRAY"); }
 Result<ExprPtr> array_of_arguments(Call& c) { return array_of(c.take_all()); }
@@ -829,8 +841,13 @@ constexpr CallRule kRules[] = {
     row("RANGE", {D::Spark, D::Databricks, D::SQLite}, range_with_step_zero, empty_array_call),
     row("RANGE", {D::Snowflake}, two_or_more, range_to_array_generate),
     row("RANGE", {D::SQLite}, range_step_known, range_to_sqlite_series),
-    row("RANGE", {D::Spark, D::Databricks}, range_step_known, range_to_sequence),
-    row("RANGE", {D::SQLite, D::Spark, D::Databricks}, range_for_non_duckdb, range_with_unknown_step),
+    row("RANGE", DialectSet{D::Spark, D::Databricks} | kPrestoFamily, range_step_known, range_to_sequence),
+    row("RANGE", DialectSet{D::SQLite, D::Spark, D::Databricks} | kPrestoFamily, range_for_non_duckdb,
+        range_with_unknown_step),
+    row("GENERATE_SERIES", DialectSet{D::Spark, D::Databricks} | kPrestoFamily, duckdb_series_step_known,
+        generate_series_to_sequence),
+    row("GENERATE_SERIES", DialectSet{D::Spark, D::Databricks} | kPrestoFamily, duckdb_series_step_unknown,
+        series_with_unknown_step),
 
     kept("ARRAY_CONSTRUCT", {D::Snowflake}),
     others("ARRAY_CONSTRUCT", nullptr, array_of_arguments),
