@@ -383,7 +383,8 @@ constexpr std::string_view kArrayCalls[] = {
 bool is_array_value(const Expression& e) {
   if (e.kind() == Kind::Array || e.kind() == Kind::ArrayFunc) return true;
   if (e.kind() != Kind::Function) return false;
-  return std::ranges::any_of(kArrayCalls, [&](std::string_view name) { return ascii_iequals(e.as<Function>().name, name); });
+  const std::string& called = e.as<Function>().name;
+  return std::ranges::any_of(kArrayCalls, [&](std::string_view name) { return ascii_iequals(called, name); });
 }
 
 }  // namespace

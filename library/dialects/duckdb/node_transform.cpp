@@ -462,7 +462,8 @@ bool is_scaled_epoch_part(const Expression& node) {
   if (node.kind() != Kind::Function || node.as<Function>().args.size() != 2) return false;
   if (!is_function_named(node, "DATE_PART") && !is_function_named(node, "DATEPART")) return false;
   const Expression* unit = node.as<Function>().args[0].get();
-  const auto field = unit && plain_string_literal_text(*unit) ? dialects::date_time_field_from_expr(*unit) : std::nullopt;
+  const auto field =
+      unit && plain_string_literal_text(*unit) ? dialects::date_time_field_from_expr(*unit) : std::nullopt;
   return field && normalization::temporal::epoch_part_scale(*field).value_or(0) > 0;
 }
 
@@ -478,8 +479,9 @@ ExprPtr epoch_count_as_part(ExprPtr& node) {
     return nullptr;
   }
   if (node->kind() != Kind::Function || node->as<Function>().args.size() != 1) return nullptr;
-  if (is_function_named(*node, "EPOCH_US")) return epoch_part("epoch_microsecond", std::move(node->as<Function>().args[0]));
-  if (is_function_named(*node, "EPOCH_NS")) return epoch_part("epoch_nanosecond", std::move(node->as<Function>().args[0]));
+  ExprPtr& t = node->as<Function>().args[0];
+  if (is_function_named(*node, "EPOCH_US")) return epoch_part("epoch_microsecond", std::move(t));
+  if (is_function_named(*node, "EPOCH_NS")) return epoch_part("epoch_nanosecond", std::move(t));
   return nullptr;
 }
 

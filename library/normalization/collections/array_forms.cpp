@@ -662,10 +662,13 @@ ExprPtr duckdb_membership_for_target(ExprPtr array, ExprPtr value, D target) {
 }
 
 ExprPtr duckdb_position_for_target(ExprPtr array, ExprPtr value) {
-  auto position = [](ExprPtr a, ExprPtr x) { return fn("NULLIF", fn("ARRAY_POSITION", std::move(a), std::move(x)), make_number_literal(0)); };
+  auto position = [](ExprPtr a, ExprPtr x) {
+    return fn("NULLIF", fn("ARRAY_POSITION", std::move(a), std::move(x)), make_number_literal(0));
+  };
   if (never_null(*value)) return position(std::move(array), std::move(value));
   // A NULL value finds the first NULL element: the first TRUE of the elements' IS NULL.
-  ExprPtr nulls = fn("TRANSFORM", copy_node(*array), functions::lambda_of({"_e"}, functions::is_null(functions::identifier("_e"))));
+  ExprPtr each_null = functions::lambda_of({"_e"}, functions::is_null(functions::identifier("_e")));
+  ExprPtr nulls = fn("TRANSFORM", copy_node(*array), std::move(each_null));
   ExprPtr value_is_null = functions::is_null(copy_node(*value));
   return functions::case_when(std::move(value_is_null), position(std::move(nulls), make_boolean(true)),
                               position(std::move(array), std::move(value)));

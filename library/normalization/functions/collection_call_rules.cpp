@@ -57,7 +57,9 @@ Result<ExprPtr> empty_key_and_value_arrays(Call&) { return fn("MAP", array_of({}
 // where missing).
 bool clickhouse_pair(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse; }
 bool duckdb_pair(const Call& c) { return c.n() == 2 && c.source() == D::DuckDB; }
-Result<ExprPtr> duckdb_membership(Call& c) { return collections::duckdb_membership_for_target(c.take(1), c.take(2), c.target()); }
+Result<ExprPtr> duckdb_membership(Call& c) {
+  return collections::duckdb_membership_for_target(c.take(1), c.take(2), c.target());
+}
 Result<ExprPtr> duckdb_position(Call& c) { return collections::duckdb_position_for_target(c.take(1), c.take(2)); }
 Result<ExprPtr> clickhouse_has_by_position(Call& c) {
   return make_not(is_null(fn("ARRAY_POSITION", c.take(1), c.take(2))));
@@ -211,7 +213,9 @@ Result<ExprPtr> sort_array_for_duckdb(Call& c) {
 // The Hive family's SORT_ARRAY for the Trino family: NULLs first ascending, last descending; a
 // flag known only when the query runs picks either.
 Result<ExprPtr> sort_array_for_trino(Call& c) {
-  auto sorted = [](ExprPtr a, bool descending) { return fn("ARRAY_SORT", std::move(a), sort_comparator(descending, !descending)); };
+  auto sorted = [](ExprPtr a, bool descending) {
+    return fn("ARRAY_SORT", std::move(a), sort_comparator(descending, !descending));
+  };
   if (c.n() == 1 || boolean_is(c.arg(2), true)) return sorted(c.take(1), false);
   if (boolean_is(c.arg(2), false)) return sorted(c.take(1), true);
   IfFunc pick;

@@ -325,7 +325,8 @@ bool widened(const ShiftRule& source, const ShiftRule& target) {
 void unknown_operand_shift(ExprPtr& node, const ShiftRule& source, const ShiftRule& target, std::int64_t count) {
   auto& op = node->as<BinaryOp>();
   const bool left = node->kind() == Kind::BitwiseLeftShift;
-  if (widened(source, target) && (left ? count > 0 : count >= 32)) op.left = make_cast(std::move(op.left), bigint_type());
+  if (widened(source, target) && (left ? count > 0 : count >= 32))
+    op.left = make_cast(std::move(op.left), bigint_type());
   if (!left) {
     if ((source.counts == ShiftCounts::Bounded) != (target.counts == ShiftCounts::Bounded))
       dialects::note_unsupported("a right shift of a number that may be negative");

@@ -268,7 +268,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   if ((source == D::PostgreSQL || source == D::Redshift) && target == D::BigQuery && statement->kind() == Kind::Select)
     move_series_to_from(statement->as<Select>());
   if (source == D::DuckDB && collections::kRowSeriesTargets.contains(target))
-    if (auto listed = duckdb_series_lists(*statement, context); !listed) return std::unexpected(std::move(listed.error()));
+    if (auto listed = duckdb_series_lists(*statement, context); !listed)
+      return std::unexpected(std::move(listed.error()));
   if (kTsqlFamily.contains(source)) statement = tsql_temporary_tables(std::move(statement), target);
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;

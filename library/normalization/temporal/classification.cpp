@@ -100,7 +100,8 @@ std::optional<DataType> temporal_data_type_of(const Expression& node) {
 namespace {
 // A date and time type as a target names it: DATETIME(6), TIMESTAMP_NTZ.
 bool is_date_time_type(const DataType& type) {
-  if (std::holds_alternative<DataType::Date>(type.v) || std::holds_alternative<DataType::Timestamp>(type.v)) return true;
+  if (std::holds_alternative<DataType::Date>(type.v) || std::holds_alternative<DataType::Timestamp>(type.v))
+    return true;
   const auto* custom = std::get_if<DataType::Custom>(&type.v);
   const std::string name = custom ? ascii_uppercase(custom->name) : std::string();
   return name.starts_with("DATETIME") || name.starts_with("TIMESTAMP");
