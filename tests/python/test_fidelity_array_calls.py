@@ -196,6 +196,10 @@ _DESCENDING_NULLS_LAST = ("(a, b) -> CASE WHEN a IS NULL AND b IS NULL THEN 0 WH
      "SELECT ARRAY(), IF(b < a, ARRAY(), SEQUENCE(a, b)), IF(b > a, ARRAY(), SEQUENCE(a, b, -2)) FROM t"),
     ("duckdb", "trino", "SELECT RANGE(1, 3), RANGE(3, 1), GENERATE_SERIES(a, b) FROM t",
      "SELECT SEQUENCE(1, 2), ARRAY[], IF(b < a, ARRAY[], SEQUENCE(a, b)) FROM t"),
+    # In FROM they are the rows of that SEQUENCE.
+    ("duckdb", "trino", "SELECT x FROM RANGE(1, 3) AS r(x) JOIN GENERATE_SERIES(a, b) AS g(y) ON TRUE",
+     "SELECT x FROM UNNEST(SEQUENCE(1, 2)) AS r(x) JOIN UNNEST(IF(b < a, ARRAY[], SEQUENCE(a, b))) AS g(y) ON TRUE"),
+    ("duckdb", "spark", "SELECT x FROM RANGE(3) AS r(x)", "SELECT x FROM EXPLODE(SEQUENCE(0, 2)) AS r(x)"),
     ("clickhouse", "spark", "SELECT length([1, 2]), length(arrayMap(x -> x + 1, a)), length(s) FROM t",
      "SELECT SIZE(ARRAY(1, 2)), SIZE(TRANSFORM(a, x -> x + 1)), OCTET_LENGTH(s) FROM t"),
 ])

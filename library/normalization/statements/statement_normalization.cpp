@@ -98,6 +98,23 @@ Result<void> duckdb_series_lists(Expression& statement, const NormalizationConte
   return outcome;
 }
 
+// DuckDB's series calls that stand as tables, for a target whose series is an array: the
+// rows of that array, UNNEST(...), which the target writes its own way.
+void duckdb_series_tables_unnested(Expression& statement) {
+  std::unordered_set<const Expression*> tables = series_tables(statement);
+  traversal::change_in_place(
+      statement, [](const Expression&) { return true; },
+      [&](Expression& node) {
+        traversal::for_each_child(node, [&](ExprPtr& child) {
+          // Each once: the walk meets the call again under its UNNEST.
+          if (!child || !tables.erase(child.get())) return;
+          UnnestFunc rows;
+          rows.this_ = std::move(child);
+          child = make_node(Kind::Unnest, std::move(rows));
+        });
+      });
+}
+
 // A table name's text, kept in a std::string or in a name.
 template <class Text>
 void strip_temp_prefix(Text& name) {
@@ -267,6 +284,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   if (!statement) return statement;
   if ((source == D::PostgreSQL || source == D::Redshift) && target == D::BigQuery && statement->kind() == Kind::Select)
     move_series_to_from(statement->as<Select>());
+  if (source == D::DuckDB && (target == D::Spark || target == D::Databricks || kTrinoFamily.contains(target)))
+    duckdb_series_tables_unnested(*statement);
   if (source == D::DuckDB && collections::kRowSeriesTargets.contains(target))
     if (auto listed = duckdb_series_lists(*statement, context); !listed)
       return std::unexpected(std::move(listed.error()));
