@@ -682,7 +682,8 @@ constexpr NameRule kOwnRules[] = {
        const bool pg_target = p.target({D::PostgreSQL, D::Redshift});
        if (pg_source && !pg_target && !kTsqlTargets.contains(p.t)) return collection(11);
        // DuckDB's list, which the Spark and Trino families' SEQUENCE counts down.
-       if (p.s == D::DuckDB && (p.target({D::Spark, D::Databricks}) || kTrinoFamily.contains(p.t))) return scalar(7);
+       if (p.s == D::DuckDB && (p.target({D::Spark, D::Databricks, D::Snowflake}) || kTrinoFamily.contains(p.t)))
+         return scalar(7);
        return pg_source && pg_target && f.args.size() > 2 ? collection(11) : std::nullopt;
      }},
     {"JSON_OBJECT_AGG", json_object_agg_call},

@@ -196,6 +196,8 @@ _DESCENDING_NULLS_LAST = ("(a, b) -> CASE WHEN a IS NULL AND b IS NULL THEN 0 WH
      "SELECT ARRAY(), IF(b < a, ARRAY(), SEQUENCE(a, b)), IF(b > a, ARRAY(), SEQUENCE(a, b, -2)) FROM t"),
     ("duckdb", "trino", "SELECT RANGE(1, 3), RANGE(3, 1), GENERATE_SERIES(a, b) FROM t",
      "SELECT SEQUENCE(1, 2), ARRAY[], IF(b < a, ARRAY[], SEQUENCE(a, b)) FROM t"),
+    ("duckdb", "snowflake", "SELECT GENERATE_SERIES(1, 3), GENERATE_SERIES(a, b), GENERATE_SERIES(10, 1, -3) FROM t",
+     "SELECT ARRAY_GENERATE_RANGE(1, 4), ARRAY_GENERATE_RANGE(a, b + 1), ARRAY_GENERATE_RANGE(10, 0, -3) FROM t"),
     # In FROM they are the rows of that SEQUENCE.
     ("duckdb", "trino", "SELECT x FROM RANGE(1, 3) AS r(x) JOIN GENERATE_SERIES(a, b) AS g(y) ON TRUE",
      "SELECT x FROM UNNEST(SEQUENCE(1, 2)) AS r(x) JOIN UNNEST(IF(b < a, ARRAY[], SEQUENCE(a, b))) AS g(y) ON TRUE"),

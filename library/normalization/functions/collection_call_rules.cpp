@@ -155,6 +155,15 @@ Result<ExprPtr> range_to_sequence(Call& c) { return series_to_sequence(c, false)
 Result<ExprPtr> generate_series_to_sequence(Call& c) { return series_to_sequence(c, true); }
 bool duckdb_series_step_known(const Call& c) { return c.source() == D::DuckDB && c.n() <= 3 && range_step_known(c); }
 bool duckdb_series_step_unknown(const Call& c) { return c.source() == D::DuckDB && c.n() == 3 && !step_direction(c); }
+// Snowflake's ARRAY_GENERATE_RANGE leaves its stop out: the stop one step on.
+Result<ExprPtr> generate_series_as_array_range(Call& c) {
+  const int direction = *step_direction(c);
+  std::vector<ExprPtr> args;
+  args.push_back(c.take(1));
+  args.push_back(inclusive_stop(c.take(2), -direction, false));
+  if (c.n() >= 3) args.push_back(c.take(3));
+  return fn_list("ARRAY_GENERATE_RANGE", std::move(args));
+}
 Result<ExprPtr> series_with_unknown_step(Call& c) {
   return unkept(c.context, "DuckDB's GENERATE_SERIES with a step of unknown sign", std::move(c.node));
 }
@@ -850,7 +859,8 @@ constexpr CallRule kRules[] = {
         range_with_unknown_step),
     row("GENERATE_SERIES", DialectSet{D::Spark, D::Databricks} | kPrestoFamily, duckdb_series_step_known,
         generate_series_to_sequence),
-    row("GENERATE_SERIES", DialectSet{D::Spark, D::Databricks} | kPrestoFamily, duckdb_series_step_unknown,
+    row("GENERATE_SERIES", {D::Snowflake}, duckdb_series_step_known, generate_series_as_array_range),
+    row("GENERATE_SERIES", DialectSet{D::Spark, D::Databricks, D::Snowflake} | kPrestoFamily, duckdb_series_step_unknown,
         series_with_unknown_step),
 
     kept("ARRAY_CONSTRUCT", {D::Snowflake}),
