@@ -1470,6 +1470,22 @@ bool shift_count_for_target(ExprPtr& node, const NormalizationContext& c) {
   return node->kind() != kind && apply_source_specific_rewrite(node, c);
 }
 bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+bool duckdb_membership_leaves(const NormalizationContext& c) {
+  return c.source == D::DuckDB && collections::kThreeValuedMembershipTargets.contains(c.target);
+}
+bool duckdb_position_leaves(const NormalizationContext& c) {
+  return c.source == D::DuckDB && collections::kZeroPositionTargets.contains(c.target);
+}
+bool duckdb_membership(ExprPtr& node, const NormalizationContext& c) {
+  auto& contains = node->as<BinaryFunc>();
+  node = collections::duckdb_membership_for_target(std::move(contains.this_), std::move(contains.expression), c.target);
+  return true;
+}
+bool duckdb_position(ExprPtr& node, const NormalizationContext&) {
+  auto& position = node->as<BinaryFunc>();
+  node = collections::duckdb_position_for_target(std::move(position.this_), std::move(position.expression));
+  return true;
+}
 // The sources whose step of a DATE by days or more gives a DATE, written bare where PostgreSQL's
 // and DuckDB's sum of a date and an interval is a timestamp; a step of a known DATE is cast back
 // by its own rule.
@@ -1585,6 +1601,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
+    {Kind::ArrayContains, duckdb_membership_leaves, duckdb_membership},
+    {Kind::ArrayPosition, duckdb_position_leaves, duckdb_position},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
      clickhouse_int_div_for_duckdb},
     {Kind::Mod, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
