@@ -7,8 +7,10 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/function_availability.h"
+#include "core/text_case.h"
 #include "dialects/duckdb/sql_templates.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
@@ -384,6 +386,80 @@ bool initcap_by_source_delimiters(ExprPtr& node, const NormalizationContext& con
   }
   node = std::move(*filled);
   return true;
+}
+
+namespace {
+
+// How a dialect's UPPER and LOWER change letters past ASCII, as its engine does: SQLite's
+// change none, MySQL's follow older case tables (Ƀ and ƀ stay as they are, and some seven
+// hundred more), DuckDB's upper-cases ß to ẞ where PostgreSQL's keeps it; both lower alike.
+enum class LetterCases : std::uint8_t { Unknown, AsciiOnly, MySql, DuckDb, Postgres };
+
+LetterCases letter_cases(DialectType dialect) {
+  switch (dialect) {
+    case DialectType::SQLite: return LetterCases::AsciiOnly;
+    case DialectType::MySQL: return LetterCases::MySql;
+    case DialectType::DuckDB: return LetterCases::DuckDb;
+    case DialectType::PostgreSQL: return LetterCases::Postgres;
+    default: return LetterCases::Unknown;
+  }
+}
+
+// Whether the two dialects' calls of this kind may give another text for letters past ASCII;
+// every dialect but SQLite changes some of them.
+bool cases_differ(Kind kind, DialectType source, DialectType target) {
+  const LetterCases from = letter_cases(source);
+  const LetterCases to = letter_cases(target);
+  if (from == to || source == DialectType::Generic || target == DialectType::Generic) return false;
+  if (from == LetterCases::AsciiOnly || to == LetterCases::AsciiOnly) return true;
+  if (from == LetterCases::Unknown || to == LetterCases::Unknown) return false;
+  const bool duckdb_and_postgres = (from == LetterCases::DuckDb && to == LetterCases::Postgres) ||
+                                   (from == LetterCases::Postgres && to == LetterCases::DuckDb);
+  return !(duckdb_and_postgres && kind == Kind::Lower);
+}
+
+bool is_ascii_text(std::string_view text) {
+  return std::ranges::all_of(text, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+// PostgreSQL's UPPER on DuckDB: each part between two ß upper-cased, the ß kept.
+ExprPtr upper_keeping_sharp_s(ExprPtr text) {
+  LambdaExpr each;
+  each.parameters.push_back(make_identifier("__p"));
+  each.body = cased(Kind::Upper, make_column("__p"));
+  ExprPtr parts = fn("STRING_SPLIT", std::move(text), str("ß"));
+  return fn("ARRAY_TO_STRING", fn("LIST_TRANSFORM", std::move(parts), make_node(Kind::Lambda, std::move(each))), str("ß"));
+}
+
+}  // namespace
+
+bool letter_case_as_source(ExprPtr& node, const NormalizationContext& context) {
+  const Kind kind = node->kind();
+  auto& call = node->as<UnaryFunc>();
+  if (!call.this_ || call.this_->kind() == Kind::Null || !cases_differ(kind, context.source, context.target)) return false;
+  const auto literal = plain_string_text(call.this_.get());
+  if (literal && is_ascii_text(*literal)) return false;
+  const LetterCases from = letter_cases(context.source);
+  const LetterCases to = letter_cases(context.target);
+  if (literal && from == LetterCases::AsciiOnly) {
+    node = str(kind == Kind::Upper ? ascii_uppercase(*literal) : ascii_lowercase(*literal));
+    return true;
+  }
+  if (from == LetterCases::DuckDb && to == LetterCases::Postgres) {
+    node = fn("REPLACE", std::move(node), str("ß"), str("ẞ"));
+  } else if (from == LetterCases::Postgres && to == LetterCases::DuckDb) {
+    node = upper_keeping_sharp_s(std::move(call.this_));
+  }
+  if (node->kind() == Kind::Function) {
+    // Still a text, as the call was.
+    set_inferred_type(*node, DataType{DataType::Text{}});
+    return true;
+  }
+  const std::string name = kind == Kind::Upper ? "UPPER" : "LOWER";
+  dialects::note_unsupported(from == LetterCases::AsciiOnly
+                                 ? "SQLite's " + name + ", which changes ASCII letters only, of a text that may hold others"
+                                 : name + " of a text that may hold letters past ASCII, which the dialects case otherwise");
+  return false;
 }
 
 }  // namespace trelvane::normalization

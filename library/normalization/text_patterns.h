@@ -64,6 +64,10 @@ bool initcap_for_trino(ast::ExprPtr& node, const NormalizationContext& context);
 // INITCAP between dialects whose words begin after different characters: the source's reading
 // spelt out for PostgreSQL, noted for the other targets that have an INITCAP.
 bool initcap_by_source_delimiters(ast::ExprPtr& node, const NormalizationContext& context);
+// UPPER and LOWER between dialects that change letters past ASCII otherwise: a text of ASCII
+// is kept, SQLite's of a literal written as its value, DuckDB's and PostgreSQL's told apart by
+// their ß; others noted.
+bool letter_case_as_source(ast::ExprPtr& node, const NormalizationContext& context);
 ast::ExprPtr padded_for_sqlite(bool left, ast::ExprPtr text, ast::ExprPtr length, ast::ExprPtr fill, DialectType source);
 
 }  // namespace trelvane::normalization

@@ -164,10 +164,22 @@ CASES = [
     ("duckdb", "SELECT SPLIT_PART(s, '', 2), SPLIT_PART(s, '', -3), SPLIT_PART(s, '', 0), SPLIT_PART('a,b', '', 9) "
      "FROM vals ORDER BY id",
      [("b", "a", "", ""), ("", "", "", ""), (None, None, None, ""), ("b", "b", "", ""), ("e", "r", "", "")]),
+    # SQLite's UPPER and LOWER change ASCII letters only, MySQL's follow older case tables (ƀ
+    # has no capital there), DuckDB's UPPER makes ß a capital ẞ where PostgreSQL's keeps it.
+    ("postgres", "SELECT UPPER(s || 'ß'), LOWER('ÀÉ' || s), UPPER('abc') FROM vals ORDER BY id",
+     [("ABCß", "àéabc", "ABC"), ("ß", "àé", "ABC"), (None, None, "ABC"), ("AB  ß", "àéab  ", "ABC"),
+      ("HELLO WORLDß", "àéhello world", "ABC")]),
+    ("duckdb", "SELECT UPPER(s || 'ß'), LOWER(s || 'ẞ') FROM vals ORDER BY id",
+     [("ABCẞ", "abcß"), ("ẞ", "ß"), (None, None), ("AB  ẞ", "ab  ß"), ("HELLO WORLDẞ", "hello worldß")]),
+    ("sqlite", "SELECT LOWER('ÉA'), UPPER('straße'), upper('é'), lower(NULL)", [("Éa", "STRAßE", "é", None)]),
+    ("sqlite", "SELECT upper(s || 'é') FROM vals ORDER BY id", ["ABCé", "é", None, "AB  é", "HELLO WORLDé"]),
+    ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')", [("Aƀ", "abc")]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
 _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
+
+_CASED_PAST_ASCII = "{} of a text that may hold letters past ASCII, which the dialects case otherwise"
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
@@ -200,6 +212,18 @@ REFUSED = {
         "mysql": "Unsupported: SUBSTRING of a start that may be 0 is not supported in mysql"},
     ("postgres", r"SELECT COUNT(*) FROM vals WHERE s LIKE 'ab' || '\ %'"): {
         "sqlite": "Unsupported: a case-sensitive LIKE of a pattern other than a text with an escape is not supported in sqlite"},
+    ("postgres", "SELECT UPPER(s || 'ß'), LOWER('ÀÉ' || s), UPPER('abc') FROM vals ORDER BY id"): {
+        target: f"Unsupported: {_CASED_PAST_ASCII.format('UPPER')}; {_CASED_PAST_ASCII.format('LOWER')} is not supported in "
+                f"{target}" for target in ("sqlite", "mysql")},
+    ("duckdb", "SELECT UPPER(s || 'ß'), LOWER(s || 'ẞ') FROM vals ORDER BY id"): {
+        target: f"Unsupported: {_CASED_PAST_ASCII.format('UPPER')}; {_CASED_PAST_ASCII.format('LOWER')} is not supported in "
+                f"{target}" for target in ("sqlite", "mysql")},
+    ("sqlite", "SELECT upper(s || 'é') FROM vals ORDER BY id"): {
+        target: f"Unsupported: SQLite's UPPER, which changes ASCII letters only, of a text that may hold others is not "
+                f"supported in {name}" for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
+    ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')"): {
+        target: f"Unsupported: UPPER of a text that may hold letters past ASCII, which the dialects case otherwise is not "
+                f"supported in {name}" for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"))},
 }
 
 
@@ -246,7 +270,8 @@ WRITTEN = [
      "SELECT SUBSTRING(s, 1, LOCATE('/', s) - 1), SUBSTRING(s, 2, CHAR_LENGTH(s))"),
     ("duckdb", "postgres", "SELECT SUBSTRING(s, 2, n)", "SELECT SUBSTRING(s FROM 2 FOR n)"),
     ("postgres", "duckdb", "SELECT FORMAT('%s-%s', UPPER(s), 1)",
-     "SELECT COALESCE(CAST(UPPER(s) AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
+     "SELECT COALESCE(CAST(ARRAY_TO_STRING(LIST_TRANSFORM(STR_SPLIT(s, 'ß'), LAMBDA __p : UPPER(__p)), 'ß') AS TEXT), '') "
+     "|| '-' || COALESCE(CAST(1 AS TEXT), '')"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(xy)+$', '')"),
     ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
     ("postgres", "duckdb", "SELECT LPAD(s, n, t)", "SELECT CASE WHEN t = '' THEN LEFT(s, CASE WHEN n < 0 THEN 0 ELSE n END) "
@@ -324,6 +349,11 @@ WRITTEN = [
     ("mysql", "sqlite", "SELECT CONCAT('a', b = c)", "SELECT 'a' || (b = c)"),
     ("tsql", "trino", "SELECT CAST(a > b AS VARCHAR)",
      "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' ELSE NULL END AS VARCHAR)"),
+    # PostgreSQL's UPPER keeps ß, DuckDB's makes it ẞ; SQLite's of a literal is its value.
+    ("postgres", "duckdb", "SELECT UPPER(s), LOWER(s), UPPER('abc')",
+     "SELECT ARRAY_TO_STRING(LIST_TRANSFORM(STR_SPLIT(s, 'ß'), LAMBDA __p : UPPER(__p)), 'ß'), LOWER(s), UPPER('abc')"),
+    ("duckdb", "postgres", "SELECT UPPER(s), LOWER(s)", "SELECT REPLACE(UPPER(s), 'ß', 'ẞ'), LOWER(s)"),
+    ("sqlite", "spark", "SELECT LOWER('ÉA'), UPPER('abc')", "SELECT 'Éa', UPPER('abc')"),
 ]
 
 
@@ -378,6 +408,9 @@ NOTED = [
     ("mysql", "snowflake", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),
     # MySQL's ASCII of a character past ASCII is the first byte of its text's character set.
     ("mysql", "postgres", "SELECT ASCII(s)", "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal"),
+    ("sqlite", "trino", "SELECT LOWER(s)", "SQLite's LOWER, which changes ASCII letters only, of a text that may hold others"),
+    ("mysql", "duckdb", "SELECT LOWER('Ƀ')", "LOWER of a text that may hold letters past ASCII, which the dialects case otherwise"),
+    ("duckdb", "sqlite", "SELECT UPPER(s)", "UPPER of a text that may hold letters past ASCII, which the dialects case otherwise"),
 ]
 
 
