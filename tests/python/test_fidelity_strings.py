@@ -174,6 +174,11 @@ CASES = [
     ("sqlite", "SELECT LOWER('ÉA'), UPPER('straße'), upper('é'), lower(NULL)", [("Éa", "STRAßE", "é", None)]),
     ("sqlite", "SELECT upper(s || 'é') FROM vals ORDER BY id", ["ABCé", "é", None, "AB  é", "HELLO WORLDé"]),
     ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')", [("Aƀ", "abc")]),
+    # T-SQL's text types of a cast that name no length hold 30 characters; NCHAR(n) pads as
+    # CHAR(n) does.
+    ("tsql", "SELECT CAST(CONCAT(s, '0123456789012345678901234567890123') AS VARCHAR) + '|', "
+             "CONVERT(NVARCHAR, REPLICATE('y', 31)), CAST(s AS NCHAR(5)) + '|', CAST(NULL AS NVARCHAR(2)) FROM vals ORDER BY id",
+     [('abc012345678901234567890123456|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'abc  |', None), ('012345678901234567890123456789|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', '     |', None), ('012345678901234567890123456789|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', None, None), ('ab  01234567890123456789012345|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'ab   |', None), ('Hello World0123456789012345678|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'Hello|', None)]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
@@ -348,12 +353,16 @@ WRITTEN = [
     ("mysql", "trino", "SELECT CAST(FALSE AS CHAR), CONCAT(TRUE, s)", "SELECT CAST('0' AS VARCHAR), CONCAT('1', s)"),
     ("mysql", "sqlite", "SELECT CONCAT('a', b = c)", "SELECT 'a' || (b = c)"),
     ("tsql", "trino", "SELECT CAST(a > b AS VARCHAR)",
-     "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' ELSE NULL END AS VARCHAR)"),
+     "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' ELSE NULL END AS VARCHAR(30))"),
     # PostgreSQL's UPPER keeps ß, DuckDB's makes it ẞ; SQLite's of a literal is its value.
     ("postgres", "duckdb", "SELECT UPPER(s), LOWER(s), UPPER('abc')",
      "SELECT ARRAY_TO_STRING(LIST_TRANSFORM(STR_SPLIT(s, 'ß'), LAMBDA __p : UPPER(__p)), 'ß'), LOWER(s), UPPER('abc')"),
     ("duckdb", "postgres", "SELECT UPPER(s), LOWER(s)", "SELECT REPLACE(UPPER(s), 'ß', 'ẞ'), LOWER(s)"),
     ("sqlite", "spark", "SELECT LOWER('ÉA'), UPPER('abc')", "SELECT 'Éa', UPPER('abc')"),
+    # T-SQL's cast to a text type of no length holds 30 characters; a column's type is another.
+    ("tsql", "snowflake", "SELECT CAST(s AS VARCHAR), CONVERT(NVARCHAR, s), TRY_CAST(s AS NCHAR), CAST(s AS VARCHAR(MAX))",
+     "SELECT CAST(s AS VARCHAR(30)), CAST(s AS VARCHAR(30)), TRY_CAST(s AS NCHAR(30)), CAST(s AS VARCHAR)"),
+    ("tsql", "trino", "SELECT CAST(s AS NVARCHAR), CONVERT(CHAR, s)", "SELECT CAST(s AS VARCHAR(30)), CAST(s AS CHAR(30))"),
 ]
 
 
