@@ -1632,7 +1632,7 @@ constexpr InlineRule kSourceRules[] = {
      substring_zero_start_empty},
     {Kind::Substring, [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source); },
      substring_zero_start_noted},
-    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_start_as_source},
+    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_as_source},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::Concat, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::DPipe, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},

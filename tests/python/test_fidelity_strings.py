@@ -179,6 +179,17 @@ CASES = [
     ("tsql", "SELECT CAST(CONCAT(s, '0123456789012345678901234567890123') AS VARCHAR) + '|', "
              "CONVERT(NVARCHAR, REPLICATE('y', 31)), CAST(s AS NCHAR(5)) + '|', CAST(NULL AS NVARCHAR(2)) FROM vals ORDER BY id",
      [('abc012345678901234567890123456|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'abc  |', None), ('012345678901234567890123456789|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', '     |', None), ('012345678901234567890123456789|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', None, None), ('ab  01234567890123456789012345|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'ab   |', None), ('Hello World0123456789012345678|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'Hello|', None)]),
+    # A separator that is no literal may be empty, where DuckDB's SPLIT_PART splits the text into
+    # its characters.
+    ("duckdb", "SELECT SPLIT_PART(s, SUBSTRING(s, 4, 1), 2), SPLIT_PART(s, SUBSTRING(s, 4, 1), -1), "
+               "SPLIT_PART('a,b', SUBSTRING(s, 4, 1), 3) FROM vals ORDER BY id",
+     [("b", "c", "b"), ("", "", "b"), (None, None, None), ("", "", ""), ("", "d", "")]),
+    # MariaDB's search for '' from a start past the last character finds nothing, Spark's search
+    # from a NULL start gives 0.
+    ("mysql", "SELECT LOCATE('', s, 4), LOCATE('', s, 1), LOCATE('', s, n), LOCATE('', 'abc', 3) FROM vals ORDER BY id",
+     [(0, 1, 0, 3), (0, 0, 0, 3), (None, None, None, 3), (4, 1, 0, 3), (4, 1, 3, 3)]),
+    ("spark", "SELECT LOCATE('l', s, NULL), LOCATE('l', s, CAST(NULL AS INT)), LOCATE('o', s, 5) FROM vals ORDER BY id",
+     [(0, 0, 0), (0, 0, 0), (0, 0, None), (0, 0, 0), (0, 0, 5)]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
@@ -226,6 +237,10 @@ REFUSED = {
     ("sqlite", "SELECT upper(s || 'é') FROM vals ORDER BY id"): {
         target: f"Unsupported: SQLite's UPPER, which changes ASCII letters only, of a text that may hold others is not "
                 f"supported in {name}" for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
+    ("duckdb", "SELECT SPLIT_PART(s, SUBSTRING(s, 4, 1), 2), SPLIT_PART(s, SUBSTRING(s, 4, 1), -1), "
+               "SPLIT_PART('a,b', SUBSTRING(s, 4, 1), 3) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+        "mysql": "Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql"},
     ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')"): {
         target: f"Unsupported: UPPER of a text that may hold letters past ASCII, which the dialects case otherwise is not "
                 f"supported in {name}" for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"))},
@@ -343,7 +358,9 @@ WRITTEN = [
     ("mysql", "tsql", "SELECT LOCATE('b', s, n)",
      "SELECT CASE WHEN s IS NULL OR 'b' IS NULL THEN NULL WHEN n < 1 THEN 0 ELSE CHARINDEX('b', s, n) END"),
     ("tsql", "spark", "SELECT CHARINDEX('b', s, n)", "SELECT LOCATE('b', s, CASE WHEN n < 1 THEN 1 ELSE n END)"),
-    ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT LOCATE('b', s, n)"),
+    ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT CASE WHEN n IS NULL THEN 0 ELSE LOCATE('b', s, n) END"),
+    ("mysql", "spark", "SELECT LOCATE(t, s, n), LOCATE('b', s, 2)",
+     "SELECT CASE WHEN n IS NULL THEN NULL WHEN n > LENGTH(s) THEN 0 ELSE LOCATE(t, s, n) END, LOCATE('b', s, 2)"),
     ("postgres", "duckdb", "SELECT SPLIT_PART(s, t, n)",
      "SELECT CASE WHEN t = '' THEN (CASE WHEN n = 1 OR n = -1 THEN s ELSE CASE WHEN s IS NULL THEN NULL ELSE '' END END) "
      "ELSE SPLIT_PART(s, t, n) END"),
@@ -413,6 +430,7 @@ NOTED = [
     ("oracle", "duckdb", "SELECT INSTR(s, 'b', n) FROM t", "a substring search from a start that may count back from the end"),
     ("bigquery", "mysql", "SELECT INSTR(s, 'b', -1)", "a substring search from a start that may count back from the end"),
     ("duckdb", "postgres", "SELECT SPLIT_PART(s, '', n)", "DuckDB's SPLIT_PART of an empty separator and a part that is no literal"),
+    ("duckdb", "trino", "SELECT SPLIT_PART(s, t, n)", "DuckDB's SPLIT_PART of a separator that may be empty and a part that is no literal"),
     ("sqlite", "mysql", "SELECT soundex(s)", "SOUNDEX into MySQL, whose code keeps every digit past four,"),
     ("mysql", "snowflake", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),
     # MySQL's ASCII of a character past ASCII is the first byte of its text's character set.

@@ -227,22 +227,35 @@ Result<ExprPtr> whole_text_split_part_for_duckdb(Call& c) {
 }
 // DuckDB's SPLIT_PART of an empty separator splits the text into its characters: part k is
 // the k-th character, counted from the end for a negative k; part 0 is ''.
+// A separator that is no literal may be empty: the characters' part where it is, on the
+// targets that keep SPLIT_PART for the others.
 bool duckdb_characters_split(const Call& c) {
+  if (c.n() != 3 || c.source() != D::DuckDB || c.target() == D::DuckDB) return false;
   const auto separator = plain_string_text(c.arg(2));
-  return c.n() == 3 && c.source() == D::DuckDB && c.target() != D::DuckDB && separator && separator->empty();
+  if (separator) return separator->empty();
+  return c.arg(2)->kind() != Kind::Null && c.target() != D::MySQL && c.target() != D::SQLite;
+}
+ExprPtr character_at(const Call& c, std::int64_t index) {
+  if (index > 0) return fn("SUBSTRING", c.copy(1), num(index), num(1));
+  if (index == 0) return case_when(is_null(c.copy(1)), make_null(), str(""));
+  ExprPtr from_end = fn("LENGTH", c.copy(1));
+  if (index < -1) from_end = bin(Kind::Sub, std::move(from_end), num(-index - 1));
+  ExprPtr shorter = bin(Kind::Lt, fn("LENGTH", c.copy(1)), num(-index));
+  ExprPtr character = fn("SUBSTRING", c.copy(1), std::move(from_end), num(1));
+  return case_when(std::move(shorter), str(""), std::move(character));
 }
 Result<ExprPtr> character_of_text(Call& c) {
+  const bool empty_separator = plain_string_text(c.arg(2)).has_value();
   const auto index = integer_value(c.arg(3));
   if (!index || *index < -1'000'000 || *index > 1'000'000)
-    return unkept(c.context, "DuckDB's SPLIT_PART of an empty separator and a part that is no literal",
+    return unkept(c.context,
+                  empty_separator ? "DuckDB's SPLIT_PART of an empty separator and a part that is no literal"
+                                  : "DuckDB's SPLIT_PART of a separator that may be empty and a part that is no literal",
                   std::move(c.node));
-  if (*index > 0) return fn("SUBSTRING", c.take(1), num(*index), num(1));
-  if (*index == 0) return case_when(is_null(c.take(1)), make_null(), str(""));
-  ExprPtr from_end = fn("LENGTH", c.copy(1));
-  if (*index < -1) from_end = bin(Kind::Sub, std::move(from_end), num(-*index - 1));
-  ExprPtr shorter = bin(Kind::Lt, fn("LENGTH", c.copy(1)), num(-*index));
-  ExprPtr character = fn("SUBSTRING", c.take(1), std::move(from_end), num(1));
-  return case_when(std::move(shorter), str(""), std::move(character));
+  ExprPtr character = character_at(c, *index);
+  if (empty_separator) return character;
+  ExprPtr empty = bin(Kind::Eq, c.copy(2), str(""));
+  return case_when(std::move(empty), std::move(character), fn("SPLIT_PART", c.take(1), c.take(2), c.take(3)));
 }
 
 bool whole_text_on_empty_separator(const Call& c) {
