@@ -184,6 +184,9 @@ CASES = [
     ("duckdb", "SELECT SPLIT_PART(s, SUBSTRING(s, 4, 1), 2), SPLIT_PART(s, SUBSTRING(s, 4, 1), -1), "
                "SPLIT_PART('a,b', SUBSTRING(s, 4, 1), 3) FROM vals ORDER BY id",
      [("b", "c", "b"), ("", "", "b"), (None, None, None), ("", "", ""), ("", "d", "")]),
+    # Redshift's REGEXP_SUBSTR gives '' where nothing matches, the others' NULL.
+    ("redshift", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-c]+') FROM vals ORDER BY id",
+     [("", "abc"), ("", ""), (None, None), ("", "ab"), ("ll", "")]),
     # MariaDB's search for '' from a start past the last character finds nothing, Spark's search
     # from a NULL start gives 0.
     ("mysql", "SELECT LOCATE('', s, 4), LOCATE('', s, 1), LOCATE('', s, n), LOCATE('', 'abc', 3) FROM vals ORDER BY id",
@@ -241,6 +244,8 @@ REFUSED = {
                "SPLIT_PART('a,b', SUBSTRING(s, 4, 1), 3) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
         "mysql": "Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql"},
+    ("redshift", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-c]+') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"},
     ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')"): {
         target: f"Unsupported: UPPER of a text that may hold letters past ASCII, which the dialects case otherwise is not "
                 f"supported in {name}" for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"))},
@@ -359,6 +364,9 @@ WRITTEN = [
      "SELECT CASE WHEN s IS NULL OR 'b' IS NULL THEN NULL WHEN n < 1 THEN 0 ELSE CHARINDEX('b', s, n) END"),
     ("tsql", "spark", "SELECT CHARINDEX('b', s, n)", "SELECT LOCATE('b', s, CASE WHEN n < 1 THEN 1 ELSE n END)"),
     ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT CASE WHEN n IS NULL THEN 0 ELSE LOCATE('b', s, n) END"),
+    ("redshift", "snowflake", "SELECT REGEXP_SUBSTR(s, 'x+', 2, 1, 'i')",
+     "SELECT COALESCE(REGEXP_SUBSTR(s, 'x+', 2, 1, 'i'), SUBSTRING(s, 1, 0))"),
+    ("redshift", "trino", "SELECT REGEXP_SUBSTR(s, 'x+')", "SELECT COALESCE(REGEXP_EXTRACT(s, 'x+'), SUBSTR(s, 1, 0))"),
     ("mysql", "spark", "SELECT LOCATE(t, s, n), LOCATE('b', s, 2)",
      "SELECT CASE WHEN n IS NULL THEN NULL WHEN n > LENGTH(s) THEN 0 ELSE LOCATE(t, s, n) END, LOCATE('b', s, 2)"),
     ("postgres", "duckdb", "SELECT SPLIT_PART(s, t, n)",
@@ -430,6 +438,8 @@ NOTED = [
     ("oracle", "duckdb", "SELECT INSTR(s, 'b', n) FROM t", "a substring search from a start that may count back from the end"),
     ("bigquery", "mysql", "SELECT INSTR(s, 'b', -1)", "a substring search from a start that may count back from the end"),
     ("duckdb", "postgres", "SELECT SPLIT_PART(s, '', n)", "DuckDB's SPLIT_PART of an empty separator and a part that is no literal"),
+    ("redshift", "postgres", "SELECT REGEXP_SUBSTR((SELECT s FROM t), 'x')",
+     "Redshift's REGEXP_SUBSTR, '' where nothing matches, of a text that may draw another value"),
     ("duckdb", "trino", "SELECT SPLIT_PART(s, t, n)", "DuckDB's SPLIT_PART of a separator that may be empty and a part that is no literal"),
     ("sqlite", "mysql", "SELECT soundex(s)", "SOUNDEX into MySQL, whose code keeps every digit past four,"),
     ("mysql", "snowflake", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),

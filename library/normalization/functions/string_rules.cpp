@@ -887,6 +887,20 @@ Result<ExprPtr> extract_as_null_substr(Call& c) {
 // The Trino family's REGEXP_EXTRACT takes the group as Spark's, Hive's and DuckDB's do, and
 // gives NULL where nothing matches.
 bool empty_extract(const Call& c) { return two_or_three(c) && empty_without_match(c.source()); }
+// Redshift's REGEXP_SUBSTR gives '' where nothing matches, the others' NULL (DuckDB's is written
+// by its own rows); a text that may draw another value is noted.
+bool redshift_empty_substr(const Call& c) {
+  return c.source() == D::Redshift && c.n() >= 2 && c.n() <= 5 &&
+         !DialectSet{D::Redshift, D::DuckDB, D::SQLite}.contains(c.target());
+}
+Result<ExprPtr> substr_or_empty(Call& c) {
+  if (!dialects::copies_affordably(*c.arg(1)))
+    return unkept(c.context, "Redshift's REGEXP_SUBSTR, '' where nothing matches, of a text that may draw another value",
+                  std::move(c.node));
+  ExprPtr subject = c.copy(1);
+  return empty_where_no_match(c, fn_list("REGEXP_SUBSTR", c.take_all()), std::move(subject));
+}
+
 Result<ExprPtr> hive_extract_or_empty(Call& c) {
   ExprPtr subject = c.copy(1);
   ExprPtr group = c.n() == 3 ? c.take(3) : num(kHive.contains(c.source()) ? 1 : 0);
@@ -913,6 +927,7 @@ constexpr CallRule kRules[] = {
     row("REGEXP_EXTRACT", kHive, null_extract, extract_as_null_substr),
     kept_noted("REGEXP_EXTRACT", {D::SQLite}, nullptr, "REGEXP_EXTRACT"),
     kept_noted("REGEXP_SUBSTR", {D::SQLite}, nullptr, "REGEXP_SUBSTR"),
+    others("REGEXP_SUBSTR", redshift_empty_substr, substr_or_empty),
     kept_noted("REGEXP_COUNT", DialectSet{D::Spark, D::Databricks} | kTrinoFamily, nullptr,
                "REGEXP_COUNT of a position or parameters"),
     kept_noted("REGEXP_INSTR", {D::Spark, D::Databricks}, nullptr, "REGEXP_INSTR of a position, an occurrence or parameters"),
