@@ -159,6 +159,7 @@ struct InlineRule {
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
+bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
   return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
@@ -1666,6 +1667,8 @@ constexpr InlineRule kSourceRules[] = {
        return c.source != c.target && c.source != D::Generic && c.target != D::Generic && !kTrinoFamily.contains(c.target);
      },
      initcap_by_source_delimiters},
+    {Kind::Function, mysql_to_another, mysql_char_as_text},
+    {Kind::CharFunc, mysql_to_another, mysql_char_as_text},
     {Kind::Upper, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
     {Kind::Lower, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
     {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},

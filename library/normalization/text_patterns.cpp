@@ -1,5 +1,7 @@
 #include "normalization/text_patterns.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -460,6 +462,103 @@ bool letter_case_as_source(ExprPtr& node, const NormalizationContext& context) {
                                  ? "SQLite's " + name + ", which changes ASCII letters only, of a text that may hold others"
                                  : name + " of a text that may hold letters past ASCII, which the dialects case otherwise");
   return false;
+}
+
+namespace {
+
+// MySQL's CHAR writes each code as its bytes, most significant first (256 is 01 00, -1 four FF
+// bytes), skipping NULL: a binary string, or a text of the character set named by USING. None
+// where a code is no integer literal.
+std::optional<std::string> mysql_char_bytes(const std::vector<ExprPtr>& codes) {
+  std::string bytes;
+  for (const ExprPtr& code : codes) {
+    if (code->kind() == Kind::Null) continue;
+    const auto n = functions::integer_value(code.get());
+    if (!n || *n < INT32_MIN || *n > UINT32_MAX) return std::nullopt;
+    auto value = static_cast<std::uint32_t>(*n);
+    std::string own;
+    do {
+      own.insert(own.begin(), static_cast<char>(value & 0xFF));
+      value >>= 8;
+    } while (value != 0);
+    bytes += own;
+  }
+  return bytes;
+}
+
+// Whether the bytes are a text of well-formed UTF-8 of at most `widest` bytes a character.
+bool is_utf8(std::string_view bytes, std::size_t widest) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t width = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    if (width == 0 || width > widest || i + width > bytes.size()) return false;
+    std::uint32_t point = width == 1 ? lead : lead & (0xFF >> (width + 1));
+    for (std::size_t k = 1; k < width; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3F);
+    }
+    constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[width] || point > 0x10FFFF || (point >= 0xD800 && point < 0xE000)) return false;
+    i += width;
+  }
+  return true;
+}
+
+bool plain_ascii(std::string_view bytes) {
+  return std::ranges::all_of(bytes, [](char b) { return b > 0 && static_cast<unsigned char>(b) < 0x80; });
+}
+
+// The text MySQL's CHAR gives, as a literal; NULL where the bytes are no text of the character
+// set; none, with the feature to note, where the targets' texts cannot hold it.
+struct CharText {
+  ExprPtr value;
+  std::string_view refused;
+};
+CharText mysql_char_text(const std::vector<ExprPtr>& codes, const std::optional<std::string>& charset) {
+  const auto bytes = mysql_char_bytes(codes);
+  if (!bytes) return {nullptr, "MySQL's CHAR of a code that is no integer literal, a string of its bytes,"};
+  const bool binary = !charset || ascii_iequals(*charset, "binary");
+  if (plain_ascii(*bytes) && (binary || name_in(*charset, {"utf8mb4", "utf8", "utf8mb3", "latin1", "ascii"})))
+    return {str(*bytes), {}};
+  if (binary) return {nullptr, "MySQL's CHAR of a code past ASCII, a byte of a binary string,"};
+  if (name_in(*charset, {"utf8mb4", "utf8", "utf8mb3"}) && bytes->find('\0') == std::string::npos) {
+    const std::size_t widest = ascii_iequals(*charset, "utf8mb4") ? 4 : 3;
+    return {is_utf8(*bytes, widest) ? str(*bytes) : make_null(), {}};
+  }
+  // MySQL's latin1 is Windows' 1252: past 0x9F each byte is the code point it holds.
+  if (ascii_iequals(*charset, "latin1") &&
+      std::ranges::none_of(*bytes, [](char b) { return b == 0 || (static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) < 0xA0); })) {
+    std::string text;
+    for (const char b : *bytes) {
+      const auto byte = static_cast<unsigned char>(b);
+      if (byte < 0x80) {
+        text.push_back(b);
+      } else {
+        text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+        text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+      }
+    }
+    return {str(text), {}};
+  }
+  return {nullptr, "MySQL's CHAR USING a character set, of a code past ASCII that is neither UTF-8 nor a latin1 letter"};
+}
+
+}  // namespace
+
+bool mysql_char_as_text(ExprPtr& node, const NormalizationContext&) {
+  const bool using_charset = node->kind() == Kind::CharFunc;
+  if (!using_charset && !is_function_named(*node, "CHAR")) return false;
+  const auto& codes = using_charset ? node->as<CharFunc>().args : node->as<Function>().args;
+  if (codes.empty()) return false;
+  CharText text = mysql_char_text(codes, using_charset ? node->as<CharFunc>().charset : std::nullopt);
+  if (!text.value) {
+    dialects::note_unsupported(text.refused);
+    return false;
+  }
+  node = std::move(text.value);
+  return true;
 }
 
 }  // namespace trelvane::normalization

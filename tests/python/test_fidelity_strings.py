@@ -187,6 +187,10 @@ CASES = [
     # Redshift's REGEXP_SUBSTR gives '' where nothing matches, the others' NULL.
     ("redshift", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-c]+') FROM vals ORDER BY id",
      [("", "abc"), ("", ""), (None, None), ("", "ab"), ("ll", "")]),
+    # MySQL's CHAR is a string of each code's bytes (a text of the character set USING names):
+    # the text it gives for literal codes.
+    ("mysql", "SELECT CHAR(65, 66), CHAR(NULL, 67), CHAR(50089 USING utf8mb4), CHAR(233 USING utf8mb4), "
+              "CHAR(233 USING latin1), CHAR(NULL), CHAR(1, 16706 USING utf8mb4)", [("AB", "C", "é", None, "é", "", "\x01AB")]),
     # MariaDB's search for '' from a start past the last character finds nothing, Spark's search
     # from a NULL start gives 0.
     ("mysql", "SELECT LOCATE('', s, 4), LOCATE('', s, 1), LOCATE('', s, n), LOCATE('', 'abc', 3) FROM vals ORDER BY id",
@@ -445,6 +449,11 @@ NOTED = [
     ("mysql", "snowflake", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),
     # MySQL's ASCII of a character past ASCII is the first byte of its text's character set.
     ("mysql", "postgres", "SELECT ASCII(s)", "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal"),
+    ("mysql", "postgres", "SELECT CHAR(233)", "MySQL's CHAR of a code past ASCII, a byte of a binary string,"),
+    ("mysql", "duckdb", "SELECT CHAR(n USING utf8mb4)", "MySQL's CHAR of a code that is no integer literal, a string of its bytes,"),
+    ("mysql", "trino", "SELECT CHAR(65, n)", "MySQL's CHAR of a code that is no integer literal, a string of its bytes,"),
+    ("mysql", "sqlite", "SELECT CHAR(128 USING latin1)",
+     "MySQL's CHAR USING a character set, of a code past ASCII that is neither UTF-8 nor a latin1 letter"),
     ("sqlite", "trino", "SELECT LOWER(s)", "SQLite's LOWER, which changes ASCII letters only, of a text that may hold others"),
     ("mysql", "duckdb", "SELECT LOWER('Ƀ')", "LOWER of a text that may hold letters past ASCII, which the dialects case otherwise"),
     ("duckdb", "sqlite", "SELECT UPPER(s)", "UPPER of a text that may hold letters past ASCII, which the dialects case otherwise"),
