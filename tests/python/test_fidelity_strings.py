@@ -450,6 +450,10 @@ NOTED = [
     # MySQL's ASCII of a character past ASCII is the first byte of its text's character set.
     ("mysql", "postgres", "SELECT ASCII(s)", "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal"),
     ("mysql", "postgres", "SELECT CHAR(233)", "MySQL's CHAR of a code past ASCII, a byte of a binary string,"),
+    # Spark's start is written several times to give 0 where it is NULL.
+    ("spark", "duckdb", "SELECT LOCATE('a', s, (SELECT n FROM t))",
+     "a substring search from a start that may be NULL or past the last character; "
+     "a substring search from a start that may be before the first character"),
     ("mysql", "duckdb", "SELECT CHAR(n USING utf8mb4)", "MySQL's CHAR of a code that is no integer literal, a string of its bytes,"),
     ("mysql", "trino", "SELECT CHAR(65, n)", "MySQL's CHAR of a code that is no integer literal, a string of its bytes,"),
     ("mysql", "sqlite", "SELECT CHAR(128 USING latin1)",
