@@ -1670,6 +1670,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function, mysql_to_another, mysql_char_as_text},
     {Kind::CharFunc, mysql_to_another, mysql_char_as_text},
     {Kind::Upper, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
+    {Kind::ILike, [](const NormalizationContext& c) { return c.source != c.target; }, ilike_letters_as_source},
     {Kind::Lower, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
     {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Rpad, pads_for_sqlite, pad_for_sqlite},

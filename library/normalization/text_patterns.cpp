@@ -435,6 +435,17 @@ ExprPtr upper_keeping_sharp_s(ExprPtr text) {
 
 }  // namespace
 
+bool ilike_letters_as_source(ExprPtr& node, const NormalizationContext& context) {
+  // SQLite and MySQL have no ILIKE: both sides are lowered there, by their own case tables.
+  if (context.target != DialectType::SQLite && context.target != DialectType::MySQL) return false;
+  if (!cases_differ(Kind::Lower, context.source, context.target)) return false;
+  const auto& like = node->as<LikeOp>();
+  const auto pattern = like.right ? plain_string_text(like.right.get()) : std::nullopt;
+  if (!like.right || (pattern && is_ascii_text(*pattern))) return false;
+  dialects::note_unsupported("ILIKE of a pattern that may hold letters past ASCII, which the dialects case otherwise");
+  return false;
+}
+
 bool letter_case_as_source(ExprPtr& node, const NormalizationContext& context) {
   const Kind kind = node->kind();
   auto& call = node->as<UnaryFunc>();

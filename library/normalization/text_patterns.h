@@ -68,6 +68,9 @@ bool initcap_by_source_delimiters(ast::ExprPtr& node, const NormalizationContext
 // is kept, SQLite's of a literal written as its value, DuckDB's and PostgreSQL's told apart by
 // their ß; others noted.
 bool letter_case_as_source(ast::ExprPtr& node, const NormalizationContext& context);
+// ILIKE into SQLite and MySQL, which lower both sides by case tables of their own: noted unless
+// the pattern is a text of ASCII.
+bool ilike_letters_as_source(ast::ExprPtr& node, const NormalizationContext& context);
 // MySQL's CHAR, a string of each code's bytes (a text of the character set USING names), as
 // the literal text it gives where its codes are literals; noted where the text holds a byte
 // past ASCII that is no character, or a code is no literal.

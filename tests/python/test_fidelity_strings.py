@@ -174,6 +174,10 @@ CASES = [
     ("sqlite", "SELECT LOWER('ÉA'), UPPER('straße'), upper('é'), lower(NULL)", [("Éa", "STRAßE", "é", None)]),
     ("sqlite", "SELECT upper(s || 'é') FROM vals ORDER BY id", ["ABCé", "é", None, "AB  é", "HELLO WORLDé"]),
     ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')", [("Aƀ", "abc")]),
+    # ILIKE is written on SQLite and MySQL with both sides lowered by their own case tables.
+    ("postgres", "SELECT s ILIKE 'h%', ('é' || s) ILIKE 'É%' FROM vals ORDER BY id",
+     [(0, 1), (0, 1), (None, None), (0, 1), (1, 1)]),
+    ("postgres", "SELECT s ILIKE 'h%', s NOT ILIKE '%B%' FROM vals ORDER BY id", [(0, 0), (0, 1), (None, None), (0, 0), (1, 1)]),
     # T-SQL's text types of a cast that name no length hold 30 characters; NCHAR(n) pads as
     # CHAR(n) does.
     ("tsql", "SELECT CAST(CONCAT(s, '0123456789012345678901234567890123') AS VARCHAR) + '|', "
@@ -250,6 +254,9 @@ REFUSED = {
         "mysql": "Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql"},
     ("redshift", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-c]+') FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"},
+    ("postgres", "SELECT s ILIKE 'h%', ('é' || s) ILIKE 'É%' FROM vals ORDER BY id"): {
+        target: f"Unsupported: ILIKE of a pattern that may hold letters past ASCII, which the dialects case otherwise is not "
+                f"supported in {target}" for target in ("sqlite", "mysql")},
     ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')"): {
         target: f"Unsupported: UPPER of a text that may hold letters past ASCII, which the dialects case otherwise is not "
                 f"supported in {name}" for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"))},
