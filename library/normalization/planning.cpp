@@ -750,6 +750,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION",
     // MySQL's SOUNDEX, whose code is not the others'.
     "SOUNDEX",
+    // A code point's character, which MySQL's CHAR writes as bytes.
+    "CHR",
 };
 
 // One name's rules, a stage each; null where the name has none.

@@ -195,6 +195,12 @@ CASES = [
     # the text it gives for literal codes.
     ("mysql", "SELECT CHAR(65, 66), CHAR(NULL, 67), CHAR(50089 USING utf8mb4), CHAR(233 USING utf8mb4), "
               "CHAR(233 USING latin1), CHAR(NULL), CHAR(1, 16706 USING utf8mb4)", [("AB", "C", "é", None, "é", "", "\x01AB")]),
+    # PostgreSQL's CHR and SQLite's CHAR take code points, MySQL's CHAR writes bytes (CHAR(...
+    # USING utf32) takes code points there).
+    ("postgres", "SELECT CHR(233), CHR(n + 60), CHR(NULL) FROM vals ORDER BY id",
+     [("é", "C", None), ("é", "5", None), ("é", None, None), ("é", "<", None), ("é", "?", None)]),
+    ("sqlite", "SELECT char(233, 66), char(n + 60) FROM vals ORDER BY id",
+     [("éB", "C"), ("éB", "5"), ("éB", "\x00"), ("éB", "<"), ("éB", "?")]),
     # MariaDB's search for '' from a start past the last character finds nothing, Spark's search
     # from a NULL start gives 0.
     ("mysql", "SELECT LOCATE('', s, 4), LOCATE('', s, 1), LOCATE('', s, n), LOCATE('', 'abc', 3) FROM vals ORDER BY id",
@@ -257,6 +263,8 @@ REFUSED = {
     ("postgres", "SELECT s ILIKE 'h%', ('é' || s) ILIKE 'É%' FROM vals ORDER BY id"): {
         target: f"Unsupported: ILIKE of a pattern that may hold letters past ASCII, which the dialects case otherwise is not "
                 f"supported in {target}" for target in ("sqlite", "mysql")},
+    ("sqlite", "SELECT char(233, 66), char(n + 60) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: SQLite's CHAR of a code that may be NULL, which it reads as 0, is not supported in postgresql"},
     ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')"): {
         target: f"Unsupported: UPPER of a text that may hold letters past ASCII, which the dialects case otherwise is not "
                 f"supported in {name}" for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"))},
@@ -378,6 +386,9 @@ WRITTEN = [
     ("redshift", "snowflake", "SELECT REGEXP_SUBSTR(s, 'x+', 2, 1, 'i')",
      "SELECT COALESCE(REGEXP_SUBSTR(s, 'x+', 2, 1, 'i'), SUBSTRING(s, 1, 0))"),
     ("redshift", "trino", "SELECT REGEXP_SUBSTR(s, 'x+')", "SELECT COALESCE(REGEXP_EXTRACT(s, 'x+'), SUBSTR(s, 1, 0))"),
+    # A code point's character: MySQL's CHAR writes bytes, but in UTF-32.
+    ("sqlite", "snowflake", "SELECT char(233, 66)", "SELECT CHR(233) || CHR(66)"),
+    ("trino", "mysql", "SELECT CHR(x)", "SELECT CASE WHEN x IS NULL THEN NULL ELSE CHAR(x USING utf32) END"),
     ("mysql", "spark", "SELECT LOCATE(t, s, n), LOCATE('b', s, 2)",
      "SELECT CASE WHEN n IS NULL THEN NULL WHEN n > LENGTH(s) THEN 0 ELSE LOCATE(t, s, n) END, LOCATE('b', s, 2)"),
     ("postgres", "duckdb", "SELECT SPLIT_PART(s, t, n)",

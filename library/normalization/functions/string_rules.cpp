@@ -202,6 +202,49 @@ Result<ExprPtr> nchar_as_code_point(Call& c) {
   return case_when(std::move(in_range), code_point_character(c.target(), c.take(1)), nullptr);
 }
 
+// SQLite's CHAR and the others' CHR take code points, where MySQL's CHAR writes bytes: CHAR(...
+// USING utf32) there, which takes several; elsewhere each code point's character, joined.
+constexpr DialectSet kCodePointChr{D::PostgreSQL, D::DuckDB, D::Snowflake, D::Trino, D::Presto, D::Athena};
+bool code_point_chr_into_mysql(const Call& c) { return c.n() == 1 && kCodePointChr.contains(c.source()); }
+bool sqlite_code_points(const Call& c) {
+  return c.n() >= 1 && c.source() == D::SQLite && c.target() != D::SQLite && kCodePointCharacterTargets.contains(c.target());
+}
+// SQLite's CHAR reads a NULL code as 0, which PostgreSQL's texts cannot hold.
+Result<void> sqlite_null_codes_as_zero(Call& c) {
+  if (c.source() != D::SQLite) return {};
+  for (ExprPtr& code : c.args()) {
+    if (integer_value(code.get())) continue;
+    if (c.target() == D::PostgreSQL) return note_unkept(c.context, "SQLite's CHAR of a code that may be NULL, which it reads as 0,");
+    code = code->kind() == Kind::Null ? num(0) : fn("COALESCE", std::move(code), num(0));
+  }
+  return {};
+}
+Result<ExprPtr> code_points_for_target(Call& c) {
+  if (auto zero = sqlite_null_codes_as_zero(c); !zero) return std::unexpected(std::move(zero.error()));
+  if (c.target() == D::MySQL) {
+    // MySQL's CHAR skips a NULL code, where CHR gives NULL.
+    if (c.source() != D::SQLite && c.arg(1)->kind() == Kind::Null) return make_null();
+    ExprPtr null_test = c.source() != D::SQLite && !integer_value(c.arg(1)) ? is_null(c.copy(1)) : nullptr;
+    CharFunc utf32;
+    utf32.args = c.take_all();
+    utf32.charset = "utf32";
+    ExprPtr text = make_node(Kind::CharFunc, std::move(utf32));
+    return null_test ? case_when(std::move(null_test), make_null(), std::move(text)) : std::move(text);
+  }
+  std::vector<ExprPtr> codes = c.take_all();
+  ExprPtr joined = code_point_character(c.target(), std::move(codes.front()));
+  for (std::size_t i = 1; i < codes.size(); ++i)
+    joined = bin(Kind::Concat, std::move(joined), code_point_character(c.target(), std::move(codes[i])));
+  return joined;
+}
+// SQLite's CHAR gives '\0' for a NULL code, the others' CHR NULL.
+bool chr_of_code_that_may_be_null(const Call& c) { return c.n() == 1 && !integer_value(c.arg(1)); }
+Result<ExprPtr> chr_keeping_null(Call& c) {
+  if (c.arg(1)->kind() == Kind::Null) return make_null();
+  ExprPtr null_test = is_null(c.copy(1));
+  return case_when(std::move(null_test), make_null(), fn("CHR", c.take(1)));
+}
+
 // ---- pattern tests -----------------------------------------------------------------------
 
 ExprPtr like_node(Kind kind, ExprPtr subject, ExprPtr pattern, ExprPtr escape) {
@@ -969,6 +1012,9 @@ constexpr CallRule kRules[] = {
     row("RIGHT", {D::MySQL, D::Spark, D::Databricks}, count_to_drop, count_dropped),
     row("LEFT", {D::SQLite}, count_to_drop, left_substring_dropped),
     row("RIGHT", {D::SQLite}, count_to_drop, right_substring_dropped),
+    others("CHAR", sqlite_code_points, code_points_for_target),
+    row("CHR", {D::MySQL}, code_point_chr_into_mysql, code_points_for_target),
+    row("CHR", {D::SQLite}, chr_of_code_that_may_be_null, chr_keeping_null),
     row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
     others("CHAR", n_is<1>, chr_call),
     row("NCHAR", kCodePointCharacterTargets, tsql_code_point, nchar_as_code_point),
