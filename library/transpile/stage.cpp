@@ -495,7 +495,7 @@ constexpr StageStep kStageSteps[] = {
                                     "COALESCE or CASE");
        auto compared = traversal::walk_if(std::move(s), kComparisonKinds, compares_postgres_char, tsql_char_comparison);
        if (!compared) return compared;
-       return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast}, is_postgres_char_cast, tsql_char_cast);
+       return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast, Kind::TryCast}, is_postgres_char_cast, tsql_char_cast);
      }},
     // Strings of bits, which SQLite has no type for.
     {[](const Ctx& c) { return (kBitHexSources.contains(c.source()) || kMySqlFamily.contains(c.source())) && c.target() == D::SQLite; },

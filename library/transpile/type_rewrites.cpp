@@ -325,7 +325,7 @@ namespace {
 
 // The length of a cast to PostgreSQL's blank-padded CHAR(n); a bare CHAR holds one character.
 std::optional<std::uint32_t> padded_char_length(const Expression& node) {
-  if (node.kind() != Kind::Cast || !node.as<Cast>().this_) return std::nullopt;
+  if (!is_cast_like(node) || !node.as<Cast>().this_) return std::nullopt;
   const auto* fixed = std::get_if<DT::Char>(&node.as<Cast>().to.v);
   return fixed ? std::optional<std::uint32_t>(fixed->length.value_or(1)) : std::nullopt;
 }
