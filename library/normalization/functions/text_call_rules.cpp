@@ -730,6 +730,15 @@ Result<ExprPtr> duckdb_first_match(Call& c, ExprPtr subject) {
 Result<ExprPtr> regexp_substr_for_duckdb(Call& c) { return duckdb_first_match(c, c.take(1)); }
 // REGEXP_SUBSTR(s, p, start): the search from a start position, as a match in the suffix.
 Result<ExprPtr> regexp_substr_from_position(Call& c) { return duckdb_first_match(c, fn("SUBSTRING", c.take(1), c.take(3))); }
+// REGEXP_SUBSTR(s, p, start, occurrence): that match in the suffix, NULL past the last ('' for
+// Redshift's).
+Result<ExprPtr> regexp_substr_occurrence(Call& c) {
+  ExprPtr empty = c.source() == D::Redshift ? fn("SUBSTRING", c.copy(1), num(1), num(0)) : nullptr;
+  ExprPtr pattern = c.take(2);
+  ExprPtr matches = fn("REGEXP_EXTRACT_ALL", fn("SUBSTRING", c.take(1), c.take(3)), std::move(pattern));
+  ExprPtr found = fn("ARRAY_EXTRACT", std::move(matches), c.take(4));
+  return empty ? fn("COALESCE", std::move(found), std::move(empty)) : std::move(found);
+}
 
 // SQLite has no REPEAT: a text of as many "00" as the count asks, each replaced by the text.
 bool literal_count(const Call& c) { return c.n() == 2 && integer_value(c.arg(2)).has_value(); }
@@ -901,6 +910,9 @@ constexpr CallRule kRules[] = {
     row("REGEXP_SIMILAR", {D::DuckDB}, teradata_similar, similar_as_full_match),
     row("REGEXP_ILIKE", {D::DuckDB}, vertica_pair, ilike_as_matches),
     row("REGEXP_SUBSTR", {D::DuckDB}, n_is<3>, regexp_substr_from_position),
+    row("REGEXP_SUBSTR", {D::DuckDB}, n_is<4>, regexp_substr_occurrence),
+    // DuckDB has no REGEXP_SUBSTR: its flags and group have no form there.
+    kept_noted("REGEXP_SUBSTR", {D::DuckDB}, n_at_least<5>, "REGEXP_SUBSTR of flags or a group"),
     // Teradata's OREPLACE and OTRANSLATE are REPLACE and Oracle's TRANSLATE.
     kept("OREPLACE", {D::Teradata}),
     rename_others("OREPLACE", n_is<3>, "REPLACE"),
