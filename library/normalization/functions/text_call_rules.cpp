@@ -730,6 +730,9 @@ Result<ExprPtr> duckdb_first_match(Call& c, ExprPtr subject) {
 Result<ExprPtr> regexp_substr_for_duckdb(Call& c) { return duckdb_first_match(c, c.take(1)); }
 // REGEXP_SUBSTR(s, p, start): the search from a start position, as a match in the suffix.
 Result<ExprPtr> regexp_substr_from_position(Call& c) { return duckdb_first_match(c, fn("SUBSTRING", c.take(1), c.take(3))); }
+bool flagged_substr(const Call& c) {
+  return c.n() >= 5 && DialectSet{D::PostgreSQL, D::Redshift, D::MySQL, D::Oracle}.contains(c.source());
+}
 // REGEXP_SUBSTR(s, p, start, occurrence): that match in the suffix, NULL past the last ('' for
 // Redshift's).
 Result<ExprPtr> regexp_substr_occurrence(Call& c) {
@@ -911,8 +914,8 @@ constexpr CallRule kRules[] = {
     row("REGEXP_ILIKE", {D::DuckDB}, vertica_pair, ilike_as_matches),
     row("REGEXP_SUBSTR", {D::DuckDB}, n_is<3>, regexp_substr_from_position),
     row("REGEXP_SUBSTR", {D::DuckDB}, n_is<4>, regexp_substr_occurrence),
-    // DuckDB has no REGEXP_SUBSTR: its flags and group have no form there.
-    kept_noted("REGEXP_SUBSTR", {D::DuckDB}, n_at_least<5>, "REGEXP_SUBSTR of flags or a group"),
+    // DuckDB has no REGEXP_SUBSTR: these sources' flags and group have no form there.
+    kept_noted("REGEXP_SUBSTR", {D::DuckDB}, flagged_substr, "REGEXP_SUBSTR of flags or a group"),
     // Teradata's OREPLACE and OTRANSLATE are REPLACE and Oracle's TRANSLATE.
     kept("OREPLACE", {D::Teradata}),
     rename_others("OREPLACE", n_is<3>, "REPLACE"),
