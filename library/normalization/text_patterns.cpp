@@ -11,6 +11,7 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/format_tokens.h"
 #include "core/function_availability.h"
 #include "core/text_case.h"
 #include "dialects/duckdb/sql_templates.h"
@@ -424,6 +425,48 @@ bool is_ascii_text(std::string_view text) {
   return std::ranges::all_of(text, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
 
+void append_utf8(std::string& out, char32_t point) {
+  if (point < 0x80) {
+    out.push_back(static_cast<char>(point));
+  } else if (point < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (point >> 6)));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (point >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  }
+}
+
+// A dialect's UPPER or LOWER of a text of Latin-1, whose letters every dialect but SQLite cases
+// alike (µ and ÿ have their capitals past Latin-1), but for the capital of ß: DuckDB's is ẞ,
+// PostgreSQL's and MySQL's keep ß. None where the text holds another character past Latin-1,
+// or a ß of a dialect whose capital of it is not known.
+std::optional<std::string> latin1_cased(std::string_view text, bool upper, DialectType dialect) {
+  std::string out;
+  std::string_view rest = text;
+  while (const auto next = take_first_char(rest)) {
+    char32_t point = *next;
+    if (point > 0xFF) return std::nullopt;
+    const bool small = (point >= 'a' && point <= 'z') || (point >= 0xE0 && point <= 0xFE && point != 0xF7);
+    const bool capital = (point >= 'A' && point <= 'Z') || (point >= 0xC0 && point <= 0xDE && point != 0xD7);
+    if (upper && point == 0xDF) {
+      if (dialect == DialectType::DuckDB) point = 0x1E9E;
+      else if (dialect != DialectType::PostgreSQL && dialect != DialectType::MySQL) return std::nullopt;
+    } else if (upper && point == 0xFF) {
+      point = 0x178;
+    } else if (upper && point == 0xB5) {
+      point = 0x39C;
+    } else if (upper && small) {
+      point -= 0x20;
+    } else if (!upper && capital) {
+      point += 0x20;
+    }
+    append_utf8(out, point);
+  }
+  return out;
+}
+
 // PostgreSQL's UPPER on DuckDB: each part between two ß upper-cased, the ß kept.
 ExprPtr upper_keeping_sharp_s(ExprPtr text) {
   LambdaExpr each;
@@ -456,6 +499,12 @@ bool letter_case_as_source(ExprPtr& node, const NormalizationContext& context) {
   const LetterCases to = letter_cases(context.target);
   if (literal && from == LetterCases::AsciiOnly) {
     node = str(kind == Kind::Upper ? ascii_uppercase(*literal) : ascii_lowercase(*literal));
+    return true;
+  }
+  // A literal of Latin-1 is written as the source's value where the target would case it otherwise.
+  if (const auto cased = literal ? latin1_cased(*literal, kind == Kind::Upper, context.source) : std::nullopt) {
+    if (to != LetterCases::AsciiOnly && latin1_cased(*literal, kind == Kind::Upper, context.target) == cased) return false;
+    node = str(*cased);
     return true;
   }
   if (from == LetterCases::DuckDb && to == LetterCases::Postgres) {

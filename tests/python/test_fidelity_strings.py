@@ -174,6 +174,10 @@ CASES = [
     ("sqlite", "SELECT LOWER('ÉA'), UPPER('straße'), upper('é'), lower(NULL)", [("Éa", "STRAßE", "é", None)]),
     ("sqlite", "SELECT upper(s || 'é') FROM vals ORDER BY id", ["ABCé", "é", None, "AB  é", "HELLO WORLDé"]),
     ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')", [("Aƀ", "abc")]),
+    # Latin-1's letters are cased alike but for the capital of ß: a literal of them is its value
+    # where the target would give another.
+    ("postgres", "SELECT UPPER('straße é'), LOWER('ÀÉÿ'), UPPER('µÿ')", [("STRAßE É", "àéÿ", "ΜŸ")]),
+    ("duckdb", "SELECT UPPER('ß'), UPPER('Straße'), LOWER('ÉCOLE')", [("ẞ", "STRAẞE", "école")]),
     # ILIKE is written on SQLite and MySQL with both sides lowered by their own case tables.
     ("postgres", "SELECT s ILIKE 'h%', ('é' || s) ILIKE 'É%' FROM vals ORDER BY id",
      [(0, 1), (0, 1), (None, None), (0, 1), (1, 1)]),
