@@ -160,6 +160,7 @@ struct InlineRule {
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
+bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
   return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
@@ -1748,7 +1749,7 @@ constexpr InlineRule kSourceRules[] = {
      substring_zero_start_empty},
     {Kind::Substring, [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source); },
      substring_zero_start_noted},
-    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_start_as_source},
+    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_as_source},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::Concat, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::DPipe, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
@@ -1782,6 +1783,11 @@ constexpr InlineRule kSourceRules[] = {
        return c.source != c.target && c.source != D::Generic && c.target != D::Generic && !kTrinoFamily.contains(c.target);
      },
      initcap_by_source_delimiters},
+    {Kind::Function, mysql_to_another, mysql_char_as_text},
+    {Kind::CharFunc, mysql_to_another, mysql_char_as_text},
+    {Kind::Upper, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
+    {Kind::ILike, [](const NormalizationContext& c) { return c.source != c.target; }, ilike_letters_as_source},
+    {Kind::Lower, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
     {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Rpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },

@@ -762,6 +762,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "LIST_INDEXOF", "ARRAY_INDEXOF", "ARRAY_HAS",
     // MySQL's SOUNDEX, whose code is not the others'.
     "SOUNDEX",
+    // A code point's character, which MySQL's CHAR writes as bytes.
+    "CHR",
 };
 
 // One name's rules, a stage each; null where the name has none.
