@@ -300,6 +300,12 @@ struct BaseTableOutput {
 // the budget, and the trace itself is to be asked.
 std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
                                                        std::uint64_t position);
+// The same where a qualified reference reads a derived table or CTE of the scope whose column's
+// projection reads only base-table columns of its own query: the read follows it that one step,
+// as the trace would (its column list, quotes and the CTEs it sees), the step's own reads in
+// the reference's place.
+std::optional<BaseTableOutput> base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope,
+                                                                       std::uint64_t position);
 
 // Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
 struct TracePoint {

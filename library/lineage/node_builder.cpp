@@ -345,38 +345,141 @@ const semantic::ScopeSource* base_table_source(LineageContext& context, const Sc
 
 namespace {
 
-std::optional<BaseTableOutput> read_base_table_output(LineageContext& context, TracePoint at, std::uint64_t position) {
+// The references a projection reads when it reads no query (no star, no nested query).
+std::optional<std::vector<ColumnReference>> plain_reads(LineageContext& context, const ScopeEntry& entry,
+                                                        const ast::Select& select, const ast::Expression& projection) {
+  const K kind = unannotated(projection).kind();
+  if (kind == K::Star || kind == K::Aliases || reads_nested_query(entry, projection)) return std::nullopt;
+  std::vector<const ast::Expression*> queries;
+  std::vector<ColumnReference> reads = projection_reads(context, select, projection, queries);
+  if (!queries.empty()) return std::nullopt;
+  return reads;
+}
+
+// Appends the base-table column a reference reads as the step at `at` traces it; false when it
+// reads anything else.
+bool add_base_table_read(LineageContext& context, TracePoint at, const ColumnReference& reference,
+                         std::vector<BaseTableRead>& out) {
+  if (!reference.table) return false;
+  const semantic::ScopeSource* source =
+      base_table_source(context, context.entry(at.scope), at.visible, reference.table->name.view());
+  if (!source) return false;
+  out.push_back({source, reference.name, reference.quoted});
+  return true;
+}
+
+// Where the trace of a qualified reference from `at` steps into a derived table or CTE of the
+// scope, taken as trace_qualified_column and trace_into_scope take it; none for any other
+// source, a renamed CTE (FROM c AS x), a pivot or a CTE the trace has entered (`start`).
+std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, ScopeIndex start, std::string_view table) {
+  const ScopeEntry& entry = context.entry(at.scope);
+  const semantic::ScopeSource* source = entry.scope.sources.find(table);
+  if (!source || !source->expression || source->expression->kind() == K::Pivot ||
+      source->expression->kind() == K::Unpivot)
+    return std::nullopt;
+  const bool inherited = entry.scope.cte_sources.find(table) != nullptr;
+  if (!inherited && source->is_scope && source->cte && entry.scope.cte_sources.find(source->cte->alias.name))
+    return std::nullopt;
+  std::optional<ScopeIndex> scope;
+  if (!semantic::is_qualified_table(*source) && (inherited || context.find_visible_cte(at.visible, table)))
+    scope = find_source_scope(context, at, table);
+  else if (source->is_scope && !inherited)
+    scope = derived_scope_of(context, entry, source->expression);
+  if (!scope) return std::nullopt;
+  if (!context.entry(*scope).scope.cte) return TracePoint{*scope, at.visible, at.depth + 1};
+  if (*scope == start) return std::nullopt;
+  return TracePoint{*scope, context.visible_from_written(*scope), at.depth + 1};
+}
+
+// The base-table columns the step at `at` for `column` reads, as build_fresh and
+// build_select_node find its projection, when that projection reads base tables alone.
+bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column, std::vector<BaseTableRead>& out) {
+  const ScopeEntry& entry = context.entry(at.scope);
+  const ast::Expression* query = scope_query(entry);
+  if (!query || query->kind() != K::Select) return false;
+  const ast::Select& select = query->as<ast::Select>();
+  ColumnTarget target{std::string(column.text)};
+  if (auto ordinal = listed_column_ordinal(context, entry, column.text, column.reference())) target = ColumnTarget{*ordinal};
+  auto found = find_projection(context, select, target, column.reference(), listed_column_count(entry));
+  // A column made to read a name through a star is left to the trace.
+  if (!found || std::none_of(select.expressions.begin(), select.expressions.end(),
+                             [&](const ast::ExprPtr& e) { return e.get() == *found; }))
+    return false;
+  auto reads = plain_reads(context, entry, select, **found);
+  // A step that reads nothing is a leaf the trace names as unresolved.
+  if (!reads || reads->empty()) return false;
+  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
+  return std::all_of(reads->begin(), reads->end(),
+                     [&](const ColumnReference& reference) { return add_base_table_read(context, inner, reference, out); });
+}
+
+// A step into a derived table or CTE that a read follows: its memo key (kept in the arena) and
+// the steps its trace takes, none when they were counted already.
+struct QueryStep {
+  std::string_view key;
+  std::size_t steps = 0;
+};
+
+// What the projection at `position` reads. Into `steps`, when given, a qualified reference to a
+// derived table or CTE is followed one step, into a projection that reads base tables alone; a
+// step already built is left to the trace. `own`: the steps the projection's own trace takes.
+std::optional<BaseTableOutput> read_base_table_output(LineageContext& context, TracePoint at, std::uint64_t position,
+                                                      ScopeIndex start, std::vector<QueryStep>* steps,
+                                                      std::size_t& own) {
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Expression* query = scope_query(entry);
   if (!query || query->kind() != K::Select) return std::nullopt;
   const ast::Select& select = query->as<ast::Select>();
   const ast::Expression* projection = projection_at(context, select, position);
   if (!projection) return std::nullopt;
-  const K kind = unannotated(*projection).kind();
-  if (kind == K::Star || kind == K::Aliases || reads_nested_query(entry, *projection)) return std::nullopt;
-  std::vector<const ast::Expression*> queries;
-  const std::vector<ColumnReference> reads = projection_reads(context, select, *projection, queries);
-  if (!queries.empty()) return std::nullopt;
-  const VisibleId inner = context.visible_below(at.scope, at.visible);
+  auto reads = plain_reads(context, entry, select, *projection);
+  if (!reads) return std::nullopt;
+  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
   BaseTableOutput out{projection, {}};
-  out.reads.reserve(reads.size());
-  for (const ColumnReference& reference : reads) {
-    if (!reference.table) return std::nullopt;
-    const semantic::ScopeSource* source = base_table_source(context, entry, inner, reference.table->name.view());
-    if (!source) return std::nullopt;
-    out.reads.push_back({source, reference.name, reference.quoted});
+  out.reads.reserve(reads->size());
+  own = 1;
+  std::optional<std::string> name;  // the projection's step name, which the steps below carry
+  for (const ColumnReference& reference : *reads) {
+    if (add_base_table_read(context, inner, reference, out.reads)) {
+      own += 2;
+      continue;
+    }
+    if (!steps || !reference.table) return std::nullopt;
+    const std::string_view table = reference.table->name.view();
+    const std::optional<TracePoint> into = query_step(context, inner, start, table);
+    if (!into) return std::nullopt;
+    if (!name) name = projection_output_name(*projection).value_or("?");
+    const ColumnName column{reference.name, reference.quoted};
+    write_memo_key(context.key_buffer, ColumnTarget{std::string(column.text)}, *into,
+                   {*name, table, *name, column.reference()});
+    const std::string_view key(context.key_buffer);
+    auto known = context.built.find(key);
+    if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
+      return std::nullopt;
+    const std::size_t before = out.reads.size();
+    if (!add_query_step_reads(context, *into, column, out.reads)) return std::nullopt;
+    ++own;
+    const bool counted = known != context.built.end() ||
+                         std::any_of(steps->begin(), steps->end(), [&](const QueryStep& s) { return s.key == key; });
+    if (counted) continue;
+    char* kept = static_cast<char*>(context.nodes.memory()->allocate(key.size(), 1));
+    std::copy(key.begin(), key.end(), kept);
+    steps->push_back({std::string_view(kept, key.size()), 1 + 2 * (out.reads.size() - before)});
   }
   return out;
 }
 
-}  // namespace
-
-std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
-                                                       std::uint64_t position) {
+// Base-table reads counted as the trace counts its steps: the steps held in the memo under their
+// keys, given back when a trace builds them after all.
+std::optional<BaseTableOutput> counted_reads(LineageContext& context, ScopeIndex scope, std::uint64_t position,
+                                             bool through_queries) {
   if (context.over_budget) return std::nullopt;
   const TracePoint at{scope, context.visible_from_written(scope), 0};
+  std::vector<QueryStep> steps;
+  std::size_t own = 0;
   // Read first: most projections that read anything else fail here, before the memo is asked.
-  std::optional<BaseTableOutput> out = read_base_table_output(context, at, position);
+  std::optional<BaseTableOutput> out =
+      read_base_table_output(context, at, position, scope, through_queries ? &steps : nullptr, own);
   if (!out) return out;
   write_memo_key(context.key_buffer, ColumnTarget{position}, at, {});
   auto known = context.built.find(std::string_view(context.key_buffer));
@@ -384,15 +487,28 @@ std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, 
     return std::nullopt;
   // Read again, it counts nothing, as a step found built would not.
   if (known != context.built.end()) return out;
-  // The projection's node, and per reference its qualified step and the table's column.
-  const std::size_t steps = 1 + 2 * out->reads.size();
-  if (context.steps + steps > context.step_budget) return std::nullopt;
-  context.steps += steps;
+  std::size_t total = own;
+  for (const QueryStep& step : steps) total += step.steps;
+  if (context.steps + total > context.step_budget) return std::nullopt;
+  context.steps += total;
   const std::string& key = context.key_buffer;
   char* kept = static_cast<char*>(context.nodes.memory()->allocate(key.size(), 1));
   std::copy(key.begin(), key.end(), kept);
-  context.built.emplace(std::string_view(kept, key.size()), LineageContext::CountedSteps{steps});
+  context.built.emplace(std::string_view(kept, key.size()), LineageContext::CountedSteps{own});
+  for (const QueryStep& step : steps) context.built.emplace(step.key, LineageContext::CountedSteps{step.steps});
   return out;
+}
+
+}  // namespace
+
+std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
+                                                       std::uint64_t position) {
+  return counted_reads(context, scope, position, false);
+}
+
+std::optional<BaseTableOutput> base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope,
+                                                                       std::uint64_t position) {
+  return counted_reads(context, scope, position, true);
 }
 
 const ast::Expression* skip_parens(const ast::Expression* node) {

@@ -106,10 +106,11 @@ class FieldTracer {
   }
 
   // The base-table columns a field traced by position reads, when its projection reads no
-  // other: what its trace would end in, without building the trace.
+  // other, directly or through one derived table or CTE: what its trace would end in, without
+  // building the trace.
   std::optional<BaseTableOutput> base_table_reads(const OutputField& field) {
     if (failure_ || field.unnamed_after_star || !field.ordinal) return std::nullopt;
-    return base_table_output_reads(*tree_.context, tree_.context->root, *field.ordinal);
+    return base_table_output_reads_through_queries(*tree_.context, tree_.context->root, *field.ordinal);
   }
 
  private:
