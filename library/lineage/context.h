@@ -224,13 +224,14 @@ struct LineageContext {
     bool made = false;
   };
   const std::vector<ScopeIndex>& part_list(const VisiblePart& part) const;
-  ListNames& part_names(const VisiblePart& part);
+  // The names of a part's list, kept for a long one only (null for a short one, scanned instead).
+  ListNames* part_names(const VisiblePart& part);
   // The scopes of the list that may define `name`: a short list whole, else those indexed under it.
-  std::span<const ScopeIndex> candidates(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name);
+  std::span<const ScopeIndex> candidates(const std::vector<ScopeIndex>& list, ListNames* names, std::string_view name);
   // The first scope of the list that defines `name` and is not left out.
-  std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name,
+  std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames* names, std::string_view name,
                                           const VisiblePart& part);
-  bool list_holds(const std::vector<ScopeIndex>& list, ListNames& names, ScopeIndex scope);
+  bool list_holds(const std::vector<ScopeIndex>& list, ListNames* names, ScopeIndex scope);
   std::optional<ScopeIndex> named_scope(std::string_view name);
   std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
   VisibleId intern_visible(VisibleParts parts);
@@ -300,12 +301,12 @@ struct BaseTableOutput {
 // the budget, and the trace itself is to be asked.
 std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
                                                        std::uint64_t position);
-// The same where a qualified reference reads a derived table or CTE of the scope whose column's
-// projection reads only base-table columns of its own query: the read follows it that one step,
-// as the trace would (its column list, quotes and the CTEs it sees), the step's own reads in
-// the reference's place.
-std::optional<BaseTableOutput> base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope,
-                                                                       std::uint64_t position);
+// The same into `out` (its memory reused; whether it was read), where also a qualified reference
+// to a derived table or CTE of the scope whose column's projection reads only base-table columns
+// of its own query is followed that one step, as the trace would (its column list, quotes and
+// the CTEs it sees), the step's own reads in the reference's place.
+bool base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope, std::uint64_t position,
+                                             BaseTableOutput& out);
 
 // Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
 struct TracePoint {
@@ -369,6 +370,10 @@ std::vector<ColumnReference> collect_column_references(const ast::Expression& ex
                                                        const std::vector<ast::NamedWindow>* windows,
                                                        std::vector<const ast::Expression*>* queries,
                                                        std::vector<const ast::Expression*>& stack);
+// The same into `out`, whose memory is reused: what it held is replaced.
+void collect_column_references(const ast::Expression& expression, const std::vector<ast::NamedWindow>* windows,
+                               std::vector<const ast::Expression*>* queries, std::vector<const ast::Expression*>& stack,
+                               std::vector<ColumnReference>& out);
 
 std::string normalized(std::string_view text, DialectType dialect);
 
@@ -379,6 +384,9 @@ std::string normalized(std::string_view text, DialectType dialect);
 std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
                                               const ast::Expression& projection,
                                               std::vector<const ast::Expression*>& queries);
+// The same into `out`, whose memory is reused.
+void projection_reads(LineageContext& context, const ast::Select& select, const ast::Expression& projection,
+                      std::vector<const ast::Expression*>& queries, std::vector<ColumnReference>& out);
 
 // ---- set operations (set_operations.cpp) ----
 

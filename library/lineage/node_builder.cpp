@@ -5,6 +5,7 @@
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "core/thread_kept.h"
 #include "lineage/context.h"
 #include "semantic/level_walk.h"
 #include "semantic/names.h"
@@ -345,15 +346,15 @@ const semantic::ScopeSource* base_table_source(LineageContext& context, const Sc
 
 namespace {
 
-// The references a projection reads when it reads no query (no star, no nested query).
-std::optional<std::vector<ColumnReference>> plain_reads(LineageContext& context, const ScopeEntry& entry,
-                                                        const ast::Select& select, const ast::Expression& projection) {
+// The references a projection reads, into `out`, when it reads no query (no star, no nested
+// query).
+bool plain_reads(LineageContext& context, const ScopeEntry& entry, const ast::Select& select,
+                 const ast::Expression& projection, std::vector<ColumnReference>& out) {
   const K kind = unannotated(projection).kind();
-  if (kind == K::Star || kind == K::Aliases || reads_nested_query(entry, projection)) return std::nullopt;
+  if (kind == K::Star || kind == K::Aliases || reads_nested_query(entry, projection)) return false;
   std::vector<const ast::Expression*> queries;
-  std::vector<ColumnReference> reads = projection_reads(context, select, projection, queries);
-  if (!queries.empty()) return std::nullopt;
-  return reads;
+  projection_reads(context, select, projection, queries, out);
+  return queries.empty();
 }
 
 // Appends the base-table column a reference reads as the step at `at` traces it; false when it
@@ -391,9 +392,24 @@ std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, Sco
   return TracePoint{*scope, context.visible_from_written(*scope), at.depth + 1};
 }
 
+// A step into a derived table or CTE that a read follows: its memo key (kept in the arena) and
+// the steps its trace takes, none when they were counted already.
+struct QueryStep {
+  std::string_view key;
+  std::size_t steps = 0;
+};
+
+// What a read keeps from call to call on the thread: the references of the projection and of
+// the one a step leads to, and the steps it follows.
+struct ReadScratch {
+  std::vector<ColumnReference> outer, inner;
+  std::vector<QueryStep> steps;
+};
+
 // The base-table columns the step at `at` for `column` reads, as build_fresh and
 // build_select_node find its projection, when that projection reads base tables alone.
-bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column, std::vector<BaseTableRead>& out) {
+bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column,
+                          std::vector<ColumnReference>& references, std::vector<BaseTableRead>& out) {
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Expression* query = scope_query(entry);
   if (!query || query->kind() != K::Select) return false;
@@ -405,49 +421,41 @@ bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName col
   if (!found || std::none_of(select.expressions.begin(), select.expressions.end(),
                              [&](const ast::ExprPtr& e) { return e.get() == *found; }))
     return false;
-  auto reads = plain_reads(context, entry, select, **found);
   // A step that reads nothing is a leaf the trace names as unresolved.
-  if (!reads || reads->empty()) return false;
+  if (!plain_reads(context, entry, select, **found, references) || references.empty()) return false;
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
-  return std::all_of(reads->begin(), reads->end(),
+  return std::all_of(references.begin(), references.end(),
                      [&](const ColumnReference& reference) { return add_base_table_read(context, inner, reference, out); });
 }
 
-// A step into a derived table or CTE that a read follows: its memo key (kept in the arena) and
-// the steps its trace takes, none when they were counted already.
-struct QueryStep {
-  std::string_view key;
-  std::size_t steps = 0;
-};
-
-// What the projection at `position` reads. Into `steps`, when given, a qualified reference to a
-// derived table or CTE is followed one step, into a projection that reads base tables alone; a
-// step already built is left to the trace. `own`: the steps the projection's own trace takes.
-std::optional<BaseTableOutput> read_base_table_output(LineageContext& context, TracePoint at, std::uint64_t position,
-                                                      ScopeIndex start, std::vector<QueryStep>* steps,
-                                                      std::size_t& own) {
+// What the projection at `position` reads, into `out`. Into `steps`, when given, a qualified
+// reference to a derived table or CTE is followed one step, into a projection that reads base
+// tables alone; a step already built is left to the trace. `own`: the steps the projection's
+// own trace takes.
+bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_t position, ScopeIndex start,
+                            ReadScratch& scratch, std::vector<QueryStep>* steps, std::size_t& own,
+                            BaseTableOutput& out) {
+  out.reads.clear();
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Expression* query = scope_query(entry);
-  if (!query || query->kind() != K::Select) return std::nullopt;
+  if (!query || query->kind() != K::Select) return false;
   const ast::Select& select = query->as<ast::Select>();
   const ast::Expression* projection = projection_at(context, select, position);
-  if (!projection) return std::nullopt;
-  auto reads = plain_reads(context, entry, select, *projection);
-  if (!reads) return std::nullopt;
+  if (!projection || !plain_reads(context, entry, select, *projection, scratch.outer)) return false;
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
-  BaseTableOutput out{projection, {}};
-  out.reads.reserve(reads->size());
+  out.projection = projection;
+  out.reads.reserve(scratch.outer.size());
   own = 1;
   std::optional<std::string> name;  // the projection's step name, which the steps below carry
-  for (const ColumnReference& reference : *reads) {
+  for (const ColumnReference& reference : scratch.outer) {
     if (add_base_table_read(context, inner, reference, out.reads)) {
       own += 2;
       continue;
     }
-    if (!steps || !reference.table) return std::nullopt;
+    if (!steps || !reference.table) return false;
     const std::string_view table = reference.table->name.view();
     const std::optional<TracePoint> into = query_step(context, inner, start, table);
-    if (!into) return std::nullopt;
+    if (!into) return false;
     if (!name) name = projection_output_name(*projection).value_or("?");
     const ColumnName column{reference.name, reference.quoted};
     write_memo_key(context.key_buffer, ColumnTarget{std::string(column.text)}, *into,
@@ -455,9 +463,9 @@ std::optional<BaseTableOutput> read_base_table_output(LineageContext& context, T
     const std::string_view key(context.key_buffer);
     auto known = context.built.find(key);
     if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
-      return std::nullopt;
+      return false;
     const std::size_t before = out.reads.size();
-    if (!add_query_step_reads(context, *into, column, out.reads)) return std::nullopt;
+    if (!add_query_step_reads(context, *into, column, scratch.inner, out.reads)) return false;
     ++own;
     const bool counted = known != context.built.end() ||
                          std::any_of(steps->begin(), steps->end(), [&](const QueryStep& s) { return s.key == key; });
@@ -466,49 +474,52 @@ std::optional<BaseTableOutput> read_base_table_output(LineageContext& context, T
     std::copy(key.begin(), key.end(), kept);
     steps->push_back({std::string_view(kept, key.size()), 1 + 2 * (out.reads.size() - before)});
   }
-  return out;
+  return true;
 }
 
 // Base-table reads counted as the trace counts its steps: the steps held in the memo under their
 // keys, given back when a trace builds them after all.
-std::optional<BaseTableOutput> counted_reads(LineageContext& context, ScopeIndex scope, std::uint64_t position,
-                                             bool through_queries) {
-  if (context.over_budget) return std::nullopt;
+bool counted_reads(LineageContext& context, ScopeIndex scope, std::uint64_t position, bool through_queries,
+                   BaseTableOutput& out) {
+  if (context.over_budget) return false;
   const TracePoint at{scope, context.visible_from_written(scope), 0};
-  std::vector<QueryStep> steps;
+  ReadScratch& scratch = thread_kept<ReadScratch>();
+  std::vector<QueryStep>& steps = scratch.steps;
+  steps.clear();
   std::size_t own = 0;
   // Read first: most projections that read anything else fail here, before the memo is asked.
-  std::optional<BaseTableOutput> out =
-      read_base_table_output(context, at, position, scope, through_queries ? &steps : nullptr, own);
-  if (!out) return out;
+  if (!read_base_table_output(context, at, position, scope, scratch, through_queries ? &steps : nullptr, own, out))
+    return false;
   write_memo_key(context.key_buffer, ColumnTarget{position}, at, {});
   auto known = context.built.find(std::string_view(context.key_buffer));
   if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
-    return std::nullopt;
+    return false;
   // Read again, it counts nothing, as a step found built would not.
-  if (known != context.built.end()) return out;
+  if (known != context.built.end()) return true;
   std::size_t total = own;
   for (const QueryStep& step : steps) total += step.steps;
-  if (context.steps + total > context.step_budget) return std::nullopt;
+  if (context.steps + total > context.step_budget) return false;
   context.steps += total;
   const std::string& key = context.key_buffer;
   char* kept = static_cast<char*>(context.nodes.memory()->allocate(key.size(), 1));
   std::copy(key.begin(), key.end(), kept);
   context.built.emplace(std::string_view(kept, key.size()), LineageContext::CountedSteps{own});
   for (const QueryStep& step : steps) context.built.emplace(step.key, LineageContext::CountedSteps{step.steps});
-  return out;
+  return true;
 }
 
 }  // namespace
 
 std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
                                                        std::uint64_t position) {
-  return counted_reads(context, scope, position, false);
+  std::optional<BaseTableOutput> out(std::in_place);
+  if (!counted_reads(context, scope, position, false, *out)) return std::nullopt;
+  return out;
 }
 
-std::optional<BaseTableOutput> base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope,
-                                                                       std::uint64_t position) {
-  return counted_reads(context, scope, position, true);
+bool base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope, std::uint64_t position,
+                                             BaseTableOutput& out) {
+  return counted_reads(context, scope, position, true, out);
 }
 
 const ast::Expression* skip_parens(const ast::Expression* node) {
@@ -590,6 +601,14 @@ std::vector<ColumnReference> collect_column_references(const ast::Expression& ex
   // Most expressions are small: one allocation for the result.
   std::vector<ColumnReference> out;
   out.reserve(4);
+  collect_column_references(expression, windows, queries, stack, out);
+  return out;
+}
+
+void collect_column_references(const ast::Expression& expression, const std::vector<ast::NamedWindow>* windows,
+                               std::vector<const ast::Expression*>* queries, std::vector<const ast::Expression*>& stack,
+                               std::vector<ColumnReference>& out) {
+  out.clear();
   stack.assign(1, &expression);
   auto push_over = [&](const ast::Over& over) {
     for (const ast::ExprPtr& e : over.partition_by)
@@ -622,7 +641,6 @@ std::vector<ColumnReference> collect_column_references(const ast::Expression& ex
     }
     semantic::push_children(node, stack);
   }
-  return out;
 }
 
 }  // namespace trelvane::lineage

@@ -108,9 +108,9 @@ class FieldTracer {
   // The base-table columns a field traced by position reads, when its projection reads no
   // other, directly or through one derived table or CTE: what its trace would end in, without
   // building the trace.
-  std::optional<BaseTableOutput> base_table_reads(const OutputField& field) {
-    if (failure_ || field.unnamed_after_star || !field.ordinal) return std::nullopt;
-    return base_table_output_reads_through_queries(*tree_.context, tree_.context->root, *field.ordinal);
+  bool base_table_reads(const OutputField& field, BaseTableOutput& out) {
+    if (failure_ || field.unnamed_after_star || !field.ordinal) return false;
+    return base_table_output_reads_through_queries(*tree_.context, tree_.context->root, *field.ordinal, out);
   }
 
  private:
@@ -145,7 +145,8 @@ struct FieldContext {
   const StatementSources& sources;
   const Options& options;
   StepWalk walk;
-  TreeInputs inputs;  // the field's, refilled for each
+  TreeInputs inputs;      // the field's, refilled for each
+  BaseTableOutput reads;  // the same
 };
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
@@ -158,8 +159,8 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
   }
   TreeInputs& inputs = at.inputs;
   const LineageNode* root = nullptr;  // none when the field's columns were read without a trace
-  if (auto reads = at.tracer.base_table_reads(field)) {
-    collect_base_table_input_columns(*reads, inputs);
+  if (at.tracer.base_table_reads(field, at.reads)) {
+    collect_base_table_input_columns(at.reads, inputs);
   } else {
     auto traced = at.tracer.trace(field);
     if (!traced) {
@@ -220,7 +221,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect, nodes_bound) : FieldShape{});
   result.facet = {options.producer, kColumnLineageSchemaUrl, {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
-  FieldContext at{tracer, dialect, sources, options, {}, {}};
+  FieldContext at{tracer, dialect, sources, options, {}, {}, {}};
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];
     if (result.facet.fields.contains(field.name))

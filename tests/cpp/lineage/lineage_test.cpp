@@ -187,6 +187,12 @@ std::unique_ptr<LineageContext> context_over(const ast::Expression& statement) {
 
 using Reader = std::optional<BaseTableOutput> (*)(LineageContext&, ScopeIndex, std::uint64_t);
 
+std::optional<BaseTableOutput> reads_through_queries(LineageContext& context, ScopeIndex scope, std::uint64_t position) {
+  BaseTableOutput out;
+  if (!base_table_output_reads_through_queries(context, scope, position, out)) return std::nullopt;
+  return out;
+}
+
 // A read, when made, ends where the trace ends (leaves in order, repeats kept), counts the steps
 // the trace counts and builds no node; one not made counts nothing.
 void expect_read_as_traced(std::string_view sql, std::uint64_t position, bool read, Reader reader) {
@@ -233,7 +239,7 @@ TEST(LineageBaseTableReads, EndWhereTheTraceEndsAndCountItsSteps) {
   };
   for (const Case& c : cases) {
     expect_read_as_traced(c.sql, c.position, c.read, &base_table_output_reads);
-    expect_read_as_traced(c.sql, c.position, c.through, &base_table_output_reads_through_queries);
+    expect_read_as_traced(c.sql, c.position, c.through, &reads_through_queries);
   }
 }
 
@@ -265,7 +271,7 @@ TEST(LineageBaseTableReads, ThroughADerivedTableOrCteMatchNamesAsTheTraceDoes) {
       {"WITH c AS (SELECT t.a FROM t), d AS (SELECT c.a FROM c) SELECT d.a FROM d", false},
       {"WITH x AS (SELECT u.a FROM u) SELECT d.a FROM (SELECT x.a FROM s.x) AS d", true},  // s.x is no CTE
   };
-  for (const auto& [sql, read] : cases) expect_read_as_traced(sql, 0, read, &base_table_output_reads_through_queries);
+  for (const auto& [sql, read] : cases) expect_read_as_traced(sql, 0, read, &reads_through_queries);
   // A CTE read in FROM and in a scalar subquery: the column read, and the filter left aside.
   const std::string_view revenue =
       "WITH revenue0 AS (SELECT lineitem.l_suppkey AS supplier_no, sum(lineitem.l_extendedprice * (1 - "
@@ -273,7 +279,7 @@ TEST(LineageBaseTableReads, ThroughADerivedTableOrCteMatchNamesAsTheTraceDoes) {
       "revenue0.total_revenue FROM supplier, revenue0 WHERE supplier.s_suppkey = revenue0.supplier_no AND "
       "revenue0.total_revenue = (SELECT max(revenue0.total_revenue) FROM revenue0)";
   for (const std::uint64_t position : {0, 1})
-    expect_read_as_traced(revenue, position, true, &base_table_output_reads_through_queries);
+    expect_read_as_traced(revenue, position, true, &reads_through_queries);
 }
 
 TEST(LineageBaseTableReads, AStepReadThroughAQueryCountsOnceAcrossFieldsAndTraces) {
@@ -285,7 +291,7 @@ TEST(LineageBaseTableReads, AStepReadThroughAQueryCountsOnceAcrossFieldsAndTrace
     ASSERT_TRUE(trace_output_column(*traced, ColumnTarget{position}).has_value());
   auto read = context_over(*statement);
   for (const std::uint64_t position : {0, 1, 0})
-    ASSERT_TRUE(base_table_output_reads_through_queries(*read, read->root, position).has_value());
+    ASSERT_TRUE(reads_through_queries(*read, read->root, position).has_value());
   EXPECT_EQ(read->steps, traced->steps);
   // Traced after all: each step then counts as built, once.
   for (const std::uint64_t position : {1, 0})
@@ -294,7 +300,7 @@ TEST(LineageBaseTableReads, AStepReadThroughAQueryCountsOnceAcrossFieldsAndTrace
   // A field whose step into the query is built now is left to the trace, which shares it.
   auto half = context_over(*statement);
   ASSERT_TRUE(trace_output_column(*half, ColumnTarget{std::uint64_t{0}}).has_value());
-  EXPECT_FALSE(base_table_output_reads_through_queries(*half, half->root, 1).has_value());
+  EXPECT_FALSE(reads_through_queries(*half, half->root, 1).has_value());
   ASSERT_TRUE(trace_output_column(*half, ColumnTarget{std::uint64_t{1}}).has_value());
   EXPECT_EQ(half->steps, traced->steps);
 }
@@ -330,7 +336,7 @@ TEST(LineageBaseTableReads, AReadThatWouldNotFitTheBudgetIsLeftToTheTrace) {
       // The projection, and two steps per column.
       {"SELECT t.a + t.b AS x FROM t", 5, &base_table_output_reads},
       // The same, a step into the derived table and the projection there.
-      {"SELECT d.x FROM (SELECT t.a + t.b AS x FROM t) AS d", 7, &base_table_output_reads_through_queries},
+      {"SELECT d.x FROM (SELECT t.a + t.b AS x FROM t) AS d", 7, &reads_through_queries},
   };
   for (const Case& c : cases) {
     ast::ExprPtr statement = parse(c.sql, DialectType::PostgreSQL);
