@@ -312,11 +312,18 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
 
 namespace {
 
-// The projection that makes output `position` of a SELECT whose outputs up to it are all known.
-const ast::Expression* projection_at(LineageContext& context, const ast::Select& select, std::uint64_t position) {
-  for (const OutputColumn& out : outputs_of(context, select).outputs) {
-    if (out.kind == OutputColumn::Kind::Wildcard) return nullptr;
-    if (out.ordinal == position) return select.expressions[out.projection].get();
+// The projection that makes output `position` of a SELECT whose outputs up to it are all known,
+// counted as list_projection_outputs counts them (an AS (a, b) list makes one output a name)
+// without naming them: a read by position needs no name.
+const ast::Expression* projection_at(const ast::Select& select, std::uint64_t position) {
+  std::uint64_t ordinal = 0;
+  for (const ast::ExprPtr& item : select.expressions) {
+    if (!item) continue;
+    const ast::Expression& node = unannotated(*item);
+    if (is_star_projection(node)) return nullptr;
+    const bool listed = node.kind() == K::Aliases && !node.as<ast::Aliases>().expressions.empty();
+    ordinal += listed ? node.as<ast::Aliases>().expressions.size() : 1;
+    if (position < ordinal) return item.get();
   }
   return nullptr;
 }
@@ -440,7 +447,7 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
   const ast::Expression* query = scope_query(entry);
   if (!query || query->kind() != K::Select) return false;
   const ast::Select& select = query->as<ast::Select>();
-  const ast::Expression* projection = projection_at(context, select, position);
+  const ast::Expression* projection = projection_at(select, position);
   if (!projection || !plain_reads(context, entry, select, *projection, scratch.outer)) return false;
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
   out.projection = projection;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/compound_builders.h"
+#include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "lineage/context.h"
 #include "lineage/lineage.h"
@@ -240,6 +241,26 @@ TEST(LineageBaseTableReads, EndWhereTheTraceEndsAndCountItsSteps) {
   for (const Case& c : cases) {
     expect_read_as_traced(c.sql, c.position, c.read, &base_table_output_reads);
     expect_read_as_traced(c.sql, c.position, c.through, &reads_through_queries);
+  }
+}
+
+TEST(LineageBaseTableReads, CountOutputsAsTheTraceDoesPastANameList) {
+  // SELECT t.a AS (x, y), t.b, t.c FROM t: the list makes two outputs of one projection.
+  ast::ExprPtr statement = parse("SELECT t.a, t.b, t.c FROM t", DialectType::PostgreSQL);
+  auto& projections = statement->as<ast::Select>().expressions;
+  ast::Aliases listed;
+  listed.this_ = std::move(projections[0]);
+  for (const char* name : {"x", "y"}) listed.expressions.push_back(ast::make_node(ast::Kind::Identifier, make_identifier(name)));
+  projections[0] = ast::make_node(ast::Kind::Aliases, std::move(listed));
+  for (const std::uint64_t position : {0, 1, 2, 3, 4}) {
+    auto fast = context_over(*statement);
+    auto traced = context_over(*statement);
+    auto output = reads_through_queries(*fast, fast->root, position);
+    auto node = trace_output_column(*traced, ColumnTarget{position});
+    ASSERT_EQ(output.has_value(), position == 2 || position == 3) << position;
+    if (!output) continue;
+    ASSERT_TRUE(node.has_value()) << position;
+    EXPECT_EQ(read_names(*output), ordered_leaves(**node)) << position;
   }
 }
 
