@@ -273,8 +273,10 @@ std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_om
 ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
 ScopeIndex flatten_borrowed_scope_tree(LineageContext& context, const semantic::Scope& scope);
 
-// A prepared statement and a fresh context over its scope tree.
-Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect);
+// A prepared statement and a fresh context over its scope tree (see build_scope for
+// `expression_subqueries`).
+Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect,
+                                    bool expression_subqueries = true);
 
 // The lineage of one output column of a scope of the arena, which sees the CTEs visible where it
 // is written (the root: those the start sees).

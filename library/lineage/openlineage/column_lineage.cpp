@@ -87,9 +87,11 @@ class FieldTracer {
   // Preparation takes the query out of the statement, which it is handed, with the WITH
   // clause around it; the schema, when given, qualifies its columns and tells the columns of
   // its stars. A failed qualification fails every field's trace, each with its warning.
-  FieldTracer(ast::ExprPtr statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema) {
+  // Scopes look for expression subqueries only in a statement the walk of its sources met one in.
+  FieldTracer(ast::ExprPtr statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema,
+              bool expression_subqueries) {
     // The events name columns and tables, never a type.
-    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::Omitted);
+    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::Omitted, expression_subqueries);
     if (tree)
       tree_ = std::move(*tree);
     else
@@ -220,7 +222,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   for (const OutputField& field : *fields)
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect, nodes_bound) : FieldShape{});
   result.facet = {options.producer, kColumnLineageSchemaUrl, {}};
-  FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
+  FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source(), sources.expression_subquery);
   FieldContext at{tracer, dialect, sources, options, {}, {}, {}};
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];

@@ -67,6 +67,11 @@ class CteFrames {
   std::unordered_map<const ast::Expression*, const NameFrame*> bodies_;
 };
 
+// The kinds of node an expression subquery hangs from (expression_subquery_of).
+bool may_hold_expression_subquery(K kind) {
+  return kind == K::Subquery || kind == K::In || kind == K::Exists || kind == K::Any || kind == K::All;
+}
+
 // What the walk keeps waiting, kept by the thread from call to call.
 struct WalkScratch {
   std::vector<const ast::Expression*> nodes;
@@ -112,6 +117,8 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
       }
     } else if (const auto* with = with_clause(*node); with && with->has_value()) {
       frame = frames.enter(**with, frame);
+    } else if (!found.expression_subquery && may_hold_expression_subquery(node->kind())) {
+      found.expression_subquery = semantic::expression_subquery_of(*node) != nullptr;
     }
     const std::size_t first = nodes.size();
     semantic::push_children(*node, nodes);
