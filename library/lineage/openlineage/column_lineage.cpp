@@ -3,6 +3,7 @@
 #include "core/guard.h"
 #include "core/compound_builders.h"
 #include "core/node_accessors.h"
+#include "core/thread_kept.h"
 #include "dialects/dialect.h"
 #include "lineage/context.h"
 #include "lineage/openlineage/event_writer.h"
@@ -140,15 +141,24 @@ void set_apart_cte_leaves(TreeInputs& inputs, const StatementSources& sources, D
   });
 }
 
+// What a field's inputs are worked out in, refilled for each: kept by the thread from call to
+// call, so that a statement's fields allocate nothing for it once the thread has met one as large.
+struct FieldScratch {
+  StepWalk walk;
+  TreeInputs inputs;
+  BaseTableOutput reads;
+};
+
 // What every field's inputs are found with.
 struct FieldContext {
   FieldTracer& tracer;
   const Dialect& dialect;
   const StatementSources& sources;
   const Options& options;
-  StepWalk walk;
-  TreeInputs inputs;      // the field's, refilled for each
-  BaseTableOutput reads;  // the same
+  FieldScratch& kept;
+  StepWalk& walk = kept.walk;
+  TreeInputs& inputs = kept.inputs;
+  BaseTableOutput& reads = kept.reads;
 };
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
@@ -203,7 +213,10 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto target = statement_target(*statement, options);
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
-  const StatementSources sources = statement_sources(*target->query, target->outer_with, options.dialect);
+  // Kept by the thread, as the fields' scratch: a call allocates nothing for it once the thread
+  // has met a statement as large.
+  StatementSources& sources = thread_kept<StatementSources>();
+  statement_sources(*target->query, target->outer_with, options.dialect, sources);
   std::vector<DatasetRef> inputs = collect_input_datasets(sources, options, target->output, result.warnings);
   // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
@@ -223,7 +236,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect, nodes_bound) : FieldShape{});
   result.facet = {options.producer, kColumnLineageSchemaUrl, {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source(), sources.expression_subquery);
-  FieldContext at{tracer, dialect, sources, options, {}, {}, {}};
+  FieldContext at{tracer, dialect, sources, options, thread_kept<FieldScratch>()};
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];
     if (result.facet.fields.contains(field.name))

@@ -84,11 +84,12 @@ std::string dataset_key(std::string_view name, DialectType dialect) {
   return semantic::normalize_identifier_name(name, dialect, true, true);
 }
 
-StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                                   DialectType dialect) {
-  StatementSources found;
-  found.tables.reserve(16);  // a statement reads a handful of tables
-  found.table_names.reserve(16);
+void statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with, DialectType dialect,
+                       StatementSources& found) {
+  found.cte_names.clear();
+  found.table_names.clear();
+  found.tables.clear();
+  found.expression_subquery = false;
   CteFrames frames(dialect);
   const NameFrame* top = outer_with && outer_with->has_value() ? frames.enter(**outer_with, nullptr) : nullptr;
   // The bodies of the WITH around the query first, then the query; iterative, as depth costs
@@ -131,7 +132,6 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
     names->erase(std::unique(names->begin(), names->end()), names->end());
   }
   std::erase_if(found.cte_names, [&](const std::string& key) { return std::ranges::binary_search(found.table_names, key); });
-  return found;
 }
 
 std::optional<DatasetView> find_dataset(std::string_view table, const Options& options) {

@@ -87,8 +87,9 @@ struct StatementSources {
   bool expression_subquery = false;
   bool reads_cte(std::string_view key) const { return std::ranges::binary_search(cte_names, key); }
 };
-StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                                   DialectType dialect);
+// Into `found`, whose memory is reused: what it held is replaced.
+void statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with, DialectType dialect,
+                       StatementSources& found);
 
 // The tables read, mapped, each once; the output dataset itself is left out, unmappable tables warn.
 std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, const Options& options,
