@@ -239,11 +239,12 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   FieldContext at{tracer, dialect, sources, options, thread_kept<FieldScratch>()};
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];
-    if (result.facet.fields.contains(field.name))
-      result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
+    // A later field of the same name takes its place, warned of before its own warnings.
+    const auto [place, fresh] = result.facet.fields.try_emplace(field.name);
+    if (!fresh) result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
     auto input_fields = field_inputs(field, shapes[i], at, result.warnings);
     if (!input_fields) return std::move(input_fields).failure();
-    result.facet.fields[field.name] = std::move(*input_fields);
+    place->second = std::move(*input_fields);
   }
 
   auto schema_table = schema_table_of(options, target->output.name);
