@@ -112,6 +112,8 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   if (!first_) first_.emplace(at, start);
   frame_.emplace(at, std::move(start), nodes.memory());
   built.clear();
+  counted_reads.clear();
+  traced = false;
   visible_lists_.clear();
   visible_ids_.clear();
   below_.clear();

@@ -162,6 +162,7 @@ struct LineageContext {
   std::size_t step_budget = kMaxLineageSteps;
   std::size_t steps = 0;
   bool over_budget = false;
+  bool traced = false;  // a trace of the frame has asked the memo: counted reads go to `built` at once
 
   // The steps built, by their terms: entries and keys live in the arena's buffer. A step read
   // without its nodes (base_table_output_reads) holds the steps it counted, given back when the
@@ -173,7 +174,19 @@ struct LineageContext {
                           std::equal_to<>>
       built{nodes.memory()};
   std::string key_buffer;  // the key of the step last looked up in `built`
-  std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
+  // The reads by position of a scope's output (base_table_output_reads) counted while no trace
+  // of the frame has asked the memo, in the order of their terms: their keys are written into
+  // `built` only when a trace is to ask it, so that a statement read field by field without a
+  // trace writes none.
+  struct CountedRead {
+    ScopeIndex scope = 0;
+    VisibleId visible = 0;
+    std::uint64_t position = 0;
+    std::size_t steps = 0;
+  };
+  std::pmr::vector<CountedRead> counted_reads{nodes.memory()};
+  // Writes the counted reads into `built` and sends later ones there: a trace asks it now.
+  void begin_traces();
   ArenaMap<const ast::Select*, SelectOutputs> select_outputs{nodes.memory()};
   // Per scope, the names of its FROM items, once asked for (scope_source_names).
   std::vector<std::optional<std::vector<std::string>>> source_names;
@@ -184,6 +197,7 @@ struct LineageContext {
     ArenaMap<const ast::Select*, LateralAliases> lateral_aliases;
     // The scopes by node, in arena order, for find_scope_index; made at its first call.
     ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
+    std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   };
   Occasional& occasional();
 

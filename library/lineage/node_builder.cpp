@@ -1,6 +1,7 @@
 // One step of a lineage: the projection that makes a column of a scope, and the steps of
 // everything it reads (nested queries and column references, each traced into its source).
 #include <algorithm>
+#include <tuple>
 
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
@@ -286,8 +287,31 @@ std::string column_match_form(std::string_view name, bool quoted, std::optional<
   return form.data() == storage.data() ? std::move(storage) : std::string(form);
 }
 
+namespace {
+
+// Keeps the memo key in `key_buffer` in the arena's memory; the kept view.
+std::string_view kept_key(LineageContext& context) {
+  const std::string& written = context.key_buffer;
+  char* kept = static_cast<char*>(context.nodes.memory()->allocate(written.size(), 1));
+  std::copy(written.begin(), written.end(), kept);
+  return {kept, written.size()};
+}
+
+}  // namespace
+
+void LineageContext::begin_traces() {
+  if (traced) return;
+  traced = true;
+  for (const CountedRead& read : counted_reads) {
+    write_memo_key(key_buffer, ColumnTarget{read.position}, {read.scope, read.visible, 0}, {});
+    built.emplace(kept_key(*this), CountedSteps{read.steps});
+  }
+  counted_reads.clear();
+}
+
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names) {
+  context.begin_traces();
   // A step asked for again on the same terms is the same subtree: it is built once and shared.
   // The key is written into one buffer and kept in the memo's memory once the step is new (the
   // steps below write the buffer again).
@@ -298,10 +322,7 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
     context.steps -= std::get<LineageContext::CountedSteps>(it->second).steps;
     context.built.erase(it);
   }
-  const std::string& written = context.key_buffer;
-  char* kept = static_cast<char*>(context.nodes.memory()->allocate(written.size(), 1));
-  const std::string_view key(kept, written.size());
-  std::copy(written.begin(), written.end(), kept);
+  const std::string_view key = kept_key(context);
   auto result = with_stack_growth([&] { return build_fresh(context, target, at, names); });
   if (result)
     context.built.emplace(key, *result);
@@ -477,9 +498,7 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
     const bool counted = known != context.built.end() ||
                          std::any_of(steps->begin(), steps->end(), [&](const QueryStep& s) { return s.key == key; });
     if (counted) continue;
-    char* kept = static_cast<char*>(context.nodes.memory()->allocate(key.size(), 1));
-    std::copy(key.begin(), key.end(), kept);
-    steps->push_back({std::string_view(kept, key.size()), 1 + 2 * (out.reads.size() - before)});
+    steps->push_back({kept_key(context), 1 + 2 * (out.reads.size() - before)});
   }
   return true;
 }
@@ -497,20 +516,32 @@ bool counted_reads(LineageContext& context, ScopeIndex scope, std::uint64_t posi
   // Read first: most projections that read anything else fail here, before the memo is asked.
   if (!read_base_table_output(context, at, position, scope, scratch, through_queries ? &steps : nullptr, own, out))
     return false;
-  write_memo_key(context.key_buffer, ColumnTarget{position}, at, {});
-  auto known = context.built.find(std::string_view(context.key_buffer));
-  if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
-    return false;
-  // Read again, it counts nothing, as a step found built would not.
-  if (known != context.built.end()) return true;
+  // Read again, it counts nothing, as a step found built would not; one built is the trace's.
+  std::optional<std::pmr::vector<LineageContext::CountedRead>::iterator> place;
+  if (context.traced) {
+    write_memo_key(context.key_buffer, ColumnTarget{position}, at, {});
+    auto known = context.built.find(std::string_view(context.key_buffer));
+    if (known != context.built.end())
+      return std::holds_alternative<LineageContext::CountedSteps>(known->second);
+  } else {
+    auto& counted = context.counted_reads;
+    auto before = [](const LineageContext::CountedRead& a, const LineageContext::CountedRead& b) {
+      return std::tie(a.scope, a.visible, a.position) < std::tie(b.scope, b.visible, b.position);
+    };
+    const LineageContext::CountedRead read{scope, at.visible, position, own};
+    // Fields are read in order: the new one mostly goes last.
+    place = counted.empty() || before(counted.back(), read) ? counted.end()
+                                                            : std::lower_bound(counted.begin(), counted.end(), read, before);
+    if (*place != counted.end() && !before(read, **place)) return true;
+  }
   std::size_t total = own;
   for (const QueryStep& step : steps) total += step.steps;
   if (context.steps + total > context.step_budget) return false;
   context.steps += total;
-  const std::string& key = context.key_buffer;
-  char* kept = static_cast<char*>(context.nodes.memory()->allocate(key.size(), 1));
-  std::copy(key.begin(), key.end(), kept);
-  context.built.emplace(std::string_view(kept, key.size()), LineageContext::CountedSteps{own});
+  if (place)
+    context.counted_reads.insert(*place, {scope, at.visible, position, own});
+  else
+    context.built.emplace(kept_key(context), LineageContext::CountedSteps{own});
   for (const QueryStep& step : steps) context.built.emplace(step.key, LineageContext::CountedSteps{step.steps});
   return true;
 }

@@ -311,7 +311,7 @@ TEST(LineageBaseTableReads, AStepReadThroughAQueryCountsOnceAcrossFieldsAndTrace
   for (const std::uint64_t position : {0, 1})
     ASSERT_TRUE(trace_output_column(*traced, ColumnTarget{position}).has_value());
   auto read = context_over(*statement);
-  for (const std::uint64_t position : {0, 1, 0})
+  for (const std::uint64_t position : {1, 0, 1, 0})
     ASSERT_TRUE(reads_through_queries(*read, read->root, position).has_value());
   EXPECT_EQ(read->steps, traced->steps);
   // Traced after all: each step then counts as built, once.
@@ -345,6 +345,25 @@ TEST(LineageBaseTableReads, AStepReadFirstCountsOnceWhenTracedOrReadAgain) {
   EXPECT_FALSE(base_table_output_reads(*read, read->root, 0).has_value());
   EXPECT_EQ(*trace_output_column(*read, ColumnTarget{std::uint64_t{0}}), *node);
   EXPECT_EQ(read->steps, steps);
+}
+
+TEST(LineageBaseTableReads, ReadsBeforeAndAfterATraceCountAsTheTraces) {
+  ast::ExprPtr statement = parse("SELECT t.a AS x, t.b + t.c AS y, t.a + t.b AS z FROM t", DialectType::PostgreSQL);
+  auto traced = context_over(*statement);
+  for (const std::uint64_t position : {0, 1, 2})
+    ASSERT_TRUE(trace_output_column(*traced, ColumnTarget{position}).has_value());
+  // Read, traced, read once a trace has asked the memo, then traced again: each step counts once.
+  auto mixed = context_over(*statement);
+  ASSERT_TRUE(base_table_output_reads(*mixed, mixed->root, 2).has_value());
+  ASSERT_TRUE(trace_output_column(*mixed, ColumnTarget{std::uint64_t{0}}).has_value());
+  ASSERT_TRUE(base_table_output_reads(*mixed, mixed->root, 1).has_value());
+  ASSERT_TRUE(base_table_output_reads(*mixed, mixed->root, 2).has_value());
+  EXPECT_EQ(mixed->steps, traced->steps);
+  for (const std::uint64_t position : {2, 1})
+    ASSERT_TRUE(trace_output_column(*mixed, ColumnTarget{position}).has_value());
+  EXPECT_EQ(mixed->steps, traced->steps);
+  for (const std::uint64_t position : {0, 1, 2})
+    EXPECT_FALSE(base_table_output_reads(*mixed, mixed->root, position).has_value()) << position;
 }
 
 TEST(LineageBaseTableReads, AReadThatWouldNotFitTheBudgetIsLeftToTheTrace) {
