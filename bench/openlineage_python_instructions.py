@@ -6,7 +6,9 @@ against parse_one of the same statement, both counted by callgrind over the whol
 one of 4 rounds leaves out the import and what only the first call pays; a count does not move
 with the machine's load as times do.
 
-    python3 bench/openlineage_python_instructions.py BUILD_DIR
+    python3 bench/openlineage_python_instructions.py BUILD_DIR [--each]
+
+With --each it also counts every query alone (two runs of callgrind per query).
 """
 
 import glob
@@ -39,12 +41,12 @@ MEASURED = {"event": "trelvane::py::(anonymous namespace)::fn_openlineage_run_ev
             "parse": "trelvane::py::(anonymous namespace)::fn_parse_one("}
 
 
-def costs(build, rounds, folder):
+def costs(build, rounds, folder, paths=PATHS):
     out = os.path.join(folder, f"callgrind.{rounds}")
     env = dict(os.environ, PYTHONHASHSEED="0", PYTHONPATH=os.pathsep.join([os.path.join(build, "binding"),
                                                                           os.path.join(HERE, "..", "tests", "python")]))
     subprocess.run(["valgrind", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}",
-                    sys.executable, "-c", DRIVER, str(rounds), *PATHS], check=True, capture_output=True, env=env)
+                    sys.executable, "-c", DRIVER, str(rounds), *paths], check=True, capture_output=True, env=env)
     annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out],
                                check=True, capture_output=True, text=True).stdout
     found = dict.fromkeys(MEASURED, 0)
@@ -58,14 +60,23 @@ def costs(build, rounds, folder):
     return found
 
 
+def per_call(build, folder, paths):
+    """Instructions per call of the event and of parse_one over `paths`."""
+    one, four = costs(build, 1, folder, paths), costs(build, 4, folder, paths)
+    calls = 3 * len(paths)
+    return (four["event"] - one["event"]) / calls, (four["parse"] - one["parse"]) / calls
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--each"]):
         sys.exit(__doc__)
     with tempfile.TemporaryDirectory() as folder:
-        one, four = costs(sys.argv[1], 1, folder), costs(sys.argv[1], 4, folder)
-    calls = 3 * len(PATHS)
-    event = (four["event"] - one["event"]) / calls
-    parse = (four["parse"] - one["parse"]) / calls
+        if sys.argv[2:]:
+            for path in PATHS:
+                event, parse = per_call(sys.argv[1], folder, [path])
+                name = os.path.splitext(os.path.basename(path))[0]
+                print(f"{name:8} run event {event:9.0f}, parse_one {parse:8.0f}: ratio {event / parse:.2f}")
+        event, parse = per_call(sys.argv[1], folder, PATHS)
     print(f"run event {event:.0f}, parse_one {parse:.0f} instructions per query: ratio {event / parse:.2f} "
           "(target: at most 6)")
 

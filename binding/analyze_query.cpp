@@ -168,12 +168,31 @@ PyObject* copied_row(std::uint32_t variant, Fix&& fix) {
   return PyDict_Copy(found->second);
 }
 
-PyObject* put_offset_span(const an::SpanPosition& span) {
+PyObject* made_offset_span(const an::SpanPosition& span) {
   Ref dict = Ref::steal(PyDict_New());
   if (!dict || !put(dict.get(), "start"_key, kept_number(span.first)) ||
       !put(dict.get(), "end"_key, kept_number(span.second)))
     return nullptr;
   return dict.release();
+}
+
+// A span's dict, copied from the one kept for its offsets: the spans of a query come back with
+// it call after call, and copying a dict of two ints costs less than setting both into a new one.
+PyObject* put_offset_span(const an::SpanPosition& span) {
+  struct Slot {
+    an::SpanPosition span;
+    PyObject* dict = nullptr;  // owned
+  };
+  static constinit std::array<Slot, 1024> kept{};  // kept for the process; the lock guards it
+  const std::uint64_t hash = (span.first * 0x9E3779B97F4A7C15ull) ^ (span.second * 0xC2B2AE3D27D4EB4Full);
+  Slot& slot = kept[(hash ^ hash >> 29) % kept.size()];
+  if (!slot.dict || slot.span != span) {
+    PyObject* made = made_offset_span(span);
+    if (!made) return nullptr;
+    Py_XDECREF(slot.dict);
+    slot = {span, made};
+  }
+  return PyDict_Copy(slot.dict);
 }
 
 // Sets `key` to the text when there is one; the row holds None there already.

@@ -195,13 +195,23 @@ struct GivenText {
 // rest is skipped.
 class PythonValues {
  public:
-  explicit PythonValues(GivenText given = {}) : given_(given) {}
+  // The writer nests a few levels: room for them all from the start.
+  explicit PythonValues(GivenText given = {}) : given_(given) { open_.reserve(16); }
 
   void begin_object() { open(failed_ ? nullptr : PyDict_New()); }
   void end_object() { open_.pop_back(); }
   void begin_array() { open(failed_ ? nullptr : PyList_New(0)); }
   void end_array() { open_.pop_back(); }
-  void key(std::string_view key) { key_ = key; }
+  // The writer's keys are literals, alive and at the same address for the process.
+  template <std::size_t N>
+  void key(const char (&key)[N]) {
+    key_ = {key, N - 1};
+    literal_ = true;
+  }
+  void key(std::string_view key) {
+    key_ = key;
+    literal_ = false;
+  }
   // A description is the statement's own text, kept only for its equal neighbour.
   void text(std::string_view value) { place(failed_ ? nullptr : text_of(value)); }
   void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
@@ -225,6 +235,24 @@ class PythonValues {
   // A new reference to the str of the current key, or null with the exception set.
   PyObject* key_object() {
     return key_.size() <= kKeptTextLongest ? kept_key_text(key_) : neighbour_text(key_);
+  }
+  // The str of a literal key, found by its address alone: a literal's bytes never change.
+  // Borrowed: the table holds it until another key takes its slot.
+  static PyObject* literal_key(std::string_view key) {
+    struct Slot {
+      const char* key;
+      PyObject* str;  // owned
+    };
+    static constinit std::array<Slot, 256> slots{};  // kept for the process; the lock guards it
+    const auto address = reinterpret_cast<std::uintptr_t>(key.data());
+    Slot& slot = slots[(address ^ address >> 8) % slots.size()];
+    if (slot.key != key.data()) {
+      PyObject* str = kept_text(key);
+      if (!str) return nullptr;
+      Py_XDECREF(slot.str);
+      slot = {key.data(), str};
+    }
+    return slot.str;
   }
   // The same, shared with the last such text when they are equal: a field's description comes
   // once per input field, one after the other.
@@ -250,6 +278,9 @@ class PythonValues {
     PyObject* parent = open_.back();
     if (PyList_Check(parent)) {
       if (PyList_Append(parent, owned.get()) == 0) return true;
+    } else if (literal_) {
+      PyObject* key = literal_key(key_);
+      if (key && PyDict_SetItem(parent, key, owned.get()) == 0) return true;
     } else if (Ref key = Ref::steal(key_object()); key && PyDict_SetItem(parent, key.get(), owned.get()) == 0) {
       return true;
     }
@@ -264,6 +295,7 @@ class PythonValues {
   Ref root_;
   std::vector<PyObject*> open_;  // borrowed: each is owned by its parent or the root
   std::string_view key_;
+  bool literal_ = false;
   Ref last_;
   std::string_view last_bytes_;  // the text of last_, alive while the results are written
   bool failed_ = false;

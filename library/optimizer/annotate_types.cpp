@@ -34,13 +34,12 @@ class StepContext final : public traversal::TypeAnnotationContext {
  public:
   StepContext(TypeContext& types, AnnotationReach reach) : types_(types), reach_(reach) {}
 
-  std::vector<std::pair<std::string, DT>> annotate_query(Expression& query) override {
+  std::optional<DT> annotate_query(Expression& query) override {
     Columns columns = with_stack_growth([&] { return annotate_types_walk(query, types_.parent, types_.dialect, types_.schema, reach_); });
-    std::vector<std::pair<std::string, DT>> pairs;
-    pairs.reserve(columns.size());
-    for (const TypedColumn& column : columns) pairs.emplace_back(column.name, column.data_type);
+    std::optional<DT> only;
+    if (columns.size() == 1) only = columns.front().data_type;
     types_.query_columns.insert_or_assign(&query, std::move(columns));
-    return pairs;
+    return only;
   }
 
   void record_type(Expression& node) override {

@@ -95,18 +95,15 @@ semantic::CteSources named_ctes(const ast::Select& select, const CteMap& ctes) {
 
 // The sources of a SELECT as it stands: its FROM items and joins, and the CTEs it names. The
 // SELECT's WITH is held apart while it is qualified, so every CTE source is one a table of
-// the level names, and the level's sources are its query scope's as they stand.
+// the level names, and the level's sources are its query scope's as they stand. A level
+// scope makes no scope below it, so it is that query scope.
 semantic::Scope select_scope(const ast::Expression& select, const CteMap& ctes) {
   semantic::Scope level;
   level.expression = &select;
   level.level_only = true;
   level.cte_sources = named_ctes(select.as<ast::Select>(), ctes);
   semantic::walk_scope_node(select, level);
-  semantic::Scope flat;
-  flat.expression = &select;
-  flat.cte_sources = std::move(level.cte_sources);
-  flat.sources = std::move(level.sources);
-  return flat;
+  return level;
 }
 
 bool is_lateral_item(const ast::Expression* item) {
@@ -153,25 +150,40 @@ QualifyStatus qualify_sources(ast::Expression& node, const QualifyContext& conte
   return {};
 }
 
-// The queries in the other clauses and in the join conditions, which see the SELECT's scope.
-QualifyStatus qualify_nested_clauses(ast::Expression& node, const QualifyContext& inner) {
+// The queries in the clauses that the level's walk of its references does not read (LIMIT,
+// windows, lateral views and the like), which see the SELECT's scope.
+QualifyStatus qualify_other_clauses(ast::Expression& node, const QualifyContext& inner) {
   ast::Select& select = node.as<ast::Select>();
-  std::optional<ast::From> from = std::move(select.from);
-  select.from.reset();
-  std::vector<ast::Join> joins = std::move(select.joins);
-  select.joins.clear();
-  QualifyStatus status = qualify_children_in_scope(node, inner);
-  for (ast::Join& join : joins) {
-    if (!status || !join.on) continue;
-    QualifyResult on = qualify_columns_in_scope(std::move(join.on), inner);
-    if (on)
-      join.on = std::move(*on);
-    else
-      status = std::unexpected(std::move(on.error()));
-  }
-  select.from = std::move(from);
-  select.joins = std::move(joins);
-  return status;
+  struct SetAside {
+    ast::Select& select;
+    std::vector<ast::ExprPtr> expressions;
+    std::optional<ast::From> from;
+    std::vector<ast::Join> joins;
+    std::optional<ast::Where> where_clause;
+    ast::OptionalBox<ast::GroupBy> group_by;
+    ast::OptionalBox<ast::Having> having;
+    ast::OptionalBox<ast::Qualify> qualify;
+    ast::OptionalBox<ast::OrderBy> order_by;
+    ~SetAside() {
+      select.expressions = std::move(expressions);
+      select.from = std::move(from);
+      select.joins = std::move(joins);
+      select.where_clause = std::move(where_clause);
+      select.group_by = std::move(group_by);
+      select.having = std::move(having);
+      select.qualify = std::move(qualify);
+      select.order_by = std::move(order_by);
+    }
+  } aside{select,
+          std::exchange(select.expressions, {}),
+          std::exchange(select.from, std::nullopt),
+          std::exchange(select.joins, {}),
+          std::exchange(select.where_clause, std::nullopt),
+          std::exchange(select.group_by, {}),
+          std::exchange(select.having, {}),
+          std::exchange(select.qualify, {}),
+          std::exchange(select.order_by, {})};
+  return qualify_children_in_scope(node, inner);
 }
 
 void expand_using_references(ast::Select& select, const UsingTables& using_tables, DialectType dialect) {
@@ -191,40 +203,6 @@ void expand_using_references(ast::Select& select, const UsingTables& using_table
   for_each_select_clause(select, [&](ast::ExprPtr& slot) { expand_using_column_references(slot, using_tables, dialect); });
 }
 
-// A projection sees the aliases before it. Outside ORDER BY a name that a source provides is
-// that source's column, not an alias.
-void expand_aliases(ast::Select& select, semantic::Resolver& resolver) {
-  AliasMap aliases;
-  for (std::size_t i = 0; i < select.expressions.size(); ++i) {
-    ast::ExprPtr& projection = select.expressions[i];
-    if (!projection) continue;
-    expand_alias_references(projection, aliases, false, &resolver);
-    if (projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
-      const auto& alias = projection->as<ast::Alias>();
-      aliases.put(alias.alias.name.view(), AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
-    }
-  }
-  if (select.where_clause && select.where_clause->this_) expand_alias_references(select.where_clause->this_, aliases, false, &resolver);
-  if (select.group_by)
-    for (ast::ExprPtr& item : select.group_by->expressions)
-      if (item) expand_alias_references(item, aliases, true, &resolver);
-  if (select.having && select.having->this_) expand_alias_references(select.having->this_, aliases, false, &resolver);
-  if (select.qualify && select.qualify->this_) expand_alias_references(select.qualify->this_, aliases, false, &resolver);
-  if (select.order_by)
-    for (ast::Ordered& item : select.order_by->expressions)
-      if (item.this_) expand_alias_references(item.this_, aliases, false);
-}
-
-// Struct field references are resolved, and then every reference qualified, in one walk.
-QualifyStatus qualify_references(ast::Select& select, const ScopeResolution& at, bool allow_unresolved) {
-  QualifyStatus status;
-  auto run = [&](ast::ExprPtr& slot) {
-    if (status && slot) status = qualify_columns_in_expression(slot, at, allow_unresolved, true);
-  };
-  for_each_select_expression(select, run);
-  return status;
-}
-
 QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, bool infer) {
   if (QualifyStatus done = qualify_sources(*node, context); !done) return std::unexpected(std::move(done.error()));
   const semantic::Scope scope = select_scope(*node, context.ctes);
@@ -234,7 +212,7 @@ QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, b
   semantic::Resolver resolver(scope, schema, infer);
   const EnclosingScope link{scope, context.enclosing, &resolver};
   const QualifyContext inner{context.schema, context.options, context.ctes, &link};
-  if (QualifyStatus done = qualify_nested_clauses(*node, inner); !done) return std::unexpected(std::move(done.error()));
+  if (QualifyStatus done = qualify_other_clauses(*node, inner); !done) return std::unexpected(std::move(done.error()));
 
   ast::Select& select = node->as<ast::Select>();
   const ScopeResolution at{scope, resolver, schema, infer, context.enclosing};
@@ -245,8 +223,9 @@ QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, b
   const bool keep_joins = has_star_projection(select) && (!options.expand_wildcards || !stars_expandable(select, resolver));
   const UsingTables using_tables = rewrite_join_using(select, resolver, !keep_joins);
   expand_using_references(select, using_tables, resolver.dialect());
-  if (options.replace_alias_references) expand_aliases(select, resolver);
-  if (QualifyStatus done = qualify_references(select, at, options.allow_unresolved); !done)
+  if (QualifyStatus done = qualify_level_clauses(select, at, inner, options.replace_alias_references,
+                                                 options.allow_unresolved);
+      !done)
     return std::unexpected(std::move(done.error()));
   if (options.expand_wildcards)
     if (QualifyStatus done = expand_star_projections(select, resolver, using_tables); !done)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/node_builders.h"
+#include "core/keyed_list.h"
 #include "core/node_classification.h"
 #include "core/text_case.h"
 #include "semantic/names.h"
@@ -45,9 +46,12 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
 
 const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
                                       const semantic::Resolver& resolver) {
-  const std::string wanted = resolver.source_form(qualifier);
+  // Asked of every qualified column: names already in source form are compared as they stand.
+  std::string wanted_storage;
+  std::string storage;
+  const std::string_view wanted = resolver.source_form_view(qualifier, wanted_storage);
   for (const auto& [name, _] : scope.sources)
-    if (resolver.source_form(name) == wanted) return &name;
+    if (resolver.source_form_view(name, storage) == wanted) return &name;
   return nullptr;
 }
 
@@ -92,7 +96,7 @@ std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, c
 // the slot was rewritten.
 bool resolve_struct_field(ast::ExprPtr& slot, const ScopeResolution& at) {
   ast::Column& column = slot->as<ast::Column>();
-  const std::string qualifier = column.table->name.str();
+  const std::string_view qualifier = column.table->name.view();
   for (const auto& [name, _] : at.scope.sources)
     if (ascii_iequals(name, qualifier)) return false;
   if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return false;
@@ -115,8 +119,6 @@ struct ColumnQualifier {
   const ScopeResolution& at;
   bool allow_unresolved;
   bool resolve_fields = false;  // struct field references are resolved on the way
-  // To undo on error; lent by the thread, as most expressions qualify a column or two.
-  traversal::ScratchVector<ast::Column*> qualified{};
   std::optional<QualifyColumnsError> error{};
 
   void fail(QualifyColumnsError e) { error = std::move(e); }
@@ -134,7 +136,6 @@ struct ColumnQualifier {
     // resolver may still name an open source.
     if (listing.listed == 1) {
       column.table.emplace(source_identifier(*listing.first, *listing.first_source));
-      qualified->push_back(&column);
       return;
     }
     std::optional<ast::Identifier> table;
@@ -147,16 +148,15 @@ struct ColumnQualifier {
       return;
     }
     column.table = std::move(*table);
-    qualified->push_back(&column);
   }
 
   void qualified_column(const ast::Column& column) {
     semantic::Resolver& resolver = at.resolver;
-    const std::string qualifier = column.table->name.str();
+    const std::string_view qualifier = column.table->name.view();
     const std::string* source = scope_source_named(at.scope, qualifier, resolver);
     if (!source) {
       if (!enclosing_has_source(at.enclosing, qualifier, resolver))
-        fail({QualifyColumnsError::UnknownTable{qualifier}});
+        fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});
       return;
     }
     auto columns = resolver.source_columns(*source);
@@ -225,39 +225,118 @@ QualifyStatus qualify_children_in_scope(ast::Expression& node, const QualifyCont
 }
 
 bool enclosing_has_source(const EnclosingScope* enclosing, std::string_view name, const semantic::Resolver& resolver) {
-  const std::string wanted = resolver.source_form(name);
+  std::string wanted_storage;
+  std::string storage;
+  const std::string_view wanted = resolver.source_form_view(name, wanted_storage);
   for (; enclosing; enclosing = enclosing->outer)
     for (const auto& [source, _] : enclosing->scope.sources)
-      if (resolver.source_form(source) == wanted) return true;
+      if (resolver.source_form_view(source, storage) == wanted) return true;
   return false;
 }
 
-QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved,
-                                           bool resolve_struct_fields) {
-  ColumnQualifier qualifier{at, allow_unresolved, resolve_struct_fields};
-  walk_scope_slots(expression, [&](ast::ExprPtr& slot) { return qualifier.visit(slot); });
-  if (!qualifier.error) return {};
-  for (ast::Column* column : *qualifier.qualified) column->table.reset();
-  return std::unexpected(std::move(*qualifier.error));
-}
+namespace {
 
-void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, bool literal_to_number,
-                             semantic::Resolver* inputs) {
-  if (aliases.empty()) return;
-  walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
-    if (!is_unqualified_column(*slot)) return Step::Enter;
+// A projection alias: the aliased expression, where the projection holds it (copied only for
+// a reference replaced, not for every alias), and its 1-based position in the projections.
+struct AliasTarget {
+  const ast::ExprPtr* expression = nullptr;
+  std::int64_t position = 0;
+};
+// Projection aliases by name, a later alias of a name replacing the earlier one. The names are
+// viewed where the projections hold them.
+using AliasMap = KeyedList<std::string_view, AliasTarget, 12>;
+
+// How one clause's references to the level's output aliases are expanded; none without a map.
+struct AliasUse {
+  const AliasMap* aliases = nullptr;
+  bool literal_to_number = false;
+  semantic::Resolver* inputs = nullptr;  // a name one of its sources provides stays a column
+};
+
+// One walk per clause of a query level: the queries nested in it are qualified as they are
+// met, references to the level's aliases expanded, and the columns qualified. A nested query's
+// error wins over the level's own, as when the nested queries were qualified first: after the
+// level's first error, the walk goes on for its nested queries alone.
+struct LevelQualifier {
+  ColumnQualifier columns;
+  const QualifyContext& nested;
+  std::optional<QualifyColumnsError> nested_error{};
+
+  // An unqualified reference to an alias becomes the aliased expression in parentheses (or its
+  // position, for a literal under `literal_to_number`): a copy of the projection, which is
+  // qualified already.
+  static bool expand_alias(ast::ExprPtr& slot, const AliasUse& use) {
     const ast::Identifier& column = slot->as<ast::Column>().name;
     const std::string_view name = column.name.view();
-    const AliasTarget* target = aliases.find(name);
-    if (!target) return Step::Skip;
-    if (inputs && inputs->listing_of(name, column.quoted).listed != 0) return Step::Skip;
+    const AliasTarget* target = use.aliases->find(name);
+    if (!target) return false;
+    if (use.inputs && use.inputs->listing_of(name, column.quoted).listed != 0) return false;
     const ast::ExprPtr& aliased = *target->expression;
-    if (literal_to_number && aliased->kind() == K::Literal)
-      slot = make_number_literal(target->position);
-    else
-      slot = paren_of(aliased);
-    return Step::Skip;
-  });
+    slot = use.literal_to_number && aliased->kind() == K::Literal ? make_number_literal(target->position)
+                                                                  : paren_of(aliased);
+    return true;
+  }
+
+  Step visit(ast::ExprPtr& slot, const AliasUse& use) {
+    if (is_query(*slot)) {
+      QualifyResult qualified = qualify_columns_guarded(std::move(slot), nested);
+      if (!qualified) {
+        nested_error = std::move(qualified.error());
+        return Step::Stop;
+      }
+      slot = std::move(*qualified);
+      return Step::Skip;
+    }
+    if (columns.error || slot->kind() != K::Column) return Step::Enter;
+    if (use.aliases && !slot->as<ast::Column>().table && expand_alias(slot, use)) return Step::Skip;
+    const Step step = columns.visit(slot);
+    return step == Step::Stop ? Step::Skip : step;
+  }
+
+  void clause(ast::ExprPtr& slot, const AliasUse& use = {}) {
+    if (!nested_error && slot) walk_scope_slots(slot, [&](ast::ExprPtr& node) { return visit(node, use); });
+  }
+
+  // A join's table: its columns (a lateral item's), none of its queries, which are sources.
+  void source(ast::ExprPtr& slot) {
+    if (nested_error || columns.error || !slot) return;
+    walk_scope_slots(slot, [&](ast::ExprPtr& node) { return columns.visit(node); });
+  }
+};
+
+}  // namespace
+
+QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& at, const QualifyContext& nested,
+                                    bool expand_aliases, bool allow_unresolved) {
+  LevelQualifier level{{at, allow_unresolved, true}, nested};
+  // A projection sees the aliases before it. Outside ORDER BY a name that a source provides is
+  // that source's column, not an alias.
+  AliasMap aliases;
+  auto use = [&](bool literal_to_number, semantic::Resolver* inputs) {
+    return aliases.empty() ? AliasUse{} : AliasUse{&aliases, literal_to_number, inputs};
+  };
+  for (std::size_t i = 0; i < select.expressions.size(); ++i) {
+    ast::ExprPtr& projection = select.expressions[i];
+    level.clause(projection, use(false, &at.resolver));
+    if (expand_aliases && projection && projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
+      const auto& alias = projection->as<ast::Alias>();
+      aliases.put(alias.alias.name.view(), AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
+    }
+  }
+  if (select.where_clause) level.clause(select.where_clause->this_, use(false, &at.resolver));
+  if (select.group_by)
+    for (ast::ExprPtr& item : select.group_by->expressions) level.clause(item, use(true, &at.resolver));
+  if (select.having) level.clause(select.having->this_, use(false, &at.resolver));
+  if (select.qualify) level.clause(select.qualify->this_, use(false, &at.resolver));
+  if (select.order_by)
+    for (ast::Ordered& item : select.order_by->expressions) level.clause(item.this_, use(false, nullptr));
+  for (ast::Join& join : select.joins) {
+    level.source(join.this_);
+    level.clause(join.on);
+  }
+  if (level.nested_error) return std::unexpected(std::move(*level.nested_error));
+  if (level.columns.error) return std::unexpected(std::move(*level.columns.error));
+  return {};
 }
 
 void expand_using_column_references(ast::ExprPtr& expression, const UsingTables& using_tables, DialectType dialect) {

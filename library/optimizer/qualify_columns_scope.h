@@ -12,7 +12,6 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
-#include "core/keyed_list.h"
 #include "optimizer/qualify_columns.h"
 #include "optimizer/star_expansion.h"
 #include "semantic/resolver.h"
@@ -36,30 +35,17 @@ struct ScopeResolution {
   const EnclosingScope* enclosing = nullptr;
 };
 
-// Qualifies the column references of the expression against the scope, searching the
-// enclosing scopes for correlated ones. Fails with "Unknown table: x", "Unknown column: x" or
-// "Ambiguous column: x" (the last two pass with `allow_unresolved`), and then leaves the
-// expression's references as they were. With `resolve_struct_fields`, each qualified column
-// is first given to the struct field resolution below, in the same walk.
-QualifyStatus qualify_columns_in_expression(ast::ExprPtr& expression, const ScopeResolution& at, bool allow_unresolved,
-                                           bool resolve_struct_fields = false);
-
-// A projection alias: the aliased expression, where the projection holds it (copied only for
-// a reference replaced, not for every alias), and its 1-based position in the projections.
-struct AliasTarget {
-  const ast::ExprPtr* expression = nullptr;
-  std::int64_t position = 0;
-};
-// Projection aliases by name, a later alias of a name replacing the earlier one. The names are
-// viewed where the projections hold them.
-using AliasMap = KeyedList<std::string_view, AliasTarget, 12>;
-
-// An unqualified reference to an alias of the map becomes the aliased expression in
-// parentheses, or with `literal_to_number` and a literal there, the alias's position. With
-// `inputs`, a name that a source of that resolver provides stays a column reference. The
-// aliased expressions must lie outside `expression`.
-void expand_alias_references(ast::ExprPtr& expression, const AliasMap& aliases, bool literal_to_number,
-                             semantic::Resolver* inputs = nullptr);
+// The clauses a query level reads its sources in, each in one walk: its projections, WHERE,
+// GROUP BY items, HAVING, QUALIFY, ORDER BY items and join conditions. The queries nested in
+// them are qualified with `nested` as they are met; with `expand_aliases`, an unqualified
+// reference to a projection alias before it (to any, past the projections) becomes the aliased
+// expression in parentheses, or under GROUP BY a literal's position, unless outside ORDER BY
+// a source provides the name; and then every column is qualified against the scope,
+// correlated ones against the enclosing scopes, struct field references resolved on the way.
+// Fails with "Unknown table: x", "Unknown column: x" or "Ambiguous column: x" (the last two
+// pass with `allow_unresolved`); a nested query's error comes first.
+QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& at, const QualifyContext& nested,
+                                    bool expand_aliases, bool allow_unresolved);
 
 // An unqualified reference to a USING column becomes the COALESCE over the tables sharing it.
 void expand_using_column_references(ast::ExprPtr& expression, const UsingTables& using_tables, DialectType dialect);
@@ -83,17 +69,6 @@ void for_each_select_clause(ast::Select& select, F&& f) {
   if (select.order_by)
     for (ast::Ordered& item : select.order_by->expressions)
       if (item.this_) f(item.this_);
-}
-
-// The same, after the projections and before, for each join, its table and its ON condition.
-template <class F>
-void for_each_select_expression(ast::Select& select, F&& f) {
-  for (ast::ExprPtr& projection : select.expressions) f(projection);
-  for_each_select_clause(select, f);
-  for (ast::Join& join : select.joins) {
-    f(join.this_);
-    f(join.on);
-  }
 }
 
 }  // namespace trelvane::optimizer

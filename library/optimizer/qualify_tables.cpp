@@ -316,7 +316,8 @@ class TableQualifier {
   }
 
   void qualify_table(ast::TableRef& table, AliasMap& aliases) {
-    const bool names_cte = !table.schema && cte_names_.contains(key(table.name));
+    // Most statements name no CTE: the table's key is made only when one is in view.
+    const bool names_cte = !table.schema && !cte_names_.empty() && cte_names_.contains(key(table.name));
     // Once aliased, a table can no longer be named by its schema-qualified name.
     const std::vector<std::string> paths = table.alias ? std::vector<std::string>() : name_paths(table);
     if (!names_cte) {

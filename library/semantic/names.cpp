@@ -161,6 +161,12 @@ std::string normalize_identifier_name(std::string_view text, DialectType dialect
   return unicode_lower(name);
 }
 
+std::string_view normalized_identifier_view(std::string_view text, DialectType dialect, bool keep_bigquery_case,
+                                            std::string& storage) {
+  if (is_normalized_identifier_name(text, dialect, keep_bigquery_case)) return text;
+  return storage = normalize_identifier_name(text, dialect, keep_bigquery_case);
+}
+
 bool is_normalized_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case) {
   if (has_quote_pair(text)) return false;
   // One pass over a plain name: no byte past ASCII, no letter that would change case (lower

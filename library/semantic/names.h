@@ -32,6 +32,11 @@ std::string normalize_identifier_name(std::string_view text, DialectType dialect
 // the dialect's case. Such names need no normalized copy.
 bool is_normalized_identifier_name(std::string_view text, DialectType dialect, bool keep_bigquery_case = false);
 
+// The comparison form of a raw name text as normalize_identifier_name gives it: the text
+// itself when it is already that form, else a copy kept in `storage`.
+std::string_view normalized_identifier_view(std::string_view text, DialectType dialect, bool keep_bigquery_case,
+                                            std::string& storage);
+
 // The comparison form of a column name whose quotes are already off: a quoted name keeps its
 // case where the dialect keeps quoted names, an unquoted one folds. The name itself when it is
 // already that form, else a copy kept in `storage`.

@@ -9,6 +9,9 @@ namespace trelvane::semantic {
 
 std::string Resolver::column_form(std::string_view name) const { return normalize_identifier_name(name, dialect_, false); }
 std::string Resolver::source_form(std::string_view name) const { return normalize_identifier_name(name, dialect_, true); }
+std::string_view Resolver::source_form_view(std::string_view name, std::string& storage) const {
+  return normalized_identifier_view(name, dialect_, true, storage);
+}
 
 std::expected<const SourceColumns*, ResolverError> Resolver::source_columns(std::string_view name) {
   if (auto cached = cache_.find(name); cached != cache_.end()) return &cached->second;

@@ -70,6 +70,8 @@ class Resolver {
   // Column form and source form of a raw name.
   std::string column_form(std::string_view name) const;
   std::string source_form(std::string_view name) const;
+  // The source form viewed: the name itself when it is that form already, else a copy in `storage`.
+  std::string_view source_form_view(std::string_view name, std::string& storage) const;
 
  private:
 

@@ -59,6 +59,11 @@ void insert_cte_source(Scope& scope, const std::string& name, const ast::Cte& ct
 void add_cte_scopes(const ast::With& with, Scope& scope) {
   for (const ast::Cte& cte : with.ctes) {
     const std::string& name = cte.alias.name;
+    // A level scope registers the CTE and makes no scope below it.
+    if (scope.level_only) {
+      insert_cte_source(scope, name, cte);
+      continue;
+    }
     Scope child = new_child_scope(scope, cte.this_.get(), ScopeType::Cte);
     child.cte = &cte;
     if (with.recursive && cte.this_ && names_recursive_cte(*cte.this_, name)) insert_cte_source(child, name, cte);
@@ -91,7 +96,7 @@ std::optional<std::string> add_lateral_view_source(const ast::LateralView& view,
 
 void add_derived_table_scope(const ast::Expression* node, Scope& scope) {
   node = skip_parens(node);
-  if (!node || node->kind() != K::Subquery || !node->as<ast::Subquery>().this_) return;
+  if (scope.level_only || !node || node->kind() != K::Subquery || !node->as<ast::Subquery>().this_) return;
   const ast::Expression& inner = *node->as<ast::Subquery>().this_;
   Scope child = new_child_scope(scope, &inner, ScopeType::DerivedTable);
   walk_child(inner, child);
@@ -123,7 +128,7 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
     case K::Subquery: {
       const auto& subquery = item->as<ast::Subquery>();
       std::string name = alias_text(subquery.alias);
-      if (subquery.this_) {
+      if (subquery.this_ && !scope.level_only) {
         std::vector<std::string> names;
         for (const ast::Identifier& id : subquery.column_aliases) names.push_back(id.name);
         Scope child = new_child_scope(scope, subquery.this_.get(), ScopeType::DerivedTable, std::move(names));
@@ -149,13 +154,16 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
       if (!inner) return std::nullopt;
       K kind = inner->kind();
       if (!is_query_kind(kind) && kind != K::Subquery && kind != K::Values) return std::nullopt;
-      std::vector<std::string> names;
-      for (const ast::Identifier& id : alias.column_aliases) names.push_back(id.name);
-      Scope child = new_child_scope(scope, inner, ScopeType::DerivedTable, std::move(names));
-      walk_child(*inner, child);
+      std::optional<Scope> child;
+      if (!scope.level_only) {
+        std::vector<std::string> names;
+        for (const ast::Identifier& id : alias.column_aliases) names.push_back(id.name);
+        child.emplace(new_child_scope(scope, inner, ScopeType::DerivedTable, std::move(names)));
+        walk_child(*inner, *child);
+      }
       scope.sources.insert(alias.alias.name,
                            ScopeSource{.expression = item, .is_scope = true, .kind = SourceKind::DerivedTable});
-      scope.derived_table_scopes.push_back(std::move(child));
+      if (child) scope.derived_table_scopes.push_back(std::move(*child));
       return alias.alias.name;
     }
     case K::Pivot:
@@ -477,6 +485,7 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
     case K::Except: {
       visit_set_operation(*node, [&](const auto& op) {
         if (op.with) add_cte_scopes(*op.with, scope);
+        if (scope.level_only) return;
         Scope left = new_child_scope(scope, op.left.get(), ScopeType::SetOperand);
         if (op.left) walk_child(*op.left, left);
         Scope right = new_child_scope(scope, op.right.get(), ScopeType::SetOperand);

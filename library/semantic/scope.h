@@ -128,7 +128,7 @@ struct Scope {
   mutable std::optional<std::vector<ColumnRef>> column_cache;
   bool can_be_correlated = false;
   bool is_lateral = false;
-  bool level_only = false;  // child scopes were left empty (see build_level_scope)
+  bool level_only = false;  // no child scope is made (see build_level_scope)
   bool no_expression_subqueries = false;  // the statement holds none: they are not looked for
   ScopeType scope_type = ScopeType::Root;
 };
@@ -153,9 +153,9 @@ const ast::Expression* expression_subquery_of(const ast::Expression& node);
 // ANY or ALL of a query) may say so, and its levels are not searched for them.
 Scope build_scope(const ast::Expression& expression, bool expression_subqueries = true);
 
-// The scope of one query level: its sources and CTEs are registered, but the scopes below it
-// (CTE bodies, derived tables, subqueries, set operands) are left empty, so checks that visit
-// every level in turn stay linear in the tree's size.
+// The scope of one query level: its sources and CTEs are registered, but no scope below it
+// (CTE bodies, derived tables, subqueries, set operands) is made, so checks that visit every
+// level in turn stay linear in the tree's size.
 Scope build_level_scope(const ast::Expression& expression);
 
 // Fills an existing scope from a node.

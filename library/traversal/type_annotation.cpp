@@ -219,9 +219,9 @@ void annotate_subquery_types(TypeAnnotationContext& context, ast::Expression& no
   }
   if (node.kind() == K::Subquery) {
     auto& subquery = node.as<ast::Subquery>();
-    auto columns = subquery.this_ ? context.annotate_query(*subquery.this_) : decltype(context.annotate_query(node)){};
-    if (columns.size() == 1)
-      subquery.inferred_type = columns.front().second;
+    std::optional<ast::DataType> only = subquery.this_ ? context.annotate_query(*subquery.this_) : std::nullopt;
+    if (only)
+      subquery.inferred_type = std::move(*only);
     else
       subquery.inferred_type.reset();
   } else {

@@ -15,9 +15,9 @@ namespace trelvane::traversal {
 // What the annotate-types pass supplies for one run.
 class TypeAnnotationContext {
  public:
-  // Annotates a query (select, union, intersect, except) in place; its output columns with
-  // their types, in output order.
-  virtual std::vector<std::pair<std::string, ast::DataType>> annotate_query(ast::Expression& query) = 0;
+  // Annotates a query (select, union, intersect, except) in place; the type of its output
+  // column when it has exactly one, which a scalar subquery takes.
+  virtual std::optional<ast::DataType> annotate_query(ast::Expression& query) = 0;
   // Infers one node's type from its kind, its children's inferred types and the schema, and
   // records it (in the node's slot, or where the pass keeps the types of nodes without one).
   virtual void record_type(ast::Expression& node) = 0;

@@ -204,15 +204,21 @@ def test_result_keys_in_order_and_empty_lists(m):
 
 def test_rows_alike_are_separate_dicts(m):
     # Rows with the same kinds, flags and confidence share how they are made, never the dict or
-    # its lists: changing one row changes no other, in the same result or in the next one.
+    # its lists and spans: changing one row changes no other, in the same result or in the next
+    # one.
     sql = "SELECT a, b FROM t JOIN u ON t.a = u.a WHERE t.b > 1 AND t.c > 2"
     first, again = m.analyze_query(sql), json.loads(json.dumps(m.analyze_query(sql)))
     rows = [*first["projections"], *first["relations"], *first["columnUses"],
             *(r for p in first["projections"] for r in p["upstream"]),
             *(r for use in first["columnUses"] for r in use["references"])]
     lists = [value for row in rows for value in row.values() if isinstance(value, list)]
+    spans = [row["span"] for row in rows if "span" in row]
+    assert spans
     for items in lists:
         items.append("added")
+    for span in spans:
+        span["start"] = -1
+        span["added"] = True
     for row in rows:
         for key in list(row):
             row[key] = "changed"
@@ -220,6 +226,7 @@ def test_rows_alike_are_separate_dicts(m):
     assert m.analyze_query(sql) == again
     assert all(set(row.values()) == {"changed", True} for row in rows)
     assert all(items[-1] == "added" for items in lists)
+    assert all(span["start"] == -1 and span["added"] for span in spans)
 
 
 def test_names_stay_their_own_across_calls(m):

@@ -512,6 +512,27 @@ def test_job_and_run_events(m):
     assert_valid_event(warned["event"])
 
 
+@pytest.mark.parametrize("write, options", [("openlineage_run_event", EVENT), ("openlineage_job_event", EVENT),
+                                            ("openlineage_column_lineage", BASE)])
+def test_each_result_is_its_own_object(m, write, options):
+    # results alike share no dict or list: changing every container of one in place changes no
+    # later result of the same statement, however many calls that statement has seen
+    sql = "INSERT INTO tgt SELECT a, UPPER(b) AS c FROM src"
+    expected = json.loads(json.dumps(getattr(m, write)(sql, options)))
+    for _ in range(3):
+        result = getattr(m, write)(sql, options)
+        assert result == expected
+        stack = [result]
+        while stack:
+            node = stack.pop()
+            if isinstance(node, dict):
+                stack.extend(node.values())
+                node["added"] = True
+            elif isinstance(node, list):
+                stack.extend(node)
+                node.append("added")
+
+
 def test_event_texts_stay_their_own_across_calls(m):
     # the event's texts are shared between calls and between equal neighbours: many distinct
     # names, more than any table of them holds, and long descriptions of one length that differ

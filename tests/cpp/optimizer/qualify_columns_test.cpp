@@ -253,6 +253,12 @@ TEST(QualifyColumns, CarriesEachAliasAsItsProjectionStandsOnceExpanded) {
       // The later of two projections of one alias is the one carried.
       {"SELECT a AS x, id AS x FROM t ORDER BY x", kAnalysis,
        "SELECT t.a AS x, t.id AS x FROM t ORDER BY (t.id)"},
+      // Each clause's copy is qualified as its projection is, a struct field and a correlated
+      // subquery's references included.
+      {"SELECT s.x + id AS v, (SELECT MAX(b) FROM u WHERE u.id = r.id) AS m FROM r WHERE v > 1 AND m > 2 GROUP BY v",
+       kAnalysis,
+       "SELECT r.s.x + r.id AS v, (SELECT MAX(u.b) AS _col_0 FROM u WHERE u.id = r.id) AS m FROM r WHERE (r.s.x + "
+       "r.id) > 1 AND ((SELECT MAX(u.b) AS _col_0 FROM u WHERE u.id = r.id)) > 2 GROUP BY (r.s.x + r.id)"},
       // An aliased subquery is carried qualified, its own references resolved in it.
       {"SELECT (SELECT MAX(b) FROM u WHERE u.id = t.id) AS m, id FROM t ORDER BY m", kAnalysis,
        "SELECT (SELECT MAX(u.b) AS _col_0 FROM u WHERE u.id = t.id) AS m, t.id AS id FROM t ORDER BY ((SELECT "
@@ -354,6 +360,16 @@ TEST(QualifyColumns, ReportsWhatItCannotResolve) {
        "SELECT 1 AS _col_0 FROM t, u WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = id)"},
       // A source whose columns are unknown accepts any name.
       {"SELECT x.anything FROM missing AS x", kPass, "SELECT x.anything AS anything FROM missing AS x"},
+      // A nested query's error comes before the level's own, wherever each stands.
+      {"SELECT zz, (SELECT yy FROM u) FROM t", kPass, "error: Unknown column: yy"},
+      {"SELECT zz FROM t WHERE EXISTS (SELECT yy FROM u)", kStrict, "error: Unknown column: yy"},
+      {"SELECT zz FROM t JOIN u ON u.id IN (SELECT yy FROM v)", kPass, "error: Unknown column: yy"},
+      {"SELECT a FROM t LIMIT (SELECT yy FROM u)", kPass, "error: Unknown column: yy"},
+      {"SELECT zz, x.a FROM t", kPass, "error: Unknown column: zz"},
+      // A qualifier names a source by its source form, as written or not.
+      {"SELECT T.a, t.id FROM t", kPass, "SELECT T.a AS a, t.id AS id FROM t"},
+      {"SELECT X.a FROM t AS x WHERE EXISTS (SELECT 1 FROM u WHERE u.id = X.id)", kPass,
+       "SELECT X.a AS a FROM t AS x WHERE EXISTS(SELECT 1 AS _col_0 FROM u WHERE u.id = X.id)"},
   });
 }
 

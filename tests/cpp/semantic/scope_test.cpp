@@ -80,13 +80,22 @@ TEST(ScopeBuilding, SetOperandsAreBranchesAndLateralSubqueriesSeeEarlierSources)
   EXPECT_NE(inner.lateral_sources.find("t"), nullptr);
 }
 
-TEST(ScopeBuilding, LevelScopeRegistersSourcesButLeavesLevelsBelowEmpty) {
+TEST(ScopeBuilding, LevelScopeRegistersSourcesButMakesNoLevelBelow) {
   ast::ExprPtr tree = parse("WITH c AS (SELECT a FROM t) SELECT * FROM c, (SELECT b FROM u) AS d WHERE a IN (SELECT id FROM u)");
   Scope level = build_level_scope(*tree);
   EXPECT_EQ(source_names(level), (std::vector<std::string>{"c", "d"}));
-  EXPECT_TRUE(level.subquery_scopes.empty());
-  for (const Scope& child : level.derived_table_scopes) EXPECT_TRUE(child.sources.empty());
-  for (const Scope& child : level.cte_scopes) EXPECT_TRUE(child.sources.empty());
+  EXPECT_TRUE(level.subquery_scopes.empty() && level.derived_table_scopes.empty() && level.cte_scopes.empty());
+  // Every kind of source still registers: an aliased query, a recursive CTE, a set operation's CTEs.
+  for (const auto& [sql, names] : std::initializer_list<std::pair<const char*, std::vector<std::string>>>{
+           {"SELECT * FROM t, (SELECT 1 AS x) AS s (k), LATERAL (SELECT * FROM u WHERE u.id = t.id) AS l",
+            {"t", "s", "l"}},
+           {"WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM r) SELECT n FROM r", {"r"}},
+           {"WITH c AS (SELECT 1 AS k) SELECT k FROM c UNION SELECT k FROM c", {"c"}},
+       }) {
+    Scope scope = build_level_scope(*parse(sql, DialectType::PostgreSQL));
+    EXPECT_EQ(source_names(scope), names) << sql;
+    EXPECT_TRUE(scope.derived_table_scopes.empty() && scope.cte_scopes.empty() && scope.branch_scopes.empty()) << sql;
+  }
   // The full build of the same tree does fill them.
   Scope full = build_scope(*tree);
   EXPECT_EQ(full.subquery_scopes.size(), 1u);

@@ -188,6 +188,11 @@ TEST(Names, OnlyPlainNamesAlreadyInTheDialectsCaseCountAsNormalized) {
     if (c.normalized) {
       EXPECT_EQ(normalize_identifier_name(c.name, c.dialect, c.keep_bigquery_case), c.name);
     }
+    // The viewed form is the normalized one, and the text itself exactly when that is unchanged.
+    std::string storage;
+    const std::string_view form = normalized_identifier_view(c.name, c.dialect, c.keep_bigquery_case, storage);
+    EXPECT_EQ(form, normalize_identifier_name(c.name, c.dialect, c.keep_bigquery_case));
+    EXPECT_EQ(form.data() == std::string_view(c.name).data(), c.normalized);
   }
 }
 

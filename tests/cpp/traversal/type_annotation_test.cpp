@@ -16,12 +16,10 @@ using namespace testing;
 // which stay untyped; the order of inference is recorded.
 struct FakeContext final : TypeAnnotationContext {
   std::vector<std::string> inferred;
-  std::vector<std::pair<std::string, ast::DataType>> annotate_query(ast::Expression& query) override {
+  std::optional<ast::DataType> annotate_query(ast::Expression& query) override {
     inferred.push_back("query");
-    std::vector<std::pair<std::string, ast::DataType>> columns;
-    for (std::size_t i = 0; i < query.as<ast::Select>().expressions.size(); ++i)
-      columns.emplace_back("c", ast::DataType{ast::DataType::Int{}});
-    return columns;
+    if (query.as<ast::Select>().expressions.size() != 1) return std::nullopt;
+    return ast::DataType{ast::DataType::Int{}};
   }
   void record_type(ast::Expression& node) override {
     inferred.push_back(describe(node));
