@@ -555,6 +555,19 @@ void string_call_operand_as_text(ExprPtr& operand, const NormalizationContext& c
     operand = make_cast(std::move(operand), DataType{DT::Text{}});
 }
 
+bool is_text_cast(const Expression& value) {
+  return value.kind() == Kind::Cast && std::holds_alternative<DT::Text>(value.as<Cast>().to.v);
+}
+
+// A value whose text has no letters, or a cast of one to text: an integer, a decimal, a date or
+// a timestamp of no zone (a double's may have an exponent's e).
+bool is_letterless_value(const Expression& value) {
+  const Expression* inner = without_parens(is_text_cast(value) ? value.as<Cast>().this_.get() : &value);
+  if (!inner || types::holds_source_float(inner, true)) return false;
+  const DataType* type = type_of(*inner);
+  return holds_date_or_time(*inner) || (type && is_number_or_integer_name(*type) && !types::is_float_type(*type));
+}
+
 constexpr KindSet kWritingText{Kind::Cast,  Kind::Concat, Kind::DPipe,     Kind::Function,   Kind::Upper,
                                Kind::Lower, Kind::Length, Kind::Substring, Kind::StrPosition};
 
@@ -574,7 +587,22 @@ Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationCon
     bool made_text = false;
     for (ExprPtr* operand : text_operands(node))
       if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
-    if (ExprPtr* operand = string_call_operand(node); operand && *operand) string_call_operand_as_text(*operand, context);
+    if (ExprPtr* operand = string_call_operand(node); operand && *operand) {
+      const bool cased = node->kind() == Kind::Upper || node->kind() == Kind::Lower;
+      const Expression* read = without_parens(operand->get());
+      auto literal = read ? number_literal_text(*read) : std::nullopt;
+      std::optional<std::string> number = literal ? std::optional<std::string>(*literal) : read ? negated_literal_text(*read) : std::nullopt;
+      string_call_operand_as_text(*operand, context);
+      // A number's or a date's text in upper or lower case: a literal's text so cased, the text of
+      // an integer, a decimal or a date as it is, as it holds no letter.
+      if (cased && number) {
+        const auto text = plain_string_literal_text(**operand);
+        std::string cased_text = text ? std::string(*text) : *number;
+        return make_string_literal(node->kind() == Kind::Upper ? ascii_uppercase(cased_text) : ascii_lowercase(cased_text));
+      }
+      if (cased && is_letterless_value(**operand))
+        return is_text_cast(**operand) ? std::move(*operand) : make_cast(std::move(*operand), DataType{DT::Text{}});
+    }
     // A text of no length is the text itself.
     if (made_text && node->kind() == Kind::Cast &&
         (std::holds_alternative<DT::Text>(node->as<Cast>().to.v) || std::holds_alternative<DT::String>(node->as<Cast>().to.v)))
