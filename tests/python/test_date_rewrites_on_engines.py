@@ -396,6 +396,10 @@ CASES = [
     ("oracle", "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d",
      [("2020-12-28", "2020-12-31"), ("2020-12-28", "2021-01-31"), ("2024-01-29", "2024-01-31"),
       ("2024-02-26", "2024-02-29")]),
+    # A bare TIME keeps its source's places of the second, where MySQL's keeps whole seconds.
+    ("postgres", "SELECT CAST(CAST('10:11:12.345678' AS TIME) AS TEXT)", "10:11:12.345678"),
+    ("duckdb", "SELECT CAST(CAST('10:11:12.345678' AS TIME) AS VARCHAR)", "10:11:12.345678"),
+    ("trino", "SELECT CAST(CAST('10:11:12.345' AS TIME) AS VARCHAR)", "10:11:12.345"),
 ]
 
 # The targets that refuse a case, with the note their transpile records.
@@ -555,6 +559,9 @@ OPEN_FAULTS = {
     # SQLite reads a text's fraction of the second rounded to the millisecond.
     ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '0001-01-01 00:00:00.999999'), "
                  "UNIX_SECONDS(TIMESTAMP '9999-12-31 23:59:59.999999')"): {"sqlite": "rounds to the millisecond"},
+    # SQLite's TIME() drops the fraction of the second.
+    **{(source, sql): {"sqlite": "drops the fraction"}
+       for source, sql, _ in CASES if source in ("postgres", "duckdb", "trino") and "AS TIME)" in sql},
 }
 
 

@@ -181,7 +181,7 @@ CALLS = [
     ('bigquery', 'trino', "SELECT DATETIME(2024, 2, 29, 13, 5, 9)",
      '!Unsupported: BigQuery DATETIME, a timestamp from its parts is not supported in trino', 'raise'),
     # A date and a time of day: MySQL's + adds numbers, T-SQL adds no TIME to a DATE.
-    ('bigquery', 'mysql', "SELECT DATETIME(d, CAST(t AS TIME))", "SELECT TIMESTAMP(CAST(d AS DATE), CAST(t AS TIME))"),
+    ('bigquery', 'mysql', "SELECT DATETIME(d, CAST(t AS TIME))", "SELECT TIMESTAMP(CAST(d AS DATE), CAST(t AS TIME(6)))"),
     ('bigquery', 'tsql', "SELECT DATETIME(d, CAST(t AS TIME))",
      "SELECT DATEADD(DAY, DATEDIFF(DAY, '1900-01-01', CAST(d AS DATE)), CAST(CAST(t AS TIME) AS DATETIME2))"),
     ('bigquery', 'sqlite', "SELECT DATETIME(d, CAST(t AS TIME))", "SELECT DATETIME(DATE(d) || ' ' || TIME(t))"),
@@ -198,7 +198,7 @@ CALLS = [
     ('bigquery', 'mysql', "SELECT PARSE_DATETIME('%d/%m/%Y %I:%M %p', s), PARSE_TIMESTAMP('%F', s), PARSE_DATE('%m/%Y', s), "
                           "PARSE_TIME('%H:%M', s)",
      "SELECT STR_TO_DATE(s, '%d/%m/%Y %I:%i %p'), TIMESTAMP(STR_TO_DATE(s, '%Y-%m-%d')), "
-     "STR_TO_DATE(CONCAT('01 ', s), '%d %m/%Y'), CAST(STR_TO_DATE(s, '%H:%i') AS TIME)"),
+     "STR_TO_DATE(CONCAT('01 ', s), '%d %m/%Y'), CAST(STR_TO_DATE(s, '%H:%i') AS TIME(0))"),
     ('bigquery', 'postgres', "SELECT PARSE_DATETIME('%H:%M', s), PARSE_TIMESTAMP('%F %T', s), PARSE_TIME('%H:%M', s)",
      "SELECT CAST(TO_TIMESTAMP(CONCAT('1970 01 01 ', s), 'YYYY MM DD HH24:MI') AS TIMESTAMP), "
      "CAST(TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS') AS TIMESTAMP), CAST(TO_TIMESTAMP(s, 'HH24:MI') AS TIME)"),
