@@ -273,6 +273,10 @@ CASES = [
      ["2020-12-31 23:59:59", "2021-01-03 23:59:59", "2024-01-31 23:59:59", "2024-02-29 23:59:59"]),
     # BigQuery parses by a format, a field it does not name taken from 1970-01-01.
     *[("bigquery", sql, value) for sql, value in PARSES],
+    # An offset read from the text: the instant, as its wall clock in UTC.
+    ("bigquery", "SELECT PARSE_TIMESTAMP('%Y-%m-%d %H:%M:%S%z', '2024-02-29 13:05:09+0530'), "
+                 "PARSE_TIMESTAMP('%F %T%z', '2024-02-29 23:05:09-0800')",
+     [("2024-02-29 07:35:09", "2024-03-01 07:05:09")]),
     ("bigquery", "SELECT CAST(DATE_FROM_UNIX_DATE(19782) AS STRING), CAST(DATE_FROM_UNIX_DATE(-1) AS STRING)",
      [("2024-02-29", "1969-12-31")]),
     ("spark", "SELECT UNIX_SECONDS(ts), UNIX_DATE(d) FROM days ORDER BY d",
@@ -541,6 +545,10 @@ REFUSED = {
                          ("SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "timestamp"))},
+    ("bigquery", "SELECT PARSE_TIMESTAMP('%Y-%m-%d %H:%M:%S%z', '2024-02-29 13:05:09+0530'), "
+                 "PARSE_TIMESTAMP('%F %T%z', '2024-02-29 23:05:09-0800')"): {
+        target: f"Unsupported: BigQuery PARSE_TIMESTAMP of an offset or in a time zone is not supported in {target}"
+        for target in ("mysql", "sqlite")},
     **{("bigquery", sql): {"sqlite": "Generation error: parsing a {} by a format is not supported in sqlite".format(
         "date" if "PARSE_DATE(" in sql else "timestamp")} for sql, _ in PARSES},
     **{("spark", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}

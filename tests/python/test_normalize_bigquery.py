@@ -207,7 +207,17 @@ CALLS = [
       for sql, note in (("SELECT PARSE_DATETIME(f, s)", "BigQuery parsing by a format that is not a literal"),
                         ("SELECT PARSE_TIMESTAMP('%F %T%z', s)", "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"),
                         ("SELECT PARSE_TIMESTAMP('%F %T', s, 'Asia/Tokyo')",
-                         "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"))],
+                         "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"))
+      if (target, sql) != ('postgres', "SELECT PARSE_TIMESTAMP('%F %T%z', s)")],
+    # An offset of +HHMM is read into a time with a zone, the instant's wall clock in UTC taken.
+    ('bigquery', 'postgres', "SELECT PARSE_TIMESTAMP('%F %T%z', s), PARSE_TIMESTAMP('%H:%M%z', s)",
+     "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SSTZHTZM') AT TIME ZONE 'UTC', "
+     "TO_TIMESTAMP(CONCAT('1970 01 01 ', s), 'YYYY MM DD HH24:MITZHTZM') AT TIME ZONE 'UTC'", 'raise'),
+    ('bigquery', 'duckdb', "SELECT PARSE_TIMESTAMP('%F %T%z', s)",
+     "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S%z') AT TIME ZONE 'UTC'", 'raise'),
+    *[('bigquery', target, sql, f"!Unsupported: BigQuery PARSE_TIMESTAMP of an offset or in a time zone is not supported in {target}",
+       'raise')
+      for target in ('redshift', 'mysql') for sql in ("SELECT PARSE_TIMESTAMP('%F %T%Ez', s)", "SELECT PARSE_TIMESTAMP('%F %T%z%Z', s)")],
     ('bigquery', 'snowflake', 'SELECT MAKE_INTERVAL(year => 1, day => 2)',
      "SELECT INTERVAL '1 year, 2 day'"),
     ('bigquery', 'bigquery', 'SELECT MAKE_INTERVAL(year => 1, day => 2, hour => 3)',

@@ -326,7 +326,26 @@ bool reads_offset(const Call& c) {
   const auto format = plain_string_text(c.arg(1));
   return (c.n() >= 3 && c.arg(3)) || (format && names_any(*format, {"%z", "%Z", "%Ez"}));
 }
+// An offset of +HHMM (%z) alone: DuckDB's STRPTIME and PostgreSQL's TO_TIMESTAMP read it into
+// a time with a zone, whose wall clock in UTC is the instant as the text without an offset
+// gives it.
+bool reads_numeric_offset_alone(const Call& c) {
+  const auto format = plain_string_text(c.arg(1));
+  return !(c.n() >= 3 && c.arg(3)) && format && names_any(*format, {"%z"}) && !names_any(*format, {"%Z", "%Ez"});
+}
+constexpr FormatStep kOffsetToPostgresSteps[] = {{"%z", "TZHTZM"}};
+Result<ExprPtr> parse_timestamp_of_offset(Call& c) {
+  ExprPtr format = c.take(1);
+  ExprPtr text = c.take(2);
+  fill_missing_date_fields(c, format, text);
+  ExprPtr parsed = c.target() == D::DuckDB
+                       ? duckdb_parse(std::move(format), std::move(text))
+                       : fn("TO_TIMESTAMP", std::move(text), postgres_format(converted(std::move(format), kOffsetToPostgresSteps)));
+  return at_time_zone(std::move(parsed), str("UTC"));
+}
 Result<ExprPtr> parse_timestamp(Call& c) {
+  if ((c.target() == D::DuckDB || c.target() == D::PostgreSQL) && reads_numeric_offset_alone(c))
+    return parse_timestamp_of_offset(c);
   if (c.target() == D::DuckDB) {
     ExprPtr parsed = duckdb_parse(c.take(1), c.take(2));
     if (c.n() >= 3 && c.arg(3))
