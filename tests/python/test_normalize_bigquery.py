@@ -178,8 +178,18 @@ CALLS = [
     ('bigquery', 'duckdb', "SELECT DATETIME(2024, 2, 29, 13, 5, s)",
      '!Unsupported: BigQuery DATETIME of parts that may be out of range and be carried over is not supported in duckdb',
      'raise'),
-    ('bigquery', 'trino', "SELECT DATETIME(2024, 2, 29, 13, 5, 9)",
-     '!Unsupported: BigQuery DATETIME, a timestamp from its parts is not supported in trino', 'raise'),
+    # Trino casts the text of the parts, which fails out of range; parts not known in range are
+    # noted, where the cast might read what BigQuery refuses.
+    *[('bigquery', target, "SELECT DATETIME(2024, 2, 29, 13, 5, 9)",
+       "SELECT CAST(FORMAT('%04d-%02d-%02d %02d:%02d:%02d', 2024, 2, 29, 13, 5, 9) AS TIMESTAMP(6))", 'raise')
+      for target in ('trino', 'dune')],
+    ('bigquery', 'trino', "SELECT DATETIME(y, 1, 1, 0, 0, 0)",
+     '!Unsupported: BigQuery DATETIME of parts that may be out of range and be carried over is not supported in trino',
+     'raise'),
+    # A target without a form keeps the call under its own name, noted.
+    ('bigquery', 'presto', "SELECT DATETIME(2024, 2, 29, 13, 5, 9)", "SELECT DATETIME(2024, 2, 29, 13, 5, 9)"),
+    ('bigquery', 'presto', "SELECT DATETIME(2024, 2, 29, 13, 5, 9)",
+     '!Unsupported: BigQuery DATETIME, a timestamp from its parts is not supported in presto', 'raise'),
     # A date and a time of day: MySQL's + adds numbers, T-SQL adds no TIME to a DATE.
     ('bigquery', 'mysql', "SELECT DATETIME(d, CAST(t AS TIME))", "SELECT TIMESTAMP(CAST(d AS DATE), CAST(t AS TIME(6)))"),
     ('bigquery', 'tsql', "SELECT DATETIME(d, CAST(t AS TIME))",
