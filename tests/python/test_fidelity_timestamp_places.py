@@ -5,6 +5,7 @@ the MySQL family's DATETIME none, Trino's TIMESTAMP three) is given the places b
 its plain type would drop the fraction silently."""
 
 import datetime
+import decimal
 import warnings
 
 import pytest
@@ -143,3 +144,25 @@ def test_postgres_time_keeps_its_places_on_mariadb(m, mariadb):
         mariadb.execute("DROP TEMPORARY TABLE IF EXISTS times")
     assert rows == [(datetime.timedelta(hours=10, minutes=11, seconds=12, microseconds=345678),) * 2
                     + (datetime.timedelta(hours=23, minutes=59, seconds=59, microseconds=999999),)], written
+
+
+# The MySQL family's quotient keeps div_precision_increment places, 4 by default (the servers
+# here may run with more): the counts hold every place at the default too.
+EPOCH_PLACES = [
+    ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '2024-02-29 13:05:09.999999'), "
+                 "UNIX_MILLIS(TIMESTAMP '2024-02-29 13:05:09.9999999')", (1709211909, 1709211909999)),
+    ("postgres", "SELECT EXTRACT(EPOCH FROM TIMESTAMP '2024-02-29 13:05:09.999999'), "
+                 "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 13:05:59.999999')",
+     (decimal.Decimal("1709211909.999999"), decimal.Decimal("59.999999"))),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", EPOCH_PLACES)
+def test_counts_of_seconds_keep_their_places_at_mariadbs_default_division(m, mariadb, source, sql, expected):
+    [written] = m.transpile(sql, read=source, write="mysql", unsupported_level="raise")
+    mariadb.execute("SET SESSION div_precision_increment = 4")
+    try:
+        [row] = mariadb.execute(written)
+    finally:
+        mariadb.execute("SET SESSION div_precision_increment = DEFAULT")
+    assert tuple(row) == expected, written

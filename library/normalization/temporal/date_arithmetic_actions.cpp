@@ -5,6 +5,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
+#include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
@@ -171,6 +172,7 @@ Executed second_with_fraction(ExprPtr node, const NormalizationContext& context)
   }
   if (!micros_of_the_second(context.target)) return node;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, copy_node(*node->as<ExtractFunc>().this_));
+  if (kMySqlFamily.contains(context.target)) return bin(Kind::Add, std::move(node), dialects::mysql_exact_units(std::move(micros), 6));
   return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(micros), num_text("1000000.0")));
 }
 
