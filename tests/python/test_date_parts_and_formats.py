@@ -123,7 +123,7 @@ WRITTEN = [
       for target, written in (
           *((target, "TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) * 0.000001")
             for target in ("mysql", "tidb", "singlestore")),
-          *((target, "TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0")
+          *((target, "TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) * 0.000001")
             for target in ("doris", "starrocks")))
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
@@ -732,7 +732,7 @@ WRITTEN = [
     # microseconds within the second; Trino counts neither.
     ("postgres", "mysql", "SELECT EXTRACT(MICROSECOND FROM d), EXTRACT(MILLISECOND FROM d)",
      "SELECT EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d), "
-     "EXTRACT(SECOND FROM d) * 1000 + EXTRACT(MICROSECOND FROM d) / 1000.0", "raise"),
+     "EXTRACT(SECOND FROM d) * 1000 + EXTRACT(MICROSECOND FROM d) * 0.001", "raise"),
     *[("postgres", target, "SELECT EXTRACT(MICROSECOND FROM d), EXTRACT(MILLISECOND FROM d)",
        out, "raise") for target, out in [
         ("spark", "SELECT EXTRACT(second FROM d) * 1000000, EXTRACT(second FROM d) * 1000"),

@@ -495,7 +495,7 @@ ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
   ExprPtr seconds = make_function_expr("TIMESTAMPDIFF", present_args(make_node(Kind::Var, Var{"SECOND"}),
                                                                      make_string_literal("1970-01-01 00:00:00"), std::move(x)));
   if (whole) return seconds;
-  return make_binary(Kind::Add, std::move(seconds), make_binary(Kind::Div, std::move(micros), make_number_text("1000000.0")));
+  return make_binary(Kind::Add, std::move(seconds), mysql_exact_units(std::move(micros), 6));
 }
 
 ExprPtr mysql_epoch_extract(ExprPtr node, DialectType target) {
