@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -159,6 +160,7 @@ struct InlineRule {
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
+bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
   return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
@@ -408,6 +410,21 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
 }
 
 // PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
+// An aggregate whose value no row order changes: its ORDER BY, which most targets take in an
+// ordered aggregate alone (MySQL and SQLite fail on MIN(n ORDER BY n)), goes; a LIMIT keeps it.
+constexpr KindSet kOrderFreeAggregates{
+    Kind::Min,        Kind::Max,        Kind::Sum,           Kind::Count,        Kind::Avg,
+    Kind::Stddev,     Kind::StddevPop,  Kind::StddevSamp,    Kind::Variance,     Kind::VarPop,
+    Kind::VarSamp,    Kind::LogicalAnd, Kind::LogicalOr,     Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+    Kind::BitwiseXorAgg, Kind::CountIf, Kind::SumIf,         Kind::Median,       Kind::ApproxDistinct,
+};
+bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationContext&) {
+  auto* call = payload_if<AggFunc>(*node);
+  if (!call || call->order_by.empty() || call->limit) return false;
+  call->order_by.clear();
+  return false;
+}
+bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
   auto& m = node->as<AggFunc>();
   if (!m.this_ || m.distinct || !m.order_by.empty() || m.having_max || m.limit || m.ignore_nulls == false) return false;
@@ -1196,6 +1213,40 @@ bool truth_values_leave_numbers(const NormalizationContext& c) {
 bool mysql_operands_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && kStrictOperandTargets.contains(c.target);
 }
+// MySQL's COALESCE, IF and CASE give a text where a value is a text literal; the other
+// dialects read the text as the other values' type, failing on 'x' beside a number, or give
+// the number. Every value not known to be a text is cast to one: a date's, an integer's and
+// an exact number's text is MySQL's, a double's MySQL writes its own way (1e0 is '1'), noted.
+bool mysql_values_leave(const NormalizationContext& c) {
+  return kMysqlSources.contains(c.source) && !kMysqlSources.contains(c.target);
+}
+std::vector<ExprPtr*> result_values(Expression& node) {
+  std::vector<ExprPtr*> values;
+  if (node.kind() == Kind::Coalesce) {
+    for (ExprPtr& value : node.as<VarArgFunc>().expressions) values.push_back(&value);
+  } else if (node.kind() == Kind::IfFunc) {
+    values = {&node.as<IfFunc>().true_value, &node.as<IfFunc>().false_value};
+  } else {
+    for (auto& [condition, value] : node.as<Case>().whens) values.push_back(&value);
+    values.push_back(&node.as<Case>().else_);
+  }
+  return values;
+}
+constexpr KindSet kTextCalls{Kind::Upper,  Kind::Lower, Kind::Substring, Kind::Trim, Kind::Replace, Kind::ConcatWs,
+                             Kind::Lpad,   Kind::Rpad,  Kind::Left,      Kind::Right, Kind::GroupConcat};
+void value_as_text(ExprPtr& value) {
+  if (!value || value->kind() == Kind::Null || operators::yields_string(*value) || kTextCalls.contains(value->kind()))
+    return;
+  if (numeric_class_of(*value) == NumericClass::Float)
+    dialects::note_unsupported("MySQL's text of a double beside a text in a COALESCE, IF or CASE");
+  value = make_cast(std::move(value), DataType{DataType::Text{}});
+}
+bool mixed_values_as_text(ExprPtr& node, const NormalizationContext&) {
+  std::vector<ExprPtr*> values = result_values(*node);
+  if (!std::ranges::any_of(values, [](const ExprPtr* v) { return *v && string_kind_literal_text(**v); })) return false;
+  for (ExprPtr* value : values) value_as_text(*value);
+  return false;
+}
 // SQLite and MySQL read a text as a number in a numeric call, each its own way.
 bool numeric_text_leaves(const NormalizationContext& c) {
   const DialectSet lenient = kMysqlSources | DialectSet{D::SQLite};
@@ -1420,6 +1471,22 @@ bool shift_count_for_target(ExprPtr& node, const NormalizationContext& c) {
   return node->kind() != kind && apply_source_specific_rewrite(node, c);
 }
 bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+bool duckdb_membership_leaves(const NormalizationContext& c) {
+  return c.source == D::DuckDB && collections::kThreeValuedMembershipTargets.contains(c.target);
+}
+bool duckdb_position_leaves(const NormalizationContext& c) {
+  return c.source == D::DuckDB && collections::kZeroPositionTargets.contains(c.target);
+}
+bool duckdb_membership(ExprPtr& node, const NormalizationContext& c) {
+  auto& contains = node->as<BinaryFunc>();
+  node = collections::duckdb_membership_for_target(std::move(contains.this_), std::move(contains.expression), c.target);
+  return true;
+}
+bool duckdb_position(ExprPtr& node, const NormalizationContext&) {
+  auto& position = node->as<BinaryFunc>();
+  node = collections::duckdb_position_for_target(std::move(position.this_), std::move(position.expression));
+  return true;
+}
 // The sources whose step of a DATE by days or more gives a DATE, written bare where PostgreSQL's
 // and DuckDB's sum of a date and an interval is a timestamp; a step of a known DATE is cast back
 // by its own rule.
@@ -1476,6 +1543,19 @@ bool text_comparisons_leave(const NormalizationContext& c) {
   if (kMysqlSources.contains(c.source)) return kStrictOperandTargets.contains(c.target) || c.target == D::SQLite;
   return c.source != D::SQLite && c.target == D::SQLite;
 }
+bool sqlite_texts_after_numbers(ExprPtr& node, const NormalizationContext&) {
+  return operators::sqlite_texts_after_numbers(node);
+}
+// SQLite's a IS b of any two values is their null-safe equality, which the targets read as IS
+// NOT DISTINCT FROM or <=> and fail on as IS; IS NULL, IS TRUE and IS FALSE are theirs too.
+bool sqlite_is_as_null_safe_equality(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  const Kind right = without_parens(op.right.get())->kind();
+  if (right == Kind::Null || right == Kind::Boolean) return false;
+  node = make_binary(Kind::NullSafeEq, std::move(op.left), std::move(op.right));
+  return true;
+}
 bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
   using operators::TextComparison;
   const TextComparison reading = !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
@@ -1485,6 +1565,26 @@ bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
 }
 
 constexpr InlineRule kSourceRules[] = {
+    {Kind::Min, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Max, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Sum, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Count, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Avg, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Stddev, translated, order_of_order_free_aggregate_dropped},
+    {Kind::StddevPop, translated, order_of_order_free_aggregate_dropped},
+    {Kind::StddevSamp, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Variance, translated, order_of_order_free_aggregate_dropped},
+    {Kind::VarPop, translated, order_of_order_free_aggregate_dropped},
+    {Kind::VarSamp, translated, order_of_order_free_aggregate_dropped},
+    {Kind::LogicalAnd, translated, order_of_order_free_aggregate_dropped},
+    {Kind::LogicalOr, translated, order_of_order_free_aggregate_dropped},
+    {Kind::BitwiseAndAgg, translated, order_of_order_free_aggregate_dropped},
+    {Kind::BitwiseOrAgg, translated, order_of_order_free_aggregate_dropped},
+    {Kind::BitwiseXorAgg, translated, order_of_order_free_aggregate_dropped},
+    {Kind::CountIf, translated, order_of_order_free_aggregate_dropped},
+    {Kind::SumIf, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Median, translated, order_of_order_free_aggregate_dropped},
+    {Kind::ApproxDistinct, translated, order_of_order_free_aggregate_dropped},
     {Kind::Abs, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Ceil, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Floor, numeric_text_leaves, numeric_call_text_as_number},
@@ -1502,6 +1602,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
+    {Kind::ArrayContains, duckdb_membership_leaves, duckdb_membership},
+    {Kind::ArrayPosition, duckdb_position_leaves, duckdb_position},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
      clickhouse_int_div_for_duckdb},
     {Kind::Mod, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
@@ -1550,6 +1652,18 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Gt, truth_values_leave_numbers, compared_truth_values_as_numbers},
     {Kind::Gte, truth_values_leave_numbers, compared_truth_values_as_numbers},
     {Kind::NullSafeEq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Eq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Neq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Lt, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Lte, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Gt, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Gte, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::NullSafeEq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::NullSafeNeq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Is, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Is, sqlite_to_another, sqlite_is_as_null_safe_equality},
+    {Kind::In, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::Between, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::Eq, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::Neq, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::Lt, text_comparisons_leave, compared_texts_as_numbers},
@@ -1564,6 +1678,9 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Not, mysql_operands_leave, conditions_as_truth_values},
     {Kind::IfFunc, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Case, mysql_operands_leave, conditions_as_truth_values},
+    {Kind::Coalesce, mysql_values_leave, mixed_values_as_text},
+    {Kind::IfFunc, mysql_values_leave, mixed_values_as_text},
+    {Kind::Case, mysql_values_leave, mixed_values_as_text},
     {Kind::Join, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Select, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Xor, mysql_operands_leave,
@@ -1632,7 +1749,7 @@ constexpr InlineRule kSourceRules[] = {
      substring_zero_start_empty},
     {Kind::Substring, [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source); },
      substring_zero_start_noted},
-    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_start_as_source},
+    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_as_source},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::Concat, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::DPipe, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
@@ -1666,6 +1783,11 @@ constexpr InlineRule kSourceRules[] = {
        return c.source != c.target && c.source != D::Generic && c.target != D::Generic && !kTrinoFamily.contains(c.target);
      },
      initcap_by_source_delimiters},
+    {Kind::Function, mysql_to_another, mysql_char_as_text},
+    {Kind::CharFunc, mysql_to_another, mysql_char_as_text},
+    {Kind::Upper, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
+    {Kind::ILike, [](const NormalizationContext& c) { return c.source != c.target; }, ilike_letters_as_source},
+    {Kind::Lower, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
     {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Rpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },
@@ -1777,6 +1899,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Select, [](const NormalizationContext& c) { return kHiveFamily.contains(c.target); },
      cross_joined_unnests_as_lateral_views},
     {Kind::Select, order_expressions_lose_output_aliases, order_by_output_aliases_spelled_out},
+    {Kind::Select, order_expressions_meet_alias_first_target, order_by_input_columns_qualified},
     // BigQuery's backslash escapes in strings are read by its tokenizer already; reading
     // them again for PostgreSQL would change the text.
 };

@@ -4,6 +4,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
 #include "generator/queries/query_rewrites.h"
 #include "normalization/operators/operator_builders.h"
 #include "traversal/rewrite_walk.h"
@@ -15,10 +16,15 @@ namespace {
 using namespace ast;
 using D = DialectType;
 
-// Sources where an output alias wins over an input column of its name inside an ORDER BY
-// expression (SQLite, DuckDB and Snowflake look at the input columns first).
+// Sources where an ORDER BY expression reads an output alias: over an input column of its name,
+// or (the MySQL family, as MariaDB does) where no input column has it. SQLite, DuckDB and
+// Snowflake read an input column first too; PostgreSQL and T-SQL read no alias there.
 constexpr DialectSet kAliasReadingSources{D::Hive,      D::Spark,     D::Databricks, D::MySQL,     D::TiDB,
                                           D::Doris,     D::StarRocks, D::SingleStore, D::ClickHouse};
+// The dialects of those that read the alias first, and the targets that read an input column
+// of its name first (and the alias where there is none).
+constexpr DialectSet kAliasFirstDialects{D::Hive, D::Spark, D::Databricks, D::ClickHouse};
+constexpr DialectSet kColumnFirstTargets = kMySqlFamily | DialectSet{D::SQLite, D::DuckDB, D::Snowflake};
 
 bool is_subquery(const Expression& e) { return e.kind() == Kind::Subquery || e.kind() == Kind::Select; }
 
@@ -31,8 +37,19 @@ bool reads_column_named(const Expression& expression, const Identifier& name) {
 // The expression `name` stands for, when one aliased item is all it can mean; a plain
 // output column, differing items sharing the name and an item reading an input column of
 // its own name (a + 1 AS a) leave it to the target's reading.
-const Expression* aliased_expression(const Select& select, const Column& name) {
-  if (name.table) return nullptr;
+// Whether the query level reads an input column of the name where no alias can stand: in a
+// select item or WHERE (SELECT a AS b, b AS a reads both columns). Subqueries are not looked in.
+bool level_reads_column(const Select& select, const Identifier& name) {
+  const auto reads = [&](const Expression* e) {
+    return e && !traversal::any_node(*e, is_subquery) && reads_column_named(*e, name);
+  };
+  for (const ExprPtr& item : select.expressions)
+    if (item && reads(item->kind() == Kind::Alias ? item->as<Alias>().this_.get() : item.get())) return true;
+  return select.where_clause && reads(select.where_clause->this_.get());
+}
+
+const Expression* aliased_expression(const Select& select, const Column& name, bool column_first) {
+  if (name.table || (column_first && level_reads_column(select, name.name))) return nullptr;
   const Expression* found = nullptr;
   for (const ExprPtr& item : select.expressions) {
     if (!item) continue;
@@ -47,15 +64,19 @@ const Expression* aliased_expression(const Select& select, const Column& name) {
 }
 
 // A key that is a name alone (with its comments) names the output column in every target.
-bool spell_out_aliases(const Select& select, ExprPtr& key) {
+bool spell_out_aliases(const Select& select, ExprPtr& key, bool column_first) {
   if (!key || without_comments(*key).kind() == Kind::Column || traversal::any_node(*key, is_subquery)) return false;
   const bool names_alias = traversal::any_node(*key, [&](const Expression& n) {
-    return n.kind() == Kind::Column && aliased_expression(select, n.as<Column>());
+    return n.kind() == Kind::Column && aliased_expression(select, n.as<Column>(), column_first);
   });
   if (!names_alias) return false;
+  // The table may have a column of the name, which MySQL would read instead.
+  if (column_first)
+    dialects::note_unsupported("an ORDER BY expression naming an output alias, which MySQL reads as an input column of "
+                               "that name where the table has one,");
   Result<ExprPtr> spelled = traversal::walk(copy_node(*key), [&](ExprPtr n) {
     if (n->kind() != Kind::Column) return n;
-    const Expression* expression = aliased_expression(select, n->as<Column>());
+    const Expression* expression = aliased_expression(select, n->as<Column>(), column_first);
     // The select item keeps its comments; the key repeats it without them.
     return expression ? operators::parenthesized_unless_simple(traversal::uncommented_copy(*expression)) : std::move(n);
   });
@@ -67,15 +88,73 @@ bool spell_out_aliases(const Select& select, ExprPtr& key) {
 }  // namespace
 
 bool order_expressions_lose_output_aliases(const NormalizationContext& context) {
+  if (kAliasFirstDialects.contains(context.source) && kColumnFirstTargets.contains(context.target)) return true;
   return kAliasReadingSources.contains(context.source) &&
          (kPostgresDescendants.contains(context.target) || kTsqlFamily.contains(context.target));
 }
 
-bool order_by_output_aliases_spelled_out(ExprPtr& node, const NormalizationContext&) {
+bool order_by_output_aliases_spelled_out(ExprPtr& node, const NormalizationContext& context) {
   auto& select = node->as<Select>();
   if (!select.order_by) return false;
+  const bool column_first = kMySqlFamily.contains(context.source);
   bool changed = false;
-  for (Ordered& key : select.order_by->expressions) changed = spell_out_aliases(select, key.this_) || changed;
+  for (Ordered& key : select.order_by->expressions) changed = spell_out_aliases(select, key.this_, column_first) || changed;
+  return changed;
+}
+
+namespace {
+
+// The name a query level's one table (no joins) qualifies its columns with.
+const Identifier* only_table_name(const Select& select) {
+  if (!select.from || select.from->expressions.size() != 1 || !select.joins.empty()) return nullptr;
+  const Expression& from = *select.from->expressions.front();
+  if (from.kind() != Kind::Table) return nullptr;
+  const auto& table = from.as<TableRef>();
+  return table.alias ? &*table.alias : &table.name;
+}
+
+bool names_output(const Select& select, const Identifier& name) {
+  return std::ranges::any_of(select.expressions, [&](const ExprPtr& item) {
+    const auto output = item ? gen::select_item_output_name(*item) : std::nullopt;
+    return output && gen::identifiers_equal(*output, name);
+  });
+}
+
+}  // namespace
+
+bool order_expressions_meet_alias_first_target(const NormalizationContext& context) {
+  constexpr DialectSet kColumnFirstSources =
+      kPostgresDescendants | kTsqlFamily | kMySqlFamily | DialectSet{D::SQLite, D::DuckDB, D::Snowflake};
+  return kColumnFirstSources.contains(context.source) && kAliasFirstDialects.contains(context.target);
+}
+
+bool order_by_input_columns_qualified(ExprPtr& node, const NormalizationContext& context) {
+  auto& select = node->as<Select>();
+  const Identifier* table = select.order_by ? only_table_name(select) : nullptr;
+  if (!table) return false;
+  // PostgreSQL's and T-SQL's ORDER BY expressions read no alias: every name is an input column.
+  const bool columns_only = kPostgresDescendants.contains(context.source) || kTsqlFamily.contains(context.source);
+  bool changed = false;
+  for (Ordered& key : select.order_by->expressions) {
+    if (!key.this_ || without_comments(*key.this_).kind() == Kind::Column || traversal::any_node(*key.this_, is_subquery))
+      continue;
+    Result<ExprPtr> qualified = traversal::walk(std::move(key.this_), [&](ExprPtr n) {
+      if (n->kind() != Kind::Column) return n;
+      auto& column = n->as<Column>();
+      if (column.table || !names_output(select, column.name)) return n;
+      // The source reads the alias where the table has no column of the name.
+      if (!columns_only && !level_reads_column(select, column.name)) {
+        dialects::note_unsupported("an ORDER BY expression naming an output alias, which the source reads as an input "
+                                   "column of that name where the table has one,");
+        return n;
+      }
+      column.table = *table;
+      changed = true;
+      return n;
+    });
+    if (!qualified) return false;
+    key.this_ = std::move(*qualified);
+  }
   return changed;
 }
 

@@ -1,6 +1,7 @@
-// Output aliases named inside ORDER BY expressions. Spark, MySQL and ClickHouse resolve
-// such a name to the select item; PostgreSQL and T-SQL know output names only as whole sort
-// keys (ORDER BY CASE WHEN total = 0 ... fails there), so the item's expression is spelled out.
+// Output aliases named inside ORDER BY expressions. Spark and ClickHouse resolve such a name to
+// the select item, MySQL where no input column has it; PostgreSQL and T-SQL know output names
+// only as whole sort keys (ORDER BY CASE WHEN total = 0 ... fails there), so the item's
+// expression is spelled out. An input column of an alias's name is qualified for Spark.
 #pragma once
 
 #include "ast/expression.h"
@@ -16,5 +17,14 @@ bool order_expressions_lose_output_aliases(const NormalizationContext& context);
 // items or read by its own item, and keys holding a subquery, stay as they are. Whether the
 // select changed.
 bool order_by_output_aliases_spelled_out(ast::ExprPtr& node, const NormalizationContext& context);
+
+// Whether `source` reads an input column inside an ORDER BY expression where `target` reads an
+// output alias of its name.
+bool order_expressions_meet_alias_first_target(const NormalizationContext& context);
+
+// In a select over one table, each unqualified name in an ORDER BY key that is not a bare name,
+// naming both an output alias and an input column the source reads, is qualified with the
+// table. Whether the select changed.
+bool order_by_input_columns_qualified(ast::ExprPtr& node, const NormalizationContext& context);
 
 }  // namespace trelvane::normalization

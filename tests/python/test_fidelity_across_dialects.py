@@ -93,6 +93,15 @@ CASES = [
     ("sqlite", "SELECT DATE('2024-05-17', 'start of month', '+1 month', '-1 day'), "
                "DATETIME('2024-05-17 10:11:12', 'start of day', '+1 hour'), DATE('2024-05-17', 'start of year')",
      [("2024-05-31", "2024-05-17 01:00:00", "2024-01-01")]),
+    # A time of day as a modifier, a text or SQLite's TIME of a value, adds that time.
+    ("sqlite", "SELECT DATETIME(DATE('2024-05-07 23:00:00'), TIME('10:11:12')), DATETIME('2024-05-07 23:00:00', '+02:30'), "
+               "DATETIME('2024-05-07', '-00:00:01'), DATE('2024-05-07', '10:00'), TIME('10:11')",
+     [("2024-05-07 10:11:12", "2024-05-08 01:30:00", "2024-05-06 23:59:59", "2024-05-07", "10:11:00")]),
+    ("sqlite", "SELECT DATETIME('2024-05-07 01:00:00', TIME('2024-01-01 0' || id || ':30:00')) FROM vals ORDER BY id",
+     [f"2024-05-07 0{id + 1}:30:00" for id in range(1, 6)]),
+    # An ORDER BY expression reads the input column of an output alias's name where there is one.
+    ("mysql", "SELECT id AS n, n AS id FROM vals ORDER BY id * -1", [(5, 3), (4, 0), (3, None), (2, -7), (1, 7)]),
+    ("mysql", "SELECT n AS k FROM vals WHERE id < 5 ORDER BY -k", [None, 7, 0, -7]),
     # DuckDB's JSON is a type; SQLite's JSON, a type name of numeric affinity, makes a text 0.
     ("duckdb", "SELECT CAST(CAST('[1,2]' AS JSON) AS VARCHAR), CAST(NULL AS JSON)", [("[1,2]", None)]),
 ]
@@ -106,6 +115,9 @@ _START_OF_MONTH = "Unsupported: the SQLite date modifier 'start of month' is not
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("mysql", "SELECT n AS k FROM vals WHERE id < 5 ORDER BY -k"): {
+        "postgres": "Unsupported: an ORDER BY expression naming an output alias, which MySQL reads as an input column of "
+                    "that name where the table has one, is not supported in postgresql"},
     ("duckdb", "SELECT MEDIAN(n) FROM vals"): _NO_MEDIAN,
     ("duckdb", "SELECT MEDIAN(n) FILTER (WHERE n > 0) FROM vals"): _NO_MEDIAN,
     ("duckdb", "SELECT MEDIAN(id) FROM vals WHERE id > 9"): _NO_MEDIAN,

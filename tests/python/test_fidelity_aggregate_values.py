@@ -91,6 +91,11 @@ CASES = [
     ("duckdb", "SELECT ARG_MAX(s, id), ARG_MIN(s, n), ARG_MAX_NULL(s, id) FROM vals WHERE id <= 3", [("", "", None)]),
     ("spark", "SELECT MAX_BY(s, id), MIN_BY(s, n) FROM vals WHERE id <= 3", [(None, "")]),
     ("clickhouse", "SELECT id < 4, argMax(s, id) FROM vals GROUP BY id < 4 ORDER BY 1", [(False, "Hello World"), (True, "")]),
+    # An ORDER BY inside an aggregate no row order changes, which MySQL and SQLite cannot read.
+    ("postgres", "SELECT MIN(n ORDER BY n DESC), MAX(n ORDER BY id), SUM(n ORDER BY id), AVG(n ORDER BY n) FROM vals",
+     [(-7, 7, 3, 0.75)]),
+    ("duckdb", "SELECT id % 2, MAX(n ORDER BY n), SUM(n ORDER BY id DESC) FROM vals GROUP BY id % 2 ORDER BY 1",
+     [(0, 0, -7), (1, 7, 10)]),
 ]
 
 _SQLITE_LACKS = "Unsupported: BIT_XOR; BIT_OR; BIT_AND is not supported in sqlite"
@@ -410,3 +415,16 @@ def test_distinct_deviations_the_target_has_are_kept(m, source, target, sql):
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         assert "DISTINCT" in m.transpile(sql, read=source, write=target)[0] or "DISTINCT" not in sql
+
+
+# An order inside an aggregate goes where no order changes the value, stays where one does (an
+# ordered collection, a LIMIT) and in the source's own dialect.
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("postgres", "mysql", "SELECT MIN(a ORDER BY b), STDDEV(a ORDER BY a) FROM t", "SELECT MIN(a), STDDEV_SAMP(a) FROM t"),
+    ("postgres", "trino", "SELECT BIT_AND(a ORDER BY a), ARRAY_AGG(a ORDER BY b) FROM t",
+     "SELECT BITWISE_AND_AGG(a), ARRAY_AGG(a ORDER BY b) FROM t"),
+    ("postgres", "postgres", "SELECT SUM(a ORDER BY b) FROM t", "SELECT SUM(a ORDER BY b) FROM t"),
+    ("duckdb", "postgres", "SELECT MAX(a ORDER BY b LIMIT 2) FROM t", "SELECT MAX(a ORDER BY b LIMIT 2) FROM t"),
+])
+def test_orders_inside_aggregates(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target) == [written]

@@ -29,6 +29,18 @@ CASES = [
     ("mysql", "SELECT TRUE = 1, (1 < 2) = 1, TRUE = 2, (n > 0) = 1, 0 <> (n < 0) FROM vals ORDER BY id",
      [(1, 1, 0, 1, 0), (1, 1, 0, 0, 1), (1, 1, 0, None, None), (1, 1, 0, 0, 0), (1, 1, 0, 1, 0)]),
     ("sqlite", "SELECT (n > 0) = 1, 2 > (n < 0) FROM vals ORDER BY id", [(1, 1), (0, 1), (None, None), (0, 1), (1, 1)]),
+    # SQLite orders every text after every number where neither has a column's or a cast's type,
+    # whose type reads a number's text as a number.
+    ("sqlite", "SELECT '1' = 1, '1' > 9, 'a' < 5, 1 IN ('1', 2), '5' BETWEEN 1 AND 10, 2 IS '2', '1' IN (1, 2)",
+     [(0, 1, 0, 0, 0, 0, 0)]),
+    ("sqlite", "SELECT n + 1 = '8', n * 1 < '', id + 0 NOT IN ('1', '2'), CAST(n AS INTEGER) = '7' FROM vals ORDER BY id",
+     [(0, 1, 1, 1), (0, 1, 1, 0), (None, None, 1, None), (0, 1, 1, 0), (0, 1, 1, 0)]),
+    # A cast's type reads a text that is no number as a text still.
+    ("sqlite", "SELECT CAST(n AS INTEGER) = 'abc', CAST(n AS REAL) < 'x', CAST(n AS INTEGER) < '7' FROM vals ORDER BY id",
+     [(0, 1, 0), (0, 1, 1), (None, None, None), (0, 1, 1), (0, 1, 1)]),
+    # SQLite's IS of two values is their null-safe equality.
+    ("sqlite", "SELECT n IS 7, n IS NOT NULL, n IS n, s IS NOT 'abc' FROM vals ORDER BY id",
+     [(1, 1, 1, 0), (0, 1, 1, 1), (0, 0, 1, 1), (0, 1, 1, 1), (0, 1, 1, 1)]),
     # MySQL reads a number as true unless 0 wherever a condition stands.
     ("mysql", "SELECT IF(n, 'y', 'n'), CASE WHEN n THEN 1 ELSE 0 END, NOT n, n OR 0 FROM vals ORDER BY id",
      [("y", 1, 0, 1), ("y", 1, 0, 1), ("n", 0, None, None), ("n", 0, 1, 0), ("y", 1, 0, 1)]),

@@ -8,6 +8,7 @@ import pytest
 
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import assert_noted
 
 VALUE_TABLE = value_table("fidelity_conditionals")
 
@@ -29,6 +30,13 @@ CASES = [
     ("snowflake", "SELECT GREATEST_IGNORE_NULLS(n, 1), LEAST_IGNORE_NULLS(n, NULL, 2), GREATEST(n, 1) FROM vals ORDER BY id",
      [(7, 2, 7), (1, -7, 1), (1, 2, None), (1, 0, 1), (3, 2, 3)]),
     ("mysql", "SELECT GREATEST(n, 1), LEAST(n, 1) FROM vals ORDER BY id", [(7, 1), (1, -7), (None, None), (1, 0), (3, 1)]),
+    # MySQL's value is a text where a text literal stands among a COALESCE's, IF's or CASE's values.
+    ("mysql", "SELECT IFNULL(n, 'none'), COALESCE(n + 1, s, '-'), IF(n > 0, n, 'neg'), "
+              "CASE WHEN n IS NULL THEN 'none' ELSE n * 2 END FROM vals ORDER BY id",
+     [("7", "8", "7", "14"), ("-7", "-6", "neg", "-14"), ("none", "-", "neg", "none"), ("0", "1", "neg", "0"),
+      ("3", "4", "3", "6")]),
+    ("mysql", "SELECT IFNULL(NULL, 5), COALESCE(2.5, 'x'), IFNULL(NULL, 'x'), COALESCE(CAST('2024-01-02' AS DATE), 'x')",
+     [(5, "2.5", "x", "2024-01-02")]),
 ]
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -53,9 +61,17 @@ WRITTEN = [
     ("snowflake", "redshift", "SELECT GREATEST_IGNORE_NULLS(a, b)", "SELECT GREATEST(a, b)"),
     ("snowflake", "bigquery", "SELECT LEAST_IGNORE_NULLS(a, b)", "SELECT LEAST(COALESCE(a, b), COALESCE(b, a))"),
     ("snowflake", "snowflake", "SELECT GREATEST_IGNORE_NULLS(a, b)", "SELECT GREATEST_IGNORE_NULLS(a, b)"),
+    # A value known to be a text stays; one of no text literal's company is left as it is.
+    ("mysql", "trino", "SELECT IFNULL(a, 'x'), IF(b, UPPER(a), 'x'), COALESCE(a, b, 1)",
+     "SELECT COALESCE(CAST(a AS VARCHAR), 'x'), IF(CAST(b AS BOOLEAN), UPPER(a), 'x'), COALESCE(a, b, 1)"),
 ]
 
 
 @pytest.mark.parametrize("source, target, sql, text", WRITTEN)
 def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+def test_a_double_beside_a_text_is_noted(m):
+    # MySQL writes the double 1e0 as '1', DuckDB as '1.0'.
+    assert_noted("mysql", "duckdb", "SELECT COALESCE(1e0, 'x')", "MySQL's text of a double beside a text in a COALESCE, IF or CASE")

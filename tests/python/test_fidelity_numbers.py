@@ -46,6 +46,10 @@ CASES = [
     ("bigquery", "SELECT ROUND(CAST(x AS FLOAT64)) FROM vals ORDER BY id", [3.0, -3.0, None, 1.0, -2.0]),
     ("tsql", "SELECT ROUND(CAST(x AS FLOAT), 0), ROUND(2.5E0, 0) FROM vals ORDER BY id",
      [(r, 3.0) for r in (3.0, -3.0, None, 1.0, -2.0)]),
+    # SQLite's ROUND takes a tie away from zero whatever the value's type; a column of a double
+    # is PostgreSQL's and MySQL's to round to the even neighbour.
+    ("sqlite", "SELECT ROUND(d), ROUND(d, 0) FROM (SELECT id, CAST(x AS REAL) AS d FROM vals) AS q ORDER BY id",
+     [(3.0, 3.0), (-3.0, -3.0), (None, None), (1.0, 1.0), (-2.0, -2.0)]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
@@ -86,6 +90,22 @@ def test_tsql_power_of_a_base_of_unknown_type_is_noted(m):
     # A whole exponent that is not negative gives the same number for any base.
     assert m.transpile("SELECT POWER(n, 2) FROM t", read="tsql", write="duckdb", unsupported_level="raise") == [
         "SELECT POWER(n, 2) FROM t"]
+
+
+# T-SQL's POWER of a decimal keeps the base's places: kept where the exact power needs no more.
+@pytest.mark.parametrize("sql, noted", [
+    ("SELECT POWER(2.5, 2)", True),
+    ("SELECT POWER(0.3, -1)", True),
+    ("SELECT POWER(CAST(x AS DECIMAL(6, 2)), 2) FROM t", True),
+    ("SELECT POWER(2.0, -1), POWER(-0.5, -2), POWER(2.0, 3), POWER(0.25, 1)", False),
+    ("SELECT POWER(CAST(x AS DECIMAL(6, 2)), 0) FROM t", False),
+])
+def test_tsql_power_of_a_decimal(m, sql, noted):
+    if noted:
+        with pytest.raises(m.TranspileError, match="T-SQL's POWER of a decimal, kept to the base's places,"):
+            m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
+    else:
+        assert m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
 
 
 def test_sqlite_places_not_known_are_noted(m):

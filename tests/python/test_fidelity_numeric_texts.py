@@ -1,7 +1,8 @@
 """SQLite and MySQL read a text given to ABS, CEIL, FLOOR, SIGN or ROUND as a number; PostgreSQL
 fails on one that is no number and DuckDB binds no such call. A text that is a number is cast
-to the DOUBLE both read; one that is none is MySQL's 0 but SQLite's NULL (SIGN, CEIL, FLOOR) or
-0 (ABS, ROUND), so it is noted. Run on the real engines, MariaDB standing in for MySQL."""
+to the DOUBLE both read; one that is none is MySQL's leading number (0 where there is none) but
+SQLite's NULL (SIGN, CEIL, FLOOR) or leading number (ABS), each written as its value; SQLite's
+ROUND of a text is noted. Run on the real engines, MariaDB standing in for MySQL."""
 
 import pytest
 
@@ -14,6 +15,9 @@ CASES = [
     ("sqlite", "SELECT SIGN('-3'), ABS(' 4'), CEIL('2.5'), FLOOR('-2.5')", [(-1, 4, 3, -3)]),
     ("mysql", "SELECT SIGN('-3'), ABS(' 4'), CEIL('2.5'), FLOOR('-2.5')", [(-1, 4, 3, -3)]),
     ("mysql", "SELECT ROUND('2.5'), ROUND('-3.5')", [(2, -4)]),
+    ("mysql", "SELECT SIGN('a'), SIGN('2x'), ABS('-3.5e1z'), FLOOR(' 2.5 apples'), CEIL('.5x')", [(0, 1, 35, 2, 1)]),
+    ("sqlite", "SELECT SIGN('a'), CEIL('2x'), FLOOR('a'), ABS('2x'), ABS('a'), ABS(' -3.5e1z')",
+     [(None, None, None, 2.0, 0.0, 35.0)]),
 ]
 
 TIE = "Unsupported: MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour, is not supported in {}"
@@ -26,10 +30,6 @@ value_table, test_translations_give_the_source_value_on_every_engine, test_the_e
 
 
 @pytest.mark.parametrize("source, target, sql", [
-    ("mysql", "postgres", "SELECT SIGN('a')"),
-    ("mysql", "sqlite", "SELECT SIGN('2x')"),
-    ("sqlite", "mysql", "SELECT FLOOR('a')"),
-    ("sqlite", "duckdb", "SELECT ABS('2x')"),
     ("sqlite", "postgres", "SELECT ROUND('2.5')"),
 ])
 def test_texts_that_no_numeric_call_reads_alike_are_noted(m, source, target, sql):

@@ -247,6 +247,25 @@ ORDER_BY_ALIASES = [
      "SELECT a + b AS s FROM t ORDER BY s + (SELECT 1) NULLS FIRST"),
     ("sqlite", "postgres", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -s NULLS FIRST"),
     ("postgres", "postgres", "SELECT a + b AS s FROM t ORDER BY -s", "SELECT a + b AS s FROM t ORDER BY -s"),
+    # MySQL reads an input column of the name first, as MariaDB does: a select item or WHERE that
+    # reads the column shows it is there; elsewhere the table may have one, which is noted.
+    ("mysql", "postgres", "SELECT a AS b, b AS a FROM t ORDER BY a + 0",
+     "SELECT a AS b, b AS a FROM t ORDER BY a + 0 NULLS FIRST"),
+    ("tidb", "postgres", "SELECT b AS a FROM t WHERE a > 0 ORDER BY -a", "SELECT b AS a FROM t WHERE a > 0 ORDER BY -a NULLS FIRST"),
+    ("mysql", "tsql", "SELECT a + b AS s FROM t ORDER BY -s",
+     "!Unsupported: an ORDER BY expression naming an output alias, which MySQL reads as an input column of that name "
+     "where the table has one, is not supported in tsql", "raise"),
+    # Spark and ClickHouse read the alias first, where MySQL, SQLite and DuckDB read the input
+    # column of its name first: the alias is spelled out for them.
+    ("spark", "duckdb", "SELECT a AS b, b AS a FROM t ORDER BY a + 0", "SELECT a AS b, b AS a FROM t ORDER BY b + 0 NULLS FIRST"),
+    ("clickhouse", "mysql", "SELECT x * 2 AS y FROM t ORDER BY -y DESC", "SELECT x * 2 AS y FROM t ORDER BY -(x * 2) DESC"),
+    # Spark and ClickHouse read the alias first: an input column the source reads is qualified.
+    ("mysql", "spark", "SELECT a AS b, b AS a FROM t ORDER BY a + 0", "SELECT a AS b, b AS a FROM t ORDER BY t.a + 0"),
+    ("postgres", "databricks", "SELECT x + 1 AS y FROM t AS q ORDER BY -y, y",
+     "SELECT x + 1 AS y FROM t AS q ORDER BY -q.y NULLS LAST, y NULLS LAST"),
+    ("sqlite", "clickhouse", "SELECT b AS a FROM t ORDER BY -a",
+     "!Unsupported: an ORDER BY expression naming an output alias, which the source reads as an input column of that "
+     "name where the table has one, is not supported in clickhouse", "raise"),
 ]
 
 

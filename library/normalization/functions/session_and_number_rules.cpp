@@ -1,6 +1,11 @@
 // The current schema and server version, a division that gives NULL for a zero divisor, a
 // random number in a range, POWER and ROUND where their types or modes differ, and a number's
 // digits in base 2, 8 or 16.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
@@ -76,13 +81,57 @@ Result<ExprPtr> rint_as_round_even(Call& c) { return fn("ROUND_EVEN", as_double(
 // T-SQL's POWER is of its base's type: of an integer an integer, cut toward zero (POWER(2, -1) is
 // 0), where the others' is a double. A whole exponent that is not negative gives the same number
 // either way; a base whose type is not known is noted.
+// A decimal base's POWER keeps the base's places: kept where the exact power needs no more
+// (2.0 to the -1 is 0.5), which a literal base and a whole exponent show; noted elsewhere.
 bool tsql_power_may_cut(const Call& c) {
   if (c.n() != 2 || !kTsqlFamily.contains(c.source()) || kTsqlFamily.contains(c.target())) return false;
   const auto exponent = integer_value(c.arg(2));
-  return !(exponent && *exponent >= 0);
+  return !(exponent && *exponent >= 0) || numeric_class_of(*c.arg(1)) == NumericClass::Decimal;
+}
+// How often `factor` divides m.
+int times_divided(std::uint64_t m, std::uint64_t factor) {
+  int times = 0;
+  for (; m != 0 && m % factor == 0; m /= factor) ++times;
+  return times;
+}
+// Whether m / 10^s to the power e has at most s places: m^e / 10^(s e) keeps s places where
+// 10^(s (e - 1)) divides m^e; 10^(s (k + 1)) / m^k for e = -k where m^k divides it.
+bool power_fits_places(std::uint64_t m, int s, std::int64_t e) {
+  if (e == 0 || e == 1) return true;
+  const int twos = times_divided(m, 2), fives = times_divided(m, 5);
+  std::uint64_t rest = m;
+  for (std::uint64_t f : {2, 5})
+    while (rest != 0 && rest % f == 0) rest /= f;
+  if (e > 0) return std::min(twos, fives) * e >= s * (e - 1);
+  const std::int64_t k = -e;
+  return rest == 1 && twos * k <= s * (k + 1) && fives * k <= s * (k + 1);
+}
+// The base's digits as one whole number and its places, for a decimal literal.
+std::optional<std::pair<std::uint64_t, int>> decimal_literal_digits(const Expression& base) {
+  const Expression* inner = without_parens(&base);
+  if (inner->kind() == Kind::Neg) inner = without_parens(inner->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*inner);
+  if (!text) return std::nullopt;
+  const std::size_t point = text->find('.');
+  if (point == std::string_view::npos || text->find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  std::uint64_t m = 0;
+  for (char ch : *text) {
+    if (ch == '.') continue;
+    if (ch < '0' || ch > '9' || m > (UINT64_MAX - 9) / 10) return std::nullopt;
+    m = m * 10 + static_cast<std::uint64_t>(ch - '0');
+  }
+  return std::pair{m, static_cast<int>(text->size() - point - 1)};
+}
+bool decimal_power_keeps_places(const Expression& base, const Expression* exponent) {
+  const auto e = integer_value(exponent);
+  if (e && (*e == 0 || *e == 1)) return true;
+  const auto digits = decimal_literal_digits(base);
+  return e && digits && *e > -64 && *e < 64 && power_fits_places(digits->first, digits->second, *e);
 }
 Result<ExprPtr> tsql_power_of_its_base_type(Call& c) {
   const NumericClass base = numeric_class_of(*c.arg(1));
+  if (base == NumericClass::Decimal && !decimal_power_keeps_places(*c.arg(1), c.arg(2)))
+    return unkept(c.context, "T-SQL's POWER of a decimal, kept to the base's places,", fn("POWER", c.take(1), c.take(2)));
   ExprPtr power = fn("POWER", c.take(1), c.take(2));
   if (base == NumericClass::Float || base == NumericClass::Decimal) return power;
   if (base == NumericClass::Unknown) return unkept(c.context, "T-SQL's POWER of a base of unknown type", std::move(power));

@@ -699,13 +699,64 @@ std::optional<std::string_view> start_of_unit(std::string_view text) {
   return std::nullopt;
 }
 
-// One modifier: a step of `amount` units, carried past a month's end or not, or a cut to the
-// start of `start`.
+// A time of day, "HH:MM" or "HH:MM:SS" with a sign or none, which SQLite adds to the value: its
+// seconds. A fraction is left to the note.
+std::optional<std::int64_t> time_of_day_seconds(std::string_view text) {
+  std::int64_t sign = 1;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    sign = text.front() == '-' ? -1 : 1;
+    text.remove_prefix(1);
+  }
+  if (text.size() != 5 && text.size() != 8) return std::nullopt;
+  std::int64_t seconds = 0;
+  for (std::size_t at = 0, part = 0; at < text.size(); at += 3, ++part) {
+    const char tens = text[at], ones = text[at + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9' || (at + 2 < text.size() && text[at + 2] != ':'))
+      return std::nullopt;
+    const std::int64_t value = (tens - '0') * 10 + (ones - '0');
+    if (value > (part == 0 ? 23 : 59)) return std::nullopt;
+    seconds = seconds * 60 + value;
+  }
+  return sign * (text.size() == 5 ? seconds * 60 : seconds);
+}
+constexpr ModifierUnit kSecondStep{"second", IntervalUnit::Second, true};
+
+// SQLite's TIME(x) as each target writes it: x's time of day as a text 'HH:MM:SS'.
+struct TimeOfDayForm {
+  DialectType target;
+  std::string_view name;
+  std::string_view format;
+  bool as_timestamp;
+};
+constexpr TimeOfDayForm kTimeOfDayForms[] = {
+    {D::PostgreSQL, "TO_CHAR", "HH24:MI:SS", true},
+    {D::DuckDB, "STRFTIME", "%H:%M:%S", true},
+    {D::MySQL, "DATE_FORMAT", "%H:%i:%s", false},
+};
+const TimeOfDayForm& time_of_day_form(DialectType target) {
+  return *std::ranges::find(kTimeOfDayForms, target, &TimeOfDayForm::target);
+}
+// A modifier that is SQLite's TIME(x), as the target writes it (the call's own rule ran first).
+bool is_time_of_day(const Expression* modifier, DialectType target) {
+  const TimeOfDayForm& form = time_of_day_form(target);
+  if (!modifier || !is_function_named(*modifier, form.name) || modifier->as<Function>().args.size() != 2) return false;
+  const auto format = plain_string_text(modifier->as<Function>().args[1].get());
+  return format && *format == form.format;
+}
+// The time of day, a text 'HH:MM:SS' (or NULL), added to the value as the seconds it counts.
+ExprPtr time_of_day_added(ExprPtr value, const Expression& time, bool mysql) {
+  if (mysql) return fn("DATE_ADD", std::move(value), interval(fn("TIME_TO_SEC", copy_node(time)), IntervalUnit::Second));
+  return bin(Kind::Add, std::move(value), cast_to(copy_node(time), DataType{DataType::Interval{}}));
+}
+
+// One modifier: a step of `amount` units, carried past a month's end or not, a cut to the
+// start of `start`, or the time of day of `time_of`.
 struct SqliteModifier {
   std::int64_t amount = 0;
   const ModifierUnit* unit = nullptr;
   bool carried = false;
   std::string_view start;
+  const Expression* time_of = nullptr;
 };
 
 // SQLite's month and year steps keep the day and carry past the month's end (January 31 and a
@@ -718,6 +769,7 @@ ExprPtr carried_month_step(ExprPtr value, ExprPtr step) {
 }
 
 ExprPtr applied(ExprPtr value, const SqliteModifier& m, bool mysql) {
+  if (m.time_of) return time_of_day_added(std::move(value), *m.time_of, mysql);
   if (!m.unit) return fn("DATE_TRUNC", str(std::string(m.start)), std::move(value));
   ExprPtr step = interval(num(m.amount), m.unit->unit);
   if (mysql) return fn("DATE_ADD", std::move(value), std::move(step));
@@ -736,6 +788,16 @@ Result<ExprPtr> sqlite_date_steps(Call& c) {
   int carried = 0;
   for (std::size_t i = 2; i <= c.n(); ++i) {
     const auto text = plain_string_text(c.arg(i));
+    if (is_time_of_day(c.arg(i), c.target())) {
+      modifiers.push_back({0, nullptr, false, {}, c.arg(i)});
+      day_kept = false;
+      continue;
+    }
+    if (const auto seconds = text ? time_of_day_seconds(*text) : std::nullopt) {
+      modifiers.push_back({*seconds, &kSecondStep, false, {}});
+      day_kept = false;
+      continue;
+    }
     const auto start = text && !mysql ? start_of_unit(*text) : std::nullopt;
     const auto step = text && !start ? modifier_step(*text) : std::nullopt;
     if (!start && !step)
@@ -774,15 +836,17 @@ Result<ExprPtr> sqlite_value_call(Call& c, ExprPtr (*build)(ExprPtr)) {
   return build(c.take(1));
 }
 ExprPtr as_timestamp(ExprPtr x) { return cast_to(std::move(x), timestamp_type()); }
-// TIME gives the time of day as text, whole seconds.
-Result<ExprPtr> sqlite_time_postgres(Call& c) {
-  return sqlite_value_call(c, [](ExprPtr x) { return fn("TO_CHAR", as_timestamp(std::move(x)), str("HH24:MI:SS")); });
-}
-Result<ExprPtr> sqlite_time_mysql(Call& c) {
-  return sqlite_value_call(c, [](ExprPtr x) { return fn("DATE_FORMAT", std::move(x), str("%H:%i:%s")); });
-}
-Result<ExprPtr> sqlite_time_duckdb(Call& c) {
-  return sqlite_value_call(c, [](ExprPtr x) { return fn("STRFTIME", as_timestamp(std::move(x)), str("%H:%M:%S")); });
+// TIME gives the time of day as text, whole seconds: a time text is that text.
+template <DialectType Target>
+Result<ExprPtr> sqlite_time_of_day(Call& c) {
+  return sqlite_value_call(c, [](ExprPtr x) {
+    if (const auto text = plain_string_text(x.get()); text && time_of_day_seconds(*text) && text->front() != '+' &&
+                                                      text->front() != '-')
+      return str(text->size() == 5 ? std::string(*text) + ":00" : std::string(*text));
+    const TimeOfDayForm& form = time_of_day_form(Target);
+    return fn(std::string(form.name), form.as_timestamp ? as_timestamp(std::move(x)) : std::move(x),
+              str(std::string(form.format)));
+  });
 }
 // JULIANDAY counts days from noon of 4714 BC (proleptic Gregorian), the fraction of the day
 // included: 1970-01-01 is day 2440587.5.
@@ -912,9 +976,9 @@ bool justify_elsewhere(const Call& c) {
 }
 
 constexpr CallRule kRules[] = {
-    row("TIME", {D::PostgreSQL}, from_sqlite, sqlite_time_postgres),
-    row("TIME", {D::MySQL}, from_sqlite, sqlite_time_mysql),
-    row("TIME", {D::DuckDB}, from_sqlite, sqlite_time_duckdb),
+    row("TIME", {D::PostgreSQL}, from_sqlite, sqlite_time_of_day<D::PostgreSQL>),
+    row("TIME", {D::MySQL}, from_sqlite, sqlite_time_of_day<D::MySQL>),
+    row("TIME", {D::DuckDB}, from_sqlite, sqlite_time_of_day<D::DuckDB>),
     row("JULIANDAY", {D::PostgreSQL}, from_sqlite, julianday_postgres),
     row("JULIANDAY", {D::MySQL}, from_sqlite, julianday_mysql),
     row("JULIANDAY", {D::DuckDB}, from_sqlite, julianday_duckdb),

@@ -1,8 +1,11 @@
 // MySQL and SQLite read a truth value as the number 1 or 0 and MySQL a text as a number or a
 // date wherever the operator asks for one; PostgreSQL and DuckDB take neither, so the operand
 // is cast to what the source read it as.
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
@@ -119,6 +122,91 @@ bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
   return false;
 }
 
+namespace {
+
+// A number SQLite applies no type to in a comparison: a number literal, arithmetic and a call's
+// number; a column and a cast carry their type's.
+bool sqlite_bare_number(const Expression& e) {
+  const Expression* inner = without_parens(&e);
+  if (inner->kind() == Kind::Column || inner->kind() == Kind::Cast) return false;
+  return kArithmetic.contains(inner->kind()) || inner->kind() == Kind::Neg || number_valued(*inner);
+}
+
+enum class Side : std::uint8_t { Neither, TextLeft, TextRight };
+
+// A cast to a number type reads a number's text as a number and leaves any other text one.
+bool sqlite_number_beside(const Expression& number, std::string_view text) {
+  const Expression* inner = without_parens(&number);
+  return sqlite_bare_number(number) || (inner->kind() == Kind::Cast && number_valued(*inner) && !reads_as_number(text));
+}
+
+Side text_beside_number(const Expression& left, const Expression& right) {
+  if (const auto text = string_kind_literal_text(left); text && sqlite_number_beside(right, *text)) return Side::TextLeft;
+  if (const auto text = string_kind_literal_text(right); text && sqlite_number_beside(left, *text)) return Side::TextRight;
+  return Side::Neither;
+}
+
+// Whether `left kind right` holds when one is a text and the other a number, the text greater.
+bool text_after_number_holds(Kind kind, bool text_left) {
+  switch (kind) {
+    case Kind::Neq:
+    case Kind::NullSafeNeq: return true;
+    case Kind::Gt:
+    case Kind::Gte: return text_left;
+    case Kind::Lt:
+    case Kind::Lte: return !text_left;
+    default: return false;
+  }
+}
+
+// The comparison's truth value: NULL where the number is, which a literal never is.
+ExprPtr known_truth(bool holds, ExprPtr number) {
+  if (without_parens(number.get())->kind() == Kind::Literal) return make_boolean(holds);
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Is, std::move(number), make_null()), make_null());
+  return make_case(std::move(branches), make_boolean(holds));
+}
+
+ExprPtr sqlite_comparison(Kind kind, ExprPtr left, ExprPtr right) {
+  const Side side = text_beside_number(*left, *right);
+  if (side == Side::Neither) return make_binary(kind, std::move(left), std::move(right));
+  // IS and IS NOT are never NULL.
+  if (kind == Kind::NullSafeEq || kind == Kind::Is || kind == Kind::NullSafeNeq)
+    return make_boolean(kind == Kind::NullSafeNeq);
+  return known_truth(text_after_number_holds(kind, side == Side::TextLeft),
+                     std::move(side == Side::TextLeft ? right : left));
+}
+
+}  // namespace
+
+bool sqlite_texts_after_numbers(ExprPtr& node) {
+  if (node->kind() == Kind::In) {
+    auto& in = node->as<In>();
+    if (!in.this_ || in.query || in.unnest || in.expressions.empty()) return false;
+    const auto never_equal = [&](const ExprPtr& e) { return e && text_beside_number(*in.this_, *e) != Side::Neither; };
+    if (std::erase_if(in.expressions, never_equal) == 0 || !in.expressions.empty()) return false;
+    ExprPtr none = known_truth(false, std::move(in.this_));
+    node = in.not_ ? make_not(make_paren(std::move(none))) : std::move(none);
+    return true;
+  }
+  if (node->kind() == Kind::Between) {
+    auto& between = node->as<Between>();
+    if (!between.this_ || !between.low || !between.high || between.symmetric.value_or(false)) return false;
+    if (text_beside_number(*between.this_, *between.low) == Side::Neither &&
+        text_beside_number(*between.this_, *between.high) == Side::Neither)
+      return false;
+    ExprPtr low = sqlite_comparison(Kind::Gte, copy_node(*between.this_), std::move(between.low));
+    ExprPtr both = make_binary(Kind::And, std::move(low), sqlite_comparison(Kind::Lte, std::move(between.this_),
+                                                                            std::move(between.high)));
+    node = between.not_ ? make_not(make_paren(std::move(both))) : make_paren(std::move(both));
+    return true;
+  }
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right || text_beside_number(*op.left, *op.right) == Side::Neither) return false;
+  node = sqlite_comparison(node->kind(), std::move(op.left), std::move(op.right));
+  return true;
+}
+
 bool truth_values_as_numbers(ExprPtr& node) {
   if (kArithmetic.contains(node->kind())) {
     auto& op = node->as<BinaryOp>();
@@ -180,9 +268,46 @@ void as_truth_value(ExprPtr& operand) {
 
 }  // namespace
 
+namespace {
+
+// The number at a text's start as MySQL and SQLite read it ('3 apples' is 3, 'a' 0): blanks,
+// a sign, digits with a point and an exponent with digits.
+ExprPtr leading_number(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return make_number_literal(0);
+  const bool negative = text[i] == '-';
+  if (text[i] == '+' || text[i] == '-') ++i;
+  const std::size_t start = i;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  std::size_t count = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    count += digits();
+  }
+  if (count == 0) return make_number_literal(0);
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() > 0) end = i;
+  }
+  std::string number(text.substr(start, end - start));
+  if (number.front() == '.') number.insert(0, "0");
+  if (number.back() == '.') number.push_back('0');
+  ExprPtr value = make_number_text(std::move(number));
+  return negative ? make_node(Kind::Neg, UnaryOp{.this_ = std::move(value)}) : std::move(value);
+}
+
+}  // namespace
+
 // A text read as a number, which both read as a DOUBLE (the target's ROUND of one then keeps
-// the source's ties); one that is no number (SIGN('a')) is MySQL's 0 but SQLite's NULL or 0 by
-// the call, a failure elsewhere.
+// the source's ties). One that is no number is read as its leading number, 0 where there is
+// none, by MySQL and SQLite's ABS (SIGN('2x') is 1 in MySQL); SQLite's SIGN, CEIL and FLOOR of
+// it are NULL.
 bool numeric_call_text_as_number(ExprPtr& node, bool sqlite_source) {
   ExprPtr* operand = numeric_operand(*node);
   const auto text = operand && *operand ? string_kind_literal_text(**operand) : std::nullopt;
@@ -193,8 +318,12 @@ bool numeric_call_text_as_number(ExprPtr& node, bool sqlite_source) {
     return false;
   }
   if (!reads_as_number(*text)) {
-    dialects::note_unsupported("a numeric call of a text that is no number");
-    return false;
+    if (!sqlite_source || node->kind() == Kind::Abs) {
+      *operand = make_cast(leading_number(*text), double_type());
+      return false;
+    }
+    node = make_null();
+    return true;
   }
   *operand = make_cast(std::move(*operand), double_type());
   return false;

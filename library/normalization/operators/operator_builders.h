@@ -65,6 +65,11 @@ enum class TextComparison : std::uint8_t {
   AsNumbersType,      // the number's own type, for SQLite
 };
 bool compared_texts_as_numbers(ast::ExprPtr& node, TextComparison reading);
+// SQLite orders every text after every number where it applies no type to either (a text
+// literal beside a number literal, arithmetic or a call): such a comparison's value, NULL with
+// the number; a text in an IN list of such a number, or a number in a text's, never matches.
+// Whether the node was rebuilt.
+bool sqlite_texts_after_numbers(ast::ExprPtr& node);
 
 // SQLite's 64-bit integers where an integer literal would be a 32-bit INT: the left operand
 // of a shift, and of a sum, difference or product of two literals, cast to BIGINT (false).

@@ -278,7 +278,12 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const PlacesCall places_call_of = places_call(call, source);
   const auto [value, digits, round] = places_call_of;
   if (!value || !*value) return call;
-  if (!readings || !is_source_double(value->get(), source)) {
+  // SQLite rounds every value as a double, which takes a tie away from zero; the target's ROUND
+  // of a value of unknown type may be of a double, which PostgreSQL and MySQL take to the even one.
+  const bool sqlite_whole = source == DialectType::SQLite && round && places_of(digits) == 0 &&
+                            numeric_class_of(**value) == NumericClass::Unknown && !string_kind_literal_text(**value) &&
+                            (target == DialectType::PostgreSQL || target == DialectType::MySQL);
+  if (!readings || !(sqlite_whole || is_source_double(value->get(), source))) {
     if (target == DialectType::PostgreSQL) unknown_to_postgres_numeric(places_call_of, readings, source);
     return call;
   }

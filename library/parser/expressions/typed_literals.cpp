@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/dialect_families.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/types/data_type_forms.h"
 #include "parser/types/data_types.h"
@@ -168,6 +169,23 @@ Result<ExprPtr> parse_word_typed_literal(Parser& p, const std::string& upper) {
   return make_typed_cast(std::move(literal), normalize_vertica_data_type(p, std::move(*type)));
 }
 
+// The float types whose word types the string after it, as DECIMAL '2.5' does everywhere.
+struct FloatLiteralWord {
+  DialectSet dialects;
+  std::string_view word;
+};
+constexpr FloatLiteralWord kFloatLiteralWords[] = {
+    {kTrinoFamily | DialectSet{DialectType::DuckDB}, "DOUBLE"},
+    {kTrinoFamily | DialectSet{DialectType::DuckDB, DialectType::PostgreSQL}, "REAL"},
+};
+
+bool is_float_literal_word(const Parser& p, const SourceToken& t) {
+  if (!p.options.dialect || !is_word_kind(t.token_type)) return false;
+  return std::ranges::any_of(kFloatLiteralWords, [&](const FloatLiteralWord& row) {
+    return row.dialects.contains(*p.options.dialect) && word_equals(t.text_view(), row.word);
+  });
+}
+
 ExprPtr literal_from_token(const SourceToken& t) {
   std::string text(t.text_view());
   return t.token_type == TT::String ? make_string_literal(std::move(text)) : make_number_literal(std::move(text));
@@ -209,6 +227,7 @@ Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& n
   }
   const bool generic = !p.options.dialect || p.is(DialectType::Generic);
   if (generic && current_is_type_name(p)) return parse_generic_typed_literal(p);
+  if (next.token_type == TT::String && is_float_literal_word(p, *t)) return parse_generic_typed_literal(p);
   return ExprPtr{};
 }
 

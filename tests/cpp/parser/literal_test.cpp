@@ -51,6 +51,13 @@ TEST(TypedLiteral, TypeWordsBeforeStrings) {
       {PG, "SELECT POINT (1, 2)", "select([function([1, 2], name=POINT)])"},
       {DUCK, "SELECT UINT8 '5'", "select([cast('5', to=data_type(uint8))])"},
       {PG, "SELECT UINT8 '5'", "Parse error at line 1, column 17: Invalid expression / Unexpected token"},
+      // DOUBLE and REAL type a string where the dialect reads them so; PostgreSQL has no DOUBLE.
+      {DialectType::Trino, "SELECT DOUBLE '2.5' + REAL '1e0'",
+       "select([add(cast('2.5', to={data_type=double}), cast('1e0', to={data_type=float, real_spelling=true}))])"},
+      {DialectType::Athena, "SELECT real '2.5'", "select([cast('2.5', to={data_type=float, real_spelling=true})])"},
+      {DUCK, "SELECT DOUBLE '2.5'", "select([cast('2.5', to={data_type=double})])"},
+      {PG, "SELECT REAL '2.5'", "select([cast('2.5', to={data_type=float, real_spelling=true})])"},
+      {PG, "SELECT DOUBLE '2.5'", "Parse error at line 1, column 20: Invalid expression / Unexpected token"},
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
