@@ -15,6 +15,13 @@ from transpiled import assert_noted
 VALUE_TABLE = value_table("fidelity_regexps")
 
 
+_POSTGRES_NEWLINES = ("SELECT ('a' || CHR(10) || 'b') ~ 'a.b', REGEXP_LIKE('x' || CHR(10) || 'ab', '^ab', 'n'), "
+                      "REGEXP_LIKE('a' || CHR(10) || 'b', 'a.b', 'n'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X')")
+_MYSQL_NEWLINES = ("SELECT CONCAT('a', CHAR(10), 'b') REGEXP 'a.b', REGEXP_LIKE(CONCAT('a', CHAR(10), 'b'), 'a.b', 'n'), "
+                   "REGEXP_LIKE(CONCAT('x', CHAR(10), 'ab'), '^ab', 'm'), REGEXP_SUBSTR(CONCAT('a', CHAR(10), 'b'), 'a.b')")
+_DUCKDB_NEWLINES = ("SELECT REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b'), REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b', 's'), "
+                    "REGEXP_MATCHES('x' || CHR(10) || 'ab', '^ab', 'm'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X', 's')")
+
 # (source, SQL, expected value, or the column or rows of values over `vals`, whose s holds
 # 'abc', '', NULL, 'ab  ' and 'Hello World').
 CASES = [
@@ -52,6 +59,11 @@ CASES = [
      [("abc", "abc"), ("", ""), (None, None), ("ab  ", "ab  "), ("HeLlo World", "Hel<lo> World")]),
     ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id",
      ["abc", "", None, "ab  ", "Hel<lo|o> World"]),
+    # PostgreSQL's '.' meets a newline, the others' not; its n is newline-sensitive matching
+    # ('.' misses a newline, ^ and $ meet one), MySQL's and Oracle's n is their dot-all, DuckDB's s.
+    ("postgres", _POSTGRES_NEWLINES, [(True, True, False, "X")]),
+    ("mysql", _MYSQL_NEWLINES, [(0, 1, 1, None)]),
+    ("duckdb", _DUCKDB_NEWLINES, [(False, True, False, "X")]),
 ]
 
 _NO_SUBSTR = {"sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"}
@@ -86,6 +98,9 @@ REFUSED = {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
     ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("postgres", _POSTGRES_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
+    ("mysql", _MYSQL_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
+    ("duckdb", _DUCKDB_NEWLINES): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
 }
 
 # What MariaDB, standing in for MySQL 8, reads otherwise: its REGEXP_SUBSTR gives '' where
@@ -100,6 +115,9 @@ ENGINE_DIFFERENCES = {
         "mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
     ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id"): {
         "mysql": "MariaDB has no REGEXP_LIKE"},
+    ("postgres", _POSTGRES_NEWLINES): {"mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
+    ("duckdb", _DUCKDB_NEWLINES): {"mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
+    ("mysql", _MYSQL_NEWLINES): {"mysql": "MariaDB has no REGEXP_LIKE, and its REGEXP_SUBSTR gives '' where nothing matches"},
 }
 
 @pytest.fixture(scope="module")
