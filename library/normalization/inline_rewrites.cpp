@@ -582,6 +582,14 @@ bool match_flags_for_target(ExprPtr& node, const NormalizationContext& context) 
   operators::regexp_flags_for_target(r.pattern, r.flags, context);
   return false;
 }
+bool insensitive_match_for_target(ExprPtr& node, const NormalizationContext& context) {
+  auto& r = node->as<RegexpILike>();
+  if (r.flag) return false;
+  ExprPtr flags;
+  operators::regexp_flags_for_target(r.expression, flags, context);
+  if (flags) dialects::note_unsupported("a case-insensitive match whose '.' reads a newline otherwise");
+  return false;
+}
 bool call_match_flags_for_target(ExprPtr& node, const NormalizationContext& context) {
   operators::regexp_call_flags_for_target(node->as<Function>(), context);
   return false;
@@ -1708,6 +1716,7 @@ constexpr InlineRule kSourceRules[] = {
      [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNoLogOfTen.contains(c.target); },
      log_base_ten},
     {Kind::RegexpLike, [](const NormalizationContext& c) { return c.source != c.target; }, match_flags_for_target},
+    {Kind::RegexpILike, [](const NormalizationContext& c) { return c.source != c.target; }, insensitive_match_for_target},
     {Kind::Function, [](const NormalizationContext& c) { return c.source != c.target; }, call_match_flags_for_target},
     {Kind::RegexpLike,
      [](const NormalizationContext& c) {

@@ -204,6 +204,36 @@ WRITTEN = [
      r"SELECT REGEXP_REPLACE(s, '([\p{L}\p{N}])([\p{L}\p{N}]*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
     ("spark", "trino", "SELECT INITCAP(s)", "SELECT REGEXP_REPLACE(s, '([^ ])([^ ]*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
     ("hive", "presto", "SELECT INITCAP(s)", r"SELECT REGEXP_REPLACE(s, '(\S)(\S*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
+    # Match flags read in the source's words and spelt the target's way: (?s) (?m) (?x) inline
+    # where the target reads them, Oracle's n and m and Snowflake's s and m as its flags; a '.'
+    # of a source whose '.' misses a newline is [^\n] for PostgreSQL, whose '.' meets one, and
+    # PostgreSQL's newline-sensitive [^...] keeps a newline out elsewhere too.
+    ("snowflake", "databricks", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'm')", "SELECT REGEXP_SUBSTR(s, '(?m)a.')"),
+    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x.', 1, 1, 'm')",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, '(?m)x.'), 1)"),
+    ("oracle", "duckdb", "SELECT REGEXP_COUNT(s, 'x.', 1, 'n')",
+     "SELECT CASE WHEN '(?s)x.' = '' THEN 0 ELSE LENGTH(REGEXP_EXTRACT_ALL(SUBSTRING(s, 1), '(?s)x.')) END"),
+    ("oracle", "spark", "SELECT REGEXP_LIKE(s, 'x.', 'n'), REGEXP_LIKE(s, 'x', 'n')", "SELECT s RLIKE '(?s)x.', s RLIKE 'x'"),
+    ("oracle", "trino", "SELECT REGEXP_LIKE(s, '^x.', 'inm')", "SELECT REGEXP_LIKE(s, '(?i)(?sm)^x.')"),
+    ("oracle", "snowflake", "SELECT REGEXP_LIKE(s, 'x.', 'n')", "SELECT REGEXP_INSTR(s, 'x.', 1, 1, 0, 'cs') > 0"),
+    ("postgres", "snowflake", "SELECT s ~ 'a.b', REGEXP_LIKE(s, '^a', 'n')",
+     "SELECT REGEXP_INSTR(s, 'a.b', 1, 1, 0, 'cs') > 0, REGEXP_INSTR(s, '^a', 1, 1, 0, 'cm') > 0"),
+    ("postgres", "oracle", "SELECT 1 FROM t WHERE s ~ 'a.b' AND REGEXP_LIKE(s, '^a.', 'n')",
+     "SELECT 1 FROM t WHERE REGEXP_LIKE(s, 'a.b', 'n') AND REGEXP_LIKE(s, '^a.', 'm')"),
+    ("postgres", "clickhouse", "SELECT REGEXP_LIKE(s, '^a[^,]+', 'n'), s ~* 'a.b'",
+     r"SELECT match(s, '(?m)^a[^,\\n]+'), match(s, '(?i)(?s)a.b')"),
+    ("postgres", "spark", "SELECT REGEXP_LIKE(s, 'a b', 'x'), REGEXP_REPLACE(s, 'a.', 'b', 'g')",
+     "SELECT s RLIKE '(?x)a b', REGEXP_REPLACE(s, '(?s)a.', 'b')"),
+    ("mysql", "postgres", "SELECT REGEXP_LIKE(s, '^a.', 'm'), s REGEXP '[^,]+.', s REGEXP '[.]'",
+     r"SELECT s ~ '(?w)^a[^\n]', s ~ '[^,]+[^\n]', s ~ '[.]'"),
+    ("snowflake", "postgres", "SELECT REGEXP_LIKE(s, 'a.b', 's'), REGEXP_SUBSTR(s, '^a', 1, 1, 'me')",
+     r"SELECT s ~ '^(?:a.b)$', REGEXP_SUBSTR(s, '(?w)^a', 1, 1, '', 1)"),
+    ("snowflake", "trino", "SELECT REGEXP_LIKE(s, 'a.b', 'is')", "SELECT REGEXP_LIKE(s, '(?i)(?s)^(?:a.b)$')"),
+    ("duckdb", "hive", "SELECT REGEXP_MATCHES(s, 'a.b', 's'), REGEXP_EXTRACT(s, 'a.b', 0, 's')",
+     "SELECT s RLIKE '(?s)a.b', REGEXP_EXTRACT(s, '(?s)a.b', 0)"),
+    # A pattern anchored only at the start of the text still replaces its one match.
+    ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, '^a.', 'b'), REGEXP_REPLACE(s, '^a', 'b', 'n')",
+     "SELECT REGEXP_REPLACE(s, '(?s)^a.', 'b'), REGEXP_REPLACE(s, '(?m)^a', 'b', 1, 1)"),
 ]
 
 
@@ -221,7 +251,6 @@ NOTED = [
     ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e')", _GROUP_FOR_BIGQUERY),
     ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, p)", _GROUP_FOR_BIGQUERY),
     ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, 'a(b)', g)", "REGEXP_EXTRACT of a group of unknown number"),
-    ("snowflake", "databricks", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'm')", "REGEXP_SUBSTR of these parameters"),
     ("snowflake", "spark", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", "REGEXP_SUBSTR of these parameters"),
     ("snowflake", "hive", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)", "REGEXP_SUBSTR of a later occurrence"),
     ("snowflake", "hive", "SELECT REGEXP_SUBSTR(RANDOM(), 'a')", "REGEXP_SUBSTR of an operand that may draw another value"),
@@ -234,13 +263,19 @@ NOTED = [
     # DuckDB's REGEXP_INSTR and REGEXP_COUNT are spelt out: flags other than the case's, and a
     # group, are noted; Spark's and Trino's take no position, occurrence or flags (Spark's third
     # argument is a group).
-    ("snowflake", "duckdb", "SELECT REGEXP_INSTR(s, 'l', 1, 1, 0, 'm')", "REGEXP_INSTR of these parameters, return option or group"),
     ("postgres", "duckdb", "SELECT REGEXP_INSTR(s, '(l)', 1, 1, 0, 'i', 1)", "REGEXP_INSTR of these parameters, return option or group"),
     ("oracle", "duckdb", "SELECT REGEXP_INSTR(s, 'l', 1, 1, n)", "REGEXP_INSTR of these parameters, return option or group"),
     ("snowflake", "duckdb", "SELECT REGEXP_COUNT(s, 'l', 1, f)", "REGEXP_COUNT of these parameters"),
     ("snowflake", "spark", "SELECT REGEXP_INSTR(s, 'l', 2)", "REGEXP_INSTR of a position, an occurrence or parameters"),
     ("oracle", "trino", "SELECT REGEXP_COUNT(s, 'l', 2)", "REGEXP_COUNT of a position or parameters"),
     ("snowflake", "databricks", "SELECT REGEXP_COUNT(s, 'l', 1, 'i')", "REGEXP_COUNT of a position or parameters"),
+    # A target without extended patterns, and a pattern that is no literal where a '.' or a
+    # [^...] would read a newline otherwise.
+    ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, 'a b', 'x')", "an extended (x) regular expression"),
+    ("postgres", "snowflake", "SELECT REGEXP_LIKE(s, 'a b', 'x')",
+     "an extended (x) regular expression; a regular-expression match with flags other than the case's"),
+    ("spark", "postgres", "SELECT s RLIKE p", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
+    ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, p, 'n')", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
 ]
 
 

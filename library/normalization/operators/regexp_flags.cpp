@@ -47,6 +47,7 @@ constexpr Letter kPostgresLetters[] = {
 constexpr Letter kMysqlLetters[] = {{'n', true, std::nullopt}, {'m', std::nullopt, true}};
 constexpr Letter kOracleLetters[] = {
     {'n', true, std::nullopt}, {'m', std::nullopt, true}, {'x', std::nullopt, std::nullopt, true}};
+constexpr Letter kSnowflakeLetters[] = {{'s', true, std::nullopt}, {'m', std::nullopt, true}};
 constexpr Letter kDuckdbLetters[] = {
     {'s', true, std::nullopt}, {'m', false, std::nullopt}, {'n', false, std::nullopt}, {'p', false, std::nullopt}};
 
@@ -61,6 +62,7 @@ constexpr SourceReading kSources[] = {
     {D::MySQL, false, kMysqlLetters},
     {D::Oracle, false, kOracleLetters},
     {D::DuckDB, false, kDuckdbLetters},
+    {D::Snowflake, false, kSnowflakeLetters},
     // Their tests take no flags: only their '.' is read.
     {D::BigQuery, false, {}},
     {D::ClickHouse, false, {}},
@@ -74,12 +76,13 @@ constexpr SourceReading kSources[] = {
 
 // How a target spells the options: PostgreSQL's own inline letters, Oracle's flag letters, or
 // the (?s) (?m) (?x) inline options of the others (RE2's engines have no x).
-enum class Spelling { PostgresInline, OracleLetters, Inline, InlineWithoutExtended };
+enum class Spelling { PostgresInline, OracleLetters, SnowflakeLetters, Inline, InlineWithoutExtended };
 
 std::optional<Spelling> spelling_of(D target) {
   switch (target) {
     case D::PostgreSQL: return Spelling::PostgresInline;
     case D::Oracle: return Spelling::OracleLetters;
+    case D::Snowflake: return Spelling::SnowflakeLetters;
     case D::DuckDB:
     case D::BigQuery:
     case D::ClickHouse: return Spelling::InlineWithoutExtended;
@@ -102,10 +105,18 @@ const SourceReading* reading_of(D source) {
   return nullptr;
 }
 
+// The case's letters, and those of the call rather than the match: PostgreSQL's and DuckDB's g
+// (every match replaced), Snowflake's e (a group extracted).
+bool kept_as_they_are(D source, char letter) {
+  if (letter == 'i' || letter == 'c') return true;
+  if (letter == 'g') return source == D::PostgreSQL || source == D::DuckDB;
+  return letter == 'e' && source == D::Snowflake;
+}
+
 std::optional<Meaning> meaning_of(const SourceReading& source, std::string_view letters) {
   Meaning meaning{.dot_all = source.dot_all, .case_letters = {}};
   for (char c : letters) {
-    if (c == 'i' || c == 'c' || (c == 'g' && source.dialect != D::Oracle && source.dialect != D::MySQL)) {
+    if (kept_as_they_are(source.dialect, c)) {
       meaning.case_letters += c;
       continue;
     }
@@ -145,13 +156,35 @@ PatternShape shape_of(std::string_view p) {
   return shape;
 }
 
-// PostgreSQL's inline letter for the pair of readings of '.' and of ^ $.
-char postgres_letter(bool dot_all, bool multi_line) {
-  if (dot_all) return multi_line ? 'w' : 's';
-  return multi_line ? 'n' : 'p';
+// The pattern with each '.' outside a bracket expression as [^\n] where `dots`, and a newline
+// added to each negated bracket expression where `classes`.
+std::string rewritten(std::string_view p, bool dots, bool classes) {
+  std::string out;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == '\\') {
+      out += p.substr(i, 2);
+      ++i;
+    } else if (p[i] == '.' && dots) {
+      out += "[^\\n]";
+    } else if (p[i] == '[') {
+      std::size_t j = i + 1;
+      const bool negated = j < p.size() && p[j] == '^';
+      if (negated) ++j;
+      if (j < p.size() && p[j] == ']') ++j;
+      while (j < p.size() && p[j] != ']') j += p[j] == '\\' ? 2 : 1;
+      if (j >= p.size()) return out + std::string(p.substr(i));
+      out += p.substr(i, j - i);
+      if (negated && classes) out += "\\n";
+      out += ']';
+      i = j;
+    } else {
+      out += p[i];
+    }
+  }
+  return out;
 }
 
-constexpr std::string_view kClassProblem = "a match whose '.' misses a newline, of a pattern with [^...] or not a literal";
+constexpr std::string_view kNotLiteral = "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal";
 
 struct Written {
   std::string prefix;   // inline options put before the pattern
@@ -159,18 +192,22 @@ struct Written {
   std::string problem;
 };
 
-Written written_for(Spelling spelling, const Meaning& m, const PatternShape& shape, bool literal) {
+// PostgreSQL's '.' misses a newline only in modes that keep one out of [^...] too: its '.'
+// is written [^\n] instead, in the mode where ^ and $ meet a newline (w) or not (the default).
+Written written_for(Spelling spelling, const Meaning& m) {
   Written w;
   if (spelling == Spelling::PostgresInline) {
-    // Its newline-sensitive forms keep a newline out of [^...] too, which the others' do not.
-    if (!m.dot_all && (shape.negated_class || !literal)) w.problem = kClassProblem;
-    const char letter = postgres_letter(m.dot_all, m.multi_line);
-    if (letter != 's' || m.extended) w.prefix = std::string("(?") + (letter != 's' ? std::string(1, letter) : "") +
-                                                (m.extended ? "x" : "") + ")";
+    const std::string options = std::string(m.multi_line ? "w" : "") + (m.extended ? "x" : "");
+    if (!options.empty()) w.prefix = "(?" + options + ")";
     return w;
   }
   if (spelling == Spelling::OracleLetters) {
     w.letters = std::string(m.dot_all ? "n" : "") + (m.multi_line ? "m" : "") + (m.extended ? "x" : "");
+    return w;
+  }
+  if (spelling == Spelling::SnowflakeLetters) {
+    if (m.extended) w.problem = "an extended (x) regular expression";
+    w.letters = std::string(m.dot_all ? "s" : "") + (m.multi_line ? "m" : "");
     return w;
   }
   if (m.extended && spelling == Spelling::InlineWithoutExtended) w.problem = "an extended (x) regular expression";
@@ -189,6 +226,8 @@ void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const Normalizati
   const SourceReading* source = reading_of(context.source);
   const auto spelling = spelling_of(context.target);
   if (!source || !spelling || !pattern) return;
+  // Snowflake's tests reach ClickHouse with inline options of their own.
+  if (context.source == D::Snowflake && context.target == D::ClickHouse) return;
   std::string_view letters;
   if (flags) {
     auto text = functions::plain_string_text(flags.get());
@@ -200,29 +239,32 @@ void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const Normalizati
   const auto text = functions::plain_string_text(pattern.get());
   if (text && has_leading_options(*text)) return;
   const PatternShape shape = text ? shape_of(*text) : PatternShape{true, true};
+  const bool into_postgres = *spelling == Spelling::PostgresInline;
   // '.' is the one reading of the defaults that differs: without one they agree.
   Meaning wanted = *meaning;
   if (!shape.dot) wanted.dot_all = target_dot_all(context.target);
-  const bool target_default_dot_all = target_dot_all(context.target);
-  if (wanted.dot_all == target_default_dot_all && !wanted.multi_line && !wanted.extended) {
-    if (letters.find_first_not_of("icg") != std::string_view::npos)
+  const bool dots = into_postgres && !wanted.dot_all;
+  const bool classes = !into_postgres && meaning->class_misses_newline && shape.negated_class;
+  if (into_postgres) wanted.dot_all = true;
+  if (wanted.dot_all == target_dot_all(context.target) && !wanted.multi_line && !wanted.extended && !dots && !classes) {
+    if (wanted.case_letters.size() != letters.size())
       flags = wanted.case_letters.empty() ? nullptr : make_string_literal(wanted.case_letters);
     return;
   }
-  if (meaning->class_misses_newline && context.target != D::PostgreSQL && shape.negated_class) {
-    dialects::note_unsupported(kClassProblem);
-    return;
-  }
-  const Written written = written_for(*spelling, wanted, shape, text.has_value());
+  Written written = written_for(*spelling, wanted);
+  if (written.problem.empty() && !text && (dots || classes)) written.problem = kNotLiteral;
   if (!written.problem.empty()) {
     dialects::note_unsupported(written.problem);
     return;
   }
   const std::string kept = wanted.case_letters + written.letters;
   flags = kept.empty() ? nullptr : make_string_literal(kept);
-  if (written.prefix.empty()) return;
-  pattern = text ? make_string_literal(written.prefix + std::string(*text))
-                 : pipe(make_string_literal(written.prefix), std::move(pattern));
+  if (text) {
+    const std::string body = dots || classes ? rewritten(*text, dots, classes) : std::string(*text);
+    if (!written.prefix.empty() || body != *text) pattern = make_string_literal(written.prefix + body);
+  } else if (!written.prefix.empty()) {
+    pattern = pipe(make_string_literal(written.prefix), std::move(pattern));
+  }
 }
 
 }  // namespace trelvane::normalization::operators
@@ -238,15 +280,17 @@ struct FlagsSlot {
   std::size_t min_args;
 };
 
-constexpr DialectSet kParameterSources{D::PostgreSQL, D::MySQL, D::Oracle};
+constexpr DialectSet kParameterSources{D::PostgreSQL, D::MySQL, D::Oracle, D::Snowflake};
 constexpr FlagsSlot kFlagSlots[] = {
     {"REGEXP_LIKE", kParameterSources, 2, 2},
+    {"RLIKE", {D::Snowflake}, 2, 2},
     {"REGEXP_MATCHES", {D::DuckDB}, 2, 2},
     {"REGEXP_FULL_MATCH", {D::DuckDB}, 2, 2},
     {"REGEXP_REPLACE", {D::DuckDB}, 3, 3},
     {"REGEXP_SUBSTR", kParameterSources, 4, 2},
     {"REGEXP_INSTR", kParameterSources, 5, 2},
-    {"REGEXP_COUNT", {D::PostgreSQL, D::Oracle}, 3, 2},
+    {"REGEXP_COUNT", {D::PostgreSQL, D::Oracle, D::Snowflake}, 3, 2},
+    {"REGEXP_SUBSTR_ALL", {D::Snowflake}, 4, 2},
     {"REGEXP_EXTRACT", {D::DuckDB}, 3, 2},
     {"REGEXP_EXTRACT_ALL", {D::DuckDB}, 3, 2},
 };
@@ -260,7 +304,7 @@ std::optional<std::size_t> flags_slot(std::string_view name, std::size_t n, D so
   if (kFlaglessSources.contains(source)) return name.starts_with("REGEXP_") ? std::optional(kNoSlot) : std::nullopt;
   // PostgreSQL's REGEXP_REPLACE takes its flags fourth, or sixth after a start and an occurrence.
   if (name == "REGEXP_REPLACE" && source == D::PostgreSQL) return n >= 6 ? 5 : 3;
-  if (name == "REGEXP_REPLACE" && (source == D::MySQL || source == D::Oracle)) return 5;
+  if (name == "REGEXP_REPLACE" && DialectSet{D::MySQL, D::Oracle, D::Snowflake}.contains(source)) return 5;
   for (const FlagsSlot& row : kFlagSlots)
     if (row.name == name && row.sources.contains(source) && n >= row.min_args) return row.slot;
   return std::nullopt;
