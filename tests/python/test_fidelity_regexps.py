@@ -16,9 +16,11 @@ VALUE_TABLE = value_table("fidelity_regexps")
 
 
 _POSTGRES_NEWLINES = ("SELECT ('a' || CHR(10) || 'b') ~ 'a.b', REGEXP_LIKE('x' || CHR(10) || 'ab', '^ab', 'n'), "
-                      "REGEXP_LIKE('a' || CHR(10) || 'b', 'a.b', 'n'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X')")
+                      "REGEXP_LIKE('a' || CHR(10) || 'b', 'a.b', 'n'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X'), "
+                      "REGEXP_LIKE('a' || CHR(10) || 'b', 'a[^x]b', 'n')")
 _MYSQL_NEWLINES = ("SELECT CONCAT('a', CHAR(10), 'b') REGEXP 'a.b', REGEXP_LIKE(CONCAT('a', CHAR(10), 'b'), 'a.b', 'n'), "
-                   "REGEXP_LIKE(CONCAT('x', CHAR(10), 'ab'), '^ab', 'm'), REGEXP_SUBSTR(CONCAT('a', CHAR(10), 'b'), 'a.b')")
+                   "REGEXP_LIKE(CONCAT('x', CHAR(10), 'ab'), '^ab', 'm'), REGEXP_SUBSTR(CONCAT('a', CHAR(10), 'b'), 'a.b'), "
+                   "CONCAT(CHAR(10), 'ab') REGEXP '^[^,]a.'")
 _DUCKDB_NEWLINES = ("SELECT REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b'), REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b', 's'), "
                     "REGEXP_MATCHES('x' || CHR(10) || 'ab', '^ab', 'm'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X', 's')")
 
@@ -61,8 +63,8 @@ CASES = [
      ["abc", "", None, "ab  ", "Hel<lo|o> World"]),
     # PostgreSQL's '.' meets a newline, the others' not; its n is newline-sensitive matching
     # ('.' misses a newline, ^ and $ meet one), MySQL's and Oracle's n is their dot-all, DuckDB's s.
-    ("postgres", _POSTGRES_NEWLINES, [(True, True, False, "X")]),
-    ("mysql", _MYSQL_NEWLINES, [(0, 1, 1, None)]),
+    ("postgres", _POSTGRES_NEWLINES, [(True, True, False, "X", False)]),
+    ("mysql", _MYSQL_NEWLINES, [(0, 1, 1, None, 1)]),
     ("duckdb", _DUCKDB_NEWLINES, [(False, True, False, "X")]),
 ]
 
