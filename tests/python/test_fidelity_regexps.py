@@ -222,6 +222,8 @@ WRITTEN = [
      "SELECT REGEXP_INSTR(s, 'a.b', 1, 1, 0, 'cs') > 0, REGEXP_INSTR(s, '^a', 1, 1, 0, 'cm') > 0"),
     ("postgres", "oracle", "SELECT 1 FROM t WHERE s ~ 'a.b' AND REGEXP_LIKE(s, '^a.', 'n')",
      "SELECT 1 FROM t WHERE REGEXP_LIKE(s, 'a.b', 'n') AND REGEXP_LIKE(s, '^a.', 'm')"),
+    ("postgres", "oracle", "SELECT REGEXP_COUNT(s, 'a.', 1), REGEXP_SUBSTR(s, 'a.', 1, 1, 'i')",
+     "SELECT REGEXP_COUNT(s, 'a.', 1, 'n'), REGEXP_SUBSTR(s, 'a.', 1, 1, 'in')"),
     ("postgres", "clickhouse", "SELECT REGEXP_LIKE(s, '^a[^,]+', 'n'), s ~* 'a.b'",
      r"SELECT match(s, '(?m)^a[^,\\n]+'), match(s, '(?i)(?s)a.b')"),
     ("postgres", "spark", "SELECT REGEXP_LIKE(s, 'a b', 'x'), REGEXP_REPLACE(s, 'a.', 'b', 'g')",
@@ -278,6 +280,11 @@ NOTED = [
      "an extended (x) regular expression; a regular-expression match with flags other than the case's"),
     ("spark", "postgres", "SELECT s RLIKE p", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
     ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, p, 'n')", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
+    # Oracle's and Snowflake's REGEXP_REPLACE take their flags after a position and an occurrence.
+    ("postgres", "oracle", "SELECT REGEXP_REPLACE(s, '^h/.*$', 'x')",
+     "regular-expression flags where the target's call takes them in another place"),
+    ("postgres", "snowflake", "SELECT REGEXP_REPLACE(s, 'a.', 'b', 'g')",
+     "regular-expression flags where the target's call takes them in another place"),
 ]
 
 

@@ -310,16 +310,30 @@ std::optional<std::size_t> flags_slot(std::string_view name, std::size_t n, D so
   return std::nullopt;
 }
 
+// Oracle's and Snowflake's calls that take their flags after a position and an occurrence
+// where the source's take them sooner: letters written for them at the source's place would be
+// read as a position.
+bool moves_its_flags(std::string_view name, D target) {
+  if (target != D::Oracle && target != D::Snowflake) return false;
+  return name == "REGEXP_REPLACE" || name == "REGEXP_EXTRACT" || name == "REGEXP_EXTRACT_ALL" ||
+         name == "REGEXP_FULL_MATCH";
+}
+
 }  // namespace
 
 void regexp_call_flags_for_target(ast::Function& call, const NormalizationContext& context) {
   auto& a = call.args;
   const auto slot = flags_slot(ascii_uppercase(call.name), a.size(), context.source);
   if (!slot || a.size() < 2) return;
-  ExprPtr flags = *slot < a.size() ? std::move(a[*slot]) : nullptr;
-  ExprPtr pattern = std::move(a[1]);
+  ExprPtr flags = *slot < a.size() ? copy_node(*a[*slot]) : nullptr;
+  ExprPtr pattern = copy_node(*a[1]);
   const bool had_flags = flags != nullptr;
   regexp_flags_for_target(pattern, flags, context);
+  if (flags && moves_its_flags(ascii_uppercase(call.name), context.target) &&
+      functions::plain_string_text(flags.get()).value_or("").find_first_of("nmsx") != std::string_view::npos) {
+    dialects::note_unsupported("regular-expression flags where the target's call takes them in another place");
+    return;
+  }
   a[1] = std::move(pattern);
   if (flags && *slot < a.size()) a[*slot] = std::move(flags);
   else if (flags && *slot == a.size()) a.push_back(std::move(flags));
