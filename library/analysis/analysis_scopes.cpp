@@ -58,8 +58,12 @@ class NamelessSources {
 // a name of its own is entered under its source's name, so an outer join fills it with NULLs too.
 void register_from_items(AnalysisScopeEntry& entry, const semantic::Scope& scope, const ast::Select& select,
                          DialectType dialect) {
+  // Without an outer join no source is filled with NULLs: the names need not be normalized.
+  const bool outer = std::any_of(select.joins.begin(), select.joins.end(), [](const ast::Join& join) {
+    return is_one_of(kNullsEarlierSides, join.kind) || is_one_of(kNullsOwnSide, join.kind);
+  });
   std::vector<std::string> introduced;  // normalized, in order
-  introduced.reserve((select.from ? select.from->expressions.size() : 0) + select.joins.size());
+  introduced.reserve(outer ? (select.from ? select.from->expressions.size() : 0) + select.joins.size() : 0);
   std::size_t added_before = 0;
   NamelessSources nameless(scope);
   auto add_item = [&](const ast::Expression* written) -> const std::string* {
@@ -67,14 +71,14 @@ void register_from_items(AnalysisScopeEntry& entry, const semantic::Scope& scope
     if (!item) return nullptr;
     if (const ast::Identifier* name = introduced_name(*item)) {
       entry.from_names.insert_or_assign(name->name.str(), item);
-      introduced.push_back(semantic::normalize_identifier_text(*name, dialect));
+      if (outer) introduced.push_back(semantic::normalize_identifier_text(*name, dialect));
     } else if (const std::string* source = nameless.name_of(*item)) {
       entry.from_names.insert_or_assign(*source, item);
-      introduced.push_back(*source);
+      if (outer) introduced.push_back(*source);
     } else {
       return nullptr;
     }
-    return &introduced.back();
+    return outer ? &introduced.back() : nullptr;
   };
   if (select.from)
     for (const ast::ExprPtr& item : select.from->expressions) add_item(item.get());
@@ -105,6 +109,7 @@ class VisibleCtes {
     it->second.pop_back();
     if (it->second.empty()) names_.erase(it);
   }
+  bool empty() const noexcept { return names_.empty(); }
   std::optional<std::size_t> find(const std::string& name) const {
     const auto it = names_.find(name);
     if (it == names_.end()) return std::nullopt;
@@ -117,6 +122,7 @@ class VisibleCtes {
 
 // The CTEs an entry's FROM items name, the only ones it looks up.
 void resolve_cte_names(AnalysisScopeEntry& entry, const VisibleCtes& visible, DialectType dialect) {
+  if (visible.empty()) return;
   for (const auto& [name, item] : entry.from_names) {
     if (item->kind() != K::Table) continue;
     const auto& table = item->as<ast::TableRef>();

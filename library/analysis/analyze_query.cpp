@@ -71,14 +71,26 @@ struct PreparedSchema {
   DialectType dialect = DialectType::Generic;
   semantic::SchemaIndex index;
   ColumnNullabilityMap nullability;
+  bool columns_named_once = false;  // no column name is listed by two tables of the schema
 };
+
+bool names_columns_once(const semantic::SchemaIndex& index) {
+  // Tables stored under several names share their origin, and their columns with it.
+  TextMap<std::uint32_t> origins;
+  for (const auto& table : index.tables())
+    for (const std::string& name : table->column_names)
+      if (auto [at, added] = origins.try_emplace(name, table->origin); !added && at->second != table->origin)
+        return false;
+  return true;
+}
 
 std::shared_ptr<const PreparedSchema> build_prepared_schema(std::shared_ptr<const semantic::ValidationSchema> schema,
                                                             DialectType dialect) {
   semantic::SchemaIndex index = semantic::build_schema_index(*schema, dialect);
   ColumnNullabilityMap nullability = build_column_nullability_map(*schema);
+  const bool named_once = names_columns_once(index);
   return std::make_shared<const PreparedSchema>(
-      PreparedSchema{std::move(schema), dialect, std::move(index), std::move(nullability)});
+      PreparedSchema{std::move(schema), dialect, std::move(index), std::move(nullability), named_once});
 }
 
 // The analysed form A: qualified against the schema when there is one; a failure the analysis
@@ -157,7 +169,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
 
   const semantic::Scope analysed_scope = semantic::build_scope(*analysed);
   SpanConfidenceMap confidence;
-  WrittenScopes written_scopes(written_scope, schema_index);
+  WrittenScopes written_scopes(written_scope, schema_index, prepared && prepared->columns_named_once);
   written_scopes.collect_column_confidence(confidence);
 
   ProjectionNullabilityContext state;

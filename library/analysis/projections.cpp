@@ -307,8 +307,7 @@ struct ProjectionRun {
   bool lists_column(const semantic::IndexedTable& table, const ColumnReference& reference) const {
     std::string storage;
     const std::string_view wanted = semantic::column_form_view(reference.column, reference.quoted, dialect, storage);
-    const std::vector<std::string>& names = table.column_names;
-    return std::ranges::any_of(names, [&](const std::string& name) { return name == wanted || name == "*"; });
+    return table.position_of(wanted, semantic::name_hash(wanted)) || table.position_of("*", semantic::name_hash("*"));
   }
 
   std::optional<TransformFunction> transform_function(const ast::Expression& x,

@@ -195,6 +195,9 @@ struct QueryAnalysisContext {
   DialectType dialect = DialectType::Generic;
   // ast::nodes_built when the analysis began: the nodes built since bound every tree it holds.
   std::uint64_t nodes_built_before = 0;
+  // The children of one node of a recorded expression, refilled at each node: one list serves
+  // every use of the statement.
+  std::vector<const ast::Expression*> child_scratch;
 };
 
 }  // namespace trelvane::analysis

@@ -278,6 +278,10 @@ std::vector<StarProjection> collect_star_projections(const ast::Expression& quer
   }
   if (!node || node->kind() != K::Select) return {};
   const auto& select = node->as<ast::Select>();
+  // Most queries list no star: their sources' names are not gathered.
+  if (std::none_of(select.expressions.begin(), select.expressions.end(),
+                   [](const ast::ExprPtr& projection) { return projection && star_qualifier(*projection); }))
+    return {};
   std::vector<std::string> candidates = select_source_names(select);
   if (candidates.empty()) {
     for (const auto& [name, _] : at->sources) candidates.push_back(name);

@@ -107,7 +107,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Trino, dialects::transform_trino_node},
     {DialectType::Dune, dialects::transform_trino_node},
     {DialectType::Athena, dialects::transform_athena_node},
-    {DialectType::DuckDB, duckdb::transform_duckdb_node},
+    {DialectType::DuckDB, duckdb::transform_duckdb_node, duckdb::transform_duckdb_source_node},
     {DialectType::Vertica, dialects::transform_vertica_node, identity},
     {DialectType::Redshift, dialects::transform_redshift_node, identity},
     {DialectType::Teradata, dialects::transform_teradata_node, dialects::transform_teradata_source_node},

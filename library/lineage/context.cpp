@@ -112,6 +112,8 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   if (!first_) first_.emplace(at, start);
   frame_.emplace(at, std::move(start), nodes.memory());
   built.clear();
+  counted_reads.clear();
+  traced = false;
   visible_lists_.clear();
   visible_ids_.clear();
   below_.clear();
@@ -153,31 +155,32 @@ const std::vector<ScopeIndex>& LineageContext::part_list(const VisiblePart& part
   return part.kind == VisiblePart::Kind::Owned ? entry(part.owner).ctes : frame_->start.listed;
 }
 
-LineageContext::ListNames& LineageContext::part_names(const VisiblePart& part) {
-  return part.kind == VisiblePart::Kind::Owned ? owned_names_[part.owner] : frame_->start_names;
+LineageContext::ListNames* LineageContext::part_names(const VisiblePart& part) {
+  if (part_list(part).size() <= kScannedList) return nullptr;
+  return part.kind == VisiblePart::Kind::Owned ? &owned_names_[part.owner] : &frame_->start_names;
 }
 
-std::span<const ScopeIndex> LineageContext::candidates(const std::vector<ScopeIndex>& list, ListNames& names,
+std::span<const ScopeIndex> LineageContext::candidates(const std::vector<ScopeIndex>& list, ListNames* names,
                                                        std::string_view name) {
   if (list.size() <= kScannedList) return list;
-  if (!names.made) {
+  if (!names->made) {
     for (ScopeIndex scope : list)
-      if (const ast::Cte* cte = entry(scope).scope.cte) names.by_name[std::string(cte->alias.name)].push_back(scope);
-    names.made = true;
+      if (const ast::Cte* cte = entry(scope).scope.cte) names->by_name[std::string(cte->alias.name)].push_back(scope);
+    names->made = true;
   }
-  auto found = names.by_name.find(name);
-  if (found == names.by_name.end()) return {};
+  auto found = names->by_name.find(name);
+  if (found == names->by_name.end()) return {};
   return found->second;
 }
 
-std::optional<ScopeIndex> LineageContext::first_in_list(const std::vector<ScopeIndex>& list, ListNames& names,
+std::optional<ScopeIndex> LineageContext::first_in_list(const std::vector<ScopeIndex>& list, ListNames* names,
                                                         std::string_view name, const VisiblePart& part) {
   for (ScopeIndex scope : candidates(list, names, name))
     if (defines_cte(entry(scope), name) && !part.hides(scope)) return scope;
   return std::nullopt;
 }
 
-bool LineageContext::list_holds(const std::vector<ScopeIndex>& list, ListNames& names, ScopeIndex scope) {
+bool LineageContext::list_holds(const std::vector<ScopeIndex>& list, ListNames* names, ScopeIndex scope) {
   const ast::Cte* cte = entry(scope).scope.cte;
   if (!cte) return false;
   const std::span<const ScopeIndex> found = candidates(list, names, cte->alias.name);
@@ -191,7 +194,7 @@ std::optional<ScopeIndex> LineageContext::named_scope(std::string_view name) {
   auto inherited = of.start.inherited->find(source->cte);
   if (inherited == of.start.inherited->end() || !defines_cte(entry(inherited->second), name)) return std::nullopt;
   // A CTE the start lists itself is not taken again.
-  for (ScopeIndex listed : candidates(of.start.listed, of.start_names, name))
+  for (ScopeIndex listed : candidates(of.start.listed, &of.start_names, name))
     if (entry(listed).scope.cte == source->cte) return std::nullopt;
   return inherited->second;
 }
@@ -250,6 +253,8 @@ VisibleId LineageContext::written_below(ScopeIndex scope, VisibleId parent_visib
 
 VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
   const VisibleId start = start_visible();
+  // The root sees what the start sees: each field's trace asks.
+  if (scope == root) return start;
   // Up to the first scope whose list is known, then down again: nesting may be deep.
   std::vector<ScopeIndex> chain;
   VisibleId visible = start;

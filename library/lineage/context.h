@@ -162,6 +162,7 @@ struct LineageContext {
   std::size_t step_budget = kMaxLineageSteps;
   std::size_t steps = 0;
   bool over_budget = false;
+  bool traced = false;  // a trace of the frame has asked the memo: counted reads go to `built` at once
 
   // The steps built, by their terms: entries and keys live in the arena's buffer. A step read
   // without its nodes (base_table_output_reads) holds the steps it counted, given back when the
@@ -173,7 +174,19 @@ struct LineageContext {
                           std::equal_to<>>
       built{nodes.memory()};
   std::string key_buffer;  // the key of the step last looked up in `built`
-  std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
+  // The reads by position of a scope's output (base_table_output_reads) counted while no trace
+  // of the frame has asked the memo, in the order of their terms: their keys are written into
+  // `built` only when a trace is to ask it, so that a statement read field by field without a
+  // trace writes none.
+  struct CountedRead {
+    ScopeIndex scope = 0;
+    VisibleId visible = 0;
+    std::uint64_t position = 0;
+    std::size_t steps = 0;
+  };
+  std::pmr::vector<CountedRead> counted_reads{nodes.memory()};
+  // Writes the counted reads into `built` and sends later ones there: a trace asks it now.
+  void begin_traces();
   ArenaMap<const ast::Select*, SelectOutputs> select_outputs{nodes.memory()};
   // Per scope, the names of its FROM items, once asked for (scope_source_names).
   std::vector<std::optional<std::vector<std::string>>> source_names;
@@ -184,6 +197,7 @@ struct LineageContext {
     ArenaMap<const ast::Select*, LateralAliases> lateral_aliases;
     // The scopes by node, in arena order, for find_scope_index; made at its first call.
     ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
+    std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
   };
   Occasional& occasional();
 
@@ -224,13 +238,14 @@ struct LineageContext {
     bool made = false;
   };
   const std::vector<ScopeIndex>& part_list(const VisiblePart& part) const;
-  ListNames& part_names(const VisiblePart& part);
+  // The names of a part's list, kept for a long one only (null for a short one, scanned instead).
+  ListNames* part_names(const VisiblePart& part);
   // The scopes of the list that may define `name`: a short list whole, else those indexed under it.
-  std::span<const ScopeIndex> candidates(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name);
+  std::span<const ScopeIndex> candidates(const std::vector<ScopeIndex>& list, ListNames* names, std::string_view name);
   // The first scope of the list that defines `name` and is not left out.
-  std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames& names, std::string_view name,
+  std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames* names, std::string_view name,
                                           const VisiblePart& part);
-  bool list_holds(const std::vector<ScopeIndex>& list, ListNames& names, ScopeIndex scope);
+  bool list_holds(const std::vector<ScopeIndex>& list, ListNames* names, ScopeIndex scope);
   std::optional<ScopeIndex> named_scope(std::string_view name);
   std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
   VisibleId intern_visible(VisibleParts parts);
@@ -272,8 +287,10 @@ std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_om
 ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope);
 ScopeIndex flatten_borrowed_scope_tree(LineageContext& context, const semantic::Scope& scope);
 
-// A prepared statement and a fresh context over its scope tree.
-Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect);
+// A prepared statement and a fresh context over its scope tree (see build_scope for
+// `expression_subqueries`).
+Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect,
+                                    bool expression_subqueries = true);
 
 // The lineage of one output column of a scope of the arena, which sees the CTEs visible where it
 // is written (the root: those the start sees).
@@ -300,6 +317,12 @@ struct BaseTableOutput {
 // the budget, and the trace itself is to be asked.
 std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
                                                        std::uint64_t position);
+// The same into `out` (its memory reused; whether it was read), where also a qualified reference
+// to a derived table or CTE of the scope whose column's projection reads only base-table columns
+// of its own query is followed that one step, as the trace would (its column list, quotes and
+// the CTEs it sees), the step's own reads in the reference's place.
+bool base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope, std::uint64_t position,
+                                             BaseTableOutput& out);
 
 // Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
 struct TracePoint {
@@ -363,6 +386,10 @@ std::vector<ColumnReference> collect_column_references(const ast::Expression& ex
                                                        const std::vector<ast::NamedWindow>* windows,
                                                        std::vector<const ast::Expression*>* queries,
                                                        std::vector<const ast::Expression*>& stack);
+// The same into `out`, whose memory is reused: what it held is replaced.
+void collect_column_references(const ast::Expression& expression, const std::vector<ast::NamedWindow>* windows,
+                               std::vector<const ast::Expression*>* queries, std::vector<const ast::Expression*>& stack,
+                               std::vector<ColumnReference>& out);
 
 std::string normalized(std::string_view text, DialectType dialect);
 
@@ -373,6 +400,9 @@ std::string normalized(std::string_view text, DialectType dialect);
 std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
                                               const ast::Expression& projection,
                                               std::vector<const ast::Expression*>& queries);
+// The same into `out`, whose memory is reused.
+void projection_reads(LineageContext& context, const ast::Select& select, const ast::Expression& projection,
+                      std::vector<const ast::Expression*>& queries, std::vector<ColumnReference>& out);
 
 // ---- set operations (set_operations.cpp) ----
 

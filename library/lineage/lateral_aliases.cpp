@@ -69,20 +69,18 @@ const std::vector<ColumnReference>& alias_reads(LineageContext& context, const a
 
 }  // namespace
 
-std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
-                                              const ast::Expression& projection,
-                                              std::vector<const ast::Expression*>& queries) {
+void projection_reads(LineageContext& context, const ast::Select& select, const ast::Expression& projection,
+                      std::vector<const ast::Expression*>& queries, std::vector<ColumnReference>& out) {
   std::size_t position = 0;
   while (position < select.expressions.size() && select.expressions[position].get() != &projection) ++position;
   const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
-  std::vector<ColumnReference> own =
-      collect_column_references(read_expression(projection), windows, &queries, context.reference_walk);
+  collect_column_references(read_expression(projection), windows, &queries, context.reference_walk, out);
   // The projection's own references all count, repeats included; those an alias brings in, once.
-  // Until a reference reads an alias, the reads are its own.
+  // Until a reference reads an alias, the reads are its own, left in `out`.
   std::vector<ColumnReference> reads;
   std::optional<std::set<ReferenceKey>> traced;
-  for (std::size_t i = 0; i < own.size(); ++i) {
-    const ColumnReference& reference = own[i];
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const ColumnReference& reference = out[i];
     auto alias = alias_before(context, select, reference, position);
     if (!alias) {
       if (traced) {
@@ -93,14 +91,21 @@ std::vector<ColumnReference> projection_reads(LineageContext& context, const ast
     }
     if (!traced) {
       traced.emplace();
-      reads.assign(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(i));
+      reads.assign(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(i));
       for (const ColumnReference& r : reads) traced->insert(key_of(r));
     }
     for (const ColumnReference& r : alias_reads(context, select, *alias))
       if (traced->insert(key_of(r)).second) reads.push_back(r);
   }
-  if (!traced) return own;
-  return reads;
+  if (traced) out = std::move(reads);
+}
+
+std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
+                                              const ast::Expression& projection,
+                                              std::vector<const ast::Expression*>& queries) {
+  std::vector<ColumnReference> out;
+  projection_reads(context, select, projection, queries, out);
+  return out;
 }
 
 }  // namespace trelvane::lineage

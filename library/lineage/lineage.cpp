@@ -23,12 +23,14 @@ Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const
   return lineage_tree_of(prepare_lineage_statement(statement, schema, dialect, types), dialect);
 }
 
-Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect) {
+Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect,
+                                    bool expression_subqueries) {
   if (!prepared) return std::move(prepared).failure();
   LineageTree tree;
   tree.statement = std::move(*prepared);
   tree.context = new_context(dialect.value_or(DialectType::Generic), false);
-  tree.context->root = flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query));
+  tree.context->root =
+      flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query, expression_subqueries));
   return tree;
 }
 

@@ -100,9 +100,13 @@ Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const
 enum class NodeTypes : std::uint8_t { Annotated, Omitted };
 Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
                                          std::optional<DialectType> dialect, NodeTypes types);
-// The same on a statement the caller hands over: its query is taken out of it, not copied.
+// The same on a statement the caller hands over: its query is taken out of it, not copied. A
+// caller that knows the statement holds no expression subquery (a subquery without alias, IN,
+// EXISTS, ANY or ALL of a query) may say so, and its scopes do not look for one: preparation
+// makes none.
 Result<LineageTree> prepare_lineage_tree(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
-                                         std::optional<DialectType> dialect, NodeTypes types);
+                                         std::optional<DialectType> dialect, NodeTypes types,
+                                         bool expression_subqueries = true);
 
 // The bare names of the tables the tree's table steps read, each once.
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out);

@@ -1,10 +1,12 @@
 // One step of a lineage: the projection that makes a column of a scope, and the steps of
 // everything it reads (nested queries and column references, each traced into its source).
 #include <algorithm>
+#include <tuple>
 
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "core/thread_kept.h"
 #include "lineage/context.h"
 #include "semantic/level_walk.h"
 #include "semantic/names.h"
@@ -285,8 +287,31 @@ std::string column_match_form(std::string_view name, bool quoted, std::optional<
   return form.data() == storage.data() ? std::move(storage) : std::string(form);
 }
 
+namespace {
+
+// Keeps the memo key in `key_buffer` in the arena's memory; the kept view.
+std::string_view kept_key(LineageContext& context) {
+  const std::string& written = context.key_buffer;
+  char* kept = static_cast<char*>(context.nodes.memory()->allocate(written.size(), 1));
+  std::copy(written.begin(), written.end(), kept);
+  return {kept, written.size()};
+}
+
+}  // namespace
+
+void LineageContext::begin_traces() {
+  if (traced) return;
+  traced = true;
+  for (const CountedRead& read : counted_reads) {
+    write_memo_key(key_buffer, ColumnTarget{read.position}, {read.scope, read.visible, 0}, {});
+    built.emplace(kept_key(*this), CountedSteps{read.steps});
+  }
+  counted_reads.clear();
+}
+
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names) {
+  context.begin_traces();
   // A step asked for again on the same terms is the same subtree: it is built once and shared.
   // The key is written into one buffer and kept in the memo's memory once the step is new (the
   // steps below write the buffer again).
@@ -297,10 +322,7 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
     context.steps -= std::get<LineageContext::CountedSteps>(it->second).steps;
     context.built.erase(it);
   }
-  const std::string& written = context.key_buffer;
-  char* kept = static_cast<char*>(context.nodes.memory()->allocate(written.size(), 1));
-  const std::string_view key(kept, written.size());
-  std::copy(written.begin(), written.end(), kept);
+  const std::string_view key = kept_key(context);
   auto result = with_stack_growth([&] { return build_fresh(context, target, at, names); });
   if (result)
     context.built.emplace(key, *result);
@@ -311,11 +333,18 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
 
 namespace {
 
-// The projection that makes output `position` of a SELECT whose outputs up to it are all known.
-const ast::Expression* projection_at(LineageContext& context, const ast::Select& select, std::uint64_t position) {
-  for (const OutputColumn& out : outputs_of(context, select).outputs) {
-    if (out.kind == OutputColumn::Kind::Wildcard) return nullptr;
-    if (out.ordinal == position) return select.expressions[out.projection].get();
+// The projection that makes output `position` of a SELECT whose outputs up to it are all known,
+// counted as list_projection_outputs counts them (an AS (a, b) list makes one output a name)
+// without naming them: a read by position needs no name.
+const ast::Expression* projection_at(const ast::Select& select, std::uint64_t position) {
+  std::uint64_t ordinal = 0;
+  for (const ast::ExprPtr& item : select.expressions) {
+    if (!item) continue;
+    const ast::Expression& node = unannotated(*item);
+    if (is_star_projection(node)) return nullptr;
+    const bool listed = node.kind() == K::Aliases && !node.as<ast::Aliases>().expressions.empty();
+    ordinal += listed ? node.as<ast::Aliases>().expressions.size() : 1;
+    if (position < ordinal) return item.get();
   }
   return nullptr;
 }
@@ -345,54 +374,190 @@ const semantic::ScopeSource* base_table_source(LineageContext& context, const Sc
 
 namespace {
 
-std::optional<BaseTableOutput> read_base_table_output(LineageContext& context, TracePoint at, std::uint64_t position) {
+// The references a projection reads, into `out`, when it reads no query (no star, no nested
+// query).
+bool plain_reads(LineageContext& context, const ScopeEntry& entry, const ast::Select& select,
+                 const ast::Expression& projection, std::vector<ColumnReference>& out) {
+  const K kind = unannotated(projection).kind();
+  if (kind == K::Star || kind == K::Aliases || reads_nested_query(entry, projection)) return false;
+  std::vector<const ast::Expression*> queries;
+  projection_reads(context, select, projection, queries, out);
+  return queries.empty();
+}
+
+// Appends the base-table column a reference reads as the step at `at` traces it; false when it
+// reads anything else.
+bool add_base_table_read(LineageContext& context, TracePoint at, const ColumnReference& reference,
+                         std::vector<BaseTableRead>& out) {
+  if (!reference.table) return false;
+  const semantic::ScopeSource* source =
+      base_table_source(context, context.entry(at.scope), at.visible, reference.table->name.view());
+  if (!source) return false;
+  out.push_back({source, reference.name, reference.quoted});
+  return true;
+}
+
+// Where the trace of a qualified reference from `at` steps into a derived table or CTE of the
+// scope, taken as trace_qualified_column and trace_into_scope take it; none for any other
+// source, a renamed CTE (FROM c AS x), a pivot or a CTE the trace has entered (`start`).
+std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, ScopeIndex start, std::string_view table) {
+  const ScopeEntry& entry = context.entry(at.scope);
+  const semantic::ScopeSource* source = entry.scope.sources.find(table);
+  if (!source || !source->expression || source->expression->kind() == K::Pivot ||
+      source->expression->kind() == K::Unpivot)
+    return std::nullopt;
+  const bool inherited = entry.scope.cte_sources.find(table) != nullptr;
+  if (!inherited && source->is_scope && source->cte && entry.scope.cte_sources.find(source->cte->alias.name))
+    return std::nullopt;
+  std::optional<ScopeIndex> scope;
+  if (!semantic::is_qualified_table(*source) && (inherited || context.find_visible_cte(at.visible, table)))
+    scope = find_source_scope(context, at, table);
+  else if (source->is_scope && !inherited)
+    scope = derived_scope_of(context, entry, source->expression);
+  if (!scope) return std::nullopt;
+  if (!context.entry(*scope).scope.cte) return TracePoint{*scope, at.visible, at.depth + 1};
+  if (*scope == start) return std::nullopt;
+  return TracePoint{*scope, context.visible_from_written(*scope), at.depth + 1};
+}
+
+// A step into a derived table or CTE that a read follows: its memo key (kept in the arena) and
+// the steps its trace takes, none when they were counted already.
+struct QueryStep {
+  std::string_view key;
+  std::size_t steps = 0;
+};
+
+// What a read keeps from call to call on the thread: the references of the projection and of
+// the one a step leads to, and the steps it follows.
+struct ReadScratch {
+  std::vector<ColumnReference> outer, inner;
+  std::vector<QueryStep> steps;
+};
+
+// The base-table columns the step at `at` for `column` reads, as build_fresh and
+// build_select_node find its projection, when that projection reads base tables alone.
+bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column,
+                          std::vector<ColumnReference>& references, std::vector<BaseTableRead>& out) {
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Expression* query = scope_query(entry);
-  if (!query || query->kind() != K::Select) return std::nullopt;
+  if (!query || query->kind() != K::Select) return false;
   const ast::Select& select = query->as<ast::Select>();
-  const ast::Expression* projection = projection_at(context, select, position);
-  if (!projection) return std::nullopt;
-  const K kind = unannotated(*projection).kind();
-  if (kind == K::Star || kind == K::Aliases || reads_nested_query(entry, *projection)) return std::nullopt;
-  std::vector<const ast::Expression*> queries;
-  const std::vector<ColumnReference> reads = projection_reads(context, select, *projection, queries);
-  if (!queries.empty()) return std::nullopt;
-  const VisibleId inner = context.visible_below(at.scope, at.visible);
-  BaseTableOutput out{projection, {}};
-  out.reads.reserve(reads.size());
-  for (const ColumnReference& reference : reads) {
-    if (!reference.table) return std::nullopt;
-    const semantic::ScopeSource* source = base_table_source(context, entry, inner, reference.table->name.view());
-    if (!source) return std::nullopt;
-    out.reads.push_back({source, reference.name, reference.quoted});
+  ColumnTarget target{std::string(column.text)};
+  if (auto ordinal = listed_column_ordinal(context, entry, column.text, column.reference())) target = ColumnTarget{*ordinal};
+  auto found = find_projection(context, select, target, column.reference(), listed_column_count(entry));
+  // A column made to read a name through a star is left to the trace.
+  if (!found || std::none_of(select.expressions.begin(), select.expressions.end(),
+                             [&](const ast::ExprPtr& e) { return e.get() == *found; }))
+    return false;
+  // A step that reads nothing is a leaf the trace names as unresolved.
+  if (!plain_reads(context, entry, select, **found, references) || references.empty()) return false;
+  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
+  return std::all_of(references.begin(), references.end(),
+                     [&](const ColumnReference& reference) { return add_base_table_read(context, inner, reference, out); });
+}
+
+// What the projection at `position` reads, into `out`. Into `steps`, when given, a qualified
+// reference to a derived table or CTE is followed one step, into a projection that reads base
+// tables alone; a step already built is left to the trace. `own`: the steps the projection's
+// own trace takes.
+bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_t position, ScopeIndex start,
+                            ReadScratch& scratch, std::vector<QueryStep>* steps, std::size_t& own,
+                            BaseTableOutput& out) {
+  out.reads.clear();
+  const ScopeEntry& entry = context.entry(at.scope);
+  const ast::Expression* query = scope_query(entry);
+  if (!query || query->kind() != K::Select) return false;
+  const ast::Select& select = query->as<ast::Select>();
+  const ast::Expression* projection = projection_at(select, position);
+  if (!projection || !plain_reads(context, entry, select, *projection, scratch.outer)) return false;
+  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
+  out.projection = projection;
+  out.reads.reserve(scratch.outer.size());
+  own = 1;
+  std::optional<std::string> name;  // the projection's step name, which the steps below carry
+  for (const ColumnReference& reference : scratch.outer) {
+    if (add_base_table_read(context, inner, reference, out.reads)) {
+      own += 2;
+      continue;
+    }
+    if (!steps || !reference.table) return false;
+    const std::string_view table = reference.table->name.view();
+    const std::optional<TracePoint> into = query_step(context, inner, start, table);
+    if (!into) return false;
+    if (!name) name = projection_output_name(*projection).value_or("?");
+    const ColumnName column{reference.name, reference.quoted};
+    write_memo_key(context.key_buffer, ColumnTarget{std::string(column.text)}, *into,
+                   {*name, table, *name, column.reference()});
+    const std::string_view key(context.key_buffer);
+    auto known = context.built.find(key);
+    if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
+      return false;
+    const std::size_t before = out.reads.size();
+    if (!add_query_step_reads(context, *into, column, scratch.inner, out.reads)) return false;
+    ++own;
+    const bool counted = known != context.built.end() ||
+                         std::any_of(steps->begin(), steps->end(), [&](const QueryStep& s) { return s.key == key; });
+    if (counted) continue;
+    steps->push_back({kept_key(context), 1 + 2 * (out.reads.size() - before)});
   }
-  return out;
+  return true;
+}
+
+// Base-table reads counted as the trace counts its steps: the steps held in the memo under their
+// keys, given back when a trace builds them after all.
+bool counted_reads(LineageContext& context, ScopeIndex scope, std::uint64_t position, bool through_queries,
+                   BaseTableOutput& out) {
+  if (context.over_budget) return false;
+  const TracePoint at{scope, context.visible_from_written(scope), 0};
+  ReadScratch& scratch = thread_kept<ReadScratch>();
+  std::vector<QueryStep>& steps = scratch.steps;
+  steps.clear();
+  std::size_t own = 0;
+  // Read first: most projections that read anything else fail here, before the memo is asked.
+  if (!read_base_table_output(context, at, position, scope, scratch, through_queries ? &steps : nullptr, own, out))
+    return false;
+  // Read again, it counts nothing, as a step found built would not; one built is the trace's.
+  std::optional<std::pmr::vector<LineageContext::CountedRead>::iterator> place;
+  if (context.traced) {
+    write_memo_key(context.key_buffer, ColumnTarget{position}, at, {});
+    auto known = context.built.find(std::string_view(context.key_buffer));
+    if (known != context.built.end())
+      return std::holds_alternative<LineageContext::CountedSteps>(known->second);
+  } else {
+    auto& counted = context.counted_reads;
+    auto before = [](const LineageContext::CountedRead& a, const LineageContext::CountedRead& b) {
+      return std::tie(a.scope, a.visible, a.position) < std::tie(b.scope, b.visible, b.position);
+    };
+    const LineageContext::CountedRead read{scope, at.visible, position, own};
+    // Fields are read in order: the new one mostly goes last.
+    place = counted.empty() || before(counted.back(), read) ? counted.end()
+                                                            : std::lower_bound(counted.begin(), counted.end(), read, before);
+    if (*place != counted.end() && !before(read, **place)) return true;
+  }
+  std::size_t total = own;
+  for (const QueryStep& step : steps) total += step.steps;
+  if (context.steps + total > context.step_budget) return false;
+  context.steps += total;
+  if (place)
+    context.counted_reads.insert(*place, {scope, at.visible, position, own});
+  else
+    context.built.emplace(kept_key(context), LineageContext::CountedSteps{own});
+  for (const QueryStep& step : steps) context.built.emplace(step.key, LineageContext::CountedSteps{step.steps});
+  return true;
 }
 
 }  // namespace
 
 std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
                                                        std::uint64_t position) {
-  if (context.over_budget) return std::nullopt;
-  const TracePoint at{scope, context.visible_from_written(scope), 0};
-  // Read first: most projections that read anything else fail here, before the memo is asked.
-  std::optional<BaseTableOutput> out = read_base_table_output(context, at, position);
-  if (!out) return out;
-  write_memo_key(context.key_buffer, ColumnTarget{position}, at, {});
-  auto known = context.built.find(std::string_view(context.key_buffer));
-  if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
-    return std::nullopt;
-  // Read again, it counts nothing, as a step found built would not.
-  if (known != context.built.end()) return out;
-  // The projection's node, and per reference its qualified step and the table's column.
-  const std::size_t steps = 1 + 2 * out->reads.size();
-  if (context.steps + steps > context.step_budget) return std::nullopt;
-  context.steps += steps;
-  const std::string& key = context.key_buffer;
-  char* kept = static_cast<char*>(context.nodes.memory()->allocate(key.size(), 1));
-  std::copy(key.begin(), key.end(), kept);
-  context.built.emplace(std::string_view(kept, key.size()), LineageContext::CountedSteps{steps});
+  std::optional<BaseTableOutput> out(std::in_place);
+  if (!counted_reads(context, scope, position, false, *out)) return std::nullopt;
   return out;
+}
+
+bool base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope, std::uint64_t position,
+                                             BaseTableOutput& out) {
+  return counted_reads(context, scope, position, true, out);
 }
 
 const ast::Expression* skip_parens(const ast::Expression* node) {
@@ -474,6 +639,14 @@ std::vector<ColumnReference> collect_column_references(const ast::Expression& ex
   // Most expressions are small: one allocation for the result.
   std::vector<ColumnReference> out;
   out.reserve(4);
+  collect_column_references(expression, windows, queries, stack, out);
+  return out;
+}
+
+void collect_column_references(const ast::Expression& expression, const std::vector<ast::NamedWindow>* windows,
+                               std::vector<const ast::Expression*>* queries, std::vector<const ast::Expression*>& stack,
+                               std::vector<ColumnReference>& out) {
+  out.clear();
   stack.assign(1, &expression);
   auto push_over = [&](const ast::Over& over) {
     for (const ast::ExprPtr& e : over.partition_by)
@@ -506,7 +679,6 @@ std::vector<ColumnReference> collect_column_references(const ast::Expression& ex
     }
     semantic::push_children(node, stack);
   }
-  return out;
 }
 
 }  // namespace trelvane::lineage

@@ -353,8 +353,10 @@ Result<PreparedStatement> prepare_lineage_statement(ast::ExprPtr statement, cons
 }
 
 Result<LineageTree> prepare_lineage_tree(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
-                                         std::optional<DialectType> dialect, NodeTypes types) {
-  return lineage_tree_of(prepare_lineage_statement(std::move(statement), schema, dialect, types), dialect);
+                                         std::optional<DialectType> dialect, NodeTypes types,
+                                         bool expression_subqueries) {
+  return lineage_tree_of(prepare_lineage_statement(std::move(statement), schema, dialect, types), dialect,
+                         expression_subqueries);
 }
 
 }  // namespace trelvane::lineage

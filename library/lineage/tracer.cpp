@@ -118,7 +118,8 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
   const ast::Expression* input = virtual_input(source);
   if (!input || at.depth >= kMaxLineageDepth) return;
   auto mark = std::make_pair(at.scope, std::string(table));
-  if (!context.following.insert(mark).second) return;
+  std::set<std::pair<ScopeIndex, std::string>>& following = context.occasional().following;
+  if (!following.insert(mark).second) return;
   const ScopeEntry& entry = context.entry(at.scope);
   const TracePoint next{at.scope, at.visible, at.depth + 1};
   std::set<std::pair<std::string_view, std::string_view>> handled;  // (qualifier or "\0", column)
@@ -140,7 +141,7 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
     else  // none or several other sources: which one it reads is not known
       append_unknown_leaf(context, node, "", {reference.name, reference.quoted});
   }
-  context.following.erase(mark);
+  following.erase(mark);
 }
 
 // How a step into a CTE or derived scope went: a column the scope's outputs do not list is told

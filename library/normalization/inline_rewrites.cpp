@@ -161,6 +161,7 @@ struct InlineRule {
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
+bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
   return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
@@ -1491,6 +1492,22 @@ bool shift_count_for_target(ExprPtr& node, const NormalizationContext& c) {
   return node->kind() != kind && apply_source_specific_rewrite(node, c);
 }
 bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+bool duckdb_membership_leaves(const NormalizationContext& c) {
+  return c.source == D::DuckDB && collections::kThreeValuedMembershipTargets.contains(c.target);
+}
+bool duckdb_position_leaves(const NormalizationContext& c) {
+  return c.source == D::DuckDB && collections::kZeroPositionTargets.contains(c.target);
+}
+bool duckdb_membership(ExprPtr& node, const NormalizationContext& c) {
+  auto& contains = node->as<BinaryFunc>();
+  node = collections::duckdb_membership_for_target(std::move(contains.this_), std::move(contains.expression), c.target);
+  return true;
+}
+bool duckdb_position(ExprPtr& node, const NormalizationContext&) {
+  auto& position = node->as<BinaryFunc>();
+  node = collections::duckdb_position_for_target(std::move(position.this_), std::move(position.expression));
+  return true;
+}
 // The sources whose step of a DATE by days or more gives a DATE, written bare where PostgreSQL's
 // and DuckDB's sum of a date and an interval is a timestamp; a step of a known DATE is cast back
 // by its own rule.
@@ -1606,6 +1623,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
+    {Kind::ArrayContains, duckdb_membership_leaves, duckdb_membership},
+    {Kind::ArrayPosition, duckdb_position_leaves, duckdb_position},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
      clickhouse_int_div_for_duckdb},
     {Kind::Mod, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
@@ -1754,7 +1773,7 @@ constexpr InlineRule kSourceRules[] = {
      substring_zero_start_empty},
     {Kind::Substring, [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source); },
      substring_zero_start_noted},
-    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_start_as_source},
+    {Kind::StrPosition, [](const NormalizationContext& c) { return c.source != c.target; }, search_as_source},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::Concat, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::DPipe, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
@@ -1788,6 +1807,11 @@ constexpr InlineRule kSourceRules[] = {
        return c.source != c.target && c.source != D::Generic && c.target != D::Generic && !kTrinoFamily.contains(c.target);
      },
      initcap_by_source_delimiters},
+    {Kind::Function, mysql_to_another, mysql_char_as_text},
+    {Kind::CharFunc, mysql_to_another, mysql_char_as_text},
+    {Kind::Upper, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
+    {Kind::ILike, [](const NormalizationContext& c) { return c.source != c.target; }, ilike_letters_as_source},
+    {Kind::Lower, [](const NormalizationContext& c) { return c.source != c.target; }, letter_case_as_source},
     {Kind::Lpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Rpad, pads_for_sqlite, pad_for_sqlite},
     {Kind::Cast, [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target); },

@@ -247,12 +247,19 @@ bool epoch_of_date_time(const std::optional<DateTimeField>& field, const Express
   const auto* custom = std::get_if<DateTimeField::Custom>(&field->v);
   if (std::holds_alternative<DateTimeField::Epoch>(field->v) || (custom && ascii_iequals(custom->value, "EPOCH")))
     return true;
-  return p.s == D::Snowflake && temporal::epoch_part_scale(*field);
+  return (p.s == D::Snowflake || p.s == D::DuckDB) && temporal::epoch_part_scale(*field);
+}
+// DuckDB's epoch counts in units smaller than a second, which its source transform leaves.
+bool duckdb_scaled_epoch(const Function& f, const Pair& p) {
+  const auto field = dialects::date_time_field_from_expr(*f.args[0]);
+  return p.s == D::DuckDB && p.t != D::Generic && epoch_of_date_time(field, *f.args[1], p) &&
+         temporal::epoch_part_scale(*field).value_or(0) > 0;
 }
 
 Plan date_part_call(const Function& f, const Pair& p) {
   if (f.args.size() != 2) return std::nullopt;
-  if (lacks_epoch_part(p) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1], p))
+  if (duckdb_scaled_epoch(f, p) ||
+      (lacks_epoch_part(p) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1], p)))
     return temporal(37);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
   const auto unit = plain_string_literal_text(*f.args[0]);
@@ -674,6 +681,9 @@ constexpr NameRule kOwnRules[] = {
        const bool pg_source = p.source({D::PostgreSQL, D::Redshift});
        const bool pg_target = p.target({D::PostgreSQL, D::Redshift});
        if (pg_source && !pg_target && !kTsqlTargets.contains(p.t)) return collection(11);
+       // DuckDB's list, which the Spark and Trino families' SEQUENCE counts down.
+       if (p.s == D::DuckDB && (p.target({D::Spark, D::Databricks, D::Snowflake}) || kTrinoFamily.contains(p.t)))
+         return scalar(7);
        return pg_source && pg_target && f.args.size() > 2 ? collection(11) : std::nullopt;
      }},
     {"JSON_OBJECT_AGG", json_object_agg_call},
@@ -748,8 +758,12 @@ constexpr std::string_view kTranslatedNames[] = {
     "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
     // Array calls of one family that the others write their own way.
     "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION",
+    // DuckDB's names of its membership and position.
+    "LIST_INDEXOF", "ARRAY_INDEXOF", "ARRAY_HAS",
     // MySQL's SOUNDEX, whose code is not the others'.
     "SOUNDEX",
+    // A code point's character, which MySQL's CHAR writes as bytes.
+    "CHR",
 };
 
 // One name's rules, a stage each; null where the name has none.
@@ -1201,7 +1215,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                             D::Presto,     D::Redshift,   D::TSQL,      D::Fabric, D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
       const bool guarded = d.right && is_call_named(*d.right, "NULLIF");
-      if (p.source({D::MySQL, D::DuckDB, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
+      // DuckDB's quotient by zero is an infinity or NaN.
+      if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic && !guarded) return op(9);
+      if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
           kDivisionTargets.contains(p.t) && !guarded)
         return op(9);
       // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor

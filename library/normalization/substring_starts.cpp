@@ -401,6 +401,69 @@ bool search_start_held_at_first(ExprPtr& start) {
   return true;
 }
 
+namespace {
+
+// Spark's search from a NULL start is 0, the others' NULL; MariaDB's search for '' from a start
+// past the last character finds nothing (0), where the others' search of the text from there
+// finds '' at once.
+constexpr DialectSet kNullStartIsZero{D::Spark, D::Databricks};
+
+bool start_may_be_null(const Expression& start) { return !functions::integer_value(&start); }
+
+struct SearchGuards {
+  bool null_start_zero = false;
+  bool null_start_null = false;
+  bool empty_past_end = false;
+  bool any() const { return null_start_zero || null_start_null || empty_past_end; }
+};
+
+SearchGuards search_guards(const StrPosition& p, const NormalizationContext& context) {
+  SearchGuards guards;
+  if (!p.this_ || !p.substr || !p.position || context.source == D::Generic) return guards;
+  const bool may_be_null = start_may_be_null(*p.position);
+  guards.null_start_zero = may_be_null && kNullStartIsZero.contains(context.source) && !kNullStartIsZero.contains(context.target);
+  guards.null_start_null = may_be_null && !kNullStartIsZero.contains(context.source) && kNullStartIsZero.contains(context.target);
+  const auto needle = functions::plain_string_text(p.substr.get());
+  guards.empty_past_end = context.source == D::MySQL && !kMySqlFamily.contains(context.target) && !(needle && !needle->empty());
+  return guards;
+}
+
+// The search written for the target: the rules of its kind run on it here. None where they
+// fail, which the search planned as it stands meets again.
+std::optional<ExprPtr> written_search(ExprPtr search, const NormalizationContext& context) {
+  if (search_start_as_source(search, context) || search->kind() != Kind::StrPosition) return search;
+  auto action = plan_action(*search, context);
+  if (!action) return search;
+  auto written = run_planned_action(*action, std::move(search), context);
+  if (!written || !*written) return std::nullopt;
+  return std::move(*written);
+}
+
+}  // namespace
+
+bool search_as_source(ExprPtr& node, const NormalizationContext& context) {
+  auto& p = node->as<StrPosition>();
+  const SearchGuards guards = search_guards(p, context);
+  if (!guards.any()) return search_start_as_source(node, context);
+  if (guards.null_start_zero && p.position->kind() == Kind::Null) {
+    node = num(0);
+    return true;
+  }
+  if (!copies_affordably_all({&p.this_, &p.position})) {
+    dialects::note_unsupported("a substring search from a start that may be NULL or past the last character");
+    return search_start_as_source(node, context);
+  }
+  auto search = written_search(copy_node(*node), context);
+  if (!search) return search_start_as_source(node, context);
+  CaseBranches whens;
+  if (guards.null_start_zero || guards.null_start_null)
+    whens.emplace_back(functions::is_null(copy_node(*p.position)), guards.null_start_zero ? num(0) : make_null());
+  if (guards.empty_past_end)
+    whens.emplace_back(bin(Kind::Gt, copy_node(*p.position), make_node(Kind::Length, UnaryFunc{copy_node(*p.this_)})), num(0));
+  node = make_case(std::move(whens), std::move(*search));
+  return true;
+}
+
 bool search_start_as_source(ExprPtr& node, const NormalizationContext& context) {
   const SearchBefore source = search_before_first(context.source);
   if (source == SearchBefore::Unknown || source == search_before_first(context.target)) return false;

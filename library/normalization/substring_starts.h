@@ -38,6 +38,9 @@ bool substring_length_counted_back(ast::ExprPtr& node, const NormalizationContex
 // Spark read as a miss (0), T-SQL as a search from the first character, and Oracle and
 // BigQuery as a search back from the end: the source's value, or noted.
 bool search_start_as_source(ast::ExprPtr& node, const NormalizationContext& context);
+// The same, first taking Spark's 0 for a NULL start (NULL elsewhere) and MariaDB's 0 for a search
+// of what may be '' from a start past the last character, each as a branch of a CASE.
+bool search_as_source(ast::ExprPtr& node, const NormalizationContext& context);
 // T-SQL's reading of a search's start before the first character, for a target that reads it
 // otherwise: a literal one left out, another held at 1 (or noted where it is too large to copy).
 bool search_start_held_at_first(ast::ExprPtr& start);

@@ -1,5 +1,7 @@
 #include "normalization/text_patterns.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,8 +9,11 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/format_tokens.h"
 #include "core/function_availability.h"
+#include "core/text_case.h"
 #include "dialects/duckdb/sql_templates.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
@@ -383,6 +388,236 @@ bool initcap_by_source_delimiters(ExprPtr& node, const NormalizationContext& con
     return false;
   }
   node = std::move(*filled);
+  return true;
+}
+
+namespace {
+
+// How a dialect's UPPER and LOWER change letters past ASCII, as its engine does: SQLite's
+// change none, MySQL's follow older case tables (Ƀ and ƀ stay as they are, and some seven
+// hundred more), DuckDB's upper-cases ß to ẞ where PostgreSQL's keeps it; both lower alike.
+enum class LetterCases : std::uint8_t { Unknown, AsciiOnly, MySql, DuckDb, Postgres };
+
+LetterCases letter_cases(DialectType dialect) {
+  switch (dialect) {
+    case DialectType::SQLite: return LetterCases::AsciiOnly;
+    case DialectType::MySQL: return LetterCases::MySql;
+    case DialectType::DuckDB: return LetterCases::DuckDb;
+    case DialectType::PostgreSQL: return LetterCases::Postgres;
+    default: return LetterCases::Unknown;
+  }
+}
+
+// Whether the two dialects' calls of this kind may give another text for letters past ASCII;
+// every dialect but SQLite changes some of them.
+bool cases_differ(Kind kind, DialectType source, DialectType target) {
+  const LetterCases from = letter_cases(source);
+  const LetterCases to = letter_cases(target);
+  if (from == to || source == DialectType::Generic || target == DialectType::Generic) return false;
+  if (from == LetterCases::AsciiOnly || to == LetterCases::AsciiOnly) return true;
+  if (from == LetterCases::Unknown || to == LetterCases::Unknown) return false;
+  const bool duckdb_and_postgres = (from == LetterCases::DuckDb && to == LetterCases::Postgres) ||
+                                   (from == LetterCases::Postgres && to == LetterCases::DuckDb);
+  return !(duckdb_and_postgres && kind == Kind::Lower);
+}
+
+bool is_ascii_text(std::string_view text) {
+  return std::ranges::all_of(text, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+void append_utf8(std::string& out, char32_t point) {
+  if (point < 0x80) {
+    out.push_back(static_cast<char>(point));
+  } else if (point < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (point >> 6)));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (point >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+  }
+}
+
+// A dialect's UPPER or LOWER of a text of Latin-1, whose letters every dialect but SQLite cases
+// alike (µ and ÿ have their capitals past Latin-1), but for the capital of ß: DuckDB's is ẞ,
+// PostgreSQL's and MySQL's keep ß. None where the text holds another character past Latin-1,
+// or a ß of a dialect whose capital of it is not known.
+std::optional<std::string> latin1_cased(std::string_view text, bool upper, DialectType dialect) {
+  std::string out;
+  std::string_view rest = text;
+  while (const auto next = take_first_char(rest)) {
+    char32_t point = *next;
+    if (point > 0xFF) return std::nullopt;
+    const bool small = (point >= 'a' && point <= 'z') || (point >= 0xE0 && point <= 0xFE && point != 0xF7);
+    const bool capital = (point >= 'A' && point <= 'Z') || (point >= 0xC0 && point <= 0xDE && point != 0xD7);
+    if (upper && point == 0xDF) {
+      if (dialect == DialectType::DuckDB) point = 0x1E9E;
+      else if (dialect != DialectType::PostgreSQL && dialect != DialectType::MySQL) return std::nullopt;
+    } else if (upper && point == 0xFF) {
+      point = 0x178;
+    } else if (upper && point == 0xB5) {
+      point = 0x39C;
+    } else if (upper && small) {
+      point -= 0x20;
+    } else if (!upper && capital) {
+      point += 0x20;
+    }
+    append_utf8(out, point);
+  }
+  return out;
+}
+
+// PostgreSQL's UPPER on DuckDB: each part between two ß upper-cased, the ß kept.
+ExprPtr upper_keeping_sharp_s(ExprPtr text) {
+  LambdaExpr each;
+  each.parameters.push_back(make_identifier("__p"));
+  each.body = cased(Kind::Upper, make_column("__p"));
+  ExprPtr parts = fn("STRING_SPLIT", std::move(text), str("ß"));
+  return fn("ARRAY_TO_STRING", fn("LIST_TRANSFORM", std::move(parts), make_node(Kind::Lambda, std::move(each))), str("ß"));
+}
+
+}  // namespace
+
+bool ilike_letters_as_source(ExprPtr& node, const NormalizationContext& context) {
+  // SQLite and MySQL have no ILIKE: both sides are lowered there, by their own case tables.
+  if (context.target != DialectType::SQLite && context.target != DialectType::MySQL) return false;
+  if (!cases_differ(Kind::Lower, context.source, context.target)) return false;
+  const auto& like = node->as<LikeOp>();
+  const auto pattern = like.right ? plain_string_text(like.right.get()) : std::nullopt;
+  if (!like.right || (pattern && is_ascii_text(*pattern))) return false;
+  dialects::note_unsupported("ILIKE of a pattern that may hold letters past ASCII, which the dialects case otherwise");
+  return false;
+}
+
+bool letter_case_as_source(ExprPtr& node, const NormalizationContext& context) {
+  const Kind kind = node->kind();
+  auto& call = node->as<UnaryFunc>();
+  if (!call.this_ || call.this_->kind() == Kind::Null || !cases_differ(kind, context.source, context.target)) return false;
+  const auto literal = plain_string_text(call.this_.get());
+  if (literal && is_ascii_text(*literal)) return false;
+  const LetterCases from = letter_cases(context.source);
+  const LetterCases to = letter_cases(context.target);
+  if (literal && from == LetterCases::AsciiOnly) {
+    node = str(kind == Kind::Upper ? ascii_uppercase(*literal) : ascii_lowercase(*literal));
+    return true;
+  }
+  // A literal of Latin-1 is written as the source's value where the target would case it otherwise.
+  if (const auto cased = literal ? latin1_cased(*literal, kind == Kind::Upper, context.source) : std::nullopt) {
+    if (to != LetterCases::AsciiOnly && latin1_cased(*literal, kind == Kind::Upper, context.target) == cased) return false;
+    node = str(*cased);
+    return true;
+  }
+  if (from == LetterCases::DuckDb && to == LetterCases::Postgres) {
+    node = fn("REPLACE", std::move(node), str("ß"), str("ẞ"));
+  } else if (from == LetterCases::Postgres && to == LetterCases::DuckDb) {
+    node = upper_keeping_sharp_s(std::move(call.this_));
+  }
+  if (node->kind() == Kind::Function) {
+    // Still a text, as the call was.
+    set_inferred_type(*node, DataType{DataType::Text{}});
+    return true;
+  }
+  const std::string name = kind == Kind::Upper ? "UPPER" : "LOWER";
+  dialects::note_unsupported(from == LetterCases::AsciiOnly
+                                 ? "SQLite's " + name + ", which changes ASCII letters only, of a text that may hold others"
+                                 : name + " of a text that may hold letters past ASCII, which the dialects case otherwise");
+  return false;
+}
+
+namespace {
+
+// MySQL's CHAR writes each code as its bytes, most significant first (256 is 01 00, -1 four FF
+// bytes), skipping NULL: a binary string, or a text of the character set named by USING. None
+// where a code is no integer literal.
+std::optional<std::string> mysql_char_bytes(const std::vector<ExprPtr>& codes) {
+  std::string bytes;
+  for (const ExprPtr& code : codes) {
+    if (code->kind() == Kind::Null) continue;
+    const auto n = functions::integer_value(code.get());
+    if (!n || *n < INT32_MIN || *n > UINT32_MAX) return std::nullopt;
+    auto value = static_cast<std::uint32_t>(*n);
+    std::string own;
+    do {
+      own.insert(own.begin(), static_cast<char>(value & 0xFF));
+      value >>= 8;
+    } while (value != 0);
+    bytes += own;
+  }
+  return bytes;
+}
+
+// Whether the bytes are a text of well-formed UTF-8 of at most `widest` bytes a character.
+bool is_utf8(std::string_view bytes, std::size_t widest) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t width = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    if (width == 0 || width > widest || i + width > bytes.size()) return false;
+    std::uint32_t point = width == 1 ? lead : lead & (0xFF >> (width + 1));
+    for (std::size_t k = 1; k < width; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3F);
+    }
+    constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[width] || point > 0x10FFFF || (point >= 0xD800 && point < 0xE000)) return false;
+    i += width;
+  }
+  return true;
+}
+
+bool plain_ascii(std::string_view bytes) {
+  return std::ranges::all_of(bytes, [](char b) { return b > 0 && static_cast<unsigned char>(b) < 0x80; });
+}
+
+// The text MySQL's CHAR gives, as a literal; NULL where the bytes are no text of the character
+// set; none, with the feature to note, where the targets' texts cannot hold it.
+struct CharText {
+  ExprPtr value;
+  std::string_view refused;
+};
+CharText mysql_char_text(const std::vector<ExprPtr>& codes, const std::optional<std::string>& charset) {
+  const auto bytes = mysql_char_bytes(codes);
+  if (!bytes) return {nullptr, "MySQL's CHAR of a code that is no integer literal, a string of its bytes,"};
+  const bool binary = !charset || ascii_iequals(*charset, "binary");
+  if (plain_ascii(*bytes) && (binary || name_in(*charset, {"utf8mb4", "utf8", "utf8mb3", "latin1", "ascii"})))
+    return {str(*bytes), {}};
+  if (binary) return {nullptr, "MySQL's CHAR of a code past ASCII, a byte of a binary string,"};
+  if (name_in(*charset, {"utf8mb4", "utf8", "utf8mb3"}) && bytes->find('\0') == std::string::npos) {
+    const std::size_t widest = ascii_iequals(*charset, "utf8mb4") ? 4 : 3;
+    return {is_utf8(*bytes, widest) ? str(*bytes) : make_null(), {}};
+  }
+  // MySQL's latin1 is Windows' 1252: past 0x9F each byte is the code point it holds.
+  if (ascii_iequals(*charset, "latin1") &&
+      std::ranges::none_of(*bytes, [](char b) { return b == 0 || (static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) < 0xA0); })) {
+    std::string text;
+    for (const char b : *bytes) {
+      const auto byte = static_cast<unsigned char>(b);
+      if (byte < 0x80) {
+        text.push_back(b);
+      } else {
+        text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+        text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+      }
+    }
+    return {str(text), {}};
+  }
+  return {nullptr, "MySQL's CHAR USING a character set, of a code past ASCII that is neither UTF-8 nor a latin1 letter"};
+}
+
+}  // namespace
+
+bool mysql_char_as_text(ExprPtr& node, const NormalizationContext&) {
+  const bool using_charset = node->kind() == Kind::CharFunc;
+  if (!using_charset && !is_function_named(*node, "CHAR")) return false;
+  const auto& codes = using_charset ? node->as<CharFunc>().args : node->as<Function>().args;
+  if (codes.empty()) return false;
+  CharText text = mysql_char_text(codes, using_charset ? node->as<CharFunc>().charset : std::nullopt);
+  if (!text.value) {
+    dialects::note_unsupported(text.refused);
+    return false;
+  }
+  node = std::move(text.value);
   return true;
 }
 

@@ -64,6 +64,17 @@ bool initcap_for_trino(ast::ExprPtr& node, const NormalizationContext& context);
 // INITCAP between dialects whose words begin after different characters: the source's reading
 // spelt out for PostgreSQL, noted for the other targets that have an INITCAP.
 bool initcap_by_source_delimiters(ast::ExprPtr& node, const NormalizationContext& context);
+// UPPER and LOWER between dialects that change letters past ASCII otherwise: a text of ASCII
+// is kept, SQLite's of a literal written as its value, DuckDB's and PostgreSQL's told apart by
+// their ß; others noted.
+bool letter_case_as_source(ast::ExprPtr& node, const NormalizationContext& context);
+// ILIKE into SQLite and MySQL, which lower both sides by case tables of their own: noted unless
+// the pattern is a text of ASCII.
+bool ilike_letters_as_source(ast::ExprPtr& node, const NormalizationContext& context);
+// MySQL's CHAR, a string of each code's bytes (a text of the character set USING names), as
+// the literal text it gives where its codes are literals; noted where the text holds a byte
+// past ASCII that is no character, or a code is no literal.
+bool mysql_char_as_text(ast::ExprPtr& node, const NormalizationContext& context);
 ast::ExprPtr padded_for_sqlite(bool left, ast::ExprPtr text, ast::ExprPtr length, ast::ExprPtr fill, DialectType source);
 
 }  // namespace trelvane::normalization

@@ -36,17 +36,29 @@ std::optional<ReferencePosition> position_of(const ast::OptionalSpan& span) {
 void record_scope_confidence(const semantic::Scope& scope, const semantic::SchemaIndex& schema, ConfidenceMap& out) {
   const semantic::Scope fresh = semantic::build_query_scope(scope);
   semantic::Resolver resolver(fresh, schema, false);
-  collect_level_confidence(resolver, out);
+  collect_level_confidence(resolver, schema, out);
 }
 
 }  // namespace
 
-void collect_level_confidence(semantic::Resolver& resolver, ConfidenceMap& out) {
+bool source_columns_unknown(semantic::Resolver& resolver, const semantic::SchemaIndex& schema, std::string_view name,
+                            const semantic::ScopeSource& source) {
+  // A table source's columns are its schema table's names: the resolver would copy them all.
+  if (!source.columns && !source.cte && !source.lateral_view && source.expression &&
+      source.expression->kind() == K::Table) {
+    const semantic::IndexedTable* table = schema.find_table(source.expression->as<ast::TableRef>());
+    return !table || columns_unknown(table->column_names);
+  }
+  auto columns = resolver.source_columns(name);
+  return !columns || columns_unknown(**columns);
+}
+
+void collect_level_confidence(semantic::Resolver& resolver, const semantic::SchemaIndex& schema, ConfidenceMap& out) {
   const semantic::Scope& fresh = resolver.scope();
   // The sources whose columns are not known, in order, read without copying their lists.
   std::vector<std::string_view> unknown;
-  for (const auto& [name, _] : fresh.sources)
-    if (auto columns = resolver.source_columns(name); !columns || columns_unknown(**columns)) unknown.push_back(name);
+  for (const auto& [name, source] : fresh.sources)
+    if (source_columns_unknown(resolver, schema, name, source)) unknown.push_back(name);
   if (!fresh.expression) return;
   semantic::LevelWalk walk(*fresh.expression);
   while (const ast::Expression* node = walk.next()) {
@@ -55,11 +67,12 @@ void collect_level_confidence(semantic::Resolver& resolver, ConfidenceMap& out) 
     if (!position) continue;
     const ast::Identifier& column = node->as<ast::Column>().name;
     const std::string_view name = column.name.view();
-    const std::vector<std::string>& providers = resolver.sources_with_column(name, column.quoted);
-    if (providers.size() >= 2 && !joins_share_column(*fresh.expression, name))
+    // The first provider and the count up to two are all asked: no provider list is made.
+    const semantic::Resolver::Listing providers = resolver.listing_of(name, column.quoted);
+    if (providers.sources >= 2 && !joins_share_column(*fresh.expression, name))
       out.insert_or_assign(*position, ColumnConfidence::Ambiguous);
     else if (unknown.size() >= 2 ||
-             (providers.size() == 1 && unknown.size() == 1 && unknown.front() != providers.front()))
+             (providers.sources == 1 && unknown.size() == 1 && unknown.front() != *providers.first))
       out.insert_or_assign(*position, ColumnConfidence::Unknown);
   }
 }

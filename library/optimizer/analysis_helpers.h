@@ -71,7 +71,11 @@ using ConfidenceMap = std::map<ReferencePosition, ColumnConfidence>;
 // ambiguous or whose source cannot be known with the schema.
 void collect_column_confidence(const semantic::Scope& scope, const semantic::SchemaIndex& schema, ConfidenceMap& out);
 // The same for one scope level alone, given a resolver over its query scope (the scope that
-// `build_query_scope` makes of it), which may serve other steps too.
-void collect_level_confidence(semantic::Resolver& resolver, ConfidenceMap& out);
+// `build_query_scope` makes of it) and the schema it reads, which may serve other steps too.
+void collect_level_confidence(semantic::Resolver& resolver, const semantic::SchemaIndex& schema, ConfidenceMap& out);
+// Whether the columns of a source of the resolver's scope are not known: none, or a "*" among
+// them. A table of the schema is answered from the schema, without listing its columns.
+bool source_columns_unknown(semantic::Resolver& resolver, const semantic::SchemaIndex& schema, std::string_view name,
+                            const semantic::ScopeSource& source);
 
 }  // namespace trelvane::optimizer

@@ -371,10 +371,34 @@ ExprPtr renamed_length(ExprPtr node, std::initializer_list<std::pair<std::string
 
 }  // namespace
 
+namespace {
+
+// ClickHouse's calls that give an array.
+constexpr std::string_view kArrayCalls[] = {
+    "array",        "range",         "arrayMap",      "arrayFilter",    "arrayConcat",  "arraySort",
+    "arrayReverseSort", "arrayReverse", "arrayDistinct", "arraySlice",  "arrayEnumerate", "arrayCompact",
+    "arrayPushBack", "arrayPushFront", "arrayPopBack", "arrayPopFront", "arrayIntersect", "arrayFlatten",
+    "arrayZip",     "splitByChar",   "splitByString", "splitByRegexp", "groupArray",   "groupUniqArray"};
+
+bool is_array_value(const Expression& e) {
+  if (e.kind() == Kind::Array || e.kind() == Kind::ArrayFunc) return true;
+  if (e.kind() != Kind::Function) return false;
+  const std::string& called = e.as<Function>().name;
+  return std::ranges::any_of(kArrayCalls, [&](std::string_view name) { return ascii_iequals(called, name); });
+}
+
+}  // namespace
+
 ExprPtr byte_length_as_octet_length(ExprPtr node) {
   if (node->kind() == Kind::Function) {
-    const auto& args = node->as<Function>().args;
-    if (args.size() == 1 && args[0] && (args[0]->kind() == Kind::Array || args[0]->kind() == Kind::ArrayFunc)) return node;
+    auto& call = node->as<Function>();
+    // ClickHouse's length of an array counts its elements.
+    if (!call.quoted && call.args.size() == 1 && call.args[0] && ascii_iequals(call.name, "LENGTH") &&
+        is_array_value(*call.args[0])) {
+      UnaryFunc size;
+      size.this_ = std::move(call.args[0]);
+      return make_node(Kind::ArraySize, std::move(size));
+    }
   }
   return renamed_length(std::move(node), {{"LENGTH", "OCTET_LENGTH"}});
 }

@@ -18,6 +18,7 @@
 #include "normalization/json/tsql_extraction.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/float_places.h"
+#include "normalization/types/type_names.h"
 #include "traversal/comment_fields.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
@@ -154,9 +155,6 @@ constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materializ
 // The targets whose text types keep no length: a CHAR(n) is not blank-padded, a VARCHAR(n)
 // is not cut.
 constexpr DialectSet kUnboundedTextTargets{D::SQLite, D::DuckDB};
-// Where T-SQL's CHAR(n) is written as a padded text: PostgreSQL's drops its blanks when joined or
-// cast, MySQL's CHAR cast pads nothing.
-constexpr DialectSet kPaddedTextCharTargets{D::SQLite, D::DuckDB, D::PostgreSQL, D::MySQL};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
@@ -482,7 +480,15 @@ constexpr StageStep kStageSteps[] = {
        if (!compared) return compared;
        return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast}, is_postgres_char_cast, postgres_char_cast);
      }},
-    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && kPaddedTextCharTargets.contains(c.target()); },
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       const bool national_as_plain = normalization::types::kPaddedTsqlCharTargets.contains(c.target());
+       auto typed = [&](ExprPtr n) { return tsql_cast_text_length(std::move(n), national_as_plain); };
+       auto casts = walk_kind<Kind::Cast>(std::move(s), typed);
+       if (!casts) return casts;
+       return walk_kind<Kind::TryCast>(std::move(*casts), typed);
+     }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && normalization::types::kPaddedTsqlCharTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
        if (loses_postgres_char_padding(*s))
@@ -490,7 +496,7 @@ constexpr StageStep kStageSteps[] = {
                                     "COALESCE or CASE");
        auto compared = traversal::walk_if(std::move(s), kComparisonKinds, compares_postgres_char, tsql_char_comparison);
        if (!compared) return compared;
-       return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast}, is_postgres_char_cast, tsql_char_cast);
+       return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast, Kind::TryCast}, is_postgres_char_cast, tsql_char_cast);
      }},
     // Strings of bits, which SQLite has no type for.
     {[](const Ctx& c) { return (kBitHexSources.contains(c.source()) || kMySqlFamily.contains(c.source())) && c.target() == D::SQLite; },
@@ -562,7 +568,10 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() != c.target() && kUnboundedTextTargets.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
        const bool char_is_unpadded = kMySqlFamily.contains(c.source());
-       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return bounded_text_cast(std::move(n), char_is_unpadded); });
+       auto bounded = [&](ExprPtr n) { return bounded_text_cast(std::move(n), char_is_unpadded); };
+       auto casts = walk_kind<Kind::Cast>(std::move(s), bounded);
+       if (!casts) return casts;
+       return walk_kind<Kind::TryCast>(std::move(*casts), bounded);
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return c.source() != D::Snowflake && c.target() == D::Snowflake; },

@@ -13,6 +13,7 @@
 #include "dialects/tsql/tsql.h"
 #include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
+#include "normalization/types/type_names.h"
 #include "transpile/string_literals.h"
 #include "traversal/walks.h"
 
@@ -295,7 +296,7 @@ DataType sqlite_type_for_postgres(DataType type) {
 // SQLite and DuckDB keep no length: a cast to a text of at most n characters (MySQL's CHAR(n),
 // anyone's VARCHAR(n)) cuts the text with SUBSTR.
 ExprPtr bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
-  if (node->kind() != Kind::Cast) return node;
+  if (!is_cast_like(*node)) return node;
   Cast& cast = node->as<Cast>();
   auto* varchar = std::get_if<DT::VarChar>(&cast.to.v);
   auto* fixed = char_is_unpadded ? std::get_if<DT::Char>(&cast.to.v) : nullptr;
@@ -313,11 +314,18 @@ ExprPtr bounded_text_cast(ExprPtr node, bool char_is_unpadded) {
   return make_node(Kind::Substring, std::move(cut));
 }
 
+ExprPtr tsql_cast_text_length(ExprPtr node, bool national_as_plain) {
+  if (!is_cast_like(*node)) return node;
+  Cast& cast = node->as<Cast>();
+  cast.to = normalization::types::tsql_cast_text_type(std::move(cast.to), national_as_plain);
+  return node;
+}
+
 namespace {
 
 // The length of a cast to PostgreSQL's blank-padded CHAR(n); a bare CHAR holds one character.
 std::optional<std::uint32_t> padded_char_length(const Expression& node) {
-  if (node.kind() != Kind::Cast || !node.as<Cast>().this_) return std::nullopt;
+  if (!is_cast_like(node) || !node.as<Cast>().this_) return std::nullopt;
   const auto* fixed = std::get_if<DT::Char>(&node.as<Cast>().to.v);
   return fixed ? std::optional<std::uint32_t>(fixed->length.value_or(1)) : std::nullopt;
 }

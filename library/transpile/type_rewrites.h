@@ -46,6 +46,8 @@ ast::ExprPtr sqlite_type_fixes(ast::ExprPtr node);
 
 // CAST(x AS VARCHAR(n)), and CHAR(n) where it pads nothing, as SUBSTR(CAST(x AS TEXT), 1, n).
 ast::ExprPtr bounded_text_cast(ast::ExprPtr node, bool char_is_unpadded);
+// A T-SQL cast's text type with the length it holds (normalization::types::tsql_cast_text_type).
+ast::ExprPtr tsql_cast_text_length(ast::ExprPtr node, bool national_as_plain);
 
 // PostgreSQL's blank-padded CHAR(n) on SQLite, which keeps no length: a cast the statement's
 // SELECT returns as its value padded to n, any other as the text it reads as, trailing blanks

@@ -397,6 +397,31 @@ def test_upstream_confidence(m, sql, tables, confidence):
     assert first["upstream"] and {r["confidence"] for r in first["upstream"]} == {confidence}
 
 
+OPEN_A = {"tables": [{"name": "a", "columns": [{"name": "*"}]}, {"name": "b", "columns": [{"name": "id"}]}]}
+LEVEL_CONFIDENCES = [
+    # (FROM items, schema, confidence of the unqualified id, table it is read from when resolved)
+    ("a JOIN zz ON TRUE", schema(a="id"), "unknown", None),
+    ("a JOIN zz ON TRUE JOIN yy ON TRUE", schema(a="id"), "unknown", None),
+    ("a JOIN b ON TRUE", OPEN_A, "unknown", None),
+    ("a JOIN (SELECT * FROM zz) AS d ON TRUE", schema(a="id"), "unknown", None),
+    ("a JOIN (SELECT 1 AS id) AS d ON TRUE", schema(a="id"), "ambiguous", None),
+    ("a, b", schema(a="id", b="ID"), "ambiguous", None),
+    ("a JOIN a AS a2 ON TRUE", schema(a="id", b="x"), "ambiguous", None),
+    ("a JOIN b ON TRUE", schema(a="id", b="x, id"), "ambiguous", None),
+    ("a JOIN (SELECT 1 AS x) AS d ON TRUE", schema(a="id"), "resolved", "a"),
+    ("a JOIN b ON TRUE JOIN c ON TRUE", schema(a="x", b="id", c="y"), "resolved", "b"),
+]
+
+
+@pytest.mark.parametrize("sources, tables, confidence, table", LEVEL_CONFIDENCES)
+def test_level_confidence_of_schema_tables_beside_other_sources(m, sources, tables, confidence, table):
+    # The projection and the filter read the same name: both see the level the same way.
+    result = m.analyze_query(f"SELECT id FROM {sources} WHERE id > 0", {"schema": tables})
+    assert {r["confidence"] for r in result["projections"][0]["upstream"]} == {confidence}
+    (use,) = [u for u in result["columnUses"] if u["context"] == "filter"]
+    assert [(r["column"], r["table"], r["confidence"]) for r in use["references"]] == [("id", table, confidence)]
+
+
 @pytest.mark.parametrize("tables, confidence", [(None, "unknown"), (schema(a="id", b="id"), "ambiguous")])
 def test_column_use_confidence_survives_qualification(m, tables, confidence):
     (use,) = m.analyze_query("SELECT 1 FROM a JOIN b WHERE id > 1", {"schema": tables} if tables else None)["columnUses"]

@@ -260,6 +260,15 @@ CASES = [
                   "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)",
      [(-1, 253402300799)]),
     ("spark", "SELECT UNIX_MILLIS(TIMESTAMP '1969-12-31 23:59:59.999999')", -1),
+    # DuckDB's EPOCH_MS of a date or timestamp counts its milliseconds, rounded half away from
+    # zero; of a number it is the timestamp. EPOCH_US and EPOCH_NS count the smaller units.
+    ("duckdb", "SELECT EPOCH_MS(TIMESTAMP '2020-01-01 00:00:00.0015'), EPOCH_MS(TIMESTAMP '1969-12-31 23:59:59.9995'), "
+               "EPOCH_MS(DATE '2024-02-29'), EPOCH_MS(CAST('2020-01-01 00:00:01.25' AS TIMESTAMP))",
+     [(1577836800002, -1, 1709164800000, 1577836801250)]),
+    ("duckdb", "SELECT EPOCH_US(TIMESTAMP '1969-12-31 23:59:59.999999'), EPOCH_NS(TIMESTAMP '2024-02-29 13:05:09.25')",
+     [(-1, 1709211909250000000)]),
+    ("duckdb", "SELECT EPOCH_MS(CAST(ts AS TIMESTAMP)) FROM days ORDER BY d",
+     [1609419909000, 1609679109000, 1706706309000, 1709211909000]),
     # A DATE moved by days or more stays a DATE, shown as text; a column's type is not known.
     ("snowflake", "SELECT CAST(DATEADD(day, 1, '2024-02-28'::DATE) AS VARCHAR)", "2024-02-29"),
     ("tsql", "SELECT CAST(DATEADD(month, 1, CAST('2024-01-31' AS DATE)) AS VARCHAR(30))", "2024-02-29"),
@@ -411,6 +420,16 @@ REFUSED = {
     ("snowflake", "SELECT DATE_PART(EPOCH_MILLISECOND, '1969-12-31 23:59:59.999999'::TIMESTAMP), "
                   "DATE_PART(EPOCH_SECOND, '9999-12-31 23:59:59.999999'::TIMESTAMP)"): {
         "sqlite": "Unsupported: the epoch milliseconds of a date and time is not supported in sqlite",
+    },
+    ("duckdb", "SELECT EPOCH_MS(TIMESTAMP '2020-01-01 00:00:00.0015'), EPOCH_MS(TIMESTAMP '1969-12-31 23:59:59.9995'), "
+               "EPOCH_MS(DATE '2024-02-29'), EPOCH_MS(CAST('2020-01-01 00:00:01.25' AS TIMESTAMP))"): {
+        "sqlite": "Unsupported: EPOCH_MS, the epoch milliseconds of a date and time is not supported in sqlite",
+    },
+    ("duckdb", "SELECT EPOCH_US(TIMESTAMP '1969-12-31 23:59:59.999999'), EPOCH_NS(TIMESTAMP '2024-02-29 13:05:09.25')"): {
+        "sqlite": "Unsupported: the epoch microseconds of a date and time is not supported in sqlite",
+    },
+    ("duckdb", "SELECT EPOCH_MS(CAST(ts AS TIMESTAMP)) FROM days ORDER BY d"): {
+        "sqlite": "Unsupported: EPOCH_MS, the epoch milliseconds of a date and time is not supported in sqlite",
     },
     **{(source, sql): {
         target: "Unsupported: a step by days or more of a value of unknown type, which the target's sum makes a "

@@ -56,6 +56,22 @@ CASES = [
                "LIST_POSITION([1, 2], 5)", (False, True, 2, None)),
     ("duckdb", "SELECT LIST_CONTAINS([n, NULL], 5), ARRAY_CONTAINS([1, NULL], n) FROM vals WHERE id IN (1, 3) ORDER BY id",
      [(False, False), (False, None)]),
+    ("duckdb", "SELECT ARRAY_HAS([1, NULL], 2), LIST_INDEXOF([1, NULL], NULL), ARRAY_INDEXOF([5, 6], 6)", (False, 2, 2)),
+    # DuckDB's GENERATE_SERIES and RANGE outside FROM are one list (NULL for a NULL bound, RANGE
+    # without its stop), in FROM rows; PostgreSQL's GENERATE_SERIES is rows anywhere.
+    ("duckdb", "SELECT GENERATE_SERIES(1, 3), RANGE(1, 3), RANGE(4), RANGE(10, 1, -3), GENERATE_SERIES(3, 1)",
+     ([1, 2, 3], [1, 2], [0, 1, 2, 3], [10, 7, 4], [])),
+    ("duckdb", "SELECT GENERATE_SERIES(1, n), RANGE(n), RANGE(n, 10, 2) FROM vals WHERE id IN (1, 3) ORDER BY id",
+     [([1, 2, 3, 4, 5, 6, 7], [0, 1, 2, 3, 4, 5, 6], [7, 9]), (None, None, None)]),
+    ("duckdb", "SELECT x FROM RANGE(1, 4) AS r(x) ORDER BY x", [(1,), (2,), (3,)]),
+    ("postgres", "SELECT GENERATE_SERIES(1, 3)", [(1,), (2,), (3,)]),
+    # BigQuery's ARRAY_TO_STRING skips NULL elements or writes its third argument for them, and
+    # is '' for none, NULL for a NULL separator; ClickHouse's length of an array counts elements.
+    ("bigquery", "SELECT ARRAY_TO_STRING(['a', NULL, 'b'], ','), ARRAY_TO_STRING(['a', NULL], ',', 'N'), "
+                 "ARRAY_TO_STRING([CAST(NULL AS STRING)], '-'), ARRAY_TO_STRING(['a'], CAST(NULL AS STRING))",
+     ("a,b", "a,N", "", None)),
+    ("bigquery", "SELECT ARRAY_TO_STRING([s, 'x'], '+') FROM vals WHERE id IN (1, 3) ORDER BY id", [("abc+x",), ("x",)]),
+    ("clickhouse", "SELECT length([1, NULL, 3]), length('abc'), length([n]) FROM vals WHERE id = 3", (3, 3, 1)),
     # EXPLODE_OUTER gives a row of NULL for an empty or NULL array, where UNNEST gives none.
     ("spark", "SELECT id, EXPLODE_OUTER(CASE WHEN n IS NULL THEN CAST(NULL AS ARRAY<INT>) WHEN n > 0 THEN ARRAY(n, 1) "
               "ELSE SLICE(ARRAY(n), 2, 1) END) AS x FROM vals WHERE id IN (1, 3, 4) ORDER BY id, x",
@@ -130,6 +146,10 @@ def test_array_calls_give_the_source_value_on_duckdb(m, engines, source, sql, ex
         ("ARRAY_DISTINCT(a)", "ARRAY_DISTINCT"), ("ARRAY_UNION(a, b)", "ARRAY_UNION"), ("ARRAY_MAX(a)", "ARRAY_MAX"),
         ("ARRAYS_OVERLAP(a, b)", "ARRAYS_OVERLAP"), ("SORT_ARRAY(a)", "ARRAY_SORT")]],
     ("spark", "duckdb", "SELECT ARRAY_UNION(a, b) FROM t", "ARRAY_UNION"),
+    ("duckdb", "postgres", "SELECT RANGE(a, b, c) FROM t", "RANGE with a step not a whole number of known sign"),
+    ("duckdb", "trino", "SELECT GENERATE_SERIES(a, b, s) FROM t", "GENERATE_SERIES with a step of unknown sign"),
+    ("duckdb", "postgres", "SELECT RANGE(TIMESTAMP '2024-01-01', TIMESTAMP '2024-01-03', INTERVAL 1 DAY)",
+     "RANGE with a step not a whole number"),
     *[(source, target, sql, "SLICE other than from a literal position") for target in ("duckdb", "postgres")
       for source, sql in [("spark", "SELECT SLICE(a, -1, 1) FROM t"), ("trino", "SELECT SLICE(a, i, 2) FROM t")]],
 ])
@@ -144,3 +164,46 @@ def test_sequences_of_dates_are_noted(m, target):
     with pytest.raises(m.TranspileError, match="SEQUENCE whose step or element type"):
         m.transpile("SELECT SEQUENCE(DATE '2024-01-01', DATE '2024-01-03', INTERVAL 1 DAY)", read="spark", write=target,
                     unsupported_level="raise")
+
+
+_NULLS_FIRST = ("(a, b) -> CASE WHEN a IS NULL AND b IS NULL THEN 0 WHEN a IS NULL THEN -1 WHEN b IS NULL THEN 1 "
+                "WHEN a < b THEN -1 WHEN a > b THEN 1 ELSE 0 END")
+_DESCENDING_NULLS_LAST = ("(a, b) -> CASE WHEN a IS NULL AND b IS NULL THEN 0 WHEN a IS NULL THEN 1 WHEN b IS NULL THEN -1 "
+                          "WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END")
+
+
+# Targets the tests do not start: the Trino family's ARRAY_SORT puts NULLs last and hands its
+# comparator NULL elements; the Spark and Trino families' membership is NULL for a value missing
+# beside a NULL element and their position 0 where missing, finding no NULL.
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("spark", "trino", "SELECT SORT_ARRAY(a), SORT_ARRAY(a, FALSE) FROM t",
+     f"SELECT ARRAY_SORT(a, {_NULLS_FIRST}), ARRAY_SORT(a, {_DESCENDING_NULLS_LAST}) FROM t"),
+    ("spark", "presto", "SELECT SORT_ARRAY(a, up) FROM t",
+     f"SELECT IF(up, ARRAY_SORT(a, {_NULLS_FIRST}), ARRAY_SORT(a, {_DESCENDING_NULLS_LAST})) FROM t"),
+    ("duckdb", "trino", "SELECT LIST_REVERSE_SORT(a) FROM t", f"SELECT ARRAY_SORT(a, {_DESCENDING_NULLS_LAST}) FROM t"),
+    ("duckdb", "spark", "SELECT LIST_CONTAINS(a, x), ARRAY_CONTAINS([1, NULL], 2) FROM t",
+     "SELECT CASE WHEN a IS NULL OR x IS NULL THEN NULL ELSE COALESCE(ARRAY_CONTAINS(a, x), FALSE) END, "
+     "COALESCE(ARRAY_CONTAINS(ARRAY(1, NULL), 2), FALSE) FROM t"),
+    ("duckdb", "trino", "SELECT LIST_HAS(a, 1) FROM t",
+     "SELECT CASE WHEN a IS NULL THEN NULL ELSE COALESCE(CONTAINS(a, 1), FALSE) END FROM t"),
+    ("duckdb", "spark", "SELECT ARRAY_POSITION(a, 1), LIST_POSITION(a, x) FROM t",
+     "SELECT NULLIF(ARRAY_POSITION(a, 1), 0), CASE WHEN x IS NULL THEN NULLIF(ARRAY_POSITION(TRANSFORM(a, _e -> _e IS NULL), "
+     "TRUE), 0) ELSE NULLIF(ARRAY_POSITION(a, x), 0) END FROM t"),
+    ("duckdb", "trino", "SELECT LIST_INDEXOF(a, 2) FROM t", "SELECT NULLIF(ARRAY_POSITION(a, 2), 0) FROM t"),
+    # DuckDB's GENERATE_SERIES and RANGE count up only: the families' SEQUENCE counts down where
+    # the stop is below the start.
+    ("duckdb", "spark", "SELECT GENERATE_SERIES(3, 1), GENERATE_SERIES(a, b), GENERATE_SERIES(a, b, -2) FROM t",
+     "SELECT ARRAY(), IF(b < a, ARRAY(), SEQUENCE(a, b)), IF(b > a, ARRAY(), SEQUENCE(a, b, -2)) FROM t"),
+    ("duckdb", "trino", "SELECT RANGE(1, 3), RANGE(3, 1), GENERATE_SERIES(a, b) FROM t",
+     "SELECT SEQUENCE(1, 2), ARRAY[], IF(b < a, ARRAY[], SEQUENCE(a, b)) FROM t"),
+    ("duckdb", "snowflake", "SELECT GENERATE_SERIES(1, 3), GENERATE_SERIES(a, b), GENERATE_SERIES(10, 1, -3) FROM t",
+     "SELECT ARRAY_GENERATE_RANGE(1, 4), ARRAY_GENERATE_RANGE(a, b + 1), ARRAY_GENERATE_RANGE(10, 0, -3) FROM t"),
+    # In FROM they are the rows of that SEQUENCE.
+    ("duckdb", "trino", "SELECT x FROM RANGE(1, 3) AS r(x) JOIN GENERATE_SERIES(a, b) AS g(y) ON TRUE",
+     "SELECT x FROM UNNEST(SEQUENCE(1, 2)) AS r(x) JOIN UNNEST(IF(b < a, ARRAY[], SEQUENCE(a, b))) AS g(y) ON TRUE"),
+    ("duckdb", "spark", "SELECT x FROM RANGE(3) AS r(x)", "SELECT x FROM EXPLODE(SEQUENCE(0, 2)) AS r(x)"),
+    ("clickhouse", "spark", "SELECT length([1, 2]), length(arrayMap(x -> x + 1, a)), length(s) FROM t",
+     "SELECT SIZE(ARRAY(1, 2)), SIZE(TRANSFORM(a, x -> x + 1)), OCTET_LENGTH(s) FROM t"),
+])
+def test_array_calls_written_for_targets_not_started(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]

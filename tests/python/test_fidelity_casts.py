@@ -146,8 +146,8 @@ WRITTEN = [
     # Typed values and the results of calls known to give numbers are the rule for numbers' alone.
     ("duckdb", "mysql", "SELECT CAST(YEAR(d) AS INTEGER), CAST(LENGTH(s) AS INTEGER)",
      "SELECT CAST(YEAR(d) AS SIGNED), CAST(CHAR_LENGTH(s) AS SIGNED)"),
-    ("duckdb", "mysql", "SELECT CAST(UPPER(s) AS INTEGER)", "!" + _ROUNDS_NOTE.format("mysql")),
-    ("duckdb", "postgres", "SELECT CAST(UPPER(s) AS INTEGER)", "SELECT CAST(CAST(UPPER(s) AS DECIMAL) AS INT)"),
+    ("duckdb", "mysql", "SELECT CAST(TRIM(s) AS INTEGER)", "!" + _ROUNDS_NOTE.format("mysql")),
+    ("duckdb", "postgres", "SELECT CAST(TRIM(s) AS INTEGER)", "SELECT CAST(CAST(TRIM(s) AS DECIMAL) AS INT)"),
     ("sqlite", "mysql", "SELECT CAST(x AS INTEGER)", "SELECT CAST(TRUNCATE(x, 0) AS SIGNED)"),
     ("mysql", "sqlite", "SELECT CAST(x + 1 AS SIGNED)", "SELECT CAST(ROUND(x + 1, 0) AS BIGINT)"),
     # SQLite and MySQL read a text that spells no number as its leading digits (0 without
@@ -158,14 +158,14 @@ WRITTEN = [
     ("mysql", "spark", "SELECT CAST('1.5x' AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("spark")),
     ("sqlite", "hive", "SELECT CAST(x AS INTEGER)", "!" + _LEADING_DIGITS_NOTE.format("hive")),
     ("spark", "mysql", "SELECT CAST(x AS INT)", "!" + _NULL_NOTE.format("mysql")),
-    ("spark", "sqlite", "SELECT CAST(UPPER(s) AS INT)", "!" + _NULL_NOTE.format("sqlite")),
+    ("spark", "sqlite", "SELECT CAST(TRIM(s) AS INT)", "!" + _NULL_NOTE.format("sqlite")),
     ("spark", "mysql", "SELECT CAST(' 12 ' AS INT)", "SELECT CAST(' 12 ' AS SIGNED)"),
 ]
 
 
 # Where a note is given and the text still read as a number, what is written.
 WRITTEN_NOTED = [
-    ("duckdb", "mysql", "SELECT CAST(UPPER(s) AS INTEGER)", "SELECT CAST(CAST(UPPER(s) AS DECIMAL(38, 19)) AS SIGNED)"),
+    ("duckdb", "mysql", "SELECT CAST(TRIM(s) AS INTEGER)", "SELECT CAST(CAST(TRIM(s) AS DECIMAL(38, 19)) AS SIGNED)"),
     ("duckdb", "tsql", "SELECT TRY_CAST(CAST(t AS VARCHAR) AS INTEGER)",
      "SELECT TRY_CAST(ROUND(TRY_CAST(CAST(t AS VARCHAR(MAX)) AS NUMERIC(38, 19)), 0) AS INTEGER)"),
     ("sqlite", "postgres", "SELECT CAST(CAST(t AS TEXT) AS INTEGER)",

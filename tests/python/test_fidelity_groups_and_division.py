@@ -46,7 +46,7 @@ _EXTREME_ROW = "SQLite's column outside GROUP BY, taken from the row of a MIN or
 # Queries that name no column outside their groups are written as they are.
 GROUPED = [
     ("SELECT g, COUNT(*), MAX(k) FROM groups_of GROUP BY g ORDER BY g", [("a", 2, 10), ("b", 2, 20), ("c", 1, 30)]),
-    ("SELECT UPPER(g), SUM(n) FROM groups_of GROUP BY UPPER(g) ORDER BY UPPER(g)", [("A", 0), ("B", 0), ("C", 3)]),
+    ("SELECT TRIM(g), SUM(n) FROM groups_of GROUP BY TRIM(g) ORDER BY TRIM(g)", [("a", 0), ("b", 0), ("c", 3)]),
     ("SELECT G, COUNT(*) FROM groups_of GROUP BY g ORDER BY g", [("a", 2), ("b", 2), ("c", 1)]),
     ("SELECT g, (SELECT MAX(id) FROM groups_of AS o WHERE o.g = groups_of.g) FROM groups_of GROUP BY g ORDER BY g",
      [("a", 2), ("b", 4), ("c", 5)]),

@@ -93,3 +93,40 @@ def test_exact_quotients_noted_from_other_sources(m, source, sql, noted):
 ])
 def test_ieee_divide_is_the_division_of_doubles_or_noted(target, written):
     check([("bigquery", target, "SELECT IEEE_DIVIDE(x, y) FROM t", written, "raise")])
+
+
+# DuckDB's `/` is a float division whose quotient by zero is an infinity of the dividend's sign
+# (NaN for 0 / 0, which sorts above every number): PostgreSQL names the value, SQLite and MySQL
+# give NULL, noted.
+_DUCKDB_ZERO_NOTE = "Unsupported: DuckDB's quotient by zero, an infinity or NaN, is not supported in {}"
+DUCKDB_CASES = [
+    ("duckdb", "SELECT d / 0 > 1e300, -d / 0 < -1e300, (d - d) / 0 > 1e300, d / 2 FROM amounts ORDER BY id",
+     [(True, True, True, 0.5), (True, True, True, 3.75)]),
+    ("duckdb", "SELECT 7 / 0 > 1e300, -7 / 0 < -1e300, 0 / 0 > 1e300, 7 / 2, CAST(NULL AS INT) / 0", [(True, True, True, 3.5, None)]),
+    ("duckdb", "SELECT d / (id - 1) > 1e300, 7 / id FROM amounts ORDER BY id", [(True, 7.0), (False, 3.5)]),
+]
+DUCKDB_REFUSED = {(source, sql): {target: _DUCKDB_ZERO_NOTE.format(target) for target in ("sqlite", "mysql")}
+                  for source, sql, _ in DUCKDB_CASES}
+
+
+def test_duckdb_quotients_by_zero_give_the_source_value_or_are_noted(m, amounts):
+    wrong = known_values.wrong_outcomes(m, amounts, DUCKDB_CASES, DUCKDB_REFUSED, {})
+    assert not wrong, "\n".join(wrong)
+
+
+def test_the_expected_values_are_duckdbs_own(amounts):
+    wrong = known_values.source_engine_mismatches(amounts["duckdb"], DUCKDB_CASES, "duckdb")
+    assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("target, written", [
+    ("bigquery", "SELECT IEEE_DIVIDE(a, b), 1 / 2 FROM t"),
+    ("trino", "SELECT CAST(a AS DOUBLE) / b, CAST(1 AS DOUBLE) / 2 FROM t"),
+    ("clickhouse", "SELECT a / b, 1 / 2 FROM t"),
+    ("spark", "SELECT CASE WHEN b = 0 THEN CAST(CASE WHEN a > 0 THEN 'Infinity' WHEN a < 0 THEN '-Infinity' "
+              "WHEN a = 0 THEN 'NaN' END AS DOUBLE) ELSE a / b END, 1 / 2 FROM t"),
+    ("snowflake", "SELECT CASE WHEN b = 0 THEN CAST(CASE WHEN a > 0 THEN 'inf' WHEN a < 0 THEN '-inf' "
+                  "WHEN a = 0 THEN 'NaN' END AS DOUBLE) ELSE a / b END, 1 / 2 FROM t"),
+])
+def test_duckdb_quotients_by_zero_on_targets_not_started(m, target, written):
+    assert m.transpile("SELECT a / b, 1 / 2 FROM t", read="duckdb", write=target, unsupported_level="raise") == [written]

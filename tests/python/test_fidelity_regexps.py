@@ -61,6 +61,11 @@ CASES = [
      [("abc", "abc"), ("", ""), (None, None), ("ab  ", "ab  "), ("HeLlo World", "Hel<lo> World")]),
     ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id",
      ["abc", "", None, "ab  ", "Hel<lo|o> World"]),
+    # A match after others from a start, which DuckDB finds in its list of matches.
+    ("postgres", "SELECT REGEXP_SUBSTR(s, 'l', 1, 2), REGEXP_SUBSTR(s, 'o', 6, 1), REGEXP_SUBSTR(s, '[a-z]', 2, 3) "
+     "FROM vals ORDER BY id", [(None, None, None), (None, None, None), (None, None, None), (None, None, None), ("l", "o", "l")]),
+    # MySQL 8's replacement writes a group $1, as Spark's does.
+    ("mysql", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<$2$1>') FROM vals ORDER BY id", ["abc", "", None, "ab  ", "Hel<ol> World"]),
     # PostgreSQL's '.' meets a newline, the others' not; its n is newline-sensitive matching
     # ('.' misses a newline, ^ and $ meet one), MySQL's and Oracle's n is their dot-all, DuckDB's s.
     ("postgres", _POSTGRES_NEWLINES, [(True, True, False, "X", False)]),
@@ -100,6 +105,10 @@ REFUSED = {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
     ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("mysql", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<$2$1>') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("postgres", "SELECT REGEXP_SUBSTR(s, 'l', 1, 2), REGEXP_SUBSTR(s, 'o', 6, 1), REGEXP_SUBSTR(s, '[a-z]', 2, 3) "
+     "FROM vals ORDER BY id"): _NO_SUBSTR,
     ("postgres", _POSTGRES_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("mysql", _MYSQL_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("duckdb", _DUCKDB_NEWLINES): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
@@ -112,6 +121,12 @@ ENGINE_DIFFERENCES = {
     ("spark", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_EXTRACT(s, 'l+', 0) FROM vals ORDER BY id"): {
         "mysql": "MariaDB's REGEXP_SUBSTR gives '' where nothing matches"},
     ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id"): {
+        "mysql": "MariaDB's REGEXP_REPLACE writes groups \\1"},
+    ("mysql", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<$2$1>') FROM vals ORDER BY id"): {
+        "mysql": "MariaDB's REGEXP_REPLACE writes groups \\1"},
+    ("postgres", "SELECT REGEXP_SUBSTR(s, 'l', 1, 2), REGEXP_SUBSTR(s, 'o', 6, 1), REGEXP_SUBSTR(s, '[a-z]', 2, 3) "
+     "FROM vals ORDER BY id"): {"mysql": "MariaDB's REGEXP_SUBSTR takes no position or occurrence"},
+    ("duckdb", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<\\0|\\2>', 'g') FROM vals ORDER BY id"): {
         "mysql": "MariaDB's REGEXP_REPLACE writes groups \\1"},
     ("postgres", "SELECT REGEXP_REPLACE(s, 'l', 'L'), REGEXP_REPLACE(s, '(l)(o)', '<\\&>', 'g') FROM vals ORDER BY id"): {
         "mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
@@ -201,6 +216,15 @@ WRITTEN = [
     ("snowflake", "trino", r"SELECT REGEXP_REPLACE(s, '(a)', '\\1$')", r"SELECT REGEXP_REPLACE(s, '(a)', '$1\$')"),
     ("spark", "bigquery", r"SELECT REGEXP_REPLACE(s, '(a)', '$1\\$')", r"SELECT REGEXP_REPLACE(s, '(a)', '\\1$')"),
     ("bigquery", "trino", r"SELECT REGEXP_REPLACE(s, '(a)', '<\\0>')", "SELECT REGEXP_REPLACE(s, '(a)', '<$0>')"),
+    # MySQL 8 (ICU) writes a group $1 and the whole match $0, a backslash the next character as
+    # itself.
+    ("postgres", "mysql", r"SELECT REGEXP_REPLACE(s, '(a)(b)', '\2-\1', 'g')", "SELECT REGEXP_REPLACE(s, '(a)(b)', '$2-$1')"),
+    ("mysql", "postgres", r"SELECT REGEXP_REPLACE(s, '(a)(b)', '$2\\1[$0]')", r"SELECT REGEXP_REPLACE(s, '(a)(b)', '\21[\&]', 'g')"),
+    ("mysql", "spark", "SELECT REGEXP_REPLACE(s, '(a)(b)', '$2$1')", "SELECT REGEXP_REPLACE(s, '(a)(b)', '$2$1')"),
+    ("redshift", "duckdb", "SELECT REGEXP_SUBSTR(s, 'a', 2, 2)",
+     "SELECT COALESCE(ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 2), 'a'), 2), SUBSTRING(s, 1, 0))"),
+    ("snowflake", "mysql", r"SELECT REGEXP_REPLACE(s, '(a)', '\\1x'), REGEXP_REPLACE(s, 'a', 'b')",
+     "SELECT REGEXP_REPLACE(s, '(a)', '$1x'), REGEXP_REPLACE(s, 'a', 'b')"),
     # Trino has no INITCAP: each run of the source's word characters is capitalised.
     ("postgres", "trino", "SELECT INITCAP(s)",
      r"SELECT REGEXP_REPLACE(s, '([\p{L}\p{N}])([\p{L}\p{N}]*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
@@ -263,6 +287,8 @@ NOTED = [
     ("spark", "duckdb", "SELECT REGEXP_REPLACE(s, 'a', r)", "REGEXP_REPLACE of a replacement that is not a literal"),
     ("spark", "postgres", "SELECT REGEXP_REPLACE(s, '(a)', '$12')", "REGEXP_REPLACE replacement of a reference of two digits"),
     ("trino", "duckdb", "SELECT REGEXP_REPLACE(s, '(?<x>a)', '${x}')", "REGEXP_REPLACE replacement of a named reference or a lone $"),
+    ("mysql", "duckdb", "SELECT REGEXP_REPLACE(s, '(a)', '$1$')", "REGEXP_REPLACE replacement of a named reference or a lone $"),
+    ("postgres", "duckdb", "SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", "REGEXP_SUBSTR of flags or a group"),
     ("postgres", "snowflake", r"SELECT REGEXP_REPLACE(s, 'a', '\&', 'g')", "REGEXP_REPLACE replacement of the whole match"),
     # DuckDB's REGEXP_INSTR and REGEXP_COUNT are spelt out: flags other than the case's, and a
     # group, are noted; Spark's and Trino's take no position, occurrence or flags (Spark's third

@@ -20,11 +20,19 @@ CASES = [
      [(0, 0, 16, -1, -9223372036854775808, 1099511627776)]),
     ("sqlite", "SELECT n << -2 FROM vals ORDER BY id", [1, -2, None, 0, 0]),
     ("duckdb", "SELECT 8 >> 64, -8 >> 33, 8 >> -1, 0 << 70, 1 << 30", [(0, 0, 0, 0, 1073741824)]),
+    # DuckDB fails any left shift of a negative number, a column's too.
+    ("postgres", "SELECT -1 << 1, -3 << 0", [(-2, -3)]),
+    ("postgres", "SELECT n << 2, -n << 3, n >> 1 FROM vals ORDER BY id",
+     [(28, -56, 3), (-28, 56, -4), (None, None, None), (0, 0, 0), (12, -24, 1)]),
+    ("sqlite", "SELECT n << 31, n >> -2 FROM vals ORDER BY id",
+     [(15032385536, 28), (-15032385536, -28), (None, None), (0, 0), (6442450944, 12)]),
 ]
 
 # SQLite's n << -2 is n >> 2, which MySQL's unsigned bits cannot give for a negative n.
 REFUSED = {
     ("sqlite", "SELECT n << -2 FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: a right shift of a number that may be negative is not supported in mysql"},
+    ("postgres", "SELECT n << 2, -n << 3, n >> 1 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: a right shift of a number that may be negative is not supported in mysql"},
 }
 
@@ -36,9 +44,15 @@ value_table, test_translations_give_the_source_value_on_every_engine, test_the_e
     # A count every width takes alike stays as it is.
     ("postgres", "sqlite", "SELECT a << 31, a >> 3 FROM t", "SELECT a << 31, a >> 3 FROM t"),
     ("sqlite", "mysql", "SELECT a << 40 FROM t", "SELECT CAST(a << 40 AS SIGNED) FROM t"),
-    ("sqlite", "postgres", "SELECT a << -3, a >> -2 FROM t", "SELECT a >> 3, a << 2 FROM t"),
+    ("sqlite", "postgres", "SELECT a << -3, a >> -2 FROM t", "SELECT a >> 3, CAST(a AS BIGINT) << 2 FROM t"),
     ("postgres", "postgres", "SELECT a << n, a << 62 FROM t", "SELECT a << n, a << 62 FROM t"),
     ("postgres", "duckdb", "SELECT 1 << 64", "SELECT 1"),
+    ("postgres", "duckdb", "SELECT (a + b) << 3, -a << 0 FROM t", "SELECT (a + b) * 8, (-a) * 1 FROM t"),
+    # Spark masks a count as PostgreSQL does; BigQuery's count past 63 gives 0 and its right
+    # shift fills with zeros.
+    ("spark", "duckdb", "SELECT 1 << 33, -1 << 1, a << 3 FROM t", "SELECT 2, -2, a * 8 FROM t"),
+    ("spark", "postgres", "SELECT 1 << 33, a << n FROM t", "SELECT 1 << 33, a << n FROM t"),
+    ("bigquery", "duckdb", "SELECT 1 << 64, -8 >> 1, -1 << 1", "SELECT 0, 9223372036854775804, -2"),
 ])
 def test_shift_counts_written(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
@@ -55,6 +69,10 @@ def test_shift_counts_written(m, source, target, sql, written):
     ("duckdb", "sqlite", "SELECT 1 << 40", "the source fails"),
     ("duckdb", "mysql", "SELECT -1 << 1", "the source fails"),
     ("sqlite", "postgres", "SELECT 1 << (" + " + ".join(["1"] * 400) + ")", "count that may pass"),
+    ("postgres", "duckdb", "SELECT a << 31 FROM t", "may be negative into its sign bit"),
+    ("bigquery", "postgres", "SELECT a >> 1 FROM t", "right shift of a number that may be negative"),
+    ("postgres", "bigquery", "SELECT a >> 1 FROM t", "right shift of a number that may be negative"),
+    ("bigquery", "duckdb", "SELECT 1 << -1", "the source fails"),
 ])
 def test_shift_counts_noted(m, source, target, sql, note):
     with pytest.raises(m.TranspileError, match=note):

@@ -164,10 +164,59 @@ CASES = [
     ("duckdb", "SELECT SPLIT_PART(s, '', 2), SPLIT_PART(s, '', -3), SPLIT_PART(s, '', 0), SPLIT_PART('a,b', '', 9) "
      "FROM vals ORDER BY id",
      [("b", "a", "", ""), ("", "", "", ""), (None, None, None, ""), ("b", "b", "", ""), ("e", "r", "", "")]),
+    # SQLite's UPPER and LOWER change ASCII letters only, MySQL's follow older case tables (ƀ
+    # has no capital there), DuckDB's UPPER makes ß a capital ẞ where PostgreSQL's keeps it.
+    ("postgres", "SELECT UPPER(s || 'ß'), LOWER('ÀÉ' || s), UPPER('abc') FROM vals ORDER BY id",
+     [("ABCß", "àéabc", "ABC"), ("ß", "àé", "ABC"), (None, None, "ABC"), ("AB  ß", "àéab  ", "ABC"),
+      ("HELLO WORLDß", "àéhello world", "ABC")]),
+    ("duckdb", "SELECT UPPER(s || 'ß'), LOWER(s || 'ẞ') FROM vals ORDER BY id",
+     [("ABCẞ", "abcß"), ("ẞ", "ß"), (None, None), ("AB  ẞ", "ab  ß"), ("HELLO WORLDẞ", "hello worldß")]),
+    ("sqlite", "SELECT LOWER('ÉA'), UPPER('straße'), upper('é'), lower(NULL)", [("Éa", "STRAßE", "é", None)]),
+    ("sqlite", "SELECT upper(s || 'é') FROM vals ORDER BY id", ["ABCé", "é", None, "AB  é", "HELLO WORLDé"]),
+    ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')", [("Aƀ", "abc")]),
+    # Latin-1's letters are cased alike but for the capital of ß: a literal of them is its value
+    # where the target would give another.
+    ("postgres", "SELECT UPPER('straße é'), LOWER('ÀÉÿ'), UPPER('µÿ')", [("STRAßE É", "àéÿ", "ΜŸ")]),
+    ("duckdb", "SELECT UPPER('ß'), UPPER('Straße'), LOWER('ÉCOLE')", [("ẞ", "STRAẞE", "école")]),
+    # ILIKE is written on SQLite and MySQL with both sides lowered by their own case tables.
+    ("postgres", "SELECT s ILIKE 'h%', ('é' || s) ILIKE 'É%' FROM vals ORDER BY id",
+     [(0, 1), (0, 1), (None, None), (0, 1), (1, 1)]),
+    ("postgres", "SELECT s ILIKE 'h%', s NOT ILIKE '%B%' FROM vals ORDER BY id", [(0, 0), (0, 1), (None, None), (0, 0), (1, 1)]),
+    # T-SQL's text types of a cast that name no length hold 30 characters; NCHAR(n) pads as
+    # CHAR(n) does.
+    ("tsql", "SELECT CAST(CONCAT(s, '0123456789012345678901234567890123') AS VARCHAR) + '|', "
+             "CONVERT(NVARCHAR, REPLICATE('y', 31)), CAST(s AS NCHAR(5)) + '|', CAST(NULL AS NVARCHAR(2)) FROM vals ORDER BY id",
+     [('abc012345678901234567890123456|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'abc  |', None), ('012345678901234567890123456789|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', '     |', None), ('012345678901234567890123456789|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', None, None), ('ab  01234567890123456789012345|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'ab   |', None), ('Hello World0123456789012345678|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'Hello|', None)]),
+    # A separator that is no literal may be empty, where DuckDB's SPLIT_PART splits the text into
+    # its characters.
+    ("duckdb", "SELECT SPLIT_PART(s, SUBSTRING(s, 4, 1), 2), SPLIT_PART(s, SUBSTRING(s, 4, 1), -1), "
+               "SPLIT_PART('a,b', SUBSTRING(s, 4, 1), 3) FROM vals ORDER BY id",
+     [("b", "c", "b"), ("", "", "b"), (None, None, None), ("", "", ""), ("", "d", "")]),
+    # Redshift's REGEXP_SUBSTR gives '' where nothing matches, the others' NULL.
+    ("redshift", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-c]+') FROM vals ORDER BY id",
+     [("", "abc"), ("", ""), (None, None), ("", "ab"), ("ll", "")]),
+    # MySQL's CHAR is a string of each code's bytes (a text of the character set USING names):
+    # the text it gives for literal codes.
+    ("mysql", "SELECT CHAR(65, 66), CHAR(NULL, 67), CHAR(50089 USING utf8mb4), CHAR(233 USING utf8mb4), "
+              "CHAR(233 USING latin1), CHAR(NULL), CHAR(1, 16706 USING utf8mb4)", [("AB", "C", "é", None, "é", "", "\x01AB")]),
+    # PostgreSQL's CHR and SQLite's CHAR take code points, MySQL's CHAR writes bytes (CHAR(...
+    # USING utf32) takes code points there).
+    ("postgres", "SELECT CHR(233), CHR(n + 60), CHR(NULL) FROM vals ORDER BY id",
+     [("é", "C", None), ("é", "5", None), ("é", None, None), ("é", "<", None), ("é", "?", None)]),
+    ("sqlite", "SELECT char(233, 66), char(n + 60) FROM vals ORDER BY id",
+     [("éB", "C"), ("éB", "5"), ("éB", "\x00"), ("éB", "<"), ("éB", "?")]),
+    # MariaDB's search for '' from a start past the last character finds nothing, Spark's search
+    # from a NULL start gives 0.
+    ("mysql", "SELECT LOCATE('', s, 4), LOCATE('', s, 1), LOCATE('', s, n), LOCATE('', 'abc', 3) FROM vals ORDER BY id",
+     [(0, 1, 0, 3), (0, 0, 0, 3), (None, None, None, 3), (4, 1, 0, 3), (4, 1, 3, 3)]),
+    ("spark", "SELECT LOCATE('l', s, NULL), LOCATE('l', s, CAST(NULL AS INT)), LOCATE('o', s, 5) FROM vals ORDER BY id",
+     [(0, 0, 0), (0, 0, 0), (0, 0, None), (0, 0, 0), (0, 0, 5)]),
 ]
 
 _NO_REGEXP_REPLACE = {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"}
 _NO_REGEXP = {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}
+
+_CASED_PAST_ASCII = "{} of a text that may hold letters past ASCII, which the dialects case otherwise"
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
@@ -200,6 +249,29 @@ REFUSED = {
         "mysql": "Unsupported: SUBSTRING of a start that may be 0 is not supported in mysql"},
     ("postgres", r"SELECT COUNT(*) FROM vals WHERE s LIKE 'ab' || '\ %'"): {
         "sqlite": "Unsupported: a case-sensitive LIKE of a pattern other than a text with an escape is not supported in sqlite"},
+    ("postgres", "SELECT UPPER(s || 'ß'), LOWER('ÀÉ' || s), UPPER('abc') FROM vals ORDER BY id"): {
+        target: f"Unsupported: {_CASED_PAST_ASCII.format('UPPER')}; {_CASED_PAST_ASCII.format('LOWER')} is not supported in "
+                f"{target}" for target in ("sqlite", "mysql")},
+    ("duckdb", "SELECT UPPER(s || 'ß'), LOWER(s || 'ẞ') FROM vals ORDER BY id"): {
+        target: f"Unsupported: {_CASED_PAST_ASCII.format('UPPER')}; {_CASED_PAST_ASCII.format('LOWER')} is not supported in "
+                f"{target}" for target in ("sqlite", "mysql")},
+    ("sqlite", "SELECT upper(s || 'é') FROM vals ORDER BY id"): {
+        target: f"Unsupported: SQLite's UPPER, which changes ASCII letters only, of a text that may hold others is not "
+                f"supported in {name}" for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
+    ("duckdb", "SELECT SPLIT_PART(s, SUBSTRING(s, 4, 1), 2), SPLIT_PART(s, SUBSTRING(s, 4, 1), -1), "
+               "SPLIT_PART('a,b', SUBSTRING(s, 4, 1), 3) FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+        "mysql": "Unsupported: SPLIT_PART of a separator or index that is no literal is not supported in mysql"},
+    ("redshift", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-c]+') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"},
+    ("postgres", "SELECT s ILIKE 'h%', ('é' || s) ILIKE 'É%' FROM vals ORDER BY id"): {
+        target: f"Unsupported: ILIKE of a pattern that may hold letters past ASCII, which the dialects case otherwise is not "
+                f"supported in {target}" for target in ("sqlite", "mysql")},
+    ("sqlite", "SELECT char(233, 66), char(n + 60) FROM vals ORDER BY id"): {
+        "postgres": "Unsupported: SQLite's CHAR of a code that may be NULL, which it reads as 0, is not supported in postgresql"},
+    ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')"): {
+        target: f"Unsupported: UPPER of a text that may hold letters past ASCII, which the dialects case otherwise is not "
+                f"supported in {name}" for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"))},
 }
 
 
@@ -246,7 +318,8 @@ WRITTEN = [
      "SELECT SUBSTRING(s, 1, LOCATE('/', s) - 1), SUBSTRING(s, 2, CHAR_LENGTH(s))"),
     ("duckdb", "postgres", "SELECT SUBSTRING(s, 2, n)", "SELECT SUBSTRING(s FROM 2 FOR n)"),
     ("postgres", "duckdb", "SELECT FORMAT('%s-%s', UPPER(s), 1)",
-     "SELECT COALESCE(CAST(UPPER(s) AS TEXT), '') || '-' || COALESCE(CAST(1 AS TEXT), '')"),
+     "SELECT COALESCE(CAST(ARRAY_TO_STRING(LIST_TRANSFORM(STR_SPLIT(s, 'ß'), LAMBDA __p : UPPER(__p)), 'ß') AS TEXT), '') "
+     "|| '-' || COALESCE(CAST(1 AS TEXT), '')"),
     ("mysql", "duckdb", "SELECT TRIM(TRAILING 'xy' FROM s)", "SELECT REGEXP_REPLACE(s, '(xy)+$', '')"),
     ("postgres", "trino", "SELECT LPAD(s, 5), RPAD(s, 3, 'x')", "SELECT LPAD(s, 5, ' '), RPAD(s, 3, 'x')"),
     ("postgres", "duckdb", "SELECT LPAD(s, n, t)", "SELECT CASE WHEN t = '' THEN LEFT(s, CASE WHEN n < 0 THEN 0 ELSE n END) "
@@ -313,7 +386,15 @@ WRITTEN = [
     ("mysql", "tsql", "SELECT LOCATE('b', s, n)",
      "SELECT CASE WHEN s IS NULL OR 'b' IS NULL THEN NULL WHEN n < 1 THEN 0 ELSE CHARINDEX('b', s, n) END"),
     ("tsql", "spark", "SELECT CHARINDEX('b', s, n)", "SELECT LOCATE('b', s, CASE WHEN n < 1 THEN 1 ELSE n END)"),
-    ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT LOCATE('b', s, n)"),
+    ("spark", "mysql", "SELECT LOCATE('b', s, n)", "SELECT CASE WHEN n IS NULL THEN 0 ELSE LOCATE('b', s, n) END"),
+    ("redshift", "snowflake", "SELECT REGEXP_SUBSTR(s, 'x+', 2, 1, 'i')",
+     "SELECT COALESCE(REGEXP_SUBSTR(s, 'x+', 2, 1, 'i'), SUBSTRING(s, 1, 0))"),
+    ("redshift", "trino", "SELECT REGEXP_SUBSTR(s, 'x+')", "SELECT COALESCE(REGEXP_EXTRACT(s, 'x+'), SUBSTR(s, 1, 0))"),
+    # A code point's character: MySQL's CHAR writes bytes, but in UTF-32.
+    ("sqlite", "snowflake", "SELECT char(233, 66)", "SELECT CHR(233) || CHR(66)"),
+    ("trino", "mysql", "SELECT CHR(x)", "SELECT CASE WHEN x IS NULL THEN NULL ELSE CHAR(x USING utf32) END"),
+    ("mysql", "spark", "SELECT LOCATE(t, s, n), LOCATE('b', s, 2)",
+     "SELECT CASE WHEN n IS NULL THEN NULL WHEN n > LENGTH(s) THEN 0 ELSE LOCATE(t, s, n) END, LOCATE('b', s, 2)"),
     ("postgres", "duckdb", "SELECT SPLIT_PART(s, t, n)",
      "SELECT CASE WHEN t = '' THEN (CASE WHEN n = 1 OR n = -1 THEN s ELSE CASE WHEN s IS NULL THEN NULL ELSE '' END END) "
      "ELSE SPLIT_PART(s, t, n) END"),
@@ -323,7 +404,18 @@ WRITTEN = [
     ("mysql", "trino", "SELECT CAST(FALSE AS CHAR), CONCAT(TRUE, s)", "SELECT CAST('0' AS VARCHAR), CONCAT('1', s)"),
     ("mysql", "sqlite", "SELECT CONCAT('a', b = c)", "SELECT 'a' || (b = c)"),
     ("tsql", "trino", "SELECT CAST(a > b AS VARCHAR)",
-     "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' ELSE NULL END AS VARCHAR)"),
+     "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' ELSE NULL END AS VARCHAR(30))"),
+    # PostgreSQL's UPPER keeps ß, DuckDB's makes it ẞ; SQLite's of a literal is its value.
+    ("postgres", "duckdb", "SELECT UPPER(s), LOWER(s), UPPER('abc')",
+     "SELECT ARRAY_TO_STRING(LIST_TRANSFORM(STR_SPLIT(s, 'ß'), LAMBDA __p : UPPER(__p)), 'ß'), LOWER(s), UPPER('abc')"),
+    ("duckdb", "postgres", "SELECT UPPER(s), LOWER(s)", "SELECT REPLACE(UPPER(s), 'ß', 'ẞ'), LOWER(s)"),
+    ("sqlite", "spark", "SELECT LOWER('ÉA'), UPPER('abc')", "SELECT 'Éa', UPPER('abc')"),
+    # T-SQL's cast to a text type of no length holds 30 characters; a column's type is another.
+    ("tsql", "snowflake", "SELECT CAST(s AS VARCHAR), CONVERT(NVARCHAR, s), TRY_CAST(s AS NCHAR), CAST(s AS VARCHAR(MAX))",
+     "SELECT CAST(s AS VARCHAR(30)), CAST(s AS VARCHAR(30)), TRY_CAST(s AS NCHAR(30)), CAST(s AS VARCHAR)"),
+    ("tsql", "trino", "SELECT CAST(s AS NVARCHAR), CONVERT(CHAR, s)", "SELECT CAST(s AS VARCHAR(30)), CAST(s AS CHAR(30))"),
+    ("tsql", "duckdb", "SELECT TRY_CAST(s AS CHAR(3)), TRY_CAST(s AS VARCHAR)",
+     "SELECT SUBSTR(TRY_CAST(s AS TEXT) || '   ', 1, 3), SUBSTRING(TRY_CAST(s AS TEXT), 1, 30)"),
 ]
 
 
@@ -374,10 +466,25 @@ NOTED = [
     ("oracle", "duckdb", "SELECT INSTR(s, 'b', n) FROM t", "a substring search from a start that may count back from the end"),
     ("bigquery", "mysql", "SELECT INSTR(s, 'b', -1)", "a substring search from a start that may count back from the end"),
     ("duckdb", "postgres", "SELECT SPLIT_PART(s, '', n)", "DuckDB's SPLIT_PART of an empty separator and a part that is no literal"),
+    ("redshift", "postgres", "SELECT REGEXP_SUBSTR((SELECT s FROM t), 'x')",
+     "Redshift's REGEXP_SUBSTR, '' where nothing matches, of a text that may draw another value"),
+    ("duckdb", "trino", "SELECT SPLIT_PART(s, t, n)", "DuckDB's SPLIT_PART of a separator that may be empty and a part that is no literal"),
     ("sqlite", "mysql", "SELECT soundex(s)", "SOUNDEX into MySQL, whose code keeps every digit past four,"),
     ("mysql", "snowflake", "SELECT SOUNDEX(s)", "MySQL's SOUNDEX, a code of every digit past four,"),
     # MySQL's ASCII of a character past ASCII is the first byte of its text's character set.
     ("mysql", "postgres", "SELECT ASCII(s)", "MySQL's ASCII, the first byte of a character past ASCII, of a text that is no literal"),
+    ("mysql", "postgres", "SELECT CHAR(233)", "MySQL's CHAR of a code past ASCII, a byte of a binary string,"),
+    # Spark's start is written several times to give 0 where it is NULL.
+    ("spark", "duckdb", "SELECT LOCATE('a', s, (SELECT n FROM t))",
+     "a substring search from a start that may be NULL or past the last character; "
+     "a substring search from a start that may be before the first character"),
+    ("mysql", "duckdb", "SELECT CHAR(n USING utf8mb4)", "MySQL's CHAR of a code that is no integer literal, a string of its bytes,"),
+    ("mysql", "trino", "SELECT CHAR(65, n)", "MySQL's CHAR of a code that is no integer literal, a string of its bytes,"),
+    ("mysql", "sqlite", "SELECT CHAR(128 USING latin1)",
+     "MySQL's CHAR USING a character set, of a code past ASCII that is neither UTF-8 nor a latin1 letter"),
+    ("sqlite", "trino", "SELECT LOWER(s)", "SQLite's LOWER, which changes ASCII letters only, of a text that may hold others"),
+    ("mysql", "duckdb", "SELECT LOWER('Ƀ')", "LOWER of a text that may hold letters past ASCII, which the dialects case otherwise"),
+    ("duckdb", "sqlite", "SELECT UPPER(s)", "UPPER of a text that may hold letters past ASCII, which the dialects case otherwise"),
 ]
 
 

@@ -63,7 +63,7 @@ COLLECTIONS = [
     ('duckdb', 'postgres', 'SELECT LIST_HAS(l, 3)',
      'SELECT CASE WHEN 3 IS NULL THEN NULL ELSE COALESCE(3 = ANY(l), FALSE) END'),
     ('duckdb', 'spark', 'SELECT LIST_HAS(l, 3)',
-     'SELECT ARRAY_CONTAINS(l, 3)'),
+     'SELECT CASE WHEN l IS NULL THEN NULL ELSE COALESCE(ARRAY_CONTAINS(l, 3), FALSE) END'),
     ('duckdb', 'trino', 'SELECT LIST_SORT(l)',
      'SELECT ARRAY_SORT(l)'),
     ('duckdb', 'spark', 'SELECT LIST_SORT(l)',
@@ -76,13 +76,15 @@ COLLECTIONS = [
     ('spark', 'duckdb', 'SELECT SORT_ARRAY(arr), SORT_ARRAY(arr, TRUE), SORT_ARRAY(arr, FALSE)',
      "SELECT LIST_SORT(arr, 'ASC', 'NULLS FIRST'), LIST_SORT(arr, 'ASC', 'NULLS FIRST'), ARRAY_REVERSE_SORT(arr)"),
     ('spark', 'trino', 'SELECT SORT_ARRAY(arr, FALSE)',
-     'SELECT ARRAY_SORT(arr, (a, b) -> CASE WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END)'),
+     'SELECT ARRAY_SORT(arr, (a, b) -> CASE WHEN a IS NULL AND b IS NULL THEN 0 WHEN a IS NULL THEN 1 '
+     'WHEN b IS NULL THEN -1 WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END)'),
     ('spark', 'spark', 'SELECT SORT_ARRAY(arr, FALSE)',
      'SELECT SORT_ARRAY(arr, FALSE)'),
     ('duckdb', 'spark', 'SELECT LIST_REVERSE_SORT(l)',
      'SELECT SORT_ARRAY(l, FALSE)'),
     ('duckdb', 'trino', 'SELECT LIST_REVERSE_SORT(l)',
-     'SELECT ARRAY_SORT(l, (a, b) -> CASE WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END)'),
+     'SELECT ARRAY_SORT(l, (a, b) -> CASE WHEN a IS NULL AND b IS NULL THEN 0 WHEN a IS NULL THEN 1 '
+     'WHEN b IS NULL THEN -1 WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END)'),
     ('spark', 'duckdb', 'SELECT array_max(a), array_min(a)',
      'SELECT LIST_MAX(a), LIST_MIN(a)'),
     ('spark', 'clickhouse', 'SELECT array_max(a)',
@@ -587,7 +589,7 @@ SESSION_AND_NUMBERS = [
     ('spark', 'postgres', 'SELECT TRY_DIVIDE(x, y)',
      'SELECT (CAST(x AS DOUBLE PRECISION) / NULLIF(y, 0))'),
     ('duckdb', 'snowflake', 'SELECT UNIFORM(1, 10), UNIFORM(1, 10, 7)',
-     'SELECT UNIFORM(1, 10, RANDOM()), CAST(FLOOR(1 + (ABS(HASH(7)) % 1000000) / NULLIF(1000000.0, 0) * (10 - 1 + 1)) AS BIGINT)'),
+     'SELECT UNIFORM(1, 10, RANDOM()), CAST(FLOOR(1 + (ABS(HASH(7)) % 1000000) / 1000000.0 * (10 - 1 + 1)) AS BIGINT)'),
 ]
 
 

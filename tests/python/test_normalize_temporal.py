@@ -275,6 +275,18 @@ EPOCHS_AND_DATE_INTEGERS = [
     ("duckdb", "trino", "SELECT EPOCH_MS(x)", "SELECT FROM_UNIXTIME(CAST(x AS DOUBLE) / POW(10, 3))"),
     ("duckdb", "clickhouse", "SELECT EPOCH_MS(x)", "SELECT fromUnixTimestamp64Milli(CAST(x AS Nullable(Int64)))"),
     ("duckdb", "sqlite", "SELECT EPOCH_MS(x)", "SELECT EPOCH_MS(x)"),
+    # Of a date or timestamp EPOCH_MS counts milliseconds, rounded; DATE_PART's epoch counts
+    # and EPOCH_US are cut to their units.
+    ("duckdb", "spark", "SELECT EPOCH_MS(CAST(x AS TIMESTAMP)), EPOCH_US(x), DATE_PART('epoch_millisecond', x)",
+     "SELECT CAST(ROUND(UNIX_MICROS(CAST(x AS TIMESTAMP_NTZ)) / 1000.0, 0) AS BIGINT), UNIX_MICROS(x), UNIX_MILLIS(x)"),
+    ("duckdb", "snowflake", "SELECT EPOCH_MS(DATE '2024-02-29'), DATE_PART('epoch_millisecond', x)",
+     "SELECT CAST(ROUND(DATE_PART(EPOCH_MICROSECOND, CAST('2024-02-29' AS DATE)) / 1000.0, 0) AS BIGINT), "
+     "DATE_PART(EPOCH_MILLISECOND, x)"),
+    ("duckdb", "tsql", "SELECT EPOCH_MS(NOW()), EPOCH_NS(x)",
+     "SELECT CAST(ROUND(DATEDIFF_BIG(MICROSECOND, '1970-01-01', GETDATE()) / 1000.0, 0) AS BIGINT), "
+     "DATEDIFF_BIG(NANOSECOND, '1970-01-01', x)"),
+    ("duckdb", "bigquery", "SELECT DATE_PART('epoch_microsecond', x)", "SELECT UNIX_MICROS(x)"),
+    ("duckdb", "duckdb", "SELECT EPOCH_MS(CAST(x AS TIMESTAMP)), EPOCH_US(x)", "SELECT EPOCH_MS(CAST(x AS TIMESTAMP)), EPOCH_US(x)"),
     ("generic", "duckdb", "SELECT UNIX_TO_TIME(x), TIME_TO_UNIX(y), STR_TO_UNIX(z, '%Y')",
      "SELECT TO_TIMESTAMP(x), EPOCH(y), EPOCH(STRPTIME(z, '%Y'))"),
     ("generic", "trino", "SELECT DATE_TO_DI(d)", "SELECT CAST(DATE_FORMAT(d, '%Y%m%d') AS INT)"),

@@ -469,7 +469,7 @@ AIMED = [
               "WHERE x.n_name LIKE '%A%' ORDER BY 1"),
     ("spark", "WITH c AS (SELECT n_name, n_regionkey FROM nation) SELECT c.n_name FROM c WHERE c.n_regionkey IN "
               "(SELECT n_regionkey FROM c WHERE n_name LIKE 'A%') ORDER BY 1"),
-    ("spark", "WITH c AS (SELECT n_name, n_regionkey + 1 AS k FROM nation) SELECT UPPER(c.n_name), c.k FROM c "
+    ("spark", "WITH c AS (SELECT n_name, n_regionkey + 1 AS k FROM nation) SELECT CONCAT(c.n_name, '!'), c.k FROM c "
               "WHERE c.k > 2 ORDER BY 1"),
 ]
 

@@ -21,10 +21,12 @@ NO_GROUPING = {"sqlite": NO_GROUPING_SETS["sqlite"], "mysql": "MariaDB has no GR
 TEXT_ARITHMETIC = dict.fromkeys(["sqlite", "postgres", "mysql", "duckdb"],
                                 "Spark reads arithmetic on a text without a number as NULL")
 NO_FULL_JOIN = {"mysql": "MySQL has no FULL OUTER JOIN, and one of grouped or windowed rows cannot be split in two"}
+# Spark's UPPER changes every letter, SQLite's the ASCII ones only.
+ASCII_UPPER = {"sqlite": "SQLite's UPPER changes ASCII letters only"}
 REFUSED = {"q17": NO_DEVIATION, "q39a": NO_DEVIATION, "q39b": NO_DEVIATION,
            **dict.fromkeys(["q5", "q14a", "q18", "q22", "q67", "q77", "q80"], NO_GROUPING_SETS),
            **dict.fromkeys(["q27", "q36", "q70", "q86"], NO_GROUPING),
-           "q84": TEXT_ARITHMETIC, "q97": NO_FULL_JOIN}
+           "q84": TEXT_ARITHMETIC, "q97": NO_FULL_JOIN, "q24a": ASCII_UPPER, "q24b": ASCII_UPPER}
 # Engines that cannot run a query in the statement time on this data, left out of its comparison.
 TOO_SLOW = {"q64": {"sqlite": "SQLite's planner runs the eighteen-way self-joins of cross_sales as nested scans"}}
 

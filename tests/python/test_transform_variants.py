@@ -67,7 +67,7 @@ CASES = [
     ("clickhouse", "clickhouse", "SELECT length(s), char_length(s), lengthUTF8(s)",
      "SELECT length(s), CHAR_LENGTH(s), lengthUTF8(s)"),
     ("clickhouse", "postgres", "SELECT length(s), CHAR_LENGTH(s)", "SELECT OCTET_LENGTH(s), LENGTH(s)"),
-    ("clickhouse", "duckdb", "SELECT length([1, 2])", "SELECT LENGTH([1, 2])"),
+    ("clickhouse", "duckdb", "SELECT length([1, 2])", "SELECT ARRAY_LENGTH([1, 2])"),
     ("clickhouse", "mysql", "SELECT length(s), CHAR_LENGTH(s)", "SELECT LENGTH(s), CHAR_LENGTH(s)"),
     ("postgres", "clickhouse", "SELECT LENGTH(s)", "SELECT CHAR_LENGTH(s)"),
 ]

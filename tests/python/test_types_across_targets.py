@@ -15,7 +15,7 @@ from transpiled import check
 CASTS = [
     # National types into targets without them: their own character type of that length.
     ("tsql", "dremio", "SELECT CAST(x AS NVARCHAR(10)), CAST(x AS NCHAR(3)), CAST(x AS NVARCHAR), CAST(x AS NVARCHAR(MAX))",
-     "SELECT CAST(x AS VARCHAR(10)), CAST(x AS VARCHAR(3)), CAST(x AS VARCHAR), CAST(x AS VARCHAR)"),
+     "SELECT CAST(x AS VARCHAR(10)), CAST(x AS VARCHAR(3)), CAST(x AS VARCHAR(30)), CAST(x AS VARCHAR)"),
     ("tsql", "exasol", "SELECT CAST(x AS NVARCHAR(10)), CAST(x AS NCHAR(3)), CAST(x AS NVARCHAR(MAX))",
      "SELECT CAST(x AS VARCHAR(10)), CAST(x AS CHAR(3)), CAST(x AS LONG VARCHAR)"),
     ("tsql", "clickhouse", "SELECT CAST(x AS NVARCHAR(10)), CAST(x AS NCHAR(3)), CAST(x AS NVARCHAR)",

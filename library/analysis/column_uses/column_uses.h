@@ -23,18 +23,25 @@ class WrittenScopes {
     semantic::Resolver resolver;
   };
 
-  // `root` and `schema` outlive this.
-  WrittenScopes(const semantic::Scope& root, const semantic::SchemaIndex& schema) : root_(root), schema_(schema) {}
+  // `root` and `schema` outlive this. `columns_named_once`: no column name is listed by two
+  // tables of the schema.
+  WrittenScopes(const semantic::Scope& root, const semantic::SchemaIndex& schema, bool columns_named_once = false)
+      : root_(root), schema_(schema), columns_named_once_(columns_named_once) {}
   const semantic::Scope& root() const noexcept { return root_; }
+  const semantic::SchemaIndex& schema() const noexcept { return schema_; }
   // The level of a scope of the tree, made on first request.
   Level& level(const semantic::Scope& written);
   // Records, for every scope of the tree, the unqualified references that are ambiguous or
   // whose source cannot be known with the schema.
   void collect_column_confidence(SpanConfidenceMap& out);
+  // Whether every source of a level is another table of the schema with known columns, no
+  // name among them listed twice: no unqualified name there can be uncertain.
+  bool reads_distinct_tables(const semantic::Scope& level) const;
 
  private:
   const semantic::Scope& root_;
   const semantic::SchemaIndex& schema_;
+  bool columns_named_once_;
   std::unordered_map<const semantic::Scope*, std::unique_ptr<Level>> levels_;
 };
 

@@ -226,6 +226,13 @@ struct FirstTwo {
 FirstTwo<std::string_view> first_visible_providers(ScopeAnalysisRecord& record, std::size_t join,
                                                    const ast::Identifier& column) {
   FirstTwo<std::string_view> out;
+  // Where every source is seen the resolver's listing tells, without making the provider list.
+  if (!record.hides_sources(join)) {
+    const semantic::Resolver::Listing listing = record.resolver().listing_of(column.name, column.quoted);
+    if (listing.first) out.first = *listing.first;
+    out.count = listing.sources;
+    return out;
+  }
   for (const std::string& source : record.resolver().sources_with_column(column.name, column.quoted))
     if (record.visible_source(source, join) && !out.take(source)) break;
   return out;
@@ -233,6 +240,7 @@ FirstTwo<std::string_view> first_visible_providers(ScopeAnalysisRecord& record, 
 
 // Whether a visible source provides `column`.
 bool visibly_provided(ScopeAnalysisRecord& record, std::size_t join, const ast::Identifier& column) {
+  if (!record.hides_sources(join)) return record.resolver().listing_of(column.name, column.quoted).sources > 0;
   const std::vector<std::string>& sources = record.resolver().sources_with_column(column.name, column.quoted);
   return std::any_of(sources.begin(), sources.end(),
                      [&](const std::string& source) { return record.visible_source(source, join); });
@@ -390,7 +398,8 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
   std::pmr::monotonic_buffer_resource scratch(scratch_bytes, sizeof scratch_bytes);
   std::pmr::vector<const ast::Expression*> stack({&expression}, &scratch);
   std::pmr::vector<const ast::Expression*> read(&scratch);
-  std::vector<const ast::Expression*> children;
+  // The walk is over before any reference is resolved, so a nested call may reuse the list.
+  std::vector<const ast::Expression*>& children = context.child_scratch;
   while (!stack.empty()) {
     const ast::Expression& node = *stack.back();
     stack.pop_back();

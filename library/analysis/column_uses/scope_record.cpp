@@ -1,6 +1,7 @@
 #include "analysis/column_uses/scope_record.h"
 
 #include <algorithm>
+#include <array>
 
 #include "analysis/references.h"
 #include "core/stack_growth.h"
@@ -99,12 +100,10 @@ bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* s
     indexed = table_named(table);
   }
   if (!indexed) return false;
-  // The index keeps its names in comparison form.
+  // The index keeps its names in comparison form, each found through its hash slots.
   std::string storage;
   const std::string_view wanted = semantic::column_form_view(column, quoted, dialect_, storage);
-  const std::vector<std::string>& names = indexed->column_names;
-  if (std::find(names.begin(), names.end(), wanted) != names.end()) return false;
-  return std::none_of(names.begin(), names.end(), [](const std::string& name) { return name == "*"; });
+  return !indexed->position_of(wanted, semantic::name_hash(wanted)) && !indexed->position_of("*", semantic::name_hash("*"));
 }
 
 WrittenScopes::Level::Level(const semantic::Scope& written, const semantic::SchemaIndex& schema)
@@ -122,7 +121,8 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
   // A level of one source or none records nothing: no name there can be ambiguous, nor read
   // from another source than the one whose columns are not known.
   semantic::Resolver& resolver = scopes.level(scope).resolver;
-  if (resolver.scope().sources.size() >= 2) optimizer::collect_level_confidence(resolver, out);
+  if (resolver.scope().sources.size() >= 2 && !scopes.reads_distinct_tables(resolver.scope()))
+    optimizer::collect_level_confidence(resolver, scopes.schema(), out);
   with_stack_growth([&] {
     for (const auto* children :
          {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
@@ -131,6 +131,25 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
 }
 
 }  // namespace
+
+bool WrittenScopes::reads_distinct_tables(const semantic::Scope& level) const {
+  if (!columns_named_once_) return false;
+  constexpr std::size_t kInFrame = 16;
+  std::array<std::uint32_t, kInFrame> origins;
+  if (level.sources.size() > kInFrame) return false;
+  std::size_t count = 0;
+  for (const auto& [_, source] : level.sources) {
+    // A table source's columns are its schema table's, as the resolver reads them.
+    if (source.columns || source.cte || source.lateral_view || !source.expression ||
+        source.expression->kind() != ast::Kind::Table)
+      return false;
+    const semantic::IndexedTable* table = schema_.find_table(source.expression->as<ast::TableRef>());
+    if (!table || table->column_names.empty() || table->position_of("*", semantic::name_hash("*"))) return false;
+    if (std::find(origins.begin(), origins.begin() + count, table->origin) != origins.begin() + count) return false;
+    origins[count++] = table->origin;
+  }
+  return true;
+}
 
 void WrittenScopes::collect_column_confidence(SpanConfidenceMap& out) { collect_confidence_below(*this, root_, out); }
 
@@ -143,6 +162,7 @@ ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, co
       dialect_(context.dialect),
       generator_(generator),
       resolver_(level.resolver),
+      schema_(*context.schema_index),
       schema_columns_(&schema_columns) {
   for (std::size_t i = 0; i < written.subquery_scopes.size(); ++i)
     if (const ast::Expression* query = written.subquery_scopes[i].expression)
@@ -201,12 +221,10 @@ std::size_t ScopeAnalysisRecord::find_equal_source(std::string_view name, std::s
 const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {
   if (open_) return *open_;
   open_.emplace();
-  for (std::size_t at = 0; at < source_count(); ++at) {
-    auto columns = resolver_.source_columns(source_name(at));
-    const bool open = !columns || (*columns)->empty() ||
-                      std::any_of((*columns)->begin(), (*columns)->end(),
-                                  [](const semantic::SourceColumn& column) { return column.name == "*"; });
-    if (open) open_->push_back(at);
+  std::size_t at = 0;
+  for (const auto& [name, source] : scope_.sources) {
+    if (optimizer::source_columns_unknown(resolver_, schema_, name, source)) open_->push_back(at);
+    ++at;
   }
   return *open_;
 }

@@ -153,6 +153,8 @@ class ScopeAnalysisRecord {
   bool visible(std::size_t at, std::size_t join) const noexcept {
     return join == kNone || hidden_after_.empty() || hidden_after_[at] == kNone || hidden_after_[at] <= join;
   }
+  // Whether the condition of join `join` (kNone: every clause) sees fewer than all sources.
+  bool hides_sources(std::size_t join) const noexcept { return join != kNone && !hidden_after_.empty(); }
   // The same for the source of exactly that name.
   bool visible_source(std::string_view exact_name, std::size_t join) const;
   // The first visible source whose name equals `name` for the dialect, or kNone.
@@ -171,6 +173,7 @@ class ScopeAnalysisRecord {
   DialectType dialect_;
   const Dialect& generator_;
   semantic::Resolver& resolver_;
+  const semantic::SchemaIndex& schema_;  // the one the resolver reads
   std::unordered_map<const ast::Expression*, std::size_t> subqueries_;
   // By position: the last join whose name hides the source, or kNone; empty when none does.
   std::vector<std::size_t> hidden_after_;

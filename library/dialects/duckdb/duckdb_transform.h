@@ -14,6 +14,9 @@
 namespace trelvane::duckdb {
 
 Result<ast::ExprPtr> transform_duckdb_node(ast::ExprPtr node);
+// As the source: the same, but DATE_PART's epoch counts in units smaller than a second stay
+// the call, which the normalization writes as each target counts them.
+Result<ast::ExprPtr> transform_duckdb_source_node(ast::ExprPtr node);
 
 // A named call by its upper-cased name; calls without a row come back unchanged.
 Result<ast::ExprPtr> transform_duckdb_function(ast::Function call);

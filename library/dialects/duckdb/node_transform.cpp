@@ -2,7 +2,9 @@
 // rewrites, kinds DuckDB writes as calls or as other kinds, and small rewrites in place.
 #include <array>
 
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "dialects/date_part_field.h"
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
@@ -452,6 +454,45 @@ ExprPtr scaled_rounding(const char* name, ExprPtr value, ExprPtr digits) {
   ExprPtr scaled = fn(name, make_binary(Kind::Mul, std::move(value), power()));
   ExprPtr divided = make_binary(Kind::Div, std::move(scaled), power());
   return fn("ROUND", std::move(divided), std::move(digits));
+}
+
+namespace {
+
+bool is_scaled_epoch_part(const Expression& node) {
+  if (node.kind() != Kind::Function || node.as<Function>().args.size() != 2) return false;
+  if (!is_function_named(node, "DATE_PART") && !is_function_named(node, "DATEPART")) return false;
+  const Expression* unit = node.as<Function>().args[0].get();
+  const auto field =
+      unit && plain_string_literal_text(*unit) ? dialects::date_time_field_from_expr(*unit) : std::nullopt;
+  return field && normalization::temporal::epoch_part_scale(*field).value_or(0) > 0;
+}
+
+ExprPtr epoch_part(const char* part, ExprPtr t) { return fn("DATE_PART", str(part), std::move(t)); }
+
+// EPOCH_US and EPOCH_NS count a date and time's units since 1970: the epoch parts. EPOCH_MS
+// does too where it is given a date or timestamp (of a number it is the timestamp), which its
+// type says to the normalization: the argument's is gone once the target's casts are written.
+ExprPtr epoch_count_as_part(ExprPtr& node) {
+  if (node->kind() == Kind::EpochMs) {
+    if (normalization::temporal::is_date_or_timestamp(*node->as<UnaryFunc>().this_))
+      set_inferred_type(*node, DataType{DataType::BigInt{}});
+    return nullptr;
+  }
+  if (node->kind() != Kind::Function || node->as<Function>().args.size() != 1) return nullptr;
+  ExprPtr& t = node->as<Function>().args[0];
+  if (is_function_named(*node, "EPOCH_US")) return epoch_part("epoch_microsecond", std::move(t));
+  if (is_function_named(*node, "EPOCH_NS")) return epoch_part("epoch_nanosecond", std::move(t));
+  return nullptr;
+}
+
+}  // namespace
+
+Result<ExprPtr> transform_duckdb_source_node(ExprPtr node) {
+  if (!node) return node;
+  if (ExprPtr part = epoch_count_as_part(node)) return part;
+  if (!is_scaled_epoch_part(*node)) return transform_duckdb_node(std::move(node));
+  timestamp_of_text(node->as<Function>().args[1]);
+  return node;
 }
 
 }  // namespace trelvane::duckdb

@@ -3,6 +3,7 @@
 #include "core/guard.h"
 #include "core/compound_builders.h"
 #include "core/node_accessors.h"
+#include "core/thread_kept.h"
 #include "dialects/dialect.h"
 #include "lineage/context.h"
 #include "lineage/openlineage/event_writer.h"
@@ -87,9 +88,11 @@ class FieldTracer {
   // Preparation takes the query out of the statement, which it is handed, with the WITH
   // clause around it; the schema, when given, qualifies its columns and tells the columns of
   // its stars. A failed qualification fails every field's trace, each with its warning.
-  FieldTracer(ast::ExprPtr statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema) {
+  // Scopes look for expression subqueries only in a statement the walk of its sources met one in.
+  FieldTracer(ast::ExprPtr statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema,
+              bool expression_subqueries) {
     // The events name columns and tables, never a type.
-    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::Omitted);
+    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::Omitted, expression_subqueries);
     if (tree)
       tree_ = std::move(*tree);
     else
@@ -106,10 +109,11 @@ class FieldTracer {
   }
 
   // The base-table columns a field traced by position reads, when its projection reads no
-  // other: what its trace would end in, without building the trace.
-  std::optional<BaseTableOutput> base_table_reads(const OutputField& field) {
-    if (failure_ || field.unnamed_after_star || !field.ordinal) return std::nullopt;
-    return base_table_output_reads(*tree_.context, tree_.context->root, *field.ordinal);
+  // other, directly or through one derived table or CTE: what its trace would end in, without
+  // building the trace.
+  bool base_table_reads(const OutputField& field, BaseTableOutput& out) {
+    if (failure_ || field.unnamed_after_star || !field.ordinal) return false;
+    return base_table_output_reads_through_queries(*tree_.context, tree_.context->root, *field.ordinal, out);
   }
 
  private:
@@ -137,14 +141,24 @@ void set_apart_cte_leaves(TreeInputs& inputs, const StatementSources& sources, D
   });
 }
 
+// What a field's inputs are worked out in, refilled for each: kept by the thread from call to
+// call, so that a statement's fields allocate nothing for it once the thread has met one as large.
+struct FieldScratch {
+  StepWalk walk;
+  TreeInputs inputs;
+  BaseTableOutput reads;
+};
+
 // What every field's inputs are found with.
 struct FieldContext {
   FieldTracer& tracer;
   const Dialect& dialect;
   const StatementSources& sources;
   const Options& options;
-  StepWalk walk;
-  TreeInputs inputs;  // the field's, refilled for each
+  FieldScratch& kept;
+  StepWalk& walk = kept.walk;
+  TreeInputs& inputs = kept.inputs;
+  BaseTableOutput& reads = kept.reads;
 };
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
@@ -157,8 +171,8 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
   }
   TreeInputs& inputs = at.inputs;
   const LineageNode* root = nullptr;  // none when the field's columns were read without a trace
-  if (auto reads = at.tracer.base_table_reads(field)) {
-    collect_base_table_input_columns(*reads, inputs);
+  if (at.tracer.base_table_reads(field, at.reads)) {
+    collect_base_table_input_columns(at.reads, inputs);
   } else {
     auto traced = at.tracer.trace(field);
     if (!traced) {
@@ -199,7 +213,10 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto target = statement_target(*statement, options);
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
-  const StatementSources sources = statement_sources(*target->query, target->outer_with, options.dialect);
+  // Kept by the thread, as the fields' scratch: a call allocates nothing for it once the thread
+  // has met a statement as large.
+  StatementSources& sources = thread_kept<StatementSources>();
+  statement_sources(*target->query, target->outer_with, options.dialect, sources);
   std::vector<DatasetRef> inputs = collect_input_datasets(sources, options, target->output, result.warnings);
   // Looked up on first use: a call without a schema never indexes one.
   std::optional<optimizer::SchemaIndexLookup> schema;
@@ -218,15 +235,16 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   for (const OutputField& field : *fields)
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect, nodes_bound) : FieldShape{});
   result.facet = {options.producer, kColumnLineageSchemaUrl, {}};
-  FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source());
-  FieldContext at{tracer, dialect, sources, options, {}, {}};
+  FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source(), sources.expression_subquery);
+  FieldContext at{tracer, dialect, sources, options, thread_kept<FieldScratch>()};
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];
-    if (result.facet.fields.contains(field.name))
-      result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
+    // A later field of the same name takes its place, warned of before its own warnings.
+    const auto [place, fresh] = result.facet.fields.try_emplace(field.name);
+    if (!fresh) result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
     auto input_fields = field_inputs(field, shapes[i], at, result.warnings);
     if (!input_fields) return std::move(input_fields).failure();
-    result.facet.fields[field.name] = std::move(*input_fields);
+    place->second = std::move(*input_fields);
   }
 
   auto schema_table = schema_table_of(options, target->output.name);

@@ -67,6 +67,11 @@ class CteFrames {
   std::unordered_map<const ast::Expression*, const NameFrame*> bodies_;
 };
 
+// The kinds of node an expression subquery hangs from (expression_subquery_of).
+bool may_hold_expression_subquery(K kind) {
+  return kind == K::Subquery || kind == K::In || kind == K::Exists || kind == K::Any || kind == K::All;
+}
+
 // What the walk keeps waiting, kept by the thread from call to call.
 struct WalkScratch {
   std::vector<const ast::Expression*> nodes;
@@ -79,11 +84,12 @@ std::string dataset_key(std::string_view name, DialectType dialect) {
   return semantic::normalize_identifier_name(name, dialect, true, true);
 }
 
-StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                                   DialectType dialect) {
-  StatementSources found;
-  found.tables.reserve(16);  // a statement reads a handful of tables
-  found.table_names.reserve(16);
+void statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with, DialectType dialect,
+                       StatementSources& found) {
+  found.cte_names.clear();
+  found.table_names.clear();
+  found.tables.clear();
+  found.expression_subquery = false;
   CteFrames frames(dialect);
   const NameFrame* top = outer_with && outer_with->has_value() ? frames.enter(**outer_with, nullptr) : nullptr;
   // The bodies of the WITH around the query first, then the query; iterative, as depth costs
@@ -112,6 +118,8 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
       }
     } else if (const auto* with = with_clause(*node); with && with->has_value()) {
       frame = frames.enter(**with, frame);
+    } else if (!found.expression_subquery && may_hold_expression_subquery(node->kind())) {
+      found.expression_subquery = semantic::expression_subquery_of(*node) != nullptr;
     }
     const std::size_t first = nodes.size();
     semantic::push_children(*node, nodes);
@@ -124,7 +132,6 @@ StatementSources statement_sources(const ast::Expression& query, const ast::Opti
     names->erase(std::unique(names->begin(), names->end()), names->end());
   }
   std::erase_if(found.cte_names, [&](const std::string& key) { return std::ranges::binary_search(found.table_names, key); });
-  return found;
 }
 
 std::optional<DatasetView> find_dataset(std::string_view table, const Options& options) {

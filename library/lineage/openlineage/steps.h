@@ -78,15 +78,18 @@ std::string dataset_key(std::string_view name, DialectType dialect);
 // What a walk over the query (and the bodies of the WITH clause around it) finds: the tables it
 // reads where no CTE of their name is visible, in walk order, and their names as dataset keys;
 // the names read where a CTE of theirs is visible and never as a table. The names are sorted,
-// each once: a statement reads a few.
+// each once: a statement reads a few. And whether it holds an expression subquery (a subquery
+// without alias, IN, EXISTS, ANY or ALL of a query) anywhere.
 struct StatementSources {
   std::vector<std::string> cte_names;
   std::vector<std::string> table_names;
   std::vector<const ast::TableRef*> tables;
+  bool expression_subquery = false;
   bool reads_cte(std::string_view key) const { return std::ranges::binary_search(cte_names, key); }
 };
-StatementSources statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with,
-                                   DialectType dialect);
+// Into `found`, whose memory is reused: what it held is replaced.
+void statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with, DialectType dialect,
+                       StatementSources& found);
 
 // The tables read, mapped, each once; the output dataset itself is left out, unmappable tables warn.
 std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, const Options& options,

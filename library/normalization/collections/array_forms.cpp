@@ -190,6 +190,67 @@ Rewrite generate_series_for_target(ExprPtr node, const Ctx& context) {
   }
 }
 
+namespace {
+
+// The sign of a step that is an integer literal, negated or not; none for any other.
+std::optional<int> integer_step_sign(const Expression& step) {
+  const bool negated = step.kind() == Kind::Neg;
+  const Expression* n = negated ? step.as<UnaryOp>().this_.get() : &step;
+  const auto v = n ? integer_literal(*n) : std::nullopt;
+  if (!v || *v == 0) return std::nullopt;
+  return (*v > 0) != negated ? 1 : -1;
+}
+
+// A literal, negated or cast, or an interval: never NULL.
+bool is_constant_bound(const Expression& e) {
+  const Expression* x = &e;
+  if (x->kind() == Kind::Neg || x->kind() == Kind::Cast)
+    x = x->kind() == Kind::Neg ? x->as<UnaryOp>().this_.get() : x->as<Cast>().this_.get();
+  return x && (x->kind() == Kind::Literal || x->kind() == Kind::Interval);
+}
+
+}  // namespace
+
+// RANGE leaves its stop out: the last value is one before it, in the step's direction, known
+// for an integer step of known sign.
+Rewrite duckdb_range_as_series(ExprPtr call, const Ctx& context) {
+  auto& f = call->as<Function>();
+  if (f.args.size() < 2 || f.args.size() > 3 || !ascii_iequals(f.name, "RANGE")) return call;
+  const auto sign = f.args.size() == 2 ? std::optional(1) : integer_step_sign(*f.args[2]);
+  if (!sign) return unkept(context, "DuckDB's RANGE with a step not a whole number of known sign", std::move(call));
+  ExprPtr& stop = f.args[1];
+  if (*sign > 0) stop = decrement_expression(std::move(stop));
+  else if (auto v = integer_literal(*stop); v && *v != INT64_MAX) stop = make_number_literal(*v + 1);
+  else stop = make_binary(Kind::Add, std::move(stop), make_number_literal(1));
+  f.name = "GENERATE_SERIES";
+  return call;
+}
+
+// ARRAY(SELECT GENERATE_SERIES(...)) is the list, but empty where a bound is NULL and DuckDB's
+// list is NULL.
+Rewrite duckdb_series_as_array(ExprPtr call, const Ctx& context) {
+  auto& f = call->as<Function>();
+  if (f.args.size() < 2 || f.args.size() > 3) return call;
+  if (ascii_iequals(f.name, "RANGE")) {
+    const Expression* before = call.get();
+    auto series = duckdb_range_as_series(std::move(call), context);
+    if (!series || !ascii_iequals((*series)->as<Function>().name, "GENERATE_SERIES") || series->get() != before)
+      return series;
+    call = std::move(*series);
+  }
+  ExprPtr either_null;
+  for (const ExprPtr& arg : f.args) {
+    if (is_constant_bound(*arg)) continue;
+    ExprPtr test = functions::is_null(copy_node(*arg));
+    either_null = either_null ? make_binary(Kind::Or, std::move(either_null), std::move(test)) : std::move(test);
+  }
+  // The call itself moves into the query, so that a walk over the tree knows it there.
+  Select rows;
+  rows.expressions.push_back(std::move(call));
+  ExprPtr list = fn("ARRAY", make_node(Kind::Select, std::move(rows)));
+  return either_null ? functions::case_when(std::move(either_null), make_null(), std::move(list)) : std::move(list);
+}
+
 Rewrite array_length_for_target(ExprPtr node, const Ctx& context) {
   const Kind kind = node->kind();
   if (kind != Kind::ArrayLength && kind != Kind::ArraySize && kind != Kind::Cardinality) return node;
@@ -591,6 +652,26 @@ Rewrite array_contains_keeping_null(ExprPtr node, const Ctx& context) {
   branches.emplace_back(std::move(found), make_boolean(true));
   branches.emplace_back(std::move(no_null), fn("ARRAY_CONTAINS", std::move(c.this_), std::move(c.expression)));
   return make_case(std::move(branches), nullptr);
+}
+
+ExprPtr duckdb_membership_for_target(ExprPtr array, ExprPtr value, D target) {
+  ExprPtr null_operand = either_is_null(*array, *value);
+  const char* name = kHiveFamily.contains(target) ? "ARRAY_CONTAINS" : "CONTAINS";
+  ExprPtr found = fn("COALESCE", fn(name, std::move(array), std::move(value)), make_boolean(false));
+  return null_operand ? functions::case_when(std::move(null_operand), make_null(), std::move(found)) : std::move(found);
+}
+
+ExprPtr duckdb_position_for_target(ExprPtr array, ExprPtr value) {
+  auto position = [](ExprPtr a, ExprPtr x) {
+    return fn("NULLIF", fn("ARRAY_POSITION", std::move(a), std::move(x)), make_number_literal(0));
+  };
+  if (never_null(*value)) return position(std::move(array), std::move(value));
+  // A NULL value finds the first NULL element: the first TRUE of the elements' IS NULL.
+  ExprPtr each_null = functions::lambda_of({"_e"}, functions::is_null(functions::identifier("_e")));
+  ExprPtr nulls = fn("TRANSFORM", copy_node(*array), std::move(each_null));
+  ExprPtr value_is_null = functions::is_null(copy_node(*value));
+  return functions::case_when(std::move(value_is_null), position(std::move(nulls), make_boolean(true)),
+                              position(std::move(array), std::move(value)));
 }
 
 // The Spark and Trino families' ARRAY_POSITION is 0 for a value not found and NULL for a NULL

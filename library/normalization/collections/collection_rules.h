@@ -22,6 +22,13 @@ inline constexpr DialectSet kTargetsWithoutSeries{
 
 Rewrite array_generate_range_to_series(ExprPtr node, const Ctx& context);
 Rewrite generate_series_for_target(ExprPtr node, const Ctx& context);
+// DuckDB's GENERATE_SERIES or RANGE call outside FROM, one list, for a target whose
+// GENERATE_SERIES yields rows (PostgreSQL's family).
+Rewrite duckdb_series_as_array(ExprPtr call, const Ctx& context);
+// DuckDB's RANGE as the GENERATE_SERIES of the same values, whose stop is in the series.
+Rewrite duckdb_range_as_series(ExprPtr call, const Ctx& context);
+inline constexpr DialectSet kRowSeriesTargets{DialectType::PostgreSQL, DialectType::CockroachDB,
+                                              DialectType::Materialize, DialectType::RisingWave};
 Rewrite array_length_for_target(ExprPtr node, const Ctx& context);
 Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context);
 Rewrite element_at_for_target(ExprPtr node, const Ctx& context);
@@ -62,6 +69,16 @@ Rewrite array_distinct_to_clickhouse(ExprPtr node, const Ctx& context);
 Rewrite array_position_to_zero_based(ExprPtr node, const Ctx& context);
 Rewrite array_contains_keeping_null(ExprPtr node, const Ctx& context);
 Rewrite array_position_zero_where_missing(ExprPtr node, const Ctx& context);
+// DuckDB's membership is FALSE for a value missing beside a NULL element, its position NULL
+// where missing and found for a NULL value: as the Spark and Trino families write them, whose
+// membership is NULL there and whose position is 0 and finds no NULL.
+inline constexpr DialectSet kThreeValuedMembershipTargets{
+    DialectType::Hive, DialectType::Spark, DialectType::Databricks, DialectType::Trino,
+    DialectType::Presto, DialectType::Athena, DialectType::Dune};
+inline constexpr DialectSet kZeroPositionTargets{DialectType::Spark, DialectType::Databricks, DialectType::Trino,
+                                                 DialectType::Presto, DialectType::Athena, DialectType::Dune};
+ExprPtr duckdb_membership_for_target(ExprPtr array, ExprPtr value, DialectType target);
+ExprPtr duckdb_position_for_target(ExprPtr array, ExprPtr value);
 Rewrite array_distinct_in_order(ExprPtr node, const Ctx& context);
 
 // Records.

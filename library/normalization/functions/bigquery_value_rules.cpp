@@ -799,13 +799,11 @@ Result<ExprPtr> array_concat_agg(Call& c) {
   agg.this_ = c.take(1);
   return fn("ARRAY_FLATTEN", make_node(Kind::ArrayAgg, std::move(agg)));
 }
+// NULL elements skipped or written as the third argument, '' for none.
+bool join_arguments(const Call& c) { return c.n() == 2 || c.n() == 3; }
 Result<ExprPtr> array_to_string(Call& c) {
-  if (c.target() != D::DuckDB) return fn("ARRAY_TO_STRING", c.take(1), c.take(2), c.take(3));
-  VarArgFunc element_or_text;
-  element_or_text.expressions.push_back(identifier("x"));
-  element_or_text.expressions.push_back(c.take(3));
-  ExprPtr each = fn("LIST_TRANSFORM", c.take(1), lambda_of({"x"}, make_node(Kind::Coalesce, std::move(element_or_text))));
-  return fn("ARRAY_TO_STRING", std::move(each), c.take(2));
+  if (c.target() != D::DuckDB) return fn_list("ARRAY_TO_STRING", c.take_all());
+  return list_join_for_duckdb(c);
 }
 
 ExprPtr series(ExprPtr start, ExprPtr end, ExprPtr step) {
@@ -1077,7 +1075,7 @@ constexpr BigQueryRule kRules[] = {
     {"STRUCT", nullptr, struct_call},
     {"ARRAY_CONCAT", nullptr, array_concat},
     {"ARRAY_CONCAT_AGG", n_is<1>, array_concat_agg},
-    {"ARRAY_TO_STRING", n_is<3>, array_to_string},
+    {"ARRAY_TO_STRING", join_arguments, array_to_string},
     {"GENERATE_ARRAY", nullptr, generate_array},
     {"GENERATE_DATE_ARRAY", nullptr, generate_date_array},
     {"GENERATE_TIMESTAMP_ARRAY", nullptr, generate_timestamp_array},

@@ -49,6 +49,10 @@ struct Call {
 // What a row built in the place of a call keeps the comments left in it, written after it.
 Result<ExprPtr> keeping_call_comments(Call& call, Result<ExprPtr> built);
 
+// ARRAY_JOIN or ARRAY_TO_STRING(a, sep[, null_text]) that skips NULL elements (or writes them
+// as null_text), is '' for no element and NULL for a NULL array or separator, for DuckDB.
+Result<ExprPtr> list_join_for_duckdb(Call& c);
+
 using Condition = bool (*)(const Call&);
 using Builder = Result<ExprPtr> (*)(Call&);
 

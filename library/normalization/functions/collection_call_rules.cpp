@@ -57,6 +57,10 @@ Result<ExprPtr> empty_key_and_value_arrays(Call&) { return fn("MAP", array_of({}
 // where missing).
 bool clickhouse_pair(const Call& c) { return c.n() == 2 && c.source() == D::ClickHouse; }
 bool duckdb_pair(const Call& c) { return c.n() == 2 && c.source() == D::DuckDB; }
+Result<ExprPtr> duckdb_membership(Call& c) {
+  return collections::duckdb_membership_for_target(c.take(1), c.take(2), c.target());
+}
+Result<ExprPtr> duckdb_position(Call& c) { return collections::duckdb_position_for_target(c.take(1), c.take(2)); }
 Result<ExprPtr> clickhouse_has_by_position(Call& c) {
   return make_not(is_null(fn("ARRAY_POSITION", c.take(1), c.take(2))));
 }
@@ -116,10 +120,14 @@ Result<ExprPtr> range_to_sqlite_series(Call& c) {
   if (c.n() >= 3) args.push_back(c.take(3));
   return fn_list("GENERATE_SERIES", std::move(args));
 }
+// An empty array as each target writes one (Spark's ARRAY(), Trino's ARRAY[]).
+ExprPtr empty_array() { return make_node(Kind::ArrayFunc, ArrayConstructor{}); }
 // Spark's SEQUENCE includes its stop and counts down when the stop is below the start: an
-// empty range is written ARRAY(), and a range whose bounds are not known is guarded.
-Result<ExprPtr> range_to_sequence(Call& c) {
+// empty range is written ARRAY(), and a range whose bounds are not known is guarded. DuckDB's
+// GENERATE_SERIES includes its stop too (`inclusive`).
+Result<ExprPtr> series_to_sequence(Call& c, bool inclusive) {
   const int direction = *step_direction(c);
+  const int back = inclusive ? 0 : direction;
   auto start = integer_value(c.arg(1));
   auto stop = integer_value(c.arg(2));
   ExprPtr step = c.n() >= 3 ? c.take(3) : nullptr;
@@ -131,16 +139,33 @@ Result<ExprPtr> range_to_sequence(Call& c) {
     return fn_list("SEQUENCE", std::move(args));
   };
   if (start && stop) {
-    if (direction > 0 ? *start >= *stop : *start <= *stop) return fn("ARRAY");
-    return sequence(c.take(1), make_number_literal(*stop - direction));
+    const std::int64_t last = *stop - back;
+    if (direction > 0 ? *start > last : *start < last) return empty_array();
+    return sequence(c.take(1), make_number_literal(last));
   }
-  ExprPtr last = inclusive_stop(c.take(2), direction, true);
+  ExprPtr last = inclusive ? c.take(2) : inclusive_stop(c.take(2), direction, true);
   ExprPtr empty = bin(direction > 0 ? Kind::Lt : Kind::Gt, copy_node(*last), c.copy(1));
   IfFunc guard;
   guard.condition = std::move(empty);
-  guard.true_value = fn("ARRAY");
+  guard.true_value = empty_array();
   guard.false_value = sequence(c.take(1), std::move(last));
   return make_node(Kind::IfFunc, std::move(guard));
+}
+Result<ExprPtr> range_to_sequence(Call& c) { return series_to_sequence(c, false); }
+Result<ExprPtr> generate_series_to_sequence(Call& c) { return series_to_sequence(c, true); }
+bool duckdb_series_step_known(const Call& c) { return c.source() == D::DuckDB && c.n() <= 3 && range_step_known(c); }
+bool duckdb_series_step_unknown(const Call& c) { return c.source() == D::DuckDB && c.n() == 3 && !step_direction(c); }
+// Snowflake's ARRAY_GENERATE_RANGE leaves its stop out: the stop one step on.
+Result<ExprPtr> generate_series_as_array_range(Call& c) {
+  const int direction = *step_direction(c);
+  std::vector<ExprPtr> args;
+  args.push_back(c.take(1));
+  args.push_back(inclusive_stop(c.take(2), -direction, false));
+  if (c.n() >= 3) args.push_back(c.take(3));
+  return fn_list("ARRAY_GENERATE_RANGE", std::move(args));
+}
+Result<ExprPtr> series_with_unknown_step(Call& c) {
+  return unkept(c.context, "DuckDB's GENERATE_SERIES with a step of unknown sign", std::move(c.node));
 }
 Result<ExprPtr> empty_array_call(Call&) { return fn("ARRAY"); }
 Result<ExprPtr> array_of_arguments(Call& c) { return array_of(c.take_all()); }
@@ -152,13 +177,21 @@ Result<ExprPtr> range_with_unknown_step(Call& c) {
 
 // ---- sorting -----------------------------------------------------------------------------
 
-// (a, b) -> CASE WHEN a < b THEN 1 WHEN a > b THEN -1 ELSE 0 END: a descending comparator.
-ExprPtr descending_comparator(bool negated_one) {
+// (a, b) -> CASE ... END, a comparator for the Trino family's ARRAY_SORT, which hands it NULL
+// elements too: NULLs first or last, the others ascending or descending.
+ExprPtr sort_comparator(bool descending, bool nulls_first, bool negated_one = false) {
+  auto minus_one = [&] { return negated_one ? negated(num(1)) : num(-1); };
+  auto before = [&](bool first) { return first ? minus_one() : num(1); };
   CaseBranches whens;
-  whens.emplace_back(bin(Kind::Lt, identifier("a"), identifier("b")), num(1));
-  whens.emplace_back(bin(Kind::Gt, identifier("a"), identifier("b")), negated_one ? negated(num(1)) : num(-1));
+  whens.emplace_back(bin(Kind::And, is_null(identifier("a")), is_null(identifier("b"))), num(0));
+  whens.emplace_back(is_null(identifier("a")), before(nulls_first));
+  whens.emplace_back(is_null(identifier("b")), before(!nulls_first));
+  whens.emplace_back(bin(Kind::Lt, identifier("a"), identifier("b")), before(!descending));
+  whens.emplace_back(bin(Kind::Gt, identifier("a"), identifier("b")), before(descending));
   return lambda_of({"a", "b"}, make_case(std::move(whens), num(0)));
 }
+// DuckDB's reverse sorts put NULLs last.
+ExprPtr descending_comparator(bool negated_one) { return sort_comparator(true, false, negated_one); }
 Result<ExprPtr> sorted_descending_by_comparator(Call& c) {
   return fn("ARRAY_SORT", c.take(1), descending_comparator(c.key == "ARRAY_REVERSE_SORT"));
 }
@@ -186,7 +219,20 @@ Result<ExprPtr> sort_array_for_duckdb(Call& c) {
   ExprPtr down = fn("ARRAY_REVERSE_SORT", c.take(1));
   return case_when(c.take(2), std::move(up), std::move(down));
 }
-Result<ExprPtr> trino_sort_descending(Call& c) { return fn("ARRAY_SORT", c.take(1), descending_comparator(false)); }
+// The Hive family's SORT_ARRAY for the Trino family: NULLs first ascending, last descending; a
+// flag known only when the query runs picks either.
+Result<ExprPtr> sort_array_for_trino(Call& c) {
+  auto sorted = [](ExprPtr a, bool descending) {
+    return fn("ARRAY_SORT", std::move(a), sort_comparator(descending, !descending));
+  };
+  if (c.n() == 1 || boolean_is(c.arg(2), true)) return sorted(c.take(1), false);
+  if (boolean_is(c.arg(2), false)) return sorted(c.take(1), true);
+  IfFunc pick;
+  pick.condition = c.take(2);
+  pick.true_value = sorted(c.copy(1), false);
+  pick.false_value = sorted(c.take(1), true);
+  return make_node(Kind::IfFunc, std::move(pick));
+}
 
 // Snowflake's ARRAY_SORT(a[, ascending[, nulls_first]]) as DuckDB's LIST_SORT, whose NULL
 // placement is spelled out where Snowflake's default differs.
@@ -360,30 +406,10 @@ Result<ExprPtr> snowflake_join_for_duckdb(Call& c) {
   return case_when(std::move(separator_is_null), make_null(), fn("ARRAY_TO_STRING", std::move(each), c.take(2)));
 }
 // The Spark and Trino families' ARRAY_JOIN(a, sep[, null_text]) skips NULL elements, or writes
-// them as its third argument, as PostgreSQL's ARRAY_TO_STRING does; DuckDB's takes no third.
+// them as its third argument, as PostgreSQL's ARRAY_TO_STRING does; DuckDB's takes no third
+// (`list_join_for_duckdb`).
 bool spark_or_trino_join(const Call& c) {
   return (c.n() == 2 || c.n() == 3) && (c.source() == D::Spark || c.source() == D::Databricks || kPrestoFamily.contains(c.source()));
-}
-// DuckDB's is NULL where every element is NULL, and reads a NULL separator as ''.
-Result<ExprPtr> join_for_duckdb(Call& c) {
-  auto may_be_null = [](const Expression* e) { return e->kind() != Kind::Literal && e->kind() != Kind::Array && e->kind() != Kind::ArrayFunc; };
-  ExprPtr null_operand;
-  // A NULL list is NULL through the transform of the three-argument form.
-  for (std::size_t i = c.n() == 2 ? 1 : 2; i <= 2; ++i) {
-    if (!may_be_null(c.arg(i))) continue;
-    ExprPtr test = is_null(c.copy(i));
-    null_operand = null_operand ? bin(Kind::Or, std::move(null_operand), std::move(test)) : std::move(test);
-  }
-  ExprPtr joined;
-  if (c.n() == 2) {
-    VarArgFunc text_or_empty;
-    text_or_empty.expressions.push_back(fn("ARRAY_TO_STRING", c.take(1), c.take(2)));
-    text_or_empty.expressions.push_back(str(""));
-    joined = make_node(Kind::Coalesce, std::move(text_or_empty));
-  } else {
-    joined = fn("ARRAY_TO_STRING", each_as_text_or(c.take(1), c.take(3)), c.take(2));
-  }
-  return null_operand ? case_when(std::move(null_operand), make_null(), std::move(joined)) : std::move(joined);
 }
 // Spark's FLATTEN is NULL where an inner array is; DuckDB's leaves that array out.
 bool spark_flatten(const Call& c) { return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks); }
@@ -796,8 +822,18 @@ constexpr CallRule kRules[] = {
     rename_others("MAP", alternating_pairs, "MAP"),
     row("MAP", kPrestoFamily, empty_hive_map, empty_key_and_value_arrays),
 
+    row("LIST_POSITION", collections::kZeroPositionTargets, duckdb_pair, duckdb_position),
+    row("LIST_INDEXOF", collections::kZeroPositionTargets, duckdb_pair, duckdb_position),
+    row("ARRAY_INDEXOF", collections::kZeroPositionTargets, duckdb_pair, duckdb_position),
+    row("LIST_CONTAINS", collections::kThreeValuedMembershipTargets, duckdb_pair, duckdb_membership),
+    row("LIST_HAS", collections::kThreeValuedMembershipTargets, duckdb_pair, duckdb_membership),
+    row("ARRAY_HAS", collections::kThreeValuedMembershipTargets, duckdb_pair, duckdb_membership),
+    // DuckDB's own LIST_CONTAINS reaches here so named.
+    row("ARRAY_CONTAINS", collections::kThreeValuedMembershipTargets, duckdb_pair, duckdb_membership),
     // DuckDB's LIST_POSITION is PostgreSQL's ARRAY_POSITION: NULL where missing, a NULL found.
     rename("LIST_POSITION", {D::PostgreSQL}, n_is<2>, "ARRAY_POSITION"),
+    rename("LIST_INDEXOF", {D::PostgreSQL}, n_is<2>, "ARRAY_POSITION"),
+    rename("ARRAY_INDEXOF", {D::PostgreSQL}, n_is<2>, "ARRAY_POSITION"),
     row("HAS", {D::DuckDB, D::PostgreSQL}, clickhouse_pair, clickhouse_has_by_position),
     row("INDEXOF", {D::DuckDB, D::PostgreSQL}, clickhouse_pair, clickhouse_index_by_position),
     rename("HAS", kHive, n_is<2>, "ARRAY_CONTAINS"),
@@ -818,13 +854,20 @@ constexpr CallRule kRules[] = {
     row("RANGE", {D::Spark, D::Databricks, D::SQLite}, range_with_step_zero, empty_array_call),
     row("RANGE", {D::Snowflake}, two_or_more, range_to_array_generate),
     row("RANGE", {D::SQLite}, range_step_known, range_to_sqlite_series),
-    row("RANGE", {D::Spark, D::Databricks}, range_step_known, range_to_sequence),
-    row("RANGE", {D::SQLite, D::Spark, D::Databricks}, range_for_non_duckdb, range_with_unknown_step),
+    row("RANGE", DialectSet{D::Spark, D::Databricks} | kPrestoFamily, range_step_known, range_to_sequence),
+    row("RANGE", DialectSet{D::SQLite, D::Spark, D::Databricks} | kPrestoFamily, range_for_non_duckdb,
+        range_with_unknown_step),
+    row("GENERATE_SERIES", DialectSet{D::Spark, D::Databricks} | kPrestoFamily, duckdb_series_step_known,
+        generate_series_to_sequence),
+    row("GENERATE_SERIES", {D::Snowflake}, duckdb_series_step_known, generate_series_as_array_range),
+    row("GENERATE_SERIES", DialectSet{D::Spark, D::Databricks, D::Snowflake} | kPrestoFamily, duckdb_series_step_unknown,
+        series_with_unknown_step),
 
     kept("ARRAY_CONSTRUCT", {D::Snowflake}),
     others("ARRAY_CONSTRUCT", nullptr, array_of_arguments),
 
     row("LIST_HAS", {D::PostgreSQL, D::Redshift}, n_is<2>, postgres_membership),
+    row("ARRAY_HAS", {D::PostgreSQL, D::Redshift}, duckdb_pair, postgres_membership),
     others("LIST_HAS", n_is<2>, array_contains_call),
     row("LIST_CONTAINS", {D::PostgreSQL, D::Redshift}, n_is<2>, postgres_membership),
     row("ARRAY_CONTAINS", {D::PostgreSQL, D::Redshift}, duckdb_pair, postgres_membership),
@@ -838,8 +881,8 @@ constexpr CallRule kRules[] = {
     row("ARRAY_SORT", {D::DuckDB}, plain_sort, array_sort_first),
     row("SORT_ARRAY", {D::DuckDB}, at_least_one, sort_array_for_duckdb),
     kept("SORT_ARRAY", kHive, one_argument),
+    row("SORT_ARRAY", kPrestoFamily, at_least_one, sort_array_for_trino),
     rename_others("SORT_ARRAY", one_argument, "ARRAY_SORT"),
-    row("SORT_ARRAY", kPrestoFamily, descending_flag, trino_sort_descending),
     others("SORT_ARRAY", descending_flag, keep_call),
     kept("SORT_ARRAY", {D::Hive}, two_arguments),
     others("SORT_ARRAY", two_arguments, array_sort_first),
@@ -936,7 +979,7 @@ constexpr CallRule kRules[] = {
     rename_others("STRUCT_EXTRACT", n_is<2>, "STRUCT_EXTRACT"),
 
     row("ARRAY_TO_STRING", {D::DuckDB}, snowflake_two, snowflake_join_for_duckdb),
-    row("ARRAY_JOIN", {D::DuckDB}, spark_or_trino_join, join_for_duckdb),
+    row("ARRAY_JOIN", {D::DuckDB}, spark_or_trino_join, list_join_for_duckdb),
     rename("ARRAY_JOIN", {D::PostgreSQL, D::Redshift}, spark_or_trino_join, "ARRAY_TO_STRING"),
     rename("ARRAY_TO_STRING", kPrestoFamily, two_or_more, "ARRAY_JOIN"),
     kept_noted("ARRAY_TO_STRING", {D::TSQL, D::Fabric}, two_or_more, "joining an array into a text"),
@@ -950,5 +993,27 @@ constexpr CallRule kRules[] = {
 }  // namespace
 
 std::span<const CallRule> collection_call_rules() { return kRules; }
+
+// DuckDB's join is NULL where every element is NULL, and reads a NULL separator as ''.
+Result<ExprPtr> list_join_for_duckdb(Call& c) {
+  auto may_be_null = [](const Expression* e) { return e->kind() != Kind::Literal && e->kind() != Kind::Array && e->kind() != Kind::ArrayFunc; };
+  ExprPtr null_operand;
+  // A NULL list is NULL through the transform of the three-argument form.
+  for (std::size_t i = c.n() == 2 ? 1 : 2; i <= 2; ++i) {
+    if (!may_be_null(c.arg(i))) continue;
+    ExprPtr test = is_null(c.copy(i));
+    null_operand = null_operand ? bin(Kind::Or, std::move(null_operand), std::move(test)) : std::move(test);
+  }
+  ExprPtr joined;
+  if (c.n() == 2) {
+    VarArgFunc text_or_empty;
+    text_or_empty.expressions.push_back(fn("ARRAY_TO_STRING", c.take(1), c.take(2)));
+    text_or_empty.expressions.push_back(str(""));
+    joined = make_node(Kind::Coalesce, std::move(text_or_empty));
+  } else {
+    joined = fn("ARRAY_TO_STRING", each_as_text_or(c.take(1), c.take(3)), c.take(2));
+  }
+  return null_operand ? case_when(std::move(null_operand), make_null(), std::move(joined)) : std::move(joined);
+}
 
 }  // namespace trelvane::normalization::functions

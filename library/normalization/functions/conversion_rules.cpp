@@ -9,6 +9,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
+#include "normalization/types/type_names.h"
 #include "normalization/functions/date_formats.h"
 
 namespace trelvane::normalization::functions {
@@ -163,16 +164,22 @@ bool readable_type(const Call& c) {
 Result<ExprPtr> convert_elsewhere(Call& c) {
   DataType dt = *tsql_type_from_expression(*c.arg(1));
   const D t = c.target();
-  if (c.source() == D::TSQL || c.source() == D::Fabric) {
-    if (auto* ch = std::get_if<DataType::Char>(&dt.v); ch && !ch->length) ch->length = 30;
-    if (auto* vc = std::get_if<DataType::VarChar>(&dt.v); vc && !vc->length) vc->length = 30;
-  }
+  const bool padded_char = (c.source() == D::TSQL || c.source() == D::Fabric) && types::kPaddedTsqlCharTargets.contains(t);
+  if (c.source() == D::TSQL || c.source() == D::Fabric) dt = types::tsql_cast_text_type(std::move(dt), padded_char);
   const TypeClass cls = type_class(dt);
   ExprPtr value = c.take(2);
   std::optional<std::string_view> pattern;
   if (c.n() >= 3)
     if (auto code = style_number(c.arg(3)); code && cls != TypeClass::Other) pattern = tsql_style_pattern(*code);
   if (!pattern) {
+    // CHAR(n) pads the text with blanks to n characters, which these targets' CHAR keeps
+    // nowhere: the padded text, as T-SQL's CAST is written.
+    if (const auto* fixed = std::get_if<DataType::Char>(&dt.v); padded_char && fixed && fixed->length) {
+      DPipe padded;
+      padded.this_ = cast_kind(c, std::move(value), DataType{DataType::Text{}});
+      padded.expression = str(std::string(*fixed->length, ' '));
+      return fn("SUBSTR", make_node(Kind::DPipe, std::move(padded)), num(1), num(*fixed->length));
+    }
     if (c.n() == 2 && (t == D::MySQL || t == D::SingleStore)) {
       if (std::holds_alternative<DataType::TinyInt>(dt.v) || std::holds_alternative<DataType::SmallInt>(dt.v) ||
           std::holds_alternative<DataType::Int>(dt.v) || std::holds_alternative<DataType::BigInt>(dt.v))

@@ -10,15 +10,15 @@ namespace {
 
 using D = DialectType;
 
-// How a dialect writes references: Java's and Trino's $n, the others' \n; its word for the
-// whole match, none where it has none.
+// How a dialect writes references: Java's, Trino's and MySQL 8's (ICU's) $n, the others' \n;
+// its word for the whole match, none where it has none. (MariaDB, read as MySQL, writes \n.)
 struct ReferenceWords {
   DialectSet dialects;
   char mark;
   std::string_view whole;
 };
 constexpr ReferenceWords kReferenceWords[] = {
-    {kHiveFamily | kTrinoFamily, '$', "$0"},
+    {kHiveFamily | kTrinoFamily | DialectSet{D::MySQL}, '$', "$0"},
     {{D::PostgreSQL}, '\\', "\\&"},
     {{D::DuckDB, D::BigQuery, D::ClickHouse}, '\\', "\\0"},
     {{D::Snowflake, D::Oracle}, '\\', ""},

@@ -202,6 +202,49 @@ Result<ExprPtr> nchar_as_code_point(Call& c) {
   return case_when(std::move(in_range), code_point_character(c.target(), c.take(1)), nullptr);
 }
 
+// SQLite's CHAR and the others' CHR take code points, where MySQL's CHAR writes bytes: CHAR(...
+// USING utf32) there, which takes several; elsewhere each code point's character, joined.
+constexpr DialectSet kCodePointChr{D::PostgreSQL, D::DuckDB, D::Snowflake, D::Trino, D::Presto, D::Athena};
+bool code_point_chr_into_mysql(const Call& c) { return c.n() == 1 && kCodePointChr.contains(c.source()); }
+bool sqlite_code_points(const Call& c) {
+  return c.n() >= 1 && c.source() == D::SQLite && c.target() != D::SQLite && kCodePointCharacterTargets.contains(c.target());
+}
+// SQLite's CHAR reads a NULL code as 0, which PostgreSQL's texts cannot hold.
+Result<void> sqlite_null_codes_as_zero(Call& c) {
+  if (c.source() != D::SQLite) return {};
+  for (ExprPtr& code : c.args()) {
+    if (integer_value(code.get())) continue;
+    if (c.target() == D::PostgreSQL) return note_unkept(c.context, "SQLite's CHAR of a code that may be NULL, which it reads as 0,");
+    code = code->kind() == Kind::Null ? num(0) : fn("COALESCE", std::move(code), num(0));
+  }
+  return {};
+}
+Result<ExprPtr> code_points_for_target(Call& c) {
+  if (auto zero = sqlite_null_codes_as_zero(c); !zero) return std::unexpected(std::move(zero.error()));
+  if (c.target() == D::MySQL) {
+    // MySQL's CHAR skips a NULL code, where CHR gives NULL.
+    if (c.source() != D::SQLite && c.arg(1)->kind() == Kind::Null) return make_null();
+    ExprPtr null_test = c.source() != D::SQLite && !integer_value(c.arg(1)) ? is_null(c.copy(1)) : nullptr;
+    CharFunc utf32;
+    utf32.args = c.take_all();
+    utf32.charset = "utf32";
+    ExprPtr text = make_node(Kind::CharFunc, std::move(utf32));
+    return null_test ? case_when(std::move(null_test), make_null(), std::move(text)) : std::move(text);
+  }
+  std::vector<ExprPtr> codes = c.take_all();
+  ExprPtr joined = code_point_character(c.target(), std::move(codes.front()));
+  for (std::size_t i = 1; i < codes.size(); ++i)
+    joined = bin(Kind::Concat, std::move(joined), code_point_character(c.target(), std::move(codes[i])));
+  return joined;
+}
+// SQLite's CHAR gives '\0' for a NULL code, the others' CHR NULL.
+bool chr_of_code_that_may_be_null(const Call& c) { return c.n() == 1 && !integer_value(c.arg(1)); }
+Result<ExprPtr> chr_keeping_null(Call& c) {
+  if (c.arg(1)->kind() == Kind::Null) return make_null();
+  ExprPtr null_test = is_null(c.copy(1));
+  return case_when(std::move(null_test), make_null(), fn("CHR", c.take(1)));
+}
+
 // ---- pattern tests -----------------------------------------------------------------------
 
 ExprPtr like_node(Kind kind, ExprPtr subject, ExprPtr pattern, ExprPtr escape) {
@@ -896,6 +939,20 @@ Result<ExprPtr> extract_as_null_substr(Call& c) {
 // The Trino family's REGEXP_EXTRACT takes the group as Spark's, Hive's and DuckDB's do, and
 // gives NULL where nothing matches.
 bool empty_extract(const Call& c) { return two_or_three(c) && empty_without_match(c.source()); }
+// Redshift's REGEXP_SUBSTR gives '' where nothing matches, the others' NULL (DuckDB's is written
+// by its own rows); a text that may draw another value is noted.
+bool redshift_empty_substr(const Call& c) {
+  return c.source() == D::Redshift && c.n() >= 2 && c.n() <= 5 &&
+         !DialectSet{D::Redshift, D::DuckDB, D::SQLite}.contains(c.target());
+}
+Result<ExprPtr> substr_or_empty(Call& c) {
+  if (!dialects::copies_affordably(*c.arg(1)))
+    return unkept(c.context, "Redshift's REGEXP_SUBSTR, '' where nothing matches, of a text that may draw another value",
+                  std::move(c.node));
+  ExprPtr subject = c.copy(1);
+  return empty_where_no_match(c, fn_list("REGEXP_SUBSTR", c.take_all()), std::move(subject));
+}
+
 Result<ExprPtr> hive_extract_or_empty(Call& c) {
   ExprPtr subject = c.copy(1);
   ExprPtr group = c.n() == 3 ? c.take(3) : num(kHive.contains(c.source()) ? 1 : 0);
@@ -922,12 +979,13 @@ constexpr CallRule kRules[] = {
     row("REGEXP_EXTRACT", kHive, null_extract, extract_as_null_substr),
     kept_noted("REGEXP_EXTRACT", {D::SQLite}, nullptr, "REGEXP_EXTRACT"),
     kept_noted("REGEXP_SUBSTR", {D::SQLite}, nullptr, "REGEXP_SUBSTR"),
+    others("REGEXP_SUBSTR", redshift_empty_substr, substr_or_empty),
     kept_noted("REGEXP_COUNT", DialectSet{D::Spark, D::Databricks} | kTrinoFamily, nullptr,
                "REGEXP_COUNT of a position or parameters"),
     kept_noted("REGEXP_INSTR", {D::Spark, D::Databricks}, nullptr, "REGEXP_INSTR of a position, an occurrence or parameters"),
-    row("REGEXP_REPLACE", {D::MySQL}, n_is<3>, first_match_replaced),
-    row("REGEXP_REPLACE", {D::MySQL}, global_flag, every_match_replaced),
-    row("REGEXP_REPLACE", {D::MySQL}, n_is<4>, noted_replace_flags),
+    row("REGEXP_REPLACE", {D::MySQL}, first_match_of_three, first_match_replaced),
+    row("REGEXP_REPLACE", {D::MySQL}, global_flag_from_first_match, every_match_replaced),
+    row("REGEXP_REPLACE", {D::MySQL}, flags_from_first_match, noted_replace_flags),
     row("REGEXP_REPLACE", {D::Snowflake, D::Oracle}, first_match_of_three, first_match_replaced),
     row("REGEXP_REPLACE", {D::ClickHouse}, first_match_of_three, first_match_replaced_once),
     others("REGEXP_REPLACE", first_match_of_three, first_match_anchored_or_noted),
@@ -963,6 +1021,9 @@ constexpr CallRule kRules[] = {
     row("RIGHT", {D::MySQL, D::Spark, D::Databricks}, count_to_drop, count_dropped),
     row("LEFT", {D::SQLite}, count_to_drop, left_substring_dropped),
     row("RIGHT", {D::SQLite}, count_to_drop, right_substring_dropped),
+    others("CHAR", sqlite_code_points, code_points_for_target),
+    row("CHR", {D::MySQL}, code_point_chr_into_mysql, code_points_for_target),
+    row("CHR", {D::SQLite}, chr_of_code_that_may_be_null, chr_keeping_null),
     row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
     others("CHAR", n_is<1>, chr_call),
     row("NCHAR", kCodePointCharacterTargets, tsql_code_point, nchar_as_code_point),

@@ -227,22 +227,35 @@ Result<ExprPtr> whole_text_split_part_for_duckdb(Call& c) {
 }
 // DuckDB's SPLIT_PART of an empty separator splits the text into its characters: part k is
 // the k-th character, counted from the end for a negative k; part 0 is ''.
+// A separator that is no literal may be empty: the characters' part where it is, on the
+// targets that keep SPLIT_PART for the others.
 bool duckdb_characters_split(const Call& c) {
+  if (c.n() != 3 || c.source() != D::DuckDB || c.target() == D::DuckDB) return false;
   const auto separator = plain_string_text(c.arg(2));
-  return c.n() == 3 && c.source() == D::DuckDB && c.target() != D::DuckDB && separator && separator->empty();
+  if (separator) return separator->empty();
+  return c.arg(2)->kind() != Kind::Null && c.target() != D::MySQL && c.target() != D::SQLite;
+}
+ExprPtr character_at(const Call& c, std::int64_t index) {
+  if (index > 0) return fn("SUBSTRING", c.copy(1), num(index), num(1));
+  if (index == 0) return case_when(is_null(c.copy(1)), make_null(), str(""));
+  ExprPtr from_end = fn("LENGTH", c.copy(1));
+  if (index < -1) from_end = bin(Kind::Sub, std::move(from_end), num(-index - 1));
+  ExprPtr shorter = bin(Kind::Lt, fn("LENGTH", c.copy(1)), num(-index));
+  ExprPtr character = fn("SUBSTRING", c.copy(1), std::move(from_end), num(1));
+  return case_when(std::move(shorter), str(""), std::move(character));
 }
 Result<ExprPtr> character_of_text(Call& c) {
+  const bool empty_separator = plain_string_text(c.arg(2)).has_value();
   const auto index = integer_value(c.arg(3));
   if (!index || *index < -1'000'000 || *index > 1'000'000)
-    return unkept(c.context, "DuckDB's SPLIT_PART of an empty separator and a part that is no literal",
+    return unkept(c.context,
+                  empty_separator ? "DuckDB's SPLIT_PART of an empty separator and a part that is no literal"
+                                  : "DuckDB's SPLIT_PART of a separator that may be empty and a part that is no literal",
                   std::move(c.node));
-  if (*index > 0) return fn("SUBSTRING", c.take(1), num(*index), num(1));
-  if (*index == 0) return case_when(is_null(c.take(1)), make_null(), str(""));
-  ExprPtr from_end = fn("LENGTH", c.copy(1));
-  if (*index < -1) from_end = bin(Kind::Sub, std::move(from_end), num(-*index - 1));
-  ExprPtr shorter = bin(Kind::Lt, fn("LENGTH", c.copy(1)), num(-*index));
-  ExprPtr character = fn("SUBSTRING", c.take(1), std::move(from_end), num(1));
-  return case_when(std::move(shorter), str(""), std::move(character));
+  ExprPtr character = character_at(c, *index);
+  if (empty_separator) return character;
+  ExprPtr empty = bin(Kind::Eq, c.copy(2), str(""));
+  return case_when(std::move(empty), std::move(character), fn("SPLIT_PART", c.take(1), c.take(2), c.take(3)));
 }
 
 bool whole_text_on_empty_separator(const Call& c) {
@@ -717,6 +730,18 @@ Result<ExprPtr> duckdb_first_match(Call& c, ExprPtr subject) {
 Result<ExprPtr> regexp_substr_for_duckdb(Call& c) { return duckdb_first_match(c, c.take(1)); }
 // REGEXP_SUBSTR(s, p, start): the search from a start position, as a match in the suffix.
 Result<ExprPtr> regexp_substr_from_position(Call& c) { return duckdb_first_match(c, fn("SUBSTRING", c.take(1), c.take(3))); }
+bool flagged_substr(const Call& c) {
+  return c.n() >= 5 && DialectSet{D::PostgreSQL, D::Redshift, D::MySQL, D::Oracle}.contains(c.source());
+}
+// REGEXP_SUBSTR(s, p, start, occurrence): that match in the suffix, NULL past the last ('' for
+// Redshift's).
+Result<ExprPtr> regexp_substr_occurrence(Call& c) {
+  ExprPtr empty = c.source() == D::Redshift ? fn("SUBSTRING", c.copy(1), num(1), num(0)) : nullptr;
+  ExprPtr pattern = c.take(2);
+  ExprPtr matches = fn("REGEXP_EXTRACT_ALL", fn("SUBSTRING", c.take(1), c.take(3)), std::move(pattern));
+  ExprPtr found = fn("ARRAY_EXTRACT", std::move(matches), c.take(4));
+  return empty ? fn("COALESCE", std::move(found), std::move(empty)) : std::move(found);
+}
 
 // SQLite has no REPEAT: a text of as many "00" as the count asks, each replaced by the text.
 bool literal_count(const Call& c) { return c.n() == 2 && integer_value(c.arg(2)).has_value(); }
@@ -888,6 +913,9 @@ constexpr CallRule kRules[] = {
     row("REGEXP_SIMILAR", {D::DuckDB}, teradata_similar, similar_as_full_match),
     row("REGEXP_ILIKE", {D::DuckDB}, vertica_pair, ilike_as_matches),
     row("REGEXP_SUBSTR", {D::DuckDB}, n_is<3>, regexp_substr_from_position),
+    row("REGEXP_SUBSTR", {D::DuckDB}, n_is<4>, regexp_substr_occurrence),
+    // DuckDB has no REGEXP_SUBSTR: these sources' flags and group have no form there.
+    kept_noted("REGEXP_SUBSTR", {D::DuckDB}, flagged_substr, "REGEXP_SUBSTR of flags or a group"),
     // Teradata's OREPLACE and OTRANSLATE are REPLACE and Oracle's TRANSLATE.
     kept("OREPLACE", {D::Teradata}),
     rename_others("OREPLACE", n_is<3>, "REPLACE"),

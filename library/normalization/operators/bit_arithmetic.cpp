@@ -25,6 +25,12 @@ namespace {
 
 DataType bigint_type() { return DataType{DataType::BigInt{}}; }
 
+// An operand written beside an operator keeps its own grouping: the operators' precedences
+// differ between dialects (T-SQL's & binds as + does).
+ExprPtr grouped(ExprPtr x) {
+  return x->try_as<BinaryOp>() || x->try_as<UnaryOp>() ? make_paren(std::move(x)) : std::move(x);
+}
+
 // The digits of an unsigned integer literal.
 std::optional<std::string_view> literal_digits(const Expression* e) {
   const auto text = e ? number_literal_text(*without_parens(e)) : std::nullopt;
@@ -195,22 +201,29 @@ std::optional<std::int64_t> folded_integer(const Expression* e) {
 
 namespace {
 
-// How a dialect takes a shift's count: PostgreSQL masks it to the operand's width (an INT's
-// 1 << 62 is 1 << 30), SQLite shifts the other way for a negative count and loses every bit
-// past 64, the MySQL family's unsigned bits are 0 past 63 (read back through a signed cast),
-// DuckDB fails a left shift past the width or the sign bit (a 0 aside, by a count not negative) and gives 0 for such a right shift.
-enum class ShiftCounts { Masked, Reversed, Zeroed, Checked };
+// How a dialect takes a shift's count: PostgreSQL and Spark mask it to the operand's width (an
+// INT's 1 << 62 is 1 << 30), SQLite shifts the other way for a negative count and loses every
+// bit past 64, the MySQL family's unsigned bits are 0 past 63 (read back through a signed cast),
+// BigQuery fails a negative count, gives 0 past 63 and shifts zeros in from the left, DuckDB
+// fails a left shift of a negative number or past the width or the sign bit (a 0 aside, by a
+// count not negative) and gives 0 for such a right shift.
+enum class ShiftCounts { Masked, Reversed, Zeroed, Bounded, Checked };
 struct ShiftRule {
   DialectSet dialects;
   ShiftCounts counts;
   bool int_literals;  // a literal that fits 32 bits is a 32-bit INT
 };
 constexpr ShiftRule kShiftRules[] = {
-    {DialectSet{DialectType::PostgreSQL}, ShiftCounts::Masked, true},
+    {DialectSet{DialectType::PostgreSQL, DialectType::Spark, DialectType::Databricks}, ShiftCounts::Masked, true},
     {DialectSet{DialectType::SQLite}, ShiftCounts::Reversed, false},
     {DialectSet{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB}, ShiftCounts::Zeroed, false},
+    {DialectSet{DialectType::BigQuery}, ShiftCounts::Bounded, false},
     {DialectSet{DialectType::DuckDB}, ShiftCounts::Checked, true},
 };
+
+bool same_rule(const ShiftRule& a, const ShiftRule& b) {
+  return a.counts == b.counts && a.int_literals == b.int_literals;
+}
 
 const ShiftRule* shift_rule(DialectType d) {
   for (const ShiftRule& rule : kShiftRules)
@@ -249,6 +262,10 @@ std::optional<std::int64_t> shift_value(const ShiftRule& rule, bool left, std::i
       const auto bits = static_cast<std::uint64_t>(a);
       return static_cast<std::int64_t>(left ? bits << c : bits >> c);
     }
+    case ShiftCounts::Bounded:
+      if (c < 0) return std::nullopt;
+      if (c >= 64) return 0;
+      return static_cast<std::int64_t>(left ? static_cast<std::uint64_t>(a) << c : static_cast<std::uint64_t>(a) >> c);
     case ShiftCounts::Checked:
       if (!left) return c < 0 || c >= width ? 0 : a >> c;
       if (c >= 0 && a == 0) return 0;
@@ -293,11 +310,44 @@ bool literal_shift_for_target(ExprPtr& node, const ShiftRule& source, const Shif
 
 }  // namespace
 
+namespace {
+
+// Whether the source's operands are all 64 bits wide where the target's may be an INT.
+bool widened(const ShiftRule& source, const ShiftRule& target) {
+  return narrowest_width(source) == 64 && target.int_literals;
+}
+
+// A shift of an operand of unknown sign by a count within its width, as the target computes
+// it: an operand the target may take as an INT is made a BIGINT where bits pass 32; DuckDB
+// fails any left shift of a negative number, which a product by a power of two gives (and
+// fails as DuckDB's shift does where the bits pass the width); BigQuery shifts zeros in from
+// the left where the others keep the sign.
+void unknown_operand_shift(ExprPtr& node, const ShiftRule& source, const ShiftRule& target, std::int64_t count) {
+  auto& op = node->as<BinaryOp>();
+  const bool left = node->kind() == Kind::BitwiseLeftShift;
+  if (widened(source, target) && (left ? count > 0 : count >= 32))
+    op.left = make_cast(std::move(op.left), bigint_type());
+  if (!left) {
+    if ((source.counts == ShiftCounts::Bounded) != (target.counts == ShiftCounts::Bounded))
+      dialects::note_unsupported("a right shift of a number that may be negative");
+    return;
+  }
+  if (target.counts != ShiftCounts::Checked) return;
+  // A source with 32-bit literals shifts a bit into an INT's sign where the product widens.
+  if (count >= narrowest_width(source) - 1) {
+    dialects::note_unsupported("a shift of a number that may be negative into its sign bit");
+    return;
+  }
+  node = make_binary(Kind::Mul, grouped(std::move(op.left)), make_number_literal(std::int64_t{1} << count));
+}
+
+}  // namespace
+
 bool shift_count_for_target(ExprPtr& node, DialectType source_dialect, DialectType target_dialect) {
   const ShiftRule* source = shift_rule(source_dialect);
   const ShiftRule* target = shift_rule(target_dialect);
   // The MySQL family's own shifts go through its unsigned bits.
-  if (!source || !target || source == target || source->counts == ShiftCounts::Zeroed) return false;
+  if (!source || !target || same_rule(*source, *target) || source->counts == ShiftCounts::Zeroed) return false;
   auto& op = node->as<BinaryOp>();
   const auto count = count_value(op.right.get());
   if (!count) {
@@ -305,8 +355,12 @@ bool shift_count_for_target(ExprPtr& node, DialectType source_dialect, DialectTy
     return false;
   }
   if (const auto a = folded_integer(op.left.get())) return literal_shift_for_target(node, *source, *target, *a, *count);
-  const std::int64_t agreed = std::min(narrowest_width(*source), narrowest_width(*target));
-  if (*count >= 0 && *count < agreed) return false;
+  const std::int64_t agreed =
+      widened(*source, *target) ? 64 : std::min(narrowest_width(*source), narrowest_width(*target));
+  if (*count >= 0 && *count < agreed) {
+    unknown_operand_shift(node, *source, *target, *count);
+    return false;
+  }
   // SQLite's negative count is a shift the other way.
   if (source->counts == ShiftCounts::Reversed && *count < 0 && -*count < agreed) {
     const Kind other = node->kind() == Kind::BitwiseLeftShift ? Kind::BitwiseRightShift : Kind::BitwiseLeftShift;
@@ -502,12 +556,6 @@ constexpr BitCall kBitCalls[] = {
     {kTrinoCalls, "BITWISE_XOR", Kind::BitwiseXor, false},
     {kTrinoCalls, "BITWISE_NOT", Kind::BitwiseNot, false},
 };
-
-// An operand written beside an operator keeps its own grouping: the operators' precedences
-// differ between dialects (T-SQL's & binds as + does).
-ExprPtr grouped(ExprPtr x) {
-  return x->try_as<BinaryOp>() || x->try_as<UnaryOp>() ? make_paren(std::move(x)) : std::move(x);
-}
 
 }  // namespace
 

@@ -171,10 +171,93 @@ Rewrite noted_quotient_in_arithmetic(ExprPtr node, const Ctx& context) {
   return node;
 }
 
+namespace {
+
+// How a target gives DuckDB's quotient by zero, an infinity of the dividend's sign or NaN for
+// 0 / 0: its own float division does (the Trino family's, ClickHouse's), BigQuery's IEEE_DIVIDE, the value
+// named by its text (with the target's spelling), or no form.
+enum class IeeeQuotient { Own, IeeeDivide, Named, None };
+struct IeeeQuotientRow {
+  DialectSet targets;
+  IeeeQuotient form;
+  std::string_view infinity;  // the text of +infinity where the value is named
+};
+constexpr IeeeQuotientRow kIeeeQuotients[] = {
+    {DialectSet{D::Trino, D::Presto, D::Athena, D::Dune, D::ClickHouse}, IeeeQuotient::Own, {}},
+    {DialectSet{D::BigQuery}, IeeeQuotient::IeeeDivide, {}},
+    {DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Spark, D::Databricks},
+     IeeeQuotient::Named, "Infinity"},
+    {DialectSet{D::Snowflake}, IeeeQuotient::Named, "inf"},
+};
+
+IeeeQuotient ieee_quotient_form(D target, std::string_view& infinity) {
+  for (const IeeeQuotientRow& row : kIeeeQuotients)
+    if (row.targets.contains(target)) {
+      infinity = row.infinity;
+      return row.form;
+    }
+  return IeeeQuotient::None;
+}
+
+// The sign of a number literal, negated or not, written without an exponent.
+std::optional<int> literal_sign(const Expression& e) {
+  const bool negated = e.kind() == Kind::Neg;
+  const Expression* x = negated ? e.as<UnaryOp>().this_.get() : &e;
+  const auto text = x ? number_literal_text(*x) : std::nullopt;
+  if (!text || text->find_first_of("eExX") != std::string_view::npos) return std::nullopt;
+  if (text->find_first_not_of("0.") == std::string_view::npos) return 0;
+  return negated ? -1 : 1;
+}
+
+// +inf, -inf or NaN by the dividend's sign, as a double: CASE WHEN x > 0 THEN ... END, NULL for
+// a NULL dividend.
+ExprPtr quotient_by_zero(const Expression& x, std::string_view infinity, D target) {
+  const std::string positive(infinity), negative = "-" + positive;
+  ExprPtr value;
+  if (const auto sign = literal_sign(x)) {
+    value = make_string_literal(*sign > 0 ? positive : *sign < 0 ? negative : "NaN");
+  } else {
+    CaseBranches whens;
+    whens.emplace_back(make_binary(Kind::Gt, copy_node(x), make_number_literal(0)), make_string_literal(positive));
+    whens.emplace_back(make_binary(Kind::Lt, copy_node(x), make_number_literal(0)), make_string_literal(negative));
+    whens.emplace_back(make_binary(Kind::Eq, copy_node(x), make_number_literal(0)), make_string_literal("NaN"));
+    value = make_case(std::move(whens), nullptr);
+  }
+  const bool postgres = DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave}.contains(target);
+  return make_cast(std::move(value), postgres ? custom_type("DOUBLE PRECISION") : double_type());
+}
+
+}  // namespace
+
+// DuckDB's `/` is a float division, an infinity or NaN for a zero divisor.
+Rewrite duckdb_ieee_division(ExprPtr node, const Ctx& context) {
+  auto& d = node->as<BinaryOp>();
+  const D target = context.target;
+  std::string_view infinity;
+  const IeeeQuotient form = ieee_quotient_form(target, infinity);
+  const auto divisor_sign = d.right ? literal_sign(*d.right) : std::nullopt;
+  const bool nonzero = divisor_sign && *divisor_sign != 0;
+  if (form == IeeeQuotient::IeeeDivide && !nonzero) return fn("IEEE_DIVIDE", std::move(d.left), std::move(d.right));
+  if (form == IeeeQuotient::Own || nonzero)
+    return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target), std::move(d.right));
+  if (form == IeeeQuotient::None) {
+    if (auto noted = note_unkept(context, "DuckDB's quotient by zero, an infinity or NaN,"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target),
+                       fn("NULLIF", std::move(d.right), make_number_literal(0)));
+  }
+  ExprPtr by_zero = quotient_by_zero(*d.left, infinity, target);
+  if (divisor_sign) return by_zero;
+  ExprPtr zero = make_binary(Kind::Eq, copy_node(*d.right), make_number_literal(0));
+  ExprPtr quotient = make_binary(Kind::Div, fraction_dividend(std::move(d.left), target), std::move(d.right));
+  return functions::case_when(std::move(zero), std::move(by_zero), std::move(quotient));
+}
+
 // The source's `/` never truncates, and yields NULL for a zero divisor (BigQuery's and
-// Snowflake's fail).
+// Snowflake's fail; DuckDB's is `duckdb_ieee_division`'s).
 Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Div) return node;
+  if (context.source == D::DuckDB) return duckdb_ieee_division(std::move(node), context);
   auto& d = node->as<BinaryOp>();
   const D target = context.target;
   const bool mysql_to_postgres = context.source == D::MySQL && target == D::PostgreSQL;

@@ -1,13 +1,16 @@
 #include "normalization/statements/statement_normalization.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
+#include "normalization/collections/collection_rules.h"
 #include "normalization/values_sources.h"
+#include "traversal/rewrite_walk.h"
 #include "traversal/walks.h"
 
 namespace trelvane::normalization {
@@ -47,6 +50,69 @@ void move_series_to_from(Select& select) {
     join.kind = JoinKind::Cross;
     select.joins.push_back(std::move(join));
   }
+}
+
+bool is_series_call(const Expression& e) {
+  return e.kind() == Kind::Function && (ascii_iequals(e.as<Function>().name, "GENERATE_SERIES") ||
+                                        ascii_iequals(e.as<Function>().name, "RANGE"));
+}
+
+// The calls that stand as tables in some FROM or join of the tree, under an alias or LATERAL.
+std::unordered_set<const Expression*> series_tables(const Expression& tree) {
+  std::unordered_set<const Expression*> tables;
+  auto add = [&](const ExprPtr& source) {
+    const Expression* e = source.get();
+    while (e && (e->kind() == Kind::Alias || e->kind() == Kind::Lateral))
+      e = e->kind() == Kind::Alias ? e->as<Alias>().this_.get() : e->as<Lateral>().this_.get();
+    if (e && is_series_call(*e)) tables.insert(e);
+  };
+  traversal::PreOrderWalk nodes(tree);
+  while (const Expression* node = nodes.next()) {
+    if (node->kind() != Kind::Select) continue;
+    const auto& select = node->as<Select>();
+    if (select.from)
+      for (const ExprPtr& source : select.from->expressions) add(source);
+    for (const Join& join : select.joins) add(join.this_);
+  }
+  return tables;
+}
+
+// DuckDB's series calls outside FROM are lists, where the target's GENERATE_SERIES yields rows.
+Result<void> duckdb_series_lists(Expression& statement, const NormalizationContext& context) {
+  std::unordered_set<const Expression*> tables = series_tables(statement);
+  Result<void> outcome;
+  traversal::change_in_place(
+      statement, [](const Expression&) { return true; },
+      [&](Expression& node) {
+        traversal::for_each_child(node, [&](ExprPtr& child) {
+          if (!outcome || !child || !is_series_call(*child)) return;
+          const bool table = tables.contains(child.get());
+          // The call moves into the list's query, where it stays a set of rows.
+          tables.insert(child.get());
+          auto list = table ? collections::duckdb_range_as_series(std::move(child), context)
+                            : collections::duckdb_series_as_array(std::move(child), context);
+          if (!list) outcome = std::unexpected(std::move(list.error()));
+          else child = std::move(*list);
+        });
+      });
+  return outcome;
+}
+
+// DuckDB's series calls that stand as tables, for a target whose series is an array: the
+// rows of that array, UNNEST(...), which the target writes its own way.
+void duckdb_series_tables_unnested(Expression& statement) {
+  std::unordered_set<const Expression*> tables = series_tables(statement);
+  traversal::change_in_place(
+      statement, [](const Expression&) { return true; },
+      [&](Expression& node) {
+        traversal::for_each_child(node, [&](ExprPtr& child) {
+          // Each once: the walk meets the call again under its UNNEST.
+          if (!child || !tables.erase(child.get())) return;
+          UnnestFunc rows;
+          rows.this_ = std::move(child);
+          child = make_node(Kind::Unnest, std::move(rows));
+        });
+      });
 }
 
 // A table name's text, kept in a std::string or in a name.
@@ -218,6 +284,11 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   if (!statement) return statement;
   if ((source == D::PostgreSQL || source == D::Redshift) && target == D::BigQuery && statement->kind() == Kind::Select)
     move_series_to_from(statement->as<Select>());
+  if (source == D::DuckDB && (target == D::Spark || target == D::Databricks || kTrinoFamily.contains(target)))
+    duckdb_series_tables_unnested(*statement);
+  if (source == D::DuckDB && collections::kRowSeriesTargets.contains(target))
+    if (auto listed = duckdb_series_lists(*statement, context); !listed)
+      return std::unexpected(std::move(listed.error()));
   if (kTsqlFamily.contains(source)) statement = tsql_temporary_tables(std::move(statement), target);
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;

@@ -185,6 +185,14 @@ ExprPtr epoch_units(DialectType target, ExprPtr t, int scale) {
   }
 }
 
+Result<ExprPtr> rounded_epoch_millis(const NormalizationContext& context, ExprPtr t) {
+  if (!counts_epoch_units(context.target, 6))
+    return unkept(context, "EPOCH_MS, the epoch milliseconds of a date and time", fn("EPOCH_MS", std::move(t)));
+  // Each target divides the whole microseconds exactly, or as a double exact far past 2100.
+  ExprPtr thousandths = bin(Kind::Div, epoch_units(context.target, std::move(t), 6), num_text("1000.0"));
+  return make_cast(fn("ROUND", std::move(thousandths), num(0)), DataType{DataType::BigInt{}});
+}
+
 namespace {
 // The targets whose difference of two dates in days MySQL's DATEDIFF is written as; CockroachDB
 // and RisingWave subtract the dates as PostgreSQL does.

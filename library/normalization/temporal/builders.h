@@ -56,6 +56,9 @@ bool counts_epoch_units(DialectType target, int scale);
 // The whole count of 10^-scale seconds from 1970 to t, cut down to the unit as BigQuery's
 // UNIX_SECONDS, UNIX_MILLIS and UNIX_MICROS cut it. Only for targets that `counts_epoch_units`.
 ast::ExprPtr epoch_units(DialectType target, ast::ExprPtr t, int scale);
+// DuckDB's EPOCH_MS of a date or time: its milliseconds since 1970 rounded half away from zero,
+// noted where the target counts no microseconds.
+Result<ast::ExprPtr> rounded_epoch_millis(const NormalizationContext& context, ast::ExprPtr t);
 // Whether `days_since_epoch` has a form for the target.
 bool counts_epoch_days(DialectType target);
 // The whole days from 1970-01-01 to the date d, and the date `days` after that day, as the

@@ -97,6 +97,27 @@ std::optional<DataType> temporal_data_type_of(const Expression& node) {
   return inferred ? std::optional<DataType>(*inferred) : std::nullopt;
 }
 
+namespace {
+// A date and time type as a target names it: DATETIME(6), TIMESTAMP_NTZ.
+bool is_date_time_type(const DataType& type) {
+  if (std::holds_alternative<DataType::Date>(type.v) || std::holds_alternative<DataType::Timestamp>(type.v))
+    return true;
+  const auto* custom = std::get_if<DataType::Custom>(&type.v);
+  const std::string name = custom ? ascii_uppercase(custom->name) : std::string();
+  return name.starts_with("DATETIME") || name.starts_with("TIMESTAMP");
+}
+}  // namespace
+
+bool is_date_or_timestamp(const Expression& node) {
+  const Expression* e = without_parens(&node);
+  if (e->kind() == Kind::CurrentTimestamp) return true;
+  for (const std::string_view name : {"NOW", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP"})
+    if (is_function_named(*e, name)) return true;
+  if (is_cast_like(*e) && is_date_time_type(e->as<Cast>().to)) return true;
+  const auto type = temporal_data_type_of(node);
+  return type && is_date_time_type(*type);
+}
+
 bool is_time_data_type(const DataType& type) {
   if (std::holds_alternative<DataType::Time>(type.v)) return true;
   const auto* custom = std::get_if<DataType::Custom>(&type.v);

@@ -25,6 +25,8 @@ std::optional<ast::DataType> timestamp_text_type(std::string_view text);
 // The DATE or TIMESTAMP type of a value, from its literal, its cast (TIMESTAMP without
 // precision counts as 3) or its inferred type.
 std::optional<ast::DataType> temporal_data_type_of(const ast::Expression& node);
+// A value known to be a DATE or TIMESTAMP: by `temporal_data_type_of`, or CURRENT_TIMESTAMP.
+bool is_date_or_timestamp(const ast::Expression& node);
 
 // The scale of an epoch part: 0 for its seconds, 3, 6 and 9 for Snowflake's EPOCH_MILLISECOND,
 // EPOCH_MICROSECOND and EPOCH_NANOSECOND. None for other parts.

@@ -2,6 +2,7 @@
 // date integers written yyyymmdd.
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "dialects/date_part_field.h"
 #include "normalization/functions/builders.h"
@@ -83,7 +84,9 @@ Executed epoch_part_for_target(ExprPtr node, const NormalizationContext& context
 
 Executed epoch_ms_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::EpochMs) return node;
+  const DataType* type = inferred_type_of(*node);
   ExprPtr x = std::move(node->as<UnaryFunc>().this_);
+  if (type && std::holds_alternative<DataType::BigInt>(type->v)) return rounded_epoch_millis(context, std::move(x));
   switch (context.target) {
     case D::PostgreSQL:
     case D::Redshift:

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/dialect_families.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_words.h"
 #include "core/timestamp_places.h"
@@ -155,6 +156,21 @@ DataType normalize_tsql_type_name(DataType type, D target) {
     return tsql_custom(std::move(type), name, target);
   }
   return tsql_builtin(std::move(type), target);
+}
+
+DataType tsql_cast_text_type(DataType type, bool national_as_plain) {
+  constexpr std::uint32_t kCastLength = 30;
+  if (auto* varchar = std::get_if<DT::VarChar>(&type.v); varchar && !varchar->length) varchar->length = kCastLength;
+  if (auto* fixed = std::get_if<DT::Char>(&type.v); fixed && !fixed->length) fixed->length = kCastLength;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return type;
+  const bool bare = name_in(custom->name, {"NCHAR", "NVARCHAR"});
+  const auto national = national_text_length(type);
+  if (!bare && !(national && national_as_plain)) return type;
+  const bool fixed = bare ? ascii_iequals(custom->name, "NCHAR") : national->fixed;
+  const std::uint32_t length = bare ? kCastLength : national->length;
+  if (!national_as_plain) return DataType{DT::Custom{custom->name + "(" + std::to_string(length) + ")"}};
+  return fixed ? DataType{DT::Char{length}} : DataType{DT::VarChar{length, false}};
 }
 
 std::optional<std::uint32_t> source_timestamp_places_dropped(const DataType& type, D source, D target) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/compound_builders.h"
+#include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "lineage/context.h"
 #include "lineage/lineage.h"
@@ -185,46 +186,144 @@ std::unique_ptr<LineageContext> context_over(const ast::Expression& statement) {
   return build_lineage_context(semantic::build_scope(statement), {}, DialectType::PostgreSQL);
 }
 
+using Reader = std::optional<BaseTableOutput> (*)(LineageContext&, ScopeIndex, std::uint64_t);
+
+std::optional<BaseTableOutput> reads_through_queries(LineageContext& context, ScopeIndex scope, std::uint64_t position) {
+  BaseTableOutput out;
+  if (!base_table_output_reads_through_queries(context, scope, position, out)) return std::nullopt;
+  return out;
+}
+
+// A read, when made, ends where the trace ends (leaves in order, repeats kept), counts the steps
+// the trace counts and builds no node; one not made counts nothing.
+void expect_read_as_traced(std::string_view sql, std::uint64_t position, bool read, Reader reader) {
+  ast::ExprPtr statement = parse(sql, DialectType::PostgreSQL);
+  auto fast = context_over(*statement);
+  auto traced = context_over(*statement);
+  auto output = reader(*fast, fast->root, position);
+  ASSERT_EQ(output.has_value(), read) << sql;
+  auto node = trace_output_column(*traced, ColumnTarget{position});
+  if (!output) {
+    EXPECT_EQ(fast->steps, 0u) << sql;
+    return;
+  }
+  ASSERT_TRUE(node.has_value()) << sql;
+  EXPECT_EQ(read_names(*output), ordered_leaves(**node)) << sql;
+  EXPECT_EQ(output->projection, (*node)->expression) << sql;
+  EXPECT_EQ(fast->steps, traced->steps) << sql;
+  EXPECT_EQ(fast->nodes.size(), 0u) << sql;
+}
+
 TEST(LineageBaseTableReads, EndWhereTheTraceEndsAndCountItsSteps) {
   struct Case {
     std::string_view sql;
     std::uint64_t position;
-    bool read;  // whether the projection is read without its trace
+    bool read;     // whether the projection is read without its trace
+    bool through;  // the same, a derived table or CTE followed one step
   };
   const Case cases[] = {
-      {"SELECT t.a FROM t", 0, true},
-      {"SELECT t.b, x.a + t.\"B\" + t.b + x.a AS v FROM t JOIN s.x ON t.a = x.a", 1, true},
-      {"SELECT t.a, s.b FROM t JOIN u AS t2 ON TRUE", 1, false},               // no such source
-      {"SELECT 1 AS one, u.a FROM t AS u", 0, true},
-      {"SELECT sum(u.a * (1 - u.b)) FILTER (WHERE u.c > 0) FROM t AS u", 0, true},
-      {"SELECT t.a AS x, x + 1 AS y FROM t", 1, true},                      // an earlier alias reads t.a
-      {"SELECT t.a, b FROM t", 1, false},                                     // an unqualified name
-      {"WITH t AS (SELECT 1 AS a) SELECT t.a FROM t", 0, false},             // a CTE
-      {"SELECT d.a FROM (SELECT t.a FROM t) AS d", 0, false},                // a derived table
-      {"SELECT t.a, (SELECT max(u.b) FROM u) FROM t", 1, false},             // a nested query
-      {"SELECT t.a FROM t WHERE t.a IN (SELECT u.a FROM u)", 0, true},       // one only elsewhere
-      {"SELECT *, t.a FROM t", 1, false},                                    // past a star
-      {"SELECT t.a, u.x FROM t, UNNEST(t.arr) AS u(x)", 1, false},           // a table-valued source
-      {"SELECT t.a FROM t UNION SELECT u.a FROM u", 0, false},               // a set operation
-      {"SELECT t.a FROM t", 1, false},                                       // no such output
+      {"SELECT t.a FROM t", 0, true, true},
+      {"SELECT t.b, x.a + t.\"B\" + t.b + x.a AS v FROM t JOIN s.x ON t.a = x.a", 1, true, true},
+      {"SELECT t.a, s.b FROM t JOIN u AS t2 ON TRUE", 1, false, false},        // no such source
+      {"SELECT 1 AS one, u.a FROM t AS u", 0, true, true},
+      {"SELECT sum(u.a * (1 - u.b)) FILTER (WHERE u.c > 0) FROM t AS u", 0, true, true},
+      {"SELECT t.a AS x, x + 1 AS y FROM t", 1, true, true},                 // an earlier alias reads t.a
+      {"SELECT t.a, b FROM t", 1, false, false},                              // an unqualified name
+      {"WITH t AS (SELECT 1 AS a) SELECT t.a FROM t", 0, false, false},      // a CTE that reads nothing
+      {"SELECT d.a FROM (SELECT t.a FROM t) AS d", 0, false, true},          // a derived table
+      {"SELECT t.a, (SELECT max(u.b) FROM u) FROM t", 1, false, false},      // a nested query
+      {"SELECT t.a FROM t WHERE t.a IN (SELECT u.a FROM u)", 0, true, true}, // one only elsewhere
+      {"SELECT *, t.a FROM t", 1, false, false},                             // past a star
+      {"SELECT t.a, u.x FROM t, UNNEST(t.arr) AS u(x)", 1, false, false},    // a table-valued source
+      {"SELECT t.a FROM t UNION SELECT u.a FROM u", 0, false, false},        // a set operation
+      {"SELECT t.a FROM t", 1, false, false},                                // no such output
   };
   for (const Case& c : cases) {
-    ast::ExprPtr statement = parse(c.sql, DialectType::PostgreSQL);
+    expect_read_as_traced(c.sql, c.position, c.read, &base_table_output_reads);
+    expect_read_as_traced(c.sql, c.position, c.through, &reads_through_queries);
+  }
+}
+
+TEST(LineageBaseTableReads, CountOutputsAsTheTraceDoesPastANameList) {
+  // SELECT t.a AS (x, y), t.b, t.c FROM t: the list makes two outputs of one projection.
+  ast::ExprPtr statement = parse("SELECT t.a, t.b, t.c FROM t", DialectType::PostgreSQL);
+  auto& projections = statement->as<ast::Select>().expressions;
+  ast::Aliases listed;
+  listed.this_ = std::move(projections[0]);
+  for (const char* name : {"x", "y"}) listed.expressions.push_back(ast::make_node(ast::Kind::Identifier, make_identifier(name)));
+  projections[0] = ast::make_node(ast::Kind::Aliases, std::move(listed));
+  for (const std::uint64_t position : {0, 1, 2, 3, 4}) {
     auto fast = context_over(*statement);
     auto traced = context_over(*statement);
-    auto output = base_table_output_reads(*fast, fast->root, c.position);
-    ASSERT_EQ(output.has_value(), c.read) << c.sql;
-    auto node = trace_output_column(*traced, ColumnTarget{c.position});
-    if (!output) {
-      EXPECT_EQ(fast->steps, 0u) << c.sql;
-      continue;
-    }
-    ASSERT_TRUE(node.has_value()) << c.sql;
-    EXPECT_EQ(read_names(*output), ordered_leaves(**node)) << c.sql;
-    EXPECT_EQ(output->projection, (*node)->expression) << c.sql;
-    EXPECT_EQ(fast->steps, traced->steps) << c.sql;
-    EXPECT_EQ(fast->nodes.size(), 0u) << c.sql;
+    auto output = reads_through_queries(*fast, fast->root, position);
+    auto node = trace_output_column(*traced, ColumnTarget{position});
+    ASSERT_EQ(output.has_value(), position == 2 || position == 3) << position;
+    if (!output) continue;
+    ASSERT_TRUE(node.has_value()) << position;
+    EXPECT_EQ(read_names(*output), ordered_leaves(**node)) << position;
   }
+}
+
+TEST(LineageBaseTableReads, ThroughADerivedTableOrCteMatchNamesAsTheTraceDoes) {
+  const std::pair<std::string_view, bool> cases[] = {
+      // A derived table's column list names its outputs; a count reads its argument.
+      {"SELECT c_orders.c_count, count(*) FROM (SELECT customer.c_custkey, count(orders.o_orderkey) FROM customer "
+       "LEFT JOIN orders ON customer.c_custkey = orders.o_custkey GROUP BY customer.c_custkey) AS c_orders "
+       "(c_custkey, c_count) GROUP BY c_orders.c_count",
+       true},
+      {"WITH c (x, y) AS (SELECT t.a, t.b FROM t) SELECT c.y FROM c", true},
+      {"WITH c (x) AS (SELECT t.a FROM t) SELECT c.a FROM c", false},            // renamed away by the list
+      {"SELECT d.x FROM (SELECT t.a, t.b FROM t) AS d (x)", true},
+      {"SELECT d.\"X\" FROM (SELECT t.a FROM t) AS d (\"X\")", true},
+      {"SELECT d.x FROM (SELECT t.a FROM t) AS d (\"X\")", false},             // quoted: not x
+      {"SELECT d.\"A\" FROM (SELECT t.a AS \"A\" FROM t) AS d", true},
+      {"SELECT d.a FROM (SELECT t.b AS \"A\" FROM t) AS d", false},
+      {"SELECT d.a FROM (SELECT t.a, u.a FROM t, u) AS d", false},               // ambiguous
+      {"SELECT d.x + t.b + d.x AS v FROM t JOIN (SELECT u.a AS x FROM u) AS d ON TRUE", true},  // repeats
+      {"SELECT d.a FROM (SELECT x.a FROM s.x) AS d", true},
+      {"SELECT e.a FROM (SELECT d.a FROM (SELECT t.a FROM t) AS d) AS e", false},  // two steps
+      {"SELECT d.a FROM (SELECT a FROM t) AS d", false},                         // unqualified inside
+      {"SELECT d.a FROM (SELECT * FROM t) AS d", false},                         // a star inside
+      {"SELECT d.m FROM (SELECT (SELECT max(u.b) FROM u) AS m FROM t) AS d", false},
+      {"WITH c AS (SELECT t.a FROM t) SELECT x.a FROM c AS x", false},           // a renamed CTE
+      {"WITH c AS (SELECT t.a FROM t) SELECT d.a FROM (SELECT c.a FROM c) AS d", false},
+      {"WITH t AS (SELECT u.a FROM u) SELECT d.a FROM (SELECT t.a FROM t) AS d", false},  // t is the CTE
+      {"WITH RECURSIVE r AS (SELECT t.a FROM t UNION ALL SELECT r.a FROM r) SELECT r.a FROM r", false},
+      {"WITH c AS (SELECT t.a FROM t), d AS (SELECT c.a FROM c) SELECT d.a FROM d", false},
+      {"WITH x AS (SELECT u.a FROM u) SELECT d.a FROM (SELECT x.a FROM s.x) AS d", true},  // s.x is no CTE
+  };
+  for (const auto& [sql, read] : cases) expect_read_as_traced(sql, 0, read, &reads_through_queries);
+  // A CTE read in FROM and in a scalar subquery: the column read, and the filter left aside.
+  const std::string_view revenue =
+      "WITH revenue0 AS (SELECT lineitem.l_suppkey AS supplier_no, sum(lineitem.l_extendedprice * (1 - "
+      "lineitem.l_discount)) AS total_revenue FROM lineitem GROUP BY lineitem.l_suppkey) SELECT supplier.s_suppkey, "
+      "revenue0.total_revenue FROM supplier, revenue0 WHERE supplier.s_suppkey = revenue0.supplier_no AND "
+      "revenue0.total_revenue = (SELECT max(revenue0.total_revenue) FROM revenue0)";
+  for (const std::uint64_t position : {0, 1})
+    expect_read_as_traced(revenue, position, true, &reads_through_queries);
+}
+
+TEST(LineageBaseTableReads, AStepReadThroughAQueryCountsOnceAcrossFieldsAndTraces) {
+  // Both fields are named p: the steps into d are the same step.
+  ast::ExprPtr statement = parse("SELECT d.x AS p, d.x + d.y AS p FROM (SELECT t.a + t.b AS x, t.c AS y FROM t) AS d",
+                                 DialectType::PostgreSQL);
+  auto traced = context_over(*statement);
+  for (const std::uint64_t position : {0, 1})
+    ASSERT_TRUE(trace_output_column(*traced, ColumnTarget{position}).has_value());
+  auto read = context_over(*statement);
+  for (const std::uint64_t position : {1, 0, 1, 0})
+    ASSERT_TRUE(reads_through_queries(*read, read->root, position).has_value());
+  EXPECT_EQ(read->steps, traced->steps);
+  // Traced after all: each step then counts as built, once.
+  for (const std::uint64_t position : {1, 0})
+    ASSERT_TRUE(trace_output_column(*read, ColumnTarget{position}).has_value());
+  EXPECT_EQ(read->steps, traced->steps);
+  // A field whose step into the query is built now is left to the trace, which shares it.
+  auto half = context_over(*statement);
+  ASSERT_TRUE(trace_output_column(*half, ColumnTarget{std::uint64_t{0}}).has_value());
+  EXPECT_FALSE(reads_through_queries(*half, half->root, 1).has_value());
+  ASSERT_TRUE(trace_output_column(*half, ColumnTarget{std::uint64_t{1}}).has_value());
+  EXPECT_EQ(half->steps, traced->steps);
 }
 
 TEST(LineageBaseTableReads, AStepReadFirstCountsOnceWhenTracedOrReadAgain) {
@@ -248,18 +347,50 @@ TEST(LineageBaseTableReads, AStepReadFirstCountsOnceWhenTracedOrReadAgain) {
   EXPECT_EQ(read->steps, steps);
 }
 
+TEST(LineageBaseTableReads, ReadsBeforeAndAfterATraceCountAsTheTraces) {
+  ast::ExprPtr statement = parse("SELECT t.a AS x, t.b + t.c AS y, t.a + t.b AS z FROM t", DialectType::PostgreSQL);
+  auto traced = context_over(*statement);
+  for (const std::uint64_t position : {0, 1, 2})
+    ASSERT_TRUE(trace_output_column(*traced, ColumnTarget{position}).has_value());
+  // Read, traced, read once a trace has asked the memo, then traced again: each step counts once.
+  auto mixed = context_over(*statement);
+  ASSERT_TRUE(base_table_output_reads(*mixed, mixed->root, 2).has_value());
+  ASSERT_TRUE(trace_output_column(*mixed, ColumnTarget{std::uint64_t{0}}).has_value());
+  ASSERT_TRUE(base_table_output_reads(*mixed, mixed->root, 1).has_value());
+  ASSERT_TRUE(base_table_output_reads(*mixed, mixed->root, 2).has_value());
+  EXPECT_EQ(mixed->steps, traced->steps);
+  for (const std::uint64_t position : {2, 1})
+    ASSERT_TRUE(trace_output_column(*mixed, ColumnTarget{position}).has_value());
+  EXPECT_EQ(mixed->steps, traced->steps);
+  for (const std::uint64_t position : {0, 1, 2})
+    EXPECT_FALSE(base_table_output_reads(*mixed, mixed->root, position).has_value()) << position;
+}
+
 TEST(LineageBaseTableReads, AReadThatWouldNotFitTheBudgetIsLeftToTheTrace) {
-  ast::ExprPtr statement = parse("SELECT t.a + t.b AS x FROM t", DialectType::PostgreSQL);
-  const std::size_t steps = 5;  // the projection, and two steps per column
-  for (const std::size_t budget : {steps, steps - 1}) {
-    auto context = context_over(*statement);
-    context->step_budget = budget;
-    const bool fits = budget >= steps;
-    EXPECT_EQ(base_table_output_reads(*context, context->root, 0).has_value(), fits) << budget;
-    auto node = trace_output_column(*context, ColumnTarget{std::uint64_t{0}});
-    EXPECT_EQ(node.has_value(), fits) << budget;
-    if (!node) {
-      EXPECT_EQ(node.error().display(), "Internal error: lineage exceeds its budget of 4 steps");
+  struct Case {
+    std::string_view sql;
+    std::size_t steps;
+    Reader reader;
+  };
+  const Case cases[] = {
+      // The projection, and two steps per column.
+      {"SELECT t.a + t.b AS x FROM t", 5, &base_table_output_reads},
+      // The same, a step into the derived table and the projection there.
+      {"SELECT d.x FROM (SELECT t.a + t.b AS x FROM t) AS d", 7, &reads_through_queries},
+  };
+  for (const Case& c : cases) {
+    ast::ExprPtr statement = parse(c.sql, DialectType::PostgreSQL);
+    for (const std::size_t budget : {c.steps, c.steps - 1}) {
+      auto context = context_over(*statement);
+      context->step_budget = budget;
+      const bool fits = budget >= c.steps;
+      EXPECT_EQ(c.reader(*context, context->root, 0).has_value(), fits) << c.sql << budget;
+      auto node = trace_output_column(*context, ColumnTarget{std::uint64_t{0}});
+      EXPECT_EQ(node.has_value(), fits) << c.sql << budget;
+      if (!node) {
+        EXPECT_EQ(node.error().display(),
+                  "Internal error: lineage exceeds its budget of " + std::to_string(budget) + " steps");
+      }
     }
   }
 }

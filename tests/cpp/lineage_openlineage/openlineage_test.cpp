@@ -120,6 +120,38 @@ TEST(OpenLineageEvent, TextEscapesSideBySide) {
   }
 }
 
+// A field reads the columns of the queries nested in its projection, wherever the query stands:
+// in the projection, in a derived table's or CTE's, in the WITH of the INSERT or around it.
+TEST(OpenLineageFields, ReadTheQueriesNestedInTheirProjections) {
+  auto schema = std::make_shared<semantic::ValidationSchema>();
+  for (const auto& [name, columns] : {std::pair{"t", std::vector<std::string>{"a", "c"}}, {"u", {"b", "e"}}}) {
+    semantic::SchemaTable& table = schema->tables.emplace_back();
+    table.name = name;
+    for (const std::string& column : columns) table.columns.push_back({column, ""});
+  }
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"INSERT INTO r SELECT t.a, (SELECT max(u.b) FROM u) AS m FROM t", "u.b"},
+      {"INSERT INTO r SELECT CASE WHEN t.a IN (SELECT u.b FROM u) THEN 1 ELSE 0 END AS m FROM t", "t.a u.b"},
+      {"INSERT INTO r SELECT EXISTS (SELECT u.b FROM u WHERE u.e = t.c) AS m FROM t", "u.b"},
+      {"INSERT INTO r SELECT t.a = ANY (SELECT u.b FROM u) AS m FROM t", "t.a u.b"},
+      {"INSERT INTO r SELECT d.m FROM (SELECT (SELECT max(u.b) FROM u) AS m FROM t) AS d", "u.b"},
+      {"WITH c AS (SELECT (SELECT max(u.b) FROM u) AS m FROM t) INSERT INTO r SELECT c.m FROM c", "u.b"},
+      {"INSERT INTO r WITH c AS (SELECT t.a + (SELECT max(u.b) FROM u) AS m FROM t) SELECT c.m FROM c", "t.a u.b"},
+  };
+  for (const bool with_schema : {false, true}) {
+    Options options = run_options();
+    if (with_schema) options.schema = schema;
+    for (const auto& [sql, inputs] : cases) {
+      auto result = openlineage_column_lineage_facet(sql, options);
+      ASSERT_TRUE(result.has_value()) << sql;
+      std::string read;
+      for (const InputField& field : result->facet.fields["m"])
+        read += (read.empty() ? "" : " ") + field.name + "." + field.field;
+      EXPECT_EQ(read, inputs) << sql << (with_schema ? " (with the schema)" : "");
+    }
+  }
+}
+
 TEST(OpenLineageWarnings, MessagesAreFilledInOrder) {
   const Warning warning = make_warning(WarningCode::OutputColumnCountMismatch, {"1", "2"});
   EXPECT_EQ(warning.code, "W_OUTPUT_COLUMN_COUNT_MISMATCH");
