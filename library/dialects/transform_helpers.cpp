@@ -1,6 +1,8 @@
 #include "dialects/transform_helpers.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
@@ -150,28 +152,35 @@ ExprPtr conditional_count(ExprPtr condition, ExprPtr filter, bool distinct) {
   return make_node(Kind::Count, std::move(count));
 }
 
-ExprPtr match_position_test(ExprPtr text, ExprPtr pattern, bool flagged, bool ignore_case) {
+ExprPtr match_position_test(ExprPtr text, ExprPtr pattern, std::optional<std::string> flags) {
   std::vector<ExprPtr> args;
   args.push_back(std::move(text));
   args.push_back(std::move(pattern));
   // The flags follow the start, the occurrence and the choice of the match's first position.
-  if (flagged) {
+  if (flags) {
     for (const char* number : {"1", "1", "0"}) args.push_back(make_number_text(number));
-    args.push_back(make_string_literal(ignore_case ? "i" : "c"));
+    args.push_back(make_string_literal(std::move(*flags)));
   }
   return make_binary(Kind::Gt, make_function_expr("REGEXP_INSTR", std::move(args)), make_number_text("0"));
 }
 
-ExprPtr match_as_position_test(ExprPtr& node) {
+ExprPtr match_as_position_test(ExprPtr& node, std::string_view letters) {
   if (node->kind() == Kind::RegexpILike) {
     auto& like = node->as<ast::RegexpILike>();
     if (like.flag || !like.this_ || !like.expression) return nullptr;
-    return match_position_test(std::move(like.this_), std::move(like.expression), true, true);
+    return match_position_test(std::move(like.this_), std::move(like.expression), "i");
   }
   auto& like = node->as<ast::RegexpFunc>();
-  const std::optional<bool> ignore_case = match_flags_ignore_case(like.flags.get());
-  if (!ignore_case || like.options || !like.this_ || !like.pattern) return nullptr;
-  return match_position_test(std::move(like.this_), std::move(like.pattern), like.flags != nullptr, *ignore_case);
+  if (like.options || !like.this_ || !like.pattern) return nullptr;
+  if (!like.flags) return match_position_test(std::move(like.this_), std::move(like.pattern), std::nullopt);
+  const auto text = plain_string_literal_text(*like.flags);
+  if (!text || text->find_first_not_of(letters) != std::string_view::npos) return nullptr;
+  // The last case letter decides; with none the match tells letters of either case apart.
+  const std::size_t case_letter = text->find_last_of("ic");
+  std::string flags(1, case_letter == std::string_view::npos ? 'c' : (*text)[case_letter]);
+  for (const char letter : *text)
+    if (letter != 'i' && letter != 'c') flags += letter;
+  return match_position_test(std::move(like.this_), std::move(like.pattern), std::move(flags));
 }
 
 ExprPtr count_if_as_count(ExprPtr node) {

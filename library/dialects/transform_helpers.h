@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -40,12 +42,12 @@ ast::ExprPtr make_agg_func(ast::Kind kind, ast::ExprPtr value, ast::ExprPtr filt
 // COUNT(CASE WHEN condition THEN 1 END) with the counting aggregate's DISTINCT and FILTER.
 ast::ExprPtr conditional_count(ast::ExprPtr condition, ast::ExprPtr filter, bool distinct);
 // A match found anywhere in the text as REGEXP_INSTR(text, pattern) > 0, with 1, 1, 0 and the
-// case flag ('i' or 'c') after them when `flagged`: the position is 0 where the pattern is
-// nowhere and NULL for NULL, for targets whose own test matches the whole text or is missing.
-ast::ExprPtr match_position_test(ast::ExprPtr text, ast::ExprPtr pattern, bool flagged, bool ignore_case);
-// The same of a REGEXP_LIKE or a case-insensitive match node; none where its flags choose more
-// than the case (or it keeps a source's own form).
-ast::ExprPtr match_as_position_test(ast::ExprPtr& node);
+// flags after them where there are some: the position is 0 where the pattern is nowhere and
+// NULL for NULL, for targets whose own test matches the whole text or is missing.
+ast::ExprPtr match_position_test(ast::ExprPtr text, ast::ExprPtr pattern, std::optional<std::string> flags);
+// The same of a REGEXP_LIKE or a case-insensitive match node; none where its flags have letters
+// other than `letters` (the target's own that mean the same), or it keeps a source's own form.
+ast::ExprPtr match_as_position_test(ast::ExprPtr& node, std::string_view letters);
 // COUNT_IF as that count, for targets without it.
 ast::ExprPtr count_if_as_count(ast::ExprPtr node);
 // APPROX_COUNT_DISTINCT as the exact count, for targets without an estimate: within any bound.

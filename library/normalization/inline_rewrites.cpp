@@ -32,6 +32,7 @@
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/operators/regexp_flags.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
@@ -574,6 +575,26 @@ bool whole_text_test(ExprPtr& node, const NormalizationContext&) {
   if (!r.pattern) return false;
   r.pattern = functions::whole_text_pattern(std::move(r.pattern));
   return true;
+}
+
+// The flags, and the '.' that the source's default reads against a newline, in the target's
+// words. The test itself is rewritten by the rules that follow, so this one never ends them.
+bool match_flags_for_target(ExprPtr& node, const NormalizationContext& context) {
+  auto& r = node->as<RegexpFunc>();
+  operators::regexp_flags_for_target(r.pattern, r.flags, context);
+  return false;
+}
+bool insensitive_match_for_target(ExprPtr& node, const NormalizationContext& context) {
+  auto& r = node->as<RegexpILike>();
+  if (r.flag) return false;
+  ExprPtr flags;
+  operators::regexp_flags_for_target(r.expression, flags, context);
+  if (flags) dialects::note_unsupported("a case-insensitive match whose '.' reads a newline otherwise");
+  return false;
+}
+bool call_match_flags_for_target(ExprPtr& node, const NormalizationContext& context) {
+  operators::regexp_call_flags_for_target(node->as<Function>(), context);
+  return false;
 }
 
 // T-SQL variables (@x) as Hive substitution variables (${x}).
@@ -1714,6 +1735,9 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Log,
      [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNoLogOfTen.contains(c.target); },
      log_base_ten},
+    {Kind::RegexpLike, [](const NormalizationContext& c) { return c.source != c.target; }, match_flags_for_target},
+    {Kind::RegexpILike, [](const NormalizationContext& c) { return c.source != c.target; }, insensitive_match_for_target},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source != c.target; }, call_match_flags_for_target},
     {Kind::RegexpLike,
      [](const NormalizationContext& c) {
        // DuckDB and ClickHouse have whole-text matches of their own.

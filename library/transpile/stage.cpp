@@ -166,7 +166,8 @@ constexpr KindSet kMatchKinds{Kind::RegexpLike, Kind::RegexpILike};
 bool is_match(const ast::Expression& node) noexcept { return kMatchKinds.contains(node.kind()); }
 Result<ExprPtr> match_anywhere_for_snowflake(ExprPtr node) {
   if (!is_match(*node)) return node;
-  if (ExprPtr test = dialects::match_as_position_test(node)) return test;
+  // Its m is multi-line matching and its s lets '.' meet a newline, as the flags are read for it.
+  if (ExprPtr test = dialects::match_as_position_test(node, "icms")) return test;
   dialects::note_unsupported("a regular-expression match with flags other than the case's");
   return node;
 }

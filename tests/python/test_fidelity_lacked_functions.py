@@ -143,7 +143,7 @@ WRITTEN = [
      "SELECT REGEXP_CONTAINS(a, '(?i)x'), REGEXP_CONTAINS(a, CONCAT('(?i)', p)), REGEXP_CONTAINS(a, 'x') FROM t"),
     ("postgres", "bigquery", "SELECT a ~* 'x' FROM t", "SELECT REGEXP_CONTAINS(a, '(?i)x') FROM t"),
     ("oracle", "trino", "SELECT REGEXP_LIKE(a, 'x', 'i') FROM t", "SELECT REGEXP_LIKE(a, '(?i)x') FROM t"),
-    ("postgres", "athena", "SELECT a ~* p FROM t", "SELECT REGEXP_LIKE(a, CONCAT('(?i)', p)) FROM t"),
+    ("postgres", "athena", "SELECT a ~* p FROM t", "SELECT REGEXP_LIKE(a, CONCAT('(?i)', '(?s)' || p)) FROM t"),
     ("postgres", "spark", "SELECT a ~* 'x' FROM t", "SELECT a RLIKE '(?i)x' FROM t"),
     ("oracle", "hive", "SELECT REGEXP_LIKE(a, p, 'i') FROM t", "SELECT a RLIKE CONCAT('(?i)', p) FROM t"),
     ("oracle", "clickhouse", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, p, 'i') FROM t",
@@ -292,14 +292,11 @@ NOTED = [
     ("oracle", "teradata", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')", "REGEXP_LIKE"),
     ("oracle", "hana", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'm')", "REGEXP_LIKE"),
     ("oracle", "redshift", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', flags)", "REGEXP_LIKE"),
-    ("oracle", "duckdb", "SELECT REGEXP_COUNT(a, 'x', 1, 'n') FROM t", "REGEXP_COUNT of these parameters"),
     ("teradata", "duckdb", "SELECT REGEXP_SIMILAR(a, 'x', 'n') FROM t", "REGEXP_SIMILAR"),
-    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(a, 'x', 1, 1, 'm') FROM t",
-     "Snowflake's REGEXP_SUBSTR of these parameters or group"),
     ("oracle", "sqlite", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x')", "REGEXP_LIKE"),
     *[("oracle", target, "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')",
        "a regular-expression match with flags other than the case's")
-      for target in ("snowflake", "bigquery", "trino", "presto", "spark", "hive", "exasol")],
+      for target in ("exasol",)],
     *[("postgres", target, "SELECT ARRAY_AGG(a) FROM t", "ARRAY_AGG") for target in ("mysql", "tsql", "oracle", "tidb")],
     # Statistics, hyperbolic functions, bit aggregates and text tests some targets have none of.
     *[("duckdb", target, f"SELECT {call}(x, y) FROM t", call)

@@ -15,6 +15,15 @@ from transpiled import assert_noted
 VALUE_TABLE = value_table("fidelity_regexps")
 
 
+_POSTGRES_NEWLINES = ("SELECT ('a' || CHR(10) || 'b') ~ 'a.b', REGEXP_LIKE('x' || CHR(10) || 'ab', '^ab', 'n'), "
+                      "REGEXP_LIKE('a' || CHR(10) || 'b', 'a.b', 'n'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X'), "
+                      "REGEXP_LIKE('a' || CHR(10) || 'b', 'a[^x]b', 'n')")
+_MYSQL_NEWLINES = ("SELECT CONCAT('a', CHAR(10), 'b') REGEXP 'a.b', REGEXP_LIKE(CONCAT('a', CHAR(10), 'b'), 'a.b', 'n'), "
+                   "REGEXP_LIKE(CONCAT('x', CHAR(10), 'ab'), '^ab', 'm'), REGEXP_SUBSTR(CONCAT('a', CHAR(10), 'b'), 'a.b'), "
+                   "CONCAT(CHAR(10), 'ab') REGEXP '^[^,]a.'")
+_DUCKDB_NEWLINES = ("SELECT REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b'), REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b', 's'), "
+                    "REGEXP_MATCHES('x' || CHR(10) || 'ab', '^ab', 'm'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X', 's')")
+
 # (source, SQL, expected value, or the column or rows of values over `vals`, whose s holds
 # 'abc', '', NULL, 'ab  ' and 'Hello World').
 CASES = [
@@ -57,6 +66,11 @@ CASES = [
      "FROM vals ORDER BY id", [(None, None, None), (None, None, None), (None, None, None), (None, None, None), ("l", "o", "l")]),
     # MySQL 8's replacement writes a group $1, as Spark's does.
     ("mysql", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<$2$1>') FROM vals ORDER BY id", ["abc", "", None, "ab  ", "Hel<ol> World"]),
+    # PostgreSQL's '.' meets a newline, the others' not; its n is newline-sensitive matching
+    # ('.' misses a newline, ^ and $ meet one), MySQL's and Oracle's n is their dot-all, DuckDB's s.
+    ("postgres", _POSTGRES_NEWLINES, [(True, True, False, "X", False)]),
+    ("mysql", _MYSQL_NEWLINES, [(0, 1, 1, None, 1)]),
+    ("duckdb", _DUCKDB_NEWLINES, [(False, True, False, "X")]),
 ]
 
 _NO_SUBSTR = {"sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"}
@@ -95,6 +109,9 @@ REFUSED = {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
     ("postgres", "SELECT REGEXP_SUBSTR(s, 'l', 1, 2), REGEXP_SUBSTR(s, 'o', 6, 1), REGEXP_SUBSTR(s, '[a-z]', 2, 3) "
      "FROM vals ORDER BY id"): _NO_SUBSTR,
+    ("postgres", _POSTGRES_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
+    ("mysql", _MYSQL_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
+    ("duckdb", _DUCKDB_NEWLINES): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
 }
 
 # What MariaDB, standing in for MySQL 8, reads otherwise: its REGEXP_SUBSTR gives '' where
@@ -115,6 +132,9 @@ ENGINE_DIFFERENCES = {
         "mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
     ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id"): {
         "mysql": "MariaDB has no REGEXP_LIKE"},
+    ("postgres", _POSTGRES_NEWLINES): {"mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
+    ("duckdb", _DUCKDB_NEWLINES): {"mysql": "MariaDB's REGEXP_REPLACE takes no position or occurrence"},
+    ("mysql", _MYSQL_NEWLINES): {"mysql": "MariaDB has no REGEXP_LIKE, and its REGEXP_SUBSTR gives '' where nothing matches"},
 }
 
 @pytest.fixture(scope="module")
@@ -210,6 +230,38 @@ WRITTEN = [
      r"SELECT REGEXP_REPLACE(s, '([\p{L}\p{N}])([\p{L}\p{N}]*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
     ("spark", "trino", "SELECT INITCAP(s)", "SELECT REGEXP_REPLACE(s, '([^ ])([^ ]*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
     ("hive", "presto", "SELECT INITCAP(s)", r"SELECT REGEXP_REPLACE(s, '(\S)(\S*)', x -> UPPER(x[1]) || LOWER(x[2]))"),
+    # Match flags read in the source's words and spelt the target's way: (?s) (?m) (?x) inline
+    # where the target reads them, Oracle's n and m and Snowflake's s and m as its flags; a '.'
+    # of a source whose '.' misses a newline is [^\n] for PostgreSQL, whose '.' meets one, and
+    # PostgreSQL's newline-sensitive [^...] keeps a newline out elsewhere too.
+    ("snowflake", "databricks", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'm')", "SELECT REGEXP_SUBSTR(s, '(?m)a.')"),
+    ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x.', 1, 1, 'm')",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, '(?m)x.'), 1)"),
+    ("oracle", "duckdb", "SELECT REGEXP_COUNT(s, 'x.', 1, 'n')",
+     "SELECT CASE WHEN '(?s)x.' = '' THEN 0 ELSE LENGTH(REGEXP_EXTRACT_ALL(SUBSTRING(s, 1), '(?s)x.')) END"),
+    ("oracle", "spark", "SELECT REGEXP_LIKE(s, 'x.', 'n'), REGEXP_LIKE(s, 'x', 'n')", "SELECT s RLIKE '(?s)x.', s RLIKE 'x'"),
+    ("oracle", "trino", "SELECT REGEXP_LIKE(s, '^x.', 'inm')", "SELECT REGEXP_LIKE(s, '(?i)(?sm)^x.')"),
+    ("oracle", "snowflake", "SELECT REGEXP_LIKE(s, 'x.', 'n')", "SELECT REGEXP_INSTR(s, 'x.', 1, 1, 0, 'cs') > 0"),
+    ("postgres", "snowflake", "SELECT s ~ 'a.b', REGEXP_LIKE(s, '^a', 'n')",
+     "SELECT REGEXP_INSTR(s, 'a.b', 1, 1, 0, 'cs') > 0, REGEXP_INSTR(s, '^a', 1, 1, 0, 'cm') > 0"),
+    ("postgres", "oracle", "SELECT 1 FROM t WHERE s ~ 'a.b' AND REGEXP_LIKE(s, '^a.', 'n')",
+     "SELECT 1 FROM t WHERE REGEXP_LIKE(s, 'a.b', 'n') AND REGEXP_LIKE(s, '^a.', 'm')"),
+    ("postgres", "oracle", "SELECT REGEXP_COUNT(s, 'a.', 1), REGEXP_SUBSTR(s, 'a.', 1, 1, 'i')",
+     "SELECT REGEXP_COUNT(s, 'a.', 1, 'n'), REGEXP_SUBSTR(s, 'a.', 1, 1, 'in')"),
+    ("postgres", "clickhouse", "SELECT REGEXP_LIKE(s, '^a[^,]+', 'n'), s ~* 'a.b'",
+     r"SELECT match(s, '(?m)^a[^,\\n]+'), match(s, '(?i)(?s)a.b')"),
+    ("postgres", "spark", "SELECT REGEXP_LIKE(s, 'a b', 'x'), REGEXP_REPLACE(s, 'a.', 'b', 'g')",
+     "SELECT s RLIKE '(?x)a b', REGEXP_REPLACE(s, '(?s)a.', 'b')"),
+    ("mysql", "postgres", "SELECT REGEXP_LIKE(s, '^a.', 'm'), s REGEXP '[^,]+.', s REGEXP '[.]'",
+     r"SELECT s ~ '(?w)^a[^\n]', s ~ '[^,]+[^\n]', s ~ '[.]'"),
+    ("snowflake", "postgres", "SELECT REGEXP_LIKE(s, 'a.b', 's'), REGEXP_SUBSTR(s, '^a', 1, 1, 'me')",
+     r"SELECT s ~ '^(?:a.b)$', REGEXP_SUBSTR(s, '(?w)^a', 1, 1, '', 1)"),
+    ("snowflake", "trino", "SELECT REGEXP_LIKE(s, 'a.b', 'is')", "SELECT REGEXP_LIKE(s, '(?i)(?s)^(?:a.b)$')"),
+    ("duckdb", "hive", "SELECT REGEXP_MATCHES(s, 'a.b', 's'), REGEXP_EXTRACT(s, 'a.b', 0, 's')",
+     "SELECT s RLIKE '(?s)a.b', REGEXP_EXTRACT(s, '(?s)a.b', 0)"),
+    # A pattern anchored only at the start of the text still replaces its one match.
+    ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, '^a.', 'b'), REGEXP_REPLACE(s, '^a', 'b', 'n')",
+     "SELECT REGEXP_REPLACE(s, '(?s)^a.', 'b'), REGEXP_REPLACE(s, '(?m)^a', 'b', 1, 1)"),
 ]
 
 
@@ -227,7 +279,6 @@ NOTED = [
     ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e')", _GROUP_FOR_BIGQUERY),
     ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, p)", _GROUP_FOR_BIGQUERY),
     ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, 'a(b)', g)", "REGEXP_EXTRACT of a group of unknown number"),
-    ("snowflake", "databricks", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, 'm')", "REGEXP_SUBSTR of these parameters"),
     ("snowflake", "spark", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", "REGEXP_SUBSTR of these parameters"),
     ("snowflake", "hive", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)", "REGEXP_SUBSTR of a later occurrence"),
     ("snowflake", "hive", "SELECT REGEXP_SUBSTR(RANDOM(), 'a')", "REGEXP_SUBSTR of an operand that may draw another value"),
@@ -242,13 +293,24 @@ NOTED = [
     # DuckDB's REGEXP_INSTR and REGEXP_COUNT are spelt out: flags other than the case's, and a
     # group, are noted; Spark's and Trino's take no position, occurrence or flags (Spark's third
     # argument is a group).
-    ("snowflake", "duckdb", "SELECT REGEXP_INSTR(s, 'l', 1, 1, 0, 'm')", "REGEXP_INSTR of these parameters, return option or group"),
     ("postgres", "duckdb", "SELECT REGEXP_INSTR(s, '(l)', 1, 1, 0, 'i', 1)", "REGEXP_INSTR of these parameters, return option or group"),
     ("oracle", "duckdb", "SELECT REGEXP_INSTR(s, 'l', 1, 1, n)", "REGEXP_INSTR of these parameters, return option or group"),
     ("snowflake", "duckdb", "SELECT REGEXP_COUNT(s, 'l', 1, f)", "REGEXP_COUNT of these parameters"),
     ("snowflake", "spark", "SELECT REGEXP_INSTR(s, 'l', 2)", "REGEXP_INSTR of a position, an occurrence or parameters"),
     ("oracle", "trino", "SELECT REGEXP_COUNT(s, 'l', 2)", "REGEXP_COUNT of a position or parameters"),
     ("snowflake", "databricks", "SELECT REGEXP_COUNT(s, 'l', 1, 'i')", "REGEXP_COUNT of a position or parameters"),
+    # A target without extended patterns, and a pattern that is no literal where a '.' or a
+    # [^...] would read a newline otherwise.
+    ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, 'a b', 'x')", "an extended (x) regular expression"),
+    ("postgres", "snowflake", "SELECT REGEXP_LIKE(s, 'a b', 'x')",
+     "an extended (x) regular expression; a regular-expression match with flags other than the case's"),
+    ("spark", "postgres", "SELECT s RLIKE p", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
+    ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, p, 'n')", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
+    # Oracle's and Snowflake's REGEXP_REPLACE take their flags after a position and an occurrence.
+    ("postgres", "oracle", "SELECT REGEXP_REPLACE(s, '^h/.*$', 'x')",
+     "regular-expression flags where the target's call takes them in another place"),
+    ("postgres", "snowflake", "SELECT REGEXP_REPLACE(s, 'a.', 'b', 'g')",
+     "regular-expression flags where the target's call takes them in another place"),
 ]
 
 

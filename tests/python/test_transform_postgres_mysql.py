@@ -96,7 +96,7 @@ POSTGRES = [
     ("snowflake", "SELECT EQUAL_NULL(a, b)", "SELECT a IS NOT DISTINCT FROM b"),
     # Snowflake's regular-expression tests match the whole text.
     ("snowflake", "SELECT REGEXP_LIKE(s, 'a.*'), RLIKE(s, p), s REGEXP 'b'",
-     "SELECT s ~ '^(?:a.*)$', s ~ CONCAT('^(?:', p, ')$'), s ~ '^(?:b)$'"),
+     "SELECT s ~ '^(?:a[^\\n]*)$', s ~ CONCAT('^(?:', p, ')$'), s ~ '^(?:b)$'"),
     # Whole units between two values: EXTRACT over the difference or over AGE, as BIGINT.
     ("tsql", "SELECT DATEDIFF(hour, a, b), DATEDIFF(week, a, b), DATEDIFF(day, a, b)",
      "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT), "
@@ -181,7 +181,7 @@ MYSQL = [
     # The REGEXP operator is MySQL's and MariaDB's alike (REGEXP_LIKE is MySQL's alone); a
     # case-insensitive test carries (?i), which both pattern libraries read.
     ("oracle", "SELECT REGEXP_LIKE(s, '^a'), REGEXP_LIKE(s, '^a', 'i')", "SELECT s REGEXP '^a', REGEXP_LIKE(s, '^a', 'i')"),
-    ("postgres", "SELECT s ~* 'a', s ~* p, s !~ 'b'", "SELECT s REGEXP '(?i)a', s REGEXP CONCAT('(?i)', p), NOT s REGEXP 'b'"),
+    ("postgres", "SELECT s ~* 'a', s ~* p, s !~ 'b'", "SELECT s REGEXP '(?i)a', s REGEXP CONCAT('(?i)', CONCAT('(?s)', p)), NOT s REGEXP 'b'"),
     # SPLIT_PART as SUBSTRING_INDEX twice, '' past the last field (Presto's NULL), a negative
     # index counting from the end, Snowflake's part 0 as part 1.
     ("postgres", "SELECT SPLIT_PART(s, ',', 3), SPLIT_PART(s, '||', -2), SPLIT_PART(s, ',', 1)",
@@ -956,7 +956,7 @@ def test_snowflake_regexp_groups_on_postgres(m, postgres):
     assert list(cursor.fetchone()) == ["12", "34", "1", None]
 
 
-@pytest.mark.parametrize("parameters", ["'em'", "'se'", "flags"])
+@pytest.mark.parametrize("parameters", ["flags"])
 def test_snowflake_regexp_parameters_postgres_lacks_are_noted(m, parameters):
     sql = f"SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, {parameters}) FROM t"
     with pytest.raises(m.TranspileError, match="REGEXP_SUBSTR of these parameters"):

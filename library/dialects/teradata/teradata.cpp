@@ -153,7 +153,7 @@ ExprPtr teradata_date_step(ExprPtr node) {
 // Teradata has no REGEXP_LIKE, and its REGEXP_SIMILAR matches the whole text: a match found
 // anywhere is a position past 0.
 ExprPtr regexp_like_as_position(ExprPtr node) {
-  ExprPtr test = match_as_position_test(node);
+  ExprPtr test = match_as_position_test(node, "ic");
   return test ? std::move(test) : std::move(node);
 }
 

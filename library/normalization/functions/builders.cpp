@@ -200,8 +200,11 @@ ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr bo
 ExprPtr whole_text_pattern(ExprPtr pattern) {
   constexpr std::string_view kOpen = "^(?:", kClose = ")$";
   if (auto text = plain_string_text(pattern.get())) {
-    if (text->starts_with(kOpen) && text->ends_with(kClose)) return pattern;
-    return make_string_literal(std::string(kOpen) + std::string(*text) + std::string(kClose));
+    if (text->find(kOpen) != std::string_view::npos && text->ends_with(kClose)) return pattern;
+    // Leading inline options stay first, where they are read.
+    const std::size_t options_end = text->starts_with("(?") && !text->starts_with("(?:") ? text->find(')') + 1 : 0;
+    return make_string_literal(std::string(text->substr(0, options_end)) + std::string(kOpen) +
+                               std::string(text->substr(options_end)) + std::string(kClose));
   }
   if (is_function_named(*pattern, "CONCAT") && !pattern->as<Function>().args.empty() &&
       plain_string_text(pattern->as<Function>().args[0].get()) == std::optional<std::string_view>(kOpen))

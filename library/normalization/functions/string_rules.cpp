@@ -837,9 +837,18 @@ Result<ExprPtr> replaced(Call& c, std::string_view name, std::vector<ExprPtr> af
   for (ExprPtr& arg : after) args.push_back(std::move(arg));
   return fn_list(std::string(name), std::move(args));
 }
+// Anchored at the start of the text: after leading inline options, unless they make ^ meet
+// each line.
 bool anchored_pattern(const Call& c) {
   auto pattern = plain_string_text(c.arg(2));
-  return pattern && pattern->starts_with("^");
+  if (!pattern) return false;
+  std::string_view p = *pattern;
+  if (p.starts_with("(?") && !p.starts_with("(?:")) {
+    const std::size_t end = p.find(')');
+    if (end == std::string_view::npos || p.substr(0, end).find_first_of("mnw") != std::string_view::npos) return false;
+    p.remove_prefix(end + 1);
+  }
+  return p.starts_with("^");
 }
 
 // REGEXP_REPLACE of PostgreSQL and DuckDB replaces the first match, or every one with 'g'; the

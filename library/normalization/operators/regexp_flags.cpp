@@ -1,0 +1,345 @@
+// Engines read match flags otherwise: PostgreSQL's n is newline-sensitive matching (its '.'
+// then misses a newline and ^ and $ meet one), MySQL's and Oracle's n lets '.' meet a newline,
+// DuckDB's s does, and its m, n and p only keep the default. PostgreSQL's '.' meets a newline
+// by default, the others' does not. The flags are read as a meaning, then spelt the target's way.
+#include "normalization/operators/regexp_flags.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/dialect_type.h"
+#include "core/text_case.h"
+#include "core/node_builders.h"
+#include "dialects/transform_notes.h"
+#include "normalization/functions/builders.h"
+#include "normalization/operators/operator_builders.h"
+
+namespace trelvane::normalization::operators {
+
+using namespace ast;
+using D = DialectType;
+
+namespace {
+
+struct Meaning {
+  bool dot_all = false;
+  bool multi_line = false;
+  bool extended = false;
+  bool class_misses_newline = false;  // PostgreSQL's newline-sensitive [^...]
+  std::string case_letters{};  // the c, i and g letters, kept as the flags
+};
+
+// What a letter sets; `known` false where the source's letter is none of these.
+struct Letter {
+  char letter;
+  std::optional<bool> dot_all;
+  std::optional<bool> multi_line;
+  bool extended = false;
+  bool class_misses_newline = false;
+};
+
+constexpr Letter kPostgresLetters[] = {
+    {'n', false, true, false, true}, {'m', false, true, false, true}, {'p', false, false, false, true},
+    {'w', true, true}, {'s', true, false},
+    {'x', std::nullopt, std::nullopt, true}};
+constexpr Letter kMysqlLetters[] = {{'n', true, std::nullopt}, {'m', std::nullopt, true}};
+constexpr Letter kOracleLetters[] = {
+    {'n', true, std::nullopt}, {'m', std::nullopt, true}, {'x', std::nullopt, std::nullopt, true}};
+constexpr Letter kSnowflakeLetters[] = {{'s', true, std::nullopt}, {'m', std::nullopt, true}};
+constexpr Letter kDuckdbLetters[] = {
+    {'s', true, std::nullopt}, {'m', false, std::nullopt}, {'n', false, std::nullopt}, {'p', false, std::nullopt}};
+
+struct SourceReading {
+  D dialect;
+  bool dot_all;
+  std::span<const Letter> letters;
+};
+
+constexpr SourceReading kSources[] = {
+    {D::PostgreSQL, true, kPostgresLetters},
+    {D::MySQL, false, kMysqlLetters},
+    {D::Oracle, false, kOracleLetters},
+    {D::DuckDB, false, kDuckdbLetters},
+    {D::Snowflake, false, kSnowflakeLetters},
+    // Their tests take no flags: only their '.' is read.
+    {D::BigQuery, false, {}},
+    {D::ClickHouse, false, {}},
+    {D::Spark, false, {}},
+    {D::Databricks, false, {}},
+    {D::Hive, false, {}},
+    {D::Trino, false, {}},
+    {D::Presto, false, {}},
+    {D::Athena, false, {}},
+};
+
+// How a target spells the options: PostgreSQL's own inline letters, Oracle's flag letters, or
+// the (?s) (?m) (?x) inline options of the others (RE2's engines have no x).
+enum class Spelling { PostgresInline, OracleLetters, SnowflakeLetters, Inline, InlineWithoutExtended };
+
+std::optional<Spelling> spelling_of(D target) {
+  switch (target) {
+    case D::PostgreSQL: return Spelling::PostgresInline;
+    case D::Oracle: return Spelling::OracleLetters;
+    case D::Snowflake: return Spelling::SnowflakeLetters;
+    case D::DuckDB:
+    case D::BigQuery:
+    case D::ClickHouse: return Spelling::InlineWithoutExtended;
+    case D::MySQL:
+    case D::Spark:
+    case D::Databricks:
+    case D::Hive:
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return Spelling::Inline;
+    default: return std::nullopt;
+  }
+}
+
+bool target_dot_all(D target) { return target == D::PostgreSQL; }
+
+const SourceReading* reading_of(D source) {
+  for (const SourceReading& reading : kSources)
+    if (reading.dialect == source) return &reading;
+  return nullptr;
+}
+
+// The case's letters, and those of the call rather than the match: PostgreSQL's and DuckDB's g
+// (every match replaced), Snowflake's e (a group extracted).
+bool kept_as_they_are(D source, char letter) {
+  if (letter == 'i' || letter == 'c') return true;
+  if (letter == 'g') return source == D::PostgreSQL || source == D::DuckDB;
+  return letter == 'e' && source == D::Snowflake;
+}
+
+std::optional<Meaning> meaning_of(const SourceReading& source, std::string_view letters) {
+  Meaning meaning{.dot_all = source.dot_all, .case_letters = {}};
+  for (char c : letters) {
+    if (kept_as_they_are(source.dialect, c)) {
+      meaning.case_letters += c;
+      continue;
+    }
+    const Letter* found = nullptr;
+    for (const Letter& letter : source.letters)
+      if (letter.letter == c) found = &letter;
+    if (!found) return std::nullopt;
+    if (found->dot_all) meaning.dot_all = *found->dot_all;
+    if (found->multi_line) meaning.multi_line = *found->multi_line;
+    meaning.extended = meaning.extended || found->extended;
+    meaning.class_misses_newline = found->class_misses_newline || (meaning.class_misses_newline && !found->dot_all);
+  }
+  return meaning;
+}
+
+// Whether the pattern has a '.' outside a bracket expression, and a negated bracket expression.
+struct PatternShape {
+  bool dot = false;
+  bool negated_class = false;
+};
+
+PatternShape shape_of(std::string_view p) {
+  PatternShape shape;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == '\\') {
+      ++i;
+    } else if (p[i] == '.') {
+      shape.dot = true;
+    } else if (p[i] == '[') {
+      std::size_t j = i + 1;
+      if (j < p.size() && p[j] == '^') shape.negated_class = true, ++j;
+      if (j < p.size() && p[j] == ']') ++j;
+      while (j < p.size() && p[j] != ']') j += p[j] == '\\' ? 2 : 1;
+      i = j;
+    }
+  }
+  return shape;
+}
+
+// The pattern with each '.' outside a bracket expression as [^\n] where `dots`, and a newline
+// added to each negated bracket expression where `classes`.
+std::string rewritten(std::string_view p, bool dots, bool classes) {
+  std::string out;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == '\\') {
+      out += p.substr(i, 2);
+      ++i;
+    } else if (p[i] == '.' && dots) {
+      out += "[^\\n]";
+    } else if (p[i] == '[') {
+      std::size_t j = i + 1;
+      const bool negated = j < p.size() && p[j] == '^';
+      if (negated) ++j;
+      if (j < p.size() && p[j] == ']') ++j;
+      while (j < p.size() && p[j] != ']') j += p[j] == '\\' ? 2 : 1;
+      if (j >= p.size()) return out + std::string(p.substr(i));
+      out += p.substr(i, j - i);
+      if (negated && classes) out += "\\n";
+      out += ']';
+      i = j;
+    } else {
+      out += p[i];
+    }
+  }
+  return out;
+}
+
+constexpr std::string_view kNotLiteral = "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal";
+
+struct Written {
+  std::string prefix;   // inline options put before the pattern
+  std::string letters;  // flag letters besides the case's
+  std::string problem;
+};
+
+// PostgreSQL's '.' misses a newline only in modes that keep one out of [^...] too: its '.'
+// is written [^\n] instead, in the mode where ^ and $ meet a newline (w) or not (the default).
+Written written_for(Spelling spelling, const Meaning& m) {
+  Written w;
+  if (spelling == Spelling::PostgresInline) {
+    const std::string options = std::string(m.multi_line ? "w" : "") + (m.extended ? "x" : "");
+    if (!options.empty()) w.prefix = "(?" + options + ")";
+    return w;
+  }
+  if (spelling == Spelling::OracleLetters) {
+    w.letters = std::string(m.dot_all ? "n" : "") + (m.multi_line ? "m" : "") + (m.extended ? "x" : "");
+    return w;
+  }
+  if (spelling == Spelling::SnowflakeLetters) {
+    if (m.extended) w.problem = "an extended (x) regular expression";
+    w.letters = std::string(m.dot_all ? "s" : "") + (m.multi_line ? "m" : "");
+    return w;
+  }
+  if (m.extended && spelling == Spelling::InlineWithoutExtended) w.problem = "an extended (x) regular expression";
+  const std::string options = std::string(m.dot_all ? "s" : "") + (m.multi_line ? "m" : "") + (m.extended ? "x" : "");
+  if (!options.empty()) w.prefix = "(?" + options + ")";
+  return w;
+}
+
+// A pattern that opens with inline options of its own is left alone: the options already
+// written, or the source's, which the table does not read.
+bool has_leading_options(std::string_view p) { return p.starts_with("(?") && !p.starts_with("(?:"); }
+
+}  // namespace
+
+void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const NormalizationContext& context) {
+  const SourceReading* source = reading_of(context.source);
+  const auto spelling = spelling_of(context.target);
+  if (!source || !spelling || !pattern) return;
+  // Snowflake's tests reach ClickHouse with inline options of their own.
+  if (context.source == D::Snowflake && context.target == D::ClickHouse) return;
+  std::string_view letters;
+  if (flags) {
+    auto text = functions::plain_string_text(flags.get());
+    if (!text) return;
+    letters = *text;
+  }
+  const auto meaning = meaning_of(*source, letters);
+  if (!meaning) return;
+  const auto text = functions::plain_string_text(pattern.get());
+  if (text && has_leading_options(*text)) return;
+  const PatternShape shape = text ? shape_of(*text) : PatternShape{true, true};
+  const bool into_postgres = *spelling == Spelling::PostgresInline;
+  // '.' is the one reading of the defaults that differs: without one they agree.
+  Meaning wanted = *meaning;
+  if (!shape.dot) wanted.dot_all = target_dot_all(context.target);
+  const bool dots = into_postgres && !wanted.dot_all;
+  const bool classes = !into_postgres && meaning->class_misses_newline && shape.negated_class;
+  if (into_postgres) wanted.dot_all = true;
+  if (wanted.dot_all == target_dot_all(context.target) && !wanted.multi_line && !wanted.extended && !dots && !classes) {
+    if (wanted.case_letters.size() != letters.size())
+      flags = wanted.case_letters.empty() ? nullptr : make_string_literal(wanted.case_letters);
+    return;
+  }
+  Written written = written_for(*spelling, wanted);
+  if (written.problem.empty() && !text && (dots || classes)) written.problem = kNotLiteral;
+  if (!written.problem.empty()) {
+    dialects::note_unsupported(written.problem);
+    return;
+  }
+  const std::string kept = wanted.case_letters + written.letters;
+  flags = kept.empty() ? nullptr : make_string_literal(kept);
+  if (text) {
+    const std::string body = dots || classes ? rewritten(*text, dots, classes) : std::string(*text);
+    if (!written.prefix.empty() || body != *text) pattern = make_string_literal(written.prefix + body);
+  } else if (!written.prefix.empty()) {
+    pattern = pipe(make_string_literal(written.prefix), std::move(pattern));
+  }
+}
+
+}  // namespace trelvane::normalization::operators
+
+namespace trelvane::normalization::operators {
+namespace {
+
+// Where each source's calls take their flags (0-based), by the count of arguments.
+struct FlagsSlot {
+  std::string_view name;
+  DialectSet sources;
+  std::size_t slot;
+  std::size_t min_args;
+};
+
+constexpr DialectSet kParameterSources{D::PostgreSQL, D::MySQL, D::Oracle, D::Snowflake};
+constexpr FlagsSlot kFlagSlots[] = {
+    {"REGEXP_LIKE", kParameterSources, 2, 2},
+    {"RLIKE", {D::Snowflake}, 2, 2},
+    {"REGEXP_MATCHES", {D::DuckDB}, 2, 2},
+    {"REGEXP_FULL_MATCH", {D::DuckDB}, 2, 2},
+    {"REGEXP_REPLACE", {D::DuckDB}, 3, 3},
+    {"REGEXP_SUBSTR", kParameterSources, 4, 2},
+    {"REGEXP_INSTR", kParameterSources, 5, 2},
+    {"REGEXP_COUNT", {D::PostgreSQL, D::Oracle, D::Snowflake}, 3, 2},
+    {"REGEXP_SUBSTR_ALL", {D::Snowflake}, 4, 2},
+    {"REGEXP_EXTRACT", {D::DuckDB}, 3, 2},
+    {"REGEXP_EXTRACT_ALL", {D::DuckDB}, 3, 2},
+};
+
+// The sources whose REGEXP_ calls take no flags: their pattern is the second argument.
+constexpr DialectSet kFlaglessSources{D::BigQuery, D::ClickHouse, D::Spark, D::Databricks,
+                                      D::Hive,     D::Trino,      D::Presto, D::Athena};
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+std::optional<std::size_t> flags_slot(std::string_view name, std::size_t n, D source) {
+  if (kFlaglessSources.contains(source)) return name.starts_with("REGEXP_") ? std::optional(kNoSlot) : std::nullopt;
+  // PostgreSQL's REGEXP_REPLACE takes its flags fourth, or sixth after a start and an occurrence.
+  if (name == "REGEXP_REPLACE" && source == D::PostgreSQL) return n >= 6 ? 5 : 3;
+  if (name == "REGEXP_REPLACE" && DialectSet{D::MySQL, D::Oracle, D::Snowflake}.contains(source)) return 5;
+  for (const FlagsSlot& row : kFlagSlots)
+    if (row.name == name && row.sources.contains(source) && n >= row.min_args) return row.slot;
+  return std::nullopt;
+}
+
+// Oracle's and Snowflake's calls that take their flags after a position and an occurrence
+// where the source's take them sooner: letters written for them at the source's place would be
+// read as a position.
+bool moves_its_flags(std::string_view name, D target) {
+  if (target != D::Oracle && target != D::Snowflake) return false;
+  return name == "REGEXP_REPLACE" || name == "REGEXP_EXTRACT" || name == "REGEXP_EXTRACT_ALL" ||
+         name == "REGEXP_FULL_MATCH";
+}
+
+}  // namespace
+
+void regexp_call_flags_for_target(ast::Function& call, const NormalizationContext& context) {
+  auto& a = call.args;
+  const auto slot = flags_slot(ascii_uppercase(call.name), a.size(), context.source);
+  if (!slot || a.size() < 2) return;
+  ExprPtr flags = *slot < a.size() ? copy_node(*a[*slot]) : nullptr;
+  ExprPtr pattern = copy_node(*a[1]);
+  const bool had_flags = flags != nullptr;
+  regexp_flags_for_target(pattern, flags, context);
+  if (flags && moves_its_flags(ascii_uppercase(call.name), context.target) &&
+      functions::plain_string_text(flags.get()).value_or("").find_first_of("nmsx") != std::string_view::npos) {
+    dialects::note_unsupported("regular-expression flags where the target's call takes them in another place");
+    return;
+  }
+  a[1] = std::move(pattern);
+  if (flags && *slot < a.size()) a[*slot] = std::move(flags);
+  else if (flags && *slot == a.size()) a.push_back(std::move(flags));
+  else if (flags) dialects::note_unsupported("regular-expression flags where the call takes none or after arguments left out");
+  else if (had_flags && *slot + 1 == a.size()) a.pop_back();
+  else if (had_flags) a[*slot] = make_string_literal("c");
+}
+
+}  // namespace trelvane::normalization::operators

@@ -1,0 +1,21 @@
+// The match flags of a regular-expression test carried between engines whose letters, and
+// whose default reading of '.' against a newline, differ.
+#pragma once
+
+#include "ast/ast_records.h"
+#include "ast/expression.h"
+#include "normalization/context.h"
+
+namespace trelvane::normalization::operators {
+
+// Rewrites `pattern` and `flags` (either may gain or lose options) so that the target matches
+// what the source does: flags other than the case's become the target's inline options or
+// its own letters; what the target cannot read alike is noted. Leaves what it cannot read.
+void regexp_flags_for_target(ast::ExprPtr& pattern, ast::ExprPtr& flags, const NormalizationContext& context);
+
+// The same for a call whose flags are an argument (REGEXP_LIKE, REGEXP_REPLACE, REGEXP_SUBSTR,
+// REGEXP_INSTR, REGEXP_COUNT and DuckDB's REGEXP_MATCHES and REGEXP_EXTRACT), where the source's
+// call places them.
+void regexp_call_flags_for_target(ast::Function& call, const NormalizationContext& context);
+
+}  // namespace trelvane::normalization::operators
