@@ -1,9 +1,12 @@
 // Entries kept in the order they came, found by key: a level of a query has a few, looked up
 // down the list without a node allocated for each; past `Indexed` entries a hash index finds
-// them. Adding under a known key replaces its value in place.
+// them. Adding under a known key replaces its value in place. The index lives behind a pointer:
+// a list that never grows past `Indexed` (nearly all) is a vector and a null pointer, cheap to
+// move, with no hash table built, moved or destroyed each time a source is handed on.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,10 +21,21 @@ class KeyedList {
  public:
   using Entry = std::pair<Key, Value>;
 
+  KeyedList() = default;
+  KeyedList(const KeyedList& other)
+      : entries_(other.entries_),
+        positions_(other.positions_ ? std::make_unique<TextMap<std::size_t>>(*other.positions_) : nullptr) {}
+  KeyedList(KeyedList&&) noexcept = default;
+  KeyedList& operator=(const KeyedList& other) {
+    if (this != &other) *this = KeyedList(other);
+    return *this;
+  }
+  KeyedList& operator=(KeyedList&&) noexcept = default;
+
   const Value* find(std::string_view key) const {
-    if (!positions_.empty()) {
-      auto found = positions_.find(key);
-      return found == positions_.end() ? nullptr : &entries_[found->second].second;
+    if (positions_) {
+      auto found = positions_->find(key);
+      return found == positions_->end() ? nullptr : &entries_[found->second].second;
     }
     for (const auto& [name, value] : entries_)
       if (name == key) return &value;
@@ -34,10 +48,21 @@ class KeyedList {
       *known = std::move(value);
       return;
     }
-    if (entries_.size() == Indexed)
-      for (std::size_t i = 0; i < entries_.size(); ++i) positions_.emplace(std::string(entries_[i].first), i);
-    if (!positions_.empty()) positions_.emplace(std::string(key), entries_.size());
+    // The entry goes in first and the index after it, so that a failed allocation leaves the
+    // index naming only entries that are there.
     entries_.emplace_back(std::move(key), std::move(value));
+    try {
+      if (entries_.size() == Indexed + 1) {
+        auto positions = std::make_unique<TextMap<std::size_t>>();
+        for (std::size_t i = 0; i < entries_.size(); ++i) positions->emplace(std::string(entries_[i].first), i);
+        positions_ = std::move(positions);
+      } else if (positions_) {
+        positions_->emplace(std::string(entries_.back().first), entries_.size() - 1);
+      }
+    } catch (...) {
+      entries_.pop_back();
+      throw;
+    }
   }
 
   void reserve(std::size_t n) { entries_.reserve(n); }
@@ -48,7 +73,7 @@ class KeyedList {
 
  private:
   std::vector<Entry> entries_;
-  TextMap<std::size_t> positions_;
+  std::unique_ptr<TextMap<std::size_t>> positions_;
 };
 
 }  // namespace trelvane

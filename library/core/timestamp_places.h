@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/dialect_families.h"
 #include "core/dialect_type.h"
@@ -41,6 +42,31 @@ constexpr TimestampPlaces timestamp_places(DialectType dialect) {
   for (const Row& row : kRows)
     if (row.dialects.contains(dialect)) return row.places;
   return {6, 6, true};
+}
+
+// The same for a bare TIME: the MySQL family's and HANA's keep whole seconds, the Trino
+// family's milliseconds, T-SQL's seven places, Snowflake's nine. None for the dialects whose
+// TIME is another type, holds any places or is not theirs.
+constexpr std::optional<TimestampPlaces> time_places(DialectType dialect) {
+  using D = DialectType;
+  struct Row {
+    DialectSet dialects;
+    TimestampPlaces places;
+  };
+  constexpr Row kRows[] = {
+      {{D::MySQL, D::TiDB, D::SingleStore}, {0, 6, true}},
+      {{D::HANA}, {0, 0, false}},
+      {{D::Trino, D::Dune}, {3, 12, true}},
+      {{D::Presto, D::Athena}, {3, 3, true}},
+      {{D::TSQL}, {7, 7, true}},
+      {{D::Snowflake}, {9, 9, true}},
+      {{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB, D::Teradata, D::Vertica},
+       {6, 6, true}},
+      {{D::DuckDB, D::BigQuery}, {6, 6, false}},
+  };
+  for (const Row& row : kRows)
+    if (row.dialects.contains(dialect)) return row.places;
+  return std::nullopt;
 }
 
 // The sources whose timestamps read without places are not the table's: T-SQL's and Fabric's

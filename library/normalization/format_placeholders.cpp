@@ -10,6 +10,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
+#include "normalization/value_texts.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -99,11 +100,6 @@ bool names_truth_value(const ExprPtr& value) {
   return type && std::holds_alternative<DataType::Boolean>(type->v);
 }
 
-bool is_text_type(const DataType& type) {
-  return std::holds_alternative<DataType::Char>(type.v) || std::holds_alternative<DataType::VarChar>(type.v) ||
-         std::holds_alternative<DataType::String>(type.v) || std::holds_alternative<DataType::Text>(type.v) ||
-         std::holds_alternative<DataType::TextWithLength>(type.v);
-}
 
 // The truth value as the source's text of it; NULL stays NULL.
 void as_source_text(ExprPtr& value, TruthText text) {
@@ -144,16 +140,9 @@ bool truth_values_as_source_text(ExprPtr& node, const NormalizationContext& cont
       break;
     }
     case Kind::Concat:
-      rewrite(node->as<BinaryOp>().left);
-      rewrite(node->as<BinaryOp>().right);
-      break;
     case Kind::DPipe:
-      rewrite(node->as<DPipe>().this_);
-      rewrite(node->as<DPipe>().expression);
-      break;
     case Kind::Function:
-      if (concat_call)
-        for (ExprPtr& arg : node->as<Function>().args) rewrite(arg);
+      for (ExprPtr* operand : text_operands(node)) rewrite(*operand);
       break;
     default: break;
   }

@@ -26,6 +26,7 @@
 #include "normalization/format_placeholders.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
+#include "normalization/value_texts.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
@@ -1768,6 +1769,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Concat, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::DPipe, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
     {Kind::Function, [](const NormalizationContext& c) { return c.source != c.target; }, truth_values_as_source_text},
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source != c.target; }, value_forms_as_source_text},
+    {Kind::Concat, [](const NormalizationContext& c) { return c.source != c.target; }, value_forms_as_source_text},
+    {Kind::DPipe, [](const NormalizationContext& c) { return c.source != c.target; }, value_forms_as_source_text},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source != c.target; }, value_forms_as_source_text},
     {Kind::SimilarTo, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      similar_to_regexp_as_regexp_test},
     {Kind::SimilarTo,

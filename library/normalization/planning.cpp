@@ -824,8 +824,9 @@ bool is_date_time_type(const DataType& to) {
   if (std::holds_alternative<DT::Date>(to.v) || std::holds_alternative<DT::Time>(to.v) ||
       std::holds_alternative<DT::Timestamp>(to.v) || is_oracle_date_time_type(to))
     return true;
+  // The MySQL family's DATETIME and DATETIME(p), as read.
   const auto* custom = std::get_if<DT::Custom>(&to.v);
-  return custom && ascii_iequals(custom->name, "DATETIME");
+  return custom && (ascii_iequals(custom->name, "DATETIME") || ascii_uppercase(custom->name).starts_with("DATETIME("));
 }
 
 // SQLite has no date or time type; its date functions stand for every kind of cast to one (a

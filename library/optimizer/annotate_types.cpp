@@ -47,6 +47,10 @@ class StepContext final : public traversal::TypeAnnotationContext {
     // A node without a slot keeps its type nowhere in the tree: it is worked out when its
     // parent asks, and not at all under a parent whose rule never asks (IN lists, intervals).
     if (!wrapper && !kind_has_inferred_type_slot(node.kind())) return;
+    if (node.kind() == K::Column) return record_column_type(node);
+    // A subquery's slot holds the type of its query's one column already; storing it again
+    // would copy it into a box of its own.
+    if (node.kind() == K::Subquery && inferred_type_of(node)) return;
     std::optional<DT> type = infer_expression_type(types_, node);
     // A wrapper's type is its inner node's, which that node holds already; storing it again
     // would look through every wrapper below, once per level.
@@ -60,6 +64,21 @@ class StepContext final : public traversal::TypeAnnotationContext {
   }
 
  private:
+  // A column's type goes into its slot as the scope holds it, copied once.
+  void record_column_type(Expression& node) {
+    std::optional<DT> answered;
+    const DT* type = column_type_ref(types_, node.as<ast::Column>(), answered);
+    if (!type) {
+      types_.known_types.assign(&node, std::nullopt);
+      return;
+    }
+    ast::OptionalBox<DT>& slot = node.as<ast::Column>().inferred_type;
+    if (answered)
+      slot = std::move(*answered);
+    else
+      slot.emplace(*type);
+  }
+
   TypeContext& types_;
   AnnotationReach reach_;
 };

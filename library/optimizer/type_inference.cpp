@@ -147,23 +147,11 @@ MaybeType inner_rule(TypeContext& c, const Expression& node) { return type_of(c,
 MaybeType literal_rule(TypeContext&, const Expression& node) { return literal_type(node.as<ast::Literal>()); }
 
 MaybeType column_rule(TypeContext& c, const Expression& node) {
-  if (!c.schema) return std::nullopt;
-  const auto& column = node.as<ast::Column>();
-  std::string table_storage;
-  std::string column_storage;
-  const std::string_view table = column.table ? identifier_sql_view(*column.table, table_storage) : std::string_view();
-  const std::string_view name = identifier_sql_view(column.name, column_storage);
-  // The scopes of the levels answer most columns: the type one holds is copied once, into the result.
-  const SchemaLookup* schema = c.schema;
-  while (const AnnotationScope* scope = schema->as_annotation_scope()) {
-    const AnnotationScope::HeldType held = scope->held_column_type(table, name);
-    if (held.type) return *held.type;
-    if (!held.delegate) return std::nullopt;
-    schema = held.delegate;
-  }
-  auto type = schema->column_type(table, name);
+  MaybeType answered;
+  const DT* type = column_type_ref(c, node.as<ast::Column>(), answered);
   if (!type) return std::nullopt;
-  return std::move(*type);
+  if (answered) return answered;
+  return *type;
 }
 
 MaybeType cast_rule(TypeContext&, const Expression& node) { return node.as<ast::Cast>().to; }
@@ -682,6 +670,26 @@ TypeContext new_type_context(const SchemaLookup* schema, std::optional<DialectTy
 MaybeType infer_expression_type(TypeContext& context, const Expression& expression) {
   const Rule rule = rules_by_kind()[expression.index()];
   return rule ? rule(context, expression) : std::nullopt;
+}
+
+const DT* column_type_ref(TypeContext& c, const ast::Column& column, MaybeType& answered) {
+  if (!c.schema) return nullptr;
+  std::string table_storage;
+  std::string column_storage;
+  const std::string_view table = column.table ? identifier_sql_view(*column.table, table_storage) : std::string_view();
+  const std::string_view name = identifier_sql_view(column.name, column_storage);
+  // The scopes of the levels answer most columns, with the type one holds.
+  const SchemaLookup* schema = c.schema;
+  while (const AnnotationScope* scope = schema->as_annotation_scope()) {
+    const AnnotationScope::HeldType held = scope->held_column_type(table, name);
+    if (held.type) return held.type;
+    if (!held.delegate) return nullptr;
+    schema = held.delegate;
+  }
+  auto type = schema->column_type(table, name);
+  if (!type) return nullptr;
+  answered = std::move(*type);
+  return &*answered;
 }
 
 MaybeType literal_type(const ast::Literal& literal) {

@@ -62,6 +62,10 @@ const ast::Expression* through_wrappers(const ast::Expression* node);
 TypeContext new_type_context(const SchemaLookup* schema, std::optional<DialectType> dialect);
 
 std::optional<ast::DataType> infer_expression_type(TypeContext& context, const ast::Expression& expression);
+// A column's type without a copy: the type a scope holds, else one a schema answers, kept in
+// `answered`; null when none knows the column.
+const ast::DataType* column_type_ref(TypeContext& context, const ast::Column& column,
+                                     std::optional<ast::DataType>& answered);
 std::optional<ast::DataType> literal_type(const ast::Literal& literal);
 std::optional<ast::DataType> function_call_type(TypeContext& context, const ast::Function& function);
 std::optional<ast::DataType> coerce_types(const TypeContext& context, const ast::DataType& a, const ast::DataType& b);

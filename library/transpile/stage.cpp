@@ -19,6 +19,7 @@
 #include "normalization/types/float_casts.h"
 #include "normalization/types/float_places.h"
 #include "normalization/types/type_names.h"
+#include "normalization/value_texts.h"
 #include "traversal/comment_fields.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
@@ -225,6 +226,12 @@ Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
 constexpr StageStep kStageSteps[] = {
+    // Numbers and timestamps written as text, on the statement as read: later rewrites write
+    // casts to text of their own for the target.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       return normalization::values_as_source_texts(std::move(s), normalization::NormalizationContext{c.source(), c.target()});
+     }},
     // 1. HANA source: constructs without a verified mapping are refused.
     {[](const Ctx& c) { return c.source() == D::HANA && c.configured_target() != D::HANA; },
      [](const Ctx& c, ExprPtr s) { return after_check(check_hana_source_semantics(*s, c.configured_target()), s); }},

@@ -417,7 +417,7 @@ COLUMN_TYPES = [
       for source, sql in (("redshift", "SELECT CAST(x AS TIMETZ)"), ("trino", "CREATE TABLE t (a TIME WITH TIME ZONE)"))
       for target in ("tsql", "mysql", "snowflake", "bigquery")],
     ("postgres", "tsql", "SELECT CAST(x AS TIMETZ(3)), CAST(x AS TIME)", "SELECT CAST(x AS TIME(3)), CAST(x AS TIME)"),
-    ("postgres", "mysql", "CREATE TABLE t (a TIMETZ)", "CREATE TABLE t (a TIME)"),
+    ("postgres", "mysql", "CREATE TABLE t (a TIMETZ)", "CREATE TABLE t (a TIME(6))"),
     # A timestamp's digits of the second: DateTime64(p) as Fabric's DATETIME2 (six digits at
     # most) and DataFusion's TIMESTAMP (nanoseconds); the MySQL family's DATETIME(p) as Exasol's TIMESTAMP(p).
     ("clickhouse", "fabric", "CREATE TABLE t (a DateTime64(3), b DateTime64(0))",

@@ -315,8 +315,8 @@ WRITTEN_EPOCHS = [
     # microseconds only where the target's seconds hold an exact fraction.
     # MySQL's TIMESTAMPDIFF cuts its seconds toward zero, its microseconds are exact.
     ("bigquery", "mysql", "SELECT UNIX_SECONDS(ts), UNIX_MILLIS(ts), UNIX_MICROS(ts)",
-     "SELECT CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000) AS SIGNED), "
-     "CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000) AS SIGNED), "
+     "SELECT CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) * 0.000001) AS SIGNED), "
+     "CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) * 0.001) AS SIGNED), "
      "TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts)"),
     ("bigquery", "mysql", "SELECT UNIX_SECONDS(CURRENT_TIMESTAMP())", "SELECT UNIX_TIMESTAMP()"),
     ("bigquery", "postgres", "SELECT UNIX_MICROS(ts)", "SELECT CAST(FLOOR(EXTRACT(EPOCH FROM ts) * 1000000) AS BIGINT)"),

@@ -109,7 +109,7 @@ WRITTEN = [
      "EXTRACT(SECOND FROM ts) * 1000000 + EXTRACT(MICROSECOND FROM ts)", "raise"),
     # Oracle's SECOND of a timestamp keeps the fraction, which whole-second targets count apart.
     *(("oracle", target, "SELECT EXTRACT(SECOND FROM ts)", written, "raise") for target, written in (
-        ("mysql", "SELECT EXTRACT(SECOND FROM ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0"),
+        ("mysql", "SELECT EXTRACT(SECOND FROM ts) + EXTRACT(MICROSECOND FROM ts) * 0.000001"),
         ("bigquery", "SELECT EXTRACT(SECOND FROM ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0"),
         ("snowflake", "SELECT DATE_PART(SECOND, ts) + DATE_PART(NANOSECOND, ts) / 1000000000.0"),
         ("tsql", "SELECT DATEPART(SECOND, ts) + DATEPART(MICROSECOND, ts) / 1000000.0"),
@@ -121,9 +121,9 @@ WRITTEN = [
     # TIMESTAMPDIFF counts them (its SECOND is cut toward zero before 1970).
     *((source, target, sql, f"SELECT {written}")
       for target, written in (
-          *((target, "TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000.0")
+          *((target, "TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) * 0.000001")
             for target in ("mysql", "tidb", "singlestore")),
-          *((target, "TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) / 1000000.0")
+          *((target, "TIMESTAMPDIFF(SECOND, '1970-01-01 00:00:00', ts) + EXTRACT(MICROSECOND FROM ts) * 0.000001")
             for target in ("doris", "starrocks")))
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM ts)"), ("postgres", "SELECT DATE_PART('epoch', ts)"),
                           ("duckdb", "SELECT EPOCH(ts)"))),
@@ -138,7 +138,7 @@ WRITTEN = [
           ("sqlite", "!Unsupported: the epoch milliseconds of a date and time is not supported in sqlite"),
           ("trino", "!Unsupported: the epoch milliseconds of a date and time is not supported in trino"))),
     ("snowflake", "mysql", "SELECT DATE_PART(epoch_second, ts)",
-     "SELECT CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000) AS SIGNED)"),
+     "SELECT CAST(FLOOR(TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) * 0.000001) AS SIGNED)"),
     *(("snowflake", target, "SELECT DATE_PART(epoch_second, ts), EXTRACT(epoch FROM ts)", f"SELECT {written}, {written}",
        "raise") for target, written in (("postgres", "CAST(FLOOR(EXTRACT(EPOCH FROM ts)) AS BIGINT)"),
                                          ("duckdb", "CAST(EPOCH(DATE_TRUNC('SECOND', ts)) AS BIGINT)"))),
@@ -160,7 +160,7 @@ WRITTEN = [
     # Now read as the session's time of day would count its offset: UTC's time of day is
     # counted instead, or UNIX_TIMESTAMP() where the target's now has whole seconds only.
     # LOCALTIMESTAMP is the time of day itself, counted as written.
-    *((source, target, sql, "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) / 1000000.0",
+    *((source, target, sql, "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) * 0.000001",
        "raise")
       for target in ("mysql", "tidb", "singlestore")
       for source, sql in (("postgres", "SELECT EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"),
@@ -170,10 +170,10 @@ WRITTEN = [
                                   ("duckdb", "SELECT EPOCH(NOW())", "starrocks"),
                                   ("snowflake", "SELECT DATE_PART(epoch_second, CURRENT_TIMESTAMP())", "mysql"))),
     ("postgres", "mysql", "SELECT EXTRACT(EPOCH FROM LOCALTIMESTAMP)",
-     "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', LOCALTIMESTAMP) / 1000000.0", "raise"),
+     "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', LOCALTIMESTAMP) * 0.000001", "raise"),
     # DuckDB's DATE_PART of the epoch is its EPOCH, fraction kept.
     ("duckdb", "mysql", "SELECT DATE_PART('epoch', ts)",
-     "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000.0", "raise"),
+     "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) * 0.000001", "raise"),
     # SQLite's %s drops the fraction, T-SQL's DATEDIFF overflows its INT in 2038: the seconds
     # are counted apart from their fraction, and in microseconds by DATEDIFF_BIG. Snowflake's
     # epoch seconds are whole.
@@ -515,8 +515,8 @@ WRITTEN = [
           ("spark", "SELECT UNIX_TIMESTAMP(ts), UNIX_TIMESTAMP(CURRENT_TIMESTAMP())"),
           ("trino", "SELECT TO_UNIXTIME(ts), TO_UNIXTIME(CURRENT_TIMESTAMP)"),
           ("vertica", "SELECT EXTRACT(EPOCH FROM ts), EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)"),
-          ("mysql", "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) / 1000000.0, "
-                    "TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) / 1000000.0"),
+          ("mysql", "SELECT TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', ts) * 0.000001, "
+                    "TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', UTC_TIMESTAMP(6)) * 0.000001"),
           ("oracle", "SELECT " + ORACLE_EPOCH_SECONDS + ", " +
                      ORACLE_EPOCH_SECONDS.replace("(ts -", "(SYS_EXTRACT_UTC(CURRENT_TIMESTAMP) -")),
           *((target, f"!Unsupported: TO_UNIXTIME's seconds with their fraction is not supported in {target}")
@@ -732,7 +732,7 @@ WRITTEN = [
     # microseconds within the second; Trino counts neither.
     ("postgres", "mysql", "SELECT EXTRACT(MICROSECOND FROM d), EXTRACT(MILLISECOND FROM d)",
      "SELECT EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d), "
-     "EXTRACT(SECOND FROM d) * 1000 + EXTRACT(MICROSECOND FROM d) / 1000.0", "raise"),
+     "EXTRACT(SECOND FROM d) * 1000 + EXTRACT(MICROSECOND FROM d) * 0.001", "raise"),
     *[("postgres", target, "SELECT EXTRACT(MICROSECOND FROM d), EXTRACT(MILLISECOND FROM d)",
        out, "raise") for target, out in [
         ("spark", "SELECT EXTRACT(second FROM d) * 1000000, EXTRACT(second FROM d) * 1000"),
@@ -746,7 +746,7 @@ WRITTEN = [
     ("postgres", "trino", "SELECT EXTRACT(MICROSECOND FROM d)", "SELECT EXTRACT(MICROSECOND FROM d)", "warn"),
     # DATE_PART's sub-second parts count as EXTRACT's.
     ("postgres", "mysql", "SELECT DATE_PART('second', d), DATE_PART('us', d)",
-     "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0, "
+     "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) * 0.000001, "
      "EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d)", "raise"),
     ("postgres", "duckdb", "SELECT DATE_PART('seconds', d)", "SELECT EXTRACT(MICROSECOND FROM d) / 1000000.0", "raise"),
     # Trino has no DATE_PART and no EPOCH, ISODOW or ISOYEAR field: its EXTRACT fields, its
@@ -781,7 +781,7 @@ WRITTEN = [
     # PostgreSQL's SECOND keeps its fraction, which the MySQL family counts apart; the MySQL
     # family's SECOND is whole, as DuckDB's and Trino's are, where PostgreSQL's and Spark's are not.
     *[("postgres", target, "SELECT EXTRACT(SECOND FROM d)",
-       "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0", "raise")
+       "SELECT EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) * 0.000001", "raise")
       for target in ("mysql", "tidb", "singlestore", "doris", "starrocks")],
     ("postgres", "trino", "SELECT EXTRACT(SECOND FROM d)",
      "!Unsupported: PostgreSQL's seconds with their fraction is not supported in trino", "raise"),
@@ -792,7 +792,7 @@ WRITTEN = [
       for target in ("duckdb", "trino")],
     # A sum written for a part is negated whole.
     ("postgres", "mysql", "SELECT -EXTRACT(SECOND FROM d), -EXTRACT(MICROSECOND FROM d)",
-     "SELECT -(EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) / 1000000.0), "
+     "SELECT -(EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) * 0.000001), "
      "-(EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d))", "raise"),
     # SQLite's quarter is counted from its month.
     ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),

@@ -282,6 +282,10 @@ CASES = [
      ["2020-12-31 23:59:59", "2021-01-03 23:59:59", "2024-01-31 23:59:59", "2024-02-29 23:59:59"]),
     # BigQuery parses by a format, a field it does not name taken from 1970-01-01.
     *[("bigquery", sql, value) for sql, value in PARSES],
+    # An offset read from the text: the instant, as its wall clock in UTC.
+    ("bigquery", "SELECT PARSE_TIMESTAMP('%Y-%m-%d %H:%M:%S%z', '2024-02-29 13:05:09+0530'), "
+                 "PARSE_TIMESTAMP('%F %T%z', '2024-02-29 23:05:09-0800')",
+     [("2024-02-29 07:35:09", "2024-03-01 07:05:09")]),
     ("bigquery", "SELECT CAST(DATE_FROM_UNIX_DATE(19782) AS STRING), CAST(DATE_FROM_UNIX_DATE(-1) AS STRING)",
      [("2024-02-29", "1969-12-31")]),
     ("spark", "SELECT UNIX_SECONDS(ts), UNIX_DATE(d) FROM days ORDER BY d",
@@ -405,6 +409,10 @@ CASES = [
     ("oracle", "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d",
      [("2020-12-28", "2020-12-31"), ("2020-12-28", "2021-01-31"), ("2024-01-29", "2024-01-31"),
       ("2024-02-26", "2024-02-29")]),
+    # A bare TIME keeps its source's places of the second, where MySQL's keeps whole seconds.
+    ("postgres", "SELECT CAST(CAST('10:11:12.345678' AS TIME) AS TEXT)", "10:11:12.345678"),
+    ("duckdb", "SELECT CAST(CAST('10:11:12.345678' AS TIME) AS VARCHAR)", "10:11:12.345678"),
+    ("trino", "SELECT CAST(CAST('10:11:12.345' AS TIME) AS VARCHAR)", "10:11:12.345"),
 ]
 
 # The targets that refuse a case, with the note their transpile records.
@@ -556,6 +564,10 @@ REFUSED = {
                          ("SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "timestamp"),
                          ("SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "timestamp"))},
+    ("bigquery", "SELECT PARSE_TIMESTAMP('%Y-%m-%d %H:%M:%S%z', '2024-02-29 13:05:09+0530'), "
+                 "PARSE_TIMESTAMP('%F %T%z', '2024-02-29 23:05:09-0800')"): {
+        target: f"Unsupported: BigQuery PARSE_TIMESTAMP of an offset or in a time zone is not supported in {target}"
+        for target in ("mysql", "sqlite")},
     **{("bigquery", sql): {"sqlite": "Generation error: parsing a {} by a format is not supported in sqlite".format(
         "date" if "PARSE_DATE(" in sql else "timestamp")} for sql, _ in PARSES},
     **{("spark", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
@@ -574,6 +586,9 @@ OPEN_FAULTS = {
     # SQLite reads a text's fraction of the second rounded to the millisecond.
     ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '0001-01-01 00:00:00.999999'), "
                  "UNIX_SECONDS(TIMESTAMP '9999-12-31 23:59:59.999999')"): {"sqlite": "rounds to the millisecond"},
+    # SQLite's TIME() drops the fraction of the second.
+    **{(source, sql): {"sqlite": "drops the fraction"}
+       for source, sql, _ in CASES if source in ("postgres", "duckdb", "trino") and "AS TIME)" in sql},
 }
 
 

@@ -178,10 +178,20 @@ CALLS = [
     ('bigquery', 'duckdb', "SELECT DATETIME(2024, 2, 29, 13, 5, s)",
      '!Unsupported: BigQuery DATETIME of parts that may be out of range and be carried over is not supported in duckdb',
      'raise'),
-    ('bigquery', 'trino', "SELECT DATETIME(2024, 2, 29, 13, 5, 9)",
-     '!Unsupported: BigQuery DATETIME, a timestamp from its parts is not supported in trino', 'raise'),
+    # Trino casts the text of the parts, which fails out of range; parts not known in range are
+    # noted, where the cast might read what BigQuery refuses.
+    *[('bigquery', target, "SELECT DATETIME(2024, 2, 29, 13, 5, 9)",
+       "SELECT CAST(FORMAT('%04d-%02d-%02d %02d:%02d:%02d', 2024, 2, 29, 13, 5, 9) AS TIMESTAMP(6))", 'raise')
+      for target in ('trino', 'dune')],
+    ('bigquery', 'trino', "SELECT DATETIME(y, 1, 1, 0, 0, 0)",
+     '!Unsupported: BigQuery DATETIME of parts that may be out of range and be carried over is not supported in trino',
+     'raise'),
+    # A target without a form keeps the call under its own name, noted.
+    ('bigquery', 'presto', "SELECT DATETIME(2024, 2, 29, 13, 5, 9)", "SELECT DATETIME(2024, 2, 29, 13, 5, 9)"),
+    ('bigquery', 'presto', "SELECT DATETIME(2024, 2, 29, 13, 5, 9)",
+     '!Unsupported: BigQuery DATETIME, a timestamp from its parts is not supported in presto', 'raise'),
     # A date and a time of day: MySQL's + adds numbers, T-SQL adds no TIME to a DATE.
-    ('bigquery', 'mysql', "SELECT DATETIME(d, CAST(t AS TIME))", "SELECT TIMESTAMP(CAST(d AS DATE), CAST(t AS TIME))"),
+    ('bigquery', 'mysql', "SELECT DATETIME(d, CAST(t AS TIME))", "SELECT TIMESTAMP(CAST(d AS DATE), CAST(t AS TIME(6)))"),
     ('bigquery', 'tsql', "SELECT DATETIME(d, CAST(t AS TIME))",
      "SELECT DATEADD(DAY, DATEDIFF(DAY, '1900-01-01', CAST(d AS DATE)), CAST(CAST(t AS TIME) AS DATETIME2))"),
     ('bigquery', 'sqlite', "SELECT DATETIME(d, CAST(t AS TIME))", "SELECT DATETIME(DATE(d) || ' ' || TIME(t))"),
@@ -198,7 +208,7 @@ CALLS = [
     ('bigquery', 'mysql', "SELECT PARSE_DATETIME('%d/%m/%Y %I:%M %p', s), PARSE_TIMESTAMP('%F', s), PARSE_DATE('%m/%Y', s), "
                           "PARSE_TIME('%H:%M', s)",
      "SELECT STR_TO_DATE(s, '%d/%m/%Y %I:%i %p'), TIMESTAMP(STR_TO_DATE(s, '%Y-%m-%d')), "
-     "STR_TO_DATE(CONCAT('01 ', s), '%d %m/%Y'), CAST(STR_TO_DATE(s, '%H:%i') AS TIME)"),
+     "STR_TO_DATE(CONCAT('01 ', s), '%d %m/%Y'), CAST(STR_TO_DATE(s, '%H:%i') AS TIME(0))"),
     ('bigquery', 'postgres', "SELECT PARSE_DATETIME('%H:%M', s), PARSE_TIMESTAMP('%F %T', s), PARSE_TIME('%H:%M', s)",
      "SELECT CAST(TO_TIMESTAMP(CONCAT('1970 01 01 ', s), 'YYYY MM DD HH24:MI') AS TIMESTAMP), "
      "CAST(TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS') AS TIMESTAMP), CAST(TO_TIMESTAMP(s, 'HH24:MI') AS TIME)"),
@@ -207,7 +217,17 @@ CALLS = [
       for sql, note in (("SELECT PARSE_DATETIME(f, s)", "BigQuery parsing by a format that is not a literal"),
                         ("SELECT PARSE_TIMESTAMP('%F %T%z', s)", "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"),
                         ("SELECT PARSE_TIMESTAMP('%F %T', s, 'Asia/Tokyo')",
-                         "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"))],
+                         "BigQuery PARSE_TIMESTAMP of an offset or in a time zone"))
+      if (target, sql) != ('postgres', "SELECT PARSE_TIMESTAMP('%F %T%z', s)")],
+    # An offset of +HHMM is read into a time with a zone, the instant's wall clock in UTC taken.
+    ('bigquery', 'postgres', "SELECT PARSE_TIMESTAMP('%F %T%z', s), PARSE_TIMESTAMP('%H:%M%z', s)",
+     "SELECT TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SSTZHTZM') AT TIME ZONE 'UTC', "
+     "TO_TIMESTAMP(CONCAT('1970 01 01 ', s), 'YYYY MM DD HH24:MITZHTZM') AT TIME ZONE 'UTC'", 'raise'),
+    ('bigquery', 'duckdb', "SELECT PARSE_TIMESTAMP('%F %T%z', s)",
+     "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S%z') AT TIME ZONE 'UTC'", 'raise'),
+    *[('bigquery', target, sql, f"!Unsupported: BigQuery PARSE_TIMESTAMP of an offset or in a time zone is not supported in {target}",
+       'raise')
+      for target in ('redshift', 'mysql') for sql in ("SELECT PARSE_TIMESTAMP('%F %T%Ez', s)", "SELECT PARSE_TIMESTAMP('%F %T%z%Z', s)")],
     ('bigquery', 'snowflake', 'SELECT MAKE_INTERVAL(year => 1, day => 2)',
      "SELECT INTERVAL '1 year, 2 day'"),
     ('bigquery', 'bigquery', 'SELECT MAKE_INTERVAL(year => 1, day => 2, hour => 3)',

@@ -333,7 +333,7 @@ MYSQL = [
      "CAST(DATE_ADD(x, INTERVAL -30 MINUTE) AS DATETIME), CAST(DATE_ADD(x, INTERVAL 5 SECOND) AS DATETIME)"),
     # EXTRACT has no unit for these: their own calls, the ISO weekday counted from Monday 1.
     ("postgres", "SELECT EXTRACT(DOY FROM x), EXTRACT(EPOCH FROM x), EXTRACT(ISODOW FROM x) * 2",
-     "SELECT DAYOFYEAR(x), TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', x) / 1000000.0, "
+     "SELECT DAYOFYEAR(x), TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', x) * 0.000001, "
      "(WEEKDAY(x) + 1) * 2"),
     # MySQL has no STRFTIME: DATE_FORMAT with its specifiers (%W the weekday's name, %M the
     # month's, %e an unpadded day, %x and %v the ISO year and week), also for the typed node.

@@ -462,6 +462,13 @@ ExprPtr mysql_epoch_micros(ExprPtr t) {
                                                           make_string_literal("1970-01-01 00:00:00"), std::move(t)));
 }
 
+ExprPtr mysql_exact_units(ExprPtr count, unsigned places) {
+  std::string factor = "0.";
+  factor.append(places - 1, '0');
+  factor += '1';
+  return make_binary(Kind::Mul, std::move(count), make_number_text(factor));
+}
+
 ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
   // The seconds counted to the session's time of day are off by its offset: UNIX_TIMESTAMP()
   // counts them to now, in whole seconds (all Doris and StarRocks read of the time), and the UTC
@@ -474,9 +481,8 @@ ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
   // TIMESTAMPDIFF's seconds are cut toward zero, which before 1970 is not the count: it is
   // taken from the exact microseconds, floored where whole.
   if (target != DialectType::Doris && target != DialectType::StarRocks) {
-    if (!whole) return make_binary(Kind::Div, mysql_epoch_micros(std::move(x)), make_number_text("1000000.0"));
-    return make_cast(make_function_expr("FLOOR", present_args(make_binary(Kind::Div, mysql_epoch_micros(std::move(x)),
-                                                                          make_number_text("1000000")))),
+    if (!whole) return mysql_exact_units(mysql_epoch_micros(std::move(x)), 6);
+    return make_cast(make_function_expr("FLOOR", present_args(mysql_exact_units(mysql_epoch_micros(std::move(x)), 6))),
                      DataType{DataType::BigInt{}});
   }
   ExprPtr micros;
@@ -489,7 +495,7 @@ ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
   ExprPtr seconds = make_function_expr("TIMESTAMPDIFF", present_args(make_node(Kind::Var, Var{"SECOND"}),
                                                                      make_string_literal("1970-01-01 00:00:00"), std::move(x)));
   if (whole) return seconds;
-  return make_binary(Kind::Add, std::move(seconds), make_binary(Kind::Div, std::move(micros), make_number_text("1000000.0")));
+  return make_binary(Kind::Add, std::move(seconds), mysql_exact_units(std::move(micros), 6));
 }
 
 ExprPtr mysql_epoch_extract(ExprPtr node, DialectType target) {

@@ -19,6 +19,10 @@ ast::ExprPtr mysql_epoch_seconds(ast::ExprPtr x, bool whole, DialectType target)
 // The microseconds from 1970 to t, exact before 1970 too (MySQL, TiDB, SingleStore); the current
 // time is counted from UTC.
 ast::ExprPtr mysql_epoch_micros(ast::ExprPtr t);
+// A whole count of millionths (places 6) or thousandths (3) as the units it counts, exact: the
+// MySQL family's quotient keeps only div_precision_increment places (4 by default), which
+// rounded 0.999999 up to 1.0000; a product keeps its factors' places.
+ast::ExprPtr mysql_exact_units(ast::ExprPtr count, unsigned places);
 // EXTRACT has no EPOCH field in the MySQL-like targets; other fields come back unchanged.
 ast::ExprPtr mysql_epoch_extract(ast::ExprPtr node, DialectType target);
 // DATEDIFF(unit, start, end) as a call (from T-SQL or DuckDB): the difference of a known unit

@@ -71,6 +71,33 @@ Result<DT::Timestamp> with_source_places(Generator& g, DT::Timestamp t) {
   return t;
 }
 
+// The places a bare TIME holds in its source where the target's bare TIME keeps fewer.
+std::optional<std::uint32_t> source_time_places(const Generator& g) {
+  const auto source = g.cfg().source_dialect;
+  if (!source || !g.has_target() || g.target_generic() || source == g.cfg().target_dialect) return std::nullopt;
+  const auto read = time_places(*source);
+  const auto written = time_places(*g.cfg().target_dialect);
+  if (!read || !written || read->plain <= written->plain) return std::nullopt;
+  return read->plain;
+}
+
+// The most places the target's TIME keeps, where known; HANA's writer says what it keeps.
+std::optional<std::uint32_t> target_time_most_places(const Generator& g) {
+  if (!g.has_target() || g.target_generic() || g.target_is(D::HANA)) return std::nullopt;
+  const auto places = time_places(*g.cfg().target_dialect);
+  return places ? std::optional<std::uint32_t>(places->most) : std::nullopt;
+}
+
+std::string time_digits_beyond(std::uint32_t most) {
+  switch (most) {
+    case 3: return "a time's digits of the second beyond the third";
+    case 6: return "a time's digits of the second beyond the sixth";
+    case 7: return "a time's digits of the second beyond the seventh";
+    case 9: return "a time's digits of the second beyond the ninth";
+    default: return "a time's digits of the second beyond the twelfth";
+  }
+}
+
 // Spark's TIMESTAMP_NTZ holds six digits of the second.
 bool spark_timestamp_ntz(const Generator& g, std::string_view base) {
   return base == "TIMESTAMPNTZ" && (g.source_is(D::Spark) || g.source_is(D::Databricks)) && g.has_target() &&
@@ -1700,22 +1727,23 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Time>) {
           if (!v.timezone) {
             const bool ts = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
+            const auto precision = v.precision ? v.precision : source_time_places(g);
             // HANA's TIME takes no precision and keeps whole seconds.
-            if (g.target_is(D::HANA) && v.precision > 0u)
+            if (g.target_is(D::HANA) && precision > 0u)
               if (auto s = report_unsupported(g, "a time's digits of the second"); !s) return s;
             g.write_keyword(ts ? "TIMESTAMP" : "TIME");
             if (ts || g.target_is(D::HANA)) return {};
-            // PostgreSQL's and the MySQL family's TIME names six places at most (MySQL refuses
-            // more); DuckDB's and BigQuery's name none and keep six.
+            // The target's TIME names places up to its most (MySQL refuses more); DuckDB's and
+            // BigQuery's name none and keep six.
             const bool unnamed = g.target_in(dialects({D::DuckDB, D::BigQuery}));
-            const bool six = unnamed || g.target_in(dialects({D::PostgreSQL, D::Redshift, D::MySQL, D::SingleStore, D::TiDB}));
+            const auto most = target_time_most_places(g);
             const std::string in_target = " is not supported in " + target_dialect_name(g);
-            if (six && v.precision > 6u)
-              if (auto s = report_unsupported(g, "a time's digits of the second beyond the sixth" + in_target); !s) return s;
-            if (unnamed && v.precision && *v.precision < 6u)
+            if (most && precision > *most)
+              if (auto s = report_unsupported(g, time_digits_beyond(*most) + in_target); !s) return s;
+            if (unnamed && precision && *precision < 6u)
               if (auto s = report_unsupported(g, "a time that rounds the second to fewer than six places" + in_target); !s)
                 return s;
-            if (!unnamed) write_params(g, six && v.precision ? std::optional<std::uint32_t>(std::min(*v.precision, 6u)) : v.precision);
+            if (!unnamed) write_params(g, most && precision ? std::optional<std::uint32_t>(std::min(*precision, *most)) : precision);
           } else if (g.target_is(D::HANA)) {
             return std::unexpected(unsupported_in_target(g, "A TIME WITH TIME ZONE type"));
           } else if (g.target_in(dialects({D::PostgreSQL, D::DuckDB}))) {

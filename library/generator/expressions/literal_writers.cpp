@@ -259,13 +259,27 @@ void write_cast_form(Generator& g, std::string_view text, std::string_view type)
   g.write(')');
 }
 
+// MySQL's own timestamp literal is a DATETIME of the places written, up to six; a bare DATETIME
+// would drop them.
+std::string mysql_datetime_of_places_written(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  const std::size_t dot = colon == std::string_view::npos ? std::string_view::npos : text.find('.', colon);
+  if (dot == std::string_view::npos) return "DATETIME";
+  std::size_t end = dot + 1;
+  while (end < text.size() && ascii_digit(text[end])) ++end;
+  const std::size_t places = std::min<std::size_t>(end - dot - 1, 6);
+  return places == 0 ? "DATETIME" : "DATETIME(" + std::to_string(places) + ")";
+}
+
 void write_timestamp_literal(Generator& g, std::string_view text) {
   constexpr DialectSet kCastToTimestamp =
       dialects({D::PostgreSQL, D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Athena,
                 D::Teradata, D::Drill, D::Dremio, D::Exasol});
   if (g.target_in(kCastToTimestamp) || (g.target_is(D::Redshift) && text != "epoch")) {
     write_cast_form(g, text, "TIMESTAMP");
-  } else if (g.target_in(dialects({D::MySQL, D::Doris, D::StarRocks}))) {
+  } else if (g.target_is(D::MySQL)) {
+    write_cast_form(g, text, mysql_datetime_of_places_written(text));
+  } else if (g.target_in(dialects({D::Doris, D::StarRocks}))) {
     write_cast_form(g, text, "DATETIME");
   } else if (g.target_is(D::TSQL)) {
     write_cast_form(g, text, "DATETIME2");

@@ -250,6 +250,19 @@ void fill_missing_date_fields(const Call& c, ExprPtr& format, ExprPtr& text) {
   format = str(elements + f);
 }
 enum class Parsed { Date, Datetime, Time };
+// Whether the format reads a fraction of the second (%f, which %E6S is made, %E#S, %E*S, %E<n>S).
+bool reads_fraction(std::string_view format) {
+  if (names_any(format, {"%f"})) return true;
+  for (std::size_t at = format.find("%E"); at != std::string_view::npos; at = format.find("%E", at + 2))
+    if (at + 3 < format.size() && format[at + 3] == 'S') return true;
+  return false;
+}
+// The MySQL family's TIME of a bare type would keep BigQuery's six places: a time parsed
+// without a fraction keeps whole seconds, as its text shows them.
+DataType parsed_time_type(std::string_view format, D target) {
+  if (!kMySqlFamily.contains(target) || reads_fraction(format)) return time_type();
+  return DataType{DataType::Time{0u}};
+}
 Result<ExprPtr> parse_node(Call& c, ExprPtr format, ExprPtr text, Parsed parsed) {
   std::string f = convert_format(*plain_string_text(format.get()), kExpandStrftimeShorthands);
   if (parsed == Parsed::Date) {
@@ -260,11 +273,12 @@ Result<ExprPtr> parse_node(Call& c, ExprPtr format, ExprPtr text, Parsed parsed)
   }
   // STR_TO_DATE of a format without a time of day gives a DATE.
   const bool date_alone = !names_any(f, {"%H", "%I", "%k", "%l", "%M", "%S", "%T", "%R", "%r", "%p", "%c"});
+  const DataType time = parsed_time_type(f, c.target());
   StrToTime node;
   node.this_ = std::move(text);
   node.format = std::move(f);
   ExprPtr written = make_node(Kind::StrToTime, std::move(node));
-  if (parsed == Parsed::Time) return cast_to(std::move(written), time_type());
+  if (parsed == Parsed::Time) return cast_to(std::move(written), time);
   if (date_alone && kMySqlFamily.contains(c.target())) return cast_to(std::move(written), timestamp_type());
   return written;
 }
@@ -312,7 +326,26 @@ bool reads_offset(const Call& c) {
   const auto format = plain_string_text(c.arg(1));
   return (c.n() >= 3 && c.arg(3)) || (format && names_any(*format, {"%z", "%Z", "%Ez"}));
 }
+// An offset of +HHMM (%z) alone: DuckDB's STRPTIME and PostgreSQL's TO_TIMESTAMP read it into
+// a time with a zone, whose wall clock in UTC is the instant as the text without an offset
+// gives it.
+bool reads_numeric_offset_alone(const Call& c) {
+  const auto format = plain_string_text(c.arg(1));
+  return !(c.n() >= 3 && c.arg(3)) && format && names_any(*format, {"%z"}) && !names_any(*format, {"%Z", "%Ez"});
+}
+constexpr FormatStep kOffsetToPostgresSteps[] = {{"%z", "TZHTZM"}};
+Result<ExprPtr> parse_timestamp_of_offset(Call& c) {
+  ExprPtr format = c.take(1);
+  ExprPtr text = c.take(2);
+  fill_missing_date_fields(c, format, text);
+  ExprPtr parsed = c.target() == D::DuckDB
+                       ? duckdb_parse(std::move(format), std::move(text))
+                       : fn("TO_TIMESTAMP", std::move(text), postgres_format(converted(std::move(format), kOffsetToPostgresSteps)));
+  return at_time_zone(std::move(parsed), str("UTC"));
+}
 Result<ExprPtr> parse_timestamp(Call& c) {
+  if ((c.target() == D::DuckDB || c.target() == D::PostgreSQL) && reads_numeric_offset_alone(c))
+    return parse_timestamp_of_offset(c);
   if (c.target() == D::DuckDB) {
     ExprPtr parsed = duckdb_parse(c.take(1), c.take(2));
     if (c.n() >= 3 && c.arg(3))

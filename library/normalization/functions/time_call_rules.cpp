@@ -582,6 +582,13 @@ Result<ExprPtr> whole_parts_tsql(Call& c) {
 }
 Result<ExprPtr> whole_parts_make_timestamp(Call& c) { return fn_list("MAKE_TIMESTAMP", c.take_all()); }
 Result<ExprPtr> whole_parts_snowflake(Call& c) { return fn_list("TIMESTAMP_FROM_PARTS", c.take_all()); }
+// Trino has no call from parts: the text of them cast, which fails out of range as BigQuery's
+// call does (a year past 9999 or a 24th hour the cast may read).
+Result<ExprPtr> whole_parts_trino(Call& c) {
+  std::vector<ExprPtr> parts = c.take_all();
+  parts.insert(parts.begin(), str("%04d-%02d-%02d %02d:%02d:%02d"));
+  return cast_to(fn_list("FORMAT", std::move(parts)), DataType{DataType::Timestamp{}});
+}
 struct WholePartsForm {
   DialectSet targets;
   Result<ExprPtr> (*build)(Call&);
@@ -595,6 +602,7 @@ const WholePartsForm kWholePartsForms[] = {
     {{D::Snowflake}, whole_parts_snowflake, kAllParts},
     {{D::SQLite}, timestamp_from_parts_sqlite, kAllParts},
     {{D::ClickHouse}, timestamp_from_parts_clickhouse, kAllParts},
+    {{D::Trino, D::Dune}, whole_parts_trino, kAllParts},
 };
 bool leap_year(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 // The parts not known to be in range: those that are not integer literals within it.
@@ -1114,7 +1122,8 @@ Result<ExprPtr> timestamp_from_whole_parts(Call& c, std::string_view call_name) 
         return std::unexpected(std::move(noted.error()));
     return form.build(c);
   }
-  return unkept(c.context, std::string(call_name) + ", a timestamp from its parts", fn_list(std::string(call_name), c.take_all()));
+  // The call is kept under its own name; the note's names its dialect.
+  return unkept(c.context, std::string(call_name) + ", a timestamp from its parts", fn_list(std::string(c.key), c.take_all()));
 }
 
 Result<ExprPtr> epoch_count(Call& c, int scale) {

@@ -177,7 +177,8 @@ ExprPtr epoch_units(DialectType target, ExprPtr t, int scale) {
     case D::SingleStore:
     case D::TiDB:
       if (!millis) return dialects::mysql_epoch_micros(std::move(t));
-      return make_cast(fn("FLOOR", bin(Kind::Div, dialects::mysql_epoch_micros(std::move(t)), num(1000))), DataType{DataType::BigInt{}});
+      return make_cast(fn("FLOOR", dialects::mysql_exact_units(dialects::mysql_epoch_micros(std::move(t)), 3)),
+                       DataType{DataType::BigInt{}});
     default: {
       ExprPtr scaled = bin(Kind::Mul, epoch_seconds(target, std::move(t), false), num(millis ? 1000 : 1000000));
       return make_cast(fn("FLOOR", std::move(scaled)), DataType{DataType::BigInt{}});

@@ -5,6 +5,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
+#include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
@@ -171,6 +172,7 @@ Executed second_with_fraction(ExprPtr node, const NormalizationContext& context)
   }
   if (!micros_of_the_second(context.target)) return node;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, copy_node(*node->as<ExtractFunc>().this_));
+  if (kMySqlFamily.contains(context.target)) return bin(Kind::Add, std::move(node), dialects::mysql_exact_units(std::move(micros), 6));
   return bin(Kind::Add, std::move(node), bin(Kind::Div, std::move(micros), num_text("1000000.0")));
 }
 
@@ -213,7 +215,9 @@ Executed minute_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
     return bin(Kind::Add, std::move(seconds), bin(Kind::Div, nanos_of_the_second(*x), num_text(milli ? "1000000.0" : "1000")));
   if (!micros_of_the_second(context.target)) return seconds;
   ExprPtr micros = extract_field(DateTimeField{DateTimeField::Microsecond{}}, std::move(x));
-  return bin(Kind::Add, std::move(seconds), milli ? bin(Kind::Div, std::move(micros), num_text("1000.0")) : std::move(micros));
+  if (milli && kMySqlFamily.contains(context.target)) micros = dialects::mysql_exact_units(std::move(micros), 3);
+  else if (milli) micros = bin(Kind::Div, std::move(micros), num_text("1000.0"));
+  return bin(Kind::Add, std::move(seconds), std::move(micros));
 }
 
 // The MySQL family's SECOND is whole; DuckDB's and Trino's are too, the others keep the fraction.

@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
@@ -291,8 +292,11 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext& contex
   // SQLite's DATETIME() keeps no fraction of the second; a text's own places are checked where
   // it is read.
   const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
+  const auto* custom = std::get_if<DT::Custom>(&to.v);
+  const bool places = (timestamp && timestamp->precision.value_or(0) > 0) ||
+                      (custom && ascii_uppercase(custom->name).starts_with("DATETIME(") && !ascii_iequals(custom->name, "DATETIME(0)"));
   const Expression* value = without_parens(node->as<Cast>().this_.get());
-  if (timestamp && timestamp->precision.value_or(0) > 0 && value && !transpile::string_literal_text(*value))
+  if (places && value && !transpile::string_literal_text(*value))
     if (auto noted = note_unkept(context, "a timestamp's places of the second, which SQLite's DATETIME drops,"); !noted)
       return std::unexpected(std::move(noted.error()));
   const char* function = std::holds_alternative<DT::Date>(to.v) ? "DATE"

@@ -1,0 +1,614 @@
+#include "normalization/value_texts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/kind_set.h"
+#include "core/node_builders.h"
+#include "core/node_classification.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "core/timestamp_places.h"
+#include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
+#include "normalization/functions/builders.h"
+#include "normalization/types/float_casts.h"
+#include "traversal/rewrite_walk.h"
+
+namespace trelvane::normalization {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using DT = DataType;
+using functions::fn;
+using functions::str;
+
+// How a dialect writes a double as text. PostgreSQL: the shortest digits, an exponent from
+// 1e15 and below 1e-4 (1e+15, 1e-05), a whole number without a point (3, -0); DuckDB the same
+// with the exponent from 1e16 and ".0" after a whole number (3.0, -0.0); the MySQL family an
+// exponent without its plus and padding (1e20); SQLite fifteen digits with a point always
+// (1.0e+20, 3.0).
+enum class NumberText : std::uint8_t { Postgres, DuckDB, MySQL, SQLite, Unknown };
+
+NumberText number_text(D dialect) {
+  switch (dialect) {
+    case D::PostgreSQL: return NumberText::Postgres;
+    case D::DuckDB: return NumberText::DuckDB;
+    case D::MySQL:
+    case D::TiDB:
+    case D::SingleStore: return NumberText::MySQL;
+    case D::SQLite: return NumberText::SQLite;
+    default: return NumberText::Unknown;
+  }
+}
+
+// Dialects whose decimal literal (1.50) is a decimal, written as it stands; SQLite's is a REAL.
+constexpr DialectSet kDecimalLiteralAsWritten{D::PostgreSQL, D::DuckDB, D::MySQL,  D::TiDB,  D::SingleStore,
+                                              D::TSQL,       D::Fabric, D::Trino,  D::Spark, D::Databricks,
+                                              D::Snowflake};
+
+struct Scientific {
+  std::string digits;  // significant digits, no point
+  int exponent = 0;    // of the first digit
+  bool negative = false;
+};
+
+// d.ddde+XX as to_chars or printf writes it.
+Scientific read_scientific(std::string_view text) {
+  Scientific s;
+  if (!text.empty() && text.front() == '-') {
+    s.negative = true;
+    text.remove_prefix(1);
+  }
+  const std::size_t e = text.find('e');
+  for (char c : text.substr(0, e))
+    if (c != '.') s.digits += c;
+  while (s.digits.size() > 1 && s.digits.back() == '0') s.digits.pop_back();
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), s.exponent);
+  return s;
+}
+
+std::optional<std::string> double_text(double value, NumberText style) {
+  char buffer[64];
+  Scientific s;
+  if (style == NumberText::SQLite) {
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    s = read_scientific(buffer);
+  } else {
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    s = read_scientific(std::string_view(buffer, written.ptr));
+  }
+  const int least = -4, below = style == NumberText::DuckDB ? 16 : 15;
+  // MySQL writes 1e-7 where MariaDB writes 0.0000001.
+  if (style == NumberText::MySQL && s.exponent < least) return std::nullopt;
+  std::string text = s.negative ? "-" : "";
+  if (s.exponent >= least && s.exponent < below) {
+    std::string whole = "0", fraction = s.digits;
+    if (s.exponent >= 0) {
+      whole = s.digits.substr(0, std::min<std::size_t>(s.digits.size(), s.exponent + 1));
+      whole.append(s.exponent + 1 - whole.size(), '0');
+      fraction = s.digits.size() > whole.size() ? s.digits.substr(s.exponent + 1) : "";
+    } else {
+      fraction.insert(0, -s.exponent - 1, '0');
+    }
+    const bool point_always = style == NumberText::DuckDB || style == NumberText::SQLite;
+    return text + whole + (!fraction.empty() ? "." + fraction : point_always ? ".0" : "");
+  }
+  text += s.digits.substr(0, 1);
+  if (s.digits.size() > 1) text += "." + s.digits.substr(1);
+  else if (style == NumberText::SQLite) text += ".0";
+  const int magnitude = s.exponent < 0 ? -s.exponent : s.exponent;
+  if (style == NumberText::MySQL) return text + "e" + (s.exponent < 0 ? "-" : "") + std::to_string(magnitude);
+  return text + "e" + (s.exponent < 0 ? "-" : "+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+}
+
+struct NumberLiteral {
+  std::string whole, fraction;
+  int exponent = 0;
+  bool has_point = false, has_exponent = false, negative = false;
+};
+
+// A sign, digits, a point with digits on both sides of it (no 01.5 or .5, which engines write
+// apart) and an exponent, eighteen digits at most.
+std::optional<NumberLiteral> read_literal(std::string_view text) {
+  NumberLiteral n;
+  n.negative = text.starts_with('-');
+  std::size_t at = n.negative ? 1 : 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') n.whole += text[at++];
+  if (n.whole.empty() || (n.whole.size() > 1 && n.whole.front() == '0')) return std::nullopt;
+  if (at < text.size() && text[at] == '.') {
+    n.has_point = true;
+    while (++at < text.size() && text[at] >= '0' && text[at] <= '9') n.fraction += text[at];
+    if (n.fraction.empty()) return std::nullopt;
+  }
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    n.has_exponent = true;
+    const std::string_view rest = text.substr(at + 1 + (at + 1 < text.size() && text[at + 1] == '+'));
+    auto read = std::from_chars(rest.data(), rest.data() + rest.size(), n.exponent);
+    if (read.ec != std::errc{} || read.ptr != rest.data() + rest.size() || n.exponent > 300 || n.exponent < -300)
+      return std::nullopt;
+    at = text.size();
+  }
+  if (at != text.size() || n.whole.size() + n.fraction.size() > 18) return std::nullopt;
+  return n;
+}
+
+// PostgreSQL's NUMERIC of 1.5e2: its digits at the point the exponent moves, to the places
+// the mantissa had less the exponent (150, 0.015).
+std::string numeric_text(const NumberLiteral& n) {
+  std::string digits = n.whole + n.fraction;
+  const int zeros = n.exponent - static_cast<int>(n.fraction.size());
+  if (zeros >= 0) {
+    digits.append(zeros, '0');
+  } else {
+    const std::size_t scale = -zeros;
+    if (digits.size() <= scale) digits.insert(0, scale - digits.size() + 1, '0');
+    digits.insert(digits.size() - scale, ".");
+  }
+  while (digits.size() > 1 && digits[0] == '0' && digits[1] != '.') digits.erase(0, 1);
+  return (n.negative ? "-" : "") + digits;
+}
+
+// The dialect's text of a number literal cast to text; none where it is not known or a whole
+// number, which every dialect writes alike.
+std::optional<std::string> literal_text(std::string_view written, D dialect) {
+  const auto n = read_literal(written);
+  if (!n || (!n->has_point && !n->has_exponent)) return std::nullopt;
+  const NumberText style = number_text(dialect);
+  if (n->has_exponent && style == NumberText::Postgres) return numeric_text(*n);
+  if (n->has_exponent || style == NumberText::SQLite) {
+    if (style == NumberText::Unknown) return std::nullopt;
+    double value = 0;
+    std::from_chars(written.data(), written.data() + written.size(), value);
+    return double_text(value, style);
+  }
+  if (!kDecimalLiteralAsWritten.contains(dialect)) return std::nullopt;
+  return (n->negative ? "-" : "") + n->whole + "." + n->fraction;
+}
+
+// A number literal as the source's text of it, where the target writes another or may: true
+// when it was made a text. MySQL's text of a double below 1e-4 is not known (MariaDB writes
+// no exponent there), so it is noted.
+bool literal_as_source_text(ExprPtr& value, std::string_view written, const NormalizationContext& context) {
+  const auto source = literal_text(written, context.source);
+  if (!source) {
+    const auto n = read_literal(written);
+    if (n && n->has_exponent && number_text(context.source) == NumberText::MySQL)
+      dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
+    return false;
+  }
+  if (literal_text(written, context.target) == source) return false;
+  value = make_string_literal(*source);
+  return true;
+}
+
+const DataType* type_of(const Expression& value) {
+  if (is_cast_like(value)) return &value.as<Cast>().to;
+  return inferred_type_of(value);
+}
+
+// SQLite's REAL results: AVG, TOTAL and ROUND always, and arithmetic with a literal of a point
+// or an exponent, which is a REAL there (x * 1.0).
+bool holds_sqlite_real(const Expression& value) {
+  constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div};
+  if (value.kind() == Kind::Avg || is_function_named_any(value, {"AVG", "TOTAL", "ROUND"})) return true;
+  if (!kArithmetic.contains(value.kind())) return false;
+  for (const Expression* operand : {value.as<BinaryOp>().left.get(), value.as<BinaryOp>().right.get()}) {
+    const auto written = operand ? number_literal_text(*without_parens(operand)) : std::nullopt;
+    if (written && written->find_first_of(".eE") != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool holds_double(const Expression& value, D source) {
+  if (types::holds_source_float(&value, number_text(source) != NumberText::Postgres)) return true;
+  if (source == D::SQLite && holds_sqlite_real(value)) return true;
+  const DataType* type = inferred_type_of(value);
+  return type && types::is_float_type(*type);
+}
+
+// A decimal's places where the type names them or the dialect's bare DECIMAL has a fixed
+// scale (MySQL's DECIMAL(10, 0), DuckDB's DECIMAL(18, 3)).
+std::optional<std::uint32_t> decimal_scale(const DT::Decimal& decimal, D dialect) {
+  if (decimal.scale) return decimal.scale;
+  if (decimal.precision) return 0;
+  if (number_text(dialect) == NumberText::MySQL) return 0;
+  if (dialect == D::DuckDB) return 3;
+  return std::nullopt;
+}
+
+// SQLite holds a decimal as a REAL and writes 1.5 for 1.50: PRINTF writes its places, where
+// fifteen digits hold the value. PRINTF writes NULL as 0.00, so NULL is kept apart.
+void decimal_into_sqlite(ExprPtr& value, const DT::Decimal& decimal, const NormalizationContext& context) {
+  const auto scale = decimal_scale(decimal, context.source);
+  if (!scale || decimal.precision.value_or(15) > 15 || !dialects::copies_affordably(*value)) {
+    dialects::note_unsupported("a decimal written as text with its places, which SQLite holds as a REAL,");
+    return;
+  }
+  ExprPtr text = fn("PRINTF", str("%." + std::to_string(*scale) + "f"), copy_node(*value));
+  value = functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
+}
+
+// A timestamp's places of the second where it has a fixed number of them (not a zone's).
+std::optional<std::uint32_t> timestamp_places_of(const Expression& value, D dialect) {
+  const DataType* type = type_of(value);
+  if (!type) return std::nullopt;
+  if (const auto* timestamp = std::get_if<DT::Timestamp>(&type->v))
+    return timestamp->timezone ? std::nullopt : std::optional(timestamp->precision.value_or(timestamp_places(dialect).plain));
+  // The MySQL family's DATETIME and DATETIME(p), as read or as written for it already.
+  const auto* custom = std::get_if<DT::Custom>(&type->v);
+  if (!custom) return std::nullopt;
+  const std::string name = ascii_uppercase(custom->name);
+  if (name == "DATETIME") return 0;
+  std::uint32_t places = 0;
+  if (name.size() != 11 || !name.starts_with("DATETIME(") || name.back() != ')' ||
+      std::from_chars(name.data() + 9, name.data() + 10, places).ec != std::errc{} || places > 6)
+    return std::nullopt;
+  return places;
+}
+
+bool writes_all_places(D dialect) { return number_text(dialect) == NumberText::MySQL; }
+bool leaves_trailing_zeros_out(D dialect) { return dialect == D::PostgreSQL || dialect == D::DuckDB; }
+
+// MySQL's text of a DATETIME(p), its p places, on a target whose text leaves trailing zeros out.
+void all_places_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
+  const std::string digits = std::to_string(places);
+  if (context.target == D::PostgreSQL) {
+    value = fn("TO_CHAR", std::move(value), str("YYYY-MM-DD HH24:MI:SS.FF" + digits));
+  } else if (context.target == D::DuckDB) {
+    value = fn("LEFT", fn("STRFTIME", std::move(value), str("%Y-%m-%d %H:%M:%S.%f")), functions::num(20 + places));
+  }
+}
+
+ExprPtr trailing_trimmed(ExprPtr text, std::string character) {
+  TrimFunc trim;
+  trim.this_ = std::move(text);
+  trim.characters = str(std::move(character));
+  trim.position = TrimPosition::Trailing;
+  trim.sql_standard_syntax = trim.position_explicit = true;
+  return make_node(Kind::Trim, std::move(trim));
+}
+
+// PostgreSQL's and DuckDB's text of a timestamp, its trailing zeros of the second left out,
+// on the MySQL family's DATETIME(p), which writes all p: the six places of DATE_FORMAT's %f
+// trimmed, then the point if nothing is left after it.
+void trailing_zeros_left_out(ExprPtr& value) {
+  ExprPtr text = fn("DATE_FORMAT", std::move(value), str("%Y-%m-%d %H:%i:%s.%f"));
+  value = trailing_trimmed(trailing_trimmed(std::move(text), "0"), ".");
+}
+
+void timestamp_as_source_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
+  if (places == 0) return;
+  if (writes_all_places(context.source) && leaves_trailing_zeros_out(context.target))
+    all_places_text(value, places, context);
+  else if (leaves_trailing_zeros_out(context.source) && writes_all_places(context.target))
+    trailing_zeros_left_out(value);
+}
+
+// -1.50 as read: the literal under its sign, but for a zero, whose sign the engines keep or drop
+// each its own way.
+std::optional<std::string> negated_literal_text(const Expression& value) {
+  if (value.kind() != Kind::Neg) return std::nullopt;
+  const Expression* operand = without_parens(value.as<UnaryOp>().this_.get());
+  const auto written = operand ? number_literal_text(*operand) : std::nullopt;
+  if (!written || written->find_first_of("123456789") >= written->find_first_of("eE")) return std::nullopt;
+  return "-" + std::string(*written);
+}
+
+// A MySQL timestamp literal is a DATETIME of the places written, all of which its text keeps;
+// PostgreSQL's and DuckDB's text leaves trailing zeros out, SQLite keeps a literal's text as
+// written. Between them a literal whose places end in a zero, cast to text or concatenated, is
+// the source's text of it.
+bool timestamp_literal_as_source_text(ExprPtr& value, std::string_view written, const NormalizationContext& context) {
+  const bool all_places = writes_all_places(context.source) && leaves_trailing_zeros_out(context.target);
+  const bool trimmed = leaves_trailing_zeros_out(context.source) && context.target == D::SQLite;
+  if (!all_places && !trimmed) return false;
+  constexpr std::string_view kShape = "0000-00-00 00:00:00.";
+  if (written.size() <= kShape.size() || written.size() > kShape.size() + 6 || written.back() != '0') return false;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const char shape = i < kShape.size() ? kShape[i] : '0';
+    if (shape == '0' ? written[i] < '0' || written[i] > '9' : written[i] != shape) return false;
+  }
+  std::string text(written);
+  if (trimmed) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  value = make_string_literal(std::move(text));
+  return true;
+}
+
+constexpr KindSet kCurrentTimeKinds{Kind::CurrentTimestamp, Kind::Localtimestamp};
+// The targets whose translation of SQLite's DATETIME('now') and of MySQL's DATE_FORMAT with
+// whole seconds, and with %f, is their own formatting call.
+constexpr DialectSet kSqliteNowTargets{D::PostgreSQL, D::DuckDB, D::MySQL, D::TiDB, D::SingleStore};
+constexpr DialectSet kPlacesFormatTargets{D::PostgreSQL, D::DuckDB, D::Redshift, D::Trino, D::TSQL, D::Snowflake};
+constexpr DialectSet kSecondsFormatTargets{D::SQLite, D::Spark, D::Databricks, D::ClickHouse};
+
+// The current time as the source writes it as text, in the source's own formatting call, which
+// the translation carries over: MySQL's NOW(p) and its kin are a DATETIME(p), written with its
+// p places and no zone (where PostgreSQL's CURRENT_TIMESTAMP writes six and the zone), SQLite's
+// CURRENT_TIMESTAMP the whole seconds of DATETIME('now'). None for other values.
+ExprPtr current_time_as_source_text(const Expression& value, const NormalizationContext& context) {
+  if (value.kind() != Kind::Function) return nullptr;
+  const auto& args = value.as<Function>().args;
+  if (context.source == D::SQLite)
+    return kSqliteNowTargets.contains(context.target) && is_function_named_any(value, {"CURRENT_TIMESTAMP"}) && args.empty()
+               ? fn("DATETIME", str("now"))
+               : nullptr;
+  if (leaves_trailing_zeros_out(context.source) && (writes_all_places(context.target) || context.target == D::SQLite) &&
+      (kCurrentTimeKinds.contains(value.kind()) ||
+       is_function_named_any(value, {"NOW", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TRANSACTION_TIMESTAMP",
+                                     "STATEMENT_TIMESTAMP", "CLOCK_TIMESTAMP", "GET_CURRENT_TIMESTAMP"}))) {
+    dialects::note_unsupported("the current time written as text, with its places of the second and its zone,");
+    return nullptr;
+  }
+  if (!writes_all_places(context.source) || writes_all_places(context.target) ||
+      !is_function_named_any(value, {"NOW", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "LOCALTIME", "SYSDATE", "UTC_TIMESTAMP"}))
+    return nullptr;
+  std::uint32_t places = 0;
+  if (!args.empty()) {
+    const auto written = number_literal_text(*args.front());
+    if (args.size() > 1 || !written || written->size() != 1 ||
+        std::from_chars(written->data(), written->data() + 1, places).ec != std::errc{} || places > 6)
+      return nullptr;
+  }
+  if (!kPlacesFormatTargets.contains(context.target) && (places > 0 || !kSecondsFormatTargets.contains(context.target))) {
+    if (context.target == D::SQLite) dialects::note_unsupported("MySQL's current time written as text with its places of the second");
+    return nullptr;
+  }
+  if (places == 0) return fn("DATE_FORMAT", copy_node(value), str("%Y-%m-%d %H:%i:%s"));
+  // DuckDB's NOW takes no places: its six, cut to the source's.
+  ExprPtr now = copy_node(value);
+  if (context.target == D::DuckDB) now->as<Function>().args.clear();
+  return fn("LEFT", fn("DATE_FORMAT", std::move(now), str("%Y-%m-%d %H:%i:%s.%f")), functions::num(20 + places));
+}
+
+// PostgreSQL's ROUND(x, d) is a NUMERIC of d places (it has no ROUND of a double to places),
+// where SQLite's REAL leaves trailing zeros out, MySQL's ROUND of an integer writes none and
+// DuckDB's keeps fewer where x has fewer: SQLite's PRINTF writes the d places, the others' cast
+// to a DECIMAL of them.
+ExprPtr postgres_places_as_text(const Expression& value, const NormalizationContext& context) {
+  const bool sqlite = context.target == D::SQLite;
+  if (context.source != D::PostgreSQL || !(sqlite || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL) ||
+      !is_function_named_any(value, {"ROUND"}))
+    return nullptr;
+  const auto& args = value.as<Function>().args;
+  const auto written = args.size() == 2 && args[1] ? number_literal_text(*args[1]) : std::nullopt;
+  std::uint32_t places = 0;
+  if (!written || std::from_chars(written->data(), written->data() + written->size(), places).ptr != written->data() + written->size() ||
+      places > 30 || (!sqlite && places == 0))
+    return nullptr;
+  if (!sqlite) return make_cast(copy_node(value), DataType{DT::Decimal{38, places}});
+  if (!args[0] || !dialects::copies_affordably(*args[0])) return nullptr;
+  ExprPtr text = fn("PRINTF", str("%." + std::to_string(places) + "f"), copy_node(value));
+  return functions::case_when(functions::is_null(copy_node(value)), make_null(), std::move(text));
+}
+
+// On the value as read: a literal as the source's text of it (true where it was made one), the
+// current time in the source's formatting call, a double and SQLite's decimal noted.
+bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& context) {
+  const Expression* inner = without_parens(value.get());
+  if (!inner) return false;
+  if (const auto written = number_literal_text(*inner)) return literal_as_source_text(value, *written, context);
+  if (const auto negated = negated_literal_text(*inner)) return literal_as_source_text(value, *negated, context);
+  if (is_literal_of<Literal::Timestamp>(*inner))
+    return timestamp_literal_as_source_text(value, std::get<Literal::Timestamp>(inner->as<Literal>().v).value, context);
+  if (ExprPtr text = current_time_as_source_text(*inner, context)) {
+    value = std::move(text);
+    return false;
+  }
+  if (ExprPtr text = postgres_places_as_text(*inner, context)) {
+    value = std::move(text);
+    return false;
+  }
+  const NumberText source = number_text(context.source), target = number_text(context.target);
+  if (holds_double(*inner, context.source)) {
+    if (source != target && (source != NumberText::Unknown || target != NumberText::Unknown))
+      dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
+    return false;
+  }
+  const DataType* type = type_of(*inner);
+  const auto* decimal = type ? std::get_if<DT::Decimal>(&type->v) : nullptr;
+  if (decimal && context.source == D::SQLite && target != NumberText::Unknown)
+    dialects::note_unsupported("SQLite's text of a decimal, which it holds as a REAL or an INTEGER,");
+  // PostgreSQL's NUMERIC of no places keeps each value's own (1.5); DuckDB's and MySQL's bare
+  // DECIMAL has fixed places (1.500, 2).
+  if (decimal && !decimal->precision && !decimal->scale && context.source == D::PostgreSQL &&
+      (context.target == D::DuckDB || target == NumberText::MySQL))
+    dialects::note_unsupported("a NUMERIC of no fixed places written as text");
+  // PostgreSQL and DuckDB write a zoned timestamp's offset (+00), which the MySQL family and
+  // SQLite hold none of.
+  const auto* timestamp = type ? std::get_if<DT::Timestamp>(&type->v) : nullptr;
+  if (timestamp && timestamp->timezone && leaves_trailing_zeros_out(context.source) &&
+      (writes_all_places(context.target) || context.target == D::SQLite))
+    dialects::note_unsupported("a timestamp with a time zone written as text, with its offset,");
+  return false;
+}
+
+// On the value as written for the target: a decimal into SQLite and a timestamp by the
+// target's formatting call.
+void value_form_as_source_text(ExprPtr& value, const NormalizationContext& context) {
+  const Expression* inner = without_parens(value.get());
+  const DataType* type = inner ? type_of(*inner) : nullptr;
+  if (!type) return;
+  if (const auto* decimal = std::get_if<DT::Decimal>(&type->v)) {
+    if (context.target == D::SQLite && kDecimalLiteralAsWritten.contains(context.source))
+      decimal_into_sqlite(value, *decimal, context);
+    return;
+  }
+  if (const auto places = timestamp_places_of(*inner, context.source)) timestamp_as_source_text(value, *places, context);
+}
+
+}  // namespace
+
+bool is_text_type(const DataType& type) {
+  return std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v) ||
+         std::holds_alternative<DT::String>(type.v) || std::holds_alternative<DT::Text>(type.v) ||
+         std::holds_alternative<DT::TextWithLength>(type.v);
+}
+
+std::vector<ExprPtr*> text_operands(ExprPtr& node) {
+  switch (node->kind()) {
+    case Kind::Cast:
+      if (is_text_type(node->as<Cast>().to)) return {&node->as<Cast>().this_};
+      return {};
+    case Kind::Concat: return {&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
+    case Kind::DPipe: return {&node->as<DPipe>().this_, &node->as<DPipe>().expression};
+    case Kind::Function: {
+      if (!is_function_named_any(*node, {"CONCAT", "CONCAT_WS"})) return {};
+      std::vector<ExprPtr*> operands;
+      for (ExprPtr& arg : node->as<Function>().args) operands.push_back(&arg);
+      return operands;
+    }
+    default: return {};
+  }
+}
+
+bool value_forms_as_source_text(ExprPtr& node, const NormalizationContext& context) {
+  for (ExprPtr* operand : text_operands(node))
+    if (*operand) value_form_as_source_text(*operand, context);
+  return false;
+}
+
+namespace {
+
+bool is_string_call(const Expression& node) {
+  return is_function_named_any(node, {"LENGTH", "CHAR_LENGTH", "LEFT", "RIGHT", "REVERSE", "LPAD", "RPAD", "REPLACE"});
+}
+
+// The text a string call reads, where it is given a number: engines that take one read its text.
+ExprPtr* string_call_operand(ExprPtr& node) {
+  switch (node->kind()) {
+    case Kind::Upper:
+    case Kind::Lower:
+    case Kind::Length: return &node->as<UnaryFunc>().this_;
+    case Kind::Substring: return &node->as<SubstringFunc>().this_;
+    case Kind::StrPosition: return &node->as<StrPosition>().this_;
+    case Kind::Function: {
+      auto& args = node->as<Function>().args;
+      return is_string_call(*node) && !args.empty() ? &args.front() : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+// MySQL's and SQLite's string calls read a number as its text; PostgreSQL and DuckDB bind no
+// string call to a number.
+constexpr DialectSet kNumbersReadAsText{D::MySQL, D::TiDB, D::SingleStore, D::SQLite};
+constexpr DialectSet kNoNumberInStringCalls{D::PostgreSQL, D::DuckDB};
+
+bool is_number_type(const DataType& type) {
+  return std::visit(
+      [](const auto& t) {
+        using T = std::decay_t<decltype(t)>;
+        return std::is_same_v<T, DT::TinyInt> || std::is_same_v<T, DT::SmallInt> || std::is_same_v<T, DT::Int> ||
+               std::is_same_v<T, DT::BigInt> || std::is_same_v<T, DT::Decimal> || std::is_same_v<T, DT::Float> ||
+               std::is_same_v<T, DT::Double>;
+      },
+      type.v);
+}
+
+// MySQL's SIGNED and UNSIGNED, as read.
+bool is_number_or_integer_name(const DataType& type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return is_number_type(type) || (custom && name_in(ascii_uppercase(custom->name), {"SIGNED", "UNSIGNED"}));
+}
+
+// A date or a timestamp of no zone, whose text the engines write alike where its places are
+// kept: a cast to one, MySQL's current date, SQLite's DATE, TIME and DATETIME (texts there,
+// dates and times where they are translated).
+bool holds_date_or_time(const Expression& value) {
+  if (is_function_named_any(value, {"CURDATE", "CURRENT_DATE", "UTC_DATE", "DATE", "TIME", "DATETIME"}))
+    return true;
+  const DataType* type = type_of(value);
+  if (!type) return false;
+  if (const auto* timestamp = std::get_if<DT::Timestamp>(&type->v)) return !timestamp->timezone;
+  const auto* custom = std::get_if<DT::Custom>(&type->v);
+  return std::holds_alternative<DT::Date>(type->v) || (custom && ascii_uppercase(custom->name).starts_with("DATETIME"));
+}
+
+// A string call's operand as the source's text; a number given to one where the target binds
+// none, its text: a literal's as a text, a value of a number type cast to one.
+void string_call_operand_as_text(ExprPtr& operand, const NormalizationContext& context) {
+  if (read_value_as_source_text(operand, context)) return;
+  if (!kNumbersReadAsText.contains(context.source) || !kNoNumberInStringCalls.contains(context.target)) return;
+  const Expression* inner = without_parens(operand.get());
+  if (!inner) return;
+  if (const auto written = number_literal_text(*inner)) {
+    if (read_literal(*written))
+      operand = make_string_literal(literal_text(*written, context.source).value_or(std::string(*written)));
+    return;
+  }
+  const DataType* type = type_of(*inner);
+  if (holds_double(*inner, context.source) || (type && is_number_or_integer_name(*type)) || holds_date_or_time(*inner))
+    operand = make_cast(std::move(operand), DataType{DT::Text{}});
+}
+
+bool is_text_cast(const Expression& value) {
+  return value.kind() == Kind::Cast && std::holds_alternative<DT::Text>(value.as<Cast>().to.v);
+}
+
+// A value whose text has no letters, or a cast of one to text: an integer, a decimal, a date or
+// a timestamp of no zone (a double's may have an exponent's e).
+bool is_letterless_value(const Expression& value) {
+  const Expression* inner = without_parens(is_text_cast(value) ? value.as<Cast>().this_.get() : &value);
+  if (!inner || types::holds_source_float(inner, true)) return false;
+  const DataType* type = type_of(*inner);
+  return holds_date_or_time(*inner) || (type && is_number_or_integer_name(*type) && !types::is_float_type(*type));
+}
+
+constexpr KindSet kWritingText{Kind::Cast,  Kind::Concat, Kind::DPipe,     Kind::Function,   Kind::Upper,
+                               Kind::Lower, Kind::Length, Kind::Substring, Kind::StrPosition};
+
+bool writes_text(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Cast: return is_text_type(node.as<Cast>().to);
+    case Kind::Function: return is_function_named_any(node, {"CONCAT", "CONCAT_WS"}) || is_string_call(node);
+    default: return kWritingText.contains(node.kind());
+  }
+}
+
+}  // namespace
+
+Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationContext& context) {
+  if (context.source == context.target) return statement;
+  return traversal::walk_if(std::move(statement), kWritingText, writes_text, [&](ExprPtr node) -> Result<ExprPtr> {
+    bool made_text = false;
+    for (ExprPtr* operand : text_operands(node))
+      if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
+    if (ExprPtr* operand = string_call_operand(node); operand && *operand) {
+      const bool cased = node->kind() == Kind::Upper || node->kind() == Kind::Lower;
+      const Expression* read = without_parens(operand->get());
+      auto literal = read ? number_literal_text(*read) : std::nullopt;
+      std::optional<std::string> number = literal ? std::optional<std::string>(*literal) : read ? negated_literal_text(*read) : std::nullopt;
+      string_call_operand_as_text(*operand, context);
+      // A number's or a date's text in upper or lower case: a literal's text so cased, the text of
+      // an integer, a decimal or a date as it is, as it holds no letter.
+      if (cased && number) {
+        const auto text = plain_string_literal_text(**operand);
+        std::string cased_text = text ? std::string(*text) : *number;
+        return make_string_literal(node->kind() == Kind::Upper ? ascii_uppercase(cased_text) : ascii_lowercase(cased_text));
+      }
+      if (cased && is_letterless_value(**operand))
+        return is_text_cast(**operand) ? std::move(*operand) : make_cast(std::move(*operand), DataType{DT::Text{}});
+    }
+    // A text of no length is the text itself.
+    if (made_text && node->kind() == Kind::Cast &&
+        (std::holds_alternative<DT::Text>(node->as<Cast>().to.v) || std::holds_alternative<DT::String>(node->as<Cast>().to.v)))
+      return std::move(node->as<Cast>().this_);
+    return node;
+  });
+}
+
+}  // namespace trelvane::normalization
