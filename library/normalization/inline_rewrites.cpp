@@ -382,6 +382,19 @@ bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
+// DuckDB's remainder of a double by zero is NaN, where the others' is NULL or fails (the Trino
+// family's and ClickHouse's are NaN too).
+bool duckdb_float_remainder_leaves(const NormalizationContext& c) {
+  return c.source == D::DuckDB && c.target != D::DuckDB && !kTrinoFamily.contains(c.target) && c.target != D::ClickHouse;
+}
+bool note_float_remainder_by_zero(ExprPtr& node, const NormalizationContext&) {
+  const auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right || nonzero_number(*op.right)) return false;
+  if (numeric_class_of(*op.left) == NumericClass::Float || numeric_class_of(*op.right) == NumericClass::Float)
+    dialects::note_unsupported("DuckDB's remainder of a double by zero, NaN,");
+  return false;
+}
+
 // SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0).
 bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
   auto& op = node->as<BinaryOp>();
@@ -1619,6 +1632,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Neg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Sum, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Mod, duckdb_float_remainder_leaves, note_float_remainder_by_zero},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },

@@ -895,6 +895,13 @@ bool custom_named(const DataType& type, std::initializer_list<std::string_view> 
   return custom && name_in(custom->name, names);
 }
 
+// A text type naming no length, which a T-SQL column holds one character of.
+bool unsized_text(const DataType& type) {
+  const auto* varchar = std::get_if<DT::VarChar>(&type.v);
+  const auto* fixed = std::get_if<DT::Char>(&type.v);
+  return (varchar && !varchar->length) || (fixed && !fixed->length) || custom_named(type, {"NCHAR", "NVARCHAR"});
+}
+
 bool is_bare_decimal(const DataType& type) {
   const auto* decimal = std::get_if<DT::Decimal>(&type.v);
   return decimal && !decimal->precision && !decimal->scale;
@@ -943,7 +950,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
           custom_named(type, {"BIT", "IMAGE", "MONEY", "DATETIME2", "ROWVERSION", "SMALLMONEY", "DATETIMEOFFSET",
                               "UNIQUEIDENTIFIER"}) ||
           custom_starting(type, {"NUMERIC", "DATETIME2(", "TIME(", "DATETIMEOFFSET("}) ||
-          (custom_named(type, {"DATETIME"}) && types::kWholeSecondTimestamps.contains(p.t)))
+          (custom_named(type, {"DATETIME"}) && types::kWholeSecondTimestamps.contains(p.t)) ||
+          (p.column_type && unsized_text(type)))
         return type_action(7);
     }
     return std::nullopt;

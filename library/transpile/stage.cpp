@@ -155,7 +155,11 @@ bool is_datetimeoffset(const ast::DataType& type) {
 constexpr DialectSet kBitHexSources{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
 // The targets whose text types keep no length: a CHAR(n) is not blank-padded, a VARCHAR(n)
 // is not cut.
-constexpr DialectSet kUnboundedTextTargets{D::SQLite, D::DuckDB};
+// Whose cast to a text type keeps no length (BigQuery's names none, the Hive family's reads it
+// as STRING).
+constexpr DialectSet kUnboundedTextTargets{D::SQLite, D::DuckDB, D::BigQuery, D::Hive, D::Spark, D::Databricks};
+// Whose CHAR(n) pads nothing.
+constexpr DialectSet kUnpaddedCharTargets = kUnboundedTextTargets | DialectSet{D::Snowflake};
 // A target of the T-SQL family reached from outside it.
 bool into_tsql(const Ctx& c) { return kTsqlFamily.contains(c.target()) && !kTsqlFamily.contains(c.source()); }
 bool into_oracle(const Ctx& c) { return c.target() == D::Oracle && c.source() != D::Oracle; }
@@ -476,7 +480,7 @@ constexpr StageStep kStageSteps[] = {
          return sqlite_decimal_tie_round(sqlite_negative_places_round(std::move(n)), c.source());
        });
      }},
-    {[](const Ctx& c) { return c.source() == D::PostgreSQL && kUnboundedTextTargets.contains(c.target()); },
+    {[](const Ctx& c) { return c.source() == D::PostgreSQL && kUnpaddedCharTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
        if (loses_postgres_char_padding(*s))
@@ -572,7 +576,10 @@ constexpr StageStep kStageSteps[] = {
      }},
     // SQLite and DuckDB keep no text type's length: after the normalization, which writes
     // casts of its own (T-SQL's CONVERT to VARCHAR(n) with a style).
-    {[](const Ctx& c) { return c.source() != c.target() && kUnboundedTextTargets.contains(c.target()); },
+    {[](const Ctx& c) {
+       return c.source() != c.target() && kUnboundedTextTargets.contains(c.target()) &&
+              !kUnboundedTextTargets.contains(c.source());
+     },
      [](const Ctx& c, ExprPtr s) {
        const bool char_is_unpadded = kMySqlFamily.contains(c.source());
        auto bounded = [&](ExprPtr n) { return bounded_text_cast(std::move(n), char_is_unpadded); };

@@ -53,7 +53,7 @@ WRITTEN = [
      "SELECT COALESCE(CAST(a AS VARCHAR(2)), CAST(b AS VARCHAR(2))), COALESCE(CAST(a AS VARCHAR(2)), NULL), "
      "COALESCE(a, 'abc')"),
     # CHAR pads a shorter text: it is cast even where it fits.
-    ("tsql", "spark", "SELECT ISNULL(CAST(a AS CHAR(3)), 'x')", "SELECT COALESCE(CAST(a AS CHAR(3)), CAST('x' AS CHAR(3)))"),
+    ("tsql", "trino", "SELECT ISNULL(CAST(a AS CHAR(3)), 'x')", "SELECT COALESCE(CAST(a AS CHAR(3)), CAST('x' AS CHAR(3)))"),
     ("mysql", "tsql", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
     ("bigquery", "spark", "SELECT LEAST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LEAST(a, b) END"),
     ("tsql", "oracle", "SELECT LEAST(a, b)", "SELECT LEAST(COALESCE(a, b), COALESCE(b, a))"),

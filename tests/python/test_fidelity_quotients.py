@@ -10,7 +10,7 @@ import pytest
 
 from engines import known_values
 from engines.loading import rows_table
-from transpiled import check
+from transpiled import check, target_name
 
 ROWS = [(1, "1.00"), (2, "7.50")]
 
@@ -107,6 +107,24 @@ DUCKDB_CASES = [
 ]
 DUCKDB_REFUSED = {(source, sql): {target: _DUCKDB_ZERO_NOTE.format(target) for target in ("sqlite", "mysql")}
                   for source, sql, _ in DUCKDB_CASES}
+
+
+# DuckDB's remainder of a double by zero is NaN (of an integer or a decimal it fails): NULL in
+# SQLite and MySQL, an error in PostgreSQL, noted; the Trino family's and ClickHouse's are NaN.
+_DUCKDB_REMAINDER_NOTE = "!Unsupported: DuckDB's remainder of a double by zero, NaN, is not supported in {}"
+DUCKDB_REMAINDERS = [
+    *[("duckdb", target, sql, _DUCKDB_REMAINDER_NOTE.format(target_name(target)), "raise")
+      for target in ("sqlite", "mysql", "postgres", "snowflake", "tsql", "spark")
+      for sql in ("SELECT CAST(x AS DOUBLE) % y FROM t", "SELECT x % CAST(0 AS FLOAT) FROM t")],
+    ("duckdb", "sqlite", "SELECT CAST(x AS DOUBLE) % 2, x % y FROM t", "SELECT MOD(CAST(x AS REAL), 2), x % y FROM t", "raise"),
+    ("duckdb", "mysql", "SELECT CAST(x AS DOUBLE) % -1.5 FROM t", "SELECT CAST(x AS DOUBLE) % -1.5 FROM t", "raise"),
+    ("duckdb", "trino", "SELECT CAST(x AS DOUBLE) % y FROM t", "SELECT CAST(x AS DOUBLE) % y FROM t", "raise"),
+    ("duckdb", "clickhouse", "SELECT CAST(x AS DOUBLE) % y FROM t", "SELECT CAST(x AS Nullable(Float64)) % y FROM t", "raise"),
+]
+
+
+def test_duckdb_remainders_of_doubles_by_zero_are_noted():
+    check(DUCKDB_REMAINDERS)
 
 
 def test_duckdb_quotients_by_zero_give_the_source_value_or_are_noted(m, amounts):

@@ -412,10 +412,35 @@ WRITTEN = [
     ("sqlite", "spark", "SELECT LOWER('ÉA'), UPPER('abc')", "SELECT 'Éa', UPPER('abc')"),
     # T-SQL's cast to a text type of no length holds 30 characters; a column's type is another.
     ("tsql", "snowflake", "SELECT CAST(s AS VARCHAR), CONVERT(NVARCHAR, s), TRY_CAST(s AS NCHAR), CAST(s AS VARCHAR(MAX))",
-     "SELECT CAST(s AS VARCHAR(30)), CAST(s AS VARCHAR(30)), TRY_CAST(s AS NCHAR(30)), CAST(s AS VARCHAR)"),
+     "SELECT CAST(s AS VARCHAR(30)), CAST(s AS VARCHAR(30)), SUBSTRING(TRY_CAST(s AS VARCHAR) || '" + " " * 30 + "', 1, 30), "
+     "CAST(s AS VARCHAR)"),
     ("tsql", "trino", "SELECT CAST(s AS NVARCHAR), CONVERT(CHAR, s)", "SELECT CAST(s AS VARCHAR(30)), CAST(s AS CHAR(30))"),
     ("tsql", "duckdb", "SELECT TRY_CAST(s AS CHAR(3)), TRY_CAST(s AS VARCHAR)",
      "SELECT SUBSTR(TRY_CAST(s AS TEXT) || '   ', 1, 3), SUBSTRING(TRY_CAST(s AS TEXT), 1, 30)"),
+    # BigQuery's cast and the Hive family's keep no length, and their CHAR, as Snowflake's, pads
+    # nothing: the cut and the blanks are written out, where the source's cast cuts at all.
+    ("tsql", "bigquery", "SELECT CAST(s AS VARCHAR), CAST(s AS NCHAR(3)) FROM t WHERE CAST(s AS CHAR(2)) = 'a '",
+     "SELECT SUBSTRING(CAST(s AS STRING), 1, 30), SUBSTRING(CAST(s AS STRING) || '   ', 1, 3) FROM t "
+     "WHERE RTRIM(SUBSTRING(CAST(s AS STRING), 1, 2)) = 'a'"),
+    ("tsql", "spark", "SELECT CAST(s AS VARCHAR(5)), CAST(s AS CHAR(3))",
+     "SELECT SUBSTRING(CAST(s AS STRING), 1, 5), SUBSTR(CAST(s AS STRING) || '   ', 1, 3)"),
+    ("fabric", "databricks", "SELECT CONVERT(VARCHAR, s)", "SELECT SUBSTRING(CAST(s AS STRING), 1, 30)"),
+    ("tsql", "snowflake", "SELECT CAST(s AS CHAR(3)), CAST(s AS VARCHAR(3))",
+     "SELECT SUBSTRING(CAST(s AS VARCHAR) || '   ', 1, 3), CAST(s AS VARCHAR(3))"),
+    ("postgres", "bigquery", "SELECT CAST(s AS VARCHAR(2)), CAST(s AS CHAR(2))",
+     "SELECT SUBSTRING(CAST(s AS STRING), 1, 2), SUBSTRING(CAST(s AS STRING) || '  ', 1, 2)"),
+    ("postgres", "snowflake", "SELECT CAST(s AS CHAR(2))", "SELECT SUBSTRING(CAST(s AS VARCHAR) || '  ', 1, 2)"),
+    ("mysql", "spark", "SELECT CAST(s AS CHAR(2))", "SELECT SUBSTRING(CAST(s AS STRING), 1, 2)"),
+    # A cast that cuts nothing in the source is kept so.
+    ("spark", "bigquery", "SELECT CAST(s AS VARCHAR(2))", "SELECT SAFE_CAST(s AS STRING)"),
+    ("bigquery", "spark", "SELECT CAST(s AS STRING)", "SELECT CAST(s AS STRING)"),
+    ("sqlite", "duckdb", "SELECT CAST(s AS VARCHAR(2))", "SELECT CAST(s AS TEXT(2))"),
+    # A T-SQL column's or variable's text type that names no length holds one character.
+    ("tsql", "postgres", "CREATE TABLE t (a VARCHAR, b CHAR, c NVARCHAR, d NCHAR, e VARCHAR(5), f VARCHAR(MAX))",
+     "CREATE TABLE t (a VARCHAR(1), b CHAR(1), c VARCHAR(1), d CHAR(1), e VARCHAR(5), f TEXT)"),
+    ("tsql", "mysql", "ALTER TABLE t ALTER COLUMN a NCHAR", "ALTER TABLE t MODIFY COLUMN a CHAR(1)"),
+    ("fabric", "trino", "CREATE TABLE t (a VARCHAR, b CHAR)", "CREATE TABLE t (a VARCHAR(1), b CHAR(1))"),
+    ("tsql", "spark", "CREATE TABLE t (a VARCHAR, b NCHAR)", "CREATE TABLE t (a VARCHAR(1), b CHAR(1))"),
 ]
 
 

@@ -549,8 +549,8 @@ CONVERSIONS = [
      "SELECT CONVERT(DATETIME, s, 103), CONVERT(DATE, s, 103), CONVERT(VARCHAR(10), d, 120), "
      "TRY_CONVERT(VARCHAR(10), d, 120)",
      "SELECT TO_TIMESTAMP(s, 'd/M/yyyy'), TO_DATE(s, 'd/M/yyyy'), "
-     "CAST(DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss') AS VARCHAR(10)), "
-     "TRY_CAST(DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss') AS VARCHAR(10))"),
+     "SUBSTRING(CAST(DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss') AS STRING), 1, 10), "
+     "SUBSTRING(TRY_CAST(DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss') AS STRING), 1, 10)"),
     # A date written as text formats it; text read as a date parses it.
     ("tsql", "duckdb", "SELECT CONVERT(VARCHAR, d, 112), TRY_CONVERT(INT, x), CONVERT(DATE, s, 103)",
      "SELECT STRFTIME(d, '%Y%m%d'), TRY_CAST(x AS INT), STRPTIME(s, '%d/%m/%Y')"),

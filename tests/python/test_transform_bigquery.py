@@ -56,7 +56,7 @@ def test_written_for_bigquery(m, read, sql, expected):
 TYPES = [
     ("postgres", "bigquery",
      "SELECT CAST(x AS INT), CAST(x AS VARCHAR(20)), CAST(x AS BOOLEAN), CAST(x AS DOUBLE PRECISION), CAST(x AS BYTEA)",
-     "SELECT CAST(x AS INT64), CAST(x AS STRING), CAST(x AS BOOL), CAST(x AS FLOAT64), CAST(x AS BYTES)"),
+     "SELECT CAST(x AS INT64), SUBSTRING(CAST(x AS STRING), 1, 20), CAST(x AS BOOL), CAST(x AS FLOAT64), CAST(x AS BYTES)"),
     ("postgres", "bigquery", "SELECT CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMP), CAST(x AS UUID), CAST(x AS INT[])",
      "SELECT CAST(x AS TIMESTAMP), CAST(x AS DATETIME), CAST(x AS STRING), CAST(x AS ARRAY<INT64>)"),
     ("postgres", "bigquery", "SELECT CAST(x AS DECIMAL(10, 2)), CAST(x AS DECIMAL(40, 2)), CAST(x AS NUMERIC)",

@@ -14,7 +14,7 @@ def one(m, sql, read, write):
 
 SPARK = [
     ("generic", "SELECT CAST(x AS VARCHAR)", "SELECT CAST(x AS STRING)"),
-    ("generic", "SELECT CAST(x AS VARCHAR(10))", "SELECT CAST(x AS VARCHAR(10))"),
+    ("generic", "SELECT CAST(x AS VARCHAR(10))", "SELECT SUBSTRING(CAST(x AS STRING), 1, 10)"),
     ("generic", "SELECT CAST(x AS TEXT)", "SELECT CAST(x AS STRING)"),
     ("generic", "SELECT a || b", "SELECT CONCAT(a, b)"),
     ("generic", "SELECT IFNULL(a, b)", "SELECT COALESCE(a, b)"),

@@ -85,6 +85,7 @@ DataType source_type_name(DataType type, const NormalizationContext&) {
 DataType tsql_type_name(DataType type, const NormalizationContext& context) {
   if (context.column_type && tsql_seven_places(type) && timestamp_places(context.target).most < 7)
     dialects::note_unsupported("a T-SQL column's seventh place of the second, which the target's type drops,");
+  if (context.column_type) type = tsql_column_text_type(std::move(type));
   return normalize_tsql_type_name(std::move(type), context.target);
 }
 DataType numeric_width(DataType type, const NormalizationContext& context) {

@@ -158,20 +158,24 @@ DataType normalize_tsql_type_name(DataType type, D target) {
   return tsql_builtin(std::move(type), target);
 }
 
-DataType tsql_cast_text_type(DataType type, bool national_as_plain) {
-  constexpr std::uint32_t kCastLength = 30;
-  if (auto* varchar = std::get_if<DT::VarChar>(&type.v); varchar && !varchar->length) varchar->length = kCastLength;
-  if (auto* fixed = std::get_if<DT::Char>(&type.v); fixed && !fixed->length) fixed->length = kCastLength;
+namespace {
+DataType tsql_text_type(DataType type, std::uint32_t bare_length, bool national_as_plain) {
+  if (auto* varchar = std::get_if<DT::VarChar>(&type.v); varchar && !varchar->length) varchar->length = bare_length;
+  if (auto* fixed = std::get_if<DT::Char>(&type.v); fixed && !fixed->length) fixed->length = bare_length;
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom) return type;
   const bool bare = name_in(custom->name, {"NCHAR", "NVARCHAR"});
   const auto national = national_text_length(type);
   if (!bare && !(national && national_as_plain)) return type;
   const bool fixed = bare ? ascii_iequals(custom->name, "NCHAR") : national->fixed;
-  const std::uint32_t length = bare ? kCastLength : national->length;
+  const std::uint32_t length = bare ? bare_length : national->length;
   if (!national_as_plain) return DataType{DT::Custom{custom->name + "(" + std::to_string(length) + ")"}};
   return fixed ? DataType{DT::Char{length}} : DataType{DT::VarChar{length, false}};
 }
+}  // namespace
+
+DataType tsql_cast_text_type(DataType type, bool national_as_plain) { return tsql_text_type(std::move(type), 30, national_as_plain); }
+DataType tsql_column_text_type(DataType type) { return tsql_text_type(std::move(type), 1, false); }
 
 std::optional<std::uint32_t> source_timestamp_places_dropped(const DataType& type, D source, D target) {
   const auto* timestamp = std::get_if<DT::Timestamp>(&type.v);

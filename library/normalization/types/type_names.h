@@ -13,13 +13,17 @@ namespace trelvane::normalization::types {
 ast::DataType normalize_bigquery_type_name(ast::DataType type);
 ast::DataType normalize_tsql_type_name(ast::DataType type, DialectType target);
 // Where T-SQL's CHAR(n) is written as a padded text: PostgreSQL's drops its blanks when joined
-// or cast, MySQL's CHAR cast pads nothing, SQLite and DuckDB keep no length.
-inline constexpr DialectSet kPaddedTsqlCharTargets{DialectType::SQLite, DialectType::DuckDB, DialectType::PostgreSQL,
-                                                   DialectType::MySQL};
+// or cast, MySQL's and Snowflake's CHAR pad nothing, SQLite and DuckDB keep no length, BigQuery's
+// cast and the Hive family's are to a text of any length.
+inline constexpr DialectSet kPaddedTsqlCharTargets{
+    DialectType::SQLite,    DialectType::DuckDB, DialectType::PostgreSQL, DialectType::MySQL,     DialectType::BigQuery,
+    DialectType::Snowflake, DialectType::Hive,   DialectType::Spark,      DialectType::Databricks};
 // A T-SQL text type of a cast: 30 characters where it names no length (a column's holds one);
 // NCHAR(n) and NVARCHAR(n) as CHAR(n) and VARCHAR(n) when `national_as_plain`, where the
 // target's CHAR(n) is written as a padded text and its VARCHAR(n) cut.
 ast::DataType tsql_cast_text_type(ast::DataType type, bool national_as_plain);
+// A T-SQL column's or variable's text type: one character where it names no length.
+ast::DataType tsql_column_text_type(ast::DataType type);
 // T-SQL's DATETIME2, DATETIMEOFFSET and TIME of seven places (the default).
 bool tsql_seven_places(const ast::DataType& type);
 // The places of the second a timestamp read without them holds in the source (Snowflake's
