@@ -163,6 +163,7 @@ struct LineageContext {
   std::size_t steps = 0;
   bool over_budget = false;
   bool traced = false;  // a trace of the frame has asked the memo: counted reads go to `built` at once
+  bool subqueries_scoped = true;  // the scope tree holds the expression subqueries (see build_scope)
 
   // The steps built, by their terms: entries and keys live in the arena's buffer. A step read
   // without its nodes (base_table_output_reads) holds the steps it counted, given back when the
@@ -291,6 +292,8 @@ ScopeIndex flatten_borrowed_scope_tree(LineageContext& context, const semantic::
 // `expression_subqueries`).
 Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect,
                                     bool expression_subqueries = true);
+// The tree's context made afresh over its statement's scopes, nothing traced or counted yet.
+void rescope_lineage_tree(LineageTree& tree, DialectType dialect, bool expression_subqueries);
 
 // The lineage of one output column of a scope of the arena, which sees the CTEs visible where it
 // is written (the root: those the start sees).

@@ -28,10 +28,18 @@ Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::opt
   if (!prepared) return std::move(prepared).failure();
   LineageTree tree;
   tree.statement = std::move(*prepared);
-  tree.context = new_context(dialect.value_or(DialectType::Generic), false);
+  rescope_lineage_tree(tree, dialect.value_or(DialectType::Generic), expression_subqueries);
+  return tree;
+}
+
+void rescope_lineage_tree(LineageTree& tree, DialectType dialect, bool expression_subqueries) {
+  // The old context goes first, handing the thread's kept arena buffer back to the new one.
+  tree.context.reset();
+  tree.root = nullptr;
+  tree.context = new_context(dialect, false);
+  tree.context->subqueries_scoped = expression_subqueries;
   tree.context->root =
       flatten_scope_tree(*tree.context, semantic::build_scope(*tree.statement.query, expression_subqueries));
-  return tree;
 }
 
 namespace {

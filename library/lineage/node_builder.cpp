@@ -349,8 +349,9 @@ const ast::Expression* projection_at(const ast::Select& select, std::uint64_t po
   return nullptr;
 }
 
-bool reads_nested_query(const ScopeEntry& entry, const ast::Expression& projection) {
-  if (entry.subqueries.empty()) return false;
+bool reads_nested_query(const LineageContext& context, const ScopeEntry& entry, const ast::Expression& projection) {
+  // Without the expression subqueries in the scope tree only the walk tells.
+  if (context.subqueries_scoped && entry.subqueries.empty()) return false;
   semantic::LevelWalk walk(projection);
   while (const ast::Expression* found = walk.next())
     if (semantic::expression_subquery_of(*found)) return true;
@@ -379,7 +380,7 @@ namespace {
 bool plain_reads(LineageContext& context, const ScopeEntry& entry, const ast::Select& select,
                  const ast::Expression& projection, std::vector<ColumnReference>& out) {
   const K kind = unannotated(projection).kind();
-  if (kind == K::Star || kind == K::Aliases || reads_nested_query(entry, projection)) return false;
+  if (kind == K::Star || kind == K::Aliases || reads_nested_query(context, entry, projection)) return false;
   std::vector<const ast::Expression*> queries;
   projection_reads(context, select, projection, queries, out);
   return queries.empty();

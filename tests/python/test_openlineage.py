@@ -228,6 +228,36 @@ def test_examples(m, sql, extra, fields, inputs, outputs, codes):
     facet_validator(result["facet"]["_schemaURL"]).validate(result["facet"])
 
 
+# Statements with expression subqueries whose first fields are read without a trace and a later
+# one is traced (a nested query in its projection, an ambiguous name, a derived table inside a
+# derived table): every field, description and warning comes once, as if each scope had been
+# there from the first field.
+TRACED_AFTER_READS = [
+    ("SELECT a, t.b, (SELECT MAX(c) FROM u) AS m FROM t WHERE EXISTS (SELECT 1 FROM v WHERE v.k = t.k)",
+     {"a": [("t", "a", "IDENTITY", "a")], "b": [("t", "b", "IDENTITY", "t.b")],
+      "m": [("u", "c", "AGGREGATION", "(SELECT MAX(c) FROM u) AS m")]}, "out", []),
+    ("SELECT a, a, d.x, (SELECT MAX(c) FROM u) AS m FROM t, (SELECT x FROM (SELECT x FROM w) AS e) AS d",
+     {"a": [], "x": [("w", "x", "IDENTITY", "d.x")], "m": [("u", "c", "AGGREGATION", "(SELECT MAX(c) FROM u) AS m")]},
+     "out", ["W_UNRESOLVED_OUTPUT_FIELD", "W_DUPLICATE_OUTPUT_FIELD", "W_UNRESOLVED_OUTPUT_FIELD"]),
+    ("INSERT INTO tgt (p) SELECT t.a, t.a, d.x FROM t, (SELECT x FROM (SELECT x FROM w) AS e) AS d "
+     "WHERE t.k IN (SELECT k FROM v)",
+     {"a": [("t", "a", "IDENTITY", "t.a")], "x": [("w", "x", "IDENTITY", "d.x")]}, "tgt",
+     ["W_OUTPUT_COLUMN_COUNT_MISMATCH", "W_DUPLICATE_OUTPUT_FIELD"]),
+]
+
+
+@pytest.mark.parametrize("sql, fields, output, codes", TRACED_AFTER_READS)
+def test_fields_traced_after_fields_read(m, sql, fields, output, codes):
+    result = m.openlineage_column_lineage(sql, BASE)
+    seen = {name: [(f["name"], f["field"], t["subtype"], t["description"])
+                   for f in entry["inputFields"] for t in f["transformations"]]
+            for name, entry in result["facet"]["fields"].items()}
+    assert (seen, result["outputs"][0]["name"], [w["code"] for w in result["warnings"]]) == (fields, output, codes)
+    event = m.openlineage_run_event(sql, EVENT)["event"]
+    assert_valid_event(event)
+    assert event["outputs"][0]["facets"]["columnLineage"]["fields"] == result["outputs"][0]["facets"]["columnLineage"]["fields"]
+
+
 def test_each_call_reads_its_own_schema(m):
     # one schema's index serves the calls that bring that schema again: another schema, or the
     # same tables in another dialect, is indexed anew

@@ -88,16 +88,28 @@ class FieldTracer {
   // Preparation takes the query out of the statement, which it is handed, with the WITH
   // clause around it; the schema, when given, qualifies its columns and tells the columns of
   // its stars. A failed qualification fails every field's trace, each with its warning.
-  // Scopes look for expression subqueries only in a statement the walk of its sources met one in.
+  // Scopes look for expression subqueries only in a statement the walk of its sources met one in,
+  // and only once a field is to be traced: fields read without a trace never step into them.
   FieldTracer(ast::ExprPtr statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema,
-              bool expression_subqueries) {
+              bool expression_subqueries)
+      : dialect_(dialect) {
     // The events name columns and tables, never a type.
-    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::Omitted, expression_subqueries);
-    if (tree)
-      tree_ = std::move(*tree);
-    else
+    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::Omitted, false);
+    if (!tree) {
       failure_ = std::move(tree).error();
+      return;
+    }
+    tree_ = std::move(*tree);
+    // A statement without them misses none.
+    tree_.context->subqueries_scoped = !expression_subqueries;
   }
+
+  // False while a trace would miss the expression subqueries' scopes.
+  bool scoped_for_traces() const { return failure_ || tree_.context->subqueries_scoped; }
+
+  // The scopes made again with the expression subqueries: what was read or counted before is gone,
+  // so the fields are read again from the first.
+  void scope_subqueries() { rescope_lineage_tree(tree_, dialect_, true); }
 
   Result<const LineageNode*> trace(const OutputField& field) {
     if (failure_) return std::unexpected<ErrorHandle>(*failure_);
@@ -117,6 +129,7 @@ class FieldTracer {
   }
 
  private:
+  DialectType dialect_;
   std::optional<SqlError> failure_;
   LineageTree tree_;
 };
@@ -159,6 +172,7 @@ struct FieldContext {
   StepWalk& walk = kept.walk;
   TreeInputs& inputs = kept.inputs;
   BaseTableOutput& reads = kept.reads;
+  bool rescope = false;  // a field is to be traced before the tracer has scoped the expression subqueries
 };
 
 // The input fields of one output field; warnings for a failed, partly followed or empty lineage.
@@ -174,6 +188,10 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
   if (at.tracer.base_table_reads(field, at.reads)) {
     collect_base_table_input_columns(at.reads, inputs);
   } else {
+    if (!at.tracer.scoped_for_traces()) {
+      at.rescope = true;
+      return std::vector<InputField>{};
+    }
     auto traced = at.tracer.trace(field);
     if (!traced) {
       warnings.push_back(make_warning(WarningCode::UnresolvedOutputField, {field.name, traced.error().display()}));
@@ -190,7 +208,10 @@ Result<std::vector<InputField>> field_inputs(const OutputField& field, FieldShap
       warnings.push_back(make_warning(WarningCode::EmptyFieldLineage, {field.name}));
     return std::vector<InputField>{};
   }
-  return openlineage_transformations(inputs.columns, field_subtype(shape, inputs.columns), std::move(shape.description),
+  // A field read again after the scopes are made afresh needs its description once more.
+  std::optional<std::string> description =
+      at.tracer.scoped_for_traces() ? std::move(shape.description) : shape.description;
+  return openlineage_transformations(inputs.columns, field_subtype(shape, inputs.columns), std::move(description),
                                      options, at.walk);
 }
 
@@ -237,6 +258,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   result.facet = {options.producer, kColumnLineageSchemaUrl, {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source(), sources.expression_subquery);
   FieldContext at{tracer, dialect, sources, options, thread_kept<FieldScratch>()};
+  const std::size_t warned_before = result.warnings.size();
   for (std::size_t i = 0; i < fields->size(); ++i) {
     const OutputField& field = (*fields)[i];
     // A later field of the same name takes its place, warned of before its own warnings.
@@ -244,6 +266,15 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     if (!fresh) result.warnings.push_back(make_warning(WarningCode::DuplicateOutputField, {field.name}));
     auto input_fields = field_inputs(field, shapes[i], at, result.warnings);
     if (!input_fields) return std::move(input_fields).failure();
+    if (at.rescope) {
+      // The fields read so far start again over the full scopes, as if they had been there at first.
+      at.rescope = false;
+      tracer.scope_subqueries();
+      result.facet.fields.clear();
+      result.warnings.erase(result.warnings.begin() + static_cast<std::ptrdiff_t>(warned_before), result.warnings.end());
+      i = static_cast<std::size_t>(-1);
+      continue;
+    }
     place->second = std::move(*input_fields);
   }
 
