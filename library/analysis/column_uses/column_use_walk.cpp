@@ -1,5 +1,8 @@
 // The walk over one scope's node that finds where columns are used outside the SELECT list
 // and what kind of clause each place is, by the field path from the node walked to the child.
+#include <charconv>
+#include <iterator>
+#include <limits>
 #include <span>
 
 #include "analysis/column_uses/scope_record.h"
@@ -77,17 +80,20 @@ std::optional<ColumnUseContext> classify(const ColumnUseWalk& walk, BelowPath pa
   return window_context(path);
 }
 
-// The text of the path from the scope's node.
-std::string path_text(const ColumnUseWalk& walk) {
-  std::string text;
-  text.reserve(32);
+// The text of the path from the scope's node, written into the context's buffer: the use
+// keeps a copy of just its size.
+std::string_view path_text(const ColumnUseWalk& walk) {
+  std::string& text = walk.context->path_scratch;
+  text.clear();
   for (const ChildPathSegment& segment : *walk.path) {
     if (segment.is_field()) {
       if (!text.empty()) text += '.';
       text += segment.field();
     } else {
+      char digits[std::numeric_limits<std::size_t>::digits10 + 1];
+      const auto end = std::to_chars(std::begin(digits), std::end(digits), segment.index()).ptr;
       text += '[';
-      text += std::to_string(segment.index());
+      text.append(digits, end);
       text += ']';
     }
   }

@@ -78,7 +78,8 @@ class SchemaColumnCheck {
   const semantic::IndexedTable* table_named(std::string_view table);
   const semantic::SchemaIndex& schema_;
   DialectType dialect_;
-  TextMap<const semantic::IndexedTable*> tables_;  // null: not resolved
+  // Null: not resolved, or its names include "*" (it lacks no column).
+  TextMap<const semantic::IndexedTable*> tables_;
   std::pmr::unordered_map<const ast::Expression*, const semantic::IndexedTable*> by_source_;
 };
 
@@ -163,8 +164,8 @@ class ScopeAnalysisRecord {
   const std::vector<std::size_t>& open_sources();
   // The names of the scope's query outputs, in order.
   const std::vector<std::string>& output_names();
-  // The same, each normalized for the dialect.
-  const std::vector<std::string>& normalized_output_names();
+  // The same, each in the dialect's comparison form: the name itself where it is that form.
+  const std::vector<std::string_view>& normalized_output_names();
 
  private:
   const semantic::Scope& scope_;
@@ -181,7 +182,8 @@ class ScopeAnalysisRecord {
   mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
-  std::optional<std::vector<std::string>> normalized_output_names_;
+  std::optional<std::vector<std::string_view>> normalized_output_names_;
+  std::vector<std::string> normalized_storage_;  // by position; set where a name folds
   SchemaColumnCheck* schema_columns_;
   TextMap<TextMap<References>> traced_;  // by source, then column
 };
