@@ -727,6 +727,11 @@ NAME_FORMS = [
     ("SELECT b AS x, c AS y, d AS Z FROM t ORDER BY z", None, [("t", "d", "resolved")]),
     ("SELECT b AS x, c AS X FROM t ORDER BY x", None, [(None, "x", "ambiguous")]),
     ("SELECT 1 FROM t WHERE T.b = 1", None, [("t", "b", "resolved")]),
+    # a quoted name and an unquoted one of a CTE are traced apart, in either order
+    ('WITH c AS (SELECT x AS "A", y AS a FROM t) SELECT 1 FROM c WHERE "A" = 1 AND a = 2',
+     {"dialect": "postgresql"}, [("t", "x", "resolved"), ("t", "y", "resolved")]),
+    ('WITH c AS (SELECT y AS a, x AS "A" FROM t) SELECT 1 FROM c WHERE a = 2 AND "A" = 1',
+     {"dialect": "postgresql"}, [("t", "y", "resolved"), ("t", "x", "resolved")]),
     # a schema table listing "*" lacks no column; one listing its names lacks the others
     ("SELECT 1 FROM t JOIN u ON t.zz = u.a AND u.zz = 1", {"schema": STAR_AND_PLAIN},
      [("t", "zz", "resolved"), ("u", "a", "resolved"), ("u", "zz", "unknown")]),

@@ -77,14 +77,14 @@ lineage::LineageContext& ScopeLineage::context() {
   return shared_->trace_from(*root_, *start_);
 }
 
+const semantic::IndexedTable* SchemaColumnCheck::resolved(std::string_view table) const {
+  auto indexed = schema_.resolve_table(table);
+  return indexed && !(*indexed)->position_of("*", semantic::name_hash("*")) ? *indexed : nullptr;
+}
+
 const semantic::IndexedTable* SchemaColumnCheck::table_named(std::string_view table) {
   auto found = tables_.find(table);
-  if (found == tables_.end()) {
-    auto indexed = schema_.resolve_table(table);
-    const semantic::IndexedTable* known =
-        indexed && !(*indexed)->position_of("*", semantic::name_hash("*")) ? *indexed : nullptr;
-    found = tables_.emplace(std::string(table), known).first;
-  }
+  if (found == tables_.end()) found = tables_.emplace(std::string(table), resolved(table)).first;
   return found->second;
 }
 
@@ -95,7 +95,7 @@ bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* s
     auto [found, fresh] = by_source_.try_emplace(source, nullptr);
     if (fresh) {
       std::string storage;
-      found->second = table_named(table_lookup_name(table, source, dialect_, storage));
+      found->second = resolved(table_lookup_name(table, source, dialect_, storage));
     }
     indexed = found->second;
   } else {
