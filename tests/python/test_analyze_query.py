@@ -744,6 +744,14 @@ def test_column_use_names_in_comparison_form(m, sql, options, expected):
     assert [(r["table"], r["column"], r["confidence"]) for r in use["references"]] == expected
 
 
+@pytest.mark.parametrize("columns", [["b", "a", "b", "a", "c"], [f"c{i % 9}" for i in range(30)]])
+def test_upstream_lists_each_column_once(m, columns):
+    # short lists and those past the length where the duplicates are found by hashing
+    (projection,) = m.analyze_query(f"SELECT {' + '.join(columns)} FROM t")["projections"]
+    upstream = [r["column"] for r in projection["upstream"]]
+    assert sorted(upstream) == sorted(set(columns))
+
+
 def test_column_use_paths_of_many_digit_positions(m):
     sql = "SELECT a FROM t ORDER BY " + ", ".join(f"c{i}" for i in range(12))
     paths = [use["expressionPath"] for use in m.analyze_query(sql)["columnUses"]]
