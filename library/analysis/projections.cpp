@@ -10,6 +10,7 @@
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "core/text_map.h"
+#include "core/thread_kept.h"
 #include "lineage/context.h"
 #include "optimizer/set_operation_types.h"
 #include "optimizer/type_unification.h"
@@ -342,7 +343,9 @@ std::string_view transform_kind_text(TransformKind kind) noexcept {
 }
 
 bool contains_aggregate_function(const ast::Expression& expression) {
-  semantic::TreeWalk walk(expression);
+  // Asked of every projection: one walk's list serves them all.
+  semantic::TreeWalk& walk = thread_kept<semantic::TreeWalk>();
+  walk.restart(expression);
   while (const ast::Expression* node = walk.next())
     if (kAggregateKinds.contains(node->kind())) return true;
   return false;

@@ -198,6 +198,8 @@ struct QueryAnalysisContext {
   // The children of one node of a recorded expression, refilled at each node: one list serves
   // every use of the statement.
   std::vector<const ast::Expression*> child_scratch;
+  // The expression path of the use being recorded, rewritten for each.
+  std::string path_scratch;
 };
 
 }  // namespace trelvane::analysis

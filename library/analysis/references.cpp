@@ -205,14 +205,20 @@ void lineage_leaf_references(const LineageNode& node, std::vector<ColumnReferenc
 }
 
 std::vector<ColumnReference> dedupe_column_references(std::vector<ColumnReference> references) {
-  std::vector<ColumnReference> kept;
-  kept.reserve(references.size());
   constexpr std::size_t kScanned = 16;  // a short list is cheaper to scan than to hash
   if (references.size() <= kScanned) {
-    for (ColumnReference& reference : references)
-      if (std::find(kept.begin(), kept.end(), reference) == kept.end()) kept.push_back(std::move(reference));
-    return kept;
+    // Kept in place, first of each in order: no second list.
+    auto end = references.begin();
+    for (auto at = references.begin(); at != references.end(); ++at) {
+      if (std::find(references.begin(), end, *at) != end) continue;
+      if (end != at) *end = std::move(*at);
+      ++end;
+    }
+    references.erase(end, references.end());
+    return references;
   }
+  std::vector<ColumnReference> kept;
+  kept.reserve(references.size());
   // The references kept, by position, hashed on every field: a set operation of thousands of
   // branches gives lists that long, which comparing each with all kept would make quadratic.
   auto hash = [&](std::size_t at) { return reference_hash(kept[at]); };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/references.h"
+#include "core/thread_kept.h"
 #include "traversal/children.h"
 
 namespace trelvane::analysis {
@@ -162,7 +163,10 @@ const ast::Expression* next_transform_candidate(TransformWalk& walk) {
 
 std::optional<TransformFunction> single_transform_function(const ast::Expression& x, const semantic::Scope& scope,
                                                            DialectType dialect) {
-  TransformWalk walk(x);
+  // Asked of every projection: one walk's list serves them all (it is done with before the
+  // function is read).
+  TransformWalk& walk = thread_kept<TransformWalk>();
+  walk.stack.assign(1, &x);
   const ast::Expression* only = next_transform_candidate(walk);
   if (!only || next_transform_candidate(walk)) return std::nullopt;
   return transform_function_of(*only, scope, dialect);

@@ -27,6 +27,7 @@ struct TransformFunction {
 // A pre-order walk over one expression, nested queries included.
 struct TransformWalk {
   std::vector<const ast::Expression*> stack;
+  TransformWalk() = default;
   explicit TransformWalk(const ast::Expression& root) : stack{&root} {}
 };
 

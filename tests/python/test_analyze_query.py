@@ -719,6 +719,45 @@ def test_column_uses_per_context(m, sql, dialect, expected):
     assert got == expected
 
 
+STAR_AND_PLAIN = schema(t="*", u="a")
+NAME_FORMS = [
+    # (sql, options, [(table, column, confidence)] of the one use): output aliases and qualifiers
+    # matched in the dialect's comparison form, whether or not the name folds
+    ("SELECT b AS Total FROM t ORDER BY TOTAL", None, [("t", "b", "resolved")]),
+    ("SELECT b AS x, c AS y, d AS Z FROM t ORDER BY z", None, [("t", "d", "resolved")]),
+    ("SELECT b AS x, c AS X FROM t ORDER BY x", None, [(None, "x", "ambiguous")]),
+    ("SELECT 1 FROM t WHERE T.b = 1", None, [("t", "b", "resolved")]),
+    # a quoted name and an unquoted one of a CTE are traced apart, in either order
+    ('WITH c AS (SELECT x AS "A", y AS a FROM t) SELECT 1 FROM c WHERE "A" = 1 AND a = 2',
+     {"dialect": "postgresql"}, [("t", "x", "resolved"), ("t", "y", "resolved")]),
+    ('WITH c AS (SELECT y AS a, x AS "A" FROM t) SELECT 1 FROM c WHERE a = 2 AND "A" = 1',
+     {"dialect": "postgresql"}, [("t", "y", "resolved"), ("t", "x", "resolved")]),
+    # a schema table listing "*" lacks no column; one listing its names lacks the others
+    ("SELECT 1 FROM t JOIN u ON t.zz = u.a AND u.zz = 1", {"schema": STAR_AND_PLAIN},
+     [("t", "zz", "resolved"), ("u", "a", "resolved"), ("u", "zz", "unknown")]),
+]
+
+
+@pytest.mark.parametrize("sql, options, expected", NAME_FORMS)
+def test_column_use_names_in_comparison_form(m, sql, options, expected):
+    (use,) = m.analyze_query(sql, options)["columnUses"]
+    assert [(r["table"], r["column"], r["confidence"]) for r in use["references"]] == expected
+
+
+@pytest.mark.parametrize("columns", [["b", "a", "b", "a", "c"], [f"c{i % 9}" for i in range(30)]])
+def test_upstream_lists_each_column_once(m, columns):
+    # short lists and those past the length where the duplicates are found by hashing
+    (projection,) = m.analyze_query(f"SELECT {' + '.join(columns)} FROM t")["projections"]
+    upstream = [r["column"] for r in projection["upstream"]]
+    assert sorted(upstream) == sorted(set(columns))
+
+
+def test_column_use_paths_of_many_digit_positions(m):
+    sql = "SELECT a FROM t ORDER BY " + ", ".join(f"c{i}" for i in range(12))
+    paths = [use["expressionPath"] for use in m.analyze_query(sql)["columnUses"]]
+    assert paths == [f"order_by.expressions[{i}].this" for i in range(12)]
+
+
 @pytest.mark.parametrize("sql", [
     "SELECT a FROM t WHERE b > 1 GROUP BY c",
     # offsets on both sides of where the ints of small numbers stop being kept

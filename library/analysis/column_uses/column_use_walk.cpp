@@ -1,5 +1,8 @@
 // The walk over one scope's node that finds where columns are used outside the SELECT list
 // and what kind of clause each place is, by the field path from the node walked to the child.
+#include <charconv>
+#include <iterator>
+#include <limits>
 #include <span>
 
 #include "analysis/column_uses/scope_record.h"
@@ -77,17 +80,20 @@ std::optional<ColumnUseContext> classify(const ColumnUseWalk& walk, BelowPath pa
   return window_context(path);
 }
 
-// The text of the path from the scope's node.
-std::string path_text(const ColumnUseWalk& walk) {
-  std::string text;
-  text.reserve(32);
+// The text of the path from the scope's node, written into the context's buffer: the use
+// keeps a copy of just its size.
+std::string_view path_text(const ColumnUseWalk& walk) {
+  std::string& text = walk.context->path_scratch;
+  text.clear();
   for (const ChildPathSegment& segment : *walk.path) {
     if (segment.is_field()) {
       if (!text.empty()) text += '.';
       text += segment.field();
     } else {
+      char digits[std::numeric_limits<std::size_t>::digits10 + 1];
+      const auto end = std::to_chars(std::begin(digits), std::end(digits), segment.index()).ptr;
       text += '[';
-      text += std::to_string(segment.index());
+      text.append(digits, end);
       text += ']';
     }
   }
@@ -102,15 +108,20 @@ void record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression
   if (path.size() >= 2 && is_field(path[0], "joins") && !path[1].is_field() && walk.parent->kind() == K::Select)
     join = path[1].index();
   QueryAnalysisContext& context = *walk.context;
-  ColumnUse column_use;
+  std::string sql = expression_sql_for_dialect(context, *walk.scope, *recorded);
+  std::vector<ColumnUseReference> references =
+      record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing);
+  // Most statements record a few uses: room for them at the first, where growing from one
+  // would move them three times.
+  constexpr std::size_t kFirstUses = 8;
+  if (context.column_uses.capacity() == 0) context.column_uses.reserve(kFirstUses);
+  ColumnUse& column_use = context.column_uses.emplace_back();
   column_use.context = use;
   column_use.scope_path = walk.scope->scope_path();
   column_use.expression_path = path_text(walk);
-  column_use.expression_sql = expression_sql_for_dialect(context, *walk.scope, *recorded);
+  column_use.expression_sql = std::move(sql);
   column_use.span = optimizer::reference_position(*recorded);
-  column_use.references =
-      record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing);
-  context.column_uses.push_back(std::move(column_use));
+  column_use.references = std::move(references);
 }
 
 void visit_column_use_path(const ColumnUseWalk& walk, const ast::Expression& child) {

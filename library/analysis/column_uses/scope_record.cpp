@@ -77,12 +77,14 @@ lineage::LineageContext& ScopeLineage::context() {
   return shared_->trace_from(*root_, *start_);
 }
 
+const semantic::IndexedTable* SchemaColumnCheck::resolved(std::string_view table) const {
+  auto indexed = schema_.resolve_table(table);
+  return indexed && !(*indexed)->position_of("*", semantic::name_hash("*")) ? *indexed : nullptr;
+}
+
 const semantic::IndexedTable* SchemaColumnCheck::table_named(std::string_view table) {
   auto found = tables_.find(table);
-  if (found == tables_.end()) {
-    auto indexed = schema_.resolve_table(table);
-    found = tables_.emplace(std::string(table), indexed ? *indexed : nullptr).first;
-  }
+  if (found == tables_.end()) found = tables_.emplace(std::string(table), resolved(table)).first;
   return found->second;
 }
 
@@ -93,7 +95,7 @@ bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* s
     auto [found, fresh] = by_source_.try_emplace(source, nullptr);
     if (fresh) {
       std::string storage;
-      found->second = table_named(table_lookup_name(table, source, dialect_, storage));
+      found->second = resolved(table_lookup_name(table, source, dialect_, storage));
     }
     indexed = found->second;
   } else {
@@ -103,7 +105,7 @@ bool SchemaColumnCheck::lacks(const std::string& table, const ast::Expression* s
   // The index keeps its names in comparison form, each found through its hash slots.
   std::string storage;
   const std::string_view wanted = semantic::column_form_view(column, quoted, dialect_, storage);
-  return !indexed->position_of(wanted, semantic::name_hash(wanted)) && !indexed->position_of("*", semantic::name_hash("*"));
+  return !indexed->position_of(wanted, semantic::name_hash(wanted));
 }
 
 WrittenScopes::Level::Level(const semantic::Scope& written, const semantic::SchemaIndex& schema)
@@ -211,7 +213,8 @@ std::size_t ScopeAnalysisRecord::find_equal_source(std::string_view name, std::s
     for (const auto& entry : scope_.sources)
       (*equal_)[semantic::normalize_identifier_name(entry.first, dialect_)].push_back(at++);
   }
-  auto found = equal_->find(semantic::normalize_identifier_name(name, dialect_));
+  std::string storage;
+  auto found = equal_->find(semantic::normalized_identifier_view(name, dialect_, false, storage));
   if (found == equal_->end()) return kNone;
   for (std::size_t at : found->second)
     if (visible(at, join)) return at;
@@ -237,11 +240,16 @@ const std::vector<std::string>& ScopeAnalysisRecord::output_names() {
   return *output_names_;
 }
 
-const std::vector<std::string>& ScopeAnalysisRecord::normalized_output_names() {
+const std::vector<std::string_view>& ScopeAnalysisRecord::normalized_output_names() {
   if (normalized_output_names_) return *normalized_output_names_;
+  const std::vector<std::string>& names = output_names();
+  // Sized first: the views into it stay put.
+  normalized_storage_.resize(names.size());
   normalized_output_names_.emplace();
-  for (const std::string& name : output_names())
-    normalized_output_names_->push_back(semantic::normalize_identifier_name(name, dialect_));
+  normalized_output_names_->reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    normalized_output_names_->push_back(
+        semantic::normalized_identifier_view(names[i], dialect_, false, normalized_storage_[i]));
   return *normalized_output_names_;
 }
 

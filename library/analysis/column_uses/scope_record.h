@@ -75,10 +75,14 @@ class SchemaColumnCheck {
   bool lacks(const std::string& table, const ast::Expression* source, std::string_view column, bool quoted);
 
  private:
+  // The table the schema resolves for the name; null as in tables_.
+  const semantic::IndexedTable* resolved(std::string_view table) const;
   const semantic::IndexedTable* table_named(std::string_view table);
   const semantic::SchemaIndex& schema_;
   DialectType dialect_;
-  TextMap<const semantic::IndexedTable*> tables_;  // null: not resolved
+  // Null: not resolved, or its names include "*" (it lacks no column). By name for the
+  // references without a table source; those with one are resolved once per source.
+  TextMap<const semantic::IndexedTable*> tables_;
   std::pmr::unordered_map<const ast::Expression*, const semantic::IndexedTable*> by_source_;
 };
 
@@ -135,7 +139,8 @@ class ScopeAnalysisRecord {
     TextMap<References>& by_column = by_source->second;
     // A quoted name is kept under a leading quote, which no unquoted name begins with.
     std::string quoted_key;
-    const std::string_view key = column.quoted ? (quoted_key = "\"" + column.name.str()) : column.name.view();
+    if (column.quoted) quoted_key.append(1, '"').append(column.name.view());
+    const std::string_view key = column.quoted ? std::string_view(quoted_key) : column.name.view();
     if (auto found = by_column.find(key); found != by_column.end()) return found->second;
     References references = trace();
     return by_column.emplace(std::string(key), std::move(references)).first->second;
@@ -163,8 +168,8 @@ class ScopeAnalysisRecord {
   const std::vector<std::size_t>& open_sources();
   // The names of the scope's query outputs, in order.
   const std::vector<std::string>& output_names();
-  // The same, each normalized for the dialect.
-  const std::vector<std::string>& normalized_output_names();
+  // The same, each in the dialect's comparison form: the name itself where it is that form.
+  const std::vector<std::string_view>& normalized_output_names();
 
  private:
   const semantic::Scope& scope_;
@@ -181,7 +186,8 @@ class ScopeAnalysisRecord {
   mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
-  std::optional<std::vector<std::string>> normalized_output_names_;
+  std::optional<std::vector<std::string_view>> normalized_output_names_;
+  std::vector<std::string> normalized_storage_;  // by position; set where a name folds
   SchemaColumnCheck* schema_columns_;
   TextMap<TextMap<References>> traced_;  // by source, then column
 };
