@@ -424,15 +424,8 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
 // An aggregate whose value no row order changes: its ORDER BY, which most targets take in an
 // ordered aggregate alone (MySQL and SQLite fail on MIN(n ORDER BY n)), goes; a LIMIT keeps it.
-constexpr KindSet kOrderFreeAggregates{
-    Kind::Min,        Kind::Max,        Kind::Sum,           Kind::Count,        Kind::Avg,
-    Kind::Stddev,     Kind::StddevPop,  Kind::StddevSamp,    Kind::Variance,     Kind::VarPop,
-    Kind::VarSamp,    Kind::LogicalAnd, Kind::LogicalOr,     Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
-    Kind::BitwiseXorAgg, Kind::CountIf, Kind::SumIf,         Kind::Median,       Kind::ApproxDistinct,
-};
 bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationContext&) {
   auto* call = payload_if<AggFunc>(*node);
   if (!call || call->order_by.empty() || call->limit) return false;
@@ -440,6 +433,7 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
   return false;
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
+// PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
   auto& m = node->as<AggFunc>();
   if (!m.this_ || m.distinct || !m.order_by.empty() || m.having_max || m.limit || m.ignore_nulls == false) return false;

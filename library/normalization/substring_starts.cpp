@@ -459,7 +459,7 @@ bool search_as_source(ExprPtr& node, const NormalizationContext& context) {
   if (guards.null_start_zero || guards.null_start_null)
     whens.emplace_back(functions::is_null(copy_node(*p.position)), guards.null_start_zero ? num(0) : make_null());
   if (guards.empty_past_end)
-    whens.emplace_back(bin(Kind::Gt, copy_node(*p.position), make_node(Kind::Length, UnaryFunc{copy_node(*p.this_)})), num(0));
+    whens.emplace_back(bin(Kind::Gt, copy_node(*p.position), character_length(copy_node(*p.this_))), num(0));
   node = make_case(std::move(whens), std::move(*search));
   return true;
 }

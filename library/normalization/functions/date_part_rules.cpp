@@ -229,7 +229,6 @@ constexpr DialectSet kMysqlDateNameTargets{D::SQLite,    D::PostgreSQL, D::DuckD
                                            D::BigQuery,  D::Snowflake,  D::Spark,  D::Databricks, D::Trino,
                                            D::Presto,    D::Athena};
 
-constexpr DialectSet kMysqlSources{D::MySQL, D::SingleStore, D::TiDB};
 // The dialects whose DAYNAME and MONTHNAME give the full English name, and those whose give its
 // first three letters.
 constexpr DialectSet kFullNameSources{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::DuckDB};

@@ -299,7 +299,7 @@ ExprPtr leading_number(std::string_view text) {
   if (number.front() == '.') number.insert(0, "0");
   if (number.back() == '.') number.push_back('0');
   ExprPtr value = make_number_text(std::move(number));
-  return negative ? make_node(Kind::Neg, UnaryOp{.this_ = std::move(value)}) : std::move(value);
+  return negative ? make_node(Kind::Neg, UnaryOp{.this_ = std::move(value), .inferred_type = {}}) : std::move(value);
 }
 
 }  // namespace

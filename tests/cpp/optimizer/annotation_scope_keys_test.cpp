@@ -125,7 +125,9 @@ TEST(AnnotationScopeKeys, ATableTypesEverySpellingOfAColumnByItsKeyForm) {
             auto got = scope.column_type("t", spelling);
             SCOPED_TRACE(std::string(dialect_name(dialect)) + " " + table.name + "." + spelling);
             EXPECT_EQ(got.has_value(), want != nullptr);
-            if (got && want) EXPECT_EQ(*got, *want);
+            if (got && want) {
+              EXPECT_EQ(*got, *want);
+            }
           }
       }
     }
