@@ -1313,6 +1313,24 @@ def test_table_option_without_a_value_from_a_document_is_refused(m):
         m.generate(document)
 
 
+SCHEMA_WITH_PROPERTIES = "CREATE SCHEMA IF NOT EXISTS hive.clickbench WITH (location = 'local:///', format = 'ORC')"
+
+
+@pytest.mark.parametrize("dialect", ["generic", "trino", "athena"])
+def test_schema_property_without_a_value_from_a_document_is_refused(m, dialect):
+    # The reader passes over a misspelt key, so the value is simply absent; WITH (location)
+    # does not read, so the writer refuses it wherever it stands in the list.
+    whole = m.parse_one(SCHEMA_WITH_PROPERTIES, read="trino").to_dict()
+    [written] = m.generate(whole, dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+    for index in range(2):
+        document = m.parse_one(SCHEMA_WITH_PROPERTIES, read="trino").to_dict()
+        prop = document["create_schema"]["properties"][index]["property"]
+        prop["valueG"] = prop.pop("value")
+        with pytest.raises(m.GenerateError, match=r"a property without a value cannot be written in CREATE SCHEMA \.\.\. WITH"):
+            m.generate(document, dialect)
+
+
 @pytest.mark.parametrize("dialect", ["mysql", "singlestore", "generic"])
 def test_insert_whose_rows_read_as_an_expression_is_refused(m, dialect):
     # AS y read as a column named AS with an alias: written, the AS is quoted and reads as a name.

@@ -395,6 +395,7 @@ Status generate_create_schema(Generator& g, const ast::CreateSchema& c) {
       if (auto s = generate_identifier(g, *c.authorization); !s) return s;
     }
     // Generic key=value properties go into one WITH list ahead of the others.
+    if (auto s = refuse_property_without_value(c.properties, "CREATE SCHEMA ... WITH"); !s) return s;
     const auto is_generic = [](const ExprPtr& p) { return p && p->kind() == Kind::Property; };
     bool first = true;
     for (const ExprPtr& p : c.properties) {

@@ -142,12 +142,16 @@ Status generate_tblproperties(Generator& g, const std::vector<ExprPtr>& items) {
   return write_list_block(g, items, [&](const ExprPtr& item) { return item ? write_property_item(g, *item) : Status{}; });
 }
 
+Status refuse_property_without_value(const std::vector<ExprPtr>& items, std::string_view list) {
+  for (const ExprPtr& item : items)
+    if (item && item->kind() == Kind::Property && !item->as<ast::Property>().value_)
+      return std::unexpected(SqlError::generate("a property without a value cannot be written in " + std::string(list)));
+  return {};
+}
+
 Status write_properties_container(Generator& g, const ast::Properties& p) {
   const std::string_view keyword = property_list_keyword(g, PropertyList::TableProperties);
-  // Every reader of these lists takes a value after each key: a key alone would not read back.
-  for (const ExprPtr& item : p.expressions)
-    if (item && item->kind() == Kind::Property && !item->as<ast::Property>().value_)
-      return std::unexpected(SqlError::generate("a property without a value cannot be written in " + std::string(keyword)));
+  if (auto s = refuse_property_without_value(p.expressions, keyword); !s) return s;
   // Hive's TBLPROPERTIES, Doris's PROPERTIES and BigQuery's OPTIONS hold different settings:
   // a list read as one of them and written as another keeps its text, not its effect.
   const auto source = g.cfg().source_dialect;
