@@ -117,11 +117,64 @@ std::size_t listed_column_count(const ScopeEntry& entry) {
   return entry.scope.cte ? entry.scope.cte->columns.size() : entry.scope.column_aliases.size();
 }
 
+// The name a plain projection (no star, no AS (a, b) list) gives its output, as written.
+std::optional<std::string_view> plain_output_name(const ast::Expression& node) {
+  switch (node.kind()) {
+    case K::Identifier: return std::string_view(node.as<ast::Identifier>().name);
+    case K::Column: return std::string_view(node.as<ast::Column>().name.name);
+    case K::Alias: return std::string_view(node.as<ast::Alias>().alias.name);
+    default: return std::nullopt;
+  }
+}
+
+// A name matched straight against a SELECT whose outputs are one per projection, before its
+// outputs are listed: most selects are asked for one name once. Gives nothing when the select
+// has a star or a name list, or when no output matches (the listed outputs tell the rest).
+std::optional<Result<const ast::Expression*>> match_plain_select(LineageContext& context, const ast::Select& select,
+                                                                 const ColumnTarget& target, std::string_view wanted,
+                                                                 std::optional<bool> reference, std::size_t renamed) {
+  const ast::Expression* match = nullptr;
+  bool ambiguous = false;
+  std::uint64_t ordinal = 0;
+  std::string storage;
+  for (const ast::ExprPtr& item : select.expressions) {
+    if (!item) continue;
+    const ast::Expression& node = unannotated(*item);
+    if (is_star_projection(node) || (node.kind() == K::Aliases && !node.as<ast::Aliases>().expressions.empty()))
+      return std::nullopt;
+    const std::uint64_t at = ordinal++;
+    if (ambiguous) continue;
+    const std::optional<std::string_view> name = plain_output_name(node);
+    if (!name) continue;
+    std::string_view form;
+    if (reference) {
+      form = semantic::column_form_view(*name, projection_output_quoted(node), context.dialect, storage);
+    } else {
+      storage = normalized(*name, context.dialect);
+      form = storage;
+    }
+    if (form != wanted) continue;
+    if (match) {
+      ambiguous = true;
+      continue;
+    }
+    if (at < renamed) return unresolved(target, ColumnResolutionReason::NotFound);
+    match = item.get();
+  }
+  if (ambiguous) return unresolved(target, ColumnResolutionReason::Ambiguous);
+  if (match) return match;
+  return std::nullopt;
+}
+
 // `renamed`: how many first outputs a column list named anew, whose own names are no longer
 // seen from outside.
 Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select,
                                                const ColumnTarget& target, std::optional<bool> reference,
                                                std::size_t renamed) {
+  if (const auto* name = std::get_if<std::string>(&target.value); name && !context.select_outputs.contains(&select)) {
+    const std::string wanted = column_match_form(*name, reference.value_or(false), reference, context.dialect);
+    if (auto found = match_plain_select(context, select, target, wanted, reference, renamed)) return *std::move(found);
+  }
   SelectOutputs& known = outputs_of(context, select);
   const std::vector<OutputColumn>& outputs = known.outputs;
   if (const auto* name = std::get_if<std::string>(&target.value)) {

@@ -505,3 +505,25 @@ def test_tpcds_sweep_with_the_schema_traces_every_column(m):
         for ordinal, _ in enumerate(m.output_columns_with_schema(sql, schema, "spark")["columns"]):
             tree = m.lineage_at_with_schema(ordinal, sql, schema, "spark")
             assert all(leaf["source_kind"] != "unknown" for leaf in leaves(tree)), (path, ordinal)
+
+
+def _names(node):
+    return [node["name"], [_names(child) for child in node.get("downstream", [])]]
+
+
+# A derived table's or CTE's output is matched by name as its reader writes it: quotes and case
+# tell outputs apart, outputs without a name still take a place, two outputs of one name or a
+# name a column list hid leave the read as an untraced leaf.
+@pytest.mark.parametrize("target, sql, expected", [
+    ("a", "SELECT a FROM (SELECT x AS a, y AS A FROM t) AS d", ["a", [["d.a", []]]]),
+    ("a", "SELECT a FROM (SELECT a, a FROM t) AS d", ["a", [["d.a", []]]]),
+    ("x", "WITH c(k) AS (SELECT x FROM t) SELECT x FROM c", ["x", [["c.x", []]]]),
+    ("k", "WITH c(k) AS (SELECT x FROM t) SELECT k FROM c", ["k", [["k", [["t.x", []]]]]]),
+    ("y", "WITH c(k) AS (SELECT x, y FROM t) SELECT y FROM c", ["y", [["y", [["t.y", []]]]]]),
+    ("A", 'SELECT "A" FROM (SELECT u.v AS "A", w AS a FROM u) AS d', ["A", [["A", [["u.v", []]]]]]),
+    ("a", 'SELECT a FROM (SELECT u.v AS "A", w AS a FROM u) AS d', ["a", [["a", [["u.w", []]]]]]),
+    ("b", "SELECT b FROM (SELECT 1 + 2, u.b FROM u) AS d", ["b", [["b", [["u.b", []]]]]]),
+    ("c", "SELECT d.c FROM (SELECT u.b FROM u) AS d", ["c", [["d.c", []]]]),
+])
+def test_reads_into_a_query_match_its_outputs_by_name(m, target, sql, expected):
+    assert _names(m.lineage(target, sql)) == expected
