@@ -18,6 +18,7 @@
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "tokens/unicode_classes.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -421,23 +422,6 @@ bool cases_differ(Kind kind, DialectType source, DialectType target) {
   return !(duckdb_and_postgres && kind == Kind::Lower);
 }
 
-bool is_ascii_text(std::string_view text) {
-  return std::ranges::all_of(text, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-}
-
-void append_utf8(std::string& out, char32_t point) {
-  if (point < 0x80) {
-    out.push_back(static_cast<char>(point));
-  } else if (point < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (point >> 6)));
-    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (point >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-  }
-}
-
 // A dialect's UPPER or LOWER of a text of Latin-1, whose letters every dialect but SQLite cases
 // alike (µ and ÿ have their capitals past Latin-1), but for the capital of ß: DuckDB's is ẞ,
 // PostgreSQL's and MySQL's keep ß. None where the text holds another character past Latin-1,
@@ -462,7 +446,7 @@ std::optional<std::string> latin1_cased(std::string_view text, bool upper, Diale
     } else if (!upper && capital) {
       point += 0x20;
     }
-    append_utf8(out, point);
+    tokens::append_utf8(out, point);
   }
   return out;
 }
@@ -484,7 +468,7 @@ bool ilike_letters_as_source(ExprPtr& node, const NormalizationContext& context)
   if (!cases_differ(Kind::Lower, context.source, context.target)) return false;
   const auto& like = node->as<LikeOp>();
   const auto pattern = like.right ? plain_string_text(like.right.get()) : std::nullopt;
-  if (!like.right || (pattern && is_ascii_text(*pattern))) return false;
+  if (!like.right || (pattern && tokens::is_ascii(*pattern))) return false;
   dialects::note_unsupported("ILIKE of a pattern that may hold letters past ASCII, which the dialects case otherwise");
   return false;
 }
@@ -494,7 +478,7 @@ bool letter_case_as_source(ExprPtr& node, const NormalizationContext& context) {
   auto& call = node->as<UnaryFunc>();
   if (!call.this_ || call.this_->kind() == Kind::Null || !cases_differ(kind, context.source, context.target)) return false;
   const auto literal = plain_string_text(call.this_.get());
-  if (literal && is_ascii_text(*literal)) return false;
+  if (literal && tokens::is_ascii(*literal)) return false;
   const LetterCases from = letter_cases(context.source);
   const LetterCases to = letter_cases(context.target);
   if (literal && from == LetterCases::AsciiOnly) {
@@ -591,15 +575,7 @@ CharText mysql_char_text(const std::vector<ExprPtr>& codes, const std::optional<
   if (ascii_iequals(*charset, "latin1") &&
       std::ranges::none_of(*bytes, [](char b) { return b == 0 || (static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) < 0xA0); })) {
     std::string text;
-    for (const char b : *bytes) {
-      const auto byte = static_cast<unsigned char>(b);
-      if (byte < 0x80) {
-        text.push_back(b);
-      } else {
-        text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-        text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-      }
-    }
+    for (const char b : *bytes) tokens::append_utf8(text, static_cast<unsigned char>(b));
     return {str(text), {}};
   }
   return {nullptr, "MySQL's CHAR USING a character set, of a code past ASCII that is neither UTF-8 nor a latin1 letter"};
