@@ -113,6 +113,14 @@ ExprPtr cast_current_timestamp_bound(ExprPtr bound, D target) {
 
 namespace {
 
+// `e IS NULL OR ...` over the operands; none where there are none.
+ExprPtr any_is_null(const std::vector<const Expression*>& operands) {
+  if (operands.empty()) return nullptr;
+  std::vector<ExprPtr> tests;
+  for (const Expression* e : operands) tests.push_back(functions::is_null(copy_node(*e)));
+  return make_chain(Kind::Or, std::move(tests));
+}
+
 // SEQUENCE(a, b [, step]), an array that counts down where b is below a and is NULL for a NULL
 // bound, as DuckDB's GENERATE_SERIES or PostgreSQL's ARRAY(SELECT GENERATE_SERIES(...)), which
 // count up by 1 without a step (PostgreSQL's gives {} for a NULL bound). Bounds not known give
@@ -129,12 +137,10 @@ Rewrite sequence_to_series(Function& f, const Ctx& context) {
   auto stop = n >= 2 ? integer_literal(*f.args[1]) : std::nullopt;
   const bool kept = n == 2 || (n == 3 && is_number_step(*f.args[2]));
   const bool postgres = context.target == D::PostgreSQL;
-  ExprPtr either_null;
-  for (std::size_t i = 0; i < 2 && i < n; ++i) {
-    if ((i == 0 ? start : stop)) continue;
-    ExprPtr test = functions::is_null(copy_node(*f.args[i]));
-    either_null = either_null ? make_binary(Kind::Or, std::move(either_null), std::move(test)) : std::move(test);
-  }
+  std::vector<const Expression*> unknown_bounds;
+  if (n >= 1 && !start) unknown_bounds.push_back(f.args[0].get());
+  if (n >= 2 && !stop) unknown_bounds.push_back(f.args[1].get());
+  ExprPtr either_null = any_is_null(unknown_bounds);
   std::vector<ExprPtr> args = std::move(f.args);
   if (n == 2 && start && stop && *start > *stop) args.push_back(make_number_literal(-1));
   if (n == 2 && !(start && stop)) {
@@ -238,12 +244,10 @@ Rewrite duckdb_series_as_array(ExprPtr call, const Ctx& context) {
       return series;
     call = std::move(*series);
   }
-  ExprPtr either_null;
-  for (const ExprPtr& arg : f.args) {
-    if (is_constant_bound(*arg)) continue;
-    ExprPtr test = functions::is_null(copy_node(*arg));
-    either_null = either_null ? make_binary(Kind::Or, std::move(either_null), std::move(test)) : std::move(test);
-  }
+  std::vector<const Expression*> bounds;
+  for (const ExprPtr& arg : f.args)
+    if (!is_constant_bound(*arg)) bounds.push_back(arg.get());
+  ExprPtr either_null = any_is_null(bounds);
   // The call itself moves into the query, so that a walk over the tree knows it there.
   Select rows;
   rows.expressions.push_back(std::move(call));
@@ -610,13 +614,10 @@ bool never_null(const Expression& e) {
 }
 // `a IS NULL OR b IS NULL` over the operands that may be NULL; null where neither may.
 ExprPtr either_is_null(const Expression& a, const Expression& b) {
-  ExprPtr test;
-  for (const Expression* e : {&a, &b}) {
-    if (never_null(*e)) continue;
-    ExprPtr one = functions::is_null(copy_node(*e));
-    test = test ? make_binary(Kind::Or, std::move(test), std::move(one)) : std::move(one);
-  }
-  return test;
+  std::vector<const Expression*> operands;
+  for (const Expression* e : {&a, &b})
+    if (!never_null(*e)) operands.push_back(e);
+  return any_is_null(operands);
 }
 
 // value = ANY(array), a written-out array as PostgreSQL's ARRAY[...].
