@@ -481,9 +481,9 @@ ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
   // TIMESTAMPDIFF's seconds are cut toward zero, which before 1970 is not the count: it is
   // taken from the exact microseconds, floored where whole.
   if (target != DialectType::Doris && target != DialectType::StarRocks) {
-    if (!whole) return mysql_exact_units(mysql_epoch_micros(std::move(x)), 6);
-    return make_cast(make_function_expr("FLOOR", present_args(mysql_exact_units(mysql_epoch_micros(std::move(x)), 6))),
-                     DataType{DataType::BigInt{}});
+    ExprPtr seconds = mysql_exact_units(mysql_epoch_micros(std::move(x)), 6);
+    if (!whole) return seconds;
+    return make_cast(make_function_expr("FLOOR", present_args(std::move(seconds))), DataType{DataType::BigInt{}});
   }
   ExprPtr micros;
   if (!whole) {

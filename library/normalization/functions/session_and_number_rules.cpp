@@ -88,8 +88,8 @@ bool tsql_power_may_cut(const Call& c) {
   const auto exponent = integer_value(c.arg(2));
   return !(exponent && *exponent >= 0) || numeric_class_of(*c.arg(1)) == NumericClass::Decimal;
 }
-// How often `factor` divides m.
-int times_divided(std::uint64_t m, std::uint64_t factor) {
+// How often `factor` divides m, which is left divided by it that often.
+int divided_out(std::uint64_t& m, std::uint64_t factor) {
   int times = 0;
   for (; m != 0 && m % factor == 0; m /= factor) ++times;
   return times;
@@ -98,10 +98,8 @@ int times_divided(std::uint64_t m, std::uint64_t factor) {
 // 10^(s (e - 1)) divides m^e; 10^(s (k + 1)) / m^k for e = -k where m^k divides it.
 bool power_fits_places(std::uint64_t m, int s, std::int64_t e) {
   if (e == 0 || e == 1) return true;
-  const int twos = times_divided(m, 2), fives = times_divided(m, 5);
   std::uint64_t rest = m;
-  for (std::uint64_t f : {2, 5})
-    while (rest != 0 && rest % f == 0) rest /= f;
+  const int twos = divided_out(rest, 2), fives = divided_out(rest, 5);
   if (e > 0) return std::min(twos, fives) * e >= s * (e - 1);
   const std::int64_t k = -e;
   return rest == 1 && twos * k <= s * (k + 1) && fives * k <= s * (k + 1);

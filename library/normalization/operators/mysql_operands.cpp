@@ -266,10 +266,6 @@ void as_truth_value(ExprPtr& operand) {
     operand = make_cast(std::move(operand), DataType{DataType::Boolean{}});
 }
 
-}  // namespace
-
-namespace {
-
 // The number at a text's start as MySQL and SQLite read it ('3 apples' is 3, 'a' 0): blanks,
 // a sign, digits with a point and an exponent with digits.
 ExprPtr leading_number(std::string_view text) {
