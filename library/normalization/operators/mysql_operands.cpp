@@ -291,8 +291,9 @@ ExprPtr leading_number(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     if (digits() > 0) end = i;
   }
-  std::string number(text.substr(start, end - start));
-  if (number.front() == '.') number.insert(0, "0");
+  const std::string_view digits_text = text.substr(start, end - start);
+  std::string number = digits_text.front() == '.' ? "0" : "";
+  number += digits_text;
   if (number.back() == '.') number.push_back('0');
   ExprPtr value = make_number_text(std::move(number));
   return negative ? make_node(Kind::Neg, UnaryOp{.this_ = std::move(value), .inferred_type = {}}) : std::move(value);
