@@ -32,6 +32,7 @@
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/operators/pattern_substring.h"
 #include "normalization/operators/regexp_flags.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
@@ -1752,6 +1753,12 @@ constexpr InlineRule kSourceRules[] = {
        return c.source == D::Snowflake && !DialectSet{D::Snowflake, D::DuckDB, D::ClickHouse}.contains(c.target);
      },
      whole_text_test},
+    // T-SQL's is noted before the normalization.
+    {Kind::Substring,
+     [](const NormalizationContext& c) {
+       return c.source == D::PostgreSQL && !(kPostgresFamily | kTsqlFamily).contains(c.target);
+     },
+     operators::pattern_substring_for_target},
     {Kind::Substring,
      [](const NormalizationContext& c) {
        return kLengthCountsBack.contains(c.source) && !kLengthCountsBack.contains(c.target);

@@ -24,6 +24,11 @@ _MYSQL_NEWLINES = ("SELECT CONCAT('a', CHAR(10), 'b') REGEXP 'a.b', REGEXP_LIKE(
 _DUCKDB_NEWLINES = ("SELECT REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b'), REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b', 's'), "
                     "REGEXP_MATCHES('x' || CHR(10) || 'ab', '^ab', 'm'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X', 's')")
 
+_POSTGRES_PATTERN_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'l+'), SUBSTRING(s FROM 'x*'), substring(s, 'o.'), "
+                                "SUBSTRING('a' || CHR(10) || 'b' FROM 'a.b') FROM vals ORDER BY id")
+_POSTGRES_GROUP_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'b(.)'), SUBSTRING(s FROM '(l)(o)'), SUBSTRING(s FROM '(?:H)(e)') "
+                              "FROM vals ORDER BY id")
+
 # (source, SQL, expected value, or the column or rows of values over `vals`, whose s holds
 # 'abc', '', NULL, 'ab  ' and 'Hello World').
 CASES = [
@@ -71,6 +76,12 @@ CASES = [
     ("postgres", _POSTGRES_NEWLINES, [(True, True, False, "X", False)]),
     ("mysql", _MYSQL_NEWLINES, [(0, 1, 1, None, 1)]),
     ("duckdb", _DUCKDB_NEWLINES, [(False, True, False, "X")]),
+    # PostgreSQL's SUBSTRING from a text is the part its regular expression matches, or the
+    # part its first parenthesised group does; NULL where nothing matches.
+    ("postgres", _POSTGRES_PATTERN_SUBSTRINGS, [(None, "", None, "a\nb"), (None, "", None, "a\nb"), (None, None, None, "a\nb"),
+                                                (None, "", None, "a\nb"), ("ll", "", "o ", "a\nb")]),
+    ("postgres", _POSTGRES_GROUP_SUBSTRINGS, [("c", None, None), (None, None, None), (None, None, None), (" ", None, None),
+                                              (None, "l", "e")]),
 ]
 
 _NO_SUBSTR = {"sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"}
@@ -112,6 +123,10 @@ REFUSED = {
     ("postgres", _POSTGRES_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("mysql", _MYSQL_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("duckdb", _DUCKDB_NEWLINES): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("postgres", _POSTGRES_PATTERN_SUBSTRINGS): {"sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite"},
+    ("postgres", _POSTGRES_GROUP_SUBSTRINGS): {
+        "sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite",
+        "mysql": "Unsupported: regular-expression SUBSTRING of a group is not supported in mysql"},
 }
 
 # What MariaDB, standing in for MySQL 8, reads otherwise: its REGEXP_SUBSTR gives '' where
@@ -259,6 +274,26 @@ WRITTEN = [
     ("snowflake", "trino", "SELECT REGEXP_LIKE(s, 'a.b', 'is')", "SELECT REGEXP_LIKE(s, '(?i)(?s)^(?:a.b)$')"),
     ("duckdb", "hive", "SELECT REGEXP_MATCHES(s, 'a.b', 's'), REGEXP_EXTRACT(s, 'a.b', 0, 's')",
      "SELECT s RLIKE '(?s)a.b', REGEXP_EXTRACT(s, '(?s)a.b', 0)"),
+    # PostgreSQL's SUBSTRING from a regular expression, and from its first group: each target's
+    # extraction, NULL where nothing matches, '.' meeting a newline.
+    *[("postgres", target, "SELECT SUBSTRING(s FROM 'a.b'), SUBSTRING(s FROM 'a(.)(b)')", text) for target, text in (
+        ("trino", "SELECT REGEXP_EXTRACT(s, '(?s)a.b'), REGEXP_EXTRACT(s, '(?s)a(.)(b)', 1)"),
+        ("athena", "SELECT REGEXP_EXTRACT(s, '(?s)a.b'), REGEXP_EXTRACT(s, '(?s)a(.)(b)', 1)"),
+        ("bigquery", "SELECT REGEXP_EXTRACT(s, '(?s)a.b'), REGEXP_EXTRACT(s, '(?s)a(.)(?:b)')"),
+        ("spark", "SELECT REGEXP_SUBSTR(s, '(?s)a.b'), TRY_ELEMENT_AT(REGEXP_EXTRACT_ALL(s, '(?s)a(.)(b)', 1), 1)"),
+        ("hive", "SELECT CASE WHEN s RLIKE '(?s)a.b' THEN REGEXP_EXTRACT(s, '(?s)a.b', 0) END, "
+                 "CASE WHEN s RLIKE '(?s)a(.)(b)' THEN REGEXP_EXTRACT(s, '(?s)a(.)(b)', 1) END"),
+        ("clickhouse", "SELECT CASE WHEN match(s, '(?s)a.b') THEN REGEXP_EXTRACT(s, '(?s)a.b', 0) END, "
+                       "CASE WHEN match(s, '(?s)a(.)(b)') THEN REGEXP_EXTRACT(s, '(?s)a(.)(b)', 1) END"),
+        ("snowflake", "SELECT REGEXP_SUBSTR(s, 'a.b', 1, 1, 's'), REGEXP_SUBSTR(s, 'a(.)(b)', 1, 1, 'se')"),
+        ("oracle", "SELECT REGEXP_SUBSTR(s, 'a.b', 1, 1, 'n'), REGEXP_SUBSTR(s, 'a(.)(b)', 1, 1, 'n', 1)"),
+        ("redshift", "SELECT CASE WHEN s ~ 'a.b' THEN REGEXP_SUBSTR(s, 'a.b') END, "
+                     "CASE WHEN s ~ 'a(.)(b)' THEN REGEXP_SUBSTR(s, 'a(.)(b)', 1, 1, 'e') END"),
+        ("postgres", "SELECT SUBSTRING(s FROM 'a.b'), SUBSTRING(s FROM 'a(.)(b)')"))],
+    ("postgres", "oracle", "SELECT SUBSTRING(s FROM 'ab'), SUBSTRING(s FROM '(a)b')",
+     "SELECT REGEXP_SUBSTR(s, 'ab'), REGEXP_SUBSTR(s, '(a)b', 1, 1, 'c', 1)"),
+    # A start of a number is a start still.
+    ("postgres", "trino", "SELECT SUBSTRING(s FROM 2), SUBSTRING(s FROM 2 FOR 3)", "SELECT SUBSTR(s FROM 2), SUBSTR(s FROM 2 FOR 3)"),
     # A pattern anchored only at the start of the text still replaces its one match.
     ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, '^a.', 'b'), REGEXP_REPLACE(s, '^a', 'b', 'n')",
      "SELECT REGEXP_REPLACE(s, '(?s)^a.', 'b'), REGEXP_REPLACE(s, '(?m)^a', 'b', 1, 1)"),
@@ -306,6 +341,17 @@ NOTED = [
      "an extended (x) regular expression; a regular-expression match with flags other than the case's"),
     ("spark", "postgres", "SELECT s RLIKE p", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
     ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, p, 'n')", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
+    # PostgreSQL's SUBSTRING from a regular expression where the target has no extraction giving
+    # its value: none at all, none of a group, a group that may take no part in the match
+    # (NULL in PostgreSQL, '' in Spark's and DuckDB's), a text read twice that may draw
+    # another value; its SQL regular expression with an escape.
+    ("postgres", "doris", "SELECT SUBSTRING(s FROM 'a.b')", "regular-expression SUBSTRING"),
+    ("postgres", "tsql", "SELECT SUBSTRING(s FROM 'a.b')", "PostgreSQL regular-expression SUBSTRING"),
+    ("postgres", "mysql", "SELECT SUBSTRING(s FROM 'a(b)')", "regular-expression SUBSTRING of a group"),
+    ("postgres", "spark", "SELECT SUBSTRING(s FROM 'a(x|y)')", "regular-expression SUBSTRING of a group that may take no part in the match"),
+    ("postgres", "duckdb", "SELECT SUBSTRING(s FROM 'a(x)?b')", "regular-expression SUBSTRING of a group that may take no part in the match"),
+    ("postgres", "hive", "SELECT SUBSTRING((SELECT s FROM t) FROM 'a')", "regular-expression SUBSTRING of a text that may draw another value"),
+    ("postgres", "trino", "SELECT SUBSTRING(s FROM 'a#\"b#\"c' FOR '#')", "SUBSTRING of a SQL regular expression"),
     # Oracle's and Snowflake's REGEXP_REPLACE take their flags after a position and an occurrence.
     ("postgres", "oracle", "SELECT REGEXP_REPLACE(s, '^h/.*$', 'x')",
      "regular-expression flags where the target's call takes them in another place"),
