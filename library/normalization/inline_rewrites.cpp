@@ -600,6 +600,11 @@ bool insensitive_match_for_target(ExprPtr& node, const NormalizationContext& con
   if (flags) dialects::note_unsupported("a case-insensitive match whose '.' reads a newline otherwise");
   return false;
 }
+// Before any rule reads its pattern as a regular expression.
+bool duckdb_literal_pattern_call(ExprPtr& node, const NormalizationContext&) {
+  operators::duckdb_literal_pattern(node->as<Function>());
+  return false;
+}
 bool call_match_flags_for_target(ExprPtr& node, const NormalizationContext& context) {
   operators::regexp_call_flags_for_target(node->as<Function>(), context);
   return false;
@@ -1595,6 +1600,8 @@ bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
 }
 
 constexpr InlineRule kSourceRules[] = {
+    {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
+     duckdb_literal_pattern_call},
     {Kind::Min, translated, order_of_order_free_aggregate_dropped},
     {Kind::Max, translated, order_of_order_free_aggregate_dropped},
     {Kind::Sum, translated, order_of_order_free_aggregate_dropped},

@@ -597,4 +597,10 @@ bool mysql_char_as_text(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+std::string regexp_literal(std::string_view text) {
+  std::string out;
+  for (char c : text) put_regexp_literal(out, c);
+  return out;
+}
+
 }  // namespace trelvane::normalization

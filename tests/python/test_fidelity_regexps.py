@@ -24,6 +24,9 @@ _MYSQL_NEWLINES = ("SELECT CONCAT('a', CHAR(10), 'b') REGEXP 'a.b', REGEXP_LIKE(
 _DUCKDB_NEWLINES = ("SELECT REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b'), REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b', 's'), "
                     "REGEXP_MATCHES('x' || CHR(10) || 'ab', '^ab', 'm'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X', 's')")
 
+_DUCKDB_LITERAL_PATTERNS = ("SELECT REGEXP_MATCHES(s, 'b.', 'l'), REGEXP_MATCHES(s || '.', 'c.', 'l'), "
+                            "REGEXP_REPLACE(s || '.*', '.*', '!', 'gl'), REGEXP_MATCHES('a+b', 'a+b', 'l'), "
+                            "REGEXP_FULL_MATCH('a.b', 'a.b', 'l') FROM vals ORDER BY id")
 _POSTGRES_PATTERN_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'l+'), SUBSTRING(s FROM 'x*'), substring(s, 'o.'), "
                                 "SUBSTRING('a' || CHR(10) || 'b' FROM 'a.b') FROM vals ORDER BY id")
 _POSTGRES_GROUP_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'b(.)'), SUBSTRING(s FROM '(l)(o)'), SUBSTRING(s FROM '(?:H)(e)') "
@@ -76,6 +79,10 @@ CASES = [
     ("postgres", _POSTGRES_NEWLINES, [(True, True, False, "X", False)]),
     ("mysql", _MYSQL_NEWLINES, [(0, 1, 1, None, 1)]),
     ("duckdb", _DUCKDB_NEWLINES, [(False, True, False, "X")]),
+    # DuckDB's l option reads the pattern as a text.
+    ("duckdb", _DUCKDB_LITERAL_PATTERNS, [(False, True, "abc!", True, True), (False, False, "!", True, True),
+                                          (None, None, None, True, True), (False, False, "ab  !", True, True),
+                                          (False, False, "Hello World!", True, True)]),
     # PostgreSQL's SUBSTRING from a text is the part its regular expression matches, or the
     # part its first parenthesised group does; NULL where nothing matches.
     ("postgres", _POSTGRES_PATTERN_SUBSTRINGS, [(None, "", None, "a\nb"), (None, "", None, "a\nb"), (None, None, None, "a\nb"),
@@ -123,6 +130,7 @@ REFUSED = {
     ("postgres", _POSTGRES_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("mysql", _MYSQL_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("duckdb", _DUCKDB_NEWLINES): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("duckdb", _DUCKDB_LITERAL_PATTERNS): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
     ("postgres", _POSTGRES_PATTERN_SUBSTRINGS): {"sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite"},
     ("postgres", _POSTGRES_GROUP_SUBSTRINGS): {
         "sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite",
@@ -274,6 +282,9 @@ WRITTEN = [
     ("snowflake", "trino", "SELECT REGEXP_LIKE(s, 'a.b', 'is')", "SELECT REGEXP_LIKE(s, '(?i)(?s)^(?:a.b)$')"),
     ("duckdb", "hive", "SELECT REGEXP_MATCHES(s, 'a.b', 's'), REGEXP_EXTRACT(s, 'a.b', 0, 's')",
      "SELECT s RLIKE '(?s)a.b', REGEXP_EXTRACT(s, '(?s)a.b', 0)"),
+    # DuckDB's l option: the pattern's operators escaped, the option dropped, the others kept.
+    ("duckdb", "trino", "SELECT REGEXP_MATCHES(s, 'a.b|(c)', 'il'), REGEXP_EXTRACT_ALL(s, '[x]', 0, 'l')",
+     r"SELECT REGEXP_LIKE(s, '(?i)a\.b\|\(c\)'), REGEXP_EXTRACT_ALL(s, '\[x\]', 0)"),
     # PostgreSQL's SUBSTRING from a regular expression, and from its first group: each target's
     # extraction, NULL where nothing matches, '.' meeting a newline.
     *[("postgres", target, "SELECT SUBSTRING(s FROM 'a.b'), SUBSTRING(s FROM 'a(.)(b)')", text) for target, text in (
@@ -341,6 +352,8 @@ NOTED = [
      "an extended (x) regular expression; a regular-expression match with flags other than the case's"),
     ("spark", "postgres", "SELECT s RLIKE p", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
     ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, p, 'n')", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
+    ("duckdb", "postgres", "SELECT REGEXP_REPLACE(s, p, 'x', 'l')",
+     "DuckDB's literal (l) regular-expression option of a pattern that is not a literal"),
     # PostgreSQL's SUBSTRING from a regular expression where the target has no extraction giving
     # its value: none at all, none of a group, a group that may take no part in the match
     # (NULL in PostgreSQL, '' in Spark's and DuckDB's), a text read twice that may draw

@@ -15,6 +15,7 @@
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/text_patterns.h"
 
 namespace trelvane::normalization::operators {
 
@@ -340,6 +341,43 @@ void regexp_call_flags_for_target(ast::Function& call, const NormalizationContex
   else if (flags) dialects::note_unsupported("regular-expression flags where the call takes none or after arguments left out");
   else if (had_flags && *slot + 1 == a.size()) a.pop_back();
   else if (had_flags) a[*slot] = make_string_literal("c");
+}
+
+namespace {
+
+// Where DuckDB's calls take their options (0-based): always last, after the group of an extraction.
+struct OptionsSlot {
+  std::string_view name;
+  std::size_t slot;
+};
+constexpr OptionsSlot kDuckdbOptionSlots[] = {
+    {"REGEXP_MATCHES", 2},        {"REGEXP_FULL_MATCH", 2},     {"REGEXP_REPLACE", 3},
+    {"REGEXP_EXTRACT", 3},        {"REGEXP_EXTRACT_ALL", 3},    {"REGEXP_SPLIT_TO_ARRAY", 2},
+    {"REGEXP_SPLIT_TO_TABLE", 2}, {"STRING_SPLIT_REGEX", 2},    {"STR_SPLIT_REGEX", 2},
+};
+
+}  // namespace
+
+void duckdb_literal_pattern(ast::Function& call) {
+  auto& a = call.args;
+  const std::string name = ascii_uppercase(call.name);
+  for (const OptionsSlot& row : kDuckdbOptionSlots) {
+    if (row.name != name || a.size() != row.slot + 1) continue;
+    const auto options = functions::plain_string_text(a[row.slot].get());
+    if (!options || options->find('l') == std::string_view::npos) return;
+    const auto pattern = functions::plain_string_text(a[1].get());
+    if (!pattern) {
+      dialects::note_unsupported("DuckDB's literal (l) regular-expression option of a pattern that is not a literal");
+      return;
+    }
+    std::string kept;
+    for (char c : *options)
+      if (c != 'l') kept += c;
+    a[1] = make_string_literal(regexp_literal(*pattern));
+    if (kept.empty()) a.pop_back();
+    else a[row.slot] = make_string_literal(kept);
+    return;
+  }
 }
 
 }  // namespace trelvane::normalization::operators

@@ -18,4 +18,8 @@ void regexp_flags_for_target(ast::ExprPtr& pattern, ast::ExprPtr& flags, const N
 // call places them.
 void regexp_call_flags_for_target(ast::Function& call, const NormalizationContext& context);
 
+// DuckDB's l option reads the pattern as a text: a literal pattern is written with its operators
+// escaped and the option dropped; another is noted.
+void duckdb_literal_pattern(ast::Function& call);
+
 }  // namespace trelvane::normalization::operators
