@@ -610,6 +610,15 @@ bool call_match_flags_for_target(ExprPtr& node, const NormalizationContext& cont
   return false;
 }
 
+// A T-SQL variable's text or binary type that names no length holds one character (or byte),
+// a cast's 30: the length is written out for a target that reads the declaration otherwise.
+bool tsql_declared_length(ExprPtr& node, const NormalizationContext&) {
+  auto& kind = node->as<DeclareItem>().kind;
+  if (!kind || !name_in(*kind, {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "VARBINARY", "BINARY"})) return false;
+  *kind += "(1)";
+  return true;
+}
+
 // T-SQL variables (@x) as Hive substitution variables (${x}).
 bool at_column_as_variable(ExprPtr& node, const NormalizationContext&) {
   const auto& column = node->as<Column>();
@@ -1600,6 +1609,9 @@ bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
 }
 
 constexpr InlineRule kSourceRules[] = {
+    {Kind::DeclareItem,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
+     tsql_declared_length},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      duckdb_literal_pattern_call},
     {Kind::Min, translated, order_of_order_free_aggregate_dropped},

@@ -455,6 +455,9 @@ WRITTEN = [
     ("tsql", "mysql", "ALTER TABLE t ALTER COLUMN a NCHAR", "ALTER TABLE t MODIFY COLUMN a CHAR(1)"),
     ("fabric", "trino", "CREATE TABLE t (a VARCHAR, b CHAR)", "CREATE TABLE t (a VARCHAR(1), b CHAR(1))"),
     ("tsql", "spark", "CREATE TABLE t (a VARCHAR, b NCHAR)", "CREATE TABLE t (a VARCHAR(1), b CHAR(1))"),
+    ("tsql", "bigquery", "DECLARE @x VARCHAR = 'abc', @y nchar, @z CHAR(2), @b VARBINARY, @n INT",
+     "DECLARE @x VARCHAR(1) DEFAULT 'abc', @y nchar(1), @z CHAR(2), @b VARBINARY(1), @n INT"),
+    ("tsql", "tsql", "DECLARE @x VARCHAR = 'abc'", "DECLARE @x VARCHAR = 'abc'"),
 ]
 
 
