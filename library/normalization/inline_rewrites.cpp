@@ -578,10 +578,10 @@ bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
 }
 
 // Snowflake's REGEXP_LIKE and RLIKE match the whole text; the other targets' tests find a part.
-bool whole_text_test(ExprPtr& node, const NormalizationContext&) {
+bool whole_text_test(ExprPtr& node, const NormalizationContext& context) {
   auto& r = node->as<RegexpFunc>();
   if (!r.pattern) return false;
-  r.pattern = functions::whole_text_pattern(std::move(r.pattern));
+  r.pattern = functions::whole_text_pattern(std::move(r.pattern), context.target);
   return true;
 }
 
@@ -589,14 +589,14 @@ bool whole_text_test(ExprPtr& node, const NormalizationContext&) {
 // words. The test itself is rewritten by the rules that follow, so this one never ends them.
 bool match_flags_for_target(ExprPtr& node, const NormalizationContext& context) {
   auto& r = node->as<RegexpFunc>();
-  operators::regexp_flags_for_target(r.pattern, r.flags, context);
+  operators::regexp_flags_for_target(r.pattern, r.flags, context, operators::MatchUse::Test);
   return false;
 }
 bool insensitive_match_for_target(ExprPtr& node, const NormalizationContext& context) {
   auto& r = node->as<RegexpILike>();
   if (r.flag) return false;
   ExprPtr flags;
-  operators::regexp_flags_for_target(r.expression, flags, context);
+  operators::regexp_flags_for_target(r.expression, flags, context, operators::MatchUse::Test);
   if (flags) dialects::note_unsupported("a case-insensitive match whose '.' reads a newline otherwise");
   return false;
 }

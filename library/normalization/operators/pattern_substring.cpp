@@ -171,7 +171,7 @@ bool pattern_substring_for_target(ExprPtr& node, const NormalizationContext& con
     return noted("regular-expression SUBSTRING of a text that may draw another value");
   e.pattern = std::move(sub.start);
   ExprPtr flags;
-  regexp_flags_for_target(e.pattern, flags, context);
+  regexp_flags_for_target(e.pattern, flags, context, MatchUse::MatchedText);
   if (flags) e.letters = std::string(functions::plain_string_text(flags.get()).value_or(""));
   e.text = std::move(sub.this_);
   node = form->build(e);
