@@ -298,6 +298,8 @@ std::vector<ScopeIndex> flatten_children(LineageContext& context, const std::vec
 
 std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_omitted) {
   auto context = std::make_unique<LineageContext>();
+  // Most statements have a few query levels: the list grows once at most.
+  context->scopes.reserve(4);
   context->dialect = dialect;
   context->sources_omitted = sources_omitted;
   context->null_node = context->keep(make_null());

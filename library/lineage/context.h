@@ -175,7 +175,8 @@ struct LineageContext {
   std::pmr::unordered_map<std::string_view, std::variant<const LineageNode*, ErrorHandle, CountedSteps>, TextHash,
                           std::equal_to<>>
       built{nodes.memory()};
-  std::string key_buffer;  // the key of the step last looked up in `built`
+  // The key of the step last looked up in `built`, in the arena's memory.
+  std::pmr::string key_buffer{nodes.memory()};
   // The reads by position of a scope's output (base_table_output_reads) counted while no trace
   // of the frame has asked the memo, in the order of their terms: their keys are written into
   // `built` only when a trace is to ask it, so that a statement read field by field without a

@@ -19,16 +19,16 @@ using K = ast::Kind;
 // The terms of a step as bytes: numbers at their width, texts after their length, so that no
 // two terms share a key.
 template <class Number>
-void put_number(std::string& key, Number value) {
+void put_number(std::pmr::string& key, Number value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void put_text(std::string& key, std::string_view text) {
+void put_text(std::pmr::string& key, std::string_view text) {
   put_number(key, static_cast<std::uint32_t>(text.size()));
   key += text;
 }
 
-void write_memo_key(std::string& key, const ColumnTarget& target, TracePoint at, StepNames names) {
+void write_memo_key(std::pmr::string& key, const ColumnTarget& target, TracePoint at, StepNames names) {
   key.clear();
   key.reserve(40 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
   put_number(key, at.scope);
@@ -344,7 +344,7 @@ namespace {
 
 // Keeps the memo key in `key_buffer` in the arena's memory; the kept view.
 std::string_view kept_key(LineageContext& context) {
-  const std::string& written = context.key_buffer;
+  const std::pmr::string& written = context.key_buffer;
   char* kept = static_cast<char*>(context.nodes.memory()->allocate(written.size(), 1));
   std::copy(written.begin(), written.end(), kept);
   return {kept, written.size()};
