@@ -47,6 +47,7 @@ struct WalkScratch {
   std::vector<std::string> keys;  // per WITH, its CTEs' keys in order
   std::vector<NameFrame> frames;
   std::unordered_map<const ast::Expression*, FrameId> bodies;
+  std::vector<std::string> table_keys;  // the tables' keys, made when a CTE name is read
 };
 
 // The WITH clauses met: the frame each CTE body sees (the CTEs before it, all of a recursive
@@ -97,6 +98,21 @@ class CteFrames {
   WalkScratch& kept_;
 };
 
+// Leaves the walk meets most: no table, WITH or query, and no child the walk would visit.
+bool holds_nothing_walked(K kind) {
+  return kind == K::Column || kind == K::Literal || kind == K::Identifier || kind == K::Null || kind == K::Boolean;
+}
+
+// Whether the table names a CTE the frame sees, its key then added to `cte_names`.
+bool reads_visible_cte(const CteFrames& frames, FrameId frame, const ast::TableRef& table, DialectType dialect,
+                       std::vector<std::string>& cte_names) {
+  if (frame == kNoFrame || !semantic::may_name_cte(table)) return false;
+  std::string key = dataset_key(table.name.name, dialect);
+  if (!frames.sees(frame, key)) return false;
+  cte_names.push_back(std::move(key));
+  return true;
+}
+
 // The kinds of node an expression subquery hangs from (expression_subquery_of).
 bool may_hold_expression_subquery(K kind) {
   return kind == K::Subquery || kind == K::In || kind == K::Exists || kind == K::Any || kind == K::All;
@@ -111,7 +127,6 @@ std::string dataset_key(std::string_view name, DialectType dialect) {
 void statement_sources(const ast::Expression& query, const ast::OptionalBox<ast::With>* outer_with, DialectType dialect,
                        StatementSources& found) {
   found.cte_names.clear();
-  found.table_names.clear();
   found.tables.clear();
   found.expression_subquery = false;
   WalkScratch& scratch = thread_kept<WalkScratch>();
@@ -138,13 +153,7 @@ void statement_sources(const ast::Expression& query, const ast::OptionalBox<ast:
     FrameId frame = frames.frame_of(*node, inherited);
     if (node->kind() == K::Table) {
       const auto& table = node->as<ast::TableRef>();
-      std::string key = dataset_key(table.name.name, dialect);
-      if (frame != kNoFrame && semantic::may_name_cte(table) && frames.sees(frame, key)) {
-        found.cte_names.push_back(std::move(key));
-      } else {
-        found.tables.push_back(&table);
-        found.table_names.push_back(std::move(key));
-      }
+      if (!reads_visible_cte(frames, frame, table, dialect, found.cte_names)) found.tables.push_back(&table);
     } else if (const auto* with = with_clause(*node); with && with->has_value()) {
       frame = frames.enter(**with, frame);
     } else if (!found.expression_subquery && may_hold_expression_subquery(node->kind())) {
@@ -152,6 +161,11 @@ void statement_sources(const ast::Expression& query, const ast::OptionalBox<ast:
     }
     const std::size_t first = nodes.size();
     semantic::push_children(*node, nodes);
+    // The children wait in walk order, those holding nothing the walk looks for left out.
+    const auto children = nodes.begin() + static_cast<std::ptrdiff_t>(first);
+    nodes.erase(std::remove_if(children, nodes.end(), [](const ast::Expression* child) {
+      return holds_nothing_walked(child->kind());
+    }), nodes.end());
     if (nodes.size() == first) continue;
     std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.end());
     if (frame != inherited) {
@@ -159,12 +173,16 @@ void statement_sources(const ast::Expression& query, const ast::OptionalBox<ast:
       inherited = frame;
     }
   }
+  if (found.cte_names.empty()) return;
   // A name read both as a table and as a CTE: its leaves keep the kinds the tracer gave them.
-  for (std::vector<std::string>* names : {&found.cte_names, &found.table_names}) {
+  std::vector<std::string>& table_keys = scratch.table_keys;
+  table_keys.clear();
+  for (const ast::TableRef* table : found.tables) table_keys.push_back(dataset_key(table->name.name, dialect));
+  for (std::vector<std::string>* names : {&found.cte_names, &table_keys}) {
     std::ranges::sort(*names);
     names->erase(std::unique(names->begin(), names->end()), names->end());
   }
-  std::erase_if(found.cte_names, [&](const std::string& key) { return std::ranges::binary_search(found.table_names, key); });
+  std::erase_if(found.cte_names, [&](const std::string& key) { return std::ranges::binary_search(table_keys, key); });
 }
 
 std::optional<DatasetView> find_dataset(std::string_view table, const Options& options) {
@@ -184,15 +202,21 @@ std::vector<DatasetRef> collect_input_datasets(const StatementSources& sources, 
                                                const DatasetRef& output, std::vector<Warning>& warnings) {
   std::vector<DatasetRef> inputs;
   inputs.reserve(sources.tables.size());
+  std::string made;  // a name joined from its parts
   for (const ast::TableRef* table : sources.tables) {
-    const std::string qualified = semantic::table_name_parts(*table);
-    auto dataset = map_table_to_dataset(qualified, options);
+    const std::string_view qualified =
+        table->catalog || table->schema ? std::string_view(made = semantic::table_name_parts(*table)) : table->name.name.view();
+    const std::optional<DatasetView> dataset = find_dataset(qualified, options);
     if (!dataset) {
-      warnings.push_back(make_warning(WarningCode::UnresolvedDataset, {qualified, dataset.error().display()}));
+      warnings.push_back(make_warning(WarningCode::UnresolvedDataset,
+                                      {qualified, map_table_to_dataset(qualified, options).error().display()}));
       continue;
     }
-    // The written target is no input of itself; a table of the same name elsewhere is.
-    if (*dataset != output && std::ranges::find(inputs, *dataset) == inputs.end()) inputs.push_back(std::move(*dataset));
+    // The written target is no input of itself; a table of the same name elsewhere is. A dataset
+    // met again is compared in place, not copied first.
+    auto same = [&](const DatasetRef& ref) { return ref.namespace_ == dataset->namespace_ && ref.name == dataset->name; };
+    if (!same(output) && std::ranges::none_of(inputs, same))
+      inputs.push_back({std::string(dataset->namespace_), std::string(dataset->name)});
   }
   return inputs;
 }
