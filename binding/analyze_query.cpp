@@ -1,5 +1,6 @@
 // analyze_query(sql, options=None, dialect="generic", *, complexity_guard=None): one query
 // described as a dict. The options are read here, before the interpreter lock is released.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -311,13 +312,33 @@ bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& 
   return put(dict, "projections"_key, list_of(projections, projection_dict));
 }
 
+bool same_columns(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const std::string& x, const std::string& y) { return same_text(x, y); });
+}
+
 // A relation's columns, copied from the list kept for them: a table's columns come from the
-// schema, the same call after call.
+// schema, the same call after call. Found by their count and outer names, kept by all of them.
 PyObject* relation_columns(const std::vector<std::string>& columns) {
-  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  struct Slot {
+    std::vector<std::string> columns;
+    PyObject* list = nullptr;  // owned
+  };
+  static auto* kept = new std::array<Slot, 256>();  // lives as long as the module
+  if (columns.empty()) return PyList_New(0);
   RowKey key;
-  for (const std::string& column : columns) key.add(std::string_view(column));
-  return kept->copy(key, [&] { return kept_text_list(columns); });
+  key.add(std::uint64_t{columns.size()});
+  key.add(std::string_view(columns.front()));
+  key.add(std::string_view(columns.back()));
+  Slot& slot = (*kept)[text_hash(key.bytes()) % kept->size()];
+  if (!slot.list || !same_columns(slot.columns, columns)) {
+    Ref made = Ref::steal(kept_text_list(columns));
+    if (!made) return nullptr;
+    Py_CLEAR(slot.list);  // empty while its columns change: a failed copy leaves no stale pair
+    slot.columns = columns;
+    slot.list = made.release();
+  }
+  return PyList_GetSlice(slot.list, 0, PyList_GET_SIZE(slot.list));
 }
 
 // A relation's immutable values; its columns are left None.

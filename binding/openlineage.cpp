@@ -212,7 +212,8 @@ class PythonValues {
     key_ = key;
     literal_ = false;
   }
-  // A description is the statement's own text, kept only for its equal neighbour.
+  // A long description is the statement's own text, kept only for its equal neighbour; a short
+  // one is most often a column's name, met again call after call.
   void text(std::string_view value) { place(failed_ ? nullptr : text_of(value)); }
   void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
   void number(std::uint64_t value) { place(failed_ ? nullptr : PyLong_FromUnsignedLongLong(value)); }
@@ -226,11 +227,9 @@ class PythonValues {
       Py_INCREF(given_.str);
       return given_.str;
     }
-    return key_ == "description" ? neighbour_text(value) : text_object(value);
-  }
-  // A new reference to the str of `value`, or null with the exception set.
-  PyObject* text_object(std::string_view value) {
-    return value.size() <= kKeptTextLongest ? kept_short_text(value) : neighbour_text(value);
+    if (value.size() <= kKeptTextLongest) return kept_short_text(value);
+    if (value.size() <= kKeptMediumTextLongest && key_ != "description") return kept_medium_text(value);
+    return neighbour_text(value);
   }
   // A new reference to the str of the current key, or null with the exception set.
   PyObject* key_object() {

@@ -230,11 +230,13 @@ def test_rows_alike_are_separate_dicts(m):
 
 
 def test_names_stay_their_own_across_calls(m):
-    # Short result texts are kept between calls in a table of fixed size: names that differ only
-    # in their middle, around the length past which nothing is kept, or in non-ASCII letters,
-    # more of them than the table holds, each come back as written, also in an earlier result.
+    # Short and medium result texts are kept between calls in tables of fixed size: names that
+    # differ only in their middle, around the lengths where one table ends and the next or none
+    # takes over, or in non-ASCII letters, more of them than the tables hold, each come back as
+    # written, also in an earlier result.
     def name(i):
-        return [f"aaaaaaaaaa{i:04}bbbbbbbbbb", f"c{'x' * (i % 47)}{i:04}", f"é{i:04}{'ü' * (i % 25)}"][i % 3]
+        return [f"aaaaaaaaaa{i:04}bbbbbbbbbb", f"c{'x' * (i % 47)}{i:04}", f"é{i:04}{'ü' * (i % 25)}",
+                f"d{'y' * (100 + i % 40)}{i:04}", f"{'z' * 60}{i:04}{'z' * 60}"][i % 5]
 
     names = [name(i) for i in range(3000)]
     results = []
