@@ -179,21 +179,30 @@ PyObject* made_offset_span(const an::SpanPosition& span) {
 
 // A span's dict, copied from the one kept for its offsets: the spans of a query come back with
 // it call after call, and copying a dict of two ints costs less than setting both into a new one.
+// As with kept rows, a span may sit in either of two slots, and a new one takes the slot used
+// longer ago.
 PyObject* put_offset_span(const an::SpanPosition& span) {
   struct Slot {
     an::SpanPosition span;
     PyObject* dict = nullptr;  // owned
+    std::uint64_t used = 0;
   };
   static constinit std::array<Slot, 1024> kept{};  // kept for the process; the lock guards it
-  const std::uint64_t hash = (span.first * 0x9E3779B97F4A7C15ull) ^ (span.second * 0xC2B2AE3D27D4EB4Full);
-  Slot& slot = kept[(hash ^ hash >> 29) % kept.size()];
-  if (!slot.dict || slot.span != span) {
+  static constinit std::uint64_t clock = 0;
+  const std::uint64_t mixed = (span.first * 0x9E3779B97F4A7C15ull) ^ (span.second * 0xC2B2AE3D27D4EB4Full);
+  const std::uint64_t hash = mixed ^ mixed >> 29;
+  Slot& first = kept[hash % kept.size()];
+  Slot& second = kept[(hash >> 16) % kept.size()];
+  Slot* slot = first.dict && first.span == span ? &first : second.dict && second.span == span ? &second : nullptr;
+  if (!slot) {
     PyObject* made = made_offset_span(span);
     if (!made) return nullptr;
-    Py_XDECREF(slot.dict);
-    slot = {span, made};
+    slot = first.used <= second.used ? &first : &second;
+    Py_XDECREF(slot->dict);
+    *slot = {span, made};
   }
-  return PyDict_Copy(slot.dict);
+  slot->used = ++clock;
+  return PyDict_Copy(slot->dict);
 }
 
 // Sets `key` to the text when there is one; the row holds None there already.

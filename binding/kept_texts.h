@@ -108,29 +108,30 @@ inline bool same_text(std::string_view a, std::string_view b) {
 
 // The bytes that tell one row of a result from another: numbers and optional texts, each text
 // with its length first. `fits()` turns false when they outgrow the room, and then the row is
-// not kept.
+// not kept: the room holds the SQL text of a long condition (a few hundred bytes) with its paths.
 class RowKey {
  public:
   void add(std::uint64_t number) { append(&number, sizeof number); }
   void add(std::string_view text) {
     const std::size_t n = text.size();
-    if (!fits_ || n >= kAbsent || n + 1 > bytes_.size() - size_) {
+    if (!fits_ || n >= kAbsent || n + sizeof kAbsent > bytes_.size() - size_) {
       fits_ = false;
       return;
     }
-    bytes_[size_] = static_cast<char>(n);
-    copy_short_bytes(bytes_.data() + size_ + 1, text.data(), n);
-    size_ += n + 1;
+    const auto size = static_cast<std::uint16_t>(n);
+    std::memcpy(bytes_.data() + size_, &size, sizeof size);
+    copy_short_bytes(bytes_.data() + size_ + sizeof size, text.data(), n);
+    size_ += n + sizeof size;
   }
   void add(const std::optional<std::string>& text) {
     if (text) return add(std::string_view(*text));
-    append(&kAbsent, 1);
+    append(&kAbsent, sizeof kAbsent);
   }
   bool fits() const { return fits_; }
   std::string_view bytes() const { return {bytes_.data(), size_}; }
 
  private:
-  static constexpr std::uint8_t kAbsent = 255;
+  static constexpr std::uint16_t kAbsent = 0xFFFF;
   void append(const void* data, std::size_t size) {
     if (!fits_ || size > bytes_.size() - size_) {
       fits_ = false;
@@ -139,40 +140,50 @@ class RowKey {
     std::memcpy(bytes_.data() + size_, data, size);
     size_ += size;
   }
-  std::array<char, 256> bytes_;
+  std::array<char, 1024> bytes_;
   std::size_t size_ = 0;
   bool fits_ = true;
 };
 
-// Rows of result dicts (and lists of texts) made once per distinct key and handed out as copies,
-// for those whose values are all immutable (strs, ints, bools, None): the same columns of the
-// same tables come back call after call, and a copy costs less than setting each value into a
-// new one. Each copy is an object of its own. The lock guards it.
+// Rows of result dicts made once per distinct key and handed out as copies, for those whose
+// values are all immutable (strs, ints, bools, None): the same columns of the same tables come
+// back call after call, and a copy costs less than setting each value into a new one. Each copy
+// is an object of its own. A key may sit in either of two slots, so that two rows of one query
+// whose keys meet in a slot do not push each other out on every call; a new row takes the slot
+// used longer ago. The lock guards it.
 class KeptRows {
  public:
-  // A new copy of the dict or list kept for `key`, made by `make()` (a new dict or list, or null
-  // with the exception set) when none is kept; null with the exception set on failure.
+  // A new copy of the dict kept for `key`, made by `make()` (a new dict, or null with the
+  // exception set) when none is kept; null with the exception set on failure.
   template <class Make>
   PyObject* copy(const RowKey& key, Make&& make) {
     if (!key.fits()) return make();
-    Slot& slot = slots_[text_hash(key.bytes()) % slots_.size()];
-    if (!slot.row || !same_text(slot.key, key.bytes())) {
+    const std::uint64_t hash = text_hash(key.bytes());
+    Slot& first = slots_[hash % slots_.size()];
+    Slot& second = slots_[(hash >> 16) % slots_.size()];
+    Slot* slot = first.holds(key) ? &first : second.holds(key) ? &second : nullptr;
+    if (!slot) {
       Ref made = Ref::steal(make());
       if (!made) return nullptr;
-      Py_CLEAR(slot.row);  // empty while its key changes: a failed copy leaves no stale pair
-      slot.key.assign(key.bytes());
-      slot.row = made.release();
+      slot = first.used <= second.used ? &first : &second;
+      Py_CLEAR(slot->row);  // empty while its key changes: a failed copy leaves no stale pair
+      slot->key.assign(key.bytes());
+      slot->row = made.release();
     }
-    if (PyList_Check(slot.row)) return PyList_GetSlice(slot.row, 0, PyList_GET_SIZE(slot.row));
-    return PyDict_Copy(slot.row);
+    slot->used = ++clock_;
+    return PyDict_Copy(slot->row);
   }
 
  private:
   struct Slot {
     std::string key;
     PyObject* row = nullptr;  // owned
+    std::uint64_t used = 0;   // the clock when it was last handed out
+
+    bool holds(const RowKey& wanted) const { return row && same_text(key, wanted.bytes()); }
   };
   std::array<Slot, 512> slots_;
+  std::uint64_t clock_ = 0;
 };
 
 }  // namespace trelvane::py

@@ -249,6 +249,20 @@ def test_names_stay_their_own_across_calls(m):
         assert [p["upstream"][0]["column"] for p in result["projections"]] == batch
 
 
+@pytest.mark.parametrize("length", [200, 256, 1000, 1100])
+def test_long_condition_texts_stay_their_own_across_calls(m, length):
+    # A column use's row is kept by a key holding its whole SQL text, as far as the key's room
+    # goes: conditions of one length that differ only in their last letter, or only in their
+    # first, each come back as written, call after call.
+    def sql(head, tail):
+        return f"SELECT a FROM t WHERE a = '{head}{'x' * (length - 8)}{tail}'"
+
+    for _ in range(3):
+        for head, tail in ("pp", "pq", "qq"):
+            (use,) = m.analyze_query(sql(head, tail))["columnUses"]
+            assert use["expressionSql"] == f"a = '{head}{'x' * (length - 8)}{tail}'"
+
+
 # Statements whose rows differ in one value each: the source's alias, the qualifier, the
 # confidence, the kind of source, the context, the path, the cast, the name.
 LOOK_ALIKES = [
@@ -766,11 +780,13 @@ def test_column_use_paths_of_many_digit_positions(m):
     "SELECT a FROM t WHERE " + " AND ".join(f"c{i} > {i}" for i in range(700)),
 ])
 def test_column_use_spans_point_into_the_text(m, sql):
-    for use in m.analyze_query(sql)["columnUses"]:
-        for reference in use["references"]:
-            assert sql[reference["span"]["start"]:reference["span"]["end"]] == reference["column"]
-        if "span" in use:
-            assert sql[use["span"]["start"]:use["span"]["end"]] == use["expressionSql"]
+    # twice: the second call copies the spans' dicts kept from the first, more than are kept
+    for _ in range(2):
+        for use in m.analyze_query(sql)["columnUses"]:
+            for reference in use["references"]:
+                assert sql[reference["span"]["start"]:reference["span"]["end"]] == reference["column"]
+            if "span" in use:
+                assert sql[use["span"]["start"]:use["span"]["end"]] == use["expressionSql"]
 
 
 def test_natural_join_without_a_schema_reads_unknown_columns(m):
