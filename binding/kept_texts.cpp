@@ -45,15 +45,8 @@ struct Slot {
   }
 };
 
-using ShortSlot = Slot<kKeptTextLongest>;
-
-struct KeySlot : ShortSlot {
-  std::uintptr_t address = 0;
-};
-
 // Never destroyed: a slot's str is only ever released for another.
-constinit std::array<ShortSlot, 1024> texts{};
-constinit std::array<KeySlot, 128> keys{};
+constinit std::array<Slot<kKeptTextLongest>, 1024> texts{};
 constinit std::array<Slot<kKeptMediumTextLongest>, 128> medium_texts{};
 
 // Offsets and indexes of results; most are small, but above the interpreter's own small ints.
@@ -88,22 +81,6 @@ PyObject* kept_in(Table& table, std::string_view text) {
 PyObject* kept_short_text(std::string_view text) { return kept_in(texts, text); }
 
 PyObject* kept_medium_text(std::string_view text) { return kept_in(medium_texts, text); }
-
-PyObject* kept_key_text(std::string_view text) {
-  if (text.size() > kKeptTextLongest)
-    return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
-  // The bytes are still compared: a freed text's address may come back with others.
-  auto address = reinterpret_cast<std::uintptr_t>(text.data());
-  KeySlot& slot = keys[((address >> 3) ^ text.size()) % keys.size()];
-  if (slot.address != address || !slot.holds(text)) {
-    PyObject* str = kept_short_text(text);
-    if (!str) return nullptr;
-    slot.hold(text, str);
-    slot.address = address;
-  }
-  Py_INCREF(slot.str);
-  return slot.str;
-}
 
 PyObject* kept_number(std::size_t value) {
   if (value >= numbers.size()) return PyLong_FromSize_t(value);

@@ -29,10 +29,6 @@ inline constexpr std::size_t kKeptMediumTextLongest = 128;
 // exception set (UnicodeDecodeError for bytes that are not UTF-8).
 PyObject* kept_short_text(std::string_view text);
 
-// The same for a dict key: most are a writer's literals, met again at the same address, which
-// picks their slot without hashing the bytes.
-PyObject* kept_key_text(std::string_view text);
-
 // The same as kept_short_text for a text longer than kKeptTextLongest and at most
 // kKeptMediumTextLongest bytes.
 PyObject* kept_medium_text(std::string_view text);

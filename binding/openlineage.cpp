@@ -227,13 +227,15 @@ class PythonValues {
       Py_INCREF(given_.str);
       return given_.str;
     }
-    if (value.size() <= kKeptTextLongest) return kept_short_text(value);
-    if (value.size() <= kKeptMediumTextLongest && key_ != "description") return kept_medium_text(value);
-    return neighbour_text(value);
+    if (value.size() > kKeptTextLongest && key_ == "description") return neighbour_text(value);
+    return kept_or_neighbour_text(value);
   }
-  // A new reference to the str of the current key, or null with the exception set.
-  PyObject* key_object() {
-    return key_.size() <= kKeptTextLongest ? kept_key_text(key_) : neighbour_text(key_);
+  // A new reference to the str of the current key, or null with the exception set: the keys
+  // written this way are names of output columns.
+  PyObject* key_object() { return kept_or_neighbour_text(key_); }
+  // Short and medium texts kept, longer ones shared with an equal neighbour.
+  PyObject* kept_or_neighbour_text(std::string_view value) {
+    return value.size() <= kKeptMediumTextLongest ? kept_text(value) : neighbour_text(value);
   }
   // The str of a literal key, found by its address alone: a literal's bytes never change.
   // Borrowed: the table holds it until another key takes its slot.
