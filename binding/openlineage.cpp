@@ -216,7 +216,8 @@ class PythonValues {
   // one is most often a column's name, met again call after call.
   void text(std::string_view value) { place(failed_ ? nullptr : text_of(value)); }
   void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
-  void number(std::uint64_t value) { place(failed_ ? nullptr : PyLong_FromUnsignedLongLong(value)); }
+  // The ordinal positions of a schema's columns: small numbers, kept.
+  void number(std::uint64_t value) { place(failed_ ? nullptr : kept_number(static_cast<std::size_t>(value))); }
 
   // The value written, or null with the failure's exception set.
   PyObject* take() { return failed_ ? nullptr : root_.release(); }
