@@ -134,6 +134,17 @@ void resolve_cte_names(AnalysisScopeEntry& entry, const VisibleCtes& visible, Di
 
 std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope, VisibleCtes& visible);
 
+// The scopes registered from `scope`: it and all below it.
+std::size_t scope_count(const semantic::Scope& scope) {
+  std::size_t count = 1;
+  with_stack_growth([&] {
+    for (const auto* list :
+         {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
+      for (const semantic::Scope& child : *list) count += scope_count(child);
+  });
+  return count;
+}
+
 std::size_t register_child(ProjectionNullabilityContext& state, const semantic::Scope& child, VisibleCtes& visible) {
   return with_stack_growth([&] { return register_scope(state, child, visible); });
 }
@@ -197,6 +208,8 @@ const ast::Identifier* introduced_name(const ast::Expression& item) {
 }
 
 void register_analysis_scopes(ProjectionNullabilityContext& state, const semantic::Scope& root) {
+  // Room for every entry at once, where growing from one would move them at each doubling.
+  state.entries.reserve(state.entries.size() + scope_count(root));
   VisibleCtes visible;
   register_scope(state, root, visible);
 }
