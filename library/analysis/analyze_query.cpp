@@ -186,12 +186,9 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   TextSet seen;
   collect_cte_names(*analysed, result.ctes, seen);
   result.projections = analyze_projections(*analysed, analysed_scope, dialect, state);
-  seen.clear();
-  collect_relations(analysed_scope, state.schema, dialect, seen, result.relations);
-  sort_relations(result.relations);
-  seen.clear();
-  collect_base_tables(analysed_scope, state.schema, dialect, seen, result.base_tables);
-  sort_base_tables(result.base_tables);
+  SourceFacts sources = collect_source_facts(analysed_scope, state.schema, dialect);
+  result.relations = std::move(sources.relations);
+  result.base_tables = std::move(sources.base_tables);
   collect_set_operations(*analysed, analysed_scope, dialect, state, result.set_operations);
 
   QueryAnalysisContext uses;
