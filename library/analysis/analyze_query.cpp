@@ -51,13 +51,15 @@ const ast::OptionalBox<ast::With>* with_clause_of(const ast::Expression& query) 
 // unresolved column, resolver error.
 constexpr std::array<bool, 7> kQualificationFailureDropped{true, true, true, false, false, true, false};
 
+// Every tree of the analysis was built since `nodes_built_before`: the count since bounds its bodies.
 Result<std::vector<CteFact>> cte_facts_of(const ast::Expression& written, const Dialect& dialect,
-                                          const std::optional<ComplexityGuardOptions>& guard) {
+                                          const std::optional<ComplexityGuardOptions>& guard,
+                                          std::uint64_t nodes_built_before) {
   std::vector<CteFact> facts;
   const ast::OptionalBox<ast::With>* with = with_clause_of(written);
   if (!with || !with->has_value()) return facts;
   std::optional<SqlError> error;
-  CteFactSteps steps{(*with)->ctes, dialect, guard, error};
+  CteFactSteps steps{(*with)->ctes, dialect, guard, error, 0, ast::nodes_built - nodes_built_before};
   facts.reserve((*with)->ctes.size());
   while (auto fact = next_cte_fact(steps)) facts.push_back(std::move(*fact));
   if (error) return std::unexpected<ErrorHandle>(std::move(*error));
@@ -118,7 +120,7 @@ std::optional<CteFact> next_cte_fact(CteFactSteps& steps) {
   fact.columns.reserve(cte.columns.size());
   for (const ast::Identifier& column : cte.columns) fact.columns.push_back(column.name.str());
   if (cte.this_) {
-    auto body = generate_with_guard(steps.dialect, *cte.this_, steps.guard);
+    auto body = generate_with_guard(steps.dialect, *cte.this_, steps.guard, steps.nodes_bound);
     if (!body) {
       steps.error = std::move(body).error();
       return std::nullopt;
@@ -148,7 +150,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   const semantic::SchemaIndex& schema_index = index ? *index : empty_index;
 
   QueryAnalysis result;
-  auto facts = cte_facts_of(*written, generator_dialect, options.complexity_guard);
+  auto facts = cte_facts_of(*written, generator_dialect, options.complexity_guard, nodes_built_before);
   if (!facts) return std::move(facts).failure();
   result.cte_facts = std::move(*facts);
 
