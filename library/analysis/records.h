@@ -24,6 +24,7 @@
 #include "optimizer/set_operation_types.h"
 #include "semantic/schema_index.h"
 #include "semantic/scope.h"
+#include "traversal/child_visitor.h"
 
 namespace trelvane::analysis {
 
@@ -200,6 +201,8 @@ struct QueryAnalysisContext {
   std::vector<const ast::Expression*> child_scratch;
   // The expression path of the use being recorded, rewritten for each.
   std::string path_scratch;
+  // The segments from a node of a recorded expression to each of its children.
+  std::vector<traversal::ChildPathSegment> host_path_scratch;
 };
 
 }  // namespace trelvane::analysis
