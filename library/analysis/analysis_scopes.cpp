@@ -156,7 +156,7 @@ std::string cte_name(const ProjectionNullabilityContext& state, const semantic::
 // Entries are addressed by index: the arena grows while the children are registered.
 std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope, VisibleCtes& visible) {
   const std::size_t index = state.entries.size();
-  state.entries.emplace_back();
+  state.entries.emplace_back(&state.memory);
   state.scope_identities.insert_or_assign(&scope, index);
   AnalysisScopeEntry& added = state.entries[index];
   added.scope = &scope;
