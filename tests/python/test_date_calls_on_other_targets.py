@@ -11,13 +11,13 @@ CALLS = "SELECT TIME(d), JULIANDAY(d) FROM t"
 
 WRITTEN = [
     ("sqlite", "postgres", CALLS,
-     "SELECT TO_CHAR(CAST(d AS TIMESTAMP), 'HH24:MI:SS'), EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 "
+     "SELECT TO_CHAR(CAST(d AS TIME), 'HH24:MI:SS'), EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 "
      "FROM t"),
     # MySQL's day number, TO_DAYS, starts 1721059.5 days later; the seconds divide as a double.
     ("sqlite", "mysql", CALLS,
-     "SELECT DATE_FORMAT(d, '%T'), TO_DAYS(d) + TIME_TO_SEC(TIME(d)) / 86400E0 + 1721059.5 FROM t"),
+     "SELECT TIME_FORMAT(d, '%H:%i:%s'), TO_DAYS(d) + TIME_TO_SEC(TIME(d)) / 86400E0 + 1721059.5 FROM t"),
     ("sqlite", "duckdb", CALLS,
-     "SELECT STRFTIME(CAST(d AS TIMESTAMP), '%H:%M:%S'), EPOCH(CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 FROM t"),
+     "SELECT STRFTIME(CAST('1970-01-01' AS DATE) + CAST(d AS TIME), '%H:%M:%S'), EPOCH(CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 FROM t"),
     # 'now' (in UTC) and modifiers are noted.
     ("sqlite", "postgres", "SELECT TIME('now')",
      "!Unsupported: SQLite's TIME of 'now' or with modifiers is not supported in postgresql", "raise"),
