@@ -363,10 +363,9 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
         std::from_chars(written->data(), written->data() + 1, places).ec != std::errc{} || places > 6)
       return nullptr;
   }
-  if (!kPlacesFormatTargets.contains(context.target) && (places > 0 || !kSecondsFormatTargets.contains(context.target))) {
-    if (context.target == D::SQLite) dialects::note_unsupported("MySQL's current time written as text with its places of the second");
+  // SQLite's clock of up to three places is written as MySQL's text; of more it is noted.
+  if (!kPlacesFormatTargets.contains(context.target) && (places > 0 || !kSecondsFormatTargets.contains(context.target)))
     return nullptr;
-  }
   if (places == 0) return fn("DATE_FORMAT", copy_node(value), str("%Y-%m-%d %H:%i:%s"));
   // DuckDB's NOW takes no places: its six, cut to the source's.
   ExprPtr now = copy_node(value);

@@ -68,6 +68,12 @@ Result<ExprPtr> utc_timestamp(Call&) {
 Result<ExprPtr> sysdate_timestamp(Call&) { return current_timestamp(true); }
 Result<ExprPtr> current_date(Call&) { return make_node(Kind::CurrentDate, CurrentDate{}); }
 Result<ExprPtr> current_time(Call&) { return make_node(Kind::CurrentTime, CurrentTime{}); }
+// MySQL's CURTIME(p) keeps its places: the current time's rules write them.
+bool curtime_without_places(const Call& c) {
+  if (!kMySqlFamily.contains(c.source()) || c.n() != 1) return true;
+  const std::int64_t places = integer_value(c.arg(1)).value_or(-1);
+  return places < 0 || places > 6;
+}
 
 // ---- EOMONTH(d[, months]) ----------------------------------------------------------------
 
@@ -254,7 +260,7 @@ constexpr CallRule kRules[] = {
     row("SYSDATE", {D::DuckDB}, n_is<0>, utc_timestamp),
     others("SYSDATE", n_is<0>, sysdate_timestamp),
     others("CURDATE", nullptr, current_date),
-    others("CURTIME", nullptr, current_time),
+    others("CURTIME", curtime_without_places, current_time),
 
     row("EOMONTH", {D::PostgreSQL}, n_at_least<1>, eomonth_postgres),
     row("EOMONTH", {D::MySQL}, n_at_least<1>, eomonth_mysql),

@@ -946,6 +946,56 @@ Result<ExprPtr> utc_now(Call& c) {
   return unkept(c.context, "the current time in UTC", std::move(c.node));
 }
 
+// ---- The current time with places of the second: NOW(3), CURRENT_TIMESTAMP(3) and kin -----
+
+// MySQL's clocks are its session's wall clock (LOCALTIME a date and time too); the others'
+// CURRENT_TIMESTAMP is zoned, LOCALTIMESTAMP and LOCALTIME local, CURRENT_TIME a time of day.
+struct ClockName {
+  std::string_view name;
+  bool mysql;
+  temporal::ClockReading reading;
+};
+constexpr ClockName kClockNames[] = {
+    {"NOW", true, {}},
+    {"CURRENT_TIMESTAMP", true, {}},
+    {"SYSDATE", true, {}},
+    {"LOCALTIMESTAMP", true, {.local = true}},
+    {"LOCALTIME", true, {.local = true}},
+    {"CURTIME", true, {.time = true, .local = true}},
+    {"CURRENT_TIME", true, {.time = true, .local = true}},
+    {"UTC_TIMESTAMP", true, {.utc = true}},
+    {"UTC_TIME", true, {.time = true, .utc = true}},
+    {"CURRENT_TIMESTAMP", false, {}},
+    {"LOCALTIMESTAMP", false, {.local = true}},
+    {"CURRENT_TIME", false, {.time = true}},
+    {"LOCALTIME", false, {.time = true, .local = true}},
+};
+const ClockName* clock_name(const Call& c) {
+  const bool mysql = kMySqlFamily.contains(c.source());
+  for (const ClockName& clock : kClockNames)
+    if (clock.name == c.key && clock.mysql == mysql) return &clock;
+  return nullptr;
+}
+// One literal number of places, 0 to 6, into a target of another family. A MySQL clock is
+// rewritten for every such target (PostgreSQL's NOW takes none); the others' only where the
+// target's call takes no places (Drill and Druid note them themselves).
+constexpr DialectSet kClockPlacesNoted{D::Generic, D::Drill, D::Druid};
+bool clock_with_places(const Call& c) {
+  const ClockName* clock = clock_name(c);
+  if (!clock || c.n() != 1 || c.source() == D::Generic || kClockPlacesNoted.contains(c.target()) ||
+      c.target() == c.source() || (clock->mysql && kMySqlFamily.contains(c.target())))
+    return false;
+  const auto places = integer_value(c.arg(1));
+  return places && *places >= 0 && *places <= 6 &&
+         (clock->mysql || !temporal::takes_clock_places(c.target(), clock->reading.time));
+}
+Result<ExprPtr> clock_to_places(Call& c) {
+  temporal::ClockReading reading = clock_name(c)->reading;
+  reading.places = static_cast<std::uint32_t>(*integer_value(c.arg(1)));
+  if (ExprPtr now = temporal::clock_to_places(c.target(), reading)) return now;
+  return unkept(c.context, "the current time to " + std::to_string(reading.places) + " places of the second", std::move(c.node));
+}
+
 // ---- T-SQL's DATETIMEOFFSET calls -----------------------------------------------------------
 
 // A value that carries its own offset: the other targets' zoned timestamps keep an instant only.
@@ -1044,6 +1094,15 @@ constexpr CallRule kRules[] = {
     others("GETUTCDATE", utc_now_call, utc_now),
     others("SYSUTCDATETIME", utc_now_call, utc_now),
     others("UTC_TIMESTAMP", utc_now_call, utc_now),
+    others("NOW", clock_with_places, clock_to_places),
+    others("CURRENT_TIMESTAMP", clock_with_places, clock_to_places),
+    others("LOCALTIMESTAMP", clock_with_places, clock_to_places),
+    others("LOCALTIME", clock_with_places, clock_to_places),
+    others("SYSDATE", clock_with_places, clock_to_places),
+    others("CURTIME", clock_with_places, clock_to_places),
+    others("CURRENT_TIME", clock_with_places, clock_to_places),
+    others("UTC_TIMESTAMP", clock_with_places, clock_to_places),
+    others("UTC_TIME", clock_with_places, clock_to_places),
     kept_noted_others("SWITCHOFFSET", tsql_offset_call, "T-SQL's SWITCHOFFSET, a DATETIMEOFFSET at another offset"),
     kept_noted_others("TODATETIMEOFFSET", tsql_offset_call, "T-SQL's TODATETIMEOFFSET, a time with its own offset"),
     kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),
