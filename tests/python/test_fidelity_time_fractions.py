@@ -1,6 +1,7 @@
 """Fractions of a second and of a step, run on the real engines: SQLite's TIME and DATETIME give
 whole seconds, cut, not rounded; its date modifiers take a fractional amount (the days, hours,
-minutes or seconds to the millisecond, a month's or a year's fraction as 30 or 365 days); each
+minutes or seconds to the millisecond, a month's or a year's fraction as 30 or 365 days); a
+MySQL TIME(p) as text has all p places, PostgreSQL's TIME none of its trailing zeros. Each
 target gives the source's value or refuses the case with the unsupported note its transpile
 records."""
 
@@ -45,11 +46,32 @@ CASES = [
     # The whole months first, carried past a month's end as SQLite does (January 31 and a month is
     # March 2), then the fraction.
     ("sqlite", "SELECT DATETIME('2024-01-31 10:00:00', '+1.5 months')", "2024-03-17 10:00:00"),
+    # A time's text: MySQL's of a TIME(p) has its p places; PostgreSQL's leaves trailing zeros out.
+    ("mysql", "SELECT CAST(CAST('10:11:12' AS TIME(6)) AS CHAR), CAST(TIME '10:11:12.000000' AS CHAR)",
+     [("10:11:12.000000", "10:11:12.000000")]),
+    ("mysql", "SELECT CAST(CAST(t AS TIME(6)) AS CHAR), CONCAT(CAST(t AS TIME(3)), '|') FROM stamps ORDER BY id",
+     [("12:00:00.500000", "12:00:00.500|"), ("23:59:59.999000", "23:59:59.999|"), ("08:30:00.000000", "08:30:00.000|")]),
+    ("postgres", "SELECT CAST(CAST('10:11:12.500' AS TIME) AS TEXT), CAST(TIME '10:11:12' AS TEXT) || '|'",
+     [("10:11:12.5", "10:11:12|")]),
+    ("postgres", "SELECT CAST(CAST(t AS TIME) AS TEXT), CAST(t AS TIME(3)) || '|' FROM stamps ORDER BY id",
+     [("12:00:00.5", "12:00:00.5|"), ("23:59:59.999", "23:59:59.999|"), ("08:30:00", "08:30:00|")]),
+    # DuckDB's TIME has six places.
+    ("mysql", "SELECT CAST(CAST(t AS TIME(6)) AS CHAR) FROM stamps ORDER BY id", ["12:00:00.500000", "23:59:59.999000", "08:30:00.000000"]),
+    ("postgres", "SELECT CAST(CAST(t AS TIME(6)) AS TEXT) FROM stamps ORDER BY id", ["12:00:00.5", "23:59:59.999", "08:30:00"]),
 ]
 
 REFUSED = {
     ("sqlite", "SELECT DATETIME('2024-01-31 10:00:00', '+1.5 months')"): {
         "mysql": "Unsupported: SQLite's month and year steps past a month's end is not supported in mysql"},
+    ("mysql", "SELECT CAST(CAST('10:11:12' AS TIME(6)) AS CHAR), CAST(TIME '10:11:12.000000' AS CHAR)"): {
+        "sqlite": "Unsupported: MySQL's text of a TIME with places of the second is not supported in sqlite"},
+    **{(source, sql): {"sqlite": "Unsupported: a time's places of the second, which SQLite's TIME drops, is not supported in sqlite",
+                       **({"duckdb": "Generation error: a time that rounds the second to fewer than six places is not supported in duckdb"}
+                          if "TIME(3)" in sql else {})}
+       for source, sql in (("mysql", "SELECT CAST(CAST(t AS TIME(6)) AS CHAR), CONCAT(CAST(t AS TIME(3)), '|') FROM stamps ORDER BY id"),
+                           ("mysql", "SELECT CAST(CAST(t AS TIME(6)) AS CHAR) FROM stamps ORDER BY id"),
+                           ("postgres", "SELECT CAST(CAST(t AS TIME(6)) AS TEXT) FROM stamps ORDER BY id"),
+                           ("postgres", "SELECT CAST(CAST(t AS TIME) AS TEXT), CAST(t AS TIME(3)) || '|' FROM stamps ORDER BY id"))},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
