@@ -214,6 +214,13 @@ EXAMPLES = [
      [("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
     ("WITH a1 AS (SELECT x FROM t) SELECT x FROM (WITH b1 AS (SELECT x FROM a1) SELECT x FROM b1) AS d JOIN b1 ON TRUE",
      {}, {"x": []}, [("db", "b1"), ("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
+    # nested WITHs ending together: what follows them sees neither
+    ("SELECT d.x FROM d JOIN (WITH a1 AS (WITH b1 AS (SELECT x FROM t) SELECT x FROM b1) SELECT x FROM a1) AS e ON TRUE "
+     "JOIN b1 ON TRUE JOIN a1 ON TRUE", {}, {"x": [("db", "d", "x", "DIRECT", "IDENTITY")]},
+     [("db", "d"), ("db", "t"), ("db", "b1"), ("db", "a1")], [("ns", "out")], []),
+    ("WITH a1 AS (WITH b1 AS (SELECT x FROM t) SELECT x FROM b1) SELECT a1.x FROM a1 JOIN b1 ON TRUE "
+     "WHERE EXISTS (SELECT 1 FROM a1 JOIN b1 ON TRUE)", {}, {"x": [("db", "t", "x", "DIRECT", "IDENTITY")]},
+     [("db", "b1"), ("db", "t")], [("ns", "out")], []),
     # a qualification that fails leaves each field unresolved, with its warning
     ("SELECT b FROM t GROUP BY 5", {"schema": JOINED}, {"b": []}, [("db", "t")], [("ns", "out")],
      ["W_UNRESOLVED_OUTPUT_FIELD"]),
