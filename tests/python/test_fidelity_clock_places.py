@@ -58,10 +58,12 @@ WRITTEN = [
     ("mysql", "spark", "SELECT NOW(3), NOW(0), NOW(6)",
      "SELECT DATE_TRUNC('MILLISECOND', CURRENT_TIMESTAMP()), DATE_TRUNC('SECOND', CURRENT_TIMESTAMP()), CURRENT_TIMESTAMP()"),
     ("postgres", "databricks", "SELECT CURRENT_TIMESTAMP(3)", "SELECT DATE_TRUNC('MILLISECOND', CURRENT_TIMESTAMP())"),
-    ("mysql", "bigquery", "SELECT NOW(6)", "SELECT CURRENT_TIMESTAMP()"),
+    ("mysql", "bigquery", "SELECT NOW(6), NOW(3), LOCALTIMESTAMP(0)",
+     "SELECT CURRENT_TIMESTAMP(), TIMESTAMP_TRUNC(CURRENT_TIMESTAMP(), MILLISECOND), DATETIME_TRUNC(CURRENT_DATETIME(), SECOND)"),
+    ("mysql", "oracle", "SELECT SYSDATE(2), LOCALTIMESTAMP(3)", "SELECT CURRENT_TIMESTAMP(2), LOCALTIMESTAMP(3)"),
     # A call of places no form keeps is noted.
     *[(source, target, sql, "!" + note(f"the current time to {places} places of the second", target), "raise")
-      for source, target, sql, places in (("mysql", "sqlite", "SELECT NOW(6)", 6), ("mysql", "bigquery", "SELECT NOW(3)", 3),
+      for source, target, sql, places in (("mysql", "sqlite", "SELECT NOW(6)", 6), ("mysql", "bigquery", "SELECT NOW(2)", 2),
                                           ("mysql", "spark", "SELECT NOW(2)", 2), ("mysql", "spark", "SELECT CURTIME(3)", 3),
                                           ("postgres", "hive", "SELECT CURRENT_TIMESTAMP(3)", 3),
                                           ("mysql", "snowflake", "SELECT UTC_TIMESTAMP(3)", 3))],

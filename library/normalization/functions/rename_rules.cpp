@@ -254,7 +254,7 @@ constexpr CallRule kRules[] = {
     row("GETDATE", {D::Redshift, D::Vertica}, n_is<0>, getdate_call),
     row("GETDATE", {D::TSQL}, nullptr, keep_call),
     others("GETDATE", n_is<0>, now_timestamp),
-    row("SYSDATE", {D::Redshift, D::Oracle}, nullptr, keep_call),
+    row("SYSDATE", {D::Redshift, D::Oracle}, n_is<0>, keep_call),
     row("SYSDATE", {D::Vertica}, n_is<0>, getdate_call),
     row("SYSDATE", {D::Snowflake}, n_is<0>, snowflake_sysdate),
     row("SYSDATE", {D::DuckDB}, n_is<0>, utc_timestamp),

@@ -163,6 +163,14 @@ ExprPtr sqlite_clock(const ClockReading& r) {
   if (r.places == 3) return text;
   return fn("SUBSTR", std::move(text), num(1), num((r.time ? 9 : 20) + r.places));
 }
+// BigQuery's clocks keep six places, cut by its own truncations to a second or a millisecond.
+ExprPtr bigquery_clock(const ClockReading& r) {
+  ExprPtr now = r.local ? fn("CURRENT_DATETIME") : current_timestamp();
+  if (r.places >= 6) return now;
+  if (r.places != 0 && r.places != 3) return nullptr;
+  return fn(r.local ? "DATETIME_TRUNC" : "TIMESTAMP_TRUNC", std::move(now),
+            functions::identifier(r.places == 0 ? "SECOND" : "MILLISECOND"));
+}
 // The target's own call of the places: LOCALTIME(p) for a time without a zone where it has one.
 ExprPtr clock_of_places(DialectType target, const ClockReading& r) {
   if (r.time && r.local && kLocalTimePlaces.contains(target)) {
@@ -198,9 +206,7 @@ ExprPtr clock_to_places(DialectType target, const ClockReading& r) {
     case D::ClickHouse:
       if (r.utc) return nullptr;
       return r.time ? make_to_time64_now(num(r.places), {}) : make_now64(num(r.places), {});
-    case D::BigQuery:
-      if (r.places != 6 || r.time || r.utc) return nullptr;
-      return r.local ? fn("CURRENT_DATETIME") : current_timestamp();
+    case D::BigQuery: return r.time || r.utc ? nullptr : bigquery_clock(r);
     case D::TSQL:
     case D::Fabric:
       return make_cast(fn(r.utc ? "SYSUTCDATETIME" : "SYSDATETIME"),
