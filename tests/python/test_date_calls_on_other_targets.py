@@ -5,7 +5,7 @@ import sqlite3
 
 import pytest
 
-from transpiled import check
+from transpiled import check, target_name
 
 CALLS = "SELECT TIME(d), JULIANDAY(d) FROM t"
 
@@ -23,6 +23,15 @@ WRITTEN = [
      "!Unsupported: SQLite's TIME of 'now' or with modifiers is not supported in postgresql", "raise"),
     ("sqlite", "mysql", "SELECT JULIANDAY(d, '+1 day')",
      "!Unsupported: SQLite's JULIANDAY of 'now' or with modifiers is not supported in mysql", "raise"),
+    # Modifiers have forms on PostgreSQL, MySQL and DuckDB only: elsewhere they are noted, and
+    # STRFTIME's everywhere.
+    *[("sqlite", target, sql, f"!Unsupported: SQLite's {name} with modifiers is not supported in {target}", "raise")
+      for target in ("trino", "bigquery", "tsql", "spark")
+      for name, sql in (("DATE", "SELECT DATE(d, '+1 day')"), ("DATETIME", "SELECT DATETIME(d, '+1.5 seconds')"),
+                        ("TIME", "SELECT TIME(d, '+1 hour')"), ("JULIANDAY", "SELECT JULIANDAY(d, 'start of day')"))],
+    *[("sqlite", target, "SELECT STRFTIME('%Y', d, '+1 day')",
+       f"!Unsupported: SQLite's STRFTIME with modifiers is not supported in {target_name(target)}", "raise")
+      for target in ("postgres", "mysql", "duckdb", "trino")],
     # AGE's years, months and days have an equal in DuckDB only.
     ("postgres", "duckdb", "SELECT AGE(a, b), AGE(a)", "SELECT AGE(a, b), AGE(a)"),
     ("postgres", "mysql", "SELECT AGE(a, b)",

@@ -929,6 +929,11 @@ Result<ExprPtr> julianday_mysql(Call& c) {
   });
 }
 bool from_sqlite(const Call& c) { return c.source() == D::SQLite && c.n() >= 1; }
+// A SQLite date call with modifiers into a target that has no rule for them.
+bool sqlite_modifiers_elsewhere(const Call& c) {
+  return c.source() == D::SQLite && c.n() >= 2 &&
+         !DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite, D::Generic}.contains(c.target());
+}
 
 // PostgreSQL's AGE is an interval of years, months and days: only DuckDB's counts the same.
 bool from_postgres(const Call& c) { return kPostgresFamily.contains(c.source()) && (c.n() == 1 || c.n() == 2); }
@@ -1089,6 +1094,8 @@ constexpr CallRule kRules[] = {
     row("JULIANDAY", {D::PostgreSQL}, from_sqlite, julianday_postgres),
     row("JULIANDAY", {D::MySQL}, from_sqlite, julianday_mysql),
     row("JULIANDAY", {D::DuckDB}, from_sqlite, julianday_duckdb),
+    kept_noted_others("TIME", sqlite_modifiers_elsewhere, "SQLite's TIME with modifiers"),
+    kept_noted_others("JULIANDAY", sqlite_modifiers_elsewhere, "SQLite's JULIANDAY with modifiers"),
     kept("AGE", {D::DuckDB}),
     kept_noted_others("AGE", postgres_age_elsewhere, "PostgreSQL's AGE, an interval of years, months and days"),
     others("GETUTCDATE", utc_now_call, utc_now),
@@ -1108,6 +1115,8 @@ constexpr CallRule kRules[] = {
     kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),
     row("DATE", {D::MySQL, D::PostgreSQL, D::DuckDB}, sqlite_date_call, sqlite_date_steps),
     row("DATETIME", {D::MySQL, D::PostgreSQL, D::DuckDB}, sqlite_date_call, sqlite_date_steps),
+    kept_noted_others("DATE", sqlite_modifiers_elsewhere, "SQLite's DATE with modifiers"),
+    kept_noted_others("DATETIME", sqlite_modifiers_elsewhere, "SQLite's DATETIME with modifiers"),
     kept("TO_DAYS", kMySqlFamily),
     others("TO_DAYS", day_number_call, day_number),
     kept_noted_others("TO_DAYS", [](const Call& c) { return c.n() == 1 && c.target() != D::Generic; },
