@@ -115,7 +115,7 @@ Resolver::Listing Resolver::tables_listing(std::string_view column, bool quoted)
     Listing listing;
     const std::uint64_t hash = name_hash(form);
     for (const ListedSource& source : *tables_) {
-      if (!source.table->position_of(form, hash)) continue;
+      if (!source.table->may_hold(hash) || !source.table->position_of(form, hash)) continue;
       if (!listing.first) {
         listing.first = &source.entry->first;
         listing.first_source = &source.entry->second;
@@ -126,10 +126,14 @@ Resolver::Listing Resolver::tables_listing(std::string_view column, bool quoted)
     return listing;
   };
   // A name found as written equals a name in column form, so it is in column form itself.
-  if (!quoted && forms_in_column_form_)
+  const bool as_written = !quoted && forms_in_column_form_;
+  if (as_written)
     if (Listing listing = listing_of_form(column); listing.listed) return listing;
   std::string storage;
-  return listing_of_form(column_form_view(column, quoted, dialect_, storage));
+  const std::string_view form = column_form_view(column, quoted, dialect_, storage);
+  // A name that is its own form was looked up already.
+  if (as_written && form.data() == column.data()) return {};
+  return listing_of_form(form);
 }
 
 // Chains a listed entry to its form's first one, or makes it the first.
@@ -165,10 +169,14 @@ Resolver::FormEntry* Resolver::entry_of(std::string_view column, bool quoted) {
     enter_forms(*tables_);
   }
   // A name found as written equals a form in column form, so it is in column form itself.
-  if (!quoted && forms_in_column_form_)
+  const bool as_written = !quoted && forms_in_column_form_;
+  if (as_written)
     if (FormEntry* entry = first_entry(column)) return entry;
   std::string storage;
-  return first_entry(column_form_view(column, quoted, dialect_, storage));
+  const std::string_view form = column_form_view(column, quoted, dialect_, storage);
+  // A name that is its own form was looked up already.
+  if (as_written && form.data() == column.data()) return nullptr;
+  return first_entry(form);
 }
 
 const Resolver::Providers& Resolver::providers_of(std::string_view column, bool quoted) {

@@ -202,6 +202,32 @@ TEST(Resolver, AScopeOfSchemaTablesAnswersAlikeBeforeAndAfterItsFormsAreListed) 
   }
 }
 
+// Each table of the index tells a name it lacks from its hash alone, which a table of many
+// columns, whose hashes cover every bit, cannot: both answer as their columns are, and a table
+// stored again answers with its new columns only.
+TEST(Resolver, TablesOfEveryWidthAnswerForTheirOwnColumnsOnly) {
+  SchemaIndex index = build_schema_index(ValidationSchema{}, DialectType::Generic);
+  std::vector<std::pair<std::string, ast::DataType>> wide;
+  for (int i = 0; i < 400; ++i) wide.emplace_back("c" + std::to_string(i), ast::DataType{ast::DataType::Int{}});
+  wide.emplace_back("id", ast::DataType{ast::DataType::Int{}});
+  ASSERT_TRUE(index.add_table("wide", wide));
+  ASSERT_TRUE(index.add_table("narrow", {{"gone", ast::DataType{ast::DataType::Int{}}}}));
+  ASSERT_TRUE(index.add_table("narrow", {{"n", ast::DataType{ast::DataType::Int{}}}, {"id", ast::DataType{ast::DataType::Int{}}}}));
+  ast::ExprPtr tree = parse("SELECT 1 FROM narrow, wide");
+  Scope scope = build_query_scope(build_scope(*tree));
+  Resolver resolver(scope, index, false);
+  auto listed = [&](std::string_view column) { return resolver.listing_of(column, false); };
+  for (int i = 0; i < 400; ++i) {
+    const std::string present = "c" + std::to_string(i);
+    ASSERT_EQ(listed(present).listed, 1u) << present;
+    ASSERT_EQ(*listed(present).first, "wide") << present;
+    ASSERT_EQ(listed("x" + std::to_string(i)).listed, 0u) << i;
+  }
+  EXPECT_EQ(*listed("n").first, "narrow");
+  EXPECT_EQ(listed("id").sources, 2u);
+  EXPECT_EQ(listed("gone").listed, 0u);
+}
+
 // A name that a quoted projection keeps in its case is reached only by a quoted reference, even
 // where an unquoted reference spells it alike; unquoted names meet in their column form.
 TEST(Resolver, AQuotedNameInItsCaseIsNotAnUnquotedOneSpelledAlike) {
