@@ -41,13 +41,11 @@ void walk_child(const ast::Expression& node, Scope& scope) {
 }
 
 bool names_recursive_cte(const ast::Expression& body, std::string_view name) {
-  TreeWalk walk(body);
-  while (const ast::Expression* node = walk.next()) {
-    if (node->kind() != K::Table) continue;
-    const auto& table = node->as<ast::TableRef>();
-    if (!table.schema && !table.catalog && ascii_iequals(table.name.name, name)) return true;
-  }
-  return false;
+  return any_node(body, [&](const ast::Expression& node) {
+    if (node.kind() != K::Table) return false;
+    const auto& table = node.as<ast::TableRef>();
+    return !table.schema && !table.catalog && ascii_iequals(table.name.name, name);
+  });
 }
 
 void insert_cte_source(Scope& scope, const std::string& name, const ast::Cte& cte) {
