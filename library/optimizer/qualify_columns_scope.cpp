@@ -6,6 +6,7 @@
 
 #include "core/node_builders.h"
 #include "core/keyed_list.h"
+#include "core/kind_set.h"
 #include "core/node_classification.h"
 #include "core/text_case.h"
 #include "semantic/names.h"
@@ -21,6 +22,7 @@ bool is_query(const ast::Expression& node) { return is_query_kind(node.kind()); 
 
 enum class Step : std::uint8_t { Enter, Skip, Stop };
 
+
 // Hands every node slot of `root` to visit(ast::ExprPtr&) -> Step in pre-order, children in
 // field order. Queries below the root are handed over but never entered; a slot the visit
 // replaces is not entered either.
@@ -35,10 +37,22 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
     if (step == Step::Enter && !is_query(**slot) && traversal::kind_can_have_children((*slot)->kind())) {
       if (!lent) lent.emplace();
       std::vector<ast::ExprPtr*>& stack = **lent;
-      // Pushed in order, then turned, so that the first child is met first.
-      const std::size_t first = stack.size();
-      traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
-      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+      // The operators and wrappers that make up most clauses are read directly, last child
+      // first; any other node's children are pushed in order, then turned, so that the first
+      // child is met first. (Each kind tried here costs every node not of it: more kinds than
+      // these three cost more than they save.)
+      if (ast::BinaryOp* op = payload_if<ast::BinaryOp>(**slot)) {
+        stack.push_back(&op->right);
+        stack.push_back(&op->left);
+      } else if (ast::Alias* alias = payload_if<ast::Alias>(**slot)) {
+        stack.push_back(&alias->this_);
+      } else if (ast::Paren* paren = payload_if<ast::Paren>(**slot)) {
+        stack.push_back(&paren->this_);
+      } else {
+        const std::size_t first = stack.size();
+        traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+      }
     }
     if (!lent || (*lent)->empty()) return;
   }

@@ -366,6 +366,14 @@ TEST(QualifyColumns, ReportsWhatItCannotResolve) {
       {"SELECT zz FROM t JOIN u ON u.id IN (SELECT yy FROM v)", kPass, "error: Unknown column: yy"},
       {"SELECT a FROM t LIMIT (SELECT yy FROM u)", kPass, "error: Unknown column: yy"},
       {"SELECT zz, x.a FROM t", kPass, "error: Unknown column: zz"},
+      // Within a clause the first reference in field order fails, through operators, wrappers
+      // and calls; so does the first of its nested queries.
+      {"SELECT (zz + (yy)) AS s FROM t", kPass, "error: Unknown column: zz"},
+      {"SELECT a FROM t WHERE (a = yy) AND (zz > 1)", kPass, "error: Unknown column: yy"},
+      {"SELECT a FROM t WHERE COALESCE(yy, zz) > 1", kPass, "error: Unknown column: yy"},
+      {"SELECT a FROM t WHERE a = 1 AND -(zz) < yy", kPass, "error: Unknown column: zz"},
+      {"SELECT a FROM t WHERE a IN (SELECT yy FROM u) AND (a IN (SELECT zz FROM u))", kPass,
+       "error: Unknown column: yy"},
       // A qualifier names a source by its source form, as written or not.
       {"SELECT T.a, t.id FROM t", kPass, "SELECT T.a AS a, t.id AS id FROM t"},
       {"SELECT X.a FROM t AS x WHERE EXISTS (SELECT 1 FROM u WHERE u.id = X.id)", kPass,
