@@ -173,8 +173,11 @@ struct ColumnQualifier {
         fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});
       return;
     }
+    // A reference the source may not hold passes where unresolved ones do: its columns are
+    // not worked out for it.
+    if (allow_unresolved) return;
     auto columns = resolver.source_columns(*source);
-    if (!columns || allow_unresolved || (*columns)->empty()) return;
+    if (!columns || (*columns)->empty()) return;
     if (std::any_of((*columns)->begin(), (*columns)->end(), [](const semantic::SourceColumn& c) { return c.name == "*"; }))
       return;
     const std::vector<std::string>& providers = resolver.sources_with_column(column.name.name, column.name.quoted);

@@ -346,6 +346,10 @@ TEST(QualifyColumns, ReportsWhatItCannotResolve) {
       {"SELECT id FROM t, u", kAnalysis, "SELECT id AS id FROM t, u"},
       {"SELECT zz FROM t", kPass, "error: Unknown column: zz"},
       {"SELECT t.zz FROM t", kPass, "error: Unknown column: zz"},
+      // Where unresolved references pass, one its source lacks passes as written too.
+      {"SELECT t.zz FROM t", kAnalysis, "SELECT t.zz AS zz FROM t"},
+      {"SELECT d.zz FROM (SELECT a FROM t) AS d", kPass, "error: Unknown column: zz"},
+      {"SELECT d.zz FROM (SELECT a FROM t) AS d", kAnalysis, "SELECT d.zz AS zz FROM (SELECT t.a AS a FROM t) AS d"},
       {"SELECT a FROM t GROUP BY 7", kPass, "error: Unknown output column: 7"},
       {"SELECT a FROM t GROUP BY 007", kPass, "error: Unknown output column: 7"},
       {"SELECT a FROM t GROUP BY 0", kPass, "error: Unknown output column: 0"},
