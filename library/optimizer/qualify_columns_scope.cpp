@@ -74,8 +74,11 @@ const std::string* scope_source_named(const semantic::Scope& scope, std::string_
 std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const semantic::Scope& scope,
                                            const ast::Identifier& column, bool& found) {
   found = true;
-  if (resolver.is_column_ambiguous(column.name, column.quoted)) return std::nullopt;
-  if (auto table = resolver.get_table_for_column(column.name, column.quoted)) return source_identifier(scope, *table);
+  // What is_column_ambiguous and get_table_for_column answer, without listing the providers.
+  const semantic::Resolver::Listing listing = resolver.listing_of(column.name, column.quoted);
+  if (listing.sources >= 2) return std::nullopt;
+  if (listing.listed == 1) return source_identifier(scope, *listing.first);
+  if (auto table = resolver.open_source()) return source_identifier(scope, *table);
   found = false;
   return std::nullopt;
 }
@@ -152,8 +155,9 @@ struct ColumnQualifier {
       column.table.emplace(source_identifier(*listing.first, *listing.first_source));
       return;
     }
+    // No source lists the name once: only an open source may take it.
     std::optional<ast::Identifier> table;
-    if (std::optional<std::string> own = resolver.get_table_for_column(name, quoted))
+    if (std::optional<std::string> own = resolver.open_source())
       table = source_identifier(at.scope, *own);
     else
       table = enclosing_source_for(at, column.name);

@@ -30,13 +30,6 @@ std::expected<std::vector<std::string>, ResolverError> Resolver::get_source_colu
   return column_names(**columns);
 }
 
-std::vector<std::pair<std::string, std::vector<std::string>>> Resolver::collect_all_source_columns() {
-  std::vector<std::pair<std::string, std::vector<std::string>>> all;
-  for (const auto& [name, _] : scope_.sources)
-    if (auto columns = get_source_columns(name)) all.emplace_back(name, std::move(*columns));
-  return all;
-}
-
 // A schema table: the index stores its names in their final form, which are the forms.
 const IndexedTable* Resolver::viewed_table(const ScopeSource& source) const {
   if (source.cte || source.lateral_view || !source.expression || source.expression->kind() != ast::Kind::Table)
@@ -243,16 +236,36 @@ bool Resolver::has_source_named(std::string_view name) const {
 
 std::optional<std::string> Resolver::get_table_for_column(std::string_view column, bool quoted) {
   if (const Providers& providers = providers_of(column, quoted); providers.listed == 1) return providers.sources.front();
+  return open_source();
+}
+
+std::optional<std::string> Resolver::open_source() {
   if (!attribute_to_open_source_) return std::nullopt;
-  std::optional<std::string> open;
+  if (!forms_listed_) list_forms();
+  auto open_list = [](const SourceColumns& columns) {
+    return columns.empty() ||
+           std::any_of(columns.begin(), columns.end(), [](const SourceColumn& c) { return c.name == "*"; });
+  };
+  const std::string* open = nullptr;
   std::size_t open_count = 0;
-  for (const auto& [name, columns] : collect_all_source_columns()) {
-    if (columns.empty() || std::find(columns.begin(), columns.end(), "*") != columns.end()) {
-      ++open_count;
-      open = name;
+  auto count = [&](const std::string& name, bool is_open) {
+    if (!is_open) return;
+    ++open_count;
+    open = &name;
+  };
+  // Tables of the index are asked for their names where they stand, not listed as columns.
+  if (tables_only_) {
+    for (const ListedSource& source : *tables_) {
+      const ScopeSource& entry = source.entry->second;
+      const std::vector<std::string>& names = source.table->column_names;
+      count(source.entry->first, entry.columns ? open_list(*entry.columns)
+                                               : names.empty() || std::ranges::find(names, "*") != names.end());
     }
+  } else {
+    for (const auto& [name, _] : scope_.sources)
+      if (auto columns = source_columns(name)) count(name, open_list(**columns));
   }
-  return open_count == 1 ? open : std::nullopt;
+  return open_count == 1 ? std::optional<std::string>(*open) : std::nullopt;
 }
 
 }  // namespace trelvane::semantic

@@ -392,6 +392,25 @@ TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
   EXPECT_EQ(qualify("SELECT * FROM x", kAnalysis, none), "SELECT * FROM x");
 }
 
+// A schema table without columns is open as a table the schema lacks is: the one open source
+// of a level takes a name no source lists, at its own level or from a query nested in it.
+TEST(QualifyColumns, GivesAColumnToTheOnlyOpenSourceWhereAskedTo) {
+  semantic::ValidationSchema schema = small_schema();
+  schema.tables.push_back({.name = "e"});
+  constexpr QualifyColumnsOptions kInfer{.infer_unknown_source = true};
+  for (const auto& [sql, expected] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"SELECT zz FROM t, e", "SELECT e.zz AS zz FROM t, e"},
+           {"SELECT a, zz FROM t, missing", "SELECT t.a AS a, missing.zz AS zz FROM t, missing"},
+           {"SELECT zz FROM t, e, e AS e2", "error: Unknown column: zz"},
+           {"SELECT zz FROM t, e, missing", "error: Unknown column: zz"},
+           {"SELECT 1 FROM e WHERE EXISTS (SELECT 1 FROM t WHERE t.a = zz)",
+            "SELECT 1 AS _col_0 FROM e WHERE EXISTS(SELECT 1 AS _col_0 FROM t WHERE t.a = e.zz)"},
+           {"SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM t WHERE t.a = zz)", "error: Unknown column: zz"}}) {
+    EXPECT_EQ(qualify(sql, kInfer, schema), expected) << sql;
+  }
+  EXPECT_EQ(qualify("SELECT zz FROM t, e", kPass, schema), "error: Unknown column: zz");
+}
+
 TEST(QualifyForAnalysis, NamesUnaliasedSubqueriesAndKeepsTablesAsWritten) {
   semantic::SchemaIndex index = semantic::build_schema_index(small_schema(), DialectType::PostgreSQL);
   SchemaIndexLookup lookup(index);
