@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "core/kind_set.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
@@ -236,7 +237,10 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
   for (const ast::Expression* child : kept.children) {
     if (std::binary_search(sources.begin(), sources.end(), child)) continue;
     kept.walk.restart(*child);
+    // Only these kinds name a query; the test is made in line for every node of the level.
+    static constexpr KindSet kNamingQueries{K::Subquery, K::In, K::Exists, K::Any, K::All};
     while (const ast::Expression* n = kept.walk.next()) {
+      if (!kNamingQueries.contains(n->kind())) continue;
       // Each query is the child of the one node naming it, so none is met twice.
       if (const ast::Expression* query = expression_subquery_of(*n)) kept.queries.push_back(query);
     }

@@ -64,6 +64,22 @@ TEST(ScopeBuilding, EachQueryLevelIsAScopeOfItsKindPointingIntoTheTree) {
   EXPECT_EQ(order.back(), &root);
 }
 
+// Every form that names a query inside an expression makes it a subquery scope, in the order
+// the level's fields hold them, however deep in the expression it stands.
+TEST(ScopeBuilding, EveryExpressionSubqueryIsAScopeInFieldOrder) {
+  ast::ExprPtr tree = parse(
+      "SELECT (SELECT 1 FROM t1), CASE WHEN a IN (SELECT b FROM t2) THEN 1 END FROM t "
+      "WHERE NOT EXISTS (SELECT 1 FROM t3) AND (a > ANY (SELECT k FROM t4) OR -a = ALL (SELECT q FROM t5)) "
+      "ORDER BY COALESCE((SELECT 2 FROM t6), a)");
+  Scope root = build_scope(*tree);
+  std::vector<std::string> seen;
+  for (const Scope& sub : root.subquery_scopes) {
+    ASSERT_EQ(sub.scope_type, ScopeType::Subquery);
+    for (const std::string& name : source_names(sub)) seen.push_back(name);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"t1", "t2", "t3", "t4", "t5", "t6"}));
+}
+
 TEST(ScopeBuilding, SetOperandsAreBranchesAndLateralSubqueriesSeeEarlierSources) {
   ast::ExprPtr set = parse("SELECT a FROM t UNION SELECT b FROM u");
   Scope root = build_scope(*set);
