@@ -6,6 +6,7 @@
 
 #include "core/node_builders.h"
 #include "core/keyed_list.h"
+#include "core/kind_set.h"
 #include "core/node_classification.h"
 #include "core/text_case.h"
 #include "semantic/names.h"
@@ -21,6 +22,7 @@ bool is_query(const ast::Expression& node) { return is_query_kind(node.kind()); 
 
 enum class Step : std::uint8_t { Enter, Skip, Stop };
 
+
 // Hands every node slot of `root` to visit(ast::ExprPtr&) -> Step in pre-order, children in
 // field order. Queries below the root are handed over but never entered; a slot the visit
 // replaces is not entered either.
@@ -35,10 +37,22 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
     if (step == Step::Enter && !is_query(**slot) && traversal::kind_can_have_children((*slot)->kind())) {
       if (!lent) lent.emplace();
       std::vector<ast::ExprPtr*>& stack = **lent;
-      // Pushed in order, then turned, so that the first child is met first.
-      const std::size_t first = stack.size();
-      traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
-      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+      // The operators and wrappers that make up most clauses are read directly, last child
+      // first; any other node's children are pushed in order, then turned, so that the first
+      // child is met first. (Each kind tried here costs every node not of it: more kinds than
+      // these three cost more than they save.)
+      if (ast::BinaryOp* op = payload_if<ast::BinaryOp>(**slot)) {
+        stack.push_back(&op->right);
+        stack.push_back(&op->left);
+      } else if (ast::Alias* alias = payload_if<ast::Alias>(**slot)) {
+        stack.push_back(&alias->this_);
+      } else if (ast::Paren* paren = payload_if<ast::Paren>(**slot)) {
+        stack.push_back(&paren->this_);
+      } else {
+        const std::size_t first = stack.size();
+        traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+      }
     }
     if (!lent || (*lent)->empty()) return;
   }
@@ -60,8 +74,11 @@ const std::string* scope_source_named(const semantic::Scope& scope, std::string_
 std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const semantic::Scope& scope,
                                            const ast::Identifier& column, bool& found) {
   found = true;
-  if (resolver.is_column_ambiguous(column.name, column.quoted)) return std::nullopt;
-  if (auto table = resolver.get_table_for_column(column.name, column.quoted)) return source_identifier(scope, *table);
+  // What is_column_ambiguous and get_table_for_column answer, without listing the providers.
+  const semantic::Resolver::Listing listing = resolver.listing_of(column.name, column.quoted);
+  if (listing.sources >= 2) return std::nullopt;
+  if (listing.listed == 1) return source_identifier(scope, *listing.first);
+  if (auto table = resolver.open_source()) return source_identifier(scope, *table);
   found = false;
   return std::nullopt;
 }
@@ -138,8 +155,9 @@ struct ColumnQualifier {
       column.table.emplace(source_identifier(*listing.first, *listing.first_source));
       return;
     }
+    // No source lists the name once: only an open source may take it.
     std::optional<ast::Identifier> table;
-    if (std::optional<std::string> own = resolver.get_table_for_column(name, quoted))
+    if (std::optional<std::string> own = resolver.open_source())
       table = source_identifier(at.scope, *own);
     else
       table = enclosing_source_for(at, column.name);
@@ -159,8 +177,11 @@ struct ColumnQualifier {
         fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});
       return;
     }
+    // A reference the source may not hold passes where unresolved ones do: its columns are
+    // not worked out for it.
+    if (allow_unresolved) return;
     auto columns = resolver.source_columns(*source);
-    if (!columns || allow_unresolved || (*columns)->empty()) return;
+    if (!columns || (*columns)->empty()) return;
     if (std::any_of((*columns)->begin(), (*columns)->end(), [](const semantic::SourceColumn& c) { return c.name == "*"; }))
       return;
     const std::vector<std::string>& providers = resolver.sources_with_column(column.name.name, column.name.quoted);
