@@ -1245,7 +1245,8 @@ bool mysql_operands_leave(const NormalizationContext& c) {
 // MySQL's COALESCE, IF and CASE give a text where a value is a text literal; the other
 // dialects read the text as the other values' type, failing on 'x' beside a number, or give
 // the number. Every value not known to be a text is cast to one: a date's, an integer's and
-// an exact number's text is MySQL's, a double's MySQL writes its own way (1e0 is '1'), noted.
+// an exact number's text is MySQL's, a double's MySQL writes its own way (1e0 is '1'), noted,
+// and so is a column's or a number's whose type nothing tells, which may hold a double.
 bool mysql_values_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && !kMysqlSources.contains(c.target);
 }
@@ -1263,11 +1264,46 @@ std::vector<ExprPtr*> result_values(Expression& node) {
 }
 constexpr KindSet kTextCalls{Kind::Upper,  Kind::Lower, Kind::Substring, Kind::Trim, Kind::Replace, Kind::ConcatWs,
                              Kind::Lpad,   Kind::Rpad,  Kind::Left,      Kind::Right, Kind::GroupConcat};
+// Whether a value of unknown type may hold a double: a column or subquery of no known type
+// it is made of, through arithmetic and the number calls whose type is their operand's.
+const Expression* number_operand(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Paren: return e.as<Paren>().this_.get();
+    case Kind::Neg: return e.as<UnaryOp>().this_.get();
+    case Kind::Sum: case Kind::Min: case Kind::Max: return e.as<AggFunc>().this_.get();
+    case Kind::Abs: case Kind::Sign: return e.as<UnaryFunc>().this_.get();
+    case Kind::Round: return e.as<RoundFunc>().this_.get();
+    case Kind::Ceil: return e.as<CeilFunc>().this_.get();
+    case Kind::Floor: return e.as<FloorFunc>().this_.get();
+    default: return nullptr;
+  }
+}
+bool may_hold_double(const Expression& value) {
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* e = pending.back();
+    pending.pop_back();
+    const NumericClass kind = numeric_class_of(*e);
+    if (kind == NumericClass::Float) return true;
+    if (kind != NumericClass::Unknown) continue;
+    if (e->kind() == Kind::Column || e->kind() == Kind::Subquery || e->kind() == Kind::Avg) return true;
+    if (KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod}.contains(e->kind())) {
+      for (const ExprPtr* side : {&e->as<BinaryOp>().left, &e->as<BinaryOp>().right})
+        if (*side) pending.push_back(side->get());
+    } else if (const Expression* operand = number_operand(*e)) {
+      pending.push_back(operand);
+    }
+  }
+  return false;
+}
 void value_as_text(ExprPtr& value) {
   if (!value || value->kind() == Kind::Null || operators::yields_string(*value) || kTextCalls.contains(value->kind()))
     return;
   if (numeric_class_of(*value) == NumericClass::Float)
     dialects::note_unsupported("MySQL's text of a double beside a text in a COALESCE, IF or CASE");
+  else if (may_hold_double(*value))
+    dialects::note_unsupported("MySQL's text of a value of unknown type, which a double writes its own way, beside a "
+                               "text in a COALESCE, IF or CASE");
   value = make_cast(std::move(value), DataType{DataType::Text{}});
 }
 bool mixed_values_as_text(ExprPtr& node, const NormalizationContext&) {
