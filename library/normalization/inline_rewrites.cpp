@@ -351,18 +351,10 @@ bool group_concat_of_text(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// A number literal with a digit other than 0 before any exponent.
-bool nonzero_number(const Expression& e) {
-  const Expression* x = without_parens(&e);
-  if (x->kind() == Kind::Neg && x->as<UnaryOp>().this_) x = without_parens(x->as<UnaryOp>().this_.get());
-  const auto text = number_literal_text(*x);
-  return text && text->substr(0, text->find_first_of("eE")).find_first_of("123456789") != std::string_view::npos;
-}
-
 // The divisor as NULLIF(d, 0) unless it is a number other than zero: whether it was.
 bool zero_divisor_as_null(BinaryOp& op) {
   if (!op.right || is_call_named(*op.right, "NULLIF")) return false;
-  if (nonzero_number(*op.right)) return false;
+  if (is_nonzero_number_literal(*op.right)) return false;
   std::vector<ExprPtr> args;
   args.push_back(std::move(op.right));
   args.push_back(make_number_literal(0));
@@ -370,28 +362,10 @@ bool zero_divisor_as_null(BinaryOp& op) {
   return true;
 }
 
-// MySQL's remainder of a zero divisor is NULL, where PostgreSQL's fails.
-bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&) {
-  return zero_divisor_as_null(node->as<BinaryOp>());
-}
-
-// SQLite's quotient and remainder of a zero divisor are NULL; changed in place, the
-// division's own rewrites follow.
+// SQLite's quotient of a zero divisor is NULL; changed in place, the division's own
+// rewrites follow.
 bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
   zero_divisor_as_null(node->as<BinaryOp>());
-  return false;
-}
-
-// DuckDB's remainder of a double by zero is NaN, where the others' is NULL or fails (the Trino
-// family's and ClickHouse's are NaN too).
-bool duckdb_float_remainder_leaves(const NormalizationContext& c) {
-  return c.source == D::DuckDB && c.target != D::DuckDB && !kTrinoFamily.contains(c.target) && c.target != D::ClickHouse;
-}
-bool note_float_remainder_by_zero(ExprPtr& node, const NormalizationContext&) {
-  const auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right || nonzero_number(*op.right)) return false;
-  if (numeric_class_of(*op.left) == NumericClass::Float || numeric_class_of(*op.right) == NumericClass::Float)
-    dialects::note_unsupported("DuckDB's remainder of a double by zero, NaN,");
   return false;
 }
 
@@ -1364,6 +1338,24 @@ bool any_value_as_min(ExprPtr& node, const NormalizationContext&) {
 bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
 }
+// A bounded decimal type's precision and scale.
+struct DecimalDigits {
+  std::int64_t precision;
+  std::int64_t scale;
+};
+std::optional<DecimalDigits> decimal_digits(const DataType& type) {
+  std::optional<std::int64_t> precision, scale;
+  if (const auto* decimal = std::get_if<DataType::Decimal>(&type.v)) {
+    precision = decimal->precision;
+    scale = decimal->scale;
+  } else if (const auto* oracle = std::get_if<DataType::Oracle>(&type.v)) {
+    const auto* number = std::get_if<OracleDataType::Number>(&oracle->oracle_type.v);
+    if (number) precision = number->precision, scale = number->scale;
+  }
+  if (!precision || *precision > 38) return std::nullopt;
+  return DecimalDigits{*precision, scale.value_or(0)};
+}
+
 // T-SQL's DATETIME2 keeps seven places of the second (more spelled are refused); the targets'
 // timestamps keep six (Fabric's too), Snowflake's nine, SQLite's DATETIME none. A text whose
 // fraction has more significant places than the target keeps is noted.
@@ -1662,7 +1654,6 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Neg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Sum, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
-    {Kind::Mod, duckdb_float_remainder_leaves, note_float_remainder_by_zero},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
@@ -1672,7 +1663,6 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::ArrayPosition, duckdb_position_leaves, duckdb_position},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
      clickhouse_int_div_for_duckdb},
-    {Kind::Mod, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
     {Kind::Div, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
     {Kind::Add, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Sub, sqlite_integers_narrow, literals_as_bigint},
@@ -1870,12 +1860,6 @@ constexpr InlineRule kSourceRules[] = {
        return DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite}.contains(c.source) && c.target == D::PostgreSQL;
      },
      group_concat_of_text},
-    {Kind::Mod,
-     [](const NormalizationContext& c) {
-       return DialectSet{D::MySQL, D::SingleStore, D::TiDB}.contains(c.source) &&
-              (c.target == D::PostgreSQL || c.target == D::Redshift);
-     },
-     mysql_remainder_of_zero_as_null},
     {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
      oracle_empty_text_as_null},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
@@ -2110,23 +2094,6 @@ std::optional<std::uint32_t> literal_whole_digits(const Expression& e) {
   return digits <= 38 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(digits)) : std::nullopt;
 }
 
-// A bounded decimal type's precision and scale.
-struct DecimalDigits {
-  std::int64_t precision;
-  std::int64_t scale;
-};
-std::optional<DecimalDigits> decimal_digits(const DataType& type) {
-  std::optional<std::int64_t> precision, scale;
-  if (const auto* decimal = std::get_if<DataType::Decimal>(&type.v)) {
-    precision = decimal->precision;
-    scale = decimal->scale;
-  } else if (const auto* oracle = std::get_if<DataType::Oracle>(&type.v)) {
-    const auto* number = std::get_if<OracleDataType::Number>(&oracle->oracle_type.v);
-    if (number) precision = number->precision, scale = number->scale;
-  }
-  if (!precision || *precision > 38) return std::nullopt;
-  return DecimalDigits{*precision, scale.value_or(0)};
-}
 
 // The whole digits a dividend holds: a literal's own, a bounded decimal cast's precision less
 // its scale, eighteen for a value of unknown size.

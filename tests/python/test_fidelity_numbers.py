@@ -50,13 +50,31 @@ CASES = [
     # is PostgreSQL's and MySQL's to round to the even neighbour.
     ("sqlite", "SELECT ROUND(d), ROUND(d, 0) FROM (SELECT id, CAST(x AS REAL) AS d FROM vals) AS q ORDER BY id",
      [(3.0, 3.0), (-3.0, -3.0), (None, None), (1.0, 1.0), (-2.0, -2.0)]),
+    # A remainder by zero as the source gives it: NULL in MySQL and Spark, the dividend in
+    # Oracle, NaN of a double in DuckDB and Trino (NaN sorts above every number), where the
+    # others fail, give NULL or give NaN.
+    ("mysql", "SELECT MOD(n, n - n), n % 0, CAST(x AS DOUBLE) % 2, MOD(-7.5e0, 2) FROM vals ORDER BY id",
+     [(None, None, r, -1.5) for r in (0.5, -0.5, None, 0.5, -1.5)]),
+    ("spark", "SELECT n % (n - n), MOD(n, 0), CAST(n AS DOUBLE) % 0 FROM vals ORDER BY id", [(None, None, None)] * 5),
+    ("oracle", "SELECT MOD(n, n - n), MOD(n, 0), MOD(n, 4) FROM vals ORDER BY id",
+     [(7, 7, 3), (-7, -7, -3), (None, None, None), (0, 0, 0), (3, 3, 3)]),
+    ("duckdb", "SELECT CAST(n AS DOUBLE) % 0 > 1e300, n % 4 FROM vals ORDER BY id",
+     [(True, 3), (True, -3), (None, None), (True, 0), (True, 3)]),
+    ("trino", "SELECT MOD(CAST(n AS DOUBLE), 0) > 1e300 FROM vals ORDER BY id", [True, True, None, True, True]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
       (math.sqrt(3), math.log10(3), math.log(3))]),
 ]
 
+_DOUBLES_AS_NUMERIC = "a remainder of doubles, taken of NUMERICs that keep fifteen of their digits,"
 REFUSED = {
+    ("mysql", "SELECT MOD(n, n - n), n % 0, CAST(x AS DOUBLE) % 2, MOD(-7.5e0, 2) FROM vals ORDER BY id"):
+        {"postgres": f"Unsupported: {_DOUBLES_AS_NUMERIC} is not supported in postgresql"},
+    ("duckdb", "SELECT CAST(n AS DOUBLE) % 0 > 1e300, n % 4 FROM vals ORDER BY id"):
+        {t: f"Unsupported: DuckDB's remainder of a double by zero, NaN, is not supported in {t}" for t in ("sqlite", "mysql")},
+    ("trino", "SELECT MOD(CAST(n AS DOUBLE), 0) > 1e300 FROM vals ORDER BY id"):
+        {t: f"Unsupported: Trino's remainder of a double by zero, NaN, is not supported in {t}" for t in ("sqlite", "mysql")},
     ("snowflake", "SELECT ROUND(2.25, 1, 'HALF_TO_EVEN'), ROUND(-2.5, 0, 'HALF_AWAY_FROM_ZERO'), "
      "ROUND(CAST(x AS DECIMAL(6, 2)), 0, 'half_to_even') FROM vals ORDER BY id"):
         {t: f"Unsupported: ROUND with a rounding mode is not supported in {t.replace('postgres', 'postgresql')}"
@@ -116,3 +134,59 @@ def test_sqlite_places_not_known_are_noted(m):
 def test_a_value_that_is_not_repeatable_is_noted(m):
     with pytest.raises(m.TranspileError, match="outside its domain, which MySQL and SQLite give as NULL"):
         m.transpile("SELECT SQRT(RAND() - 0.5)", read="mysql", write="duckdb", unsupported_level="raise")
+
+
+# PostgreSQL's and Redshift's % takes no double: a remainder of doubles is taken of NUMERICs,
+# which keep fifteen digits of a double (0.1 + 0.2, 0.30000000000000004, is 0.3 there), noted;
+# the form runs there, with the source's value for a zero divisor.
+@pytest.mark.parametrize("source, sql, written", [
+    ("mysql", "SELECT CAST(x AS DOUBLE) % 2, MOD(d, 1e0) FROM t",
+     "SELECT CAST(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) % CAST(2 AS DECIMAL) AS DOUBLE PRECISION), "
+     "CAST(CAST(d AS DECIMAL) % CAST(1e0 AS DECIMAL) AS DOUBLE PRECISION) FROM t"),
+    ("duckdb", "SELECT CAST(x AS DOUBLE) % y FROM t",
+     "SELECT CAST(CASE WHEN y = 0 THEN (CAST(x AS DOUBLE PRECISION)) * CAST('NaN' AS DOUBLE PRECISION) "
+     "ELSE CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) % CAST(NULLIF(y, 0) AS DECIMAL) END AS DOUBLE PRECISION) FROM t"),
+    ("bigquery", "SELECT MOD(CAST(x AS FLOAT64), 2) FROM t",
+     "SELECT CAST(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) % CAST(2 AS DECIMAL) AS DOUBLE PRECISION) FROM t"),
+])
+def test_remainders_of_doubles_into_postgres_are_of_numerics_and_noted(m, source, sql, written):
+    with pytest.warns(UserWarning, match=f"{_DOUBLES_AS_NUMERIC} is not supported in postgresql"):
+        assert m.transpile(sql, read=source, write="postgres") == [written]
+    with pytest.warns(UserWarning, match=f"{_DOUBLES_AS_NUMERIC} is not supported in redshift"):
+        m.transpile(sql, read=source, write="redshift")
+
+
+def test_remainders_of_doubles_as_numerics_run_on_postgres(m, value_table):
+    sql = "SELECT CAST(x AS DOUBLE) % 2, CAST(x AS DOUBLE) % CAST(n - n AS DOUBLE), MOD(-7.5e0, n) FROM vals ORDER BY id"
+    with pytest.warns(UserWarning):
+        [text] = m.transpile(sql, read="mysql", write="postgres")
+    found = known_values.normal_rows(value_table["postgres"].execute(text))
+    assert found == known_values.normal_rows(value_table["mysql"].execute(sql))
+
+
+# A remainder by zero into the targets the tests do not start: NULLIF where the source's is NULL,
+# the dividend or NaN by a CASE; a remainder whose operand may give another value when
+# written twice is noted instead.
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("mysql", "trino", "SELECT MOD(x, 0), x % y FROM t", "SELECT x % NULLIF(0, 0), x % NULLIF(y, 0) FROM t"),
+    ("mysql", "bigquery", "SELECT x % y FROM t", "SELECT MOD(x, NULLIF(y, 0)) FROM t"),
+    ("mysql", "oracle", "SELECT MOD(x, y) FROM t", "SELECT MOD(x, NULLIF(y, 0)) FROM t"),
+    ("sqlite", "tsql", "SELECT x % y FROM t", "SELECT x % NULLIF(y, 0) FROM t"),
+    ("spark", "snowflake", "SELECT x % y FROM t", "SELECT x % NULLIF(y, 0) FROM t"),
+    ("oracle", "trino", "SELECT MOD(x, y), MOD(x, 0) FROM t",
+     "SELECT CASE WHEN y = 0 THEN x ELSE x % NULLIF(y, 0) END, x FROM t"),
+    ("duckdb", "snowflake", "SELECT CAST(x AS DOUBLE) % y FROM t",
+     "SELECT CASE WHEN y = 0 THEN (CAST(x AS DOUBLE)) * CAST('NaN' AS DOUBLE) ELSE CAST(x AS DOUBLE) % NULLIF(y, 0) END FROM t"),
+    ("trino", "spark", "SELECT CAST(x AS DOUBLE) % 0 FROM t", "SELECT (CAST(x AS DOUBLE)) * CAST('NaN' AS DOUBLE) FROM t"),
+    # Their own rule, or a divisor that is no zero, stays.
+    ("mysql", "hive", "SELECT x % y FROM t", "SELECT x % y FROM t"),
+    ("duckdb", "trino", "SELECT CAST(x AS DOUBLE) % y FROM t", "SELECT CAST(x AS DOUBLE) % y FROM t"),
+    ("oracle", "mysql", "SELECT MOD(x, -2) FROM t", "SELECT x % -2 FROM t"),
+])
+def test_remainders_by_zero_written(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+def test_a_remainder_by_zero_of_a_value_that_may_not_repeat_is_noted(m):
+    with pytest.raises(m.TranspileError, match="Oracle's remainder by zero of an operand that may not repeat its value"):
+        m.transpile("SELECT MOD(x, RANDOM()) FROM t", read="oracle", write="duckdb", unsupported_level="raise")
