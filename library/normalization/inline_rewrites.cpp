@@ -1356,6 +1356,62 @@ std::optional<DecimalDigits> decimal_digits(const DataType& type) {
   return DecimalDigits{*precision, scale.value_or(0)};
 }
 
+bool any_scale_decimal_leaves(const NormalizationContext& c) { return types::any_scale_decimal_leaves(c.source, c.target); }
+// The most digits, places and whole digits the target's DECIMAL(p, s) holds.
+struct DecimalLimits {
+  std::int64_t precision, scale, whole;
+};
+DecimalLimits widest_decimal(D target) {
+  if (target == D::BigQuery) return {38, 9, 29};
+  if (types::kMysqlSources.contains(target)) return {65, 30, 65};
+  return {38, 37, 38};
+}
+// The digits of a number literal without an exponent, of a cast to a DECIMAL of given
+// precision, or of an integer (as many as 19 digits, the widest 64-bit integer's).
+std::optional<DecimalDigits> known_decimal_digits(const Expression& value) {
+  const Expression* e = without_parens(&value);
+  if (e->kind() == Kind::Neg && e->as<UnaryOp>().this_) e = without_parens(e->as<UnaryOp>().this_.get());
+  auto text = number_literal_text(*e);
+  // A text spelling a plain decimal number ('1.25'), as PostgreSQL's '1.25'::NUMERIC reads it.
+  if (auto spelled = plain_string_literal_text(*e)) {
+    if (spelled->starts_with('-') || spelled->starts_with('+')) spelled->remove_prefix(1);
+    const bool plain = !spelled->empty() && spelled->find_first_not_of("0123456789.") == std::string_view::npos &&
+                       std::ranges::count(*spelled, '.') <= 1 && spelled->find_first_of("0123456789") != std::string_view::npos;
+    if (plain) text = spelled;
+  }
+  if (text) {
+    if (text->find_first_of("eExX") != std::string_view::npos) return std::nullopt;
+    const std::size_t point = std::min(text->find('.'), text->size());
+    const std::string_view whole = text->substr(0, point);
+    const std::size_t first = std::min(whole.find_first_not_of('0'), whole.size());
+    const auto scale = static_cast<std::int64_t>(text->size() - std::min(point + 1, text->size()));
+    return DecimalDigits{std::max<std::int64_t>(static_cast<std::int64_t>(whole.size() - first) + scale, 1), scale};
+  }
+  if (KindSet{Kind::Cast, Kind::TryCast, Kind::SafeCast}.contains(e->kind()))
+    if (auto digits = decimal_digits(e->as<Cast>().to)) return digits;
+  if (e->kind() == Kind::Count || numeric_class_of(*e) == NumericClass::Integer) return DecimalDigits{19, 0};
+  return std::nullopt;
+}
+bool is_bare_decimal(const DataType& type) {
+  const auto* decimal = std::get_if<DataType::Decimal>(&type.v);
+  return decimal && !decimal->precision && !decimal->scale;
+}
+// PostgreSQL's cast to NUMERIC of a value whose digits are known takes a DECIMAL that holds
+// them on a target whose bare DECIMAL has a fixed scale; any other is noted.
+bool any_scale_decimal_cast(ExprPtr& node, const NormalizationContext& c) {
+  auto& cast = node->as<Cast>();
+  if (!cast.this_ || !is_bare_decimal(cast.to)) return false;
+  const DecimalLimits widest = widest_decimal(c.target);
+  const auto digits = known_decimal_digits(*cast.this_);
+  if (digits && digits->precision <= widest.precision && digits->scale <= widest.scale &&
+      digits->precision - digits->scale <= widest.whole)
+    cast.to = DataType{DataType::Decimal{static_cast<std::uint32_t>(std::max(digits->precision, digits->scale + 1)),
+                                         static_cast<std::uint32_t>(digits->scale)}};
+  else
+    dialects::note_unsupported("PostgreSQL's NUMERIC without precision, which keeps any scale, as a cast of a value no "
+                               "DECIMAL of the target is known to hold");
+  return false;
+}
 // T-SQL's DATETIME2 keeps seven places of the second (more spelled are refused); the targets'
 // timestamps keep six (Fabric's too), Snowflake's nine, SQLite's DATETIME none. A text whose
 // fraction has more significant places than the target keeps is noted.
@@ -1672,6 +1728,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseLeftShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
+    {Kind::Cast, any_scale_decimal_leaves, any_scale_decimal_cast},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},
     {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},

@@ -5,6 +5,7 @@ fraction, which SQLite's % cuts off; SQLite's ROUND reads negative places as 0; 
 of an integer is an integer."""
 
 import math
+import re
 
 import pytest
 
@@ -61,6 +62,13 @@ CASES = [
     ("duckdb", "SELECT CAST(n AS DOUBLE) % 0 > 1e300, n % 4 FROM vals ORDER BY id",
      [(True, 3), (True, -3), (None, None), (True, 0), (True, 3)]),
     ("trino", "SELECT MOD(CAST(n AS DOUBLE), 0) > 1e300 FROM vals ORDER BY id", [True, True, None, True, True]),
+    # PostgreSQL's NUMERIC without precision keeps any scale, where MySQL's bare DECIMAL keeps
+    # none and DuckDB's three places: a value of known digits takes a DECIMAL that holds them.
+    ("postgres", "SELECT CAST(1.23456 AS NUMERIC), '-0.5'::NUMERIC, CAST(CAST(x AS NUMERIC(8, 3)) AS NUMERIC), "
+                 "CAST(CAST(n AS BIGINT) * 1000000000 AS NUMERIC) FROM vals ORDER BY id",
+     [(1.23456, -0.5, r, k * 1000000000 if k is not None else None)
+      for r, k in ((2.5, 7), (-2.5, -7), (None, None), (0.5, 0), (-1.5, 3))]),
+    ("postgres", "SELECT CAST(x AS NUMERIC) * 2 FROM vals ORDER BY id", [5, -5, None, 1, -3]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
@@ -68,7 +76,11 @@ CASES = [
 ]
 
 _DOUBLES_AS_NUMERIC = "a remainder of doubles, taken of NUMERICs that keep fifteen of their digits,"
+_ANY_SCALE_CAST = ("PostgreSQL's NUMERIC without precision, which keeps any scale, as a cast of a value no DECIMAL of "
+                   "the target is known to hold")
 REFUSED = {
+    ("postgres", "SELECT CAST(x AS NUMERIC) * 2 FROM vals ORDER BY id"):
+        {t: f"Unsupported: {_ANY_SCALE_CAST} is not supported in {t}" for t in ("mysql", "duckdb")},
     ("mysql", "SELECT MOD(n, n - n), n % 0, CAST(x AS DOUBLE) % 2, MOD(-7.5e0, 2) FROM vals ORDER BY id"):
         {"postgres": f"Unsupported: {_DOUBLES_AS_NUMERIC} is not supported in postgresql"},
     ("duckdb", "SELECT CAST(n AS DOUBLE) % 0 > 1e300, n % 4 FROM vals ORDER BY id"):
@@ -190,3 +202,31 @@ def test_remainders_by_zero_written(m, source, target, sql, written):
 def test_a_remainder_by_zero_of_a_value_that_may_not_repeat_is_noted(m):
     with pytest.raises(m.TranspileError, match="Oracle's remainder by zero of an operand that may not repeat its value"):
         m.transpile("SELECT MOD(x, RANDOM()) FROM t", read="oracle", write="duckdb", unsupported_level="raise")
+
+
+# Into the targets the tests do not start, a bare NUMERIC of known digits is as wide as they are;
+# a column's holds any scale, which no DECIMAL of those targets does.
+@pytest.mark.parametrize("target, sql, written", [
+    ("snowflake", "SELECT CAST(-12.345 AS NUMERIC), CAST(COUNT(*) AS NUMERIC) FROM t",
+     "SELECT CAST(-12.345 AS DECIMAL(5, 3)), CAST(COUNT(*) AS DECIMAL(19, 0)) FROM t"),
+    ("bigquery", "SELECT '0.125'::NUMERIC", "SELECT CAST('0.125' AS NUMERIC(4, 3))"),
+    ("tsql", "SELECT CAST(CAST(a AS NUMERIC(30, 10)) AS NUMERIC) FROM t",
+     "SELECT CAST(CAST(a AS NUMERIC(30, 10)) AS NUMERIC(30, 10)) FROM t"),
+    # Those whose bare DECIMAL keeps any scale take it as it is.
+    ("oracle", "SELECT CAST(a AS NUMERIC) FROM t", "SELECT CAST(a AS NUMBER) FROM t"),
+    ("cockroachdb", "SELECT CAST(a AS NUMERIC) FROM t", "SELECT CAST(a AS DECIMAL) FROM t"),
+])
+def test_bare_numeric_casts_written(m, target, sql, written):
+    assert m.transpile(sql, read="postgres", write=target, unsupported_level="raise") == [written]
+
+
+@pytest.mark.parametrize("target, sql, noted", [
+    ("bigquery", "SELECT CAST(0.1234567890 AS NUMERIC)", _ANY_SCALE_CAST),  # past BigQuery's nine places
+    ("spark", "SELECT ROUND(a::NUMERIC, 2) FROM t", _ANY_SCALE_CAST),
+    ("mysql", "CREATE TABLE t (a NUMERIC, b NUMERIC(10, 2))",
+     "a PostgreSQL column's NUMERIC without precision, which keeps any scale,"),
+    ("duckdb", "ALTER TABLE t ALTER COLUMN a TYPE NUMERIC", "a PostgreSQL column's NUMERIC without precision, which keeps any scale,"),
+])
+def test_bare_numeric_of_unknown_digits_is_noted(m, target, sql, noted):
+    with pytest.raises(m.TranspileError, match=f"^Unsupported: {re.escape(noted)} is not supported in {target}$"):
+        m.transpile(sql, read="postgres", write=target, unsupported_level="raise")
