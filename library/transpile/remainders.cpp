@@ -117,8 +117,9 @@ Result<ExprPtr> remainder_for_target(ExprPtr node, D source, D target) {
   if (as_numeric) {
     if (!(zero_divisor && by_zero_form.guard))
       dialects::note_unsupported("a remainder of doubles, taken of NUMERICs that keep fifteen of their digits,");
-    for (ExprPtr* operand : {parts.dividend, parts.divisor})
-      *operand = make_cast(std::move(*operand), DataType{DataType::Decimal{}});
+    // Redshift's bare DECIMAL is DECIMAL(18, 0).
+    const DataType::Decimal numeric = target == D::Redshift ? DataType::Decimal{38, 18} : DataType::Decimal{};
+    for (ExprPtr* operand : {parts.dividend, parts.divisor}) *operand = make_cast(std::move(*operand), DataType{numeric});
   }
   if (by_zero_form.value) {
     CaseBranches whens;

@@ -19,7 +19,8 @@ bool remainders_differ(DialectType source, DialectType target);
 // SQLite's, Hive's and Spark's) through NULLIF(b, 0), the dividend (Oracle's MOD) or NaN (a
 // double's in DuckDB, the Trino family and ClickHouse) through a CASE; a NaN the target cannot
 // name is noted. Into PostgreSQL and Redshift, whose % takes no double, a remainder of doubles
-// is taken of NUMERICs, which keep fifteen digits of a double: noted. Other nodes as they are.
+// is taken of NUMERICs (Redshift's of eighteen places), which keep fifteen digits of a double:
+// noted. Other nodes as they are.
 Result<ast::ExprPtr> remainder_for_target(ast::ExprPtr node, DialectType source, DialectType target);
 
 }  // namespace trelvane::transpile

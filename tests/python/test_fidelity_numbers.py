@@ -164,8 +164,10 @@ def test_a_value_that_is_not_repeatable_is_noted(m):
 def test_remainders_of_doubles_into_postgres_are_of_numerics_and_noted(m, source, sql, written):
     with pytest.warns(UserWarning, match=f"{_DOUBLES_AS_NUMERIC} is not supported in postgresql"):
         assert m.transpile(sql, read=source, write="postgres") == [written]
+    # Redshift's bare DECIMAL is DECIMAL(18, 0).
     with pytest.warns(UserWarning, match=f"{_DOUBLES_AS_NUMERIC} is not supported in redshift"):
-        m.transpile(sql, read=source, write="redshift")
+        [text] = m.transpile(sql, read=source, write="redshift")
+    assert "AS DECIMAL)" not in text and "AS DECIMAL(38, 18))" in text
 
 
 def test_remainders_of_doubles_as_numerics_run_on_postgres(m, value_table):
