@@ -1285,7 +1285,7 @@ bool may_hold_double(const Expression& value) {
   }
   return false;
 }
-void value_as_text(ExprPtr& value) {
+void value_as_text(ExprPtr& value, const NormalizationContext& context) {
   if (!value || value->kind() == Kind::Null || operators::yields_string(*value) || kTextCalls.contains(value->kind()))
     return;
   if (numeric_class_of(*value) == NumericClass::Float)
@@ -1294,11 +1294,13 @@ void value_as_text(ExprPtr& value) {
     dialects::note_unsupported("MySQL's text of a value of unknown type, which a double writes its own way, beside a "
                                "text in a COALESCE, IF or CASE");
   value = make_cast(std::move(value), DataType{DataType::Text{}});
+  // The cast takes the rules of a cast to text the source reads (a decimal's places into SQLite).
+  apply_source_specific_rewrite(value, context);
 }
-bool mixed_values_as_text(ExprPtr& node, const NormalizationContext&) {
+bool mixed_values_as_text(ExprPtr& node, const NormalizationContext& context) {
   std::vector<ExprPtr*> values = result_values(*node);
   if (!std::ranges::any_of(values, [](const ExprPtr* v) { return *v && string_kind_literal_text(**v); })) return false;
-  for (ExprPtr* value : values) value_as_text(*value);
+  for (ExprPtr* value : values) value_as_text(*value, context);
   return false;
 }
 // SQLite and MySQL read a text as a number in a numeric call, each its own way.

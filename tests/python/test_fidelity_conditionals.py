@@ -41,6 +41,11 @@ CASES = [
     # double, which MySQL writes its own way (1e0 as '1', DuckDB and SQLite as '1.0'): noted.
     ("mysql", "SELECT IFNULL(CHAR_LENGTH(s), 'none'), IF(n > 0, CHAR_LENGTH(s) * 2, 'neg') FROM vals ORDER BY id",
      [("3", "6"), ("0", "neg"), ("none", "neg"), ("4", "neg"), ("11", "22")]),
+    # The text is MySQL's text of the value: a decimal's with its places (SQLite holds a REAL),
+    # a truth value's 1 or 0.
+    ("mysql", "SELECT IFNULL(CAST(n AS DECIMAL(4, 0)), 'none'), COALESCE(CAST(x AS DECIMAL(6, 2)), 'x'), "
+              "IF(n > 0, n > 3, 'neg') FROM vals ORDER BY id",
+     [("7", "2.50", "1"), ("-7", "-2.50", "neg"), ("none", "x", "neg"), ("0", "0.50", "neg"), ("3", "-1.50", "0")]),
 ]
 
 _UNKNOWN_TYPE_TEXT = ("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a "
