@@ -939,6 +939,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&
       types::is_postgres_short_type_name(type))
     return type_action(5);
+  // A column's (a cast's has its own rule, which knows the value).
+  if (p.column_type && types::any_scale_decimal_leaves(p.s, p.t) && is_bare_decimal(type)) return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))
