@@ -427,6 +427,10 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
 // An aggregate whose value no row order changes: its ORDER BY, which most targets take in an
 // ordered aggregate alone (MySQL and SQLite fail on MIN(n ORDER BY n)), goes; a LIMIT keeps it.
 bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationContext&) {
+  if (auto* count = payload_if<CountFunc>(*node)) {
+    count->order_by.clear();
+    return false;
+  }
   auto* call = payload_if<AggFunc>(*node);
   if (!call || call->order_by.empty() || call->limit) return false;
   call->order_by.clear();
