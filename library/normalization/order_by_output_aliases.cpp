@@ -113,6 +113,35 @@ const Identifier* only_table_name(const Select& select) {
   return table.alias ? &*table.alias : &table.name;
 }
 
+// Over several tables, the table an unqualified input column of the name comes from: the one
+// qualifier the level's select items, WHERE and join conditions name it with (a second table
+// of the column would make the bare name ambiguous in the source). None where no reference or
+// two qualifiers show, or a USING merges the column. Subqueries are not looked in.
+std::optional<Identifier> qualifier_shown(const Select& select, const Identifier& name) {
+  std::optional<Identifier> found;
+  bool differ = false;
+  const auto look = [&](const Expression* e) {
+    if (!e || traversal::any_node(*e, is_subquery)) return;
+    traversal::any_node(*e, [&](const Expression& n) {
+      if (n.kind() != Kind::Column) return false;
+      const auto& column = n.as<Column>();
+      if (!column.table || !gen::identifiers_equal(column.name, name)) return false;
+      if (found && !gen::identifiers_equal(*found, *column.table)) differ = true;
+      found = *column.table;
+      return false;
+    });
+  };
+  for (const ExprPtr& item : select.expressions) look(item.get());
+  if (select.where_clause) look(select.where_clause->this_.get());
+  for (const Join& join : select.joins) {
+    if (std::ranges::any_of(join.using_, [&](const Identifier& u) { return gen::identifiers_equal(u, name); }))
+      return std::nullopt;
+    look(join.on.get());
+  }
+  if (differ) return std::nullopt;
+  return found;
+}
+
 bool names_output(const Select& select, const Identifier& name) {
   return std::ranges::any_of(select.expressions, [&](const ExprPtr& item) {
     const auto output = item ? gen::select_item_output_name(*item) : std::nullopt;
@@ -130,8 +159,9 @@ bool order_expressions_meet_alias_first_target(const NormalizationContext& conte
 
 bool order_by_input_columns_qualified(ExprPtr& node, const NormalizationContext& context) {
   auto& select = node->as<Select>();
-  const Identifier* table = select.order_by ? only_table_name(select) : nullptr;
-  if (!table) return false;
+  if (!select.order_by || !select.from) return false;
+  const Identifier* table = only_table_name(select);
+  if (!table && select.from->expressions.size() == 1 && select.joins.empty()) return false;
   // PostgreSQL's and T-SQL's ORDER BY expressions read no alias: every name is an input column.
   const bool columns_only = kPostgresDescendants.contains(context.source) || kTsqlFamily.contains(context.source);
   bool changed = false;
@@ -143,12 +173,19 @@ bool order_by_input_columns_qualified(ExprPtr& node, const NormalizationContext&
       auto& column = n->as<Column>();
       if (column.table || !names_output(select, column.name)) return n;
       // The source reads the alias where the table has no column of the name.
-      if (!columns_only && !level_reads_column(select, column.name)) {
+      // Over several tables a qualified reference shows the column and its table.
+      std::optional<Identifier> shown = table ? std::nullopt : qualifier_shown(select, column.name);
+      if (!shown && !columns_only && !level_reads_column(select, column.name)) {
         dialects::note_unsupported("an ORDER BY expression naming an output alias, which the source reads as an input "
                                    "column of that name where the table has one,");
         return n;
       }
-      column.table = *table;
+      if (!table && !shown) {
+        dialects::note_unsupported("an ORDER BY expression naming an output alias and an input column of one of "
+                                   "several tables,");
+        return n;
+      }
+      column.table = shown ? std::move(*shown) : *table;
       changed = true;
       return n;
     });

@@ -22,9 +22,10 @@ bool order_by_output_aliases_spelled_out(ast::ExprPtr& node, const Normalization
 // output alias of its name.
 bool order_expressions_meet_alias_first_target(const NormalizationContext& context);
 
-// In a select over one table, each unqualified name in an ORDER BY key that is not a bare name,
-// naming both an output alias and an input column the source reads, is qualified with the
-// table. Whether the select changed.
+// In a select, each unqualified name in an ORDER BY key that is not a bare name, naming both an
+// output alias and an input column the source reads, is qualified with its table: the one
+// table, or over joins the qualifier the level shows the column with (noted where none shows).
+// Whether the select changed.
 bool order_by_input_columns_qualified(ast::ExprPtr& node, const NormalizationContext& context);
 
 }  // namespace trelvane::normalization

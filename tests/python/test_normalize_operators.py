@@ -266,6 +266,30 @@ ORDER_BY_ALIASES = [
     ("sqlite", "clickhouse", "SELECT b AS a FROM t ORDER BY -a",
      "!Unsupported: an ORDER BY expression naming an output alias, which the source reads as an input column of that "
      "name where the table has one, is not supported in clickhouse", "raise"),
+    # Over joins, the qualifier the query shows the column with (a second table's column would
+    # make the bare name ambiguous in the source); with none shown, or a USING, it is noted.
+    ("mysql", "spark", "SELECT a.x AS y FROM a JOIN b ON a.id = b.y ORDER BY y + 1",
+     "SELECT a.x AS y FROM a JOIN b ON a.id = b.y ORDER BY b.y + 1"),
+    ("postgres", "spark", "SELECT a.x AS y, b.y AS z FROM a JOIN b AS b ON a.id = b.id ORDER BY -y",
+     "SELECT a.x AS y, b.y AS z FROM a JOIN b AS b ON a.id = b.id ORDER BY -b.y NULLS LAST"),
+    ("postgres", "clickhouse", "SELECT a.x AS y FROM a, b WHERE b.y > 0 ORDER BY y + 1",
+     "SELECT a.x AS y FROM a, b WHERE b.y > 0 ORDER BY b.y + 1"),
+    ("postgres", "spark", "SELECT a.x AS y FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias and an input column of one of several tables, "
+     "is not supported in spark", "raise"),
+    ("postgres", "spark", "SELECT a.y AS y, b.y AS w FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias and an input column of one of several tables, "
+     "is not supported in spark", "raise"),
+    ("mysql", "spark", "SELECT a.x AS y FROM a JOIN b USING (y) WHERE y > 0 ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias and an input column of one of several tables, "
+     "is not supported in spark", "raise"),
+    ("mysql", "databricks", "SELECT a.x AS y FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias, which the source reads as an input column of that "
+     "name where the table has one, is not supported in databricks", "raise"),
+    # Into PostgreSQL the aliased item is spelled out over joins as over one table.
+    ("mysql", "postgres", "SELECT a.x AS y FROM a JOIN b ON a.id = b.id WHERE a.x > 0 ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias, which MySQL reads as an input column of that name "
+     "where the table has one, is not supported in postgresql", "raise"),
 ]
 
 
