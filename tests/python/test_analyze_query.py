@@ -727,6 +727,12 @@ NAME_FORMS = [
     ("SELECT b AS x, c AS y, d AS Z FROM t ORDER BY z", None, [("t", "d", "resolved")]),
     ("SELECT b AS x, c AS X FROM t ORDER BY x", None, [(None, "x", "ambiguous")]),
     ("SELECT 1 FROM t WHERE T.b = 1", None, [("t", "b", "resolved")]),
+    # PostgreSQL's quoted alias keeps its case: an unquoted tot names the input column, "Tot" the alias
+    ('SELECT b AS "Tot" FROM t ORDER BY tot', {"dialect": "postgresql"}, [("t", "tot", "resolved")]),
+    ('SELECT b AS "Tot" FROM t ORDER BY "Tot"', {"dialect": "postgresql"}, [("t", "b", "resolved")]),
+    ('SELECT b AS Tot FROM t ORDER BY "tot"', {"dialect": "postgresql"}, [("t", "b", "resolved")]),
+    ('SELECT b AS "TOT" FROM t ORDER BY tot', {"dialect": "snowflake"}, [("t", "b", "resolved")]),
+    ('SELECT b AS "Tot" FROM t ORDER BY tot', {"dialect": "duckdb"}, [("t", "b", "resolved")]),
     # a quoted name and an unquoted one of a CTE are traced apart, in either order
     ('WITH c AS (SELECT x AS "A", y AS a FROM t) SELECT 1 FROM c WHERE "A" = 1 AND a = 2',
      {"dialect": "postgresql"}, [("t", "x", "resolved"), ("t", "y", "resolved")]),
