@@ -1941,6 +1941,7 @@ constexpr InlineRule kSourceRules[] = {
      cross_joined_unnests_as_lateral_views},
     {Kind::Select, order_expressions_lose_output_aliases, order_by_output_aliases_spelled_out},
     {Kind::Select, order_expressions_meet_alias_first_target, order_by_input_columns_qualified},
+    {Kind::Select, sort_key_names_match_aliases_apart, sort_key_names_kept_apart},
     // BigQuery's backslash escapes in strings are read by its tokenizer already; reading
     // them again for PostgreSQL would change the text.
 };

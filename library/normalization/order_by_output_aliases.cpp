@@ -3,6 +3,7 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/text_case.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "generator/queries/query_rewrites.h"
@@ -191,6 +192,90 @@ bool order_by_input_columns_qualified(ExprPtr& node, const NormalizationContext&
     });
     if (!qualified) return false;
     key.this_ = std::move(*qualified);
+  }
+  return changed;
+}
+
+namespace {
+
+// How a dialect matches a sort key's name against the output aliases: ignoring case, or
+// folding an unquoted name (to lower or upper case) and keeping a quoted one as written.
+enum class AliasCase : std::uint8_t { Ignored, FoldLower, FoldUpper };
+struct AliasCaseRow {
+  DialectSet dialects;
+  AliasCase rule;
+};
+constexpr AliasCaseRow kAliasCases[] = {
+    {DialectSet{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB}, AliasCase::FoldLower},
+    {DialectSet{D::Snowflake, D::Oracle}, AliasCase::FoldUpper},
+    {kMySqlFamily | kTsqlFamily | kTrinoFamily | DialectSet{D::DuckDB, D::SQLite, D::Spark, D::Databricks, D::Hive,
+                                                            D::BigQuery, D::Redshift},
+     AliasCase::Ignored},
+};
+
+std::optional<AliasCase> alias_case(DialectType dialect) {
+  for (const AliasCaseRow& row : kAliasCases)
+    if (row.dialects.contains(dialect)) return row.rule;
+  return std::nullopt;
+}
+
+std::string alias_form(const Identifier& name, AliasCase rule) {
+  std::string form = name.name.str();
+  if (name.quoted && rule != AliasCase::Ignored) return form;
+  for (char& c : form) c = rule == AliasCase::FoldUpper ? ascii_upper(c) : ascii_lower(c);
+  return form;
+}
+
+// The aliased select item the name matches under the rule; none where none or several do.
+const Identifier* matched_alias(const Select& select, const Identifier& name, AliasCase rule, bool& several) {
+  const std::string wanted = alias_form(name, rule);
+  const Identifier* found = nullptr;
+  several = false;
+  for (const ExprPtr& item : select.expressions) {
+    if (!item || item->kind() != Kind::Alias) continue;
+    const Identifier& alias = item->as<Alias>().alias;
+    if (alias_form(alias, rule) != wanted) continue;
+    several = several || found;
+    found = &alias;
+  }
+  return found;
+}
+
+}  // namespace
+
+bool sort_key_names_match_aliases_apart(const NormalizationContext& context) {
+  const auto source = alias_case(context.source), target = alias_case(context.target);
+  return context.source != context.target && source && target && *source != *target;
+}
+
+bool sort_key_names_kept_apart(ExprPtr& node, const NormalizationContext& context) {
+  auto& select = node->as<Select>();
+  if (!select.order_by) return false;
+  const AliasCase source = *alias_case(context.source), target = *alias_case(context.target);
+  bool changed = false;
+  for (Ordered& key : select.order_by->expressions) {
+    if (!key.this_ || key.this_->kind() != Kind::Column || key.this_->as<Column>().table) continue;
+    auto& column = key.this_->as<Column>();
+    bool source_several = false, target_several = false;
+    const Identifier* read = matched_alias(select, column.name, source, source_several);
+    const Identifier* written = matched_alias(select, column.name, target, target_several);
+    if (read == written && source_several == target_several) continue;
+    if (read && !source_several && !target_several) {
+      // The source names the alias: the key is written as the alias is.
+      column.name = *read;
+      changed = true;
+      continue;
+    }
+    // The source reads an input column the target would take for an alias.
+    const Identifier* table = only_table_name(select);
+    std::optional<Identifier> shown = table ? std::optional<Identifier>(*table) : qualifier_shown(select, column.name);
+    if (read || !shown) {
+      dialects::note_unsupported("an ORDER BY name that the source and the target match against the output aliases under different case "
+                                 "rules,");
+      continue;
+    }
+    column.table = std::move(*shown);
+    changed = true;
   }
   return changed;
 }

@@ -28,4 +28,14 @@ bool order_expressions_meet_alias_first_target(const NormalizationContext& conte
 // Whether the select changed.
 bool order_by_input_columns_qualified(ast::ExprPtr& node, const NormalizationContext& context);
 
+// Whether the two dialects match a sort key's name against output aliases under different
+// case rules (PostgreSQL keeps a quoted alias's case, DuckDB and Spark ignore case).
+bool sort_key_names_match_aliases_apart(const NormalizationContext& context);
+
+// Each ORDER BY key that is a bare name and matches another output alias in the target than in
+// the source (SELECT b AS "Tot" ... ORDER BY tot: PostgreSQL's input column tot, DuckDB's
+// alias): written as the alias where the source names one, qualified with its table where the
+// source reads an input column, noted where neither holds. Whether the select changed.
+bool sort_key_names_kept_apart(ast::ExprPtr& node, const NormalizationContext& context);
+
 }  // namespace trelvane::normalization

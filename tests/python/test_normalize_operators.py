@@ -286,6 +286,19 @@ ORDER_BY_ALIASES = [
     ("mysql", "databricks", "SELECT a.x AS y FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
      "!Unsupported: an ORDER BY expression naming an output alias, which the source reads as an input column of that "
      "name where the table has one, is not supported in databricks", "raise"),
+    # A bare sort key matched under the source's case rules: PostgreSQL's tot is the input column
+    # beside the alias "Tot", which DuckDB, Spark and MySQL would match; DuckDB's tot is that
+    # alias, which PostgreSQL would not match.
+    ("postgres", "duckdb", 'SELECT b AS "Tot" FROM t AS q ORDER BY tot, "Tot" DESC',
+     'SELECT b AS "Tot" FROM t AS q ORDER BY q.tot, "Tot" DESC NULLS FIRST'),
+    ("postgres", "spark", 'SELECT a.b AS "Tot" FROM a JOIN c ON a.id = c.tot ORDER BY tot',
+     "SELECT a.b AS `Tot` FROM a JOIN c ON a.id = c.tot ORDER BY c.tot NULLS LAST"),
+    ("postgres", "snowflake", 'SELECT b AS "TOT", b AS x FROM t ORDER BY tot, X',
+     'SELECT b AS "TOT", b AS x FROM t ORDER BY t.tot, X'),
+    ("duckdb", "postgres", 'SELECT b AS "Tot" FROM t ORDER BY tot DESC', 'SELECT b AS "Tot" FROM t ORDER BY "Tot" DESC NULLS LAST'),
+    ("postgres", "duckdb", 'SELECT a.b AS "Tot" FROM a JOIN c ON a.id = c.id ORDER BY tot',
+     "!Unsupported: an ORDER BY name that the source and the target match against the output aliases under "
+     "different case rules, is not supported in duckdb", "raise"),
     # Into PostgreSQL the aliased item is spelled out over joins as over one table.
     ("mysql", "postgres", "SELECT a.x AS y FROM a JOIN b ON a.id = b.id WHERE a.x > 0 ORDER BY y + 1",
      "!Unsupported: an ORDER BY expression naming an output alias, which MySQL reads as an input column of that name "
