@@ -143,6 +143,17 @@ std::optional<Identifier> qualifier_shown(const Select& select, const Identifier
   return found;
 }
 
+// Whether every select item of the output name is the input column of that name itself
+// (i_category, t.i_category AS i_category): reading the output is reading the column.
+bool output_is_the_column(const Select& select, const Identifier& name) {
+  return std::ranges::all_of(select.expressions, [&](const ExprPtr& item) {
+    const auto output = item ? gen::select_item_output_name(*item) : std::nullopt;
+    if (!output || !gen::identifiers_equal(*output, name)) return true;
+    const Expression* value = item->kind() == Kind::Alias ? item->as<Alias>().this_.get() : item.get();
+    return value && value->kind() == Kind::Column && gen::identifiers_equal(value->as<Column>().name, name);
+  });
+}
+
 bool names_output(const Select& select, const Identifier& name) {
   return std::ranges::any_of(select.expressions, [&](const ExprPtr& item) {
     const auto output = item ? gen::select_item_output_name(*item) : std::nullopt;
@@ -173,9 +184,11 @@ bool order_by_input_columns_qualified(ExprPtr& node, const NormalizationContext&
       if (n->kind() != Kind::Column) return n;
       auto& column = n->as<Column>();
       if (column.table || !names_output(select, column.name)) return n;
-      // The source reads the alias where the table has no column of the name.
-      // Over several tables a qualified reference shows the column and its table.
+      // Over several tables no table is needed where the output is the column itself, and a
+      // qualified reference shows the column and its table.
+      if (!table && output_is_the_column(select, column.name)) return n;
       std::optional<Identifier> shown = table ? std::nullopt : qualifier_shown(select, column.name);
+      // The source reads the alias where the table has no column of the name.
       if (!shown && !columns_only && !level_reads_column(select, column.name)) {
         dialects::note_unsupported("an ORDER BY expression naming an output alias, which the source reads as an input "
                                    "column of that name where the table has one,");

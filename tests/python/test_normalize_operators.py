@@ -274,10 +274,13 @@ ORDER_BY_ALIASES = [
      "SELECT a.x AS y, b.y AS z FROM a JOIN b AS b ON a.id = b.id ORDER BY -b.y NULLS LAST"),
     ("postgres", "clickhouse", "SELECT a.x AS y FROM a, b WHERE b.y > 0 ORDER BY y + 1",
      "SELECT a.x AS y FROM a, b WHERE b.y > 0 ORDER BY b.y + 1"),
+    # An output that is the column itself needs no table: its name reads the same column.
+    ("duckdb", "spark", "SELECT a.k, b.z AS z FROM a JOIN b ON a.id = b.id ORDER BY -k, z + 1",
+     "SELECT a.k, b.z AS z FROM a JOIN b ON a.id = b.id ORDER BY -k NULLS LAST, z + 1 NULLS LAST", "raise"),
     ("postgres", "spark", "SELECT a.x AS y FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
      "!Unsupported: an ORDER BY expression naming an output alias and an input column of one of several tables, "
      "is not supported in spark", "raise"),
-    ("postgres", "spark", "SELECT a.y AS y, b.y AS w FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
+    ("postgres", "spark", "SELECT a.x AS y, a.y AS v, b.y AS w FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
      "!Unsupported: an ORDER BY expression naming an output alias and an input column of one of several tables, "
      "is not supported in spark", "raise"),
     ("mysql", "spark", "SELECT a.x AS y FROM a JOIN b USING (y) WHERE y > 0 ORDER BY y + 1",
