@@ -1,5 +1,6 @@
 // analyze_query(sql, options=None, dialect="generic", *, complexity_guard=None): one query
 // described as a dict. The options are read here, before the interpreter lock is released.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -178,21 +179,30 @@ PyObject* made_offset_span(const an::SpanPosition& span) {
 
 // A span's dict, copied from the one kept for its offsets: the spans of a query come back with
 // it call after call, and copying a dict of two ints costs less than setting both into a new one.
+// As with kept rows, a span may sit in either of two slots, and a new one takes the slot used
+// longer ago.
 PyObject* put_offset_span(const an::SpanPosition& span) {
   struct Slot {
     an::SpanPosition span;
     PyObject* dict = nullptr;  // owned
+    std::uint64_t used = 0;
   };
   static constinit std::array<Slot, 1024> kept{};  // kept for the process; the lock guards it
-  const std::uint64_t hash = (span.first * 0x9E3779B97F4A7C15ull) ^ (span.second * 0xC2B2AE3D27D4EB4Full);
-  Slot& slot = kept[(hash ^ hash >> 29) % kept.size()];
-  if (!slot.dict || slot.span != span) {
+  static constinit std::uint64_t clock = 0;
+  const std::uint64_t mixed = (span.first * 0x9E3779B97F4A7C15ull) ^ (span.second * 0xC2B2AE3D27D4EB4Full);
+  const std::uint64_t hash = mixed ^ mixed >> 29;
+  Slot& first = kept[hash % kept.size()];
+  Slot& second = kept[(hash >> 16) % kept.size()];
+  Slot* slot = first.dict && first.span == span ? &first : second.dict && second.span == span ? &second : nullptr;
+  if (!slot) {
     PyObject* made = made_offset_span(span);
     if (!made) return nullptr;
-    Py_XDECREF(slot.dict);
-    slot = {span, made};
+    slot = first.used <= second.used ? &first : &second;
+    Py_XDECREF(slot->dict);
+    *slot = {span, made};
   }
-  return PyDict_Copy(slot.dict);
+  slot->used = ++clock;
+  return PyDict_Copy(slot->dict);
 }
 
 // Sets `key` to the text when there is one; the row holds None there already.
@@ -311,13 +321,33 @@ bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& 
   return put(dict, "projections"_key, list_of(projections, projection_dict));
 }
 
+bool same_columns(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const std::string& x, const std::string& y) { return same_text(x, y); });
+}
+
 // A relation's columns, copied from the list kept for them: a table's columns come from the
-// schema, the same call after call.
+// schema, the same call after call. Found by their count and outer names, kept by all of them.
 PyObject* relation_columns(const std::vector<std::string>& columns) {
-  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  struct Slot {
+    std::vector<std::string> columns;
+    PyObject* list = nullptr;  // owned
+  };
+  static auto* kept = new std::array<Slot, 256>();  // lives as long as the module
+  if (columns.empty()) return PyList_New(0);
   RowKey key;
-  for (const std::string& column : columns) key.add(std::string_view(column));
-  return kept->copy(key, [&] { return kept_text_list(columns); });
+  key.add(std::uint64_t{columns.size()});
+  key.add(std::string_view(columns.front()));
+  key.add(std::string_view(columns.back()));
+  Slot& slot = (*kept)[text_hash(key.bytes()) % kept->size()];
+  if (!slot.list || !same_columns(slot.columns, columns)) {
+    Ref made = Ref::steal(kept_text_list(columns));
+    if (!made) return nullptr;
+    Py_CLEAR(slot.list);  // empty while its columns change: a failed copy leaves no stale pair
+    slot.columns = columns;
+    slot.list = made.release();
+  }
+  return PyList_GetSlice(slot.list, 0, PyList_GET_SIZE(slot.list));
 }
 
 // A relation's immutable values; its columns are left None.

@@ -21,18 +21,22 @@ namespace trelvane::py {
 
 // Longer texts (statements, most SQL snippets) are rarely met again.
 inline constexpr std::size_t kKeptTextLongest = 48;
+// Up to this length (the URLs of schemas, long names and namespaces) a few of them are kept in a
+// smaller table of their own: each event names its schemas by URLs of 60 and 70 bytes.
+inline constexpr std::size_t kKeptMediumTextLongest = 128;
 
 // A new reference to the str of `text` (at most kKeptTextLongest bytes), or null with the
 // exception set (UnicodeDecodeError for bytes that are not UTF-8).
 PyObject* kept_short_text(std::string_view text);
 
-// The same for a dict key: most are a writer's literals, met again at the same address, which
-// picks their slot without hashing the bytes.
-PyObject* kept_key_text(std::string_view text);
+// The same as kept_short_text for a text longer than kKeptTextLongest and at most
+// kKeptMediumTextLongest bytes.
+PyObject* kept_medium_text(std::string_view text);
 
-// The str of any text: short ones kept, longer ones new.
+// The str of any text: short and medium ones kept, longer ones new.
 inline PyObject* kept_text(std::string_view text) {
   if (text.size() <= kKeptTextLongest) return kept_short_text(text);
+  if (text.size() <= kKeptMediumTextLongest) return kept_medium_text(text);
   return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
 }
 
@@ -51,27 +55,79 @@ PyObject* kept_text_list(const std::vector<std::string>& items);
 // A hash of the bytes, every one of them read.
 std::uint64_t text_hash(std::string_view text);
 
+[[gnu::always_inline]] inline std::uint64_t load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// The bytes of a text shorter than 8, as one number: the two halves overlap where needed.
+[[gnu::always_inline]] inline std::uint64_t load_short(const char* p, std::size_t n) {
+  if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    return head | std::uint64_t{tail} << 32;
+  }
+  if (n == 0) return 0;
+  return std::uint64_t{static_cast<unsigned char>(p[0])} | std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+         std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+}
+
+// Equal bytes, compared a word at a time, inline; the last word may overlap the ones before it.
+[[gnu::always_inline]] inline bool same_bytes(const char* stored, const char* p, std::size_t n) {
+  if (n < 8) return load_short(stored, n) == load_short(p, n);
+  for (std::size_t i = 0; i + 8 < n; i += 8)
+    if (load8(stored + i) != load8(p + i)) return false;
+  return load8(stored + n - 8) == load8(p + n - 8);
+}
+
+inline bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && same_bytes(a.data(), b.data(), a.size());
+}
+
+// Copies `n` bytes a word at a time, inline: the texts rows are told apart by are mostly a few
+// bytes long, shorter than what a call to memcpy costs. The words overlap where needed.
+[[gnu::always_inline]] inline void copy_short_bytes(char* out, const char* in, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) __builtin_memcpy(out + i, in + i, 8);
+    __builtin_memcpy(out + n - 8, in + n - 8, 8);
+  } else if (n >= 4) {
+    __builtin_memcpy(out, in, 4);
+    __builtin_memcpy(out + n - 4, in + n - 4, 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+}
+
 // The bytes that tell one row of a result from another: numbers and optional texts, each text
 // with its length first. `fits()` turns false when they outgrow the room, and then the row is
-// not kept.
+// not kept: the room holds the SQL text of a long condition (a few hundred bytes) with its paths.
 class RowKey {
  public:
   void add(std::uint64_t number) { append(&number, sizeof number); }
   void add(std::string_view text) {
-    const auto size = static_cast<std::uint8_t>(text.size());
-    if (text.size() >= kAbsent) fits_ = false;
-    append(&size, 1);
-    append(text.data(), text.size());
+    const std::size_t n = text.size();
+    if (!fits_ || n >= kAbsent || n + sizeof kAbsent > bytes_.size() - size_) {
+      fits_ = false;
+      return;
+    }
+    const auto size = static_cast<std::uint16_t>(n);
+    std::memcpy(bytes_.data() + size_, &size, sizeof size);
+    copy_short_bytes(bytes_.data() + size_ + sizeof size, text.data(), n);
+    size_ += n + sizeof size;
   }
   void add(const std::optional<std::string>& text) {
     if (text) return add(std::string_view(*text));
-    append(&kAbsent, 1);
+    append(&kAbsent, sizeof kAbsent);
   }
   bool fits() const { return fits_; }
   std::string_view bytes() const { return {bytes_.data(), size_}; }
 
  private:
-  static constexpr std::uint8_t kAbsent = 255;
+  static constexpr std::uint16_t kAbsent = 0xFFFF;
   void append(const void* data, std::size_t size) {
     if (!fits_ || size > bytes_.size() - size_) {
       fits_ = false;
@@ -80,40 +136,50 @@ class RowKey {
     std::memcpy(bytes_.data() + size_, data, size);
     size_ += size;
   }
-  std::array<char, 256> bytes_;
+  std::array<char, 1024> bytes_;
   std::size_t size_ = 0;
   bool fits_ = true;
 };
 
-// Rows of result dicts (and lists of texts) made once per distinct key and handed out as copies,
-// for those whose values are all immutable (strs, ints, bools, None): the same columns of the
-// same tables come back call after call, and a copy costs less than setting each value into a
-// new one. Each copy is an object of its own. The lock guards it.
+// Rows of result dicts made once per distinct key and handed out as copies, for those whose
+// values are all immutable (strs, ints, bools, None): the same columns of the same tables come
+// back call after call, and a copy costs less than setting each value into a new one. Each copy
+// is an object of its own. A key may sit in either of two slots, so that two rows of one query
+// whose keys meet in a slot do not push each other out on every call; a new row takes the slot
+// used longer ago. The lock guards it.
 class KeptRows {
  public:
-  // A new copy of the dict or list kept for `key`, made by `make()` (a new dict or list, or null
-  // with the exception set) when none is kept; null with the exception set on failure.
+  // A new copy of the dict kept for `key`, made by `make()` (a new dict, or null with the
+  // exception set) when none is kept; null with the exception set on failure.
   template <class Make>
   PyObject* copy(const RowKey& key, Make&& make) {
     if (!key.fits()) return make();
-    Slot& slot = slots_[text_hash(key.bytes()) % slots_.size()];
-    if (!slot.row || slot.key != key.bytes()) {
+    const std::uint64_t hash = text_hash(key.bytes());
+    Slot& first = slots_[hash % slots_.size()];
+    Slot& second = slots_[(hash >> 16) % slots_.size()];
+    Slot* slot = first.holds(key) ? &first : second.holds(key) ? &second : nullptr;
+    if (!slot) {
       Ref made = Ref::steal(make());
       if (!made) return nullptr;
-      Py_CLEAR(slot.row);  // empty while its key changes: a failed copy leaves no stale pair
-      slot.key.assign(key.bytes());
-      slot.row = made.release();
+      slot = first.used <= second.used ? &first : &second;
+      Py_CLEAR(slot->row);  // empty while its key changes: a failed copy leaves no stale pair
+      slot->key.assign(key.bytes());
+      slot->row = made.release();
     }
-    if (PyList_Check(slot.row)) return PyList_GetSlice(slot.row, 0, PyList_GET_SIZE(slot.row));
-    return PyDict_Copy(slot.row);
+    slot->used = ++clock_;
+    return PyDict_Copy(slot->row);
   }
 
  private:
   struct Slot {
     std::string key;
     PyObject* row = nullptr;  // owned
+    std::uint64_t used = 0;   // the clock when it was last handed out
+
+    bool holds(const RowKey& wanted) const { return row && same_text(key, wanted.bytes()); }
   };
   std::array<Slot, 512> slots_;
+  std::uint64_t clock_ = 0;
 };
 
 }  // namespace trelvane::py

@@ -212,10 +212,12 @@ class PythonValues {
     key_ = key;
     literal_ = false;
   }
-  // A description is the statement's own text, kept only for its equal neighbour.
+  // A long description is the statement's own text, kept only for its equal neighbour; a short
+  // one is most often a column's name, met again call after call.
   void text(std::string_view value) { place(failed_ ? nullptr : text_of(value)); }
   void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
-  void number(std::uint64_t value) { place(failed_ ? nullptr : PyLong_FromUnsignedLongLong(value)); }
+  // The ordinal positions of a schema's columns: small numbers, kept.
+  void number(std::uint64_t value) { place(failed_ ? nullptr : kept_number(static_cast<std::size_t>(value))); }
 
   // The value written, or null with the failure's exception set.
   PyObject* take() { return failed_ ? nullptr : root_.release(); }
@@ -226,15 +228,15 @@ class PythonValues {
       Py_INCREF(given_.str);
       return given_.str;
     }
-    return key_ == "description" ? neighbour_text(value) : text_object(value);
+    if (value.size() > kKeptTextLongest && key_ == "description") return neighbour_text(value);
+    return kept_or_neighbour_text(value);
   }
-  // A new reference to the str of `value`, or null with the exception set.
-  PyObject* text_object(std::string_view value) {
-    return value.size() <= kKeptTextLongest ? kept_short_text(value) : neighbour_text(value);
-  }
-  // A new reference to the str of the current key, or null with the exception set.
-  PyObject* key_object() {
-    return key_.size() <= kKeptTextLongest ? kept_key_text(key_) : neighbour_text(key_);
+  // A new reference to the str of the current key, or null with the exception set: the keys
+  // written this way are names of output columns.
+  PyObject* key_object() { return kept_or_neighbour_text(key_); }
+  // Short and medium texts kept, longer ones shared with an equal neighbour.
+  PyObject* kept_or_neighbour_text(std::string_view value) {
+    return value.size() <= kKeptMediumTextLongest ? kept_text(value) : neighbour_text(value);
   }
   // The str of a literal key, found by its address alone: a literal's bytes never change.
   // Borrowed: the table holds it until another key takes its slot.

@@ -132,7 +132,7 @@ VisibleId LineageContext::start_visible() {
   Frame& frame = current();
   if (!frame.start_visible) {
     const StartCtes& start = frame.start;
-    VisibleParts parts;
+    VisibleParts parts(nodes.memory());
     if (!start.listed.empty()) parts.push_back({VisiblePart::Kind::Listed});
     if (start.names && !start.names->empty() && start.inherited && !start.inherited->empty())
       parts.push_back({VisiblePart::Kind::Named});
@@ -217,8 +217,11 @@ VisibleId LineageContext::visible_below(ScopeIndex scope, VisibleId visible) {
   if (auto it = below_.find(key); it != below_.end()) return it->second;
   VisibleId id = visible;
   if (!entry(scope).ctes.empty()) {
-    VisibleParts parts = visible_lists_[visible];
-    parts.insert(parts.begin(), VisiblePart{VisiblePart::Kind::Owned, scope});
+    const VisibleParts& seen = visible_lists_[visible];
+    VisibleParts parts(nodes.memory());
+    parts.reserve(seen.size() + 1);
+    parts.push_back(VisiblePart{VisiblePart::Kind::Owned, scope});
+    parts.insert(parts.end(), seen.begin(), seen.end());
     id = intern_visible(std::move(parts));
   }
   below_.emplace(key, id);
@@ -242,7 +245,7 @@ VisibleId LineageContext::written_below(ScopeIndex scope, VisibleId parent_visib
   // Only a CTE's body has a scope for its CTE node, and its parent lists it.
   if (!entry(scope).scope.cte || reads_itself(entry(scope))) return id;
   // Its own CTE and those after it, up to the parent's index, are hidden wherever its WITH lists them.
-  VisibleParts parts = visible_lists_[id];
+  VisibleParts parts(visible_lists_[id], nodes.memory());
   for (VisiblePart& part : parts)
     if (part.kind != VisiblePart::Kind::Named && list_holds(part_list(part), part_names(part), scope)) {
       part.hidden_from = scope;
@@ -256,7 +259,7 @@ VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
   // The root sees what the start sees: each field's trace asks.
   if (scope == root) return start;
   // Up to the first scope whose list is known, then down again: nesting may be deep.
-  std::vector<ScopeIndex> chain;
+  std::pmr::vector<ScopeIndex> chain(nodes.memory());
   VisibleId visible = start;
   for (ScopeIndex at = scope;; at = *entry(at).parent) {
     auto& written = frame_->written;
@@ -266,7 +269,9 @@ VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
     }
     if (at == root || !entry(at).parent) {
       const std::vector<ScopeIndex>& listed = frame_->start.listed;
-      visible = at == root || std::find(listed.begin(), listed.end(), at) != listed.end() ? start : intern_visible({});
+      visible = at == root || std::find(listed.begin(), listed.end(), at) != listed.end()
+                    ? start
+                    : intern_visible(VisibleParts(nodes.memory()));
       written.emplace(at, visible);
       break;
     }
@@ -293,6 +298,8 @@ std::vector<ScopeIndex> flatten_children(LineageContext& context, const std::vec
 
 std::unique_ptr<LineageContext> new_context(DialectType dialect, bool sources_omitted) {
   auto context = std::make_unique<LineageContext>();
+  // Most statements have a few query levels: the list grows once at most.
+  context->scopes.reserve(4);
   context->dialect = dialect;
   context->sources_omitted = sources_omitted;
   context->null_node = context->keep(make_null());

@@ -107,7 +107,8 @@ struct VisiblePart {
   bool hides(ScopeIndex scope) const noexcept { return hidden_from <= scope && scope < hidden_to; }
   bool operator==(const VisiblePart&) const = default;
 };
-using VisibleParts = std::vector<VisiblePart>;  // nearest first
+// Nearest first; a context makes its lists in its arena's memory.
+using VisibleParts = std::pmr::vector<VisiblePart>;
 
 // A map of a context whose entries live in its arena's buffer, freed with it at once.
 template <class Key, class Value, class Hash = std::hash<Key>>
@@ -174,7 +175,8 @@ struct LineageContext {
   std::pmr::unordered_map<std::string_view, std::variant<const LineageNode*, ErrorHandle, CountedSteps>, TextHash,
                           std::equal_to<>>
       built{nodes.memory()};
-  std::string key_buffer;  // the key of the step last looked up in `built`
+  // The key of the step last looked up in `built`, in the arena's memory.
+  std::pmr::string key_buffer{nodes.memory()};
   // The reads by position of a scope's output (base_table_output_reads) counted while no trace
   // of the frame has asked the memo, in the order of their terms: their keys are written into
   // `built` only when a trace is to ask it, so that a statement read field by field without a
@@ -271,7 +273,7 @@ struct LineageContext {
   std::optional<std::pair<ScopeIndex, StartCtes>> first_;
   ArenaMap<ScopeIndex, ListNames> owned_names_{nodes.memory()};
   // The visible lists met so far, the frame's; they name its start's parts, so a new frame drops them.
-  std::vector<VisibleParts> visible_lists_;
+  std::pmr::vector<VisibleParts> visible_lists_{nodes.memory()};
   // Their ids by the lists' hashes: the lists themselves are kept once, above.
   std::pmr::unordered_multimap<std::size_t, VisibleId> visible_ids_{nodes.memory()};
   ArenaMap<std::uint64_t, VisibleId> below_{nodes.memory()};  // (scope, visible) -> visible_below
@@ -403,9 +405,10 @@ std::string normalized(std::string_view text, DialectType dialect);
 std::vector<ColumnReference> projection_reads(LineageContext& context, const ast::Select& select,
                                               const ast::Expression& projection,
                                               std::vector<const ast::Expression*>& queries);
-// The same into `out`, whose memory is reused.
+// The same into `out`, whose memory is reused, the walk's stack kept by the caller.
 void projection_reads(LineageContext& context, const ast::Select& select, const ast::Expression& projection,
-                      std::vector<const ast::Expression*>& queries, std::vector<ColumnReference>& out);
+                      std::vector<const ast::Expression*>& queries, std::vector<ColumnReference>& out,
+                      std::vector<const ast::Expression*>& stack);
 
 // ---- set operations (set_operations.cpp) ----
 

@@ -70,11 +70,12 @@ const std::vector<ColumnReference>& alias_reads(LineageContext& context, const a
 }  // namespace
 
 void projection_reads(LineageContext& context, const ast::Select& select, const ast::Expression& projection,
-                      std::vector<const ast::Expression*>& queries, std::vector<ColumnReference>& out) {
+                      std::vector<const ast::Expression*>& queries, std::vector<ColumnReference>& out,
+                      std::vector<const ast::Expression*>& stack) {
   std::size_t position = 0;
   while (position < select.expressions.size() && select.expressions[position].get() != &projection) ++position;
   const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
-  collect_column_references(read_expression(projection), windows, &queries, context.reference_walk, out);
+  collect_column_references(read_expression(projection), windows, &queries, stack, out);
   // The projection's own references all count, repeats included; those an alias brings in, once.
   // Until a reference reads an alias, the reads are its own, left in `out`.
   std::vector<ColumnReference> reads;
@@ -104,7 +105,7 @@ std::vector<ColumnReference> projection_reads(LineageContext& context, const ast
                                               const ast::Expression& projection,
                                               std::vector<const ast::Expression*>& queries) {
   std::vector<ColumnReference> out;
-  projection_reads(context, select, projection, queries, out);
+  projection_reads(context, select, projection, queries, out, context.reference_walk);
   return out;
 }
 

@@ -19,16 +19,16 @@ using K = ast::Kind;
 // The terms of a step as bytes: numbers at their width, texts after their length, so that no
 // two terms share a key.
 template <class Number>
-void put_number(std::string& key, Number value) {
+void put_number(std::pmr::string& key, Number value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void put_text(std::string& key, std::string_view text) {
+void put_text(std::pmr::string& key, std::string_view text) {
   put_number(key, static_cast<std::uint32_t>(text.size()));
   key += text;
 }
 
-void write_memo_key(std::string& key, const ColumnTarget& target, TracePoint at, StepNames names) {
+void write_memo_key(std::pmr::string& key, const ColumnTarget& target, TracePoint at, StepNames names) {
   key.clear();
   key.reserve(40 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
   put_number(key, at.scope);
@@ -344,7 +344,7 @@ namespace {
 
 // Keeps the memo key in `key_buffer` in the arena's memory; the kept view.
 std::string_view kept_key(LineageContext& context) {
-  const std::string& written = context.key_buffer;
+  const std::pmr::string& written = context.key_buffer;
   char* kept = static_cast<char*>(context.nodes.memory()->allocate(written.size(), 1));
   std::copy(written.begin(), written.end(), kept);
   return {kept, written.size()};
@@ -402,10 +402,11 @@ const ast::Expression* projection_at(const ast::Select& select, std::uint64_t po
   return nullptr;
 }
 
-bool reads_nested_query(const LineageContext& context, const ScopeEntry& entry, const ast::Expression& projection) {
+bool reads_nested_query(const LineageContext& context, const ScopeEntry& entry, const ast::Expression& projection,
+                        semantic::LevelWalk& walk) {
   // Without the expression subqueries in the scope tree only the walk tells.
   if (context.subqueries_scoped && entry.subqueries.empty()) return false;
-  semantic::LevelWalk walk(projection);
+  walk.restart(projection);
   while (const ast::Expression* found = walk.next())
     if (semantic::expression_subquery_of(*found)) return true;
   return false;
@@ -428,15 +429,31 @@ const semantic::ScopeSource* base_table_source(LineageContext& context, const Sc
 
 namespace {
 
+// A step into a derived table or CTE that a read follows: its memo key (kept in the arena) and
+// the steps its trace takes, none when they were counted already.
+struct QueryStep {
+  std::string_view key;
+  std::size_t steps = 0;
+};
+
+// What a read keeps from call to call on the thread: the references of the projection and of
+// the one a step leads to, the steps it follows, and the walks of a projection's level.
+struct ReadScratch {
+  std::vector<ColumnReference> outer, inner;
+  std::vector<QueryStep> steps;
+  semantic::LevelWalk level;
+  std::vector<const ast::Expression*> queries, references;  // the nested queries met, the walk's stack
+};
+
 // The references a projection reads, into `out`, when it reads no query (no star, no nested
 // query).
 bool plain_reads(LineageContext& context, const ScopeEntry& entry, const ast::Select& select,
-                 const ast::Expression& projection, std::vector<ColumnReference>& out) {
+                 const ast::Expression& projection, ReadScratch& scratch, std::vector<ColumnReference>& out) {
   const K kind = unannotated(projection).kind();
-  if (kind == K::Star || kind == K::Aliases || reads_nested_query(context, entry, projection)) return false;
-  std::vector<const ast::Expression*> queries;
-  projection_reads(context, select, projection, queries, out);
-  return queries.empty();
+  if (kind == K::Star || kind == K::Aliases || reads_nested_query(context, entry, projection, scratch.level)) return false;
+  scratch.queries.clear();
+  projection_reads(context, select, projection, scratch.queries, out, scratch.references);
+  return scratch.queries.empty();
 }
 
 // Appends the base-table column a reference reads as the step at `at` traces it; false when it
@@ -474,24 +491,11 @@ std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, Sco
   return TracePoint{*scope, context.visible_from_written(*scope), at.depth + 1};
 }
 
-// A step into a derived table or CTE that a read follows: its memo key (kept in the arena) and
-// the steps its trace takes, none when they were counted already.
-struct QueryStep {
-  std::string_view key;
-  std::size_t steps = 0;
-};
-
-// What a read keeps from call to call on the thread: the references of the projection and of
-// the one a step leads to, and the steps it follows.
-struct ReadScratch {
-  std::vector<ColumnReference> outer, inner;
-  std::vector<QueryStep> steps;
-};
-
 // The base-table columns the step at `at` for `column` reads, as build_fresh and
 // build_select_node find its projection, when that projection reads base tables alone.
-bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column,
-                          std::vector<ColumnReference>& references, std::vector<BaseTableRead>& out) {
+bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column, ReadScratch& scratch,
+                          std::vector<BaseTableRead>& out) {
+  std::vector<ColumnReference>& references = scratch.inner;
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Expression* query = scope_query(entry);
   if (!query || query->kind() != K::Select) return false;
@@ -504,7 +508,7 @@ bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName col
                              [&](const ast::ExprPtr& e) { return e.get() == *found; }))
     return false;
   // A step that reads nothing is a leaf the trace names as unresolved.
-  if (!plain_reads(context, entry, select, **found, references) || references.empty()) return false;
+  if (!plain_reads(context, entry, select, **found, scratch, references) || references.empty()) return false;
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
   return std::all_of(references.begin(), references.end(),
                      [&](const ColumnReference& reference) { return add_base_table_read(context, inner, reference, out); });
@@ -523,7 +527,7 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
   if (!query || query->kind() != K::Select) return false;
   const ast::Select& select = query->as<ast::Select>();
   const ast::Expression* projection = projection_at(select, position);
-  if (!projection || !plain_reads(context, entry, select, *projection, scratch.outer)) return false;
+  if (!projection || !plain_reads(context, entry, select, *projection, scratch, scratch.outer)) return false;
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
   out.projection = projection;
   out.reads.reserve(scratch.outer.size());
@@ -547,7 +551,7 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
     if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
       return false;
     const std::size_t before = out.reads.size();
-    if (!add_query_step_reads(context, *into, column, scratch.inner, out.reads)) return false;
+    if (!add_query_step_reads(context, *into, column, scratch, out.reads)) return false;
     ++own;
     const bool counted = known != context.built.end() ||
                          std::any_of(steps->begin(), steps->end(), [&](const QueryStep& s) { return s.key == key; });

@@ -32,6 +32,7 @@
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/operators/pattern_substring.h"
 #include "normalization/operators/regexp_flags.h"
 #include "normalization/order_by_output_aliases.h"
 #include "normalization/substring_starts.h"
@@ -581,10 +582,10 @@ bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
 }
 
 // Snowflake's REGEXP_LIKE and RLIKE match the whole text; the other targets' tests find a part.
-bool whole_text_test(ExprPtr& node, const NormalizationContext&) {
+bool whole_text_test(ExprPtr& node, const NormalizationContext& context) {
   auto& r = node->as<RegexpFunc>();
   if (!r.pattern) return false;
-  r.pattern = functions::whole_text_pattern(std::move(r.pattern));
+  r.pattern = functions::whole_text_pattern(std::move(r.pattern), context.target);
   return true;
 }
 
@@ -592,20 +593,34 @@ bool whole_text_test(ExprPtr& node, const NormalizationContext&) {
 // words. The test itself is rewritten by the rules that follow, so this one never ends them.
 bool match_flags_for_target(ExprPtr& node, const NormalizationContext& context) {
   auto& r = node->as<RegexpFunc>();
-  operators::regexp_flags_for_target(r.pattern, r.flags, context);
+  operators::regexp_flags_for_target(r.pattern, r.flags, context, operators::MatchUse::Test);
   return false;
 }
 bool insensitive_match_for_target(ExprPtr& node, const NormalizationContext& context) {
   auto& r = node->as<RegexpILike>();
   if (r.flag) return false;
   ExprPtr flags;
-  operators::regexp_flags_for_target(r.expression, flags, context);
+  operators::regexp_flags_for_target(r.expression, flags, context, operators::MatchUse::Test);
   if (flags) dialects::note_unsupported("a case-insensitive match whose '.' reads a newline otherwise");
+  return false;
+}
+// Before any rule reads its pattern as a regular expression.
+bool duckdb_literal_pattern_call(ExprPtr& node, const NormalizationContext&) {
+  operators::duckdb_literal_pattern(node->as<Function>());
   return false;
 }
 bool call_match_flags_for_target(ExprPtr& node, const NormalizationContext& context) {
   operators::regexp_call_flags_for_target(node->as<Function>(), context);
   return false;
+}
+
+// A T-SQL variable's text or binary type that names no length holds one character (or byte),
+// a cast's 30: the length is written out for a target that reads the declaration otherwise.
+bool tsql_declared_length(ExprPtr& node, const NormalizationContext&) {
+  auto& kind = node->as<DeclareItem>().kind;
+  if (!kind || !name_in(*kind, {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "VARBINARY", "BINARY"})) return false;
+  *kind += "(1)";
+  return true;
 }
 
 // T-SQL variables (@x) as Hive substitution variables (${x}).
@@ -1598,6 +1613,11 @@ bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
 }
 
 constexpr InlineRule kSourceRules[] = {
+    {Kind::DeclareItem,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
+     tsql_declared_length},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
+     duckdb_literal_pattern_call},
     {Kind::Min, translated, order_of_order_free_aggregate_dropped},
     {Kind::Max, translated, order_of_order_free_aggregate_dropped},
     {Kind::Sum, translated, order_of_order_free_aggregate_dropped},
@@ -1756,6 +1776,12 @@ constexpr InlineRule kSourceRules[] = {
        return c.source == D::Snowflake && !DialectSet{D::Snowflake, D::DuckDB, D::ClickHouse}.contains(c.target);
      },
      whole_text_test},
+    // T-SQL's is noted before the normalization.
+    {Kind::Substring,
+     [](const NormalizationContext& c) {
+       return c.source == D::PostgreSQL && !(kPostgresFamily | kTsqlFamily).contains(c.target);
+     },
+     operators::pattern_substring_for_target},
     {Kind::Substring,
      [](const NormalizationContext& c) {
        return kLengthCountsBack.contains(c.source) && !kLengthCountsBack.contains(c.target);

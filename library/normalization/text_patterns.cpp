@@ -110,9 +110,10 @@ bool similar_escape(const SimilarToExpr& s, std::optional<char>& escape) {
 ExprPtr negated_if(bool negate, ExprPtr node) { return negate ? make_not(std::move(node)) : std::move(node); }
 
 // The pattern matching the whole text only, as a group between anchors.
-ExprPtr anchored(ExprPtr pattern) {
-  if (const auto text = plain_string_text(pattern.get())) return str("^(" + std::string(*text) + ")$");
-  return make_paren(bin(Kind::Concat, bin(Kind::Concat, str("^("), std::move(pattern)), str(")$")));
+ExprPtr anchored(ExprPtr pattern, DialectType target) {
+  const std::string close = ")" + std::string(functions::text_end_anchor(target));
+  if (const auto text = plain_string_text(pattern.get())) return str("^(" + std::string(*text) + close);
+  return make_paren(bin(Kind::Concat, bin(Kind::Concat, str("^("), std::move(pattern)), str(close)));
 }
 
 // The target's test that the whole text matches: HANA's LIKE_REGEXPR predicate, Teradata's
@@ -121,7 +122,7 @@ ExprPtr anchored(ExprPtr pattern) {
 ExprPtr regexp_test(ExprPtr text, ExprPtr pattern, bool negate, DialectType target) {
   RegexpFunc test;
   test.this_ = std::move(text);
-  test.pattern = anchored(std::move(pattern));
+  test.pattern = anchored(std::move(pattern), target);
   if (target == DialectType::Teradata) {
     ExprPtr similar = fn("REGEXP_SIMILAR", std::move(test.this_), std::move(test.pattern), str("c"));
     return negated_if(negate, bin(Kind::Eq, std::move(similar), num(1)));
@@ -595,6 +596,12 @@ bool mysql_char_as_text(ExprPtr& node, const NormalizationContext&) {
   }
   node = std::move(text.value);
   return true;
+}
+
+std::string regexp_literal(std::string_view text) {
+  std::string out;
+  for (char c : text) put_regexp_literal(out, c);
+  return out;
 }
 
 }  // namespace trelvane::normalization

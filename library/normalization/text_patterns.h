@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "ast/ast_records.h"
@@ -76,5 +77,8 @@ bool ilike_letters_as_source(ast::ExprPtr& node, const NormalizationContext& con
 // past ASCII that is no character, or a code is no literal.
 bool mysql_char_as_text(ast::ExprPtr& node, const NormalizationContext& context);
 ast::ExprPtr padded_for_sqlite(bool left, ast::ExprPtr text, ast::ExprPtr length, ast::ExprPtr fill, DialectType source);
+// A regular expression matching the text itself: each of its operators escaped, which every
+// engine's dialect reads alike.
+std::string regexp_literal(std::string_view text);
 
 }  // namespace trelvane::normalization

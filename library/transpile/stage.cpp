@@ -499,12 +499,24 @@ constexpr StageStep kStageSteps[] = {
        if (!casts) return casts;
        return walk_kind<Kind::TryCast>(std::move(*casts), typed);
      }},
-    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && normalization::types::kPaddedTsqlCharTargets.contains(c.target()); },
+    {[](const Ctx& c) { return c.source() == D::Oracle && normalization::types::kPaddedTsqlCharTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
+       auto casts = walk_kind<Kind::Cast>(std::move(s), oracle_cast_text_length);
+       if (!casts) return casts;
+       return walk_kind<Kind::TryCast>(std::move(*casts), oracle_cast_text_length);
+     }},
+    {[](const Ctx& c) {
+       return (kTsqlFamily.contains(c.source()) || c.source() == D::Oracle) &&
+              normalization::types::kPaddedTsqlCharTargets.contains(c.target());
+     },
+     [](const Ctx& c, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
+       const std::string_view source = c.source() == D::Oracle ? "Oracle" : "T-SQL";
        if (loses_postgres_char_padding(*s))
-         dialects::note_unsupported("T-SQL CHAR(n) blanks of a value returned from a subquery, a set operation, "
-                                    "COALESCE or CASE");
+         dialects::note_unsupported(std::string(source) + " CHAR(n) blanks of a value returned from a subquery, a set "
+                                    "operation, COALESCE or CASE");
+       if (c.source() == D::Oracle && traversal::any_node_of(*s, kComparisonKinds, compares_oracle_char_with_other_text))
+         dialects::note_unsupported("Oracle CHAR(n) compared with a value that may be no CHAR, without blanks added");
        auto compared = traversal::walk_if(std::move(s), kComparisonKinds, compares_postgres_char, tsql_char_comparison);
        if (!compared) return compared;
        return traversal::walk_if(std::move(*compared), KindSet{Kind::Cast, Kind::TryCast}, is_postgres_char_cast, tsql_char_cast);

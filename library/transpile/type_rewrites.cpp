@@ -517,6 +517,39 @@ ExprPtr tsql_char_cast(ExprPtr node) {
   return length ? char_cast_as_text(std::move(node), *length, true) : node;
 }
 
+ExprPtr oracle_cast_text_length(ExprPtr node) {
+  if (!is_cast_like(*node)) return node;
+  Cast& cast = node->as<Cast>();
+  const auto* oracle = std::get_if<DT::Oracle>(&cast.to.v);
+  const auto* text = oracle ? std::get_if<OracleDataType::Character>(&oracle->oracle_type.v) : nullptr;
+  if (!text) return node;
+  using K = OracleCharacterKind;
+  if (text->kind == K::Char || text->kind == K::NChar) cast.to = DataType{DT::Char{text->length.value_or(1)}};
+  else if (text->length) cast.to = DataType{DT::VarChar{*text->length, false}};
+  return node;
+}
+
+bool compares_oracle_char_with_other_text(const Expression& node) {
+  if (!compares_postgres_char(node)) return false;
+  const auto padded_alike = [](const ExprPtr& e) {
+    return e && (padded_char_length(*e) || plain_string_literal_text(*e) || e->kind() == Kind::Null);
+  };
+  switch (node.kind()) {
+    case Kind::In: {
+      const auto& in = node.as<In>();
+      return in.query || !std::ranges::all_of(in.expressions, padded_alike);
+    }
+    case Kind::Between: {
+      const auto& between = node.as<Between>();
+      return !padded_alike(between.low) || !padded_alike(between.high);
+    }
+    default: {
+      const auto& op = node.as<BinaryOp>();
+      return !padded_alike(op.left) || !padded_alike(op.right);
+    }
+  }
+}
+
 // SQLite keeps no scale either: a cast to DECIMAL(p, s), or Oracle's NUMBER(p, s), rounds to
 // s places first, a tie away from zero as those casts do. DECIMAL(p) has the scale 0, and so
 // has a bare DECIMAL where the source gives it a default precision (MySQL, T-SQL, Oracle). A

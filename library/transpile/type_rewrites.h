@@ -66,6 +66,13 @@ ast::ExprPtr postgres_char_cast(ast::ExprPtr node);
 // cast is padded to n.
 ast::ExprPtr tsql_char_comparison(ast::ExprPtr node);
 ast::ExprPtr tsql_char_cast(ast::ExprPtr node);
+// Oracle's text types of a cast as CHAR(n) (a bare CHAR holds one character) and VARCHAR(n),
+// read by the steps above: its CHAR pads as T-SQL's does and a cast cuts to n.
+ast::ExprPtr oracle_cast_text_length(ast::ExprPtr node);
+// Oracle compares a CHAR(n) with blanks added to the shorter side only where the other is a
+// CHAR or a literal too; the trimmed comparison of the T-SQL family is not its where the other
+// side is another value.
+bool compares_oracle_char_with_other_text(const ast::Expression& node);
 
 // CAST(x AS DECIMAL(p, s)) as CAST(ROUND(x, s) AS DECIMAL(p, s)); a bare DECIMAL rounds to
 // `bare_scale` places where the source gives it a scale (0 for MySQL's, 9 for BigQuery's).

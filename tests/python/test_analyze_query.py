@@ -230,11 +230,13 @@ def test_rows_alike_are_separate_dicts(m):
 
 
 def test_names_stay_their_own_across_calls(m):
-    # Short result texts are kept between calls in a table of fixed size: names that differ only
-    # in their middle, around the length past which nothing is kept, or in non-ASCII letters,
-    # more of them than the table holds, each come back as written, also in an earlier result.
+    # Short and medium result texts are kept between calls in tables of fixed size: names that
+    # differ only in their middle, around the lengths where one table ends and the next or none
+    # takes over, or in non-ASCII letters, more of them than the tables hold, each come back as
+    # written, also in an earlier result.
     def name(i):
-        return [f"aaaaaaaaaa{i:04}bbbbbbbbbb", f"c{'x' * (i % 47)}{i:04}", f"é{i:04}{'ü' * (i % 25)}"][i % 3]
+        return [f"aaaaaaaaaa{i:04}bbbbbbbbbb", f"c{'x' * (i % 47)}{i:04}", f"é{i:04}{'ü' * (i % 25)}",
+                f"d{'y' * (100 + i % 40)}{i:04}", f"{'z' * 60}{i:04}{'z' * 60}"][i % 5]
 
     names = [name(i) for i in range(3000)]
     results = []
@@ -245,6 +247,20 @@ def test_names_stay_their_own_across_calls(m):
     for batch, result in results:
         assert [p["name"] for p in result["projections"]] == batch
         assert [p["upstream"][0]["column"] for p in result["projections"]] == batch
+
+
+@pytest.mark.parametrize("length", [200, 256, 1000, 1100])
+def test_long_condition_texts_stay_their_own_across_calls(m, length):
+    # A column use's row is kept by a key holding its whole SQL text, as far as the key's room
+    # goes: conditions of one length that differ only in their last letter, or only in their
+    # first, each come back as written, call after call.
+    def sql(head, tail):
+        return f"SELECT a FROM t WHERE a = '{head}{'x' * (length - 8)}{tail}'"
+
+    for _ in range(3):
+        for head, tail in ("pp", "pq", "qq"):
+            (use,) = m.analyze_query(sql(head, tail))["columnUses"]
+            assert use["expressionSql"] == f"a = '{head}{'x' * (length - 8)}{tail}'"
 
 
 # Statements whose rows differ in one value each: the source's alias, the qualifier, the
@@ -680,6 +696,29 @@ COLUMN_USES = [
      [("window_partition", "root", "expressions[0].over.partition_by[0]", "b", [("t", "b")]),
       ("window_order", "root", "expressions[0].over.order_by[0].this", "c", [("t", "c")]),
       ("window_frame", "root", "expressions[0].over.frame.start[0]", "d", [("t", "d")])]),
+    # uses nested below the operators, CASE, casts and predicates of a recorded expression
+    ("SELECT a FROM t GROUP BY a HAVING (CASE WHEN COUNT(*) FILTER (WHERE b > 1) > 0 THEN 1 ELSE 0 END) = 1", "generic",
+     [("group", "root", "group_by.expressions[0]", "a", [("t", "a")]),
+      ("having", "root", "having.this", "(CASE WHEN COUNT(*) FILTER(WHERE b > 1) > 0 THEN 1 ELSE 0 END) = 1",
+       [("t", "b")]),
+      ("filter", "root", "having.this.left.this.whens[0][0].left.filter", "b > 1", [("t", "b")])]),
+    ("SELECT a FROM t WHERE NOT (a BETWEEN 1 AND SUM(b) OVER (PARTITION BY c ORDER BY d))", "generic",
+     [("filter", "root", "where_clause.this", "NOT (a BETWEEN 1 AND SUM(b) OVER (PARTITION BY c ORDER BY d))",
+       [("t", "a"), ("t", "b"), ("t", "c"), ("t", "d")]),
+      ("window_partition", "root", "where_clause.this.this.this.high.over.partition_by[0]", "c", [("t", "c")]),
+      ("window_order", "root", "where_clause.this.this.this.high.over.order_by[0].this", "d", [("t", "d")])]),
+    ("SELECT a FROM t WHERE a IN (1, CAST(ROW_NUMBER() OVER (PARTITION BY c) AS INT))"
+     " AND EXISTS (SELECT 1 FROM u WHERE u.x = t.a)", "generic",
+     [("filter", "root", "where_clause.this",
+       "a IN (1, CAST(ROW_NUMBER() OVER (PARTITION BY c) AS INT)) AND EXISTS(SELECT 1 FROM u WHERE u.x = t.a)",
+       [("t", "a"), ("t", "c")]),
+      ("window_partition", "root", "where_clause.this.left.expressions[1].this.over.partition_by[0]", "c",
+       [("t", "c")]),
+      ("filter", "root.subqueries[0]", "where_clause.this", "u.x = t.a", [("u", "x"), ("t", "a")])]),
+    ("SELECT a FROM t JOIN u ON t.a = -(SUM(u.b) FILTER (WHERE u.c LIKE 'x%'))", "postgresql",
+     [("join", "root", "joins[0].on", "t.a = -(SUM(u.b) FILTER(WHERE u.c LIKE 'x%'))",
+       [("t", "a"), ("u", "b"), ("u", "c")]),
+      ("filter", "root", "joins[0].on.right.this.this.filter", "u.c LIKE 'x%'", [("u", "c")])]),
     ("SELECT a FROM t ORDER BY b DESC", "generic", [("order", "root", "order_by.expressions[0].this", "b", [("t", "b")])]),
     ("SELECT a FROM t ORDER BY 1", "generic", [("order", "root", "order_by.expressions[0].this", "1", [("t", "a")])]),
     ("SELECT STRING_AGG(a, ',' ORDER BY b) FROM t", "postgresql",
@@ -770,11 +809,13 @@ def test_column_use_paths_of_many_digit_positions(m):
     "SELECT a FROM t WHERE " + " AND ".join(f"c{i} > {i}" for i in range(700)),
 ])
 def test_column_use_spans_point_into_the_text(m, sql):
-    for use in m.analyze_query(sql)["columnUses"]:
-        for reference in use["references"]:
-            assert sql[reference["span"]["start"]:reference["span"]["end"]] == reference["column"]
-        if "span" in use:
-            assert sql[use["span"]["start"]:use["span"]["end"]] == use["expressionSql"]
+    # twice: the second call copies the spans' dicts kept from the first, more than are kept
+    for _ in range(2):
+        for use in m.analyze_query(sql)["columnUses"]:
+            for reference in use["references"]:
+                assert sql[reference["span"]["start"]:reference["span"]["end"]] == reference["column"]
+            if "span" in use:
+                assert sql[use["span"]["start"]:use["span"]["end"]] == use["expressionSql"]
 
 
 def test_natural_join_without_a_schema_reads_unknown_columns(m):

@@ -25,6 +25,10 @@ REFUSED = {
         "duckdb", "hive", "mysql", "postgresql", "presto", "redshift", "singlestore", "snowflake", "spark",
         "starrocks", "tidb", "trino", "vertica"]
 }
+# Their $ meets a newline that ends the text, RE2's not: its replacement would take that newline
+# into the match.
+for system in ("databricks", "hive", "mysql", "spark"):
+    REFUSED[(system, 28)]["duckdb"] = "a $ before a newline ending the text, in the text a regular expression matches"
 # Vertica places NULLs by the sort key's type; a bare column's type is not known from the query.
 VERTICA_KEY_TYPE = "Vertica sorts NULLs by the key's type, which the query alone does not give"
 REFUSED.update({("vertica", n): dict.fromkeys(TARGETS, VERTICA_KEY_TYPE)

@@ -220,6 +220,13 @@ _DESCENDING_NULLS_LAST = ("(a, b) -> CASE WHEN a IS NULL AND b IS NULL THEN 0 WH
     ("duckdb", "spark", "SELECT x FROM RANGE(3) AS r(x)", "SELECT x FROM EXPLODE(SEQUENCE(0, 2)) AS r(x)"),
     ("clickhouse", "spark", "SELECT length([1, 2]), length(arrayMap(x -> x + 1, a)), length(s) FROM t",
      "SELECT SIZE(ARRAY(1, 2)), SIZE(TRANSFORM(a, x -> x + 1)), OCTET_LENGTH(s) FROM t"),
+    # Snowflake's ARRAY_TO_STRING writes a NULL element as '' and takes no text for it: the joins
+    # that skip NULL elements, or write their third argument there, drop or replace them first.
+    *[(source, "snowflake", f"SELECT {name}(a, ','), {name}(a, '-', 'N') FROM t",
+       "SELECT ARRAY_TO_STRING(ARRAY_COMPACT(a), ','), ARRAY_TO_STRING(TRANSFORM(a, _e -> COALESCE(_e, 'N')), '-') FROM t")
+      for source, name in (("bigquery", "ARRAY_TO_STRING"), ("postgres", "ARRAY_TO_STRING"), ("trino", "ARRAY_JOIN"),
+                           ("spark", "ARRAY_JOIN"))],
+    ("snowflake", "snowflake", "SELECT ARRAY_TO_STRING(a, ',') FROM t", "SELECT ARRAY_TO_STRING(a, ',') FROM t"),
 ])
 def test_array_calls_written_for_targets_not_started(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]

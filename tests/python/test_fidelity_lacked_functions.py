@@ -220,8 +220,8 @@ WRITTEN = [
     # DuckDB's REGEXP_EXTRACT gives '' where nothing matches, REGEXP_SUBSTR and BigQuery's
     # REGEXP_EXTRACT NULL: the first of the list of matches is (a match may be '' itself).
     # Redshift's REGEXP_SUBSTR gives '' too.
-    ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x*'), REGEXP_SUBSTR(s, p, 3) FROM t",
-     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'x*'), 1), ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 3), p), 1) FROM t"),
+    ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x*'), REGEXP_SUBSTR(s, '[a-c]', 3) FROM t",
+     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'x*'), 1), ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 3), '[a-c]'), 1) FROM t"),
     ("oracle", "duckdb", "SELECT REGEXP_SUBSTR(RANDOM(), p) FROM t",
      "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(RANDOM(), p), 1) FROM t"),
     ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b') FROM t", "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'b'), 1) FROM t"),

@@ -24,6 +24,18 @@ _MYSQL_NEWLINES = ("SELECT CONCAT('a', CHAR(10), 'b') REGEXP 'a.b', REGEXP_LIKE(
 _DUCKDB_NEWLINES = ("SELECT REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b'), REGEXP_MATCHES('a' || CHR(10) || 'b', 'a.b', 's'), "
                     "REGEXP_MATCHES('x' || CHR(10) || 'ab', '^ab', 'm'), REGEXP_REPLACE('a' || CHR(10) || 'b', 'a.b', 'X', 's')")
 
+_DUCKDB_LITERAL_PATTERNS = ("SELECT REGEXP_MATCHES(s, 'b.', 'l'), REGEXP_MATCHES(s || '.', 'c.', 'l'), "
+                            "REGEXP_REPLACE(s || '.*', '.*', '!', 'gl'), REGEXP_MATCHES('a+b', 'a+b', 'l'), "
+                            "REGEXP_FULL_MATCH('a.b', 'a.b', 'l') FROM vals ORDER BY id")
+_MYSQL_FINAL_NEWLINES = ("SELECT CONCAT(s, CHAR(10)) REGEXP 'c$', CONCAT(s, CHAR(10), CHAR(10)) REGEXP 'c$', s REGEXP 'c$', "
+                         "CONCAT(s, CHAR(10)) REGEXP '(d|c$)' FROM vals ORDER BY id")
+_POSTGRES_FINAL_NEWLINES = ("SELECT (s || CHR(10)) ~ 'c$', s ~ 'c$', REGEXP_REPLACE(s || CHR(10), 'c$', 'X', 'g'), "
+                            "SUBSTRING(s || CHR(10) FROM 'c.$') FROM vals ORDER BY id")
+_POSTGRES_PATTERN_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'l+'), SUBSTRING(s FROM 'x*'), substring(s, 'o.'), "
+                                "SUBSTRING('a' || CHR(10) || 'b' FROM 'a.b') FROM vals ORDER BY id")
+_POSTGRES_GROUP_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'b(.)'), SUBSTRING(s FROM '(l)(o)'), SUBSTRING(s FROM '(?:H)(e)') "
+                              "FROM vals ORDER BY id")
+
 # (source, SQL, expected value, or the column or rows of values over `vals`, whose s holds
 # 'abc', '', NULL, 'ab  ' and 'Hello World').
 CASES = [
@@ -71,6 +83,21 @@ CASES = [
     ("postgres", _POSTGRES_NEWLINES, [(True, True, False, "X", False)]),
     ("mysql", _MYSQL_NEWLINES, [(0, 1, 1, None, 1)]),
     ("duckdb", _DUCKDB_NEWLINES, [(False, True, False, "X")]),
+    # DuckDB's l option reads the pattern as a text.
+    ("duckdb", _DUCKDB_LITERAL_PATTERNS, [(False, True, "abc!", True, True), (False, False, "!", True, True),
+                                          (None, None, None, True, True), (False, False, "ab  !", True, True),
+                                          (False, False, "Hello World!", True, True)]),
+    # MySQL's $ (PCRE's and ICU's, as Java's) meets the end or a newline that ends the text,
+    # PostgreSQL's and DuckDB's the end only.
+    ("mysql", _MYSQL_FINAL_NEWLINES, [(1, 0, 1, 1), (0, 0, 0, 0), (None, None, None, None), (0, 0, 0, 0), (0, 0, 0, 1)]),
+    ("postgres", _POSTGRES_FINAL_NEWLINES, [(False, True, "abc\n", "c\n"), (False, False, "\n", None), (None, None, None, None),
+                                            (False, False, "ab  \n", None), (False, False, "Hello World\n", None)]),
+    # PostgreSQL's SUBSTRING from a text is the part its regular expression matches, or the
+    # part its first parenthesised group does; NULL where nothing matches.
+    ("postgres", _POSTGRES_PATTERN_SUBSTRINGS, [(None, "", None, "a\nb"), (None, "", None, "a\nb"), (None, None, None, "a\nb"),
+                                                (None, "", None, "a\nb"), ("ll", "", "o ", "a\nb")]),
+    ("postgres", _POSTGRES_GROUP_SUBSTRINGS, [("c", None, None), (None, None, None), (None, None, None), (" ", None, None),
+                                              (None, "l", "e")]),
 ]
 
 _NO_SUBSTR = {"sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"}
@@ -112,6 +139,13 @@ REFUSED = {
     ("postgres", _POSTGRES_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("mysql", _MYSQL_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("duckdb", _DUCKDB_NEWLINES): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("duckdb", _DUCKDB_LITERAL_PATTERNS): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("mysql", _MYSQL_FINAL_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
+    ("postgres", _POSTGRES_FINAL_NEWLINES): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("postgres", _POSTGRES_PATTERN_SUBSTRINGS): {"sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite"},
+    ("postgres", _POSTGRES_GROUP_SUBSTRINGS): {
+        "sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite",
+        "mysql": "Unsupported: regular-expression SUBSTRING of a group is not supported in mysql"},
 }
 
 # What MariaDB, standing in for MySQL 8, reads otherwise: its REGEXP_SUBSTR gives '' where
@@ -259,6 +293,40 @@ WRITTEN = [
     ("snowflake", "trino", "SELECT REGEXP_LIKE(s, 'a.b', 'is')", "SELECT REGEXP_LIKE(s, '(?i)(?s)^(?:a.b)$')"),
     ("duckdb", "hive", "SELECT REGEXP_MATCHES(s, 'a.b', 's'), REGEXP_EXTRACT(s, 'a.b', 0, 's')",
      "SELECT s RLIKE '(?s)a.b', REGEXP_EXTRACT(s, '(?s)a.b', 0)"),
+    # A $ read as the source reads it: the very end (\z) where the target's also meets a final
+    # newline, a look-ahead for one in PostgreSQL, the newline taken into a test's match in RE2's;
+    # within brackets, escaped, or under the multi-line flag, it is kept.
+    ("postgres", "spark", r"SELECT s ~ 'b$', REGEXP_REPLACE(s, '[$]\$$', 'x', 'g'), REGEXP_LIKE(s, 'b$', 'n')",
+     r"SELECT s RLIKE 'b\\z', REGEXP_REPLACE(s, '[$]\\$\\z', 'x'), s RLIKE '(?m)b$'"),
+    ("spark", "bigquery", "SELECT s RLIKE 'b$', s RLIKE '(a$)|b$'", "SELECT REGEXP_CONTAINS(s, 'b\\\\n?$'), "
+     "REGEXP_CONTAINS(s, '(a\\\\n?$)|b\\\\n?$')"),
+    ("mysql", "postgres", "SELECT REGEXP_SUBSTR(s, 'b$')", "SELECT REGEXP_SUBSTR(s, 'b(?=\\n?$)')"),
+    # A whole-text match ends at the very end where $ meets a final newline.
+    ("snowflake", "spark", "SELECT REGEXP_LIKE(s, 'ab')", "SELECT s RLIKE '^(?:ab)\\\\z'"),
+    ("duckdb", "hive", "SELECT REGEXP_FULL_MATCH(s, 'ab')", "SELECT s RLIKE '^(?:ab)\\\\z'"),
+    # DuckDB's l option: the pattern's operators escaped, the option dropped, the others kept.
+    ("duckdb", "trino", "SELECT REGEXP_MATCHES(s, 'a.b|(c)', 'il'), REGEXP_EXTRACT_ALL(s, '[x]', 0, 'l')",
+     r"SELECT REGEXP_LIKE(s, '(?i)a\.b\|\(c\)'), REGEXP_EXTRACT_ALL(s, '\[x\]', 0)"),
+    # PostgreSQL's SUBSTRING from a regular expression, and from its first group: each target's
+    # extraction, NULL where nothing matches, '.' meeting a newline.
+    *[("postgres", target, "SELECT SUBSTRING(s FROM 'a.b'), SUBSTRING(s FROM 'a(.)(b)')", text) for target, text in (
+        ("trino", "SELECT REGEXP_EXTRACT(s, '(?s)a.b'), REGEXP_EXTRACT(s, '(?s)a(.)(b)', 1)"),
+        ("athena", "SELECT REGEXP_EXTRACT(s, '(?s)a.b'), REGEXP_EXTRACT(s, '(?s)a(.)(b)', 1)"),
+        ("bigquery", "SELECT REGEXP_EXTRACT(s, '(?s)a.b'), REGEXP_EXTRACT(s, '(?s)a(.)(?:b)')"),
+        ("spark", "SELECT REGEXP_SUBSTR(s, '(?s)a.b'), TRY_ELEMENT_AT(REGEXP_EXTRACT_ALL(s, '(?s)a(.)(b)', 1), 1)"),
+        ("hive", "SELECT CASE WHEN s RLIKE '(?s)a.b' THEN REGEXP_EXTRACT(s, '(?s)a.b', 0) END, "
+                 "CASE WHEN s RLIKE '(?s)a(.)(b)' THEN REGEXP_EXTRACT(s, '(?s)a(.)(b)', 1) END"),
+        ("clickhouse", "SELECT CASE WHEN match(s, '(?s)a.b') THEN REGEXP_EXTRACT(s, '(?s)a.b', 0) END, "
+                       "CASE WHEN match(s, '(?s)a(.)(b)') THEN REGEXP_EXTRACT(s, '(?s)a(.)(b)', 1) END"),
+        ("snowflake", "SELECT REGEXP_SUBSTR(s, 'a.b', 1, 1, 's'), REGEXP_SUBSTR(s, 'a(.)(b)', 1, 1, 'se')"),
+        ("oracle", "SELECT REGEXP_SUBSTR(s, 'a.b', 1, 1, 'n'), REGEXP_SUBSTR(s, 'a(.)(b)', 1, 1, 'n', 1)"),
+        ("redshift", "SELECT CASE WHEN s ~ 'a.b' THEN REGEXP_SUBSTR(s, 'a.b') END, "
+                     "CASE WHEN s ~ 'a(.)(b)' THEN REGEXP_SUBSTR(s, 'a(.)(b)', 1, 1, 'e') END"),
+        ("postgres", "SELECT SUBSTRING(s FROM 'a.b'), SUBSTRING(s FROM 'a(.)(b)')"))],
+    ("postgres", "oracle", "SELECT SUBSTRING(s FROM 'ab'), SUBSTRING(s FROM '(a)b')",
+     "SELECT REGEXP_SUBSTR(s, 'ab'), REGEXP_SUBSTR(s, '(a)b', 1, 1, 'c', 1)"),
+    # A start of a number is a start still.
+    ("postgres", "trino", "SELECT SUBSTRING(s FROM 2), SUBSTRING(s FROM 2 FOR 3)", "SELECT SUBSTR(s FROM 2), SUBSTR(s FROM 2 FOR 3)"),
     # A pattern anchored only at the start of the text still replaces its one match.
     ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, '^a.', 'b'), REGEXP_REPLACE(s, '^a', 'b', 'n')",
      "SELECT REGEXP_REPLACE(s, '(?s)^a.', 'b'), REGEXP_REPLACE(s, '(?m)^a', 'b', 1, 1)"),
@@ -270,6 +338,8 @@ def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
 
 
+_DOLLAR_OF_UNKNOWN_PATTERN = ("a pattern that is not a literal, whose $ meets a newline ending the text in one dialect and "
+                              "not in the other")
 _GROUP_FOR_BIGQUERY = "REGEXP_SUBSTR of a pattern or group other than a literal with that group"
 
 # What has no equal on the target is noted, never written to give another value.
@@ -277,7 +347,7 @@ NOTED = [
     ("snowflake", "mysql", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e')", "Snowflake's REGEXP_SUBSTR of a group"),
     ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e', 2)", _GROUP_FOR_BIGQUERY),
     ("snowflake", "bigquery", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'e')", _GROUP_FOR_BIGQUERY),
-    ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, p)", _GROUP_FOR_BIGQUERY),
+    ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, p)", f"{_DOLLAR_OF_UNKNOWN_PATTERN}; {_GROUP_FOR_BIGQUERY}"),
     ("spark", "bigquery", "SELECT REGEXP_EXTRACT(s, 'a(b)', g)", "REGEXP_EXTRACT of a group of unknown number"),
     ("snowflake", "spark", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", "REGEXP_SUBSTR of these parameters"),
     ("snowflake", "hive", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)", "REGEXP_SUBSTR of a later occurrence"),
@@ -304,8 +374,27 @@ NOTED = [
     ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, 'a b', 'x')", "an extended (x) regular expression"),
     ("postgres", "snowflake", "SELECT REGEXP_LIKE(s, 'a b', 'x')",
      "an extended (x) regular expression; a regular-expression match with flags other than the case's"),
-    ("spark", "postgres", "SELECT s RLIKE p", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
+    ("spark", "postgres", "SELECT s RLIKE p",
+     f"{_DOLLAR_OF_UNKNOWN_PATTERN}; a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
     ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, p, 'n')", "a match whose '.' or [^...] reads a newline otherwise, of a pattern that is not a literal"),
+    ("duckdb", "postgres", "SELECT REGEXP_REPLACE(s, p, 'x', 'l')",
+     "DuckDB's literal (l) regular-expression option of a pattern that is not a literal"),
+    # PostgreSQL's SUBSTRING from a regular expression where the target has no extraction giving
+    # its value: none at all, none of a group, a group that may take no part in the match
+    # (NULL in PostgreSQL, '' in Spark's and DuckDB's), a text read twice that may draw
+    # another value; its SQL regular expression with an escape.
+    ("postgres", "doris", "SELECT SUBSTRING(s FROM 'a.b')", "regular-expression SUBSTRING"),
+    ("postgres", "tsql", "SELECT SUBSTRING(s FROM 'a.b')", "PostgreSQL regular-expression SUBSTRING"),
+    ("postgres", "mysql", "SELECT SUBSTRING(s FROM 'a(b)')", "regular-expression SUBSTRING of a group"),
+    ("postgres", "spark", "SELECT SUBSTRING(s FROM 'a(x|y)')", "regular-expression SUBSTRING of a group that may take no part in the match"),
+    ("postgres", "duckdb", "SELECT SUBSTRING(s FROM 'a(x)?b')", "regular-expression SUBSTRING of a group that may take no part in the match"),
+    ("postgres", "hive", "SELECT SUBSTRING((SELECT s FROM t) FROM 'a')", "regular-expression SUBSTRING of a text that may draw another value"),
+    ("postgres", "trino", "SELECT SUBSTRING(s FROM 'a#\"b#\"c' FOR '#')", "SUBSTRING of a SQL regular expression"),
+    # A $ that meets a final newline in the source, where the target's test can take the newline
+    # into its match only: in an extraction, or with more to match after it.
+    ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b$')", "a $ before a newline ending the text, in the text a regular expression matches"),
+    ("spark", "bigquery", "SELECT s RLIKE 'b$\\n'", "a $ followed by more to match, before a newline ending the text"),
+    ("hive", "duckdb", "SELECT s RLIKE p", _DOLLAR_OF_UNKNOWN_PATTERN),
     # Oracle's and Snowflake's REGEXP_REPLACE take their flags after a position and an occurrence.
     ("postgres", "oracle", "SELECT REGEXP_REPLACE(s, '^h/.*$', 'x')",
      "regular-expression flags where the target's call takes them in another place"),

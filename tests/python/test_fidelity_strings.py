@@ -187,6 +187,10 @@ CASES = [
     ("tsql", "SELECT CAST(CONCAT(s, '0123456789012345678901234567890123') AS VARCHAR) + '|', "
              "CONVERT(NVARCHAR, REPLICATE('y', 31)), CAST(s AS NCHAR(5)) + '|', CAST(NULL AS NVARCHAR(2)) FROM vals ORDER BY id",
      [('abc012345678901234567890123456|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'abc  |', None), ('012345678901234567890123456789|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', '     |', None), ('012345678901234567890123456789|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', None, None), ('ab  01234567890123456789012345|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'ab   |', None), ('Hello World0123456789012345678|', 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy', 'Hello|', None)]),
+    # Oracle's CHAR(n) and NCHAR(n) pad with blanks to n (a bare CHAR holds one character); its
+    # casts to a text type cut to n.
+    ("oracle", "SELECT CAST('ab' AS NCHAR(5)), CAST('abcd' AS CHAR(2)), CAST('abcd' AS NVARCHAR2(3)), CAST('xy' AS CHAR), "
+               "CAST('ab' AS VARCHAR2(3)), LENGTH(CAST('a' AS CHAR(3)))", [("ab   ", "ab", "abc", "x", "ab", 3)]),
     # A separator that is no literal may be empty, where DuckDB's SPLIT_PART splits the text into
     # its characters.
     ("duckdb", "SELECT SPLIT_PART(s, SUBSTRING(s, 4, 1), 2), SPLIT_PART(s, SUBSTRING(s, 4, 1), -1), "
@@ -431,6 +435,16 @@ WRITTEN = [
      "SELECT SUBSTRING(CAST(s AS STRING), 1, 2), SUBSTRING(CAST(s AS STRING) || '  ', 1, 2)"),
     ("postgres", "snowflake", "SELECT CAST(s AS CHAR(2))", "SELECT SUBSTRING(CAST(s AS VARCHAR) || '  ', 1, 2)"),
     ("mysql", "spark", "SELECT CAST(s AS CHAR(2))", "SELECT SUBSTRING(CAST(s AS STRING), 1, 2)"),
+    *[("oracle", target, "SELECT CAST(s AS NCHAR(3)), CAST(s AS NVARCHAR2(3)) FROM t WHERE CAST(s AS CHAR(2)) = 'a'", text)
+      for target, text in (
+          ("bigquery", "SELECT SUBSTRING(CAST(s AS STRING) || '   ', 1, 3), SUBSTRING(CAST(s AS STRING), 1, 3) FROM t "
+                       "WHERE RTRIM(SUBSTRING(CAST(s AS STRING), 1, 2)) = 'a'"),
+          ("snowflake", "SELECT SUBSTRING(CAST(s AS VARCHAR) || '   ', 1, 3), CAST(s AS VARCHAR(3)) FROM t "
+                        "WHERE RTRIM(SUBSTRING(CAST(s AS VARCHAR), 1, 2)) = 'a'"),
+          ("databricks", "SELECT SUBSTRING(CAST(s AS STRING) || '   ', 1, 3), SUBSTRING(CAST(s AS STRING), 1, 3) FROM t "
+                         "WHERE RTRIM(SUBSTRING(CAST(s AS STRING), 1, 2)) = 'a'"),
+          # Trino's CHAR pads, its VARCHAR(n) cast cuts.
+          ("trino", "SELECT CAST(s AS CHAR(3)), CAST(s AS VARCHAR(3)) FROM t WHERE CAST(s AS CHAR(2)) = 'a'"))],
     # A cast that cuts nothing in the source is kept so.
     ("spark", "bigquery", "SELECT CAST(s AS VARCHAR(2))", "SELECT SAFE_CAST(s AS STRING)"),
     ("bigquery", "spark", "SELECT CAST(s AS STRING)", "SELECT CAST(s AS STRING)"),
@@ -441,6 +455,9 @@ WRITTEN = [
     ("tsql", "mysql", "ALTER TABLE t ALTER COLUMN a NCHAR", "ALTER TABLE t MODIFY COLUMN a CHAR(1)"),
     ("fabric", "trino", "CREATE TABLE t (a VARCHAR, b CHAR)", "CREATE TABLE t (a VARCHAR(1), b CHAR(1))"),
     ("tsql", "spark", "CREATE TABLE t (a VARCHAR, b NCHAR)", "CREATE TABLE t (a VARCHAR(1), b CHAR(1))"),
+    ("tsql", "bigquery", "DECLARE @x VARCHAR = 'abc', @y nchar, @z CHAR(2), @b VARBINARY, @n INT",
+     "DECLARE @x VARCHAR(1) DEFAULT 'abc', @y nchar(1), @z CHAR(2), @b VARBINARY(1), @n INT"),
+    ("tsql", "tsql", "DECLARE @x VARCHAR = 'abc'", "DECLARE @x VARCHAR = 'abc'"),
 ]
 
 
@@ -485,6 +502,11 @@ NOTED = [
     *[("tsql", target, "SELECT STUFF(s, CAST(RAND() * 3 AS INT), 1, 'x')",
        "STUFF of an operand that may draw another value, or too large to write several times")
       for target in ("postgres", "duckdb", "mysql", "sqlite")],
+    # Oracle adds no blanks to compare a CHAR(n) with a VARCHAR2.
+    ("oracle", "bigquery", "SELECT 1 FROM t WHERE CAST(s AS CHAR(3)) = v",
+     "Oracle CHAR(n) compared with a value that may be no CHAR, without blanks added"),
+    ("oracle", "duckdb", "SELECT COALESCE(CAST(s AS NCHAR(3)), v) FROM t",
+     "Oracle CHAR(n) blanks of a value returned from a subquery, a set operation, COALESCE or CASE"),
     ("postgres", "mysql", "SELECT LPAD(s, 3, t)", "LPAD and RPAD of a fill that may be empty"),
     ("mysql", "postgres", "SELECT RPAD(s, 3, '')", "LPAD and RPAD of a fill that may be empty"),
     # Oracle's and BigQuery's INSTR search back from the end from a negative start.

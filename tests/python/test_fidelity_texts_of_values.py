@@ -123,7 +123,6 @@ REFUSED = {
     ("sqlite", _SQLITE_REALS): _everywhere_but("sqlite", _DOUBLE),
     ("sqlite", _SQLITE_AVERAGE): _everywhere_but("sqlite", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
-    ("mysql", _MYSQL_NOW): {"sqlite": "Unsupported: MySQL's current time written as text with its places of the second is not supported in sqlite"},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
@@ -157,9 +156,10 @@ WRITTEN = [
     # MySQL's DATE_FORMAT carries its text where the target's formatting call has its fields:
     # Trino's has the places too, Spark's whole seconds only; BigQuery's reads no timestamp.
     ("mysql", "trino", "SELECT CONCAT('at ', NOW(3))",
-     "SELECT CONCAT('at ', SUBSTR(DATE_FORMAT(CURRENT_TIMESTAMP, '%Y-%m-%d %H:%i:%s.%f'), 1, 23))"),
+     "SELECT CONCAT('at ', SUBSTR(DATE_FORMAT(CURRENT_TIMESTAMP(3), '%Y-%m-%d %H:%i:%s.%f'), 1, 23))"),
     ("mysql", "spark", "SELECT CONCAT('at ', NOW()), CONCAT('at ', NOW(3))",
-     "SELECT CONCAT('at ', DATE_FORMAT(CURRENT_TIMESTAMP(), 'yyyy-MM-dd HH:mm:ss')), CONCAT('at ', CURRENT_TIMESTAMP())"),
+     "SELECT CONCAT('at ', DATE_FORMAT(CURRENT_TIMESTAMP(), 'yyyy-MM-dd HH:mm:ss')), "
+     "CONCAT('at ', DATE_TRUNC('MILLISECOND', CURRENT_TIMESTAMP()))"),
     ("mysql", "bigquery", "SELECT CONCAT('at ', NOW())", "SELECT CONCAT('at ', CURRENT_TIMESTAMP())"),
     ("sqlite", "trino", "SELECT 'at ' || CURRENT_TIMESTAMP", "SELECT 'at ' || CURRENT_TIMESTAMP"),
     # MySQL's DATETIME(p) is SQLite's DATETIME() as its DATETIME is (a cast read the year as a

@@ -705,5 +705,12 @@ def test_regexp_substr_flags_are_kept_or_noted(m, source, sql, written):
         with pytest.raises(m.TranspileError, match="REGEXP_SUBSTR of these parameters"):
             m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
         return
-    [out] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+    level = "raise"
+    if "|| p" in written and source != "presto":
+        # Spark's and Hive's $ meets a newline ending the text, DuckDB's not: a pattern that is
+        # no literal is noted.
+        with pytest.raises(m.TranspileError, match=r"whose \$ meets a newline ending the text"):
+            m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+        level = "ignore"
+    [out] = m.transpile(sql, read=source, write="duckdb", unsupported_level=level)
     assert f"(s, {written}" in out, out

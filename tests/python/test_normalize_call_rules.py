@@ -331,7 +331,8 @@ TEXT = [
      "SELECT COALESCE(REGEXP_EXTRACT(s, '(?:a)b'), SUBSTRING(s, 1, 0)), "
      "COALESCE(REGEXP_EXTRACT(s, '(?:a)(b)', 1, 1), SUBSTRING(s, 1, 0))"),
     ('spark', 'bigquery', 'SELECT REGEXP_EXTRACT(s, p, 1)',
-     '!Unsupported: REGEXP_SUBSTR of a pattern or group other than a literal with that group is not supported in '
+     '!Unsupported: a pattern that is not a literal, whose $ meets a newline ending the text in one dialect and not in '
+     'the other; REGEXP_SUBSTR of a pattern or group other than a literal with that group is not supported in '
      'bigquery', 'raise'),
     ('spark', 'snowflake', "SELECT REGEXP_EXTRACT(s, p, 2, 'i')",
      "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'i', 2)"),

@@ -214,6 +214,13 @@ EXAMPLES = [
      [("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
     ("WITH a1 AS (SELECT x FROM t) SELECT x FROM (WITH b1 AS (SELECT x FROM a1) SELECT x FROM b1) AS d JOIN b1 ON TRUE",
      {}, {"x": []}, [("db", "b1"), ("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
+    # nested WITHs ending together: what follows them sees neither
+    ("SELECT d.x FROM d JOIN (WITH a1 AS (WITH b1 AS (SELECT x FROM t) SELECT x FROM b1) SELECT x FROM a1) AS e ON TRUE "
+     "JOIN b1 ON TRUE JOIN a1 ON TRUE", {}, {"x": [("db", "d", "x", "DIRECT", "IDENTITY")]},
+     [("db", "d"), ("db", "t"), ("db", "b1"), ("db", "a1")], [("ns", "out")], []),
+    ("WITH a1 AS (WITH b1 AS (SELECT x FROM t) SELECT x FROM b1) SELECT a1.x FROM a1 JOIN b1 ON TRUE "
+     "WHERE EXISTS (SELECT 1 FROM a1 JOIN b1 ON TRUE)", {}, {"x": [("db", "t", "x", "DIRECT", "IDENTITY")]},
+     [("db", "b1"), ("db", "t")], [("ns", "out")], []),
     # a qualification that fails leaves each field unresolved, with its warning
     ("SELECT b FROM t GROUP BY 5", {"schema": JOINED}, {"b": []}, [("db", "t")], [("ns", "out")],
      ["W_UNRESOLVED_OUTPUT_FIELD"]),
@@ -568,10 +575,13 @@ def test_event_texts_stay_their_own_across_calls(m):
     # names, more than any table of them holds, and long descriptions of one length that differ
     # each come back as written
     for i in range(700):
-        name = f"c{i:03}_{'x' * (i % 40)}"
-        event = m.openlineage_run_event(f"SELECT {name} AS o{i} FROM t{i}", EVENT)["event"]
-        field = event["outputs"][0]["facets"]["columnLineage"]["fields"][f"o{i}"]["inputFields"][0]
-        assert (field["field"], field["name"], event["inputs"]) == (name, f"t{i}", [{"name": f"t{i}", "namespace": "db"}])
+        name, alias = f"c{i:03}_{'x' * (i * 7 % 150)}", f"o{i:03}_{'y' * (i * 11 % 140)}"
+        event = m.openlineage_run_event(f"SELECT {name} AS {alias} FROM t{i}", EVENT)["event"]
+        (output, fields), = event["outputs"][0]["facets"]["columnLineage"]["fields"].items()
+        field = fields["inputFields"][0]
+        assert (output, field["field"], field["name"]) == (alias, name, f"t{i}")
+        assert event["inputs"] == [{"name": f"t{i}", "namespace": "db"}]
+        assert [t["description"] for t in field["transformations"]] == [f"{name} AS {alias}"]
     long_a, long_b = "a" * 60, "b" * 60
     event = m.openlineage_run_event(f"SELECT {long_a} + x AS p, {long_b} + x AS q FROM t", EVENT)["event"]
     fields = event["outputs"][0]["facets"]["columnLineage"]["fields"]

@@ -40,7 +40,6 @@ KINDS = [
     ("generic", "duckdb", "SELECT RAND()", "SELECT RANDOM()"),
     ("generic", "duckdb", "SELECT x NOT IN (1, 2)", "SELECT NOT x IN (1, 2)"),
     ("generic", "duckdb", "SELECT x IN (1, 2)", "SELECT x IN (1, 2)"),
-    ("tsql", "duckdb", "SELECT @x", "SELECT ABS(x)"),
     ("generic", "duckdb", "SELECT X'AB'", "SELECT UNHEX('AB')"),
     ("generic", "duckdb", "SELECT LAST_DAY(d)", "SELECT LAST_DAY(d)"),
     ("generic", "duckdb", "SELECT IFNULL(a, b)", "SELECT COALESCE(a, b)"),
@@ -397,3 +396,11 @@ def test_map_cat_of_an_object_is_noted_on_duckdb(m, args, noted):
     else:
         [text] = m.transpile(sql, read="snowflake", write="duckdb", unsupported_level="raise")
         assert "MAP_FROM_ENTRIES" in text
+
+
+def test_a_variable_of_a_source_is_noted_not_read_as_an_absolute_value(m):
+    # DuckDB reads @x as ABS(x), but a T-SQL or MySQL @x is a variable: its value is not x's.
+    for read in ("tsql", "mysql"):
+        with pytest.raises(m.GenerateError, match="the variable @x is not supported in duckdb"):
+            m.transpile("SELECT @x + 1", read=read, write="duckdb", unsupported_level="raise")
+    assert m.transpile("SELECT @x + 1, @y = 1", read="duckdb", write="duckdb") == ["SELECT ABS(x + 1), ABS(y) = 1"]

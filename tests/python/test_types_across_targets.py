@@ -40,7 +40,7 @@ CASTS = [
     ("oracle", "fabric", "SELECT CAST(x AS NCHAR(3)), CAST(x AS NVARCHAR2(10)), CAST(x AS NCLOB)",
      "SELECT CAST(x AS CHAR(3)), CAST(x AS VARCHAR(10)), CAST(x AS VARCHAR(MAX))"),
     ("oracle", "bigquery", "SELECT CAST(x AS NCHAR(3)), CAST(x AS LONG RAW), CAST(x AS RAW(16))",
-     "SELECT CAST(x AS STRING(3)), CAST(x AS BYTES), CAST(x AS BYTES)"),
+     "SELECT SUBSTRING(CAST(x AS STRING) || '   ', 1, 3), CAST(x AS BYTES), CAST(x AS BYTES)"),
     # HANA's DATE-and-time of whole seconds; its TIMESTAMP and TIME take no precision.
     ("oracle", "hana", "SELECT CAST(x AS DATE), CAST(x AS TIMESTAMP(3))",
      "SELECT CAST(x AS SECONDDATE), CAST(x AS TIMESTAMP)"),

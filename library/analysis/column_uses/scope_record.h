@@ -9,6 +9,7 @@
 #include <memory>
 #include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -216,9 +217,11 @@ const ast::Expression& inner_query(const ast::Expression& node);
 
 // ---- reference resolution ----
 
+// `holds_uses`, when given, is set to whether the walk below the expression could record a use
+// of its own there (false only where no node of it has a child in a clause that is one).
 std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context, const ast::Expression& expression,
                                                   ColumnUseContext use, const ResolutionScope& at,
-                                                  const EnclosingRecords* enclosing);
+                                                  const EnclosingRecords* enclosing, bool* holds_uses = nullptr);
 // Appends what one column reads to `out`.
 void resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& column, ColumnUseContext use,
                               const ResolutionScope& at, const EnclosingRecords* enclosing,
@@ -241,6 +244,9 @@ struct ColumnUseWalk {
 
 // Records the column uses under the walk's parent, in pre-order.
 void walk_column_uses(const ColumnUseWalk& walk);
+// Whether the walk below the top of a scope records the child of `parent` at `path` (its
+// segments from `parent`) as a use.
+bool records_below_top(const ast::Expression& parent, std::span<const traversal::ChildPathSegment> path);
 
 // The SQL of one expression in the record's dialect under the context's guard; empty when it
 // fails.

@@ -239,15 +239,6 @@ ExprPtr sha2_digest(ExprPtr node) {
   return digest_bytes("SHA256", std::move(d.this_));
 }
 
-// T-SQL's @name column reference read as the absolute value of name.
-ExprPtr at_column(ExprPtr node) {
-  const Column& c = node->as<Column>();
-  if (c.table || !c.name.name.starts_with('@')) return node;
-  UnaryFunc abs;
-  abs.this_ = make_column(c.name.name.substr(1));
-  return make_node(Kind::Abs, std::move(abs));
-}
-
 ExprPtr paren_if_arrow(ExprPtr e) {
   if (!e || (e->kind() != Kind::JsonExtract && e->kind() != Kind::JsonExtractScalar)) return e;
   return e->as<JsonExtractFunc>().arrow_syntax ? make_paren(std::move(e)) : std::move(e);
@@ -391,7 +382,6 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::CommentColumnConstraint: return str("");
     case Kind::ReturnStmt: return std::move(e.as<ExprPtr>());
     case Kind::Literal: return literal(std::move(node));
-    case Kind::Column: return at_column(std::move(node));
     case Kind::Cast: {
       auto& cast = e.as<Cast>();
       // The walk met the operand first; a nested cast has had this rule already, and running

@@ -186,11 +186,12 @@ Result<std::vector<InputField>> openlineage_transformations(const std::vector<Li
   for (const InputFlow& flow : flows) {
     if (!previous || std::tie(previous->namespace_, previous->name, previous->field) !=
                          std::tie(flow.namespace_, flow.name, flow.field))
-      out.push_back({std::string(flow.namespace_), std::string(flow.name), std::string(flow.field), {}});
-    // The last flow takes the description, the others a copy.
-    std::optional<std::string> text = &flow == &flows.back() ? std::move(description) : description;
-    out.back().transformations.push_back({flow.filter ? "INDIRECT" : "DIRECT", std::string(flow.filter ? "FILTER" : subtype),
-                                          std::move(text), false});
+      out.emplace_back(std::string(flow.namespace_), std::string(flow.name), std::string(flow.field),
+                       std::vector<Transformation>{});
+    // The last flow takes the description, the others a copy; each is made in its place.
+    out.back().transformations.emplace_back(std::string(flow.filter ? "INDIRECT" : "DIRECT"),
+                                            std::string(flow.filter ? "FILTER" : subtype),
+                                            &flow == &flows.back() ? std::move(description) : description, false);
     previous = &flow;
   }
   return out;

@@ -76,13 +76,12 @@ Result<DatasetRef> map_table_to_dataset(std::string_view table, const Options& o
 std::string dataset_key(std::string_view name, DialectType dialect);
 
 // What a walk over the query (and the bodies of the WITH clause around it) finds: the tables it
-// reads where no CTE of their name is visible, in walk order, and their names as dataset keys;
-// the names read where a CTE of theirs is visible and never as a table. The names are sorted,
-// each once: a statement reads a few. And whether it holds an expression subquery (a subquery
-// without alias, IN, EXISTS, ANY or ALL of a query) anywhere.
+// reads where no CTE of their name is visible, in walk order; the names, as dataset keys, read
+// where a CTE of theirs is visible and never as a table, sorted, each once: a statement reads a
+// few. And whether it holds an expression subquery (a subquery without alias, IN, EXISTS, ANY or
+// ALL of a query) anywhere.
 struct StatementSources {
   std::vector<std::string> cte_names;
-  std::vector<std::string> table_names;
   std::vector<const ast::TableRef*> tables;
   bool expression_subquery = false;
   bool reads_cte(std::string_view key) const { return std::ranges::binary_search(cte_names, key); }

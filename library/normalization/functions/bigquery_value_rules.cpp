@@ -835,6 +835,7 @@ Result<ExprPtr> array_concat_agg(Call& c) {
 // NULL elements skipped or written as the third argument, '' for none.
 bool join_arguments(const Call& c) { return c.n() == 2 || c.n() == 3; }
 Result<ExprPtr> array_to_string(Call& c) {
+  if (c.target() == D::Snowflake) return null_skipping_join_for_snowflake(c);
   if (c.target() != D::DuckDB) return fn_list("ARRAY_TO_STRING", c.take_all());
   return list_join_for_duckdb(c);
 }

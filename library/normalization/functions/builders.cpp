@@ -197,8 +197,15 @@ ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr bo
   return make_node(Kind::Lambda, std::move(l));
 }
 
-ExprPtr whole_text_pattern(ExprPtr pattern) {
-  constexpr std::string_view kOpen = "^(?:", kClose = ")$";
+bool dollar_meets_final_newline(DialectType dialect) {
+  return DialectSet{DialectType::MySQL, DialectType::Spark, DialectType::Databricks, DialectType::Hive}.contains(dialect);
+}
+
+std::string_view text_end_anchor(DialectType target) { return dollar_meets_final_newline(target) ? "\\z" : "$"; }
+
+ExprPtr whole_text_pattern(ExprPtr pattern, DialectType target) {
+  constexpr std::string_view kOpen = "^(?:";
+  const std::string kClose = ")" + std::string(text_end_anchor(target));
   if (auto text = plain_string_text(pattern.get())) {
     if (text->find(kOpen) != std::string_view::npos && text->ends_with(kClose)) return pattern;
     // Leading inline options stay first, where they are read.

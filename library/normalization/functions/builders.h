@@ -46,9 +46,15 @@ ExprPtr is_null(ExprPtr operand);
 ExprPtr cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr try_cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise);
+// Whether a $ outside the multi-line mode meets a newline that ends the text in the dialect
+// (PCRE's, ICU's and Java's), not only the end.
+bool dollar_meets_final_newline(DialectType dialect);
+// The anchor at the text's very end in the target's regular expressions: \z where a $ also
+// meets a final newline, $ elsewhere.
+std::string_view text_end_anchor(DialectType target);
 // A regular expression that matches only the whole text (Snowflake's tests anchor theirs);
 // one already anchored so is given back.
-ExprPtr whole_text_pattern(ExprPtr pattern);
+ExprPtr whole_text_pattern(ExprPtr pattern, DialectType target);
 // `result` where `seconds` is not negative, else NULL: MySQL's FROM_UNIXTIME is NULL before
 // 1970, where the other dialects count back from it. A literal known not to be negative needs
 // no test.

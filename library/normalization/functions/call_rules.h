@@ -52,6 +52,8 @@ Result<ExprPtr> keeping_call_comments(Call& call, Result<ExprPtr> built);
 // ARRAY_JOIN or ARRAY_TO_STRING(a, sep[, null_text]) that skips NULL elements (or writes them
 // as null_text), is '' for no element and NULL for a NULL array or separator, for DuckDB.
 Result<ExprPtr> list_join_for_duckdb(Call& c);
+// The same join (n = 2 or 3) for Snowflake, whose own writes a NULL element as ''.
+Result<ExprPtr> null_skipping_join_for_snowflake(Call& c);
 
 using Condition = bool (*)(const Call&);
 using Builder = Result<ExprPtr> (*)(Call&);

@@ -457,6 +457,11 @@ Result<ExprPtr> flatten_for_duckdb(Call& c) {
   return case_when(std::move(inner_null), make_null(), fn("FLATTEN", c.take(1)));
 }
 bool snowflake_two(const Call& c) { return c.n() == 2 && c.source() == D::Snowflake; }
+// The joins that skip NULL elements or write their third argument there, outside Snowflake.
+bool null_skipping_join(const Call& c) {
+  return (c.n() == 2 || c.n() == 3) && (kPostgresFamily | kPrestoFamily | DialectSet{D::Redshift, D::Spark, D::Databricks,
+                                                                                       D::BigQuery}).contains(c.source());
+}
 bool two_or_more(const Call& c) { return c.n() >= 2; }
 
 // ---- Higher-order calls ------------------------------------------------------------------
@@ -1026,6 +1031,8 @@ constexpr CallRule kRules[] = {
     rename("ARRAY_JOIN", {D::PostgreSQL, D::Redshift}, spark_or_trino_join, "ARRAY_TO_STRING"),
     rename("ARRAY_TO_STRING", kPrestoFamily, two_or_more, "ARRAY_JOIN"),
     kept_noted("ARRAY_TO_STRING", {D::TSQL, D::Fabric}, two_or_more, "joining an array into a text"),
+    row("ARRAY_TO_STRING", {D::Snowflake}, null_skipping_join, null_skipping_join_for_snowflake),
+    row("ARRAY_JOIN", {D::Snowflake}, null_skipping_join, null_skipping_join_for_snowflake),
 
     rename("GENERATE_DATE_ARRAY", {D::MySQL, D::Redshift, D::TSQL, D::Fabric}, nullptr, "GENERATE_DATE_ARRAY"),
     row("GENERATE_DATE_ARRAY", {D::BigQuery, D::Snowflake}, nullptr, date_array_with_day_step),
@@ -1057,6 +1064,17 @@ Result<ExprPtr> list_join_for_duckdb(Call& c) {
     joined = fn("ARRAY_TO_STRING", each_as_text_or(c.take(1), c.take(3)), c.take(2));
   }
   return null_operand ? case_when(std::move(null_operand), make_null(), std::move(joined)) : std::move(joined);
+}
+
+// Snowflake's ARRAY_TO_STRING writes a NULL element as '' and takes no third argument: the
+// NULL elements are dropped first, or replaced.
+Result<ExprPtr> null_skipping_join_for_snowflake(Call& c) {
+  if (c.n() == 2) return fn("ARRAY_TO_STRING", fn("ARRAY_COMPACT", c.take(1)), c.take(2));
+  VarArgFunc element_or;
+  element_or.expressions.push_back(identifier("_e"));
+  element_or.expressions.push_back(c.take(3));
+  ExprPtr each = fn("TRANSFORM", c.take(1), lambda_of({"_e"}, make_node(Kind::Coalesce, std::move(element_or))));
+  return fn("ARRAY_TO_STRING", std::move(each), c.take(2));
 }
 
 }  // namespace trelvane::normalization::functions

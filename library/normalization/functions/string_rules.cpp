@@ -277,7 +277,7 @@ Result<ExprPtr> regexp_like(Call& c) {
   // Snowflake's tests match the whole text.
   if (c.source() == D::Snowflake && c.target() != D::Snowflake && c.target() != D::ClickHouse) {
     auto& r = test->as<RegexpFunc>();
-    r.pattern = whole_text_pattern(std::move(r.pattern));
+    r.pattern = whole_text_pattern(std::move(r.pattern), c.target());
   }
   return regexp_predicate_for_target(std::move(test), c.context);
 }

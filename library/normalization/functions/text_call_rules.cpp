@@ -675,7 +675,8 @@ Result<ExprPtr> full_match_as_predicate(Call& c) {
     if (args.size() > 3) args.resize(3);
     return fn_list("REGEXP_LIKE", std::move(args));
   }
-  if (auto text = plain_string_text(c.arg(2))) return regexp_like_of(c, str("^(?:" + std::string(*text) + ")$"));
+  if (auto text = plain_string_text(c.arg(2)))
+    return regexp_like_of(c, str("^(?:" + std::string(*text) + ")" + std::string(text_end_anchor(c.target()))));
   if (auto noted = note_unkept(c.context, "REGEXP_FULL_MATCH with a pattern that is not a literal"); !noted)
     return std::unexpected(std::move(noted.error()));
   return regexp_like_of(c, c.take(2));

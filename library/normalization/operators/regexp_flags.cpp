@@ -15,6 +15,7 @@
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/text_patterns.h"
 
 namespace trelvane::normalization::operators {
 
@@ -220,9 +221,97 @@ Written written_for(Spelling spelling, const Meaning& m) {
 // written, or the source's, which the table does not read.
 bool has_leading_options(std::string_view p) { return p.starts_with("(?") && !p.starts_with("(?:"); }
 
+// Where $ outside the multi-line mode meets the text: at its end, or also before a newline that
+// ends it (PCRE's, ICU's and Java's).
+enum class Dollar : std::uint8_t { EndOnly, BeforeFinalNewline, Unknown };
+
+Dollar dollar_of(D dialect) {
+  if (functions::dollar_meets_final_newline(dialect)) return Dollar::BeforeFinalNewline;
+  if (DialectSet{D::PostgreSQL, D::DuckDB, D::BigQuery, D::ClickHouse}.contains(dialect)) return Dollar::EndOnly;
+  return Dollar::Unknown;
+}
+
+// The end of the bracket expression opening at i (its "]"), or the pattern's size.
+std::size_t bracket_end(std::string_view p, std::size_t i) {
+  std::size_t j = i + 1;
+  if (j < p.size() && p[j] == '^') ++j;
+  if (j < p.size() && p[j] == ']') ++j;
+  while (j < p.size() && p[j] != ']') j += p[j] == '\\' ? 2 : 1;
+  return std::min(j, p.size());
+}
+
+// Whether nothing is matched after the $ at i: only groups close before the pattern's end, or
+// an alternative follows at the outermost level.
+bool nothing_after(std::string_view p, std::size_t i, int depth) {
+  std::size_t j = i + 1;
+  while (j < p.size() && p[j] == ')') ++j, --depth;
+  return j == p.size() || (p[j] == '|' && depth == 0);
+}
+
+// The pattern with each $ (not escaped, outside a bracket expression) written as `written`;
+// none where a $ is followed by more to match and `only_last`. `found` tells whether one was.
+std::optional<std::string> dollars_written(std::string_view p, std::string_view written, bool only_last, bool& found) {
+  std::string out;
+  int depth = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char c = p[i];
+    if (c == '\\') {
+      out += p.substr(i, 2);
+      ++i;
+    } else if (c == '[') {
+      const std::size_t end = bracket_end(p, i);
+      out += p.substr(i, end - i + 1);
+      i = end;
+    } else if (c == '$') {
+      if (only_last && !nothing_after(p, i, depth)) return std::nullopt;
+      found = true;
+      out += written;
+    } else {
+      depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+      out += c;
+    }
+  }
+  return out;
+}
+
+constexpr std::string_view kDollarNotLiteral =
+    "a pattern that is not a literal, whose $ meets a newline ending the text in one dialect and not in the other";
+constexpr std::string_view kDollarMatched =
+    "a $ before a newline ending the text, in the text a regular expression matches";
+
+// A $ read as the source reads it: as the end only where it also meets a final newline in the
+// target (\z), or as the end or before a final newline where it meets the end only: a
+// look-ahead in PostgreSQL, the newline taken into a test's match elsewhere (RE2 has no
+// look-ahead).
+void dollar_for_target(ExprPtr& pattern, const NormalizationContext& context, MatchUse use) {
+  const Dollar source = dollar_of(context.source), target = dollar_of(context.target);
+  if (source == target || source == Dollar::Unknown || target == Dollar::Unknown) return;
+  const auto text = functions::plain_string_text(pattern.get());
+  if (!text) {
+    dialects::note_unsupported(kDollarNotLiteral);
+    return;
+  }
+  if (text->find('$') == std::string_view::npos) return;
+  const bool look_ahead = context.target == D::PostgreSQL;
+  const std::string_view written = source == Dollar::EndOnly ? "\\z" : look_ahead ? "(?=\\n?$)" : "\\n?$";
+  const bool consumes = source == Dollar::BeforeFinalNewline && !look_ahead;
+  if (consumes && use == MatchUse::MatchedText) {
+    bool any = false;
+    if (dollars_written(*text, written, false, any) && any) dialects::note_unsupported(kDollarMatched);
+    return;
+  }
+  bool found = false;
+  auto out = dollars_written(*text, written, consumes, found);
+  if (!out) {
+    dialects::note_unsupported("a $ followed by more to match, before a newline ending the text");
+    return;
+  }
+  if (found) pattern = make_string_literal(std::move(*out));
+}
+
 }  // namespace
 
-void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const NormalizationContext& context) {
+void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const NormalizationContext& context, MatchUse use) {
   const SourceReading* source = reading_of(context.source);
   const auto spelling = spelling_of(context.target);
   if (!source || !spelling || !pattern) return;
@@ -236,8 +325,9 @@ void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const Normalizati
   }
   const auto meaning = meaning_of(*source, letters);
   if (!meaning) return;
+  if (const auto given = functions::plain_string_text(pattern.get()); given && has_leading_options(*given)) return;
+  if (!meaning->multi_line) dollar_for_target(pattern, context, use);
   const auto text = functions::plain_string_text(pattern.get());
-  if (text && has_leading_options(*text)) return;
   const PatternShape shape = text ? shape_of(*text) : PatternShape{true, true};
   const bool into_postgres = *spelling == Spelling::PostgresInline;
   // '.' is the one reading of the defaults that differs: without one they agree.
@@ -319,17 +409,25 @@ bool moves_its_flags(std::string_view name, D target) {
          name == "REGEXP_FULL_MATCH";
 }
 
+// The calls that only test for a match.
+MatchUse match_use_of(std::string_view name) {
+  return name == "REGEXP_LIKE" || name == "RLIKE" || name == "REGEXP_MATCHES" || name == "REGEXP_FULL_MATCH"
+             ? MatchUse::Test
+             : MatchUse::MatchedText;
+}
+
 }  // namespace
 
 void regexp_call_flags_for_target(ast::Function& call, const NormalizationContext& context) {
   auto& a = call.args;
-  const auto slot = flags_slot(ascii_uppercase(call.name), a.size(), context.source);
+  const std::string name = ascii_uppercase(call.name);
+  const auto slot = flags_slot(name, a.size(), context.source);
   if (!slot || a.size() < 2) return;
   ExprPtr flags = *slot < a.size() ? copy_node(*a[*slot]) : nullptr;
   ExprPtr pattern = copy_node(*a[1]);
   const bool had_flags = flags != nullptr;
-  regexp_flags_for_target(pattern, flags, context);
-  if (flags && moves_its_flags(ascii_uppercase(call.name), context.target) &&
+  regexp_flags_for_target(pattern, flags, context, match_use_of(name));
+  if (flags && moves_its_flags(name, context.target) &&
       functions::plain_string_text(flags.get()).value_or("").find_first_of("nmsx") != std::string_view::npos) {
     dialects::note_unsupported("regular-expression flags where the target's call takes them in another place");
     return;
@@ -340,6 +438,43 @@ void regexp_call_flags_for_target(ast::Function& call, const NormalizationContex
   else if (flags) dialects::note_unsupported("regular-expression flags where the call takes none or after arguments left out");
   else if (had_flags && *slot + 1 == a.size()) a.pop_back();
   else if (had_flags) a[*slot] = make_string_literal("c");
+}
+
+namespace {
+
+// Where DuckDB's calls take their options (0-based): always last, after the group of an extraction.
+struct OptionsSlot {
+  std::string_view name;
+  std::size_t slot;
+};
+constexpr OptionsSlot kDuckdbOptionSlots[] = {
+    {"REGEXP_MATCHES", 2},        {"REGEXP_FULL_MATCH", 2},     {"REGEXP_REPLACE", 3},
+    {"REGEXP_EXTRACT", 3},        {"REGEXP_EXTRACT_ALL", 3},    {"REGEXP_SPLIT_TO_ARRAY", 2},
+    {"REGEXP_SPLIT_TO_TABLE", 2}, {"STRING_SPLIT_REGEX", 2},    {"STR_SPLIT_REGEX", 2},
+};
+
+}  // namespace
+
+void duckdb_literal_pattern(ast::Function& call) {
+  auto& a = call.args;
+  const std::string name = ascii_uppercase(call.name);
+  for (const OptionsSlot& row : kDuckdbOptionSlots) {
+    if (row.name != name || a.size() != row.slot + 1) continue;
+    const auto options = functions::plain_string_text(a[row.slot].get());
+    if (!options || options->find('l') == std::string_view::npos) return;
+    const auto pattern = functions::plain_string_text(a[1].get());
+    if (!pattern) {
+      dialects::note_unsupported("DuckDB's literal (l) regular-expression option of a pattern that is not a literal");
+      return;
+    }
+    std::string kept;
+    for (char c : *options)
+      if (c != 'l') kept += c;
+    a[1] = make_string_literal(regexp_literal(*pattern));
+    if (kept.empty()) a.pop_back();
+    else a[row.slot] = make_string_literal(kept);
+    return;
+  }
 }
 
 }  // namespace trelvane::normalization::operators

@@ -152,10 +152,11 @@ Rewrite snowflake_regexp_like(ExprPtr node, const Ctx& context) {
   auto& r = node->as<RegexpFunc>();
   InlineFlags flags = snowflake_inline_flags(r.flags.get());
   if (!flags.problem.empty()) return unkept(context, "Snowflake REGEXP_LIKE " + flags.problem + " cannot be preserved", std::move(node));
+  const std::string close = ")" + std::string(functions::text_end_anchor(context.target));
   if (auto text = plain_string_text(r.pattern.get()))
-    r.pattern = make_string_literal(flags.prefix + "^(" + std::string(*text) + ")$");
+    r.pattern = make_string_literal(flags.prefix + "^(" + std::string(*text) + close);
   else
-    r.pattern = fn("concat", make_string_literal(flags.prefix + "^("), std::move(r.pattern), make_string_literal(")$"));
+    r.pattern = fn("concat", make_string_literal(flags.prefix + "^("), std::move(r.pattern), make_string_literal(close));
   r.flags = nullptr;
   return node;
 }
