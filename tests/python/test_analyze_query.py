@@ -536,6 +536,12 @@ def test_star_projections(m, sql, tables, stars):
     assert m.analyze_query(sql, {"schema": tables} if tables else None)["starProjections"] == stars
 
 
+@pytest.mark.parametrize("call", ["COUNT(a ORDER BY b)", "COUNT(DISTINCT a ORDER BY b)", "SUM(a ORDER BY b)"])
+def test_an_aggregates_order_is_upstream_of_its_projection(m, call):
+    (projection,) = m.analyze_query(f"SELECT {call} FROM t", None, "postgresql")["projections"]
+    assert sorted(r["column"] for r in projection["upstream"]) == ["a", "b"]
+
+
 def test_stars_expand_through_the_schema_and_ctes(m):
     result = m.analyze_query("WITH c AS (SELECT * FROM t) SELECT * FROM c", {"schema": schema(t="a, b")})
     assert [p["name"] for p in result["projections"]] == ["a", "b"]
