@@ -402,6 +402,10 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
 // An aggregate whose value no row order changes: its ORDER BY, which most targets take in an
 // ordered aggregate alone (MySQL and SQLite fail on MIN(n ORDER BY n)), goes; a LIMIT keeps it.
 bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationContext&) {
+  if (auto* count = payload_if<CountFunc>(*node)) {
+    count->order_by.clear();
+    return false;
+  }
   auto* call = payload_if<AggFunc>(*node);
   if (!call || call->order_by.empty() || call->limit) return false;
   call->order_by.clear();
@@ -2042,6 +2046,7 @@ constexpr InlineRule kSourceRules[] = {
      cross_joined_unnests_as_lateral_views},
     {Kind::Select, order_expressions_lose_output_aliases, order_by_output_aliases_spelled_out},
     {Kind::Select, order_expressions_meet_alias_first_target, order_by_input_columns_qualified},
+    {Kind::Select, sort_key_names_match_aliases_apart, sort_key_names_kept_apart},
     // BigQuery's backslash escapes in strings are read by its tokenizer already; reading
     // them again for PostgreSQL would change the text.
 };

@@ -683,8 +683,9 @@ constexpr NameRule kOwnRules[] = {
        const bool pg_source = p.source({D::PostgreSQL, D::Redshift});
        const bool pg_target = p.target({D::PostgreSQL, D::Redshift});
        if (pg_source && !pg_target && !kTsqlTargets.contains(p.t)) return collection(11);
-       // DuckDB's list, which the Spark and Trino families' SEQUENCE counts down.
-       if (p.s == D::DuckDB && (p.target({D::Spark, D::Databricks, D::Snowflake}) || kTrinoFamily.contains(p.t)))
+       // DuckDB's list, which the Spark and Trino families' SEQUENCE counts down and ClickHouse's
+      // range leaves its stop out of.
+       if (p.s == D::DuckDB && (p.target({D::Spark, D::Databricks, D::Snowflake, D::ClickHouse}) || kTrinoFamily.contains(p.t)))
          return scalar(7);
        return pg_source && pg_target && f.args.size() > 2 ? collection(11) : std::nullopt;
      }},

@@ -286,10 +286,12 @@ struct LevelQualifier {
   // An unqualified reference to an alias becomes the aliased expression in parentheses (or its
   // position, for a literal under `literal_to_number`): a copy of the projection, which is
   // qualified already.
-  static bool expand_alias(ast::ExprPtr& slot, const AliasUse& use) {
+  bool expand_alias(ast::ExprPtr& slot, const AliasUse& use) const {
     const ast::Identifier& column = slot->as<ast::Column>().name;
     const std::string_view name = column.name.view();
-    const AliasTarget* target = use.aliases->find(name);
+    std::string storage;
+    const AliasTarget* target =
+        use.aliases->find(semantic::column_form_view(name, column.quoted, columns.at.resolver.dialect(), storage));
     if (!target) return false;
     if (use.inputs && use.inputs->listing_of(name, column.quoted).listed != 0) return false;
     const ast::ExprPtr& aliased = *target->expression;
@@ -332,7 +334,11 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
   LevelQualifier level{{at, allow_unresolved, true}, nested};
   // A projection sees the aliases before it. Outside ORDER BY a name that a source provides is
   // that source's column, not an alias.
+  // Aliases are keyed in the dialect's comparison form ("Tot" is not tot in PostgreSQL); the
+  // forms that differ from the name are kept here, reserved so that their views stay put.
   AliasMap aliases;
+  std::vector<std::string> alias_forms;
+  alias_forms.reserve(select.expressions.size());
   auto use = [&](bool literal_to_number, semantic::Resolver* inputs) {
     return aliases.empty() ? AliasUse{} : AliasUse{&aliases, literal_to_number, inputs};
   };
@@ -341,7 +347,10 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
     level.clause(projection, use(false, &at.resolver));
     if (expand_aliases && projection && projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
       const auto& alias = projection->as<ast::Alias>();
-      aliases.put(alias.alias.name.view(), AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
+      std::string form;
+      std::string_view key = semantic::column_form_view(alias.alias.name.view(), alias.alias.quoted, at.resolver.dialect(), form);
+      if (key.data() == form.data()) key = alias_forms.emplace_back(std::move(form));
+      aliases.put(key, AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
     }
   }
   if (select.where_clause) level.clause(select.where_clause->this_, use(false, &at.resolver));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialects/dialect.h"
@@ -243,6 +244,20 @@ TEST(QualifyColumns, NamesOutputsAndReplacesPositions) {
       {"SELECT id AS a FROM t WHERE a > 1", kAnalysis, "SELECT t.id AS a FROM t WHERE t.a > 1"},
       {"SELECT * FROM t GROUP BY 2", kPass, "SELECT * FROM t GROUP BY 2"},
   });
+}
+
+TEST(QualifyColumns, MatchesAliasesInTheDialectsComparisonForm) {
+  // PostgreSQL: an unquoted name folds, a quoted one keeps its case; DuckDB folds both.
+  for (const auto& [sql, dialect, expected] : std::initializer_list<std::tuple<const char*, DialectType, const char*>>{
+           {"SELECT a AS X FROM t ORDER BY x", DialectType::PostgreSQL, "SELECT t.a AS X FROM t ORDER BY (t.a)"},
+           {"SELECT a AS x FROM t ORDER BY \"x\"", DialectType::PostgreSQL, "SELECT t.a AS x FROM t ORDER BY (t.a)"},
+           {"SELECT a AS \"Id\" FROM t ORDER BY id", DialectType::PostgreSQL,
+            "SELECT t.a AS \"Id\" FROM t ORDER BY t.id"},
+           {"SELECT a AS \"Id\" FROM t ORDER BY \"Id\"", DialectType::PostgreSQL,
+            "SELECT t.a AS \"Id\" FROM t ORDER BY (t.a)"},
+           {"SELECT a AS \"X\" FROM t ORDER BY x", DialectType::DuckDB, "SELECT t.a AS \"X\" FROM t ORDER BY (t.a)"},
+       })
+    EXPECT_EQ(qualify(sql, kAnalysis, small_schema(), dialect), expected) << sql;
 }
 
 TEST(QualifyColumns, CarriesEachAliasAsItsProjectionStandsOnceExpanded) {
