@@ -1,9 +1,9 @@
 #include "normalization/order_by_output_aliases.h"
 
 #include "ast/ast_records.h"
+#include "core/alias_case.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
-#include "core/text_case.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "generator/queries/query_rewrites.h"
@@ -211,43 +211,15 @@ bool order_by_input_columns_qualified(ExprPtr& node, const NormalizationContext&
 
 namespace {
 
-// How a dialect matches a sort key's name against the output aliases: ignoring case, or
-// folding an unquoted name (to lower or upper case) and keeping a quoted one as written.
-enum class AliasCase : std::uint8_t { Ignored, FoldLower, FoldUpper };
-struct AliasCaseRow {
-  DialectSet dialects;
-  AliasCase rule;
-};
-constexpr AliasCaseRow kAliasCases[] = {
-    {DialectSet{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB}, AliasCase::FoldLower},
-    {DialectSet{D::Snowflake, D::Oracle}, AliasCase::FoldUpper},
-    {kMySqlFamily | kTsqlFamily | kTrinoFamily | DialectSet{D::DuckDB, D::SQLite, D::Spark, D::Databricks, D::Hive,
-                                                            D::BigQuery, D::Redshift},
-     AliasCase::Ignored},
-};
-
-std::optional<AliasCase> alias_case(DialectType dialect) {
-  for (const AliasCaseRow& row : kAliasCases)
-    if (row.dialects.contains(dialect)) return row.rule;
-  return std::nullopt;
-}
-
-std::string alias_form(const Identifier& name, AliasCase rule) {
-  std::string form = name.name.str();
-  if (name.quoted && rule != AliasCase::Ignored) return form;
-  for (char& c : form) c = rule == AliasCase::FoldUpper ? ascii_upper(c) : ascii_lower(c);
-  return form;
-}
-
 // The aliased select item the name matches under the rule; none where none or several do.
 const Identifier* matched_alias(const Select& select, const Identifier& name, AliasCase rule, bool& several) {
-  const std::string wanted = alias_form(name, rule);
+  const std::string wanted = alias_form(name.name.view(), name.quoted, rule);
   const Identifier* found = nullptr;
   several = false;
   for (const ExprPtr& item : select.expressions) {
     if (!item || item->kind() != Kind::Alias) continue;
     const Identifier& alias = item->as<Alias>().alias;
-    if (alias_form(alias, rule) != wanted) continue;
+    if (alias_form(alias.name.view(), alias.quoted, rule) != wanted) continue;
     several = several || found;
     found = &alias;
   }

@@ -291,7 +291,7 @@ struct LevelQualifier {
     const std::string_view name = column.name.view();
     std::string storage;
     const AliasTarget* target =
-        use.aliases->find(semantic::column_form_view(name, column.quoted, columns.at.resolver.dialect(), storage));
+        use.aliases->find(semantic::alias_match_view(name, column.quoted, columns.at.resolver.dialect(), storage));
     if (!target) return false;
     if (use.inputs && use.inputs->listing_of(name, column.quoted).listed != 0) return false;
     const ast::ExprPtr& aliased = *target->expression;
@@ -348,7 +348,7 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
     if (expand_aliases && projection && projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
       const auto& alias = projection->as<ast::Alias>();
       std::string form;
-      std::string_view key = semantic::column_form_view(alias.alias.name.view(), alias.alias.quoted, at.resolver.dialect(), form);
+      std::string_view key = semantic::alias_match_view(alias.alias.name.view(), alias.alias.quoted, at.resolver.dialect(), form);
       if (key.data() == form.data()) key = alias_forms.emplace_back(std::move(form));
       aliases.put(key, AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
     }

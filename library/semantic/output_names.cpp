@@ -252,11 +252,14 @@ std::vector<std::string> output_column_forms(const ast::Expression& query, Diale
   if (auto* list = std::get_if<Names>(&names)) {
     for (const OutputColumn& column : *list) {
       std::string storage;
-      forms.emplace_back(column_form_view(column.name.name, column.name.quoted, dialect, storage));
+      forms.emplace_back(alias_match_view(column.name.name, column.name.quoted, dialect, storage));
     }
     return forms;
   }
-  for (const std::string& name : plain_select_output_names(query)) forms.push_back(normalize_identifier_name(name, dialect));
+  for (const std::string& name : plain_select_output_names(query)) {
+    std::string storage;
+    forms.emplace_back(alias_match_view(name, false, dialect, storage));
+  }
   return forms;
 }
 

@@ -778,6 +778,9 @@ NAME_FORMS = [
     ('SELECT b AS Tot FROM t ORDER BY "tot"', {"dialect": "postgresql"}, [("t", "b", "resolved")]),
     ('SELECT b AS "TOT" FROM t ORDER BY tot', {"dialect": "snowflake"}, [("t", "b", "resolved")]),
     ('SELECT b AS "Tot" FROM t ORDER BY tot', {"dialect": "duckdb"}, [("t", "b", "resolved")]),
+    # MySQL and T-SQL match aliases ignoring case, quoted or not
+    ("SELECT b AS `Tot` FROM t ORDER BY tot", {"dialect": "mysql"}, [("t", "b", "resolved")]),
+    ("SELECT b AS [Tot] FROM t ORDER BY tot", {"dialect": "tsql"}, [("t", "b", "resolved")]),
     # a quoted name and an unquoted one of a CTE are traced apart, in either order
     ('WITH c AS (SELECT x AS "A", y AS a FROM t) SELECT 1 FROM c WHERE "A" = 1 AND a = 2',
      {"dialect": "postgresql"}, [("t", "x", "resolved"), ("t", "y", "resolved")]),
