@@ -33,6 +33,9 @@ _POSTGRES_FINAL_NEWLINES = ("SELECT (s || CHR(10)) ~ 'c$', s ~ 'c$', REGEXP_REPL
                             "SUBSTRING(s || CHR(10) FROM 'c.$') FROM vals ORDER BY id")
 _POSTGRES_PATTERN_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'l+'), SUBSTRING(s FROM 'x*'), substring(s, 'o.'), "
                                 "SUBSTRING('a' || CHR(10) || 'b' FROM 'a.b') FROM vals ORDER BY id")
+# A start that is a text of no literal value is a pattern too.
+_POSTGRES_TEXT_PATTERN_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'l' || '+'), SUBSTRING(s FROM CAST('o.' AS TEXT)), "
+                                     "SUBSTRING(s FROM LOWER('O') || '.') FROM vals ORDER BY id")
 _POSTGRES_GROUP_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'b(.)'), SUBSTRING(s FROM '(l)(o)'), SUBSTRING(s FROM '(?:H)(e)') "
                               "FROM vals ORDER BY id")
 
@@ -98,6 +101,7 @@ CASES = [
                                                 (None, "", None, "a\nb"), ("ll", "", "o ", "a\nb")]),
     ("postgres", _POSTGRES_GROUP_SUBSTRINGS, [("c", None, None), (None, None, None), (None, None, None), (" ", None, None),
                                               (None, "l", "e")]),
+    ("postgres", _POSTGRES_TEXT_PATTERN_SUBSTRINGS, [(None, None, None)] * 4 + [("ll", "o ", "o ")]),
 ]
 
 _NO_SUBSTR = {"sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"}
@@ -143,6 +147,9 @@ REFUSED = {
     ("mysql", _MYSQL_FINAL_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("postgres", _POSTGRES_FINAL_NEWLINES): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
     ("postgres", _POSTGRES_PATTERN_SUBSTRINGS): {"sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite"},
+    ("postgres", _POSTGRES_TEXT_PATTERN_SUBSTRINGS): {
+        target: f"Unsupported: regular-expression SUBSTRING of a pattern that is no literal is not supported in {target}"
+        for target in ("sqlite", "mysql", "duckdb")},
     ("postgres", _POSTGRES_GROUP_SUBSTRINGS): {
         "sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite",
         "mysql": "Unsupported: regular-expression SUBSTRING of a group is not supported in mysql"},
@@ -327,6 +334,9 @@ WRITTEN = [
      "SELECT REGEXP_SUBSTR(s, 'ab'), REGEXP_SUBSTR(s, '(a)b', 1, 1, 'c', 1)"),
     # A start of a number is a start still.
     ("postgres", "trino", "SELECT SUBSTRING(s FROM 2), SUBSTRING(s FROM 2 FOR 3)", "SELECT SUBSTR(s FROM 2), SUBSTR(s FROM 2 FOR 3)"),
+    ("postgres", "trino", "SELECT SUBSTRING(s FROM n), SUBSTRING(s FROM p::int)",
+     "SELECT SUBSTR(s FROM CASE WHEN n < 1 THEN 1 ELSE n END), "
+     "SUBSTR(s FROM CASE WHEN CAST(p AS INTEGER) < 1 THEN 1 ELSE CAST(p AS INTEGER) END)"),
     # A pattern anchored only at the start of the text still replaces its one match.
     ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, '^a.', 'b'), REGEXP_REPLACE(s, '^a', 'b', 'n')",
      "SELECT REGEXP_REPLACE(s, '(?s)^a.', 'b'), REGEXP_REPLACE(s, '(?m)^a', 'b', 1, 1)"),
@@ -390,6 +400,13 @@ NOTED = [
     ("postgres", "duckdb", "SELECT SUBSTRING(s FROM 'a(x)?b')", "regular-expression SUBSTRING of a group that may take no part in the match"),
     ("postgres", "hive", "SELECT SUBSTRING((SELECT s FROM t) FROM 'a')", "regular-expression SUBSTRING of a text that may draw another value"),
     ("postgres", "trino", "SELECT SUBSTRING(s FROM 'a#\"b#\"c' FOR '#')", "SUBSTRING of a SQL regular expression"),
+    # A text-typed start of no literal value, whose groups and operators are not known here; a
+    # column of no known type is read as the number it mostly is.
+    *[("postgres", target, sql, "regular-expression SUBSTRING of a pattern that is no literal") for target, sql in (
+        ("trino", "SELECT SUBSTRING(s FROM p || 'x')"), ("spark", "SELECT SUBSTRING(s FROM CONCAT(p, 'x'))"),
+        ("bigquery", "SELECT SUBSTRING(s FROM p::text)"), ("snowflake", "SELECT SUBSTRING(s FROM (UPPER(p)))"),
+        ("oracle", "SELECT SUBSTRING(s FROM CAST(n AS VARCHAR(5)))"))],
+    ("postgres", "mysql", "SELECT SUBSTRING(s FROM p::varchar FOR '#')", "SUBSTRING of a SQL regular expression"),
     # A $ that meets a final newline in the source, where the target's test can take the newline
     # into its match only: in an extraction, or with more to match after it.
     ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b$')", "a $ before a newline ending the text, in the text a regular expression matches"),

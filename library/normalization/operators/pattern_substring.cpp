@@ -16,6 +16,7 @@
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/regexp_flags.h"
+#include "normalization/types/float_casts.h"
 
 namespace trelvane::normalization::operators {
 
@@ -146,6 +147,13 @@ bool group_may_be_unmatched(std::string_view p) {
   return false;
 }
 
+// A start of a text type is a pattern too, whose groups and operators are not known here: a
+// text, a cast to one, a join of texts (the target's CONCAT once written for it) or a text
+// call's result. One of no known type, a column's, is read as the number it mostly is.
+bool is_text_start(const Expression& start) {
+  return types::is_text_operand(start) || is_function_named_any(start, {"CONCAT", "CONCAT_WS"});
+}
+
 // The node is left as it is, and to no other rule of its kind: they read its start as a number.
 bool noted(std::string_view what) {
   dialects::note_unsupported(what);
@@ -158,8 +166,9 @@ bool pattern_substring_for_target(ExprPtr& node, const NormalizationContext& con
   auto& sub = node->as<SubstringFunc>();
   if (!sub.this_ || !sub.start) return false;
   const auto pattern = functions::plain_string_text(sub.start.get());
-  if (!pattern) return false;
+  if (!pattern && !is_text_start(*without_parens(sub.start.get()))) return false;
   if (sub.length) return functions::plain_string_text(sub.length.get()) && noted("SUBSTRING of a SQL regular expression");
+  if (!pattern) return noted("regular-expression SUBSTRING of a pattern that is no literal");
   const Form* form = form_of(context.target);
   if (!form) return noted(kFeature);
   Extraction e;
