@@ -6,6 +6,7 @@ engine's own (DuckDB's checked there, the others' by their documented rules), an
 gives it or refuses the case with the note its transpile records. INITCAP's words by the
 source's delimiters where the target spells it out."""
 
+import warnings
 import pytest
 
 from engines import known_values
@@ -334,6 +335,15 @@ WRITTEN = [
      "SELECT REGEXP_SUBSTR(s, 'ab'), REGEXP_SUBSTR(s, '(a)b', 1, 1, 'c', 1)"),
     # A start of a number is a start still.
     ("postgres", "trino", "SELECT SUBSTRING(s FROM 2), SUBSTRING(s FROM 2 FOR 3)", "SELECT SUBSTR(s FROM 2), SUBSTR(s FROM 2 FOR 3)"),
+    # PostgreSQL's REGEXP_SUBSTR of a group: MySQL's takes none but the whole match's, ClickHouse
+    # has none but its extraction, '' where nothing matches.
+    ("postgres", "mysql", "SELECT REGEXP_SUBSTR(s, 'a(b)c', 2, 1, 'i', 0), REGEXP_SUBSTR(s, 'ab', 1, 2)",
+     "SELECT REGEXP_SUBSTR(s, 'a(b)c', 2, 1, 'i'), REGEXP_SUBSTR(s, 'ab', 1, 2)"),
+    ("postgres", "clickhouse", "SELECT REGEXP_SUBSTR(s, 'a(b)(c.)', 1, 1, 'i', 2), REGEXP_SUBSTR(s, p), "
+     "REGEXP_SUBSTR(s, 'ab', 1, 1, 'c')",
+     "SELECT CASE WHEN match(s, '(?i)(?s)a(b)(c.)') THEN REGEXP_EXTRACT(s, '(?i)(?s)a(b)(c.)', 2) END, "
+     "CASE WHEN match(s, '(?s)' || p) THEN REGEXP_EXTRACT(s, '(?s)' || p, 0) END, "
+     "CASE WHEN match(s, 'ab') THEN REGEXP_EXTRACT(s, 'ab', 0) END"),
     ("postgres", "trino", "SELECT SUBSTRING(s FROM n), SUBSTRING(s FROM p::int)",
      "SELECT SUBSTR(s FROM CASE WHEN n < 1 THEN 1 ELSE n END), "
      "SUBSTR(s FROM CASE WHEN CAST(p AS INTEGER) < 1 THEN 1 ELSE CAST(p AS INTEGER) END)"),
@@ -407,6 +417,23 @@ NOTED = [
         ("bigquery", "SELECT SUBSTRING(s FROM p::text)"), ("snowflake", "SELECT SUBSTRING(s FROM (UPPER(p)))"),
         ("oracle", "SELECT SUBSTRING(s FROM CAST(n AS VARCHAR(5)))"))],
     ("postgres", "mysql", "SELECT SUBSTRING(s FROM p::varchar FOR '#')", "SUBSTRING of a SQL regular expression"),
+    # PostgreSQL's REGEXP_SUBSTR where the target's extraction cannot give its value.
+    *[("postgres", target, sql, feature) for target, sql, feature in (
+        ("mysql", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', 1)", "PostgreSQL's REGEXP_SUBSTR of a group"),
+        ("tidb", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', n)", "PostgreSQL's REGEXP_SUBSTR of a group"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'ab', 2)",
+         "PostgreSQL's REGEXP_SUBSTR from a later position or of a later match; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'ab', 1, 2)",
+         "PostgreSQL's REGEXP_SUBSTR from a later position or of a later match; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'ab', 1, 1, f)", "PostgreSQL's REGEXP_SUBSTR of these flags; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1)",
+         "PostgreSQL's REGEXP_SUBSTR of a group of a pattern that is no literal; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'ab', 1, 1, 'c', 1)",
+         "PostgreSQL's REGEXP_SUBSTR of a group its pattern does not have; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'a(b)?', 1, 1, 'c', 1)",
+         "regular-expression SUBSTRING of a group that may take no part in the match; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR((SELECT s FROM t), 'ab')",
+         "regular-expression SUBSTRING of a text that may draw another value; REGEXP_SUBSTR"))],
     # A $ that meets a final newline in the source, where the target's test can take the newline
     # into its match only: in an extraction, or with more to match after it.
     ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b$')", "a $ before a newline ending the text, in the text a regular expression matches"),
@@ -418,6 +445,22 @@ NOTED = [
     ("postgres", "snowflake", "SELECT REGEXP_REPLACE(s, 'a.', 'b', 'g')",
      "regular-expression flags where the target's call takes them in another place"),
 ]
+
+
+# PostgreSQL's REGEXP_SUBSTR reaches T-SQL at the default level only (the stricter levels refuse
+# the PostgreSQL calls T-SQL's check lists). T-SQL's takes its arguments, its '.' a newline under s.
+@pytest.mark.parametrize("target", ["tsql", "fabric"])
+@pytest.mark.parametrize("sql, text, feature", [
+    ("SELECT REGEXP_SUBSTR(s, 'a(.)c', 1, 1, 'i', 1), REGEXP_SUBSTR(s, 'a.c'), REGEXP_SUBSTR(s, 'a[.]c', 2)",
+     "SELECT REGEXP_SUBSTR(s, 'a(.)c', 1, 1, 'is', 1), REGEXP_SUBSTR(s, 'a.c', 1, 1, 's'), REGEXP_SUBSTR(s, 'a[.]c', 2)", None),
+    ("SELECT REGEXP_SUBSTR(s, p)", "SELECT REGEXP_SUBSTR(s, p)", "PostgreSQL's REGEXP_SUBSTR of a pattern that is no literal"),
+    ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", "PostgreSQL's REGEXP_SUBSTR of these flags"),
+])
+def test_postgres_regexp_substr_into_tsql(m, target, sql, text, feature):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read="postgres", write=target) == [text]
+    assert [str(w.message) for w in caught] == ([f"{feature} is not supported in {target}"] if feature else [])
 
 
 @pytest.mark.parametrize("source, target, sql, feature", NOTED)
