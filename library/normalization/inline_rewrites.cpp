@@ -1861,6 +1861,13 @@ constexpr InlineRule kSourceRules[] = {
        return c.source == D::Snowflake && !DialectSet{D::Snowflake, D::DuckDB, D::ClickHouse}.contains(c.target);
      },
      whole_text_test},
+    // After the flags are the target's.
+    {Kind::Function,
+     [](const NormalizationContext& c) {
+       return c.source == D::PostgreSQL &&
+              (kTsqlFamily | DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::ClickHouse}).contains(c.target);
+     },
+     operators::postgres_regexp_substr_for_target},
     // T-SQL's is noted before the normalization.
     {Kind::Substring,
      [](const NormalizationContext& c) {
