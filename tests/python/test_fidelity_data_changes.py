@@ -108,6 +108,15 @@ CASES = [
                 "INSERT INTO t (id) VALUES (1)",
                 "INSERT INTO t VALUES (2, FALSE, -2.25, 'ñña', '1999-12-31', -0.5, -9007199254740993)"],
      "SELECT * FROM t ORDER BY id"),
+    # A bare DECIMAL is DECIMAL(10, 0) in MySQL and DECIMAL(18, 3) in DuckDB, unbounded elsewhere.
+    ("mysql", ["CREATE TABLE t (id INT, x DECIMAL, y NUMERIC)",
+               "INSERT INTO t VALUES (1, 1.5, -2.5), (2, 2.4999, 123456789.6)",
+               "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"],
+     "SELECT * FROM t ORDER BY id"),
+    ("duckdb", ["CREATE TABLE t (id INT, x DECIMAL, y NUMERIC)",
+                "INSERT INTO t VALUES (1, 1.23456, -0.0005), (2, 2.4999, 123456789.6)",
+                "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"],
+     "SELECT * FROM t ORDER BY id"),
     # The types CREATE TABLE AS makes: what a later INSERT stores in them.
     *[(source, ["CREATE TABLE t AS SELECT id, n / 4 AS q, s, n * 1.5 AS x, n > 0 AS p FROM u",
                 "INSERT INTO t VALUES (7, 7, 'seven', 2.25, " + ("1" if source in ("sqlite", "mysql") else "TRUE") + ")"],
@@ -180,6 +189,9 @@ OPEN_FAULTS = {
     # MySQL's NUMERIC is DECIMAL(10, 0): SQLite's 1.5 is stored as 2.
     ("sqlite", "INSERT INTO t VALUES (2, FALSE, -2.25, 'ñña', '1999-12-31', -0.5, -9007199254740993)"): {
         "mysql": "NUMERIC written bare rounds to an integer"},
+    **{(source, sql): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"} for source, sql in (
+        ("mysql", "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"),
+        ("duckdb", "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"))},
     ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"postgres": _CTAS_TYPES, "duckdb": _CTAS_TYPES},
     ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): {"duckdb": _CTAS_TYPES},
     ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"sqlite": _CTAS_TYPES},
