@@ -875,9 +875,9 @@ Plan plan_cast(const Cast& c, const Pair& p) {
     if (p.target({D::MySQL, D::StarRocks})) return type_action(18);
   }
   if (plain_timestamp && p.target({D::Spark, D::Databricks}) && p.s == D::DuckDB) return type_action(11);
-  if (const auto* decimal = std::get_if<DT::Decimal>(&to.v); decimal && !decimal->precision) {
-    if (p.s == D::DuckDB) return type_action(13);
-    if (p.t != D::SQLite && types::bare_decimal_written_out(p.s, p.t)) return type_action(23);
+  if (p.s == D::DuckDB) {
+    const auto* decimal = std::get_if<DT::Decimal>(&to.v);
+    if (decimal && !decimal->precision) return type_action(13);
   }
   // MySQL's cast to CHAR pads nothing: a text, of at most its length.
   if (p.source({D::MySQL, D::SingleStore}) && !p.target({D::MySQL, D::SingleStore}) &&
@@ -928,7 +928,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
       (custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}) ||
        is_bare_decimal(type)))
     return type_action(5);
-  if (is_bare_decimal(type) && types::bare_decimal_written_out(p.s, p.t)) return type_action(5);
+  // A column's only: a rewrite's own casts to DECIMAL mean the target's bare one.
+  if (p.column_type && is_bare_decimal(type) && types::bare_decimal_written_out(p.s, p.t)) return type_action(5);
   if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);

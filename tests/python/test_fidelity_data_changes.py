@@ -117,6 +117,7 @@ CASES = [
                 "INSERT INTO t VALUES (1, 1.23456, -0.0005), (2, 2.4999, 123456789.6)",
                 "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"],
      "SELECT * FROM t ORDER BY id"),
+    ("mysql", ["CREATE TABLE t AS SELECT id, CAST(n * 0.25 AS DECIMAL) AS x FROM u"], "SELECT * FROM t ORDER BY id"),
     # The types CREATE TABLE AS makes: what a later INSERT stores in them.
     *[(source, ["CREATE TABLE t AS SELECT id, n / 4 AS q, s, n * 1.5 AS x, n > 0 AS p FROM u",
                 "INSERT INTO t VALUES (7, 7, 'seven', 2.25, " + ("1" if source in ("sqlite", "mysql") else "TRUE") + ")"],
@@ -134,7 +135,7 @@ _EXACT = {"postgres": "Unsupported: MySQL's exact quotient of values of unknown 
 _ON_CONFLICT = {"mysql": "Unsupported: INSERT ... ON CONFLICT is not supported in mysql"}
 _WHOLE_ROW = "Unsupported: REPLACE of the whole row is not supported in "
 _LISTED = "Unsupported: INSERT OR REPLACE of the columns listed is not supported in "
-_RETURNING_MYSQL = {"mysql": "MariaDB reads no UPDATE ... RETURNING and MySQL no RETURNING: written as read"}
+_RETURNING_MYSQL = {"mysql": "Unsupported: RETURNING is not supported in mysql"}
 _CTAS_TYPES = "CREATE TABLE AS makes another type: an exact 1.5 is DECIMAL(2, 1) there, and SQLite's none"
 
 # (source, last statement) to {target: the note}.
@@ -164,13 +165,20 @@ REFUSED = {
         for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
     ("mysql", "DELETE FROM t USING t JOIN u ON u.n = t.n AND u.id = t.id + 3"): {
         "sqlite": "Unsupported: DELETE ... USING is not supported in sqlite",
+        "postgres": "Unsupported: MySQL's DELETE ... USING with joins is not supported in postgresql",
         "duckdb": "Unsupported: DELETE ... USING is not supported in duckdb"},
+    # Written as UPDATE t SET ... FROM u WHERE it could be; not yet.
+    ("mysql", "UPDATE t JOIN u ON u.n = t.n AND u.id = t.id + 3 SET t.s = CONCAT(u.s, '!'), t.n = u.id"): {
+        target: f"Unsupported: multi-table UPDATE is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
     ("postgres", "MERGE INTO t USING u ON t.id = u.id WHEN MATCHED AND u.n < 0 THEN DELETE "
                  "WHEN MATCHED THEN UPDATE SET n = u.n + 1 WHEN NOT MATCHED THEN INSERT VALUES (u.id, u.s, u.n)"): {
         "sqlite": "Unsupported: MERGE is not supported in sqlite", "mysql": "Unsupported: MERGE is not supported in mysql"},
     ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): _DIVISION,
     ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): _DIVISION,
     ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): _EXACT,
+    # MySQL reads RETURNING after no statement, MariaDB after no UPDATE.
+    **{(source, "DELETE FROM t WHERE s = '' RETURNING *"): _RETURNING_MYSQL for source in ("postgres", "duckdb", "sqlite")},
 }
 
 _TYPED_ROW = "INSERT INTO t VALUES (2, FALSE, -2.345, 'ñña', '1999-12-31', '2024-01-02 03:04:05.678', -0.5, -9007199254740993)"
@@ -179,10 +187,6 @@ _TYPED_ROW = "INSERT INTO t VALUES (2, FALSE, -2.345, 'ñña', '1999-12-31', '20
 OPEN_FAULTS = {
     ("sqlite", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS TEXT), CAST(s = 'ab' AS INT), " + _RATIO): {
         "postgres": "CAST(boolean AS BIGINT) is rejected: SQLite's comparison is an integer"},
-    ("mysql", "UPDATE t JOIN u ON u.n = t.n AND u.id = t.id + 3 SET t.s = CONCAT(u.s, '!'), t.n = u.id"): {
-        target: "UPDATE ... JOIN written as read, which the target rejects" for target in ("sqlite", "postgres", "duckdb")},
-    ("mysql", "DELETE FROM t USING t JOIN u ON u.n = t.n AND u.id = t.id + 3"): {
-        "postgres": "written DELETE FROM t JOIN u, which PostgreSQL rejects"},
     # SQLite's DECIMAL(6, 2) keeps -2.345 unrounded.
     **{(source, _TYPED_ROW): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"}
        for source in ("postgres", "duckdb", "mysql")},
@@ -192,11 +196,13 @@ OPEN_FAULTS = {
     **{(source, sql): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"} for source, sql in (
         ("mysql", "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"),
         ("duckdb", "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"))},
+    # A cast's bare DECIMAL keeps MySQL's scale 0 on SQLite only.
+    ("mysql", "CREATE TABLE t AS SELECT id, CAST(n * 0.25 AS DECIMAL) AS x FROM u"): {
+        "postgres": "CAST(x AS DECIMAL) keeps the places", "duckdb": "CAST(x AS DECIMAL(18, 3)) keeps three places"},
     ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"postgres": _CTAS_TYPES, "duckdb": _CTAS_TYPES},
     ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): {"duckdb": _CTAS_TYPES},
     ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"sqlite": _CTAS_TYPES},
     ("duckdb", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): {"sqlite": _CTAS_TYPES, "postgres": _CTAS_TYPES},
-    **{(source, "DELETE FROM t WHERE s = '' RETURNING *"): _RETURNING_MYSQL for source in ("postgres", "duckdb", "sqlite")},
 }
 
 DATASET = fixed_tables("fidelity_data_changes")

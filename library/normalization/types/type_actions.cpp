@@ -361,7 +361,6 @@ constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     clickhouse_timestamp_digits,                 // 20
     retype_data_type<numeric_width>,             // 21
     note_dropped_timestamp_places,               // 22
-    retype_cast<source_decimal_width>,           // 23
 };
 
 }  // namespace
