@@ -1001,41 +1001,78 @@ bool sqlite_last_assignments(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// SQLite's INSERT OR REPLACE and INSERT OR IGNORE: the MySQL family's REPLACE INTO and
-// INSERT IGNORE; DuckDB reads SQLite's own form (and its REPLACE INTO as INSERT OR REPLACE).
-// Elsewhere, and for SQLite's other conflict actions, the clause is noted: the others want the
-// conflict's columns.
-bool sqlite_conflict_actions(ExprPtr& node, const NormalizationContext& context) {
-  auto& insert = node->as<Insert>();
-  const bool mysql = kMySqlFamily.contains(context.target);
-  const bool duckdb = context.target == D::DuckDB;
-  if (insert.is_replace && mysql) return false;
-  if (insert.is_replace) {
-    if (!duckdb) {
-      dialects::note_unsupported("SQLite's REPLACE INTO");
-      return false;
-    }
-    insert.is_replace = false;
-    insert.conflict_action = "REPLACE";
-    return true;
-  }
-  if (!insert.conflict_action) return false;
+// What an INSERT does with a row whose key is taken: Replace deletes the row and inserts the
+// new one whole (SQLite's OR REPLACE and REPLACE INTO, MySQL's REPLACE INTO), ColumnReplace sets
+// only the columns given (DuckDB's OR REPLACE), Ignore keeps the old row.
+enum class ConflictKind : std::uint8_t { Replace, ColumnReplace, Ignore };
+
+std::optional<ConflictKind> read_conflict_kind(const Insert& insert, D source) {
+  if (insert.is_replace) return ConflictKind::Replace;
+  if (insert.ignore) return ConflictKind::Ignore;
+  if (!insert.conflict_action) return std::nullopt;
   const std::string action = ascii_uppercase(*insert.conflict_action);
-  // ABORT is what every INSERT does.
-  if (action == "ABORT") {
-    insert.conflict_action.reset();
+  if (action == "IGNORE") return ConflictKind::Ignore;
+  if (action != "REPLACE") return std::nullopt;
+  return source == D::DuckDB ? ConflictKind::ColumnReplace : ConflictKind::Replace;
+}
+
+// The replacing kind a target reads: none where it has neither.
+std::optional<ConflictKind> replace_kind_of(D target) {
+  if (target == D::DuckDB) return ConflictKind::ColumnReplace;
+  if (target == D::SQLite || kMySqlFamily.contains(target)) return ConflictKind::Replace;
+  return std::nullopt;
+}
+
+void write_conflict_kind(Insert& insert, ConflictKind kind, D target) {
+  insert.is_replace = insert.ignore = false;
+  insert.conflict_action.reset();
+  const bool mysql = kMySqlFamily.contains(target);
+  if (kind == ConflictKind::Ignore && target == D::PostgreSQL) {
+    OnConflict nothing;
+    nothing.action = make_node(Kind::Identifier, make_identifier("NOTHING"));
+    insert.on_conflict = make_node(Kind::OnConflict, std::move(nothing));
+  } else if (kind == ConflictKind::Ignore && mysql) {
+    insert.ignore = true;
+  } else if (kind == ConflictKind::Ignore) {
+    insert.conflict_action = "IGNORE";
+  } else if (mysql) {
+    insert.is_replace = true;
+  } else {
+    insert.conflict_action = "REPLACE";
+  }
+}
+
+// An INSERT's conflict action of SQLite, DuckDB or the MySQL family, in the target's form that
+// does the same: the two replacing kinds agree where every column is given (no column list).
+// A target with no such form, and SQLite's FAIL and ROLLBACK, are noted.
+bool conflict_actions(ExprPtr& node, const NormalizationContext& context) {
+  auto& insert = node->as<Insert>();
+  if (insert.conflict_action && ascii_iequals(*insert.conflict_action, "ABORT") && context.source == D::SQLite) {
+    insert.conflict_action.reset();  // what every INSERT does
     return true;
   }
-  if (action == "REPLACE" || action == "IGNORE") {
-    if (duckdb) return false;
-    if (mysql) {
-      (action == "REPLACE" ? insert.is_replace : insert.ignore) = true;
-      insert.conflict_action.reset();
-      return true;
-    }
+  const std::optional<ConflictKind> kind = read_conflict_kind(insert, context.source);
+  if (!kind) {
+    if (insert.conflict_action && context.source == D::SQLite)
+      dialects::note_unsupported("SQLite's INSERT OR " + ascii_uppercase(*insert.conflict_action));
+    return false;
   }
-  dialects::note_unsupported("SQLite's INSERT OR " + action);
-  return false;
+  const D target = context.target;
+  const bool ignores = target == D::SQLite || target == D::DuckDB || target == D::PostgreSQL || kMySqlFamily.contains(target);
+  std::optional<ConflictKind> written;
+  if (*kind == ConflictKind::Ignore) {
+    if (ignores && !(target == D::PostgreSQL && insert.on_conflict)) written = kind;
+  } else if (const auto replace = replace_kind_of(target); replace && (*replace == *kind || insert.columns.empty())) {
+    written = replace;
+  }
+  if (!written) {
+    dialects::note_unsupported(*kind == ConflictKind::Ignore          ? "INSERT IGNORE"
+                               : *kind == ConflictKind::ColumnReplace ? "INSERT OR REPLACE of the columns listed"
+                                                                      : "REPLACE of the whole row");
+    return false;
+  }
+  write_conflict_kind(insert, *written, target);
+  return true;
 }
 
 // BigQuery's LENGTH counts bytes of BYTES and characters of STRING.
@@ -2045,7 +2082,12 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},
-    {Kind::Insert, sqlite_to_another, sqlite_conflict_actions},
+    {Kind::Insert,
+     [](const NormalizationContext& c) {
+       const auto reads = [](D d) { return d == D::SQLite || d == D::DuckDB || kMySqlFamily.contains(d); };
+       return reads(c.source) && c.source != c.target && !(kMySqlFamily.contains(c.source) && kMySqlFamily.contains(c.target));
+     },
+     conflict_actions},
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {

@@ -932,6 +932,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
       (custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}) ||
        is_bare_decimal(type)))
     return type_action(5);
+  // A column's only: a rewrite's own casts to DECIMAL mean the target's bare one.
+  if (p.column_type && is_bare_decimal(type) && types::bare_decimal_written_out(p.s, p.t)) return type_action(5);
   if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);

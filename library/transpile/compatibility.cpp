@@ -405,6 +405,18 @@ constexpr DialectSet kOutputTargets{D::Generic, D::TSQL, D::Fabric};
 constexpr DialectSet kDeleteTargetsBeforeFrom{D::Generic, D::TSQL, D::Fabric, D::MySQL, D::TiDB, D::SingleStore};
 constexpr DialectSet kDeleteTargetsBeforeUsing{D::Generic, D::MySQL, D::TiDB, D::SingleStore};
 
+// RETURNING, which MySQL and its kin read after no statement (MariaDB after INSERT and DELETE).
+constexpr DialectSet kNoReturning{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore};
+
+bool has_returning(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Insert: return !node.as<Insert>().returning.empty();
+    case Kind::Update: return !node.as<Update>().returning.empty();
+    case Kind::Delete: return !node.as<Delete>().returning.empty();
+    default: return false;
+  }
+}
+
 bool has_output_clause(const Expression& node) {
   switch (node.kind()) {
     case Kind::Insert: return node.as<Insert>().output.has_value();
@@ -416,17 +428,26 @@ bool has_output_clause(const Expression& node) {
 
 void statement_form_checks(const Expression& node, Run& run) {
   if (has_output_clause(node) && !kOutputTargets.contains(run.target)) run.notes.note("OUTPUT");
+  if (has_returning(node) && kNoReturning.contains(run.target) && !kNoReturning.contains(run.source))
+    run.notes.note("RETURNING");
   if (node.kind() == Kind::Delete) {
     const auto& d = node.as<Delete>();
     if (!d.tables.empty() && !(d.tables_from_using ? kDeleteTargetsBeforeUsing : kDeleteTargetsBeforeFrom).contains(run.target))
       run.notes.note("multi-table DELETE");
     const bool mysql_source = kMySqlFamily.contains(run.source);
+    // MySQL's DELETE FROM t USING t JOIN u: PostgreSQL's USING without t would keep the JOIN headless.
+    if (!d.joins.empty() && d.tables.empty() && mysql_source && run.target == D::PostgreSQL)
+      run.notes.note("MySQL's DELETE ... USING with joins");
     if (!d.using_.empty() && !d.tables_from_using && !kRewrittenDeleteUsing.contains(run.target) &&
         (kNoDeleteUsing.contains(run.target) || mysql_source != kMySqlFamily.contains(run.target)))
       run.notes.note("DELETE ... USING");
   }
   if (node.kind() == Kind::Update && node.as<Update>().from_clause && kNoUpdateFrom.contains(run.target))
     run.notes.note("UPDATE ... FROM");
+  // UPDATE t JOIN u ... SET and UPDATE t, u SET: the MySQL family's alone.
+  if (node.kind() == Kind::Update && (!node.as<Update>().table_joins.empty() || !node.as<Update>().extra_tables.empty()) &&
+      !kMySqlFamily.contains(run.target) && run.target != D::Generic)
+    run.notes.note("multi-table UPDATE");
   if (node.kind() == Kind::OnConflict) {
     if (node.as<OnConflict>().duplicate) {
       if (!kOnDuplicateKeyTargets.contains(run.target)) run.notes.note("INSERT ... ON DUPLICATE KEY UPDATE");

@@ -189,13 +189,14 @@ def test_sqlite_conflict_actions_on_every_engine(m, value_table):
             cursor.execute("DROP TABLE fid_r")
             cursor.close()
     rows = known_values.normal_rows([(1, 5), (2, 7)])
+    kept = known_values.normal_rows([(1, 1), (2, 2)])
+    whole_row = "Unsupported: REPLACE of the whole row is not supported in "
     assert found == {
-        "sqlite": [rows], "mysql": [rows], "duckdb": [rows],
-        # PostgreSQL's ON CONFLICT wants the conflict's columns, which the statement does not name.
-        "postgres": ["Unsupported: SQLite's INSERT OR REPLACE is not supported in postgresql",
-                     "Unsupported: SQLite's INSERT OR IGNORE is not supported in postgresql",
-                     "Unsupported: SQLite's REPLACE INTO is not supported in postgresql",
-                     known_values.normal_rows([(1, 1), (2, 2)])],
+        "sqlite": [rows], "mysql": [rows],
+        # DuckDB's OR REPLACE sets only the columns listed, SQLite's the others to their defaults.
+        "duckdb": [whole_row + "duckdb", whole_row + "duckdb", kept],
+        # PostgreSQL's ON CONFLICT DO UPDATE wants the conflict's columns, which the statement does not name.
+        "postgres": [whole_row + "postgresql", whole_row + "postgresql", kept],
     }
 
 

@@ -112,15 +112,29 @@ DataType mysql_whole_seconds(DataType type, const NormalizationContext& context)
   const bool widened = (context.target == D::TSQL || context.target == D::Fabric) && whole_second_time_type(type, context.source);
   return widened ? with_whole_seconds(std::move(type)) : std::move(type);
 }
+// A bare DECIMAL has fixed places in the MySQL family (DECIMAL(10, 0)) and in DuckDB
+// (DECIMAL(18, 3)), where the target's bare one would hold other values: they are written out.
+DataType source_decimal_width(DataType type, const NormalizationContext& context) {
+  const auto* decimal = std::get_if<DT::Decimal>(&type.v);
+  if (!decimal || decimal->precision || !bare_decimal_written_out(context.source, context.target)) return type;
+  return context.source == D::DuckDB ? DataType{DT::Decimal{18, 3}} : DataType{DT::Decimal{10, 0}};
+}
+DataType mysql_source_type(DataType type, const NormalizationContext& context) {
+  return source_decimal_width(mysql_whole_seconds(std::move(type), context), context);
+}
+DataType other_source_type(DataType type, const NormalizationContext& context) {
+  return context.source == D::DuckDB ? source_decimal_width(std::move(type), context)
+                                     : source_type_name(std::move(type), context);
+}
 Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
   if (kSignedCastSources.contains(context.source)) {
     if (node->kind() == Kind::CreateTable) {
       for (ColumnDef& column : node->as<CreateTable>().columns)
-        column.data_type = mysql_whole_seconds(std::move(column.data_type), context);
+        column.data_type = mysql_source_type(std::move(column.data_type), context);
       return node;
     }
     if (node->kind() != Kind::DataType) return node;
-    node->as<DataType>() = mysql_whole_seconds(std::move(node->as<DataType>()), context);
+    node->as<DataType>() = mysql_source_type(std::move(node->as<DataType>()), context);
     return mysql_integer_type(std::move(node), context);
   }
   if (kPostgresDescendants.contains(context.source)) {
@@ -135,9 +149,9 @@ Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
     type = normalize_postgres_type_name(std::move(type));
     return node;
   }
-  if (node->kind() != Kind::CreateTable) return retype_data_type<source_type_name>(std::move(node), context);
+  if (node->kind() != Kind::CreateTable) return retype_data_type<other_source_type>(std::move(node), context);
   for (ColumnDef& column : node->as<CreateTable>().columns)
-    column.data_type = source_type_name(std::move(column.data_type), context);
+    column.data_type = other_source_type(std::move(column.data_type), context);
   return node;
 }
 // Oracle's VARCHAR2, and its DATE (a date and time of day) where the target has no TIMESTAMP(0).

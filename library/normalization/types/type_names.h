@@ -42,6 +42,12 @@ inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::Singl
 inline constexpr DialectSet kSignedCastSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                                DialectType::Doris, DialectType::StarRocks};
 ast::DataType normalize_mysql_type_name(ast::DataType type);
+// Whether a bare DECIMAL of `source`, whose places are fixed (the MySQL family's and DuckDB's),
+// is written with them for `target`, whose bare one holds other values.
+constexpr bool bare_decimal_written_out(DialectType source, DialectType target) {
+  return (kMysqlSources.contains(source) && !kMysqlSources.contains(target)) ||
+         (source == DialectType::DuckDB && target != DialectType::DuckDB);
+}
 // A TIMESTAMP or TIME read without places from a source whose plain ones keep whole seconds
 // (the MySQL family's), which T-SQL's and Fabric's plain types would widen.
 bool whole_second_time_type(const ast::DataType& type, DialectType source);

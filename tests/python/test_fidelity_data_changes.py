@@ -1,0 +1,293 @@
+"""Statements that change data, and the tables they make, transpiled from each engine's dialect
+to the others and run there: after the statements, the rows read back from the table are those
+the source engine holds (or the target refuses with the note its transpile records, or the case
+is an open fault). Each case makes its own tables, so the engines start from the same rows."""
+
+import re
+
+import pytest
+
+from engines import compare, differential, session
+from engines.loading import fixed_tables
+
+TARGETS = session.WITH_DUCKDB
+
+# The rows every case starts from, in each dialect's own words: NULLs, ties, negatives, an
+# empty text and letters outside ASCII.
+_SOURCE_ROWS = "(1, 'ab', 10), (2, '', -3), (3, NULL, NULL), (4, 'Ärger', 10), (5, 'ñu', -3)"
+SETUP = ["CREATE TABLE u (id INT PRIMARY KEY, s VARCHAR(10), n INT)", f"INSERT INTO u VALUES {_SOURCE_ROWS}"]
+
+# (source, statements, the query reading the result back). Every table a case makes is
+# dropped before it runs.
+CASES = [
+    # INSERT ... SELECT with casts into typed columns.
+    *[(source, ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT, x DECIMAL(8, 2))",
+                f"INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS {text}), CAST(s = 'ab' AS INT), n / 4 FROM u"],
+       "SELECT id, s, n, x FROM t ORDER BY id")
+      for source, text in (("postgres", "VARCHAR(10)"), ("duckdb", "VARCHAR"), ("sqlite", "TEXT"), ("mysql", "CHAR(10)"))],
+    # Upserts: the row already there updated from the one offered, or kept.
+    ("postgres", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+                  "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+                  "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET s = EXCLUDED.s, "
+                  "n = t.n + EXCLUDED.n"], "SELECT * FROM t ORDER BY id"),
+    ("postgres", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+                  "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+                  "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT DO NOTHING"], "SELECT * FROM t ORDER BY id"),
+    ("sqlite", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+                "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+                "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET s = excluded.s "
+                "WHERE t.n > 0"], "SELECT * FROM t ORDER BY id"),
+    ("sqlite", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT DEFAULT 5)",
+                "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+                "INSERT OR REPLACE INTO t (id, s) VALUES (1, 'x'), (9, 'y')"], "SELECT * FROM t ORDER BY id"),
+    ("sqlite", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+                "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+                "INSERT OR IGNORE INTO t VALUES (1, 'x', 7), (9, 'y', 8)"], "SELECT * FROM t ORDER BY id"),
+    ("sqlite", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+                "REPLACE INTO t SELECT id, s, n FROM u"], "SELECT * FROM t ORDER BY id"),
+    ("duckdb", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT DEFAULT 5)",
+                "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+                "INSERT OR REPLACE INTO t (id, s) VALUES (1, 'x'), (9, 'y')"], "SELECT * FROM t ORDER BY id"),
+    ("duckdb", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+                "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+                "INSERT OR IGNORE INTO t VALUES (1, 'x', 7), (9, 'y', 8)"], "SELECT * FROM t ORDER BY id"),
+    ("duckdb", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+                "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+                "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET n = EXCLUDED.n * 2"],
+     "SELECT * FROM t ORDER BY id"),
+    ("mysql", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+               "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+               "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON DUPLICATE KEY UPDATE s = VALUES(s), n = n + VALUES(n)"],
+     "SELECT * FROM t ORDER BY id"),
+    ("mysql", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT DEFAULT 5)",
+               "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+               "REPLACE INTO t (id, s) VALUES (1, 'x'), (9, 'y')"], "SELECT * FROM t ORDER BY id"),
+    ("mysql", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+               "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+               "INSERT IGNORE INTO t VALUES (1, 'x', 7), (9, 'y', 8)"], "SELECT * FROM t ORDER BY id"),
+    # UPDATE from a join, DELETE of the rows a join finds.
+    *[(source, ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)",
+                "INSERT INTO t SELECT id, s, n FROM u", "INSERT INTO u VALUES (6, 'z', 10)", update],
+       "SELECT * FROM t ORDER BY id")
+      for source in ("postgres", "duckdb", "sqlite")
+      for update in ("UPDATE t SET s = u.s || '!', n = u.id FROM u WHERE u.n = t.n AND u.id = t.id + 3",
+                     "DELETE FROM t WHERE id IN (SELECT t.id FROM t JOIN u ON u.n = t.n AND u.id = t.id + 3)")],
+    ("postgres", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u",
+                  "DELETE FROM t USING u WHERE u.n = t.n AND u.id = t.id + 3"], "SELECT * FROM t ORDER BY id"),
+    ("duckdb", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u",
+                "DELETE FROM t USING u WHERE u.n = t.n AND u.id = t.id + 3"], "SELECT * FROM t ORDER BY id"),
+    ("mysql", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u",
+               "UPDATE t JOIN u ON u.n = t.n AND u.id = t.id + 3 SET t.s = CONCAT(u.s, '!'), t.n = u.id"],
+     "SELECT * FROM t ORDER BY id"),
+    ("mysql", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u",
+               "DELETE t FROM t JOIN u ON u.n = t.n AND u.id = t.id + 3"], "SELECT * FROM t ORDER BY id"),
+    ("mysql", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u",
+               "DELETE FROM t USING t JOIN u ON u.n = t.n AND u.id = t.id + 3"], "SELECT * FROM t ORDER BY id"),
+    ("postgres", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u WHERE id < 4",
+                  "MERGE INTO t USING u ON t.id = u.id WHEN MATCHED AND u.n < 0 THEN DELETE "
+                  "WHEN MATCHED THEN UPDATE SET n = u.n + 1 WHEN NOT MATCHED THEN INSERT VALUES (u.id, u.s, u.n)"],
+     "SELECT * FROM t ORDER BY id"),
+    # Column types and defaults, the values inserted and read back.
+    ("postgres", ["CREATE TABLE t (id INT, b BOOLEAN DEFAULT TRUE, x NUMERIC(6, 2) DEFAULT 1.5, s VARCHAR(4) DEFAULT 'é', "
+                  "d DATE DEFAULT '2024-02-29', ts TIMESTAMP(3), f REAL, big BIGINT)",
+                  "INSERT INTO t (id) VALUES (1)",
+                  "INSERT INTO t VALUES (2, FALSE, -2.345, 'ñña', '1999-12-31', '2024-01-02 03:04:05.678', -0.5, -9007199254740993)"],
+     "SELECT * FROM t ORDER BY id"),
+    ("duckdb", ["CREATE TABLE t (id INT, b BOOLEAN DEFAULT TRUE, x DECIMAL(6, 2) DEFAULT 1.5, s VARCHAR DEFAULT 'é', "
+                "d DATE DEFAULT DATE '2024-02-29', ts TIMESTAMP, f DOUBLE, big BIGINT)",
+                "INSERT INTO t (id) VALUES (1)",
+                "INSERT INTO t VALUES (2, FALSE, -2.345, 'ñña', '1999-12-31', '2024-01-02 03:04:05.678', -0.5, -9007199254740993)"],
+     "SELECT * FROM t ORDER BY id"),
+    ("mysql", ["CREATE TABLE t (id INT, b BOOLEAN DEFAULT TRUE, x DECIMAL(6, 2) DEFAULT 1.5, s VARCHAR(4) DEFAULT 'é', "
+               "d DATE DEFAULT '2024-02-29', ts DATETIME(3), f DOUBLE, big BIGINT)",
+               "INSERT INTO t (id) VALUES (1)",
+               "INSERT INTO t VALUES (2, FALSE, -2.345, 'ñña', '1999-12-31', '2024-01-02 03:04:05.678', -0.5, -9007199254740993)"],
+     "SELECT * FROM t ORDER BY id"),
+    ("sqlite", ["CREATE TABLE t (id INTEGER, b BOOLEAN DEFAULT TRUE, x NUMERIC DEFAULT 1.5, s TEXT DEFAULT 'é', "
+                "d DATE DEFAULT '2024-02-29', f REAL, big INTEGER)",
+                "INSERT INTO t (id) VALUES (1)",
+                "INSERT INTO t VALUES (2, FALSE, -2.25, 'ñña', '1999-12-31', -0.5, -9007199254740993)"],
+     "SELECT * FROM t ORDER BY id"),
+    # A bare DECIMAL is DECIMAL(10, 0) in MySQL and DECIMAL(18, 3) in DuckDB, unbounded elsewhere.
+    ("mysql", ["CREATE TABLE t (id INT, x DECIMAL, y NUMERIC)",
+               "INSERT INTO t VALUES (1, 1.5, -2.5), (2, 2.4999, 123456789.6)",
+               "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"],
+     "SELECT * FROM t ORDER BY id"),
+    ("duckdb", ["CREATE TABLE t (id INT, x DECIMAL, y NUMERIC)",
+                "INSERT INTO t VALUES (1, 1.23456, -0.0005), (2, 2.4999, 123456789.6)",
+                "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"],
+     "SELECT * FROM t ORDER BY id"),
+    ("mysql", ["CREATE TABLE t AS SELECT id, CAST(n * 0.25 AS DECIMAL) AS x FROM u"], "SELECT * FROM t ORDER BY id"),
+    # The types CREATE TABLE AS makes: what a later INSERT stores in them.
+    *[(source, ["CREATE TABLE t AS SELECT id, n / 4 AS q, s, n * 1.5 AS x, n > 0 AS p FROM u",
+                "INSERT INTO t VALUES (7, 7, 'seven', 2.25, " + ("1" if source in ("sqlite", "mysql") else "TRUE") + ")"],
+       "SELECT * FROM t ORDER BY id") for source in TARGETS],
+    # RETURNING.
+    *[(source, ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u",
+                "UPDATE t SET n = n + 1 WHERE n < 0 RETURNING id, n",
+                "DELETE FROM t WHERE s = '' RETURNING *"], "SELECT * FROM t ORDER BY id")
+      for source in ("postgres", "duckdb", "sqlite")],
+]
+
+_RATIO = "n / 4 FROM u"
+_DIVISION = {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}
+_EXACT = {"postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql"}
+_ON_CONFLICT = {"mysql": "Unsupported: INSERT ... ON CONFLICT is not supported in mysql"}
+_WHOLE_ROW = "Unsupported: REPLACE of the whole row is not supported in "
+_LISTED = "Unsupported: INSERT OR REPLACE of the columns listed is not supported in "
+_RETURNING_MYSQL = {"mysql": "Unsupported: RETURNING is not supported in mysql"}
+_CTAS_TYPES = "CREATE TABLE AS makes another type: an exact 1.5 is DECIMAL(2, 1) there, and SQLite's none"
+
+# (source, last statement) to {target: the note}.
+REFUSED = {
+    ("postgres", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS VARCHAR(10)), CAST(s = 'ab' AS INT), " + _RATIO): _DIVISION,
+    ("sqlite", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS TEXT), CAST(s = 'ab' AS INT), " + _RATIO): _DIVISION,
+    ("mysql", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS CHAR(10)), CAST(s = 'ab' AS INT), " + _RATIO): _EXACT,
+    ("postgres", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET s = EXCLUDED.s, "
+                 "n = t.n + EXCLUDED.n"): _ON_CONFLICT,
+    ("postgres", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT DO NOTHING"): _ON_CONFLICT,
+    ("sqlite", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET s = excluded.s "
+               "WHERE t.n > 0"): _ON_CONFLICT,
+    ("duckdb", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET n = EXCLUDED.n * 2"): _ON_CONFLICT,
+    # SQLite's and MySQL's replace the whole row, DuckDB's the columns listed.
+    ("sqlite", "INSERT OR REPLACE INTO t (id, s) VALUES (1, 'x'), (9, 'y')"): {
+        "postgres": _WHOLE_ROW + "postgresql", "duckdb": _WHOLE_ROW + "duckdb"},
+    ("sqlite", "REPLACE INTO t SELECT id, s, n FROM u"): {"postgres": _WHOLE_ROW + "postgresql"},
+    ("mysql", "REPLACE INTO t (id, s) VALUES (1, 'x'), (9, 'y')"): {
+        "postgres": _WHOLE_ROW + "postgresql", "duckdb": _WHOLE_ROW + "duckdb"},
+    ("duckdb", "INSERT OR REPLACE INTO t (id, s) VALUES (1, 'x'), (9, 'y')"): {
+        "sqlite": _LISTED + "sqlite", "postgres": _LISTED + "postgresql", "mysql": _LISTED + "mysql"},
+    ("mysql", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON DUPLICATE KEY UPDATE s = VALUES(s), n = n + VALUES(n)"): {
+        target: f"Unsupported: INSERT ... ON DUPLICATE KEY UPDATE is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
+    ("mysql", "DELETE t FROM t JOIN u ON u.n = t.n AND u.id = t.id + 3"): {
+        target: f"Unsupported: multi-table DELETE is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
+    ("mysql", "DELETE FROM t USING t JOIN u ON u.n = t.n AND u.id = t.id + 3"): {
+        "sqlite": "Unsupported: DELETE ... USING is not supported in sqlite",
+        "postgres": "Unsupported: MySQL's DELETE ... USING with joins is not supported in postgresql",
+        "duckdb": "Unsupported: DELETE ... USING is not supported in duckdb"},
+    # Written as UPDATE t SET ... FROM u WHERE it could be; not yet.
+    ("mysql", "UPDATE t JOIN u ON u.n = t.n AND u.id = t.id + 3 SET t.s = CONCAT(u.s, '!'), t.n = u.id"): {
+        target: f"Unsupported: multi-table UPDATE is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
+    ("postgres", "MERGE INTO t USING u ON t.id = u.id WHEN MATCHED AND u.n < 0 THEN DELETE "
+                 "WHEN MATCHED THEN UPDATE SET n = u.n + 1 WHEN NOT MATCHED THEN INSERT VALUES (u.id, u.s, u.n)"): {
+        "sqlite": "Unsupported: MERGE is not supported in sqlite", "mysql": "Unsupported: MERGE is not supported in mysql"},
+    ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): _DIVISION,
+    ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): _DIVISION,
+    ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): _EXACT,
+    # MySQL reads RETURNING after no statement, MariaDB after no UPDATE.
+    **{(source, "DELETE FROM t WHERE s = '' RETURNING *"): _RETURNING_MYSQL for source in ("postgres", "duckdb", "sqlite")},
+}
+
+_TYPED_ROW = "INSERT INTO t VALUES (2, FALSE, -2.345, 'ñña', '1999-12-31', '2024-01-02 03:04:05.678', -0.5, -9007199254740993)"
+
+# Faults found and not yet mended, with what the target does instead.
+OPEN_FAULTS = {
+    ("sqlite", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS TEXT), CAST(s = 'ab' AS INT), " + _RATIO): {
+        "postgres": "CAST(boolean AS BIGINT) is rejected: SQLite's comparison is an integer"},
+    # SQLite's DECIMAL(6, 2) keeps -2.345 unrounded.
+    **{(source, _TYPED_ROW): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"}
+       for source in ("postgres", "duckdb", "mysql")},
+    # MySQL's NUMERIC is DECIMAL(10, 0): SQLite's 1.5 is stored as 2.
+    ("sqlite", "INSERT INTO t VALUES (2, FALSE, -2.25, 'ñña', '1999-12-31', -0.5, -9007199254740993)"): {
+        "mysql": "NUMERIC written bare rounds to an integer"},
+    **{(source, sql): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"} for source, sql in (
+        ("mysql", "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"),
+        ("duckdb", "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"))},
+    # A cast's bare DECIMAL keeps MySQL's scale 0 on SQLite only.
+    ("mysql", "CREATE TABLE t AS SELECT id, CAST(n * 0.25 AS DECIMAL) AS x FROM u"): {
+        "postgres": "CAST(x AS DECIMAL) keeps the places", "duckdb": "CAST(x AS DECIMAL(18, 3)) keeps three places"},
+    ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"postgres": _CTAS_TYPES, "duckdb": _CTAS_TYPES},
+    ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): {"duckdb": _CTAS_TYPES},
+    ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"sqlite": _CTAS_TYPES},
+    ("duckdb", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): {"sqlite": _CTAS_TYPES, "postgres": _CTAS_TYPES},
+}
+
+DATASET = fixed_tables("fidelity_data_changes")
+_TABLES = ("t", "u", "c")
+
+
+@pytest.fixture(scope="module")
+def data_changes():
+    return differential.engine_databases(session, DATASET, TARGETS)
+
+
+def _run(database, sql):
+    if database.name == "duckdb":
+        return database.execute(sql)
+    cursor = database.connection.cursor()
+    try:
+        cursor.execute(sql)
+        return cursor.fetchall() if cursor.description else []
+    finally:
+        cursor.close()
+
+
+_FRACTION = re.compile(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d+")
+
+
+def _rows(rows):
+    # A timestamp read as a value and one SQLite keeps as its text agree without trailing zeros.
+    return [tuple(v.rstrip("0") if isinstance(v, str) and _FRACTION.fullmatch(v) else v for v in row)
+            for row in compare.normal_rows(rows)]
+
+
+def _apply(database, statements, read_back):
+    """The rows read back after the statements (each (rows it returned)), from fresh tables."""
+    for table in _TABLES:
+        _run(database, f"DROP TABLE IF EXISTS {table}")
+    # Only RETURNING rows count: DuckDB answers any other change with the count of its rows.
+    returned = [(_rows(_run(database, sql)), "RETURNING" in sql) for sql in statements]
+    return [rows for rows, kept in returned if kept], _rows(_run(database, read_back))
+
+
+def _translated(m, source, target, statements):
+    return [text for sql in statements for text in m.transpile(sql, read=source, write=target,
+                                                               unsupported_level="raise")]
+
+
+def _agree(left, right):
+    return len(left) == len(right) and all(compare.rows_agree(a, b) for a, b in zip(left, right))
+
+
+def _outcome(m, databases, source, statements, read_back, target, expected):
+    try:
+        texts = _translated(m, source, target, SETUP + statements + [read_back])
+    except (m.TranspileError, m.GenerateError) as refusal:
+        return "refused", str(refusal)
+    try:
+        found = _apply(databases[target], texts[:-1], texts[-1])
+    except Exception as error:
+        return "fault", f"cannot run: {str(error).splitlines()[0]} in {texts!r}"
+    returned, rows = found
+    if len(returned) == len(expected[0]) and all(map(_agree, returned, expected[0])) and _agree(rows, expected[1]):
+        return None
+    return "fault", f"gives {found!r} for {expected!r} in {texts!r}"
+
+
+def _listed(source, statements, target):
+    key = (source, statements[-1])
+    if target in REFUSED.get(key, {}):
+        return "refused", REFUSED[key][target]
+    if target in OPEN_FAULTS.get(key, {}):
+        return "fault", OPEN_FAULTS[key][target]
+    return None
+
+
+@pytest.mark.parametrize("source", TARGETS)
+def test_the_rows_after_the_statements_are_the_source_engines(m, data_changes, source):
+    wrong = []
+    for case_source, statements, read_back in CASES:
+        if case_source != source:
+            continue
+        expected = _apply(data_changes[source], SETUP + statements, read_back)
+        for target in TARGETS:
+            if target == source:
+                continue
+            found = _outcome(m, data_changes, source, statements, read_back, target, expected)
+            want = _listed(source, statements, target)
+            if found != want and not (found and want and found[0] == want[0] == "fault"):
+                wrong.append(f"{target}: {statements[0]}: {found or 'gives its rows'} (listed: {want or 'its rows'})")
+    assert not wrong, "\n".join(wrong)
