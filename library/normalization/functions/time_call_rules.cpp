@@ -959,6 +959,7 @@ struct ClockName {
   std::string_view name;
   bool mysql;
   temporal::ClockReading reading;
+  bool date = false;
 };
 constexpr ClockName kClockNames[] = {
     {"NOW", true, {}},
@@ -974,6 +975,10 @@ constexpr ClockName kClockNames[] = {
     {"LOCALTIMESTAMP", false, {.local = true}},
     {"CURRENT_TIME", false, {.time = true}},
     {"LOCALTIME", false, {.time = true, .local = true}},
+    {"CURRENT_DATE", true, {}, true},
+    {"CURDATE", true, {}, true},
+    {"UTC_DATE", true, {.utc = true}, true},
+    {"CURRENT_DATE", false, {}, true},
 };
 const ClockName* clock_name(const Call& c) {
   const bool mysql = kMySqlFamily.contains(c.source());
@@ -987,7 +992,7 @@ const ClockName* clock_name(const Call& c) {
 constexpr DialectSet kClockPlacesNoted{D::Generic, D::Drill, D::Druid};
 bool clock_with_places(const Call& c) {
   const ClockName* clock = clock_name(c);
-  if (!clock || c.n() != 1 || c.source() == D::Generic || kClockPlacesNoted.contains(c.target()) ||
+  if (!clock || clock->date || c.n() != 1 || c.source() == D::Generic || kClockPlacesNoted.contains(c.target()) ||
       c.target() == c.source() || (clock->mysql && kMySqlFamily.contains(c.target())))
     return false;
   const auto places = integer_value(c.arg(1));
@@ -999,6 +1004,20 @@ Result<ExprPtr> clock_to_places(Call& c) {
   reading.places = static_cast<std::uint32_t>(*integer_value(c.arg(1)));
   if (ExprPtr now = temporal::clock_to_places(c.target(), reading)) return now;
   return unkept(c.context, "the current time to " + std::to_string(reading.places) + " places of the second", std::move(c.node));
+}
+
+// A clock without places written with empty parentheses, as MySQL, Snowflake and Spark allow,
+// or MySQL's bare (the same call), into a target of another family: the target's clock of the
+// same reading (PostgreSQL and DuckDB reject CURRENT_TIMESTAMP() and have no UTC_TIME).
+bool clock_without_places(const Call& c) {
+  const ClockName* clock = clock_name(c);
+  return clock && c.n() == 0 && (clock->mysql || !c.function().no_parens) && c.source() != D::Generic &&
+         c.target() != D::Generic && c.target() != c.source() && !(clock->mysql && kMySqlFamily.contains(c.target()));
+}
+Result<ExprPtr> clock_now(Call& c) {
+  const ClockName* clock = clock_name(c);
+  if (ExprPtr now = temporal::clock_now(c.target(), clock->reading, clock->date)) return now;
+  return unkept(c.context, "the current " + std::string(clock->date ? "date" : "time") + " in UTC", std::move(c.node));
 }
 
 // ---- T-SQL's DATETIMEOFFSET calls -----------------------------------------------------------
@@ -1110,6 +1129,15 @@ constexpr CallRule kRules[] = {
     others("CURRENT_TIME", clock_with_places, clock_to_places),
     others("UTC_TIMESTAMP", clock_with_places, clock_to_places),
     others("UTC_TIME", clock_with_places, clock_to_places),
+    others("CURRENT_TIMESTAMP", clock_without_places, clock_now),
+    others("LOCALTIMESTAMP", clock_without_places, clock_now),
+    others("LOCALTIME", clock_without_places, clock_now),
+    others("CURTIME", clock_without_places, clock_now),
+    others("CURRENT_TIME", clock_without_places, clock_now),
+    others("UTC_TIME", clock_without_places, clock_now),
+    others("CURRENT_DATE", clock_without_places, clock_now),
+    others("CURDATE", clock_without_places, clock_now),
+    others("UTC_DATE", clock_without_places, clock_now),
     kept_noted_others("SWITCHOFFSET", tsql_offset_call, "T-SQL's SWITCHOFFSET, a DATETIMEOFFSET at another offset"),
     kept_noted_others("TODATETIMEOFFSET", tsql_offset_call, "T-SQL's TODATETIMEOFFSET, a time with its own offset"),
     kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),
