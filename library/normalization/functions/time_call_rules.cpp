@@ -830,16 +830,18 @@ ExprPtr applied(ExprPtr value, const SqliteModifier& m, bool mysql) {
   return bin(Kind::Add, std::move(value), std::move(step));
 }
 
-// SQLite's DATE and DATETIME: the time value with each modifier applied in turn: "+N unit"
-// steps and, where the target has DATE_TRUNC, cuts to the start of a day, month or year; other
-// modifiers are noted. A month's end is carried over as SQLite does on PostgreSQL and DuckDB,
-// once (each carried step copies all before it): a further one is noted, as every one on MySQL.
-Result<ExprPtr> sqlite_date_steps(Call& c) {
+}  // namespace
+
+// SQLite's time value with each modifier applied in turn: "+N unit" steps and, where the target
+// has DATE_TRUNC, cuts to the start of a day, month or year; other modifiers are noted. A
+// month's end is carried over as SQLite does on PostgreSQL and DuckDB, once (each carried step
+// copies all before it): a further one is noted, as every one on MySQL.
+Result<ExprPtr> sqlite_moved_value(Call& c, std::size_t value_at, bool date) {
   const bool mysql = c.target() == D::MySQL;
   std::vector<SqliteModifier> modifiers;
-  bool day_kept = day_in_every_month(c.arg(1));
+  bool day_kept = day_in_every_month(c.arg(value_at));
   int carried = 0;
-  for (std::size_t i = 2; i <= c.n(); ++i) {
+  for (std::size_t i = value_at + 1; i <= c.n(); ++i) {
     const auto text = plain_string_text(c.arg(i));
     if (is_time_of_day(c.arg(i), c.target())) {
       modifiers.push_back({0, nullptr, false, {}, c.arg(i)});
@@ -875,10 +877,21 @@ Result<ExprPtr> sqlite_date_steps(Call& c) {
       day_kept = false;
     }
   }
-  const bool date = c.key == "DATE";
-  ExprPtr value = sqlite_time_value(c.take(1), date && modifiers.empty(), mysql);
-  if (is_function_named(*value, "UTC_DATE")) return value;
+  ExprPtr value = sqlite_time_value(c.take(value_at), date && modifiers.empty(), mysql);
   for (const SqliteModifier& m : modifiers) value = applied(std::move(value), m, mysql);
+  return value;
+}
+
+namespace {
+
+// SQLite's DATE and DATETIME: the moved value as a date, or its date and time.
+Result<ExprPtr> sqlite_date_steps(Call& c) {
+  const bool mysql = c.target() == D::MySQL;
+  const bool date = c.key == "DATE";
+  auto moved = sqlite_moved_value(c, 1, date);
+  if (!moved || !c.node) return moved;
+  ExprPtr value = std::move(*moved);
+  if (is_function_named(*value, "UTC_DATE")) return value;
   if (date) return mysql ? fn("DATE", std::move(value)) : cast_to(std::move(value), DataType{DataType::Date{}});
   if (is_function_named(*value, "UTC_TIMESTAMP")) return value;
   // DATETIME keeps whole seconds, cut: MySQL's CAST to a DATETIME rounds them, its formatting cuts.
