@@ -437,7 +437,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "DATALENGTH", Lacking{kTrinoFamily, kTsqlFamily}},
     // The Trino family extracts a match by REGEXP_EXTRACT, which its writer gives, and counts
     // the bytes of VARBINARY alone.
-    {Kind::Function, "REGEXP_SUBSTR", kTrinoFamily},
+    {Kind::Function, "REGEXP_SUBSTR", kTrinoFamily | DialectSet{D::ClickHouse}},
     {Kind::Function, "OCTET_LENGTH", kTrinoFamily},
     {Kind::Function, "DUMP", only_in({D::Oracle, D::Exasol})},
     {Kind::Function, "MID", {D::SQLite, D::PostgreSQL}},

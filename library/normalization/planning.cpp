@@ -683,8 +683,9 @@ constexpr NameRule kOwnRules[] = {
        const bool pg_source = p.source({D::PostgreSQL, D::Redshift});
        const bool pg_target = p.target({D::PostgreSQL, D::Redshift});
        if (pg_source && !pg_target && !kTsqlTargets.contains(p.t)) return collection(11);
-       // DuckDB's list, which the Spark and Trino families' SEQUENCE counts down.
-       if (p.s == D::DuckDB && (p.target({D::Spark, D::Databricks, D::Snowflake}) || kTrinoFamily.contains(p.t)))
+       // DuckDB's list, which the Spark and Trino families' SEQUENCE counts down and ClickHouse's
+      // range leaves its stop out of.
+       if (p.s == D::DuckDB && (p.target({D::Spark, D::Databricks, D::Snowflake, D::ClickHouse}) || kTrinoFamily.contains(p.t)))
          return scalar(7);
        return pg_source && pg_target && f.args.size() > 2 ? collection(11) : std::nullopt;
      }},
@@ -940,6 +941,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&
       types::is_postgres_short_type_name(type))
     return type_action(5);
+  // A column's (a cast's has its own rule, which knows the value).
+  if (p.column_type && types::any_scale_decimal_leaves(p.s, p.t) && is_bare_decimal(type)) return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))

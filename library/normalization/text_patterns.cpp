@@ -18,6 +18,7 @@
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "normalization/operators/regexp_flags.h"
 #include "tokens/unicode_classes.h"
 
 namespace trelvane::normalization {
@@ -116,13 +117,35 @@ ExprPtr anchored(ExprPtr pattern, DialectType target) {
   return make_paren(bin(Kind::Concat, bin(Kind::Concat, str("^("), std::move(pattern)), str(close)));
 }
 
+// SIMILAR TO's _ and % meet a newline, as PostgreSQL's '.' does and most targets' do not: the
+// test takes the target's option for it; noted where the target's spelling of one is not known.
+void wildcards_meet_newlines(RegexpFunc& test, const NormalizationContext& context) {
+  // Engines of PCRE, Java, RE2 and Rust patterns, whose (?s) is read before the pattern.
+  constexpr DialectSet kInlineDotAll{DialectType::HANA,   DialectType::Exasol,     DialectType::Vertica,
+                                     DialectType::DataFusion, DialectType::Materialize, DialectType::Druid,
+                                     DialectType::Dremio, DialectType::Dune,       DialectType::Doris,
+                                     DialectType::StarRocks, DialectType::TiDB};
+  if (!operators::spells_match_options(context.target)) {
+    const auto text = plain_string_text(test.pattern.get());
+    if (!text || !operators::has_wildcard_dot(*text)) return;
+    if (kInlineDotAll.contains(context.target)) test.pattern = str("(?s)" + std::string(*text));
+    else dialects::note_unsupported("SIMILAR TO's _ or %, which match a newline,");
+    return;
+  }
+  NormalizationContext postgres = context;
+  postgres.source = DialectType::PostgreSQL;
+  operators::regexp_flags_for_target(test.pattern, test.flags, postgres, operators::MatchUse::Test);
+}
+
 // The target's test that the whole text matches: HANA's LIKE_REGEXPR predicate, Teradata's
 // REGEXP_SIMILAR (1 for a whole-text match; it has no REGEXP_LIKE), elsewhere its own
-// regular-expression test.
-ExprPtr regexp_test(ExprPtr text, ExprPtr pattern, bool negate, DialectType target) {
+// regular-expression test. `wildcards` is set for a pattern made of SIMILAR TO's.
+ExprPtr regexp_test(ExprPtr text, ExprPtr pattern, bool negate, const NormalizationContext& context, bool wildcards) {
+  const DialectType target = context.target;
   RegexpFunc test;
   test.this_ = std::move(text);
   test.pattern = anchored(std::move(pattern), target);
+  if (wildcards) wildcards_meet_newlines(test, context);
   if (target == DialectType::Teradata) {
     ExprPtr similar = fn("REGEXP_SIMILAR", std::move(test.this_), std::move(test.pattern), str("c"));
     return negated_if(negate, bin(Kind::Eq, std::move(similar), num(1)));
@@ -193,7 +216,7 @@ bool similar_to_regexp_as_regexp_test(ExprPtr& node, const NormalizationContext&
     dialects::note_unsupported("DuckDB's SIMILAR TO with ESCAPE");
     return false;
   }
-  node = regexp_test(std::move(s.this_), std::move(s.pattern), s.not_, context.target);
+  node = regexp_test(std::move(s.this_), std::move(s.pattern), s.not_, context, false);
   return true;
 }
 
@@ -211,7 +234,7 @@ bool similar_to_pattern_as_regexp_test(ExprPtr& node, const NormalizationContext
     note_unconverted_similar_to();
     return false;
   }
-  node = regexp_test(std::move(s.this_), str(*regexp), s.not_, context.target);
+  node = regexp_test(std::move(s.this_), str(*regexp), s.not_, context, true);
   return true;
 }
 
@@ -223,7 +246,8 @@ bool similar_to_pattern_as_regexp(ExprPtr& node, const NormalizationContext&) {
     note_unconverted_similar_to();
     return false;
   }
-  s.pattern = str(*regexp);
+  // DuckDB's '.' misses a newline, which SIMILAR TO's _ and % meet.
+  s.pattern = str(operators::has_wildcard_dot(*regexp) ? "(?s)" + *regexp : *regexp);
   s.escape = nullptr;
   return true;
 }

@@ -467,9 +467,10 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
   if (decimal && context.source == D::SQLite && target != NumberText::Unknown)
     dialects::note_unsupported("SQLite's text of a decimal, which it holds as a REAL or an INTEGER,");
   // PostgreSQL's NUMERIC of no places keeps each value's own (1.5); DuckDB's and MySQL's bare
-  // DECIMAL has fixed places (1.500, 2).
+  // DECIMAL has fixed places (1.500, 2). A cast to it is the casts' own rule's, which widens it
+  // where the value's digits are known and notes it elsewhere.
   if (decimal && !decimal->precision && !decimal->scale && context.source == D::PostgreSQL &&
-      (context.target == D::DuckDB || target == NumberText::MySQL))
+      (context.target == D::DuckDB || target == NumberText::MySQL) && inner->kind() != Kind::Cast)
     dialects::note_unsupported("a NUMERIC of no fixed places written as text");
   // PostgreSQL and DuckDB write a zoned timestamp's offset (+00), which the MySQL family and
   // SQLite hold none of.

@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <locale.h>
 
+#include "core/alias_case.h"
 #include "core/text_case.h"
 #include "traversal/walks.h"
 
@@ -206,6 +207,13 @@ std::string_view column_form_view(std::string_view name, bool quoted, DialectTyp
   }
   if (is_normalized_identifier_name(name, dialect, false)) return name;
   storage = normalize_identifier_name(name, dialect, false);
+  return storage;
+}
+
+std::string_view alias_match_view(std::string_view name, bool quoted, DialectType dialect, std::string& storage) {
+  if (alias_case(dialect) != AliasCase::Ignored) return column_form_view(name, quoted, dialect, storage);
+  if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return name;
+  storage = alias_form(name, quoted, AliasCase::Ignored);
   return storage;
 }
 

@@ -41,6 +41,10 @@ std::string_view normalized_identifier_view(std::string_view text, DialectType d
 // case where the dialect keeps quoted names, an unquoted one folds. The name itself when it is
 // already that form, else a copy kept in `storage`.
 std::string_view column_form_view(std::string_view name, bool quoted, DialectType dialect, std::string& storage);
+// The form in which a bare name is matched against output aliases: where the dialect ignores
+// case there (MySQL's ORDER BY tot names AS `Tot`), folded whether quoted or not; else
+// column_form_view.
+std::string_view alias_match_view(std::string_view name, bool quoted, DialectType dialect, std::string& storage);
 
 bool names_equal_for_dialect(DialectType dialect, std::string_view a, std::string_view b);
 

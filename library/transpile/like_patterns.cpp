@@ -10,6 +10,7 @@
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "tokens/unicode_classes.h"
 #include "traversal/walks.h"
 #include "transpile/tsql_expressions.h"
 
@@ -167,7 +168,12 @@ ExprPtr case_ignored_as_ilike(ExprPtr node, DialectType target) {
   if (node->kind() != Kind::Like) return node;
   auto& like = node->as<LikeOp>();
   if (like.quantifier || !like.right) return node;
-  if (const auto text = plain_string_literal_text(pattern_of(like)); text && !has_ascii_letter(*text)) return node;
+  if (const auto text = plain_string_literal_text(pattern_of(like))) {
+    if (!has_ascii_letter(*text)) return node;
+    // ILIKE folds every letter, SQLite's LIKE ASCII ones only: 'är%' is no match for 'Ärger' there.
+    if (!tokens::is_ascii(*text))
+      dialects::note_unsupported("SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that holds others");
+  }
   ExprPtr ilike = make_node(Kind::ILike, std::move(like));
   return target == D::HANA ? dialects::ilike_to_lowered_like(std::move(ilike)) : ilike;
 }

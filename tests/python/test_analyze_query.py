@@ -536,6 +536,12 @@ def test_star_projections(m, sql, tables, stars):
     assert m.analyze_query(sql, {"schema": tables} if tables else None)["starProjections"] == stars
 
 
+@pytest.mark.parametrize("call", ["COUNT(a ORDER BY b)", "COUNT(DISTINCT a ORDER BY b)", "SUM(a ORDER BY b)"])
+def test_an_aggregates_order_is_upstream_of_its_projection(m, call):
+    (projection,) = m.analyze_query(f"SELECT {call} FROM t", None, "postgresql")["projections"]
+    assert sorted(r["column"] for r in projection["upstream"]) == ["a", "b"]
+
+
 def test_stars_expand_through_the_schema_and_ctes(m):
     result = m.analyze_query("WITH c AS (SELECT * FROM t) SELECT * FROM c", {"schema": schema(t="a, b")})
     assert [p["name"] for p in result["projections"]] == ["a", "b"]
@@ -766,6 +772,15 @@ NAME_FORMS = [
     ("SELECT b AS x, c AS y, d AS Z FROM t ORDER BY z", None, [("t", "d", "resolved")]),
     ("SELECT b AS x, c AS X FROM t ORDER BY x", None, [(None, "x", "ambiguous")]),
     ("SELECT 1 FROM t WHERE T.b = 1", None, [("t", "b", "resolved")]),
+    # PostgreSQL's quoted alias keeps its case: an unquoted tot names the input column, "Tot" the alias
+    ('SELECT b AS "Tot" FROM t ORDER BY tot', {"dialect": "postgresql"}, [("t", "tot", "resolved")]),
+    ('SELECT b AS "Tot" FROM t ORDER BY "Tot"', {"dialect": "postgresql"}, [("t", "b", "resolved")]),
+    ('SELECT b AS Tot FROM t ORDER BY "tot"', {"dialect": "postgresql"}, [("t", "b", "resolved")]),
+    ('SELECT b AS "TOT" FROM t ORDER BY tot', {"dialect": "snowflake"}, [("t", "b", "resolved")]),
+    ('SELECT b AS "Tot" FROM t ORDER BY tot', {"dialect": "duckdb"}, [("t", "b", "resolved")]),
+    # MySQL and T-SQL match aliases ignoring case, quoted or not
+    ("SELECT b AS `Tot` FROM t ORDER BY tot", {"dialect": "mysql"}, [("t", "b", "resolved")]),
+    ("SELECT b AS [Tot] FROM t ORDER BY tot", {"dialect": "tsql"}, [("t", "b", "resolved")]),
     # a quoted name and an unquoted one of a CTE are traced apart, in either order
     ('WITH c AS (SELECT x AS "A", y AS a FROM t) SELECT 1 FROM c WHERE "A" = 1 AND a = 2',
      {"dialect": "postgresql"}, [("t", "x", "resolved"), ("t", "y", "resolved")]),

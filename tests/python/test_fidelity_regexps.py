@@ -6,6 +6,7 @@ engine's own (DuckDB's checked there, the others' by their documented rules), an
 gives it or refuses the case with the note its transpile records. INITCAP's words by the
 source's delimiters where the target spells it out."""
 
+import warnings
 import pytest
 
 from engines import known_values
@@ -33,6 +34,9 @@ _POSTGRES_FINAL_NEWLINES = ("SELECT (s || CHR(10)) ~ 'c$', s ~ 'c$', REGEXP_REPL
                             "SUBSTRING(s || CHR(10) FROM 'c.$') FROM vals ORDER BY id")
 _POSTGRES_PATTERN_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'l+'), SUBSTRING(s FROM 'x*'), substring(s, 'o.'), "
                                 "SUBSTRING('a' || CHR(10) || 'b' FROM 'a.b') FROM vals ORDER BY id")
+# A start that is a text of no literal value is a pattern too.
+_POSTGRES_TEXT_PATTERN_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'l' || '+'), SUBSTRING(s FROM CAST('o.' AS TEXT)), "
+                                     "SUBSTRING(s FROM LOWER('O') || '.') FROM vals ORDER BY id")
 _POSTGRES_GROUP_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'b(.)'), SUBSTRING(s FROM '(l)(o)'), SUBSTRING(s FROM '(?:H)(e)') "
                               "FROM vals ORDER BY id")
 
@@ -98,6 +102,7 @@ CASES = [
                                                 (None, "", None, "a\nb"), ("ll", "", "o ", "a\nb")]),
     ("postgres", _POSTGRES_GROUP_SUBSTRINGS, [("c", None, None), (None, None, None), (None, None, None), (" ", None, None),
                                               (None, "l", "e")]),
+    ("postgres", _POSTGRES_TEXT_PATTERN_SUBSTRINGS, [(None, None, None)] * 4 + [("ll", "o ", "o ")]),
 ]
 
 _NO_SUBSTR = {"sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"}
@@ -143,6 +148,9 @@ REFUSED = {
     ("mysql", _MYSQL_FINAL_NEWLINES): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
     ("postgres", _POSTGRES_FINAL_NEWLINES): {"sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
     ("postgres", _POSTGRES_PATTERN_SUBSTRINGS): {"sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite"},
+    ("postgres", _POSTGRES_TEXT_PATTERN_SUBSTRINGS): {
+        target: f"Unsupported: regular-expression SUBSTRING of a pattern that is no literal is not supported in {target}"
+        for target in ("sqlite", "mysql", "duckdb")},
     ("postgres", _POSTGRES_GROUP_SUBSTRINGS): {
         "sqlite": "Unsupported: regular-expression SUBSTRING is not supported in sqlite",
         "mysql": "Unsupported: regular-expression SUBSTRING of a group is not supported in mysql"},
@@ -327,6 +335,18 @@ WRITTEN = [
      "SELECT REGEXP_SUBSTR(s, 'ab'), REGEXP_SUBSTR(s, '(a)b', 1, 1, 'c', 1)"),
     # A start of a number is a start still.
     ("postgres", "trino", "SELECT SUBSTRING(s FROM 2), SUBSTRING(s FROM 2 FOR 3)", "SELECT SUBSTR(s FROM 2), SUBSTR(s FROM 2 FOR 3)"),
+    # PostgreSQL's REGEXP_SUBSTR of a group: MySQL's takes none but the whole match's, ClickHouse
+    # has none but its extraction, '' where nothing matches.
+    ("postgres", "mysql", "SELECT REGEXP_SUBSTR(s, 'a(b)c', 2, 1, 'i', 0), REGEXP_SUBSTR(s, 'ab', 1, 2)",
+     "SELECT REGEXP_SUBSTR(s, 'a(b)c', 2, 1, 'i'), REGEXP_SUBSTR(s, 'ab', 1, 2)"),
+    ("postgres", "clickhouse", "SELECT REGEXP_SUBSTR(s, 'a(b)(c.)', 1, 1, 'i', 2), REGEXP_SUBSTR(s, p), "
+     "REGEXP_SUBSTR(s, 'ab', 1, 1, 'c')",
+     "SELECT CASE WHEN match(s, '(?i)(?s)a(b)(c.)') THEN REGEXP_EXTRACT(s, '(?i)(?s)a(b)(c.)', 2) END, "
+     "CASE WHEN match(s, '(?s)' || p) THEN REGEXP_EXTRACT(s, '(?s)' || p, 0) END, "
+     "CASE WHEN match(s, 'ab') THEN REGEXP_EXTRACT(s, 'ab', 0) END"),
+    ("postgres", "trino", "SELECT SUBSTRING(s FROM n), SUBSTRING(s FROM p::int)",
+     "SELECT SUBSTR(s FROM CASE WHEN n < 1 THEN 1 ELSE n END), "
+     "SUBSTR(s FROM CASE WHEN CAST(p AS INTEGER) < 1 THEN 1 ELSE CAST(p AS INTEGER) END)"),
     # A pattern anchored only at the start of the text still replaces its one match.
     ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, '^a.', 'b'), REGEXP_REPLACE(s, '^a', 'b', 'n')",
      "SELECT REGEXP_REPLACE(s, '(?s)^a.', 'b'), REGEXP_REPLACE(s, '(?m)^a', 'b', 1, 1)"),
@@ -390,6 +410,30 @@ NOTED = [
     ("postgres", "duckdb", "SELECT SUBSTRING(s FROM 'a(x)?b')", "regular-expression SUBSTRING of a group that may take no part in the match"),
     ("postgres", "hive", "SELECT SUBSTRING((SELECT s FROM t) FROM 'a')", "regular-expression SUBSTRING of a text that may draw another value"),
     ("postgres", "trino", "SELECT SUBSTRING(s FROM 'a#\"b#\"c' FOR '#')", "SUBSTRING of a SQL regular expression"),
+    # A text-typed start of no literal value, whose groups and operators are not known here; a
+    # column of no known type is read as the number it mostly is.
+    *[("postgres", target, sql, "regular-expression SUBSTRING of a pattern that is no literal") for target, sql in (
+        ("trino", "SELECT SUBSTRING(s FROM p || 'x')"), ("spark", "SELECT SUBSTRING(s FROM CONCAT(p, 'x'))"),
+        ("bigquery", "SELECT SUBSTRING(s FROM p::text)"), ("snowflake", "SELECT SUBSTRING(s FROM (UPPER(p)))"),
+        ("oracle", "SELECT SUBSTRING(s FROM CAST(n AS VARCHAR(5)))"))],
+    ("postgres", "mysql", "SELECT SUBSTRING(s FROM p::varchar FOR '#')", "SUBSTRING of a SQL regular expression"),
+    # PostgreSQL's REGEXP_SUBSTR where the target's extraction cannot give its value.
+    *[("postgres", target, sql, feature) for target, sql, feature in (
+        ("mysql", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', 1)", "PostgreSQL's REGEXP_SUBSTR of a group"),
+        ("tidb", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'c', n)", "PostgreSQL's REGEXP_SUBSTR of a group"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'ab', 2)",
+         "PostgreSQL's REGEXP_SUBSTR from a later position or of a later match; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'ab', 1, 2)",
+         "PostgreSQL's REGEXP_SUBSTR from a later position or of a later match; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'ab', 1, 1, f)", "PostgreSQL's REGEXP_SUBSTR of these flags; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, p, 1, 1, 'c', 1)",
+         "PostgreSQL's REGEXP_SUBSTR of a group of a pattern that is no literal; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'ab', 1, 1, 'c', 1)",
+         "PostgreSQL's REGEXP_SUBSTR of a group its pattern does not have; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR(s, 'a(b)?', 1, 1, 'c', 1)",
+         "regular-expression SUBSTRING of a group that may take no part in the match; REGEXP_SUBSTR"),
+        ("clickhouse", "SELECT REGEXP_SUBSTR((SELECT s FROM t), 'ab')",
+         "regular-expression SUBSTRING of a text that may draw another value; REGEXP_SUBSTR"))],
     # A $ that meets a final newline in the source, where the target's test can take the newline
     # into its match only: in an extraction, or with more to match after it.
     ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b$')", "a $ before a newline ending the text, in the text a regular expression matches"),
@@ -401,6 +445,22 @@ NOTED = [
     ("postgres", "snowflake", "SELECT REGEXP_REPLACE(s, 'a.', 'b', 'g')",
      "regular-expression flags where the target's call takes them in another place"),
 ]
+
+
+# PostgreSQL's REGEXP_SUBSTR reaches T-SQL at the default level only (the stricter levels refuse
+# the PostgreSQL calls T-SQL's check lists). T-SQL's takes its arguments, its '.' a newline under s.
+@pytest.mark.parametrize("target", ["tsql", "fabric"])
+@pytest.mark.parametrize("sql, text, feature", [
+    ("SELECT REGEXP_SUBSTR(s, 'a(.)c', 1, 1, 'i', 1), REGEXP_SUBSTR(s, 'a.c'), REGEXP_SUBSTR(s, 'a[.]c', 2)",
+     "SELECT REGEXP_SUBSTR(s, 'a(.)c', 1, 1, 'is', 1), REGEXP_SUBSTR(s, 'a.c', 1, 1, 's'), REGEXP_SUBSTR(s, 'a[.]c', 2)", None),
+    ("SELECT REGEXP_SUBSTR(s, p)", "SELECT REGEXP_SUBSTR(s, p)", "PostgreSQL's REGEXP_SUBSTR of a pattern that is no literal"),
+    ("SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", "SELECT REGEXP_SUBSTR(s, 'a.', 1, 1, f)", "PostgreSQL's REGEXP_SUBSTR of these flags"),
+])
+def test_postgres_regexp_substr_into_tsql(m, target, sql, text, feature):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read="postgres", write=target) == [text]
+    assert [str(w.message) for w in caught] == ([f"{feature} is not supported in {target}"] if feature else [])
 
 
 @pytest.mark.parametrize("source, target, sql, feature", NOTED)

@@ -88,6 +88,9 @@ CASES = [
      [(1, 1, 0, 0)]),
     ("postgres", "SELECT 'abd' SIMILAR TO 'ab[cd]', 'abab' SIMILAR TO '(ab)+', 'ac' SIMILAR TO 'a(b|c)', 'a^$' SIMILAR TO 'a^$'",
      [(1, 1, 1, 1)]),
+    # Its _ and % meet a newline.
+    ("postgres", "SELECT 'a' || CHR(10) || 'c' SIMILAR TO 'a_c', 'a' || CHR(10) || CHR(10) || 'c' SIMILAR TO 'a%c', "
+     "'a' || CHR(10) || 'c' SIMILAR TO '(a|b)_c+'", [(1, 1, 1)]),
     ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'",
      [(1, 0, 0, 1)]),
     # TO_CHAR's DAY and MONTH are blank-padded to nine characters unless FM comes before them.
@@ -245,6 +248,8 @@ REFUSED = {
     ("mysql", "SELECT TRIM(BOTH '.*' FROM '.*.*a.*'), TRIM('ab' FROM 'abba')"): _NO_REGEXP_REPLACE,
     ("postgres", "SELECT 'abd' SIMILAR TO 'ab[cd]', 'abab' SIMILAR TO '(ab)+', 'ac' SIMILAR TO 'a(b|c)', 'a^$' SIMILAR TO 'a^$'"): {
         "sqlite": "Unsupported: SIMILAR TO is not supported in sqlite"},
+    ("postgres", "SELECT 'a' || CHR(10) || 'c' SIMILAR TO 'a_c', 'a' || CHR(10) || CHR(10) || 'c' SIMILAR TO 'a%c', "
+     "'a' || CHR(10) || 'c' SIMILAR TO '(a|b)_c+'"): {"sqlite": "Unsupported: SIMILAR TO is not supported in sqlite"},
     ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'"):
         _NO_REGEXP,
     ("postgres", "SELECT LPAD(s, 5, ''), RPAD(s, 2, ''), LPAD('ab', -1, '') FROM vals ORDER BY id"): {
@@ -297,7 +302,7 @@ WRITTEN = [
     ("hana", "postgres", r"SELECT s LIKE 'a\b' FROM t", r"SELECT s LIKE 'a\\b' FROM t"),
     ("duckdb", "postgres", r"SELECT s LIKE 'a\b', s LIKE t", r"SELECT s LIKE 'a\\b', s LIKE REPLACE(t, '\', '\\')"),
     ("postgres", "duckdb", "SELECT s SIMILAR TO 'a%b_', s NOT SIMILAR TO '(a|b)*c.d'",
-     r"SELECT s SIMILAR TO 'a.*b.', s NOT SIMILAR TO '(a|b)*c\.d'"),
+     r"SELECT s SIMILAR TO '(?s)a.*b.', s NOT SIMILAR TO '(a|b)*c\.d'"),
     ("postgres", "duckdb", r"SELECT s SIMILAR TO 'a\%[x-z]' , s SIMILAR TO 'a!_' ESCAPE '!'",
      r"SELECT s SIMILAR TO 'a%[x-z]', s SIMILAR TO 'a_'"),
     ("duckdb", "postgres", "SELECT s SIMILAR TO 'a.*b', s NOT SIMILAR TO '[0-9]+'",
@@ -330,21 +335,31 @@ WRITTEN = [
      "ELSE LPAD(s, n, t) END"),
     ("bigquery", "trino", "SELECT RPAD(s, 3)", "SELECT RPAD(s, 3, ' ')"),
     # SIMILAR TO where the target has none or reads a regular expression: its whole-text test.
-    ("postgres", "teradata", "SELECT s SIMILAR TO 'a(b|c)%', s NOT SIMILAR TO 'x_'",
-     "SELECT REGEXP_SIMILAR(s, '^(a(b|c).*)$', 'c') = 1, NOT REGEXP_SIMILAR(s, '^(x.)$', 'c') = 1"),
+    ("postgres", "teradata", "SELECT s SIMILAR TO 'a(b|c)', s NOT SIMILAR TO 'x[yz]'",
+     "SELECT REGEXP_SIMILAR(s, '^(a(b|c))$', 'c') = 1, NOT REGEXP_SIMILAR(s, '^(x[yz])$', 'c') = 1"),
     ("duckdb", "teradata", "SELECT s SIMILAR TO 'a.*'", "SELECT REGEXP_SIMILAR(s, '^(a.*)$', 'c') = 1"),
     ("postgres", "hana", "SELECT s SIMILAR TO 'a(b|c)%', s NOT SIMILAR TO 'x_' FROM t",
-     "SELECT s LIKE_REGEXPR '^(a(b|c).*)$', s NOT LIKE_REGEXPR '^(x.)$' FROM t"),
-    ("postgres", "exasol", "SELECT s SIMILAR TO 'a%' FROM t", "SELECT s REGEXP_LIKE '^(a.*)$' FROM t"),
-    ("postgres", "datafusion", "SELECT s SIMILAR TO 'a_'", "SELECT s ~ '^(a.)$'"),
-    ("postgres", "druid", "SELECT s NOT SIMILAR TO 'a_'", "SELECT NOT REGEXP_LIKE(s, '^(a.)$')"),
-    ("postgres", "dune", "SELECT s SIMILAR TO 'a_'", "SELECT REGEXP_LIKE(s, '^(a.)$')"),
+     "SELECT s LIKE_REGEXPR '(?s)^(a(b|c).*)$', s NOT LIKE_REGEXPR '(?s)^(x.)$' FROM t"),
+    ("postgres", "exasol", "SELECT s SIMILAR TO 'a%' FROM t", "SELECT s REGEXP_LIKE '(?s)^(a.*)$' FROM t"),
+    ("postgres", "datafusion", "SELECT s SIMILAR TO 'a_'", "SELECT s ~ '(?s)^(a.)$'"),
+    ("postgres", "druid", "SELECT s NOT SIMILAR TO 'a_'", "SELECT NOT REGEXP_LIKE(s, '(?s)^(a.)$')"),
+    ("postgres", "dune", "SELECT s SIMILAR TO 'a_'", "SELECT REGEXP_LIKE(s, '(?s)^(a.)$')"),
     # Drill and Redshift read SQL's pattern language as PostgreSQL does.
     ("postgres", "drill", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
     ("postgres", "redshift", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
     # RisingWave reads it too; Materialize has none.
     ("postgres", "risingwave", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
-    ("postgres", "materialize", "SELECT s NOT SIMILAR TO 'a(b|c)%'", "SELECT NOT s ~ '^(a(b|c).*)$'"),
+    ("postgres", "materialize", "SELECT s NOT SIMILAR TO 'a(b|c)%'", "SELECT NOT s ~ '(?s)^(a(b|c).*)$'"),
+    # SIMILAR TO's _ and % meet a newline, which '.' does not on these targets unless told to.
+    *[("postgres", target, "SELECT s SIMILAR TO 'a_c%', s SIMILAR TO 'a[.]c'", text) for target, text in (
+        ("spark", r"SELECT s RLIKE '(?s)^(a.c.*)\\z', s RLIKE '^(a[.]c)\\z'"),
+        ("hive", r"SELECT s RLIKE '(?s)^(a.c.*)\\z', s RLIKE '^(a[.]c)\\z'"),
+        ("trino", "SELECT REGEXP_LIKE(s, '(?s)^(a.c.*)$'), REGEXP_LIKE(s, '^(a[.]c)$')"),
+        ("bigquery", "SELECT REGEXP_CONTAINS(s, '(?s)^(a.c.*)$'), REGEXP_CONTAINS(s, '^(a[.]c)$')"),
+        ("snowflake", "SELECT REGEXP_INSTR(s, '^(a.c.*)$', 1, 1, 0, 'cs') > 0, REGEXP_INSTR(s, '^(a[.]c)$') > 0"),
+        ("oracle", "SELECT CAST(CASE WHEN REGEXP_LIKE(s, '^(a.c.*)$', 'n') THEN 1 WHEN NOT REGEXP_LIKE(s, '^(a.c.*)$', 'n') "
+                   "THEN 0 ELSE NULL END AS NUMBER(1)), CAST(CASE WHEN REGEXP_LIKE(s, '^(a[.]c)$') THEN 1 WHEN NOT "
+                   "REGEXP_LIKE(s, '^(a[.]c)$') THEN 0 ELSE NULL END AS NUMBER(1))"))],
     ("materialize", "materialize", "SELECT s SIMILAR TO 'a_'", "SELECT s SIMILAR TO 'a_'"),
     # T-SQL's CONCAT writes NULL as '' as FORMAT does, and a truth value as a bit: it is t or f.
     ("postgres", "tsql", "SELECT FORMAT('%s|%s', a > b, x || '') FROM t",
@@ -488,6 +503,7 @@ NOTED = [
     ("postgres", "mysql", "SELECT LTRIM(s, t)", "TRIM of characters of unknown value"),
     ("duckdb", "postgres", "SELECT s SIMILAR TO 'a' ESCAPE '!'", "DuckDB's SIMILAR TO with ESCAPE"),
     ("postgres", "solr", "SELECT s SIMILAR TO 'a%'", "SIMILAR TO"),
+    ("postgres", "teradata", "SELECT s SIMILAR TO 'a(b|c)%', s NOT SIMILAR TO 'x_'", "SIMILAR TO's _ or %, which match a newline,"),
     ("duckdb", "sqlite", "SELECT STRFTIME(d, '%S.%f')", "a strftime format with %f"),
     ("duckdb", "sqlite", "SELECT STRFTIME(d, f)", "STRFTIME of a format that is not a literal"),
     ("postgres", "tableau", "SELECT s SIMILAR TO 'a%'", "SIMILAR TO"),

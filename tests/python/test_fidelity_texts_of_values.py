@@ -28,6 +28,8 @@ _MYSQL_DATE_CALLS = ("SELECT LEFT(CAST(ts AS DATE), 7), SUBSTR(CAST(ts AS DATETI
 _MYSQL_PLACES = "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS DATETIME(3)), '|') FROM vt ORDER BY id"
 _TRIMMED_PLACES = "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id"
 _POSTGRES_NUMERIC = "SELECT CAST(CAST(num AS NUMERIC) AS TEXT) FROM vt ORDER BY id"
+_ANY_SCALE_CAST = ("PostgreSQL's NUMERIC without precision, which keeps any scale, as a cast of a value no DECIMAL of "
+                   "the target is known to hold")
 _SQLITE_DECIMAL_TEXT = "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS TEXT) FROM vt ORDER BY id"
 _POSTGRES_DOUBLE = "SELECT CAST(CAST(num AS DOUBLE PRECISION) AS TEXT) FROM vt ORDER BY id"
 _SQLITE_REALS = "SELECT ROUND(2.5 * id, 1) || '', CAST(id * 1.0 AS TEXT) FROM vt WHERE id = 2"
@@ -116,7 +118,7 @@ REFUSED = {
     ("duckdb", _TRIMMED_PLACES): {"sqlite": _DATETIME_DROPS},
     ("sqlite", _SQLITE_DECIMAL_TEXT): _everywhere_but("sqlite", _SQLITE_DECIMAL),
     ("postgres", _POSTGRES_NUMERIC): {
-        **{t: f"Unsupported: a NUMERIC of no fixed places written as text is not supported in {t}" for t in ("duckdb", "mysql")},
+        **{t: f"Unsupported: {_ANY_SCALE_CAST} is not supported in {t}" for t in ("duckdb", "mysql")},
         "sqlite": "Unsupported: a decimal written as text with its places, which SQLite holds as a REAL, is not supported in sqlite"},
     ("postgres", _POSTGRES_DOUBLE): _everywhere_but("postgres", _DOUBLE),
     ("duckdb", _DUCKDB_DOUBLE): _everywhere_but("duckdb", _DOUBLE),
@@ -183,7 +185,9 @@ WRITTEN = [
        "!Unsupported: a decimal written as text with its places, which SQLite holds as a REAL, is not supported in sqlite")
       for source, t in (("postgres", "NUMERIC"), ("postgres", "NUMERIC(20, 2)"), ("duckdb", "DECIMAL"))],
     *[("postgres", target, "SELECT CAST(x AS NUMERIC) || ''",
-       f"!Unsupported: a NUMERIC of no fixed places written as text is not supported in {target}") for target in ("duckdb", "mysql")],
+       f"!Unsupported: {_ANY_SCALE_CAST} is not supported in {target}") for target in ("duckdb", "mysql")],
+    # A value whose digits are known takes a DECIMAL that holds them.
+    ("postgres", "mysql", "SELECT CAST(1.25 AS NUMERIC) || ''", "SELECT CONCAT(CAST(1.25 AS DECIMAL(3, 2)), '')"),
     ("postgres", "duckdb", "SELECT CAST(x AS NUMERIC(10, 2)) || ''", "SELECT CAST(x AS DECIMAL(10, 2)) || ''"),
     ("mysql", "sqlite", "SELECT CONCAT(CAST(x AS DECIMAL), 'a')",
      "SELECT CASE WHEN CAST(ROUND(x, 0) AS DECIMAL) IS NULL THEN NULL ELSE PRINTF('%.0f', CAST(ROUND(x, 0) AS DECIMAL)) END || 'a'"),

@@ -308,9 +308,9 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
   ScopeAnalysisRecord& record = at.record;
   const std::string_view name = column.name.name.view();
   if (use != ColumnUseContext::Order && visibly_provided(record, at.join, column.name)) return false;
-  const std::vector<std::string_view>& outputs = record.normalized_output_names();
+  const std::vector<std::string>& outputs = record.normalized_output_names();
   std::string storage;
-  const std::string_view wanted = semantic::normalized_identifier_view(name, context.dialect, false, storage);
+  const std::string_view wanted = semantic::alias_match_view(name, column.name.quoted, context.dialect, storage);
   std::optional<std::size_t> position;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (outputs[i] != wanted) continue;

@@ -169,8 +169,8 @@ class ScopeAnalysisRecord {
   const std::vector<std::size_t>& open_sources();
   // The names of the scope's query outputs, in order.
   const std::vector<std::string>& output_names();
-  // The same, each in the dialect's comparison form: the name itself where it is that form.
-  const std::vector<std::string_view>& normalized_output_names();
+  // The same, each in the dialect's comparison form, a quoted name kept as the dialect keeps it.
+  const std::vector<std::string>& normalized_output_names();
 
  private:
   const semantic::Scope& scope_;
@@ -187,8 +187,7 @@ class ScopeAnalysisRecord {
   mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
-  std::optional<std::vector<std::string_view>> normalized_output_names_;
-  std::vector<std::string> normalized_storage_;  // by position; set where a name folds
+  std::optional<std::vector<std::string>> normalized_output_names_;
   SchemaColumnCheck* schema_columns_;
   TextMap<TextMap<References>> traced_;  // by source, then column
 };

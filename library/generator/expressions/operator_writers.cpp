@@ -231,6 +231,20 @@ bool tilde_under_arithmetic(const Generator& g, Kind parent, const Expression& o
          binding_rank(g, parent) >= kSumRank;
 }
 
+// A predicate as an operand of a comparison: MySQL reads a > 0 = b as (a > 0) = b, and a IS NULL
+// = b, a LIKE b = c alike, where PostgreSQL, DuckDB and Trino reject a chain of comparisons and
+// SQLite binds = looser than >. A left operand stays bare where the target reads the chain from
+// the left as MySQL does; a right one, which only a rewrite makes, is always parenthesized.
+bool predicate_under_comparison(const Generator& g, Kind parent, const Expression& operand, bool right) {
+  static constexpr KindSet kComparisons{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
+  static constexpr KindSet kPredicates{Kind::Eq,     Kind::Neq,         Kind::Lt,     Kind::Lte,     Kind::Gt,
+                                       Kind::Gte,    Kind::NullSafeEq,  Kind::NullSafeNeq, Kind::Like, Kind::ILike,
+                                       Kind::In,     Kind::Between,     Kind::IsNull, Kind::IsTrue,  Kind::IsFalse,
+                                       Kind::Is,     Kind::Glob,        Kind::RegexpLike, Kind::SimilarTo};
+  if (!kComparisons.contains(parent) || !kPredicates.contains(operand.kind())) return false;
+  return right || !(g.target_generic() || g.target_is(D::MySQL));
+}
+
 Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
@@ -238,7 +252,7 @@ Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::strin
     const bool paren = (ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls)) ||
                        loose_under_tight_caret(g, text, *op.left, false) ||
                        bitwise_operand_needs_parentheses(g, kind, *op.left, false) ||
-                       tilde_under_arithmetic(g, kind, *op.left) ||
+                       tilde_under_arithmetic(g, kind, *op.left) || predicate_under_comparison(g, kind, *op.left, false) ||
                        (!connective(cls) && opens_with_not(g, *op.left)) ||
                        (continues_interval_amount(cls, text) && ends_in_open_interval(op.left.get()));
     if (paren) open_parenthesized(g, g.pretty());
@@ -259,7 +273,7 @@ Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::strin
     const bool paren = (ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op) ||
                        loose_under_tight_caret(g, text, *op.right, true) ||
                        bitwise_operand_needs_parentheses(g, kind, *op.right, true) ||
-                       tilde_under_arithmetic(g, kind, *op.right) ||
+                       tilde_under_arithmetic(g, kind, *op.right) || predicate_under_comparison(g, kind, *op.right, true) ||
                        (!connective(cls) && opens_with_not(g, *op.right));
     if (paren) open_parenthesized(g, g.pretty());
     if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {

@@ -1,6 +1,7 @@
 // MySQL and SQLite read a truth value as the number 1 or 0 and MySQL a text as a number or a
 // date wherever the operator asks for one; PostgreSQL and DuckDB take neither, so the operand
 // is cast to what the source read it as.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -108,7 +109,16 @@ void compare_as_numbers(ExprPtr& a, ExprPtr& b, TextComparison reading) {
 }  // namespace
 
 bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
-  if (node->kind() == Kind::In) {
+  if (node->kind() == Kind::Function) {
+    // GREATEST and LEAST compare every value with every other: a text among numbers is one.
+    if (!is_call_named_any(*node, {"GREATEST", "LEAST"})) return false;
+    auto& values = node->as<Function>().args;
+    const auto number = std::ranges::find_if(values, [](const ExprPtr& v) { return v && mysql_number_valued(*v); });
+    if (number == values.end()) return false;
+    for (ExprPtr& value : values) {
+      if (value && string_kind_literal_text(*value)) text_as_number(value, reading);
+    }
+  } else if (node->kind() == Kind::In) {
     auto& in = node->as<In>();
     for (ExprPtr& element : in.expressions) compare_as_numbers(in.this_, element, reading);
   } else if (node->kind() == Kind::Between) {

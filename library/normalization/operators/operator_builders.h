@@ -41,7 +41,7 @@ bool tsql_text_addition_as_concat(ast::ExprPtr& node);
 // is left as it is.
 bool hive_text_arithmetic_noted(ast::ExprPtr& node);
 
-// MySQL's and SQLite's truth values in arithmetic and in SUM and AVG, cast to INT; MySQL's texts
+// MySQL's and SQLite's truth values in arithmetic and in SUM, AVG, MIN and MAX, cast to INT; MySQL's texts
 // in sums, differences, products and remainders cast to DOUBLE (a quotient's are cast by the
 // division rewrite), or beside an interval to DATE or TIMESTAMP; MySQL's XOR
 // operands cast to BOOLEAN. The node is left in the walk (false): its own rewrites follow.
@@ -55,8 +55,8 @@ bool numeric_call_text_as_number(ast::ExprPtr& node, bool sqlite_source);
 // values, cast to BOOLEAN: a number is true unless 0 (false, left in the walk).
 bool conditions_as_truth_values(ast::ExprPtr& node);
 // A comparison of a number with a truth value (cast to INT) or with a text literal, also in IN
-// and BETWEEN: PostgreSQL and DuckDB take no truth value for a number and read the text as the
-// number's own type, MySQL compares the text as a DOUBLE, SQLite orders every text after every
+// and BETWEEN, GREATEST and LEAST: PostgreSQL and DuckDB take no truth value for a number and
+// read the text as the number's own type, MySQL compares the text as a DOUBLE, SQLite orders every text after every
 // number. The node is left in the walk (false).
 bool compared_truth_values_as_numbers(ast::ExprPtr& node);
 enum class TextComparison : std::uint8_t {

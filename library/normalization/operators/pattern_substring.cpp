@@ -4,6 +4,8 @@
 // ClickHouse's REGEXP_EXTRACT, Redshift's and MariaDB's REGEXP_SUBSTR).
 #include "normalization/operators/pattern_substring.h"
 
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/regexp_flags.h"
+#include "normalization/types/float_casts.h"
 
 namespace trelvane::normalization::operators {
 
@@ -146,20 +149,92 @@ bool group_may_be_unmatched(std::string_view p) {
   return false;
 }
 
+// A start of a text type is a pattern too, whose groups and operators are not known here: a
+// text, a cast to one, a join of texts (the target's CONCAT once written for it) or a text
+// call's result. One of no known type, a column's, is read as the number it mostly is.
+bool is_text_start(const Expression& start) {
+  return types::is_text_operand(start) || is_function_named_any(start, {"CONCAT", "CONCAT_WS"});
+}
+
 // The node is left as it is, and to no other rule of its kind: they read its start as a number.
 bool noted(std::string_view what) {
   dialects::note_unsupported(what);
   return true;
 }
 
+bool is_number(const Expression* e, std::string_view text) {
+  return e && number_literal_text(*e) == std::optional<std::string_view>(text);
+}
+
+// PostgreSQL's REGEXP_SUBSTR from its first character and its first match on ClickHouse, which
+// has none: its extraction where the text matches. Its flags are the target's by now: case
+// letters are left, c and i.
+bool postgres_regexp_substr_on_clickhouse(ExprPtr& node) {
+  auto& a = node->as<Function>().args;
+  if ((a.size() >= 3 && !is_number(a[2].get(), "1")) || (a.size() >= 4 && !is_number(a[3].get(), "1")))
+    return noted("PostgreSQL's REGEXP_SUBSTR from a later position or of a later match");
+  const auto letters = a.size() >= 5 ? functions::plain_string_text(a[4].get()) : std::optional<std::string_view>("");
+  if (!letters || letters->find_first_not_of("ci") != std::string_view::npos)
+    return noted("PostgreSQL's REGEXP_SUBSTR of these flags");
+  const auto pattern = functions::plain_string_text(a[1].get());
+  const std::optional<std::string_view> group = a.size() >= 6 ? number_literal_text(*a[5]) : "0";
+  std::int64_t number = 0;
+  if (!group || std::from_chars(group->data(), group->data() + group->size(), number).ec != std::errc{})
+    return noted("PostgreSQL's REGEXP_SUBSTR of a group that is no literal");
+  if (number > 0 && !pattern) return noted("PostgreSQL's REGEXP_SUBSTR of a group of a pattern that is no literal");
+  if (number > 0 && !dialects::pattern_capturing_only(*pattern, number))
+    return noted("PostgreSQL's REGEXP_SUBSTR of a group its pattern does not have");
+  if (number > 0 && group_may_be_unmatched(*pattern))
+    return noted("regular-expression SUBSTRING of a group that may take no part in the match");
+  if (!dialects::copies_affordably(*a[0])) return noted("regular-expression SUBSTRING of a text that may draw another value");
+  const std::size_t case_letter = letters->find_last_of("ci");
+  Extraction e;
+  e.text = std::move(a[0]);
+  e.pattern = case_letter != std::string_view::npos && (*letters)[case_letter] == 'i'
+                  ? dialects::case_insensitive_pattern(std::move(a[1]))
+                  : std::move(a[1]);
+  ExprPtr found = fn("REGEXP_EXTRACT", copy_node(*e.text), copy_node(*e.pattern), num(number));
+  node = matched_or_null(e, std::move(found));
+  return true;
+}
+
+// T-SQL's REGEXP_SUBSTR takes PostgreSQL's arguments, but its '.' misses a newline without s.
+bool postgres_regexp_substr_on_tsql(ExprPtr& node) {
+  auto& a = node->as<Function>().args;
+  const auto pattern = functions::plain_string_text(a[1].get());
+  if (!pattern) return noted("PostgreSQL's REGEXP_SUBSTR of a pattern that is no literal");
+  const auto letters = a.size() >= 5 ? functions::plain_string_text(a[4].get()) : std::optional<std::string_view>("");
+  if (!letters || letters->find_first_not_of("ci") != std::string_view::npos)
+    return noted("PostgreSQL's REGEXP_SUBSTR of these flags");
+  if (!has_wildcard_dot(*pattern)) return true;
+  while (a.size() < 4) a.push_back(num(1));
+  ExprPtr dot_all = str(std::string(*letters) + "s");
+  if (a.size() == 4) a.push_back(std::move(dot_all));
+  else a[4] = std::move(dot_all);
+  return true;
+}
+
 }  // namespace
+
+bool postgres_regexp_substr_for_target(ExprPtr& node, const NormalizationContext& context) {
+  if (!is_function_named(*node, "REGEXP_SUBSTR") || node->as<Function>().args.size() < 2) return false;
+  auto& a = node->as<Function>().args;
+  if (context.target == D::ClickHouse) return postgres_regexp_substr_on_clickhouse(node);
+  if (kTsqlFamily.contains(context.target)) return postgres_regexp_substr_on_tsql(node);
+  // MySQL's takes the rest as PostgreSQL's does, but no group: the whole match's is dropped.
+  if (a.size() < 6) return false;
+  if (!is_number(a[5].get(), "0")) return noted("PostgreSQL's REGEXP_SUBSTR of a group");
+  a.pop_back();
+  return true;
+}
 
 bool pattern_substring_for_target(ExprPtr& node, const NormalizationContext& context) {
   auto& sub = node->as<SubstringFunc>();
   if (!sub.this_ || !sub.start) return false;
   const auto pattern = functions::plain_string_text(sub.start.get());
-  if (!pattern) return false;
+  if (!pattern && !is_text_start(*without_parens(sub.start.get()))) return false;
   if (sub.length) return functions::plain_string_text(sub.length.get()) && noted("SUBSTRING of a SQL regular expression");
+  if (!pattern) return noted("regular-expression SUBSTRING of a pattern that is no literal");
   const Form* form = form_of(context.target);
   if (!form) return noted(kFeature);
   Extraction e;

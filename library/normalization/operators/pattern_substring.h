@@ -12,4 +12,10 @@ namespace trelvane::normalization::operators {
 // length too (the SQL regular expression and its escape) is noted.
 bool pattern_substring_for_target(ast::ExprPtr& node, const NormalizationContext& context);
 
+// PostgreSQL's REGEXP_SUBSTR(s, p[, start[, n[, flags[, group]]]]) where the target takes no
+// group (MySQL's family: a group 0 is dropped, another noted), has no REGEXP_SUBSTR
+// (ClickHouse: its extraction where the text matches, noted where that cannot give the same),
+// or whose '.' misses a newline without a flag (T-SQL's s).
+bool postgres_regexp_substr_for_target(ast::ExprPtr& node, const NormalizationContext& context);
+
 }  // namespace trelvane::normalization::operators

@@ -311,6 +311,10 @@ void dollar_for_target(ExprPtr& pattern, const NormalizationContext& context, Ma
 
 }  // namespace
 
+bool spells_match_options(D target) { return spelling_of(target).has_value(); }
+
+bool has_wildcard_dot(std::string_view pattern) { return shape_of(pattern).dot; }
+
 void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const NormalizationContext& context, MatchUse use) {
   const SourceReading* source = reading_of(context.source);
   const auto spelling = spelling_of(context.target);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
@@ -21,6 +22,10 @@ enum class MatchUse : std::uint8_t { Test, MatchedText };
 // cannot read.
 void regexp_flags_for_target(ast::ExprPtr& pattern, ast::ExprPtr& flags, const NormalizationContext& context,
                              MatchUse use);
+// Whether the rewrite above knows how the target spells its options (a '.' that meets a newline).
+bool spells_match_options(DialectType target);
+// Whether the pattern has a '.' outside a bracket expression, which reads a newline by the options.
+bool has_wildcard_dot(std::string_view pattern);
 
 // The same for a call whose flags are an argument (REGEXP_LIKE, REGEXP_REPLACE, REGEXP_SUBSTR,
 // REGEXP_INSTR, REGEXP_COUNT and DuckDB's REGEXP_MATCHES and REGEXP_EXTRACT), where the source's

@@ -518,15 +518,6 @@ TextCut text_cut(DialectType d) {
 
 bool reads_fraction(TextCut cut) { return cut == TextCut::Rounds || cut == TextCut::LeadingDigits; }
 
-// A string, a cast to a character type, a value typed as one, or a text function's result.
-bool is_text_operand(const Expression& e) {
-  constexpr KindSet kTextKinds{Kind::Concat, Kind::DPipe, Kind::ConcatWs, Kind::Substring, Kind::Upper, Kind::Lower,
-                               Kind::Trim, Kind::Replace, Kind::Left, Kind::Right};
-  if (kTextKinds.contains(e.kind()) || transpile::string_literal_text(e)) return true;
-  const DataType* type = is_cast_like(e) ? &e.as<Cast>().to : inferred_type_of(e);
-  return type && transpile::is_character_type(*type);
-}
-
 // A value whose type only a schema or the call's definition tells: a column, a parameter, a
 // query's value, a call of no known kind, or a CASE of such values and texts (as a join of
 // texts guarded against NULL parts is).
@@ -756,6 +747,14 @@ void read_text_as_number(Expression& node, DialectType source, DialectType targe
 }
 
 }  // namespace
+
+bool is_text_operand(const Expression& e) {
+  constexpr KindSet kTextKinds{Kind::Concat, Kind::DPipe, Kind::ConcatWs, Kind::Substring, Kind::Upper, Kind::Lower,
+                               Kind::Trim, Kind::Replace, Kind::Left, Kind::Right};
+  if (kTextKinds.contains(e.kind()) || transpile::string_literal_text(e)) return true;
+  const DataType* type = is_cast_like(e) ? &e.as<Cast>().to : inferred_type_of(e);
+  return type && transpile::is_character_type(*type);
+}
 
 constexpr std::string_view kRoundedTextNote =
     "a cast to an integer of a text or a value of unknown type, which the source rounds,";

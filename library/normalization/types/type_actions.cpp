@@ -124,7 +124,15 @@ Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
     return mysql_integer_type(std::move(node), context);
   }
   if (kPostgresDescendants.contains(context.source)) {
-    if (node->kind() == Kind::DataType) node->as<DataType>() = normalize_postgres_type_name(std::move(node->as<DataType>()));
+    if (node->kind() != Kind::DataType) return node;
+    DataType& type = node->as<DataType>();
+    // A column of any scale has no DECIMAL of the target that holds it.
+    if (const auto* decimal = std::get_if<DT::Decimal>(&type.v); context.column_type && decimal && !decimal->precision &&
+                                                                 !decimal->scale &&
+                                                                 any_scale_decimal_leaves(context.source, context.target))
+      if (auto noted = note_unkept(context, "a PostgreSQL column's NUMERIC without precision, which keeps any scale,"); !noted)
+        return std::unexpected(std::move(noted.error()));
+    type = normalize_postgres_type_name(std::move(type));
     return node;
   }
   if (node->kind() != Kind::CreateTable) return retype_data_type<source_type_name>(std::move(node), context);
