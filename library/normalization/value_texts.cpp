@@ -259,6 +259,14 @@ std::optional<std::uint32_t> timestamp_places_of(const Expression& value, D dial
 
 bool writes_all_places(D dialect) { return number_text(dialect) == NumberText::MySQL; }
 bool leaves_trailing_zeros_out(D dialect) { return dialect == D::PostgreSQL || dialect == D::DuckDB; }
+// Spark's text of a timestamp leaves trailing zeros of the second out too; its DATE_FORMAT
+// writes p places with p S's.
+constexpr DialectSet kSparkTexts{D::Spark, D::Databricks};
+ExprPtr spark_places_text(ExprPtr value, std::uint32_t places, D target) {
+  ExprPtr text = fn("DATE_FORMAT", std::move(value), str("yyyy-MM-dd HH:mm:ss." + std::string(places, 'S')));
+  text->as<Function>().source_dialect = target;
+  return text;
+}
 
 // MySQL's text of a DATETIME(p), its p places, on a target whose text leaves trailing zeros out.
 void all_places_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
@@ -267,6 +275,8 @@ void all_places_text(ExprPtr& value, std::uint32_t places, const NormalizationCo
     value = fn("TO_CHAR", std::move(value), str("YYYY-MM-DD HH24:MI:SS.FF" + digits));
   } else if (context.target == D::DuckDB) {
     value = fn("LEFT", fn("STRFTIME", std::move(value), str("%Y-%m-%d %H:%M:%S.%f")), functions::num(20 + places));
+  } else if (kSparkTexts.contains(context.target)) {
+    value = spark_places_text(std::move(value), places, context.target);
   }
 }
 
@@ -289,7 +299,7 @@ void trailing_zeros_left_out(ExprPtr& value) {
 
 void timestamp_as_source_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
   if (places == 0) return;
-  if (writes_all_places(context.source) && leaves_trailing_zeros_out(context.target))
+  if (writes_all_places(context.source) && (leaves_trailing_zeros_out(context.target) || kSparkTexts.contains(context.target)))
     all_places_text(value, places, context);
   else if (leaves_trailing_zeros_out(context.source) && writes_all_places(context.target))
     trailing_zeros_left_out(value);
@@ -391,9 +401,11 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
       return nullptr;
   }
   // SQLite's clock of up to three places is written as MySQL's text; of more it is noted.
-  if (!kPlacesFormatTargets.contains(context.target) && (places > 0 || !kSecondsFormatTargets.contains(context.target)))
+  if (!kPlacesFormatTargets.contains(context.target) && !kSparkTexts.contains(context.target) &&
+      (places > 0 || !kSecondsFormatTargets.contains(context.target)))
     return nullptr;
   if (places == 0) return fn("DATE_FORMAT", copy_node(value), str("%Y-%m-%d %H:%i:%s"));
+  if (kSparkTexts.contains(context.target)) return spark_places_text(copy_node(value), places, context.target);
   // DuckDB's NOW takes no places: its six, cut to the source's.
   ExprPtr now = copy_node(value);
   if (context.target == D::DuckDB) now->as<Function>().args.clear();

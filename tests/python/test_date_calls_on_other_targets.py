@@ -23,15 +23,25 @@ WRITTEN = [
      "!Unsupported: SQLite's TIME of 'now' or with modifiers is not supported in postgresql", "raise"),
     ("sqlite", "mysql", "SELECT JULIANDAY(d, '+1 day')",
      "!Unsupported: SQLite's JULIANDAY of 'now' or with modifiers is not supported in mysql", "raise"),
-    # Modifiers have forms on PostgreSQL, MySQL and DuckDB only: elsewhere they are noted, and
-    # STRFTIME's everywhere.
+    # Modifiers have forms on PostgreSQL, MySQL and DuckDB only: elsewhere they are noted.
     *[("sqlite", target, sql, f"!Unsupported: SQLite's {name} with modifiers is not supported in {target}", "raise")
       for target in ("trino", "bigquery", "tsql", "spark")
       for name, sql in (("DATE", "SELECT DATE(d, '+1 day')"), ("DATETIME", "SELECT DATETIME(d, '+1.5 seconds')"),
                         ("TIME", "SELECT TIME(d, '+1 hour')"), ("JULIANDAY", "SELECT JULIANDAY(d, 'start of day')"))],
     *[("sqlite", target, "SELECT STRFTIME('%Y', d, '+1 day')",
        f"!Unsupported: SQLite's STRFTIME with modifiers is not supported in {target_name(target)}", "raise")
-      for target in ("postgres", "mysql", "duckdb", "trino")],
+      for target in ("trino", "bigquery")],
+    # There STRFTIME formats the value the modifiers move; a modifier or format with no form
+    # there is noted on the call as written.
+    ("sqlite", "postgres", "SELECT STRFTIME('%Y', d, '+1 day')", "SELECT TO_CHAR(CAST(d AS TIMESTAMP) + INTERVAL '1 DAY', 'YYYY')"),
+    ("sqlite", "mysql", "SELECT STRFTIME('%Y', d, '+1 day')", "SELECT DATE_FORMAT(DATE_ADD(d, INTERVAL 1 DAY), '%Y')"),
+    ("sqlite", "duckdb", "SELECT STRFTIME('%Y', 'now', '+1 day')",
+     "SELECT STRFTIME(CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' + INTERVAL 1 DAY AS TIMESTAMP), '%Y')"),
+    *[("sqlite", target, "SELECT STRFTIME('%Y', d, 'weekday 0')",
+       f"!Unsupported: the SQLite date modifier 'weekday 0' is not supported in {target_name(target)}", "raise")
+      for target in ("postgres", "mysql", "duckdb")],
+    ("sqlite", "mysql", "SELECT STRFTIME('%H:%M:%f', d, '+1 second')",
+     "!Unsupported: SQLite's STRFTIME with modifiers is not supported in mysql", "raise"),
     # AGE's years, months and days have an equal in DuckDB only.
     ("postgres", "duckdb", "SELECT AGE(a, b), AGE(a)", "SELECT AGE(a, b), AGE(a)"),
     ("postgres", "mysql", "SELECT AGE(a, b)",

@@ -99,6 +99,12 @@ CASES = [
      [("2024-05-07 10:11:12", "2024-05-08 01:30:00", "2024-05-06 23:59:59", "2024-05-07", "10:11:00")]),
     ("sqlite", "SELECT DATETIME('2024-05-07 01:00:00', TIME('2024-01-01 0' || id || ':30:00')) FROM vals ORDER BY id",
      [f"2024-05-07 0{id + 1}:30:00" for id in range(1, 6)]),
+    # STRFTIME with modifiers formats the value they move.
+    ("sqlite", "SELECT STRFTIME('%Y-%m-%d %H:%M', '2024-05-07 10:11:12', '+1 day', '-30 minutes'), "
+               "STRFTIME('%d %H', '2024-05-31', '-1 day', '+02:00'), LENGTH(STRFTIME('%Y-%m-%d', 'now', '+1 day'))",
+     [("2024-05-08 09:41", "30 02", 10)]),
+    ("sqlite", "SELECT STRFTIME('%Y-%m-%d', '2024-01-31', '+1 month')", "2024-03-02"),
+    ("sqlite", "SELECT STRFTIME('%m/%d %H', '2024-05-17 10:11:12', 'start of month', '+1 hour')", "05/01 01"),
     # An ORDER BY expression reads the input column of an output alias's name where there is one.
     ("mysql", "SELECT id AS n, n AS id FROM vals ORDER BY id * -1", [(5, 3), (4, 0), (3, None), (2, -7), (1, 7)]),
     ("mysql", "SELECT n AS k FROM vals WHERE id < 5 ORDER BY -k", [None, 7, 0, -7]),
@@ -137,6 +143,8 @@ REFUSED = {
     ("sqlite", "SELECT DATE('2024-02-29', '+1 year'), DATE('2024-03-31', '-1 month'), DATE('2024-01-31', '+1 day', '+1 month')"):
         {"mysql": _CARRIED_MONTH},
     ("sqlite", "SELECT DATE('2024-05-07', 'start of month')"): {"mysql": _START_OF_MONTH},
+    ("sqlite", "SELECT STRFTIME('%Y-%m-%d', '2024-01-31', '+1 month')"): {"mysql": _CARRIED_MONTH},
+    ("sqlite", "SELECT STRFTIME('%m/%d %H', '2024-05-17 10:11:12', 'start of month', '+1 hour')"): {"mysql": _START_OF_MONTH},
     ("sqlite", "SELECT DATE('2024-05-17', 'start of month', '+1 month', '-1 day'), "
                "DATETIME('2024-05-17 10:11:12', 'start of day', '+1 hour'), DATE('2024-05-17', 'start of year')"):
         {"mysql": _START_OF_MONTH},

@@ -21,6 +21,14 @@ CASES = [
      [(23, 19, 21)]),
     ("postgres", "SELECT LOCALTIMESTAMP(3) IS NOT NULL, CURRENT_TIMESTAMP(0) IS NOT NULL, LOCALTIME(2) IS NOT NULL",
      [(True, True, True)]),
+    # Clocks without places, with MySQL's empty parentheses: the target's own clock of the same
+    # reading (MySQL's LOCALTIME is a date and time, its UTC_TIME and UTC_DATE UTC's).
+    ("mysql", "SELECT LOCALTIMESTAMP() IS NOT NULL, CURRENT_TIMESTAMP() IS NOT NULL, CURRENT_TIME() IS NOT NULL, "
+              "UTC_TIME() IS NOT NULL, UTC_DATE() IS NOT NULL, CURRENT_DATE() IS NOT NULL, LOCALTIME() IS NOT NULL",
+     [(1, 1, 1, 1, 1, 1, 1)]),
+    ("mysql", "SELECT CHAR_LENGTH(CONCAT(CAST(LOCALTIME() AS DATE), '')), CHAR_LENGTH(CONCAT(UTC_DATE(), '')), "
+              "EXTRACT(HOUR FROM UTC_TIME()) BETWEEN 0 AND 23, EXTRACT(HOUR FROM LOCALTIME) BETWEEN 0 AND 23",
+     [(10, 10, 1, 1)]),
 ]
 
 REFUSED = {
@@ -61,6 +69,26 @@ WRITTEN = [
     ("mysql", "bigquery", "SELECT NOW(6), NOW(3), LOCALTIMESTAMP(0)",
      "SELECT CURRENT_TIMESTAMP(), TIMESTAMP_TRUNC(CURRENT_TIMESTAMP(), MILLISECOND), DATETIME_TRUNC(CURRENT_DATETIME(), SECOND)"),
     ("mysql", "oracle", "SELECT SYSDATE(2), LOCALTIMESTAMP(3)", "SELECT CURRENT_TIMESTAMP(2), LOCALTIMESTAMP(3)"),
+    # A clock without places, bare or with empty parentheses: the target's clock, bare where
+    # it writes a keyword (PostgreSQL and DuckDB reject CURRENT_TIMESTAMP()).
+    ("mysql", "postgres", "SELECT LOCALTIMESTAMP(), UTC_TIME(), CURRENT_DATE(), CURRENT_TIME(), LOCALTIME(), UTC_DATE, LOCALTIME",
+     "SELECT LOCALTIMESTAMP, CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS TIME), CURRENT_DATE, LOCALTIME, LOCALTIMESTAMP, "
+     "CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS DATE), LOCALTIMESTAMP"),
+    ("mysql", "duckdb", "SELECT CURRENT_TIMESTAMP(), UTC_TIME(), CURRENT_TIME()",
+     "SELECT CURRENT_TIMESTAMP, CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS TIME), LOCALTIME"),
+    ("mysql", "sqlite", "SELECT LOCALTIMESTAMP(), LOCALTIME(), UTC_TIME(), UTC_DATE(), CURRENT_TIME()",
+     "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, TIME('now'), DATE('now'), CURRENT_TIME"),
+    ("mysql", "tsql", "SELECT UTC_TIME(), UTC_DATE()",
+     "SELECT CAST(SYSUTCDATETIME() AS TIME), CAST(SYSUTCDATETIME() AS DATE)"),
+    ("mysql", "mysql", "SELECT LOCALTIME(), UTC_TIME(), CURRENT_DATE()", "SELECT LOCALTIME(), UTC_TIME(), CURRENT_DATE()"),
+    *[(source, target, "SELECT CURRENT_TIMESTAMP(), LOCALTIME(), CURRENT_DATE()", written)
+      for source in ("snowflake", "databricks")
+      for target, written in (("postgres", "SELECT CURRENT_TIMESTAMP, LOCALTIME, CURRENT_DATE"),
+                              ("duckdb", "SELECT CURRENT_TIMESTAMP, LOCALTIME, CURRENT_DATE"),
+                              ("sqlite", "SELECT CURRENT_TIMESTAMP, CURRENT_TIME, CURRENT_DATE"),
+                              ("mysql", "SELECT CURRENT_TIMESTAMP(), CURRENT_TIME(), CURRENT_DATE"))],
+    ("databricks", "postgres", "SELECT LOCALTIMESTAMP()", "SELECT LOCALTIMESTAMP"),
+    ("snowflake", "postgres", "SELECT CURRENT_TIME()", "SELECT LOCALTIME"),
     # A call of places no form keeps is noted.
     *[(source, target, sql, "!" + note(f"the current time to {places} places of the second", target), "raise")
       for source, target, sql, places in (("mysql", "sqlite", "SELECT NOW(6)", 6), ("mysql", "bigquery", "SELECT NOW(2)", 2),

@@ -156,12 +156,16 @@ WRITTEN = [
     ("postgres", "duckdb", "SELECT 'a' || CAST(x AS TIMESTAMPTZ)", "SELECT 'a' || CAST(x AS TIMESTAMPTZ)"),
     ("mysql", "tidb", "SELECT CONCAT('at ', NOW())", "SELECT CONCAT('at ', CURRENT_TIMESTAMP())"),
     # MySQL's DATE_FORMAT carries its text where the target's formatting call has its fields:
-    # Trino's has the places too, Spark's whole seconds only; BigQuery's reads no timestamp.
+    # Trino's has the places too; Spark's text of a timestamp leaves trailing zeros out, its
+    # DATE_FORMAT writes the places with S's. BigQuery's reads no timestamp.
     ("mysql", "trino", "SELECT CONCAT('at ', NOW(3))",
      "SELECT CONCAT('at ', SUBSTR(DATE_FORMAT(CURRENT_TIMESTAMP(3), '%Y-%m-%d %H:%i:%s.%f'), 1, 23))"),
     ("mysql", "spark", "SELECT CONCAT('at ', NOW()), CONCAT('at ', NOW(3))",
      "SELECT CONCAT('at ', DATE_FORMAT(CURRENT_TIMESTAMP(), 'yyyy-MM-dd HH:mm:ss')), "
-     "CONCAT('at ', DATE_TRUNC('MILLISECOND', CURRENT_TIMESTAMP()))"),
+     "CONCAT('at ', DATE_FORMAT(DATE_TRUNC('MILLISECOND', CURRENT_TIMESTAMP()), 'yyyy-MM-dd HH:mm:ss.SSS'))"),
+    ("mysql", "databricks", "SELECT CAST(CAST(x AS DATETIME(2)) AS CHAR), CAST(NOW(6) AS CHAR)",
+     "SELECT CAST(DATE_FORMAT(CAST(x AS TIMESTAMP(2)), 'yyyy-MM-dd HH:mm:ss.SS') AS STRING), "
+     "CAST(DATE_FORMAT(CURRENT_TIMESTAMP(), 'yyyy-MM-dd HH:mm:ss.SSSSSS') AS STRING)"),
     ("mysql", "bigquery", "SELECT CONCAT('at ', NOW())", "SELECT CONCAT('at ', CURRENT_TIMESTAMP())"),
     ("sqlite", "trino", "SELECT 'at ' || CURRENT_TIMESTAMP", "SELECT 'at ' || CURRENT_TIMESTAMP"),
     # MySQL's DATETIME(p) is SQLite's DATETIME() as its DATETIME is (a cast read the year as a

@@ -223,9 +223,20 @@ Status write_optional_argument_name(Generator& g, std::string_view name, const R
 Status write_current_datetime(Generator& g, const Expression& e) {
   return write_optional_argument_name(g, "CURRENT_DATETIME", e.as<ast::CurrentDatetime>());
 }
-Status write_localtime(Generator& g, const Expression& e) { return write_optional_argument_name(g, "LOCALTIME", e.as<ast::Localtime>()); }
+// SQLite has no LOCALTIME or LOCALTIMESTAMP: its CURRENT_TIME and CURRENT_TIMESTAMP carry no zone.
+// MySQL's LOCALTIME is a date and time: its time of day is CURRENT_TIME.
+Status write_localtime(Generator& g, const Expression& e) {
+  const auto& l = e.as<ast::Localtime>();
+  if (!l.this_ && g.target_in(dialects({D::SQLite, D::MySQL, D::SingleStore, D::TiDB}))) {
+    g.write_keyword("CURRENT_TIME");
+    write_precision(g, std::nullopt, !g.target_is(D::SQLite));
+    return {};
+  }
+  return write_optional_argument_name(g, "LOCALTIME", l);
+}
 Status write_localtimestamp(Generator& g, const Expression& e) {
-  return write_optional_argument_name(g, "LOCALTIMESTAMP", e.as<ast::Localtimestamp>());
+  const auto& l = e.as<ast::Localtimestamp>();
+  return write_optional_argument_name(g, !l.this_ && g.target_is(D::SQLite) ? "CURRENT_TIMESTAMP" : "LOCALTIMESTAMP", l);
 }
 
 Status write_utc_time(Generator& g, const Expression&) {

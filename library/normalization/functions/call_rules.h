@@ -121,6 +121,10 @@ std::span<const CallRule> session_and_number_rules();
 // Action 7 on any node: `Function` calls through the rule tables, the other call kinds by
 // their kind; every other node kept.
 Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext& context);
+// SQLite's time value, the argument at `value_at` (the current UTC time for 'now', or its date
+// for `date` without modifiers), with the modifiers after it applied for PostgreSQL, MySQL or
+// DuckDB. A modifier with no form is noted and the call itself handed back (`call.node` empty).
+Result<ExprPtr> sqlite_moved_value(Call& call, std::size_t value_at, bool date);
 // Aggregate calls by name, JSON array constructors, parametric groupConcat and TO_NUMBER.
 Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationContext& context);
 // Oracle's a || b for other targets: an operand that may be NULL read as ''.

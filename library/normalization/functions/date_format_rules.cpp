@@ -150,6 +150,17 @@ Result<ExprPtr> strftime_tsql(Call& c) {
 bool sqlite_strftime_modifiers(const Call& c) {
   return c.source() == D::SQLite && c.n() >= 3 && c.target() != D::SQLite && c.target() != D::Generic;
 }
+// Into PostgreSQL, MySQL and DuckDB: the value the modifiers move, formatted as by the call of
+// two arguments. A format that call has no form for is noted on the call as written.
+Result<ExprPtr> strftime_of_moved_value(Call& c) {
+  ExprPtr written = copy_node(*c.node);
+  auto moved = sqlite_moved_value(c, 2, false);
+  if (!moved || !c.node) return moved;
+  ExprPtr format = c.take(1);
+  auto formatted = translate_function_call(fn("STRFTIME", std::move(format), std::move(*moved)), c.context);
+  if (!formatted || c.target() == D::DuckDB || !is_function_named(**formatted, "STRFTIME")) return formatted;
+  return unkept(c.context, "SQLite's STRFTIME with modifiers", std::move(written));
+}
 // SQLite's STRFTIME takes the format first, with its %f the seconds and their milliseconds
 // (DuckDB's %f is microseconds); its missing names are spelt out. A directive with no form
 // there, or a format that is not a literal, is noted.
@@ -898,6 +909,7 @@ constexpr DialectSet kNoNumberModel{D::SQLite, D::MySQL, D::SingleStore, D::TiDB
 
 constexpr CallRule kRules[] = {
     // RisingWave's TO_CHAR reads PostgreSQL's patterns.
+    row("STRFTIME", {D::PostgreSQL, D::MySQL, D::DuckDB}, sqlite_strftime_modifiers, strftime_of_moved_value),
     kept_noted_others("STRFTIME", sqlite_strftime_modifiers, "SQLite's STRFTIME with modifiers"),
     row("STRFTIME", {D::PostgreSQL, D::Redshift, D::RisingWave}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),

@@ -830,16 +830,18 @@ ExprPtr applied(ExprPtr value, const SqliteModifier& m, bool mysql) {
   return bin(Kind::Add, std::move(value), std::move(step));
 }
 
-// SQLite's DATE and DATETIME: the time value with each modifier applied in turn: "+N unit"
-// steps and, where the target has DATE_TRUNC, cuts to the start of a day, month or year; other
-// modifiers are noted. A month's end is carried over as SQLite does on PostgreSQL and DuckDB,
-// once (each carried step copies all before it): a further one is noted, as every one on MySQL.
-Result<ExprPtr> sqlite_date_steps(Call& c) {
+}  // namespace
+
+// SQLite's time value with each modifier applied in turn: "+N unit" steps and, where the target
+// has DATE_TRUNC, cuts to the start of a day, month or year; other modifiers are noted. A
+// month's end is carried over as SQLite does on PostgreSQL and DuckDB, once (each carried step
+// copies all before it): a further one is noted, as every one on MySQL.
+Result<ExprPtr> sqlite_moved_value(Call& c, std::size_t value_at, bool date) {
   const bool mysql = c.target() == D::MySQL;
   std::vector<SqliteModifier> modifiers;
-  bool day_kept = day_in_every_month(c.arg(1));
+  bool day_kept = day_in_every_month(c.arg(value_at));
   int carried = 0;
-  for (std::size_t i = 2; i <= c.n(); ++i) {
+  for (std::size_t i = value_at + 1; i <= c.n(); ++i) {
     const auto text = plain_string_text(c.arg(i));
     if (is_time_of_day(c.arg(i), c.target())) {
       modifiers.push_back({0, nullptr, false, {}, c.arg(i)});
@@ -875,10 +877,21 @@ Result<ExprPtr> sqlite_date_steps(Call& c) {
       day_kept = false;
     }
   }
-  const bool date = c.key == "DATE";
-  ExprPtr value = sqlite_time_value(c.take(1), date && modifiers.empty(), mysql);
-  if (is_function_named(*value, "UTC_DATE")) return value;
+  ExprPtr value = sqlite_time_value(c.take(value_at), date && modifiers.empty(), mysql);
   for (const SqliteModifier& m : modifiers) value = applied(std::move(value), m, mysql);
+  return value;
+}
+
+namespace {
+
+// SQLite's DATE and DATETIME: the moved value as a date, or its date and time.
+Result<ExprPtr> sqlite_date_steps(Call& c) {
+  const bool mysql = c.target() == D::MySQL;
+  const bool date = c.key == "DATE";
+  auto moved = sqlite_moved_value(c, 1, date);
+  if (!moved || !c.node) return moved;
+  ExprPtr value = std::move(*moved);
+  if (is_function_named(*value, "UTC_DATE")) return value;
   if (date) return mysql ? fn("DATE", std::move(value)) : cast_to(std::move(value), DataType{DataType::Date{}});
   if (is_function_named(*value, "UTC_TIMESTAMP")) return value;
   // DATETIME keeps whole seconds, cut: MySQL's CAST to a DATETIME rounds them, its formatting cuts.
@@ -959,6 +972,7 @@ struct ClockName {
   std::string_view name;
   bool mysql;
   temporal::ClockReading reading;
+  bool date = false;
 };
 constexpr ClockName kClockNames[] = {
     {"NOW", true, {}},
@@ -974,6 +988,10 @@ constexpr ClockName kClockNames[] = {
     {"LOCALTIMESTAMP", false, {.local = true}},
     {"CURRENT_TIME", false, {.time = true}},
     {"LOCALTIME", false, {.time = true, .local = true}},
+    {"CURRENT_DATE", true, {}, true},
+    {"CURDATE", true, {}, true},
+    {"UTC_DATE", true, {.utc = true}, true},
+    {"CURRENT_DATE", false, {}, true},
 };
 const ClockName* clock_name(const Call& c) {
   const bool mysql = kMySqlFamily.contains(c.source());
@@ -987,7 +1005,7 @@ const ClockName* clock_name(const Call& c) {
 constexpr DialectSet kClockPlacesNoted{D::Generic, D::Drill, D::Druid};
 bool clock_with_places(const Call& c) {
   const ClockName* clock = clock_name(c);
-  if (!clock || c.n() != 1 || c.source() == D::Generic || kClockPlacesNoted.contains(c.target()) ||
+  if (!clock || clock->date || c.n() != 1 || c.source() == D::Generic || kClockPlacesNoted.contains(c.target()) ||
       c.target() == c.source() || (clock->mysql && kMySqlFamily.contains(c.target())))
     return false;
   const auto places = integer_value(c.arg(1));
@@ -999,6 +1017,20 @@ Result<ExprPtr> clock_to_places(Call& c) {
   reading.places = static_cast<std::uint32_t>(*integer_value(c.arg(1)));
   if (ExprPtr now = temporal::clock_to_places(c.target(), reading)) return now;
   return unkept(c.context, "the current time to " + std::to_string(reading.places) + " places of the second", std::move(c.node));
+}
+
+// A clock without places written with empty parentheses, as MySQL, Snowflake and Spark allow,
+// or MySQL's bare (the same call), into a target of another family: the target's clock of the
+// same reading (PostgreSQL and DuckDB reject CURRENT_TIMESTAMP() and have no UTC_TIME).
+bool clock_without_places(const Call& c) {
+  const ClockName* clock = clock_name(c);
+  return clock && c.n() == 0 && (clock->mysql || !c.function().no_parens) && c.source() != D::Generic &&
+         c.target() != D::Generic && c.target() != c.source() && !(clock->mysql && kMySqlFamily.contains(c.target()));
+}
+Result<ExprPtr> clock_now(Call& c) {
+  const ClockName* clock = clock_name(c);
+  if (ExprPtr now = temporal::clock_now(c.target(), clock->reading, clock->date)) return now;
+  return unkept(c.context, "the current " + std::string(clock->date ? "date" : "time") + " in UTC", std::move(c.node));
 }
 
 // ---- T-SQL's DATETIMEOFFSET calls -----------------------------------------------------------
@@ -1110,6 +1142,15 @@ constexpr CallRule kRules[] = {
     others("CURRENT_TIME", clock_with_places, clock_to_places),
     others("UTC_TIMESTAMP", clock_with_places, clock_to_places),
     others("UTC_TIME", clock_with_places, clock_to_places),
+    others("CURRENT_TIMESTAMP", clock_without_places, clock_now),
+    others("LOCALTIMESTAMP", clock_without_places, clock_now),
+    others("LOCALTIME", clock_without_places, clock_now),
+    others("CURTIME", clock_without_places, clock_now),
+    others("CURRENT_TIME", clock_without_places, clock_now),
+    others("UTC_TIME", clock_without_places, clock_now),
+    others("CURRENT_DATE", clock_without_places, clock_now),
+    others("CURDATE", clock_without_places, clock_now),
+    others("UTC_DATE", clock_without_places, clock_now),
     kept_noted_others("SWITCHOFFSET", tsql_offset_call, "T-SQL's SWITCHOFFSET, a DATETIMEOFFSET at another offset"),
     kept_noted_others("TODATETIMEOFFSET", tsql_offset_call, "T-SQL's TODATETIMEOFFSET, a time with its own offset"),
     kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),

@@ -191,6 +191,20 @@ ExprPtr clock_of_places(DialectType target, const ClockReading& r) {
 
 }  // namespace
 
+ExprPtr clock_now(DialectType target, const ClockReading& r, bool date) {
+  if (r.utc) {
+    if (target == D::SQLite) return fn(date ? "DATE" : r.time ? "TIME" : "DATETIME", str("now"));
+    ExprPtr now = utc_wall_clock(target);
+    if (!now || (!r.time && !date)) return now;
+    return make_cast(std::move(now), date ? DataType{DataType::Date{}} : DataType{DataType::Time{}});
+  }
+  if (date) return make_node(Kind::CurrentDate, CurrentDate{});
+  if (!r.time) return r.local ? make_node(Kind::Localtimestamp, Localtimestamp{}) : current_timestamp();
+  // MySQL's LOCALTIME is a date and time; its CURRENT_TIME the local time of day.
+  if (r.local && !kMySqlFamily.contains(target)) return make_node(Kind::Localtime, Localtime{});
+  return make_node(Kind::CurrentTime, CurrentTime{});
+}
+
 bool takes_clock_places(DialectType target, bool time) { return (time ? kTimePlaces : kClockPlaces).contains(target); }
 
 ExprPtr clock_to_places(DialectType target, const ClockReading& r) {

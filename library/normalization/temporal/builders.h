@@ -55,6 +55,9 @@ struct ClockReading {
   std::uint32_t places = 6;
 };
 ast::ExprPtr clock_to_places(DialectType target, const ClockReading& reading);
+// The same reading without places (or the date, `date`), as the target writes its own clock:
+// a bare keyword where it has one. Null where the target has no form.
+ast::ExprPtr clock_now(DialectType target, const ClockReading& reading, bool date);
 // Whether the target writes a current-time call with a precision as it reads it.
 bool takes_clock_places(DialectType target, bool time);
 // Whether `epoch_seconds` has a form for the target.
