@@ -52,7 +52,8 @@ constexpr Plan op(std::uint8_t v) { return PlannedAction{ActionFamily::Operator,
 constexpr DialectSet kTsqlTargets{D::TSQL, D::Fabric};
 constexpr DialectSet kPostgresOrCockroach{D::PostgreSQL, D::CockroachDB};
 // Targets without LISTAGG: the string aggregation of their own.
-constexpr DialectSet kListAggReplaced{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::PostgreSQL, D::BigQuery};
+constexpr DialectSet kListAggReplaced{D::MySQL,      D::Doris,    D::StarRocks, D::SingleStore,
+                                      D::SQLite,     D::PostgreSQL, D::BigQuery, D::DuckDB};
 
 // The context as the rules read it.
 struct Pair {
