@@ -1046,6 +1046,7 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   const Expression* call = w.this_.get();
   if (!call) return std::nullopt;
   if (aggregates::is_collection_or_empty_array(*call)) return aggregate(33);
+  if (p.s == D::SQLite && aggregates::is_windowed_total(*call)) return aggregate(37);
   if (p.t == D::ClickHouse && aggregates::is_sorted_collection(*call)) return aggregate(33);
   const auto& order = w.over.order_by;
   if (p.t == D::BigQuery && call->kind() != Kind::RowNumber &&
