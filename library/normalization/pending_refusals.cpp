@@ -217,6 +217,15 @@ bool pairs_columns_by_name(const Expression& node) {
   }
 }
 
+// PostgreSQL orders a DISTINCT aggregate only by its argument: a key that is another value
+// (MySQL's GROUP_CONCAT(DISTINCT k ORDER BY k DESC), its k joined as a text) has no place.
+bool distinct_ordered_by_another_value(const Expression& node) {
+  if (node.kind() != Kind::StringAgg) return false;
+  const auto& s = node.as<StringAggFunc>();
+  return s.distinct && s.this_ && s.order_by &&
+         std::ranges::any_of(*s.order_by, [&](const Ordered& key) { return key.this_ && !(*key.this_ == *s.this_); });
+}
+
 // Each row names the kinds of node its test can hold for: the rest of a tree's nodes pass by one
 // set lookup instead of every row's test.
 struct PendingRefusal {
@@ -266,6 +275,8 @@ constexpr MissingFunction kMissingFunctions[] = {
      "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE"},
     {kWithoutGroupsFrames, {Kind::WindowFunction}, groups_frame, "a GROUPS window frame"},
     {kWithoutFrameExclusion, {Kind::WindowFunction}, frame_exclusion, "EXCLUDE in a window frame"},
+    {{D::PostgreSQL}, {Kind::StringAgg}, distinct_ordered_by_another_value,
+     "DISTINCT in a string aggregation ordered by another value"},
     {{D::SQLite}, {Kind::WindowFunction}, interval_range_offset, "a RANGE window frame with an INTERVAL offset"},
     {{D::PostgreSQL, D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::Oracle, D::Trino, D::Presto, D::Athena, D::Redshift,
       D::ClickHouse, D::Hive},

@@ -410,6 +410,7 @@ REFUSED = {
         'sqlite': 'Unsupported: GROUP BY ROLLUP, CUBE and GROUPING SETS is not supported in sqlite',
     },
     ('mysql', 'SELECT g, GROUP_CONCAT(DISTINCT k ORDER BY k DESC) FROM w GROUP BY g ORDER BY g'): {
+        'postgres': 'Unsupported: DISTINCT in a string aggregation ordered by another value is not supported in postgresql',
         'sqlite': 'Unsupported: an ordered string aggregation is not supported in sqlite',
     },
     ('mysql', 'SELECT g, GROUP_CONCAT(k, v ORDER BY id) FROM w GROUP BY g ORDER BY g'): {
@@ -483,7 +484,6 @@ REFUSED = {
 OPEN_FAULTS = {
     ('duckdb', 'SELECT g, s FROM w WHERE id < 4 UNION SELECT g, s FROM w WHERE id > 2 ORDER BY 1, 2'): {'mysql': "MariaDB's default collation orders texts otherwise"},
     ('duckdb', 'SELECT id, MIN(v) OVER (PARTITION BY g ORDER BY v DESC), MAX(s) OVER (PARTITION BY g) FROM w ORDER BY id'): {'mysql': "MariaDB's default collation orders texts otherwise"},
-    ('mysql', 'SELECT g, GROUP_CONCAT(DISTINCT k ORDER BY k DESC) FROM w GROUP BY g ORDER BY g'): {'postgres': 'DISTINCT with an ordering key other than the joined text'},
     ('mysql', 'SELECT g, GROUP_CONCAT(k, v ORDER BY id) FROM w GROUP BY g ORDER BY g'): {'postgres': 'two numbers joined by ||'},
     ('mysql', 'SELECT g, s FROM w WHERE id < 4 UNION SELECT g, s FROM w WHERE id > 2 ORDER BY 1, 2'): {'duckdb': "MariaDB's default collation orders texts otherwise", 'postgres': "MariaDB's default collation orders texts otherwise", 'sqlite': "MariaDB's default collation orders texts otherwise"},
     ('mysql', 'SELECT id, MIN(v) OVER (PARTITION BY g ORDER BY v DESC), MAX(s) OVER (PARTITION BY g) FROM w ORDER BY id'): {'duckdb': "MariaDB's default collation orders texts otherwise", 'postgres': "MariaDB's default collation orders texts otherwise", 'sqlite': "MariaDB's default collation orders texts otherwise"},
@@ -572,6 +572,9 @@ NOTED = [
     ("duckdb", "postgres", "SELECT a FROM t EXCEPT BY NAME SELECT a FROM u", _BY_NAME),
     ("duckdb", "sqlite", "SELECT a FROM t INTERSECT BY NAME SELECT a FROM u", _BY_NAME),
     ("bigquery", "postgres", "SELECT a FROM t UNION ALL CORRESPONDING SELECT a FROM u", _BY_NAME),
+    # PostgreSQL orders a DISTINCT aggregate only by its argument.
+    ("duckdb", "postgres", "SELECT STRING_AGG(DISTINCT s, ',' ORDER BY id) FROM t",
+     "DISTINCT in a string aggregation ordered by another value"),
     # SQLite's dates are texts: a RANGE offset there is a number, not a span of time.
     ("postgres", "sqlite", "SELECT COUNT(*) OVER (ORDER BY d RANGE BETWEEN INTERVAL '3 days' PRECEDING AND CURRENT ROW) FROM t",
      "a RANGE window frame with an INTERVAL offset"),
