@@ -134,6 +134,17 @@ void resolve_cte_names(AnalysisScopeEntry& entry, const VisibleCtes& visible, Di
 
 std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope, VisibleCtes& visible);
 
+// The scopes registered from `scope`: it and all below it.
+std::size_t scope_count(const semantic::Scope& scope) {
+  std::size_t count = 1;
+  with_stack_growth([&] {
+    for (const auto* list :
+         {&scope.cte_scopes, &scope.derived_table_scopes, &scope.subquery_scopes, &scope.branch_scopes})
+      for (const semantic::Scope& child : *list) count += scope_count(child);
+  });
+  return count;
+}
+
 std::size_t register_child(ProjectionNullabilityContext& state, const semantic::Scope& child, VisibleCtes& visible) {
   return with_stack_growth([&] { return register_scope(state, child, visible); });
 }
@@ -145,7 +156,7 @@ std::string cte_name(const ProjectionNullabilityContext& state, const semantic::
 // Entries are addressed by index: the arena grows while the children are registered.
 std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope, VisibleCtes& visible) {
   const std::size_t index = state.entries.size();
-  state.entries.emplace_back();
+  state.entries.emplace_back(&state.memory);
   state.scope_identities.insert_or_assign(&scope, index);
   AnalysisScopeEntry& added = state.entries[index];
   added.scope = &scope;
@@ -197,6 +208,8 @@ const ast::Identifier* introduced_name(const ast::Expression& item) {
 }
 
 void register_analysis_scopes(ProjectionNullabilityContext& state, const semantic::Scope& root) {
+  // Room for every entry at once, where growing from one would move them at each doubling.
+  state.entries.reserve(state.entries.size() + scope_count(root));
   VisibleCtes visible;
   register_scope(state, root, visible);
 }

@@ -51,13 +51,15 @@ const ast::OptionalBox<ast::With>* with_clause_of(const ast::Expression& query) 
 // unresolved column, resolver error.
 constexpr std::array<bool, 7> kQualificationFailureDropped{true, true, true, false, false, true, false};
 
+// Every tree of the analysis was built since `nodes_built_before`: the count since bounds its bodies.
 Result<std::vector<CteFact>> cte_facts_of(const ast::Expression& written, const Dialect& dialect,
-                                          const std::optional<ComplexityGuardOptions>& guard) {
+                                          const std::optional<ComplexityGuardOptions>& guard,
+                                          std::uint64_t nodes_built_before) {
   std::vector<CteFact> facts;
   const ast::OptionalBox<ast::With>* with = with_clause_of(written);
   if (!with || !with->has_value()) return facts;
   std::optional<SqlError> error;
-  CteFactSteps steps{(*with)->ctes, dialect, guard, error};
+  CteFactSteps steps{(*with)->ctes, dialect, guard, error, 0, ast::nodes_built - nodes_built_before};
   facts.reserve((*with)->ctes.size());
   while (auto fact = next_cte_fact(steps)) facts.push_back(std::move(*fact));
   if (error) return std::unexpected<ErrorHandle>(std::move(*error));
@@ -118,7 +120,7 @@ std::optional<CteFact> next_cte_fact(CteFactSteps& steps) {
   fact.columns.reserve(cte.columns.size());
   for (const ast::Identifier& column : cte.columns) fact.columns.push_back(column.name.str());
   if (cte.this_) {
-    auto body = generate_with_guard(steps.dialect, *cte.this_, steps.guard);
+    auto body = generate_with_guard(steps.dialect, *cte.this_, steps.guard, steps.nodes_bound);
     if (!body) {
       steps.error = std::move(body).error();
       return std::nullopt;
@@ -148,7 +150,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   const semantic::SchemaIndex& schema_index = index ? *index : empty_index;
 
   QueryAnalysis result;
-  auto facts = cte_facts_of(*written, generator_dialect, options.complexity_guard);
+  auto facts = cte_facts_of(*written, generator_dialect, options.complexity_guard, nodes_built_before);
   if (!facts) return std::move(facts).failure();
   result.cte_facts = std::move(*facts);
 
@@ -186,12 +188,9 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   TextSet seen;
   collect_cte_names(*analysed, result.ctes, seen);
   result.projections = analyze_projections(*analysed, analysed_scope, dialect, state);
-  seen.clear();
-  collect_relations(analysed_scope, state.schema, dialect, seen, result.relations);
-  sort_relations(result.relations);
-  seen.clear();
-  collect_base_tables(analysed_scope, state.schema, dialect, seen, result.base_tables);
-  sort_base_tables(result.base_tables);
+  SourceFacts sources = collect_source_facts(analysed_scope, state.schema, dialect);
+  result.relations = std::move(sources.relations);
+  result.base_tables = std::move(sources.base_tables);
   collect_set_operations(*analysed, analysed_scope, dialect, state, result.set_operations);
 
   QueryAnalysisContext uses;

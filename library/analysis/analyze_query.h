@@ -51,6 +51,9 @@ struct CteFactSteps {
   const std::optional<ComplexityGuardOptions>& guard;
   std::optional<SqlError>& error;
   std::size_t at = 0;
+  // An upper bound of every body's node count, when known: the generator then need not
+  // measure the bodies.
+  std::optional<std::uint64_t> nodes_bound;
 };
 std::optional<CteFact> next_cte_fact(CteFactSteps& steps);
 

@@ -530,15 +530,22 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
   // name written in lower or upper case, as names commonly differ when the query is analysed as
   // written. Another name equal to it only when normalized would have been refused as a
   // duplicate alias. Other spellings are looked for among all the names.
+  // Each spelling is made only when the one before is not the source, and asked only once.
   const std::string written = qualifier.name.str();
-  for (const std::string& key : {written, ascii_lowercase(written), ascii_uppercase(written)}) {
+  auto named = [&](const std::string& key) -> std::optional<NamedSource> {
     const auto exact = entry.from_names.find(key);
-    if (exact == entry.from_names.end()) continue;
+    if (exact == entry.from_names.end()) return std::nullopt;
     const ast::Identifier* introduced = introduced_name(*exact->second);
     const semantic::ScopeSource* source = entry.scope->sources.find(exact->first);
     if (introduced && source && names_equal(context.dialect, *introduced, qualifier))
       return NamedSource{exact->first, source};
-  }
+    return std::nullopt;
+  };
+  if (auto found = named(written)) return found;
+  if (std::string lower = ascii_lowercase(written); lower != written)
+    if (auto found = named(lower)) return found;
+  if (std::string upper = ascii_uppercase(written); upper != written)
+    if (auto found = named(upper)) return found;
   std::optional<NamedSource> found;
   for (const auto& [name, item] : entry.from_names) {
     const ast::Identifier* introduced = introduced_name(*item);

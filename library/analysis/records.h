@@ -24,6 +24,7 @@
 #include "optimizer/set_operation_types.h"
 #include "semantic/schema_index.h"
 #include "semantic/scope.h"
+#include "traversal/child_visitor.h"
 
 namespace trelvane::analysis {
 
@@ -70,14 +71,17 @@ struct ColumnNullability {
 using ColumnNullabilityMap = std::map<std::pair<std::string, std::string>, ColumnNullability>;
 
 // One analysed scope of the qualified form, in the arena of the projection state.
+// Its maps live in the projection state's buffer, freed with it at once.
 struct AnalysisScopeEntry {
+  explicit AnalysisScopeEntry(std::pmr::memory_resource* memory)
+      : from_names(memory), cte_names(memory), null_supplying(memory) {}
   const semantic::Scope* scope = nullptr;  // points into the call's scope tree
   std::vector<std::size_t> children;
   std::optional<std::pair<std::size_t, std::size_t>> branches;  // left, right
   const ast::Expression* node = nullptr;
-  std::unordered_map<std::string, const ast::Expression*> from_names;  // source name -> FROM/JOIN item
-  std::unordered_map<std::string, std::size_t> cte_names;               // normalized name -> entry
-  std::unordered_set<std::string> null_supplying;                      // normalized source names
+  std::pmr::unordered_map<std::string, const ast::Expression*> from_names;  // source name -> FROM/JOIN item
+  std::pmr::unordered_map<std::string, std::size_t> cte_names;               // normalized name -> entry
+  std::pmr::unordered_set<std::string> null_supplying;                      // normalized source names
 };
 
 // What the projections read through lineage nodes, worked out once per node from the nodes
@@ -200,6 +204,8 @@ struct QueryAnalysisContext {
   std::vector<const ast::Expression*> child_scratch;
   // The expression path of the use being recorded, rewritten for each.
   std::string path_scratch;
+  // The segments from a node of a recorded expression to each of its children.
+  std::vector<traversal::ChildPathSegment> host_path_scratch;
 };
 
 }  // namespace trelvane::analysis

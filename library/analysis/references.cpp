@@ -441,13 +441,16 @@ std::string_view table_lookup_name(const std::string& table, const ast::Expressi
 }
 
 std::optional<std::string> data_type_sql(const ast::DataType& type, DialectType dialect) {
+  // The nodes built for the copy bound its size, so the generator need not measure it.
+  const std::uint64_t built_before = ast::nodes_built;
   const ast::ExprPtr node = ast::make_node(K::DataType, ast::DataType(type));
+  const std::uint64_t bound = ast::nodes_built - built_before;
   Result<std::string> text = [&]() -> Result<std::string> {
     // Athena picks its settings by the tree; every other dialect has one set, shared.
-    if (dialect == DialectType::Athena) return generate_with_dialect(builtin_dialect(dialect), *node);
+    if (dialect == DialectType::Athena) return generate_with_dialect(builtin_dialect(dialect), *node, bound);
     gen::Generator generator(builtin_generator_config(dialect));
     if (dialect == DialectType::ClickHouse) generator.nullable_wrapping = -1;
-    return gen::generate_sql_text(generator, *node);
+    return gen::generate_sql_text(generator, *node, bound);
   }();
   if (!text) return std::nullopt;
   return std::move(*text);

@@ -1,7 +1,9 @@
 #include "analysis/relations.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <span>
 
 #include "analysis/references.h"
 #include "core/node_classification.h"
@@ -77,28 +79,6 @@ void set_table_parts(RelationFact& fact, const ast::Expression* expression) {
   fact.table = table.name.name.str();
 }
 
-void collect_scope_base_tables(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,
-                               TextSet& seen, std::vector<RelationFact>& out) {
-  for (const auto& [name, source] : scope.sources) {
-    if (source.kind != semantic::SourceKind::Table || !source.expression || source.expression->kind() != K::Table)
-      continue;
-    std::string dotted = semantic::table_name_parts(source.expression->as<ast::TableRef>());
-    if (!seen.insert(dotted).second) continue;
-    RelationFact fact;
-    fact.columns = scope_source_columns(source, schema, dialect, &dotted);
-    fact.name = std::move(dotted);
-    fact.kind = semantic::SourceKind::Table;
-    fact.alias = source.alias ? source.alias : written_alias(source.expression);
-    set_table_parts(fact, source.expression);
-    out.push_back(std::move(fact));
-  }
-  with_stack_growth([&] {
-    for (const auto* children :
-         {&scope.cte_scopes, &scope.branch_scopes, &scope.derived_table_scopes, &scope.subquery_scopes})
-      for (const semantic::Scope& child : *children) collect_scope_base_tables(child, schema, dialect, seen, out);
-  });
-}
-
 // The names the FROM items and join targets of a SELECT are visible under, in order.
 std::vector<std::string> select_source_names(const ast::Select& select) {
   std::vector<std::string> names;
@@ -147,17 +127,42 @@ bool star_covers(const std::optional<std::string>& qualifier, std::string_view n
          ascii_iequals(*qualifier, semantic::table_name_parts(source.expression->as<ast::TableRef>()));
 }
 
-// A fact holds many texts: their order is sorted by position, and each fact moved once.
+// A fact holds many texts: their order is sorted by position, then each fact moved to its
+// place along the cycles of that order, with no second list. The few facts of most queries are
+// ordered on the stack, by insertion (stable, and asking the heap for no buffer).
 template <class Less>
 void stable_sort_facts(std::vector<RelationFact>& facts, Less less) {
   if (std::is_sorted(facts.begin(), facts.end(), less)) return;
-  std::vector<std::size_t> order(facts.size());
+  const std::size_t n = facts.size();
+  constexpr std::size_t kInFrame = 32;
+  std::array<std::size_t, kInFrame> frame;
+  std::vector<std::size_t> heap;
+  if (n > kInFrame) heap.resize(n);
+  const std::span<std::size_t> order(n > kInFrame ? heap.data() : frame.data(), n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(facts[a], facts[b]); });
-  std::vector<RelationFact> sorted;
-  sorted.reserve(facts.size());
-  for (std::size_t at : order) sorted.push_back(std::move(facts[at]));
-  facts = std::move(sorted);
+  auto before = [&](std::size_t a, std::size_t b) { return less(facts[a], facts[b]); };
+  if (n > kInFrame) {
+    std::stable_sort(order.begin(), order.end(), before);
+  } else {
+    for (std::size_t i = 1; i < n; ++i)
+      for (std::size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+  }
+  // Position j takes the fact at order[j]; a position is marked done by order[j] == j.
+  for (std::size_t start = 0; start < n; ++start) {
+    if (order[start] == start) continue;
+    RelationFact held = std::move(facts[start]);
+    std::size_t j = start;
+    while (true) {
+      const std::size_t from = order[j];
+      order[j] = j;
+      if (from == start) {
+        facts[j] = std::move(held);
+        break;
+      }
+      facts[j] = std::move(facts[from]);
+      j = from;
+    }
+  }
 }
 
 }  // namespace
@@ -223,43 +228,76 @@ std::vector<std::string> source_column_names(const ast::Expression& source, cons
   }
 }
 
-void collect_relations(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,
-                       TextSet& seen, std::vector<RelationFact>& out) {
+namespace {
+
+struct SourceWalk {
+  const semantic::SchemaIndex* schema;
+  DialectType dialect;
+  TextSet relation_keys;
+  TextSet table_names;
+  SourceFacts& out;
+};
+
+// The relations of a scope in reach (the top one and its set-operation branches) and the base
+// tables of every scope: a table source's dotted name and columns are found once for both.
+void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool relations) {
   for (const auto& [name, source] : scope.sources) {
     const bool is_table = source.expression && source.expression->kind() == K::Table;
-    RelationFact fact;
-    if (source.generated_name)
-      fact.name = *source.generated_name;
-    else if (is_table)
-      fact.name = semantic::table_name_parts(source.expression->as<ast::TableRef>());
-    else
-      fact.name = name;
-    fact.alias = source.alias ? source.alias : written_alias(source.expression);
-    fact.kind = source.kind;
-    if (!seen.insert(key_of(fact)).second) continue;
-    // A table's name is its dotted name unless the scope generated one.
-    fact.columns = scope_source_columns(source, schema, dialect, is_table && !source.generated_name ? &fact.name : nullptr);
-    if (is_table) set_table_parts(fact, source.expression);
-    out.push_back(std::move(fact));
+    std::string dotted = is_table ? semantic::table_name_parts(source.expression->as<ast::TableRef>()) : std::string();
+    const bool base_table = is_table && source.kind == semantic::SourceKind::Table && !walk.table_names.contains(dotted);
+    if (base_table) walk.table_names.insert(dotted);
+    std::optional<std::vector<std::string>> columns;
+    auto found_columns = [&]() -> std::vector<std::string>& {
+      if (!columns) columns = scope_source_columns(source, walk.schema, walk.dialect, is_table ? &dotted : nullptr);
+      return *columns;
+    };
+    if (relations) {
+      RelationFact fact;
+      if (source.generated_name)
+        fact.name = *source.generated_name;
+      else if (is_table)
+        fact.name = dotted;  // still read for the columns
+      else
+        fact.name = name;
+      fact.alias = source.alias ? source.alias : written_alias(source.expression);
+      fact.kind = source.kind;
+      if (walk.relation_keys.insert(key_of(fact)).second) {
+        fact.columns = base_table ? found_columns() : std::move(found_columns());
+        if (is_table) set_table_parts(fact, source.expression);
+        walk.out.relations.push_back(std::move(fact));
+      }
+    }
+    if (base_table) {
+      RelationFact fact;
+      fact.columns = std::move(found_columns());
+      fact.name = std::move(dotted);
+      fact.kind = semantic::SourceKind::Table;
+      fact.alias = source.alias ? source.alias : written_alias(source.expression);
+      set_table_parts(fact, source.expression);
+      walk.out.base_tables.push_back(std::move(fact));
+    }
   }
-  for (const semantic::Scope& branch : scope.branch_scopes)
-    with_stack_growth([&] { collect_relations(branch, schema, dialect, seen, out); });
-}
-
-void sort_relations(std::vector<RelationFact>& relations) {
-  stable_sort_facts(relations, [](const RelationFact& a, const RelationFact& b) {
-    if (a.name != b.name) return a.name < b.name;
-    return a.alias < b.alias;  // an absent alias first
+  with_stack_growth([&] {
+    for (const semantic::Scope& child : scope.cte_scopes) collect_scope_sources(walk, child, false);
+    for (const semantic::Scope& child : scope.branch_scopes) collect_scope_sources(walk, child, relations);
+    for (const auto* children : {&scope.derived_table_scopes, &scope.subquery_scopes})
+      for (const semantic::Scope& child : *children) collect_scope_sources(walk, child, false);
   });
 }
 
-void collect_base_tables(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,
-                         TextSet& seen, std::vector<RelationFact>& out) {
-  collect_scope_base_tables(scope, schema, dialect, seen, out);
-}
+}  // namespace
 
-void sort_base_tables(std::vector<RelationFact>& tables) {
-  stable_sort_facts(tables, [](const RelationFact& a, const RelationFact& b) { return a.name < b.name; });
+SourceFacts collect_source_facts(const semantic::Scope& scope, const semantic::SchemaIndex* schema,
+                                 DialectType dialect) {
+  SourceFacts facts;
+  SourceWalk walk{schema, dialect, {}, {}, facts};
+  collect_scope_sources(walk, scope, true);
+  stable_sort_facts(facts.relations, [](const RelationFact& a, const RelationFact& b) {
+    if (a.name != b.name) return a.name < b.name;
+    return a.alias < b.alias;  // an absent alias first
+  });
+  stable_sort_facts(facts.base_tables, [](const RelationFact& a, const RelationFact& b) { return a.name < b.name; });
+  return facts;
 }
 
 std::vector<StarProjection> collect_star_projections(const ast::Expression& query, const semantic::Scope& scope,

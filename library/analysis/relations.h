@@ -76,21 +76,20 @@ void collect_cte_names(const ast::Expression& query, std::vector<std::string>& o
 std::vector<std::string> source_column_names(const ast::Expression& source, const semantic::SchemaIndex* schema,
                                              DialectType dialect);
 
-// The sources of the scope and of its set-operation branches, each (kind, name, alias) once.
-void collect_relations(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,
-                       TextSet& seen, std::vector<RelationFact>& out);
-// By name (byte order), then by alias (absent first); stable.
-void sort_relations(std::vector<RelationFact>& relations);
+// The sources of a query, in one walk of its scopes.
+struct SourceFacts {
+  // Those of the scope and of its set-operation branches, each (kind, name, alias) once; by
+  // name (byte order), then by alias (absent first), stable.
+  std::vector<RelationFact> relations;
+  // The table sources of the scope and of every scope below it, each dotted name once (the
+  // first met gives the alias and columns); by name (byte order), stable.
+  std::vector<RelationFact> base_tables;
+};
+SourceFacts collect_source_facts(const semantic::Scope& scope, const semantic::SchemaIndex* schema,
+                                 DialectType dialect);
 
 // A projection without the aliases, parentheses and annotations around it.
 const ast::Expression& unwrapped_projection(const ast::Expression& projection);
-
-// The table sources of the scope and of every scope below it, each dotted name once (the
-// first met gives the alias and columns).
-void collect_base_tables(const semantic::Scope& scope, const semantic::SchemaIndex* schema, DialectType dialect,
-                         TextSet& seen, std::vector<RelationFact>& out);
-// By name (byte order); stable.
-void sort_base_tables(std::vector<RelationFact>& tables);
 
 // The stars among the projections of the query's leftmost SELECT (through subqueries and the
 // left operands of set operations), each with the columns of the sources it covers, in

@@ -174,6 +174,13 @@ std::optional<std::string_view> number_literal_text(const Expression& node) noex
   return std::get<Literal::Number>(node.as<Literal>().v).value;
 }
 
+bool is_nonzero_number_literal(const Expression& node) noexcept {
+  const Expression* x = without_parens(&node);
+  if (x->kind() == Kind::Neg && x->as<UnaryOp>().this_) x = without_parens(x->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*x);
+  return text && text->substr(0, text->find_first_of("eE")).find_first_of("123456789") != std::string_view::npos;
+}
+
 bool is_whole_number_literal(const Expression& node) noexcept {
   const auto digits = number_literal_text(node);
   return digits && !digits->empty() && digits->find_first_not_of("0123456789") == std::string_view::npos;

@@ -111,6 +111,9 @@ std::optional<std::string_view> string_kind_literal_text(const ast::Expression& 
 std::optional<std::string_view> plain_string_literal_text(const ast::Expression& node) noexcept;
 // A number literal's text; none otherwise.
 std::optional<std::string_view> number_literal_text(const ast::Expression& node) noexcept;
+// Whether the node is a number literal, negated or in parentheses or not, with a digit other
+// than 0 before any exponent.
+bool is_nonzero_number_literal(const ast::Expression& node) noexcept;
 // Whether the node is a number literal of digits alone: no sign, point or exponent.
 bool is_whole_number_literal(const ast::Expression& node) noexcept;
 // Whether a regular-expression match's flags (none, or a literal of "i" and "c", the last of

@@ -352,18 +352,10 @@ bool group_concat_of_text(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// A number literal with a digit other than 0 before any exponent.
-bool nonzero_number(const Expression& e) {
-  const Expression* x = without_parens(&e);
-  if (x->kind() == Kind::Neg && x->as<UnaryOp>().this_) x = without_parens(x->as<UnaryOp>().this_.get());
-  const auto text = number_literal_text(*x);
-  return text && text->substr(0, text->find_first_of("eE")).find_first_of("123456789") != std::string_view::npos;
-}
-
 // The divisor as NULLIF(d, 0) unless it is a number other than zero: whether it was.
 bool zero_divisor_as_null(BinaryOp& op) {
   if (!op.right || is_call_named(*op.right, "NULLIF")) return false;
-  if (nonzero_number(*op.right)) return false;
+  if (is_nonzero_number_literal(*op.right)) return false;
   std::vector<ExprPtr> args;
   args.push_back(std::move(op.right));
   args.push_back(make_number_literal(0));
@@ -371,28 +363,10 @@ bool zero_divisor_as_null(BinaryOp& op) {
   return true;
 }
 
-// MySQL's remainder of a zero divisor is NULL, where PostgreSQL's fails.
-bool mysql_remainder_of_zero_as_null(ExprPtr& node, const NormalizationContext&) {
-  return zero_divisor_as_null(node->as<BinaryOp>());
-}
-
-// SQLite's quotient and remainder of a zero divisor are NULL; changed in place, the
-// division's own rewrites follow.
+// SQLite's quotient of a zero divisor is NULL; changed in place, the division's own
+// rewrites follow.
 bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
   zero_divisor_as_null(node->as<BinaryOp>());
-  return false;
-}
-
-// DuckDB's remainder of a double by zero is NaN, where the others' is NULL or fails (the Trino
-// family's and ClickHouse's are NaN too).
-bool duckdb_float_remainder_leaves(const NormalizationContext& c) {
-  return c.source == D::DuckDB && c.target != D::DuckDB && !kTrinoFamily.contains(c.target) && c.target != D::ClickHouse;
-}
-bool note_float_remainder_by_zero(ExprPtr& node, const NormalizationContext&) {
-  const auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right || nonzero_number(*op.right)) return false;
-  if (numeric_class_of(*op.left) == NumericClass::Float || numeric_class_of(*op.right) == NumericClass::Float)
-    dialects::note_unsupported("DuckDB's remainder of a double by zero, NaN,");
   return false;
 }
 
@@ -428,6 +402,10 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
 // An aggregate whose value no row order changes: its ORDER BY, which most targets take in an
 // ordered aggregate alone (MySQL and SQLite fail on MIN(n ORDER BY n)), goes; a LIMIT keeps it.
 bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationContext&) {
+  if (auto* count = payload_if<CountFunc>(*node)) {
+    count->order_by.clear();
+    return false;
+  }
   auto* call = payload_if<AggFunc>(*node);
   if (!call || call->order_by.empty() || call->limit) return false;
   call->order_by.clear();
@@ -1260,7 +1238,8 @@ bool mysql_operands_leave(const NormalizationContext& c) {
 // MySQL's COALESCE, IF and CASE give a text where a value is a text literal; the other
 // dialects read the text as the other values' type, failing on 'x' beside a number, or give
 // the number. Every value not known to be a text is cast to one: a date's, an integer's and
-// an exact number's text is MySQL's, a double's MySQL writes its own way (1e0 is '1'), noted.
+// an exact number's text is MySQL's, a double's MySQL writes its own way (1e0 is '1'), noted,
+// and so is a column's or a number's whose type nothing tells, which may hold a double.
 bool mysql_values_leave(const NormalizationContext& c) {
   return kMysqlSources.contains(c.source) && !kMysqlSources.contains(c.target);
 }
@@ -1278,17 +1257,54 @@ std::vector<ExprPtr*> result_values(Expression& node) {
 }
 constexpr KindSet kTextCalls{Kind::Upper,  Kind::Lower, Kind::Substring, Kind::Trim, Kind::Replace, Kind::ConcatWs,
                              Kind::Lpad,   Kind::Rpad,  Kind::Left,      Kind::Right, Kind::GroupConcat};
-void value_as_text(ExprPtr& value) {
+// Whether a value of unknown type may hold a double: a column or subquery of no known type
+// it is made of, through arithmetic and the number calls whose type is their operand's.
+const Expression* number_operand(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Paren: return e.as<Paren>().this_.get();
+    case Kind::Neg: return e.as<UnaryOp>().this_.get();
+    case Kind::Sum: case Kind::Min: case Kind::Max: return e.as<AggFunc>().this_.get();
+    case Kind::Abs: case Kind::Sign: return e.as<UnaryFunc>().this_.get();
+    case Kind::Round: return e.as<RoundFunc>().this_.get();
+    case Kind::Ceil: return e.as<CeilFunc>().this_.get();
+    case Kind::Floor: return e.as<FloorFunc>().this_.get();
+    default: return nullptr;
+  }
+}
+bool may_hold_double(const Expression& value) {
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* e = pending.back();
+    pending.pop_back();
+    const NumericClass kind = numeric_class_of(*e);
+    if (kind == NumericClass::Float) return true;
+    if (kind != NumericClass::Unknown) continue;
+    if (e->kind() == Kind::Column || e->kind() == Kind::Subquery || e->kind() == Kind::Avg) return true;
+    if (KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod}.contains(e->kind())) {
+      for (const ExprPtr* side : {&e->as<BinaryOp>().left, &e->as<BinaryOp>().right})
+        if (*side) pending.push_back(side->get());
+    } else if (const Expression* operand = number_operand(*e)) {
+      pending.push_back(operand);
+    }
+  }
+  return false;
+}
+void value_as_text(ExprPtr& value, const NormalizationContext& context) {
   if (!value || value->kind() == Kind::Null || operators::yields_string(*value) || kTextCalls.contains(value->kind()))
     return;
   if (numeric_class_of(*value) == NumericClass::Float)
     dialects::note_unsupported("MySQL's text of a double beside a text in a COALESCE, IF or CASE");
+  else if (may_hold_double(*value))
+    dialects::note_unsupported("MySQL's text of a value of unknown type, which a double writes its own way, beside a "
+                               "text in a COALESCE, IF or CASE");
   value = make_cast(std::move(value), DataType{DataType::Text{}});
+  // The cast takes the rules of a cast to text the source reads (a decimal's places into SQLite).
+  apply_source_specific_rewrite(value, context);
 }
-bool mixed_values_as_text(ExprPtr& node, const NormalizationContext&) {
+bool mixed_values_as_text(ExprPtr& node, const NormalizationContext& context) {
   std::vector<ExprPtr*> values = result_values(*node);
   if (!std::ranges::any_of(values, [](const ExprPtr* v) { return *v && string_kind_literal_text(**v); })) return false;
-  for (ExprPtr* value : values) value_as_text(*value);
+  for (ExprPtr* value : values) value_as_text(*value, context);
   return false;
 }
 // SQLite and MySQL read a text as a number in a numeric call, each its own way.
@@ -1342,6 +1358,80 @@ bool any_value_as_min(ExprPtr& node, const NormalizationContext&) {
 }
 bool sqlite_zero_divisor_fails(const NormalizationContext& c) {
   return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::Redshift}.contains(c.target);
+}
+// A bounded decimal type's precision and scale.
+struct DecimalDigits {
+  std::int64_t precision;
+  std::int64_t scale;
+};
+std::optional<DecimalDigits> decimal_digits(const DataType& type) {
+  std::optional<std::int64_t> precision, scale;
+  if (const auto* decimal = std::get_if<DataType::Decimal>(&type.v)) {
+    precision = decimal->precision;
+    scale = decimal->scale;
+  } else if (const auto* oracle = std::get_if<DataType::Oracle>(&type.v)) {
+    const auto* number = std::get_if<OracleDataType::Number>(&oracle->oracle_type.v);
+    if (number) precision = number->precision, scale = number->scale;
+  }
+  if (!precision || *precision > 38) return std::nullopt;
+  return DecimalDigits{*precision, scale.value_or(0)};
+}
+
+bool any_scale_decimal_leaves(const NormalizationContext& c) { return types::any_scale_decimal_leaves(c.source, c.target); }
+// The most digits, places and whole digits the target's DECIMAL(p, s) holds.
+struct DecimalLimits {
+  std::int64_t precision, scale, whole;
+};
+DecimalLimits widest_decimal(D target) {
+  if (target == D::BigQuery) return {38, 9, 29};
+  if (types::kMysqlSources.contains(target)) return {65, 30, 65};
+  return {38, 37, 38};
+}
+// The digits of a number literal without an exponent, of a cast to a DECIMAL of given
+// precision, or of an integer (as many as 19 digits, the widest 64-bit integer's).
+std::optional<DecimalDigits> known_decimal_digits(const Expression& value) {
+  const Expression* e = without_parens(&value);
+  if (e->kind() == Kind::Neg && e->as<UnaryOp>().this_) e = without_parens(e->as<UnaryOp>().this_.get());
+  auto text = number_literal_text(*e);
+  // A text spelling a plain decimal number ('1.25'), as PostgreSQL's '1.25'::NUMERIC reads it.
+  if (auto spelled = plain_string_literal_text(*e)) {
+    if (spelled->starts_with('-') || spelled->starts_with('+')) spelled->remove_prefix(1);
+    const bool plain = !spelled->empty() && spelled->find_first_not_of("0123456789.") == std::string_view::npos &&
+                       std::ranges::count(*spelled, '.') <= 1 && spelled->find_first_of("0123456789") != std::string_view::npos;
+    if (plain) text = spelled;
+  }
+  if (text) {
+    if (text->find_first_of("eExX") != std::string_view::npos) return std::nullopt;
+    const std::size_t point = std::min(text->find('.'), text->size());
+    const std::string_view whole = text->substr(0, point);
+    const std::size_t first = std::min(whole.find_first_not_of('0'), whole.size());
+    const auto scale = static_cast<std::int64_t>(text->size() - std::min(point + 1, text->size()));
+    return DecimalDigits{std::max<std::int64_t>(static_cast<std::int64_t>(whole.size() - first) + scale, 1), scale};
+  }
+  if (KindSet{Kind::Cast, Kind::TryCast, Kind::SafeCast}.contains(e->kind()))
+    if (auto digits = decimal_digits(e->as<Cast>().to)) return digits;
+  if (e->kind() == Kind::Count || numeric_class_of(*e) == NumericClass::Integer) return DecimalDigits{19, 0};
+  return std::nullopt;
+}
+bool is_bare_decimal(const DataType& type) {
+  const auto* decimal = std::get_if<DataType::Decimal>(&type.v);
+  return decimal && !decimal->precision && !decimal->scale;
+}
+// PostgreSQL's cast to NUMERIC of a value whose digits are known takes a DECIMAL that holds
+// them on a target whose bare DECIMAL has a fixed scale; any other is noted.
+bool any_scale_decimal_cast(ExprPtr& node, const NormalizationContext& c) {
+  auto& cast = node->as<Cast>();
+  if (!cast.this_ || !is_bare_decimal(cast.to)) return false;
+  const DecimalLimits widest = widest_decimal(c.target);
+  const auto digits = known_decimal_digits(*cast.this_);
+  if (digits && digits->precision <= widest.precision && digits->scale <= widest.scale &&
+      digits->precision - digits->scale <= widest.whole)
+    cast.to = DataType{DataType::Decimal{static_cast<std::uint32_t>(std::max(digits->precision, digits->scale + 1)),
+                                         static_cast<std::uint32_t>(digits->scale)}};
+  else
+    dialects::note_unsupported("PostgreSQL's NUMERIC without precision, which keeps any scale, as a cast of a value no "
+                               "DECIMAL of the target is known to hold");
+  return false;
 }
 // T-SQL's DATETIME2 keeps seven places of the second (more spelled are refused); the targets'
 // timestamps keep six (Fabric's too), Snowflake's nine, SQLite's DATETIME none. A text whose
@@ -1646,7 +1736,6 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Neg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Sum, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
-    {Kind::Mod, duckdb_float_remainder_leaves, note_float_remainder_by_zero},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
@@ -1656,7 +1745,6 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::ArrayPosition, duckdb_position_leaves, duckdb_position},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
      clickhouse_int_div_for_duckdb},
-    {Kind::Mod, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
     {Kind::Div, sqlite_zero_divisor_fails, sqlite_zero_divisor_as_null},
     {Kind::Add, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Sub, sqlite_integers_narrow, literals_as_bigint},
@@ -1666,6 +1754,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseLeftShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
+    {Kind::Cast, any_scale_decimal_leaves, any_scale_decimal_cast},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},
     {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},
@@ -1860,12 +1949,6 @@ constexpr InlineRule kSourceRules[] = {
        return DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite}.contains(c.source) && c.target == D::PostgreSQL;
      },
      group_concat_of_text},
-    {Kind::Mod,
-     [](const NormalizationContext& c) {
-       return DialectSet{D::MySQL, D::SingleStore, D::TiDB}.contains(c.source) &&
-              (c.target == D::PostgreSQL || c.target == D::Redshift);
-     },
-     mysql_remainder_of_zero_as_null},
     {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
      oracle_empty_text_as_null},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
@@ -1963,6 +2046,7 @@ constexpr InlineRule kSourceRules[] = {
      cross_joined_unnests_as_lateral_views},
     {Kind::Select, order_expressions_lose_output_aliases, order_by_output_aliases_spelled_out},
     {Kind::Select, order_expressions_meet_alias_first_target, order_by_input_columns_qualified},
+    {Kind::Select, sort_key_names_match_aliases_apart, sort_key_names_kept_apart},
     // BigQuery's backslash escapes in strings are read by its tokenizer already; reading
     // them again for PostgreSQL would change the text.
 };
@@ -2100,23 +2184,6 @@ std::optional<std::uint32_t> literal_whole_digits(const Expression& e) {
   return digits <= 38 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(digits)) : std::nullopt;
 }
 
-// A bounded decimal type's precision and scale.
-struct DecimalDigits {
-  std::int64_t precision;
-  std::int64_t scale;
-};
-std::optional<DecimalDigits> decimal_digits(const DataType& type) {
-  std::optional<std::int64_t> precision, scale;
-  if (const auto* decimal = std::get_if<DataType::Decimal>(&type.v)) {
-    precision = decimal->precision;
-    scale = decimal->scale;
-  } else if (const auto* oracle = std::get_if<DataType::Oracle>(&type.v)) {
-    const auto* number = std::get_if<OracleDataType::Number>(&oracle->oracle_type.v);
-    if (number) precision = number->precision, scale = number->scale;
-  }
-  if (!precision || *precision > 38) return std::nullopt;
-  return DecimalDigits{*precision, scale.value_or(0)};
-}
 
 // The whole digits a dividend holds: a literal's own, a bounded decimal cast's precision less
 // its scale, eighteen for a value of unknown size.

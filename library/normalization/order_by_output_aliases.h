@@ -22,9 +22,20 @@ bool order_by_output_aliases_spelled_out(ast::ExprPtr& node, const Normalization
 // output alias of its name.
 bool order_expressions_meet_alias_first_target(const NormalizationContext& context);
 
-// In a select over one table, each unqualified name in an ORDER BY key that is not a bare name,
-// naming both an output alias and an input column the source reads, is qualified with the
-// table. Whether the select changed.
+// In a select, each unqualified name in an ORDER BY key that is not a bare name, naming both an
+// output alias and an input column the source reads, is qualified with its table: the one
+// table, or over joins the qualifier the level shows the column with (noted where none shows).
+// Whether the select changed.
 bool order_by_input_columns_qualified(ast::ExprPtr& node, const NormalizationContext& context);
+
+// Whether the two dialects match a sort key's name against output aliases under different
+// case rules (PostgreSQL keeps a quoted alias's case, DuckDB and Spark ignore case).
+bool sort_key_names_match_aliases_apart(const NormalizationContext& context);
+
+// Each ORDER BY key that is a bare name and matches another output alias in the target than in
+// the source (SELECT b AS "Tot" ... ORDER BY tot: PostgreSQL's input column tot, DuckDB's
+// alias): written as the alias where the source names one, qualified with its table where the
+// source reads an input column, noted where neither holds. Whether the select changed.
+bool sort_key_names_kept_apart(ast::ExprPtr& node, const NormalizationContext& context);
 
 }  // namespace trelvane::normalization

@@ -492,9 +492,13 @@ Plan json_build_object_call(const Function& f, const Pair& p) {
 }
 
 // SQLite's DATE and DATETIME read a time value and modifiers that the targets' do not.
-Plan sqlite_date_call(const Function& f, const Pair& p) {
-  return p.s == D::SQLite && p.target({D::PostgreSQL, D::MySQL, D::DuckDB}) && !f.args.empty() ? scalar(7) : std::nullopt;
+// SQLite's date calls, written with the target's own on PostgreSQL, MySQL and DuckDB; their
+// modifiers, noted elsewhere.
+bool sqlite_date_call_planned(const Function& f, const Pair& p) {
+  return p.s == D::SQLite && !f.args.empty() &&
+         (p.target({D::PostgreSQL, D::MySQL, D::DuckDB}) || (f.args.size() >= 2 && !p.target({D::SQLite, D::Generic})));
 }
+Plan sqlite_date_call(const Function& f, const Pair& p) { return sqlite_date_call_planned(f, p) ? scalar(7) : std::nullopt; }
 
 // DuckDB's day of the month or year, where the target has no such call.
 Plan duckdb_day_of_call(const Function& f, const Pair& p) {
@@ -519,9 +523,7 @@ Plan snowflake_session_week(const Function&, const Pair& p) {
 }
 
 // SQLite's TIME and JULIANDAY of a value, written with the target's date calls.
-Plan sqlite_value_call(const Function& f, const Pair& p) {
-  return p.s == D::SQLite && p.target({D::PostgreSQL, D::MySQL, D::DuckDB}) && !f.args.empty() ? scalar(7) : std::nullopt;
-}
+Plan sqlite_value_call(const Function& f, const Pair& p) { return sqlite_date_call_planned(f, p) ? scalar(7) : std::nullopt; }
 // PostgreSQL's AGE has no equal outside it and DuckDB.
 Plan postgres_age_call(const Function&, const Pair& p) {
   return kPostgresFamily.contains(p.s) && !kPostgresFamily.contains(p.t) ? scalar(7) : std::nullopt;
@@ -682,8 +684,9 @@ constexpr NameRule kOwnRules[] = {
        const bool pg_source = p.source({D::PostgreSQL, D::Redshift});
        const bool pg_target = p.target({D::PostgreSQL, D::Redshift});
        if (pg_source && !pg_target && !kTsqlTargets.contains(p.t)) return collection(11);
-       // DuckDB's list, which the Spark and Trino families' SEQUENCE counts down.
-       if (p.s == D::DuckDB && (p.target({D::Spark, D::Databricks, D::Snowflake}) || kTrinoFamily.contains(p.t)))
+       // DuckDB's list, which the Spark and Trino families' SEQUENCE counts down and ClickHouse's
+      // range leaves its stop out of.
+       if (p.s == D::DuckDB && (p.target({D::Spark, D::Databricks, D::Snowflake, D::ClickHouse}) || kTrinoFamily.contains(p.t)))
          return scalar(7);
        return pg_source && pg_target && f.args.size() > 2 ? collection(11) : std::nullopt;
      }},
@@ -736,7 +739,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "BIN", "OCT", "CONV",
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
-    "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
+    "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "UTC_TIME", "NOW", "LOCALTIME", "LOCALTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_TIME",
+    "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
     "DATETIME2FROMPARTS", "TIMEFROMPARTS", "SMALLDATETIMEFROMPARTS", "DATETIMEOFFSETFROMPARTS", "JUSTIFY_DAYS",
     "JUSTIFY_HOURS", "JUSTIFY_INTERVAL", "UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "TIMESTAMP_SECONDS", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS",
     // Digests of hexadecimal text in one dialect and of bytes in another.
@@ -937,6 +941,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
   if (kPostgresDescendants.contains(p.s) && !types::kPostgresNameTargets.contains(p.t) &&
       types::is_postgres_short_type_name(type))
     return type_action(5);
+  // A column's (a cast's has its own rule, which knows the value).
+  if (p.column_type && types::any_scale_decimal_leaves(p.s, p.t) && is_bare_decimal(type)) return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))

@@ -295,6 +295,33 @@ void timestamp_as_source_text(ExprPtr& value, std::uint32_t places, const Normal
     trailing_zeros_left_out(value);
 }
 
+// The places of the second of a time of day without a zone, as the dialect reads its type:
+// TIME(p), or a bare TIME's own places.
+std::optional<std::uint32_t> time_places_of(const Expression& value, D dialect) {
+  const DataType* type = type_of(value);
+  const auto* time = type ? std::get_if<DT::Time>(&type->v) : nullptr;
+  if (!time || time->timezone) return std::nullopt;
+  if (time->precision) return *time->precision <= 6 ? time->precision : std::nullopt;
+  const auto places = time_places(dialect);
+  return places ? std::optional(places->plain) : std::nullopt;
+}
+
+// MySQL's text of a TIME(p) writes its p places, where PostgreSQL's and DuckDB's leave trailing
+// zeros out (DuckDB formats a timestamp only: the time on a day); the other way, the six of
+// TIME_FORMAT's %f trimmed.
+void time_as_source_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
+  if (places == 0) return;
+  if (writes_all_places(context.source) && context.target == D::PostgreSQL) {
+    value = fn("TO_CHAR", std::move(value), str("HH24:MI:SS.FF" + std::to_string(places)));
+  } else if (writes_all_places(context.source) && context.target == D::DuckDB) {
+    ExprPtr on_a_day = functions::bin(Kind::Add, make_cast(str("1970-01-01"), DataType{DT::Date{}}), std::move(value));
+    value = fn("LEFT", fn("STRFTIME", std::move(on_a_day), str("%H:%M:%S.%f")), functions::num(9 + places));
+  } else if (leaves_trailing_zeros_out(context.source) && writes_all_places(context.target)) {
+    ExprPtr text = fn("TIME_FORMAT", std::move(value), str("%H:%i:%s.%f"));
+    value = trailing_trimmed(trailing_trimmed(std::move(text), "0"), ".");
+  }
+}
+
 // -1.50 as read: the literal under its sign, but for a zero, whose sign the engines keep or drop
 // each its own way.
 std::optional<std::string> negated_literal_text(const Expression& value) {
@@ -305,18 +332,18 @@ std::optional<std::string> negated_literal_text(const Expression& value) {
   return "-" + std::string(*written);
 }
 
-// A MySQL timestamp literal is a DATETIME of the places written, all of which its text keeps;
-// PostgreSQL's and DuckDB's text leaves trailing zeros out, SQLite keeps a literal's text as
-// written. Between them a literal whose places end in a zero, cast to text or concatenated, is
-// the source's text of it.
-bool timestamp_literal_as_source_text(ExprPtr& value, std::string_view written, const NormalizationContext& context) {
+// A MySQL timestamp or time literal is a DATETIME or TIME of the places written, all of which
+// its text keeps; PostgreSQL's and DuckDB's text leaves trailing zeros out, SQLite keeps a
+// literal's text as written. Between them a literal whose places end in a zero, cast to text or
+// concatenated, is the source's text of it. `whole` is the literal's shape up to its places.
+bool temporal_literal_as_source_text(ExprPtr& value, std::string_view written, std::string_view whole,
+                                     const NormalizationContext& context) {
   const bool all_places = writes_all_places(context.source) && leaves_trailing_zeros_out(context.target);
   const bool trimmed = leaves_trailing_zeros_out(context.source) && context.target == D::SQLite;
   if (!all_places && !trimmed) return false;
-  constexpr std::string_view kShape = "0000-00-00 00:00:00.";
-  if (written.size() <= kShape.size() || written.size() > kShape.size() + 6 || written.back() != '0') return false;
+  if (written.size() <= whole.size() || written.size() > whole.size() + 6 || written.back() != '0') return false;
   for (std::size_t i = 0; i < written.size(); ++i) {
-    const char shape = i < kShape.size() ? kShape[i] : '0';
+    const char shape = i < whole.size() ? whole[i] : '0';
     if (shape == '0' ? written[i] < '0' || written[i] > '9' : written[i] != shape) return false;
   }
   std::string text(written);
@@ -363,10 +390,9 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
         std::from_chars(written->data(), written->data() + 1, places).ec != std::errc{} || places > 6)
       return nullptr;
   }
-  if (!kPlacesFormatTargets.contains(context.target) && (places > 0 || !kSecondsFormatTargets.contains(context.target))) {
-    if (context.target == D::SQLite) dialects::note_unsupported("MySQL's current time written as text with its places of the second");
+  // SQLite's clock of up to three places is written as MySQL's text; of more it is noted.
+  if (!kPlacesFormatTargets.contains(context.target) && (places > 0 || !kSecondsFormatTargets.contains(context.target)))
     return nullptr;
-  }
   if (places == 0) return fn("DATE_FORMAT", copy_node(value), str("%Y-%m-%d %H:%i:%s"));
   // DuckDB's NOW takes no places: its six, cut to the source's.
   ExprPtr now = copy_node(value);
@@ -403,7 +429,10 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
   if (const auto written = number_literal_text(*inner)) return literal_as_source_text(value, *written, context);
   if (const auto negated = negated_literal_text(*inner)) return literal_as_source_text(value, *negated, context);
   if (is_literal_of<Literal::Timestamp>(*inner))
-    return timestamp_literal_as_source_text(value, std::get<Literal::Timestamp>(inner->as<Literal>().v).value, context);
+    return temporal_literal_as_source_text(value, std::get<Literal::Timestamp>(inner->as<Literal>().v).value,
+                                           "0000-00-00 00:00:00.", context);
+  if (is_literal_of<Literal::Time>(*inner))
+    return temporal_literal_as_source_text(value, std::get<Literal::Time>(inner->as<Literal>().v).value, "00:00:00.", context);
   if (ExprPtr text = current_time_as_source_text(*inner, context)) {
     value = std::move(text);
     return false;
@@ -412,6 +441,9 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
     value = std::move(text);
     return false;
   }
+  // SQLite's %f writes three places, its TIME none: MySQL's text of a TIME(p) has p.
+  if (context.target == D::SQLite && writes_all_places(context.source) && time_places_of(*inner, context.source).value_or(0) > 0)
+    dialects::note_unsupported("MySQL's text of a TIME with places of the second");
   const NumberText source = number_text(context.source), target = number_text(context.target);
   if (holds_double(*inner, context.source)) {
     if (source != target && (source != NumberText::Unknown || target != NumberText::Unknown))
@@ -423,9 +455,10 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
   if (decimal && context.source == D::SQLite && target != NumberText::Unknown)
     dialects::note_unsupported("SQLite's text of a decimal, which it holds as a REAL or an INTEGER,");
   // PostgreSQL's NUMERIC of no places keeps each value's own (1.5); DuckDB's and MySQL's bare
-  // DECIMAL has fixed places (1.500, 2).
+  // DECIMAL has fixed places (1.500, 2). A cast to it is the casts' own rule's, which widens it
+  // where the value's digits are known and notes it elsewhere.
   if (decimal && !decimal->precision && !decimal->scale && context.source == D::PostgreSQL &&
-      (context.target == D::DuckDB || target == NumberText::MySQL))
+      (context.target == D::DuckDB || target == NumberText::MySQL) && inner->kind() != Kind::Cast)
     dialects::note_unsupported("a NUMERIC of no fixed places written as text");
   // PostgreSQL and DuckDB write a zoned timestamp's offset (+00), which the MySQL family and
   // SQLite hold none of.
@@ -448,6 +481,7 @@ void value_form_as_source_text(ExprPtr& value, const NormalizationContext& conte
     return;
   }
   if (const auto places = timestamp_places_of(*inner, context.source)) timestamp_as_source_text(value, *places, context);
+  if (const auto places = time_places_of(*inner, context.source)) time_as_source_text(value, *places, context);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/node_builders.h"
 #include "core/keyed_list.h"
+#include "core/kind_set.h"
 #include "core/node_classification.h"
 #include "core/text_case.h"
 #include "semantic/names.h"
@@ -21,6 +22,7 @@ bool is_query(const ast::Expression& node) { return is_query_kind(node.kind()); 
 
 enum class Step : std::uint8_t { Enter, Skip, Stop };
 
+
 // Hands every node slot of `root` to visit(ast::ExprPtr&) -> Step in pre-order, children in
 // field order. Queries below the root are handed over but never entered; a slot the visit
 // replaces is not entered either.
@@ -35,10 +37,22 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
     if (step == Step::Enter && !is_query(**slot) && traversal::kind_can_have_children((*slot)->kind())) {
       if (!lent) lent.emplace();
       std::vector<ast::ExprPtr*>& stack = **lent;
-      // Pushed in order, then turned, so that the first child is met first.
-      const std::size_t first = stack.size();
-      traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
-      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+      // The operators and wrappers that make up most clauses are read directly, last child
+      // first; any other node's children are pushed in order, then turned, so that the first
+      // child is met first. (Each kind tried here costs every node not of it: more kinds than
+      // these three cost more than they save.)
+      if (ast::BinaryOp* op = payload_if<ast::BinaryOp>(**slot)) {
+        stack.push_back(&op->right);
+        stack.push_back(&op->left);
+      } else if (ast::Alias* alias = payload_if<ast::Alias>(**slot)) {
+        stack.push_back(&alias->this_);
+      } else if (ast::Paren* paren = payload_if<ast::Paren>(**slot)) {
+        stack.push_back(&paren->this_);
+      } else {
+        const std::size_t first = stack.size();
+        traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+      }
     }
     if (!lent || (*lent)->empty()) return;
   }
@@ -60,8 +74,11 @@ const std::string* scope_source_named(const semantic::Scope& scope, std::string_
 std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const semantic::Scope& scope,
                                            const ast::Identifier& column, bool& found) {
   found = true;
-  if (resolver.is_column_ambiguous(column.name, column.quoted)) return std::nullopt;
-  if (auto table = resolver.get_table_for_column(column.name, column.quoted)) return source_identifier(scope, *table);
+  // What is_column_ambiguous and get_table_for_column answer, without listing the providers.
+  const semantic::Resolver::Listing listing = resolver.listing_of(column.name, column.quoted);
+  if (listing.sources >= 2) return std::nullopt;
+  if (listing.listed == 1) return source_identifier(scope, *listing.first);
+  if (auto table = resolver.open_source()) return source_identifier(scope, *table);
   found = false;
   return std::nullopt;
 }
@@ -138,8 +155,9 @@ struct ColumnQualifier {
       column.table.emplace(source_identifier(*listing.first, *listing.first_source));
       return;
     }
+    // No source lists the name once: only an open source may take it.
     std::optional<ast::Identifier> table;
-    if (std::optional<std::string> own = resolver.get_table_for_column(name, quoted))
+    if (std::optional<std::string> own = resolver.open_source())
       table = source_identifier(at.scope, *own);
     else
       table = enclosing_source_for(at, column.name);
@@ -159,8 +177,11 @@ struct ColumnQualifier {
         fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});
       return;
     }
+    // A reference the source may not hold passes where unresolved ones do: its columns are
+    // not worked out for it.
+    if (allow_unresolved) return;
     auto columns = resolver.source_columns(*source);
-    if (!columns || allow_unresolved || (*columns)->empty()) return;
+    if (!columns || (*columns)->empty()) return;
     if (std::any_of((*columns)->begin(), (*columns)->end(), [](const semantic::SourceColumn& c) { return c.name == "*"; }))
       return;
     const std::vector<std::string>& providers = resolver.sources_with_column(column.name.name, column.name.quoted);
@@ -265,10 +286,12 @@ struct LevelQualifier {
   // An unqualified reference to an alias becomes the aliased expression in parentheses (or its
   // position, for a literal under `literal_to_number`): a copy of the projection, which is
   // qualified already.
-  static bool expand_alias(ast::ExprPtr& slot, const AliasUse& use) {
+  bool expand_alias(ast::ExprPtr& slot, const AliasUse& use) const {
     const ast::Identifier& column = slot->as<ast::Column>().name;
     const std::string_view name = column.name.view();
-    const AliasTarget* target = use.aliases->find(name);
+    std::string storage;
+    const AliasTarget* target =
+        use.aliases->find(semantic::column_form_view(name, column.quoted, columns.at.resolver.dialect(), storage));
     if (!target) return false;
     if (use.inputs && use.inputs->listing_of(name, column.quoted).listed != 0) return false;
     const ast::ExprPtr& aliased = *target->expression;
@@ -311,7 +334,11 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
   LevelQualifier level{{at, allow_unresolved, true}, nested};
   // A projection sees the aliases before it. Outside ORDER BY a name that a source provides is
   // that source's column, not an alias.
+  // Aliases are keyed in the dialect's comparison form ("Tot" is not tot in PostgreSQL); the
+  // forms that differ from the name are kept here, reserved so that their views stay put.
   AliasMap aliases;
+  std::vector<std::string> alias_forms;
+  alias_forms.reserve(select.expressions.size());
   auto use = [&](bool literal_to_number, semantic::Resolver* inputs) {
     return aliases.empty() ? AliasUse{} : AliasUse{&aliases, literal_to_number, inputs};
   };
@@ -320,7 +347,10 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
     level.clause(projection, use(false, &at.resolver));
     if (expand_aliases && projection && projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
       const auto& alias = projection->as<ast::Alias>();
-      aliases.put(alias.alias.name.view(), AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
+      std::string form;
+      std::string_view key = semantic::column_form_view(alias.alias.name.view(), alias.alias.quoted, at.resolver.dialect(), form);
+      if (key.data() == form.data()) key = alias_forms.emplace_back(std::move(form));
+      aliases.put(key, AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
     }
   }
   if (select.where_clause) level.clause(select.where_clause->this_, use(false, &at.resolver));

@@ -124,10 +124,8 @@ struct Entry {
 }  // namespace
 
 bool contains_lambda(const ast::Expression& expression) {
-  TreeWalk walk(expression);
-  while (const ast::Expression* node = walk.next())
-    if (node->kind() == K::Lambda) return true;
-  return false;
+  // Asked of every statement analysed, which mostly holds none: any order finds one.
+  return any_node(expression, [](const ast::Expression& node) { return node.kind() == K::Lambda; });
 }
 
 ast::ExprPtr bind_lambda_parameters(ast::ExprPtr root, DialectType dialect) {

@@ -114,6 +114,7 @@ void push_children(const ast::Expression& node, std::vector<const ast::Expressio
     }
     case K::Count: {
       const auto& c = node.as<ast::CountFunc>();
+      if (!c.order_by.empty()) break;
       push(out, c.this_);
       push(out, c.filter);
       return;
@@ -212,6 +213,7 @@ const ast::Expression* LevelWalk::next() {
     }
     case K::Count: {
       const auto& c = node->as<ast::CountFunc>();
+      if (!c.order_by.empty()) goto general;
       push(c.filter);
       push(c.this_);
       break;

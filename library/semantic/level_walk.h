@@ -11,6 +11,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "traversal/scratch_vector.h"
 
 namespace trelvane::semantic {
 
@@ -53,6 +54,22 @@ class LevelWalk {
 // Appends the node's direct children in field order, as traversal::push_child_refs does, with
 // the operators, calls and leaves that make up most of a query read directly.
 void push_children(const ast::Expression& node, std::vector<const ast::Expression*>& out);
+
+// Whether some node of the subtree passes `test`; the nodes are met in no set order, on a
+// stack lent by the thread.
+template <class Test>
+bool any_node(const ast::Expression& root, Test&& test) {
+  traversal::ScratchVector<const ast::Expression*> lent;
+  std::vector<const ast::Expression*>& stack = *lent;
+  stack.push_back(&root);
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    if (test(*node)) return true;
+    push_children(*node, stack);
+  }
+  return false;
+}
 
 // Every node of a subtree in depth-first pre-order, children in field order.
 class TreeWalk {

@@ -246,6 +246,20 @@ std::vector<std::string> output_column_names(const ast::Expression& query, Diale
   return plain_select_output_names(query);
 }
 
+std::vector<std::string> output_column_forms(const ast::Expression& query, DialectType dialect) {
+  std::vector<std::string> forms;
+  NamesOrError names = query_outputs(query, dialect);
+  if (auto* list = std::get_if<Names>(&names)) {
+    for (const OutputColumn& column : *list) {
+      std::string storage;
+      forms.emplace_back(column_form_view(column.name.name, column.name.quoted, dialect, storage));
+    }
+    return forms;
+  }
+  for (const std::string& name : plain_select_output_names(query)) forms.push_back(normalize_identifier_name(name, dialect));
+  return forms;
+}
+
 std::vector<std::string> plain_select_output_names(const ast::Expression& query) {
   const ast::Expression* node = &query;
   while (node && node->kind() != K::Select) {

@@ -57,6 +57,9 @@ SetOpAlignment set_operation_name_alignment(const ast::Expression& node, Dialect
 // Output names as texts; falls back to `plain_select_output_names` when they cannot be known.
 std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect);
 std::vector<std::string> plain_select_output_names(const ast::Expression& query);
+// The output names in the dialect's comparison form (column_form_view): a quoted name keeps
+// its case where the dialect's quoted names do; the plain fallback's names fold as unquoted.
+std::vector<std::string> output_column_forms(const ast::Expression& query, DialectType dialect);
 
 // Nodes of the tree rooted at `node`, the root included; iterative.
 std::size_t count_tree_nodes(const ast::Expression& node);

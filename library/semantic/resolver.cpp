@@ -30,13 +30,6 @@ std::expected<std::vector<std::string>, ResolverError> Resolver::get_source_colu
   return column_names(**columns);
 }
 
-std::vector<std::pair<std::string, std::vector<std::string>>> Resolver::collect_all_source_columns() {
-  std::vector<std::pair<std::string, std::vector<std::string>>> all;
-  for (const auto& [name, _] : scope_.sources)
-    if (auto columns = get_source_columns(name)) all.emplace_back(name, std::move(*columns));
-  return all;
-}
-
 // A schema table: the index stores its names in their final form, which are the forms.
 const IndexedTable* Resolver::viewed_table(const ScopeSource& source) const {
   if (source.cte || source.lateral_view || !source.expression || source.expression->kind() != ast::Kind::Table)
@@ -115,7 +108,7 @@ Resolver::Listing Resolver::tables_listing(std::string_view column, bool quoted)
     Listing listing;
     const std::uint64_t hash = name_hash(form);
     for (const ListedSource& source : *tables_) {
-      if (!source.table->position_of(form, hash)) continue;
+      if (!source.table->may_hold(hash) || !source.table->position_of(form, hash)) continue;
       if (!listing.first) {
         listing.first = &source.entry->first;
         listing.first_source = &source.entry->second;
@@ -126,10 +119,14 @@ Resolver::Listing Resolver::tables_listing(std::string_view column, bool quoted)
     return listing;
   };
   // A name found as written equals a name in column form, so it is in column form itself.
-  if (!quoted && forms_in_column_form_)
+  const bool as_written = !quoted && forms_in_column_form_;
+  if (as_written)
     if (Listing listing = listing_of_form(column); listing.listed) return listing;
   std::string storage;
-  return listing_of_form(column_form_view(column, quoted, dialect_, storage));
+  const std::string_view form = column_form_view(column, quoted, dialect_, storage);
+  // A name that is its own form was looked up already.
+  if (as_written && form.data() == column.data()) return {};
+  return listing_of_form(form);
 }
 
 // Chains a listed entry to its form's first one, or makes it the first.
@@ -165,10 +162,14 @@ Resolver::FormEntry* Resolver::entry_of(std::string_view column, bool quoted) {
     enter_forms(*tables_);
   }
   // A name found as written equals a form in column form, so it is in column form itself.
-  if (!quoted && forms_in_column_form_)
+  const bool as_written = !quoted && forms_in_column_form_;
+  if (as_written)
     if (FormEntry* entry = first_entry(column)) return entry;
   std::string storage;
-  return first_entry(column_form_view(column, quoted, dialect_, storage));
+  const std::string_view form = column_form_view(column, quoted, dialect_, storage);
+  // A name that is its own form was looked up already.
+  if (as_written && form.data() == column.data()) return nullptr;
+  return first_entry(form);
 }
 
 const Resolver::Providers& Resolver::providers_of(std::string_view column, bool quoted) {
@@ -235,16 +236,36 @@ bool Resolver::has_source_named(std::string_view name) const {
 
 std::optional<std::string> Resolver::get_table_for_column(std::string_view column, bool quoted) {
   if (const Providers& providers = providers_of(column, quoted); providers.listed == 1) return providers.sources.front();
+  return open_source();
+}
+
+std::optional<std::string> Resolver::open_source() {
   if (!attribute_to_open_source_) return std::nullopt;
-  std::optional<std::string> open;
+  if (!forms_listed_) list_forms();
+  auto open_list = [](const SourceColumns& columns) {
+    return columns.empty() ||
+           std::any_of(columns.begin(), columns.end(), [](const SourceColumn& c) { return c.name == "*"; });
+  };
+  const std::string* open = nullptr;
   std::size_t open_count = 0;
-  for (const auto& [name, columns] : collect_all_source_columns()) {
-    if (columns.empty() || std::find(columns.begin(), columns.end(), "*") != columns.end()) {
-      ++open_count;
-      open = name;
+  auto count = [&](const std::string& name, bool is_open) {
+    if (!is_open) return;
+    ++open_count;
+    open = &name;
+  };
+  // Tables of the index are asked for their names where they stand, not listed as columns.
+  if (tables_only_) {
+    for (const ListedSource& source : *tables_) {
+      const ScopeSource& entry = source.entry->second;
+      const std::vector<std::string>& names = source.table->column_names;
+      count(source.entry->first, entry.columns ? open_list(*entry.columns)
+                                               : names.empty() || std::ranges::find(names, "*") != names.end());
     }
+  } else {
+    for (const auto& [name, _] : scope_.sources)
+      if (auto columns = source_columns(name)) count(name, open_list(**columns));
   }
-  return open_count == 1 ? open : std::nullopt;
+  return open_count == 1 ? std::optional<std::string>(*open) : std::nullopt;
 }
 
 }  // namespace trelvane::semantic

@@ -40,14 +40,15 @@ class Resolver {
   std::expected<std::vector<std::string>, ResolverError> get_source_columns(std::string_view name);
   // The same with each column's origin; the list lives as long as the resolver.
   std::expected<const SourceColumns*, ResolverError> source_columns(std::string_view name);
-  // Every source whose columns can be computed, in source order.
-  std::vector<std::pair<std::string, std::vector<std::string>>> collect_all_source_columns();
   // Column names come without their quotes; `quoted` tells how they were written.
   bool is_column_ambiguous(std::string_view column, bool quoted);
   std::vector<std::string> find_sources_with_column(std::string_view column, bool quoted);
   bool has_source_named(std::string_view name) const;
   // The one source that provides the unqualified column (or the single open source).
   std::optional<std::string> get_table_for_column(std::string_view column, bool quoted);
+  // The single source whose columns are unknown or hold "*", which takes a column that no
+  // source lists once; none unless the resolver attributes columns to it.
+  std::optional<std::string> open_source();
 
   struct Providers {
     std::vector<std::string> sources;  // in source order

@@ -146,6 +146,7 @@ void index_column_names(IndexedTable& table) {
   table.types_in_order.reserve(table.column_names.size());
   table.name_hashes.clear();
   table.name_hashes.reserve(table.column_names.size());
+  table.name_filter = {};
   for (std::uint32_t i = 0; i < table.column_names.size(); ++i) {
     const std::string& name = table.column_names[i];
     const std::uint64_t hash = name_hash(name);
@@ -154,6 +155,7 @@ void index_column_names(IndexedTable& table) {
     table.name_slots[at] = i + 1;
     table.types_in_order.push_back(&table.column_types.find(name)->second);
     table.name_hashes.push_back(hash);
+    table.name_filter[IndexedTable::filter_word(hash)] |= IndexedTable::filter_bit(hash);
   }
 }
 

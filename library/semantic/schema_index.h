@@ -2,6 +2,7 @@
 // one dialect's name rules, and the coarse type families of declared type texts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -131,6 +132,9 @@ struct IndexedTable {
   std::vector<std::uint32_t> name_slots;
   std::vector<const ast::DataType*> types_in_order;
   std::vector<std::uint64_t> name_hashes;  // of each column name, in order
+  // One bit per column name, chosen by its hash's top byte: a name whose bit is clear is no
+  // column here.
+  std::array<std::uint64_t, 4> name_filter{};
   // Tables stored under several names (schema-qualified, aliases) share one origin.
   std::uint32_t origin = 0;
   // Every column name reads as it stands under the index's dialect: nothing to normalize again.
@@ -144,6 +148,12 @@ struct IndexedTable {
   IndexedTable& operator=(IndexedTable&&) noexcept = default;
 
   // The position + 1 of the column named exactly `name`, whose name_hash is `hash`; 0 when none is.
+  static constexpr unsigned filter_word(std::uint64_t hash) noexcept { return static_cast<unsigned>(hash >> 62); }
+  static constexpr std::uint64_t filter_bit(std::uint64_t hash) noexcept { return std::uint64_t{1} << ((hash >> 56) & 63); }
+  // Whether a name of that hash may be a column: false for most names that are not, without
+  // probing the slots. Resolution asks every table of a level for each column, and only one
+  // of them mostly has it.
+  bool may_hold(std::uint64_t hash) const noexcept { return name_filter[filter_word(hash)] & filter_bit(hash); }
   std::uint32_t position_of(std::string_view name, std::uint64_t hash) const noexcept {
     if (name_slots.empty()) return 0;
     const std::size_t mask = name_slots.size() - 1;

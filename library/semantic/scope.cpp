@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "core/kind_set.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
@@ -41,13 +42,11 @@ void walk_child(const ast::Expression& node, Scope& scope) {
 }
 
 bool names_recursive_cte(const ast::Expression& body, std::string_view name) {
-  TreeWalk walk(body);
-  while (const ast::Expression* node = walk.next()) {
-    if (node->kind() != K::Table) continue;
-    const auto& table = node->as<ast::TableRef>();
-    if (!table.schema && !table.catalog && ascii_iequals(table.name.name, name)) return true;
-  }
-  return false;
+  return any_node(body, [&](const ast::Expression& node) {
+    if (node.kind() != K::Table) return false;
+    const auto& table = node.as<ast::TableRef>();
+    return !table.schema && !table.catalog && ascii_iequals(table.name.name, name);
+  });
 }
 
 void insert_cte_source(Scope& scope, const std::string& name, const ast::Cte& cte) {
@@ -238,7 +237,10 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
   for (const ast::Expression* child : kept.children) {
     if (std::binary_search(sources.begin(), sources.end(), child)) continue;
     kept.walk.restart(*child);
+    // Only these kinds name a query; the test is made in line for every node of the level.
+    static constexpr KindSet kNamingQueries{K::Subquery, K::In, K::Exists, K::Any, K::All};
     while (const ast::Expression* n = kept.walk.next()) {
+      if (!kNamingQueries.contains(n->kind())) continue;
       // Each query is the child of the one node naming it, so none is met twice.
       if (const ast::Expression* query = expression_subquery_of(*n)) kept.queries.push_back(query);
     }

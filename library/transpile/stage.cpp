@@ -39,6 +39,7 @@
 #include "transpile/order_by_all_expansion.h"
 #include "transpile/postgres_format.h"
 #include "transpile/postgres_json_documents.h"
+#include "transpile/remainders.h"
 #include "transpile/postgres_text_functions.h"
 #include "transpile/postgres_tsql_checks.h"
 #include "transpile/row_values.h"
@@ -693,6 +694,15 @@ constexpr StageStep kStageSteps[] = {
          return Result<ExprPtr>(std::move(s));
        return dialects::walk_expressions_of(std::move(s), kinds, [&](ExprPtr n) -> Result<ExprPtr> {
          return kinds.contains(n->kind()) ? dialects::with_guarded_divisor(std::move(n)) : std::move(n);
+       });
+     }},
+    // Remainders of a zero divisor, and of doubles, as the source gives them.
+    {[](const Ctx& c) { return remainders_differ(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       if (!s || !traversal::any_node_of(*s, kRemainderKinds, [](const ast::Expression&) { return true; }))
+         return Result<ExprPtr>(std::move(s));
+       return dialects::walk_expressions_of(std::move(s), kRemainderKinds, [&](ExprPtr n) -> Result<ExprPtr> {
+         return remainder_for_target(std::move(n), c.source(), c.target());
        });
      }},
     // 38. The target dialect's own transforms.

@@ -17,7 +17,7 @@ using D = DialectType;
 constexpr DialectSet kIntegerDivisionTargets{D::PostgreSQL, D::BigQuery,   D::SQLite,  D::Hive,       D::Spark,
                                              D::ClickHouse, D::Databricks, D::Vertica, D::CockroachDB};
 
-// Their /, % and integer division give NULL for a zero divisor (the Hive family's outside ANSI mode).
+// Their / and integer division give NULL for a zero divisor (the Hive family's outside ANSI mode).
 constexpr DialectSet kNullForZeroDivisor{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks,
                                          D::SQLite, D::Hive, D::Spark};
 
@@ -26,8 +26,9 @@ constexpr DialectSet kNullForZeroDivisor{D::MySQL, D::SingleStore, D::TiDB, D::D
 KindSet guarded_divisions(DialectType source, DialectType target) {
   if (source == target) return {};
   if (target == D::CockroachDB) return {Kind::IntDiv};
-  // DuckDB's // and % of integers fail on a zero divisor; its / gives an infinity or NaN.
-  if (target == D::DuckDB && kNullForZeroDivisor.contains(source)) return {Kind::Div, Kind::Mod, Kind::IntDiv};
+  // DuckDB's // fails on a zero divisor; its / gives an infinity or NaN (remainders have their
+  // own rules).
+  if (target == D::DuckDB && kNullForZeroDivisor.contains(source)) return {Kind::Div, Kind::IntDiv};
   return {};
 }
 

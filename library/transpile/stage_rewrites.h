@@ -15,7 +15,7 @@ namespace trelvane::transpile {
 Result<ast::ExprPtr> rewrite_duckdb_integer_division(ast::ExprPtr node, DialectType target);
 
 // The divisions whose zero divisor the source gives NULL for and the target fails on (or
-// gives an infinity for): CockroachDB's //, DuckDB's /, % and // from the dialects whose
+// gives an infinity for): CockroachDB's //, DuckDB's / and // from the dialects whose
 // divisions give NULL there. None for the rest.
 KindSet guarded_divisions(DialectType source, DialectType target);
 

@@ -536,6 +536,12 @@ def test_star_projections(m, sql, tables, stars):
     assert m.analyze_query(sql, {"schema": tables} if tables else None)["starProjections"] == stars
 
 
+@pytest.mark.parametrize("call", ["COUNT(a ORDER BY b)", "COUNT(DISTINCT a ORDER BY b)", "SUM(a ORDER BY b)"])
+def test_an_aggregates_order_is_upstream_of_its_projection(m, call):
+    (projection,) = m.analyze_query(f"SELECT {call} FROM t", None, "postgresql")["projections"]
+    assert sorted(r["column"] for r in projection["upstream"]) == ["a", "b"]
+
+
 def test_stars_expand_through_the_schema_and_ctes(m):
     result = m.analyze_query("WITH c AS (SELECT * FROM t) SELECT * FROM c", {"schema": schema(t="a, b")})
     assert [p["name"] for p in result["projections"]] == ["a", "b"]
@@ -696,6 +702,29 @@ COLUMN_USES = [
      [("window_partition", "root", "expressions[0].over.partition_by[0]", "b", [("t", "b")]),
       ("window_order", "root", "expressions[0].over.order_by[0].this", "c", [("t", "c")]),
       ("window_frame", "root", "expressions[0].over.frame.start[0]", "d", [("t", "d")])]),
+    # uses nested below the operators, CASE, casts and predicates of a recorded expression
+    ("SELECT a FROM t GROUP BY a HAVING (CASE WHEN COUNT(*) FILTER (WHERE b > 1) > 0 THEN 1 ELSE 0 END) = 1", "generic",
+     [("group", "root", "group_by.expressions[0]", "a", [("t", "a")]),
+      ("having", "root", "having.this", "(CASE WHEN COUNT(*) FILTER(WHERE b > 1) > 0 THEN 1 ELSE 0 END) = 1",
+       [("t", "b")]),
+      ("filter", "root", "having.this.left.this.whens[0][0].left.filter", "b > 1", [("t", "b")])]),
+    ("SELECT a FROM t WHERE NOT (a BETWEEN 1 AND SUM(b) OVER (PARTITION BY c ORDER BY d))", "generic",
+     [("filter", "root", "where_clause.this", "NOT (a BETWEEN 1 AND SUM(b) OVER (PARTITION BY c ORDER BY d))",
+       [("t", "a"), ("t", "b"), ("t", "c"), ("t", "d")]),
+      ("window_partition", "root", "where_clause.this.this.this.high.over.partition_by[0]", "c", [("t", "c")]),
+      ("window_order", "root", "where_clause.this.this.this.high.over.order_by[0].this", "d", [("t", "d")])]),
+    ("SELECT a FROM t WHERE a IN (1, CAST(ROW_NUMBER() OVER (PARTITION BY c) AS INT))"
+     " AND EXISTS (SELECT 1 FROM u WHERE u.x = t.a)", "generic",
+     [("filter", "root", "where_clause.this",
+       "a IN (1, CAST(ROW_NUMBER() OVER (PARTITION BY c) AS INT)) AND EXISTS(SELECT 1 FROM u WHERE u.x = t.a)",
+       [("t", "a"), ("t", "c")]),
+      ("window_partition", "root", "where_clause.this.left.expressions[1].this.over.partition_by[0]", "c",
+       [("t", "c")]),
+      ("filter", "root.subqueries[0]", "where_clause.this", "u.x = t.a", [("u", "x"), ("t", "a")])]),
+    ("SELECT a FROM t JOIN u ON t.a = -(SUM(u.b) FILTER (WHERE u.c LIKE 'x%'))", "postgresql",
+     [("join", "root", "joins[0].on", "t.a = -(SUM(u.b) FILTER(WHERE u.c LIKE 'x%'))",
+       [("t", "a"), ("u", "b"), ("u", "c")]),
+      ("filter", "root", "joins[0].on.right.this.this.filter", "u.c LIKE 'x%'", [("u", "c")])]),
     ("SELECT a FROM t ORDER BY b DESC", "generic", [("order", "root", "order_by.expressions[0].this", "b", [("t", "b")])]),
     ("SELECT a FROM t ORDER BY 1", "generic", [("order", "root", "order_by.expressions[0].this", "1", [("t", "a")])]),
     ("SELECT STRING_AGG(a, ',' ORDER BY b) FROM t", "postgresql",
@@ -743,6 +772,12 @@ NAME_FORMS = [
     ("SELECT b AS x, c AS y, d AS Z FROM t ORDER BY z", None, [("t", "d", "resolved")]),
     ("SELECT b AS x, c AS X FROM t ORDER BY x", None, [(None, "x", "ambiguous")]),
     ("SELECT 1 FROM t WHERE T.b = 1", None, [("t", "b", "resolved")]),
+    # PostgreSQL's quoted alias keeps its case: an unquoted tot names the input column, "Tot" the alias
+    ('SELECT b AS "Tot" FROM t ORDER BY tot', {"dialect": "postgresql"}, [("t", "tot", "resolved")]),
+    ('SELECT b AS "Tot" FROM t ORDER BY "Tot"', {"dialect": "postgresql"}, [("t", "b", "resolved")]),
+    ('SELECT b AS Tot FROM t ORDER BY "tot"', {"dialect": "postgresql"}, [("t", "b", "resolved")]),
+    ('SELECT b AS "TOT" FROM t ORDER BY tot', {"dialect": "snowflake"}, [("t", "b", "resolved")]),
+    ('SELECT b AS "Tot" FROM t ORDER BY tot', {"dialect": "duckdb"}, [("t", "b", "resolved")]),
     # a quoted name and an unquoted one of a CTE are traced apart, in either order
     ('WITH c AS (SELECT x AS "A", y AS a FROM t) SELECT 1 FROM c WHERE "A" = 1 AND a = 2',
      {"dialect": "postgresql"}, [("t", "x", "resolved"), ("t", "y", "resolved")]),

@@ -44,6 +44,13 @@ REFUSED.update({("mssql", n): dict.fromkeys(["sqlite", "mysql"], TSQL_AVERAGE)
 CLICKHOUSE_NO_ROWS = "ClickHouse's aggregates without GROUP BY give 0 or nan over no rows of a column that is not Nullable"
 REFUSED.update({("clickhouse", n): dict.fromkeys(TARGETS, CLICKHOUSE_NO_ROWS)
                 for n in (2, 3, 6, 29)})
+# The MySQL family's CASE of a column and a text is a text, written as the target's text of the
+# column, which is a double's otherwise than MySQL's where the column holds one; the query alone
+# does not give the column's type.
+MYSQL_TEXT_OF_UNKNOWN = ("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a "
+                         "COALESCE, IF or CASE")
+REFUSED.update({(system, 39): dict.fromkeys(["sqlite", "postgres", "duckdb"], MYSQL_TEXT_OF_UNKNOWN)
+                for system in ("doris", "mysql", "singlestore", "starrocks", "tidb")})
 # Queries whose DuckDB translation is wrong, DuckDB left out of their comparison until mended.
 DUCKDB_FAULTS = {}
 KNOWN = {

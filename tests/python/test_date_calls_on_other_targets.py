@@ -5,24 +5,33 @@ import sqlite3
 
 import pytest
 
-from transpiled import check
+from transpiled import check, target_name
 
 CALLS = "SELECT TIME(d), JULIANDAY(d) FROM t"
 
 WRITTEN = [
     ("sqlite", "postgres", CALLS,
-     "SELECT TO_CHAR(CAST(d AS TIMESTAMP), 'HH24:MI:SS'), EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 "
+     "SELECT TO_CHAR(CAST(d AS TIME), 'HH24:MI:SS'), EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 "
      "FROM t"),
     # MySQL's day number, TO_DAYS, starts 1721059.5 days later; the seconds divide as a double.
     ("sqlite", "mysql", CALLS,
-     "SELECT DATE_FORMAT(d, '%T'), TO_DAYS(d) + TIME_TO_SEC(TIME(d)) / 86400E0 + 1721059.5 FROM t"),
+     "SELECT TIME_FORMAT(d, '%H:%i:%s'), TO_DAYS(d) + TIME_TO_SEC(TIME(d)) / 86400E0 + 1721059.5 FROM t"),
     ("sqlite", "duckdb", CALLS,
-     "SELECT STRFTIME(CAST(d AS TIMESTAMP), '%H:%M:%S'), EPOCH(CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 FROM t"),
+     "SELECT STRFTIME(CAST('1970-01-01' AS DATE) + CAST(d AS TIME), '%H:%M:%S'), EPOCH(CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 FROM t"),
     # 'now' (in UTC) and modifiers are noted.
     ("sqlite", "postgres", "SELECT TIME('now')",
      "!Unsupported: SQLite's TIME of 'now' or with modifiers is not supported in postgresql", "raise"),
     ("sqlite", "mysql", "SELECT JULIANDAY(d, '+1 day')",
      "!Unsupported: SQLite's JULIANDAY of 'now' or with modifiers is not supported in mysql", "raise"),
+    # Modifiers have forms on PostgreSQL, MySQL and DuckDB only: elsewhere they are noted, and
+    # STRFTIME's everywhere.
+    *[("sqlite", target, sql, f"!Unsupported: SQLite's {name} with modifiers is not supported in {target}", "raise")
+      for target in ("trino", "bigquery", "tsql", "spark")
+      for name, sql in (("DATE", "SELECT DATE(d, '+1 day')"), ("DATETIME", "SELECT DATETIME(d, '+1.5 seconds')"),
+                        ("TIME", "SELECT TIME(d, '+1 hour')"), ("JULIANDAY", "SELECT JULIANDAY(d, 'start of day')"))],
+    *[("sqlite", target, "SELECT STRFTIME('%Y', d, '+1 day')",
+       f"!Unsupported: SQLite's STRFTIME with modifiers is not supported in {target_name(target)}", "raise")
+      for target in ("postgres", "mysql", "duckdb", "trino")],
     # AGE's years, months and days have an equal in DuckDB only.
     ("postgres", "duckdb", "SELECT AGE(a, b), AGE(a)", "SELECT AGE(a, b), AGE(a)"),
     ("postgres", "mysql", "SELECT AGE(a, b)",

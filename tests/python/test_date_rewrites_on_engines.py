@@ -586,9 +586,6 @@ OPEN_FAULTS = {
     # SQLite reads a text's fraction of the second rounded to the millisecond.
     ("bigquery", "SELECT UNIX_SECONDS(TIMESTAMP '0001-01-01 00:00:00.999999'), "
                  "UNIX_SECONDS(TIMESTAMP '9999-12-31 23:59:59.999999')"): {"sqlite": "rounds to the millisecond"},
-    # SQLite's TIME() drops the fraction of the second.
-    **{(source, sql): {"sqlite": "drops the fraction"}
-       for source, sql, _ in CASES if source in ("postgres", "duckdb", "trino") and "AS TIME)" in sql},
 }
 
 

@@ -25,7 +25,7 @@ VERTICA_ONLY_KINDS = frozenset({"vertica"})
 # Kinds whose minimal tree holds too little to be SQL: they are refused, never written half.
 # (A set operation of two columns reads in no dialect.)
 REFUSED_KINDS = frozenset({"comment_column_constraint", "except", "fetch", "file_format_property", "intersect", "schema",
-                           "set", "str_position", "union"})
+                           "set", "str_position", "union", "settings_property"})
 
 COLUMN = {"column": {"name": {"name": "x", "quoted": False, "trailing_comments": []}, "table": None,
                      "join_mark": False, "trailing_comments": []}}

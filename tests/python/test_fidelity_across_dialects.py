@@ -102,6 +102,10 @@ CASES = [
     # An ORDER BY expression reads the input column of an output alias's name where there is one.
     ("mysql", "SELECT id AS n, n AS id FROM vals ORDER BY id * -1", [(5, 3), (4, 0), (3, None), (2, -7), (1, 7)]),
     ("mysql", "SELECT n AS k FROM vals WHERE id < 5 ORDER BY -k", [None, 7, 0, -7]),
+    # A bare sort key matches the output aliases under the source's case rules: PostgreSQL's n is
+    # the input column beside the alias "N", DuckDB's k the alias "K".
+    ("postgres", 'SELECT id AS "N" FROM vals ORDER BY n, id', [2, 4, 5, 1, 3]),
+    ("duckdb", 'SELECT n AS "K" FROM vals WHERE id < 5 ORDER BY k', [-7, 0, 7, None]),
     # DuckDB's JSON is a type; SQLite's JSON, a type name of numeric affinity, makes a text 0.
     ("duckdb", "SELECT CAST(CAST('[1,2]' AS JSON) AS VARCHAR), CAST(NULL AS JSON)", [("[1,2]", None)]),
 ]

@@ -96,6 +96,11 @@ CASES = [
      [(-7, 7, 3, 0.75)]),
     ("duckdb", "SELECT id % 2, MAX(n ORDER BY n), SUM(n ORDER BY id DESC) FROM vals GROUP BY id % 2 ORDER BY 1",
      [(0, 0, -7), (1, 7, 10)]),
+    # COUNT takes an ORDER BY too, as every aggregate of these two does.
+    ("postgres", "SELECT COUNT(n ORDER BY id DESC), COUNT(DISTINCT n ORDER BY n) FILTER (WHERE id > 1) FROM vals",
+     [(4, 3)]),
+    ("duckdb", "SELECT id % 2, COUNT(s ORDER BY n), COUNT(ORDER BY id) FROM vals GROUP BY id % 2 ORDER BY 1",
+     [(0, 2, 2), (1, 2, 3)]),
 ]
 
 _SQLITE_LACKS = "Unsupported: BIT_XOR; BIT_OR; BIT_AND is not supported in sqlite"
@@ -425,6 +430,13 @@ def test_distinct_deviations_the_target_has_are_kept(m, source, target, sql):
      "SELECT BITWISE_AND_AGG(a), ARRAY_AGG(a ORDER BY b) FROM t"),
     ("postgres", "postgres", "SELECT SUM(a ORDER BY b) FROM t", "SELECT SUM(a ORDER BY b) FROM t"),
     ("duckdb", "postgres", "SELECT MAX(a ORDER BY b LIMIT 2) FROM t", "SELECT MAX(a ORDER BY b LIMIT 2) FROM t"),
+    ("postgres", "postgres", "SELECT COUNT(DISTINCT a ORDER BY a), COUNT(a ORDER BY b DESC) OVER () FROM t",
+     "SELECT COUNT(DISTINCT a ORDER BY a), COUNT(a ORDER BY b DESC) OVER () FROM t"),
+    ("duckdb", "duckdb", "SELECT COUNT(ORDER BY b), COUNT(a ORDER BY b) FILTER (WHERE a > 0) FROM t",
+     "SELECT COUNT(ORDER BY b), COUNT(a ORDER BY b) FILTER(WHERE a > 0) FROM t"),
+    ("postgres", "tsql", "SELECT COUNT(a ORDER BY b) FROM t", "SELECT COUNT_BIG(a) FROM t"),
+    ("duckdb", "mysql", "SELECT COUNT(DISTINCT a ORDER BY a), COUNT(ORDER BY b) FROM t",
+     "SELECT COUNT(DISTINCT a), COUNT(*) FROM t"),
 ])
 def test_orders_inside_aggregates(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target) == [written]

@@ -148,6 +148,11 @@ def test_array_calls_give_the_source_value_on_duckdb(m, engines, source, sql, ex
     ("spark", "duckdb", "SELECT ARRAY_UNION(a, b) FROM t", "ARRAY_UNION"),
     ("duckdb", "postgres", "SELECT RANGE(a, b, c) FROM t", "RANGE with a step not a whole number of known sign"),
     ("duckdb", "trino", "SELECT GENERATE_SERIES(a, b, s) FROM t", "GENERATE_SERIES with a step of unknown sign"),
+    ("duckdb", "clickhouse", "SELECT GENERATE_SERIES(a, b, s) FROM t", "GENERATE_SERIES with a step of unknown sign"),
+    ("duckdb", "clickhouse", "SELECT RANGE(a, b, s) FROM t", "RANGE with a step of unknown sign"),
+    ("duckdb", "clickhouse", "SELECT GENERATE_SERIES(TIMESTAMP '2024-01-01', TIMESTAMP '2024-01-03', INTERVAL 1 DAY)",
+     "GENERATE_SERIES with a step of unknown sign"),
+    ("duckdb", "clickhouse", "SELECT RANGE(series_offset, 0, -1) FROM t", "RANGE counting down from a column named"),
     ("duckdb", "postgres", "SELECT RANGE(TIMESTAMP '2024-01-01', TIMESTAMP '2024-01-03', INTERVAL 1 DAY)",
      "RANGE with a step not a whole number"),
     *[(source, target, sql, "SLICE other than from a literal position") for target in ("duckdb", "postgres")
@@ -198,6 +203,17 @@ _DESCENDING_NULLS_LAST = ("(a, b) -> CASE WHEN a IS NULL AND b IS NULL THEN 0 WH
      "SELECT SEQUENCE(1, 2), ARRAY[], IF(b < a, ARRAY[], SEQUENCE(a, b)) FROM t"),
     ("duckdb", "snowflake", "SELECT GENERATE_SERIES(1, 3), GENERATE_SERIES(a, b), GENERATE_SERIES(10, 1, -3) FROM t",
      "SELECT ARRAY_GENERATE_RANGE(1, 4), ARRAY_GENERATE_RANGE(a, b + 1), ARRAY_GENERATE_RANGE(10, 0, -3) FROM t"),
+    # ClickHouse's range leaves its stop out and counts up: GENERATE_SERIES's stop one step on, a
+    # step going down taken off the start, DuckDB's [] where its list is empty (a zero step too).
+    ("duckdb", "clickhouse", "SELECT RANGE(4), GENERATE_SERIES(3), RANGE(1, 10, 3), GENERATE_SERIES(1, 10, 3), "
+     "RANGE(a, b), GENERATE_SERIES(a, b, 2) FROM t",
+     "SELECT range(0, 4), range(0, 4), range(1, 10, 3), range(1, 11, 3), range(a, b), range(a, b + 1, 2) FROM t"),
+    ("duckdb", "clickhouse", "SELECT RANGE(10, 1, -3), GENERATE_SERIES(5, 1, -2), GENERATE_SERIES(a, b, -1) FROM t",
+     "SELECT arrayMap(series_offset -> 10 - series_offset, range(0, 9, 3)), "
+     "arrayMap(series_offset -> 5 - series_offset, range(0, 5, 2)), "
+     "arrayMap(series_offset -> a - series_offset, range(0, a - (b - 1), 1)) FROM t"),
+    ("duckdb", "clickhouse", "SELECT RANGE(-3), GENERATE_SERIES(3, 1), RANGE(1, 5, 0), RANGE(1, 5, -1)",
+     "SELECT [], [], [], []"),
     # In FROM they are the rows of that SEQUENCE.
     ("duckdb", "trino", "SELECT x FROM RANGE(1, 3) AS r(x) JOIN GENERATE_SERIES(a, b) AS g(y) ON TRUE",
      "SELECT x FROM UNNEST(SEQUENCE(1, 2)) AS r(x) JOIN UNNEST(IF(b < a, ARRAY[], SEQUENCE(a, b))) AS g(y) ON TRUE"),

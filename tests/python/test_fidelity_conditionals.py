@@ -37,11 +37,29 @@ CASES = [
       ("3", "4", "3", "6")]),
     ("mysql", "SELECT IFNULL(NULL, 5), COALESCE(2.5, 'x'), IFNULL(NULL, 'x'), COALESCE(CAST('2024-01-02' AS DATE), 'x')",
      [(5, "2.5", "x", "2024-01-02")]),
+    # Of a known integer type the value keeps MySQL's text; a column of no known type may hold a
+    # double, which MySQL writes its own way (1e0 as '1', DuckDB and SQLite as '1.0'): noted.
+    ("mysql", "SELECT IFNULL(CHAR_LENGTH(s), 'none'), IF(n > 0, CHAR_LENGTH(s) * 2, 'neg') FROM vals ORDER BY id",
+     [("3", "6"), ("0", "neg"), ("none", "neg"), ("4", "neg"), ("11", "22")]),
+    # The text is MySQL's text of the value: a decimal's with its places (SQLite holds a REAL),
+    # a truth value's 1 or 0.
+    ("mysql", "SELECT IFNULL(CAST(n AS DECIMAL(4, 0)), 'none'), COALESCE(CAST(x AS DECIMAL(6, 2)), 'x'), "
+              "IF(n > 0, n > 3, 'neg') FROM vals ORDER BY id",
+     [("7", "2.50", "1"), ("-7", "-2.50", "neg"), ("none", "x", "neg"), ("0", "0.50", "neg"), ("3", "-1.50", "0")]),
 ]
+
+_UNKNOWN_TYPE_TEXT = ("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a "
+                      "COALESCE, IF or CASE")
+REFUSED = {
+    ("mysql", "SELECT IFNULL(n, 'none'), COALESCE(n + 1, s, '-'), IF(n > 0, n, 'neg'), "
+              "CASE WHEN n IS NULL THEN 'none' ELSE n * 2 END FROM vals ORDER BY id"):
+        {t: f"Unsupported: {_UNKNOWN_TYPE_TEXT} is not supported in {t.replace('postgres', 'postgresql')}"
+         for t in ("sqlite", "postgres", "duckdb")},
+}
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE, exact_text=True)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE, exact_text=True)
 
 
 WRITTEN = [
@@ -62,8 +80,8 @@ WRITTEN = [
     ("snowflake", "bigquery", "SELECT LEAST_IGNORE_NULLS(a, b)", "SELECT LEAST(COALESCE(a, b), COALESCE(b, a))"),
     ("snowflake", "snowflake", "SELECT GREATEST_IGNORE_NULLS(a, b)", "SELECT GREATEST_IGNORE_NULLS(a, b)"),
     # A value known to be a text stays; one of no text literal's company is left as it is.
-    ("mysql", "trino", "SELECT IFNULL(a, 'x'), IF(b, UPPER(a), 'x'), COALESCE(a, b, 1)",
-     "SELECT COALESCE(CAST(a AS VARCHAR), 'x'), IF(CAST(b AS BOOLEAN), UPPER(a), 'x'), COALESCE(a, b, 1)"),
+    ("mysql", "trino", "SELECT IFNULL(CAST(a AS SIGNED), 'x'), IF(b, UPPER(a), 'x'), COALESCE(a, b, 1)",
+     "SELECT COALESCE(CAST(CAST(a AS BIGINT) AS VARCHAR), 'x'), IF(CAST(b AS BOOLEAN), UPPER(a), 'x'), COALESCE(a, b, 1)"),
 ]
 
 
@@ -75,3 +93,13 @@ def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
 def test_a_double_beside_a_text_is_noted(m):
     # MySQL writes the double 1e0 as '1', DuckDB as '1.0'.
     assert_noted("mysql", "duckdb", "SELECT COALESCE(1e0, 'x')", "MySQL's text of a double beside a text in a COALESCE, IF or CASE")
+
+
+@pytest.mark.parametrize("target, sql", [
+    ("duckdb", "SELECT COALESCE(d, 'x') FROM t"),
+    ("trino", "SELECT IFNULL(d * 2, 'x') FROM t"),
+    ("postgres", "SELECT CASE WHEN a THEN SUM(d) ELSE 'none' END FROM t"),
+    ("sqlite", "SELECT IF(a, (SELECT MAX(d) FROM u), '-') FROM t"),
+])
+def test_a_value_of_unknown_type_beside_a_text_is_noted(m, target, sql):
+    assert_noted("mysql", target, sql, _UNKNOWN_TYPE_TEXT)

@@ -5,6 +5,7 @@ fraction, which SQLite's % cuts off; SQLite's ROUND reads negative places as 0; 
 of an integer is an integer."""
 
 import math
+import re
 
 import pytest
 
@@ -50,13 +51,42 @@ CASES = [
     # is PostgreSQL's and MySQL's to round to the even neighbour.
     ("sqlite", "SELECT ROUND(d), ROUND(d, 0) FROM (SELECT id, CAST(x AS REAL) AS d FROM vals) AS q ORDER BY id",
      [(3.0, 3.0), (-3.0, -3.0), (None, None), (1.0, 1.0), (-2.0, -2.0)]),
+    # A remainder by zero as the source gives it: NULL in MySQL and Spark, the dividend in
+    # Oracle, NaN of a double in DuckDB and Trino (NaN sorts above every number), where the
+    # others fail, give NULL or give NaN.
+    ("mysql", "SELECT MOD(n, n - n), n % 0, CAST(x AS DOUBLE) % 2, MOD(-7.5e0, 2) FROM vals ORDER BY id",
+     [(None, None, r, -1.5) for r in (0.5, -0.5, None, 0.5, -1.5)]),
+    ("spark", "SELECT n % (n - n), MOD(n, 0), CAST(n AS DOUBLE) % 0 FROM vals ORDER BY id", [(None, None, None)] * 5),
+    ("oracle", "SELECT MOD(n, n - n), MOD(n, 0), MOD(n, 4) FROM vals ORDER BY id",
+     [(7, 7, 3), (-7, -7, -3), (None, None, None), (0, 0, 0), (3, 3, 3)]),
+    ("duckdb", "SELECT CAST(n AS DOUBLE) % 0 > 1e300, n % 4 FROM vals ORDER BY id",
+     [(True, 3), (True, -3), (None, None), (True, 0), (True, 3)]),
+    ("trino", "SELECT MOD(CAST(n AS DOUBLE), 0) > 1e300 FROM vals ORDER BY id", [True, True, None, True, True]),
+    # PostgreSQL's NUMERIC without precision keeps any scale, where MySQL's bare DECIMAL keeps
+    # none and DuckDB's three places: a value of known digits takes a DECIMAL that holds them.
+    ("postgres", "SELECT CAST(1.23456 AS NUMERIC), '-0.5'::NUMERIC, CAST(CAST(x AS NUMERIC(8, 3)) AS NUMERIC), "
+                 "CAST(CAST(n AS BIGINT) * 1000000000 AS NUMERIC) FROM vals ORDER BY id",
+     [(1.23456, -0.5, r, k * 1000000000 if k is not None else None)
+      for r, k in ((2.5, 7), (-2.5, -7), (None, None), (0.5, 0), (-1.5, 3))]),
+    ("postgres", "SELECT CAST(x AS NUMERIC) * 2 FROM vals ORDER BY id", [5, -5, None, 1, -3]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
       (math.sqrt(3), math.log10(3), math.log(3))]),
 ]
 
+_DOUBLES_AS_NUMERIC = "a remainder of doubles, taken of NUMERICs that keep fifteen of their digits,"
+_ANY_SCALE_CAST = ("PostgreSQL's NUMERIC without precision, which keeps any scale, as a cast of a value no DECIMAL of "
+                   "the target is known to hold")
 REFUSED = {
+    ("postgres", "SELECT CAST(x AS NUMERIC) * 2 FROM vals ORDER BY id"):
+        {t: f"Unsupported: {_ANY_SCALE_CAST} is not supported in {t}" for t in ("mysql", "duckdb")},
+    ("mysql", "SELECT MOD(n, n - n), n % 0, CAST(x AS DOUBLE) % 2, MOD(-7.5e0, 2) FROM vals ORDER BY id"):
+        {"postgres": f"Unsupported: {_DOUBLES_AS_NUMERIC} is not supported in postgresql"},
+    ("duckdb", "SELECT CAST(n AS DOUBLE) % 0 > 1e300, n % 4 FROM vals ORDER BY id"):
+        {t: f"Unsupported: DuckDB's remainder of a double by zero, NaN, is not supported in {t}" for t in ("sqlite", "mysql")},
+    ("trino", "SELECT MOD(CAST(n AS DOUBLE), 0) > 1e300 FROM vals ORDER BY id"):
+        {t: f"Unsupported: Trino's remainder of a double by zero, NaN, is not supported in {t}" for t in ("sqlite", "mysql")},
     ("snowflake", "SELECT ROUND(2.25, 1, 'HALF_TO_EVEN'), ROUND(-2.5, 0, 'HALF_AWAY_FROM_ZERO'), "
      "ROUND(CAST(x AS DECIMAL(6, 2)), 0, 'half_to_even') FROM vals ORDER BY id"):
         {t: f"Unsupported: ROUND with a rounding mode is not supported in {t.replace('postgres', 'postgresql')}"
@@ -116,3 +146,89 @@ def test_sqlite_places_not_known_are_noted(m):
 def test_a_value_that_is_not_repeatable_is_noted(m):
     with pytest.raises(m.TranspileError, match="outside its domain, which MySQL and SQLite give as NULL"):
         m.transpile("SELECT SQRT(RAND() - 0.5)", read="mysql", write="duckdb", unsupported_level="raise")
+
+
+# PostgreSQL's and Redshift's % takes no double: a remainder of doubles is taken of NUMERICs,
+# which keep fifteen digits of a double (0.1 + 0.2, 0.30000000000000004, is 0.3 there), noted;
+# the form runs there, with the source's value for a zero divisor.
+@pytest.mark.parametrize("source, sql, written", [
+    ("mysql", "SELECT CAST(x AS DOUBLE) % 2, MOD(d, 1e0) FROM t",
+     "SELECT CAST(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) % CAST(2 AS DECIMAL) AS DOUBLE PRECISION), "
+     "CAST(CAST(d AS DECIMAL) % CAST(1e0 AS DECIMAL) AS DOUBLE PRECISION) FROM t"),
+    ("duckdb", "SELECT CAST(x AS DOUBLE) % y FROM t",
+     "SELECT CAST(CASE WHEN y = 0 THEN (CAST(x AS DOUBLE PRECISION)) * CAST('NaN' AS DOUBLE PRECISION) "
+     "ELSE CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) % CAST(NULLIF(y, 0) AS DECIMAL) END AS DOUBLE PRECISION) FROM t"),
+    ("bigquery", "SELECT MOD(CAST(x AS FLOAT64), 2) FROM t",
+     "SELECT CAST(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) % CAST(2 AS DECIMAL) AS DOUBLE PRECISION) FROM t"),
+])
+def test_remainders_of_doubles_into_postgres_are_of_numerics_and_noted(m, source, sql, written):
+    with pytest.warns(UserWarning, match=f"{_DOUBLES_AS_NUMERIC} is not supported in postgresql"):
+        assert m.transpile(sql, read=source, write="postgres") == [written]
+    # Redshift's bare DECIMAL is DECIMAL(18, 0).
+    with pytest.warns(UserWarning, match=f"{_DOUBLES_AS_NUMERIC} is not supported in redshift"):
+        [text] = m.transpile(sql, read=source, write="redshift")
+    assert "AS DECIMAL)" not in text and "AS DECIMAL(38, 18))" in text
+
+
+def test_remainders_of_doubles_as_numerics_run_on_postgres(m, value_table):
+    sql = "SELECT CAST(x AS DOUBLE) % 2, CAST(x AS DOUBLE) % CAST(n - n AS DOUBLE), MOD(-7.5e0, n) FROM vals ORDER BY id"
+    with pytest.warns(UserWarning):
+        [text] = m.transpile(sql, read="mysql", write="postgres")
+    found = known_values.normal_rows(value_table["postgres"].execute(text))
+    assert found == known_values.normal_rows(value_table["mysql"].execute(sql))
+
+
+# A remainder by zero into the targets the tests do not start: NULLIF where the source's is NULL,
+# the dividend or NaN by a CASE; a remainder whose operand may give another value when
+# written twice is noted instead.
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("mysql", "trino", "SELECT MOD(x, 0), x % y FROM t", "SELECT x % NULLIF(0, 0), x % NULLIF(y, 0) FROM t"),
+    ("mysql", "bigquery", "SELECT x % y FROM t", "SELECT MOD(x, NULLIF(y, 0)) FROM t"),
+    ("mysql", "oracle", "SELECT MOD(x, y) FROM t", "SELECT MOD(x, NULLIF(y, 0)) FROM t"),
+    ("sqlite", "tsql", "SELECT x % y FROM t", "SELECT x % NULLIF(y, 0) FROM t"),
+    ("spark", "snowflake", "SELECT x % y FROM t", "SELECT x % NULLIF(y, 0) FROM t"),
+    ("oracle", "trino", "SELECT MOD(x, y), MOD(x, 0) FROM t",
+     "SELECT CASE WHEN y = 0 THEN x ELSE x % NULLIF(y, 0) END, x FROM t"),
+    ("duckdb", "snowflake", "SELECT CAST(x AS DOUBLE) % y FROM t",
+     "SELECT CASE WHEN y = 0 THEN (CAST(x AS DOUBLE)) * CAST('NaN' AS DOUBLE) ELSE CAST(x AS DOUBLE) % NULLIF(y, 0) END FROM t"),
+    ("trino", "spark", "SELECT CAST(x AS DOUBLE) % 0 FROM t", "SELECT (CAST(x AS DOUBLE)) * CAST('NaN' AS DOUBLE) FROM t"),
+    # Their own rule, or a divisor that is no zero, stays.
+    ("mysql", "hive", "SELECT x % y FROM t", "SELECT x % y FROM t"),
+    ("duckdb", "trino", "SELECT CAST(x AS DOUBLE) % y FROM t", "SELECT CAST(x AS DOUBLE) % y FROM t"),
+    ("oracle", "mysql", "SELECT MOD(x, -2) FROM t", "SELECT x % -2 FROM t"),
+])
+def test_remainders_by_zero_written(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+def test_a_remainder_by_zero_of_a_value_that_may_not_repeat_is_noted(m):
+    with pytest.raises(m.TranspileError, match="Oracle's remainder by zero of an operand that may not repeat its value"):
+        m.transpile("SELECT MOD(x, RANDOM()) FROM t", read="oracle", write="duckdb", unsupported_level="raise")
+
+
+# Into the targets the tests do not start, a bare NUMERIC of known digits is as wide as they are;
+# a column's holds any scale, which no DECIMAL of those targets does.
+@pytest.mark.parametrize("target, sql, written", [
+    ("snowflake", "SELECT CAST(-12.345 AS NUMERIC), CAST(COUNT(*) AS NUMERIC) FROM t",
+     "SELECT CAST(-12.345 AS DECIMAL(5, 3)), CAST(COUNT(*) AS DECIMAL(19, 0)) FROM t"),
+    ("bigquery", "SELECT '0.125'::NUMERIC", "SELECT CAST('0.125' AS NUMERIC(4, 3))"),
+    ("tsql", "SELECT CAST(CAST(a AS NUMERIC(30, 10)) AS NUMERIC) FROM t",
+     "SELECT CAST(CAST(a AS NUMERIC(30, 10)) AS NUMERIC(30, 10)) FROM t"),
+    # Those whose bare DECIMAL keeps any scale take it as it is.
+    ("oracle", "SELECT CAST(a AS NUMERIC) FROM t", "SELECT CAST(a AS NUMBER) FROM t"),
+    ("cockroachdb", "SELECT CAST(a AS NUMERIC) FROM t", "SELECT CAST(a AS DECIMAL) FROM t"),
+])
+def test_bare_numeric_casts_written(m, target, sql, written):
+    assert m.transpile(sql, read="postgres", write=target, unsupported_level="raise") == [written]
+
+
+@pytest.mark.parametrize("target, sql, noted", [
+    ("bigquery", "SELECT CAST(0.1234567890 AS NUMERIC)", _ANY_SCALE_CAST),  # past BigQuery's nine places
+    ("spark", "SELECT ROUND(a::NUMERIC, 2) FROM t", _ANY_SCALE_CAST),
+    ("mysql", "CREATE TABLE t (a NUMERIC, b NUMERIC(10, 2))",
+     "a PostgreSQL column's NUMERIC without precision, which keeps any scale,"),
+    ("duckdb", "ALTER TABLE t ALTER COLUMN a TYPE NUMERIC", "a PostgreSQL column's NUMERIC without precision, which keeps any scale,"),
+])
+def test_bare_numeric_of_unknown_digits_is_noted(m, target, sql, noted):
+    with pytest.raises(m.TranspileError, match=f"^Unsupported: {re.escape(noted)} is not supported in {target}$"):
+        m.transpile(sql, read="postgres", write=target, unsupported_level="raise")

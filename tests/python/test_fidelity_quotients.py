@@ -110,12 +110,17 @@ DUCKDB_REFUSED = {(source, sql): {target: _DUCKDB_ZERO_NOTE.format(target) for t
 
 
 # DuckDB's remainder of a double by zero is NaN (of an integer or a decimal it fails): NULL in
-# SQLite and MySQL, an error in PostgreSQL, noted; the Trino family's and ClickHouse's are NaN.
+# SQLite and MySQL, an error in T-SQL, noted; the Trino family's and ClickHouse's are NaN, and
+# Snowflake and Spark name it.
 _DUCKDB_REMAINDER_NOTE = "!Unsupported: DuckDB's remainder of a double by zero, NaN, is not supported in {}"
 DUCKDB_REMAINDERS = [
     *[("duckdb", target, sql, _DUCKDB_REMAINDER_NOTE.format(target_name(target)), "raise")
-      for target in ("sqlite", "mysql", "postgres", "snowflake", "tsql", "spark")
+      for target in ("sqlite", "mysql", "tsql")
       for sql in ("SELECT CAST(x AS DOUBLE) % y FROM t", "SELECT x % CAST(0 AS FLOAT) FROM t")],
+    *[("duckdb", target, "SELECT x % CAST(0 AS FLOAT) FROM t",
+       "SELECT CASE WHEN CAST(0 AS FLOAT) = 0 THEN (x) * CAST('NaN' AS DOUBLE) ELSE x % NULLIF(CAST(0 AS FLOAT), 0) END FROM t",
+       "raise")
+      for target in ("snowflake", "spark")],
     ("duckdb", "sqlite", "SELECT CAST(x AS DOUBLE) % 2, x % y FROM t", "SELECT MOD(CAST(x AS REAL), 2), x % y FROM t", "raise"),
     ("duckdb", "mysql", "SELECT CAST(x AS DOUBLE) % -1.5 FROM t", "SELECT CAST(x AS DOUBLE) % -1.5 FROM t", "raise"),
     ("duckdb", "trino", "SELECT CAST(x AS DOUBLE) % y FROM t", "SELECT CAST(x AS DOUBLE) % y FROM t", "raise"),

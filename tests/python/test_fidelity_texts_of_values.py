@@ -28,6 +28,8 @@ _MYSQL_DATE_CALLS = ("SELECT LEFT(CAST(ts AS DATE), 7), SUBSTR(CAST(ts AS DATETI
 _MYSQL_PLACES = "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS DATETIME(3)), '|') FROM vt ORDER BY id"
 _TRIMMED_PLACES = "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id"
 _POSTGRES_NUMERIC = "SELECT CAST(CAST(num AS NUMERIC) AS TEXT) FROM vt ORDER BY id"
+_ANY_SCALE_CAST = ("PostgreSQL's NUMERIC without precision, which keeps any scale, as a cast of a value no DECIMAL of "
+                   "the target is known to hold")
 _SQLITE_DECIMAL_TEXT = "SELECT CAST(CAST(num AS DECIMAL(10, 2)) AS TEXT) FROM vt ORDER BY id"
 _POSTGRES_DOUBLE = "SELECT CAST(CAST(num AS DOUBLE PRECISION) AS TEXT) FROM vt ORDER BY id"
 _SQLITE_REALS = "SELECT ROUND(2.5 * id, 1) || '', CAST(id * 1.0 AS TEXT) FROM vt WHERE id = 2"
@@ -116,14 +118,13 @@ REFUSED = {
     ("duckdb", _TRIMMED_PLACES): {"sqlite": _DATETIME_DROPS},
     ("sqlite", _SQLITE_DECIMAL_TEXT): _everywhere_but("sqlite", _SQLITE_DECIMAL),
     ("postgres", _POSTGRES_NUMERIC): {
-        **{t: f"Unsupported: a NUMERIC of no fixed places written as text is not supported in {t}" for t in ("duckdb", "mysql")},
+        **{t: f"Unsupported: {_ANY_SCALE_CAST} is not supported in {t}" for t in ("duckdb", "mysql")},
         "sqlite": "Unsupported: a decimal written as text with its places, which SQLite holds as a REAL, is not supported in sqlite"},
     ("postgres", _POSTGRES_DOUBLE): _everywhere_but("postgres", _DOUBLE),
     ("duckdb", _DUCKDB_DOUBLE): _everywhere_but("duckdb", _DOUBLE),
     ("sqlite", _SQLITE_REALS): _everywhere_but("sqlite", _DOUBLE),
     ("sqlite", _SQLITE_AVERAGE): _everywhere_but("sqlite", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
-    ("mysql", _MYSQL_NOW): {"sqlite": "Unsupported: MySQL's current time written as text with its places of the second is not supported in sqlite"},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
@@ -157,9 +158,10 @@ WRITTEN = [
     # MySQL's DATE_FORMAT carries its text where the target's formatting call has its fields:
     # Trino's has the places too, Spark's whole seconds only; BigQuery's reads no timestamp.
     ("mysql", "trino", "SELECT CONCAT('at ', NOW(3))",
-     "SELECT CONCAT('at ', SUBSTR(DATE_FORMAT(CURRENT_TIMESTAMP, '%Y-%m-%d %H:%i:%s.%f'), 1, 23))"),
+     "SELECT CONCAT('at ', SUBSTR(DATE_FORMAT(CURRENT_TIMESTAMP(3), '%Y-%m-%d %H:%i:%s.%f'), 1, 23))"),
     ("mysql", "spark", "SELECT CONCAT('at ', NOW()), CONCAT('at ', NOW(3))",
-     "SELECT CONCAT('at ', DATE_FORMAT(CURRENT_TIMESTAMP(), 'yyyy-MM-dd HH:mm:ss')), CONCAT('at ', CURRENT_TIMESTAMP())"),
+     "SELECT CONCAT('at ', DATE_FORMAT(CURRENT_TIMESTAMP(), 'yyyy-MM-dd HH:mm:ss')), "
+     "CONCAT('at ', DATE_TRUNC('MILLISECOND', CURRENT_TIMESTAMP()))"),
     ("mysql", "bigquery", "SELECT CONCAT('at ', NOW())", "SELECT CONCAT('at ', CURRENT_TIMESTAMP())"),
     ("sqlite", "trino", "SELECT 'at ' || CURRENT_TIMESTAMP", "SELECT 'at ' || CURRENT_TIMESTAMP"),
     # MySQL's DATETIME(p) is SQLite's DATETIME() as its DATETIME is (a cast read the year as a
@@ -179,7 +181,9 @@ WRITTEN = [
        "!Unsupported: a decimal written as text with its places, which SQLite holds as a REAL, is not supported in sqlite")
       for source, t in (("postgres", "NUMERIC"), ("postgres", "NUMERIC(20, 2)"), ("duckdb", "DECIMAL"))],
     *[("postgres", target, "SELECT CAST(x AS NUMERIC) || ''",
-       f"!Unsupported: a NUMERIC of no fixed places written as text is not supported in {target}") for target in ("duckdb", "mysql")],
+       f"!Unsupported: {_ANY_SCALE_CAST} is not supported in {target}") for target in ("duckdb", "mysql")],
+    # A value whose digits are known takes a DECIMAL that holds them.
+    ("postgres", "mysql", "SELECT CAST(1.25 AS NUMERIC) || ''", "SELECT CONCAT(CAST(1.25 AS DECIMAL(3, 2)), '')"),
     ("postgres", "duckdb", "SELECT CAST(x AS NUMERIC(10, 2)) || ''", "SELECT CAST(x AS DECIMAL(10, 2)) || ''"),
     ("mysql", "sqlite", "SELECT CONCAT(CAST(x AS DECIMAL), 'a')",
      "SELECT CASE WHEN CAST(ROUND(x, 0) AS DECIMAL) IS NULL THEN NULL ELSE PRINTF('%.0f', CAST(ROUND(x, 0) AS DECIMAL)) END || 'a'"),

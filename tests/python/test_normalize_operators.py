@@ -266,6 +266,46 @@ ORDER_BY_ALIASES = [
     ("sqlite", "clickhouse", "SELECT b AS a FROM t ORDER BY -a",
      "!Unsupported: an ORDER BY expression naming an output alias, which the source reads as an input column of that "
      "name where the table has one, is not supported in clickhouse", "raise"),
+    # Over joins, the qualifier the query shows the column with (a second table's column would
+    # make the bare name ambiguous in the source); with none shown, or a USING, it is noted.
+    ("mysql", "spark", "SELECT a.x AS y FROM a JOIN b ON a.id = b.y ORDER BY y + 1",
+     "SELECT a.x AS y FROM a JOIN b ON a.id = b.y ORDER BY b.y + 1"),
+    ("postgres", "spark", "SELECT a.x AS y, b.y AS z FROM a JOIN b AS b ON a.id = b.id ORDER BY -y",
+     "SELECT a.x AS y, b.y AS z FROM a JOIN b AS b ON a.id = b.id ORDER BY -b.y NULLS LAST"),
+    ("postgres", "clickhouse", "SELECT a.x AS y FROM a, b WHERE b.y > 0 ORDER BY y + 1",
+     "SELECT a.x AS y FROM a, b WHERE b.y > 0 ORDER BY b.y + 1"),
+    # An output that is the column itself needs no table: its name reads the same column.
+    ("duckdb", "spark", "SELECT a.k, b.z AS z FROM a JOIN b ON a.id = b.id ORDER BY -k, z + 1",
+     "SELECT a.k, b.z AS z FROM a JOIN b ON a.id = b.id ORDER BY -k NULLS LAST, z + 1 NULLS LAST", "raise"),
+    ("postgres", "spark", "SELECT a.x AS y FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias and an input column of one of several tables, "
+     "is not supported in spark", "raise"),
+    ("postgres", "spark", "SELECT a.x AS y, a.y AS v, b.y AS w FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias and an input column of one of several tables, "
+     "is not supported in spark", "raise"),
+    ("mysql", "spark", "SELECT a.x AS y FROM a JOIN b USING (y) WHERE y > 0 ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias and an input column of one of several tables, "
+     "is not supported in spark", "raise"),
+    ("mysql", "databricks", "SELECT a.x AS y FROM a JOIN b ON a.id = b.id ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias, which the source reads as an input column of that "
+     "name where the table has one, is not supported in databricks", "raise"),
+    # A bare sort key matched under the source's case rules: PostgreSQL's tot is the input column
+    # beside the alias "Tot", which DuckDB, Spark and MySQL would match; DuckDB's tot is that
+    # alias, which PostgreSQL would not match.
+    ("postgres", "duckdb", 'SELECT b AS "Tot" FROM t AS q ORDER BY tot, "Tot" DESC',
+     'SELECT b AS "Tot" FROM t AS q ORDER BY q.tot, "Tot" DESC NULLS FIRST'),
+    ("postgres", "spark", 'SELECT a.b AS "Tot" FROM a JOIN c ON a.id = c.tot ORDER BY tot',
+     "SELECT a.b AS `Tot` FROM a JOIN c ON a.id = c.tot ORDER BY c.tot NULLS LAST"),
+    ("postgres", "snowflake", 'SELECT b AS "TOT", b AS x FROM t ORDER BY tot, X',
+     'SELECT b AS "TOT", b AS x FROM t ORDER BY t.tot, X'),
+    ("duckdb", "postgres", 'SELECT b AS "Tot" FROM t ORDER BY tot DESC', 'SELECT b AS "Tot" FROM t ORDER BY "Tot" DESC NULLS LAST'),
+    ("postgres", "duckdb", 'SELECT a.b AS "Tot" FROM a JOIN c ON a.id = c.id ORDER BY tot',
+     "!Unsupported: an ORDER BY name that the source and the target match against the output aliases under "
+     "different case rules, is not supported in duckdb", "raise"),
+    # Into PostgreSQL the aliased item is spelled out over joins as over one table.
+    ("mysql", "postgres", "SELECT a.x AS y FROM a JOIN b ON a.id = b.id WHERE a.x > 0 ORDER BY y + 1",
+     "!Unsupported: an ORDER BY expression naming an output alias, which MySQL reads as an input column of that name "
+     "where the table has one, is not supported in postgresql", "raise"),
 ]
 
 

@@ -164,7 +164,7 @@ SMALL_DIALECTS = [
 
 EXASOL = [
     ("mysql", "exasol", "SELECT a % b, a & b, ~a, a << 2, IFNULL(a, b), WEEKOFYEAR(d), CURDATE(), MD5(x), USER()",
-     "SELECT MOD(a, b), BIT_AND(a, b), BIT_NOT(a), BIT_LSHIFT(a, 2), COALESCE(a, b), WEEK(d), CURRENT_DATE, "
+     "SELECT MOD(a, NULLIF(b, 0)), BIT_AND(a, b), BIT_NOT(a), BIT_LSHIFT(a, 2), COALESCE(a, b), WEEK(d), CURRENT_DATE, "
      "HASH_MD5(x), CURRENT_USER"),
     # A column named user stays a column (quoted), not the current user.
     ("mysql", "exasol", "SELECT user FROM t", 'SELECT "USER" FROM t'),

@@ -324,13 +324,17 @@ MYSQL = [
     # Every derived table must have its own alias in MySQL.
     ("sqlite", "SELECT a FROM (SELECT a FROM (SELECT a FROM t)) JOIN (SELECT 1 AS b) ON TRUE",
      "SELECT a FROM (SELECT a FROM (SELECT a FROM t) AS _q_0) AS _q_0 JOIN (SELECT 1 AS b) AS _q_1 ON TRUE"),
-    # SQLite's 'now' is UTC; its day, hour, minute and second steps are DATE_ADD intervals.
+    # SQLite's 'now' is UTC; its day, hour, minute and second steps are DATE_ADD intervals; its
+    # DATETIME cuts the fraction of the second, which MySQL's CAST would round.
     ("sqlite", "SELECT DATE('now'), DATETIME('now'), DATE('now', '-1 day'), DATE(x), DATETIME(x)",
      "SELECT UTC_DATE(), UTC_TIMESTAMP(), DATE(DATE_ADD(UTC_TIMESTAMP(), INTERVAL -1 DAY)), DATE(x), "
-     "CAST(x AS DATETIME)"),
+     "DATE_FORMAT(x, '%Y-%m-%d %T')"),
     ("sqlite", "SELECT DATE(x, '+1 day', '+2 hours'), DATETIME(x, ' -30 Minutes'), DATETIME(x, '+5 second')",
      "SELECT DATE(DATE_ADD(DATE_ADD(x, INTERVAL 1 DAY), INTERVAL 2 HOUR)), "
-     "CAST(DATE_ADD(x, INTERVAL -30 MINUTE) AS DATETIME), CAST(DATE_ADD(x, INTERVAL 5 SECOND) AS DATETIME)"),
+     "DATE_FORMAT(DATE_ADD(x, INTERVAL -30 MINUTE), '%Y-%m-%d %T'), DATE_FORMAT(DATE_ADD(x, INTERVAL 5 SECOND), '%Y-%m-%d %T')"),
+    # A fractional amount is that many milliseconds, in the largest unit that counts them whole.
+    ("sqlite", "SELECT DATETIME(x, '+1.5 days'), DATE(x, '-0.0015 seconds')",
+     "SELECT DATE_FORMAT(DATE_ADD(x, INTERVAL 36 HOUR), '%Y-%m-%d %T'), DATE(DATE_ADD(x, INTERVAL -2000 MICROSECOND))"),
     # EXTRACT has no unit for these: their own calls, the ISO weekday counted from Monday 1.
     ("postgres", "SELECT EXTRACT(DOY FROM x), EXTRACT(EPOCH FROM x), EXTRACT(ISODOW FROM x) * 2",
      "SELECT DAYOFYEAR(x), TIMESTAMPDIFF(MICROSECOND, '1970-01-01 00:00:00', x) * 0.000001, "
@@ -459,8 +463,8 @@ MYSQL_NOTED = [
     ("sqlite", "mysql", "SELECT DATE(x, 'start of month')",
      "!Unsupported: the SQLite date modifier 'start of month' is not supported in mysql", "raise"),
     ("sqlite", "mysql", "SELECT DATETIME(x, 'unixepoch'), DATE(x, m)", "SELECT DATETIME(x, 'unixepoch'), DATE(x, m)"),
-    ("sqlite", "mysql", "SELECT DATETIME(x, '+1.5 days')",
-     "!Unsupported: the SQLite date modifier '+1.5 days' is not supported in mysql", "raise"),
+    ("sqlite", "mysql", "SELECT DATETIME(x, '+1.5e3 seconds'), DATETIME(x, '+. days')",
+     "!Unsupported: the SQLite date modifier '+1.5e3 seconds' is not supported in mysql", "raise"),
     # One MySQL INTERVAL holds one whole amount of one unit.
     ("postgres", "mysql", "SELECT d + INTERVAL '1 day 2 hours'",
      "!Unsupported: INTERVAL '1 day 2 hours' of several units or a fraction is not supported in mysql", "raise"),

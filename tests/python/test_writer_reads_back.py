@@ -1331,6 +1331,46 @@ def test_schema_property_without_a_value_from_a_document_is_refused(m, dialect):
             m.generate(document, dialect)
 
 
+def _properties_in(node):
+    """Every property node's payload in a document, depth first."""
+    if isinstance(node, dict):
+        if isinstance(node.get("property"), dict):
+            yield node["property"]
+        for value in node.values():
+            yield from _properties_in(value)
+    elif isinstance(node, list):
+        for value in node:
+            yield from _properties_in(value)
+
+
+# The other lists of NAME = value pairs read a value after each name too: a property whose
+# value a document lost is refused wherever it stands, and the whole list reads back.
+@pytest.mark.parametrize("sql, dialect, message", [
+    ("CREATE TABLE t (a INT TAG (cost_center = 'x', env = 'p'))", "snowflake", r"TAG \(\.\.\.\)"),
+    ("ALTER TABLE t SET STAGE_FILE_FORMAT = (TYPE = CSV FIELD_DELIMITER = '|')", "snowflake", "a stage option list"),
+    ("ALTER TABLE t SET STAGE_COPY_OPTIONS = (ON_ERROR = CONTINUE)", "snowflake", "a stage option list"),
+])
+def test_other_property_lists_without_a_value_from_a_document_are_refused(m, sql, dialect, message):
+    [written] = m.generate(m.parse_one(sql, read=dialect).to_dict(), dialect)
+    assert m.parse_one(written, read=dialect).sql(dialect=dialect) == written
+    count = len(list(_properties_in(m.parse_one(sql, read=dialect).to_dict())))
+    assert count >= 1
+    for index in range(count):
+        document = m.parse_one(sql, read=dialect).to_dict()
+        del list(_properties_in(document))[index]["value"]
+        with pytest.raises(m.GenerateError, match="a property without a value cannot be written in " + message):
+            m.generate(document, dialect)
+
+
+def test_settings_without_a_setting_from_a_document_are_refused(m):
+    document = m.parse_one("CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a SETTINGS index_granularity = 8192",
+                           read="clickhouse").to_dict()
+    [settings] = [p for p in document["create_table"]["properties"] if "settings_property" in p]
+    settings["settings_property"]["expressions"] = []
+    with pytest.raises(m.GenerateError, match="SETTINGS without a setting cannot be written"):
+        m.generate(document, "clickhouse")
+
+
 @pytest.mark.parametrize("dialect", ["mysql", "singlestore", "generic"])
 def test_insert_whose_rows_read_as_an_expression_is_refused(m, dialect):
     # AS y read as a column named AS with an alias: written, the AS is quoted and reads as a name.

@@ -100,7 +100,19 @@ std::string_view path_text(const ColumnUseWalk& walk) {
   return text;
 }
 
-void record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression& child, ColumnUseContext use) {
+// Whether the walk below `node` (a Where around the recorded expression) meets anything but
+// `recorded`, or records one of its children.
+bool holds_more_than(const ast::Expression& node, const ast::Expression& recorded, traversal::ChildPath& path) {
+  bool more = false;
+  path.clear();
+  traversal::visit_children_with_path(node, path, [&](const traversal::ChildPath& at, const ast::Expression& child) {
+    more = more || &child != &recorded || records_below_top(node, at);
+  });
+  return more;
+}
+
+// Records the use; false when the walk below `child` can record none of its own.
+bool record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression& child, ColumnUseContext use) {
   const ast::Expression* recorded = &child;
   if (child.kind() == K::Where && child.as<ast::Where>().this_) recorded = child.as<ast::Where>().this_.get();
   // A join condition of the scope's own SELECT does not see the sources of the joins after it.
@@ -109,8 +121,10 @@ void record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression
     join = path[1].index();
   QueryAnalysisContext& context = *walk.context;
   std::string sql = expression_sql_for_dialect(context, *walk.scope, *recorded);
+  bool holds_uses = true;
   std::vector<ColumnUseReference> references =
-      record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing);
+      record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing, &holds_uses);
+  if (!holds_uses && recorded != &child) holds_uses = holds_more_than(child, *recorded, context.host_path_scratch);
   // Most statements record a few uses: room for them at the first, where growing from one
   // would move them three times.
   constexpr std::size_t kFirstUses = 8;
@@ -122,11 +136,14 @@ void record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression
   column_use.expression_sql = std::move(sql);
   column_use.span = optimizer::reference_position(*recorded);
   column_use.references = std::move(references);
+  return holds_uses;
 }
 
 void visit_column_use_path(const ColumnUseWalk& walk, const ast::Expression& child) {
   const BelowPath below = BelowPath(*walk.path).subspan(walk.below);
-  if (const std::optional<ColumnUseContext> use = classify(walk, below)) record_use(walk, below, child, *use);
+  // A recorded expression was scanned for its columns, which told whether any use lies below it.
+  if (const std::optional<ColumnUseContext> use = classify(walk, below))
+    if (!record_use(walk, below, child, *use)) return;
   // Each query below is a scope of its own, walked there; a kind that holds no child has
   // nothing below to walk.
   if (is_walked_as_scope(child.kind()) || !traversal::kind_can_have_children(child.kind())) return;
@@ -145,6 +162,12 @@ void walk_column_uses(const ColumnUseWalk& walk) {
                                       [&](const traversal::ChildPath&, const ast::Expression& child) {
                                         visit_column_use_path(walk, child);
                                       });
+}
+
+bool records_below_top(const ast::Expression& parent, std::span<const traversal::ChildPathSegment> path) {
+  ColumnUseWalk walk;
+  walk.parent = &parent;
+  return classify(walk, path).has_value();
 }
 
 std::string expression_sql_for_dialect(const QueryAnalysisContext& context, const ScopeAnalysisRecord& record,

@@ -199,6 +199,18 @@ void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRe
   }
 }
 
+// Operators, parentheses, casts, CASE and the predicates hold their operands alone (no field of
+// theirs is a clause of a use), so a filter's chains of comparisons are walked without paths.
+template <class... Payloads>
+bool holds_one_of(const ast::Expression& node) {
+  return (node.try_as<Payloads>() || ...);
+}
+bool holds_operands_alone(const ast::Expression& node) {
+  return node.kind() != K::Filter &&
+         holds_one_of<ast::BinaryOp, ast::Paren, ast::UnaryOp, ast::Between, ast::In, ast::LikeOp, ast::Cast,
+                      ast::Interval, ast::Case, ast::Exists>(node);
+}
+
 // ---- the sources a reference sees ----
 
 // The visible sources providing `column`, in source order.
@@ -296,9 +308,9 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
   ScopeAnalysisRecord& record = at.record;
   const std::string_view name = column.name.name.view();
   if (use != ColumnUseContext::Order && visibly_provided(record, at.join, column.name)) return false;
-  const std::vector<std::string_view>& outputs = record.normalized_output_names();
+  const std::vector<std::string>& outputs = record.normalized_output_names();
   std::string storage;
-  const std::string_view wanted = semantic::normalized_identifier_view(name, context.dialect, false, storage);
+  const std::string_view wanted = semantic::column_form_view(name, column.name.quoted, context.dialect, storage);
   std::optional<std::size_t> position;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (outputs[i] != wanted) continue;
@@ -377,7 +389,7 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
 
 std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context, const ast::Expression& expression,
                                                   ColumnUseContext use, const ResolutionScope& at,
-                                                  const EnclosingRecords* enclosing) {
+                                                  const EnclosingRecords* enclosing, bool* holds_uses) {
   ScopeAnalysisRecord& record = at.record;
   References out;
   if (use == ColumnUseContext::Group || use == ColumnUseContext::Order) {
@@ -395,24 +407,43 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
   }
   // The columns and subqueries in pre-order, gathered first: most read one reference each, so
   // the list is made once at about its size. The walk's lists start in a buffer on the stack.
+  // It meets every node the walk for uses below the expression would enter (those under an
+  // EXISTS or a column too, only not read), and tells whether that walk could record one.
   alignas(std::max_align_t) std::byte scratch_bytes[512];
   std::pmr::monotonic_buffer_resource scratch(scratch_bytes, sizeof scratch_bytes);
-  std::pmr::vector<const ast::Expression*> stack({&expression}, &scratch);
+  struct Visit {
+    const ast::Expression* node;
+    bool read;  // not below an EXISTS or a column
+  };
+  std::pmr::vector<Visit> stack({Visit{&expression, true}}, &scratch);
   std::pmr::vector<const ast::Expression*> read(&scratch);
-  // The walk is over before any reference is resolved, so a nested call may reuse the list.
+  // The walk is over before any reference is resolved, so a nested call may reuse the lists.
   std::vector<const ast::Expression*>& children = context.child_scratch;
+  traversal::ChildPath& path = context.host_path_scratch;
+  bool uses_below = !holds_uses;  // nothing to tell: the children are listed without their paths
   while (!stack.empty()) {
-    const ast::Expression& node = *stack.back();
+    const auto [node, reading] = stack.back();
     stack.pop_back();
-    if (node.kind() == K::Exists) continue;
-    if (is_walked_as_scope(node.kind()) || node.kind() == K::Column) {
-      read.push_back(&node);
-      continue;
-    }
+    const bool column = node->kind() == K::Column;
+    if (reading && (is_walked_as_scope(node->kind()) || column)) read.push_back(node);
+    if (is_walked_as_scope(node->kind()) || !traversal::kind_can_have_children(node->kind())) continue;
     children.clear();
-    traversal::collect_child_refs_with_path(node, children);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
+    if (uses_below || holds_operands_alone(*node)) {
+      traversal::collect_child_refs_with_path(*node, children);
+    } else {
+      path.clear();
+      traversal::visit_children_with_path(*node, path,
+                                          [&](const traversal::ChildPath& at, const ast::Expression& child) {
+                                            uses_below = uses_below || records_below_top(*node, at);
+                                            children.push_back(&child);
+                                          });
+    }
+    const bool read_below = reading && !column && node->kind() != K::Exists;
+    // Once a use below is known, only the columns matter: what no column can hold is left.
+    if (!read_below && uses_below) continue;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back({*child, read_below});
   }
+  if (holds_uses) *holds_uses = uses_below;
   out.reserve(read.size());
   for (const ast::Expression* node : read) {
     if (node->kind() != K::Column) {

@@ -240,16 +240,11 @@ const std::vector<std::string>& ScopeAnalysisRecord::output_names() {
   return *output_names_;
 }
 
-const std::vector<std::string_view>& ScopeAnalysisRecord::normalized_output_names() {
+const std::vector<std::string>& ScopeAnalysisRecord::normalized_output_names() {
   if (normalized_output_names_) return *normalized_output_names_;
-  const std::vector<std::string>& names = output_names();
-  // Sized first: the views into it stay put.
-  normalized_storage_.resize(names.size());
-  normalized_output_names_.emplace();
-  normalized_output_names_->reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i)
-    normalized_output_names_->push_back(
-        semantic::normalized_identifier_view(names[i], dialect_, false, normalized_storage_[i]));
+  lineage::LineageContext& context = lineage();
+  const ast::Expression* query = lineage::scope_query(context.entry(context.root));
+  normalized_output_names_.emplace(query ? semantic::output_column_forms(*query, context.dialect) : std::vector<std::string>{});
   return *normalized_output_names_;
 }
 

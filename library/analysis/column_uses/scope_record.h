@@ -9,6 +9,7 @@
 #include <memory>
 #include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -168,8 +169,8 @@ class ScopeAnalysisRecord {
   const std::vector<std::size_t>& open_sources();
   // The names of the scope's query outputs, in order.
   const std::vector<std::string>& output_names();
-  // The same, each in the dialect's comparison form: the name itself where it is that form.
-  const std::vector<std::string_view>& normalized_output_names();
+  // The same, each in the dialect's comparison form, a quoted name kept as the dialect keeps it.
+  const std::vector<std::string>& normalized_output_names();
 
  private:
   const semantic::Scope& scope_;
@@ -186,8 +187,7 @@ class ScopeAnalysisRecord {
   mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
-  std::optional<std::vector<std::string_view>> normalized_output_names_;
-  std::vector<std::string> normalized_storage_;  // by position; set where a name folds
+  std::optional<std::vector<std::string>> normalized_output_names_;
   SchemaColumnCheck* schema_columns_;
   TextMap<TextMap<References>> traced_;  // by source, then column
 };
@@ -217,9 +217,11 @@ const ast::Expression& inner_query(const ast::Expression& node);
 
 // ---- reference resolution ----
 
+// `holds_uses`, when given, is set to whether the walk below the expression could record a use
+// of its own there (false only where no node of it has a child in a clause that is one).
 std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context, const ast::Expression& expression,
                                                   ColumnUseContext use, const ResolutionScope& at,
-                                                  const EnclosingRecords* enclosing);
+                                                  const EnclosingRecords* enclosing, bool* holds_uses = nullptr);
 // Appends what one column reads to `out`.
 void resolve_column_reference(QueryAnalysisContext& context, const ast::Expression& column, ColumnUseContext use,
                               const ResolutionScope& at, const EnclosingRecords* enclosing,
@@ -242,6 +244,9 @@ struct ColumnUseWalk {
 
 // Records the column uses under the walk's parent, in pre-order.
 void walk_column_uses(const ColumnUseWalk& walk);
+// Whether the walk below the top of a scope records the child of `parent` at `path` (its
+// segments from `parent`) as a use.
+bool records_below_top(const ast::Expression& parent, std::span<const traversal::ChildPathSegment> path);
 
 // The SQL of one expression in the record's dialect under the context's guard; empty when it
 // fails.

@@ -70,7 +70,15 @@ Result<ExprPtr> instr(ExprPtr n) {
   return make_function_expr("LOCATE", std::move(args));
 }
 Result<ExprPtr> random(ExprPtr) { return make_node(Kind::Rand, Rand{}); }
-Result<ExprPtr> curtime(ExprPtr) { return make_node(Kind::CurrentTime, CurrentTime{}); }
+// CURTIME(p) keeps a literal p, its places of the second.
+Result<ExprPtr> curtime(ExprPtr n) {
+  CurrentTime now;
+  Args& a = args_of(n);
+  if (a.size() == 1)
+    if (const auto digits = number_literal_text(*a[0]); digits && digits->size() == 1 && (*digits)[0] <= '6')
+      now.precision = static_cast<std::uint32_t>((*digits)[0] - '0');
+  return make_node(Kind::CurrentTime, std::move(now));
+}
 
 Result<ExprPtr> get_path(ExprPtr n) {
   Args& a = args_of(n);

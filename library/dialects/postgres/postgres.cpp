@@ -110,7 +110,11 @@ Result<ExprPtr> no_parens_call(std::string name) {
 }
 
 Result<ExprPtr> current_date(ExprPtr) { return no_parens_call("CURRENT_DATE"); }
-Result<ExprPtr> current_timestamp(ExprPtr) { return no_parens_call("CURRENT_TIMESTAMP"); }
+// A precision is kept: CURRENT_TIMESTAMP(p) is PostgreSQL's own.
+Result<ExprPtr> current_timestamp(ExprPtr n) {
+  if (n->as<CurrentTimestamp>().precision) return n;
+  return no_parens_call("CURRENT_TIMESTAMP");
+}
 Result<ExprPtr> current_user(ExprPtr) { return call("CURRENT_USER", {}); }
 
 bool is_interval_text(const Expression& amount) {

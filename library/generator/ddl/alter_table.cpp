@@ -60,7 +60,12 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
       a.v);
 }
 
-Status generate_alter_set_property(Generator& g, const Expression& e) { return write_tuple_elements(g, e, " "); }
+Status generate_alter_set_property(Generator& g, const Expression& e) {
+  // Snowflake's stage options are NAME = value pairs: a name alone does not read back.
+  if (e.kind() == Kind::Tuple)
+    if (auto s = refuse_property_without_value(e.as<ast::Tuple>().expressions, "a stage option list"); !s) return s;
+  return write_tuple_elements(g, e, " ");
+}
 
 namespace {
 

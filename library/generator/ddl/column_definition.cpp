@@ -293,6 +293,7 @@ Status write_comment_constraint(Generator& g, const std::string& text) {
 }
 
 Status write_tags(Generator& g, const ast::Tags& tags) {
+  if (auto s = refuse_property_without_value(tags.expressions, "TAG (...)"); !s) return s;
   g.write_space_keyword("TAG");
   g.write(" (");
   if (auto s = generate_list(g, tags.expressions); !s) return s;

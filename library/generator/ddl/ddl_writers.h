@@ -54,8 +54,8 @@ Status generate_auto_random(Generator& g, const ast::TiDBAutoRandom& a);
 Status write_stored_value(Generator& g, std::string_view text, std::string_view what);
 
 // An error when a generic key = value property of the list has no value: the readers of
-// OPTIONS, PROPERTIES, TBLPROPERTIES and CREATE SCHEMA ... WITH take a value after each key,
-// so a key alone would not read back.
+// OPTIONS, PROPERTIES, TBLPROPERTIES, CREATE SCHEMA ... WITH, TAG (...) and Snowflake's stage
+// options take a value after each key, so a key alone would not read back.
 Status refuse_property_without_value(const std::vector<ExprPtr>& items, std::string_view list);
 // A `properties` node in the target's container: TBLPROPERTIES (Hive family), PROPERTIES
 // (Doris, StarRocks) or OPTIONS.

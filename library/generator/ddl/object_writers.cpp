@@ -169,6 +169,7 @@ Status generate_tag(Generator& g, const ast::Tag& t) {
 }
 
 Status generate_tags(Generator& g, const ast::Tags& t) {
+  if (auto s = refuse_property_without_value(t.expressions, "TAG (...)"); !s) return s;
   g.write_keyword("TAG");
   g.write(" (");
   if (auto s = generate_list(g, t.expressions); !s) return s;

@@ -468,6 +468,8 @@ Status generate_settings_property(Generator& g, const ast::SettingsProperty& s) 
   // Query and call SETTINGS are ClickHouse's own; another engine would reject or misread them.
   if (g.has_target() && !g.target_is(D::ClickHouse))
     if (auto r = report_unsupported(g, "ClickHouse SETTINGS are not supported in " + std::string(dialect_name(*g.cfg().target_dialect))); !r) return r;
+  // A document may hold the clause without settings, which no reader takes.
+  if (s.expressions.empty()) return std::unexpected(SqlError::generate("SETTINGS without a setting cannot be written"));
   g.write_keyword("SETTINGS");
   if (g.pretty() && s.expressions.size() >= 2) {
     g.write_newline();

@@ -377,6 +377,7 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
   // COUNT(DISTINCT a, b) holds its values as a tuple; any other tuple is one value, written in
   // its parentheses (COUNT(a, b) reads as another call).
   const bool tuple = c.distinct && c.this_ && c.this_->kind() == Kind::Tuple;
+  bool order_written = false;
   // Several values take no CASE: Vertica refuses them, the others keep FILTER, noted.
   const bool filter_as_case = c.filter && g.target_in(kFilterAsCase) && (!tuple || g.target_is(D::Vertica));
   if (filter_as_case) {
@@ -399,9 +400,17 @@ Status generate_count(Generator& g, const ast::CountFunc& c) {
     if (auto s = write_apart_from_leading_star(g, *c.this_); !s) return s;
   } else if (g.cfg().target_dialect && !g.target_in(kEmptyCountReaders)) {
     g.write('*');
+  } else if (!c.order_by.empty() && !c.ignore_nulls) {
+    // DuckDB's COUNT(ORDER BY y): the order alone inside the parentheses.
+    g.write_keyword("ORDER BY");
+    g.write_space();
+    if (auto s = generate_ordered_list(g, c.order_by); !s) return s;
+    order_written = true;
   }
   const bool after = g.target_is(D::ClickHouse);
   if (c.ignore_nulls && !after) write_null_treatment(g, *c.ignore_nulls);
+  if (!order_written)
+    if (auto s = write_call_order_and_limit(g, c.order_by, nullptr); !s) return s;
   g.write(')');
   if (c.ignore_nulls && after) write_null_treatment(g, *c.ignore_nulls);
   if (c.filter && !filter_as_case) return write_aggregate_filter(g, *c.filter);

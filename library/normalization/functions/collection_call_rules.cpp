@@ -5,6 +5,7 @@
 
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "traversal/rewrite_walk.h"
 #include "traversal/transform.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
@@ -164,6 +165,44 @@ Result<ExprPtr> generate_series_as_array_range(Call& c) {
   if (c.n() >= 3) args.push_back(c.take(3));
   return fn_list("ARRAY_GENERATE_RANGE", std::move(args));
 }
+// ClickHouse's range([start,] stop[, step]) leaves its stop out, as DuckDB's RANGE does, and
+// DuckDB's GENERATE_SERIES includes it (`inclusive`): the stop one step on. A step going down
+// counts the distance from the start up and takes it off the start; a zero step is DuckDB's [].
+Result<ExprPtr> series_to_clickhouse_range(Call& c, bool inclusive) {
+  if (range_with_step_zero(c)) return array_of({});
+  const int direction = *step_direction(c);
+  const bool bounded = c.n() >= 2;
+  // The lambda's name must not hide a column the start reads.
+  constexpr std::string_view kOffset = "series_offset";
+  if (direction < 0 && traversal::any_node(*c.arg(1), [&](const Expression& n) {
+        return n.kind() == Kind::Column && ascii_iequals(n.as<Column>().name.name.view(), kOffset);
+      }))
+    return unkept(c.context, "RANGE counting down from a column named series_offset", std::move(c.node));
+  ExprPtr start = bounded ? c.take(1) : num(0);
+  ExprPtr stop = c.take(bounded ? 2 : 1);
+  if (inclusive) stop = inclusive_stop(std::move(stop), -direction, false);
+  auto first = integer_value(start.get());
+  auto last = integer_value(stop.get());
+  if (first && last && (direction > 0 ? *first >= *last : *first <= *last)) return array_of({});
+  if (direction > 0) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(start));
+    args.push_back(std::move(stop));
+    if (c.n() >= 3) args.push_back(c.take(3));
+    return fn_list("range", std::move(args));
+  }
+  ExprPtr distance = first && last ? make_number_literal(*first - *last) : bin(Kind::Sub, copy_node(*start), std::move(stop));
+  ExprPtr magnitude = make_number_literal(-*integer_value(c.arg(3)));
+  ExprPtr offsets = fn("range", num(0), std::move(distance), std::move(magnitude));
+  return fn("arrayMap", lambda_of({kOffset}, bin(Kind::Sub, std::move(start), identifier(std::string(kOffset)))),
+            std::move(offsets));
+}
+Result<ExprPtr> range_to_clickhouse(Call& c) { return series_to_clickhouse_range(c, false); }
+Result<ExprPtr> generate_series_to_clickhouse(Call& c) { return series_to_clickhouse_range(c, true); }
+bool duckdb_range_step_known(const Call& c) {
+  return c.source() == D::DuckDB && c.n() >= 1 && c.n() <= 3 && (step_direction(c) || range_with_step_zero(c));
+}
+bool duckdb_range_step_unknown(const Call& c) { return c.source() == D::DuckDB && c.n() == 3 && !duckdb_range_step_known(c); }
 Result<ExprPtr> series_with_unknown_step(Call& c) {
   return unkept(c.context, "DuckDB's GENERATE_SERIES with a step of unknown sign", std::move(c.node));
 }
@@ -862,6 +901,10 @@ constexpr CallRule kRules[] = {
     row("RANGE", DialectSet{D::Spark, D::Databricks} | kPrestoFamily, range_step_known, range_to_sequence),
     row("RANGE", DialectSet{D::SQLite, D::Spark, D::Databricks} | kPrestoFamily, range_for_non_duckdb,
         range_with_unknown_step),
+    row("RANGE", {D::ClickHouse}, duckdb_range_step_known, range_to_clickhouse),
+    row("RANGE", {D::ClickHouse}, duckdb_range_step_unknown, range_with_unknown_step),
+    row("GENERATE_SERIES", {D::ClickHouse}, duckdb_range_step_known, generate_series_to_clickhouse),
+    row("GENERATE_SERIES", {D::ClickHouse}, duckdb_range_step_unknown, series_with_unknown_step),
     row("GENERATE_SERIES", DialectSet{D::Spark, D::Databricks} | kPrestoFamily, duckdb_series_step_known,
         generate_series_to_sequence),
     row("GENERATE_SERIES", {D::Snowflake}, duckdb_series_step_known, generate_series_as_array_range),

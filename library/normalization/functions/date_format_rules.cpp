@@ -146,6 +146,10 @@ Result<ExprPtr> strftime_tsql(Call& c) {
   ExprPtr f = format_pieces_converted(format, gen::convert_format_to_dotnet);
   return fn("FORMAT", c.take(strftime_value(c)), std::move(f));
 }
+// SQLite's STRFTIME(format, value, modifier...) formats the value the modifiers move.
+bool sqlite_strftime_modifiers(const Call& c) {
+  return c.source() == D::SQLite && c.n() >= 3 && c.target() != D::SQLite && c.target() != D::Generic;
+}
 // SQLite's STRFTIME takes the format first, with its %f the seconds and their milliseconds
 // (DuckDB's %f is microseconds); its missing names are spelt out. A directive with no form
 // there, or a format that is not a literal, is noted.
@@ -894,6 +898,7 @@ constexpr DialectSet kNoNumberModel{D::SQLite, D::MySQL, D::SingleStore, D::TiDB
 
 constexpr CallRule kRules[] = {
     // RisingWave's TO_CHAR reads PostgreSQL's patterns.
+    kept_noted_others("STRFTIME", sqlite_strftime_modifiers, "SQLite's STRFTIME with modifiers"),
     row("STRFTIME", {D::PostgreSQL, D::Redshift, D::RisingWave}, n_is<2>, strftime_postgres),
     row("STRFTIME", {D::BigQuery}, n_is<2>, strftime_bigquery),
     row("STRFTIME", {D::DuckDB}, from_sqlite, strftime_duckdb_from_sqlite),

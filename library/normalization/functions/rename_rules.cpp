@@ -68,6 +68,12 @@ Result<ExprPtr> utc_timestamp(Call&) {
 Result<ExprPtr> sysdate_timestamp(Call&) { return current_timestamp(true); }
 Result<ExprPtr> current_date(Call&) { return make_node(Kind::CurrentDate, CurrentDate{}); }
 Result<ExprPtr> current_time(Call&) { return make_node(Kind::CurrentTime, CurrentTime{}); }
+// MySQL's CURTIME(p) keeps its places: the current time's rules write them.
+bool curtime_without_places(const Call& c) {
+  if (!kMySqlFamily.contains(c.source()) || c.n() != 1) return true;
+  const std::int64_t places = integer_value(c.arg(1)).value_or(-1);
+  return places < 0 || places > 6;
+}
 
 // ---- EOMONTH(d[, months]) ----------------------------------------------------------------
 
@@ -248,13 +254,13 @@ constexpr CallRule kRules[] = {
     row("GETDATE", {D::Redshift, D::Vertica}, n_is<0>, getdate_call),
     row("GETDATE", {D::TSQL}, nullptr, keep_call),
     others("GETDATE", n_is<0>, now_timestamp),
-    row("SYSDATE", {D::Redshift, D::Oracle}, nullptr, keep_call),
+    row("SYSDATE", {D::Redshift, D::Oracle}, n_is<0>, keep_call),
     row("SYSDATE", {D::Vertica}, n_is<0>, getdate_call),
     row("SYSDATE", {D::Snowflake}, n_is<0>, snowflake_sysdate),
     row("SYSDATE", {D::DuckDB}, n_is<0>, utc_timestamp),
     others("SYSDATE", n_is<0>, sysdate_timestamp),
     others("CURDATE", nullptr, current_date),
-    others("CURTIME", nullptr, current_time),
+    others("CURTIME", curtime_without_places, current_time),
 
     row("EOMONTH", {D::PostgreSQL}, n_at_least<1>, eomonth_postgres),
     row("EOMONTH", {D::MySQL}, n_at_least<1>, eomonth_mysql),

@@ -2,6 +2,7 @@
 // parsing with a MySQL-style or Java-style pattern, seconds since 1970 in both directions,
 // MySQL's day numbers, UTC conversions, ISO 8601 texts and timestamps from their parts.
 #include <algorithm>
+#include <charconv>
 
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -647,29 +648,53 @@ bool sqlite_date_call(const Call& c) { return c.source() == D::SQLite && c.n() >
 struct ModifierUnit {
   std::string_view name;
   IntervalUnit unit;
-  bool exact;  // months and years carry past a month's end differently
+  bool exact;      // months and years carry past a month's end differently
+  double seconds;  // a fraction of the unit as SQLite counts it: a month's as 30 days, a year's as 365
 };
 constexpr ModifierUnit kModifierUnits[] = {
-    {"day", IntervalUnit::Day, true},        {"hour", IntervalUnit::Hour, true},   {"minute", IntervalUnit::Minute, true},
-    {"second", IntervalUnit::Second, true},  {"month", IntervalUnit::Month, false}, {"year", IntervalUnit::Year, false},
+    {"day", IntervalUnit::Day, true, 86400.0},          {"hour", IntervalUnit::Hour, true, 3600.0},
+    {"minute", IntervalUnit::Minute, true, 60.0},       {"second", IntervalUnit::Second, true, 1.0},
+    {"month", IntervalUnit::Month, false, 2592000.0},   {"year", IntervalUnit::Year, false, 31536000.0},
 };
 
-// "+N unit" or "-N unit" with a whole N, as (N, unit row).
-std::optional<std::pair<std::int64_t, const ModifierUnit*>> modifier_step(std::string_view text) {
+// "+N unit" or "-N unit": `whole` units, then `milliseconds` more where N has a fraction. SQLite
+// takes a fractional count of days to seconds whole as milliseconds, and a month's or year's
+// fraction after the whole ones, each rounded half away from zero.
+struct ModifierStep {
+  std::int64_t whole = 0;
+  std::int64_t milliseconds = 0;
+  const ModifierUnit* unit = nullptr;
+};
+std::optional<ModifierStep> modifier_step(std::string_view text) {
   std::size_t i = text.find_first_not_of(' ');
   if (i == std::string_view::npos) return std::nullopt;
+  const std::size_t number = i;
   const bool negative = text[i] == '-';
   if (text[i] == '+' || text[i] == '-') ++i;
   const std::size_t digits = i;
   std::int64_t n = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 1000000000; ++i) n = n * 10 + (text[i] - '0');
-  if (i == digits || i == text.size() || text[i] != ' ') return std::nullopt;
+  bool fraction = false;
+  if (i < text.size() && text[i] == '.') {
+    fraction = true;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    }
+  }
+  if (i == digits || (fraction && i == digits + 1) || i == text.size() || text[i] != ' ') return std::nullopt;
   std::string word = ascii_lowercase(text.substr(text.find_first_not_of(' ', i)));
   while (!word.empty() && word.back() == ' ') word.pop_back();
   if (word.ends_with('s')) word.pop_back();
-  for (const ModifierUnit& u : kModifierUnits)
-    if (word == u.name) return std::pair{negative ? -n : n, &u};
-  return std::nullopt;
+  const auto* unit = std::ranges::find(kModifierUnits, word, &ModifierUnit::name);
+  if (unit == std::ranges::end(kModifierUnits)) return std::nullopt;
+  if (!fraction) return ModifierStep{negative ? -n : n, 0, unit};
+  double r = 0;
+  const std::string_view amount = text.substr(number + (text[number] == '+'), i - number - (text[number] == '+'));
+  if (std::from_chars(amount.data(), amount.data() + amount.size(), r).ec != std::errc{} || r * unit->seconds > 1e12 ||
+      r * unit->seconds < -1e12)
+    return std::nullopt;
+  const auto whole = unit->exact ? 0 : static_cast<std::int64_t>(r);
+  const double rounder = r < 0 ? -0.5 : 0.5;
+  return ModifierStep{whole, static_cast<std::int64_t>((r - static_cast<double>(whole)) * 1000.0 * unit->seconds + rounder), unit};
 }
 
 // The time value: 'now' is the current UTC time. MySQL's DATE_ADD reads a text; PostgreSQL
@@ -719,19 +744,37 @@ std::optional<std::int64_t> time_of_day_seconds(std::string_view text) {
   }
   return sign * (text.size() == 5 ? seconds * 60 : seconds);
 }
-constexpr ModifierUnit kSecondStep{"second", IntervalUnit::Second, true};
+// A time of day's text as SQLite's TIME gives it: "HH:MM" with its seconds, "HH:MM:SS" with
+// any fraction of the second cut.
+std::optional<std::string> whole_seconds_of_time_text(std::string_view text) {
+  const std::string_view seconds = text.substr(0, 8);
+  const std::string_view fraction = text.substr(seconds.size());
+  if (!time_of_day_seconds(seconds) ||
+      (!fraction.empty() && (seconds.size() != 8 || fraction.size() < 2 || fraction.front() != '.' ||
+                             fraction.find_first_not_of("0123456789", 1) != std::string_view::npos)))
+    return std::nullopt;
+  return seconds.size() == 5 ? std::string(seconds) + ":00" : std::string(seconds);
+}
+constexpr ModifierUnit kSecondStep{"second", IntervalUnit::Second, true, 1.0};
 
-// SQLite's TIME(x) as each target writes it: x's time of day as a text 'HH:MM:SS'.
+// SQLite's TIME(x) as each target writes it: x's time of day as a text 'HH:MM:SS', its fraction
+// of the second cut. The operand is read as a time, which a time of day and a date and time
+// both are; DuckDB formats a timestamp only, and MySQL's TIME_FORMAT reads a text of either.
+ExprPtr as_time(ExprPtr x) { return cast_to(std::move(x), DataType{DataType::Time{}}); }
+ExprPtr as_time_on_a_day(ExprPtr x) {
+  return bin(Kind::Add, cast_to(str("1970-01-01"), DataType{DataType::Date{}}), as_time(std::move(x)));
+}
+ExprPtr as_written(ExprPtr x) { return x; }
 struct TimeOfDayForm {
   DialectType target;
   std::string_view name;
   std::string_view format;
-  bool as_timestamp;
+  ExprPtr (*operand)(ExprPtr);
 };
 constexpr TimeOfDayForm kTimeOfDayForms[] = {
-    {D::PostgreSQL, "TO_CHAR", "HH24:MI:SS", true},
-    {D::DuckDB, "STRFTIME", "%H:%M:%S", true},
-    {D::MySQL, "DATE_FORMAT", "%H:%i:%s", false},
+    {D::PostgreSQL, "TO_CHAR", "HH24:MI:SS", as_time},
+    {D::DuckDB, "STRFTIME", "%H:%M:%S", as_time_on_a_day},
+    {D::MySQL, "TIME_FORMAT", "%H:%i:%s", as_written},
 };
 const TimeOfDayForm& time_of_day_form(DialectType target) {
   return *std::ranges::find(kTimeOfDayForms, target, &TimeOfDayForm::target);
@@ -758,6 +801,16 @@ struct SqliteModifier {
   std::string_view start;
   const Expression* time_of = nullptr;
 };
+
+// A step of milliseconds in the largest unit that counts it whole: microseconds, where MySQL
+// has no milliseconds.
+SqliteModifier milliseconds_step(std::int64_t milliseconds) {
+  static constexpr ModifierUnit kMicrosecond{"microsecond", IntervalUnit::Microsecond, true, 1e-6};
+  for (const ModifierUnit& unit : kModifierUnits)
+    if (const auto size = static_cast<std::int64_t>(unit.seconds * 1000); unit.exact && milliseconds % size == 0)
+      return {milliseconds / size, &unit, false, {}};
+  return {milliseconds * 1000, &kMicrosecond, false, {}};
+}
 
 // SQLite's month and year steps keep the day and carry past the month's end (January 31 and a
 // month is March 2): the step is taken from the month's first day, and the days and time into
@@ -808,13 +861,19 @@ Result<ExprPtr> sqlite_date_steps(Call& c) {
       modifiers.push_back({0, nullptr, false, *start});
       continue;
     }
-    const bool carries = !step->second->exact && !day_kept;
-    if (carries && (mysql || ++carried > 1))
-      if (auto noted = note_unkept(c.context, "SQLite's month and year steps past a month's end"); !noted)
-        return std::unexpected(std::move(noted.error()));
-    // After a step of days or hours, or a carried one, the day is no longer the text's.
-    day_kept = day_kept && !step->second->exact;
-    modifiers.push_back({step->first, step->second, carries && !mysql && carried <= 1, {}});
+    if (step->whole != 0 || step->milliseconds == 0) {
+      const bool carries = !step->unit->exact && !day_kept;
+      if (carries && (mysql || ++carried > 1))
+        if (auto noted = note_unkept(c.context, "SQLite's month and year steps past a month's end"); !noted)
+          return std::unexpected(std::move(noted.error()));
+      // After a step of days or hours, or a carried one, the day is no longer the text's.
+      day_kept = day_kept && !step->unit->exact;
+      modifiers.push_back({step->whole, step->unit, carries && !mysql && carried <= 1, {}});
+    }
+    if (step->milliseconds != 0) {
+      modifiers.push_back(milliseconds_step(step->milliseconds));
+      day_kept = false;
+    }
   }
   const bool date = c.key == "DATE";
   ExprPtr value = sqlite_time_value(c.take(1), date && modifiers.empty(), mysql);
@@ -822,8 +881,8 @@ Result<ExprPtr> sqlite_date_steps(Call& c) {
   for (const SqliteModifier& m : modifiers) value = applied(std::move(value), m, mysql);
   if (date) return mysql ? fn("DATE", std::move(value)) : cast_to(std::move(value), DataType{DataType::Date{}});
   if (is_function_named(*value, "UTC_TIMESTAMP")) return value;
-  // DATETIME keeps whole seconds.
-  return mysql ? cast_to(std::move(value), custom_type("DATETIME")) : fn("DATE_TRUNC", str("SECOND"), std::move(value));
+  // DATETIME keeps whole seconds, cut: MySQL's CAST to a DATETIME rounds them, its formatting cuts.
+  return mysql ? fn("DATE_FORMAT", std::move(value), str("%Y-%m-%d %H:%i:%s")) : fn("DATE_TRUNC", str("SECOND"), std::move(value));
 }
 
 // ---- SQLite's TIME and JULIANDAY of a value ----------------------------------------------
@@ -840,12 +899,10 @@ ExprPtr as_timestamp(ExprPtr x) { return cast_to(std::move(x), timestamp_type())
 template <DialectType Target>
 Result<ExprPtr> sqlite_time_of_day(Call& c) {
   return sqlite_value_call(c, [](ExprPtr x) {
-    if (const auto text = plain_string_text(x.get()); text && time_of_day_seconds(*text) && text->front() != '+' &&
-                                                      text->front() != '-')
-      return str(text->size() == 5 ? std::string(*text) + ":00" : std::string(*text));
+    if (const auto text = plain_string_text(x.get()); text && !text->starts_with('+') && !text->starts_with('-'))
+      if (const auto whole = whole_seconds_of_time_text(*text)) return str(std::move(*whole));
     const TimeOfDayForm& form = time_of_day_form(Target);
-    return fn(std::string(form.name), form.as_timestamp ? as_timestamp(std::move(x)) : std::move(x),
-              str(std::string(form.format)));
+    return fn(std::string(form.name), form.operand(std::move(x)), str(std::string(form.format)));
   });
 }
 // JULIANDAY counts days from noon of 4714 BC (proleptic Gregorian), the fraction of the day
@@ -872,6 +929,11 @@ Result<ExprPtr> julianday_mysql(Call& c) {
   });
 }
 bool from_sqlite(const Call& c) { return c.source() == D::SQLite && c.n() >= 1; }
+// A SQLite date call with modifiers into a target that has no rule for them.
+bool sqlite_modifiers_elsewhere(const Call& c) {
+  return c.source() == D::SQLite && c.n() >= 2 &&
+         !DialectSet{D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite, D::Generic}.contains(c.target());
+}
 
 // PostgreSQL's AGE is an interval of years, months and days: only DuckDB's counts the same.
 bool from_postgres(const Call& c) { return kPostgresFamily.contains(c.source()) && (c.n() == 1 || c.n() == 2); }
@@ -887,6 +949,56 @@ bool utc_now_call(const Call& c) {
 Result<ExprPtr> utc_now(Call& c) {
   if (ExprPtr clock = temporal::utc_wall_clock(c.target())) return clock;
   return unkept(c.context, "the current time in UTC", std::move(c.node));
+}
+
+// ---- The current time with places of the second: NOW(3), CURRENT_TIMESTAMP(3) and kin -----
+
+// MySQL's clocks are its session's wall clock (LOCALTIME a date and time too); the others'
+// CURRENT_TIMESTAMP is zoned, LOCALTIMESTAMP and LOCALTIME local, CURRENT_TIME a time of day.
+struct ClockName {
+  std::string_view name;
+  bool mysql;
+  temporal::ClockReading reading;
+};
+constexpr ClockName kClockNames[] = {
+    {"NOW", true, {}},
+    {"CURRENT_TIMESTAMP", true, {}},
+    {"SYSDATE", true, {}},
+    {"LOCALTIMESTAMP", true, {.local = true}},
+    {"LOCALTIME", true, {.local = true}},
+    {"CURTIME", true, {.time = true, .local = true}},
+    {"CURRENT_TIME", true, {.time = true, .local = true}},
+    {"UTC_TIMESTAMP", true, {.utc = true}},
+    {"UTC_TIME", true, {.time = true, .utc = true}},
+    {"CURRENT_TIMESTAMP", false, {}},
+    {"LOCALTIMESTAMP", false, {.local = true}},
+    {"CURRENT_TIME", false, {.time = true}},
+    {"LOCALTIME", false, {.time = true, .local = true}},
+};
+const ClockName* clock_name(const Call& c) {
+  const bool mysql = kMySqlFamily.contains(c.source());
+  for (const ClockName& clock : kClockNames)
+    if (clock.name == c.key && clock.mysql == mysql) return &clock;
+  return nullptr;
+}
+// One literal number of places, 0 to 6, into a target of another family. A MySQL clock is
+// rewritten for every such target (PostgreSQL's NOW takes none); the others' only where the
+// target's call takes no places (Drill and Druid note them themselves).
+constexpr DialectSet kClockPlacesNoted{D::Generic, D::Drill, D::Druid};
+bool clock_with_places(const Call& c) {
+  const ClockName* clock = clock_name(c);
+  if (!clock || c.n() != 1 || c.source() == D::Generic || kClockPlacesNoted.contains(c.target()) ||
+      c.target() == c.source() || (clock->mysql && kMySqlFamily.contains(c.target())))
+    return false;
+  const auto places = integer_value(c.arg(1));
+  return places && *places >= 0 && *places <= 6 &&
+         (clock->mysql || !temporal::takes_clock_places(c.target(), clock->reading.time));
+}
+Result<ExprPtr> clock_to_places(Call& c) {
+  temporal::ClockReading reading = clock_name(c)->reading;
+  reading.places = static_cast<std::uint32_t>(*integer_value(c.arg(1)));
+  if (ExprPtr now = temporal::clock_to_places(c.target(), reading)) return now;
+  return unkept(c.context, "the current time to " + std::to_string(reading.places) + " places of the second", std::move(c.node));
 }
 
 // ---- T-SQL's DATETIMEOFFSET calls -----------------------------------------------------------
@@ -982,16 +1094,29 @@ constexpr CallRule kRules[] = {
     row("JULIANDAY", {D::PostgreSQL}, from_sqlite, julianday_postgres),
     row("JULIANDAY", {D::MySQL}, from_sqlite, julianday_mysql),
     row("JULIANDAY", {D::DuckDB}, from_sqlite, julianday_duckdb),
+    kept_noted_others("TIME", sqlite_modifiers_elsewhere, "SQLite's TIME with modifiers"),
+    kept_noted_others("JULIANDAY", sqlite_modifiers_elsewhere, "SQLite's JULIANDAY with modifiers"),
     kept("AGE", {D::DuckDB}),
     kept_noted_others("AGE", postgres_age_elsewhere, "PostgreSQL's AGE, an interval of years, months and days"),
     others("GETUTCDATE", utc_now_call, utc_now),
     others("SYSUTCDATETIME", utc_now_call, utc_now),
     others("UTC_TIMESTAMP", utc_now_call, utc_now),
+    others("NOW", clock_with_places, clock_to_places),
+    others("CURRENT_TIMESTAMP", clock_with_places, clock_to_places),
+    others("LOCALTIMESTAMP", clock_with_places, clock_to_places),
+    others("LOCALTIME", clock_with_places, clock_to_places),
+    others("SYSDATE", clock_with_places, clock_to_places),
+    others("CURTIME", clock_with_places, clock_to_places),
+    others("CURRENT_TIME", clock_with_places, clock_to_places),
+    others("UTC_TIMESTAMP", clock_with_places, clock_to_places),
+    others("UTC_TIME", clock_with_places, clock_to_places),
     kept_noted_others("SWITCHOFFSET", tsql_offset_call, "T-SQL's SWITCHOFFSET, a DATETIMEOFFSET at another offset"),
     kept_noted_others("TODATETIMEOFFSET", tsql_offset_call, "T-SQL's TODATETIMEOFFSET, a time with its own offset"),
     kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),
     row("DATE", {D::MySQL, D::PostgreSQL, D::DuckDB}, sqlite_date_call, sqlite_date_steps),
     row("DATETIME", {D::MySQL, D::PostgreSQL, D::DuckDB}, sqlite_date_call, sqlite_date_steps),
+    kept_noted_others("DATE", sqlite_modifiers_elsewhere, "SQLite's DATE with modifiers"),
+    kept_noted_others("DATETIME", sqlite_modifiers_elsewhere, "SQLite's DATETIME with modifiers"),
     kept("TO_DAYS", kMySqlFamily),
     others("TO_DAYS", day_number_call, day_number),
     kept_noted_others("TO_DAYS", [](const Call& c) { return c.n() == 1 && c.target() != D::Generic; },

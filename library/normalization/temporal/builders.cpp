@@ -119,6 +119,104 @@ ExprPtr utc_wall_clock(DialectType target) {
   }
 }
 
+namespace {
+
+// The targets whose current-time calls take their places: CURRENT_TIMESTAMP(p) and
+// CURRENT_TIME(p) (Oracle has no time of day).
+constexpr DialectSet kClockPlaces{D::PostgreSQL, D::Trino, D::Presto,      D::Athena, D::Snowflake,
+                                  D::Oracle,     D::MySQL, D::TiDB,        D::SingleStore};
+// Their LOCALTIME(p), a time of day without a zone where CURRENT_TIME(p) has one.
+constexpr DialectSet kLocalTimePlaces{D::PostgreSQL, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kTimePlaces{D::PostgreSQL, D::Trino, D::Presto, D::Athena, D::Snowflake, D::MySQL, D::TiDB, D::SingleStore};
+
+ExprPtr current_timestamp(std::optional<std::uint32_t> places = std::nullopt) {
+  CurrentTimestamp now;
+  now.precision = places;
+  return make_node(Kind::CurrentTimestamp, std::move(now));
+}
+ExprPtr as_time(ExprPtr x) { return make_cast(std::move(x), DataType{DataType::Time{}}); }
+// A clock of six places cut with DATE_TRUNC to a second or a millisecond; null for other places.
+ExprPtr truncated_to_places(ExprPtr x, std::uint32_t places) {
+  if (places >= 6) return x;
+  if (places != 0 && places != 3) return nullptr;
+  return fn("DATE_TRUNC", str(places == 0 ? "SECOND" : "MILLISECOND"), std::move(x));
+}
+// DuckDB's clock of six places, cut, or to a bucket of microseconds.
+ExprPtr duckdb_clock(const ClockReading& r) {
+  const auto now = [&] {
+    if (r.utc) return make_at_time_zone(current_timestamp(), str("UTC"));
+    return r.time || r.local ? make_node(Kind::Localtimestamp, Localtimestamp{}) : current_timestamp();
+  };
+  ExprPtr cut = truncated_to_places(now(), r.places);
+  if (!cut) {
+    std::int64_t width = 1;
+    for (std::uint32_t i = r.places; i < 6; ++i) width *= 10;
+    cut = fn("TIME_BUCKET", functions::interval(num(width), IntervalUnit::Microsecond), now());
+  }
+  return r.time ? as_time(std::move(cut)) : cut;
+}
+// SQLite's clock keeps milliseconds, in its %f; CURRENT_TIMESTAMP and CURRENT_TIME whole seconds.
+ExprPtr sqlite_clock(const ClockReading& r) {
+  if (r.places > 3) return nullptr;
+  if (r.places == 0) return r.time ? make_node(Kind::CurrentTime, CurrentTime{}) : current_timestamp();
+  ExprPtr text = fn("STRFTIME", str(r.time ? "%H:%M:%f" : "%Y-%m-%d %H:%M:%f"), str("now"));
+  if (r.places == 3) return text;
+  return fn("SUBSTR", std::move(text), num(1), num((r.time ? 9 : 20) + r.places));
+}
+// BigQuery's clocks keep six places, cut by its own truncations to a second or a millisecond.
+ExprPtr bigquery_clock(const ClockReading& r) {
+  ExprPtr now = r.local ? fn("CURRENT_DATETIME") : current_timestamp();
+  if (r.places >= 6) return now;
+  if (r.places != 0 && r.places != 3) return nullptr;
+  return fn(r.local ? "DATETIME_TRUNC" : "TIMESTAMP_TRUNC", std::move(now),
+            functions::identifier(r.places == 0 ? "SECOND" : "MILLISECOND"));
+}
+// The target's own call of the places: LOCALTIME(p) for a time without a zone where it has one.
+ExprPtr clock_of_places(DialectType target, const ClockReading& r) {
+  if (r.time && r.local && kLocalTimePlaces.contains(target)) {
+    Localtime now;
+    now.this_ = num(r.places);
+    return make_node(Kind::Localtime, std::move(now));
+  }
+  if (r.time) {
+    CurrentTime now;
+    now.precision = r.places;
+    return make_node(Kind::CurrentTime, std::move(now));
+  }
+  if (!r.local) return current_timestamp(r.places);
+  Localtimestamp now;
+  now.this_ = num(r.places);
+  return make_node(Kind::Localtimestamp, std::move(now));
+}
+
+}  // namespace
+
+bool takes_clock_places(DialectType target, bool time) { return (time ? kTimePlaces : kClockPlaces).contains(target); }
+
+ExprPtr clock_to_places(DialectType target, const ClockReading& r) {
+  if (takes_clock_places(target, r.time) && !r.utc) return clock_of_places(target, r);
+  switch (target) {
+    case D::DuckDB: return duckdb_clock(r);
+    // PostgreSQL's clock of the places, read on UTC's wall clock.
+    case D::PostgreSQL: {
+      ExprPtr now = make_at_time_zone(current_timestamp(r.places), str("UTC"));
+      return r.time ? as_time(std::move(now)) : now;
+    }
+    case D::SQLite: return sqlite_clock(r);
+    case D::ClickHouse:
+      if (r.utc) return nullptr;
+      return r.time ? make_to_time64_now(num(r.places), {}) : make_now64(num(r.places), {});
+    case D::BigQuery: return r.time || r.utc ? nullptr : bigquery_clock(r);
+    case D::TSQL:
+    case D::Fabric:
+      return make_cast(fn(r.utc ? "SYSUTCDATETIME" : "SYSDATETIME"),
+                       r.time ? DataType{DataType::Time{r.places}} : DataType{DataType::Timestamp{r.places}});
+    case D::Spark:
+    case D::Databricks: return r.time || r.utc ? nullptr : truncated_to_places(current_timestamp(), r.places);
+    default: return nullptr;
+  }
+}
+
 bool counts_epoch_seconds(DialectType target) {
   return kMySqlFamily.contains(target) ||
          std::ranges::any_of(kEpochSeconds, [&](const EpochSeconds& row) { return row.targets.contains(target); });

@@ -45,6 +45,18 @@ ast::ExprPtr make_to_time64_now(ast::ExprPtr precision, std::vector<std::string>
 // The wall clock in UTC as a timestamp without a zone, in the target's own words; null where
 // the target's clocks follow the session's zone (Redshift's) or it has none.
 ast::ExprPtr utc_wall_clock(DialectType target);
+// The current time of day (`time`) or date and time, in UTC or not, cut to `places` of the
+// second (0 to 6) as `target` writes it: its clock by its own precision where it takes one,
+// else its clock cut. Null where the target has no form.
+struct ClockReading {
+  bool time = false;
+  bool utc = false;
+  bool local = false;  // a local timestamp, without a zone
+  std::uint32_t places = 6;
+};
+ast::ExprPtr clock_to_places(DialectType target, const ClockReading& reading);
+// Whether the target writes a current-time call with a precision as it reads it.
+bool takes_clock_places(DialectType target, bool time);
 // Whether `epoch_seconds` has a form for the target.
 bool counts_epoch_seconds(DialectType target);
 // The seconds from 1970 to the date and time t in the target's own calls, with their fraction

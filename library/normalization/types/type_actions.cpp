@@ -2,6 +2,8 @@
 // parse and rounding calls that keep their meaning, and type names mapped onto built-ins.
 #include "normalization/types/type_actions.h"
 
+#include <algorithm>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
@@ -122,7 +124,15 @@ Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
     return mysql_integer_type(std::move(node), context);
   }
   if (kPostgresDescendants.contains(context.source)) {
-    if (node->kind() == Kind::DataType) node->as<DataType>() = normalize_postgres_type_name(std::move(node->as<DataType>()));
+    if (node->kind() != Kind::DataType) return node;
+    DataType& type = node->as<DataType>();
+    // A column of any scale has no DECIMAL of the target that holds it.
+    if (const auto* decimal = std::get_if<DT::Decimal>(&type.v); context.column_type && decimal && !decimal->precision &&
+                                                                 !decimal->scale &&
+                                                                 any_scale_decimal_leaves(context.source, context.target))
+      if (auto noted = note_unkept(context, "a PostgreSQL column's NUMERIC without precision, which keeps any scale,"); !noted)
+        return std::unexpected(std::move(noted.error()));
+    type = normalize_postgres_type_name(std::move(type));
     return node;
   }
   if (node->kind() != Kind::CreateTable) return retype_data_type<source_type_name>(std::move(node), context);
@@ -273,6 +283,51 @@ Executed timestamp_function_call(ExprPtr node, const NormalizationContext&) {
   return fn("TIMESTAMP", std::move(node->as<Cast>().this_));
 }
 
+// The places of the second of a TIME, named or as the source's bare TIME keeps them.
+std::uint32_t time_places_kept(const DT::Time& time, DialectType source) {
+  if (time.precision) return *time.precision;
+  const auto places = time_places(source);
+  return places ? places->plain : 0;
+}
+// A time text 'HH:MM:SS.f...' as the source writes the TIME of `places` it is cast to: without
+// trailing zeros in PostgreSQL and DuckDB, with all its places elsewhere; none where the
+// source would round it or its text has another shape.
+bool is_time_of_day_text(std::string_view text) {
+  constexpr std::string_view kShape = "00:00:00";
+  constexpr int kMost[] = {23, 59, 59};
+  if (text.size() < kShape.size() || (text.size() > kShape.size() && text[kShape.size()] != '.')) return false;
+  for (std::size_t part = 0; part < 3; ++part) {
+    const char tens = text[part * 3], ones = text[part * 3 + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9' || (part < 2 && text[part * 3 + 2] != ':') ||
+        (tens - '0') * 10 + (ones - '0') > kMost[part])
+      return false;
+  }
+  return text.find_first_not_of("0123456789", std::min(text.size(), kShape.size() + 1)) == std::string_view::npos;
+}
+std::optional<std::string> time_text_kept(std::string_view text, std::uint32_t places, DialectType source) {
+  constexpr std::size_t kWhole = 8;  // HH:MM:SS
+  if (!is_time_of_day_text(text)) return std::nullopt;
+  const std::size_t digits = text.size() > kWhole ? text.size() - kWhole - 1 : 0;
+  std::string kept(text);
+  if (kPostgresDescendants.contains(source) || source == D::DuckDB) {
+    if (digits > places) return std::nullopt;
+    while (kept.size() > kWhole && (kept.back() == '0' || kept.back() == '.')) kept.pop_back();
+    return kept;
+  }
+  return digits == places ? std::optional(kept) : std::nullopt;
+}
+// SQLite's TIME of a value with places of the second: a time text of them is that text as the
+// source writes it, a text of none SQLite's TIME of it; any other value is noted.
+Executed sqlite_time_value(ExprPtr value, std::uint32_t places, const NormalizationContext& context) {
+  if (const auto text = transpile::string_literal_text(*without_parens(value.get()))) {
+    if (const auto kept = time_text_kept(*text, places, context.source)) return make_string_literal(*kept);
+    if (text->find('.') == std::string_view::npos) return fn("TIME", std::move(value));
+  }
+  if (auto noted = note_unkept(context, "a time's places of the second, which SQLite's TIME drops,"); !noted)
+    return std::unexpected(std::move(noted.error()));
+  return fn("TIME", std::move(value));
+}
+
 // SQLite has no date or time type: a cast to one would read the text as a number (2024 for
 // '2024-01-31'). Its date functions give the value as text instead; typed literals are
 // their text.
@@ -299,6 +354,11 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext& contex
   if (places && value && !transpile::string_literal_text(*value))
     if (auto noted = note_unkept(context, "a timestamp's places of the second, which SQLite's DATETIME drops,"); !noted)
       return std::unexpected(std::move(noted.error()));
+  // Its TIME() keeps none either; a time text is its own value, which PostgreSQL writes
+  // without trailing zeros.
+  if (const auto* time = std::get_if<DT::Time>(&to.v); time && !time->timezone && value)
+    if (const auto places = time_places_kept(*time, context.source); places > 0)
+      return sqlite_time_value(std::move(node->as<Cast>().this_), places, context);
   const char* function = std::holds_alternative<DT::Date>(to.v) ? "DATE"
                          : std::holds_alternative<DT::Time>(to.v) ? "TIME"
                                                                    : "DATETIME";

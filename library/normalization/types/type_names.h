@@ -55,6 +55,15 @@ ast::DataType normalize_postgres_type_name(ast::DataType type);
 // PostgreSQL's FLOAT is double precision, MySQL's REAL a DOUBLE, FLOAT(p) single up to 24 bits
 // of mantissa, and every SQLite integer 64 bits, every SQLite float 8 bytes.
 std::optional<ast::DataType> numeric_width_in_tree(const ast::DataType& type, DialectType source);
+// PostgreSQL's NUMERIC without precision keeps any scale, as these targets' bare DECIMAL does;
+// the others' rounds to a fixed one (MySQL's 0, DuckDB's 3, Snowflake's 0, BigQuery's 9).
+inline constexpr DialectSet kAnyScaleDecimalSources{DialectType::PostgreSQL, DialectType::CockroachDB,
+                                                    DialectType::Materialize, DialectType::RisingWave};
+inline constexpr DialectSet kAnyScaleDecimalTargets =
+    kAnyScaleDecimalSources | DialectSet{DialectType::SQLite, DialectType::HANA, DialectType::Oracle};
+inline bool any_scale_decimal_leaves(DialectType source, DialectType target) {
+  return kAnyScaleDecimalSources.contains(source) && !kAnyScaleDecimalTargets.contains(target);
+}
 // The targets that know these names (SQLite reads them by affinity).
 inline constexpr DialectSet kPostgresNameTargets{DialectType::PostgreSQL, DialectType::CockroachDB,
                                                  DialectType::Redshift, DialectType::Materialize,

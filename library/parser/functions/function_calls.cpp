@@ -305,7 +305,8 @@ ExprPtr commented_count_star(const Parser& p) {
 Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
   ast::CountFunc count;
   count.original_name.emplace(name);
-  if (p.at(TT::RParen)) {
+  const bool order_first = p.at(TT::Order) && p.peek_is(1, TT::By);  // DuckDB's COUNT(ORDER BY y)
+  if (p.at(TT::RParen) || order_first) {
   } else if (p.consume(TT::Star)) {
     count.star = true;
     count.this_ = commented_count_star(p);
@@ -332,6 +333,10 @@ Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
     }
   }
   count.ignore_nulls = parse_null_treatment_inside(p);
+  if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
+    p.index += 2;
+    count.order_by = TRY(parse_ordered_expressions(p));
+  }
   TRY(expect_token(p, TT::RParen));
   count.filter = TRY(parse_filter_clause(p));
   if (!count.ignore_nulls) count.ignore_nulls = parse_trailing_null_treatment(p);

@@ -110,7 +110,7 @@ TEST(NextCteFact, StopsAtTheFirstGenerationError) {
   std::optional<SqlError> error;
   const Dialect dialect = builtin_dialect(DialectType::Generic);
   const std::optional<ComplexityGuardOptions> guard;
-  CteFactSteps steps{ctes, dialect, guard, error};
+  CteFactSteps steps{ctes, dialect, guard, error, 0, std::nullopt};
   std::vector<std::string> bodies;
   while (auto fact = next_cte_fact(steps)) bodies.push_back(fact->body_sql);
   EXPECT_EQ(bodies, (std::vector<std::string>{"SELECT 1 AS x", "SELECT x FROM a"}));

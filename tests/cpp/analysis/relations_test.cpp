@@ -2,6 +2,8 @@
 // them, and its star projections with the columns they stand for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/analysis_scopes.h"
 #include "analysis/relations.h"
 #include "uses_support.h"
@@ -51,15 +53,10 @@ TEST_P(Relations, ListTheSourcesOfTheTopScopeAndTheTablesOfAllScopes) {
   const RelationCase& c = GetParam();
   Read r = read(c.sql, c.with_schema);
   const semantic::SchemaIndex* schema = c.with_schema ? &r.schema : nullptr;
-  std::vector<RelationFact> relations, tables;
-  TextSet seen_relations, seen_tables;
-  collect_relations(r.scope, schema, DialectType::Generic, seen_relations, relations);
-  sort_relations(relations);
-  collect_base_tables(r.scope, schema, DialectType::Generic, seen_tables, tables);
-  sort_base_tables(tables);
+  const SourceFacts facts = collect_source_facts(r.scope, schema, DialectType::Generic);
   std::vector<std::string> relation_texts, table_texts;
-  for (const RelationFact& fact : relations) relation_texts.push_back(relation_text(fact));
-  for (const RelationFact& fact : tables) table_texts.push_back(relation_text(fact));
+  for (const RelationFact& fact : facts.relations) relation_texts.push_back(relation_text(fact));
+  for (const RelationFact& fact : facts.base_tables) table_texts.push_back(relation_text(fact));
   EXPECT_EQ(relation_texts, c.relations) << c.sql;
   EXPECT_EQ(table_texts, c.base_tables) << c.sql;
 }
@@ -77,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         RelationCase{"SELECT 1 FROM t AS y JOIN t AS x ON x.a = y.a", true,
                      {"t(x) table [a,b] -/-/t", "t(y) table [a,b] -/-/t"},
                      {"t(y) table [a,b] -/-/t"}},
+        // Sorted from an order that sends each fact along a cycle of three; the first alias met
+        // of a table names its base table.
+        RelationCase{"SELECT 1 FROM u, catalog.db.v AS x, t AS z, t AS y", true,
+                     {"catalog.db.v(x) table [d] catalog/db/v", "t(y) table [a,b] -/-/t", "t(z) table [a,b] -/-/t",
+                      "u table [c] -/-/u"},
+                     {"catalog.db.v(x) table [d] catalog/db/v", "t(z) table [a,b] -/-/t", "u table [c] -/-/u"}},
         // The query's own CTEs are sources of its scope even when unread.
         RelationCase{"WITH c AS (SELECT 1 AS x) SELECT * FROM t", true,
                      {"c cte [x]", "t table [a,b] -/-/t"},
@@ -207,12 +210,12 @@ TEST(DeepQueries, RelationsCteNamesAndTablesOfDeepNestingAreCollected) {
   {
     ast::ExprPtr query = parse(chain, DialectType::Generic, unlimited_guard());
     const semantic::Scope scope = semantic::build_scope(*query);
-    std::vector<RelationFact> relations, tables;
-    TextSet seen, seen_tables;
-    collect_relations(scope, nullptr, DialectType::Generic, seen, relations);
-    collect_base_tables(scope, nullptr, DialectType::Generic, seen_tables, tables);
-    EXPECT_EQ(relations.size(), static_cast<std::size_t>(kDepth));
-    EXPECT_EQ(tables.size(), static_cast<std::size_t>(kDepth));
+    const SourceFacts facts = collect_source_facts(scope, nullptr, DialectType::Generic);
+    EXPECT_EQ(facts.relations.size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(facts.base_tables.size(), static_cast<std::size_t>(kDepth));
+    auto by_name = [](const RelationFact& a, const RelationFact& b) { return a.name < b.name; };
+    EXPECT_TRUE(std::is_sorted(facts.relations.begin(), facts.relations.end(), by_name));
+    EXPECT_TRUE(std::is_sorted(facts.base_tables.begin(), facts.base_tables.end(), by_name));
   }
   {
     ast::ExprPtr query = parse(nested, DialectType::Generic, unlimited_guard());

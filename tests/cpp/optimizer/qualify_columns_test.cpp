@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialects/dialect.h"
@@ -245,6 +246,20 @@ TEST(QualifyColumns, NamesOutputsAndReplacesPositions) {
   });
 }
 
+TEST(QualifyColumns, MatchesAliasesInTheDialectsComparisonForm) {
+  // PostgreSQL: an unquoted name folds, a quoted one keeps its case; DuckDB folds both.
+  for (const auto& [sql, dialect, expected] : std::initializer_list<std::tuple<const char*, DialectType, const char*>>{
+           {"SELECT a AS X FROM t ORDER BY x", DialectType::PostgreSQL, "SELECT t.a AS X FROM t ORDER BY (t.a)"},
+           {"SELECT a AS x FROM t ORDER BY \"x\"", DialectType::PostgreSQL, "SELECT t.a AS x FROM t ORDER BY (t.a)"},
+           {"SELECT a AS \"Id\" FROM t ORDER BY id", DialectType::PostgreSQL,
+            "SELECT t.a AS \"Id\" FROM t ORDER BY t.id"},
+           {"SELECT a AS \"Id\" FROM t ORDER BY \"Id\"", DialectType::PostgreSQL,
+            "SELECT t.a AS \"Id\" FROM t ORDER BY (t.a)"},
+           {"SELECT a AS \"X\" FROM t ORDER BY x", DialectType::DuckDB, "SELECT t.a AS \"X\" FROM t ORDER BY (t.a)"},
+       })
+    EXPECT_EQ(qualify(sql, kAnalysis, small_schema(), dialect), expected) << sql;
+}
+
 TEST(QualifyColumns, CarriesEachAliasAsItsProjectionStandsOnceExpanded) {
   expect_cases({
       // A chain: y's copy of x is taken after x was expanded, and each clause gets copies of its own.
@@ -346,6 +361,10 @@ TEST(QualifyColumns, ReportsWhatItCannotResolve) {
       {"SELECT id FROM t, u", kAnalysis, "SELECT id AS id FROM t, u"},
       {"SELECT zz FROM t", kPass, "error: Unknown column: zz"},
       {"SELECT t.zz FROM t", kPass, "error: Unknown column: zz"},
+      // Where unresolved references pass, one its source lacks passes as written too.
+      {"SELECT t.zz FROM t", kAnalysis, "SELECT t.zz AS zz FROM t"},
+      {"SELECT d.zz FROM (SELECT a FROM t) AS d", kPass, "error: Unknown column: zz"},
+      {"SELECT d.zz FROM (SELECT a FROM t) AS d", kAnalysis, "SELECT d.zz AS zz FROM (SELECT t.a AS a FROM t) AS d"},
       {"SELECT a FROM t GROUP BY 7", kPass, "error: Unknown output column: 7"},
       {"SELECT a FROM t GROUP BY 007", kPass, "error: Unknown output column: 7"},
       {"SELECT a FROM t GROUP BY 0", kPass, "error: Unknown output column: 0"},
@@ -366,6 +385,14 @@ TEST(QualifyColumns, ReportsWhatItCannotResolve) {
       {"SELECT zz FROM t JOIN u ON u.id IN (SELECT yy FROM v)", kPass, "error: Unknown column: yy"},
       {"SELECT a FROM t LIMIT (SELECT yy FROM u)", kPass, "error: Unknown column: yy"},
       {"SELECT zz, x.a FROM t", kPass, "error: Unknown column: zz"},
+      // Within a clause the first reference in field order fails, through operators, wrappers
+      // and calls; so does the first of its nested queries.
+      {"SELECT (zz + (yy)) AS s FROM t", kPass, "error: Unknown column: zz"},
+      {"SELECT a FROM t WHERE (a = yy) AND (zz > 1)", kPass, "error: Unknown column: yy"},
+      {"SELECT a FROM t WHERE COALESCE(yy, zz) > 1", kPass, "error: Unknown column: yy"},
+      {"SELECT a FROM t WHERE a = 1 AND -(zz) < yy", kPass, "error: Unknown column: zz"},
+      {"SELECT a FROM t WHERE a IN (SELECT yy FROM u) AND (a IN (SELECT zz FROM u))", kPass,
+       "error: Unknown column: yy"},
       // A qualifier names a source by its source form, as written or not.
       {"SELECT T.a, t.id FROM t", kPass, "SELECT T.a AS a, t.id AS id FROM t"},
       {"SELECT X.a FROM t AS x WHERE EXISTS (SELECT 1 FROM u WHERE u.id = X.id)", kPass,
@@ -378,6 +405,25 @@ TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
   EXPECT_EQ(qualify("SELECT a FROM x", kPass, none), "SELECT x.a AS a FROM x");
   EXPECT_EQ(qualify("SELECT a FROM x, y", kPass, none), "error: Unknown column: a");
   EXPECT_EQ(qualify("SELECT * FROM x", kAnalysis, none), "SELECT * FROM x");
+}
+
+// A schema table without columns is open as a table the schema lacks is: the one open source
+// of a level takes a name no source lists, at its own level or from a query nested in it.
+TEST(QualifyColumns, GivesAColumnToTheOnlyOpenSourceWhereAskedTo) {
+  semantic::ValidationSchema schema = small_schema();
+  schema.tables.push_back({.name = "e"});
+  constexpr QualifyColumnsOptions kInfer{.infer_unknown_source = true};
+  for (const auto& [sql, expected] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"SELECT zz FROM t, e", "SELECT e.zz AS zz FROM t, e"},
+           {"SELECT a, zz FROM t, missing", "SELECT t.a AS a, missing.zz AS zz FROM t, missing"},
+           {"SELECT zz FROM t, e, e AS e2", "error: Unknown column: zz"},
+           {"SELECT zz FROM t, e, missing", "error: Unknown column: zz"},
+           {"SELECT 1 FROM e WHERE EXISTS (SELECT 1 FROM t WHERE t.a = zz)",
+            "SELECT 1 AS _col_0 FROM e WHERE EXISTS(SELECT 1 AS _col_0 FROM t WHERE t.a = e.zz)"},
+           {"SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM t WHERE t.a = zz)", "error: Unknown column: zz"}}) {
+    EXPECT_EQ(qualify(sql, kInfer, schema), expected) << sql;
+  }
+  EXPECT_EQ(qualify("SELECT zz FROM t, e", kPass, schema), "error: Unknown column: zz");
 }
 
 TEST(QualifyForAnalysis, NamesUnaliasedSubqueriesAndKeepsTablesAsWritten) {

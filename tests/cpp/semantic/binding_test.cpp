@@ -78,6 +78,24 @@ TEST(LambdaBinding, ParametersBecomeIdentifiersUnderTheDialectsCaseRule) {
   }
 }
 
+// A lambda is found wherever it stands: under any clause, operator or nested query.
+TEST(LambdaBinding, ALambdaIsFoundAtAnyDepthAndPlace) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.k = t.k AND SIZE(FILTER(u.arr, x -> x > 1)) > 0)", true},
+      {"WITH c AS (SELECT TRANSFORM(arr, x -> x) AS b FROM t) SELECT b FROM c", true},
+      {"SELECT a FROM t JOIN u ON u.k = t.k AND EXISTS(u.arr, y -> y = t.a)", true},
+      {"SELECT CASE WHEN a > 1 THEN 1 ELSE SIZE(FILTER(arr, x -> x IS NULL)) END FROM t", true},
+      {"SELECT a FROM t ORDER BY SIZE(FILTER(arr, x -> x BETWEEN 1 AND 2))", true},
+      {"SELECT SUM(a) FROM (SELECT a FROM t UNION SELECT AGGREGATE(arr, 0, (s, x) -> s + x) FROM u) AS d", true},
+      {"SELECT a FROM t WHERE a IN (SELECT b FROM u WHERE b LIKE 'x%') GROUP BY a HAVING COUNT(*) > 1", false},
+  };
+  for (const auto& [sql, has] : cases) {
+    ast::ExprPtr tree = parse(sql, DialectType::Spark);
+    ASSERT_TRUE(tree) << sql;
+    EXPECT_EQ(contains_lambda(*tree), has) << sql;
+  }
+}
+
 TEST(LambdaBinding, TypedParametersBecomeCastsAndTreesWithoutLambdasAreUntouched) {
   ast::ExprPtr typed = parse("SELECT list_transform(arr, x -> x + 1) FROM t", DialectType::DuckDB);
   // Give the parameter a declared type, as a typed lambda would carry it.

@@ -64,6 +64,22 @@ TEST(ScopeBuilding, EachQueryLevelIsAScopeOfItsKindPointingIntoTheTree) {
   EXPECT_EQ(order.back(), &root);
 }
 
+// Every form that names a query inside an expression makes it a subquery scope, in the order
+// the level's fields hold them, however deep in the expression it stands.
+TEST(ScopeBuilding, EveryExpressionSubqueryIsAScopeInFieldOrder) {
+  ast::ExprPtr tree = parse(
+      "SELECT (SELECT 1 FROM t1), CASE WHEN a IN (SELECT b FROM t2) THEN 1 END FROM t "
+      "WHERE NOT EXISTS (SELECT 1 FROM t3) AND (a > ANY (SELECT k FROM t4) OR -a = ALL (SELECT q FROM t5)) "
+      "ORDER BY COALESCE((SELECT 2 FROM t6), a)");
+  Scope root = build_scope(*tree);
+  std::vector<std::string> seen;
+  for (const Scope& sub : root.subquery_scopes) {
+    ASSERT_EQ(sub.scope_type, ScopeType::Subquery);
+    for (const std::string& name : source_names(sub)) seen.push_back(name);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"t1", "t2", "t3", "t4", "t5", "t6"}));
+}
+
 TEST(ScopeBuilding, SetOperandsAreBranchesAndLateralSubqueriesSeeEarlierSources) {
   ast::ExprPtr set = parse("SELECT a FROM t UNION SELECT b FROM u");
   Scope root = build_scope(*set);
@@ -200,6 +216,32 @@ TEST(Resolver, AScopeOfSchemaTablesAnswersAlikeBeforeAndAfterItsFormsAreListed) 
     EXPECT_EQ(resolver.sources_with_column(c.column, c.quoted), c.sources);
     expect_listing();
   }
+}
+
+// Each table of the index tells a name it lacks from its hash alone, which a table of many
+// columns, whose hashes cover every bit, cannot: both answer as their columns are, and a table
+// stored again answers with its new columns only.
+TEST(Resolver, TablesOfEveryWidthAnswerForTheirOwnColumnsOnly) {
+  SchemaIndex index = build_schema_index(ValidationSchema{}, DialectType::Generic);
+  std::vector<std::pair<std::string, ast::DataType>> wide;
+  for (int i = 0; i < 400; ++i) wide.emplace_back("c" + std::to_string(i), ast::DataType{ast::DataType::Int{}});
+  wide.emplace_back("id", ast::DataType{ast::DataType::Int{}});
+  ASSERT_TRUE(index.add_table("wide", wide));
+  ASSERT_TRUE(index.add_table("narrow", {{"gone", ast::DataType{ast::DataType::Int{}}}}));
+  ASSERT_TRUE(index.add_table("narrow", {{"n", ast::DataType{ast::DataType::Int{}}}, {"id", ast::DataType{ast::DataType::Int{}}}}));
+  ast::ExprPtr tree = parse("SELECT 1 FROM narrow, wide");
+  Scope scope = build_query_scope(build_scope(*tree));
+  Resolver resolver(scope, index, false);
+  auto listed = [&](std::string_view column) { return resolver.listing_of(column, false); };
+  for (int i = 0; i < 400; ++i) {
+    const std::string present = "c" + std::to_string(i);
+    ASSERT_EQ(listed(present).listed, 1u) << present;
+    ASSERT_EQ(*listed(present).first, "wide") << present;
+    ASSERT_EQ(listed("x" + std::to_string(i)).listed, 0u) << i;
+  }
+  EXPECT_EQ(*listed("n").first, "narrow");
+  EXPECT_EQ(listed("id").sources, 2u);
+  EXPECT_EQ(listed("gone").listed, 0u);
 }
 
 // A name that a quoted projection keeps in its case is reached only by a quoted reference, even

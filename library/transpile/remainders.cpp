@@ -1,0 +1,132 @@
+#include "transpile/remainders.h"
+
+#include <cstdint>
+#include <string>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
+#include "normalization/numeric_class.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using normalization::NumericClass;
+using D = DialectType;
+
+// What a remainder of a zero divisor gives.
+enum class ByZero : std::uint8_t { Null, Fails, NaN, Dividend };
+struct RemainderRow {
+  DialectSet dialects;
+  ByZero exact;       // of integers and decimals
+  ByZero of_doubles;  // with a double operand
+};
+// The dialects not listed fail for both (the Hive family's ANSI mode, Databricks' default, too).
+constexpr RemainderRow kRemaindersByZero[] = {
+    {DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::SQLite, D::Hive, D::Spark}, ByZero::Null,
+     ByZero::Null},
+    {DialectSet{D::Oracle}, ByZero::Dividend, ByZero::Dividend},
+    {DialectSet{D::DuckDB, D::Trino, D::Presto, D::Athena, D::Dune, D::ClickHouse}, ByZero::Fails, ByZero::NaN},
+};
+ByZero by_zero(D dialect, bool doubles) {
+  for (const RemainderRow& row : kRemaindersByZero)
+    if (row.dialects.contains(dialect)) return doubles ? row.of_doubles : row.exact;
+  return ByZero::Fails;
+}
+// Whose % takes no double.
+constexpr DialectSet kExactRemainderTargets{D::PostgreSQL, D::Redshift};
+// Whose double precision reads the text 'NaN' (the NaN dialects of the table have their own).
+constexpr DialectSet kNamedNanTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Spark,
+                                      D::Databricks, D::Snowflake,   D::BigQuery};
+
+struct Operands {
+  ExprPtr* dividend = nullptr;
+  ExprPtr* divisor = nullptr;
+};
+Operands operands_of(Expression& node) {
+  if (node.kind() == Kind::Mod) return {&node.as<BinaryOp>().left, &node.as<BinaryOp>().right};
+  if (node.kind() == Kind::ModFunc) return {&node.as<BinaryFunc>().this_, &node.as<BinaryFunc>().expression};
+  if (is_function_named(node, "MOD") && node.as<Function>().args.size() == 2)
+    return {&node.as<Function>().args[0], &node.as<Function>().args[1]};
+  return {};
+}
+
+DataType double_for(D target) {
+  return kExactRemainderTargets.contains(target) ? DataType{DataType::Custom{"DOUBLE PRECISION"}}
+                                                 : DataType{DataType::Double{}};
+}
+
+// The value the source gives for a zero divisor where the target gives another: none where
+// the source's fails or the divisor is a number other than zero; else the value with
+// `guard` set where the divisor is to be NULLIF(b, 0) and `value` where a zero divisor gives
+// it (the dividend, or NaN of a dividend that is not NULL).
+struct ZeroDivisorForm {
+  bool guard = false;
+  ExprPtr value;
+};
+ZeroDivisorForm zero_divisor_form(const Operands& parts, ByZero source, ByZero target, D source_dialect,
+                                  D target_dialect) {
+  if (source == ByZero::Fails || source == target || is_nonzero_number_literal(**parts.divisor)) return {};
+  if (source == ByZero::Null) return {true, nullptr};
+  const std::string source_name(dialect_variant_name(source_dialect));
+  if (source == ByZero::NaN && !kNamedNanTargets.contains(target_dialect)) {
+    dialects::note_unsupported(source_name + "'s remainder of a double by zero, NaN,");
+    return {};
+  }
+  if (!dialects::repeats_its_value(**parts.dividend) || !dialects::repeats_its_value(**parts.divisor)) {
+    dialects::note_unsupported(source_name + "'s remainder by zero of an operand that may not repeat its value");
+    return {};
+  }
+  if (source == ByZero::Dividend) return {true, copy_node(**parts.dividend)};
+  return {true, make_binary(Kind::Mul, make_paren(copy_node(**parts.dividend)),
+                            make_cast(make_string_literal("NaN"), double_for(target_dialect)))};
+}
+
+bool is_zero_number_literal(const Expression& e) {
+  return number_literal_text(*without_parens(&e)) && !is_nonzero_number_literal(e);
+}
+
+}  // namespace
+
+bool remainders_differ(D source, D target) {
+  if (source == target) return false;
+  if (kExactRemainderTargets.contains(target) && !kExactRemainderTargets.contains(source)) return true;
+  return by_zero(source, false) != by_zero(target, false) || by_zero(source, true) != by_zero(target, true);
+}
+
+Result<ExprPtr> remainder_for_target(ExprPtr node, D source, D target) {
+  const Operands parts = operands_of(*node);
+  if (!parts.dividend || !*parts.dividend || !*parts.divisor) return node;
+  const bool doubles = normalization::numeric_class_of(**parts.dividend) == NumericClass::Float ||
+                       normalization::numeric_class_of(**parts.divisor) == NumericClass::Float;
+  const bool as_numeric = doubles && kExactRemainderTargets.contains(target) && !kExactRemainderTargets.contains(source);
+  // A NUMERIC's remainder by zero fails.
+  const ByZero target_rule = as_numeric ? ByZero::Fails : by_zero(target, doubles);
+  ZeroDivisorForm by_zero_form = zero_divisor_form(parts, by_zero(source, doubles), target_rule, source, target);
+  // By a zero literal the value is the zero divisor's alone, which no NUMERIC changes.
+  const bool zero_divisor = is_zero_number_literal(**parts.divisor);
+  if (by_zero_form.value && zero_divisor) return std::move(by_zero_form.value);
+  ExprPtr zero = by_zero_form.value ? make_binary(Kind::Eq, copy_node(**parts.divisor), make_number_literal(0)) : nullptr;
+  // The NULLIF also keeps a target that folds constants from failing on the CASE's branch not taken.
+  if (by_zero_form.guard) *parts.divisor = dialects::nonzero_divisor(std::move(*parts.divisor));
+  if (as_numeric) {
+    if (!(zero_divisor && by_zero_form.guard))
+      dialects::note_unsupported("a remainder of doubles, taken of NUMERICs that keep fifteen of their digits,");
+    // Redshift's bare DECIMAL is DECIMAL(18, 0).
+    const DataType::Decimal numeric = target == D::Redshift ? DataType::Decimal{38, 18} : DataType::Decimal{};
+    for (ExprPtr* operand : {parts.dividend, parts.divisor}) *operand = make_cast(std::move(*operand), DataType{numeric});
+  }
+  if (by_zero_form.value) {
+    CaseBranches whens;
+    whens.emplace_back(std::move(zero), std::move(by_zero_form.value));
+    node = make_case(std::move(whens), std::move(node));
+  }
+  return as_numeric ? make_cast(std::move(node), double_for(target)) : std::move(node);
+}
+
+}  // namespace trelvane::transpile
