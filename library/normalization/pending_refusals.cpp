@@ -186,6 +186,46 @@ bool frame_exclusion(const Expression& node) {
   return frame && frame->exclude && *frame->exclude != WindowFrameExclude::NoOthers;
 }
 
+const Expression* bound_offset(const WindowFrameBound& bound) {
+  if (const auto* before = std::get_if<WindowFrameBound::Preceding>(&bound.v)) return before->value.get();
+  if (const auto* after = std::get_if<WindowFrameBound::Following>(&bound.v)) return after->value.get();
+  return nullptr;
+}
+
+bool is_interval_offset(const Expression* offset) { return offset && offset->kind() == Kind::Interval; }
+
+// SQLite's dates are texts or numbers: a RANGE offset there is a number, never a span of time.
+bool interval_range_offset(const Expression& node) {
+  const WindowFrame* frame = window_frame(node);
+  return frame && frame->kind == WindowFrameKind::Range &&
+         (is_interval_offset(bound_offset(frame->start)) || (frame->end && is_interval_offset(bound_offset(*frame->end))));
+}
+
+template <class SetOperation>
+bool pairs_by_name(const Expression& node) {
+  const auto& operation = node.as<SetOperation>();
+  return operation.by_name || operation.corresponding;
+}
+
+// A set operation pairing its inputs' columns by name, not by place.
+bool pairs_columns_by_name(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Union: return pairs_by_name<Union>(node);
+    case Kind::Intersect: return pairs_by_name<Intersect>(node);
+    case Kind::Except: return pairs_by_name<Except>(node);
+    default: return false;
+  }
+}
+
+// PostgreSQL orders a DISTINCT aggregate only by its argument: a key that is another value
+// (MySQL's GROUP_CONCAT(DISTINCT k ORDER BY k DESC), its k joined as a text) has no place.
+bool distinct_ordered_by_another_value(const Expression& node) {
+  if (node.kind() != Kind::StringAgg) return false;
+  const auto& s = node.as<StringAggFunc>();
+  return s.distinct && s.this_ && s.order_by &&
+         std::ranges::any_of(*s.order_by, [&](const Ordered& key) { return key.this_ && !(*key.this_ == *s.this_); });
+}
+
 // Each row names the kinds of node its test can hold for: the rest of a tree's nodes pass by one
 // set lookup instead of every row's test.
 struct PendingRefusal {
@@ -235,6 +275,12 @@ constexpr MissingFunction kMissingFunctions[] = {
      "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE"},
     {kWithoutGroupsFrames, {Kind::WindowFunction}, groups_frame, "a GROUPS window frame"},
     {kWithoutFrameExclusion, {Kind::WindowFunction}, frame_exclusion, "EXCLUDE in a window frame"},
+    {{D::PostgreSQL}, {Kind::StringAgg}, distinct_ordered_by_another_value,
+     "DISTINCT in a string aggregation ordered by another value"},
+    {{D::SQLite}, {Kind::WindowFunction}, interval_range_offset, "a RANGE window frame with an INTERVAL offset"},
+    {{D::PostgreSQL, D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::Oracle, D::Trino, D::Presto, D::Athena, D::Redshift,
+      D::ClickHouse, D::Hive},
+     {Kind::Union, Kind::Intersect, Kind::Except}, pairs_columns_by_name, "a set operation pairing columns by name"},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_beyond_emulation,
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
 };

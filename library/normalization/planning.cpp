@@ -52,7 +52,8 @@ constexpr Plan op(std::uint8_t v) { return PlannedAction{ActionFamily::Operator,
 constexpr DialectSet kTsqlTargets{D::TSQL, D::Fabric};
 constexpr DialectSet kPostgresOrCockroach{D::PostgreSQL, D::CockroachDB};
 // Targets without LISTAGG: the string aggregation of their own.
-constexpr DialectSet kListAggReplaced{D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::PostgreSQL, D::BigQuery};
+constexpr DialectSet kListAggReplaced{D::MySQL,      D::Doris,    D::StarRocks, D::SingleStore,
+                                      D::SQLite,     D::PostgreSQL, D::BigQuery, D::DuckDB};
 
 // The context as the rules read it.
 struct Pair {
@@ -1054,6 +1055,7 @@ Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   const Expression* call = w.this_.get();
   if (!call) return std::nullopt;
   if (aggregates::is_collection_or_empty_array(*call)) return aggregate(33);
+  if (p.s == D::SQLite && aggregates::is_windowed_total(*call)) return aggregate(37);
   if (p.t == D::ClickHouse && aggregates::is_sorted_collection(*call)) return aggregate(33);
   const auto& order = w.over.order_by;
   if (p.t == D::BigQuery && call->kind() != Kind::RowNumber &&

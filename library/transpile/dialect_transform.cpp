@@ -82,6 +82,11 @@ Result<ExprPtr> mysql_rollup(ExprPtr s) {
   return traversal::walk_if(std::move(s), kSelectKind, groups_by_lone_rollup, rollup_as_with_rollup);
 }
 
+// Only MySQL's family, T-SQL, Hive's family and ClickHouse read GROUP BY a WITH ROLLUP.
+Result<ExprPtr> trailing_rollup(ExprPtr s) {
+  return traversal::walk_if(std::move(s), kSelectKind, groups_with_trailing_modifier, trailing_modifier_as_construct);
+}
+
 template <D Dialect>
 Result<ExprPtr> group_by_distinct(ExprPtr s) {
   return traversal::walk_if(std::move(s), kSelectKind, groups_distinct_rows,
@@ -105,23 +110,25 @@ struct Chain {
 
 constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
                                        walk_with_kinds<rewrite_unnest_generate_series, ast::Kind::GenerateSeries>, postgres_function_set_options,
-                                       name_unaliased};
+                                       name_unaliased, trailing_rollup};
 constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  full_outer_joins,
                                     semi_anti_joins_to_exists,    date_series_to_recursive_cte,
                                     mysql_rollup,                 name_unaliased};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
-                                       derived_column_lists_to_aliases, explode_for<D::BigQuery>};
+                                       derived_column_lists_to_aliases, explode_for<D::BigQuery>, trailing_rollup};
 constexpr StatementPass kSQLite[] = {rewrite_qualify_as_subquery, derived_column_lists_to_aliases_over_values};
-constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections};
-constexpr StatementPass kDuckDB[] = {rewrite_posexplode_for_duckdb, duckdb_like_any_all_passes};
-constexpr StatementPass kQualifyOnly[] = {rewrite_qualify_as_subquery};
+constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections,
+                                        trailing_rollup};
+constexpr StatementPass kDuckDB[] = {rewrite_posexplode_for_duckdb, duckdb_like_any_all_passes, trailing_rollup};
+constexpr StatementPass kOracle[] = {rewrite_qualify_as_subquery, trailing_rollup};
 constexpr StatementPass kHive[] = {rewrite_qualify_as_subquery, hoist_nested_ctes};
 constexpr StatementPass kSpark[] = {rewrite_qualify_as_subquery, name_anonymous_derived_tables, unwrap_parenthesized_values,
                                     hoist_nested_ctes};
-constexpr StatementPass kTrino[] = {rewrite_qualify_as_subquery, explode_for<D::Trino>};
-constexpr StatementPass kPresto[] = {rewrite_qualify_as_subquery, inline_named_windows, explode_for<D::Presto>};
+constexpr StatementPass kTrino[] = {rewrite_qualify_as_subquery, explode_for<D::Trino>, trailing_rollup};
+constexpr StatementPass kPresto[] = {rewrite_qualify_as_subquery, inline_named_windows, explode_for<D::Presto>,
+                                     trailing_rollup};
 constexpr StatementPass kRedshift[] = {rewrite_qualify_as_subquery, inline_named_windows,
-                                       date_series_to_recursive_cte};
+                                       date_series_to_recursive_cte, trailing_rollup};
 constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_joins_to_exists,
                                    group_by_items,                      plain_grouping_sets,
                                    group_by_distinct<D::TSQL>,
@@ -141,7 +148,7 @@ constexpr Chain kChains[] = {
     {D::PostgreSQL, kPostgres}, {D::MySQL, kMySQL},           {D::BigQuery, kBigQuery},   {D::Snowflake, kSnowflake},
     {D::DuckDB, kDuckDB},       {D::SQLite, kSQLite},    {D::Hive, kHive},           {D::Spark, kSpark},
     {D::Trino, kTrino},         {D::Presto, kPresto},         {D::Redshift, kRedshift},   {D::TSQL, kTSQL},
-    {D::Oracle, kQualifyOnly},  {D::ClickHouse, kClickHouse}, {D::Databricks, kDatabricks}, {D::StarRocks, kStarRocks},
+    {D::Oracle, kOracle},  {D::ClickHouse, kClickHouse}, {D::Databricks, kDatabricks}, {D::StarRocks, kStarRocks},
     {D::Fabric, kFabric},       {D::Vertica, kVertica},
 };
 

@@ -121,6 +121,42 @@ ExprPtr rollup_as_with_rollup(ExprPtr node) {
   return make_node(Kind::Select, std::move(outer));
 }
 
+namespace {
+
+bool is_bare_modifier(const ExprPtr& e) {
+  if (!e) return false;
+  if (e->kind() == Kind::Rollup) return e->as<Rollup>().expressions.empty() && !e->as<Rollup>().options;
+  if (e->kind() == Kind::Cube) return e->as<Cube>().expressions.empty() && !e->as<Cube>().options;
+  return false;
+}
+
+template <class Record>
+ExprPtr construct_of_items(Kind kind, std::vector<ExprPtr> items) {
+  Record record;
+  record.expressions = std::move(items);
+  return make_node(kind, std::move(record));
+}
+
+}  // namespace
+
+bool groups_with_trailing_modifier(const Expression& node) noexcept {
+  if (node.kind() != Kind::Select || !node.as<Select>().group_by) return false;
+  const auto& items = node.as<Select>().group_by->expressions;
+  return items.size() > 1 && is_bare_modifier(items.back());
+}
+
+ExprPtr trailing_modifier_as_construct(ExprPtr node) {
+  if (!groups_with_trailing_modifier(*node)) return node;
+  auto& items = node->as<Select>().group_by->expressions;
+  // WITH CUBE wins where both are written, as the readers of both take it.
+  const bool cube = std::ranges::any_of(items, [](const ExprPtr& e) { return is_bare_modifier(e) && e->kind() == Kind::Cube; });
+  std::erase_if(items, is_bare_modifier);
+  std::vector<ExprPtr> grouped = std::exchange(items, {});
+  items.push_back(cube ? construct_of_items<Cube>(Kind::Cube, std::move(grouped))
+                       : construct_of_items<Rollup>(Kind::Rollup, std::move(grouped)));
+  return node;
+}
+
 Result<ExprPtr> expand_group_by_distinct(ExprPtr node, DialectType dialect) {
   if (node->kind() != Kind::Select) return node;
   auto& group_by = node->as<Select>().group_by;

@@ -25,6 +25,12 @@ bool groups_by_lone_rollup(const ast::Expression& node) noexcept;
 // GROUP BY ROLLUP (a, b) as MySQL's GROUP BY a, b WITH ROLLUP; any other node unchanged.
 ast::ExprPtr rollup_as_with_rollup(ast::ExprPtr node);
 
+// A select whose GROUP BY ends in a bare WITH ROLLUP or WITH CUBE.
+bool groups_with_trailing_modifier(const ast::Expression& node) noexcept;
+// GROUP BY a, b WITH ROLLUP as GROUP BY ROLLUP (a, b), WITH CUBE as CUBE (a, b): the form of
+// the targets that read no trailing modifier; any other node unchanged.
+ast::ExprPtr trailing_modifier_as_construct(ast::ExprPtr node);
+
 // GROUP BY DISTINCT with grouping constructs as one GROUPING SETS list without repeated
 // sets; beyond 4096 sets an `Unsupported` error naming `dialect`.
 Result<ast::ExprPtr> expand_group_by_distinct(ast::ExprPtr node, DialectType dialect);

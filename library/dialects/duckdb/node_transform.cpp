@@ -112,6 +112,12 @@ ExprPtr not_null(ExprPtr e) {
   return make_node(Kind::IsNull, std::move(test));
 }
 
+// DuckDB's STRING_AGG, GROUP_CONCAT and LISTAGG join with a comma unless told otherwise.
+template <class P>
+void default_separator(Expression& e, const char* text) {
+  if (auto& separator = e.as<P>().separator; !separator) separator = str(text);
+}
+
 template <class P>
 ExprPtr list_agg(P& p) {
   ListAggFunc l;
@@ -475,10 +481,17 @@ ExprPtr epoch_count_as_part(ExprPtr& node) {
   return nullptr;
 }
 
+void read_separator(Expression& e) {
+  if (e.kind() == Kind::GroupConcat) default_separator<GroupConcatFunc>(e, ",");
+  if (e.kind() == Kind::StringAgg) default_separator<StringAggFunc>(e, ",");
+  if (e.kind() == Kind::ListAgg) default_separator<ListAggFunc>(e, ",");
+}
+
 }  // namespace
 
 Result<ExprPtr> transform_duckdb_source_node(ExprPtr node) {
   if (!node) return node;
+  read_separator(*node);
   if (ExprPtr part = epoch_count_as_part(node)) return part;
   if (!is_scaled_epoch_part(*node)) return transform_duckdb_node(std::move(node));
   timestamp_of_text(node->as<Function>().args[1]);

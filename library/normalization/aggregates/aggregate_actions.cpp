@@ -43,6 +43,7 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       array_unique_agg_for_target,                // 34
       clickhouse_collection_for_target,           // 35
       ordered_collection_for_clickhouse,          // 36
+      total_outside_window,                       // 37
   };
   return kExecutors;
 }

@@ -57,6 +57,9 @@ Rewrite variance_to_var_samp(ExprPtr node, const Ctx& context);
 Rewrite stddev_to_stddev_samp(ExprPtr node, const Ctx& context);
 Rewrite deviation_form_for_target(ExprPtr node, const Ctx& context);
 Rewrite sqlite_total_as_sum(ExprPtr node, const Ctx& context);
+// A window over the total above: the window taken by its SUM.
+bool is_windowed_total(const ast::Expression& call);
+Rewrite total_outside_window(ExprPtr node, const Ctx& context);
 Rewrite bitwise_agg_to_bit_agg_function(ExprPtr node, const Ctx& context);
 Rewrite any_value_ignore_nulls(ExprPtr node, const Ctx& context);
 Rewrite approx_count_distinct_to_approx_distinct(ExprPtr node, const Ctx& context);

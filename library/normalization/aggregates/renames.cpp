@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "normalization/aggregates/aggregate_builders.h"
@@ -133,6 +134,43 @@ Rewrite sqlite_total_as_sum(ExprPtr node, const Ctx&) {
   ExprPtr sum = fn("SUM", functions::cast_to(std::move(call.args.front()), DataType{DataType::Double{}}));
   sum->as<Function>().distinct = call.distinct;
   return functions::cast_to(fn("COALESCE", std::move(sum), functions::num(0)), DataType{DataType::Double{}});
+}
+
+namespace {
+
+ExprPtr* first_argument(Expression& e) {
+  if (e.kind() == Kind::Coalesce && !e.as<VarArgFunc>().expressions.empty()) return &e.as<VarArgFunc>().expressions.front();
+  if (is_function_named(e, "COALESCE") && !e.as<Function>().args.empty()) return &e.as<Function>().args.front();
+  return nullptr;
+}
+
+// The SUM inside a total as written above: CAST(COALESCE(SUM(...), 0) AS DOUBLE).
+ExprPtr* total_sum_slot(Expression& e) {
+  if (e.kind() != Kind::Cast || !e.as<Cast>().this_) return nullptr;
+  ExprPtr* sum = first_argument(*e.as<Cast>().this_);
+  return sum && *sum && is_function_named(**sum, "SUM") ? sum : nullptr;
+}
+
+}  // namespace
+
+bool is_windowed_total(const Expression& call) {
+  if (call.kind() != Kind::Cast || !call.as<Cast>().this_) return false;
+  const Expression& coalesce = *call.as<Cast>().this_;
+  const auto& args = coalesce.kind() == Kind::Coalesce        ? coalesce.as<VarArgFunc>().expressions
+                     : is_function_named(coalesce, "COALESCE") ? coalesce.as<Function>().args
+                                                               : std::vector<ExprPtr>{};
+  return !args.empty() && args.front() && is_function_named(*args.front(), "SUM");
+}
+
+// CAST(COALESCE(SUM(x), 0) AS DOUBLE) OVER w is no window call: the window goes to the SUM.
+Rewrite total_outside_window(ExprPtr node, const Ctx&) {
+  ExprPtr& call = node->as<WindowFunction>().this_;
+  ExprPtr* sum = call ? total_sum_slot(*call) : nullptr;
+  if (!sum) return node;
+  ExprPtr outer = std::move(call);
+  call = std::move(*sum);
+  *sum = std::move(node);
+  return outer;
 }
 
 Rewrite bitwise_agg_to_bit_agg_function(ExprPtr node, const Ctx&) {

@@ -140,7 +140,8 @@ Rewrite string_agg_node(ExprPtr node, const Ctx& context) {
 Rewrite list_agg_node(ExprPtr node, const Ctx& context) {
   auto& l = node->as<ListAggFunc>();
   if (!listagg_carried(l)) return node;
-  ExprPtr separator = listagg_separator(l);
+  // DuckDB's LISTAGG joins with a comma unless told otherwise.
+  ExprPtr separator = !l.separator && context.source == D::DuckDB ? make_string_literal(",") : listagg_separator(l);
   if (kGroupConcatTargets.contains(context.target) || context.target == D::SQLite)
     return string_agg_node(string_agg(std::move(l.this_), std::move(separator), std::move(l.order_by), l.distinct,
                                       std::move(l.filter)),
