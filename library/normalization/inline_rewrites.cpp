@@ -1714,6 +1714,11 @@ bool text_comparisons_leave(const NormalizationContext& c) {
   if (kMysqlSources.contains(c.source)) return kStrictOperandTargets.contains(c.target) || c.target == D::SQLite;
   return c.source != D::SQLite && c.target == D::SQLite;
 }
+// The others' GREATEST and LEAST read a text among numbers as a number; MySQL's COALESCE, which
+// skips their NULLs, gives a text there, and its GREATEST then compares texts.
+bool greatest_texts_reach_mysql(const NormalizationContext& c) {
+  return !kMysqlSources.contains(c.source) && c.source != D::SQLite && kMySqlFamily.contains(c.target);
+}
 bool sqlite_texts_after_numbers(ExprPtr& node, const NormalizationContext&) {
   return operators::sqlite_texts_after_numbers(node);
 }
@@ -1729,9 +1734,10 @@ bool sqlite_is_as_null_safe_equality(ExprPtr& node, const NormalizationContext&)
 }
 bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
   using operators::TextComparison;
-  const TextComparison reading = !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
-                                 : c.target == D::SQLite          ? TextComparison::MysqlLeadingNumber
-                                                                  : TextComparison::MysqlFailingCasts;
+  const TextComparison reading = kMySqlFamily.contains(c.target) ? TextComparison::AsExactNumber
+                                 : !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
+                                 : c.target == D::SQLite             ? TextComparison::MysqlLeadingNumber
+                                                                     : TextComparison::MysqlFailingCasts;
   return operators::compared_texts_as_numbers(node, reading);
 }
 
@@ -1775,6 +1781,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Avg, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Min, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Max, truth_values_leave_numbers, truth_values_as_numbers},
+    {Kind::Cast, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
@@ -1851,6 +1858,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::NullSafeEq, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::In, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::Function, text_comparisons_leave, compared_texts_as_numbers},
+    {Kind::Function, greatest_texts_reach_mysql, compared_texts_as_numbers},
     {Kind::Between, text_comparisons_leave, compared_texts_as_numbers},
     {Kind::And, mysql_operands_leave, conditions_as_truth_values},
     {Kind::Or, mysql_operands_leave, conditions_as_truth_values},

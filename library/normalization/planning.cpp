@@ -936,6 +936,7 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
     return type_action(5);
   // A column's only: a rewrite's own casts to DECIMAL mean the target's bare one.
   if (p.column_type && is_bare_decimal(type) && types::bare_decimal_written_out(p.s, p.t)) return type_action(5);
+  if (p.column_type && is_bare_decimal(type) && types::sqlite_numeric_column_leaves(p.s, p.t)) return type_action(5);
   if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);

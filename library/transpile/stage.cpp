@@ -228,6 +228,19 @@ Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
 constexpr StageStep kStageSteps[] = {
+    // MySQL's bare DECIMAL of a cast, DECIMAL(10, 0), on the statement as read: later rewrites
+    // write casts to the target's own bare DECIMAL. SQLite's cast rounds to the places by a step
+    // of its own.
+    {[](const Ctx& c) { return normalization::types::kMysqlSources.contains(c.source()) && c.target() != D::SQLite &&
+                               normalization::types::bare_decimal_written_out(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) {
+         if (n->kind() != Kind::Cast) return n;
+         auto& cast = n->as<ast::Cast>();
+         cast.to = normalization::types::bare_decimal_with_places(std::move(cast.to), c.source(), c.target());
+         return n;
+       });
+     }},
     // Numbers and timestamps written as text, on the statement as read: later rewrites write
     // casts to text of their own for the target.
     {[](const Ctx& c) { return c.source() != c.target(); },

@@ -83,6 +83,13 @@ CASTS = [
     ("postgres", "sqlite", "SELECT CAST(x AS NUMERIC(5, 1)), CAST(x AS NUMERIC)",
      "SELECT CAST(ROUND(x, 1) AS DECIMAL(5, 1)), CAST(x AS DECIMAL)"),
     ("tsql", "sqlite", "SELECT CAST(x AS DECIMAL(5, 2))", "SELECT CAST(ROUND(x, 2) AS DECIMAL(5, 2))"),
+    # Elsewhere MySQL's cast names its scale 0; the casts a rewrite adds keep the target's own DECIMAL.
+    ("mysql", "trino", "SELECT CAST(x AS DECIMAL), CONVERT(x, DECIMAL), CAST(x AS DECIMAL(6))",
+     "SELECT CAST(x AS DECIMAL(10, 0)), CAST(x AS DECIMAL(10, 0)), CAST(x AS DECIMAL(6))"),
+    ("mysql", "postgres", "SELECT ROUND(CAST(x AS DECIMAL), 1), ROUND(CAST(x AS DOUBLE), 1)",
+     "SELECT ROUND(CAST(x AS DECIMAL(10, 0)), 1), CASE WHEN ABS(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 10 - "
+     "ROUND(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 10, 0)) = 0.5 THEN 2 * ROUND(CAST(CAST(x AS DOUBLE PRECISION) "
+     "AS DECIMAL) * 10 * 0.5, 0) ELSE ROUND(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 10, 0) END * 0.1"),
     ("mysql", "mysql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS CHAR(10))"),
     # Oracle's DATE is a date and time of day: each target's date-and-time type.
     ("oracle", "mysql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),

@@ -118,6 +118,20 @@ CASES = [
                 "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"],
      "SELECT * FROM t ORDER BY id"),
     ("mysql", ["CREATE TABLE t AS SELECT id, CAST(n * 0.25 AS DECIMAL) AS x FROM u"], "SELECT * FROM t ORDER BY id"),
+    # MySQL's cast to a bare DECIMAL rounds to a whole number, in a division and through CONVERT too.
+    ("mysql", ["CREATE TABLE t (id INT, x DECIMAL(12, 4), y DECIMAL(12, 4))",
+               "INSERT INTO t SELECT id, CONVERT(n * 0.15, DECIMAL), CAST(CAST(n * -0.25 AS DECIMAL) / 8 AS DECIMAL(12, 4)) "
+               "FROM u"], "SELECT * FROM t ORDER BY id"),
+    # SQLite's NUMERIC column keeps places and 64-bit integers: no bare DECIMAL of fixed places.
+    ("sqlite", ["CREATE TABLE t (id INTEGER, x NUMERIC, y DECIMAL)",
+                "INSERT INTO t VALUES (1, 1.2345, -0.0005), (2, 9007199254740993, -2.5), (3, 0.125, NULL)"],
+     "SELECT * FROM t ORDER BY id"),
+    # A truth value cast to a number: PostgreSQL casts one to INT alone.
+    *[(source, ["CREATE TABLE t (id INT, a BIGINT, b DOUBLE PRECISION, c DECIMAL(4, 1))",
+                f"INSERT INTO t SELECT id, CAST(s = 'ab' AS {big}), CAST(n > 0 AS {double}), CAST(s IS NULL AS DECIMAL(4, 1)) "
+                "FROM u"], "SELECT * FROM t ORDER BY id")
+      for source, big, double in (("sqlite", "INTEGER", "REAL"), ("mysql", "SIGNED", "DOUBLE"),
+                                  ("duckdb", "BIGINT", "DOUBLE"))],
     # The types CREATE TABLE AS makes: what a later INSERT stores in them.
     *[(source, ["CREATE TABLE t AS SELECT id, n / 4 AS q, s, n * 1.5 AS x, n > 0 AS p FROM u",
                 "INSERT INTO t VALUES (7, 7, 'seven', 2.25, " + ("1" if source in ("sqlite", "mysql") else "TRUE") + ")"],
@@ -185,20 +199,12 @@ _TYPED_ROW = "INSERT INTO t VALUES (2, FALSE, -2.345, 'ñña', '1999-12-31', '20
 
 # Faults found and not yet mended, with what the target does instead.
 OPEN_FAULTS = {
-    ("sqlite", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS TEXT), CAST(s = 'ab' AS INT), " + _RATIO): {
-        "postgres": "CAST(boolean AS BIGINT) is rejected: SQLite's comparison is an integer"},
     # SQLite's DECIMAL(6, 2) keeps -2.345 unrounded.
     **{(source, _TYPED_ROW): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"}
        for source in ("postgres", "duckdb", "mysql")},
-    # MySQL's NUMERIC is DECIMAL(10, 0): SQLite's 1.5 is stored as 2.
-    ("sqlite", "INSERT INTO t VALUES (2, FALSE, -2.25, 'ñña', '1999-12-31', -0.5, -9007199254740993)"): {
-        "mysql": "NUMERIC written bare rounds to an integer"},
     **{(source, sql): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"} for source, sql in (
         ("mysql", "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"),
         ("duckdb", "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"))},
-    # A cast's bare DECIMAL keeps MySQL's scale 0 on SQLite only.
-    ("mysql", "CREATE TABLE t AS SELECT id, CAST(n * 0.25 AS DECIMAL) AS x FROM u"): {
-        "postgres": "CAST(x AS DECIMAL) keeps the places", "duckdb": "CAST(x AS DECIMAL(18, 3)) keeps three places"},
     ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"postgres": _CTAS_TYPES, "duckdb": _CTAS_TYPES},
     ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): {"duckdb": _CTAS_TYPES},
     ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"sqlite": _CTAS_TYPES},

@@ -50,6 +50,9 @@ CASES = [
     ("mysql", "SELECT GREATEST(1, '10'), LEAST('2', 10), GREATEST(2.5, '3e0'), LEAST(-1, '-2')", [(10, 2, 3, -2)]),
     ("mysql", _MYSQL_TEXT_AMONG_NUMBERS, [(1, 3)]),
     ("postgres", _POSTGRES_TEXT_AMONG_NUMBERS, [(10, 2, 7)]),
+    # An untyped literal beside a column takes the column's type.
+    ("postgres", "SELECT id, GREATEST(n, '3'), LEAST(x, '0.75', n), GREATEST('-1', n, '-3') FROM p ORDER BY id",
+     [(1, 7, 0.75, 7), (2, 3, -7, -1), (3, 3, 0.75, -1), (4, 3, 0, 0), (5, 7, -1.5, 7), (6, 3, -1, -1), (7, 3, 0, 3)]),
     ("postgres", "SELECT id, NULLIF(n, 7), NULLIF(s, ''), NULLIF(x, 2.5) FROM p ORDER BY id",
      [(1, None, "abc", None), (2, -7, None, -2.5), (3, None, None, None), (4, 0, "ab  ", 0.5), (5, None, "Ärger", -1.5),
       (6, -1, "Abc", None), (7, 3, "é_x%", 0)]),
@@ -134,8 +137,6 @@ OPEN_FAULTS = {
     ("sqlite", _SQLITE_LIKE_PAST_ASCII): {"mysql": _COLLATION},
     ("postgres", _POSTGRES_ORDER_OF_TEXTS): {"mysql": _COLLATION},
     ("sqlite", _SQLITE_ORDER_OF_TEXTS): {"mysql": _COLLATION},
-    # SQLite's MAX orders the text '3' after the number 7; MySQL's COALESCE of a number and a text is a text.
-    ("postgres", _POSTGRES_TEXT_AMONG_NUMBERS): {"sqlite": "MAX(n, '3') gives '3'", "mysql": "compares '10' with '2' as texts"},
 }
 
 (value_table, _, test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
@@ -160,6 +161,12 @@ WRITTEN = [
 @pytest.mark.parametrize("source, target, sql, text", WRITTEN)
 def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+@pytest.mark.parametrize("target", ["sqlite", "mysql"])
+def test_greatest_of_a_text_that_is_no_number_beside_a_column_is_noted(target):
+    assert_noted("postgres", target, "SELECT GREATEST(n, 'x')",
+                 "GREATEST or LEAST of a text that is no number beside a value of unknown type")
 
 
 @pytest.mark.parametrize("target", ["trino", "spark"])

@@ -11,6 +11,7 @@
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/numeric_class.h"
@@ -83,6 +84,17 @@ bool compared_truth_values_as_numbers(ExprPtr& node) {
 
 namespace {
 
+// A text's digits, a sign and blanks around them, as MySQL's BIGINT; another number exactly.
+DataType exact_number_type(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' '), end = text.find_last_not_of(' ');
+  if (start == std::string_view::npos) return DataType{DataType::Decimal{65, 30}};
+  std::string_view digits = text.substr(start, end - start + 1);
+  if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
+  const bool integer =
+      !digits.empty() && digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  return integer ? DataType{DataType::BigInt{}} : DataType{DataType::Decimal{65, 30}};
+}
+
 // A text literal read as the number beside it: MySQL's as a DOUBLE (noted where the target's
 // cast fails on a text that is no number), the others' as the number's own type, which
 // SQLite's NUMERIC cast reads (noted for a text that is no number, which they refuse or read
@@ -93,10 +105,30 @@ void text_as_number(ExprPtr& operand, TextComparison reading) {
   if (reading == TextComparison::MysqlFailingCasts && !reads_as_number(*text))
     dialects::note_unsupported("a comparison of a number with a text that is no number, which MySQL reads as its "
                                "leading number or 0,");
-  if (reading == TextComparison::AsNumbersType && !reads_as_number(*text))
+  const bool own_type = reading == TextComparison::AsNumbersType || reading == TextComparison::AsExactNumber;
+  if (own_type && !reads_as_number(*text))
     dialects::note_unsupported("a comparison of a number with a text that is no number");
-  operand = make_cast(std::move(operand), reading == TextComparison::AsNumbersType ? DataType{DataType::Decimal{}}
-                                                                                   : double_type());
+  operand = make_cast(std::move(operand), reading == TextComparison::AsNumbersType   ? DataType{DataType::Decimal{}}
+                                          : reading == TextComparison::AsExactNumber ? exact_number_type(*text)
+                                                                                     : double_type());
+}
+
+bool unknown_column(const ExprPtr& v) {
+  return v && without_parens(v.get())->kind() == Kind::Column && !inferred_type_of(*without_parens(v.get()));
+}
+
+// GREATEST's or LEAST's values: a number among them, or else columns whose type is unknown beside
+// text literals and NULLs alone (their texts are read as numbers only under the readings taking
+// the number's own type); any other value is a text or a date, which the texts compare with.
+enum class Among : std::uint8_t { Number, UnknownColumn, Neither };
+Among values_among(const std::vector<ExprPtr>& values, TextComparison reading) {
+  if (std::ranges::any_of(values, [](const ExprPtr& v) { return v && mysql_number_valued(*v); })) return Among::Number;
+  const bool own_type = reading == TextComparison::AsNumbersType || reading == TextComparison::AsExactNumber;
+  const bool columns_and_texts = std::ranges::all_of(values, [](const ExprPtr& v) {
+    return unknown_column(v) || (v && (string_kind_literal_text(*v) || without_parens(v.get())->kind() == Kind::Null));
+  });
+  return own_type && columns_and_texts && std::ranges::any_of(values, unknown_column) ? Among::UnknownColumn
+                                                                                      : Among::Neither;
 }
 
 // One side of a comparison against the other: a text beside a number becomes a number.
@@ -113,10 +145,13 @@ bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
     // GREATEST and LEAST compare every value with every other: a text among numbers is one.
     if (!is_call_named_any(*node, {"GREATEST", "LEAST"})) return false;
     auto& values = node->as<Function>().args;
-    const auto number = std::ranges::find_if(values, [](const ExprPtr& v) { return v && mysql_number_valued(*v); });
-    if (number == values.end()) return false;
+    const Among among = values_among(values, reading);
+    if (among == Among::Neither) return false;
     for (ExprPtr& value : values) {
-      if (value && string_kind_literal_text(*value)) text_as_number(value, reading);
+      const auto text = value ? string_kind_literal_text(*value) : std::nullopt;
+      if (!text) continue;
+      if (among == Among::Number || reads_as_number(*text)) text_as_number(value, reading);
+      else dialects::note_unsupported("GREATEST or LEAST of a text that is no number beside a value of unknown type");
     }
   } else if (node->kind() == Kind::In) {
     auto& in = node->as<In>();
@@ -218,7 +253,11 @@ bool sqlite_texts_after_numbers(ExprPtr& node) {
 }
 
 bool truth_values_as_numbers(ExprPtr& node) {
-  if (kArithmetic.contains(node->kind())) {
+  // PostgreSQL casts a truth value to INT alone: to any other number through it.
+  if (node->kind() == Kind::Cast) {
+    auto& cast = node->as<Cast>();
+    if (numeric_class_of_type(cast.to) != NumericClass::Unknown) cast_truth_value(cast.this_);
+  } else if (kArithmetic.contains(node->kind())) {
     auto& op = node->as<BinaryOp>();
     cast_truth_value(op.left);
     cast_truth_value(op.right);

@@ -41,10 +41,10 @@ bool tsql_text_addition_as_concat(ast::ExprPtr& node);
 // is left as it is.
 bool hive_text_arithmetic_noted(ast::ExprPtr& node);
 
-// MySQL's and SQLite's truth values in arithmetic and in SUM, AVG, MIN and MAX, cast to INT; MySQL's texts
-// in sums, differences, products and remainders cast to DOUBLE (a quotient's are cast by the
-// division rewrite), or beside an interval to DATE or TIMESTAMP; MySQL's XOR
-// operands cast to BOOLEAN. The node is left in the walk (false): its own rewrites follow.
+// MySQL's and SQLite's truth values in arithmetic, in SUM, AVG, MIN and MAX and cast to a number,
+// cast to INT; MySQL's texts in sums, differences, products and remainders cast to DOUBLE (a
+// quotient's are cast by the division rewrite), or beside an interval to DATE or TIMESTAMP;
+// MySQL's XOR operands cast to BOOLEAN. The node is left in the walk (false): its own rewrites follow.
 bool truth_values_as_numbers(ast::ExprPtr& node);
 bool texts_as_numbers_or_dates(ast::ExprPtr& node);
 bool xor_operands_as_truth_values(ast::ExprPtr& node);
@@ -63,7 +63,11 @@ enum class TextComparison : std::uint8_t {
   MysqlFailingCasts,  // MySQL's reading for a target whose cast fails on a text that is no number (noted)
   MysqlLeadingNumber, // MySQL's reading for SQLite, whose cast reads a text's leading number
   AsNumbersType,      // the number's own type, for SQLite
+  AsExactNumber,      // the number's own type, for MySQL: BIGINT for an integer's digits, else DECIMAL(65, 30)
 };
+// In GREATEST and LEAST of the readings taking the number's own type, a text literal beside a
+// column of unknown type is read as a number where it spells one (an untyped literal takes the
+// column's type), noted where it does not.
 bool compared_texts_as_numbers(ast::ExprPtr& node, TextComparison reading);
 // SQLite orders every text after every number where it applies no type to either (a text
 // literal beside a number literal, arithmetic or a call): such a comparison's value, NULL with

@@ -115,14 +115,13 @@ DataType mysql_whole_seconds(DataType type, const NormalizationContext& context)
 // A bare DECIMAL has fixed places in the MySQL family (DECIMAL(10, 0)) and in DuckDB
 // (DECIMAL(18, 3)), where the target's bare one would hold other values: they are written out.
 DataType source_decimal_width(DataType type, const NormalizationContext& context) {
-  const auto* decimal = std::get_if<DT::Decimal>(&type.v);
-  if (!decimal || decimal->precision || !bare_decimal_written_out(context.source, context.target)) return type;
-  return context.source == D::DuckDB ? DataType{DT::Decimal{18, 3}} : DataType{DT::Decimal{10, 0}};
+  return bare_decimal_with_places(std::move(type), context.source, context.target);
 }
 DataType mysql_source_type(DataType type, const NormalizationContext& context) {
   return source_decimal_width(mysql_whole_seconds(std::move(type), context), context);
 }
 DataType other_source_type(DataType type, const NormalizationContext& context) {
+  if (context.source == D::SQLite) return sqlite_numeric_column_type(std::move(type), context.target);
   return context.source == D::DuckDB ? source_decimal_width(std::move(type), context)
                                      : source_type_name(std::move(type), context);
 }

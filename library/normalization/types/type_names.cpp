@@ -124,6 +124,18 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
 
 }  // namespace
 
+DataType bare_decimal_with_places(DataType type, D source, D target) {
+  const auto* bare = std::get_if<DT::Decimal>(&type.v);
+  if (!bare || bare->precision || bare->scale || !bare_decimal_written_out(source, target)) return type;
+  return source == D::DuckDB ? decimal(18, 3) : decimal(10, 0);
+}
+
+DataType sqlite_numeric_column_type(DataType type, D target) {
+  const auto* bare = std::get_if<DT::Decimal>(&type.v);
+  if (!bare || bare->precision || bare->scale) return type;
+  return kMysqlSources.contains(target) ? decimal(65, 30) : decimal(38, 19);
+}
+
 DataType normalize_bigquery_type_name(DataType type) {
   // NUMERIC and its DECIMAL hold 29 whole and 9 fractional digits, which a cast rounds to; the
   // targets' bare DECIMAL holds other digits (MySQL's and Spark's 10 and none, Trino's 38 and none).

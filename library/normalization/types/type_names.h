@@ -48,6 +48,9 @@ constexpr bool bare_decimal_written_out(DialectType source, DialectType target) 
   return (kMysqlSources.contains(source) && !kMysqlSources.contains(target)) ||
          (source == DialectType::DuckDB && target != DialectType::DuckDB);
 }
+// A bare DECIMAL of `source` with its fixed places written out, wherever it is, column or cast:
+// DECIMAL(10, 0) for the MySQL family's, DECIMAL(18, 3) for DuckDB's; any other type as it is.
+ast::DataType bare_decimal_with_places(ast::DataType type, DialectType source, DialectType target);
 // A TIMESTAMP or TIME read without places from a source whose plain ones keep whole seconds
 // (the MySQL family's), which T-SQL's and Fabric's plain types would widen.
 bool whole_second_time_type(const ast::DataType& type, DialectType source);
@@ -70,6 +73,15 @@ inline constexpr DialectSet kAnyScaleDecimalTargets =
 inline bool any_scale_decimal_leaves(DialectType source, DialectType target) {
   return kAnyScaleDecimalSources.contains(source) && !kAnyScaleDecimalTargets.contains(target);
 }
+// SQLite's NUMERIC column keeps any 64-bit integer and any REAL: where the target's bare DECIMAL
+// has a fixed scale, the column takes a DECIMAL holding every such integer and the most places
+// (BigQuery's NUMERIC already keeps nine).
+inline constexpr DialectSet kSqliteNumericKeptTargets =
+    kAnyScaleDecimalTargets | DialectSet{DialectType::Generic, DialectType::BigQuery};
+inline bool sqlite_numeric_column_leaves(DialectType source, DialectType target) {
+  return source == DialectType::SQLite && !kSqliteNumericKeptTargets.contains(target);
+}
+ast::DataType sqlite_numeric_column_type(ast::DataType type, DialectType target);
 // The targets that know these names (SQLite reads them by affinity).
 inline constexpr DialectSet kPostgresNameTargets{DialectType::PostgreSQL, DialectType::CockroachDB,
                                                  DialectType::Redshift, DialectType::Materialize,
