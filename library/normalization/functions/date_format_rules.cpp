@@ -79,8 +79,9 @@ Result<ExprPtr> postgres_pattern(Call& c, std::size_t format) {
 Result<ExprPtr> strftime_postgres(Call& c) {
   auto f = postgres_pattern(c, strftime_format(c));
   if (!f) return f;
-  // PostgreSQL's TO_CHAR of an untyped text is ambiguous.
-  return fn("TO_CHAR", text_as_timestamp(c.take(strftime_value(c))), std::move(*f));
+  // SQLite's dates are text; PostgreSQL's TO_CHAR of an untyped text is ambiguous.
+  ExprPtr value = c.take(strftime_value(c));
+  return fn("TO_CHAR", c.source() == D::SQLite ? text_as_timestamp(std::move(value)) : std::move(value), std::move(*f));
 }
 // TO_TIMESTAMP gives a time with a zone, read in the session's zone: cast back, it is the
 // wall clock STRPTIME gives.
