@@ -130,6 +130,10 @@ CASES = [
     ("redshift", "SELECT CONCAT(s, '|'), s || '|', CONCAT(CONCAT('<', s), '>') FROM vals ORDER BY id",
      [("abc|", "abc|", "<abc>"), ("|", "|", "<>"), (None, None, None), ("ab  |", "ab  |", "<ab  >"),
       ("Hello World|", "Hello World|", "<Hello World>")]),
+    # MySQL's CONCAT reads numbers as their texts, where PostgreSQL has no integer || integer.
+    ("mysql", "SELECT CONCAT(id, n), CONCAT(n, id, 'x') FROM vals ORDER BY id",
+     [("17", "71x"), ("2-7", "-72x"), (None, None), ("40", "04x"), ("53", "35x")]),
+    ("mysql", "SELECT GROUP_CONCAT(id, n) FROM vals WHERE id = 2", [("2-7",)]),
     # A search from a start before the first character finds nothing in MySQL and Spark, and
     # searches from the first character in T-SQL.
     ("mysql", "SELECT LOCATE('b', s, n), LOCATE('l', 'Hello World', n) FROM vals ORDER BY id",
@@ -392,7 +396,8 @@ WRITTEN = [
      "COALESCE(CAST(s AS VARCHAR(MAX)), '')"),
     ("duckdb", "redshift", "SELECT CONCAT(s, t)",
      "SELECT COALESCE(CAST(s AS VARCHAR(MAX)), '') || COALESCE(CAST(t AS VARCHAR(MAX)), '')"),
-    ("mysql", "redshift", "SELECT CONCAT(s, 'x', t)", "SELECT s || 'x' || t"),
+    ("mysql", "redshift", "SELECT CONCAT(s, 'x', t)",
+     "SELECT CAST(s AS VARCHAR(MAX)) || 'x' || CAST(t AS VARCHAR(MAX))"),
     ("postgres", "redshift", "SELECT CONCAT_WS('-', s, t)",
      "SELECT SUBSTRING(COALESCE('-' || s, '') || COALESCE('-' || t, ''), LEN('-') + 1)"),
     ("snowflake", "redshift", "SELECT CONCAT_WS('-', s, t)", "SELECT s || '-' || t"),

@@ -91,10 +91,21 @@ Result<ExprPtr> concat_coalesced(Call& c) {
 Result<ExprPtr> concat_as_varchar(Call& c) { return cast_to(c.take(1), DataType{DataType::VarChar{}}); }
 Result<ExprPtr> concat_argument_itself(Call& c) { return c.take(1); }
 Result<ExprPtr> concat_one(Call& c) { return fn("CONCAT", c.take(1)); }
+// PostgreSQL's || and its descendants' join texts (there is no integer || integer), where the
+// NULL-propagating CONCATs read each argument as its text: the parts not known to be texts are
+// cast. DuckDB's and SQLite's || read any value as its text.
+constexpr DialectSet kPipesOfTexts{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB};
+std::vector<ExprPtr> pipe_parts(Call& c) {
+  std::vector<ExprPtr> parts = c.take_all();
+  if (kPipesOfTexts.contains(c.target()))
+    for (ExprPtr& part : parts) part = operators::cast_to_text_unless_string(std::move(part));
+  return parts;
+}
 Result<ExprPtr> concat_as_pipes(Call& c) {
+  std::vector<ExprPtr> parts = pipe_parts(c);
   DPipe pipe;
-  pipe.this_ = c.take(1);
-  pipe.expression = c.take(2);
+  pipe.this_ = std::move(parts[0]);
+  pipe.expression = std::move(parts[1]);
   return make_node(Kind::DPipe, std::move(pipe));
 }
 bool mysql_pair(const Call& c) {
@@ -139,7 +150,7 @@ constexpr DialectSet kPipesPropagating{D::PostgreSQL, D::DuckDB,      D::Redshif
 bool propagating_to_pipes(const Call& c) {
   return c.n() >= 2 && kNullPropagatingConcat.contains(c.source());
 }
-Result<ExprPtr> concat_as_pipe_chain(Call& c) { return operators::pipe_chain(c.take_all()); }
+Result<ExprPtr> concat_as_pipe_chain(Call& c) { return operators::pipe_chain(pipe_parts(c)); }
 // T-SQL's + of texts keeps the NULL its CONCAT would drop; its operands are made texts, as +
 // adds numbers.
 Result<ExprPtr> concat_as_text_sum(Call& c) {
