@@ -168,12 +168,12 @@ ExprPtr case_ignored_as_ilike(ExprPtr node, DialectType target) {
   if (node->kind() != Kind::Like) return node;
   auto& like = node->as<LikeOp>();
   if (like.quantifier || !like.right) return node;
-  if (const auto text = plain_string_literal_text(pattern_of(like))) {
-    if (!has_ascii_letter(*text)) return node;
-    // ILIKE folds every letter, SQLite's LIKE ASCII ones only: 'är%' is no match for 'Ärger' there.
-    if (!tokens::is_ascii(*text))
-      dialects::note_unsupported("SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that holds others");
-  }
+  const auto text = plain_string_literal_text(pattern_of(like));
+  if (text && !has_ascii_letter(*text)) return node;
+  // ILIKE folds every letter, SQLite's LIKE ASCII ones only: 'är%' is no match for 'Ärger'
+  // there. A pattern other than a text may hold such letters.
+  if (!text || !tokens::is_ascii(*text))
+    dialects::note_unsupported("SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that may hold others");
   ExprPtr ilike = make_node(Kind::ILike, std::move(like));
   return target == D::HANA ? dialects::ilike_to_lowered_like(std::move(ilike)) : ilike;
 }
