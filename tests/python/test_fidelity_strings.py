@@ -402,6 +402,11 @@ WRITTEN = [
      "SELECT SUBSTRING(COALESCE('-' || s, '') || COALESCE('-' || t, ''), LEN('-') + 1)"),
     ("snowflake", "redshift", "SELECT CONCAT_WS('-', s, t)", "SELECT s || '-' || t"),
     ("redshift", "trino", "SELECT CONCAT(s, 'x')", "SELECT CONCAT(s, 'x')"),
+    # The Presto family's CONCAT takes only texts, where MySQL's and Snowflake's read numbers.
+    ("mysql", "trino", "SELECT CONCAT(n, 'x', CAST(n AS CHAR))", "SELECT CONCAT(CAST(n AS VARCHAR), 'x', CAST(n AS VARCHAR))"),
+    ("snowflake", "presto", "SELECT CONCAT(n, 1)", "SELECT CONCAT(CAST(n AS VARCHAR), CAST(1 AS VARCHAR))"),
+    ("trino", "trino", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
+    ("bigquery", "trino", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
     ("redshift", "clickhouse", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
     # SQLite's concat skips NULL (and older SQLite has none: its || is written).
     ("sqlite", "mysql", "SELECT concat(s, 'x')", "SELECT CONCAT(COALESCE(s, ''), 'x')"),
@@ -425,7 +430,7 @@ WRITTEN = [
     # A truth value as the source writes it; a comparison under || in parentheses.
     ("postgres", "tsql", "SELECT CAST(a > b AS VARCHAR)",
      "SELECT CAST(CASE WHEN a > b THEN 'true' WHEN NOT a > b THEN 'false' ELSE NULL END AS VARCHAR)"),
-    ("mysql", "trino", "SELECT CAST(FALSE AS CHAR), CONCAT(TRUE, s)", "SELECT CAST('0' AS VARCHAR), CONCAT('1', s)"),
+    ("mysql", "trino", "SELECT CAST(FALSE AS CHAR), CONCAT(TRUE, s)", "SELECT CAST('0' AS VARCHAR), CONCAT('1', CAST(s AS VARCHAR))"),
     ("mysql", "sqlite", "SELECT CONCAT('a', b = c)", "SELECT 'a' || (b = c)"),
     ("tsql", "trino", "SELECT CAST(a > b AS VARCHAR)",
      "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' ELSE NULL END AS VARCHAR(30))"),

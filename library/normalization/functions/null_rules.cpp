@@ -151,6 +151,16 @@ bool propagating_to_pipes(const Call& c) {
   return c.n() >= 2 && kNullPropagatingConcat.contains(c.source());
 }
 Result<ExprPtr> concat_as_pipe_chain(Call& c) { return operators::pipe_chain(pipe_parts(c)); }
+// The Presto family's CONCAT takes only texts (and binaries), where the NULL-propagating
+// CONCATs of the others but BigQuery and Redshift read a number as its text.
+constexpr DialectSet kConcatOfTextsOnly = kPrestoFamily | DialectSet{D::BigQuery, D::Redshift};
+bool propagating_from_elsewhere(const Call& c) { return propagating_to_pipes(c) && !kConcatOfTextsOnly.contains(c.source()); }
+Result<ExprPtr> concat_of_varchars(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  for (ExprPtr& a : args)
+    if (!operators::yields_string(*a)) a = cast_to(std::move(a), DataType{DataType::VarChar{}});
+  return fn_list("CONCAT", std::move(args));
+}
 // T-SQL's + of texts keeps the NULL its CONCAT would drop; its operands are made texts, as +
 // adds numbers.
 Result<ExprPtr> concat_as_text_sum(Call& c) {
@@ -298,6 +308,7 @@ constexpr CallRule kRules[] = {
     row("CONCAT", {D::PostgreSQL}, mysql_pair, concat_as_pipes),
     row("CONCAT", kPipesPropagating, propagating_to_pipes, concat_as_pipe_chain),
     row("CONCAT", kTsqlFamily, propagating_to_pipes, concat_as_text_sum),
+    row("CONCAT", kPrestoFamily, propagating_from_elsewhere, concat_of_varchars),
     others("CONCAT", skipping_to_propagating, concat_coalescing_each),
 
     others("ISNULL", mysql_isnull_applies, mysql_isnull),
