@@ -46,7 +46,8 @@ ExprPtr concat_args_as_varchar(ExprPtr x) {
   Function* f = concat_call(x);
   if (!f) return x;
   std::vector<ExprPtr> args;
-  for (ExprPtr& a : f->args) args.push_back(make_cast(std::move(a), DataType{DataType::VarChar{}}));
+  for (ExprPtr& a : f->args)
+    args.push_back(operators::yields_string(*a) ? std::move(a) : make_cast(std::move(a), DataType{DataType::VarChar{}}));
   return make_function_expr("CONCAT", std::move(args));
 }
 
