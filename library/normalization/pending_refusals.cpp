@@ -283,6 +283,8 @@ constexpr MissingFunction kMissingFunctions[] = {
      {Kind::Union, Kind::Intersect, Kind::Except}, pairs_columns_by_name, "a set operation pairing columns by name"},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_beyond_emulation,
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
+    {{D::MySQL}, {Kind::Select}, transforms::full_join_without_condition,
+     "NATURAL FULL JOIN, or FULL JOIN USING beside more than one named item or under a star"},
 };
 
 // By target, the kinds some row may act on: every node of a statement comes here, and most

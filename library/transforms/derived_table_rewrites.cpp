@@ -170,4 +170,57 @@ Result<ExprPtr> move_trailing_order_limit_to_union(ExprPtr statement) {
   return wrapper;
 }
 
+// ---- LIMIT under IN, ANY and ALL ----
+
+namespace {
+
+template <class SetOperation>
+bool set_operation_limits(const Expression& query) {
+  const auto& operation = query.as<SetOperation>();
+  return operation.limit || operation.offset;
+}
+
+bool limits_rows(const Expression& query) {
+  switch (query.kind()) {
+    case Kind::Select: {
+      const Select& select = query.as<Select>();
+      return select.limit || select.offset || select.fetch;
+    }
+    case Kind::Union: return set_operation_limits<Union>(query);
+    case Kind::Intersect: return set_operation_limits<Intersect>(query);
+    case Kind::Except: return set_operation_limits<Except>(query);
+    default: return false;
+  }
+}
+
+// The query slot of an IN or a quantified comparison (`Node` const or not); none where it
+// holds no query.
+template <class Node>
+auto quantified_query(Node& node) -> decltype(&node.template as<In>().query) {
+  const decltype(&node.template as<In>().query) none = nullptr;
+  if (node.kind() == Kind::In) return node.template as<In>().query ? &node.template as<In>().query : none;
+  if (node.kind() != Kind::Any && node.kind() != Kind::All) return none;
+  auto& operand = node.template as<QuantifiedExpr>().subquery;
+  if (!operand) return none;
+  if (operand->kind() == Kind::Subquery && operand->template as<Subquery>().this_)
+    return &operand->template as<Subquery>().this_;
+  return &operand;
+}
+
+}  // namespace
+
+bool holds_limited_quantified_query(const Expression& node) {
+  const auto* query = quantified_query(node);
+  return query && limits_rows(**query);
+}
+
+Result<ExprPtr> derive_limited_quantified_query(ExprPtr node) {
+  auto* query = quantified_query(*node);
+  if (!query || !limits_rows(**query)) return node;
+  std::vector<ExprPtr> star;
+  star.push_back(make_star());
+  *query = select_from(std::move(star), derived_table(std::move(*query), "_in", true));
+  return node;
+}
+
 }  // namespace trelvane::transforms

@@ -15,4 +15,9 @@ Result<ast::ExprPtr> rewrite_qualify_as_subquery(ast::ExprPtr statement);
 // SELECT * FROM (union) AS _l_0 with those clauses.
 Result<ast::ExprPtr> move_trailing_order_limit_to_union(ast::ExprPtr statement);
 
+// MySQL reads no LIMIT in the query of IN, ANY or ALL: x IN (SELECT ... LIMIT n) as
+// x IN (SELECT * FROM (SELECT ... LIMIT n) AS _in), the same rows.
+bool holds_limited_quantified_query(const ast::Expression& node);
+Result<ast::ExprPtr> derive_limited_quantified_query(ast::ExprPtr node);
+
 }  // namespace trelvane::transforms

@@ -49,6 +49,38 @@ void and_into_where(Select& select, ExprPtr condition) {
 
 bool is_full(const Join& join) { return join.kind == JoinKind::Full; }
 
+// The name a FROM or JOIN item is visible under, quoted as written.
+std::optional<Identifier> visible_name(const Expression& item) {
+  if (item.kind() == Kind::Table) {
+    const auto& table = item.as<TableRef>();
+    return table.alias ? *table.alias : table.name;
+  }
+  if (item.kind() == Kind::Subquery && item.as<Subquery>().alias) return *item.as<Subquery>().alias;
+  return std::nullopt;
+}
+
+ExprPtr column_of(const Identifier& source, const Identifier& name) {
+  Column column;
+  column.name = name;
+  column.table = source;
+  return make_node(Kind::Column, std::move(column));
+}
+
+// What pairs the rows of the FULL join `k`: its ON, or its USING columns of the one named item
+// on its left equal to the joined item's; nothing where no such condition can be written.
+std::optional<ExprPtr> join_condition(const Select& select, std::size_t k) {
+  const Join& join = select.joins[k];
+  if (join.on) return copy_node(*join.on);
+  if (join.using_.empty() || k != 0 || !select.from || select.from->expressions.size() != 1) return std::nullopt;
+  const auto left = visible_name(*select.from->expressions.front());
+  const auto right = join.this_ ? visible_name(*join.this_) : std::nullopt;
+  if (!left || !right) return std::nullopt;
+  std::vector<ExprPtr> equalities;
+  for (const Identifier& name : join.using_)
+    equalities.push_back(make_binary(Kind::Eq, column_of(*left, name), column_of(*right, name)));
+  return make_chain(Kind::And, std::move(equalities));
+}
+
 // Rows of a grouped, aggregating or windowed query depend on all joined rows at once.
 bool computes_over_all_rows(const Select& select) {
   if (select.group_by || select.having) return true;
@@ -95,13 +127,28 @@ bool full_join_beyond_emulation(const Expression& node) {
   return full > 1 || (full == 1 && computes_over_all_rows(select));
 }
 
+bool full_join_without_condition(const Expression& node) {
+  if (node.kind() != Kind::Select) return false;
+  const Select& select = node.as<Select>();
+  // MySQL's RIGHT JOIN ... USING puts the right item's columns first under a star.
+  const bool star = std::ranges::any_of(select.expressions, [](const ExprPtr& e) {
+    return e->kind() == Kind::Star || (e->kind() == Kind::Column && e->as<Column>().name.name.str() == "*");
+  });
+  for (std::size_t k = 0; k < select.joins.size(); ++k) {
+    const Join& join = select.joins[k];
+    if (join.kind == JoinKind::NaturalFull) return true;
+    if (is_full(join) && (!join_condition(select, k) || (star && !join.using_.empty()))) return true;
+  }
+  return false;
+}
+
 Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
   if (statement->kind() != Kind::Select) return statement;
   Select& left = statement->as<Select>();
   const auto full_joins = std::ranges::count_if(left.joins, is_full);
   if (full_joins == 0) return statement;
   // A query the union cannot stand for is refused or noted before the dialect transforms.
-  if (full_join_beyond_emulation(*statement)) return statement;
+  if (full_join_beyond_emulation(*statement) || full_join_without_condition(*statement)) return statement;
   const auto k = static_cast<std::size_t>(std::ranges::find_if(left.joins, is_full) - left.joins.begin());
 
   // The second branch repeats the query without its comments: the first keeps them, once.
@@ -111,10 +158,9 @@ Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
   right.joins[k].kind = JoinKind::Right;
   // A right row the left side matches came already through the LEFT join. The left side is
   // the FROM items with every join before the FULL one (taken from the uncommented branch).
-  if (right.from && !right.from->expressions.empty() && right.joins[k].on) {
+  if (right.from && !right.from->expressions.empty()) {
     std::vector<Join> before(right.joins.begin(), right.joins.begin() + static_cast<std::ptrdiff_t>(k));
-    and_into_where(right, make_not(exists_test(right.from->expressions, std::move(before),
-                                               copy_node(*right.joins[k].on), false)));
+    and_into_where(right, make_not(exists_test(right.from->expressions, std::move(before), *join_condition(right, k), false)));
   }
   right.with = std::nullopt;
 

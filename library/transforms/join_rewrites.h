@@ -21,4 +21,8 @@ Result<ast::ExprPtr> emulate_full_outer_join(ast::ExprPtr statement);
 // over all joined rows.
 bool full_join_beyond_emulation(const ast::Expression& node);
 
+// A query with a FULL join whose unmatched right rows cannot be told apart without the tables'
+// columns: NATURAL FULL, or FULL ... USING after more than one named item or under a star.
+bool full_join_without_condition(const ast::Expression& node);
+
 }  // namespace trelvane::transforms

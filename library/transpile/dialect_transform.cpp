@@ -78,6 +78,13 @@ Result<ExprPtr> full_outer_joins(ExprPtr s) {
   return walk_with<emulate_full_outer_join>(std::move(s));
 }
 
+constexpr KindSet kQuantifiedKinds{ast::Kind::In, ast::Kind::Any, ast::Kind::All};
+
+Result<ExprPtr> limited_quantified_queries(ExprPtr s) {
+  return traversal::walk_if(std::move(s), kQuantifiedKinds, holds_limited_quantified_query,
+                            derive_limited_quantified_query);
+}
+
 Result<ExprPtr> mysql_rollup(ExprPtr s) {
   return traversal::walk_if(std::move(s), kSelectKind, groups_by_lone_rollup, rollup_as_with_rollup);
 }
@@ -113,7 +120,8 @@ constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_jo
                                        name_unaliased, trailing_rollup};
 constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  full_outer_joins,
                                     semi_anti_joins_to_exists,    date_series_to_recursive_cte,
-                                    mysql_rollup,                 name_unaliased};
+                                    mysql_rollup,                 name_unaliased,
+                                    limited_quantified_queries};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        derived_column_lists_to_aliases, explode_for<D::BigQuery>, trailing_rollup};
 constexpr StatementPass kSQLite[] = {rewrite_qualify_as_subquery, derived_column_lists_to_aliases_over_values};

@@ -1,6 +1,7 @@
 #include "transpile/like_patterns.h"
 
 #include <string>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
@@ -162,18 +163,43 @@ ExprPtr case_matched_as_glob(ExprPtr node) {
   return make_binary(Kind::Glob, std::move(like.left), std::move(like.right));
 }
 
+// Whether a pattern is sure to hold ASCII characters only: every part of it such a text
+// (a chain of || walked without recursion).
+bool only_ascii_texts(const Expression& pattern) {
+  std::vector<const Expression*> pending{&pattern};
+  while (!pending.empty()) {
+    const Expression* e = pending.back();
+    pending.pop_back();
+    if (e->kind() == Kind::Paren && e->as<Paren>().this_) {
+      pending.push_back(e->as<Paren>().this_.get());
+    } else if (e->kind() == Kind::Concat && e->as<BinaryOp>().left && e->as<BinaryOp>().right) {
+      pending.push_back(e->as<BinaryOp>().left.get());
+      pending.push_back(e->as<BinaryOp>().right.get());
+    } else if (e->kind() == Kind::DPipe && e->as<DPipe>().this_ && e->as<DPipe>().expression) {
+      pending.push_back(e->as<DPipe>().this_.get());
+      pending.push_back(e->as<DPipe>().expression.get());
+    } else if (is_call_named_any(*e, {"REPLACE"})) {
+      // Its text is made of its arguments' (the backslashes doubled for the target's escape).
+      for (const ExprPtr& a : e->as<Function>().args) pending.push_back(a.get());
+    } else if (const auto text = plain_string_literal_text(*e); !text || !tokens::is_ascii(*text)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // From SQLite, a LIKE that may meet an ASCII letter as ILIKE, which ignores case too; for
 // HANA, which takes no ILIKE, as LIKE over both sides lowered.
 ExprPtr case_ignored_as_ilike(ExprPtr node, DialectType target) {
   if (node->kind() != Kind::Like) return node;
   auto& like = node->as<LikeOp>();
   if (like.quantifier || !like.right) return node;
-  if (const auto text = plain_string_literal_text(pattern_of(like))) {
-    if (!has_ascii_letter(*text)) return node;
-    // ILIKE folds every letter, SQLite's LIKE ASCII ones only: 'är%' is no match for 'Ärger' there.
-    if (!tokens::is_ascii(*text))
-      dialects::note_unsupported("SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that holds others");
-  }
+  const auto text = plain_string_literal_text(pattern_of(like));
+  if (text && !has_ascii_letter(*text)) return node;
+  // ILIKE folds every letter, SQLite's LIKE ASCII ones only: 'är%' is no match for 'Ärger'
+  // there. A pattern other than a text may hold such letters.
+  if (!only_ascii_texts(pattern_of(like)))
+    dialects::note_unsupported("SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that may hold others");
   ExprPtr ilike = make_node(Kind::ILike, std::move(like));
   return target == D::HANA ? dialects::ilike_to_lowered_like(std::move(ilike)) : ilike;
 }

@@ -41,7 +41,9 @@ WRITTEN = [
        f"!Unsupported: the SQLite date modifier 'weekday 0' is not supported in {target_name(target)}", "raise")
       for target in ("postgres", "mysql", "duckdb")],
     ("sqlite", "mysql", "SELECT STRFTIME('%H:%M:%f', d, '+1 second')",
-     "!Unsupported: SQLite's STRFTIME with modifiers is not supported in mysql", "raise"),
+     "!Unsupported: SQLite's %f of the seconds with three places is not supported in mysql", "raise"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%H:%M:%f', d, '+1 second')",
+     "SELECT TO_CHAR(CAST(d AS TIMESTAMP) + INTERVAL '1 SECOND', 'HH24:MI:SS.MS')", "raise"),
     # AGE's years, months and days have an equal in DuckDB only.
     ("postgres", "duckdb", "SELECT AGE(a, b), AGE(a)", "SELECT AGE(a, b), AGE(a)"),
     ("postgres", "mysql", "SELECT AGE(a, b)",

@@ -801,6 +801,24 @@ WRITTEN = [
     ("postgres", "exasol", "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d)",
      "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d)", "raise"),
     ("postgres", "teradata", "SELECT EXTRACT(TIMEZONE_HOUR FROM d)", "SELECT EXTRACT(TIMEZONE_HOUR FROM d)", "raise"),
+    # MySQL's and Presto's %f is six places of the second: Spark's SSSSSS; Hive's S counts
+    # milliseconds.
+    *[(source, target, "SELECT DATE_FORMAT(d, '%H:%i:%s.%f')", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SSSSSS')", "raise")
+      for source in ("mysql", "trino") for target in ("spark", "databricks")],
+    ("mysql", "hive", "SELECT DATE_FORMAT(d, '%s.%f')", "!Unsupported: a DATE_FORMAT format with %f is not supported in hive",
+     "raise"),
+    # SQLite's %f is the seconds with three places (DuckDB's microseconds), its %j the day of
+    # the year.
+    ("sqlite", "spark", "SELECT STRFTIME('%H:%M:%f %j', d)", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SSS DDD')", "raise"),
+    ("sqlite", "hive", "SELECT STRFTIME('%f', d)", "SELECT DATE_FORMAT(d, 'ss.SSS')", "raise"),
+    ("sqlite", "bigquery", "SELECT STRFTIME('%M:%f', d)", "SELECT FORMAT_DATE('%M:%E3S', d)", "raise"),
+    ("sqlite", "tsql", "SELECT STRFTIME('%f', d)", "SELECT FORMAT(d, 'ss.fff')", "raise"),
+    ("sqlite", "postgres", "SELECT STRFTIME('%j %f', d)", "SELECT TO_CHAR(d, 'DDD SS.MS')", "raise"),
+    ("sqlite", "duckdb", "SELECT STRFTIME('%j %f', d)", "SELECT STRFTIME(CAST(d AS TIMESTAMP), '%j %S.%g')", "raise"),
+    ("duckdb", "postgres", "SELECT STRFTIME(d, '%j %f')", "SELECT TO_CHAR(d, 'DDD US')", "raise"),
+    *[("sqlite", target, "SELECT STRFTIME('%f', d)",
+       f"!Unsupported: SQLite's %f of the seconds with three places is not supported in {target}", "raise")
+      for target in ("mysql", "trino", "snowflake", "clickhouse")],
 ]
 
 

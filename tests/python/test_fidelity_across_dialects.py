@@ -105,6 +105,10 @@ CASES = [
      [("2024-05-08 09:41", "30 02", 10)]),
     ("sqlite", "SELECT STRFTIME('%Y-%m-%d', '2024-01-31', '+1 month')", "2024-03-02"),
     ("sqlite", "SELECT STRFTIME('%m/%d %H', '2024-05-17 10:11:12', 'start of month', '+1 hour')", "05/01 01"),
+    # SQLite's %j is the day of the year in three digits, its %f the seconds with three places.
+    ("sqlite", "SELECT STRFTIME('%Y %j', '2024-12-31 10:00:00'), STRFTIME('%j', '2024-02-01')", [("2024 366", "032")]),
+    ("sqlite", "SELECT STRFTIME('%H:%M:%f', '2024-05-07 10:11:02.25'), STRFTIME('%f|%S', '2024-05-07 10:11:12')",
+     [("10:11:02.250", "12.000|12")]),
     # An ORDER BY expression reads the input column of an output alias's name where there is one.
     ("mysql", "SELECT id AS n, n AS id FROM vals ORDER BY id * -1", [(5, 3), (4, 0), (3, None), (2, -7), (1, 7)]),
     ("mysql", "SELECT n AS k FROM vals WHERE id < 5 ORDER BY -k", [None, 7, 0, -7]),
@@ -145,6 +149,8 @@ REFUSED = {
     ("sqlite", "SELECT DATE('2024-05-07', 'start of month')"): {"mysql": _START_OF_MONTH},
     ("sqlite", "SELECT STRFTIME('%Y-%m-%d', '2024-01-31', '+1 month')"): {"mysql": _CARRIED_MONTH},
     ("sqlite", "SELECT STRFTIME('%m/%d %H', '2024-05-17 10:11:12', 'start of month', '+1 hour')"): {"mysql": _START_OF_MONTH},
+    ("sqlite", "SELECT STRFTIME('%H:%M:%f', '2024-05-07 10:11:02.25'), STRFTIME('%f|%S', '2024-05-07 10:11:12')"): {
+        "mysql": "Unsupported: SQLite's %f of the seconds with three places is not supported in mysql"},
     ("sqlite", "SELECT DATE('2024-05-17', 'start of month', '+1 month', '-1 day'), "
                "DATETIME('2024-05-17 10:11:12', 'start of day', '+1 hour'), DATE('2024-05-17', 'start of year')"):
         {"mysql": _START_OF_MONTH},

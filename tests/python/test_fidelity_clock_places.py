@@ -5,6 +5,9 @@ call takes the places is given them; DuckDB's clock is cut to them, SQLite's wri
 places are noted. The values change by the moment, so the engines are held to what does not:
 that each call runs and the length of the text MySQL writes for it."""
 
+import sqlite3
+
+import _trelvane_sql
 from engines import known_values
 from engines.loading import fixed_tables
 from transpiled import check, note
@@ -88,6 +91,12 @@ WRITTEN = [
                               ("sqlite", "SELECT CURRENT_TIMESTAMP, CURRENT_TIME, CURRENT_DATE"),
                               ("mysql", "SELECT CURRENT_TIMESTAMP(), CURRENT_TIME(), CURRENT_DATE"))],
     ("databricks", "postgres", "SELECT LOCALTIMESTAMP()", "SELECT LOCALTIMESTAMP"),
+    # BigQuery's own clocks and the other sources' names read from it take the same rule.
+    *[("bigquery", target, "SELECT CURRENT_TIMESTAMP(), CURRENT_TIME(), LOCALTIMESTAMP(), LOCALTIME(), CURDATE()", written)
+      for target, written in (("postgres", "SELECT CURRENT_TIMESTAMP, CURRENT_TIME, LOCALTIMESTAMP, LOCALTIME, CURRENT_DATE"),
+                              ("duckdb", "SELECT CURRENT_TIMESTAMP, CURRENT_TIME, LOCALTIMESTAMP, LOCALTIME, CURRENT_DATE"),
+                              ("sqlite", "SELECT CURRENT_TIMESTAMP, CURRENT_TIME, CURRENT_TIMESTAMP, CURRENT_TIME, CURRENT_DATE"),
+                              ("bigquery", "SELECT CURRENT_TIMESTAMP(), CURRENT_TIME(), LOCALTIMESTAMP(), LOCALTIME(), CURDATE()"))],
     ("snowflake", "postgres", "SELECT CURRENT_TIME()", "SELECT LOCALTIME"),
     # A call of places no form keeps is noted.
     *[(source, target, sql, "!" + note(f"the current time to {places} places of the second", target), "raise")
@@ -101,3 +110,11 @@ WRITTEN = [
 def test_the_current_time_keeps_its_places_or_is_noted():
     check(WRITTEN)
 
+
+
+def test_bigquery_clocks_run_on_sqlite():
+    # SQLite rejects CURRENT_TIMESTAMP() and has no LOCALTIMESTAMP or CURDATE.
+    sql = _trelvane_sql.transpile("SELECT CURRENT_TIMESTAMP(), CURRENT_TIME(), LOCALTIMESTAMP(), LOCALTIME(), CURDATE()",
+                                 read="bigquery", write="sqlite")[0]
+    row = sqlite3.connect(":memory:").execute(sql).fetchone()
+    assert [len(v) for v in row] == [19, 8, 19, 8, 10]

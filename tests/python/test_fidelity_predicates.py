@@ -27,6 +27,7 @@ VALUE_TABLE = rows_table("fidelity_predicates", "p", [("id", "INTEGER"), ("s", S
 
 _MYSQL_TEXT_AMONG_NUMBERS = "SELECT GREATEST('a', 1), LEAST('3 apples', 5)"
 _SQLITE_LIKE_PAST_ASCII = "SELECT id, s LIKE 'är%' FROM p ORDER BY id"
+_SQLITE_LIKE_OF_EXPRESSION = "SELECT id, s LIKE 'ä' || SUBSTR(s, 2), s NOT LIKE REPLACE(s, 'Ä', 'ä') FROM p ORDER BY id"
 _POSTGRES_TEXT_AMONG_NUMBERS = "SELECT GREATEST(1, '10'), LEAST('2', 10), GREATEST(n, '3') FROM p WHERE id = 1"
 _POSTGRES_IN_OF_CASES = "SELECT id, n IN (7, NULL), n NOT IN (7, NULL), n NOT IN (1, 2), s IN ('abc', 'ABC') FROM p ORDER BY id"
 _SQLITE_NULLIF_OF_CASES = "SELECT id, NULLIF(n, -7), NULLIF(s, 'Abc') FROM p ORDER BY id"
@@ -113,6 +114,8 @@ CASES = [
      [(1, 1, 0, 0, 1), (2, 0, 0, 0, 0), (3, None, None, None, None), (4, 1, 0, 0, 1), (5, 0, 0, 0, 0), (6, 1, 0, 0, 1),
       (7, 0, 0, 1, 0)]),
     ("sqlite", _SQLITE_LIKE_PAST_ASCII, [(1, 0), (2, 0), (3, None), (4, 0), (5, 0), (6, 0), (7, 0)]),
+    ("sqlite", _SQLITE_LIKE_OF_EXPRESSION,
+     [(1, 0, 0), (2, 0, 0), (3, None, None), (4, 0, 0), (5, 0, 1), (6, 0, 0), (7, 0, 0)]),
     ("duckdb", "SELECT id, s ILIKE '%B%', s LIKE 'é\\_%' ESCAPE '\\' FROM p ORDER BY id",
      [(1, 1, 0), (2, 0, 0), (3, None, None), (4, 1, 0), (5, 0, 0), (6, 1, 0), (7, 0, 1)]),
     ("postgres", _POSTGRES_ORDER_OF_TEXTS, [2, 6, 4, 1, 5, 7, 3]),
@@ -121,11 +124,13 @@ CASES = [
 
 _NO_NUMBER = ("Unsupported: a comparison of a number with a text that is no number, which MySQL reads as its leading "
               "number or 0, is not supported in {}")
-_ASCII_CASES = ("Unsupported: SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that holds others "
+_ASCII_CASES = ("Unsupported: SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that may hold others "
                 "is not supported in {}")
 REFUSED = {
     ("mysql", _MYSQL_TEXT_AMONG_NUMBERS): {"postgres": _NO_NUMBER.format("postgresql"), "duckdb": _NO_NUMBER.format("duckdb")},
     ("sqlite", _SQLITE_LIKE_PAST_ASCII): {"postgres": _ASCII_CASES.format("postgresql"), "duckdb": _ASCII_CASES.format("duckdb")},
+    ("sqlite", _SQLITE_LIKE_OF_EXPRESSION): {"postgres": _ASCII_CASES.format("postgresql"),
+                                             "duckdb": _ASCII_CASES.format("duckdb")},
 }
 
 # Not mended yet. MySQL's collation, a server setting, matches texts without case and orders
@@ -135,6 +140,7 @@ OPEN_FAULTS = {
     ("postgres", _POSTGRES_IN_OF_CASES): {"mysql": _COLLATION},
     ("sqlite", _SQLITE_NULLIF_OF_CASES): {"mysql": _COLLATION},
     ("sqlite", _SQLITE_LIKE_PAST_ASCII): {"mysql": _COLLATION},
+    ("sqlite", _SQLITE_LIKE_OF_EXPRESSION): {"mysql": _COLLATION},
     ("postgres", _POSTGRES_ORDER_OF_TEXTS): {"mysql": _COLLATION},
     ("sqlite", _SQLITE_ORDER_OF_TEXTS): {"mysql": _COLLATION},
 }
@@ -170,6 +176,7 @@ def test_greatest_of_a_text_that_is_no_number_beside_a_column_is_noted(target):
 
 
 @pytest.mark.parametrize("target", ["trino", "spark"])
-def test_sqlite_like_of_letters_past_ascii_is_noted(target):
-    assert_noted("sqlite", target, "SELECT s LIKE 'Är%'",
-                 "SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that holds others")
+@pytest.mark.parametrize("sql", ["SELECT s LIKE 'Är%'", "SELECT s LIKE p", "SELECT s NOT LIKE ?"])
+def test_sqlite_like_of_letters_past_ascii_is_noted(target, sql):
+    assert_noted("sqlite", target, sql,
+                 "SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that may hold others")

@@ -130,6 +130,10 @@ CASES = [
     ("redshift", "SELECT CONCAT(s, '|'), s || '|', CONCAT(CONCAT('<', s), '>') FROM vals ORDER BY id",
      [("abc|", "abc|", "<abc>"), ("|", "|", "<>"), (None, None, None), ("ab  |", "ab  |", "<ab  >"),
       ("Hello World|", "Hello World|", "<Hello World>")]),
+    # MySQL's CONCAT reads numbers as their texts, where PostgreSQL has no integer || integer.
+    ("mysql", "SELECT CONCAT(id, n), CONCAT(n, id, 'x') FROM vals ORDER BY id",
+     [("17", "71x"), ("2-7", "-72x"), (None, None), ("40", "04x"), ("53", "35x")]),
+    ("mysql", "SELECT GROUP_CONCAT(id, n) FROM vals WHERE id = 2", [("2-7",)]),
     # A search from a start before the first character finds nothing in MySQL and Spark, and
     # searches from the first character in T-SQL.
     ("mysql", "SELECT LOCATE('b', s, n), LOCATE('l', 'Hello World', n) FROM vals ORDER BY id",
@@ -392,11 +396,17 @@ WRITTEN = [
      "COALESCE(CAST(s AS VARCHAR(MAX)), '')"),
     ("duckdb", "redshift", "SELECT CONCAT(s, t)",
      "SELECT COALESCE(CAST(s AS VARCHAR(MAX)), '') || COALESCE(CAST(t AS VARCHAR(MAX)), '')"),
-    ("mysql", "redshift", "SELECT CONCAT(s, 'x', t)", "SELECT s || 'x' || t"),
+    ("mysql", "redshift", "SELECT CONCAT(s, 'x', t)",
+     "SELECT CAST(s AS VARCHAR(MAX)) || 'x' || CAST(t AS VARCHAR(MAX))"),
     ("postgres", "redshift", "SELECT CONCAT_WS('-', s, t)",
      "SELECT SUBSTRING(COALESCE('-' || s, '') || COALESCE('-' || t, ''), LEN('-') + 1)"),
     ("snowflake", "redshift", "SELECT CONCAT_WS('-', s, t)", "SELECT s || '-' || t"),
     ("redshift", "trino", "SELECT CONCAT(s, 'x')", "SELECT CONCAT(s, 'x')"),
+    # The Presto family's CONCAT takes only texts, where MySQL's and Snowflake's read numbers.
+    ("mysql", "trino", "SELECT CONCAT(n, 'x', CAST(n AS CHAR))", "SELECT CONCAT(CAST(n AS VARCHAR), 'x', CAST(n AS VARCHAR))"),
+    ("snowflake", "presto", "SELECT CONCAT(n, 1)", "SELECT CONCAT(CAST(n AS VARCHAR), CAST(1 AS VARCHAR))"),
+    ("trino", "trino", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
+    ("bigquery", "trino", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
     ("redshift", "clickhouse", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
     # SQLite's concat skips NULL (and older SQLite has none: its || is written).
     ("sqlite", "mysql", "SELECT concat(s, 'x')", "SELECT CONCAT(COALESCE(s, ''), 'x')"),
@@ -420,7 +430,7 @@ WRITTEN = [
     # A truth value as the source writes it; a comparison under || in parentheses.
     ("postgres", "tsql", "SELECT CAST(a > b AS VARCHAR)",
      "SELECT CAST(CASE WHEN a > b THEN 'true' WHEN NOT a > b THEN 'false' ELSE NULL END AS VARCHAR)"),
-    ("mysql", "trino", "SELECT CAST(FALSE AS CHAR), CONCAT(TRUE, s)", "SELECT CAST('0' AS VARCHAR), CONCAT('1', s)"),
+    ("mysql", "trino", "SELECT CAST(FALSE AS CHAR), CONCAT(TRUE, s)", "SELECT CAST('0' AS VARCHAR), CONCAT('1', CAST(s AS VARCHAR))"),
     ("mysql", "sqlite", "SELECT CONCAT('a', b = c)", "SELECT 'a' || (b = c)"),
     ("tsql", "trino", "SELECT CAST(a > b AS VARCHAR)",
      "SELECT CAST(CASE WHEN a > b THEN '1' WHEN NOT a > b THEN '0' ELSE NULL END AS VARCHAR(30))"),

@@ -484,7 +484,6 @@ REFUSED = {
 OPEN_FAULTS = {
     ('duckdb', 'SELECT g, s FROM w WHERE id < 4 UNION SELECT g, s FROM w WHERE id > 2 ORDER BY 1, 2'): {'mysql': "MariaDB's default collation orders texts otherwise"},
     ('duckdb', 'SELECT id, MIN(v) OVER (PARTITION BY g ORDER BY v DESC), MAX(s) OVER (PARTITION BY g) FROM w ORDER BY id'): {'mysql': "MariaDB's default collation orders texts otherwise"},
-    ('mysql', 'SELECT g, GROUP_CONCAT(k, v ORDER BY id) FROM w GROUP BY g ORDER BY g'): {'postgres': 'two numbers joined by ||'},
     ('mysql', 'SELECT g, s FROM w WHERE id < 4 UNION SELECT g, s FROM w WHERE id > 2 ORDER BY 1, 2'): {'duckdb': "MariaDB's default collation orders texts otherwise", 'postgres': "MariaDB's default collation orders texts otherwise", 'sqlite': "MariaDB's default collation orders texts otherwise"},
     ('mysql', 'SELECT id, MIN(v) OVER (PARTITION BY g ORDER BY v DESC), MAX(s) OVER (PARTITION BY g) FROM w ORDER BY id'): {'duckdb': "MariaDB's default collation orders texts otherwise", 'postgres': "MariaDB's default collation orders texts otherwise", 'sqlite': "MariaDB's default collation orders texts otherwise"},
     ('postgres', "SELECT g, STRING_AGG(DISTINCT s, '|' ORDER BY s) FROM w WHERE s <> '' GROUP BY g ORDER BY g"): {'mysql': "MariaDB's default collation orders texts otherwise"},

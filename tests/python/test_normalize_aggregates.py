@@ -45,7 +45,8 @@ STRING_AGGREGATION = [
     ("postgres", "mysql", "SELECT STRING_AGG(x, '-' ORDER BY y) FROM t",
      "SELECT GROUP_CONCAT(x ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y SEPARATOR '-') FROM t"),
     ("mysql", "postgres", "SELECT GROUP_CONCAT(a) FROM t", "SELECT STRING_AGG(CAST(a AS TEXT), ',') FROM t"),
-    ("mysql", "postgres", "SELECT GROUP_CONCAT(CONCAT(a, b)) FROM t", "SELECT STRING_AGG(a || b, ',') FROM t"),
+    ("mysql", "postgres", "SELECT GROUP_CONCAT(CONCAT(a, b)) FROM t",
+     "SELECT STRING_AGG(CAST(a AS TEXT) || CAST(b AS TEXT), ',') FROM t"),
     # MySQL sorts NULLs first ascending, PostgreSQL last.
     ("mysql", "postgres",
      "SELECT GROUP_CONCAT(x ORDER BY y), GROUP_CONCAT(x ORDER BY y DESC), GROUP_CONCAT(x ORDER BY y DESC NULLS FIRST) FROM t",

@@ -30,8 +30,8 @@ NULL_HANDLING = [
      "SELECT CONCAT(COALESCE(CAST(a AS VARCHAR), ''), COALESCE(CAST('x' AS VARCHAR), ''))"),
     ("postgres", "clickhouse", "SELECT CONCAT(a, 'x')", "SELECT CONCAT(COALESCE(a, ''), COALESCE('x', ''))"),
     ("postgres", "mysql", "SELECT CONCAT(a, b)", "SELECT CONCAT(COALESCE(a, ''), COALESCE(b, ''))"),
-    ("mysql", "postgres", "SELECT CONCAT(a, b)", "SELECT a || b"),
-    ("mysql", "postgres", "SELECT CONCAT(a, b, c)", "SELECT a || b || c"),
+    ("mysql", "postgres", "SELECT CONCAT(a, b)", "SELECT CAST(a AS TEXT) || CAST(b AS TEXT)"),
+    ("mysql", "postgres", "SELECT CONCAT(a, b, c)", "SELECT CAST(a AS TEXT) || CAST(b AS TEXT) || CAST(c AS TEXT)"),
     ("postgres", "tsql", "SELECT CONCAT(a), CONCAT_WS(',', a), CONCAT_WS(sep, a, b)",
      "SELECT CONCAT(a, ''), CONCAT(a, ''), CASE WHEN sep IS NULL THEN NULL ELSE CONCAT_WS(sep, a, b) END"),
     # Spark's CONCAT(NULL) is NULL, as MySQL's is; PostgreSQL's is ''.

@@ -334,7 +334,7 @@ HIVE_TEXT_ARITHMETIC = [
       for sql in ("SELECT COALESCE(a, '') + ', ' + COALESCE(b, '') AS n FROM t", "SELECT a - ' ' FROM t",
                   "SELECT ('x') * a FROM t", "SELECT a / '' FROM t", "SELECT a % 'n/a' FROM t")),
     ("spark", "postgres", "SELECT a + '5', a * ' 1.5', '1e3' - a, a || 'x' FROM t",
-     "SELECT a + '5', a * ' 1.5', '1e3' - a, a || 'x' FROM t", "raise"),
+     "SELECT a + '5', a * ' 1.5', '1e3' - a, CAST(a AS TEXT) || 'x' FROM t", "raise"),
     ("spark", "databricks", "SELECT COALESCE(a, '') + ', ' + b FROM t", "SELECT COALESCE(a, '') + ', ' + b FROM t", "raise"),
     ("hive", "spark", "SELECT a + 'x' FROM t", "SELECT a + 'x' FROM t", "raise"),
 ]

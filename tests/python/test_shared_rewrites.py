@@ -90,7 +90,8 @@ FULL_JOIN = [
      "SELECT a.v, b.w FROM a RIGHT OUTER JOIN b ON a.id = b.id WHERE (a.v > 0 OR b.w > 0) AND "
      "NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id) ORDER BY v LIMIT 5"),
     ("spark", "mysql", "SELECT a.id FROM a FULL OUTER JOIN b USING (id)",
-     "SELECT a.id FROM a LEFT OUTER JOIN b USING (id) UNION ALL SELECT a.id FROM a RIGHT OUTER JOIN b USING (id)"),
+     "SELECT a.id FROM a LEFT OUTER JOIN b USING (id) UNION ALL SELECT a.id FROM a RIGHT OUTER JOIN b USING (id) "
+     "WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.id = b.id)"),
     # joins before the FULL one are part of its left side
     ("spark", "mysql", "SELECT DISTINCT a.v FROM a JOIN c ON a.id = c.id FULL OUTER JOIN b ON a.id = b.id",
      "SELECT DISTINCT a.v FROM a JOIN c ON a.id = c.id LEFT OUTER JOIN b ON a.id = b.id UNION "
@@ -102,8 +103,9 @@ FULL_JOIN = [
     # rows computed over the whole join cannot be split into branches; two FULL joins neither
     ("spark", "mysql", "SELECT COUNT(*) FROM a FULL OUTER JOIN b ON a.id = b.id",
      "SELECT COUNT(*) FROM a FULL OUTER JOIN b ON a.id = b.id"),
-    ("spark", "mysql", "SELECT * FROM a FULL JOIN b ON a.id = b.id FULL JOIN c ON b.id = c.id",
-     "SELECT * FROM a FULL JOIN b ON a.id = b.id FULL JOIN c ON b.id = c.id"),
+    # (MySQL reads FULL JOIN as an alias FULL and a JOIN: the text kept reads back so with OUTER)
+    ("spark", "mysql", "SELECT * FROM a FULL OUTER JOIN b ON a.id = b.id FULL OUTER JOIN c ON b.id = c.id",
+     "SELECT * FROM a FULL OUTER JOIN b ON a.id = b.id FULL OUTER JOIN c ON b.id = c.id"),
     # a query nested anywhere is emulated where it stands
     ("spark", "mysql", "SELECT * FROM (SELECT * FROM a FULL JOIN b ON a.id = b.id) AS s",
      "SELECT * FROM (SELECT * FROM a LEFT JOIN b ON a.id = b.id UNION ALL SELECT * FROM a RIGHT JOIN b ON a.id = b.id "

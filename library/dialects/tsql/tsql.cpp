@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -647,7 +648,8 @@ const std::vector<const CallRow*>& call_rows() {
   static const std::vector<const CallRow*> rows = [] {
     std::vector<const CallRow*> sorted;
     for (const CallRow& row : kCallRows) sorted.push_back(&row);
-    std::ranges::stable_sort(sorted, {}, [](const CallRow* row) { return std::pair(row->name.size(), row->name); });
+    // Ties go by table position: stable_sort uses a buffer call newer library headers deprecate.
+    std::ranges::sort(sorted, {}, [](const CallRow* row) { return std::tuple(row->name.size(), row->name, row - kCallRows); });
     return sorted;
   }();
   return rows;

@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/text_case.h"
+#include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::aggregates {
 
@@ -35,13 +36,18 @@ ExprPtr concat_chain(ExprPtr x, Kind op) {
 }  // namespace
 
 ExprPtr concat_to_plus_chain(ExprPtr x) { return concat_chain(std::move(x), Kind::Add); }
-ExprPtr concat_to_pipe_chain(ExprPtr x) { return concat_chain(std::move(x), Kind::Concat); }
+ExprPtr concat_to_pipe_chain(ExprPtr x, bool of_texts) {
+  if (Function* f = of_texts ? concat_call(x) : nullptr)
+    for (ExprPtr& a : f->args) a = operators::cast_to_text_unless_string(std::move(a));
+  return concat_chain(std::move(x), Kind::Concat);
+}
 
 ExprPtr concat_args_as_varchar(ExprPtr x) {
   Function* f = concat_call(x);
   if (!f) return x;
   std::vector<ExprPtr> args;
-  for (ExprPtr& a : f->args) args.push_back(make_cast(std::move(a), DataType{DataType::VarChar{}}));
+  for (ExprPtr& a : f->args)
+    args.push_back(operators::yields_string(*a) ? std::move(a) : make_cast(std::move(a), DataType{DataType::VarChar{}}));
   return make_function_expr("CONCAT", std::move(args));
 }
 

@@ -11,9 +11,10 @@ namespace trelvane::normalization::aggregates {
 ast::ExprPtr not_null_condition(const ast::Expression& x, bool postfix = false);
 
 // CONCAT(a, b, ...) with two or more arguments as a + b + ..., a || b || ..., or with every
-// argument cast to VARCHAR; anything else unchanged.
+// argument cast to VARCHAR; anything else unchanged. `of_texts` casts the arguments not known
+// to be texts, for a || that joins only texts.
 ast::ExprPtr concat_to_plus_chain(ast::ExprPtr x);
-ast::ExprPtr concat_to_pipe_chain(ast::ExprPtr x);
+ast::ExprPtr concat_to_pipe_chain(ast::ExprPtr x, bool of_texts = false);
 ast::ExprPtr concat_args_as_varchar(ast::ExprPtr x);
 
 // CAST(x AS DECIMAL(39, 1)).

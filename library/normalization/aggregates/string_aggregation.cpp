@@ -190,7 +190,8 @@ Rewrite group_concat_for_target(ExprPtr node, const Ctx& context) {
     case D::Redshift:
     case D::ClickHouse:
       if (target == D::PostgreSQL) mysql_null_order(g.order_by);
-      return string_agg(concat_to_pipe_chain(std::move(g.this_)), separator(), std::move(g.order_by), g.distinct,
+      // PostgreSQL's and Redshift's || join only texts.
+      return string_agg(concat_to_pipe_chain(std::move(g.this_), target == D::PostgreSQL || target == D::Redshift), separator(), std::move(g.order_by), g.distinct,
                         std::move(g.filter));
     case D::MySQL:
     case D::StarRocks:

@@ -160,6 +160,11 @@ Result<ExprPtr> timestamp_call(Call& c) {
 
 // ---- current values ----------------------------------------------------------------------
 
+// A clock written with empty parentheses, which not every target takes: the clock rule every
+// other source's call goes through (CURDATE(), LOCALTIMESTAMP() into PostgreSQL, SQLite, ...).
+Result<ExprPtr> clock_of_others(Call& c) { return translate_function_call(std::move(c.node), c.context); }
+bool clock_elsewhere(const Call& c) { return c.n() == 0 && c.target() != D::BigQuery && c.target() != D::Generic; }
+
 // CURRENT_DATETIME is the wall clock in UTC, or in the zone given, without a zone.
 Result<ExprPtr> current_datetime(Call& c) {
   if (c.n() == 0) {
@@ -190,6 +195,7 @@ Result<ExprPtr> current_value(Call& c) {
     if (c.key == "CURRENT_TIME") return make_node(Kind::CurrentTime, CurrentTime{});
     if (c.key == "CURRENT_TIMESTAMP") return make_node(Kind::CurrentTimestamp, CurrentTimestamp{});
   }
+  if (c.n() == 0 && c.key != "CURRENT_DATETIME" && target != D::Generic) return clock_of_others(c);
   return upper_key_call(c);
 }
 
@@ -1077,6 +1083,9 @@ constexpr BigQueryRule kRules[] = {
     {"CURRENT_TIME", nullptr, current_value},
     {"CURRENT_DATETIME", nullptr, current_value},
     {"CURRENT_TIMESTAMP", nullptr, current_value},
+    {"LOCALTIMESTAMP", clock_elsewhere, clock_of_others},
+    {"LOCALTIME", clock_elsewhere, clock_of_others},
+    {"CURDATE", clock_elsewhere, clock_of_others},
     {"PARSE_DATE", format_unread, parse_by_unread_format},
     {"PARSE_DATETIME", format_unread, parse_by_unread_format},
     {"PARSE_TIMESTAMP", format_unread, parse_by_unread_format},

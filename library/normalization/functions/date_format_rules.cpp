@@ -79,7 +79,9 @@ Result<ExprPtr> postgres_pattern(Call& c, std::size_t format) {
 Result<ExprPtr> strftime_postgres(Call& c) {
   auto f = postgres_pattern(c, strftime_format(c));
   if (!f) return f;
-  return fn("TO_CHAR", c.take(strftime_value(c)), std::move(*f));
+  // SQLite's dates are text; PostgreSQL's TO_CHAR of an untyped text is ambiguous.
+  ExprPtr value = c.take(strftime_value(c));
+  return fn("TO_CHAR", c.source() == D::SQLite ? text_as_timestamp(std::move(value)) : std::move(value), std::move(*f));
 }
 // TO_TIMESTAMP gives a time with a zone, read in the session's zone: cast back, it is the
 // wall clock STRPTIME gives.
@@ -107,6 +109,41 @@ bool has_directive_in(std::string_view format, std::string_view letters) {
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
     if (at + 1 < format.size() && letters.find(format[at + 1]) != std::string_view::npos) return true;
   return false;
+}
+// SQLite's %f is the seconds with three places (DuckDB's is microseconds): the target's own
+// seconds and milliseconds, before its other directives are read; noted where it has none.
+struct SqliteSeconds {
+  DialectSet targets;
+  std::string_view directives;
+};
+constexpr SqliteSeconds kSqliteSeconds[] = {
+    {{D::DuckDB}, "%S.%g"},
+    {{D::PostgreSQL, D::Redshift, D::RisingWave, D::Hive, D::Spark, D::Databricks, D::TSQL, D::Fabric}, "%S.%L"},
+    {{D::BigQuery}, "%E3S"},
+};
+bool sqlite_seconds_format(const Call& c) {
+  const auto text = from_sqlite(c) ? plain_string_text(c.arg(1)) : std::nullopt;
+  return text && c.target() != D::SQLite && c.target() != D::Generic && has_directive_in(*text, "f");
+}
+std::string with_directive_replaced(std::string_view format, char directive, std::string_view by) {
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      out += format[i];
+      continue;
+    }
+    if (format[++i] == directive) out += by;
+    else out.append({'%', format[i]});
+  }
+  return out;
+}
+Result<ExprPtr> sqlite_seconds_in_target(Call& c) {
+  for (const SqliteSeconds& row : kSqliteSeconds)
+    if (row.targets.contains(c.target())) {
+      std::string text = with_directive_replaced(*plain_string_text(c.arg(1)), 'f', row.directives);
+      return translate_function_call(fn("STRFTIME", str(std::move(text)), c.take(2)), c.context);
+    }
+  return unkept(c.context, "SQLite's %f of the seconds with three places", std::move(c.node));
 }
 bool percent_format_of(std::string_view format, std::string_view letters) { return !directive_outside(format, letters); }
 bool strftime_for_mysql(const Call& c) {
@@ -202,7 +239,15 @@ Result<ExprPtr> presto_format_bigquery(Call& c) {
   return fn("FORMAT_DATE", converted(c.take(2), kMysqlToBigQuery), c.take(1));
 }
 Result<ExprPtr> presto_format_duckdb(Call& c) { return fn("STRFTIME", c.take(1), converted(c.take(2), kMysqlToStrftime)); }
-Result<ExprPtr> presto_format_hive(Call& c) { return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kMysqlToJava)); }
+// MySQL's and Presto's %f is six places of the second, Spark's SSSSSS; Hive's S counts
+// milliseconds, so there it is noted.
+Result<ExprPtr> percent_format_hive(Call& c) {
+  if (c.target() == D::Hive)
+    if (auto noted = note_missing(c, "a DATE_FORMAT format with ", gen::first_directive_of(*plain_string_text(c.arg(2)), "f"));
+        !noted)
+      return std::unexpected(std::move(noted.error()));
+  return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kMysqlToJava));
+}
 Result<ExprPtr> presto_format_presto(Call& c) {
   return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kCollapseMysqlTime));
 }
@@ -336,7 +381,6 @@ Result<ExprPtr> mysql_format_clickhouse(Call& c) {
   std::string text = gen::convert_mysql_format_to_clickhouse(format);
   return fn("formatDateTime", text_as_timestamp(c.take(1)), str(std::move(text)));
 }
-Result<ExprPtr> mysql_format_hive(Call& c) { return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kMysqlToJava)); }
 
 // Any other source: a Java-style pattern (Hive family) or a format passed on as written.
 bool other_source(const Call& c) { return c.n() >= 2; }
@@ -909,6 +953,7 @@ constexpr DialectSet kNoNumberModel{D::SQLite, D::MySQL, D::SingleStore, D::TiDB
 
 constexpr CallRule kRules[] = {
     // RisingWave's TO_CHAR reads PostgreSQL's patterns.
+    others("STRFTIME", sqlite_seconds_format, sqlite_seconds_in_target),
     row("STRFTIME", {D::PostgreSQL, D::MySQL, D::DuckDB}, sqlite_strftime_modifiers, strftime_of_moved_value),
     kept_noted_others("STRFTIME", sqlite_strftime_modifiers, "SQLite's STRFTIME with modifiers"),
     row("STRFTIME", {D::PostgreSQL, D::Redshift, D::RisingWave}, n_is<2>, strftime_postgres),
@@ -943,7 +988,7 @@ constexpr CallRule kRules[] = {
 
     row("DATE_FORMAT", {D::BigQuery}, from_presto, presto_format_bigquery),
     row("DATE_FORMAT", {D::DuckDB}, from_presto, presto_format_duckdb),
-    row("DATE_FORMAT", kHive, from_presto_literal, presto_format_hive),
+    row("DATE_FORMAT", kHive, from_presto_literal, percent_format_hive),
     row("DATE_FORMAT", kPrestoFamily, from_presto_literal, presto_format_presto),
     row("DATE_FORMAT", {D::SQLite}, mysql_format_sqlite_reads, mysql_format_sqlite),
     row("DATE_FORMAT", {D::SQLite}, mysql_literal, mysql_format_sqlite_lacks),
@@ -967,7 +1012,7 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
     row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),
     row("DATE_FORMAT", {D::BigQuery}, from_mysql_literal, mysql_format_bigquery),
-    row("DATE_FORMAT", kHive, from_mysql_literal, mysql_format_hive),
+    row("DATE_FORMAT", kHive, from_mysql_literal, percent_format_hive),
     row("DATE_FORMAT", kMySqlFamily, java_literal, java_format_mysql),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, java_literal,
         java_format_model<gen::directive_without_postgres_form, gen::convert_format_to_postgres>),

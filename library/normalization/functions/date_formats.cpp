@@ -52,12 +52,12 @@ constexpr FormatStep kStrftimeToPostgresSteps[] = {
     {"%S", "SS"},      {"%y", "YY"},     {"%-m", "FMMM"},    {"%-d", "FMDD"},      {"%-H", "FMHH24"},
     {"%-I", "FMHH12"}, {"%I", "HH12"},   {"%p", "AM"},       {"%F", "YYYY-MM-DD"}, {"%T", "HH24:MI:SS"},
     {"%u", "ID"},      {"%G", "IYYY"},   {"%V", "IW"},       {"%A", "FMDay"},      {"%a", "Dy"},
-    {"%B", "FMMonth"}, {"%b", "Mon"},
+    {"%B", "FMMonth"}, {"%b", "Mon"},     {"%j", "DDD"},      {"%f", "US"},         {"%L", "MS"},
 };
 constexpr FormatStep kStrftimeToJavaSteps[] = {
     {"%Y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"},  {"%H", "HH"},  {"%M", "mm"},  {"%S", "ss"},         {"%f", "SSSSSS"},
     {"%y", "yy"},   {"%-m", "M"}, {"%-d", "d"},  {"%-H", "H"},  {"%-I", "h"},  {"%I", "hh"},         {"%p", "a"},
-    {"%j", "DDD"},  {"%a", "EEE"}, {"%b", "MMM"}, {"%F", "yyyy-MM-dd"}, {"%T", "HH:mm:ss"},
+    {"%j", "DDD"},  {"%a", "EEE"}, {"%b", "MMM"}, {"%F", "yyyy-MM-dd"}, {"%T", "HH:mm:ss"}, {"%L", "SSS"},
 };
 constexpr FormatStep kStrftimeToJavaParseSteps[] = {
     {"%Y", "yyyy"}, {"%m", "M"},  {"%d", "d"},  {"%H", "H"},  {"%M", "m"}, {"%S", "s"},         {"%f", "SSSSSS"},
@@ -78,7 +78,7 @@ constexpr FormatStep kMysqlToBigQuerySteps[] = {
 };
 constexpr FormatStep kMysqlToJavaSteps[] = {
     {"%Y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"}, {"%H", "HH"},       {"%i", "mm"},         {"%S", "ss"},
-    {"%s", "ss"},   {"%y", "yy"}, {"%T", "HH:mm:ss"}, {"%F", "yyyy-MM-dd"}, {"%M", "MMMM"},
+    {"%s", "ss"},   {"%y", "yy"}, {"%T", "HH:mm:ss"}, {"%F", "yyyy-MM-dd"}, {"%M", "MMMM"}, {"%f", "SSSSSS"},
 };
 constexpr FormatStep kMysqlToJavaUnpaddedSteps[] = {
     {"%Y", "yyyy"}, {"%m", "M"}, {"%d", "d"}, {"%H", "H"},    {"%i", "m"},        {"%S", "s"},

@@ -91,10 +91,21 @@ Result<ExprPtr> concat_coalesced(Call& c) {
 Result<ExprPtr> concat_as_varchar(Call& c) { return cast_to(c.take(1), DataType{DataType::VarChar{}}); }
 Result<ExprPtr> concat_argument_itself(Call& c) { return c.take(1); }
 Result<ExprPtr> concat_one(Call& c) { return fn("CONCAT", c.take(1)); }
+// PostgreSQL's || and its descendants' join texts (there is no integer || integer), where the
+// NULL-propagating CONCATs read each argument as its text: the parts not known to be texts are
+// cast. DuckDB's and SQLite's || read any value as its text.
+constexpr DialectSet kPipesOfTexts{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB};
+std::vector<ExprPtr> pipe_parts(Call& c) {
+  std::vector<ExprPtr> parts = c.take_all();
+  if (kPipesOfTexts.contains(c.target()))
+    for (ExprPtr& part : parts) part = operators::cast_to_text_unless_string(std::move(part));
+  return parts;
+}
 Result<ExprPtr> concat_as_pipes(Call& c) {
+  std::vector<ExprPtr> parts = pipe_parts(c);
   DPipe pipe;
-  pipe.this_ = c.take(1);
-  pipe.expression = c.take(2);
+  pipe.this_ = std::move(parts[0]);
+  pipe.expression = std::move(parts[1]);
   return make_node(Kind::DPipe, std::move(pipe));
 }
 bool mysql_pair(const Call& c) {
@@ -139,7 +150,17 @@ constexpr DialectSet kPipesPropagating{D::PostgreSQL, D::DuckDB,      D::Redshif
 bool propagating_to_pipes(const Call& c) {
   return c.n() >= 2 && kNullPropagatingConcat.contains(c.source());
 }
-Result<ExprPtr> concat_as_pipe_chain(Call& c) { return operators::pipe_chain(c.take_all()); }
+Result<ExprPtr> concat_as_pipe_chain(Call& c) { return operators::pipe_chain(pipe_parts(c)); }
+// The Presto family's CONCAT takes only texts (and binaries), where the NULL-propagating
+// CONCATs of the others but BigQuery and Redshift read a number as its text.
+constexpr DialectSet kConcatOfTextsOnly = kPrestoFamily | DialectSet{D::BigQuery, D::Redshift};
+bool propagating_from_elsewhere(const Call& c) { return propagating_to_pipes(c) && !kConcatOfTextsOnly.contains(c.source()); }
+Result<ExprPtr> concat_of_varchars(Call& c) {
+  std::vector<ExprPtr> args = c.take_all();
+  for (ExprPtr& a : args)
+    if (!operators::yields_string(*a)) a = cast_to(std::move(a), DataType{DataType::VarChar{}});
+  return fn_list("CONCAT", std::move(args));
+}
 // T-SQL's + of texts keeps the NULL its CONCAT would drop; its operands are made texts, as +
 // adds numbers.
 Result<ExprPtr> concat_as_text_sum(Call& c) {
@@ -287,6 +308,7 @@ constexpr CallRule kRules[] = {
     row("CONCAT", {D::PostgreSQL}, mysql_pair, concat_as_pipes),
     row("CONCAT", kPipesPropagating, propagating_to_pipes, concat_as_pipe_chain),
     row("CONCAT", kTsqlFamily, propagating_to_pipes, concat_as_text_sum),
+    row("CONCAT", kPrestoFamily, propagating_from_elsewhere, concat_of_varchars),
     others("CONCAT", skipping_to_propagating, concat_coalescing_each),
 
     others("ISNULL", mysql_isnull_applies, mysql_isnull),

@@ -56,7 +56,7 @@ bool is_character_type(const DataType& t) {
 }  // namespace
 
 bool yields_string(const Expression& x) {
-  if (string_kind_literal_text(x) || x.kind() == Kind::Concat) return true;
+  if (string_kind_literal_text(x) || x.kind() == Kind::Concat || x.kind() == Kind::DPipe) return true;
   if (x.kind() == Kind::Cast || x.kind() == Kind::TryCast || x.kind() == Kind::SafeCast)
     return is_character_type(x.as<Cast>().to);
   if (x.kind() == Kind::Column) {

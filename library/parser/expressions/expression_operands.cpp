@@ -358,7 +358,7 @@ Result<ExprPtr> parse_exists(Parser& p) {
     return ast::make_node(Kind::Identifier, identifier_from_token(p.tokens[p.index++], false));
   ++p.index;
   // The comments around EXISTS and "(" go to what is read inside.
-  carry_trailing_comments_forward(p, {p.index - 1});
+  carry_trailing_comments_forward(p, p.index - 1);
   TRY(expect_token(p, TT::LParen));
   carry_comments_forward(p);
   auto starts_query = [&](std::size_t offset) {

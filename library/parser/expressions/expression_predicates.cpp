@@ -284,7 +284,7 @@ Result<ExprPtr> parse_in_rest(Parser& p, ExprPtr left, bool negated, bool global
     in.is_field = true;
   } else {
     // The comments after IN and around "(" go to the first item.
-    carry_trailing_comments_forward(p, {p.index - 1});
+    carry_trailing_comments_forward(p, p.index - 1);
     ++p.index;
     carry_comments_forward(p);
     if (p.consume(TT::RParen)) {

@@ -268,6 +268,11 @@ bool dialect_alias_keyword(const Parser& p) noexcept {
   return false;
 }
 
+// MySQL has no FULL JOIN: it reads t FULL JOIN u as t AS FULL JOIN u, an inner join.
+bool at_mysql_full_alias(const Parser& p) noexcept {
+  return p.is(DialectType::MySQL) && p.at(TT::Full) && p.peek_is(1, TT::Join);
+}
+
 bool at_implicit_alias(const Parser& p) {
   if (p.at_end()) return false;
   if (p.is(DialectType::Vertica)) {
@@ -281,6 +286,7 @@ bool at_implicit_alias(const Parser& p) {
   if (t == TT::Var && !set_aside) return true;
   if (dialect_alias_keyword(p) || at_clause_keyword(p)) return true;
   if (set_aside) return false;
+  if (at_mysql_full_alias(p)) return true;
   switch (t) {
     case TT::Unpivot: return !at_unpivot_clause(p);
     case TT::Pivot: return !p.peek_is(1, TT::LParen);
@@ -701,7 +707,7 @@ Result<ExprPtr> parse_table_factor_suffixes(Parser& p, ExprPtr factor, std::opti
     factor->as<ast::TableRef>().only = true;
   }
   p.consume(TT::Star);  // PostgreSQL inheritance: t *
-  if (!p.at_end() && !kFactorEnders.contains(p.current_type())) {
+  if (!p.at_end() && (!kFactorEnders.contains(p.current_type()) || at_mysql_full_alias(p))) {
     if (may_begin_suffix_before_alias(p)) factor = TRY(parse_suffixes_before_alias(p, std::move(factor)));
     factor = TRY(parse_table_alias_step(p, std::move(factor)));
   }

@@ -35,7 +35,7 @@ void keep_comments_with_ordered_key(ExprPtr* key) {
 // ordering the comment after it.
 Result<ExprPtr> parse_conflict_keys(Parser& p) {
   ++p.index;
-  carry_trailing_comments_forward(p, {p.index - 2});
+  carry_trailing_comments_forward(p, p.index - 2);
   std::vector<ExprPtr> keys;
   while (!p.at_end() && !p.at(TT::RParen)) {
     std::optional<ast::Ordered> item = TRY(parse_ordered_item_with_fill(p));
