@@ -1313,6 +1313,20 @@ def test_table_option_without_a_value_from_a_document_is_refused(m):
         m.generate(document)
 
 
+@pytest.mark.parametrize("change", [
+    lambda select: select.update(distinct=False),
+    lambda select: select.update(distinct_on=[]),
+])
+def test_distinct_on_without_distinct_or_items_from_a_document_is_refused(m, change):
+    # SELECT ON (a) and DISTINCT ON () do not read back.
+    sql = "SELECT DISTINCT ON (a) a, b FROM t"
+    assert m.generate(m.parse_one(sql, read="postgres").to_dict(), "postgres") == [sql]
+    document = m.parse_one(sql, read="postgres").to_dict()
+    change(document["select"])
+    with pytest.raises(m.GenerateError, match="DISTINCT ON needs DISTINCT and at least one expression"):
+        m.generate(document, "postgres")
+
+
 SCHEMA_WITH_PROPERTIES = "CREATE SCHEMA IF NOT EXISTS hive.clickbench WITH (location = 'local:///', format = 'ORC')"
 
 

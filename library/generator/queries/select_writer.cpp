@@ -598,6 +598,9 @@ Status generate_select(Generator& g, const ast::Select& s) {
   if (s.hint)
     if (auto r = generate_hint(g, *s.hint); !r) return r;
   if (auto r = check_row_limits(g, s); !r) return r;
+  // A document may hold an ON list without DISTINCT, or an empty one: neither reads back.
+  if (s.distinct_on && (!s.distinct || s.distinct_on->empty()))
+    return std::unexpected(SqlError::generate("DISTINCT ON needs DISTINCT and at least one expression"));
   const RowLimitPlan plan = plan_row_limits(g, s);
   if (s.distinct) g.write_space_keyword("DISTINCT");
   if (auto r = write_top_position(g, s, plan); !r) return r;
