@@ -17,11 +17,14 @@ TARGETS = ("sqlite", "postgres", "mysql")
 
 
 def _printer(m):
-    build = os.path.dirname(os.path.dirname(os.path.abspath(m.__file__)))
-    path = os.path.join(build, "tests", "cpp", "optimizer", "qualify_columns_print")
-    if not os.path.exists(path):
-        pytest.skip("the qualification printer is not built")
-    return path
+    # Beside the module's own build, or, for an installed module, in the checkout's build/.
+    module_build = os.path.dirname(os.path.dirname(os.path.abspath(m.__file__)))
+    checkout_build = os.path.join(os.path.dirname(__file__), "..", "..", "build")
+    for build in (module_build, checkout_build):
+        path = os.path.join(build, "tests", "cpp", "optimizer", "qualify_columns_print")
+        if os.path.exists(path):
+            return path
+    pytest.skip("the qualification printer is not built")
 
 
 def _qualified(printer, target, paths=QUERIES, flags=()):
