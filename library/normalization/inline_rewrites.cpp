@@ -1450,15 +1450,11 @@ std::optional<DecimalDigits> known_decimal_digits(const Expression& value) {
   if (e->kind() == Kind::Count || numeric_class_of(*e) == NumericClass::Integer) return DecimalDigits{19, 0};
   return std::nullopt;
 }
-bool is_bare_decimal(const DataType& type) {
-  const auto* decimal = std::get_if<DataType::Decimal>(&type.v);
-  return decimal && !decimal->precision && !decimal->scale;
-}
 // PostgreSQL's cast to NUMERIC of a value whose digits are known takes a DECIMAL that holds
 // them on a target whose bare DECIMAL has a fixed scale; any other is noted.
 bool any_scale_decimal_cast(ExprPtr& node, const NormalizationContext& c) {
   auto& cast = node->as<Cast>();
-  if (!cast.this_ || !is_bare_decimal(cast.to)) return false;
+  if (!cast.this_ || !types::is_bare_decimal(cast.to)) return false;
   const DecimalLimits widest = widest_decimal(c.target);
   const auto digits = known_decimal_digits(*cast.this_);
   if (digits && digits->precision <= widest.precision && digits->scale <= widest.scale &&

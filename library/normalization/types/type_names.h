@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <variant>
 
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
@@ -42,6 +43,11 @@ inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::Singl
 inline constexpr DialectSet kSignedCastSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                                DialectType::Doris, DialectType::StarRocks};
 ast::DataType normalize_mysql_type_name(ast::DataType type);
+// DECIMAL (or NUMERIC) written without precision or scale.
+inline bool is_bare_decimal(const ast::DataType& type) {
+  const auto* decimal = std::get_if<ast::DataType::Decimal>(&type.v);
+  return decimal && !decimal->precision && !decimal->scale;
+}
 // Whether a bare DECIMAL of `source`, whose places are fixed (the MySQL family's and DuckDB's),
 // is written with them for `target`, whose bare one holds other values.
 constexpr bool bare_decimal_written_out(DialectType source, DialectType target) {
