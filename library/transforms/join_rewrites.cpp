@@ -192,27 +192,31 @@ ExprPtr sorted_union(ExprPtr left_query, ExprPtr right_query, Union united) {
     }
     outer.expressions.push_back(std::move(column));
   }
-  OrderBy order = std::move(*left.order_by);
   const std::size_t width = left.expressions.size();
-  std::size_t hidden = 0;
-  for (Ordered& term : order.expressions) {
-    if (const auto k = ordered_projection(left.expressions, *term.this_)) {
-      term.this_ = make_column(numbered("_c", *k));
-      continue;
+  if (left.order_by) {
+    OrderBy order = std::move(*left.order_by);
+    std::size_t hidden = 0;
+    for (Ordered& term : order.expressions) {
+      if (const auto k = ordered_projection(left.expressions, *term.this_)) {
+        term.this_ = make_column(numbered("_c", *k));
+        continue;
+      }
+      right.expressions.push_back(copy_node(*term.this_));
+      left.expressions.push_back(make_alias(std::move(term.this_), numbered("_o", hidden)));
+      term.this_ = make_column(numbered("_o", hidden++));
     }
-    right.expressions.push_back(copy_node(*term.this_));
-    left.expressions.push_back(make_alias(std::move(term.this_), numbered("_o", hidden)));
-    term.this_ = make_column(numbered("_o", hidden++));
+    outer.order_by = std::move(order);
   }
   for (std::size_t i = 0; i < width; ++i)
     left.expressions[i] = make_alias(copy_node(projected_value(*left.expressions[i])), numbered("_c", i));
-  outer.order_by = std::move(order);
   outer.limit = std::exchange(left.limit, std::nullopt);
   outer.offset = std::exchange(left.offset, std::nullopt);
+  outer.fetch = std::exchange(left.fetch, std::nullopt);
   for (Select* branch : {&left, &right}) {
     branch->order_by = std::nullopt;
     branch->limit = std::nullopt;
     branch->offset = std::nullopt;
+    branch->fetch = std::nullopt;
   }
   united.left = std::move(left_query);
   united.right = std::move(right_query);
@@ -224,10 +228,12 @@ ExprPtr sorted_union(ExprPtr left_query, ExprPtr right_query, Union united) {
   return make_node(Kind::Select, std::move(outer));
 }
 
-// Whether the union must be sorted through a derived table, and can be: names it lacks are
-// added as hidden columns, which a star cannot take beside it and which DISTINCT would count.
-bool sorts_through_derived_table(const Select& select) {
-  if (ordered_by_outputs(select)) return false;
+// Whether the union's ORDER BY or FETCH must stand on a query over it: a union takes no FETCH.
+bool needs_outer_query(const Select& select) { return select.fetch || !ordered_by_outputs(select); }
+
+// Whether that query can be written: names the union lacks are added as hidden columns, which
+// a star cannot take beside it and which DISTINCT would count.
+bool can_sort_outside(const Select& select) {
   return !std::ranges::any_of(select.expressions, is_star_projection) &&
          !(select.distinct && orders_by_other_values(select));
 }
@@ -278,7 +284,7 @@ bool full_join_without_condition(const Expression& node) {
 bool full_join_order_beyond_union(const Expression& node) {
   if (node.kind() != Kind::Select) return false;
   const Select& select = node.as<Select>();
-  return std::ranges::any_of(select.joins, is_full) && !ordered_by_outputs(select) && !sorts_through_derived_table(select);
+  return std::ranges::any_of(select.joins, is_full) && needs_outer_query(select) && !can_sort_outside(select);
 }
 
 Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
@@ -305,7 +311,7 @@ Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
 
   Union united;
   united.all = !left.distinct;
-  if (sorts_through_derived_table(left)) return sorted_union(std::move(statement), std::move(right_query), std::move(united));
+  if (needs_outer_query(left) && can_sort_outside(left)) return sorted_union(std::move(statement), std::move(right_query), std::move(united));
   if (left.order_by) united.order_by = order_over_outputs(std::move(*left.order_by), left.expressions);
   if (left.limit) united.limit = limit_node_or_value(std::move(*left.limit));
   if (left.offset) united.offset = std::move(left.offset->this_);
