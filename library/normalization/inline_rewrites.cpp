@@ -383,8 +383,9 @@ bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext
 }
 
 // The others' % keeps a fraction (-7.5 % 2 is -1.5): into SQLite, whose % would cut it, a
-// remainder with an operand known to hold one is its MOD, which keeps it. With operands of
-// no known type it is MOD where one holds a REAL (TYPEOF), the % of integers otherwise.
+// remainder with an operand known to hold one is its MOD, which keeps it. With a column of no
+// known type it is MOD where one holds a REAL (TYPEOF), the % of integers otherwise; a text
+// operand is left to the rules of texts read as numbers.
 bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
@@ -393,10 +394,10 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
   auto of_unknown_type = [](const Expression& x) {
-    const Kind kind = without_parens(&x)->kind();
-    return kind != Kind::Literal && kind != Kind::Null && numeric_class_of(x) == NumericClass::Unknown;
+    return without_parens(&x)->kind() == Kind::Column && numeric_class_of(x) == NumericClass::Unknown;
   };
   const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
+  if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;
   std::vector<ExprPtr> reals;
   for (const ExprPtr* operand : {&op.left, &op.right}) {
     if (known || !of_unknown_type(**operand)) continue;
@@ -406,7 +407,7 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   }
   if (!known && reals.empty()) return false;
   if (!known && (!dialects::repeats_its_value(*op.left) || !dialects::repeats_its_value(*op.right))) {
-    dialects::note_unsupported("a remainder of a value of unknown type, whose fraction SQLite's % cuts off,");
+    dialects::note_unsupported("a remainder of a column of unknown type, whose fraction SQLite's % cuts off,");
     return false;
   }
   std::vector<ExprPtr> args;
