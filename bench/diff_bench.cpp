@@ -3,14 +3,18 @@
 // and the ratio of the two (the target is at most 10). Then pairs of generated statements of
 // 500, 1,000 and 2,000 leaves, one item in a hundred changed: the diff's time, and that time
 // per square of the leaf count, which stays level or falls while the work grows no faster
-// than quadratically.
+// than quadratically. Last, long chains against themselves with one term changed: a WHERE of n
+// terms joined by AND, the same joined by OR, and an IN list of n numbers, for n up to 64,000:
+// the diff's time and that time per term, which stays level while the work grows linearly.
 //
-//   diff_bench [rounds] [corpus|sizes]   (with a part: that part only, for perf)
+//   diff_bench [rounds] [corpus|sizes|chains] [largest n] [AND|OR|IN]   (with a part: that part
+//   only, for perf; with a shape: that chain only)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -113,12 +117,56 @@ void size_rows(int rounds) {
   }
 }
 
+// `a1 = 1 AND a2 = 2 ...` (or OR) of n terms; `changed` gives the middle term another number.
+std::string chain(int n, const char* joiner, bool changed) {
+  std::string sql = "SELECT * FROM t WHERE ";
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) sql += joiner;
+    sql += "a" + std::to_string(i) + " = " + std::to_string(changed && i == n / 2 ? n + i : i);
+  }
+  return sql;
+}
+
+std::string in_list(int n, bool changed) {
+  std::string sql = "SELECT * FROM t WHERE x IN (";
+  for (int i = 1; i <= n; ++i) sql += (i > 1 ? ", " : "") + std::to_string(changed && i == n / 2 ? n + i : i);
+  return sql + ")";
+}
+
+void chain_rows(int rounds, int largest, const std::string& only) {
+  struct Shape {
+    const char* name;
+    std::string (*sql)(int, bool);
+  };
+  const Shape shapes[] = {
+      {"AND", [](int n, bool changed) { return chain(n, " AND ", changed); }},
+      {"OR", [](int n, bool changed) { return chain(n, " OR ", changed); }},
+      {"IN", in_list},
+  };
+  std::printf("\n%-6s %8s %12s %14s\n", "chain", "terms", "diff ms", "us per term");
+  for (const Shape& shape : shapes) {
+    if (!only.empty() && only != shape.name) continue;
+    for (int n = 1000; n <= largest; n *= 4) {
+      const ast::ExprPtr a = parse_or_exit(shape.sql(n, false)), b = parse_or_exit(shape.sql(n, true));
+      try {
+        const double us = best_diff_us(std::max(1, rounds / 4), *a, *b);
+        std::printf("%-6s %8d %12.2f %14.3f\n", shape.name, n, us / 1000, us / n);
+      } catch (const std::bad_alloc&) {
+        std::printf("%-6s %8d %12s\n", shape.name, n, "no memory");
+      }
+      std::fflush(stdout);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 10;
   const std::string part = argc > 2 ? argv[2] : "";
-  if (part != "sizes") corpus_rows(rounds);
-  if (part != "corpus") size_rows(rounds);
+  const int largest = argc > 3 ? std::atoi(argv[3]) : 64000;
+  if (part.empty() || part == "corpus") corpus_rows(rounds);
+  if (part.empty() || part == "sizes") size_rows(rounds);
+  if (part.empty() || part == "chains") chain_rows(rounds, largest, argc > 4 ? argv[4] : "");
   return 0;
 }

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <utility>
+
+#include "diff/inner_candidates.h"
 
 namespace trelvane::diff {
 namespace {
@@ -23,12 +27,13 @@ struct CandidateSearch {
 };
 
 // The positions in a list of nodes, by the nodes' kinds, ascending within each kind: only
-// nodes of one kind can be of one type.
+// nodes of one kind can be of one type. Nodes already matched (`matched_to` given) are left out.
 class KindGroups {
  public:
-  KindGroups(const DiffTree& tree, const std::vector<NodeNumber>& nodes) {
+  KindGroups(const DiffTree& tree, const std::vector<NodeNumber>& nodes, const std::vector<NodeNumber>* matched_to) {
     positions_.reserve(nodes.size());
-    for (std::size_t j = 0; j < nodes.size(); ++j) positions_.push_back({tree.nodes[nodes[j]]->kind(), j});
+    for (std::size_t j = 0; j < nodes.size(); ++j)
+      if (!matched_to || (*matched_to)[nodes[j]] == kUnmatched) positions_.push_back({tree.nodes[nodes[j]]->kind(), j});
     std::sort(positions_.begin(), positions_.end());
   }
   template <class Visit>
@@ -41,6 +46,11 @@ class KindGroups {
   std::vector<std::pair<ast::Kind, std::size_t>> positions_;
 };
 
+void match_pair(Matching& matching, NodeNumber s, NodeNumber t) {
+  matching.target_of[s] = t;
+  matching.source_of[t] = s;
+}
+
 // Takes the candidates best first and matches every pair whose two nodes are still free and
 // that `accept(s, t, score)` lets through.
 template <class Accept>
@@ -51,8 +61,62 @@ void take_candidates(CandidateSearch& search, const std::vector<NodeNumber>& sou
     const NodeNumber s = sources[best->found / search.columns];
     const NodeNumber t = targets[best->found % search.columns];
     if (matching.source_matched(s) || matching.target_matched(t) || !accept(s, t, best->score)) continue;
-    matching.target_of[s] = t;
-    matching.source_of[t] = s;
+    match_pair(matching, s, t);
+  }
+}
+
+// The key of a leaf's group of leaves alike: its kind and its bigram multiset, or its text when
+// it has no bigrams. Two leaves score 1.0 exactly when their keys are equal.
+std::string alike_key(const ast::Expression& node, const NodeText& text) {
+  const auto kind = static_cast<std::uint16_t>(node.kind());
+  std::string key(reinterpret_cast<const char*>(&kind), sizeof kind);
+  if (text.bigrams.empty()) {
+    key += '\0';
+    key += *text.text;
+  } else {
+    key += '\1';
+    key.append(reinterpret_cast<const char*>(text.bigrams.data()), text.bigrams.size() * sizeof(std::uint64_t));
+  }
+  return key;
+}
+
+// The leaf pairs that score 1.0 come out of the heap before all others, and a group of leaves
+// alike shares no node with a pair of another group: each group is matched on its own, its
+// later pairs first, with no search of all pairs. A leaf without text scores by structure
+// against every other, so with one of them this is left to the search.
+void match_alike_leaves(DiffMatcher& m, const std::vector<NodeNumber>& sources,
+                        const std::vector<NodeNumber>& targets) {
+  struct Group {
+    std::vector<NodeNumber> sources, targets;
+  };
+  std::unordered_map<std::string, Group> groups;
+  std::vector<std::string> source_keys;
+  source_keys.reserve(sources.size());
+  for (NodeNumber s : sources) {
+    const NodeText& text = m.source_texts.at(s);
+    if (!text.text) return;
+    source_keys.push_back(alike_key(*m.source.nodes[s], text));
+  }
+  std::vector<std::string> target_keys;
+  target_keys.reserve(targets.size());
+  for (NodeNumber t : targets) {
+    const NodeText& text = m.target_texts.at(t);
+    if (!text.text) return;
+    target_keys.push_back(alike_key(*m.target.nodes[t], text));
+  }
+  for (std::size_t j = 0; j < targets.size(); ++j) groups[std::move(target_keys[j])].targets.push_back(targets[j]);
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    if (auto group = groups.find(source_keys[i]); group != groups.end()) group->second.sources.push_back(sources[i]);
+  for (auto& [key, group] : groups) {
+    std::vector<NodeNumber>& free = group.targets;
+    for (auto s = group.sources.rbegin(); s != group.sources.rend(); ++s) {
+      while (!free.empty() && m.matching.target_matched(free.back())) free.pop_back();
+      for (auto t = free.rbegin(); t != free.rend(); ++t) {
+        if (m.matching.target_matched(*t) || !same_diff_node_type(*m.source.nodes[*s], *m.target.nodes[*t])) continue;
+        match_pair(m.matching, *s, *t);
+        break;
+      }
+    }
   }
 }
 
@@ -88,19 +152,26 @@ std::size_t shared_leaves(const std::vector<NodeNumber>& sorted_targets, const D
   return static_cast<std::size_t>(to - from);
 }
 
-// Positions in `a` of the elements of one longest common subsequence of a and b; on a tie the
-// walk back steps back in b.
+// Positions in `a` of the elements of one longest common subsequence of a and b, each without
+// repeats; on a tie the walk back steps back in b. Without repeats the walk keeps a common first
+// and a common last element whatever lies between, so the table covers only the middle: a long
+// list with one change costs no square.
 std::vector<bool> longest_common_subsequence(const std::vector<NodeNumber>& a, const std::vector<NodeNumber>& b) {
-  const std::size_t n = a.size(), m = b.size(), width = m + 1;
+  std::vector<bool> kept(a.size(), false);
+  std::size_t head = 0, a_end = a.size(), b_end = b.size();
+  for (; head < a_end && head < b_end && a[head] == b[head]; ++head) kept[head] = true;
+  for (; a_end > head && b_end > head && a[a_end - 1] == b[b_end - 1]; --a_end, --b_end) kept[a_end - 1] = true;
+  const std::size_t n = a_end - head, m = b_end - head, width = m + 1;
+  const auto at = [&](const std::vector<NodeNumber>& list, std::size_t k) { return list[head + k]; };
   std::vector<std::uint32_t> length((n + 1) * width, 0);
   for (std::size_t i = 1; i <= n; ++i)
     for (std::size_t j = 1; j <= m; ++j)
-      length[i * width + j] = a[i - 1] == b[j - 1] ? length[(i - 1) * width + j - 1] + 1
-                                                   : std::max(length[(i - 1) * width + j], length[i * width + j - 1]);
-  std::vector<bool> kept(n, false);
+      length[i * width + j] = at(a, i - 1) == at(b, j - 1)
+                                  ? length[(i - 1) * width + j - 1] + 1
+                                  : std::max(length[(i - 1) * width + j], length[i * width + j - 1]);
   for (std::size_t i = n, j = m; i > 0 && j > 0;) {
-    if (a[i - 1] == b[j - 1]) {
-      kept[--i] = true;
+    if (at(a, i - 1) == at(b, j - 1)) {
+      kept[head + --i] = true;
       --j;
     } else if (length[(i - 1) * width + j] > length[i * width + j - 1]) {
       --i;
@@ -111,7 +182,39 @@ std::vector<bool> longest_common_subsequence(const std::vector<NodeNumber>& a, c
   return kept;
 }
 
+// Below a ratio of 0.8 the texts must be alike too. That is asked only of the pairs that come
+// out with both nodes free: most lose a node to a better pair first, and spare their texts.
+bool accepts_inner_pair(DiffMatcher& m, NodeNumber s, NodeNumber t, double ratio) {
+  return ratio >= 0.8 || node_similarity(*m.source.nodes[s], m.source_texts.at(s), *m.target.nodes[t],
+                                         m.target_texts.at(t)) >= m.options.text_threshold;
+}
+
 }  // namespace
+
+void match_inner_nodes_by_all_pairs(DiffMatcher& m) {
+  const std::vector<NodeNumber> sources = inner_nodes_descending(m.source, &m.matching.target_of);
+  const std::vector<NodeNumber> targets = inner_nodes_descending(m.target, nullptr);
+  const KindGroups groups(m.target, targets, nullptr);
+  CandidateSearch search{{}, targets.size()};
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const NodeNumber s = sources[i];
+    const ast::Expression& s_node = *m.source.nodes[s];
+    const std::vector<NodeNumber> shared_with = matched_leaf_targets(m, s);
+    const std::size_t s_leaves = m.source.leaf_count_under(s);
+    groups.for_each_of(s_node.kind(), [&](std::size_t j) {
+      const NodeNumber t = targets[j];
+      if (!same_diff_node_type(s_node, *m.target.nodes[t])) return;
+      const std::size_t t_leaves = m.target.leaf_count_under(t);
+      const double threshold = std::min(s_leaves, t_leaves) < 5 ? 0.4 : m.options.match_threshold;
+      const double ratio = static_cast<double>(shared_leaves(shared_with, m.target, t)) /
+                           static_cast<double>(std::max(s_leaves, t_leaves));
+      // A ratio of 0.8 matches alone; from the threshold up the texts decide, when the pair comes out.
+      if (ratio >= std::min(0.8, threshold)) search.add(ratio, i, j);
+    });
+  }
+  take_candidates(search, sources, targets, m.matching,
+                  [&](NodeNumber s, NodeNumber t, double ratio) { return accepts_inner_pair(m, s, t, ratio); });
+}
 
 TreeTexts::TreeTexts(const DiffTree& tree, const NodeTextWriter& writer)
     : tree_(tree), writer_(writer), texts_(tree.size()) {}
@@ -143,9 +246,12 @@ void match_leaves(DiffMatcher& m) {
   const std::vector<NodeNumber> sources = diff_tree_leaves(m.source);
   const std::vector<NodeNumber> targets = diff_tree_leaves(m.target);
   const double threshold = m.options.match_threshold;
-  const KindGroups groups(m.target, targets);
+  if (1.0 >= threshold) match_alike_leaves(m, sources, targets);
+  // What is left: the free leaves, in the same order of search.
+  const KindGroups groups(m.target, targets, &m.matching.source_of);
   CandidateSearch search{{}, targets.size()};
   for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (m.matching.source_matched(sources[i])) continue;
     const ast::Expression& s = *m.source.nodes[sources[i]];
     const NodeText& ts = m.source_texts.at(sources[i]);
     groups.for_each_of(s.kind(), [&](std::size_t j) {
@@ -163,30 +269,43 @@ void match_leaves(DiffMatcher& m) {
 void match_inner_nodes(DiffMatcher& m) {
   const std::vector<NodeNumber> sources = inner_nodes_descending(m.source, &m.matching.target_of);
   const std::vector<NodeNumber> targets = inner_nodes_descending(m.target, nullptr);
-  const KindGroups groups(m.target, targets);
-  CandidateSearch search{{}, targets.size()};
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    const NodeNumber s = sources[i];
-    const ast::Expression& s_node = *m.source.nodes[s];
-    const std::vector<NodeNumber> shared_with = matched_leaf_targets(m, s);
-    const std::size_t s_leaves = m.source.leaf_count_under(s);
-    groups.for_each_of(s_node.kind(), [&](std::size_t j) {
-      const NodeNumber t = targets[j];
-      if (!same_diff_node_type(s_node, *m.target.nodes[t])) return;
-      const std::size_t t_leaves = m.target.leaf_count_under(t);
-      const double threshold = std::min(s_leaves, t_leaves) < 5 ? 0.4 : m.options.match_threshold;
-      const double ratio = static_cast<double>(shared_leaves(shared_with, m.target, t)) /
-                           static_cast<double>(std::max(s_leaves, t_leaves));
-      // A ratio of 0.8 matches alone; from the threshold up the texts decide, when the pair comes out.
-      if (ratio >= std::min(0.8, threshold)) search.add(ratio, i, j);
-    });
+  if (sources.empty() || targets.empty()) return;
+  // A least ratio of 0 makes pairs without a shared leaf candidates: only the search of all
+  // pairs finds them.
+  if (!(std::min({0.8, 0.4, m.options.match_threshold}) > 0)) {
+    match_inner_nodes_by_all_pairs(m);
+    return;
   }
-  // Below a ratio of 0.8 the texts must be alike too. That is asked only of the pairs that come
-  // out with both nodes free: most lose a node to a better pair first, and spare their texts.
-  take_candidates(search, sources, targets, m.matching, [&](NodeNumber s, NodeNumber t, double ratio) {
-    return ratio >= 0.8 || node_similarity(*m.source.nodes[s], m.source_texts.at(s), *m.target.nodes[t],
-                                           m.target_texts.at(t)) >= m.options.text_threshold;
-  });
+  // Each source's candidates come best first, so the heap holds one per source: the next one
+  // is made when the last is taken out without a match.
+  const InnerCandidateSearch search(m);
+  std::vector<std::uint64_t> column(m.target.size());
+  for (std::size_t j = 0; j < targets.size(); ++j) column[targets[j]] = j;
+  std::vector<SourceCandidates> pending;
+  pending.reserve(sources.size());
+  std::vector<DiffCandidate> heap;
+  const auto offer = [&](std::size_t i) {
+    if (auto next = search.next(pending[i])) {
+      heap.push_back({next->ratio, i * targets.size() + column[next->target]});
+      std::push_heap(heap.begin(), heap.end());
+    } else {
+      pending[i] = {};
+    }
+  };
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    pending.push_back(search.start(sources[i]));
+    offer(i);
+  }
+  while (auto best = pop_best_candidate(heap)) {
+    const std::size_t i = best->found / targets.size();
+    const NodeNumber s = sources[i], t = targets[best->found % targets.size()];
+    if (!m.matching.target_matched(t) && accepts_inner_pair(m, s, t, best->score)) {
+      match_pair(m.matching, s, t);
+      pending[i] = {};
+    } else {
+      offer(i);
+    }
+  }
 }
 
 std::vector<bool> find_moved_nodes(const DiffMatcher& m) {

@@ -76,6 +76,11 @@ std::optional<DiffCandidate> pop_best_candidate(std::vector<DiffCandidate>& heap
 void match_leaves(DiffMatcher& matcher);
 void match_inner_nodes(DiffMatcher& matcher);
 
+// Phase 2 by a search of every pair of one type: the same matching, found in the square of the
+// trees' sizes. match_inner_nodes takes it when the least ratio is 0, which makes pairs without
+// a shared leaf candidates too.
+void match_inner_nodes_by_all_pairs(DiffMatcher& matcher);
+
 // Phase 3: per source node, whether it is a matched child that left its place among its
 // matched siblings (or went to another parent).
 std::vector<bool> find_moved_nodes(const DiffMatcher& matcher);

@@ -172,6 +172,55 @@ def test_deep_and_large_statements_finish_or_fail_cleanly(m):
     assert m.diff(wide, wide) == []
 
 
+def where(joiner, terms):
+    return "SELECT * FROM t WHERE " + joiner.join(terms)
+
+
+NUMBERED = [f"a{i} = {i}" for i in range(1, 2001)]
+ONE_NAME = [f"x = {i}" for i in range(1, 2001)]
+LIST = [str(i) for i in range(1, 20001)]
+SWAPPED = LIST[:9999] + [LIST[10000], LIST[9999]] + LIST[10001:]
+
+
+# Long chains are deep trees and long lists wide nodes: one change gives the edits it gives in
+# a short statement.
+@pytest.mark.parametrize(
+    "sql1, sql2, edits",
+    [
+        (
+            where(" AND ", NUMBERED),
+            where(" AND ", NUMBERED[:999] + ["a1000 = 3000"] + NUMBERED[1000:]),
+            [("update", "3000")],
+        ),
+        # Equal names pair in order, whatever their number.
+        (
+            where(" OR ", ONE_NAME),
+            where(" OR ", ONE_NAME[:999] + ["x = 3000"] + ONE_NAME[1000:]),
+            [("update", "3000")],
+        ),
+        # A dropped term goes with the AND that held it beside its neighbour.
+        (
+            where(" AND ", NUMBERED),
+            where(" AND ", NUMBERED[:-1]),
+            [
+                ("remove", "a1999 = 1999 AND a2000 = 2000"),
+                ("remove", "a2000 = 2000"),
+                ("remove", "a2000"),
+                ("remove", "2000"),
+            ],
+        ),
+        (
+            f"SELECT * FROM t WHERE x IN ({', '.join(LIST)})",
+            f"SELECT * FROM t WHERE x IN ({', '.join(SWAPPED)})",
+            [("move", "10000")],
+        ),
+    ],
+    ids=["and chain, number changed", "or chain of one name", "and chain, last term dropped", "in list, neighbours swapped"],
+)
+def test_long_chains_and_lists(m, sql1, sql2, edits):
+    assert script(m, sql1, sql2) == edits
+
+
 def test_diffs_run_in_several_threads_at_once(m):
     results = []
 

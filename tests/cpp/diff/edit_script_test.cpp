@@ -2,6 +2,7 @@
 // edits a matching gives.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,84 @@ TEST(InnerMatching, TheSharedLeafRatioDecidesAgainstTheSmallerSidesThreshold) {
   // Three shared give 0.5, enough beside the smaller side's 4 leaves; the texts are alike.
   const Matched three("SELECT f(a1, a2, a3, a4)", "SELECT f(a1, a2, a3, zz1, zz2, zz3)");
   EXPECT_EQ(three.target_of(1), 1u);
+}
+
+// Statements of long chains, lists and nestings, and the same after a few random edits: terms
+// changed, renamed, moved, dropped, added and wrapped, names repeated.
+std::vector<std::string> generated_terms(std::mt19937& random, int n) {
+  const char* names[] = {"a", "b", "col_", "amount_", "x"};
+  const char* ops[] = {" = ", " < ", " >= ", " + "};
+  std::vector<std::string> terms;
+  for (int k = 0; k < n; ++k) {
+    std::string name = names[random() % 5];
+    if (random() % 5 != 0) name += std::to_string(random() % n);
+    terms.push_back(name + ops[random() % 4] + std::to_string(random() % (3 * n)));
+  }
+  return terms;
+}
+
+std::vector<std::string> edited(std::mt19937& random, std::vector<std::string> terms, int edits) {
+  for (int e = 0; e < edits; ++e) {
+    const std::size_t k = random() % terms.size();
+    switch (random() % 6) {
+      case 0: terms[k] += " + 7"; break;
+      case 1: terms[k] = "renamed_" + terms[k]; break;
+      case 2: {
+        std::string moved = terms[k];
+        terms.erase(terms.begin() + static_cast<long>(k));
+        terms.insert(terms.begin() + static_cast<long>(random() % (terms.size() + 1)), moved);
+        break;
+      }
+      case 3: if (terms.size() > 2) terms.erase(terms.begin() + static_cast<long>(k)); break;
+      case 4: terms.insert(terms.begin() + static_cast<long>(k), "added_" + std::to_string(random() % 9) + " = 1"); break;
+      default: terms[k] = "(" + terms[k] + " OR f(" + terms[k] + ") IN (1, 2, 3))"; break;
+    }
+  }
+  return terms;
+}
+
+std::string joined(const std::vector<std::string>& terms, std::string_view joiner) {
+  std::string text;
+  for (const std::string& term : terms) text += (text.empty() ? "" : std::string(joiner)) + term;
+  return text;
+}
+
+// The inner phase searches each source's candidates from its shared leaves, best first; the
+// matching must be the one of the search of all pairs, on every shape.
+TEST(InnerMatching, TheSearchFromSharedLeavesMatchesAsTheSearchOfAllPairs) {
+  struct Shape {
+    std::string_view before, after;
+    bool list;
+  };
+  const Shape shapes[] = {
+      {"SELECT * FROM t WHERE ", "", false},
+      {"SELECT * FROM t WHERE x OR (", ")", false},
+      {"SELECT * FROM (SELECT * FROM u WHERE ", ") AS s WHERE y = 1", false},
+      {"SELECT CASE WHEN ", " THEN 1 END FROM t", false},
+      {"SELECT ", " FROM t", true},
+      {"SELECT * FROM t WHERE x IN (", ")", true},
+  };
+  std::mt19937 random(20261231);
+  for (int round = 0; round < 180; ++round) {
+    const Shape& shape = shapes[round % 6];
+    const int n = std::vector<int>{2, 3, 6, 15, 40, 90}[random() % 6];
+    const std::vector<std::string> terms = generated_terms(random, n);
+    const std::vector<std::string> other = edited(random, terms, std::vector<int>{0, 1, 2, 4, n / 2 + 1}[random() % 5]);
+    const std::string_view joiner = shape.list ? ", " : random() % 2 ? " AND " : " OR ";
+    const std::string a = std::string(shape.before) + joined(terms, joiner) + std::string(shape.after);
+    const std::string b = std::string(shape.before) + joined(other, joiner) + std::string(shape.after);
+    const ast::ExprPtr source = parse(a), target = parse(b);
+    ASSERT_TRUE(source && target);
+    const DiffTree s_tree = build_diff_tree(*source), t_tree = build_diff_tree(*target);
+    const DiffOptions options;
+    const NodeTextWriter writer(std::nullopt);
+    DiffMatcher searched(s_tree, t_tree, options, writer), all_pairs(s_tree, t_tree, options, writer);
+    match_leaves(searched);
+    match_leaves(all_pairs);
+    match_inner_nodes(searched);
+    match_inner_nodes_by_all_pairs(all_pairs);
+    ASSERT_EQ(searched.matching.target_of, all_pairs.matching.target_of) << a << "\n" << b;
+  }
 }
 
 std::vector<std::string> edit_names(const std::vector<DiffEdit>& edits) {
