@@ -1,7 +1,6 @@
 #include "diff/inner_candidates.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace trelvane::diff {
 namespace {
@@ -36,55 +35,6 @@ NodeNumber TreePaths::at_depth(NodeNumber v, std::uint32_t depth) const noexcept
   return v;
 }
 
-ImageCounts::ImageCounts(const std::vector<NodeNumber>& images, std::size_t target_size)
-    : span_(std::bit_ceil(static_cast<std::uint32_t>(std::max<std::size_t>(target_size, 1)))) {
-  cells_.push_back({0, 0, 0});
-  roots_.reserve(images.size() + 1);
-  roots_.push_back(0);
-  for (NodeNumber image : images) roots_.push_back(image == kUnmatched ? roots_.back() : insert(roots_.back(), image));
-}
-
-std::uint32_t ImageCounts::insert(std::uint32_t root, NodeNumber value) {
-  const auto copy_of = [&](std::uint32_t cell) {
-    Cell fresh = cells_[cell];
-    ++fresh.count;
-    cells_.push_back(fresh);
-    return static_cast<std::uint32_t>(cells_.size() - 1);
-  };
-  const std::uint32_t made = copy_of(root);
-  std::uint32_t at = made;
-  for (std::uint32_t low = 0, span = span_; span > 1;) {
-    span /= 2;
-    const bool right = value >= low + span;
-    if (right) low += span;
-    const std::uint32_t below = copy_of(right ? cells_[at].right : cells_[at].left);
-    (right ? cells_[at].right : cells_[at].left) = below;
-    at = below;
-  }
-  return made;
-}
-
-std::size_t ImageCounts::below(std::uint32_t root, NodeNumber bound) const {
-  if (bound >= span_) return cells_[root].count;
-  std::size_t count = 0;
-  for (std::uint32_t at = root, low = 0, span = span_; span > 1 && at != 0;) {
-    span /= 2;
-    if (bound < low + span) {
-      at = cells_[at].left;
-    } else {
-      count += cells_[cells_[at].left].count;
-      at = cells_[at].right;
-      low += span;
-    }
-  }
-  return count;
-}
-
-std::size_t ImageCounts::within(std::size_t from_leaf, std::size_t to_leaf, NodeNumber low, NodeNumber high) const {
-  const std::uint32_t from = roots_[from_leaf], to = roots_[to_leaf];
-  return (below(to, high) - below(from, high)) - (below(to, low) - below(from, low));
-}
-
 namespace {
 
 std::vector<NodeNumber> leaf_images(const DiffMatcher& m) {
@@ -92,6 +42,18 @@ std::vector<NodeNumber> leaf_images(const DiffMatcher& m) {
   for (NodeNumber v = 0; v < m.source.size(); ++v)
     if (m.source.is_leaf(v)) images.push_back(m.matching.target_of[v]);
   return images;
+}
+
+PrefixTree images_by_leaf(const std::vector<NodeNumber>& images, std::size_t target_size) {
+  PrefixTree tree(target_size);
+  for (NodeNumber image : images) {
+    if (image == kUnmatched) {
+      tree.append_nothing();
+    } else {
+      tree.append(image, 0);
+    }
+  }
+  return tree;
 }
 
 }  // namespace
@@ -104,7 +66,7 @@ InnerCandidateSearch::InnerCandidateSearch(const DiffMatcher& matcher)
       lowest_image_(matcher.source.size(), kUnmatched),
       highest_image_(matcher.source.size(), 0),
       paths_(matcher.target),
-      counts_(images_, matcher.target.size()) {
+      images_by_leaf_(images_by_leaf(images_, matcher.target.size())) {
   const DiffTree& source = m_.source;
   for (NodeNumber v = static_cast<NodeNumber>(source.size()); v-- > 0;) {
     if (source.is_leaf(v)) {
@@ -117,6 +79,13 @@ InnerCandidateSearch::InnerCandidateSearch(const DiffMatcher& matcher)
       highest_image_[v] = std::max(highest_image_[v], highest_image_[c]);
     }
   }
+}
+
+std::size_t InnerCandidateSearch::shared(const SourceCandidates& c, NodeNumber low, NodeNumber high) const {
+  const auto in = [&](std::size_t prefix) {
+    return images_by_leaf_.below(prefix, high).count - images_by_leaf_.below(prefix, low).count;
+  };
+  return in(c.to_leaf) - in(c.from_leaf);
 }
 
 // The least ratio that any pair of a source of `source_leaves` with a target of at least
@@ -183,10 +152,10 @@ void InnerCandidateSearch::open(SourceCandidates& c, NodeNumber root) const {
     holding = children;
   }
   for (NodeNumber child : holding) {
-    const std::size_t shared = counts_.within(c.from_leaf, c.to_leaf, child, m_.target.subtree_end[child]);
-    if (shared == 0) continue;
-    if (auto ratio = candidate_ratio(c, child, shared)) push(c, {*ratio, child, child, child, Item::What::Target, false});
-    push_below(c, child, shared);
+    const std::size_t held = shared(c, child, m_.target.subtree_end[child]);
+    if (held == 0) continue;
+    if (auto ratio = candidate_ratio(c, child, held)) push(c, {*ratio, child, child, child, Item::What::Target, false});
+    push_below(c, child, held);
   }
 }
 
@@ -197,7 +166,7 @@ SourceCandidates InnerCandidateSearch::start(NodeNumber s) const {
   SourceCandidates c{s, source.leaf_count_under(s), 0, source.leaves_before[s],
                      source.leaves_before[source.subtree_end[s]], {}};
   if (lowest_image_[s] == kUnmatched) return c;
-  c.images = counts_.within(c.from_leaf, c.to_leaf, 0, static_cast<NodeNumber>(m_.target.size()));
+  c.images = shared(c, 0, static_cast<NodeNumber>(m_.target.size()));
   const NodeNumber highest = highest_image_[s];
   const NodeNumber below_all =
       paths_.highest(lowest_image_[s], [&](NodeNumber a) { return m_.target.subtree_end[a] <= highest; });

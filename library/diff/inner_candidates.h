@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "diff/matching.h"
+#include "diff/prefix_tree.h"
 
 namespace trelvane::diff {
 
@@ -40,25 +41,6 @@ class TreePaths {
  private:
   std::vector<NodeNumber> parent_, jump_;
   std::vector<std::uint32_t> depth_;
-};
-
-// How many leaves of a run of source leaves (counted in leaf order) are matched into a run of
-// target numbers: one persistent count tree per prefix of the leaves, sharing all but a path.
-class ImageCounts {
- public:
-  // images[k]: the target of the k-th source leaf, or kUnmatched.
-  ImageCounts(const std::vector<NodeNumber>& images, std::size_t target_size);
-  std::size_t within(std::size_t from_leaf, std::size_t to_leaf, NodeNumber low, NodeNumber high) const;
-
- private:
-  struct Cell {
-    std::uint32_t left, right, count;
-  };
-  std::uint32_t insert(std::uint32_t root, NodeNumber value);
-  std::size_t below(std::uint32_t root, NodeNumber bound) const;
-  std::uint32_t span_;
-  std::vector<Cell> cells_;  // cell 0 is the empty tree
-  std::vector<std::uint32_t> roots_;
 };
 
 struct InnerCandidate {
@@ -104,13 +86,15 @@ class InnerCandidateSearch {
   void push_run(SourceCandidates& c, NodeNumber bottom) const;
   void push_below(SourceCandidates& c, NodeNumber root, std::size_t shared) const;
   void open(SourceCandidates& c, NodeNumber root) const;
+  // How many of the source's leaves are matched to targets in [low, high).
+  std::size_t shared(const SourceCandidates& c, NodeNumber low, NodeNumber high) const;
 
   const DiffMatcher& m_;
   double big_least_, small_least_;
   std::vector<NodeNumber> images_;  // per source leaf in leaf order
   std::vector<NodeNumber> lowest_image_, highest_image_;  // per source node
   TreePaths paths_;
-  ImageCounts counts_;
+  PrefixTree images_by_leaf_;  // the matched leaves' targets, in leaf order
 };
 
 }  // namespace trelvane::diff

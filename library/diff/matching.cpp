@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "diff/inner_candidates.h"
+#include "diff/prefix_tree.h"
 
 namespace trelvane::diff {
 namespace {
@@ -152,36 +153,6 @@ std::size_t shared_leaves(const std::vector<NodeNumber>& sorted_targets, const D
   return static_cast<std::size_t>(to - from);
 }
 
-// Positions in `a` of the elements of one longest common subsequence of a and b, each without
-// repeats; on a tie the walk back steps back in b. Without repeats the walk keeps a common first
-// and a common last element whatever lies between, so the table covers only the middle: a long
-// list with one change costs no square.
-std::vector<bool> longest_common_subsequence(const std::vector<NodeNumber>& a, const std::vector<NodeNumber>& b) {
-  std::vector<bool> kept(a.size(), false);
-  std::size_t head = 0, a_end = a.size(), b_end = b.size();
-  for (; head < a_end && head < b_end && a[head] == b[head]; ++head) kept[head] = true;
-  for (; a_end > head && b_end > head && a[a_end - 1] == b[b_end - 1]; --a_end, --b_end) kept[a_end - 1] = true;
-  const std::size_t n = a_end - head, m = b_end - head, width = m + 1;
-  const auto at = [&](const std::vector<NodeNumber>& list, std::size_t k) { return list[head + k]; };
-  std::vector<std::uint32_t> length((n + 1) * width, 0);
-  for (std::size_t i = 1; i <= n; ++i)
-    for (std::size_t j = 1; j <= m; ++j)
-      length[i * width + j] = at(a, i - 1) == at(b, j - 1)
-                                  ? length[(i - 1) * width + j - 1] + 1
-                                  : std::max(length[(i - 1) * width + j], length[i * width + j - 1]);
-  for (std::size_t i = n, j = m; i > 0 && j > 0;) {
-    if (at(a, i - 1) == at(b, j - 1)) {
-      kept[head + --i] = true;
-      --j;
-    } else if (length[(i - 1) * width + j] > length[i * width + j - 1]) {
-      --i;
-    } else {
-      --j;
-    }
-  }
-  return kept;
-}
-
 // Below a ratio of 0.8 the texts must be alike too. That is asked only of the pairs that come
 // out with both nodes free: most lose a node to a better pair first, and spare their texts.
 bool accepts_inner_pair(DiffMatcher& m, NodeNumber s, NodeNumber t, double ratio) {
@@ -214,6 +185,42 @@ void match_inner_nodes_by_all_pairs(DiffMatcher& m) {
   }
   take_candidates(search, sources, targets, m.matching,
                   [&](NodeNumber s, NodeNumber t, double ratio) { return accepts_inner_pair(m, s, t, ratio); });
+}
+
+// Without repeats, the table's entry for a[0, i) and b[0, j) is the longest chain of
+// common elements, increasing in both lists, among those before i in a and before j in b: a
+// question to a tree over a's prefixes, so the walk costs no square of the lists' lengths.
+std::vector<bool> longest_common_subsequence(const std::vector<NodeNumber>& a, const std::vector<NodeNumber>& b) {
+  std::vector<std::pair<NodeNumber, std::uint32_t>> place_in_b;
+  place_in_b.reserve(b.size());
+  for (std::size_t j = 0; j < b.size(); ++j) place_in_b.emplace_back(b[j], static_cast<std::uint32_t>(j));
+  std::sort(place_in_b.begin(), place_in_b.end());
+  // chains: per prefix of a, each common element by its place in b, weighed by the longest
+  // chain that ends in it.
+  PrefixTree chains(b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto it = std::lower_bound(place_in_b.begin(), place_in_b.end(), std::pair<NodeNumber, std::uint32_t>{a[i], 0});
+    if (it == place_in_b.end() || it->first != a[i]) {
+      chains.append_nothing();
+    } else {
+      chains.append(it->second, chains.below(i, it->second).greatest_weight + 1);
+    }
+  }
+  const auto length = [&](std::size_t i, std::size_t j) {
+    return chains.below(i, static_cast<std::uint32_t>(j)).greatest_weight;
+  };
+  std::vector<bool> kept(a.size(), false);
+  for (std::size_t i = a.size(), j = b.size(); i > 0 && j > 0;) {
+    if (a[i - 1] == b[j - 1]) {
+      kept[--i] = true;
+      --j;
+    } else if (length(i - 1, j) > length(i, j - 1)) {
+      --i;
+    } else {
+      --j;
+    }
+  }
+  return kept;
 }
 
 TreeTexts::TreeTexts(const DiffTree& tree, const NodeTextWriter& writer)

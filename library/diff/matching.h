@@ -81,6 +81,11 @@ void match_inner_nodes(DiffMatcher& matcher);
 // a shared leaf candidates too.
 void match_inner_nodes_by_all_pairs(DiffMatcher& matcher);
 
+// Positions in `a` of the elements of one longest common subsequence of a and b, each a list
+// without repeats, as the usual table gives them when walked back from its end: on a tie the
+// walk steps back in b.
+std::vector<bool> longest_common_subsequence(const std::vector<NodeNumber>& a, const std::vector<NodeNumber>& b);
+
 // Phase 3: per source node, whether it is a matched child that left its place among its
 // matched siblings (or went to another parent).
 std::vector<bool> find_moved_nodes(const DiffMatcher& matcher);

@@ -2,6 +2,7 @@
 // edits a matching gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -136,6 +137,46 @@ TEST(InnerMatching, TheSearchFromSharedLeavesMatchesAsTheSearchOfAllPairs) {
     match_inner_nodes_by_all_pairs(all_pairs);
     ASSERT_EQ(searched.matching.target_of, all_pairs.matching.target_of) << a << "\n" << b;
   }
+}
+
+// The usual table walked back from its end, stepping back in b on a tie.
+std::vector<bool> kept_by_table(const std::vector<NodeNumber>& a, const std::vector<NodeNumber>& b) {
+  const std::size_t n = a.size(), m = b.size();
+  std::vector<std::vector<std::uint32_t>> length(n + 1, std::vector<std::uint32_t>(m + 1, 0));
+  for (std::size_t i = 1; i <= n; ++i)
+    for (std::size_t j = 1; j <= m; ++j)
+      length[i][j] = a[i - 1] == b[j - 1] ? length[i - 1][j - 1] + 1 : std::max(length[i - 1][j], length[i][j - 1]);
+  std::vector<bool> kept(n, false);
+  for (std::size_t i = n, j = m; i > 0 && j > 0;) {
+    if (a[i - 1] == b[j - 1]) {
+      kept[--i] = true;
+      --j;
+    } else if (length[i - 1][j] > length[i][j - 1]) {
+      --i;
+    } else {
+      --j;
+    }
+  }
+  return kept;
+}
+
+// Lists without repeats, as matched children are: some elements on one side only, the shared
+// ones in another order. Ties between equally long subsequences must fall as in the table.
+TEST(MovedChildren, TheSubsequenceIsTheOneTheTableGives) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    const NodeNumber universe = 1 + random() % 24;
+    std::vector<NodeNumber> a, b;
+    for (NodeNumber v = 0; v < universe; ++v) {
+      if (random() % 4 != 0) a.push_back(v);
+      if (random() % 4 != 0) b.push_back(v);
+    }
+    std::shuffle(a.begin(), a.end(), random);
+    if (random() % 2) std::shuffle(b.begin(), b.end(), random);
+    ASSERT_EQ(longest_common_subsequence(a, b), kept_by_table(a, b)) << round;
+  }
+  EXPECT_TRUE(longest_common_subsequence({}, {1, 2}).empty());
+  EXPECT_EQ(longest_common_subsequence({1, 2}, {}), (std::vector<bool>{false, false}));
 }
 
 std::vector<std::string> edit_names(const std::vector<DiffEdit>& edits) {
