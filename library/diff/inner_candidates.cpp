@@ -17,26 +17,6 @@ double ratio_of(std::size_t shared, std::size_t most) noexcept {
   return static_cast<double>(shared) / static_cast<double>(most);
 }
 
-}  // namespace
-
-TreePaths::TreePaths(const DiffTree& tree) : parent_(tree.size(), 0), jump_(tree.size(), 0), depth_(tree.size(), 0) {
-  for (NodeNumber v = 0; v < tree.size(); ++v)
-    for (NodeNumber c : tree.children[v]) parent_[c] = v;
-  // Pre-order sets a parent's entries before its children's.
-  for (NodeNumber v = 1; v < tree.size(); ++v) {
-    const NodeNumber p = parent_[v], up = jump_[p];
-    depth_[v] = depth_[p] + 1;
-    jump_[v] = depth_[p] - depth_[up] == depth_[up] - depth_[jump_[up]] ? jump_[up] : p;
-  }
-}
-
-NodeNumber TreePaths::at_depth(NodeNumber v, std::uint32_t depth) const noexcept {
-  while (depth_[v] > depth) v = depth_[jump_[v]] >= depth ? jump_[v] : parent_[v];
-  return v;
-}
-
-namespace {
-
 std::vector<NodeNumber> leaf_images(const DiffMatcher& m) {
   std::vector<NodeNumber> images;
   for (NodeNumber v = 0; v < m.source.size(); ++v)
@@ -57,6 +37,22 @@ PrefixTree images_by_leaf(const std::vector<NodeNumber>& images, std::size_t tar
 }
 
 }  // namespace
+
+TreePaths::TreePaths(const DiffTree& tree) : parent_(tree.size(), 0), jump_(tree.size(), 0), depth_(tree.size(), 0) {
+  for (NodeNumber v = 0; v < tree.size(); ++v)
+    for (NodeNumber c : tree.children[v]) parent_[c] = v;
+  // Pre-order sets a parent's entries before its children's.
+  for (NodeNumber v = 1; v < tree.size(); ++v) {
+    const NodeNumber p = parent_[v], up = jump_[p];
+    depth_[v] = depth_[p] + 1;
+    jump_[v] = depth_[p] - depth_[up] == depth_[up] - depth_[jump_[up]] ? jump_[up] : p;
+  }
+}
+
+NodeNumber TreePaths::at_depth(NodeNumber v, std::uint32_t depth) const noexcept {
+  while (depth_[v] > depth) v = depth_[jump_[v]] >= depth ? jump_[v] : parent_[v];
+  return v;
+}
 
 InnerCandidateSearch::InnerCandidateSearch(const DiffMatcher& matcher)
     : m_(matcher),
@@ -131,8 +127,8 @@ void InnerCandidateSearch::push_run(SourceCandidates& c, NodeNumber bottom) cons
 void InnerCandidateSearch::push_below(SourceCandidates& c, NodeNumber root, std::size_t shared) const {
   if (m_.target.is_leaf(root)) return;
   const double bound = ratio_of(shared, c.leaves);
-  const bool reachable = c.leaves < 5 ? bound >= small_least_
-                                      : bound >= big_least_ || ratio_of(std::min<std::size_t>(shared, 4), c.leaves) >= small_least_;
+  const bool small_reachable = ratio_of(std::min<std::size_t>(shared, 4), c.leaves) >= small_least_;
+  const bool reachable = c.leaves < 5 ? bound >= small_least_ : bound >= big_least_ || small_reachable;
   if (reachable) push(c, {bound, root + 1, root, root, Item::What::Below, false});
 }
 

@@ -199,7 +199,7 @@ std::vector<bool> longest_common_subsequence(const std::vector<NodeNumber>& a, c
   // chain that ends in it.
   PrefixTree chains(b.size());
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto it = std::lower_bound(place_in_b.begin(), place_in_b.end(), std::pair<NodeNumber, std::uint32_t>{a[i], 0});
+    const auto it = std::lower_bound(place_in_b.begin(), place_in_b.end(), std::pair{a[i], std::uint32_t{0}});
     if (it == place_in_b.end() || it->first != a[i]) {
       chains.append_nothing();
     } else {

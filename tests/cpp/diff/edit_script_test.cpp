@@ -88,7 +88,9 @@ std::vector<std::string> edited(std::mt19937& random, std::vector<std::string> t
         break;
       }
       case 3: if (terms.size() > 2) terms.erase(terms.begin() + static_cast<long>(k)); break;
-      case 4: terms.insert(terms.begin() + static_cast<long>(k), "added_" + std::to_string(random() % 9) + " = 1"); break;
+      case 4:
+        terms.insert(terms.begin() + static_cast<long>(k), "added_" + std::to_string(random() % 9) + " = 1");
+        break;
       default: terms[k] = "(" + terms[k] + " OR f(" + terms[k] + ") IN (1, 2, 3))"; break;
     }
   }
@@ -102,7 +104,7 @@ std::string joined(const std::vector<std::string>& terms, std::string_view joine
 }
 
 // The inner phase searches each source's candidates from its shared leaves, best first; the
-// matching must be the one of the search of all pairs, on every shape.
+// matching must be the one of the search of all pairs, on every shape and threshold.
 TEST(InnerMatching, TheSearchFromSharedLeavesMatchesAsTheSearchOfAllPairs) {
   struct Shape {
     std::string_view before, after;
@@ -128,7 +130,9 @@ TEST(InnerMatching, TheSearchFromSharedLeavesMatchesAsTheSearchOfAllPairs) {
     const ast::ExprPtr source = parse(a), target = parse(b);
     ASSERT_TRUE(source && target);
     const DiffTree s_tree = build_diff_tree(*source), t_tree = build_diff_tree(*target);
-    const DiffOptions options;
+    // Other thresholds move the point where small nodes stop counting as alike.
+    DiffOptions options;
+    options.match_threshold = std::vector<double>{0.6, 0.3, 0.9}[(round / 6) % 3];
     const NodeTextWriter writer(std::nullopt);
     DiffMatcher searched(s_tree, t_tree, options, writer), all_pairs(s_tree, t_tree, options, writer);
     match_leaves(searched);
