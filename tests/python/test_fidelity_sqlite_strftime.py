@@ -104,6 +104,7 @@ NOTED = [
     ("sqlite", "SELECT STRFTIME('%w', ts) FROM t", "trino", "a strftime format with %w"),
     # A format known only when the query runs is the one thing those targets cannot convert.
     ("sqlite", "SELECT STRFTIME(fmt, ts) FROM t", "oracle", "STRFTIME with a format that is not a literal"),
+    ("sqlite", "SELECT STRFTIME(fmt, ts) FROM t", "mysql", "STRFTIME with a format that is not a literal"),
     # TO_CHAR would write a directive without an element as its text.
     ("duckdb", "SELECT STRFTIME(ts, '%e') FROM t", "postgres", "a strftime format with %e"),
     ("sqlite", "SELECT STRFTIME('%s', ts) FROM t", "redshift", "a strftime format with %s"),

@@ -257,6 +257,17 @@ Result<ExprPtr> in_mysql_directives(Call& c, std::string name, std::size_t value
 Result<ExprPtr> strftime_mysql_tokens(Call& c) {
   return in_mysql_directives(c, "DATE_FORMAT", strftime_value(c), strftime_format(c));
 }
+// MySQL has no STRFTIME: SQLite's format with a directive DATE_FORMAT reads otherwise (%s its
+// seconds there, %W its weekday's name) or lacks keeps the call, noted.
+Result<ExprPtr> strftime_mysql_from_sqlite(Call& c) {
+  const auto text = plain_string_text(c.arg(1));
+  if (!text) return unkept(c.context, "STRFTIME with a format that is not a literal", std::move(c.node));
+  if (const auto missing = gen::directive_without_mysql_form(*text)) {
+    const std::string what = "a strftime format with " + *missing;
+    return unkept(c.context, what, std::move(c.node));
+  }
+  return strftime_mysql_tokens(c);
+}
 // FORMAT reads .NET strings: AM/PM as tt, literal words quoted; a directive with no field
 // there is noted.
 Result<ExprPtr> strftime_tsql(Call& c) {
@@ -1063,7 +1074,7 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", kPrestoFamily, n_is<2>, strftime_mysql_tokens),
     row("STRFTIME", kMySqlFamily, strftime_for_mysql, strftime_mysql_tokens),
     row("STRFTIME", kMySqlFamily, strftime_of_duckdb, strftime_mysql_tokens),
-    row("STRFTIME", kMySqlFamily, from_sqlite, strftime_mysql_tokens),
+    row("STRFTIME", kMySqlFamily, from_sqlite, strftime_mysql_from_sqlite),
     row("STRFTIME", kStrftimeValueFirst, from_sqlite, strftime_value_first),
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
     row("STRFTIME", {D::Snowflake}, strftime_of_duckdb_or_sqlite, strftime_snowflake),
