@@ -2,7 +2,7 @@
 with their own elements (Oracle's and Exasol's models, Drill's Java patterns, Dremio's and
 Teradata's TO_CHAR, MySQL's DATE_FORMAT) get the literal format in them, and a directive
 they have no element for, or count otherwise, is noted: SQLite's %J (the Julian day with its
-fraction), %s (the epoch's seconds), %w (the weekday from 0), %W (the weeks from the first
+fraction), %s (the epoch's seconds, carried whole to DuckDB and PostgreSQL), %w (the weekday from 0), %W (the weeks from the first
 Monday) and a doubled percent. %S beside %f keeps the second SQLite writes."""
 
 import re
@@ -28,7 +28,7 @@ STAMP_TABLE = rows_table(
 SECONDS_BESIDE_FRACTION = "SELECT STRFTIME('%S|%f|%M', ts) FROM stamps ORDER BY id"
 DAY_COUNTS = "SELECT STRFTIME('%j %w %d/%m/%Y 100%%', ts) FROM stamps ORDER BY id"
 MONDAY_WEEKS = "SELECT STRFTIME('%W', ts) FROM stamps ORDER BY id"
-EPOCH = "SELECT STRFTIME('%s', ts) FROM stamps WHERE id = 4"
+EPOCH = "SELECT STRFTIME('%s', ts) FROM stamps ORDER BY id"
 JULIAN_DAY = "SELECT STRFTIME('%J', ts) FROM stamps WHERE id = 4"
 
 
@@ -44,7 +44,8 @@ CASES = [
     ("sqlite", DAY_COUNTS,
      ["065 2 05/03/2024 100%", "065 2 05/03/2024 100%", "065 2 05/03/2024 100%", "001 0 01/01/2023 100%"]),
     ("sqlite", MONDAY_WEEKS, ["10", "10", "10", "00"]),
-    ("sqlite", EPOCH, "1672615800"),
+    # The epoch's seconds of the time kept to the millisecond: 09.9996 counts as 10.
+    ("sqlite", EPOCH, ["1709611629", "1709611630", "1709611680", "1672615800"]),
     ("sqlite", JULIAN_DAY, "2459946.479166667"),
 ]
 
@@ -53,8 +54,7 @@ REFUSED = {
     ("sqlite", DAY_COUNTS): {"postgres": unsupported("a strftime format with %w", "postgresql")},
     ("sqlite", MONDAY_WEEKS): {"postgres": unsupported("a strftime format with %W", "postgresql"),
                                "mysql": unsupported("a strftime format with %W", "mysql")},
-    ("sqlite", EPOCH): {target: unsupported("a strftime format with %s", name)
-                        for target, name in [("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb")]},
+    ("sqlite", EPOCH): {"mysql": unsupported("a strftime format with %s", "mysql")},
     ("sqlite", JULIAN_DAY): {target: unsupported("a strftime format with %J", name)
                              for target, name in [("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb")]},
 }
@@ -108,6 +108,8 @@ NOTED = [
     # TO_CHAR would write a directive without an element as its text.
     ("duckdb", "SELECT STRFTIME(ts, '%e') FROM t", "postgres", "a strftime format with %e"),
     ("sqlite", "SELECT STRFTIME('%s', ts) FROM t", "redshift", "a strftime format with %s"),
+    ("sqlite", "SELECT STRFTIME('%Y %s', ts) FROM t", "duckdb", "a strftime format with %s"),
+    ("sqlite", "SELECT STRFTIME('%Y %s', ts) FROM t", "postgres", "a strftime format with %s"),
 ]
 
 

@@ -118,6 +118,19 @@ Result<ExprPtr> sqlite_format_kept(Call& c) {
   const std::string what = "a strftime format with " + *sqlite_directive_without_form(c);
   return unkept(c.context, what, std::move(c.node));
 }
+// SQLite's %s alone, its way to the epoch's seconds: SQLite keeps a time to the millisecond
+// (09.9996 is 10.000), so the whole seconds of the value's rounded millisecond, as text.
+constexpr DialectSet kSqliteEpochTargets{D::DuckDB, D::PostgreSQL};
+bool sqlite_epoch_format(const Call& c) {
+  const auto text = from_sqlite(c) ? plain_string_text(c.arg(1)) : std::nullopt;
+  return text && *text == "%s";
+}
+Result<ExprPtr> sqlite_epoch_text(Call& c) {
+  ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Epoch{}}, cast_to(c.take(2), timestamp_type()));
+  ExprPtr millis = fn("ROUND", bin(Kind::Mul, std::move(seconds), num(1000)));
+  ExprPtr whole = fn("FLOOR", bin(Kind::Div, std::move(millis), make_number_text("1000.0")));
+  return cast_to(cast_to(std::move(whole), DataType{DataType::BigInt{}}), DataType{DataType::Text{}});
+}
 // The dialect rules of these targets read a STRFTIME of the value first, as DuckDB writes it:
 // SQLite's is turned round, its text read as a timestamp.
 constexpr DialectSet kStrftimeValueFirst{D::Oracle, D::Exasol, D::Drill, D::Dremio, D::Teradata};
@@ -1062,6 +1075,7 @@ bool number_model(const Call& c) {
 constexpr DialectSet kNoNumberModel{D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric};
 
 constexpr CallRule kRules[] = {
+    row("STRFTIME", kSqliteEpochTargets, sqlite_epoch_format, sqlite_epoch_text),
     others("STRFTIME", sqlite_format_without_form, sqlite_format_kept),
     // RisingWave's TO_CHAR reads PostgreSQL's patterns.
     others("STRFTIME", sqlite_seconds_format, sqlite_seconds_in_target),
