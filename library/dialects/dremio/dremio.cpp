@@ -16,10 +16,11 @@ namespace {
 using ast::Kind;
 
 // Dremio's TO_CHAR reads format models (YYYY-MM-DD HH24:MI:SS), whose WW counts weeks from
-// January 1st as neither %U nor %W does.
+// January 1st as neither %U nor %W does; a directive without an element (the epoch, the weekday
+// from 0) would be written as its text.
 ExprPtr strftime_to_char(ast::Function& call, const CallRow&) {
   return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_postgres,
-                               gen::directive_without_postgres_form);
+                               gen::directive_without_postgres_element);
 }
 // MySQL reads a date from a text; Dremio's TO_CHAR takes none.
 ExprPtr date_format_to_char(ast::Function& call, const CallRow&) {

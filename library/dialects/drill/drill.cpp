@@ -8,6 +8,7 @@
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
+#include "generator/temporal/format_models.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -44,7 +45,7 @@ ExprPtr repeated_count(ExprPtr node) {
 }
 
 ExprPtr strftime_to_char(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, strftime_to_java);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, strftime_to_java, gen::directive_without_java_form);
 }
 ExprPtr date_format_to_char(ast::Function& call, const CallRow&) {
   return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, strftime_to_java);

@@ -188,6 +188,9 @@ ExprPtr to_char_call(ast::Function& call, const CallRow&) {
       std::string text(*format);
       // DATE_FORMAT's %M is MySQL's month name, STRFTIME's the minutes.
       if (upper_name(call.name) == "DATE_FORMAT") text = mysql_format_as_strftime(text);
+      if (upper_name(call.name) != "TO_CHAR")
+        if (const auto missing = gen::directive_without_exasol_form(text))
+          note_unsupported("a strftime format with " + *missing);
       call.args[1] = make_string_literal(strftime_to_format_model(text));
     } else if (upper_name(call.name) != "TO_CHAR") {
       note_unsupported(call.name + " with a format that is not a literal");

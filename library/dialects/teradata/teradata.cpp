@@ -77,7 +77,8 @@ ExprPtr strftime_call(ast::Function& call, const CallRow&) {
   call.args.resize(2);
   const auto first = plain_string_literal_text(*call.args[0]);
   if (first && first->find('%') != std::string_view::npos) std::swap(call.args[0], call.args[1]);
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_teradata);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Strftime, gen::convert_format_to_teradata,
+                               gen::directive_without_teradata_form);
 }
 
 ExprPtr date_format_call(ast::Function& call, const CallRow&) {

@@ -344,6 +344,12 @@ std::optional<std::string> directive_without_java_form(std::string_view format) 
 std::optional<std::string> directive_without_oracle_form(std::string_view format) {
   return directive_outside(format, kOracleText);
 }
+// Exasol's SS and UW stand for MySQL's %s and for both week counts, which strftime's %s (the
+// epoch), %U and %W are not; it has no zone offset.
+std::optional<std::string> directive_without_exasol_form(std::string_view format) {
+  if (auto missing = directive_outside(format, kExasol)) return missing;
+  return first_directive_of(format, "siUWz");
+}
 std::optional<std::string> directive_without_snowflake_form(std::string_view format) {
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
     if (format.substr(at + 1, 1) == "-") return std::string(format.substr(at, 3));
@@ -413,6 +419,10 @@ std::string convert_format_to_java(std::string_view format, bool padded) {
   return convert_strftime(format, padded ? kJavaPadded : kJavaUnpadded);
 }
 std::string convert_format_to_teradata(std::string_view format) { return convert_strftime(format, kTeradata); }
+std::optional<std::string> directive_without_teradata_form(std::string_view format) {
+  if (auto percent = first_directive_of(format, "%")) return percent;
+  return directive_outside(format, kTeradata);
+}
 // A one-letter .NET format is a standard one (d the short date); % makes it the field.
 std::string convert_format_to_dotnet(std::string_view format) {
   std::string out = convert_strftime(format, kDotnet);

@@ -40,6 +40,9 @@ std::string convert_format_to_snowflake(std::string_view format);
 // weeks ...), if any.
 std::optional<std::string> directive_without_snowflake_form(std::string_view format);
 std::string convert_format_to_exasol(std::string_view format);
+// The first directive Exasol's elements do not count alike (the epoch, the day of the year, the
+// weekday from 0, the Sunday and Monday weeks that its UW counts otherwise ...), if any.
+std::optional<std::string> directive_without_exasol_form(std::string_view format);
 // MySQL's specifiers (%i for minutes, %M for the month's name, %T for a whole time of day), as
 // the Presto family reads them.
 std::string convert_format_to_mysql(std::string_view format);
@@ -64,6 +67,9 @@ std::string convert_format_to_java(std::string_view format, bool padded);
 // The first directive Java's padded patterns have no letters for, if any.
 std::optional<std::string> directive_without_java_form(std::string_view format);
 std::string convert_format_to_teradata(std::string_view format);
+// The first directive Teradata's TO_CHAR has no element for (the epoch, the weekday, the weeks,
+// a doubled percent, which its models cannot write), if any.
+std::optional<std::string> directive_without_teradata_form(std::string_view format);
 // .NET format strings of T-SQL and Fabric FORMAT().
 std::string convert_format_to_dotnet(std::string_view format);
 // The first directive those format strings have no field for (the day of the year, weeks,

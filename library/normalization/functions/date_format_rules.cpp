@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/compound_builders.h"
@@ -68,10 +69,15 @@ ExprPtr strftime_format_to_java(const Expression& format) {
   return format_pieces_converted(format, [](std::string_view t) { return gen::convert_format_to_java(t, true); });
 }
 
-// A strftime format as PostgreSQL's pattern; a directive with none there is noted.
+// A strftime format as PostgreSQL's pattern; a directive with none there (the weeks, the epoch,
+// the weekday from 0), which TO_CHAR would write as its text, is noted.
+std::optional<std::string> directive_without_postgres_pattern(std::string_view text) {
+  if (auto weeks = gen::directive_without_postgres_form(text)) return weeks;
+  return directive_unread(text, kStrftimeToPostgres);
+}
 Result<ExprPtr> postgres_pattern(Call& c, std::size_t format) {
   const auto text = plain_string_text(c.arg(format));
-  if (const auto missing = text ? gen::directive_without_postgres_form(*text) : std::nullopt)
+  if (const auto missing = text ? directive_without_postgres_pattern(*text) : std::nullopt)
     if (auto noted = note_unkept(c.context, "a strftime format with " + *missing); !noted)
       return std::unexpected(std::move(noted.error()));
   return text ? str(convert_format(quote_literal_letters(*text), kStrftimeToPostgres)) : c.take(format);
@@ -98,6 +104,39 @@ Result<ExprPtr> strftime_bigquery(Call& c) {
 bool from_sqlite(const Call& c) { return c.n() == 2 && c.source() == D::SQLite; }
 Result<ExprPtr> strftime_duckdb_from_sqlite(Call& c) {
   return fn("STRFTIME", cast_to(c.take(2), timestamp_type()), c.take(1));
+}
+// SQLite's %J is the Julian day with its fraction (2460374.5 at midnight), which no target's
+// format writes (BigQuery's %J is the ISO day of the year); DuckDB's STRFTIME refuses %s, the
+// epoch's seconds. A format with either keeps the call, noted.
+std::optional<std::string> sqlite_directive_without_form(const Call& c) {
+  const bool carried = from_sqlite(c) && c.target() != D::SQLite && c.target() != D::Generic;
+  const auto text = carried ? plain_string_text(c.arg(1)) : std::nullopt;
+  return text ? gen::first_directive_of(*text, c.target() == D::DuckDB ? "Js" : "J") : std::nullopt;
+}
+bool sqlite_format_without_form(const Call& c) { return sqlite_directive_without_form(c).has_value(); }
+Result<ExprPtr> sqlite_format_kept(Call& c) {
+  const std::string what = "a strftime format with " + *sqlite_directive_without_form(c);
+  return unkept(c.context, what, std::move(c.node));
+}
+// SQLite's %s alone, its way to the epoch's seconds: SQLite keeps a time to the millisecond
+// (09.9996 is 10.000), so the whole seconds of the value's rounded millisecond, as text.
+constexpr DialectSet kSqliteEpochTargets{D::DuckDB, D::PostgreSQL};
+bool sqlite_epoch_format(const Call& c) {
+  const auto text = from_sqlite(c) ? plain_string_text(c.arg(1)) : std::nullopt;
+  return text && *text == "%s";
+}
+Result<ExprPtr> sqlite_epoch_text(Call& c) {
+  ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Epoch{}}, cast_to(c.take(2), timestamp_type()));
+  ExprPtr millis = fn("ROUND", bin(Kind::Mul, std::move(seconds), num(1000)));
+  ExprPtr whole = fn("FLOOR", bin(Kind::Div, std::move(millis), make_number_text("1000.0")));
+  return cast_to(cast_to(std::move(whole), DataType{DataType::BigInt{}}), DataType{DataType::Text{}});
+}
+// The dialect rules of these targets read a STRFTIME of the value first, as DuckDB writes it:
+// SQLite's is turned round, its text read as a timestamp.
+constexpr DialectSet kStrftimeValueFirst{D::Oracle, D::Exasol, D::Drill, D::Dremio, D::Teradata};
+Result<ExprPtr> strftime_value_first(Call& c) {
+  ExprPtr value = text_as_timestamp(c.take(2));
+  return fn("STRFTIME", std::move(value), c.take(1));
 }
 // Java patterns quote literal letters and have no letters for the epoch, the weekday's number
 // or the weeks: a directive without one is noted.
@@ -154,10 +193,43 @@ ExprPtr sqlite_millisecond_of(ExprPtr value) {
   ExprPtr step = cast_to(bin(Kind::Sub, std::move(rounded), micros()), DataType{DataType::BigInt{}});
   return make_paren(bin(Kind::Add, std::move(stamp), bin(Kind::Mul, std::move(step), interval(num(1), IntervalUnit::Microsecond))));
 }
+// SQLite's %S beside its %f keeps the second as it stands (09 beside 10.000): the format is
+// written in pieces, each %f from the value moved to its rounded millisecond.
+Result<ExprPtr> sqlite_seconds_in_pieces(Call& c, std::string_view seconds) {
+  const std::string text(*plain_string_text(c.arg(1)));
+  ExprPtr result;
+  auto put = [&](std::string format, ExprPtr value) -> Result<void> {
+    auto part = format.find('%') == std::string::npos
+                    ? Result<ExprPtr>(str(std::move(format)))
+                    : translate_function_call(fn("STRFTIME", str(std::move(format)), std::move(value)), c.context);
+    if (!part) return std::unexpected(std::move(part.error()));
+    result = result ? bin(Kind::Concat, std::move(result), std::move(*part)) : std::move(*part);
+    return {};
+  };
+  std::string piece;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] != '%' || next != 'f') {
+      piece.push_back(text[i]);
+      if (text[i] == '%' && next != '\0') piece.push_back(text[++i]);
+      continue;
+    }
+    ++i;
+    if (!piece.empty())
+      if (auto put_piece = put(std::exchange(piece, std::string()), copy_node(*c.arg(2))); !put_piece)
+        return std::unexpected(std::move(put_piece.error()));
+    if (auto put_seconds = put(std::string(seconds), sqlite_millisecond_of(copy_node(*c.arg(2)))); !put_seconds)
+      return std::unexpected(std::move(put_seconds.error()));
+  }
+  if (!piece.empty())
+    if (auto put_piece = put(std::move(piece), copy_node(*c.arg(2))); !put_piece) return std::unexpected(std::move(put_piece.error()));
+  return result;
+}
 Result<ExprPtr> sqlite_seconds_in_target(Call& c) {
   for (const SqliteSeconds& row : kSqliteSeconds)
     if (row.targets.contains(c.target())) {
       const bool rounded = kRoundsMillisecondsAsSqlite.contains(c.target());
+      if (rounded && has_directive_in(*plain_string_text(c.arg(1)), "S")) return sqlite_seconds_in_pieces(c, row.directives);
       if (!rounded)
         if (auto noted = note_unkept(c.context, "SQLite's %f rounding the seconds to the millisecond"); !noted)
           return std::unexpected(std::move(noted.error()));
@@ -197,6 +269,17 @@ Result<ExprPtr> in_mysql_directives(Call& c, std::string name, std::size_t value
 }
 Result<ExprPtr> strftime_mysql_tokens(Call& c) {
   return in_mysql_directives(c, "DATE_FORMAT", strftime_value(c), strftime_format(c));
+}
+// MySQL has no STRFTIME: SQLite's format with a directive DATE_FORMAT reads otherwise (%s its
+// seconds there, %W its weekday's name) or lacks keeps the call, noted.
+Result<ExprPtr> strftime_mysql_from_sqlite(Call& c) {
+  const auto text = plain_string_text(c.arg(1));
+  if (!text) return unkept(c.context, "STRFTIME with a format that is not a literal", std::move(c.node));
+  if (const auto missing = gen::directive_without_mysql_form(*text)) {
+    const std::string what = "a strftime format with " + *missing;
+    return unkept(c.context, what, std::move(c.node));
+  }
+  return strftime_mysql_tokens(c);
 }
 // FORMAT reads .NET strings: AM/PM as tt, literal words quoted; a directive with no field
 // there is noted.
@@ -992,6 +1075,8 @@ bool number_model(const Call& c) {
 constexpr DialectSet kNoNumberModel{D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric};
 
 constexpr CallRule kRules[] = {
+    row("STRFTIME", kSqliteEpochTargets, sqlite_epoch_format, sqlite_epoch_text),
+    others("STRFTIME", sqlite_format_without_form, sqlite_format_kept),
     // RisingWave's TO_CHAR reads PostgreSQL's patterns.
     others("STRFTIME", sqlite_seconds_format, sqlite_seconds_in_target),
     row("STRFTIME", {D::PostgreSQL, D::MySQL, D::DuckDB}, sqlite_strftime_modifiers, strftime_of_moved_value),
@@ -1003,6 +1088,8 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", kPrestoFamily, n_is<2>, strftime_mysql_tokens),
     row("STRFTIME", kMySqlFamily, strftime_for_mysql, strftime_mysql_tokens),
     row("STRFTIME", kMySqlFamily, strftime_of_duckdb, strftime_mysql_tokens),
+    row("STRFTIME", kMySqlFamily, from_sqlite, strftime_mysql_from_sqlite),
+    row("STRFTIME", kStrftimeValueFirst, from_sqlite, strftime_value_first),
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
     row("STRFTIME", {D::Snowflake}, strftime_of_duckdb_or_sqlite, strftime_snowflake),
     row("STRFTIME", {D::ClickHouse}, strftime_of_duckdb_or_sqlite, strftime_clickhouse),

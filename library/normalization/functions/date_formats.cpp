@@ -1,5 +1,7 @@
 #include "normalization/functions/date_formats.h"
 
+#include <algorithm>
+
 #include "generator/core/text_util.h"
 
 namespace trelvane::normalization::functions {
@@ -53,6 +55,7 @@ constexpr FormatStep kStrftimeToPostgresSteps[] = {
     {"%-I", "FMHH12"}, {"%I", "HH12"},   {"%p", "AM"},       {"%F", "YYYY-MM-DD"}, {"%T", "HH24:MI:SS"},
     {"%u", "ID"},      {"%G", "IYYY"},   {"%V", "IW"},       {"%A", "FMDay"},      {"%a", "Dy"},
     {"%B", "FMMonth"}, {"%b", "Mon"},     {"%j", "DDD"},      {"%f", "US"},         {"%L", "MS"},
+    {"%-M", "FMMI"},   {"%-S", "FMSS"},   {"%D", "MM/DD/YY"}, {"%R", "HH24:MI"},    {"%h", "Mon"},
 };
 constexpr FormatStep kStrftimeToBigQuerySteps[] = {
     {"%-d", "%e"}, {"%Y-%m-%d %H:%M:%S", "%F %T"}, {"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"},
@@ -253,6 +256,17 @@ std::optional<std::string> directive_outside(std::string_view format, std::strin
   for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2))
     if (at + 1 >= format.size() || letters.find(format[at + 1]) == std::string_view::npos)
       return std::string(format.substr(at, 2));
+  return std::nullopt;
+}
+
+std::optional<std::string> directive_unread(std::string_view format, FormatTable steps) {
+  for (std::size_t at = format.find('%'); at != std::string_view::npos && at + 1 < format.size(); at = format.find('%', at)) {
+    const std::size_t length = format[at + 1] == '-' && at + 2 < format.size() ? 3 : 2;
+    const std::string_view directive = format.substr(at, length);
+    at += length;
+    if (directive == "%%") continue;
+    if (std::ranges::none_of(steps, [directive](const FormatStep& s) { return s.from == directive; })) return std::string(directive);
+  }
   return std::nullopt;
 }
 

@@ -66,6 +66,9 @@ std::optional<std::string> java_fraction_without_form(std::string_view text, std
 // The first strftime directive BigQuery's elements lack: an unpadded number, or a fraction of
 // the second not written with its seconds (%E3S, %E6S), if any.
 std::optional<std::string> directive_without_bigquery_form(std::string_view format);
+// The first directive (%x or %-x; a doubled percent is none) that no step of `steps` reads as
+// it stands, if any.
+std::optional<std::string> directive_unread(std::string_view format, FormatTable steps);
 // The first percent directive whose letter is not in `letters`, if any.
 std::optional<std::string> directive_outside(std::string_view format, std::string_view letters);
 // SQLite's STRFTIME has the padded numbers, the day of the year and the weekday from 0 only;
