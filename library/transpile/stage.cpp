@@ -731,8 +731,8 @@ constexpr StageStep kStageSteps[] = {
        return Result<ExprPtr>(std::move(s));
      }},
     {[](const Ctx& c) { return merged_columns_placed_apart(c.source(), c.target()); },
-     [](const Ctx&, ExprPtr s) {
-       if (s) note_stars_over_merged_columns(*s);
+     [](const Ctx& c, ExprPtr s) {
+       if (s) keep_star_order_over_merged_columns(*s, c.source());
        return Result<ExprPtr>(std::move(s));
      }},
     // 38. The target dialect's own transforms.

@@ -1,6 +1,7 @@
 // A star over a USING or NATURAL join: PostgreSQL, MySQL and the standard put the merged
-// columns first, SQLite and DuckDB leave every column in its table's place. Without the
-// tables' columns no star keeps the order across that line.
+// columns first, SQLite and DuckDB leave every column in its table's place. Where both
+// sides' columns are known (derived tables and CTEs that name them) the star is written as
+// its columns in the source's order; elsewhere no star keeps the order across that line.
 #pragma once
 
 #include "ast/expression.h"
@@ -11,7 +12,9 @@ namespace trelvane::transpile {
 // Whether the two dialects place the merged columns under a star apart.
 bool merged_columns_placed_apart(DialectType source, DialectType target);
 
-// Notes each query whose unqualified star stands over a USING or NATURAL join.
-void note_stars_over_merged_columns(const ast::Expression& statement);
+// Each unqualified star over a USING join of two items whose columns are known becomes those
+// columns in the order the source gives them; each other star over a USING or NATURAL join
+// is noted.
+void keep_star_order_over_merged_columns(ast::Expression& statement, DialectType source);
 
 }  // namespace trelvane::transpile

@@ -502,6 +502,19 @@ CASES = [
      [(1, None), (2, None), (3, None), (5, None), (4, 10), (None, 7), (None, 5), (6, -1)]),
     ('duckdb', 'SELECT t.id, u.w FROM t FULL JOIN u ON t.id = u.id + 3 ORDER BY 2 DESC, 1',
      [(4, 10), (None, 7), (None, 5), (6, -1), (1, None), (2, None), (3, None), (5, None)]),
+    # A star over a USING join of items whose columns are known: written as its columns.
+    ('sqlite', 'SELECT * FROM (SELECT id, g FROM t) AS a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [(1, 'a', 7), (1, 'a', 10), (2, 'a', 7), (2, 'a', 10), (3, 'b', None), (5, 'b', None)]),
+    ('postgres', 'SELECT * FROM (SELECT id, g FROM t) AS a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [('a', 1, 7), ('a', 1, 10), ('a', 2, 7), ('a', 2, 10), ('b', 3, None), ('b', 5, None)]),
+    ('mysql', 'SELECT * FROM (SELECT id, g FROM t) AS a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [('a', 1, 7), ('a', 1, 10), ('a', 2, 7), ('a', 2, 10), ('b', 3, None), ('b', 5, None)]),
+    ('duckdb', 'SELECT * FROM (SELECT id, g FROM t) AS a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [(1, 'a', 7), (1, 'a', 10), (2, 'a', 7), (2, 'a', 10), (3, 'b', None), (5, 'b', None)]),
+    ('sqlite', 'WITH a AS (SELECT id, g FROM t) SELECT * FROM a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [(1, 'a', 7), (1, 'a', 10), (2, 'a', 7), (2, 'a', 10), (3, 'b', None), (5, 'b', None)]),
+    ('postgres', 'WITH a AS (SELECT id, g FROM t) SELECT * FROM a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [('a', 1, 7), ('a', 1, 10), ('a', 2, 7), ('a', 2, 10), ('b', 3, None), ('b', 5, None)]),
 ]
 
 # The targets that refuse a case, with the note their transpile records.
@@ -678,6 +691,11 @@ WRITTEN = [
     ("postgres", "mysql", "SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v(x, y)",
      "SELECT * FROM (SELECT 1 AS x, 'a' AS y UNION ALL SELECT 2, 'b') AS v"),
     ("duckdb", "mysql", "SELECT column2 FROM (VALUES (1, 'a')) AS v", "SELECT column2 FROM (SELECT 1 AS column1, 'a' AS column2) AS v"),
+    # A star over a USING join of known columns in the source's order, the merged ones bare.
+    ("postgres", "sqlite", "SELECT * FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)",
+     "SELECT g, a.id, b.w FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)"),
+    ("duckdb", "postgres", "WITH a(id, g) AS (SELECT 1, 'a') SELECT *, 0 AS z FROM a LEFT JOIN (SELECT 'a' AS g) AS b USING (g)",
+     "WITH a(id, g) AS (SELECT 1, 'a') SELECT a.id, g, 0 AS z FROM a LEFT JOIN (SELECT 'a' AS g) AS b USING (g)"),
     # Oracle's and Snowflake's reserved words are quoted as names; Oracle's USER and UID stay
     # calls where the source reads them so.
     ("sqlite", "oracle", "SELECT full.id, user.g FROM t AS FULL JOIN u AS USER ON Full.id = User.id",
