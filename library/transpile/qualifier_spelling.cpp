@@ -1,6 +1,7 @@
 #include "transpile/qualifier_spelling.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -27,6 +28,10 @@ class Spellings {
     const std::string form = alias_form(name.name.view(), name.quoted, rule_);
     auto [entry, added] = entries_.try_emplace(form, Entry{name, false});
     if (!added && !same_spelling(entry->second.name, name)) entry->second.shared = true;
+  }
+
+  bool answers(const Identifier& name) const {
+    return entries_.contains(alias_form(name.name.view(), name.quoted, rule_));
   }
 
   // Writes `name` as the one item it answers to, if one does.
@@ -69,6 +74,26 @@ const Identifier* item_name(const Expression& node) {
   }
 }
 
+// The items of a FROM entry: itself, or each item of a parenthesized join.
+void add_items(const Expression& entry, Spellings& items) {
+  if (entry.kind() == Kind::JoinedTable) {
+    const JoinedTable& joined = entry.as<JoinedTable>();
+    if (joined.alias) return items.add(*joined.alias);
+    add_items(*joined.left, items);
+    for (const Join& join : joined.joins) add_items(*join.this_, items);
+    return;
+  }
+  if (const Identifier* name = item_name(entry)) items.add(*name);
+}
+
+Spellings own_items(const Select& select, AliasCase rule) {
+  Spellings items(rule);
+  if (select.from)
+    for (const ExprPtr& entry : select.from->expressions) add_items(*entry, items);
+  for (const Join& join : select.joins) add_items(*join.this_, items);
+  return items;
+}
+
 Identifier* qualifier(Expression& node) {
   if (node.kind() == Kind::Column && node.as<Column>().table) return &*node.as<Column>().table;
   if (node.kind() == Kind::Star && node.as<Star>().table) return &*node.as<Star>().table;
@@ -96,8 +121,21 @@ void qualifiers_in_item_spelling(Expression& statement, DialectType source) {
   Spellings items(*rule);
   for (const Expression* node : nodes)
     if (const Identifier* name = item_name(*node)) items.add(*name);
+  // A query's own items come first, as they hide an enclosing query's of the same name.
+  std::unordered_set<const Identifier*> placed;
+  for (Expression* node : nodes) {
+    if (node->kind() != Kind::Select) continue;
+    const Spellings own = own_items(node->as<Select>(), *rule);
+    traversal::ScopeWalk scope(*node);
+    while (const Expression* member = scope.next()) {
+      Identifier* name = qualifier(*const_cast<Expression*>(member));
+      if (!name || !own.answers(*name)) continue;
+      own.respell(*name);
+      placed.insert(name);
+    }
+  }
   for (Expression* node : nodes)
-    if (Identifier* name = qualifier(*node)) items.respell(*name);
+    if (Identifier* name = qualifier(*node); name && !placed.contains(name)) items.respell(*name);
 }
 
 }  // namespace trelvane::transpile

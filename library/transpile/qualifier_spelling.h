@@ -12,8 +12,9 @@ namespace trelvane::transpile {
 bool item_names_match_apart(DialectType source, DialectType target);
 
 // Each table qualifier of a column or star, and each table name that stands for a CTE, is
-// written in the spelling of the FROM item or CTE it names under the source's rule. A name
-// that two items of different spelling answer to is left as it is.
+// written in the spelling of the FROM item or CTE it names under the source's rule: an item
+// of the qualifier's own query, else the one item of the statement it answers to. A name two
+// such items of different spelling answer to is left as it is.
 void qualifiers_in_item_spelling(ast::Expression& statement, DialectType source);
 
 }  // namespace trelvane::transpile

@@ -487,6 +487,12 @@ CASES = [
      [(1,), (4,), (5,)]),
     ('duckdb', 'WITH Kept AS (SELECT id, k FROM t WHERE k > 0) SELECT kept.id FROM KEPT ORDER BY Kept.id',
      [(1,), (4,), (5,)]),
+    ('sqlite', 'SELECT x.id FROM t AS x WHERE EXISTS (SELECT 1 FROM u AS X WHERE x.w > 6) ORDER BY x.id',
+     [(1,), (2,), (3,), (4,), (5,), (6,)]),
+    ('postgres', 'SELECT x.id FROM t AS x WHERE EXISTS (SELECT 1 FROM u AS X WHERE x.w > 6) ORDER BY x.id',
+     [(1,), (2,), (3,), (4,), (5,), (6,)]),
+    ('duckdb', 'SELECT x.id FROM t AS x WHERE EXISTS (SELECT 1 FROM u AS X WHERE x.w > 6) ORDER BY x.id',
+     [(1,), (2,), (3,), (4,), (5,), (6,)]),
     # VALUES tables, which MySQL reads only as unions of rows (SQLite names no VALUES columns).
     ('sqlite', "SELECT * FROM (VALUES (7, 'z')) AS v", [(7, 'z')]),
     ('postgres', "SELECT t.id, v.y FROM t JOIN (VALUES (1, 'p'), (3, 'q'), (9, NULL)) AS v(x, y) ON t.id = v.x ORDER BY t.id",
@@ -686,6 +692,8 @@ WRITTEN = [
     ("duckdb", "postgres", 'SELECT "T".id, "T".* FROM t AS t', "SELECT t.id, t.* FROM t AS t"),
     ("postgres", "mysql", "WITH C AS (SELECT id FROM t) SELECT c.id FROM c", "WITH C AS (SELECT id FROM t) SELECT C.id FROM C"),
     ("sqlite", "mysql", "SELECT X.id FROM t AS x JOIN u AS X ON x.id = 1", "SELECT X.id FROM t AS x JOIN u AS X ON x.id = 1"),
+    ("sqlite", "mysql", "SELECT x.id FROM t AS x WHERE EXISTS (SELECT 1 FROM u AS X WHERE X.id = x.id)",
+     "SELECT x.id FROM t AS x WHERE EXISTS(SELECT 1 FROM u AS X WHERE X.id = X.id)"),
     ("mysql", "postgres", "SELECT T.id FROM t AS T", 'SELECT T.id FROM t AS T'),
     # MySQL reads VALUES only as a statement of its own: a VALUES table is a union of its rows.
     ("postgres", "mysql", "SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v(x, y)",
