@@ -237,6 +237,14 @@ ExprPtr values_table_as_union(ExprPtr node) {
 }  // namespace
 
 Result<ExprPtr> values_tables_as_unions(ExprPtr statement) {
+  // A VALUES statement too: MySQL 8 reads its rows only as ROW(...), and MariaDB names its
+  // columns by the first row's values.
+  if (statement && statement->kind() == Kind::Values && !statement->as<Values>().alias) {
+    Values& values = statement->as<Values>();
+    const std::size_t width = values.expressions.empty() ? 0 : values.expressions.front().expressions.size();
+    if (width > 0 && rows_of_width(values, width) && values.column_aliases.empty())
+      return union_of_rows(std::move(values), values_column_names({}, width));
+  }
   return dialects::walk_expressions(std::move(statement),
                                     [](ExprPtr node) -> Result<ExprPtr> { return values_table_as_union(std::move(node)); });
 }

@@ -21,7 +21,8 @@ Result<ast::ExprPtr> derived_column_lists_to_aliases_over_values(ast::ExprPtr st
 
 // A VALUES table, (VALUES (1, 'a'), (2, 'b')) AS t(x, y), as (SELECT 1 AS x, 'a' AS y UNION
 // ALL SELECT 2, 'b') AS t, for targets that read VALUES only as a statement of its own or
-// without column names (MySQL's and MariaDB's); unnamed columns are column1, column2, ...
+// without column names (MySQL's and MariaDB's), and so a VALUES statement; unnamed columns
+// are column1, column2, ...
 Result<ast::ExprPtr> values_tables_as_unions(ast::ExprPtr statement);
 
 // In an aliased derived table without a column list and without a star projection, each

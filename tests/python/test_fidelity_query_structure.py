@@ -501,6 +501,9 @@ CASES = [
     ('duckdb', "SELECT t.id, v.y FROM t JOIN (VALUES (1, 'p'), (3, 'q'), (9, NULL)) AS v(x, y) ON t.id = v.x ORDER BY t.id",
      [(1, 'p'), (3, 'q')]),
     ('duckdb', "SELECT * FROM (VALUES (7, 'z')) AS v", [(7, 'z')]),
+    ('sqlite', "VALUES (2, 'b'), (1, NULL)", [(2, 'b'), (1, None)]),
+    ('postgres', "VALUES (2, 'b'), (1, NULL)", [(2, 'b'), (1, None)]),
+    ('duckdb', "VALUES (2, 'b'), (1, NULL)", [(2, 'b'), (1, None)]),
     # Positions over a FULL join, whose emulation sorts its union by the outputs' names.
     ('sqlite', 'SELECT t.id, u.w FROM t FULL JOIN u ON t.id = u.id + 3 ORDER BY 2 DESC, 1',
      [(4, 10), (None, 7), (None, 5), (6, -1), (1, None), (2, None), (3, None), (5, None)]),
@@ -699,6 +702,7 @@ WRITTEN = [
     ("postgres", "mysql", "SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v(x, y)",
      "SELECT * FROM (SELECT 1 AS x, 'a' AS y UNION ALL SELECT 2, 'b') AS v"),
     ("duckdb", "mysql", "SELECT column2 FROM (VALUES (1, 'a')) AS v", "SELECT column2 FROM (SELECT 1 AS column1, 'a' AS column2) AS v"),
+    ("postgres", "mysql", "VALUES (1, 'a'), (2, NULL)", "SELECT 1 AS column1, 'a' AS column2 UNION ALL SELECT 2, NULL"),
     # A star over a USING join of known columns in the source's order, the merged ones bare.
     ("postgres", "sqlite", "SELECT * FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)",
      "SELECT g, a.id, b.w FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)"),
