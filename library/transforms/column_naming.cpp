@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ast/ast_records.h"
+#include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "dialects/expression_walk.h"
 #include "dialects/transform_notes.h"
@@ -177,7 +179,75 @@ ExprPtr derived_column_list_to_aliases(ExprPtr node, bool values_columns_numbere
   return node;
 }
 
+// SELECT r1 AS a, ... UNION ALL SELECT r2 ...: the first row names the columns.
+ExprPtr union_of_rows(Values values, std::vector<Identifier> names) {
+  ExprPtr query;
+  for (Tuple& row : values.expressions) {
+    Select select;
+    for (std::size_t i = 0; i < row.expressions.size(); ++i) {
+      ExprPtr value = std::move(row.expressions[i]);
+      select.expressions.push_back(query ? std::move(value) : aliased(std::move(value), names[i]));
+    }
+    ExprPtr branch = make_node(Kind::Select, std::move(select));
+    if (!query) {
+      query = std::move(branch);
+      continue;
+    }
+    Union united;
+    united.all = true;
+    united.left = std::move(query);
+    united.right = std::move(branch);
+    query = make_node(Kind::Union, std::move(united));
+  }
+  return query;
+}
+
+// A VALUES table's column names: its list, else column1, column2, ... as the query form of a
+// bare VALUES names them.
+std::vector<Identifier> values_column_names(std::vector<Identifier> names, std::size_t width) {
+  if (!names.empty()) return names;
+  for (std::size_t i = 1; i <= width; ++i) names.push_back(make_identifier("column" + std::to_string(i)));
+  return names;
+}
+
+ExprPtr values_table_as_union(ExprPtr node) {
+  const bool derived = node->kind() == Kind::Subquery && node->as<Subquery>().this_ &&
+                       node->as<Subquery>().this_->kind() == Kind::Values &&
+                       !node->as<Subquery>().this_->as<Values>().alias;
+  const bool aliased_values = node->kind() == Kind::Values && node->as<Values>().alias;
+  if (!derived && !aliased_values) return node;
+  Values& values = derived ? node->as<Subquery>().this_->as<Values>() : node->as<Values>();
+  std::vector<Identifier> list = values.column_aliases;
+  if (derived) list.assign(node->as<Subquery>().column_aliases.begin(), node->as<Subquery>().column_aliases.end());
+  const std::size_t width = values.expressions.empty() ? 0 : values.expressions.front().expressions.size();
+  if (width == 0 || !rows_of_width(values, width) || (!list.empty() && list.size() != width)) return node;
+  std::vector<Identifier> names = values_column_names(std::move(list), width);
+  values.column_aliases.clear();
+  if (derived) node->as<Subquery>().column_aliases.clear();
+  if (derived) {
+    node->as<Subquery>().this_ = union_of_rows(std::move(values), std::move(names));
+    return node;
+  }
+  Subquery table;
+  table.alias = std::exchange(values.alias, std::nullopt);
+  table.this_ = union_of_rows(std::move(values), std::move(names));
+  return make_node(Kind::Subquery, std::move(table));
+}
+
 }  // namespace
+
+Result<ExprPtr> values_tables_as_unions(ExprPtr statement) {
+  // A VALUES statement too: MySQL 8 reads its rows only as ROW(...), and MariaDB names its
+  // columns by the first row's values.
+  if (statement && statement->kind() == Kind::Values && !statement->as<Values>().alias) {
+    Values& values = statement->as<Values>();
+    const std::size_t width = values.expressions.empty() ? 0 : values.expressions.front().expressions.size();
+    if (width > 0 && rows_of_width(values, width) && values.column_aliases.empty())
+      return union_of_rows(std::move(values), values_column_names({}, width));
+  }
+  return dialects::walk_expressions(std::move(statement),
+                                    [](ExprPtr node) -> Result<ExprPtr> { return values_table_as_union(std::move(node)); });
+}
 
 Result<ExprPtr> cte_column_list_to_aliases(ExprPtr statement) {
   if (statement->kind() != Kind::Select || !statement->as<Select>().with) return statement;

@@ -19,6 +19,12 @@ Result<ast::ExprPtr> cte_column_list_to_aliases(ast::ExprPtr statement);
 Result<ast::ExprPtr> derived_column_lists_to_aliases(ast::ExprPtr statement);
 Result<ast::ExprPtr> derived_column_lists_to_aliases_over_values(ast::ExprPtr statement);
 
+// A VALUES table, (VALUES (1, 'a'), (2, 'b')) AS t(x, y), as (SELECT 1 AS x, 'a' AS y UNION
+// ALL SELECT 2, 'b') AS t, for targets that read VALUES only as a statement of its own or
+// without column names (MySQL's and MariaDB's), and so a VALUES statement; unnamed columns
+// are column1, column2, ...
+Result<ast::ExprPtr> values_tables_as_unions(ast::ExprPtr statement);
+
 // In an aliased derived table without a column list and without a star projection, each
 // bare column projection c gets the alias c.
 Result<ast::ExprPtr> name_derived_table_columns(ast::ExprPtr statement);

@@ -143,26 +143,34 @@ bool output_name_shared(const std::vector<ExprPtr>& projections, std::size_t k) 
   return false;
 }
 
-// Whether the union can sort by the output names as they are: each term a position, or the
-// value of a projection whose output name no other projection has.
+// The projection whose output name a term can sort the union by: one no other projection
+// has. Under a star positions count output columns, not projections.
+std::optional<std::size_t> named_projection(const std::vector<ExprPtr>& projections, const Expression& term) {
+  if (term.kind() == Kind::Literal && std::ranges::any_of(projections, is_star_projection)) return std::nullopt;
+  const auto k = ordered_projection(projections, term);
+  if (!k || !projection_output_name(*projections[*k]) || output_name_shared(projections, *k)) return std::nullopt;
+  return k;
+}
+
+// Whether the union can sort by the output names as they are: each term the value or the
+// position of a projection named alone, or a position under no NULL placement (which the
+// target may write as a CASE key no position can stand for).
 bool ordered_by_outputs(const Select& select) {
   if (!select.order_by) return true;
   return std::ranges::all_of(select.order_by->expressions, [&](const Ordered& o) {
-    const auto k = ordered_projection(select.expressions, *o.this_);
-    if (o.this_->kind() == Kind::Literal) return k.has_value();
-    return k && !output_name_shared(select.expressions, *k);
+    if (named_projection(select.expressions, *o.this_)) return true;
+    return o.this_->kind() == Kind::Literal && !o.nulls_first &&
+           (std::ranges::any_of(select.expressions, is_star_projection) ||
+            ordered_projection(select.expressions, *o.this_));
   });
 }
 
-// The ORDER BY of a branch as the union's, its terms over the branch's output columns (the
-// names are the ones `ordered_by_outputs` found alone).
+// The ORDER BY of a branch as the union's, its terms over the branch's output names (the ones
+// `ordered_by_outputs` found alone); other positions stay.
 OrderBy order_over_outputs(OrderBy order, const std::vector<ExprPtr>& projections) {
-  for (Ordered& term : order.expressions) {
-    if (term.this_->kind() == Kind::Literal) continue;
-    const auto k = ordered_projection(projections, *term.this_);
-    const auto name = k ? projection_output_name(*projections[*k]) : std::nullopt;
-    if (name) term.this_ = column_of_name(*name);
-  }
+  for (Ordered& term : order.expressions)
+    if (const auto k = named_projection(projections, *term.this_))
+      term.this_ = column_of_name(*projection_output_name(*projections[*k]));
   return order;
 }
 

@@ -121,7 +121,7 @@ constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_jo
 constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  full_outer_joins,
                                     semi_anti_joins_to_exists,    date_series_to_recursive_cte,
                                     mysql_rollup,                 name_unaliased,
-                                    limited_quantified_queries};
+                                    limited_quantified_queries,   values_tables_as_unions};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        derived_column_lists_to_aliases, explode_for<D::BigQuery>, trailing_rollup};
 constexpr StatementPass kSQLite[] = {rewrite_qualify_as_subquery, derived_column_lists_to_aliases_over_values};

@@ -42,6 +42,8 @@
 #include "transpile/remainders.h"
 #include "transpile/postgres_text_functions.h"
 #include "transpile/postgres_tsql_checks.h"
+#include "transpile/qualifier_spelling.h"
+#include "transpile/using_star_order.h"
 #include "transpile/row_values.h"
 #include "transpile/semantics_checks.h"
 #include "transpile/snowflake_date_array.h"
@@ -720,6 +722,18 @@ constexpr StageStep kStageSteps[] = {
        return dialects::walk_expressions_of(std::move(s), kRemainderKinds, [&](ExprPtr n) -> Result<ExprPtr> {
          return remainder_for_target(std::move(n), c.source(), c.target());
        });
+     }},
+    // Qualifiers in the spelling of the items they name, where the target compares names
+    // more strictly than the source.
+    {[](const Ctx& c) { return item_names_match_apart(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       if (s) qualifiers_in_item_spelling(*s, c.source());
+       return Result<ExprPtr>(std::move(s));
+     }},
+    {[](const Ctx& c) { return merged_columns_placed_apart(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       if (s) keep_star_order_over_merged_columns(*s, c.source());
+       return Result<ExprPtr>(std::move(s));
      }},
     // 38. The target dialect's own transforms.
     {[](const Ctx&) { return true; },

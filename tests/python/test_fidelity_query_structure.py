@@ -474,6 +474,56 @@ CASES = [
      []),
     ('duckdb', 'SELECT id FROM t WHERE k = ANY (SELECT w FROM u ORDER BY id LIMIT 3) ORDER BY id',
      []),
+    # Qualifiers and CTE names spelled in another case than their items, which MySQL tells apart.
+    ('sqlite', 'SELECT T.id, X.w FROM t JOIN u AS x ON T.id = X.id WHERE X.w > 0 ORDER BY T.id',
+     [(1, 10), (4, 5), (5, 7)]),
+    ('postgres', 'SELECT T.id, X.w FROM t JOIN u AS x ON T.id = X.id WHERE X.w > 0 ORDER BY T.id',
+     [(1, 10), (4, 5), (5, 7)]),
+    ('duckdb', 'SELECT T.id, X.w FROM t JOIN u AS x ON T.id = X.id WHERE X.w > 0 ORDER BY T.id',
+     [(1, 10), (4, 5), (5, 7)]),
+    ('sqlite', 'WITH Kept AS (SELECT id, k FROM t WHERE k > 0) SELECT kept.id FROM KEPT ORDER BY Kept.id',
+     [(1,), (4,), (5,)]),
+    ('postgres', 'WITH Kept AS (SELECT id, k FROM t WHERE k > 0) SELECT kept.id FROM KEPT ORDER BY Kept.id',
+     [(1,), (4,), (5,)]),
+    ('duckdb', 'WITH Kept AS (SELECT id, k FROM t WHERE k > 0) SELECT kept.id FROM KEPT ORDER BY Kept.id',
+     [(1,), (4,), (5,)]),
+    ('sqlite', 'SELECT x.id FROM t AS x WHERE EXISTS (SELECT 1 FROM u AS X WHERE x.w > 6) ORDER BY x.id',
+     [(1,), (2,), (3,), (4,), (5,), (6,)]),
+    ('postgres', 'SELECT x.id FROM t AS x WHERE EXISTS (SELECT 1 FROM u AS X WHERE x.w > 6) ORDER BY x.id',
+     [(1,), (2,), (3,), (4,), (5,), (6,)]),
+    ('duckdb', 'SELECT x.id FROM t AS x WHERE EXISTS (SELECT 1 FROM u AS X WHERE x.w > 6) ORDER BY x.id',
+     [(1,), (2,), (3,), (4,), (5,), (6,)]),
+    # VALUES tables, which MySQL reads only as unions of rows (SQLite names no VALUES columns).
+    ('sqlite', "SELECT * FROM (VALUES (7, 'z')) AS v", [(7, 'z')]),
+    ('postgres', "SELECT t.id, v.y FROM t JOIN (VALUES (1, 'p'), (3, 'q'), (9, NULL)) AS v(x, y) ON t.id = v.x ORDER BY t.id",
+     [(1, 'p'), (3, 'q')]),
+    ('postgres', "SELECT * FROM (VALUES (7, 'z')) AS v", [(7, 'z')]),
+    ('duckdb', "SELECT t.id, v.y FROM t JOIN (VALUES (1, 'p'), (3, 'q'), (9, NULL)) AS v(x, y) ON t.id = v.x ORDER BY t.id",
+     [(1, 'p'), (3, 'q')]),
+    ('duckdb', "SELECT * FROM (VALUES (7, 'z')) AS v", [(7, 'z')]),
+    ('sqlite', "VALUES (2, 'b'), (1, NULL)", [(2, 'b'), (1, None)]),
+    ('postgres', "VALUES (2, 'b'), (1, NULL)", [(2, 'b'), (1, None)]),
+    ('duckdb', "VALUES (2, 'b'), (1, NULL)", [(2, 'b'), (1, None)]),
+    # Positions over a FULL join, whose emulation sorts its union by the outputs' names.
+    ('sqlite', 'SELECT t.id, u.w FROM t FULL JOIN u ON t.id = u.id + 3 ORDER BY 2 DESC, 1',
+     [(4, 10), (None, 7), (None, 5), (6, -1), (1, None), (2, None), (3, None), (5, None)]),
+    ('postgres', 'SELECT t.id, u.w FROM t FULL JOIN u ON t.id = u.id + 3 ORDER BY 2 DESC, 1',
+     [(1, None), (2, None), (3, None), (5, None), (4, 10), (None, 7), (None, 5), (6, -1)]),
+    ('duckdb', 'SELECT t.id, u.w FROM t FULL JOIN u ON t.id = u.id + 3 ORDER BY 2 DESC, 1',
+     [(4, 10), (None, 7), (None, 5), (6, -1), (1, None), (2, None), (3, None), (5, None)]),
+    # A star over a USING join of items whose columns are known: written as its columns.
+    ('sqlite', 'SELECT * FROM (SELECT id, g FROM t) AS a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [(1, 'a', 7), (1, 'a', 10), (2, 'a', 7), (2, 'a', 10), (3, 'b', None), (5, 'b', None)]),
+    ('postgres', 'SELECT * FROM (SELECT id, g FROM t) AS a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [('a', 1, 7), ('a', 1, 10), ('a', 2, 7), ('a', 2, 10), ('b', 3, None), ('b', 5, None)]),
+    ('mysql', 'SELECT * FROM (SELECT id, g FROM t) AS a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [('a', 1, 7), ('a', 1, 10), ('a', 2, 7), ('a', 2, 10), ('b', 3, None), ('b', 5, None)]),
+    ('duckdb', 'SELECT * FROM (SELECT id, g FROM t) AS a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [(1, 'a', 7), (1, 'a', 10), (2, 'a', 7), (2, 'a', 10), (3, 'b', None), (5, 'b', None)]),
+    ('sqlite', 'WITH a AS (SELECT id, g FROM t) SELECT * FROM a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [(1, 'a', 7), (1, 'a', 10), (2, 'a', 7), (2, 'a', 10), (3, 'b', None), (5, 'b', None)]),
+    ('postgres', 'WITH a AS (SELECT id, g FROM t) SELECT * FROM a JOIN (SELECT g, w FROM u) AS b USING (g) ORDER BY a.id, b.w',
+     [('a', 1, 7), ('a', 1, 10), ('a', 2, 7), ('a', 2, 10), ('b', 3, None), ('b', 5, None)]),
 ]
 
 # The targets that refuse a case, with the note their transpile records.
@@ -498,9 +548,6 @@ REFUSED = {
     },
     ('duckdb', 'SELECT t.id, l.w FROM t LEFT JOIN LATERAL (SELECT w FROM u WHERE u.g = t.g ORDER BY w DESC LIMIT 1) AS l ON TRUE ORDER BY t.id'): {
         'sqlite': 'Generation error: LATERAL subqueries and APPLY joins are not supported in this target',
-    },
-    ('duckdb', 'SELECT t.id, u.id FROM t FULL OUTER JOIN u ON t.id = u.id + 3 ORDER BY 1, 2'): {
-        'mysql': "Generation error: 'NULLS LAST' translation not supported with positional ordering; 'NULLS LAST' translation not supported with positional ordering",
     },
     ('duckdb', 'SELECT t.id, x.m FROM t CROSS JOIN LATERAL (SELECT MAX(w) AS m FROM u WHERE u.g = t.g) AS x ORDER BY t.id'): {
         'sqlite': 'Generation error: LATERAL subqueries and APPLY joins are not supported in this target',
@@ -552,9 +599,6 @@ REFUSED = {
     ('postgres', 'SELECT t.id, l.w FROM t LEFT JOIN LATERAL (SELECT w FROM u WHERE u.g = t.g ORDER BY w DESC LIMIT 1) AS l ON TRUE ORDER BY t.id'): {
         'sqlite': 'Generation error: LATERAL subqueries and APPLY joins are not supported in this target',
     },
-    ('postgres', 'SELECT t.id, u.id FROM t FULL OUTER JOIN u ON t.id = u.id + 3 ORDER BY 1, 2'): {
-        'mysql': "Generation error: 'NULLS LAST' translation not supported with positional ordering; 'NULLS LAST' translation not supported with positional ordering",
-    },
     ('postgres', 'SELECT t.id, x.m FROM t CROSS JOIN LATERAL (SELECT MAX(w) AS m FROM u WHERE u.g = t.g) AS x ORDER BY t.id'): {
         'sqlite': 'Generation error: LATERAL subqueries and APPLY joins are not supported in this target',
     },
@@ -571,6 +615,21 @@ REFUSED = {
         'mysql': 'Unsupported: FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another is not supported in mysql',
     },
 }
+
+# SQLite and DuckDB put the columns of a USING or NATURAL join under a star in the tables'
+# order, PostgreSQL and MySQL the merged ones first: without the tables' columns the order
+# cannot be kept (here it happens to be the same where the merged columns lead t), so it is noted.
+_STAR_NOTE = "Unsupported: the column order of a star over a USING or NATURAL join is not supported in "
+_STAR_JOINS = ["SELECT * FROM t JOIN u USING (g) ORDER BY t.id, u.id", "SELECT * FROM t NATURAL JOIN u ORDER BY id",
+               "SELECT * FROM t FULL JOIN u USING (g) ORDER BY g, t.id, w",
+               "SELECT * FROM t FULL JOIN u USING (id, g) ORDER BY id, g", "SELECT * FROM t NATURAL FULL JOIN u ORDER BY id, g"]
+_TABLE_ORDER = {"sqlite": "sqlite", "duckdb": "duckdb"}
+_MERGED_FIRST = {"postgres": "postgresql", "mysql": "mysql"}
+for _source, _sql, _ in CASES:
+    if _sql in _STAR_JOINS:
+        _apart = _MERGED_FIRST if _source in _TABLE_ORDER else _TABLE_ORDER
+        for _target, _name in _apart.items():
+            REFUSED.setdefault((_source, _sql), {}).setdefault(_target, _STAR_NOTE + _name)
 
 # MariaDB stands in for MySQL 8, which reads a derived table's column list and LATERAL.
 _MARIADB = "MariaDB reads no column list of a derived table"
@@ -596,28 +655,7 @@ ENGINE_LIMITS = {
         "ORDER BY CASE WHEN t.id IS NULL THEN 1 ELSE 0 END, t.id", _NO_LATERAL)},
 }
 
-# Not mended yet. SQLite and DuckDB put a USING join's columns under a star in the tables'
-# order, PostgreSQL and MySQL the USING ones first: without the tables' columns no form keeps
-# the order. MySQL tells table aliases apart by case, SQLite does not. MySQL 8 reads a VALUES table only as VALUES ROW(...), MariaDB without column names.
-_STAR_ORDER = "the columns under the star come in another order"
-_ALIAS_CASE = "MySQL's table aliases keep their case, FULL and full are two names"
-_VALUES = "a VALUES table with column names is not MySQL's"
-_STAR_USING = "SELECT * FROM t JOIN u USING (g) ORDER BY t.id, u.id"
-_STAR_FULL_USING = "SELECT * FROM t FULL JOIN u USING (g) ORDER BY g, t.id, w"
-_VALUES_TABLE = "SELECT a, b FROM (VALUES (1, 'a'), (2, NULL), (-3, 'é')) AS v(a, b) ORDER BY a"
-_KEYWORD_ALIASES = "SELECT full.id, user.g FROM t AS FULL JOIN u AS USER ON Full.id = User.id ORDER BY FULL.id"
-OPEN_FAULTS = {
-    ("sqlite", _KEYWORD_ALIASES): {"mysql": _ALIAS_CASE},
-    ("sqlite", _STAR_USING): {"postgres": _STAR_ORDER, "mysql": _STAR_ORDER},
-    ("duckdb", _STAR_USING): {"postgres": _STAR_ORDER, "mysql": _STAR_ORDER},
-    ("postgres", _STAR_USING): {"sqlite": _STAR_ORDER, "duckdb": _STAR_ORDER},
-    ("mysql", _STAR_USING): {"sqlite": _STAR_ORDER, "duckdb": _STAR_ORDER},
-    ("sqlite", _STAR_FULL_USING): {"postgres": _STAR_ORDER},
-    ("duckdb", _STAR_FULL_USING): {"postgres": _STAR_ORDER},
-    ("postgres", _STAR_FULL_USING): {"sqlite": _STAR_ORDER, "duckdb": _STAR_ORDER},
-    ("postgres", _VALUES_TABLE): {"mysql": _VALUES},
-    ("duckdb", _VALUES_TABLE): {"mysql": _VALUES},
-}
+OPEN_FAULTS = {}
 
 (value_table, _, test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
     TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE, exact_text=True, engine_limits=ENGINE_LIMITS)
@@ -651,6 +689,33 @@ WRITTEN = [
     ("sqlite", "redshift", "SELECT Full.id AS Order FROM t AS FULL", 'SELECT "full".id AS "order" FROM t AS "full"'),
     ("duckdb", "exasol", "SELECT full.id AS Order FROM t AS Full", 'SELECT "FULL".id AS "ORDER" FROM t AS "FULL"'),
     ("duckdb", "postgres", 'SELECT "FULL".id FROM t AS "FULL"', 'SELECT "FULL".id FROM t AS "FULL"'),
+    # A qualifier or CTE name is written as the item it names, for targets that compare names
+    # more strictly than the source; a name two items of other spellings answer to stays.
+    ("sqlite", "mysql", "SELECT T.id, x.w FROM t JOIN u AS X ON T.id = X.id", "SELECT t.id, X.w FROM t JOIN u AS X ON t.id = X.id"),
+    ("duckdb", "postgres", 'SELECT "T".id, "T".* FROM t AS t', "SELECT t.id, t.* FROM t AS t"),
+    ("postgres", "mysql", "WITH C AS (SELECT id FROM t) SELECT c.id FROM c", "WITH C AS (SELECT id FROM t) SELECT C.id FROM C"),
+    ("sqlite", "mysql", "SELECT X.id FROM t AS x JOIN u AS X ON x.id = 1", "SELECT X.id FROM t AS x JOIN u AS X ON x.id = 1"),
+    ("sqlite", "mysql", "SELECT x.id FROM t AS x WHERE EXISTS (SELECT 1 FROM u AS X WHERE X.id = x.id)",
+     "SELECT x.id FROM t AS x WHERE EXISTS(SELECT 1 FROM u AS X WHERE X.id = X.id)"),
+    ("mysql", "postgres", "SELECT T.id FROM t AS T", 'SELECT T.id FROM t AS T'),
+    # MySQL reads VALUES only as a statement of its own: a VALUES table is a union of its rows.
+    ("postgres", "mysql", "SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v(x, y)",
+     "SELECT * FROM (SELECT 1 AS x, 'a' AS y UNION ALL SELECT 2, 'b') AS v"),
+    ("duckdb", "mysql", "SELECT column2 FROM (VALUES (1, 'a')) AS v", "SELECT column2 FROM (SELECT 1 AS column1, 'a' AS column2) AS v"),
+    ("postgres", "mysql", "VALUES (1, 'a'), (2, NULL)", "SELECT 1 AS column1, 'a' AS column2 UNION ALL SELECT 2, NULL"),
+    # A star over a USING join of known columns in the source's order, the merged ones bare.
+    ("postgres", "sqlite", "SELECT * FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)",
+     "SELECT g, a.id, b.w FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)"),
+    ("duckdb", "postgres", "WITH a(id, g) AS (SELECT 1, 'a') SELECT *, 0 AS z FROM a LEFT JOIN (SELECT 'a' AS g) AS b USING (g)",
+     "WITH a(id, g) AS (SELECT 1, 'a') SELECT a.id, g, 0 AS z FROM a LEFT JOIN (SELECT 'a' AS g) AS b USING (g)"),
+    # Oracle's and Snowflake's reserved words are quoted as names; Oracle's USER and UID stay
+    # calls where the source reads them so.
+    ("sqlite", "oracle", "SELECT full.id, user.g FROM t AS FULL JOIN u AS USER ON Full.id = User.id",
+     'SELECT "FULL".id, "USER".g FROM t "FULL" JOIN u "USER" ON "FULL".id = "USER".id'),
+    ("duckdb", "snowflake", "SELECT sample.id, 1 AS qualify FROM t AS Sample", 'SELECT "SAMPLE".id, 1 AS "QUALIFY" FROM t AS "SAMPLE"'),
+    ("oracle", "oracle", "SELECT USER, UID, ROWNUM, SYSDATE FROM dual", "SELECT USER, UID, ROWNUM, SYSDATE FROM dual"),
+    ("postgres", "oracle", "SELECT user, level, size FROM t", 'SELECT USER, "LEVEL", "SIZE" FROM t'),
+    ("sqlite", "oracle", "SELECT user, uid FROM t", 'SELECT "USER", "UID" FROM t'),
     # MySQL's FULL before JOIN is an alias: t FULL JOIN u is an inner join of t named FULL.
     ("mysql", "postgres", "SELECT COUNT(*) FROM t FULL JOIN u USING (g)", 'SELECT COUNT(*) FROM t AS "full" JOIN u USING (g)'),
 ]

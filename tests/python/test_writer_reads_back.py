@@ -216,7 +216,8 @@ OWN_FORMS = [
     # FETCH reads a count that is a name opening with digits
     ("hive", "SELECT a FETCH FIRST 10x PERCENT ROWS ONLY", "SELECT a FETCH FIRST 10x PERCENT ROWS ONLY"),
     # FETCH reads no count that opens with a keyword: a column named by one takes parentheses
-    ("oracle", "SELECT a FROM t LIMIT IN", "SELECT a FROM t FETCH FIRST (IN) ROWS ONLY"),
+    # (and quotes, IN being one of Oracle's reserved words)
+    ("oracle", "SELECT a FROM t LIMIT IN", 'SELECT a FROM t FETCH FIRST ("IN") ROWS ONLY'),
     # MySQL reads @"a" as the text 'a': a quoted variable name takes backticks
     ("mysql", 'SELECT @`a`, @"b", @`c``d`', "SELECT @`a`, @'b', @`c``d`"),
     ("starrocks", "SELECT @`a`", "SELECT @`a`"),

@@ -173,6 +173,34 @@ constexpr std::string_view kStarrocksWords[] = {
     "unsigned", "update", "use", "using", "values", "varchar", "when", "where", "with",
 };
 
+// Oracle's reserved words, and the join words it would read as one after a table (it takes
+// no AS before a table's alias).
+constexpr std::string_view kOracleWords[] = {
+    "access", "add", "all", "alter", "and", "any", "as", "asc", "audit", "between", "by", "char", "check",
+    "cluster", "column", "comment", "compress", "connect", "create", "cross", "current", "date", "decimal",
+    "default", "delete", "desc", "distinct", "drop", "else", "exclusive", "exists", "fetch", "file", "float", "for",
+    "from", "full", "grant", "group", "having", "identified", "immediate", "in", "increment", "index", "initial",
+    "inner", "insert", "integer", "intersect", "into", "is", "join", "left", "level", "like", "lock", "long",
+    "maxextents", "minus", "mlslabel", "mode", "modify", "natural", "noaudit", "nocompress", "not", "nowait",
+    "null", "number", "of", "offline", "offset", "on", "online", "option", "or", "order", "outer", "pctfree",
+    "prior", "public", "raw", "rename", "resource", "revoke", "right", "row", "rowid", "rownum", "rows", "select",
+    "session", "set", "share", "size", "smallint", "start", "successful", "synonym", "sysdate", "table", "then",
+    "to", "trigger", "uid", "union", "unique", "update", "user", "using", "validate", "values", "varchar",
+    "varchar2", "view", "whenever", "where", "with",
+};
+// Snowflake's reserved words, none of which names an object or a column bare.
+constexpr std::string_view kSnowflakeWords[] = {
+    "account", "all", "alter", "and", "any", "as", "between", "by", "case", "cast", "check", "column", "connect",
+    "connection", "constraint", "create", "cross", "current", "current_date", "current_time", "current_timestamp",
+    "current_user", "database", "delete", "distinct", "drop", "else", "exists", "false", "following", "for", "from",
+    "full", "grant", "group", "gscluster", "having", "ilike", "in", "increment", "inner", "insert", "intersect",
+    "into", "is", "issue", "join", "lateral", "left", "like", "localtime", "localtimestamp", "minus", "natural",
+    "not", "null", "of", "on", "or", "order", "organization", "qualify", "regexp", "revoke", "right", "rlike",
+    "row", "rows", "sample", "schema", "select", "set", "some", "start", "table", "tablesample", "then", "to",
+    "trigger", "true", "try_cast", "union", "unique", "update", "using", "values", "view", "when", "whenever",
+    "where", "with",
+};
+
 struct WordSet {
   std::span<const std::string_view> words;
   const WordSet* base;
@@ -189,6 +217,8 @@ constexpr WordSet kTrino{kTrinoWords, &kCommon};
 constexpr WordSet kSqlite{kSqliteWords, nullptr};
 constexpr WordSet kRedshift{kRedshiftWords, nullptr};
 constexpr WordSet kStarrocks{kStarrocksWords, nullptr};
+constexpr WordSet kOracle{kOracleWords, nullptr};
+constexpr WordSet kSnowflake{kSnowflakeWords, nullptr};
 
 template <std::size_t N>
 constexpr bool sorted(const std::string_view (&words)[N]) {
@@ -196,7 +226,8 @@ constexpr bool sorted(const std::string_view (&words)[N]) {
 }
 static_assert(sorted(kCommonWords) && sorted(kMysqlWords) && sorted(kDorisWords) && sorted(kSinglestoreWords) &&
               sorted(kPostgresWords) && sorted(kDuckdbWords) && sorted(kBigqueryWords) && sorted(kTrinoWords) &&
-              sorted(kSqliteWords) && sorted(kRedshiftWords) && sorted(kStarrocksWords));
+              sorted(kSqliteWords) && sorted(kRedshiftWords) && sorted(kStarrocksWords) && sorted(kOracleWords) &&
+              sorted(kSnowflakeWords));
 
 
 // A set with its bases merged into one sorted table, indexed by first letter, built once.
@@ -240,14 +271,16 @@ class MergedSet {
 };
 
 enum SetIndex : std::size_t { kCommonSet, kMysqlSet, kDorisSet, kSinglestoreSet, kPostgresSet, kDuckdbSet,
-                              kBigquerySet, kTrinoSet, kSqliteSet, kRedshiftSet, kStarrocksSet, kSetCount };
+                              kBigquerySet, kTrinoSet, kSqliteSet, kRedshiftSet, kStarrocksSet, kOracleSet,
+                              kSnowflakeSet, kSetCount };
 
 // All merged tables, built together on first use (one initialisation check per lookup).
 const MergedSet& merged(SetIndex i) {
   static const std::array<MergedSet, kSetCount> sets = {
       MergedSet(kCommon),   MergedSet(kMysql), MergedSet(kDoris),  MergedSet(kSinglestore),
       MergedSet(kPostgres), MergedSet(kDuckdb), MergedSet(kBigquery), MergedSet(kTrino),
-      MergedSet(kSqlite),   MergedSet(kRedshift), MergedSet(kStarrocks)};
+      MergedSet(kSqlite),   MergedSet(kRedshift), MergedSet(kStarrocks), MergedSet(kOracle),
+      MergedSet(kSnowflake)};
   return sets[i];
 }
 
@@ -264,6 +297,8 @@ std::optional<SetIndex> set_for(DialectType d) {
     case D::Doris: return kDorisSet;
     case D::StarRocks: return kStarrocksSet;
     case D::SingleStore: return kSinglestoreSet;
+    case D::Oracle: return kOracleSet;
+    case D::Snowflake: return kSnowflakeSet;
     case D::Druid: case D::Tableau: case D::Dune: case D::Drill: case D::Dremio: case D::Exasol:
     case D::DataFusion: case D::HANA: case D::Vertica: return kCommonSet;
     default: return std::nullopt;

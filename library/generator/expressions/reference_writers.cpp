@@ -94,7 +94,19 @@ bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
          (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, c.name.name));
 }
 
+// Oracle's USER and UID are calls without parentheses, which the reader takes for names: bare
+// they stay calls where the source reads them so too (Oracle's own, PostgreSQL's USER).
+bool oracle_call_read_as_name(const Generator& g, const ast::Column& c) {
+  if (c.table || c.name.quoted || !g.target_is(D::Oracle)) return false;
+  if (ascii_iequals(c.name.name, "uid")) return g.source_is(D::Oracle);
+  return ascii_iequals(c.name.name, "user") && (g.source_is(D::Oracle) || g.source_is(D::PostgreSQL));
+}
+
 Status write_column_name(Generator& g, const ast::Column& c) {
+  if (oracle_call_read_as_name(g, c)) {
+    g.write_keyword(ascii_iequals(c.name.name, "uid") ? "UID" : "USER");
+    return {};
+  }
   // A reserved word is quoted by the name writer anyway, in the case the target folds bare names to.
   if (!bare_column_reads_as_keyword(g, c) || is_reserved_word(g.cfg().target_dialect, c.name.name))
     return generate_name(g, c.name);

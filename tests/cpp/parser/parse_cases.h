@@ -78,6 +78,8 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {G, "SELECT a window FROM t"}, {DUCK, "SELECT x: 1 + 2"}, {G, "SELECT * FROM t a"}, {G, "SELECT * FROM t \"a\""},
     {G, "SELECT * FROM t a (x, y)"}, {G, "SELECT * FROM t array"}, {PG, "SELECT * FROM t timeseries"},
     {G, "SELECT * FROM a POSITIONAL"}, {SF, "SELECT * FROM t1 ASOF JOIN t2 offset MATCH_CONDITION (t1.ts >= t2.ts)"},
+    // Oracle's reserved words read as names are written quoted.
+    {ORA, "SELECT F(PRIOR, x)"}, {ORA, "SELECT PRIOR AS p"}, {ORA, "SELECT PRIOR"}, {ORA, "SELECT left.x (+) FROM t"},
     {G, "f()"}, {G, "f(DISTINCT x)"}, {G, "f(*, x)"}, {G, "f(* EXCLUDE (a))"}, {G, "f(x -> x + 1)"},
     {G, "f(x => 1)"}, {G, "f('a' /* c */)"}, {G, "f(a /* c */)"}, {G, "sum(x)"}, {G, "typeof(a, b, c)"},
     {G, "Array_Size(a, 1)"}, {G, "count_if(c > 1)"}, {G, "my_udf(1)"}, {PG, "x::INT::TEXT"},

@@ -1,0 +1,141 @@
+#include "transpile/qualifier_spelling.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/alias_case.h"
+#include "core/dialect_families.h"
+#include "core/text_map.h"
+#include "traversal/walks.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+
+// MySQL keeps tables as files named as written; ClickHouse compares every name exactly.
+constexpr DialectSet kExactItemNames{D::MySQL, D::SingleStore, D::ClickHouse};
+
+// The one spelling each name form is answered by, or none where two spellings share it.
+class Spellings {
+ public:
+  explicit Spellings(AliasCase rule) : rule_(rule) {}
+
+  void add(const Identifier& name) {
+    const std::string form = alias_form(name.name.view(), name.quoted, rule_);
+    auto [entry, added] = entries_.try_emplace(form, Entry{name, false});
+    if (!added && !same_spelling(entry->second.name, name)) entry->second.shared = true;
+  }
+
+  bool answers(const Identifier& name) const {
+    return entries_.contains(alias_form(name.name.view(), name.quoted, rule_));
+  }
+
+  // Writes `name` as the one item it answers to, if one does.
+  void respell(Identifier& name) const {
+    const auto entry = entries_.find(alias_form(name.name.view(), name.quoted, rule_));
+    if (entry == entries_.end() || entry->second.shared || same_spelling(entry->second.name, name)) return;
+    name.name = entry->second.name.name;
+    name.quoted = entry->second.name.quoted;
+  }
+
+ private:
+  struct Entry {
+    Identifier name;
+    bool shared;
+  };
+  static bool same_spelling(const Identifier& a, const Identifier& b) {
+    return a.quoted == b.quoted && a.name.view() == b.name.view();
+  }
+  AliasCase rule_;
+  TextMap<Entry> entries_;
+};
+
+std::vector<Expression*> all_nodes(Expression& statement) {
+  std::vector<Expression*> nodes;
+  traversal::PreOrderWalk walk(statement);
+  while (const Expression* node = walk.next()) nodes.push_back(const_cast<Expression*>(node));
+  return nodes;
+}
+
+// The name a FROM item is visible by: its alias, else a table's own name.
+const Identifier* item_name(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Table: {
+      const TableRef& table = node.as<TableRef>();
+      return table.alias ? &*table.alias : &table.name;
+    }
+    case Kind::Subquery: return node.as<Subquery>().alias ? &*node.as<Subquery>().alias : nullptr;
+    case Kind::Values: return node.as<Values>().alias ? &*node.as<Values>().alias : nullptr;
+    default: return nullptr;
+  }
+}
+
+// The items of a FROM entry: itself, or each item of a parenthesized join.
+void add_items(const Expression& entry, Spellings& items) {
+  if (entry.kind() == Kind::JoinedTable) {
+    const JoinedTable& joined = entry.as<JoinedTable>();
+    if (joined.alias) return items.add(*joined.alias);
+    add_items(*joined.left, items);
+    for (const Join& join : joined.joins) add_items(*join.this_, items);
+    return;
+  }
+  if (const Identifier* name = item_name(entry)) items.add(*name);
+}
+
+Spellings own_items(const Select& select, AliasCase rule) {
+  Spellings items(rule);
+  if (select.from)
+    for (const ExprPtr& entry : select.from->expressions) add_items(*entry, items);
+  for (const Join& join : select.joins) add_items(*join.this_, items);
+  return items;
+}
+
+Identifier* qualifier(Expression& node) {
+  if (node.kind() == Kind::Column && node.as<Column>().table) return &*node.as<Column>().table;
+  if (node.kind() == Kind::Star && node.as<Star>().table) return &*node.as<Star>().table;
+  return nullptr;
+}
+
+}  // namespace
+
+bool item_names_match_apart(DialectType source, DialectType target) {
+  const auto rule = alias_case(source);
+  if (!rule || kExactItemNames.contains(source) || source == target) return false;
+  return kExactItemNames.contains(target) || alias_case(target) != rule;
+}
+
+void qualifiers_in_item_spelling(Expression& statement, DialectType source) {
+  const auto rule = alias_case(source);
+  if (!rule) return;
+  const std::vector<Expression*> nodes = all_nodes(statement);
+  Spellings ctes(*rule);
+  for (const Expression* node : nodes)
+    if (node->kind() == Kind::Select && node->as<Select>().with)
+      for (const Cte& cte : node->as<Select>().with->ctes) ctes.add(cte.alias);
+  for (Expression* node : nodes)
+    if (node->kind() == Kind::Table && !node->as<TableRef>().schema) ctes.respell(node->as<TableRef>().name);
+  Spellings items(*rule);
+  for (const Expression* node : nodes)
+    if (const Identifier* name = item_name(*node)) items.add(*name);
+  // A query's own items come first, as they hide an enclosing query's of the same name.
+  std::unordered_set<const Identifier*> placed;
+  for (Expression* node : nodes) {
+    if (node->kind() != Kind::Select) continue;
+    const Spellings own = own_items(node->as<Select>(), *rule);
+    traversal::ScopeWalk scope(*node);
+    while (const Expression* member = scope.next()) {
+      Identifier* name = qualifier(*const_cast<Expression*>(member));
+      if (!name || !own.answers(*name)) continue;
+      own.respell(*name);
+      placed.insert(name);
+    }
+  }
+  for (Expression* node : nodes)
+    if (Identifier* name = qualifier(*node); name && !placed.contains(name)) items.respell(*name);
+}
+
+}  // namespace trelvane::transpile
