@@ -65,8 +65,8 @@ bool star_over_merged_columns(const Select& select) {
 
 using Names = std::vector<Identifier>;
 
-// The output names of a query that names every column once, under the source's rule.
-std::optional<Names> query_columns(const Expression* query, AliasCase rule) {
+// The output names of a query that names every column once.
+std::optional<Names> query_columns(const Expression* query) {
   if (!query || query->kind() != Kind::Select) return std::nullopt;
   Names names;
   for (const ExprPtr& projection : query->as<Select>().expressions) {
@@ -106,7 +106,7 @@ std::optional<KnownItem> known_item(const Expression& item, const Ctes& ctes, Al
     const Subquery& table = item.as<Subquery>();
     if (!table.alias) return std::nullopt;
     if (!table.column_aliases.empty()) return KnownItem{*table.alias, Names(table.column_aliases.begin(), table.column_aliases.end())};
-    auto columns = query_columns(table.this_.get(), rule);
+    auto columns = query_columns(table.this_.get());
     if (!columns) return std::nullopt;
     return KnownItem{*table.alias, std::move(*columns)};
   }
@@ -115,7 +115,7 @@ std::optional<KnownItem> known_item(const Expression& item, const Ctes& ctes, Al
   if (table.schema || !table.column_aliases.empty()) return std::nullopt;
   for (const Cte& cte : *ctes.list) {
     if (!same_name(cte.alias, table.name, rule)) continue;
-    auto columns = cte.columns.empty() ? query_columns(cte.this_.get(), rule) : std::optional<Names>(cte.columns);
+    auto columns = cte.columns.empty() ? query_columns(cte.this_.get()) : std::optional<Names>(cte.columns);
     if (!columns) return std::nullopt;
     return KnownItem{table.alias ? *table.alias : table.name, std::move(*columns)};
   }
