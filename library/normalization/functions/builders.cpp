@@ -198,10 +198,16 @@ ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr bo
 }
 
 bool dollar_meets_final_newline(DialectType dialect) {
-  return DialectSet{DialectType::MySQL, DialectType::Spark, DialectType::Databricks, DialectType::Hive}.contains(dialect);
+  return DialectSet{DialectType::MySQL, DialectType::Spark,  DialectType::Databricks, DialectType::Hive,
+                    DialectType::Trino, DialectType::Presto, DialectType::Athena,     DialectType::Dune}
+      .contains(dialect);
 }
 
-std::string_view text_end_anchor(DialectType target) { return dollar_meets_final_newline(target) ? "\\z" : "$"; }
+bool spells_both_text_ends(DialectType dialect) { return dialect == DialectType::Oracle; }
+
+std::string_view text_end_anchor(DialectType target) {
+  return dollar_meets_final_newline(target) || spells_both_text_ends(target) ? "\\z" : "$";
+}
 
 ExprPtr whole_text_pattern(ExprPtr pattern, DialectType target) {
   constexpr std::string_view kOpen = "^(?:";
