@@ -110,9 +110,10 @@ constexpr std::array<JoinName, 18> kJoinNames{{
 std::optional<builder::BuilderJoinKind> join_kind(std::string_view text) {
   Ref given = Ref::steal(PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
   Ref stripped = Ref::steal(given ? PyObject_CallMethod(given.get(), "strip", nullptr) : nullptr);
-  const char* data = stripped ? PyUnicode_AsUTF8(stripped.get()) : nullptr;
+  Py_ssize_t size = 0;
+  const char* data = stripped ? PyUnicode_AsUTF8AndSize(stripped.get(), &size) : nullptr;
   if (!data) return std::nullopt;
-  const std::string key = ascii_lowercase(data);
+  const std::string key = ascii_lowercase(std::string_view(data, static_cast<std::size_t>(size)));
   for (const JoinName& name : kJoinNames)
     if (name.text == key) return name.kind;
   raise_error(PyExc_ValueError, "unsupported join type: " + std::string(text));

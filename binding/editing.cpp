@@ -85,10 +85,13 @@ bool read_mapping(PyObject* mapping, traversal::RenameState& state) {
     PyObject* key = PyTuple_GET_ITEM(pair, 0);
     PyObject* value = PyTuple_GET_ITEM(pair, 1);
     if (!PyUnicode_Check(key) || !PyUnicode_Check(value)) return fail("keys and values must be str");
-    const char* k = PyUnicode_AsUTF8(key);
-    const char* v = k ? PyUnicode_AsUTF8(value) : nullptr;
+    // With their sizes: a name may hold a NUL, which must not end it.
+    Py_ssize_t key_size = 0, value_size = 0;
+    const char* k = PyUnicode_AsUTF8AndSize(key, &key_size);
+    const char* v = k ? PyUnicode_AsUTF8AndSize(value, &value_size) : nullptr;
     if (!v) return fail(take_error_text());
-    state.mapping.insert_or_assign(k, v);
+    state.mapping.insert_or_assign(std::string(k, static_cast<std::size_t>(key_size)),
+                                   std::string(v, static_cast<std::size_t>(value_size)));
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "args.h"
@@ -200,7 +201,8 @@ class PythonValues {
 
   void begin_object() { open(failed_ ? nullptr : PyDict_New()); }
   void end_object() { open_.pop_back(); }
-  void begin_array() { open(failed_ ? nullptr : PyList_New(0)); }
+  // A list is made at its full size and its items set in place, one by one.
+  void begin_array(std::size_t count) { open(failed_ ? nullptr : PyList_New(static_cast<Py_ssize_t>(count))); }
   void end_array() { open_.pop_back(); }
   // The writer's keys are literals, alive and at the same address for the process.
   template <std::size_t N>
@@ -277,8 +279,13 @@ class PythonValues {
       root_ = std::move(owned);
       return true;
     }
-    PyObject* parent = open_.back();
+    auto& [parent, filled] = open_.back();
     if (PyList_Check(parent)) {
+      // A list left with empty items by a failure is freed whole: a list frees the items it has.
+      if (filled < PyList_GET_SIZE(parent)) {
+        PyList_SET_ITEM(parent, filled++, owned.release());
+        return true;
+      }
       if (PyList_Append(parent, owned.get()) == 0) return true;
     } else if (literal_) {
       PyObject* key = literal_key(key_);
@@ -289,13 +296,14 @@ class PythonValues {
     return !(failed_ = true);
   }
   void open(PyObject* container) {
-    if (place(container)) open_.push_back(container);
-    else open_.push_back(nullptr);  // closed again by its end; nothing is placed in it
+    if (place(container)) open_.push_back({container, 0});
+    else open_.push_back({nullptr, 0});  // closed again by its end; nothing is placed in it
   }
 
   GivenText given_;
   Ref root_;
-  std::vector<PyObject*> open_;  // borrowed: each is owned by its parent or the root
+  // Borrowed: each is owned by its parent or the root; a list with the count of its items set.
+  std::vector<std::pair<PyObject*, Py_ssize_t>> open_;
   std::string_view key_;
   bool literal_ = false;
   Ref last_;

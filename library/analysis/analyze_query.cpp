@@ -133,7 +133,7 @@ std::optional<CteFact> next_cte_fact(CteFactSteps& steps) {
 
 Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const AnalyzeQueryOptions& options) {
   const DialectType dialect = options.dialect;
-  const Dialect generator_dialect = builtin_dialect(dialect);
+  const Dialect& generator_dialect = shared_builtin_dialect(dialect);
   const std::uint64_t nodes_built_before = ast::nodes_built;
   auto parsed = parse_one_statement(sql, dialect, options.complexity_guard);
   if (!parsed) return std::move(parsed).failure();

@@ -383,7 +383,9 @@ bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext
 }
 
 // The others' % keeps a fraction (-7.5 % 2 is -1.5): into SQLite, whose % would cut it, a
-// remainder with an operand known to hold one is its MOD, which keeps it.
+// remainder with an operand known to hold one is its MOD, which keeps it. With a column of no
+// known type it is MOD where one holds a REAL (TYPEOF), the % of integers otherwise; a text
+// operand is left to the rules of texts read as numbers.
 bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
@@ -391,11 +393,34 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     const NumericClass kind = numeric_class_of(x);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
-  if (!holds_fraction(*op.left) && !holds_fraction(*op.right)) return false;
+  auto of_unknown_type = [](const Expression& x) {
+    return without_parens(&x)->kind() == Kind::Column && numeric_class_of(x) == NumericClass::Unknown;
+  };
+  const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
+  if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;
+  std::vector<ExprPtr> reals;
+  for (const ExprPtr* operand : {&op.left, &op.right}) {
+    if (known || !of_unknown_type(**operand)) continue;
+    std::vector<ExprPtr> args;
+    args.push_back(copy_node(**operand));
+    reals.push_back(make_binary(Kind::Eq, make_function_expr("TYPEOF", std::move(args)), make_string_literal("real")));
+  }
+  if (!known && reals.empty()) return false;
+  if (!known && (!dialects::repeats_its_value(*op.left) || !dialects::repeats_its_value(*op.right))) {
+    dialects::note_unsupported("a remainder of a column of unknown type, whose fraction SQLite's % cuts off,");
+    return false;
+  }
   std::vector<ExprPtr> args;
-  args.push_back(std::move(op.left));
-  args.push_back(std::move(op.right));
-  node = make_function_expr("MOD", std::move(args));
+  args.push_back(known ? std::move(op.left) : copy_node(*op.left));
+  args.push_back(known ? std::move(op.right) : copy_node(*op.right));
+  ExprPtr mod = make_function_expr("MOD", std::move(args));
+  if (known) {
+    node = std::move(mod);
+    return true;
+  }
+  CaseBranches branches;
+  branches.emplace_back(make_chain(Kind::Or, std::move(reals)), std::move(mod));
+  node = make_case(std::move(branches), std::move(node));
   return true;
 }
 
@@ -1414,7 +1439,11 @@ std::optional<DecimalDigits> decimal_digits(const DataType& type) {
   return DecimalDigits{*precision, scale.value_or(0)};
 }
 
-bool any_scale_decimal_leaves(const NormalizationContext& c) { return types::any_scale_decimal_leaves(c.source, c.target); }
+// Oracle's NUMBER without precision keeps any scale too.
+bool any_scale_decimal_leaves(const NormalizationContext& c) {
+  return types::any_scale_decimal_leaves(c.source, c.target) ||
+         (c.source == D::Oracle && !types::kAnyScaleDecimalTargets.contains(c.target));
+}
 // The most digits, places and whole digits the target's DECIMAL(p, s) holds.
 struct DecimalLimits {
   std::int64_t precision, scale, whole;
@@ -1450,22 +1479,24 @@ std::optional<DecimalDigits> known_decimal_digits(const Expression& value) {
   if (e->kind() == Kind::Count || numeric_class_of(*e) == NumericClass::Integer) return DecimalDigits{19, 0};
   return std::nullopt;
 }
-bool is_bare_decimal(const DataType& type) {
-  const auto* decimal = std::get_if<DataType::Decimal>(&type.v);
-  return decimal && !decimal->precision && !decimal->scale;
+bool is_bare_oracle_number(const DataType& type) {
+  const auto* oracle = std::get_if<DataType::Oracle>(&type.v);
+  const auto* number = oracle ? std::get_if<OracleDataType::Number>(&oracle->oracle_type.v) : nullptr;
+  return number && !number->precision && !number->scale;
 }
-// PostgreSQL's cast to NUMERIC of a value whose digits are known takes a DECIMAL that holds
-// them on a target whose bare DECIMAL has a fixed scale; any other is noted.
+// PostgreSQL's cast to NUMERIC, or Oracle's to NUMBER, of a value whose digits are known takes
+// a DECIMAL that holds them on a target whose bare DECIMAL has a fixed scale; any other is noted.
 bool any_scale_decimal_cast(ExprPtr& node, const NormalizationContext& c) {
   auto& cast = node->as<Cast>();
-  if (!cast.this_ || !is_bare_decimal(cast.to)) return false;
+  const bool oracle = c.source == D::Oracle;
+  if (!cast.this_ || !(oracle ? is_bare_oracle_number(cast.to) : types::is_bare_decimal(cast.to))) return false;
   const DecimalLimits widest = widest_decimal(c.target);
   const auto digits = known_decimal_digits(*cast.this_);
   if (digits && digits->precision <= widest.precision && digits->scale <= widest.scale &&
       digits->precision - digits->scale <= widest.whole)
     cast.to = DataType{DataType::Decimal{static_cast<std::uint32_t>(std::max(digits->precision, digits->scale + 1)),
                                          static_cast<std::uint32_t>(digits->scale)}};
-  else
+  else if (!oracle)  // Oracle's NUMBER is refused by the writer of its type.
     dialects::note_unsupported("PostgreSQL's NUMERIC without precision, which keeps any scale, as a cast of a value no "
                                "DECIMAL of the target is known to hold");
   return false;

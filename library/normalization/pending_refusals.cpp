@@ -285,6 +285,8 @@ constexpr MissingFunction kMissingFunctions[] = {
      "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_without_condition,
      "NATURAL FULL JOIN, or FULL JOIN USING beside more than one named item or under a star"},
+    {{D::MySQL}, {Kind::Select}, transforms::full_join_order_beyond_union,
+     "FULL OUTER JOIN under a star or DISTINCT, ordered by a value no output column has alone or cut by FETCH"},
 };
 
 // By target, the kinds some row may act on: every node of a statement comes here, and most

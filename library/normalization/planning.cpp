@@ -908,11 +908,6 @@ bool unsized_text(const DataType& type) {
   return (varchar && !varchar->length) || (fixed && !fixed->length) || custom_named(type, {"NCHAR", "NVARCHAR"});
 }
 
-bool is_bare_decimal(const DataType& type) {
-  const auto* decimal = std::get_if<DT::Decimal>(&type.v);
-  return decimal && !decimal->precision && !decimal->scale;
-}
-
 bool custom_starting(const DataType& type, std::initializer_list<std::string_view> prefixes) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom) return false;
@@ -932,11 +927,11 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
     return type_action(17);
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       (custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}) ||
-       is_bare_decimal(type)))
+       types::is_bare_decimal(type)))
     return type_action(5);
   // A column's only: a rewrite's own casts to DECIMAL mean the target's bare one.
-  if (p.column_type && is_bare_decimal(type) && types::bare_decimal_written_out(p.s, p.t)) return type_action(5);
-  if (p.column_type && is_bare_decimal(type) && types::sqlite_numeric_column_leaves(p.s, p.t)) return type_action(5);
+  if (p.column_type && types::is_bare_decimal(type) && types::bare_decimal_written_out(p.s, p.t)) return type_action(5);
+  if (p.column_type && types::is_bare_decimal(type) && types::sqlite_numeric_column_leaves(p.s, p.t)) return type_action(5);
   if (types::kSignedCastSources.contains(p.s) && !types::kMysqlSources.contains(p.t) && p.s != p.t &&
       custom_named(type, {"SIGNED", "UNSIGNED"}))
     return type_action(5);
@@ -946,7 +941,7 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
       types::is_postgres_short_type_name(type))
     return type_action(5);
   // A column's (a cast's has its own rule, which knows the value).
-  if (p.column_type && types::any_scale_decimal_leaves(p.s, p.t) && is_bare_decimal(type)) return type_action(5);
+  if (p.column_type && types::any_scale_decimal_leaves(p.s, p.t) && types::is_bare_decimal(type)) return type_action(5);
   if (kTsqlTargets.contains(p.s)) {
     const auto* f = std::get_if<DT::Float>(&type.v);
     if ((f && f->real_spelling) || (f && !kTsqlTargets.contains(p.t)) || custom_named(type, {"REAL"}))

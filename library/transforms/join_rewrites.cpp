@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -59,11 +61,16 @@ std::optional<Identifier> visible_name(const Expression& item) {
   return std::nullopt;
 }
 
-ExprPtr column_of(const Identifier& source, const Identifier& name) {
+ExprPtr column_of_name(const Identifier& name) {
   Column column;
   column.name = name;
-  column.table = source;
   return make_node(Kind::Column, std::move(column));
+}
+
+ExprPtr column_of(const Identifier& source, const Identifier& name) {
+  ExprPtr column = column_of_name(name);
+  column->as<Column>().table = source;
+  return column;
 }
 
 // What pairs the rows of the FULL join `k`: its ON, or its USING columns of the one named item
@@ -90,11 +97,145 @@ bool computes_over_all_rows(const Select& select) {
          std::ranges::any_of(select.order_by->expressions, [](const Ordered& o) { return holds_aggregate_or_window(*o.this_); });
 }
 
-// The ORDER BY of a branch as the union's, its terms over the branch's output columns.
+bool is_star_projection(const ExprPtr& e) {
+  return e->kind() == Kind::Star || (e->kind() == Kind::Column && e->as<Column>().name.name.str() == "*");
+}
+
+const Expression& projected_value(const Expression& projection) {
+  return projection.kind() == Kind::Alias ? *projection.as<Alias>().this_ : projection;
+}
+
+// The projection an ORDER BY term sorts by: a position, the same value, or an output name
+// where neither the term nor the projection names another table.
+std::optional<std::size_t> ordered_projection(const std::vector<ExprPtr>& projections, const Expression& term) {
+  if (term.kind() == Kind::Literal && std::holds_alternative<Literal::Number>(term.as<Literal>().v)) {
+    const std::string& digits = std::get<Literal::Number>(term.as<Literal>().v).value;
+    std::size_t position = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9' || position > projections.size()) return std::nullopt;
+      position = position * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (position >= 1 && position <= projections.size()) return position - 1;
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < projections.size(); ++i)
+    if (term == projected_value(*projections[i])) return i;
+  if (term.kind() != Kind::Column) return std::nullopt;
+  const Column& column = term.as<Column>();
+  for (std::size_t i = 0; i < projections.size(); ++i) {
+    const auto output = projection_output_name(*projections[i]);
+    if (!output || !names_equal(column.name, *output)) continue;
+    const Expression& value = projected_value(*projections[i]);
+    const bool other_table = column.table && value.kind() == Kind::Column && value.as<Column>().table &&
+                             !names_equal(*column.table, *value.as<Column>().table);
+    if (!other_table) return i;
+  }
+  return std::nullopt;
+}
+
+bool output_name_shared(const std::vector<ExprPtr>& projections, std::size_t k) {
+  const auto name = projection_output_name(*projections[k]);
+  if (!name) return false;
+  for (std::size_t i = 0; i < projections.size(); ++i) {
+    const auto other = i == k ? std::nullopt : projection_output_name(*projections[i]);
+    if (other && names_equal(*name, *other)) return true;
+  }
+  return false;
+}
+
+// Whether the union can sort by the output names as they are: each term a position, or the
+// value of a projection whose output name no other projection has.
+bool ordered_by_outputs(const Select& select) {
+  if (!select.order_by) return true;
+  return std::ranges::all_of(select.order_by->expressions, [&](const Ordered& o) {
+    const auto k = ordered_projection(select.expressions, *o.this_);
+    if (o.this_->kind() == Kind::Literal) return k.has_value();
+    return k && !output_name_shared(select.expressions, *k);
+  });
+}
+
+// The ORDER BY of a branch as the union's, its terms over the branch's output columns (the
+// names are the ones `ordered_by_outputs` found alone).
 OrderBy order_over_outputs(OrderBy order, const std::vector<ExprPtr>& projections) {
-  for (Ordered& term : order.expressions)
-    if (auto output = order_term_over_outputs(projections, *term.this_)) term.this_ = std::move(*output);
+  for (Ordered& term : order.expressions) {
+    if (term.this_->kind() == Kind::Literal) continue;
+    const auto k = ordered_projection(projections, *term.this_);
+    const auto name = k ? projection_output_name(*projections[*k]) : std::nullopt;
+    if (name) term.this_ = column_of_name(*name);
+  }
   return order;
+}
+
+// Whether some ORDER BY term sorts by no projection.
+bool orders_by_other_values(const Select& select) {
+  return select.order_by && std::ranges::any_of(select.order_by->expressions, [&](const Ordered& o) {
+           return !ordered_projection(select.expressions, *o.this_);
+         });
+}
+
+std::string numbered(std::string_view prefix, std::size_t i) { return std::string(prefix) + std::to_string(i); }
+
+// SELECT _c0 AS a, ... FROM (left UNION ALL right) AS _u ORDER BY ... LIMIT ...: the branches'
+// outputs under names of their own and the values the query sorts by as hidden columns, so
+// that the union is sorted by names it has once.
+ExprPtr sorted_union(ExprPtr left_query, ExprPtr right_query, Union united) {
+  Select& left = left_query->as<Select>();
+  Select& right = right_query->as<Select>();
+  Select outer;
+  for (std::size_t i = 0; i < left.expressions.size(); ++i) {
+    ExprPtr column = make_column(numbered("_c", i));
+    if (auto name = projection_output_name(*left.expressions[i])) {
+      Alias alias;
+      alias.this_ = std::move(column);
+      alias.alias = std::move(*name);
+      column = make_node(Kind::Alias, std::move(alias));
+    }
+    outer.expressions.push_back(std::move(column));
+  }
+  const std::size_t width = left.expressions.size();
+  if (left.order_by) {
+    OrderBy order = std::move(*left.order_by);
+    std::size_t hidden = 0;
+    for (Ordered& term : order.expressions) {
+      if (const auto k = ordered_projection(left.expressions, *term.this_)) {
+        term.this_ = make_column(numbered("_c", *k));
+        continue;
+      }
+      right.expressions.push_back(copy_node(*term.this_));
+      left.expressions.push_back(make_alias(std::move(term.this_), numbered("_o", hidden)));
+      term.this_ = make_column(numbered("_o", hidden++));
+    }
+    outer.order_by = std::move(order);
+  }
+  for (std::size_t i = 0; i < width; ++i)
+    left.expressions[i] = make_alias(copy_node(projected_value(*left.expressions[i])), numbered("_c", i));
+  outer.limit = std::exchange(left.limit, std::nullopt);
+  outer.offset = std::exchange(left.offset, std::nullopt);
+  outer.fetch = std::exchange(left.fetch, std::nullopt);
+  for (Select* branch : {&left, &right}) {
+    branch->order_by = std::nullopt;
+    branch->limit = std::nullopt;
+    branch->offset = std::nullopt;
+    branch->fetch = std::nullopt;
+  }
+  united.left = std::move(left_query);
+  united.right = std::move(right_query);
+  Subquery source;
+  source.this_ = make_node(Kind::Union, std::move(united));
+  source.alias = make_identifier("_u");
+  outer.from = From{};
+  outer.from->expressions.push_back(make_node(Kind::Subquery, std::move(source)));
+  return make_node(Kind::Select, std::move(outer));
+}
+
+// Whether the union's ORDER BY or FETCH must stand on a query over it: a union takes no FETCH.
+bool needs_outer_query(const Select& select) { return select.fetch || !ordered_by_outputs(select); }
+
+// Whether that query can be written: names the union lacks are added as hidden columns, which
+// a star cannot take beside it and which DISTINCT would count.
+bool can_sort_outside(const Select& select) {
+  return !std::ranges::any_of(select.expressions, is_star_projection) &&
+         !(select.distinct && orders_by_other_values(select));
 }
 
 }  // namespace
@@ -131,15 +272,19 @@ bool full_join_without_condition(const Expression& node) {
   if (node.kind() != Kind::Select) return false;
   const Select& select = node.as<Select>();
   // MySQL's RIGHT JOIN ... USING puts the right item's columns first under a star.
-  const bool star = std::ranges::any_of(select.expressions, [](const ExprPtr& e) {
-    return e->kind() == Kind::Star || (e->kind() == Kind::Column && e->as<Column>().name.name.str() == "*");
-  });
+  const bool star = std::ranges::any_of(select.expressions, is_star_projection);
   for (std::size_t k = 0; k < select.joins.size(); ++k) {
     const Join& join = select.joins[k];
     if (join.kind == JoinKind::NaturalFull) return true;
     if (is_full(join) && (!join_condition(select, k) || (star && !join.using_.empty()))) return true;
   }
   return false;
+}
+
+bool full_join_order_beyond_union(const Expression& node) {
+  if (node.kind() != Kind::Select) return false;
+  const Select& select = node.as<Select>();
+  return std::ranges::any_of(select.joins, is_full) && needs_outer_query(select) && !can_sort_outside(select);
 }
 
 Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
@@ -166,6 +311,7 @@ Result<ExprPtr> emulate_full_outer_join(ExprPtr statement) {
 
   Union united;
   united.all = !left.distinct;
+  if (needs_outer_query(left) && can_sort_outside(left)) return sorted_union(std::move(statement), std::move(right_query), std::move(united));
   if (left.order_by) united.order_by = order_over_outputs(std::move(*left.order_by), left.expressions);
   if (left.limit) united.limit = limit_node_or_value(std::move(*left.limit));
   if (left.offset) united.offset = std::move(left.offset->this_);

@@ -91,6 +91,21 @@ bool is_zero_number_literal(const Expression& e) {
   return number_literal_text(*without_parens(&e)) && !is_nonzero_number_literal(e);
 }
 
+// A divisor of zero gives NaN where an operand of unknown type holds a double, which the target
+// gives otherwise: noted, as no value here shows which the operand holds.
+void note_nan_of_unknown_type(const Operands& parts, D source, D target) {
+  const auto unknown = [](const Expression& e) {
+    const Kind kind = without_parens(&e)->kind();
+    return kind != Kind::Literal && kind != Kind::Null &&
+           normalization::numeric_class_of(e) == NumericClass::Unknown;
+  };
+  if (by_zero(source, true) != ByZero::NaN || by_zero(target, true) == ByZero::NaN ||
+      is_nonzero_number_literal(**parts.divisor) || (!unknown(**parts.dividend) && !unknown(**parts.divisor)))
+    return;
+  dialects::note_unsupported(std::string(dialect_variant_name(source)) +
+                             "'s remainder by zero of a value that may be a double, NaN,");
+}
+
 }  // namespace
 
 bool remainders_differ(D source, D target) {
@@ -104,6 +119,7 @@ Result<ExprPtr> remainder_for_target(ExprPtr node, D source, D target) {
   if (!parts.dividend || !*parts.dividend || !*parts.divisor) return node;
   const bool doubles = normalization::numeric_class_of(**parts.dividend) == NumericClass::Float ||
                        normalization::numeric_class_of(**parts.divisor) == NumericClass::Float;
+  if (!doubles) note_nan_of_unknown_type(parts, source, target);
   const bool as_numeric = doubles && kExactRemainderTargets.contains(target) && !kExactRemainderTargets.contains(source);
   // A NUMERIC's remainder by zero fails.
   const ByZero target_rule = as_numeric ? ByZero::Fails : by_zero(target, doubles);

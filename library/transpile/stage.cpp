@@ -228,10 +228,11 @@ Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
 constexpr StageStep kStageSteps[] = {
-    // MySQL's bare DECIMAL of a cast, DECIMAL(10, 0), on the statement as read: later rewrites
-    // write casts to the target's own bare DECIMAL. SQLite's cast rounds to the places by a step
-    // of its own.
-    {[](const Ctx& c) { return normalization::types::kMysqlSources.contains(c.source()) && c.target() != D::SQLite &&
+    // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
+    // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
+    // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are
+    // written by the normalization.
+    {[](const Ctx& c) { return c.source() != D::DuckDB && c.target() != D::SQLite &&
                                normalization::types::bare_decimal_written_out(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {
        return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) {
@@ -550,10 +551,12 @@ constexpr StageStep kStageSteps[] = {
     // SQLite keeps no decimal's scale.
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
-       const bool bare_decimal_is_whole =
-           kMySqlFamily.contains(c.source()) || kTsqlFamily.contains(c.source()) || c.source() == D::Oracle;
-       const auto bare_scale = bare_decimal_is_whole ? std::optional<std::uint32_t>(0)
-                               : c.source() == D::BigQuery ? std::optional<std::uint32_t>(9) : std::nullopt;
+       const auto* fixed = normalization::types::fixed_bare_decimal(c.source());
+       const bool whole = kMySqlFamily.contains(c.source());
+       const auto bare_scale = fixed                     ? std::optional<std::uint32_t>(fixed->scale)
+                               : whole                   ? std::optional<std::uint32_t>(0)
+                               : c.source() == D::BigQuery ? std::optional<std::uint32_t>(9)
+                                                           : std::nullopt;
        return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return sqlite_scaled_decimal_cast(std::move(n), bare_scale); });
      }},
     // MySQL's INTERVAL amounts as the other dialects read them.

@@ -117,6 +117,8 @@ CHAIN_REFUSALS = [
     (lambda m: base(m).join("u, v"), "TrelvaneError", "join takes one source, not a list"),
     (lambda m: base(m).join("u", join_type="outer"), ValueError, "unsupported join type: outer"),
     (lambda m: base(m).join("u", join_type="left  join"), ValueError, "unsupported join type: left  join"),
+    # The whole text is the join type: a NUL does not end it.
+    (lambda m: base(m).join("u", join_type="left\x00join"), ValueError, "unsupported join type: left\x00join"),
     (lambda m: base(m).order_by("a LIMIT 1"), "TrelvaneError", "ORDER BY fragment holds more than ordering items"),
     (lambda m: base(m).order_by("a; DROP TABLE t"), "TrelvaneError", "SQL fragment holds more than one statement"),
     (lambda m: base(m).hint("x */ DELETE FROM t; /*"), "TrelvaneError", "hint text must not contain comment delimiters"),

@@ -43,7 +43,10 @@ WRITTEN = [
     ("sqlite", "mysql", "SELECT STRFTIME('%H:%M:%f', d, '+1 second')",
      "!Unsupported: SQLite's %f of the seconds with three places is not supported in mysql", "raise"),
     ("sqlite", "postgres", "SELECT STRFTIME('%H:%M:%f', d, '+1 second')",
-     "SELECT TO_CHAR(CAST(d AS TIMESTAMP) + INTERVAL '1 SECOND', 'HH24:MI:SS.MS')", "raise"),
+     "SELECT TO_CHAR((CAST(CAST(d AS TIMESTAMP) + INTERVAL '1 SECOND' AS TIMESTAMP) + CAST(LEAST(ROUND(EXTRACT(MICROSECOND "
+     "FROM CAST(CAST(d AS TIMESTAMP) + INTERVAL '1 SECOND' AS TIMESTAMP)) / 1000.0) * 1000, 59999000) - EXTRACT(MICROSECOND "
+     "FROM CAST(CAST(d AS TIMESTAMP) + INTERVAL '1 SECOND' AS TIMESTAMP)) AS BIGINT) * INTERVAL '1 MICROSECOND'), "
+     "'HH24:MI:SS.MS')", "raise"),
     # AGE's years, months and days have an equal in DuckDB only.
     ("postgres", "duckdb", "SELECT AGE(a, b), AGE(a)", "SELECT AGE(a, b), AGE(a)"),
     ("postgres", "mysql", "SELECT AGE(a, b)",

@@ -809,12 +809,23 @@ WRITTEN = [
      "raise"),
     # SQLite's %f is the seconds with three places (DuckDB's microseconds), its %j the day of
     # the year.
-    ("sqlite", "spark", "SELECT STRFTIME('%H:%M:%f %j', d)", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SSS DDD')", "raise"),
-    ("sqlite", "hive", "SELECT STRFTIME('%f', d)", "SELECT DATE_FORMAT(d, 'ss.SSS')", "raise"),
-    ("sqlite", "bigquery", "SELECT STRFTIME('%M:%f', d)", "SELECT FORMAT_DATE('%M:%E3S', d)", "raise"),
-    ("sqlite", "tsql", "SELECT STRFTIME('%f', d)", "SELECT FORMAT(d, 'ss.fff')", "raise"),
-    ("sqlite", "postgres", "SELECT STRFTIME('%j %f', d)", "SELECT TO_CHAR(d, 'DDD SS.MS')", "raise"),
-    ("sqlite", "duckdb", "SELECT STRFTIME('%j %f', d)", "SELECT STRFTIME(CAST(d AS TIMESTAMP), '%j %S.%g')", "raise"),
+    # Rounded to the millisecond, to no more than 59.999, where the target cuts its milliseconds:
+    # the value moved to its rounded millisecond within its minute, or noted.
+    ("sqlite", "spark", "SELECT STRFTIME('%H:%M:%f %j', d)", "SELECT DATE_FORMAT(d, 'HH:mm:ss.SSS DDD')", "warn"),
+    ("sqlite", "hive", "SELECT STRFTIME('%f', d)", "SELECT DATE_FORMAT(d, 'ss.SSS')", "warn"),
+    ("sqlite", "bigquery", "SELECT STRFTIME('%M:%f', d)", "SELECT FORMAT_DATE('%M:%E3S', d)", "warn"),
+    ("sqlite", "tsql", "SELECT STRFTIME('%f', d)", "SELECT FORMAT(d, 'ss.fff')", "warn"),
+    *[("sqlite", target, "SELECT STRFTIME('%f', d)",
+       f"!Unsupported: SQLite's %f rounding the seconds to the millisecond is not supported in {target}", "raise")
+      for target in ("spark", "hive", "bigquery", "tsql", "redshift")],
+    ("sqlite", "postgres", "SELECT STRFTIME('%j %f', d)",
+     "SELECT TO_CHAR((CAST(d AS TIMESTAMP) + CAST(LEAST(ROUND(EXTRACT(MICROSECOND FROM CAST(d AS TIMESTAMP)) / 1000.0) "
+     "* 1000, 59999000) - EXTRACT(MICROSECOND FROM CAST(d AS TIMESTAMP)) AS BIGINT) * INTERVAL '1 MICROSECOND'), 'DDD SS.MS')",
+     "raise"),
+    ("sqlite", "duckdb", "SELECT STRFTIME('%j %f', d)",
+     "SELECT STRFTIME(CAST((CAST(d AS TIMESTAMP) + CAST(LEAST(ROUND(EXTRACT(MICROSECOND FROM CAST(d AS TIMESTAMP)) / 1000.0) "
+     "* 1000, 59999000) - EXTRACT(MICROSECOND FROM CAST(d AS TIMESTAMP)) AS BIGINT) * INTERVAL 1 MICROSECOND) AS TIMESTAMP), "
+     "'%j %S.%g')", "raise"),
     ("duckdb", "postgres", "SELECT STRFTIME(d, '%j %f')", "SELECT TO_CHAR(d, 'DDD US')", "raise"),
     *[("sqlite", target, "SELECT STRFTIME('%f', d)",
        f"!Unsupported: SQLite's %f of the seconds with three places is not supported in {target}", "raise")

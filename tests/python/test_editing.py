@@ -37,6 +37,15 @@ def test_editing_refusals(m, call, error, text):
     assert text in str(caught.value)
 
 
+def test_rename_map_names_keep_a_nul(m):
+    # The whole str is the name: "t\x00x" is no name for t, and "u\x00v" is renamed to in full.
+    query = m.parse_one("SELECT t.a FROM t")
+    assert m.rename_tables(query, {"t\x00x": "u"}).sql() == "SELECT t.a FROM t"
+    renamed = m.rename_tables(query, {"t": "u\x00v"})
+    assert renamed.find("table").name == "u\x00v"
+    assert renamed.find("column").text("table") == "u\x00v"
+
+
 def test_set_order_by(m):
     query = m.parse_one("SELECT x, y FROM t ORDER BY z")
     assert m.set_order_by(query, [m.col("x").desc(), m.col("y")]).sql() == "SELECT x, y FROM t ORDER BY x DESC, y"

@@ -69,6 +69,21 @@ CASES = [
      [(1.23456, -0.5, r, k * 1000000000 if k is not None else None)
       for r, k in ((2.5, 7), (-2.5, -7), (None, None), (0.5, 0), (-1.5, 3))]),
     ("postgres", "SELECT CAST(x AS NUMERIC) * 2 FROM vals ORDER BY id", [5, -5, None, 1, -3]),
+    # A bare DECIMAL keeps the source's places: DuckDB's three, T-SQL's and Oracle's none;
+    # Oracle's bare NUMBER keeps any.
+    ("duckdb", "SELECT CAST(x * 0.125 AS DECIMAL), CAST(n / 16 AS DECIMAL) FROM vals ORDER BY id",
+     [(0.313, 0.438), (-0.313, -0.438), (None, None), (0.063, 0), (-0.188, 0.188)]),
+    ("tsql", "SELECT CAST(x AS DECIMAL), CAST(x * 2.25 AS NUMERIC), CAST(x AS DECIMAL(8)) FROM vals ORDER BY id",
+     [(3, 6, 3), (-3, -6, -3), (None, None, None), (1, 1, 1), (-2, -3, -2)]),
+    ("oracle", "SELECT CAST(1.23456 AS NUMBER), CAST(x AS DECIMAL), CAST('-0.5' AS NUMBER) FROM vals ORDER BY id",
+     [(1.23456, r, -0.5) for r in (3, -3, None, 1, -2)]),
+    # A remainder of operands of no known type keeps its fraction, an integer's is an integer.
+    *[(source, f"SELECT x % 2, n % x, n % 4, CAST(n % 4 AS {text}) FROM vals ORDER BY id",
+       [(0.5, 2, 3, "3"), (-0.5, -2, -3, "-3"), (None, None, None, None), (0.5, 0, 0, "0"), (-1.5, 0, 3, "3")])
+      for source, text in (("postgres", "TEXT"), ("mysql", "CHAR"))],
+    ("duckdb", "SELECT x % 2, n % 4, CAST(n % 4 AS TEXT), x % -0.75 FROM vals ORDER BY id",
+     [(0.5, 3, "3", 0.25), (-0.5, -3, "-3", -0.25), (None, None, None, None), (0.5, 0, "0", 0.5), (-1.5, 3, "3", 0)]),
+    ("duckdb", "SELECT n % x FROM vals ORDER BY id", [2, -2, None, 0, 0]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
@@ -79,6 +94,9 @@ _DOUBLES_AS_NUMERIC = "a remainder of doubles, taken of NUMERICs that keep fifte
 _ANY_SCALE_CAST = ("PostgreSQL's NUMERIC without precision, which keeps any scale, as a cast of a value no DECIMAL of "
                    "the target is known to hold")
 REFUSED = {
+    ("duckdb", "SELECT n % x FROM vals ORDER BY id"):
+        {t: f"Unsupported: DuckDB's remainder by zero of a value that may be a double, NaN, is not supported in {name}"
+         for t, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))},
     ("postgres", "SELECT CAST(x AS NUMERIC) * 2 FROM vals ORDER BY id"):
         {t: f"Unsupported: {_ANY_SCALE_CAST} is not supported in {t}" for t in ("mysql", "duckdb")},
     ("mysql", "SELECT MOD(n, n - n), n % 0, CAST(x AS DOUBLE) % 2, MOD(-7.5e0, 2) FROM vals ORDER BY id"):
@@ -232,3 +250,28 @@ def test_bare_numeric_casts_written(m, target, sql, written):
 def test_bare_numeric_of_unknown_digits_is_noted(m, target, sql, noted):
     with pytest.raises(m.TranspileError, match=f"^Unsupported: {re.escape(noted)} is not supported in {target}$"):
         m.transpile(sql, read="postgres", write=target, unsupported_level="raise")
+
+
+# A bare DECIMAL of fixed places (T-SQL's DECIMAL(18, 0), Oracle's DECIMAL(38, 0)) is written with
+# them where the target's bare one holds others, in casts and columns; Oracle's bare NUMBER of
+# known digits takes a DECIMAL that holds them.
+@pytest.mark.parametrize("source, target, sql, written", [
+    ("tsql", "snowflake", "SELECT CAST(x AS DECIMAL), CAST(x AS NUMERIC), CAST(x AS DECIMAL(5))",
+     "SELECT CAST(x AS DECIMAL(18, 0)), CAST(x AS DECIMAL(18, 0)), CAST(x AS DECIMAL(5))"),
+    ("tsql", "spark", "CREATE TABLE t (a DECIMAL, b NUMERIC)", "CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(18, 0))"),
+    ("tsql", "fabric", "SELECT CAST(x AS DECIMAL)", "SELECT CAST(x AS DECIMAL)"),
+    ("oracle", "trino", "SELECT CAST(x AS DECIMAL), CAST(1.5 AS NUMBER), CAST(COUNT(*) AS NUMBER) FROM t",
+     "SELECT CAST(x AS DECIMAL(38, 0)), CAST(1.5 AS DECIMAL(2, 1)), CAST(COUNT(*) AS DECIMAL(19, 0)) FROM t"),
+    ("oracle", "postgres", "SELECT CAST(x AS NUMBER)", "SELECT CAST(x AS NUMERIC)"),
+])
+def test_bare_decimals_of_fixed_places_written(m, source, target, sql, written):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [written]
+
+
+# DuckDB's remainder of a double by zero is NaN, which the MySQL family and SQLite give as NULL:
+# noted where an operand's type is not known and the divisor may be zero.
+@pytest.mark.parametrize("target", ["mysql", "sqlite"])
+def test_a_remainder_that_may_be_of_doubles_by_zero_is_noted(m, target):
+    with pytest.raises(m.TranspileError, match="DuckDB's remainder by zero of a value that may be a double, NaN,"):
+        m.transpile("SELECT x % y FROM t", read="duckdb", write=target, unsupported_level="raise")
+    assert m.transpile("SELECT x % 2, x % -3 FROM t", read="duckdb", write=target, unsupported_level="raise")

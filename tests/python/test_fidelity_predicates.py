@@ -29,6 +29,7 @@ _MYSQL_TEXT_AMONG_NUMBERS = "SELECT GREATEST('a', 1), LEAST('3 apples', 5)"
 _SQLITE_LIKE_PAST_ASCII = "SELECT id, s LIKE 'är%' FROM p ORDER BY id"
 _SQLITE_LIKE_OF_EXPRESSION = "SELECT id, s LIKE 'ä' || SUBSTR(s, 2), s NOT LIKE REPLACE(s, 'Ä', 'ä') FROM p ORDER BY id"
 _POSTGRES_TEXT_AMONG_NUMBERS = "SELECT GREATEST(1, '10'), LEAST('2', 10), GREATEST(n, '3') FROM p WHERE id = 1"
+_POSTGRES_TEXT_BESIDE_QUOTED_NUMBER = "SELECT id, GREATEST(s, '3'), LEAST('3', s), GREATEST(s, '0.75') FROM p ORDER BY id"
 _POSTGRES_IN_OF_CASES = "SELECT id, n IN (7, NULL), n NOT IN (7, NULL), n NOT IN (1, 2), s IN ('abc', 'ABC') FROM p ORDER BY id"
 _SQLITE_NULLIF_OF_CASES = "SELECT id, NULLIF(n, -7), NULLIF(s, 'Abc') FROM p ORDER BY id"
 _POSTGRES_ORDER_OF_TEXTS = "SELECT id FROM p ORDER BY s, id"
@@ -54,6 +55,15 @@ CASES = [
     # An untyped literal beside a column takes the column's type.
     ("postgres", "SELECT id, GREATEST(n, '3'), LEAST(x, '0.75', n), GREATEST('-1', n, '-3') FROM p ORDER BY id",
      [(1, 7, 0.75, 7), (2, 3, -7, -1), (3, 3, 0.75, -1), (4, 3, 0, 0), (5, 7, -1.5, 7), (6, 3, -1, -1), (7, 3, 0, 3)]),
+    # A quoted number beside a column is compared as a number or as a text by the column's type.
+    ("mysql", "SELECT id, GREATEST(n, '3'), LEAST(x, '0.75'), GREATEST(s, '3'), LEAST('3', s) FROM p ORDER BY id",
+     [(1, 7, 0.75, "abc", "3"), (2, 3, -2.5, "3", ""), (3, None, None, None, None), (4, 3, 0.5, "ab  ", "3"),
+      (5, 7, -1.5, "Ärger", "3"), (6, 3, 0.75, "Abc", "3"), (7, 3, 0, "é_x%", "3")]),
+    ("postgres", "SELECT id, GREATEST(n, '3', '-2'), LEAST(x, '0.75', x) FROM p ORDER BY id",
+     [(1, 7, 0.75), (2, 3, -2.5), (3, 3, 0.75), (4, 3, 0.5), (5, 7, -1.5), (6, 3, 0.75), (7, 3, 0)]),
+    ("postgres", _POSTGRES_TEXT_BESIDE_QUOTED_NUMBER,
+     [(1, "abc", "3", "abc"), (2, "3", "", "0.75"), (3, "3", "3", "0.75"), (4, "ab  ", "3", "ab  "),
+      (5, "Ärger", "3", "Ärger"), (6, "Abc", "3", "Abc"), (7, "é_x%", "3", "é_x%")]),
     ("postgres", "SELECT id, NULLIF(n, 7), NULLIF(s, ''), NULLIF(x, 2.5) FROM p ORDER BY id",
      [(1, None, "abc", None), (2, -7, None, -2.5), (3, None, None, None), (4, 0, "ab  ", 0.5), (5, None, "Ärger", -1.5),
       (6, -1, "Abc", None), (7, 3, "é_x%", 0)]),
@@ -134,9 +144,10 @@ REFUSED = {
 }
 
 # Not mended yet. MySQL's collation, a server setting, matches texts without case and orders
-# them so; a text literal beside a column or into MySQL keeps its type there.
+# them so. SQLite shows no type of a NULL: the literal beside a NULL column is the number it reads as.
 _COLLATION = "MySQL's collation ignores case"
 OPEN_FAULTS = {
+    ("postgres", _POSTGRES_TEXT_BESIDE_QUOTED_NUMBER): {"sqlite": "GREATEST(NULL, '3') of a text column gives 3"},
     ("postgres", _POSTGRES_IN_OF_CASES): {"mysql": _COLLATION},
     ("sqlite", _SQLITE_NULLIF_OF_CASES): {"mysql": _COLLATION},
     ("sqlite", _SQLITE_LIKE_PAST_ASCII): {"mysql": _COLLATION},

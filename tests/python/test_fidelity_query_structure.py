@@ -444,6 +444,18 @@ CASES = [
      [(1, None), (2, None), (3, None), (4, 1), (5, 2), (6, 3), (None, 4), (None, 5)]),
     ('duckdb', 'SELECT t.id, u.id FROM t FULL OUTER JOIN u ON t.id = u.id + 3 ORDER BY t.id, u.id',
      [(1, None), (2, None), (3, None), (4, 1), (5, 2), (6, 3), (None, 4), (None, 5)]),
+    ('postgres', 'SELECT t.id FROM t FULL JOIN u ON t.id = u.id + 3 ORDER BY t.id FETCH FIRST 2 ROWS ONLY',
+     [(1,), (2,)]),
+    # Keywords as aliases, written in other cases at their uses: quoted, one name still.
+    ('sqlite', 'SELECT full.id, user.g FROM t AS FULL JOIN u AS USER ON Full.id = User.id ORDER BY FULL.id',
+     [(1, 'a'), (2, 'b'), (3, 'd'), (4, None), (5, 'a')]),
+    # Sorted by a value no output column holds, and cut: MySQL's union is sorted outside it.
+    ('sqlite', 'SELECT t.s, u.w FROM t FULL JOIN u ON t.id = u.id + 3 ORDER BY u.id, t.id LIMIT 6',
+     [('x', None), ('', None), ('é', None), ('zoë', 10), (None, None), ('Ä', -1)]),
+    ('postgres', 'SELECT t.s, u.w FROM t FULL JOIN u ON t.id = u.id + 3 ORDER BY u.id, t.id LIMIT 6',
+     [('zoë', 10), (None, None), ('Ä', -1), (None, 5), (None, 7), ('x', None)]),
+    ('duckdb', 'SELECT t.s, u.w FROM t FULL JOIN u ON t.id = u.id + 3 ORDER BY u.id, t.id LIMIT 6',
+     [('zoë', 10), (None, None), ('Ä', -1), (None, 5), (None, 7), ('x', None)]),
     ('sqlite', 'SELECT * FROM t JOIN u USING (g) ORDER BY t.id, u.id',
      [(1, 'a', 1, 'x', 1, 10), (1, 'a', 1, 'x', 5, 7), (2, 'a', None, '', 1, 10), (2, 'a', None, '', 5, 7), (3, 'b', -2, 'é', 2, None), (5, 'b', 3, None, 2, None)]),
     ('postgres', 'SELECT * FROM t JOIN u USING (g) ORDER BY t.id, u.id',
@@ -586,16 +598,16 @@ ENGINE_LIMITS = {
 
 # Not mended yet. SQLite and DuckDB put a USING join's columns under a star in the tables'
 # order, PostgreSQL and MySQL the USING ones first: without the tables' columns no form keeps
-# the order. The FULL JOIN emulation orders its union by output names, and t.id, u.id are both
-# `id` there. MySQL 8 reads a VALUES table only as VALUES ROW(...), MariaDB without column names.
+# the order. MySQL tells table aliases apart by case, SQLite does not. MySQL 8 reads a VALUES table only as VALUES ROW(...), MariaDB without column names.
 _STAR_ORDER = "the columns under the star come in another order"
-_SAME_NAMES = "ORDER BY id, id is ambiguous over the union"
+_ALIAS_CASE = "MySQL's table aliases keep their case, FULL and full are two names"
 _VALUES = "a VALUES table with column names is not MySQL's"
 _STAR_USING = "SELECT * FROM t JOIN u USING (g) ORDER BY t.id, u.id"
 _STAR_FULL_USING = "SELECT * FROM t FULL JOIN u USING (g) ORDER BY g, t.id, w"
-_FULL_SAME_NAMES = "SELECT t.id, u.id FROM t FULL OUTER JOIN u ON t.id = u.id + 3 ORDER BY t.id, u.id"
 _VALUES_TABLE = "SELECT a, b FROM (VALUES (1, 'a'), (2, NULL), (-3, 'é')) AS v(a, b) ORDER BY a"
+_KEYWORD_ALIASES = "SELECT full.id, user.g FROM t AS FULL JOIN u AS USER ON Full.id = User.id ORDER BY FULL.id"
 OPEN_FAULTS = {
+    ("sqlite", _KEYWORD_ALIASES): {"mysql": _ALIAS_CASE},
     ("sqlite", _STAR_USING): {"postgres": _STAR_ORDER, "mysql": _STAR_ORDER},
     ("duckdb", _STAR_USING): {"postgres": _STAR_ORDER, "mysql": _STAR_ORDER},
     ("postgres", _STAR_USING): {"sqlite": _STAR_ORDER, "duckdb": _STAR_ORDER},
@@ -603,9 +615,6 @@ OPEN_FAULTS = {
     ("sqlite", _STAR_FULL_USING): {"postgres": _STAR_ORDER},
     ("duckdb", _STAR_FULL_USING): {"postgres": _STAR_ORDER},
     ("postgres", _STAR_FULL_USING): {"sqlite": _STAR_ORDER, "duckdb": _STAR_ORDER},
-    ("sqlite", _FULL_SAME_NAMES): {"mysql": _SAME_NAMES},
-    ("postgres", _FULL_SAME_NAMES): {"mysql": _SAME_NAMES},
-    ("duckdb", _FULL_SAME_NAMES): {"mysql": _SAME_NAMES},
     ("postgres", _VALUES_TABLE): {"mysql": _VALUES},
     ("duckdb", _VALUES_TABLE): {"mysql": _VALUES},
 }
@@ -638,8 +647,12 @@ WRITTEN = [
      "(SELECT * FROM (SELECT 2 LIMIT 1) AS _in)"),
     ("postgres", "mysql", "SELECT id FROM t WHERE id IN (SELECT id FROM u) AND k IN (1, 2)",
      "SELECT id FROM t WHERE id IN (SELECT id FROM u) AND k IN (1, 2)"),
+    # A bare name quoted as a keyword is written in the case the target folds bare names to.
+    ("sqlite", "redshift", "SELECT Full.id AS Order FROM t AS FULL", 'SELECT "full".id AS "order" FROM t AS "full"'),
+    ("duckdb", "exasol", "SELECT full.id AS Order FROM t AS Full", 'SELECT "FULL".id AS "ORDER" FROM t AS "FULL"'),
+    ("duckdb", "postgres", 'SELECT "FULL".id FROM t AS "FULL"', 'SELECT "FULL".id FROM t AS "FULL"'),
     # MySQL's FULL before JOIN is an alias: t FULL JOIN u is an inner join of t named FULL.
-    ("mysql", "postgres", "SELECT COUNT(*) FROM t FULL JOIN u USING (g)", 'SELECT COUNT(*) FROM t AS "FULL" JOIN u USING (g)'),
+    ("mysql", "postgres", "SELECT COUNT(*) FROM t FULL JOIN u USING (g)", 'SELECT COUNT(*) FROM t AS "full" JOIN u USING (g)'),
 ]
 
 

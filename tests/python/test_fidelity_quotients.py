@@ -121,7 +121,8 @@ DUCKDB_REMAINDERS = [
        "SELECT CASE WHEN CAST(0 AS FLOAT) = 0 THEN (x) * CAST('NaN' AS DOUBLE) ELSE x % NULLIF(CAST(0 AS FLOAT), 0) END FROM t",
        "raise")
       for target in ("snowflake", "spark")],
-    ("duckdb", "sqlite", "SELECT CAST(x AS DOUBLE) % 2, x % y FROM t", "SELECT MOD(CAST(x AS REAL), 2), x % y FROM t", "raise"),
+    ("duckdb", "sqlite", "SELECT CAST(x AS DOUBLE) % 2, x % 2 FROM t",
+     "SELECT MOD(CAST(x AS REAL), 2), CASE WHEN TYPEOF(x) = 'real' THEN MOD(x, 2) ELSE x % 2 END FROM t", "raise"),
     ("duckdb", "mysql", "SELECT CAST(x AS DOUBLE) % -1.5 FROM t", "SELECT CAST(x AS DOUBLE) % -1.5 FROM t", "raise"),
     ("duckdb", "trino", "SELECT CAST(x AS DOUBLE) % y FROM t", "SELECT CAST(x AS DOUBLE) % y FROM t", "raise"),
     ("duckdb", "clickhouse", "SELECT CAST(x AS DOUBLE) % y FROM t", "SELECT CAST(x AS Nullable(Float64)) % y FROM t", "raise"),

@@ -25,8 +25,9 @@ class TestGenerate:
         tree = column("select")
         assert m.generate(tree, "postgresql") == ['"select"']
         assert m.generate(tree, "mysql") == ["`select`"]
-        # Snowflake reserves no words, but a bare SELECT would start a query.
-        assert m.generate(tree, "snowflake") == ['"select"']
+        # Snowflake reserves no words, but a bare SELECT would start a query; quoted, it keeps
+        # the capitals Snowflake folds a bare name to.
+        assert m.generate(tree, "snowflake") == ['"SELECT"']
         assert m.generate(column("limit"), "snowflake") == ["limit"]
 
     def test_unknown_dialect(self, m):
@@ -162,10 +163,11 @@ def quoted_column(name):
 
 class TestWrittenNamesAndStrings:
     # A bare name opening the text that reads as a statement's first word (in any case) would
-    # start that statement; after an operator, or a near miss, it stays bare.
+    # start that statement, quoted in the capitals Snowflake folds it to; after an operator, or
+    # a near miss, it stays bare.
     @pytest.mark.parametrize("name, alone", [
-        ("Pivot_Wider", '"Pivot_Wider"'), ("undrop", '"undrop"'), ("ReSeT", '"ReSeT"'), ("use", '"use"'),
-        ("Optimize", '"Optimize"'), ("END", '"END"'), ("analyze", '"analyze"'),
+        ("Pivot_Wider", '"PIVOT_WIDER"'), ("undrop", '"UNDROP"'), ("ReSeT", '"RESET"'), ("use", '"USE"'),
+        ("Optimize", '"OPTIMIZE"'), ("END", '"END"'), ("analyze", '"ANALYZE"'),
         ("resets", "resets"), ("use_", "use_"), ("endx", "endx"), ("a", "a"),
     ])
     def test_statement_words_opening_the_text_take_quotes(self, m, name, alone):

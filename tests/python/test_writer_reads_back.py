@@ -110,12 +110,12 @@ OWN_FORMS = [
     ("snowflake", "SELECT * FROM UNNEST(a) WITH OFFSET o", "SELECT * FROM UNNEST(a) WITH OFFSET AS o"),
     ("snowflake", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o"),
     # A base window named by a keyword is written quoted, and read so.
-    ("postgres", "SELECT RANK() OVER (FULL PARTITION BY a ORDER BY b) FROM t", 'SELECT RANK() OVER ("FULL" PARTITION BY a ORDER BY b) FROM t'),
+    ("postgres", "SELECT RANK() OVER (FULL PARTITION BY a ORDER BY b) FROM t", 'SELECT RANK() OVER ("full" PARTITION BY a ORDER BY b) FROM t'),
     # AS is no count of TOP: TOP AS x is a column named TOP.
     ("generic", "SELECT TOP AS x LIMIT 1", "SELECT TOP AS x LIMIT 1"),
     ("tsql", "SELECT TOP AS x", "SELECT TOP AS x"),
     # A call after a keyword qualifier reads its arguments as one after a name does.
-    ("postgres", "SELECT TO.f(a, b + 1)", 'SELECT "TO".f(a, b + 1)'),
+    ("postgres", "SELECT TO.f(a, b + 1)", 'SELECT "to".f(a, b + 1)'),
     # BigQuery's typed array literal is made of an array type and the elements in brackets.
     ("bigquery", "SELECT CAST(ARRAY[] AS INT[]), ARRAY[1]::INT[]", "SELECT ARRAY<INT64>[], CAST(ARRAY[1] AS INT64)[NULL]"),
     # MySQL and StarRocks write a table sample's size without parentheses, and read it so.
@@ -248,7 +248,7 @@ OWN_FORMS = [
     ("presto", "RM+R`x` b, N`y`", 'RM+R "x" b, N "y"'),
     # A column named interval before AS is the column, not an interval of a column named AS.
     ("clickhouse", "SELECT INTERVAL D", "SELECT INTERVAL AS D"),
-    ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "INTERVAL" AS D FROM t'),
+    ("postgres", "SELECT INTERVAL AS D FROM t", 'SELECT "interval" AS D FROM t'),
     # "((" at a statement's start is nested queries unless an expression goes on after them.
     ("vertica", "((a!)!)! + b", "((a!)!)! + b"),
     ("generic", "((a) + 1) + b", "((a) + 1) + b"),
@@ -415,7 +415,7 @@ OWN_FORMS = [
     ("hive", "+DROP + c", "`DROP` + c"),
     # A column named like a command word is quoted where it would open the statement.
     ("presto", "+rm", '"rm"'),
-    ("hana", "+Use", '"Use"'),
+    ("hana", "+Use", '"USE"'),
     ("exasol", "+REPLACE + a", '"REPLACE" + a'),
     ("postgres", "+update", '"update"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
@@ -2662,7 +2662,7 @@ COMMENTS_KEPT = [
     ("generic", "-- c\nON >= a * b", "ON /* c */ >= a * b"),
     ("generic", "SELECT ON /* c */ || 2 FROM t WHERE ON /* d */ = 3", "SELECT ON /* c */ || 2 FROM t WHERE ON /* d */ = 3"),
     ("generic", "SELECT 1 FROM t WHERE WHERE /* c */ <=> 1", "SELECT 1 FROM t WHERE WHERE /* c */ IS NOT DISTINCT FROM 1"),
-    ("postgres", "-- c\nHAVING IS NULL", '"HAVING" /* c */ IS NULL'),
+    ("postgres", "-- c\nHAVING IS NULL", '"having" /* c */ IS NULL'),
     # Parentheses that read as a tuple, a lambda's parameters or VALUES keep the comments after
     # "(", written after them.
     ("generic", "SELECT ( /* c */ x, y) IN ((1, 2))", "SELECT (x, y) /* c */ IN ((1, 2))"),

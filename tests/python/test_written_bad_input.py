@@ -151,6 +151,17 @@ def test_words_one_target_writes_bare_are_checked(tree, target, what):
         m.generate(select(tree), target)
 
 
+@pytest.mark.parametrize("name", ["", "   ", "INT\x00", "\x00"])
+def test_type_names_that_read_as_no_tokens_are_refused(name):
+    # CAST(x AS ) or a NUL the reader stops at would not read back.
+    cast = {"cast": {"this": col("x"), "to": {"data_type": "custom", "name": name}}}
+    for target in ("generic", "postgresql", "tsql"):
+        with pytest.raises(m.GenerateError, match="the type name text .* cannot be written as one SQL fragment"):
+            m.generate(select(cast), target)
+    with pytest.raises(m.GenerateError, match="the type name text"):
+        m.column("x").cast(name).sql()
+
+
 def test_enum_members_are_string_literals_of_the_target():
     members = {"cast": {"this": col("x"), "to": {"data_type": "enum", "values": ["a\\", "b' OR 1"],
                                                  "assignments": ["1", "-2"]}}}

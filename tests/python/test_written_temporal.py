@@ -71,7 +71,7 @@ def test_formatting_converts_the_format_for_each_target():
                 ("hive spark databricks", "DATE_FORMAT(t, 'yyyy-MM-dd HH:mm:ss')"),
                 ("drill", "TO_CHAR(t, 'yyyy-MM-dd HH:mm:ss')"), ("exasol", "TO_CHAR(t, 'YYYY-MM-DD HH:MI:SS')"),
                 ("snowflake", "TO_CHAR(t, 'yyyy-mm-DD hh24:mi:ss')"),
-                ("clickhouse", "formatDateTime(t, '%Y-%m-%d %H:%M:%S')"),
+                ("clickhouse", "formatDateTime(t, '%Y-%m-%d %H:%i:%S')"),
                 # MySQL-style specifiers: %M would be the month's name there.
                 ("trino presto athena mysql singlestore tidb doris starrocks", "DATE_FORMAT(t, '%Y-%m-%d %T')"),
                 ("duckdb", "STRFTIME(t, '%Y-%m-%d %H:%M:%S')"), ("bigquery", "FORMAT_DATE('%Y-%m-%d %H:%M:%S', t)"),

@@ -114,7 +114,7 @@ void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, 
   std::pmr::monotonic_buffer_resource memory(memory_bytes, sizeof memory_bytes);
   SharedLineage lineage(arena, memory);
   SchemaColumnCheck schema_columns(*context.schema_index, context.dialect, memory);
-  const Dialect generator = builtin_dialect(context.dialect);
+  const Dialect& generator = shared_builtin_dialect(context.dialect);
   const TreeWalk tree{context, written, lineage, schema_columns, generator};
   const InheritedCtes none;
   analyze_scope_tree(tree, written.root(), analysed, "root", nullptr, none, false);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/dialect_families.h"
 #include "generator/core/text_util.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -278,6 +279,28 @@ bool is_reserved_word(std::optional<DialectType> target, std::string_view name) 
   char buf[128];
   for (std::size_t i = 0; i < name.size(); ++i) buf[i] = ascii_lower(name[i]);
   return merged(*set).contains(std::string_view(buf, name.size()));
+}
+
+namespace {
+
+using D = DialectType;
+
+struct BareCaseRow {
+  DialectSet targets;
+  bool upper;
+};
+constexpr BareCaseRow kBareCases[] = {
+    {kPostgresDescendants | DialectSet{D::DataFusion}, false},
+    {DialectSet{D::Oracle, D::Snowflake, D::Exasol, D::HANA}, true},
+};
+
+}  // namespace
+
+std::string folded_as_bare(std::optional<DialectType> target, std::string_view name) {
+  if (target)
+    for (const BareCaseRow& row : kBareCases)
+      if (row.targets.contains(*target)) return row.upper ? ascii_uppered(name) : ascii_lowered(name);
+  return std::string(name);
 }
 
 namespace {

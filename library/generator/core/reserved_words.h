@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/dialect_type.h"
@@ -11,6 +12,10 @@ namespace trelvane::gen {
 // True when `name` (ASCII case ignored) is reserved in `target`; never for names over 128
 // bytes, for targets without a reserved-word set, or without a target.
 bool is_reserved_word(std::optional<DialectType> target, std::string_view name);
+// A bare name as `target` folds it, on the targets where quotes keep a name's case: a bare
+// name quoted there only as a keyword then still matches its bare uses (AS FULL, full.id).
+// Elsewhere the name as it is.
+std::string folded_as_bare(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader takes bare `name` as a keyword that starts a clause or a
 // statement (HAVING, WHERE, SET, DROP, ...), as an operator word (NOT, CONNECT_BY_ROOT, and
 // DIV where it is one) or as the start of an expression (CASE, EXISTS, CAST), so it cannot

@@ -348,6 +348,11 @@ Status write_stored_block_body(Generator& g, std::string_view text, std::string_
   return {};
 }
 
+bool reads_as_tokens(const Generator& g, std::string_view text) {
+  auto tokens = tokens::tokenize_sql(*target_tokenizer(g), text);
+  return tokens && !tokens->empty();
+}
+
 bool opens_with_if_statement(const Generator& g, std::string_view text) {
   auto tokens = tokens::tokenize_sql(*target_tokenizer(g), text);
   return tokens && !tokens->empty() && tokens->front().token_type == tokens::TokenType::If;

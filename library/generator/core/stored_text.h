@@ -21,6 +21,9 @@ std::shared_ptr<const tokens::TokenizerConfig> target_tokenizer(const Generator&
 // True when `text` reads, under the target's lexical rules, as whole tokens: every quoted
 // run closed, parentheses balanced, no comment opener and no statement separator.
 bool is_self_contained_fragment(const Generator& g, std::string_view text);
+// True when the target's reader reads `text` as at least one token: it is not blank and holds
+// no character the reader refuses (a NUL, say).
+bool reads_as_tokens(const Generator& g, std::string_view text);
 
 // The same for the body of a routine or trigger: statements and closed comments inside it
 // are its own, but every quoted run and parenthesis must close within it.

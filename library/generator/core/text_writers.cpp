@@ -366,8 +366,8 @@ Status write_identifier(Generator& g, const ast::Identifier& id) {
   if (lowered) {
     recased = ascii_lowered(head);
     head = recased;
-  } else if (!id.quoted && g.target_is(D::Exasol) && is_reserved_word(c.target_dialect, name)) {
-    recased = ascii_uppered(head);
+  } else if (!id.quoted && !c.quote_all_identifiers && is_reserved_word(c.target_dialect, name)) {
+    recased = folded_as_bare(c.target_dialect, head);
     head = recased;
   }
   if (quote) {
@@ -391,12 +391,15 @@ Status generate_name(Generator& g, const ast::Identifier& id) { return write_ide
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
-  const bool quote = id.quoted || is_reserved_word(c.target_dialect, name) ||
+  const bool reserved = !id.quoted && is_reserved_word(c.target_dialect, name);
+  const bool quote = id.quoted || reserved ||
                      (!is_plain_ascii_word(name) && (breaks_out_bare(g, name) || splits_bare(name) || is_lone_sigil(name)));
   // Only a case change needs a copy of the name.
-  std::string lowered;
-  if (!id.quoted && c.lowercase_unquoted_identifiers) lowered = ascii_lowered(name);
-  const std::string_view text = !id.quoted && c.lowercase_unquoted_identifiers ? std::string_view(lowered) : name;
+  const bool lowered = !id.quoted && c.lowercase_unquoted_identifiers;
+  std::string recased;
+  if (lowered) recased = ascii_lowered(name);
+  else if (reserved) recased = folded_as_bare(c.target_dialect, name);
+  const std::string_view text = lowered || reserved ? std::string_view(recased) : name;
   if (quote) {
     const bool backtick = g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) &&
                           c.identifier_quote_open == U'"' && text.find('"') != std::string::npos;

@@ -1956,7 +1956,8 @@ Status write_data_type(Generator& g, const DT& t) {
           return write_element(g, *v.inner);
         } else if constexpr (std::is_same_v<V, DT::Custom>) {
           // A type name is kept as its source text; it must read as whole tokens.
-          if (!is_self_contained_fragment(g, v.name)) return std::unexpected(unsafe_text_error("type name", v.name));
+          if (!is_self_contained_fragment(g, v.name) || !reads_as_tokens(g, v.name))
+            return std::unexpected(unsafe_text_error("type name", v.name));
           if (auto unbounded = unbounded_type_of(g, ascii_uppered(v.name))) return write_data_type(g, *unbounded);
           return write_custom_type(g, v.name);
         } else if constexpr (std::is_same_v<V, DT::Geometry>) {

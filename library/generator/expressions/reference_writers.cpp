@@ -73,6 +73,7 @@ Status write_qualifier(Generator& g, const ast::Identifier& table) {
   if (table.quoted || !reads_as_keyword) return generate_name(g, table);
   ast::Identifier quoted = table;
   quoted.quoted = true;
+  quoted.name = folded_as_bare(g.cfg().target_dialect, table.name);
   return generate_name(g, quoted);
 }
 
@@ -94,11 +95,12 @@ bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
 }
 
 Status write_column_name(Generator& g, const ast::Column& c) {
-  // A reserved word is quoted by the name writer anyway, in the target's case (Exasol's capitals).
+  // A reserved word is quoted by the name writer anyway, in the case the target folds bare names to.
   if (!bare_column_reads_as_keyword(g, c) || is_reserved_word(g.cfg().target_dialect, c.name.name))
     return generate_name(g, c.name);
   ast::Identifier quoted = c.name;
   quoted.quoted = true;
+  quoted.name = folded_as_bare(g.cfg().target_dialect, c.name.name);
   return generate_name(g, quoted);
 }
 

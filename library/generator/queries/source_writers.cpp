@@ -577,6 +577,7 @@ Status write_table_alias_name(Generator& g, const ast::Identifier& alias) {
   if (alias.quoted || !reads_as_keyword_not_name(g.cfg().target_dialect, alias.name)) return generate_name(g, alias);
   ast::Identifier quoted = alias;
   quoted.quoted = true;
+  quoted.name = folded_as_bare(g.cfg().target_dialect, alias.name);
   return generate_name(g, quoted);
 }
 

@@ -22,7 +22,9 @@ enum class Unlisted : std::uint8_t {
 // doubled percent as the one it stands for. A text without directives is a model already.
 // .NET reads some letters anywhere as fields (the t of "at" as AM/PM), / and : as the culture's
 // separators, % as a field prefix and a backslash as an escape: those get a backslash.
-enum class LiteralText : std::uint8_t { AsWritten, QuotedLetters, EscapedFields };
+// Java patterns read every letter as a field too; literal letters go in single quotes there, and
+// text already in single quotes is kept as the pattern's own.
+enum class LiteralText : std::uint8_t { AsWritten, QuotedLetters, JavaQuoted, EscapedFields };
 constexpr std::string_view kDotnetFieldChars = "\"'%/:FHKM\\dfghmstyz";
 
 using Row = std::pair<char, std::string_view>;
@@ -99,6 +101,17 @@ constexpr TokenTable kMysql = table(
 // MySQL's specifiers as ClickHouse's formatDateTime reads them; the others are copied.
 constexpr TokenTable kMysqlToClickHouse = table({{'v', "%V"}, {'x', "%G"}}, {}, Unlisted::PercentWithNext);
 
+// strftime's directives as ClickHouse's formatDateTime reads them: the minutes are %i there,
+// %M and %W the names of the month and the weekday. The letters listed as themselves count
+// alike; the others (the epoch, fractions, Sunday and Monday weeks, blank-padded hours that
+// formatDateTime pads with zeros, unpadded numbers) have no form there.
+constexpr TokenTable kClickHouse = table(
+    {{'M', "%i"}, {'A', "%W"}, {'B', "%M"}, {'h', "%b"}, {'Y', "%Y"}, {'y', "%y"}, {'C', "%C"}, {'G', "%G"},
+     {'g', "%g"}, {'m', "%m"}, {'d', "%d"}, {'e', "%e"}, {'j', "%j"}, {'H', "%H"}, {'I', "%I"}, {'S', "%S"},
+     {'p', "%p"}, {'a', "%a"}, {'b', "%b"}, {'u', "%u"}, {'w', "%w"}, {'V', "%V"}, {'F', "%F"}, {'T', "%T"},
+     {'R', "%R"}, {'D', "%D"}, {'n', "%n"}, {'t', "%t"}, {'z', "%z"}},
+    {}, Unlisted::PercentWithNext);
+
 // MySQL's specifiers as TO_CHAR elements; FM keeps names and unpadded numbers unpadded.
 constexpr TokenTable kMysqlToPostgres = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'c', "FMMM"}, {'d', "DD"}, {'e', "FMDD"}, {'D', "FMDDth"},
@@ -111,11 +124,12 @@ constexpr TokenTable kMysqlToPostgres = table(
 constexpr TokenTable java_table(bool padded) {
   TokenTable t = table({{'Y', "yyyy"}, {'y', "yy"}, {'m', "M"}, {'d', "d"}, {'H', "H"}, {'I', "hh"}, {'M', "m"},
                         {'S', "s"}, {'f', "SSSSSS"}, {'L', "SSS"}, {'p', "a"}, {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"},
-                        {'b', "MMM"}, {'B', "MMMM"}},
-                       {{'d', "d"}, {'m', "M"}, {'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}}, Unlisted::PercentAlone,
-                       true);
+                        {'b', "MMM"}, {'B', "MMMM"}, {'F', "yyyy-M-d"}, {'T', "H:m:s"}},
+                       {{'d', "d"}, {'m', "M"}, {'H', "H"}, {'I', "h"}, {'M', "m"}, {'S', "s"}}, Unlisted::PercentWithNext,
+                       true, LiteralText::JavaQuoted);
   if (padded)
-    for (const Row& r : {Row{'m', "MM"}, Row{'d', "dd"}, Row{'H', "HH"}, Row{'M', "mm"}, Row{'S', "ss"}})
+    for (const Row& r : {Row{'m', "MM"}, Row{'d', "dd"}, Row{'H', "HH"}, Row{'M', "mm"}, Row{'S', "ss"},
+                         Row{'F', "yyyy-MM-dd"}, Row{'T', "HH:mm:ss"}})
       t.plain[static_cast<unsigned char>(r.first)] = r.second;
   return t;
 }
@@ -147,13 +161,21 @@ std::size_t char_length(std::string_view text, std::size_t i) {
   return next - i;
 }
 
-// The run of ASCII letters at `i`, in double quotes.
-std::size_t append_quoted_letters(std::string& out, std::string_view format, std::size_t i) {
+// The run of ASCII letters at `i`, in `quote`s.
+std::size_t append_quoted_letters(std::string& out, std::string_view format, std::size_t i, char quote) {
   std::size_t end = i;
   while (end < format.size() && ascii_alpha(format[end])) ++end;
-  out.push_back('"');
+  out.push_back(quote);
   out.append(format.substr(i, end - i));
-  out.push_back('"');
+  out.push_back(quote);
+  return end;
+}
+
+// The single-quoted text at `i` copied as it is, to the end when the quote is not closed.
+std::size_t append_java_quoted(std::string& out, std::string_view format, std::size_t i) {
+  const std::size_t close = format.find('\'', i + 1);
+  const std::size_t end = close == std::string_view::npos ? format.size() : close + 1;
+  out.append(format.substr(i, end - i));
   return end;
 }
 
@@ -172,7 +194,8 @@ void append_toggled(std::string& out, std::string_view e, bool& fill) {
 
 std::string convert_strftime(std::string_view format, const TokenTable& t) {
   const bool directives = format.find('%') != std::string_view::npos;
-  const bool quote = t.literal == LiteralText::QuotedLetters && directives;
+  const bool java = t.literal == LiteralText::JavaQuoted && directives;
+  const bool quote = (t.literal == LiteralText::QuotedLetters && directives) || java;
   const bool escape = t.literal == LiteralText::EscapedFields;
   std::string out;
   out.reserve(format.size() + 8);
@@ -182,7 +205,11 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
   while (i < format.size()) {
     const char c = format[i];
     if (quote && ascii_alpha(c)) {
-      i = append_quoted_letters(out, format, i);
+      i = append_quoted_letters(out, format, i, java ? '\'' : '"');
+      continue;
+    }
+    if (java && c == '\'') {
+      i = append_java_quoted(out, format, i);
       continue;
     }
     if (c == '\\' && t.backslash_escapes) {
@@ -377,6 +404,10 @@ std::optional<std::string> mysql_directive_without_clickhouse_form(std::string_v
       return std::string(format.substr(i - 1, 2));
   }
   return std::nullopt;
+}
+std::string convert_format_to_clickhouse(std::string_view format) { return convert_strftime(format, kClickHouse); }
+std::optional<std::string> directive_without_clickhouse_form(std::string_view format) {
+  return directive_outside(format, kClickHouse);
 }
 std::string convert_format_to_java(std::string_view format, bool padded) {
   return convert_strftime(format, padded ? kJavaPadded : kJavaUnpadded);

@@ -53,6 +53,12 @@ std::string convert_mysql_format_to_clickhouse(std::string_view format);
 // The first MySQL specifier formatDateTime counts otherwise (unpadded fields, which it pads
 // or blank-pads, %f, %r without seconds there, %D, the Sunday and Monday weeks), if any.
 std::optional<std::string> mysql_directive_without_clickhouse_form(std::string_view format);
+// strftime's directives as ClickHouse's formatDateTime reads them (%i the minutes, %M the
+// month's name).
+std::string convert_format_to_clickhouse(std::string_view format);
+// The first directive formatDateTime has no form for (the epoch, fractions of the second, the
+// Sunday and Monday weeks, unpadded or blank-padded hours ...), if any.
+std::optional<std::string> directive_without_clickhouse_form(std::string_view format);
 // Java date patterns; `padded` selects two-letter numeric fields (dd) over one-letter ones (d).
 std::string convert_format_to_java(std::string_view format, bool padded);
 // The first directive Java's padded patterns have no letters for, if any.

@@ -37,7 +37,7 @@ Status write_time_to_str(Generator& g, const Expression& e) {
   if (g.target_is(D::ClickHouse))
     return CallWriter::verbatim(g, "formatDateTime")
         .arg(t.this_)
-        .string_arg(has_percent(f) ? f : convert_snowflake_format_to_strftime(f))
+        .string_arg(convert_format_to_clickhouse(has_percent(f) ? f : convert_snowflake_format_to_strftime(f)))
         .close();
   if (g.target_in(dialects({D::Trino, D::Presto, D::Athena, D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks}))) {
     if (const auto missing = directive_without_mysql_form(f))

@@ -309,7 +309,8 @@ Status generate_str_to_time(Generator& g, const ast::StrToTime& s) {
     return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_, java_text(f, false));
   if (g.target_is(D::Drill)) {
     std::string java = java_text(f, true);
-    replace_all(java, "T", "'T'");
+    // Literal letters of a strftime format are quoted by the conversion already.
+    if (!has_percent(f)) replace_all(java, "T", "'T'");
     return write_str_to_time_call(g, "TO_TIMESTAMP", s.this_, java);
   }
   if (g.target_is(D::Exasol)) return write_str_to_time_call(g, "TO_DATE", s.this_, convert_format_to_exasol(f));

@@ -67,7 +67,7 @@ class JsonText {
   explicit JsonText(std::size_t query_size) { grow(query_size + 4096); }
   void begin_object() { open('{'); }
   void end_object() { close('}'); }
-  void begin_array() { open('['); }
+  void begin_array(std::size_t) { open('['); }
   void end_array() { close(']'); }
   void key(std::string_view key) {
     quote(separator(), key, ':');

@@ -1,8 +1,9 @@
 // The OpenLineage results written straight into their output, key by key: JSON text here,
 // Python values in the binding, with no document in between. Every object's keys come in
 // byte order, the order the events have always had. A sink has
-//   begin_object() end_object() begin_array() end_array() key(k) text(s) boolean(b) number(n)
-// and places each value under the last key in an object, at the end in an array.
+//   begin_object() end_object() begin_array(count) end_array() key(k) text(s) boolean(b) number(n)
+// and places each value under the last key in an object, at the end in an array; an array is
+// told how many items it gets, which a sink may make room for at once.
 #pragma once
 
 #include <string>
@@ -47,7 +48,7 @@ void write_input_field(Sink& out, const InputField& field) {
   write_text(out, "namespace", field.namespace_);
   if (!field.transformations.empty()) {
     out.key("transformations");
-    out.begin_array();
+    out.begin_array(field.transformations.size());
     for (const Transformation& t : field.transformations) write_transformation(out, t);
     out.end_array();
   }
@@ -66,7 +67,7 @@ void write_column_lineage_facet(Sink& out, const ColumnLineageFacet& facet) {
     out.key(name);
     out.begin_object();
     out.key("inputFields");
-    out.begin_array();
+    out.begin_array(inputs.size());
     for (const InputField& field : inputs) write_input_field(out, field);
     out.end_array();
     out.end_object();
@@ -81,7 +82,7 @@ void write_schema_facet(Sink& out, const semantic::SchemaTable& table, std::stri
   write_text(out, "_producer", producer);
   write_text(out, "_schemaURL", kSchemaFacetSchemaUrl);
   out.key("fields");
-  out.begin_array();
+  out.begin_array(table.columns.size());
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     out.begin_object();
     write_text(out, "name", table.columns[i].name);
@@ -113,7 +114,7 @@ void write_dataset_facets(Sink& out, const Dataset& dataset, const ColumnLineage
 
 template <class Sink>
 void write_datasets(Sink& out, const std::vector<Dataset>& datasets, const ColumnLineageFacet& facet) {
-  out.begin_array();
+  out.begin_array(datasets.size());
   for (const Dataset& dataset : datasets) {
     out.begin_object();
     if (has_facets(dataset)) {

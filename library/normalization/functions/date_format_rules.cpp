@@ -65,7 +65,7 @@ ExprPtr format_pieces_converted(const Expression& format, TextConversion convert
   return copy_node(format);
 }
 ExprPtr strftime_format_to_java(const Expression& format) {
-  return format_pieces_converted(format, [](std::string_view t) { return convert_format(t, kStrftimeToJava); });
+  return format_pieces_converted(format, [](std::string_view t) { return gen::convert_format_to_java(t, true); });
 }
 
 // A strftime format as PostgreSQL's pattern; a directive with none there is noted.
@@ -99,7 +99,12 @@ bool from_sqlite(const Call& c) { return c.n() == 2 && c.source() == D::SQLite; 
 Result<ExprPtr> strftime_duckdb_from_sqlite(Call& c) {
   return fn("STRFTIME", cast_to(c.take(2), timestamp_type()), c.take(1));
 }
+// Java patterns quote literal letters and have no letters for the epoch, the weekday's number
+// or the weeks: a directive without one is noted.
 Result<ExprPtr> strftime_hive(Call& c) {
+  if (const auto text = plain_string_text(c.arg(strftime_format(c))))
+    if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_java_form(*text)); !noted)
+      return std::unexpected(std::move(noted.error()));
   ExprPtr f = strftime_format_to_java(*c.arg(strftime_format(c)));
   return fn("DATE_FORMAT", c.take(strftime_value(c)), std::move(f));
 }
@@ -137,11 +142,28 @@ std::string with_directive_replaced(std::string_view format, char directive, std
   }
   return out;
 }
+// SQLite's %f rounds the seconds to the millisecond, but to no more than 59.999, where the
+// targets' milliseconds are cut: the value is moved to its rounded millisecond within its
+// minute, which leaves the fields before the seconds as they are.
+constexpr DialectSet kRoundsMillisecondsAsSqlite{D::DuckDB, D::PostgreSQL};
+ExprPtr sqlite_millisecond_of(ExprPtr value) {
+  ExprPtr stamp = cast_to(std::move(value), timestamp_type());
+  auto micros = [&stamp] { return extract_field(DateTimeField{DateTimeField::Microsecond{}}, copy_node(*stamp)); };
+  ExprPtr millis = fn("ROUND", bin(Kind::Div, micros(), make_number_text("1000.0")));
+  ExprPtr rounded = fn("LEAST", bin(Kind::Mul, std::move(millis), num(1000)), num(59999000));
+  ExprPtr step = cast_to(bin(Kind::Sub, std::move(rounded), micros()), DataType{DataType::BigInt{}});
+  return make_paren(bin(Kind::Add, std::move(stamp), bin(Kind::Mul, std::move(step), interval(num(1), IntervalUnit::Microsecond))));
+}
 Result<ExprPtr> sqlite_seconds_in_target(Call& c) {
   for (const SqliteSeconds& row : kSqliteSeconds)
     if (row.targets.contains(c.target())) {
+      const bool rounded = kRoundsMillisecondsAsSqlite.contains(c.target());
+      if (!rounded)
+        if (auto noted = note_unkept(c.context, "SQLite's %f rounding the seconds to the millisecond"); !noted)
+          return std::unexpected(std::move(noted.error()));
       std::string text = with_directive_replaced(*plain_string_text(c.arg(1)), 'f', row.directives);
-      return translate_function_call(fn("STRFTIME", str(std::move(text)), c.take(2)), c.context);
+      ExprPtr value = rounded ? sqlite_millisecond_of(c.take(2)) : c.take(2);
+      return translate_function_call(fn("STRFTIME", str(std::move(text)), std::move(value)), c.context);
     }
   return unkept(c.context, "SQLite's %f of the seconds with three places", std::move(c.node));
 }
@@ -153,6 +175,9 @@ bool strftime_for_mysql(const Call& c) {
 // DuckDB's STRFTIME reads strftime's directives; SQLite's %f, %s and %J mean other things, so
 // its calls with other directives are kept.
 bool strftime_of_duckdb(const Call& c) { return c.n() == 2 && (c.source() == D::DuckDB || c.source() == D::Generic); }
+// Targets without a STRFTIME read SQLite's directives as DuckDB's: its %f, the one that differs,
+// is rewritten or noted before.
+bool strftime_of_duckdb_or_sqlite(const Call& c) { return strftime_of_duckdb(c) || from_sqlite(c); }
 
 // Presto's DATE_FORMAT reads MySQL's directives, converted one directive at a time. A directive
 // with none there (the week of a year from Monday, the ISO weekday, the epoch seconds, the
@@ -218,11 +243,16 @@ Result<ExprPtr> strptime_bigquery(Call& c) {
   return fn("PARSE_TIMESTAMP", converted(c.take(2), kStrftimeToBigQuery), c.take(1));
 }
 bool literal_second(const Call& c) { return c.n() == 2 && is_plain_string(c.arg(2)); }
+// Java's parse patterns, lenient about padding; literal letters quoted.
+ExprPtr java_parse_pattern(ExprPtr format) {
+  if (auto text = plain_string_text(format.get())) return str(gen::convert_format_to_java(*text, false));
+  return format;
+}
 Result<ExprPtr> strptime_hive(Call& c) {
-  ExprPtr parsed = fn("UNIX_TIMESTAMP", c.take(1), converted(c.take(2), kStrftimeToJavaParse));
+  ExprPtr parsed = fn("UNIX_TIMESTAMP", c.take(1), java_parse_pattern(c.take(2)));
   return cast_to(fn("FROM_UNIXTIME", std::move(parsed)), timestamp_type());
 }
-Result<ExprPtr> strptime_spark(Call& c) { return fn("TO_TIMESTAMP", c.take(1), converted(c.take(2), kStrftimeToJavaParse)); }
+Result<ExprPtr> strptime_spark(Call& c) { return fn("TO_TIMESTAMP", c.take(1), java_parse_pattern(c.take(2))); }
 Result<ExprPtr> strptime_presto(Call& c) { return in_mysql_directives(c, "DATE_PARSE", 1, 2); }
 // STR_TO_DATE gives a DATE for a format without a time: STRPTIME's value is a timestamp.
 Result<ExprPtr> strptime_mysql(Call& c) {
@@ -826,12 +856,22 @@ Result<ExprPtr> snowflake_model_postgres(Call& c) {
 // Snowflake has no STRFTIME: the typed format node is written as its TO_CHAR model, whose
 // elements lacking a directive's counterpart are noted there.
 Result<ExprPtr> strftime_snowflake(Call& c) {
-  const auto text = plain_string_text(c.arg(2));
+  const auto text = plain_string_text(c.arg(strftime_format(c)));
   if (!text) return unkept(c.context, "STRFTIME with a format known when the query runs", std::move(c.node));
   TimeToStr t;
   t.format = std::string(*text);
-  t.this_ = c.take(1);
+  t.this_ = text_as_timestamp(c.take(strftime_value(c)));
   return make_node(Kind::TimeToStr, std::move(t));
+}
+// ClickHouse's formatDateTime names the minutes %i and the month %M; a directive it has no
+// form for is noted. It takes no text for a date.
+Result<ExprPtr> strftime_clickhouse(Call& c) {
+  const auto text = plain_string_text(c.arg(strftime_format(c)));
+  if (!text) return unkept(c.context, "STRFTIME with a format known when the query runs", std::move(c.node));
+  if (auto noted = note_missing(c, "a strftime format with ", gen::directive_without_clickhouse_form(*text)); !noted)
+    return std::unexpected(std::move(noted.error()));
+  const std::string format = gen::convert_format_to_clickhouse(*text);
+  return fn("formatDateTime", text_as_timestamp(c.take(strftime_value(c))), str(format));
 }
 
 // Snowflake's TO_CHAR of a date or time reads a format model; DuckDB's STRFTIME, to which it
@@ -964,7 +1004,8 @@ constexpr CallRule kRules[] = {
     row("STRFTIME", kMySqlFamily, strftime_for_mysql, strftime_mysql_tokens),
     row("STRFTIME", kMySqlFamily, strftime_of_duckdb, strftime_mysql_tokens),
     row("STRFTIME", {D::TSQL, D::Fabric}, n_is<2>, strftime_tsql),
-    row("STRFTIME", {D::Snowflake}, strftime_of_duckdb, strftime_snowflake),
+    row("STRFTIME", {D::Snowflake}, strftime_of_duckdb_or_sqlite, strftime_snowflake),
+    row("STRFTIME", {D::ClickHouse}, strftime_of_duckdb_or_sqlite, strftime_clickhouse),
     row("STRFTIME", {D::SQLite}, strftime_of_duckdb, strftime_sqlite),
     row("TO_CHAR", {D::DuckDB}, snowflake_model_to_duckdb, to_char_duckdb),
     row("TO_CHAR", kOwnFormatCall, snowflake_model_to_duckdb, to_char_formatted),

@@ -54,16 +54,6 @@ constexpr FormatStep kStrftimeToPostgresSteps[] = {
     {"%u", "ID"},      {"%G", "IYYY"},   {"%V", "IW"},       {"%A", "FMDay"},      {"%a", "Dy"},
     {"%B", "FMMonth"}, {"%b", "Mon"},     {"%j", "DDD"},      {"%f", "US"},         {"%L", "MS"},
 };
-constexpr FormatStep kStrftimeToJavaSteps[] = {
-    {"%Y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"},  {"%H", "HH"},  {"%M", "mm"},  {"%S", "ss"},         {"%f", "SSSSSS"},
-    {"%y", "yy"},   {"%-m", "M"}, {"%-d", "d"},  {"%-H", "H"},  {"%-I", "h"},  {"%I", "hh"},         {"%p", "a"},
-    {"%j", "DDD"},  {"%a", "EEE"}, {"%b", "MMM"}, {"%F", "yyyy-MM-dd"}, {"%T", "HH:mm:ss"}, {"%L", "SSS"},
-};
-constexpr FormatStep kStrftimeToJavaParseSteps[] = {
-    {"%Y", "yyyy"}, {"%m", "M"},  {"%d", "d"},  {"%H", "H"},  {"%M", "m"}, {"%S", "s"},         {"%f", "SSSSSS"},
-    {"%y", "yy"},   {"%-m", "M"}, {"%-d", "d"}, {"%-H", "H"}, {"%-I", "h"}, {"%I", "h"},        {"%p", "a"},
-    {"%F", "yyyy-M-d"}, {"%T", "H:m:s"},
-};
 constexpr FormatStep kStrftimeToBigQuerySteps[] = {
     {"%-d", "%e"}, {"%Y-%m-%d %H:%M:%S", "%F %T"}, {"%Y-%m-%d", "%F"}, {"%H:%M:%S", "%T"},
 };
@@ -120,8 +110,6 @@ constexpr FormatStep kStrptimeToMysqlLetters[] = {{"%M", "%i"}, {"%S", "%s"}};
 }  // namespace
 
 const FormatTable kStrftimeToPostgres{kStrftimeToPostgresSteps};
-const FormatTable kStrftimeToJava{kStrftimeToJavaSteps};
-const FormatTable kStrftimeToJavaParse{kStrftimeToJavaParseSteps};
 const FormatTable kStrftimeToBigQuery{kStrftimeToBigQuerySteps};
 const FormatTable kMysqlToStrftime{kMysqlToStrftimeSteps};
 const FormatTable kCollapseMysqlTime{kCollapseMysqlTimeSteps};

@@ -26,8 +26,6 @@ std::string quote_literal_letters(std::string_view format);
 
 // strftime tokens to ...
 extern const FormatTable kStrftimeToPostgres;
-extern const FormatTable kStrftimeToJava;
-extern const FormatTable kStrftimeToJavaParse;
 extern const FormatTable kStrftimeToBigQuery;
 // MySQL percent tokens to ...
 extern const FormatTable kMysqlToStrftime;

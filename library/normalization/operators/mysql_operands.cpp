@@ -84,7 +84,9 @@ bool compared_truth_values_as_numbers(ExprPtr& node) {
 
 namespace {
 
-// A text's digits, a sign and blanks around them, as MySQL's BIGINT; another number exactly.
+// A text's digits, a sign and blanks around them, as MySQL's BIGINT; digits with a point as a
+// DECIMAL of just their places, whose text is the literal's own (the COALESCE of a NULL text
+// column gives it); another number exactly.
 DataType exact_number_type(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' '), end = text.find_last_not_of(' ');
   if (start == std::string_view::npos) return DataType{DataType::Decimal{65, 30}};
@@ -92,7 +94,16 @@ DataType exact_number_type(std::string_view text) {
   if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
   const bool integer =
       !digits.empty() && digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string_view::npos;
-  return integer ? DataType{DataType::BigInt{}} : DataType{DataType::Decimal{65, 30}};
+  if (integer) return DataType{DataType::BigInt{}};
+  const std::size_t point = digits.find('.');
+  const std::string_view whole = digits.substr(0, point);
+  const std::string_view places = point == std::string_view::npos ? std::string_view{} : digits.substr(point + 1);
+  const bool plain = point != std::string_view::npos && whole.find_first_not_of("0123456789") == std::string_view::npos &&
+                     places.find_first_not_of("0123456789") == std::string_view::npos && whole.size() + places.size() > 0;
+  const std::size_t significant = whole.size() - std::min(whole.find_first_not_of('0'), whole.size());
+  if (!plain || places.size() > 30 || significant + places.size() > 65) return DataType{DataType::Decimal{65, 30}};
+  return DataType{DataType::Decimal{static_cast<std::uint32_t>(std::max<std::size_t>(significant + places.size(), 1)),
+                                    static_cast<std::uint32_t>(places.size())}};
 }
 
 // A text literal read as the number beside it: MySQL's as a DOUBLE (noted where the target's
@@ -116,19 +127,49 @@ void text_as_number(ExprPtr& operand, TextComparison reading) {
 bool unknown_column(const ExprPtr& v) {
   return v && without_parens(v.get())->kind() == Kind::Column && !inferred_type_of(*without_parens(v.get()));
 }
+// The distinct columns of unknown type among the values.
+std::vector<ExprPtr> copy_columns(const std::vector<ExprPtr>& values) {
+  std::vector<ExprPtr> columns;
+  for (const ExprPtr& value : values)
+    if (unknown_column(value) && std::ranges::none_of(columns, [&](const ExprPtr& c) { return *c == *value; }))
+      columns.push_back(copy_node(*value));
+  return columns;
+}
 
 // GREATEST's or LEAST's values: a number among them, or else columns whose type is unknown beside
 // text literals and NULLs alone (their texts are read as numbers only under the readings taking
-// the number's own type); any other value is a text or a date, which the texts compare with.
+// the number's own type, and into SQLite); any other value is a text or a date, which the texts
+// compare with.
 enum class Among : std::uint8_t { Number, UnknownColumn, Neither };
 Among values_among(const std::vector<ExprPtr>& values, TextComparison reading) {
   if (std::ranges::any_of(values, [](const ExprPtr& v) { return v && mysql_number_valued(*v); })) return Among::Number;
-  const bool own_type = reading == TextComparison::AsNumbersType || reading == TextComparison::AsExactNumber;
+  const bool own_type = reading == TextComparison::AsNumbersType || reading == TextComparison::AsExactNumber ||
+                        reading == TextComparison::MysqlLeadingNumber;
   const bool columns_and_texts = std::ranges::all_of(values, [](const ExprPtr& v) {
     return unknown_column(v) || (v && (string_kind_literal_text(*v) || without_parens(v.get())->kind() == Kind::Null));
   });
   return own_type && columns_and_texts && std::ranges::any_of(values, unknown_column) ? Among::UnknownColumn
                                                                                       : Among::Neither;
+}
+
+// SQLite's MAX and MIN give a literal no column's type: a text literal beside columns of unknown
+// type is the number it reads as where they hold numbers and the text where they hold texts
+// (all of them under MySQL's reading, which compares texts as numbers beside any number; any of
+// them under the others', whose columns share one type).
+void text_as_columns_type(ExprPtr& text, const std::vector<ExprPtr>& values, TextComparison reading) {
+  std::vector<ExprPtr> texts;
+  for (const ExprPtr& value : values) {
+    if (!unknown_column(value)) continue;
+    std::vector<ExprPtr> args;
+    args.push_back(copy_node(*value));
+    texts.push_back(make_binary(Kind::Eq, make_function_expr("TYPEOF", std::move(args)), make_string_literal("text")));
+  }
+  const Kind joined = reading == TextComparison::MysqlLeadingNumber ? Kind::And : Kind::Or;
+  ExprPtr number = copy_node(*text);
+  text_as_number(number, reading);
+  CaseBranches branches;
+  branches.emplace_back(make_chain(joined, std::move(texts)), std::move(text));
+  text = make_case(std::move(branches), std::move(number));
 }
 
 // One side of a comparison against the other: a text beside a number becomes a number.
@@ -147,10 +188,17 @@ bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
     auto& values = node->as<Function>().args;
     const Among among = values_among(values, reading);
     if (among == Among::Neither) return false;
+    const bool into_sqlite =
+        reading == TextComparison::AsNumbersType || reading == TextComparison::MysqlLeadingNumber;
+    const std::vector<ExprPtr> columns_only = among == Among::UnknownColumn && into_sqlite ? copy_columns(values)
+                                                                                            : std::vector<ExprPtr>{};
     for (ExprPtr& value : values) {
       const auto text = value ? string_kind_literal_text(*value) : std::nullopt;
       if (!text) continue;
-      if (among == Among::Number || reads_as_number(*text)) text_as_number(value, reading);
+      const bool number = reads_as_number(*text) || reading == TextComparison::MysqlLeadingNumber;
+      if (among == Among::Number) text_as_number(value, reading);
+      else if (number && into_sqlite) text_as_columns_type(value, columns_only, reading);
+      else if (number) text_as_number(value, reading);
       else dialects::note_unsupported("GREATEST or LEAST of a text that is no number beside a value of unknown type");
     }
   } else if (node->kind() == Kind::In) {

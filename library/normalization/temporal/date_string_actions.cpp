@@ -152,7 +152,11 @@ ExprPtr parse_with_format(ExprPtr x, std::string format, D target) {
     }
     case D::Spark:
     case D::Databricks: return fn("TO_DATE", std::move(x), str(convert_format_to_java(format, false)));
-    case D::Drill: return fn("TO_DATE", std::move(x), str(replaced(convert_format_to_java(format, true), "T", "'T'")));
+    // Literal letters of a strftime format are quoted by the conversion already.
+    case D::Drill: {
+      std::string java = convert_format_to_java(format, true);
+      return fn("TO_DATE", std::move(x), str(format.find('%') == std::string::npos ? replaced(std::move(java), "T", "'T'") : std::move(java)));
+    }
     default: return ts_or_ds_to_date(std::move(x), std::move(format));
   }
 }

@@ -88,7 +88,13 @@ DataType tsql_type_name(DataType type, const NormalizationContext& context) {
   if (context.column_type && tsql_seven_places(type) && timestamp_places(context.target).most < 7)
     dialects::note_unsupported("a T-SQL column's seventh place of the second, which the target's type drops,");
   if (context.column_type) type = tsql_column_text_type(std::move(type));
-  return normalize_tsql_type_name(std::move(type), context.target);
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  const bool bare_numeric = custom && ascii_iequals(custom->name, "NUMERIC");
+  type = normalize_tsql_type_name(std::move(type), context.target);
+  // The bare NUMERIC is DECIMAL(18, 0); SQLite's cast rounds to its places by a step of its own.
+  if (bare_numeric && context.target != D::SQLite)
+    type = bare_decimal_with_places(std::move(type), context.source, context.target);
+  return type;
 }
 DataType numeric_width(DataType type, const NormalizationContext& context) {
   return numeric_width_in_tree(type, context.source).value_or(std::move(type));
@@ -112,8 +118,9 @@ DataType mysql_whole_seconds(DataType type, const NormalizationContext& context)
   const bool widened = (context.target == D::TSQL || context.target == D::Fabric) && whole_second_time_type(type, context.source);
   return widened ? with_whole_seconds(std::move(type)) : std::move(type);
 }
-// A bare DECIMAL has fixed places in the MySQL family (DECIMAL(10, 0)) and in DuckDB
-// (DECIMAL(18, 3)), where the target's bare one would hold other values: they are written out.
+// A bare DECIMAL has fixed places in the MySQL family (DECIMAL(10, 0)), DuckDB (DECIMAL(18, 3))
+// and T-SQL (DECIMAL(18, 0)), where the target's bare one would hold other values: they are
+// written out.
 DataType source_decimal_width(DataType type, const NormalizationContext& context) {
   return bare_decimal_with_places(std::move(type), context.source, context.target);
 }
@@ -122,8 +129,8 @@ DataType mysql_source_type(DataType type, const NormalizationContext& context) {
 }
 DataType other_source_type(DataType type, const NormalizationContext& context) {
   if (context.source == D::SQLite) return sqlite_numeric_column_type(std::move(type), context.target);
-  return context.source == D::DuckDB ? source_decimal_width(std::move(type), context)
-                                     : source_type_name(std::move(type), context);
+  type = source_decimal_width(std::move(type), context);
+  return context.source == D::DuckDB ? std::move(type) : source_type_name(std::move(type), context);
 }
 Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
   if (kSignedCastSources.contains(context.source)) {

@@ -127,7 +127,8 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
 DataType bare_decimal_with_places(DataType type, D source, D target) {
   const auto* bare = std::get_if<DT::Decimal>(&type.v);
   if (!bare || bare->precision || bare->scale || !bare_decimal_written_out(source, target)) return type;
-  return source == D::DuckDB ? decimal(18, 3) : decimal(10, 0);
+  const FixedBareDecimal* places = fixed_bare_decimal(source);
+  return decimal(places->precision, places->scale);
 }
 
 DataType sqlite_numeric_column_type(DataType type, D target) {

@@ -2,7 +2,9 @@
 // mapped onto the built-in types every generator prints.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <variant>
 
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
@@ -42,14 +44,37 @@ inline constexpr DialectSet kMysqlSources{DialectType::MySQL, DialectType::Singl
 inline constexpr DialectSet kSignedCastSources{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                                DialectType::Doris, DialectType::StarRocks};
 ast::DataType normalize_mysql_type_name(ast::DataType type);
-// Whether a bare DECIMAL of `source`, whose places are fixed (the MySQL family's and DuckDB's),
-// is written with them for `target`, whose bare one holds other values.
-constexpr bool bare_decimal_written_out(DialectType source, DialectType target) {
-  return (kMysqlSources.contains(source) && !kMysqlSources.contains(target)) ||
-         (source == DialectType::DuckDB && target != DialectType::DuckDB);
+// DECIMAL (or NUMERIC) written without precision or scale.
+inline bool is_bare_decimal(const ast::DataType& type) {
+  const auto* decimal = std::get_if<ast::DataType::Decimal>(&type.v);
+  return decimal && !decimal->precision && !decimal->scale;
 }
-// A bare DECIMAL of `source` with its fixed places written out, wherever it is, column or cast:
-// DECIMAL(10, 0) for the MySQL family's, DECIMAL(18, 3) for DuckDB's; any other type as it is.
+// The dialects whose bare DECIMAL has fixed places, and those places. PostgreSQL's NUMERIC and
+// SQLite's keep any; Oracle's NUMBER, a type of its own, does too, where its DECIMAL keeps none;
+// BigQuery's NUMERIC is named by its own rule.
+struct FixedBareDecimal {
+  DialectSet dialects;
+  std::uint32_t precision, scale;
+};
+inline constexpr FixedBareDecimal kFixedBareDecimals[] = {
+    {kMysqlSources, 10, 0},
+    {DialectSet{DialectType::DuckDB}, 18, 3},
+    {DialectSet{DialectType::TSQL, DialectType::Fabric}, 18, 0},
+    {DialectSet{DialectType::Oracle}, 38, 0},
+};
+constexpr const FixedBareDecimal* fixed_bare_decimal(DialectType dialect) {
+  for (const FixedBareDecimal& row : kFixedBareDecimals)
+    if (row.dialects.contains(dialect)) return &row;
+  return nullptr;
+}
+// Whether a bare DECIMAL of `source`, whose places are fixed, is written with them for `target`,
+// whose bare one holds other values.
+constexpr bool bare_decimal_written_out(DialectType source, DialectType target) {
+  const FixedBareDecimal* places = fixed_bare_decimal(source);
+  return places && !places->dialects.contains(target);
+}
+// A bare DECIMAL of `source` with its fixed places written out, wherever it is, column or cast
+// (DECIMAL(10, 0) for the MySQL family's, DECIMAL(18, 3) for DuckDB's); any other type as it is.
 ast::DataType bare_decimal_with_places(ast::DataType type, DialectType source, DialectType target);
 // A TIMESTAMP or TIME read without places from a source whose plain ones keep whole seconds
 // (the MySQL family's), which T-SQL's and Fabric's plain types would widen.

@@ -340,6 +340,13 @@ std::string render_triple_quoted(const Parser& p, std::string_view value, char q
   return out + fence;
 }
 
+// The operator+ form of a prefix trips gcc 12's -Wrestrict at -O3.
+std::string prefixed(std::string_view prefix, std::string_view value) {
+  std::string out;
+  out.reserve(prefix.size() + value.size());
+  return out.append(prefix).append(value);
+}
+
 }  // namespace
 
 std::string render_quoted_token(const Parser& p, const SourceToken& token) {
@@ -353,10 +360,10 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     // holds bits it is written in double quotes.
     case TT::ByteString:
       return p.options.dialect && builtin_dialect(*p.options.dialect).tokenizer_config->b_prefix_bytes
-                 ? "b" + render_string_value(p, text)
-                 : "b" + render_double_quoted_bytes(p, text);
+                 ? prefixed("b", render_string_value(p, text))
+                 : prefixed("b", render_double_quoted_bytes(p, text));
     // A national string's text is its decoded value, escaped again as a string's is.
-    case TT::NationalString: return "N" + render_string_value(p, text);
+    case TT::NationalString: return prefixed("N", render_string_value(p, text));
     // The text of E'...' starts with its prefix letter and a colon (E:...).
     case TT::EscapeString:
       if (text.size() >= 2 && (text[0] == 'E' || text[0] == 'e') && text[1] == ':')
@@ -365,7 +372,7 @@ std::string render_quoted_token(const Parser& p, const SourceToken& token) {
     case TT::RawString: return raw_string_text(p, text);
     case TT::UnicodeString: return quoted("U&", text, '\'');
     // $1 keeps only its digits as text; "?" is its own text.
-    case TT::Parameter: return text == "?" ? std::string(text) : "$" + std::string(text);
+    case TT::Parameter: return text == "?" ? std::string(text) : prefixed("$", text);
     // A hint keeps its comment marks, or its words would glue to the tokens around it.
     case TT::Hint: return "/*+ " + trim_white_space(std::string(text)) + " */";
     case TT::TripleDoubleQuotedString: return render_triple_quoted(p, text, '"');

@@ -28,8 +28,8 @@ TEST(Identifiers, ReservedWordsAreQuotedPerTarget) {
 }
 
 // A bare column named like a keyword that starts a clause or a statement (a, HAVING + b; SET +
-// a) would read as that clause; targets without reserved words quote it too, but a qualified one
-// stays bare.
+// a) would read as that clause; targets without reserved words quote it too (in the case the
+// target folds bare names to), but a qualified one stays bare.
 TEST(Identifiers, ColumnsNamedLikeClauseKeywordsAreQuoted) {
   struct Named {
     const char* name;
@@ -37,7 +37,7 @@ TEST(Identifiers, ColumnsNamedLikeClauseKeywordsAreQuoted) {
     const char* expected;
   };
   const Named cases[] = {
-      {"select", D::Snowflake, "\"select\""}, {"set", D::Hive, "`set`"},   {"having", D::TSQL, "[having]"},
+      {"select", D::Snowflake, "\"SELECT\""}, {"set", D::Hive, "`set`"},   {"having", D::TSQL, "[having]"},
       {"having", D::ClickHouse, "\"having\""}, {"from", D::Spark, "`from`"},
       // ClickHouse reads JOIN and FROM as names, but FROM opening the text starts a query.
       {"join", D::ClickHouse, "join"},         {"from", D::ClickHouse, "\"from\""},

@@ -50,7 +50,13 @@ TEST(FormatModels, StrftimeDirectivesPerTarget) {
       {convert_format_to_exasol, "%-%Y", "%-YYYY"},
       {convert_format_to_oracle, "100%", "100%"},
       {convert_format_to_oracle, "", ""},
-      {java_padded, "\\%Y 'T' %H", "\\%Y 'T' HH"},
+      {java_padded, "\\%Y 'T' %H", "\\%'Y' 'T' HH"},
+      // Java reads every letter as a field and no percent sign: literal letters are quoted, a
+      // doubled percent is the one it stands for.
+      {java_padded, "100%% %Y at %H", "100% yyyy 'at' HH"},
+      {java_padded, "%%Y %F %T", "%'Y' yyyy-MM-dd HH:mm:ss"},
+      {java_unpadded, "%F %T", "yyyy-M-d H:m:s"},
+      {convert_format_to_clickhouse, "%Y-%m-%d %H:%M:%S %A %B %% %s", "%Y-%m-%d %H:%i:%S %W %M %% %s"},
       {convert_format_to_oracle, "%Y年%m月", "YYYY年MM月"},
       {convert_format_to_dotnet, "%-d/%-m/%Y %p %-y %%Y %", "d\\/M\\/yyyy tt %-\\y \\%Y \\%"},
       {convert_snowflake_format_to_strftime, "yyyy-mm-DD hh24:mi:ss.ff3", "%Y-%m-%d %H:%M:%S.%f"},

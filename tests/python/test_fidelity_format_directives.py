@@ -1,0 +1,99 @@
+"""Date formats carried between format languages: SQLite's %f rounds the seconds to the
+millisecond (to no more than 59.999) where the targets' milliseconds are cut; a doubled percent
+is one literal percent sign in every language, and Java patterns, which read every letter as a
+field, quote literal letters; targets without a STRFTIME (Snowflake, ClickHouse) get their own
+call and format language, and a directive they have no form for is noted."""
+
+import re
+
+import pytest
+
+from engines import known_values
+from engines.loading import rows_table
+
+STAMPS = [
+    (1, "2024-03-05 04:07:09.1236"),
+    (2, "2024-03-05 04:07:09.9996"),
+    (3, "2024-03-05 04:07:59.9996"),
+    (4, "2024-03-05 08:30:00"),
+]
+
+STAMP_TABLE = rows_table(
+    "fidelity_format_directives", "stamps",
+    [("id", "INTEGER"),
+     ("ts", {"sqlite": "TEXT", "postgres": "TIMESTAMP(6)", "mysql": "DATETIME(6)", "duckdb": "TIMESTAMP"})],
+    STAMPS)
+
+ROUNDED = "SELECT STRFTIME('%f', ts), STRFTIME('%H:%M:%f', ts), STRFTIME('%Y-%m-%d %H:%M:%S', ts) FROM stamps ORDER BY id"
+PERCENT_SQLITE = "SELECT STRFTIME('100%% %Y', ts) FROM stamps WHERE id = 4"
+PERCENT_DUCKDB = "SELECT STRFTIME(ts, '100%% %Y at %H') FROM stamps WHERE id = 4"
+
+# (source, SQL, the rows over `stamps`).
+CASES = [
+    # The seconds' fraction rounded, past the second but not past the minute; %S alone is cut.
+    ("sqlite", ROUNDED,
+     [("09.124", "04:07:09.124", "2024-03-05 04:07:09"), ("10.000", "04:07:10.000", "2024-03-05 04:07:09"),
+      ("59.999", "04:07:59.999", "2024-03-05 04:07:59"), ("00.000", "08:30:00.000", "2024-03-05 08:30:00")]),
+    ("sqlite", PERCENT_SQLITE, "100% 2024"),
+    ("duckdb", PERCENT_DUCKDB, "100% 2024 at 08"),
+]
+
+REFUSED = {
+    ("sqlite", ROUNDED): {"mysql": "Unsupported: SQLite's %f of the seconds with three places is not supported in mysql"},
+}
+
+value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
+    known_values.engine_value_tests(STAMP_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE))
+
+
+def transpiled(m, sql, source, target):
+    [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+    return text
+
+
+# (source, SQL, target, the text written).
+WRITTEN = [
+    # Snowflake's TO_CHAR model, ClickHouse's formatDateTime, for SQLite's format and DuckDB's.
+    ("sqlite", "SELECT STRFTIME('%Y-%m-%d %H:%M:%S', ts) FROM t", "snowflake",
+     "SELECT TO_CHAR(ts, 'yyyy-mm-DD hh24:mi:ss') FROM t"),
+    ("sqlite", "SELECT STRFTIME('%d/%m/%Y', '2024-03-05')", "snowflake",
+     "SELECT TO_CHAR(CAST('2024-03-05' AS TIMESTAMP), 'DD/mm/yyyy')"),
+    ("sqlite", "SELECT STRFTIME('%Y-%m-%d %H:%M:%S', ts) FROM t", "clickhouse",
+     "SELECT formatDateTime(ts, '%Y-%m-%d %H:%i:%S') FROM t"),
+    ("sqlite", "SELECT STRFTIME('%j %w %H:%M 100%%', '2024-03-05')", "clickhouse",
+     "SELECT formatDateTime(CAST('2024-03-05' AS DateTime), '%j %w %H:%i 100%%')"),
+    ("duckdb", "SELECT STRFTIME(ts, '%A %d %B %Y, %H:%M') FROM t", "clickhouse",
+     "SELECT formatDateTime(ts, '%W %d %M %Y, %H:%i') FROM t"),
+    # A doubled percent is one percent sign in a Java pattern; literal letters are quoted.
+    ("sqlite", "SELECT STRFTIME('100%% %Y', ts) FROM t", "spark", "SELECT DATE_FORMAT(ts, '100% yyyy') FROM t"),
+    ("duckdb", "SELECT STRFTIME(ts, '%%Y %Y-%m-%dT%H') FROM t", "databricks",
+     "SELECT DATE_FORMAT(ts, '%\\'Y\\' yyyy-MM-dd\\'T\\'HH') FROM t"),
+    ("duckdb", "SELECT STRFTIME(ts, '%F %T') FROM t", "hive", "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd HH:mm:ss') FROM t"),
+    ("duckdb", "SELECT STRPTIME(s, '%d%%%m at %Y') FROM t", "spark",
+     "SELECT TO_TIMESTAMP(s, 'd%M \\'at\\' yyyy') FROM t"),
+]
+
+
+@pytest.mark.parametrize("source, sql, target, expected", WRITTEN)
+def test_formats_are_written_in_the_targets_language(m, source, sql, target, expected):
+    assert transpiled(m, sql, source, target) == expected
+
+
+# (source, SQL, target, the note): directives the target has no form for.
+NOTED = [
+    ("sqlite", "SELECT STRFTIME('%s', ts) FROM t", "clickhouse", "a strftime format with %s"),
+    ("sqlite", "SELECT STRFTIME('%W', ts) FROM t", "clickhouse", "a strftime format with %W"),
+    ("sqlite", "SELECT STRFTIME('%J', ts) FROM t", "snowflake", "a strftime format with %J"),
+    ("sqlite", "SELECT STRFTIME('%w', ts) FROM t", "snowflake", "a strftime format with %w"),
+    ("sqlite", "SELECT STRFTIME('%f', ts) FROM t", "clickhouse", "SQLite's %f of the seconds with three places"),
+    ("sqlite", "SELECT STRFTIME(fmt, ts) FROM t", "clickhouse", "STRFTIME with a format known when the query runs"),
+    ("sqlite", "SELECT STRFTIME('%s %w', ts) FROM t", "spark", "a strftime format with %s"),
+    ("sqlite", "SELECT STRFTIME('%H:%M:%f', ts) FROM t", "spark", "SQLite's %f rounding the seconds to the millisecond"),
+    ("sqlite", "SELECT STRFTIME('%f', ts) FROM t", "bigquery", "SQLite's %f rounding the seconds to the millisecond"),
+]
+
+
+@pytest.mark.parametrize("source, sql, target, note", NOTED)
+def test_directives_without_a_form_are_noted(m, source, sql, target, note):
+    with pytest.raises(m.TranspileError, match=f"^Unsupported: {re.escape(note)} is not supported in {target}$"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
