@@ -362,6 +362,19 @@ WRITTEN = [
     ("postgres", "trino", "SELECT SUBSTRING(s FROM n), SUBSTRING(s FROM p::int)",
      "SELECT SUBSTR(s FROM CASE WHEN n < 1 THEN 1 ELSE n END), "
      "SUBSTR(s FROM CASE WHEN CAST(p AS INTEGER) < 1 THEN 1 ELSE CAST(p AS INTEGER) END)"),
+    # Druid's, Dremio's, Drill's and Solr's patterns are Java's, Tableau's ICU's: their match
+    # takes no flags, but reads (?i) (?s) (?m) inline, and their $ meets a final newline.
+    *[(source, target, sql, text) for target in ("druid", "dremio", "solr", "tableau") for source, sql, text in (
+        ("oracle", "SELECT REGEXP_LIKE(s, 'x', 'i'), REGEXP_LIKE(s, 'x.', 'n'), REGEXP_LIKE(s, '^x', 'mc'), "
+                   "REGEXP_LIKE(s, p, 'i')",
+         "SELECT REGEXP_LIKE(s, '(?i)x'), REGEXP_LIKE(s, '(?s)x.'), REGEXP_LIKE(s, '(?m)^x'), "
+         "REGEXP_LIKE(s, CONCAT('(?i)', p))"),
+        ("postgres", "SELECT s ~* 'b$', s ~ 'a.b', s !~ 'a'",
+         r"SELECT REGEXP_LIKE(s, '(?i)b\z'), REGEXP_LIKE(s, '(?s)a.b'), NOT REGEXP_LIKE(s, 'a')"),
+        ("snowflake", "SELECT REGEXP_LIKE(s, 'ab', 'i')", r"SELECT REGEXP_LIKE(s, '(?i)^(?:ab)\z')"))],
+    # Drill writes a backslash of a literal twice.
+    ("postgres", "drill", "SELECT s ~* 'b$', REGEXP_LIKE(s, 'x.', 'n')",
+     r"SELECT REGEXP_LIKE(s, '(?i)b\\z'), REGEXP_LIKE(s, '(?m)x.')"),
     # A pattern anchored only at the start of the text still replaces its one match.
     ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, '^a.', 'b'), REGEXP_REPLACE(s, '^a', 'b', 'n')",
      "SELECT REGEXP_REPLACE(s, '(?s)^a.', 'b'), REGEXP_REPLACE(s, '(?m)^a', 'b', 1, 1)"),
@@ -404,6 +417,12 @@ NOTED = [
     ("snowflake", "spark", "SELECT REGEXP_INSTR(s, 'l', 2)", "REGEXP_INSTR of a position, an occurrence or parameters"),
     ("oracle", "trino", "SELECT REGEXP_COUNT(s, 'l', 2)", "REGEXP_COUNT of a position or parameters"),
     ("snowflake", "databricks", "SELECT REGEXP_COUNT(s, 'l', 1, 'i')", "REGEXP_COUNT of a position or parameters"),
+    # SingleStore's RLIKE takes no flags, and its default (POSIX) patterns read no (?i).
+    *[(source, "singlestore", sql, "a regular-expression match with flags or ignoring the case") for source, sql in (
+        ("postgres", "SELECT s ~* 'x'"), ("oracle", "SELECT REGEXP_LIKE(s, 'x', 'i')"),
+        ("oracle", "SELECT REGEXP_LIKE(s, 'x.', 'n')"))],
+    # Java's $ meets a final newline, PostgreSQL's the end only: a pattern of no literal is noted.
+    ("postgres", "dremio", "SELECT s ~* p", _DOLLAR_OF_UNKNOWN_PATTERN),
     # A target without extended patterns, and a pattern that is no literal where a '.' or a
     # [^...] would read a newline otherwise.
     ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, 'a b', 'x')", "an extended (x) regular expression"),

@@ -346,7 +346,7 @@ WRITTEN = [
      "SELECT s LIKE_REGEXPR '(?s)^(a(b|c).*)$', s NOT LIKE_REGEXPR '(?s)^(x.)$' FROM t"),
     ("postgres", "exasol", "SELECT s SIMILAR TO 'a%' FROM t", "SELECT s REGEXP_LIKE '(?s)^(a.*)$' FROM t"),
     ("postgres", "datafusion", "SELECT s SIMILAR TO 'a_'", "SELECT s ~ '(?s)^(a.)$'"),
-    ("postgres", "druid", "SELECT s NOT SIMILAR TO 'a_'", "SELECT NOT REGEXP_LIKE(s, '(?s)^(a.)$')"),
+    ("postgres", "druid", "SELECT s NOT SIMILAR TO 'a_'", r"SELECT NOT REGEXP_LIKE(s, '(?s)^(a.)\z')"),
     ("postgres", "dune", "SELECT s SIMILAR TO 'a_'", r"SELECT REGEXP_LIKE(s, '(?s)^(a.)\z')"),
     # Drill and Redshift read SQL's pattern language as PostgreSQL does.
     ("postgres", "drill", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),

@@ -197,9 +197,12 @@ ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr bo
   return make_node(Kind::Lambda, std::move(l));
 }
 
+// Java's and ICU's $ meet a newline that ends the text (Druid, Dremio, Drill and Solr run
+// Java's patterns, Tableau ICU's).
 bool dollar_meets_final_newline(DialectType dialect) {
-  return DialectSet{DialectType::MySQL, DialectType::Spark,  DialectType::Databricks, DialectType::Hive,
-                    DialectType::Trino, DialectType::Presto, DialectType::Athena,     DialectType::Dune}
+  using D = DialectType;
+  return DialectSet{D::MySQL,  D::Spark, D::Databricks, D::Hive,  D::Trino, D::Presto,
+                    D::Athena, D::Dune,  D::Druid,      D::Dremio, D::Drill, D::Solr, D::Tableau}
       .contains(dialect);
 }
 

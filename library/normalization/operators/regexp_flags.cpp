@@ -73,6 +73,11 @@ constexpr SourceReading kSources[] = {
     {D::Trino, false, {}},
     {D::Presto, false, {}},
     {D::Athena, false, {}},
+    {D::Druid, false, {}},
+    {D::Dremio, false, {}},
+    {D::Drill, false, {}},
+    {D::Solr, false, {}},
+    {D::Tableau, false, {}},
 };
 
 // How a target spells the options: PostgreSQL's own inline letters, Oracle's flag letters, or
@@ -93,7 +98,13 @@ std::optional<Spelling> spelling_of(D target) {
     case D::Hive:
     case D::Trino:
     case D::Presto:
-    case D::Athena: return Spelling::Inline;
+    case D::Athena:
+    // Java's patterns and Tableau's ICU read the inline options; their match takes no flags.
+    case D::Druid:
+    case D::Dremio:
+    case D::Drill:
+    case D::Solr:
+    case D::Tableau: return Spelling::Inline;
     default: return std::nullopt;
   }
 }
