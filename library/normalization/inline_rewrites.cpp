@@ -1769,7 +1769,7 @@ bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
                                  : !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
                                  : c.target == D::SQLite             ? TextComparison::MysqlLeadingNumber
                                                                      : TextComparison::MysqlFailingCasts;
-  return operators::compared_texts_as_numbers(node, reading);
+  return operators::compared_texts_as_numbers(node, reading, kNullSkippingGreatest.contains(c.source));
 }
 
 constexpr InlineRule kSourceRules[] = {

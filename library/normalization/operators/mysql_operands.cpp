@@ -156,20 +156,52 @@ Among values_among(const std::vector<ExprPtr>& values, TextComparison reading) {
 // type is the number it reads as where they hold numbers and the text where they hold texts
 // (all of them under MySQL's reading, which compares texts as numbers beside any number; any of
 // them under the others', whose columns share one type).
+// TYPEOF(value) = 'text', or <> 'text' by `kind`.
+ExprPtr typeof_text(const Expression& value, Kind kind) {
+  std::vector<ExprPtr> args;
+  args.push_back(copy_node(value));
+  return make_binary(kind, make_function_expr("TYPEOF", std::move(args)), make_string_literal("text"));
+}
+
 void text_as_columns_type(ExprPtr& text, const std::vector<ExprPtr>& values, TextComparison reading) {
   std::vector<ExprPtr> texts;
-  for (const ExprPtr& value : values) {
-    if (!unknown_column(value)) continue;
-    std::vector<ExprPtr> args;
-    args.push_back(copy_node(*value));
-    texts.push_back(make_binary(Kind::Eq, make_function_expr("TYPEOF", std::move(args)), make_string_literal("text")));
-  }
+  for (const ExprPtr& value : values)
+    if (unknown_column(value)) texts.push_back(typeof_text(*value, Kind::Eq));
   const Kind joined = reading == TextComparison::MysqlLeadingNumber ? Kind::And : Kind::Or;
   ExprPtr number = copy_node(*text);
   text_as_number(number, reading);
   CaseBranches branches;
   branches.emplace_back(make_chain(joined, std::move(texts)), std::move(text));
   text = make_case(std::move(branches), std::move(number));
+}
+
+// MySQL compares the values as numbers (DOUBLEs) where a number is among them, a text column's
+// too, and SQLite puts every number before every text: a column holding a text is read as its
+// number, where the values mix (`mixed`, or always without one).
+void column_text_as_number(ExprPtr& column, ExprPtr mixed) {
+  ExprPtr when = typeof_text(*column, Kind::Eq);
+  if (mixed) when = make_binary(Kind::And, std::move(when), make_paren(std::move(mixed)));
+  CaseBranches branches;
+  branches.emplace_back(std::move(when), make_cast(copy_node(*column), double_type()));
+  column = make_case(std::move(branches), std::move(column));
+}
+
+// Into SQLite from MySQL: the columns of unknown type beside a number, or beside each other
+// where one holds a text and another not.
+void mysql_columns_as_numbers(std::vector<ExprPtr>& values, Among among) {
+  const std::vector<ExprPtr> columns = copy_columns(values);
+  if (among == Among::UnknownColumn && columns.size() < 2) return;
+  for (ExprPtr& value : values) {
+    if (!unknown_column(value)) continue;
+    ExprPtr mixed;
+    if (among == Among::UnknownColumn) {
+      std::vector<ExprPtr> others;
+      for (const ExprPtr& column : columns)
+        if (!(*column == *value)) others.push_back(typeof_text(*column, Kind::Neq));
+      mixed = make_chain(Kind::Or, std::move(others));
+    }
+    column_text_as_number(value, std::move(mixed));
+  }
 }
 
 // One side of a comparison against the other: a text beside a number becomes a number.
@@ -181,7 +213,7 @@ void compare_as_numbers(ExprPtr& a, ExprPtr& b, TextComparison reading) {
 
 }  // namespace
 
-bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
+bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading, bool nulls_skipped) {
   if (node->kind() == Kind::Function) {
     // GREATEST and LEAST compare every value with every other: a text among numbers is one.
     if (!is_call_named_any(*node, {"GREATEST", "LEAST"})) return false;
@@ -197,10 +229,16 @@ bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
       if (!text) continue;
       const bool number = reads_as_number(*text) || reading == TextComparison::MysqlLeadingNumber;
       if (among == Among::Number) text_as_number(value, reading);
-      else if (number && into_sqlite) text_as_columns_type(value, columns_only, reading);
+      else if (number && into_sqlite) {
+        if (nulls_skipped)
+          dialects::note_unsupported("GREATEST or LEAST of a quoted number beside columns of unknown type, which SQLite "
+                                     "cannot type where they are all NULL,");
+        text_as_columns_type(value, columns_only, reading);
+      }
       else if (number) text_as_number(value, reading);
       else dialects::note_unsupported("GREATEST or LEAST of a text that is no number beside a value of unknown type");
     }
+    if (reading == TextComparison::MysqlLeadingNumber) mysql_columns_as_numbers(values, among);
   } else if (node->kind() == Kind::In) {
     auto& in = node->as<In>();
     for (ExprPtr& element : in.expressions) compare_as_numbers(in.this_, element, reading);

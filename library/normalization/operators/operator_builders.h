@@ -68,8 +68,9 @@ enum class TextComparison : std::uint8_t {
 // In GREATEST and LEAST of the readings taking the number's own type, a text literal beside a
 // column of unknown type is read as a number where it spells one (an untyped literal takes the
 // column's type), noted where it does not; into SQLite, whose literal takes no column's type,
-// as the number or the text by the type of the value the column holds (TYPEOF).
-bool compared_texts_as_numbers(ast::ExprPtr& node, TextComparison reading);
+// as the number or the text by the type of the value the column holds (TYPEOF), noted where the
+// source's GREATEST skips NULLs (`nulls_skipped`): SQLite shows no type of a NULL column.
+bool compared_texts_as_numbers(ast::ExprPtr& node, TextComparison reading, bool nulls_skipped);
 // SQLite orders every text after every number where it applies no type to either (a text
 // literal beside a number literal, arithmetic or a call): such a comparison's value, NULL with
 // the number; a text in an IN list of such a number, or a number in a text's, never matches.
