@@ -13,9 +13,11 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
+#include "traversal/children.h"
 
 namespace trelvane::normalization::operators {
 
@@ -298,8 +300,13 @@ ExprPtr known_truth(bool holds, ExprPtr number) {
   return make_case(std::move(branches), make_boolean(holds));
 }
 
+ExprPtr sqlite_comparison(Kind kind, ExprPtr left, ExprPtr right, Side side);
 ExprPtr sqlite_comparison(Kind kind, ExprPtr left, ExprPtr right) {
   const Side side = text_beside_number(*left, *right);
+  return sqlite_comparison(kind, std::move(left), std::move(right), side);
+}
+
+ExprPtr sqlite_comparison(Kind kind, ExprPtr left, ExprPtr right, Side side) {
   if (side == Side::Neither) return make_binary(kind, std::move(left), std::move(right));
   // IS and IS NOT are never NULL.
   if (kind == Kind::NullSafeEq || kind == Kind::Is || kind == Kind::NullSafeNeq)
@@ -336,6 +343,56 @@ bool sqlite_texts_after_numbers(ExprPtr& node) {
   if (!op.left || !op.right || text_beside_number(*op.left, *op.right) == Side::Neither) return false;
   node = sqlite_comparison(node->kind(), std::move(op.left), std::move(op.right));
   return true;
+}
+
+namespace {
+
+// The columns of a query in FROM whose expression is a number SQLite applies no type to, by
+// name in lower case (SQLite's names ignore the case).
+std::vector<std::string> bare_number_columns(const Subquery& query) {
+  std::vector<std::string> names;
+  if (!query.this_ || query.this_->kind() != Kind::Select || !query.column_aliases.empty()) return names;
+  for (const ExprPtr& item : query.this_->as<Select>().expressions)
+    if (item && item->kind() == Kind::Alias && item->as<Alias>().this_ && sqlite_bare_number(*item->as<Alias>().this_))
+      names.push_back(ascii_lowercase(item->as<Alias>().alias.name.view()));
+  return names;
+}
+
+constexpr KindSet kOrderings{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::NullSafeEq,
+                             Kind::NullSafeNeq, Kind::Is};
+
+}  // namespace
+
+bool sqlite_query_numbers_beside_texts(ExprPtr& node) {
+  auto& select = node->as<Select>();
+  if (!select.from || select.from->expressions.size() != 1 || !select.joins.empty()) return false;
+  const ExprPtr& source = select.from->expressions.front();
+  if (!source || source->kind() != Kind::Subquery) return false;
+  const auto& query = source->as<Subquery>();
+  const std::vector<std::string> names = bare_number_columns(query);
+  if (names.empty()) return false;
+  const auto bare = [&](const Expression& e) {
+    const Expression* inner = without_parens(&e);
+    if (inner->kind() != Kind::Column) return false;
+    const auto& column = inner->as<Column>();
+    if (column.table && !(query.alias && ascii_iequals(column.table->name.view(), query.alias->name.view()))) return false;
+    return std::ranges::find(names, ascii_lowercase(column.name.name.view())) != names.end();
+  };
+  const auto visit = [&](ExprPtr& slot) {
+    if (!kOrderings.contains(slot->kind())) return false;
+    auto& op = slot->as<BinaryOp>();
+    if (!op.left || !op.right) return false;
+    const Side side = string_kind_literal_text(*op.left) && bare(*op.right)   ? Side::TextLeft
+                      : string_kind_literal_text(*op.right) && bare(*op.left) ? Side::TextRight
+                                                                               : Side::Neither;
+    if (side == Side::Neither) return false;
+    slot = sqlite_comparison(slot->kind(), std::move(op.left), std::move(op.right), side);
+    return true;
+  };
+  for (ExprPtr& item : select.expressions) traversal::visit_query_level(item, visit);
+  if (select.where_clause) traversal::visit_query_level(select.where_clause->this_, visit);
+  if (select.having) traversal::visit_query_level(select.having->this_, visit);
+  return false;
 }
 
 bool truth_values_as_numbers(ExprPtr& node) {

@@ -76,6 +76,10 @@ bool compared_texts_as_numbers(ast::ExprPtr& node, TextComparison reading, bool 
 // the number; a text in an IN list of such a number, or a number in a text's, never matches.
 // Whether the node was rebuilt.
 bool sqlite_texts_after_numbers(ast::ExprPtr& node);
+// SQLite gives a column of a query in FROM its expression's type: a column's or a cast's, none
+// for another. In a SELECT of one such query, its columns of a number of none compared with a
+// text literal are compared as that number would be (false).
+bool sqlite_query_numbers_beside_texts(ast::ExprPtr& node);
 
 // SQLite's 64-bit integers where an integer literal would be a 32-bit INT: the left operand
 // of a shift, and of a sum, difference or product of two literals, cast to BIGINT (false).
