@@ -40,6 +40,8 @@ CASES = [
     ("sqlite", "SELECT id, a = '1', '2' < t.a, b = '7', c > '0' FROM (SELECT id, 1 AS a, n AS b, n + 1 AS c FROM vals) AS t "
                "WHERE c <> '8' ORDER BY id",
      [(1, 0, 0, 1, 0), (2, 0, 0, 0, 0), (4, 0, 0, 0, 0), (5, 0, 0, 0, 0)]),
+    ("sqlite", "WITH c AS (SELECT id, 2 * 1 AS a FROM vals) SELECT id, a = '2', x.a >= '2', a < 'x' FROM c AS x "
+               "WHERE id < 3 ORDER BY id", [(1, 0, 0, 1), (2, 0, 0, 1)]),
     # A cast's type reads a text that is no number as a text still.
     ("sqlite", "SELECT CAST(n AS INTEGER) = 'abc', CAST(n AS REAL) < 'x', CAST(n AS INTEGER) < '7' FROM vals ORDER BY id",
      [(0, 1, 0), (0, 1, 1), (None, None, None), (0, 1, 1), (0, 1, 1)]),

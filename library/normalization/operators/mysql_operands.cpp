@@ -349,13 +349,36 @@ namespace {
 
 // The columns of a query in FROM whose expression is a number SQLite applies no type to, by
 // name in lower case (SQLite's names ignore the case).
-std::vector<std::string> bare_number_columns(const Subquery& query) {
+std::vector<std::string> bare_number_columns(const ExprPtr& query) {
   std::vector<std::string> names;
-  if (!query.this_ || query.this_->kind() != Kind::Select || !query.column_aliases.empty()) return names;
-  for (const ExprPtr& item : query.this_->as<Select>().expressions)
+  if (!query || query->kind() != Kind::Select) return names;
+  for (const ExprPtr& item : query->as<Select>().expressions)
     if (item && item->kind() == Kind::Alias && item->as<Alias>().this_ && sqlite_bare_number(*item->as<Alias>().this_))
       names.push_back(ascii_lowercase(item->as<Alias>().alias.name.view()));
   return names;
+}
+
+// The query a SELECT's only FROM reads, written there or as one of its own WITH's queries, and
+// the name that qualifies its columns; none where the query names its columns otherwise.
+struct QueryInFrom {
+  const ExprPtr* query = nullptr;
+  std::string_view name;
+};
+QueryInFrom query_in_from(const Select& select) {
+  if (!select.from || select.from->expressions.size() != 1 || !select.joins.empty()) return {};
+  const ExprPtr& source = select.from->expressions.front();
+  if (source && source->kind() == Kind::Subquery) {
+    const auto& query = source->as<Subquery>();
+    if (!query.column_aliases.empty()) return {};
+    return {&query.this_, query.alias ? query.alias->name.view() : std::string_view()};
+  }
+  if (!source || source->kind() != Kind::Table || !select.with) return {};
+  const auto& table = source->as<TableRef>();
+  if (table.schema || table.catalog || !table.column_aliases.empty()) return {};
+  for (const Cte& cte : select.with->ctes)
+    if (cte.columns.empty() && ascii_iequals(cte.alias.name.view(), table.name.name.view()))
+      return {&cte.this_, table.alias ? table.alias->name.view() : table.name.name.view()};
+  return {};
 }
 
 constexpr KindSet kOrderings{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::NullSafeEq,
@@ -365,17 +388,15 @@ constexpr KindSet kOrderings{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt,
 
 bool sqlite_query_numbers_beside_texts(ExprPtr& node) {
   auto& select = node->as<Select>();
-  if (!select.from || select.from->expressions.size() != 1 || !select.joins.empty()) return false;
-  const ExprPtr& source = select.from->expressions.front();
-  if (!source || source->kind() != Kind::Subquery) return false;
-  const auto& query = source->as<Subquery>();
-  const std::vector<std::string> names = bare_number_columns(query);
+  const QueryInFrom query = query_in_from(select);
+  if (!query.query) return false;
+  const std::vector<std::string> names = bare_number_columns(*query.query);
   if (names.empty()) return false;
   const auto bare = [&](const Expression& e) {
     const Expression* inner = without_parens(&e);
     if (inner->kind() != Kind::Column) return false;
     const auto& column = inner->as<Column>();
-    if (column.table && !(query.alias && ascii_iequals(column.table->name.view(), query.alias->name.view()))) return false;
+    if (column.table && !ascii_iequals(column.table->name.view(), query.name)) return false;
     return std::ranges::find(names, ascii_lowercase(column.name.name.view())) != names.end();
   };
   const auto visit = [&](ExprPtr& slot) {
