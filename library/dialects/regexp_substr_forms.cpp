@@ -157,6 +157,33 @@ ExprPtr case_insensitive_pattern(ExprPtr pattern) {
   return make_function_expr("CONCAT", present_args(make_string_literal("(?i)"), std::move(pattern)));
 }
 
+ExprPtr match_case_in_pattern(ExprPtr node) {
+  constexpr std::string_view kOtherFlags = "a regular-expression match with flags other than the case's";
+  if (node->kind() == Kind::RegexpILike) {
+    auto& like = node->as<ast::RegexpILike>();
+    if (!like.this_ || !like.expression) return node;
+    if (like.flag) {
+      note_unsupported(kOtherFlags);
+      return node;
+    }
+    ast::RegexpFunc test;
+    test.this_ = std::move(like.this_);
+    test.pattern = case_insensitive_pattern(std::move(like.expression));
+    return make_node(Kind::RegexpLike, std::move(test));
+  }
+  if (node->kind() != Kind::RegexpLike) return node;
+  auto& like = node->as<ast::RegexpFunc>();
+  if (!like.flags || like.options || !like.pattern) return node;
+  const std::optional<bool> ignore_case = match_flags_ignore_case(like.flags.get());
+  if (!ignore_case) {
+    note_unsupported(kOtherFlags);
+    return node;
+  }
+  like.flags = nullptr;
+  if (*ignore_case) like.pattern = case_insensitive_pattern(std::move(like.pattern));
+  return node;
+}
+
 std::optional<std::string> pattern_capturing_only(std::string_view p, std::int64_t group) {
   std::string out;
   std::int64_t seen = 0;

@@ -21,6 +21,10 @@ struct RegexpSubstrParameters {
 std::optional<RegexpSubstrParameters> regexp_substr_parameters(const ast::Function& call);
 // (?i) before the pattern.
 ExprPtr case_insensitive_pattern(ExprPtr pattern);
+// A case-insensitive match, or a match whose flags only choose the case, as a match without
+// flags whose pattern carries the case as (?i): for targets whose match takes no flags but whose
+// pattern library reads (?i). Flags of other letters, which the pattern cannot carry, are noted.
+ExprPtr match_case_in_pattern(ExprPtr node);
 // The pattern with each capturing group made non-capturing but the group'th (every one for 0),
 // or nothing where it has fewer groups.
 std::optional<std::string> pattern_capturing_only(std::string_view pattern, std::int64_t group);

@@ -1,6 +1,7 @@
 #include "normalization/format_placeholders.h"
 
 #include <utility>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -91,13 +92,74 @@ TruthText truth_text(D dialect, bool in_concat_call) {
   return TruthText::Unknown;
 }
 
+bool typed_or_shaped_truth_value(const Expression& e) {
+  if (is_truth_valued(e)) return true;
+  const DataType* type = inferred_type_of(e);
+  return type && std::holds_alternative<DataType::Boolean>(type->v);
+}
+
+// The values a conditional chooses among (COALESCE's, IFNULL's and NVL's arguments, a CASE's
+// results, IF's two values, NULLIF's first), or nothing for another expression.
+std::vector<const Expression*> chosen_values(const Expression& e) {
+  std::vector<const Expression*> out;
+  const auto add = [&](const ExprPtr& p) {
+    if (p) out.push_back(p.get());
+  };
+  switch (e.kind()) {
+    case Kind::Coalesce:
+      for (const ExprPtr& x : e.as<VarArgFunc>().expressions) add(x);
+      break;
+    case Kind::IfNull:
+    case Kind::Nvl:
+      add(e.as<BinaryFunc>().this_);
+      add(e.as<BinaryFunc>().expression);
+      break;
+    case Kind::NullIf: add(e.as<BinaryFunc>().this_); break;
+    case Kind::Case:
+      for (const auto& when : e.as<Case>().whens) add(std::get<1>(when));
+      add(e.as<Case>().else_);
+      break;
+    case Kind::IfFunc:
+      add(e.as<IfFunc>().true_value);
+      add(e.as<IfFunc>().false_value);
+      break;
+    case Kind::Function: {
+      const auto& args = e.as<Function>().args;
+      if (is_function_named_any(e, {"COALESCE", "IFNULL", "NVL"})) {
+        for (const ExprPtr& x : args) add(x);
+      } else if (is_function_named_any(e, {"IF", "IIF"}) && args.size() == 3) {
+        add(args[1]);
+        add(args[2]);
+      } else if (is_function_named_any(e, {"NULLIF"}) && args.size() == 2) {
+        add(args[0]);
+      }
+      break;
+    }
+    default: break;
+  }
+  return out;
+}
+
+// A truth value, or a conditional whose every value is one or NULL (which its type shows only
+// through them): walked with a list of its own, for conditionals nested deep.
 bool names_truth_value(const ExprPtr& value) {
   if (!value) return false;
-  const Expression* inner = value.get();
-  while (inner->kind() == Kind::Paren && inner->as<Paren>().this_) inner = inner->as<Paren>().this_.get();
-  if (is_truth_valued(*inner)) return true;
-  const DataType* type = inferred_type_of(*inner);
-  return type && std::holds_alternative<DataType::Boolean>(type->v);
+  std::vector<const Expression*> pending{value.get()};
+  bool any = false;
+  while (!pending.empty()) {
+    const Expression* inner = pending.back();
+    pending.pop_back();
+    while (inner->kind() == Kind::Paren && inner->as<Paren>().this_) inner = inner->as<Paren>().this_.get();
+    if (inner->kind() == Kind::Null) continue;
+    if (typed_or_shaped_truth_value(*inner)) {
+      any = true;
+      continue;
+    }
+    std::vector<const Expression*> chosen = chosen_values(*inner);
+    if (chosen.empty()) return false;
+    pending.insert(pending.end(), chosen.begin(), chosen.end());
+  }
+  return any;
 }
 
 

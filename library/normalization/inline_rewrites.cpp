@@ -1753,6 +1753,9 @@ bool greatest_texts_reach_mysql(const NormalizationContext& c) {
 bool sqlite_texts_after_numbers(ExprPtr& node, const NormalizationContext&) {
   return operators::sqlite_texts_after_numbers(node);
 }
+bool sqlite_query_numbers_beside_texts(ExprPtr& node, const NormalizationContext&) {
+  return operators::sqlite_query_numbers_beside_texts(node);
+}
 // SQLite's a IS b of any two values is their null-safe equality, which the targets read as IS
 // NOT DISTINCT FROM or <=> and fail on as IS; IS NULL, IS TRUE and IS FALSE are theirs too.
 bool sqlite_is_as_null_safe_equality(ExprPtr& node, const NormalizationContext&) {
@@ -1769,7 +1772,7 @@ bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
                                  : !kMysqlSources.contains(c.source) ? TextComparison::AsNumbersType
                                  : c.target == D::SQLite             ? TextComparison::MysqlLeadingNumber
                                                                      : TextComparison::MysqlFailingCasts;
-  return operators::compared_texts_as_numbers(node, reading);
+  return operators::compared_texts_as_numbers(node, reading, kNullSkippingGreatest.contains(c.source));
 }
 
 constexpr InlineRule kSourceRules[] = {
@@ -1868,6 +1871,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Gt, truth_values_leave_numbers, compared_truth_values_as_numbers},
     {Kind::Gte, truth_values_leave_numbers, compared_truth_values_as_numbers},
     {Kind::NullSafeEq, truth_values_leave_numbers, compared_truth_values_as_numbers},
+    {Kind::Select, sqlite_to_another, sqlite_query_numbers_beside_texts},
     {Kind::Eq, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::Neq, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::Lt, sqlite_to_another, sqlite_texts_after_numbers},

@@ -27,7 +27,7 @@ REFUSED = {
 }
 # Their $ meets a newline that ends the text, RE2's not: its replacement would take that newline
 # into the match.
-for system in ("databricks", "hive", "mysql", "spark"):
+for system in ("athena", "databricks", "hive", "mysql", "presto", "spark", "trino"):
     REFUSED[(system, 28)]["duckdb"] = "a $ before a newline ending the text, in the text a regular expression matches"
 # Vertica places NULLs by the sort key's type; a bare column's type is not known from the query.
 VERTICA_KEY_TYPE = "Vertica sorts NULLs by the key's type, which the query alone does not give"

@@ -35,6 +35,13 @@ CASES = [
      [(0, 1, 0, 0, 0, 0, 0)]),
     ("sqlite", "SELECT n + 1 = '8', n * 1 < '', id + 0 NOT IN ('1', '2'), CAST(n AS INTEGER) = '7' FROM vals ORDER BY id",
      [(0, 1, 1, 1), (0, 1, 1, 0), (None, None, 1, None), (0, 1, 1, 0), (0, 1, 1, 0)]),
+    # A column of a query in FROM has its expression's type: none for a number computed there,
+    # which is compared as it is; a column's keeps the column's type.
+    ("sqlite", "SELECT id, a = '1', '2' < t.a, b = '7', c > '0' FROM (SELECT id, 1 AS a, n AS b, n + 1 AS c FROM vals) AS t "
+               "WHERE c <> '8' ORDER BY id",
+     [(1, 0, 0, 1, 0), (2, 0, 0, 0, 0), (4, 0, 0, 0, 0), (5, 0, 0, 0, 0)]),
+    ("sqlite", "WITH c AS (SELECT id, 2 * 1 AS a FROM vals) SELECT id, a = '2', x.a >= '2', a < 'x' FROM c AS x "
+               "WHERE id < 3 ORDER BY id", [(1, 0, 0, 1), (2, 0, 0, 1)]),
     # A cast's type reads a text that is no number as a text still.
     ("sqlite", "SELECT CAST(n AS INTEGER) = 'abc', CAST(n AS REAL) < 'x', CAST(n AS INTEGER) < '7' FROM vals ORDER BY id",
      [(0, 1, 0), (0, 1, 1), (None, None, None), (0, 1, 1), (0, 1, 1)]),

@@ -143,9 +143,19 @@ WRITTEN = [
      "SELECT REGEXP_CONTAINS(a, '(?i)x'), REGEXP_CONTAINS(a, CONCAT('(?i)', p)), REGEXP_CONTAINS(a, 'x') FROM t"),
     ("postgres", "bigquery", "SELECT a ~* 'x' FROM t", "SELECT REGEXP_CONTAINS(a, '(?i)x') FROM t"),
     ("oracle", "trino", "SELECT REGEXP_LIKE(a, 'x', 'i') FROM t", "SELECT REGEXP_LIKE(a, '(?i)x') FROM t"),
-    ("postgres", "athena", "SELECT a ~* p FROM t", "SELECT REGEXP_LIKE(a, CONCAT('(?i)', '(?s)' || p)) FROM t"),
+    ("oracle", "athena", "SELECT REGEXP_LIKE(a, p, 'i') FROM t", "SELECT REGEXP_LIKE(a, CONCAT('(?i)', p)) FROM t"),
     ("postgres", "spark", "SELECT a ~* 'x' FROM t", "SELECT a RLIKE '(?i)x' FROM t"),
     ("oracle", "hive", "SELECT REGEXP_LIKE(a, p, 'i') FROM t", "SELECT a RLIKE CONCAT('(?i)', p) FROM t"),
+    # Doris's and StarRocks's REGEXP and Druid's REGEXP_LIKE take no flags: their pattern
+    # libraries read (?i). HANA's predicate takes the case after FLAG. (PostgreSQL's pattern that
+    # is no literal reaches Druid noted: Java's '.' and $ read a newline otherwise.)
+    *[(source, target, sql, f"SELECT {call}(a, '(?i)x'), NOT {call}(a, CONCAT('(?i)', p)), {call}(a, 'y') FROM t")
+      for target, call in (("doris", "REGEXP"), ("starrocks", "REGEXP"), ("druid", "REGEXP_LIKE"))
+      for source, sql in (("postgres", "SELECT a ~* 'x', a !~* p, a ~ 'y' FROM t"),
+                          ("oracle", "SELECT REGEXP_LIKE(a, 'x', 'i'), NOT REGEXP_LIKE(a, p, 'ci'), REGEXP_LIKE(a, 'y', 'c') FROM t"))
+      if (source, target) != ("postgres", "druid")],
+    ("postgres", "hana", "SELECT a FROM t WHERE a ~* 'x' AND NOT a ~* p",
+     "SELECT a FROM t WHERE a LIKE_REGEXPR 'x' FLAG 'i' AND NOT a LIKE_REGEXPR p FLAG 'i'"),
     ("oracle", "clickhouse", "SELECT REGEXP_LIKE(a, 'x', 'i'), REGEXP_LIKE(a, p, 'i') FROM t",
      "SELECT match(a, '(?i)x'), match(a, concat('(?i)', p)) FROM t"),
     ("mysql", "duckdb", "SELECT ADDDATE(CAST(d AS DATETIME), 1), SUBDATE(CAST(d AS DATETIME), INTERVAL 2 MONTH) FROM t",
@@ -296,7 +306,7 @@ NOTED = [
     ("oracle", "sqlite", "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x')", "REGEXP_LIKE"),
     *[("oracle", target, "SELECT a FROM t WHERE REGEXP_LIKE(a, 'x', 'n')",
        "a regular-expression match with flags other than the case's")
-      for target in ("exasol",)],
+      for target in ("exasol", "doris", "starrocks")],
     *[("postgres", target, "SELECT ARRAY_AGG(a) FROM t", "ARRAY_AGG") for target in ("mysql", "tsql", "oracle", "tidb")],
     # Statistics, hyperbolic functions, bit aggregates and text tests some targets have none of.
     *[("duckdb", target, f"SELECT {call}(x, y) FROM t", call)

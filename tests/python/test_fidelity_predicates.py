@@ -29,7 +29,10 @@ _MYSQL_TEXT_AMONG_NUMBERS = "SELECT GREATEST('a', 1), LEAST('3 apples', 5)"
 _SQLITE_LIKE_PAST_ASCII = "SELECT id, s LIKE 'är%' FROM p ORDER BY id"
 _SQLITE_LIKE_OF_EXPRESSION = "SELECT id, s LIKE 'ä' || SUBSTR(s, 2), s NOT LIKE REPLACE(s, 'Ä', 'ä') FROM p ORDER BY id"
 _POSTGRES_TEXT_AMONG_NUMBERS = "SELECT GREATEST(1, '10'), LEAST('2', 10), GREATEST(n, '3') FROM p WHERE id = 1"
+_POSTGRES_QUOTED_NUMBERS_BESIDE_COLUMNS = "SELECT id, GREATEST(n, '3'), LEAST(x, '0.75', n), GREATEST('-1', n, '-3') FROM p ORDER BY id"
+_POSTGRES_QUOTED_NUMBERS_BESIDE_REPEATED_COLUMNS = "SELECT id, GREATEST(n, '3', '-2'), LEAST(x, '0.75', x) FROM p ORDER BY id"
 _POSTGRES_TEXT_BESIDE_QUOTED_NUMBER = "SELECT id, GREATEST(s, '3'), LEAST('3', s), GREATEST(s, '0.75') FROM p ORDER BY id"
+_MYSQL_TEXT_COLUMN_AMONG_NUMBERS = "SELECT id, LEAST(s, n, '2'), GREATEST(s, n), LEAST(s, 5), GREATEST(s, '3') FROM p ORDER BY id"
 _POSTGRES_IN_OF_CASES = "SELECT id, n IN (7, NULL), n NOT IN (7, NULL), n NOT IN (1, 2), s IN ('abc', 'ABC') FROM p ORDER BY id"
 _SQLITE_NULLIF_OF_CASES = "SELECT id, NULLIF(n, -7), NULLIF(s, 'Abc') FROM p ORDER BY id"
 _POSTGRES_ORDER_OF_TEXTS = "SELECT id FROM p ORDER BY s, id"
@@ -53,14 +56,18 @@ CASES = [
     ("mysql", _MYSQL_TEXT_AMONG_NUMBERS, [(1, 3)]),
     ("postgres", _POSTGRES_TEXT_AMONG_NUMBERS, [(10, 2, 7)]),
     # An untyped literal beside a column takes the column's type.
-    ("postgres", "SELECT id, GREATEST(n, '3'), LEAST(x, '0.75', n), GREATEST('-1', n, '-3') FROM p ORDER BY id",
+    ("postgres", _POSTGRES_QUOTED_NUMBERS_BESIDE_COLUMNS,
      [(1, 7, 0.75, 7), (2, 3, -7, -1), (3, 3, 0.75, -1), (4, 3, 0, 0), (5, 7, -1.5, 7), (6, 3, -1, -1), (7, 3, 0, 3)]),
     # A quoted number beside a column is compared as a number or as a text by the column's type.
     ("mysql", "SELECT id, GREATEST(n, '3'), LEAST(x, '0.75'), GREATEST(s, '3'), LEAST('3', s) FROM p ORDER BY id",
      [(1, 7, 0.75, "abc", "3"), (2, 3, -2.5, "3", ""), (3, None, None, None, None), (4, 3, 0.5, "ab  ", "3"),
       (5, 7, -1.5, "Ärger", "3"), (6, 3, 0.75, "Abc", "3"), (7, 3, 0, "é_x%", "3")]),
-    ("postgres", "SELECT id, GREATEST(n, '3', '-2'), LEAST(x, '0.75', x) FROM p ORDER BY id",
+    ("postgres", _POSTGRES_QUOTED_NUMBERS_BESIDE_REPEATED_COLUMNS,
      [(1, 7, 0.75), (2, 3, -2.5), (3, 3, 0.75), (4, 3, 0.5), (5, 7, -1.5), (6, 3, 0.75), (7, 3, 0)]),
+    # A text column beside a number is compared as a number too, its leading one (0 for none).
+    ("mysql", _MYSQL_TEXT_COLUMN_AMONG_NUMBERS,
+     [(1, 0, 7, 0, "abc"), (2, -7, 0, 0, "3"), (3, None, None, None, None), (4, 0, 0, 0, "ab  "), (5, 0, 7, 0, "Ärger"),
+      (6, -1, 0, 0, "Abc"), (7, 0, 3, 0, "é_x%")]),
     ("postgres", _POSTGRES_TEXT_BESIDE_QUOTED_NUMBER,
      [(1, "abc", "3", "abc"), (2, "3", "", "0.75"), (3, "3", "3", "0.75"), (4, "ab  ", "3", "ab  "),
       (5, "Ärger", "3", "Ärger"), (6, "Abc", "3", "Abc"), (7, "é_x%", "3", "é_x%")]),
@@ -116,6 +123,15 @@ CASES = [
     ("duckdb", "SELECT SUM(n > 0), COUNT(*) FILTER (WHERE b = TRUE), COUNT(*) FILTER (WHERE b IS NOT TRUE) FROM p", [(3, 3, 4)]),
     ("postgres", "SELECT COUNT(*) FILTER (WHERE b), COUNT(*) FILTER (WHERE b IS NOT TRUE), "
                  "SUM(CASE WHEN b THEN 1 ELSE 0 END) FROM p", [(3, 4, 3)]),
+    # A choice among truth values is one, and is written as the source writes one.
+    ("postgres", "SELECT id, CAST(COALESCE(n > 0, FALSE) AS TEXT), CAST(CASE WHEN n > 1 THEN (n > 3) END AS VARCHAR(5)) "
+                 "FROM p ORDER BY id",
+     [(1, "true", "true"), (2, "false", None), (3, "false", None), (4, "false", None), (5, "true", "true"),
+      (6, "false", None), (7, "true", "false")]),
+    ("mysql", "SELECT id, CONCAT(COALESCE(n > 0, FALSE), ''), CONCAT('<', IF(n > 0, n > 3, NULL)), "
+              "CAST(IFNULL(NULLIF(n > 0, FALSE), n < 0) AS CHAR) FROM p ORDER BY id",
+     [(1, "1", "<1", "1"), (2, "0", None, "1"), (3, "0", None, None), (4, "0", None, "0"), (5, "1", "<1", "1"),
+      (6, "0", None, "1"), (7, "1", "<0", "1")]),
     # LIKE with an escape, ILIKE; SQLite's LIKE ignores the case of ASCII letters.
     ("postgres", "SELECT id, s LIKE '%b%', s ILIKE 'A%', s LIKE '%!%' ESCAPE '!', s LIKE 'é\\_%' FROM p ORDER BY id",
      [(1, 1, 1, 0, 0), (2, 0, 0, 0, 0), (3, None, None, None, None), (4, 1, 1, 0, 0), (5, 0, 0, 0, 0), (6, 1, 1, 0, 0),
@@ -136,18 +152,26 @@ _NO_NUMBER = ("Unsupported: a comparison of a number with a text that is no numb
               "number or 0, is not supported in {}")
 _ASCII_CASES = ("Unsupported: SQLite's LIKE, which ignores the case of ASCII letters only, of a pattern that may hold others "
                 "is not supported in {}")
+_UNTYPED_NULLS = ("Unsupported: GREATEST or LEAST of a quoted number beside columns of unknown type, which SQLite cannot "
+                  "type where they are all NULL, is not supported in sqlite")
 REFUSED = {
     ("mysql", _MYSQL_TEXT_AMONG_NUMBERS): {"postgres": _NO_NUMBER.format("postgresql"), "duckdb": _NO_NUMBER.format("duckdb")},
     ("sqlite", _SQLITE_LIKE_PAST_ASCII): {"postgres": _ASCII_CASES.format("postgresql"), "duckdb": _ASCII_CASES.format("duckdb")},
+    # SQLite shows no type of a NULL: the literal beside NULL columns is a number or a text by
+    # the columns' type, which it cannot see.
+    **{("postgres", sql): {"sqlite": _UNTYPED_NULLS} for sql in (
+        _POSTGRES_TEXT_AMONG_NUMBERS, _POSTGRES_QUOTED_NUMBERS_BESIDE_COLUMNS, _POSTGRES_QUOTED_NUMBERS_BESIDE_REPEATED_COLUMNS,
+        _POSTGRES_TEXT_BESIDE_QUOTED_NUMBER)},
     ("sqlite", _SQLITE_LIKE_OF_EXPRESSION): {"postgres": _ASCII_CASES.format("postgresql"),
                                              "duckdb": _ASCII_CASES.format("duckdb")},
 }
 
 # Not mended yet. MySQL's collation, a server setting, matches texts without case and orders
-# them so. SQLite shows no type of a NULL: the literal beside a NULL column is the number it reads as.
+# them so.
 _COLLATION = "MySQL's collation ignores case"
+_MIXED_TYPES = "a text column beside a number column, which the engine refuses to compare"
 OPEN_FAULTS = {
-    ("postgres", _POSTGRES_TEXT_BESIDE_QUOTED_NUMBER): {"sqlite": "GREATEST(NULL, '3') of a text column gives 3"},
+    ("mysql", _MYSQL_TEXT_COLUMN_AMONG_NUMBERS): {"postgres": _MIXED_TYPES, "duckdb": _MIXED_TYPES},
     ("postgres", _POSTGRES_IN_OF_CASES): {"mysql": _COLLATION},
     ("sqlite", _SQLITE_NULLIF_OF_CASES): {"mysql": _COLLATION},
     ("sqlite", _SQLITE_LIKE_PAST_ASCII): {"mysql": _COLLATION},

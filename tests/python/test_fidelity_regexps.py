@@ -215,8 +215,8 @@ WRITTEN = [
     ("spark", "hive", "SELECT REGEXP_SUBSTR(s, p)", "SELECT CASE WHEN s RLIKE p THEN REGEXP_EXTRACT(s, p, 0) END"),
     # Trino's REGEXP_EXTRACT gives NULL where nothing matches; a later occurrence is an element
     # of the list of matches, NULL past its end.
-    ("snowflake", "trino", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e'), REGEXP_SUBSTR(s, p, 1, 2, 'ce', 0)",
-     "SELECT REGEXP_EXTRACT(s, 'a(b)', 1), ELEMENT_AT(REGEXP_EXTRACT_ALL(s, p, 0), 2)"),
+    ("snowflake", "trino", "SELECT REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e'), REGEXP_SUBSTR(s, 'x(y)', 1, 2, 'ce', 0)",
+     "SELECT REGEXP_EXTRACT(s, 'a(b)', 1), ELEMENT_AT(REGEXP_EXTRACT_ALL(s, 'x(y)', 0), 2)"),
     ("spark", "trino", "SELECT REGEXP_SUBSTR(s, p)", "SELECT REGEXP_EXTRACT(s, p)"),
     ("spark", "trino", "SELECT REGEXP_EXTRACT(s, p, 2)", "SELECT COALESCE(REGEXP_EXTRACT(s, p, 2), SUBSTR(s, 1, 0))"),
     # BigQuery's REGEXP_EXTRACT returns a pattern's one capturing group, the whole match where it
@@ -298,7 +298,7 @@ WRITTEN = [
      r"SELECT s ~ '(?w)^a[^\n]', s ~ '[^,]+[^\n]', s ~ '[.]'"),
     ("snowflake", "postgres", "SELECT REGEXP_LIKE(s, 'a.b', 's'), REGEXP_SUBSTR(s, '^a', 1, 1, 'me')",
      r"SELECT s ~ '^(?:a.b)$', REGEXP_SUBSTR(s, '(?w)^a', 1, 1, '', 1)"),
-    ("snowflake", "trino", "SELECT REGEXP_LIKE(s, 'a.b', 'is')", "SELECT REGEXP_LIKE(s, '(?i)(?s)^(?:a.b)$')"),
+    ("snowflake", "trino", "SELECT REGEXP_LIKE(s, 'a.b', 'is')", r"SELECT REGEXP_LIKE(s, '(?i)(?s)^(?:a.b)\z')"),
     ("duckdb", "hive", "SELECT REGEXP_MATCHES(s, 'a.b', 's'), REGEXP_EXTRACT(s, 'a.b', 0, 's')",
      "SELECT s RLIKE '(?s)a.b', REGEXP_EXTRACT(s, '(?s)a.b', 0)"),
     # A $ read as the source reads it: the very end (\z) where the target's also meets a final
@@ -309,6 +309,21 @@ WRITTEN = [
     ("spark", "bigquery", "SELECT s RLIKE 'b$', s RLIKE '(a$)|b$'", "SELECT REGEXP_CONTAINS(s, 'b\\\\n?$'), "
      "REGEXP_CONTAINS(s, '(a\\\\n?$)|b\\\\n?$')"),
     ("mysql", "postgres", "SELECT REGEXP_SUBSTR(s, 'b$')", "SELECT REGEXP_SUBSTR(s, 'b(?=\\n?$)')"),
+    # The Trino family's patterns are Java's, whose $ meets a newline ending the text, as MySQL's
+    # does; Snowflake's meets the end only, as PostgreSQL's; Oracle's \z and \Z say the source's
+    # end whatever its own $ does.
+    ("postgres", "trino", "SELECT REGEXP_REPLACE(s, 'b$', 'x', 'g'), REGEXP_LIKE(s, '[$]$')",
+     r"SELECT REGEXP_REPLACE(s, 'b\z', 'x'), REGEXP_LIKE(s, '[$]\z')"),
+    ("mysql", "athena", "SELECT s REGEXP 'b$', REGEXP_SUBSTR(s, 'b$')", "SELECT REGEXP_LIKE(s, 'b$'), REGEXP_EXTRACT(s, 'b$')"),
+    ("trino", "postgres", "SELECT REGEXP_LIKE(s, 'b$'), REGEXP_EXTRACT(s, 'b$')",
+     r"SELECT s ~ 'b(?=\n?$)', REGEXP_SUBSTR(s, 'b(?=\n?$)')"),
+    ("trino", "snowflake", "SELECT REGEXP_LIKE(s, 'b$')", r"SELECT REGEXP_INSTR(s, 'b\\n?$') > 0"),
+    ("postgres", "snowflake", "SELECT REGEXP_REPLACE(s, 'b$', 'x', 'g')", "SELECT REGEXP_REPLACE(s, 'b$', 'x')"),
+    ("snowflake", "trino", "SELECT REGEXP_LIKE(s, 'ab'), REGEXP_SUBSTR(s, 'b$')",
+     r"SELECT REGEXP_LIKE(s, '^(?:ab)\z'), REGEXP_EXTRACT(s, 'b\z')"),
+    ("postgres", "oracle", "SELECT REGEXP_REPLACE(s, 'b$', 'x', 'g')", r"SELECT REGEXP_REPLACE(s, 'b\z', 'x')"),
+    ("mysql", "oracle", "SELECT REGEXP_SUBSTR(s, 'b$')", r"SELECT REGEXP_SUBSTR(s, 'b\Z')"),
+    ("snowflake", "oracle", "SELECT REGEXP_SUBSTR(s, 'b$')", r"SELECT REGEXP_SUBSTR(s, 'b\z')"),
     # A whole-text match ends at the very end where $ meets a final newline.
     ("snowflake", "spark", "SELECT REGEXP_LIKE(s, 'ab')", "SELECT s RLIKE '^(?:ab)\\\\z'"),
     ("duckdb", "hive", "SELECT REGEXP_FULL_MATCH(s, 'ab')", "SELECT s RLIKE '^(?:ab)\\\\z'"),
@@ -347,6 +362,19 @@ WRITTEN = [
     ("postgres", "trino", "SELECT SUBSTRING(s FROM n), SUBSTRING(s FROM p::int)",
      "SELECT SUBSTR(s FROM CASE WHEN n < 1 THEN 1 ELSE n END), "
      "SUBSTR(s FROM CASE WHEN CAST(p AS INTEGER) < 1 THEN 1 ELSE CAST(p AS INTEGER) END)"),
+    # Druid's, Dremio's, Drill's and Solr's patterns are Java's, Tableau's ICU's: their match
+    # takes no flags, but reads (?i) (?s) (?m) inline, and their $ meets a final newline.
+    *[(source, target, sql, text) for target in ("druid", "dremio", "solr", "tableau") for source, sql, text in (
+        ("oracle", "SELECT REGEXP_LIKE(s, 'x', 'i'), REGEXP_LIKE(s, 'x.', 'n'), REGEXP_LIKE(s, '^x', 'mc'), "
+                   "REGEXP_LIKE(s, p, 'i')",
+         "SELECT REGEXP_LIKE(s, '(?i)x'), REGEXP_LIKE(s, '(?s)x.'), REGEXP_LIKE(s, '(?m)^x'), "
+         "REGEXP_LIKE(s, CONCAT('(?i)', p))"),
+        ("postgres", "SELECT s ~* 'b$', s ~ 'a.b', s !~ 'a'",
+         r"SELECT REGEXP_LIKE(s, '(?i)b\z'), REGEXP_LIKE(s, '(?s)a.b'), NOT REGEXP_LIKE(s, 'a')"),
+        ("snowflake", "SELECT REGEXP_LIKE(s, 'ab', 'i')", r"SELECT REGEXP_LIKE(s, '(?i)^(?:ab)\z')"))],
+    # Drill writes a backslash of a literal twice.
+    ("postgres", "drill", "SELECT s ~* 'b$', REGEXP_LIKE(s, 'x.', 'n')",
+     r"SELECT REGEXP_LIKE(s, '(?i)b\\z'), REGEXP_LIKE(s, '(?m)x.')"),
     # A pattern anchored only at the start of the text still replaces its one match.
     ("postgres", "mysql", "SELECT REGEXP_REPLACE(s, '^a.', 'b'), REGEXP_REPLACE(s, '^a', 'b', 'n')",
      "SELECT REGEXP_REPLACE(s, '(?s)^a.', 'b'), REGEXP_REPLACE(s, '(?m)^a', 'b', 1, 1)"),
@@ -389,6 +417,12 @@ NOTED = [
     ("snowflake", "spark", "SELECT REGEXP_INSTR(s, 'l', 2)", "REGEXP_INSTR of a position, an occurrence or parameters"),
     ("oracle", "trino", "SELECT REGEXP_COUNT(s, 'l', 2)", "REGEXP_COUNT of a position or parameters"),
     ("snowflake", "databricks", "SELECT REGEXP_COUNT(s, 'l', 1, 'i')", "REGEXP_COUNT of a position or parameters"),
+    # SingleStore's RLIKE takes no flags, and its default (POSIX) patterns read no (?i).
+    *[(source, "singlestore", sql, "a regular-expression match with flags or ignoring the case") for source, sql in (
+        ("postgres", "SELECT s ~* 'x'"), ("oracle", "SELECT REGEXP_LIKE(s, 'x', 'i')"),
+        ("oracle", "SELECT REGEXP_LIKE(s, 'x.', 'n')"))],
+    # Java's $ meets a final newline, PostgreSQL's the end only: a pattern of no literal is noted.
+    ("postgres", "dremio", "SELECT s ~* p", _DOLLAR_OF_UNKNOWN_PATTERN),
     # A target without extended patterns, and a pattern that is no literal where a '.' or a
     # [^...] would read a newline otherwise.
     ("postgres", "duckdb", "SELECT REGEXP_LIKE(s, 'a b', 'x')", "an extended (x) regular expression"),
@@ -439,6 +473,10 @@ NOTED = [
     ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b$')", "a $ before a newline ending the text, in the text a regular expression matches"),
     ("spark", "bigquery", "SELECT s RLIKE 'b$\\n'", "a $ followed by more to match, before a newline ending the text"),
     ("hive", "duckdb", "SELECT s RLIKE p", _DOLLAR_OF_UNKNOWN_PATTERN),
+    ("trino", "duckdb", "SELECT REGEXP_EXTRACT(s, 'b$')", "a $ before a newline ending the text, in the text a regular expression matches"),
+    ("postgres", "trino", "SELECT REGEXP_LIKE(s, p)", _DOLLAR_OF_UNKNOWN_PATTERN),
+    ("postgres", "athena", "SELECT s ~* p", _DOLLAR_OF_UNKNOWN_PATTERN),
+    ("snowflake", "trino", "SELECT REGEXP_SUBSTR(s, p, 1, 2)", _DOLLAR_OF_UNKNOWN_PATTERN),
     # Oracle's and Snowflake's REGEXP_REPLACE take their flags after a position and an occurrence.
     ("postgres", "oracle", "SELECT REGEXP_REPLACE(s, '^h/.*$', 'x')",
      "regular-expression flags where the target's call takes them in another place"),

@@ -346,8 +346,8 @@ WRITTEN = [
      "SELECT s LIKE_REGEXPR '(?s)^(a(b|c).*)$', s NOT LIKE_REGEXPR '(?s)^(x.)$' FROM t"),
     ("postgres", "exasol", "SELECT s SIMILAR TO 'a%' FROM t", "SELECT s REGEXP_LIKE '(?s)^(a.*)$' FROM t"),
     ("postgres", "datafusion", "SELECT s SIMILAR TO 'a_'", "SELECT s ~ '(?s)^(a.)$'"),
-    ("postgres", "druid", "SELECT s NOT SIMILAR TO 'a_'", "SELECT NOT REGEXP_LIKE(s, '(?s)^(a.)$')"),
-    ("postgres", "dune", "SELECT s SIMILAR TO 'a_'", "SELECT REGEXP_LIKE(s, '(?s)^(a.)$')"),
+    ("postgres", "druid", "SELECT s NOT SIMILAR TO 'a_'", r"SELECT NOT REGEXP_LIKE(s, '(?s)^(a.)\z')"),
+    ("postgres", "dune", "SELECT s SIMILAR TO 'a_'", r"SELECT REGEXP_LIKE(s, '(?s)^(a.)\z')"),
     # Drill and Redshift read SQL's pattern language as PostgreSQL does.
     ("postgres", "drill", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
     ("postgres", "redshift", "SELECT s SIMILAR TO 'a(b|c)%'", "SELECT s SIMILAR TO 'a(b|c)%'"),
@@ -358,12 +358,12 @@ WRITTEN = [
     *[("postgres", target, "SELECT s SIMILAR TO 'a_c%', s SIMILAR TO 'a[.]c'", text) for target, text in (
         ("spark", r"SELECT s RLIKE '(?s)^(a.c.*)\\z', s RLIKE '^(a[.]c)\\z'"),
         ("hive", r"SELECT s RLIKE '(?s)^(a.c.*)\\z', s RLIKE '^(a[.]c)\\z'"),
-        ("trino", "SELECT REGEXP_LIKE(s, '(?s)^(a.c.*)$'), REGEXP_LIKE(s, '^(a[.]c)$')"),
+        ("trino", r"SELECT REGEXP_LIKE(s, '(?s)^(a.c.*)\z'), REGEXP_LIKE(s, '^(a[.]c)\z')"),
         ("bigquery", "SELECT REGEXP_CONTAINS(s, '(?s)^(a.c.*)$'), REGEXP_CONTAINS(s, '^(a[.]c)$')"),
         ("snowflake", "SELECT REGEXP_INSTR(s, '^(a.c.*)$', 1, 1, 0, 'cs') > 0, REGEXP_INSTR(s, '^(a[.]c)$') > 0"),
-        ("oracle", "SELECT CAST(CASE WHEN REGEXP_LIKE(s, '^(a.c.*)$', 'n') THEN 1 WHEN NOT REGEXP_LIKE(s, '^(a.c.*)$', 'n') "
-                   "THEN 0 ELSE NULL END AS NUMBER(1)), CAST(CASE WHEN REGEXP_LIKE(s, '^(a[.]c)$') THEN 1 WHEN NOT "
-                   "REGEXP_LIKE(s, '^(a[.]c)$') THEN 0 ELSE NULL END AS NUMBER(1))"))],
+        ("oracle", r"SELECT CAST(CASE WHEN REGEXP_LIKE(s, '^(a.c.*)\z', 'n') THEN 1 WHEN NOT REGEXP_LIKE(s, '^(a.c.*)\z', 'n') "
+                   r"THEN 0 ELSE NULL END AS NUMBER(1)), CAST(CASE WHEN REGEXP_LIKE(s, '^(a[.]c)\z') THEN 1 WHEN NOT "
+                   r"REGEXP_LIKE(s, '^(a[.]c)\z') THEN 0 ELSE NULL END AS NUMBER(1))"))],
     ("materialize", "materialize", "SELECT s SIMILAR TO 'a_'", "SELECT s SIMILAR TO 'a_'"),
     # T-SQL's CONCAT writes NULL as '' as FORMAT does, and a truth value as a bit: it is t or f.
     ("postgres", "tsql", "SELECT FORMAT('%s|%s', a > b, x || '') FROM t",

@@ -706,9 +706,9 @@ def test_regexp_substr_flags_are_kept_or_noted(m, source, sql, written):
             m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
         return
     level = "raise"
-    if "|| p" in written and source != "presto":
-        # Spark's and Hive's $ meets a newline ending the text, DuckDB's not: a pattern that is
-        # no literal is noted.
+    if "|| p" in written:
+        # Presto's, Spark's and Hive's $ meets a newline ending the text, DuckDB's not: a pattern
+        # that is no literal is noted.
         with pytest.raises(m.TranspileError, match=r"whose \$ meets a newline ending the text"):
             m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
         level = "ignore"

@@ -5,6 +5,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "dialects/bitwise_calls.h"
+#include "dialects/regexp_substr_forms.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
@@ -62,6 +63,9 @@ constexpr KindRow kDruidKinds[] = {
     {Kind::Function, druid_function},
     {Kind::StrPosition, position_with_start},
     {Kind::UnixToTime, millis_to_timestamp},
+    // Its REGEXP_LIKE takes no flags; Java's patterns read the case from an inline (?i).
+    {Kind::RegexpLike, match_case_in_pattern},
+    {Kind::RegexpILike, match_case_in_pattern},
 };
 
 }  // namespace

@@ -127,6 +127,21 @@ ast::ExprPtr regexp_like_as_predicate(ast::ExprPtr node) {
   return node;
 }
 
+// A case-insensitive match is the predicate with FLAG 'i'; its own flags have no place there.
+ast::ExprPtr case_insensitive_predicate(ast::ExprPtr node) {
+  auto& like = node->as<ast::RegexpILike>();
+  if (!like.this_ || !like.expression) return node;
+  if (like.flag) {
+    note_unsupported("a regular-expression match with flags other than the case's");
+    return node;
+  }
+  ast::RegexpFunc test;
+  test.this_ = std::move(like.this_);
+  test.pattern = std::move(like.expression);
+  test.flags = make_string_literal("i");
+  return regexp_like_as_predicate(make_node(Kind::RegexpLike, std::move(test)));
+}
+
 }  // namespace
 
 Result<void> check_hana_dummy_references(ast::Expression& node, D target) {
@@ -146,6 +161,7 @@ Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node) {
   if (node->kind() == Kind::DateAdd || node->kind() == Kind::DateSub) return date_step_node(std::move(node));
   if (node->kind() == Kind::Add || node->kind() == Kind::Sub) return interval_step(std::move(node));
   if (node->kind() == Kind::RegexpLike) return regexp_like_as_predicate(std::move(node));
+  if (node->kind() == Kind::RegexpILike) return case_insensitive_predicate(std::move(node));
   if (node->kind() != Kind::UnixToTime) return node;
   ast::ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
   if (!seconds) return noted_epoch_conversion(std::move(node));

@@ -11,6 +11,7 @@
 #include "dialects/mysql/mysql.h"
 #include "dialects/mysql/mysql_functions.h"
 #include "dialects/named_rules.h"
+#include "dialects/regexp_substr_forms.h"
 #include "dialects/string_aggregates.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
@@ -144,7 +145,10 @@ constexpr NamedRule kCountIfAggregates[] = {at_least("COUNT_IF", 1, count_if_agg
 constexpr NamedRule kDorisAggregates[] = {at_least("COUNT_IF", 1, count_if_aggregate),
                                           at_least("HLL_COUNT_DISTINCT", 1, rename<kApproxCountDistinct>)};
 
+// Doris's and StarRocks's REGEXP takes no flags: RE2 reads the case from the pattern.
 Result<ExprPtr> regexp_like(ExprPtr n) {
+  n = match_case_in_pattern(std::move(n));
+  if (n->kind() != Kind::RegexpLike) return n;
   auto& r = n->as<RegexpFunc>();
   return make_function_expr("REGEXP", present_args(std::move(r.this_), std::move(r.pattern), std::move(r.flags)));
 }
@@ -219,7 +223,10 @@ Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
     case Kind::AlterTable:
       return rules.variant == Variant::TiDB ? unsigned_column_types(std::move(node)) : Result<ExprPtr>(std::move(node));
     case Kind::StrPosition: return rules.variant == Variant::TiDB ? locate_call(std::move(node)) : Result<ExprPtr>(std::move(node));
-    case Kind::RegexpLike: return rules.variant == Variant::Doris ? regexp_like(std::move(node)) : Result<ExprPtr>(std::move(node));
+    case Kind::RegexpLike:
+    case Kind::RegexpILike:
+      if (rules.variant == Variant::Doris) return regexp_like(std::move(node));
+      return rules.variant == Variant::StarRocks ? match_case_in_pattern(std::move(node)) : std::move(node);
     case Kind::UnixToTime: return epoch_seconds_call(std::move(node), "FROM_UNIXTIME");
     case Kind::Extract: return mysql_epoch_extract(std::move(node), family_dialect(rules.variant));
     case Kind::DateDiff: return mysql_date_diff(std::move(node));

@@ -10,6 +10,7 @@
 #include "dialects/mysql/mysql.h"
 #include "dialects/mysql/mysql_functions.h"
 #include "dialects/named_rules.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
 
 namespace trelvane::dialects {
@@ -28,6 +29,7 @@ ExprPtr time_part(ExprPtr x, const char* format) {
 }
 
 constexpr char kIfNull[] = "IFNULL";
+constexpr std::string_view kFlaggedMatch = "a regular-expression match with flags or ignoring the case";
 constexpr char kInstr[] = "INSTR";
 constexpr char kNow[] = "NOW";
 constexpr char kGroupConcat[] = "GROUP_CONCAT";
@@ -199,6 +201,13 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
     case Kind::Second: return time_part(std::move(node->as<UnaryFunc>().this_), kSecondFormat);
     case Kind::Show: return show(std::move(node));
     case Kind::Literal: return typed_literal_as_cast(std::move(node));
+    // Its RLIKE takes no flags, and its default (POSIX) patterns read no inline (?i).
+    case Kind::RegexpLike:
+      if (node->as<RegexpFunc>().flags) note_unsupported(kFlaggedMatch);
+      return node;
+    case Kind::RegexpILike:
+      note_unsupported(kFlaggedMatch);
+      return node;
     default: return node;
   }
 }

@@ -109,7 +109,8 @@ bool writes_tilde_match(const Generator& g) {
 // Targets whose match takes no flags, but whose pattern library reads an inline (?i).
 bool reads_inline_case(const Generator& g) {
   return g.target_in(dialects(
-      {D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive, D::ClickHouse, D::Exasol}));
+      {D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive, D::ClickHouse, D::Exasol, D::Dremio,
+       D::Drill, D::Solr, D::Tableau}));
 }
 
 // The pattern, with (?i) before it when the case is ignored: into a literal's text, else by CONCAT.

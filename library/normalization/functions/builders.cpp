@@ -197,11 +197,20 @@ ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr bo
   return make_node(Kind::Lambda, std::move(l));
 }
 
+// Java's and ICU's $ meet a newline that ends the text (Druid, Dremio, Drill and Solr run
+// Java's patterns, Tableau ICU's).
 bool dollar_meets_final_newline(DialectType dialect) {
-  return DialectSet{DialectType::MySQL, DialectType::Spark, DialectType::Databricks, DialectType::Hive}.contains(dialect);
+  using D = DialectType;
+  return DialectSet{D::MySQL,  D::Spark, D::Databricks, D::Hive,  D::Trino, D::Presto,
+                    D::Athena, D::Dune,  D::Druid,      D::Dremio, D::Drill, D::Solr, D::Tableau}
+      .contains(dialect);
 }
 
-std::string_view text_end_anchor(DialectType target) { return dollar_meets_final_newline(target) ? "\\z" : "$"; }
+bool spells_both_text_ends(DialectType dialect) { return dialect == DialectType::Oracle; }
+
+std::string_view text_end_anchor(DialectType target) {
+  return dollar_meets_final_newline(target) || spells_both_text_ends(target) ? "\\z" : "$";
+}
 
 ExprPtr whole_text_pattern(ExprPtr pattern, DialectType target) {
   constexpr std::string_view kOpen = "^(?:";

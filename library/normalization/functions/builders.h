@@ -47,10 +47,13 @@ ExprPtr cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr try_cast_to(ExprPtr operand, ast::DataType type);
 ExprPtr case_when(ExprPtr condition, ExprPtr then, ExprPtr otherwise);
 // Whether a $ outside the multi-line mode meets a newline that ends the text in the dialect
-// (PCRE's, ICU's and Java's), not only the end.
+// (PCRE's, ICU's and Java's: the Trino family's patterns are Java's), not only the end.
 bool dollar_meets_final_newline(DialectType dialect);
+// Whether the dialect's patterns have \z for the very end and \Z for the end or before a final
+// newline, so that neither reading hangs on what its $ does (Oracle's).
+bool spells_both_text_ends(DialectType dialect);
 // The anchor at the text's very end in the target's regular expressions: \z where a $ also
-// meets a final newline, $ elsewhere.
+// meets a final newline or \z is spelt, $ elsewhere.
 std::string_view text_end_anchor(DialectType target);
 // A regular expression that matches only the whole text (Snowflake's tests anchor theirs);
 // one already anchored so is given back.

@@ -13,9 +13,11 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
+#include "traversal/children.h"
 
 namespace trelvane::normalization::operators {
 
@@ -156,20 +158,52 @@ Among values_among(const std::vector<ExprPtr>& values, TextComparison reading) {
 // type is the number it reads as where they hold numbers and the text where they hold texts
 // (all of them under MySQL's reading, which compares texts as numbers beside any number; any of
 // them under the others', whose columns share one type).
+// TYPEOF(value) = 'text', or <> 'text' by `kind`.
+ExprPtr typeof_text(const Expression& value, Kind kind) {
+  std::vector<ExprPtr> args;
+  args.push_back(copy_node(value));
+  return make_binary(kind, make_function_expr("TYPEOF", std::move(args)), make_string_literal("text"));
+}
+
 void text_as_columns_type(ExprPtr& text, const std::vector<ExprPtr>& values, TextComparison reading) {
   std::vector<ExprPtr> texts;
-  for (const ExprPtr& value : values) {
-    if (!unknown_column(value)) continue;
-    std::vector<ExprPtr> args;
-    args.push_back(copy_node(*value));
-    texts.push_back(make_binary(Kind::Eq, make_function_expr("TYPEOF", std::move(args)), make_string_literal("text")));
-  }
+  for (const ExprPtr& value : values)
+    if (unknown_column(value)) texts.push_back(typeof_text(*value, Kind::Eq));
   const Kind joined = reading == TextComparison::MysqlLeadingNumber ? Kind::And : Kind::Or;
   ExprPtr number = copy_node(*text);
   text_as_number(number, reading);
   CaseBranches branches;
   branches.emplace_back(make_chain(joined, std::move(texts)), std::move(text));
   text = make_case(std::move(branches), std::move(number));
+}
+
+// MySQL compares the values as numbers (DOUBLEs) where a number is among them, a text column's
+// too, and SQLite puts every number before every text: a column holding a text is read as its
+// number, where the values mix (`mixed`, or always without one).
+void column_text_as_number(ExprPtr& column, ExprPtr mixed) {
+  ExprPtr when = typeof_text(*column, Kind::Eq);
+  if (mixed) when = make_binary(Kind::And, std::move(when), make_paren(std::move(mixed)));
+  CaseBranches branches;
+  branches.emplace_back(std::move(when), make_cast(copy_node(*column), double_type()));
+  column = make_case(std::move(branches), std::move(column));
+}
+
+// Into SQLite from MySQL: the columns of unknown type beside a number, or beside each other
+// where one holds a text and another not.
+void mysql_columns_as_numbers(std::vector<ExprPtr>& values, Among among) {
+  const std::vector<ExprPtr> columns = copy_columns(values);
+  if (among == Among::UnknownColumn && columns.size() < 2) return;
+  for (ExprPtr& value : values) {
+    if (!unknown_column(value)) continue;
+    ExprPtr mixed;
+    if (among == Among::UnknownColumn) {
+      std::vector<ExprPtr> others;
+      for (const ExprPtr& column : columns)
+        if (!(*column == *value)) others.push_back(typeof_text(*column, Kind::Neq));
+      mixed = make_chain(Kind::Or, std::move(others));
+    }
+    column_text_as_number(value, std::move(mixed));
+  }
 }
 
 // One side of a comparison against the other: a text beside a number becomes a number.
@@ -181,7 +215,7 @@ void compare_as_numbers(ExprPtr& a, ExprPtr& b, TextComparison reading) {
 
 }  // namespace
 
-bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
+bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading, bool nulls_skipped) {
   if (node->kind() == Kind::Function) {
     // GREATEST and LEAST compare every value with every other: a text among numbers is one.
     if (!is_call_named_any(*node, {"GREATEST", "LEAST"})) return false;
@@ -197,10 +231,16 @@ bool compared_texts_as_numbers(ExprPtr& node, TextComparison reading) {
       if (!text) continue;
       const bool number = reads_as_number(*text) || reading == TextComparison::MysqlLeadingNumber;
       if (among == Among::Number) text_as_number(value, reading);
-      else if (number && into_sqlite) text_as_columns_type(value, columns_only, reading);
+      else if (number && into_sqlite) {
+        if (nulls_skipped)
+          dialects::note_unsupported("GREATEST or LEAST of a quoted number beside columns of unknown type, which SQLite "
+                                     "cannot type where they are all NULL,");
+        text_as_columns_type(value, columns_only, reading);
+      }
       else if (number) text_as_number(value, reading);
       else dialects::note_unsupported("GREATEST or LEAST of a text that is no number beside a value of unknown type");
     }
+    if (reading == TextComparison::MysqlLeadingNumber) mysql_columns_as_numbers(values, among);
   } else if (node->kind() == Kind::In) {
     auto& in = node->as<In>();
     for (ExprPtr& element : in.expressions) compare_as_numbers(in.this_, element, reading);
@@ -260,8 +300,13 @@ ExprPtr known_truth(bool holds, ExprPtr number) {
   return make_case(std::move(branches), make_boolean(holds));
 }
 
+ExprPtr sqlite_comparison(Kind kind, ExprPtr left, ExprPtr right, Side side);
 ExprPtr sqlite_comparison(Kind kind, ExprPtr left, ExprPtr right) {
   const Side side = text_beside_number(*left, *right);
+  return sqlite_comparison(kind, std::move(left), std::move(right), side);
+}
+
+ExprPtr sqlite_comparison(Kind kind, ExprPtr left, ExprPtr right, Side side) {
   if (side == Side::Neither) return make_binary(kind, std::move(left), std::move(right));
   // IS and IS NOT are never NULL.
   if (kind == Kind::NullSafeEq || kind == Kind::Is || kind == Kind::NullSafeNeq)
@@ -298,6 +343,77 @@ bool sqlite_texts_after_numbers(ExprPtr& node) {
   if (!op.left || !op.right || text_beside_number(*op.left, *op.right) == Side::Neither) return false;
   node = sqlite_comparison(node->kind(), std::move(op.left), std::move(op.right));
   return true;
+}
+
+namespace {
+
+// The columns of a query in FROM whose expression is a number SQLite applies no type to, by
+// name in lower case (SQLite's names ignore the case).
+std::vector<std::string> bare_number_columns(const ExprPtr& query) {
+  std::vector<std::string> names;
+  if (!query || query->kind() != Kind::Select) return names;
+  for (const ExprPtr& item : query->as<Select>().expressions)
+    if (item && item->kind() == Kind::Alias && item->as<Alias>().this_ && sqlite_bare_number(*item->as<Alias>().this_))
+      names.push_back(ascii_lowercase(item->as<Alias>().alias.name.view()));
+  return names;
+}
+
+// The query a SELECT's only FROM reads, written there or as one of its own WITH's queries, and
+// the name that qualifies its columns; none where the query names its columns otherwise.
+struct QueryInFrom {
+  const ExprPtr* query = nullptr;
+  std::string_view name;
+};
+QueryInFrom query_in_from(const Select& select) {
+  if (!select.from || select.from->expressions.size() != 1 || !select.joins.empty()) return {};
+  const ExprPtr& source = select.from->expressions.front();
+  if (source && source->kind() == Kind::Subquery) {
+    const auto& query = source->as<Subquery>();
+    if (!query.column_aliases.empty()) return {};
+    return {&query.this_, query.alias ? query.alias->name.view() : std::string_view()};
+  }
+  if (!source || source->kind() != Kind::Table || !select.with) return {};
+  const auto& table = source->as<TableRef>();
+  if (table.schema || table.catalog || !table.column_aliases.empty()) return {};
+  for (const Cte& cte : select.with->ctes)
+    if (cte.columns.empty() && ascii_iequals(cte.alias.name.view(), table.name.name.view()))
+      return {&cte.this_, table.alias ? table.alias->name.view() : table.name.name.view()};
+  return {};
+}
+
+constexpr KindSet kOrderings{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::NullSafeEq,
+                             Kind::NullSafeNeq, Kind::Is};
+
+}  // namespace
+
+bool sqlite_query_numbers_beside_texts(ExprPtr& node) {
+  auto& select = node->as<Select>();
+  const QueryInFrom query = query_in_from(select);
+  if (!query.query) return false;
+  const std::vector<std::string> names = bare_number_columns(*query.query);
+  if (names.empty()) return false;
+  const auto bare = [&](const Expression& e) {
+    const Expression* inner = without_parens(&e);
+    if (inner->kind() != Kind::Column) return false;
+    const auto& column = inner->as<Column>();
+    if (column.table && !ascii_iequals(column.table->name.view(), query.name)) return false;
+    return std::ranges::find(names, ascii_lowercase(column.name.name.view())) != names.end();
+  };
+  const auto visit = [&](ExprPtr& slot) {
+    if (!kOrderings.contains(slot->kind())) return false;
+    auto& op = slot->as<BinaryOp>();
+    if (!op.left || !op.right) return false;
+    const Side side = string_kind_literal_text(*op.left) && bare(*op.right)   ? Side::TextLeft
+                      : string_kind_literal_text(*op.right) && bare(*op.left) ? Side::TextRight
+                                                                               : Side::Neither;
+    if (side == Side::Neither) return false;
+    slot = sqlite_comparison(slot->kind(), std::move(op.left), std::move(op.right), side);
+    return true;
+  };
+  for (ExprPtr& item : select.expressions) traversal::visit_query_level(item, visit);
+  if (select.where_clause) traversal::visit_query_level(select.where_clause->this_, visit);
+  if (select.having) traversal::visit_query_level(select.having->this_, visit);
+  return false;
 }
 
 bool truth_values_as_numbers(ExprPtr& node) {

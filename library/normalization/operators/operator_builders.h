@@ -68,13 +68,18 @@ enum class TextComparison : std::uint8_t {
 // In GREATEST and LEAST of the readings taking the number's own type, a text literal beside a
 // column of unknown type is read as a number where it spells one (an untyped literal takes the
 // column's type), noted where it does not; into SQLite, whose literal takes no column's type,
-// as the number or the text by the type of the value the column holds (TYPEOF).
-bool compared_texts_as_numbers(ast::ExprPtr& node, TextComparison reading);
+// as the number or the text by the type of the value the column holds (TYPEOF), noted where the
+// source's GREATEST skips NULLs (`nulls_skipped`): SQLite shows no type of a NULL column.
+bool compared_texts_as_numbers(ast::ExprPtr& node, TextComparison reading, bool nulls_skipped);
 // SQLite orders every text after every number where it applies no type to either (a text
 // literal beside a number literal, arithmetic or a call): such a comparison's value, NULL with
 // the number; a text in an IN list of such a number, or a number in a text's, never matches.
 // Whether the node was rebuilt.
 bool sqlite_texts_after_numbers(ast::ExprPtr& node);
+// SQLite gives a column of a query in FROM its expression's type: a column's or a cast's, none
+// for another. In a SELECT of one such query, its columns of a number of none compared with a
+// text literal are compared as that number would be (false).
+bool sqlite_query_numbers_beside_texts(ast::ExprPtr& node);
 
 // SQLite's 64-bit integers where an integer literal would be a 32-bit INT: the left operand
 // of a shift, and of a sum, difference or product of two literals, cast to BIGINT (false).

@@ -73,6 +73,11 @@ constexpr SourceReading kSources[] = {
     {D::Trino, false, {}},
     {D::Presto, false, {}},
     {D::Athena, false, {}},
+    {D::Druid, false, {}},
+    {D::Dremio, false, {}},
+    {D::Drill, false, {}},
+    {D::Solr, false, {}},
+    {D::Tableau, false, {}},
 };
 
 // How a target spells the options: PostgreSQL's own inline letters, Oracle's flag letters, or
@@ -93,7 +98,13 @@ std::optional<Spelling> spelling_of(D target) {
     case D::Hive:
     case D::Trino:
     case D::Presto:
-    case D::Athena: return Spelling::Inline;
+    case D::Athena:
+    // Java's patterns and Tableau's ICU read the inline options; their match takes no flags.
+    case D::Druid:
+    case D::Dremio:
+    case D::Drill:
+    case D::Solr:
+    case D::Tableau: return Spelling::Inline;
     default: return std::nullopt;
   }
 }
@@ -227,7 +238,7 @@ enum class Dollar : std::uint8_t { EndOnly, BeforeFinalNewline, Unknown };
 
 Dollar dollar_of(D dialect) {
   if (functions::dollar_meets_final_newline(dialect)) return Dollar::BeforeFinalNewline;
-  if (DialectSet{D::PostgreSQL, D::DuckDB, D::BigQuery, D::ClickHouse}.contains(dialect)) return Dollar::EndOnly;
+  if (DialectSet{D::PostgreSQL, D::DuckDB, D::BigQuery, D::ClickHouse, D::Snowflake}.contains(dialect)) return Dollar::EndOnly;
   return Dollar::Unknown;
 }
 
@@ -283,18 +294,23 @@ constexpr std::string_view kDollarMatched =
 // target (\z), or as the end or before a final newline where it meets the end only: a
 // look-ahead in PostgreSQL, the newline taken into a test's match elsewhere (RE2 has no
 // look-ahead).
+// Into a target that spells both ends, a literal's $ is the source's own end, \z or \Z.
 void dollar_for_target(ExprPtr& pattern, const NormalizationContext& context, MatchUse use) {
   const Dollar source = dollar_of(context.source), target = dollar_of(context.target);
-  if (source == target || source == Dollar::Unknown || target == Dollar::Unknown) return;
+  const bool both_ends = functions::spells_both_text_ends(context.target) && context.source != context.target;
+  if (source == Dollar::Unknown || (!both_ends && (source == target || target == Dollar::Unknown))) return;
   const auto text = functions::plain_string_text(pattern.get());
   if (!text) {
-    dialects::note_unsupported(kDollarNotLiteral);
+    if (!both_ends) dialects::note_unsupported(kDollarNotLiteral);
     return;
   }
   if (text->find('$') == std::string_view::npos) return;
   const bool look_ahead = context.target == D::PostgreSQL;
-  const std::string_view written = source == Dollar::EndOnly ? "\\z" : look_ahead ? "(?=\\n?$)" : "\\n?$";
-  const bool consumes = source == Dollar::BeforeFinalNewline && !look_ahead;
+  const std::string_view written = source == Dollar::EndOnly ? "\\z"
+                                   : both_ends               ? "\\Z"
+                                   : look_ahead              ? "(?=\\n?$)"
+                                                             : "\\n?$";
+  const bool consumes = source == Dollar::BeforeFinalNewline && !look_ahead && !both_ends;
   if (consumes && use == MatchUse::MatchedText) {
     bool any = false;
     if (dollars_written(*text, written, false, any) && any) dialects::note_unsupported(kDollarMatched);
