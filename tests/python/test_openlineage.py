@@ -590,6 +590,29 @@ def test_event_texts_stay_their_own_across_calls(m):
     assert described == {"p": [f"{long_a} + x AS p"] * 2, "q": [f"{long_b} + x AS q"] * 2}
 
 
+def test_rows_met_before_take_each_calls_values(m):
+    # a job type, input field, transformation and schema column alike in all but one value come
+    # back with this call's value, whatever the calls before wrote
+    sql = "INSERT INTO tgt SELECT a, a + 1 AS b FROM src"
+    first, second = "https://a.example/p", "https://b.example/p"
+    for producer, namespace, column_type in [(first, "n1", "INT"), (second, "n1", "INT"), (second, "n2", "TEXT"),
+                                             (first, "n1", "INT"), (first, "n1", "")]:
+        schema = {"tables": [{"name": "tgt", "columns": [{"name": "a", "type": column_type}, {"name": "b"}]},
+                             {"name": "src", "columns": [{"name": "a"}]}]}
+        options = {**EVENT, "producer": producer, "datasetNamespace": namespace, "schema": schema}
+        event = m.openlineage_run_event(sql.replace("1", str(len(producer + namespace + column_type))), options)["event"]
+        assert event["job"]["facets"]["jobType"]["_producer"] == producer
+        facets = event["outputs"][0]["facets"]
+        typed = {"type": column_type} if column_type else {}
+        assert facets["schema"]["fields"] == [{"name": "a", "ordinal_position": 1, **typed},
+                                              {"name": "b", "ordinal_position": 2}]
+        fields = facets["columnLineage"]["fields"]
+        assert [f["namespace"] for entry in fields.values() for f in entry["inputFields"]] == [namespace] * 2
+        assert [t["description"] for t in fields["b"]["inputFields"][0]["transformations"]] == \
+            [f"a + {len(producer + namespace + column_type)} AS b"]
+        assert_valid_event(event)
+
+
 class _Text(str):
     pass
 
