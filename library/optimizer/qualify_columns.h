@@ -27,6 +27,11 @@ struct QualifyColumnsOptions {
   bool replace_alias_references = false;  // references to projection aliases become the aliased expressions
   bool expand_wildcards = false;          // stars become the columns of their sources
   bool allow_unresolved = false;          // unresolvable or ambiguous references pass without error
+  // Only the clauses that make output columns have their bare columns qualified and aliases
+  // expanded: WHERE, GROUP BY, HAVING, QUALIFY, ORDER BY and join conditions keep theirs as
+  // written, for a caller that reads the outputs alone. Their qualified columns are still checked
+  // and their nested queries qualified, so the same statements fail.
+  bool outputs_only = false;
   // Lets an unresolved column go to the only source whose columns are unknown; absent: the
   // schema's is_empty answer.
   std::optional<bool> infer_unknown_source{};

@@ -272,6 +272,7 @@ struct AliasUse {
   const AliasMap* aliases = nullptr;
   bool literal_to_number = false;
   semantic::Resolver* inputs = nullptr;  // a name one of its sources provides stays a column
+  bool bare_as_written = false;          // bare columns are neither expanded nor qualified
 };
 
 // One walk per clause of a query level: the queries nested in it are qualified as they are
@@ -311,6 +312,8 @@ struct LevelQualifier {
       return Step::Skip;
     }
     if (columns.error || slot->kind() != K::Column) return Step::Enter;
+    // A bare column can fail only where unresolved ones do not pass.
+    if (use.bare_as_written && !slot->as<ast::Column>().table && columns.allow_unresolved) return Step::Skip;
     if (use.aliases && !slot->as<ast::Column>().table && expand_alias(slot, use)) return Step::Skip;
     const Step step = columns.visit(slot);
     return step == Step::Stop ? Step::Skip : step;
@@ -330,7 +333,7 @@ struct LevelQualifier {
 }  // namespace
 
 QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& at, const QualifyContext& nested,
-                                    bool expand_aliases, bool allow_unresolved) {
+                                    bool expand_aliases, bool allow_unresolved, bool outputs_only) {
   LevelQualifier level{{at, allow_unresolved, true}, nested};
   // A projection sees the aliases before it. Outside ORDER BY a name that a source provides is
   // that source's column, not an alias.
@@ -341,6 +344,10 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
   alias_forms.reserve(select.expressions.size());
   auto use = [&](bool literal_to_number, semantic::Resolver* inputs) {
     return aliases.empty() ? AliasUse{} : AliasUse{&aliases, literal_to_number, inputs};
+  };
+  // The clauses past the projections, which make no output column.
+  auto filter_use = [&](bool literal_to_number, semantic::Resolver* inputs) {
+    return outputs_only ? AliasUse{.bare_as_written = true} : use(literal_to_number, inputs);
   };
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     ast::ExprPtr& projection = select.expressions[i];
@@ -353,16 +360,16 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
       aliases.put(key, AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
     }
   }
-  if (select.where_clause) level.clause(select.where_clause->this_, use(false, &at.resolver));
+  if (select.where_clause) level.clause(select.where_clause->this_, filter_use(false, &at.resolver));
   if (select.group_by)
-    for (ast::ExprPtr& item : select.group_by->expressions) level.clause(item, use(true, &at.resolver));
-  if (select.having) level.clause(select.having->this_, use(false, &at.resolver));
-  if (select.qualify) level.clause(select.qualify->this_, use(false, &at.resolver));
+    for (ast::ExprPtr& item : select.group_by->expressions) level.clause(item, filter_use(true, &at.resolver));
+  if (select.having) level.clause(select.having->this_, filter_use(false, &at.resolver));
+  if (select.qualify) level.clause(select.qualify->this_, filter_use(false, &at.resolver));
   if (select.order_by)
-    for (ast::Ordered& item : select.order_by->expressions) level.clause(item.this_, use(false, nullptr));
+    for (ast::Ordered& item : select.order_by->expressions) level.clause(item.this_, filter_use(false, nullptr));
   for (ast::Join& join : select.joins) {
     level.source(join.this_);
-    level.clause(join.on);
+    level.clause(join.on, filter_use(false, nullptr));
   }
   if (level.nested_error) return std::unexpected(std::move(*level.nested_error));
   if (level.columns.error) return std::unexpected(std::move(*level.columns.error));

@@ -265,6 +265,36 @@ def test_fields_traced_after_fields_read(m, sql, fields, output, codes):
     assert event["outputs"][0]["facets"]["columnLineage"]["fields"] == result["outputs"][0]["facets"]["columnLineage"]["fields"]
 
 
+# (statement, the output field's input columns, or None where the qualification fails): past the
+# projections a bare column is left as the schema reads it, but an unknown qualifier there, in a
+# query nested there, or a GROUP BY position out of range still fails the statement's qualification
+CLAUSES_PAST_THE_PROJECTIONS = [
+    ("SELECT a FROM t WHERE zz.b = 1", None),
+    ("SELECT a FROM t ORDER BY zz.b", None),
+    ("SELECT a FROM t GROUP BY a HAVING MAX(zz.b) > 1", None),
+    ("SELECT t.a FROM t JOIN u ON zz.a = t.a", None),
+    ("SELECT a FROM t WHERE b IN (SELECT zz.c FROM u)", None),
+    ("SELECT a FROM t GROUP BY 5", None),
+    ("SELECT a AS x FROM t WHERE missing = 1 ORDER BY x, b", [("t", "a")]),
+    ("SELECT t.a FROM t JOIN u ON a = u.c WHERE c > (SELECT MAX(b) FROM t)", [("t", "a")]),
+    ("SELECT (SELECT MAX(c) FROM u WHERE b = u.a) AS x FROM t WHERE b > 0", [("u", "c")]),
+]
+
+
+@pytest.mark.parametrize("sql, columns", CLAUSES_PAST_THE_PROJECTIONS)
+def test_clauses_past_the_projections_with_the_schema(m, sql, columns):
+    schema = {"tables": [{"name": "t", "columns": [{"name": "a"}, {"name": "b"}]},
+                         {"name": "u", "columns": [{"name": "a"}, {"name": "c"}]}]}
+    result = m.openlineage_column_lineage(sql, {**BASE, "schema": schema})
+    (entry,) = result["facet"]["fields"].values()
+    messages = [w["message"] for w in result["warnings"]]
+    if columns is None:
+        assert entry["inputFields"] == [] and len(messages) == 1
+        assert "Lineage qualification failed with schema: " in messages[0]
+    else:
+        assert sorted((f["name"], f["field"]) for f in entry["inputFields"]) == columns and messages == []
+
+
 def test_each_call_reads_its_own_schema(m):
     # one schema's index serves the calls that bring that schema again: another schema, or the
     # same tables in another dialect, is indexed anew
