@@ -224,7 +224,7 @@ QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, b
   const UsingTables using_tables = rewrite_join_using(select, resolver, !keep_joins);
   expand_using_references(select, using_tables, resolver.dialect());
   if (QualifyStatus done = qualify_level_clauses(select, at, inner, options.replace_alias_references,
-                                                 options.allow_unresolved, options.outputs_only);
+                                                 options.allow_unresolved);
       !done)
     return std::unexpected(std::move(done.error()));
   if (options.expand_wildcards)

@@ -273,6 +273,7 @@ struct AliasUse {
   bool literal_to_number = false;
   semantic::Resolver* inputs = nullptr;  // a name one of its sources provides stays a column
   bool bare_as_written = false;          // bare columns are neither expanded nor qualified
+  const QualifyContext* nested = nullptr;  // for the queries met, when not the level's own
 };
 
 // One walk per clause of a query level: the queries nested in it are qualified as they are
@@ -303,7 +304,7 @@ struct LevelQualifier {
 
   Step visit(ast::ExprPtr& slot, const AliasUse& use) {
     if (is_query(*slot)) {
-      QualifyResult qualified = qualify_columns_guarded(std::move(slot), nested);
+      QualifyResult qualified = qualify_columns_guarded(std::move(slot), use.nested ? *use.nested : nested);
       if (!qualified) {
         nested_error = std::move(qualified.error());
         return Step::Stop;
@@ -333,7 +334,7 @@ struct LevelQualifier {
 }  // namespace
 
 QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& at, const QualifyContext& nested,
-                                    bool expand_aliases, bool allow_unresolved, bool outputs_only) {
+                                    bool expand_aliases, bool allow_unresolved) {
   LevelQualifier level{{at, allow_unresolved, true}, nested};
   // A projection sees the aliases before it. Outside ORDER BY a name that a source provides is
   // that source's column, not an alias.
@@ -342,17 +343,23 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
   AliasMap aliases;
   std::vector<std::string> alias_forms;
   alias_forms.reserve(select.expressions.size());
+  const BareColumns bare = nested.options.bare_columns;
   auto use = [&](bool literal_to_number, semantic::Resolver* inputs) {
+    if (bare == BareColumns::AsWritten) return AliasUse{.bare_as_written = true};
     return aliases.empty() ? AliasUse{} : AliasUse{&aliases, literal_to_number, inputs};
   };
-  // The clauses past the projections, which make no output column.
+  // The clauses past the projections, which make no output column, and the queries in them.
+  QualifyContext as_written = nested;
+  as_written.options.bare_columns = BareColumns::AsWritten;
   auto filter_use = [&](bool literal_to_number, semantic::Resolver* inputs) {
-    return outputs_only ? AliasUse{.bare_as_written = true} : use(literal_to_number, inputs);
+    if (bare == BareColumns::InOutputs) return AliasUse{.bare_as_written = true, .nested = &as_written};
+    return use(literal_to_number, inputs);
   };
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     ast::ExprPtr& projection = select.expressions[i];
     level.clause(projection, use(false, &at.resolver));
-    if (expand_aliases && projection && projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
+    if (expand_aliases && bare != BareColumns::AsWritten && projection && projection->kind() == K::Alias &&
+        projection->as<ast::Alias>().this_) {
       const auto& alias = projection->as<ast::Alias>();
       std::string form;
       std::string_view key = semantic::alias_match_view(alias.alias.name.view(), alias.alias.quoted, at.resolver.dialect(), form);

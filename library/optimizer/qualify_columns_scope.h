@@ -44,9 +44,9 @@ struct ScopeResolution {
 // correlated ones against the enclosing scopes, struct field references resolved on the way.
 // Fails with "Unknown table: x", "Unknown column: x" or "Ambiguous column: x" (the last two
 // pass with `allow_unresolved`); a nested query's error comes first.
-// With `outputs_only`, the bare columns of the clauses past the projections stay as written.
+// Where `nested`'s options leave bare columns as written, they are not looked at.
 QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& at, const QualifyContext& nested,
-                                    bool expand_aliases, bool allow_unresolved, bool outputs_only);
+                                    bool expand_aliases, bool allow_unresolved);
 
 // An unqualified reference to a USING column becomes the COALESCE over the tables sharing it.
 void expand_using_column_references(ast::ExprPtr& expression, const UsingTables& using_tables, DialectType dialect);

@@ -18,7 +18,7 @@ QualifyResult qualify_for_analysis(ast::ExprPtr statement, const SchemaIndexLook
   const QualifyColumnsOptions columns{.replace_alias_references = true,
                                       .expand_wildcards = true,
                                       .allow_unresolved = true,
-                                      .outputs_only = outputs_only,
+                                      .bare_columns = outputs_only ? BareColumns::InOutputs : BareColumns::Qualified,
                                       .infer_unknown_source = std::nullopt,
                                       .dialect = dialect};
   return qualify_columns(qualify_tables_in_tree(std::move(statement), tables), schema, columns);

@@ -14,8 +14,8 @@
 namespace trelvane::optimizer {
 
 // Without a dialect, the schema's. The error is column qualification's, untranslated: each
-// caller words its own message around it. With `outputs_only`, the clauses that make no output
-// column keep their bare columns as written (see QualifyColumnsOptions).
+// caller words its own message around it. With `outputs_only`, only the projections have their
+// bare columns qualified (BareColumns::InOutputs).
 QualifyResult qualify_for_analysis(ast::ExprPtr statement, const SchemaIndexLookup& schema,
                                    std::optional<DialectType> dialect = std::nullopt, bool outputs_only = false);
 

@@ -274,6 +274,8 @@ CLAUSES_PAST_THE_PROJECTIONS = [
     ("SELECT a FROM t GROUP BY a HAVING MAX(zz.b) > 1", None),
     ("SELECT t.a FROM t JOIN u ON zz.a = t.a", None),
     ("SELECT a FROM t WHERE b IN (SELECT zz.c FROM u)", None),
+    ("SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE c IN (SELECT a FROM t AS v ORDER BY zz.b))", None),
+    ("SELECT a FROM t WHERE EXISTS (SELECT * FROM u WHERE u.c = t.b)", [("t", "a")]),
     ("SELECT a FROM t GROUP BY 5", None),
     ("SELECT a AS x FROM t WHERE missing = 1 ORDER BY x, b", [("t", "a")]),
     ("SELECT t.a FROM t JOIN u ON a = u.c WHERE c > (SELECT MAX(b) FROM t)", [("t", "a")]),
