@@ -125,6 +125,11 @@ class RowKey {
   }
   bool fits() const { return fits_; }
   std::string_view bytes() const { return {bytes_.data(), size_}; }
+  // Empty again, for a key made in the same room.
+  void clear() {
+    size_ = 0;
+    fits_ = true;
+  }
 
  private:
   static constexpr std::uint16_t kAbsent = 0xFFFF;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,12 +198,33 @@ struct GivenText {
 class PythonValues {
  public:
   // The writer nests a few levels: room for them all from the start.
-  explicit PythonValues(GivenText given = {}) : given_(given) { open_.reserve(16); }
+  explicit PythonValues(GivenText given = {}) : given_(given) {
+    open_.reserve(16);
+    row_entries_.reserve(8);
+  }
 
-  void begin_object() { open(failed_ ? nullptr : PyDict_New()); }
-  void end_object() { open_.pop_back(); }
+  void begin_object() {
+    end_row();
+    open(failed_ ? nullptr : PyDict_New());
+  }
+  // Its first scalars are gathered, and the dict made of them is copied from the one kept for
+  // the same entries once the first container or the end comes.
+  void begin_kept_object() {
+    end_row();
+    if (failed_) return open(nullptr);
+    row_ = {key_, literal_};
+    row_key_.clear();
+    row_entries_.clear();
+  }
+  void end_object() {
+    end_row();
+    open_.pop_back();
+  }
   // A list is made at its full size and its items set in place, one by one.
-  void begin_array(std::size_t count) { open(failed_ ? nullptr : PyList_New(static_cast<Py_ssize_t>(count))); }
+  void begin_array(std::size_t count) {
+    end_row();
+    open(failed_ ? nullptr : PyList_New(static_cast<Py_ssize_t>(count)));
+  }
   void end_array() { open_.pop_back(); }
   // The writer's keys are literals, alive and at the same address for the process.
   template <std::size_t N>
@@ -211,15 +233,25 @@ class PythonValues {
     literal_ = true;
   }
   void key(std::string_view key) {
+    end_row();
     key_ = key;
     literal_ = false;
   }
   // A long description is the statement's own text, kept only for its equal neighbour; a short
   // one is most often a column's name, met again call after call.
-  void text(std::string_view value) { place(failed_ ? nullptr : text_of(value)); }
-  void boolean(bool value) { place(failed_ ? nullptr : PyBool_FromLong(value)); }
+  void text(std::string_view value) {
+    if (row_) return gather(RowEntry::Text, value, 0);
+    place(failed_ ? nullptr : text_of(value));
+  }
+  void boolean(bool value) {
+    if (row_) return gather(RowEntry::Boolean, {}, value);
+    place(failed_ ? nullptr : PyBool_FromLong(value));
+  }
   // The ordinal positions of a schema's columns: small numbers, kept.
-  void number(std::uint64_t value) { place(failed_ ? nullptr : kept_number(static_cast<std::size_t>(value))); }
+  void number(std::uint64_t value) {
+    if (row_) return gather(RowEntry::Number, {}, value);
+    place(failed_ ? nullptr : scalar(RowEntry::Number, {}, value));
+  }
 
   // The value written, or null with the failure's exception set.
   PyObject* take() { return failed_ ? nullptr : root_.release(); }
@@ -271,6 +303,61 @@ class PythonValues {
     return last_.get();
   }
 
+  // ---- kept objects ----
+  struct RowEntry {
+    enum Kind : std::uint8_t { Text, Boolean, Number } kind;
+    std::string_view key;  // a literal
+    std::string_view text;
+    std::uint64_t value;
+  };
+  // The key a kept object goes under in its parent, while its entries are gathered.
+  struct RowPlace {
+    std::string_view key;
+    bool literal;
+  };
+
+  // A new reference to the Python value of a scalar, or null with the exception set.
+  PyObject* scalar(RowEntry::Kind kind, std::string_view text, std::uint64_t value) {
+    switch (kind) {
+      case RowEntry::Text: return text_of(text);
+      case RowEntry::Boolean: return PyBool_FromLong(value != 0);
+      default: return kept_number(static_cast<std::size_t>(value));
+    }
+  }
+  // The row key tells entries by their literal key's address, which is the same for the process.
+  void gather(RowEntry::Kind kind, std::string_view text, std::uint64_t value) {
+    row_key_.add(reinterpret_cast<std::uintptr_t>(key_.data()) << 2 | kind);
+    if (kind == RowEntry::Text) row_key_.add(text);
+    else row_key_.add(value);
+    row_entries_.push_back({kind, key_, text, value});
+  }
+  // A new dict of the gathered entries, or null with the exception set.
+  PyObject* row_dict() {
+    Ref dict = Ref::steal(PyDict_New());
+    if (!dict) return nullptr;
+    for (const RowEntry& entry : row_entries_) {
+      key_ = entry.key;  // text_of tells a description by its key
+      PyObject* key = literal_key(entry.key);
+      Ref value = Ref::steal(scalar(entry.kind, entry.text, entry.value));
+      if (!key || !value || PyDict_SetItem(dict.get(), key, value.get()) < 0) return nullptr;
+    }
+    return dict.release();
+  }
+  // Places the kept object being gathered, if any, under its own key; the key set since stays.
+  void end_row() {
+    if (!row_) return;
+    const RowPlace next{key_, literal_};
+    const RowPlace own = *row_;
+    row_.reset();
+    static KeptRows* kept = new KeptRows();  // lives as long as the module
+    PyObject* dict = kept->copy(row_key_, [&] { return row_dict(); });
+    key_ = own.key;
+    literal_ = own.literal;
+    open(dict);
+    key_ = next.key;
+    literal_ = next.literal;
+  }
+
   // Takes `value` over; false when it is null or cannot be placed.
   bool place(PyObject* value) {
     Ref owned = Ref::steal(value);
@@ -306,6 +393,9 @@ class PythonValues {
   std::vector<std::pair<PyObject*, Py_ssize_t>> open_;
   std::string_view key_;
   bool literal_ = false;
+  std::optional<RowPlace> row_;  // set while a kept object's entries are gathered
+  RowKey row_key_;
+  std::vector<RowEntry> row_entries_;
   Ref last_;
   std::string_view last_bytes_;  // the text of last_, alive while the results are written
   bool failed_ = false;

@@ -97,7 +97,11 @@ Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const
 // Whether preparation against a schema types the query. A caller that reads only names,
 // sources and kinds from the nodes (never an expression's type) may leave the types out:
 // the trees are the same otherwise, as neither the tracer nor the generator reads types.
-enum class NodeTypes : std::uint8_t { Annotated, Omitted };
+// A caller that also reads nothing of a node's query but the columns it traces (no source
+// text) may leave out the qualification of the clauses that make no output column: WHERE,
+// GROUP BY, HAVING, QUALIFY, ORDER BY and join conditions keep their bare columns as written,
+// which a trace never reads; the same statements fail to qualify.
+enum class NodeTypes : std::uint8_t { Annotated, Omitted, OutputsOnly };
 Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
                                          std::optional<DialectType> dialect, NodeTypes types);
 // The same on a statement the caller hands over: its query is taken out of it, not copied. A

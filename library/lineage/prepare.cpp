@@ -298,7 +298,8 @@ ast::Expression& owned_copy(PreparedStatement& prepared) {
 Result<PreparedStatement> prepare_with_schema(PreparedStatement prepared, const optimizer::SchemaIndexLookup& schema,
                                               std::optional<DialectType> dialect, NodeTypes types) {
   owned_copy(prepared);
-  auto qualified = optimizer::qualify_for_analysis(std::move(prepared.owned), schema, dialect);
+  auto qualified =
+      optimizer::qualify_for_analysis(std::move(prepared.owned), schema, dialect, types == NodeTypes::OutputsOnly);
   if (!qualified)
     return std::unexpected<ErrorHandle>(
         SqlError::internal("Lineage qualification failed with schema: " + qualified.error().display()));

@@ -4,6 +4,7 @@
 // own call, which sees the scopes of the queries around it and the CTEs visible to it.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -23,10 +24,18 @@
 
 namespace trelvane::optimizer {
 
+enum class BareColumns : std::uint8_t { Qualified, InOutputs, AsWritten };
+
 struct QualifyColumnsOptions {
   bool replace_alias_references = false;  // references to projection aliases become the aliased expressions
   bool expand_wildcards = false;          // stars become the columns of their sources
   bool allow_unresolved = false;          // unresolvable or ambiguous references pass without error
+  // Where bare columns are qualified and alias references expanded, for a caller that reads the
+  // outputs alone: under InOutputs only in the projections (WHERE, GROUP BY, HAVING, QUALIFY,
+  // ORDER BY and join conditions keep theirs as written, and the queries nested there are
+  // qualified AsWritten), under AsWritten nowhere. Qualified columns are still checked, stars
+  // listed and nested queries qualified, so the same statements fail.
+  BareColumns bare_columns = BareColumns::Qualified;
   // Lets an unresolved column go to the only source whose columns are unknown; absent: the
   // schema's is_empty answer.
   std::optional<bool> infer_unknown_source{};

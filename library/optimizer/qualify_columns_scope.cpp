@@ -272,6 +272,8 @@ struct AliasUse {
   const AliasMap* aliases = nullptr;
   bool literal_to_number = false;
   semantic::Resolver* inputs = nullptr;  // a name one of its sources provides stays a column
+  bool bare_as_written = false;          // bare columns are neither expanded nor qualified
+  const QualifyContext* nested = nullptr;  // for the queries met, when not the level's own
 };
 
 // One walk per clause of a query level: the queries nested in it are qualified as they are
@@ -302,7 +304,7 @@ struct LevelQualifier {
 
   Step visit(ast::ExprPtr& slot, const AliasUse& use) {
     if (is_query(*slot)) {
-      QualifyResult qualified = qualify_columns_guarded(std::move(slot), nested);
+      QualifyResult qualified = qualify_columns_guarded(std::move(slot), use.nested ? *use.nested : nested);
       if (!qualified) {
         nested_error = std::move(qualified.error());
         return Step::Stop;
@@ -311,6 +313,8 @@ struct LevelQualifier {
       return Step::Skip;
     }
     if (columns.error || slot->kind() != K::Column) return Step::Enter;
+    // A bare column can fail only where unresolved ones do not pass.
+    if (use.bare_as_written && !slot->as<ast::Column>().table && columns.allow_unresolved) return Step::Skip;
     if (use.aliases && !slot->as<ast::Column>().table && expand_alias(slot, use)) return Step::Skip;
     const Step step = columns.visit(slot);
     return step == Step::Stop ? Step::Skip : step;
@@ -339,13 +343,23 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
   AliasMap aliases;
   std::vector<std::string> alias_forms;
   alias_forms.reserve(select.expressions.size());
+  const BareColumns bare = nested.options.bare_columns;
   auto use = [&](bool literal_to_number, semantic::Resolver* inputs) {
+    if (bare == BareColumns::AsWritten) return AliasUse{.bare_as_written = true};
     return aliases.empty() ? AliasUse{} : AliasUse{&aliases, literal_to_number, inputs};
+  };
+  // The clauses past the projections, which make no output column, and the queries in them.
+  QualifyContext as_written = nested;
+  as_written.options.bare_columns = BareColumns::AsWritten;
+  auto filter_use = [&](bool literal_to_number, semantic::Resolver* inputs) {
+    if (bare == BareColumns::InOutputs) return AliasUse{.bare_as_written = true, .nested = &as_written};
+    return use(literal_to_number, inputs);
   };
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     ast::ExprPtr& projection = select.expressions[i];
     level.clause(projection, use(false, &at.resolver));
-    if (expand_aliases && projection && projection->kind() == K::Alias && projection->as<ast::Alias>().this_) {
+    if (expand_aliases && bare != BareColumns::AsWritten && projection && projection->kind() == K::Alias &&
+        projection->as<ast::Alias>().this_) {
       const auto& alias = projection->as<ast::Alias>();
       std::string form;
       std::string_view key = semantic::alias_match_view(alias.alias.name.view(), alias.alias.quoted, at.resolver.dialect(), form);
@@ -353,16 +367,16 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
       aliases.put(key, AliasTarget{&alias.this_, static_cast<std::int64_t>(i + 1)});
     }
   }
-  if (select.where_clause) level.clause(select.where_clause->this_, use(false, &at.resolver));
+  if (select.where_clause) level.clause(select.where_clause->this_, filter_use(false, &at.resolver));
   if (select.group_by)
-    for (ast::ExprPtr& item : select.group_by->expressions) level.clause(item, use(true, &at.resolver));
-  if (select.having) level.clause(select.having->this_, use(false, &at.resolver));
-  if (select.qualify) level.clause(select.qualify->this_, use(false, &at.resolver));
+    for (ast::ExprPtr& item : select.group_by->expressions) level.clause(item, filter_use(true, &at.resolver));
+  if (select.having) level.clause(select.having->this_, filter_use(false, &at.resolver));
+  if (select.qualify) level.clause(select.qualify->this_, filter_use(false, &at.resolver));
   if (select.order_by)
-    for (ast::Ordered& item : select.order_by->expressions) level.clause(item.this_, use(false, nullptr));
+    for (ast::Ordered& item : select.order_by->expressions) level.clause(item.this_, filter_use(false, nullptr));
   for (ast::Join& join : select.joins) {
     level.source(join.this_);
-    level.clause(join.on);
+    level.clause(join.on, filter_use(false, nullptr));
   }
   if (level.nested_error) return std::unexpected(std::move(*level.nested_error));
   if (level.columns.error) return std::unexpected(std::move(*level.columns.error));

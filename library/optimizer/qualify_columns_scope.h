@@ -44,6 +44,7 @@ struct ScopeResolution {
 // correlated ones against the enclosing scopes, struct field references resolved on the way.
 // Fails with "Unknown table: x", "Unknown column: x" or "Ambiguous column: x" (the last two
 // pass with `allow_unresolved`); a nested query's error comes first.
+// Where `nested`'s options leave bare columns as written, they are not looked at.
 QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& at, const QualifyContext& nested,
                                     bool expand_aliases, bool allow_unresolved);
 

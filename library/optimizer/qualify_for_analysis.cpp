@@ -5,7 +5,7 @@
 namespace trelvane::optimizer {
 
 QualifyResult qualify_for_analysis(ast::ExprPtr statement, const SchemaIndexLookup& schema,
-                                   std::optional<DialectType> dialect) {
+                                   std::optional<DialectType> dialect, bool outputs_only) {
   if (!dialect) dialect = schema.dialect();
   const QualifyTablesOptions tables{.db = std::nullopt,
                                     .catalog = std::nullopt,
@@ -18,6 +18,7 @@ QualifyResult qualify_for_analysis(ast::ExprPtr statement, const SchemaIndexLook
   const QualifyColumnsOptions columns{.replace_alias_references = true,
                                       .expand_wildcards = true,
                                       .allow_unresolved = true,
+                                      .bare_columns = outputs_only ? BareColumns::InOutputs : BareColumns::Qualified,
                                       .infer_unknown_source = std::nullopt,
                                       .dialect = dialect};
   return qualify_columns(qualify_tables_in_tree(std::move(statement), tables), schema, columns);

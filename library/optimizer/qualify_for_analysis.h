@@ -14,8 +14,9 @@
 namespace trelvane::optimizer {
 
 // Without a dialect, the schema's. The error is column qualification's, untranslated: each
-// caller words its own message around it.
+// caller words its own message around it. With `outputs_only`, only the projections have their
+// bare columns qualified (BareColumns::InOutputs).
 QualifyResult qualify_for_analysis(ast::ExprPtr statement, const SchemaIndexLookup& schema,
-                                   std::optional<DialectType> dialect = std::nullopt);
+                                   std::optional<DialectType> dialect = std::nullopt, bool outputs_only = false);
 
 }  // namespace trelvane::optimizer

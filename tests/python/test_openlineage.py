@@ -265,6 +265,38 @@ def test_fields_traced_after_fields_read(m, sql, fields, output, codes):
     assert event["outputs"][0]["facets"]["columnLineage"]["fields"] == result["outputs"][0]["facets"]["columnLineage"]["fields"]
 
 
+# (statement, the output field's input columns, or None where the qualification fails): past the
+# projections a bare column is left as the schema reads it, but an unknown qualifier there, in a
+# query nested there, or a GROUP BY position out of range still fails the statement's qualification
+CLAUSES_PAST_THE_PROJECTIONS = [
+    ("SELECT a FROM t WHERE zz.b = 1", None),
+    ("SELECT a FROM t ORDER BY zz.b", None),
+    ("SELECT a FROM t GROUP BY a HAVING MAX(zz.b) > 1", None),
+    ("SELECT t.a FROM t JOIN u ON zz.a = t.a", None),
+    ("SELECT a FROM t WHERE b IN (SELECT zz.c FROM u)", None),
+    ("SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE c IN (SELECT a FROM t AS v ORDER BY zz.b))", None),
+    ("SELECT a FROM t WHERE EXISTS (SELECT * FROM u WHERE u.c = t.b)", [("t", "a")]),
+    ("SELECT a FROM t GROUP BY 5", None),
+    ("SELECT a AS x FROM t WHERE missing = 1 ORDER BY x, b", [("t", "a")]),
+    ("SELECT t.a FROM t JOIN u ON a = u.c WHERE c > (SELECT MAX(b) FROM t)", [("t", "a")]),
+    ("SELECT (SELECT MAX(c) FROM u WHERE b = u.a) AS x FROM t WHERE b > 0", [("u", "c")]),
+]
+
+
+@pytest.mark.parametrize("sql, columns", CLAUSES_PAST_THE_PROJECTIONS)
+def test_clauses_past_the_projections_with_the_schema(m, sql, columns):
+    schema = {"tables": [{"name": "t", "columns": [{"name": "a"}, {"name": "b"}]},
+                         {"name": "u", "columns": [{"name": "a"}, {"name": "c"}]}]}
+    result = m.openlineage_column_lineage(sql, {**BASE, "schema": schema})
+    (entry,) = result["facet"]["fields"].values()
+    messages = [w["message"] for w in result["warnings"]]
+    if columns is None:
+        assert entry["inputFields"] == [] and len(messages) == 1
+        assert "Lineage qualification failed with schema: " in messages[0]
+    else:
+        assert sorted((f["name"], f["field"]) for f in entry["inputFields"]) == columns and messages == []
+
+
 def test_each_call_reads_its_own_schema(m):
     # one schema's index serves the calls that bring that schema again: another schema, or the
     # same tables in another dialect, is indexed anew
@@ -588,6 +620,29 @@ def test_event_texts_stay_their_own_across_calls(m):
     described = {name: [t["description"] for f in entry["inputFields"] for t in f["transformations"]]
                  for name, entry in fields.items()}
     assert described == {"p": [f"{long_a} + x AS p"] * 2, "q": [f"{long_b} + x AS q"] * 2}
+
+
+def test_rows_met_before_take_each_calls_values(m):
+    # a job type, input field, transformation and schema column alike in all but one value come
+    # back with this call's value, whatever the calls before wrote
+    sql = "INSERT INTO tgt SELECT a, a + 1 AS b FROM src"
+    first, second = "https://a.example/p", "https://b.example/p"
+    for producer, namespace, column_type in [(first, "n1", "INT"), (second, "n1", "INT"), (second, "n2", "TEXT"),
+                                             (first, "n1", "INT"), (first, "n1", "")]:
+        schema = {"tables": [{"name": "tgt", "columns": [{"name": "a", "type": column_type}, {"name": "b"}]},
+                             {"name": "src", "columns": [{"name": "a"}]}]}
+        options = {**EVENT, "producer": producer, "datasetNamespace": namespace, "schema": schema}
+        event = m.openlineage_run_event(sql.replace("1", str(len(producer + namespace + column_type))), options)["event"]
+        assert event["job"]["facets"]["jobType"]["_producer"] == producer
+        facets = event["outputs"][0]["facets"]
+        typed = {"type": column_type} if column_type else {}
+        assert facets["schema"]["fields"] == [{"name": "a", "ordinal_position": 1, **typed},
+                                              {"name": "b", "ordinal_position": 2}]
+        fields = facets["columnLineage"]["fields"]
+        assert [f["namespace"] for entry in fields.values() for f in entry["inputFields"]] == [namespace] * 2
+        assert [t["description"] for t in fields["b"]["inputFields"][0]["transformations"]] == \
+            [f"a + {len(producer + namespace + column_type)} AS b"]
+        assert_valid_event(event)
 
 
 class _Text(str):

@@ -93,8 +93,8 @@ class FieldTracer {
   FieldTracer(ast::ExprPtr statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema,
               bool expression_subqueries)
       : dialect_(dialect) {
-    // The events name columns and tables, never a type.
-    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::Omitted, false);
+    // The events name columns and tables, never a type, and read only the output columns' traces.
+    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::OutputsOnly, false);
     if (!tree) {
       failure_ = std::move(tree).error();
       return;

@@ -66,6 +66,7 @@ class JsonText {
   // The statement's text is one value; the rest of an event is mostly a few kilobytes.
   explicit JsonText(std::size_t query_size) { grow(query_size + 4096); }
   void begin_object() { open('{'); }
+  void begin_kept_object() { open('{'); }
   void end_object() { close('}'); }
   void begin_array(std::size_t) { open('['); }
   void end_array() { close(']'); }

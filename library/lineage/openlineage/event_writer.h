@@ -1,9 +1,13 @@
 // The OpenLineage results written straight into their output, key by key: JSON text here,
 // Python values in the binding, with no document in between. Every object's keys come in
 // byte order, the order the events have always had. A sink has
-//   begin_object() end_object() begin_array(count) end_array() key(k) text(s) boolean(b) number(n)
+//   begin_object() begin_kept_object() end_object() begin_array(count) end_array() key(k) text(s)
+//   boolean(b) number(n)
 // and places each value under the last key in an object, at the end in an array; an array is
-// told how many items it gets, which a sink may make room for at once.
+// told how many items it gets, which a sink may make room for at once. A kept object is one
+// whose first entries, up to its first object or array, are scalars under literal keys: the
+// same transformations, input fields and columns come back call after call, and a sink may
+// hand out a copy of the object it made for the same entries before.
 #pragma once
 
 #include <string>
@@ -29,7 +33,7 @@ void write_text(Sink& out, const char (&key)[N], std::string_view value) {
 
 template <class Sink>
 void write_transformation(Sink& out, const Transformation& t) {
-  out.begin_object();
+  out.begin_kept_object();
   if (t.description) write_text(out, "description", *t.description);
   if (t.masking) {
     out.key("masking");
@@ -42,7 +46,7 @@ void write_transformation(Sink& out, const Transformation& t) {
 
 template <class Sink>
 void write_input_field(Sink& out, const InputField& field) {
-  out.begin_object();
+  out.begin_kept_object();
   write_text(out, "field", field.field);
   write_text(out, "name", field.name);
   write_text(out, "namespace", field.namespace_);
@@ -84,7 +88,7 @@ void write_schema_facet(Sink& out, const semantic::SchemaTable& table, std::stri
   out.key("fields");
   out.begin_array(table.columns.size());
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    out.begin_object();
+    out.begin_kept_object();
     write_text(out, "name", table.columns[i].name);
     out.key("ordinal_position");
     out.number(i + 1);
@@ -134,7 +138,7 @@ void write_job(Sink& out, const Event& event) {
   out.key("facets");
   out.begin_object();
   out.key("jobType");
-  out.begin_object();
+  out.begin_kept_object();
   write_text(out, "_producer", event.producer);
   write_text(out, "_schemaURL", kJobTypeFacetSchemaUrl);
   write_text(out, "integration", "TRELVANE_SQL");

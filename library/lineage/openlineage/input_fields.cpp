@@ -189,8 +189,7 @@ Result<std::vector<InputField>> openlineage_transformations(const std::vector<Li
       out.emplace_back(std::string(flow.namespace_), std::string(flow.name), std::string(flow.field),
                        std::vector<Transformation>{});
     // The last flow takes the description, the others a copy; each is made in its place.
-    out.back().transformations.emplace_back(std::string(flow.filter ? "INDIRECT" : "DIRECT"),
-                                            std::string(flow.filter ? "FILTER" : subtype),
+    out.back().transformations.emplace_back(flow.filter ? "INDIRECT" : "DIRECT", flow.filter ? "FILTER" : subtype,
                                             &flow == &flows.back() ? std::move(description) : description, false);
     previous = &flow;
   }

@@ -57,8 +57,8 @@ struct Warning {
 };
 
 struct Transformation {
-  std::string type;
-  std::string subtype;
+  std::string_view type;     // constants of the format
+  std::string_view subtype;
   std::optional<std::string> description;
   std::optional<bool> masking;
   auto operator<=>(const Transformation&) const = default;

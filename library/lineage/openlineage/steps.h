@@ -180,9 +180,10 @@ struct FieldShape {
 // spares the generator a walk to check the tree's limits.
 FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect, std::uint64_t nodes_bound);
 
-// The subtype of a traced field once its input columns are known.
+// The subtype of a traced field once its input columns are known: a constant of the format.
 std::string_view field_subtype(const FieldShape& shape, const std::vector<LineageInputColumn>& columns);
 
+// `subtype` is a constant of the format, which the transformations view.
 Result<std::vector<InputField>> openlineage_transformations(const std::vector<LineageInputColumn>& columns,
                                                             std::string_view subtype,
                                                             std::optional<std::string> description,
