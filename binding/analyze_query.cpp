@@ -243,13 +243,8 @@ PyObject* reference_row(const Reference& reference) {
   const std::uint32_t variant = static_cast<std::uint32_t>(reference.source_kind) |
                                 static_cast<std::uint32_t>(reference.confidence) << 8 |
                                 std::uint32_t{reference.unqualified} << 16;
-  RowKey key;
-  key.add(variant);
-  key.add(reference.source_name);
-  key.add(reference.source_alias);
-  key.add(reference.table);
-  key.add(std::string_view(reference.column));
-  return kept->copy(key, [&] { return made_reference_row<More...>(reference, variant); });
+  return kept->copy([&] { return made_reference_row<More...>(reference, variant); }, std::uint64_t{variant},
+                    reference.source_name, reference.source_alias, reference.table, reference.column);
 }
 
 PyObject* column_reference_dict(const an::ColumnReference& reference) { return reference_row(reference); }
@@ -298,16 +293,13 @@ PyObject* made_projection_row(const an::ProjectionAnalysis& projection) {
 
 PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
   static KeptRows* kept = new KeptRows();  // lives as long as the module
-  RowKey key;
-  key.add(std::uint32_t{projection.is_star} | static_cast<std::uint32_t>(projection.transform_kind) << 8 |
-          static_cast<std::uint32_t>(projection.nullability) << 16 |
-          std::uint32_t{projection.transform_function.has_value()} << 24);
-  key.add(std::uint64_t{projection.index});
-  key.add(projection.name);
-  key.add(projection.star_table);
-  key.add(projection.cast_type);
-  key.add(projection.type_hint);
-  Ref dict = Ref::steal(kept->copy(key, [&] { return made_projection_row(projection); }));
+  const std::uint64_t variant = std::uint32_t{projection.is_star} |
+                                static_cast<std::uint32_t>(projection.transform_kind) << 8 |
+                                static_cast<std::uint32_t>(projection.nullability) << 16 |
+                                std::uint32_t{projection.transform_function.has_value()} << 24;
+  Ref dict = Ref::steal(kept->copy([&] { return made_projection_row(projection); }, variant,
+                                   std::uint64_t{projection.index}, projection.name, projection.star_table,
+                                   projection.cast_type, projection.type_hint));
   PyObject* d = dict.get();
   if (!d) return nullptr;
   if (projection.transform_function &&
@@ -335,11 +327,8 @@ PyObject* relation_columns(const std::vector<std::string>& columns) {
   };
   static auto* kept = new std::array<Slot, 256>();  // lives as long as the module
   if (columns.empty()) return PyList_New(0);
-  RowKey key;
-  key.add(std::uint64_t{columns.size()});
-  key.add(std::string_view(columns.front()));
-  key.add(std::string_view(columns.back()));
-  Slot& slot = (*kept)[text_hash(key.bytes()) % kept->size()];
+  const std::uint64_t hash = (text_hash(columns.front()) * 31 + text_hash(columns.back())) * 31 + columns.size();
+  Slot& slot = (*kept)[hash % kept->size()];
   if (!slot.list || !same_columns(slot.columns, columns)) {
     Ref made = Ref::steal(kept_text_list(columns));
     if (!made) return nullptr;
@@ -366,14 +355,9 @@ PyObject* made_relation_row(const an::RelationFact& relation) {
 
 PyObject* relation_dict(const an::RelationFact& relation) {
   static KeptRows* kept = new KeptRows();  // lives as long as the module
-  RowKey key;
-  key.add(static_cast<std::uint32_t>(relation.kind));
-  key.add(std::string_view(relation.name));
-  key.add(relation.alias);
-  key.add(relation.catalog);
-  key.add(relation.schema);
-  key.add(relation.table);
-  Ref dict = Ref::steal(kept->copy(key, [&] { return made_relation_row(relation); }));
+  Ref dict = Ref::steal(kept->copy([&] { return made_relation_row(relation); },
+                                   std::uint64_t{static_cast<std::uint32_t>(relation.kind)}, relation.name,
+                                   relation.alias, relation.catalog, relation.schema, relation.table));
   if (!dict || !put(dict.get(), "columns"_key, relation_columns(relation.columns))) return nullptr;
   return dict.release();
 }
@@ -449,12 +433,9 @@ PyObject* made_column_use_row(const an::ColumnUse& use) {
 
 PyObject* column_use_dict(const an::ColumnUse& use) {
   static KeptRows* kept = new KeptRows();  // lives as long as the module
-  RowKey key;
-  key.add(static_cast<std::uint32_t>(use.context) | std::uint32_t{use.span.has_value()} << 8);
-  key.add(std::string_view(use.scope_path));
-  key.add(std::string_view(use.expression_path));
-  key.add(std::string_view(use.expression_sql));
-  Ref dict = Ref::steal(kept->copy(key, [&] { return made_column_use_row(use); }));
+  const std::uint64_t variant = static_cast<std::uint32_t>(use.context) | std::uint32_t{use.span.has_value()} << 8;
+  Ref dict = Ref::steal(kept->copy([&] { return made_column_use_row(use); }, variant, use.scope_path,
+                                   use.expression_path, use.expression_sql));
   PyObject* d = dict.get();
   if (!d) return nullptr;
   if (use.span && !put(d, "span"_key, put_offset_span(*use.span))) return nullptr;
