@@ -459,7 +459,9 @@ PyObject* cte_fact_dict(const an::CteFact& fact) {
 
 PyObject* analysis_dict(const an::QueryAnalysis& analysis) {
   PausedCollector paused;
-  Ref dict = Ref::steal(PyDict_New());
+  // Copied from a model with all nine keys: a new dict would grow its table on the sixth.
+  Ref dict = Ref::steal(copied_row<"shape", "ctes", "cteFacts", "projections", "relations", "baseTables",
+                                   "starProjections", "setOperations", "columnUses">(0, [](PyObject*) { return true; }));
   PyObject* d = dict.get();
   if (!d || !put(d, "shape"_key, enum_text<an::query_shape_text>(analysis.shape)) ||
       !put(d, "ctes"_key, kept_text_list(analysis.ctes)) ||
