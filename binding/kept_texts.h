@@ -140,8 +140,7 @@ inline void written(char*& at, const std::optional<std::string>& text) {
 // back call after call, and a copy costs less than setting each value into a new one. Each copy
 // is an object of its own. A key may sit in either of two slots, so that two rows of one query
 // whose keys meet in a slot do not push each other out on every call; a new row takes the slot
-// used longer ago. A key longer than the room is not kept: the room holds the SQL text of a long
-// condition (a few hundred bytes) with its paths. The lock guards it.
+// used longer ago. A key longer than the room (long names) is not kept. The lock guards it.
 class KeptRows {
  public:
   // A new copy of the dict kept for the key of `fields`, made by `make()` (a new dict, or null
