@@ -475,12 +475,14 @@ PyObject* use_from_kept(const KeptUse& kept) {
 // with it call after call, each with the same references and spans, and one key finds them all.
 // A key may sit in any of the four slots of its bucket, and a new one takes the slot used longest
 // ago: with two slots, three keys of one statement whose slots overlapped pushed each other out
-// on every call. A key longer than the room is not kept: the room holds the SQL text of a long
-// condition with the values of a few dozen references.
+// on every call. The slots hold the column uses of the TPC-DS queries, a thousand and more, so
+// that a workload of that size does not push out on every round what it needs on the next. A key
+// longer than the room is not kept: the room holds the SQL text of a long condition with the
+// values of a few dozen references.
 PyObject* column_use_dict(const an::ColumnUse& use) {
   constexpr std::size_t kRoom = 4096;
   constexpr std::size_t kWays = 4;
-  static auto* kept = new std::array<KeptUse, 1024>();  // lives as long as the module
+  static auto* kept = new std::array<KeptUse, 4096>();  // lives as long as the module
   static constinit std::uint64_t clock = 0;
   std::size_t size = 0;
   visit_use_key(use, [&](const auto& field) { size += row_key::size_of(field); });
