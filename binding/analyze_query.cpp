@@ -177,34 +177,6 @@ PyObject* made_offset_span(const an::SpanPosition& span) {
   return dict.release();
 }
 
-// A span's dict, copied from the one kept for its offsets: the spans of a query come back with
-// it call after call, and copying a dict of two ints costs less than setting both into a new one.
-// As with kept rows, a span may sit in either of two slots, and a new one takes the slot used
-// longer ago.
-PyObject* put_offset_span(const an::SpanPosition& span) {
-  struct Slot {
-    an::SpanPosition span;
-    PyObject* dict = nullptr;  // owned
-    std::uint64_t used = 0;
-  };
-  static constinit std::array<Slot, 1024> kept{};  // kept for the process; the lock guards it
-  static constinit std::uint64_t clock = 0;
-  const std::uint64_t mixed = (span.first * 0x9E3779B97F4A7C15ull) ^ (span.second * 0xC2B2AE3D27D4EB4Full);
-  const std::uint64_t hash = mixed ^ mixed >> 29;
-  Slot& first = kept[hash % kept.size()];
-  Slot& second = kept[(hash >> 16) % kept.size()];
-  Slot* slot = first.dict && first.span == span ? &first : second.dict && second.span == span ? &second : nullptr;
-  if (!slot) {
-    PyObject* made = made_offset_span(span);
-    if (!made) return nullptr;
-    slot = first.used <= second.used ? &first : &second;
-    Py_XDECREF(slot->dict);
-    *slot = {span, made};
-  }
-  slot->used = ++clock;
-  return PyDict_Copy(slot->dict);
-}
-
 // Sets `key` to the text when there is one; the row holds None there already.
 bool put_present(PyObject* dict, Key key, const std::optional<std::string>& value) {
   return !value || put(dict, key, kept_text(*value));
@@ -235,24 +207,20 @@ PyObject* made_reference_row(const Reference& reference, std::uint32_t variant) 
   return row.release();
 }
 
-// The same, copied from the row kept for the reference's values: queries read the same columns
-// of the same tables the same way over and over.
-template <KeyText... More, class Reference>
-PyObject* reference_row(const Reference& reference) {
-  static KeptRows* kept = new KeptRows();  // lives as long as the module
-  const std::uint32_t variant = static_cast<std::uint32_t>(reference.source_kind) |
-                                static_cast<std::uint32_t>(reference.confidence) << 8 |
-                                std::uint32_t{reference.unqualified} << 16;
-  RowKey key;
-  key.add(variant);
-  key.add(reference.source_name);
-  key.add(reference.source_alias);
-  key.add(reference.table);
-  key.add(std::string_view(reference.column));
-  return kept->copy(key, [&] { return made_reference_row<More...>(reference, variant); });
+template <class Reference>
+std::uint32_t reference_variant(const Reference& reference) {
+  return static_cast<std::uint32_t>(reference.source_kind) | static_cast<std::uint32_t>(reference.confidence) << 8 |
+         std::uint32_t{reference.unqualified} << 16;
 }
 
-PyObject* column_reference_dict(const an::ColumnReference& reference) { return reference_row(reference); }
+// A column reference's row, copied from the row kept for its values: queries read the same
+// columns of the same tables the same way over and over.
+PyObject* column_reference_dict(const an::ColumnReference& reference) {
+  static KeptRows* kept = new KeptRows();  // lives as long as the module
+  const std::uint32_t variant = reference_variant(reference);
+  return kept->copy([&] { return made_reference_row(reference, variant); }, std::uint64_t{variant},
+                    reference.source_name, reference.source_alias, reference.table, reference.column);
+}
 
 bool put_column_references(PyObject* dict, Key key, const std::vector<an::ColumnReference>& references) {
   return put(dict, key, list_of(references, column_reference_dict));
@@ -298,16 +266,13 @@ PyObject* made_projection_row(const an::ProjectionAnalysis& projection) {
 
 PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
   static KeptRows* kept = new KeptRows();  // lives as long as the module
-  RowKey key;
-  key.add(std::uint32_t{projection.is_star} | static_cast<std::uint32_t>(projection.transform_kind) << 8 |
-          static_cast<std::uint32_t>(projection.nullability) << 16 |
-          std::uint32_t{projection.transform_function.has_value()} << 24);
-  key.add(std::uint64_t{projection.index});
-  key.add(projection.name);
-  key.add(projection.star_table);
-  key.add(projection.cast_type);
-  key.add(projection.type_hint);
-  Ref dict = Ref::steal(kept->copy(key, [&] { return made_projection_row(projection); }));
+  const std::uint64_t variant = std::uint32_t{projection.is_star} |
+                                static_cast<std::uint32_t>(projection.transform_kind) << 8 |
+                                static_cast<std::uint32_t>(projection.nullability) << 16 |
+                                std::uint32_t{projection.transform_function.has_value()} << 24;
+  Ref dict = Ref::steal(kept->copy([&] { return made_projection_row(projection); }, variant,
+                                   std::uint64_t{projection.index}, projection.name, projection.star_table,
+                                   projection.cast_type, projection.type_hint));
   PyObject* d = dict.get();
   if (!d) return nullptr;
   if (projection.transform_function &&
@@ -335,11 +300,8 @@ PyObject* relation_columns(const std::vector<std::string>& columns) {
   };
   static auto* kept = new std::array<Slot, 256>();  // lives as long as the module
   if (columns.empty()) return PyList_New(0);
-  RowKey key;
-  key.add(std::uint64_t{columns.size()});
-  key.add(std::string_view(columns.front()));
-  key.add(std::string_view(columns.back()));
-  Slot& slot = (*kept)[text_hash(key.bytes()) % kept->size()];
+  const std::uint64_t hash = (text_hash(columns.front()) * 31 + text_hash(columns.back())) * 31 + columns.size();
+  Slot& slot = (*kept)[hash % kept->size()];
   if (!slot.list || !same_columns(slot.columns, columns)) {
     Ref made = Ref::steal(kept_text_list(columns));
     if (!made) return nullptr;
@@ -366,14 +328,9 @@ PyObject* made_relation_row(const an::RelationFact& relation) {
 
 PyObject* relation_dict(const an::RelationFact& relation) {
   static KeptRows* kept = new KeptRows();  // lives as long as the module
-  RowKey key;
-  key.add(static_cast<std::uint32_t>(relation.kind));
-  key.add(std::string_view(relation.name));
-  key.add(relation.alias);
-  key.add(relation.catalog);
-  key.add(relation.schema);
-  key.add(relation.table);
-  Ref dict = Ref::steal(kept->copy(key, [&] { return made_relation_row(relation); }));
+  Ref dict = Ref::steal(kept->copy([&] { return made_relation_row(relation); },
+                                   std::uint64_t{static_cast<std::uint32_t>(relation.kind)}, relation.name,
+                                   relation.alias, relation.catalog, relation.schema, relation.table));
   if (!dict || !put(dict.get(), "columns"_key, relation_columns(relation.columns))) return nullptr;
   return dict.release();
 }
@@ -419,13 +376,6 @@ bool put_set_operations(PyObject* dict, const std::vector<an::SetOperationFact>&
   return put(dict, "setOperations"_key, list_of(operations, set_operation_dict));
 }
 
-PyObject* column_use_reference_dict(const an::ColumnUseReference& reference) {
-  if (!reference.span) return reference_row(reference);
-  Ref dict = Ref::steal(reference_row<"span">(reference));
-  if (!dict || !put(dict.get(), "span"_key, put_offset_span(*reference.span))) return nullptr;
-  return dict.release();
-}
-
 // A column use's row with its context.
 template <KeyText... Names>
 PyObject* column_use_row(const an::ColumnUse& use) {
@@ -447,19 +397,115 @@ PyObject* made_column_use_row(const an::ColumnUse& use) {
   return dict.release();
 }
 
-PyObject* column_use_dict(const an::ColumnUse& use) {
-  static KeptRows* kept = new KeptRows();  // lives as long as the module
-  RowKey key;
-  key.add(static_cast<std::uint32_t>(use.context) | std::uint32_t{use.span.has_value()} << 8);
-  key.add(std::string_view(use.scope_path));
-  key.add(std::string_view(use.expression_path));
-  key.add(std::string_view(use.expression_sql));
-  Ref dict = Ref::steal(kept->copy(key, [&] { return made_column_use_row(use); }));
-  PyObject* d = dict.get();
-  if (!d) return nullptr;
-  if (use.span && !put(d, "span"_key, put_offset_span(*use.span))) return nullptr;
-  if (!put(d, "references"_key, list_of(use.references, column_use_reference_dict))) return nullptr;
+// The models a column use's dicts are copied from: its row and each reference's row, with the
+// span and the references None, and the dicts of their spans (null for none).
+struct KeptReference {
+  Ref row;
+  Ref span;
+};
+struct KeptUse {
+  std::string key;
+  Ref row;
+  Ref span;
+  std::vector<KeptReference> references;
+  std::uint64_t used = 0;  // the clock when it was last handed out
+
+  bool holds(std::string_view wanted) const { return row && same_text(key, wanted); }
+};
+
+// Calls `visit` with each field of a column use's key: its values, its span and those of each
+// of its references. A span is its presence and then its offsets.
+template <class Visit>
+void visit_use_key(const an::ColumnUse& use, Visit&& visit) {
+  auto span = [&](const std::optional<an::SpanPosition>& position) {
+    visit(std::uint64_t{position.has_value()});
+    if (position) {
+      visit(std::uint64_t{position->first});
+      visit(std::uint64_t{position->second});
+    }
+  };
+  visit(std::uint64_t{static_cast<std::uint32_t>(use.context)} | std::uint64_t{use.references.size()} << 8);
+  visit(use.scope_path);
+  visit(use.expression_path);
+  visit(use.expression_sql);
+  span(use.span);
+  for (const an::ColumnUseReference& reference : use.references) {
+    visit(std::uint64_t{reference_variant(reference)});
+    visit(reference.source_name);
+    visit(reference.source_alias);
+    visit(reference.table);
+    visit(reference.column);
+    span(reference.span);
+  }
+}
+
+bool made_kept_use(const an::ColumnUse& use, KeptUse& out) {
+  out.row = Ref::steal(made_column_use_row(use));
+  if (!out.row) return false;
+  if (use.span && !(out.span = Ref::steal(made_offset_span(*use.span)))) return false;
+  out.references.reserve(use.references.size());
+  for (const an::ColumnUseReference& reference : use.references) {
+    const std::uint32_t variant = reference_variant(reference);
+    KeptReference& kept = out.references.emplace_back();
+    kept.row = Ref::steal(reference.span ? made_reference_row<"span">(reference, variant)
+                                         : made_reference_row(reference, variant));
+    if (!kept.row) return false;
+    if (reference.span && !(kept.span = Ref::steal(made_offset_span(*reference.span)))) return false;
+  }
+  return true;
+}
+
+// A copy of `model` with a copy of `span` under "span" when there is one.
+PyObject* copied_with_span(const Ref& model, const Ref& span) {
+  Ref dict = Ref::steal(PyDict_Copy(model.get()));
+  if (!dict || (span && !put(dict.get(), "span"_key, PyDict_Copy(span.get())))) return nullptr;
   return dict.release();
+}
+
+PyObject* use_from_kept(const KeptUse& kept) {
+  Ref dict = Ref::steal(copied_with_span(kept.row, kept.span));
+  if (!dict || !put(dict.get(), "references"_key, list_of(kept.references, [](const KeptReference& reference) {
+        return copied_with_span(reference.row, reference.span);
+      })))
+    return nullptr;
+  return dict.release();
+}
+
+// A column use's dicts, copied from the models kept for its key: a query's column uses come back
+// with it call after call, each with the same references and spans, and one key finds them all.
+// A key may sit in any of the four slots of its bucket, and a new one takes the slot used longest
+// ago: with two slots, three keys of one statement whose slots overlapped pushed each other out
+// on every call. The slots hold the column uses of the TPC-DS queries, a thousand and more, so
+// that a workload of that size does not push out on every round what it needs on the next. A key
+// longer than the room is not kept: the room holds the SQL text of a long condition with the
+// values of a few dozen references.
+PyObject* column_use_dict(const an::ColumnUse& use) {
+  constexpr std::size_t kRoom = 4096;
+  constexpr std::size_t kWays = 4;
+  static auto* kept = new std::array<KeptUse, 4096>();  // lives as long as the module
+  static constinit std::uint64_t clock = 0;
+  std::size_t size = 0;
+  visit_use_key(use, [&](const auto& field) { size += row_key::size_of(field); });
+  if (size > kRoom) {
+    KeptUse made;
+    return made_kept_use(use, made) ? use_from_kept(made) : nullptr;
+  }
+  std::array<char, kRoom> bytes;
+  char* at = bytes.data();
+  visit_use_key(use, [&](const auto& field) { row_key::written(at, field); });
+  const std::string_view key(bytes.data(), size);
+  KeptUse* bucket = kept->data() + text_hash(key) % (kept->size() / kWays) * kWays;
+  KeptUse* slot = std::find_if(bucket, bucket + kWays, [&](const KeptUse& kept_use) { return kept_use.holds(key); });
+  if (slot == bucket + kWays) {
+    KeptUse made;
+    if (!made_kept_use(use, made)) return nullptr;
+    slot = std::min_element(bucket, bucket + kWays,
+                            [](const KeptUse& a, const KeptUse& b) { return a.used < b.used; });
+    made.key.assign(key);
+    *slot = std::move(made);
+  }
+  slot->used = ++clock;
+  return use_from_kept(*slot);
 }
 
 bool put_column_uses(PyObject* dict, const std::vector<an::ColumnUse>& uses) {
@@ -478,7 +524,9 @@ PyObject* cte_fact_dict(const an::CteFact& fact) {
 
 PyObject* analysis_dict(const an::QueryAnalysis& analysis) {
   PausedCollector paused;
-  Ref dict = Ref::steal(PyDict_New());
+  // Copied from a model with all nine keys: a new dict would grow its table on the sixth.
+  Ref dict = Ref::steal(copied_row<"shape", "ctes", "cteFacts", "projections", "relations", "baseTables",
+                                   "starProjections", "setOperations", "columnUses">(0, [](PyObject*) { return true; }));
   PyObject* d = dict.get();
   if (!d || !put(d, "shape"_key, enum_text<an::query_shape_text>(analysis.shape)) ||
       !put(d, "ctes"_key, kept_text_list(analysis.ctes)) ||

@@ -8,6 +8,7 @@
 #include <Python.h>
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -102,6 +103,39 @@ inline bool same_text(std::string_view a, std::string_view b) {
   }
 }
 
+// The key of a row of a result: the values that tell it from the other rows of its kind, each a
+// number, a text or an optional text, the same kinds in the same order for every row of one kind.
+// Written out, a number takes 8 bytes and a text its length (2 bytes, 0xFFFF for an absent one)
+// and then its bytes.
+namespace row_key {
+
+inline constexpr std::uint16_t kAbsent = 0xFFFF;
+
+inline std::size_t size_of(std::uint64_t) { return sizeof(std::uint64_t); }
+inline std::size_t size_of(std::string_view text) { return sizeof kAbsent + text.size(); }
+inline std::size_t size_of(const std::string& text) { return size_of(std::string_view(text)); }
+inline std::size_t size_of(const std::optional<std::string>& text) { return text ? size_of(*text) : sizeof kAbsent; }
+
+// `at` has room for the field (the key's size was counted first) and moves past it.
+inline void written(char*& at, std::uint64_t number) {
+  std::memcpy(at, &number, sizeof number);
+  at += sizeof number;
+}
+inline void written(char*& at, std::string_view text) {
+  const auto size = static_cast<std::uint16_t>(text.size());
+  std::memcpy(at, &size, sizeof size);
+  copy_short_bytes(at + sizeof size, text.data(), text.size());
+  at += sizeof size + text.size();
+}
+inline void written(char*& at, const std::string& text) { written(at, std::string_view(text)); }
+inline void written(char*& at, const std::optional<std::string>& text) {
+  if (text) return written(at, *text);
+  std::memcpy(at, &kAbsent, sizeof kAbsent);
+  at += sizeof kAbsent;
+}
+
+}  // namespace row_key
+
 // The bytes that tell one row of a result from another: numbers and optional texts, each text
 // with its length first. `fits()` turns false when they outgrow the room, and then the row is
 // not kept: the room holds the SQL text of a long condition (a few hundred bytes) with its paths.
@@ -110,18 +144,17 @@ class RowKey {
   void add(std::uint64_t number) { append(&number, sizeof number); }
   void add(std::string_view text) {
     const std::size_t n = text.size();
-    if (!fits_ || n >= kAbsent || n + sizeof kAbsent > bytes_.size() - size_) {
+    if (!fits_ || n >= row_key::kAbsent || n + sizeof row_key::kAbsent > bytes_.size() - size_) {
       fits_ = false;
       return;
     }
-    const auto size = static_cast<std::uint16_t>(n);
-    std::memcpy(bytes_.data() + size_, &size, sizeof size);
-    copy_short_bytes(bytes_.data() + size_ + sizeof size, text.data(), n);
-    size_ += n + sizeof size;
+    char* at = bytes_.data() + size_;
+    row_key::written(at, text);
+    size_ = static_cast<std::size_t>(at - bytes_.data());
   }
   void add(const std::optional<std::string>& text) {
     if (text) return add(std::string_view(*text));
-    append(&kAbsent, sizeof kAbsent);
+    append(&row_key::kAbsent, sizeof row_key::kAbsent);
   }
   bool fits() const { return fits_; }
   std::string_view bytes() const { return {bytes_.data(), size_}; }
@@ -132,7 +165,6 @@ class RowKey {
   }
 
  private:
-  static constexpr std::uint16_t kAbsent = 0xFFFF;
   void append(const void* data, std::size_t size) {
     if (!fits_ || size > bytes_.size() - size_) {
       fits_ = false;
@@ -151,15 +183,32 @@ class RowKey {
 // back call after call, and a copy costs less than setting each value into a new one. Each copy
 // is an object of its own. A key may sit in either of two slots, so that two rows of one query
 // whose keys meet in a slot do not push each other out on every call; a new row takes the slot
-// used longer ago. The lock guards it.
+// used longer ago. A key longer than the room (long names) is not kept. The lock guards it.
 class KeptRows {
  public:
-  // A new copy of the dict kept for `key`, made by `make()` (a new dict, or null with the
-  // exception set) when none is kept; null with the exception set on failure.
+  // A new copy of the dict kept for the key of `fields`, made by `make()` (a new dict, or null
+  // with the exception set) when none is kept; null with the exception set on failure.
+  template <class Make, class... Fields>
+    requires std::invocable<Make&>
+  PyObject* copy(Make&& make, const Fields&... fields) {
+    // Counted first, so that the fields are written without a check each.
+    const std::size_t size = (row_key::size_of(fields) + ...);
+    if (size > kRoom) return make();
+    std::array<char, kRoom> bytes;
+    char* at = bytes.data();
+    (row_key::written(at, fields), ...);
+    return copy_for(std::string_view(bytes.data(), size), make);
+  }
+  // The same for a key made field by field beforehand.
   template <class Make>
   PyObject* copy(const RowKey& key, Make&& make) {
-    if (!key.fits()) return make();
-    const std::uint64_t hash = text_hash(key.bytes());
+    return key.fits() ? copy_for(key.bytes(), make) : make();
+  }
+
+ private:
+  template <class Make>
+  PyObject* copy_for(std::string_view key, Make& make) {
+    const std::uint64_t hash = text_hash(key);
     Slot& first = slots_[hash % slots_.size()];
     Slot& second = slots_[(hash >> 16) % slots_.size()];
     Slot* slot = first.holds(key) ? &first : second.holds(key) ? &second : nullptr;
@@ -168,20 +217,20 @@ class KeptRows {
       if (!made) return nullptr;
       slot = first.used <= second.used ? &first : &second;
       Py_CLEAR(slot->row);  // empty while its key changes: a failed copy leaves no stale pair
-      slot->key.assign(key.bytes());
+      slot->key.assign(key);
       slot->row = made.release();
     }
     slot->used = ++clock_;
     return PyDict_Copy(slot->row);
   }
 
- private:
+  static constexpr std::size_t kRoom = 1024;
   struct Slot {
     std::string key;
     PyObject* row = nullptr;  // owned
     std::uint64_t used = 0;   // the clock when it was last handed out
 
-    bool holds(const RowKey& wanted) const { return row && same_text(key, wanted.bytes()); }
+    bool holds(std::string_view wanted) const { return row && same_text(key, wanted); }
   };
   std::array<Slot, 512> slots_;
   std::uint64_t clock_ = 0;

@@ -249,11 +249,11 @@ def test_names_stay_their_own_across_calls(m):
         assert [p["upstream"][0]["column"] for p in result["projections"]] == batch
 
 
-@pytest.mark.parametrize("length", [200, 256, 1000, 1100])
+@pytest.mark.parametrize("length", [200, 256, 1000, 1100, 5000])
 def test_long_condition_texts_stay_their_own_across_calls(m, length):
-    # A column use's row is kept by a key holding its whole SQL text, as far as the key's room
+    # A column use's rows are kept by a key holding its whole SQL text, as far as the key's room
     # goes: conditions of one length that differ only in their last letter, or only in their
-    # first, each come back as written, call after call.
+    # first, each come back as written, with their references, call after call.
     def sql(head, tail):
         return f"SELECT a FROM t WHERE a = '{head}{'x' * (length - 8)}{tail}'"
 
@@ -261,14 +261,16 @@ def test_long_condition_texts_stay_their_own_across_calls(m, length):
         for head, tail in ("pp", "pq", "qq"):
             (use,) = m.analyze_query(sql(head, tail))["columnUses"]
             assert use["expressionSql"] == f"a = '{head}{'x' * (length - 8)}{tail}'"
+            (reference,) = use["references"]
+            assert reference["column"] == "a" and reference["span"] == {"start": 22, "end": 23}
 
 
 # Statements whose rows differ in one value each: the source's alias, the qualifier, the
-# confidence, the kind of source, the context, the path, the cast, the name.
+# confidence, the kind of source, the context, the path, the span, the cast, the name.
 LOOK_ALIKES = [
     "SELECT a FROM t", "SELECT t.a FROM t", "SELECT x.a FROM t AS x", "SELECT a FROM t AS x", "SELECT a AS b FROM t",
     "SELECT CAST(a AS INT) AS c FROM t", "SELECT CAST(a AS TEXT) AS c FROM t", "SELECT UPPER(a) FROM t", "SELECT a + 1 FROM t",
-    "SELECT a FROM t WHERE a > 1", "SELECT a FROM t GROUP BY a", "SELECT a FROM t GROUP BY b, a", "SELECT a FROM t ORDER BY a",
+    "SELECT a FROM t WHERE a > 1", "SELECT a FROM t  WHERE a > 1", "SELECT a FROM t GROUP BY a", "SELECT a FROM t GROUP BY b, a", "SELECT a FROM t ORDER BY a",
     "SELECT * FROM t",
     "SELECT t.* FROM t", "SELECT a FROM u", "SELECT a FROM (SELECT a FROM t) AS s", "WITH s AS (SELECT a FROM t) SELECT a FROM s",
     "SELECT a FROM t JOIN u ON t.a = u.a", "SELECT c FROM t JOIN u ON t.a = u.a", "SELECT a FROM t UNION SELECT a FROM u",
