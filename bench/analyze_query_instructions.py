@@ -2,8 +2,9 @@
 """analyze_query of each TPC-H query with the TPC-H schema counted in instructions: runs the
 calls under callgrind with 1 and with 4 rounds and divides the difference by the calls, so what
 only the first call pays (the schema's index, tokenizer tables, interned keys) is left out and
-the machine's load does not move the figures. Prints the instructions per query of the whole
-call, of its parts, and the ratio of the call to the parse inside it.
+the machine's load does not move the figures; the hash seed is fixed, since it moves them by a
+few hundred. Prints the instructions per query of the whole call, of its parts, and the ratio
+of the call to the parse inside it.
 
     PYTHONPATH=<build>/binding:tests/python python3 bench/analyze_query_instructions.py
 """
@@ -53,7 +54,8 @@ LINE = re.compile(r"\s*([\d,]+) \([^)]*\)\s+\S*?:(.*) \[")
 def inclusive_costs(rounds, folder):
     out = os.path.join(folder, f"callgrind.{rounds}")
     subprocess.run(["valgrind", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}",
-                    sys.executable, "-c", PROGRAM, str(rounds), *PATHS], check=True, capture_output=True)
+                    sys.executable, "-c", PROGRAM, str(rounds), *PATHS], check=True, capture_output=True,
+                   env=dict(os.environ, PYTHONHASHSEED="0"))
     annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out],
                                check=True, capture_output=True, text=True).stdout
     costs = {}
