@@ -316,10 +316,11 @@ bool opens_clickhouse_dollar_quote(std::string_view name) {
   return end != std::string_view::npos && name[end] == '$';
 }
 
+// `reserved`: a bare name the target reserves, asked once for both the quotes and the case.
 template <bool WholeName>
-bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name) {
+bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name, bool reserved) {
   const GeneratorConfig& c = g.cfg();
-  if (id.quoted || c.quote_all_identifiers || is_reserved_word(c.target_dialect, name)) return true;
+  if (id.quoted || c.quote_all_identifiers || reserved) return true;
   // A plain word opens with a letter or underscore: none of the shapes below but ClickHouse's own.
   if (is_plain_ascii_word(name))
     return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
@@ -350,7 +351,8 @@ template <bool WholeName>
 Status write_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
-  const bool quote = identifier_needs_quotes<WholeName>(g, id, name);
+  const bool reserved = !id.quoted && !c.quote_all_identifiers && is_reserved_word(c.target_dialect, name);
+  const bool quote = identifier_needs_quotes<WholeName>(g, id, name, reserved);
   // A column read in quotes is all name, even where it ends like a sort direction; a key
   // column list keeps its prefix lengths and directions in the name.
   const std::size_t head_len = quote && !(WholeName && id.quoted) ? quoted_part_length(name) : name.size();
@@ -366,7 +368,7 @@ Status write_identifier(Generator& g, const ast::Identifier& id) {
   if (lowered) {
     recased = ascii_lowered(head);
     head = recased;
-  } else if (!id.quoted && !c.quote_all_identifiers && is_reserved_word(c.target_dialect, name)) {
+  } else if (reserved) {
     recased = folded_as_bare(c.target_dialect, head);
     head = recased;
   }
