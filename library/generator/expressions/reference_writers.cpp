@@ -98,49 +98,59 @@ bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
          (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, c.name.name));
 }
 
-// Whether a name reads as itself bare wherever a column stands, for the target: no keyword,
-// value word or reserved word, a plain ASCII word. Most columns of a text are such names, and
-// the same names come again in text after text: the verdicts on short names are kept per thread,
-// one slot per hash.
-bool is_plain_column_name(std::optional<DialectType> target, std::string_view name) {
+// What a name reads as bare where a column stands, for the target: `plain` for a plain ASCII
+// word that is no keyword, value word or reserved word, `starts_statement` for one that would
+// read as a statement's first word at the start of a text.
+struct BareColumnName {
+  bool plain = false;
+  bool starts_statement = false;
+};
+
+// Most columns of a text have plain names, and the same names come again in text after text:
+// the verdicts on short names are kept per thread, one slot per hash.
+BareColumnName bare_column_name(std::optional<DialectType> target, std::string_view name) {
   auto decide = [&] {
-    return is_plain_ascii_word(name) && !reads_as_keyword_not_name(target, name) && !is_bool_or_null_word(name) &&
-           !is_reserved_word(target, name);
+    BareColumnName verdict;
+    verdict.plain = is_plain_ascii_word(name) && !reads_as_keyword_not_name(target, name) &&
+                    !is_bool_or_null_word(name) && !is_reserved_word(target, name);
+    verdict.starts_statement = verdict.plain && reads_as_statement_start(target, name);
+    return verdict;
   };
   struct Slot {
     char name[22];
     std::uint8_t size = 0;  // 0: empty (no name is)
     std::uint8_t target = 0;  // the dialect plus one, 0 for none
-    bool plain = false;
+    BareColumnName verdict;
   };
   static constexpr std::size_t kSlots = 64;
   // On the heap: the module's thread storage is reserved when it loads, and has little room.
   thread_local std::unique_ptr<std::array<Slot, kSlots>> kept;
   if (name.empty() || name.size() > sizeof(Slot::name)) return decide();
   if (!kept) kept = std::make_unique<std::array<Slot, kSlots>>();
-  std::array<Slot, kSlots>& slots = *kept;
   const auto target_code = static_cast<std::uint8_t>(target ? static_cast<std::uint8_t>(*target) + 1 : 0);
   std::uint64_t head = 0, tail = 0;
   std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), 8));
   if (name.size() > 8) std::memcpy(&tail, name.data() + name.size() - 8, 8);
   const std::uint64_t hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ name.size() ^
                              (std::uint64_t{target_code} << 56);
-  Slot& slot = slots[(hash >> 32) % kSlots];
+  Slot& slot = (*kept)[(hash >> 32) % kSlots];
   if (slot.size == name.size() && slot.target == target_code && std::memcmp(slot.name, name.data(), name.size()) == 0)
-    return slot.plain;
-  slot.plain = decide();
+    return slot.verdict;
+  slot.verdict = decide();
   slot.size = static_cast<std::uint8_t>(name.size());
   slot.target = target_code;
   std::memcpy(slot.name, name.data(), name.size());
-  return slot.plain;
+  return slot.verdict;
 }
 
-// A bare column with a plain name, past the start of the text, for a target without rules of
-// its own on where a word stands, is written as it is.
+// A bare column with a plain name, for a target without rules of its own on where a word
+// stands, is written as it is, unless it opens the text with a statement's word.
 bool writes_plain_column_name(const Generator& g, const ast::Column& c) {
-  return !c.table && !c.name.quoted && !g.cfg().quote_all_identifiers && !opens_statement(g) &&
-         !g.target_is(D::ClickHouse) && !g.target_is(D::Teradata) && !reads_as_select_quantifier(g, c) &&
-         is_plain_column_name(g.cfg().target_dialect, c.name.name);
+  if (c.table || c.name.quoted || g.cfg().quote_all_identifiers || g.target_is(D::ClickHouse) ||
+      g.target_is(D::Teradata) || reads_as_select_quantifier(g, c))
+    return false;
+  const BareColumnName verdict = bare_column_name(g.cfg().target_dialect, c.name.name);
+  return verdict.plain && !(verdict.starts_statement && opens_statement(g));
 }
 
 Status write_column_name(Generator& g, const ast::Column& c) {

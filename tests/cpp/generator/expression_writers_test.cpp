@@ -70,6 +70,11 @@ TEST(Identifiers, ColumnsPastTheStartAreQuotedForEachTarget) {
     for (const Named& c : cases)
       EXPECT_EQ(sql(*binary(Kind::Eq, column("x"), column(c.name)), c.dialect), c.expected)
           << c.name << " in " << dialect_name(c.dialect) << ", round " << round;
+  // A name that reads as a command's word is quoted only where it opens the text.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(sql(*binary(Kind::Add, column("rm"), column("x")), D::PostgreSQL), "\"rm\" + x");
+    EXPECT_EQ(sql(*binary(Kind::Add, column("x"), column("rm")), D::PostgreSQL), "x + rm");
+  }
 }
 
 TEST(Identifiers, LeadingDigitsHexShapesAndIndexTails) {
