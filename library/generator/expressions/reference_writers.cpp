@@ -122,11 +122,18 @@ BareColumnName bare_column_name(std::optional<DialectType> target, std::string_v
     std::uint8_t target = 0;  // the dialect plus one, 0 for none
     BareColumnName verdict;
   };
-  static constexpr std::size_t kSlots = 64;
+  // Room for the columns of a schema's worth of statements.
+  static constexpr std::size_t kSlots = 256;
+  using Slots = std::array<Slot, kSlots>;
   // On the heap: the module's thread storage is reserved when it loads, and has little room.
-  thread_local std::unique_ptr<std::array<Slot, kSlots>> kept;
+  // The owner frees it with the thread; the plain pointer is what each name reads.
+  constinit thread_local Slots* kept = nullptr;
+  thread_local std::unique_ptr<Slots> owner;
   if (name.empty() || name.size() > sizeof(Slot::name)) return decide();
-  if (!kept) kept = std::make_unique<std::array<Slot, kSlots>>();
+  if (!kept) {
+    owner = std::make_unique<Slots>();
+    kept = owner.get();
+  }
   const auto target_code = static_cast<std::uint8_t>(target ? static_cast<std::uint8_t>(*target) + 1 : 0);
   std::uint64_t head = 0, tail = 0;
   std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), 8));
