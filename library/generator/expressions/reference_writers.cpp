@@ -134,6 +134,7 @@ BareColumnName bare_column_name(std::optional<DialectType> target, std::string_v
     owner = std::make_unique<Slots>();
     kept = owner.get();
   }
+  static_assert(kDialectCount < 255, "a slot keeps the dialect plus one in a byte");
   const auto target_code = static_cast<std::uint8_t>(target ? static_cast<std::uint8_t>(*target) + 1 : 0);
   std::uint64_t head = 0, tail = 0;
   std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), 8));
