@@ -267,8 +267,6 @@ bool breaks_out_bare(const Generator& g, std::string_view name) {
   return !is_plain_word(name) && !is_self_contained_fragment(g, name);
 }
 
-// The common bare name: ASCII letters, digits, underscores and dollar signs, a letter or
-// underscore first. It needs no further look.
 // The bytes a plain word goes on with: letters, digits, '_' and '$'. A table, since every
 // name written is checked byte by byte.
 constexpr std::array<bool, 256> kPlainWordBytes = [] {
@@ -280,12 +278,16 @@ constexpr std::array<bool, 256> kPlainWordBytes = [] {
   return bytes;
 }();
 
+}  // namespace
+
 bool is_plain_ascii_word(std::string_view name) {
   if (name.empty() || !(ascii_alpha(name.front()) || name.front() == '_')) return false;
   for (char c : name)
     if (!kPlainWordBytes[static_cast<unsigned char>(c)]) return false;
   return true;
 }
+
+namespace {
 
 // A blank or a control character splits a bare name into tokens: "a b" reads as a named b.
 bool splits_bare(std::string_view name) {
@@ -316,10 +318,11 @@ bool opens_clickhouse_dollar_quote(std::string_view name) {
   return end != std::string_view::npos && name[end] == '$';
 }
 
+// `reserved`: a bare name the target reserves, asked once for both the quotes and the case.
 template <bool WholeName>
-bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name) {
+bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name, bool reserved) {
   const GeneratorConfig& c = g.cfg();
-  if (id.quoted || c.quote_all_identifiers || is_reserved_word(c.target_dialect, name)) return true;
+  if (id.quoted || c.quote_all_identifiers || reserved) return true;
   // A plain word opens with a letter or underscore: none of the shapes below but ClickHouse's own.
   if (is_plain_ascii_word(name))
     return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
@@ -350,39 +353,41 @@ template <bool WholeName>
 Status write_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
-  const bool quote = identifier_needs_quotes<WholeName>(g, id, name);
-  // A column read in quotes is all name, even where it ends like a sort direction; a key
-  // column list keeps its prefix lengths and directions in the name.
-  const std::size_t head_len = quote && !(WholeName && id.quoted) ? quoted_part_length(name) : name.size();
-  std::string_view head = name.substr(0, head_len);
-  const bool lowered = !id.quoted && c.lowercase_unquoted_identifiers;
-  if (!quote && lowered) {
-    g.write_lowered(head);
-    write_trailing_comments(g, id.trailing_comments);
+  const bool reserved = !id.quoted && !c.quote_all_identifiers && is_reserved_word(c.target_dialect, name);
+  if (!identifier_needs_quotes<WholeName>(g, id, name, reserved)) {
+    write_bare_name(g, id);
     return {};
   }
+  // A column read in quotes is all name, even where it ends like a sort direction; a key
+  // column list keeps its prefix lengths and directions in the name.
+  const std::size_t head_len = !(WholeName && id.quoted) ? quoted_part_length(name) : name.size();
+  std::string_view head = name.substr(0, head_len);
+  const bool lowered = !id.quoted && c.lowercase_unquoted_identifiers;
   // Only a case change needs a copy of the name.
   std::string recased;
   if (lowered) {
     recased = ascii_lowered(head);
     head = recased;
-  } else if (!id.quoted && !c.quote_all_identifiers && is_reserved_word(c.target_dialect, name)) {
+  } else if (reserved) {
     recased = folded_as_bare(c.target_dialect, head);
     head = recased;
   }
-  if (quote) {
-    const bool backtick = g.target_is(D::Athena) && g.athena_hive_context;
-    write_quoted_identifier(g, head, backtick ? U'`' : c.identifier_quote_open,
-                            backtick ? U'`' : c.identifier_quote_close);
-    g.write(name.substr(head_len));
-  } else {
-    g.write(head);
-  }
+  const bool backtick = g.target_is(D::Athena) && g.athena_hive_context;
+  write_quoted_identifier(g, head, backtick ? U'`' : c.identifier_quote_open, backtick ? U'`' : c.identifier_quote_close);
+  g.write(name.substr(head_len));
   write_trailing_comments(g, id.trailing_comments);
   return {};
 }
 
 }  // namespace
+
+void write_bare_name(Generator& g, const ast::Identifier& id) {
+  if (!id.quoted && g.cfg().lowercase_unquoted_identifiers)
+    g.write_lowered(id.name);
+  else
+    g.write(id.name);
+  write_trailing_comments(g, id.trailing_comments);
+}
 
 Status generate_identifier(Generator& g, const ast::Identifier& id) { return write_identifier<false>(g, id); }
 

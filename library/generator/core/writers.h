@@ -44,6 +44,12 @@ Status generate_identifier(Generator& g, const ast::Identifier& id);
 // The name of a column, table or alias: also quoted when a blank or control character in it
 // would split it into tokens (other identifiers may hold phrases the readers keep bare).
 Status generate_name(Generator& g, const ast::Identifier& id);
+// The common bare name: ASCII letters, digits, underscores and dollar signs, a letter or
+// underscore first.
+bool is_plain_ascii_word(std::string_view name);
+// An unquoted name the target does not reserve, written bare: what the name writers write for a
+// plain word, lowered where the target lowers bare names.
+void write_bare_name(Generator& g, const ast::Identifier& id);
 void write_alias_identifier(Generator& g, const ast::Identifier& id);
 // "(" identifiers ")", nothing for an empty list.
 Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& ids);

@@ -1,6 +1,10 @@
 // Column references, stars, aliases, field access and WHERE.
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "generator/core/call_writer.h"
 #include "generator/core/reserved_words.h"
@@ -102,9 +106,76 @@ bool oracle_call_read_as_name(const Generator& g, const ast::Column& c) {
   return ascii_iequals(c.name.name, "user") && (g.source_is(D::Oracle) || g.source_is(D::PostgreSQL));
 }
 
+// What a name reads as bare where a column stands, for the target: `plain` for a plain ASCII
+// word that is no keyword, value word or reserved word, `starts_statement` for one that would
+// read as a statement's first word at the start of a text.
+struct BareColumnName {
+  bool plain = false;
+  bool starts_statement = false;
+};
+
+// Most columns of a text have plain names, and the same names come again in text after text:
+// the verdicts on short names are kept per thread, one slot per hash.
+BareColumnName bare_column_name(std::optional<DialectType> target, std::string_view name) {
+  auto decide = [&] {
+    BareColumnName verdict;
+    verdict.plain = is_plain_ascii_word(name) && !reads_as_keyword_not_name(target, name) &&
+                    !is_bool_or_null_word(name) && !is_reserved_word(target, name);
+    verdict.starts_statement = verdict.plain && reads_as_statement_start(target, name);
+    return verdict;
+  };
+  struct Slot {
+    char name[22];
+    std::uint8_t size = 0;  // 0: empty (no name is)
+    std::uint8_t target = 0;  // the dialect plus one, 0 for none
+    BareColumnName verdict;
+  };
+  // Room for the columns of a schema's worth of statements.
+  static constexpr std::size_t kSlots = 256;
+  using Slots = std::array<Slot, kSlots>;
+  // On the heap: the module's thread storage is reserved when it loads, and has little room.
+  // The owner frees it with the thread; the plain pointer is what each name reads.
+  constinit thread_local Slots* kept = nullptr;
+  thread_local std::unique_ptr<Slots> owner;
+  if (name.empty() || name.size() > sizeof(Slot::name)) return decide();
+  if (!kept) {
+    owner = std::make_unique<Slots>();
+    kept = owner.get();
+  }
+  static_assert(kDialectCount < 255, "a slot keeps the dialect plus one in a byte");
+  const auto target_code = static_cast<std::uint8_t>(target ? static_cast<std::uint8_t>(*target) + 1 : 0);
+  std::uint64_t head = 0, tail = 0;
+  std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), 8));
+  if (name.size() > 8) std::memcpy(&tail, name.data() + name.size() - 8, 8);
+  const std::uint64_t hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ name.size() ^
+                             (std::uint64_t{target_code} << 56);
+  Slot& slot = (*kept)[(hash >> 32) % kSlots];
+  if (slot.size == name.size() && slot.target == target_code && std::memcmp(slot.name, name.data(), name.size()) == 0)
+    return slot.verdict;
+  slot.verdict = decide();
+  slot.size = static_cast<std::uint8_t>(name.size());
+  slot.target = target_code;
+  std::memcpy(slot.name, name.data(), name.size());
+  return slot.verdict;
+}
+
+// A bare column with a plain name, for a target without rules of its own on where a word
+// stands, is written as it is, unless it opens the text with a statement's word.
+bool writes_plain_column_name(const Generator& g, const ast::Column& c) {
+  if (c.table || c.name.quoted || g.cfg().quote_all_identifiers || g.target_is(D::ClickHouse) ||
+      g.target_is(D::Teradata) || reads_as_select_quantifier(g, c))
+    return false;
+  const BareColumnName verdict = bare_column_name(g.cfg().target_dialect, c.name.name);
+  return verdict.plain && !(verdict.starts_statement && opens_statement(g));
+}
+
 Status write_column_name(Generator& g, const ast::Column& c) {
   if (oracle_call_read_as_name(g, c)) {
     g.write_keyword(ascii_iequals(c.name.name, "uid") ? "UID" : "USER");
+    return {};
+  }
+  if (writes_plain_column_name(g, c)) {
+    write_bare_name(g, c.name);
     return {};
   }
   // A reserved word is quoted by the name writer anyway, in the case the target folds bare names to.

@@ -49,6 +49,34 @@ TEST(Identifiers, ColumnsNamedLikeClauseKeywordsAreQuoted) {
   EXPECT_EQ(sql(*ast::make_node(Kind::Column, qualified), D::ClickHouse), "t.where");
 }
 
+// Past the start of a text a column's name is judged by the target alone, the same name
+// again and again under targets that differ on it: each target keeps its own verdict.
+TEST(Identifiers, ColumnsPastTheStartAreQuotedForEachTarget) {
+  struct Named {
+    const char* name;
+    D dialect;
+    const char* expected;
+  };
+  const Named cases[] = {
+      {"limit", D::PostgreSQL, "x = \"limit\""}, {"limit", D::Snowflake, "x = limit"},
+      {"limit", D::MySQL, "x = `limit`"},         {"limit", D::Exasol, "x = \"LIMIT\""},
+      {"rlike", D::MySQL, "x = `rlike`"},         {"rlike", D::PostgreSQL, "x = rlike"},
+      {"having", D::TSQL, "x = [having]"},        {"having", D::Snowflake, "x = \"HAVING\""},
+      {"true", D::Generic, "x = \"true\""},       {"l_orderkey", D::MySQL, "x = l_orderkey"},
+      {"not", D::DuckDB, "x = \"not\""},          {"Mixed_Case", D::PostgreSQL, "x = Mixed_Case"},
+  };
+  // Twice over: the second round meets every name as the other targets left it.
+  for (int round = 0; round < 2; ++round)
+    for (const Named& c : cases)
+      EXPECT_EQ(sql(*binary(Kind::Eq, column("x"), column(c.name)), c.dialect), c.expected)
+          << c.name << " in " << dialect_name(c.dialect) << ", round " << round;
+  // A name that reads as a command's word is quoted only where it opens the text.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(sql(*binary(Kind::Add, column("rm"), column("x")), D::PostgreSQL), "\"rm\" + x");
+    EXPECT_EQ(sql(*binary(Kind::Add, column("x"), column("rm")), D::PostgreSQL), "x + rm");
+  }
+}
+
 TEST(Identifiers, LeadingDigitsHexShapesAndIndexTails) {
   EXPECT_EQ(sql(*quoted_column("1abc"), D::PostgreSQL), "\"1abc\"");
   EXPECT_EQ(sql(*quoted_column("1abc"), D::MySQL), "1abc");
