@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -68,15 +69,32 @@ struct ColumnName {
 struct LateralAliases {
   TextMap<std::size_t> first;
   std::vector<std::optional<std::vector<ColumnReference>>> reads;
+  // Each projection's place in the list, made when a reference first reads an alias.
+  std::unordered_map<const ast::Expression*, std::size_t> positions;
 };
 
-// The outputs of one SELECT as the builder matches targets against them, worked out once; the
-// normalized names at the first target given by name (traces by position need none).
+// Per name in the form a step matches it: the first output that has it, and whether a later
+// one has it too.
+struct FirstOutput {
+  std::size_t first = 0;
+  bool repeated = false;
+};
+using OutputsByName = TextMap<FirstOutput>;
+
+// The outputs of one SELECT as the builder matches targets against them, each part worked out
+// at its first ask: a wide SELECT is asked for each of its columns.
 struct SelectOutputs {
+  // The projection of each output up to the first star (an AS (a, b) list makes several).
+  std::vector<const ast::Expression*> by_position;
+  bool has_star = false;
+  bool plain = true;  // no star and no AS (a, b) list: output N is projection N
+  bool asked_by_name = false;  // the first name asked of a plain SELECT is matched by a scan
+  // A SELECT that is not plain lists its outputs at the first name asked of it.
   std::vector<OutputColumn> outputs;
-  std::optional<std::vector<std::string>> normalized;  // per output: its name normalized, empty when it has none
-  std::optional<std::vector<std::string>> reference_forms;  // the same in the form references match
-  bool has_wildcard = false;
+  // By index into by_position (plain) or outputs: names the caller gives, names references read.
+  std::optional<OutputsByName> normalized, reference_forms;
+  // The one source its stars stand for, once asked: the table of a name found through them.
+  std::optional<std::optional<std::string>> star_table;
 };
 
 // The CTE scopes handed down by enclosing queries, by CTE node: the first scope listed for each.
@@ -196,13 +214,21 @@ struct LineageContext {
   // What few traces ask for, made at the first ask: a context smaller than a kilobyte is one the
   // heap hands out and takes back from its per-thread lists, where a larger one costs a search.
   struct Occasional {
-    explicit Occasional(std::pmr::memory_resource* memory) : lateral_aliases(memory), scopes_by_node(memory) {}
+    explicit Occasional(std::pmr::memory_resource* memory)
+        : lateral_aliases(memory), scopes_by_node(memory), star_columns(memory), listed_names(memory) {}
     ArenaMap<const ast::Select*, LateralAliases> lateral_aliases;
     // The scopes by node, in arena order, for find_scope_index; made at its first call.
     ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
     std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
+    // The columns made to read a name through a star (find_projection), none of a SELECT's own.
+    std::pmr::unordered_set<const ast::Expression*> star_columns;
+    // A long column list's names by scope and form (listed_column_ordinal): their first ordinal.
+    ArenaMap<std::uint64_t, TextMap<std::size_t>> listed_names;
   };
   Occasional& occasional();
+  bool is_star_column(const ast::Expression& projection) const {
+    return occasional_ && occasional_->star_columns.contains(&projection);
+  }
 
   LineageNode& new_node();
   // Counts one step; false once the budget is spent.
@@ -466,6 +492,19 @@ LineageNode& make_table_column_leaf(LineageContext& context, std::string_view ta
 const ast::Expression* source_item(LineageContext& context, const semantic::ScopeSource& source);
 // Whether a reference to `column` reads a name the virtual source exposes.
 bool exposes_column(const semantic::ScopeSource& source, ColumnName column, DialectType dialect);
+
+// The outputs of a SELECT as the builder matches targets against them, made at their first ask:
+// every column of a SELECT that several columns are traced through asks for them.
+SelectOutputs& select_outputs_of(LineageContext& context, const ast::Select& select);
+// The first output a name names (in the form a step matches it) and whether another has it too.
+struct NamedOutput {
+  const ast::Expression* projection = nullptr;
+  std::optional<std::uint64_t> ordinal;  // none past a star
+  bool named = true;                     // false: a star, named "*"
+  bool repeated = false;
+};
+std::optional<NamedOutput> named_output(SelectOutputs& known, const ast::Select& select, std::string_view wanted,
+                                        std::optional<bool> reference, DialectType dialect);
 
 // ---- output columns (output_columns.cpp) ----
 
