@@ -84,14 +84,14 @@ using OutputsByName = TextMap<FirstOutput>;
 // The outputs of one SELECT as the builder matches targets against them, each part worked out
 // at its first ask: a wide SELECT is asked for each of its columns.
 struct SelectOutputs {
+  explicit SelectOutputs(std::pmr::memory_resource* memory) : by_position(memory) {}
   // The projection of each output up to the first star (an AS (a, b) list makes several).
-  std::vector<const ast::Expression*> by_position;
+  std::pmr::vector<const ast::Expression*> by_position;
   bool has_star = false;
   bool plain = true;  // no star and no AS (a, b) list: output N is projection N
-  bool asked_by_name = false;  // the first name asked of a plain SELECT is matched by a scan
-  // A SELECT that is not plain lists its outputs at the first name asked of it.
-  std::vector<OutputColumn> outputs;
-  // By index into by_position (plain) or outputs: names the caller gives, names references read.
+  std::vector<OutputColumn> outputs;  // listed for a SELECT that is not plain
+  // A wide SELECT's names by index into by_position (plain) or outputs, made at the first name
+  // asked: names the caller gives, names references read.
   std::optional<OutputsByName> normalized, reference_forms;
   // The one source its stars stand for, once asked: the table of a name found through them.
   std::optional<std::optional<std::string>> star_table;

@@ -75,8 +75,9 @@ std::size_t listed_column_count(const ScopeEntry& entry) {
   return entry.scope.cte ? entry.scope.cte->columns.size() : entry.scope.column_aliases.size();
 }
 
-// Lists this long are scanned; a longer one is looked up by its names, kept at the first ask.
-constexpr std::size_t kScannedColumnList = 16;
+// Lists of names this long are scanned; a longer one is looked up by its names, kept at the
+// first ask: every column of a wide query is asked for.
+constexpr std::size_t kScannedNames = 16;
 
 // The names of the column list of a scope with one (a CTE's, or a derived table's AS d(x, y)),
 // in order, each in the form a step matches it, until `each` gives false.
@@ -103,7 +104,7 @@ std::optional<std::uint64_t> listed_column_ordinal(LineageContext& context, Scop
   const std::size_t count = listed_column_count(entry);
   if (count == 0) return std::nullopt;
   const std::string wanted = column_match_form(name, reference.value_or(false), reference, context.dialect);
-  if (count <= kScannedColumnList) {
+  if (count <= kScannedNames) {
     std::optional<std::uint64_t> found;
     listed_forms(context, entry, reference, [&](std::string_view form, std::size_t i) {
       if (form == wanted) found = i;
@@ -141,7 +142,7 @@ bool is_name_list(const ast::Expression& node) {
 }  // namespace
 
 SelectOutputs& select_outputs_of(LineageContext& context, const ast::Select& select) {
-  auto [it, made] = context.select_outputs.try_emplace(&select);
+  auto [it, made] = context.select_outputs.try_emplace(&select, context.nodes.memory());
   SelectOutputs& entry = it->second;
   if (!made) return entry;
   entry.by_position.reserve(select.expressions.size());
@@ -154,8 +155,8 @@ SelectOutputs& select_outputs_of(LineageContext& context, const ast::Select& sel
     }
     const bool listed = is_name_list(node);
     entry.plain = entry.plain && !listed;
-    entry.by_position.insert(entry.by_position.end(), listed ? node.as<ast::Aliases>().expressions.size() : 1,
-                             item.get());
+    for (std::size_t n = listed ? node.as<ast::Aliases>().expressions.size() : 1; n > 0; --n)
+      entry.by_position.push_back(item.get());
   }
   entry.plain = entry.plain && !entry.has_star;
   if (!entry.plain) entry.outputs = list_projection_outputs(select);
@@ -175,29 +176,39 @@ std::optional<std::string_view> output_form(const ast::Expression& projection, s
   return storage;
 }
 
-// The outputs' names in the form a step matches them in: one map for names the caller gives,
-// one for columns references read. A star is its output "*".
+// Calls each(form, index) for each output that has a name, in the form a step matches it, in
+// order until it gives false; the index is into by_position for a plain SELECT, else into
+// outputs. A star is its output "*".
+template <class Each>
+void output_forms(const SelectOutputs& known, std::optional<bool> reference, DialectType dialect, Each each) {
+  std::string storage;
+  if (known.plain) {
+    for (std::size_t i = 0; i < known.by_position.size(); ++i)
+      if (auto form = output_form(*known.by_position[i], reference, dialect, storage); form && !each(*form, i)) return;
+    return;
+  }
+  for (std::size_t i = 0; i < known.outputs.size(); ++i) {
+    const OutputColumn& out = known.outputs[i];
+    if (out.kind == OutputColumn::Kind::Named) {
+      if (!each(std::string_view(column_match_form(*out.name, out.quoted, reference, dialect)), i)) return;
+    } else if (out.kind == OutputColumn::Kind::Wildcard && !each(std::string_view("*"), i)) {
+      return;
+    }
+  }
+}
+
+// The names of a wide SELECT's outputs: one map for names the caller gives, one for columns
+// references read.
 const OutputsByName& names_of(SelectOutputs& known, std::optional<bool> reference, DialectType dialect) {
   std::optional<OutputsByName>& cached = reference ? known.reference_forms : known.normalized;
   if (cached) return *cached;
   OutputsByName& names = cached.emplace();
-  auto add = [&](std::string_view form, std::size_t at) {
-    auto [it, made] = names.try_emplace(std::string(form), FirstOutput{at});
+  names.reserve(known.plain ? known.by_position.size() : known.outputs.size());
+  output_forms(known, reference, dialect, [&](std::string_view form, std::size_t i) {
+    auto [it, made] = names.try_emplace(std::string(form), FirstOutput{i});
     if (!made) it->second.repeated = true;
-  };
-  std::string storage;
-  if (known.plain) {
-    names.reserve(known.by_position.size());
-    for (std::size_t i = 0; i < known.by_position.size(); ++i)
-      if (auto form = output_form(*known.by_position[i], reference, dialect, storage)) add(*form, i);
-    return names;
-  }
-  names.reserve(known.outputs.size());
-  for (std::size_t i = 0; i < known.outputs.size(); ++i) {
-    const OutputColumn& out = known.outputs[i];
-    if (out.kind == OutputColumn::Kind::Named) add(column_match_form(*out.name, out.quoted, reference, dialect), i);
-    if (out.kind == OutputColumn::Kind::Wildcard) add("*", i);
-  }
+    return true;
+  });
   return names;
 }
 
@@ -205,33 +216,26 @@ const OutputsByName& names_of(SelectOutputs& known, std::optional<bool> referenc
 
 std::optional<NamedOutput> named_output(SelectOutputs& known, const ast::Select& select, std::string_view wanted,
                                         std::optional<bool> reference, DialectType dialect) {
-  const OutputsByName& names = names_of(known, reference, dialect);
-  auto found = names.find(wanted);
-  if (found == names.end()) return std::nullopt;
-  const std::size_t at = found->second.first;
-  if (known.plain) return NamedOutput{known.by_position[at], at, true, found->second.repeated};
-  const OutputColumn& out = known.outputs[at];
+  std::optional<FirstOutput> first;
+  if ((known.plain ? known.by_position.size() : known.outputs.size()) <= kScannedNames) {
+    output_forms(known, reference, dialect, [&](std::string_view form, std::size_t i) {
+      if (form != wanted) return true;
+      if (first) first->repeated = true;
+      else first = FirstOutput{i};
+      return !first->repeated;
+    });
+  } else {
+    const OutputsByName& names = names_of(known, reference, dialect);
+    if (auto found = names.find(wanted); found != names.end()) first = found->second;
+  }
+  if (!first) return std::nullopt;
+  if (known.plain) return NamedOutput{known.by_position[first->first], first->first, true, first->repeated};
+  const OutputColumn& out = known.outputs[first->first];
   return NamedOutput{select.expressions[out.projection].get(), out.ordinal, out.kind == OutputColumn::Kind::Named,
-                     found->second.repeated};
+                     first->repeated};
 }
 
 namespace {
-
-// A name matched by a scan of a plain SELECT, asked for one name only: most are.
-Result<const ast::Expression*> scan_plain_select(LineageContext& context, const SelectOutputs& known,
-                                                 const ColumnTarget& target, std::string_view wanted,
-                                                 std::optional<bool> reference, std::size_t renamed) {
-  std::optional<std::size_t> match;
-  std::string storage;
-  for (std::size_t i = 0; i < known.by_position.size(); ++i) {
-    if (output_form(*known.by_position[i], reference, context.dialect, storage) != wanted) continue;
-    if (match) return unresolved(target, ColumnResolutionReason::Ambiguous);
-    if (i < renamed) return unresolved(target, ColumnResolutionReason::NotFound);
-    match = i;
-  }
-  if (match) return known.by_position[*match];
-  return unresolved(target, ColumnResolutionReason::NotFound);
-}
 
 // The table of the one source the SELECT's stars stand for, if they stand for one.
 const std::optional<std::string>& star_table_of(SelectOutputs& known, const ast::Select& select) {
@@ -250,8 +254,6 @@ Result<const ast::Expression*> find_by_name(LineageContext& context, const ast::
                                             std::optional<bool> reference, std::size_t renamed) {
   SelectOutputs& known = select_outputs_of(context, select);
   const std::string wanted = column_match_form(name, reference.value_or(false), reference, context.dialect);
-  if (known.plain && !std::exchange(known.asked_by_name, true))
-    return scan_plain_select(context, known, target, wanted, reference, renamed);
   if (const std::optional<NamedOutput> found = named_output(known, select, wanted, reference, context.dialect)) {
     if (found->named && found->ordinal && *found->ordinal < renamed)
       return unresolved(target, ColumnResolutionReason::NotFound);
