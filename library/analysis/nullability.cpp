@@ -341,7 +341,8 @@ N set_operation_nullability(ProjectionNullabilityContext& context, std::size_t s
   const auto branches = context.entries[scope_index].branches;
   if (!branches) return N::Unknown;
   std::optional<std::size_t> left_position = output, right_position = output;
-  const semantic::SetOpAlignment alignment = semantic::set_operation_name_alignment(node, context.dialect);
+  const semantic::SetOpAlignment& alignment = semantic::kept_set_operation_alignment(
+      node, context.dialect, [&]() -> semantic::KeptAlignments& { return context.alignments; });
   if (std::holds_alternative<semantic::NameAlignedSetOpError>(alignment)) return N::Unknown;
   if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
     if (output >= columns->size()) return N::Unknown;

@@ -141,6 +141,7 @@ struct ProjectionNullabilityContext {
     TextMap<std::optional<std::size_t>> positions;
   };
   std::pmr::unordered_map<const semantic::ScopeSource*, SourceOutputs> source_outputs{&memory};
+  semantic::KeptAlignments alignments{&memory};  // of the set operations that align by name
 };
 
 // ---- column uses ----------------------------------------------------------------------------

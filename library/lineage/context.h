@@ -4,6 +4,7 @@
 // Internal to the lineage files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <forward_list>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "core/node_classification.h"
 #include "core/text_map.h"
 #include "lineage/lineage.h"
+#include "semantic/output_names.h"
 
 namespace trelvane::lineage {
 
@@ -72,6 +74,10 @@ struct LateralAliases {
   // Each projection's place in the list, made when a reference first reads an alias.
   std::unordered_map<const ast::Expression*, std::size_t> positions;
 };
+
+// Lists of names this long are scanned for a name; a longer one is looked up by its names, kept
+// at the first ask: every column of a wide query is asked for.
+inline constexpr std::size_t kScannedNames = 16;
 
 // Per name in the form a step matches it: the first output that has it, and whether a later
 // one has it too.
@@ -215,7 +221,8 @@ struct LineageContext {
   // heap hands out and takes back from its per-thread lists, where a larger one costs a search.
   struct Occasional {
     explicit Occasional(std::pmr::memory_resource* memory)
-        : lateral_aliases(memory), scopes_by_node(memory), star_columns(memory), listed_names(memory) {}
+        : lateral_aliases(memory), scopes_by_node(memory), star_columns(memory), listed_names(memory),
+          alignments(memory), aligned_names(memory) {}
     ArenaMap<const ast::Select*, LateralAliases> lateral_aliases;
     // The scopes by node, in arena order, for find_scope_index; made at its first call.
     ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
@@ -224,6 +231,9 @@ struct LineageContext {
     std::pmr::unordered_set<const ast::Expression*> star_columns;
     // A long column list's names by scope and form (listed_column_ordinal): their first ordinal.
     ArenaMap<std::uint64_t, TextMap<std::size_t>> listed_names;
+    semantic::KeptAlignments alignments;  // of the set operations that align by name
+    // A wide name-aligned set operation's column names: those the caller gives, those references read.
+    ArenaMap<const ast::Expression*, std::array<std::optional<OutputsByName>, 2>> aligned_names;
   };
   Occasional& occasional();
   bool is_star_column(const ast::Expression& projection) const {

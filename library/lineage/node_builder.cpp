@@ -75,10 +75,6 @@ std::size_t listed_column_count(const ScopeEntry& entry) {
   return entry.scope.cte ? entry.scope.cte->columns.size() : entry.scope.column_aliases.size();
 }
 
-// Lists of names this long are scanned; a longer one is looked up by its names, kept at the
-// first ask: every column of a wide query is asked for.
-constexpr std::size_t kScannedNames = 16;
-
 // The names of the column list of a scope with one (a CTE's, or a derived table's AS d(x, y)),
 // in order, each in the form a step matches it, until `each` gives false.
 template <class Each>

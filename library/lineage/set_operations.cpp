@@ -17,17 +17,33 @@ struct Position {
   std::uint64_t value = 0;  // the ordinal, or the index into the alignment
 };
 
-Result<Position> aligned_name_position(const Aligned& aligned, const std::string& name, std::optional<bool> reference,
-                                       DialectType dialect) {
+Result<Position> aligned_name_position(LineageContext& context, const ast::Expression& query, const Aligned& aligned,
+                                       const std::string& name, std::optional<bool> reference) {
+  const DialectType dialect = context.dialect;
   const std::string wanted = column_match_form(name, reference.value_or(false), reference, dialect);
-  std::vector<std::size_t> matches;
-  for (std::size_t i = 0; i < aligned.size(); ++i)
-    if (column_match_form(aligned[i].name.name, aligned[i].name.quoted, reference, dialect) == wanted)
-      matches.push_back(i);
+  auto form_at = [&](std::size_t i) {
+    return column_match_form(aligned[i].name.name, aligned[i].name.quoted, reference, dialect);
+  };
+  std::optional<FirstOutput> first;
+  if (aligned.size() <= kScannedNames) {
+    for (std::size_t i = 0; i < aligned.size() && !(first && first->repeated); ++i) {
+      if (form_at(i) != wanted) continue;
+      if (first) first->repeated = true;
+      else first = FirstOutput{i};
+    }
+  } else {
+    std::optional<OutputsByName>& names = context.occasional().aligned_names[&query][reference ? 1 : 0];
+    if (!names) {
+      names.emplace().reserve(aligned.size());
+      for (std::size_t i = 0; i < aligned.size(); ++i)
+        if (auto [at, made] = names->try_emplace(form_at(i), FirstOutput{i}); !made) at->second.repeated = true;
+    }
+    if (auto found = names->find(std::string_view(wanted)); found != names->end()) first = found->second;
+  }
   const ColumnTarget target{name};
-  if (matches.empty()) return unresolved(target, ColumnResolutionReason::NotFound);
-  if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
-  return Position{Position::Kind::Aligned, matches.front()};
+  if (!first) return unresolved(target, ColumnResolutionReason::NotFound);
+  if (first->repeated) return unresolved(target, ColumnResolutionReason::Ambiguous);
+  return Position{Position::Kind::Aligned, first->first};
 }
 
 Result<Position> positional_name_position(LineageContext& context, const ast::Expression& query,
@@ -56,7 +72,7 @@ Result<Position> resolve_position(LineageContext& context, const ColumnTarget& t
       if (aligned && aligned->empty()) return unresolved(ColumnTarget{std::uint64_t{0}}, ColumnResolutionReason::NotFound);
       return Position{Position::Kind::Star, 0};
     }
-    return aligned ? aligned_name_position(*aligned, *name, reference, dialect)
+    return aligned ? aligned_name_position(context, query, *aligned, *name, reference)
                    : positional_name_position(context, query, *name, reference);
   }
   const std::uint64_t ordinal = std::get<std::uint64_t>(target.value);
@@ -92,7 +108,8 @@ SetBranch branch_of(const ast::Expression& query, std::size_t position) {
 
 Result<LineageNode*> build_set_operation_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               const ast::Expression& query, StepNames names) {
-  auto alignment = semantic::set_operation_name_alignment(query, context.dialect);
+  const semantic::SetOpAlignment& alignment = semantic::kept_set_operation_alignment(
+      query, context.dialect, [&]() -> semantic::KeptAlignments& { return context.occasional().alignments; });
   if (const auto* error = std::get_if<semantic::NameAlignedSetOpError>(&alignment))
     return std::unexpected(ErrorHandle(SqlError::invalid_input(semantic::format_set_op_alignment_error(*error))));
   const Aligned* aligned = std::get_if<Aligned>(&alignment);

@@ -926,6 +926,20 @@ def test_nullability_read_through_a_wide_query(m):
     assert [p["nullability"] for p in got] == ["unknown", "unknown", "non_null", "nullable", "unknown", "unknown"]
 
 
+def test_a_wide_union_by_name_pairs_its_columns_by_name(m):
+    # A column one side lacks is padded with NULL; the pairs keep the left side's order.
+    pad = ", ".join(PAD)
+    union = f"SELECT t.a, t.b, {pad} FROM t UNION BY NAME SELECT u.c, u.b, {pad} FROM u"
+    got = m.analyze_query(union, {"dialect": "duckdb"})["projections"]
+    assert [p["name"] for p in got] == ["a", "b", *PAD, "c"]
+    rows = [([(r["table"], r["column"]) for r in p["upstream"]], p["nullability"]) for p in got]
+    assert rows[:3] + rows[-1:] == [([("t", "a")], "nullable"), ([("t", "b"), ("u", "b")], "unknown"),
+                                    ([("t", "p0"), ("u", "p0")], "unknown"), ([("u", "c")], "nullable")]
+    read = m.analyze_query(f"SELECT s.c, s.a, s.p5 FROM ({union}) AS s", {"dialect": "duckdb"})["projections"]
+    assert [[(r["table"], r["column"]) for r in p["upstream"]] for p in read] == [
+        [("u", "c")], [("t", "a")], [("t", "p5"), ("u", "p5")]]
+
+
 # ---- the TPC-H and TPC-DS queries -------------------------------------------------------------------
 
 def schema_columns(tables):
