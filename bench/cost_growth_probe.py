@@ -108,12 +108,13 @@ OPENLINEAGE = {"producer": "https://example.com/p", "datasetNamespace": "db",
 
 
 def analysis_operations(sql):
+    """analyze_query and OpenLineage of every column, and the lineage of the last one."""
     ops = {"openlineage": lambda: m.openlineage_column_lineage(sql, OPENLINEAGE)}
     if sql.startswith("INSERT"):
         return ops
     last = m.output_columns(sql)["columns"][-1]["name"]
     return {"analyze_query": lambda: m.analyze_query(sql, complexity_guard=NO_LIMITS),
-            "lineage of the last": lambda: m.lineage(last, sql), **ops}
+            "lineage": lambda: m.lineage(last, sql), **ops}
 
 
 def best_time(run, budget=0.1):

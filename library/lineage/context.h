@@ -87,6 +87,34 @@ struct FirstOutput {
 };
 using OutputsByName = TextMap<FirstOutput>;
 
+// The first of a list of `count` names equal to `wanted`, and whether a later one is too (told
+// only when `repeats`): a short list is scanned, a long one looked up in the map `kept()` gives,
+// made at the first ask. `forms(each)` calls each(name, index) in order until each gives false.
+template <class Forms, class Kept>
+std::optional<FirstOutput> first_named(std::size_t count, std::string_view wanted, Forms forms, Kept kept,
+                                       bool repeats = true) {
+  std::optional<FirstOutput> first;
+  if (count <= kScannedNames) {
+    forms([&](std::string_view form, std::size_t i) {
+      if (form != wanted) return true;
+      if (first) first->repeated = true;
+      else first = FirstOutput{i};
+      return repeats && !first->repeated;
+    });
+    return first;
+  }
+  std::optional<OutputsByName>& names = kept();
+  if (!names) {
+    names.emplace().reserve(count);
+    forms([&](std::string_view form, std::size_t i) {
+      if (auto [at, made] = names->try_emplace(std::string(form), FirstOutput{i}); !made) at->second.repeated = true;
+      return true;
+    });
+  }
+  if (auto found = names->find(wanted); found != names->end()) first = found->second;
+  return first;
+}
+
 // The outputs of one SELECT as the builder matches targets against them, each part worked out
 // at its first ask: a wide SELECT is asked for each of its columns.
 struct SelectOutputs {
@@ -229,8 +257,8 @@ struct LineageContext {
     std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
     // The columns made to read a name through a star (find_projection), none of a SELECT's own.
     std::pmr::unordered_set<const ast::Expression*> star_columns;
-    // A long column list's names by scope and form (listed_column_ordinal): their first ordinal.
-    ArenaMap<std::uint64_t, TextMap<std::size_t>> listed_names;
+    // A long column list's names by scope and form (listed_column_ordinal).
+    ArenaMap<std::uint64_t, std::optional<OutputsByName>> listed_names;
     semantic::KeptAlignments alignments;  // of the set operations that align by name
     // A wide name-aligned set operation's column names: those the caller gives, those references read.
     ArenaMap<const ast::Expression*, std::array<std::optional<OutputsByName>, 2>> aligned_names;

@@ -100,25 +100,12 @@ std::optional<std::uint64_t> listed_column_ordinal(LineageContext& context, Scop
   const std::size_t count = listed_column_count(entry);
   if (count == 0) return std::nullopt;
   const std::string wanted = column_match_form(name, reference.value_or(false), reference, context.dialect);
-  if (count <= kScannedNames) {
-    std::optional<std::uint64_t> found;
-    listed_forms(context, entry, reference, [&](std::string_view form, std::size_t i) {
-      if (form == wanted) found = i;
-      return !found;
-    });
-    return found;
-  }
-  const std::uint64_t key = std::uint64_t{scope} << 1 | (reference ? 1 : 0);
-  auto [it, made] = context.occasional().listed_names.try_emplace(key);
-  TextMap<std::size_t>& first = it->second;
-  if (made)
-    listed_forms(context, entry, reference, [&](std::string_view form, std::size_t i) {
-      first.try_emplace(std::string(form), i);
-      return true;
-    });
-  auto found = first.find(std::string_view(wanted));
-  if (found == first.end()) return std::nullopt;
-  return found->second;
+  auto forms = [&](auto each) { listed_forms(context, entry, reference, each); };
+  auto kept = [&]() -> std::optional<OutputsByName>& {
+    return context.occasional().listed_names[std::uint64_t{scope} << 1 | (reference ? 1 : 0)];
+  };
+  if (auto first = first_named(count, wanted, forms, kept, false)) return first->first;
+  return std::nullopt;
 }
 
 // The name a plain projection (no star, no AS (a, b) list) gives its output, as written.
@@ -193,37 +180,14 @@ void output_forms(const SelectOutputs& known, std::optional<bool> reference, Dia
   }
 }
 
-// The names of a wide SELECT's outputs: one map for names the caller gives, one for columns
-// references read.
-const OutputsByName& names_of(SelectOutputs& known, std::optional<bool> reference, DialectType dialect) {
-  std::optional<OutputsByName>& cached = reference ? known.reference_forms : known.normalized;
-  if (cached) return *cached;
-  OutputsByName& names = cached.emplace();
-  names.reserve(known.plain ? known.by_position.size() : known.outputs.size());
-  output_forms(known, reference, dialect, [&](std::string_view form, std::size_t i) {
-    auto [it, made] = names.try_emplace(std::string(form), FirstOutput{i});
-    if (!made) it->second.repeated = true;
-    return true;
-  });
-  return names;
-}
-
 }  // namespace
 
 std::optional<NamedOutput> named_output(SelectOutputs& known, const ast::Select& select, std::string_view wanted,
                                         std::optional<bool> reference, DialectType dialect) {
-  std::optional<FirstOutput> first;
-  if ((known.plain ? known.by_position.size() : known.outputs.size()) <= kScannedNames) {
-    output_forms(known, reference, dialect, [&](std::string_view form, std::size_t i) {
-      if (form != wanted) return true;
-      if (first) first->repeated = true;
-      else first = FirstOutput{i};
-      return !first->repeated;
-    });
-  } else {
-    const OutputsByName& names = names_of(known, reference, dialect);
-    if (auto found = names.find(wanted); found != names.end()) first = found->second;
-  }
+  auto forms = [&](auto each) { output_forms(known, reference, dialect, each); };
+  auto kept = [&]() -> std::optional<OutputsByName>& { return reference ? known.reference_forms : known.normalized; };
+  const std::optional<FirstOutput> first =
+      first_named(known.plain ? known.by_position.size() : known.outputs.size(), wanted, forms, kept);
   if (!first) return std::nullopt;
   if (known.plain) return NamedOutput{known.by_position[first->first], first->first, true, first->repeated};
   const OutputColumn& out = known.outputs[first->first];

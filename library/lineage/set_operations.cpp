@@ -21,25 +21,14 @@ Result<Position> aligned_name_position(LineageContext& context, const ast::Expre
                                        const std::string& name, std::optional<bool> reference) {
   const DialectType dialect = context.dialect;
   const std::string wanted = column_match_form(name, reference.value_or(false), reference, dialect);
-  auto form_at = [&](std::size_t i) {
-    return column_match_form(aligned[i].name.name, aligned[i].name.quoted, reference, dialect);
+  auto forms = [&](auto each) {
+    for (std::size_t i = 0; i < aligned.size(); ++i)
+      if (!each(column_match_form(aligned[i].name.name, aligned[i].name.quoted, reference, dialect), i)) return;
   };
-  std::optional<FirstOutput> first;
-  if (aligned.size() <= kScannedNames) {
-    for (std::size_t i = 0; i < aligned.size() && !(first && first->repeated); ++i) {
-      if (form_at(i) != wanted) continue;
-      if (first) first->repeated = true;
-      else first = FirstOutput{i};
-    }
-  } else {
-    std::optional<OutputsByName>& names = context.occasional().aligned_names[&query][reference ? 1 : 0];
-    if (!names) {
-      names.emplace().reserve(aligned.size());
-      for (std::size_t i = 0; i < aligned.size(); ++i)
-        if (auto [at, made] = names->try_emplace(form_at(i), FirstOutput{i}); !made) at->second.repeated = true;
-    }
-    if (auto found = names->find(std::string_view(wanted)); found != names->end()) first = found->second;
-  }
+  auto kept = [&]() -> std::optional<OutputsByName>& {
+    return context.occasional().aligned_names[&query][reference ? 1 : 0];
+  };
+  const std::optional<FirstOutput> first = first_named(aligned.size(), wanted, forms, kept);
   const ColumnTarget target{name};
   if (!first) return unresolved(target, ColumnResolutionReason::NotFound);
   if (first->repeated) return unresolved(target, ColumnResolutionReason::Ambiguous);
