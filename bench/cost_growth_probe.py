@@ -6,7 +6,9 @@ Every operation should stay linear in its input, so a ratio near 2 is right. A r
 above 2 at the larger sizes points at a step that copies, rescans or rewrites what it has
 already built (a ratio near 4 is quadratic). Left-deep chains stay under the writer's depth
 limit of 512. Python's collector is off while timing, as in timeit: its passes over every
-live object would add a growth of their own to the calls that build Python objects.
+live object would add a growth of their own to the calls that build Python objects. The wide
+shapes time the analysis calls instead (analyze_query, lineage, OpenLineage), which trace each
+column of a query.
 
 On a shared machine times move with the load and the caches; --instructions counts the
 instructions each call runs under valgrind instead, the same on every run, from the two
@@ -85,6 +87,36 @@ SHAPES = {
 }
 
 
+def columns(n, prefix="c"):
+    return ", ".join(f"{prefix}{i}" for i in range(n))
+
+
+# Analysis of a wide query traces each of its columns: name: (build(n), sizes).
+ANALYSIS_SHAPES = {
+    "wide select": (lambda n: f"SELECT {columns(n)} FROM t", (4000, 8000, 16000)),
+    "wide select around a star": (lambda n: f"SELECT {columns(n // 2)}, *, {columns(n // 2, 'd')} FROM t",
+                                  (4000, 8000, 16000)),
+    "wide insert select": (lambda n: f"INSERT INTO out SELECT {columns(n)} FROM t", (4000, 8000, 16000)),
+    "wide union": (lambda n: f"SELECT {columns(n)} FROM t UNION SELECT {columns(n)} FROM u", (2000, 4000, 8000)),
+    "wide cte read by a wide select": (lambda n: f"WITH w AS (SELECT {columns(n)} FROM t) SELECT {columns(n)} FROM w",
+                                       (2000, 4000, 8000)),
+    "wide derived table read by name": (lambda n: f"SELECT {columns(n, 'd.c')} FROM (SELECT {columns(n)} FROM t) AS d",
+                                        (2000, 4000, 8000)),
+}
+OPENLINEAGE = {"producer": "https://example.com/p", "datasetNamespace": "db",
+               "outputDataset": {"namespace": "ns", "name": "out"}}
+
+
+def analysis_operations(sql):
+    """analyze_query and OpenLineage of every column, and the lineage of the last one."""
+    ops = {"openlineage": lambda: m.openlineage_column_lineage(sql, OPENLINEAGE)}
+    if sql.startswith("INSERT"):
+        return ops
+    last = m.output_columns(sql)["columns"][-1]["name"]
+    return {"analyze_query": lambda: m.analyze_query(sql, complexity_guard=NO_LIMITS),
+            "lineage": lambda: m.lineage(last, sql), **ops}
+
+
 def best_time(run, budget=0.1):
     """The best of several rounds: other work on the machine only ever adds time."""
     best, spent = float("inf"), 0.0
@@ -115,17 +147,21 @@ def operations(read, sql, targets):
 
 
 def measure(name, read, build, sizes, targets):
+    measure_operations(f"{name} ({read})", sizes, lambda n: operations(read, build(n), targets))
+
+
+def measure_operations(title, sizes, operations_at):
     times = {}
     gc.disable()
     for n in sizes:
-        for op, run in operations(read, build(n), targets).items():
+        for op, run in operations_at(n).items():
             try:
                 times.setdefault(op, []).append(best_time(run))
             except m.TrelvaneError as error:
                 times.setdefault(op, []).append(None)
                 print(f"  {op} at {n}: {type(error).__name__}: {str(error)[:80]}")
     gc.enable()
-    print(f"{name} ({read}), n = {', '.join(map(str, sizes))}")
+    print(f"{title}, n = {', '.join(map(str, sizes))}")
     for op, row in times.items():
         ratios = ["   -  " if a is None or b is None else f"{b / a:6.2f}" for a, b in zip(row, row[1:])]
         # Over the whole range (4n against n) a noisy step evens out: linear is 4, quadratic 16.
@@ -135,10 +171,16 @@ def measure(name, read, build, sizes, targets):
         print(f"  {op:14s} {' '.join(ratios)}   ({largest:8.2f} ms at n={sizes[-1]}){flag}")
 
 
+def operations_of(name, n):
+    if name in ANALYSIS_SHAPES:
+        return analysis_operations(ANALYSIS_SHAPES[name][0](n))
+    read, build, _, targets = SHAPES[name]
+    return operations(read, build(n), targets)
+
+
 def child(name, op, n, rounds):
     """Run one operation once to warm it, then `rounds` times, for the instruction count of a process."""
-    read, build, _, targets = SHAPES[name]
-    run = operations(read, build(n), targets)[op]
+    run = operations_of(name, n)[op]
     for _ in range(rounds + 1):
         try:
             run()
@@ -153,13 +195,13 @@ def instructions(name, op, n, rounds):
     return int(re.search(r"refs:\s+([\d,]+)", result.stderr).group(1).replace(",", ""))
 
 
-def measure_instructions(name, read, build, sizes, targets):
-    ops = list(operations(read, build(sizes[0]), targets))
+def measure_instructions(name, sizes):
+    ops = list(operations_of(name, sizes[0]))
     # Three rounds against one: what the process does besides, allocation warm-up included, cancels out.
     jobs = {(op, n, rounds): (name, op, n, rounds) for op in ops for n in sizes[:2] for rounds in (1, 4)}
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         counts = dict(zip(jobs, pool.map(lambda job: instructions(*job), jobs.values())))
-    print(f"{name} ({read}), instructions at n = {sizes[0]}, {sizes[1]}")
+    print(f"{name}, instructions at n = {sizes[0]}, {sizes[1]}")
     for op in ops:
         small, large = ((counts[(op, n, 4)] - counts[(op, n, 1)]) / 3 for n in sizes[:2])
         flag = "  <-- superlinear" if small > 0 and large / small > 2.5 else ""
@@ -174,7 +216,16 @@ def main():
     wanted = sys.argv[2:] if counting else sys.argv[1:]
     for name, (read, build, sizes, targets) in SHAPES.items():
         if not wanted or any(w in name for w in wanted):
-            (measure_instructions if counting else measure)(name, read, build, sizes, targets)
+            if counting:
+                measure_instructions(name, sizes)
+            else:
+                measure(name, read, build, sizes, targets)
+    for name, (build, sizes) in ANALYSIS_SHAPES.items():
+        if not wanted or any(w in name for w in wanted):
+            if counting:
+                measure_instructions(name, sizes)
+            else:
+                measure_operations(name, sizes, lambda n: analysis_operations(build(n)))
 
 
 if __name__ == "__main__":

@@ -292,8 +292,27 @@ std::optional<NamedSource> unqualified_provider(ProjectionNullabilityContext& co
   return NamedSource{found->second->first, &found->second->second};
 }
 
+// Lists this long are scanned for a name; a longer one is looked up by its names.
+constexpr std::size_t kScannedNames = 16;
+
+// Each normalized name's position, none when several names have it.
+TextMap<std::optional<std::size_t>> positions_by_name(DialectType dialect, const Names& names) {
+  TextMap<std::optional<std::size_t>> positions;
+  positions.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (auto [at, added] = positions.try_emplace(semantic::normalize_identifier_text(names[i], dialect), i); !added)
+      at->second.reset();
+  return positions;
+}
+
 // The position of the only output named `name`.
-std::optional<std::size_t> only_position(DialectType dialect, const Names& names, const ast::Identifier& name) {
+std::optional<std::size_t> only_position(DialectType dialect, const ProjectionNullabilityContext::SourceOutputs& outputs,
+                                         const ast::Identifier& name) {
+  const Names& names = *outputs.names;
+  if (names.size() > kScannedNames) {
+    auto found = outputs.positions.find(semantic::normalize_identifier_text(name, dialect));
+    return found == outputs.positions.end() ? std::nullopt : found->second;
+  }
   std::optional<std::size_t> position;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!names_equal(dialect, names[i], name)) continue;
@@ -322,7 +341,8 @@ N set_operation_nullability(ProjectionNullabilityContext& context, std::size_t s
   const auto branches = context.entries[scope_index].branches;
   if (!branches) return N::Unknown;
   std::optional<std::size_t> left_position = output, right_position = output;
-  const semantic::SetOpAlignment alignment = semantic::set_operation_name_alignment(node, context.dialect);
+  const semantic::SetOpAlignment& alignment = semantic::kept_set_operation_alignment(
+      node, context.dialect, [&]() -> semantic::KeptAlignments& { return context.alignments; });
   if (std::holds_alternative<semantic::NameAlignedSetOpError>(alignment)) return N::Unknown;
   if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
     if (output >= columns->size()) return N::Unknown;
@@ -481,14 +501,16 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
     return found->source->kind == semantic::SourceKind::Table ? schema_nullability(context, *found->source, name)
                                                                : N::Unknown;
   // Worked out at the first column read through the source: later ones find them.
-  auto cached = context.source_output_names.find(found->source);
-  if (cached == context.source_output_names.end())
-    cached = context.source_output_names
-                 .emplace(found->source, source_output_names(context, entry, found->name, *found->source))
-                 .first;
-  const std::optional<Names>& names = cached->second;
-  if (!names) return N::Unknown;
-  const std::optional<std::size_t> position = only_position(context.dialect, *names, name);
+  auto cached = context.source_outputs.find(found->source);
+  if (cached == context.source_outputs.end()) {
+    cached = context.source_outputs.try_emplace(found->source).first;
+    cached->second.names = source_output_names(context, entry, found->name, *found->source);
+    if (cached->second.names && cached->second.names->size() > kScannedNames)
+      cached->second.positions = positions_by_name(context.dialect, *cached->second.names);
+  }
+  const ProjectionNullabilityContext::SourceOutputs& outputs = cached->second;
+  if (!outputs.names) return N::Unknown;
+  const std::optional<std::size_t> position = only_position(context.dialect, outputs, name);
   if (!position) return N::Unknown;
   return output_nullability(context, *backed, *position, depth);
 }

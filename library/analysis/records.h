@@ -19,6 +19,7 @@
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 #include "core/guard.h"
+#include "core/text_map.h"
 #include "lineage/context.h"
 #include "optimizer/analysis_helpers.h"
 #include "optimizer/set_operation_types.h"
@@ -133,9 +134,14 @@ struct ProjectionNullabilityContext {
       std::size_t, std::optional<std::unordered_map<std::string, const std::pair<std::string, semantic::ScopeSource>*>>>
       unqualified_sources;
   // Per source of an entry that a derived table or CTE stands behind: the names it outputs,
-  // filled at the first column read through it.
-  std::pmr::unordered_map<const semantic::ScopeSource*, std::optional<std::vector<ast::Identifier>>>
-      source_output_names{&memory};
+  // filled at the first column read through it; for a long list, also the position of each
+  // normalized name (none when several outputs have it), as every column of a wide one is read.
+  struct SourceOutputs {
+    std::optional<std::vector<ast::Identifier>> names;
+    TextMap<std::optional<std::size_t>> positions;
+  };
+  std::pmr::unordered_map<const semantic::ScopeSource*, SourceOutputs> source_outputs{&memory};
+  semantic::KeptAlignments alignments{&memory};  // of the set operations that align by name
 };
 
 // ---- column uses ----------------------------------------------------------------------------

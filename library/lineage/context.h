@@ -4,6 +4,7 @@
 // Internal to the lineage files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <forward_list>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "core/node_classification.h"
 #include "core/text_map.h"
 #include "lineage/lineage.h"
+#include "semantic/output_names.h"
 
 namespace trelvane::lineage {
 
@@ -68,15 +71,64 @@ struct ColumnName {
 struct LateralAliases {
   TextMap<std::size_t> first;
   std::vector<std::optional<std::vector<ColumnReference>>> reads;
+  // Each projection's place in the list, made when a reference first reads an alias.
+  std::unordered_map<const ast::Expression*, std::size_t> positions;
 };
 
-// The outputs of one SELECT as the builder matches targets against them, worked out once; the
-// normalized names at the first target given by name (traces by position need none).
+// Lists of names this long are scanned for a name; a longer one is looked up by its names, kept
+// at the first ask: every column of a wide query is asked for.
+inline constexpr std::size_t kScannedNames = 16;
+
+// Per name in the form a step matches it: the first output that has it, and whether a later
+// one has it too.
+struct FirstOutput {
+  std::size_t first = 0;
+  bool repeated = false;
+};
+using OutputsByName = TextMap<FirstOutput>;
+
+// The first of a list of `count` names equal to `wanted`, and whether a later one is too (told
+// only when `repeats`): a short list is scanned, a long one looked up in the map `kept()` gives,
+// made at the first ask. `forms(each)` calls each(name, index) in order until each gives false.
+template <class Forms, class Kept>
+std::optional<FirstOutput> first_named(std::size_t count, std::string_view wanted, Forms forms, Kept kept,
+                                       bool repeats = true) {
+  std::optional<FirstOutput> first;
+  if (count <= kScannedNames) {
+    forms([&](std::string_view form, std::size_t i) {
+      if (form != wanted) return true;
+      if (first) first->repeated = true;
+      else first = FirstOutput{i};
+      return repeats && !first->repeated;
+    });
+    return first;
+  }
+  std::optional<OutputsByName>& names = kept();
+  if (!names) {
+    names.emplace().reserve(count);
+    forms([&](std::string_view form, std::size_t i) {
+      if (auto [at, made] = names->try_emplace(std::string(form), FirstOutput{i}); !made) at->second.repeated = true;
+      return true;
+    });
+  }
+  if (auto found = names->find(wanted); found != names->end()) first = found->second;
+  return first;
+}
+
+// The outputs of one SELECT as the builder matches targets against them, each part worked out
+// at its first ask: a wide SELECT is asked for each of its columns.
 struct SelectOutputs {
-  std::vector<OutputColumn> outputs;
-  std::optional<std::vector<std::string>> normalized;  // per output: its name normalized, empty when it has none
-  std::optional<std::vector<std::string>> reference_forms;  // the same in the form references match
-  bool has_wildcard = false;
+  explicit SelectOutputs(std::pmr::memory_resource* memory) : by_position(memory) {}
+  // The projection of each output up to the first star (an AS (a, b) list makes several).
+  std::pmr::vector<const ast::Expression*> by_position;
+  bool has_star = false;
+  bool plain = true;  // no star and no AS (a, b) list: output N is projection N
+  std::vector<OutputColumn> outputs;  // listed for a SELECT that is not plain
+  // A wide SELECT's names by index into by_position (plain) or outputs, made at the first name
+  // asked: names the caller gives, names references read.
+  std::optional<OutputsByName> normalized, reference_forms;
+  // The one source its stars stand for, once asked: the table of a name found through them.
+  std::optional<std::optional<std::string>> star_table;
 };
 
 // The CTE scopes handed down by enclosing queries, by CTE node: the first scope listed for each.
@@ -196,13 +248,25 @@ struct LineageContext {
   // What few traces ask for, made at the first ask: a context smaller than a kilobyte is one the
   // heap hands out and takes back from its per-thread lists, where a larger one costs a search.
   struct Occasional {
-    explicit Occasional(std::pmr::memory_resource* memory) : lateral_aliases(memory), scopes_by_node(memory) {}
+    explicit Occasional(std::pmr::memory_resource* memory)
+        : lateral_aliases(memory), scopes_by_node(memory), star_columns(memory), listed_names(memory),
+          alignments(memory), aligned_names(memory) {}
     ArenaMap<const ast::Select*, LateralAliases> lateral_aliases;
     // The scopes by node, in arena order, for find_scope_index; made at its first call.
     ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
     std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
+    // The columns made to read a name through a star (find_projection), none of a SELECT's own.
+    std::pmr::unordered_set<const ast::Expression*> star_columns;
+    // A long column list's names by scope and form (listed_column_ordinal).
+    ArenaMap<std::uint64_t, std::optional<OutputsByName>> listed_names;
+    semantic::KeptAlignments alignments;  // of the set operations that align by name
+    // A wide name-aligned set operation's column names: those the caller gives, those references read.
+    ArenaMap<const ast::Expression*, std::array<std::optional<OutputsByName>, 2>> aligned_names;
   };
   Occasional& occasional();
+  bool is_star_column(const ast::Expression& projection) const {
+    return occasional_ && occasional_->star_columns.contains(&projection);
+  }
 
   LineageNode& new_node();
   // Counts one step; false once the budget is spent.
@@ -466,6 +530,19 @@ LineageNode& make_table_column_leaf(LineageContext& context, std::string_view ta
 const ast::Expression* source_item(LineageContext& context, const semantic::ScopeSource& source);
 // Whether a reference to `column` reads a name the virtual source exposes.
 bool exposes_column(const semantic::ScopeSource& source, ColumnName column, DialectType dialect);
+
+// The outputs of a SELECT as the builder matches targets against them, made at their first ask:
+// every column of a SELECT that several columns are traced through asks for them.
+SelectOutputs& select_outputs_of(LineageContext& context, const ast::Select& select);
+// The first output a name names (in the form a step matches it) and whether another has it too.
+struct NamedOutput {
+  const ast::Expression* projection = nullptr;
+  std::optional<std::uint64_t> ordinal;  // none past a star
+  bool named = true;                     // false: a star, named "*"
+  bool repeated = false;
+};
+std::optional<NamedOutput> named_output(SelectOutputs& known, const ast::Select& select, std::string_view wanted,
+                                        std::optional<bool> reference, DialectType dialect);
 
 // ---- output columns (output_columns.cpp) ----
 

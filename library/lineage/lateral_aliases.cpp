@@ -35,15 +35,32 @@ LateralAliases& aliases_of(LineageContext& context, const ast::Select& select) {
   return aliases;
 }
 
-// The alias an unqualified reference at projection `position` reads, if any.
-std::optional<std::size_t> alias_before(LineageContext& context, const ast::Select& select,
-                                        const ColumnReference& reference, std::size_t position) {
+// The first projection defining the alias an unqualified reference names, if any.
+std::optional<std::size_t> alias_named(LineageContext& context, const ast::Select& select,
+                                       const ColumnReference& reference) {
   if (reference.table) return std::nullopt;
   const LateralAliases& aliases = aliases_of(context, select);
   if (aliases.first.empty()) return std::nullopt;
   auto it = aliases.first.find(normalized(reference.name, context.dialect));
-  if (it == aliases.first.end() || it->second >= position) return std::nullopt;
+  if (it == aliases.first.end()) return std::nullopt;
   return it->second;
+}
+
+// The alias an unqualified reference at projection `position` reads, if any.
+std::optional<std::size_t> alias_before(LineageContext& context, const ast::Select& select,
+                                        const ColumnReference& reference, std::size_t position) {
+  std::optional<std::size_t> alias = alias_named(context, select, reference);
+  return alias && *alias < position ? alias : std::nullopt;
+}
+
+// The place of a projection in the SELECT list; a column made to read a name through a star,
+// which no projection is, comes after them all.
+std::size_t position_of(LineageContext& context, const ast::Select& select, const ast::Expression& projection) {
+  auto& positions = aliases_of(context, select).positions;
+  if (positions.empty())
+    for (std::size_t i = 0; i < select.expressions.size(); ++i) positions.try_emplace(select.expressions[i].get(), i);
+  auto found = positions.find(&projection);
+  return found == positions.end() ? select.expressions.size() : found->second;
 }
 
 const std::vector<ColumnReference>& alias_reads(LineageContext& context, const ast::Select& select, std::size_t alias) {
@@ -72,8 +89,7 @@ const std::vector<ColumnReference>& alias_reads(LineageContext& context, const a
 void projection_reads(LineageContext& context, const ast::Select& select, const ast::Expression& projection,
                       std::vector<const ast::Expression*>& queries, std::vector<ColumnReference>& out,
                       std::vector<const ast::Expression*>& stack) {
-  std::size_t position = 0;
-  while (position < select.expressions.size() && select.expressions[position].get() != &projection) ++position;
+  std::optional<std::size_t> position;  // found at the first reference that names an alias
   const std::vector<ast::NamedWindow>* windows = select.windows.has_value() ? &*select.windows : nullptr;
   collect_column_references(read_expression(projection), windows, &queries, stack, out);
   // The projection's own references all count, repeats included; those an alias brings in, once.
@@ -82,7 +98,11 @@ void projection_reads(LineageContext& context, const ast::Select& select, const 
   std::optional<std::set<ReferenceKey>> traced;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const ColumnReference& reference = out[i];
-    auto alias = alias_before(context, select, reference, position);
+    auto alias = alias_named(context, select, reference);
+    if (alias) {
+      if (!position) position = position_of(context, select, projection);
+      if (*alias >= *position) alias.reset();
+    }
     if (!alias) {
       if (traced) {
         traced->insert(key_of(reference));

@@ -2,6 +2,7 @@
 // everything it reads (nested queries and column references, each traced into its source).
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
@@ -45,76 +46,66 @@ void write_memo_key(std::pmr::string& key, const ColumnTarget& target, TracePoin
   key += names.quoted ? (*names.quoted ? 'q' : 'u') : 'c';
 }
 
-// Whether the derived table the scope stands for writes its column alias at `position` (AS
-// d(x, "Y")) in quotes: the scope keeps the names alone.
-bool written_alias_quoted(const LineageContext& context, const ScopeEntry& entry, std::size_t position) {
-  if (!entry.parent) return false;
-  auto quoted_at = [&](const auto& aliases) {
+// Whether the derived table the scope stands for writes each of its column aliases (AS d(x,
+// "Y")) in quotes: the scope keeps the names alone.
+std::vector<bool> written_aliases_quoted(const LineageContext& context, const ScopeEntry& entry) {
+  std::vector<bool> quoted(entry.scope.column_aliases.size());
+  if (!entry.parent) return quoted;
+  auto read = [&](const auto& aliases) {
     std::size_t i = 0;
-    for (const ast::Identifier& alias : aliases)
-      if (i++ == position) return alias.quoted;
-    return false;
+    for (const ast::Identifier& alias : aliases) {
+      if (i == quoted.size()) break;
+      quoted[i++] = alias.quoted;
+    }
+    return quoted;
   };
   for (const auto& [name, source] : context.entry(*entry.parent).scope.sources) {
     const ast::Expression* item = source.is_scope ? skip_parens(source.expression) : nullptr;
     if (!item) continue;
     if (item->kind() == K::Subquery && item->as<ast::Subquery>().this_.get() == entry.scope.expression)
-      return quoted_at(item->as<ast::Subquery>().column_aliases);
+      return read(item->as<ast::Subquery>().column_aliases);
     if (item->kind() == K::Alias && skip_parens(item->as<ast::Alias>().this_.get()) == entry.scope.expression)
-      return quoted_at(item->as<ast::Alias>().column_aliases);
+      return read(item->as<ast::Alias>().column_aliases);
   }
-  return false;
-}
-
-// A name target of a scope with a column list (a CTE's, or a derived table's AS d(x, y))
-// becomes the ordinal of the first listed name equal to it.
-std::optional<std::uint64_t> listed_column_ordinal(const LineageContext& context, const ScopeEntry& entry,
-                                                   std::string_view name, std::optional<bool> reference) {
-  if (entry.scope.cte ? entry.scope.cte->columns.empty() : entry.scope.column_aliases.empty()) return std::nullopt;
-  const DialectType dialect = context.dialect;
-  const std::string wanted = column_match_form(name, reference.value_or(false), reference, dialect);
-  if (entry.scope.cte) {
-    const auto& columns = entry.scope.cte->columns;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      if (column_match_form(columns[i].name, columns[i].quoted, reference, dialect) == wanted) return i;
-    return std::nullopt;
-  }
-  const auto& aliases = entry.scope.column_aliases;
-  for (std::size_t i = 0; i < aliases.size(); ++i) {
-    const bool quoted = reference && written_alias_quoted(context, entry, i);
-    if (column_match_form(aliases[i], quoted, reference, dialect) == wanted) return i;
-  }
-  return std::nullopt;
-}
-
-// The projection of the SELECT that makes the target column: one of its own, or a column
-// made to read a name hidden by a star.
-// Every column of a SELECT that several columns are traced through asks for its outputs.
-SelectOutputs& outputs_of(LineageContext& context, const ast::Select& select) {
-  auto [it, made] = context.select_outputs.try_emplace(&select);
-  SelectOutputs& entry = it->second;
-  if (!made) return entry;
-  entry.outputs = list_projection_outputs(select);
-  entry.has_wildcard = has_wildcard(entry.outputs);
-  return entry;
-}
-
-// The outputs' names in the form a step matches them in: one list for names the caller gives,
-// one for columns references read.
-const std::vector<std::string>& match_forms(SelectOutputs& known, std::optional<bool> reference, DialectType dialect) {
-  std::optional<std::vector<std::string>>& cached = reference ? known.reference_forms : known.normalized;
-  if (cached) return *cached;
-  std::vector<std::string>& names = cached.emplace();
-  names.reserve(known.outputs.size());
-  for (const OutputColumn& out : known.outputs)
-    names.push_back(out.kind == OutputColumn::Kind::Named ? column_match_form(*out.name, out.quoted, reference, dialect)
-                                                          : "");
-  return names;
+  return quoted;
 }
 
 // The number of names a scope's column list gives its query's first outputs.
 std::size_t listed_column_count(const ScopeEntry& entry) {
   return entry.scope.cte ? entry.scope.cte->columns.size() : entry.scope.column_aliases.size();
+}
+
+// The names of the column list of a scope with one (a CTE's, or a derived table's AS d(x, y)),
+// in order, each in the form a step matches it, until `each` gives false.
+template <class Each>
+void listed_forms(const LineageContext& context, const ScopeEntry& entry, std::optional<bool> reference, Each each) {
+  const DialectType dialect = context.dialect;
+  if (entry.scope.cte) {
+    const auto& columns = entry.scope.cte->columns;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (!each(column_match_form(columns[i].name, columns[i].quoted, reference, dialect), i)) return;
+    return;
+  }
+  const auto& aliases = entry.scope.column_aliases;
+  const std::vector<bool> quoted = reference ? written_aliases_quoted(context, entry) : std::vector<bool>();
+  for (std::size_t i = 0; i < aliases.size(); ++i)
+    if (!each(column_match_form(aliases[i], reference && quoted[i], reference, dialect), i)) return;
+}
+
+// A name target of a scope with a column list becomes the ordinal of the first listed name
+// equal to it.
+std::optional<std::uint64_t> listed_column_ordinal(LineageContext& context, ScopeIndex scope, std::string_view name,
+                                                   std::optional<bool> reference) {
+  const ScopeEntry& entry = context.entry(scope);
+  const std::size_t count = listed_column_count(entry);
+  if (count == 0) return std::nullopt;
+  const std::string wanted = column_match_form(name, reference.value_or(false), reference, context.dialect);
+  auto forms = [&](auto each) { listed_forms(context, entry, reference, each); };
+  auto kept = [&]() -> std::optional<OutputsByName>& {
+    return context.occasional().listed_names[std::uint64_t{scope} << 1 | (reference ? 1 : 0)];
+  };
+  if (auto first = first_named(count, wanted, forms, kept, false)) return first->first;
+  return std::nullopt;
 }
 
 // The name a plain projection (no star, no AS (a, b) list) gives its output, as written.
@@ -127,88 +118,132 @@ std::optional<std::string_view> plain_output_name(const ast::Expression& node) {
   }
 }
 
-// A name matched straight against a SELECT whose outputs are one per projection, before its
-// outputs are listed: most selects are asked for one name once. Gives nothing when the select
-// has a star or a name list, or when no output matches (the listed outputs tell the rest).
-std::optional<Result<const ast::Expression*>> match_plain_select(LineageContext& context, const ast::Select& select,
-                                                                 const ColumnTarget& target, std::string_view wanted,
-                                                                 std::optional<bool> reference, std::size_t renamed) {
-  const ast::Expression* match = nullptr;
-  bool ambiguous = false;
-  std::uint64_t ordinal = 0;
-  std::string storage;
+bool is_name_list(const ast::Expression& node) {
+  return node.kind() == K::Aliases && !node.as<ast::Aliases>().expressions.empty();
+}
+
+}  // namespace
+
+SelectOutputs& select_outputs_of(LineageContext& context, const ast::Select& select) {
+  auto [it, made] = context.select_outputs.try_emplace(&select, context.nodes.memory());
+  SelectOutputs& entry = it->second;
+  if (!made) return entry;
+  entry.by_position.reserve(select.expressions.size());
   for (const ast::ExprPtr& item : select.expressions) {
     if (!item) continue;
     const ast::Expression& node = unannotated(*item);
-    if (is_star_projection(node) || (node.kind() == K::Aliases && !node.as<ast::Aliases>().expressions.empty()))
-      return std::nullopt;
-    const std::uint64_t at = ordinal++;
-    if (ambiguous) continue;
-    const std::optional<std::string_view> name = plain_output_name(node);
-    if (!name) continue;
-    std::string_view form;
-    if (reference) {
-      form = semantic::column_form_view(*name, projection_output_quoted(node), context.dialect, storage);
-    } else {
-      storage = normalized(*name, context.dialect);
-      form = storage;
+    if (is_star_projection(node)) {
+      entry.has_star = true;
+      break;
     }
-    if (form != wanted) continue;
-    if (match) {
-      ambiguous = true;
-      continue;
-    }
-    if (at < renamed) return unresolved(target, ColumnResolutionReason::NotFound);
-    match = item.get();
+    const bool listed = is_name_list(node);
+    entry.plain = entry.plain && !listed;
+    for (std::size_t n = listed ? node.as<ast::Aliases>().expressions.size() : 1; n > 0; --n)
+      entry.by_position.push_back(item.get());
   }
-  if (ambiguous) return unresolved(target, ColumnResolutionReason::Ambiguous);
-  if (match) return match;
-  return std::nullopt;
+  entry.plain = entry.plain && !entry.has_star;
+  if (!entry.plain) entry.outputs = list_projection_outputs(select);
+  return entry;
+}
+
+namespace {
+
+// The name a plain projection gives its output, in the form a step matches it, if it gives one.
+std::optional<std::string_view> output_form(const ast::Expression& projection, std::optional<bool> reference,
+                                            DialectType dialect, std::string& storage) {
+  const ast::Expression& node = unannotated(projection);
+  const std::optional<std::string_view> name = plain_output_name(node);
+  if (!name) return std::nullopt;
+  if (reference) return semantic::column_form_view(*name, projection_output_quoted(node), dialect, storage);
+  storage = normalized(*name, dialect);
+  return storage;
+}
+
+// Calls each(form, index) for each output that has a name, in the form a step matches it, in
+// order until it gives false; the index is into by_position for a plain SELECT, else into
+// outputs. A star is its output "*".
+template <class Each>
+void output_forms(const SelectOutputs& known, std::optional<bool> reference, DialectType dialect, Each each) {
+  std::string storage;
+  if (known.plain) {
+    for (std::size_t i = 0; i < known.by_position.size(); ++i)
+      if (auto form = output_form(*known.by_position[i], reference, dialect, storage); form && !each(*form, i)) return;
+    return;
+  }
+  for (std::size_t i = 0; i < known.outputs.size(); ++i) {
+    const OutputColumn& out = known.outputs[i];
+    if (out.kind == OutputColumn::Kind::Named) {
+      if (!each(std::string_view(column_match_form(*out.name, out.quoted, reference, dialect)), i)) return;
+    } else if (out.kind == OutputColumn::Kind::Wildcard && !each(std::string_view("*"), i)) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<NamedOutput> named_output(SelectOutputs& known, const ast::Select& select, std::string_view wanted,
+                                        std::optional<bool> reference, DialectType dialect) {
+  auto forms = [&](auto each) { output_forms(known, reference, dialect, each); };
+  auto kept = [&]() -> std::optional<OutputsByName>& { return reference ? known.reference_forms : known.normalized; };
+  const std::optional<FirstOutput> first =
+      first_named(known.plain ? known.by_position.size() : known.outputs.size(), wanted, forms, kept);
+  if (!first) return std::nullopt;
+  if (known.plain) return NamedOutput{known.by_position[first->first], first->first, true, first->repeated};
+  const OutputColumn& out = known.outputs[first->first];
+  return NamedOutput{select.expressions[out.projection].get(), out.ordinal, out.kind == OutputColumn::Kind::Named,
+                     first->repeated};
+}
+
+namespace {
+
+// The table of the one source the SELECT's stars stand for, if they stand for one.
+const std::optional<std::string>& star_table_of(SelectOutputs& known, const ast::Select& select) {
+  if (!known.star_table) {
+    ast::ExprPtr column = resolve_name_through_stars(select, list_star_sources(select), "");
+    known.star_table.emplace();
+    if (column && column->as<ast::Column>().table) *known.star_table = column->as<ast::Column>().table->name.str();
+  }
+  return *known.star_table;
 }
 
 // `renamed`: how many first outputs a column list named anew, whose own names are no longer
 // seen from outside.
+Result<const ast::Expression*> find_by_name(LineageContext& context, const ast::Select& select,
+                                            const ColumnTarget& target, const std::string& name,
+                                            std::optional<bool> reference, std::size_t renamed) {
+  SelectOutputs& known = select_outputs_of(context, select);
+  const std::string wanted = column_match_form(name, reference.value_or(false), reference, context.dialect);
+  if (const std::optional<NamedOutput> found = named_output(known, select, wanted, reference, context.dialect)) {
+    if (found->named && found->ordinal && *found->ordinal < renamed)
+      return unresolved(target, ColumnResolutionReason::NotFound);
+    if (found->repeated) return unresolved(target, ColumnResolutionReason::Ambiguous);
+    return found->projection;
+  }
+  if (const std::optional<std::string>& table = star_table_of(known, select)) {
+    const ast::Identifier qualifier = make_identifier(*table);
+    ast::ExprPtr column = make_source_column(name, &qualifier);
+    // The column a star stands in for keeps the quotes of the reference that reads it.
+    column->as<ast::Column>().name.quoted = reference.value_or(false);
+    const ast::Expression* kept = context.keep(std::move(column));
+    context.occasional().star_columns.insert(kept);
+    return kept;
+  }
+  return unresolved(target, known.has_star ? ColumnResolutionReason::Indeterminate : ColumnResolutionReason::NotFound);
+}
+
+// The projection of the SELECT that makes the target column: one of its own, or a column
+// made to read a name hidden by a star.
 Result<const ast::Expression*> find_projection(LineageContext& context, const ast::Select& select,
                                                const ColumnTarget& target, std::optional<bool> reference,
                                                std::size_t renamed) {
-  if (const auto* name = std::get_if<std::string>(&target.value); name && !context.select_outputs.contains(&select)) {
-    const std::string wanted = column_match_form(*name, reference.value_or(false), reference, context.dialect);
-    if (auto found = match_plain_select(context, select, target, wanted, reference, renamed)) return *std::move(found);
-  }
-  SelectOutputs& known = outputs_of(context, select);
-  const std::vector<OutputColumn>& outputs = known.outputs;
-  if (const auto* name = std::get_if<std::string>(&target.value)) {
-    const std::string wanted = column_match_form(*name, reference.value_or(false), reference, context.dialect);
-    const std::vector<std::string>& names = match_forms(known, reference, context.dialect);
-    std::optional<std::size_t> match;
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-      const OutputColumn& out = outputs[i];
-      const bool named = out.kind == OutputColumn::Kind::Named && names[i] == wanted;
-      const bool star = out.kind == OutputColumn::Kind::Wildcard && wanted == "*";
-      if (!named && !star) continue;
-      if (match) return unresolved(target, ColumnResolutionReason::Ambiguous);
-      if (named && out.ordinal && *out.ordinal < renamed) return unresolved(target, ColumnResolutionReason::NotFound);
-      match = out.projection;
-    }
-    if (match) return select.expressions[*match].get();
-    if (ast::ExprPtr column = resolve_name_through_stars(select, list_star_sources(select), *name)) {
-      // The column a star stands in for keeps the quotes of the reference that reads it.
-      column->as<ast::Column>().name.quoted = reference.value_or(false);
-      return context.keep(std::move(column));
-    }
-    return unresolved(target, known.has_wildcard ? ColumnResolutionReason::Indeterminate
-                                                 : ColumnResolutionReason::NotFound);
-  }
+  if (const auto* name = std::get_if<std::string>(&target.value))
+    return find_by_name(context, select, target, *name, reference, renamed);
+  // Outputs past the first star stand at positions not known.
+  const SelectOutputs& known = select_outputs_of(context, select);
   const std::uint64_t ordinal = std::get<std::uint64_t>(target.value);
-  for (const OutputColumn& out : outputs) {
-    if (out.kind != OutputColumn::Kind::Wildcard) {
-      if (out.ordinal == ordinal) return select.expressions[out.projection].get();
-      continue;
-    }
-    if (out.ordinal && *out.ordinal > ordinal) continue;
-    return unresolved(target, ColumnResolutionReason::Indeterminate);
-  }
-  return unresolved(target, ColumnResolutionReason::NotFound);
+  if (ordinal < known.by_position.size()) return known.by_position[ordinal];
+  return unresolved(target, known.has_star ? ColumnResolutionReason::Indeterminate : ColumnResolutionReason::NotFound);
 }
 
 // The steps of the queries nested in a projection (unaliased subqueries, IN, EXISTS, ANY,
@@ -274,8 +309,7 @@ Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarg
   }
   add_nested_queries(context, node, projection, inner);
   // A column a star stands in for, made for the caller's name, is matched as that name.
-  const bool by_caller = !names.quoted && std::none_of(select.expressions.begin(), select.expressions.end(),
-                                                       [&](const ast::ExprPtr& e) { return e.get() == &projection; });
+  const bool by_caller = !names.quoted && context.is_star_column(projection);
   std::vector<const ast::Expression*> queries;
   const std::vector<ColumnReference> reads = projection_reads(context, select, projection, queries);
   // Each reference mostly adds one step: the list grows once.
@@ -297,7 +331,7 @@ Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarg
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
   ColumnTarget target = requested;
   if (const auto* name = std::get_if<std::string>(&requested.value))
-    if (auto ordinal = listed_column_ordinal(context, entry, *name, names.quoted)) target = ColumnTarget{*ordinal};
+    if (auto ordinal = listed_column_ordinal(context, at.scope, *name, names.quoted)) target = ColumnTarget{*ordinal};
   const ast::Expression* query = scope_query(entry);
   const bool set_operation = query && is_set_operation_kind(query->kind());
   if (!set_operation && !(query && query->kind() == K::Select))
@@ -385,22 +419,6 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
 }
 
 namespace {
-
-// The projection that makes output `position` of a SELECT whose outputs up to it are all known,
-// counted as list_projection_outputs counts them (an AS (a, b) list makes one output a name)
-// without naming them: a read by position needs no name.
-const ast::Expression* projection_at(const ast::Select& select, std::uint64_t position) {
-  std::uint64_t ordinal = 0;
-  for (const ast::ExprPtr& item : select.expressions) {
-    if (!item) continue;
-    const ast::Expression& node = unannotated(*item);
-    if (is_star_projection(node)) return nullptr;
-    const bool listed = node.kind() == K::Aliases && !node.as<ast::Aliases>().expressions.empty();
-    ordinal += listed ? node.as<ast::Aliases>().expressions.size() : 1;
-    if (position < ordinal) return item.get();
-  }
-  return nullptr;
-}
 
 bool reads_nested_query(const LineageContext& context, const ScopeEntry& entry, const ast::Expression& projection,
                         semantic::LevelWalk& walk) {
@@ -501,12 +519,10 @@ bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName col
   if (!query || query->kind() != K::Select) return false;
   const ast::Select& select = query->as<ast::Select>();
   ColumnTarget target{std::string(column.text)};
-  if (auto ordinal = listed_column_ordinal(context, entry, column.text, column.reference())) target = ColumnTarget{*ordinal};
+  if (auto ordinal = listed_column_ordinal(context, at.scope, column.text, column.reference())) target = ColumnTarget{*ordinal};
   auto found = find_projection(context, select, target, column.reference(), listed_column_count(entry));
   // A column made to read a name through a star is left to the trace.
-  if (!found || std::none_of(select.expressions.begin(), select.expressions.end(),
-                             [&](const ast::ExprPtr& e) { return e.get() == *found; }))
-    return false;
+  if (!found || context.is_star_column(**found)) return false;
   // A step that reads nothing is a leaf the trace names as unresolved.
   if (!plain_reads(context, entry, select, **found, scratch, references) || references.empty()) return false;
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
@@ -526,7 +542,9 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
   const ast::Expression* query = scope_query(entry);
   if (!query || query->kind() != K::Select) return false;
   const ast::Select& select = query->as<ast::Select>();
-  const ast::Expression* projection = projection_at(select, position);
+  // A read by position needs no name.
+  const SelectOutputs& known = select_outputs_of(context, select);
+  const ast::Expression* projection = position < known.by_position.size() ? known.by_position[position] : nullptr;
   if (!projection || !plain_reads(context, entry, select, *projection, scratch, scratch.outer)) return false;
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
   out.projection = projection;

@@ -17,49 +17,52 @@ struct Position {
   std::uint64_t value = 0;  // the ordinal, or the index into the alignment
 };
 
-Result<Position> aligned_name_position(const Aligned& aligned, const std::string& name, std::optional<bool> reference,
-                                       DialectType dialect) {
+Result<Position> aligned_name_position(LineageContext& context, const ast::Expression& query, const Aligned& aligned,
+                                       const std::string& name, std::optional<bool> reference) {
+  const DialectType dialect = context.dialect;
   const std::string wanted = column_match_form(name, reference.value_or(false), reference, dialect);
-  std::vector<std::size_t> matches;
-  for (std::size_t i = 0; i < aligned.size(); ++i)
-    if (column_match_form(aligned[i].name.name, aligned[i].name.quoted, reference, dialect) == wanted)
-      matches.push_back(i);
+  auto forms = [&](auto each) {
+    for (std::size_t i = 0; i < aligned.size(); ++i)
+      if (!each(column_match_form(aligned[i].name.name, aligned[i].name.quoted, reference, dialect), i)) return;
+  };
+  auto kept = [&]() -> std::optional<OutputsByName>& {
+    return context.occasional().aligned_names[&query][reference ? 1 : 0];
+  };
+  const std::optional<FirstOutput> first = first_named(aligned.size(), wanted, forms, kept);
   const ColumnTarget target{name};
-  if (matches.empty()) return unresolved(target, ColumnResolutionReason::NotFound);
-  if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
-  return Position{Position::Kind::Aligned, matches.front()};
+  if (!first) return unresolved(target, ColumnResolutionReason::NotFound);
+  if (first->repeated) return unresolved(target, ColumnResolutionReason::Ambiguous);
+  return Position{Position::Kind::Aligned, first->first};
 }
 
-Result<Position> positional_name_position(const ast::Expression& query, const std::string& name,
-                                          std::optional<bool> reference, DialectType dialect) {
+Result<Position> positional_name_position(LineageContext& context, const ast::Expression& query,
+                                          const std::string& name, std::optional<bool> reference) {
   const ast::Select* select = leftmost_select(query);
   if (!select)
     return std::unexpected(
         ErrorHandle(SqlError::invalid_input("column resolution requires a SELECT or set-operation query")));
-  const std::vector<OutputColumn> outputs = list_projection_outputs(*select);
-  const std::string wanted = column_match_form(name, reference.value_or(false), reference, dialect);
-  std::vector<const OutputColumn*> matches;
-  for (const OutputColumn& out : outputs)
-    if (out.kind == OutputColumn::Kind::Named && column_match_form(*out.name, out.quoted, reference, dialect) == wanted)
-      matches.push_back(&out);
+  SelectOutputs& known = select_outputs_of(context, *select);
+  const std::string wanted = column_match_form(name, reference.value_or(false), reference, context.dialect);
+  // A star is named "*", which the caller reads as the whole row before this.
+  const std::optional<NamedOutput> match = named_output(known, *select, wanted, reference, context.dialect);
   const ColumnTarget target{name};
-  if (matches.size() > 1) return unresolved(target, ColumnResolutionReason::Ambiguous);
-  if (matches.empty())
-    return unresolved(target,
-                      has_wildcard(outputs) ? ColumnResolutionReason::Indeterminate : ColumnResolutionReason::NotFound);
-  if (!matches.front()->ordinal) return unresolved(target, ColumnResolutionReason::Indeterminate);
-  return Position{Position::Kind::Ordinal, *matches.front()->ordinal};
+  if (match && match->repeated) return unresolved(target, ColumnResolutionReason::Ambiguous);
+  if (!match)
+    return unresolved(target, known.has_star ? ColumnResolutionReason::Indeterminate : ColumnResolutionReason::NotFound);
+  if (!match->ordinal) return unresolved(target, ColumnResolutionReason::Indeterminate);
+  return Position{Position::Kind::Ordinal, *match->ordinal};
 }
 
-Result<Position> resolve_position(const ColumnTarget& target, const ast::Expression& query, const Aligned* aligned,
-                                  std::optional<bool> reference, DialectType dialect) {
+Result<Position> resolve_position(LineageContext& context, const ColumnTarget& target, const ast::Expression& query,
+                                  const Aligned* aligned, std::optional<bool> reference) {
+  const DialectType dialect = context.dialect;
   if (const auto* name = std::get_if<std::string>(&target.value)) {
     if (normalized(*name, dialect) == "*") {
       if (aligned && aligned->empty()) return unresolved(ColumnTarget{std::uint64_t{0}}, ColumnResolutionReason::NotFound);
       return Position{Position::Kind::Star, 0};
     }
-    return aligned ? aligned_name_position(*aligned, *name, reference, dialect)
-                   : positional_name_position(query, *name, reference, dialect);
+    return aligned ? aligned_name_position(context, query, *aligned, *name, reference)
+                   : positional_name_position(context, query, *name, reference);
   }
   const std::uint64_t ordinal = std::get<std::uint64_t>(target.value);
   if (!aligned) return Position{Position::Kind::Ordinal, ordinal};
@@ -94,11 +97,12 @@ SetBranch branch_of(const ast::Expression& query, std::size_t position) {
 
 Result<LineageNode*> build_set_operation_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               const ast::Expression& query, StepNames names) {
-  auto alignment = semantic::set_operation_name_alignment(query, context.dialect);
+  const semantic::SetOpAlignment& alignment = semantic::kept_set_operation_alignment(
+      query, context.dialect, [&]() -> semantic::KeptAlignments& { return context.occasional().alignments; });
   if (const auto* error = std::get_if<semantic::NameAlignedSetOpError>(&alignment))
     return std::unexpected(ErrorHandle(SqlError::invalid_input(semantic::format_set_op_alignment_error(*error))));
   const Aligned* aligned = std::get_if<Aligned>(&alignment);
-  auto position = resolve_position(target, query, aligned, names.quoted, context.dialect);
+  auto position = resolve_position(context, target, query, aligned, names.quoted);
   if (!position) return std::move(position).failure();
 
   const ScopeEntry& entry = context.entry(at.scope);

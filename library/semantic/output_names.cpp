@@ -158,6 +158,11 @@ NamesOrError query_outputs(const ast::Expression& start, DialectType dialect) {
   }
 }
 
+bool aligns_by_name(const ast::Expression& node, DialectType dialect) {
+  const K kind = node.kind();
+  return (kind == K::Union || kind == K::Intersect || kind == K::Except) && alignment_mode(node, dialect);
+}
+
 SetOpAlignment set_operation_name_alignment(const ast::Expression& node, DialectType dialect) {
   const K kind = node.kind();
   if (kind != K::Union && kind != K::Intersect && kind != K::Except) return PositionalAlignment{};

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -53,6 +55,21 @@ std::variant<std::vector<ast::Identifier>, NameAlignedSetOpError> query_output_n
 std::variant<OutputColumns, NameAlignedSetOpError> query_outputs(const ast::Expression& query, DialectType dialect);
 
 SetOpAlignment set_operation_name_alignment(const ast::Expression& node, DialectType dialect);
+// Whether the node is a set operation that aligns its sides by name (BY NAME, CORRESPONDING).
+bool aligns_by_name(const ast::Expression& node, DialectType dialect);
+// The alignment, kept in the map `kept()` gives for a set operation that aligns by name: working
+// that out reads both sides' outputs, and each of its columns asks. A positional one is told at
+// once, without the map.
+using KeptAlignments = std::pmr::unordered_map<const ast::Expression*, SetOpAlignment>;
+template <class Kept>
+const SetOpAlignment& kept_set_operation_alignment(const ast::Expression& node, DialectType dialect, Kept kept) {
+  static const SetOpAlignment kPositional = PositionalAlignment{};
+  if (!aligns_by_name(node, dialect)) return kPositional;
+  KeptAlignments& alignments = kept();
+  auto [at, made] = alignments.try_emplace(&node);
+  if (made) at->second = set_operation_name_alignment(node, dialect);
+  return at->second;
+}
 
 // Output names as texts; falls back to `plain_select_output_names` when they cannot be known.
 std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect);

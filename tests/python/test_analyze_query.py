@@ -862,6 +862,86 @@ def test_deep_and_wide_statements_finish_or_fail_with_a_code(isolated, program):
     assert out.startswith("ok") or "E_GUARD" in out or "budget" in out, out
 
 
+def test_a_wide_select_keeps_every_column_in_its_place(m):
+    # Past a few columns a SELECT's outputs are looked up, not scanned: a repeated column, a
+    # star between columns and the columns after it keep their places, names and reads.
+    first, last = [f"c{i}" for i in range(120)], [f"d{i}" for i in range(120)]
+    sql = "SELECT " + ", ".join(first) + ", c7 AS again, c7, t.*, " + ", ".join(last) + " FROM t"
+    got = m.analyze_query(sql)["projections"]
+    names = first + ["again", "c7", "*"] + last
+    assert [(p["index"], p["name"]) for p in got] == list(enumerate(names))
+    assert [[r["column"] for r in p["upstream"]] for p in got] == [[n] for n in first + ["c7", "c7", "*"] + last]
+    assert [p["isStar"] for p in got] == [name == "*" for name in names]
+
+
+def test_a_wide_select_reads_only_the_aliases_before_each_column(m):
+    # p0 reads the table's column: the alias p0 comes after it.
+    pad = ", ".join(f"p{i}" for i in range(40))
+    got = m.analyze_query(f"SELECT t.x AS a, a + 1 AS b, {pad}, b * 2 AS c, a AS p0 FROM t")["projections"]
+    reads = {(p["index"], p["name"]): [(r["table"], r["column"]) for r in p["upstream"]] for p in got}
+    assert reads[(2, "p0")] == [("t", "p0")] and reads[(3, "p1")] == [("t", "p1")]
+    assert reads[(1, "b")] == reads[(42, "c")] == reads[(43, "p0")] == [("t", "x")]
+
+
+PAD = [f"p{i}" for i in range(40)]
+
+
+# (dialect, query whose {reads} read the padded query, each read and the columns it reads) The
+# padding columns make both queries wide; each read of the wide query gives what it gives read
+# alone. A read the query does not answer (a repeated name, one a column list hid, one no
+# output has) stays a read of the query.
+WIDE_READS = [
+    ("postgres", "SELECT {reads} FROM (SELECT x AS a, y AS \"A\", u.b, 1 + 2, z AS dup, w AS dup, {pad} FROM u) AS d",
+     {"a": ["u.x"], "\"A\"": ["u.y"], "b": ["u.b"], "d.b": ["u.b"], "dup": ["d.dup"], "d.missing": ["d.missing"],
+      "p3": ["u.p3"]}),
+    ("generic", "SELECT {reads} FROM (SELECT u.x AS a, *, {pad} FROM u) AS d",
+     {"a": ["u.x"], "p1": ["u.p1"], "d.through_star": ["u.through_star"]}),
+    # The list renames the first outputs: x is no longer seen, y is.
+    ("generic", "WITH c(k, " + ", ".join(f"q{i}" for i in range(40)) + ") AS (SELECT x, {pad}, y FROM t) "
+     "SELECT {reads} FROM c", {"k": ["t.x"], "q5": ["t.p5"], "x": ["c.x"], "y": ["t.y"], "c.q39": ["t.p39"]}),
+    ("postgres", "SELECT {reads} FROM (SELECT x, {pad} FROM t) AS d(\"K\", " + ", ".join(f"q{i}" for i in range(40))
+     + ")", {"\"K\"": ["t.x"], "k": ["d.k"], "q3": ["t.p3"]}),
+    ("generic", "SELECT {reads} FROM (SELECT a, b, {pad} FROM t UNION SELECT c, d, {pad} FROM u) AS s",
+     {"a": ["t.a", "u.c"], "s.b": ["t.b", "u.d"], "p2": ["t.p2", "u.p2"], "c": ["s.c"]}),
+]
+
+
+@pytest.mark.parametrize("dialect, template, reads", WIDE_READS)
+def test_reads_of_a_wide_query_match_as_each_read_alone(m, dialect, template, reads):
+    options = {"dialect": "postgresql" if dialect == "postgres" else dialect}
+    pad = ", ".join(PAD)
+    wide = m.analyze_query(template.format(reads=", ".join([*reads, *PAD]), pad=pad), options)["projections"]
+    assert [[f"{r['table']}.{r['column']}" for r in p["upstream"]] for p in wide[:len(reads)]] == list(reads.values())
+    for index, read in enumerate(reads):
+        alone = m.analyze_query(template.format(reads=read, pad=pad), options)["projections"][0]
+        assert {**wide[index], "index": 0} == alone, read
+
+
+def test_nullability_read_through_a_wide_query(m):
+    # A repeated name leaves its read untraced and its nullability unknown.
+    pad = ", ".join(PAD)
+    sql = (f"WITH c AS (SELECT t.x AS a, t.y AS b, t.y AS b, 1 AS n, NULL AS z, 2 AS d, 3 AS d, {pad} FROM t) "
+           f"SELECT c.a, c.b, c.n, c.z, c.d, c.p7, {pad} FROM c")
+    got = m.analyze_query(sql)["projections"][:6]
+    assert [[(r["sourceName"], r["column"]) for r in p["upstream"]] for p in got] == [
+        [("t", "x")], [("c", "b")], [("c", "n")], [("c", "z")], [("c", "d")], [("t", "p7")]]
+    assert [p["nullability"] for p in got] == ["unknown", "unknown", "non_null", "nullable", "unknown", "unknown"]
+
+
+def test_a_wide_union_by_name_pairs_its_columns_by_name(m):
+    # A column one side lacks is padded with NULL; the pairs keep the left side's order.
+    pad = ", ".join(PAD)
+    union = f"SELECT t.a, t.b, {pad} FROM t UNION BY NAME SELECT u.c, u.b, {pad} FROM u"
+    got = m.analyze_query(union, {"dialect": "duckdb"})["projections"]
+    assert [p["name"] for p in got] == ["a", "b", *PAD, "c"]
+    rows = [([(r["table"], r["column"]) for r in p["upstream"]], p["nullability"]) for p in got]
+    assert rows[:3] + rows[-1:] == [([("t", "a")], "nullable"), ([("t", "b"), ("u", "b")], "unknown"),
+                                    ([("t", "p0"), ("u", "p0")], "unknown"), ([("u", "c")], "nullable")]
+    read = m.analyze_query(f"SELECT s.c, s.a, s.p5 FROM ({union}) AS s", {"dialect": "duckdb"})["projections"]
+    assert [[(r["table"], r["column"]) for r in p["upstream"]] for p in read] == [
+        [("u", "c")], [("t", "a")], [("t", "p5"), ("u", "p5")]]
+
+
 # ---- the TPC-H and TPC-DS queries -------------------------------------------------------------------
 
 def schema_columns(tables):
