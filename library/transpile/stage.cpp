@@ -131,6 +131,9 @@ bool is_round(const ast::Expression& node) noexcept {
 bool is_round_or_trunc(const ast::Expression& node) noexcept {
   return is_round(node) || is_function_named_any(node, {"TRUNC", "TRUNCATE"});
 }
+// The nodes a VALUES table stands in: a derived table, an aliased VALUES, a CTE.
+constexpr KindSet kValuesTableKinds{Kind::Subquery, Kind::Values, Kind::Select, Kind::Union, Kind::Intersect,
+                                    Kind::Except, Kind::Insert, Kind::Update, Kind::Delete, Kind::CreateTable};
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
 constexpr KindSet kTsqlSelectValueKinds{Kind::Select, Kind::Overlaps, Kind::DateBin, Kind::Function};
@@ -375,6 +378,23 @@ constexpr StageStep kStageSteps[] = {
        return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
                                       c.nodes_bound());
      }},
+    // VALUES tables named as the source names their columns, after the source's own transforms (SQLite's
+    // spells out its own column1 names) and before the target spells them out.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       // Most statements hold no VALUES: the census spares the walk.
+       constexpr KindSet values_kind{Kind::Values};
+       if (!s || !traversal::any_node_of(*s, values_kind, [](const ast::Expression&) { return true; }))
+         return Result<ExprPtr>(std::move(s));
+       const bool whole = transforms::values_columns_named_apart(c.source(), c.target());
+       return traversal::walk_if(
+           std::move(s), kValuesTableKinds, [](const ast::Expression&) { return true; },
+           [&](ExprPtr n) -> Result<ExprPtr> {
+             return transforms::name_values_columns_as_source(std::move(n), c.source(), whole);
+           });
+     }},
+    {[](const Ctx& c) { return c.target() == D::MySQL && !kMySqlFamily.contains(c.source()); },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::In>(std::move(s), transforms::values_in_list_as_rows); }},
     // Calls of the source's own name for a function that a node says; the node built keeps
     // the call's comments in their place.
     {[](const Ctx& c) { return c.source() != c.target(); },
