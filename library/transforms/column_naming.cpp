@@ -236,8 +236,10 @@ ExprPtr values_table_as_union(ExprPtr node) {
   return make_node(Kind::Subquery, std::move(table));
 }
 
-// How a dialect names the columns of a VALUES table: a base word and the first position.
-// MariaDB, which the MySQL dialect is also read by, names them by the first row's values.
+// How a dialect names the columns of a VALUES table: a base word and the first position. T-SQL
+// names none, and its writer lists column1, column2, ... for a VALUES table without a list.
+// MySQL 8 names them column_0, ...; MariaDB, which reads the MySQL dialect too, by the first
+// row's values.
 struct ValuesNaming {
   DialectType dialect;
   std::string_view base;
@@ -245,7 +247,8 @@ struct ValuesNaming {
 };
 constexpr ValuesNaming kValuesNamings[] = {
     {DialectType::PostgreSQL, "column", 1}, {DialectType::SQLite, "column", 1}, {DialectType::Snowflake, "column", 1},
-    {DialectType::DuckDB, "col", 0},        {DialectType::MySQL, "column_", 0},
+    {DialectType::TSQL, "column", 1},       {DialectType::Fabric, "column", 1}, {DialectType::DuckDB, "col", 0},
+    {DialectType::MySQL, "column_", 0},
 };
 
 const ValuesNaming* values_naming(DialectType dialect) {
@@ -278,8 +281,8 @@ bool values_columns_named_apart(DialectType source, DialectType target) noexcept
   const ValuesNaming* read = values_naming(source);
   const ValuesNaming* written = values_naming(target);
   // MySQL's VALUES tables are written as unions of rows, whose names are spelled out.
-  return read && written &&
-         (target == DialectType::MySQL || read->base != written->base || read->first != written->first);
+  return read && (target == DialectType::MySQL ||
+                  (written && (read->base != written->base || read->first != written->first)));
 }
 
 ExprPtr name_values_columns_as_source(ExprPtr node, DialectType source, bool whole) {
@@ -293,6 +296,18 @@ ExprPtr name_values_columns_as_source(ExprPtr node, DialectType source, bool who
     table.column_aliases = std::move(names);
   } else if (node->kind() == Kind::Values && node->as<Values>().alias) {
     fill_values_names(node->as<Values>().column_aliases, node->as<Values>(), *naming, whole);
+  }
+  return node;
+}
+
+ExprPtr mysql_values_rows_unwrapped(ExprPtr node) {
+  if (node->kind() != Kind::Values) return node;
+  for (Tuple& row : node->as<Values>().expressions) {
+    if (row.expressions.size() != 1 || !is_function_named(*row.expressions.front(), "ROW")) continue;
+    Function& call = row.expressions.front()->as<Function>();
+    if (!call.qualified_name.empty()) continue;
+    std::vector<ExprPtr> values = std::move(call.args);
+    row.expressions = std::move(values);
   }
   return node;
 }

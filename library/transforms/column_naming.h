@@ -33,6 +33,10 @@ bool values_columns_named_apart(DialectType source, DialectType target) noexcept
 // column list leaves out, as `source` names them, added to the list; with `whole`, an empty list too.
 ast::ExprPtr name_values_columns_as_source(ast::ExprPtr node, DialectType source, bool whole);
 
+// MySQL's VALUES ROW(1, 2), ROW(3, 4), whose rows are read as one ROW call each, as the rows
+// (1, 2), (3, 4) they stand for (elsewhere ROW(1, 2) is one value of a row type).
+ast::ExprPtr mysql_values_rows_unwrapped(ast::ExprPtr node);
+
 // IN (VALUES (1, 2), (3, 4)), read as a list whose first item is a call of VALUES, as the list
 // of rows IN ((1, 2), (3, 4)): MySQL reads VALUES(1, 2) there as the function of an INSERT's new
 // row. Other nodes are returned as they are.

@@ -230,6 +230,19 @@ Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
   return statement;
 }
 
+// VALUES tables named as the source names their columns (MySQL's rows read from its ROW(...)
+// first); `whole` names an unnamed one too. Most statements hold no VALUES: the census spares the walk.
+Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
+  if (!s || !traversal::any_node_of(*s, KindSet{Kind::Values}, is_kind<Kind::Values>)) return s;
+  const bool mysql = kMySqlFamily.contains(c.source());
+  return traversal::walk_if(
+      std::move(s), kValuesTableKinds, [](const ast::Expression&) { return true; },
+      [&](ExprPtr n) -> Result<ExprPtr> {
+        if (mysql) n = transforms::mysql_values_rows_unwrapped(std::move(n));
+        return transforms::name_values_columns_as_source(std::move(n), c.source(), whole);
+      });
+}
+
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
 constexpr StageStep kStageSteps[] = {
@@ -372,26 +385,21 @@ constexpr StageStep kStageSteps[] = {
        if (s) sqlite_bare_columns_as_aggregates(*s, c.target());
        return Result<ExprPtr>(std::move(s));
      }},
+    // MySQL's VALUES tables named as it names them, before its own transforms write them as
+    // unions of rows.
+    {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) { return name_values_columns(c, std::move(s), true); }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
        return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
                                       c.nodes_bound());
      }},
-    // VALUES tables named as the source names their columns, after the source's own transforms (SQLite's
-    // spells out its own column1 names) and before the target spells them out.
+    // VALUES tables named as the source names their columns, after the source's own transforms
+    // (SQLite's spells out its own column1 names) and before the target spells them out.
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
-       // Most statements hold no VALUES: the census spares the walk.
-       constexpr KindSet values_kind{Kind::Values};
-       if (!s || !traversal::any_node_of(*s, values_kind, [](const ast::Expression&) { return true; }))
-         return Result<ExprPtr>(std::move(s));
-       const bool whole = transforms::values_columns_named_apart(c.source(), c.target());
-       return traversal::walk_if(
-           std::move(s), kValuesTableKinds, [](const ast::Expression&) { return true; },
-           [&](ExprPtr n) -> Result<ExprPtr> {
-             return transforms::name_values_columns_as_source(std::move(n), c.source(), whole);
-           });
+       return name_values_columns(c, std::move(s), transforms::values_columns_named_apart(c.source(), c.target()));
      }},
     {[](const Ctx& c) { return c.target() == D::MySQL && !kMySqlFamily.contains(c.source()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::In>(std::move(s), transforms::values_in_list_as_rows); }},

@@ -728,6 +728,12 @@ WRITTEN = [
     ("postgres", "duckdb", "WITH c AS (VALUES (1)) SELECT column1 FROM c",
      "WITH c(column1) AS (SELECT * FROM (VALUES (1)) AS _values) SELECT column1 FROM c"),
     ("sqlite", "postgres", "SELECT column1 FROM (VALUES (1)) AS v", "SELECT column1 FROM (VALUES (1)) AS v"),
+    ("duckdb", "tsql", "SELECT col0 FROM (VALUES (1)) AS v", "SELECT col0 FROM (VALUES (1)) AS v(col0)"),
+    # MySQL's VALUES ROW(1, 2) is a row of two values, named column_0, column_1.
+    ("mysql", "postgres", "SELECT column_1 FROM (VALUES ROW(1, 2), ROW(3, 4)) AS v",
+     "SELECT column_1 FROM (SELECT 1 AS column_0, 2 AS column_1 UNION ALL SELECT 3, 4) AS v"),
+    ("mysql", "duckdb", "SELECT a, column_1 FROM (VALUES ROW(1, 2)) AS v(a)",
+     "SELECT a, column_1 FROM (SELECT 1 AS a, 2 AS column_1) AS v"),
     # A star over a USING join of known columns in the source's order, the merged ones bare.
     ("postgres", "sqlite", "SELECT * FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)",
      "SELECT g, a.id, b.w FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)"),
