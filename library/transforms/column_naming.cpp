@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "ast/ast_records.h"
+#include "core/node_accessors.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "dialects/expression_walk.h"
 #include "dialects/transform_notes.h"
@@ -234,7 +236,97 @@ ExprPtr values_table_as_union(ExprPtr node) {
   return make_node(Kind::Subquery, std::move(table));
 }
 
+// How a dialect names the columns of a VALUES table: a base word and the first position. T-SQL
+// names none, and its writer lists column1, column2, ... for a VALUES table without a list.
+// MySQL 8 names them column_0, ...; MariaDB, which reads the MySQL dialect too, by the first
+// row's values.
+struct ValuesNaming {
+  DialectType dialect;
+  std::string_view base;
+  std::size_t first;
+};
+constexpr ValuesNaming kValuesNamings[] = {
+    {DialectType::PostgreSQL, "column", 1}, {DialectType::SQLite, "column", 1}, {DialectType::Snowflake, "column", 1},
+    {DialectType::TSQL, "column", 1},       {DialectType::Fabric, "column", 1}, {DialectType::DuckDB, "col", 0},
+    {DialectType::MySQL, "column_", 0},
+};
+
+const ValuesNaming* values_naming(DialectType dialect) {
+  for (const ValuesNaming& row : kValuesNamings)
+    if (row.dialect == dialect) return &row;
+  return nullptr;
+}
+
+// The names a list leaves out, as the source names them; `whole` names an unnamed VALUES too.
+void fill_values_names(std::vector<Identifier>& names, const Values& values, const ValuesNaming& naming, bool whole) {
+  if (values.expressions.empty() || (names.empty() && !whole)) return;
+  const std::size_t width = values.expressions.front().expressions.size();
+  if (!rows_of_width(values, width)) return;
+  for (std::size_t i = names.size(); i < width; ++i)
+    names.push_back(make_identifier(std::string(naming.base) + std::to_string(i + naming.first)));
+}
+
+bool is_unaliased_values(const ExprPtr& node) {
+  return node && node->kind() == Kind::Values && !node->as<Values>().alias;
+}
+
+void name_cte_values_columns(With& with, const ValuesNaming& naming, bool whole) {
+  for (Cte& cte : with.ctes)
+    if (is_unaliased_values(cte.this_)) fill_values_names(cte.columns, cte.this_->as<Values>(), naming, whole);
+}
+
 }  // namespace
+
+bool values_columns_named_apart(DialectType source, DialectType target) noexcept {
+  const ValuesNaming* read = values_naming(source);
+  const ValuesNaming* written = values_naming(target);
+  // MySQL's VALUES tables are written as unions of rows, whose names are spelled out.
+  return read && (target == DialectType::MySQL ||
+                  (written && (read->base != written->base || read->first != written->first)));
+}
+
+ExprPtr name_values_columns_as_source(ExprPtr node, DialectType source, bool whole) {
+  const ValuesNaming* naming = values_naming(source);
+  if (!naming) return node;
+  if (auto* with = node_with_clause(*node); with && *with) name_cte_values_columns(**with, *naming, whole);
+  if (node->kind() == Kind::Subquery && node->as<Subquery>().alias && is_unaliased_values(node->as<Subquery>().this_)) {
+    Subquery& table = node->as<Subquery>();
+    std::vector<Identifier> names(table.column_aliases.begin(), table.column_aliases.end());
+    fill_values_names(names, table.this_->as<Values>(), *naming, whole);
+    table.column_aliases = std::move(names);
+  } else if (node->kind() == Kind::Values && node->as<Values>().alias) {
+    fill_values_names(node->as<Values>().column_aliases, node->as<Values>(), *naming, whole);
+  }
+  return node;
+}
+
+ExprPtr mysql_values_rows_unwrapped(ExprPtr node) {
+  if (node->kind() != Kind::Values) return node;
+  for (Tuple& row : node->as<Values>().expressions) {
+    if (row.expressions.size() != 1 || !is_function_named(*row.expressions.front(), "ROW")) continue;
+    Function& call = row.expressions.front()->as<Function>();
+    if (!call.qualified_name.empty()) continue;
+    std::vector<ExprPtr> values = std::move(call.args);
+    row.expressions = std::move(values);
+  }
+  return node;
+}
+
+ExprPtr values_in_list_as_rows(ExprPtr node) {
+  if (node->kind() != Kind::In) return node;
+  In& in = node->as<In>();
+  if (in.query || in.expressions.empty() || !is_function_named(*in.expressions.front(), "VALUES")) return node;
+  Function& call = in.expressions.front()->as<Function>();
+  if (!call.qualified_name.empty() || call.args.empty()) return node;
+  if (call.args.size() == 1) {
+    in.expressions.front() = std::move(call.args.front());
+    return node;
+  }
+  Tuple row;
+  row.expressions = std::move(call.args);
+  in.expressions.front() = make_node(Kind::Tuple, std::move(row));
+  return node;
+}
 
 Result<ExprPtr> values_tables_as_unions(ExprPtr statement) {
   // A VALUES statement too: MySQL 8 reads its rows only as ROW(...), and MariaDB names its

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 #include "core/sql_error.h"
 
 namespace trelvane::transforms {
@@ -24,6 +25,22 @@ Result<ast::ExprPtr> derived_column_lists_to_aliases_over_values(ast::ExprPtr st
 // without column names (MySQL's and MariaDB's), and so a VALUES statement; unnamed columns
 // are column1, column2, ...
 Result<ast::ExprPtr> values_tables_as_unions(ast::ExprPtr statement);
+
+// Each dialect names the unnamed columns of a VALUES table its own way (DuckDB col0, col1, ...;
+// PostgreSQL column1, ...): `target` names them otherwise than `source`, or only spells them out.
+bool values_columns_named_apart(DialectType source, DialectType target) noexcept;
+// A named VALUES table, (VALUES ...) AS v, VALUES ... AS v or a CTE's VALUES body: the names its
+// column list leaves out, as `source` names them, added to the list; with `whole`, an empty list too.
+ast::ExprPtr name_values_columns_as_source(ast::ExprPtr node, DialectType source, bool whole);
+
+// MySQL's VALUES ROW(1, 2), ROW(3, 4), whose rows are read as one ROW call each, as the rows
+// (1, 2), (3, 4) they stand for (elsewhere ROW(1, 2) is one value of a row type).
+ast::ExprPtr mysql_values_rows_unwrapped(ast::ExprPtr node);
+
+// IN (VALUES (1, 2), (3, 4)), read as a list whose first item is a call of VALUES, as the list
+// of rows IN ((1, 2), (3, 4)): MySQL reads VALUES(1, 2) there as the function of an INSERT's new
+// row. Other nodes are returned as they are.
+ast::ExprPtr values_in_list_as_rows(ast::ExprPtr node);
 
 // In an aliased derived table without a column list and without a star projection, each
 // bare column projection c gets the alias c.

@@ -131,6 +131,9 @@ bool is_round(const ast::Expression& node) noexcept {
 bool is_round_or_trunc(const ast::Expression& node) noexcept {
   return is_round(node) || is_function_named_any(node, {"TRUNC", "TRUNCATE"});
 }
+// The nodes a VALUES table stands in: a derived table, an aliased VALUES, a CTE.
+constexpr KindSet kValuesTableKinds{Kind::Subquery, Kind::Values, Kind::Select, Kind::Union, Kind::Intersect,
+                                    Kind::Except, Kind::Insert, Kind::Update, Kind::Delete, Kind::CreateTable};
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
 constexpr KindSet kTsqlSelectValueKinds{Kind::Select, Kind::Overlaps, Kind::DateBin, Kind::Function};
@@ -225,6 +228,19 @@ Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
     return false;
   });
   return statement;
+}
+
+// VALUES tables named as the source names their columns (MySQL's rows read from its ROW(...)
+// first); `whole` names an unnamed one too. Most statements hold no VALUES: the census spares the walk.
+Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
+  if (!s || !traversal::any_node_of(*s, KindSet{Kind::Values}, is_kind<Kind::Values>)) return s;
+  const bool mysql = kMySqlFamily.contains(c.source());
+  return traversal::walk_if(
+      std::move(s), kValuesTableKinds, [](const ast::Expression&) { return true; },
+      [&](ExprPtr n) -> Result<ExprPtr> {
+        if (mysql) n = transforms::mysql_values_rows_unwrapped(std::move(n));
+        return transforms::name_values_columns_as_source(std::move(n), c.source(), whole);
+      });
 }
 
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
@@ -369,12 +385,24 @@ constexpr StageStep kStageSteps[] = {
        if (s) sqlite_bare_columns_as_aggregates(*s, c.target());
        return Result<ExprPtr>(std::move(s));
      }},
+    // MySQL's VALUES tables named as it names them, before its own transforms write them as
+    // unions of rows.
+    {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) { return name_values_columns(c, std::move(s), true); }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
        return apply_dialect_transform(c.read, std::move(s), c.options.complexity_guard, DialectRole::Source,
                                       c.nodes_bound());
      }},
+    // VALUES tables named as the source names their columns, after the source's own transforms
+    // (SQLite's spells out its own column1 names) and before the target spells them out.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       return name_values_columns(c, std::move(s), transforms::values_columns_named_apart(c.source(), c.target()));
+     }},
+    {[](const Ctx& c) { return c.target() == D::MySQL && !kMySqlFamily.contains(c.source()); },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::In>(std::move(s), transforms::values_in_list_as_rows); }},
     // Calls of the source's own name for a function that a node says; the node built keeps
     // the call's comments in their place.
     {[](const Ctx& c) { return c.source() != c.target(); },

@@ -501,6 +501,23 @@ CASES = [
     ('duckdb', "SELECT t.id, v.y FROM t JOIN (VALUES (1, 'p'), (3, 'q'), (9, NULL)) AS v(x, y) ON t.id = v.x ORDER BY t.id",
      [(1, 'p'), (3, 'q')]),
     ('duckdb', "SELECT * FROM (VALUES (7, 'z')) AS v", [(7, 'z')]),
+    # Unnamed VALUES columns are read by the source's names: DuckDB's col0, the others' column1.
+    ('duckdb', "SELECT v.col1, col0 FROM (VALUES (1, 'p'), (2, NULL)) AS v ORDER BY col0", [('p', 1), (None, 2)]),
+    ('postgres', "SELECT v.column2, column1 FROM (VALUES (1, 'p'), (2, NULL)) AS v ORDER BY column1", [('p', 1), (None, 2)]),
+    ('sqlite', "SELECT v.column2, column1 FROM (VALUES (1, 'p'), (2, NULL)) AS v ORDER BY column1", [('p', 1), (None, 2)]),
+    ('duckdb', "SELECT col1, a FROM (VALUES (1, 'p')) AS v(a)", [('p', 1)]),
+    ('postgres', "SELECT column2, a FROM (VALUES (1, 'p')) AS v(a)", [('p', 1)]),
+    ('duckdb', "WITH c AS (VALUES (1, 'p'), (2, 'q')) SELECT col1 FROM c WHERE col0 > 1", [('q',)]),
+    ('postgres', "WITH c AS (VALUES (1, 'p'), (2, 'q')) SELECT column2 FROM c WHERE column1 > 1", [('q',)]),
+    ('duckdb', "SELECT t.id, v.col1 FROM t JOIN (VALUES (1, 'p'), (3, 'q')) AS v ON t.id = v.col0 ORDER BY t.id",
+     [(1, 'p'), (3, 'q')]),
+    # IN of a VALUES list: rows and single values, a NULL among them, NOT IN.
+    ('postgres', "SELECT id FROM t WHERE (g, k) IN (VALUES ('a', 1), ('b', 3)) ORDER BY id", [(1,), (5,)]),
+    ('duckdb', "SELECT id FROM t WHERE (g, k) IN (VALUES ('a', 1), ('b', 3)) ORDER BY id", [(1,), (5,)]),
+    ('sqlite', "SELECT id FROM t WHERE (g, k) IN (VALUES ('a', 1), ('b', 3)) ORDER BY id", [(1,), (5,)]),
+    ('postgres', "SELECT id FROM t WHERE k IN (VALUES (3), (-2)) ORDER BY id", [(3,), (5,), (6,)]),
+    ('postgres', "SELECT id FROM t WHERE k NOT IN (VALUES (3), (NULL)) ORDER BY id", []),
+    ('duckdb', "SELECT id FROM t WHERE k NOT IN (VALUES (3), (1)) ORDER BY id", [(3,), (6,)]),
     ('sqlite', "VALUES (2, 'b'), (1, NULL)", [(2, 'b'), (1, None)]),
     ('postgres', "VALUES (2, 'b'), (1, NULL)", [(2, 'b'), (1, None)]),
     ('duckdb', "VALUES (2, 'b'), (1, NULL)", [(2, 'b'), (1, None)]),
@@ -701,8 +718,22 @@ WRITTEN = [
     # MySQL reads VALUES only as a statement of its own: a VALUES table is a union of its rows.
     ("postgres", "mysql", "SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v(x, y)",
      "SELECT * FROM (SELECT 1 AS x, 'a' AS y UNION ALL SELECT 2, 'b') AS v"),
-    ("duckdb", "mysql", "SELECT column2 FROM (VALUES (1, 'a')) AS v", "SELECT column2 FROM (SELECT 1 AS column1, 'a' AS column2) AS v"),
+    ("duckdb", "mysql", "SELECT col1 FROM (VALUES (1, 'a')) AS v", "SELECT col1 FROM (SELECT 1 AS col0, 'a' AS col1) AS v"),
     ("postgres", "mysql", "VALUES (1, 'a'), (2, NULL)", "SELECT 1 AS column1, 'a' AS column2 UNION ALL SELECT 2, NULL"),
+    # MySQL 8 reads VALUES(1, 2) in an IN list as the function of an INSERT's new row: a list of rows.
+    ("postgres", "mysql", "SELECT id FROM t WHERE (g, k) IN (VALUES ('a', 1), ('b', 3)) AND k NOT IN (VALUES (2))",
+     "SELECT id FROM t WHERE (g, k) IN (('a', 1), ('b', 3)) AND k NOT IN (2)"),
+    # Unnamed VALUES columns keep the source's names where the target names them otherwise.
+    ("duckdb", "postgres", "SELECT col1 FROM (VALUES (1, 2)) AS v(a)", "SELECT col1 FROM (VALUES (1, 2)) AS v(a, col1)"),
+    ("postgres", "duckdb", "WITH c AS (VALUES (1)) SELECT column1 FROM c",
+     "WITH c(column1) AS (SELECT * FROM (VALUES (1)) AS _values) SELECT column1 FROM c"),
+    ("sqlite", "postgres", "SELECT column1 FROM (VALUES (1)) AS v", "SELECT column1 FROM (VALUES (1)) AS v"),
+    ("duckdb", "tsql", "SELECT col0 FROM (VALUES (1)) AS v", "SELECT col0 FROM (VALUES (1)) AS v(col0)"),
+    # MySQL's VALUES ROW(1, 2) is a row of two values, named column_0, column_1.
+    ("mysql", "postgres", "SELECT column_1 FROM (VALUES ROW(1, 2), ROW(3, 4)) AS v",
+     "SELECT column_1 FROM (SELECT 1 AS column_0, 2 AS column_1 UNION ALL SELECT 3, 4) AS v"),
+    ("mysql", "duckdb", "SELECT a, column_1 FROM (VALUES ROW(1, 2)) AS v(a)",
+     "SELECT a, column_1 FROM (SELECT 1 AS a, 2 AS column_1) AS v"),
     # A star over a USING join of known columns in the source's order, the merged ones bare.
     ("postgres", "sqlite", "SELECT * FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)",
      "SELECT g, a.id, b.w FROM (SELECT 1 AS id, 'a' AS g) AS a JOIN (SELECT 'a' AS g, 5 AS w) AS b USING (g)"),
