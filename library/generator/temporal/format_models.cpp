@@ -14,7 +14,7 @@ namespace {
 enum class Unlisted : std::uint8_t {
   PercentAlone,     // copy the "%" alone; the next character is read afresh
   PercentWithNext,  // copy the "%" together with the character after it
-  PercentWithNextTwoAfterMinus,  // the same, and "%-" keeps the character after it too
+  PercentWithNextTwoAfterMinus,  // the same, and "%-" keeps the character after it too, unless a "%"
 };
 
 // Format models read letters anywhere as fields (the "y" of "year" as a year digit), so in a
@@ -88,7 +88,7 @@ constexpr TokenTable kExasol = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH"}, {'I', "H12"}, {'M', "MI"}, {'i', "MI"},
      {'S', "SS"}, {'s', "SS"}, {'T', "HH:MI:SS"}, {'a', "DY"}, {'A', "DAY"}, {'b', "MON"}, {'B', "MONTH"},
      {'G', "IYYY"}, {'U', "UW"}, {'W', "UW"}, {'V', "IW"}, {'u', "ID"}, {'z', "Z"}},
-    {}, Unlisted::PercentWithNext);
+    {}, Unlisted::PercentWithNextTwoAfterMinus, false, LiteralText::QuotedLetters);
 
 // MySQL's specifiers, also read by the DATE_FORMAT of the Presto family, Doris and StarRocks:
 // the letters they share with strftime are copied, those that differ named (%c and %x in
@@ -140,7 +140,7 @@ constexpr TokenTable kJavaUnpadded = java_table(false);
 constexpr TokenTable kTeradata = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH"}, {'M', "MI"}, {'S', "SS"}, {'f', "SSSSSS"},
      {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"}, {'b', "MMM"}, {'B', "MMMM"}},
-    {}, Unlisted::PercentAlone);
+    {}, Unlisted::PercentWithNextTwoAfterMinus, false, LiteralText::QuotedLetters);
 
 // .NET has no day of the year.
 constexpr TokenTable kDotnet = table(
@@ -249,7 +249,8 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
       continue;
     }
     std::size_t n = 1 + char_length(format, i + 1);
-    if (t.unlisted == Unlisted::PercentWithNextTwoAfterMinus && next == '-' && i + 2 < format.size())
+    if (t.unlisted == Unlisted::PercentWithNextTwoAfterMinus && next == '-' && i + 2 < format.size() &&
+        format[i + 2] != '%')
       n += char_length(format, i + 2);
     out.append(format.substr(i, n));
     i += n;
