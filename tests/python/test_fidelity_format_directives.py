@@ -40,6 +40,9 @@ CASES = [
     ("sqlite", "SELECT STRFTIME('Time %H:%M, day %d', ts) FROM stamps WHERE id = 4", "Time 08:30, day 05"),
     ("duckdb", "SELECT STRFTIME(ts, 'Time %H:%M, day %d') FROM stamps WHERE id = 4", "Time 08:30, day 05"),
     ("mysql", "SELECT DATE_FORMAT(ts, 'Time %H:%i, day %d') FROM stamps WHERE id = 4", "Time 08:30, day 05"),
+    # A double quote in the text, which would open quoted text in a model.
+    ("duckdb", "SELECT STRFTIME(ts, 'say \"hi\" %H') FROM stamps WHERE id = 4", 'say "hi" 08'),
+    ("mysql", "SELECT DATE_FORMAT(ts, 'say \"hi\" %H') FROM stamps WHERE id = 4", 'say "hi" 08'),
 ]
 
 REFUSED = {

@@ -47,6 +47,7 @@ TEST(FormatModels, StrftimeDirectivesPerTarget) {
       {convert_format_to_postgres, "at %H, %Y A.D.", "\"at\" HH24, YYYY \"A\".\"D\"."},
       {convert_format_to_exasol, "at %H, %Y A.D.", "\"at\" HH, YYYY \"A\".\"D\"."},
       {convert_format_to_teradata, "at %H %-d%%", "\"at\" HH %-d%"},
+      {convert_format_to_postgres, "say \"hi\" %H", "\"say\" \\\"\"hi\"\\\" HH24"},
       {convert_format_to_postgres, "YYYY-MM", "YYYY-MM"},
       {convert_format_to_postgres, "%-x%-", "%-x%-"},
       {convert_format_to_exasol, "%-%Y", "%-YYYY"},
