@@ -36,6 +36,13 @@ CASES = [
       ("59.999", "04:07:59.999", "2024-03-05 04:07:59"), ("00.000", "08:30:00.000", "2024-03-05 08:30:00")]),
     ("sqlite", PERCENT_SQLITE, "100% 2024"),
     ("duckdb", PERCENT_DUCKDB, "100% 2024 at 08"),
+    # Literal words whose letters TO_CHAR-style models read as fields (T, MI, DAY, Y ...).
+    ("sqlite", "SELECT STRFTIME('Time %H:%M, day %d', ts) FROM stamps WHERE id = 4", "Time 08:30, day 05"),
+    ("duckdb", "SELECT STRFTIME(ts, 'Time %H:%M, day %d') FROM stamps WHERE id = 4", "Time 08:30, day 05"),
+    ("mysql", "SELECT DATE_FORMAT(ts, 'Time %H:%i, day %d') FROM stamps WHERE id = 4", "Time 08:30, day 05"),
+    # A double quote in the text, which would open quoted text in a model.
+    ("duckdb", "SELECT STRFTIME(ts, 'say \"hi\" %H') FROM stamps WHERE id = 4", 'say "hi" 08'),
+    ("mysql", "SELECT DATE_FORMAT(ts, 'say \"hi\" %H') FROM stamps WHERE id = 4", 'say "hi" 08'),
 ]
 
 REFUSED = {
@@ -71,6 +78,14 @@ WRITTEN = [
     ("duckdb", "SELECT STRFTIME(ts, '%F %T') FROM t", "hive", "SELECT DATE_FORMAT(ts, 'yyyy-MM-dd HH:mm:ss') FROM t"),
     ("duckdb", "SELECT STRPTIME(s, '%d%%%m at %Y') FROM t", "spark",
      "SELECT TO_TIMESTAMP(s, 'd%M \\'at\\' yyyy') FROM t"),
+    # Format models quote literal letters; blanks and punctuation stay bare.
+    *[(source, sql, target, f"SELECT TO_CHAR(ts, '\"at\" {hour}, \"day\" DD') FROM t")
+      for source, sql in [("sqlite", "SELECT STRFTIME('at %H, day %d', ts) FROM t"),
+                          ("duckdb", "SELECT STRFTIME(ts, 'at %H, day %d') FROM t"),
+                          ("mysql", "SELECT DATE_FORMAT(ts, 'at %H, day %d') FROM t")]
+      for target, hour in [("exasol", "HH"), ("oracle", "HH24"), ("teradata", "HH")]],
+    ("sqlite", "SELECT STRFTIME('%Y-%m-%d %H:%M', ts) FROM t", "exasol", "SELECT TO_CHAR(ts, 'YYYY-MM-DD HH:MI') FROM t"),
+    ("mysql", "SELECT STR_TO_DATE(s, 'on %d.%m.%Y') FROM t", "exasol", "SELECT TO_DATE(s, '\"on\" DD.MM.YYYY') FROM t"),
 ]
 
 
@@ -97,3 +112,11 @@ NOTED = [
 def test_directives_without_a_form_are_noted(m, source, sql, target, note):
     with pytest.raises(m.TranspileError, match=f"^Unsupported: {re.escape(note)} is not supported in {target}$"):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+def test_literal_letters_in_a_teradata_format_phrase_are_noted(m):
+    # Its FORMAT phrase, unlike its TO_CHAR, has no quoted text.
+    sql = "SELECT STR_TO_DATE(s, 'on %Y-%m-%d'), STR_TO_DATE(s, '%Y-%m-%d') FROM t"
+    with pytest.warns(UserWarning, match="^a date format with literal letters is not supported in teradata$") as seen:
+        m.transpile(sql, read="mysql", write="teradata")
+    assert len(seen) == 1

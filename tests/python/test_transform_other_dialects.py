@@ -186,7 +186,7 @@ EXASOL = [
     ("generic", "exasol",
      "SELECT STRFTIME('2024-01-02', '%Y-%m'), TO_CHAR('2024-01-02', '%Y'), TO_CHAR(d, '%Y %q %%'), STR_TO_TIME(s, 5), "
      "STR_TO_TIME(s, f), TO_DATE(s, 'yyyy-mm-dd'), TO_DATE(s)",
-     "SELECT TO_CHAR(CAST('2024-01-02' AS TIMESTAMP), 'YYYY-MM'), TO_CHAR('2024-01-02', 'YYYY'), TO_CHAR(d, 'YYYY %q %%'), "
+     "SELECT TO_CHAR(CAST('2024-01-02' AS TIMESTAMP), 'YYYY-MM'), TO_CHAR('2024-01-02', 'YYYY'), TO_CHAR(d, 'YYYY %q %'), "
      "TO_DATE(s), TO_DATE(s, f), TO_DATE(s, 'YYYY-MM-DD'), TO_DATE(s)"),
     # CONVERT_TZ takes the value first.
     ("generic", "exasol",

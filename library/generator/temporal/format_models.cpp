@@ -14,7 +14,7 @@ namespace {
 enum class Unlisted : std::uint8_t {
   PercentAlone,     // copy the "%" alone; the next character is read afresh
   PercentWithNext,  // copy the "%" together with the character after it
-  PercentWithNextTwoAfterMinus,  // the same, and "%-" keeps the character after it too
+  PercentWithNextTwoAfterMinus,  // the same, and "%-" keeps the character after it too, unless a "%"
 };
 
 // Format models read letters anywhere as fields (the "y" of "year" as a year digit), so in a
@@ -37,6 +37,7 @@ struct TokenTable {
   bool backslash_escapes = false;  // a backslash keeps the character after it unconverted
   LiteralText literal = LiteralText::AsWritten;
   bool fill_toggles = false;  // FM flips fill mode for all that follows (Oracle)
+  bool backslash_quote = false;  // a literal double quote is written \" (PostgreSQL), not as a quote
 };
 
 constexpr TokenTable table(std::initializer_list<Row> plain, std::initializer_list<Row> unpadded, Unlisted unlisted,
@@ -69,13 +70,18 @@ constexpr TokenTable oracle_text_table() {
 
 constexpr TokenTable kOracleText = oracle_text_table();
 
-constexpr TokenTable kPostgres = table(
+constexpr TokenTable with_backslash_quote(TokenTable t) {
+  t.backslash_quote = true;
+  return t;
+}
+
+constexpr TokenTable kPostgres = with_backslash_quote(table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH24"}, {'I', "HH12"}, {'M', "MI"}, {'S', "SS"},
      {'f', "US"}, {'L', "MS"}, {'p', "AM"}, {'j', "DDD"}, {'a', "TMDy"}, {'A', "TMDay"}, {'b', "TMMon"},
      {'B', "TMMonth"}, {'u', "ID"}, {'G', "IYYY"}, {'V', "IW"}, {'Z', "TZ"}, {'z', "OF"}},
     {{'d', "FMDD"}, {'m', "FMMM"}, {'H', "FMHH24"}, {'I', "FMHH12"}, {'M', "FMMI"}, {'S', "FMSS"}},
     Unlisted::PercentWithNextTwoAfterMinus,
-    false, LiteralText::QuotedLetters);
+    false, LiteralText::QuotedLetters));
 
 // Snowflake's FF alone counts nanoseconds. It has no unpadded fields: parsing reads them with
 // the padded ones.
@@ -88,7 +94,7 @@ constexpr TokenTable kExasol = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH"}, {'I', "H12"}, {'M', "MI"}, {'i', "MI"},
      {'S', "SS"}, {'s', "SS"}, {'T', "HH:MI:SS"}, {'a', "DY"}, {'A', "DAY"}, {'b', "MON"}, {'B', "MONTH"},
      {'G', "IYYY"}, {'U', "UW"}, {'W', "UW"}, {'V', "IW"}, {'u', "ID"}, {'z', "Z"}},
-    {}, Unlisted::PercentWithNext);
+    {}, Unlisted::PercentWithNextTwoAfterMinus, false, LiteralText::QuotedLetters);
 
 // MySQL's specifiers, also read by the DATE_FORMAT of the Presto family, Doris and StarRocks:
 // the letters they share with strftime are copied, those that differ named (%c and %x in
@@ -113,12 +119,12 @@ constexpr TokenTable kClickHouse = table(
     {}, Unlisted::PercentWithNext);
 
 // MySQL's specifiers as TO_CHAR elements; FM keeps names and unpadded numbers unpadded.
-constexpr TokenTable kMysqlToPostgres = table(
+constexpr TokenTable kMysqlToPostgres = with_backslash_quote(table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'c', "FMMM"}, {'d', "DD"}, {'e', "FMDD"}, {'D', "FMDDth"},
      {'H', "HH24"}, {'k', "FMHH24"}, {'h', "HH12"}, {'I', "HH12"}, {'l', "FMHH12"}, {'i', "MI"}, {'S', "SS"},
      {'s', "SS"}, {'f', "US"}, {'p', "AM"}, {'r', "HH12:MI:SS AM"}, {'T', "HH24:MI:SS"}, {'j', "DDD"},
      {'a', "Dy"}, {'W', "FMDay"}, {'b', "Mon"}, {'M', "FMMonth"}, {'v', "IW"}, {'x', "IYYY"}},
-    {}, Unlisted::PercentWithNext, false, LiteralText::QuotedLetters);
+    {}, Unlisted::PercentWithNext, false, LiteralText::QuotedLetters));
 
 // Java patterns: one letter for an unpadded number, two for a padded one.
 constexpr TokenTable java_table(bool padded) {
@@ -140,7 +146,7 @@ constexpr TokenTable kJavaUnpadded = java_table(false);
 constexpr TokenTable kTeradata = table(
     {{'Y', "YYYY"}, {'y', "YY"}, {'m', "MM"}, {'d', "DD"}, {'H', "HH"}, {'M', "MI"}, {'S', "SS"}, {'f', "SSSSSS"},
      {'j', "DDD"}, {'a', "EEE"}, {'A', "EEEE"}, {'b', "MMM"}, {'B', "MMMM"}},
-    {}, Unlisted::PercentAlone);
+    {}, Unlisted::PercentWithNextTwoAfterMinus, false, LiteralText::QuotedLetters);
 
 // .NET has no day of the year.
 constexpr TokenTable kDotnet = table(
@@ -219,7 +225,8 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
       continue;
     }
     if (c != '%' || i + 1 == format.size()) {
-      if (escape && kDotnetFieldChars.find(c) != std::string_view::npos) out.push_back('\\');
+      const bool field_char = escape && kDotnetFieldChars.find(c) != std::string_view::npos;
+      if (field_char || (quote && t.backslash_quote && c == '"')) out.push_back('\\');
       const std::size_t n = char_length(format, i);
       out.append(format.substr(i, n));
       i += n;
@@ -249,7 +256,8 @@ std::string convert_strftime(std::string_view format, const TokenTable& t) {
       continue;
     }
     std::size_t n = 1 + char_length(format, i + 1);
-    if (t.unlisted == Unlisted::PercentWithNextTwoAfterMinus && next == '-' && i + 2 < format.size())
+    if (t.unlisted == Unlisted::PercentWithNextTwoAfterMinus && next == '-' && i + 2 < format.size() &&
+        format[i + 2] != '%')
       n += char_length(format, i + 2);
     out.append(format.substr(i, n));
     i += n;

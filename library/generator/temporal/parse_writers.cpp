@@ -151,9 +151,13 @@ Status write_str_to_date(Generator& g, const Expression& e) {
     return call.close();
   }
   if (g.target_is(D::Teradata)) {
+    // The FORMAT phrase reads letters as its elements and has no quoted text, unlike TO_CHAR.
+    const std::string model = f ? convert_format_to_teradata(*f) : std::string();
+    if (model.find('"') != std::string::npos)
+      if (auto r = report_unsupported(g, "a date format with literal letters is not supported in teradata"); !r) return r;
     CallWriter call(g, "CAST");
     call.arg(s.this_).raw(" ").keyword("AS").raw(" ").keyword("DATE");
-    if (f) call.raw(" ").keyword("FORMAT").raw(" ").literal(convert_format_to_teradata(*f));
+    if (f) call.raw(" ").keyword("FORMAT").raw(" ").literal(model);
     return call.close();
   }
   if (g.target_in(dialects({D::Oracle, D::Snowflake, D::Exasol, D::Vertica}))) return write_to_date(g, s.this_, f);

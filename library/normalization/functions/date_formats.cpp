@@ -41,6 +41,8 @@ std::string quote_literal_letters(std::string_view format) {
       out.append("\"").append(format.substr(i, end - i)).append("\"");
       i = end;
     } else {
+      // A double quote would open quoted text; \" is the quote itself.
+      if (format[i] == '"') out.push_back('\\');
       out.push_back(format[i++]);
     }
   }
