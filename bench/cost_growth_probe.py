@@ -91,6 +91,13 @@ def columns(n, prefix="c"):
     return ", ".join(f"{prefix}{i}" for i in range(n))
 
 
+def by_name_chain(n, depth):
+    sql = f"SELECT {columns(n)}, a0 FROM t0"
+    for level in range(1, depth + 1):
+        sql = f"({sql}) UNION BY NAME SELECT a{level}, {columns(n)} FROM t{level}"
+    return sql
+
+
 # Analysis of a wide query traces each of its columns: name: (build(n), sizes).
 ANALYSIS_SHAPES = {
     "wide select": (lambda n: f"SELECT {columns(n)} FROM t", (4000, 8000, 16000)),
@@ -102,6 +109,9 @@ ANALYSIS_SHAPES = {
                                        (2000, 4000, 8000)),
     "wide derived table read by name": (lambda n: f"SELECT {columns(n, 'd.c')} FROM (SELECT {columns(n)} FROM t) AS d",
                                         (2000, 4000, 8000)),
+    # DuckDB pairs a BY NAME chain's columns by name at every level; each side lacks a column.
+    "chained union by name": (lambda n: by_name_chain(n, 2), (1000, 2000, 4000, 8000)),
+    "3-deep chained union by name": (lambda n: by_name_chain(n, 3), (1000, 2000, 4000, 8000)),
 }
 OPENLINEAGE = {"producer": "https://example.com/p", "datasetNamespace": "db",
                "outputDataset": {"namespace": "ns", "name": "out"}}
@@ -109,12 +119,13 @@ OPENLINEAGE = {"producer": "https://example.com/p", "datasetNamespace": "db",
 
 def analysis_operations(sql):
     """analyze_query and OpenLineage of every column, and the lineage of the last one."""
-    ops = {"openlineage": lambda: m.openlineage_column_lineage(sql, OPENLINEAGE)}
+    dialect = "duckdb" if "BY NAME" in sql else "generic"
+    ops = {"openlineage": lambda: m.openlineage_column_lineage(sql, {**OPENLINEAGE, "dialect": dialect})}
     if sql.startswith("INSERT"):
         return ops
-    last = m.output_columns(sql)["columns"][-1]["name"]
-    return {"analyze_query": lambda: m.analyze_query(sql, complexity_guard=NO_LIMITS),
-            "lineage": lambda: m.lineage(last, sql), **ops}
+    last = m.output_columns(sql, dialect)["columns"][-1]["name"]
+    return {"analyze_query": lambda: m.analyze_query(sql, {"dialect": dialect}, complexity_guard=NO_LIMITS),
+            "lineage": lambda: m.lineage(last, sql, dialect), **ops}
 
 
 def best_time(run, budget=0.1):
@@ -164,9 +175,9 @@ def measure_operations(title, sizes, operations_at):
     print(f"{title}, n = {', '.join(map(str, sizes))}")
     for op, row in times.items():
         ratios = ["   -  " if a is None or b is None else f"{b / a:6.2f}" for a, b in zip(row, row[1:])]
-        # Over the whole range (4n against n) a noisy step evens out: linear is 4, quadratic 16.
+        # Over the whole range (4n against n, say) a noisy step evens out: linear is 4, quadratic 16.
         whole = row[-1] / row[0] if row[0] and row[-1] else None
-        flag = "  <-- superlinear" if whole and whole > 6 else ""
+        flag = "  <-- superlinear" if whole and whole > 1.5 * sizes[-1] / sizes[0] else ""
         largest = row[-1] * 1e3 if row[-1] is not None else float("nan")
         print(f"  {op:14s} {' '.join(ratios)}   ({largest:8.2f} ms at n={sizes[-1]}){flag}")
 

@@ -34,6 +34,13 @@ def generated():
     yield "joins", "SELECT t0.a, t30.b FROM t0 " + " ".join(f"JOIN t{i} ON t{i}.a = t{i - 1}.a" for i in range(1, 31))
 
 
+# DuckDB's BY NAME pairs columns by name at every level of a chain; each side lacks a column.
+BY_NAME = {"by_name_chain": "((SELECT a, b, x FROM t WHERE a > 0) UNION BY NAME SELECT b, y, a FROM u) "
+                            "UNION ALL BY NAME SELECT z, a, x FROM v",
+           "by_name_read": "SELECT s.y, s.a, s.z FROM ((SELECT a, b FROM t) UNION BY NAME "
+                           "(SELECT y, a FROM u UNION BY NAME SELECT a, z FROM w)) AS s"}
+
+
 def sharing(tree):
     """The nodes of a lineage result in depth-first order, each numbered where first met: which
     dicts the result shares, beside what they hold."""
@@ -57,26 +64,28 @@ def attempt(fn):
 def entries():
     for kind, schema in (("tpch", TPCH_SCHEMA), ("tpcds", TPCDS_SCHEMA)):
         for path in sorted(glob.glob(os.path.join(CORPUS, kind, "q*.sql"))):
-            yield f"{kind}/{os.path.basename(path)}", open(path).read().strip().rstrip(";"), schema
+            yield f"{kind}/{os.path.basename(path)}", open(path).read().strip().rstrip(";"), schema, "spark"
     for name, sql in generated():
-        yield name, sql, None
+        yield name, sql, None, "spark"
+    for name, sql in BY_NAME.items():
+        yield name, sql, None, "duckdb"
 
 
 def main():
     with open(sys.argv[1], "w") as out:
-        for name, sql, schema in entries():
-            result = {"analysis": attempt(lambda: m.analyze_query(sql, {"dialect": "spark"})),
-                      "openlineage": attempt(lambda: m.openlineage_column_lineage(sql, {**OPENLINEAGE, "dialect": "spark"}))}
-            columns = attempt(lambda: len(m.output_columns(sql, "spark")["columns"]))
-            result["lineage"] = [attempt(lambda: m.lineage_at(i, sql, "spark")) for i in range(columns)] \
+        for name, sql, schema, dialect in entries():
+            result = {"analysis": attempt(lambda: m.analyze_query(sql, {"dialect": dialect})),
+                      "openlineage": attempt(lambda: m.openlineage_column_lineage(sql, {**OPENLINEAGE, "dialect": dialect}))}
+            columns = attempt(lambda: len(m.output_columns(sql, dialect)["columns"]))
+            result["lineage"] = [attempt(lambda: m.lineage_at(i, sql, dialect)) for i in range(columns)] \
                 if isinstance(columns, int) else columns
             if isinstance(columns, int):
                 result["sharing"] = [sharing(tree) for tree in result["lineage"] if isinstance(tree, dict)]
             if schema:
-                result["analysis_schema"] = attempt(lambda: m.analyze_query(sql, {"schema": schema, "dialect": "spark"}))
+                result["analysis_schema"] = attempt(lambda: m.analyze_query(sql, {"schema": schema, "dialect": dialect}))
                 result["openlineage_schema"] = attempt(lambda: m.openlineage_column_lineage(
-                    sql, {**OPENLINEAGE, "dialect": "spark", "schema": schema}))
-                result["lineage_schema"] = [attempt(lambda: m.lineage_at_with_schema(i, sql, schema, "spark"))
+                    sql, {**OPENLINEAGE, "dialect": dialect, "schema": schema}))
+                result["lineage_schema"] = [attempt(lambda: m.lineage_at_with_schema(i, sql, schema, dialect))
                                             for i in range(columns)] if isinstance(columns, int) else columns
             out.write(name + "\t" + json.dumps(result, sort_keys=False, default=repr) + "\n")
 

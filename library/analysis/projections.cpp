@@ -92,24 +92,61 @@ struct ProjectionEntry {
   bool padded = false;
 };
 
+// Every column of a BY NAME chain asks each level below for its alignment: it is worked out once.
+const semantic::SetOpAlignment& alignment_of(const ast::Expression& node, DialectType dialect,
+                                             semantic::KeptAlignments& kept) {
+  return semantic::kept_set_operation_alignment(node, dialect, [&]() -> semantic::KeptAlignments& { return kept; });
+}
+
+OutputProjection projection_at(const ast::Expression& node, std::size_t position, DialectType dialect,
+                               semantic::KeptAlignments& kept);
+
 OutputProjection aligned_projection(const ast::Expression& node, const semantic::AlignedOutputColumn& column,
-                                    DialectType dialect) {
+                                    DialectType dialect, semantic::KeptAlignments& kept) {
   if (!is_set_operation(node)) return {};
   if (column.left_index) {
     if (const ast::Expression* left = left_operand(node)) {
       OutputProjection found =
-          with_stack_growth([&] { return find_output_projection(*left, *column.left_index, dialect); });
+          with_stack_growth([&] { return projection_at(*left, *column.left_index, dialect, kept); });
       if (found.status != Status::NotFound) return padded_if(found, !column.right_index);
     }
   }
   if (column.right_index) {
     if (const ast::Expression* right = right_operand(node)) {
       OutputProjection found =
-          with_stack_growth([&] { return find_output_projection(*right, *column.right_index, dialect); });
+          with_stack_growth([&] { return projection_at(*right, *column.right_index, dialect, kept); });
       return padded_if(found, !column.left_index);
     }
   }
   return {};
+}
+
+OutputProjection projection_at(const ast::Expression& node, std::size_t position, DialectType dialect,
+                               semantic::KeptAlignments& kept) {
+  const ast::Expression* at = &node;
+  while (true) {
+    const semantic::SetOpAlignment& alignment = alignment_of(*at, dialect, kept);
+    if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
+      if (position >= columns->size()) return {};
+      return aligned_projection(*at, (*columns)[position], dialect, kept);
+    }
+    // Positional: a chain of set operations is followed down its left side without recursion.
+    const ast::Expression* inner = nullptr;
+    switch (at->kind()) {
+      case K::Paren: inner = at->as<ast::Paren>().this_.get(); break;
+      case K::Subquery: inner = at->as<ast::Subquery>().this_.get(); break;
+      case K::Select: {
+        const auto& projections = at->as<ast::Select>().expressions;
+        if (position >= projections.size() || !projections[position]) return {};
+        return {projections[position].get(), Status::Found};
+      }
+      default:
+        if (is_set_operation(*at)) inner = left_operand(*at);
+        break;
+    }
+    if (!inner) return {};
+    at = inner;
+  }
 }
 
 // The SELECT under subqueries and left operands of set operations, kept for every node on the way.
@@ -137,11 +174,11 @@ const ast::Select* projection_select(ProjectionNullabilityContext& state, const 
 std::vector<ProjectionEntry> projection_entries(const ast::Expression& q, DialectType dialect,
                                                 ProjectionNullabilityContext& state) {
   std::vector<ProjectionEntry> entries;
-  semantic::SetOpAlignment alignment = semantic::set_operation_name_alignment(q, dialect);
+  const semantic::SetOpAlignment& alignment = alignment_of(q, dialect, state.alignments);
   if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
     entries.reserve(columns->size());
     for (std::size_t position = 0; position < columns->size(); ++position) {
-      const OutputProjection found = aligned_projection(q, (*columns)[position], dialect);
+      const OutputProjection found = aligned_projection(q, (*columns)[position], dialect, state.alignments);
       if (found.status == Status::NotFound) continue;
       entries.push_back({found.expression, position, found.status == Status::Padded});
     }
@@ -352,30 +389,9 @@ bool contains_aggregate_function(const ast::Expression& expression) {
 }
 
 OutputProjection find_output_projection(const ast::Expression& node, std::size_t position, DialectType dialect) {
-  const ast::Expression* at = &node;
-  while (true) {
-    semantic::SetOpAlignment alignment = semantic::set_operation_name_alignment(*at, dialect);
-    if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
-      if (position >= columns->size()) return {};
-      return aligned_projection(*at, (*columns)[position], dialect);
-    }
-    // Positional: a chain of set operations is followed down its left side without recursion.
-    const ast::Expression* inner = nullptr;
-    switch (at->kind()) {
-      case K::Paren: inner = at->as<ast::Paren>().this_.get(); break;
-      case K::Subquery: inner = at->as<ast::Subquery>().this_.get(); break;
-      case K::Select: {
-        const auto& projections = at->as<ast::Select>().expressions;
-        if (position >= projections.size() || !projections[position]) return {};
-        return {projections[position].get(), Status::Found};
-      }
-      default:
-        if (is_set_operation(*at)) inner = left_operand(*at);
-        break;
-    }
-    if (!inner) return {};
-    at = inner;
-  }
+  std::pmr::monotonic_buffer_resource memory;
+  semantic::KeptAlignments kept{&memory};
+  return projection_at(node, position, dialect, kept);
 }
 
 const std::vector<std::string>& query_output_names(ProjectionNullabilityContext& state, const ast::Expression& query,
@@ -383,9 +399,7 @@ const std::vector<std::string>& query_output_names(ProjectionNullabilityContext&
   std::vector<const ast::Expression*> path;
   const ast::Expression* at = &query;
   for (; !state.output_names.contains(at) && is_set_operation(*at); at = left_operand(*at)) {
-    const bool positional = std::holds_alternative<semantic::PositionalAlignment>(
-        semantic::set_operation_name_alignment(*at, dialect));
-    if (!positional || !left_operand(*at)) break;
+    if (semantic::aligns_by_name(*at, dialect) || !left_operand(*at)) break;
     path.push_back(at);
   }
   auto found = state.output_names.find(at);

@@ -942,6 +942,38 @@ def test_a_wide_union_by_name_pairs_its_columns_by_name(m):
         [("u", "c")], [("t", "a")], [("t", "p5"), ("u", "p5")]]
 
 
+CHAINED_BY_NAME = [
+    # (sql, [(name, columns it is read from, nullability)]): every column is non-null in the
+    # schema, so a nullable one is padded on some branch.
+    ("((SELECT a, b, x FROM t) UNION BY NAME SELECT b, y, a FROM u) UNION ALL BY NAME SELECT z, a, x FROM v",
+     [("a", ["t.a", "u.a", "v.a"], "non_null"), ("b", ["t.b", "u.b"], "nullable"), ("x", ["t.x", "v.x"], "nullable"),
+      ("y", ["u.y"], "nullable"), ("z", ["v.z"], "nullable")]),
+    # The chain on the right: the left side's order, then the names it adds; u lacks x.
+    ("SELECT x, a FROM t UNION BY NAME (SELECT y, a FROM u UNION BY NAME SELECT a, x FROM v)",
+     [("x", ["t.x", "v.x"], "nullable"), ("a", ["t.a", "u.a", "v.a"], "non_null"), ("y", ["u.y"], "nullable")]),
+    # A positional level under a BY NAME one pairs its own columns by position.
+    ("(SELECT a, b FROM t UNION ALL SELECT b, a FROM u) UNION BY NAME SELECT b, z FROM v",
+     [("a", ["t.a", "u.b"], "nullable"), ("b", ["t.b", "u.a", "v.b"], "non_null"), ("z", ["v.z"], "nullable")]),
+]
+
+
+def read_columns(projection):
+    return sorted(f"{r['table']}.{r['column']}" for r in projection["upstream"])
+
+
+@pytest.mark.parametrize("sql,expected", CHAINED_BY_NAME)
+def test_a_chained_union_by_name_pairs_each_level_by_name(m, sql, expected):
+    tables = schema(t="a!, b!, x!", u="a!, b!, y!", v="a!, b!, x!, z!")
+    got = projections(m, sql, dialect="duckdb", schema=tables)
+    assert [(p["index"], p["name"], read_columns(p), p["nullability"]) for p in got] == [
+        (i, *row) for i, row in enumerate(expected)]
+    names = [c["name"] for c in m.output_columns(sql, "duckdb")["columns"]]
+    assert names == [name for name, _, _ in expected]
+    # Read back through a derived table, in another order.
+    read = projections(m, f"SELECT s.{names[-1]}, s.{names[0]} FROM ({sql}) AS s", dialect="duckdb", schema=tables)
+    assert [read_columns(p) for p in read] == [expected[-1][1], expected[0][1]]
+
+
 # ---- the TPC-H and TPC-DS queries -------------------------------------------------------------------
 
 def schema_columns(tables):
