@@ -92,6 +92,12 @@ ExprPtr make_duckdb_typed_length(const Expression& operand, std::string text_len
   return make_duckdb_typed_call(operand, "OCTET_LENGTH", std::move(text_length));
 }
 
+ExprPtr make_typeof_test(const Expression& value, std::string type, Kind kind) {
+  std::vector<ExprPtr> args;
+  args.push_back(copy_node(value));
+  return make_binary(kind, make_function_expr("TYPEOF", std::move(args)), make_string_literal(std::move(type)));
+}
+
 ExprPtr make_extract(ExprPtr value, DateTimeField field) {
   ExtractFunc e;
   e.this_ = std::move(value);

@@ -41,6 +41,9 @@ ast::ExprPtr make_duckdb_typed_call(const ast::Expression& operand, std::string 
 // A length of bytes or of text: DuckDB's OCTET_LENGTH reads BLOBs alone, its text lengths
 // (`text_length`: LENGTH, STRLEN) texts alone.
 ast::ExprPtr make_duckdb_typed_length(const ast::Expression& operand, std::string text_length);
+// TYPEOF(value) = 'type' (or another comparison `kind`): the run-time type test of SQLite and
+// DuckDB, whose type names differ (SQLite's 'text', 'real'; DuckDB's 'BLOB').
+ast::ExprPtr make_typeof_test(const ast::Expression& value, std::string type, ast::Kind kind = ast::Kind::Eq);
 // EXTRACT(field FROM value).
 ast::ExprPtr make_extract(ast::ExprPtr value, ast::DateTimeField field);
 // INTERVAL value UNIT.

@@ -401,9 +401,7 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   std::vector<ExprPtr> reals;
   for (const ExprPtr* operand : {&op.left, &op.right}) {
     if (known || !of_unknown_type(**operand)) continue;
-    std::vector<ExprPtr> args;
-    args.push_back(copy_node(**operand));
-    reals.push_back(make_binary(Kind::Eq, make_function_expr("TYPEOF", std::move(args)), make_string_literal("real")));
+    reals.push_back(make_typeof_test(**operand, "real"));
   }
   if (!known && reals.empty()) return false;
   if (!known && (!dialects::repeats_its_value(*op.left) || !dialects::repeats_its_value(*op.right))) {

@@ -421,7 +421,7 @@ Result<ExprPtr> base16_hex_for_sqlite(Call& c) {
     return unkept(c.context, feature, fn("HEX", c.take(1)));
   }
   if (!dialects::repeats_its_value(*c.arg(1))) return unkept(c.context, feature, fn("HEX", c.take(1)));
-  auto of_type = [&](std::string_view type) { return bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str(std::string(type))); };
+  auto of_type = [&](std::string_view type) { return make_typeof_test(*c.arg(1), std::string(type)); };
   CaseBranches whens;
   whens.emplace_back(of_type("null"), make_null());
   whens.emplace_back(of_type("integer"), fn("PRINTF", str("%X"), c.copy(1)));
@@ -464,7 +464,7 @@ Result<ExprPtr> typed_hex_for_duckdb(Call& c) {
                                                           : "Spark's and Hive's HEX of a value of unknown type";
   if (!dialects::repeats_its_value(*c.arg(1))) return unkept(c.context, feature, fn("HEX", c.take(1)));
   auto type_in = [&](std::initializer_list<const char*> names) {
-    if (names.size() == 1) return bin(Kind::Eq, fn("TYPEOF", c.copy(1)), str(*names.begin()));
+    if (names.size() == 1) return make_typeof_test(*c.arg(1), *names.begin());
     In in;
     in.this_ = fn("TYPEOF", c.copy(1));
     for (const char* name : names) in.expressions.push_back(str(name));

@@ -159,11 +159,7 @@ Among values_among(const std::vector<ExprPtr>& values, TextComparison reading) {
 // (all of them under MySQL's reading, which compares texts as numbers beside any number; any of
 // them under the others', whose columns share one type).
 // TYPEOF(value) = 'text', or <> 'text' by `kind`.
-ExprPtr typeof_text(const Expression& value, Kind kind) {
-  std::vector<ExprPtr> args;
-  args.push_back(copy_node(value));
-  return make_binary(kind, make_function_expr("TYPEOF", std::move(args)), make_string_literal("text"));
-}
+ExprPtr typeof_text(const Expression& value, Kind kind) { return make_typeof_test(value, "text", kind); }
 
 void text_as_columns_type(ExprPtr& text, const std::vector<ExprPtr>& values, TextComparison reading) {
   std::vector<ExprPtr> texts;
