@@ -147,6 +147,18 @@ class ScopeAnalysisRecord {
     return by_column.emplace(std::string(key), std::move(references)).first->second;
   }
 
+  // Whether a source of the scope's lineage is a base table that a reference reads without a
+  // trace, decided once per source: the CTEs in sight are the same for every reference of the
+  // record. A scope reads a few sources; past those the verdicts are not kept.
+  template <class Decide>
+  bool reads_base_table(const semantic::ScopeSource& source, Decide&& decide) {
+    for (const auto& [known, verdict] : base_tables_)
+      if (known == &source) return verdict;
+    const bool verdict = decide();
+    if (base_tables_.size() < kBaseTablesKept) base_tables_.emplace_back(&source, verdict);
+    return verdict;
+  }
+
   // The position of a query among the scope's expression subqueries (the node is matched by
   // identity, wrappers looked through), or kNone.
   std::size_t subquery_position(const ast::Expression& query) const;
@@ -190,6 +202,8 @@ class ScopeAnalysisRecord {
   std::optional<std::vector<std::string>> normalized_output_names_;
   SchemaColumnCheck* schema_columns_;
   TextMap<TextMap<References>> traced_;  // by source, then column
+  static constexpr std::size_t kBaseTablesKept = 16;
+  std::vector<std::pair<const semantic::ScopeSource*, bool>> base_tables_;
 };
 
 // The records of the enclosing scopes a correlated reference may reach, nearest first.
