@@ -240,10 +240,12 @@ void insert_normalized_column_names(TextSet& set, DialectType dialect,
 }
 
 std::string table_name_parts(const ast::TableRef& table) {
+  // Most tables are named by one part: a copy of it, with no text joined on the way.
+  if (!table.catalog && !table.schema) return table.name.name.str();
   std::string out;
-  if (table.catalog) out += table.catalog->name + ".";
-  if (table.schema) out += table.schema->name + ".";
-  return out + table.name.name;
+  for (const ast::Identifier* part : {table.catalog ? &*table.catalog : nullptr, table.schema ? &*table.schema : nullptr})
+    if (part) out.append(part->name.view()).append(1, '.');
+  return out.append(table.name.name.view());
 }
 
 }  // namespace trelvane::semantic

@@ -86,12 +86,6 @@ std::optional<References> output_references(QueryAnalysisContext& context, Scope
   return std::nullopt;
 }
 
-// The dotted name of a table; most have no schema or catalog, whose name is just copied.
-std::string dotted_table_name(const ast::TableRef& table) {
-  if (!table.catalog && !table.schema) return table.name.name.str();
-  return semantic::table_name_parts(table);
-}
-
 // A column of a base table the scope names (qualified, or no CTE of that name in sight) reads just that
 // column: the one reference its trace would end in, made without building the trace's nodes.
 // The steps they would have taken still count against the budget, so that the traces after it
@@ -116,7 +110,7 @@ bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view s
   reference.span = span;
   reference.column = column.name.str();
   reference.quoted = column.quoted;
-  reference.table = dotted_table_name(named->expression->as<ast::TableRef>());
+  reference.table = semantic::table_name_parts(named->expression->as<ast::TableRef>());
   reference.table_source = named->expression;
   if (!reference.table->empty()) reference.source_name = reference.table;
   reference.source_alias = named->alias;
