@@ -81,3 +81,13 @@ def test_a_table_named_like_a_cte_it_cannot_see_is_a_dataset(m, sql, inputs, fie
     result = m.openlineage_column_lineage(sql, OPENLINEAGE)
     assert [dataset["name"] for dataset in result["inputs"]] == inputs
     assert sorted(field["name"] for field in result["facet"]["fields"]["a"]["inputFields"]) == fields
+
+
+def test_a_name_is_a_table_in_one_scope_and_a_cte_in_another(m):
+    # The body of y sees no CTE x (it comes later), so its x is the table; the main query's x is
+    # the CTE, over t1, and its y reads the table x through y's body.
+    sql = ("WITH y AS (SELECT a FROM x WHERE a > 1), x AS (SELECT a FROM t1 WHERE a > 2) "
+           "SELECT y.a FROM y, x WHERE x.a > 3 AND y.a < x.a")
+    uses = [(use["scopePath"], [reference["table"] for reference in use["references"]])
+            for use in m.analyze_query(sql)["columnUses"]]
+    assert uses == [("root", ["t1", "x", "t1"]), ("root.ctes[0]", ["x"]), ("root.ctes[1]", ["t1"])]
