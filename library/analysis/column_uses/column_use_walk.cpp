@@ -142,7 +142,8 @@ bool record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression
 void visit_column_use_path(const ColumnUseWalk& walk, const ast::Expression& child) {
   const BelowPath below = BelowPath(*walk.path).subspan(walk.below);
   // A recorded expression was scanned for its columns, which told whether any use lies below it.
-  if (const std::optional<ColumnUseContext> use = classify(walk, below))
+  if (const std::optional<ColumnUseContext> use =
+          walk.parent_holds_operands_alone ? std::nullopt : classify(walk, below))
     if (!record_use(walk, below, child, *use)) return;
   // Each query below is a scope of its own, walked there; a kind that holds no child has
   // nothing below to walk.
@@ -151,6 +152,7 @@ void visit_column_use_path(const ColumnUseWalk& walk, const ast::Expression& chi
   inner.below = walk.path->size();
   inner.top = false;
   inner.parent = &child;
+  inner.parent_holds_operands_alone = holds_operands_alone(child);
   with_stack_growth([&] { walk_column_uses(inner); });
 }
 

@@ -201,18 +201,6 @@ void check_table_references(const QueryAnalysisContext& context, ScopeAnalysisRe
   }
 }
 
-// Operators, parentheses, casts, CASE and the predicates hold their operands alone (no field of
-// theirs is a clause of a use), so a filter's chains of comparisons are walked without paths.
-template <class... Payloads>
-bool holds_one_of(const ast::Expression& node) {
-  return (node.try_as<Payloads>() || ...);
-}
-bool holds_operands_alone(const ast::Expression& node) {
-  return node.kind() != K::Filter &&
-         holds_one_of<ast::BinaryOp, ast::Paren, ast::UnaryOp, ast::Between, ast::In, ast::LikeOp, ast::Cast,
-                      ast::Interval, ast::Case, ast::Exists>(node);
-}
-
 // ---- the sources a reference sees ----
 
 // The visible sources providing `column`, in source order.

@@ -225,6 +225,18 @@ inline bool is_walked_as_scope(ast::Kind kind) {
   return is_query_kind(kind) || kind == ast::Kind::Subquery || kind == ast::Kind::Cte;
 }
 
+// Operators, parentheses, casts, CASE and the predicates hold their operands alone (no field of
+// theirs is a clause of a use), so their children are walked without asking which clause each is.
+template <class... Payloads>
+bool holds_one_of(const ast::Expression& node) {
+  return (node.try_as<Payloads>() || ...);
+}
+inline bool holds_operands_alone(const ast::Expression& node) {
+  return node.kind() != ast::Kind::Filter &&
+         holds_one_of<ast::BinaryOp, ast::Paren, ast::UnaryOp, ast::Between, ast::In, ast::LikeOp, ast::Cast,
+                      ast::Interval, ast::Case, ast::Exists>(node);
+}
+
 // The query a subquery-like node stands for: subquery, alias, CTE, CREATE TABLE, PREPARE and
 // parentheses looked through.
 const ast::Expression& inner_query(const ast::Expression& node);
@@ -254,6 +266,7 @@ struct ColumnUseWalk {
   ScopeAnalysisRecord* scope = nullptr;
   QueryAnalysisContext* context = nullptr;
   const EnclosingRecords* enclosing = nullptr;
+  bool parent_holds_operands_alone = false;  // no child of the parent stands in a clause of a use
 };
 
 // Records the column uses under the walk's parent, in pre-order.
