@@ -243,8 +243,8 @@ std::string table_name_parts(const ast::TableRef& table) {
   // Most tables are named by one part: a copy of it, with no text joined on the way.
   if (!table.catalog && !table.schema) return table.name.name.str();
   std::string out;
-  for (const ast::Identifier* part : {table.catalog ? &*table.catalog : nullptr, table.schema ? &*table.schema : nullptr})
-    if (part) out.append(part->name.view()).append(1, '.');
+  if (table.catalog) out.append(table.catalog->name.view()).append(1, '.');
+  if (table.schema) out.append(table.schema->name.view()).append(1, '.');
   return out.append(table.name.name.view());
 }
 
