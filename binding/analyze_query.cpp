@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -80,6 +81,11 @@ ReadFailure decode_schema(PyObject* value, std::shared_ptr<const semantic::Valid
 }
 
 ReadFailure match_analyze_query_option_key(PyObject* key, std::size_t& index) {
+  // A dict literal's keys are the interned strs themselves: found without reading their text.
+  const std::array<PyObject*, kOptionKeys.size()> interned{"complexityGuard"_key.object, "dialect"_key.object,
+                                                           "schema"_key.object};
+  for (index = 0; index < interned.size(); ++index)
+    if (interned[index] == key) return std::nullopt;
   std::string_view name;
   if (auto failure = key_text(key, name)) return failure;
   for (index = 0; index < kOptionKeys.size(); ++index)
@@ -87,11 +93,10 @@ ReadFailure match_analyze_query_option_key(PyObject* key, std::size_t& index) {
   return "unknown field `" + std::string(name) + "`, expected " + backticked_list(kOptionKeys);
 }
 
-// The options dict read as a record; the guard entry was decoded before into `guard`.
-ReadFailure read_options_record(PyObject* dict, const std::optional<ComplexityGuardOptions>& guard,
-                                an::AnalyzeQueryOptions& options) {
-  RecordEntries entries;
-  if (auto failure = read_record_entries(dict, entries)) return failure;
+using OptionEntries = std::span<const std::pair<Ref, Ref>>;
+
+ReadFailure read_options_entries(OptionEntries entries, const std::optional<ComplexityGuardOptions>& guard,
+                                 an::AnalyzeQueryOptions& options) {
   std::array<bool, kOptionKeys.size()> seen{};
   for (auto& [key, value] : entries) {
     std::size_t index = 0;
@@ -107,6 +112,26 @@ ReadFailure read_options_record(PyObject* dict, const std::optional<ComplexityGu
     if (failure) return failure;
   }
   return std::nullopt;
+}
+
+// The options dict read as a record; the guard entry was decoded before into `guard`. Its
+// entries are taken (with references) before any is read, as reading the schema may run code
+// that changes the dict; a plain dict with no more entries than there are options is taken
+// without a vector.
+ReadFailure read_options_record(PyObject* dict, const std::optional<ComplexityGuardOptions>& guard,
+                                an::AnalyzeQueryOptions& options) {
+  if (PyDict_CheckExact(dict) && PyDict_GET_SIZE(dict) <= static_cast<Py_ssize_t>(kOptionKeys.size())) {
+    std::array<std::pair<Ref, Ref>, kOptionKeys.size()> taken;
+    std::size_t count = 0;
+    PyObject *key = nullptr, *value = nullptr;
+    Py_ssize_t pos = 0;
+    while (count < taken.size() && PyDict_Next(dict, &pos, &key, &value))
+      taken[count++] = {Ref::borrow(key), Ref::borrow(value)};
+    return read_options_entries(OptionEntries(taken.data(), count), guard, options);
+  }
+  RecordEntries entries;
+  if (auto failure = read_record_entries(dict, entries)) return failure;
+  return read_options_entries(entries, guard, options);
 }
 
 // The options argument (null: none) decoded, the keyword guard and the argument dialect
