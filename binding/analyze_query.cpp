@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -80,6 +81,11 @@ ReadFailure decode_schema(PyObject* value, std::shared_ptr<const semantic::Valid
 }
 
 ReadFailure match_analyze_query_option_key(PyObject* key, std::size_t& index) {
+  // A dict literal's keys are the interned strs themselves: found without reading their text.
+  const std::array<PyObject*, kOptionKeys.size()> interned{"complexityGuard"_key.object, "dialect"_key.object,
+                                                           "schema"_key.object};
+  for (index = 0; index < interned.size(); ++index)
+    if (interned[index] == key) return std::nullopt;
   std::string_view name;
   if (auto failure = key_text(key, name)) return failure;
   for (index = 0; index < kOptionKeys.size(); ++index)
@@ -87,11 +93,10 @@ ReadFailure match_analyze_query_option_key(PyObject* key, std::size_t& index) {
   return "unknown field `" + std::string(name) + "`, expected " + backticked_list(kOptionKeys);
 }
 
-// The options dict read as a record; the guard entry was decoded before into `guard`.
-ReadFailure read_options_record(PyObject* dict, const std::optional<ComplexityGuardOptions>& guard,
-                                an::AnalyzeQueryOptions& options) {
-  RecordEntries entries;
-  if (auto failure = read_record_entries(dict, entries)) return failure;
+using OptionEntries = std::span<const std::pair<Ref, Ref>>;
+
+ReadFailure read_options_entries(OptionEntries entries, const std::optional<ComplexityGuardOptions>& guard,
+                                 an::AnalyzeQueryOptions& options) {
   std::array<bool, kOptionKeys.size()> seen{};
   for (auto& [key, value] : entries) {
     std::size_t index = 0;
@@ -107,6 +112,26 @@ ReadFailure read_options_record(PyObject* dict, const std::optional<ComplexityGu
     if (failure) return failure;
   }
   return std::nullopt;
+}
+
+// The options dict read as a record; the guard entry was decoded before into `guard`. Its
+// entries are taken (with references) before any is read, as reading the schema may run code
+// that changes the dict; a plain dict with no more entries than there are options is taken
+// without a vector.
+ReadFailure read_options_record(PyObject* dict, const std::optional<ComplexityGuardOptions>& guard,
+                                an::AnalyzeQueryOptions& options) {
+  if (PyDict_CheckExact(dict) && PyDict_GET_SIZE(dict) <= static_cast<Py_ssize_t>(kOptionKeys.size())) {
+    std::array<std::pair<Ref, Ref>, kOptionKeys.size()> taken;
+    std::size_t count = 0;
+    PyObject *key = nullptr, *value = nullptr;
+    Py_ssize_t pos = 0;
+    while (count < taken.size() && PyDict_Next(dict, &pos, &key, &value))
+      taken[count++] = {Ref::borrow(key), Ref::borrow(value)};
+    return read_options_entries(OptionEntries(taken.data(), count), guard, options);
+  }
+  RecordEntries entries;
+  if (auto failure = read_record_entries(dict, entries)) return failure;
+  return read_options_entries(entries, guard, options);
 }
 
 // The options argument (null: none) decoded, the keyword guard and the argument dialect
@@ -235,6 +260,58 @@ PyObject* transform_function_dict(const an::TransformFunction& function) {
   return dict.release();
 }
 
+// Models of one kind of result dicts, kept under keys of their values: a query's projections and
+// column uses come back with it call after call, and one key finds the models of a row and of the
+// rows it holds. A key may sit in any of the four slots of its bucket, and a new one takes the
+// slot used longest ago: with two slots, three keys of one statement whose slots overlapped
+// pushed each other out on every call. A key longer than the room is not kept: the room holds the
+// SQL text of a long condition with the values of a few dozen references.
+template <class Model, std::size_t Buckets>
+class KeptModels {
+ public:
+  // `use(model)` with the model kept for the key of the fields `visit_key(visit)` calls `visit`
+  // with, made by `make(model)` (false, with the exception set, on failure) when none is kept.
+  template <class VisitKey, class Make, class Use>
+  PyObject* with(const VisitKey& visit_key, const Make& make, const Use& use) {
+    std::size_t size = 0;
+    visit_key([&](const auto& field) { size += row_key::size_of(field); });
+    if (size > kRoom) {
+      Model made;
+      return make(made) ? use(made) : nullptr;
+    }
+    std::array<char, kRoom> bytes;
+    char* at = bytes.data();
+    visit_key([&](const auto& field) { row_key::written(at, field); });
+    const std::string_view key(bytes.data(), size);
+    Slot* bucket = slots_.data() + text_hash(key) % Buckets * kWays;
+    Slot* slot =
+        std::find_if(bucket, bucket + kWays, [&](const Slot& kept) { return kept.held && same_text(kept.key, key); });
+    if (slot == bucket + kWays) {
+      Model made;
+      if (!make(made)) return nullptr;
+      slot = std::min_element(bucket, bucket + kWays, [](const Slot& a, const Slot& b) { return a.used < b.used; });
+      slot->held = false;  // empty while its key changes: a failed copy leaves no stale pair
+      slot->key.assign(key);
+      slot->model = std::move(made);
+      slot->held = true;
+    }
+    slot->used = ++clock_;
+    return use(slot->model);
+  }
+
+ private:
+  static constexpr std::size_t kRoom = 4096;
+  static constexpr std::size_t kWays = 4;
+  struct Slot {
+    std::string key;
+    Model model;
+    bool held = false;
+    std::uint64_t used = 0;  // the clock when it was last handed out
+  };
+  std::array<Slot, Buckets * kWays> slots_;
+  std::uint64_t clock_ = 0;
+};
+
 // A projection's row with its star flag, transform kind and nullability.
 template <KeyText... Names>
 PyObject* projection_row(const an::ProjectionAnalysis& projection) {
@@ -264,22 +341,65 @@ PyObject* made_projection_row(const an::ProjectionAnalysis& projection) {
   return dict.release();
 }
 
-PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
-  static KeptRows* kept = new KeptRows();  // lives as long as the module
-  const std::uint64_t variant = std::uint32_t{projection.is_star} |
-                                static_cast<std::uint32_t>(projection.transform_kind) << 8 |
-                                static_cast<std::uint32_t>(projection.nullability) << 16 |
-                                std::uint32_t{projection.transform_function.has_value()} << 24;
-  Ref dict = Ref::steal(kept->copy([&] { return made_projection_row(projection); }, variant,
-                                   std::uint64_t{projection.index}, projection.name, projection.star_table,
-                                   projection.cast_type, projection.type_hint));
+// The models a projection's dicts are copied from: its row, with its transform function and
+// upstream None, and the row of each upstream reference.
+struct KeptProjection {
+  Ref row;
+  std::vector<Ref> upstream;
+};
+
+// Calls `visit` with each field of a projection's key: its values and those of each upstream
+// reference.
+template <class Visit>
+void visit_projection_key(const an::ProjectionAnalysis& projection, Visit&& visit) {
+  visit(std::uint64_t{projection.is_star} | static_cast<std::uint64_t>(projection.transform_kind) << 8 |
+        static_cast<std::uint64_t>(projection.nullability) << 16 |
+        std::uint64_t{projection.transform_function.has_value()} << 24 | std::uint64_t{projection.upstream.size()}
+                                                                            << 32);
+  visit(std::uint64_t{projection.index});
+  visit(projection.name);
+  visit(projection.star_table);
+  visit(projection.cast_type);
+  visit(projection.type_hint);
+  for (const an::ColumnReference& reference : projection.upstream) {
+    visit(std::uint64_t{reference_variant(reference)});
+    visit(reference.source_name);
+    visit(reference.source_alias);
+    visit(reference.table);
+    visit(reference.column);
+  }
+}
+
+bool made_kept_projection(const an::ProjectionAnalysis& projection, KeptProjection& out) {
+  out.row = Ref::steal(made_projection_row(projection));
+  if (!out.row) return false;
+  out.upstream.reserve(projection.upstream.size());
+  for (const an::ColumnReference& reference : projection.upstream) {
+    Ref row = Ref::steal(made_reference_row(reference, reference_variant(reference)));
+    if (!row) return false;
+    out.upstream.push_back(std::move(row));
+  }
+  return true;
+}
+
+// The projection's dicts copied from its models; its transform function is made anew.
+PyObject* projection_from_kept(const an::ProjectionAnalysis& projection, const KeptProjection& kept) {
+  Ref dict = Ref::steal(PyDict_Copy(kept.row.get()));
   PyObject* d = dict.get();
   if (!d) return nullptr;
   if (projection.transform_function &&
       !put(d, "transformFunction"_key, transform_function_dict(*projection.transform_function)))
     return nullptr;
-  if (!put_column_references(d, "upstream"_key, projection.upstream)) return nullptr;
+  if (!put(d, "upstream"_key, list_of(kept.upstream, [](const Ref& row) { return PyDict_Copy(row.get()); })))
+    return nullptr;
   return dict.release();
+}
+
+PyObject* projection_dict(const an::ProjectionAnalysis& projection) {
+  static auto* kept = new KeptModels<KeptProjection, 512>();  // lives as long as the module
+  return kept->with([&](auto&& visit) { visit_projection_key(projection, visit); },
+                    [&](KeptProjection& made) { return made_kept_projection(projection, made); },
+                    [&](const KeptProjection& model) { return projection_from_kept(projection, model); });
 }
 
 bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& projections) {
@@ -404,13 +524,9 @@ struct KeptReference {
   Ref span;
 };
 struct KeptUse {
-  std::string key;
   Ref row;
   Ref span;
   std::vector<KeptReference> references;
-  std::uint64_t used = 0;  // the clock when it was last handed out
-
-  bool holds(std::string_view wanted) const { return row && same_text(key, wanted); }
 };
 
 // Calls `visit` with each field of a column use's key: its values, its span and those of each
@@ -471,41 +587,14 @@ PyObject* use_from_kept(const KeptUse& kept) {
   return dict.release();
 }
 
-// A column use's dicts, copied from the models kept for its key: a query's column uses come back
-// with it call after call, each with the same references and spans, and one key finds them all.
-// A key may sit in any of the four slots of its bucket, and a new one takes the slot used longest
-// ago: with two slots, three keys of one statement whose slots overlapped pushed each other out
-// on every call. The slots hold the column uses of the TPC-DS queries, a thousand and more, so
-// that a workload of that size does not push out on every round what it needs on the next. A key
-// longer than the room is not kept: the room holds the SQL text of a long condition with the
-// values of a few dozen references.
+// A column use's dicts, copied from the models kept for its key: each with the same references
+// and spans call after call. The slots hold the column uses of the TPC-DS queries, a thousand
+// and more, so that a workload of that size does not push out on every round what it needs on
+// the next.
 PyObject* column_use_dict(const an::ColumnUse& use) {
-  constexpr std::size_t kRoom = 4096;
-  constexpr std::size_t kWays = 4;
-  static auto* kept = new std::array<KeptUse, 4096>();  // lives as long as the module
-  static constinit std::uint64_t clock = 0;
-  std::size_t size = 0;
-  visit_use_key(use, [&](const auto& field) { size += row_key::size_of(field); });
-  if (size > kRoom) {
-    KeptUse made;
-    return made_kept_use(use, made) ? use_from_kept(made) : nullptr;
-  }
-  std::array<char, kRoom> bytes;
-  char* at = bytes.data();
-  visit_use_key(use, [&](const auto& field) { row_key::written(at, field); });
-  const std::string_view key(bytes.data(), size);
-  KeptUse* bucket = kept->data() + text_hash(key) % (kept->size() / kWays) * kWays;
-  KeptUse* slot = std::find_if(bucket, bucket + kWays, [&](const KeptUse& kept_use) { return kept_use.holds(key); });
-  if (slot == bucket + kWays) {
-    KeptUse made;
-    if (!made_kept_use(use, made)) return nullptr;
-    slot = std::min_element(bucket, bucket + kWays,
-                            [](const KeptUse& a, const KeptUse& b) { return a.used < b.used; });
-    made.key.assign(key);
-    *slot = std::move(made);
-  }
-  slot->used = ++clock;
-  return use_from_kept(*slot);
+  static auto* kept = new KeptModels<KeptUse, 1024>();  // lives as long as the module
+  return kept->with([&](auto&& visit) { visit_use_key(use, visit); },
+                    [&](KeptUse& made) { return made_kept_use(use, made); }, use_from_kept);
 }
 
 bool put_column_uses(PyObject* dict, const std::vector<an::ColumnUse>& uses) {

@@ -75,9 +75,14 @@ std::uint64_t text_hash(std::string_view text);
          std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
 }
 
+// Beyond this many bytes memcmp and memcpy, which take 32 bytes a step, cost less than a word
+// at a time inline: the key of a column use (its SQL text, paths and references) is hundreds.
+inline constexpr std::size_t kInlineBytesLongest = 32;
+
 // Equal bytes, compared a word at a time, inline; the last word may overlap the ones before it.
 [[gnu::always_inline]] inline bool same_bytes(const char* stored, const char* p, std::size_t n) {
   if (n < 8) return load_short(stored, n) == load_short(p, n);
+  if (n > kInlineBytesLongest) return std::memcmp(stored, p, n) == 0;
   for (std::size_t i = 0; i + 8 < n; i += 8)
     if (load8(stored + i) != load8(p + i)) return false;
   return load8(stored + n - 8) == load8(p + n - 8);
@@ -90,7 +95,9 @@ inline bool same_text(std::string_view a, std::string_view b) {
 // Copies `n` bytes a word at a time, inline: the texts rows are told apart by are mostly a few
 // bytes long, shorter than what a call to memcpy costs. The words overlap where needed.
 [[gnu::always_inline]] inline void copy_short_bytes(char* out, const char* in, std::size_t n) {
-  if (n >= 8) {
+  if (n > kInlineBytesLongest) {
+    std::memcpy(out, in, n);
+  } else if (n >= 8) {
     for (std::size_t i = 0; i + 8 < n; i += 8) __builtin_memcpy(out + i, in + i, 8);
     __builtin_memcpy(out + n - 8, in + n - 8, 8);
   } else if (n >= 4) {
