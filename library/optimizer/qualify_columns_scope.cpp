@@ -1,6 +1,7 @@
 #include "optimizer/qualify_columns_scope.h"
 
 #include <algorithm>
+#include <list>
 #include <optional>
 #include <vector>
 
@@ -339,10 +340,10 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
   // A projection sees the aliases before it. Outside ORDER BY a name that a source provides is
   // that source's column, not an alias.
   // Aliases are keyed in the dialect's comparison form ("Tot" is not tot in PostgreSQL); the
-  // forms that differ from the name are kept here, reserved so that their views stay put.
+  // forms that differ from the name are kept here, in a list so that their views stay put
+  // and a level whose aliases are all in that form allocates nothing for it.
   AliasMap aliases;
-  std::vector<std::string> alias_forms;
-  alias_forms.reserve(select.expressions.size());
+  std::list<std::string> alias_forms;
   const BareColumns bare = nested.options.bare_columns;
   auto use = [&](bool literal_to_number, semantic::Resolver* inputs) {
     if (bare == BareColumns::AsWritten) return AliasUse{.bare_as_written = true};
