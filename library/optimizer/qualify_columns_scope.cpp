@@ -153,7 +153,7 @@ struct ColumnQualifier {
     // One listing is the unambiguous answer, made straight in the column; otherwise the
     // resolver may still name an open source.
     if (listing.listed == 1) {
-      column.table.emplace(source_identifier(*listing.first, *listing.first_source));
+      assign_source_identifier(column.table.emplace(), *listing.first, *listing.first_source);
       return;
     }
     // No source lists the name once: only an open source may take it.

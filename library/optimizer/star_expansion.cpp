@@ -176,8 +176,9 @@ ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view
   return bare_identifier(name, source && source_name_quoted(*source, name));
 }
 
-ast::Identifier source_identifier(std::string_view name, const semantic::ScopeSource& source) {
-  return bare_identifier(name, source_name_quoted(source, name));
+void assign_source_identifier(ast::Identifier& identifier, std::string_view name, const semantic::ScopeSource& source) {
+  identifier.name = name;
+  identifier.quoted = source_name_quoted(source, name);
 }
 
 ast::Identifier source_column_identifier(const semantic::SourceColumn& column, const semantic::Resolver& resolver) {
