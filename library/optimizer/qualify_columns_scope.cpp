@@ -29,30 +29,32 @@ enum class Step : std::uint8_t { Enter, Skip, Stop };
 // replaces is not entered either.
 template <class Visit>
 void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
-  // Many slots hold a lone column or literal: the stack, lent by the thread, is taken only
-  // below a node with children.
+  // Many slots hold a lone column or literal, or a table without a child set: the stack, lent
+  // by the thread, is taken only when a child is met.
   std::optional<traversal::ScratchVector<ast::ExprPtr*>> lent;
+  auto stack = [&]() -> std::vector<ast::ExprPtr*>& {
+    if (!lent) lent.emplace();
+    return **lent;
+  };
   for (ast::ExprPtr* slot = &root;; slot = (*lent)->back(), (*lent)->pop_back()) {
     const Step step = *slot ? visit(*slot) : Step::Skip;
     if (step == Step::Stop) return;
     if (step == Step::Enter && !is_query(**slot) && traversal::kind_can_have_children((*slot)->kind())) {
-      if (!lent) lent.emplace();
-      std::vector<ast::ExprPtr*>& stack = **lent;
       // The operators and wrappers that make up most clauses are read directly, last child
       // first; any other node's children are pushed in order, then turned, so that the first
       // child is met first. (Each kind tried here costs every node not of it: more kinds than
       // these three cost more than they save.)
       if (ast::BinaryOp* op = payload_if<ast::BinaryOp>(**slot)) {
-        stack.push_back(&op->right);
-        stack.push_back(&op->left);
+        stack().push_back(&op->right);
+        stack().push_back(&op->left);
       } else if (ast::Alias* alias = payload_if<ast::Alias>(**slot)) {
-        stack.push_back(&alias->this_);
+        stack().push_back(&alias->this_);
       } else if (ast::Paren* paren = payload_if<ast::Paren>(**slot)) {
-        stack.push_back(&paren->this_);
+        stack().push_back(&paren->this_);
       } else {
-        const std::size_t first = stack.size();
-        traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
-        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+        const std::size_t first = lent ? (*lent)->size() : 0;
+        traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack().push_back(&child); });
+        if (lent) std::reverse((*lent)->begin() + static_cast<std::ptrdiff_t>(first), (*lent)->end());
       }
     }
     if (!lent || (*lent)->empty()) return;
