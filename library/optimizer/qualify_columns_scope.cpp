@@ -91,19 +91,29 @@ std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const s
 // sources is hidden is asked through its query's own resolver.
 std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, const ast::Identifier& column) {
   const semantic::Resolver& own = at.resolver;
-  TextSet taken;
-  for (const auto& [name, _] : at.scope.sources) taken.insert(own.source_form(name));
+  // A few sources are compared down a list, in one block, not a node each; many are hashed.
+  KeyedList<std::string, bool, 12> taken;
+  // Whether the name's form was not taken yet; it is taken now.
+  auto take = [&](std::string_view name) {
+    const std::size_t before = taken.size();
+    taken.put(own.source_form(name), true);
+    return taken.size() > before;
+  };
+  std::size_t sources = at.scope.sources.size();
+  for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) sources += outer->scope.sources.size();
+  taken.reserve(sources);
+  for (const auto& [name, _] : at.scope.sources) take(name);
   for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) {
-    TextSet hidden;
+    KeyedList<std::string_view, bool, 12> hidden;
     for (const auto& [name, _] : outer->scope.sources)
-      if (!taken.insert(own.source_form(name)).second) hidden.insert(name);
+      if (!take(name)) hidden.put(name, true);
     bool found = false;
     std::optional<ast::Identifier> table;
     if (hidden.empty() && outer->resolver) {
       table = provider_in(*outer->resolver, outer->scope, column, found);
     } else {
       semantic::Scope visible = outer->scope;
-      visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) { return hidden.contains(name); });
+      visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) { return hidden.find(name); });
       semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
       table = provider_in(resolver, visible, column, found);
     }
