@@ -257,15 +257,18 @@ QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, b
 
   // While a star stays unexpanded over a USING or NATURAL join, the join must keep merging
   // the shared columns, or the star would list them twice.
-  const bool keep_joins = has_star_projection(select) && (!options.expand_wildcards || !stars_expandable(select, resolver));
+  const bool has_star = has_star_projection(select);
+  std::optional<StarPlan> stars;
+  if (has_star && options.expand_wildcards) stars = plan_stars(select, resolver);
+  const bool keep_joins = has_star && (!stars || (stars->listable && !*stars->listable));
   const UsingTables using_tables = rewrite_join_using(select, resolver, !keep_joins);
   expand_using_references(select, using_tables, resolver.dialect());
   if (QualifyStatus done = qualify_level_clauses(select, at, inner, options.replace_alias_references,
                                                  options.allow_unresolved);
       !done)
     return std::unexpected(std::move(done.error()));
-  if (options.expand_wildcards)
-    if (QualifyStatus done = expand_star_projections(select, resolver, using_tables); !done)
+  if (stars)
+    if (QualifyStatus done = expand_star_projections(select, resolver, using_tables, *stars); !done)
       return std::unexpected(std::move(done.error()));
   alias_output_columns(select);
   if (QualifyStatus done = expand_positional_group_by(select); !done) return std::unexpected(std::move(done.error()));
