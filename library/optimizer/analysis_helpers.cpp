@@ -18,13 +18,18 @@ constexpr std::array kNaturalJoins = {JK::Natural, JK::NaturalLeft, JK::NaturalR
 
 bool is_natural(JK kind) { return std::find(kNaturalJoins.begin(), kNaturalJoins.end(), kind) != kNaturalJoins.end(); }
 
+// Compared as views: a string compared with a C string measures and compares it in full, for
+// every column of every table source a level reads.
+bool is_star_name(std::string_view name) { return name == "*"; }
+
 bool columns_unknown(const std::vector<std::string>& columns) {
-  return columns.empty() || std::find(columns.begin(), columns.end(), "*") != columns.end();
+  return columns.empty() || std::ranges::any_of(columns, is_star_name);
 }
 
 bool columns_unknown(const semantic::SourceColumns& columns) {
-  return columns.empty() || std::any_of(columns.begin(), columns.end(),
-                                        [](const semantic::SourceColumn& column) { return column.name == "*"; });
+  return columns.empty() || std::ranges::any_of(columns, [](const semantic::SourceColumn& column) {
+           return is_star_name(column.name);
+         });
 }
 
 std::optional<ReferencePosition> position_of(const ast::OptionalSpan& span) {

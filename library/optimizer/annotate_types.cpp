@@ -366,8 +366,8 @@ void annotate_select_clauses(TypeContext& types, ast::Select& select, Annotation
   }
 }
 
-Columns walk_select(ast::Select& select, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                    const SchemaLookup* outer, AnnotationReach reach) {
+void annotate_select(ast::Select& select, const SchemaLookup* parent, std::optional<DialectType> dialect,
+                     const SchemaLookup* outer, AnnotationReach reach) {
   AnnotationScope ctes(parent, nullptr, dialect, true);
   register_ctes(select.with, ctes, dialect, outer, reach);
   AnnotationScope sources(&ctes, outer, dialect, true);
@@ -376,6 +376,11 @@ Columns walk_select(ast::Select& select, const SchemaLookup* parent, std::option
   TypeContext types = new_type_context(&sources, dialect);
   types.parent = &ctes;
   annotate_select_clauses(types, select, reach);
+}
+
+Columns walk_select(ast::Select& select, const SchemaLookup* parent, std::optional<DialectType> dialect,
+                    const SchemaLookup* outer, AnnotationReach reach) {
+  annotate_select(select, parent, dialect, outer, reach);
   return output_columns(select, dialect);
 }
 
@@ -459,6 +464,10 @@ Columns annotate_types_walk(Expression& node, const SchemaLookup* parent, std::o
 
 void annotate_types_in_tree(Expression& tree, const SchemaLookup* schema, std::optional<DialectType> dialect,
                             AnnotationReach reach) {
+  // Nobody reads the output columns of the statement's own SELECT: they are not worked out.
+  Expression& query = through_query_wrappers(tree);
+  if (query.kind() == K::Select)
+    return with_stack_growth([&] { annotate_select(query.as<ast::Select>(), schema, dialect, nullptr, reach); });
   annotate_types_walk(tree, schema, dialect, nullptr, reach);
 }
 

@@ -115,37 +115,74 @@ bool is_lateral_item(const ast::Expression* item) {
 
 constexpr std::array kLateralJoins = {JK::CrossApply, JK::OuterApply, JK::Lateral, JK::LeftLateral};
 
-// A FROM or JOIN item; a lateral one also sees the SELECT's sources before it.
-QualifyResult qualify_item(ast::ExprPtr item, bool lateral, const ast::Expression& select, const QualifyContext& context) {
-  if (!lateral) return qualify_columns_in_scope(std::move(item), context);
-  const semantic::Scope before = select_scope(select, context.ctes);
-  const EnclosingScope link{before, context.enclosing};
-  return qualify_columns_in_scope(std::move(item), {context.schema, context.options, context.ctes, &link});
+// Holds apart, while it lives, the FROM items from `from_items` on and the joins from `joins`
+// on: what a lateral item's scope is made from is the SELECT's sources before it.
+class LaterSourcesApart {
+ public:
+  LaterSourcesApart(ast::Select& select, std::size_t from_items, std::size_t joins) : select_(select) {
+    if (select.from) take_from(select.from->expressions, from_items, items_);
+    take_from(select.joins, joins, joins_);
+  }
+  ~LaterSourcesApart() {
+    // They go back into the room they left: nothing is allocated.
+    if (select_.from) put_back(items_, select_.from->expressions);
+    put_back(joins_, select_.joins);
+  }
+  LaterSourcesApart(const LaterSourcesApart&) = delete;
+  LaterSourcesApart& operator=(const LaterSourcesApart&) = delete;
+
+ private:
+  template <class T>
+  static void take_from(std::vector<T>& all, std::size_t at, std::vector<T>& later) {
+    const auto first = all.begin() + static_cast<std::ptrdiff_t>(std::min(at, all.size()));
+    later.assign(std::make_move_iterator(first), std::make_move_iterator(all.end()));
+    all.erase(first, all.end());
+  }
+  template <class T>
+  static void put_back(std::vector<T>& later, std::vector<T>& all) {
+    all.insert(all.end(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+  }
+
+  ast::Select& select_;
+  std::vector<ast::ExprPtr> items_;
+  std::vector<ast::Join> joins_;
+};
+
+// The scope a lateral item sees: the SELECT's sources before it, the FROM items from
+// `from_items` on and the joins from `joins` on held apart while it is made.
+semantic::Scope scope_before(ast::Expression& select, std::size_t from_items, std::size_t joins, const CteMap& ctes) {
+  const LaterSourcesApart apart(select.as<ast::Select>(), from_items, joins);
+  return select_scope(select, ctes);
 }
 
+// A FROM or JOIN item, qualified where it stands; a lateral one also sees `before`.
+QualifyStatus qualify_item(ast::ExprPtr& slot, const std::optional<semantic::Scope>& before,
+                           const QualifyContext& context) {
+  std::optional<EnclosingScope> link;
+  if (before) link.emplace(EnclosingScope{*before, context.enclosing});
+  QualifyResult done = link ? qualify_columns_in_scope(std::move(slot), {context.schema, context.options, context.ctes, &*link})
+                            : qualify_columns_in_scope(std::move(slot), context);
+  if (!done) return std::unexpected(std::move(done.error()));
+  slot = std::move(*done);
+  return {};
+}
+
+// Each item is qualified in place: the sources are held apart only for a lateral item's scope.
 QualifyStatus qualify_sources(ast::Expression& node, const QualifyContext& context) {
   ast::Select& select = node.as<ast::Select>();
-  std::vector<ast::Join> joins = std::move(select.joins);
-  select.joins.clear();
-  if (select.from) {
-    std::vector<ast::ExprPtr> items = std::move(select.from->expressions);
-    select.from->expressions.clear();
-    select.from->expressions.reserve(items.size());
-    for (ast::ExprPtr& item : items) {
-      const bool lateral = is_lateral_item(item.get());
-      QualifyResult done = qualify_item(std::move(item), lateral, node, context);
-      if (!done) return std::unexpected(std::move(done.error()));
-      select.from->expressions.push_back(std::move(*done));
-    }
+  const std::size_t from_items = select.from ? select.from->expressions.size() : 0;
+  for (std::size_t i = 0; i < from_items; ++i) {
+    std::optional<semantic::Scope> before;
+    if (is_lateral_item(select.from->expressions[i].get())) before = scope_before(node, i, 0, context.ctes);
+    if (QualifyStatus done = qualify_item(select.from->expressions[i], before, context); !done) return done;
   }
-  select.joins.reserve(joins.size());
-  for (ast::Join& join : joins) {
-    const bool lateral = is_lateral_item(join.this_.get()) ||
-                         std::find(kLateralJoins.begin(), kLateralJoins.end(), join.kind) != kLateralJoins.end();
-    QualifyResult done = qualify_item(std::move(join.this_), lateral, node, context);
-    if (!done) return std::unexpected(std::move(done.error()));
-    join.this_ = std::move(*done);
-    select.joins.push_back(std::move(join));
+  for (std::size_t j = 0; j < select.joins.size(); ++j) {
+    const ast::Join& join = select.joins[j];
+    std::optional<semantic::Scope> before;
+    if (is_lateral_item(join.this_.get()) ||
+        std::find(kLateralJoins.begin(), kLateralJoins.end(), join.kind) != kLateralJoins.end())
+      before = scope_before(node, from_items, j, context.ctes);
+    if (QualifyStatus done = qualify_item(select.joins[j].this_, before, context); !done) return done;
   }
   return {};
 }
@@ -220,15 +257,18 @@ QualifyResult qualify_select(ast::ExprPtr node, const QualifyContext& context, b
 
   // While a star stays unexpanded over a USING or NATURAL join, the join must keep merging
   // the shared columns, or the star would list them twice.
-  const bool keep_joins = has_star_projection(select) && (!options.expand_wildcards || !stars_expandable(select, resolver));
+  const bool has_star = has_star_projection(select);
+  std::optional<StarPlan> stars;
+  if (has_star && options.expand_wildcards) stars = plan_stars(select, resolver);
+  const bool keep_joins = has_star && (!stars || (stars->listable && !*stars->listable));
   const UsingTables using_tables = rewrite_join_using(select, resolver, !keep_joins);
   expand_using_references(select, using_tables, resolver.dialect());
   if (QualifyStatus done = qualify_level_clauses(select, at, inner, options.replace_alias_references,
                                                  options.allow_unresolved);
       !done)
     return std::unexpected(std::move(done.error()));
-  if (options.expand_wildcards)
-    if (QualifyStatus done = expand_star_projections(select, resolver, using_tables); !done)
+  if (stars)
+    if (QualifyStatus done = expand_star_projections(select, resolver, using_tables, *stars); !done)
       return std::unexpected(std::move(done.error()));
   alias_output_columns(select);
   if (QualifyStatus done = expand_positional_group_by(select); !done) return std::unexpected(std::move(done.error()));

@@ -1,6 +1,7 @@
 #include "optimizer/qualify_columns_scope.h"
 
 #include <algorithm>
+#include <list>
 #include <optional>
 #include <vector>
 
@@ -28,30 +29,32 @@ enum class Step : std::uint8_t { Enter, Skip, Stop };
 // replaces is not entered either.
 template <class Visit>
 void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
-  // Many slots hold a lone column or literal: the stack, lent by the thread, is taken only
-  // below a node with children.
+  // Many slots hold a lone column or literal, or a table without a child set: the stack, lent
+  // by the thread, is taken only when a child is met.
   std::optional<traversal::ScratchVector<ast::ExprPtr*>> lent;
+  auto stack = [&]() -> std::vector<ast::ExprPtr*>& {
+    if (!lent) lent.emplace();
+    return **lent;
+  };
   for (ast::ExprPtr* slot = &root;; slot = (*lent)->back(), (*lent)->pop_back()) {
     const Step step = *slot ? visit(*slot) : Step::Skip;
     if (step == Step::Stop) return;
     if (step == Step::Enter && !is_query(**slot) && traversal::kind_can_have_children((*slot)->kind())) {
-      if (!lent) lent.emplace();
-      std::vector<ast::ExprPtr*>& stack = **lent;
       // The operators and wrappers that make up most clauses are read directly, last child
       // first; any other node's children are pushed in order, then turned, so that the first
       // child is met first. (Each kind tried here costs every node not of it: more kinds than
       // these three cost more than they save.)
       if (ast::BinaryOp* op = payload_if<ast::BinaryOp>(**slot)) {
-        stack.push_back(&op->right);
-        stack.push_back(&op->left);
+        stack().push_back(&op->right);
+        stack().push_back(&op->left);
       } else if (ast::Alias* alias = payload_if<ast::Alias>(**slot)) {
-        stack.push_back(&alias->this_);
+        stack().push_back(&alias->this_);
       } else if (ast::Paren* paren = payload_if<ast::Paren>(**slot)) {
-        stack.push_back(&paren->this_);
+        stack().push_back(&paren->this_);
       } else {
-        const std::size_t first = stack.size();
-        traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack.push_back(&child); });
-        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+        const std::size_t first = lent ? (*lent)->size() : 0;
+        traversal::for_each_child(**slot, [&](ast::ExprPtr& child) { stack().push_back(&child); });
+        if (lent) std::reverse((*lent)->begin() + static_cast<std::ptrdiff_t>(first), (*lent)->end());
       }
     }
     if (!lent || (*lent)->empty()) return;
@@ -88,19 +91,29 @@ std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const s
 // sources is hidden is asked through its query's own resolver.
 std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, const ast::Identifier& column) {
   const semantic::Resolver& own = at.resolver;
-  TextSet taken;
-  for (const auto& [name, _] : at.scope.sources) taken.insert(own.source_form(name));
+  // A few sources are compared down a list, in one block, not a node each; many are hashed.
+  KeyedList<std::string, bool, 12> taken;
+  // Whether the name's form was not taken yet; it is taken now.
+  auto take = [&](std::string_view name) {
+    const std::size_t before = taken.size();
+    taken.put(own.source_form(name), true);
+    return taken.size() > before;
+  };
+  std::size_t sources = at.scope.sources.size();
+  for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) sources += outer->scope.sources.size();
+  taken.reserve(sources);
+  for (const auto& [name, _] : at.scope.sources) take(name);
   for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) {
-    TextSet hidden;
+    KeyedList<std::string_view, bool, 12> hidden;
     for (const auto& [name, _] : outer->scope.sources)
-      if (!taken.insert(own.source_form(name)).second) hidden.insert(name);
+      if (!take(name)) hidden.put(name, true);
     bool found = false;
     std::optional<ast::Identifier> table;
     if (hidden.empty() && outer->resolver) {
       table = provider_in(*outer->resolver, outer->scope, column, found);
     } else {
       semantic::Scope visible = outer->scope;
-      visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) { return hidden.contains(name); });
+      visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) { return hidden.find(name); });
       semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
       table = provider_in(resolver, visible, column, found);
     }
@@ -152,7 +165,7 @@ struct ColumnQualifier {
     // One listing is the unambiguous answer, made straight in the column; otherwise the
     // resolver may still name an open source.
     if (listing.listed == 1) {
-      column.table.emplace(source_identifier(*listing.first, *listing.first_source));
+      assign_source_identifier(column.table.emplace(), *listing.first, *listing.first_source);
       return;
     }
     // No source lists the name once: only an open source may take it.
@@ -339,10 +352,10 @@ QualifyStatus qualify_level_clauses(ast::Select& select, const ScopeResolution& 
   // A projection sees the aliases before it. Outside ORDER BY a name that a source provides is
   // that source's column, not an alias.
   // Aliases are keyed in the dialect's comparison form ("Tot" is not tot in PostgreSQL); the
-  // forms that differ from the name are kept here, reserved so that their views stay put.
+  // forms that differ from the name are kept here, in a list so that their views stay put
+  // and a level whose aliases are all in that form allocates nothing for it.
   AliasMap aliases;
-  std::vector<std::string> alias_forms;
-  alias_forms.reserve(select.expressions.size());
+  std::list<std::string> alias_forms;
   const BareColumns bare = nested.options.bare_columns;
   auto use = [&](bool literal_to_number, semantic::Resolver* inputs) {
     if (bare == BareColumns::AsWritten) return AliasUse{.bare_as_written = true};

@@ -176,8 +176,9 @@ ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view
   return bare_identifier(name, source && source_name_quoted(*source, name));
 }
 
-ast::Identifier source_identifier(std::string_view name, const semantic::ScopeSource& source) {
-  return bare_identifier(name, source_name_quoted(source, name));
+void assign_source_identifier(ast::Identifier& identifier, std::string_view name, const semantic::ScopeSource& source) {
+  identifier.name = name;
+  identifier.quoted = source_name_quoted(source, name);
 }
 
 ast::Identifier source_column_identifier(const semantic::SourceColumn& column, const semantic::Resolver& resolver) {
@@ -221,8 +222,8 @@ namespace {
 // Walks the stars in order as the expansion does: false when it would stop and keep the
 // projections (a restricted star, a covered source with unknown columns), the error of a
 // table star naming no selected source, true when every star can be listed.
-std::expected<bool, QualifyColumnsError> star_plan(const ast::Select& select, semantic::Resolver& resolver,
-                                                   const std::vector<std::string>& selected) {
+std::expected<bool, QualifyColumnsError> stars_listable(const ast::Select& select, semantic::Resolver& resolver,
+                                                        const std::vector<std::string>& selected) {
   for (const ast::ExprPtr& projection : select.expressions) {
     const StarShape shape = projection ? star_shape(*projection) : StarShape{};
     if (!shape.is_star) continue;
@@ -241,18 +242,17 @@ std::expected<bool, QualifyColumnsError> star_plan(const ast::Select& select, se
 
 }  // namespace
 
-bool stars_expandable(const ast::Select& select, semantic::Resolver& resolver) {
-  auto plan = star_plan(select, resolver, selected_source_names(select));
-  return !plan || *plan;
+StarPlan plan_stars(const ast::Select& select, semantic::Resolver& resolver) {
+  StarPlan plan{.selected = selected_source_names(select)};
+  plan.listable = stars_listable(select, resolver, plan.selected);
+  return plan;
 }
 
-QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& resolver, const UsingTables& using_tables) {
-  // Without a star there is nothing to plan, and the sources are not listed.
-  if (!has_star_projection(select)) return {};
-  const std::vector<std::string> selected = selected_source_names(select);
-  auto plan = star_plan(select, resolver, selected);
-  if (!plan) return std::unexpected(std::move(plan.error()));
-  if (!*plan) return {};
+QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& resolver, const UsingTables& using_tables,
+                                      const StarPlan& plan) {
+  if (!plan.listable) return std::unexpected(plan.listable.error());
+  if (!*plan.listable) return {};
+  const std::vector<std::string>& selected = plan.selected;
   TextSet handled;
   std::vector<ast::ExprPtr> expanded;
   expanded.reserve(select.expressions.size());

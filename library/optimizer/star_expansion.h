@@ -38,8 +38,9 @@ ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string_view name, boo
 // A source of the scope, named as its FROM item writes it: quoted where its alias (or its
 // table name) is, so that the engine reads the same name.
 ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view name);
-// The same for the source the scope holds under that name.
-ast::Identifier source_identifier(std::string_view name, const semantic::ScopeSource& source);
+// The same for the source the scope holds under that name, written into `identifier`: a
+// column's new qualifier is made where its box holds it.
+void assign_source_identifier(ast::Identifier& identifier, std::string_view name, const semantic::ScopeSource& source);
 // A source column's name as its source writes it: the quoting of the projection it comes
 // from, else quoted where the dialect would read the bare name as another.
 ast::Identifier source_column_identifier(const semantic::SourceColumn& column, const semantic::Resolver& resolver);
@@ -48,17 +49,25 @@ ast::ExprPtr qualified_column(const ast::Identifier& table, const ast::Identifie
 // COALESCE(t1.c, t2.c, ...) over the listed tables.
 ast::ExprPtr coalesce_qualified_columns(const ast::Identifier& column, const std::vector<ast::Identifier>& tables);
 
-// Whether expand_star_projections would list every star of the SELECT: no star covers a
-// source whose columns are unknown or open, and no star carries EXCEPT, REPLACE or RENAME.
-// True when the SELECT has no star.
-bool stars_expandable(const ast::Select& select, semantic::Resolver& resolver);
 bool has_star_projection(const ast::Select& select);
 
-// Replaces `*` and `t.*` by the qualified columns of their sources; a USING column is listed
-// once, as the COALESCE over the tables that share it. Fails with "Unknown table: t" for a
-// table star naming no selected source. When any covered source's columns are unknown the
-// projections stay as they are.
-QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& resolver, const UsingTables& using_tables);
+// How the stars of a SELECT are listed, worked out once before its clauses are qualified
+// (which leave its stars and sources as they are), for its joins and then its stars to read.
+struct StarPlan {
+  std::vector<std::string> selected;  // selected_source_names
+  // Whether every star can be listed: no star covers a source whose columns are unknown or
+  // open, and none carries EXCEPT, REPLACE or RENAME; or the error of a table star naming no
+  // selected source.
+  std::expected<bool, QualifyColumnsError> listable = true;
+};
+StarPlan plan_stars(const ast::Select& select, semantic::Resolver& resolver);
+
+// Replaces `*` and `t.*` by the qualified columns of their sources, as planned; a USING column
+// is listed once, as the COALESCE over the tables that share it. Fails with "Unknown table: t"
+// for a table star naming no selected source. When any covered source's columns are unknown
+// the projections stay as they are.
+QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& resolver, const UsingTables& using_tables,
+                                      const StarPlan& plan);
 
 // Every projection that is neither a star nor an alias gets an output name.
 void alias_output_columns(ast::Select& select);

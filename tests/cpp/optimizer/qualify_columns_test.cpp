@@ -136,6 +136,12 @@ TEST(QualifyColumns, ResolvesCorrelatedReferencesAtEveryLevel) {
        "= u.b) AS s)"},
       {"SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM t AS u, LATERAL (SELECT q FROM z WHERE q = b) AS s)", kPass,
        "error: Unknown column: b"},
+      // ... and none after them, in FROM or among the joins.
+      {"SELECT 1 FROM t, LATERAL (SELECT b) AS s, u", kPass, "error: Unknown column: b"},
+      {"SELECT 1 FROM t, LATERAL (SELECT b) AS s JOIN u ON TRUE", kPass, "error: Unknown column: b"},
+      {"SELECT 1 FROM t CROSS JOIN LATERAL (SELECT b) AS s JOIN u ON TRUE", kPass, "error: Unknown column: b"},
+      {"SELECT s.x FROM t, u CROSS JOIN LATERAL (SELECT b + a AS x) AS s JOIN w ON TRUE", kPass,
+       "SELECT s.x AS x FROM t, u CROSS JOIN LATERAL (SELECT u.b + t.a AS x) AS s JOIN w ON TRUE"},
       // USING joins around and inside, with and without stars to list.
       {"SELECT 1 FROM t JOIN u USING (id) WHERE EXISTS (SELECT 1 FROM z WHERE q = b)", kPass,
        "SELECT 1 AS _col_0 FROM t JOIN u ON t.id = u.id WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = u.b)"},
