@@ -83,10 +83,16 @@ const ast::Expression* without_parens(const ast::Expression* node) {
   return node;
 }
 
+// The GROUP BY items of a SELECT that has a grouping construct among them: without one, every
+// row groups by every item and no subtotal row is made.
 const std::vector<ast::ExprPtr>* group_by_items(const ast::Expression* scope_node) {
   if (!scope_node || scope_node->kind() != K::Select) return nullptr;
   const auto& group = scope_node->as<ast::Select>().group_by;
-  return group ? &group->expressions : nullptr;
+  if (!group || std::none_of(group->expressions.begin(), group->expressions.end(), [](const ast::ExprPtr& item) {
+        return item && is_grouping_construct(*item);
+      }))
+    return nullptr;
+  return &group->expressions;
 }
 
 // Whether the subtotal rows of the SELECT may hold NULL in the column: WITH ROLLUP or WITH CUBE
@@ -324,7 +330,7 @@ std::optional<std::size_t> only_position(DialectType dialect, const ProjectionNu
 
 N schema_nullability(const ProjectionNullabilityContext& context, const semantic::ScopeSource& source,
                      const ast::Identifier& name) {
-  if (!context.column_nullability) return N::Unknown;
+  if (!context.column_nullability || context.column_nullability->empty()) return N::Unknown;
   const std::optional<std::string> table = source_qualified_table_name(source.expression);
   if (!table) return N::Unknown;
   const auto it = context.column_nullability->find({ascii_lowercase(*table), ascii_lowercase(name.name.view())});
@@ -602,7 +608,15 @@ ColumnNullabilityMap build_column_nullability_map(const semantic::ValidationSche
       std::string column_key = ascii_lowercase(column.name);
       const bool in_primary_key = std::find(primary_key.begin(), primary_key.end(), column_key) != primary_key.end();
       const ColumnNullability value{.never_null = column.primary_key || in_primary_key, .nullable = column.nullable};
-      for (const std::string& key : keys) map.insert_or_assign({key, column_key}, value);
+      // A column the schema says nothing of is left out, as one it does not list: most schemas
+      // tell no nullability, and their columns are then not looked up at all.
+      const bool told = value.never_null || value.nullable;
+      for (const std::string& key : keys) {
+        if (told)
+          map.insert_or_assign({key, column_key}, value);
+        else
+          map.erase({key, column_key});
+      }
     }
   }
   return map;

@@ -1,6 +1,8 @@
 #include "analysis/projections.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <variant>
 
 #include "analysis/nullability.h"
@@ -239,9 +241,46 @@ std::optional<ast::DataType> set_operation_value_type(const optimizer::ColumnTyp
   return std::nullopt;
 }
 
+// A type with no type, text or expression inside it: equal ones compare in a few steps.
+bool is_flat_type(const ast::DataType& type) {
+  return std::visit(
+      [](const auto& alternative) {
+        using T = std::decay_t<decltype(alternative)>;
+        using D = ast::DataType;
+        return std::is_same_v<T, D::Boolean> || std::is_same_v<T, D::TinyInt> || std::is_same_v<T, D::SmallInt> ||
+               std::is_same_v<T, D::Int> || std::is_same_v<T, D::BigInt> || std::is_same_v<T, D::Float> ||
+               std::is_same_v<T, D::Double> || std::is_same_v<T, D::Decimal> || std::is_same_v<T, D::Char> ||
+               std::is_same_v<T, D::VarChar> || std::is_same_v<T, D::Date>;
+      },
+      type.v);
+}
+
+// The texts of the flat types a thread wrote last: the projections of a workload hold the same
+// few types query after query, and writing one starts a generator.
+struct KeptTypeTexts {
+  struct Entry {
+    DialectType dialect;
+    ast::DataType type;
+    std::optional<std::string> text;
+  };
+  std::array<std::optional<Entry>, 16> entries;
+  std::size_t next = 0;  // the entry replaced next
+};
+
+std::optional<std::string> type_sql(const ast::DataType& type, DialectType dialect) {
+  if (!is_flat_type(type)) return data_type_sql(type, dialect);
+  KeptTypeTexts& kept = thread_kept<KeptTypeTexts>();
+  for (const auto& entry : kept.entries)
+    if (entry && entry->dialect == dialect && entry->type == type) return entry->text;
+  std::optional<std::string> text = data_type_sql(type, dialect);
+  kept.entries[kept.next] = KeptTypeTexts::Entry{dialect, type, text};
+  kept.next = (kept.next + 1) % kept.entries.size();
+  return text;
+}
+
 std::optional<std::string> type_text(const ast::DataType* type, DialectType dialect) {
   if (!type || std::holds_alternative<ast::DataType::Unknown>(type->v)) return std::nullopt;
-  return data_type_sql(*type, dialect);
+  return type_sql(*type, dialect);
 }
 
 // What one analysis of projections shares between its columns.
@@ -442,14 +481,14 @@ std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query
     analysis.nullability = run.nullability(entry.position, entry.padded);
     // A set operation's column types come from all its branches, not from the projection.
     if (!column_types) {
-      if (is_cast(x)) analysis.cast_type = data_type_sql(x.as<ast::Cast>().to, dialect);
+      if (is_cast(x)) analysis.cast_type = type_sql(x.as<ast::Cast>().to, dialect);
       const ast::DataType* inferred = inferred_type_of(projection);
       analysis.type_hint = type_text(inferred ? inferred : inferred_type_of(x), dialect);
     } else if (entry.position < column_types->size()) {
       const optimizer::OutputColumnType& column = (*column_types)[entry.position];
       const std::optional<ast::DataType> value = set_operation_value_type(column.info, dialect);
-      if (value && !optimizer::type_contains_unknown(*value)) analysis.type_hint = data_type_sql(*value, dialect);
-      if (column.cast_type) analysis.cast_type = data_type_sql(*column.cast_type, dialect);
+      if (value && !optimizer::type_contains_unknown(*value)) analysis.type_hint = type_sql(*value, dialect);
+      if (column.cast_type) analysis.cast_type = type_sql(*column.cast_type, dialect);
     }
     out.push_back(std::move(analysis));
   }
