@@ -188,18 +188,20 @@ bool rolled_up_position(const ast::Expression* scope_node, std::size_t position)
 // ---- sources -------------------------------------------------------------------------------
 
 const ast::Expression* from_item(const AnalysisScopeEntry& entry, std::string_view name) {
-  const auto it = entry.from_names.find(std::string(name));
+  const auto it = entry.from_names.find(name);
   return it == entry.from_names.end() ? nullptr : it->second;
 }
 
 bool supplies_nulls(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
                     std::string_view name) {
+  // Most scopes join nothing that supplies nulls.
+  if (entry.null_supplying.empty()) return false;
   const ast::Expression* item = from_item(entry, name);
   if (!item) return false;
   // An item without a name of its own is known by its source's name.
   const ast::Identifier* introduced = introduced_name(*item);
-  return entry.null_supplying.contains(introduced ? semantic::normalize_identifier_text(*introduced, context.dialect)
-                                                  : std::string(name));
+  if (!introduced) return entry.null_supplying.contains(name);
+  return entry.null_supplying.contains(semantic::normalize_identifier_text(*introduced, context.dialect));
 }
 
 // The names written after a CTE's or derived table's name: they rename its outputs by
@@ -527,6 +529,7 @@ std::optional<std::size_t> source_scope_of_name(const ProjectionNullabilityConte
   if (const ast::Expression* item = from_item(entry, name); item && item->kind() == K::Table) {
     const auto& table = item->as<ast::TableRef>();
     if (!table.schema && !table.catalog) {
+      if (entry.cte_names.empty()) return std::nullopt;
       const auto cte = entry.cte_names.find(semantic::normalize_identifier_text(table.name, context.dialect));
       if (cte == entry.cte_names.end()) return std::nullopt;
       return cte->second;
@@ -559,8 +562,8 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
   // written. Another name equal to it only when normalized would have been refused as a
   // duplicate alias. Other spellings are looked for among all the names.
   // Each spelling is made only when the one before is not the source, and asked only once.
-  const std::string written = qualifier.name.str();
-  auto named = [&](const std::string& key) -> std::optional<NamedSource> {
+  const std::string_view written = qualifier.name.view();
+  auto named = [&](std::string_view key) -> std::optional<NamedSource> {
     const auto exact = entry.from_names.find(key);
     if (exact == entry.from_names.end()) return std::nullopt;
     const ast::Identifier* introduced = introduced_name(*exact->second);

@@ -400,7 +400,7 @@ std::unique_ptr<Registered> registered(std::string_view sql, DialectType dialect
   return r;
 }
 
-Texts sorted(const std::pmr::unordered_set<std::string>& names) {
+Texts sorted(const auto& names) {
   Texts out(names.begin(), names.end());
   std::sort(out.begin(), out.end());
   return out;
