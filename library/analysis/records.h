@@ -81,10 +81,11 @@ struct AnalysisScopeEntry {
   std::optional<std::pair<std::size_t, std::size_t>> branches;  // left, right
   const ast::Expression* node = nullptr;
   // Looked up by the names a column reads, in place.
-  std::pmr::unordered_map<std::string, const ast::Expression*, TextHash, std::equal_to<>>
-      from_names;                                                                           // source name -> FROM/JOIN item
-  std::pmr::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> cte_names;  // normalized name -> entry
-  std::pmr::unordered_set<std::string, TextHash, std::equal_to<>> null_supplying;          // normalized source names
+  template <class V>
+  using NameMap = std::pmr::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+  NameMap<const ast::Expression*> from_names;  // source name -> FROM/JOIN item
+  NameMap<std::size_t> cte_names;              // normalized name -> entry
+  std::pmr::unordered_set<std::string, TextHash, std::equal_to<>> null_supplying;  // normalized source names
 };
 
 // What the projections read through lineage nodes, worked out once per node from the nodes

@@ -250,7 +250,8 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
   for (const auto& [name, source] : scope.sources) {
     const bool is_table = source.expression && source.expression->kind() == K::Table;
     std::string dotted = is_table ? semantic::table_name_parts(source.expression->as<ast::TableRef>()) : std::string();
-    const bool base_table = is_table && source.kind == semantic::SourceKind::Table && !walk.table_names.contains(std::string_view(dotted));
+    const bool base_table = is_table && source.kind == semantic::SourceKind::Table &&
+                            !walk.table_names.contains(std::string_view(dotted));
     if (base_table) walk.table_names.emplace(std::string_view(dotted));
     std::optional<std::vector<std::string>> columns;
     auto found_columns = [&]() -> std::vector<std::string>& {
@@ -291,8 +292,8 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
   });
 }
 
-// At most how many relations and base tables the walk makes: their lists are sized once, as a
-// fact is large to move. Iterative, as scope trees are as deep as the query's nesting.
+// At most how many relations and base tables the walk makes: the lists of most queries are sized
+// once, as a fact is large to move. Iterative, as scope trees are as deep as the query's nesting.
 std::pair<std::size_t, std::size_t> source_fact_bounds(const semantic::Scope& scope) {
   std::size_t relations = 0, tables = 0;
   std::vector<std::pair<const semantic::Scope*, bool>> stack{{&scope, true}};
@@ -301,7 +302,8 @@ std::pair<std::size_t, std::size_t> source_fact_bounds(const semantic::Scope& sc
     stack.pop_back();
     if (in_reach) relations += at->sources.size();
     for (const auto& [name, source] : at->sources)
-      tables += source.kind == semantic::SourceKind::Table && source.expression && source.expression->kind() == K::Table;
+      tables +=
+          source.kind == semantic::SourceKind::Table && source.expression && source.expression->kind() == K::Table;
     for (const semantic::Scope& child : at->branch_scopes) stack.emplace_back(&child, in_reach);
     for (const auto* children : {&at->cte_scopes, &at->derived_table_scopes, &at->subquery_scopes})
       for (const semantic::Scope& child : *children) stack.emplace_back(&child, false);
@@ -314,9 +316,11 @@ std::pair<std::size_t, std::size_t> source_fact_bounds(const semantic::Scope& sc
 SourceFacts collect_source_facts(const semantic::Scope& scope, const semantic::SchemaIndex* schema,
                                  DialectType dialect) {
   SourceFacts facts;
+  // Past a few dozen, a long set operation of one table would hold room for a fact per branch.
+  constexpr std::size_t kSizedOnce = 32;
   const auto [relations, tables] = source_fact_bounds(scope);
-  facts.relations.reserve(relations);
-  facts.base_tables.reserve(tables);
+  facts.relations.reserve(std::min(relations, kSizedOnce));
+  facts.base_tables.reserve(std::min(tables, kSizedOnce));
   alignas(std::max_align_t) std::byte key_bytes[1024];
   std::pmr::monotonic_buffer_resource keys(key_bytes, sizeof key_bytes);
   SourceWalk walk{schema, dialect, KeySet(&keys), KeySet(&keys), facts};
