@@ -291,6 +291,7 @@ struct ProjectionRun {
   lineage::LineageContext* lineage = nullptr;
   lineage::ScopeIndex lineage_scope = 0;
   TextMap<const semantic::IndexedTable*> schema_tables{};  // null: not in the schema
+  lineage::BaseTableOutput read{};  // the last base-table read, its memory reused
 
   // The scopes below the root (set-operation branches) are traced in the root's context: a
   // context of their own would copy their whole subtree again, once per level of a chain.
@@ -329,15 +330,25 @@ struct ProjectionRun {
     return lineage::trace_output_column(*lineage, lineage_scope, target);
   }
 
-  // The references of a projection over base-table columns alone, read without the trace's
-  // nodes. Its spans are those of the projection (the leaves it would make carry none), which
-  // the caller reads anyway.
+  // The references of a projection over base-table columns alone, directly or through one
+  // derived table or CTE, read without the trace's nodes. Its spans are those of the projection,
+  // which the caller reads anyway, and of the projections it steps into (the leaves the trace
+  // would make carry none).
   std::optional<std::vector<ColumnReference>> base_table_upstream(std::size_t position) {
     if (!lineage) find_lineage_scope();
     lineage->enter_first_frame();
-    auto output = lineage::base_table_output_reads(*lineage, lineage_scope, position);
-    if (!output) return std::nullopt;
-    return base_table_references(*output);
+    if (!lineage::base_table_output_reads_through_queries(*lineage, lineage_scope, position, read)) return std::nullopt;
+    std::vector<ColumnReference> references = base_table_references(read);
+    if (state.recorded_spans) {
+      // Ambiguous wins; otherwise any hit is unknown, as the trace's steps would combine them.
+      SpanConfidence found;
+      for (const ast::Expression* step : read.steps)
+        if (auto hit = expression_span_confidence(*step, *state.recorded_spans))
+          if (found != ReferenceConfidence::Ambiguous) found = hit;
+      if (found)
+        for (ColumnReference& reference : references) reference.confidence = *found;
+    }
+    return references;
   }
 
   std::vector<ColumnReference> upstream(std::size_t position, const ast::Expression& x) {

@@ -427,6 +427,12 @@ CONFIDENCES = [
     ("SELECT a.zz FROM a", {"tables": [{"name": "a", "columns": [{"name": "*"}]}]}, "resolved"),
     ("WITH c AS (SELECT id FROM a JOIN b ON TRUE) SELECT * FROM c", schema(a="id", b="id"), "ambiguous"),
     ("SELECT x.id FROM (SELECT id FROM a JOIN b ON TRUE) AS x", None, "unknown"),
+    # Qualified with b, but a may hold id too: the derived table's and the CTE's recorded span reaches the outer
+    # projection.
+    ("SELECT d.v FROM (SELECT id AS v FROM a JOIN b ON TRUE) AS d",
+     {"tables": [{"name": "a", "columns": [{"name": "*"}]}, {"name": "b", "columns": [{"name": "id"}]}]}, "unknown"),
+    ("WITH d AS (SELECT id AS v FROM a JOIN b ON TRUE) SELECT d.v + 1 FROM d",
+     {"tables": [{"name": "a", "columns": [{"name": "*"}]}, {"name": "b", "columns": [{"name": "id"}]}]}, "unknown"),
 ]
 
 
