@@ -605,6 +605,10 @@ bool counted_reads(LineageContext& context, ScopeIndex scope, std::uint64_t posi
       return std::holds_alternative<LineageContext::CountedSteps>(known->second);
   } else {
     auto& counted = context.counted_reads;
+    // Room for the fields of a usual SELECT at once: the list lives in the arena, where each
+    // doubling leaves the last buffer behind.
+    constexpr std::size_t kFirstCountedReads = 16;
+    if (counted.capacity() == 0) counted.reserve(kFirstCountedReads);
     auto before = [](const LineageContext::CountedRead& a, const LineageContext::CountedRead& b) {
       return std::tie(a.scope, a.visible, a.position) < std::tie(b.scope, b.visible, b.position);
     };
