@@ -83,10 +83,16 @@ const ast::Expression* without_parens(const ast::Expression* node) {
   return node;
 }
 
+// The GROUP BY items of a SELECT that has a grouping construct among them: without one, every
+// row groups by every item and no subtotal row is made.
 const std::vector<ast::ExprPtr>* group_by_items(const ast::Expression* scope_node) {
   if (!scope_node || scope_node->kind() != K::Select) return nullptr;
   const auto& group = scope_node->as<ast::Select>().group_by;
-  return group ? &group->expressions : nullptr;
+  if (!group || std::none_of(group->expressions.begin(), group->expressions.end(), [](const ast::ExprPtr& item) {
+        return item && is_grouping_construct(*item);
+      }))
+    return nullptr;
+  return &group->expressions;
 }
 
 // Whether the subtotal rows of the SELECT may hold NULL in the column: WITH ROLLUP or WITH CUBE
@@ -182,18 +188,20 @@ bool rolled_up_position(const ast::Expression* scope_node, std::size_t position)
 // ---- sources -------------------------------------------------------------------------------
 
 const ast::Expression* from_item(const AnalysisScopeEntry& entry, std::string_view name) {
-  const auto it = entry.from_names.find(std::string(name));
+  const auto it = entry.from_names.find(name);
   return it == entry.from_names.end() ? nullptr : it->second;
 }
 
 bool supplies_nulls(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
                     std::string_view name) {
+  // Most scopes join nothing that supplies nulls.
+  if (entry.null_supplying.empty()) return false;
   const ast::Expression* item = from_item(entry, name);
   if (!item) return false;
   // An item without a name of its own is known by its source's name.
   const ast::Identifier* introduced = introduced_name(*item);
-  return entry.null_supplying.contains(introduced ? semantic::normalize_identifier_text(*introduced, context.dialect)
-                                                  : std::string(name));
+  if (!introduced) return entry.null_supplying.contains(name);
+  return entry.null_supplying.contains(semantic::normalize_identifier_text(*introduced, context.dialect));
 }
 
 // The names written after a CTE's or derived table's name: they rename its outputs by
@@ -324,7 +332,7 @@ std::optional<std::size_t> only_position(DialectType dialect, const ProjectionNu
 
 N schema_nullability(const ProjectionNullabilityContext& context, const semantic::ScopeSource& source,
                      const ast::Identifier& name) {
-  if (!context.column_nullability) return N::Unknown;
+  if (!context.column_nullability || context.column_nullability->empty()) return N::Unknown;
   const std::optional<std::string> table = source_qualified_table_name(source.expression);
   if (!table) return N::Unknown;
   const auto it = context.column_nullability->find({ascii_lowercase(*table), ascii_lowercase(name.name.view())});
@@ -521,6 +529,7 @@ std::optional<std::size_t> source_scope_of_name(const ProjectionNullabilityConte
   if (const ast::Expression* item = from_item(entry, name); item && item->kind() == K::Table) {
     const auto& table = item->as<ast::TableRef>();
     if (!table.schema && !table.catalog) {
+      if (entry.cte_names.empty()) return std::nullopt;
       const auto cte = entry.cte_names.find(semantic::normalize_identifier_text(table.name, context.dialect));
       if (cte == entry.cte_names.end()) return std::nullopt;
       return cte->second;
@@ -553,8 +562,8 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
   // written. Another name equal to it only when normalized would have been refused as a
   // duplicate alias. Other spellings are looked for among all the names.
   // Each spelling is made only when the one before is not the source, and asked only once.
-  const std::string written = qualifier.name.str();
-  auto named = [&](const std::string& key) -> std::optional<NamedSource> {
+  const std::string_view written = qualifier.name.view();
+  auto named = [&](std::string_view key) -> std::optional<NamedSource> {
     const auto exact = entry.from_names.find(key);
     if (exact == entry.from_names.end()) return std::nullopt;
     const ast::Identifier* introduced = introduced_name(*exact->second);
@@ -602,7 +611,15 @@ ColumnNullabilityMap build_column_nullability_map(const semantic::ValidationSche
       std::string column_key = ascii_lowercase(column.name);
       const bool in_primary_key = std::find(primary_key.begin(), primary_key.end(), column_key) != primary_key.end();
       const ColumnNullability value{.never_null = column.primary_key || in_primary_key, .nullable = column.nullable};
-      for (const std::string& key : keys) map.insert_or_assign({key, column_key}, value);
+      // A column the schema says nothing of is left out, as one it does not list: most schemas
+      // tell no nullability, and their columns are then not looked up at all.
+      const bool told = value.never_null || value.nullable;
+      for (const std::string& key : keys) {
+        if (told)
+          map.insert_or_assign({key, column_key}, value);
+        else
+          map.erase({key, column_key});
+      }
     }
   }
   return map;

@@ -53,7 +53,7 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
 std::vector<ast::Identifier> names_to_identifiers(const std::vector<std::string>& names);
 
 // What the schema says of each column's nullability, under the table's name and, when it has
-// one, its schema-qualified name.
+// one, its schema-qualified name; a column it says nothing of has no entry.
 ColumnNullabilityMap build_column_nullability_map(const semantic::ValidationSchema& schema);
 
 }  // namespace trelvane::analysis

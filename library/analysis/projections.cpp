@@ -1,6 +1,8 @@
 #include "analysis/projections.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <variant>
 
 #include "analysis/nullability.h"
@@ -239,9 +241,46 @@ std::optional<ast::DataType> set_operation_value_type(const optimizer::ColumnTyp
   return std::nullopt;
 }
 
+// A type with no type, text or expression inside it: equal ones compare in a few steps.
+bool is_flat_type(const ast::DataType& type) {
+  return std::visit(
+      [](const auto& alternative) {
+        using T = std::decay_t<decltype(alternative)>;
+        using D = ast::DataType;
+        return std::is_same_v<T, D::Boolean> || std::is_same_v<T, D::TinyInt> || std::is_same_v<T, D::SmallInt> ||
+               std::is_same_v<T, D::Int> || std::is_same_v<T, D::BigInt> || std::is_same_v<T, D::Float> ||
+               std::is_same_v<T, D::Double> || std::is_same_v<T, D::Decimal> || std::is_same_v<T, D::Char> ||
+               std::is_same_v<T, D::VarChar> || std::is_same_v<T, D::Date>;
+      },
+      type.v);
+}
+
+// The texts of the flat types a thread wrote last: the projections of a workload hold the same
+// few types query after query, and writing one starts a generator.
+struct KeptTypeTexts {
+  struct Entry {
+    DialectType dialect;
+    ast::DataType type;
+    std::optional<std::string> text;
+  };
+  std::array<std::optional<Entry>, 16> entries;
+  std::size_t next = 0;  // the entry replaced next
+};
+
+std::optional<std::string> type_sql(const ast::DataType& type, DialectType dialect) {
+  if (!is_flat_type(type)) return data_type_sql(type, dialect);
+  KeptTypeTexts& kept = thread_kept<KeptTypeTexts>();
+  for (const auto& entry : kept.entries)
+    if (entry && entry->dialect == dialect && entry->type == type) return entry->text;
+  std::optional<std::string> text = data_type_sql(type, dialect);
+  kept.entries[kept.next] = KeptTypeTexts::Entry{dialect, type, text};
+  kept.next = (kept.next + 1) % kept.entries.size();
+  return text;
+}
+
 std::optional<std::string> type_text(const ast::DataType* type, DialectType dialect) {
   if (!type || std::holds_alternative<ast::DataType::Unknown>(type->v)) return std::nullopt;
-  return data_type_sql(*type, dialect);
+  return type_sql(*type, dialect);
 }
 
 // What one analysis of projections shares between its columns.
@@ -252,6 +291,7 @@ struct ProjectionRun {
   lineage::LineageContext* lineage = nullptr;
   lineage::ScopeIndex lineage_scope = 0;
   TextMap<const semantic::IndexedTable*> schema_tables{};  // null: not in the schema
+  lineage::BaseTableOutput read{};  // the last base-table read, its memory reused
 
   // The scopes below the root (set-operation branches) are traced in the root's context: a
   // context of their own would copy their whole subtree again, once per level of a chain.
@@ -290,15 +330,25 @@ struct ProjectionRun {
     return lineage::trace_output_column(*lineage, lineage_scope, target);
   }
 
-  // The references of a projection over base-table columns alone, read without the trace's
-  // nodes. Its spans are those of the projection (the leaves it would make carry none), which
-  // the caller reads anyway.
+  // The references of a projection over base-table columns alone, directly or through one
+  // derived table or CTE, read without the trace's nodes. Its spans are those of the projection,
+  // which the caller reads anyway, and of the projections it steps into (the leaves the trace
+  // would make carry none).
   std::optional<std::vector<ColumnReference>> base_table_upstream(std::size_t position) {
     if (!lineage) find_lineage_scope();
     lineage->enter_first_frame();
-    auto output = lineage::base_table_output_reads(*lineage, lineage_scope, position);
-    if (!output) return std::nullopt;
-    return base_table_references(*output);
+    if (!lineage::base_table_output_reads_through_queries(*lineage, lineage_scope, position, read)) return std::nullopt;
+    std::vector<ColumnReference> references = base_table_references(read);
+    if (state.recorded_spans) {
+      // Ambiguous wins; otherwise any hit is unknown, as the trace's steps would combine them.
+      SpanConfidence found;
+      for (const ast::Expression* step : read.steps)
+        if (auto hit = expression_span_confidence(*step, *state.recorded_spans))
+          if (found != ReferenceConfidence::Ambiguous) found = hit;
+      if (found)
+        for (ColumnReference& reference : references) reference.confidence = *found;
+    }
+    return references;
   }
 
   std::vector<ColumnReference> upstream(std::size_t position, const ast::Expression& x) {
@@ -442,14 +492,14 @@ std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query
     analysis.nullability = run.nullability(entry.position, entry.padded);
     // A set operation's column types come from all its branches, not from the projection.
     if (!column_types) {
-      if (is_cast(x)) analysis.cast_type = data_type_sql(x.as<ast::Cast>().to, dialect);
+      if (is_cast(x)) analysis.cast_type = type_sql(x.as<ast::Cast>().to, dialect);
       const ast::DataType* inferred = inferred_type_of(projection);
       analysis.type_hint = type_text(inferred ? inferred : inferred_type_of(x), dialect);
     } else if (entry.position < column_types->size()) {
       const optimizer::OutputColumnType& column = (*column_types)[entry.position];
       const std::optional<ast::DataType> value = set_operation_value_type(column.info, dialect);
-      if (value && !optimizer::type_contains_unknown(*value)) analysis.type_hint = data_type_sql(*value, dialect);
-      if (column.cast_type) analysis.cast_type = data_type_sql(*column.cast_type, dialect);
+      if (value && !optimizer::type_contains_unknown(*value)) analysis.type_hint = type_sql(*value, dialect);
+      if (column.cast_type) analysis.cast_type = type_sql(*column.cast_type, dialect);
     }
     out.push_back(std::move(analysis));
   }

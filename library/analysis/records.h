@@ -80,9 +80,12 @@ struct AnalysisScopeEntry {
   std::vector<std::size_t> children;
   std::optional<std::pair<std::size_t, std::size_t>> branches;  // left, right
   const ast::Expression* node = nullptr;
-  std::pmr::unordered_map<std::string, const ast::Expression*> from_names;  // source name -> FROM/JOIN item
-  std::pmr::unordered_map<std::string, std::size_t> cte_names;               // normalized name -> entry
-  std::pmr::unordered_set<std::string> null_supplying;                      // normalized source names
+  // Looked up by the names a column reads, in place.
+  template <class V>
+  using NameMap = std::pmr::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+  NameMap<const ast::Expression*> from_names;  // source name -> FROM/JOIN item
+  NameMap<std::size_t> cte_names;              // normalized name -> entry
+  std::pmr::unordered_set<std::string, TextHash, std::equal_to<>> null_supplying;  // normalized source names
 };
 
 // What the projections read through lineage nodes, worked out once per node from the nodes

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <numeric>
 #include <span>
+#include <string>
+#include <unordered_set>
 
 #include "analysis/references.h"
 #include "core/node_classification.h"
@@ -31,8 +35,8 @@ const ast::With* with_of(const ast::Expression& node) {
   return nullptr;
 }
 
-std::string key_of(const RelationFact& fact) {
-  std::string key(1, static_cast<char>(fact.kind));
+std::pmr::string key_of(const RelationFact& fact, std::pmr::memory_resource* memory) {
+  std::pmr::string key(1, static_cast<char>(fact.kind), memory);
   key += fact.name;
   key += '\0';
   if (fact.alias) {
@@ -230,11 +234,13 @@ std::vector<std::string> source_column_names(const ast::Expression& source, cons
 
 namespace {
 
+using KeySet = std::pmr::unordered_set<std::pmr::string, TextHash, std::equal_to<>>;
+
 struct SourceWalk {
   const semantic::SchemaIndex* schema;
   DialectType dialect;
-  TextSet relation_keys;
-  TextSet table_names;
+  // The keys live in the walk's buffer, freed at once: most queries read a few sources.
+  KeySet relation_keys, table_names;
   SourceFacts& out;
 };
 
@@ -244,8 +250,9 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
   for (const auto& [name, source] : scope.sources) {
     const bool is_table = source.expression && source.expression->kind() == K::Table;
     std::string dotted = is_table ? semantic::table_name_parts(source.expression->as<ast::TableRef>()) : std::string();
-    const bool base_table = is_table && source.kind == semantic::SourceKind::Table && !walk.table_names.contains(dotted);
-    if (base_table) walk.table_names.insert(dotted);
+    const bool base_table = is_table && source.kind == semantic::SourceKind::Table &&
+                            !walk.table_names.contains(std::string_view(dotted));
+    if (base_table) walk.table_names.emplace(std::string_view(dotted));
     std::optional<std::vector<std::string>> columns;
     auto found_columns = [&]() -> std::vector<std::string>& {
       if (!columns) columns = scope_source_columns(source, walk.schema, walk.dialect, is_table ? &dotted : nullptr);
@@ -261,7 +268,7 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
         fact.name = name;
       fact.alias = source.alias ? source.alias : written_alias(source.expression);
       fact.kind = source.kind;
-      if (walk.relation_keys.insert(key_of(fact)).second) {
+      if (walk.relation_keys.insert(key_of(fact, walk.relation_keys.get_allocator().resource())).second) {
         fact.columns = base_table ? found_columns() : std::move(found_columns());
         if (is_table) set_table_parts(fact, source.expression);
         walk.out.relations.push_back(std::move(fact));
@@ -285,12 +292,38 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
   });
 }
 
+// At most how many relations and base tables the walk makes: the lists of most queries are sized
+// once, as a fact is large to move. Iterative, as scope trees are as deep as the query's nesting.
+std::pair<std::size_t, std::size_t> source_fact_bounds(const semantic::Scope& scope) {
+  std::size_t relations = 0, tables = 0;
+  std::vector<std::pair<const semantic::Scope*, bool>> stack{{&scope, true}};
+  while (!stack.empty()) {
+    const auto [at, in_reach] = stack.back();
+    stack.pop_back();
+    if (in_reach) relations += at->sources.size();
+    for (const auto& [name, source] : at->sources)
+      tables +=
+          source.kind == semantic::SourceKind::Table && source.expression && source.expression->kind() == K::Table;
+    for (const semantic::Scope& child : at->branch_scopes) stack.emplace_back(&child, in_reach);
+    for (const auto* children : {&at->cte_scopes, &at->derived_table_scopes, &at->subquery_scopes})
+      for (const semantic::Scope& child : *children) stack.emplace_back(&child, false);
+  }
+  return {relations, tables};
+}
+
 }  // namespace
 
 SourceFacts collect_source_facts(const semantic::Scope& scope, const semantic::SchemaIndex* schema,
                                  DialectType dialect) {
   SourceFacts facts;
-  SourceWalk walk{schema, dialect, {}, {}, facts};
+  // Past a few dozen, a long set operation of one table would hold room for a fact per branch.
+  constexpr std::size_t kSizedOnce = 32;
+  const auto [relations, tables] = source_fact_bounds(scope);
+  facts.relations.reserve(std::min(relations, kSizedOnce));
+  facts.base_tables.reserve(std::min(tables, kSizedOnce));
+  alignas(std::max_align_t) std::byte key_bytes[1024];
+  std::pmr::monotonic_buffer_resource keys(key_bytes, sizeof key_bytes);
+  SourceWalk walk{schema, dialect, KeySet(&keys), KeySet(&keys), facts};
   collect_scope_sources(walk, scope, true);
   stable_sort_facts(facts.relations, [](const RelationFact& a, const RelationFact& b) {
     if (a.name != b.name) return a.name < b.name;

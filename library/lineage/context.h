@@ -378,6 +378,9 @@ struct BaseTableRead {
 struct BaseTableOutput {
   const ast::Expression* projection = nullptr;
   std::vector<BaseTableRead> reads;  // the leaves in the trace's order, repeats kept
+  // The projections of the derived tables and CTEs the reads step into, as the trace's steps
+  // below the first hold them.
+  std::vector<const ast::Expression*> steps;
 };
 // What the trace of output `position` of `scope` would end in when its projection reads only
 // qualified columns of base tables the scope names (no star, nested query, CTE or derived

@@ -510,9 +510,10 @@ std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, Sco
 }
 
 // The base-table columns the step at `at` for `column` reads, as build_fresh and
-// build_select_node find its projection, when that projection reads base tables alone.
+// build_select_node find its projection, when that projection reads base tables alone; the
+// projection goes to the output's steps.
 bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column, ReadScratch& scratch,
-                          std::vector<BaseTableRead>& out) {
+                          BaseTableOutput& out) {
   std::vector<ColumnReference>& references = scratch.inner;
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Expression* query = scope_query(entry);
@@ -526,8 +527,10 @@ bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName col
   // A step that reads nothing is a leaf the trace names as unresolved.
   if (!plain_reads(context, entry, select, **found, scratch, references) || references.empty()) return false;
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
-  return std::all_of(references.begin(), references.end(),
-                     [&](const ColumnReference& reference) { return add_base_table_read(context, inner, reference, out); });
+  out.steps.push_back(*found);
+  return std::all_of(references.begin(), references.end(), [&](const ColumnReference& reference) {
+    return add_base_table_read(context, inner, reference, out.reads);
+  });
 }
 
 // What the projection at `position` reads, into `out`. Into `steps`, when given, a qualified
@@ -538,6 +541,7 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
                             ReadScratch& scratch, std::vector<QueryStep>* steps, std::size_t& own,
                             BaseTableOutput& out) {
   out.reads.clear();
+  out.steps.clear();
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Expression* query = scope_query(entry);
   if (!query || query->kind() != K::Select) return false;
@@ -569,7 +573,7 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
     if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
       return false;
     const std::size_t before = out.reads.size();
-    if (!add_query_step_reads(context, *into, column, scratch, out.reads)) return false;
+    if (!add_query_step_reads(context, *into, column, scratch, out)) return false;
     ++own;
     const bool counted = known != context.built.end() ||
                          std::any_of(steps->begin(), steps->end(), [&](const QueryStep& s) { return s.key == key; });
@@ -601,6 +605,10 @@ bool counted_reads(LineageContext& context, ScopeIndex scope, std::uint64_t posi
       return std::holds_alternative<LineageContext::CountedSteps>(known->second);
   } else {
     auto& counted = context.counted_reads;
+    // Room for the fields of a usual SELECT at once: the list lives in the arena, where each
+    // doubling leaves the last buffer behind.
+    constexpr std::size_t kFirstCountedReads = 16;
+    if (counted.capacity() == 0) counted.reserve(kFirstCountedReads);
     auto before = [](const LineageContext::CountedRead& a, const LineageContext::CountedRead& b) {
       return std::tie(a.scope, a.visible, a.position) < std::tie(b.scope, b.visible, b.position);
     };

@@ -352,6 +352,27 @@ def test_projection_transform_kinds(m, sql, expected):
     assert [p["index"] for p in projections(m, sql)] == list(range(len(expected)))
 
 
+CAST_TEXTS = [
+    # (dialect, castType of INT, DOUBLE and DECIMAL(15, 2))
+    ("generic", ["INT", "DOUBLE", "DECIMAL(15, 2)"]),
+    ("bigquery", ["INT64", "FLOAT64", "NUMERIC(15, 2)"]),
+    ("postgresql", ["INT", "DOUBLE PRECISION", "DECIMAL(15, 2)"]),
+    ("tsql", ["INTEGER", "FLOAT", "DECIMAL(15, 2)"]),
+]
+
+
+def test_type_texts_are_those_of_each_calls_dialect(m):
+    # The texts of types written before are kept from call to call: each call still gets its dialect's.
+    sql = "SELECT CAST(x AS INT) AS a, CAST(x AS DOUBLE) AS b, CAST(x AS DECIMAL(15, 2)) AS c FROM t"
+    for dialect, texts in CAST_TEXTS + CAST_TEXTS[::-1]:
+        assert [p["castType"] for p in projections(m, sql, dialect=dialect)] == texts, dialect
+    # More types than are kept, twice over: each keeps its own parameters.
+    wide = ", ".join(f"CAST(x AS DECIMAL({p}, 1)) AS c{p}" for p in range(2, 40))
+    for _ in range(2):
+        assert [p["castType"] for p in projections(m, f"SELECT {wide} FROM t")] == [
+            f"DECIMAL({p}, 1)" for p in range(2, 40)]
+
+
 def ref(column, table=None, *, kind=None, confidence="resolved", unqualified=None, source=None, alias=None):
     return {"sourceName": source if source is not None else table, "sourceAlias": alias,
             "sourceKind": kind or ("table" if table else "unknown"), "table": table, "column": column,
@@ -406,6 +427,12 @@ CONFIDENCES = [
     ("SELECT a.zz FROM a", {"tables": [{"name": "a", "columns": [{"name": "*"}]}]}, "resolved"),
     ("WITH c AS (SELECT id FROM a JOIN b ON TRUE) SELECT * FROM c", schema(a="id", b="id"), "ambiguous"),
     ("SELECT x.id FROM (SELECT id FROM a JOIN b ON TRUE) AS x", None, "unknown"),
+    # Qualified with b, but a may hold id too: the derived table's and the CTE's recorded span reaches the outer
+    # projection.
+    ("SELECT d.v FROM (SELECT id AS v FROM a JOIN b ON TRUE) AS d",
+     {"tables": [{"name": "a", "columns": [{"name": "*"}]}, {"name": "b", "columns": [{"name": "id"}]}]}, "unknown"),
+    ("WITH d AS (SELECT id AS v FROM a JOIN b ON TRUE) SELECT d.v + 1 FROM d",
+     {"tables": [{"name": "a", "columns": [{"name": "*"}]}, {"name": "b", "columns": [{"name": "id"}]}]}, "unknown"),
 ]
 
 

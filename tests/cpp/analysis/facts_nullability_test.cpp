@@ -362,14 +362,23 @@ TEST(FactsColumnNullabilityMap, KeysEveryTableNameWithLowerCase) {
                                                                              column("note", std::nullopt)},
                            .primary_key = {"ID"}});
   const ColumnNullabilityMap map = build_column_nullability_map(schema);
-  ASSERT_EQ(map.size(), 6u);
+  // The note column, of which the schema says nothing, has no entry.
+  ASSERT_EQ(map.size(), 4u);
   for (const char* table : {"orders", "sales.orders"}) {
     EXPECT_TRUE(map.at({table, "id"}).never_null) << table;
     EXPECT_EQ(map.at({table, "id"}).nullable, true);
     EXPECT_FALSE(map.at({table, "total"}).never_null);
     EXPECT_EQ(map.at({table, "total"}).nullable, false);
-    EXPECT_EQ(map.at({table, "note"}).nullable, std::nullopt);
   }
+}
+
+TEST(FactsColumnNullabilityMap, ALaterTableThatSaysNothingReplacesAnEarlierOne) {
+  semantic::ValidationSchema schema;
+  schema.tables.push_back({.name = "t", .schema = "s", .columns = {column("a", false)}});
+  schema.tables.push_back({.name = "t", .columns = {column("a", std::nullopt)}});
+  const ColumnNullabilityMap map = build_column_nullability_map(schema);
+  EXPECT_FALSE(map.contains({"t", "a"}));
+  EXPECT_EQ(map.at({"s.t", "a"}).nullable, false);
 }
 
 // ---- the scope arena -------------------------------------------------------------------------
@@ -391,7 +400,7 @@ std::unique_ptr<Registered> registered(std::string_view sql, DialectType dialect
   return r;
 }
 
-Texts sorted(const std::pmr::unordered_set<std::string>& names) {
+Texts sorted(const auto& names) {
   Texts out(names.begin(), names.end());
   std::sort(out.begin(), out.end());
   return out;

@@ -210,6 +210,11 @@ void expect_read_as_traced(std::string_view sql, std::uint64_t position, bool re
   ASSERT_TRUE(node.has_value()) << sql;
   EXPECT_EQ(read_names(*output), ordered_leaves(**node)) << sql;
   EXPECT_EQ(output->projection, (*node)->expression) << sql;
+  // The projections stepped into are the trace's steps below its first.
+  std::vector<const ast::Expression*> steps;
+  for (const LineageNode* child : (*node)->downstream)
+    if (child && !child->downstream.empty()) steps.push_back(child->expression);
+  EXPECT_EQ(output->steps, steps) << sql;
   EXPECT_EQ(fast->steps, traced->steps) << sql;
   EXPECT_EQ(fast->nodes.size(), 0u) << sql;
 }
@@ -231,6 +236,8 @@ TEST(LineageBaseTableReads, EndWhereTheTraceEndsAndCountItsSteps) {
       {"SELECT t.a, b FROM t", 1, false, false},                              // an unqualified name
       {"WITH t AS (SELECT 1 AS a) SELECT t.a FROM t", 0, false, false},      // a CTE that reads nothing
       {"SELECT d.a FROM (SELECT t.a FROM t) AS d", 0, false, true},          // a derived table
+      {"SELECT d.a + d.a FROM (SELECT t.a FROM t) AS d", 0, false, true},    // the same step twice
+      {"WITH c AS (SELECT t.a, t.b FROM t) SELECT c.b + u.x + c.a FROM c, u", 0, false, true},
       {"SELECT t.a, (SELECT max(u.b) FROM u) FROM t", 1, false, false},      // a nested query
       {"SELECT t.a FROM t WHERE t.a IN (SELECT u.a FROM u)", 0, true, true}, // one only elsewhere
       {"SELECT *, t.a FROM t", 1, false, false},                             // past a star
