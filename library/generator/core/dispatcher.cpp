@@ -1130,7 +1130,9 @@ Status dispatch(Generator& g, const Expression& e) {
 }  // namespace
 
 Status generate_expression(Generator& g, const Expression& e) {
-  if (auto refusal = target_refusal(g, e.kind())) return std::unexpected(std::move(*refusal));
+  // Only these targets refuse kinds: every other node goes straight to its writer.
+  if (g.target_in(dialects({D::Vertica, D::HANA})))
+    if (auto refusal = target_refusal(g, e.kind())) return std::unexpected(std::move(*refusal));
   return dispatch(g, e);
 }
 

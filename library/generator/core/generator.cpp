@@ -152,11 +152,18 @@ Result<std::string> generate_to_string_default_config(const Generator& g, const 
   return render_with(g, std::move(config), e);
 }
 
+namespace {
+constexpr std::size_t kOperatorTextRoom = 256;
+}  // namespace
+
 Result<std::string> generate_sql_text(Generator& g, const Expression& e, std::optional<std::uint64_t> nodes_bound) {
   g.output.clear();
   g.unsupported_messages.clear();
   if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard, nodes_bound); !s)
     return std::unexpected(std::move(s.error()));
+  // An operator's text outgrows the string's inline room at once, and doubles again on the way:
+  // room for a few lines is taken up front. A name or a type mostly fits inline.
+  if (e.try_as<ast::BinaryOp>()) g.output.reserve(kOperatorTextRoom);
   g.root = &e;
   g.texts_to_statement_end =
       g.target_in(dialects({DialectType::TSQL, DialectType::Fabric})) ? std::make_shared<std::vector<std::string>>() : nullptr;

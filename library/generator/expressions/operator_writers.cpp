@@ -44,12 +44,24 @@ int level(PrecedenceClass c) {
 
 bool is_arithmetic(PrecedenceClass c) { return c >= PrecedenceClass::Add && c <= PrecedenceClass::Mod; }
 
-// An operator made of letters follows the keyword case; symbols are written as given.
-void write_operator_text(Generator& g, std::string_view text) {
+// An operator made of letters follows the keyword case; symbols are written as given. The
+// blanks asked for around it go out with it, in one piece.
+void write_operator_text(Generator& g, std::string_view text, bool blank_before, bool blank_after) {
   bool word = !text.empty();
   for (char c : text) word = word && (ascii_alpha(c) || static_cast<unsigned char>(c) >= 0x80);
-  if (word) g.write_keyword(text);
-  else g.write(text);
+  const auto write_piece = [&](std::string_view piece) { word ? g.write_keyword(piece) : g.write(piece); };
+  std::array<char, 16> room;
+  if (text.size() + 2 > room.size()) {
+    if (blank_before) g.write_space();
+    write_piece(text);
+    if (blank_after) g.write_space();
+    return;
+  }
+  std::size_t n = 0;
+  if (blank_before) room[n++] = ' ';
+  n += text.copy(room.data() + n, text.size());
+  if (blank_after) room[n++] = ' ';
+  write_piece(std::string_view(room.data(), n));
 }
 
 bool breaks_connective_line(const Generator& g, std::string_view text) {
@@ -245,38 +257,53 @@ bool predicate_under_comparison(const Generator& g, Kind parent, const Expressio
   return right || !(g.target_generic() || g.target_is(D::MySQL));
 }
 
+// A column or a literal on the left of an operator takes parentheses under none of the rules
+// below: their checks are skipped for the operands most operators have. (A literal on the right
+// may start what reads as an interval sum.)
+bool stands_bare_on_left(const Expression& operand) {
+  return operand.kind() == Kind::Column || operand.kind() == Kind::Literal;
+}
+
 Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
     const PrecedenceClass left_cls = operand_class(op.left->kind());
-    const bool paren = (ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls)) ||
-                       loose_under_tight_caret(g, text, *op.left, false) ||
-                       bitwise_operand_needs_parentheses(g, kind, *op.left, false) ||
-                       tilde_under_arithmetic(g, kind, *op.left) || predicate_under_comparison(g, kind, *op.left, false) ||
-                       (!connective(cls) && opens_with_not(g, *op.left)) ||
-                       (continues_interval_amount(cls, text) && ends_in_open_interval(op.left.get()));
+    const bool paren = !stands_bare_on_left(*op.left) &&
+                       ((ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls)) ||
+                        loose_under_tight_caret(g, text, *op.left, false) ||
+                        bitwise_operand_needs_parentheses(g, kind, *op.left, false) ||
+                        tilde_under_arithmetic(g, kind, *op.left) || predicate_under_comparison(g, kind, *op.left, false) ||
+                        (!connective(cls) && opens_with_not(g, *op.left)) ||
+                        (continues_interval_amount(cls, text) && ends_in_open_interval(op.left.get())));
     if (paren) open_parenthesized(g, g.pretty());
     if (auto s = write_left_operand(g, *op.left, op.left_comments.empty()); !s) return s;
     if (paren) close_parenthesized(g, g.pretty());
   }
   write_trailing_comments(g, op.left_comments);
-  if (!nested && breaks_connective_line(g, text)) {
+  const bool line_break = !nested && breaks_connective_line(g, text);
+  if (line_break) {
     g.write_newline();
     g.write_indent();
-  } else {
+  }
+  const bool operator_commented = !op.operator_comments.empty();
+  write_operator_text(g, text, !line_break, !operator_commented);
+  if (operator_commented) {
+    write_trailing_comments(g, op.operator_comments);
     g.write_space();
   }
-  write_operator_text(g, text);
-  write_trailing_comments(g, op.operator_comments);
-  g.write_space();
   if (op.right) {
-    const bool paren = (ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op) ||
-                       loose_under_tight_caret(g, text, *op.right, true) ||
-                       bitwise_operand_needs_parentheses(g, kind, *op.right, true) ||
-                       tilde_under_arithmetic(g, kind, *op.right) || predicate_under_comparison(g, kind, *op.right, true) ||
-                       (!connective(cls) && opens_with_not(g, *op.right));
+    const Kind right = op.right->kind();
+    const bool paren = right == Kind::Literal ? reads_as_interval_sum(cls, op)
+                       : right != Kind::Column &&
+                           ((ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op) ||
+                            loose_under_tight_caret(g, text, *op.right, true) ||
+                            bitwise_operand_needs_parentheses(g, kind, *op.right, true) ||
+                            tilde_under_arithmetic(g, kind, *op.right) ||
+                            predicate_under_comparison(g, kind, *op.right, true) ||
+                            (!connective(cls) && opens_with_not(g, *op.right)));
     if (paren) open_parenthesized(g, g.pretty());
-    if (op.right->kind() == Kind::Column && (nested || repeats_trailing_comments(op))) {
+    // A column, which no target refuses, is written without the dispatcher.
+    if (right == Kind::Column) {
       if (auto s = write_column(g, op.right->as<ast::Column>(), !repeats_trailing_comments(op)); !s) return s;
     } else if (auto s = generate_child(g, *op.right); !s) {
       return s;
@@ -420,7 +447,8 @@ Status generate_operand(Generator& g, const Expression& e) {
 Status generate_optional_operand(Generator& g, const ExprPtr& e) { return e ? generate_operand(g, *e) : Status{}; }
 
 Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or) {
-  const std::string_view text = is_or ? "OR" : "AND";
+  const std::string_view padded = is_or ? " OR " : " AND ";
+  const std::string_view text = padded.substr(1, padded.size() - 2);
   if (has_comments(op))
     return generate_binary_operator(g, is_or ? Kind::Or : Kind::And, op, text, is_or ? PrecedenceClass::Or : PrecedenceClass::And);
   return each_connective_operand(op, is_or ? Kind::Or : Kind::And, [&](const Expression* e, bool first) -> Status {
@@ -428,11 +456,10 @@ Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or) {
       if (breaks_connective_line(g, text)) {
         g.write_newline();
         g.write_indent();
+        g.write_keyword(padded.substr(1));
       } else {
-        g.write_space();
+        g.write_keyword(padded);
       }
-      g.write_keyword(text);
-      g.write_space();
     }
     if (!e) return {};
     return generate_connective_operand(g, is_or, *e, !first);

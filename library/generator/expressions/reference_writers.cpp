@@ -116,6 +116,27 @@ struct BareColumnName {
 
 // Most columns of a text have plain names, and the same names come again in text after text:
 // the verdicts on short names are kept per thread, one slot per hash.
+struct BareNameSlot {
+  char name[22];
+  std::uint8_t size = 0;  // 0: empty (no name is)
+  std::uint8_t target = 0;  // the dialect plus one, 0 for none
+  BareColumnName verdict;
+};
+// Room for the columns of a schema's worth of statements.
+constexpr std::size_t kBareNameSlots = 256;
+using BareNameSlots = std::array<BareNameSlot, kBareNameSlots>;
+
+// On the heap: the module's thread storage is reserved when it loads, and has little room.
+// The owner frees them with the thread; made apart, so that the names read only the plain
+// pointer, from the static thread storage, without a call to find it.
+constinit thread_local BareNameSlots* kept_bare_names [[gnu::tls_model("initial-exec")]] = nullptr;
+
+[[gnu::noinline]] BareNameSlots* make_kept_bare_names() {
+  thread_local std::unique_ptr<BareNameSlots> owner;
+  owner = std::make_unique<BareNameSlots>();
+  return kept_bare_names = owner.get();
+}
+
 BareColumnName bare_column_name(std::optional<DialectType> target, std::string_view name) {
   auto decide = [&] {
     BareColumnName verdict;
@@ -124,24 +145,8 @@ BareColumnName bare_column_name(std::optional<DialectType> target, std::string_v
     verdict.starts_statement = verdict.plain && reads_as_statement_start(target, name);
     return verdict;
   };
-  struct Slot {
-    char name[22];
-    std::uint8_t size = 0;  // 0: empty (no name is)
-    std::uint8_t target = 0;  // the dialect plus one, 0 for none
-    BareColumnName verdict;
-  };
-  // Room for the columns of a schema's worth of statements.
-  static constexpr std::size_t kSlots = 256;
-  using Slots = std::array<Slot, kSlots>;
-  // On the heap: the module's thread storage is reserved when it loads, and has little room.
-  // The owner frees it with the thread; the plain pointer is what each name reads.
-  constinit thread_local Slots* kept = nullptr;
-  thread_local std::unique_ptr<Slots> owner;
-  if (name.empty() || name.size() > sizeof(Slot::name)) return decide();
-  if (!kept) {
-    owner = std::make_unique<Slots>();
-    kept = owner.get();
-  }
+  if (name.empty() || name.size() > sizeof(BareNameSlot::name)) return decide();
+  BareNameSlots* kept = kept_bare_names ? kept_bare_names : make_kept_bare_names();
   static_assert(kDialectCount < 255, "a slot keeps the dialect plus one in a byte");
   const auto target_code = static_cast<std::uint8_t>(target ? static_cast<std::uint8_t>(*target) + 1 : 0);
   std::uint64_t head = 0, tail = 0;
@@ -149,7 +154,7 @@ BareColumnName bare_column_name(std::optional<DialectType> target, std::string_v
   if (name.size() > 8) std::memcpy(&tail, name.data() + name.size() - 8, 8);
   const std::uint64_t hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ name.size() ^
                              (std::uint64_t{target_code} << 56);
-  Slot& slot = (*kept)[(hash >> 32) % kSlots];
+  BareNameSlot& slot = (*kept)[(hash >> 32) % kBareNameSlots];
   if (slot.size == name.size() && slot.target == target_code && std::memcmp(slot.name, name.data(), name.size()) == 0)
     return slot.verdict;
   slot.verdict = decide();
