@@ -275,6 +275,9 @@ const IndexedTable* SchemaIndex::resolve_path(const std::string& path, std::stri
 }
 
 Result<const IndexedTable*> SchemaIndex::resolve_table(std::string_view name) const {
+  // Lineage resolves every table it reads: a stored lone part is found without building its path.
+  if (stands_as_path(name, false))
+    if (const IndexedTable* table = find_path(name)) return table;
   std::string error;
   std::string path;
   bool first = true;

@@ -120,6 +120,35 @@ TEST(SchemaIndex, TablesAreFoundByEveryNameAndPartialNamesAreAmbiguous) {
   EXPECT_EQ(bq_index.find_table("MyTable")->column_names, (std::vector<std::string>{"mycol"}));
 }
 
+// A lone name is looked up as it stands, a dotted or mixed-case one through its path: each finds
+// its table, and a name that no table has, or only ends, is still not found or ambiguous.
+TEST(SchemaIndex, EveryTableOfAManyTableSchemaIsFoundByEachOfItsNames) {
+  ValidationSchema schema;
+  for (int i = 0; i < 40; ++i)
+    schema.tables.push_back({.name = "table_number_" + std::to_string(i), .schema = "s" + std::to_string(i % 3),
+                             .columns = {{.name = "c" + std::to_string(i), .type = "INT"}}});
+  SchemaIndex index = build_schema_index(schema, D::Generic);
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "table_number_" + std::to_string(i);
+    SCOPED_TRACE(name);
+    const IndexedTable* table = index.find_table(name);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->column_names, (std::vector<std::string>{"c" + std::to_string(i)}));
+    // Stored again under its schema-qualified name: a table of the same origin.
+    const IndexedTable* qualified = index.find_table("S" + std::to_string(i % 3) + "." + name);
+    ASSERT_NE(qualified, nullptr);
+    EXPECT_EQ(qualified->origin, table->origin);
+    EXPECT_EQ(index.find_table("s" + std::to_string((i + 1) % 3) + "." + name), nullptr);
+    auto resolved = index.resolve_table(name);
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(*resolved, table);
+    EXPECT_EQ(*index.resolve_table("TABLE_NUMBER_" + std::to_string(i)), table);
+  }
+  EXPECT_EQ(index.find_table("table_number_40"), nullptr);
+  EXPECT_EQ(index.resolve_table("table_number_40").error().message, "Table not found: table_number_40");
+  EXPECT_EQ(index.resolve_table("number_1").error().message, "number_1: multiple matches");
+}
+
 TEST(SchemaIndex, DeclaredTypesFallIntoFamilies) {
   using F = TypeFamily;
   const std::pair<std::string_view, F> cases[] = {
