@@ -138,11 +138,8 @@ void push_children(const ast::Expression& node, std::vector<const ast::Expressio
   traversal::push_child_refs(node, out);
 }
 
-const ast::Expression* LevelWalk::next() {
-  if (stack_.empty()) return nullptr;
-  const ast::Expression* node = stack_.back();
-  stack_.pop_back();
-  // Children go on the stack last first, so that they come out in field order.
+void LevelWalk::push_children_of(const ast::Expression& start) {
+  const ast::Expression* node = &start;
   switch (node->kind()) {
     case K::Select: {
       const auto& s = node->as<ast::Select>();
@@ -218,6 +215,14 @@ const ast::Expression* LevelWalk::next() {
       push(c.this_);
       break;
     }
+    case K::Sum: case K::Avg: case K::Min: case K::Max: {
+      const auto& a = node->as<ast::AggFunc>();
+      if (!a.order_by.empty() || a.having_max) goto general;
+      push(a.limit);
+      push(a.filter);
+      push(a.this_);
+      break;
+    }
     case K::Function:
       if (node->as<ast::Function>().on_error) goto general;
       push_all(node->as<ast::Function>().args);
@@ -230,9 +235,7 @@ const ast::Expression* LevelWalk::next() {
       push(w.this_);
       break;
     }
-    case K::Literal:
     case K::Identifier:
-    case K::Column:
     case K::Table:
     case K::Subquery:
     case K::Exists: break;
@@ -247,7 +250,6 @@ const ast::Expression* LevelWalk::next() {
       break;
     }
   }
-  return node;
 }
 
 }  // namespace trelvane::semantic

@@ -37,10 +37,21 @@ class LevelWalk {
     stack_.clear();
     stack_.push_back(&root);
   }
-  // The next node, or null when the walk is over.
-  const ast::Expression* next();
+  // Starts over at each of `roots` in turn, as one walk.
+  void restart(const std::vector<const ast::Expression*>& roots) { stack_.assign(roots.rbegin(), roots.rend()); }
+  // The next node, or null when the walk is over. Columns and literals, half of a level's
+  // nodes, have no children: they are returned without the call.
+  const ast::Expression* next() {
+    if (stack_.empty()) return nullptr;
+    const ast::Expression* node = stack_.back();
+    stack_.pop_back();
+    if (node->kind() != ast::Kind::Column && node->kind() != ast::Kind::Literal) push_children_of(*node);
+    return node;
+  }
 
  private:
+  // Children go on the stack last first, so that they come out in field order.
+  void push_children_of(const ast::Expression& node);
   [[gnu::always_inline]] void push(const ast::ExprPtr& child) {
     if (child && !starts_another_level(*child)) stack_.push_back(child.get());
   }
