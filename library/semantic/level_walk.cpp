@@ -138,7 +138,8 @@ void push_children(const ast::Expression& node, std::vector<const ast::Expressio
   traversal::push_child_refs(node, out);
 }
 
-void LevelWalk::push_children_of(const ast::Expression& start) {
+template <LevelNodes kNodes>
+void BasicLevelWalk<kNodes>::push_children_of(const ast::Expression& start) {
   const ast::Expression* node = &start;
   switch (node->kind()) {
     case K::Select: {
@@ -244,12 +245,15 @@ void LevelWalk::push_children_of(const ast::Expression& start) {
       const std::size_t first = stack_.size();
       push_children(*node, stack_);
       auto kept = std::remove_if(stack_.begin() + static_cast<std::ptrdiff_t>(first), stack_.end(),
-                                 [](const ast::Expression* child) { return starts_another_level(*child); });
+                                 [](const ast::Expression* child) { return skipped(*child); });
       stack_.erase(kept, stack_.end());
       std::reverse(stack_.begin() + static_cast<std::ptrdiff_t>(first), stack_.end());
       break;
     }
   }
 }
+
+template class BasicLevelWalk<LevelNodes::All>;
+template class BasicLevelWalk<LevelNodes::Inner>;
 
 }  // namespace trelvane::semantic

@@ -202,7 +202,7 @@ void add_from_source(const ast::Expression* item, Scope& scope, std::vector<std:
 // reuse the same storage; each call lists its queries after those of the calls around it.
 struct SubqueryStorage {
   std::vector<const ast::Expression*> sources, children, queries;
-  LevelWalk walk;
+  BasicLevelWalk<LevelNodes::Inner> walk;
 };
 
 // The expression subqueries of a SELECT, each made a Subquery scope once, in the order of the
