@@ -39,7 +39,8 @@ ExprPtr::ExprPtr(const ExprPtr& other) {
   void* memory = node_memory::allocate(Expression::kPayloadOffset + ops.size);
   void* slot = static_cast<char*>(memory) + Expression::kPayloadOffset;
   try {
-    with_stack_growth([&] { copy_payload(slot, src.payload(), ops); });
+    // In line too: a copy is a step of the recursion through the tree.
+    with_stack_growth([&]() __attribute__((always_inline)) { copy_payload(slot, src.payload(), ops); });
   } catch (...) {
     node_memory::release(memory, Expression::kPayloadOffset + ops.size);
     throw;
