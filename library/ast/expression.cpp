@@ -13,6 +13,25 @@ namespace trelvane::ast {
 
 constinit thread_local std::uint64_t nodes_freed [[gnu::tls_model("initial-exec")]] = 0;
 
+namespace {
+
+template <class P>
+[[gnu::always_inline]] inline void copy_as(void* slot, const void* payload) {
+  ::new (slot) P(*static_cast<const P*>(payload));
+}
+
+// The payloads most nodes of a tree have are copied in line: through their ops they cost an
+// indirect call each.
+[[gnu::always_inline]] inline void copy_payload(void* slot, const void* payload, const PayloadOps& ops) {
+  switch (ops.type_id) {
+    case PayloadTypeId<Column>::value: return copy_as<Column>(slot, payload);
+    case PayloadTypeId<BinaryOp>::value: return copy_as<BinaryOp>(slot, payload);
+    default: return ops.copy_construct(slot, payload);
+  }
+}
+
+}  // namespace
+
 ExprPtr::ExprPtr(const ExprPtr& other) {
   if (!other.node_) return;
   const Expression& src = *other.node_;
@@ -20,7 +39,8 @@ ExprPtr::ExprPtr(const ExprPtr& other) {
   void* memory = node_memory::allocate(Expression::kPayloadOffset + ops.size);
   void* slot = static_cast<char*>(memory) + Expression::kPayloadOffset;
   try {
-    with_stack_growth([&] { ops.copy_construct(slot, src.payload()); });
+    // In line too: a copy is a step of the recursion through the tree.
+    with_stack_growth([&]() __attribute__((always_inline)) { copy_payload(slot, src.payload(), ops); });
   } catch (...) {
     node_memory::release(memory, Expression::kPayloadOffset + ops.size);
     throw;

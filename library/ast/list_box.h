@@ -32,8 +32,8 @@ class ListBox {
   ListBox(std::initializer_list<T> items) : ListBox(Items(items)) {}
   template <class It>
   ListBox(It first, It last) : ListBox(Items(first, last)) {}
-  // An empty list is copied without building a vector: trees copy many of them.
-  ListBox(const ListBox& other) : items_(other.empty() ? nullptr : std::make_unique<Items>(*other.items_)) {}
+  // An empty list is copied without building a vector, and in line: trees copy many of them.
+  [[gnu::always_inline]] ListBox(const ListBox& other) : items_(other.empty() ? nullptr : copy_items(*other.items_)) {}
   ListBox(ListBox&&) noexcept = default;
   ListBox& operator=(const ListBox& other) {
     if (this != &other) *this = ListBox(other);
@@ -124,6 +124,7 @@ class ListBox {
   friend bool operator==(const ListBox& a, const Items& b) { return a.items() == b; }
 
  private:
+  [[gnu::noinline]] static std::unique_ptr<Items> copy_items(const Items& items) { return std::make_unique<Items>(items); }
   std::unique_ptr<Items> items_;
 };
 

@@ -30,10 +30,17 @@ class NameText {
   NameText(std::string_view text) { assign_new(text); }
   NameText(const char* text) : NameText(std::string_view(text)) {}
   NameText(const std::string& text) : NameText(std::string_view(text)) {}
-  NameText(const NameText& other) : NameText(other.view()) {}
+  // An in-place text is its two words: copied as they stand, without being read back.
+  NameText(const NameText& other) : words_{other.words_[0], other.words_[1]} {
+    if (other.is_large()) assign_new(other.view());
+  }
   NameText(NameText&& other) noexcept : words_{other.words_[0], other.words_[1]} { other.make_empty(); }
   NameText& operator=(const NameText& other) {
-    if (this != &other) *this = other.view();
+    if (this == &other) return *this;
+    if (other.is_large()) return *this = other.view();
+    release();
+    words_[0] = other.words_[0];
+    words_[1] = other.words_[1];
     return *this;
   }
   NameText& operator=(NameText&& other) noexcept {

@@ -27,7 +27,9 @@ class OptionalSpan {
   OptionalSpan(std::nullopt_t) noexcept {}
   OptionalSpan(const Span& span) : bits_(pack(span)) {}
   OptionalSpan(const std::optional<Span>& span) : bits_(span ? pack(*span) : kAbsent) {}
-  OptionalSpan(const OptionalSpan& other) : bits_(other.has_value() ? pack(*other) : kAbsent) {}
+  // A packed or absent range is its word; only a range kept apart is copied whole.
+  OptionalSpan(const OptionalSpan& other)
+      : bits_(other.bits_ == kAbsent || (other.bits_ & kPacked) ? other.bits_ : pack(*other)) {}
   OptionalSpan(OptionalSpan&& other) noexcept : bits_(std::exchange(other.bits_, kAbsent)) {}
   OptionalSpan& operator=(const OptionalSpan& other) {
     if (this != &other) *this = OptionalSpan(other);

@@ -138,11 +138,9 @@ void push_children(const ast::Expression& node, std::vector<const ast::Expressio
   traversal::push_child_refs(node, out);
 }
 
-const ast::Expression* LevelWalk::next() {
-  if (stack_.empty()) return nullptr;
-  const ast::Expression* node = stack_.back();
-  stack_.pop_back();
-  // Children go on the stack last first, so that they come out in field order.
+template <LevelNodes kNodes>
+void BasicLevelWalk<kNodes>::push_children_of(const ast::Expression& start) {
+  const ast::Expression* node = &start;
   switch (node->kind()) {
     case K::Select: {
       const auto& s = node->as<ast::Select>();
@@ -218,6 +216,14 @@ const ast::Expression* LevelWalk::next() {
       push(c.this_);
       break;
     }
+    case K::Sum: case K::Avg: case K::Min: case K::Max: {
+      const auto& a = node->as<ast::AggFunc>();
+      if (!a.order_by.empty() || a.having_max) goto general;
+      push(a.limit);
+      push(a.filter);
+      push(a.this_);
+      break;
+    }
     case K::Function:
       if (node->as<ast::Function>().on_error) goto general;
       push_all(node->as<ast::Function>().args);
@@ -230,9 +236,7 @@ const ast::Expression* LevelWalk::next() {
       push(w.this_);
       break;
     }
-    case K::Literal:
     case K::Identifier:
-    case K::Column:
     case K::Table:
     case K::Subquery:
     case K::Exists: break;
@@ -241,13 +245,15 @@ const ast::Expression* LevelWalk::next() {
       const std::size_t first = stack_.size();
       push_children(*node, stack_);
       auto kept = std::remove_if(stack_.begin() + static_cast<std::ptrdiff_t>(first), stack_.end(),
-                                 [](const ast::Expression* child) { return starts_another_level(*child); });
+                                 [](const ast::Expression* child) { return skipped(*child); });
       stack_.erase(kept, stack_.end());
       std::reverse(stack_.begin() + static_cast<std::ptrdiff_t>(first), stack_.end());
       break;
     }
   }
-  return node;
 }
+
+template class BasicLevelWalk<LevelNodes::All>;
+template class BasicLevelWalk<LevelNodes::Inner>;
 
 }  // namespace trelvane::semantic

@@ -28,21 +28,44 @@ inline bool starts_another_level(const ast::Expression& node) {
   }
 }
 
-class LevelWalk {
+// Columns and literals, half of a level's nodes, have no children.
+inline bool is_level_leaf(const ast::Expression& node) {
+  return node.kind() == ast::Kind::Column || node.kind() == ast::Kind::Literal;
+}
+
+// Which nodes below the roots a walk returns: all of the level's, or all but columns and
+// literals (for a search that needs neither, such as the one for nested queries).
+enum class LevelNodes : bool { All, Inner };
+
+template <LevelNodes kNodes>
+class BasicLevelWalk {
  public:
-  explicit LevelWalk(const ast::Expression& root) : stack_{&root} {}
-  LevelWalk() = default;
+  explicit BasicLevelWalk(const ast::Expression& root) : stack_{&root} {}
+  BasicLevelWalk() = default;
   // Starts over at `root`, keeping the stack's storage.
   void restart(const ast::Expression& root) {
     stack_.clear();
     stack_.push_back(&root);
   }
-  // The next node, or null when the walk is over.
-  const ast::Expression* next();
+  // Starts over at each of `roots` in turn, as one walk.
+  void restart(const std::vector<const ast::Expression*>& roots) { stack_.assign(roots.rbegin(), roots.rend()); }
+  // The next node, or null when the walk is over. A leaf is returned without the call.
+  const ast::Expression* next() {
+    if (stack_.empty()) return nullptr;
+    const ast::Expression* node = stack_.back();
+    stack_.pop_back();
+    if (!is_level_leaf(*node)) push_children_of(*node);
+    return node;
+  }
 
  private:
+  // Children go on the stack last first, so that they come out in field order.
+  void push_children_of(const ast::Expression& node);
+  static bool skipped(const ast::Expression& child) {
+    return starts_another_level(child) || (kNodes == LevelNodes::Inner && is_level_leaf(child));
+  }
   [[gnu::always_inline]] void push(const ast::ExprPtr& child) {
-    if (child && !starts_another_level(*child)) stack_.push_back(child.get());
+    if (child && !skipped(*child)) stack_.push_back(child.get());
   }
   void push_all(const std::vector<ast::ExprPtr>& children) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) push(*it);
@@ -50,6 +73,7 @@ class LevelWalk {
   std::vector<const ast::Expression*> stack_;
 };
 
+using LevelWalk = BasicLevelWalk<LevelNodes::All>;
 
 // Appends the node's direct children in field order, as traversal::push_child_refs does, with
 // the operators, calls and leaves that make up most of a query read directly.

@@ -23,9 +23,10 @@ const ast::Expression* skip_parens(const ast::Expression* node) {
 
 bool is_query_kind(K kind) { return kind == K::Select || kind == K::Union || kind == K::Intersect || kind == K::Except; }
 
-Scope new_child_scope(const Scope& parent, const ast::Expression* node, ScopeType type,
-                      std::vector<std::string> column_aliases = {}) {
-  Scope child;
+// A child scope made in place at the end of `into`, so that filling it moves no scope.
+Scope& add_child_scope(std::vector<Scope>& into, const Scope& parent, const ast::Expression* node, ScopeType type,
+                       std::vector<std::string> column_aliases = {}) {
+  Scope& child = into.emplace_back();
   child.expression = node;
   child.column_aliases = std::move(column_aliases);
   child.cte_sources = parent.cte_sources;
@@ -63,147 +64,136 @@ void add_cte_scopes(const ast::With& with, Scope& scope) {
       insert_cte_source(scope, name, cte);
       continue;
     }
-    Scope child = new_child_scope(scope, cte.this_.get(), ScopeType::Cte);
+    Scope& child = add_child_scope(scope.cte_scopes, scope, cte.this_.get(), ScopeType::Cte);
     child.cte = &cte;
     if (with.recursive && cte.this_ && names_recursive_cte(*cte.this_, name)) insert_cte_source(child, name, cte);
     if (cte.this_) walk_child(*cte.this_, child);
     insert_cte_source(scope, name, cte);
-    scope.cte_scopes.push_back(std::move(child));
   }
 }
 
-void insert_virtual_source(Scope& scope, const std::string& name, ScopeSource source) {
+// Inserts a FROM source; `seen`, where a LATERAL item of the level may look back, notes its name.
+void insert_from_source(Scope& scope, std::string name, ScopeSource source, std::vector<std::string>* seen) {
+  if (seen) seen->push_back(name);
+  scope.sources.insert(std::move(name), std::move(source));
+}
+
+void insert_virtual_source(Scope& scope, std::string name, ScopeSource source, std::vector<std::string>* seen) {
   source.alias = name;
   source.generated_name = "_" + std::to_string(scope.sources.virtual_count());
   source.is_scope = false;
   source.kind = SourceKind::Virtual;
-  scope.sources.insert(name, std::move(source));
+  insert_from_source(scope, std::move(name), std::move(source), seen);
 }
 
-std::optional<std::string> add_lateral_view_source(const ast::LateralView& view, Scope& scope) {
-  std::string name;
-  if (view.table_alias) {
-    name = view.table_alias->name;
-  } else if (!view.column_aliases.empty()) {
-    name = view.column_aliases.front().name;
-  } else {
-    return std::nullopt;
-  }
-  insert_virtual_source(scope, name, ScopeSource{.lateral_view = &view});
-  return name;
+void add_lateral_view_source(const ast::LateralView& view, Scope& scope, std::vector<std::string>* seen) {
+  const ast::Identifier* name = view.table_alias         ? &*view.table_alias
+                                : view.column_aliases.empty() ? nullptr
+                                                              : &view.column_aliases.front();
+  if (name) insert_virtual_source(scope, name->name, ScopeSource{.lateral_view = &view}, seen);
 }
 
 void add_derived_table_scope(const ast::Expression* node, Scope& scope) {
   node = skip_parens(node);
   if (scope.level_only || !node || node->kind() != K::Subquery || !node->as<ast::Subquery>().this_) return;
   const ast::Expression& inner = *node->as<ast::Subquery>().this_;
-  Scope child = new_child_scope(scope, &inner, ScopeType::DerivedTable);
-  walk_child(inner, child);
-  scope.derived_table_scopes.push_back(std::move(child));
+  walk_child(inner, add_child_scope(scope.derived_table_scopes, scope, &inner, ScopeType::DerivedTable));
 }
 
 std::string alias_text(const ast::OptionalBox<ast::Identifier>& alias) { return alias ? alias->name.str() : std::string(); }
 
-std::optional<std::string> add_from_source(const ast::Expression* item, Scope& scope,
-                                           const std::vector<std::string>& seen) {
+// Registers a FROM item as a source, with the scope below it; `seen` as insert_from_source.
+void add_from_source(const ast::Expression* item, Scope& scope, std::vector<std::string>* seen) {
   item = skip_parens(item);
-  if (!item) return std::nullopt;
+  if (!item) return;
   switch (item->kind()) {
     case K::Table: {
       const auto& table = item->as<ast::TableRef>();
-      std::string name = table.alias ? table.alias->name : table.name.name;
+      const ast::NameText& name = table.alias ? table.alias->name : table.name.name;
       if (may_name_cte(table) && !scope.cte_sources.empty()) {
         if (const ScopeSource* cte = scope.cte_sources.find_ignoring_case(table.name.name)) {
-          ScopeSource copy = *cte;
-          scope.sources.insert(name, std::move(copy));
-          return name;
+          insert_from_source(scope, name, *cte, seen);
+          return;
         }
       }
       ScopeSource source{.expression = item, .kind = SourceKind::Table};
       if (table.alias) source.alias = table.alias->name;
-      scope.sources.insert(name, std::move(source));
-      return name;
+      insert_from_source(scope, name, std::move(source), seen);
+      return;
     }
     case K::Subquery: {
       const auto& subquery = item->as<ast::Subquery>();
-      std::string name = alias_text(subquery.alias);
       if (subquery.this_ && !scope.level_only) {
         std::vector<std::string> names;
         for (const ast::Identifier& id : subquery.column_aliases) names.push_back(id.name);
-        Scope child = new_child_scope(scope, subquery.this_.get(), ScopeType::DerivedTable, std::move(names));
+        Scope& child = add_child_scope(scope.derived_table_scopes, scope, subquery.this_.get(), ScopeType::DerivedTable,
+                                       std::move(names));
         if (subquery.lateral) {
-          for (const std::string& earlier : seen)
+          for (const std::string& earlier : *seen)
             if (const ScopeSource* s = scope.sources.find(earlier)) child.lateral_sources.insert(earlier, *s);
           child.can_be_correlated = true;
           child.is_lateral = true;
         }
         walk_child(*subquery.this_, child);
-        scope.derived_table_scopes.push_back(std::move(child));
       }
-      scope.sources.insert(name, ScopeSource{.expression = item, .is_scope = true, .kind = SourceKind::DerivedTable});
-      return name;
+      insert_from_source(scope, alias_text(subquery.alias),
+                         ScopeSource{.expression = item, .is_scope = true, .kind = SourceKind::DerivedTable}, seen);
+      return;
     }
     case K::Alias: {
       const auto& alias = item->as<ast::Alias>();
       if (alias.this_ && alias.this_->kind() == K::Unnest) {
-        insert_virtual_source(scope, alias.alias.name, ScopeSource{.expression = item});
-        return alias.alias.name;
+        insert_virtual_source(scope, alias.alias.name, ScopeSource{.expression = item}, seen);
+        return;
       }
       const ast::Expression* inner = skip_parens(alias.this_.get());
-      if (!inner) return std::nullopt;
+      if (!inner) return;
       K kind = inner->kind();
-      if (!is_query_kind(kind) && kind != K::Subquery && kind != K::Values) return std::nullopt;
-      std::optional<Scope> child;
+      if (!is_query_kind(kind) && kind != K::Subquery && kind != K::Values) return;
       if (!scope.level_only) {
         std::vector<std::string> names;
         for (const ast::Identifier& id : alias.column_aliases) names.push_back(id.name);
-        child.emplace(new_child_scope(scope, inner, ScopeType::DerivedTable, std::move(names)));
-        walk_child(*inner, *child);
+        walk_child(*inner,
+                   add_child_scope(scope.derived_table_scopes, scope, inner, ScopeType::DerivedTable, std::move(names)));
       }
-      scope.sources.insert(alias.alias.name,
-                           ScopeSource{.expression = item, .is_scope = true, .kind = SourceKind::DerivedTable});
-      if (child) scope.derived_table_scopes.push_back(std::move(*child));
-      return alias.alias.name;
+      insert_from_source(scope, alias.alias.name,
+                         ScopeSource{.expression = item, .is_scope = true, .kind = SourceKind::DerivedTable}, seen);
+      return;
     }
     case K::Pivot:
     case K::Unpivot: {
       const ast::Expression* input = nullptr;
-      std::optional<std::string> alias;
+      const ast::OptionalBox<ast::Identifier>* alias = nullptr;
       if (item->kind() == K::Pivot) {
-        const auto& pivot = item->as<ast::Pivot>();
-        input = pivot.this_.get();
-        if (pivot.alias) alias = pivot.alias->name;
+        input = item->as<ast::Pivot>().this_.get();
+        alias = &item->as<ast::Pivot>().alias;
       } else {
-        const auto& unpivot = item->as<ast::Unpivot>();
-        input = unpivot.this_.get();
-        if (unpivot.alias) alias = unpivot.alias->name;
+        input = item->as<ast::Unpivot>().this_.get();
+        alias = &item->as<ast::Unpivot>().alias;
       }
-      std::string name = alias ? *alias : input ? source_name_of(*input) : std::string("_0");
-      scope.sources.insert(name, ScopeSource{.expression = item, .kind = SourceKind::DerivedTable});
+      std::string name = *alias ? (*alias)->name.str() : input ? source_name_of(*input) : std::string("_0");
+      insert_from_source(scope, std::move(name), ScopeSource{.expression = item, .kind = SourceKind::DerivedTable}, seen);
       add_derived_table_scope(input, scope);
-      return name;
+      return;
     }
-    case K::Values: {
-      std::string name = alias_text(item->as<ast::Values>().alias);
-      insert_virtual_source(scope, name, ScopeSource{.expression = item});
-      return name;
-    }
+    case K::Values:
+      insert_virtual_source(scope, alias_text(item->as<ast::Values>().alias), ScopeSource{.expression = item}, seen);
+      return;
     case K::LateralView:
-      return add_lateral_view_source(item->as<ast::LateralView>(), scope);
+      add_lateral_view_source(item->as<ast::LateralView>(), scope, seen);
+      return;
     case K::Unnest: {
       const auto& unnest = item->as<ast::UnnestFunc>();
-      if (!unnest.alias) return std::nullopt;
-      insert_virtual_source(scope, unnest.alias->name, ScopeSource{.expression = item});
-      return unnest.alias->name;
+      if (unnest.alias) insert_virtual_source(scope, unnest.alias->name, ScopeSource{.expression = item}, seen);
+      return;
     }
     case K::Lateral: {
       const auto& lateral = item->as<ast::Lateral>();
-      if (!lateral.alias) return std::nullopt;
-      insert_virtual_source(scope, *lateral.alias, ScopeSource{.expression = item});
-      return *lateral.alias;
+      if (lateral.alias) insert_virtual_source(scope, *lateral.alias, ScopeSource{.expression = item}, seen);
+      return;
     }
     default:
-      return std::nullopt;
+      return;
   }
 }
 
@@ -212,7 +202,7 @@ std::optional<std::string> add_from_source(const ast::Expression* item, Scope& s
 // reuse the same storage; each call lists its queries after those of the calls around it.
 struct SubqueryStorage {
   std::vector<const ast::Expression*> sources, children, queries;
-  LevelWalk walk;
+  BasicLevelWalk<LevelNodes::Inner> walk;
 };
 
 // The expression subqueries of a SELECT, each made a Subquery scope once, in the order of the
@@ -233,24 +223,23 @@ void add_expression_subqueries(const ast::Expression& node, const ast::Select& s
   std::sort(sources.begin(), sources.end());
   kept.children.clear();
   push_children(node, kept.children);
+  std::erase_if(kept.children, [&](const ast::Expression* child) {
+    return std::binary_search(sources.begin(), sources.end(), child);
+  });
+  // One walk from every child in turn.
+  kept.walk.restart(kept.children);
   const std::size_t first = kept.queries.size();
-  for (const ast::Expression* child : kept.children) {
-    if (std::binary_search(sources.begin(), sources.end(), child)) continue;
-    kept.walk.restart(*child);
-    // Only these kinds name a query; the test is made in line for every node of the level.
-    static constexpr KindSet kNamingQueries{K::Subquery, K::In, K::Exists, K::Any, K::All};
-    while (const ast::Expression* n = kept.walk.next()) {
-      if (!kNamingQueries.contains(n->kind())) continue;
-      // Each query is the child of the one node naming it, so none is met twice.
-      if (const ast::Expression* query = expression_subquery_of(*n)) kept.queries.push_back(query);
-    }
+  // Only these kinds name a query; the test is made in line for every node of the level.
+  static constexpr KindSet kNamingQueries{K::Subquery, K::In, K::Exists, K::Any, K::All};
+  while (const ast::Expression* n = kept.walk.next()) {
+    if (!kNamingQueries.contains(n->kind())) continue;
+    // Each query is the child of the one node naming it, so none is met twice.
+    if (const ast::Expression* query = expression_subquery_of(*n)) kept.queries.push_back(query);
   }
   const std::size_t end = kept.queries.size();
   for (std::size_t i = first; i < end; ++i) {
     const ast::Expression* query = kept.queries[i];
-    Scope sub = new_child_scope(scope, query, ScopeType::Subquery);
-    walk_child(*query, sub);
-    scope.subquery_scopes.push_back(std::move(sub));
+    walk_child(*query, add_child_scope(scope.subquery_scopes, scope, query, ScopeType::Subquery));
   }
   kept.queries.resize(first);
 }
@@ -488,12 +477,10 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
       visit_set_operation(*node, [&](const auto& op) {
         if (op.with) add_cte_scopes(*op.with, scope);
         if (scope.level_only) return;
-        Scope left = new_child_scope(scope, op.left.get(), ScopeType::SetOperand);
-        if (op.left) walk_child(*op.left, left);
-        Scope right = new_child_scope(scope, op.right.get(), ScopeType::SetOperand);
-        if (op.right) walk_child(*op.right, right);
-        scope.branch_scopes.push_back(std::move(left));
-        scope.branch_scopes.push_back(std::move(right));
+        for (const ast::ExprPtr* operand : {&op.left, &op.right}) {
+          Scope& branch = add_child_scope(scope.branch_scopes, scope, operand->get(), ScopeType::SetOperand);
+          if (*operand) walk_child(**operand, branch);
+        }
       });
       return;
     }
@@ -511,14 +498,11 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
                            (select.from && std::any_of(select.from->expressions.begin(), select.from->expressions.end(),
                                                        [&](const ast::ExprPtr& item) { return is_lateral(item.get()); }));
       scope.sources.reserve(scope.sources.size() + (select.from ? select.from->expressions.size() : 0) + select.joins.size());
-      auto add = [&](const ast::Expression* item) {
-        auto name = add_from_source(item, scope, seen);
-        if (name && lateral) seen.push_back(std::move(*name));
-      };
+      std::vector<std::string>* const looked_back = lateral ? &seen : nullptr;
       if (select.from)
-        for (const ast::ExprPtr& item : select.from->expressions) add(item.get());
-      for (const ast::Join& join : select.joins) add(join.this_.get());
-      for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope);
+        for (const ast::ExprPtr& item : select.from->expressions) add_from_source(item.get(), scope, looked_back);
+      for (const ast::Join& join : select.joins) add_from_source(join.this_.get(), scope, looked_back);
+      for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope, nullptr);
       if (!scope.level_only && !scope.no_expression_subqueries) add_expression_subqueries(*node, select, scope);
       return;
     }
