@@ -135,12 +135,16 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   const DialectType dialect = options.dialect;
   const Dialect& generator_dialect = shared_builtin_dialect(dialect);
   const std::uint64_t nodes_built_before = ast::nodes_built;
+  const std::uint64_t lambdas_built_before = ast::lambdas_built;
   auto parsed = parse_one_statement(sql, dialect, options.complexity_guard);
   if (!parsed) return std::move(parsed).failure();
   ast::ExprPtr statement = unwrap_statement(std::move(*parsed));
   if (!is_query(*statement))
     return std::unexpected<ErrorHandle>(SqlError::internal("analyze_query requires a SELECT or set operation query"));
-  ast::ExprPtr analysed = semantic::bind_lambda_parameters(std::move(statement), dialect);
+  // Most statements hold no lambda: the parse, which made every node, tells without a walk.
+  ast::ExprPtr analysed = ast::lambdas_built == lambdas_built_before
+                              ? std::move(statement)
+                              : semantic::bind_lambda_parameters(std::move(statement), dialect);
   const ast::ExprPtr written = copy_node(*analysed);  // W: the query as written, never changed
 
   const std::shared_ptr<const PreparedSchema> prepared =

@@ -46,6 +46,7 @@ ExprPtr::ExprPtr(const ExprPtr& other) {
     throw;
   }
   ++nodes_built;
+  if (src.kind_ == Kind::Lambda) ++lambdas_built;
   node_ = ::new (memory) Expression(src.kind_);
 }
 

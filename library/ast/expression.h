@@ -230,6 +230,9 @@ struct PayloadTypeId;
 // Nodes built (made or copied) on this thread so far. A parse reads it before and after:
 // the difference bounds the size of the trees it returns.
 inline thread_local std::uint64_t nodes_built [[gnu::tls_model("initial-exec")]] = 0;
+// Lambda nodes built on this thread so far: a tree made while the count stood still holds no
+// lambda, so its parameters need no binding.
+inline thread_local std::uint64_t lambdas_built [[gnu::tls_model("initial-exec")]] = 0;
 
 // A node lives in one allocation: this 8-byte header, then its payload at kPayloadOffset.
 // Only ExprPtr creates and frees nodes.
@@ -305,6 +308,7 @@ template <class P, class Construct>
     throw;
   }
   ++nodes_built;
+  if (kind == Kind::Lambda) ++lambdas_built;
   return ExprPtr(::new (memory) Expression(kind));
 }
 

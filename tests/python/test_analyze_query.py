@@ -400,6 +400,20 @@ def test_transform_functions(m, sql, function):
     assert projection.get("transformFunction") == function
 
 
+@pytest.mark.parametrize("dialect, sql", [
+    ("spark", "SELECT TRANSFORM(arr, x -> x + 1) AS y FROM t WHERE EXISTS(arr, x -> x > 0)"),
+    ("spark", "SELECT FILTER(arr, (x, i) -> x > i) AS y FROM t WHERE EXISTS(arr, x -> x > 0)"),
+    ("duckdb", "SELECT list_transform(arr, lambda x: x + 1) AS y FROM t WHERE list_any(arr, lambda x: x > 0)"),
+])
+def test_lambda_parameters_are_not_table_columns(m, dialect, sql):
+    # t has columns named like the parameters: only arr is read.
+    schema = {"tables": [{"name": "t", "columns": [{"name": "arr"}, {"name": "x"}, {"name": "i"}]}]}
+    analysis = m.analyze_query(sql, {"schema": schema, "dialect": dialect})
+    (projection,) = analysis["projections"]
+    assert [(r["table"], r["column"]) for r in projection["upstream"]] == [("t", "arr")]
+    assert {(r["table"], r["column"]) for use in analysis["columnUses"] for r in use["references"]} == {("t", "arr")}
+
+
 def test_stars_and_their_upstream(m):
     (bare,) = projections(m, "SELECT * FROM t")
     assert (bare["isStar"], bare["starTable"], bare["transformKind"]) == (True, None, "star")
