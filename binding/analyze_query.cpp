@@ -238,6 +238,16 @@ std::uint32_t reference_variant(const Reference& reference) {
          std::uint32_t{reference.unqualified} << 16;
 }
 
+// Calls `visit` with the key fields that upstream and column-use references share.
+template <class Reference, class Visit>
+void visit_reference_key(const Reference& reference, Visit& visit) {
+  visit(std::uint64_t{reference_variant(reference)});
+  visit(reference.source_name);
+  visit(reference.source_alias);
+  visit(reference.table);
+  visit(reference.column);
+}
+
 // A column reference's row, copied from the row kept for its values: queries read the same
 // columns of the same tables the same way over and over.
 PyObject* column_reference_dict(const an::ColumnReference& reference) {
@@ -361,13 +371,7 @@ void visit_projection_key(const an::ProjectionAnalysis& projection, Visit&& visi
   visit(projection.star_table);
   visit(projection.cast_type);
   visit(projection.type_hint);
-  for (const an::ColumnReference& reference : projection.upstream) {
-    visit(std::uint64_t{reference_variant(reference)});
-    visit(reference.source_name);
-    visit(reference.source_alias);
-    visit(reference.table);
-    visit(reference.column);
-  }
+  for (const an::ColumnReference& reference : projection.upstream) visit_reference_key(reference, visit);
 }
 
 bool made_kept_projection(const an::ProjectionAnalysis& projection, KeptProjection& out) {
@@ -546,11 +550,7 @@ void visit_use_key(const an::ColumnUse& use, Visit&& visit) {
   visit(use.expression_sql);
   span(use.span);
   for (const an::ColumnUseReference& reference : use.references) {
-    visit(std::uint64_t{reference_variant(reference)});
-    visit(reference.source_name);
-    visit(reference.source_alias);
-    visit(reference.table);
-    visit(reference.column);
+    visit_reference_key(reference, visit);
     span(reference.span);
   }
 }
