@@ -11,6 +11,7 @@ import os
 import sys
 
 import _trelvane_sql as m
+from outcomes import attempt
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "python"))
@@ -52,13 +53,6 @@ def sharing(tree):
         if not met:
             stack.extend(reversed(node["downstream"]))
     return order
-
-
-def attempt(fn):
-    try:
-        return fn()
-    except Exception as err:  # a failure is part of what is compared
-        return f"!{type(err).__name__}: {err}"
 
 
 def entries():

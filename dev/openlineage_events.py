@@ -13,19 +13,14 @@ import json
 import os
 import sys
 
+from outcomes import attempt
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "..", "..", "shared", "corpus")
 DIALECTS = ("generic", "spark", "postgres", "bigquery")
 OPTIONS = {"producer": "https://example.com/p", "datasetNamespace": "db", "jobNamespace": "jobs",
            "jobName": "q", "eventTime": "2026-12-29T15:00:00Z", "runId": "3f0e6a52-5c1b-4b8e-9d43-2f6a7f1c9b10",
            "eventType": "COMPLETE", "outputDataset": {"namespace": "ns", "name": "out"}}
-
-
-def attempt(fn):
-    try:
-        return fn()
-    except Exception as err:  # a failure is part of what is compared
-        return f"!{type(err).__name__}: {err}"
 
 
 def entries():

@@ -59,6 +59,8 @@ constexpr Kind kHanaRefused[] = {Kind::ILike, Kind::Substring, Kind::CurrentDate
                                  Kind::TimeToStr};
 
 std::optional<SqlError> target_refusal(const Generator& g, Kind k) {
+  // Only these targets refuse kinds: every node for another goes straight to its writer.
+  if (!g.target_in(dialects({D::Vertica, D::HANA}))) return std::nullopt;
   if (g.target_is(D::Vertica) && (k == Kind::GroupConcat || k == Kind::StringAgg))
     return SqlError::unsupported("string aggregation without Vertica's byte limit and overflow behavior", "vertica");
   if (!g.target_is(D::HANA)) return std::nullopt;
@@ -1130,9 +1132,7 @@ Status dispatch(Generator& g, const Expression& e) {
 }  // namespace
 
 Status generate_expression(Generator& g, const Expression& e) {
-  // Only these targets refuse kinds: every other node goes straight to its writer.
-  if (g.target_in(dialects({D::Vertica, D::HANA})))
-    if (auto refusal = target_refusal(g, e.kind())) return std::unexpected(std::move(*refusal));
+  if (auto refusal = target_refusal(g, e.kind())) return std::unexpected(std::move(*refusal));
   return dispatch(g, e);
 }
 

@@ -27,15 +27,17 @@ TEST(Identifiers, ReservedWordsAreQuotedPerTarget) {
   for (const Case& c : cases) EXPECT_EQ(sql(*col, c.dialect), c.expected) << dialect_name(c.dialect);
 }
 
+// A column's name, the target, and the text written for it.
+struct Named {
+  const char* name;
+  D dialect;
+  const char* expected;
+};
+
 // A bare column named like a keyword that starts a clause or a statement (a, HAVING + b; SET +
 // a) would read as that clause; targets without reserved words quote it too (in the case the
 // target folds bare names to), but a qualified one stays bare.
 TEST(Identifiers, ColumnsNamedLikeClauseKeywordsAreQuoted) {
-  struct Named {
-    const char* name;
-    D dialect;
-    const char* expected;
-  };
   const Named cases[] = {
       {"select", D::Snowflake, "\"SELECT\""}, {"set", D::Hive, "`set`"},   {"having", D::TSQL, "[having]"},
       {"having", D::ClickHouse, "\"having\""}, {"from", D::Spark, "`from`"},
@@ -52,11 +54,6 @@ TEST(Identifiers, ColumnsNamedLikeClauseKeywordsAreQuoted) {
 // Past the start of a text a column's name is judged by the target alone, the same name
 // again and again under targets that differ on it: each target keeps its own verdict.
 TEST(Identifiers, ColumnsPastTheStartAreQuotedForEachTarget) {
-  struct Named {
-    const char* name;
-    D dialect;
-    const char* expected;
-  };
   const Named cases[] = {
       {"limit", D::PostgreSQL, "x = \"limit\""}, {"limit", D::Snowflake, "x = limit"},
       {"limit", D::MySQL, "x = `limit`"},         {"limit", D::Exasol, "x = \"LIMIT\""},
