@@ -7,6 +7,7 @@
 #include "analysis/column_uses/column_uses.h"
 #include "analysis/nullability.h"
 #include "core/compound_builders.h"
+#include "core/stack_growth.h"
 #include "core/text_map.h"
 #include "generator/core/generate_entries.h"
 #include "lineage/context.h"
@@ -44,6 +45,18 @@ ast::ExprPtr unwrap_statement(ast::ExprPtr statement) {
 const ast::OptionalBox<ast::With>* with_clause_of(const ast::Expression& query) {
   if (query.kind() == K::Select) return &query.as<ast::Select>().with;
   return semantic::visit_set_operation(query, [](const auto& op) { return &op.with; });
+}
+
+// Whether a scope of the tree holds an expression subquery. Qualification adds none, so the
+// analysed form need not look for them where the written form has none.
+bool holds_expression_subqueries(const semantic::Scope& scope) {
+  if (!scope.subquery_scopes.empty()) return true;
+  return with_stack_growth([&] {
+    for (const auto* list : {&scope.cte_scopes, &scope.derived_table_scopes, &scope.branch_scopes})
+      for (const semantic::Scope& child : *list)
+        if (holds_expression_subqueries(child)) return true;
+    return false;
+  });
 }
 
 // Whether a failed qualification still lets the analysis go on, unqualified; by the failure's
@@ -173,7 +186,8 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   optimizer::annotate_types_in_tree(*analysed, lookup ? &*lookup : nullptr, dialect,
                                     optimizer::AnnotationReach::Outputs);
 
-  const semantic::Scope analysed_scope = semantic::build_scope(*analysed);
+  const semantic::Scope analysed_scope =
+      semantic::build_scope(*analysed, holds_expression_subqueries(written_scope));
   SpanConfidenceMap confidence;
   WrittenScopes written_scopes(written_scope, schema_index, prepared && prepared->columns_named_once);
   written_scopes.collect_column_confidence(confidence);

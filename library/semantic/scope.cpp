@@ -577,7 +577,11 @@ Scope build_query_scope(const Scope& scope) {
   Scope flat;
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = scope.cte_sources;
-  keep_query_sources(scope.sources, level_table_names(flat.expression, scope.sources), flat.sources);
+  // Without a CTE source to leave out, the map is copied whole rather than entered again.
+  if (std::optional<TextSet> referenced = level_table_names(flat.expression, scope.sources))
+    keep_query_sources(scope.sources, referenced, flat.sources);
+  else
+    flat.sources = scope.sources;
   return flat;
 }
 

@@ -807,6 +807,26 @@ def test_column_uses_per_context(m, sql, dialect, expected):
     assert got == expected
 
 
+NESTED_SUBQUERY_READS = [
+    # (sql, upstream of each projection, references of each use): the one expression subquery
+    # sits at or below the root level, and what reads its output is traced into it
+    ("SELECT d.m FROM (SELECT (SELECT MAX(y) FROM u) AS m FROM t) AS d WHERE d.m > 1",
+     [[("u", "y")]], [[("u", "y")]]),
+    ("WITH c AS (SELECT (SELECT MAX(y) FROM u) AS m FROM t) SELECT m FROM c WHERE m > 1",
+     [[("u", "y")]], [[("u", "y")]]),
+    ("SELECT a FROM t UNION SELECT (SELECT MAX(y) FROM u) FROM u", [[("t", "a"), ("u", "y")]], []),
+    ("SELECT (SELECT MAX(y) FROM u) AS m FROM t ORDER BY m", [[("u", "y")]], [[("u", "y")]]),
+    ("SELECT d.a FROM (SELECT a FROM t) AS d WHERE d.a > 1", [[("t", "a")]], [[("t", "a")]]),
+]
+
+
+@pytest.mark.parametrize("sql, upstream, uses", NESTED_SUBQUERY_READS)
+def test_reads_traced_into_expression_subqueries_at_any_level(m, sql, upstream, uses):
+    result = m.analyze_query(sql, {"schema": schema(t="a, b", u="x, y")})
+    assert [[(r["table"], r["column"]) for r in p["upstream"]] for p in result["projections"]] == upstream
+    assert [[(r["table"], r["column"]) for r in u["references"]] for u in result["columnUses"]] == uses
+
+
 STAR_AND_PLAIN = schema(t="*", u="a")
 NAME_FORMS = [
     # (sql, options, [(table, column, confidence)] of the one use): output aliases and qualifiers
