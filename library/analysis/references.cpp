@@ -399,9 +399,13 @@ std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisConte
 std::vector<ColumnUseReference> base_table_use_references(const QueryAnalysisContext& context,
                                                           const lineage::BaseTableOutput& output,
                                                           std::optional<SpanPosition> span, bool unqualified) {
-  return use_references(base_table_references(output), span, unqualified,
-                        context.span_confidence ? expression_span_confidence(*output.projection, *context.span_confidence)
-                                                : SpanConfidence{});
+  // The trace's other nodes are columns made for it, which carry no span.
+  SpanConfidence found;
+  if (context.span_confidence && !context.span_confidence->empty()) {
+    if (output.projection) add_expression_hits(*output.projection, *context.span_confidence, found);
+    for (const ast::Expression* step : output.steps) add_expression_hits(*step, *context.span_confidence, found);
+  }
+  return use_references(base_table_references(output), span, unqualified, found);
 }
 
 std::optional<std::string> source_qualified_table_name(const ast::Expression* source) {

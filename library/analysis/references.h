@@ -46,7 +46,8 @@ std::vector<ColumnReference> expression_column_references(const ast::Expression&
 std::vector<ColumnUseReference> lineage_node_references(const QueryAnalysisContext& context,
                                                         const lineage::LineageNode& node,
                                                         std::optional<SpanPosition> span, bool unqualified);
-// The same of an output column read without its trace's nodes: its spans are the projection's.
+// The same of an output column or a source's column read without its trace's nodes: its spans
+// are those of the projection and of the steps below it.
 std::vector<ColumnUseReference> base_table_use_references(const QueryAnalysisContext& context,
                                                           const lineage::BaseTableOutput& output,
                                                           std::optional<SpanPosition> span, bool unqualified);

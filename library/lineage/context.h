@@ -395,6 +395,13 @@ std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, 
 // the CTEs it sees), the step's own reads in the reference's place.
 bool base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope, std::uint64_t position,
                                              BaseTableOutput& out);
+// What trace_table_column would end in, into `out` (its memory reused; whether it was read), when
+// `table` is a derived table or CTE of the root whose `column` is made by a projection reading
+// only base-table columns of its own query: that step's reads, the step in `out.steps` (no
+// projection of the root's own). Counted as the trace would count its steps; false, counting
+// nothing, when the step is built already or would not fit the budget.
+bool table_column_reads_through_query(LineageContext& context, std::string_view table, ColumnName column,
+                                      BaseTableOutput& out);
 
 // Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
 struct TracePoint {
@@ -402,6 +409,11 @@ struct TracePoint {
   VisibleId visible = 0;
   std::uint32_t depth = 0;
 };
+
+// The same as build_lineage_node(context, position, {scope, visible, 0}, {}) would end in, no CTE
+// entered: a scope traced as seen from elsewhere (an expression subquery from its enclosing root).
+bool base_table_output_reads_seen_from(LineageContext& context, ScopeIndex scope, VisibleId visible,
+                                       std::uint64_t position, BaseTableOutput& out);
 
 // Names a step carries down: the scope name (for the depth error), the source name and the
 // reference node name; and, when the step's column is one a reference in the query reads,

@@ -488,8 +488,9 @@ bool add_base_table_read(LineageContext& context, TracePoint at, const ColumnRef
 
 // Where the trace of a qualified reference from `at` steps into a derived table or CTE of the
 // scope, taken as trace_qualified_column and trace_into_scope take it; none for any other
-// source, a renamed CTE (FROM c AS x), a pivot or a CTE the trace has entered (`start`).
-std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, ScopeIndex start, std::string_view table) {
+// source, a renamed CTE (FROM c AS x), a pivot or a CTE the trace has entered.
+std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, std::optional<ScopeIndex> entered,
+                                     std::string_view table) {
   const ScopeEntry& entry = context.entry(at.scope);
   const semantic::ScopeSource* source = entry.scope.sources.find(table);
   if (!source || !source->expression || source->expression->kind() == K::Pivot ||
@@ -505,7 +506,7 @@ std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, Sco
     scope = derived_scope_of(context, entry, source->expression);
   if (!scope) return std::nullopt;
   if (!context.entry(*scope).scope.cte) return TracePoint{*scope, at.visible, at.depth + 1};
-  if (*scope == start) return std::nullopt;
+  if (entered == *scope) return std::nullopt;
   return TracePoint{*scope, context.visible_from_written(*scope), at.depth + 1};
 }
 
@@ -535,11 +536,11 @@ bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName col
 
 // What the projection at `position` reads, into `out`. Into `steps`, when given, a qualified
 // reference to a derived table or CTE is followed one step, into a projection that reads base
-// tables alone; a step already built is left to the trace. `own`: the steps the projection's
-// own trace takes.
-bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_t position, ScopeIndex start,
-                            ReadScratch& scratch, std::vector<QueryStep>* steps, std::size_t& own,
-                            BaseTableOutput& out) {
+// tables alone; a step already built is left to the trace, and so is one into the CTE the trace
+// has entered. `own`: the steps the projection's own trace takes.
+bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_t position,
+                            std::optional<ScopeIndex> entered, ReadScratch& scratch, std::vector<QueryStep>* steps,
+                            std::size_t& own, BaseTableOutput& out) {
   out.reads.clear();
   out.steps.clear();
   const ScopeEntry& entry = context.entry(at.scope);
@@ -562,7 +563,7 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
     }
     if (!steps || !reference.table) return false;
     const std::string_view table = reference.table->name.view();
-    const std::optional<TracePoint> into = query_step(context, inner, start, table);
+    const std::optional<TracePoint> into = query_step(context, inner, entered, table);
     if (!into) return false;
     if (!name) name = projection_output_name(*projection).value_or("?");
     const ColumnName column{reference.name, reference.quoted};
@@ -585,16 +586,16 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
 
 // Base-table reads counted as the trace counts its steps: the steps held in the memo under their
 // keys, given back when a trace builds them after all.
-bool counted_reads(LineageContext& context, ScopeIndex scope, std::uint64_t position, bool through_queries,
-                   BaseTableOutput& out) {
+bool counted_reads(LineageContext& context, TracePoint at, std::optional<ScopeIndex> entered, std::uint64_t position,
+                   bool through_queries, BaseTableOutput& out) {
   if (context.over_budget) return false;
-  const TracePoint at{scope, context.visible_from_written(scope), 0};
+  const ScopeIndex scope = at.scope;
   ReadScratch& scratch = thread_kept<ReadScratch>();
   std::vector<QueryStep>& steps = scratch.steps;
   steps.clear();
   std::size_t own = 0;
   // Read first: most projections that read anything else fail here, before the memo is asked.
-  if (!read_base_table_output(context, at, position, scope, scratch, through_queries ? &steps : nullptr, own, out))
+  if (!read_base_table_output(context, at, position, entered, scratch, through_queries ? &steps : nullptr, own, out))
     return false;
   // Read again, it counts nothing, as a step found built would not; one built is the trace's.
   std::optional<std::pmr::vector<LineageContext::CountedRead>::iterator> place;
@@ -632,16 +633,51 @@ bool counted_reads(LineageContext& context, ScopeIndex scope, std::uint64_t posi
 
 }  // namespace
 
+bool table_column_reads_through_query(LineageContext& context, std::string_view table, ColumnName column,
+                                      BaseTableOutput& out) {
+  constexpr std::size_t kOwnSteps = 2;  // the column's node and its qualified step
+  out.projection = nullptr;
+  out.reads.clear();
+  out.steps.clear();
+  if (context.over_budget) return false;
+  // trace_table_column steps from the root as its start sees it, no CTE entered yet.
+  const TracePoint at{context.root, context.start_visible(), 0};
+  const std::optional<TracePoint> into = query_step(context, at, std::nullopt, table);
+  if (!into) return false;
+  write_memo_key(context.key_buffer, ColumnTarget{std::string(column.text)}, *into,
+                 {column.text, table, column.text, column.reference()});
+  const auto known = context.built.find(std::string_view(context.key_buffer));
+  // A step built already is the trace's; one counted already counts nothing again.
+  if (known != context.built.end() && !std::holds_alternative<LineageContext::CountedSteps>(known->second))
+    return false;
+  const bool counted = known != context.built.end();
+  // The read writes neither the memo nor its key.
+  if (!add_query_step_reads(context, *into, column, thread_kept<ReadScratch>(), out)) return false;
+  const std::size_t step = counted ? 0 : 1 + 2 * out.reads.size();
+  if (context.steps + kOwnSteps + step > context.step_budget) return false;
+  context.steps += kOwnSteps + step;
+  // Reads by position counted before any trace stay out of the memo until one asks it: no key of
+  // theirs is a step's.
+  if (!counted) context.built.emplace(kept_key(context), LineageContext::CountedSteps{step});
+  return true;
+}
+
 std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
                                                        std::uint64_t position) {
   std::optional<BaseTableOutput> out(std::in_place);
-  if (!counted_reads(context, scope, position, false, *out)) return std::nullopt;
+  if (!counted_reads(context, {scope, context.visible_from_written(scope), 0}, scope, position, false, *out))
+    return std::nullopt;
   return out;
 }
 
 bool base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope, std::uint64_t position,
                                              BaseTableOutput& out) {
-  return counted_reads(context, scope, position, true, out);
+  return counted_reads(context, {scope, context.visible_from_written(scope), 0}, scope, position, true, out);
+}
+
+bool base_table_output_reads_seen_from(LineageContext& context, ScopeIndex scope, VisibleId visible,
+                                       std::uint64_t position, BaseTableOutput& out) {
+  return counted_reads(context, {scope, visible, 0}, std::nullopt, position, true, out);
 }
 
 const ast::Expression* skip_parens(const ast::Expression* node) {

@@ -487,6 +487,20 @@ def test_column_use_confidence_survives_qualification(m, tables, confidence):
     assert [(r["column"], r["confidence"]) for r in use["references"]] == [("id", confidence)]
 
 
+@pytest.mark.parametrize("sql", [
+    "WITH c AS (SELECT a FROM t, u) SELECT c.a FROM c WHERE c.a > 0",
+    "WITH c AS (SELECT a FROM t, u) SELECT c.a FROM c ORDER BY 1",
+    "SELECT d.x FROM (SELECT a AS x FROM t, u) AS d ORDER BY x",
+    "SELECT d.x FROM (SELECT a AS x FROM t, u) AS d GROUP BY d.x",
+    "SELECT 1 FROM v WHERE (SELECT max(a) FROM t, u) > 0",
+])
+def test_column_uses_read_through_a_query_keep_the_confidence_recorded_inside_it(m, sql):
+    # Qualified with t, but u may hold a: the span inside the subquery, derived table or CTE decides.
+    result = m.analyze_query(sql, {"schema": schema(t="a, b")})
+    (use,) = [u for u in result["columnUses"] if u["context"] != "projection"]
+    assert [(r["table"], r["column"], r["confidence"]) for r in use["references"]] == [("t", "a", "unknown")]
+
+
 def test_schema_missing_a_table_still_analyses_unqualified(m):
     result = m.analyze_query("SELECT a FROM t JOIN u ON t.x = u.x", {"schema": schema(t="a, x")})
     assert result["projections"][0]["name"] == "a"

@@ -75,12 +75,14 @@ const lineage::LineageNode* output_lineage(ScopeAnalysisRecord& record, std::uin
 }
 
 // The references of output column `index` of the record's scope: read without the trace's nodes
-// where it reads base-table columns alone. None when it cannot be traced.
+// where it reads base-table columns alone, directly or through one derived table or CTE. None
+// when it cannot be traced.
 std::optional<References> output_references(QueryAnalysisContext& context, ScopeAnalysisRecord& record,
                                             std::uint64_t index, std::optional<SpanPosition> span, bool unqualified) {
   lineage::LineageContext& lineage = record.lineage();
-  if (auto output = lineage::base_table_output_reads(lineage, lineage.root, index))
-    return base_table_use_references(context, *output, span, unqualified);
+  lineage::BaseTableOutput read;
+  if (lineage::base_table_output_reads_through_queries(lineage, lineage.root, index, read))
+    return base_table_use_references(context, read, span, unqualified);
   if (const lineage::LineageNode* node = output_lineage(record, index))
     return lineage_node_references(context, *node, span, unqualified);
   return std::nullopt;
@@ -126,7 +128,12 @@ void append_traced_references(QueryAnalysisContext& context, ScopeAnalysisRecord
   if (append_base_table_reference(record, source, column, span, unqualified, out)) return;
   const std::string_view name = column.name.view();
   const References& traced = record.traced(source, column, [&] {
-    return lineage_node_references(context, lineage::trace_table_column(record.lineage(), source, name, column.quoted),
+    lineage::LineageContext& lineage = record.lineage();
+    // A derived table's or CTE's column over base-table columns is read in one step, without nodes.
+    lineage::BaseTableOutput read;
+    if (lineage::table_column_reads_through_query(lineage, source, {name, column.quoted}, read))
+      return base_table_use_references(context, read, std::nullopt, false);
+    return lineage_node_references(context, lineage::trace_table_column(lineage, source, name, column.quoted),
                                    std::nullopt, false);
   });
   place(traced, span, unqualified, out);
@@ -159,6 +166,9 @@ References scalar_subquery_references(QueryAnalysisContext& context, ScopeAnalys
   // Without a lineage scope for it (the two forms disagree) the subquery adds nothing.
   if (position >= root.subqueries.size()) return {};
   const lineage::TracePoint at{root.subqueries[position], lineage.start_visible(), 0};
+  lineage::BaseTableOutput read;
+  if (lineage::base_table_output_reads_seen_from(lineage, at.scope, at.visible, 0, read))
+    return base_table_use_references(context, read, std::nullopt, false);
   auto node = lineage::build_lineage_node(lineage, ColumnTarget{std::uint64_t{0}}, at, {});
   if (!node || lineage.over_budget) return {};
   return lineage_node_references(context, **node, std::nullopt, false);

@@ -236,6 +236,34 @@ TEST(FactsLineageReferences, RecordedSpansOnTheWayDecideEveryReference) {
   }
 }
 
+TEST(FactsLineageReferences, ASourcesColumnReadInOneStepGivesWhatItsTraceGives) {
+  const ast::ExprPtr statement = parse("WITH c AS (SELECT t.a + x.b AS v FROM t, s.u AS x) SELECT c.v FROM c");
+  const SpanPosition a = span_of(*statement, "t", "a"), b = span_of(*statement, "x", "b");
+  const SpanConfidenceMap cases[] = {
+      {},
+      {{a, ReferenceConfidence::Unknown}},
+      {{a, ReferenceConfidence::Ambiguous}, {b, ReferenceConfidence::Unknown}},
+      {{{0, 1}, ReferenceConfidence::Ambiguous}},
+  };
+  for (const SpanConfidenceMap& spans : cases) {
+    QueryAnalysisContext analysis;
+    analysis.span_confidence = &spans;
+    auto fast = lineage::build_lineage_context(semantic::build_scope(*statement), {}, DialectType::Generic);
+    lineage::BaseTableOutput read;
+    ASSERT_TRUE(lineage::table_column_reads_through_query(*fast, "c", {"v"}, read));
+    const auto references = base_table_use_references(analysis, read, std::nullopt, false);
+    auto traced = lineage::build_lineage_context(semantic::build_scope(*statement), {}, DialectType::Generic);
+    const auto expected =
+        lineage_node_references(analysis, lineage::trace_table_column(*traced, "c", "v"), std::nullopt, false);
+    EXPECT_EQ(references, expected) << texts(expected).front();
+    ASSERT_EQ(references.size(), 2u);
+    for (std::size_t i = 0; i < references.size(); ++i) {
+      EXPECT_EQ(references[i].table_source, expected[i].table_source);
+      EXPECT_EQ(references[i].quoted, expected[i].quoted);
+    }
+  }
+}
+
 TEST(FactsExpressionSpans, OnlyColumnsOfTheQueryLevelCount) {
   ast::ExprPtr tree = parse("SELECT a + b + (SELECT c FROM u) FROM t");
   const SpanPosition a = span_of(*tree, "", "a"), b = span_of(*tree, "", "b"), c = span_of(*tree, "", "c");

@@ -373,6 +373,169 @@ TEST(LineageBaseTableReads, ReadsBeforeAndAfterATraceCountAsTheTraces) {
     EXPECT_FALSE(base_table_output_reads(*mixed, mixed->root, position).has_value()) << position;
 }
 
+// What a source's column is read as without its trace: the column, quoted or not.
+struct SourceColumn {
+  std::string_view table, column;
+  bool quoted = false;
+};
+
+bool read_source_column(LineageContext& context, const SourceColumn& c, BaseTableOutput& out) {
+  return table_column_reads_through_query(context, c.table, {c.column, c.quoted}, out);
+}
+
+const LineageNode& trace_source_column(LineageContext& context, const SourceColumn& c) {
+  return trace_table_column(context, c.table, c.column, c.quoted);
+}
+
+TEST(LineageBaseTableReads, ASourcesColumnEndsWhereItsTraceEndsAndCountsItsSteps) {
+  struct Case {
+    std::string_view sql;
+    SourceColumn column;
+    bool read;
+  };
+  const Case cases[] = {
+      {"WITH c AS (SELECT t.a + t.b + t.a AS x FROM t) SELECT c.x FROM c", {"c", "x"}, true},  // repeats kept
+      {"WITH c (x, y) AS (SELECT t.a, t.b FROM t) SELECT c.y FROM c", {"c", "y"}, true},     // a column list
+      {"WITH c (x) AS (SELECT t.a FROM t) SELECT c.a FROM c", {"c", "a"}, false},            // renamed by it
+      {"WITH c AS (SELECT t.a FROM t) SELECT c.z FROM c", {"c", "z"}, false},                // a column c lacks
+      {"WITH c AS (SELECT * FROM t) SELECT c.a FROM c", {"c", "a"}, false},                  // through a star
+      {"WITH c AS (SELECT t.*, u.b FROM t, u) SELECT c.b FROM c", {"c", "b"}, true},         // named past a star
+      {"WITH c AS (SELECT t.a AS \"A\" FROM t) SELECT c.\"A\" FROM c", {"c", "A", true}, true},
+      {"WITH c AS (SELECT t.a AS \"A\" FROM t) SELECT c.a FROM c", {"c", "a"}, false},       // "A" is not a
+      {"WITH c AS (SELECT t.a AS A FROM t) SELECT c.a FROM c", {"c", "a"}, true},            // A folds to a
+      {"WITH c AS (SELECT t.\"B\" AS b FROM t) SELECT c.b FROM c", {"c", "b"}, true},        // quotes kept inside
+      {"WITH t AS (SELECT u.a FROM u) SELECT t.a FROM t", {"t", "a"}, true},                 // a CTE over a table
+      {"SELECT d.x FROM t JOIN (SELECT u.a AS x FROM u) AS d ON t.k = d.x", {"d", "x"}, true},
+      {"SELECT d.x FROM (SELECT t.a, t.b FROM t) AS d (x)", {"d", "x"}, true},
+      {"SELECT d.a FROM (SELECT x.a FROM s.x) AS d", {"d", "a"}, true},
+      {"SELECT d.a FROM (SELECT a FROM t) AS d", {"d", "a"}, false},                         // unqualified inside
+      {"SELECT d.m FROM (SELECT (SELECT max(u.b) FROM u) AS m FROM t) AS d", {"d", "m"}, false},
+      {"SELECT d.o FROM (SELECT 1 AS o FROM t) AS d", {"d", "o"}, false},                    // reads nothing
+      {"WITH c AS (SELECT t.a FROM t), d AS (SELECT c.a FROM c) SELECT d.a FROM d", {"d", "a"}, false},
+      // A WITH inside the CTE: what it defines shadows a table there, what it does not leaves it.
+      {"WITH c AS (WITH t AS (SELECT u.a FROM u) SELECT t.a FROM t) SELECT c.a FROM c", {"c", "a"}, false},
+      {"WITH c AS (WITH i AS (SELECT 1 AS z) SELECT t.a FROM t, i) SELECT c.a FROM c", {"c", "a"}, true},
+      {"WITH c AS (SELECT t.a FROM t) SELECT x.a FROM c AS x", {"x", "a"}, false},           // a renamed CTE
+      {"WITH RECURSIVE r AS (SELECT t.a FROM t UNION ALL SELECT r.a FROM r) SELECT r.a FROM r", {"r", "a"}, false},
+      {"SELECT t.a FROM t", {"t", "a"}, false},                                              // a base table
+      {"SELECT t.a FROM t", {"zz", "a"}, false},                                             // no such source
+  };
+  for (const Case& c : cases) {
+    ast::ExprPtr statement = parse(c.sql, DialectType::PostgreSQL);
+    auto fast = context_over(*statement);
+    auto traced = context_over(*statement);
+    BaseTableOutput output;
+    ASSERT_EQ(read_source_column(*fast, c.column, output), c.read) << c.sql;
+    const LineageNode& node = trace_source_column(*traced, c.column);
+    if (!c.read) {
+      EXPECT_EQ(fast->steps, 0u) << c.sql;
+      continue;
+    }
+    EXPECT_EQ(read_names(output), ordered_leaves(node)) << c.sql;
+    ASSERT_EQ(node.downstream.size(), 1u) << c.sql;
+    EXPECT_EQ(output.steps, std::vector{node.downstream[0]->expression}) << c.sql;
+    EXPECT_EQ(fast->steps, traced->steps) << c.sql;
+    EXPECT_EQ(fast->nodes.size(), 0u) << c.sql;
+    // Traced after all, the step counts once; built then, it is the trace's.
+    trace_source_column(*fast, c.column);
+    trace_source_column(*traced, c.column);
+    EXPECT_EQ(fast->steps, traced->steps) << c.sql;
+    EXPECT_FALSE(read_source_column(*fast, c.column, output)) << c.sql;
+  }
+}
+
+TEST(LineageBaseTableReads, ASourcesColumnCountsWithTheReadsOfOutputs) {
+  // The output's read steps into c as the column's does, under other names: two steps of their own.
+  ast::ExprPtr statement =
+      parse("WITH c AS (SELECT t.a + t.b AS x FROM t) SELECT c.x AS y FROM c", DialectType::PostgreSQL);
+  const SourceColumn column{"c", "x"};
+  auto traced = context_over(*statement);
+  trace_source_column(*traced, column);
+  ASSERT_TRUE(trace_output_column(*traced, ColumnTarget{std::uint64_t{0}}).has_value());
+  trace_source_column(*traced, column);
+  auto read = context_over(*statement);
+  BaseTableOutput output;
+  ASSERT_TRUE(read_source_column(*read, column, output));
+  ASSERT_TRUE(reads_through_queries(*read, read->root, 0).has_value());
+  ASSERT_TRUE(read_source_column(*read, column, output));
+  EXPECT_EQ(read->steps, traced->steps);
+  // Read first as an output, before any trace: the column's read and the trace after it count the rest.
+  auto output_first = context_over(*statement);
+  ASSERT_TRUE(reads_through_queries(*output_first, output_first->root, 0).has_value());
+  ASSERT_TRUE(read_source_column(*output_first, column, output));
+  ASSERT_TRUE(trace_output_column(*output_first, ColumnTarget{std::uint64_t{0}}).has_value());
+  auto traced_first = context_over(*statement);
+  ASSERT_TRUE(trace_output_column(*traced_first, ColumnTarget{std::uint64_t{0}}).has_value());
+  trace_source_column(*traced_first, column);
+  ASSERT_TRUE(trace_output_column(*traced_first, ColumnTarget{std::uint64_t{0}}).has_value());
+  EXPECT_EQ(output_first->steps, traced_first->steps);
+}
+
+TEST(LineageBaseTableReads, ASourcesColumnThatWouldNotFitTheBudgetIsLeftToTheTrace) {
+  // The column's node, its qualified step, the step into c and two for each column it reads.
+  constexpr std::size_t kSteps = 2 + 1 + 2 * 2;
+  ast::ExprPtr statement =
+      parse("WITH c AS (SELECT t.a + t.b AS x FROM t) SELECT c.x FROM c", DialectType::PostgreSQL);
+  const SourceColumn column{"c", "x"};
+  for (const std::size_t budget : {kSteps, kSteps - 1}) {
+    auto context = context_over(*statement);
+    context->step_budget = budget;
+    BaseTableOutput output;
+    const bool fits = budget >= kSteps;
+    EXPECT_EQ(read_source_column(*context, column, output), fits) << budget;
+    if (!fits) {
+      trace_source_column(*context, column);
+      EXPECT_TRUE(context->over_budget) << budget;
+    }
+  }
+  // Read again, the column takes its own two steps only: the budget cuts where the trace's does.
+  for (const std::size_t budget : {kSteps + 2, kSteps + 1}) {
+    auto read = context_over(*statement);
+    auto traced = context_over(*statement);
+    read->step_budget = traced->step_budget = budget;
+    BaseTableOutput output;
+    ASSERT_TRUE(read_source_column(*read, column, output));
+    trace_source_column(*traced, column);
+    const bool fits = budget >= kSteps + 2;
+    EXPECT_EQ(read_source_column(*read, column, output), fits) << budget;
+    if (!fits) trace_source_column(*read, column);
+    trace_source_column(*traced, column);
+    EXPECT_EQ(read->over_budget, !fits) << budget;
+    EXPECT_EQ(traced->over_budget, !fits) << budget;
+  }
+}
+
+TEST(LineageBaseTableReads, ASubqueryReadFromItsRootEndsWhereItsTraceEnds) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"SELECT t.a FROM t WHERE t.b = (SELECT min(u.b) FROM u WHERE u.k = t.k)", true},
+      {"SELECT t.a FROM t WHERE t.b = (SELECT min(t.b + u.b) FROM u)", false},  // a column of the query around it
+      {"WITH c AS (SELECT u.b * 2 AS b FROM u) SELECT t.a FROM t WHERE t.b = (SELECT max(c.b) FROM c)", true},
+      {"SELECT t.a FROM t WHERE t.b IN (SELECT * FROM u)", false},
+  };
+  for (const auto& [sql, read] : cases) {
+    ast::ExprPtr statement = parse(sql, DialectType::PostgreSQL);
+    auto fast = context_over(*statement);
+    auto traced = context_over(*statement);
+    const ScopeIndex subquery = fast->entry(fast->root).subqueries.at(0);
+    BaseTableOutput output;
+    ASSERT_EQ(base_table_output_reads_seen_from(*fast, subquery, fast->start_visible(), 0, output), read) << sql;
+    const TracePoint at{subquery, traced->start_visible(), 0};
+    auto node = build_lineage_node(*traced, ColumnTarget{std::uint64_t{0}}, at, {});
+    if (!read) {
+      EXPECT_EQ(fast->steps, 0u) << sql;
+      continue;
+    }
+    ASSERT_TRUE(node.has_value()) << sql;
+    EXPECT_EQ(read_names(output), ordered_leaves(**node)) << sql;
+    EXPECT_EQ(output.projection, (*node)->expression) << sql;
+    EXPECT_EQ(fast->steps, traced->steps) << sql;
+    EXPECT_EQ(fast->nodes.size(), 0u) << sql;
+    // Traced after all, each step counts once.
+    ASSERT_TRUE(build_lineage_node(*fast, ColumnTarget{std::uint64_t{0}}, at, {}).has_value()) << sql;
+    EXPECT_EQ(fast->steps, traced->steps) << sql;
+  }
+}
+
 TEST(LineageBaseTableReads, AReadThatWouldNotFitTheBudgetIsLeftToTheTrace) {
   struct Case {
     std::string_view sql;
