@@ -454,7 +454,7 @@ const std::vector<std::string>& query_output_names(ProjectionNullabilityContext&
   }
   auto found = state.output_names.find(at);
   if (found == state.output_names.end())
-    found = state.output_names.emplace(at, semantic::output_column_names(*at, dialect)).first;
+    found = state.output_names.emplace(at, semantic::output_column_names(*at, dialect, &state.alignments)).first;
   for (const ast::Expression* node : path) state.output_names.emplace(node, found->second);
   return state.output_names.at(&query);
 }
