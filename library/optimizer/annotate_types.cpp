@@ -261,8 +261,7 @@ bool reads_table_named(const Expression& root, const std::string& cte_key, Diale
 }
 
 Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                           const SchemaLookup* outer, bool left_done, AnnotationReach reach,
-                           SetOperationTypeContext* chain = nullptr);
+                           const SchemaLookup* outer, bool left_done, AnnotationReach reach, bool columns_read = true);
 
 // A recursive CTE: the anchor's columns are registered so that the self-reference resolves;
 // a column whose recursive step changes its type becomes Unknown.
@@ -387,13 +386,10 @@ Columns walk_select(ast::Select& select, const SchemaLookup* parent, std::option
 
 Expression& through_query_wrappers(Expression& node);
 
-// A set operation's columns read every level of the set operations below it. One context serves
-// a whole chain: its levels walked as its branches share it with the set operation on top.
+// A set operation's columns read every level of the set operations below it. Nobody reads those
+// of a set operation that is a branch of another: they are not worked out.
 Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                           const SchemaLookup* outer, bool left_done, AnnotationReach reach,
-                           SetOperationTypeContext* chain) {
-  std::optional<SetOperationTypeContext> own;
-  if (!chain) chain = &own.emplace(dialect.value_or(DialectType::Generic), true);
+                           const SchemaLookup* outer, bool left_done, AnnotationReach reach, bool columns_read) {
   AnnotationScope ctes(parent, nullptr, dialect, true);
   const auto walk_branch = [&](Expression& branch) {
     Expression& query = through_query_wrappers(branch);
@@ -401,7 +397,7 @@ Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::op
       annotate_types_walk(branch, &ctes, dialect, outer, reach);
       return;
     }
-    with_stack_growth([&] { walk_set_operation(query, &ctes, dialect, outer, false, reach, chain); });
+    with_stack_growth([&] { walk_set_operation(query, &ctes, dialect, outer, false, reach, false); });
   };
   const auto walk_branches = [&](auto& op) {
     register_ctes(op.with, ctes, dialect, outer, reach);
@@ -414,7 +410,8 @@ Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::op
     default: walk_branches(node.as<ast::Union>());
   }
   Columns columns;
-  for (auto& [name, type] : set_operation_column_types(node, *chain)) columns.push_back({std::move(name), std::move(type)});
+  if (!columns_read) return columns;
+  for (auto& [name, type] : set_operation_column_types(node, dialect)) columns.push_back({std::move(name), std::move(type)});
   return columns;
 }
 

@@ -1,7 +1,6 @@
 #include "optimizer/set_operation_types.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "core/dialect_families.h"
 #include "core/node_classification.h"
@@ -231,38 +230,11 @@ unsigned days_in_month(std::uint32_t year, std::uint32_t month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-// The same columns hold at any depth from which the levels they read stay within the cut.
-bool holds_at(const DepthKeptColumns& kept, unsigned depth) {
-  return kept.depth == depth || (!kept.cut && depth + kept.height <= kMaxQueryDepth);
-}
-
-std::vector<OutputColumnType> depth_kept_column_types(SetOperationTypeContext& context, const Expression& node,
-                                                      unsigned depth) {
-  if (auto known = context.depth_columns.find(&node);
-      known != context.depth_columns.end() && holds_at(known->second, depth)) {
-    context.deepest = std::max(context.deepest, depth + known->second.height);
-    context.cut = context.cut || known->second.cut;
-    return known->second.columns;
-  }
-  const unsigned outer_deepest = std::exchange(context.deepest, depth);
-  const bool outer_cut = std::exchange(context.cut, false);
-  std::vector<OutputColumnType> columns = with_stack_growth([&] { return compute_columns(context, node, depth); });
-  context.depth_columns.insert_or_assign(
-      &node, DepthKeptColumns{.columns = columns, .depth = depth, .height = context.deepest - depth, .cut = context.cut});
-  context.deepest = std::max(outer_deepest, context.deepest);
-  context.cut = outer_cut || context.cut;
-  return columns;
-}
-
 }  // namespace
 
 std::vector<OutputColumnType> query_output_column_types(SetOperationTypeContext& context, const Expression& node,
                                                         unsigned depth) {
-  if (depth > kMaxQueryDepth) {
-    context.cut = true;
-    return {};
-  }
-  if (context.by_depth) return depth_kept_column_types(context, node, depth);
+  if (depth > kMaxQueryDepth) return {};
   if (auto known = context.columns.find(&node); known != context.columns.end()) return known->second;
   std::vector<OutputColumnType> columns = with_stack_growth([&] { return compute_columns(context, node, depth); });
   context.columns.insert_or_assign(&node, columns);
@@ -289,8 +261,8 @@ std::vector<OutputColumnType> set_operation_output_column_types(SetOperationType
   return out;
 }
 
-std::vector<std::pair<std::string, DT>> set_operation_column_types(const Expression& node,
-                                                                   SetOperationTypeContext& context) {
+std::vector<std::pair<std::string, DT>> set_operation_column_types(const Expression& node, std::optional<D> dialect) {
+  SetOperationTypeContext context(dialect.value_or(D::Generic));
   std::vector<std::pair<std::string, DT>> out;
   for (OutputColumnType& column : query_output_column_types(context, node, 0)) {
     switch (column.info.kind) {

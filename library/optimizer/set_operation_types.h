@@ -37,30 +37,15 @@ struct OutputColumnType {
   ColumnTypeInfo info;
 };
 
-// A query's columns as worked out at one query depth, and how far below it that reached.
-struct DepthKeptColumns {
-  std::vector<OutputColumnType> columns;
-  unsigned depth = 0;
-  unsigned height = 0;  // query levels read below the query
-  bool cut = false;     // whether a level below was past the depth cut
-};
-
-// The output columns computed so far, by query node; valid while the tree is unchanged.
-// `by_depth` keeps them in `depth_columns` instead, for a context that serves every level of a
-// chain of set operations: each level asks from depth 0 for the columns of all the levels below,
-// and the depth cut makes a level's columns depend on the depth it is asked at once the levels
-// below it reach the cut.
+// The output columns computed so far, by query node, and the alignments of the name-aligned
+// set operations met; valid while the tree is unchanged.
 struct SetOperationTypeContext {
   SetOperationTypeContext() = default;
-  explicit SetOperationTypeContext(DialectType dialect, bool by_depth = false) : dialect(dialect), by_depth(by_depth) {}
+  explicit SetOperationTypeContext(DialectType dialect) : dialect(dialect) {}
 
   DialectType dialect = DialectType::Generic;
   std::unordered_map<const ast::Expression*, std::vector<OutputColumnType>> columns;
   semantic::KeptAlignments alignments;
-  bool by_depth = false;
-  std::unordered_map<const ast::Expression*, DepthKeptColumns> depth_columns;
-  unsigned deepest = 0;  // the deepest level read by the query being worked out
-  bool cut = false;      // whether it read a level past the cut
 };
 
 // Past depth 128 a query has no columns.
@@ -69,10 +54,9 @@ std::vector<OutputColumnType> query_output_column_types(SetOperationTypeContext&
 std::vector<OutputColumnType> set_operation_output_column_types(SetOperationTypeContext& context,
                                                                 const ast::Expression& node, unsigned depth);
 
-// The columns of a set operation whose branches are annotated, as asked from depth 0; the
-// context's dialect is the one they are typed in.
+// The columns of a set operation whose branches are annotated; no dialect means generic.
 std::vector<std::pair<std::string, ast::DataType>> set_operation_column_types(const ast::Expression& node,
-                                                                              SetOperationTypeContext& context);
+                                                                              std::optional<DialectType> dialect);
 
 // `inner` is the projection without its alias, looked through parentheses and annotations.
 ColumnTypeInfo projection_type_info(const ast::Expression& projection, const ast::Expression& inner,

@@ -4,8 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "core/guard.h"
 #include "dialects/dialect.h"
@@ -174,37 +172,6 @@ TEST(QueryOutputColumnTypes, NamesDerivedColumnsByTheirAliasesAsWritten) {
   EXPECT_EQ(columns[2].name, "");
   // PostgreSQL reads a number with a point as a decimal of no given precision.
   EXPECT_EQ(columns[2].info.type, DT{DT::Decimal{}});
-}
-
-// Each level of a chain of set operations asks for the columns of every level below it. A context
-// kept across the levels must give each one what a fresh context gives, near the bottom and past
-// the depth cut alike, whichever order the levels ask in.
-TEST(QueryOutputColumnTypes, AContextKeptAcrossAChainGivesEachLevelWhatAFreshOneGives) {
-  for (const std::string op : {" UNION BY NAME ", " UNION ALL "}) {
-    std::string sql = "SELECT 0 AS a, 'x' AS b";
-    for (int i = 1; i < 200; ++i) {
-      const std::string a = i % 7 ? std::to_string(i) : "CAST(" + std::to_string(i) + " AS BIGINT)";
-      sql += op + "SELECT " + a + " AS a, " + (i % 3 ? "NULL" : "'y'") + " AS b";
-    }
-    ast::ExprPtr tree = annotated(sql, D::DuckDB);
-    std::vector<const ast::Expression*> levels;  // top first
-    for (const ast::Expression* at = tree.get(); at->kind() == ast::Kind::Union; at = at->as<ast::Union>().left.get())
-      levels.push_back(at);
-    ASSERT_EQ(levels.size(), 199u);
-    std::vector<std::vector<std::pair<std::string, DT>>> fresh;
-    for (const ast::Expression* level : levels) {
-      SetOperationTypeContext context{D::DuckDB};
-      fresh.push_back(set_operation_column_types(*level, context));
-    }
-    // The cut shows: the top level, 199 deep, does not know what the bottom ones do.
-    EXPECT_NE(fresh.front(), fresh.back()) << op;
-    SetOperationTypeContext bottom_up{D::DuckDB, true};
-    for (std::size_t i = levels.size(); i-- > 0;)
-      EXPECT_EQ(set_operation_column_types(*levels[i], bottom_up), fresh[i]) << op << " level " << i;
-    SetOperationTypeContext top_down{D::DuckDB, true};
-    for (std::size_t i = 0; i < levels.size(); ++i)
-      EXPECT_EQ(set_operation_column_types(*levels[i], top_down), fresh[i]) << op << " level " << i;
-  }
 }
 
 }  // namespace
