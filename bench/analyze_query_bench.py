@@ -1,8 +1,8 @@
 """analyze_query of each TPC-H query with the TPC-H schema from Python, beside parsing it in the
 same run (target: at most 6x the parse), a statement of many joins, one of chained CTEs (each
-CTE reading the one before), the chain again with a filter in each CTE, and a UNION of many
-branches, analysed at three sizes (the time should grow with the statement's size, not
-faster); then the lineage of the last chained CTE's column at three lengths.
+CTE reading the one before), the chain again with a filter in each CTE, a UNION of many
+branches and a chain of UNION BY NAME, analysed at a few sizes (the time should grow with the
+statement's size, not faster); then the lineage of the last chained CTE's column at three lengths.
 
 The parse in a tight loop runs with the branch predictors and caches trained on that very query;
 the parse inside an analysis meets them full of the analysis' passes. Beside the tight-loop parse
@@ -50,6 +50,10 @@ def union_branches(n):
     return " UNION ".join(f"SELECT a, b FROM t WHERE a > {i}" for i in range(n))
 
 
+def by_name_chain(n):
+    return " UNION BY NAME ".join(f"SELECT {i} AS a" for i in range(n))
+
+
 def cold_parse_us(rounds, parse, analyse):
     """Microseconds of one parse timed right after an analysis, the best of the rounds."""
     best = float("inf")
@@ -95,6 +99,10 @@ def main():
     print("SELECT a, b FROM t WHERE a > k UNION ...:")
     print_sizes("union", "branch", (1000, 2000, 4000), union_branches,
                 lambda sql: m.analyze_query(sql, complexity_guard=NO_LIMITS))
+    # Each level of a BY NAME chain reads the columns of every level below it.
+    print("SELECT k AS a UNION BY NAME ... (duckdb):")
+    print_sizes("levels", "level", (50, 100, 200, 400), by_name_chain,
+                lambda sql: m.analyze_query(sql, {"dialect": "duckdb"}, complexity_guard=NO_LIMITS))
     print("lineage_at of the chain's last column (c_k AS (SELECT a, b FROM c_k-1 WHERE a > k)):")
     print_sizes("ctes", "cte", (1000, 2000, 5000), filtered_chain, lambda sql: m.lineage_at(0, sql))
 

@@ -155,7 +155,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   if (!is_query(*statement))
     return std::unexpected<ErrorHandle>(SqlError::internal("analyze_query requires a SELECT or set operation query"));
   // Most statements hold no lambda: the parse, which made every node, tells without a walk.
-  ast::ExprPtr analysed = ast::lambdas_built == lambdas_built_before
+  ast::ExprPtr analysed = ast::lambdas_built == lambdas_built_before && !semantic::contains_with_value(*statement, dialect)
                               ? std::move(statement)
                               : semantic::bind_lambda_parameters(std::move(statement), dialect);
   const ast::ExprPtr written = copy_node(*analysed);  // W: the query as written, never changed

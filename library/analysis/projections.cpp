@@ -94,17 +94,23 @@ struct ProjectionEntry {
   bool padded = false;
 };
 
+// What finding the projections behind name-aligned set operations keeps: their alignments, and
+// the projection behind each of their positions (none: not kept).
+struct Kept {
+  semantic::KeptAlignments& alignments;
+  decltype(ProjectionNullabilityContext::aligned_projections)* projections = nullptr;
+};
+
 // Every column of a BY NAME chain asks each level below for its alignment: it is worked out once.
 const semantic::SetOpAlignment& alignment_of(const ast::Expression& node, DialectType dialect,
                                              semantic::KeptAlignments& kept) {
   return semantic::kept_set_operation_alignment(node, dialect, [&]() -> semantic::KeptAlignments& { return kept; });
 }
 
-OutputProjection projection_at(const ast::Expression& node, std::size_t position, DialectType dialect,
-                               semantic::KeptAlignments& kept);
+OutputProjection projection_at(const ast::Expression& node, std::size_t position, DialectType dialect, Kept kept);
 
 OutputProjection aligned_projection(const ast::Expression& node, const semantic::AlignedOutputColumn& column,
-                                    DialectType dialect, semantic::KeptAlignments& kept) {
+                                    DialectType dialect, Kept kept) {
   if (!is_set_operation(node)) return {};
   if (column.left_index) {
     if (const ast::Expression* left = left_operand(node)) {
@@ -123,14 +129,23 @@ OutputProjection aligned_projection(const ast::Expression& node, const semantic:
   return {};
 }
 
-OutputProjection projection_at(const ast::Expression& node, std::size_t position, DialectType dialect,
-                               semantic::KeptAlignments& kept) {
+// The projection behind output `position` of a name-aligned set operation, kept when `kept` keeps them.
+OutputProjection kept_aligned_projection(const ast::Expression& node, std::size_t position,
+                                         const semantic::AlignedOutputColumn& column, DialectType dialect, Kept kept) {
+  if (!kept.projections) return aligned_projection(node, column, dialect, kept);
+  if (auto known = kept.projections->find({&node, position}); known != kept.projections->end()) return known->second;
+  const OutputProjection found = aligned_projection(node, column, dialect, kept);
+  kept.projections->emplace(std::pair{&node, position}, found);
+  return found;
+}
+
+OutputProjection projection_at(const ast::Expression& node, std::size_t position, DialectType dialect, Kept kept) {
   const ast::Expression* at = &node;
   while (true) {
-    const semantic::SetOpAlignment& alignment = alignment_of(*at, dialect, kept);
+    const semantic::SetOpAlignment& alignment = alignment_of(*at, dialect, kept.alignments);
     if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
       if (position >= columns->size()) return {};
-      return aligned_projection(*at, (*columns)[position], dialect, kept);
+      return kept_aligned_projection(*at, position, (*columns)[position], dialect, kept);
     }
     // Positional: a chain of set operations is followed down its left side without recursion.
     const ast::Expression* inner = nullptr;
@@ -180,7 +195,8 @@ std::vector<ProjectionEntry> projection_entries(const ast::Expression& q, Dialec
   if (const auto* columns = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
     entries.reserve(columns->size());
     for (std::size_t position = 0; position < columns->size(); ++position) {
-      const OutputProjection found = aligned_projection(q, (*columns)[position], dialect, state.alignments);
+      const OutputProjection found = kept_aligned_projection(q, position, (*columns)[position], dialect,
+                                                             Kept{state.alignments, &state.aligned_projections});
       if (found.status == Status::NotFound) continue;
       entries.push_back({found.expression, position, found.status == Status::Padded});
     }
@@ -441,7 +457,7 @@ bool contains_aggregate_function(const ast::Expression& expression) {
 OutputProjection find_output_projection(const ast::Expression& node, std::size_t position, DialectType dialect) {
   std::pmr::monotonic_buffer_resource memory;
   semantic::KeptAlignments kept{&memory};
-  return projection_at(node, position, dialect, kept);
+  return projection_at(node, position, dialect, Kept{kept});
 }
 
 const std::vector<std::string>& query_output_names(ProjectionNullabilityContext& state, const ast::Expression& query,
@@ -454,7 +470,7 @@ const std::vector<std::string>& query_output_names(ProjectionNullabilityContext&
   }
   auto found = state.output_names.find(at);
   if (found == state.output_names.end())
-    found = state.output_names.emplace(at, semantic::output_column_names(*at, dialect)).first;
+    found = state.output_names.emplace(at, semantic::output_column_names(*at, dialect, &state.alignments)).first;
   for (const ast::Expression* node : path) state.output_names.emplace(node, found->second);
   return state.output_names.at(&query);
 }

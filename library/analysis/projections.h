@@ -49,17 +49,6 @@ const std::vector<std::string>& query_output_names(ProjectionNullabilityContext&
 std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query, const semantic::Scope& scope,
                                                     DialectType dialect, ProjectionNullabilityContext& state);
 
-enum class OutputProjectionStatus : std::uint8_t {
-  Found,
-  Padded,  // found, but some branch of a name-aligned set operation lacks the column
-  NotFound,
-};
-
-struct OutputProjection {
-  const ast::Expression* expression = nullptr;
-  OutputProjectionStatus status = OutputProjectionStatus::NotFound;
-};
-
 // The projection behind output column `position` of a query.
 OutputProjection find_output_projection(const ast::Expression& node, std::size_t position, DialectType dialect);
 

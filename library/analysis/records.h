@@ -108,6 +108,17 @@ class LineageReadings {
   std::pmr::unordered_map<const lineage::LineageNode*, std::optional<ReferenceConfidence>> confidence_{&memory_};
 };
 
+enum class OutputProjectionStatus : std::uint8_t {
+  Found,
+  Padded,  // found, but some branch of a name-aligned set operation lacks the column
+  NotFound,
+};
+
+struct OutputProjection {
+  const ast::Expression* expression = nullptr;
+  OutputProjectionStatus status = OutputProjectionStatus::NotFound;
+};
+
 // The projection state of one call. Its maps by node live in one buffer, freed at once; the
 // first part of it inside the state, which lives on the caller's stack: a request of 2 KB from
 // malloc is one for its large bins, which sweeps its fast bins together on every call.
@@ -145,6 +156,9 @@ struct ProjectionNullabilityContext {
   };
   std::pmr::unordered_map<const semantic::ScopeSource*, SourceOutputs> source_outputs{&memory};
   semantic::KeptAlignments alignments{&memory};  // of the set operations that align by name
+  // Per name-aligned set operation and output position, the projection behind it: each level of
+  // a BY NAME chain asks for those of the levels below.
+  std::pmr::map<std::pair<const ast::Expression*, std::size_t>, OutputProjection> aligned_projections{&memory};
 };
 
 // ---- column uses ----------------------------------------------------------------------------

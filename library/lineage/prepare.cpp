@@ -13,6 +13,7 @@
 #include "lineage/expand_wildcards.h"
 #include "optimizer/annotate_types.h"
 #include "optimizer/qualify_for_analysis.h"
+#include "semantic/lambda_binding.h"
 #include "semantic/level_walk.h"
 #include "semantic/scope.h"
 
@@ -313,6 +314,12 @@ Result<PreparedStatement> prepare_with_schema(PreparedStatement prepared, const 
 // The preparation both entries share once the query stands alone.
 Result<PreparedStatement> finish_preparation(PreparedStatement prepared, const optimizer::SchemaIndexLookup* schema,
                                              std::optional<DialectType> dialect, NodeTypes types) {
+  // A name a ClickHouse WITH gives a value is no column of a table: the copy traced has it bound.
+  if (dialect && semantic::contains_with_value(*prepared.query, *dialect)) {
+    owned_copy(prepared);
+    prepared.owned = semantic::bind_lambda_parameters(std::move(prepared.owned), *dialect);
+    prepared.query = prepared.owned.get();
+  }
   if (schema) return prepare_with_schema(std::move(prepared), *schema, dialect, types);
   // Only a query with a WITH clause has its stars expanded here, on a copy of its own.
   if (has_with_clause(*skip_parens(prepared.query)) && has_star(*prepared.query))

@@ -261,7 +261,7 @@ bool reads_table_named(const Expression& root, const std::string& cte_key, Diale
 }
 
 Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                           const SchemaLookup* outer, bool left_done, AnnotationReach reach);
+                           const SchemaLookup* outer, bool left_done, AnnotationReach reach, bool columns_read = true);
 
 // A recursive CTE: the anchor's columns are registered so that the self-reference resolves;
 // a column whose recursive step changes its type becomes Unknown.
@@ -384,13 +384,25 @@ Columns walk_select(ast::Select& select, const SchemaLookup* parent, std::option
   return output_columns(select, dialect);
 }
 
+Expression& through_query_wrappers(Expression& node);
+
+// A set operation's columns read every level of the set operations below it. Nobody reads those
+// of a set operation that is a branch of another: they are not worked out.
 Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::optional<DialectType> dialect,
-                           const SchemaLookup* outer, bool left_done, AnnotationReach reach) {
+                           const SchemaLookup* outer, bool left_done, AnnotationReach reach, bool columns_read) {
   AnnotationScope ctes(parent, nullptr, dialect, true);
+  const auto walk_branch = [&](Expression& branch) {
+    Expression& query = through_query_wrappers(branch);
+    if (!is_set_operation_kind(query.kind())) {
+      annotate_types_walk(branch, &ctes, dialect, outer, reach);
+      return;
+    }
+    with_stack_growth([&] { walk_set_operation(query, &ctes, dialect, outer, false, reach, false); });
+  };
   const auto walk_branches = [&](auto& op) {
     register_ctes(op.with, ctes, dialect, outer, reach);
-    if (op.left && !left_done) annotate_types_walk(*op.left, &ctes, dialect, outer, reach);
-    if (op.right) annotate_types_walk(*op.right, &ctes, dialect, outer, reach);
+    if (op.left && !left_done) walk_branch(*op.left);
+    if (op.right) walk_branch(*op.right);
   };
   switch (node.kind()) {
     case K::Intersect: walk_branches(node.as<ast::Intersect>()); break;
@@ -398,6 +410,7 @@ Columns walk_set_operation(Expression& node, const SchemaLookup* parent, std::op
     default: walk_branches(node.as<ast::Union>());
   }
   Columns columns;
+  if (!columns_read) return columns;
   for (auto& [name, type] : set_operation_column_types(node, dialect)) columns.push_back({std::move(name), std::move(type)});
   return columns;
 }

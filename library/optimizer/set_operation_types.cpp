@@ -172,9 +172,12 @@ bool name_aligned(const Expression& node) {
 }
 
 // The pairs of branch positions; none when the operation falls back to unknown columns.
-std::optional<std::vector<Pair>> aligned_pairs(const Expression& node, const std::vector<OutputColumnType>& left,
-                                               const std::vector<OutputColumnType>& right, D dialect) {
-  semantic::SetOpAlignment alignment = semantic::set_operation_name_alignment(node, dialect);
+std::optional<std::vector<Pair>> aligned_pairs(SetOperationTypeContext& context, const Expression& node,
+                                               const std::vector<OutputColumnType>& left,
+                                               const std::vector<OutputColumnType>& right) {
+  // Working out a BY NAME level's alignment reads all the levels below: it is kept.
+  const semantic::SetOpAlignment& alignment = semantic::kept_set_operation_alignment(
+      node, context.dialect, [&]() -> semantic::KeptAlignments& { return context.alignments; });
   if (std::holds_alternative<semantic::NameAlignedSetOpError>(alignment)) return std::nullopt;
   std::vector<Pair> pairs;
   if (const auto* entries = std::get_if<std::vector<semantic::AlignedOutputColumn>>(&alignment)) {
@@ -246,7 +249,7 @@ std::vector<OutputColumnType> set_operation_output_column_types(SetOperationType
     };
     return std::pair{branch(op.left), branch(op.right)};
   });
-  auto pairs = aligned_pairs(node, left, right, context.dialect);
+  auto pairs = aligned_pairs(context, node, left, right);
   if (!pairs) return fallback_columns(left);
   std::vector<OutputColumnType> out;
   out.reserve(pairs->size());
@@ -259,7 +262,7 @@ std::vector<OutputColumnType> set_operation_output_column_types(SetOperationType
 }
 
 std::vector<std::pair<std::string, DT>> set_operation_column_types(const Expression& node, std::optional<D> dialect) {
-  SetOperationTypeContext context{.dialect = dialect.value_or(D::Generic), .columns = {}};
+  SetOperationTypeContext context(dialect.value_or(D::Generic));
   std::vector<std::pair<std::string, DT>> out;
   for (OutputColumnType& column : query_output_column_types(context, node, 0)) {
     switch (column.info.kind) {

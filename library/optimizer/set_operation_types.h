@@ -15,6 +15,7 @@
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "semantic/output_names.h"
 
 namespace trelvane::optimizer {
 
@@ -36,10 +37,15 @@ struct OutputColumnType {
   ColumnTypeInfo info;
 };
 
-// The output columns computed so far, by query node; valid while the tree is unchanged.
+// The output columns computed so far, by query node, and the alignments of the name-aligned
+// set operations met; valid while the tree is unchanged.
 struct SetOperationTypeContext {
+  SetOperationTypeContext() = default;
+  explicit SetOperationTypeContext(DialectType dialect) : dialect(dialect) {}
+
   DialectType dialect = DialectType::Generic;
   std::unordered_map<const ast::Expression*, std::vector<OutputColumnType>> columns;
+  semantic::KeptAlignments alignments;
 };
 
 // Past depth 128 a query has no columns.

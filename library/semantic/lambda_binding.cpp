@@ -1,5 +1,6 @@
 #include "semantic/lambda_binding.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,10 +116,42 @@ Lambdas with_parameters(const Lambdas& outer, const ast::LambdaExpr& lambda, Cas
   return scope;
 }
 
+// A CTE of ClickHouse's expression or lambda form: its name stands for a value.
+bool names_value(const ast::Cte& cte) { return !cte.alias_first; }
+
+const ast::With* with_of(const ast::Expression& node) {
+  const auto of = [](const ast::OptionalBox<ast::With>& with) -> const ast::With* { return with ? &*with : nullptr; };
+  switch (node.kind()) {
+    case K::Select: return of(node.as<ast::Select>().with);
+    case K::Union: return of(node.as<ast::Union>().with);
+    case K::Intersect: return of(node.as<ast::Intersect>().with);
+    case K::Except: return of(node.as<ast::Except>().with);
+    default: return nullptr;
+  }
+}
+
+// The values a query's WITH names, added to those of the queries around it.
+Lambdas with_values(const Lambdas& outer, const ast::Expression& node, CaseRule rule) {
+  const ast::With* with = with_of(node);
+  if (!with || std::ranges::none_of(with->ctes, names_value)) return outer;
+  auto scope = std::make_shared<LambdaScope>();
+  scope->link = outer;
+  for (const ast::Cte& cte : with->ctes)
+    if (names_value(cte)) scope->parameters.insert_or_assign(normalized(cte.alias, rule), nullptr);
+  return scope;
+}
+
+// An unqualified column named like a value of a WITH around it.
+ast::ExprPtr bound_value(const ast::Column& column, const LambdaScope* values, CaseRule rule) {
+  if (column.table || !find_parameter(values, normalized(column.name, rule))) return nullptr;
+  return parameter_node(column.name, nullptr);
+}
+
 struct Entry {
   ast::ExprPtr* slot;
   Names names;
   Lambdas lambdas;
+  Lambdas values;  // names of WITH values (ClickHouse), which cross query boundaries
 };
 
 }  // namespace
@@ -128,10 +161,19 @@ bool contains_lambda(const ast::Expression& expression) {
   return any_node(expression, [](const ast::Expression& node) { return node.kind() == K::Lambda; });
 }
 
+bool contains_with_value(const ast::Expression& expression, DialectType dialect) {
+  if (dialect != DT::ClickHouse) return false;
+  return any_node(expression, [](const ast::Expression& node) {
+    const ast::With* with = with_of(node);
+    return with && std::ranges::any_of(with->ctes, names_value);
+  });
+}
+
 ast::ExprPtr bind_lambda_parameters(ast::ExprPtr root, DialectType dialect) {
-  if (!root || !contains_lambda(*root)) return root;
+  if (!root || (!contains_lambda(*root) && !contains_with_value(*root, dialect))) return root;
   const CaseRule rule = case_rule(dialect);
-  std::vector<Entry> stack{{&root, std::make_shared<const VisibleNames>(), nullptr}};
+  const bool with_values_named = dialect == DT::ClickHouse;
+  std::vector<Entry> stack{{&root, std::make_shared<const VisibleNames>(), nullptr, nullptr}};
   std::vector<bool> in_ctes;
   while (!stack.empty()) {
     Entry entry = std::move(stack.back());
@@ -154,8 +196,12 @@ ast::ExprPtr bind_lambda_parameters(ast::ExprPtr root, DialectType dialect) {
       }
     }
     if (kind == K::Lambda) entry.lambdas = with_parameters(entry.lambdas, node.as<ast::LambdaExpr>(), rule);
-    if (kind == K::Column && entry.lambdas) {
-      if (ast::ExprPtr bound = bound_column(node.as<ast::Column>(), entry.names.get(), entry.lambdas.get(), rule)) {
+    if (with_values_named) entry.values = with_values(entry.values, node, rule);
+    if (kind == K::Column && (entry.lambdas || entry.values)) {
+      const auto& column = node.as<ast::Column>();
+      ast::ExprPtr bound = entry.lambdas ? bound_column(column, entry.names.get(), entry.lambdas.get(), rule) : nullptr;
+      if (!bound && entry.values) bound = bound_value(column, entry.values.get(), rule);
+      if (bound) {
         *entry.slot = std::move(bound);
         continue;
       }
@@ -169,11 +215,11 @@ ast::ExprPtr bind_lambda_parameters(ast::ExprPtr root, DialectType dialect) {
       ++index;
       if (!child) return;
       if (!cte_body) {
-        stack.push_back({&child, entry.names, entry.lambdas});
+        stack.push_back({&child, entry.names, entry.lambdas, entry.values});
         return;
       }
       Names names = (kind == K::Select || kind == K::With) ? outer_names(entry.names) : entry.names;
-      stack.push_back({&child, std::move(names), nullptr});
+      stack.push_back({&child, std::move(names), nullptr, entry.values});
     });
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
   }

@@ -9,10 +9,16 @@
 
 namespace trelvane::semantic {
 
-bool contains_lambda(const ast::Expression& expression);
+// ClickHouse's WITH also names values: WITH x -> x + 1 AS f, WITH 1 AS k. Such a name read in
+// the query that holds the WITH, or in a query inside it, is that value, not a table's column:
+// binding turns it into an identifier as well (a lambda parameter of the same name wins).
 
-// Rewrites the tree in place and returns it; a tree without a lambda comes back untouched
-// after one read-only search. Walks with an explicit stack.
+bool contains_lambda(const ast::Expression& expression);
+// Whether the tree holds a WITH that names a value (ClickHouse only).
+bool contains_with_value(const ast::Expression& expression, DialectType dialect);
+
+// Rewrites the tree in place and returns it; a tree without a lambda or a WITH value comes back
+// untouched after one read-only search. Walks with an explicit stack.
 ast::ExprPtr bind_lambda_parameters(ast::ExprPtr expression, DialectType dialect);
 
 }  // namespace trelvane::semantic

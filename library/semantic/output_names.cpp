@@ -111,7 +111,19 @@ std::variant<std::vector<ast::Identifier>, NameAlignedSetOpError> query_output_n
   return names;
 }
 
-NamesOrError query_outputs(const ast::Expression& start, DialectType dialect) {
+namespace {
+
+// The outputs a name-aligned set operation gives, or its error; none for a positional one.
+std::optional<NamesOrError> aligned_outputs(SetOpAlignment alignment) {
+  if (auto* error = std::get_if<NameAlignedSetOpError>(&alignment)) return std::move(*error);
+  auto* columns = std::get_if<std::vector<AlignedOutputColumn>>(&alignment);
+  if (!columns) return std::nullopt;
+  Names names;
+  for (AlignedOutputColumn& column : *columns) names.push_back({std::move(column.name), column.origin});
+  return names;
+}
+
+NamesOrError outputs_of(const ast::Expression& start, DialectType dialect, KeptAlignments* kept) {
   const ast::Expression* node = &start;
   while (true) {
     switch (node->kind()) {
@@ -119,13 +131,12 @@ NamesOrError query_outputs(const ast::Expression& start, DialectType dialect) {
       case K::Union:
       case K::Intersect:
       case K::Except: {
-        SetOpAlignment alignment = with_stack_growth([&] { return set_operation_name_alignment(*node, dialect); });
-        if (auto* error = std::get_if<NameAlignedSetOpError>(&alignment)) return *error;
-        if (auto* columns = std::get_if<std::vector<AlignedOutputColumn>>(&alignment)) {
-          Names names;
-          for (AlignedOutputColumn& column : *columns) names.push_back({std::move(column.name), column.origin});
-          return names;
-        }
+        std::optional<NamesOrError> aligned = with_stack_growth([&] {
+          if (!kept) return aligned_outputs(set_operation_name_alignment(*node, dialect));
+          return aligned_outputs(
+              kept_set_operation_alignment(*node, dialect, [&]() -> KeptAlignments& { return *kept; }));
+        });
+        if (aligned) return std::move(*aligned);
         node = visit_set_operation(*node, [](const auto& op) { return op.left.get(); });
         if (!node) return message("query output columns cannot be determined statically");
         continue;
@@ -137,7 +148,7 @@ NamesOrError query_outputs(const ast::Expression& start, DialectType dialect) {
                                        : node->kind() == K::Alias  ? node->as<ast::Alias>().this_.get()
                                                                    : node->as<ast::Cte>().this_.get();
         if (!inner) return message("query output columns cannot be determined statically");
-        NamesOrError names = with_stack_growth([&] { return query_outputs(*inner, dialect); });
+        NamesOrError names = with_stack_growth([&] { return outputs_of(*inner, dialect, kept); });
         if (auto* list = std::get_if<Names>(&names)) {
           relabel(*list, node->kind() == K::Subquery ? node->as<ast::Subquery>().column_aliases.items()
                          : node->kind() == K::Alias  ? node->as<ast::Alias>().column_aliases.items()
@@ -158,21 +169,27 @@ NamesOrError query_outputs(const ast::Expression& start, DialectType dialect) {
   }
 }
 
+}  // namespace
+
+NamesOrError query_outputs(const ast::Expression& query, DialectType dialect) {
+  return outputs_of(query, dialect, nullptr);
+}
+
 bool aligns_by_name(const ast::Expression& node, DialectType dialect) {
   const K kind = node.kind();
   return (kind == K::Union || kind == K::Intersect || kind == K::Except) && alignment_mode(node, dialect);
 }
 
-SetOpAlignment set_operation_name_alignment(const ast::Expression& node, DialectType dialect) {
+SetOpAlignment set_operation_name_alignment(const ast::Expression& node, DialectType dialect, KeptAlignments* kept) {
   const K kind = node.kind();
   if (kind != K::Union && kind != K::Intersect && kind != K::Except) return PositionalAlignment{};
   std::optional<SetOpAlignmentMode> mode = alignment_mode(node, dialect);
   if (!mode) return PositionalAlignment{};
   return visit_set_operation(node, [&](const auto& op) -> SetOpAlignment {
   if (!op.left || !op.right) return message("query output columns cannot be determined statically");
-  NamesOrError left = with_stack_growth([&] { return query_outputs(*op.left, dialect); });
+  NamesOrError left = with_stack_growth([&] { return outputs_of(*op.left, dialect, kept); });
   if (auto* error = std::get_if<NameAlignedSetOpError>(&left)) return *error;
-  NamesOrError right = with_stack_growth([&] { return query_outputs(*op.right, dialect); });
+  NamesOrError right = with_stack_growth([&] { return outputs_of(*op.right, dialect, kept); });
   if (auto* error = std::get_if<NameAlignedSetOpError>(&right)) return *error;
   const Names& l = std::get<Names>(left);
   const Names& r = std::get<Names>(right);
@@ -241,8 +258,8 @@ SetOpAlignment set_operation_name_alignment(const ast::Expression& node, Dialect
   });
 }
 
-std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect) {
-  NamesOrError names = query_outputs(query, dialect);
+std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect, KeptAlignments* kept) {
+  NamesOrError names = outputs_of(query, dialect, kept);
   if (auto* list = std::get_if<Names>(&names)) {
     std::vector<std::string> texts;
     for (const OutputColumn& column : *list) texts.push_back(column.name.name);

@@ -54,25 +54,32 @@ std::variant<std::vector<ast::Identifier>, NameAlignedSetOpError> query_output_n
 // The same with the projection behind each name.
 std::variant<OutputColumns, NameAlignedSetOpError> query_outputs(const ast::Expression& query, DialectType dialect);
 
-SetOpAlignment set_operation_name_alignment(const ast::Expression& node, DialectType dialect);
+using KeptAlignments = std::pmr::unordered_map<const ast::Expression*, SetOpAlignment>;
+// With `kept`, the alignments of the name-aligned set operations below, which give their outputs,
+// are taken from it and kept there.
+SetOpAlignment set_operation_name_alignment(const ast::Expression& node, DialectType dialect,
+                                            KeptAlignments* kept = nullptr);
 // Whether the node is a set operation that aligns its sides by name (BY NAME, CORRESPONDING).
 bool aligns_by_name(const ast::Expression& node, DialectType dialect);
 // The alignment, kept in the map `kept()` gives for a set operation that aligns by name: working
 // that out reads both sides' outputs, and each of its columns asks. A positional one is told at
 // once, without the map.
-using KeptAlignments = std::pmr::unordered_map<const ast::Expression*, SetOpAlignment>;
 template <class Kept>
 const SetOpAlignment& kept_set_operation_alignment(const ast::Expression& node, DialectType dialect, Kept kept) {
   static const SetOpAlignment kPositional = PositionalAlignment{};
   if (!aligns_by_name(node, dialect)) return kPositional;
   KeptAlignments& alignments = kept();
   auto [at, made] = alignments.try_emplace(&node);
-  if (made) at->second = set_operation_name_alignment(node, dialect);
-  return at->second;
+  // Working it out keeps the levels below in the same map: the slot, not the iterator, stays valid.
+  SetOpAlignment& slot = at->second;
+  if (made) slot = set_operation_name_alignment(node, dialect, &alignments);
+  return slot;
 }
 
 // Output names as texts; falls back to `plain_select_output_names` when they cannot be known.
-std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect);
+// With `kept`, the alignments of name-aligned set operations are taken from it and kept there.
+std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect,
+                                             KeptAlignments* kept = nullptr);
 std::vector<std::string> plain_select_output_names(const ast::Expression& query);
 // The output names in the form a bare name is matched against them (alias_match_view); the
 // plain fallback's names as unquoted.

@@ -65,9 +65,11 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
   for (ast::ExprPtr& statement : syntax.statements) {
     // Binding replaces only column references: the census's SELECTs stay where they are.
     take_census(*statement, census);
+    // Lambda parameters and the values a ClickHouse WITH names are bound before the references.
+    const bool binds = census.lambda || semantic::contains_with_value(*statement, dialect);
     // The statement's scope tree serves the semantic rules and the reference checks.
     std::optional<semantic::Scope> tree;
-    if (options.semantic && !census.lambda)
+    if (options.semantic && !binds)
       tree.emplace(semantic::build_scope(*statement, census.expression_subquery));
     if (options.semantic) {
       auto findings = check_semantic_rules_with(*statement, census, dialect, prepared->schema.get(), facts,
@@ -75,7 +77,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
       std::move(findings.begin(), findings.end(), std::back_inserter(out));
     }
     bind_statement_pseudo_tables(*statement);
-    if (census.lambda) statement = semantic::bind_lambda_parameters(std::move(statement), dialect);
+    if (binds) statement = semantic::bind_lambda_parameters(std::move(statement), dialect);
     model.clear();
     ExpressionTypes types(model, dialect);
     AliasBindingMap bindings;
@@ -89,7 +91,7 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
       // The census's nodes stand while the tree is as it was taken: no lambda was bound, no
       // alias reference replaced, no DML statement's parts lent.
       const K kind = statement->kind();
-      const bool as_taken = !census.lambda && bindings.empty() && kind != K::Insert && kind != K::Update &&
+      const bool as_taken = !binds && bindings.empty() && kind != K::Insert && kind != K::Update &&
                             kind != K::Delete && kind != K::Merge;
       check_types_in_statement(*statement, as_taken ? &census.nodes : nullptr, prepared->tables, settings,
                                options.function_catalog.get(), types, out);

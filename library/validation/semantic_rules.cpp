@@ -540,8 +540,9 @@ std::vector<ValidationErrorInfo> check_semantic_rules_with(const ast::Expression
                                                            const semantic::ValidationSchema* schema,
                                                            SourceFactsCache& facts, const semantic::Scope* tree) {
   std::vector<ValidationErrorInfo> out;
-  // Lambda parameters are not columns: the rules inspect a copy with them bound.
-  if (census.lambda) {
+  // Lambda parameters and ClickHouse WITH values are not columns: the rules inspect a copy with
+  // them bound.
+  if (census.lambda || semantic::contains_with_value(statement, dialect)) {
     ast::ExprPtr bound = semantic::bind_lambda_parameters(copy_node(statement), dialect);
     SourceFactsCache own(facts.index(), facts.tables(), dialect);
     StatementCensus census_of_bound;

@@ -414,6 +414,31 @@ def test_lambda_parameters_are_not_table_columns(m, dialect, sql):
     assert {(r["table"], r["column"]) for use in analysis["columnUses"] for r in use["references"]} == {("t", "arr")}
 
 
+# ClickHouse's WITH names values (a lambda, an expression), which the query reads by name; t also
+# has columns of those names, and the value still wins over them.
+WITH_VALUES = [
+    # (sql, upstream of y, columns the uses read)
+    ("WITH x -> x + 1 AS f SELECT arrayMap(f, arr) AS y FROM t", {("t", "arr")}, set()),
+    ("WITH 1 AS k SELECT k + a AS y FROM t", {("t", "a")}, set()),
+    ("WITH x -> x > 1 AS f SELECT a AS y FROM t WHERE arrayExists(f, arr)", {("t", "a")}, {("t", "arr")}),
+    ("WITH 1 AS k SELECT a AS y FROM t WHERE a > k", {("t", "a")}, {("t", "a")}),
+    # A qualified name is the table's column; a query inside the one with the WITH sees its values.
+    ("WITH 1 AS k SELECT t.k AS y FROM t", {("t", "k")}, set()),
+    ("WITH 1 AS k SELECT (SELECT k + a FROM t) AS y", {("t", "a")}, set()),
+]
+WITH_VALUES_SCHEMA = {"tables": [{"name": "t", "columns": [{"name": c} for c in ("arr", "a", "f", "k")]}]}
+
+
+@pytest.mark.parametrize("with_schema", [False, True])
+@pytest.mark.parametrize("sql, upstream, used", WITH_VALUES)
+def test_clickhouse_with_values_are_not_table_columns(m, sql, upstream, used, with_schema):
+    options = {"dialect": "clickhouse", **({"schema": WITH_VALUES_SCHEMA} if with_schema else {})}
+    analysis = m.analyze_query(sql, options)
+    (projection,) = analysis["projections"]
+    assert {(r["table"], r["column"]) for r in projection["upstream"]} == upstream
+    assert {(r["table"], r["column"]) for use in analysis["columnUses"] for r in use["references"]} == used
+
+
 def test_stars_and_their_upstream(m):
     (bare,) = projections(m, "SELECT * FROM t")
     assert (bare["isStar"], bare["starTable"], bare["transformKind"]) == (True, None, "star")

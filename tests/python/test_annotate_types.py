@@ -104,6 +104,22 @@ def test_annotate_types_gives_each_rules_type(m, sql, dialect, expected):
     assert first_projection_type(m, sql, dialect, SCHEMA) == expected
 
 
+INT = {"data_type": "int", "length": None}
+
+
+@pytest.mark.parametrize("op, levels, expected", [
+    ("UNION BY NAME", 129, INT), ("UNION BY NAME", 130, {"data_type": "unknown"}),
+    ("UNION BY NAME", 300, {"data_type": "unknown"}),
+    # Positional levels past the limit have no columns at all.
+    ("UNION ALL", 129, INT), ("UNION ALL", 130, None), ("UNION ALL", 300, None),
+])
+def test_a_chain_of_set_operations_is_typed_to_its_depth_limit(m, op, levels, expected):
+    # Each level reads the levels below it, the depth limit counted from the chain's top: a
+    # level's columns kept from an earlier reading must not carry past it.
+    chain = f" {op} ".join(f"SELECT {i} AS x" for i in range(levels))
+    assert first_projection_type(m, f"SELECT x FROM ({chain}) AS d", "duckdb") == expected
+
+
 def test_annotate_types_resolves_columns_through_each_query_levels_scopes(m):
     schema = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}, {"name": "b", "type": "TEXT"}]},
                          {"name": "u", "columns": [{"name": "c", "type": "DATE"}]}]}

@@ -507,6 +507,21 @@ def test_tpcds_sweep_with_the_schema_traces_every_column(m):
             assert all(leaf["source_kind"] != "unknown" for leaf in leaves(tree)), (path, ordinal)
 
 
+@pytest.mark.parametrize("with_schema", [False, True])
+@pytest.mark.parametrize("sql, expected", [
+    ("WITH x -> x + 1 AS f SELECT arrayMap(f, arr) AS y FROM t", {"t.arr"}),
+    ("WITH 1 AS k SELECT k + a AS y FROM t", {"t.a"}),
+    ("WITH 1 AS k SELECT t.k AS y FROM t", {"t.k"}),
+    ("WITH 1 AS k SELECT (SELECT k + a FROM t) AS y", {"t.a"}),
+])
+def test_clickhouse_with_values_are_not_traced_to_table_columns(m, sql, expected, with_schema):
+    # t has columns named like the values; the names the WITH gives still read the values.
+    schema = {"tables": [{"name": "t", "columns": [{"name": c, "type": "INT"} for c in ("a", "f", "k")]
+                          + [{"name": "arr", "type": "ARRAY(INT)"}]}]}
+    node = m.lineage_with_schema("y", sql, schema, "clickhouse") if with_schema else m.lineage("y", sql, "clickhouse")
+    assert {leaf["name"] for leaf in leaves(node)} == expected
+
+
 def _names(node):
     return [node["name"], [_names(child) for child in node.get("downstream", [])]]
 

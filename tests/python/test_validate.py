@@ -312,6 +312,12 @@ def test_bound_alias_references_carry_the_aliased_type(sql, expected):
         ("SELECT a, TRANSFORM(id, y -> y + a), COUNT(*) FROM t GROUP BY a, id", "spark", []),
         ("SELECT a, TRANSFORM(id, y -> y + a), COUNT(*) FROM t GROUP BY a", "spark",
          [("E230", UNGROUPED, 1, 20)]),
+        # Nor are the values a ClickHouse WITH names, a lambda or an expression; t.k is t's column.
+        ("WITH x -> x + 1 AS f SELECT arrayMap(f, [id]) FROM t", "clickhouse", []),
+        ("WITH 1 AS k SELECT k + id FROM t", "clickhouse", []),
+        ("WITH 1 AS k SELECT k, COUNT(*) FROM t GROUP BY a", "clickhouse", []),
+        ("WITH 1 AS k SELECT k + zz FROM t", "clickhouse", [("E201", "Unknown column 'zz' in table 't'", 1, 23)]),
+        ("WITH 1 AS k SELECT t.k FROM t", "clickhouse", [("E201", "Unknown column 'k' in table 't'", 1, 21)]),
     ],
 )
 def test_lambda_parameters(sql, dialect, expected):

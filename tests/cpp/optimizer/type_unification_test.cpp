@@ -148,7 +148,7 @@ ast::ExprPtr annotated(std::string_view sql, D dialect) {
 
 TEST(QueryOutputColumnTypes, KeepsACastTypeBothBranchesShareInCanonicalForm) {
   ast::ExprPtr tree = annotated("SELECT CAST(1 AS INT) AS a UNION ALL SELECT CAST(2 AS BIGINT)", D::BigQuery);
-  SetOperationTypeContext context{.dialect = D::BigQuery, .columns = {}};
+  SetOperationTypeContext context{D::BigQuery};
   const std::vector<OutputColumnType> columns = query_output_column_types(context, *tree, 0);
   ASSERT_EQ(columns.size(), 1u);
   EXPECT_EQ(columns[0].name, "a");
@@ -163,7 +163,7 @@ TEST(QueryOutputColumnTypes, KeepsACastTypeBothBranchesShareInCanonicalForm) {
 TEST(QueryOutputColumnTypes, NamesDerivedColumnsByTheirAliasesAsWritten) {
   ast::ExprPtr tree = annotated("SELECT * FROM (SELECT 1, 'a', 2.5) AS d(\"X\", y)", D::PostgreSQL);
   const ast::Expression& derived = *tree->as<ast::Select>().from->expressions.front();
-  SetOperationTypeContext context{.dialect = D::PostgreSQL, .columns = {}};
+  SetOperationTypeContext context{D::PostgreSQL};
   const std::vector<OutputColumnType> columns = query_output_column_types(context, derived, 0);
   ASSERT_EQ(columns.size(), 3u);
   EXPECT_EQ(columns[0].name, "\"X\"");
