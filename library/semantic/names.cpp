@@ -9,6 +9,7 @@
 
 #include "core/alias_case.h"
 #include "core/text_case.h"
+#include "semantic/name_hash.h"
 #include "traversal/walks.h"
 
 namespace trelvane::semantic {
@@ -185,11 +186,7 @@ bool is_normalized_identifier_name(std::string_view text, DialectType dialect, b
   const std::size_t size = text.size();
   // A short name is read into a zeroed word (a zero byte passes); a long one's last word
   // overlaps the one before: no byte is tested alone.
-  if (size < 8) {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-    return passes(word);
-  }
+  if (size < 8) return passes(tail_word(text.data(), size));
   std::uint64_t word;
   for (std::size_t i = 0; i + 8 <= size; i += 8) {
     std::memcpy(&word, text.data() + i, 8);

@@ -244,6 +244,7 @@ Result<void> SchemaIndex::add_table(std::string_view name,
   for (std::size_t i = 1; i < parts.size(); ++i) namespaces_.insert(join(parts, i));
   std::string reversed(path.rbegin(), path.rend());
   reversed_names_.insert(std::lower_bound(reversed_names_.begin(), reversed_names_.end(), reversed), std::move(reversed));
+  if (stands_as_path(path, false)) add_plain_path(table.get());
   by_path_.emplace(std::move(path), table.get());
   tables_.push_back(std::move(table));
   depth_ = std::max(depth_, parts.size());
@@ -274,7 +275,35 @@ const IndexedTable* SchemaIndex::resolve_path(const std::string& path, std::stri
   return nullptr;
 }
 
+void SchemaIndex::add_plain_path(const IndexedTable* table) {
+  if (2 * (plain_count_ + 1) > plain_paths_.size()) {
+    std::vector<PlainPath> old = std::move(plain_paths_);
+    plain_paths_.assign(std::max<std::size_t>(8, 2 * old.size()), PlainPath{});
+    plain_count_ = 0;
+    for (const PlainPath& entry : old)
+      if (entry.table) add_plain_path(entry.table);
+  }
+  const std::uint64_t hash = name_hash(table->path);
+  const std::size_t mask = plain_paths_.size() - 1;
+  std::size_t at = hash & mask;
+  while (plain_paths_[at].table) at = (at + 1) & mask;
+  plain_paths_[at] = {hash, table};
+  ++plain_count_;
+}
+
+// A name equal to a path that stands as a path stands as one itself, and find_path finds
+// that path's table for it.
+const IndexedTable* SchemaIndex::find_plain(std::string_view name) const {
+  if (plain_paths_.empty()) return nullptr;
+  const std::uint64_t hash = name_hash(name);
+  const std::size_t mask = plain_paths_.size() - 1;
+  for (std::size_t at = hash & mask; plain_paths_[at].table; at = (at + 1) & mask)
+    if (plain_paths_[at].hash == hash && plain_paths_[at].table->path == name) return plain_paths_[at].table;
+  return nullptr;
+}
+
 Result<const IndexedTable*> SchemaIndex::resolve_table(std::string_view name) const {
+  if (const IndexedTable* table = find_plain(name)) return table;
   // Lineage resolves every table it reads: a stored lone part is found without building its path.
   if (stands_as_path(name, false))
     if (const IndexedTable* table = find_path(name)) return table;
@@ -299,6 +328,7 @@ const IndexedTable* SchemaIndex::find_path(std::string_view path) const {
 }
 
 const IndexedTable* SchemaIndex::find_table(std::string_view name) const {
+  if (const IndexedTable* table = find_plain(name)) return table;
   if (tables_.empty()) return nullptr;
   if (stands_as_path(name, false)) return find_path(name);
   std::string path;
@@ -326,6 +356,8 @@ void SchemaIndex::append_normalized_part(std::string& path, std::string_view par
 
 const IndexedTable* SchemaIndex::find_table(const ast::TableRef& table) const {
   if (tables_.empty()) return nullptr;
+  if (!table.catalog && !table.schema)
+    if (const IndexedTable* plain = find_plain(table.name.name)) return plain;
   // The reference's parts as written, joined, then split and normalized as any dotted name; a
   // quoted part keeps its case where the dialect keeps quoted names ("S".t is not s.t there).
   const bool keep_quoted = !lowers_quoted(resolution_dialect());

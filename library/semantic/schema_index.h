@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
 #include "core/text_map.h"
+#include "semantic/name_hash.h"
 
 namespace trelvane::semantic {
 
@@ -82,45 +82,6 @@ std::string_view type_family_word(TypeFamily family) noexcept;
 TypeFamily classify_schema_type(std::string_view text);
 
 // ---- the index ----
-
-// The last `n` (< 8) bytes at `p` as one word, zero-padded as a copy into a zeroed word
-// would give it: in fixed-size pieces, which compile to loads where a copy of a variable
-// length calls the library.
-inline std::uint64_t tail_word(const char* p, std::size_t n) noexcept {
-  std::uint64_t word = 0;
-  unsigned shift = 0;
-  if (n & 4) {
-    std::uint32_t piece;
-    std::memcpy(&piece, p, 4);
-    word = piece;
-    p += 4;
-    shift = 32;
-  }
-  if (n & 2) {
-    std::uint16_t piece;
-    std::memcpy(&piece, p, 2);
-    word |= static_cast<std::uint64_t>(piece) << shift;
-    p += 2;
-    shift += 16;
-  }
-  if (n & 1) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << shift;
-  return word;
-}
-
-// A short name's hash, eight bytes mixed at a time, where the library's string hash takes
-// several times as long.
-inline std::uint64_t name_hash(std::string_view name) noexcept {
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ name.size();
-  std::size_t at = 0;
-  for (; at + 8 <= name.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, name.data() + at, 8);
-    h = (h ^ word) * 0xff51afd7ed558ccdULL;
-    h ^= h >> 32;
-  }
-  h = (h ^ tail_word(name.data() + at, name.size() - at)) * 0xc4ceb9fe1a85ec53ULL;
-  return h ^ (h >> 29);
-}
 
 struct IndexedTable {
   std::string path;                       // the dotted normalized name it is stored under
@@ -216,12 +177,26 @@ class SchemaIndex {
   // table on its way.
   bool stands_as_path(std::string_view part, bool verbatim) const;
   const IndexedTable* find_path(std::string_view path) const;
+  // The table stored under `name` when the name is one of `plain_paths_`; null otherwise,
+  // where the other ways may still find one.
+  const IndexedTable* find_plain(std::string_view name) const;
+  void add_plain_path(const IndexedTable* table);
 
   std::optional<DialectType> dialect_;
   std::vector<std::unique_ptr<IndexedTable>> tables_;
   TextMap<IndexedTable*> by_path_;                 // dotted normalized path -> table
   TextSet namespaces_;                             // dotted prefixes of stored paths
   std::vector<std::string> reversed_names_;        // stored paths, characters reversed, sorted
+  // The stored paths that stand as paths (one part, its own normal form), by name_hash in open
+  // addressing, at most half full, a null table marking a free slot: a reference is looked up
+  // several times a statement, and mostly is written as the schema stores it, so one probe
+  // finds it without the checks and the map's hash. A table's own path is its key.
+  struct PlainPath {
+    std::uint64_t hash = 0;
+    const IndexedTable* table = nullptr;
+  };
+  std::vector<PlainPath> plain_paths_;
+  std::size_t plain_count_ = 0;
   std::size_t depth_ = 0;
   std::uint32_t origins_ = 0;
 };

@@ -149,6 +149,39 @@ TEST(SchemaIndex, EveryTableOfAManyTableSchemaIsFoundByEachOfItsNames) {
   EXPECT_EQ(index.resolve_table("number_1").error().message, "number_1: multiple matches");
 }
 
+// A reference is found by one probe where it is written as a stored path stands; quoting and
+// case still decide as the dialect's rules do, the same way around a name that is not so written.
+TEST(SchemaIndex, TableReferencesAreFoundUnderTheDialectsCaseAndQuoting) {
+  struct Case {
+    DialectType dialect;
+    std::string_view reference;
+    std::string_view path;  // empty when no table is found
+  };
+  const Case cases[] = {
+      {D::PostgreSQL, "orders", "orders"},       {D::PostgreSQL, "ORDERS", "orders"},
+      {D::PostgreSQL, "\"orders\"", "orders"},   {D::PostgreSQL, "\"ORDERS\"", ""},
+      {D::PostgreSQL, "\"Mixed\"", "Mixed"},     {D::PostgreSQL, "Mixed", ""},
+      {D::PostgreSQL, "shop.orders", ""},        {D::PostgreSQL, "shop.lines", "shop.lines"},
+      {D::PostgreSQL, "lines", "lines"},
+      {D::Snowflake, "orders", "ORDERS"},      {D::Snowflake, "\"ORDERS\"", "ORDERS"},
+      {D::Snowflake, "\"orders\"", ""},        {D::BigQuery, "Orders", "Orders"},
+      {D::BigQuery, "orders", ""},            {D::DuckDB, "\"ORDERS\"", "orders"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.reference) + " in " + std::string(dialect_name(c.dialect)));
+    ValidationSchema schema;
+    schema.tables.push_back({.name = c.dialect == D::BigQuery ? "Orders" : "orders", .columns = {{.name = "id", .type = "INT"}}});
+    schema.tables.push_back({.name = "\"Mixed\"", .columns = {{.name = "id", .type = "INT"}}});
+    schema.tables.push_back({.name = "lines", .schema = "shop", .columns = {{.name = "id", .type = "INT"}}});
+    const SchemaIndex index = build_schema_index(schema, c.dialect);
+    ast::ExprPtr select = parse("SELECT 1 FROM " + std::string(c.reference), c.dialect);
+    ASSERT_TRUE(select);
+    const auto& table = select->as<ast::Select>().from->expressions[0]->as<ast::TableRef>();
+    const IndexedTable* found = index.find_table(table);
+    EXPECT_EQ(found ? found->path : "", c.path);
+  }
+}
+
 TEST(SchemaIndex, DeclaredTypesFallIntoFamilies) {
   using F = TypeFamily;
   const std::pair<std::string_view, F> cases[] = {
