@@ -466,6 +466,10 @@ LEVEL_CONFIDENCES = [
     ("a JOIN (SELECT 1 AS id) AS d ON TRUE", schema(a="id"), "ambiguous", None),
     ("a, b", schema(a="id", b="ID"), "ambiguous", None),
     ("a JOIN a AS a2 ON TRUE", schema(a="id", b="x"), "ambiguous", None),
+    # a table read twice makes only its own names ambiguous, wherever it stands in the list
+    ("a JOIN a AS a2 ON TRUE JOIN b ON TRUE", schema(a="x", b="id"), "resolved", "b"),
+    ("b JOIN a ON TRUE JOIN a AS a2 ON TRUE", schema(a="id", b="x"), "ambiguous", None),
+    ("b JOIN a ON TRUE JOIN a AS a2 ON TRUE", schema(a="ID", b="x"), "ambiguous", None),
     ("a JOIN b ON TRUE", schema(a="id", b="x, id"), "ambiguous", None),
     ("a JOIN (SELECT 1 AS x) AS d ON TRUE", schema(a="id"), "resolved", "a"),
     ("a JOIN b ON TRUE JOIN c ON TRUE", schema(a="x", b="id", c="y"), "resolved", "b"),
@@ -839,6 +843,25 @@ def test_reads_traced_into_expression_subqueries_at_any_level(m, sql, upstream, 
     result = m.analyze_query(sql, {"schema": schema(t="a, b", u="x, y")})
     assert [[(r["table"], r["column"]) for r in p["upstream"]] for p in result["projections"]] == upstream
     assert [[(r["table"], r["column"]) for r in u["references"]] for u in result["columnUses"]] == uses
+
+
+# (sql, upstream of each projection as (table, column, confidence)): a derived table asked for
+# several names answers each from the names it listed at the first ask, a repeated one too
+DERIVED_NAMES = [
+    ("SELECT d.y, d.x FROM (SELECT t.a AS x, t.b AS y, t.c AS X FROM t) AS d",
+     [[("t", "b", "resolved")], [("d", "x", "unknown")]]),
+    ('SELECT d.y, d."X" FROM (SELECT t.a AS x, t.b AS y, t.c AS "X" FROM t) AS d',
+     [[("t", "b", "resolved")], [("t", "c", "resolved")]]),
+    ("SELECT y, x FROM (SELECT t.a AS x, t.b AS y, t.c AS X FROM t) AS d WHERE x > 0 AND y > 0",
+     [[("t", "b", "resolved")], [("d", "x", "unknown")]]),
+]
+
+
+@pytest.mark.parametrize("sql, upstream", DERIVED_NAMES)
+def test_derived_table_names_read_one_after_another(m, sql, upstream):
+    result = m.analyze_query(sql, {"schema": schema(t="a, b, c")})
+    assert [[(r["table"], r["column"], r["confidence"]) for r in p["upstream"]]
+            for p in result["projections"]] == upstream
 
 
 STAR_AND_PLAIN = schema(t="*", u="a")

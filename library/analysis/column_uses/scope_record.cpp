@@ -6,6 +6,7 @@
 #include "analysis/references.h"
 #include "core/stack_growth.h"
 #include "optimizer/analysis_helpers.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "semantic/output_names.h"
 
@@ -123,7 +124,7 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
   // A level of one source or none records nothing: no name there can be ambiguous, nor read
   // from another source than the one whose columns are not known.
   semantic::Resolver& resolver = scopes.level(scope).resolver;
-  if (resolver.scope().sources.size() >= 2 && !scopes.reads_distinct_tables(resolver.scope()))
+  if (resolver.scope().sources.size() >= 2 && scopes.may_record_confidence(resolver.scope()))
     optimizer::collect_level_confidence(resolver, scopes.schema(), out);
   with_stack_growth([&] {
     for (const auto* children :
@@ -134,23 +135,46 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
 
 }  // namespace
 
-bool WrittenScopes::reads_distinct_tables(const semantic::Scope& level) const {
-  if (!columns_named_once_) return false;
+std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeated_tables(
+    const semantic::Scope& level) const {
+  if (!columns_named_once_) return std::nullopt;
   constexpr std::size_t kInFrame = 16;
-  std::array<std::uint32_t, kInFrame> origins;
-  if (level.sources.size() > kInFrame) return false;
+  std::array<const semantic::IndexedTable*, kInFrame> tables;
+  if (level.sources.size() > kInFrame) return std::nullopt;
   std::size_t count = 0;
+  std::vector<const semantic::IndexedTable*> repeated;
   for (const auto& [_, source] : level.sources) {
     // A table source's columns are its schema table's, as the resolver reads them.
     if (source.columns || source.cte || source.lateral_view || !source.expression ||
         source.expression->kind() != ast::Kind::Table)
-      return false;
+      return std::nullopt;
     const semantic::IndexedTable* table = schema_.find_table(source.expression->as<ast::TableRef>());
-    if (!table || table->column_names.empty() || table->position_of("*", semantic::name_hash("*"))) return false;
-    if (std::find(origins.begin(), origins.begin() + count, table->origin) != origins.begin() + count) return false;
-    origins[count++] = table->origin;
+    if (!table || table->column_names.empty() || table->position_of("*", semantic::name_hash("*"))) return std::nullopt;
+    auto same = [&](const semantic::IndexedTable* other) { return other->origin == table->origin; };
+    if (std::any_of(tables.begin(), tables.begin() + count, same) && std::none_of(repeated.begin(), repeated.end(), same))
+      repeated.push_back(table);
+    tables[count++] = table;
   }
-  return true;
+  return repeated;
+}
+
+bool WrittenScopes::may_record_confidence(const semantic::Scope& level) const {
+  const std::optional<std::vector<const semantic::IndexedTable*>> repeated = repeated_tables(level);
+  if (!repeated) return true;
+  if (repeated->empty() || !level.expression) return false;
+  // Only a name of a table read twice is listed by two sources; no source is unknown.
+  const DialectType dialect = schema_.resolution_dialect();
+  semantic::LevelWalk walk(*level.expression);
+  std::string storage;
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != ast::Kind::Column || node->as<ast::Column>().table) continue;
+    const ast::Identifier& column = node->as<ast::Column>().name;
+    const std::string_view form = semantic::column_form_view(column.name.view(), column.quoted, dialect, storage);
+    const std::uint64_t hash = semantic::name_hash(form);
+    for (const semantic::IndexedTable* table : *repeated)
+      if (table->position_of(form, hash)) return true;
+  }
+  return false;
 }
 
 void WrittenScopes::collect_column_confidence(SpanConfidenceMap& out) { collect_confidence_below(*this, root_, out); }
