@@ -470,6 +470,10 @@ LEVEL_CONFIDENCES = [
     ("a JOIN a AS a2 ON TRUE JOIN b ON TRUE", schema(a="x", b="id"), "resolved", "b"),
     ("b JOIN a ON TRUE JOIN a AS a2 ON TRUE", schema(a="id", b="x"), "ambiguous", None),
     ("b JOIN a ON TRUE JOIN a AS a2 ON TRUE", schema(a="ID", b="x"), "ambiguous", None),
+    # names of derived tables beside each other and beside a table, in any spelling
+    ("(SELECT 1 AS id) AS d, (SELECT 2 AS id) AS e", schema(a="x"), "ambiguous", None),
+    ("(SELECT 1 AS ID) AS d, a", schema(a="id"), "ambiguous", None),
+    ("a, (SELECT 1 AS z, 2 AS z) AS d", schema(a="id"), "resolved", "a"),
     ("a JOIN b ON TRUE", schema(a="id", b="x, id"), "ambiguous", None),
     ("a JOIN (SELECT 1 AS x) AS d ON TRUE", schema(a="id"), "resolved", "a"),
     ("a JOIN b ON TRUE JOIN c ON TRUE", schema(a="x", b="id", c="y"), "resolved", "b"),
@@ -483,6 +487,17 @@ def test_level_confidence_of_schema_tables_beside_other_sources(m, sources, tabl
     assert {r["confidence"] for r in result["projections"][0]["upstream"]} == {confidence}
     (use,) = [u for u in result["columnUses"] if u["context"] == "filter"]
     assert [(r["column"], r["table"], r["confidence"]) for r in use["references"]] == [("id", table, confidence)]
+
+
+@pytest.mark.parametrize("cte, confidence, table", [
+    ("SELECT 1 AS id", "ambiguous", None),
+    ("SELECT 1 AS z", "resolved", "a"),
+    ("SELECT * FROM zz", "unknown", None),
+])
+def test_level_confidence_of_a_schema_table_beside_a_cte(m, cte, confidence, table):
+    result = m.analyze_query(f"WITH c AS ({cte}) SELECT id FROM a, c WHERE id > 0", {"schema": schema(a="id, x")})
+    (use,) = [u for u in result["columnUses"] if u["context"] == "filter"]
+    assert [(r["table"], r["confidence"]) for r in use["references"]] == [(table, confidence)]
 
 
 @pytest.mark.parametrize("tables, confidence", [(None, "unknown"), (schema(a="id", b="id"), "ambiguous")])

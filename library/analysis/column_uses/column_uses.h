@@ -36,15 +36,15 @@ class WrittenScopes {
   // Records, for every scope of the tree, the unqualified references that are ambiguous or
   // whose source cannot be known with the schema.
   void collect_column_confidence(SpanConfidenceMap& out);
-  // Whether an unqualified name of the level may be uncertain: false when every source is a
-  // table of the schema with known columns and no name read unqualified is one of a table the
-  // level reads twice (only those are listed twice).
-  bool may_record_confidence(const semantic::Scope& level) const;
+  // Whether an unqualified name of the resolver's level may be uncertain: false when every
+  // source's columns are known, no two sources list a name but a table read twice, and no name
+  // read unqualified is one of such a table.
+  bool may_record_confidence(semantic::Resolver& resolver) const;
 
  private:
-  // The tables a level reads more than once, one per origin, when every source is a table of
-  // the schema with known columns.
-  std::optional<std::vector<const semantic::IndexedTable*>> repeated_tables(const semantic::Scope& level) const;
+  // The tables a level reads more than once, one per origin, when every source's columns are
+  // known and only those tables list a name twice.
+  std::optional<std::vector<const semantic::IndexedTable*>> repeated_tables(semantic::Resolver& resolver) const;
 
   const semantic::Scope& root_;
   const semantic::SchemaIndex& schema_;

@@ -124,7 +124,7 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
   // A level of one source or none records nothing: no name there can be ambiguous, nor read
   // from another source than the one whose columns are not known.
   semantic::Resolver& resolver = scopes.level(scope).resolver;
-  if (resolver.scope().sources.size() >= 2 && scopes.may_record_confidence(resolver.scope()))
+  if (resolver.scope().sources.size() >= 2 && scopes.may_record_confidence(resolver))
     optimizer::collect_level_confidence(resolver, scopes.schema(), out);
   with_stack_growth([&] {
     for (const auto* children :
@@ -135,19 +135,39 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
 
 }  // namespace
 
+namespace {
+
+bool is_star_column(const semantic::SourceColumn& column) { return column.name == "*"; }
+
+}  // namespace
+
 std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeated_tables(
-    const semantic::Scope& level) const {
+    semantic::Resolver& resolver) const {
   if (!columns_named_once_) return std::nullopt;
+  const semantic::Scope& level = resolver.scope();
   constexpr std::size_t kInFrame = 16;
   std::array<const semantic::IndexedTable*, kInFrame> tables;
   if (level.sources.size() > kInFrame) return std::nullopt;
   std::size_t count = 0;
   std::vector<const semantic::IndexedTable*> repeated;
-  for (const auto& [_, source] : level.sources) {
-    // A table source's columns are its schema table's, as the resolver reads them.
-    if (source.columns || source.cte || source.lateral_view || !source.expression ||
-        source.expression->kind() != ast::Kind::Table)
-      return std::nullopt;
+  // The other sources' names, in the form the resolver lists them.
+  std::vector<std::string> forms;
+  const DialectType dialect = schema_.resolution_dialect();
+  for (const auto& [name, source] : level.sources) {
+    // A table source's columns are its schema table's, as the resolver reads them, even
+    // where a column list renames them: such a source is left to the resolver.
+    const bool table_source = !source.cte && !source.lateral_view && source.expression &&
+                              source.expression->kind() == ast::Kind::Table;
+    if (table_source && source.columns) return std::nullopt;
+    if (!table_source) {
+      auto columns = resolver.source_columns(name);
+      if (!columns || (*columns)->empty() || std::ranges::any_of(**columns, is_star_column)) return std::nullopt;
+      for (const semantic::SourceColumn& column : **columns) {
+        std::string storage;
+        forms.emplace_back(semantic::column_form_view(column.name, column.quoted, dialect, storage));
+      }
+      continue;
+    }
     const semantic::IndexedTable* table = schema_.find_table(source.expression->as<ast::TableRef>());
     if (!table || table->column_names.empty() || table->position_of("*", semantic::name_hash("*"))) return std::nullopt;
     auto same = [&](const semantic::IndexedTable* other) { return other->origin == table->origin; };
@@ -155,12 +175,23 @@ std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeate
       repeated.push_back(table);
     tables[count++] = table;
   }
+  if (forms.empty()) return repeated;
+  // A name these sources list twice, or a table lists too, is left to the resolver.
+  std::sort(forms.begin(), forms.end());
+  if (std::adjacent_find(forms.begin(), forms.end()) != forms.end()) return std::nullopt;
+  for (const std::string& form : forms) {
+    const std::uint64_t hash = semantic::name_hash(form);
+    if (std::any_of(tables.begin(), tables.begin() + count,
+                    [&](const semantic::IndexedTable* table) { return table->position_of(form, hash); }))
+      return std::nullopt;
+  }
   return repeated;
 }
 
-bool WrittenScopes::may_record_confidence(const semantic::Scope& level) const {
-  const std::optional<std::vector<const semantic::IndexedTable*>> repeated = repeated_tables(level);
+bool WrittenScopes::may_record_confidence(semantic::Resolver& resolver) const {
+  const std::optional<std::vector<const semantic::IndexedTable*>> repeated = repeated_tables(resolver);
   if (!repeated) return true;
+  const semantic::Scope& level = resolver.scope();
   if (repeated->empty() || !level.expression) return false;
   // Only a name of a table read twice is listed by two sources; no source is unknown.
   const DialectType dialect = schema_.resolution_dialect();
