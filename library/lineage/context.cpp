@@ -120,7 +120,12 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
 }
 
 void LineageContext::enter_first_frame() {
-  if (first_) enter(first_->first, first_->second);
+  // Asked before each read: the start is copied only when another frame is left.
+  if (!first_ || (frame_ && frame_->root == first_->first && frame_->start == first_->second)) {
+    if (first_) root = first_->first;
+    return;
+  }
+  enter(first_->first, first_->second);
 }
 
 LineageContext::Frame& LineageContext::current() {
