@@ -357,7 +357,9 @@ std::vector<ColumnReference> base_table_references(const lineage::BaseTableOutpu
     reference.source_alias = read.source->alias;
     reference.source_kind = SourceKind::Table;
   }
-  return references.size() > 1 ? dedupe_column_references(std::move(references)) : references;
+  // Returned apart: a conditional expression would copy the list it names.
+  if (references.size() > 1) return dedupe_column_references(std::move(references));
+  return references;
 }
 
 namespace {

@@ -120,7 +120,12 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
 }
 
 void LineageContext::enter_first_frame() {
-  if (first_) enter(first_->first, first_->second);
+  // Asked before each read: the start is copied only when another frame is left.
+  if (!first_ || (frame_ && frame_->root == first_->first && frame_->start == first_->second)) {
+    if (first_) root = first_->first;
+    return;
+  }
+  enter(first_->first, first_->second);
 }
 
 LineageContext::Frame& LineageContext::current() {
@@ -207,6 +212,10 @@ std::optional<ScopeIndex> LineageContext::first_in_part(const VisiblePart& part,
 }
 
 std::optional<ScopeIndex> LineageContext::find_visible_cte(VisibleId visible, std::string_view name) {
+  // A long list is left to the parts, which index theirs by name.
+  if (defined_ctes.size() <= kScannedList &&
+      std::none_of(defined_ctes.begin(), defined_ctes.end(), [&](const ast::Cte* cte) { return cte->alias.name == name; }))
+    return std::nullopt;
   for (const VisiblePart& part : visible_lists_[visible])
     if (auto scope = first_in_part(part, name)) return scope;
   return std::nullopt;
@@ -319,6 +328,7 @@ ScopeIndex flatten_borrowed_scope_tree(LineageContext& context, const semantic::
   context.scopes.push_back(
       ScopeEntry{scope, std::move(subqueries), std::move(derived), std::move(ctes), std::move(branches), std::nullopt});
   const ScopeEntry& entry = context.scopes.back();
+  if (scope.cte) context.defined_ctes.push_back(scope.cte);
   for (const auto* list : {&entry.subqueries, &entry.derived, &entry.ctes, &entry.branches})
     for (ScopeIndex child : *list) context.scopes[child].parent = index;
   return index;

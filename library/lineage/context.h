@@ -127,6 +127,10 @@ struct SelectOutputs {
   // A wide SELECT's names by index into by_position (plain) or outputs, made at the first name
   // asked: names the caller gives, names references read.
   std::optional<OutputsByName> normalized, reference_forms;
+  // A narrow SELECT's names in the same two forms, in order, made at the first name asked: a
+  // step into a derived table or CTE asks for each column it reads.
+  using ListedForms = std::vector<std::pair<std::string, std::size_t>>;  // form, index as above
+  std::optional<ListedForms> listed_normalized, listed_reference_forms;
   // The one source its stars stand for, once asked: the table of a name found through them.
   std::optional<std::optional<std::string>> star_table;
 };
@@ -292,6 +296,10 @@ struct LineageContext {
   // visible where its WITH stands and, for a CTE, those before it in its WITH (all of them in
   // a recursive one).
   VisibleId visible_from_written(ScopeIndex scope);
+
+  // The CTEs the scopes define, in arena order (flatten_borrowed_scope_tree): a name none of
+  // them has is visible nowhere, which spares the lists a look-up for every table read.
+  std::vector<const ast::Cte*> defined_ctes;
 
   // The CTE scopes entered on the current path: a CTE read from its own body is not entered again.
   std::vector<ScopeIndex> entered_ctes;

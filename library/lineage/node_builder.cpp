@@ -184,10 +184,24 @@ void output_forms(const SelectOutputs& known, std::optional<bool> reference, Dia
 
 std::optional<NamedOutput> named_output(SelectOutputs& known, const ast::Select& select, std::string_view wanted,
                                         std::optional<bool> reference, DialectType dialect) {
-  auto forms = [&](auto each) { output_forms(known, reference, dialect, each); };
+  std::optional<SelectOutputs::ListedForms>& listed =
+      reference ? known.listed_reference_forms : known.listed_normalized;
+  const std::size_t count = known.plain ? known.by_position.size() : known.outputs.size();
+  if (count <= kScannedNames && !listed) {
+    listed.emplace().reserve(count);
+    output_forms(known, reference, dialect, [&](std::string_view form, std::size_t i) {
+      listed->emplace_back(std::string(form), i);
+      return true;
+    });
+  }
+  // The kept forms are the ones output_forms gives, in its order.
+  auto forms = [&](auto each) {
+    if (!listed) return output_forms(known, reference, dialect, each);
+    for (const auto& [form, i] : *listed)
+      if (!each(std::string_view(form), i)) return;
+  };
   auto kept = [&]() -> std::optional<OutputsByName>& { return reference ? known.reference_forms : known.normalized; };
-  const std::optional<FirstOutput> first =
-      first_named(known.plain ? known.by_position.size() : known.outputs.size(), wanted, forms, kept);
+  const std::optional<FirstOutput> first = first_named(count, wanted, forms, kept);
   if (!first) return std::nullopt;
   if (known.plain) return NamedOutput{known.by_position[first->first], first->first, true, first->repeated};
   const OutputColumn& out = known.outputs[first->first];

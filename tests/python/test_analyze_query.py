@@ -491,6 +491,14 @@ LEVEL_CONFIDENCES = [
     ("a JOIN (SELECT 1 AS id) AS d ON TRUE", schema(a="id"), "ambiguous", None),
     ("a, b", schema(a="id", b="ID"), "ambiguous", None),
     ("a JOIN a AS a2 ON TRUE", schema(a="id", b="x"), "ambiguous", None),
+    # a table read twice makes only its own names ambiguous, wherever it stands in the list
+    ("a JOIN a AS a2 ON TRUE JOIN b ON TRUE", schema(a="x", b="id"), "resolved", "b"),
+    ("b JOIN a ON TRUE JOIN a AS a2 ON TRUE", schema(a="id", b="x"), "ambiguous", None),
+    ("b JOIN a ON TRUE JOIN a AS a2 ON TRUE", schema(a="ID", b="x"), "ambiguous", None),
+    # names of derived tables beside each other and beside a table, in any spelling
+    ("(SELECT 1 AS id) AS d, (SELECT 2 AS id) AS e", schema(a="x"), "ambiguous", None),
+    ("(SELECT 1 AS ID) AS d, a", schema(a="id"), "ambiguous", None),
+    ("a, (SELECT 1 AS z, 2 AS z) AS d", schema(a="id"), "resolved", "a"),
     ("a JOIN b ON TRUE", schema(a="id", b="x, id"), "ambiguous", None),
     ("a JOIN (SELECT 1 AS x) AS d ON TRUE", schema(a="id"), "resolved", "a"),
     ("a JOIN b ON TRUE JOIN c ON TRUE", schema(a="x", b="id", c="y"), "resolved", "b"),
@@ -504,6 +512,17 @@ def test_level_confidence_of_schema_tables_beside_other_sources(m, sources, tabl
     assert {r["confidence"] for r in result["projections"][0]["upstream"]} == {confidence}
     (use,) = [u for u in result["columnUses"] if u["context"] == "filter"]
     assert [(r["column"], r["table"], r["confidence"]) for r in use["references"]] == [("id", table, confidence)]
+
+
+@pytest.mark.parametrize("cte, confidence, table", [
+    ("SELECT 1 AS id", "ambiguous", None),
+    ("SELECT 1 AS z", "resolved", "a"),
+    ("SELECT * FROM zz", "unknown", None),
+])
+def test_level_confidence_of_a_schema_table_beside_a_cte(m, cte, confidence, table):
+    result = m.analyze_query(f"WITH c AS ({cte}) SELECT id FROM a, c WHERE id > 0", {"schema": schema(a="id, x")})
+    (use,) = [u for u in result["columnUses"] if u["context"] == "filter"]
+    assert [(r["table"], r["confidence"]) for r in use["references"]] == [(table, confidence)]
 
 
 @pytest.mark.parametrize("tables, confidence", [(None, "unknown"), (schema(a="id", b="id"), "ambiguous")])
@@ -864,6 +883,25 @@ def test_reads_traced_into_expression_subqueries_at_any_level(m, sql, upstream, 
     result = m.analyze_query(sql, {"schema": schema(t="a, b", u="x, y")})
     assert [[(r["table"], r["column"]) for r in p["upstream"]] for p in result["projections"]] == upstream
     assert [[(r["table"], r["column"]) for r in u["references"]] for u in result["columnUses"]] == uses
+
+
+# (sql, upstream of each projection as (table, column, confidence)): a derived table asked for
+# several names answers each from the names it listed at the first ask, a repeated one too
+DERIVED_NAMES = [
+    ("SELECT d.y, d.x FROM (SELECT t.a AS x, t.b AS y, t.c AS X FROM t) AS d",
+     [[("t", "b", "resolved")], [("d", "x", "unknown")]]),
+    ('SELECT d.y, d."X" FROM (SELECT t.a AS x, t.b AS y, t.c AS "X" FROM t) AS d',
+     [[("t", "b", "resolved")], [("t", "c", "resolved")]]),
+    ("SELECT y, x FROM (SELECT t.a AS x, t.b AS y, t.c AS X FROM t) AS d WHERE x > 0 AND y > 0",
+     [[("t", "b", "resolved")], [("d", "x", "unknown")]]),
+]
+
+
+@pytest.mark.parametrize("sql, upstream", DERIVED_NAMES)
+def test_derived_table_names_read_one_after_another(m, sql, upstream):
+    result = m.analyze_query(sql, {"schema": schema(t="a, b, c")})
+    assert [[(r["table"], r["column"], r["confidence"]) for r in p["upstream"]]
+            for p in result["projections"]] == upstream
 
 
 STAR_AND_PLAIN = schema(t="*", u="a")

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "analysis/records.h"
 #include "semantic/resolver.h"
@@ -34,11 +36,16 @@ class WrittenScopes {
   // Records, for every scope of the tree, the unqualified references that are ambiguous or
   // whose source cannot be known with the schema.
   void collect_column_confidence(SpanConfidenceMap& out);
-  // Whether every source of a level is another table of the schema with known columns, no
-  // name among them listed twice: no unqualified name there can be uncertain.
-  bool reads_distinct_tables(const semantic::Scope& level) const;
+  // Whether an unqualified name of the resolver's level may be uncertain: false when every
+  // source's columns are known, no two sources list a name but a table read twice, and no name
+  // read unqualified is one of such a table.
+  bool may_record_confidence(semantic::Resolver& resolver) const;
 
  private:
+  // The tables a level reads more than once, one per origin, when every source's columns are
+  // known and only those tables list a name twice.
+  std::optional<std::vector<const semantic::IndexedTable*>> repeated_tables(semantic::Resolver& resolver) const;
+
   const semantic::Scope& root_;
   const semantic::SchemaIndex& schema_;
   bool columns_named_once_;

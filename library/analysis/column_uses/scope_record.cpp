@@ -6,6 +6,7 @@
 #include "analysis/references.h"
 #include "core/stack_growth.h"
 #include "optimizer/analysis_helpers.h"
+#include "semantic/level_walk.h"
 #include "semantic/names.h"
 #include "semantic/output_names.h"
 
@@ -123,7 +124,7 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
   // A level of one source or none records nothing: no name there can be ambiguous, nor read
   // from another source than the one whose columns are not known.
   semantic::Resolver& resolver = scopes.level(scope).resolver;
-  if (resolver.scope().sources.size() >= 2 && !scopes.reads_distinct_tables(resolver.scope()))
+  if (resolver.scope().sources.size() >= 2 && scopes.may_record_confidence(resolver))
     optimizer::collect_level_confidence(resolver, scopes.schema(), out);
   with_stack_growth([&] {
     for (const auto* children :
@@ -134,23 +135,77 @@ void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scop
 
 }  // namespace
 
-bool WrittenScopes::reads_distinct_tables(const semantic::Scope& level) const {
-  if (!columns_named_once_) return false;
+namespace {
+
+bool is_star_column(const semantic::SourceColumn& column) { return column.name == "*"; }
+
+}  // namespace
+
+std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeated_tables(
+    semantic::Resolver& resolver) const {
+  if (!columns_named_once_) return std::nullopt;
+  const semantic::Scope& level = resolver.scope();
   constexpr std::size_t kInFrame = 16;
-  std::array<std::uint32_t, kInFrame> origins;
-  if (level.sources.size() > kInFrame) return false;
+  std::array<const semantic::IndexedTable*, kInFrame> tables;
+  if (level.sources.size() > kInFrame) return std::nullopt;
   std::size_t count = 0;
-  for (const auto& [_, source] : level.sources) {
-    // A table source's columns are its schema table's, as the resolver reads them.
-    if (source.columns || source.cte || source.lateral_view || !source.expression ||
-        source.expression->kind() != ast::Kind::Table)
-      return false;
+  std::vector<const semantic::IndexedTable*> repeated;
+  // The other sources' names, in the form the resolver lists them.
+  std::vector<std::string> forms;
+  const DialectType dialect = schema_.resolution_dialect();
+  for (const auto& [name, source] : level.sources) {
+    // A table source's columns are its schema table's, as the resolver reads them, even
+    // where a column list renames them: such a source is left to the resolver.
+    const bool table_source = !source.cte && !source.lateral_view && source.expression &&
+                              source.expression->kind() == ast::Kind::Table;
+    if (table_source && source.columns) return std::nullopt;
+    if (!table_source) {
+      auto columns = resolver.source_columns(name);
+      if (!columns || (*columns)->empty() || std::ranges::any_of(**columns, is_star_column)) return std::nullopt;
+      for (const semantic::SourceColumn& column : **columns) {
+        std::string storage;
+        forms.emplace_back(semantic::column_form_view(column.name, column.quoted, dialect, storage));
+      }
+      continue;
+    }
     const semantic::IndexedTable* table = schema_.find_table(source.expression->as<ast::TableRef>());
-    if (!table || table->column_names.empty() || table->position_of("*", semantic::name_hash("*"))) return false;
-    if (std::find(origins.begin(), origins.begin() + count, table->origin) != origins.begin() + count) return false;
-    origins[count++] = table->origin;
+    if (!table || table->column_names.empty() || table->position_of("*", semantic::name_hash("*"))) return std::nullopt;
+    auto same = [&](const semantic::IndexedTable* other) { return other->origin == table->origin; };
+    if (std::any_of(tables.begin(), tables.begin() + count, same) && std::none_of(repeated.begin(), repeated.end(), same))
+      repeated.push_back(table);
+    tables[count++] = table;
   }
-  return true;
+  if (forms.empty()) return repeated;
+  // A name these sources list twice, or a table lists too, is left to the resolver.
+  std::sort(forms.begin(), forms.end());
+  if (std::adjacent_find(forms.begin(), forms.end()) != forms.end()) return std::nullopt;
+  for (const std::string& form : forms) {
+    const std::uint64_t hash = semantic::name_hash(form);
+    if (std::any_of(tables.begin(), tables.begin() + count,
+                    [&](const semantic::IndexedTable* table) { return table->position_of(form, hash); }))
+      return std::nullopt;
+  }
+  return repeated;
+}
+
+bool WrittenScopes::may_record_confidence(semantic::Resolver& resolver) const {
+  const std::optional<std::vector<const semantic::IndexedTable*>> repeated = repeated_tables(resolver);
+  if (!repeated) return true;
+  const semantic::Scope& level = resolver.scope();
+  if (repeated->empty() || !level.expression) return false;
+  // Only a name of a table read twice is listed by two sources; no source is unknown.
+  const DialectType dialect = schema_.resolution_dialect();
+  semantic::LevelWalk walk(*level.expression);
+  std::string storage;
+  while (const ast::Expression* node = walk.next()) {
+    if (node->kind() != ast::Kind::Column || node->as<ast::Column>().table) continue;
+    const ast::Identifier& column = node->as<ast::Column>().name;
+    const std::string_view form = semantic::column_form_view(column.name.view(), column.quoted, dialect, storage);
+    const std::uint64_t hash = semantic::name_hash(form);
+    for (const semantic::IndexedTable* table : *repeated)
+      if (table->position_of(form, hash)) return true;
+  }
+  return false;
 }
 
 void WrittenScopes::collect_column_confidence(SpanConfidenceMap& out) { collect_confidence_below(*this, root_, out); }
