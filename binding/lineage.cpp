@@ -126,7 +126,7 @@ PyObject* sorted_texts(const std::set<std::string>& texts) {
 }
 
 // What a lineage call produced without the lock: the parse, then the core's result on the
-// text's one statement.
+// text's one statement, told whether the parse built a lambda.
 template <class T>
 struct Outcome {
   std::optional<SqlError> parse_error;
@@ -138,13 +138,15 @@ template <class T, class Core>
 Outcome<T> run_on_statement(const Dialect& dialect, std::string_view sql, Core&& core) {
   return work_on_input(sql.size(), [&] {
     Outcome<T> outcome;
+    const std::uint64_t lambdas_before = ast::lambdas_built;
     auto parsed = parse_sql_with_guard(dialect, sql, default_guard_options_for(dialect.dialect_type));
     if (!parsed) {
       outcome.parse_error = std::move(parsed).error();
       return outcome;
     }
     outcome.statements = std::move(*parsed);
-    if (outcome.statements.size() == 1) outcome.value.emplace(core(*outcome.statements.front()));
+    if (outcome.statements.size() == 1)
+      outcome.value.emplace(core(*outcome.statements.front(), ast::lambdas_built == lambdas_before));
     return outcome;
   });
 }
@@ -219,7 +221,9 @@ PyObject* lineage_function(const Signature& signature, PyObject* const* args, Py
         if (!in.bound() || !read(in, target) || !query.read(in, with_schema)) return nullptr;
         return lineage_dict(run_on_statement<lineage::LineageTree>(
             *query.dialect, query.sql,
-            [&](const ast::Expression& statement) { return build(target, statement, query.schema(), query.type()); }));
+            [&](const ast::Expression& statement, bool lambda_free) {
+              return build(target, statement, query.schema(), query.type(), lambda_free);
+            }));
       },
       nullptr);
 }
@@ -228,15 +232,17 @@ bool read_column(ArgumentReader& in, std::string_view& column) { return in.text(
 bool read_ordinal(ArgumentReader& in, std::uint64_t& ordinal) { return in.count("ordinal", ordinal); }
 
 Result<lineage::LineageTree> lineage_by_name(std::string_view column, const ast::Expression& statement,
-                                             const optimizer::SchemaIndexLookup* schema, DialectType dialect) {
-  return schema ? lineage::build_lineage_with_schema(column, statement, *schema, dialect)
-                : lineage::build_lineage(column, statement, dialect);
+                                             const optimizer::SchemaIndexLookup* schema, DialectType dialect,
+                                             bool lambda_free) {
+  return schema ? lineage::build_lineage_with_schema(column, statement, *schema, dialect, lambda_free)
+                : lineage::build_lineage(column, statement, dialect, lambda_free);
 }
 
 Result<lineage::LineageTree> lineage_by_ordinal(std::uint64_t ordinal, const ast::Expression& statement,
-                                                const optimizer::SchemaIndexLookup* schema, DialectType dialect) {
-  return schema ? lineage::build_lineage_at_with_schema(ordinal, statement, *schema, dialect)
-                : lineage::build_lineage_at(ordinal, statement, dialect);
+                                                const optimizer::SchemaIndexLookup* schema, DialectType dialect,
+                                                bool lambda_free) {
+  return schema ? lineage::build_lineage_at_with_schema(ordinal, statement, *schema, dialect, lambda_free)
+                : lineage::build_lineage_at(ordinal, statement, dialect, lambda_free);
 }
 
 PyObject* fn_lineage(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -269,8 +275,10 @@ PyObject* output_columns_call(const Signature& signature, PyObject* const* args,
         const DialectType type = query.type();
         const auto given = type == DialectType::Generic ? std::nullopt : std::optional<DialectType>(type);
         auto outcome = run_on_statement<lineage::OutputColumnList>(
-            *query.dialect, query.sql, [&](const ast::Expression& s) -> Result<lineage::OutputColumnList> {
-              auto prepared = lineage::prepare_lineage_statement(s, query.schema(), given);
+            *query.dialect, query.sql,
+            [&](const ast::Expression& s, bool lambda_free) -> Result<lineage::OutputColumnList> {
+              auto prepared = lineage::prepare_lineage_statement(s, query.schema(), given,
+                                                                 lineage::NodeTypes::Annotated, lambda_free);
               if (!prepared) return std::move(prepared).failure();
               return lineage::list_output_columns(*prepared->query, type);
             });
@@ -297,8 +305,9 @@ PyObject* fn_source_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
         QueryArguments query;
         if (!in.bound() || !read_column(in, column) || !query.read(in, false)) return nullptr;
         auto outcome = run_on_statement<std::set<std::string>>(
-            *query.dialect, query.sql, [&](const ast::Expression& s) -> Result<std::set<std::string>> {
-              auto tree = lineage::build_lineage(column, s, query.type());
+            *query.dialect, query.sql,
+            [&](const ast::Expression& s, bool lambda_free) -> Result<std::set<std::string>> {
+              auto tree = lineage::build_lineage(column, s, query.type(), lambda_free);
               if (!tree) return std::move(tree).failure();
               std::set<std::string> tables;
               lineage::collect_source_tables(*tree->root, tables);

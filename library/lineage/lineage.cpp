@@ -19,8 +19,8 @@ Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const
 }
 
 Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
-                                         std::optional<DialectType> dialect, NodeTypes types) {
-  return lineage_tree_of(prepare_lineage_statement(statement, schema, dialect, types), dialect);
+                                         std::optional<DialectType> dialect, NodeTypes types, bool lambda_free) {
+  return lineage_tree_of(prepare_lineage_statement(statement, schema, dialect, types, lambda_free), dialect);
 }
 
 Result<LineageTree> lineage_tree_of(Result<PreparedStatement> prepared, std::optional<DialectType> dialect,
@@ -45,9 +45,9 @@ void rescope_lineage_tree(LineageTree& tree, DialectType dialect, bool expressio
 namespace {
 
 Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Expression& statement,
-                                      const optimizer::SchemaIndexLookup* schema, DialectType dialect) {
+                                      const optimizer::SchemaIndexLookup* schema, DialectType dialect, bool lambda_free) {
   const auto given = dialect == DialectType::Generic ? std::nullopt : std::optional<DialectType>(dialect);
-  auto tree = prepare_lineage_tree(statement, schema, given);
+  auto tree = prepare_lineage_tree(statement, schema, given, NodeTypes::Annotated, lambda_free);
   if (!tree) return tree;
   auto root = trace_output_column(*tree->context, target);
   if (!root) return std::move(root).failure();
@@ -57,22 +57,26 @@ Result<LineageTree> build_lineage_for(const ColumnTarget& target, const ast::Exp
 
 }  // namespace
 
-Result<LineageTree> build_lineage(std::string_view column, const ast::Expression& statement, DialectType dialect) {
-  return build_lineage_for(ColumnTarget{std::string(column)}, statement, nullptr, dialect);
+Result<LineageTree> build_lineage(std::string_view column, const ast::Expression& statement, DialectType dialect,
+                                  bool lambda_free) {
+  return build_lineage_for(ColumnTarget{std::string(column)}, statement, nullptr, dialect, lambda_free);
 }
 
-Result<LineageTree> build_lineage_at(std::uint64_t ordinal, const ast::Expression& statement, DialectType dialect) {
-  return build_lineage_for(ColumnTarget{ordinal}, statement, nullptr, dialect);
+Result<LineageTree> build_lineage_at(std::uint64_t ordinal, const ast::Expression& statement, DialectType dialect,
+                                     bool lambda_free) {
+  return build_lineage_for(ColumnTarget{ordinal}, statement, nullptr, dialect, lambda_free);
 }
 
 Result<LineageTree> build_lineage_with_schema(std::string_view column, const ast::Expression& statement,
-                                              const optimizer::SchemaIndexLookup& schema, DialectType dialect) {
-  return build_lineage_for(ColumnTarget{std::string(column)}, statement, &schema, dialect);
+                                              const optimizer::SchemaIndexLookup& schema, DialectType dialect,
+                                              bool lambda_free) {
+  return build_lineage_for(ColumnTarget{std::string(column)}, statement, &schema, dialect, lambda_free);
 }
 
 Result<LineageTree> build_lineage_at_with_schema(std::uint64_t ordinal, const ast::Expression& statement,
-                                                 const optimizer::SchemaIndexLookup& schema, DialectType dialect) {
-  return build_lineage_for(ColumnTarget{ordinal}, statement, &schema, dialect);
+                                                 const optimizer::SchemaIndexLookup& schema, DialectType dialect,
+                                                 bool lambda_free) {
+  return build_lineage_for(ColumnTarget{ordinal}, statement, &schema, dialect, lambda_free);
 }
 
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out) {

@@ -79,14 +79,20 @@ struct LineageTree {
 };
 
 // The dialect Generic stands for "none given": names then compare lower-cased unless quoted.
-Result<LineageTree> build_lineage(std::string_view column, const ast::Expression& statement, DialectType dialect);
-Result<LineageTree> build_lineage_at(std::uint64_t ordinal, const ast::Expression& statement, DialectType dialect);
+// Lambda parameters are bound before the trace; a caller whose parse built no lambda (see
+// ast::lambdas_built) says `lambda_free`, and the statement is not searched for one.
+Result<LineageTree> build_lineage(std::string_view column, const ast::Expression& statement, DialectType dialect,
+                                  bool lambda_free = false);
+Result<LineageTree> build_lineage_at(std::uint64_t ordinal, const ast::Expression& statement, DialectType dialect,
+                                     bool lambda_free = false);
 // The same on the statement qualified and typed against the schema first; without a dialect
 // (Generic), qualification takes the schema's.
 Result<LineageTree> build_lineage_with_schema(std::string_view column, const ast::Expression& statement,
-                                              const optimizer::SchemaIndexLookup& schema, DialectType dialect);
+                                              const optimizer::SchemaIndexLookup& schema, DialectType dialect,
+                                              bool lambda_free = false);
 Result<LineageTree> build_lineage_at_with_schema(std::uint64_t ordinal, const ast::Expression& statement,
-                                                 const optimizer::SchemaIndexLookup& schema, DialectType dialect);
+                                                 const optimizer::SchemaIndexLookup& schema, DialectType dialect,
+                                                 bool lambda_free = false);
 
 // The statement prepared (against the schema, when given) and its scopes flattened, the root
 // left null: each `trace_output_column` on its context traces one more output column, and
@@ -103,14 +109,15 @@ Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const
 // which a trace never reads; the same statements fail to qualify.
 enum class NodeTypes : std::uint8_t { Annotated, Omitted, OutputsOnly };
 Result<LineageTree> prepare_lineage_tree(const ast::Expression& statement, const optimizer::SchemaIndexLookup* schema,
-                                         std::optional<DialectType> dialect, NodeTypes types);
+                                         std::optional<DialectType> dialect, NodeTypes types,
+                                         bool lambda_free = false);
 // The same on a statement the caller hands over: its query is taken out of it, not copied. A
 // caller that knows the statement holds no expression subquery (a subquery without alias, IN,
 // EXISTS, ANY or ALL of a query) may say so, and its scopes do not look for one: preparation
 // makes none.
 Result<LineageTree> prepare_lineage_tree(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
                                          std::optional<DialectType> dialect, NodeTypes types,
-                                         bool expression_subqueries = true);
+                                         bool expression_subqueries = true, bool lambda_free = false);
 
 // The bare names of the tables the tree's table steps read, each once.
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out);
@@ -140,9 +147,11 @@ Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& state
                                                     std::optional<DialectType> dialect);
 Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
                                                     const optimizer::SchemaIndexLookup* schema,
-                                                    std::optional<DialectType> dialect, NodeTypes types);
+                                                    std::optional<DialectType> dialect, NodeTypes types,
+                                                    bool lambda_free = false);
 Result<PreparedStatement> prepare_lineage_statement(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
-                                                    std::optional<DialectType> dialect, NodeTypes types);
+                                                    std::optional<DialectType> dialect, NodeTypes types,
+                                                    bool lambda_free = false);
 
 Result<OutputColumnList> list_output_columns(const ast::Expression& prepared, DialectType dialect);
 

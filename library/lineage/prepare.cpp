@@ -313,11 +313,14 @@ Result<PreparedStatement> prepare_with_schema(PreparedStatement prepared, const 
 
 // The preparation both entries share once the query stands alone.
 Result<PreparedStatement> finish_preparation(PreparedStatement prepared, const optimizer::SchemaIndexLookup* schema,
-                                             std::optional<DialectType> dialect, NodeTypes types) {
-  // A name a ClickHouse WITH gives a value is no column of a table: the copy traced has it bound.
-  if (dialect && semantic::contains_with_value(*prepared.query, *dialect)) {
+                                             std::optional<DialectType> dialect, NodeTypes types, bool lambda_free) {
+  // A lambda parameter, or a name a ClickHouse WITH gives a value, is no column of a table: the
+  // copy traced has it bound.
+  const DialectType binding = dialect.value_or(DialectType::Generic);
+  if ((!lambda_free && semantic::contains_lambda(*prepared.query)) ||
+      semantic::contains_with_value(*prepared.query, binding)) {
     owned_copy(prepared);
-    prepared.owned = semantic::bind_lambda_parameters(std::move(prepared.owned), *dialect);
+    prepared.owned = semantic::bind_lambda_parameters(std::move(prepared.owned), binding);
     prepared.query = prepared.owned.get();
   }
   if (schema) return prepare_with_schema(std::move(prepared), *schema, dialect, types);
@@ -341,29 +344,31 @@ Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& state
 
 Result<PreparedStatement> prepare_lineage_statement(const ast::Expression& statement,
                                                     const optimizer::SchemaIndexLookup* schema,
-                                                    std::optional<DialectType> dialect, NodeTypes types) {
+                                                    std::optional<DialectType> dialect, NodeTypes types,
+                                                    bool lambda_free) {
   // Only read here: a copy is made before anything changes.
   const StatementQuery found = find_statement_query(const_cast<ast::Expression&>(statement));
   PreparedStatement prepared{nullptr, found.query};
   if (found.outer_with && empty_with_of(*found.query)) *empty_with_of(owned_copy(prepared)) = *found.outer_with;
-  return finish_preparation(std::move(prepared), schema, dialect, types);
+  return finish_preparation(std::move(prepared), schema, dialect, types, lambda_free);
 }
 
 Result<PreparedStatement> prepare_lineage_statement(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
-                                                    std::optional<DialectType> dialect, NodeTypes types) {
+                                                    std::optional<DialectType> dialect, NodeTypes types,
+                                                    bool lambda_free) {
   const StatementQuery found = find_statement_query(*statement);
   PreparedStatement prepared;
   prepared.owned = found.holder ? std::move(*found.holder) : std::move(statement);
   prepared.query = prepared.owned.get();
   if (found.outer_with)
     if (auto* with = empty_with_of(*prepared.owned)) *with = std::move(*found.outer_with);
-  return finish_preparation(std::move(prepared), schema, dialect, types);
+  return finish_preparation(std::move(prepared), schema, dialect, types, lambda_free);
 }
 
 Result<LineageTree> prepare_lineage_tree(ast::ExprPtr statement, const optimizer::SchemaIndexLookup* schema,
                                          std::optional<DialectType> dialect, NodeTypes types,
-                                         bool expression_subqueries) {
-  return lineage_tree_of(prepare_lineage_statement(std::move(statement), schema, dialect, types), dialect,
+                                         bool expression_subqueries, bool lambda_free) {
+  return lineage_tree_of(prepare_lineage_statement(std::move(statement), schema, dialect, types, lambda_free), dialect,
                          expression_subqueries);
 }
 

@@ -542,3 +542,27 @@ def _names(node):
 ])
 def test_reads_into_a_query_match_its_outputs_by_name(m, target, sql, expected):
     assert _names(m.lineage(target, sql)) == expected
+
+
+# A lambda parameter is no column: only what the call reads outside its lambdas is traced, and a
+# column of the same name outside the lambda still is one.
+LAMBDA_CASES = [
+    ("SELECT arrayMap(x -> x + 1, arr) AS y FROM t", "clickhouse", {"t.arr"}),
+    ("SELECT TRANSFORM(arr, x -> x + 1) AS y FROM t", "spark", {"t.arr"}),
+    ("SELECT list_transform(arr, x -> x + 1) AS y FROM t", "duckdb", {"t.arr"}),
+    ("SELECT arrayMap(x -> x + 1, arr) AS y FROM t", "generic", {"t.arr"}),
+    ("SELECT arrayMap((x, k) -> x + k + a, arr, ks) AS y FROM t", "clickhouse", {"t.arr", "t.ks", "t.a"}),
+    ("SELECT arrayMap(x -> x + 1, arr)[1] + x AS y FROM t", "clickhouse", {"t.arr", "t.x"}),
+    ("SELECT y FROM (SELECT TRANSFORM(arr, x -> x * 2) AS y FROM t) AS s", "spark", {"t.arr"}),
+]
+
+
+@pytest.mark.parametrize("sql, dialect, reads", LAMBDA_CASES)
+def test_lambda_parameters_are_no_columns(m, sql, dialect, reads):
+    schema = {"tables": [{"name": "t", "columns": [{"name": name, "type": "INT"}
+                                                   for name in ("arr", "ks", "a", "x", "k")]}]}
+    trees = [m.lineage("y", sql, dialect), m.lineage_at(0, sql, dialect),
+             m.lineage_with_schema("y", sql, schema, dialect), m.lineage_at_with_schema(0, sql, schema, dialect)]
+    for tree in trees:
+        assert {leaf["name"] for leaf in leaves(tree)} == reads
+    assert m.source_tables("y", sql, dialect) == ["t"]

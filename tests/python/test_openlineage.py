@@ -200,6 +200,17 @@ EXAMPLES = [
     ("SELECT x.a + x.a AS s, y.b FROM cat.db.t AS x JOIN u AS y ON x.k = y.k", {},
      {"b": [("db", "u", "b", "DIRECT", "IDENTITY")], "s": [("db", "cat.db.t", "a", "DIRECT", "TRANSFORMATION")]},
      [("db", "cat.db.t"), ("db", "u")], [("ns", "out")], []),
+    # a lambda parameter is no field of the table, with or without the schema; a column named
+    # like it outside the lambda is one
+    ("SELECT arrayMap(x -> x + 1, arr) AS y FROM t", {"dialect": "clickhouse"},
+     {"y": [("db", "t", "arr", "DIRECT", "TRANSFORMATION")]}, [("db", "t")], [("ns", "out")], []),
+    ("SELECT TRANSFORM(arr, x -> x + 1) AS y FROM t", {"dialect": "spark", "schema": {"tables": [
+        {"name": "t", "columns": [{"name": "arr"}, {"name": "x"}]}]}},
+     {"y": [("db", "t", "arr", "DIRECT", "TRANSFORMATION")]}, [("db", "t")], [("ns", "out")], []),
+    ("SELECT list_transform(arr, x -> x + k) AS y, x FROM t", {"dialect": "duckdb"},
+     {"x": [("db", "t", "x", "DIRECT", "IDENTITY")],
+      "y": [("db", "t", "arr", "DIRECT", "TRANSFORMATION"), ("db", "t", "k", "DIRECT", "TRANSFORMATION")]},
+     [("db", "t")], [("ns", "out")], []),
     ("SELECT COUNT(*) AS n, 1 AS one FROM t", {}, {"n": [], "one": []}, [("db", "t")], [("ns", "out")],
      ["W_EMPTY_FIELD_LINEAGE", "W_EMPTY_FIELD_LINEAGE"]),
     ("WITH t AS (SELECT 1 AS a) SELECT t.a FROM t", {}, {"a": []}, [], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),

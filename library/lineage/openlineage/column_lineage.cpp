@@ -91,10 +91,10 @@ class FieldTracer {
   // Scopes look for expression subqueries only in a statement the walk of its sources met one in,
   // and only once a field is to be traced: fields read without a trace never step into them.
   FieldTracer(ast::ExprPtr statement, DialectType dialect, const optimizer::SchemaIndexLookup* schema,
-              bool expression_subqueries)
+              bool expression_subqueries, bool lambda_free)
       : dialect_(dialect) {
     // The events name columns and tables, never a type, and read only the output columns' traces.
-    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::OutputsOnly, false);
+    auto tree = prepare_lineage_tree(std::move(statement), schema, dialect, NodeTypes::OutputsOnly, false, lambda_free);
     if (!tree) {
       failure_ = std::move(tree).error();
       return;
@@ -222,6 +222,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     return std::unexpected<ErrorHandle>(SqlError::parse("Missing required option: producer"));
   const Dialect& dialect = shared_builtin_dialect(options.dialect);
   const std::uint64_t built_before = ast::nodes_built;
+  const std::uint64_t lambdas_before = ast::lambdas_built;
   auto statements = parse_sql_with_guard(dialect, sql, default_guard_options_for(options.dialect));
   if (!statements) return std::move(statements).failure();
   if (statements->size() != 1)
@@ -256,7 +257,8 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   for (const OutputField& field : *fields)
     shapes.push_back(field.expression ? projection_shape(*field.expression, dialect, nodes_bound) : FieldShape{});
   result.facet = {options.producer, kColumnLineageSchemaUrl, {}};
-  FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source(), sources.expression_subquery);
+  FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source(), sources.expression_subquery,
+                     ast::lambdas_built == lambdas_before);
   FieldContext at{tracer, dialect, sources, options, thread_kept<FieldScratch>()};
   const std::size_t warned_before = result.warnings.size();
   for (std::size_t i = 0; i < fields->size(); ++i) {

@@ -717,6 +717,24 @@ TEST(LineagePreparation, StatementsGiveTheirQueryWithTheirCtes) {
   }
 }
 
+// A tree handed in is searched for lambdas; one its caller says holds none still has its ClickHouse
+// WITH values bound, and the caller's statement keeps its columns.
+TEST(LineagePreparation, LambdaParametersAndWithValuesAreNoColumns) {
+  ast::ExprPtr statement = parse("SELECT arrayMap(x -> x + 1, arr) AS y FROM t", DialectType::ClickHouse);
+  const ast::ExprPtr before = copy_node(*statement);
+  auto tree = build_lineage("y", *statement, DialectType::ClickHouse);
+  ASSERT_TRUE(tree.has_value()) << tree.error().display();
+  EXPECT_TRUE(*statement == *before);
+  ASSERT_EQ(tree->root->downstream.size(), 1u);
+  EXPECT_EQ(tree->root->downstream[0]->name, "t.arr");
+
+  ast::ExprPtr valued = parse("WITH 1 AS k SELECT a + k AS y FROM t", DialectType::ClickHouse);
+  auto bound = build_lineage("y", *valued, DialectType::ClickHouse, true);
+  ASSERT_TRUE(bound.has_value()) << bound.error().display();
+  ASSERT_EQ(bound->root->downstream.size(), 1u);
+  EXPECT_EQ(bound->root->downstream[0]->name, "t.a");
+}
+
 // Qualification and typing run on a copy: the caller's statement is left as it was, while the
 // traced nodes hold the qualified, typed query.
 TEST(LineageWithSchema, QualifiesAndTypesACopy) {
