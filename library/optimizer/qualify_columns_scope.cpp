@@ -61,14 +61,19 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
   }
 }
 
+// The scope's source of that name, compared in source form. `plain` tells, once worked out,
+// whether every source name is its own form: then the names are compared as they stand.
 const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
-                                      const semantic::Resolver& resolver) {
-  // Asked of every qualified column: names already in source form are compared as they stand.
+                                      const semantic::Resolver& resolver, std::optional<bool>& plain) {
   std::string wanted_storage;
   std::string storage;
   const std::string_view wanted = resolver.source_form_view(qualifier, wanted_storage);
+  if (!plain)
+    plain = std::all_of(scope.sources.begin(), scope.sources.end(), [&](const auto& entry) {
+      return resolver.source_form_view(entry.first, storage).data() == entry.first.data();
+    });
   for (const auto& [name, _] : scope.sources)
-    if (resolver.source_form_view(name, storage) == wanted) return &name;
+    if ((*plain ? std::string_view(name) : resolver.source_form_view(name, storage)) == wanted) return &name;
   return nullptr;
 }
 
@@ -150,6 +155,8 @@ struct ColumnQualifier {
   bool allow_unresolved;
   bool resolve_fields = false;  // struct field references are resolved on the way
   std::optional<QualifyColumnsError> error{};
+  // Asked of every qualified column, answered at the first.
+  std::optional<bool> plain_sources{};
 
   void fail(QualifyColumnsError e) { error = std::move(e); }
 
@@ -184,7 +191,7 @@ struct ColumnQualifier {
   void qualified_column(const ast::Column& column) {
     semantic::Resolver& resolver = at.resolver;
     const std::string_view qualifier = column.table->name.view();
-    const std::string* source = scope_source_named(at.scope, qualifier, resolver);
+    const std::string* source = scope_source_named(at.scope, qualifier, resolver, plain_sources);
     if (!source) {
       if (!enclosing_has_source(at.enclosing, qualifier, resolver))
         fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});

@@ -406,6 +406,18 @@ TEST(QualifyColumns, ReportsWhatItCannotResolve) {
   });
 }
 
+// Source names written in another case than their form, beside ones that are not: a qualifier
+// reaches the source whose form it shares, in the level and in the one around it.
+TEST(QualifyColumns, NamesASourceByItsFormHoweverItIsWritten) {
+  expect_cases({
+      {"SELECT x.a, U.b FROM t AS X, u", kPass, "SELECT x.a AS a, U.b AS b FROM t AS X, u"},
+      {"SELECT X.a, u.b FROM t AS x, U", kPass, "SELECT X.a AS a, u.b AS b FROM t AS x, U"},
+      {"SELECT y.a FROM t AS X, u", kPass, "error: Unknown table: y"},
+      {"SELECT u.b FROM u WHERE EXISTS (SELECT 1 FROM t AS X WHERE x.id = U.id)", kPass,
+       "SELECT u.b AS b FROM u WHERE EXISTS(SELECT 1 AS _col_0 FROM t AS X WHERE x.id = U.id)"},
+  });
+}
+
 TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
   const semantic::ValidationSchema none;
   EXPECT_EQ(qualify("SELECT a FROM x", kPass, none), "SELECT x.a AS a FROM x");
