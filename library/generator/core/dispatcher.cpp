@@ -58,9 +58,11 @@ constexpr Kind kHanaRefused[] = {Kind::ILike, Kind::Substring, Kind::CurrentDate
                                  Kind::TimestampDiff, Kind::StrPosition, Kind::StrToDate, Kind::StrToTime,
                                  Kind::TimeToStr};
 
+// Only these targets refuse kinds: every node for another goes straight to its writer, without
+// the call that would make the refusal.
+constexpr DialectSet kRefusingTargets = dialects({D::Vertica, D::HANA});
+
 std::optional<SqlError> target_refusal(const Generator& g, Kind k) {
-  // Only these targets refuse kinds: every node for another goes straight to its writer.
-  if (!g.target_in(dialects({D::Vertica, D::HANA}))) return std::nullopt;
   if (g.target_is(D::Vertica) && (k == Kind::GroupConcat || k == Kind::StringAgg))
     return SqlError::unsupported("string aggregation without Vertica's byte limit and overflow behavior", "vertica");
   if (!g.target_is(D::HANA)) return std::nullopt;
@@ -1132,7 +1134,8 @@ Status dispatch(Generator& g, const Expression& e) {
 }  // namespace
 
 Status generate_expression(Generator& g, const Expression& e) {
-  if (auto refusal = target_refusal(g, e.kind())) return std::unexpected(std::move(*refusal));
+  if (g.target_in(kRefusingTargets)) [[unlikely]]
+    if (auto refusal = target_refusal(g, e.kind())) return std::unexpected(std::move(*refusal));
   return dispatch(g, e);
 }
 

@@ -159,8 +159,10 @@ constexpr std::size_t kOperatorTextRoom = 256;
 Result<std::string> generate_sql_text(Generator& g, const Expression& e, std::optional<std::uint64_t> nodes_bound) {
   g.output.clear();
   g.unsupported_messages.clear();
-  if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard, nodes_bound); !s)
-    return std::unexpected(std::move(s.error()));
+  // A bound within the limits settles them here, without the call that would walk the tree.
+  if (!nodes_bound || !within_tree_limits(*nodes_bound, g.cfg().complexity_guard))
+    if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard, nodes_bound); !s)
+      return std::unexpected(std::move(s.error()));
   // An operator's text outgrows the string's inline room at once, and doubles again on the way:
   // room for a few lines is taken up front. A name or a type mostly fits inline.
   if (e.try_as<ast::BinaryOp>()) g.output.reserve(kOperatorTextRoom);
@@ -168,7 +170,8 @@ Result<std::string> generate_sql_text(Generator& g, const Expression& e, std::op
   g.texts_to_statement_end =
       g.target_in(dialects({DialectType::TSQL, DialectType::Fabric})) ? std::make_shared<std::vector<std::string>>() : nullptr;
   if (auto s = generate_child(g, e); !s) return std::unexpected(std::move(s.error()));
-  if (auto s = check_texts_run_to_statement_end(g); !s) return std::unexpected(std::move(s.error()));
+  if (g.texts_to_statement_end)
+    if (auto s = check_texts_run_to_statement_end(g); !s) return std::unexpected(std::move(s.error()));
   const GeneratorConfig& c = g.cfg();
   if (c.unsupported_level == UnsupportedLevel::Raise && !g.unsupported_messages.empty()) {
     const std::size_t limit = c.max_unsupported == 0 ? 1 : c.max_unsupported;

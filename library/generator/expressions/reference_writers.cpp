@@ -116,7 +116,11 @@ struct BareColumnName {
 
 // Most columns of a text have plain names, and the same names come again in text after text:
 // the verdicts on short names are kept per thread, one slot per hash.
+// A name of up to 16 bytes is told apart by its size and its first and last 8 bytes, which
+// the hash reads anyway: only a longer one is compared byte by byte.
 struct BareNameSlot {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
   char name[22];
   std::uint8_t size = 0;  // 0: empty (no name is)
   std::uint8_t target = 0;  // the dialect plus one, 0 for none
@@ -155,11 +159,14 @@ BareColumnName bare_column_name(std::optional<DialectType> target, std::string_v
   const std::uint64_t hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ name.size() ^
                              (std::uint64_t{target_code} << 56);
   BareNameSlot& slot = (*kept)[(hash >> 32) % kBareNameSlots];
-  if (slot.size == name.size() && slot.target == target_code && std::memcmp(slot.name, name.data(), name.size()) == 0)
+  if (slot.size == name.size() && slot.target == target_code && slot.head == head && slot.tail == tail &&
+      (name.size() <= 16 || std::memcmp(slot.name, name.data(), name.size()) == 0))
     return slot.verdict;
   slot.verdict = decide();
   slot.size = static_cast<std::uint8_t>(name.size());
   slot.target = target_code;
+  slot.head = head;
+  slot.tail = tail;
   std::memcpy(slot.name, name.data(), name.size());
   return slot.verdict;
 }

@@ -74,6 +74,21 @@ TEST(Identifiers, ColumnsPastTheStartAreQuotedForEachTarget) {
   }
 }
 
+// Names judged one after another that share a kept verdict's place: a plain name and a
+// reserved one, of one length, alike but in a few bytes (past 16 bytes, in the middle ones
+// alone), each keep their own verdict.
+TEST(Identifiers, NamesSharingAKeptVerdictsPlaceAreJudgedApart) {
+  const std::pair<std::string, std::string> pairs[] = {
+      {"current_usex", "current_user"},
+      {"current_ximestamp", "current_timestamp"},
+  };
+  for (const auto& [plain, quoted] : pairs)
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(sql(*binary(Kind::Eq, column("x"), column(plain)), D::PostgreSQL), "x = " + plain);
+      EXPECT_EQ(sql(*binary(Kind::Eq, column("x"), column(quoted)), D::PostgreSQL), "x = \"" + quoted + "\"");
+    }
+}
+
 TEST(Identifiers, LeadingDigitsHexShapesAndIndexTails) {
   EXPECT_EQ(sql(*quoted_column("1abc"), D::PostgreSQL), "\"1abc\"");
   EXPECT_EQ(sql(*quoted_column("1abc"), D::MySQL), "1abc");

@@ -53,6 +53,31 @@ TEST(Entry, TreeLimitsAreCheckedBeforeWriting) {
             "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value 3 exceeds configured limit 2");
 }
 
+// A caller's node bound is an upper bound: one within the limits settles them, one over them
+// leaves the tree itself to be counted.
+TEST(Entry, NodeBoundSettlesTheLimitsOnlyWithinThem) {
+  GeneratorConfig c;
+  c.complexity_guard.max_ast_nodes = 3;
+  const auto config = std::make_shared<const GeneratorConfig>(c);
+  const std::string over = "Generation error: E_GUARD_AST_BUDGET_EXCEEDED: value 4 exceeds configured limit 3";
+  struct Case {
+    int operands;
+    std::optional<std::uint64_t> bound;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {2, std::nullopt, "a + b"}, {2, 3, "a + b"}, {2, 100, "a + b"},
+      {3, std::nullopt, over},    {3, 100, over},
+  };
+  for (const Case& k : cases) {
+    ExprPtr tree = column("a");
+    for (int i = 1; i < k.operands; ++i) tree = binary(Kind::Add, std::move(tree), column(std::string(1, char('a' + i))));
+    Generator g(config);
+    auto text = generate_sql_text(g, *tree, k.bound);
+    EXPECT_EQ(text ? *text : text.error().display(), k.expected) << k.operands << " operands";
+  }
+}
+
 TEST(Entry, SecondCallStartsClean) {
   Generator g(level(UnsupportedLevel::Warn));
   ASSERT_TRUE(generate_sql_text(g, *list_of_unsupported(1)));
