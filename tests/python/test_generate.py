@@ -43,6 +43,38 @@ class TestGenerate:
             m.generate(column("a"), "generic", True)
 
 
+# Names a document may hold unquoted that would regroup into other SQL if written bare.
+REGROUPING_NAMES = ["(1)or(1)", "a(1) OR (1=1)", "a,b", "a+b", "a*b", "col-1", "x=1", "a;b", "f()", "a[1]", "p:q", "1or(1=1)"]
+
+
+class TestUnquotedNamesFromADocument:
+    @pytest.mark.parametrize("dialect", ["generic", "postgres", "mysql", "duckdb", "sqlite", "tsql", "snowflake"])
+    @pytest.mark.parametrize("name", REGROUPING_NAMES)
+    def test_a_name_reads_back_as_that_one_name(self, m, dialect, name):
+        tree = binary("eq", column("x"), column(name))
+        [text] = m.generate(tree, dialect)
+        read = m.parse_one(f"SELECT {text}", dialect=dialect).to_dict()["select"]["expressions"][0]
+        assert read["eq"]["right"]["column"]["name"]["name"] == name, text
+
+    def test_bigquery_keeps_the_dash_of_its_table_paths(self, m):
+        assert m.transpile("SELECT * FROM my-project.ds.t", read="bigquery", write="bigquery") == [
+            "SELECT * FROM my-project.ds.t"]
+        assert m.generate(column("a,b"), "bigquery") == ["`a,b`"]
+
+    @pytest.mark.parametrize("dialect", ["generic", "postgres", "bigquery"])
+    @pytest.mark.parametrize("name", ["a,b", "x=1", "a-b"])
+    def test_an_alias_reads_back_as_that_one_name(self, m, dialect, name):
+        tree = m.parse_one("SELECT 1 AS al").to_dict()
+        tree["select"]["expressions"][0]["alias"]["alias"]["name"] = name
+        [text] = m.generate(tree, dialect)
+        read = m.parse_one(text, dialect=dialect).to_dict()["select"]["expressions"][0]
+        assert read["alias"]["alias"]["name"] == name, text
+
+    def test_a_key_part_keeps_only_its_length_and_direction_outside_the_quotes(self, m):
+        assert m.transpile("CREATE INDEX i ON t (code(10) DESC)", read="mysql", write="mysql") == [
+            "CREATE INDEX i ON t(code(10) DESC)"]
+
+
 class TestFormatSql:
     def test_pretty_printing(self, m):
         assert m.format_sql("select a, b from t where x = 1") == "SELECT\n  a,\n  b\nFROM t\nWHERE\n  x = 1"

@@ -318,6 +318,18 @@ bool opens_clickhouse_dollar_quote(std::string_view name) {
   return end != std::string_view::npos && name[end] == '$';
 }
 
+// A bare name holding an operator or punctuation byte reads as several tokens that regroup
+// around it: a name "a,b" as two columns, "(1)or(1)" as a condition. BigQuery reads a dash
+// within the names of its table paths (my-project.ds.t): where such a name may stand, a dash
+// alone does not count there. A star that ends the name stays bare: a star column, a wildcard
+// table (events_*).
+bool regroups_bare(const Generator& g, std::string_view name, bool in_path) {
+  static constexpr std::string_view kRegrouping = "(),=<>+/%|&^~!;?:[]{}'\"`";
+  if (name.find_first_of(kRegrouping) != std::string_view::npos) return true;
+  if (const auto star = name.find('*'); star != std::string_view::npos && star + 1 != name.size()) return true;
+  return !(in_path && g.target_is(D::BigQuery)) && name.find('-') != std::string_view::npos;
+}
+
 // `reserved`: a bare name the target reserves, asked once for both the quotes and the case.
 template <bool WholeName>
 bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name, bool reserved) {
@@ -326,7 +338,7 @@ bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std:
   // A plain word opens with a letter or underscore: none of the shapes below but ClickHouse's own.
   if (is_plain_ascii_word(name))
     return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
-  if (breaks_out_bare(g, name) || (WholeName && splits_bare(name))) return true;
+  if (breaks_out_bare(g, name) || (WholeName && (splits_bare(name) || regroups_bare(g, name, true)))) return true;
   if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
   if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
   if (is_lone_sigil(name)) return true;
@@ -337,12 +349,13 @@ bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std:
 // Index-style names keep a prefix length or direction outside the quotes: "code"(10) DESC.
 std::size_t quoted_part_length(std::string_view name) {
   if (const auto paren = name.find('('); paren != std::string_view::npos) {
-    const std::string_view tail = name.substr(paren);
-    const bool shaped = tail.ends_with(")") || tail.ends_with(") ASC") || tail.ends_with(") DESC");
+    // Only a length and a direction stay outside: any other text there would read as SQL.
     const auto close = name.find(')', paren);
-    bool digits = close != std::string_view::npos;
-    for (std::size_t i = paren + 1; digits && i < close; ++i) digits = ascii_digit(name[i]);
-    return shaped && digits ? paren : name.size();
+    if (close == std::string_view::npos || close == paren + 1) return name.size();
+    for (std::size_t i = paren + 1; i < close; ++i)
+      if (!ascii_digit(name[i])) return name.size();
+    const std::string_view rest = name.substr(close + 1);
+    return rest.empty() || rest == " ASC" || rest == " DESC" ? paren : name.size();
   }
   if (name.size() >= 4 && name.ends_with(" ASC")) return name.size() - 4;
   if (name.size() >= 5 && name.ends_with(" DESC")) return name.size() - 5;
@@ -398,7 +411,8 @@ void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const std::string_view name = id.name;
   const bool reserved = !id.quoted && is_reserved_word(c.target_dialect, name);
   const bool quote = id.quoted || reserved ||
-                     (!is_plain_ascii_word(name) && (breaks_out_bare(g, name) || splits_bare(name) || is_lone_sigil(name)));
+                     (!is_plain_ascii_word(name) &&
+                      (breaks_out_bare(g, name) || splits_bare(name) || regroups_bare(g, name, false) || is_lone_sigil(name)));
   // Only a case change needs a copy of the name.
   const bool lowered = !id.quoted && c.lowercase_unquoted_identifiers;
   std::string recased;
