@@ -293,7 +293,7 @@ class KeptModels {
     char* at = bytes.data();
     visit_key([&](const auto& field) { row_key::written(at, field); });
     const std::string_view key(bytes.data(), size);
-    Slot* bucket = slots_.data() + text_hash(key) % Buckets * kWays;
+    Slot* bucket = slots_.data() + ends_hash(key) % Buckets * kWays;
     Slot* slot =
         std::find_if(bucket, bucket + kWays, [&](const Slot& kept) { return kept.held && same_text(kept.key, key); });
     if (slot == bucket + kWays) {

@@ -252,15 +252,19 @@ def test_names_stay_their_own_across_calls(m):
 @pytest.mark.parametrize("length", [200, 256, 1000, 1100, 5000])
 def test_long_condition_texts_stay_their_own_across_calls(m, length):
     # A column use's rows are kept by a key holding its whole SQL text, as far as the key's room
-    # goes: conditions of one length that differ only in their last letter, or only in their
-    # first, each come back as written, with their references, call after call.
-    def sql(head, tail):
-        return f"SELECT a FROM t WHERE a = '{head}{'x' * (length - 8)}{tail}'"
+    # goes, and a long key is found by its two ends: conditions of one length that differ only in
+    # their last letter, only in their first, or only in one letter in their middle (more of those
+    # than the slots a key may take), each come back as written, with their references, call
+    # after call.
+    def text(head, middle, tail):
+        half = (length - 9) // 2
+        return f"a = '{head}{'x' * half}{middle}{'x' * (length - 9 - half)}{tail}'"
 
+    variants = [("p", "x", "p"), ("p", "x", "q"), ("q", "x", "q"), *(("p", c, "p") for c in "abcdef")]
     for _ in range(3):
-        for head, tail in ("pp", "pq", "qq"):
-            (use,) = m.analyze_query(sql(head, tail))["columnUses"]
-            assert use["expressionSql"] == f"a = '{head}{'x' * (length - 8)}{tail}'"
+        for head, middle, tail in variants:
+            (use,) = m.analyze_query(f"SELECT a FROM t WHERE {text(head, middle, tail)}")["columnUses"]
+            assert use["expressionSql"] == text(head, middle, tail)
             (reference,) = use["references"]
             assert reference["column"] == "a" and reference["span"] == {"start": 22, "end": 23}
 
