@@ -625,6 +625,20 @@ def test_relations_and_base_tables(m, sql, tables, relations, base_tables):
     assert result["baseTables"] == base_tables
 
 
+def test_relation_columns_stay_those_of_each_calls_schema(m):
+    # A relation's dicts are kept by its name and all its columns: one table under schemas whose
+    # columns differ in one name, in their order or in their count, or without a schema, called
+    # in turn, and another table with the same columns, each come back with their own.
+    column_lists = ["a, b, c", "a, x, c", "c, b, a", "a, b", "a, b, c, d", "a, b, c, d, e, f, g, h, i, j, k, l, m", None]
+    for _ in range(2):
+        for columns in column_lists:
+            for name in ("t", "u"):
+                tables = schema(**{name: columns}) if columns else None
+                result = m.analyze_query(f"SELECT 1 FROM {name}", {"schema": tables})
+                expected = [relation(name, columns=columns.split(", ") if columns else ())]
+                assert result["relations"] == expected and result["baseTables"] == expected
+
+
 STARS = [
     ("SELECT * FROM t", schema(t="a, b"), [{"index": 0, "table": None, "expandedColumns": ["a", "b"]}]),
     ("SELECT x, u.*, * FROM t JOIN u ON t.a = u.c", schema(t="a, b", u="c"),
