@@ -293,7 +293,7 @@ class KeptModels {
     char* at = bytes.data();
     visit_key([&](const auto& field) { row_key::written(at, field); });
     const std::string_view key(bytes.data(), size);
-    Slot* bucket = slots_.data() + text_hash(key) % Buckets * kWays;
+    Slot* bucket = slots_.data() + ends_hash(key) % Buckets * kWays;
     Slot* slot =
         std::find_if(bucket, bucket + kWays, [&](const Slot& kept) { return kept.held && same_text(kept.key, key); });
     if (slot == bucket + kWays) {
@@ -410,32 +410,6 @@ bool put_projections(PyObject* dict, const std::vector<an::ProjectionAnalysis>& 
   return put(dict, "projections"_key, list_of(projections, projection_dict));
 }
 
-bool same_columns(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const std::string& x, const std::string& y) { return same_text(x, y); });
-}
-
-// A relation's columns, copied from the list kept for them: a table's columns come from the
-// schema, the same call after call. Found by their count and outer names, kept by all of them.
-PyObject* relation_columns(const std::vector<std::string>& columns) {
-  struct Slot {
-    std::vector<std::string> columns;
-    PyObject* list = nullptr;  // owned
-  };
-  static auto* kept = new std::array<Slot, 256>();  // lives as long as the module
-  if (columns.empty()) return PyList_New(0);
-  const std::uint64_t hash = (text_hash(columns.front()) * 31 + text_hash(columns.back())) * 31 + columns.size();
-  Slot& slot = (*kept)[hash % kept->size()];
-  if (!slot.list || !same_columns(slot.columns, columns)) {
-    Ref made = Ref::steal(kept_text_list(columns));
-    if (!made) return nullptr;
-    Py_CLEAR(slot.list);  // empty while its columns change: a failed copy leaves no stale pair
-    slot.columns = columns;
-    slot.list = made.release();
-  }
-  return PyList_GetSlice(slot.list, 0, PyList_GET_SIZE(slot.list));
-}
-
 // A relation's immutable values; its columns are left None.
 PyObject* made_relation_row(const an::RelationFact& relation) {
   Ref dict = Ref::steal(copied_row<"name", "alias", "kind", "columns", "catalog", "schema", "table">(
@@ -450,13 +424,43 @@ PyObject* made_relation_row(const an::RelationFact& relation) {
   return dict.release();
 }
 
-PyObject* relation_dict(const an::RelationFact& relation) {
-  static KeptRows* kept = new KeptRows();  // lives as long as the module
-  Ref dict = Ref::steal(kept->copy([&] { return made_relation_row(relation); },
-                                   std::uint64_t{static_cast<std::uint32_t>(relation.kind)}, relation.name,
-                                   relation.alias, relation.catalog, relation.schema, relation.table));
-  if (!dict || !put(dict.get(), "columns"_key, relation_columns(relation.columns))) return nullptr;
+// The models a relation's dicts are copied from: its row, with its columns None, and the list of
+// its columns. A table's columns come from the schema, the same call after call, and one key
+// finds both: comparing the columns on their own cost more than writing them into the key.
+struct KeptRelation {
+  Ref row;
+  Ref columns;
+};
+
+template <class Visit>
+void visit_relation_key(const an::RelationFact& relation, Visit&& visit) {
+  visit(std::uint64_t{static_cast<std::uint32_t>(relation.kind)} | std::uint64_t{relation.columns.size()} << 8);
+  visit(relation.name);
+  visit(relation.alias);
+  visit(relation.catalog);
+  visit(relation.schema);
+  visit(relation.table);
+  for (const std::string& column : relation.columns) visit(column);
+}
+
+bool made_kept_relation(const an::RelationFact& relation, KeptRelation& out) {
+  out.row = Ref::steal(made_relation_row(relation));
+  if (!out.row) return false;
+  out.columns = Ref::steal(kept_text_list(relation.columns));
+  return static_cast<bool>(out.columns);
+}
+
+PyObject* relation_from_kept(const KeptRelation& kept) {
+  Ref dict = Ref::steal(PyDict_Copy(kept.row.get()));
+  PyObject* columns = kept.columns.get();
+  if (!dict || !put(dict.get(), "columns"_key, PyList_GetSlice(columns, 0, PyList_GET_SIZE(columns)))) return nullptr;
   return dict.release();
+}
+
+PyObject* relation_dict(const an::RelationFact& relation) {
+  static auto* kept = new KeptModels<KeptRelation, 256>();  // lives as long as the module
+  return kept->with([&](auto&& visit) { visit_relation_key(relation, visit); },
+                    [&](KeptRelation& made) { return made_kept_relation(relation, made); }, relation_from_kept);
 }
 
 bool put_analysis_relations(PyObject* dict, Key key, const std::vector<an::RelationFact>& relations) {

@@ -26,6 +26,14 @@ std::uint64_t text_hash(std::string_view text) {
   return (h ^ h >> 32) * kMultiplier >> 32;
 }
 
+std::uint64_t ends_hash(std::string_view text) {
+  constexpr std::size_t kEnd = 64;
+  if (text.size() <= 2 * kEnd) return text_hash(text);
+  const std::uint64_t ends = text_hash(text.substr(0, kEnd)) << 32 | text_hash(text.substr(text.size() - kEnd));
+  const std::uint64_t h = (ends ^ text.size()) * 0x9E3779B97F4A7C15ull;
+  return (h ^ h >> 32) * 0x9E3779B97F4A7C15ull >> 32;
+}
+
 namespace {
 
 // A kept str with its bytes, stored inline so that replacing it allocates nothing.

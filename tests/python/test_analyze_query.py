@@ -252,15 +252,19 @@ def test_names_stay_their_own_across_calls(m):
 @pytest.mark.parametrize("length", [200, 256, 1000, 1100, 5000])
 def test_long_condition_texts_stay_their_own_across_calls(m, length):
     # A column use's rows are kept by a key holding its whole SQL text, as far as the key's room
-    # goes: conditions of one length that differ only in their last letter, or only in their
-    # first, each come back as written, with their references, call after call.
-    def sql(head, tail):
-        return f"SELECT a FROM t WHERE a = '{head}{'x' * (length - 8)}{tail}'"
+    # goes, and a long key is found by its two ends: conditions of one length that differ only in
+    # their last letter, only in their first, or only in one letter in their middle (more of those
+    # than the slots a key may take), each come back as written, with their references, call
+    # after call.
+    def text(head, middle, tail):
+        half = (length - 9) // 2
+        return f"a = '{head}{'x' * half}{middle}{'x' * (length - 9 - half)}{tail}'"
 
+    variants = [("p", "x", "p"), ("p", "x", "q"), ("q", "x", "q"), *(("p", c, "p") for c in "abcdef")]
     for _ in range(3):
-        for head, tail in ("pp", "pq", "qq"):
-            (use,) = m.analyze_query(sql(head, tail))["columnUses"]
-            assert use["expressionSql"] == f"a = '{head}{'x' * (length - 8)}{tail}'"
+        for head, middle, tail in variants:
+            (use,) = m.analyze_query(f"SELECT a FROM t WHERE {text(head, middle, tail)}")["columnUses"]
+            assert use["expressionSql"] == text(head, middle, tail)
             (reference,) = use["references"]
             assert reference["column"] == "a" and reference["span"] == {"start": 22, "end": 23}
 
@@ -619,6 +623,20 @@ def test_relations_and_base_tables(m, sql, tables, relations, base_tables):
     result = m.analyze_query(sql, {"schema": tables} if tables else None)
     assert result["relations"] == relations
     assert result["baseTables"] == base_tables
+
+
+def test_relation_columns_stay_those_of_each_calls_schema(m):
+    # A relation's dicts are kept by its name and all its columns: one table under schemas whose
+    # columns differ in one name, in their order or in their count, or without a schema, called
+    # in turn, and another table with the same columns, each come back with their own.
+    column_lists = ["a, b, c", "a, x, c", "c, b, a", "a, b", "a, b, c, d", "a, b, c, d, e, f, g, h, i, j, k, l, m", None]
+    for _ in range(2):
+        for columns in column_lists:
+            for name in ("t", "u"):
+                tables = schema(**{name: columns}) if columns else None
+                result = m.analyze_query(f"SELECT 1 FROM {name}", {"schema": tables})
+                expected = [relation(name, columns=columns.split(", ") if columns else ())]
+                assert result["relations"] == expected and result["baseTables"] == expected
 
 
 STARS = [
