@@ -70,6 +70,52 @@ class TestUnquotedNamesFromADocument:
         read = m.parse_one(text, dialect=dialect).to_dict()["select"]["expressions"][0]
         assert read["alias"]["alias"]["name"] == name, text
 
+    # Each statement holds the name in a list of names; the document holds it unquoted.
+    LISTED = [
+        'WITH "{n}" AS (SELECT 1) SELECT * FROM "{n}"',
+        'WITH c("{n}") AS (SELECT 1) SELECT * FROM c',
+        'SELECT * FROM t JOIN u USING ("{n}")',
+        'SELECT * FROM t AS x("{n}")',
+        'INSERT INTO t ("{n}") VALUES (1)',
+        'MERGE INTO t USING s ON t.a = s.a WHEN NOT MATCHED THEN INSERT ("{n}") VALUES (1)',
+        'CREATE TABLE t ("{n}" INT)',
+        'CREATE TABLE t (a INT, PRIMARY KEY ("{n}"), UNIQUE ("{n}"), FOREIGN KEY ("{n}") REFERENCES u ("{n}"))',
+        'CREATE VIEW v ("{n}") AS SELECT 1',
+        'ALTER TABLE t RENAME COLUMN "{n}" TO "{n}"',
+        'ALTER TABLE t DROP COLUMN "{n}"',
+        'ALTER TABLE t ADD COLUMN "{n}" INT',
+    ]
+
+    @staticmethod
+    def unquoted(tree, name):
+        if isinstance(tree, dict):
+            if tree.get("name") == name and "quoted" in tree:
+                tree = dict(tree, quoted=False)
+            return {k: TestUnquotedNamesFromADocument.unquoted(v, name) for k, v in tree.items()}
+        if isinstance(tree, list):
+            return [TestUnquotedNamesFromADocument.unquoted(x, name) for x in tree]
+        return tree
+
+    @staticmethod
+    def count(tree, name):
+        if isinstance(tree, dict):
+            return (tree.get("name") == name and "quoted" in tree) + sum(
+                TestUnquotedNamesFromADocument.count(v, name) for v in tree.values())
+        if isinstance(tree, list):
+            return sum(TestUnquotedNamesFromADocument.count(x, name) for x in tree)
+        return 0
+
+    @pytest.mark.parametrize("dialect", ["postgres", "mysql", "duckdb", "tsql", "snowflake"])
+    @pytest.mark.parametrize("name", ["a,b", "x=1", "(1)or(1)", "a-b"])
+    @pytest.mark.parametrize("statement", LISTED)
+    def test_a_listed_name_reads_back_as_that_one_name(self, m, dialect, name, statement):
+        if dialect == "mysql" and "AS x(" in statement:
+            pytest.skip("MySQL names no table's columns (a warning says so)")
+        sql = statement.format(n=name).replace('"', "`" if dialect == "mysql" else '"')
+        tree = self.unquoted(m.parse_one(sql, dialect=dialect).to_dict(), name)
+        [text] = m.generate(tree, dialect)
+        assert self.count(m.parse_one(text, dialect=dialect).to_dict(), name) == self.count(tree, name) > 0, text
+
     def test_a_key_part_keeps_only_its_length_and_direction_outside_the_quotes(self, m):
         assert m.transpile("CREATE INDEX i ON t (code(10) DESC)", read="mysql", write="mysql") == [
             "CREATE INDEX i ON t(code(10) DESC)"]

@@ -330,22 +330,6 @@ bool regroups_bare(const Generator& g, std::string_view name, bool in_path) {
   return !(in_path && g.target_is(D::BigQuery)) && name.find('-') != std::string_view::npos;
 }
 
-// `reserved`: a bare name the target reserves, asked once for both the quotes and the case.
-template <bool WholeName>
-bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name, bool reserved) {
-  const GeneratorConfig& c = g.cfg();
-  if (id.quoted || c.quote_all_identifiers || reserved) return true;
-  // A plain word opens with a letter or underscore: none of the shapes below but ClickHouse's own.
-  if (is_plain_ascii_word(name))
-    return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
-  if (breaks_out_bare(g, name) || (WholeName && (splits_bare(name) || regroups_bare(g, name, true)))) return true;
-  if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
-  if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
-  if (is_lone_sigil(name)) return true;
-  if (g.target_is(D::ClickHouse) && opens_clickhouse_dollar_quote(name)) return true;
-  return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
-}
-
 // Index-style names keep a prefix length or direction outside the quotes: "code"(10) DESC.
 std::size_t quoted_part_length(std::string_view name) {
   if (const auto paren = name.find('('); paren != std::string_view::npos) {
@@ -362,12 +346,35 @@ std::size_t quoted_part_length(std::string_view name) {
   return name.size();
 }
 
-template <bool WholeName>
+// What a name writer checks: a name part, a name standing in a list of names, or a whole name.
+enum class NameRole { Part, Listed, Whole };
+
+// `reserved`: a bare name the target reserves, asked once for both the quotes and the case.
+template <NameRole Role>
+bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name, bool reserved) {
+  constexpr bool WholeName = Role == NameRole::Whole;
+  const GeneratorConfig& c = g.cfg();
+  if (id.quoted || c.quote_all_identifiers || reserved) return true;
+  // A plain word opens with a letter or underscore: none of the shapes below but ClickHouse's own.
+  if (is_plain_ascii_word(name))
+    return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
+  if (breaks_out_bare(g, name) || (WholeName && (splits_bare(name) || regroups_bare(g, name, true)))) return true;
+  // In a list of names a key part keeps its length and direction bare: only the name before them counts.
+  if (Role == NameRole::Listed && regroups_bare(g, name.substr(0, quoted_part_length(name)), true)) return true;
+  if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
+  if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
+  if (is_lone_sigil(name)) return true;
+  if (g.target_is(D::ClickHouse) && opens_clickhouse_dollar_quote(name)) return true;
+  return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
+}
+
+template <NameRole Role>
 Status write_identifier(Generator& g, const ast::Identifier& id) {
+  constexpr bool WholeName = Role == NameRole::Whole;
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
   const bool reserved = !id.quoted && !c.quote_all_identifiers && is_reserved_word(c.target_dialect, name);
-  if (!identifier_needs_quotes<WholeName>(g, id, name, reserved)) {
+  if (!identifier_needs_quotes<Role>(g, id, name, reserved)) {
     write_bare_name(g, id);
     return {};
   }
@@ -402,9 +409,11 @@ void write_bare_name(Generator& g, const ast::Identifier& id) {
   write_trailing_comments(g, id.trailing_comments);
 }
 
-Status generate_identifier(Generator& g, const ast::Identifier& id) { return write_identifier<false>(g, id); }
+Status generate_identifier(Generator& g, const ast::Identifier& id) { return write_identifier<NameRole::Part>(g, id); }
 
-Status generate_name(Generator& g, const ast::Identifier& id) { return write_identifier<true>(g, id); }
+Status generate_listed_name(Generator& g, const ast::Identifier& id) { return write_identifier<NameRole::Listed>(g, id); }
+
+Status generate_name(Generator& g, const ast::Identifier& id) { return write_identifier<NameRole::Whole>(g, id); }
 
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
@@ -461,10 +470,18 @@ Status generate_name_path_list(Generator& g, const std::vector<ast::Identifier>&
   return {};
 }
 
+Status generate_listed_names(Generator& g, const std::vector<ast::Identifier>& ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = generate_listed_name(g, ids[i]); !s) return s;
+  }
+  return {};
+}
+
 Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& ids) {
   if (ids.empty()) return {};
   g.write('(');
-  if (auto s = generate_identifier_list(g, ids); !s) return s;
+  if (auto s = generate_listed_names(g, ids); !s) return s;
   g.write(')');
   return {};
 }

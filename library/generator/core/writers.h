@@ -41,6 +41,11 @@ inline void write_trailing_comments(Generator& g, const std::vector<std::string>
   if (!comments.empty()) write_each_comment(g, comments);
 }
 Status generate_identifier(Generator& g, const ast::Identifier& id);
+// A name standing in a list of names (a CTE's, a column definition's, USING, INSERT columns):
+// also quoted where bare it would regroup into other SQL (a,b), a key part's length and
+// direction kept bare.
+Status generate_listed_name(Generator& g, const ast::Identifier& id);
+Status generate_listed_names(Generator& g, const std::vector<ast::Identifier>& ids);
 // The name of a column, table or alias: also quoted when a blank or control character in it
 // would split it into tokens (other identifiers may hold phrases the readers keep bare).
 Status generate_name(Generator& g, const ast::Identifier& id);

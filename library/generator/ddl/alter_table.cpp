@@ -76,6 +76,13 @@ Status write_if_exists_name(Generator& g, std::string_view keyword, bool if_exis
   return generate_identifier(g, name);
 }
 
+Status write_if_exists_column(Generator& g, std::string_view keyword, bool if_exists, const ast::Identifier& name) {
+  g.write_keyword(keyword);
+  if (if_exists) g.write_space_keyword("IF EXISTS");
+  g.write_space();
+  return generate_listed_name(g, name);
+}
+
 Status write_position(Generator& g, const std::optional<ast::ColumnPosition>& position) {
   if (!position) return {};
   if (const auto* after = std::get_if<ast::ColumnPosition::After>(&position->v)) {
@@ -112,7 +119,7 @@ Status write_alter_column(Generator& g, const A::AlterColumn& a) {
   const bool mysql_family = g.has_target() && kMySqlFamily.contains(*g.cfg().target_dialect);
   if (a.use_modify_keyword || (mysql_family && is_type_change(a.action))) {
     g.write_keyword("MODIFY COLUMN ");
-    if (auto s = generate_identifier(g, a.name); !s) return s;
+    if (auto s = generate_listed_name(g, a.name); !s) return s;
     g.write_space();
     const auto* change = std::get_if<ast::AlterColumnAction::SetDataType>(&a.action.v);
     if (!change) return generate_alter_column_action(g, a.action);
@@ -126,16 +133,16 @@ Status write_alter_column(Generator& g, const A::AlterColumn& a) {
   }
   if (g.target_is(D::Hive) && is_type_change(a.action)) {
     g.write_keyword("CHANGE COLUMN ");
-    if (auto s = generate_identifier(g, a.name); !s) return s;
+    if (auto s = generate_listed_name(g, a.name); !s) return s;
     g.write_space();
-    if (auto s = generate_identifier(g, a.name); !s) return s;
+    if (auto s = generate_listed_name(g, a.name); !s) return s;
     g.write_space();
     const auto& change = std::get<ast::AlterColumnAction::SetDataType>(a.action.v);
     if (auto s = generate_data_type(g, change.data_type); !s) return s;
     return write_type_change_using(g, change.using_);
   }
   g.write_keyword("ALTER COLUMN ");
-  if (auto s = generate_identifier(g, a.name); !s) return s;
+  if (auto s = generate_listed_name(g, a.name); !s) return s;
   g.write_space();
   return generate_alter_column_action(g, a.action);
 }
@@ -157,16 +164,16 @@ Status write_change_column(Generator& g, const A::ChangeColumn& c) {
     // CHANGE COLUMN a b TYPE [COMMENT] is the one that keeps a type and a comment together.
     if (renamed && !c.data_type) {
       g.write_keyword("RENAME COLUMN ");
-      if (auto s = generate_identifier(g, c.old_name); !s) return s;
+      if (auto s = generate_listed_name(g, c.old_name); !s) return s;
       g.write_keyword(" TO ");
-      if (auto s = generate_identifier(g, c.new_name); !s) return s;
+      if (auto s = generate_listed_name(g, c.new_name); !s) return s;
       if (!c.comment) return {};
       g.write_space();
       return write_unsupported_comment(g, "a column comment together with a rename is not supported in this target");
     }
     if (!renamed && (c.comment.has_value() != c.data_type.has_value())) {
       g.write_keyword("ALTER COLUMN ");
-      if (auto s = generate_identifier(g, c.old_name); !s) return s;
+      if (auto s = generate_listed_name(g, c.old_name); !s) return s;
       if (c.comment) {
         write_comment_text();
         return {};
@@ -176,9 +183,9 @@ Status write_change_column(Generator& g, const A::ChangeColumn& c) {
     }
   }
   g.write_keyword(spark || c.data_type ? "CHANGE COLUMN " : "CHANGE ");
-  if (auto s = generate_identifier(g, c.old_name); !s) return s;
+  if (auto s = generate_listed_name(g, c.old_name); !s) return s;
   g.write_space();
-  if (auto s = generate_identifier(g, c.new_name); !s) return s;
+  if (auto s = generate_listed_name(g, c.new_name); !s) return s;
   if (c.data_type) {
     g.write_space();
     if (auto s = generate_data_type(g, *c.data_type); !s) return s;
@@ -284,12 +291,12 @@ Status generate_alter_table_action(Generator& g, const A& action, bool continued
         if constexpr (std::is_same_v<T, A::AddColumn>) {
           return write_add_column(g, v, continued);
         } else if constexpr (std::is_same_v<T, A::DropColumn>) {
-          if (auto s = write_if_exists_name(g, "DROP COLUMN", v.if_exists, v.name); !s) return s;
+          if (auto s = write_if_exists_column(g, "DROP COLUMN", v.if_exists, v.name); !s) return s;
           if (v.cascade) g.write_space_keyword("CASCADE");
         } else if constexpr (std::is_same_v<T, A::RenameColumn>) {
-          if (auto s = write_if_exists_name(g, "RENAME COLUMN", v.if_exists, v.old_name); !s) return s;
+          if (auto s = write_if_exists_column(g, "RENAME COLUMN", v.if_exists, v.old_name); !s) return s;
           g.write_keyword(" TO ");
-          return generate_identifier(g, v.new_name);
+          return generate_listed_name(g, v.new_name);
         } else if constexpr (std::is_same_v<T, A::AlterColumn>) {
           return write_alter_column(g, v);
         } else if constexpr (std::is_same_v<T, A::ModifyColumn>) {

@@ -668,7 +668,7 @@ Status generate_row_generated_column(Generator& g, const ast::GeneratedAsRow& r)
 
 Status generate_column_definition(Generator& g, const ast::ColumnDef& c) {
   const std::optional<std::string_view> serial = serial_type(g, c);
-  if (auto s = generate_identifier(g, c.name); !s) return s;
+  if (auto s = generate_listed_name(g, c.name); !s) return s;
   if (!type_left_out(g, c)) {
     g.write_space();
     // ClickHouse states nullability on the column itself, never by wrapping its type.

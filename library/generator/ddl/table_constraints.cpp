@@ -145,9 +145,18 @@ Status write_name_prefix(Generator& g, const std::optional<ast::Identifier>& nam
   return {};
 }
 
+// ClickHouse reads a key's expressions into its column names (PRIMARY KEY (a + 1)): they stay as written.
+Status write_key_column(Generator& g, const ast::Identifier& column) {
+  return g.source_is(D::ClickHouse) || g.target_is(D::ClickHouse) ? generate_identifier(g, column)
+                                                                   : generate_listed_name(g, column);
+}
+
 Status write_column_list(Generator& g, const std::vector<ast::Identifier>& columns) {
   g.write('(');
-  if (auto s = generate_identifier_list(g, columns); !s) return s;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (auto s = write_key_column(g, columns[i]); !s) return s;
+  }
   g.write(')');
   return {};
 }
@@ -177,7 +186,7 @@ Status write_primary_key(Generator& g, const TC::PrimaryKey& p) {
   g.write(" (");
   for (std::size_t i = 0; i < p.columns.size(); ++i) {
     if (i > 0) g.write(", ");
-    if (auto s = generate_identifier(g, p.columns[i]); !s) return s;
+    if (auto s = write_key_column(g, p.columns[i]); !s) return s;
     if (!g.target_is(D::Databricks)) continue;
     for (const ast::Identifier& ts : p.timeseries_columns)
       if (same_identifier(ts, p.columns[i])) {
@@ -207,7 +216,7 @@ Status write_unique(Generator& g, const TC::Unique& u) {
   } else {
     for (const ast::Identifier& c : u.columns) {
       g.write_space();
-      if (auto s = generate_identifier(g, c); !s) return s;
+      if (auto s = write_key_column(g, c); !s) return s;
     }
   }
   return generate_constraint_options(g, u.modifiers);
@@ -233,10 +242,10 @@ Status write_foreign_key(Generator& g, const TC::ForeignKey& f) {
   if (!r.columns.empty()) {
     g.write(" (");
     if (!g.pretty()) {
-      if (auto s = generate_identifier_list(g, r.columns); !s) return s;
+      if (auto s = generate_listed_names(g, r.columns); !s) return s;
     } else {
       g.write_newline();
-      if (auto s = write_indented_lines(g, r.columns, [&](const ast::Identifier& c) { return generate_identifier(g, c); });
+      if (auto s = write_indented_lines(g, r.columns, [&](const ast::Identifier& c) { return generate_listed_name(g, c); });
           !s)
         return s;
       g.write_newline();

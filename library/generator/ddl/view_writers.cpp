@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kSecurityWords[] = {"DEFINER", "INVOKER", "NONE"};
 
 Status write_view_column(Generator& g, const ast::ViewColumn& c, bool with_options) {
-  if (auto s = generate_identifier(g, c.name); !s) return s;
+  if (auto s = generate_listed_name(g, c.name); !s) return s;
   if (with_options && !c.options.empty()) {
     g.write_space();
     if (auto s = generate_options_clause(g, c.options); !s) return s;

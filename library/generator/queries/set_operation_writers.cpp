@@ -439,7 +439,7 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
       write_trailing_comments(g, c.comments);
       continue;
     }
-    if (auto s = generate_identifier(g, c.alias); !s) return s;
+    if (auto s = generate_listed_name(g, c.alias); !s) return s;
     // Written for BigQuery too, which names no CTE columns: dropped, the names would be lost
     // (a transpile into BigQuery makes them the query's aliases first).
     if (!c.columns.empty())

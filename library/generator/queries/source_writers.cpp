@@ -834,7 +834,7 @@ Status write_hive_lateral_view(Generator& g, const ast::LateralView& v) {
   if (!v.column_aliases.empty()) {
     g.write_space_keyword("AS");
     g.write_space();
-    if (auto s = generate_identifier_list(g, v.column_aliases); !s) return s;
+    if (auto s = generate_listed_names(g, v.column_aliases); !s) return s;
   }
   return {};
 }
@@ -1096,7 +1096,7 @@ Status write_join_condition_part(Generator& g, const ast::Join& j) {
   if (!j.using_.empty()) {
     clause_start("USING");
     g.write(" (");
-    Status s = generate_identifier_list(g, j.using_);
+    Status s = generate_listed_names(g, j.using_);
     if (g.pretty()) --g.indent_level;
     if (!s) return s;
     g.write(')');

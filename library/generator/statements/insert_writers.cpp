@@ -194,7 +194,7 @@ Status generate_insert(Generator& g, const ast::Insert& ins) {
   if (!ins.columns.empty()) {
     if (!(ins.alias && ins.alias_explicit_as)) g.write_space();
     g.write('(');
-    if (auto s = generate_identifier_list(g, ins.columns); !s) return s;
+    if (auto s = generate_listed_names(g, ins.columns); !s) return s;
     g.write(')');
   }
   if (ins.output)
@@ -346,7 +346,7 @@ Status generate_conditional_insert(Generator& g, const ast::ConditionalInsert& c
   if (auto s = generate_table(g, ins.table); !s) return s;
   if (!ins.columns.empty()) {
     g.write(" (");
-    if (auto s = generate_identifier_list(g, ins.columns); !s) return s;
+    if (auto s = generate_listed_names(g, ins.columns); !s) return s;
     g.write(')');
   }
   if (ins.values.empty()) return {};
@@ -370,7 +370,7 @@ Status generate_upsert(Generator& g, const ast::Upsert& u) {
   }
   if (!u.columns.empty()) {
     g.write(" (");
-    if (auto s = generate_identifier_list(g, u.columns); !s) return s;
+    if (auto s = generate_listed_names(g, u.columns); !s) return s;
     g.write(')');
   }
   g.write_space();

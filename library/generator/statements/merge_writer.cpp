@@ -90,7 +90,11 @@ Status write_insert_action(Generator& g, const std::vector<ExprPtr>& items) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) g.write(", ");
       if (!columns[i]) continue;
-      if (auto s = write_without_target_qualifier(g, *columns[i]); !s) return s;
+      if (columns[i]->kind() == Kind::Identifier) {
+        if (auto s = generate_listed_name(g, columns[i]->as<ast::Identifier>()); !s) return s;
+      } else if (auto s = write_without_target_qualifier(g, *columns[i]); !s) {
+        return s;
+      }
     }
     g.write(')');
     values_at = 2;
