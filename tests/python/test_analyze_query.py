@@ -938,6 +938,36 @@ def test_column_use_names_in_comparison_form(m, sql, options, expected):
     assert [(r["table"], r["column"], r["confidence"]) for r in use["references"]] == expected
 
 
+LISTED_TABLES = {"tables": [{"name": "u", "columns": [{"name": "a"}, {"name": "b"}]},
+                            {"name": "s", "columns": [{"name": "*"}]}, {"name": "e", "columns": []}]}
+QUALIFIED_READS = [
+    # (sql, dialect, [(sourceName, column, confidence)] of the one use): a qualified column of a
+    # schema table is looked up in the table's names in the dialect's comparison form; a table
+    # listing "*" or nothing lacks no column, a column list on the source does not hide them
+    ("SELECT 1 FROM u WHERE u.a = 1 AND u.A = 2 AND u.zz = 3", "generic",
+     [("u", "a", "resolved"), ("u", "A", "resolved"), ("u", "zz", "unknown")]),
+    ('SELECT 1 FROM u WHERE u."A" = 1 AND u."a" = 2 AND u.A = 3', "postgresql",
+     [("u", "A", "unknown"), ("u", "a", "resolved"), ("u", "A", "resolved")]),
+    ('SELECT 1 FROM u WHERE u."A" = 1 AND u."a" = 2 AND u.zz = 3', "duckdb",
+     [("u", "A", "resolved"), ("u", "a", "resolved"), ("u", "zz", "unknown")]),
+    ('SELECT 1 FROM u WHERE u."A" = 1 AND u.zz = 2', "snowflake", [("u", "A", "resolved"), ("u", "zz", "unknown")]),
+    ("SELECT 1 FROM u AS x(p, q) WHERE x.a = 1 AND x.p = 1", "postgresql",
+     [("u", "a", "resolved"), ("x", "p", "unknown")]),
+    ("SELECT 1 FROM s JOIN e ON s.zz = e.zz", "generic", [("s", "zz", "resolved"), ("e", "zz", "unknown")]),
+    ("SELECT 1 FROM u JOIN u AS v ON u.zz = v.a", "generic", [("u", "zz", "unknown"), ("u", "a", "resolved")]),
+    ("SELECT 1 FROM u WHERE nope.a = 1 AND a.b = 2", "generic", [("nope", "a", "unknown"), ("u", "a", "resolved")]),
+    # a qualifier no source of the subquery has names the enclosing query's
+    ("SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM u AS w WHERE u.zz = w.a AND U.b = 1)", "postgresql",
+     [("u", "zz", "unknown"), ("u", "a", "resolved"), ("u", "b", "resolved")]),
+]
+
+
+@pytest.mark.parametrize("sql, dialect, expected", QUALIFIED_READS)
+def test_qualified_columns_of_schema_tables(m, sql, dialect, expected):
+    use = m.analyze_query(sql, {"schema": LISTED_TABLES, "dialect": dialect})["columnUses"][-1]
+    assert [(r["sourceName"], r["column"], r["confidence"]) for r in use["references"]] == expected
+
+
 @pytest.mark.parametrize("columns", [["b", "a", "b", "a", "c"], [f"c{i % 9}" for i in range(30)]])
 def test_upstream_lists_each_column_once(m, columns):
     # short lists and those past the length where the duplicates are found by hashing

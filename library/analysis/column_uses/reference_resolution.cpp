@@ -265,11 +265,20 @@ FirstTwo<std::size_t> first_visible_open_sources(ScopeAnalysisRecord& record, st
   return out;
 }
 
-bool names_a_source(const ResolutionScope& at, const EnclosingRecords* enclosing, std::string_view qualifier) {
-  if (at.record.find_equal_source(qualifier, at.join) != kNone) return true;
+// A source a qualifier names: the nearest record that has one (the resolution scope's, then
+// the enclosing ones) and its position there.
+struct NamedSource {
+  ScopeAnalysisRecord* record = nullptr;
+  std::size_t at = kNone;
+};
+
+NamedSource source_named(const ResolutionScope& at, const EnclosingRecords* enclosing, std::string_view qualifier) {
+  if (const std::size_t found = at.record.find_equal_source(qualifier, at.join); found != kNone)
+    return {&at.record, found};
   for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next)
-    if (outer->record->find_equal_source(qualifier, kNone) != kNone) return true;
-  return false;
+    if (const std::size_t found = outer->record->find_equal_source(qualifier, kNone); found != kNone)
+      return {outer->record, found};
+  return {};
 }
 
 // x.y where x names no source may be the field y of a column x: the struct-field rewrite over
@@ -328,9 +337,17 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
 }
 
 // A source whose columns are known (no "*" among them) and do not include `name`.
-bool lacks_column(const QueryAnalysisContext& context, ScopeAnalysisRecord& record, const std::string& source,
+bool lacks_column(const QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::size_t at,
                   const ast::Identifier& name) {
-  auto columns = record.resolver().source_columns(source);
+  // A schema table lists its names as quoted ones: where quotes keep the case, each name is
+  // its own form, found through the table's slots without listing the columns.
+  if (const semantic::IndexedTable* table = record.listed_table(at); table && !semantic::lowers_quoted(context.dialect)) {
+    if (table->column_names.empty() || table->position_of("*", semantic::name_hash("*"))) return false;
+    std::string storage;
+    const std::string_view wanted = semantic::column_form_view(name.name, name.quoted, context.dialect, storage);
+    return !table->position_of(wanted, semantic::name_hash(wanted));
+  }
+  auto columns = record.resolver().source_columns(record.source_name(at));
   if (!columns || (*columns)->empty()) return false;
   // Most references name the column as the source lists it.
   auto exact_or_star = [&](const semantic::SourceColumn& c) {
@@ -345,7 +362,17 @@ bool lacks_column(const QueryAnalysisContext& context, ScopeAnalysisRecord& reco
   });
 }
 
-// The column as one scope record sees it; false when the record cannot place it.
+// A qualified column of the source at `at` of the record.
+void append_qualified(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::size_t at,
+                      const ast::Column& column, std::optional<SpanPosition> span, References& out) {
+  if (lacks_column(context, record, at, column.name)) {
+    out.push_back(shaped_reference(Shape::MissingInSource, column, span));
+    return;
+  }
+  append_traced_references(context, record, record.source_name(at), column.name, span, false, out);
+}
+
+// An unqualified column as one scope record sees it; false when the record cannot place it.
 bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::size_t join,
                       const ast::Column& column, std::optional<SpanPosition> span, References& out) {
   const std::string_view name = column.name.name.view();
@@ -357,13 +384,6 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
     append_traced_references(context, record, source, column.name, span, unqualified, out);
     return true;
   };
-  if (column.table) {
-    const std::size_t at = record.find_equal_source(column.table->name.view(), join);
-    if (at == kNone) return false;
-    const std::string& source = record.source_name(at);
-    if (lacks_column(context, record, source, column.name)) return shaped(Shape::MissingInSource);
-    return traced(source, false);
-  }
   const FirstTwo<std::string_view> providers = first_visible_providers(record, join, column.name);
   if (providers.count >= 2) {
     const ast::Expression* query = record.scope().expression;
@@ -463,15 +483,20 @@ void resolve_column_reference(QueryAnalysisContext& context, const ast::Expressi
                               std::vector<ColumnUseReference>& out) {
   const auto& column = node.as<ast::Column>();
   const std::optional<SpanPosition> span = optimizer::reference_position(node);
-  if (column.table && !names_a_source(at, enclosing, column.table->name.view())) {
+  if (column.table) {
+    if (const NamedSource named = source_named(at, enclosing, column.table->name.view()); named.record) {
+      append_qualified(context, *named.record, named.at, column, span, out);
+      return;
+    }
     if (ast::ExprPtr rewritten = struct_field_rewrite(context, node, at, enclosing);
         rewritten && rewritten->kind() != K::Column) {
       append(out, with_stack_growth([&] { return record_column_use(context, *rewritten, use, at, enclosing); }));
       return;
     }
-  }
-  if (!column.table && is_alias_context(use) && append_output_alias_references(context, at, column, use, span, out))
+    out.push_back(shaped_reference(Shape::Unresolved, column, span));
     return;
+  }
+  if (is_alias_context(use) && append_output_alias_references(context, at, column, use, span, out)) return;
   if (append_in_record(context, at.record, at.join, column, span, out)) return;
   for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next)
     if (append_in_record(context, *outer->record, kNone, column, span, out)) return;

@@ -276,6 +276,14 @@ std::size_t ScopeAnalysisRecord::find_equal_source(std::string_view name, std::s
   return kNone;
 }
 
+const semantic::IndexedTable* ScopeAnalysisRecord::listed_table(std::size_t at) const {
+  const semantic::ScopeSource& source = (scope_.sources.begin() + static_cast<std::ptrdiff_t>(at))->second;
+  if (source.columns || source.cte || source.lateral_view || !source.expression ||
+      source.expression->kind() != ast::Kind::Table)
+    return nullptr;
+  return schema_.find_table(source.expression->as<ast::TableRef>());
+}
+
 const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {
   if (open_) return *open_;
   open_.emplace();

@@ -177,6 +177,9 @@ class ScopeAnalysisRecord {
   bool visible_source(std::string_view exact_name, std::size_t join) const;
   // The first visible source whose name equals `name` for the dialect, or kNone.
   std::size_t find_equal_source(std::string_view name, std::size_t join) const;
+  // The schema table the resolver reads the source's columns from (a table source with no
+  // column list of its own), or null.
+  const semantic::IndexedTable* listed_table(std::size_t at) const;
   // The sources whose columns are not known (no list, an empty one, or one with "*"), in order.
   const std::vector<std::size_t>& open_sources();
   // The names of the scope's query outputs, in order.
