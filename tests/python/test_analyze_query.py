@@ -929,6 +929,11 @@ NAME_FORMS = [
     # a schema table listing "*" lacks no column; one listing its names lacks the others
     ("SELECT 1 FROM t JOIN u ON t.zz = u.a AND u.zz = 1", {"schema": STAR_AND_PLAIN},
      [("t", "zz", "resolved"), ("u", "a", "resolved"), ("u", "zz", "unknown")]),
+    # an alias after a star or an unnamed output, and one of a set operation's first branch
+    ("SELECT *, b AS x FROM t ORDER BY x", {"schema": schema(t="a, b")}, [("t", "b", "resolved")]),
+    ('SELECT a + 1, b AS "X" FROM t ORDER BY "X"', {"dialect": "postgresql", "schema": schema(t="a, b")},
+     [("t", "b", "resolved")]),
+    ("SELECT a AS x FROM t UNION SELECT b FROM u ORDER BY x", None, [("t", "a", "resolved"), ("u", "b", "resolved")]),
 ]
 
 
