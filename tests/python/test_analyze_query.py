@@ -973,6 +973,27 @@ def test_qualified_columns_of_schema_tables(m, sql, dialect, expected):
     assert [(r["sourceName"], r["column"], r["confidence"]) for r in use["references"]] == expected
 
 
+SOURCE_OR_ALIAS = [
+    # (sql, [(table, column)] of each use): GROUP BY and HAVING read a source column before an
+    # output alias of its name, ORDER BY the alias; a name no source of a subquery lists is the
+    # enclosing query's
+    ("SELECT a AS b FROM t GROUP BY b", [[("t", "b")]]),
+    ("SELECT a AS b FROM t ORDER BY b", [[("t", "a")]]),
+    ("SELECT a AS c FROM t GROUP BY c HAVING c > 1", [[("t", "a")], [("t", "a")]]),
+    ("SELECT a AS b FROM t GROUP BY a HAVING b > 1", [[("t", "a")], [("t", "b")]]),
+    ("SELECT x AS a FROM t JOIN u ON t.a = u.x GROUP BY a", [[("t", "a"), ("u", "x")], [("t", "a")]]),
+    ("SELECT t.a AS x FROM t JOIN u ON t.a = u.x GROUP BY x", [[("t", "a"), ("u", "x")], [("u", "x")]]),
+    ("SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u GROUP BY a)", [[], [("t", "a")]]),
+    ("SELECT a FROM t WHERE EXISTS (SELECT x AS a FROM u GROUP BY a)", [[], [("u", "x")]]),
+]
+
+
+@pytest.mark.parametrize("sql, expected", SOURCE_OR_ALIAS)
+def test_grouping_names_read_a_source_column_before_an_alias(m, sql, expected):
+    uses = m.analyze_query(sql, {"schema": schema(t="a, b", u="x")})["columnUses"]
+    assert [[(r["table"], r["column"]) for r in u["references"]] for u in uses] == expected
+
+
 @pytest.mark.parametrize("columns", [["b", "a", "b", "a", "c"], [f"c{i % 9}" for i in range(30)]])
 def test_upstream_lists_each_column_once(m, columns):
     # short lists and those past the length where the duplicates are found by hashing
