@@ -994,6 +994,19 @@ def test_grouping_names_read_a_source_column_before_an_alias(m, sql, expected):
     assert [[(r["table"], r["column"]) for r in u["references"]] for u in uses] == expected
 
 
+@pytest.mark.parametrize("tables", [3, 20])
+def test_qualifiers_name_their_sources_in_few_and_many(m, tables):
+    # a qualifier in another case, one naming the enclosing query's source, one naming none
+    names = ", ".join(f"t{i}" for i in range(tables))
+    sql = (f"SELECT 1 FROM {names} JOIN u ON T0.a = u.x WHERE t{tables - 1}.b = 1"
+           " AND EXISTS (SELECT 1 FROM v WHERE v.y = T1.a AND v.y = nope.a)")
+    uses = m.analyze_query(sql, {"dialect": "postgresql"})["columnUses"]
+    assert [[(r["sourceName"], r["column"], r["confidence"]) for r in u["references"]] for u in uses] == [
+        [("t0", "a", "resolved"), ("u", "x", "resolved")],
+        [(f"t{tables - 1}", "b", "resolved")],
+        [("v", "y", "resolved"), ("t1", "a", "resolved"), ("v", "y", "resolved"), ("nope", "a", "unknown")]]
+
+
 @pytest.mark.parametrize("columns", [["b", "a", "b", "a", "c"], [f"c{i % 9}" for i in range(30)]])
 def test_upstream_lists_each_column_once(m, columns):
     # short lists and those past the length where the duplicates are found by hashing

@@ -199,7 +199,11 @@ class ScopeAnalysisRecord {
   // By position: the last join whose name hides the source, or kNone; empty when none does.
   std::vector<std::size_t> hidden_after_;
   TextMap<std::size_t> exact_;  // filled with hidden_after_
-  mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
+  // Each source's name in comparison form, by position, made at the first qualified reference;
+  // scanned in order unless the scope has many sources, whose positions are then hashed by form.
+  static constexpr std::size_t kScannedSources = 16;
+  mutable std::optional<std::vector<std::string>> forms_;
+  mutable TextMap<std::vector<std::size_t>> equal_;
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
   std::optional<std::vector<std::string>> normalized_output_names_;
