@@ -28,25 +28,48 @@ void relabel(Names& names, const std::vector<ast::Identifier>& aliases) {
   for (std::size_t i = 0; i < aliases.size() && i < names.size(); ++i) names[i].name = aliases[i];
 }
 
-NamesOrError select_output_names(const ast::Select& select) {
-  Names names;
-  names.reserve(select.expressions.size());
+// The identifier a projection is output as, where it stands; null for other nodes.
+const ast::Identifier* output_identifier(const ast::Expression& start) {
+  const ast::Expression* node = skip_annotated(&start);
+  switch (node->kind()) {
+    case K::Identifier: return &node->as<ast::Identifier>();
+    case K::Column: return &node->as<ast::Column>().name;
+    case K::Alias: return &node->as<ast::Alias>().alias;
+    default: return nullptr;
+  }
+}
+
+// Calls take(identifier, projection) for each output of the SELECT in order; the reason, and no
+// more calls, where an output has no name known statically.
+template <class Take>
+std::optional<std::string_view> take_select_outputs(const ast::Select& select, Take&& take) {
   for (const ast::ExprPtr& item : select.expressions) {
     const ast::Expression* node = skip_annotated(item.get());
     if (node->kind() == K::Star || (node->kind() == K::Column && node->as<ast::Column>().name.name == "*"))
-      return message("name-aligned set operation contains an unresolved wildcard");
+      return "name-aligned set operation contains an unresolved wildcard";
     if (node->kind() == K::Aliases && !node->as<ast::Aliases>().expressions.empty()) {
       for (const ast::ExprPtr& element : node->as<ast::Aliases>().expressions) {
-        auto id = projection_output_identifier(*element);
-        if (!id) return message("query output alias cannot be determined statically");
-        names.push_back({std::move(*id), &node->as<ast::Aliases>().this_});
+        const ast::Identifier* id = output_identifier(*element);
+        if (!id) return "query output alias cannot be determined statically";
+        take(*id, &node->as<ast::Aliases>().this_);
       }
       continue;
     }
-    auto id = projection_output_identifier(*node);
-    if (!id) return message("name-aligned set operation contains an unnamed output");
-    names.push_back({std::move(*id), &item});
+    const ast::Identifier* id = output_identifier(*node);
+    if (!id) return "name-aligned set operation contains an unnamed output";
+    take(*id, &item);
   }
+  return std::nullopt;
+}
+
+NamesOrError select_output_names(const ast::Select& select) {
+  Names names;
+  names.reserve(select.expressions.size());
+  const std::optional<std::string_view> unnamed =
+      take_select_outputs(select, [&](const ast::Identifier& id, const ast::ExprPtr* origin) {
+        names.push_back({id, origin});
+      });
+  if (unnamed) return message(std::string(*unnamed));
   return names;
 }
 
@@ -93,13 +116,8 @@ std::string format_set_op_alignment_error(const NameAlignedSetOpError& error) {
 }
 
 std::optional<ast::Identifier> projection_output_identifier(const ast::Expression& start) {
-  const ast::Expression* node = skip_annotated(&start);
-  switch (node->kind()) {
-    case K::Identifier: return node->as<ast::Identifier>();
-    case K::Column: return node->as<ast::Column>().name;
-    case K::Alias: return node->as<ast::Alias>().alias;
-    default: return std::nullopt;
-  }
+  const ast::Identifier* id = output_identifier(start);
+  return id ? std::optional(*id) : std::nullopt;
 }
 
 std::variant<std::vector<ast::Identifier>, NameAlignedSetOpError> query_output_names(const ast::Expression& query,
@@ -270,12 +288,19 @@ std::vector<std::string> output_column_names(const ast::Expression& query, Diale
 
 std::vector<std::string> output_column_forms(const ast::Expression& query, DialectType dialect) {
   std::vector<std::string> forms;
-  NamesOrError names = query_outputs(query, dialect);
-  if (auto* list = std::get_if<Names>(&names)) {
-    for (const OutputColumn& column : *list) {
-      std::string storage;
-      forms.emplace_back(alias_match_view(column.name.name, column.name.quoted, dialect, storage));
-    }
+  auto add = [&](const ast::Identifier& id) {
+    std::string storage;
+    forms.emplace_back(alias_match_view(id.name, id.quoted, dialect, storage));
+  };
+  // A SELECT's names are read where they stand, not copied out first.
+  if (query.kind() == K::Select) {
+    const ast::Select& select = query.as<ast::Select>();
+    forms.reserve(select.expressions.size());
+    if (!take_select_outputs(select, [&](const ast::Identifier& id, const ast::ExprPtr*) { add(id); })) return forms;
+    forms.clear();
+  } else if (NamesOrError names = query_outputs(query, dialect); auto* list = std::get_if<Names>(&names)) {
+    forms.reserve(list->size());
+    for (const OutputColumn& column : *list) add(column.name);
     return forms;
   }
   for (const std::string& name : plain_select_output_names(query)) {

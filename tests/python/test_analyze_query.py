@@ -947,6 +947,11 @@ NAME_FORMS = [
     # a schema table listing "*" lacks no column; one listing its names lacks the others
     ("SELECT 1 FROM t JOIN u ON t.zz = u.a AND u.zz = 1", {"schema": STAR_AND_PLAIN},
      [("t", "zz", "resolved"), ("u", "a", "resolved"), ("u", "zz", "unknown")]),
+    # an alias after a star or an unnamed output, and one of a set operation's first branch
+    ("SELECT *, b AS x FROM t ORDER BY x", {"schema": schema(t="a, b")}, [("t", "b", "resolved")]),
+    ('SELECT a + 1, b AS "X" FROM t ORDER BY "X"', {"dialect": "postgresql", "schema": schema(t="a, b")},
+     [("t", "b", "resolved")]),
+    ("SELECT a AS x FROM t UNION SELECT b FROM u ORDER BY x", None, [("t", "a", "resolved"), ("u", "b", "resolved")]),
 ]
 
 
@@ -954,6 +959,70 @@ NAME_FORMS = [
 def test_column_use_names_in_comparison_form(m, sql, options, expected):
     (use,) = m.analyze_query(sql, options)["columnUses"]
     assert [(r["table"], r["column"], r["confidence"]) for r in use["references"]] == expected
+
+
+LISTED_TABLES = {"tables": [{"name": "u", "columns": [{"name": "a"}, {"name": "b"}]},
+                            {"name": "s", "columns": [{"name": "*"}]}, {"name": "e", "columns": []}]}
+QUALIFIED_READS = [
+    # (sql, dialect, [(sourceName, column, confidence)] of the one use): a qualified column of a
+    # schema table is looked up in the table's names in the dialect's comparison form; a table
+    # listing "*" or nothing lacks no column, a column list on the source does not hide them
+    ("SELECT 1 FROM u WHERE u.a = 1 AND u.A = 2 AND u.zz = 3", "generic",
+     [("u", "a", "resolved"), ("u", "A", "resolved"), ("u", "zz", "unknown")]),
+    ('SELECT 1 FROM u WHERE u."A" = 1 AND u."a" = 2 AND u.A = 3', "postgresql",
+     [("u", "A", "unknown"), ("u", "a", "resolved"), ("u", "A", "resolved")]),
+    ('SELECT 1 FROM u WHERE u."A" = 1 AND u."a" = 2 AND u.zz = 3', "duckdb",
+     [("u", "A", "resolved"), ("u", "a", "resolved"), ("u", "zz", "unknown")]),
+    ('SELECT 1 FROM u WHERE u."A" = 1 AND u.zz = 2', "snowflake", [("u", "A", "resolved"), ("u", "zz", "unknown")]),
+    ("SELECT 1 FROM u AS x(p, q) WHERE x.a = 1 AND x.p = 1", "postgresql",
+     [("u", "a", "resolved"), ("x", "p", "unknown")]),
+    ("SELECT 1 FROM s JOIN e ON s.zz = e.zz", "generic", [("s", "zz", "resolved"), ("e", "zz", "unknown")]),
+    ("SELECT 1 FROM u JOIN u AS v ON u.zz = v.a", "generic", [("u", "zz", "unknown"), ("u", "a", "resolved")]),
+    ("SELECT 1 FROM u WHERE nope.a = 1 AND a.b = 2", "generic", [("nope", "a", "unknown"), ("u", "a", "resolved")]),
+    # a qualifier no source of the subquery has names the enclosing query's
+    ("SELECT 1 FROM u WHERE EXISTS (SELECT 1 FROM u AS w WHERE u.zz = w.a AND U.b = 1)", "postgresql",
+     [("u", "zz", "unknown"), ("u", "a", "resolved"), ("u", "b", "resolved")]),
+]
+
+
+@pytest.mark.parametrize("sql, dialect, expected", QUALIFIED_READS)
+def test_qualified_columns_of_schema_tables(m, sql, dialect, expected):
+    use = m.analyze_query(sql, {"schema": LISTED_TABLES, "dialect": dialect})["columnUses"][-1]
+    assert [(r["sourceName"], r["column"], r["confidence"]) for r in use["references"]] == expected
+
+
+SOURCE_OR_ALIAS = [
+    # (sql, [(table, column)] of each use): GROUP BY and HAVING read a source column before an
+    # output alias of its name, ORDER BY the alias; a name no source of a subquery lists is the
+    # enclosing query's
+    ("SELECT a AS b FROM t GROUP BY b", [[("t", "b")]]),
+    ("SELECT a AS b FROM t ORDER BY b", [[("t", "a")]]),
+    ("SELECT a AS c FROM t GROUP BY c HAVING c > 1", [[("t", "a")], [("t", "a")]]),
+    ("SELECT a AS b FROM t GROUP BY a HAVING b > 1", [[("t", "a")], [("t", "b")]]),
+    ("SELECT x AS a FROM t JOIN u ON t.a = u.x GROUP BY a", [[("t", "a"), ("u", "x")], [("t", "a")]]),
+    ("SELECT t.a AS x FROM t JOIN u ON t.a = u.x GROUP BY x", [[("t", "a"), ("u", "x")], [("u", "x")]]),
+    ("SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u GROUP BY a)", [[], [("t", "a")]]),
+    ("SELECT a FROM t WHERE EXISTS (SELECT x AS a FROM u GROUP BY a)", [[], [("u", "x")]]),
+]
+
+
+@pytest.mark.parametrize("sql, expected", SOURCE_OR_ALIAS)
+def test_grouping_names_read_a_source_column_before_an_alias(m, sql, expected):
+    uses = m.analyze_query(sql, {"schema": schema(t="a, b", u="x")})["columnUses"]
+    assert [[(r["table"], r["column"]) for r in u["references"]] for u in uses] == expected
+
+
+@pytest.mark.parametrize("tables", [3, 20])
+def test_qualifiers_name_their_sources_in_few_and_many(m, tables):
+    # a qualifier in another case, one naming the enclosing query's source, one naming none
+    names = ", ".join(f"t{i}" for i in range(tables))
+    sql = (f"SELECT 1 FROM {names} JOIN u ON T0.a = u.x WHERE t{tables - 1}.b = 1"
+           " AND EXISTS (SELECT 1 FROM v WHERE v.y = T1.a AND v.y = nope.a)")
+    uses = m.analyze_query(sql, {"dialect": "postgresql"})["columnUses"]
+    assert [[(r["sourceName"], r["column"], r["confidence"]) for r in u["references"]] for u in uses] == [
+        [("t0", "a", "resolved"), ("u", "x", "resolved")],
+        [(f"t{tables - 1}", "b", "resolved")],
+        [("v", "y", "resolved"), ("t1", "a", "resolved"), ("v", "y", "resolved"), ("nope", "a", "unknown")]]
 
 
 @pytest.mark.parametrize("columns", [["b", "a", "b", "a", "c"], [f"c{i % 9}" for i in range(30)]])

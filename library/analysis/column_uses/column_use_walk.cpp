@@ -139,6 +139,16 @@ bool record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression
   return holds_uses;
 }
 
+// Whether the node holds a child at all, asked without following paths.
+bool holds_a_child(const ast::Expression& node) {
+  struct Finder final : traversal::ChildVisitor {
+    void child(ast::ExprPtr&) override { found = true; }
+    bool found = false;
+  } finder;
+  traversal::visit_child_slots(const_cast<ast::Expression&>(node), finder);
+  return finder.found;
+}
+
 void visit_column_use_path(const ColumnUseWalk& walk, const ast::Expression& child) {
   const BelowPath below = BelowPath(*walk.path).subspan(walk.below);
   // A recorded expression was scanned for its columns, which told whether any use lies below it.
@@ -148,6 +158,8 @@ void visit_column_use_path(const ColumnUseWalk& walk, const ast::Expression& chi
   // Each query below is a scope of its own, walked there; a kind that holds no child has
   // nothing below to walk.
   if (is_walked_as_scope(child.kind()) || !traversal::kind_can_have_children(child.kind())) return;
+  // A table source mostly holds none (no sample, hints or version): its fields are not entered.
+  if (child.kind() == K::Table && !holds_a_child(child)) return;
   ColumnUseWalk inner = walk;
   inner.below = walk.path->size();
   inner.top = false;

@@ -250,14 +250,6 @@ FirstTwo<std::string_view> first_visible_providers(ScopeAnalysisRecord& record, 
   return out;
 }
 
-// Whether a visible source provides `column`.
-bool visibly_provided(ScopeAnalysisRecord& record, std::size_t join, const ast::Identifier& column) {
-  if (!record.hides_sources(join)) return record.resolver().listing_of(column.name, column.quoted).sources > 0;
-  const std::vector<std::string>& sources = record.resolver().sources_with_column(column.name, column.quoted);
-  return std::any_of(sources.begin(), sources.end(),
-                     [&](const std::string& source) { return record.visible_source(source, join); });
-}
-
 FirstTwo<std::size_t> first_visible_open_sources(ScopeAnalysisRecord& record, std::size_t join) {
   FirstTwo<std::size_t> out;
   for (std::size_t at : record.open_sources())
@@ -265,11 +257,20 @@ FirstTwo<std::size_t> first_visible_open_sources(ScopeAnalysisRecord& record, st
   return out;
 }
 
-bool names_a_source(const ResolutionScope& at, const EnclosingRecords* enclosing, std::string_view qualifier) {
-  if (at.record.find_equal_source(qualifier, at.join) != kNone) return true;
+// A source a qualifier names: the nearest record that has one (the resolution scope's, then
+// the enclosing ones) and its position there.
+struct NamedSource {
+  ScopeAnalysisRecord* record = nullptr;
+  std::size_t at = kNone;
+};
+
+NamedSource source_named(const ResolutionScope& at, const EnclosingRecords* enclosing, std::string_view qualifier) {
+  if (const std::size_t found = at.record.find_equal_source(qualifier, at.join); found != kNone)
+    return {&at.record, found};
   for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next)
-    if (outer->record->find_equal_source(qualifier, kNone) != kNone) return true;
-  return false;
+    if (const std::size_t found = outer->record->find_equal_source(qualifier, kNone); found != kNone)
+      return {outer->record, found};
+  return {};
 }
 
 // x.y where x names no source may be the field y of a column x: the struct-field rewrite over
@@ -300,14 +301,12 @@ bool is_alias_context(ColumnUseContext use) {
          use == ColumnUseContext::Order;
 }
 
-// An unqualified name in GROUP BY, HAVING, QUALIFY or ORDER BY may name an output column; a
-// source column of that name wins, except in ORDER BY. False when the rule does not apply.
+// An unqualified name in GROUP BY, HAVING, QUALIFY or ORDER BY may name an output column.
+// False when none has the name.
 bool append_output_alias_references(QueryAnalysisContext& context, const ResolutionScope& at,
-                                    const ast::Column& column, ColumnUseContext use, std::optional<SpanPosition> span,
-                                    References& out) {
+                                    const ast::Column& column, std::optional<SpanPosition> span, References& out) {
   ScopeAnalysisRecord& record = at.record;
   const std::string_view name = column.name.name.view();
-  if (use != ColumnUseContext::Order && visibly_provided(record, at.join, column.name)) return false;
   const std::vector<std::string>& outputs = record.normalized_output_names();
   std::string storage;
   const std::string_view wanted = semantic::alias_match_view(name, column.name.quoted, context.dialect, storage);
@@ -328,9 +327,18 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
 }
 
 // A source whose columns are known (no "*" among them) and do not include `name`.
-bool lacks_column(const QueryAnalysisContext& context, ScopeAnalysisRecord& record, const std::string& source,
+bool lacks_column(const QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::size_t at,
                   const ast::Identifier& name) {
-  auto columns = record.resolver().source_columns(source);
+  // A schema table lists its names as quoted ones: where quotes keep the case, each name is
+  // its own form, found through the table's slots without listing the columns.
+  const semantic::IndexedTable* table = record.listed_table(at);
+  if (table && !semantic::lowers_quoted(context.dialect)) {
+    if (table->column_names.empty() || table->position_of("*", semantic::name_hash("*"))) return false;
+    std::string storage;
+    const std::string_view wanted = semantic::column_form_view(name.name, name.quoted, context.dialect, storage);
+    return !table->position_of(wanted, semantic::name_hash(wanted));
+  }
+  auto columns = record.resolver().source_columns(record.source_name(at));
   if (!columns || (*columns)->empty()) return false;
   // Most references name the column as the source lists it.
   auto exact_or_star = [&](const semantic::SourceColumn& c) {
@@ -345,9 +353,21 @@ bool lacks_column(const QueryAnalysisContext& context, ScopeAnalysisRecord& reco
   });
 }
 
-// The column as one scope record sees it; false when the record cannot place it.
-bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::size_t join,
+// A qualified column of the source at `at` of the record.
+void append_qualified(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::size_t at,
                       const ast::Column& column, std::optional<SpanPosition> span, References& out) {
+  if (lacks_column(context, record, at, column.name)) {
+    out.push_back(shaped_reference(Shape::MissingInSource, column, span));
+    return;
+  }
+  append_traced_references(context, record, record.source_name(at), column.name, span, false, out);
+}
+
+// An unqualified column as one scope record sees it, `providers` its visible sources that list
+// the name; false when the record cannot place it.
+bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record, std::size_t join,
+                      const ast::Column& column, const FirstTwo<std::string_view>& providers,
+                      std::optional<SpanPosition> span, References& out) {
   const std::string_view name = column.name.name.view();
   auto shaped = [&](Shape shape) {
     out.push_back(shaped_reference(shape, column, span));
@@ -357,14 +377,6 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
     append_traced_references(context, record, source, column.name, span, unqualified, out);
     return true;
   };
-  if (column.table) {
-    const std::size_t at = record.find_equal_source(column.table->name.view(), join);
-    if (at == kNone) return false;
-    const std::string& source = record.source_name(at);
-    if (lacks_column(context, record, source, column.name)) return shaped(Shape::MissingInSource);
-    return traced(source, false);
-  }
-  const FirstTwo<std::string_view> providers = first_visible_providers(record, join, column.name);
   if (providers.count >= 2) {
     const ast::Expression* query = record.scope().expression;
     if (!query || !optimizer::joins_share_column(*query, name)) return shaped(Shape::Ambiguous);
@@ -463,18 +475,33 @@ void resolve_column_reference(QueryAnalysisContext& context, const ast::Expressi
                               std::vector<ColumnUseReference>& out) {
   const auto& column = node.as<ast::Column>();
   const std::optional<SpanPosition> span = optimizer::reference_position(node);
-  if (column.table && !names_a_source(at, enclosing, column.table->name.view())) {
+  if (column.table) {
+    if (const NamedSource named = source_named(at, enclosing, column.table->name.view()); named.record) {
+      append_qualified(context, *named.record, named.at, column, span, out);
+      return;
+    }
     if (ast::ExprPtr rewritten = struct_field_rewrite(context, node, at, enclosing);
         rewritten && rewritten->kind() != K::Column) {
       append(out, with_stack_growth([&] { return record_column_use(context, *rewritten, use, at, enclosing); }));
       return;
     }
-  }
-  if (!column.table && is_alias_context(use) && append_output_alias_references(context, at, column, use, span, out))
+    out.push_back(shaped_reference(Shape::Unresolved, column, span));
     return;
-  if (append_in_record(context, at.record, at.join, column, span, out)) return;
-  for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next)
-    if (append_in_record(context, *outer->record, kNone, column, span, out)) return;
+  }
+  // A source column wins over an output alias of its name, except in ORDER BY.
+  std::optional<FirstTwo<std::string_view>> providers;
+  if (is_alias_context(use)) {
+    if (use != ColumnUseContext::Order) providers = first_visible_providers(at.record, at.join, column.name);
+    if ((!providers || providers->count == 0) && append_output_alias_references(context, at, column, span, out))
+      return;
+  }
+  if (!providers) providers = first_visible_providers(at.record, at.join, column.name);
+  if (append_in_record(context, at.record, at.join, column, *providers, span, out)) return;
+  for (const EnclosingRecords* outer = enclosing; outer; outer = outer->next) {
+    ScopeAnalysisRecord& record = *outer->record;
+    const FirstTwo<std::string_view> listed = first_visible_providers(record, kNone, column.name);
+    if (append_in_record(context, record, kNone, column, listed, span, out)) return;
+  }
   out.push_back(shaped_reference(Shape::Unresolved, column, span));
 }
 

@@ -261,19 +261,35 @@ bool ScopeAnalysisRecord::visible_source(std::string_view exact_name, std::size_
 }
 
 std::size_t ScopeAnalysisRecord::find_equal_source(std::string_view name, std::size_t join) const {
-  if (!equal_) {
+  if (!forms_) {
     // Only qualified references ask: the names are normalized on the first.
-    equal_.emplace();
-    std::size_t at = 0;
+    forms_.emplace();
+    forms_->reserve(scope_.sources.size());
     for (const auto& entry : scope_.sources)
-      (*equal_)[semantic::normalize_identifier_name(entry.first, dialect_)].push_back(at++);
+      forms_->push_back(semantic::normalize_identifier_name(entry.first, dialect_));
+    if (forms_->size() > kScannedSources)
+      for (std::size_t at = 0; at < forms_->size(); ++at) equal_[(*forms_)[at]].push_back(at);
   }
   std::string storage;
-  auto found = equal_->find(semantic::normalized_identifier_view(name, dialect_, false, storage));
-  if (found == equal_->end()) return kNone;
+  const std::string_view wanted = semantic::normalized_identifier_view(name, dialect_, false, storage);
+  if (forms_->size() <= kScannedSources) {
+    for (std::size_t at = 0; at < forms_->size(); ++at)
+      if ((*forms_)[at] == wanted && visible(at, join)) return at;
+    return kNone;
+  }
+  auto found = equal_.find(wanted);
+  if (found == equal_.end()) return kNone;
   for (std::size_t at : found->second)
     if (visible(at, join)) return at;
   return kNone;
+}
+
+const semantic::IndexedTable* ScopeAnalysisRecord::listed_table(std::size_t at) const {
+  const semantic::ScopeSource& source = (scope_.sources.begin() + static_cast<std::ptrdiff_t>(at))->second;
+  if (source.columns || source.cte || source.lateral_view || !source.expression ||
+      source.expression->kind() != ast::Kind::Table)
+    return nullptr;
+  return schema_.find_table(source.expression->as<ast::TableRef>());
 }
 
 const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {

@@ -177,6 +177,9 @@ class ScopeAnalysisRecord {
   bool visible_source(std::string_view exact_name, std::size_t join) const;
   // The first visible source whose name equals `name` for the dialect, or kNone.
   std::size_t find_equal_source(std::string_view name, std::size_t join) const;
+  // The schema table the resolver reads the source's columns from (a table source with no
+  // column list of its own), or null.
+  const semantic::IndexedTable* listed_table(std::size_t at) const;
   // The sources whose columns are not known (no list, an empty one, or one with "*"), in order.
   const std::vector<std::size_t>& open_sources();
   // The names of the scope's query outputs, in order.
@@ -196,7 +199,11 @@ class ScopeAnalysisRecord {
   // By position: the last join whose name hides the source, or kNone; empty when none does.
   std::vector<std::size_t> hidden_after_;
   TextMap<std::size_t> exact_;  // filled with hidden_after_
-  mutable std::optional<TextMap<std::vector<std::size_t>>> equal_;  // normalized name -> positions
+  // Each source's name in comparison form, by position, made at the first qualified reference;
+  // scanned in order unless the scope has many sources, whose positions are then hashed by form.
+  static constexpr std::size_t kScannedSources = 16;
+  mutable std::optional<std::vector<std::string>> forms_;
+  mutable TextMap<std::vector<std::size_t>> equal_;
   std::optional<std::vector<std::size_t>> open_;
   std::optional<std::vector<std::string>> output_names_;
   std::optional<std::vector<std::string>> normalized_output_names_;
