@@ -286,31 +286,32 @@ std::vector<std::string> output_column_names(const ast::Expression& query, Diale
   return plain_select_output_names(query);
 }
 
-std::vector<std::string> output_column_forms(const ast::Expression& query, DialectType dialect) {
+namespace {
+
+// A SELECT's output names in match form, read where they stand; an output without a name (an
+// expression, a star) keeps its place with an empty form, so the names after it keep theirs.
+std::vector<std::string> select_output_forms(const ast::Select& select, DialectType dialect) {
   std::vector<std::string> forms;
-  auto add = [&](const ast::Identifier& id) {
+  forms.reserve(select.expressions.size());
+  auto add = [&](const ast::Identifier* id) {
     std::string storage;
-    forms.emplace_back(alias_match_view(id.name, id.quoted, dialect, storage));
+    if (id) forms.emplace_back(alias_match_view(id->name, id->quoted, dialect, storage));
+    else forms.emplace_back();
   };
-  // A SELECT's names are read where they stand, not copied out first.
-  if (query.kind() == K::Select) {
-    const ast::Select& select = query.as<ast::Select>();
-    forms.reserve(select.expressions.size());
-    if (!take_select_outputs(select, [&](const ast::Identifier& id, const ast::ExprPtr*) { add(id); })) return forms;
-    forms.clear();
-  } else if (NamesOrError names = query_outputs(query, dialect); auto* list = std::get_if<Names>(&names)) {
-    forms.reserve(list->size());
-    for (const OutputColumn& column : *list) add(column.name);
-    return forms;
-  }
-  for (const std::string& name : plain_select_output_names(query)) {
-    std::string storage;
-    forms.emplace_back(alias_match_view(name, false, dialect, storage));
+  for (const ast::ExprPtr& item : select.expressions) {
+    const ast::Expression* node = skip_annotated(item.get());
+    if (node->kind() == K::Aliases && !node->as<ast::Aliases>().expressions.empty()) {
+      for (const ast::ExprPtr& element : node->as<ast::Aliases>().expressions) add(output_identifier(*element));
+      continue;
+    }
+    const bool star = node->kind() == K::Column && node->as<ast::Column>().name.name == "*";
+    add(star ? nullptr : output_identifier(*node));
   }
   return forms;
 }
 
-std::vector<std::string> plain_select_output_names(const ast::Expression& query) {
+// The SELECT whose outputs name a query's columns: the query itself, or its leftmost branch.
+const ast::Select* leftmost_select(const ast::Expression& query) {
   const ast::Expression* node = &query;
   while (node && node->kind() != K::Select) {
     if (node->kind() == K::Union || node->kind() == K::Intersect || node->kind() == K::Except)
@@ -318,11 +319,33 @@ std::vector<std::string> plain_select_output_names(const ast::Expression& query)
     else if (node->kind() == K::Subquery)
       node = node->as<ast::Subquery>().this_.get();
     else
-      return {};
+      return nullptr;
   }
-  if (!node) return {};
+  return node ? &node->as<ast::Select>() : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> output_column_forms(const ast::Expression& query, DialectType dialect) {
+  if (query.kind() == K::Select) return select_output_forms(query.as<ast::Select>(), dialect);
+  if (NamesOrError names = query_outputs(query, dialect); auto* list = std::get_if<Names>(&names)) {
+    std::vector<std::string> forms;
+    forms.reserve(list->size());
+    for (const OutputColumn& column : *list) {
+      std::string storage;
+      forms.emplace_back(alias_match_view(column.name.name, column.name.quoted, dialect, storage));
+    }
+    return forms;
+  }
+  const ast::Select* select = leftmost_select(query);
+  return select ? select_output_forms(*select, dialect) : std::vector<std::string>{};
+}
+
+std::vector<std::string> plain_select_output_names(const ast::Expression& query) {
+  const ast::Select* select = leftmost_select(query);
+  if (!select) return {};
   std::vector<std::string> names;
-  for (const ast::ExprPtr& item : node->as<ast::Select>().expressions) {
+  for (const ast::ExprPtr& item : select->expressions) {
     switch (item->kind()) {
       case K::Identifier: names.push_back(item->as<ast::Identifier>().name); break;
       case K::Column: names.push_back(item->as<ast::Column>().name.name); break;

@@ -81,8 +81,8 @@ const SetOpAlignment& kept_set_operation_alignment(const ast::Expression& node, 
 std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect,
                                              KeptAlignments* kept = nullptr);
 std::vector<std::string> plain_select_output_names(const ast::Expression& query);
-// The output names in the form a bare name is matched against them (alias_match_view); the
-// plain fallback's names as unquoted.
+// The output names in the form a bare name is matched against them (alias_match_view), one per
+// output column in order; an output without a name (an expression, a star) has an empty form.
 std::vector<std::string> output_column_forms(const ast::Expression& query, DialectType dialect);
 
 // Nodes of the tree rooted at `node`, the root included; iterative.

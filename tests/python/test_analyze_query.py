@@ -1012,6 +1012,23 @@ def test_grouping_names_read_a_source_column_before_an_alias(m, sql, expected):
     assert [[(r["table"], r["column"]) for r in u["references"]] for u in uses] == expected
 
 
+# Without a schema an output without a name keeps its place: the names after it read their own
+# expressions, in a SELECT and in a set operation's first branch.
+UNNAMED_BEFORE = [
+    ("SELECT a + 1, b FROM t GROUP BY b", [("t", "b")]),
+    ("SELECT a + 1, b AS x FROM t ORDER BY x", [("t", "b")]),
+    ("SELECT a + 1, b AS x, t.* FROM t ORDER BY x", [("t", "b")]),
+    ("SELECT f(a) AS (p, q), b AS x FROM t ORDER BY x", [("t", "b")]),
+    ("SELECT a + 1, b AS x FROM t UNION SELECT 1, 2 ORDER BY x", [("t", "b")]),
+]
+
+
+@pytest.mark.parametrize("sql, expected", UNNAMED_BEFORE)
+def test_a_name_after_an_unnamed_output_reads_its_own_column(m, sql, expected):
+    [use] = m.analyze_query(sql)["columnUses"]
+    assert [(r["table"], r["column"]) for r in use["references"]] == expected
+
+
 @pytest.mark.parametrize("tables", [3, 20])
 def test_qualifiers_name_their_sources_in_few_and_many(m, tables):
     # a qualifier in another case, one naming the enclosing query's source, one naming none

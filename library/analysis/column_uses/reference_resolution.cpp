@@ -310,6 +310,8 @@ bool append_output_alias_references(QueryAnalysisContext& context, const Resolut
   const std::vector<std::string>& outputs = record.normalized_output_names();
   std::string storage;
   const std::string_view wanted = semantic::alias_match_view(name, column.name.quoted, context.dialect, storage);
+  // An output without a name has an empty form: no name reads it.
+  if (wanted.empty()) return false;
   std::optional<std::size_t> position;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (outputs[i] != wanted) continue;
