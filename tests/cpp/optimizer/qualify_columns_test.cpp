@@ -357,6 +357,23 @@ TEST(QualifyColumns, QuotedSchemaNamesMatchOnlyReferencesOfTheSameForm) {
     schema.tables.push_back({.name = "w", .columns = {{.name = c.schema_name, .type = "INT"}, {.name = "id", .type = "INT"}}});
     EXPECT_EQ(qualify(c.sql, kPass, schema, c.dialect), c.expected) << c.sql << " / " << c.schema_name;
   }
+  // A star lists a schema table's names quoted where bare they would read as other names, as
+  // a derived table's star lists the names its projections give.
+  for (const Case& c : std::initializer_list<Case>{
+           {D::PostgreSQL, "\"Wide\"", "SELECT * FROM w", "SELECT w.\"Wide\" AS \"Wide\", w.id AS id FROM w"},
+           {D::PostgreSQL, "Wide", "SELECT * FROM w", "SELECT w.wide AS wide, w.id AS id FROM w"},
+           {D::Snowflake, "\"Wide\"", "SELECT w.* FROM w", "SELECT w.\"Wide\" AS \"Wide\", w.ID AS ID FROM w"},
+           {D::Snowflake, "Wide", "SELECT * FROM w", "SELECT w.WIDE AS WIDE, w.ID AS ID FROM w"},
+           {D::PostgreSQL, "\"Wide\"", "SELECT * FROM (SELECT * FROM w) AS d",
+            "SELECT d.\"Wide\" AS \"Wide\", d.id AS id FROM (SELECT w.\"Wide\" AS \"Wide\", w.id AS id FROM w) AS d"},
+           {D::PostgreSQL, "\"Wide\"", "SELECT * FROM w JOIN w AS v USING (\"Wide\")",
+            "SELECT COALESCE(w.\"Wide\", v.\"Wide\") AS \"Wide\", w.id AS id, v.id AS id FROM w JOIN w AS v ON "
+            "w.\"Wide\" = v.\"Wide\""},
+       }) {
+    semantic::ValidationSchema schema;
+    schema.tables.push_back({.name = "w", .columns = {{.name = c.schema_name, .type = "INT"}, {.name = "id", .type = "INT"}}});
+    EXPECT_EQ(qualify(c.sql, kAnalysis, schema, c.dialect), c.expected) << c.sql << " / " << c.schema_name;
+  }
 }
 
 TEST(QualifyColumns, ReportsWhatItCannotResolve) {
