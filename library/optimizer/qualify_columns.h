@@ -77,6 +77,8 @@ struct EnclosingScope {
   const semantic::Scope& scope;
   const EnclosingScope* outer = nullptr;
   semantic::Resolver* resolver = nullptr;  // over `scope`, as the query's own references use it
+  // Whether every source name of `scope` is its own source form, once a nested query asked.
+  mutable std::optional<bool> plain_sources{};
 };
 
 // What a nested qualification receives besides its query.

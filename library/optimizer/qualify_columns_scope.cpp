@@ -61,13 +61,11 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
   }
 }
 
-// The scope's source of that name, compared in source form. `plain` tells, once worked out,
-// whether every source name is its own form: then the names are compared as they stand.
-const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
-                                      const semantic::Resolver& resolver, std::optional<bool>& plain) {
-  std::string wanted_storage;
+// The scope's source whose source form is `wanted`. `plain` tells, once worked out, whether
+// every source name is its own form: then the names are compared as they stand.
+const std::string* source_in_form(const semantic::Scope& scope, std::string_view wanted,
+                                  const semantic::Resolver& resolver, std::optional<bool>& plain) {
   std::string storage;
-  const std::string_view wanted = resolver.source_form_view(qualifier, wanted_storage);
   if (!plain)
     plain = std::all_of(scope.sources.begin(), scope.sources.end(), [&](const auto& entry) {
       return resolver.source_form_view(entry.first, storage).data() == entry.first.data();
@@ -75,6 +73,13 @@ const std::string* scope_source_named(const semantic::Scope& scope, std::string_
   for (const auto& [name, _] : scope.sources)
     if ((*plain ? std::string_view(name) : resolver.source_form_view(name, storage)) == wanted) return &name;
   return nullptr;
+}
+
+// The scope's source of that name, compared in source form.
+const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
+                                      const semantic::Resolver& resolver, std::optional<bool>& plain) {
+  std::string storage;
+  return source_in_form(scope, resolver.source_form_view(qualifier, storage), resolver, plain);
 }
 
 // Whether the resolver of an enclosing scope answers for the column: ambiguous (nothing), the
@@ -266,12 +271,10 @@ QualifyStatus qualify_children_in_scope(ast::Expression& node, const QualifyCont
 }
 
 bool enclosing_has_source(const EnclosingScope* enclosing, std::string_view name, const semantic::Resolver& resolver) {
-  std::string wanted_storage;
   std::string storage;
-  const std::string_view wanted = resolver.source_form_view(name, wanted_storage);
+  const std::string_view wanted = resolver.source_form_view(name, storage);
   for (; enclosing; enclosing = enclosing->outer)
-    for (const auto& [source, _] : enclosing->scope.sources)
-      if (resolver.source_form_view(source, storage) == wanted) return true;
+    if (source_in_form(enclosing->scope, wanted, resolver, enclosing->plain_sources)) return true;
   return false;
 }
 
