@@ -211,6 +211,26 @@ TEST(QualifyColumns, PushesCteColumnListsAndSeesEarlierCtes) {
   });
 }
 
+// A CTE hides the earlier ones of its name, in a WITH of any length; names that only
+// lowercase alike are CTEs apart.
+TEST(QualifyColumns, FindsTheCteANameSeesInAnyWith) {
+  EXPECT_EQ(qualify("WITH \"C\" AS (SELECT a FROM t), c AS (SELECT id FROM t) SELECT * FROM c", kAnalysis,
+                    small_schema(), DialectType::PostgreSQL),
+            "WITH \"C\" AS (SELECT t.a AS a FROM t), c AS (SELECT t.id AS id FROM t) SELECT c.id AS id FROM c");
+  // Past a dozen CTEs they are found through an index, which a nested WITH copies.
+  std::string sql = "WITH c0 AS (SELECT a FROM t)", expected = "WITH c0 AS (SELECT t.a AS a FROM t)";
+  for (int i = 1; i < 14; ++i) {
+    const std::string name = "c" + std::to_string(i), before = "c" + std::to_string(i - 1);
+    sql += ", " + name + " AS (SELECT a FROM " + before + ")";
+    expected += ", " + name + " AS (SELECT " + before + ".a AS a FROM " + before + ")";
+  }
+  sql += " SELECT * FROM (WITH c5 AS (SELECT id AS a FROM u) SELECT * FROM c5, c6) AS d, c13";
+  expected +=
+      " SELECT d.a AS a, d.a AS a, c13.a AS a FROM (WITH c5 AS (SELECT u.id AS a FROM u) SELECT c5.a AS a, c6.a AS a "
+      "FROM c5, c6) AS d, c13";
+  EXPECT_EQ(qualify(sql, kAnalysis), expected);
+}
+
 TEST(QualifyColumns, WritesUsingAndNaturalJoinsOut) {
   expect_cases({
       {"SELECT id FROM t JOIN u USING (id)", kPass, "SELECT COALESCE(t.id, u.id) AS id FROM t JOIN u ON t.id = u.id"},
