@@ -96,25 +96,47 @@ std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const s
   return std::nullopt;
 }
 
+using HiddenNames = KeyedList<std::string_view, bool, 12>;
+
+// The scope's sources but the hidden ones, with its CTEs: what a resolver over it reads.
+semantic::Scope visible_part(const semantic::Scope& scope, const HiddenNames& hidden) {
+  semantic::Scope visible;
+  visible.expression = scope.expression;
+  visible.cte = scope.cte;
+  visible.cte_sources = scope.cte_sources;
+  visible.scope_type = scope.scope_type;
+  visible.level_only = scope.level_only;
+  visible.sources.reserve(scope.sources.size());
+  for (const auto& [name, source] : scope.sources)
+    if (!hidden.find(name)) visible.sources.insert(name, source);
+  return visible;
+}
+
 // The source of an enclosing scope that provides an unqualified column, as that scope names
 // it; each scope's sources hide those of the same name further out. A scope none of whose
 // sources is hidden is asked through its query's own resolver.
 std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, const ast::Identifier& column) {
   const semantic::Resolver& own = at.resolver;
   // A few sources are compared down a list, in one block, not a node each; many are hashed.
-  KeyedList<std::string, bool, 12> taken;
+  // A name in its source form is viewed where it stands; the other forms are kept in a list,
+  // whose entries stay put.
+  KeyedList<std::string_view, bool, 12> taken;
+  std::list<std::string> made_forms;
   // Whether the name's form was not taken yet; it is taken now.
   auto take = [&](std::string_view name) {
-    const std::size_t before = taken.size();
-    taken.put(own.source_form(name), true);
-    return taken.size() > before;
+    std::string storage;
+    std::string_view form = own.source_form_view(name, storage);
+    if (taken.find(form)) return false;
+    if (form.data() == storage.data()) form = made_forms.emplace_back(std::move(storage));
+    taken.put(form, true);
+    return true;
   };
   std::size_t sources = at.scope.sources.size();
   for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) sources += outer->scope.sources.size();
   taken.reserve(sources);
   for (const auto& [name, _] : at.scope.sources) take(name);
   for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) {
-    KeyedList<std::string_view, bool, 12> hidden;
+    HiddenNames hidden;
     for (const auto& [name, _] : outer->scope.sources)
       if (!take(name)) hidden.put(name, true);
     bool found = false;
@@ -122,8 +144,7 @@ std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, c
     if (hidden.empty() && outer->resolver) {
       table = provider_in(*outer->resolver, outer->scope, column, found);
     } else {
-      semantic::Scope visible = outer->scope;
-      visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) { return hidden.find(name); });
+      const semantic::Scope visible = visible_part(outer->scope, hidden);
       semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
       table = provider_in(resolver, visible, column, found);
     }

@@ -175,6 +175,10 @@ TEST(QualifyColumns, ResolvesCorrelatedReferencesAtEveryLevel) {
        "WITH c AS (SELECT t.id AS cid FROM t) SELECT 1 AS _col_0 FROM c WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE "
        "z.q = c.cid)"},
       {"SELECT 1 FROM t, (SELECT q FROM z WHERE q = a) AS d", kPass, "error: Unknown column: a"},
+      // An inner source hides the outer one of its name: only the others still provide.
+      {"SELECT 1 FROM t, v WHERE EXISTS (SELECT 1 FROM z AS t WHERE q = k)", kPass,
+       "SELECT 1 AS _col_0 FROM t, v WHERE EXISTS(SELECT 1 AS _col_0 FROM z AS t WHERE t.q = v.k)"},
+      {"SELECT 1 FROM t, v WHERE EXISTS (SELECT 1 FROM z AS t WHERE q = a)", kPass, "error: Unknown column: a"},
   });
 }
 
