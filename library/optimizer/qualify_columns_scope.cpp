@@ -187,10 +187,14 @@ struct ColumnQualifier {
   void fail(QualifyColumnsError e) { error = std::move(e); }
 
   void unqualified(ast::Column& column) {
+    unqualified(column, at.resolver.listing_of(column.name.name.view(), column.name.quoted));
+  }
+
+  // With the column's listing, which the caller may have asked already; made in each caller, as
+  // nearly every column comes here.
+  [[gnu::always_inline]] void unqualified(ast::Column& column, const semantic::Resolver::Listing& listing) {
     const std::string_view name = column.name.name.view();
-    const bool quoted = column.name.quoted;
     semantic::Resolver& resolver = at.resolver;
-    const semantic::Resolver::Listing listing = resolver.listing_of(name, quoted);
     if (listing.sources >= 2) {
       if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{std::string(name)}});
       return;
@@ -235,7 +239,8 @@ struct ColumnQualifier {
       fail({QualifyColumnsError::UnknownColumn{column.name.name.str()}});
   }
 
-  Step visit(ast::ExprPtr& slot) {
+  // Inlined in the clause walks, which hand it every node.
+  [[gnu::always_inline]] Step visit(ast::ExprPtr& slot) {
     if (slot->kind() != K::Column) return Step::Enter;
     ast::Column& column = slot->as<ast::Column>();
     if (column.name.name == "*") return Step::Skip;
@@ -245,6 +250,13 @@ struct ColumnQualifier {
       qualified_column(column);
     else
       unqualified(column);
+    return error ? Step::Stop : Step::Skip;
+  }
+
+  // An unqualified column whose listing the caller asked already.
+  Step visit_unqualified(ast::Column& column, const semantic::Resolver::Listing& listing) {
+    if (column.name.name == "*") return Step::Skip;
+    unqualified(column, listing);
     return error ? Step::Stop : Step::Skip;
   }
 };
@@ -331,7 +343,7 @@ struct LevelQualifier {
 
   // An unqualified reference to an alias becomes the aliased expression in parentheses (or its
   // position, for a literal under `literal_to_number`): a copy of the projection, which is
-  // qualified already.
+  // qualified already. The caller has made sure that no source of `use.inputs` lists the name.
   bool expand_alias(ast::ExprPtr& slot, const AliasUse& use) const {
     const ast::Identifier& column = slot->as<ast::Column>().name;
     const std::string_view name = column.name.view();
@@ -339,11 +351,21 @@ struct LevelQualifier {
     const AliasTarget* target =
         use.aliases->find(semantic::alias_match_view(name, column.quoted, columns.at.resolver.dialect(), storage));
     if (!target) return false;
-    if (use.inputs && use.inputs->listing_of(name, column.quoted).listed != 0) return false;
     const ast::ExprPtr& aliased = *target->expression;
     slot = use.literal_to_number && aliased->kind() == K::Literal ? make_number_literal(target->position)
                                                                   : paren_of(aliased);
     return true;
+  }
+
+  // A name a source lists stays that source's column: its listing, which qualifying it needs
+  // as well, is asked first, and the aliases only for a name no source lists.
+  Step aliased_or_column(ast::ExprPtr& slot, const AliasUse& use) {
+    if (!use.inputs) return expand_alias(slot, use) ? Step::Skip : columns.visit(slot);
+    const ast::Identifier& name = slot->as<ast::Column>().name;
+    const semantic::Resolver::Listing listed = use.inputs->listing_of(name.name, name.quoted);
+    if (listed.listed == 0 && expand_alias(slot, use)) return Step::Skip;
+    if (use.inputs != &columns.at.resolver) return columns.visit(slot);
+    return columns.visit_unqualified(slot->as<ast::Column>(), listed);
   }
 
   Step visit(ast::ExprPtr& slot, const AliasUse& use) {
@@ -359,8 +381,7 @@ struct LevelQualifier {
     if (columns.error || slot->kind() != K::Column) return Step::Enter;
     // A bare column can fail only where unresolved ones do not pass.
     if (use.bare_as_written && !slot->as<ast::Column>().table && columns.allow_unresolved) return Step::Skip;
-    if (use.aliases && !slot->as<ast::Column>().table && expand_alias(slot, use)) return Step::Skip;
-    const Step step = columns.visit(slot);
+    const Step step = use.aliases && !slot->as<ast::Column>().table ? aliased_or_column(slot, use) : columns.visit(slot);
     return step == Step::Stop ? Step::Skip : step;
   }
 

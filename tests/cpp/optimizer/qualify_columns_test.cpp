@@ -272,6 +272,9 @@ TEST(QualifyColumns, NamesOutputsAndReplacesPositions) {
       {"SELECT a + 1 AS x FROM t ORDER BY x", kAnalysis, "SELECT t.a + 1 AS x FROM t ORDER BY (t.a + 1)"},
       // Outside ORDER BY a name the sources provide is their column, not the alias.
       {"SELECT id AS a FROM t WHERE a > 1", kAnalysis, "SELECT t.id AS a FROM t WHERE t.a > 1"},
+      {"SELECT a AS id FROM t, u WHERE id > 1", kPass, "error: Ambiguous column: id"},
+      {"SELECT a + 1 AS x, b FROM t, u WHERE x > 1 AND b > 2 GROUP BY x, b", kAnalysis,
+       "SELECT t.a + 1 AS x, u.b AS b FROM t, u WHERE (t.a + 1) > 1 AND u.b > 2 GROUP BY (t.a + 1), u.b"},
       {"SELECT * FROM t GROUP BY 2", kPass, "SELECT * FROM t GROUP BY 2"},
   });
 }
