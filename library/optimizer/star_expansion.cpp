@@ -292,7 +292,8 @@ QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& r
       handled.emplace(normalized);
       return;
     }
-    expanded.push_back(table_column(table, name, quoted));
+    // Named here as alias_output_columns would name it, without a second pass over the list.
+    expanded.push_back(alias_with_name(table_column(table, name, quoted), name, quoted));
   };
   // A table of the index is listed from its names, which have no projection to take quotes
   // from: a list of its columns would copy every name.

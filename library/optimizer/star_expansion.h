@@ -62,8 +62,8 @@ struct StarPlan {
 };
 StarPlan plan_stars(const ast::Select& select, semantic::Resolver& resolver);
 
-// Replaces `*` and `t.*` by the qualified columns of their sources, as planned; a USING column
-// is listed once, as the COALESCE over the tables that share it. Fails with "Unknown table: t"
+// Replaces `*` and `t.*` by the qualified columns of their sources, as planned, each under its
+// own name; a USING column is listed once, as the COALESCE over the tables that share it. Fails with "Unknown table: t"
 // for a table star naming no selected source. When any covered source's columns are unknown
 // the projections stay as they are.
 QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& resolver, const UsingTables& using_tables,
