@@ -155,12 +155,28 @@ std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, c
 
 // x.y, where x names no source but a column of source t, becomes the field y of t.x; whether
 // the slot was rewritten.
-bool resolve_struct_field(ast::ExprPtr& slot, const ScopeResolution& at) {
+// Whether a scope around the query has a source of a qualifier's name: asked at most once for
+// a column, by the struct field check and by the qualifier's own.
+class EnclosingNamed {
+ public:
+  EnclosingNamed(const ScopeResolution& at, std::string_view qualifier) : at_(at), qualifier_(qualifier) {}
+  bool operator()() {
+    if (!answer_) answer_ = enclosing_has_source(at_.enclosing, qualifier_, at_.resolver);
+    return *answer_;
+  }
+
+ private:
+  const ScopeResolution& at_;
+  std::string_view qualifier_;
+  std::optional<bool> answer_;
+};
+
+bool resolve_struct_field(ast::ExprPtr& slot, const ScopeResolution& at, EnclosingNamed& enclosing_named) {
   ast::Column& column = slot->as<ast::Column>();
   const std::string_view qualifier = column.table->name.view();
   for (const auto& [name, _] : at.scope.sources)
     if (ascii_iequals(name, qualifier)) return false;
-  if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return false;
+  if (enclosing_named()) return false;
   std::optional<std::string> source = at.resolver.get_table_for_column(qualifier, column.table->quoted);
   if (!source) return false;
   ast::Column inner;
@@ -218,13 +234,12 @@ struct ColumnQualifier {
     column.table = std::move(*table);
   }
 
-  void qualified_column(const ast::Column& column) {
+  void qualified_column(const ast::Column& column, EnclosingNamed& enclosing_named) {
     semantic::Resolver& resolver = at.resolver;
     const std::string_view qualifier = column.table->name.view();
     const std::string* source = scope_source_named(at.scope, qualifier, resolver, plain_sources);
     if (!source) {
-      if (!enclosing_has_source(at.enclosing, qualifier, resolver))
-        fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});
+      if (!enclosing_named()) fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});
       return;
     }
     // A reference the source may not hold passes where unresolved ones do: its columns are
@@ -245,11 +260,13 @@ struct ColumnQualifier {
     ast::Column& column = slot->as<ast::Column>();
     if (column.name.name == "*") return Step::Skip;
     // A struct field's new column t.x is met next, and checked as any qualified column.
-    if (column.table && resolve_fields && resolve_struct_field(slot, at)) return Step::Enter;
-    if (column.table)
-      qualified_column(column);
-    else
+    if (column.table) {
+      EnclosingNamed enclosing_named(at, column.table->name.view());
+      if (resolve_fields && resolve_struct_field(slot, at, enclosing_named)) return Step::Enter;
+      qualified_column(column, enclosing_named);
+    } else {
       unqualified(column);
+    }
     return error ? Step::Stop : Step::Skip;
   }
 
@@ -462,7 +479,8 @@ void expand_using_column_references(ast::ExprPtr& expression, const UsingTables&
 QualifyStatus resolve_struct_field_references(ast::ExprPtr& expression, const ScopeResolution& at) {
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
     if (slot->kind() != K::Column || !slot->as<ast::Column>().table) return Step::Enter;
-    resolve_struct_field(slot, at);
+    EnclosingNamed enclosing_named(at, slot->as<ast::Column>().table->name.view());
+    resolve_struct_field(slot, at, enclosing_named);
     return Step::Skip;
   });
   return {};
