@@ -199,6 +199,10 @@ struct ColumnQualifier {
   std::optional<QualifyColumnsError> error{};
   // Asked of every qualified column, answered at the first.
   std::optional<bool> plain_sources{};
+  // The source the last column listed once was given, and whether its name is quoted: a
+  // clause's columns mostly come from one source after another.
+  const semantic::ScopeSource* last_source = nullptr;
+  bool last_source_quoted = false;
 
   void fail(QualifyColumnsError e) { error = std::move(e); }
 
@@ -218,7 +222,13 @@ struct ColumnQualifier {
     // One listing is the unambiguous answer, made straight in the column; otherwise the
     // resolver may still name an open source.
     if (listing.listed == 1) {
-      assign_source_identifier(column.table.emplace(), *listing.first, *listing.first_source);
+      if (listing.first_source != last_source) {
+        last_source = listing.first_source;
+        last_source_quoted = source_name_quoted(*last_source, *listing.first);
+      }
+      ast::Identifier& table = column.table.emplace();
+      table.name = *listing.first;
+      table.quoted = last_source_quoted;
       return;
     }
     // No source lists the name once: only an open source may take it.

@@ -144,7 +144,26 @@ bool alias_quoted(const ast::OptionalBox<T>& alias) {
   return alias && alias->quoted;
 }
 
-// Whether the FROM item a source stands for writes its name in quotes.
+
+// The quoting of the projection a column comes from, when it still carries the column's name.
+std::optional<bool> origin_quoted(const semantic::SourceColumn& column) {
+  if (!column.origin || !*column.origin) return std::nullopt;
+  const ast::Expression& origin = **column.origin;
+  const ast::Identifier* name = nullptr;
+  if (origin.kind() == K::Alias) name = &origin.as<ast::Alias>().alias;
+  else if (origin.kind() == K::Column) name = &origin.as<ast::Column>().name;
+  else if (origin.kind() == K::Identifier) name = &origin.as<ast::Identifier>();
+  if (!name || name->name != column.name) return std::nullopt;
+  return name->quoted;
+}
+
+}  // namespace
+
+ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view name) {
+  const semantic::ScopeSource* source = scope.sources.find(name);
+  return bare_identifier(name, source && source_name_quoted(*source, name));
+}
+
 bool source_name_quoted(const semantic::ScopeSource& source, std::string_view name) {
   if (source.cte) return source.cte->alias.name == name && source.cte->alias.quoted;
   if (source.lateral_view) {
@@ -168,30 +187,6 @@ bool source_name_quoted(const semantic::ScopeSource& source, std::string_view na
     case K::Unpivot: return alias_quoted(item.as<ast::Unpivot>().alias);
     default: return false;
   }
-}
-
-// The quoting of the projection a column comes from, when it still carries the column's name.
-std::optional<bool> origin_quoted(const semantic::SourceColumn& column) {
-  if (!column.origin || !*column.origin) return std::nullopt;
-  const ast::Expression& origin = **column.origin;
-  const ast::Identifier* name = nullptr;
-  if (origin.kind() == K::Alias) name = &origin.as<ast::Alias>().alias;
-  else if (origin.kind() == K::Column) name = &origin.as<ast::Column>().name;
-  else if (origin.kind() == K::Identifier) name = &origin.as<ast::Identifier>();
-  if (!name || name->name != column.name) return std::nullopt;
-  return name->quoted;
-}
-
-}  // namespace
-
-ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view name) {
-  const semantic::ScopeSource* source = scope.sources.find(name);
-  return bare_identifier(name, source && source_name_quoted(*source, name));
-}
-
-void assign_source_identifier(ast::Identifier& identifier, std::string_view name, const semantic::ScopeSource& source) {
-  identifier.name = name;
-  identifier.quoted = source_name_quoted(source, name);
 }
 
 ast::Identifier source_column_identifier(const semantic::SourceColumn& column, const semantic::Resolver& resolver) {

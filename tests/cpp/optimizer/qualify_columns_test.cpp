@@ -333,6 +333,8 @@ TEST(QualifyColumns, KeepsWhatAnOuterQueryOrAStarListDependsOn) {
   for (const auto& [sql, expected] : std::initializer_list<std::pair<const char*, const char*>>{
            {"SELECT a FROM t AS \"X\"", "SELECT \"X\".a AS a FROM t AS \"X\""},
            {"SELECT a FROM t AS X", "SELECT X.a AS a FROM t AS X"},
+           {"SELECT a, b, a, k, b FROM t AS \"X\", u AS y, v AS \"Z\"",
+            "SELECT \"X\".a AS a, y.b AS b, \"X\".a AS a, \"Z\".k AS k, y.b AS b FROM t AS \"X\", u AS y, v AS \"Z\""},
            {"SELECT * FROM (SELECT a AS \"A\" FROM t) AS s", "SELECT s.\"A\" AS \"A\" FROM (SELECT t.a AS \"A\" FROM t) AS s"},
            {"SELECT * FROM (SELECT a AS \"K\", id FROM t) AS \"L\" JOIN (SELECT a AS \"K\" FROM t) AS r USING (\"K\")",
             "SELECT COALESCE(\"L\".\"K\", r.\"K\") AS \"K\", \"L\".id AS id FROM (SELECT t.a AS \"K\", t.id AS id FROM t) AS "
