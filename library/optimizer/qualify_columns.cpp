@@ -74,9 +74,10 @@ semantic::CteSources named_ctes(const ast::Select& select, const CteMap& ctes) {
   // The names that matched, compared ignoring ASCII case: a CTE is entered once, however
   // often its tables name it.
   std::vector<std::string_view> named;
+  semantic::LevelWalk walk;  // its stack serves every item
   auto add_tables = [&](const ast::ExprPtr& item) {
     if (!item) return;
-    semantic::LevelWalk walk(*item);
+    walk.restart(*item);
     while (const ast::Expression* node = walk.next()) {
       if (node->kind() != K::Table) continue;
       const auto& table = node->as<ast::TableRef>();
@@ -291,26 +292,37 @@ QualifyResult qualify_set_operation(ast::ExprPtr node, const QualifyContext& con
 
 }  // namespace
 
+// Each entry hides the earlier ones of its normalized name, so of those only the latest is
+// still visible, and only it is hidden now.
 void CteMap::enter(const ast::Cte& cte, DialectType dialect, DialectType resolution) {
   std::string name = cte.alias.name.str();
-  std::vector<std::size_t>& same = by_key_[semantic::normalize_identifier_name(name, dialect, true)];
-  for (std::size_t index : same)
-    if (!std::exchange(entries_[index].hidden, true)) --visible_;
-  same.push_back(entries_.size());
-  by_folded_[ascii_lowercase(name)].push_back(entries_.size());
+  std::string key = semantic::normalize_identifier_name(name, dialect, true);
+  std::string folded = ascii_lowercase(name);
   auto columns = std::make_shared<const semantic::SourceColumns>(semantic::cte_source_columns(resolution, cte));
+  const std::size_t index = entries_.size();
   entries_.push_back({std::move(name),
                       semantic::ScopeSource{.expression = cte.this_.get(), .cte = &cte, .is_scope = true,
                                             .kind = semantic::SourceKind::Cte, .columns = columns.get()},
                       std::move(columns)});
   ++visible_;
+  if (std::size_t* latest = latest_.find(key)) {
+    entries_[std::exchange(*latest, index)].hidden = true;
+    --visible_;
+  } else {
+    latest_.put(std::move(key), index);
+  }
+  if (Folded* alike = folded_.find(folded)) {
+    entries_[std::exchange(alike->last, index)].next_folded = index + 1;
+  } else {
+    folded_.put(std::move(folded), Folded{index, index});
+  }
 }
 
 bool CteMap::add_named(std::string_view table, semantic::CteSources& sources) const {
-  auto found = by_folded_.find(ascii_lowercase(table));
-  if (found == by_folded_.end()) return false;
-  for (std::size_t index : found->second)
-    if (!entries_[index].hidden) sources.insert(entries_[index].name, entries_[index].source);
+  const Folded* alike = folded_.find(ascii_lowercase(table));
+  if (!alike) return false;
+  for (std::size_t index = alike->first + 1; index != 0; index = entries_[index - 1].next_folded)
+    if (!entries_[index - 1].hidden) sources.insert(entries_[index - 1].name, entries_[index - 1].source);
   return true;
 }
 

@@ -15,8 +15,8 @@
 
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "core/keyed_list.h"
 #include "core/resolution_errors.h"
-#include "core/text_map.h"
 #include "optimizer/schema_lookup.h"
 #include "semantic/resolver.h"
 #include "semantic/scope.h"
@@ -62,10 +62,17 @@ class CteMap {
     // Shared by the copies of the map that nested WITH clauses make; the source points at it.
     std::shared_ptr<const semantic::SourceColumns> columns;
     bool hidden = false;
+    std::size_t next_folded = 0;  // the next entry whose name lowercases alike + 1; 0 ends the chain
   };
+  // The first and last entry of the names that lowercase alike.
+  struct Folded {
+    std::size_t first = 0;
+    std::size_t last = 0;
+  };
+  // A WITH has a few CTEs: they are found down lists, without a hash node and a vector each.
   std::vector<Entry> entries_;
-  TextMap<std::vector<std::size_t>> by_key_;     // normalized name -> entries
-  TextMap<std::vector<std::size_t>> by_folded_;  // ASCII-lowercased name -> entries
+  KeyedList<std::string, std::size_t, 12> latest_;  // normalized name -> its one visible entry
+  KeyedList<std::string, Folded, 12> folded_;       // ASCII-lowercased name -> its entries
   std::size_t visible_ = 0;
 };
 
@@ -77,6 +84,8 @@ struct EnclosingScope {
   const semantic::Scope& scope;
   const EnclosingScope* outer = nullptr;
   semantic::Resolver* resolver = nullptr;  // over `scope`, as the query's own references use it
+  // Whether every source name of `scope` is its own source form, once a nested query asked.
+  mutable std::optional<bool> plain_sources{};
 };
 
 // What a nested qualification receives besides its query.

@@ -61,13 +61,11 @@ void walk_scope_slots(ast::ExprPtr& root, Visit&& visit) {
   }
 }
 
-// The scope's source of that name, compared in source form. `plain` tells, once worked out,
-// whether every source name is its own form: then the names are compared as they stand.
-const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
-                                      const semantic::Resolver& resolver, std::optional<bool>& plain) {
-  std::string wanted_storage;
+// The scope's source whose source form is `wanted`. `plain` tells, once worked out, whether
+// every source name is its own form: then the names are compared as they stand.
+const std::string* source_in_form(const semantic::Scope& scope, std::string_view wanted,
+                                  const semantic::Resolver& resolver, std::optional<bool>& plain) {
   std::string storage;
-  const std::string_view wanted = resolver.source_form_view(qualifier, wanted_storage);
   if (!plain)
     plain = std::all_of(scope.sources.begin(), scope.sources.end(), [&](const auto& entry) {
       return resolver.source_form_view(entry.first, storage).data() == entry.first.data();
@@ -75,6 +73,13 @@ const std::string* scope_source_named(const semantic::Scope& scope, std::string_
   for (const auto& [name, _] : scope.sources)
     if ((*plain ? std::string_view(name) : resolver.source_form_view(name, storage)) == wanted) return &name;
   return nullptr;
+}
+
+// The scope's source of that name, compared in source form.
+const std::string* scope_source_named(const semantic::Scope& scope, std::string_view qualifier,
+                                      const semantic::Resolver& resolver, std::optional<bool>& plain) {
+  std::string storage;
+  return source_in_form(scope, resolver.source_form_view(qualifier, storage), resolver, plain);
 }
 
 // Whether the resolver of an enclosing scope answers for the column: ambiguous (nothing), the
@@ -91,25 +96,47 @@ std::optional<ast::Identifier> provider_in(semantic::Resolver& resolver, const s
   return std::nullopt;
 }
 
+using HiddenNames = KeyedList<std::string_view, bool, 12>;
+
+// The scope's sources but the hidden ones, with its CTEs: what a resolver over it reads.
+semantic::Scope visible_part(const semantic::Scope& scope, const HiddenNames& hidden) {
+  semantic::Scope visible;
+  visible.expression = scope.expression;
+  visible.cte = scope.cte;
+  visible.cte_sources = scope.cte_sources;
+  visible.scope_type = scope.scope_type;
+  visible.level_only = scope.level_only;
+  visible.sources.reserve(scope.sources.size());
+  for (const auto& [name, source] : scope.sources)
+    if (!hidden.find(name)) visible.sources.insert(name, source);
+  return visible;
+}
+
 // The source of an enclosing scope that provides an unqualified column, as that scope names
 // it; each scope's sources hide those of the same name further out. A scope none of whose
 // sources is hidden is asked through its query's own resolver.
 std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, const ast::Identifier& column) {
   const semantic::Resolver& own = at.resolver;
   // A few sources are compared down a list, in one block, not a node each; many are hashed.
-  KeyedList<std::string, bool, 12> taken;
+  // A name in its source form is viewed where it stands; the other forms are kept in a list,
+  // whose entries stay put.
+  KeyedList<std::string_view, bool, 12> taken;
+  std::list<std::string> made_forms;
   // Whether the name's form was not taken yet; it is taken now.
   auto take = [&](std::string_view name) {
-    const std::size_t before = taken.size();
-    taken.put(own.source_form(name), true);
-    return taken.size() > before;
+    std::string storage;
+    std::string_view form = own.source_form_view(name, storage);
+    if (taken.find(form)) return false;
+    if (form.data() == storage.data()) form = made_forms.emplace_back(std::move(storage));
+    taken.put(form, true);
+    return true;
   };
   std::size_t sources = at.scope.sources.size();
   for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) sources += outer->scope.sources.size();
   taken.reserve(sources);
   for (const auto& [name, _] : at.scope.sources) take(name);
   for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) {
-    KeyedList<std::string_view, bool, 12> hidden;
+    HiddenNames hidden;
     for (const auto& [name, _] : outer->scope.sources)
       if (!take(name)) hidden.put(name, true);
     bool found = false;
@@ -117,8 +144,7 @@ std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, c
     if (hidden.empty() && outer->resolver) {
       table = provider_in(*outer->resolver, outer->scope, column, found);
     } else {
-      semantic::Scope visible = outer->scope;
-      visible.sources.erase_if([&](const std::string& name, const semantic::ScopeSource&) { return hidden.find(name); });
+      const semantic::Scope visible = visible_part(outer->scope, hidden);
       semantic::Resolver resolver(visible, at.schema, at.infer_unknown_source);
       table = provider_in(resolver, visible, column, found);
     }
@@ -129,12 +155,28 @@ std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, c
 
 // x.y, where x names no source but a column of source t, becomes the field y of t.x; whether
 // the slot was rewritten.
-bool resolve_struct_field(ast::ExprPtr& slot, const ScopeResolution& at) {
+// Whether a scope around the query has a source of a qualifier's name: asked at most once for
+// a column, by the struct field check and by the qualifier's own.
+class EnclosingNamed {
+ public:
+  EnclosingNamed(const ScopeResolution& at, std::string_view qualifier) : at_(at), qualifier_(qualifier) {}
+  bool operator()() {
+    if (!answer_) answer_ = enclosing_has_source(at_.enclosing, qualifier_, at_.resolver);
+    return *answer_;
+  }
+
+ private:
+  const ScopeResolution& at_;
+  std::string_view qualifier_;
+  std::optional<bool> answer_;
+};
+
+bool resolve_struct_field(ast::ExprPtr& slot, const ScopeResolution& at, EnclosingNamed& enclosing_named) {
   ast::Column& column = slot->as<ast::Column>();
   const std::string_view qualifier = column.table->name.view();
   for (const auto& [name, _] : at.scope.sources)
     if (ascii_iequals(name, qualifier)) return false;
-  if (enclosing_has_source(at.enclosing, qualifier, at.resolver)) return false;
+  if (enclosing_named()) return false;
   std::optional<std::string> source = at.resolver.get_table_for_column(qualifier, column.table->quoted);
   if (!source) return false;
   ast::Column inner;
@@ -157,14 +199,22 @@ struct ColumnQualifier {
   std::optional<QualifyColumnsError> error{};
   // Asked of every qualified column, answered at the first.
   std::optional<bool> plain_sources{};
+  // The source the last column listed once was given, and whether its name is quoted: a
+  // clause's columns mostly come from one source after another.
+  const semantic::ScopeSource* last_source = nullptr;
+  bool last_source_quoted = false;
 
   void fail(QualifyColumnsError e) { error = std::move(e); }
 
   void unqualified(ast::Column& column) {
+    unqualified(column, at.resolver.listing_of(column.name.name.view(), column.name.quoted));
+  }
+
+  // With the column's listing, which the caller may have asked already; made in each caller, as
+  // nearly every column comes here.
+  [[gnu::always_inline]] void unqualified(ast::Column& column, const semantic::Resolver::Listing& listing) {
     const std::string_view name = column.name.name.view();
-    const bool quoted = column.name.quoted;
     semantic::Resolver& resolver = at.resolver;
-    const semantic::Resolver::Listing listing = resolver.listing_of(name, quoted);
     if (listing.sources >= 2) {
       if (!allow_unresolved) fail({QualifyColumnsError::AmbiguousColumn{std::string(name)}});
       return;
@@ -172,7 +222,13 @@ struct ColumnQualifier {
     // One listing is the unambiguous answer, made straight in the column; otherwise the
     // resolver may still name an open source.
     if (listing.listed == 1) {
-      assign_source_identifier(column.table.emplace(), *listing.first, *listing.first_source);
+      if (listing.first_source != last_source) {
+        last_source = listing.first_source;
+        last_source_quoted = source_name_quoted(*last_source, *listing.first);
+      }
+      ast::Identifier& table = column.table.emplace();
+      table.name = *listing.first;
+      table.quoted = last_source_quoted;
       return;
     }
     // No source lists the name once: only an open source may take it.
@@ -188,13 +244,12 @@ struct ColumnQualifier {
     column.table = std::move(*table);
   }
 
-  void qualified_column(const ast::Column& column) {
+  void qualified_column(const ast::Column& column, EnclosingNamed& enclosing_named) {
     semantic::Resolver& resolver = at.resolver;
     const std::string_view qualifier = column.table->name.view();
     const std::string* source = scope_source_named(at.scope, qualifier, resolver, plain_sources);
     if (!source) {
-      if (!enclosing_has_source(at.enclosing, qualifier, resolver))
-        fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});
+      if (!enclosing_named()) fail({QualifyColumnsError::UnknownTable{std::string(qualifier)}});
       return;
     }
     // A reference the source may not hold passes where unresolved ones do: its columns are
@@ -209,16 +264,26 @@ struct ColumnQualifier {
       fail({QualifyColumnsError::UnknownColumn{column.name.name.str()}});
   }
 
-  Step visit(ast::ExprPtr& slot) {
+  // Inlined in the clause walks, which hand it every node.
+  [[gnu::always_inline]] Step visit(ast::ExprPtr& slot) {
     if (slot->kind() != K::Column) return Step::Enter;
     ast::Column& column = slot->as<ast::Column>();
     if (column.name.name == "*") return Step::Skip;
     // A struct field's new column t.x is met next, and checked as any qualified column.
-    if (column.table && resolve_fields && resolve_struct_field(slot, at)) return Step::Enter;
-    if (column.table)
-      qualified_column(column);
-    else
+    if (column.table) {
+      EnclosingNamed enclosing_named(at, column.table->name.view());
+      if (resolve_fields && resolve_struct_field(slot, at, enclosing_named)) return Step::Enter;
+      qualified_column(column, enclosing_named);
+    } else {
       unqualified(column);
+    }
+    return error ? Step::Stop : Step::Skip;
+  }
+
+  // An unqualified column whose listing the caller asked already.
+  Step visit_unqualified(ast::Column& column, const semantic::Resolver::Listing& listing) {
+    if (column.name.name == "*") return Step::Skip;
+    unqualified(column, listing);
     return error ? Step::Stop : Step::Skip;
   }
 };
@@ -266,12 +331,10 @@ QualifyStatus qualify_children_in_scope(ast::Expression& node, const QualifyCont
 }
 
 bool enclosing_has_source(const EnclosingScope* enclosing, std::string_view name, const semantic::Resolver& resolver) {
-  std::string wanted_storage;
   std::string storage;
-  const std::string_view wanted = resolver.source_form_view(name, wanted_storage);
+  const std::string_view wanted = resolver.source_form_view(name, storage);
   for (; enclosing; enclosing = enclosing->outer)
-    for (const auto& [source, _] : enclosing->scope.sources)
-      if (resolver.source_form_view(source, storage) == wanted) return true;
+    if (source_in_form(enclosing->scope, wanted, resolver, enclosing->plain_sources)) return true;
   return false;
 }
 
@@ -307,7 +370,7 @@ struct LevelQualifier {
 
   // An unqualified reference to an alias becomes the aliased expression in parentheses (or its
   // position, for a literal under `literal_to_number`): a copy of the projection, which is
-  // qualified already.
+  // qualified already. The caller has made sure that no source of `use.inputs` lists the name.
   bool expand_alias(ast::ExprPtr& slot, const AliasUse& use) const {
     const ast::Identifier& column = slot->as<ast::Column>().name;
     const std::string_view name = column.name.view();
@@ -315,11 +378,21 @@ struct LevelQualifier {
     const AliasTarget* target =
         use.aliases->find(semantic::alias_match_view(name, column.quoted, columns.at.resolver.dialect(), storage));
     if (!target) return false;
-    if (use.inputs && use.inputs->listing_of(name, column.quoted).listed != 0) return false;
     const ast::ExprPtr& aliased = *target->expression;
     slot = use.literal_to_number && aliased->kind() == K::Literal ? make_number_literal(target->position)
                                                                   : paren_of(aliased);
     return true;
+  }
+
+  // A name a source lists stays that source's column: its listing, which qualifying it needs
+  // as well, is asked first, and the aliases only for a name no source lists.
+  Step aliased_or_column(ast::ExprPtr& slot, const AliasUse& use) {
+    if (!use.inputs) return expand_alias(slot, use) ? Step::Skip : columns.visit(slot);
+    const ast::Identifier& name = slot->as<ast::Column>().name;
+    const semantic::Resolver::Listing listed = use.inputs->listing_of(name.name, name.quoted);
+    if (listed.listed == 0 && expand_alias(slot, use)) return Step::Skip;
+    if (use.inputs != &columns.at.resolver) return columns.visit(slot);
+    return columns.visit_unqualified(slot->as<ast::Column>(), listed);
   }
 
   Step visit(ast::ExprPtr& slot, const AliasUse& use) {
@@ -335,8 +408,7 @@ struct LevelQualifier {
     if (columns.error || slot->kind() != K::Column) return Step::Enter;
     // A bare column can fail only where unresolved ones do not pass.
     if (use.bare_as_written && !slot->as<ast::Column>().table && columns.allow_unresolved) return Step::Skip;
-    if (use.aliases && !slot->as<ast::Column>().table && expand_alias(slot, use)) return Step::Skip;
-    const Step step = columns.visit(slot);
+    const Step step = use.aliases && !slot->as<ast::Column>().table ? aliased_or_column(slot, use) : columns.visit(slot);
     return step == Step::Stop ? Step::Skip : step;
   }
 
@@ -417,7 +489,8 @@ void expand_using_column_references(ast::ExprPtr& expression, const UsingTables&
 QualifyStatus resolve_struct_field_references(ast::ExprPtr& expression, const ScopeResolution& at) {
   walk_scope_slots(expression, [&](ast::ExprPtr& slot) {
     if (slot->kind() != K::Column || !slot->as<ast::Column>().table) return Step::Enter;
-    resolve_struct_field(slot, at);
+    EnclosingNamed enclosing_named(at, slot->as<ast::Column>().table->name.view());
+    resolve_struct_field(slot, at, enclosing_named);
     return Step::Skip;
   });
   return {};

@@ -240,7 +240,7 @@ class TableQualifier {
     visit_set_operation_record(node, [&](auto& op) {
       // The operation's CTE bodies are not qualified, but the branches read its CTEs.
       CtesInView in_view(cte_names_);
-      if (op.with)
+      if (op.with && tracks_ctes())
         for (const ast::Cte& cte : op.with->ctes) in_view.add(key(cte.alias));
       op.left = qualify_branch(std::move(op.left));
       op.right = qualify_branch(std::move(op.right));
@@ -273,11 +273,11 @@ class TableQualifier {
     if (select.with) {
       // A recursive WITH sees all its names in every body; otherwise a body sees those before it.
       const bool recursive = select.with->recursive;
-      if (recursive)
+      if (recursive && tracks_ctes())
         for (const ast::Cte& cte : select.with->ctes) in_view.add(key(cte.alias));
       for (ast::Cte& cte : select.with->ctes) {
         cte.this_ = qualify(std::move(cte.this_));
-        if (!recursive) in_view.add(key(cte.alias));
+        if (!recursive && tracks_ctes()) in_view.add(key(cte.alias));
       }
     }
     AliasMap aliases;
@@ -307,6 +307,10 @@ class TableQualifier {
     }
   }
 
+  // The CTEs in view matter only to the tables given a default database or catalog, which a
+  // table naming a CTE is not.
+  bool tracks_ctes() const noexcept { return options_.db || options_.catalog; }
+
   // s.t and c.s.t of a table as written, in comparison form; none without a schema.
   std::vector<std::string> name_paths(const ast::TableRef& table) const {
     if (!table.schema) return {};
@@ -316,7 +320,8 @@ class TableQualifier {
   }
 
   void qualify_table(ast::TableRef& table, AliasMap& aliases) {
-    // Most statements name no CTE: the table's key is made only when one is in view.
+    // Most statements name no CTE: the table's key is made only when one is in view, which it
+    // is only while defaults are given.
     const bool names_cte = !table.schema && !cte_names_.empty() && cte_names_.contains(key(table.name));
     // Once aliased, a table can no longer be named by its schema-qualified name.
     const std::vector<std::string> paths = table.alias ? std::vector<std::string>() : name_paths(table);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "core/node_builders.h"
 #include "semantic/names.h"
@@ -53,10 +54,22 @@ bool columns_unknown(const semantic::SourceColumns& columns) {
          std::any_of(columns.begin(), columns.end(), [](const semantic::SourceColumn& c) { return c.name == "*"; });
 }
 
+bool names_unknown(const std::vector<std::string>& names) {
+  return names.empty() || std::find(names.begin(), names.end(), "*") != names.end();
+}
+
 // The sources a star stands for: its table, or every selected source.
-std::vector<std::string> covered_sources(const StarShape& shape, const std::vector<std::string>& selected) {
-  if (shape.table) return {*shape.table};
+std::span<const std::string> covered_sources(const StarShape& shape, const std::vector<std::string>& selected) {
+  if (shape.table) return {&*shape.table, 1};
   return selected;
+}
+
+// Whether a projection is a star, told without its shape.
+bool is_star_projection(const ast::Expression& projection) {
+  if (projection.kind() == K::Star) return true;
+  if (projection.kind() != K::Column) return false;
+  const auto& column = projection.as<ast::Column>();
+  return column.table && column.name.name == "*";
 }
 
 // A positional GROUP BY item: a number literal "+"? digits, fitting 64 bits.
@@ -131,7 +144,26 @@ bool alias_quoted(const ast::OptionalBox<T>& alias) {
   return alias && alias->quoted;
 }
 
-// Whether the FROM item a source stands for writes its name in quotes.
+
+// The quoting of the projection a column comes from, when it still carries the column's name.
+std::optional<bool> origin_quoted(const semantic::SourceColumn& column) {
+  if (!column.origin || !*column.origin) return std::nullopt;
+  const ast::Expression& origin = **column.origin;
+  const ast::Identifier* name = nullptr;
+  if (origin.kind() == K::Alias) name = &origin.as<ast::Alias>().alias;
+  else if (origin.kind() == K::Column) name = &origin.as<ast::Column>().name;
+  else if (origin.kind() == K::Identifier) name = &origin.as<ast::Identifier>();
+  if (!name || name->name != column.name) return std::nullopt;
+  return name->quoted;
+}
+
+}  // namespace
+
+ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view name) {
+  const semantic::ScopeSource* source = scope.sources.find(name);
+  return bare_identifier(name, source && source_name_quoted(*source, name));
+}
+
 bool source_name_quoted(const semantic::ScopeSource& source, std::string_view name) {
   if (source.cte) return source.cte->alias.name == name && source.cte->alias.quoted;
   if (source.lateral_view) {
@@ -157,30 +189,6 @@ bool source_name_quoted(const semantic::ScopeSource& source, std::string_view na
   }
 }
 
-// The quoting of the projection a column comes from, when it still carries the column's name.
-std::optional<bool> origin_quoted(const semantic::SourceColumn& column) {
-  if (!column.origin || !*column.origin) return std::nullopt;
-  const ast::Expression& origin = **column.origin;
-  const ast::Identifier* name = nullptr;
-  if (origin.kind() == K::Alias) name = &origin.as<ast::Alias>().alias;
-  else if (origin.kind() == K::Column) name = &origin.as<ast::Column>().name;
-  else if (origin.kind() == K::Identifier) name = &origin.as<ast::Identifier>();
-  if (!name || name->name != column.name) return std::nullopt;
-  return name->quoted;
-}
-
-}  // namespace
-
-ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view name) {
-  const semantic::ScopeSource* source = scope.sources.find(name);
-  return bare_identifier(name, source && source_name_quoted(*source, name));
-}
-
-void assign_source_identifier(ast::Identifier& identifier, std::string_view name, const semantic::ScopeSource& source) {
-  identifier.name = name;
-  identifier.quoted = source_name_quoted(source, name);
-}
-
 ast::Identifier source_column_identifier(const semantic::SourceColumn& column, const semantic::Resolver& resolver) {
   const bool quoted = origin_quoted(column).value_or(resolver.column_form(column.name) != column.name);
   return bare_identifier(column.name, quoted);
@@ -195,12 +203,14 @@ ast::ExprPtr qualified_column(const ast::Identifier& table, const ast::Identifie
 
 namespace {
 
-// table.column from a bare table identifier and a fresh column identifier.
-ast::ExprPtr table_column(const ast::Identifier& table, ast::Identifier column) {
-  ast::Column node;
-  node.name = std::move(column);
-  node.table = table;
-  return ast::make_node(K::Column, std::move(node));
+// table.column from a bare table identifier and a column name, made in its node.
+ast::ExprPtr table_column(const ast::Identifier& table, std::string_view name, bool quoted) {
+  ast::ExprPtr node = ast::emplace_node<ast::Column>(K::Column);
+  ast::Column& column = node->as<ast::Column>();
+  column.name.name = ast::NameText(name);
+  column.name.quoted = quoted;
+  column.table = table;
+  return node;
 }
 
 }  // namespace
@@ -214,7 +224,7 @@ ast::ExprPtr coalesce_qualified_columns(const ast::Identifier& column, const std
 
 bool has_star_projection(const ast::Select& select) {
   return std::any_of(select.expressions.begin(), select.expressions.end(),
-                     [](const ast::ExprPtr& p) { return p && star_shape(*p).is_star; });
+                     [](const ast::ExprPtr& p) { return p && is_star_projection(*p); });
 }
 
 namespace {
@@ -231,8 +241,12 @@ std::expected<bool, QualifyColumnsError> stars_listable(const ast::Select& selec
     if (shape.table && std::find(selected.begin(), selected.end(), *shape.table) == selected.end())
       return std::unexpected(QualifyColumnsError{QualifyColumnsError::UnknownTable{*shape.table}});
     for (const std::string& source : covered_sources(shape, selected)) {
-      // Read where the resolver keeps them: a copy of every name for this test alone costs
-      // more than the expansion.
+      // Read where the index or the resolver keeps them: a copy of every name for this test
+      // alone costs more than the expansion.
+      if (const semantic::IndexedTable* table = resolver.index_table(source)) {
+        if (names_unknown(table->column_names)) return false;
+        continue;
+      }
       auto columns = resolver.source_columns(source);
       if (columns && columns_unknown(**columns)) return false;
     }
@@ -256,28 +270,42 @@ QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& r
   TextSet handled;
   std::vector<ast::ExprPtr> expanded;
   expanded.reserve(select.expressions.size());
+  // One column of a source; `in_column_form` where its name is known to be its column form.
+  auto expand_column = [&](const std::string& source, const ast::Identifier& table, std::string_view name,
+                           std::optional<bool> origin, bool in_column_form) {
+    std::string storage;
+    const std::string_view normalized =
+        in_column_form ? name : semantic::column_form_view(name, false, resolver.dialect(), storage);
+    const bool quoted = origin.value_or(!in_column_form && normalized != name);
+    // Only a USING column is ever handled: without USING joins no column is looked up.
+    auto shared = using_tables.empty() ? using_tables.end() : using_tables.find(normalized);
+    if (shared != using_tables.end() && handled.contains(normalized)) return;
+    if (shared != using_tables.end() &&
+        std::any_of(shared->second.begin(), shared->second.end(), [&](const ast::Identifier& t) { return t.name == source; })) {
+      const ast::Identifier column = bare_identifier(name, quoted);
+      expanded.push_back(alias_with_name(coalesce_qualified_columns(column, shared->second), name, quoted));
+      handled.emplace(normalized);
+      return;
+    }
+    // Named here as alias_output_columns would name it, without a second pass over the list.
+    expanded.push_back(alias_with_name(table_column(table, name, quoted), name, quoted));
+  };
+  // A table of the index is listed from its names, which have no projection to take quotes
+  // from: a list of its columns would copy every name.
   auto expand_source = [&](const std::string& source) {
+    if (const semantic::IndexedTable* index = resolver.index_table(source)) {
+      const ast::Identifier table = source_identifier(resolver.scope(), source);
+      expanded.reserve(expanded.size() + index->column_names.size());
+      for (const std::string& name : index->column_names)
+        expand_column(source, table, name, std::nullopt, index->names_in_column_form);
+      return;
+    }
     auto columns = resolver.source_columns(source);
     if (!columns) return;
     const ast::Identifier table = source_identifier(resolver.scope(), source);
     expanded.reserve(expanded.size() + (*columns)->size());
-    for (const semantic::SourceColumn& column : **columns) {
-      std::string storage;
-      const std::string_view normalized = semantic::column_form_view(column.name, false, resolver.dialect(), storage);
-      const bool quoted = origin_quoted(column).value_or(normalized != column.name);
-      // Only a USING column is ever handled: without USING joins no column is looked up.
-      auto shared = using_tables.empty() ? using_tables.end() : using_tables.find(normalized);
-      if (shared != using_tables.end() && handled.contains(normalized)) continue;
-      if (shared != using_tables.end() &&
-          std::any_of(shared->second.begin(), shared->second.end(), [&](const ast::Identifier& t) { return t.name == source; })) {
-        const ast::Identifier name = bare_identifier(column.name, quoted);
-        ast::ExprPtr merged = alias_with_name(coalesce_qualified_columns(name, shared->second), column.name, quoted);
-        expanded.push_back(std::move(merged));
-        handled.emplace(normalized);
-        continue;
-      }
-      expanded.push_back(table_column(table, bare_identifier(column.name, quoted)));
-    }
+    for (const semantic::SourceColumn& column : **columns)
+      expand_column(source, table, column.name, origin_quoted(column), false);
   };
   for (ast::ExprPtr& projection : select.expressions) {
     const StarShape shape = projection ? star_shape(*projection) : StarShape{};
@@ -332,7 +360,8 @@ QualifyStatus expand_positional_group_by(ast::Select& select) {
     if (!position) continue;
     // Past a star the positions of the output are not known here.
     const std::size_t known = static_cast<std::size_t>(
-        std::find_if(projections.begin(), projections.end(), [](const ast::ExprPtr& p) { return p && star_shape(*p).is_star; }) -
+        std::find_if(projections.begin(), projections.end(),
+                     [](const ast::ExprPtr& p) { return p && is_star_projection(*p); }) -
         projections.begin());
     if (*position > known && known < projections.size()) continue;
     if (*position == 0 || *position > projections.size())

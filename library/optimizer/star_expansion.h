@@ -38,9 +38,8 @@ ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string_view name, boo
 // A source of the scope, named as its FROM item writes it: quoted where its alias (or its
 // table name) is, so that the engine reads the same name.
 ast::Identifier source_identifier(const semantic::Scope& scope, std::string_view name);
-// The same for the source the scope holds under that name, written into `identifier`: a
-// column's new qualifier is made where its box holds it.
-void assign_source_identifier(ast::Identifier& identifier, std::string_view name, const semantic::ScopeSource& source);
+// Whether the FROM item a source stands for writes its name (the scope's key for it) in quotes.
+bool source_name_quoted(const semantic::ScopeSource& source, std::string_view name);
 // A source column's name as its source writes it: the quoting of the projection it comes
 // from, else quoted where the dialect would read the bare name as another.
 ast::Identifier source_column_identifier(const semantic::SourceColumn& column, const semantic::Resolver& resolver);
@@ -62,8 +61,8 @@ struct StarPlan {
 };
 StarPlan plan_stars(const ast::Select& select, semantic::Resolver& resolver);
 
-// Replaces `*` and `t.*` by the qualified columns of their sources, as planned; a USING column
-// is listed once, as the COALESCE over the tables that share it. Fails with "Unknown table: t"
+// Replaces `*` and `t.*` by the qualified columns of their sources, as planned, each under its
+// own name; a USING column is listed once, as the COALESCE over the tables that share it. Fails with "Unknown table: t"
 // for a table star naming no selected source. When any covered source's columns are unknown
 // the projections stay as they are.
 QualifyStatus expand_star_projections(ast::Select& select, semantic::Resolver& resolver, const UsingTables& using_tables,

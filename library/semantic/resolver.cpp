@@ -38,6 +38,11 @@ const IndexedTable* Resolver::viewed_table(const ScopeSource& source) const {
   return table;
 }
 
+const IndexedTable* Resolver::index_table(std::string_view name) const {
+  const ScopeSource* source = scope_.sources.find(name);
+  return source && !source->columns ? viewed_table(*source) : nullptr;
+}
+
 void Resolver::list_forms() {
   forms_listed_ = true;
   // Sources whose columns fail are left out. A query has a few sources: their list is kept in

@@ -40,6 +40,9 @@ class Resolver {
   std::expected<std::vector<std::string>, ResolverError> get_source_columns(std::string_view name);
   // The same with each column's origin; the list lives as long as the resolver.
   std::expected<const SourceColumns*, ResolverError> source_columns(std::string_view name);
+  // The table of the index whose names, as the index stores them, are the columns of the
+  // source registered under that name; none for any other source, or a table the index lacks.
+  const IndexedTable* index_table(std::string_view name) const;
   // Column names come without their quotes; `quoted` tells how they were written.
   bool is_column_ambiguous(std::string_view column, bool quoted);
   std::vector<std::string> find_sources_with_column(std::string_view column, bool quoted);

@@ -175,6 +175,10 @@ TEST(QualifyColumns, ResolvesCorrelatedReferencesAtEveryLevel) {
        "WITH c AS (SELECT t.id AS cid FROM t) SELECT 1 AS _col_0 FROM c WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE "
        "z.q = c.cid)"},
       {"SELECT 1 FROM t, (SELECT q FROM z WHERE q = a) AS d", kPass, "error: Unknown column: a"},
+      // An inner source hides the outer one of its name: only the others still provide.
+      {"SELECT 1 FROM t, v WHERE EXISTS (SELECT 1 FROM z AS t WHERE q = k)", kPass,
+       "SELECT 1 AS _col_0 FROM t, v WHERE EXISTS(SELECT 1 AS _col_0 FROM z AS t WHERE t.q = v.k)"},
+      {"SELECT 1 FROM t, v WHERE EXISTS (SELECT 1 FROM z AS t WHERE q = a)", kPass, "error: Unknown column: a"},
   });
 }
 
@@ -209,6 +213,26 @@ TEST(QualifyColumns, PushesCteColumnListsAndSeesEarlierCtes) {
        "WITH RECURSIVE r AS (SELECT t.id AS id FROM t UNION ALL SELECT r.id + 1 AS _col_0 FROM r WHERE r.id < 3) "
        "SELECT r.id AS id FROM r"},
   });
+}
+
+// A CTE hides the earlier ones of its name, in a WITH of any length; names that only
+// lowercase alike are CTEs apart.
+TEST(QualifyColumns, FindsTheCteANameSeesInAnyWith) {
+  EXPECT_EQ(qualify("WITH \"C\" AS (SELECT a FROM t), c AS (SELECT id FROM t) SELECT * FROM c", kAnalysis,
+                    small_schema(), DialectType::PostgreSQL),
+            "WITH \"C\" AS (SELECT t.a AS a FROM t), c AS (SELECT t.id AS id FROM t) SELECT c.id AS id FROM c");
+  // Past a dozen CTEs they are found through an index, which a nested WITH copies.
+  std::string sql = "WITH c0 AS (SELECT a FROM t)", expected = "WITH c0 AS (SELECT t.a AS a FROM t)";
+  for (int i = 1; i < 14; ++i) {
+    const std::string name = "c" + std::to_string(i), before = "c" + std::to_string(i - 1);
+    sql += ", " + name + " AS (SELECT a FROM " + before + ")";
+    expected += ", " + name + " AS (SELECT " + before + ".a AS a FROM " + before + ")";
+  }
+  sql += " SELECT * FROM (WITH c5 AS (SELECT id AS a FROM u) SELECT * FROM c5, c6) AS d, c13";
+  expected +=
+      " SELECT d.a AS a, d.a AS a, c13.a AS a FROM (WITH c5 AS (SELECT u.id AS a FROM u) SELECT c5.a AS a, c6.a AS a "
+      "FROM c5, c6) AS d, c13";
+  EXPECT_EQ(qualify(sql, kAnalysis), expected);
 }
 
 TEST(QualifyColumns, WritesUsingAndNaturalJoinsOut) {
@@ -248,6 +272,9 @@ TEST(QualifyColumns, NamesOutputsAndReplacesPositions) {
       {"SELECT a + 1 AS x FROM t ORDER BY x", kAnalysis, "SELECT t.a + 1 AS x FROM t ORDER BY (t.a + 1)"},
       // Outside ORDER BY a name the sources provide is their column, not the alias.
       {"SELECT id AS a FROM t WHERE a > 1", kAnalysis, "SELECT t.id AS a FROM t WHERE t.a > 1"},
+      {"SELECT a AS id FROM t, u WHERE id > 1", kPass, "error: Ambiguous column: id"},
+      {"SELECT a + 1 AS x, b FROM t, u WHERE x > 1 AND b > 2 GROUP BY x, b", kAnalysis,
+       "SELECT t.a + 1 AS x, u.b AS b FROM t, u WHERE (t.a + 1) > 1 AND u.b > 2 GROUP BY (t.a + 1), u.b"},
       {"SELECT * FROM t GROUP BY 2", kPass, "SELECT * FROM t GROUP BY 2"},
   });
 }
@@ -306,6 +333,8 @@ TEST(QualifyColumns, KeepsWhatAnOuterQueryOrAStarListDependsOn) {
   for (const auto& [sql, expected] : std::initializer_list<std::pair<const char*, const char*>>{
            {"SELECT a FROM t AS \"X\"", "SELECT \"X\".a AS a FROM t AS \"X\""},
            {"SELECT a FROM t AS X", "SELECT X.a AS a FROM t AS X"},
+           {"SELECT a, b, a, k, b FROM t AS \"X\", u AS y, v AS \"Z\"",
+            "SELECT \"X\".a AS a, y.b AS b, \"X\".a AS a, \"Z\".k AS k, y.b AS b FROM t AS \"X\", u AS y, v AS \"Z\""},
            {"SELECT * FROM (SELECT a AS \"A\" FROM t) AS s", "SELECT s.\"A\" AS \"A\" FROM (SELECT t.a AS \"A\" FROM t) AS s"},
            {"SELECT * FROM (SELECT a AS \"K\", id FROM t) AS \"L\" JOIN (SELECT a AS \"K\" FROM t) AS r USING (\"K\")",
             "SELECT COALESCE(\"L\".\"K\", r.\"K\") AS \"K\", \"L\".id AS id FROM (SELECT t.a AS \"K\", t.id AS id FROM t) AS "
@@ -356,6 +385,23 @@ TEST(QualifyColumns, QuotedSchemaNamesMatchOnlyReferencesOfTheSameForm) {
     semantic::ValidationSchema schema;
     schema.tables.push_back({.name = "w", .columns = {{.name = c.schema_name, .type = "INT"}, {.name = "id", .type = "INT"}}});
     EXPECT_EQ(qualify(c.sql, kPass, schema, c.dialect), c.expected) << c.sql << " / " << c.schema_name;
+  }
+  // A star lists a schema table's names quoted where bare they would read as other names, as
+  // a derived table's star lists the names its projections give.
+  for (const Case& c : std::initializer_list<Case>{
+           {D::PostgreSQL, "\"Wide\"", "SELECT * FROM w", "SELECT w.\"Wide\" AS \"Wide\", w.id AS id FROM w"},
+           {D::PostgreSQL, "Wide", "SELECT * FROM w", "SELECT w.wide AS wide, w.id AS id FROM w"},
+           {D::Snowflake, "\"Wide\"", "SELECT w.* FROM w", "SELECT w.\"Wide\" AS \"Wide\", w.ID AS ID FROM w"},
+           {D::Snowflake, "Wide", "SELECT * FROM w", "SELECT w.WIDE AS WIDE, w.ID AS ID FROM w"},
+           {D::PostgreSQL, "\"Wide\"", "SELECT * FROM (SELECT * FROM w) AS d",
+            "SELECT d.\"Wide\" AS \"Wide\", d.id AS id FROM (SELECT w.\"Wide\" AS \"Wide\", w.id AS id FROM w) AS d"},
+           {D::PostgreSQL, "\"Wide\"", "SELECT * FROM w JOIN w AS v USING (\"Wide\")",
+            "SELECT COALESCE(w.\"Wide\", v.\"Wide\") AS \"Wide\", w.id AS id, v.id AS id FROM w JOIN w AS v ON "
+            "w.\"Wide\" = v.\"Wide\""},
+       }) {
+    semantic::ValidationSchema schema;
+    schema.tables.push_back({.name = "w", .columns = {{.name = c.schema_name, .type = "INT"}, {.name = "id", .type = "INT"}}});
+    EXPECT_EQ(qualify(c.sql, kAnalysis, schema, c.dialect), c.expected) << c.sql << " / " << c.schema_name;
   }
 }
 
