@@ -891,6 +891,25 @@ def test_nested_condition_texts_are_those_written_alone(m, dialect, around, time
     assert held == alone * times
 
 
+# Bare columns as use texts: names a target writes as they are, lowers, quotes, or reads otherwise
+# (a statement's word opening the text, a keyword, Oracle's USER, a variable, a comment after it)
+USE_COLUMNS = ["a", "Ab", "a$b", "_x1", "show", "desc", "user", "uid", "local", "true", "all", "select", '"q"',
+               "a /* c */", "@v", "format", "values"]
+
+
+@pytest.mark.parametrize("dialect", DIALECT_NAMES)
+def test_bare_column_use_texts_are_the_columns_written_alone(m, dialect):
+    for column in USE_COLUMNS:
+        sql = f"SELECT 1 FROM t GROUP BY {column}"
+        try:
+            tree = m.parse_one(sql, dialect=dialect)
+        except m.TrelvaneError:
+            continue
+        alone = [m.generate(e, dialect=dialect)[0] for e in tree.args["group_by"]["expressions"]]
+        uses = m.analyze_query(sql, None, dialect)["columnUses"]
+        assert [u["expressionSql"] for u in uses] == alone, column
+
+
 NESTED_SUBQUERY_READS = [
     # (sql, upstream of each projection, references of each use): the one expression subquery
     # sits at or below the root level, and what reads its output is traced into it

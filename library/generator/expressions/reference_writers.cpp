@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "generator/core/call_writer.h"
+#include "generator/core/column_text.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
@@ -467,3 +468,30 @@ Status generate_table_alias(Generator& g, const ast::TableAlias& t) {
 }
 
 }  // namespace trelvane::gen
+
+namespace trelvane {
+
+std::optional<std::string> plain_column_text(const Dialect& dialect, const ast::Expression& tree,
+                                             const std::optional<ComplexityGuardOptions>& options,
+                                             std::uint64_t nodes_bound) {
+  using gen::D;
+  if (tree.kind() != ast::Kind::Column || dialect.config_provider) return std::nullopt;
+  const auto& c = tree.as<ast::Column>();
+  if (c.table || c.name.quoted || c.join_mark || !c.trailing_comments.empty() || !c.name.trailing_comments.empty())
+    return std::nullopt;
+  const GeneratorConfig& cfg = *dialect.generator_config;
+  if (!within_tree_limits(nodes_bound, options ? *options : cfg.complexity_guard)) return std::nullopt;
+  // The targets with rules of their own on a column's name or on the nodes they refuse, as
+  // write_column, write_column_name and the dispatcher take them.
+  static constexpr gen::DialectSet kOwnRules = gen::dialects({D::ClickHouse, D::Teradata, D::Oracle, D::Vertica, D::HANA});
+  const std::optional<DialectType>& target = cfg.target_dialect;
+  if (cfg.quote_all_identifiers || (target && ((kOwnRules >> static_cast<unsigned>(*target)) & 1u)))
+    return std::nullopt;
+  // Written alone, the name opens the text: one that reads as a statement's first word is quoted.
+  const std::string_view name = c.name.name;
+  const gen::BareColumnName verdict = gen::bare_column_name(target, name);
+  if (!verdict.plain || verdict.starts_statement) return std::nullopt;
+  return cfg.lowercase_unquoted_identifiers ? ascii_lowered(name) : std::string(name);
+}
+
+}  // namespace trelvane
