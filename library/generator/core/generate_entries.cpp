@@ -54,8 +54,11 @@ Result<std::string> generate_with_guard(const Dialect& dialect, const ast::Expre
 Result<std::string> generate_keeping_clause_texts(const Dialect& dialect, const ast::Expression& tree,
                                                   const std::optional<ComplexityGuardOptions>& options,
                                                   std::optional<std::uint64_t> nodes_bound, gen::ClauseTexts& kept) {
-  // Settings made for each tree may differ between a tree and a condition inside it.
-  if (dialect.config_provider) return generate_with_guard(dialect, tree, options, nodes_bound);
+  // Settings made for each tree may differ between a tree and a condition inside it. Where a
+  // construct the target lacks fails the text, a piece written again may drop the note that
+  // would fail a condition's text alone.
+  if (dialect.config_provider || dialect.generator_config->unsupported_level > UnsupportedLevel::Warn)
+    return generate_with_guard(dialect, tree, options, nodes_bound);
   if (!options) return run(dialect.generator_config, tree, false, nodes_bound, &kept);
   GeneratorConfig config = *dialect.generator_config;
   config.complexity_guard = *options;
