@@ -9,6 +9,7 @@
 #include "core/compound_builders.h"
 #include "core/stack_growth.h"
 #include "core/text_map.h"
+#include "generator/core/clause_texts.h"
 #include "generator/core/generate_entries.h"
 #include "lineage/context.h"
 #include "lineage/expand_wildcards.h"
@@ -67,12 +68,12 @@ constexpr std::array<bool, 7> kQualificationFailureDropped{true, true, true, fal
 // Every tree of the analysis was built since `nodes_built_before`: the count since bounds its bodies.
 Result<std::vector<CteFact>> cte_facts_of(const ast::Expression& written, const Dialect& dialect,
                                           const std::optional<ComplexityGuardOptions>& guard,
-                                          std::uint64_t nodes_built_before) {
+                                          std::uint64_t nodes_built_before, gen::ClauseTexts& kept) {
   std::vector<CteFact> facts;
   const ast::OptionalBox<ast::With>* with = with_clause_of(written);
   if (!with || !with->has_value()) return facts;
   std::optional<SqlError> error;
-  CteFactSteps steps{(*with)->ctes, dialect, guard, error, 0, ast::nodes_built - nodes_built_before};
+  CteFactSteps steps{(*with)->ctes, dialect, guard, error, 0, ast::nodes_built - nodes_built_before, &kept};
   facts.reserve((*with)->ctes.size());
   while (auto fact = next_cte_fact(steps)) facts.push_back(std::move(*fact));
   if (error) return std::unexpected<ErrorHandle>(std::move(*error));
@@ -133,7 +134,9 @@ std::optional<CteFact> next_cte_fact(CteFactSteps& steps) {
   fact.columns.reserve(cte.columns.size());
   for (const ast::Identifier& column : cte.columns) fact.columns.push_back(column.name.str());
   if (cte.this_) {
-    auto body = generate_with_guard(steps.dialect, *cte.this_, steps.guard, steps.nodes_bound);
+    auto body = steps.kept ? generate_keeping_clause_texts(steps.dialect, *cte.this_, steps.guard, steps.nodes_bound,
+                                                           *steps.kept)
+                           : generate_with_guard(steps.dialect, *cte.this_, steps.guard, steps.nodes_bound);
     if (!body) {
       steps.error = std::move(body).error();
       return std::nullopt;
@@ -167,7 +170,9 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   const semantic::SchemaIndex& schema_index = index ? *index : empty_index;
 
   QueryAnalysis result;
-  auto facts = cte_facts_of(*written, generator_dialect, options.complexity_guard, nodes_built_before);
+  // The texts of the CTE bodies and of the column uses hold those of the conditions inside them.
+  gen::ClauseTexts clause_texts;
+  auto facts = cte_facts_of(*written, generator_dialect, options.complexity_guard, nodes_built_before, clause_texts);
   if (!facts) return std::move(facts).failure();
   result.cte_facts = std::move(*facts);
 
@@ -217,6 +222,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   uses.schema_index = &schema_index;
   uses.span_confidence = &confidence;
   uses.dialect = dialect;
+  uses.clause_texts = &clause_texts;
   collect_column_uses(uses, written_scopes, analysed_scope, lineage);
   result.column_uses = std::move(uses.column_uses);
 

@@ -54,6 +54,8 @@ struct CteFactSteps {
   // An upper bound of every body's node count, when known: the generator then need not
   // measure the bodies.
   std::optional<std::uint64_t> nodes_bound;
+  // Where the clause conditions inside the bodies are kept as written alone, when given.
+  gen::ClauseTexts* kept = nullptr;
 };
 std::optional<CteFact> next_cte_fact(CteFactSteps& steps);
 

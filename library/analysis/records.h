@@ -27,6 +27,10 @@
 #include "semantic/scope.h"
 #include "traversal/child_visitor.h"
 
+namespace trelvane::gen {
+class ClauseTexts;
+}  // namespace trelvane::gen
+
 namespace trelvane::analysis {
 
 // "resolved", "ambiguous", "unknown" (optimizer::column_confidence_text).
@@ -222,6 +226,8 @@ struct QueryAnalysisContext {
   DialectType dialect = DialectType::Generic;
   // ast::nodes_built when the analysis began: the nodes built since bound every tree it holds.
   std::uint64_t nodes_built_before = 0;
+  // The clause conditions written inside the texts written so far, each as it is alone.
+  gen::ClauseTexts* clause_texts = nullptr;
   // The children of one node of a recorded expression, refilled at each node: one list serves
   // every use of the statement.
   std::vector<const ast::Expression*> child_scratch;

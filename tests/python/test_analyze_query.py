@@ -883,6 +883,51 @@ def test_column_uses_per_context(m, sql, dialect, expected):
     assert got == expected
 
 
+# Conditions of a query written inside a larger text (a subquery's in the condition holding it,
+# a CTE's in its body): a name opening one is quoted where it would open a statement alone
+NESTED_CONDITIONS = ["a = 1", "show = 1 AND show.x = 2", "show.x = 2 AND show = 1", "desc.x > 0",
+                     "a = 1 /* c */", "CAST(a AS INT) > 0 OR b IS NULL", "NOT EXISTS(SELECT 1 FROM v WHERE show = a)"]
+NESTED_CONDITION_PLACES = [
+    # (query around the query, how many times it holds it)
+    ("SELECT * FROM t WHERE EXISTS({q})", 1),
+    ("SELECT * FROM t WHERE b IN ({q}) AND NOT EXISTS({q})", 2),
+    ("WITH c AS ({q}) SELECT * FROM c WHERE c.a > 0", 1),
+    ("WITH c AS ({q}), e AS (SELECT * FROM c WHERE EXISTS({q})) SELECT * FROM e", 2),
+    ("SELECT * FROM ({q}) AS d WHERE d.a > 0", 1),
+]
+
+
+@pytest.mark.parametrize("dialect", ["generic", "postgresql", "mysql", "tsql", "oracle", "clickhouse", "athena",
+                                     "teradata", "bigquery"])
+@pytest.mark.parametrize("around, times", NESTED_CONDITION_PLACES)
+@pytest.mark.parametrize("condition", NESTED_CONDITIONS)
+def test_nested_condition_texts_are_those_written_alone(m, dialect, around, times, condition):
+    query = f"SELECT a FROM u WHERE {condition} GROUP BY a HAVING {condition}"
+    alone = [u["expressionSql"] for u in m.analyze_query(query, None, dialect)["columnUses"]]
+    nested = m.analyze_query(around.format(q=query), None, dialect)["columnUses"]
+    held = [u["expressionSql"] for u in nested if u["scopePath"] not in ("root", "root.ctes[1]")]
+    assert held == alone * times
+
+
+# Bare columns as use texts: names a target writes as they are, lowers, quotes, or reads otherwise
+# (a statement's word opening the text, a keyword, Oracle's USER, a variable, a comment after it)
+USE_COLUMNS = ["a", "Ab", "a$b", "_x1", "show", "desc", "user", "uid", "local", "true", "all", "select", '"q"',
+               "a /* c */", "@v", "format", "values"]
+
+
+@pytest.mark.parametrize("dialect", DIALECT_NAMES)
+def test_bare_column_use_texts_are_the_columns_written_alone(m, dialect):
+    for column in USE_COLUMNS:
+        sql = f"SELECT 1 FROM t GROUP BY {column}"
+        try:
+            tree = m.parse_one(sql, dialect=dialect)
+        except m.TrelvaneError:
+            continue
+        alone = [m.generate(e, dialect=dialect)[0] for e in tree.args["group_by"]["expressions"]]
+        uses = m.analyze_query(sql, None, dialect)["columnUses"]
+        assert [u["expressionSql"] for u in uses] == alone, column
+
+
 NESTED_SUBQUERY_READS = [
     # (sql, upstream of each projection, references of each use): the one expression subquery
     # sits at or below the root level, and what reads its output is traced into it

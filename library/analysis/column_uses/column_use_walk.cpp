@@ -8,6 +8,8 @@
 #include "analysis/column_uses/scope_record.h"
 #include "core/stack_growth.h"
 #include "dialects/dialect.h"
+#include "generator/core/clause_texts.h"
+#include "generator/core/column_text.h"
 #include "generator/core/generate_entries.h"
 #include "optimizer/analysis_helpers.h"
 #include "traversal/children.h"
@@ -188,7 +190,17 @@ std::string expression_sql_for_dialect(const QueryAnalysisContext& context, cons
                                        const ast::Expression& expression) {
   // Every node the analysis walks was built during it, so the generator need not measure the tree.
   const std::uint64_t bound = ast::nodes_built - context.nodes_built_before;
-  Result<std::string> sql = generate_with_guard(record.generator(), expression, context.guard, bound);
+  // Most uses are bare columns, written as their names.
+  if (std::optional<std::string> plain = plain_column_text(record.generator(), expression, context.guard, bound))
+    return std::move(*plain);
+  // A condition met inside an earlier text was kept as it is written alone. The conditions kept
+  // are nodes of the trees the call holds to its end, so no other node takes their address.
+  if (context.clause_texts && !context.clause_texts->empty())
+    if (std::optional<std::string> kept = context.clause_texts->take(expression)) return std::move(*kept);
+  Result<std::string> sql =
+      context.clause_texts
+          ? generate_keeping_clause_texts(record.generator(), expression, context.guard, bound, *context.clause_texts)
+          : generate_with_guard(record.generator(), expression, context.guard, bound);
   return sql ? std::move(*sql) : std::string();
 }
 

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "core/guard.h"
 #include "core/stack_growth.h"
 #include "ast/ast_records.h"
+#include "generator/core/clause_texts.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 
@@ -82,6 +84,33 @@ std::string normalize_function_name_case(const Generator& g, std::string_view na
 
 Status generate_child(Generator& g, const Expression& e) {
   return with_stack_growth([&] { return generate_expression(g, e); });
+}
+
+namespace {
+
+// Whether a condition is written here from the state a text of its own starts in, so that it
+// writes what it would alone. Before it stands its clause's keyword, which the writers that look
+// back at the text before a name read as they read an empty text; one that would open the
+// statement alone says so as it asks.
+bool writes_as_alone(const Generator& g, const Expression& e) {
+  return !g.pretty() && g.indent_level == 0 && g.nullable_wrapping == 0 && g.null_ordering_emulations_open == 0 &&
+         !g.comments_muted && !g.athena_hive_context && g.merge_target_names.empty() &&
+         g.inline_primary_key_columns.empty() && !g.in_cast_type && !g.item_before_comma && !g.measures_piece &&
+         !g.texts_to_statement_end && e.kind() != Kind::Command && held_by_comments(e).kind() != Kind::Command;
+}
+
+}  // namespace
+
+Status generate_clause_condition(Generator& g, const Expression& e) {
+  if (!g.kept_clause_texts || !writes_as_alone(g, e)) return generate_child(g, e);
+  const std::size_t at = g.output.size();
+  const std::size_t outer_at = std::exchange(g.kept_condition_at, at);
+  const bool outer_opens = std::exchange(g.kept_condition_opens_statement, false);
+  Status s = generate_child(g, e);
+  const bool opens = std::exchange(g.kept_condition_opens_statement, outer_opens);
+  g.kept_condition_at = outer_at;
+  if (s && !opens && g.output.size() >= at) g.kept_clause_texts->keep(e, std::string_view(g.output).substr(at));
+  return s;
 }
 
 const Expression& held_by_comments(const Expression& e) {

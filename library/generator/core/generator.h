@@ -22,6 +22,8 @@ struct Column;
 
 namespace trelvane::gen {
 
+class ClauseTexts;
+
 using ast::Expression;
 using ast::ExprPtr;
 using ast::Kind;
@@ -82,6 +84,13 @@ class Generator {
   // takes the rest of the statement as its text, so each must be the last thing written.
   // Made for the whole statement, shared with the generators that write pieces apart.
   std::shared_ptr<std::vector<std::string>> texts_to_statement_end;
+  // Where the conditions of WHERE, HAVING and QUALIFY written as they would be alone are kept;
+  // none for the generators that write pieces apart.
+  ClauseTexts* kept_clause_texts = nullptr;
+  // Where the condition being kept starts in `output`, and whether a writer there would have
+  // opened the statement in the condition's text alone, which then differs.
+  std::size_t kept_condition_at = std::string::npos;
+  mutable bool kept_condition_opens_statement = false;
 
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }
@@ -124,12 +133,27 @@ const Expression& held_by_comments(const Expression& e);
 bool is_root_statement(const Generator& g, const Expression& e);
 // Whether what is written next opens the statement: nothing is written yet and the text is not
 // a piece measured apart.
-inline bool opens_statement(const Generator& g) { return g.output.empty() && !g.measures_piece; }
+inline bool opens_statement(const Generator& g) {
+  if (g.output.size() == g.kept_condition_at) g.kept_condition_opens_statement = true;
+  return g.output.empty() && !g.measures_piece;
+}
+// The same, for a text that only differs there when `reads_as_start` says it would read as a
+// statement's first word.
+template <class Reads>
+bool opens_statement_reading(const Generator& g, Reads&& reads_as_start) {
+  if (g.output.empty()) return !g.measures_piece && reads_as_start();
+  if (g.output.size() == g.kept_condition_at && reads_as_start()) g.kept_condition_opens_statement = true;
+  return false;
+}
 
 // Writes a nested expression through the dispatcher on a stack with room to spare.
 Status generate_child(Generator& g, const Expression& e);
 // The dispatcher over every node kind.
 Status generate_expression(Generator& g, const Expression& e);
+
+// Writes the condition of a query's WHERE, HAVING or QUALIFY after its keyword; kept too, when
+// the caller keeps them, if it is written here as it would be alone.
+Status generate_clause_condition(Generator& g, const Expression& e);
 
 // Writes `items` separated by ", ".
 Status generate_list(Generator& g, const std::vector<ExprPtr>& items, std::string_view separator = ", ");

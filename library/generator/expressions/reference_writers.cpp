@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "generator/core/call_writer.h"
+#include "generator/core/column_text.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
@@ -72,7 +73,7 @@ bool opens_teradata_format_phrase(const Generator& g, std::string_view name) {
 // so does one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
 Status write_qualifier(Generator& g, const ast::Identifier& table) {
   const bool reads_as_keyword = (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
-                                (opens_statement(g) && reads_as_statement_start(g.cfg().target_dialect, table.name)) ||
+                                opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
   if (table.quoted || !reads_as_keyword) return generate_name(g, table);
   ast::Identifier quoted = table;
@@ -93,7 +94,7 @@ bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted) return false;
   // The target tests first: most columns are written for neither of those targets.
   return reads_as_keyword_not_name(g.cfg().target_dialect, c.name.name) || is_bool_or_null_word(c.name.name) ||
-         (opens_statement(g) && reads_as_statement_start(g.cfg().target_dialect, c.name.name)) ||
+         opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, c.name.name); }) ||
          (g.target_is(D::ClickHouse) && clickhouse_column_opens_clause(g, c)) || reads_as_select_quantifier(g, c) ||
          (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, c.name.name));
 }
@@ -178,7 +179,7 @@ bool writes_plain_column_name(const Generator& g, const ast::Column& c) {
       g.target_is(D::Teradata) || reads_as_select_quantifier(g, c))
     return false;
   const BareColumnName verdict = bare_column_name(g.cfg().target_dialect, c.name.name);
-  return verdict.plain && !(verdict.starts_statement && opens_statement(g));
+  return verdict.plain && !(verdict.starts_statement && opens_statement_reading(g, [] { return true; }));
 }
 
 Status write_column_name(Generator& g, const ast::Column& c) {
@@ -343,8 +344,8 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   // An aliased value opening with a star reads as a call's only argument does. Written in
   // parentheses, it reads back as parentheses, which Oracle writes without AS.
   bool parenthesized = false;
-  // A statement opening with a parenthesis reads no name after it without AS.
-  const bool at_statement_start = opens_statement(g);
+  // A statement opening with a parenthesis reads no name after it without AS (Oracle's rule).
+  const bool at_statement_start = g.target_is(D::Oracle) && opens_statement_reading(g, [] { return true; });
   if (a.this_) {
     if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
       if (auto s = write_column_reference(g, *col); !s) return s;
@@ -467,3 +468,30 @@ Status generate_table_alias(Generator& g, const ast::TableAlias& t) {
 }
 
 }  // namespace trelvane::gen
+
+namespace trelvane {
+
+std::optional<std::string> plain_column_text(const Dialect& dialect, const ast::Expression& tree,
+                                             const std::optional<ComplexityGuardOptions>& options,
+                                             std::uint64_t nodes_bound) {
+  using gen::D;
+  if (tree.kind() != ast::Kind::Column || dialect.config_provider) return std::nullopt;
+  const auto& c = tree.as<ast::Column>();
+  if (c.table || c.name.quoted || c.join_mark || !c.trailing_comments.empty() || !c.name.trailing_comments.empty())
+    return std::nullopt;
+  const GeneratorConfig& cfg = *dialect.generator_config;
+  if (!within_tree_limits(nodes_bound, options ? *options : cfg.complexity_guard)) return std::nullopt;
+  // The targets with rules of their own on a column's name or on the nodes they refuse, as
+  // write_column, write_column_name and the dispatcher take them.
+  static constexpr gen::DialectSet kOwnRules = gen::dialects({D::ClickHouse, D::Teradata, D::Oracle, D::Vertica, D::HANA});
+  const std::optional<DialectType>& target = cfg.target_dialect;
+  if (cfg.quote_all_identifiers || (target && ((kOwnRules >> static_cast<unsigned>(*target)) & 1u)))
+    return std::nullopt;
+  // Written alone, the name opens the text: one that reads as a statement's first word is quoted.
+  const std::string_view name = c.name.name;
+  const gen::BareColumnName verdict = gen::bare_column_name(target, name);
+  if (!verdict.plain || verdict.starts_statement) return std::nullopt;
+  return cfg.lowercase_unquoted_identifiers ? ascii_lowered(name) : std::string(name);
+}
+
+}  // namespace trelvane

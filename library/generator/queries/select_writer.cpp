@@ -17,7 +17,7 @@ Status generate_condition_clause(Generator& g, std::string_view keyword, const E
   if (!g.pretty()) {
     g.write_space_keyword(keyword);
     g.write_space();
-    return generate_child(g, e);
+    return generate_clause_condition(g, e);
   }
   g.write_newline();
   g.write_indent();
