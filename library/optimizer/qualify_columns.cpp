@@ -296,7 +296,11 @@ QualifyResult qualify_set_operation(ast::ExprPtr node, const QualifyContext& con
 // still visible, and only it is hidden now.
 void CteMap::enter(const ast::Cte& cte, DialectType dialect, DialectType resolution) {
   std::string name = cte.alias.name.str();
-  std::string key = semantic::normalize_identifier_name(name, dialect, true);
+  // The name's quotes are off: a quoted "C" keeps its case where quotes keep case, so that a
+  // later unquoted c does not hide it.
+  std::string key = cte.alias.quoted && !semantic::lowers_quoted(dialect)
+                        ? name
+                        : semantic::normalize_identifier_name(name, dialect, true);
   std::string folded = ascii_lowercase(name);
   auto columns = std::make_shared<const semantic::SourceColumns>(semantic::cte_source_columns(resolution, cte));
   const std::size_t index = entries_.size();

@@ -1315,3 +1315,10 @@ def test_tpcds_queries_with_the_schema(m):
     for path in TPCDS:
         result = m.analyze_query(read_query(path), {"schema": TPCDS_SCHEMA, "dialect": "spark"})
         check_corpus_projections(result, columns, os.path.basename(path))
+
+
+def test_a_quoted_cte_name_is_not_hidden_by_one_that_only_folds_alike(m):
+    sql = 'WITH "C" AS (SELECT a FROM t), c AS (SELECT b FROM t) SELECT * FROM "C", c'
+    result = m.analyze_query(sql, {"schema": schema(t="a, b"), "dialect": "postgresql"})
+    assert [(p["name"], [(u["table"], u["column"]) for u in p["upstream"]]) for p in result["projections"]] == [
+        ("a", [("t", "a")]), ("b", [("t", "b")])]

@@ -221,6 +221,14 @@ TEST(QualifyColumns, FindsTheCteANameSeesInAnyWith) {
   EXPECT_EQ(qualify("WITH \"C\" AS (SELECT a FROM t), c AS (SELECT id FROM t) SELECT * FROM c", kAnalysis,
                     small_schema(), DialectType::PostgreSQL),
             "WITH \"C\" AS (SELECT t.a AS a FROM t), c AS (SELECT t.id AS id FROM t) SELECT c.id AS id FROM c");
+  EXPECT_EQ(qualify("WITH \"C\" AS (SELECT a FROM t), c AS (SELECT id FROM t) SELECT * FROM \"C\", c", kAnalysis,
+                    small_schema(), DialectType::PostgreSQL),
+            "WITH \"C\" AS (SELECT t.a AS a FROM t), c AS (SELECT t.id AS id FROM t) SELECT \"C\".a AS a, c.id AS id "
+            "FROM \"C\", c");
+  // A quoted name in the case unquoted names fold to is the same CTE.
+  EXPECT_EQ(qualify("WITH c AS (SELECT a FROM t), \"c\" AS (SELECT id FROM t) SELECT * FROM c", kAnalysis,
+                    small_schema(), DialectType::PostgreSQL),
+            "WITH c AS (SELECT t.a AS a FROM t), \"c\" AS (SELECT t.id AS id FROM t) SELECT \"c\".id AS id FROM c");
   // Past a dozen CTEs they are found through an index, which a nested WITH copies.
   std::string sql = "WITH c0 AS (SELECT a FROM t)", expected = "WITH c0 AS (SELECT t.a AS a FROM t)";
   for (int i = 1; i < 14; ++i) {
