@@ -434,19 +434,19 @@ struct KeptRelation {
 
 template <class Visit>
 void visit_relation_key(const an::RelationFact& relation, Visit&& visit) {
-  visit(std::uint64_t{static_cast<std::uint32_t>(relation.kind)} | std::uint64_t{relation.columns.size()} << 8);
+  visit(std::uint64_t{static_cast<std::uint32_t>(relation.kind)} | std::uint64_t{relation.columns().size()} << 8);
   visit(relation.name);
   visit(relation.alias);
   visit(relation.catalog);
   visit(relation.schema);
   visit(relation.table);
-  for (const std::string& column : relation.columns) visit(column);
+  for (const std::string& column : relation.columns()) visit(column);
 }
 
 bool made_kept_relation(const an::RelationFact& relation, KeptRelation& out) {
   out.row = Ref::steal(made_relation_row(relation));
   if (!out.row) return false;
-  out.columns = Ref::steal(kept_text_list(relation.columns));
+  out.columns = Ref::steal(kept_text_list(relation.columns()));
   return static_cast<bool>(out.columns);
 }
 

@@ -207,6 +207,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   collect_cte_names(*analysed, result.ctes, seen);
   result.projections = analyze_projections(*analysed, analysed_scope, dialect, state);
   SourceFacts sources = collect_source_facts(analysed_scope, state.schema, dialect);
+  result.schema_held = prepared;
   result.relations = std::move(sources.relations);
   result.base_tables = std::move(sources.base_tables);
   collect_set_operations(*analysed, analysed_scope, dialect, state, result.set_operations);

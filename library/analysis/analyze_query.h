@@ -69,6 +69,8 @@ struct QueryAnalysis {
   std::vector<StarProjection> star_projections;
   std::vector<SetOperationFact> set_operations;
   std::vector<ColumnUse> column_uses;
+  // The prepared schema the relations' and base tables' table columns point into, held with them.
+  std::shared_ptr<const void> schema_held;
 };
 
 // "analyze_query requires a SELECT or set operation query" for any other statement;
