@@ -278,8 +278,10 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
                             !walk.table_names.contains(std::string_view(dotted));
     if (base_table) walk.table_names.emplace(std::string_view(dotted));
     FactColumns columns{source, dotted};
+    // Each fact is made in its place in the list, as one is large to move: a repeated one is
+    // taken off again.
     if (relations) {
-      RelationFact fact;
+      RelationFact& fact = walk.out.relations.emplace_back();
       if (source.generated_name)
         fact.name = *source.generated_name;
       else if (is_table)
@@ -291,17 +293,17 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
       if (walk.relation_keys.insert(key_of(fact, walk.relation_keys.get_allocator().resource())).second) {
         columns.set(fact, walk.schema, walk.dialect);
         if (is_table) set_table_parts(fact, source.expression);
-        walk.out.relations.push_back(std::move(fact));
+      } else {
+        walk.out.relations.pop_back();
       }
     }
     if (base_table) {
-      RelationFact fact;
+      RelationFact& fact = walk.out.base_tables.emplace_back();
       columns.set(fact, walk.schema, walk.dialect);
       fact.name = std::move(dotted);
       fact.kind = semantic::SourceKind::Table;
       fact.alias = source.alias ? source.alias : written_alias(source.expression);
       set_table_parts(fact, source.expression);
-      walk.out.base_tables.push_back(std::move(fact));
     }
   }
   with_stack_growth([&] {
