@@ -432,21 +432,30 @@ struct KeptRelation {
   Ref columns;
 };
 
+// A schema table's columns are keyed by the list: its preparation's number, never another's,
+// and its address in it, as a preparation's lists never change. Others' by their texts.
 template <class Visit>
-void visit_relation_key(const an::RelationFact& relation, Visit&& visit) {
-  visit(std::uint64_t{static_cast<std::uint32_t>(relation.kind)} | std::uint64_t{relation.columns.size()} << 8);
+void visit_relation_key(const an::RelationFact& relation, std::uint64_t schema_generation, Visit&& visit) {
+  const bool listed = relation.table_columns != nullptr;
+  visit(std::uint64_t{static_cast<std::uint32_t>(relation.kind)} | std::uint64_t{relation.columns().size()} << 8 |
+        std::uint64_t{listed} << 63);
   visit(relation.name);
   visit(relation.alias);
   visit(relation.catalog);
   visit(relation.schema);
   visit(relation.table);
-  for (const std::string& column : relation.columns) visit(column);
+  if (listed) {
+    visit(schema_generation);
+    visit(std::uint64_t{reinterpret_cast<std::uintptr_t>(relation.table_columns)});
+    return;
+  }
+  for (const std::string& column : relation.own_columns) visit(column);
 }
 
 bool made_kept_relation(const an::RelationFact& relation, KeptRelation& out) {
   out.row = Ref::steal(made_relation_row(relation));
   if (!out.row) return false;
-  out.columns = Ref::steal(kept_text_list(relation.columns));
+  out.columns = Ref::steal(kept_text_list(relation.columns()));
   return static_cast<bool>(out.columns);
 }
 
@@ -457,14 +466,17 @@ PyObject* relation_from_kept(const KeptRelation& kept) {
   return dict.release();
 }
 
-PyObject* relation_dict(const an::RelationFact& relation) {
+PyObject* relation_dict(const an::RelationFact& relation, std::uint64_t schema_generation) {
   static auto* kept = new KeptModels<KeptRelation, 256>();  // lives as long as the module
-  return kept->with([&](auto&& visit) { visit_relation_key(relation, visit); },
+  return kept->with([&](auto&& visit) { visit_relation_key(relation, schema_generation, visit); },
                     [&](KeptRelation& made) { return made_kept_relation(relation, made); }, relation_from_kept);
 }
 
-bool put_analysis_relations(PyObject* dict, Key key, const std::vector<an::RelationFact>& relations) {
-  return put(dict, key, list_of(relations, relation_dict));
+bool put_analysis_relations(PyObject* dict, Key key, const std::vector<an::RelationFact>& relations,
+                            std::uint64_t schema_generation) {
+  return put(dict, key, list_of(relations, [&](const an::RelationFact& relation) {
+               return relation_dict(relation, schema_generation);
+             }));
 }
 
 PyObject* star_projection_dict(const an::StarProjection& star) {
@@ -625,8 +637,8 @@ PyObject* analysis_dict(const an::QueryAnalysis& analysis) {
       !put(d, "ctes"_key, kept_text_list(analysis.ctes)) ||
       !put(d, "cteFacts"_key, list_of(analysis.cte_facts, cte_fact_dict)) ||
       !put_projections(d, analysis.projections) ||
-      !put_analysis_relations(d, "relations"_key, analysis.relations) ||
-      !put_analysis_relations(d, "baseTables"_key, analysis.base_tables) ||
+      !put_analysis_relations(d, "relations"_key, analysis.relations, analysis.schema_generation) ||
+      !put_analysis_relations(d, "baseTables"_key, analysis.base_tables, analysis.schema_generation) ||
       !put_star_projections(d, analysis.star_projections) || !put_set_operations(d, analysis.set_operations) ||
       !put_column_uses(d, analysis.column_uses))
     return raise_conversion_error();

@@ -1,6 +1,7 @@
 #include "analysis/analyze_query.h"
 
 #include <array>
+#include <atomic>
 #include <utility>
 
 #include "analysis/analysis_scopes.h"
@@ -88,7 +89,10 @@ struct PreparedSchema {
   semantic::SchemaIndex index;
   ColumnNullabilityMap nullability;
   bool columns_named_once = false;  // no column name is listed by two tables of the schema
+  std::uint64_t generation = 0;     // never that of another preparation
 };
+
+std::atomic<std::uint64_t> preparations{0};
 
 bool names_columns_once(const semantic::SchemaIndex& index) {
   // Tables stored under several names share their origin, and their columns with it.
@@ -106,7 +110,7 @@ std::shared_ptr<const PreparedSchema> build_prepared_schema(std::shared_ptr<cons
   ColumnNullabilityMap nullability = build_column_nullability_map(*schema);
   const bool named_once = names_columns_once(index);
   return std::make_shared<const PreparedSchema>(
-      PreparedSchema{std::move(schema), dialect, std::move(index), std::move(nullability), named_once});
+      PreparedSchema{std::move(schema), dialect, std::move(index), std::move(nullability), named_once, ++preparations});
 }
 
 // The analysed form A: qualified against the schema when there is one; a failure the analysis
@@ -212,6 +216,8 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   collect_cte_names(*analysed, result.ctes, seen);
   result.projections = analyze_projections(*analysed, analysed_scope, dialect, state);
   SourceFacts sources = collect_source_facts(analysed_scope, state.schema, dialect);
+  result.schema_held = prepared;
+  result.schema_generation = prepared ? prepared->generation : 0;
   result.relations = std::move(sources.relations);
   result.base_tables = std::move(sources.base_tables);
   collect_set_operations(*analysed, analysed_scope, dialect, state, result.set_operations);

@@ -71,6 +71,10 @@ struct QueryAnalysis {
   std::vector<StarProjection> star_projections;
   std::vector<SetOperationFact> set_operations;
   std::vector<ColumnUse> column_uses;
+  // The prepared schema the relations' and base tables' table columns point into, held with them,
+  // and the number of its preparation, never that of another: with its address, it names a list.
+  std::shared_ptr<const void> schema_held;
+  std::uint64_t schema_generation = 0;
 };
 
 // "analyze_query requires a SELECT or set operation query" for any other statement;

@@ -192,16 +192,46 @@ const ast::Expression* from_item(const AnalysisScopeEntry& entry, std::string_vi
   return it == entry.from_names.end() ? nullptr : it->second;
 }
 
+// The FROM/JOIN item of a source found by its name, unless it was found by its item.
+const ast::Expression* item_of(const AnalysisScopeEntry& entry, const NamedSource& found) {
+  return found.item ? found.item : from_item(entry, found.name);
+}
+
 bool supplies_nulls(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
-                    std::string_view name) {
+                    const NamedSource& found) {
   // Most scopes join nothing that supplies nulls.
   if (entry.null_supplying.empty()) return false;
-  const ast::Expression* item = from_item(entry, name);
+  const ast::Expression* item = item_of(entry, found);
   if (!item) return false;
+  const std::string_view name = found.name;
   // An item without a name of its own is known by its source's name.
   const ast::Identifier* introduced = introduced_name(*item);
   if (!introduced) return entry.null_supplying.contains(name);
   return entry.null_supplying.contains(semantic::normalize_identifier_text(*introduced, context.dialect));
+}
+
+// The arena index of the analysed scope behind a source whose FROM/JOIN item (if any) is `item`.
+std::optional<std::size_t> source_scope_behind(const ProjectionNullabilityContext& context,
+                                               const AnalysisScopeEntry& entry, const ast::Expression* item,
+                                               const semantic::ScopeSource& source) {
+  if (item && item->kind() == K::Table) {
+    const auto& table = item->as<ast::TableRef>();
+    if (!table.schema && !table.catalog) {
+      if (entry.cte_names.empty()) return std::nullopt;
+      const auto cte = entry.cte_names.find(semantic::normalize_identifier_text(table.name, context.dialect));
+      if (cte == entry.cte_names.end()) return std::nullopt;
+      return cte->second;
+    }
+  }
+  if (source.kind != semantic::SourceKind::DerivedTable || !source.is_scope || !source.expression)
+    return std::nullopt;
+  // The derived table's scope is the child made from the same node.
+  const ast::Expression* query = semantic::scope_query_node(*source.expression);
+  for (std::size_t child : entry.children) {
+    const ast::Expression* node = context.entries[child].node;
+    if (node && semantic::scope_query_node(*node) == query) return child;
+  }
+  return std::nullopt;
 }
 
 // The names written after a CTE's or derived table's name: they rename its outputs by
@@ -250,8 +280,8 @@ class TableColumns {
 std::optional<Names> output_names_of(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
                                      std::string_view name, const semantic::ScopeSource& source,
                                      TableColumns& tables) {
-  const std::optional<std::size_t> backed = source_scope_of_name(context, entry, name, source);
   const ast::Expression* item = from_item(entry, name);
+  const std::optional<std::size_t> backed = source_scope_behind(context, entry, item, source);
   if (backed && item && item->kind() == K::Table) {
     const semantic::Scope& cte = *context.entries[*backed].scope;
     if (cte.cte && !cte.cte->columns.empty()) return cte.cte->columns;
@@ -503,8 +533,8 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
   const std::optional<NamedSource> found = qualifier ? find_source_by_introduced_name(context, entry, *qualifier)
                                                      : unqualified_provider(context, scope_index, name);
   if (!found) return N::Unknown;
-  if (supplies_nulls(context, entry, found->name)) return N::Nullable;
-  const std::optional<std::size_t> backed = source_scope_of_name(context, entry, found->name, *found->source);
+  if (supplies_nulls(context, entry, *found)) return N::Nullable;
+  const std::optional<std::size_t> backed = source_scope_behind(context, entry, item_of(entry, *found), *found->source);
   if (!backed)
     return found->source->kind == semantic::SourceKind::Table ? schema_nullability(context, *found->source, name)
                                                                : N::Unknown;
@@ -526,24 +556,7 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
 std::optional<std::size_t> source_scope_of_name(const ProjectionNullabilityContext& context,
                                                 const AnalysisScopeEntry& entry, std::string_view name,
                                                 const semantic::ScopeSource& source) {
-  if (const ast::Expression* item = from_item(entry, name); item && item->kind() == K::Table) {
-    const auto& table = item->as<ast::TableRef>();
-    if (!table.schema && !table.catalog) {
-      if (entry.cte_names.empty()) return std::nullopt;
-      const auto cte = entry.cte_names.find(semantic::normalize_identifier_text(table.name, context.dialect));
-      if (cte == entry.cte_names.end()) return std::nullopt;
-      return cte->second;
-    }
-  }
-  if (source.kind != semantic::SourceKind::DerivedTable || !source.is_scope || !source.expression)
-    return std::nullopt;
-  // The derived table's scope is the child made from the same node.
-  const ast::Expression* query = semantic::scope_query_node(*source.expression);
-  for (std::size_t child : entry.children) {
-    const ast::Expression* node = context.entries[child].node;
-    if (node && semantic::scope_query_node(*node) == query) return child;
-  }
-  return std::nullopt;
+  return source_scope_behind(context, entry, from_item(entry, name), source);
 }
 
 std::optional<std::vector<ast::Identifier>> source_output_names(const ProjectionNullabilityContext& context,
@@ -569,7 +582,7 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
     const ast::Identifier* introduced = introduced_name(*exact->second);
     const semantic::ScopeSource* source = entry.scope->sources.find(exact->first);
     if (introduced && source && names_equal(context.dialect, *introduced, qualifier))
-      return NamedSource{exact->first, source};
+      return NamedSource{exact->first, source, exact->second};
     return std::nullopt;
   };
   if (auto found = named(written)) return found;
@@ -584,7 +597,7 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
     const semantic::ScopeSource* source = entry.scope->sources.find(name);
     if (!source) continue;
     if (found) return std::nullopt;
-    found = NamedSource{name, source};
+    found = NamedSource{name, source, item};
   }
   return found;
 }

@@ -497,9 +497,12 @@ std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query
   for (const ProjectionEntry& entry : entries) {
     const ast::Expression& projection = *entry.expression;
     const ast::Expression& x = projection_value(projection);
-    ProjectionAnalysis analysis;
+    ProjectionAnalysis& analysis = out.emplace_back();  // made in place: one is large to move
     analysis.index = entry.position;
-    analysis.name = entry.position < names.size() ? std::optional(names[entry.position]) : own_name(projection);
+    if (entry.position < names.size())
+      analysis.name = names[entry.position];
+    else
+      analysis.name = own_name(projection);
     analysis.is_star = is_star(x);
     analysis.upstream = run.upstream(entry.position, x);
     analysis.transform_function = run.transform_function(x, analysis.upstream);
@@ -517,7 +520,6 @@ std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query
       if (value && !optimizer::type_contains_unknown(*value)) analysis.type_hint = type_sql(*value, dialect);
       if (column.cast_type) analysis.cast_type = type_sql(*column.cast_type, dialect);
     }
-    out.push_back(std::move(analysis));
   }
   return out;
 }

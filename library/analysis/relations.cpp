@@ -55,10 +55,16 @@ std::optional<std::string> written_alias(const ast::Expression* expression) {
   return std::nullopt;
 }
 
-std::vector<std::string> table_columns(std::string_view dotted, const semantic::SchemaIndex* schema) {
-  if (!schema) return {};
+// The schema's list of a table's columns; none when the schema does not list the table.
+const std::vector<std::string>* listed_columns(std::string_view dotted, const semantic::SchemaIndex* schema) {
+  if (!schema) return nullptr;
   auto table = schema->resolve_table(dotted);
-  return table ? (*table)->column_names : std::vector<std::string>{};
+  return table ? &(*table)->column_names : nullptr;
+}
+
+std::vector<std::string> table_columns(std::string_view dotted, const semantic::SchemaIndex* schema) {
+  const std::vector<std::string>* listed = listed_columns(dotted, schema);
+  return listed ? *listed : std::vector<std::string>{};
 }
 
 // A CTE source's expression is its body; its column list, when written, names its columns.
@@ -73,6 +79,24 @@ std::vector<std::string> scope_source_columns(const semantic::ScopeSource& sourc
   if (dotted && source.expression && source.expression->kind() == K::Table) return table_columns(*dotted, schema);
   return source.expression ? source_column_names(*source.expression, schema, dialect) : std::vector<std::string>{};
 }
+
+// A source's facts' columns, as scope_source_columns gives them: a table source's point at the
+// schema's list, looked up once for both its facts.
+struct FactColumns {
+  const semantic::ScopeSource& source;
+  const std::string& dotted;  // the table source's dotted name
+  std::optional<const std::vector<std::string>*> listed{};
+
+  void set(RelationFact& fact, const semantic::SchemaIndex* schema, DialectType dialect) {
+    const bool cte_columns = source.cte && !source.cte->columns.empty();
+    if (cte_columns || !source.expression || source.expression->kind() != K::Table) {
+      fact.own_columns = scope_source_columns(source, schema, dialect);
+      return;
+    }
+    if (!listed) listed = listed_columns(dotted, schema);
+    fact.table_columns = *listed;
+  }
+};
 
 // Catalog, schema and table of a table source.
 void set_table_parts(RelationFact& fact, const ast::Expression* expression) {
@@ -253,13 +277,11 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
     const bool base_table = is_table && source.kind == semantic::SourceKind::Table &&
                             !walk.table_names.contains(std::string_view(dotted));
     if (base_table) walk.table_names.emplace(std::string_view(dotted));
-    std::optional<std::vector<std::string>> columns;
-    auto found_columns = [&]() -> std::vector<std::string>& {
-      if (!columns) columns = scope_source_columns(source, walk.schema, walk.dialect, is_table ? &dotted : nullptr);
-      return *columns;
-    };
+    FactColumns columns{source, dotted};
+    // Each fact is made in its place in the list, as one is large to move: a repeated one is
+    // taken off again.
     if (relations) {
-      RelationFact fact;
+      RelationFact& fact = walk.out.relations.emplace_back();
       if (source.generated_name)
         fact.name = *source.generated_name;
       else if (is_table)
@@ -269,19 +291,19 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
       fact.alias = source.alias ? source.alias : written_alias(source.expression);
       fact.kind = source.kind;
       if (walk.relation_keys.insert(key_of(fact, walk.relation_keys.get_allocator().resource())).second) {
-        fact.columns = base_table ? found_columns() : std::move(found_columns());
+        columns.set(fact, walk.schema, walk.dialect);
         if (is_table) set_table_parts(fact, source.expression);
-        walk.out.relations.push_back(std::move(fact));
+      } else {
+        walk.out.relations.pop_back();
       }
     }
     if (base_table) {
-      RelationFact fact;
-      fact.columns = std::move(found_columns());
+      RelationFact& fact = walk.out.base_tables.emplace_back();
+      columns.set(fact, walk.schema, walk.dialect);
       fact.name = std::move(dotted);
       fact.kind = semantic::SourceKind::Table;
       fact.alias = source.alias ? source.alias : written_alias(source.expression);
       set_table_parts(fact, source.expression);
-      walk.out.base_tables.push_back(std::move(fact));
     }
   }
   with_stack_growth([&] {

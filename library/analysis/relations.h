@@ -24,13 +24,21 @@ namespace trelvane::analysis {
 // "catalog", "schema", "table".
 struct RelationFact {
   std::string name;
-  std::vector<std::string> columns;
+  // A schema table's columns are the schema index's own list, which outlives the fact: a query
+  // reads the same wide tables again and again. Any other source's are its own.
+  const std::vector<std::string>* table_columns = nullptr;
+  std::vector<std::string> own_columns;
   std::optional<std::string> alias;
   std::optional<std::string> catalog;
   std::optional<std::string> schema;
   std::optional<std::string> table;
   semantic::SourceKind kind = semantic::SourceKind::Unknown;
-  bool operator==(const RelationFact&) const = default;
+
+  const std::vector<std::string>& columns() const { return table_columns ? *table_columns : own_columns; }
+  bool operator==(const RelationFact& other) const {
+    return name == other.name && columns() == other.columns() && alias == other.alias && catalog == other.catalog &&
+           schema == other.schema && table == other.table && kind == other.kind;
+  }
 };
 
 // A star among the projections of the query's leftmost SELECT. Output keys, in order:
@@ -76,7 +84,8 @@ void collect_cte_names(const ast::Expression& query, std::vector<std::string>& o
 std::vector<std::string> source_column_names(const ast::Expression& source, const semantic::SchemaIndex* schema,
                                              DialectType dialect);
 
-// The sources of a query, in one walk of its scopes.
+// The sources of a query, in one walk of its scopes. The facts' table columns point into
+// `schema`, which must outlive them.
 struct SourceFacts {
   // Those of the scope and of its set-operation branches, each (kind, name, alias) once; by
   // name (byte order), then by alias (absent first), stable.

@@ -303,6 +303,18 @@ def test_rows_kept_between_calls_depend_on_nothing_but_their_values(isolated):
     assert [json.loads(line) for line in together] == [json.loads(line) for line in alone]
 
 
+def test_table_columns_follow_the_schema_of_each_call(m):
+    # More schemas than the preparations kept, in turn: a table's columns are those of the call's
+    # schema, also where a freed preparation's memory holds another one's lists.
+    schemas = [schema(t=f"a{i}, b{i}, c{i}") for i in range(7)]
+    for _ in range(3):
+        for i, tables in enumerate(schemas):
+            result = m.analyze_query("SELECT * FROM t JOIN (SELECT 1 AS k) AS d ON TRUE", {"schema": tables})
+            expected = [f"a{i}", f"b{i}", f"c{i}"]
+            assert [r["columns"] for r in result["relations"]] == [["k"], expected]
+            assert [r["columns"] for r in result["baseTables"]] == [expected]
+
+
 def test_optional_keys_left_out(m):
     result = m.analyze_query("SELECT FOO(a) AS f, 1 + 2 FROM t")
     first, second = result["projections"]

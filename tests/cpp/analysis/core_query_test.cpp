@@ -104,6 +104,31 @@ TEST(AnalyzeQueryStatement, RefusesWhatIsNotOneQuery) {
   }
 }
 
+AnalyzeQueryOptions with_one_table(const std::vector<std::string>& columns) {
+  auto schema = std::make_shared<semantic::ValidationSchema>();
+  semantic::SchemaTable& table = schema->tables.emplace_back();
+  table.name = "t";
+  for (const std::string& name : columns) table.columns.push_back({.name = name, .type = "INT"});
+  AnalyzeQueryOptions options;
+  options.schema = std::move(schema);
+  return options;
+}
+
+// A table's columns are the prepared schema's own list: the result keeps them when the caller
+// lets go of the schema and later calls push its preparation out of the shared ones.
+TEST(AnalyzeQueryStatement, TableColumnsOutliveTheSchemaTheyCameFrom) {
+  auto result = analyze_query_statement("SELECT a FROM t JOIN (SELECT 1 AS k) AS d ON a = k", with_one_table({"a", "b"}));
+  ASSERT_TRUE(result.has_value()) << result.error().message;
+  for (int other = 0; other < 6; ++other)
+    ASSERT_TRUE(analyze_query_statement("SELECT 1 FROM t", with_one_table({"x" + std::to_string(other)})));
+  const std::vector<std::string> table_columns{"a", "b"};
+  ASSERT_EQ(result->relations.size(), 2u);
+  EXPECT_EQ(result->relations[0].columns(), std::vector<std::string>{"k"});  // the derived table's own
+  EXPECT_EQ(result->relations[1].columns(), table_columns);
+  ASSERT_EQ(result->base_tables.size(), 1u);
+  EXPECT_EQ(result->base_tables[0].columns(), table_columns);
+}
+
 TEST(NextCteFact, StopsAtTheFirstGenerationError) {
   ast::ExprPtr query = parse("WITH a AS (SELECT 1 AS x), b AS (SELECT x FROM a) SELECT x FROM b");
   const auto& ctes = query->as<ast::Select>().with->ctes;

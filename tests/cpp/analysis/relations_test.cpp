@@ -34,7 +34,7 @@ std::string relation_text(const RelationFact& fact) {
   text += " ";
   text += semantic::source_kind_text(fact.kind);
   text += " [";
-  for (std::size_t i = 0; i < fact.columns.size(); ++i) text += (i ? "," : "") + fact.columns[i];
+  for (std::size_t i = 0; i < fact.columns().size(); ++i) text += (i ? "," : "") + fact.columns()[i];
   text += "]";
   if (fact.table) text += " " + fact.catalog.value_or("-") + "/" + fact.schema.value_or("-") + "/" + *fact.table;
   return text;
