@@ -35,10 +35,13 @@ const ast::With* with_of(const ast::Expression& node) {
   return nullptr;
 }
 
+// The name's length goes first: a name holding any byte (a quoted one may hold a NUL) cannot
+// run into the alias.
 std::pmr::string key_of(const RelationFact& fact, std::pmr::memory_resource* memory) {
   std::pmr::string key(1, static_cast<char>(fact.kind), memory);
+  const std::size_t size = fact.name.size();
+  key.append(reinterpret_cast<const char*>(&size), sizeof size);
   key += fact.name;
-  key += '\0';
   if (fact.alias) {
     key += '\1';
     key += *fact.alias;

@@ -1334,3 +1334,9 @@ def test_a_quoted_cte_name_is_not_hidden_by_one_that_only_folds_alike(m):
     result = m.analyze_query(sql, {"schema": schema(t="a, b"), "dialect": "postgresql"})
     assert [(p["name"], [(u["table"], u["column"]) for u in p["upstream"]]) for p in result["projections"]] == [
         ("a", [("t", "a")]), ("b", [("t", "b")])]
+
+
+def test_relations_whose_name_and_alias_bytes_run_alike_stay_apart(m):
+    # quoted names may hold any byte: a name and an alias never run into each other
+    relations = m.analyze_query('SELECT 1 FROM "a\x00\x01b" AS c, "a" AS "b\x00\x01c"')["relations"]
+    assert sorted((r["name"], r["alias"]) for r in relations) == [("a", "b\x00\x01c"), ("a\x00\x01b", "c")]
