@@ -543,32 +543,42 @@ const ast::Expression* scope_query_node(const ast::Expression& start) {
 
 namespace {
 
-// The names the tables of one query level are visible under, when the level has CTE
-// sources to filter by them.
-std::optional<TextSet> level_table_names(const ast::Expression* query, const SourceMap& sources) {
+// The names the tables of one query level are visible under, sorted, viewed in the tree.
+using TableNames = std::vector<std::string_view>;
+
+// What level_table_names fills, kept by the thread: a query asks it of every level.
+struct TableNameStorage {
+  BasicLevelWalk<LevelNodes::Inner> walk;
+};
+
+// The level's table names, when the level has CTE sources to filter by them.
+std::optional<TableNames> level_table_names(const ast::Expression* query, const SourceMap& sources) {
   const bool has_cte = std::any_of(sources.begin(), sources.end(),
                                    [](const auto& entry) { return entry.second.kind == SourceKind::Cte; });
   if (!has_cte) return std::nullopt;
-  TextSet referenced;
+  TableNames referenced;
   if (!query) return referenced;
-  LevelWalk walk(*query);
+  // A table is no leaf: the walk that passes over columns and literals meets every one.
+  BasicLevelWalk<LevelNodes::Inner>& walk = thread_kept<TableNameStorage>().walk;
+  walk.restart(*query);
   while (const ast::Expression* node = walk.next()) {
     if (node->kind() != K::Table) continue;
     const auto& table = node->as<ast::TableRef>();
-    referenced.insert(table.alias ? table.alias->name : table.name.name);
+    referenced.push_back(table.alias ? table.alias->name.view() : table.name.name.view());
   }
+  std::sort(referenced.begin(), referenced.end());
   return referenced;
 }
 
-}  // namespace
-
-namespace {
-
 // The sources a level's query scope keeps: all but the CTEs its query does not name.
-void keep_query_sources(const SourceMap& sources, const std::optional<TextSet>& referenced, SourceMap& kept) {
+bool keeps_source(const std::string& name, const ScopeSource& source, const std::optional<TableNames>& referenced) {
+  return source.kind != SourceKind::Cte || !referenced || std::binary_search(referenced->begin(), referenced->end(), name);
+}
+
+void keep_query_sources(const SourceMap& sources, const std::optional<TableNames>& referenced, SourceMap& kept) {
   kept.reserve(sources.size());
   for (const auto& [name, source] : sources)
-    if (source.kind != SourceKind::Cte || !referenced || referenced->contains(name)) kept.insert(name, source);
+    if (keeps_source(name, source, referenced)) kept.insert(name, source);
 }
 
 }  // namespace
@@ -578,7 +588,7 @@ Scope build_query_scope(const Scope& scope) {
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = scope.cte_sources;
   // Without a CTE source to leave out, the map is copied whole rather than entered again.
-  if (std::optional<TextSet> referenced = level_table_names(flat.expression, scope.sources))
+  if (std::optional<TableNames> referenced = level_table_names(flat.expression, scope.sources))
     keep_query_sources(scope.sources, referenced, flat.sources);
   else
     flat.sources = scope.sources;
@@ -590,7 +600,7 @@ Scope build_query_scope(Scope&& scope) {
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = std::move(scope.cte_sources);
   // Without a CTE source to leave out, every source is kept as it stands.
-  if (std::optional<TextSet> referenced = level_table_names(flat.expression, scope.sources))
+  if (std::optional<TableNames> referenced = level_table_names(flat.expression, scope.sources))
     keep_query_sources(scope.sources, referenced, flat.sources);
   else
     flat.sources = std::move(scope.sources);
@@ -600,10 +610,9 @@ Scope build_query_scope(Scope&& scope) {
 Scope build_level_query_scope(const ast::Expression& node) {
   Scope scope = build_level_scope(node);
   scope.expression = scope_query_node(node);
-  if (const std::optional<TextSet> referenced = level_table_names(scope.expression, scope.sources))
-    scope.sources.erase_if([&](const std::string& name, const ScopeSource& source) {
-      return source.kind == SourceKind::Cte && !referenced->contains(name);
-    });
+  if (const std::optional<TableNames> referenced = level_table_names(scope.expression, scope.sources))
+    scope.sources.erase_if(
+        [&](const std::string& name, const ScopeSource& source) { return !keeps_source(name, source, referenced); });
   scope.cte_scopes.clear();
   scope.derived_table_scopes.clear();
   scope.branch_scopes.clear();
