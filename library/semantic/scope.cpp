@@ -73,12 +73,13 @@ void add_cte_scopes(const ast::With& with, Scope& scope) {
 }
 
 // Inserts a FROM source; `seen`, where a LATERAL item of the level may look back, notes its name.
-void insert_from_source(Scope& scope, std::string name, ScopeSource source, std::vector<std::string>* seen) {
+// Taken as made for it, so that the source is moved once on the way into the map.
+void insert_from_source(Scope& scope, std::string&& name, ScopeSource&& source, std::vector<std::string>* seen) {
   if (seen) seen->push_back(name);
   scope.sources.insert(std::move(name), std::move(source));
 }
 
-void insert_virtual_source(Scope& scope, std::string name, ScopeSource source, std::vector<std::string>* seen) {
+void insert_virtual_source(Scope& scope, std::string&& name, ScopeSource&& source, std::vector<std::string>* seen) {
   source.alias = name;
   source.generated_name = "_" + std::to_string(scope.sources.virtual_count());
   source.is_scope = false;
@@ -112,7 +113,7 @@ void add_from_source(const ast::Expression* item, Scope& scope, std::vector<std:
       const ast::NameText& name = table.alias ? table.alias->name : table.name.name;
       if (may_name_cte(table) && !scope.cte_sources.empty()) {
         if (const ScopeSource* cte = scope.cte_sources.find_ignoring_case(table.name.name)) {
-          insert_from_source(scope, name, *cte, seen);
+          insert_from_source(scope, name, ScopeSource(*cte), seen);
           return;
         }
       }
@@ -189,7 +190,7 @@ void add_from_source(const ast::Expression* item, Scope& scope, std::vector<std:
     }
     case K::Lateral: {
       const auto& lateral = item->as<ast::Lateral>();
-      if (lateral.alias) insert_virtual_source(scope, *lateral.alias, ScopeSource{.expression = item}, seen);
+      if (lateral.alias) insert_virtual_source(scope, std::string(*lateral.alias), ScopeSource{.expression = item}, seen);
       return;
     }
     default:
