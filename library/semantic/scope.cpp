@@ -487,6 +487,9 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
     }
     case K::Select: {
       const auto& select = node->as<ast::Select>();
+      // The map is grown once for the level's CTEs and FROM items together.
+      scope.sources.reserve(scope.sources.size() + (select.with ? select.with->ctes.size() : 0) +
+                            (select.from ? select.from->expressions.size() : 0) + select.joins.size());
       if (select.with) add_cte_scopes(*select.with, scope);
       // The names of the items so far, for a LATERAL derived table to see them.
       std::vector<std::string> seen;
@@ -498,7 +501,6 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
                                        [&](const ast::Join& join) { return is_lateral(join.this_.get()); }) ||
                            (select.from && std::any_of(select.from->expressions.begin(), select.from->expressions.end(),
                                                        [&](const ast::ExprPtr& item) { return is_lateral(item.get()); }));
-      scope.sources.reserve(scope.sources.size() + (select.from ? select.from->expressions.size() : 0) + select.joins.size());
       std::vector<std::string>* const looked_back = lateral ? &seen : nullptr;
       if (select.from)
         for (const ast::ExprPtr& item : select.from->expressions) add_from_source(item.get(), scope, looked_back);
