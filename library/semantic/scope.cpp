@@ -73,12 +73,13 @@ void add_cte_scopes(const ast::With& with, Scope& scope) {
 }
 
 // Inserts a FROM source; `seen`, where a LATERAL item of the level may look back, notes its name.
-void insert_from_source(Scope& scope, std::string name, ScopeSource source, std::vector<std::string>* seen) {
+// Taken as made for it, so that the source is moved once on the way into the map.
+void insert_from_source(Scope& scope, std::string&& name, ScopeSource&& source, std::vector<std::string>* seen) {
   if (seen) seen->push_back(name);
   scope.sources.insert(std::move(name), std::move(source));
 }
 
-void insert_virtual_source(Scope& scope, std::string name, ScopeSource source, std::vector<std::string>* seen) {
+void insert_virtual_source(Scope& scope, std::string&& name, ScopeSource&& source, std::vector<std::string>* seen) {
   source.alias = name;
   source.generated_name = "_" + std::to_string(scope.sources.virtual_count());
   source.is_scope = false;
@@ -112,7 +113,7 @@ void add_from_source(const ast::Expression* item, Scope& scope, std::vector<std:
       const ast::NameText& name = table.alias ? table.alias->name : table.name.name;
       if (may_name_cte(table) && !scope.cte_sources.empty()) {
         if (const ScopeSource* cte = scope.cte_sources.find_ignoring_case(table.name.name)) {
-          insert_from_source(scope, name, *cte, seen);
+          insert_from_source(scope, name, ScopeSource(*cte), seen);
           return;
         }
       }
@@ -189,7 +190,7 @@ void add_from_source(const ast::Expression* item, Scope& scope, std::vector<std:
     }
     case K::Lateral: {
       const auto& lateral = item->as<ast::Lateral>();
-      if (lateral.alias) insert_virtual_source(scope, *lateral.alias, ScopeSource{.expression = item}, seen);
+      if (lateral.alias) insert_virtual_source(scope, std::string(*lateral.alias), ScopeSource{.expression = item}, seen);
       return;
     }
     default:
@@ -486,6 +487,9 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
     }
     case K::Select: {
       const auto& select = node->as<ast::Select>();
+      // The map is grown once for the level's CTEs and FROM items together.
+      scope.sources.reserve(scope.sources.size() + (select.with ? select.with->ctes.size() : 0) +
+                            (select.from ? select.from->expressions.size() : 0) + select.joins.size());
       if (select.with) add_cte_scopes(*select.with, scope);
       // The names of the items so far, for a LATERAL derived table to see them.
       std::vector<std::string> seen;
@@ -497,7 +501,6 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
                                        [&](const ast::Join& join) { return is_lateral(join.this_.get()); }) ||
                            (select.from && std::any_of(select.from->expressions.begin(), select.from->expressions.end(),
                                                        [&](const ast::ExprPtr& item) { return is_lateral(item.get()); }));
-      scope.sources.reserve(scope.sources.size() + (select.from ? select.from->expressions.size() : 0) + select.joins.size());
       std::vector<std::string>* const looked_back = lateral ? &seen : nullptr;
       if (select.from)
         for (const ast::ExprPtr& item : select.from->expressions) add_from_source(item.get(), scope, looked_back);
@@ -543,32 +546,42 @@ const ast::Expression* scope_query_node(const ast::Expression& start) {
 
 namespace {
 
-// The names the tables of one query level are visible under, when the level has CTE
-// sources to filter by them.
-std::optional<TextSet> level_table_names(const ast::Expression* query, const SourceMap& sources) {
+// The names the tables of one query level are visible under, sorted, viewed in the tree.
+using TableNames = std::vector<std::string_view>;
+
+// What level_table_names fills, kept by the thread: a query asks it of every level.
+struct TableNameStorage {
+  BasicLevelWalk<LevelNodes::Inner> walk;
+};
+
+// The level's table names, when the level has CTE sources to filter by them.
+std::optional<TableNames> level_table_names(const ast::Expression* query, const SourceMap& sources) {
   const bool has_cte = std::any_of(sources.begin(), sources.end(),
                                    [](const auto& entry) { return entry.second.kind == SourceKind::Cte; });
   if (!has_cte) return std::nullopt;
-  TextSet referenced;
+  TableNames referenced;
   if (!query) return referenced;
-  LevelWalk walk(*query);
+  // A table is no leaf: the walk that passes over columns and literals meets every one.
+  BasicLevelWalk<LevelNodes::Inner>& walk = thread_kept<TableNameStorage>().walk;
+  walk.restart(*query);
   while (const ast::Expression* node = walk.next()) {
     if (node->kind() != K::Table) continue;
     const auto& table = node->as<ast::TableRef>();
-    referenced.insert(table.alias ? table.alias->name : table.name.name);
+    referenced.push_back(table.alias ? table.alias->name.view() : table.name.name.view());
   }
+  std::sort(referenced.begin(), referenced.end());
   return referenced;
 }
 
-}  // namespace
-
-namespace {
-
 // The sources a level's query scope keeps: all but the CTEs its query does not name.
-void keep_query_sources(const SourceMap& sources, const std::optional<TextSet>& referenced, SourceMap& kept) {
+bool keeps_source(const std::string& name, const ScopeSource& source, const std::optional<TableNames>& referenced) {
+  return source.kind != SourceKind::Cte || !referenced || std::binary_search(referenced->begin(), referenced->end(), name);
+}
+
+void keep_query_sources(const SourceMap& sources, const std::optional<TableNames>& referenced, SourceMap& kept) {
   kept.reserve(sources.size());
   for (const auto& [name, source] : sources)
-    if (source.kind != SourceKind::Cte || !referenced || referenced->contains(name)) kept.insert(name, source);
+    if (keeps_source(name, source, referenced)) kept.insert(name, source);
 }
 
 }  // namespace
@@ -578,7 +591,7 @@ Scope build_query_scope(const Scope& scope) {
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = scope.cte_sources;
   // Without a CTE source to leave out, the map is copied whole rather than entered again.
-  if (std::optional<TextSet> referenced = level_table_names(flat.expression, scope.sources))
+  if (std::optional<TableNames> referenced = level_table_names(flat.expression, scope.sources))
     keep_query_sources(scope.sources, referenced, flat.sources);
   else
     flat.sources = scope.sources;
@@ -590,7 +603,7 @@ Scope build_query_scope(Scope&& scope) {
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = std::move(scope.cte_sources);
   // Without a CTE source to leave out, every source is kept as it stands.
-  if (std::optional<TextSet> referenced = level_table_names(flat.expression, scope.sources))
+  if (std::optional<TableNames> referenced = level_table_names(flat.expression, scope.sources))
     keep_query_sources(scope.sources, referenced, flat.sources);
   else
     flat.sources = std::move(scope.sources);
@@ -600,10 +613,9 @@ Scope build_query_scope(Scope&& scope) {
 Scope build_level_query_scope(const ast::Expression& node) {
   Scope scope = build_level_scope(node);
   scope.expression = scope_query_node(node);
-  if (const std::optional<TextSet> referenced = level_table_names(scope.expression, scope.sources))
-    scope.sources.erase_if([&](const std::string& name, const ScopeSource& source) {
-      return source.kind == SourceKind::Cte && !referenced->contains(name);
-    });
+  if (const std::optional<TableNames> referenced = level_table_names(scope.expression, scope.sources))
+    scope.sources.erase_if(
+        [&](const std::string& name, const ScopeSource& source) { return !keeps_source(name, source, referenced); });
   scope.cte_scopes.clear();
   scope.derived_table_scopes.clear();
   scope.branch_scopes.clear();
