@@ -113,6 +113,10 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   frame_.emplace(at, std::move(start), nodes.memory());
   built.clear();
   counted_reads.clear();
+  if (occasional_) {
+    occasional_->step_reads.clear();
+    occasional_->step_read_list.clear();
+  }
   traced = false;
   visible_lists_.clear();
   visible_ids_.clear();
