@@ -38,7 +38,7 @@ using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes
 
 struct ScopeEntry {
   const semantic::Scope& scope;  // its child lists are read through the index lists below
-  std::vector<ScopeIndex> subqueries, derived, ctes, branches;
+  std::pmr::vector<ScopeIndex> subqueries, derived, ctes, branches;  // in the context's arena
   std::optional<ScopeIndex> parent;
 };
 
@@ -227,7 +227,6 @@ struct StepReadHash {
 };
 
 struct LineageContext {
-  std::vector<ScopeEntry> scopes;
   // The scope trees the arena was given to keep; a borrowed tree outlives the context instead.
   std::forward_list<semantic::Scope> owned_trees;
   bool sources_omitted = false;
@@ -235,6 +234,7 @@ struct LineageContext {
   DialectType dialect = DialectType::Generic;
 
   NodeArena nodes;
+  std::vector<ScopeEntry> scopes;  // after the arena, which their index lists take memory from
   std::pmr::vector<ast::ExprPtr> made{nodes.memory()};  // expressions the builder made for its nodes
   const ast::Expression* null_node = nullptr;
   std::size_t step_budget = kMaxLineageSteps;
@@ -342,15 +342,15 @@ struct LineageContext {
     TextMap<std::vector<ScopeIndex>> by_name;
     bool made = false;
   };
-  const std::vector<ScopeIndex>& part_list(const VisiblePart& part) const;
+  std::span<const ScopeIndex> part_list(const VisiblePart& part) const;
   // The names of a part's list, kept for a long one only (null for a short one, scanned instead).
   ListNames* part_names(const VisiblePart& part);
   // The scopes of the list that may define `name`: a short list whole, else those indexed under it.
-  std::span<const ScopeIndex> candidates(const std::vector<ScopeIndex>& list, ListNames* names, std::string_view name);
+  std::span<const ScopeIndex> candidates(std::span<const ScopeIndex> list, ListNames* names, std::string_view name);
   // The first scope of the list that defines `name` and is not left out.
-  std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames* names, std::string_view name,
+  std::optional<ScopeIndex> first_in_list(std::span<const ScopeIndex> list, ListNames* names, std::string_view name,
                                           const VisiblePart& part);
-  bool list_holds(const std::vector<ScopeIndex>& list, ListNames* names, ScopeIndex scope);
+  bool list_holds(std::span<const ScopeIndex> list, ListNames* names, ScopeIndex scope);
   std::optional<ScopeIndex> named_scope(std::string_view name);
   std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
   VisibleId intern_visible(VisibleParts parts);
