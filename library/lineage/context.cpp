@@ -113,6 +113,10 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   frame_.emplace(at, std::move(start), nodes.memory());
   built.clear();
   counted_reads.clear();
+  if (occasional_) {
+    occasional_->step_reads.clear();
+    occasional_->step_read_list.clear();
+  }
   traced = false;
   visible_lists_.clear();
   visible_ids_.clear();
@@ -156,8 +160,9 @@ VisibleId LineageContext::intern_visible(VisibleParts parts) {
   return id;
 }
 
-const std::vector<ScopeIndex>& LineageContext::part_list(const VisiblePart& part) const {
-  return part.kind == VisiblePart::Kind::Owned ? entry(part.owner).ctes : frame_->start.listed;
+std::span<const ScopeIndex> LineageContext::part_list(const VisiblePart& part) const {
+  if (part.kind == VisiblePart::Kind::Owned) return entry(part.owner).ctes;
+  return frame_->start.listed;
 }
 
 LineageContext::ListNames* LineageContext::part_names(const VisiblePart& part) {
@@ -165,7 +170,7 @@ LineageContext::ListNames* LineageContext::part_names(const VisiblePart& part) {
   return part.kind == VisiblePart::Kind::Owned ? &owned_names_[part.owner] : &frame_->start_names;
 }
 
-std::span<const ScopeIndex> LineageContext::candidates(const std::vector<ScopeIndex>& list, ListNames* names,
+std::span<const ScopeIndex> LineageContext::candidates(std::span<const ScopeIndex> list, ListNames* names,
                                                        std::string_view name) {
   if (list.size() <= kScannedList) return list;
   if (!names->made) {
@@ -178,14 +183,14 @@ std::span<const ScopeIndex> LineageContext::candidates(const std::vector<ScopeIn
   return found->second;
 }
 
-std::optional<ScopeIndex> LineageContext::first_in_list(const std::vector<ScopeIndex>& list, ListNames* names,
+std::optional<ScopeIndex> LineageContext::first_in_list(std::span<const ScopeIndex> list, ListNames* names,
                                                         std::string_view name, const VisiblePart& part) {
   for (ScopeIndex scope : candidates(list, names, name))
     if (defines_cte(entry(scope), name) && !part.hides(scope)) return scope;
   return std::nullopt;
 }
 
-bool LineageContext::list_holds(const std::vector<ScopeIndex>& list, ListNames* names, ScopeIndex scope) {
+bool LineageContext::list_holds(std::span<const ScopeIndex> list, ListNames* names, ScopeIndex scope) {
   const ast::Cte* cte = entry(scope).scope.cte;
   if (!cte) return false;
   const std::span<const ScopeIndex> found = candidates(list, names, cte->alias.name);
@@ -295,8 +300,8 @@ VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
 
 namespace {
 
-std::vector<ScopeIndex> flatten_children(LineageContext& context, const std::vector<semantic::Scope>& children) {
-  std::vector<ScopeIndex> indices;
+std::pmr::vector<ScopeIndex> flatten_children(LineageContext& context, const std::vector<semantic::Scope>& children) {
+  std::pmr::vector<ScopeIndex> indices(context.nodes.memory());
   indices.reserve(children.size());
   for (const semantic::Scope& child : children)
     indices.push_back(with_stack_growth([&] { return flatten_borrowed_scope_tree(context, child); }));
@@ -320,10 +325,10 @@ ScopeIndex flatten_scope_tree(LineageContext& context, semantic::Scope scope) {
 }
 
 ScopeIndex flatten_borrowed_scope_tree(LineageContext& context, const semantic::Scope& scope) {
-  std::vector<ScopeIndex> subqueries = flatten_children(context, scope.subquery_scopes);
-  std::vector<ScopeIndex> derived = flatten_children(context, scope.derived_table_scopes);
-  std::vector<ScopeIndex> ctes = flatten_children(context, scope.cte_scopes);
-  std::vector<ScopeIndex> branches = flatten_children(context, scope.branch_scopes);
+  std::pmr::vector<ScopeIndex> subqueries = flatten_children(context, scope.subquery_scopes);
+  std::pmr::vector<ScopeIndex> derived = flatten_children(context, scope.derived_table_scopes);
+  std::pmr::vector<ScopeIndex> ctes = flatten_children(context, scope.cte_scopes);
+  std::pmr::vector<ScopeIndex> branches = flatten_children(context, scope.branch_scopes);
   const auto index = static_cast<ScopeIndex>(context.scopes.size());
   context.scopes.push_back(
       ScopeEntry{scope, std::move(subqueries), std::move(derived), std::move(ctes), std::move(branches), std::nullopt});
@@ -339,7 +344,8 @@ std::unique_ptr<LineageContext> build_lineage_context(semantic::Scope scope, con
   auto context = new_context(dialect, true);
   const semantic::CteSources inherited = scope.cte_sources;
   context->root = flatten_scope_tree(*context, std::move(scope));
-  StartCtes start{context->entry(context->root).ctes};
+  const auto& ctes = context->entry(context->root).ctes;
+  StartCtes start{{ctes.begin(), ctes.end()}};
   // The enclosing queries' CTE scopes may come from another copy of the tree: they are matched
   // by content.
   auto same = [](const ast::Cte* a, const ast::Cte* b) { return a && b && (a == b || *a == *b); };
@@ -359,7 +365,8 @@ std::unique_ptr<LineageContext> build_lineage_context(semantic::Scope scope, con
 std::unique_ptr<LineageContext> borrow_lineage_context(const semantic::Scope& tree, DialectType dialect) {
   auto context = new_context(dialect, true);
   context->root = flatten_borrowed_scope_tree(*context, tree);
-  context->enter(context->root, StartCtes{context->entry(context->root).ctes});
+  const auto& ctes = context->entry(context->root).ctes;
+  context->enter(context->root, StartCtes{{ctes.begin(), ctes.end()}});
   return context;
 }
 

@@ -38,7 +38,7 @@ using VisibleId = std::uint32_t;  // an interned list of visible CTE scopes
 
 struct ScopeEntry {
   const semantic::Scope& scope;  // its child lists are read through the index lists below
-  std::vector<ScopeIndex> subqueries, derived, ctes, branches;
+  std::pmr::vector<ScopeIndex> subqueries, derived, ctes, branches;  // in the context's arena
   std::optional<ScopeIndex> parent;
 };
 
@@ -205,8 +205,28 @@ class NodeArena {
   std::size_t used_ = 0, made_ = 0;  // used_: the nodes built in the last block
 };
 
+// A column of a base table that a trace would end in: the table's source and the column as read.
+struct BaseTableRead {
+  const semantic::ScopeSource* source = nullptr;
+  std::string_view column;
+  bool quoted = false;
+};
+
+// A step into a derived table or CTE that reads of base-table outputs follow: the column read,
+// from the step's scope and the CTEs it sees, matched by the reference's quotes.
+struct StepRead {
+  ScopeIndex scope = 0;
+  VisibleId visible = 0;
+  std::string_view column;
+  std::optional<bool> reference;
+  bool operator==(const StepRead&) const = default;
+};
+
+struct StepReadHash {
+  std::size_t operator()(const StepRead& read) const noexcept;
+};
+
 struct LineageContext {
-  std::vector<ScopeEntry> scopes;
   // The scope trees the arena was given to keep; a borrowed tree outlives the context instead.
   std::forward_list<semantic::Scope> owned_trees;
   bool sources_omitted = false;
@@ -214,6 +234,7 @@ struct LineageContext {
   DialectType dialect = DialectType::Generic;
 
   NodeArena nodes;
+  std::vector<ScopeEntry> scopes;  // after the arena, which their index lists take memory from
   std::pmr::vector<ast::ExprPtr> made{nodes.memory()};  // expressions the builder made for its nodes
   const ast::Expression* null_node = nullptr;
   std::size_t step_budget = kMaxLineageSteps;
@@ -254,7 +275,7 @@ struct LineageContext {
   struct Occasional {
     explicit Occasional(std::pmr::memory_resource* memory)
         : lateral_aliases(memory), scopes_by_node(memory), star_columns(memory), listed_names(memory),
-          alignments(memory), aligned_names(memory) {}
+          alignments(memory), aligned_names(memory), step_reads(memory), step_read_list(memory) {}
     ArenaMap<const ast::Select*, LateralAliases> lateral_aliases;
     // The scopes by node, in arena order, for find_scope_index; made at its first call.
     ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
@@ -266,6 +287,15 @@ struct LineageContext {
     semantic::KeptAlignments alignments;  // of the set operations that align by name
     // A wide name-aligned set operation's column names: those the caller gives, those references read.
     ArenaMap<const ast::Expression*, std::array<std::optional<OutputsByName>, 2>> aligned_names;
+    // What the steps the reads follow read (add_query_step_reads), the frame's: a column several
+    // reads step into, as a CTE's read from the FROM and from a subquery, is read once. The keys'
+    // texts live in the arena's buffer.
+    struct StepReads {
+      const ast::Expression* projection = nullptr;  // none: the step reads anything else
+      std::size_t first = 0, count = 0;             // its reads in `step_read_list`
+    };
+    ArenaMap<StepRead, StepReads, StepReadHash> step_reads;
+    std::pmr::vector<BaseTableRead> step_read_list;
   };
   Occasional& occasional();
   bool is_star_column(const ast::Expression& projection) const {
@@ -312,15 +342,15 @@ struct LineageContext {
     TextMap<std::vector<ScopeIndex>> by_name;
     bool made = false;
   };
-  const std::vector<ScopeIndex>& part_list(const VisiblePart& part) const;
+  std::span<const ScopeIndex> part_list(const VisiblePart& part) const;
   // The names of a part's list, kept for a long one only (null for a short one, scanned instead).
   ListNames* part_names(const VisiblePart& part);
   // The scopes of the list that may define `name`: a short list whole, else those indexed under it.
-  std::span<const ScopeIndex> candidates(const std::vector<ScopeIndex>& list, ListNames* names, std::string_view name);
+  std::span<const ScopeIndex> candidates(std::span<const ScopeIndex> list, ListNames* names, std::string_view name);
   // The first scope of the list that defines `name` and is not left out.
-  std::optional<ScopeIndex> first_in_list(const std::vector<ScopeIndex>& list, ListNames* names, std::string_view name,
+  std::optional<ScopeIndex> first_in_list(std::span<const ScopeIndex> list, ListNames* names, std::string_view name,
                                           const VisiblePart& part);
-  bool list_holds(const std::vector<ScopeIndex>& list, ListNames* names, ScopeIndex scope);
+  bool list_holds(std::span<const ScopeIndex> list, ListNames* names, ScopeIndex scope);
   std::optional<ScopeIndex> named_scope(std::string_view name);
   std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
   VisibleId intern_visible(VisibleParts parts);
@@ -376,12 +406,6 @@ Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeInd
 // for the same node), if any.
 std::optional<ScopeIndex> find_scope_index(LineageContext& context, const semantic::Scope& scope);
 
-// A column of a base table that a trace would end in: the table's source and the column as read.
-struct BaseTableRead {
-  const semantic::ScopeSource* source = nullptr;
-  std::string_view column;
-  bool quoted = false;
-};
 // The projection making an output column, and the base-table columns its trace would end in.
 struct BaseTableOutput {
   const ast::Expression* projection = nullptr;

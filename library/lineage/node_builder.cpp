@@ -13,6 +13,13 @@
 #include "semantic/names.h"
 
 namespace trelvane::lineage {
+
+std::size_t StepReadHash::operator()(const StepRead& read) const noexcept {
+  const std::uint64_t terms = (std::uint64_t{read.scope} << 34) ^ (std::uint64_t{read.visible} << 2) ^
+                              (read.reference ? (*read.reference ? 1 : 2) : 0);
+  return std::hash<std::string_view>()(read.column) ^ std::hash<std::uint64_t>()(terms);
+}
+
 namespace {
 
 using K = ast::Kind;
@@ -526,9 +533,9 @@ std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, std
 
 // The base-table columns the step at `at` for `column` reads, as build_fresh and
 // build_select_node find its projection, when that projection reads base tables alone; the
-// projection goes to the output's steps.
-bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column, ReadScratch& scratch,
-                          BaseTableOutput& out) {
+// projection goes to the output's steps. `out` is left as it stands when it reads anything else.
+bool read_query_step(LineageContext& context, TracePoint at, ColumnName column, ReadScratch& scratch,
+                     BaseTableOutput& out) {
   std::vector<ColumnReference>& references = scratch.inner;
   const ScopeEntry& entry = context.entry(at.scope);
   const ast::Expression* query = scope_query(entry);
@@ -542,10 +549,46 @@ bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName col
   // A step that reads nothing is a leaf the trace names as unresolved.
   if (!plain_reads(context, entry, select, **found, scratch, references) || references.empty()) return false;
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
-  out.steps.push_back(*found);
-  return std::all_of(references.begin(), references.end(), [&](const ColumnReference& reference) {
+  const std::size_t before = out.reads.size();
+  const bool read = std::all_of(references.begin(), references.end(), [&](const ColumnReference& reference) {
     return add_base_table_read(context, inner, reference, out.reads);
   });
+  if (!read) {
+    out.reads.resize(before);
+    return false;
+  }
+  out.steps.push_back(*found);
+  return true;
+}
+
+// The same, read once per step and column in the frame: the depth of `at` changes nothing read.
+bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column, ReadScratch& scratch,
+                          BaseTableOutput& out) {
+  LineageContext::Occasional& occasional = context.occasional();
+  auto& known = occasional.step_reads;
+  auto& list = occasional.step_read_list;
+  StepRead key{at.scope, at.visible, column.text, column.reference()};
+  if (auto it = known.find(key); it != known.end()) {
+    const LineageContext::Occasional::StepReads& kept = it->second;
+    if (!kept.projection) return false;
+    const auto first = list.begin() + static_cast<std::ptrdiff_t>(kept.first);
+    out.reads.insert(out.reads.end(), first, first + static_cast<std::ptrdiff_t>(kept.count));
+    out.steps.push_back(kept.projection);
+    return true;
+  }
+  const std::size_t before = out.reads.size();
+  const bool read = read_query_step(context, at, column, scratch, out);
+  // The key's text may be the caller's: the memo keeps a copy.
+  char* text = static_cast<char*>(context.nodes.memory()->allocate(column.text.size(), 1));
+  std::copy(column.text.begin(), column.text.end(), text);
+  key.column = {text, column.text.size()};
+  LineageContext::Occasional::StepReads kept{read ? out.steps.back() : nullptr, list.size(), 0};
+  if (read) {
+    list.insert(list.end(), out.reads.begin() + static_cast<std::ptrdiff_t>(before), out.reads.end());
+    kept.count = out.reads.size() - before;
+  }
+  known.emplace(key, kept);
+  return read;
 }
 
 // What the projection at `position` reads, into `out`. Into `steps`, when given, a qualified

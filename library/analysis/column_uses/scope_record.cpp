@@ -40,7 +40,7 @@ InheritedCtes SharedLineage::hand_down(const semantic::Scope& analysed, const In
 
 lineage::StartCtes SharedLineage::start_of(lineage::ScopeIndex root, const InheritedCtes& inherited) const {
   const lineage::ScopeEntry& entry = context_.entry(root);
-  lineage::StartCtes start{entry.ctes};
+  lineage::StartCtes start{{entry.ctes.begin(), entry.ctes.end()}};
   // All scopes here come from one tree, so a CTE is the same CTE only as the same node.
   if (!entry.scope.cte_sources.empty() && !inherited.by_node.empty()) {
     start.names = &entry.scope.cte_sources;

@@ -471,6 +471,45 @@ TEST(LineageBaseTableReads, ASourcesColumnCountsWithTheReadsOfOutputs) {
   EXPECT_EQ(output_first->steps, traced_first->steps);
 }
 
+TEST(LineageBaseTableReads, StepsReadAgainInOneContextEndWhereTheirTracesEnd) {
+  // Every output of one context, in order and back: the steps into d and c repeat, under
+  // names that differ only in quotes, and some read what no read follows.
+  struct Case {
+    std::string_view sql;
+    std::vector<bool> read;  // per output
+  };
+  const Case cases[] = {
+      {"SELECT d.\"A\", d.A, d.\"A\" + d.a AS s, d.x, d.x AS y FROM (SELECT t.a AS \"A\", t.b AS a, t.c AS x "
+       "FROM t) AS d",
+       {true, true, true, true, true}},
+      {"SELECT d.m, d.m + d.a AS n, d.a, d.\"M\" FROM (SELECT (SELECT max(u.b) FROM u) AS m, t.a FROM t) AS d",
+       {false, false, true, false}},
+      {"WITH c AS (SELECT t.a + t.b AS x, t.c AS \"X\" FROM t) SELECT c.x, c.\"X\", c.x + c.\"X\" AS z FROM c",
+       {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    ast::ExprPtr statement = parse(c.sql, DialectType::PostgreSQL);
+    auto fast = context_over(*statement);
+    std::vector<std::uint64_t> order;
+    for (std::uint64_t position = 0; position < c.read.size(); ++position) order.push_back(position);
+    order.insert(order.end(), order.rbegin(), order.rend());
+    for (const std::uint64_t position : order) {
+      auto output = reads_through_queries(*fast, fast->root, position);
+      ASSERT_EQ(output.has_value(), c.read[position]) << c.sql << position;
+      if (!output) continue;
+      auto traced = context_over(*statement);
+      auto node = trace_output_column(*traced, ColumnTarget{position});
+      ASSERT_TRUE(node.has_value()) << c.sql << position;
+      EXPECT_EQ(read_names(*output), ordered_leaves(**node)) << c.sql << position;
+      std::vector<const ast::Expression*> steps;
+      for (const LineageNode* child : (*node)->downstream)
+        if (child && !child->downstream.empty()) steps.push_back(child->expression);
+      EXPECT_EQ(output->steps, steps) << c.sql << position;
+    }
+    EXPECT_EQ(fast->nodes.size(), 0u) << c.sql;
+  }
+}
+
 TEST(LineageBaseTableReads, ASourcesColumnThatWouldNotFitTheBudgetIsLeftToTheTrace) {
   // The column's node, its qualified step, the step into c and two for each column it reads.
   constexpr std::size_t kSteps = 2 + 1 + 2 * 2;
