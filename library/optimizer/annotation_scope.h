@@ -72,19 +72,30 @@ class AnnotationScope final : public SchemaLookup {
   // Normalized names in registration order; a wide source also indexes them by name. A table
   // of the user's schema whose keys this scope reads as they stand is viewed where the index
   // holds it, not copied column by column at every FROM item that names it (so the keys of a
-  // viewed table read as they stand in the scope that holds it).
+  // viewed table read as they stand in the scope that holds it). A CTE's columns are likewise
+  // viewed in the scope of the CTEs, which outlives every level that reads them.
   class Source {
    public:
     Source() = default;
     explicit Source(const semantic::IndexedTable& table) : table_(&table) {}
+    // A view of `held`'s columns, which must outlive this source and not change meanwhile.
+    static Source viewing(const Source& held) {
+      Source source;
+      source.held_ = held.held_ ? held.held_ : &held;
+      return source;
+    }
     const ast::DataType* find(std::string_view key) const;
-    // Adds a column, or gives a known one the new type; never on a viewed table.
-    void add(std::string key, ast::DataType type);
+    // Adds a column, or gives a known one the new type; never on a view. `in_key_form` tells
+    // whether the key reads as it stands in the scope that holds the source.
+    void add(std::string key, ast::DataType type, bool in_key_form);
     void reserve(std::size_t n) { columns_.reserve(n); }
-    const semantic::IndexedTable* viewed() const noexcept { return table_; }
+    const semantic::IndexedTable* viewed() const noexcept { return held_ ? held_->table_ : table_; }
+    // Whether every key reads as it stands in the scope that holds the source.
+    bool keys_in_key_form() const noexcept { return held_ ? held_->keys_in_key_form_ : keys_in_key_form_; }
     // Calls f(key, type) on each column in registration order.
     template <class F>
     void for_each(F&& f) const {
+      if (held_) return held_->for_each(f);
       if (!table_) {
         for (const auto& [key, type] : columns_) f(key, type);
         return;
@@ -95,6 +106,8 @@ class AnnotationScope final : public SchemaLookup {
    private:
     KeyedList<std::string, ast::DataType, 16> columns_;
     const semantic::IndexedTable* table_ = nullptr;
+    const Source* held_ = nullptr;
+    bool keys_in_key_form_ = true;
   };
 
   DialectType rules() const noexcept { return dialect_.value_or(DialectType::Generic); }
