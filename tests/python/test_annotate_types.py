@@ -99,6 +99,12 @@ CASES = [
      t("decimal")),
     ("WITH c AS (SELECT i AS k FROM t) SELECT x FROM (SELECT k AS x FROM c UNION SELECT 1.5) AS u", "generic",
      t("double")),
+    # Parentheses around typed nodes and around literals, which keep no type of their own.
+    ("SELECT (i) AS x FROM t", "generic", t("int")),
+    ("SELECT ((i + 1)) * 2.5 AS x FROM t", "generic", t("double")),
+    ("SELECT ((1)) AS x", "generic", t("int")),
+    ("SELECT (MYSTERY(1)) AS x", "generic", t("int")),
+    ("SELECT (CAST(i AS BIGINT)) + (1) AS x FROM t", "duckdb", t("big_int")),
     # Set operations: each dialect's common type of the branches.
     (union_column("SELECT CAST(1 AS INT) AS x UNION SELECT 2.5"), "trino", t("decimal", precision=11, scale=1)),
     (union_column("SELECT NULL AS x UNION SELECT NULL"), "postgres", {"data_type": "text"}),
