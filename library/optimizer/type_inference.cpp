@@ -628,7 +628,11 @@ std::size_t StepTypes::first_slot(const ast::Expression* node) const noexcept {
 }
 
 const StepTypes::Type* StepTypes::find(const ast::Expression* node) const noexcept {
-  if (slots_.empty()) return nullptr;
+  if (slots_.empty()) {
+    for (std::uint32_t i = 0; i < size_; ++i)
+      if (first_[i].node == node) return &first_[i].type;
+    return nullptr;
+  }
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = first_slot(node); slots_[at] != 0; at = (at + 1) & mask)
     if (Entry& known = entry(slots_[at] - 1); known.node == node) return &known.type;
@@ -647,6 +651,12 @@ void StepTypes::grow() {
 
 const StepTypes::Type& StepTypes::assign(const ast::Expression* node, Type type) {
   if (const Type* known = find(node)) return *const_cast<Type*>(known) = std::move(type);
+  if (size_ < kBlock) {
+    Entry& added = first_[size_++];
+    added.node = node;
+    added.type = std::move(type);
+    return added.type;
+  }
   if (2 * (size_ + 1) > slots_.size()) grow();
   if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<Entry[]>(kBlock));
   Entry& added = entry(size_);

@@ -3,6 +3,7 @@
 // not the `Unknown` type some rules give.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,12 +20,14 @@ namespace trelvane::optimizer {
 // Types by node for one inference step. An entry stays put once made (a type handed out is
 // read while more are added); entries come four to a block, small enough for the allocator's
 // quick lists, and are found in one probe of open addressing, where a node map allocated
-// every entry and divided at every lookup.
+// every entry and divided at every lookup. The first block is held in line and searched down
+// the list: most steps type a literal or two and nothing else, and allocate nothing.
 class StepTypes {
  public:
   using Type = std::optional<ast::DataType>;
   const Type* find(const ast::Expression* node) const noexcept;
-  // Sets the node's type, replacing one it had; the reference stays valid.
+  // Sets the node's type, replacing one it had; the reference stays valid while the table
+  // stays in place.
   const Type& assign(const ast::Expression* node, Type type);
 
  private:
@@ -33,12 +36,16 @@ class StepTypes {
     Type type;
   };
   static constexpr std::uint32_t kBlock = 4;
-  Entry& entry(std::uint32_t index) const noexcept { return blocks_[index / kBlock][index % kBlock]; }
+  Entry& entry(std::uint32_t index) const noexcept {
+    return index < kBlock ? first_[index] : blocks_[index / kBlock - 1][index % kBlock];
+  }
   std::size_t first_slot(const ast::Expression* node) const noexcept;
   void grow();
 
+  mutable std::array<Entry, kBlock> first_{};
   std::vector<std::unique_ptr<Entry[]>> blocks_;
-  std::vector<std::uint32_t> slots_;  // entry index + 1, 0 for a free slot; at most half full
+  // Entry index + 1, 0 for a free slot; at most half full. Empty while the first block holds all.
+  std::vector<std::uint32_t> slots_;
   std::uint32_t size_ = 0;
 };
 

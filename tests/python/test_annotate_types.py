@@ -105,6 +105,10 @@ CASES = [
     ("SELECT ((1)) AS x", "generic", t("int")),
     ("SELECT (MYSTERY(1)) AS x", "generic", t("int")),
     ("SELECT (CAST(i AS BIGINT)) + (1) AS x FROM t", "duckdb", t("big_int")),
+    # More literals in one projection than a step holds before it hashes them.
+    ("SELECT 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 2.5 AS x", "generic", t("double")),
+    ("SELECT ((1) + (2)) + ((3) + (4)) + ((5) + (6.5)) AS x", "generic", t("double")),
+    ("SELECT COALESCE(NULL, 1, 2, 3, 4, 5, 6, 7, 8.5) AS x", "generic", t("double")),
     # Set operations: each dialect's common type of the branches.
     (union_column("SELECT CAST(1 AS INT) AS x UNION SELECT 2.5"), "trino", t("decimal", precision=11, scale=1)),
     (union_column("SELECT NULL AS x UNION SELECT NULL"), "postgres", {"data_type": "text"}),
