@@ -242,6 +242,7 @@ void register_from_source(ExprPtr& item, AnnotationScope& scope, std::optional<D
 
 void register_sources(AnnotationScope& scope, ast::Select& select, std::optional<DialectType> dialect,
                       AnnotationReach reach) {
+  scope.reserve_sources((select.from ? select.from->expressions.size() : 0) + select.joins.size());
   if (select.from)
     for (ExprPtr& item : select.from->expressions) register_from_source(item, scope, dialect, reach);
   for (ast::Join& join : select.joins) register_from_source(join.this_, scope, dialect, reach);

@@ -37,8 +37,7 @@ const AnnotationScope::Source* AnnotationScope::source_under(std::string_view ke
 
 void AnnotationScope::put_source(std::string key, Source source) {
   last_.source = nullptr;
-  // One block holds the sources of most levels.
-  if (sources_.empty()) sources_.reserve(4);
+  if (sources_.empty()) sources_.reserve(kSourcesAtFirst);
   sources_.put(std::move(key), std::move(source));
 }
 

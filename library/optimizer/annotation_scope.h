@@ -5,6 +5,7 @@
 // enclosing query's scope, never to the schema.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -32,6 +33,13 @@ class AnnotationScope final : public SchemaLookup {
                   bool registering_sources)
       : parent_(parent), outer_(outer), dialect_(dialect), registering_sources_(registering_sources) {}
 
+  // Makes room for `count` sources, as many as the level's FROM and JOIN items, before they
+  // are registered.
+  void reserve_sources(std::size_t count) {
+    if (count == 0) return;
+    last_.source = nullptr;
+    sources_.reserve(std::max(count, kSourcesAtFirst));
+  }
   // Ends the registration of FROM and JOIN items: missed lookups go to `outer` from now on.
   void end_registration() noexcept { registering_sources_ = false; }
   // What a LATERAL derived table sees: the sources registered so far and the enclosing
@@ -136,6 +144,8 @@ class AnnotationScope final : public SchemaLookup {
   void put_source(std::string key, Source source);
 
   bool registering_sources_;
+  // One block holds the sources of most levels.
+  static constexpr std::size_t kSourcesAtFirst = 4;
   // Sources by key in registration order.
   KeyedList<std::string, Source, 12> sources_;
   // The source the last qualified column found, under the name as written. It points into
