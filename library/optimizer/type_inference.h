@@ -3,7 +3,6 @@
 // not the `Unknown` type some rules give.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,6 +24,11 @@ namespace trelvane::optimizer {
 class StepTypes {
  public:
   using Type = std::optional<ast::DataType>;
+  StepTypes() noexcept {}
+  // A type handed out points into the table: it stays where it was made.
+  StepTypes(const StepTypes&) = delete;
+  StepTypes& operator=(const StepTypes&) = delete;
+  ~StepTypes();
   const Type* find(const ast::Expression* node) const noexcept;
   // Sets the node's type, replacing one it had; the reference stays valid while the table
   // stays in place.
@@ -37,12 +41,18 @@ class StepTypes {
   };
   static constexpr std::uint32_t kBlock = 4;
   Entry& entry(std::uint32_t index) const noexcept {
-    return index < kBlock ? first_[index] : blocks_[index / kBlock - 1][index % kBlock];
+    return index < kBlock ? first_.at[index] : blocks_[index / kBlock - 1][index % kBlock];
   }
+  // The first block, its entries made as they are assigned: a step that types nothing makes none.
+  union Line {
+    Line() noexcept {}
+    ~Line() {}
+    Entry at[kBlock];
+  };
   std::size_t first_slot(const ast::Expression* node) const noexcept;
   void grow();
 
-  mutable std::array<Entry, kBlock> first_{};
+  mutable Line first_;
   std::vector<std::unique_ptr<Entry[]>> blocks_;
   // Entry index + 1, 0 for a free slot; at most half full. Empty while the first block holds all.
   std::vector<std::uint32_t> slots_;
@@ -51,6 +61,9 @@ class StepTypes {
 
 // The state of one inference step.
 struct TypeContext {
+  TypeContext(const SchemaLookup* schema, std::optional<DialectType> dialect)
+      : schema(schema), parent(schema), dialect(dialect) {}
+
   const SchemaLookup* schema = nullptr;  // asked for column types; absent: columns stay untyped
   const SchemaLookup* parent = nullptr;  // the parent scope handed to nested queries
   std::optional<DialectType> dialect;
