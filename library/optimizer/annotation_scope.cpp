@@ -24,8 +24,8 @@ std::string_view identifier_sql_view(const ast::Identifier& identifier, std::str
 }
 
 const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
-  if (held_) return held_->find(key);
-  return table_ ? table_->type_of_column(key) : columns_.find(key);
+  if (table_) return table_->type_of_column(key);
+  return held_ ? held_->find(key) : columns_.find(key);
 }
 
 void AnnotationScope::Source::add(std::string key, ast::DataType type, bool in_key_form) {

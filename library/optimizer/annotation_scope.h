@@ -5,7 +5,6 @@
 // enclosing query's scope, never to the schema.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,11 +33,11 @@ class AnnotationScope final : public SchemaLookup {
       : parent_(parent), outer_(outer), dialect_(dialect), registering_sources_(registering_sources) {}
 
   // Makes room for `count` sources, as many as the level's FROM and JOIN items, before they
-  // are registered.
+  // are registered, where more than the first block holds.
   void reserve_sources(std::size_t count) {
-    if (count == 0) return;
+    if (count <= kSourcesAtFirst) return;
     last_.source = nullptr;
-    sources_.reserve(std::max(count, kSourcesAtFirst));
+    sources_.reserve(count);
   }
   // Ends the registration of FROM and JOIN items: missed lookups go to `outer` from now on.
   void end_registration() noexcept { registering_sources_ = false; }
@@ -97,14 +96,15 @@ class AnnotationScope final : public SchemaLookup {
     // whether the key reads as it stands in the scope that holds the source.
     void add(std::string key, ast::DataType type, bool in_key_form);
     void reserve(std::size_t n) { columns_.reserve(n); }
-    const semantic::IndexedTable* viewed() const noexcept { return held_ ? held_->table_ : table_; }
+    // A view holds a CTE's columns, never a viewed table.
+    const semantic::IndexedTable* viewed() const noexcept { return table_; }
     // Whether every key reads as it stands in the scope that holds the source.
     bool keys_in_key_form() const noexcept { return held_ ? held_->keys_in_key_form_ : keys_in_key_form_; }
     // Calls f(key, type) on each column in registration order.
     template <class F>
     void for_each(F&& f) const {
-      if (held_) return held_->for_each(f);
       if (!table_) {
+        if (held_) return held_->for_each(f);
         for (const auto& [key, type] : columns_) f(key, type);
         return;
       }
