@@ -51,6 +51,12 @@ class StepContext final : public traversal::TypeAnnotationContext {
     // A subquery's slot holds the type of its query's one column already; storing it again
     // would copy it into a box of its own.
     if (node.kind() == K::Subquery && inferred_type_of(node)) return;
+    // A wrapper whose inner node holds its type in its slot, and in no entry of the table, is
+    // read through to that slot already: nothing is stored for it.
+    if (wrapper)
+      if (const Expression* inner = through_wrappers(&node);
+          inner && !types_.known_types.find(inner) && inferred_type_of(*inner))
+        return;
     std::optional<DT> type = infer_expression_type(types_, node);
     // A wrapper's type is its inner node's, which that node holds already; storing it again
     // would look through every wrapper below, once per level.
@@ -236,6 +242,7 @@ void register_from_source(ExprPtr& item, AnnotationScope& scope, std::optional<D
 
 void register_sources(AnnotationScope& scope, ast::Select& select, std::optional<DialectType> dialect,
                       AnnotationReach reach) {
+  scope.reserve_sources((select.from ? select.from->expressions.size() : 0) + select.joins.size());
   if (select.from)
     for (ExprPtr& item : select.from->expressions) register_from_source(item, scope, dialect, reach);
   for (ast::Join& join : select.joins) register_from_source(join.this_, scope, dialect, reach);

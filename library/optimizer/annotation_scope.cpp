@@ -24,17 +24,20 @@ std::string_view identifier_sql_view(const ast::Identifier& identifier, std::str
 }
 
 const ast::DataType* AnnotationScope::Source::find(std::string_view key) const {
-  return table_ ? table_->type_of_column(key) : columns_.find(key);
+  if (table_) return table_->type_of_column(key);
+  return held_ ? held_->find(key) : columns_.find(key);
 }
 
-void AnnotationScope::Source::add(std::string key, ast::DataType type) { columns_.put(std::move(key), std::move(type)); }
+void AnnotationScope::Source::add(std::string key, ast::DataType type, bool in_key_form) {
+  columns_.put(std::move(key), std::move(type));
+  keys_in_key_form_ = keys_in_key_form_ && in_key_form;
+}
 
 const AnnotationScope::Source* AnnotationScope::source_under(std::string_view key) const { return sources_.find(key); }
 
 void AnnotationScope::put_source(std::string key, Source source) {
   last_.source = nullptr;
-  // One block holds the sources of most levels.
-  if (sources_.empty()) sources_.reserve(4);
+  if (sources_.empty()) sources_.reserve(kSourcesAtFirst);
   sources_.put(std::move(key), std::move(source));
 }
 
@@ -92,9 +95,9 @@ SchemaResult<void> AnnotationScope::add_table(std::string_view name, std::vector
   source.reserve(columns.size());
   for (TypedColumn& column : columns) {
     if (column.name.empty()) continue;
-    std::string key = semantic::is_normalized_identifier_name(column.name, rules(), false) ? std::move(column.name)
-                                                                                           : column_key(column.name);
-    source.add(std::move(key), std::move(column.data_type));
+    const bool in_key_form = semantic::is_normalized_identifier_name(column.name, rules(), false);
+    std::string key = in_key_form ? std::move(column.name) : column_key(column.name);
+    source.add(std::move(key), std::move(column.data_type), in_key_form);
   }
   put_source(table_key(name), std::move(source));
   return {};
@@ -118,13 +121,16 @@ void AnnotationScope::add_table_of(std::string_view name, std::string_view table
   const AnnotationScope* scope = this;
   // The columns of `from` as `holder` keys them, carried over key by key.
   auto carry = [&](const AnnotationScope& holder, const Source& from) {
-    from.for_each([&](const std::string& key, const ast::DataType& type) { source.add(carried_key(holder, key), type); });
+    from.for_each([&](const std::string& key, const ast::DataType& type) { source.add(carried_key(holder, key), type, false); });
   };
   while (true) {
     if (const Source* found = scope->find_source(table)) {
-      // A viewed table stays viewed where its keys read alike.
+      // A viewed table stays viewed where its keys read alike; so is a CTE of an enclosing
+      // scope, whose keys carry over as they stand.
       if (found->viewed() && scope->rules() == rules())
         source = *found;
+      else if (scope != this && scope->rules() == rules() && found->keys_in_key_form())
+        source = Source::viewing(*found);
       else
         carry(*scope, *found);
       break;

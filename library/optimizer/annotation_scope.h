@@ -32,6 +32,13 @@ class AnnotationScope final : public SchemaLookup {
                   bool registering_sources)
       : parent_(parent), outer_(outer), dialect_(dialect), registering_sources_(registering_sources) {}
 
+  // Makes room for `count` sources, as many as the level's FROM and JOIN items, before they
+  // are registered, where more than the first block holds.
+  void reserve_sources(std::size_t count) {
+    if (count <= kSourcesAtFirst) return;
+    last_.source = nullptr;
+    sources_.reserve(count);
+  }
   // Ends the registration of FROM and JOIN items: missed lookups go to `outer` from now on.
   void end_registration() noexcept { registering_sources_ = false; }
   // What a LATERAL derived table sees: the sources registered so far and the enclosing
@@ -72,20 +79,32 @@ class AnnotationScope final : public SchemaLookup {
   // Normalized names in registration order; a wide source also indexes them by name. A table
   // of the user's schema whose keys this scope reads as they stand is viewed where the index
   // holds it, not copied column by column at every FROM item that names it (so the keys of a
-  // viewed table read as they stand in the scope that holds it).
+  // viewed table read as they stand in the scope that holds it). A CTE's columns are likewise
+  // viewed in the scope of the CTEs, which outlives every level that reads them.
   class Source {
    public:
     Source() = default;
     explicit Source(const semantic::IndexedTable& table) : table_(&table) {}
+    // A view of `held`'s columns, which must outlive this source and not change meanwhile.
+    static Source viewing(const Source& held) {
+      Source source;
+      source.held_ = held.held_ ? held.held_ : &held;
+      return source;
+    }
     const ast::DataType* find(std::string_view key) const;
-    // Adds a column, or gives a known one the new type; never on a viewed table.
-    void add(std::string key, ast::DataType type);
+    // Adds a column, or gives a known one the new type; never on a view. `in_key_form` tells
+    // whether the key reads as it stands in the scope that holds the source.
+    void add(std::string key, ast::DataType type, bool in_key_form);
     void reserve(std::size_t n) { columns_.reserve(n); }
+    // A view holds a CTE's columns, never a viewed table.
     const semantic::IndexedTable* viewed() const noexcept { return table_; }
+    // Whether every key reads as it stands in the scope that holds the source.
+    bool keys_in_key_form() const noexcept { return held_ ? held_->keys_in_key_form_ : keys_in_key_form_; }
     // Calls f(key, type) on each column in registration order.
     template <class F>
     void for_each(F&& f) const {
       if (!table_) {
+        if (held_) return held_->for_each(f);
         for (const auto& [key, type] : columns_) f(key, type);
         return;
       }
@@ -95,6 +114,8 @@ class AnnotationScope final : public SchemaLookup {
    private:
     KeyedList<std::string, ast::DataType, 16> columns_;
     const semantic::IndexedTable* table_ = nullptr;
+    const Source* held_ = nullptr;
+    bool keys_in_key_form_ = true;
   };
 
   DialectType rules() const noexcept { return dialect_.value_or(DialectType::Generic); }
@@ -123,6 +144,8 @@ class AnnotationScope final : public SchemaLookup {
   void put_source(std::string key, Source source);
 
   bool registering_sources_;
+  // One block holds the sources of most levels.
+  static constexpr std::size_t kSourcesAtFirst = 4;
   // Sources by key in registration order.
   KeyedList<std::string, Source, 12> sources_;
   // The source the last qualified column found, under the name as written. It points into

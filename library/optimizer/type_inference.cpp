@@ -627,8 +627,17 @@ std::size_t StepTypes::first_slot(const ast::Expression* node) const noexcept {
   return (h >> 32) & (slots_.size() - 1);
 }
 
+StepTypes::~StepTypes() {
+  for (std::uint32_t i = 0; i < std::min(size_, kBlock); ++i) std::destroy_at(&first_.at[i]);
+}
+
 const StepTypes::Type* StepTypes::find(const ast::Expression* node) const noexcept {
-  if (slots_.empty()) return nullptr;
+  // Slots are made only past the first block.
+  if (size_ <= kBlock) {
+    for (std::uint32_t i = 0; i < size_; ++i)
+      if (first_.at[i].node == node) return &first_.at[i].type;
+    return nullptr;
+  }
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = first_slot(node); slots_[at] != 0; at = (at + 1) & mask)
     if (Entry& known = entry(slots_[at] - 1); known.node == node) return &known.type;
@@ -647,6 +656,11 @@ void StepTypes::grow() {
 
 const StepTypes::Type& StepTypes::assign(const ast::Expression* node, Type type) {
   if (const Type* known = find(node)) return *const_cast<Type*>(known) = std::move(type);
+  if (size_ < kBlock) {
+    Entry* added = std::construct_at(&first_.at[size_], Entry{node, std::move(type)});
+    ++size_;
+    return added->type;
+  }
   if (2 * (size_ + 1) > slots_.size()) grow();
   if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<Entry[]>(kBlock));
   Entry& added = entry(size_);
@@ -660,11 +674,7 @@ const StepTypes::Type& StepTypes::assign(const ast::Expression* node, Type type)
 }
 
 TypeContext new_type_context(const SchemaLookup* schema, std::optional<DialectType> dialect) {
-  TypeContext context;
-  context.schema = schema;
-  context.parent = schema;
-  context.dialect = dialect;
-  return context;
+  return TypeContext(schema, dialect);
 }
 
 MaybeType infer_expression_type(TypeContext& context, const Expression& expression) {

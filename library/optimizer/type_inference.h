@@ -19,12 +19,19 @@ namespace trelvane::optimizer {
 // Types by node for one inference step. An entry stays put once made (a type handed out is
 // read while more are added); entries come four to a block, small enough for the allocator's
 // quick lists, and are found in one probe of open addressing, where a node map allocated
-// every entry and divided at every lookup.
+// every entry and divided at every lookup. The first block is held in line and searched down
+// the list: most steps type a literal or two and nothing else, and allocate nothing.
 class StepTypes {
  public:
   using Type = std::optional<ast::DataType>;
+  StepTypes() noexcept {}
+  // A type handed out points into the table: it stays where it was made.
+  StepTypes(const StepTypes&) = delete;
+  StepTypes& operator=(const StepTypes&) = delete;
+  ~StepTypes();
   const Type* find(const ast::Expression* node) const noexcept;
-  // Sets the node's type, replacing one it had; the reference stays valid.
+  // Sets the node's type, replacing one it had; the reference stays valid while the table
+  // stays in place.
   const Type& assign(const ast::Expression* node, Type type);
 
  private:
@@ -33,17 +40,30 @@ class StepTypes {
     Type type;
   };
   static constexpr std::uint32_t kBlock = 4;
-  Entry& entry(std::uint32_t index) const noexcept { return blocks_[index / kBlock][index % kBlock]; }
+  Entry& entry(std::uint32_t index) const noexcept {
+    return index < kBlock ? first_.at[index] : blocks_[index / kBlock - 1][index % kBlock];
+  }
+  // The first block, its entries made as they are assigned: a step that types nothing makes none.
+  union Line {
+    Line() noexcept {}
+    ~Line() {}
+    Entry at[kBlock];
+  };
   std::size_t first_slot(const ast::Expression* node) const noexcept;
   void grow();
 
+  mutable Line first_;
   std::vector<std::unique_ptr<Entry[]>> blocks_;
-  std::vector<std::uint32_t> slots_;  // entry index + 1, 0 for a free slot; at most half full
+  // Entry index + 1, 0 for a free slot; at most half full. Empty while the first block holds all.
+  std::vector<std::uint32_t> slots_;
   std::uint32_t size_ = 0;
 };
 
 // The state of one inference step.
 struct TypeContext {
+  TypeContext(const SchemaLookup* schema, std::optional<DialectType> dialect)
+      : schema(schema), parent(schema), dialect(dialect) {}
+
   const SchemaLookup* schema = nullptr;  // asked for column types; absent: columns stay untyped
   const SchemaLookup* parent = nullptr;  // the parent scope handed to nested queries
   std::optional<DialectType> dialect;

@@ -79,6 +79,36 @@ CASES = [
     # PostgreSQL does not: the self-reference reads no table, and the branches unify.
     ("WITH r AS (SELECT 1 AS n UNION ALL SELECT CAST(n AS DOUBLE) FROM r) SELECT n AS x FROM r", "postgres",
      t("double")),
+    # A CTE read by the levels below its WITH, by name and case as each dialect folds them.
+    ("WITH c AS (SELECT i AS k, d FROM t) SELECT k AS x FROM c", "generic", t("int")),
+    ("WITH c AS (SELECT i AS k FROM t) SELECT x FROM (SELECT k AS x FROM c) AS s", "generic", t("int")),
+    ("WITH c AS (SELECT i AS \"K\" FROM t) SELECT \"K\" AS x FROM c", "generic", t("int")),
+    ("WITH c AS (SELECT i AS \"K\" FROM t) SELECT K AS x FROM c", "generic", None),
+    ("WITH c AS (SELECT i AS \"K\" FROM t) SELECT K AS x FROM c", "snowflake", t("int")),
+    ("WITH c AS (SELECT i AS k FROM t) SELECT \"K\" AS x FROM c", "snowflake", t("int")),
+    ("WITH c AS (SELECT i AS k FROM t) SELECT c.K AS x FROM c", "bigquery", t("int")),
+    ("WITH c AS (SELECT i AS k, 'a' AS k FROM t) SELECT k AS x FROM c", "generic", t("var_char")),
+    ("WITH c AS (SELECT i AS k FROM t) SELECT c2.k AS x FROM c AS c1, c AS c2", "generic", t("int")),
+    ("WITH t AS (SELECT 'a' AS i) SELECT i AS x FROM t", "generic", t("var_char")),
+    # A later CTE reading an earlier one, the list of CTEs growing past a few meanwhile.
+    ("WITH a AS (SELECT i AS k FROM t), b AS (SELECT 1 AS k), c AS (SELECT 2 AS k), d AS (SELECT 3 AS k), "
+     "e AS (SELECT k FROM a) SELECT e.k AS x FROM b, c, d, e, a", "generic", t("int")),
+    ("WITH c AS (SELECT d AS k FROM t) SELECT x FROM (WITH c2 AS (SELECT k AS x FROM c) SELECT x FROM c2) AS s",
+     "generic", t("decimal")),
+    ("WITH c AS (SELECT d AS k FROM t) SELECT x.k AS x FROM t, LATERAL (SELECT k FROM c) AS x", "postgres",
+     t("decimal")),
+    ("WITH c AS (SELECT i AS k FROM t) SELECT x FROM (SELECT k AS x FROM c UNION SELECT 1.5) AS u", "generic",
+     t("double")),
+    # Parentheses around typed nodes and around literals, which keep no type of their own.
+    ("SELECT (i) AS x FROM t", "generic", t("int")),
+    ("SELECT ((i + 1)) * 2.5 AS x FROM t", "generic", t("double")),
+    ("SELECT ((1)) AS x", "generic", t("int")),
+    ("SELECT (MYSTERY(1)) AS x", "generic", t("int")),
+    ("SELECT (CAST(i AS BIGINT)) + (1) AS x FROM t", "duckdb", t("big_int")),
+    # More literals in one projection than a step holds before it hashes them.
+    ("SELECT 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 2.5 AS x", "generic", t("double")),
+    ("SELECT ((1) + (2)) + ((3) + (4)) + ((5) + (6.5)) AS x", "generic", t("double")),
+    ("SELECT COALESCE(NULL, 1, 2, 3, 4, 5, 6, 7, 8.5) AS x", "generic", t("double")),
     # Set operations: each dialect's common type of the branches.
     (union_column("SELECT CAST(1 AS INT) AS x UNION SELECT 2.5"), "trino", t("decimal", precision=11, scale=1)),
     (union_column("SELECT NULL AS x UNION SELECT NULL"), "postgres", {"data_type": "text"}),
