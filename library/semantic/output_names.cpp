@@ -39,37 +39,25 @@ const ast::Identifier* output_identifier(const ast::Expression& start) {
   }
 }
 
-// Calls take(identifier, projection) for each output of the SELECT in order; the reason, and no
-// more calls, where an output has no name known statically.
-template <class Take>
-std::optional<std::string_view> take_select_outputs(const ast::Select& select, Take&& take) {
+NamesOrError select_output_names(const ast::Select& select) {
+  Names names;
+  names.reserve(select.expressions.size());
   for (const ast::ExprPtr& item : select.expressions) {
     const ast::Expression* node = skip_annotated(item.get());
     if (node->kind() == K::Star || (node->kind() == K::Column && node->as<ast::Column>().name.name == "*"))
-      return "name-aligned set operation contains an unresolved wildcard";
+      return message("name-aligned set operation contains an unresolved wildcard");
     if (node->kind() == K::Aliases && !node->as<ast::Aliases>().expressions.empty()) {
       for (const ast::ExprPtr& element : node->as<ast::Aliases>().expressions) {
         const ast::Identifier* id = output_identifier(*element);
-        if (!id) return "query output alias cannot be determined statically";
-        take(*id, &node->as<ast::Aliases>().this_);
+        if (!id) return message("query output alias cannot be determined statically");
+        names.push_back({*id, &node->as<ast::Aliases>().this_});
       }
       continue;
     }
     const ast::Identifier* id = output_identifier(*node);
-    if (!id) return "name-aligned set operation contains an unnamed output";
-    take(*id, &item);
+    if (!id) return message("name-aligned set operation contains an unnamed output");
+    names.push_back({*id, &item});
   }
-  return std::nullopt;
-}
-
-NamesOrError select_output_names(const ast::Select& select) {
-  Names names;
-  names.reserve(select.expressions.size());
-  const std::optional<std::string_view> unnamed =
-      take_select_outputs(select, [&](const ast::Identifier& id, const ast::ExprPtr* origin) {
-        names.push_back({id, origin});
-      });
-  if (unnamed) return message(std::string(*unnamed));
   return names;
 }
 

@@ -36,6 +36,9 @@ constexpr DialectSet dialects(std::initializer_list<DialectType> ds) {
   for (DialectType d : ds) mask |= DialectSet{1} << static_cast<unsigned>(d);
   return mask;
 }
+constexpr bool in_dialects(DialectSet set, std::optional<DialectType> d) {
+  return d && ((set >> static_cast<unsigned>(*d)) & 1u);
+}
 
 class Generator {
  public:
@@ -95,9 +98,7 @@ class Generator {
   const GeneratorConfig& cfg() const noexcept { return *config; }
   bool has_target() const noexcept { return config->target_dialect.has_value(); }
   bool target_is(DialectType d) const noexcept { return config->target_dialect == d; }
-  bool target_in(DialectSet set) const noexcept {
-    return config->target_dialect && ((set >> static_cast<unsigned>(*config->target_dialect)) & 1u);
-  }
+  bool target_in(DialectSet set) const noexcept { return in_dialects(set, config->target_dialect); }
   // No target, or the generic dialect.
   bool target_generic() const noexcept { return !has_target() || target_is(DialectType::Generic); }
   bool source_is(DialectType d) const noexcept { return config->source_dialect == d; }

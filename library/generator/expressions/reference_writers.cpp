@@ -485,8 +485,7 @@ std::optional<std::string> plain_column_text(const Dialect& dialect, const ast::
   // write_column, write_column_name and the dispatcher take them.
   static constexpr gen::DialectSet kOwnRules = gen::dialects({D::ClickHouse, D::Teradata, D::Oracle, D::Vertica, D::HANA});
   const std::optional<DialectType>& target = cfg.target_dialect;
-  if (cfg.quote_all_identifiers || (target && ((kOwnRules >> static_cast<unsigned>(*target)) & 1u)))
-    return std::nullopt;
+  if (cfg.quote_all_identifiers || gen::in_dialects(kOwnRules, target)) return std::nullopt;
   // Written alone, the name opens the text: one that reads as a statement's first word is quoted.
   const std::string_view name = c.name.name;
   const gen::BareColumnName verdict = gen::bare_column_name(target, name);
