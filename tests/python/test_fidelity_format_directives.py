@@ -105,6 +105,13 @@ NOTED = [
     ("sqlite", "SELECT STRFTIME('%s %w', ts) FROM t", "spark", "a strftime format with %s"),
     ("sqlite", "SELECT STRFTIME('%H:%M:%f', ts) FROM t", "spark", "SQLite's %f rounding the seconds to the millisecond"),
     ("sqlite", "SELECT STRFTIME('%f', ts) FROM t", "bigquery", "SQLite's %f rounding the seconds to the millisecond"),
+    ("generic", "SELECT TIME_TO_STR(ts, 'week %U') FROM t", "exasol", "a strftime format with %U"),
+    # Quoted text in a model cannot hold a double quote (PostgreSQL's takes it escaped).
+    *[("duckdb", "SELECT STRFTIME(ts, 'say \"hi\" %H') FROM t", target, "a strftime format with a double quote")
+      for target in ("oracle", "snowflake", "exasol", "teradata")],
+    *[("mysql", "SELECT DATE_FORMAT(ts, 'say \"hi\" %H') FROM t", target, "a DATE_FORMAT format with a double quote")
+      for target in ("oracle", "snowflake", "teradata")],
+    ("generic", "SELECT TIME_TO_STR(ts, '%H\"') FROM t", "exasol", "a strftime format with a double quote"),
 ]
 
 

@@ -373,12 +373,18 @@ ExprPtr position_instr(ExprPtr node) {
   return fresh("INSTR", std::move(args));
 }
 
+// TIME_TO_STR as TO_CHAR with the format as a model; a directive Exasol lacks is noted.
+ExprPtr time_to_str(ExprPtr node) {
+  return time_to_str_call(std::move(node), "TO_CHAR", strftime_to_format_model, gen::directive_without_exasol_form);
+}
+
 constexpr KindRow kExasolKinds[] = {
     {Kind::DateAdd, date_step_node},
     {Kind::DateSub, date_step_node},
     {Kind::Select, local_alias_references},
     {Kind::Column, local_column},
     {Kind::StrPosition, position_instr},
+    {Kind::TimeToStr, time_to_str},
     {Kind::Mod, binary_to_call<kMod>},
     {Kind::BitwiseAnd, binary_to_call<kBitAnd>},
     {Kind::BitwiseOr, binary_to_call<kBitOr>},

@@ -8,6 +8,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "generator/temporal/format_models.h"
 
 namespace trelvane::dialects::snowflake {
 namespace {
@@ -180,6 +181,7 @@ std::string mysql_format_to_snowflake(std::string_view text) {
 }
 
 std::optional<std::string> mysql_directive_without_snowflake_form(std::string_view text) {
+  if (auto quote = gen::double_quote_without_model_form(text)) return quote;
   for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 2))
     if (at + 1 < text.size() && text[at + 1] != '%' && mysql_specifier_element(text[at + 1]).empty())
       return std::string(text.substr(at, 2));

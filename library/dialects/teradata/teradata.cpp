@@ -82,7 +82,8 @@ ExprPtr strftime_call(ast::Function& call, const CallRow&) {
 }
 
 ExprPtr date_format_call(ast::Function& call, const CallRow&) {
-  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_teradata);
+  return format_call_converted(call, "TO_CHAR", PercentFormat::Mysql, gen::convert_format_to_teradata,
+                               gen::double_quote_without_model_form);
 }
 
 ExprPtr teradata_date_step(ExprPtr node);

@@ -319,6 +319,10 @@ std::optional<std::string> first_directive_of(std::string_view format, std::stri
       return std::string(format.substr(at, 2));
   return std::nullopt;
 }
+std::optional<std::string> double_quote_without_model_form(std::string_view format) {
+  if (format.find('%') == std::string_view::npos || format.find('"') == std::string_view::npos) return std::nullopt;
+  return "a double quote";
+}
 // WW starts week 1 on January 1st whatever its weekday; %U and %W start it on the first
 // Sunday or Monday, so no element counts as they do.
 std::optional<std::string> directive_without_postgres_form(std::string_view format) {
@@ -328,6 +332,8 @@ namespace {
 
 // The first directive `t` has no element for; a doubled percent is none.
 std::optional<std::string> directive_outside(std::string_view format, const TokenTable& t) {
+  if (t.literal == LiteralText::QuotedLetters && !t.backslash_quote)
+    if (auto quote = double_quote_without_model_form(format)) return quote;
   for (std::size_t i = 0; i + 1 < format.size(); ++i) {
     if (format[i] != '%') continue;
     const char next = format[++i];

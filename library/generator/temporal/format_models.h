@@ -23,6 +23,9 @@ std::optional<std::string> directive_without_postgres_form(std::string_view form
 std::optional<std::string> directive_without_postgres_element(std::string_view format);
 // The first directive of `format` whose letter is in `letters`, if any.
 std::optional<std::string> first_directive_of(std::string_view format, std::string_view letters);
+// "a double quote" when a format with directives holds one: a model that quotes its literal
+// letters (Oracle, Snowflake, Exasol, Teradata) has no way to write it, one would end the text.
+std::optional<std::string> double_quote_without_model_form(std::string_view format);
 // The first directive Oracle's elements lack (the ISO weekday and week, the 12-hour clock,
 // the zone ...), if any.
 std::optional<std::string> directive_without_oracle_form(std::string_view format);
