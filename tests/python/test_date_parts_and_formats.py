@@ -432,12 +432,15 @@ WRITTEN = [
         f"!Unsupported: a FROM_UNIXTIME pattern with {gap} is not supported in {target}", "raise")
        for target, pattern, gap in (("oracle", "ss.SSS", "SSS"), ("bigquery", "ss.SSS", "SSS"), ("bigquery", "d", "%-d"),
                                     ("snowflake", "EEEE", "%A")))),
-    # SQLite's STRFTIME takes the format first; its %f is the seconds with their milliseconds.
-    ("spark", "sqlite", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss.SSS ''at'' %')", "SELECT STRFTIME('%Y-%m-%d %H:%M:%f at %%', d)",
+    # SQLite's STRFTIME takes the format first; its %f is the seconds with their milliseconds,
+    # rounded where Spark cuts them.
+    ("spark", "sqlite", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss ''at'' %')", "SELECT STRFTIME('%Y-%m-%d %H:%M:%S at %%', d)",
      "raise"),
+    ("spark", "sqlite", "SELECT DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss.SSS')", "SELECT STRFTIME('%Y-%m-%d %H:%M:%f', d)", "warn"),
     *((("spark", "sqlite", f"SELECT DATE_FORMAT(d, '{pattern}')",
         f"!Unsupported: a DATE_FORMAT pattern with {gap} is not supported in sqlite", "raise")
-       for pattern, gap in (("d", "%-d"), ("yy", "%y"), ("h a", "%-I"), ("ss.SSSSSS", "SSSSSS"), ("SSS", "%L")))),
+       for pattern, gap in (("d", "%-d"), ("yy", "%y"), ("h a", "%-I"), ("ss.SSSSSS", "SSSSSS"), ("SSS", "%L"),
+                           ("ss.SSS", "%S.%L")))),
     # It has no names of weekdays or months: they are spelt out from the day's and month's numbers.
     ("spark", "sqlite", "SELECT DATE_FORMAT(d, 'EEE, dd MMMM ''%''')",
      "SELECT CASE STRFTIME('%w', d) WHEN '0' THEN 'Sun' WHEN '1' THEN 'Mon' WHEN '2' THEN 'Tue' WHEN '3' THEN 'Wed' "
@@ -1082,7 +1085,10 @@ def test_java_fractions_on_postgres_and_mariadb(m, postgres, mariadb):
 def test_java_pattern_on_sqlite(m):
     sql = f"SELECT DATE_FORMAT('{DAYS[0]}', 'dd/MM/yyyy HH:mm:ss.SSS ''at'' HH'), DATE_FORMAT('2024-03-02', 'yyyy-MM-dd HH:mm')"
     cursor = sqlite3.connect(":memory:").cursor()
-    cursor.execute(m.transpile(sql, "spark", "sqlite", unsupported_level="raise")[0])
+    # Whole milliseconds: SQLite's rounding of them, which is noted, changes nothing here.
+    with pytest.warns(UserWarning, match="^a DATE_FORMAT pattern with %S.%L is not supported in sqlite$"):
+        [written] = m.transpile(sql, "spark", "sqlite")
+    cursor.execute(written)
     assert cursor.fetchone() == ("01/01/2024 13:05:09.250 at 13", "2024-03-02 00:00")
 
 

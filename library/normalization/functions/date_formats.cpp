@@ -277,7 +277,9 @@ const FormatTable kSecondsWithMillis = kSecondsWithMillisSteps;
 
 namespace {
 
+// %S.%L becomes SQLite's %f, which rounds the seconds to the millisecond where the others cut them.
 std::optional<std::string> directive_outside_sqlite(std::string_view format, std::string_view letters) {
+  if (format.find("%S.%L") != std::string_view::npos) return "%S.%L";
   const std::string text = convert_format(format, kSecondsWithMillis);
   auto missing = directive_outside(text, letters);
   if (missing == "%-") missing = text.substr(text.find("%-"), 3);
