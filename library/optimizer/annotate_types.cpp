@@ -356,8 +356,22 @@ void annotate_clause(TypeContext& types, Clause& clause, AnnotationReach reach) 
   if (clause) annotate(types, clause->this_, reach);
 }
 
+// A projection that is a column, bare or aliased, as most of a qualified query's are: typed
+// as the walk types it (the column, then the alias around it) without entering the walk.
+bool annotate_column_projection(TypeContext& types, ExprPtr& projection, AnnotationReach reach) {
+  Expression* column = projection.get();
+  const bool aliased = column->kind() == K::Alias;
+  if (aliased) column = column->as<ast::Alias>().this_.get();
+  if (!column || column->kind() != K::Column) return false;
+  StepContext step(types, reach);
+  step.record_type(*column);
+  if (aliased) step.record_type(*projection);
+  return true;
+}
+
 void annotate_select_clauses(TypeContext& types, ast::Select& select, AnnotationReach reach) {
-  for (ExprPtr& projection : select.expressions) annotate(types, projection, reach);
+  for (ExprPtr& projection : select.expressions)
+    if (projection && !annotate_column_projection(types, projection, reach)) annotate(types, projection, reach);
   if (reach == AnnotationReach::Outputs) return;
   annotate(types, select.prewhere, reach);
   annotate_clause(types, select.qualify, reach);

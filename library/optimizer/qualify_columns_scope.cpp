@@ -112,10 +112,46 @@ semantic::Scope visible_part(const semantic::Scope& scope, const HiddenNames& hi
   return visible;
 }
 
+// Whether the source `name` of `outer` is hidden: a source of a scope inside it, or one before
+// it in `outer`, has the same source form.
+bool hidden_in(const ScopeResolution& at, const EnclosingScope& outer, const std::string& name) {
+  const semantic::Resolver& own = at.resolver;
+  std::string storage;
+  const std::string_view wanted = own.source_form_view(name, storage);
+  std::optional<bool> plain;
+  if (source_in_form(at.scope, wanted, own, plain)) return true;
+  for (const EnclosingScope* inner = at.enclosing; inner != &outer; inner = inner->outer)
+    if (source_in_form(inner->scope, wanted, own, inner->plain_sources)) return true;
+  std::string earlier;
+  for (const auto& entry : outer.scope.sources) {
+    if (&entry.first == &name) return false;
+    if (own.source_form_view(entry.first, earlier) == wanted) return true;
+  }
+  return false;
+}
+
+// What enclosing_source_for answers, asked of each enclosing scope's own resolver, where no
+// open source takes a column: a column that at most one source of the scope lists is listed in
+// its visible part as there, or not at all when that source is hidden. None when the answer
+// needs the visible part's own resolver.
+std::optional<std::optional<ast::Identifier>> source_listed_once(const ScopeResolution& at,
+                                                                 const ast::Identifier& column) {
+  for (const EnclosingScope* outer = at.enclosing; outer; outer = outer->outer) {
+    if (!outer->resolver) return std::nullopt;
+    const semantic::Resolver::Listing listing = outer->resolver->listing_of(column.name, column.quoted);
+    if (listing.sources >= 2) return std::nullopt;
+    if (listing.listed == 1 && !hidden_in(at, *outer, *listing.first))
+      return std::optional<ast::Identifier>(source_identifier(outer->scope, *listing.first));
+  }
+  return std::optional<ast::Identifier>();
+}
+
 // The source of an enclosing scope that provides an unqualified column, as that scope names
 // it; each scope's sources hide those of the same name further out. A scope none of whose
 // sources is hidden is asked through its query's own resolver.
 std::optional<ast::Identifier> enclosing_source_for(const ScopeResolution& at, const ast::Identifier& column) {
+  if (!at.infer_unknown_source)
+    if (std::optional<std::optional<ast::Identifier>> listed = source_listed_once(at, column)) return *listed;
   const semantic::Resolver& own = at.resolver;
   // A few sources are compared down a list, in one block, not a node each; many are hashed.
   // A name in its source form is viewed where it stands; the other forms are kept in a list,

@@ -283,5 +283,44 @@ TEST(AnnotateTypes, TypesOutputColumnsAloneAsTheWholeWalkDoes) {
     EXPECT_EQ(inferred_type_of(*clause), nullptr) << static_cast<int>(clause->kind());
 }
 
+// A projection that is a column, bare or aliased, is typed without the walk: each gets what the
+// same column in parentheses, which the walk types, gets; the column inside it too, also for a
+// column the schema lacks, a correlated one and a column of a CTE.
+TEST(AnnotateTypes, TypesColumnProjectionsAsTheWalkTypesThem) {
+  semantic::SchemaIndex index(D::PostgreSQL);
+  ASSERT_TRUE(index.add_table("t", {{"a", DT{DT::Int{}}}, {"b", DT{DT::Text{}}}}));
+  ASSERT_TRUE(index.add_table("u", {{"c", DT{DT::Date{}}}}));
+  SchemaIndexLookup lookup(index);
+  const std::pair<const char*, const char*> cases[] = {
+      {"SELECT t.a, t.b AS x, t.gone, t.gone AS y, \"B\" AS z FROM t",
+       "SELECT (t.a), (t.b) AS x, (t.gone), (t.gone) AS y, (\"B\") AS z FROM t"},
+      {"SELECT (SELECT t.a AS v FROM u), (SELECT u.c FROM u) AS w FROM t",
+       "SELECT (SELECT (t.a) AS v FROM u), (SELECT (u.c) FROM u) AS w FROM t"},
+      {"WITH k AS (SELECT t.b AS n FROM t) SELECT k.n AS m, k.n FROM k",
+       "WITH k AS (SELECT (t.b) AS n FROM t) SELECT (k.n) AS m, (k.n) FROM k"},
+  };
+  auto types_of = [&](const char* sql, AnnotationReach reach) {
+    ast::ExprPtr tree = parsed(sql, D::PostgreSQL, default_guard_options());
+    std::vector<std::string> types;
+    if (!tree) return types;
+    annotate_types_in_tree(*tree, &lookup, D::PostgreSQL, reach);
+    for (const ast::ExprPtr& projection : tree->as<ast::Select>().expressions) {
+      const ast::Expression* inner = projection.get();
+      if (inner->kind() == ast::Kind::Alias) inner = inner->as<ast::Alias>().this_.get();
+      if (inner->kind() == ast::Kind::Paren) inner = inner->as<ast::Paren>().this_.get();
+      for (const ast::Expression* node : {static_cast<const ast::Expression*>(projection.get()), inner}) {
+        const DT* type = inferred_type_of(*node);
+        types.push_back(type ? parser::data_type_to_sql(*type) : "none");
+      }
+    }
+    return types;
+  };
+  for (const auto& [columns, wrapped] : cases)
+    for (AnnotationReach reach : {AnnotationReach::Whole, AnnotationReach::Outputs})
+      EXPECT_EQ(types_of(columns, reach), types_of(wrapped, reach)) << columns;
+  EXPECT_EQ(types_of(cases[0].first, AnnotationReach::Outputs),
+            (std::vector<std::string>{"INT", "INT", "TEXT", "TEXT", "none", "none", "none", "none", "none", "none"}));
+}
+
 }  // namespace
 }  // namespace trelvane::optimizer

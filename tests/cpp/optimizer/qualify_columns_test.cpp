@@ -179,6 +179,19 @@ TEST(QualifyColumns, ResolvesCorrelatedReferencesAtEveryLevel) {
       {"SELECT 1 FROM t, v WHERE EXISTS (SELECT 1 FROM z AS t WHERE q = k)", kPass,
        "SELECT 1 AS _col_0 FROM t, v WHERE EXISTS(SELECT 1 AS _col_0 FROM z AS t WHERE t.q = v.k)"},
       {"SELECT 1 FROM t, v WHERE EXISTS (SELECT 1 FROM z AS t WHERE q = a)", kPass, "error: Unknown column: a"},
+      // A source listing the name twice provides it at no level; one further out still may.
+      {"SELECT 1 FROM (SELECT a, id AS a FROM t) AS d WHERE EXISTS (SELECT 1 FROM z WHERE q = a)", kPass,
+       "error: Unknown column: a"},
+      {"SELECT 1 FROM t WHERE EXISTS (SELECT 1 FROM (SELECT id AS a, b AS a FROM u) AS d WHERE EXISTS (SELECT 1 "
+       "FROM z WHERE q = a))",
+       kPass,
+       "SELECT 1 AS _col_0 FROM t WHERE EXISTS(SELECT 1 AS _col_0 FROM (SELECT u.id AS a, u.b AS a FROM u) AS d "
+       "WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = t.a))"},
+      // A source is hidden by an earlier one of its level whose name differs in case only.
+      {"SELECT 1 FROM t AS x, u AS X WHERE EXISTS (SELECT 1 FROM z WHERE q = b)", kAnalysis,
+       "SELECT 1 AS _col_0 FROM t AS x, u AS X WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = b)"},
+      {"SELECT 1 FROM u AS X, t AS x WHERE EXISTS (SELECT 1 FROM z WHERE q = b)", kAnalysis,
+       "SELECT 1 AS _col_0 FROM u AS X, t AS x WHERE EXISTS(SELECT 1 AS _col_0 FROM z WHERE z.q = X.b)"},
   });
 }
 
