@@ -27,11 +27,21 @@ std::uint64_t text_hash(std::string_view text) {
 }
 
 std::uint64_t ends_hash(std::string_view text) {
-  constexpr std::size_t kEnd = 64;
-  if (text.size() <= 2 * kEnd) return text_hash(text);
-  const std::uint64_t ends = text_hash(text.substr(0, kEnd)) << 32 | text_hash(text.substr(text.size() - kEnd));
-  const std::uint64_t h = (ends ^ text.size()) * 0x9E3779B97F4A7C15ull;
-  return (h ^ h >> 32) * 0x9E3779B97F4A7C15ull >> 32;
+  constexpr std::size_t kHead = 48, kTail = 16, kWhole = 80;
+  const std::size_t n = text.size();
+  if (n <= kWhole) return text_hash(text);
+  // One chain over ten words and the length: each word read costs on every call. The head and
+  // the tail tell most rows apart; the two from the middle keep those that differ only in
+  // between (their references) from crowding one bucket.
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  const char* p = text.data();
+  std::uint64_t h = (n + 1) * 0xC2B2AE3D27D4EB4Full;
+  for (std::size_t i = 0; i < kHead; i += 8) h = (h ^ load8(p + i)) * kMultiplier;
+  h = (h ^ load8(p + n / 3)) * kMultiplier;
+  h = (h ^ load8(p + n / 3 * 2)) * kMultiplier;
+  h = (h ^ load8(p + n - kTail)) * kMultiplier;
+  h = (h ^ load8(p + n - 8)) * kMultiplier;
+  return (h ^ h >> 32) * kMultiplier >> 32;
 }
 
 namespace {

@@ -56,9 +56,10 @@ PyObject* kept_text_list(const std::vector<std::string>& items);
 // A hash of the bytes, every one of them read.
 std::uint64_t text_hash(std::string_view text);
 
-// A hash of a long text read only at both ends, for the keys of rows compared in full once their
-// slot is found: a row's key of a few hundred bytes (a long condition with its references) differs
-// from the others of its kind in its first fields or its last.
+// A hash of a text, a long one read only at both ends and at two points between, for the keys of
+// rows compared in full once their slot is found: a row's key of a few hundred bytes (a long
+// condition with its references) differs from the others of its kind mostly in its first fields
+// or its last.
 std::uint64_t ends_hash(std::string_view text);
 
 [[gnu::always_inline]] inline std::uint64_t load8(const char* p) {
