@@ -182,7 +182,7 @@ Result<std::string> generate_to_string_default_config(const Generator& g, const 
 }
 
 namespace {
-constexpr std::size_t kOperatorTextRoom = 256;
+constexpr std::size_t kTextRoom = 256;
 }  // namespace
 
 Result<std::string> generate_sql_text(Generator& g, const Expression& e, std::optional<std::uint64_t> nodes_bound) {
@@ -192,9 +192,9 @@ Result<std::string> generate_sql_text(Generator& g, const Expression& e, std::op
   if (!nodes_bound || !within_tree_limits(*nodes_bound, g.cfg().complexity_guard))
     if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard, nodes_bound); !s)
       return std::unexpected(std::move(s.error()));
-  // An operator's text outgrows the string's inline room at once, and doubles again on the way:
-  // room for a few lines is taken up front. A name or a type mostly fits inline.
-  if (e.try_as<ast::BinaryOp>()) g.output.reserve(kOperatorTextRoom);
+  // An operator's or a query's text outgrows the string's inline room at once, and doubles again
+  // on the way: room for a few lines is taken up front. A name or a type mostly fits inline.
+  if (e.try_as<ast::BinaryOp>() || e.kind() == Kind::Select) g.output.reserve(kTextRoom);
   g.root = &e;
   g.texts_to_statement_end =
       g.target_in(dialects({DialectType::TSQL, DialectType::Fabric})) ? std::make_shared<std::vector<std::string>>() : nullptr;
