@@ -230,6 +230,12 @@ Status write_foreign_at_name(Generator& g, std::string_view what, ast::Identifie
 Status generate_column(Generator& g, const ast::Column& c) { return write_column(g, c, true); }
 
 Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
+  // Most columns are bare plain names without a mark: none of the rules below applies to them.
+  if (!c.table && !c.join_mark && !g.target_is(D::Oracle) && writes_plain_column_name(g, c)) {
+    write_bare_name(g, c.name);
+    if (with_comments) write_trailing_comments(g, c.trailing_comments);
+    return {};
+  }
   // An empty bare name would write nothing at all and lose the operand.
   if (c.name.name.empty() && !c.name.quoted) return std::unexpected(SqlError::generate("a column without a name cannot be written"));
   if (!c.table && !c.name.quoted && c.name.name.starts_with('@') && !reads_at_variables(g)) {
