@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/guard.h"
-#include "core/stack_growth.h"
 #include "ast/ast_records.h"
 #include "generator/core/clause_texts.h"
 #include "generator/core/stored_text.h"
@@ -80,10 +79,6 @@ std::string normalize_function_name_case(const Generator& g, std::string_view na
       break;
   }
   return std::string(name);
-}
-
-Status generate_child(Generator& g, const Expression& e) {
-  return with_stack_growth([&] { return generate_expression(g, e); });
 }
 
 namespace {
