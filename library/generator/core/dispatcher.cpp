@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/stack_growth.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
 #include "generator/core/call_writer.h"
@@ -577,7 +578,8 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
 
 #define PAYLOAD(T) e.as<ast::T>()
 
-Status dispatch(Generator& g, const Expression& e) {
+// Out of line: the kinds most texts are made of reach their writers without this frame.
+[[gnu::noinline]] Status dispatch(Generator& g, const Expression& e) {
   const Kind k = e.kind();
   switch (k) {
     // ---- references and literals ----
@@ -1129,14 +1131,42 @@ Status dispatch(Generator& g, const Expression& e) {
   }
 }
 
-#undef PAYLOAD
+[[gnu::noinline]] Status refused_or_dispatched(Generator& g, const Expression& e) {
+  if (auto refusal = target_refusal(g, e.kind())) return std::unexpected(std::move(*refusal));
+  return dispatch(g, e);
+}
+
+// Inlined in both entries: a nested node costs the one call of its writer.
+[[gnu::always_inline]] inline Status write_node(Generator& g, const Expression& e) {
+  if (g.target_in(kRefusingTargets)) [[unlikely]]
+    return refused_or_dispatched(g, e);
+  // The kinds most texts are made of, each written by one call as the full switch writes it.
+  switch (e.kind()) {
+    case Kind::Column: return generate_column(g, PAYLOAD(Column));
+    case Kind::Literal: return generate_literal(g, PAYLOAD(Literal));
+    case Kind::And: return generate_connective(g, PAYLOAD(BinaryOp), false);
+    case Kind::Or: return generate_connective(g, PAYLOAD(BinaryOp), true);
+    case Kind::Select: return generate_select(g, PAYLOAD(Select));
+    case Kind::Subquery: return generate_subquery(g, PAYLOAD(Subquery));
+    case Kind::Table: return generate_table(g, PAYLOAD(TableRef));
+    case Kind::Alias: return generate_alias(g, PAYLOAD(Alias));
+    case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::Add:
+    case Kind::Sub: case Kind::Mul: case Kind::Div: {
+      const auto spelling = binary_operator_spelling(g, e.kind());
+      return generate_binary_operator(g, e.kind(), PAYLOAD(BinaryOp), spelling->text, spelling->cls);
+    }
+    default: return dispatch(g, e);
+  }
+}
 
 }  // namespace
 
-Status generate_expression(Generator& g, const Expression& e) {
-  if (g.target_in(kRefusingTargets)) [[unlikely]]
-    if (auto refusal = target_refusal(g, e.kind())) return std::unexpected(std::move(*refusal));
-  return dispatch(g, e);
+Status generate_expression(Generator& g, const Expression& e) { return write_node(g, e); }
+
+Status generate_child(Generator& g, const Expression& e) {
+  return with_stack_growth([&]() __attribute__((always_inline)) { return write_node(g, e); });
 }
+
+#undef PAYLOAD
 
 }  // namespace trelvane::gen

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/guard.h"
-#include "core/stack_growth.h"
 #include "ast/ast_records.h"
 #include "generator/core/clause_texts.h"
 #include "generator/core/stored_text.h"
@@ -80,10 +79,6 @@ std::string normalize_function_name_case(const Generator& g, std::string_view na
       break;
   }
   return std::string(name);
-}
-
-Status generate_child(Generator& g, const Expression& e) {
-  return with_stack_growth([&] { return generate_expression(g, e); });
 }
 
 namespace {
@@ -182,7 +177,7 @@ Result<std::string> generate_to_string_default_config(const Generator& g, const 
 }
 
 namespace {
-constexpr std::size_t kOperatorTextRoom = 256;
+constexpr std::size_t kTextRoom = 256;
 }  // namespace
 
 Result<std::string> generate_sql_text(Generator& g, const Expression& e, std::optional<std::uint64_t> nodes_bound) {
@@ -192,9 +187,9 @@ Result<std::string> generate_sql_text(Generator& g, const Expression& e, std::op
   if (!nodes_bound || !within_tree_limits(*nodes_bound, g.cfg().complexity_guard))
     if (auto s = check_ast_limits_for_generation(e, g.cfg().complexity_guard, nodes_bound); !s)
       return std::unexpected(std::move(s.error()));
-  // An operator's text outgrows the string's inline room at once, and doubles again on the way:
-  // room for a few lines is taken up front. A name or a type mostly fits inline.
-  if (e.try_as<ast::BinaryOp>()) g.output.reserve(kOperatorTextRoom);
+  // An operator's or a query's text outgrows the string's inline room at once, and doubles again
+  // on the way: room for a few lines is taken up front. A name or a type mostly fits inline.
+  if (e.try_as<ast::BinaryOp>() || e.kind() == Kind::Select) g.output.reserve(kTextRoom);
   g.root = &e;
   g.texts_to_statement_end =
       g.target_in(dialects({DialectType::TSQL, DialectType::Fabric})) ? std::make_shared<std::vector<std::string>>() : nullptr;

@@ -85,6 +85,8 @@ Status write_qualifier(Generator& g, const ast::Identifier& table) {
 // Right after SELECT, or first in a call's parentheses, a bare ALL or DISTINCT reads as the
 // keyword that says which rows or values are kept.
 bool reads_as_select_quantifier(const Generator& g, const ast::Column& c) {
+  const std::size_t size = c.name.name.size();
+  if (size != 3 && size != 8) return false;
   if (!ascii_iequals(c.name.name, "all") && !ascii_iequals(c.name.name, "distinct")) return false;
   const std::string_view before = text_before_blanks(g);
   return text_ends_with_word(before, "SELECT") || before.ends_with('(');
@@ -142,28 +144,43 @@ constinit thread_local BareNameSlots* kept_bare_names [[gnu::tls_model("initial-
   return kept_bare_names = owner.get();
 }
 
-BareColumnName bare_column_name(std::optional<DialectType> target, std::string_view name) {
-  auto decide = [&] {
-    BareColumnName verdict;
-    verdict.plain = is_plain_ascii_word(name) && !reads_as_keyword_not_name(target, name) &&
-                    !is_bool_or_null_word(name) && !is_reserved_word(target, name);
-    verdict.starts_statement = verdict.plain && reads_as_statement_start(target, name);
-    return verdict;
-  };
-  if (name.empty() || name.size() > sizeof(BareNameSlot::name)) return decide();
-  BareNameSlots* kept = kept_bare_names ? kept_bare_names : make_kept_bare_names();
-  static_assert(kDialectCount < 255, "a slot keeps the dialect plus one in a byte");
-  const auto target_code = static_cast<std::uint8_t>(target ? static_cast<std::uint8_t>(*target) + 1 : 0);
-  std::uint64_t head = 0, tail = 0;
-  std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), 8));
-  if (name.size() > 8) std::memcpy(&tail, name.data() + name.size() - 8, 8);
-  const std::uint64_t hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ name.size() ^
-                             (std::uint64_t{target_code} << 56);
-  BareNameSlot& slot = (*kept)[(hash >> 32) % kBareNameSlots];
-  if (slot.size == name.size() && slot.target == target_code && slot.head == head && slot.tail == tail &&
-      (name.size() <= 16 || std::memcmp(slot.name, name.data(), name.size()) == 0))
-    return slot.verdict;
-  slot.verdict = decide();
+BareColumnName decide_bare_column_name(std::optional<DialectType> target, std::string_view name) {
+  BareColumnName verdict;
+  verdict.plain = is_plain_ascii_word(name) && !reads_as_keyword_not_name(target, name) && !is_bool_or_null_word(name) &&
+                  !is_reserved_word(target, name);
+  verdict.starts_statement = verdict.plain && reads_as_statement_start(target, name);
+  return verdict;
+}
+
+// The first `n` bytes (at most 8) as a copy into a zeroed word reads them, by loads of fixed
+// sizes: a copy of a variable length is a call.
+[[gnu::always_inline]] inline std::uint64_t low_bytes(const char* p, std::size_t n) {
+  std::uint64_t word = 0;
+  if (n >= 8) {
+    std::memcpy(&word, p, 8);
+    return word;
+  }
+  std::size_t at = 0;
+  if (n & 4) {
+    std::uint32_t four;
+    std::memcpy(&four, p, 4);
+    word = four;
+    at = 4;
+  }
+  if (n & 2) {
+    std::uint16_t two;
+    std::memcpy(&two, p + at, 2);
+    word |= std::uint64_t{two} << (8 * at);
+    at += 2;
+  }
+  if (n & 1) word |= std::uint64_t{static_cast<unsigned char>(p[at])} << (8 * at);
+  return word;
+}
+
+[[gnu::noinline]] BareColumnName keep_bare_column_name(BareNameSlot& slot, std::uint8_t target_code, std::uint64_t head,
+                                                       std::uint64_t tail, std::optional<DialectType> target,
+                                                       std::string_view name) {
+  slot.verdict = decide_bare_column_name(target, name);
   slot.size = static_cast<std::uint8_t>(name.size());
   slot.target = target_code;
   slot.head = head;
@@ -172,9 +189,27 @@ BareColumnName bare_column_name(std::optional<DialectType> target, std::string_v
   return slot.verdict;
 }
 
+// Inlined where columns are written: a name met before costs its hash and one comparison.
+[[gnu::always_inline]] inline BareColumnName bare_column_name(std::optional<DialectType> target, std::string_view name) {
+  if (name.empty() || name.size() > sizeof(BareNameSlot::name)) [[unlikely]]
+    return decide_bare_column_name(target, name);
+  BareNameSlots* kept = kept_bare_names ? kept_bare_names : make_kept_bare_names();
+  static_assert(kDialectCount < 255, "a slot keeps the dialect plus one in a byte");
+  const auto target_code = static_cast<std::uint8_t>(target ? static_cast<std::uint8_t>(*target) + 1 : 0);
+  const std::uint64_t head = low_bytes(name.data(), name.size());
+  const std::uint64_t tail = name.size() > 8 ? low_bytes(name.data() + name.size() - 8, 8) : 0;
+  const std::uint64_t hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ name.size() ^
+                             (std::uint64_t{target_code} << 56);
+  BareNameSlot& slot = (*kept)[(hash >> 32) % kBareNameSlots];
+  if (slot.size == name.size() && slot.target == target_code && slot.head == head && slot.tail == tail &&
+      (name.size() <= 16 || std::memcmp(slot.name, name.data(), name.size()) == 0)) [[likely]]
+    return slot.verdict;
+  return keep_bare_column_name(slot, target_code, head, tail, target, name);
+}
+
 // A bare column with a plain name, for a target without rules of its own on where a word
 // stands, is written as it is, unless it opens the text with a statement's word.
-bool writes_plain_column_name(const Generator& g, const ast::Column& c) {
+[[gnu::always_inline]] inline bool writes_plain_column_name(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted || g.cfg().quote_all_identifiers || g.target_is(D::ClickHouse) ||
       g.target_is(D::Teradata) || reads_as_select_quantifier(g, c))
     return false;
@@ -230,6 +265,12 @@ Status write_foreign_at_name(Generator& g, std::string_view what, ast::Identifie
 Status generate_column(Generator& g, const ast::Column& c) { return write_column(g, c, true); }
 
 Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
+  // Most columns are bare plain names without a mark: none of the rules below applies to them.
+  if (!c.table && !c.join_mark && !g.target_is(D::Oracle) && writes_plain_column_name(g, c)) {
+    write_bare_name(g, c.name);
+    if (with_comments) write_trailing_comments(g, c.trailing_comments);
+    return {};
+  }
   // An empty bare name would write nothing at all and lose the operand.
   if (c.name.name.empty() && !c.name.quoted) return std::unexpected(SqlError::generate("a column without a name cannot be written"));
   if (!c.table && !c.name.quoted && c.name.name.starts_with('@') && !reads_at_variables(g)) {

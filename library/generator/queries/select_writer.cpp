@@ -1,4 +1,6 @@
 // SELECT and its clauses in their fixed order.
+#include <algorithm>
+
 #include "generator/core/call_writer.h"
 #include "generator/core/reserved_words.h"
 #include "generator/queries/query_parts.h"
@@ -48,14 +50,14 @@ Status generate_sort_clause(Generator& g, std::string_view keyword, const std::v
 namespace {
 
 // Items one per line when pretty, else after a blank and separated by ", ".
-template <class Write>
-Status write_items(Generator& g, const std::vector<ExprPtr>& items, Write&& write) {
+template <class Items, class Write>
+Status write_items(Generator& g, const Items& items, Write&& write) {
   if (g.pretty()) {
     g.write_newline();
     return write_indented_lines(g, items, write);
   }
   g.write_space();
-  for (const ExprPtr& item : items) {
+  for (const auto& item : items) {
     if (&item != &items.front()) g.write(", ");
     if (auto s = write(item); !s) return s;
   }
@@ -241,14 +243,18 @@ Status write_select_group_by(Generator& g, const ast::GroupBy& gb) {
   }
   g.write_keyword("GROUP BY");
   if (gb.all) g.write_space_keyword(*gb.all ? "ALL" : "DISTINCT");
-  if (!empty) {
-    std::vector<ExprPtr> ordered;
+  // Most lists hold plain entries alone, in their runs' order already.
+  const auto plain_entry = [&](const ExprPtr& e) { return e && !is_bare_grouping_modifier(*e) && group_run(g, *e) == 0; };
+  if (!empty && std::ranges::all_of(gb.expressions, plain_entry)) {
+    if (auto s = write_clause_items(g, gb.expressions); !s) return s;
+  } else if (!empty) {
+    std::vector<const ExprPtr*> ordered;
     for (int run = 0; run < 4; ++run)
       for (const ExprPtr& e : gb.expressions)
-        if (e && !is_bare_grouping_modifier(*e) && group_run(g, *e) == run) ordered.push_back(e);
-    // The runs reuse the nodes; copies keep ownership simple. Only bare WITH forms: no items.
+        if (e && !is_bare_grouping_modifier(*e) && group_run(g, *e) == run) ordered.push_back(&e);
+    // Only bare WITH forms: no items.
     if (!ordered.empty())
-      if (auto s = write_clause_items(g, ordered); !s) return s;
+      if (auto s = write_items(g, ordered, [&](const ExprPtr* e) { return generate_child(g, **e); }); !s) return s;
   }
   if (bare_cube) g.write_space_keyword("WITH CUBE");
   else if (bare_rollup) g.write_space_keyword("WITH ROLLUP");
