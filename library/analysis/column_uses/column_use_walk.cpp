@@ -127,9 +127,9 @@ bool record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression
   std::vector<ColumnUseReference> references =
       record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing, &holds_uses);
   if (!holds_uses && recorded != &child) holds_uses = holds_more_than(child, *recorded, context.host_path_scratch);
-  // Most statements record a few uses: room for them at the first, where growing from one
-  // would move them three times.
-  constexpr std::size_t kFirstUses = 8;
+  // Most statements record a few uses, one per item of a GROUP BY or ORDER BY list: room for
+  // them at the first, where growing from one would move them four times.
+  constexpr std::size_t kFirstUses = 16;
   if (context.column_uses.capacity() == 0) context.column_uses.reserve(kFirstUses);
   ColumnUse& column_use = context.column_uses.emplace_back();
   column_use.context = use;
