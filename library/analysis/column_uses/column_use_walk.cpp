@@ -22,7 +22,8 @@ using traversal::ChildPathSegment;
 // The segments below the walk's parent.
 using BelowPath = std::span<const ChildPathSegment>;
 
-bool is_field(const ChildPathSegment& segment, std::string_view name) {
+// In line: the walk asks it many times of every child it meets.
+[[gnu::always_inline]] inline bool is_field(const ChildPathSegment& segment, std::string_view name) {
   return segment.is_field() && segment.field() == name;
 }
 
@@ -44,36 +45,46 @@ std::optional<ColumnUseContext> window_context(BelowPath path) {
   return std::nullopt;
 }
 
+// The clauses of the scope's own query, by the first segment of the path from its node.
+std::optional<ColumnUseContext> top_clause(std::string_view first, BelowPath path) {
+  if (first == "where_clause") return ColumnUseContext::Filter;
+  if (first == "group_by") {
+    if (path.size() == 3 && is_field(path[1], "expressions") && !path[2].is_field()) return ColumnUseContext::Group;
+    return std::nullopt;
+  }
+  if (first == "qualify") return ColumnUseContext::Qualify;
+  if (first == "having") return ColumnUseContext::Having;
+  return std::nullopt;
+}
+
 // The clause a child stands in, from its path below the walk's parent; the scope's own
 // clauses only count at the top.
 std::optional<ColumnUseContext> classify(const ColumnUseWalk& walk, BelowPath path) {
   const std::size_t n = path.size();
   if (n == 0) return std::nullopt;
+  // Empty for an index.
+  const std::string_view first = path[0].field();
+  if (walk.top)
+    if (const std::optional<ColumnUseContext> clause = top_clause(first, path)) return clause;
   const K parent = walk.parent->kind();
-  if (walk.top && is_field(path[0], "where_clause")) return ColumnUseContext::Filter;
-  if (walk.top && n == 3 && is_field(path[0], "group_by") && is_field(path[1], "expressions") && !path[2].is_field())
-    return ColumnUseContext::Group;
-  if (walk.top && is_field(path[0], "qualify")) return ColumnUseContext::Qualify;
-  if (walk.top && is_field(path[0], "having")) return ColumnUseContext::Having;
   switch (n) {
     case 1:
-      if (is_field(path[0], "filter") || (is_field(path[0], "expression") && parent == K::Filter))
-        return ColumnUseContext::Filter;
+      if (first == "filter" || (first == "expression" && parent == K::Filter)) return ColumnUseContext::Filter;
       break;
     case 2:
-      if (walk.top && walk.set_operation_filter && parent == K::Select && is_field(path[0], "expressions") &&
+      if (walk.top && walk.set_operation_filter && parent == K::Select && first == "expressions" &&
           !path[1].is_field())
         return ColumnUseContext::SetOperationFilter;
       break;
     case 3:
-      if (!path[0].is_field() || path[1].is_field() || !path[2].is_field()) break;
-      if (is_field(path[0], "joins") && (is_field(path[2], "on") || is_field(path[2], "match_condition")))
+      if (first.empty() || path[1].is_field() || !path[2].is_field()) break;
+      if (first == "joins" && (is_field(path[2], "on") || is_field(path[2], "match_condition")))
         return ColumnUseContext::Join;
-      if (is_field(path[0], "order_by") && is_field(path[2], "this") && (parent == K::WithinGroup || !walk.top))
+      if (first == "order_by" && is_field(path[2], "this") && (parent == K::WithinGroup || !walk.top))
         return ColumnUseContext::AggregateOrder;
       break;
     case 4:
-      if (walk.top && is_field(path[0], "order_by") && is_field(path[1], "expressions") && !path[2].is_field() &&
+      if (walk.top && first == "order_by" && is_field(path[1], "expressions") && !path[2].is_field() &&
           is_field(path[3], "this"))
         return ColumnUseContext::Order;
       break;
