@@ -14,13 +14,27 @@ void visit_child_slots(ast::Expression& node, ChildVisitor& visitor) {
   if (body) body(const_cast<void*>(node.payload()), visitor);
 }
 
-void ChildVisitor::enter_tracked(const char* field, std::size_t size) {
-  if (shallow_)
+namespace {
+
+// A path out of room grows out of line: the step in line then needs no frame of its own.
+[[gnu::noinline]] void append_growing(ChildPath& path, ChildPathSegment segment) { path.push_back(segment); }
+
+}  // namespace
+
+[[gnu::flatten]] void ChildVisitor::enter_tracked(const char* field, std::size_t size) {
+  if (shallow_) {
     static_cast<ShallowPath*>(track_)->enter(field, size);
-  else if (field)
-    static_cast<ChildPath*>(track_)->emplace_back(std::string_view(field, size));
-  else
-    static_cast<ChildPath*>(track_)->emplace_back(size);
+    return;
+  }
+  ChildPath& path = *static_cast<ChildPath*>(track_);
+  const ChildPathSegment segment = field ? ChildPathSegment(std::string_view(field, size)) : ChildPathSegment(size);
+  if (path.size() == path.capacity()) [[unlikely]] {
+    append_growing(path, segment);
+    return;
+  }
+  // Said again so that the append, flattened in, keeps no way to grow.
+  if (path.size() == path.capacity()) __builtin_unreachable();
+  path.push_back(segment);
 }
 
 void ChildVisitor::leave_tracked() {
