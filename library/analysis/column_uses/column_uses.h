@@ -49,7 +49,11 @@ class WrittenScopes {
   const semantic::Scope& root_;
   const semantic::SchemaIndex& schema_;
   bool columns_named_once_;
-  std::unordered_map<const semantic::Scope*, std::unique_ptr<Level>> levels_;
+  // In the order first asked. A statement holds a few scopes, found by a scan; past
+  // kScannedLevels they are found through `indexed_` (positions in `levels_`).
+  static constexpr std::size_t kScannedLevels = 16, kFirstLevels = 8;
+  std::vector<std::pair<const semantic::Scope*, std::unique_ptr<Level>>> levels_;
+  std::unordered_map<const semantic::Scope*, std::size_t> indexed_;
 };
 
 // Appends the column uses of the whole query to context.column_uses. `written` holds the

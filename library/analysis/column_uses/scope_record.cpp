@@ -113,9 +113,22 @@ WrittenScopes::Level::Level(const semantic::Scope& written, const semantic::Sche
     : scope(semantic::build_query_scope(written)), resolver(scope, schema, false) {}
 
 WrittenScopes::Level& WrittenScopes::level(const semantic::Scope& written) {
-  std::unique_ptr<Level>& level = levels_[&written];
-  if (!level) level = std::make_unique<Level>(written, schema_);
-  return *level;
+  if (levels_.size() <= kScannedLevels) {
+    for (const auto& [scope, level] : levels_)
+      if (scope == &written) return *level;
+  } else if (auto found = indexed_.find(&written); found != indexed_.end()) {
+    return *levels_[found->second].second;
+  }
+  // Room for a statement's few at the first: growing one by one would move them twice.
+  if (levels_.capacity() == 0) levels_.reserve(kFirstLevels);
+  levels_.emplace_back(&written, std::make_unique<Level>(written, schema_));
+  if (levels_.size() > kScannedLevels) {
+    if (indexed_.empty())
+      for (std::size_t at = 0; at < levels_.size(); ++at) indexed_.emplace(levels_[at].first, at);
+    else
+      indexed_.emplace(&written, levels_.size() - 1);
+  }
+  return *levels_.back().second;
 }
 
 namespace {
