@@ -56,7 +56,11 @@ std::vector<semantic::Scope> SharedLineage::scopes_at(const std::vector<lineage:
   return out;
 }
 
-lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start) {
+lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start,
+                                                  std::uint64_t ticket) {
+  // Only this enters the arena during the walk: the start entered last is still its start.
+  if (ticket == entered_ && context_.root == root) return context_;
+  entered_ = ticket;
   if (context_.root == root && context_.start() == start) return context_;
   context_.enter(root, start);
   context_.steps = 0;
@@ -74,8 +78,9 @@ lineage::LineageContext& ScopeLineage::context() {
       return *own_;
     }
     start_ = shared_->start_of(*root_, *inherited_);
+    ticket_ = shared_->new_ticket();
   }
-  return shared_->trace_from(*root_, *start_);
+  return shared_->trace_from(*root_, *start_, ticket_);
 }
 
 const semantic::IndexedTable* SchemaColumnCheck::resolved(std::string_view table) const {

@@ -56,13 +56,16 @@ class SharedLineage {
   // Copies of the scopes at the indices, for a context of its own.
   std::vector<semantic::Scope> scopes_at(const std::vector<lineage::ScopeIndex>& indices) const;
   // The arena, tracing from `root` with `start`; what was built from another root or list
-  // stays its own.
-  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start);
+  // stays its own. `ticket` (one new_ticket gave) stands for the caller's start: asked again
+  // with the one entered last, the arena is handed back without comparing the lists.
+  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start, std::uint64_t ticket);
+  std::uint64_t new_ticket() noexcept { return ++tickets_; }
 
  private:
   lineage::LineageContext& context_;
   std::pmr::unordered_map<const semantic::Scope*, lineage::ScopeIndex> indices_;
   std::uint64_t serials_ = 0;
+  std::uint64_t tickets_ = 0, entered_ = 0;  // 0: none entered
 };
 
 // Whether the schema lists a column of a table, each table resolved once for the statement.
@@ -107,6 +110,7 @@ class ScopeLineage {
   DialectType dialect_;
   std::optional<lineage::ScopeIndex> root_;
   std::optional<lineage::StartCtes> start_;
+  std::uint64_t ticket_ = 0;  // the shared arena's for start_
   std::unique_ptr<lineage::LineageContext> own_;
 };
 
