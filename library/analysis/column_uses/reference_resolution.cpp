@@ -111,7 +111,7 @@ bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view s
   lineage.steps += kTraceSteps;
   ColumnUseReference& reference = out.emplace_back();
   reference.span = span;
-  reference.column = column.name.str();
+  reference.column.assign(column.name.view());
   reference.quoted = column.quoted;
   reference.table = semantic::table_name_parts(named->expression->as<ast::TableRef>());
   reference.table_source = named->expression;
