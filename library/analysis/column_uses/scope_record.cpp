@@ -263,6 +263,49 @@ ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, co
   }
 }
 
+namespace {
+
+std::string_view traced_column_key(std::string_view name, bool quoted, std::string& storage) {
+  if (!quoted) return name;
+  storage.assign(1, '"').append(name);
+  return storage;
+}
+
+}  // namespace
+
+const ScopeAnalysisRecord::References* ScopeAnalysisRecord::find_traced(std::string_view source,
+                                                                        const ast::Identifier& column) const {
+  if (traced_.size() <= kScannedTraces) {
+    for (const Traced& known : traced_)
+      if (known.column == column.name.view() && known.quoted == column.quoted && known.source == source)
+        return &known.references;
+    return nullptr;
+  }
+  auto by_source = traced_index_.find(source);
+  if (by_source == traced_index_.end()) return nullptr;
+  std::string storage;
+  auto found = by_source->second.find(traced_column_key(column.name.view(), column.quoted, storage));
+  return found == by_source->second.end() ? nullptr : &traced_[found->second].references;
+}
+
+void ScopeAnalysisRecord::index_traced(std::size_t at) {
+  const Traced& known = traced_[at];
+  std::string storage;
+  traced_index_[known.source].emplace(traced_column_key(known.column, known.quoted, storage), at);
+}
+
+const ScopeAnalysisRecord::References& ScopeAnalysisRecord::add_traced(std::string_view source,
+                                                                       const ast::Identifier& column,
+                                                                       References references) {
+  if (traced_.capacity() == 0) traced_.reserve(kFirstTraces);
+  traced_.push_back({std::string(source), column.name.str(), column.quoted, std::move(references)});
+  if (traced_.size() > kScannedTraces) {
+    // The first past the scanned ones indexes all before it too.
+    for (std::size_t at = traced_index_.empty() ? 0 : traced_.size() - 1; at < traced_.size(); ++at) index_traced(at);
+  }
+  return traced_.back().references;
+}
+
 std::size_t ScopeAnalysisRecord::subquery_position(const ast::Expression& query) const {
   auto found = subqueries_.find(&inner_query(query));
   return found == subqueries_.end() ? kNone : found->second;
