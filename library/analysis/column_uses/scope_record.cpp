@@ -141,8 +141,9 @@ namespace {
 void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scope, SpanConfidenceMap& out) {
   // A level of one source or none records nothing: no name there can be ambiguous, nor read
   // from another source than the one whose columns are not known.
-  semantic::Resolver& resolver = scopes.level(scope).resolver;
-  if (resolver.scope().sources.size() >= 2 && scopes.may_record_confidence(resolver))
+  WrittenScopes::Level& level = scopes.level(scope);
+  semantic::Resolver& resolver = level.resolver;
+  if (resolver.scope().sources.size() >= 2 && scopes.may_record_confidence(level))
     optimizer::collect_level_confidence(resolver, scopes.schema(), out);
   with_stack_growth([&] {
     for (const auto* children :
@@ -159,9 +160,9 @@ bool is_star_column(const semantic::SourceColumn& column) { return column.name =
 
 }  // namespace
 
-std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeated_tables(
-    semantic::Resolver& resolver) const {
+std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeated_tables(Level& at) const {
   if (!columns_named_once_) return std::nullopt;
+  semantic::Resolver& resolver = at.resolver;
   const semantic::Scope& level = resolver.scope();
   constexpr std::size_t kInFrame = 16;
   std::array<const semantic::IndexedTable*, kInFrame> tables;
@@ -193,6 +194,7 @@ std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeate
       repeated.push_back(table);
     tables[count++] = table;
   }
+  at.sources_known = true;
   if (forms.empty()) return repeated;
   // A name these sources list twice, or a table lists too, is left to the resolver.
   std::sort(forms.begin(), forms.end());
@@ -206,8 +208,9 @@ std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeate
   return repeated;
 }
 
-bool WrittenScopes::may_record_confidence(semantic::Resolver& resolver) const {
-  const std::optional<std::vector<const semantic::IndexedTable*>> repeated = repeated_tables(resolver);
+bool WrittenScopes::may_record_confidence(Level& at) const {
+  semantic::Resolver& resolver = at.resolver;
+  const std::optional<std::vector<const semantic::IndexedTable*>> repeated = repeated_tables(at);
   if (!repeated) return true;
   const semantic::Scope& level = resolver.scope();
   if (repeated->empty() || !level.expression) return false;
@@ -237,6 +240,7 @@ ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, co
       dialect_(context.dialect),
       generator_(generator),
       resolver_(level.resolver),
+      sources_known_(level.sources_known),
       schema_(*context.schema_index),
       schema_columns_(&schema_columns) {
   for (std::size_t i = 0; i < written.subquery_scopes.size(); ++i)
@@ -356,6 +360,7 @@ const semantic::IndexedTable* ScopeAnalysisRecord::listed_table(std::size_t at) 
 const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {
   if (open_) return *open_;
   open_.emplace();
+  if (sources_known_) return *open_;
   std::size_t at = 0;
   for (const auto& [name, source] : scope_.sources) {
     if (optimizer::source_columns_unknown(resolver_, schema_, name, source)) open_->push_back(at);

@@ -192,6 +192,7 @@ class ScopeAnalysisRecord {
   DialectType dialect_;
   const Dialect& generator_;
   semantic::Resolver& resolver_;
+  bool sources_known_;  // as the level found: no source is open
   const semantic::SchemaIndex& schema_;  // the one the resolver reads
   std::unordered_map<const ast::Expression*, std::size_t> subqueries_;
   // By position: the last join whose name hides the source, or kNone; empty when none does.
