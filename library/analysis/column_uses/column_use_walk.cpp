@@ -1,5 +1,6 @@
 // The walk over one scope's node that finds where columns are used outside the SELECT list
 // and what kind of clause each place is, by the field path from the node walked to the child.
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -27,18 +28,21 @@ using BelowPath = std::span<const ChildPathSegment>;
   return segment.is_field() && segment.field() == name;
 }
 
-// Anything under a window specification. One pass over the path: every visited node asks.
+// Anything under a window specification. Every visited node asks, and most paths pass no
+// window: the other fields are looked for only below one.
 std::optional<ColumnUseContext> window_context(BelowPath path) {
-  bool window = false, partition = false, order = false, frame = false;
+  const bool window = std::any_of(path.begin(), path.end(), [](const ChildPathSegment& segment) {
+    return is_field(segment, "over") || is_field(segment, "spec");
+  });
+  if (!window) return std::nullopt;
+  bool partition = false, order = false, frame = false;
   for (const ChildPathSegment& segment : path) {
     if (!segment.is_field()) continue;
     const std::string_view field = segment.field();
-    window = window || field == "over" || field == "spec";
     partition = partition || field == "partition_by";
     order = order || field == "order_by";
     frame = frame || field == "frame";
   }
-  if (!window) return std::nullopt;
   if (partition) return ColumnUseContext::WindowPartition;
   if (order) return ColumnUseContext::WindowOrder;
   if (frame) return ColumnUseContext::WindowFrame;
