@@ -1135,6 +1135,22 @@ def test_many_columns_traced_in_one_scope_read_as_each_alone(m, count):
     assert unspanned(use["references"]) == unspanned(alone)
 
 
+# (schema, the references of the filter) An unqualified name no source lists is read from the
+# one source whose columns are not known, and from none when all of them are.
+OPEN_SOURCE_READS = [
+    (schema(a="x", b="y"), [("a", "x", "resolved"), ("b", "y", "resolved"), (None, "z", "unknown")]),
+    (schema(a="x"), [(None, "x", "unknown"), ("b", "y", "resolved"), ("b", "z", "resolved")]),
+    (schema(a="x", b="*"), [(None, "x", "unknown"), ("b", "y", "resolved"), ("b", "z", "resolved")]),
+    (schema(a="x", b="y, x"), [(None, "x", "ambiguous"), ("b", "y", "resolved"), (None, "z", "unknown")]),
+]
+
+
+@pytest.mark.parametrize("tables, references", OPEN_SOURCE_READS)
+def test_a_name_no_source_lists_is_read_from_the_open_source(m, tables, references):
+    (use,) = m.analyze_query("SELECT 1 FROM a, b WHERE x = y AND z = 1", {"schema": tables})["columnUses"]
+    assert [(r.get("table"), r["column"], r["confidence"]) for r in use["references"]] == references
+
+
 def test_each_of_many_subqueries_reads_its_own_sources(m):
     # more scopes than a statement's levels are found by scanning
     sql = "SELECT a FROM t WHERE " + " AND ".join(f"a > (SELECT MAX(v) FROM u{i} WHERE w{i} > 1)" for i in range(20))
