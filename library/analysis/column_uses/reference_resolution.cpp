@@ -404,7 +404,12 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
 void resolve_read(QueryAnalysisContext& context, std::span<const ast::Expression* const> read, ColumnUseContext use,
                   const ResolutionScope& at, const EnclosingRecords* enclosing, References& out) {
   ScopeAnalysisRecord& record = at.record;
-  out.reserve(read.size());
+  // A subquery reads a few columns where a column mostly reads one: room for them at the first,
+  // where growing would move all read before.
+  constexpr std::size_t kPerSubquery = 4;
+  std::size_t room = read.size();
+  for (const ast::Expression* node : read) room += node->kind() == K::Column ? 0 : kPerSubquery - 1;
+  out.reserve(room);
   for (const ast::Expression* node : read) {
     if (node->kind() != K::Column) {
       // Matched by identity: a copy of the same text elsewhere is another subquery.
