@@ -14,13 +14,34 @@ void visit_child_slots(ast::Expression& node, ChildVisitor& visitor) {
   if (body) body(const_cast<void*>(node.payload()), visitor);
 }
 
-void ChildVisitor::enter_tracked(const char* field, std::size_t size) {
-  if (shallow_)
+namespace {
+
+// A list out of room grows out of line: the step that appends, flattened, then needs no
+// frame of its own. Path steps and child lists append once per child of every node walked.
+template <class T>
+[[gnu::noinline]] void append_growing(std::vector<T>& list, T item) {
+  list.push_back(item);
+}
+template <class T>
+[[gnu::always_inline]] inline void append_in_line(std::vector<T>& list, T item) {
+  if (list.size() == list.capacity()) [[unlikely]] {
+    append_growing(list, item);
+    return;
+  }
+  // Said again so that the append keeps no way to grow.
+  if (list.size() == list.capacity()) __builtin_unreachable();
+  list.push_back(item);
+}
+
+}  // namespace
+
+[[gnu::flatten]] void ChildVisitor::enter_tracked(const char* field, std::size_t size) {
+  if (shallow_) {
     static_cast<ShallowPath*>(track_)->enter(field, size);
-  else if (field)
-    static_cast<ChildPath*>(track_)->emplace_back(std::string_view(field, size));
-  else
-    static_cast<ChildPath*>(track_)->emplace_back(size);
+    return;
+  }
+  append_in_line(*static_cast<ChildPath*>(track_),
+                 field ? ChildPathSegment(std::string_view(field, size)) : ChildPathSegment(size));
 }
 
 void ChildVisitor::leave_tracked() {
@@ -67,7 +88,7 @@ namespace {
 
 struct DepthStep final : ChildVisitor {
   DepthStep(std::vector<DepthEntry>& s, std::uint64_t d) : stack(s), depth(d) {}
-  void child(ast::ExprPtr& slot) override { stack.push_back({slot.get(), depth + 1}); }
+  [[gnu::flatten]] void child(ast::ExprPtr& slot) override { append_in_line(stack, {slot.get(), depth + 1}); }
   std::vector<DepthEntry>& stack;
   std::uint64_t depth;
 };
@@ -79,7 +100,7 @@ void push_depth_walk_children(const ast::Expression& node, std::uint64_t depth, 
 
 struct RefCollector final : ChildVisitor {
   explicit RefCollector(std::vector<const ast::Expression*>& o) : out(o) {}
-  void child(ast::ExprPtr& slot) override { out.push_back(slot.get()); }
+  [[gnu::flatten]] void child(ast::ExprPtr& slot) override { append_in_line<const ast::Expression*>(out, slot.get()); }
   std::vector<const ast::Expression*>& out;
 };
 

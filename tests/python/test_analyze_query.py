@@ -1113,6 +1113,52 @@ def test_column_use_paths_of_many_digit_positions(m):
     assert paths == [f"order_by.expressions[{i}].this" for i in range(12)]
 
 
+def unspanned(references):
+    return [{k: v for k, v in r.items() if k != "span"} for r in references]
+
+
+# Columns of a CTE read in one condition, more than a scope finds by scanning what it traced,
+# some twice and quoted: each reads the column of t it renames, as it does read alone.
+TRACED = {**{f"x{i}": f"p{i}" for i in range(20)}, '"A"': "y", "a": "z", '"x3"': "p3"}
+TRACED_READS = [*TRACED, "x3", "x0"]
+
+
+@pytest.mark.parametrize("count", [3, len(TRACED_READS)])
+def test_many_columns_traced_in_one_scope_read_as_each_alone(m, count):
+    reads = TRACED_READS[-count:]
+    query = ("WITH c AS (SELECT " + ", ".join(f"p{i} AS x{i}" for i in range(20)) + ', y AS "A", z AS a FROM t) '
+             "SELECT 1 FROM c WHERE {} > 0")
+    options = {"dialect": "postgresql"}
+    (use,) = m.analyze_query(query.format(" + ".join(reads)), options)["columnUses"]
+    assert [(r["table"], r["column"]) for r in use["references"]] == [("t", TRACED[read]) for read in reads]
+    alone = [r for read in reads for r in m.analyze_query(query.format(read), options)["columnUses"][0]["references"]]
+    assert unspanned(use["references"]) == unspanned(alone)
+
+
+# (schema, the references of the filter) An unqualified name no source lists is read from the
+# one source whose columns are not known, and from none when all of them are.
+OPEN_SOURCE_READS = [
+    (schema(a="x", b="y"), [("a", "x", "resolved"), ("b", "y", "resolved"), (None, "z", "unknown")]),
+    (schema(a="x"), [(None, "x", "unknown"), ("b", "y", "resolved"), ("b", "z", "resolved")]),
+    (schema(a="x", b="*"), [(None, "x", "unknown"), ("b", "y", "resolved"), ("b", "z", "resolved")]),
+    (schema(a="x", b="y, x"), [(None, "x", "ambiguous"), ("b", "y", "resolved"), (None, "z", "unknown")]),
+]
+
+
+@pytest.mark.parametrize("tables, references", OPEN_SOURCE_READS)
+def test_a_name_no_source_lists_is_read_from_the_open_source(m, tables, references):
+    (use,) = m.analyze_query("SELECT 1 FROM a, b WHERE x = y AND z = 1", {"schema": tables})["columnUses"]
+    assert [(r.get("table"), r["column"], r["confidence"]) for r in use["references"]] == references
+
+
+def test_each_of_many_subqueries_reads_its_own_sources(m):
+    # more scopes than a statement's levels are found by scanning
+    sql = "SELECT a FROM t WHERE " + " AND ".join(f"a > (SELECT MAX(v) FROM u{i} WHERE w{i} > 1)" for i in range(20))
+    uses = m.analyze_query(sql)["columnUses"]
+    reads = {use["scopePath"]: [(r["table"], r["column"]) for r in use["references"]] for use in uses[1:]}
+    assert reads == {f"root.subqueries[{i}]": [(f"u{i}", f"w{i}")] for i in range(20)}
+
+
 @pytest.mark.parametrize("sql", [
     "SELECT a FROM t WHERE b > 1 GROUP BY c",
     # offsets on both sides of where the ints of small numbers stop being kept

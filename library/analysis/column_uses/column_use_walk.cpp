@@ -1,5 +1,6 @@
 // The walk over one scope's node that finds where columns are used outside the SELECT list
 // and what kind of clause each place is, by the field path from the node walked to the child.
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -22,25 +23,41 @@ using traversal::ChildPathSegment;
 // The segments below the walk's parent.
 using BelowPath = std::span<const ChildPathSegment>;
 
-bool is_field(const ChildPathSegment& segment, std::string_view name) {
+// In line: the walk asks it many times of every child it meets.
+[[gnu::always_inline]] inline bool is_field(const ChildPathSegment& segment, std::string_view name) {
   return segment.is_field() && segment.field() == name;
 }
 
-// Anything under a window specification. One pass over the path: every visited node asks.
+// Anything under a window specification. Every visited node asks, and most paths pass no
+// window: the other fields are looked for only below one.
 std::optional<ColumnUseContext> window_context(BelowPath path) {
-  bool window = false, partition = false, order = false, frame = false;
+  const bool window = std::any_of(path.begin(), path.end(), [](const ChildPathSegment& segment) {
+    return is_field(segment, "over") || is_field(segment, "spec");
+  });
+  if (!window) return std::nullopt;
+  bool partition = false, order = false, frame = false;
   for (const ChildPathSegment& segment : path) {
     if (!segment.is_field()) continue;
     const std::string_view field = segment.field();
-    window = window || field == "over" || field == "spec";
     partition = partition || field == "partition_by";
     order = order || field == "order_by";
     frame = frame || field == "frame";
   }
-  if (!window) return std::nullopt;
   if (partition) return ColumnUseContext::WindowPartition;
   if (order) return ColumnUseContext::WindowOrder;
   if (frame) return ColumnUseContext::WindowFrame;
+  return std::nullopt;
+}
+
+// The clauses of the scope's own query, by the first segment of the path from its node.
+std::optional<ColumnUseContext> top_clause(std::string_view first, BelowPath path) {
+  if (first == "where_clause") return ColumnUseContext::Filter;
+  if (first == "group_by") {
+    if (path.size() == 3 && is_field(path[1], "expressions") && !path[2].is_field()) return ColumnUseContext::Group;
+    return std::nullopt;
+  }
+  if (first == "qualify") return ColumnUseContext::Qualify;
+  if (first == "having") return ColumnUseContext::Having;
   return std::nullopt;
 }
 
@@ -49,31 +66,29 @@ std::optional<ColumnUseContext> window_context(BelowPath path) {
 std::optional<ColumnUseContext> classify(const ColumnUseWalk& walk, BelowPath path) {
   const std::size_t n = path.size();
   if (n == 0) return std::nullopt;
+  // Empty for an index.
+  const std::string_view first = path[0].field();
+  if (walk.top)
+    if (const std::optional<ColumnUseContext> clause = top_clause(first, path)) return clause;
   const K parent = walk.parent->kind();
-  if (walk.top && is_field(path[0], "where_clause")) return ColumnUseContext::Filter;
-  if (walk.top && n == 3 && is_field(path[0], "group_by") && is_field(path[1], "expressions") && !path[2].is_field())
-    return ColumnUseContext::Group;
-  if (walk.top && is_field(path[0], "qualify")) return ColumnUseContext::Qualify;
-  if (walk.top && is_field(path[0], "having")) return ColumnUseContext::Having;
   switch (n) {
     case 1:
-      if (is_field(path[0], "filter") || (is_field(path[0], "expression") && parent == K::Filter))
-        return ColumnUseContext::Filter;
+      if (first == "filter" || (first == "expression" && parent == K::Filter)) return ColumnUseContext::Filter;
       break;
     case 2:
-      if (walk.top && walk.set_operation_filter && parent == K::Select && is_field(path[0], "expressions") &&
+      if (walk.top && walk.set_operation_filter && parent == K::Select && first == "expressions" &&
           !path[1].is_field())
         return ColumnUseContext::SetOperationFilter;
       break;
     case 3:
-      if (!path[0].is_field() || path[1].is_field() || !path[2].is_field()) break;
-      if (is_field(path[0], "joins") && (is_field(path[2], "on") || is_field(path[2], "match_condition")))
+      if (first.empty() || path[1].is_field() || !path[2].is_field()) break;
+      if (first == "joins" && (is_field(path[2], "on") || is_field(path[2], "match_condition")))
         return ColumnUseContext::Join;
-      if (is_field(path[0], "order_by") && is_field(path[2], "this") && (parent == K::WithinGroup || !walk.top))
+      if (first == "order_by" && is_field(path[2], "this") && (parent == K::WithinGroup || !walk.top))
         return ColumnUseContext::AggregateOrder;
       break;
     case 4:
-      if (walk.top && is_field(path[0], "order_by") && is_field(path[1], "expressions") && !path[2].is_field() &&
+      if (walk.top && first == "order_by" && is_field(path[1], "expressions") && !path[2].is_field() &&
           is_field(path[3], "this"))
         return ColumnUseContext::Order;
       break;
@@ -127,9 +142,9 @@ bool record_use(const ColumnUseWalk& walk, BelowPath path, const ast::Expression
   std::vector<ColumnUseReference> references =
       record_column_use(context, *recorded, use, ResolutionScope{*walk.scope, join}, walk.enclosing, &holds_uses);
   if (!holds_uses && recorded != &child) holds_uses = holds_more_than(child, *recorded, context.host_path_scratch);
-  // Most statements record a few uses: room for them at the first, where growing from one
-  // would move them three times.
-  constexpr std::size_t kFirstUses = 8;
+  // Most statements record a few uses, one per item of a GROUP BY or ORDER BY list: room for
+  // them at the first, where growing from one would move them four times.
+  constexpr std::size_t kFirstUses = 16;
   if (context.column_uses.capacity() == 0) context.column_uses.reserve(kFirstUses);
   ColumnUse& column_use = context.column_uses.emplace_back();
   column_use.context = use;

@@ -23,6 +23,9 @@ class WrittenScopes {
     Level(const semantic::Scope& written, const semantic::SchemaIndex& schema);
     semantic::Scope scope;
     semantic::Resolver resolver;
+    // Found while the confidence was collected: every source's columns are known (a list
+    // that is not empty, no "*" in it). False where nobody looked.
+    bool sources_known = false;
   };
 
   // `root` and `schema` outlive this. `columns_named_once`: no column name is listed by two
@@ -36,20 +39,24 @@ class WrittenScopes {
   // Records, for every scope of the tree, the unqualified references that are ambiguous or
   // whose source cannot be known with the schema.
   void collect_column_confidence(SpanConfidenceMap& out);
-  // Whether an unqualified name of the resolver's level may be uncertain: false when every
+  // Whether an unqualified name of the level may be uncertain: false when every
   // source's columns are known, no two sources list a name but a table read twice, and no name
   // read unqualified is one of such a table.
-  bool may_record_confidence(semantic::Resolver& resolver) const;
+  bool may_record_confidence(Level& level) const;
 
  private:
   // The tables a level reads more than once, one per origin, when every source's columns are
-  // known and only those tables list a name twice.
-  std::optional<std::vector<const semantic::IndexedTable*>> repeated_tables(semantic::Resolver& resolver) const;
+  // known (the level then keeps that they are) and only those tables list a name twice.
+  std::optional<std::vector<const semantic::IndexedTable*>> repeated_tables(Level& level) const;
 
   const semantic::Scope& root_;
   const semantic::SchemaIndex& schema_;
   bool columns_named_once_;
-  std::unordered_map<const semantic::Scope*, std::unique_ptr<Level>> levels_;
+  // In the order first asked. A statement holds a few scopes, found by a scan; past
+  // kScannedLevels they are found through `indexed_` (positions in `levels_`).
+  static constexpr std::size_t kScannedLevels = 16, kFirstLevels = 8;
+  std::vector<std::pair<const semantic::Scope*, std::unique_ptr<Level>>> levels_;
+  std::unordered_map<const semantic::Scope*, std::size_t> indexed_;
 };
 
 // Appends the column uses of the whole query to context.column_uses. `written` holds the

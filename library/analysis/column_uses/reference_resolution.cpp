@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory_resource>
+#include <span>
 
 #include "analysis/column_uses/scope_record.h"
 #include "analysis/references.h"
@@ -110,7 +111,7 @@ bool append_base_table_reference(ScopeAnalysisRecord& record, std::string_view s
   lineage.steps += kTraceSteps;
   ColumnUseReference& reference = out.emplace_back();
   reference.span = span;
-  reference.column = column.name.str();
+  reference.column.assign(column.name.view());
   reference.quoted = column.quoted;
   reference.table = semantic::table_name_parts(named->expression->as<ast::TableRef>());
   reference.table_source = named->expression;
@@ -399,6 +400,28 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
   return false;
 }
 
+// What the columns and subqueries read, in the order given, with the table references checked.
+void resolve_read(QueryAnalysisContext& context, std::span<const ast::Expression* const> read, ColumnUseContext use,
+                  const ResolutionScope& at, const EnclosingRecords* enclosing, References& out) {
+  ScopeAnalysisRecord& record = at.record;
+  // A subquery reads a few columns where a column mostly reads one: room for them at the first,
+  // where growing would move all read before.
+  constexpr std::size_t kPerSubquery = 4;
+  std::size_t room = read.size();
+  for (const ast::Expression* node : read) room += node->kind() == K::Column ? 0 : kPerSubquery - 1;
+  out.reserve(room);
+  for (const ast::Expression* node : read) {
+    if (node->kind() != K::Column) {
+      // Matched by identity: a copy of the same text elsewhere is another subquery.
+      if (const std::size_t position = record.subquery_position(*node); position != kNone)
+        append(out, scalar_subquery_references(context, record, position));
+    } else if (node->as<ast::Column>().name.name.view() != "*") {
+      resolve_column_reference(context, *node, use, at, enclosing, out);
+    }
+  }
+  check_table_references(context, record, out);
+}
+
 }  // namespace
 
 std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context, const ast::Expression& expression,
@@ -417,6 +440,15 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
   if (use == ColumnUseContext::SetOperationFilter && is_star(expression)) {
     out = star_output_references(context, record, optimizer::reference_position(expression));
     check_table_references(context, record, out);
+    return out;
+  }
+  // A bare column (most items of a GROUP BY or ORDER BY list) holds nothing below: it is read
+  // without the walk.
+  if (!traversal::kind_can_have_children(expression.kind())) {
+    if (holds_uses) *holds_uses = false;
+    const ast::Expression* const node = &expression;
+    const bool read = expression.kind() == K::Column || is_walked_as_scope(expression.kind());
+    resolve_read(context, std::span(&node, read ? 1 : 0), use, at, enclosing, out);
     return out;
   }
   // The columns and subqueries in pre-order, gathered first: most read one reference each, so
@@ -458,17 +490,7 @@ std::vector<ColumnUseReference> record_column_use(QueryAnalysisContext& context,
     for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back({*child, read_below});
   }
   if (holds_uses) *holds_uses = uses_below;
-  out.reserve(read.size());
-  for (const ast::Expression* node : read) {
-    if (node->kind() != K::Column) {
-      // Matched by identity: a copy of the same text elsewhere is another subquery.
-      if (const std::size_t position = record.subquery_position(*node); position != kNone)
-        append(out, scalar_subquery_references(context, record, position));
-    } else if (node->as<ast::Column>().name.name.view() != "*") {
-      resolve_column_reference(context, *node, use, at, enclosing, out);
-    }
-  }
-  check_table_references(context, record, out);
+  resolve_read(context, read, use, at, enclosing, out);
   return out;
 }
 

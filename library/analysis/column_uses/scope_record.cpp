@@ -56,7 +56,11 @@ std::vector<semantic::Scope> SharedLineage::scopes_at(const std::vector<lineage:
   return out;
 }
 
-lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start) {
+lineage::LineageContext& SharedLineage::trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start,
+                                                  std::uint64_t ticket) {
+  // Only this enters the arena during the walk: the start entered last is still its start.
+  if (ticket == entered_ && context_.root == root) return context_;
+  entered_ = ticket;
   if (context_.root == root && context_.start() == start) return context_;
   context_.enter(root, start);
   context_.steps = 0;
@@ -74,8 +78,9 @@ lineage::LineageContext& ScopeLineage::context() {
       return *own_;
     }
     start_ = shared_->start_of(*root_, *inherited_);
+    ticket_ = shared_->new_ticket();
   }
-  return shared_->trace_from(*root_, *start_);
+  return shared_->trace_from(*root_, *start_, ticket_);
 }
 
 const semantic::IndexedTable* SchemaColumnCheck::resolved(std::string_view table) const {
@@ -113,9 +118,22 @@ WrittenScopes::Level::Level(const semantic::Scope& written, const semantic::Sche
     : scope(semantic::build_query_scope(written)), resolver(scope, schema, false) {}
 
 WrittenScopes::Level& WrittenScopes::level(const semantic::Scope& written) {
-  std::unique_ptr<Level>& level = levels_[&written];
-  if (!level) level = std::make_unique<Level>(written, schema_);
-  return *level;
+  if (levels_.size() <= kScannedLevels) {
+    for (const auto& [scope, level] : levels_)
+      if (scope == &written) return *level;
+  } else if (auto found = indexed_.find(&written); found != indexed_.end()) {
+    return *levels_[found->second].second;
+  }
+  // Room for a statement's few at the first: growing one by one would move them twice.
+  if (levels_.capacity() == 0) levels_.reserve(kFirstLevels);
+  levels_.emplace_back(&written, std::make_unique<Level>(written, schema_));
+  if (levels_.size() > kScannedLevels) {
+    if (indexed_.empty())
+      for (std::size_t at = 0; at < levels_.size(); ++at) indexed_.emplace(levels_[at].first, at);
+    else
+      indexed_.emplace(&written, levels_.size() - 1);
+  }
+  return *levels_.back().second;
 }
 
 namespace {
@@ -123,8 +141,9 @@ namespace {
 void collect_confidence_below(WrittenScopes& scopes, const semantic::Scope& scope, SpanConfidenceMap& out) {
   // A level of one source or none records nothing: no name there can be ambiguous, nor read
   // from another source than the one whose columns are not known.
-  semantic::Resolver& resolver = scopes.level(scope).resolver;
-  if (resolver.scope().sources.size() >= 2 && scopes.may_record_confidence(resolver))
+  WrittenScopes::Level& level = scopes.level(scope);
+  semantic::Resolver& resolver = level.resolver;
+  if (resolver.scope().sources.size() >= 2 && scopes.may_record_confidence(level))
     optimizer::collect_level_confidence(resolver, scopes.schema(), out);
   with_stack_growth([&] {
     for (const auto* children :
@@ -141,9 +160,9 @@ bool is_star_column(const semantic::SourceColumn& column) { return column.name =
 
 }  // namespace
 
-std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeated_tables(
-    semantic::Resolver& resolver) const {
+std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeated_tables(Level& at) const {
   if (!columns_named_once_) return std::nullopt;
+  semantic::Resolver& resolver = at.resolver;
   const semantic::Scope& level = resolver.scope();
   constexpr std::size_t kInFrame = 16;
   std::array<const semantic::IndexedTable*, kInFrame> tables;
@@ -175,6 +194,7 @@ std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeate
       repeated.push_back(table);
     tables[count++] = table;
   }
+  at.sources_known = true;
   if (forms.empty()) return repeated;
   // A name these sources list twice, or a table lists too, is left to the resolver.
   std::sort(forms.begin(), forms.end());
@@ -188,8 +208,9 @@ std::optional<std::vector<const semantic::IndexedTable*>> WrittenScopes::repeate
   return repeated;
 }
 
-bool WrittenScopes::may_record_confidence(semantic::Resolver& resolver) const {
-  const std::optional<std::vector<const semantic::IndexedTable*>> repeated = repeated_tables(resolver);
+bool WrittenScopes::may_record_confidence(Level& at) const {
+  semantic::Resolver& resolver = at.resolver;
+  const std::optional<std::vector<const semantic::IndexedTable*>> repeated = repeated_tables(at);
   if (!repeated) return true;
   const semantic::Scope& level = resolver.scope();
   if (repeated->empty() || !level.expression) return false;
@@ -219,6 +240,7 @@ ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, co
       dialect_(context.dialect),
       generator_(generator),
       resolver_(level.resolver),
+      sources_known_(level.sources_known),
       schema_(*context.schema_index),
       schema_columns_(&schema_columns) {
   for (std::size_t i = 0; i < written.subquery_scopes.size(); ++i)
@@ -243,6 +265,49 @@ ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, co
       hidden_after_[at] = hidden->second;
     ++at;
   }
+}
+
+namespace {
+
+std::string_view traced_column_key(std::string_view name, bool quoted, std::string& storage) {
+  if (!quoted) return name;
+  storage.assign(1, '"').append(name);
+  return storage;
+}
+
+}  // namespace
+
+const ScopeAnalysisRecord::References* ScopeAnalysisRecord::find_traced(std::string_view source,
+                                                                        const ast::Identifier& column) const {
+  if (traced_.size() <= kScannedTraces) {
+    for (const Traced& known : traced_)
+      if (known.column == column.name.view() && known.quoted == column.quoted && known.source == source)
+        return &known.references;
+    return nullptr;
+  }
+  auto by_source = traced_index_.find(source);
+  if (by_source == traced_index_.end()) return nullptr;
+  std::string storage;
+  auto found = by_source->second.find(traced_column_key(column.name.view(), column.quoted, storage));
+  return found == by_source->second.end() ? nullptr : &traced_[found->second].references;
+}
+
+void ScopeAnalysisRecord::index_traced(std::size_t at) {
+  const Traced& known = traced_[at];
+  std::string storage;
+  traced_index_[known.source].emplace(traced_column_key(known.column, known.quoted, storage), at);
+}
+
+const ScopeAnalysisRecord::References& ScopeAnalysisRecord::add_traced(std::string_view source,
+                                                                       const ast::Identifier& column,
+                                                                       References references) {
+  if (traced_.capacity() == 0) traced_.reserve(kFirstTraces);
+  traced_.push_back({std::string(source), column.name.str(), column.quoted, std::move(references)});
+  if (traced_.size() > kScannedTraces) {
+    // The first past the scanned ones indexes all before it too.
+    for (std::size_t at = traced_index_.empty() ? 0 : traced_.size() - 1; at < traced_.size(); ++at) index_traced(at);
+  }
+  return traced_.back().references;
 }
 
 std::size_t ScopeAnalysisRecord::subquery_position(const ast::Expression& query) const {
@@ -295,6 +360,7 @@ const semantic::IndexedTable* ScopeAnalysisRecord::listed_table(std::size_t at) 
 const std::vector<std::size_t>& ScopeAnalysisRecord::open_sources() {
   if (open_) return *open_;
   open_.emplace();
+  if (sources_known_) return *open_;
   std::size_t at = 0;
   for (const auto& [name, source] : scope_.sources) {
     if (optimizer::source_columns_unknown(resolver_, schema_, name, source)) open_->push_back(at);

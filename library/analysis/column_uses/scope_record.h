@@ -56,13 +56,16 @@ class SharedLineage {
   // Copies of the scopes at the indices, for a context of its own.
   std::vector<semantic::Scope> scopes_at(const std::vector<lineage::ScopeIndex>& indices) const;
   // The arena, tracing from `root` with `start`; what was built from another root or list
-  // stays its own.
-  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start);
+  // stays its own. `ticket` (one new_ticket gave) stands for the caller's start: asked again
+  // with the one entered last, the arena is handed back without comparing the lists.
+  lineage::LineageContext& trace_from(lineage::ScopeIndex root, const lineage::StartCtes& start, std::uint64_t ticket);
+  std::uint64_t new_ticket() noexcept { return ++tickets_; }
 
  private:
   lineage::LineageContext& context_;
   std::pmr::unordered_map<const semantic::Scope*, lineage::ScopeIndex> indices_;
   std::uint64_t serials_ = 0;
+  std::uint64_t tickets_ = 0, entered_ = 0;  // 0: none entered
 };
 
 // Whether the schema lists a column of a table, each table resolved once for the statement.
@@ -107,6 +110,7 @@ class ScopeLineage {
   DialectType dialect_;
   std::optional<lineage::ScopeIndex> root_;
   std::optional<lineage::StartCtes> start_;
+  std::uint64_t ticket_ = 0;  // the shared arena's for start_
   std::unique_ptr<lineage::LineageContext> own_;
 };
 
@@ -131,20 +135,14 @@ class ScopeAnalysisRecord {
   SchemaColumnCheck& schema_columns() noexcept { return *schema_columns_; }
 
   // What `source.column` reads, traced once per scope (the span left out, qualified): later
-  // uses of the same column, written the same way, copy it.
+  // uses of the same column, written the same way, copy it. The pointer holds until the next
+  // trace.
   using References = std::vector<ColumnUseReference>;
   template <class Trace>
   const References& traced(std::string_view source, const ast::Identifier& column, Trace&& trace) {
-    auto by_source = traced_.find(source);
-    if (by_source == traced_.end()) by_source = traced_.emplace(std::string(source), TextMap<References>()).first;
-    TextMap<References>& by_column = by_source->second;
-    // A quoted name is kept under a leading quote, which no unquoted name begins with.
-    std::string quoted_key;
-    if (column.quoted) quoted_key.append(1, '"').append(column.name.view());
-    const std::string_view key = column.quoted ? std::string_view(quoted_key) : column.name.view();
-    if (auto found = by_column.find(key); found != by_column.end()) return found->second;
+    if (const References* known = find_traced(source, column)) return *known;
     References references = trace();
-    return by_column.emplace(std::string(key), std::move(references)).first->second;
+    return add_traced(source, column, std::move(references));
   }
 
   // Whether a source of the scope's lineage is a base table that a reference reads without a
@@ -194,6 +192,7 @@ class ScopeAnalysisRecord {
   DialectType dialect_;
   const Dialect& generator_;
   semantic::Resolver& resolver_;
+  bool sources_known_;  // as the level found: no source is open
   const semantic::SchemaIndex& schema_;  // the one the resolver reads
   std::unordered_map<const ast::Expression*, std::size_t> subqueries_;
   // By position: the last join whose name hides the source, or kNone; empty when none does.
@@ -208,7 +207,20 @@ class ScopeAnalysisRecord {
   std::optional<std::vector<std::string>> output_names_;
   std::optional<std::vector<std::string>> normalized_output_names_;
   SchemaColumnCheck* schema_columns_;
-  TextMap<TextMap<References>> traced_;  // by source, then column
+  // What traced() found, in order. A scope traces a few columns, found by a scan; past
+  // kScannedTraces they are found through `traced_index_`: by source, then by column (a
+  // quoted name under a leading quote, which no unquoted name begins with).
+  struct Traced {
+    std::string source, column;
+    bool quoted;
+    References references;
+  };
+  const References* find_traced(std::string_view source, const ast::Identifier& column) const;
+  const References& add_traced(std::string_view source, const ast::Identifier& column, References references);
+  void index_traced(std::size_t at);
+  static constexpr std::size_t kScannedTraces = 16, kFirstTraces = 4;
+  std::vector<Traced> traced_;
+  TextMap<TextMap<std::size_t>> traced_index_;
   static constexpr std::size_t kBaseTablesKept = 16;
   std::vector<std::pair<const semantic::ScopeSource*, bool>> base_tables_;
 };
