@@ -127,9 +127,16 @@ void resolve_cte_names(AnalysisScopeEntry& entry, const VisibleCtes& visible, Di
     if (item->kind() != K::Table) continue;
     const auto& table = item->as<ast::TableRef>();
     if (table.schema || table.catalog) continue;
-    std::string normalized = semantic::normalize_identifier_text(table.name, dialect);
-    if (const auto cte = visible.find(normalized)) entry.cte_names.insert_or_assign(std::move(normalized), *cte);
+    if (const auto cte = visible.find(semantic::normalize_identifier_text(table.name, dialect)))
+      entry.cte_items.insert_or_assign(item, *cte);
   }
+}
+
+bool reads_tables_only(const AnalysisScopeEntry& entry, const semantic::Scope& scope) {
+  if (!entry.cte_items.empty() || !entry.null_supplying.empty()) return false;
+  return std::none_of(scope.sources.begin(), scope.sources.end(), [](const auto& named) {
+    return named.second.kind == semantic::SourceKind::DerivedTable;
+  });
 }
 
 std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope, VisibleCtes& visible);
@@ -178,6 +185,7 @@ std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::
     visible.push(defined.back(), child);
   }
   resolve_cte_names(state.entries[index], visible, state.dialect);
+  state.entries[index].reads_tables_only = reads_tables_only(state.entries[index], scope);
   for (const auto* list : {&scope.derived_table_scopes, &scope.subquery_scopes})
     for (const semantic::Scope& child : *list) children.push_back(register_child(state, child, visible));
   std::vector<std::size_t> branches;

@@ -99,9 +99,8 @@ const std::vector<ast::ExprPtr>* group_by_items(const ast::Expression* scope_nod
 // rolls up every grouped column (any column when `named_only` is unset: MySQL lets others be
 // read too); ROLLUP(...), CUBE(...) and GROUPING SETS (...) those they name, unless a plain
 // GROUP BY item keeps the column in every grouping set.
-bool rolled_up(DialectType dialect, const ast::Expression* scope_node, const ast::Identifier& name,
+bool rolled_up(DialectType dialect, const std::vector<ast::ExprPtr>* items, const ast::Identifier& name,
                const ast::Identifier* qualifier, bool named_only = false) {
-  const std::vector<ast::ExprPtr>* items = group_by_items(scope_node);
   if (!items) return false;
   if (std::any_of(items->begin(), items->end(), [](const ast::ExprPtr& item) { return item && bare_construct(*item); }))
     return !named_only || std::any_of(items->begin(), items->end(), [&](const ast::ExprPtr& item) {
@@ -165,8 +164,7 @@ bool construct_names_position(const ast::Expression& construct, std::size_t posi
 
 // The same for output `position` grouped by its number (GROUP BY ROLLUP(1)); under WITH ROLLUP
 // a plain item rolls up too.
-bool rolled_up_position(const ast::Expression* scope_node, std::size_t position) {
-  const std::vector<ast::ExprPtr>* items = group_by_items(scope_node);
+bool rolled_up_position(const std::vector<ast::ExprPtr>* items, std::size_t position) {
   if (!items) return false;
   const bool with_rollup =
       std::any_of(items->begin(), items->end(), [](const ast::ExprPtr& item) { return item && bare_construct(*item); });
@@ -183,6 +181,15 @@ bool rolled_up_position(const ast::Expression* scope_node, std::size_t position)
     named = true;
   }
   return named;
+}
+
+// The grouping items of the entry's SELECT (group_by_items), found once.
+const std::vector<ast::ExprPtr>* grouping_of(AnalysisScopeEntry& entry) {
+  if (!entry.grouping_found) {
+    entry.grouping_items = group_by_items(entry.node ? semantic::scope_query_node(*entry.node) : nullptr);
+    entry.grouping_found = true;
+  }
+  return entry.grouping_items;
 }
 
 // ---- sources -------------------------------------------------------------------------------
@@ -217,9 +224,9 @@ std::optional<std::size_t> source_scope_behind(const ProjectionNullabilityContex
   if (item && item->kind() == K::Table) {
     const auto& table = item->as<ast::TableRef>();
     if (!table.schema && !table.catalog) {
-      if (entry.cte_names.empty()) return std::nullopt;
-      const auto cte = entry.cte_names.find(semantic::normalize_identifier_text(table.name, context.dialect));
-      if (cte == entry.cte_names.end()) return std::nullopt;
+      if (entry.cte_items.empty()) return std::nullopt;
+      const auto cte = entry.cte_items.find(item);
+      if (cte == entry.cte_items.end()) return std::nullopt;
       return cte->second;
     }
   }
@@ -409,9 +416,10 @@ N compute_output(ProjectionNullabilityContext& context, std::size_t scope_index,
       // Grouped under its output name or position (GROUP BY ROLLUP(alias), ROLLUP(1)), the column
       // holds NULL in subtotals.
       const ast::Expression& projection = *projections[output];
-      if (rolled_up_position(node, output + 1) ||
+      const std::vector<ast::ExprPtr>* grouping = grouping_of(context.entries[scope_index]);
+      if (rolled_up_position(grouping, output + 1) ||
           (projection.kind() == K::Alias &&
-           rolled_up(context.dialect, node, projection.as<ast::Alias>().alias, nullptr, true)))
+           rolled_up(context.dialect, grouping, projection.as<ast::Alias>().alias, nullptr, true)))
         return N::Nullable;
       return expression_nullability(context, scope_index, projection, depth + 1);
     }
@@ -471,9 +479,7 @@ N cast_with_default_nullability(ProjectionNullabilityContext& context, std::size
 
 N reference_nullability(ProjectionNullabilityContext& context, std::size_t scope_index, const ast::Identifier& name,
                         const ast::Identifier* qualifier, unsigned depth) {
-  const ast::Expression* written = context.entries[scope_index].node;
-  if (rolled_up(context.dialect, written ? semantic::scope_query_node(*written) : nullptr, name, qualifier))
-    return N::Nullable;
+  if (rolled_up(context.dialect, grouping_of(context.entries[scope_index]), name, qualifier)) return N::Nullable;
   return column_nullability(context, scope_index, name, qualifier, depth);
 }
 
@@ -530,6 +536,8 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
                                const ast::Identifier& name, const ast::Identifier* qualifier, unsigned depth) {
   const AnalysisScopeEntry& entry = context.entries[scope_index];
   if (!entry.scope) return N::Unknown;
+  if (entry.reads_tables_only && (!context.column_nullability || context.column_nullability->empty()))
+    return N::Unknown;
   const std::optional<NamedSource> found = qualifier ? find_source_by_introduced_name(context, entry, *qualifier)
                                                      : unqualified_provider(context, scope_index, name);
   if (!found) return N::Unknown;

@@ -79,7 +79,7 @@ using ColumnNullabilityMap = std::map<std::pair<std::string, std::string>, Colum
 // Its maps live in the projection state's buffer, freed with it at once.
 struct AnalysisScopeEntry {
   explicit AnalysisScopeEntry(std::pmr::memory_resource* memory)
-      : from_names(memory), cte_names(memory), null_supplying(memory) {}
+      : from_names(memory), cte_items(memory), null_supplying(memory) {}
   const semantic::Scope* scope = nullptr;  // points into the call's scope tree
   std::vector<std::size_t> children;
   std::optional<std::pair<std::size_t, std::size_t>> branches;  // left, right
@@ -88,8 +88,17 @@ struct AnalysisScopeEntry {
   template <class V>
   using NameMap = std::pmr::unordered_map<std::string, V, TextHash, std::equal_to<>>;
   NameMap<const ast::Expression*> from_names;  // source name -> FROM/JOIN item
-  NameMap<std::size_t> cte_names;              // normalized name -> entry
+  // FROM item of a bare table name -> the entry of the CTE it reads: found by the item, its
+  // name is not normalized again for every column read through it.
+  std::pmr::unordered_map<const ast::Expression*, std::size_t> cte_items;
   std::pmr::unordered_set<std::string, TextHash, std::equal_to<>> null_supplying;  // normalized source names
+  // No source stands for an analysed query or may be filled with NULLs: only the schema can
+  // tell whether a column read here is NULL.
+  bool reads_tables_only = false;
+  // The GROUP BY items when a grouping construct is among them, found at the first output or
+  // column asked of the entry (every one asks).
+  bool grouping_found = false;
+  const std::vector<ast::ExprPtr>* grouping_items = nullptr;
 };
 
 // What the projections read through lineage nodes, worked out once per node from the nodes

@@ -604,6 +604,13 @@ NULLABILITY = [
      ["non_null", "nullable", "nullable"]),
     ("WITH c AS (SELECT NULL AS b, 1 AS a), e AS (SELECT 1 AS b) SELECT c.a, c.b, e.b, b FROM c, e", None,
      ["non_null", "nullable", "non_null", "unknown"]),
+    # Without a schema that tells, a table's column is unknown; an outer join, a derived table or
+    # a CTE beside it (under an alias, or named in another case) still tells, as does ROLLUP.
+    ("SELECT u.b, t.a FROM t LEFT JOIN u ON t.a = u.b", None, ["nullable", "unknown"]),
+    ("SELECT x.a, t.b FROM t, (SELECT 1 AS a) AS x", None, ["non_null", "unknown"]),
+    ("WITH c AS (SELECT 1 AS a) SELECT k.a, t.b FROM c AS k, t", None, ["non_null", "unknown"]),
+    ("WITH C AS (SELECT 1 AS a) SELECT c.a FROM c", None, ["non_null"]),
+    ("SELECT a, b FROM t GROUP BY ROLLUP (a), b", None, ["nullable", "unknown"]),
 ]
 
 

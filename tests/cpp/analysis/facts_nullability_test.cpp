@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analysis_scopes.h"
@@ -424,6 +425,15 @@ TEST(FactsAnalysisScopes, NullSupplyingSourcesFollowTheJoinKinds) {
             (Texts{"a", "b", "c"}));
 }
 
+// The entry of the CTE the FROM item known as `name` reads.
+std::optional<std::size_t> cte_read(const AnalysisScopeEntry& entry, std::string_view name) {
+  const auto item = entry.from_names.find(name);
+  if (item == entry.from_names.end()) return std::nullopt;
+  const auto cte = entry.cte_items.find(item->second);
+  if (cte == entry.cte_items.end()) return std::nullopt;
+  return cte->second;
+}
+
 TEST(FactsAnalysisScopes, OneEntryPerScopeWithItsChildrenAndNames) {
   auto r = registered(
       "WITH c AS (SELECT 1 AS x) SELECT * FROM c JOIN (SELECT 2 AS y) AS d ON TRUE "
@@ -436,9 +446,9 @@ TEST(FactsAnalysisScopes, OneEntryPerScopeWithItsChildrenAndNames) {
   EXPECT_EQ(entries[2].scope, &r->scope.derived_table_scopes[0]);
   EXPECT_EQ(entries[3].scope, &r->scope.subquery_scopes[0]);
   for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(r->state.scope_identities.at(entries[i].scope), i);
-  EXPECT_EQ(entries[0].cte_names.at("c"), 1u);
-  EXPECT_EQ(entries[3].cte_names.at("c"), 1u);
-  EXPECT_TRUE(entries[1].cte_names.empty());
+  EXPECT_EQ(cte_read(entries[0], "c"), 1u);
+  EXPECT_EQ(cte_read(entries[3], "e"), 1u);
+  EXPECT_TRUE(entries[1].cte_items.empty());
   // FROM names map each source's name to the item that introduced it.
   EXPECT_EQ(entries[0].from_names.size(), 2u);
   EXPECT_EQ(entries[0].from_names.at("c")->kind(), ast::Kind::Table);
@@ -455,11 +465,11 @@ TEST(FactsAnalysisScopes, SetOperationsKeepTheirBranchesAndRecursiveCtesSeeThems
   EXPECT_EQ(entries[right].scope, &r->scope.branch_scopes[1]);
   const std::size_t cte = r->state.scope_identities.at(&r->scope.cte_scopes[0]);
   ASSERT_TRUE(entries[cte].branches.has_value());
-  EXPECT_EQ(entries[entries[cte].branches->second].cte_names.at("r"), cte);
-  EXPECT_EQ(entries[left].cte_names.at("r"), cte);
+  EXPECT_EQ(cte_read(entries[entries[cte].branches->second], "r"), cte);
+  EXPECT_EQ(cte_read(entries[left], "r"), cte);
   // Without RECURSIVE a CTE does not see itself.
   auto plain = registered("WITH r AS (SELECT 1 AS n) SELECT n FROM r");
-  EXPECT_FALSE(plain->state.entries[1].cte_names.contains("r"));
+  EXPECT_FALSE(cte_read(plain->state.entries[1], "r"));
 }
 
 }  // namespace
