@@ -176,10 +176,11 @@ std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::
     visible.push(defined.back(), index);
   }
   // Each CTE body sees the CTEs defined before it; the rest of the scope sees them all.
-  std::vector<std::size_t> children;
+  const std::size_t child_count = scope.cte_scopes.size() + scope.derived_table_scopes.size() + scope.subquery_scopes.size();
+  state.entries[index].children.reserve(child_count);
   for (const semantic::Scope& cte : scope.cte_scopes) {
     const std::size_t child = register_child(state, cte, visible);
-    children.push_back(child);
+    state.entries[index].children.push_back(child);
     if (!cte.cte) continue;
     defined.push_back(cte_name(state, cte));
     visible.push(defined.back(), child);
@@ -187,13 +188,19 @@ std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::
   resolve_cte_names(state.entries[index], visible, state.dialect);
   state.entries[index].reads_tables_only = reads_tables_only(state.entries[index], scope);
   for (const auto* list : {&scope.derived_table_scopes, &scope.subquery_scopes})
-    for (const semantic::Scope& child : *list) children.push_back(register_child(state, child, visible));
-  std::vector<std::size_t> branches;
-  for (const semantic::Scope& branch : scope.branch_scopes) branches.push_back(register_child(state, branch, visible));
+    for (const semantic::Scope& child : *list) {
+      const std::size_t registered = register_child(state, child, visible);
+      state.entries[index].children.push_back(registered);
+    }
+  std::array<std::size_t, 2> branches{};
+  std::size_t branch_count = 0;
+  for (const semantic::Scope& branch : scope.branch_scopes) {
+    const std::size_t registered = register_child(state, branch, visible);
+    if (branch_count < branches.size()) branches[branch_count] = registered;
+    ++branch_count;
+  }
   for (auto it = defined.rbegin(); it != defined.rend(); ++it) visible.pop(*it);
-  AnalysisScopeEntry& entry = state.entries[index];
-  entry.children = std::move(children);
-  if (branches.size() == 2) entry.branches = std::pair{branches[0], branches[1]};
+  if (branch_count == 2) state.entries[index].branches = std::pair{branches[0], branches[1]};
   return index;
 }
 

@@ -79,9 +79,9 @@ using ColumnNullabilityMap = std::map<std::pair<std::string, std::string>, Colum
 // Its maps live in the projection state's buffer, freed with it at once.
 struct AnalysisScopeEntry {
   explicit AnalysisScopeEntry(std::pmr::memory_resource* memory)
-      : from_names(memory), cte_items(memory), null_supplying(memory) {}
+      : children(memory), from_names(memory), cte_items(memory), null_supplying(memory) {}
   const semantic::Scope* scope = nullptr;  // points into the call's scope tree
-  std::vector<std::size_t> children;
+  std::pmr::vector<std::size_t> children;
   std::optional<std::pair<std::size_t, std::size_t>> branches;  // left, right
   const ast::Expression* node = nullptr;
   // Looked up by the names a column reads, in place.
@@ -144,7 +144,7 @@ struct ProjectionNullabilityContext {
   const SpanConfidenceMap* recorded_spans = nullptr;
   std::pmr::map<std::pair<std::size_t, std::size_t>, Nullability> memo{&memory};
   // The requests being answered, innermost last: no deeper than the nullability depth limit.
-  std::vector<std::pair<std::size_t, std::size_t>> in_progress;
+  std::pmr::vector<std::pair<std::size_t, std::size_t>> in_progress{&memory};
   DialectType dialect = DialectType::Generic;
   std::pmr::unordered_map<const semantic::Scope*, std::size_t> scope_identities{&memory};
   std::pmr::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache{&memory};

@@ -441,7 +441,8 @@ TEST(FactsAnalysisScopes, OneEntryPerScopeWithItsChildrenAndNames) {
   const auto& entries = r->state.entries;
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].scope, &r->scope);
-  EXPECT_EQ(entries[0].children, (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(std::vector<std::size_t>(entries[0].children.begin(), entries[0].children.end()),
+            (std::vector<std::size_t>{1, 2, 3}));
   EXPECT_EQ(entries[1].scope, &r->scope.cte_scopes[0]);
   EXPECT_EQ(entries[2].scope, &r->scope.derived_table_scopes[0]);
   EXPECT_EQ(entries[3].scope, &r->scope.subquery_scopes[0]);
