@@ -70,7 +70,7 @@ void register_from_items(AnalysisScopeEntry& entry, const semantic::Scope& scope
     const ast::Expression* item = without_parens(written);
     if (!item) return nullptr;
     if (const ast::Identifier* name = introduced_name(*item)) {
-      entry.from_names.insert_or_assign(name->name.str(), item);
+      entry.from_names.insert_or_assign(name->name.view(), item);
       if (outer) introduced.push_back(semantic::normalize_identifier_text(*name, dialect));
     } else if (const std::string* source = nameless.name_of(*item)) {
       entry.from_names.insert_or_assign(*source, item);
@@ -121,19 +121,22 @@ class VisibleCtes {
 };
 
 // The CTEs an entry's FROM items name, the only ones it looks up.
-void resolve_cte_names(AnalysisScopeEntry& entry, const VisibleCtes& visible, DialectType dialect) {
-  if (visible.empty()) return;
-  for (const auto& [name, item] : entry.from_names) {
-    if (item->kind() != K::Table) continue;
-    const auto& table = item->as<ast::TableRef>();
+// Whether any does.
+bool resolve_cte_names(AnalysisScopeEntry& entry, const VisibleCtes& visible, DialectType dialect) {
+  if (visible.empty()) return false;
+  bool reads_cte = false;
+  for (FromItem& from : entry.from_names) {
+    if (from.item->kind() != K::Table) continue;
+    const auto& table = from.item->as<ast::TableRef>();
     if (table.schema || table.catalog) continue;
-    if (const auto cte = visible.find(semantic::normalize_identifier_text(table.name, dialect)))
-      entry.cte_items.insert_or_assign(item, *cte);
+    from.cte = visible.find(semantic::normalize_identifier_text(table.name, dialect));
+    reads_cte = reads_cte || from.cte;
   }
+  return reads_cte;
 }
 
 bool reads_tables_only(const AnalysisScopeEntry& entry, const semantic::Scope& scope) {
-  if (!entry.cte_items.empty() || !entry.null_supplying.empty()) return false;
+  if (!entry.null_supplying.empty()) return false;
   return std::none_of(scope.sources.begin(), scope.sources.end(), [](const auto& named) {
     return named.second.kind == semantic::SourceKind::DerivedTable;
   });
@@ -176,8 +179,8 @@ std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::
     visible.push(defined.back(), index);
   }
   // Each CTE body sees the CTEs defined before it; the rest of the scope sees them all.
-  const std::size_t child_count = scope.cte_scopes.size() + scope.derived_table_scopes.size() + scope.subquery_scopes.size();
-  state.entries[index].children.reserve(child_count);
+  state.entries[index].children.reserve(scope.cte_scopes.size() + scope.derived_table_scopes.size() +
+                                        scope.subquery_scopes.size());
   for (const semantic::Scope& cte : scope.cte_scopes) {
     const std::size_t child = register_child(state, cte, visible);
     state.entries[index].children.push_back(child);
@@ -185,8 +188,8 @@ std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::
     defined.push_back(cte_name(state, cte));
     visible.push(defined.back(), child);
   }
-  resolve_cte_names(state.entries[index], visible, state.dialect);
-  state.entries[index].reads_tables_only = reads_tables_only(state.entries[index], scope);
+  const bool reads_cte = resolve_cte_names(state.entries[index], visible, state.dialect);
+  state.entries[index].reads_tables_only = !reads_cte && reads_tables_only(state.entries[index], scope);
   for (const auto* list : {&scope.derived_table_scopes, &scope.subquery_scopes})
     for (const semantic::Scope& child : *list) {
       const std::size_t registered = register_child(state, child, visible);

@@ -194,41 +194,31 @@ const std::vector<ast::ExprPtr>* grouping_of(AnalysisScopeEntry& entry) {
 
 // ---- sources -------------------------------------------------------------------------------
 
-const ast::Expression* from_item(const AnalysisScopeEntry& entry, std::string_view name) {
-  const auto it = entry.from_names.find(name);
-  return it == entry.from_names.end() ? nullptr : it->second;
-}
-
 // The FROM/JOIN item of a source found by its name, unless it was found by its item.
-const ast::Expression* item_of(const AnalysisScopeEntry& entry, const NamedSource& found) {
-  return found.item ? found.item : from_item(entry, found.name);
+const FromItem* item_of(const AnalysisScopeEntry& entry, const NamedSource& found) {
+  return found.from ? found.from : entry.from_names.find(found.name);
 }
 
 bool supplies_nulls(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
                     const NamedSource& found) {
   // Most scopes join nothing that supplies nulls.
   if (entry.null_supplying.empty()) return false;
-  const ast::Expression* item = item_of(entry, found);
-  if (!item) return false;
+  const FromItem* from = item_of(entry, found);
+  if (!from) return false;
   const std::string_view name = found.name;
   // An item without a name of its own is known by its source's name.
-  const ast::Identifier* introduced = introduced_name(*item);
+  const ast::Identifier* introduced = introduced_name(*from->item);
   if (!introduced) return entry.null_supplying.contains(name);
   return entry.null_supplying.contains(semantic::normalize_identifier_text(*introduced, context.dialect));
 }
 
-// The arena index of the analysed scope behind a source whose FROM/JOIN item (if any) is `item`.
+// The arena index of the analysed scope behind a source whose FROM/JOIN item (if any) is `from`.
 std::optional<std::size_t> source_scope_behind(const ProjectionNullabilityContext& context,
-                                               const AnalysisScopeEntry& entry, const ast::Expression* item,
+                                               const AnalysisScopeEntry& entry, const FromItem* from,
                                                const semantic::ScopeSource& source) {
-  if (item && item->kind() == K::Table) {
-    const auto& table = item->as<ast::TableRef>();
-    if (!table.schema && !table.catalog) {
-      if (entry.cte_items.empty()) return std::nullopt;
-      const auto cte = entry.cte_items.find(item);
-      if (cte == entry.cte_items.end()) return std::nullopt;
-      return cte->second;
-    }
+  if (from && from->item->kind() == K::Table) {
+    const auto& table = from->item->as<ast::TableRef>();
+    if (!table.schema && !table.catalog) return from->cte;
   }
   if (source.kind != semantic::SourceKind::DerivedTable || !source.is_scope || !source.expression)
     return std::nullopt;
@@ -287,9 +277,9 @@ class TableColumns {
 std::optional<Names> output_names_of(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
                                      std::string_view name, const semantic::ScopeSource& source,
                                      TableColumns& tables) {
-  const ast::Expression* item = from_item(entry, name);
-  const std::optional<std::size_t> backed = source_scope_behind(context, entry, item, source);
-  if (backed && item && item->kind() == K::Table) {
+  const FromItem* from = entry.from_names.find(name);
+  const std::optional<std::size_t> backed = source_scope_behind(context, entry, from, source);
+  if (backed && from && from->item->kind() == K::Table) {
     const semantic::Scope& cte = *context.entries[*backed].scope;
     if (cte.cte && !cte.cte->columns.empty()) return cte.cte->columns;
     return query_names(context.entries[*backed].node, context.dialect);
@@ -312,7 +302,7 @@ std::optional<Providers> collect_providers(const ProjectionNullabilityContext& c
   for (const auto& named : entry.scope->sources) {
     const auto& [name, source] = named;
     // A CTE of the level's own WITH that no FROM item reads provides no column here.
-    if (source.kind == semantic::SourceKind::Cte && !entry.from_names.contains(name)) continue;
+    if (source.kind == semantic::SourceKind::Cte && !entry.from_names.find(name)) continue;
     const std::optional<Names> names = output_names_of(context, entry, name, source, tables);
     if (!names) return std::nullopt;
     for (const ast::Identifier& column : *names) {
@@ -487,16 +477,20 @@ N reference_nullability(ProjectionNullabilityContext& context, std::size_t scope
 
 Nullability output_nullability(ProjectionNullabilityContext& context, std::size_t scope_index,
                                std::size_t output_index, unsigned depth) {
+  if (scope_index >= context.entries.size()) return N::Unknown;
+  if (const auto& answers = context.entries[scope_index].answers; output_index < answers.size())
+    if (const std::optional<N> known = answers[output_index]) return *known;
+  if (depth > kMaxNullabilityDepth) return N::Unknown;
   const std::pair key{scope_index, output_index};
-  if (const auto it = context.memo.find(key); it != context.memo.end()) return it->second;
-  if (depth > kMaxNullabilityDepth || scope_index >= context.entries.size()) return N::Unknown;
   // A request that reaches itself (through a recursive CTE) cannot be answered from inside.
   if (std::find(context.in_progress.begin(), context.in_progress.end(), key) != context.in_progress.end())
     return N::Unknown;
   context.in_progress.push_back(key);
   const N answer = with_stack_growth([&] { return compute_output(context, scope_index, output_index, depth); });
   context.in_progress.pop_back();
-  context.memo.insert_or_assign(key, answer);
+  auto& answers = context.entries[scope_index].answers;
+  if (output_index >= answers.size()) answers.resize(output_index + 1);
+  answers[output_index] = answer;
   return answer;
 }
 
@@ -564,7 +558,7 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
 std::optional<std::size_t> source_scope_of_name(const ProjectionNullabilityContext& context,
                                                 const AnalysisScopeEntry& entry, std::string_view name,
                                                 const semantic::ScopeSource& source) {
-  return source_scope_behind(context, entry, from_item(entry, name), source);
+  return source_scope_behind(context, entry, entry.from_names.find(name), source);
 }
 
 std::optional<std::vector<ast::Identifier>> source_output_names(const ProjectionNullabilityContext& context,
@@ -585,12 +579,12 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
   // Each spelling is made only when the one before is not the source, and asked only once.
   const std::string_view written = qualifier.name.view();
   auto named = [&](std::string_view key) -> std::optional<NamedSource> {
-    const auto exact = entry.from_names.find(key);
-    if (exact == entry.from_names.end()) return std::nullopt;
-    const ast::Identifier* introduced = introduced_name(*exact->second);
-    const semantic::ScopeSource* source = entry.scope->sources.find(exact->first);
+    const FromItem* exact = entry.from_names.find(key);
+    if (!exact) return std::nullopt;
+    const ast::Identifier* introduced = introduced_name(*exact->item);
+    const semantic::ScopeSource* source = entry.scope->sources.find(exact->name);
     if (introduced && source && names_equal(context.dialect, *introduced, qualifier))
-      return NamedSource{exact->first, source, exact->second};
+      return NamedSource{exact->name, source, exact};
     return std::nullopt;
   };
   if (auto found = named(written)) return found;
@@ -599,13 +593,13 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
   if (std::string upper = ascii_uppercase(written); upper != written)
     if (auto found = named(upper)) return found;
   std::optional<NamedSource> found;
-  for (const auto& [name, item] : entry.from_names) {
-    const ast::Identifier* introduced = introduced_name(*item);
+  for (const FromItem& from : entry.from_names) {
+    const ast::Identifier* introduced = introduced_name(*from.item);
     if (!introduced || !names_equal(context.dialect, *introduced, qualifier)) continue;
-    const semantic::ScopeSource* source = entry.scope->sources.find(name);
+    const semantic::ScopeSource* source = entry.scope->sources.find(from.name);
     if (!source) continue;
     if (found) return std::nullopt;
-    found = NamedSource{name, source, item};
+    found = NamedSource{from.name, source, &from};
   }
   return found;
 }

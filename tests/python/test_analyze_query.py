@@ -611,6 +611,10 @@ NULLABILITY = [
     ("WITH c AS (SELECT 1 AS a) SELECT k.a, t.b FROM c AS k, t", None, ["non_null", "unknown"]),
     ("WITH C AS (SELECT 1 AS a) SELECT c.a FROM c", None, ["non_null"]),
     ("SELECT a, b FROM t GROUP BY ROLLUP (a), b", None, ["nullable", "unknown"]),
+    # A long FROM list: its sources are found by name among many.
+    ("SELECT D0.a, d9.a, t.b FROM t, "
+     + ", ".join(f"(SELECT {'NULL' if i == 9 else i} AS a) AS d{i}" for i in range(10)),
+     None, ["non_null", "nullable", "unknown"]),
 ]
 
 
