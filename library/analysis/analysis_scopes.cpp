@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -62,8 +63,10 @@ void register_from_items(AnalysisScopeEntry& entry, const semantic::Scope& scope
   const bool outer = std::any_of(select.joins.begin(), select.joins.end(), [](const ast::Join& join) {
     return is_one_of(kNullsEarlierSides, join.kind) || is_one_of(kNullsOwnSide, join.kind);
   });
+  const std::size_t items = (select.from ? select.from->expressions.size() : 0) + select.joins.size();
+  entry.from_names.reserve(items);
   std::vector<std::string> introduced;  // normalized, in order
-  introduced.reserve(outer ? (select.from ? select.from->expressions.size() : 0) + select.joins.size() : 0);
+  introduced.reserve(outer ? items : 0);
   std::size_t added_before = 0;
   NamelessSources nameless(scope);
   auto add_item = [&](const ast::Expression* written) -> const std::string* {
@@ -100,9 +103,10 @@ bool sees_itself(const semantic::Scope& cte_scope) {
 
 // The CTEs visible where the registration stands: each normalized name's definitions, the
 // innermost last. One map serves the whole tree, so a WITH of thousands of CTEs is not copied
-// into each of their scopes.
+// into each of their scopes. It lives in the state's buffer, as the entries do.
 class VisibleCtes {
  public:
+  explicit VisibleCtes(std::pmr::memory_resource* memory) : names_(memory) {}
   void push(std::string name, std::size_t entry) { names_[std::move(name)].push_back(entry); }
   void pop(const std::string& name) {
     auto it = names_.find(name);
@@ -117,7 +121,7 @@ class VisibleCtes {
   }
 
  private:
-  std::unordered_map<std::string, std::vector<std::size_t>> names_;
+  std::pmr::unordered_map<std::string, std::pmr::vector<std::size_t>> names_;
 };
 
 // The CTEs an entry's FROM items name, the only ones it looks up.
@@ -227,8 +231,10 @@ const ast::Identifier* introduced_name(const ast::Expression& item) {
 
 void register_analysis_scopes(ProjectionNullabilityContext& state, const semantic::Scope& root) {
   // Room for every entry at once, where growing from one would move them at each doubling.
-  state.entries.reserve(state.entries.size() + scope_count(root));
-  VisibleCtes visible;
+  const std::size_t count = scope_count(root);
+  state.entries.reserve(state.entries.size() + count);
+  state.scope_identities.reserve(state.scope_identities.size() + count);
+  VisibleCtes visible(&state.memory);
   register_scope(state, root, visible);
 }
 

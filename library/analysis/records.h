@@ -93,6 +93,7 @@ class FromItems {
   // `name` must outlive the entry.
   void insert_or_assign(std::string_view name, const ast::Expression* item);
   std::size_t size() const noexcept { return items_.size(); }
+  void reserve(std::size_t count) { items_.reserve(count); }
   auto begin() const noexcept { return items_.begin(); }
   auto end() const noexcept { return items_.end(); }
   auto begin() noexcept { return items_.begin(); }
