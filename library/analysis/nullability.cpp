@@ -473,6 +473,26 @@ N reference_nullability(ProjectionNullabilityContext& context, std::size_t scope
   return column_nullability(context, scope_index, name, qualifier, depth);
 }
 
+// find_source_by_introduced_name, asked again only for another qualifier than the last.
+std::optional<NamedSource> qualified_source(ProjectionNullabilityContext& context, std::size_t scope_index,
+                                            const ast::Identifier& qualifier) {
+  AnalysisScopeEntry& entry = context.entries[scope_index];
+  auto& last = entry.last_qualified;
+  if (!last || last->quoted != qualifier.quoted || last->text != qualifier.name.view()) {
+    const std::optional<NamedSource> found = find_source_by_introduced_name(context, entry, qualifier);
+    last.emplace();
+    last->text = qualifier.name.view();
+    last->quoted = qualifier.quoted;
+    if (found) {
+      last->name = found->name;
+      last->source = found->source;
+      last->from = found->from;
+    }
+  }
+  if (!last->source) return std::nullopt;
+  return NamedSource{last->name, last->source, last->from};
+}
+
 }  // namespace
 
 Nullability output_nullability(ProjectionNullabilityContext& context, std::size_t scope_index,
@@ -532,7 +552,7 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
   if (!entry.scope) return N::Unknown;
   if (entry.reads_tables_only && (!context.column_nullability || context.column_nullability->empty()))
     return N::Unknown;
-  const std::optional<NamedSource> found = qualifier ? find_source_by_introduced_name(context, entry, *qualifier)
+  const std::optional<NamedSource> found = qualifier ? qualified_source(context, scope_index, *qualifier)
                                                      : unqualified_provider(context, scope_index, name);
   if (!found) return N::Unknown;
   if (supplies_nulls(context, entry, *found)) return N::Nullable;

@@ -125,6 +125,16 @@ struct AnalysisScopeEntry {
   const std::vector<ast::ExprPtr>* grouping_items = nullptr;
   // Each output's nullability once answered, by position.
   std::pmr::vector<std::optional<Nullability>> answers;
+  // The source the last qualifier written as `text` (quoted or not) found, none when it found
+  // none: the columns of a scope mostly name a few sources, one after another.
+  struct QualifiedSource {
+    std::string_view text;
+    bool quoted = false;
+    std::string_view name;  // the key of the scope's source map
+    const semantic::ScopeSource* source = nullptr;
+    const FromItem* from = nullptr;
+  };
+  std::optional<QualifiedSource> last_qualified;
 };
 
 // What the projections read through lineage nodes, worked out once per node from the nodes

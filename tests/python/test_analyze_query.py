@@ -624,6 +624,13 @@ def test_nullability(m, sql, tables, expected):
     assert got == expected
 
 
+def test_nullability_of_columns_qualified_alike_finds_each_source(m):
+    # Qualifiers that differ only in quoting, asked in turn, name different sources.
+    sql = 'SELECT "T".a, T.a, "T".a FROM (SELECT 1 AS a) AS "T", (SELECT NULL AS a) AS t'
+    got = [p["nullability"] for p in projections(m, sql, dialect="postgresql")]
+    assert got == ["non_null", "nullable", "non_null"]
+
+
 # ---- relations, base tables, stars ------------------------------------------------------------
 
 def relation(name, alias=None, kind="table", columns=(), table=None):
