@@ -473,6 +473,13 @@ N reference_nullability(ProjectionNullabilityContext& context, std::size_t scope
   return column_nullability(context, scope_index, name, qualifier, depth);
 }
 
+// The number of outputs of the entry's SELECT (none for other queries): room for all their
+// answers is made at the first.
+std::size_t select_outputs(const AnalysisScopeEntry& entry) {
+  const ast::Expression* node = entry.node ? semantic::scope_query_node(*entry.node) : nullptr;
+  return node && node->kind() == K::Select ? node->as<ast::Select>().expressions.size() : 0;
+}
+
 // find_source_by_introduced_name, asked again only for another qualifier than the last.
 std::optional<NamedSource> qualified_source(ProjectionNullabilityContext& context, std::size_t scope_index,
                                             const ast::Identifier& qualifier) {
@@ -508,9 +515,9 @@ Nullability output_nullability(ProjectionNullabilityContext& context, std::size_
   context.in_progress.push_back(key);
   const N answer = with_stack_growth([&] { return compute_output(context, scope_index, output_index, depth); });
   context.in_progress.pop_back();
-  auto& answers = context.entries[scope_index].answers;
-  if (output_index >= answers.size()) answers.resize(output_index + 1);
-  answers[output_index] = answer;
+  AnalysisScopeEntry& entry = context.entries[scope_index];
+  if (output_index >= entry.answers.size()) entry.answers.resize(std::max(output_index + 1, select_outputs(entry)));
+  entry.answers[output_index] = answer;
   return answer;
 }
 
