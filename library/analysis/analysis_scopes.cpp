@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -62,15 +63,17 @@ void register_from_items(AnalysisScopeEntry& entry, const semantic::Scope& scope
   const bool outer = std::any_of(select.joins.begin(), select.joins.end(), [](const ast::Join& join) {
     return is_one_of(kNullsEarlierSides, join.kind) || is_one_of(kNullsOwnSide, join.kind);
   });
+  const std::size_t items = (select.from ? select.from->expressions.size() : 0) + select.joins.size();
+  entry.from_names.reserve(items);
   std::vector<std::string> introduced;  // normalized, in order
-  introduced.reserve(outer ? (select.from ? select.from->expressions.size() : 0) + select.joins.size() : 0);
+  introduced.reserve(outer ? items : 0);
   std::size_t added_before = 0;
   NamelessSources nameless(scope);
   auto add_item = [&](const ast::Expression* written) -> const std::string* {
     const ast::Expression* item = without_parens(written);
     if (!item) return nullptr;
     if (const ast::Identifier* name = introduced_name(*item)) {
-      entry.from_names.insert_or_assign(name->name.str(), item);
+      entry.from_names.insert_or_assign(name->name.view(), item);
       if (outer) introduced.push_back(semantic::normalize_identifier_text(*name, dialect));
     } else if (const std::string* source = nameless.name_of(*item)) {
       entry.from_names.insert_or_assign(*source, item);
@@ -100,9 +103,10 @@ bool sees_itself(const semantic::Scope& cte_scope) {
 
 // The CTEs visible where the registration stands: each normalized name's definitions, the
 // innermost last. One map serves the whole tree, so a WITH of thousands of CTEs is not copied
-// into each of their scopes.
+// into each of their scopes. It lives in the state's buffer, as the entries do.
 class VisibleCtes {
  public:
+  explicit VisibleCtes(std::pmr::memory_resource* memory) : names_(memory) {}
   void push(std::string name, std::size_t entry) { names_[std::move(name)].push_back(entry); }
   void pop(const std::string& name) {
     auto it = names_.find(name);
@@ -117,19 +121,29 @@ class VisibleCtes {
   }
 
  private:
-  std::unordered_map<std::string, std::vector<std::size_t>> names_;
+  std::pmr::unordered_map<std::string, std::pmr::vector<std::size_t>> names_;
 };
 
 // The CTEs an entry's FROM items name, the only ones it looks up.
-void resolve_cte_names(AnalysisScopeEntry& entry, const VisibleCtes& visible, DialectType dialect) {
-  if (visible.empty()) return;
-  for (const auto& [name, item] : entry.from_names) {
-    if (item->kind() != K::Table) continue;
-    const auto& table = item->as<ast::TableRef>();
+// Whether any does.
+bool resolve_cte_names(AnalysisScopeEntry& entry, const VisibleCtes& visible, DialectType dialect) {
+  if (visible.empty()) return false;
+  bool reads_cte = false;
+  for (FromItem& from : entry.from_names) {
+    if (from.item->kind() != K::Table) continue;
+    const auto& table = from.item->as<ast::TableRef>();
     if (table.schema || table.catalog) continue;
-    std::string normalized = semantic::normalize_identifier_text(table.name, dialect);
-    if (const auto cte = visible.find(normalized)) entry.cte_names.insert_or_assign(std::move(normalized), *cte);
+    from.cte = visible.find(semantic::normalize_identifier_text(table.name, dialect));
+    reads_cte = reads_cte || from.cte;
   }
+  return reads_cte;
+}
+
+bool reads_tables_only(const AnalysisScopeEntry& entry, const semantic::Scope& scope) {
+  if (!entry.null_supplying.empty()) return false;
+  return std::none_of(scope.sources.begin(), scope.sources.end(), [](const auto& named) {
+    return named.second.kind == semantic::SourceKind::DerivedTable;
+  });
 }
 
 std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::Scope& scope, VisibleCtes& visible);
@@ -169,23 +183,31 @@ std::size_t register_scope(ProjectionNullabilityContext& state, const semantic::
     visible.push(defined.back(), index);
   }
   // Each CTE body sees the CTEs defined before it; the rest of the scope sees them all.
-  std::vector<std::size_t> children;
+  state.entries[index].children.reserve(scope.cte_scopes.size() + scope.derived_table_scopes.size() +
+                                        scope.subquery_scopes.size());
   for (const semantic::Scope& cte : scope.cte_scopes) {
     const std::size_t child = register_child(state, cte, visible);
-    children.push_back(child);
+    state.entries[index].children.push_back(child);
     if (!cte.cte) continue;
     defined.push_back(cte_name(state, cte));
     visible.push(defined.back(), child);
   }
-  resolve_cte_names(state.entries[index], visible, state.dialect);
+  const bool reads_cte = resolve_cte_names(state.entries[index], visible, state.dialect);
+  state.entries[index].reads_tables_only = !reads_cte && reads_tables_only(state.entries[index], scope);
   for (const auto* list : {&scope.derived_table_scopes, &scope.subquery_scopes})
-    for (const semantic::Scope& child : *list) children.push_back(register_child(state, child, visible));
-  std::vector<std::size_t> branches;
-  for (const semantic::Scope& branch : scope.branch_scopes) branches.push_back(register_child(state, branch, visible));
+    for (const semantic::Scope& child : *list) {
+      const std::size_t registered = register_child(state, child, visible);
+      state.entries[index].children.push_back(registered);
+    }
+  std::array<std::size_t, 2> branches{};
+  std::size_t branch_count = 0;
+  for (const semantic::Scope& branch : scope.branch_scopes) {
+    const std::size_t registered = register_child(state, branch, visible);
+    if (branch_count < branches.size()) branches[branch_count] = registered;
+    ++branch_count;
+  }
   for (auto it = defined.rbegin(); it != defined.rend(); ++it) visible.pop(*it);
-  AnalysisScopeEntry& entry = state.entries[index];
-  entry.children = std::move(children);
-  if (branches.size() == 2) entry.branches = std::pair{branches[0], branches[1]};
+  if (branch_count == 2) state.entries[index].branches = std::pair{branches[0], branches[1]};
   return index;
 }
 
@@ -209,8 +231,10 @@ const ast::Identifier* introduced_name(const ast::Expression& item) {
 
 void register_analysis_scopes(ProjectionNullabilityContext& state, const semantic::Scope& root) {
   // Room for every entry at once, where growing from one would move them at each doubling.
-  state.entries.reserve(state.entries.size() + scope_count(root));
-  VisibleCtes visible;
+  const std::size_t count = scope_count(root);
+  state.entries.reserve(state.entries.size() + count);
+  state.scope_identities.reserve(state.scope_identities.size() + count);
+  VisibleCtes visible(&state.memory);
   register_scope(state, root, visible);
 }
 

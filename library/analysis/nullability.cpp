@@ -99,9 +99,8 @@ const std::vector<ast::ExprPtr>* group_by_items(const ast::Expression* scope_nod
 // rolls up every grouped column (any column when `named_only` is unset: MySQL lets others be
 // read too); ROLLUP(...), CUBE(...) and GROUPING SETS (...) those they name, unless a plain
 // GROUP BY item keeps the column in every grouping set.
-bool rolled_up(DialectType dialect, const ast::Expression* scope_node, const ast::Identifier& name,
+bool rolled_up(DialectType dialect, const std::vector<ast::ExprPtr>* items, const ast::Identifier& name,
                const ast::Identifier* qualifier, bool named_only = false) {
-  const std::vector<ast::ExprPtr>* items = group_by_items(scope_node);
   if (!items) return false;
   if (std::any_of(items->begin(), items->end(), [](const ast::ExprPtr& item) { return item && bare_construct(*item); }))
     return !named_only || std::any_of(items->begin(), items->end(), [&](const ast::ExprPtr& item) {
@@ -165,8 +164,7 @@ bool construct_names_position(const ast::Expression& construct, std::size_t posi
 
 // The same for output `position` grouped by its number (GROUP BY ROLLUP(1)); under WITH ROLLUP
 // a plain item rolls up too.
-bool rolled_up_position(const ast::Expression* scope_node, std::size_t position) {
-  const std::vector<ast::ExprPtr>* items = group_by_items(scope_node);
+bool rolled_up_position(const std::vector<ast::ExprPtr>* items, std::size_t position) {
   if (!items) return false;
   const bool with_rollup =
       std::any_of(items->begin(), items->end(), [](const ast::ExprPtr& item) { return item && bare_construct(*item); });
@@ -185,43 +183,42 @@ bool rolled_up_position(const ast::Expression* scope_node, std::size_t position)
   return named;
 }
 
-// ---- sources -------------------------------------------------------------------------------
-
-const ast::Expression* from_item(const AnalysisScopeEntry& entry, std::string_view name) {
-  const auto it = entry.from_names.find(name);
-  return it == entry.from_names.end() ? nullptr : it->second;
+// The grouping items of the entry's SELECT (group_by_items), found once.
+const std::vector<ast::ExprPtr>* grouping_of(AnalysisScopeEntry& entry) {
+  if (!entry.grouping_found) {
+    entry.grouping_items = group_by_items(entry.node ? semantic::scope_query_node(*entry.node) : nullptr);
+    entry.grouping_found = true;
+  }
+  return entry.grouping_items;
 }
 
+// ---- sources -------------------------------------------------------------------------------
+
 // The FROM/JOIN item of a source found by its name, unless it was found by its item.
-const ast::Expression* item_of(const AnalysisScopeEntry& entry, const NamedSource& found) {
-  return found.item ? found.item : from_item(entry, found.name);
+const FromItem* item_of(const AnalysisScopeEntry& entry, const NamedSource& found) {
+  return found.from ? found.from : entry.from_names.find(found.name);
 }
 
 bool supplies_nulls(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
                     const NamedSource& found) {
   // Most scopes join nothing that supplies nulls.
   if (entry.null_supplying.empty()) return false;
-  const ast::Expression* item = item_of(entry, found);
-  if (!item) return false;
+  const FromItem* from = item_of(entry, found);
+  if (!from) return false;
   const std::string_view name = found.name;
   // An item without a name of its own is known by its source's name.
-  const ast::Identifier* introduced = introduced_name(*item);
+  const ast::Identifier* introduced = introduced_name(*from->item);
   if (!introduced) return entry.null_supplying.contains(name);
   return entry.null_supplying.contains(semantic::normalize_identifier_text(*introduced, context.dialect));
 }
 
-// The arena index of the analysed scope behind a source whose FROM/JOIN item (if any) is `item`.
+// The arena index of the analysed scope behind a source whose FROM/JOIN item (if any) is `from`.
 std::optional<std::size_t> source_scope_behind(const ProjectionNullabilityContext& context,
-                                               const AnalysisScopeEntry& entry, const ast::Expression* item,
+                                               const AnalysisScopeEntry& entry, const FromItem* from,
                                                const semantic::ScopeSource& source) {
-  if (item && item->kind() == K::Table) {
-    const auto& table = item->as<ast::TableRef>();
-    if (!table.schema && !table.catalog) {
-      if (entry.cte_names.empty()) return std::nullopt;
-      const auto cte = entry.cte_names.find(semantic::normalize_identifier_text(table.name, context.dialect));
-      if (cte == entry.cte_names.end()) return std::nullopt;
-      return cte->second;
-    }
+  if (from && from->item->kind() == K::Table) {
+    const auto& table = from->item->as<ast::TableRef>();
+    if (!table.schema && !table.catalog) return from->cte;
   }
   if (source.kind != semantic::SourceKind::DerivedTable || !source.is_scope || !source.expression)
     return std::nullopt;
@@ -280,9 +277,9 @@ class TableColumns {
 std::optional<Names> output_names_of(const ProjectionNullabilityContext& context, const AnalysisScopeEntry& entry,
                                      std::string_view name, const semantic::ScopeSource& source,
                                      TableColumns& tables) {
-  const ast::Expression* item = from_item(entry, name);
-  const std::optional<std::size_t> backed = source_scope_behind(context, entry, item, source);
-  if (backed && item && item->kind() == K::Table) {
+  const FromItem* from = entry.from_names.find(name);
+  const std::optional<std::size_t> backed = source_scope_behind(context, entry, from, source);
+  if (backed && from && from->item->kind() == K::Table) {
     const semantic::Scope& cte = *context.entries[*backed].scope;
     if (cte.cte && !cte.cte->columns.empty()) return cte.cte->columns;
     return query_names(context.entries[*backed].node, context.dialect);
@@ -305,7 +302,7 @@ std::optional<Providers> collect_providers(const ProjectionNullabilityContext& c
   for (const auto& named : entry.scope->sources) {
     const auto& [name, source] = named;
     // A CTE of the level's own WITH that no FROM item reads provides no column here.
-    if (source.kind == semantic::SourceKind::Cte && !entry.from_names.contains(name)) continue;
+    if (source.kind == semantic::SourceKind::Cte && !entry.from_names.find(name)) continue;
     const std::optional<Names> names = output_names_of(context, entry, name, source, tables);
     if (!names) return std::nullopt;
     for (const ast::Identifier& column : *names) {
@@ -409,9 +406,10 @@ N compute_output(ProjectionNullabilityContext& context, std::size_t scope_index,
       // Grouped under its output name or position (GROUP BY ROLLUP(alias), ROLLUP(1)), the column
       // holds NULL in subtotals.
       const ast::Expression& projection = *projections[output];
-      if (rolled_up_position(node, output + 1) ||
+      const std::vector<ast::ExprPtr>* grouping = grouping_of(context.entries[scope_index]);
+      if (rolled_up_position(grouping, output + 1) ||
           (projection.kind() == K::Alias &&
-           rolled_up(context.dialect, node, projection.as<ast::Alias>().alias, nullptr, true)))
+           rolled_up(context.dialect, grouping, projection.as<ast::Alias>().alias, nullptr, true)))
         return N::Nullable;
       return expression_nullability(context, scope_index, projection, depth + 1);
     }
@@ -471,26 +469,55 @@ N cast_with_default_nullability(ProjectionNullabilityContext& context, std::size
 
 N reference_nullability(ProjectionNullabilityContext& context, std::size_t scope_index, const ast::Identifier& name,
                         const ast::Identifier* qualifier, unsigned depth) {
-  const ast::Expression* written = context.entries[scope_index].node;
-  if (rolled_up(context.dialect, written ? semantic::scope_query_node(*written) : nullptr, name, qualifier))
-    return N::Nullable;
+  if (rolled_up(context.dialect, grouping_of(context.entries[scope_index]), name, qualifier)) return N::Nullable;
   return column_nullability(context, scope_index, name, qualifier, depth);
+}
+
+// The number of outputs of the entry's SELECT (none for other queries): room for all their
+// answers is made at the first.
+std::size_t select_outputs(const AnalysisScopeEntry& entry) {
+  const ast::Expression* node = entry.node ? semantic::scope_query_node(*entry.node) : nullptr;
+  return node && node->kind() == K::Select ? node->as<ast::Select>().expressions.size() : 0;
+}
+
+// find_source_by_introduced_name, asked again only for another qualifier than the last.
+std::optional<NamedSource> qualified_source(ProjectionNullabilityContext& context, std::size_t scope_index,
+                                            const ast::Identifier& qualifier) {
+  AnalysisScopeEntry& entry = context.entries[scope_index];
+  auto& last = entry.last_qualified;
+  if (!last || last->quoted != qualifier.quoted || last->text != qualifier.name.view()) {
+    const std::optional<NamedSource> found = find_source_by_introduced_name(context, entry, qualifier);
+    last.emplace();
+    last->text = qualifier.name.view();
+    last->quoted = qualifier.quoted;
+    if (found) {
+      last->name = found->name;
+      last->source = found->source;
+      last->from = found->from;
+    }
+  }
+  if (!last->source) return std::nullopt;
+  return NamedSource{last->name, last->source, last->from};
 }
 
 }  // namespace
 
 Nullability output_nullability(ProjectionNullabilityContext& context, std::size_t scope_index,
                                std::size_t output_index, unsigned depth) {
+  if (scope_index >= context.entries.size()) return N::Unknown;
+  if (const auto& answers = context.entries[scope_index].answers; output_index < answers.size())
+    if (const std::optional<N> known = answers[output_index]) return *known;
+  if (depth > kMaxNullabilityDepth) return N::Unknown;
   const std::pair key{scope_index, output_index};
-  if (const auto it = context.memo.find(key); it != context.memo.end()) return it->second;
-  if (depth > kMaxNullabilityDepth || scope_index >= context.entries.size()) return N::Unknown;
   // A request that reaches itself (through a recursive CTE) cannot be answered from inside.
   if (std::find(context.in_progress.begin(), context.in_progress.end(), key) != context.in_progress.end())
     return N::Unknown;
   context.in_progress.push_back(key);
   const N answer = with_stack_growth([&] { return compute_output(context, scope_index, output_index, depth); });
   context.in_progress.pop_back();
-  context.memo.insert_or_assign(key, answer);
+  AnalysisScopeEntry& entry = context.entries[scope_index];
+  if (output_index >= entry.answers.size()) entry.answers.resize(std::max(output_index + 1, select_outputs(entry)));
+  entry.answers[output_index] = answer;
   return answer;
 }
 
@@ -530,7 +557,9 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
                                const ast::Identifier& name, const ast::Identifier* qualifier, unsigned depth) {
   const AnalysisScopeEntry& entry = context.entries[scope_index];
   if (!entry.scope) return N::Unknown;
-  const std::optional<NamedSource> found = qualifier ? find_source_by_introduced_name(context, entry, *qualifier)
+  if (entry.reads_tables_only && (!context.column_nullability || context.column_nullability->empty()))
+    return N::Unknown;
+  const std::optional<NamedSource> found = qualifier ? qualified_source(context, scope_index, *qualifier)
                                                      : unqualified_provider(context, scope_index, name);
   if (!found) return N::Unknown;
   if (supplies_nulls(context, entry, *found)) return N::Nullable;
@@ -556,7 +585,7 @@ Nullability column_nullability(ProjectionNullabilityContext& context, std::size_
 std::optional<std::size_t> source_scope_of_name(const ProjectionNullabilityContext& context,
                                                 const AnalysisScopeEntry& entry, std::string_view name,
                                                 const semantic::ScopeSource& source) {
-  return source_scope_behind(context, entry, from_item(entry, name), source);
+  return source_scope_behind(context, entry, entry.from_names.find(name), source);
 }
 
 std::optional<std::vector<ast::Identifier>> source_output_names(const ProjectionNullabilityContext& context,
@@ -577,12 +606,12 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
   // Each spelling is made only when the one before is not the source, and asked only once.
   const std::string_view written = qualifier.name.view();
   auto named = [&](std::string_view key) -> std::optional<NamedSource> {
-    const auto exact = entry.from_names.find(key);
-    if (exact == entry.from_names.end()) return std::nullopt;
-    const ast::Identifier* introduced = introduced_name(*exact->second);
-    const semantic::ScopeSource* source = entry.scope->sources.find(exact->first);
+    const FromItem* exact = entry.from_names.find(key);
+    if (!exact) return std::nullopt;
+    const ast::Identifier* introduced = introduced_name(*exact->item);
+    const semantic::ScopeSource* source = entry.scope->sources.find(exact->name);
     if (introduced && source && names_equal(context.dialect, *introduced, qualifier))
-      return NamedSource{exact->first, source, exact->second};
+      return NamedSource{exact->name, source, exact};
     return std::nullopt;
   };
   if (auto found = named(written)) return found;
@@ -591,13 +620,13 @@ std::optional<NamedSource> find_source_by_introduced_name(const ProjectionNullab
   if (std::string upper = ascii_uppercase(written); upper != written)
     if (auto found = named(upper)) return found;
   std::optional<NamedSource> found;
-  for (const auto& [name, item] : entry.from_names) {
-    const ast::Identifier* introduced = introduced_name(*item);
+  for (const FromItem& from : entry.from_names) {
+    const ast::Identifier* introduced = introduced_name(*from.item);
     if (!introduced || !names_equal(context.dialect, *introduced, qualifier)) continue;
-    const semantic::ScopeSource* source = entry.scope->sources.find(name);
+    const semantic::ScopeSource* source = entry.scope->sources.find(from.name);
     if (!source) continue;
     if (found) return std::nullopt;
-    found = NamedSource{name, source, item};
+    found = NamedSource{from.name, source, &from};
   }
   return found;
 }

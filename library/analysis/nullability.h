@@ -43,7 +43,7 @@ std::optional<std::vector<ast::Identifier>> source_output_names(const Projection
 struct NamedSource {
   std::string_view name;  // the key of the scope's source map
   const semantic::ScopeSource* source = nullptr;
-  const ast::Expression* item = nullptr;  // its FROM/JOIN item, when found by it
+  const FromItem* from = nullptr;  // its FROM/JOIN item, when found by it
 };
 // The one source of the entry's scope whose FROM/JOIN item introduces `qualifier`; none when
 // no item or several do.

@@ -75,21 +75,66 @@ struct ColumnNullability {
 // Keyed by (table key, column key), both ASCII lower-cased.
 using ColumnNullabilityMap = std::map<std::pair<std::string, std::string>, ColumnNullability>;
 
+// A FROM/JOIN item under the name it is visible by, and the entry of the CTE it reads when it
+// is a bare table name that names one.
+struct FromItem {
+  std::string_view name;  // the key of the scope's source map, in the tree or the scope
+  const ast::Expression* item = nullptr;
+  std::optional<std::size_t> cte;
+};
+
+// A scope's FROM items by name, a later item of a name replacing the earlier in place. Scanned
+// while short; past that a hash index finds names, so a FROM list of hundreds of joins is read
+// in linear time.
+class FromItems {
+ public:
+  explicit FromItems(std::pmr::memory_resource* memory) : items_(memory), index_(memory) {}
+  const FromItem* find(std::string_view name) const;
+  // `name` must outlive the entry.
+  void insert_or_assign(std::string_view name, const ast::Expression* item);
+  std::size_t size() const noexcept { return items_.size(); }
+  void reserve(std::size_t count) { items_.reserve(count); }
+  auto begin() const noexcept { return items_.begin(); }
+  auto end() const noexcept { return items_.end(); }
+  auto begin() noexcept { return items_.begin(); }
+  auto end() noexcept { return items_.end(); }
+
+ private:
+  static constexpr std::size_t kScanned = 8;
+  std::pmr::vector<FromItem> items_;
+  std::pmr::unordered_map<std::string_view, std::size_t> index_;  // filled past kScanned items
+};
+
 // One analysed scope of the qualified form, in the arena of the projection state.
 // Its maps live in the projection state's buffer, freed with it at once.
 struct AnalysisScopeEntry {
   explicit AnalysisScopeEntry(std::pmr::memory_resource* memory)
-      : from_names(memory), cte_names(memory), null_supplying(memory) {}
+      : children(memory), from_names(memory), null_supplying(memory), answers(memory) {}
   const semantic::Scope* scope = nullptr;  // points into the call's scope tree
-  std::vector<std::size_t> children;
+  std::pmr::vector<std::size_t> children;
   std::optional<std::pair<std::size_t, std::size_t>> branches;  // left, right
   const ast::Expression* node = nullptr;
-  // Looked up by the names a column reads, in place.
-  template <class V>
-  using NameMap = std::pmr::unordered_map<std::string, V, TextHash, std::equal_to<>>;
-  NameMap<const ast::Expression*> from_names;  // source name -> FROM/JOIN item
-  NameMap<std::size_t> cte_names;              // normalized name -> entry
+  FromItems from_names;
   std::pmr::unordered_set<std::string, TextHash, std::equal_to<>> null_supplying;  // normalized source names
+  // No source stands for an analysed query or may be filled with NULLs: only the schema can
+  // tell whether a column read here is NULL.
+  bool reads_tables_only = false;
+  // The GROUP BY items when a grouping construct is among them, found at the first output or
+  // column asked of the entry (every one asks).
+  bool grouping_found = false;
+  const std::vector<ast::ExprPtr>* grouping_items = nullptr;
+  // Each output's nullability once answered, by position.
+  std::pmr::vector<std::optional<Nullability>> answers;
+  // The source the last qualifier written as `text` (quoted or not) found, none when it found
+  // none: the columns of a scope mostly name a few sources, one after another.
+  struct QualifiedSource {
+    std::string_view text;
+    bool quoted = false;
+    std::string_view name;  // the key of the scope's source map
+    const semantic::ScopeSource* source = nullptr;
+    const FromItem* from = nullptr;
+  };
+  std::optional<QualifiedSource> last_qualified;
 };
 
 // What the projections read through lineage nodes, worked out once per node from the nodes
@@ -133,9 +178,8 @@ struct ProjectionNullabilityContext {
   const semantic::SchemaIndex* schema = nullptr;  // none without a schema
   const ColumnNullabilityMap* column_nullability = nullptr;
   const SpanConfidenceMap* recorded_spans = nullptr;
-  std::pmr::map<std::pair<std::size_t, std::size_t>, Nullability> memo{&memory};
   // The requests being answered, innermost last: no deeper than the nullability depth limit.
-  std::vector<std::pair<std::size_t, std::size_t>> in_progress;
+  std::pmr::vector<std::pair<std::size_t, std::size_t>> in_progress{&memory};
   DialectType dialect = DialectType::Generic;
   std::pmr::unordered_map<const semantic::Scope*, std::size_t> scope_identities{&memory};
   std::pmr::unordered_map<const semantic::Scope*, std::unique_ptr<lineage::LineageContext>> lineage_cache{&memory};

@@ -604,6 +604,17 @@ NULLABILITY = [
      ["non_null", "nullable", "nullable"]),
     ("WITH c AS (SELECT NULL AS b, 1 AS a), e AS (SELECT 1 AS b) SELECT c.a, c.b, e.b, b FROM c, e", None,
      ["non_null", "nullable", "non_null", "unknown"]),
+    # Without a schema that tells, a table's column is unknown; an outer join, a derived table or
+    # a CTE beside it (under an alias, or named in another case) still tells, as does ROLLUP.
+    ("SELECT u.b, t.a FROM t LEFT JOIN u ON t.a = u.b", None, ["nullable", "unknown"]),
+    ("SELECT x.a, t.b FROM t, (SELECT 1 AS a) AS x", None, ["non_null", "unknown"]),
+    ("WITH c AS (SELECT 1 AS a) SELECT k.a, t.b FROM c AS k, t", None, ["non_null", "unknown"]),
+    ("WITH C AS (SELECT 1 AS a) SELECT c.a FROM c", None, ["non_null"]),
+    ("SELECT a, b FROM t GROUP BY ROLLUP (a), b", None, ["nullable", "unknown"]),
+    # A long FROM list: its sources are found by name among many.
+    ("SELECT D0.a, d9.a, t.b FROM t, "
+     + ", ".join(f"(SELECT {'NULL' if i == 9 else i} AS a) AS d{i}" for i in range(10)),
+     None, ["non_null", "nullable", "unknown"]),
 ]
 
 
@@ -611,6 +622,13 @@ NULLABILITY = [
 def test_nullability(m, sql, tables, expected):
     got = [p["nullability"] for p in projections(m, sql, **({"schema": tables} if tables else {}))]
     assert got == expected
+
+
+def test_nullability_of_columns_qualified_alike_finds_each_source(m):
+    # Qualifiers that differ only in quoting, asked in turn, name different sources.
+    sql = 'SELECT "T".a, T.a, "T".a FROM (SELECT 1 AS a) AS "T", (SELECT NULL AS a) AS t'
+    got = [p["nullability"] for p in projections(m, sql, dialect="postgresql")]
+    assert got == ["non_null", "nullable", "non_null"]
 
 
 # ---- relations, base tables, stars ------------------------------------------------------------

@@ -135,7 +135,6 @@ TEST(FactsCorpus, TpcdsScopesRegisterOnceAndEveryOutputIsAnswered) {
       for (std::size_t index = state.entries.size(); index-- > 0;)
         for (std::size_t i = 0; i < 4; ++i) output_nullability(state, index, i, 0);
       EXPECT_TRUE(state.in_progress.empty()) << file;
-      for (const auto& [key, answer] : state.memo) EXPECT_LT(key.first, state.entries.size()) << file;
     }
   }
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analysis_scopes.h"
@@ -348,10 +350,11 @@ TEST(FactsNullability, AnswersAreMemoizedPerScopeAndOutput) {
   auto analysed = analyse("WITH c AS (SELECT 1 AS x) SELECT c.x, x FROM c", nullptr);
   ProjectionNullabilityContext& state = analysed->state;
   EXPECT_EQ(output_nullability(state, 0, 0, 0), Nullability::NonNull);
-  EXPECT_TRUE(state.memo.contains({1, 0}));
+  ASSERT_EQ(state.entries[1].answers.size(), 1u);
+  EXPECT_EQ(state.entries[1].answers[0], Nullability::NonNull);
   EXPECT_TRUE(state.in_progress.empty());
   // A stored answer is the answer, whatever the depth of the request.
-  state.memo[{1, 0}] = Nullability::Nullable;
+  state.entries[1].answers[0] = Nullability::Nullable;
   EXPECT_EQ(output_nullability(state, 0, 1, 0), Nullability::Nullable);
   EXPECT_EQ(output_nullability(state, 7, 0, 0), Nullability::Unknown);
 }
@@ -424,6 +427,12 @@ TEST(FactsAnalysisScopes, NullSupplyingSourcesFollowTheJoinKinds) {
             (Texts{"a", "b", "c"}));
 }
 
+// The entry of the CTE the FROM item known as `name` reads.
+std::optional<std::size_t> cte_read(const AnalysisScopeEntry& entry, std::string_view name) {
+  const FromItem* from = entry.from_names.find(name);
+  return from ? from->cte : std::nullopt;
+}
+
 TEST(FactsAnalysisScopes, OneEntryPerScopeWithItsChildrenAndNames) {
   auto r = registered(
       "WITH c AS (SELECT 1 AS x) SELECT * FROM c JOIN (SELECT 2 AS y) AS d ON TRUE "
@@ -431,19 +440,50 @@ TEST(FactsAnalysisScopes, OneEntryPerScopeWithItsChildrenAndNames) {
   const auto& entries = r->state.entries;
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].scope, &r->scope);
-  EXPECT_EQ(entries[0].children, (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(std::vector<std::size_t>(entries[0].children.begin(), entries[0].children.end()),
+            (std::vector<std::size_t>{1, 2, 3}));
   EXPECT_EQ(entries[1].scope, &r->scope.cte_scopes[0]);
   EXPECT_EQ(entries[2].scope, &r->scope.derived_table_scopes[0]);
   EXPECT_EQ(entries[3].scope, &r->scope.subquery_scopes[0]);
   for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(r->state.scope_identities.at(entries[i].scope), i);
-  EXPECT_EQ(entries[0].cte_names.at("c"), 1u);
-  EXPECT_EQ(entries[3].cte_names.at("c"), 1u);
-  EXPECT_TRUE(entries[1].cte_names.empty());
+  EXPECT_EQ(cte_read(entries[0], "c"), 1u);
+  EXPECT_EQ(cte_read(entries[3], "e"), 1u);
+  EXPECT_FALSE(cte_read(entries[1], "c"));
   // FROM names map each source's name to the item that introduced it.
   EXPECT_EQ(entries[0].from_names.size(), 2u);
-  EXPECT_EQ(entries[0].from_names.at("c")->kind(), ast::Kind::Table);
-  EXPECT_EQ(entries[0].from_names.at("d")->kind(), ast::Kind::Subquery);
-  EXPECT_EQ(entries[3].from_names.at("e")->kind(), ast::Kind::Table);
+  EXPECT_EQ(entries[0].from_names.find("c")->item->kind(), ast::Kind::Table);
+  EXPECT_EQ(entries[0].from_names.find("d")->item->kind(), ast::Kind::Subquery);
+  EXPECT_EQ(entries[3].from_names.find("e")->item->kind(), ast::Kind::Table);
+}
+
+TEST(FactsAnalysisScopes, FromItemsFindEveryNameAndKeepTheLastItemOfOne) {
+  // Past a few names they are found through an index: both sides of that length, a name
+  // given again before and after it.
+  for (const std::size_t count : {3u, 8u, 9u, 40u}) {
+    std::pmr::monotonic_buffer_resource memory;
+    FromItems items(&memory);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) names.push_back("t" + std::to_string(i));
+    std::vector<ast::ExprPtr> owned;
+    std::vector<const ast::Expression*> nodes;
+    for (std::size_t i = 0; i < 2 * count; ++i) {
+      owned.push_back(ast::make_node(ast::Kind::Boolean, ast::BooleanLiteral{true}));
+      nodes.push_back(owned.back().get());
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      items.insert_or_assign(names[i], nodes[i]);
+      items.insert_or_assign(names[i / 2], nodes[count + i / 2]);
+    }
+    ASSERT_EQ(items.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const FromItem* found = items.find(names[i]);
+      ASSERT_NE(found, nullptr) << count << " " << i;
+      EXPECT_EQ(found->name, names[i]);
+      EXPECT_EQ(found->item, i <= (count - 1) / 2 ? nodes[count + i] : nodes[i]) << count << " " << i;
+    }
+    EXPECT_EQ(items.find("t"), nullptr);
+    EXPECT_EQ(items.find("T0"), nullptr);
+  }
 }
 
 TEST(FactsAnalysisScopes, SetOperationsKeepTheirBranchesAndRecursiveCtesSeeThemselves) {
@@ -455,11 +495,11 @@ TEST(FactsAnalysisScopes, SetOperationsKeepTheirBranchesAndRecursiveCtesSeeThems
   EXPECT_EQ(entries[right].scope, &r->scope.branch_scopes[1]);
   const std::size_t cte = r->state.scope_identities.at(&r->scope.cte_scopes[0]);
   ASSERT_TRUE(entries[cte].branches.has_value());
-  EXPECT_EQ(entries[entries[cte].branches->second].cte_names.at("r"), cte);
-  EXPECT_EQ(entries[left].cte_names.at("r"), cte);
+  EXPECT_EQ(cte_read(entries[entries[cte].branches->second], "r"), cte);
+  EXPECT_EQ(cte_read(entries[left], "r"), cte);
   // Without RECURSIVE a CTE does not see itself.
   auto plain = registered("WITH r AS (SELECT 1 AS n) SELECT n FROM r");
-  EXPECT_FALSE(plain->state.entries[1].cte_names.contains("r"));
+  EXPECT_FALSE(cte_read(plain->state.entries[1], "r"));
 }
 
 }  // namespace
