@@ -242,6 +242,11 @@ struct LineageContext {
   bool over_budget = false;
   bool traced = false;  // a trace of the frame has asked the memo: counted reads go to `built` at once
   bool subqueries_scoped = true;  // the scope tree holds the expression subqueries (see build_scope)
+  bool in_first_frame = false;  // the frame is the one the context was first entered with
+  // The entry of visible_below's memo found last, by its key; none is all ones. Kept here, where
+  // the flags leave room: past 1032 bytes a context is one the heap keeps in no per-thread list.
+  VisibleId last_below_id = 0;
+  std::uint64_t last_below_key = ~std::uint64_t{0};
 
   // The steps built, by their terms: entries and keys live in the arena's buffer. A step read
   // without its nodes (base_table_output_reads) holds the steps it counted, given back when the
@@ -313,19 +318,32 @@ struct LineageContext {
   // not its memo: a step there may have climbed above this root. One arena serves every scope
   // traced from.
   void enter(ScopeIndex root, StartCtes start);
-  // Back to the root and start the context was first entered with.
-  void enter_first_frame();
+  // Back to the root and start the context was first entered with; asked before each read.
+  void enter_first_frame() {
+    if (in_first_frame) root = first_->first;
+    else enter_first_frame_again();
+  }
   const StartCtes& start() noexcept { return current().start; }
-  // The visible list of a trace's first step.
-  VisibleId start_visible();
+  // The visible list of a trace's first step; each read and trace asks, the first one makes it.
+  VisibleId start_visible() {
+    if (frame_ && frame_->start_visible) return *frame_->start_visible;
+    return make_start_visible();
+  }
   // The first visible CTE scope that defines `name`, if any.
   std::optional<ScopeIndex> find_visible_cte(VisibleId visible, std::string_view name);
   // What the steps into a scope see: its CTEs, then those visible to it.
-  VisibleId visible_below(ScopeIndex scope, VisibleId visible);
+  VisibleId visible_below(ScopeIndex scope, VisibleId visible) {
+    // The steps of a read or trace mostly ask for the pair asked last.
+    const std::uint64_t key = (std::uint64_t{scope} << 32) | visible;
+    return key == last_below_key ? last_below_id : find_visible_below(key);
+  }
   // What a scope sees from where it is written, whatever path the trace came by: the CTEs
   // visible where its WITH stands and, for a CTE, those before it in its WITH (all of them in
   // a recursive one).
-  VisibleId visible_from_written(ScopeIndex scope);
+  VisibleId visible_from_written(ScopeIndex scope) {
+    // The root sees what the start sees: each field's read asks.
+    return scope == root ? start_visible() : visible_written_below_root(scope);
+  }
 
   // The CTEs the scopes define, in arena order (flatten_borrowed_scope_tree): a name none of
   // them has is visible nowhere, which spares the lists a look-up for every table read.
@@ -354,6 +372,10 @@ struct LineageContext {
   std::optional<ScopeIndex> named_scope(std::string_view name);
   std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
   VisibleId intern_visible(VisibleParts parts);
+  void enter_first_frame_again();
+  VisibleId make_start_visible();
+  VisibleId find_visible_below(std::uint64_t key);
+  VisibleId visible_written_below_root(ScopeIndex scope);
   // The written list of a scope whose parent's is known.
   VisibleId written_below(ScopeIndex scope, VisibleId parent_visible);
 

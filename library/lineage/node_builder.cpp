@@ -442,9 +442,10 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
 namespace {
 
 bool reads_nested_query(const LineageContext& context, const ScopeEntry& entry, const ast::Expression& projection,
-                        semantic::LevelWalk& walk) {
-  // Without the expression subqueries in the scope tree only the walk tells.
-  if (context.subqueries_scoped && entry.subqueries.empty()) return false;
+                        semantic::BasicLevelWalk<semantic::LevelNodes::Inner>& walk) {
+  // Without the expression subqueries in the scope tree only the walk tells. A column or literal
+  // holds none, and the walk passes them by below the projection.
+  if ((context.subqueries_scoped && entry.subqueries.empty()) || semantic::is_level_leaf(projection)) return false;
   walk.restart(projection);
   while (const ast::Expression* found = walk.next())
     if (semantic::expression_subquery_of(*found)) return true;
@@ -480,7 +481,7 @@ struct QueryStep {
 struct ReadScratch {
   std::vector<ColumnReference> outer, inner;
   std::vector<QueryStep> steps;
-  semantic::LevelWalk level;
+  semantic::BasicLevelWalk<semantic::LevelNodes::Inner> level;
   std::vector<const ast::Expression*> queries, references;  // the nested queries met, the walk's stack
 };
 
@@ -680,7 +681,9 @@ bool counted_reads(LineageContext& context, TracePoint at, std::optional<ScopeIn
   for (const QueryStep& step : steps) total += step.steps;
   if (context.steps + total > context.step_budget) return false;
   context.steps += total;
-  if (place)
+  if (place && *place == context.counted_reads.end())
+    context.counted_reads.push_back({scope, at.visible, position, own});
+  else if (place)
     context.counted_reads.insert(*place, {scope, at.visible, position, own});
   else
     context.built.emplace(kept_key(context), LineageContext::CountedSteps{own});
