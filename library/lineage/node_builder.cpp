@@ -1,6 +1,8 @@
 // One step of a lineage: the projection that makes a column of a scope, and the steps of
 // everything it reads (nested queries and column references, each traced into its source).
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -25,32 +27,42 @@ namespace {
 using K = ast::Kind;
 
 // The terms of a step as bytes: numbers at their width, texts after their length, so that no
-// two terms share a key.
+// two terms share a key. Each step looked up writes one: its size is known first, and the bytes
+// go in place in one pass.
 template <class Number>
-void put_number(std::pmr::string& key, Number value) {
-  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+char* put_number(char* out, Number value) {
+  std::memcpy(out, &value, sizeof value);
+  return out + sizeof value;
 }
 
-void put_text(std::pmr::string& key, std::string_view text) {
-  put_number(key, static_cast<std::uint32_t>(text.size()));
-  key += text;
+char* put_text(char* out, std::string_view text) {
+  out = put_number(out, static_cast<std::uint32_t>(text.size()));
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 void write_memo_key(std::pmr::string& key, const ColumnTarget& target, TracePoint at, StepNames names) {
-  key.clear();
-  key.reserve(40 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
-  put_number(key, at.scope);
-  put_number(key, at.visible);
-  put_number(key, at.depth);
-  if (const auto* name = std::get_if<std::string>(&target.value)) {
-    key += 'n';
-    put_text(key, *name);
-  } else {
-    key += 'o';
-    put_number(key, std::get<std::uint64_t>(target.value));
-  }
-  for (std::string_view part : {names.scope_name, names.source_name, names.reference_name}) put_text(key, part);
-  key += names.quoted ? (*names.quoted ? 'q' : 'u') : 'c';
+  const auto* name = std::get_if<std::string>(&target.value);
+  const std::array<std::string_view, 3> parts{names.scope_name, names.source_name, names.reference_name};
+  constexpr std::size_t kLength = sizeof(std::uint32_t);
+  std::size_t size = sizeof at.scope + sizeof at.visible + sizeof at.depth + 1 +
+                     (name ? kLength + name->size() : sizeof(std::uint64_t)) + 1;
+  for (std::string_view part : parts) size += kLength + part.size();
+  key.resize_and_overwrite(size, [&](char* out, std::size_t) {
+    out = put_number(out, at.scope);
+    out = put_number(out, at.visible);
+    out = put_number(out, at.depth);
+    if (name) {
+      *out++ = 'n';
+      out = put_text(out, *name);
+    } else {
+      *out++ = 'o';
+      out = put_number(out, std::get<std::uint64_t>(target.value));
+    }
+    for (std::string_view part : parts) out = put_text(out, part);
+    *out = names.quoted ? (*names.quoted ? 'q' : 'u') : 'c';
+    return size;
+  });
 }
 
 // Whether the derived table the scope stands for writes each of its column aliases (AS d(x,
