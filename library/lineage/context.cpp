@@ -130,8 +130,8 @@ void LineageContext::enter_first_frame_again() {
   if (first_) enter(first_->first, first_->second);
 }
 
-LineageContext::Frame& LineageContext::current() {
-  if (!frame_) enter(root, {});
+LineageContext::Frame& LineageContext::enter_at_root() {
+  enter(root, {});
   return *frame_;
 }
 
@@ -214,7 +214,7 @@ std::optional<ScopeIndex> LineageContext::first_in_part(const VisiblePart& part,
   return scope;
 }
 
-std::optional<ScopeIndex> LineageContext::find_visible_cte(VisibleId visible, std::string_view name) {
+std::optional<ScopeIndex> LineageContext::find_defined_cte(VisibleId visible, std::string_view name) {
   // A long list is left to the parts, which index theirs by name.
   if (defined_ctes.size() <= kScannedList &&
       std::none_of(defined_ctes.begin(), defined_ctes.end(), [&](const ast::Cte* cte) { return cte->alias.name == name; }))

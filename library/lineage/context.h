@@ -330,7 +330,11 @@ struct LineageContext {
     return make_start_visible();
   }
   // The first visible CTE scope that defines `name`, if any.
-  std::optional<ScopeIndex> find_visible_cte(VisibleId visible, std::string_view name);
+  std::optional<ScopeIndex> find_visible_cte(VisibleId visible, std::string_view name) {
+    // Most statements define none: each qualified read of a table asks.
+    if (defined_ctes.empty()) return std::nullopt;
+    return find_defined_cte(visible, name);
+  }
   // What the steps into a scope see: its CTEs, then those visible to it.
   VisibleId visible_below(ScopeIndex scope, VisibleId visible) {
     // The steps of a read or trace mostly ask for the pair asked last.
@@ -390,7 +394,9 @@ struct LineageContext {
     ArenaMap<ScopeIndex, VisibleId> written;  // scope -> visible_from_written
   };
   // The frame traces run in; a context never entered is entered at its root, seeing no CTE first.
-  Frame& current();
+  Frame& current() { return frame_ ? *frame_ : enter_at_root(); }
+  Frame& enter_at_root();
+  std::optional<ScopeIndex> find_defined_cte(VisibleId visible, std::string_view name);
 
   std::unique_ptr<Occasional> occasional_;  // freed before the arena it allocates from
   std::optional<Frame> frame_;
