@@ -509,8 +509,12 @@ SqlError step_budget_error(std::size_t budget);
 
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names);
-// The query a scope stands for, through subquery, CTE and parenthesis wrappers.
-const ast::Expression* scope_query(const ScopeEntry& entry);
+// The query a scope stands for, through subquery, CTE and parenthesis wrappers. Each read and
+// step asks: most scopes stand for their SELECT itself.
+inline const ast::Expression* scope_query(const ScopeEntry& entry) {
+  const ast::Expression* node = entry.scope.expression;
+  return node && node->kind() == ast::Kind::Select ? node : without_query_wrappers(node);
+}
 void set_node_origin(LineageNode& node, const ScopeEntry& entry, std::string_view source_name,
                      std::string_view reference_name);
 LineageSourceKind lineage_source_kind_of(const ScopeEntry& entry, semantic::ScopeType type, std::string_view source_name,
@@ -626,8 +630,11 @@ bool has_wildcard(const std::vector<OutputColumn>& outputs);
 std::optional<std::string> projection_output_name(const ast::Expression& projection);
 // Whether that name is written in quotes.
 bool projection_output_quoted(const ast::Expression& projection);
-// Looks through annotations.
-const ast::Expression& unannotated(const ast::Expression& node);
+// Looks through annotations; most projections have none.
+const ast::Expression& through_annotations(const ast::Expression& node);
+inline const ast::Expression& unannotated(const ast::Expression& node) {
+  return node.kind() == ast::Kind::Annotated ? through_annotations(node) : node;
+}
 // The left-most SELECT under subquery, CTE, parenthesis and set-operation wrappers.
 const ast::Select* leftmost_select(const ast::Expression& query);
 

@@ -497,6 +497,15 @@ struct ReadScratch {
   std::vector<const ast::Expression*> queries, references;  // the nested queries met, the walk's stack
 };
 
+// The thread's scratch, reached through a pointer in the static TLS block: each read asks, and
+// thread_kept's own look-up is a call into the TLS resolver. Both live as long as the thread.
+constinit thread_local ReadScratch* kept_read_scratch [[gnu::tls_model("initial-exec")]] = nullptr;
+
+ReadScratch& read_scratch() {
+  if (!kept_read_scratch) kept_read_scratch = &thread_kept<ReadScratch>();
+  return *kept_read_scratch;
+}
+
 // The references a projection reads, into `out`, when it reads no query (no star, no nested
 // query).
 bool plain_reads(LineageContext& context, const ScopeEntry& entry, const ast::Select& select,
@@ -660,7 +669,7 @@ bool counted_reads(LineageContext& context, TracePoint at, std::optional<ScopeIn
                    bool through_queries, BaseTableOutput& out) {
   if (context.over_budget) return false;
   const ScopeIndex scope = at.scope;
-  ReadScratch& scratch = thread_kept<ReadScratch>();
+  ReadScratch& scratch = read_scratch();
   std::vector<QueryStep>& steps = scratch.steps;
   steps.clear();
   std::size_t own = 0;
@@ -724,7 +733,7 @@ bool table_column_reads_through_query(LineageContext& context, std::string_view 
     return false;
   const bool counted = known != context.built.end();
   // The read writes neither the memo nor its key.
-  if (!add_query_step_reads(context, *into, column, thread_kept<ReadScratch>(), out)) return false;
+  if (!add_query_step_reads(context, *into, column, read_scratch(), out)) return false;
   const std::size_t step = counted ? 0 : 1 + 2 * out.reads.size();
   if (context.steps + kOwnSteps + step > context.step_budget) return false;
   context.steps += kOwnSteps + step;
@@ -776,8 +785,6 @@ bool is_semi_or_anti(ast::JoinKind kind) {
   return kind == J::Semi || kind == J::Anti || kind == J::LeftSemi || kind == J::LeftAnti || kind == J::RightSemi ||
          kind == J::RightAnti;
 }
-
-const ast::Expression* scope_query(const ScopeEntry& entry) { return without_query_wrappers(entry.scope.expression); }
 
 LineageSourceKind lineage_source_kind_of(const ScopeEntry& entry, semantic::ScopeType type, std::string_view source_name,
                                          std::size_t reference_length) {
