@@ -111,6 +111,7 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   if (frame_ && frame_->root == at && frame_->start == start) return;
   if (!first_) first_.emplace(at, start);
   frame_.emplace(at, std::move(start), nodes.memory());
+  in_first_frame = frame_->root == first_->first && frame_->start == first_->second;
   built.clear();
   counted_reads.clear();
   if (occasional_) {
@@ -121,23 +122,20 @@ void LineageContext::enter(ScopeIndex at, StartCtes start) {
   visible_lists_.clear();
   visible_ids_.clear();
   below_.clear();
+  last_below_key = ~std::uint64_t{0};
 }
 
-void LineageContext::enter_first_frame() {
-  // Asked before each read: the start is copied only when another frame is left.
-  if (!first_ || (frame_ && frame_->root == first_->first && frame_->start == first_->second)) {
-    if (first_) root = first_->first;
-    return;
-  }
-  enter(first_->first, first_->second);
+void LineageContext::enter_first_frame_again() {
+  // Another frame is left: the start is copied only now. A context never entered has none.
+  if (first_) enter(first_->first, first_->second);
 }
 
-LineageContext::Frame& LineageContext::current() {
-  if (!frame_) enter(root, {});
+LineageContext::Frame& LineageContext::enter_at_root() {
+  enter(root, {});
   return *frame_;
 }
 
-VisibleId LineageContext::start_visible() {
+VisibleId LineageContext::make_start_visible() {
   Frame& frame = current();
   if (!frame.start_visible) {
     const StartCtes& start = frame.start;
@@ -216,7 +214,7 @@ std::optional<ScopeIndex> LineageContext::first_in_part(const VisiblePart& part,
   return scope;
 }
 
-std::optional<ScopeIndex> LineageContext::find_visible_cte(VisibleId visible, std::string_view name) {
+std::optional<ScopeIndex> LineageContext::find_defined_cte(VisibleId visible, std::string_view name) {
   // A long list is left to the parts, which index theirs by name.
   if (defined_ctes.size() <= kScannedList &&
       std::none_of(defined_ctes.begin(), defined_ctes.end(), [&](const ast::Cte* cte) { return cte->alias.name == name; }))
@@ -226,9 +224,13 @@ std::optional<ScopeIndex> LineageContext::find_visible_cte(VisibleId visible, st
   return std::nullopt;
 }
 
-VisibleId LineageContext::visible_below(ScopeIndex scope, VisibleId visible) {
-  const std::uint64_t key = (std::uint64_t{scope} << 32) | visible;
-  if (auto it = below_.find(key); it != below_.end()) return it->second;
+VisibleId LineageContext::find_visible_below(std::uint64_t key) {
+  if (auto it = below_.find(key); it != below_.end()) {
+    last_below_key = key;
+    return last_below_id = it->second;
+  }
+  const auto scope = static_cast<ScopeIndex>(key >> 32);
+  const auto visible = static_cast<VisibleId>(key);
   VisibleId id = visible;
   if (!entry(scope).ctes.empty()) {
     const VisibleParts& seen = visible_lists_[visible];
@@ -239,7 +241,8 @@ VisibleId LineageContext::visible_below(ScopeIndex scope, VisibleId visible) {
     id = intern_visible(std::move(parts));
   }
   below_.emplace(key, id);
-  return id;
+  last_below_key = key;
+  return last_below_id = id;
 }
 
 namespace {
@@ -268,10 +271,8 @@ VisibleId LineageContext::written_below(ScopeIndex scope, VisibleId parent_visib
   return intern_visible(std::move(parts));
 }
 
-VisibleId LineageContext::visible_from_written(ScopeIndex scope) {
+VisibleId LineageContext::visible_written_below_root(ScopeIndex scope) {
   const VisibleId start = start_visible();
-  // The root sees what the start sees: each field's trace asks.
-  if (scope == root) return start;
   // Up to the first scope whose list is known, then down again: nesting may be deep.
   std::pmr::vector<ScopeIndex> chain(nodes.memory());
   VisibleId visible = start;

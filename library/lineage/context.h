@@ -242,6 +242,11 @@ struct LineageContext {
   bool over_budget = false;
   bool traced = false;  // a trace of the frame has asked the memo: counted reads go to `built` at once
   bool subqueries_scoped = true;  // the scope tree holds the expression subqueries (see build_scope)
+  bool in_first_frame = false;  // the frame is the one the context was first entered with
+  // The entry of visible_below's memo found last, by its key; none is all ones. Kept here, where
+  // the flags leave room: past 1032 bytes a context is one the heap keeps in no per-thread list.
+  VisibleId last_below_id = 0;
+  std::uint64_t last_below_key = ~std::uint64_t{0};
 
   // The steps built, by their terms: entries and keys live in the arena's buffer. A step read
   // without its nodes (base_table_output_reads) holds the steps it counted, given back when the
@@ -313,19 +318,36 @@ struct LineageContext {
   // not its memo: a step there may have climbed above this root. One arena serves every scope
   // traced from.
   void enter(ScopeIndex root, StartCtes start);
-  // Back to the root and start the context was first entered with.
-  void enter_first_frame();
+  // Back to the root and start the context was first entered with; asked before each read.
+  void enter_first_frame() {
+    if (in_first_frame) root = first_->first;
+    else enter_first_frame_again();
+  }
   const StartCtes& start() noexcept { return current().start; }
-  // The visible list of a trace's first step.
-  VisibleId start_visible();
+  // The visible list of a trace's first step; each read and trace asks, the first one makes it.
+  VisibleId start_visible() {
+    if (frame_ && frame_->start_visible) return *frame_->start_visible;
+    return make_start_visible();
+  }
   // The first visible CTE scope that defines `name`, if any.
-  std::optional<ScopeIndex> find_visible_cte(VisibleId visible, std::string_view name);
+  std::optional<ScopeIndex> find_visible_cte(VisibleId visible, std::string_view name) {
+    // Most statements define none: each qualified read of a table asks.
+    if (defined_ctes.empty()) return std::nullopt;
+    return find_defined_cte(visible, name);
+  }
   // What the steps into a scope see: its CTEs, then those visible to it.
-  VisibleId visible_below(ScopeIndex scope, VisibleId visible);
+  VisibleId visible_below(ScopeIndex scope, VisibleId visible) {
+    // The steps of a read or trace mostly ask for the pair asked last.
+    const std::uint64_t key = (std::uint64_t{scope} << 32) | visible;
+    return key == last_below_key ? last_below_id : find_visible_below(key);
+  }
   // What a scope sees from where it is written, whatever path the trace came by: the CTEs
   // visible where its WITH stands and, for a CTE, those before it in its WITH (all of them in
   // a recursive one).
-  VisibleId visible_from_written(ScopeIndex scope);
+  VisibleId visible_from_written(ScopeIndex scope) {
+    // The root sees what the start sees: each field's read asks.
+    return scope == root ? start_visible() : visible_written_below_root(scope);
+  }
 
   // The CTEs the scopes define, in arena order (flatten_borrowed_scope_tree): a name none of
   // them has is visible nowhere, which spares the lists a look-up for every table read.
@@ -354,6 +376,10 @@ struct LineageContext {
   std::optional<ScopeIndex> named_scope(std::string_view name);
   std::optional<ScopeIndex> first_in_part(const VisiblePart& part, std::string_view name);
   VisibleId intern_visible(VisibleParts parts);
+  void enter_first_frame_again();
+  VisibleId make_start_visible();
+  VisibleId find_visible_below(std::uint64_t key);
+  VisibleId visible_written_below_root(ScopeIndex scope);
   // The written list of a scope whose parent's is known.
   VisibleId written_below(ScopeIndex scope, VisibleId parent_visible);
 
@@ -368,7 +394,9 @@ struct LineageContext {
     ArenaMap<ScopeIndex, VisibleId> written;  // scope -> visible_from_written
   };
   // The frame traces run in; a context never entered is entered at its root, seeing no CTE first.
-  Frame& current();
+  Frame& current() { return frame_ ? *frame_ : enter_at_root(); }
+  Frame& enter_at_root();
+  std::optional<ScopeIndex> find_defined_cte(VisibleId visible, std::string_view name);
 
   std::unique_ptr<Occasional> occasional_;  // freed before the arena it allocates from
   std::optional<Frame> frame_;
@@ -481,8 +509,12 @@ SqlError step_budget_error(std::size_t budget);
 
 Result<const LineageNode*> build_lineage_node(LineageContext& context, const ColumnTarget& target, TracePoint at,
                                               StepNames names);
-// The query a scope stands for, through subquery, CTE and parenthesis wrappers.
-const ast::Expression* scope_query(const ScopeEntry& entry);
+// The query a scope stands for, through subquery, CTE and parenthesis wrappers. Each read and
+// step asks: most scopes stand for their SELECT itself.
+inline const ast::Expression* scope_query(const ScopeEntry& entry) {
+  const ast::Expression* node = entry.scope.expression;
+  return node && node->kind() == ast::Kind::Select ? node : without_query_wrappers(node);
+}
 void set_node_origin(LineageNode& node, const ScopeEntry& entry, std::string_view source_name,
                      std::string_view reference_name);
 LineageSourceKind lineage_source_kind_of(const ScopeEntry& entry, semantic::ScopeType type, std::string_view source_name,
@@ -598,8 +630,11 @@ bool has_wildcard(const std::vector<OutputColumn>& outputs);
 std::optional<std::string> projection_output_name(const ast::Expression& projection);
 // Whether that name is written in quotes.
 bool projection_output_quoted(const ast::Expression& projection);
-// Looks through annotations.
-const ast::Expression& unannotated(const ast::Expression& node);
+// Looks through annotations; most projections have none.
+const ast::Expression& through_annotations(const ast::Expression& node);
+inline const ast::Expression& unannotated(const ast::Expression& node) {
+  return node.kind() == ast::Kind::Annotated ? through_annotations(node) : node;
+}
 // The left-most SELECT under subquery, CTE, parenthesis and set-operation wrappers.
 const ast::Select* leftmost_select(const ast::Expression& query);
 

@@ -1,6 +1,8 @@
 // One step of a lineage: the projection that makes a column of a scope, and the steps of
 // everything it reads (nested queries and column references, each traced into its source).
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -25,32 +27,42 @@ namespace {
 using K = ast::Kind;
 
 // The terms of a step as bytes: numbers at their width, texts after their length, so that no
-// two terms share a key.
+// two terms share a key. Each step looked up writes one: its size is known first, and the bytes
+// go in place in one pass.
 template <class Number>
-void put_number(std::pmr::string& key, Number value) {
-  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+char* put_number(char* out, Number value) {
+  std::memcpy(out, &value, sizeof value);
+  return out + sizeof value;
 }
 
-void put_text(std::pmr::string& key, std::string_view text) {
-  put_number(key, static_cast<std::uint32_t>(text.size()));
-  key += text;
+char* put_text(char* out, std::string_view text) {
+  out = put_number(out, static_cast<std::uint32_t>(text.size()));
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 void write_memo_key(std::pmr::string& key, const ColumnTarget& target, TracePoint at, StepNames names) {
-  key.clear();
-  key.reserve(40 + names.scope_name.size() + names.source_name.size() + names.reference_name.size());
-  put_number(key, at.scope);
-  put_number(key, at.visible);
-  put_number(key, at.depth);
-  if (const auto* name = std::get_if<std::string>(&target.value)) {
-    key += 'n';
-    put_text(key, *name);
-  } else {
-    key += 'o';
-    put_number(key, std::get<std::uint64_t>(target.value));
-  }
-  for (std::string_view part : {names.scope_name, names.source_name, names.reference_name}) put_text(key, part);
-  key += names.quoted ? (*names.quoted ? 'q' : 'u') : 'c';
+  const auto* name = std::get_if<std::string>(&target.value);
+  const std::array<std::string_view, 3> parts{names.scope_name, names.source_name, names.reference_name};
+  constexpr std::size_t kLength = sizeof(std::uint32_t);
+  std::size_t size = sizeof at.scope + sizeof at.visible + sizeof at.depth + 1 +
+                     (name ? kLength + name->size() : sizeof(std::uint64_t)) + 1;
+  for (std::string_view part : parts) size += kLength + part.size();
+  key.resize_and_overwrite(size, [&](char* out, std::size_t) {
+    out = put_number(out, at.scope);
+    out = put_number(out, at.visible);
+    out = put_number(out, at.depth);
+    if (name) {
+      *out++ = 'n';
+      out = put_text(out, *name);
+    } else {
+      *out++ = 'o';
+      out = put_number(out, std::get<std::uint64_t>(target.value));
+    }
+    for (std::string_view part : parts) out = put_text(out, part);
+    *out = names.quoted ? (*names.quoted ? 'q' : 'u') : 'c';
+    return size;
+  });
 }
 
 // Whether the derived table the scope stands for writes each of its column aliases (AS d(x,
@@ -442,9 +454,10 @@ Result<const LineageNode*> build_lineage_node(LineageContext& context, const Col
 namespace {
 
 bool reads_nested_query(const LineageContext& context, const ScopeEntry& entry, const ast::Expression& projection,
-                        semantic::LevelWalk& walk) {
-  // Without the expression subqueries in the scope tree only the walk tells.
-  if (context.subqueries_scoped && entry.subqueries.empty()) return false;
+                        semantic::BasicLevelWalk<semantic::LevelNodes::Inner>& walk) {
+  // Without the expression subqueries in the scope tree only the walk tells. A column or literal
+  // holds none, and the walk passes them by below the projection.
+  if ((context.subqueries_scoped && entry.subqueries.empty()) || semantic::is_level_leaf(projection)) return false;
   walk.restart(projection);
   while (const ast::Expression* found = walk.next())
     if (semantic::expression_subquery_of(*found)) return true;
@@ -480,9 +493,18 @@ struct QueryStep {
 struct ReadScratch {
   std::vector<ColumnReference> outer, inner;
   std::vector<QueryStep> steps;
-  semantic::LevelWalk level;
+  semantic::BasicLevelWalk<semantic::LevelNodes::Inner> level;
   std::vector<const ast::Expression*> queries, references;  // the nested queries met, the walk's stack
 };
+
+// The thread's scratch, reached through a pointer in the static TLS block: each read asks, and
+// thread_kept's own look-up is a call into the TLS resolver. Both live as long as the thread.
+constinit thread_local ReadScratch* kept_read_scratch [[gnu::tls_model("initial-exec")]] = nullptr;
+
+ReadScratch& read_scratch() {
+  if (!kept_read_scratch) kept_read_scratch = &thread_kept<ReadScratch>();
+  return *kept_read_scratch;
+}
 
 // The references a projection reads, into `out`, when it reads no query (no star, no nested
 // query).
@@ -647,7 +669,7 @@ bool counted_reads(LineageContext& context, TracePoint at, std::optional<ScopeIn
                    bool through_queries, BaseTableOutput& out) {
   if (context.over_budget) return false;
   const ScopeIndex scope = at.scope;
-  ReadScratch& scratch = thread_kept<ReadScratch>();
+  ReadScratch& scratch = read_scratch();
   std::vector<QueryStep>& steps = scratch.steps;
   steps.clear();
   std::size_t own = 0;
@@ -680,7 +702,9 @@ bool counted_reads(LineageContext& context, TracePoint at, std::optional<ScopeIn
   for (const QueryStep& step : steps) total += step.steps;
   if (context.steps + total > context.step_budget) return false;
   context.steps += total;
-  if (place)
+  if (place && *place == context.counted_reads.end())
+    context.counted_reads.push_back({scope, at.visible, position, own});
+  else if (place)
     context.counted_reads.insert(*place, {scope, at.visible, position, own});
   else
     context.built.emplace(kept_key(context), LineageContext::CountedSteps{own});
@@ -709,7 +733,7 @@ bool table_column_reads_through_query(LineageContext& context, std::string_view 
     return false;
   const bool counted = known != context.built.end();
   // The read writes neither the memo nor its key.
-  if (!add_query_step_reads(context, *into, column, thread_kept<ReadScratch>(), out)) return false;
+  if (!add_query_step_reads(context, *into, column, read_scratch(), out)) return false;
   const std::size_t step = counted ? 0 : 1 + 2 * out.reads.size();
   if (context.steps + kOwnSteps + step > context.step_budget) return false;
   context.steps += kOwnSteps + step;
@@ -761,8 +785,6 @@ bool is_semi_or_anti(ast::JoinKind kind) {
   return kind == J::Semi || kind == J::Anti || kind == J::LeftSemi || kind == J::LeftAnti || kind == J::RightSemi ||
          kind == J::RightAnti;
 }
-
-const ast::Expression* scope_query(const ScopeEntry& entry) { return without_query_wrappers(entry.scope.expression); }
 
 LineageSourceKind lineage_source_kind_of(const ScopeEntry& entry, semantic::ScopeType type, std::string_view source_name,
                                          std::size_t reference_length) {

@@ -9,7 +9,7 @@ namespace trelvane::lineage {
 
 using K = ast::Kind;
 
-const ast::Expression& unannotated(const ast::Expression& node) {
+const ast::Expression& through_annotations(const ast::Expression& node) {
   const ast::Expression* current = &node;
   while (current->kind() == K::Annotated && current->as<ast::Annotated>().this_)
     current = current->as<ast::Annotated>().this_.get();
