@@ -172,7 +172,8 @@ ColumnReference column_reference_in_levels(const ast::Column& column, const std:
   return reference;
 }
 
-std::size_t reference_hash(const ColumnReference& reference) {
+template <class Reference>
+std::size_t reference_hash(const Reference& reference) {
   auto mix = [](std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); };
   auto text = [](const std::optional<std::string>& t) { return t ? std::hash<std::string_view>{}(*t) + 1 : 0; };
   std::size_t h = std::hash<std::string_view>{}(reference.column);
@@ -204,7 +205,11 @@ void lineage_leaf_references(const LineageNode& node, std::vector<ColumnReferenc
   });
 }
 
-std::vector<ColumnReference> dedupe_column_references(std::vector<ColumnReference> references) {
+namespace {
+
+// The first of each group of equal references, in their order.
+template <class Reference>
+std::vector<Reference> first_of_each(std::vector<Reference> references) {
   constexpr std::size_t kScanned = 16;  // a short list is cheaper to scan than to hash
   if (references.size() <= kScanned) {
     // Kept in place, first of each in order: no second list.
@@ -217,18 +222,45 @@ std::vector<ColumnReference> dedupe_column_references(std::vector<ColumnReferenc
     references.erase(end, references.end());
     return references;
   }
-  std::vector<ColumnReference> kept;
+  std::vector<Reference> kept;
   kept.reserve(references.size());
   // The references kept, by position, hashed on every field: a set operation of thousands of
   // branches gives lists that long, which comparing each with all kept would make quadratic.
   auto hash = [&](std::size_t at) { return reference_hash(kept[at]); };
   auto equal = [&](std::size_t a, std::size_t b) { return kept[a] == kept[b]; };
   std::unordered_set<std::size_t, decltype(hash), decltype(equal)> seen(references.size(), hash, equal);
-  for (ColumnReference& reference : references) {
+  for (Reference& reference : references) {
     kept.push_back(std::move(reference));
     if (!seen.insert(kept.size() - 1).second) kept.pop_back();
   }
   return kept;
+}
+
+// One reference per read of a base-table output, in the reads' order, deduplicated. Both kinds
+// of reference are built in place: a list made and then converted would copy every name.
+template <class Reference>
+std::vector<Reference> read_references(const lineage::BaseTableOutput& output) {
+  std::vector<Reference> references(output.reads.size());
+  for (std::size_t i = 0; i < output.reads.size(); ++i) {
+    const lineage::BaseTableRead& read = output.reads[i];
+    Reference& reference = references[i];
+    reference.column = read.column;
+    reference.quoted = read.quoted;
+    reference.table = semantic::table_name_parts(read.source->expression->as<ast::TableRef>());
+    reference.table_source = read.source->expression;
+    if (!reference.table->empty()) reference.source_name = reference.table;
+    reference.source_alias = read.source->alias;
+    reference.source_kind = SourceKind::Table;
+  }
+  // Returned apart: a conditional expression would copy the list it names.
+  if (references.size() > 1) return first_of_each(std::move(references));
+  return references;
+}
+
+}  // namespace
+
+std::vector<ColumnReference> dedupe_column_references(std::vector<ColumnReference> references) {
+  return first_of_each(std::move(references));
 }
 
 namespace {
@@ -345,21 +377,7 @@ std::vector<ColumnReference> expression_column_references(const ast::Expression&
 }
 
 std::vector<ColumnReference> base_table_references(const lineage::BaseTableOutput& output) {
-  std::vector<ColumnReference> references(output.reads.size());
-  for (std::size_t i = 0; i < output.reads.size(); ++i) {
-    const lineage::BaseTableRead& read = output.reads[i];
-    ColumnReference& reference = references[i];
-    reference.column = read.column;
-    reference.quoted = read.quoted;
-    reference.table = semantic::table_name_parts(read.source->expression->as<ast::TableRef>());
-    reference.table_source = read.source->expression;
-    if (!reference.table->empty()) reference.source_name = reference.table;
-    reference.source_alias = read.source->alias;
-    reference.source_kind = SourceKind::Table;
-  }
-  // Returned apart: a conditional expression would copy the list it names.
-  if (references.size() > 1) return dedupe_column_references(std::move(references));
-  return references;
+  return read_references<ColumnReference>(output);
 }
 
 namespace {
@@ -407,7 +425,15 @@ std::vector<ColumnUseReference> base_table_use_references(const QueryAnalysisCon
     if (output.projection) add_expression_hits(*output.projection, *context.span_confidence, found);
     for (const ast::Expression* step : output.steps) add_expression_hits(*step, *context.span_confidence, found);
   }
-  return use_references(base_table_references(output), span, unqualified, found);
+  // Every reference has the same span, qualification and confidence: deduplicated before they
+  // are set, the same ones are kept.
+  std::vector<ColumnUseReference> references = read_references<ColumnUseReference>(output);
+  for (ColumnUseReference& reference : references) {
+    reference.span = span;
+    reference.unqualified = unqualified;
+    reference.confidence = found.value_or(confidence_of_kind(SourceKind::Table));
+  }
+  return references;
 }
 
 std::optional<std::string> source_qualified_table_name(const ast::Expression* source) {
