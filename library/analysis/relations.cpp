@@ -88,7 +88,8 @@ std::vector<std::string> scope_source_columns(const semantic::ScopeSource& sourc
 struct FactColumns {
   const semantic::ScopeSource& source;
   const std::string& dotted;  // the table source's dotted name
-  std::optional<const std::vector<std::string>*> listed{};
+  const std::vector<std::string>* listed = nullptr;  // the schema's list, once looked up
+  bool looked_up = false;
 
   void set(RelationFact& fact, const semantic::SchemaIndex* schema, DialectType dialect) {
     const bool cte_columns = source.cte && !source.cte->columns.empty();
@@ -96,8 +97,11 @@ struct FactColumns {
       fact.own_columns = scope_source_columns(source, schema, dialect);
       return;
     }
-    if (!listed) listed = listed_columns(dotted, schema);
-    fact.table_columns = *listed;
+    if (!looked_up) {
+      listed = listed_columns(dotted, schema);
+      looked_up = true;
+    }
+    fact.table_columns = listed;
   }
 };
 
@@ -261,7 +265,35 @@ std::vector<std::string> source_column_names(const ast::Expression& source, cons
 
 namespace {
 
-using KeySet = std::pmr::unordered_set<std::pmr::string, TextHash, std::equal_to<>>;
+// The keys of the few sources a query has: looked for in a short list; in a hash set once there
+// are more than a list searches quickly.
+class KeySet {
+ public:
+  KeySet(std::pmr::memory_resource* memory, std::size_t expected) : listed_(memory), hashed_(memory) {
+    listed_.reserve(std::min(expected, kListed));
+  }
+  std::pmr::memory_resource* resource() const { return listed_.get_allocator().resource(); }
+  bool contains(std::string_view key) const {
+    return hashed_.empty() ? std::ranges::find(listed_, key) != listed_.end() : hashed_.contains(key);
+  }
+  // Whether the key was not in yet.
+  bool insert(std::pmr::string key) {
+    if (contains(key)) return false;
+    if (hashed_.empty() && listed_.size() < kListed) {
+      listed_.push_back(std::move(key));
+      return true;
+    }
+    hashed_.insert(std::make_move_iterator(listed_.begin()), std::make_move_iterator(listed_.end()));
+    listed_.clear();
+    hashed_.insert(std::move(key));
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kListed = 16;
+  std::pmr::vector<std::pmr::string> listed_;
+  std::pmr::unordered_set<std::pmr::string, TextHash, std::equal_to<>> hashed_;
+};
 
 struct SourceWalk {
   const semantic::SchemaIndex* schema;
@@ -278,8 +310,7 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
     const bool is_table = source.expression && source.expression->kind() == K::Table;
     std::string dotted = is_table ? semantic::table_name_parts(source.expression->as<ast::TableRef>()) : std::string();
     const bool base_table = is_table && source.kind == semantic::SourceKind::Table &&
-                            !walk.table_names.contains(std::string_view(dotted));
-    if (base_table) walk.table_names.emplace(std::string_view(dotted));
+                            walk.table_names.insert(std::pmr::string(dotted, walk.table_names.resource()));
     FactColumns columns{source, dotted};
     // Each fact is made in its place in the list, as one is large to move: a repeated one is
     // taken off again.
@@ -293,7 +324,7 @@ void collect_scope_sources(SourceWalk& walk, const semantic::Scope& scope, bool 
         fact.name = name;
       fact.alias = source.alias ? source.alias : written_alias(source.expression);
       fact.kind = source.kind;
-      if (walk.relation_keys.insert(key_of(fact, walk.relation_keys.get_allocator().resource())).second) {
+      if (walk.relation_keys.insert(key_of(fact, walk.relation_keys.resource()))) {
         columns.set(fact, walk.schema, walk.dialect);
         if (is_table) set_table_parts(fact, source.expression);
       } else {
@@ -346,9 +377,9 @@ SourceFacts collect_source_facts(const semantic::Scope& scope, const semantic::S
   const auto [relations, tables] = source_fact_bounds(scope);
   facts.relations.reserve(std::min(relations, kSizedOnce));
   facts.base_tables.reserve(std::min(tables, kSizedOnce));
-  alignas(std::max_align_t) std::byte key_bytes[1024];
+  alignas(std::max_align_t) std::byte key_bytes[2048];
   std::pmr::monotonic_buffer_resource keys(key_bytes, sizeof key_bytes);
-  SourceWalk walk{schema, dialect, KeySet(&keys), KeySet(&keys), facts};
+  SourceWalk walk{schema, dialect, KeySet(&keys, relations), KeySet(&keys, tables), facts};
   collect_scope_sources(walk, scope, true);
   stable_sort_facts(facts.relations, [](const RelationFact& a, const RelationFact& b) {
     if (a.name != b.name) return a.name < b.name;

@@ -39,9 +39,10 @@ const ast::Identifier* output_identifier(const ast::Expression& start) {
   }
 }
 
-NamesOrError select_output_names(const ast::Select& select) {
-  Names names;
-  names.reserve(select.expressions.size());
+// Hands each output's identifier and the projection it comes from to `add`, in order; the error
+// when one has no name that can be known.
+template <class Add>
+std::optional<NameAlignedSetOpError> each_select_output(const ast::Select& select, Add add) {
   for (const ast::ExprPtr& item : select.expressions) {
     const ast::Expression* node = skip_annotated(item.get());
     if (node->kind() == K::Star || (node->kind() == K::Column && node->as<ast::Column>().name.name == "*"))
@@ -50,14 +51,23 @@ NamesOrError select_output_names(const ast::Select& select) {
       for (const ast::ExprPtr& element : node->as<ast::Aliases>().expressions) {
         const ast::Identifier* id = output_identifier(*element);
         if (!id) return message("query output alias cannot be determined statically");
-        names.push_back({*id, &node->as<ast::Aliases>().this_});
+        add(*id, &node->as<ast::Aliases>().this_);
       }
       continue;
     }
     const ast::Identifier* id = output_identifier(*node);
     if (!id) return message("name-aligned set operation contains an unnamed output");
-    names.push_back({*id, &item});
+    add(*id, &item);
   }
+  return std::nullopt;
+}
+
+NamesOrError select_output_names(const ast::Select& select) {
+  Names names;
+  names.reserve(select.expressions.size());
+  auto error = each_select_output(
+      select, [&](const ast::Identifier& id, const ast::ExprPtr* origin) { names.push_back({id, origin}); });
+  if (error) return std::move(*error);
   return names;
 }
 
@@ -110,9 +120,19 @@ std::optional<ast::Identifier> projection_output_identifier(const ast::Expressio
 
 std::variant<std::vector<ast::Identifier>, NameAlignedSetOpError> query_output_names(const ast::Expression& query,
                                                                                      DialectType dialect) {
+  if (query.kind() == K::Select) {
+    // A SELECT's names are taken where they stand, without the list of outputs between.
+    const auto& select = query.as<ast::Select>();
+    std::vector<ast::Identifier> names;
+    names.reserve(select.expressions.size());
+    auto add = [&](const ast::Identifier& id, const ast::ExprPtr*) { names.push_back(id); };
+    if (auto error = each_select_output(select, add)) return std::move(*error);
+    return names;
+  }
   NamesOrError outputs = query_outputs(query, dialect);
   if (auto* error = std::get_if<NameAlignedSetOpError>(&outputs)) return *error;
   std::vector<ast::Identifier> names;
+  names.reserve(std::get<Names>(outputs).size());
   for (OutputColumn& column : std::get<Names>(outputs)) names.push_back(std::move(column.name));
   return names;
 }
@@ -265,9 +285,19 @@ SetOpAlignment set_operation_name_alignment(const ast::Expression& node, Dialect
 }
 
 std::vector<std::string> output_column_names(const ast::Expression& query, DialectType dialect, KeptAlignments* kept) {
+  if (query.kind() == K::Select) {
+    // Most queries are a SELECT: its names are read where they stand, not copied twice.
+    const auto& select = query.as<ast::Select>();
+    std::vector<std::string> texts;
+    texts.reserve(select.expressions.size());
+    auto add = [&](const ast::Identifier& id, const ast::ExprPtr*) { texts.emplace_back(id.name.view()); };
+    if (each_select_output(select, add)) return plain_select_output_names(query);
+    return texts;
+  }
   NamesOrError names = outputs_of(query, dialect, kept);
   if (auto* list = std::get_if<Names>(&names)) {
     std::vector<std::string> texts;
+    texts.reserve(list->size());
     for (const OutputColumn& column : *list) texts.push_back(column.name.name);
     return texts;
   }

@@ -655,6 +655,17 @@ def test_relations_and_base_tables(m, sql, tables, relations, base_tables):
     assert result["baseTables"] == base_tables
 
 
+def test_many_relations_are_each_listed_once(m):
+    # Past a short list of sources the keys are looked up another way: a source repeated on either
+    # side of that point is still listed once.
+    sql = " UNION ALL ".join(f"SELECT a FROM t{i % 20} AS x{i % 3}" for i in range(80))
+    result = m.analyze_query(sql)
+    names = sorted({(f"t{i % 20}", f"x{i % 3}") for i in range(80)})
+    assert result["relations"] == [relation(name, alias) for name, alias in names]
+    tables = sorted(f"t{k}" for k in range(20))
+    assert result["baseTables"] == [relation(name, f"x{int(name[1:]) % 3}") for name in tables]
+
+
 def test_relation_columns_stay_those_of_each_calls_schema(m):
     # A relation's dicts are kept by its name and all its columns: one table under schemas whose
     # columns differ in one name, in their order or in their count, or without a schema, called

@@ -63,6 +63,44 @@ TEST(OutputNames, ProjectionsAliasesAndFallbacks) {
   EXPECT_EQ(count_tree_nodes(*parse("SELECT a", D::Generic)), 2u);
 }
 
+// A SELECT's names are read on their own path; the same SELECT as a derived table goes the
+// general way, through its wrapper: both must give the same names, fallbacks and errors.
+TEST(OutputNames, SelectReadAsItsDerivedTableIs) {
+  struct Case {
+    std::string_view select;
+    D dialect;
+  };
+  const Case cases[] = {
+      {"SELECT a, t.b, c AS d FROM t", D::Generic},
+      {"SELECT \"Mixed Case\", b AS \"B\" FROM t", D::PostgreSQL},
+      {"SELECT a, 1, b FROM t", D::Generic},
+      {"SELECT a, *, b FROM t", D::Generic},
+      {"SELECT t.*, a FROM t", D::Generic},
+      {"SELECT stack(2, 1, 2, 3, 4) AS (p, q), r FROM t", D::Spark},
+      {"SELECT a::INT AS x, b FROM t", D::PostgreSQL},
+  };
+  for (const Case& c : cases) {
+    const std::string sql = "SELECT * FROM (" + std::string(c.select) + ") AS s";
+    const ast::ExprPtr tree = parse(sql, c.dialect);
+    const ast::Expression& derived = *tree->as<ast::Select>().from->expressions[0];
+    const ast::Expression& select = *derived.as<ast::Subquery>().this_;
+    EXPECT_EQ(output_column_names(select, c.dialect), output_column_names(derived, c.dialect)) << c.select;
+    auto direct = query_output_names(select, c.dialect);
+    auto wrapped = query_output_names(derived, c.dialect);
+    ASSERT_EQ(direct.index(), wrapped.index()) << c.select;
+    if (auto* names = std::get_if<std::vector<ast::Identifier>>(&direct)) {
+      const auto& other = std::get<std::vector<ast::Identifier>>(wrapped);
+      ASSERT_EQ(names->size(), other.size()) << c.select;
+      for (std::size_t i = 0; i < names->size(); ++i) {
+        EXPECT_EQ((*names)[i].name, other[i].name) << c.select;
+        EXPECT_EQ((*names)[i].quoted, other[i].quoted) << c.select;
+      }
+    } else {
+      EXPECT_EQ(std::get<NameAlignedSetOpError>(direct), std::get<NameAlignedSetOpError>(wrapped)) << c.select;
+    }
+  }
+}
+
 TEST(OutputNames, NameAlignedSetOperations) {
   struct Case {
     std::string_view sql;
