@@ -105,6 +105,16 @@ class FromItems {
   std::pmr::unordered_map<std::string_view, std::size_t> index_;  // filled past kScanned items
 };
 
+// The source a qualifier written as `text` (quoted or not) found, none when it found none.
+// Outside the entry, so that its optional sees a complete type.
+struct QualifiedSource {
+  std::string_view text;
+  bool quoted = false;
+  std::string_view name;  // the key of the scope's source map
+  const semantic::ScopeSource* source = nullptr;
+  const FromItem* from = nullptr;
+};
+
 // One analysed scope of the qualified form, in the arena of the projection state.
 // Its maps live in the projection state's buffer, freed with it at once.
 struct AnalysisScopeEntry {
@@ -125,15 +135,7 @@ struct AnalysisScopeEntry {
   const std::vector<ast::ExprPtr>* grouping_items = nullptr;
   // Each output's nullability once answered, by position.
   std::pmr::vector<std::optional<Nullability>> answers;
-  // The source the last qualifier written as `text` (quoted or not) found, none when it found
-  // none: the columns of a scope mostly name a few sources, one after another.
-  struct QualifiedSource {
-    std::string_view text;
-    bool quoted = false;
-    std::string_view name;  // the key of the scope's source map
-    const semantic::ScopeSource* source = nullptr;
-    const FromItem* from = nullptr;
-  };
+  // The columns of a scope mostly name a few sources, one after another.
   std::optional<QualifiedSource> last_qualified;
 };
 
