@@ -4,7 +4,8 @@
 // (ClickHouse `[(SELECT [(SELECT ...)])]`) and nested scalar subqueries at growing depths,
 // parsed without limits: the time per level must stay flat where the work is linear. A nested
 // array's type grows with its depth, so the arrays' time per level grows with the size of the
-// types written, not with the annotation's own work.
+// types written, not with the annotation's own work. Nested parentheses go a hundred times
+// deeper, where the time per level grows with the memory the tree and the step's table take.
 //
 //   annotate_bench [iterations] [tpch]   (tpch: the TPC-H row alone, for profiling)
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -129,9 +131,10 @@ std::string nested(std::string_view open, std::string_view close, std::size_t de
   return out;
 }
 
-void depth_rows(const char* label, std::string_view open, std::string_view close, DialectType dialect) {
+void depth_rows(const char* label, std::string_view open, std::string_view close, DialectType dialect,
+                std::initializer_list<std::size_t> depths = {50, 100, 200, 400, 800}) {
   const Dialect& parser = builtin_dialect(dialect);
-  for (std::size_t depth : {50, 100, 200, 400, 800}) {
+  for (std::size_t depth : depths) {
     auto statements = parse_sql_with_guard(parser, nested(open, close, depth), ComplexityGuardOptions{});
     if (!statements) std::abort();
     ast::Expression& tree = *statements->front();
@@ -148,5 +151,7 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string_view(argv[2]) == "tpch") return 0;
   depth_rows("nested arrays of one query", "[(SELECT ", ")]", DialectType::ClickHouse);
   depth_rows("nested scalar subqueries", "(SELECT ", ")", DialectType::ClickHouse);
+  // Each level once looked down the whole chain below it: 37 s at 100,000 levels.
+  depth_rows("nested parentheses", "(", ")", DialectType::Generic, {12500, 25000, 50000, 100000});
   return 0;
 }

@@ -28,6 +28,13 @@ using Columns = std::vector<TypedColumn>;
 constexpr DialectSet kImplicitRecursion{DialectType::Snowflake, DialectType::SQLite, DialectType::TSQL,
                                         DialectType::Oracle};
 
+bool is_wrapper(const Expression& node) { return node.kind() == K::Paren || node.kind() == K::Annotated; }
+
+// The node directly inside parentheses or an annotation.
+const Expression* directly_inside(const Expression& wrapper) {
+  return wrapper.kind() == K::Paren ? wrapper.as<ast::Paren>().this_.get() : wrapper.as<ast::Annotated>().this_.get();
+}
+
 // The annotation visitor's view of one step: nested queries go back to the walk with this
 // step's scopes, and every node's type comes from the inference rules, children first.
 class StepContext final : public traversal::TypeAnnotationContext {
@@ -43,7 +50,7 @@ class StepContext final : public traversal::TypeAnnotationContext {
   }
 
   void record_type(Expression& node) override {
-    const bool wrapper = node.kind() == K::Paren || node.kind() == K::Annotated;
+    const bool wrapper = is_wrapper(node);
     // A node without a slot keeps its type nowhere in the tree: it is worked out when its
     // parent asks, and not at all under a parent whose rule never asks (IN lists, intervals).
     if (!wrapper && !kind_has_inferred_type_slot(node.kind())) return;
@@ -52,10 +59,12 @@ class StepContext final : public traversal::TypeAnnotationContext {
     // would copy it into a box of its own.
     if (node.kind() == K::Subquery && inferred_type_of(node)) return;
     // A wrapper whose inner node holds its type in its slot, and in no entry of the table, is
-    // read through to that slot already: nothing is stored for it.
+    // read through to that slot already: nothing is stored for it. A wrapper inside, typed
+    // first, is in the table unless this same test passed it over, so only the node directly
+    // inside is looked at: looking down the whole chain at every level was quadratic.
     if (wrapper)
-      if (const Expression* inner = through_wrappers(&node);
-          inner && !types_.known_types.find(inner) && inferred_type_of(*inner))
+      if (const Expression* inner = directly_inside(node);
+          inner && !types_.known_types.find(inner) && (is_wrapper(*inner) || inferred_type_of(*inner)))
         return;
     std::optional<DT> type = infer_expression_type(types_, node);
     // A wrapper's type is its inner node's, which that node holds already; storing it again
@@ -316,8 +325,7 @@ std::optional<std::string> projection_output_name(const Expression& node) {
 const Expression* through_alias_and_wrappers(const Expression* node) {
   while (node) {
     if (node->kind() == K::Alias) node = node->as<ast::Alias>().this_.get();
-    else if (node->kind() == K::Paren) node = node->as<ast::Paren>().this_.get();
-    else if (node->kind() == K::Annotated) node = node->as<ast::Annotated>().this_.get();
+    else if (is_wrapper(*node)) node = directly_inside(*node);
     else break;
   }
   return node;
