@@ -1,17 +1,15 @@
 #include "analysis/relations.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <memory_resource>
-#include <numeric>
-#include <span>
 #include <string>
 #include <unordered_set>
 
 #include "analysis/references.h"
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
+#include "core/stable_sort.h"
 #include "core/text_case.h"
 #include "semantic/names.h"
 #include "semantic/output_names.h"
@@ -160,44 +158,6 @@ bool star_covers(const std::optional<std::string>& qualifier, std::string_view n
   if (source.alias && ascii_iequals(*qualifier, *source.alias)) return true;
   return source.expression && source.expression->kind() == K::Table &&
          ascii_iequals(*qualifier, semantic::table_name_parts(source.expression->as<ast::TableRef>()));
-}
-
-// A fact holds many texts: their order is sorted by position, then each fact moved to its
-// place along the cycles of that order, with no second list. The few facts of most queries are
-// ordered on the stack, by insertion (stable, and asking the heap for no buffer).
-template <class Less>
-void stable_sort_facts(std::vector<RelationFact>& facts, Less less) {
-  if (std::is_sorted(facts.begin(), facts.end(), less)) return;
-  const std::size_t n = facts.size();
-  constexpr std::size_t kInFrame = 32;
-  std::array<std::size_t, kInFrame> frame;
-  std::vector<std::size_t> heap;
-  if (n > kInFrame) heap.resize(n);
-  const std::span<std::size_t> order(n > kInFrame ? heap.data() : frame.data(), n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  auto before = [&](std::size_t a, std::size_t b) { return less(facts[a], facts[b]); };
-  if (n > kInFrame) {
-    std::stable_sort(order.begin(), order.end(), before);
-  } else {
-    for (std::size_t i = 1; i < n; ++i)
-      for (std::size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
-  }
-  // Position j takes the fact at order[j]; a position is marked done by order[j] == j.
-  for (std::size_t start = 0; start < n; ++start) {
-    if (order[start] == start) continue;
-    RelationFact held = std::move(facts[start]);
-    std::size_t j = start;
-    while (true) {
-      const std::size_t from = order[j];
-      order[j] = j;
-      if (from == start) {
-        facts[j] = std::move(held);
-        break;
-      }
-      facts[j] = std::move(facts[from]);
-      j = from;
-    }
-  }
 }
 
 }  // namespace
@@ -381,11 +341,11 @@ SourceFacts collect_source_facts(const semantic::Scope& scope, const semantic::S
   std::pmr::monotonic_buffer_resource keys(key_bytes, sizeof key_bytes);
   SourceWalk walk{schema, dialect, KeySet(&keys, relations), KeySet(&keys, tables), facts};
   collect_scope_sources(walk, scope, true);
-  stable_sort_facts(facts.relations, [](const RelationFact& a, const RelationFact& b) {
+  stable_sort_items(facts.relations, [](const RelationFact& a, const RelationFact& b) {
     if (a.name != b.name) return a.name < b.name;
     return a.alias < b.alias;  // an absent alias first
   });
-  stable_sort_facts(facts.base_tables, [](const RelationFact& a, const RelationFact& b) { return a.name < b.name; });
+  stable_sort_items(facts.base_tables, [](const RelationFact& a, const RelationFact& b) { return a.name < b.name; });
   return facts;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ast/ast_records.h"
 #include "core/text_case.h"
+#include "core/stable_sort.h"
 #include "traversal/children.h"
 
 namespace trelvane {
@@ -185,7 +186,7 @@ bool is_iso_timestamp_text(std::string_view text) {
 }
 
 void sort_interval_parts(std::vector<IntervalPart>& parts) {
-  std::ranges::stable_sort(parts, {}, [](const IntervalPart& p) { return interval_unit_rank(p.unit); });
+  stable_sort_items(parts, {}, [](const IntervalPart& p) { return interval_unit_rank(p.unit); });
 }
 
 std::string string_drain_range(std::string& text, std::size_t start, std::size_t end) {

@@ -4,6 +4,7 @@
 
 #include "analysis/column_uses/scope_record.h"
 #include "core/node_builders.h"
+#include "core/stable_sort.h"
 #include "optimizer/analysis_helpers.h"
 #include "semantic/names.h"
 
@@ -69,8 +70,7 @@ std::vector<MergedColumn> natural_merged_columns(const semantic::SourceColumns& 
   std::vector<MergedColumn> merged;
   for (const semantic::SourceColumn& column : right)
     if (left.has(column.name)) merged.push_back({column.name, {}});
-  std::stable_sort(merged.begin(), merged.end(),
-                   [](const MergedColumn& a, const MergedColumn& b) { return a.name < b.name; });
+  stable_sort_items(merged, {}, &MergedColumn::name);
   auto last = std::unique(merged.begin(), merged.end(), [&](const MergedColumn& a, const MergedColumn& b) {
     return semantic::names_equal_for_dialect(dialect, a.name, b.name);
   });

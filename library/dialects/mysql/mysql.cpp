@@ -9,6 +9,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/stable_sort.h"
 #include "core/text_case.h"
 #include "dialects/delete_using.h"
 #include "dialects/format_calls.h"
@@ -541,7 +542,7 @@ std::vector<IntervalPart> calendar_merged(std::vector<IntervalPart> parts) {
   std::erase_if(parts, [](const IntervalPart& p) { return whole_number(*p.value) == 0; });
   merge_into(parts, IntervalUnit::Year, IntervalUnit::Month, 12);
   merge_into(parts, IntervalUnit::Week, IntervalUnit::Day, 7);
-  std::ranges::stable_sort(parts, {}, [](const IntervalPart& p) { return std::ranges::find(kPositionalUnits, p.unit) - std::begin(kPositionalUnits); });
+  stable_sort_items(parts, {}, [](const IntervalPart& p) { return std::ranges::find(kPositionalUnits, p.unit) - std::begin(kPositionalUnits); });
   return parts;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
+#include "core/stable_sort.h"
 #include "dialects/tsql/tsql.h"
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writer_rows.h"
@@ -478,7 +479,7 @@ Status write_hive_table_clauses(Generator& g, const ast::CreateTable& c) {
   for (const ExprPtr& property : c.properties)
     if (property && create_table_property_location(g, *property, c.as_select != nullptr) != PropertyLocation::AfterQuery)
       clauses.push_back(property.get());
-  std::ranges::stable_sort(clauses, {}, [](const Expression* e) { return hive_clause_rank(*e); });
+  stable_sort_items(clauses, {}, [](const Expression* e) { return hive_clause_rank(*e); });
   for (const Expression* property : clauses) {
     if (auto s = note_untyped_hive_partition(g, *property, c.as_select != nullptr); !s) return s;
     g.write_break();

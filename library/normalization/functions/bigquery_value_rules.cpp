@@ -3,6 +3,7 @@
 // STRING and TO_HEX, text search and concatenation, edit distance, regular expressions,
 // STRUCT, array concatenation and series, JSON text and intervals from parts.
 #include "core/node_shapes.h"
+#include "core/stable_sort.h"
 #include "core/text_case.h"
 #include "dialects/tsql/tsql.h"
 #include "generator/temporal/format_models.h"
@@ -1040,7 +1041,7 @@ Result<ExprPtr> make_interval(Call& c) {
   if (c.target() == D::BigQuery) {
     std::vector<ExprPtr> positional, named;
     for (ExprPtr& a : args) (a->kind() == Kind::NamedArgument ? named : positional).push_back(std::move(a));
-    std::ranges::stable_sort(named, {}, [](const ExprPtr& a) { return interval_part_rank(a->as<NamedArgument>().name.name); });
+    stable_sort_items(named, {}, [](const ExprPtr& a) { return interval_part_rank(a->as<NamedArgument>().name.name); });
     for (ExprPtr& a : named) positional.push_back(std::move(a));
     return fn_list("MAKE_INTERVAL", std::move(positional));
   }
