@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "core/stable_sort.h"
 #include "statement_test_support.h"
 
 namespace trelvane::gen::testing {
@@ -84,7 +85,7 @@ std::map<std::string, std::vector<const json*>> samples_by_kind() {
   std::map<std::string, std::vector<const json*>> out;
   for (const json& sample : reader_samples()["samples"]) out[sample["kind"].get<std::string>()].push_back(&sample["object"]);
   for (auto& [kind, list] : out)
-    std::stable_sort(list.begin(), list.end(), [](const json* a, const json* b) { return a->dump().size() < b->dump().size(); });
+    stable_sort_items(list, {}, [](const json* sample) { return sample->dump().size(); });
   return out;
 }
 
