@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "ast/ast_records.h"
-#include "core/text_case.h"
 #include "core/stable_sort.h"
+#include "core/text_case.h"
 #include "traversal/children.h"
 
 namespace trelvane {

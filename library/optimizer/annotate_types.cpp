@@ -28,8 +28,6 @@ using Columns = std::vector<TypedColumn>;
 constexpr DialectSet kImplicitRecursion{DialectType::Snowflake, DialectType::SQLite, DialectType::TSQL,
                                         DialectType::Oracle};
 
-bool is_wrapper(const Expression& node) { return node.kind() == K::Paren || node.kind() == K::Annotated; }
-
 // The node directly inside parentheses or an annotation.
 const Expression* directly_inside(const Expression& wrapper) {
   return wrapper.kind() == K::Paren ? wrapper.as<ast::Paren>().this_.get() : wrapper.as<ast::Annotated>().this_.get();
@@ -50,7 +48,7 @@ class StepContext final : public traversal::TypeAnnotationContext {
   }
 
   void record_type(Expression& node) override {
-    const bool wrapper = is_wrapper(node);
+    const bool wrapper = is_type_wrapper(node);
     // A node without a slot keeps its type nowhere in the tree: it is worked out when its
     // parent asks, and not at all under a parent whose rule never asks (IN lists, intervals).
     if (!wrapper && !kind_has_inferred_type_slot(node.kind())) return;
@@ -64,7 +62,7 @@ class StepContext final : public traversal::TypeAnnotationContext {
     // inside is looked at: looking down the whole chain at every level was quadratic.
     if (wrapper)
       if (const Expression* inner = directly_inside(node);
-          inner && !types_.known_types.find(inner) && (is_wrapper(*inner) || inferred_type_of(*inner)))
+          inner && !types_.known_types.find(inner) && (is_type_wrapper(*inner) || inferred_type_of(*inner)))
         return;
     std::optional<DT> type = infer_expression_type(types_, node);
     // A wrapper's type is its inner node's, which that node holds already; storing it again
@@ -325,7 +323,7 @@ std::optional<std::string> projection_output_name(const Expression& node) {
 const Expression* through_alias_and_wrappers(const Expression* node) {
   while (node) {
     if (node->kind() == K::Alias) node = node->as<ast::Alias>().this_.get();
-    else if (is_wrapper(*node)) node = directly_inside(*node);
+    else if (is_type_wrapper(*node)) node = directly_inside(*node);
     else break;
   }
   return node;

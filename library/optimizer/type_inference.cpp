@@ -617,7 +617,7 @@ bool parses_as_int32(std::string_view text) {
 }  // namespace
 
 const Expression* through_wrappers(const Expression* node) {
-  while (node && (node->kind() == K::Paren || node->kind() == K::Annotated)) node = this_of(*node);
+  while (node && is_type_wrapper(*node)) node = this_of(*node);
   return node;
 }
 

@@ -76,6 +76,10 @@ struct TypeContext {
   std::unordered_map<const ast::Expression*, std::vector<TypedColumn>> query_columns;
 };
 
+// Parentheses and annotations: their type is the type of the node inside.
+inline bool is_type_wrapper(const ast::Expression& node) {
+  return node.kind() == ast::Kind::Paren || node.kind() == ast::Kind::Annotated;
+}
 // The node below any parentheses and annotations around it.
 const ast::Expression* through_wrappers(const ast::Expression* node);
 

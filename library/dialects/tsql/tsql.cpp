@@ -8,7 +8,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -17,6 +16,7 @@
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/stable_sort.h"
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/quantified_lists.h"
@@ -648,8 +648,7 @@ const std::vector<const CallRow*>& call_rows() {
   static const std::vector<const CallRow*> rows = [] {
     std::vector<const CallRow*> sorted;
     for (const CallRow& row : kCallRows) sorted.push_back(&row);
-    // Ties go by table position: stable_sort uses a buffer call newer library headers deprecate.
-    std::ranges::sort(sorted, {}, [](const CallRow* row) { return std::tuple(row->name.size(), row->name, row - kCallRows); });
+    stable_sort_items(sorted, {}, [](const CallRow* row) { return std::pair(row->name.size(), row->name); });
     return sorted;
   }();
   return rows;
