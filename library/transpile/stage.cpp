@@ -7,6 +7,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_part_field.h"
 #include "dialects/expression_walk.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/transform_helpers.h"
@@ -14,6 +15,7 @@
 #include "dialects/transform_rules.h"
 #include "dialects/tsql/tsql.h"
 #include "normalization/later_passes.h"
+#include "parser/expressions/date_parts.h"
 #include "normalization/normalize.h"
 #include "normalization/json/tsql_extraction.h"
 #include "normalization/types/float_casts.h"
@@ -219,6 +221,23 @@ Result<ExprPtr> overlay_for_duckdb(ExprPtr node) {
   return joined;
 }
 
+// DuckDB's date calls take their part as a value: a column there (date_part(p, ts)) names no
+// unit, so the rules that read a word as the unit see it in parentheses. A unit word written
+// bare (date_part(dow, d)) is still read as the unit.
+bool names_a_unit(const ast::Expression& column) {
+  const std::string upper = ascii_uppercase(column.as<ast::Column>().name.name);
+  const auto field = dialects::date_time_field_from_expr(column);
+  const bool spelled = field && !(*field == ast::DateTimeField{ast::DateTimeField::Custom{upper}});
+  return !column.as<ast::Column>().table && (spelled || parser::parse_interval_unit_name(upper).has_value());
+}
+ExprPtr duckdb_part_column_as_value(ExprPtr node) {
+  if (!is_function_named_any(*node, {"DATE_PART", "DATEPART", "DATE_DIFF", "DATEDIFF"})) return node;
+  auto& args = node->as<ast::Function>().args;
+  if (!args.empty() && args[0] && args[0]->kind() == Kind::Column && !names_a_unit(*args[0]))
+    args[0] = make_paren(std::move(args[0]));
+  return node;
+}
+
 // Notes each call of a function the target lacks: written as it is, it fails there. A call
 // that records the dialect it is of (a rewrite's call of the target's own) is judged as of it.
 Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
@@ -286,6 +305,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_duckdb_integer_division(std::move(n), c.target()); });
      }},
+    {[](const Ctx& c) { return c.source() == D::DuckDB; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), duckdb_part_column_as_value); }},
     {[](const Ctx& c) { return kSparkOverlay.contains(c.source()) && !kSparkOverlay.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }},
     {[](const Ctx& c) { return !kSparkOverlay.contains(c.source()) && c.target() == D::DuckDB; },

@@ -355,7 +355,13 @@ ExprPtr arithmetic(Args& a) {
   return bin(K, std::move(a[0]), std::move(a[1]));
 }
 ExprPtr date_part(Args& a) { return build_duckdb_date_part(std::move(a)); }
-ExprPtr date_diff(Args& a) { return build_duckdb_date_diff(std::move(a)); }
+// A unit read from each row (a column, which the transpiler holds in parentheses, or an
+// expression) names no unit word: the call stays.
+ExprPtr date_diff(Args& a) {
+  const Kind k = a[0]->kind();
+  const bool word = k == Kind::Column || k == Kind::Var || k == Kind::Identifier || plain_string_text(a[0].get());
+  return word ? build_duckdb_date_diff(std::move(a)) : nullptr;
+}
 ExprPtr datetime(Args& a) { return fn_list("MAKE_TIMESTAMP", std::move(a)); }
 ExprPtr unix_date(Args& a) {
   return fn("DATE_DIFF", str("DAY"), cast_to(str("1970-01-01"), date_type()), std::move(a[0]));

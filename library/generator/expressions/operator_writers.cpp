@@ -631,8 +631,6 @@ Status write_query_block(Generator& g, const Expression& query, bool pretty_layo
   return {};
 }
 
-bool is_reference(Kind k) { return k == Kind::Identifier || k == Kind::Column || k == Kind::Dot; }
-
 Status write_in_list(Generator& g, const std::vector<ExprPtr>& items) {
   g.write(" (");
   if (auto s = generate_list(g, items); !s) return s;
@@ -707,7 +705,9 @@ Status generate_in(Generator& g, const ast::In& in) {
         return {};
       }
       if (in.is_field) return write_in_operand(g, only);
-    } else if (in.is_field || (is_reference(only.kind()) && g.target_is(D::DuckDB))) {
+    } else if (in.is_field) {
+      // Only the bare operand goes without parentheses: DuckDB reads x IN (y) as x = y and x IN y
+      // as list membership.
       return write_in_operand(g, only);
     }
   }

@@ -732,7 +732,9 @@ Status generate_lateral(Generator& g, const ast::Lateral& l) {
   g.write_space();
   if (l.this_)
     if (auto s = generate_child(g, *l.this_); !s) return s;
-  if (l.ordinality) g.write_space_keyword("WITH ORDINALITY");
+  // LATERAL UNNEST(a) WITH ORDINALITY: the reader marks both, and the UNNEST writes it.
+  const bool unnest_writes_it = l.this_ && l.this_->kind() == Kind::Unnest && l.this_->as<ast::UnnestFunc>().with_ordinality;
+  if (l.ordinality && !unnest_writes_it) g.write_space_keyword("WITH ORDINALITY");
   if (l.alias) {
     g.write_space_keyword("AS");
     g.write_space();

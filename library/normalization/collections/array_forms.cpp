@@ -5,6 +5,7 @@
 #include "core/kind_set.h"
 #include "core/node_accessors.h"
 #include "core/node_builders.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
@@ -280,6 +281,11 @@ Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context) {
   if (node->kind() == Kind::Function) {
     auto& f = node->as<Function>();
     if (!ascii_iequals(f.name, "ARRAY")) return node;
+    // ARRAY(SELECT ...) is these targets' own array of a query's rows; a bracket around a query
+    // is no array there.
+    constexpr DialectSet kQueryArrayTargets{D::BigQuery, D::DuckDB};
+    if (f.args.size() == 1 && f.args[0] && is_query_kind(f.args[0]->kind()) && kQueryArrayTargets.contains(context.target))
+      return node;
     constexpr DialectSet kBracketTargets{D::BigQuery, D::Snowflake, D::DuckDB, D::ClickHouse, D::StarRocks};
     return array_constructor(std::move(f.args), kBracketTargets.contains(context.target));
   }

@@ -1071,6 +1071,14 @@ Result<ExprPtr> date_diff_through_datediff(Call& c) {
   return translate_function_call(fn("DATEDIFF", std::move(unit), std::move(start), std::move(end)), c.context);
 }
 
+// DuckDB's unit is a value: one other than a string (a column, which the transpiler holds in
+// parentheses, or an expression) is read from each row, and no rule may take it for a word.
+bool duckdb_computed_unit(const Call& c) {
+  const ast::Expression* unit = c.arg(1);
+  return c.n() == 3 && c.source() == D::DuckDB && unit && !is_plain_string(unit) && unit->kind() != Kind::Var &&
+         unit->kind() != Kind::Identifier;
+}
+
 // DuckDB's DATE_DIFF counts boundaries, the Presto and Hive families' differences whole units.
 bool duckdb_date_diff(const Call& c) { return c.n() == 3 && c.source() == D::DuckDB; }
 
@@ -1294,6 +1302,8 @@ constexpr CallRule kRules[] = {
     row("DATE_SUB", {D::SQLite}, mysql_interval, mysql_sub_sqlite),
     row("DATE_SUB", {D::DuckDB}, mysql_interval, mysql_interval_other),
 
+    kept("DATEDIFF", {D::DuckDB}, duckdb_computed_unit),
+    kept_noted_others("DATEDIFF", duckdb_computed_unit, "DuckDB's DATEDIFF in a unit read from each row"),
     row("DATEDIFF", {D::PostgreSQL, D::Materialize}, n_is<2>, days_between_postgres),
     row("DATEDIFF", {D::DuckDB}, n_is<2>, days_between_duckdb),
     row("DATEDIFF", kPrestoFamily, n_is<2>, days_between_presto),
@@ -1316,6 +1326,8 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::Oracle}, n_is<3>, diff_oracle),
     others("DATEDIFF", n_is<3>, diff_other),
 
+    kept("DATE_DIFF", {D::DuckDB}, duckdb_computed_unit),
+    kept_noted_others("DATE_DIFF", duckdb_computed_unit, "DuckDB's DATE_DIFF in a unit read from each row"),
     kept("DATE_DIFF", {D::StarRocks}, starrocks_date_diff),
     row("DATE_DIFF", {D::PostgreSQL}, starrocks_date_diff, starrocks_date_diff_elapsed),
     row("DATE_DIFF", {D::DuckDB}, starrocks_date_diff, starrocks_date_diff_duckdb),

@@ -111,6 +111,12 @@ Result<ExprPtr> day_number(Call& c) {
   return make_paren(bin(Kind::Add, std::move(*days), num(kDayNumberOfEpoch)));
 }
 
+Result<ExprPtr> days_interval(Call& c) {
+  IntervalParts parts;
+  parts[3] = c.take(1);
+  return interval_of_parts(std::move(parts), c.target());
+}
+
 // FROM_DAYS(n): the date of MySQL's day number n, n - 719528 days after 1970-01-01. MySQL
 // gives its zero date for a number below 366, which no other target has.
 bool mysql_day_number_call(const Call& c) {
@@ -1158,6 +1164,10 @@ constexpr CallRule kRules[] = {
     row("DATETIME", {D::MySQL, D::PostgreSQL, D::DuckDB}, sqlite_date_call, sqlite_date_steps),
     kept_noted_others("DATE", sqlite_modifiers_elsewhere, "SQLite's DATE with modifiers"),
     kept_noted_others("DATETIME", sqlite_modifiers_elsewhere, "SQLite's DATETIME with modifiers"),
+    // DuckDB's TO_DAYS(n) is an interval of n days, MySQL's the day number of a date.
+    kept("TO_DAYS", {D::DuckDB}, duckdb_one),
+    row("TO_DAYS", {D::PostgreSQL}, duckdb_one, days_interval),
+    kept_noted_others("TO_DAYS", duckdb_one, "DuckDB's TO_DAYS, an interval of days"),
     kept("TO_DAYS", kMySqlFamily),
     others("TO_DAYS", day_number_call, day_number),
     kept_noted_others("TO_DAYS", [](const Call& c) { return c.n() == 1 && c.target() != D::Generic; },

@@ -197,7 +197,8 @@ Result<ExprPtr> parse_interval_amount(Parser& p) {
 Result<ExprPtr> parse_interval_sum(Parser& p, ExprPtr interval) {
   const std::size_t plus = p.index;
   p.consume(TT::Plus);
-  if (!p.at(TT::String) && !p.at(TT::Number)) {
+  // In INTERVAL '2' HOUR + '12:15'::TIMETZ the cast is the string's: the sum ends before it.
+  if ((!p.at(TT::String) && !p.at(TT::Number)) || p.peek_is(1, TT::DColon)) {
     p.index = plus;
     return interval;
   }

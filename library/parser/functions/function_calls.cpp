@@ -2,6 +2,7 @@
 // aggregate family, argument lists, star modifiers and parenthesized expressions.
 #include <algorithm>
 
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "parser/functions/aliased_arguments.h"
 #include "parser/functions/call_parsers.h"
@@ -253,6 +254,8 @@ Result<ExprPtr> parse_shared_aggregate(Parser& p, std::string_view name, std::st
     return std::unexpected(make_parse_error(p, std::string(upper) + " cannot have zero arguments"));
   }
   agg.this_ = parse_optional_argument_alias(p, with_unheld_trailing_comments(p, TRY(parse_argument(p))));
+  // A NULL argument stands for none in MODE(): a written one is held in parentheses.
+  if (upper == "MODE" && agg.this_->kind() == Kind::Null) agg.this_ = trelvane::make_paren(std::move(agg.this_));
   if (p.at(TT::Comma)) {
     ++p.index;
     ExprPtr second = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
@@ -724,6 +727,10 @@ bool arrow_is_json_only(const Parser& p) noexcept {
   return p.options.dialect && (kPostgresDescendants.contains(*p.options.dialect) || p.is(DialectType::SQLite));
 }
 
+// DuckDB's -> makes a lambda only as a call's argument (list_transform(l, x -> x + 1)); anywhere
+// else, (j)->k included, it extracts from JSON.
+bool arrow_extracts_outside_arguments(const Parser& p) noexcept { return arrow_is_json_only(p) || p.is(DialectType::DuckDB); }
+
 // The dialects whose -> extracts from JSON.
 bool has_json_arrow(const Parser& p) noexcept {
   constexpr DialectSet kJsonArrows{DialectType::MySQL, DialectType::TiDB, DialectType::StarRocks, DialectType::DuckDB};
@@ -976,6 +983,13 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       p.index = start;
       result = TRY(with_stack_growth([&] { return parse_expression(p); }));
     }
+  }
+  // DuckDB's (x) -> body, a lambda only here.
+  if (p.is(DialectType::DuckDB) && p.at(TT::LParen) && p.peek(1) && is_name_kind(p.peek(1)->token_type) &&
+      p.peek_is(2, TT::RParen) && p.peek_is(3, TT::Arrow)) {
+    const SourceToken& name = p.tokens[p.index + 1];
+    p.index += 4;
+    return make_lambda({identifier_from_token(name)}, TRY(parse_ternary_grown(p)));
   }
   const bool name_form =
       !result && !p.at_end() && (is_name_kind(p.current_type()) || is_unreserved_keyword_token(p)) && name_form_follows(p);
@@ -1308,7 +1322,7 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   // name -> 'text' (in any string quotes) is a JSON path, not a lambda.
   const bool string_follows = p.peek_is(1, TT::String) || p.peek_is(1, TT::TripleDoubleQuotedString) ||
                               p.peek_is(1, TT::TripleSingleQuotedString);
-  if (p.at(TT::Arrow) && !arrow_is_json_only(p) && !string_follows) {
+  if (p.at(TT::Arrow) && !arrow_extracts_outside_arguments(p) && !string_follows) {
     ++p.index;
     ExprPtr body = TRY(parse_expression(p));
     return make_lambda({identifier_from_token(first, quoted)}, std::move(body));
@@ -1397,7 +1411,7 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
   // (j -> 'a') -> 'b' extracts again where -> is a JSON arrow: only a name before it can make
   // a lambda.
   const bool names_parameter = inner->kind() == Kind::Identifier || inner->kind() == Kind::Column;
-  if ((names_parameter ? !arrow_is_json_only(p) : !has_json_arrow(p)) && p.consume(TT::Arrow)) {
+  if ((names_parameter ? !arrow_extracts_outside_arguments(p) : !has_json_arrow(p)) && p.consume(TT::Arrow)) {
     ast::Identifier parameter = TRY(lambda_parameter(p, inner));
     return make_lambda({std::move(parameter)}, TRY(parse_expression(p)));
   }

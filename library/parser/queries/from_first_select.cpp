@@ -5,19 +5,12 @@
 #include "parser/queries/ordering.h"
 #include "parser/queries/query_clauses.h"
 #include "parser/queries/query_statements.h"
+#include "parser/queries/select_clauses.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 
 namespace trelvane::parser {
 namespace {
-
-// No ALL, ROLLUP, CUBE or GROUPING SETS here: the items are plain expressions.
-Result<ast::GroupBy> parse_plain_group_by(Parser& p) {
-  ast::GroupBy group;
-  do group.expressions.push_back(TRY(parse_expression(p)));
-  while (p.consume(TT::Comma));
-  return group;
-}
 
 // The clauses come in their own order here: the select list is read after the FROM items.
 ExprPtr* from_first_expression_before_limit(ast::Select& select, bool selected) {
@@ -32,7 +25,8 @@ Result<void> parse_from_first_clauses(Parser& p, ast::Select& select, bool selec
   if (p.consume(TT::Where)) select.where_clause = ast::Where{TRY(parse_expression(p))};
   if (p.consume(TT::Group)) {
     TRY(expect_token(p, TT::By));
-    select.group_by = TRY(parse_plain_group_by(p));
+    // GROUP BY ALL as after a SELECT body: read as a column, ALL would be written "ALL".
+    select.group_by = TRY(parse_group_by(p));
   }
   if (p.consume(TT::Having)) select.having = ast::Having{TRY(parse_expression(p)), {}};
   if (p.consume(TT::Order)) {

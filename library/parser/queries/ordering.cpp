@@ -244,7 +244,10 @@ Result<std::optional<ast::OrderBy>> parse_order_by_clause(Parser& p) {
 }
 
 Result<std::vector<ast::Ordered>> parse_ordered_expressions(Parser& p) {
-  return parse_required_item_list(p, kOrderedExpression);
+  std::vector<ast::Ordered> items = TRY(parse_required_item_list(p, kOrderedExpression));
+  // DuckDB's aggregates read ORDER BY ALL too (first(a ORDER BY ALL)).
+  if (p.is(DialectType::DuckDB)) order_by_all_as_var(p, items);
+  return items;
 }
 
 Result<std::optional<ast::Ordered>> parse_ordered_item_with_fill(Parser& p) { return parse_ordered_item(p, kItemWithFill); }

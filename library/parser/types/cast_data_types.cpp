@@ -118,7 +118,7 @@ Result<DataType> parse_cast_interval(Parser& p) {
   constexpr auto refused = std::to_array<TT>({TT::Not, TT::From, TT::Null, TT::As});
   auto unit = [&]() -> Result<std::string> { return parse_type_precision(p, ascii_upper(TRY(consume_token_text(p)))); };
   DataType::Interval interval;
-  if (is_word_kind(p.current_type()) ||
+  if ((is_word_kind(p.current_type()) && at_interval_unit_name(p)) ||
       (current_token_is_keyword(p) && std::ranges::find(refused, p.current_type()) == refused.end()))
     interval.unit = TRY(unit());
   if (p.consume(TT::To) && (is_word_kind(p.current_type()) || current_token_is_keyword(p))) interval.to = TRY(unit());

@@ -77,6 +77,12 @@ Result<std::string> parse_type_precision(Parser& p, std::string unit) {
   return unit + "(" + std::to_string(n) + ")";
 }
 
+bool at_interval_unit_name(const Parser& p) {
+  static constexpr std::string_view kUnits[] = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+  const std::string upper = ascii_upper(p.current_text());
+  return std::ranges::find(kUnits, upper) != std::end(kUnits);
+}
+
 namespace {
 
 // Keywords that follow a column type rather than name an interval unit.
@@ -86,7 +92,7 @@ constexpr auto kNotIntervalUnits = std::to_array<TT>({
 });
 
 bool at_interval_start_unit(const Parser& p) {
-  if (is_word_kind(p.current_type())) return true;
+  if (is_word_kind(p.current_type())) return at_interval_unit_name(p);
   return current_token_is_keyword(p) && std::ranges::find(kNotIntervalUnits, p.current_type()) == kNotIntervalUnits.end();
 }
 

@@ -64,6 +64,9 @@ struct SpatialParameters {
 };
 Result<SpatialParameters> parse_spatial_type_parameters(Parser& p);
 Result<ast::DataType> parse_interval_type(Parser& p);
+// Whether the current word is one of the type's units (YEAR to SECOND): in x::INTERVAL h the
+// word is an alias.
+bool at_interval_unit_name(const Parser& p);
 Result<ast::DataType> parse_set_type(Parser& p);
 Result<ast::DataType> parse_enum_type(Parser& p);
 Result<ast::DataType> parse_union_type(Parser& p, std::string name);
