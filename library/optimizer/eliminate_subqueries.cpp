@@ -1,10 +1,13 @@
 #include "optimizer/eliminate_subqueries.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "ast/ast_records.h"
 #include "core/names.h"
+#include "core/node_accessors.h"
+#include "core/node_classification.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
 #include "optimizer/structural_key.h"
@@ -42,31 +45,93 @@ void collect_inner_names(const Expression& query, NameSet& names) {
   }
 }
 
-// Whether the query reads a column through a name it does not define, one of the outer
-// query's sources: lifted out of the FROM list it would no longer see that source.
-bool reads_outer_sources(const Expression& query, const NameSet& outer) {
+// The column names a derived table of the FROM list shows: DuckDB lets a later derived table
+// read them unqualified, as LATERAL would (FROM (SELECT 1 AS i) t, (SELECT i + 1)).
+// False when some are unknown: a table's, or a star's.
+bool collect_output_names(const Expression& item, NameSet& names) {
+  if (item.kind() != Kind::Subquery) return false;
+  const auto& subquery = item.as<Subquery>();
+  for (const Identifier& column : subquery.column_aliases) names.insert(ascii_lowercase(column.name));
+  if (!subquery.this_ || subquery.this_->kind() != Kind::Select) return false;
+  bool known = true;
+  for (const ExprPtr& projection : subquery.this_->as<Select>().expressions) {
+    if (!projection || projection->kind() == Kind::Star) known = false;
+    else if (const std::string_view name = node_output_name_text(*projection); !name.empty()) names.insert(ascii_lowercase(name));
+  }
+  return known;
+}
+
+// DuckDB's name of a derived table without an alias, which a query may qualify columns with.
+constexpr std::string_view kUnnamedSubquery = "unnamed_subquery";
+
+// The column names the query's own FROM list shows, when all of them are known (a table's
+// are not, here).
+std::optional<NameSet> own_columns(const Expression& query) {
+  if (query.kind() != Kind::Select || !query.as<Select>().from) return std::nullopt;
+  const auto& select = query.as<Select>();
+  NameSet names;
+  for (const ExprPtr& item : select.from->expressions)
+    if (!item || !collect_output_names(*item, names)) return std::nullopt;
+  for (const Join& join : select.joins)
+    if (!join.this_ || !collect_output_names(*join.this_, names)) return std::nullopt;
+  return names;
+}
+
+// Whether the query reads a column of the outer query's sources: through a name it does not
+// define, by an unqualified name an outer derived table shows and its own FROM list does not,
+// or by any name when it has no FROM. Lifted out of the FROM list it would no longer see that source.
+bool reads_outer_sources(const Expression& query, const NameSet& outer, const NameSet& outer_columns) {
   NameSet inner;
   collect_inner_names(query, inner);
+  const std::optional<NameSet> own = own_columns(query);
+  // Without a FROM of its own, any name it reads is another source's.
+  const bool no_sources = query.kind() == Kind::Select && !query.as<Select>().from;
   std::vector<const Expression*> pending{&query};
   while (!pending.empty()) {
     const Expression* node = pending.back();
     pending.pop_back();
     if (node->kind() == Kind::Column) {
-      const auto& table = node->as<Column>().table;
-      if (table && !inner.contains(ascii_lowercase(table->name)) && outer.contains(ascii_lowercase(table->name))) return true;
+      const auto& column = node->as<Column>();
+      const std::string name = ascii_lowercase(column.name.name);
+      if (!column.table && (no_sources || (own && !own->contains(name) && outer_columns.contains(name)))) return true;
+      if (column.table && !inner.contains(ascii_lowercase(column.table->name)) &&
+          outer.contains(ascii_lowercase(column.table->name)))
+        return true;
     }
     traversal::collect_child_refs_with_path(*node, pending);
   }
   return false;
 }
 
+struct Lifting {
+  NameSet taken;
+  NameSet outer;
+  std::vector<NameSet> shown;  // the column names each item of the FROM list shows, in order
+  std::size_t at = 0;          // the item being lifted
+  bool reads_unnamed = false;  // a column qualified by kUnnamedSubquery is read
+  std::unordered_map<std::string, std::string> names_by_key;
+  std::vector<Cte> ctes;
+};
+
 // A derived table lifts into a CTE only when nothing of it would be lost on the way: no
-// LATERAL mark, no ORDER BY or LIMIT of its own outside the parentheses, no comments.
-bool liftable(const Subquery& subquery, const NameSet& outer) {
+// LATERAL mark, no ORDER BY or LIMIT of its own outside the parentheses, no comments, a query
+// (DuckDB's PIVOT statement in a CTE no longer sees the CTEs before it), and the name it is read
+// by when it has no alias.
+bool liftable(const Subquery& subquery, const Lifting& lifting) {
   if (subquery.lateral || subquery.order_by || subquery.limit || subquery.offset || subquery.distribute_by ||
-      subquery.sort_by || subquery.cluster_by || !subquery.trailing_comments.empty() || !subquery.this_)
+      subquery.sort_by || subquery.cluster_by || !subquery.trailing_comments.empty() || !subquery.this_ ||
+      !is_query_kind(subquery.this_->kind()) || (!subquery.alias && lifting.reads_unnamed))
     return false;
-  return !reads_outer_sources(*subquery.this_, outer);
+  NameSet outer_columns;
+  for (std::size_t i = 0; i < lifting.shown.size(); ++i)
+    if (i != lifting.at) outer_columns.insert(lifting.shown[i].begin(), lifting.shown[i].end());
+  return !reads_outer_sources(*subquery.this_, lifting.outer, outer_columns);
+}
+
+bool reads_unnamed_subquery(const Expression& tree) {
+  return any_node(tree, [](const Expression& node) {
+    return node.kind() == Kind::Column && node.as<Column>().table && ascii_iequals(node.as<Column>().table->name, kUnnamedSubquery);
+  });
 }
 
 // A call that may give another value each time: RANDOM(), UUID(), a sequence, and any
@@ -82,13 +147,6 @@ bool may_differ_per_call(const Expression& node) {
 // Two equal derived tables compute their rows twice; one CTE read twice may compute them
 // once, so the two would agree where RANDOM() made them differ.
 bool computes_the_same_each_time(const Expression& query) { return !any_node(query, may_differ_per_call); }
-
-struct Lifting {
-  NameSet taken;
-  NameSet outer;
-  std::unordered_map<std::string, std::string> names_by_key;
-  std::vector<Cte> ctes;
-};
 
 ExprPtr table_reference(std::string name, const OptionalBox<Identifier>& alias) {
   TableRef table;
@@ -109,7 +167,7 @@ std::string cte_key(const Subquery& subquery) {
 ExprPtr derived_table_to_cte(ExprPtr item, Lifting& lifting) {
   if (item->kind() != Kind::Subquery) return item;
   auto& subquery = item->as<Subquery>();
-  if (!liftable(subquery, lifting.outer)) return item;
+  if (!liftable(subquery, lifting)) return item;
   const std::string key = cte_key(subquery);
   if (auto found = lifting.names_by_key.find(key); found != lifting.names_by_key.end())
     return table_reference(found->second, subquery.alias);
@@ -130,19 +188,27 @@ ExprPtr eliminate_subqueries(ExprPtr tree) {
   if (tree->kind() != Kind::Select) return tree;
   auto& select = tree->as<Select>();
   Lifting lifting;
+  auto take_names = [&](const ExprPtr& item) {
+    collect_source_names(*item, lifting.taken);
+    collect_output_names(*item, lifting.shown.emplace_back());
+  };
   if (select.from)
-    for (const ExprPtr& item : select.from->expressions) collect_source_names(*item, lifting.taken);
+    for (const ExprPtr& item : select.from->expressions) take_names(item);
   for (const Join& join : select.joins)
-    if (join.this_) collect_source_names(*join.this_, lifting.taken);
+    if (join.this_) take_names(join.this_);
   lifting.outer = lifting.taken;
+  lifting.reads_unnamed = reads_unnamed_subquery(*tree);
   // Every name the statement uses: a new CTE must not hide a table some query reads.
   collect_lowercase_names(lifting.taken, *tree);
   if (select.with)
     for (const Cte& cte : select.with->ctes) lifting.taken.insert(ascii_lowercase(cte.alias.name));
-  if (select.from)
-    for (ExprPtr& item : select.from->expressions) item = derived_table_to_cte(std::move(item), lifting);
+  auto lift = [&](ExprPtr& item) {
+    item = derived_table_to_cte(std::move(item), lifting);
+    ++lifting.at;
+  };
+  if (select.from) std::ranges::for_each(select.from->expressions, lift);
   for (Join& join : select.joins)
-    if (join.this_) join.this_ = derived_table_to_cte(std::move(join.this_), lifting);
+    if (join.this_) lift(join.this_);
   if (lifting.ctes.empty()) return tree;
   if (!select.with) select.with = With{};
   // After the CTEs already there: a lifted query may read them.

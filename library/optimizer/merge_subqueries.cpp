@@ -7,6 +7,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "optimizer/tree_search.h"
@@ -211,6 +212,32 @@ bool meets_output_names(const Expression& clause, const Derived& derived, const 
          });
 }
 
+// DuckDB's WHERE may read the select list's aliases (SELECT x > 1 AS n ... WHERE n IS NOT NULL):
+// merged into a query that no longer projects them, it would read a name not there.
+bool where_reads_own_alias(const Select& inner) {
+  if (!inner.where_clause || !inner.where_clause->this_) return false;
+  std::unordered_set<std::string> aliases;
+  for (const ExprPtr& item : inner.expressions) {
+    if (item->kind() != Kind::Alias) continue;
+    const auto& alias = item->as<Alias>();
+    const std::string name = upper(alias.alias.name);
+    const Expression* value = alias.this_.get();
+    if (!value || value->kind() != Kind::Column || upper(value->as<Column>().name.name) != name) aliases.insert(name);
+  }
+  return !aliases.empty() && reads_bare_name(*inner.where_clause->this_, aliases);
+}
+
+// Whether the outer query reads the derived table by the names a merge takes away: DuckDB's
+// COLUMNS(...) picks columns by their names, and names a derived table without an alias
+// unnamed_subquery.
+bool reads_derived_names(const Expression& clause, const Derived& derived) {
+  return any_node(clause, [&](const Expression& node) {
+    if (is_function_named(node, "COLUMNS")) return true;
+    return derived.alias.empty() && node.kind() == Kind::Column && node.as<Column>().table &&
+           ascii_iequals(node.as<Column>().table->name, "unnamed_subquery");
+  });
+}
+
 ExprPtr substituted(const Column& column, Derived& derived) {
   bool ok = true;
   const Expression* value = resolve(column, derived, ok);
@@ -302,8 +329,9 @@ void merge_from_derived_table(Select& outer, bool isolate_tables) {
     return;
   Derived derived;
   derived.alias = subquery.alias ? ascii_lowercase(subquery.alias->name) : "";
-  if (!read_columns(subquery, inner, derived)) return;
+  if (!read_columns(subquery, inner, derived) || where_reads_own_alias(inner)) return;
   bool ok = keys_stay_keys(outer, derived);
+  for_outer_clauses(outer, true, [&](ExprPtr& slot) { ok = ok && !reads_derived_names(*slot, derived); });
   for_outer_clauses(outer, true, [&](ExprPtr& slot) { ok = ok && check_references(*slot, derived); });
   const OutputNames names = output_names(outer, derived);
   if (ok && (!names.outer.empty() || !names.merged.empty()))

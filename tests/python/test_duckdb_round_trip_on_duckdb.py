@@ -66,6 +66,40 @@ ROUND_TRIP = {
     ],
 }
 
+# Rewrites of optimize whose preconditions did not hold, each with queries the rewrite must
+# still take (a table no row of which it rewrites would prove nothing).
+OPTIMIZE = {
+    "lifting a subquery that reads an earlier FROM item": [
+        "SELECT * FROM (SELECT 1 AS i) t, (SELECT i + 1 AS j)",
+        "SELECT * FROM (SELECT 1 AS i) t, (SELECT i + 1 AS j FROM (SELECT 2 AS k) w)",
+        "SELECT * FROM vals, (SELECT n + 1 AS j) ORDER BY id",
+        "SELECT * FROM (SELECT 1 AS i) t, (SELECT t.i + 1 AS j)",
+        "SELECT * FROM (SELECT 1 AS i) t, (SELECT 2 AS j)",
+        "SELECT t.i, w.j FROM (SELECT id AS i FROM vals) t JOIN (SELECT id AS j FROM vals) w ON t.i = w.j ORDER BY 1",
+    ],
+    "lifting a PIVOT": [
+        "WITH c(a, b) AS (SELECT 1, 2) SELECT * FROM (PIVOT c ON a USING sum(b))",
+        "SELECT * FROM (PIVOT vals ON id IN (1, 2) USING sum(n))",
+        "WITH c(a, b) AS (SELECT 1, 2) SELECT * FROM (SELECT * FROM c PIVOT (sum(b) FOR a IN (1, 2)))",
+    ],
+    "merging a query whose WHERE reads its own alias": [
+        "SELECT max(n) FROM (SELECT x > 1 AS n FROM vals WHERE n IS NOT NULL) s",
+        "SELECT count(*) FROM (SELECT id + 1 AS k FROM vals WHERE k > 2) s",
+        "SELECT max(n) FROM (SELECT x > 1 AS n FROM vals WHERE x IS NOT NULL) s",
+    ],
+    "a derived table read as unnamed_subquery": [
+        "SELECT unnamed_subquery.a FROM (SELECT 42 a)",
+        "SELECT unnamed_subquery.n FROM (SELECT n FROM vals) ORDER BY 1",
+        "SELECT a FROM (SELECT 42 a), (SELECT 1 b)",
+    ],
+    "merging under COLUMNS()": [
+        "SELECT COLUMNS('_score$') FROM (SELECT range AS math_score FROM range(2))",
+        "SELECT max(COLUMNS('^n')) FROM (SELECT n AS n1, id AS n2 FROM vals) s",
+        "SELECT s.n FROM (SELECT n FROM vals WHERE n > 0) s ORDER BY 1",
+    ],
+}
+
+
 @pytest.fixture(scope="module")
 def duckdb():
     return differential.engine_databases(session, value_table("duckdb_round_trip"), ("duckdb",))["duckdb"]
@@ -114,3 +148,17 @@ def test_optimized_text_runs_on_duckdb_with_the_same_rows(m, duckdb, group):
             faults.append(fault)
     assert not faults, "\n".join(faults)
 
+
+@pytest.mark.parametrize("group", sorted(OPTIMIZE))
+def test_optimize_keeps_the_rows_where_its_rewrites_do_not_apply(m, duckdb, group):
+    changed, faults = 0, []
+    for sql in OPTIMIZE[group]:
+        optimized = written_or_refused(m, lambda: m.optimize(sql, dialect="duckdb"))
+        if optimized is None:
+            continue
+        changed += optimized != m.transpile(sql, read="duckdb", write="duckdb")[0]
+        if fault := held_on_duckdb(m, duckdb, sql, optimized):
+            faults.append(fault)
+    print(f"{group}: {changed} of {len(OPTIMIZE[group])} queries rewritten, all run on DuckDB")
+    assert not faults, "\n".join(faults)
+    assert changed, f"no query of {group} was rewritten: the table proves nothing"
