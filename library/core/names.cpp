@@ -195,4 +195,9 @@ std::string string_drain_range(std::string& text, std::size_t start, std::size_t
   return drained;
 }
 
+bool reads_unnamed_subquery(const ast::Expression& node) {
+  return node.kind() == ast::Kind::Column && node.as<ast::Column>().table &&
+         ascii_iequals(node.as<ast::Column>().table->name, "unnamed_subquery");
+}
+
 }  // namespace trelvane

@@ -35,6 +35,8 @@ bool is_array_agg_name(std::string_view name);
 std::optional<std::string> drop_array_agg_name(std::optional<std::string> name);
 // DAY, WEEK, MONTH, QUARTER or YEAR, upper case only.
 bool is_calendar_unit_name(std::optional<std::string_view> unit);
+// A column qualified by unnamed_subquery, DuckDB's name for a derived table without an alias.
+bool reads_unnamed_subquery(const ast::Expression& node);
 // The scope words read before a SET item, as the readers read them and the writer writes them.
 inline constexpr std::string_view kSetScopeWords[] = {"GLOBAL", "LOCAL", "SESSION", "PERSIST", "PERSIST_ONLY"};
 

@@ -61,9 +61,6 @@ bool collect_output_names(const Expression& item, NameSet& names) {
   return known;
 }
 
-// DuckDB's name of a derived table without an alias, which a query may qualify columns with.
-constexpr std::string_view kUnnamedSubquery = "unnamed_subquery";
-
 // The column names the query's own FROM list shows, when all of them are known (a table's
 // are not, here).
 std::optional<NameSet> own_columns(const Expression& query) {
@@ -79,7 +76,7 @@ std::optional<NameSet> own_columns(const Expression& query) {
 
 // Whether the query reads a column of the outer query's sources: through a name it does not
 // define, by an unqualified name an outer derived table shows and its own FROM list does not,
-// or by any name when it has no FROM. Lifted out of the FROM list it would no longer see that source.
+// or by any name when it has no FROM. Lifted out of the FROM list it would no longer see them.
 bool reads_outer_sources(const Expression& query, const NameSet& outer, const NameSet& outer_columns) {
   NameSet inner;
   collect_inner_names(query, inner);
@@ -108,7 +105,7 @@ struct Lifting {
   NameSet outer;
   std::vector<NameSet> shown;  // the column names each item of the FROM list shows, in order
   std::size_t at = 0;          // the item being lifted
-  bool reads_unnamed = false;  // a column qualified by kUnnamedSubquery is read
+  bool reads_unnamed = false;  // a column qualified by unnamed_subquery is read
   std::unordered_map<std::string, std::string> names_by_key;
   std::vector<Cte> ctes;
 };
@@ -126,12 +123,6 @@ bool liftable(const Subquery& subquery, const Lifting& lifting) {
   for (std::size_t i = 0; i < lifting.shown.size(); ++i)
     if (i != lifting.at) outer_columns.insert(lifting.shown[i].begin(), lifting.shown[i].end());
   return !reads_outer_sources(*subquery.this_, lifting.outer, outer_columns);
-}
-
-bool reads_unnamed_subquery(const Expression& tree) {
-  return any_node(tree, [](const Expression& node) {
-    return node.kind() == Kind::Column && node.as<Column>().table && ascii_iequals(node.as<Column>().table->name, kUnnamedSubquery);
-  });
 }
 
 // A call that may give another value each time: RANDOM(), UUID(), a sequence, and any
@@ -197,7 +188,7 @@ ExprPtr eliminate_subqueries(ExprPtr tree) {
   for (const Join& join : select.joins)
     if (join.this_) take_names(join.this_);
   lifting.outer = lifting.taken;
-  lifting.reads_unnamed = reads_unnamed_subquery(*tree);
+  lifting.reads_unnamed = any_node(*tree, reads_unnamed_subquery);
   // Every name the statement uses: a new CTE must not hide a table some query reads.
   collect_lowercase_names(lifting.taken, *tree);
   if (select.with)

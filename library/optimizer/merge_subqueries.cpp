@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/compound_builders.h"
+#include "core/names.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
@@ -233,8 +234,7 @@ bool where_reads_own_alias(const Select& inner) {
 bool reads_derived_names(const Expression& clause, const Derived& derived) {
   return any_node(clause, [&](const Expression& node) {
     if (is_function_named(node, "COLUMNS")) return true;
-    return derived.alias.empty() && node.kind() == Kind::Column && node.as<Column>().table &&
-           ascii_iequals(node.as<Column>().table->name, "unnamed_subquery");
+    return derived.alias.empty() && reads_unnamed_subquery(node);
   });
 }
 
