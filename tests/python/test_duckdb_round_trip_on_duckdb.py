@@ -24,6 +24,7 @@ ROUND_TRIP = {
     "cast after an interval sum": [
         "SELECT INTERVAL '2 HOUR' + '12:15:37-08'::TIMETZ",
         "SELECT INTERVAL '2 HOUR' + '2020-01-01 12:15:37'::TIMESTAMP",
+        "SELECT INTERVAL '2 HOUR' + '2020-01-01 12:15:37+00'::TIMESTAMPTZ = TIMESTAMPTZ '2020-01-01 14:15:37+00'",
         "SELECT INTERVAL '1' DAY + '2020-01-01'::DATE",
     ],
     "IN of one column": [
