@@ -110,6 +110,8 @@ KINDS = [
     ("duckdb", "duckdb", "SELECT LIST(x) FROM t", "SELECT ARRAY_AGG(x) FROM t"),
     # A DISTINCT concatenation keeps its DISTINCT; MySQL's default separator is written out.
     ("mysql", "duckdb", "SELECT GROUP_CONCAT(DISTINCT x) FROM t", "SELECT LISTAGG(DISTINCT x, ',') FROM t"),
+    ("snowflake", "duckdb", "SELECT DATEDIFF(ns, a, b)",
+     "SELECT EPOCH_NS(CAST(b AS TIMESTAMP_NS)) - EPOCH_NS(CAST(a AS TIMESTAMP_NS))"),
     # DuckDB as the source: its rewrites run before the other target's writer.
     (
         "duckdb",
@@ -262,7 +264,6 @@ SOURCE_CALLS = [
     ("SELECT DATEADD(wk, n, d)", "SELECT d + INTERVAL (n * 7) DAY"),
     ("SELECT DATEADD('hours', 1, d)", "SELECT d + INTERVAL 1 DAY"),
     ("SELECT DATEADD(ns, 5, t)", "SELECT MAKE_TIMESTAMP_NS(EPOCH_NS(CAST(t AS TIMESTAMP_NS)) + 5)"),
-    ("SELECT DATEDIFF(ns, a, b)", "SELECT EPOCH_NS(CAST(b AS TIMESTAMP_NS)) - EPOCH_NS(CAST(a AS TIMESTAMP_NS))"),
     ("SELECT DATE_PART('foo', d)", "SELECT EXTRACT(FOO FROM d)"),
     ("SELECT DATE_PART(x + 1, d)", "SELECT DATE_PART(x + 1, d)"),
 ]
