@@ -139,3 +139,10 @@ def test_duckdb_rows_survive_the_round_trip_and_optimize(m, duckdb, group):
     assert not faults, "\n".join(faults)
     if group in OPTIMIZED:
         assert rewritten, f"optimize rewrote no query of {group}: the group proves nothing of it"
+
+
+# Elsewhere DuckDB's JSON_VALUE, which gives JSON, becomes a text extraction without a string's quotes.
+@pytest.mark.parametrize("target", ["postgres", "trino", "snowflake", "sqlite"])
+def test_duckdb_json_value_elsewhere_notes_the_quotes_it_loses(m, target):
+    with pytest.warns(UserWarning, match=f"DuckDB's JSON_VALUE of a string, quoted as JSON, is not supported in {target}"):
+        m.transpile("SELECT json_value(j, '$.a') FROM t", read="duckdb", write=target)

@@ -201,6 +201,8 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
   auto& j = node->as<JsonExtractFunc>();
   if (own_call(kind, j, context))
     return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
+  // DuckDB's JSON_VALUE gives JSON, a string in its quotes; every other target's text leaves them off.
+  if (kind == Kind::JsonValue && context.source == D::DuckDB) dialects::note_unsupported("DuckDB's JSON_VALUE of a string, quoted as JSON,");
   if (kJsonPathCallTargets.contains(context.target)) return json_extract_to_path_call(std::move(node), context);
   switch (context.target) {
     case D::PostgreSQL:
