@@ -38,6 +38,11 @@ bool is_call_named_any(const Expression& node, std::span<const std::string_view>
   return std::ranges::any_of(names, [name](std::string_view candidate) { return ascii_iequals(name, candidate); });
 }
 
+bool is_quantifier_call(const Expression& node) noexcept {
+  return node.kind() == Kind::Function && node.as<Function>().args.size() == 1 &&
+         node.as<Function>().qualified_name.empty() && is_call_named_any(node, {"ANY", "SOME", "ALL"});
+}
+
 bool is_call_named_any(const Expression& node, std::initializer_list<std::string_view> names) noexcept {
   return is_call_named_any(node, std::span<const std::string_view>(names.begin(), names.size()));
 }

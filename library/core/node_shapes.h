@@ -30,6 +30,9 @@ bool is_call_named_any(const ast::Expression& node, std::initializer_list<std::s
 bool is_call_named_any(const ast::Expression& node, std::span<const std::string_view> names) noexcept;
 // The same, `function` nodes only.
 bool is_function_named(const ast::Expression& node, std::string_view name) noexcept;
+// ANY(x), SOME(x) or ALL(x) read as a call of one argument, as the right side of an operator
+// that takes no quantified form of its own (DuckDB's a ~ ANY(list)).
+bool is_quantifier_call(const ast::Expression& node) noexcept;
 // A parenthesized query with ORDER BY, LIMIT, OFFSET or Hive's row distribution after its ")".
 bool has_outer_modifiers(const ast::Subquery& s) noexcept;
 bool is_function_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;

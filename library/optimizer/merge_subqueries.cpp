@@ -132,6 +132,10 @@ const Expression* resolve(const Column& column, Derived& derived, bool& ok) {
   return found->second;
 }
 
+// DuckDB's alias(x) gives the name of its argument, not its value: substituted, the argument
+// would name the inner expression instead.
+bool reads_argument_names(const Expression& node) { return is_call_named(node, "ALIAS"); }
+
 // Whether every reference in the expression can be substituted.
 bool check_references(const Expression& expression, Derived& derived) {
   bool ok = true;
@@ -139,7 +143,7 @@ bool check_references(const Expression& expression, Derived& derived) {
   while (ok && !pending.empty()) {
     const Expression* node = pending.back();
     pending.pop_back();
-    if (is_query_kind(node->kind())) return false;
+    if (is_query_kind(node->kind()) || reads_argument_names(*node)) return false;
     if (node->kind() == Kind::Column) {
       resolve(node->as<Column>(), derived, ok);
       continue;

@@ -45,7 +45,8 @@ KINDS = [
     ("generic", "duckdb", "SELECT IFNULL(a, b)", "SELECT COALESCE(a, b)"),
     ("tsql", "duckdb", "SELECT DATEADD(day, 3, d)", "SELECT d + INTERVAL 3 DAY"),
     ("generic", "duckdb", "SELECT DATEADD(quarter, 2, d)", "SELECT d + INTERVAL 2 QUARTER"),
-    ("duckdb", "duckdb", "SELECT j -> '$.a' = 1, j ->> 'b' IN ('x')", "SELECT (j -> '$.a') = 1, (j ->> '$.b') IN ('x')"),
+    # DuckDB's own bare key stays as written, which DuckDB reads as the key.
+    ("duckdb", "duckdb", "SELECT j -> '$.a' = 1, j ->> 'b' IN ('x')", "SELECT (j -> '$.a') = 1, (j ->> 'b') IN ('x')"),
     ("mysql", "duckdb", "SELECT JSON_EXTRACT(j, '$.a') = 1", "SELECT (j -> '$.a') = 1"),
     ("postgres", "duckdb", "SELECT j -> 'a', j ->> 'b', j -> 0", "SELECT j -> '$.a', j ->> '$.b', j -> '$[0]'"),
     ("snowflake", "duckdb", "SELECT col:a.b, v:x FROM t", "SELECT col -> '$.a.b', v -> '$.x' FROM t"),
@@ -110,13 +111,16 @@ KINDS = [
     ("duckdb", "duckdb", "SELECT LIST(x) FROM t", "SELECT ARRAY_AGG(x) FROM t"),
     # A DISTINCT concatenation keeps its DISTINCT; MySQL's default separator is written out.
     ("mysql", "duckdb", "SELECT GROUP_CONCAT(DISTINCT x) FROM t", "SELECT LISTAGG(DISTINCT x, ',') FROM t"),
+    ("snowflake", "duckdb", "SELECT DATEDIFF(ns, a, b)",
+     "SELECT EPOCH_NS(CAST(b AS TIMESTAMP_NS)) - EPOCH_NS(CAST(a AS TIMESTAMP_NS))"),
     # DuckDB as the source: its rewrites run before the other target's writer.
     (
         "duckdb",
         "generic",
         "SELECT INTERVAL '  3   weeks ', INTERVAL '-1.5h', INTERVAL '1 m', INTERVAL '3 fortnights', "
         "INTERVAL '- 3 days', INTERVAL 'abc', INTERVAL '3'",
-        "SELECT INTERVAL '3' WEEK, INTERVAL '-1.5' HOUR, INTERVAL '1' MINUTE, INTERVAL '3 fortnights', "
+        # A fractional quantity stays in the text: DuckDB cuts it off before a unit keyword.
+        "SELECT INTERVAL '3' WEEK, INTERVAL '-1.5h', INTERVAL '1' MINUTE, INTERVAL '3 fortnights', "
         "INTERVAL '- 3 days', INTERVAL 'abc', INTERVAL '3'",
     ),
     ("duckdb", "postgres", "SELECT x NOT IN (1, 2)", "SELECT NOT x IN (1, 2)"),
@@ -262,7 +266,6 @@ SOURCE_CALLS = [
     ("SELECT DATEADD(wk, n, d)", "SELECT d + INTERVAL (n * 7) DAY"),
     ("SELECT DATEADD('hours', 1, d)", "SELECT d + INTERVAL 1 DAY"),
     ("SELECT DATEADD(ns, 5, t)", "SELECT MAKE_TIMESTAMP_NS(EPOCH_NS(CAST(t AS TIMESTAMP_NS)) + 5)"),
-    ("SELECT DATEDIFF(ns, a, b)", "SELECT EPOCH_NS(CAST(b AS TIMESTAMP_NS)) - EPOCH_NS(CAST(a AS TIMESTAMP_NS))"),
     ("SELECT DATE_PART('foo', d)", "SELECT EXTRACT(FOO FROM d)"),
     ("SELECT DATE_PART(x + 1, d)", "SELECT DATE_PART(x + 1, d)"),
 ]

@@ -700,7 +700,7 @@ OWN_FORMS = [
      "SELECT CAST(* AS INT), TRY_CAST(* AS INT), a :> INT"),
     # A comment after a bare star stays with it, before an operator and inside parentheses.
     ("postgres", "* -- q\n~ b", "* /* q */ ~ b"),
-    ("duckdb", "* -- q\n~ b", "REGEXP_LIKE(* /* q */, b)"),
+    ("duckdb", "* -- q\n~ b", "REGEXP_MATCHES(* /* q */, b)"),
     ("clickhouse", "* -- q\nLIKE b", "* /* q */ LIKE b"),
     ("mysql", "SELECT (* /* q */) FROM t", "SELECT (* /* q */) FROM t"),
     # A comment after a literal that no node holds (before THEN, ELSE, END, AND of BETWEEN, a

@@ -349,7 +349,7 @@ def test_kinds_written_through_the_shared_call_shapes():
                   ("postgresql", refused("HANA storage property has no verified target mapping", "postgresql")))
           + forms(node("bitwise_not", this=a), ("trino presto", "BITWISE_NOT(a)"), ("generic", "~a"))
           + forms(binary("bitwise_and", a, b), ("trino", "BITWISE_AND(a, b)"), ("generic", "a & b"))
-          + forms(node("day_of_week", this=a), ("trino", "DAY_OF_WEEK(a)"), ("duckdb", "ISODOW(a)"), ("generic", "DAYOFWEEK(a)"))
+          + forms(node("day_of_week", this=a), ("trino", "DAY_OF_WEEK(a)"), ("duckdb", "DAYOFWEEK(a)"), ("generic", "DAYOFWEEK(a)"))
           + forms(node("week_of_year", this=a), ("mysql spark", "WEEKOFYEAR(a)"), ("generic", "WEEK_OF_YEAR(a)"))
           + forms(node("ends_with", this=a, expression=b), ("clickhouse", "endsWith(a, b)"), ("snowflake", "ENDSWITH(a, b)"),
                   ("generic", "ENDS_WITH(a, b)"))

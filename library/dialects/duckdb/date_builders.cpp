@@ -218,7 +218,9 @@ ExprPtr transform_duckdb_interval(Interval i) {
   if (i.unit || !i.this_ || !is_literal_of<Literal::String>(*i.this_)) return keep();
   const std::string_view s = trim_space(*plain_string_text(i.this_.get()));
   const std::size_t n = number_prefix(s);
-  if (n == 0) return keep();
+  // DuckDB cuts the fraction off a quantity before a unit keyword (INTERVAL '1.5' DAY is one
+  // day) but reads it inside the text: a fractional quantity stays there.
+  if (n == 0 || s.substr(0, n).find('.') != std::string_view::npos) return keep();
   const std::string_view rest = trim_space(s.substr(n));
   if (rest.empty() || !std::ranges::all_of(rest, is_ascii_letter)) return keep();
   const std::optional<IntervalUnit> unit = interval_unit(ascii_uppercase(rest));

@@ -3,6 +3,7 @@
 // over the shared builders; a rule whose argument count does not hold keeps the call.
 #include <algorithm>
 #include <charconv>
+#include <ranges>
 
 #include "core/node_shapes.h"
 #include "dialects/format_calls.h"
@@ -640,7 +641,15 @@ ExprPtr array_of(Args items) {
   return node_of(Kind::Array, std::move(arr));
 }
 Result<ExprPtr> list_value(Function& call) { return array_of(std::move(call.args)); }
-Result<ExprPtr> array_sort(Function& call) { return call.args.empty() ? nullptr : fn("ARRAY_SORT", std::move(call.args[0])); }
+// DuckDB's own order and null-order texts ('DESC', 'NULLS LAST') stay; another dialect's
+// comparator or flags have no place in the call.
+Result<ExprPtr> array_sort(Function& call) {
+  if (call.args.empty()) return nullptr;
+  const bool order_texts = std::ranges::all_of(call.args | std::views::drop(1),
+                                               [](const ExprPtr& a) { return plain_string_text(a.get()).has_value(); });
+  if (!order_texts) call.args.resize(1);
+  return renamed("ARRAY_SORT", call);
+}
 ExprPtr is_array(Args& a) { return bin(Kind::Eq, fn("JSON_TYPE", std::move(a[0])), str("ARRAY")); }
 ExprPtr check_json(Args& a) {
   ExprPtr empty = bin(Kind::Or, is_null(copy(a[0])), bin(Kind::Eq, copy(a[0]), str("")));

@@ -297,6 +297,33 @@ ExprPtr binary_operands(ExprPtr node) {
   return node;
 }
 
+// DuckDB's -> and ->> bind looser than every predicate: j -> 'a' IS NULL reads as j -> ('a' IS NULL).
+ExprPtr predicate_operands(ExprPtr node) {
+  Expression& e = *node;
+  switch (e.kind()) {
+    case Kind::Like:
+    case Kind::ILike: {
+      auto& like = e.as<LikeOp>();
+      like.left = paren_if_arrow(std::move(like.left));
+      like.right = paren_if_arrow(std::move(like.right));
+      break;
+    }
+    case Kind::Between: {
+      auto& between = e.as<Between>();
+      between.this_ = paren_if_arrow(std::move(between.this_));
+      between.low = paren_if_arrow(std::move(between.low));
+      between.high = paren_if_arrow(std::move(between.high));
+      break;
+    }
+    case Kind::IsNull: e.as<IsNull>().this_ = paren_if_arrow(std::move(e.as<IsNull>().this_)); break;
+    case Kind::IsTrue:
+    case Kind::IsFalse: e.as<IsTrueFalse>().this_ = paren_if_arrow(std::move(e.as<IsTrueFalse>().this_)); break;
+    case Kind::SimilarTo: e.as<SimilarToExpr>().this_ = paren_if_arrow(std::move(e.as<SimilarToExpr>().this_)); break;
+    default: break;
+  }
+  return node;
+}
+
 ExprPtr in_predicate(ExprPtr node) {
   auto& in = node->as<In>();
   in.this_ = paren_if_arrow(std::move(in.this_));
@@ -411,7 +438,18 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::Lte:
     case Kind::Gt:
     case Kind::Gte:
-    case Kind::Concat: return binary_operands(std::move(node));
+    case Kind::Concat:
+    case Kind::NullSafeEq:
+    case Kind::NullSafeNeq:
+    case Kind::Is:
+    case Kind::Glob: return binary_operands(std::move(node));
+    case Kind::Like:
+    case Kind::ILike:
+    case Kind::Between:
+    case Kind::IsNull:
+    case Kind::IsTrue:
+    case Kind::IsFalse:
+    case Kind::SimilarTo: return predicate_operands(std::move(node));
     case Kind::Not: e.as<UnaryOp>().this_ = paren_if_arrow(std::move(e.as<UnaryOp>().this_)); return node;
     case Kind::In: return in_predicate(std::move(node));
     case Kind::JsonExtract:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/dialect_families.h"
+#include "core/node_shapes.h"
 #include "generator/collections/json_paths.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/kind_writers.h"
@@ -269,7 +270,21 @@ Status write_json_extract_quote(Generator& g, const Expression& e) {
 
 // ---- paths held as structure ----
 
+// The key of a path of one key, as DuckDB's own bare key made it: DuckDB reads that text as it
+// was written ('a b', '"q"', '' for the whole document), which a $ path would read otherwise.
+std::optional<std::string_view> duckdb_bare_key(const Generator& g, const ast::JSONPath& path) {
+  if (!g.target_is(D::DuckDB) || g.cfg().source_dialect != D::DuckDB || path.escape || path.expressions.size() != 2 ||
+      path.expressions[0]->kind() != Kind::JSONPathRoot || path.expressions[1]->kind() != Kind::JSONPathKey)
+    return std::nullopt;
+  const ExprPtr& key = path.expressions[1]->as<ast::JSONPathKey>().this_;
+  return key ? plain_string_literal_text(*key) : std::nullopt;
+}
+
 Status write_json_path(Generator& g, const Expression& e) {
+  if (const auto key = duckdb_bare_key(g, e.as<ast::JSONPath>())) {
+    write_string_literal(g, *key);
+    return {};
+  }
   auto text = json_path_text(g, e.as<ast::JSONPath>());
   if (!text) return std::unexpected(std::move(text.error()));
   write_string_literal(g, *text);

@@ -113,6 +113,11 @@ Status write_number_literal(Generator& g, std::string_view text) {
   // The readers take a plus sign before a number as no sign at all: written, it would read back
   // as the number without it.
   if (text.starts_with('+')) text.remove_prefix(1);
+  // DuckDB types .34 as DECIMAL(2,2) and 0.34 as DECIMAL(3,2): there it keeps its text.
+  if (g.target_is(D::DuckDB)) {
+    g.write(text);
+    return {};
+  }
   if (text.starts_with('.')) g.write('0');
   if (text.starts_with("-.")) {
     g.write("-0");

@@ -69,7 +69,6 @@ constexpr CallName kNames[] = {
     {Kind::DateToDateStr, "DATE_TO_DATE_STR"},
     {Kind::Initcap, "INITCAP"},
     {Kind::DayOfWeek, "DAY_OF_WEEK", kTrino},
-    {Kind::DayOfWeek, "ISODOW", dialects({D::DuckDB})},
     {Kind::DayOfWeek, "DAYOFWEEK"},
     {Kind::DayOfMonth, "DAY_OF_MONTH", kTrino},
     {Kind::DayOfMonth, "DAYOFMONTH"},

@@ -353,6 +353,19 @@ Status write_trino_date_add(Generator& g, const ast::Function& f) {
   return {};
 }
 
+// DuckDB reads a quantified match only as an operator: REGEXP_MATCHES(a, ANY(l)) is a ~ ANY(l),
+// in parentheses, as no writer of an enclosing operator knows the call for one.
+bool quantified_pattern(const Generator&, const ast::Function& f) { return is_quantifier_call(*f.args[1]); }
+
+Status write_quantified_match(Generator& g, const ast::Function& f) {
+  g.write('(');
+  if (auto s = generate_optional_operand(g, f.args[0]); !s) return s;
+  g.write(" ~ ");
+  if (auto s = generate_child(g, *f.args[1]); !s) return s;
+  g.write(')');
+  return {};
+}
+
 constexpr std::uint8_t kAny = 255;
 
 struct CallRule {
@@ -401,6 +414,7 @@ constexpr auto kRules = [] {
       rule("GENERATOR", dialects({D::Snowflake}), 1, kAny, write_generator, positional_rows),
       rule("LIST", dialects({D::Snowflake}), 1, 1, write_array_agg, no_query_argument),
       rule("LIST_DISTINCT", dialects({D::Snowflake}), 1, 1, write_list_distinct),
+      rule("REGEXP_MATCHES", dialects({D::DuckDB}), 2, 2, write_quantified_match, quantified_pattern),
       rule("STRUCT", every_target_but({D::BigQuery, D::Hive, D::Spark, D::Databricks}), 0, kAny, write_struct),
       rule("SUBSTRING", kTrino, 0, kAny, write_substr),
       rule("TOSTARTOFDAY", dialects({D::ClickHouse}), 1, 1, write_start_of_day),

@@ -101,10 +101,12 @@ bool is_parsed_json(const Expression& e) {
 
 // A T-SQL JSON_QUERY or JSON_VALUE carried within the family is already the target's own call;
 // widening it to the ISNULL fallback would change what it returns (and grow at every pass).
-bool own_tsql_call(const JsonExtractFunc& j, const Ctx& context) {
-  return kTsqlFamily.contains(context.source) && kTsqlFamily.contains(context.target) && !j.options && !j.returning &&
-         !j.arrow_syntax && !j.hash_arrow_syntax && !j.wrapper_option && !j.quotes_option && !j.on_scalar_string &&
-         !j.on_error;
+// So is DuckDB's JSON_VALUE within DuckDB, whose ->> would give a string without its quotes.
+bool own_call(Kind kind, const JsonExtractFunc& j, const Ctx& context) {
+  const bool own = (kTsqlFamily.contains(context.source) && kTsqlFamily.contains(context.target)) ||
+                   (kind == Kind::JsonValue && context.source == D::DuckDB && context.target == D::DuckDB);
+  return own && !j.options && !j.returning && !j.arrow_syntax && !j.hash_arrow_syntax && !j.wrapper_option &&
+         !j.quotes_option && !j.on_scalar_string && !j.on_error;
 }
 
 constexpr const char* kScalarNulls = "a JSON scalar extraction's NULL for an object, an array or a JSON null";
@@ -197,8 +199,10 @@ Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context) {
   const Kind kind = node->kind();
   if (kind != Kind::JsonQuery && kind != Kind::JsonValue) return node;
   auto& j = node->as<JsonExtractFunc>();
-  if (own_tsql_call(j, context))
+  if (own_call(kind, j, context))
     return fn(kind == Kind::JsonValue ? "JSON_VALUE" : "JSON_QUERY", std::move(j.this_), std::move(j.path));
+  // DuckDB's JSON_VALUE gives JSON, a string in its quotes; every other target's text leaves them off.
+  if (kind == Kind::JsonValue && context.source == D::DuckDB) dialects::note_unsupported("DuckDB's JSON_VALUE of a string, quoted as JSON,");
   if (kJsonPathCallTargets.contains(context.target)) return json_extract_to_path_call(std::move(node), context);
   switch (context.target) {
     case D::PostgreSQL:

@@ -65,11 +65,6 @@ Result<ExprPtr> parse_bracket_literal(Parser& p) {
   return ast::make_node(Kind::Array, std::move(array));
 }
 
-// [a:-:2] ends the slice at -1.
-bool at_minus_one_end(const Parser& p) noexcept { return p.at(TT::Dash) && p.peek_is(1, TT::Colon); }
-
-ExprPtr make_minus_one() { return make_unary(Kind::Neg, make_number_literal("1")); }
-
 }  // namespace
 
 Result<ExprPtr> parse_bracket_or_brace_literal(Parser& p) {
@@ -78,14 +73,17 @@ Result<ExprPtr> parse_bracket_or_brace_literal(Parser& p) {
   return ExprPtr{};
 }
 
+bool consume_open_slice_end(Parser& p) noexcept {
+  if (!p.at(TT::Dash) || !p.peek_is(1, TT::Colon)) return false;
+  ++p.index;
+  return true;
+}
+
 Result<ExprPtr> parse_slice_rest(Parser& p, ExprPtr start) {
   if (!p.consume(TT::Colon)) return start;
   ast::Slice slice;
   slice.this_ = std::move(start);
-  if (at_minus_one_end(p)) {
-    ++p.index;
-    slice.expression = make_minus_one();
-  } else if (!p.at(TT::RBracket) && !p.at(TT::Colon)) {
+  if (!consume_open_slice_end(p) && !p.at(TT::RBracket) && !p.at(TT::Colon)) {
     // One operand: an arithmetic end must be parenthesised.
     slice.expression = TRY(parse_unary_expression(p));
   }

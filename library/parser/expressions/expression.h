@@ -161,9 +161,12 @@ constexpr tokens::TokenTypeSet with_call_suffix_starts(tokens::TokenTypeSet set)
 inline constexpr tokens::TokenTypeSet kCallSuffixStarts = with_call_suffix_starts({});
 inline constexpr tokens::TokenTypeSet kCallFollowUps = with_call_suffix_starts(kPostfixTokens);
 Result<ExprPtr> parse_call_suffix_chain(Parser& p, ExprPtr call);
-// Postfix operators, then the call suffixes. Inline: most calls are followed by neither.
+// Postfix operators, then the call suffixes. Inline: most calls are followed by neither. A word
+// after a DuckDB call may be its EXPORT_STATE.
 [[gnu::always_inline]] inline Result<ExprPtr> parse_function_call_suffixes(Parser& p, ExprPtr call) {
-  if (!p.is(DialectType::Oracle) && !kCallFollowUps.contains(p.current_type())) return call;
+  if (!p.is(DialectType::Oracle) && !kCallFollowUps.contains(p.current_type()) &&
+      !(p.at(TT::Var) && p.is(DialectType::DuckDB)))
+    return call;
   return parse_call_suffix_chain(p, std::move(call));
 }
 Result<std::vector<ExprPtr>> parse_function_arguments(Parser& p);
@@ -177,6 +180,10 @@ Result<ExprPtr> parse_star_rest(Parser& p);
 
 // receiver.method(args); BigQuery SAFE.f(args) is the function SAFE.f.
 ExprPtr make_method_or_function_call(const Parser& p, ExprPtr receiver, ast::Identifier method, std::vector<ExprPtr> args);
+
+// a ~ b, or a !~ b when `negated`. DuckDB's matches any part of the text, as its regexp_matches
+// does (its full match is the RegexpLike node); elsewhere a RegexpLike.
+ExprPtr make_regexp_match(const Parser& p, ExprPtr left, ExprPtr right, bool negated);
 
 // --- node builders ---
 ExprPtr make_binary(Kind kind, ExprPtr left, ExprPtr right);

@@ -1,5 +1,8 @@
 // The comparison and predicate level: one loop over the left operand that tries the
 // comparisons, LIKE family, IN, BETWEEN and IS in a fixed order.
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "parser/core/clause_readers.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/infix_operators.h"
@@ -198,6 +201,11 @@ Result<ExprPtr> parse_regexp_like_rest(Parser& p, ExprPtr left) {
   f.this_ = std::move(left);
   f.pattern = TRY(parse_operand_after_words(p, p.index - 1));
   return ast::make_node(Kind::RegexpLike, std::move(f));
+}
+
+Result<ExprPtr> parse_tilde_match_rest(Parser& p, ExprPtr left) {
+  ExprPtr pattern = TRY(parse_operand_after_words(p, p.index - 1));
+  return make_regexp_match(p, std::move(left), std::move(pattern), false);
 }
 
 Result<ExprPtr> parse_escape_operand(Parser& p) {
@@ -592,7 +600,11 @@ Result<ExprPtr> parse_operator_predicate(Parser& p, ExprPtr& left) {
     p.index += 2;
     return parse_similar_to_rest(p, std::move(left), false, p.index - 2);
   }
-  if (p.at(TT::Tilde) || p.at(TT::RLike) || (p.is(DialectType::Exasol) && check_word(p, "REGEXP_LIKE"))) {
+  if (p.at(TT::Tilde)) {
+    ++p.index;
+    return parse_tilde_match_rest(p, std::move(left));
+  }
+  if (p.at(TT::RLike) || (p.is(DialectType::Exasol) && check_word(p, "REGEXP_LIKE"))) {
     ++p.index;
     return parse_regexp_like_rest(p, std::move(left));
   }
@@ -607,6 +619,27 @@ Result<ExprPtr> parse_operator_predicate(Parser& p, ExprPtr& left) {
 }
 
 }  // namespace
+
+ExprPtr make_regexp_match(const Parser& p, ExprPtr left, ExprPtr right, bool negated) {
+  // a !~ ANY(l) holds where some pattern does not match: NOT (a ~ ALL(l)), and the other way round.
+  if (negated && is_quantifier_call(*right)) {
+    auto& quantifier = right->as<ast::Function>();
+    quantifier.name = ascii_iequals(quantifier.name, "ALL") ? "ANY" : "ALL";
+  }
+  ExprPtr match;
+  if (p.is(DialectType::DuckDB)) {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(left));
+    args.push_back(std::move(right));
+    match = make_function_expr("REGEXP_MATCHES", std::move(args));
+  } else {
+    ast::RegexpFunc f;
+    f.this_ = std::move(left);
+    f.pattern = std::move(right);
+    match = ast::make_node(Kind::RegexpLike, std::move(f));
+  }
+  return negated ? make_unary(Kind::Not, std::move(match)) : std::move(match);
+}
 
 // The words that open a predicate: a literal before one keeps the comment after it, which no
 // node holds otherwise (the comparisons keep it themselves).

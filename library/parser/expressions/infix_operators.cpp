@@ -38,7 +38,7 @@ constexpr InfixOperator kInfixOperators[] = {
     {TT::LrArrow, Kind::EuclideanDistance, Shape::Distance, ""},
 };
 
-ExprPtr build(const InfixOperator& op, ExprPtr left, ExprPtr right) {
+ExprPtr build(const Parser& p, const InfixOperator& op, ExprPtr left, ExprPtr right) {
   switch (op.shape) {
     case Shape::Binary: return make_binary(op.kind, std::move(left), std::move(right));
     case Shape::NamedBinaryFunc: {
@@ -49,12 +49,7 @@ ExprPtr build(const InfixOperator& op, ExprPtr left, ExprPtr right) {
       return ast::make_node(op.kind, std::move(f));
     }
     case Shape::RegexpILike: return ast::make_node(Kind::RegexpILike, ast::RegexpILike{std::move(left), std::move(right), {}});
-    case Shape::NotRegexpLike: {
-      ast::RegexpFunc f;
-      f.this_ = std::move(left);
-      f.pattern = std::move(right);
-      return make_unary(Kind::Not, ast::make_node(Kind::RegexpLike, std::move(f)));
-    }
+    case Shape::NotRegexpLike: return make_regexp_match(p, std::move(left), std::move(right), true);
     case Shape::NotRegexpILike:
       return make_unary(Kind::Not, ast::make_node(Kind::RegexpILike, ast::RegexpILike{std::move(left), std::move(right), {}}));
     case Shape::Distance: return ast::make_node(Kind::EuclideanDistance, ast::EuclideanDistance{std::move(left), std::move(right)});
@@ -118,7 +113,7 @@ Result<ExprPtr> parse_infix_operator(Parser& p, ExprPtr& left) {
   if (const InfixOperator* op = operator_at(p)) {
     ++p.index;
     ExprPtr right = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
-    return build(*op, std::move(left), std::move(right));
+    return build(p, *op, std::move(left), std::move(right));
   }
   if (p.at(TT::Overlaps) && overlaps_takes_operand(p)) {
     ++p.index;

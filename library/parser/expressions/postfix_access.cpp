@@ -5,6 +5,7 @@
 
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
+#include "parser/expressions/bracket_literals.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/query_clauses.h"
 
@@ -116,7 +117,7 @@ Result<ExprPtr> parse_subscript_or_slice(Parser& p, ExprPtr operand) {
     slice = consume_bound_colon(p);
   }
   if (slice) {
-    end = TRY(parse_slice_bound(p));
+    if (!consume_open_slice_end(p)) end = TRY(parse_slice_bound(p));
     last = &end;
     if (consume_bound_colon(p)) {
       step = TRY(parse_slice_bound(p));

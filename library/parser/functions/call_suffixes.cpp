@@ -108,6 +108,10 @@ Result<std::optional<ast::Keep>> parse_keep(Parser& p) {
 }  // namespace
 
 Result<ExprPtr> parse_call_suffix_chain(Parser& p, ExprPtr call) {
+  // DuckDB's agg(x) EXPORT_STATE gives the aggregate's state in place of its value: no node
+  // holds it, and read as an alias the call would give its value.
+  if (p.is(DialectType::DuckDB) && check_word(p, "EXPORT_STATE"))
+    return std::unexpected(make_parse_error(p, "EXPORT_STATE after an aggregate call is not supported"));
   call = TRY(parse_postfix_operators(p, std::move(call)));
   if (!p.is(DialectType::Oracle) && !kCallSuffixStarts.contains(p.current_type())) return call;
   call = TRY(parse_oracle_interval_qualifier(p, std::move(call)));

@@ -97,6 +97,9 @@ Result<ExprPtr> parse_datediff(Parser& p, const CallName& call) {
     }
   }
   unit_argument_to_var(p, call.written, args);
+  // DuckDB's datediff is its date_diff, which the rewrites for other dialects' DATEDIFF
+  // (counting week boundaries) would change.
+  if (p.is(DialectType::DuckDB) && call.upper == "DATEDIFF") return make_function_expr("DATE_DIFF", std::move(args));
   return written_function(call, std::move(args));
 }
 

@@ -361,12 +361,13 @@ Result<ExprPtr> parse_string_agg(Parser& p) {
   return ast::make_node(Kind::StringAgg, std::move(f));
 }
 
-// SQLite's group_concat(x, sep): the second argument is the separator, and DISTINCT takes no
-// separator ("DISTINCT aggregates must have exactly one argument").
-Result<ExprPtr> parse_sqlite_group_concat(Parser& p, ast::GroupConcatFunc f) {
+// SQLite's and DuckDB's group_concat(x, sep): the second argument is the separator; SQLite's
+// DISTINCT takes none ("DISTINCT aggregates must have exactly one argument").
+Result<ExprPtr> parse_separator_group_concat(Parser& p, ast::GroupConcatFunc f) {
   f.this_ = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
   if (p.consume(TT::Comma) && !p.at(TT::Order)) {
-    if (f.distinct) return std::unexpected(make_parse_error(p, "DISTINCT aggregates must have exactly one argument"));
+    if (f.distinct && p.is(DialectType::SQLite))
+      return std::unexpected(make_parse_error(p, "DISTINCT aggregates must have exactly one argument"));
     f.separator = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
   }
   if (p.at(TT::Order) && p.peek_is(1, TT::By)) {
@@ -381,7 +382,7 @@ Result<ExprPtr> parse_sqlite_group_concat(Parser& p, ast::GroupConcatFunc f) {
 Result<ExprPtr> parse_group_concat(Parser& p) {
   ast::GroupConcatFunc f;
   f.distinct = p.consume(TT::Distinct);
-  if (p.is(DialectType::SQLite)) return parse_sqlite_group_concat(p, std::move(f));
+  if (p.is(DialectType::SQLite) || p.is(DialectType::DuckDB)) return parse_separator_group_concat(p, std::move(f));
   std::vector<ExprPtr> values;
   values.push_back(with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p))));
   while (p.consume(TT::Comma)) {

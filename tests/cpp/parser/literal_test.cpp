@@ -116,7 +116,8 @@ TEST(CollectionLiteral, ListsStructsAndTrailingCommas) {
 TEST(CollectionLiteral, SlicesAndComprehensions) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"[:3]", "array([slice(3)])"},
-      {"[:-:2]", "array([slice(neg(1), step=2)])"},
+      // "-" before the step is the list's end, either way the step goes: no bound.
+      {"[:-:2]", "array([slice(step=2)])"},
       {"[:]", "array([slice()])"},
       {"[1:2:3]", "array([slice(1, 2, step=3)])"},
       {"[: a + 1]", "Parse error at line 1, column 7: Expected RBracket, got Plus ('+') near [[: a + 1]]"},

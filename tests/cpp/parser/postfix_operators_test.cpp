@@ -20,7 +20,7 @@ TEST(PostfixOperators, BracketsAfterAnOperand) {
       {PG, "x[:2]", "array_slice(x, end=2)"},
       // Inside brackets a:b is a slice, never a colon path.
       {PG, "x[a:b]", "array_slice(x, end=b, start=a)"},
-      {DUCK, "x[:-:2]", "subscript(x, index=slice(neg(1), step=2))"},
+      {DUCK, "x[:-:2]", "subscript(x, index=slice(step=2))"},
       {DUCK, "x[-:]", "array_slice(x, start=neg(1))"},
       {PG, "x[1:2:3]", "subscript(x, index=slice(1, 2, step=3))"},
       {VE, "x[1]", "vertica(x, indices=[1], kind=array_access)"},
