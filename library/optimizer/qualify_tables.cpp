@@ -120,10 +120,10 @@ ast::ExprPtr star_from(ast::ExprPtr source) {
   return ast::make_node(K::Select, std::move(select));
 }
 
-// Old source name (in comparison form) to the alias that replaces it. A table that had none but
-// was named with its schema (s.t, c.s.t) is also entered under its name parts joined by NUL
-// bytes: a column written s.t.a must then name the alias.
-using AliasMap = std::unordered_map<std::string, std::string>;
+// Old source name (in comparison form) to the name that replaces it. A table that had no alias
+// but was named with its schema (s.t, c.s.t) is also entered under its name parts joined by NUL
+// bytes: a column written s.t.a must then name the alias, or the table's own name.
+using AliasMap = std::unordered_map<std::string, ast::Identifier>;
 
 // The CTE names a query level sees, with how many definitions of each are in view; an entry
 // added through a `CtesInView` leaves again when it ends.
@@ -330,22 +330,27 @@ class TableQualifier {
       if (options_.catalog && table.schema && !table.catalog) table.catalog = new_identifier(*options_.catalog);
     }
     if (options_.canonicalize_table_aliases) {
-      std::string name = next_unique_name();
-      aliases[key(table.alias ? *table.alias : table.name)] = name;
-      table.alias = made_identifier(std::move(name));
+      ast::Identifier& renamed = aliases[key(table.alias ? *table.alias : table.name)];
+      renamed = made_identifier(next_unique_name());
+      table.alias = renamed;
     } else if (!table.alias && options_.alias_unaliased_tables) {
       table.alias = alias_for_table_name(table.name);
       table.alias_explicit_as = true;
     }
-    if (table.alias)
-      for (const std::string& path : paths) aliases[path] = table.alias->name;
+    // An unaliased table is visible under its bare name as written; a name put in a column is made
+    // there, and has no place in the text.
+    if (paths.empty() || (!table.alias && !options_.table_paths_to_names)) return;
+    ast::Identifier visible = table.alias ? *table.alias : table.name;
+    visible.span = std::nullopt;
+    visible.trailing_comments.clear();
+    for (const std::string& path : paths) aliases[path] = visible;
   }
 
   void alias_subquery(ast::Subquery& subquery, AliasMap& aliases) {
     if (options_.canonicalize_table_aliases) {
-      std::string name = next_unique_name();
+      ast::Identifier name = made_identifier(next_unique_name());
       if (subquery.alias) aliases[key(*subquery.alias)] = name;
-      subquery.alias = made_identifier(std::move(name));
+      subquery.alias = std::move(name);
       subquery.alias_explicit_as = true;
     } else if (!subquery.alias && options_.alias_unaliased_subqueries) {
       subquery.alias = made_identifier(next_unique_name());
@@ -400,7 +405,7 @@ class TableQualifier {
     if (!qualifier) return;
     auto it = aliases.find(key(*qualifier));
     if (it == aliases.end()) return;
-    ast::Identifier renamed = made_identifier(it->second);
+    ast::Identifier renamed = it->second;
     renamed.trailing_comments = qualifier->trailing_comments;
     qualifier = std::move(renamed);
   }
@@ -449,7 +454,7 @@ class TableQualifier {
     if (it == aliases.end()) return false;
     ast::Column replaced;
     replaced.name = std::move(dot.field);
-    replaced.table = made_identifier(it->second);
+    replaced.table = it->second;
     node = ast::make_node(K::Column, std::move(replaced));
     return true;
   }
