@@ -19,6 +19,7 @@ QualifyTablesOptions analysis_table_options(std::optional<DialectType> dialect) 
           .alias_unaliased_subqueries = true,
           .alias_prefix = "_",
           .table_paths_to_names = true,
+          .set_operation_ctes = true,
           .normalize_set_operation_subqueries = false};
 }
 

@@ -238,8 +238,10 @@ class TableQualifier {
 
   void qualify_set_operation(ast::Expression& node) {
     visit_set_operation_record(node, [&](auto& op) {
-      // The operation's CTE bodies are not qualified, but the branches read its CTEs.
+      // The operation's CTE bodies are qualified only on request, but the branches read its CTEs.
       CtesInView in_view(cte_names_);
+      if (op.with && options_.set_operation_ctes)
+        for (ast::Cte& cte : op.with->ctes) cte.this_ = qualify(std::move(cte.this_));
       if (op.with && tracks_ctes())
         for (const ast::Cte& cte : op.with->ctes) in_view.add(key(cte.alias));
       op.left = qualify_branch(std::move(op.left));

@@ -255,7 +255,7 @@ TRACED_AFTER_READS = [
     ("SELECT a, t.b, (SELECT MAX(c) FROM u) AS m FROM t WHERE EXISTS (SELECT 1 FROM v WHERE v.k = t.k)",
      {"a": [("t", "a", "IDENTITY", "a")], "b": [("t", "b", "IDENTITY", "t.b")],
       "m": [("u", "c", "AGGREGATION", "(SELECT MAX(c) FROM u) AS m")]}, "out", []),
-    ("SELECT a, a, d.x, (SELECT MAX(c) FROM u) AS m FROM t, (SELECT x FROM (SELECT x FROM w) AS e) AS d",
+    ("SELECT a, a, d.x, (SELECT MAX(c) FROM u) AS m FROM t, (SELECT x, x AS a FROM (SELECT x FROM w) AS e) AS d",
      {"a": [], "x": [("w", "x", "IDENTITY", "d.x")], "m": [("u", "c", "AGGREGATION", "(SELECT MAX(c) FROM u) AS m")]},
      "out", ["W_UNRESOLVED_OUTPUT_FIELD", "W_DUPLICATE_OUTPUT_FIELD", "W_UNRESOLVED_OUTPUT_FIELD"]),
     ("INSERT INTO tgt (p) SELECT t.a, t.a, d.x FROM t, (SELECT x FROM (SELECT x FROM w) AS e) AS d "
