@@ -30,8 +30,15 @@ def lineage_reads(tree):
 
 
 def output_names(m, sql, dialect, schema=None):
+    """The names output_columns gives, None for an unnamed column, up to the first star whose
+    columns are not known: the positions after it are not known either."""
     listed = m.output_columns_with_schema(sql, schema, dialect) if schema else m.output_columns(sql, dialect)
-    return [column.get("name") if column["kind"] == "named" else None for column in listed["columns"]]
+    names = []
+    for column in listed["columns"]:
+        if column["kind"] == "wildcard":
+            break
+        names.append(column["name"] if column["kind"] == "named" else None)
+    return names
 
 
 def openlineage_name(facet, name, position):
@@ -54,25 +61,27 @@ def traced(m, sql, dialect, schema=None, analysed=True):
     rows = []
     for i, name in enumerate(names):
         tree = m.lineage_at_with_schema(i, sql, schema, dialect) if schema else m.lineage_at(i, sql, dialect)
-        row = {"lineage": lineage_reads(tree),
+        row = {"lineage": lineage_reads(tree), "openlineage_field": openlineage_name(facet, name, i) in facet,
                "openlineage": {f"{f['name']}.{f['field']}" for f in facet.get(openlineage_name(facet, name, i), {}).get(
                    "inputFields", [])}}
         if not schema and name and names.count(name) == 1:
             row["source_tables"] = set(m.source_tables(name, sql, dialect))
         if projections is not None:
             row["analyze_query"] = {f"{u['table']}.{u['column']}" for u in projections[i]["upstream"]
-                                    if u["confidence"] == "resolved" and u["sourceKind"] == "table"}
+                                    if u["sourceKind"] == "table"}
             row["analysis_name"] = projections[i]["name"]
         rows.append((name, row))
     return rows
 
 
 def disagreements(rows):
-    """The columns whose functions disagree: on the columns read, on the tables of them, or (for
-    analyze_query) on the name."""
+    """The columns whose functions disagree: on the columns read, on the tables of them, or on
+    the name (OpenLineage's field, analyze_query's projection)."""
     found = []
     for name, row in rows:
         reads = row["lineage"]
+        if not row["openlineage_field"]:
+            found.append((name, "openlineage_field", None, reads))
         for function in ("openlineage", "analyze_query"):
             if function in row and row[function] != reads:
                 found.append((name, function, row[function], reads))

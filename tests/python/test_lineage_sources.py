@@ -6,8 +6,13 @@ form under test is set beside a form that was always traced right: both must rea
 table columns, and lineage, source_tables, output_columns, OpenLineage and analyze_query must
 agree with each other on every output column."""
 
+import glob
+import os
+
 import pytest
 
+from engines import hits_fixture, tpcds_fixture
+from fixtures.tpch_schema import TPCH_SCHEMA
 from lineage_agreement import ANALYSIS_DIALECT, OPENLINEAGE, disagreements, output_names, traced
 
 DIALECTS = ["postgres", "snowflake", "bigquery", "duckdb", "generic"]
@@ -218,3 +223,44 @@ def test_a_field_that_reads_no_column_is_told_from_one_that_cannot_be_traced(m, 
         assert [w["code"] for w in result["warnings"]] == [code], sql
         if code == "W_UNRESOLVED_OUTPUT_FIELD":
             assert "no source table found for 'x'" in result["warnings"][0]["message"]
+
+
+def corpus_cases():
+    """(name, query, dialect, schema) of every TPC-H, TPC-DS and ClickBench query."""
+    if not os.path.isdir(CORPUS):
+        return []
+    tpcds = {"tables": [{"name": table, "columns": [{"name": c} for c, _ in columns]}
+                        for table, columns in tpcds_fixture.COLUMNS.items()]}
+    cases = [(f"{kind}/{os.path.basename(path)}", open(path).read().strip().rstrip(";"), "spark", schema)
+             for kind, schema in (("tpch", TPCH_SCHEMA), ("tpcds", tpcds))
+             for path in sorted(glob.glob(os.path.join(CORPUS, kind, "q*.sql")))]
+    for system in sorted(os.listdir(os.path.join(CORPUS, "clickbench"))):
+        path = os.path.join(CORPUS, "clickbench", system, "queries.sql")
+        if os.path.exists(path):
+            queries = [q.strip().rstrip(";") for q in open(path).read().splitlines() if q.strip()]
+            cases += [(f"clickbench/{system}/{i}", q, CLICKBENCH_DIALECT.get(system, system), system)
+                      for i, q in enumerate(queries)]
+    return cases
+
+
+CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
+CLICKBENCH_DIALECT = {"mssql": "tsql"}
+# The table each system's queries name.
+HITS_TABLE = {"bigquery": "test.hits", "snowflake": "test.public.hits2"}
+
+
+@pytest.mark.skipif(not corpus_cases(), reason="the corpus is not beside the repository")
+def test_over_the_corpus_every_function_gives_the_same_sources_and_names(m):
+    hits = [{"name": name} for name, _ in hits_fixture.columns(m)]
+    failures = []
+    for name, sql, dialect, schema in corpus_cases():
+        if isinstance(schema, str):
+            schema = {"tables": [{"name": HITS_TABLE.get(schema, "hits"), "columns": hits}]}
+        names = output_names(m, sql, dialect)
+        # Qualification names a projection without a name _col_N.
+        schema_names = [n if n and not n.startswith("_col_") else None for n in output_names(m, sql, dialect, schema)]
+        if schema_names[:len(names)] != names:
+            failures.append((name, "names", names, schema_names))
+        for given in (None, schema):
+            failures += [(name, given is not None, *found) for found in disagreements(traced(m, sql, dialect, given))]
+    assert not failures, failures[:5]

@@ -263,7 +263,8 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source(), sources.expression_subquery,
                      ast::lambdas_built == lambdas_before);
   if (std::ranges::any_of(*fields, [](const OutputField& field) { return field.star_item.has_value(); }))
-    expand_source_star_fields(tracer.prepared_query(), options.dialect, *fields, shapes, result.warnings);
+    expand_source_star_fields(tracer.prepared_query(), options.dialect, options.schema != nullptr, *fields, shapes,
+                              result.warnings);
   apply_target_column_names(*fields, target->column_names, result.warnings);
   FieldContext at{tracer, dialect, sources, options, thread_kept<FieldScratch>()};
   const std::size_t warned_before = result.warnings.size();

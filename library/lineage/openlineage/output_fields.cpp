@@ -1,5 +1,8 @@
 // The output fields of a query as OpenLineage names them: one per projection of its SELECT,
 // star projections expanded from the schema, renamed by the target's column list.
+#include <algorithm>
+#include <ranges>
+
 #include "core/resolution_errors.h"
 #include "lineage/openlineage/steps.h"
 #include "optimizer/schema_lookup.h"
@@ -123,10 +126,13 @@ std::vector<StarCandidate> star_candidates(const ast::Select& select, const Stat
   return candidates;
 }
 
-void expand_star(const ast::Select& select, const ast::Expression& star, const optimizer::SchemaLookup& schema,
+// The star's fields: a table's columns from the schema, a derived table's or CTE's left to the
+// prepared query. Without a schema a table's columns are not known.
+void expand_star(const ast::Select& select, const ast::Expression& star, const SchemaSource& schema_source,
                  const StatementSources& sources, DialectType dialect, std::vector<OutputField>& fields,
                  std::vector<Warning>& warnings) {
   const std::optional<std::string> qualifier = star_qualifier(star);
+  bool unknown = false;
   for (const StarCandidate& candidate : star_candidates(select, sources, dialect)) {
     if (qualifier && *qualifier != candidate.visible_name &&
         (candidate.qualified_name.empty() || *qualifier != candidate.qualified_name))
@@ -135,13 +141,20 @@ void expand_star(const ast::Select& select, const ast::Expression& star, const o
       fields.push_back({nullptr, candidate.visible_name, "", std::nullopt, std::nullopt, false, candidate.item});
       continue;
     }
-    auto columns = schema.column_names(candidate.qualified_name);
+    const optimizer::SchemaLookup* schema = schema_source();
+    if (!schema) {
+      unknown = true;
+      continue;
+    }
+    auto columns = schema->column_names(candidate.qualified_name);
     if (!columns) {
       warnings.push_back(make_warning(WarningCode::StarSchemaLookupFailed, {candidate.qualified_name, columns.error().display()}));
       continue;
     }
-    for (std::string& column : *columns) fields.push_back({nullptr, column, column, candidate.qualified_name, std::nullopt, false, std::nullopt});
+    for (std::string& column : *columns)
+      fields.push_back({nullptr, column, column, candidate.qualified_name, std::nullopt, false, std::nullopt});
   }
+  if (unknown) warnings.push_back(make_warning(WarningCode::StarWithoutSchema));
 }
 
 // The query a derived table or CTE item of the prepared SELECT stands for.
@@ -177,10 +190,30 @@ std::optional<std::vector<std::string>> star_source_columns(const ast::Expressio
   return names;
 }
 
+// A star's columns are traced by their places among the prepared query's outputs where the
+// fields stand one for one beside those outputs, each such column under its own name there (two
+// sources of a star may give the same name); by name elsewhere.
+void place_source_star_fields(const OutputColumnList* outputs, std::vector<OutputField>& fields) {
+  const bool aligned = outputs && outputs->ordinal_complete && outputs->columns.size() == fields.size() &&
+                       std::ranges::all_of(std::views::iota(std::size_t{0}, fields.size()), [&](std::size_t i) {
+                         return !fields[i].star_item || outputs->columns[i].name == fields[i].name;
+                       });
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!fields[i].star_item) continue;
+    fields[i].star_item.reset();
+    if (aligned) fields[i].ordinal = i;
+  }
+}
+
 }  // namespace
 
-void expand_source_star_fields(const ast::Expression* prepared, DialectType dialect, std::vector<OutputField>& fields,
-                               std::vector<FieldShape>& shapes, std::vector<Warning>& warnings) {
+void expand_source_star_fields(const ast::Expression* prepared, DialectType dialect, bool with_schema,
+                               std::vector<OutputField>& fields, std::vector<FieldShape>& shapes,
+                               std::vector<Warning>& warnings) {
+  // The fields are the prepared query's outputs: where its stars still stand, their columns are
+  // not known (without a schema, a star over a table; with one, a table the schema lacks).
+  auto outputs = prepared ? list_output_columns(*prepared, dialect) : Result<OutputColumnList>{};
+  const bool expanded_there = outputs && outputs->ordinal_complete;
   std::vector<OutputField> expanded;
   std::vector<FieldShape> expanded_shapes;
   expanded.reserve(fields.size());
@@ -191,17 +224,20 @@ void expand_source_star_fields(const ast::Expression* prepared, DialectType dial
       expanded_shapes.push_back(std::move(shapes[i]));
       continue;
     }
-    auto columns = star_source_columns(prepared, *field.star_item, dialect);
+    auto columns = expanded_there ? star_source_columns(prepared, *field.star_item, dialect) : std::nullopt;
     if (!columns) {
-      warnings.push_back(make_warning(WarningCode::StarSchemaLookupFailed, {field.name, "its columns are not known"}));
+      warnings.push_back(with_schema ? make_warning(WarningCode::StarSchemaLookupFailed,
+                                                    {field.name, "its columns are not known"})
+                                     : make_warning(WarningCode::StarWithoutSchema));
       continue;
     }
-    // Traced by name: the position of a column after a star is not known.
+    // The column's place among the outputs, found below; its name until then.
     for (std::string& column : *columns) {
-      expanded.push_back({nullptr, column, column, std::nullopt, std::nullopt, false, std::nullopt});
+      expanded.push_back({nullptr, column, column, std::nullopt, std::nullopt, false, *field.star_item});
       expanded_shapes.emplace_back();
     }
   }
+  place_source_star_fields(outputs ? &*outputs : nullptr, expanded);
   fields = std::move(expanded);
   shapes = std::move(expanded_shapes);
 }
@@ -231,9 +267,7 @@ Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& qu
     const ast::Expression& projection = *select->expressions[i];
     if (is_star(projection)) {
       star_seen = true;
-      const optimizer::SchemaLookup* schema = schema_source();
-      if (!schema) warnings.push_back(make_warning(WarningCode::StarWithoutSchema));
-      else expand_star(*select, projection, *schema, sources, dialect, fields, warnings);
+      expand_star(*select, projection, schema_source, sources, dialect, fields, warnings);
       continue;
     }
     OutputField field{&projection, "", "", std::nullopt, std::nullopt, false, std::nullopt};

@@ -189,10 +189,12 @@ struct FieldShape {
 FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect, std::uint64_t nodes_bound);
 
 // Each star field over a derived table or CTE becomes a field per column of that source in the
-// prepared query (null where preparation failed), with an empty shape beside it in `shapes`;
-// a source whose columns are not all known by name warns and gives none.
-void expand_source_star_fields(const ast::Expression* prepared, DialectType dialect, std::vector<OutputField>& fields,
-                               std::vector<FieldShape>& shapes, std::vector<Warning>& warnings);
+// prepared query (null where preparation failed), with an empty shape beside it in `shapes`,
+// where the preparation expanded the query's stars; a source whose columns are not all known by
+// name warns and gives none.
+void expand_source_star_fields(const ast::Expression* prepared, DialectType dialect, bool with_schema,
+                               std::vector<OutputField>& fields, std::vector<FieldShape>& shapes,
+                               std::vector<Warning>& warnings);
 
 // The subtype of a traced field once its input columns are known: a constant of the format.
 std::string_view field_subtype(const FieldShape& shape, const std::vector<LineageInputColumn>& columns);
