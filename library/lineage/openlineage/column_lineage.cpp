@@ -262,7 +262,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   result.facet = {options.producer, kColumnLineageSchemaUrl, {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source(), sources.expression_subquery,
                      ast::lambdas_built == lambdas_before);
-  if (std::ranges::any_of(*fields, [](const OutputField& field) { return field.star_item.has_value(); }))
+  if (std::ranges::any_of(*fields, [](const OutputField& field) { return field.star_source.has_value(); }))
     expand_source_star_fields(tracer.prepared_query(), options.dialect, options.schema != nullptr, *fields, shapes,
                               result.warnings);
   apply_target_column_names(*fields, target->column_names, result.warnings);

@@ -127,23 +127,26 @@ std::vector<StarCandidate> star_candidates(const ast::Select& select, const Stat
 }
 
 // The star's fields: a table's columns from the schema, a derived table's or CTE's left to the
-// prepared query. Without a schema a table's columns are not known.
-void expand_star(const ast::Select& select, const ast::Expression& star, const SchemaSource& schema_source,
-                 const StatementSources& sources, DialectType dialect, std::vector<OutputField>& fields,
-                 std::vector<Warning>& warnings) {
+// prepared query. Without a schema a table's columns are not known, nor then the star's.
+void expand_star(const ast::Select& select, const ast::Expression& star, std::size_t projection,
+                 const SchemaSource& schema_source, const StatementSources& sources, DialectType dialect,
+                 std::vector<OutputField>& fields, std::vector<Warning>& warnings) {
   const std::optional<std::string> qualifier = star_qualifier(star);
-  bool unknown = false;
-  for (const StarCandidate& candidate : star_candidates(select, sources, dialect)) {
-    if (qualifier && *qualifier != candidate.visible_name &&
-        (candidate.qualified_name.empty() || *qualifier != candidate.qualified_name))
-      continue;
+  std::vector<StarCandidate> candidates = star_candidates(select, sources, dialect);
+  std::erase_if(candidates, [&](const StarCandidate& candidate) {
+    return qualifier && *qualifier != candidate.visible_name &&
+           (candidate.qualified_name.empty() || *qualifier != candidate.qualified_name);
+  });
+  const bool reads_table = std::ranges::any_of(candidates, [](const StarCandidate& c) { return !c.item; });
+  const optimizer::SchemaLookup* schema = reads_table ? schema_source() : nullptr;
+  if (reads_table && !schema) {
+    warnings.push_back(make_warning(WarningCode::StarWithoutSchema));
+    return;
+  }
+  for (const StarCandidate& candidate : candidates) {
     if (candidate.item) {
-      fields.push_back({nullptr, candidate.visible_name, "", std::nullopt, std::nullopt, false, candidate.item});
-      continue;
-    }
-    const optimizer::SchemaLookup* schema = schema_source();
-    if (!schema) {
-      unknown = true;
+      fields.push_back({nullptr, candidate.visible_name, "", std::nullopt, std::nullopt, false,
+                        OutputField::StarSource{*candidate.item, projection}});
       continue;
     }
     auto columns = schema->column_names(candidate.qualified_name);
@@ -154,7 +157,6 @@ void expand_star(const ast::Select& select, const ast::Expression& star, const S
     for (std::string& column : *columns)
       fields.push_back({nullptr, column, column, candidate.qualified_name, std::nullopt, false, std::nullopt});
   }
-  if (unknown) warnings.push_back(make_warning(WarningCode::StarWithoutSchema));
 }
 
 // The query a derived table or CTE item of the prepared SELECT stands for.
@@ -196,11 +198,11 @@ std::optional<std::vector<std::string>> star_source_columns(const ast::Expressio
 void place_source_star_fields(const OutputColumnList* outputs, std::vector<OutputField>& fields) {
   const bool aligned = outputs && outputs->ordinal_complete && outputs->columns.size() == fields.size() &&
                        std::ranges::all_of(std::views::iota(std::size_t{0}, fields.size()), [&](std::size_t i) {
-                         return !fields[i].star_item || outputs->columns[i].name == fields[i].name;
+                         return !fields[i].star_source || outputs->columns[i].name == fields[i].name;
                        });
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (!fields[i].star_item) continue;
-    fields[i].star_item.reset();
+    if (!fields[i].star_source) continue;
+    fields[i].star_source.reset();
     if (aligned) fields[i].ordinal = i;
   }
 }
@@ -216,24 +218,28 @@ void expand_source_star_fields(const ast::Expression* prepared, DialectType dial
   const bool expanded_there = outputs && outputs->ordinal_complete;
   std::vector<OutputField> expanded;
   std::vector<FieldShape> expanded_shapes;
+  std::optional<std::size_t> warned_star;
   expanded.reserve(fields.size());
   for (std::size_t i = 0; i < fields.size(); ++i) {
     OutputField& field = fields[i];
-    if (!field.star_item) {
+    if (!field.star_source) {
       expanded.push_back(std::move(field));
       expanded_shapes.push_back(std::move(shapes[i]));
       continue;
     }
-    auto columns = expanded_there ? star_source_columns(prepared, *field.star_item, dialect) : std::nullopt;
+    auto columns = expanded_there ? star_source_columns(prepared, field.star_source->item, dialect) : std::nullopt;
     if (!columns) {
-      warnings.push_back(with_schema ? make_warning(WarningCode::StarSchemaLookupFailed,
-                                                    {field.name, "its columns are not known"})
-                                     : make_warning(WarningCode::StarWithoutSchema));
+      // Without a schema, one warning for the star, as for a star over tables.
+      if (with_schema)
+        warnings.push_back(make_warning(WarningCode::StarSchemaLookupFailed, {field.name, "its columns are not known"}));
+      else if (warned_star != field.star_source->projection)
+        warnings.push_back(make_warning(WarningCode::StarWithoutSchema));
+      warned_star = field.star_source->projection;
       continue;
     }
     // The column's place among the outputs, found below; its name until then.
     for (std::string& column : *columns) {
-      expanded.push_back({nullptr, column, column, std::nullopt, std::nullopt, false, *field.star_item});
+      expanded.push_back({nullptr, column, column, std::nullopt, std::nullopt, false, field.star_source});
       expanded_shapes.emplace_back();
     }
   }
@@ -267,7 +273,7 @@ Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& qu
     const ast::Expression& projection = *select->expressions[i];
     if (is_star(projection)) {
       star_seen = true;
-      expand_star(*select, projection, schema_source, sources, dialect, fields, warnings);
+      expand_star(*select, projection, i, schema_source, sources, dialect, fields, warnings);
       continue;
     }
     OutputField field{&projection, "", "", std::nullopt, std::nullopt, false, std::nullopt};

@@ -109,15 +109,20 @@ struct OutputField {
   std::optional<std::uint64_t> ordinal;
   bool unnamed_after_star = false;
   // A star over a derived table or CTE, until the prepared query tells its columns: the place of
-  // the source among the SELECT's FROM items and joined tables (`name` its visible name).
-  std::optional<std::size_t> star_item;
+  // the source among the SELECT's FROM items and joined tables (`name` its visible name), and
+  // the star's among the projections.
+  struct StarSource {
+    std::size_t item = 0;
+    std::size_t projection = 0;
+  };
+  std::optional<StarSource> star_source;
 };
 
 // The schema as star expansion reads it, built when a star first asks; null without one.
 using SchemaSource = std::function<const optimizer::SchemaLookup*()>;
 
 // The fields of the query as written; a star over a derived table or CTE is left one field
-// with its `star_item`, for expand_source_star_fields.
+// with its `star_source`, for expand_source_star_fields.
 Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& query, DialectType dialect,
                                                        const SchemaSource& schema, const StatementSources& sources,
                                                        std::vector<Warning>& warnings);
