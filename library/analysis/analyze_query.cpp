@@ -167,7 +167,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
                               ? std::move(statement)
                               : semantic::bind_lambda_parameters(std::move(statement), dialect);
   // Date parts written as words are no columns in any form the analysis reads.
-  if (optimizer::holds_date_part_words(*analysed)) optimizer::mark_date_part_words(*analysed);
+  optimizer::mark_date_part_words(*analysed);
   const ast::ExprPtr written = copy_node(*analysed);  // W: the query as written, never changed
 
   const std::shared_ptr<const PreparedSchema> prepared =

@@ -89,13 +89,16 @@ void mark_in(ast::Expression& node) {
 
 }  // namespace
 
-bool holds_date_part_words(const ast::Expression& tree) {
-  return semantic::any_node(tree, [](const ast::Expression& node) {
-    const PartCall* call = part_call(node);
-    return call && part_argument(node.as<ast::Function>(), call->place);
-  });
+bool writes_date_part_word(const ast::Expression& node) {
+  const PartCall* call = part_call(node);
+  return call && part_argument(node.as<ast::Function>(), call->place);
 }
 
-void mark_date_part_words(ast::Expression& tree) { mark_in(tree); }
+bool holds_date_part_words(const ast::Expression& tree) { return semantic::any_node(tree, writes_date_part_word); }
+
+void mark_date_part_words(ast::Expression& tree) {
+  // Most trees hold none: the walk that looks costs less than the one that changes.
+  if (holds_date_part_words(tree)) mark_in(tree);
+}
 
 }  // namespace trelvane::optimizer

@@ -7,6 +7,8 @@
 
 namespace trelvane::optimizer {
 
+// Whether the node is such a call with such an argument; whether a node of the tree is.
+bool writes_date_part_word(const ast::Expression& node);
 bool holds_date_part_words(const ast::Expression& tree);
 // Every such argument becomes a Var naming the part; nothing else changes.
 void mark_date_part_words(ast::Expression& tree);

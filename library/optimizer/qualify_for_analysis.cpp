@@ -62,8 +62,9 @@ QualifyResult qualify_for_analysis(ast::ExprPtr statement, const SchemaIndexLook
 
 bool needs_analysis_form(const ast::Expression& query) {
   return semantic::any_node(query, [](const ast::Expression& node) {
-    return is_dotted_column(node) || (node.kind() == K::Select && selects_unaliased_subquery(node.as<ast::Select>()));
-  }) || holds_date_part_words(query);
+    return is_dotted_column(node) || (node.kind() == K::Select && selects_unaliased_subquery(node.as<ast::Select>())) ||
+           writes_date_part_word(node);
+  });
 }
 
 ast::ExprPtr analysis_form(ast::ExprPtr statement, std::optional<DialectType> dialect) {
