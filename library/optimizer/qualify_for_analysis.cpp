@@ -20,6 +20,7 @@ QualifyTablesOptions analysis_table_options(std::optional<DialectType> dialect) 
           .alias_prefix = "_",
           .table_paths_to_names = true,
           .set_operation_ctes = true,
+          .expression_subqueries = true,
           .normalize_set_operation_subqueries = false};
 }
 

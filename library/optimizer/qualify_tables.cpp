@@ -286,6 +286,8 @@ class TableQualifier {
     if (select.from)
       for (ast::ExprPtr& item : select.from->expressions) qualify_source(item, aliases);
     for (ast::Join& join : select.joins) qualify_source(join.this_, aliases);
+    if (options_.expression_subqueries)
+      for_each_clause(node, [&](ast::ExprPtr& child) { qualify_nested_queries(child); });
     if (!aliases.empty()) rewrite_select_qualifiers(node, aliases);
   }
 
@@ -362,10 +364,9 @@ class TableQualifier {
 
   // ---- qualifier rewriting ---------------------------------------------------------------
 
-  // Every clause of the SELECT but its CTE bodies and its own sources, which cannot see its
-  // aliases (a derived table already had its own rewritten); what may see them (LATERAL,
-  // UNNEST, table functions) is entered.
-  void rewrite_select_qualifiers(ast::Expression& node, const AliasMap& aliases) {
+  // Calls f(slot) on every child of the SELECT but its WITH, FROM items and joined tables.
+  template <class F>
+  static void for_each_clause(ast::Expression& node, F&& f) {
     auto& select = node.as<ast::Select>();
     struct SetAside {
       ast::Select& select;
@@ -381,10 +382,29 @@ class TableQualifier {
     if (select.from) aside.items = std::move(select.from->expressions);
     aside.joined.reserve(select.joins.size());
     for (ast::Join& join : select.joins) aside.joined.push_back(std::move(join.this_));
+    traversal::for_each_child(node, f);
+  }
 
-    traversal::for_each_child(node, [&](ast::ExprPtr& child) { rewrite_qualifiers(child, aliases); });
-    for (ast::ExprPtr& item : aside.items) rewrite_source_qualifiers(item, aliases);
-    for (ast::ExprPtr& item : aside.joined) rewrite_source_qualifiers(item, aliases);
+  // Every clause of the SELECT but its CTE bodies and its own sources, which cannot see its
+  // aliases (a derived table already had its own rewritten); what may see them (LATERAL,
+  // UNNEST, table functions) is entered.
+  void rewrite_select_qualifiers(ast::Expression& node, const AliasMap& aliases) {
+    for_each_clause(node, [&](ast::ExprPtr& child) { rewrite_qualifiers(child, aliases); });
+    auto& select = node.as<ast::Select>();
+    if (select.from)
+      for (ast::ExprPtr& item : select.from->expressions) rewrite_source_qualifiers(item, aliases);
+    for (ast::Join& join : select.joins) rewrite_source_qualifiers(join.this_, aliases);
+  }
+
+  // The queries nested in an expression (a scalar subquery, IN, EXISTS) are qualified as queries.
+  void qualify_nested_queries(ast::ExprPtr& slot) {
+    if (!slot) return;
+    if (slot->kind() == K::Select || is_set_operation(slot.get())) {
+      slot = qualify(std::move(slot));
+      return;
+    }
+    with_stack_growth(
+        [&] { traversal::for_each_child(*slot, [&](ast::ExprPtr& child) { qualify_nested_queries(child); }); });
   }
 
   void rewrite_source_qualifiers(ast::ExprPtr& item, const AliasMap& aliases) {

@@ -25,6 +25,8 @@ struct QualifyTablesOptions {
   bool table_paths_to_names = false;
   // The CTE bodies of a set operation's WITH are qualified as those of a SELECT's.
   bool set_operation_ctes = false;
+  // The queries nested in a SELECT's expressions (a scalar subquery, IN, EXISTS) are qualified too.
+  bool expression_subqueries = false;
   // SELECT * FROM (x UNION y) becomes x UNION y.
   bool normalize_set_operation_subqueries = true;
 };

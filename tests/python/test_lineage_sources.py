@@ -67,6 +67,9 @@ UNALIASED = [
     ("WITH w AS (SELECT c FROM (SELECT a AS c FROM t)) SELECT c FROM w UNION SELECT b FROM u",
      "WITH w AS (SELECT c FROM (SELECT a AS c FROM t) AS s) SELECT c FROM w UNION SELECT b FROM u",
      [("c", {"t.a", "u.b"})]),
+    # inside a scalar subquery, whose own sources are the derived table's alone (never u's)
+    ("SELECT (SELECT MAX(c) FROM (SELECT a AS c FROM t)) AS m FROM u",
+     "SELECT (SELECT MAX(c) FROM (SELECT a AS c FROM t) AS s) AS m FROM u", [("m", {"t.a"})]),
     ("SELECT c FROM (SELECT a AS c FROM t UNION ALL SELECT b FROM u)",
      "SELECT c FROM (SELECT a AS c FROM t UNION ALL SELECT b FROM u) AS s", [("c", {"t.a", "u.b"})]),
 ]
