@@ -16,6 +16,7 @@
 #include "lineage/expand_wildcards.h"
 #include "optimizer/analysis_helpers.h"
 #include "optimizer/annotate_types.h"
+#include "optimizer/date_part_words.h"
 #include "optimizer/qualify_for_analysis.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
@@ -165,6 +166,8 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   ast::ExprPtr analysed = ast::lambdas_built == lambdas_built_before && !semantic::contains_with_value(*statement, dialect)
                               ? std::move(statement)
                               : semantic::bind_lambda_parameters(std::move(statement), dialect);
+  // Date parts written as words are no columns in any form the analysis reads.
+  optimizer::mark_date_part_words(*analysed);
   const ast::ExprPtr written = copy_node(*analysed);  // W: the query as written, never changed
 
   const std::shared_ptr<const PreparedSchema> prepared =
@@ -189,6 +192,8 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
     auto qualified = qualified_form(std::move(analysed), *written, *lookup, dialect);
     if (!qualified) return std::move(qualified).failure();
     analysed = std::move(*qualified);
+  } else if (optimizer::needs_analysis_form(*analysed)) {
+    analysed = optimizer::analysis_form(std::move(analysed), dialect);
   }
   lineage::expand_query_wildcards(*analysed, lookup ? &*lookup : nullptr);
   // Only the output columns' types are read: what the analysis reports of each projection.

@@ -220,6 +220,11 @@ std::optional<std::string> own_name(const ast::Expression& projection) {
     case K::Column: return at->as<ast::Column>().name.name.str();
     case K::Alias: return at->as<ast::Alias>().alias.name.str();
     case K::Star: return std::string("*");
+    case K::Aliases:
+      // AS (k, v): the first name.
+      for (const ast::ExprPtr& element : at->as<ast::Aliases>().expressions)
+        if (element->kind() == K::Identifier) return element->as<ast::Identifier>().name.str();
+      return std::nullopt;
     default: return std::nullopt;
   }
 }
@@ -479,7 +484,11 @@ std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query
                                                     DialectType dialect, ProjectionNullabilityContext& state) {
   const ast::Expression& q = without_query_wrappers(query);
   const std::vector<ProjectionEntry> entries = projection_entries(q, dialect, state);
-  const std::vector<std::string>& names = query_output_names(state, query, dialect);
+  // A name-aligned set operation's outputs are named by its alignment; any other query's by the
+  // projection at each position, named or not.
+  const bool by_name =
+      std::holds_alternative<std::vector<semantic::AlignedOutputColumn>>(alignment_of(q, dialect, state.alignments));
+  const std::vector<std::string>* names = by_name ? &query_output_names(state, query, dialect) : nullptr;
   const std::vector<optimizer::OutputColumnType>* column_types = nullptr;
   if (is_set_operation(q)) {
     state.set_operation_types.dialect = dialect;
@@ -499,8 +508,8 @@ std::vector<ProjectionAnalysis> analyze_projections(const ast::Expression& query
     const ast::Expression& x = projection_value(projection);
     ProjectionAnalysis& analysis = out.emplace_back();  // made in place: one is large to move
     analysis.index = entry.position;
-    if (entry.position < names.size())
-      analysis.name = names[entry.position];
+    if (names && entry.position < names->size())
+      analysis.name = (*names)[entry.position];
     else
       analysis.name = own_name(projection);
     analysis.is_star = is_star(x);

@@ -637,5 +637,8 @@ inline const ast::Expression& unannotated(const ast::Expression& node) {
 }
 // The left-most SELECT under subquery, CTE, parenthesis and set-operation wrappers.
 const ast::Select* leftmost_select(const ast::Expression& query);
+// Whether every output of the scope is known by name (a SELECT without a star) and none is
+// `column`: an unqualified reference to it cannot read that scope.
+bool scope_lacks_column(LineageContext& context, ScopeIndex scope, ColumnName column);
 
 }  // namespace trelvane::lineage

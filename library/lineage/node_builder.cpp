@@ -228,6 +228,22 @@ std::optional<NamedOutput> named_output(SelectOutputs& known, const ast::Select&
                      first->repeated};
 }
 
+bool scope_lacks_column(LineageContext& context, ScopeIndex scope, ColumnName column) {
+  const ScopeEntry& entry = context.entry(scope);
+  // A column list may name fewer outputs than the query has: those are not all known here.
+  if (listed_column_count(entry) > 0) return false;
+  const ast::Expression* query = scope_query(entry);
+  if (!query || (is_set_operation_kind(query->kind()) && semantic::aligns_by_name(*query, context.dialect)))
+    return false;
+  const ast::Select* select = leftmost_select(*query);
+  if (!select) return false;
+  SelectOutputs& known = select_outputs_of(context, *select);
+  if (known.has_star) return false;
+  const std::optional<bool> reference = column.reference();
+  const std::string wanted = column_match_form(column, reference.value_or(false), reference, context.dialect);
+  return !named_output(known, *select, wanted, reference, context.dialect);
+}
+
 namespace {
 
 // The table of the one source the SELECT's stars stand for, if they stand for one.

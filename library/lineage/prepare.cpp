@@ -324,6 +324,11 @@ Result<PreparedStatement> finish_preparation(PreparedStatement prepared, const o
     prepared.query = prepared.owned.get();
   }
   if (schema) return prepare_with_schema(std::move(prepared), *schema, dialect, types);
+  if (optimizer::needs_analysis_form(*prepared.query)) {
+    owned_copy(prepared);
+    prepared.owned = optimizer::analysis_form(std::move(prepared.owned), dialect);
+    prepared.query = prepared.owned.get();
+  }
   // Only a query with a WITH clause has its stars expanded here, on a copy of its own.
   if (has_with_clause(*skip_parens(prepared.query)) && has_star(*prepared.query))
     expand_cte_stars(owned_copy(prepared), nullptr);

@@ -187,6 +187,21 @@ void trace_named_source(LineageContext& context, LineageNode& parent, TracePoint
   parent.downstream.push_back(&node);
 }
 
+// The one source of several that may hold `column`; none where none or several may.
+const std::string* only_possible_holder(LineageContext& context, TracePoint at, const std::vector<std::string>& names,
+                                        ColumnName column) {
+  const std::string* holder = nullptr;
+  for (const std::string& name : names) {
+    const ScopeSource* source = context.entry(at.scope).scope.sources.find(name);
+    if (source && source->is_scope)
+      if (auto scope = find_source_scope(context, at, name); scope && scope_lacks_column(context, *scope, column))
+        continue;
+    if (holder) return nullptr;
+    holder = &name;
+  }
+  return holder;
+}
+
 }  // namespace
 
 void append_unknown_leaf(LineageContext& context, LineageNode& parent, std::string_view table, ColumnName column) {
@@ -330,6 +345,12 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
   }
   if (names.size() == 1) {
     trace_qualified_column(context, parent, at, names.front(), column, reference_name);
+    return;
+  }
+  // Of several sources, a CTE or derived table whose outputs lack the name cannot hold it: the
+  // one source left is the column's. Where more are left, which one holds it is not known.
+  if (const std::string* holder = only_possible_holder(context, at, names, column)) {
+    trace_qualified_column(context, parent, at, *holder, column, reference_name);
     return;
   }
   // A subquery without sources of its own reads the query around it.

@@ -1,7 +1,8 @@
 // The qualification that validation against a schema, query analysis and lineage run before
-// they look at a statement: tables keep the names the user wrote and only unaliased
-// subqueries get generated aliases; then every column gets its source, stars are listed and
-// alias references replaced, references that cannot be resolved passing as written.
+// they look at a statement: tables keep the names the user wrote, unaliased subqueries get
+// generated aliases and a column written s.t.a names the table t; then every column gets its
+// source, stars are listed and alias references replaced, references that cannot be resolved
+// passing as written.
 #pragma once
 
 #include <optional>
@@ -18,5 +19,13 @@ namespace trelvane::optimizer {
 // bare columns qualified (BareColumns::InOutputs).
 QualifyResult qualify_for_analysis(ast::ExprPtr statement, const SchemaIndexLookup& schema,
                                    std::optional<DialectType> dialect = std::nullopt, bool outputs_only = false);
+
+// Date parts written as words (DATE_TRUNC(ts, MINUTE)) are read as words, never as columns.
+// Without a schema, analysis and lineage take the statement in the same form qualification
+// starts from: date parts read as words, a derived table without alias named as qualification
+// names it (a source of its scope like one with an alias), s.t.a the column of t. Only a
+// statement that `needs_analysis_form` changes.
+bool needs_analysis_form(const ast::Expression& query);
+ast::ExprPtr analysis_form(ast::ExprPtr statement, std::optional<DialectType> dialect);
 
 }  // namespace trelvane::optimizer

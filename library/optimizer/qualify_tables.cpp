@@ -120,10 +120,10 @@ ast::ExprPtr star_from(ast::ExprPtr source) {
   return ast::make_node(K::Select, std::move(select));
 }
 
-// Old source name (in comparison form) to the alias that replaces it. A table that had none but
-// was named with its schema (s.t, c.s.t) is also entered under its name parts joined by NUL
-// bytes: a column written s.t.a must then name the alias.
-using AliasMap = std::unordered_map<std::string, std::string>;
+// Old source name (in comparison form) to the name that replaces it. A table that had no alias
+// but was named with its schema (s.t, c.s.t) is also entered under its name parts joined by NUL
+// bytes: a column written s.t.a must then name the alias, or the table's own name.
+using AliasMap = std::unordered_map<std::string, ast::Identifier>;
 
 // The CTE names a query level sees, with how many definitions of each are in view; an entry
 // added through a `CtesInView` leaves again when it ends.
@@ -238,8 +238,10 @@ class TableQualifier {
 
   void qualify_set_operation(ast::Expression& node) {
     visit_set_operation_record(node, [&](auto& op) {
-      // The operation's CTE bodies are not qualified, but the branches read its CTEs.
+      // The operation's CTE bodies are qualified only on request, but the branches read its CTEs.
       CtesInView in_view(cte_names_);
+      if (op.with && options_.set_operation_ctes)
+        for (ast::Cte& cte : op.with->ctes) cte.this_ = qualify(std::move(cte.this_));
       if (op.with && tracks_ctes())
         for (const ast::Cte& cte : op.with->ctes) in_view.add(key(cte.alias));
       op.left = qualify_branch(std::move(op.left));
@@ -284,6 +286,8 @@ class TableQualifier {
     if (select.from)
       for (ast::ExprPtr& item : select.from->expressions) qualify_source(item, aliases);
     for (ast::Join& join : select.joins) qualify_source(join.this_, aliases);
+    if (options_.expression_subqueries)
+      for_each_clause(node, [&](ast::ExprPtr& child) { qualify_nested_queries(child); });
     if (!aliases.empty()) rewrite_select_qualifiers(node, aliases);
   }
 
@@ -330,22 +334,27 @@ class TableQualifier {
       if (options_.catalog && table.schema && !table.catalog) table.catalog = new_identifier(*options_.catalog);
     }
     if (options_.canonicalize_table_aliases) {
-      std::string name = next_unique_name();
-      aliases[key(table.alias ? *table.alias : table.name)] = name;
-      table.alias = made_identifier(std::move(name));
+      ast::Identifier& renamed = aliases[key(table.alias ? *table.alias : table.name)];
+      renamed = made_identifier(next_unique_name());
+      table.alias = renamed;
     } else if (!table.alias && options_.alias_unaliased_tables) {
       table.alias = alias_for_table_name(table.name);
       table.alias_explicit_as = true;
     }
-    if (table.alias)
-      for (const std::string& path : paths) aliases[path] = table.alias->name;
+    // An unaliased table is visible under its bare name as written; a name put in a column is made
+    // there, and has no place in the text.
+    if (paths.empty() || (!table.alias && !options_.table_paths_to_names)) return;
+    ast::Identifier visible = table.alias ? *table.alias : table.name;
+    visible.span = std::nullopt;
+    visible.trailing_comments.clear();
+    for (const std::string& path : paths) aliases[path] = visible;
   }
 
   void alias_subquery(ast::Subquery& subquery, AliasMap& aliases) {
     if (options_.canonicalize_table_aliases) {
-      std::string name = next_unique_name();
+      ast::Identifier name = made_identifier(next_unique_name());
       if (subquery.alias) aliases[key(*subquery.alias)] = name;
-      subquery.alias = made_identifier(std::move(name));
+      subquery.alias = std::move(name);
       subquery.alias_explicit_as = true;
     } else if (!subquery.alias && options_.alias_unaliased_subqueries) {
       subquery.alias = made_identifier(next_unique_name());
@@ -355,10 +364,9 @@ class TableQualifier {
 
   // ---- qualifier rewriting ---------------------------------------------------------------
 
-  // Every clause of the SELECT but its CTE bodies and its own sources, which cannot see its
-  // aliases (a derived table already had its own rewritten); what may see them (LATERAL,
-  // UNNEST, table functions) is entered.
-  void rewrite_select_qualifiers(ast::Expression& node, const AliasMap& aliases) {
+  // Calls f(slot) on every child of the SELECT but its WITH, FROM items and joined tables.
+  template <class F>
+  static void for_each_clause(ast::Expression& node, F&& f) {
     auto& select = node.as<ast::Select>();
     struct SetAside {
       ast::Select& select;
@@ -374,10 +382,29 @@ class TableQualifier {
     if (select.from) aside.items = std::move(select.from->expressions);
     aside.joined.reserve(select.joins.size());
     for (ast::Join& join : select.joins) aside.joined.push_back(std::move(join.this_));
+    traversal::for_each_child(node, f);
+  }
 
-    traversal::for_each_child(node, [&](ast::ExprPtr& child) { rewrite_qualifiers(child, aliases); });
-    for (ast::ExprPtr& item : aside.items) rewrite_source_qualifiers(item, aliases);
-    for (ast::ExprPtr& item : aside.joined) rewrite_source_qualifiers(item, aliases);
+  // Every clause of the SELECT but its CTE bodies and its own sources, which cannot see its
+  // aliases (a derived table already had its own rewritten); what may see them (LATERAL,
+  // UNNEST, table functions) is entered.
+  void rewrite_select_qualifiers(ast::Expression& node, const AliasMap& aliases) {
+    for_each_clause(node, [&](ast::ExprPtr& child) { rewrite_qualifiers(child, aliases); });
+    auto& select = node.as<ast::Select>();
+    if (select.from)
+      for (ast::ExprPtr& item : select.from->expressions) rewrite_source_qualifiers(item, aliases);
+    for (ast::Join& join : select.joins) rewrite_source_qualifiers(join.this_, aliases);
+  }
+
+  // The queries nested in an expression (a scalar subquery, IN, EXISTS) are qualified as queries.
+  void qualify_nested_queries(ast::ExprPtr& slot) {
+    if (!slot) return;
+    if (slot->kind() == K::Select || is_set_operation(slot.get())) {
+      slot = qualify(std::move(slot));
+      return;
+    }
+    with_stack_growth(
+        [&] { traversal::for_each_child(*slot, [&](ast::ExprPtr& child) { qualify_nested_queries(child); }); });
   }
 
   void rewrite_source_qualifiers(ast::ExprPtr& item, const AliasMap& aliases) {
@@ -400,7 +427,7 @@ class TableQualifier {
     if (!qualifier) return;
     auto it = aliases.find(key(*qualifier));
     if (it == aliases.end()) return;
-    ast::Identifier renamed = made_identifier(it->second);
+    ast::Identifier renamed = it->second;
     renamed.trailing_comments = qualifier->trailing_comments;
     qualifier = std::move(renamed);
   }
@@ -449,7 +476,7 @@ class TableQualifier {
     if (it == aliases.end()) return false;
     ast::Column replaced;
     replaced.name = std::move(dot.field);
-    replaced.table = made_identifier(it->second);
+    replaced.table = it->second;
     node = ast::make_node(K::Column, std::move(replaced));
     return true;
   }

@@ -20,6 +20,13 @@ struct QualifyTablesOptions {
   bool alias_unaliased_tables = true;
   bool alias_unaliased_subqueries = true;
   std::string alias_prefix = "_";  // an empty prefix counts as "_"
+  // A column written s.t.a or c.s.t.a whose table s.t or c.s.t has no alias becomes t.a, as the
+  // table is visible under its bare name: later steps then see the table's column.
+  bool table_paths_to_names = false;
+  // The CTE bodies of a set operation's WITH are qualified as those of a SELECT's.
+  bool set_operation_ctes = false;
+  // The queries nested in a SELECT's expressions (a scalar subquery, IN, EXISTS) are qualified too.
+  bool expression_subqueries = false;
   // SELECT * FROM (x UNION y) becomes x UNION y.
   bool normalize_set_operation_subqueries = true;
 };

@@ -8,6 +8,7 @@
 #include <locale.h>
 
 #include "core/alias_case.h"
+#include "core/node_text.h"
 #include "core/text_case.h"
 #include "semantic/name_hash.h"
 #include "traversal/walks.h"
@@ -243,6 +244,49 @@ std::string table_name_parts(const ast::TableRef& table) {
   if (table.catalog) out.append(table.catalog->name.view()).append(1, '.');
   if (table.schema) out.append(table.schema->name.view()).append(1, '.');
   return out.append(table.name.name.view());
+}
+
+namespace {
+
+bool same_name(const ast::Identifier& a, const ast::Identifier& b, DialectType dialect) {
+  return normalize_identifier_name(identifier_text(a), dialect, true) ==
+         normalize_identifier_name(identifier_text(b), dialect, true);
+}
+
+// Whether the table is written as [catalog.]schema.name with these parts, unaliased.
+bool is_unaliased_table(const ast::Expression* item, const ast::Identifier* catalog, const ast::Identifier& schema,
+                        const ast::Identifier& name, DialectType dialect) {
+  while (item && item->kind() == ast::Kind::Paren) item = item->as<ast::Paren>().this_.get();
+  if (!item || item->kind() != ast::Kind::Table) return false;
+  const auto& table = item->as<ast::TableRef>();
+  if (table.alias || !table.schema || !same_name(table.name, name, dialect) || !same_name(*table.schema, schema, dialect))
+    return false;
+  return !catalog || (table.catalog && same_name(*table.catalog, *catalog, dialect));
+}
+
+}  // namespace
+
+const ast::Identifier* table_path_column(const ast::Expression& node, const ast::Select& select, DialectType dialect) {
+  if (node.kind() != ast::Kind::Dot) return nullptr;
+  const auto& dot = node.as<ast::DotAccess>();
+  const ast::Expression* head = dot.this_.get();
+  const ast::Identifier* name = nullptr;  // the table's name when the head is c.s
+  if (head && head->kind() == ast::Kind::Dot) {
+    name = &head->as<ast::DotAccess>().field;
+    head = head->as<ast::DotAccess>().this_.get();
+  }
+  if (!head || head->kind() != ast::Kind::Column || !head->as<ast::Column>().table) return nullptr;
+  const auto& column = head->as<ast::Column>();
+  const ast::Identifier* catalog = name ? &*column.table : nullptr;
+  const ast::Identifier& schema = name ? column.name : *column.table;
+  const ast::Identifier& table = name ? *name : column.name;
+  auto names_it = [&](const ast::Expression* item) { return is_unaliased_table(item, catalog, schema, table, dialect); };
+  if (select.from)
+    for (const ast::ExprPtr& item : select.from->expressions)
+      if (names_it(item.get())) return &dot.field;
+  for (const ast::Join& join : select.joins)
+    if (names_it(join.this_.get())) return &dot.field;
+  return nullptr;
 }
 
 }  // namespace trelvane::semantic

@@ -61,4 +61,8 @@ void insert_normalized_column_names(TextSet& set, DialectType dialect,
 // catalog.schema.name of a table reference, as written.
 std::string table_name_parts(const ast::TableRef& table);
 
+// The column a projection written s.t.a or c.s.t.a (a dot over the column s.t) reads where s.t
+// or c.s.t is a table of the SELECT's FROM without alias, visible as t; null for any other node.
+const ast::Identifier* table_path_column(const ast::Expression& node, const ast::Select& select, DialectType dialect);
+
 }  // namespace trelvane::semantic

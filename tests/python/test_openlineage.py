@@ -213,7 +213,8 @@ EXAMPLES = [
      [("db", "t")], [("ns", "out")], []),
     ("SELECT COUNT(*) AS n, 1 AS one FROM t", {}, {"n": [], "one": []}, [("db", "t")], [("ns", "out")],
      ["W_EMPTY_FIELD_LINEAGE", "W_EMPTY_FIELD_LINEAGE"]),
-    ("WITH t AS (SELECT 1 AS a) SELECT t.a FROM t", {}, {"a": []}, [], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"]),
+    # a constant read through a CTE reads no column, as it would in the query itself
+    ("WITH t AS (SELECT 1 AS a) SELECT t.a FROM t", {}, {"a": []}, [], [("ns", "out")], ["W_EMPTY_FIELD_LINEAGE"]),
     ("SELECT t.a, c.a AS ca FROM t, (SELECT a FROM u) AS c", {},
      {"a": [("db", "t", "a", "DIRECT", "IDENTITY")], "ca": [("db", "u", "a", "DIRECT", "IDENTITY")]},
      [("db", "t"), ("db", "u")], [("ns", "out")], []),
@@ -254,7 +255,7 @@ TRACED_AFTER_READS = [
     ("SELECT a, t.b, (SELECT MAX(c) FROM u) AS m FROM t WHERE EXISTS (SELECT 1 FROM v WHERE v.k = t.k)",
      {"a": [("t", "a", "IDENTITY", "a")], "b": [("t", "b", "IDENTITY", "t.b")],
       "m": [("u", "c", "AGGREGATION", "(SELECT MAX(c) FROM u) AS m")]}, "out", []),
-    ("SELECT a, a, d.x, (SELECT MAX(c) FROM u) AS m FROM t, (SELECT x FROM (SELECT x FROM w) AS e) AS d",
+    ("SELECT a, a, d.x, (SELECT MAX(c) FROM u) AS m FROM t, (SELECT x, x AS a FROM (SELECT x FROM w) AS e) AS d",
      {"a": [], "x": [("w", "x", "IDENTITY", "d.x")], "m": [("u", "c", "AGGREGATION", "(SELECT MAX(c) FROM u) AS m")]},
      "out", ["W_UNRESOLVED_OUTPUT_FIELD", "W_DUPLICATE_OUTPUT_FIELD", "W_UNRESOLVED_OUTPUT_FIELD"]),
     ("INSERT INTO tgt (p) SELECT t.a, t.a, d.x FROM t, (SELECT x FROM (SELECT x FROM w) AS e) AS d "
@@ -392,7 +393,7 @@ def test_schema_expands_stars_and_describes_the_output(m):
         ("SELECT u.* FROM t JOIN u ON t.a = u.c", ["c"]),
         ("SELECT x.* FROM t AS x", ["a", "b"]),
         ("SELECT *, a FROM t", ["a", "b"]),
-        ("SELECT * FROM (SELECT 1 AS one) d", []),
+        ("SELECT * FROM (SELECT 1 AS one) d", ["one"]),
     ]
     for sql, names in cases:
         result = m.openlineage_column_lineage(sql, options)

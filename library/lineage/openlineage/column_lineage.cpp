@@ -104,6 +104,9 @@ class FieldTracer {
     tree_.context->subqueries_scoped = !expression_subqueries;
   }
 
+  // The query as prepared for the traces; null where preparation failed.
+  const ast::Expression* prepared_query() const { return failure_ ? nullptr : tree_.statement.query; }
+
   // False while a trace would miss the expression subqueries' scopes.
   bool scoped_for_traces() const { return failure_ || tree_.context->subqueries_scoped; }
 
@@ -246,7 +249,7 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
     if (options.schema && !schema) schema.emplace(semantic::shared_schema_index(options.schema, options.dialect));
     return schema ? &*schema : nullptr;
   };
-  auto fields = extract_output_fields(*target->query, options.dialect, schema_source, target->column_names, result.warnings);
+  auto fields = extract_output_fields(*target->query, options.dialect, schema_source, sources, result.warnings);
   if (!fields) return std::move(fields).failure();
 
   // The projections are read before the tracer takes the statement over. Every node built
@@ -259,6 +262,10 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   result.facet = {options.producer, kColumnLineageSchemaUrl, {}};
   FieldTracer tracer(std::move(statements->front()), options.dialect, schema_source(), sources.expression_subquery,
                      ast::lambdas_built == lambdas_before);
+  if (std::ranges::any_of(*fields, [](const OutputField& field) { return field.star_source.has_value(); }))
+    expand_source_star_fields(tracer.prepared_query(), options.dialect, options.schema != nullptr, *fields, shapes,
+                              result.warnings);
+  apply_target_column_names(*fields, target->column_names, result.warnings);
   FieldContext at{tracer, dialect, sources, options, thread_kept<FieldScratch>()};
   const std::size_t warned_before = result.warnings.size();
   for (std::size_t i = 0; i < fields->size(); ++i) {

@@ -40,6 +40,13 @@ bool contains_aggregate(const ast::Expression& expression) {
                       [](const ast::Expression& node) { return validation::is_aggregate_function(node); });
 }
 
+// A step into a query whose projection reads no column; where the tracer stops in a query it
+// leaves a column of it instead.
+bool reads_nothing(const LineageNode& node) {
+  const bool query = node.source_kind == LineageSourceKind::DerivedTable || node.source_kind == LineageSourceKind::Cte;
+  return query && node.expression && node.expression->kind() != K::Column;
+}
+
 const ast::Expression& looked_through(const ast::Expression& projection) {
   const ast::Expression* node = &projection;
   while (node->kind() == K::Annotated && node->as<ast::Annotated>().this_) node = node->as<ast::Annotated>().this_.get();
@@ -93,11 +100,12 @@ void collect_lineage_input_columns(const LineageNode& root, bool filter, TreeInp
     if (!node->downstream.empty() || node->source_kind == LineageSourceKind::Virtual ||
         node->source_kind == LineageSourceKind::Root)
       continue;
-    // Only a table is a dataset. Any other leaf is where the tracer stopped (no such source,
-    // an ambiguous name, too deep, a CTE or derived table it could not see into): its
-    // qualifier names a query, not a dataset.
+    // Only a table is a dataset. A step into a CTE or derived table whose projection reads no
+    // column (a constant, COUNT(*)) reads nothing, as it would in the query itself. Any other
+    // leaf is where the tracer stopped (no such source, an ambiguous name, too deep, a CTE or
+    // derived table it could not see into): its qualifier names a query, not a dataset.
     if (node->source_kind != LineageSourceKind::Table) {
-      out.unresolved.insert(node->name);
+      if (!reads_nothing(*node)) out.unresolved.insert(node->name);
       continue;
     }
     if (!node->expression || node->expression->kind() != K::Column) continue;

@@ -108,15 +108,28 @@ struct OutputField {
   // is unknown without the star's columns, and an unnamed one cannot be traced at all.
   std::optional<std::uint64_t> ordinal;
   bool unnamed_after_star = false;
+  // A star over a derived table or CTE, until the prepared query tells its columns: the place of
+  // the source among the SELECT's FROM items and joined tables (`name` its visible name), and
+  // the star's among the projections.
+  struct StarSource {
+    std::size_t item = 0;
+    std::size_t projection = 0;
+  };
+  std::optional<StarSource> star_source;
 };
 
 // The schema as star expansion reads it, built when a star first asks; null without one.
 using SchemaSource = std::function<const optimizer::SchemaLookup*()>;
 
+// The fields of the query as written; a star over a derived table or CTE is left one field
+// with its `star_source`, for expand_source_star_fields.
 Result<std::vector<OutputField>> extract_output_fields(const ast::Expression& query, DialectType dialect,
-                                                       const SchemaSource& schema,
-                                                       const std::vector<std::string>& target_names,
+                                                       const SchemaSource& schema, const StatementSources& sources,
                                                        std::vector<Warning>& warnings);
+
+// The target's column list names the fields in order, when it names as many.
+void apply_target_column_names(std::vector<OutputField>& fields, const std::vector<std::string>& target_names,
+                               std::vector<Warning>& warnings);
 
 // ---- input fields (input_fields.cpp) ----
 
@@ -179,6 +192,14 @@ struct FieldShape {
 // `nodes_bound` bounds the node count of the parsed statement holding the projection, which
 // spares the generator a walk to check the tree's limits.
 FieldShape projection_shape(const ast::Expression& projection, const Dialect& dialect, std::uint64_t nodes_bound);
+
+// Each star field over a derived table or CTE becomes a field per column of that source in the
+// prepared query (null where preparation failed), with an empty shape beside it in `shapes`,
+// where the preparation expanded the query's stars; a source whose columns are not all known by
+// name warns and gives none.
+void expand_source_star_fields(const ast::Expression* prepared, DialectType dialect, bool with_schema,
+                               std::vector<OutputField>& fields, std::vector<FieldShape>& shapes,
+                               std::vector<Warning>& warnings);
 
 // The subtype of a traced field once its input columns are known: a constant of the format.
 std::string_view field_subtype(const FieldShape& shape, const std::vector<LineageInputColumn>& columns);
