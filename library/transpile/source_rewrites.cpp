@@ -18,6 +18,7 @@
 #include "dialects/date_steps.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/trino/trino.h"
+#include "dialects/tsql/tsql.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
@@ -63,11 +64,8 @@ ExprPtr iso_week_call_as_week_of_year(ExprPtr node) {
 }
 
 ExprPtr collapse_tsql_json_fallback(ExprPtr node) {
-  if (!is_function_named(*node, "ISNULL")) return node;
-  auto& args = node->as<Function>().args;
-  if (args.size() != 2 || !is_function_named(*args[0], "JSON_QUERY") || !is_function_named(*args[1], "JSON_VALUE"))
-    return node;
-  return std::move(args[0]);
+  if (!dialects::tsql::is_tsql_json_fallback(*node)) return node;
+  return std::move(node->as<Function>().args[0]);
 }
 
 ExprPtr postgres_function_cast(ExprPtr node, DialectType target) {

@@ -404,7 +404,6 @@ NOTED = [
     ("duckdb", "bigquery", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'gi')", "REGEXP_REPLACE flags"),
     ("spark", "duckdb", "SELECT REGEXP_REPLACE(s, 'a', r)", "REGEXP_REPLACE of a replacement that is not a literal"),
     ("spark", "postgres", "SELECT REGEXP_REPLACE(s, '(a)', '$12')", "REGEXP_REPLACE replacement of a reference of two digits"),
-    ("trino", "duckdb", "SELECT REGEXP_REPLACE(s, '(?<x>a)', '${x}')", "REGEXP_REPLACE replacement of a named reference or a lone $"),
     ("mysql", "duckdb", "SELECT REGEXP_REPLACE(s, '(a)', '$1$')", "REGEXP_REPLACE replacement of a named reference or a lone $"),
     ("postgres", "duckdb", "SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", "REGEXP_SUBSTR of flags or a group"),
     ("postgres", "snowflake", r"SELECT REGEXP_REPLACE(s, 'a', '\&', 'g')", "REGEXP_REPLACE replacement of the whole match"),

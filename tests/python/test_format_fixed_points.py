@@ -41,3 +41,29 @@ def test_found_inputs_format_to_a_fixed_point(m, sql):
 # The comment closing a cut-short statement is written once, not by every call it ends.
 def test_a_comment_after_unclosed_calls_is_written_once(m):
     assert m.format_sql(CLICKHOUSE_FOUND[1], dialect="clickhouse").count("/* ---- */") == 1
+
+
+# A comment before a view's or table's WITH query, and one before a statement of a block kept
+# as text, stand where every later write leaves them from the first write on.
+COMMENTS_WRITTEN_ONCE = [
+    ("tsql", "CREATE VIEW v AS\nWITH cte AS (SELECT 1 AS x)\n--c2\nSELECT x FROM cte",
+     "CREATE VIEW v AS /* c2 */ WITH cte AS (SELECT 1 AS x) SELECT x FROM cte"),
+    ("generic", "CREATE VIEW v AS\nWITH cte AS (SELECT 1 AS x)\n--c2\nSELECT x FROM cte",
+     "CREATE VIEW v AS /* c2 */ WITH cte AS (SELECT 1 AS x) SELECT x FROM cte"),
+    ("postgres", "CREATE VIEW v AS /* c */ WITH a AS (SELECT 1) SELECT * FROM a",
+     "CREATE VIEW v AS /* c */ WITH a AS (SELECT 1) SELECT * FROM a"),
+    ("duckdb", "CREATE TABLE t AS -- c\nWITH a AS (SELECT 1) SELECT * FROM a",
+     "CREATE TABLE t AS /* c */ WITH a AS (SELECT 1) SELECT * FROM a"),
+    ("oracle", "BEGIN\n SELECT 1 FROM dual;\n -- c\n SELECT 2 FROM dual;\nEND;",
+     "BEGIN SELECT 1 FROM dual /* c */ ; SELECT 2 FROM dual; END"),
+    ("oracle", "BEGIN SELECT 1 FROM dual; /* c */ SELECT 2 FROM dual; END;",
+     "BEGIN SELECT 1 FROM dual /* c */ ; SELECT 2 FROM dual; END"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", COMMENTS_WRITTEN_ONCE)
+def test_a_comment_stands_where_every_later_write_leaves_it(m, dialect, sql, written):
+    assert m.transpile(sql, read=dialect, write=dialect) == [written]
+    assert m.transpile(written, read=dialect, write=dialect) == [written]
+    once = m.format_sql(sql, dialect=dialect)
+    assert m.format_sql(once, dialect=dialect) == once

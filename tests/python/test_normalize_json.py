@@ -83,6 +83,19 @@ EXTRACTION = [
     ("postgres", "tsql", "SELECT doc #>> '{a,2}', doc #> '{a,b}' FROM t",
      "SELECT ISNULL(JSON_QUERY(doc, '$.a[2]'), JSON_VALUE(doc, '$.a[2]')), JSON_QUERY(doc, '$.a.b') FROM t"),
     ("postgres", "clickhouse", "SELECT doc #>> '{a,2}' FROM t", "SELECT JSONExtract(doc, 'a', 3, 'Nullable(String)') FROM t"),
+    # T-SQL's fallback for a path that may reach an object or a scalar is the target's one
+    # extraction of either, its calls read as the JSON nodes; in another order, or with another
+    # second argument, it is the COALESCE it is.
+    ("tsql", "postgres", "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')) FROM t",
+     "SELECT JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a') FROM t"),
+    ("tsql", "mysql", "SELECT ISNULL(JSON_QUERY(doc, '$.a.b'), JSON_VALUE(doc, '$.a.b')) FROM t",
+     "SELECT JSON_EXTRACT(doc, '$.a.b') FROM t"),
+    ("fabric", "snowflake", "SELECT isnull(json_query(doc, '$.a'), json_value(doc, '$.a')) FROM t",
+     "SELECT GET_PATH(PARSE_JSON(doc), 'a') FROM t"),
+    ("tsql", "postgres", "SELECT ISNULL(JSON_VALUE(doc, '$.a'), JSON_QUERY(doc, '$.a')) FROM t",
+     "SELECT COALESCE(CAST(doc AS JSON) ->> 'a', JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) FROM t"),
+    ("tsql", "postgres", "SELECT ISNULL(JSON_QUERY(doc, '$.a'), 'x') FROM t",
+     "SELECT COALESCE(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a'), 'x') FROM t"),
 ]
 
 
@@ -103,3 +116,16 @@ def test_extractions_read_the_same_values_on_sqlite():
     ]:
         rewritten = written(source, "sqlite", sql)
         assert db.execute(rewritten).fetchall() == expected, rewritten
+
+
+# T-SQL's ISNULL(JSON_QUERY(doc, p), JSON_VALUE(doc, p)) gives an object or an array as its
+# JSON text and a number as its digits; into PostgreSQL it runs and gives them alike.
+def test_tsql_json_fallback_runs_on_postgres(postgres):
+    cursor = postgres.cursor()
+    cursor.execute("CREATE TEMPORARY TABLE t (id INT, doc TEXT)")
+    cursor.execute("INSERT INTO t VALUES (1, '{\"a\": {\"b\": 1}}'), (2, '{\"a\": [1, 2]}'), (3, '{\"a\": 5}'), "
+                   "(4, '{\"z\": 1}')")
+    sql = written("tsql", "postgres", "SELECT CAST(ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')) AS "
+                  "NVARCHAR(100)) FROM t ORDER BY id")
+    cursor.execute(sql)
+    assert cursor.fetchall() == [('{"b": 1}',), ("[1, 2]",), ("5",), (None,)], sql

@@ -189,8 +189,18 @@ REGULAR_EXPRESSIONS = [
      "REGEXP_REPLACE(s, 'x', 'cost \\$5') FROM t",
      "SELECT REGEXP_REPLACE(s, 'a(b)', '\\1x', 'g'), REGEXP_REPLACE(s, 'x', '', 'g'), REGEXP_REPLACE(s, p, r, 'g'), "
      "REGEXP_REPLACE(s, 'x', 'cost $5', 'g') FROM t"),
-    ("trino", "duckdb", "SELECT REGEXP_REPLACE(s, 'a(b)', '$12') FROM t",
-     "!Unsupported: REGEXP_REPLACE replacement of a reference of two digits is not supported in duckdb", "raise"),
+    # DuckDB reads $12, $a and a final $ as literal text: refused at every level, none written.
+    *[("trino", "duckdb", f"SELECT REGEXP_REPLACE(s, 'a(b)', '{replacement}') FROM t",
+       f"!Unsupported: {feature} is not supported in duckdb", level)
+      for replacement, feature in (("$12", "DuckDB REGEXP_REPLACE does not support multi-digit capture references"),
+                                   ("$a", "DuckDB REGEXP_REPLACE requires numbered capture references"),
+                                   ("x$", "DuckDB REGEXP_REPLACE requires numbered capture references"),
+                                   ("${x}", "DuckDB REGEXP_REPLACE requires numbered capture references"),
+                                   ("x\\", "REGEXP_REPLACE replacement ends in an escape"))
+      for level in ("ignore", "warn", "raise")],
+    # Two references, each of one digit, and a literal dollar are still written.
+    ("trino", "duckdb", "SELECT REGEXP_REPLACE(s, '(a)(b)', '$2$1\\$') FROM t",
+     "SELECT REGEXP_REPLACE(s, '(a)(b)', '\\2\\1$', 'g') FROM t", "ignore"),
     ("trino", "duckdb", "SELECT REGEXP_EXTRACT(s, 'a(b)') FROM t", "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'a(b)'), 1) FROM t"),
     ("snowflake", "duckdb",
      "SELECT REGEXP_SUBSTR(s, p, 1, 1), REGEXP_SUBSTR(s, p, 3, 2), REGEXP_SUBSTR(s, p, 1, 1, 'e', 0), "

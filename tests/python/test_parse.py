@@ -514,3 +514,23 @@ def test_alias_after_a_tuple_operand_names_the_item(m, dialect, sql, kind):
     item = m.parse_one(sql, read=dialect).to_dict()["select"]["expressions"][0]
     assert item["alias"]["alias"]["name"] == "k"
     assert next(iter(item["alias"]["this"])) == kind
+
+
+# Snowflake's DIRECTED before JOIN is the join's, with a side or without: the table before it
+# keeps its own name, so a.x still names it. Not followed by JOIN, or in a dialect without the
+# word, it is an alias.
+@pytest.mark.parametrize("dialect, sql, alias, directed", [
+    ("snowflake", "SELECT a.x FROM a DIRECTED JOIN b ON a.x = b.x", None, True),
+    ("snowflake", "SELECT a.x FROM a RIGHT DIRECTED JOIN b ON a.x = b.x", None, True),
+    ("generic", "SELECT a.x FROM a DIRECTED JOIN b ON a.x = b.x", None, True),
+    ("snowflake", "SELECT a.x FROM a directed JOIN b ON TRUE", None, True),
+    ("snowflake", "SELECT directed.x FROM a directed, b", "directed", None),
+    ("postgres", "SELECT directed.x FROM a directed JOIN b ON TRUE", "directed", False),
+])
+def test_directed_before_join_belongs_to_the_join(m, dialect, sql, alias, directed):
+    select = m.parse_one(sql, read=dialect).to_dict()["select"]
+    table = select["from"]["expressions"][0]["table"]
+    assert (table["alias"] or {}).get("name") == alias
+    if directed is not None:
+        assert select["joins"][0]["directed"] is directed
+    assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == m.transpile(sql, read=dialect, write=dialect)[0]

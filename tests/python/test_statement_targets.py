@@ -328,6 +328,20 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "SELECT * INTO t FROM (SELECT 1 AS a) AS temp", True),
         ("postgres", "CREATE TABLE t AS SELECT 1 AS a", "tsql", "raise", "SELECT * INTO t FROM (SELECT 1 AS a) AS temp",
          False),
+        # T-SQL reads no WITH inside a derived table: the query's list comes first.
+        ("postgres", "CREATE TABLE t AS WITH c AS (SELECT 1 AS a) SELECT a FROM c UNION SELECT 2", "tsql", "raise",
+         "WITH c AS (SELECT 1 AS a) SELECT * INTO t FROM (SELECT a FROM c UNION SELECT 2) AS temp", False),
+        ("tsql", "CREATE TABLE t AS WITH c AS (SELECT 1 AS a) SELECT * FROM c", "tsql", "raise",
+         "WITH c AS (SELECT 1 AS a) SELECT * INTO t FROM (SELECT * FROM c) AS temp", False),
+        # SELECT INTO makes a plain table: T-SQL's external table and its options are written as read;
+        # another dialect's options are not T-SQL's.
+        *[(source, sql, target, "raise", sql.replace(" = ", "="), False) for source, target in
+          (("tsql", "tsql"), ("fabric", "tsql"), ("tsql", "fabric"))
+          for sql in ("CREATE EXTERNAL TABLE t WITH (LOCATION = '/x/', DATA_SOURCE = ds, FILE_FORMAT = ff) "
+                      "AS WITH c AS (SELECT 1 AS a) SELECT * FROM c",
+                      "CREATE TABLE t WITH (DISTRIBUTION = ROUND_ROBIN) AS SELECT * FROM s")],
+        ("trino", "CREATE TABLE t WITH (format = 'ORC') AS SELECT 1 AS a", "tsql", "warn",
+         "SELECT * INTO t FROM (SELECT 1 AS a) AS temp", True),
         # No SQLite call parses a date by a format.
         ("teradata", "SELECT CAST(x AS DATE FORMAT 'DD/MM/YYYY')", "sqlite", "warn",
          "SELECT STR_TO_DATE(x, '%d/%m/%Y')", True),

@@ -164,3 +164,30 @@ def test_a_script_with_comments_and_line_breaks_keeps_each_statement_whole(m):
         "DELETE FROM staging WHERE CURRENT OF cur",
         "UPDATE orders SET (status, updated) = ('done', NOW()) WHERE id = $1",
     ]
+
+
+# A T-SQL trigger's or procedure's body without BEGIN ... END runs to the end of the batch:
+# its ";"s do not end the statement. A body in BEGIN ... END ends at its END.
+BATCH_BODIES = [
+    ("tsql", "CREATE TRIGGER some_trigger ON some_table FOR INSERT AS DECLARE @var INT; "
+             "RAISERROR('Trigger fired', 10, 1);",
+     ["CREATE TRIGGER some_trigger ON some_table FOR INSERT AS DECLARE @var INT; RAISERROR('Trigger fired', 10, 1)"]),
+    ("fabric", "CREATE OR ALTER TRIGGER tr ON t WITH EXECUTE AS CALLER AFTER INSERT AS SET NOCOUNT ON;\n"
+               "INSERT INTO log SELECT * FROM inserted;;",
+     ["CREATE OR ALTER TRIGGER tr ON t WITH EXECUTE AS CALLER AFTER INSERT AS SET NOCOUNT ON;\n"
+      "INSERT INTO log SELECT * FROM inserted"]),
+    ("tsql", "CREATE TRIGGER tr ON t AFTER INSERT AS BEGIN SELECT 1; END; SELECT 2",
+     ["CREATE TRIGGER tr ON t AFTER INSERT AS BEGIN SELECT 1; END", "SELECT 2"]),
+    ("tsql", "CREATE PROCEDURE p AS SELECT 1; SELECT 2;", ["CREATE PROCEDURE p AS BEGIN SELECT 1; SELECT 2; END"]),
+    ("tsql", "CREATE PROCEDURE p @a INT AS SELECT @a", ["CREATE PROCEDURE p @a INTEGER AS SELECT @a"]),
+    ("tsql", "CREATE PROCEDURE p AS BEGIN SELECT 1; END; SELECT 2", ["CREATE PROCEDURE p AS BEGIN SELECT 1; END", "SELECT 2"]),
+    # Elsewhere the ";" ends the statement.
+    ("postgres", "CREATE PROCEDURE p() AS 'SELECT 1'; SELECT 2", ["CREATE PROCEDURE p() AS 'SELECT 1'", "SELECT 2"]),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, statements", BATCH_BODIES)
+def test_a_tsql_body_without_begin_runs_to_the_end_of_the_batch(m, dialect, sql, statements):
+    written = [tree.sql(dialect=dialect) for tree in m.parse(sql, read=dialect)]
+    assert written == statements
+    assert [tree.sql(dialect=dialect) for tree in m.parse(";\n".join(written), read=dialect)] == statements

@@ -1012,11 +1012,18 @@ ExprPtr as_first_operands_type(const ast::Expression& first, ExprPtr replacement
   return make_cast(std::move(replacement), *type);
 }
 
+bool is_tsql_json_fallback(const ast::Expression& node) {
+  if (!is_function_named(node, "ISNULL")) return false;
+  const auto& args = node.as<ast::Function>().args;
+  return args.size() == 2 && (args[0]->kind() == Kind::JsonQuery || is_function_named(*args[0], "JSON_QUERY")) &&
+         (args[1]->kind() == Kind::JsonValue || is_function_named(*args[1], "JSON_VALUE"));
+}
+
 // T-SQL's ISNULL(a, b) as COALESCE: other targets' ISNULL, where there is one, is a
 // one-argument test. The JSON fallback ISNULL(JSON_QUERY(...), JSON_VALUE(...)) is left for
 // the stage that folds it.
 ExprPtr isnull_to_coalesce(ExprPtr node) {
-  if (!is_function_named(*node, "ISNULL")) return node;
+  if (!is_function_named(*node, "ISNULL") || is_tsql_json_fallback(*node)) return node;
   auto& call = node->as<ast::Function>();
   if (call.args.size() != 2 || !call.qualified_name.empty() || is_function_named(*call.args[1], "JSON_VALUE")) return node;
   call.args[1] = as_first_operands_type(*call.args[0], std::move(call.args[1]));

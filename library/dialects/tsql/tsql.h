@@ -25,6 +25,9 @@ ast::ExprPtr tsql_statistic_call(ast::ExprPtr node);
 // The statistics (STDEV, VAR and their kin) as their nodes, which a source keeps for the
 // target to spell.
 bool tsql_statistic_kind(ast::Kind kind) noexcept;
+// ISNULL(JSON_QUERY(...), JSON_VALUE(...)), its calls read as calls or as the JSON nodes: the
+// fallback for a path that may reach an object or a scalar.
+bool is_tsql_json_fallback(const ast::Expression& node);
 // T-SQL's two-argument ISNULL read as the COALESCE it is.
 ast::ExprPtr isnull_to_coalesce(ast::ExprPtr node);
 // As the source: a JSON_QUERY or JSON_VALUE with a path stays its node, for the planner to

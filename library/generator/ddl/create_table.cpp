@@ -3,6 +3,8 @@
 // options are written and how.
 #include <algorithm>
 
+#include "core/dialect_families.h"
+#include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "core/stable_sort.h"
@@ -95,6 +97,17 @@ std::string_view lost_in_select_into(const ast::CreateTable& c) {
   return {};
 }
 
+// SELECT INTO makes a plain table: T-SQL's own external one (CREATE EXTERNAL TABLE AS SELECT)
+// or one with options (its distribution, location or format) is written as read, as T-SQL's
+// warehouses read it. Another dialect's options are not T-SQL's: noted, the table made plain.
+bool written_as_select_into(const Generator& g, const ast::CreateTable& c) {
+  if (!c.as_select) return false;
+  const auto source = g.cfg().source_dialect;
+  if (source && !kTsqlFamily.contains(*source)) return true;
+  return !(c.table_modifier && ascii_iequals(*c.table_modifier, "EXTERNAL")) && c.properties.empty() &&
+         c.with_properties.empty() && c.post_table_properties.empty();
+}
+
 // SELECT * INTO t FROM (query) AS temp, built as a query and written as any query is (laid out
 // on lines when pretty), which is how it reads back.
 Status write_select_into(Generator& g, const ast::CreateTable& c) {
@@ -106,15 +119,21 @@ Status write_select_into(Generator& g, const ast::CreateTable& c) {
   ast::Select select;
   select.leading_comments = c.leading_comments;
   if (c.with_cte) select.with = *c.with_cte;
+  ast::Subquery derived;
+  // Named as T-SQL's transform names a derived table's columns, the query reads back as written.
+  derived.this_ = aliased_select_items(c.as_select);
+  // T-SQL reads no WITH inside a derived table: the query's list goes before SELECT INTO.
+  if (ast::OptionalBox<ast::With>* with = node_with_clause(*derived.this_); with && *with) {
+    if (select.with) select.with->ctes.insert(select.with->ctes.end(), (*with)->ctes.begin(), (*with)->ctes.end());
+    else select.with = std::move(*with);
+    with->reset();
+  }
   select.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
   ast::TableRef target = c.name;
   if (c.temporary) target.name.name = "#" + target.name.name;
   ast::SelectInto into;
   into.this_ = ast::make_node(Kind::Table, std::move(target));
   select.into = std::move(into);
-  ast::Subquery derived;
-  // Named as T-SQL's transform names a derived table's columns, the query reads back as written.
-  derived.this_ = aliased_select_items(c.as_select);
   dialects::tsql::name_query_projections(derived.this_);
   derived.alias = make_identifier("temp");
   derived.alias_explicit_as = true;
@@ -727,7 +746,7 @@ Status generate_create_table(Generator& g, const ast::CreateTable& c) {
   const bool saved = g.athena_hive_context;
   if (g.target_is(D::Athena))
     g.athena_hive_context = (c.table_modifier && ascii_iequals(*c.table_modifier, "EXTERNAL")) || !c.as_select;
-  Status status = g.target_is(D::TSQL) && c.as_select ? write_select_into(g, c)
+  Status status = g.target_is(D::TSQL) && written_as_select_into(g, c) ? write_select_into(g, c)
                   : leading_comments_go_after(g, c)     ? write_with_comments_after(g, c)
                                                         : write_create_form(g, c);
   g.athena_hive_context = saved;

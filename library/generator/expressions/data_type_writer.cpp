@@ -17,6 +17,13 @@ using DT = ast::DataType;
 
 namespace {
 
+// A tree written back in the dialect it was read in: formatted, or transpiled into its own
+// dialect. A type name there means what it meant when read.
+bool written_in_own_dialect(const Generator& g) {
+  const auto source = g.cfg().source_dialect;
+  return !source || source == g.cfg().target_dialect;
+}
+
 // "(n)" or "(p, s)", never case-changed.
 void write_params(Generator& g, std::optional<std::uint32_t> a, std::optional<std::uint32_t> b = std::nullopt) {
   if (!a) return;
@@ -1157,6 +1164,9 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     if (in({D::DuckDB, D::SQLite})) return kept("TEXT");
     if (in({D::Spark, D::Databricks})) return suffix.empty() ? dropped("STRING") : kept(n ? "CHAR" : "VARCHAR");
     if (in({D::TSQL, D::Fabric})) return raw;
+    // The MySQL family's national types hold its national character set, which CHAR and
+    // VARCHAR written back there would not.
+    if (in({D::MySQL, D::SingleStore, D::TiDB}) && written_in_own_dialect(g)) return raw;
     if (in({D::Oracle})) return kept(n ? "NCHAR" : "NVARCHAR2");
     // Snowflake's and HANA's own national names; every other target reads its own character
     // type, which holds any character (ClickHouse's String, Dremio's VARCHAR).
@@ -1584,8 +1594,15 @@ Status write_data_type(Generator& g, const DT& t) {
           else g.write_keyword(kGeneric[i]);
         } else if constexpr (std::is_same_v<V, DT::Float>) {
           if (ch) return write_nullable_wrapper(g, "Float32"), Status{};
-          if (v.real_spelling)
-            g.write_keyword(pick(g, "REAL", {{dialects({D::MySQL, D::Snowflake, D::Hive, D::Spark, D::Databricks}), "FLOAT"},
+          // PostgreSQL's FLOAT is its double and the MySQL family's REAL its DOUBLE: a tree
+          // written back without a translation keeps the name, which the other spelling would
+          // narrow. (A translation's rules give these types the target's spelling of their width.)
+          if (!g.cfg().source_dialect && g.target_in(dialects({D::PostgreSQL, D::MySQL, D::SingleStore, D::TiDB})))
+            g.write_keyword(v.real_spelling ? "REAL" : "FLOAT");
+          else if (v.real_spelling)
+            g.write_keyword(pick(g, "REAL", {{dialects({D::MySQL, D::SingleStore, D::TiDB, D::Snowflake, D::Hive, D::Spark,
+                                                        D::Databricks}),
+                                              "FLOAT"},
                                              {dialects({D::BigQuery}), "FLOAT64"}}));
           else
             g.write_keyword(pick(g, "FLOAT", {{dialects({D::PostgreSQL}), "REAL"}, {dialects({D::BigQuery}), "FLOAT64"}}));

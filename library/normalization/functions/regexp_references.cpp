@@ -40,7 +40,18 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 using Refused = std::string_view;  // the feature to note
 
-std::expected<std::vector<Piece>, Refused> read_replacement(std::string_view text, const ReferenceWords& words) {
+// The features a $ reference the target cannot read is refused with.
+struct DollarRefusals {
+  std::string_view named_or_lone;
+  std::string_view two_digits;
+};
+constexpr DollarRefusals kNotedRefusals{"REGEXP_REPLACE replacement of a named reference or a lone $",
+                                        "REGEXP_REPLACE replacement of a reference of two digits"};
+constexpr DollarRefusals kDuckDbRefusals{"DuckDB REGEXP_REPLACE requires numbered capture references",
+                                         "DuckDB REGEXP_REPLACE does not support multi-digit capture references"};
+
+std::expected<std::vector<Piece>, Refused> read_replacement(std::string_view text, const ReferenceWords& words,
+                                                            const DollarRefusals& refusals) {
   auto refuse = [](std::string_view feature) { return std::unexpected(feature); };
   std::vector<Piece> pieces;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -48,9 +59,8 @@ std::expected<std::vector<Piece>, Refused> read_replacement(std::string_view tex
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     if (c == '\\' && i + 1 >= text.size()) return refuse("REGEXP_REPLACE replacement ends in an escape");
     if (words.mark == '$' && c == '$') {
-      if (!is_digit(next)) return refuse("REGEXP_REPLACE replacement of a named reference or a lone $");
-      if (i + 2 < text.size() && is_digit(text[i + 2]))
-        return refuse("REGEXP_REPLACE replacement of a reference of two digits");
+      if (!is_digit(next)) return refuse(refusals.named_or_lone);
+      if (i + 2 < text.size() && is_digit(text[i + 2])) return refuse(refusals.two_digits);
       pieces.push_back({0, next - '0'});
       ++i;
     } else if (words.mark == '$' && c == '\\') {
@@ -101,14 +111,27 @@ bool replacement_references_differ(DialectType source, DialectType target) {
   return from && to && (from->mark != to->mark || (!from->whole.empty() && from->whole != to->whole));
 }
 
-std::expected<std::string, std::string_view> replacement_for_target(std::string_view text, DialectType source,
-                                                                    DialectType target) {
+namespace {
+
+std::expected<std::string, std::string_view> converted(std::string_view text, DialectType source, DialectType target,
+                                                       const DollarRefusals& refusals) {
   const ReferenceWords* from = words_of(source);
   const ReferenceWords* to = words_of(target);
   if (!from || !to) return std::string(text);
-  auto pieces = read_replacement(text, *from);
+  auto pieces = read_replacement(text, *from, refusals);
   if (!pieces) return std::unexpected(pieces.error());
   return write_replacement(*pieces, *to);
+}
+
+}  // namespace
+
+std::expected<std::string, std::string_view> replacement_for_target(std::string_view text, DialectType source,
+                                                                    DialectType target) {
+  return converted(text, source, target, kNotedRefusals);
+}
+
+std::expected<std::string, std::string_view> replacement_for_duckdb(std::string_view text, DialectType source) {
+  return converted(text, source, DialectType::DuckDB, kDuckDbRefusals);
 }
 
 }  // namespace trelvane::normalization::functions

@@ -18,5 +18,8 @@ bool replacement_references_differ(DialectType source, DialectType target);
 // where the target has no word for it), the feature to note.
 std::expected<std::string, std::string_view> replacement_for_target(std::string_view text, DialectType source,
                                                                     DialectType target);
+// The same into DuckDB, with DuckDB's own words for what it cannot read: it takes $12 and $a
+// for literal text, a value no strictness may let through.
+std::expected<std::string, std::string_view> replacement_for_duckdb(std::string_view text, DialectType source);
 
 }  // namespace trelvane::normalization::functions

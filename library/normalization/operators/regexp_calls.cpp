@@ -34,8 +34,8 @@ ExprPtr array_slice(ExprPtr array, ExprPtr start, ExprPtr end) {
 
 
 // The replacement's references in the target's words; one that is no literal is noted where
-// they differ.
-Result<ExprPtr> replacement_for_target(ExprPtr replacement, const Ctx& context) {
+// they differ. `refused`: a literal the target cannot read alike fails at every strictness.
+Result<ExprPtr> replacement_for_target(ExprPtr replacement, const Ctx& context, bool refused = false) {
   if (!functions::replacement_references_differ(context.source, context.target)) return replacement;
   auto text = plain_string_text(replacement.get());
   if (!text) {
@@ -43,7 +43,10 @@ Result<ExprPtr> replacement_for_target(ExprPtr replacement, const Ctx& context) 
       return std::unexpected(std::move(noted.error()));
     return replacement;
   }
-  auto converted = functions::replacement_for_target(*text, context.source, context.target);
+  auto converted = refused ? functions::replacement_for_duckdb(*text, context.source)
+                           : functions::replacement_for_target(*text, context.source, context.target);
+  if (!converted && refused)
+    return std::unexpected(SqlError::unsupported(std::string(converted.error()), dialect_name_string(context.target)));
   if (!converted) {
     if (auto noted = note_unkept(context, converted.error()); !noted) return std::unexpected(std::move(noted.error()));
     return replacement;
@@ -66,12 +69,13 @@ Rewrite regexp_extract_via_extract_all(ExprPtr node, const Ctx&) {
   return fn("ARRAY_EXTRACT", std::move(node), make_number_literal(1));
 }
 
-// DuckDB replaces only the first match unless asked for all, and writes groups as \1.
+// DuckDB replaces only the first match unless asked for all, and writes groups as \1. It reads
+// $12 and $a as literal text: Trino's replacement holding one is refused.
 Rewrite duckdb_regexp_replace(ExprPtr node, const Ctx& context) {
   auto& args = node->as<Function>().args;
   if (args.size() == 2) args.push_back(make_string_literal(""));
   if (args.size() >= 3) {
-    auto replacement = replacement_for_target(std::move(args[2]), context);
+    auto replacement = replacement_for_target(std::move(args[2]), context, true);
     if (!replacement) return std::unexpected(replacement.error());
     args[2] = std::move(*replacement);
   }

@@ -31,6 +31,9 @@ Result<ExprPtr> parse_expression_statement(Parser& p);
 ExprPtr collect_raw_statement(Parser& p, std::size_t start);
 // The same, with the ";"s inside its BEGIN ... END blocks its own (a trigger kept as text).
 ExprPtr collect_raw_block_statement(Parser& p, std::size_t start);
+// The same up to the end of the batch, the text's end (a T-SQL trigger whose body has no
+// BEGIN ... END): every ";" but those closing the text is its own.
+ExprPtr collect_raw_batch_statement(Parser& p, std::size_t start);
 
 // --- BEGIN ... END blocks ---
 // The index of the END that closes a block whose body starts at `first` (just after its

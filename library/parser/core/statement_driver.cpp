@@ -660,6 +660,13 @@ ExprPtr collect_raw_block_statement(Parser& p, std::size_t start) {
   return raw_command_of(p, start, p.index);
 }
 
+ExprPtr collect_raw_batch_statement(Parser& p, std::size_t start) {
+  std::size_t end = p.token_count;
+  while (end > start && (p.tokens[end - 1].token_type == TT::Eof || p.tokens[end - 1].token_type == TT::Semicolon)) --end;
+  p.index = end;
+  return raw_command_of(p, start, end);
+}
+
 namespace {
 
 bool word_at(const Parser& p, std::size_t i, std::string_view word) noexcept {

@@ -41,8 +41,20 @@ ExprPtr with_comments_outside(const Parser& p, std::size_t first, const std::vec
   return comments.empty() ? trigger : make_annotated(std::move(trigger), std::move(comments));
 }
 
+// The AS before a T-SQL trigger's body: the first one not of WITH EXECUTE AS.
+std::optional<std::size_t> tsql_body_as(const Parser& p, std::size_t from) {
+  for (std::size_t i = from; i < p.token_count && p.tokens[i].token_type != TT::Eof; ++i)
+    if (p.tokens[i].token_type == TT::As && !(i > 0 && p.tokens[i - 1].token_type == TT::Execute)) return i;
+  return std::nullopt;
+}
+
+// A T-SQL trigger's body without BEGIN ... END runs to the end of the batch, its ";"s its own.
 ExprPtr raw_trigger(Parser& p, std::size_t statement_start) {
+  const std::size_t after_name = p.index;
   p.index = statement_start;
+  if (p.is_any(DialectType::TSQL, DialectType::Fabric))
+    if (const auto as = tsql_body_as(p, after_name); as && *as + 1 < p.token_count && p.tokens[*as + 1].token_type != TT::Begin)
+      return collect_raw_batch_statement(p, statement_start);
   return collect_raw_block_statement(p, statement_start);
 }
 

@@ -342,9 +342,25 @@ Result<std::vector<ast::FunctionParameter>> parse_routine_parameters(Parser& p) 
 
 // --- procedures ---
 
+// T-SQL's body without BEGIN ... END runs to the end of the batch: every statement up to the
+// text's end is the procedure's. One statement stays the body as written.
+Result<Body> parse_tsql_batch_body(Parser& p) {
+  std::vector<ExprPtr> statements;
+  statements.push_back(TRY(parse_statement(p)));
+  for (;;) {
+    while (p.consume(TT::Semicolon)) {
+    }
+    if (p.at_end() || p.at(TT::Eof)) break;
+    statements.push_back(TRY(parse_statement(p)));
+  }
+  if (statements.size() == 1) return Body{Body::Expression{std::move(statements.front())}};
+  return Body{Body::Statements{std::move(statements)}};
+}
+
 Result<Body> parse_procedure_as_body(Parser& p) {
   if (p.at(TT::String)) return Body{Body::StringLiteral{std::string(p.tokens[p.index++].text_view())}};
   if (p.at(TT::HeredocString)) return Body{Body::Block{std::string(p.tokens[p.index++].text_view())}};
+  if (!p.at(TT::Begin) && p.is_any(DialectType::TSQL, DialectType::Fabric)) return parse_tsql_batch_body(p);
   if (!p.consume(TT::Begin)) return Body{Body::Expression{TRY(parse_statement(p))}};
   std::vector<ExprPtr> statements;
   for (;;) {

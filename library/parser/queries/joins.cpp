@@ -195,6 +195,7 @@ std::optional<JoinPrefix> parse_join_kind(Parser& p) {
       return prefix;
     default: break;
   }
+  if (at_directed_join(p)) return prefix;
   if (check_word(p, "POSITIONAL") && p.peek_is(1, TT::Join)) {
     ++p.index;
     prefix.kind = K::Positional;
@@ -318,8 +319,13 @@ Result<void> attach_deferred_conditions(Parser& p, std::vector<ast::Join>& joins
 
 }  // namespace
 
+bool at_directed_join(const Parser& p) noexcept {
+  return p.is_any(DialectType::Snowflake, DialectType::Generic) && check_word(p, "DIRECTED") && p.peek_is(1, TT::Join);
+}
+
 bool at_join_keyword(const Parser& p) noexcept {
   if (at_bigquery_outer_set_operation(p)) return false;
+  if (at_directed_join(p)) return true;
   switch (p.current_type()) {
     case TT::Cross: case TT::Full: case TT::Inner: case TT::Join: case TT::Left: case TT::Natural: case TT::Outer:
     case TT::Right:

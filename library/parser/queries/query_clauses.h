@@ -29,6 +29,9 @@ ExprPtr* expression_before_limit(ast::Select& select);
 std::vector<std::string> comments_before_limit(const Parser& p, const ast::Select& select);
 // The current token starts a join; consumes nothing.
 bool at_join_keyword(const Parser& p) noexcept;
+// Snowflake's DIRECTED right before JOIN, which belongs to the join (with a join side or
+// without), never to the table before it as its alias.
+bool at_directed_join(const Parser& p) noexcept;
 
 // The name read after WITH OFFSET, or none where it is the default name "offset".
 std::optional<ast::Identifier> without_default_offset_name(std::optional<ast::Identifier> name);

@@ -248,12 +248,12 @@ bool at_clickhouse_global_join(const Parser& p) noexcept {
 // The words the test below sets aside: most aliases are turned away by their first letter and
 // length before any word is compared.
 constexpr NameIndex kAliasExcludedWords(std::to_array<std::string_view>({
-    "MATCH_CONDITION", "GLOBAL", "ARRAY", "OPTION", "LOCK", "PARALLEL", "POSITIONAL",
+    "MATCH_CONDITION", "GLOBAL", "ARRAY", "OPTION", "LOCK", "PARALLEL", "POSITIONAL", "DIRECTED",
 }));
 
 bool implicit_alias_excluded_word(const Parser& p) noexcept {
   if (!kAliasExcludedWords.contains(p.current_text(), NameCase::AnyAscii)) return false;
-  if (check_word(p, "MATCH_CONDITION") || at_clickhouse_global_join(p)) return true;
+  if (check_word(p, "MATCH_CONDITION") || at_clickhouse_global_join(p) || at_directed_join(p)) return true;
   if (p.is(DialectType::ClickHouse) && check_word(p, "ARRAY") && p.peek_is(1, TT::Join)) return true;
   if (check_word(p, "OPTION") && p.peek_is(1, TT::LParen)) return true;
   if (check_word(p, "LOCK") && p.peek_is(1, TT::In)) return true;

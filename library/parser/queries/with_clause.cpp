@@ -279,9 +279,13 @@ Result<ExprPtr> parse_cte_search_cycle(Parser& p) {
 }
 
 Result<ExprPtr> parse_with_statement(Parser& p) {
+  const SourceToken* before = p.previous();
   const SourceToken* with_token = TRY(expect_token(p, TT::With));
   ast::With with;
-  with.leading_comments = with_token->comments();
+  // The AS before a view's or a table's query keeps no comment: the one after it is the list's,
+  // where the list's are written.
+  if (before && before->token_type == TT::As) with.leading_comments = before->trailing_comments();
+  with.leading_comments.insert(with.leading_comments.end(), with_token->comments().begin(), with_token->comments().end());
   with.recursive = p.consume(TT::Recursive);
   TRY_VOID(parse_cte_list(p, with.ctes));
   with.search = TRY(parse_cte_search_cycle(p));

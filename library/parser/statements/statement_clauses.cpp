@@ -1,5 +1,7 @@
 #include "parser/statements/statement_clauses.h"
 
+#include <utility>
+
 #include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -129,11 +131,12 @@ void append_comment_text(std::string& text, std::string_view comment) {
   text += block;
 }
 
-// The comments between two tokens of such a text.
-void append_comments_between(std::string& text, const SourceToken* before, const SourceToken& after) {
+// The comments between two tokens of such a text; `after`'s own unless they are written already.
+void append_comments_between(std::string& text, const SourceToken* before, const SourceToken& after, bool after_written) {
   if (before)
     for (const std::string& c : before->trailing_comments()) append_comment_text(text, c);
-  for (const std::string& c : after.comments()) append_comment_text(text, c);
+  if (!after_written)
+    for (const std::string& c : after.comments()) append_comment_text(text, c);
 }
 
 }  // namespace
@@ -145,12 +148,19 @@ Result<ExprPtr> collect_command_after(Parser& p, std::string head) {
   // BEGIN ...; END and WHILE x BEGIN ...; END are one statement each; the head word read
   // last may be the BEGIN.
   const std::size_t end = has_block_statements(p) && p.index > 0 ? statement_end_over_blocks(p, p.index - 1) : p.index;
+  bool written_early = false;  // the comments before the token were written before the ";" ahead of it
   for (std::size_t depth = 0; p.index < end || !at_statement_end(p);) {
     if (clickhouse && p.at(TT::LParen)) ++depth;
     if (clickhouse && p.at(TT::RParen) && depth-- == 0) break;
     const SourceToken* t = TRY(advance_token(p));
     const std::size_t before_comments = head.size();
-    if (p.text_has_comments) append_comments_between(head, previous, *t);
+    if (p.text_has_comments) append_comments_between(head, previous, *t, std::exchange(written_early, false));
+    // A comment after a ";" of the text is read back as the statement's before it: it is
+    // written there already, so that the text reads back as written.
+    if (p.text_has_comments && t->token_type == TT::Semicolon && (p.index < end || !at_statement_end(p))) {
+      for (const std::string& c : p.current()->comments()) append_comment_text(head, c);
+      written_early = true;
+    }
     // A comment moved between two tokens written together still stands apart from the next.
     if (!previous || previous->span.end < t->span.start || head.size() != before_comments) head += ' ';
     append_token_text(head, render_quoted_token(p, *t));
