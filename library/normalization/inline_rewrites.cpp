@@ -1005,6 +1005,18 @@ bool sqlite_index_hints(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// MySQL's select modifiers would read elsewhere as a column and its alias. All but one only
+// steer the plan and go; SQL_CALC_FOUND_ROWS changes what FOUND_ROWS() gives after the query,
+// so its leaving is noted.
+bool mysql_select_modifiers(ExprPtr& node, const NormalizationContext&) {
+  auto& modifiers = node->as<Select>().operation_modifiers;
+  if (modifiers.empty()) return false;
+  if (std::ranges::find(modifiers, std::string_view("SQL_CALC_FOUND_ROWS")) != modifiers.end())
+    dialects::note_unsupported("MySQL's SQL_CALC_FOUND_ROWS");
+  modifiers.clear();
+  return true;
+}
+
 // SQLite's UPDATE t SET a = 1, a = 2 assigns the last value; the other targets reject a
 // column assigned twice. Only the last assignment of each column is kept.
 bool sqlite_last_assignments(ExprPtr& node, const NormalizationContext&) {
@@ -2123,6 +2135,11 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       return kSelectModifierDialects.contains(c.source) && !kSelectModifierDialects.contains(c.target);
+     },
+     mysql_select_modifiers},
     {Kind::Insert,
      [](const NormalizationContext& c) {
        const auto reads = [](D d) { return d == D::SQLite || d == D::DuckDB || kMySqlFamily.contains(d); };

@@ -1,0 +1,83 @@
+"""Translated SQL reads back in its target with as many statements as were written, or the
+target lacks the form and the unsupported note says so (a warning at the default level, an
+error at the strict one). Each family of forms that once came out unchanged, misread or with
+a part lost is a row here, and runs on the engines the tests start wherever one of them runs
+the target."""
+
+import warnings
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+# (source, target, SQL, the text written): written without a note, and read back in the target.
+WRITTEN = [
+    # SingleStore's reader takes the cast operator after NULL and TRUE, as its writer gives it.
+    ("singlestore", "singlestore", "SELECT NULL :> INT, TRUE :> INT, NULL !:> INT", "SELECT NULL :> INT, TRUE :> INT, NULL !:> INT"),
+    ("postgres", "singlestore", "SELECT NULL::INT", "SELECT NULL :> INT"),
+    # MySQL's select modifiers steer the plan only: kept where the MySQL family reads them, gone elsewhere.
+    ("mysql", "postgres", "SELECT HIGH_PRIORITY a FROM t", "SELECT a FROM t"),
+    ("mysql", "generic", "SELECT SQL_NO_CACHE STRAIGHT_JOIN SQL_BIG_RESULT a FROM t", "SELECT a FROM t"),
+    ("mysql", "trino", "SELECT SQL_SMALL_RESULT SQL_BUFFER_RESULT a FROM t", "SELECT a FROM t"),
+    ("mysql", "duckdb", "SELECT HIGH_PRIORITY a FROM t UNION SELECT * FROM (SELECT SQL_NO_CACHE b FROM u) AS v",
+     "SELECT a FROM t UNION SELECT * FROM (SELECT b FROM u) AS v"),
+    ("mysql", "tidb", "SELECT SQL_NO_CACHE STRAIGHT_JOIN a FROM t", "SELECT SQL_NO_CACHE STRAIGHT_JOIN a FROM t"),
+    ("mysql", "doris", "SELECT SQL_CALC_FOUND_ROWS a FROM t", "SELECT SQL_CALC_FOUND_ROWS a FROM t"),
+]
+
+# (source, target, SQL, the note): the target has no such form.
+NOTED = [
+    # SQL_CALC_FOUND_ROWS changes what FOUND_ROWS() gives after the query.
+    ("mysql", "postgres", "SELECT SQL_CALC_FOUND_ROWS a FROM t",
+     "MySQL's SQL_CALC_FOUND_ROWS is not supported in postgresql"),
+]
+
+
+def _written(m, sql, source, target):
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        written = m.transpile(sql, read=source, write=target)
+    return written, [str(note.message) for note in notes]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_translations_are_written_without_a_note_and_read_back(m, source, target, sql, text):
+    written, notes = _written(m, sql, source, target)
+    assert (written, notes) == ([text], [])
+    assert len(m.parse(text, target)) == 1
+
+
+@pytest.mark.parametrize("source, target, sql, note", NOTED)
+def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
+    written, notes = _written(m, sql, source, target)
+    assert note in notes
+    for text in written:
+        assert len(m.parse(text, target)) == 1
+    with pytest.raises((m.TranspileError, m.GenerateError), match=note):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# The same families run over `vals (id, s, n, x)` on SQLite, PostgreSQL, MariaDB and DuckDB.
+VALUE_TABLE = value_table("reads_back")
+
+CASES = [
+    ("singlestore", "SELECT NULL :> INT, TRUE :> INT, (NULL :> INT) IS NULL FROM vals WHERE id = 1", [(None, 1, 1)]),
+
+    ("mysql", "SELECT HIGH_PRIORITY SQL_NO_CACHE SQL_SMALL_RESULT n FROM vals WHERE id = 1", 7),
+    ("mysql", "SELECT STRAIGHT_JOIN SQL_BUFFER_RESULT COUNT(*) FROM vals", 5),
+    ("mysql", "SELECT SQL_CALC_FOUND_ROWS n FROM vals WHERE id = 2", -7),
+]
+
+# The dialect names the notes give.
+POSTGRES = {"postgres": "postgresql"}
+
+REFUSED = {
+    ("mysql", "SELECT SQL_CALC_FOUND_ROWS n FROM vals WHERE id = 2"): {
+        t: f"Unsupported: MySQL's SQL_CALC_FOUND_ROWS is not supported in {POSTGRES.get(t, t)}"
+        for t in ("sqlite", "postgres", "duckdb")},
+}
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
