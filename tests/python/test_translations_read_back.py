@@ -24,6 +24,16 @@ WRITTEN = [
      "SELECT a FROM t UNION SELECT * FROM (SELECT b FROM u) AS v"),
     ("mysql", "tidb", "SELECT SQL_NO_CACHE STRAIGHT_JOIN a FROM t", "SELECT SQL_NO_CACHE STRAIGHT_JOIN a FROM t"),
     ("mysql", "doris", "SELECT SQL_CALC_FOUND_ROWS a FROM t", "SELECT SQL_CALC_FOUND_ROWS a FROM t"),
+    # QUALIFY filters its own SELECT in a branch of a set operation and in a subquery too.
+    ("bigquery", "postgres", "SELECT a FROM t QUALIFY r = 1 UNION ALL SELECT a FROM u QUALIFY r = 2",
+     "SELECT a FROM (SELECT a, r = 1 AS _w FROM t) AS _t WHERE _w UNION ALL SELECT a FROM (SELECT a, r = 2 AS _w FROM u) AS _t WHERE _w"),
+    # Redshift reads QUALIFY in a subquery, not after a set operation's branch.
+    ("snowflake", "redshift", "SELECT a FROM t QUALIFY r = 1 EXCEPT SELECT * FROM (SELECT a FROM u QUALIFY r = 2) AS v",
+     "SELECT a FROM (SELECT a, r = 1 AS _w FROM t) AS _t WHERE _w EXCEPT SELECT * FROM (SELECT a FROM u QUALIFY r = 2) AS v"),
+    ("snowflake", "athena", "SELECT * FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1) AS q",
+     "SELECT * FROM (SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY a) AS _w FROM t) AS _t WHERE _w = 1) AS q"),
+    ("duckdb", "dune", "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
+     "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY a NULLS LAST) AS _w FROM t) AS _t WHERE _w = 1"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -67,6 +77,9 @@ CASES = [
     ("mysql", "SELECT HIGH_PRIORITY SQL_NO_CACHE SQL_SMALL_RESULT n FROM vals WHERE id = 1", 7),
     ("mysql", "SELECT STRAIGHT_JOIN SQL_BUFFER_RESULT COUNT(*) FROM vals", 5),
     ("mysql", "SELECT SQL_CALC_FOUND_ROWS n FROM vals WHERE id = 2", -7),
+    ("bigquery", "SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id) <= 2 "
+     "UNION ALL SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id DESC) = 1 ORDER BY id", [1, 2, 5]),
+    ("bigquery", "SELECT COUNT(*) FROM (SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id) <= 3) AS q", 3),
 ]
 
 # The dialect names the notes give.
