@@ -34,6 +34,12 @@ WRITTEN = [
      "SELECT * FROM (SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY a) AS _w FROM t) AS _t WHERE _w = 1) AS q"),
     ("duckdb", "dune", "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
      "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY a NULLS LAST) AS _w FROM t) AS _t WHERE _w = 1"),
+    # DuckDB's struct_pack: each value under its name, a column's own name where none is given.
+    ("duckdb", "athena", "SELECT struct_pack(val := 1) FROM t", "SELECT CAST(ROW(1) AS STRUCT(val INT)) FROM t"),
+    ("duckdb", "trino", "SELECT struct_pack(val := 'a', n := 2.5)", "SELECT CAST(ROW('a', 2.5) AS ROW(val VARCHAR, n DOUBLE))"),
+    ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t", "SELECT STRUCT(t.val AS val) FROM t"),
+    ("duckdb", "duckdb", "SELECT struct_pack(e) FROM (SELECT 1 AS e)", "SELECT {'e': e} FROM (SELECT 1 AS e)"),
+    ("duckdb", "spark", "SELECT struct_pack(e, f := 1) FROM t", "SELECT STRUCT(e AS e, 1 AS f) FROM t"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -41,6 +47,12 @@ NOTED = [
     # SQL_CALC_FOUND_ROWS changes what FOUND_ROWS() gives after the query.
     ("mysql", "postgres", "SELECT SQL_CALC_FOUND_ROWS a FROM t",
      "MySQL's SQL_CALC_FOUND_ROWS is not supported in postgresql"),
+    # Trino's ROW names its fields only through a cast to a type, which an unknown value lacks.
+    ("duckdb", "trino", "SELECT struct_pack(val := t.val) FROM t",
+     "struct field names over values of unknown type is not supported in trino"),
+    ("duckdb", "athena", "SELECT struct_pack(t.val) FROM t",
+     "struct field names over values of unknown type is not supported in athena"),
+    ("duckdb", "postgres", "SELECT struct_pack(val := t.val) FROM t", "a struct value, which the target has no type for"),
 ]
 
 
@@ -80,12 +92,19 @@ CASES = [
     ("bigquery", "SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id) <= 2 "
      "UNION ALL SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id DESC) = 1 ORDER BY id", [1, 2, 5]),
     ("bigquery", "SELECT COUNT(*) FROM (SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id) <= 3) AS q", 3),
+    # The field keeps the column's name: s.n reads it.
+    ("duckdb", "SELECT (struct_pack(n)).n FROM vals WHERE id = 1", 7),
+    ("duckdb", "SELECT struct_extract(struct_pack(k := n, s), 's') FROM vals WHERE id = 1", "abc"),
 ]
+
+STRUCT_REFUSED = {t: "Generation error: a struct value, which the target has no type for" for t in ("sqlite", "postgres", "mysql")}
 
 # The dialect names the notes give.
 POSTGRES = {"postgres": "postgresql"}
 
 REFUSED = {
+    ("duckdb", "SELECT (struct_pack(n)).n FROM vals WHERE id = 1"): STRUCT_REFUSED,
+    ("duckdb", "SELECT struct_extract(struct_pack(k := n, s), 's') FROM vals WHERE id = 1"): STRUCT_REFUSED,
     ("mysql", "SELECT SQL_CALC_FOUND_ROWS n FROM vals WHERE id = 2"): {
         t: f"Unsupported: MySQL's SQL_CALC_FOUND_ROWS is not supported in {POSTGRES.get(t, t)}"
         for t in ("sqlite", "postgres", "duckdb")},
