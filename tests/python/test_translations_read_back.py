@@ -40,6 +40,14 @@ WRITTEN = [
     ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t", "SELECT STRUCT(t.val AS val) FROM t"),
     ("duckdb", "duckdb", "SELECT struct_pack(e) FROM (SELECT 1 AS e)", "SELECT {'e': e} FROM (SELECT 1 AS e)"),
     ("duckdb", "spark", "SELECT struct_pack(e, f := 1) FROM t", "SELECT STRUCT(e AS e, 1 AS f) FROM t"),
+    # T-SQL's SELECT ... INTO #t makes a temporary table: CREATE TEMPORARY TABLE ... AS where
+    # the target has no SELECT INTO a table.
+    ("tsql", "bigquery", "SELECT a INTO #chg FROM t", "CREATE TEMPORARY TABLE chg AS SELECT a FROM t"),
+    ("tsql", "hive", "SELECT a INTO #chg FROM t", "CREATE TEMPORARY TABLE chg AS SELECT a FROM t"),
+    ("tsql", "clickhouse", "SELECT a INTO #chg FROM t", "CREATE TEMPORARY TABLE chg AS SELECT a FROM t"),
+    ("tsql", "spark", "SELECT a INTO chg FROM t", "CREATE TABLE chg AS SELECT a FROM t"),
+    ("tsql", "mysql", "SELECT a INTO chg FROM t", "CREATE TABLE chg AS SELECT a FROM t"),
+    ("tsql", "postgres", "SELECT a INTO #chg FROM t", "SELECT a INTO TEMPORARY chg FROM t"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -53,6 +61,9 @@ NOTED = [
     ("duckdb", "athena", "SELECT struct_pack(t.val) FROM t",
      "struct field names over values of unknown type is not supported in athena"),
     ("duckdb", "postgres", "SELECT struct_pack(val := t.val) FROM t", "a struct value, which the target has no type for"),
+    # Trino's and Spark's families have no temporary table: the one made outlives the session.
+    *(("tsql", target, "SELECT a INTO #chg FROM t", f"a temporary table is not supported in {target}")
+      for target in ("athena", "trino", "spark", "databricks")),
 ]
 
 
@@ -113,3 +124,19 @@ REFUSED = {
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
     VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
+
+
+def test_select_into_a_temporary_table_runs_on_every_engine(m, value_table):
+    counts = {}
+    for engine in known_values.TARGETS:
+        database = value_table[engine]
+        [text] = m.transpile("SELECT id INTO #chg FROM vals WHERE id < 3", read="tsql", write=engine,
+                             unsupported_level="raise")
+        cursor = database.connection.cursor()
+        try:
+            cursor.execute(text)
+            counts[engine] = known_values.normal_rows(database.execute("SELECT COUNT(*) FROM chg"))
+        finally:
+            cursor.execute("DROP TABLE chg")
+            cursor.close()
+    assert counts == {engine: known_values.normal_rows([(2,)]) for engine in known_values.TARGETS}
