@@ -902,8 +902,23 @@ bool unnest_alias_for_bigquery(ExprPtr& node, const NormalizationContext&) {
     node = std::move(alias.this_);
     return true;
   }
-  alias.alias = std::move(alias.column_aliases.front());
-  alias.column_aliases.clear();
+  // BigQuery's UNNEST names its one value column and, WITH OFFSET, the position column; the
+  // names of any other column have no place.
+  auto& unnest = alias.this_->as<UnnestFunc>();
+  auto& names = alias.column_aliases;
+  if (!unnest.expressions.empty()) dialects::note_unsupported("UNNEST of several arrays");
+  const std::size_t columns = 1 + unnest.expressions.size() + (unnest.with_ordinality ? 1 : 0);
+  if (names.size() > columns) dialects::note_unsupported("column names beyond the columns UNNEST gives");
+  if (unnest.with_ordinality && !unnest.offset_alias && names.size() == columns) {
+    // The source counts positions from 1, BigQuery's offset from 0.
+    dialects::note_unsupported("an ordinality column, which BigQuery's offset counts from 0");
+    unnest.offset_alias = std::move(names.back());
+    unnest.alias = std::move(names.front());
+    node = std::move(alias.this_);
+    return true;
+  }
+  alias.alias = std::move(names.front());
+  names.clear();
   return true;
 }
 

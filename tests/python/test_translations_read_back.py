@@ -48,6 +48,8 @@ WRITTEN = [
     ("tsql", "spark", "SELECT a INTO chg FROM t", "CREATE TABLE chg AS SELECT a FROM t"),
     ("tsql", "mysql", "SELECT a INTO chg FROM t", "CREATE TABLE chg AS SELECT a FROM t"),
     ("tsql", "postgres", "SELECT a INTO #chg FROM t", "SELECT a INTO TEMPORARY chg FROM t"),
+    # BigQuery's UNNEST takes the name of its one value column.
+    ("postgres", "bigquery", "SELECT * FROM unnest(array['1', '2']) AS a(val)", "SELECT * FROM UNNEST(['1', '2']) AS val"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -64,6 +66,13 @@ NOTED = [
     # Trino's and Spark's families have no temporary table: the one made outlives the session.
     *(("tsql", target, "SELECT a INTO #chg FROM t", f"a temporary table is not supported in {target}")
       for target in ("athena", "trino", "spark", "databricks")),
+    # A name for a column UNNEST does not give, one more array, a position counted from 1.
+    ("postgres", "bigquery", "SELECT * FROM unnest(array['1', '2']) AS a(val, n)",
+     "column names beyond the columns UNNEST gives is not supported in bigquery"),
+    ("postgres", "bigquery", "SELECT * FROM unnest(array[1], array[2]) AS a(x, y)",
+     "UNNEST of several arrays is not supported in bigquery"),
+    ("duckdb", "bigquery", "SELECT * FROM unnest([1, 2]) WITH ORDINALITY AS a(val, n)",
+     "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
 ]
 
 
