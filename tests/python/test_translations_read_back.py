@@ -50,6 +50,10 @@ WRITTEN = [
     ("tsql", "postgres", "SELECT a INTO #chg FROM t", "SELECT a INTO TEMPORARY chg FROM t"),
     # BigQuery's UNNEST takes the name of its one value column.
     ("postgres", "bigquery", "SELECT * FROM unnest(array['1', '2']) AS a(val)", "SELECT * FROM UNNEST(['1', '2']) AS val"),
+    # DuckDB reads the ordered LISTAGG its writer gives for every ordered string aggregation.
+    ("duckdb", "duckdb", "SELECT LISTAGG(a ORDER BY b), LISTAGG(a, '-' ORDER BY b DESC) FROM t",
+     "SELECT LISTAGG(a, ',' ORDER BY b), LISTAGG(a, '-' ORDER BY b DESC) FROM t"),
+    ("postgres", "duckdb", "SELECT STRING_AGG(a, ';' ORDER BY b) FROM t", "SELECT LISTAGG(a, ';' ORDER BY b) FROM t"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -73,6 +77,9 @@ NOTED = [
      "UNNEST of several arrays is not supported in bigquery"),
     ("duckdb", "bigquery", "SELECT * FROM unnest([1, 2]) WITH ORDINALITY AS a(val, n)",
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    # DuckDB's aggregates take no LIMIT.
+    ("bigquery", "duckdb", "SELECT STRING_AGG(x, ', ' ORDER BY y LIMIT 10) FROM t",
+     "LIMIT in a string aggregation is not supported in duckdb"),
 ]
 
 
@@ -115,6 +122,8 @@ CASES = [
     # The field keeps the column's name: s.n reads it.
     ("duckdb", "SELECT (struct_pack(n)).n FROM vals WHERE id = 1", 7),
     ("duckdb", "SELECT struct_extract(struct_pack(k := n, s), 's') FROM vals WHERE id = 1", "abc"),
+    ("duckdb", "SELECT LISTAGG(s, '-' ORDER BY id DESC) FROM vals WHERE id < 3", "-abc"),
+    ("postgres", "SELECT STRING_AGG(s, ';' ORDER BY id) FROM vals WHERE id IN (1, 4, 5)", "abc;ab  ;Hello World"),
 ]
 
 STRUCT_REFUSED = {t: "Generation error: a struct value, which the target has no type for" for t in ("sqlite", "postgres", "mysql")}
@@ -123,6 +132,9 @@ STRUCT_REFUSED = {t: "Generation error: a struct value, which the target has no 
 POSTGRES = {"postgres": "postgresql"}
 
 REFUSED = {
+    **{case: {"sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite"}
+       for case in (("duckdb", "SELECT LISTAGG(s, '-' ORDER BY id DESC) FROM vals WHERE id < 3"),
+                    ("postgres", "SELECT STRING_AGG(s, ';' ORDER BY id) FROM vals WHERE id IN (1, 4, 5)"))},
     ("duckdb", "SELECT (struct_pack(n)).n FROM vals WHERE id = 1"): STRUCT_REFUSED,
     ("duckdb", "SELECT struct_extract(struct_pack(k := n, s), 's') FROM vals WHERE id = 1"): STRUCT_REFUSED,
     ("mysql", "SELECT SQL_CALC_FOUND_ROWS n FROM vals WHERE id = 2"): {
