@@ -54,6 +54,11 @@ WRITTEN = [
     ("duckdb", "duckdb", "SELECT LISTAGG(a ORDER BY b), LISTAGG(a, '-' ORDER BY b DESC) FROM t",
      "SELECT LISTAGG(a, ',' ORDER BY b), LISTAGG(a, '-' ORDER BY b DESC) FROM t"),
     ("postgres", "duckdb", "SELECT STRING_AGG(a, ';' ORDER BY b) FROM t", "SELECT LISTAGG(a, ';' ORDER BY b) FROM t"),
+    # A schema's function after LATERAL reads back in PostgreSQL.
+    ("tsql", "postgres", "SELECT * FROM t1 CROSS APPLY dbo.f(t1.id) x", "SELECT * FROM t1 INNER JOIN LATERAL dbo.f(t1.id) AS x ON TRUE"),
+    ("tsql", "postgres", "SELECT * FROM t1 OUTER APPLY c.dbo.f(t1.id) AS x",
+     "SELECT * FROM t1 LEFT JOIN LATERAL c.dbo.f(t1.id) AS x ON TRUE"),
+    ("postgres", "postgres", "SELECT * FROM t1, LATERAL s.f(t1.id) AS x(a)", "SELECT * FROM t1, LATERAL s.f(t1.id) AS x(a)"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -161,3 +166,9 @@ def test_select_into_a_temporary_table_runs_on_every_engine(m, value_table):
             cursor.execute("DROP TABLE chg")
             cursor.close()
     assert counts == {engine: known_values.normal_rows([(2,)]) for engine in known_values.TARGETS}
+
+
+def test_a_schema_function_applied_runs_on_postgres(m, value_table):
+    sql = "SELECT COUNT(*), SUM(g.g) FROM vals OUTER APPLY pg_catalog.generate_series(1, vals.id) AS g(g)"
+    [text] = m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
+    assert known_values.normal_rows(value_table["postgres"].execute(text)) == known_values.normal_rows([(15, 35)])
