@@ -1032,6 +1032,36 @@ bool mysql_select_modifiers(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// Statements of one dialect's own, which the target has no form for: written as they are,
+// and noted.
+bool note_query_band(ExprPtr&, const NormalizationContext&) {
+  dialects::note_unsupported("Teradata's SET QUERY_BAND");
+  return false;
+}
+
+bool note_undrop(ExprPtr&, const NormalizationContext&) {
+  dialects::note_unsupported("UNDROP");
+  return false;
+}
+
+bool note_identity_insert(ExprPtr& node, const NormalizationContext&) {
+  for (const SetItem& item : node->as<SetStatement>().items)
+    if (item.name && item.name->kind() == Kind::Identifier && ascii_iequals(item.name->as<Identifier>().name, "IDENTITY_INSERT"))
+      dialects::note_unsupported("T-SQL's SET IDENTITY_INSERT");
+  return false;
+}
+
+bool note_execute_using(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<ExecuteStatement>().suffix) dialects::note_unsupported("MySQL's EXECUTE ... USING");
+  return false;
+}
+
+bool note_partition_definitions(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<PartitionByListProperty>().create_expressions)
+    dialects::note_unsupported("partitions defined in CREATE TABLE ... PARTITION BY LIST");
+  return false;
+}
+
 // SQLite's UPDATE t SET a = 1, a = 2 assigns the last value; the other targets reject a
 // column assigned twice. Only the last assignment of each column is kept.
 bool sqlite_last_assignments(ExprPtr& node, const NormalizationContext&) {
@@ -2155,6 +2185,18 @@ constexpr InlineRule kSourceRules[] = {
        return kSelectModifierDialects.contains(c.source) && !kSelectModifierDialects.contains(c.target);
      },
      mysql_select_modifiers},
+    {Kind::QueryBand, [](const NormalizationContext& c) { return c.target != D::Teradata; }, note_query_band},
+    {Kind::Undrop, [](const NormalizationContext& c) { return !DialectSet{D::Snowflake, D::ClickHouse}.contains(c.target); },
+     note_undrop},
+    {Kind::SetStatement,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target != D::TSQL; },
+     note_identity_insert},
+    {Kind::Execute,
+     [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && !kMySqlFamily.contains(c.target); },
+     note_execute_using},
+    {Kind::PartitionByListProperty,
+     [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && !kMySqlFamily.contains(c.target); },
+     note_partition_definitions},
     {Kind::Insert,
      [](const NormalizationContext& c) {
        const auto reads = [](D d) { return d == D::SQLite || d == D::DuckDB || kMySqlFamily.contains(d); };
