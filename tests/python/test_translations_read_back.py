@@ -187,3 +187,16 @@ def test_a_schema_function_applied_runs_on_postgres(m, value_table):
     sql = "SELECT COUNT(*), SUM(g.g) FROM vals OUTER APPLY pg_catalog.generate_series(1, vals.id) AS g(g)"
     [text] = m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
     assert known_values.normal_rows(value_table["postgres"].execute(text)) == known_values.normal_rows([(15, 35)])
+
+
+@pytest.mark.parametrize("engine", ["duckdb", "postgres"])
+def test_a_materialize_list_column_is_an_array_on_the_engines(m, value_table, engine):
+    [text] = m.transpile("CREATE TABLE lst (a INT LIST)", read="materialize", write=engine, unsupported_level="raise")
+    cursor = value_table[engine].connection.cursor()
+    try:
+        cursor.execute(text)
+        cursor.execute("INSERT INTO lst VALUES (ARRAY[1, 2])")
+        assert known_values.normal_rows(value_table[engine].execute("SELECT a[2] FROM lst")) == known_values.normal_rows([(2,)])
+    finally:
+        cursor.execute("DROP TABLE lst")
+        cursor.close()
