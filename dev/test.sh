@@ -23,7 +23,9 @@ LD_PRELOAD=$(clang++-19 -print-file-name=libclang_rt.asan-x86_64.so) PYTHONMALLO
 # Each fuzz driver for a short while, from the corpus, side by side. The fixed seed makes the
 # same inputs in each run, so that a pass stays a pass; the long runs (dev/fuzz.sh) pick theirs.
 # Written SQL that does not read back as the same text is counted, not failed on, while such
-# drifts are still open: crashes, hangs, sanitizer reports and internal errors fail the run.
+# drifts are still open: crashes, hangs, sanitizer reports and internal errors fail the run, and
+# so does a text transpile wrote without a note that does not read back in its target (the
+# transpile driver fails on that whatever TRELVANE_FUZZ_DRIFT says).
 export TRELVANE_FUZZ_DRIFT=report
 mkdir -p build-sanitize/fuzz/logs
 entries=(tokenize parse generate dict_reader format transpile)

@@ -1,6 +1,7 @@
 // Transpiling any text from any dialect to any other (the second byte picks the target, and
 // whether the text is pretty) gives texts or an error that is not an internal one; each text
-// reads back in the target dialect without a crash.
+// reads back in the target dialect without a crash, and when nothing was noted, as one
+// statement of the target.
 #include "core/guard.h"
 #include "fuzz_support.h"
 #include "parser/core/parse_entry.h"
@@ -23,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (output.error().kind == ErrorKind::Internal) fuzz::broken("transpile met an internal error", output.error().display());
     return 0;
   }
-  for (const std::string& text : output->texts) (void)parse_sql_with_guard(target, text, ComplexityGuardOptions{});
+  // The generic target writes every dialect's table clauses and notes none, which its reader
+  // does not all take: its texts are only read.
+  const bool noted = !output->warnings.empty() || target_type == DialectType::Generic;
+  for (const std::string& text : output->texts) {
+    if (noted || fuzz::marked_unsupported(text)) (void)parse_sql_with_guard(target, text, ComplexityGuardOptions{});
+    else fuzz::check_reads_back(target, text);
+  }
   return 0;
 }

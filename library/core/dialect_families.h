@@ -68,6 +68,9 @@ inline constexpr DialectSet kIsoWeekDialects{DialectType::PostgreSQL, DialectTyp
 // by its modes.
 inline constexpr DialectSet kMySqlFamily{DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB,
                                          DialectType::Doris, DialectType::StarRocks};
+// The dialects that read MySQL's select modifiers (HIGH_PRIORITY, SQL_NO_CACHE, STRAIGHT_JOIN
+// and the rest) after SELECT.
+inline constexpr DialectSet kSelectModifierDialects = kMySqlFamily;
 // The dialects whose unquoted DUAL is a built-in table of one row.
 inline constexpr DialectSet kDualTableDialects{DialectType::Oracle,      DialectType::MySQL, DialectType::SingleStore,
                                                DialectType::TiDB,        DialectType::Doris, DialectType::StarRocks};

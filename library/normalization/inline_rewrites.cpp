@@ -902,8 +902,23 @@ bool unnest_alias_for_bigquery(ExprPtr& node, const NormalizationContext&) {
     node = std::move(alias.this_);
     return true;
   }
-  alias.alias = std::move(alias.column_aliases.front());
-  alias.column_aliases.clear();
+  // BigQuery's UNNEST names its one value column and, WITH OFFSET, the position column; the
+  // names of any other column have no place.
+  auto& unnest = alias.this_->as<UnnestFunc>();
+  auto& names = alias.column_aliases;
+  if (!unnest.expressions.empty()) dialects::note_unsupported("UNNEST of several arrays");
+  const std::size_t columns = 1 + unnest.expressions.size() + (unnest.with_ordinality ? 1 : 0);
+  if (names.size() > columns) dialects::note_unsupported("column names beyond the columns UNNEST gives");
+  if (unnest.with_ordinality && !unnest.offset_alias && names.size() == columns) {
+    // The source counts positions from 1, BigQuery's offset from 0.
+    dialects::note_unsupported("an ordinality column, which BigQuery's offset counts from 0");
+    unnest.offset_alias = std::move(names.back());
+    unnest.alias = std::move(names.front());
+    node = std::move(alias.this_);
+    return true;
+  }
+  alias.alias = std::move(names.front());
+  names.clear();
   return true;
 }
 
@@ -1003,6 +1018,48 @@ bool sqlite_index_hints(ExprPtr& node, const NormalizationContext&) {
   erase_if(hints, is_index_hint);
   dialects::note_unsupported("SQLite's INDEXED BY and NOT INDEXED");
   return true;
+}
+
+// MySQL's select modifiers would read elsewhere as a column and its alias. All but one only
+// steer the plan and go; SQL_CALC_FOUND_ROWS changes what FOUND_ROWS() gives after the query,
+// so its leaving is noted.
+bool mysql_select_modifiers(ExprPtr& node, const NormalizationContext&) {
+  auto& modifiers = node->as<Select>().operation_modifiers;
+  if (modifiers.empty()) return false;
+  if (std::ranges::find(modifiers, std::string_view("SQL_CALC_FOUND_ROWS")) != modifiers.end())
+    dialects::note_unsupported("MySQL's SQL_CALC_FOUND_ROWS");
+  modifiers.clear();
+  return true;
+}
+
+// Statements of one dialect's own, which the target has no form for: written as they are,
+// and noted.
+bool note_query_band(ExprPtr&, const NormalizationContext&) {
+  dialects::note_unsupported("Teradata's SET QUERY_BAND");
+  return false;
+}
+
+bool note_undrop(ExprPtr&, const NormalizationContext&) {
+  dialects::note_unsupported("UNDROP");
+  return false;
+}
+
+bool note_identity_insert(ExprPtr& node, const NormalizationContext&) {
+  for (const SetItem& item : node->as<SetStatement>().items)
+    if (item.name && item.name->kind() == Kind::Identifier && ascii_iequals(item.name->as<Identifier>().name, "IDENTITY_INSERT"))
+      dialects::note_unsupported("T-SQL's SET IDENTITY_INSERT");
+  return false;
+}
+
+bool note_execute_using(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<ExecuteStatement>().suffix) dialects::note_unsupported("MySQL's EXECUTE ... USING");
+  return false;
+}
+
+bool note_partition_definitions(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<PartitionByListProperty>().create_expressions)
+    dialects::note_unsupported("partitions defined in CREATE TABLE ... PARTITION BY LIST");
+  return false;
 }
 
 // SQLite's UPDATE t SET a = 1, a = 2 assigns the last value; the other targets reject a
@@ -2123,6 +2180,23 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       return kSelectModifierDialects.contains(c.source) && !kSelectModifierDialects.contains(c.target);
+     },
+     mysql_select_modifiers},
+    {Kind::QueryBand, [](const NormalizationContext& c) { return c.target != D::Teradata; }, note_query_band},
+    {Kind::Undrop, [](const NormalizationContext& c) { return !DialectSet{D::Snowflake, D::ClickHouse}.contains(c.target); },
+     note_undrop},
+    {Kind::SetStatement,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target != D::TSQL; },
+     note_identity_insert},
+    {Kind::Execute,
+     [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && !kMySqlFamily.contains(c.target); },
+     note_execute_using},
+    {Kind::PartitionByListProperty,
+     [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && !kMySqlFamily.contains(c.target); },
+     note_partition_definitions},
     {Kind::Insert,
      [](const NormalizationContext& c) {
        const auto reads = [](D d) { return d == D::SQLite || d == D::DuckDB || kMySqlFamily.contains(d); };

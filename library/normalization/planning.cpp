@@ -1473,7 +1473,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::ArrayExcept:
       return p.target({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena}) ? collection(18) : std::nullopt;
     case Kind::ArrayRemove: return p.target({D::BigQuery, D::DuckDB, D::ClickHouse}) ? collection(15) : std::nullopt;
-    case Kind::Struct: return p.s == D::DuckDB && p.target({D::BigQuery, D::Trino, D::Presto}) ? collection(7) : std::nullopt;
+    case Kind::Struct: return p.s == D::DuckDB && (p.t == D::BigQuery || kTrinoFamily.contains(p.t)) ? collection(7) : std::nullopt;
     case Kind::MapFunc:
       return node.as<MapConstructor>().curly_brace_syntax && p.s == D::DuckDB && p.target({D::BigQuery, D::Trino, D::Presto})
                  ? collection(7) : std::nullopt;

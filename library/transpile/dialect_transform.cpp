@@ -7,6 +7,7 @@
 #include "ast/ast_records.h"
 #include "core/node_accessors.h"
 #include "core/node_classification.h"
+#include "core/stack_growth.h"
 #include "dialects/expression_walk.h"
 #include "dialects/spark/spark.h"
 #include "traversal/rewrite_walk.h"
@@ -51,6 +52,40 @@ constexpr KindSet kSelectKind{ast::Kind::Select};
 
 Result<ExprPtr> clear_cte_materialization(ExprPtr s) {
   return traversal::walk_if(std::move(s), kCteHolderKinds, holds_materialized_cte, drop_cte_materialization);
+}
+
+// QUALIFY filters the SELECT it ends wherever that one stands: in a branch of a set operation
+// or in a subquery as well as at the top.
+bool qualifies(const ast::Expression& node) { return node.as<ast::Select>().qualify.has_value(); }
+
+Result<ExprPtr> qualify_as_subqueries(ExprPtr s) {
+  return traversal::walk_if(std::move(s), kSelectKind, qualifies, rewrite_qualify_as_subquery);
+}
+
+Result<ExprPtr> statement_qualify_as_subqueries(ExprPtr s);
+
+template <class SetOperation>
+Result<ExprPtr> branches_qualify_as_subqueries(ExprPtr s) {
+  auto& operation = s->as<SetOperation>();
+  for (ExprPtr* branch : {&operation.left, &operation.right}) {
+    Result<ExprPtr> rewritten = statement_qualify_as_subqueries(std::move(*branch));
+    if (!rewritten) return rewritten;
+    *branch = std::move(*rewritten);
+  }
+  return s;
+}
+
+// Redshift reads QUALIFY in a subquery: only the statement's own SELECTs, each branch of a set
+// operation among them, are rewritten.
+Result<ExprPtr> statement_qualify_as_subqueries(ExprPtr s) {
+  return with_stack_growth([&]() -> Result<ExprPtr> {
+    switch (s->kind()) {
+      case ast::Kind::Union: return branches_qualify_as_subqueries<ast::Union>(std::move(s));
+      case ast::Kind::Intersect: return branches_qualify_as_subqueries<ast::Intersect>(std::move(s));
+      case ast::Kind::Except: return branches_qualify_as_subqueries<ast::Except>(std::move(s));
+      default: return rewrite_qualify_as_subquery(std::move(s));
+    }
+  });
 }
 
 Result<ExprPtr> group_by_items(ExprPtr s) {
@@ -115,29 +150,30 @@ struct Chain {
   std::span<const StatementPass> passes;
 };
 
-constexpr StatementPass kPostgres[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists,
+constexpr StatementPass kPostgres[] = {qualify_as_subqueries, semi_anti_joins_to_exists,
                                        walk_with_kinds<rewrite_unnest_generate_series, ast::Kind::GenerateSeries>, postgres_function_set_options,
                                        name_unaliased, trailing_rollup};
-constexpr StatementPass kMySQL[] = {rewrite_qualify_as_subquery,  full_outer_joins,
+constexpr StatementPass kMySQL[] = {qualify_as_subqueries,  full_outer_joins,
                                     semi_anti_joins_to_exists,    date_series_to_recursive_cte,
                                     mysql_rollup,                 name_unaliased,
                                     limited_quantified_queries,   values_tables_as_unions};
 constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        derived_column_lists_to_aliases, explode_for<D::BigQuery>, trailing_rollup};
-constexpr StatementPass kSQLite[] = {rewrite_qualify_as_subquery, derived_column_lists_to_aliases_over_values};
+constexpr StatementPass kSQLite[] = {qualify_as_subqueries, derived_column_lists_to_aliases_over_values};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections,
                                         trailing_rollup};
 constexpr StatementPass kDuckDB[] = {rewrite_posexplode_for_duckdb, duckdb_like_any_all_passes, trailing_rollup};
-constexpr StatementPass kOracle[] = {rewrite_qualify_as_subquery, trailing_rollup};
-constexpr StatementPass kHive[] = {rewrite_qualify_as_subquery, hoist_nested_ctes};
-constexpr StatementPass kSpark[] = {rewrite_qualify_as_subquery, name_anonymous_derived_tables, unwrap_parenthesized_values,
+constexpr StatementPass kOracle[] = {qualify_as_subqueries, trailing_rollup};
+constexpr StatementPass kHive[] = {qualify_as_subqueries, hoist_nested_ctes};
+constexpr StatementPass kSpark[] = {qualify_as_subqueries, name_anonymous_derived_tables, unwrap_parenthesized_values,
                                     hoist_nested_ctes};
-constexpr StatementPass kTrino[] = {rewrite_qualify_as_subquery, explode_for<D::Trino>, trailing_rollup};
-constexpr StatementPass kPresto[] = {rewrite_qualify_as_subquery, inline_named_windows, explode_for<D::Presto>,
+constexpr StatementPass kTrino[] = {qualify_as_subqueries, explode_for<D::Trino>, trailing_rollup};
+constexpr StatementPass kAthena[] = {qualify_as_subqueries};
+constexpr StatementPass kPresto[] = {qualify_as_subqueries, inline_named_windows, explode_for<D::Presto>,
                                      trailing_rollup};
-constexpr StatementPass kRedshift[] = {rewrite_qualify_as_subquery, inline_named_windows,
+constexpr StatementPass kRedshift[] = {statement_qualify_as_subqueries, inline_named_windows,
                                        date_series_to_recursive_cte, trailing_rollup};
-constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_joins_to_exists,
+constexpr StatementPass kTSQL[] = {qualify_as_subqueries,       semi_anti_joins_to_exists,
                                    group_by_items,                      plain_grouping_sets,
                                    group_by_distinct<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
@@ -145,19 +181,19 @@ constexpr StatementPass kTSQL[] = {rewrite_qualify_as_subquery,       semi_anti_
                                    name_unaliased, name_derived_table_columns};
 constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
-constexpr StatementPass kStarRocks[] = {rewrite_qualify_as_subquery, expand_between_in_delete, starrocks_distinct_on,
+constexpr StatementPass kStarRocks[] = {qualify_as_subqueries, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
 constexpr StatementPass kFabric[] = {group_by_items, plain_grouping_sets, group_by_distinct<D::Fabric>, ensure_bools,
                                      clear_cte_materialization, hoist_nested_ctes,
                                      name_unaliased};
-constexpr StatementPass kVertica[] = {rewrite_qualify_as_subquery, semi_anti_joins_to_exists};
+constexpr StatementPass kVertica[] = {qualify_as_subqueries, semi_anti_joins_to_exists};
 
 constexpr Chain kChains[] = {
     {D::PostgreSQL, kPostgres}, {D::MySQL, kMySQL},           {D::BigQuery, kBigQuery},   {D::Snowflake, kSnowflake},
     {D::DuckDB, kDuckDB},       {D::SQLite, kSQLite},    {D::Hive, kHive},           {D::Spark, kSpark},
     {D::Trino, kTrino},         {D::Presto, kPresto},         {D::Redshift, kRedshift},   {D::TSQL, kTSQL},
     {D::Oracle, kOracle},  {D::ClickHouse, kClickHouse}, {D::Databricks, kDatabricks}, {D::StarRocks, kStarRocks},
-    {D::Fabric, kFabric},       {D::Vertica, kVertica},
+    {D::Fabric, kFabric},       {D::Vertica, kVertica},       {D::Athena, kAthena},       {D::Dune, kAthena},
 };
 
 // The built-in per-node transforms that act on nodes of a few kinds only: the walk offers

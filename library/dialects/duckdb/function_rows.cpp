@@ -694,6 +694,10 @@ Result<ExprPtr> struct_pack(Function& call) {
     if (arg->kind() == Kind::NamedArgument) {
       auto& named = arg->as<NamedArgument>();
       s.fields.emplace_back(named.name.name, std::move(named.value_));
+    } else if (arg->kind() == Kind::Column) {
+      // struct_pack(e) names the field after the column.
+      std::string name = arg->as<Column>().name.name;
+      s.fields.emplace_back(std::move(name), std::move(arg));
     } else {
       s.fields.emplace_back(std::nullopt, std::move(arg));
     }

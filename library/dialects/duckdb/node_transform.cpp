@@ -126,6 +126,9 @@ ExprPtr list_agg(P& p) {
   l.filter = std::move(p.filter);
   l.order_by = std::move(p.order_by);
   l.distinct = p.distinct;
+  // DuckDB's aggregates take no LIMIT: all the values would be joined.
+  if constexpr (requires { p.limit; })
+    if (p.limit) dialects::note_unsupported("LIMIT in a string aggregation");
   return make_node(Kind::ListAgg, std::move(l));
 }
 

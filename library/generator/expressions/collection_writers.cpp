@@ -131,7 +131,11 @@ Status generate_struct(Generator& g, const ast::Struct& st) {
     g.write('}');
     return {};
   }
-  const bool value_first = g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks}));
+  // These targets have no value made of named fields: the text is the nearest form, and noted.
+  if (g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Redshift, D::Materialize, D::RisingWave, D::MySQL,
+                            D::TiDB, D::SingleStore, D::SQLite, D::TSQL, D::Fabric, D::Oracle})))
+    if (auto s = report_unsupported(g, "a struct value, which the target has no type for"); !s) return s;
+  // STRUCT(value AS name), as every reader of the form takes it.
   g.write_keyword("STRUCT");
   g.write('(');
   for (std::size_t k = 0; k < st.fields.size(); ++k) {
@@ -144,18 +148,11 @@ Status generate_struct(Generator& g, const ast::Struct& st) {
       if (plain) g.write(*name);
       else write_quoted_identifier(g, *name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
     };
-    if (!name) {
-      if (auto s = value(k); !s) return s;
-    } else if (value_first) {
-      if (auto s = value(k); !s) return s;
+    if (auto s = value(k); !s) return s;
+    if (name) {
       g.write_space_keyword("AS");
       g.write_space();
       write_name();
-    } else {
-      write_name();
-      g.write_space_keyword("AS");
-      g.write_space();
-      if (auto s = value(k); !s) return s;
     }
   }
   g.write(')');

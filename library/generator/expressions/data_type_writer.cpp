@@ -1871,6 +1871,8 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write(ch || paren ? ')' : '>');
           }
         } else if constexpr (std::is_same_v<V, DT::List>) {
+          // Materialize's x LIST is elsewhere the target's array of x.
+          if (!g.target_is(D::Materialize)) return write_data_type(g, DT{DT::Array{v.element_type, std::nullopt}});
           if (auto s = write_element(g, *v.element_type); !s) return s;
           g.write_space_keyword("LIST");
         } else if constexpr (std::is_same_v<V, DT::Struct>) {
@@ -1976,6 +1978,9 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!is_self_contained_fragment(g, v.name) || !reads_as_tokens(g, v.name))
             return std::unexpected(unsafe_text_error("type name", v.name));
           if (auto unbounded = unbounded_type_of(g, ascii_uppered(v.name))) return write_data_type(g, *unbounded);
+          // ClickHouse's Tuple(name T, ...) is kept as its text, which only ClickHouse reads.
+          if (v.name.starts_with("Tuple(") && g.has_target() && !g.target_is(D::ClickHouse))
+            if (auto s = report_unsupported(g, "ClickHouse's Tuple type"); !s) return s;
           return write_custom_type(g, v.name);
         } else if constexpr (std::is_same_v<V, DT::Geometry>) {
           write_geo(g, "GEOMETRY", v.subtype, v.srid, false);

@@ -120,8 +120,7 @@ Status generate_summarize(Generator& g, const ast::Summarize& s) {
 }
 
 Status generate_query_band(Generator& g, const ast::QueryBand& q) {
-  if (g.target_is(D::Teradata)) g.write_keyword("SET ");
-  g.write_keyword("QUERY_BAND");
+  g.write_keyword("SET QUERY_BAND");
   g.write(" = ");
   if (auto s = generate_optional_child(g, q.this_); !s) return s;
   if (q.update) g.write_space_keyword("UPDATE");

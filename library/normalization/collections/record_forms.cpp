@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 
@@ -56,7 +57,8 @@ std::optional<DataType> literal_type(const Expression& value) {
 }
 
 // ROW(values) cast to a struct type naming its fields, when every value's type is known.
-ExprPtr typed_row(std::vector<NamedValue> named) {
+// Otherwise the fields go by position, and names the source gave them are noted as lost.
+ExprPtr typed_row(std::vector<NamedValue> named, bool names_given) {
   DataType::Struct type;
   type.nested = true;
   bool typed = !named.empty();
@@ -74,7 +76,13 @@ ExprPtr typed_row(std::vector<NamedValue> named) {
   std::vector<ExprPtr> values;
   for (NamedValue& n : named) values.push_back(std::move(n.value));
   ExprPtr row = fn_list("ROW", std::move(values));
-  return typed ? make_cast(std::move(row), DataType{std::move(type)}) : std::move(row);
+  if (typed) return make_cast(std::move(row), DataType{std::move(type)});
+  if (names_given) dialects::note_unsupported("struct field names over values of unknown type");
+  return row;
+}
+
+bool any_name(const std::vector<NamedValue>& named) {
+  return std::ranges::any_of(named, [](const NamedValue& n) { return !n.name.empty(); });
 }
 
 }  // namespace
@@ -85,7 +93,10 @@ Rewrite struct_literal_to_row(ExprPtr node, const Ctx& context) {
   else if (node->kind() == Kind::MapFunc && node->as<MapConstructor>().curly_brace_syntax)
     named = map_entries_to_named_values(node->as<MapConstructor>());
   else return node;
-  if (context.target == D::Trino || context.target == D::Presto) return typed_row(std::move(named));
+  if (kTrinoFamily.contains(context.target)) {
+    const bool names_given = any_name(named);
+    return typed_row(std::move(named), names_given);
+  }
   std::vector<ExprPtr> values;
   for (NamedValue& n : named) {
     if (context.target == D::BigQuery && !n.name.empty()) values.push_back(make_alias(std::move(n.value), n.name));
@@ -100,11 +111,12 @@ Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context) {
   if (!duckdb && !kTrinoFamily.contains(context.target)) return node;
   // Spark names an unnamed field col1, col2, ... by its position; empty keys would collide.
   std::vector<NamedValue> named;
+  const bool names_given = std::ranges::any_of(node->as<Function>().args, [](const ExprPtr& arg) { return arg->kind() == Kind::Alias; });
   for (ExprPtr& arg : node->as<Function>().args) {
     if (arg->kind() == Kind::Alias) named.push_back({arg->as<Alias>().alias.name, std::move(arg->as<Alias>().this_)});
     else named.push_back({"col" + std::to_string(named.size() + 1), std::move(arg)});
   }
-  if (!duckdb) return typed_row(std::move(named));
+  if (!duckdb) return typed_row(std::move(named), names_given);
   MapConstructor literal;
   literal.curly_brace_syntax = true;
   for (NamedValue& n : named) {

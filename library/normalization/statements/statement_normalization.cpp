@@ -8,6 +8,7 @@
 #include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/values_sources.h"
 #include "traversal/rewrite_walk.h"
@@ -144,15 +145,21 @@ ExprPtr tsql_select_into(ExprPtr statement, D target) {
   const bool temporary = hashed || select.into->temporary;
   std::string name = old_name;
   strip_temp_prefix(name);
-  if (target == D::Snowflake || target == D::DuckDB) {
+  // T-SQL's and PostgreSQL's families read SELECT ... INTO a table; elsewhere INTO names
+  // variables or is no clause at all, and the table is made by CREATE TABLE ... AS.
+  constexpr DialectSet kSelectIntoTables{D::TSQL, D::Fabric, D::PostgreSQL, D::Redshift};
+  // Targets with no temporary table: the table made lasts past the session, which is noted.
+  constexpr DialectSet kWithoutTemporaryTables{D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks};
+  if (!kSelectIntoTables.contains(target)) {
     select.into = {};
     CreateTable create;
     create.name = std::move(table_named(std::move(name))->as<TableRef>());
     create.as_select = std::move(statement);
-    create.temporary = temporary;
+    create.temporary = temporary && !kWithoutTemporaryTables.contains(target);
+    if (temporary && !create.temporary) dialects::note_unsupported("a temporary table");
     return make_node(Kind::CreateTable, std::move(create));
   }
-  if ((target == D::PostgreSQL || target == D::Redshift) && hashed && !select.into->temporary) {
+  if (!kTsqlFamily.contains(target) && hashed && !select.into->temporary) {
     select.into->this_ = table_named(std::move(name));
     select.into->temporary = true;
     select.into->unlogged = false;

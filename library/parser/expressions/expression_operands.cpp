@@ -940,6 +940,17 @@ Result<ExprPtr> parse_literal_or_parameter(Parser& p) {
   return parse_primary_expression(p);
 }
 
+namespace {
+
+// SingleStore writes NULL::INT as NULL :> INT: the keyword literals take the cast operators,
+// and nothing else of the postfix loop, which would read NULL.x or NULL[1] anew.
+Result<ExprPtr> parse_keyword_literal_casts(Parser& p, ExprPtr literal) {
+  while (p.at(TT::ColonGt) || p.at(TT::NColonGt)) literal = TRY(parse_cast_operator(p, std::move(literal)));
+  return literal;
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_primary_expression(Parser& p) {
   const TT t = p.current_type();
   // Literals are the commonest operands, and outside HANA (whose reserved words are also read
@@ -960,8 +971,8 @@ Result<ExprPtr> parse_primary_expression(Parser& p) {
     case TT::LBracket: return parse_array_literal(p);
     case TT::LBrace: return parse_brace_operand(p);
     case TT::True:
-    case TT::False: ++p.index; return ast::make_node(Kind::Boolean, ast::BooleanLiteral{t == TT::True});
-    case TT::Null: ++p.index; return make_null();
+    case TT::False: ++p.index; return parse_keyword_literal_casts(p, ast::make_node(Kind::Boolean, ast::BooleanLiteral{t == TT::True}));
+    case TT::Null: ++p.index; return parse_keyword_literal_casts(p, make_null());
     case TT::Lambda:
       if (ExprPtr lambda = TRY(parse_lambda(p))) return lambda;
       break;

@@ -435,6 +435,11 @@ Result<ExprPtr> parse_listagg(Parser& p) {
   f.distinct = p.consume(TT::Distinct);
   f.this_ = TRY(parse_ternary_grown(p));
   if (p.consume(TT::Comma)) f.separator = TRY(parse_ternary_grown(p));
+  // DuckDB orders inside the call, as its writer writes it.
+  if (p.is(DialectType::DuckDB) && p.at(TT::Order) && p.peek_is(1, TT::By)) {
+    p.index += 2;
+    f.order_by = TRY(parse_ordered_expressions(p));
+  }
   if (p.is(DialectType::Vertica) && p.at(TT::Using) && check_next_word(p, "PARAMETERS")) {
     p.index += 2;
     TRY_VOID(parse_vertica_listagg_parameters(p, f));

@@ -13,6 +13,7 @@
 #include "parser/queries/set_operations.h"
 #include "parser/queries/table_suffixes.h"
 #include "parser/plain_words.h"
+#include "core/dialect_families.h"
 #include "core/node_accessors.h"
 #include "core/node_classification.h"
 #include "parser/core/statement.h"
@@ -81,7 +82,7 @@ constexpr std::string_view kOperationModifiers[] = {"SQL_NO_CACHE",     "HIGH_PR
                                                     "SQL_SMALL_RESULT", "SQL_BUFFER_RESULT", "SQL_CALC_FOUND_ROWS"};
 
 void parse_operation_modifiers(Parser& p, ast::ListBox<std::string>& out) {
-  if (!p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore, DialectType::TiDB)) return;
+  if (!p.options.dialect || !kSelectModifierDialects.contains(*p.options.dialect)) return;
   for (;;) {
     if (p.consume(TT::StraightJoin)) {
       out.emplace_back("STRAIGHT_JOIN");

@@ -228,6 +228,14 @@ Result<ExprPtr> parse_lateral_subquery(Parser& p) {
 
 Result<ExprPtr> parse_lateral_call(Parser& p) {
   ast::Identifier name = TRY(parse_identifier(p));
+  if (p.at(TT::Dot)) {
+    // s.f(...) and c.s.f(...): a function of a schema, as in FROM.
+    std::vector<ast::Identifier> parts;
+    parts.push_back(std::move(name));
+    while (p.consume(TT::Dot)) parts.push_back(TRY(parse_identifier(p)));
+    TRY(expect_token(p, TT::LParen));
+    return parse_qualified_table_function(p, std::move(parts));
+  }
   TRY(expect_token(p, TT::LParen));
   std::vector<ExprPtr> args = TRY(parse_call_arguments(p));
   if (word_equals(name.name, "UNNEST")) return make_unnest(p, std::move(args));

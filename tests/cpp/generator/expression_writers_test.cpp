@@ -259,7 +259,9 @@ TEST(Collections, StructsPerTarget) {
   const Case cases[] = {{D::Snowflake, "OBJECT_CONSTRUCT('a', 1, '_1', x)"},
                         {D::DuckDB, "{'a': 1, '_1': x}"},
                         {D::BigQuery, "STRUCT(1 AS a, x)"},
-                        {D::PostgreSQL, "STRUCT(a AS 1, x)"}};
+                        // Every reader takes STRUCT(value AS name): the name never comes first.
+                        {D::PostgreSQL, "STRUCT(1 AS a, x)"},
+                        {D::ClickHouse, "STRUCT(1 AS a, x)"}};
   for (const Case& c : cases) EXPECT_EQ(sql(*st, c.dialect), c.expected) << dialect_name(c.dialect);
 }
 

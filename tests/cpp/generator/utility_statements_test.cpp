@@ -325,7 +325,8 @@ TEST(UtilityStatements, SmallStatementsAndClauses) {
       {D::DuckDB, kind_node("summarize", {{"this", table_node("t")}, {"table", bool_node(true)}}), "SUMMARIZE TABLE t"},
       {D::Teradata, kind_node("query_band", {{"this", string_node("a=1;")}, {"update", bool_node(true)}, {"scope", ident_node("TRANSACTION")}}),
        "SET QUERY_BAND = 'a=1;' UPDATE FOR TRANSACTION"},
-      {std::nullopt, kind_node("query_band", {{"this", string_node("a=1;")}}), "QUERY_BAND = 'a=1;'"},
+      // The statement is SET QUERY_BAND for every target: without SET it is no statement.
+      {std::nullopt, kind_node("query_band", {{"this", string_node("a=1;")}}), "SET QUERY_BAND = 'a=1;'"},
       {std::nullopt, kind_node("on_condition", {{"error", expr("NULL")}, {"empty", expr("1")}}), "1 ON EMPTY NULL ON ERROR"},
       {std::nullopt, kind_node("on_condition", json::object()), ""},
       {std::nullopt, kind_node("next_value_for", {{"this", ident_node("s")}, {"order", expr("x")}}), "NEXT VALUE FOR s OVER (x)"},

@@ -1,0 +1,202 @@
+"""Translated SQL reads back in its target with as many statements as were written, or the
+target lacks the form and the unsupported note says so (a warning at the default level, an
+error at the strict one). Each family of forms that once came out unchanged, misread or with
+a part lost is a row here, and runs on the engines the tests start wherever one of them runs
+the target."""
+
+import warnings
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+# (source, target, SQL, the text written): written without a note, and read back in the target.
+WRITTEN = [
+    # SingleStore's reader takes the cast operator after NULL and TRUE, as its writer gives it.
+    ("singlestore", "singlestore", "SELECT NULL :> INT, TRUE :> INT, NULL !:> INT", "SELECT NULL :> INT, TRUE :> INT, NULL !:> INT"),
+    ("postgres", "singlestore", "SELECT NULL::INT", "SELECT NULL :> INT"),
+    # MySQL's select modifiers steer the plan only: kept where the MySQL family reads them, gone elsewhere.
+    ("mysql", "postgres", "SELECT HIGH_PRIORITY a FROM t", "SELECT a FROM t"),
+    ("mysql", "generic", "SELECT SQL_NO_CACHE STRAIGHT_JOIN SQL_BIG_RESULT a FROM t", "SELECT a FROM t"),
+    ("mysql", "trino", "SELECT SQL_SMALL_RESULT SQL_BUFFER_RESULT a FROM t", "SELECT a FROM t"),
+    ("mysql", "duckdb", "SELECT HIGH_PRIORITY a FROM t UNION SELECT * FROM (SELECT SQL_NO_CACHE b FROM u) AS v",
+     "SELECT a FROM t UNION SELECT * FROM (SELECT b FROM u) AS v"),
+    ("mysql", "tidb", "SELECT SQL_NO_CACHE STRAIGHT_JOIN a FROM t", "SELECT SQL_NO_CACHE STRAIGHT_JOIN a FROM t"),
+    ("mysql", "doris", "SELECT SQL_CALC_FOUND_ROWS a FROM t", "SELECT SQL_CALC_FOUND_ROWS a FROM t"),
+    # QUALIFY filters its own SELECT in a branch of a set operation and in a subquery too.
+    ("bigquery", "postgres", "SELECT a FROM t QUALIFY r = 1 UNION ALL SELECT a FROM u QUALIFY r = 2",
+     "SELECT a FROM (SELECT a, r = 1 AS _w FROM t) AS _t WHERE _w UNION ALL SELECT a FROM (SELECT a, r = 2 AS _w FROM u) AS _t WHERE _w"),
+    # Redshift reads QUALIFY in a subquery, not after a set operation's branch.
+    ("snowflake", "redshift", "SELECT a FROM t QUALIFY r = 1 EXCEPT SELECT * FROM (SELECT a FROM u QUALIFY r = 2) AS v",
+     "SELECT a FROM (SELECT a, r = 1 AS _w FROM t) AS _t WHERE _w EXCEPT SELECT * FROM (SELECT a FROM u QUALIFY r = 2) AS v"),
+    ("snowflake", "athena", "SELECT * FROM (SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1) AS q",
+     "SELECT * FROM (SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY a) AS _w FROM t) AS _t WHERE _w = 1) AS q"),
+    ("duckdb", "dune", "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
+     "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY a NULLS LAST) AS _w FROM t) AS _t WHERE _w = 1"),
+    # DuckDB's struct_pack: each value under its name, a column's own name where none is given.
+    ("duckdb", "athena", "SELECT struct_pack(val := 1) FROM t", "SELECT CAST(ROW(1) AS STRUCT(val INT)) FROM t"),
+    ("duckdb", "trino", "SELECT struct_pack(val := 'a', n := 2.5)", "SELECT CAST(ROW('a', 2.5) AS ROW(val VARCHAR, n DOUBLE))"),
+    ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t", "SELECT STRUCT(t.val AS val) FROM t"),
+    ("duckdb", "duckdb", "SELECT struct_pack(e) FROM (SELECT 1 AS e)", "SELECT {'e': e} FROM (SELECT 1 AS e)"),
+    ("duckdb", "spark", "SELECT struct_pack(e, f := 1) FROM t", "SELECT STRUCT(e AS e, 1 AS f) FROM t"),
+    # T-SQL's SELECT ... INTO #t makes a temporary table: CREATE TEMPORARY TABLE ... AS where
+    # the target has no SELECT INTO a table.
+    ("tsql", "bigquery", "SELECT a INTO #chg FROM t", "CREATE TEMPORARY TABLE chg AS SELECT a FROM t"),
+    ("tsql", "hive", "SELECT a INTO #chg FROM t", "CREATE TEMPORARY TABLE chg AS SELECT a FROM t"),
+    ("tsql", "clickhouse", "SELECT a INTO #chg FROM t", "CREATE TEMPORARY TABLE chg AS SELECT a FROM t"),
+    ("tsql", "spark", "SELECT a INTO chg FROM t", "CREATE TABLE chg AS SELECT a FROM t"),
+    ("tsql", "mysql", "SELECT a INTO chg FROM t", "CREATE TABLE chg AS SELECT a FROM t"),
+    ("tsql", "postgres", "SELECT a INTO #chg FROM t", "SELECT a INTO TEMPORARY chg FROM t"),
+    # BigQuery's UNNEST takes the name of its one value column.
+    ("postgres", "bigquery", "SELECT * FROM unnest(array['1', '2']) AS a(val)", "SELECT * FROM UNNEST(['1', '2']) AS val"),
+    # DuckDB reads the ordered LISTAGG its writer gives for every ordered string aggregation.
+    ("duckdb", "duckdb", "SELECT LISTAGG(a ORDER BY b), LISTAGG(a, '-' ORDER BY b DESC) FROM t",
+     "SELECT LISTAGG(a, ',' ORDER BY b), LISTAGG(a, '-' ORDER BY b DESC) FROM t"),
+    ("postgres", "duckdb", "SELECT STRING_AGG(a, ';' ORDER BY b) FROM t", "SELECT LISTAGG(a, ';' ORDER BY b) FROM t"),
+    # A schema's function after LATERAL reads back in PostgreSQL.
+    ("tsql", "postgres", "SELECT * FROM t1 CROSS APPLY dbo.f(t1.id) x", "SELECT * FROM t1 INNER JOIN LATERAL dbo.f(t1.id) AS x ON TRUE"),
+    ("tsql", "postgres", "SELECT * FROM t1 OUTER APPLY c.dbo.f(t1.id) AS x",
+     "SELECT * FROM t1 LEFT JOIN LATERAL c.dbo.f(t1.id) AS x ON TRUE"),
+    ("postgres", "postgres", "SELECT * FROM t1, LATERAL s.f(t1.id) AS x(a)", "SELECT * FROM t1, LATERAL s.f(t1.id) AS x(a)"),
+    # Materialize's x LIST is the target's array of x.
+    ("materialize", "duckdb", "CREATE TABLE t (a UUID LIST, b INT LIST LIST)", "CREATE TABLE t (a UUID[], b INT[][])"),
+    ("materialize", "trino", "CREATE TABLE t (a UUID LIST)", "CREATE TABLE t (a ARRAY(UUID))"),
+    ("materialize", "materialize", "CREATE TABLE t (a UUID LIST)", "CREATE TABLE t (a UUID LIST)"),
+    # The statements of a dialect's own stay as they are in that dialect.
+    ("teradata", "teradata", "SET QUERY_BAND = 'a=1;' FOR SESSION", "SET QUERY_BAND = 'a=1;' FOR SESSION"),
+    ("tsql", "tsql", "SET IDENTITY_INSERT dbo.t ON", "SET IDENTITY_INSERT dbo.t ON"),
+    ("mysql", "tidb", "EXECUTE stmt USING @a", "EXECUTE stmt USING @a"),
+]
+
+# (source, target, SQL, the note): the target has no such form.
+NOTED = [
+    # SQL_CALC_FOUND_ROWS changes what FOUND_ROWS() gives after the query.
+    ("mysql", "postgres", "SELECT SQL_CALC_FOUND_ROWS a FROM t",
+     "MySQL's SQL_CALC_FOUND_ROWS is not supported in postgresql"),
+    # Trino's ROW names its fields only through a cast to a type, which an unknown value lacks.
+    ("duckdb", "trino", "SELECT struct_pack(val := t.val) FROM t",
+     "struct field names over values of unknown type is not supported in trino"),
+    ("duckdb", "athena", "SELECT struct_pack(t.val) FROM t",
+     "struct field names over values of unknown type is not supported in athena"),
+    ("duckdb", "postgres", "SELECT struct_pack(val := t.val) FROM t", "a struct value, which the target has no type for"),
+    # Trino's and Spark's families have no temporary table: the one made outlives the session.
+    *(("tsql", target, "SELECT a INTO #chg FROM t", f"a temporary table is not supported in {target}")
+      for target in ("athena", "trino", "spark", "databricks")),
+    # A name for a column UNNEST does not give, one more array, a position counted from 1.
+    ("postgres", "bigquery", "SELECT * FROM unnest(array['1', '2']) AS a(val, n)",
+     "column names beyond the columns UNNEST gives is not supported in bigquery"),
+    ("postgres", "bigquery", "SELECT * FROM unnest(array[1], array[2]) AS a(x, y)",
+     "UNNEST of several arrays is not supported in bigquery"),
+    ("duckdb", "bigquery", "SELECT * FROM unnest([1, 2]) WITH ORDINALITY AS a(val, n)",
+     "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    # DuckDB's aggregates take no LIMIT.
+    ("bigquery", "duckdb", "SELECT STRING_AGG(x, ', ' ORDER BY y LIMIT 10) FROM t",
+     "LIMIT in a string aggregation is not supported in duckdb"),
+    # Forms of one dialect that others lack: written as they are (SET and all), and noted.
+    ("teradata", "postgres", "SET QUERY_BAND = 'a=1;' FOR SESSION", "Teradata's SET QUERY_BAND is not supported in postgresql"),
+    ("snowflake", "postgres", "UNDROP TABLE t", "UNDROP is not supported in postgresql"),
+    ("tsql", "postgres", "SET IDENTITY_INSERT dbo.t ON", "T-SQL's SET IDENTITY_INSERT is not supported in postgresql"),
+    ("tsql", "fabric", "SET IDENTITY_INSERT dbo.t ON", "T-SQL's SET IDENTITY_INSERT is not supported in fabric"),
+    ("mysql", "postgres", "EXECUTE stmt USING @a", "MySQL's EXECUTE ... USING is not supported in postgresql"),
+    ("mysql", "postgres", "CREATE TABLE t (id INT) PARTITION BY LIST (id) (PARTITION p0 VALUES IN (0))",
+     "partitions defined in CREATE TABLE ... PARTITION BY LIST is not supported in postgresql"),
+    ("clickhouse", "postgres", "SELECT CAST(x AS Tuple(id Int64, name String))", "ClickHouse's Tuple type"),
+]
+
+
+def _written(m, sql, source, target):
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        written = m.transpile(sql, read=source, write=target)
+    return written, [str(note.message) for note in notes]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_translations_are_written_without_a_note_and_read_back(m, source, target, sql, text):
+    written, notes = _written(m, sql, source, target)
+    assert (written, notes) == ([text], [])
+    assert len(m.parse(text, target)) == 1
+
+
+@pytest.mark.parametrize("source, target, sql, note", NOTED)
+def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
+    written, notes = _written(m, sql, source, target)
+    assert note in notes and written
+    with pytest.raises((m.TranspileError, m.GenerateError), match=note):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# The same families run over `vals (id, s, n, x)` on SQLite, PostgreSQL, MariaDB and DuckDB.
+VALUE_TABLE = value_table("reads_back")
+
+CASES = [
+    ("singlestore", "SELECT NULL :> INT, TRUE :> INT, (NULL :> INT) IS NULL FROM vals WHERE id = 1", [(None, 1, 1)]),
+
+    ("mysql", "SELECT HIGH_PRIORITY SQL_NO_CACHE SQL_SMALL_RESULT n FROM vals WHERE id = 1", 7),
+    ("mysql", "SELECT STRAIGHT_JOIN SQL_BUFFER_RESULT COUNT(*) FROM vals", 5),
+    ("mysql", "SELECT SQL_CALC_FOUND_ROWS n FROM vals WHERE id = 2", -7),
+    ("bigquery", "SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id) <= 2 "
+     "UNION ALL SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id DESC) = 1 ORDER BY id", [1, 2, 5]),
+    ("bigquery", "SELECT COUNT(*) FROM (SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id) <= 3) AS q", 3),
+    # The field keeps the column's name: s.n reads it.
+    ("duckdb", "SELECT (struct_pack(n)).n FROM vals WHERE id = 1", 7),
+    ("duckdb", "SELECT struct_extract(struct_pack(k := n, s), 's') FROM vals WHERE id = 1", "abc"),
+    ("duckdb", "SELECT LISTAGG(s, '-' ORDER BY id DESC) FROM vals WHERE id < 3", "-abc"),
+    ("postgres", "SELECT STRING_AGG(s, ';' ORDER BY id) FROM vals WHERE id IN (1, 4, 5)", "abc;ab  ;Hello World"),
+]
+
+STRUCT_REFUSED = {t: "Generation error: a struct value, which the target has no type for" for t in ("sqlite", "postgres", "mysql")}
+
+# The dialect names the notes give.
+POSTGRES = {"postgres": "postgresql"}
+
+REFUSED = {
+    **{case: {"sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite"}
+       for case in (("duckdb", "SELECT LISTAGG(s, '-' ORDER BY id DESC) FROM vals WHERE id < 3"),
+                    ("postgres", "SELECT STRING_AGG(s, ';' ORDER BY id) FROM vals WHERE id IN (1, 4, 5)"))},
+    ("duckdb", "SELECT (struct_pack(n)).n FROM vals WHERE id = 1"): STRUCT_REFUSED,
+    ("duckdb", "SELECT struct_extract(struct_pack(k := n, s), 's') FROM vals WHERE id = 1"): STRUCT_REFUSED,
+    ("mysql", "SELECT SQL_CALC_FOUND_ROWS n FROM vals WHERE id = 2"): {
+        t: f"Unsupported: MySQL's SQL_CALC_FOUND_ROWS is not supported in {POSTGRES.get(t, t)}"
+        for t in ("sqlite", "postgres", "duckdb")},
+}
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
+
+
+def test_select_into_a_temporary_table_runs_on_every_engine(m, value_table):
+    counts = {}
+    for engine in known_values.TARGETS:
+        database = value_table[engine]
+        [text] = m.transpile("SELECT id INTO #chg FROM vals WHERE id < 3", read="tsql", write=engine,
+                             unsupported_level="raise")
+        cursor = database.connection.cursor()
+        try:
+            cursor.execute(text)
+            counts[engine] = known_values.normal_rows(database.execute("SELECT COUNT(*) FROM chg"))
+        finally:
+            cursor.execute("DROP TABLE chg")
+            cursor.close()
+    assert counts == {engine: known_values.normal_rows([(2,)]) for engine in known_values.TARGETS}
+
+
+def test_a_schema_function_applied_runs_on_postgres(m, value_table):
+    sql = "SELECT COUNT(*), SUM(g.g) FROM vals OUTER APPLY pg_catalog.generate_series(1, vals.id) AS g(g)"
+    [text] = m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
+    assert known_values.normal_rows(value_table["postgres"].execute(text)) == known_values.normal_rows([(15, 35)])
+
+
+@pytest.mark.parametrize("engine", ["duckdb", "postgres"])
+def test_a_materialize_list_column_is_an_array_on_the_engines(m, value_table, engine):
+    [text] = m.transpile("CREATE TABLE lst (a INT LIST)", read="materialize", write=engine, unsupported_level="raise")
+    cursor = value_table[engine].connection.cursor()
+    try:
+        cursor.execute(text)
+        cursor.execute("INSERT INTO lst VALUES (ARRAY[1, 2])")
+        assert known_values.normal_rows(value_table[engine].execute("SELECT a[2] FROM lst")) == known_values.normal_rows([(2,)])
+    finally:
+        cursor.execute("DROP TABLE lst")
+        cursor.close()
