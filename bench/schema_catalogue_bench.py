@@ -15,7 +15,8 @@ import _trelvane_sql as m
 
 SIZES = (10_000, 20_000, 40_000)
 QUERY = "SELECT a.c0, c9 FROM t0 AS a JOIN t9 ON a.c0 = t9.c9"
-OPENLINEAGE = {"producer": "https://example.com/p", "datasetNamespace": "db", "outputDataset": {"namespace": "ns", "name": "out"}}
+OPENLINEAGE = {"producer": "https://example.com/p", "datasetNamespace": "db",
+               "outputDataset": {"namespace": "ns", "name": "out"}}
 
 CALLS = {
     "analyze_query": lambda s: m.analyze_query(QUERY, {"schema": s}),

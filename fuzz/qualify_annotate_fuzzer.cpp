@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     columns.dialect = input->dialect;
     auto qualified = optimizer::qualify_columns(copy_node(*tree), lookup, columns);
     if (qualified) tree = std::move(*qualified);
-    const auto annotation_dialect = input->dialect == DialectType::Generic ? std::nullopt : std::optional(input->dialect);
-    optimizer::annotate_types_in_tree(*tree, choices & 128 ? nullptr : &lookup, annotation_dialect);
+    const auto given = input->dialect == DialectType::Generic ? std::nullopt : std::optional(input->dialect);
+    optimizer::annotate_types_in_tree(*tree, choices & 128 ? nullptr : &lookup, given);
     auto written = generate_with_dialect(dialect, *tree);
     if (!written) fuzz::check_not_internal("writing a qualified and typed statement", written.error());
   }

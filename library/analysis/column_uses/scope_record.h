@@ -149,7 +149,6 @@ class ScopeAnalysisRecord {
 
   const semantic::Scope& scope() const noexcept { return scope_; }
   const std::string& scope_path() const { return scope_path_.text(); }
-  const ScopePath& place() const noexcept { return scope_path_; }
   lineage::LineageContext& lineage() { return lineage_.context(); }
   semantic::Resolver& resolver() noexcept { return resolver_; }
   DialectType dialect() const noexcept { return dialect_; }

@@ -68,9 +68,9 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
                              ScopeLineage(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
-    traversal::ChildPath child_path;
-    child_path.reserve(16);  // deep enough for the clauses of most queries: the list is not grown on the way
-    walk_column_uses({&child_path, 0, true, set_operation_filter, node, &record, &context, enclosing});
+    traversal::ChildPath node_path;
+    node_path.reserve(16);  // deep enough for the clauses of most queries: the list is not grown on the way
+    walk_column_uses({&node_path, 0, true, set_operation_filter, node, &record, &context, enclosing});
     if (node->kind() == K::Select) join_using_column_uses(context, node->as<ast::Select>(), record, enclosing);
   }
   if (!has_child_scopes(written)) return;
