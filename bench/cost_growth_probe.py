@@ -112,6 +112,10 @@ ANALYSIS_SHAPES = {
     # DuckDB pairs a BY NAME chain's columns by name at every level; each side lacks a column.
     "chained union by name": (lambda n: by_name_chain(n, 2), (1000, 2000, 4000, 8000)),
     "3-deep chained union by name": (lambda n: by_name_chain(n, 3), (1000, 2000, 4000, 8000)),
+    # Each level's scope path ("root.derived[0]...") is as long as the nesting is deep: made only
+    # for a level that uses a column. Lineage stops at its depth limit.
+    "derived tables nested": (lambda n: "SELECT a FROM (" * n + "SELECT a FROM t"
+                              + "".join(f") AS s{i}" for i in range(n)), (1248, 2496, 4992, 9984)),
 }
 OPENLINEAGE = {"producer": "https://example.com/p", "datasetNamespace": "db",
                "outputDataset": {"namespace": "ns", "name": "out"}}
@@ -120,12 +124,15 @@ OPENLINEAGE = {"producer": "https://example.com/p", "datasetNamespace": "db",
 def analysis_operations(sql):
     """analyze_query and OpenLineage of every column, and the lineage of the last one."""
     dialect = "duckdb" if "BY NAME" in sql else "generic"
+    analyze = {"analyze_query": lambda: m.analyze_query(sql, {"dialect": dialect}, complexity_guard=NO_LIMITS)}
     ops = {"openlineage": lambda: m.openlineage_column_lineage(sql, {**OPENLINEAGE, "dialect": dialect})}
     if sql.startswith("INSERT"):
         return ops
-    last = m.output_columns(sql, dialect)["columns"][-1]["name"]
-    return {"analyze_query": lambda: m.analyze_query(sql, {"dialect": dialect}, complexity_guard=NO_LIMITS),
-            "lineage": lambda: m.lineage(last, sql, dialect), **ops}
+    try:
+        last = m.output_columns(sql, dialect)["columns"][-1]["name"]
+    except m.ParseError:  # past the default limits: only analyze_query lifts them
+        return analyze
+    return {**analyze, "lineage": lambda: m.lineage(last, sql, dialect), **ops}
 
 
 def best_time(run, budget=0.1):

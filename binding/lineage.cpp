@@ -221,8 +221,12 @@ PyObject* lineage_function(const Signature& signature, PyObject* const* args, Py
         if (!in.bound() || !read(in, target) || !query.read(in, with_schema)) return nullptr;
         return lineage_dict(run_on_statement<lineage::LineageTree>(
             *query.dialect, query.sql,
-            [&](const ast::Expression& statement, bool lambda_free) {
-              return build(target, statement, query.schema(), query.type(), lambda_free);
+            [&](const ast::Expression& statement, bool lambda_free) -> Result<lineage::LineageTree> {
+              auto tree = build(target, statement, query.schema(), query.type(), lambda_free);
+              if (!tree) return tree;
+              // The dicts hold every node's expression and source whole.
+              if (auto charged = lineage::charge_written_nodes(*tree); !charged) return std::move(charged).failure();
+              return tree;
             }));
       },
       nullptr);

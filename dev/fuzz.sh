@@ -3,9 +3,11 @@
 # crash, a sanitizer report, a hang (an input of at most 64 KiB running over 5 s) or an input
 # that takes over 2 GB of memory.
 #
-#   dev/fuzz.sh ENTRY SECONDS [FLAG...]   ENTRY: tokenize, parse, generate, dict_reader, format or
-#                                          transpile; FLAGs go to libFuzzer (a long run that goes on
-#                                          past findings: -fork=1 -ignore_crashes=1 -ignore_timeouts=1)
+#   dev/fuzz.sh ENTRY SECONDS [FLAG...]   ENTRY: tokenize, parse, generate, dict_reader, format,
+#                                          transpile, optimize, qualify_annotate, lineage,
+#                                          openlineage, analyze_query, diff or validate; FLAGs go to
+#                                          libFuzzer (a long run that goes on past findings: -fork=1
+#                                          -ignore_crashes=1 -ignore_timeouts=1)
 #
 # Needs the sanitizer build (dev/setup.sh makes it in build-sanitize/, with clang and libFuzzer).
 # Every corpus statement is a seed, so each run first replays the whole corpus through the driver.
@@ -49,7 +51,7 @@ findings=$(find "$work/findings" -type f | wc -l)
 echo "$entry: ${executed:-0} inputs in $seconds s (${rate:-0}/s), $kept kept," \
      "slowest $(stat slowest_unit_time_sec) s, peak $(stat peak_rss_mb) MB, $findings findings"
 if [ "$status" != 0 ] || [ "$findings" -gt 0 ]; then
-  grep -E -A25 '^==[0-9]+==ERROR|runtime error|ALARM|out-of-memory|deadly signal|written SQL|writing the SQL|one written|a tree' \
+  grep -E -A25 '^==[0-9]+==ERROR|runtime error|ALARM|out-of-memory|deadly signal|written SQL|writing the SQL|one written|a tree|internal error|well-formed JSON|against itself|disagrees' \
     "$work/fuzz.log" | head -60
   find "$work/findings" -type f | head -3
   exit 1

@@ -20,15 +20,17 @@ export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-19/bin/llvm-symbolizer
 meson test -C build-sanitize --print-errorlogs
 LD_PRELOAD=$(clang++-19 -print-file-name=libclang_rt.asan-x86_64.so) PYTHONMALLOC=malloc \
   PYTHONPATH=build-sanitize/binding .venv/bin/python -m pytest -q -p no:cacheprovider -n "$workers" tests/python
-# Each fuzz driver for a short while, from the corpus, side by side. The fixed seed makes the
-# same inputs in each run, so that a pass stays a pass; the long runs (dev/fuzz.sh) pick theirs.
+# Each fuzz driver for a short while, from the corpus, side by side (one core each: the machine
+# has more than there are drivers). The fixed seed makes the same inputs in each run, so that a
+# pass stays a pass; the long runs (dev/fuzz.sh) pick theirs.
 # Written SQL that does not read back as the same text is counted, not failed on, while such
 # drifts are still open: crashes, hangs, sanitizer reports and internal errors fail the run, and
 # so does a text transpile wrote without a note that does not read back in its target (the
 # transpile driver fails on that whatever TRELVANE_FUZZ_DRIFT says).
 export TRELVANE_FUZZ_DRIFT=report
 mkdir -p build-sanitize/fuzz/logs
-entries=(tokenize parse generate dict_reader format transpile)
+entries=(tokenize parse generate dict_reader format transpile optimize qualify_annotate lineage openlineage
+         analyze_query diff validate)
 pids=()
 for entry in "${entries[@]}"; do
   dev/fuzz.sh "$entry" 30 -seed=1 > "build-sanitize/fuzz/logs/$entry.log" 2>&1 & pids+=($!)

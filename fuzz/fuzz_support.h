@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
 #include "dialects/dialect.h"
+#include "semantic/schema_index.h"
 
 namespace trelvane::fuzz {
 
@@ -24,6 +27,9 @@ struct DialectInput {
   std::string_view text;
 };
 std::optional<DialectInput> split_dialect_byte(const std::uint8_t* data, std::size_t size);
+
+// The next byte of the input, taken off its front; 0 when none is left.
+std::uint8_t take_byte(std::string_view& text);
 
 // Ends the run so that the fuzzer keeps the input: a promise of the library was broken.
 [[noreturn]] void broken(std::string_view what, std::string_view detail);
@@ -52,5 +58,18 @@ void check_writes_back(const Dialect& dialect, const std::string& written, Layou
 // SQL that transpile wrote for `dialect` without a note reads back there as one statement;
 // anything else ends the run, whatever TRELVANE_FUZZ_DRIFT says.
 void check_reads_back(const Dialect& dialect, const std::string& written);
+
+// An error that is the library's own fault rather than the input's: broken().
+void check_not_internal(std::string_view what, const SqlError& error);
+
+// A schema that knows the tables and columns the statement names, so that qualification and
+// types find what the text reads; `shape`'s bits make it hostile as a caller's may be:
+// columns in every table, schema-qualified names, aliases, odd names (empty, dotted, quoted,
+// repeated), keys, strictness and type texts no dialect reads.
+std::shared_ptr<const semantic::ValidationSchema> schema_from_statement(const ast::Expression& statement,
+                                                                        std::uint8_t shape);
+
+// Whether a text is one well-formed JSON value.
+bool is_json(std::string_view text);
 
 }  // namespace trelvane::fuzz

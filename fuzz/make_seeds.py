@@ -1,8 +1,10 @@
 """Seeds for a fuzz driver, from the SQL corpus: every statement of every corpus file in its own
 dialect, behind the byte that picks that dialect (for `generate` and `transpile`, a second byte
-picks the target dialect and the layout); for `dict_reader`, each statement's interchange
-document as JSON. Also writes a dictionary of the words and symbols the corpus uses, which
-guides the fuzzer's changes.
+picks the target dialect and the layout; the analysis drivers take one or two bytes of choices
+there: the schema's shape, the options); for `dict_reader`, each statement's interchange
+document as JSON. The analysis drivers also get statements that once broke those functions.
+Also writes a dictionary of the words and symbols the corpus uses, which guides the fuzzer's
+changes.
 
     PYTHONPATH=<build>/binding python3 fuzz/make_seeds.py CORPUS_DIR ENTRY SEED_DIR DICTIONARY
 """
@@ -20,6 +22,30 @@ DIALECTS = [
     "materialize", "risingwave", "singlestore", "cockroachdb", "tidb", "druid", "solr", "tableau", "dune", "fabric",
     "drill", "dremio", "exasol", "datafusion", "hana", "vertica",
 ]
+# The bytes of choices each driver reads after the dialect byte.
+CHOICE_BYTES = {"generate": 1, "transpile": 1, "optimize": 1, "qualify_annotate": 2, "lineage": 1,
+                "openlineage": 2, "analyze_query": 1, "diff": 1, "validate": 2}
+ANALYSIS_ENTRIES = {"optimize", "qualify_annotate", "lineage", "openlineage", "analyze_query", "diff", "validate"}
+
+
+def union_chain(n):
+    return " UNION ALL ".join(f"SELECT {i} AS a, b FROM t{i}" for i in range(n))
+
+
+def nested_derived_tables(n):
+    return "SELECT a FROM (" * n + "SELECT a FROM t" + "".join(f") AS s{i}" for i in range(n))
+
+
+# Generic statements that once broke the analysis functions: a column no scope holds looked up
+# in the schema, GROUP BY positions naming a tuple of literals or an alias inside its own
+# output, a long UNION chain, deep derived tables, a table with a column every table has.
+ANALYSIS_REPROS = [
+    "SELECT 1 FROM f(a)", "CREATE VIEW v AS SELECT a", "SELECT a FROM f(a)", "SELECT (1, 2) GROUP BY 1",
+    "SELECT (1,) GROUP BY 1", "SELECT (1, p) AS p GROUP BY p", "SELECT (a, 2), b FROM t GROUP BY 1",
+    union_chain(64), nested_derived_tables(200), "SELECT a FROM t JOIN u ON t.a = u.a WHERE a IN (SELECT a FROM v)",
+]
+# Choices that give the schema every odd name and each column in every table, where the faults show.
+REPRO_CHOICES = (8 | 1, 8 | 2 | 4, 8 | 16 | 64)
 # Corpus folders that are not named for their dialect.
 FOLDER_DIALECTS = {"mssql": "tsql"}
 
@@ -45,15 +71,24 @@ def statements(root):
                 yield dialect, piece.strip().rstrip(";"), tree
 
 
+def choices(entry, n):
+    """The choice bytes of the n-th seed: the target and layout for generate and transpile,
+    spread over every value for the others."""
+    if entry in ("generate", "transpile"):
+        return bytes([n % (2 * len(DIALECTS))])
+    return bytes((n * (37 + 64 * k)) % 256 for k in range(CHOICE_BYTES.get(entry, 0)))
+
+
 def seeds(entry, root):
     for n, (dialect, sql, tree) in enumerate(statements(root)):
-        byte = bytes([DIALECTS.index(dialect)])
         if entry == "dict_reader":
             yield json.dumps(tree.to_dict()).encode()
-        elif entry in ("generate", "transpile"):
-            yield byte + bytes([n % (2 * len(DIALECTS))]) + sql.encode()
         else:
-            yield byte + sql.encode()
+            yield bytes([DIALECTS.index(dialect)]) + choices(entry, n) + sql.encode()
+    if entry in ANALYSIS_ENTRIES:
+        for sql in ANALYSIS_REPROS:
+            for choice in REPRO_CHOICES:
+                yield bytes([0]) + bytes([choice] * CHOICE_BYTES[entry]) + sql.encode()
 
 
 def dictionary(root):

@@ -1,5 +1,8 @@
 // The entry operations of lineage: a column's tree by name or position, and the tables it reads.
+#include <unordered_set>
+
 #include "lineage/context.h"
+#include "traversal/walks.h"
 
 namespace trelvane::lineage {
 
@@ -77,6 +80,26 @@ Result<LineageTree> build_lineage_at_with_schema(std::uint64_t ordinal, const as
                                                  const optimizer::SchemaIndexLookup& schema, DialectType dialect,
                                                  bool lambda_free) {
   return build_lineage_for(ColumnTarget{ordinal}, statement, &schema, dialect, lambda_free);
+}
+
+Result<void> charge_written_nodes(LineageTree& tree) {
+  LineageContext& context = *tree.context;
+  std::vector<const LineageNode*> stack{tree.root};
+  std::unordered_set<const LineageNode*> seen;
+  std::unordered_set<const ast::Expression*> written;
+  while (!stack.empty()) {
+    const LineageNode* node = stack.back();
+    stack.pop_back();
+    if (!seen.insert(node).second) continue;
+    for (const ast::Expression* expression : {node->expression, node->source}) {
+      if (!expression || !written.insert(expression).second) continue;
+      traversal::PreOrderWalk walk(*expression);
+      for (const ast::Expression* at = walk.next(); at; at = walk.next())
+        if (!context.take_step()) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
+    }
+    stack.insert(stack.end(), node->downstream.begin(), node->downstream.end());
+  }
+  return {};
 }
 
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out) {

@@ -119,6 +119,13 @@ Result<LineageTree> prepare_lineage_tree(ast::ExprPtr statement, const optimizer
                                          std::optional<DialectType> dialect, NodeTypes types,
                                          bool expression_subqueries = true, bool lambda_free = false);
 
+// Each tree node the tree's expressions and sources hold, taken as a step of the budget: a
+// caller that writes them out whole (each shared one once) writes a set operation's or a
+// derived table's query again at every level below it, which for a UNION chain grows with the
+// square of its branches. Past the budget, the budget's error: the written result stays below
+// about that many tree nodes.
+Result<void> charge_written_nodes(LineageTree& tree);
+
 // The bare names of the tables the tree's table steps read, each once.
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out);
 

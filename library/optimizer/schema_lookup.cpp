@@ -20,18 +20,26 @@ std::string join(const std::vector<std::string>& names) {
   return text;
 }
 
-// The stored tables whose path ends with the given normalized path, part by part.
-std::vector<std::string> tables_ending_with(const semantic::SchemaIndex& index, const std::string& path) {
+// The paths of the stored tables that `wanted` takes: a table stored under several names
+// (schema-qualified, aliases) is named once, by its first.
+template <typename Wanted>
+std::vector<std::string> paths_of_tables(const semantic::SchemaIndex& index, Wanted wanted) {
   std::vector<std::string> names;
-  std::vector<std::uint32_t> origins;
+  std::vector<bool> named(index.origin_count());
   for (const auto& table : index.tables()) {
-    const std::string& stored = table->path;
-    if (stored != path && !(stored.ends_with(path) && stored[stored.size() - path.size() - 1] == '.')) continue;
-    if (std::ranges::find(origins, table->origin) != origins.end()) continue;
-    origins.push_back(table->origin);
-    names.push_back(stored);
+    if (named[table->origin] || !wanted(*table)) continue;
+    named[table->origin] = true;
+    names.push_back(table->path);
   }
   return names;
+}
+
+// The stored tables whose path ends with the given normalized path, part by part.
+std::vector<std::string> tables_ending_with(const semantic::SchemaIndex& index, const std::string& path) {
+  return paths_of_tables(index, [&](const semantic::IndexedTable& table) {
+    const std::string& stored = table.path;
+    return stored == path || (stored.ends_with(path) && stored[stored.size() - path.size() - 1] == '.');
+  });
 }
 
 }  // namespace
@@ -83,8 +91,10 @@ SchemaResult<std::vector<std::string>> SchemaIndexLookup::column_names(std::stri
 }
 
 SchemaResult<ast::DataType> SchemaIndexLookup::column_type(std::string_view table, std::string_view column) const {
+  // The one table holding an unqualified column: `table` views its name from here on.
+  std::vector<std::string> tables;
   if (table.empty()) {
-    std::vector<std::string> tables = tables_with_column(column);
+    tables = tables_with_column(column);
     if (tables.empty()) return std::unexpected(SchemaError{SchemaError::ColumnNotFound{"", std::string(column)}});
     if (tables.size() > 1) return std::unexpected(SchemaError{SchemaError::AmbiguousTable{"", join(tables)}});
     table = tables.front();
@@ -112,15 +122,7 @@ std::size_t SchemaIndexLookup::depth() const { return index_.depth(); }
 
 std::vector<std::string> SchemaIndexLookup::tables_with_column(std::string_view column) const {
   const std::string key = index_.normalize_name_part(column, false);
-  // A table stored under several names is named once, by its first.
-  std::vector<std::string> tables;
-  std::vector<std::uint32_t> origins;
-  for (const auto& table : index_.tables()) {
-    if (!table->column_types.contains(key) || std::ranges::find(origins, table->origin) != origins.end()) continue;
-    origins.push_back(table->origin);
-    tables.push_back(table->path);
-  }
-  return tables;
+  return paths_of_tables(index_, [&](const semantic::IndexedTable& table) { return table.column_types.contains(key); });
 }
 
 }  // namespace trelvane::optimizer

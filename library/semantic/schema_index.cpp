@@ -242,8 +242,7 @@ Result<void> SchemaIndex::add_table(std::string_view name,
     return {};
   }
   for (std::size_t i = 1; i < parts.size(); ++i) namespaces_.insert(join(parts, i));
-  std::string reversed(path.rbegin(), path.rend());
-  reversed_names_.insert(std::lower_bound(reversed_names_.begin(), reversed_names_.end(), reversed), std::move(reversed));
+  reversed_names_.emplace(path.rbegin(), path.rend());
   if (stands_as_path(path, false)) add_plain_path(table.get());
   by_path_.emplace(std::move(path), table.get());
   tables_.push_back(std::move(table));
@@ -267,7 +266,7 @@ const IndexedTable* SchemaIndex::resolve_path(const std::string& path, std::stri
   // Names are indexed back to front, character by character: a name that is only the end of
   // stored names (t for db.t, even ders for orders) matches several and none exactly.
   const std::string reversed(path.rbegin(), path.rend());
-  auto next = std::lower_bound(reversed_names_.begin(), reversed_names_.end(), reversed);
+  auto next = reversed_names_.lower_bound(reversed);
   if (next != reversed_names_.end() && next->starts_with(reversed))
     *error = std::string(name) + ": multiple matches";
   else

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -161,6 +163,8 @@ class SchemaIndex {
 
   // Every stored table, in the order of storing; a table stored again keeps its place.
   const std::vector<std::unique_ptr<IndexedTable>>& tables() const noexcept { return tables_; }
+  // Every origin a table holds is below this.
+  std::uint32_t origin_count() const noexcept { return origins_; }
 
   Result<ast::DataType> lookup_column_type(std::string_view table, std::string_view column) const;
 
@@ -186,7 +190,9 @@ class SchemaIndex {
   std::vector<std::unique_ptr<IndexedTable>> tables_;
   TextMap<IndexedTable*> by_path_;                 // dotted normalized path -> table
   TextSet namespaces_;                             // dotted prefixes of stored paths
-  std::vector<std::string> reversed_names_;        // stored paths, characters reversed, sorted
+  // Stored paths, characters reversed, in order: a catalogue of many thousand tables is stored
+  // one by one, so each stays a step of its own size, not a move of all before it.
+  std::set<std::string, std::less<>> reversed_names_;
   // The stored paths that stand as paths (one part, its own normal form), by name_hash in open
   // addressing, at most half full, a null table marking a free slot: a reference is looked up
   // several times a statement, and mostly is written as the schema stores it, so one probe

@@ -112,6 +112,10 @@ struct SelectStorage {
   std::vector<const ast::Expression*> nodes;
   std::vector<const ast::Expression*> hash_order, hash_kids;
   std::vector<const ast::Expression*> grouped, grouping_work;
+  // Per entry of `grouping_work`: whether the GROUP BY writes it, where a number names an
+  // output by its position and a name may be an output's alias. The parts of an output reached
+  // so are neither: (1, 2) GROUP BY 1 groups by the pair, whose 1 names no output again.
+  std::vector<bool> written_work;
   std::vector<GroupingKey> keys;
   std::vector<std::optional<std::string>> source_keys;  // by source of the level
   PointerMap<const semantic::Scope*> scopes;
@@ -143,6 +147,8 @@ class SelectRules {
     return *key;
   }
   void ungrouped(const ast::Select& select);
+  // The output a GROUP BY item names by its position or its alias; null for any other item.
+  const ast::Expression* grouped_output(const ast::Select& select, const ast::Expression& e) const;
   void check_grouped_root(const ast::Expression* root, bool alias_refs, const std::vector<const ast::Expression*>& grouped,
                           const std::vector<GroupingKey>& keys, bool lenient);
   std::size_t subtree_hash(const ast::Expression& root);
@@ -375,6 +381,20 @@ void SelectRules::check_grouped_root(const ast::Expression* root, bool alias_ref
   }
 }
 
+const ast::Expression* SelectRules::grouped_output(const ast::Select& select, const ast::Expression& e) const {
+  if (auto text = number_literal_text(e)) {
+    auto n = ordinal_of(*text);
+    if (!n || *n > select.expressions.size()) return nullptr;
+    const ast::Expression* output = select.expressions[*n - 1].get();
+    if (output->kind() == K::Alias && output->as<ast::Alias>().this_) return output->as<ast::Alias>().this_.get();
+    return output;
+  }
+  if (e.kind() != K::Column || e.as<ast::Column>().table || !s_.may_be_alias(e.as<ast::Column>().name.name.size()))
+    return nullptr;
+  auto it = s_.aliases.find(normalize_identifier_text(e.as<ast::Column>().name, dialect_));
+  return it == s_.aliases.end() ? nullptr : it->second;
+}
+
 void SelectRules::ungrouped(const ast::Select& select) {
   bool grouped = false;
   if (select.group_by) {
@@ -391,25 +411,24 @@ void SelectRules::ungrouped(const ast::Select& select) {
   if (!grouped) return;
   std::vector<const ast::Expression*>& grouped_exprs = s_.grouped;
   std::vector<const ast::Expression*>& work = s_.grouping_work;
+  std::vector<bool>& written_work = s_.written_work;
   grouped_exprs.clear();
   work.clear();
   if (select.group_by)
     for (const ast::ExprPtr& e : select.group_by->expressions) work.push_back(e.get());
+  written_work.assign(work.size(), true);
   for (std::size_t i = 0; i < work.size(); ++i) {
     const ast::Expression* e = work[i];
-    if (auto text = number_literal_text(*e)) {
-      if (auto n = ordinal_of(*text); n && *n <= select.expressions.size()) {
-        e = select.expressions[*n - 1].get();
-        if (e->kind() == K::Alias && e->as<ast::Alias>().this_) e = e->as<ast::Alias>().this_.get();
-      }
-    } else if (e->kind() == K::Column && !e->as<ast::Column>().table &&
-               s_.may_be_alias(e->as<ast::Column>().name.name.size())) {
-      if (auto it = s_.aliases.find(normalize_identifier_text(e->as<ast::Column>().name, dialect_)); it != s_.aliases.end())
-        e = it->second;
+    bool written = written_work[i];
+    if (const ast::Expression* output = written ? grouped_output(select, *e) : nullptr) {
+      e = output;
+      written = false;
     }
     grouped_exprs.push_back(e);
-    if (e->kind() == K::Cube || e->kind() == K::Rollup || e->kind() == K::GroupingSets || e->kind() == K::Tuple)
+    if (e->kind() == K::Cube || e->kind() == K::Rollup || e->kind() == K::GroupingSets || e->kind() == K::Tuple) {
       semantic::push_children(*e, work);
+      written_work.resize(work.size(), written);
+    }
   }
   std::vector<GroupingKey>& keys = s_.keys;
   keys.clear();

@@ -409,6 +409,19 @@ def test_fan_out_past_the_step_budget_is_a_clear_error(m):
         m.lineage("a0", "WITH " + ", ".join(ctes) + " SELECT a0 FROM c60")
 
 
+def test_a_union_chain_whose_written_queries_pass_the_budget_is_a_clear_error(m):
+    # A chain of n branches is n - 1 set operations deep, and each one's node holds its whole
+    # query: the dicts would hold about n²/2 branches. Each tree node they would hold is a step;
+    # the tables the column reads hold no query and are still named.
+    wide = ", ".join(f"c{j}" for j in range(12))
+    sql = " UNION ALL ".join(f"SELECT {i} AS a, {wide} FROM t{i}" for i in range(400))
+    for call in (lambda: m.lineage_at(0, sql), lambda: m.lineage("c0", sql)):
+        with pytest.raises(m.TranspileError, match="^Internal error: lineage exceeds its budget of 1000000 steps$"):
+            call()
+    assert len(m.source_tables("c0", sql)) == 400
+    assert len(m.lineage_at(0, sql.rsplit(" UNION ALL ", 100)[0])["downstream"]) == 2
+
+
 def test_a_union_of_many_selects_is_not_taken_for_a_cycle(m):
     sql = " UNION ALL ".join(f"SELECT a{i} AS a FROM t{i}" for i in range(80))
     assert len(m.source_tables("a", sql)) == 80

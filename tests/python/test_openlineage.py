@@ -634,6 +634,29 @@ def test_event_texts_stay_their_own_across_calls(m):
     assert described == {"p": [f"{long_a} + x AS p"] * 2, "q": [f"{long_b} + x AS q"] * 2}
 
 
+# Statements that once broke the analysis functions (a column no scope holds, a GROUP BY position
+# of a tuple, a long UNION chain, deep derived tables), and names a caller's catalogue may hold:
+# quotes, backslashes, control characters, letters past ASCII.
+ODD_NAME = 'o "q" \\ \x01\t é'
+ODD_STATEMENTS = [
+    "SELECT 1 FROM f(a)", "SELECT a FROM f(a)", "SELECT (1, 2) GROUP BY 1",
+    " UNION ALL ".join(f"SELECT {i} AS a, b FROM t" for i in range(64)),
+    "SELECT a FROM (" * 40 + "SELECT a FROM t" + "".join(f") AS s{i}" for i in range(40)),
+    "INSERT INTO u SELECT t.a, x.b FROM t JOIN x ON t.a = x.a",
+]
+
+
+@pytest.mark.parametrize("sql", ODD_STATEMENTS)
+def test_events_of_odd_statements_and_names_validate(m, sql):
+    odd = {"namespace": ODD_NAME, "name": ODD_NAME}
+    schema = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}, {"name": ODD_NAME, "type": "??"}]},
+                         {"name": ODD_NAME, "columns": [{"name": "b"}]}]}
+    for options in ({**EVENT, "outputDataset": odd, "jobName": ODD_NAME, "datasetMappings": {"t": odd}},
+                    {**EVENT, "outputDataset": odd, "schema": schema, "dialect": "duckdb"}):
+        for call in (m.openlineage_job_event, m.openlineage_run_event):
+            assert_valid_event(call(sql, options)["event"])
+
+
 def test_rows_met_before_take_each_calls_values(m):
     # a job type, input field, transformation and schema column alike in all but one value come
     # back with this call's value, whatever the calls before wrote

@@ -1,5 +1,6 @@
 """validate and validate_with_schema: coded findings with positions, never an exception for bad SQL."""
 
+import ast
 import dataclasses
 import glob
 import os
@@ -9,6 +10,7 @@ import sys
 import pytest
 
 import _trelvane_sql as m
+from conftest import run_python
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures"))
 from tpch_schema import TPCH_SCHEMA  # noqa: E402
@@ -83,6 +85,33 @@ def test_semantic_rules(sql, dialect, expected):
     result = m.validate(sql, dialect, semantic=True)
     assert [(e.code, e.message, e.severity) for e in result.errors] == expected
     assert result.valid == all(s == "warning" for _, _, s in expected)
+
+
+# A GROUP BY position or alias names an output; the parts of that output name none again. These
+# once looped without end, growing memory: a child process and a timeout keep a relapse from
+# stopping the run. The 2 inside (a, 2) is a literal, not the position of b.
+GROUPED_OUTPUTS = [
+    ("SELECT (1, 2) GROUP BY 1", []),
+    ("SELECT (1,) GROUP BY 1", []),
+    ("SELECT (1, p) AS p GROUP BY p", []),
+    ("SELECT (a, 1), b FROM t GROUP BY 1", ["E230"]),
+    ("SELECT (a, 2), b FROM t GROUP BY 1", ["E230"]),
+    ("SELECT (a, b), b FROM t GROUP BY 1", []),
+    ("SELECT a, b, COUNT(*) FROM t GROUP BY (1, 2)", []),
+]
+
+
+def test_grouped_outputs_name_no_output_again():
+    # The schema knows no table: its E200 findings are left out.
+    program = f"""
+import _trelvane_sql as m
+print([([e.code for e in m.validate(sql, semantic=True).errors],
+        [e.code for e in m.validate_with_schema(sql, {{"tables": []}}, semantic=True).errors if e.code != "E200"])
+       for sql, _ in {GROUPED_OUTPUTS!r}])
+"""
+    done = run_python(program, timeout=60)
+    assert done.returncode == 0, done.stderr[-2000:]
+    assert ast.literal_eval(done.stdout) == [(codes, codes) for _, codes in GROUPED_OUTPUTS]
 
 
 def test_ungrouped_column_points_at_the_column():

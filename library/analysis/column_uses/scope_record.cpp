@@ -231,11 +231,28 @@ bool WrittenScopes::may_record_confidence(Level& at) const {
 
 void WrittenScopes::collect_column_confidence(SpanConfidenceMap& out) { collect_confidence_below(*this, root_, out); }
 
+const std::string& ScopePath::text() const {
+  if (!text_.empty()) return text_;
+  // The places up to the nearest one whose text is made (or the root), then their steps down.
+  std::vector<const ScopePath*> chain;
+  const ScopePath* at = this;
+  for (; at->parent_ && at->text_.empty(); at = at->parent_) chain.push_back(at);
+  text_ = at->text_.empty() ? std::string(at->label_) : at->text_;
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+    text_ += '.';
+    text_ += (*step)->label_;
+    text_ += '[';
+    text_ += std::to_string((*step)->index_);
+    text_ += ']';
+  }
+  return text_;
+}
+
 ScopeAnalysisRecord::ScopeAnalysisRecord(const QueryAnalysisContext& context, const Dialect& generator,
-                                         const semantic::Scope& written, WrittenScopes::Level& level, std::string path,
-                                         ScopeLineage lineage, SchemaColumnCheck& schema_columns)
+                                         const semantic::Scope& written, WrittenScopes::Level& level,
+                                         const ScopePath& path, ScopeLineage lineage, SchemaColumnCheck& schema_columns)
     : scope_(level.scope),
-      scope_path_(std::move(path)),
+      scope_path_(path),
       lineage_(std::move(lineage)),
       dialect_(context.dialect),
       generator_(generator),

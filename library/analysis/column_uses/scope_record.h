@@ -114,6 +114,27 @@ class ScopeLineage {
   std::unique_ptr<lineage::LineageContext> own_;
 };
 
+// A scope's place in the tree, "root.derived[0].branches[1]": each level holds its own step
+// and its parent's place, and the text is made when a use first asks for it, so that a deep
+// nesting whose levels use no column makes none (each text is as long as the nesting is deep).
+// The parents outlive the place.
+class ScopePath {
+ public:
+  explicit ScopePath(std::string_view root) : label_(root) {}
+  ScopePath(const ScopePath& parent, std::string_view label, std::size_t index)
+      : parent_(&parent), label_(label), index_(index) {}
+  ScopePath(const ScopePath&) = delete;
+  ScopePath& operator=(const ScopePath&) = delete;
+
+  const std::string& text() const;
+
+ private:
+  const ScopePath* parent_ = nullptr;
+  std::string_view label_;
+  std::size_t index_ = 0;
+  mutable std::string text_;  // empty until asked
+};
+
 class ScopeAnalysisRecord {
  public:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -121,13 +142,13 @@ class ScopeAnalysisRecord {
   // `generator` is the dialect the SQL texts of the uses are written in, made once for the
   // statement; it outlives the record.
   ScopeAnalysisRecord(const QueryAnalysisContext& context, const Dialect& generator, const semantic::Scope& written,
-                      WrittenScopes::Level& level, std::string path, ScopeLineage lineage,
+                      WrittenScopes::Level& level, const ScopePath& path, ScopeLineage lineage,
                       SchemaColumnCheck& schema_columns);
   ScopeAnalysisRecord(const ScopeAnalysisRecord&) = delete;
   ScopeAnalysisRecord& operator=(const ScopeAnalysisRecord&) = delete;
 
   const semantic::Scope& scope() const noexcept { return scope_; }
-  const std::string& scope_path() const noexcept { return scope_path_; }
+  const std::string& scope_path() const { return scope_path_.text(); }
   lineage::LineageContext& lineage() { return lineage_.context(); }
   semantic::Resolver& resolver() noexcept { return resolver_; }
   DialectType dialect() const noexcept { return dialect_; }
@@ -187,7 +208,7 @@ class ScopeAnalysisRecord {
 
  private:
   const semantic::Scope& scope_;
-  std::string scope_path_;
+  const ScopePath& scope_path_;
   ScopeLineage lineage_;
   DialectType dialect_;
   const Dialect& generator_;

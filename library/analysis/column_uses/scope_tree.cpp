@@ -60,17 +60,17 @@ struct TreeWalk {
 };
 
 void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, const semantic::Scope& given,
-                        std::string path, const EnclosingRecords* enclosing,
+                        const ScopePath& path, const EnclosingRecords* enclosing,
                         const InheritedCtes& inherited, bool set_operation_filter) {
   QueryAnalysisContext& context = tree.context;
   const semantic::Scope& analysed = unwrapped_partner(written, given);
-  ScopeAnalysisRecord record(context, tree.generator, written, tree.written.level(written), std::move(path),
+  ScopeAnalysisRecord record(context, tree.generator, written, tree.written.level(written), path,
                              ScopeLineage(tree.lineage, analysed, inherited, context.dialect), tree.schema_columns);
   const ast::Expression* node = written.expression ? &inner_query(*written.expression) : nullptr;
   if (node) {
-    traversal::ChildPath path;
-    path.reserve(16);  // deep enough for the clauses of most queries: the list is not grown on the way
-    walk_column_uses({&path, 0, true, set_operation_filter, node, &record, &context, enclosing});
+    traversal::ChildPath node_path;
+    node_path.reserve(16);  // deep enough for the clauses of most queries: the list is not grown on the way
+    walk_column_uses({&node_path, 0, true, set_operation_filter, node, &record, &context, enclosing});
     if (node->kind() == K::Select) join_using_column_uses(context, node->as<ast::Select>(), record, enclosing);
   }
   if (!has_child_scopes(written)) return;
@@ -85,16 +85,11 @@ void analyze_scope_tree(const TreeWalk& tree, const semantic::Scope& written, co
     for (std::size_t i = 0; i < children.size(); ++i) {
       // Lists that differ in length are analysed against the written form alone.
       const semantic::Scope& partner = partners.size() == children.size() ? partners[i] : children[i];
-      std::string child_path = record.scope_path();
-      child_path += '.';
-      child_path += list.label;
-      child_path += '[';
-      child_path += std::to_string(i);
-      child_path += ']';
+      const ScopePath child_path(path, list.label, i);
       // The right branch of INTERSECT or EXCEPT filters the left, and so does all below it.
       const bool filter = list.label == "branches" && (set_operation_filter || (i == 1 && filters_right));
       with_stack_growth([&] {
-        analyze_scope_tree(tree, children[i], partner, std::move(child_path),
+        analyze_scope_tree(tree, children[i], partner, child_path,
                            list.sees_this_scope ? &with_this : enclosing, child_inherited, filter);
       });
     }
@@ -117,7 +112,8 @@ void collect_column_uses(QueryAnalysisContext& context, WrittenScopes& written, 
   const Dialect& generator = shared_builtin_dialect(context.dialect);
   const TreeWalk tree{context, written, lineage, schema_columns, generator};
   const InheritedCtes none;
-  analyze_scope_tree(tree, written.root(), analysed, "root", nullptr, none, false);
+  const ScopePath root("root");
+  analyze_scope_tree(tree, written.root(), analysed, root, nullptr, none, false);
 }
 
 }  // namespace trelvane::analysis
