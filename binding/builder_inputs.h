@@ -20,7 +20,7 @@ namespace trelvane::py {
 // Whether a str is SQL to be parsed or a string literal.
 enum class TextMode : bool { Literal, Sql };
 
-// A node object (deep-copied), None, a bool, an int (64-bit, else a float), a float, or a str
+// A node object (deep-copied), None, a bool, an int (its exact digits), a float, or a str
 // by the mode; anything else is TypeError "unsupported builder expression input: {}".
 std::optional<builder::BuilderInput> builder_input_from_python(PyObject* value, TextMode mode);
 bool builder_inputs_from_args(std::span<PyObject* const> values, TextMode mode, builder::InputList& out);

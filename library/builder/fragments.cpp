@@ -167,7 +167,7 @@ Result<ExprPtr> build_condition(const Dialect& dialect, InputList& inputs) {
   if (inputs.empty()) return invalid("at least one condition is required");
   ExprPtr accumulated;
   for (BuilderInput& input : inputs) {
-    auto condition = build_single_condition(dialect, input);
+    auto condition = build_builder_root(dialect, input);
     if (!condition) return std::move(condition).failure();
     accumulated = accumulated ? make_binary_operation(BuilderBinaryOp::And, std::move(accumulated), std::move(*condition))
                               : std::move(*condition);
