@@ -10,6 +10,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
+#include "tokens/tokenizer_config.h"
 #include "core/keyword_names.h"
 #include "core/text_words.h"
 #include "builder/evaluate.h"
@@ -117,23 +118,36 @@ ExprPtr make_like(Kind kind, ExprPtr left, ExprPtr right) {
   return make_node(kind, std::move(like));
 }
 
+// Whether any built-in dialect's tokenizer reads the word as a keyword.
+bool some_tokenizer_keyword(std::string_view word) {
+  static const auto configs = [] {
+    std::array<std::shared_ptr<const tokens::TokenizerConfig>, kDialectCount> all;
+    for (std::size_t i = 0; i < kDialectCount; ++i) all[i] = tokens::builtin_tokenizer_config(static_cast<DialectType>(i));
+    return all;
+  }();
+  for (const auto& config : configs)
+    if (config->keywords.find_word(word)) return true;
+  return false;
+}
+
 }  // namespace
 
-Result<Identifier> builder_identifier(std::string_view text) {
+Result<Identifier> builder_identifier(std::string_view text, NameRule rule) {
   if (text.empty()) return invalid("a name must not be empty");
   Identifier id = make_identifier(std::string(text));
-  id.quoted = needs_quotes_as_name(text);
+  id.quoted = needs_quotes_as_name(text, rule == NameRule::Qualifier ? NamePlace::Qualifier : NamePlace::Name) ||
+              (rule == NameRule::NoKeyword && some_tokenizer_keyword(text));
   return id;
 }
 
-Result<TableRef> table_ref_from_name(std::string_view text) {
+Result<TableRef> table_ref_from_name(std::string_view text, NameRule rule) {
   std::vector<std::string_view> parts = split_dots(text);
   if (parts.size() > 3)
     return std::unexpected(SqlError::invalid_input("table name has more than three parts: " + std::string(text)));
   TableRef table;
   OptionalBox<Identifier>* slots[] = {&table.catalog, &table.schema};
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    auto part = builder_identifier(parts[i]);
+    auto part = builder_identifier(parts[i], i + 1 == parts.size() ? rule : NameRule::Qualifier);
     if (!part) return invalid("a table name must not have an empty part: " + std::string(text));
     if (i + 1 == parts.size())
       table.name = std::move(*part);
@@ -147,7 +161,7 @@ Result<ExprPtr> column_from_name(std::string_view text) {
   // A star stays bare as the last part: t.* and * are the star, not a column named so.
   auto part = [](std::string_view name, bool last) -> Result<Identifier> {
     if (last && name == "*") return make_identifier(std::string(name));
-    return builder_identifier(name);
+    return builder_identifier(name, last ? NameRule::Plain : NameRule::Qualifier);
   };
   std::vector<std::string_view> parts = split_dots(text);
   bool any_empty = false;
@@ -210,7 +224,7 @@ Result<ExprPtr> make_builder_function(std::string_view name, Nodes args) {
   // characters as other tokens.
   if (!is_plain_name(name)) return invalid("a function name must be one plain name: " + std::string(name));
   ExprPtr call = make_function_expr(std::string(name), std::move(args));
-  call->as<Function>().quoted = reads_as_keyword(name, true);
+  call->as<Function>().quoted = reads_as_keyword(name, NamePlace::Call);
   return call;
 }
 

@@ -18,11 +18,17 @@ namespace trelvane::builder {
 // The text unchanged; quoted unless it is a plain name (an ASCII letter or "_", then ASCII
 // letters, digits and "_") that no dialect reads as a keyword where a name stands. Quoting keeps
 // a name one name whatever its characters. An empty name is refused.
-Result<ast::Identifier> builder_identifier(std::string_view text);
+// `Qualifier`: the name stands before a dot, where a type word (DATE) opens a literal.
+// `NoKeyword`: the name stands where a reader takes no keyword of its own as a name (an UPDATE
+// or MERGE target, a MERGE insert column, a subquery's alias, which some dialects write without
+// AS, a WINDOW name, a LATERAL VIEW alias): any word some dialect's tokenizer reads as a keyword
+// is quoted there.
+enum class NameRule : unsigned char { Plain, Qualifier, NoKeyword };
+Result<ast::Identifier> builder_identifier(std::string_view text, NameRule rule = NameRule::Plain);
 
 // "t", "s.t" or "c.s.t". A text of four or more parts is refused: no table has them, and
 // keeping only some of them would name another table; so is an empty part.
-Result<ast::TableRef> table_ref_from_name(std::string_view text);
+Result<ast::TableRef> table_ref_from_name(std::string_view text, NameRule rule = NameRule::Plain);
 
 // "c", "t.c", or "t.c.f1.f2" (field accesses on t.c); a text with an empty part is split at
 // its last dot only, and refused when a side of that dot is empty. A last part "*" is the star.

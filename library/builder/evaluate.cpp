@@ -30,6 +30,8 @@ struct Evaluator {
     if (!expressions) return std::move(expressions).failure();
     if (expressions->empty()) return invalid("SQL expression is empty");
     if (expressions->size() > 1) return invalid("a condition must be one expression, not a list");
+    // An alias belongs to a select list: anywhere else AS reads as no part of the expression.
+    if (expressions->front()->kind() == Kind::Alias) return invalid("an alias is not taken here: " + s.text);
     return std::move(expressions->front());
   }
   Result<ExprPtr> operator()(input::Value& v) { return make_value_node(v.value); }
@@ -123,7 +125,7 @@ struct Evaluator {
     return make_node(Kind::Case, std::move(node));
   }
   Result<ExprPtr> operator()(input::Update& u) {
-    auto table = table_ref_from_name(u.table);
+    auto table = table_ref_from_name(u.table, NameRule::NoKeyword);
     if (!table) return std::move(table).failure();
     Update update;
     update.table = std::move(*table);
@@ -173,7 +175,7 @@ struct Evaluator {
     return node;
   }
   Result<ExprPtr> operator()(input::MergeInto& m) {
-    auto table = table_ref_from_name(m.table);
+    auto table = table_ref_from_name(m.table, NameRule::NoKeyword);
     if (!table) return std::move(table).failure();
     Merge merge;
     merge.this_ = make_node(Kind::Table, std::move(*table));

@@ -14,11 +14,11 @@ namespace {
 
 using namespace ast;
 
-Result<std::vector<Identifier>> identifiers(const std::vector<std::string>& names) {
+Result<std::vector<Identifier>> identifiers(const std::vector<std::string>& names, NameRule rule = NameRule::Plain) {
   std::vector<Identifier> out;
   out.reserve(names.size());
   for (const std::string& name : names) {
-    auto id = builder_identifier(name);
+    auto id = builder_identifier(name, rule);
     if (!id) return std::move(id).failure();
     out.push_back(std::move(*id));
   }
@@ -165,11 +165,11 @@ struct StepRunner {
     if (!operand) return operand;
     std::optional<Identifier> alias;
     if (s.table_alias) {
-      auto name = builder_identifier(*s.table_alias);
+      auto name = builder_identifier(*s.table_alias, NameRule::NoKeyword);
       if (!name) return std::move(name).failure();
       alias = std::move(*name);
     }
-    auto columns = identifiers(s.column_aliases);
+    auto columns = identifiers(s.column_aliases, NameRule::NoKeyword);
     if (!columns) return std::move(columns).failure();
     return after(apply_builder_lateral_view(*node, std::move(*operand), std::move(alias), std::move(*columns), s.outer));
   }
@@ -179,7 +179,7 @@ struct StepRunner {
     auto order = parse_order_by_fragment(dialect, s.order_by);
     if (!order) return std::move(order).failure();
     if (node->kind() != Kind::Select) return std::unexpected(not_supported("window", *node));
-    auto name = builder_identifier(s.name);
+    auto name = builder_identifier(s.name, NameRule::NoKeyword);
     if (!name) return std::move(name).failure();
     NamedWindow window;
     window.name = std::move(*name);
@@ -223,7 +223,7 @@ struct StepRunner {
     if (!is_query(*node)) return std::unexpected(not_supported("subquery", *node));
     std::optional<Identifier> alias;
     if (s.alias) {
-      auto name = builder_identifier(*s.alias);
+      auto name = builder_identifier(*s.alias, NameRule::NoKeyword);
       if (!name) return std::move(name).failure();
       alias = std::move(*name);
     }
@@ -305,7 +305,7 @@ struct StepRunner {
   }
   Result<ExprPtr> operator()(step::WhenMatchedDelete& s) { return when(true, s.condition, keyword("DELETE")); }
   Result<ExprPtr> operator()(step::WhenNotMatchedInsert& s) {
-    auto names = identifiers(s.columns);
+    auto names = identifiers(s.columns, NameRule::NoKeyword);
     if (!names) return std::move(names).failure();
     Nodes columns;
     for (Identifier& id : *names) {

@@ -1,6 +1,7 @@
 #include "core/keyword_names.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "core/text_case.h"
@@ -11,14 +12,17 @@ namespace {
 
 // The plain words some dialect's reader takes as a keyword where a table, column, alias or
 // function name stands bare (FROM, SELECT, WHERE, Teradata's SEL and GT, the MySQL family's
-// STRAIGHT_JOIN). Sorted, lower case.
+// STRAIGHT_JOIN, Oracle's UNIQUE for DISTINCT). Found by writing each reserved word and keyword of
+// every dialect in those places and reading it back. Sorted, lower case.
 constexpr std::string_view kKeywordWords[] = {
-    "alter", "base_backup", "both", "collect", "create", "create_replication_slot", "cross", "del", "delete",
-    "distinctrow", "drop", "drop_replication_slot", "eq", "except", "exec", "from", "ge", "gt", "having", "help",
-    "high_priority", "identify_system", "inner", "ins", "insert", "intersect", "into", "join", "lateral", "le",
-    "leading", "lt", "minus", "msck", "natural", "ne", "on", "only", "percent", "qualify", "read_replication_slot",
-    "repair", "sel", "select", "set", "sql_big_result", "sql_calc_found_rows", "sql_small_result",
-    "start_replication", "straight_join", "timeline_history", "trailing", "union", "unpivot", "using", "variadic",
+    "all", "alter", "as", "base_backup", "both", "case", "cast", "collect", "columns", "create",
+    "create_replication_slot", "cross", "del", "delete", "distinct", "distinctrow", "drop", "drop_replication_slot",
+    "eq", "except", "exec", "exists", "false", "from", "function", "ge", "gt", "having", "help", "high_priority",
+    "identify_system", "indexed", "inner", "ins", "insert", "intersect", "interval", "into", "join", "lambda",
+    "lateral", "le", "leading", "lt", "minus", "msck", "natural", "ne", "not", "null", "on", "only", "percent",
+    "qualify", "read_replication_slot", "repair", "safe_cast", "sel", "select", "set", "sql_big_result",
+    "sql_calc_found_rows", "sql_small_result", "start_replication", "straight_join", "table", "temp", "temporary",
+    "timeline_history", "top", "trailing", "true", "try_cast", "union", "unique", "unpivot", "using", "variadic",
     "where", "with",
 };
 // The words some reader takes as an operator (DIV, MOD) or a call without parentheses (NOW, PI,
@@ -28,17 +32,27 @@ constexpr std::string_view kCallWords[] = {
     "current_timestamp", "current_user", "div", "localtime", "localtimestamp", "mod", "now", "pi", "session_user",
     "st_geometry", "sysdate", "utc_date", "utc_time", "utc_timestamp",
 };
-static_assert(std::ranges::is_sorted(kKeywordWords) && std::ranges::is_sorted(kCallWords));
+// The type words that open a typed literal before a dot (DATE.a, TIMESTAMP.x): names to quote
+// only where they qualify another.
+constexpr std::string_view kQualifierWords[] = {"date", "datetime", "time", "timestamp"};
+static_assert(std::ranges::is_sorted(kKeywordWords) && std::ranges::is_sorted(kCallWords) &&
+              std::ranges::is_sorted(kQualifierWords));
+
+bool holds(std::span<const std::string_view> words, std::string_view word) {
+  return std::ranges::binary_search(words, word);
+}
 
 }  // namespace
 
-bool reads_as_keyword(std::string_view word, bool as_call) {
+bool reads_as_keyword(std::string_view word, NamePlace place) {
   if (word.size() > 32) return false;
   const std::string lower = ascii_lowercase(word);
-  return std::ranges::binary_search(kKeywordWords, std::string_view(lower)) ||
-         (!as_call && std::ranges::binary_search(kCallWords, std::string_view(lower)));
+  return holds(kKeywordWords, lower) || (place != NamePlace::Call && holds(kCallWords, lower)) ||
+         (place == NamePlace::Qualifier && holds(kQualifierWords, lower));
 }
 
-bool needs_quotes_as_name(std::string_view name) { return !is_plain_name(name) || reads_as_keyword(name, false); }
+bool needs_quotes_as_name(std::string_view name, NamePlace place) {
+  return !is_plain_name(name) || reads_as_keyword(name, place);
+}
 
 }  // namespace trelvane

@@ -6,12 +6,16 @@
 
 namespace trelvane {
 
-// Whether some dialect's reader takes the plain word (in any case) as a keyword where a name
-// stands, so that bare it would not read back as that name; unless `as_call`, also as an
-// operator or a call without parentheses (NOW), which a call by that name still is.
-bool reads_as_keyword(std::string_view word, bool as_call);
+// Where a name stands: alone (a table, column or alias), before a dot (a qualifier), or as
+// the name of a call.
+enum class NamePlace : unsigned char { Name, Qualifier, Call };
+
+// Whether some dialect's reader takes the plain word (in any case) at that place as a keyword,
+// an operator (DIV), a call without parentheses (NOW, not at a call's own place) or a typed
+// literal (DATE, before a dot), so that bare it would not read back as that name.
+bool reads_as_keyword(std::string_view word, NamePlace place);
 
 // A name given as text that must be quoted to read back as itself: no plain name, or a keyword.
-bool needs_quotes_as_name(std::string_view name);
+bool needs_quotes_as_name(std::string_view name, NamePlace place);
 
 }  // namespace trelvane

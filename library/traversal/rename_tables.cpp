@@ -19,7 +19,8 @@ void rename_each(const RenameState& state, std::vector<ast::TableRef>& tables) {
 }  // namespace
 
 void rename_identifier(ast::Identifier& id, const std::string& name) {
-  id.quoted = id.quoted || needs_quotes_as_name(name);
+  // The new name also qualifies columns: a type word (DATE) would open a literal there.
+  id.quoted = id.quoted || needs_quotes_as_name(name, NamePlace::Qualifier);
   id.name = name;
 }
 
