@@ -158,7 +158,7 @@ Result<TableRef> table_ref_from_name(std::string_view text, NameRule rule) {
 }
 
 Result<ExprPtr> column_from_name(std::string_view text) {
-  // A star stays bare as the last part: t.* and * are the star, not a column named so.
+  // A last part "*" is the star (t.*, *), not a column named so.
   auto part = [](std::string_view name, bool last) -> Result<Identifier> {
     if (last && name == "*") return make_identifier(std::string(name));
     return builder_identifier(name, last ? NameRule::Plain : NameRule::Qualifier);
@@ -187,12 +187,20 @@ Result<ExprPtr> column_from_name(std::string_view text) {
   const std::size_t last = text.rfind('.');
   auto name = part(last == std::string_view::npos ? text : text.substr(last + 1), true);
   if (!name) return invalid("a column name must not have an empty part: " + std::string(text));
-  column.name = std::move(*name);
+  std::optional<Identifier> table;
   if (last != std::string_view::npos) {
-    auto table = part(text.substr(0, last), false);
-    if (!table) return invalid("a column name must not have an empty part: " + std::string(text));
-    column.table = std::move(*table);
+    auto qualifier = part(text.substr(0, last), false);
+    if (!qualifier) return invalid("a column name must not have an empty part: " + std::string(text));
+    table = std::move(*qualifier);
   }
+  // The star, as the parser reads * and t.*.
+  if (name->name == "*" && !name->quoted) {
+    Star star;
+    if (table) star.table = std::move(*table);
+    return make_node(Kind::Star, std::move(star));
+  }
+  column.name = std::move(*name);
+  if (table) column.table = std::move(*table);
   return make_node(Kind::Column, std::move(column));
 }
 
