@@ -143,6 +143,11 @@ PyObject* run_builder(BuilderInput root, std::optional<std::string_view> dialect
 }
 
 BuilderInput receiver_input(PyObject* self) {
+  std::uint64_t nodes = 0;
+  if (ast::ExprPtr tree = take_sole_tree(self, nodes)) {
+    BuilderCallScope::adopt(nodes);
+    return make_input(builder::input::Expression{std::move(tree)});
+  }
   return make_input(builder::input::Expression{copy_node(*reinterpret_cast<ExpressionObject*>(self)->node)});
 }
 

@@ -122,13 +122,13 @@ Result<Nodes> parse_expression_fragment(const Dialect& dialect, std::string_view
   if (ExprPtr column = read_plain_projection(dialect, text, kExpressionTemplate.size())) return one_node(std::move(column));
   if (ExprPtr comparison = read_plain_comparison(dialect, text, kExpressionTemplate.size()))
     return one_node(std::move(comparison));
-  thread_local std::unique_ptr<FragmentMemo<Nodes>> memo;
+  thread_local std::unique_ptr<FragmentMemo<Nodes>> memo [[gnu::tls_model("initial-exec")]];
   return memoized(memo, dialect, text, [&] { return expression_part(dialect, text); });
 }
 
 Result<Nodes> parse_from_fragment(const Dialect& dialect, std::string_view text) {
   if (ExprPtr table = read_plain_table(dialect, text, kFromTemplate.size())) return one_node(std::move(table));
-  thread_local std::unique_ptr<FragmentMemo<Nodes>> memo;
+  thread_local std::unique_ptr<FragmentMemo<Nodes>> memo [[gnu::tls_model("initial-exec")]];
   return memoized(memo, dialect, text, [&] { return from_part(dialect, text); });
 }
 
@@ -140,7 +140,7 @@ Result<ExprPtr> parse_builder_statement(const Dialect& dialect, std::string_view
 }
 
 Result<Orderings> parse_order_by_fragment(const Dialect& dialect, InputList& inputs) {
-  thread_local std::unique_ptr<FragmentMemo<Orderings>> memo;
+  thread_local std::unique_ptr<FragmentMemo<Orderings>> memo [[gnu::tls_model("initial-exec")]];
   Orderings items;
   for (BuilderInput& input : inputs) {
     if (auto* sql = std::get_if<input::Sql>(&input.v)) {
