@@ -320,6 +320,17 @@ def test_name_fragments_read_as_parsed(m, name):
     assert fragment_mismatches(m, places) == []
 
 
+@pytest.mark.parametrize("text", ["c7 + 0", "(a - 1) * 2", "t.a >= 3", "-a", "a % 2 = 1", "'x'", "1", "a || b",
+                                  "a + 1 DESC", "f(a)", "a -- c", "x AS y", "a,b", "a\n+ 1"])
+def test_ordering_fragments_read_as_parsed(m, text):
+    """An ordering text gives the tree the ORDER BY template gives, ranges included, whichever
+    way it is read."""
+    start = m.select("a").from_("t")
+    places = [(lambda d: start.order_by(text, dialect=d), ["select", "order_by"],
+               "SELECT * FROM __trelvane_builder__ ORDER BY " + text, ["select", "order_by"])]
+    assert fragment_mismatches(m, places) == []
+
+
 @pytest.mark.parametrize("text", FRAGMENT_COMPARISONS)
 def test_comparison_fragments_read_as_parsed(m, text):
     places = [
