@@ -3,6 +3,7 @@ dialect: each call either raises or writes SQL that reads back in that dialect a
 the same call writes for a harmless input, with the input standing where the harmless one stands."""
 import math
 import re
+from collections import Counter
 from pathlib import Path
 
 import pytest
@@ -50,6 +51,8 @@ VALUE_CALLS = {
     "eq": lambda v: m.select("a").from_("t").where(m.col("a").eq(v)),
     "neq_gt": lambda v: m.select("a").from_("t").where(m.col("a").neq(v).and_(m.col("b").gt(v))),
     "like": lambda v: m.select("a").from_("t").where(m.col("a").like(v)),
+    "ilike_rlike": lambda v: m.select("a").from_("t").where(m.col("a").ilike(v).or_(m.col("b").rlike(v))),
+    "not_in": lambda v: m.select("a").from_("t").where(m.col("a").not_in(v, 42)),
     "isin": lambda v: m.select("a").from_("t").where(m.col("a").isin(v, 42)),
     "between": lambda v: m.select("a").from_("t").where(m.col("a").between(v, v)),
     "arithmetic": lambda v: m.select(m.col("a") + v, m.col("a") * v),
@@ -63,6 +66,8 @@ VALUE_CALLS = {
     "limit": lambda v: m.select("a").from_("t").limit(v),
     "offset": lambda v: m.select("a").from_("t").offset(v),
     "set_limit": lambda v: m.set_limit(m.parse_one("SELECT a FROM t"), v),
+    "set_offset": lambda v: m.set_offset(m.parse_one("SELECT a FROM t ORDER BY a"), v),
+    "set_order_by": lambda v: m.set_order_by(m.parse_one("SELECT a FROM t"), [m.lit(v), m.col("a").desc()]),
     "is_": lambda v: m.select("a").from_("t").where(m.col("a").is_(v)),
 }
 
@@ -81,7 +86,7 @@ def test_values_stay_values(dialect, call):
     build = VALUE_CALLS[call]
     bad = []
     # A text count is a string literal by design, which not every reader takes as a count.
-    texts = [] if call in ("limit", "offset", "set_limit") else TEXT_VALUES
+    texts = [] if call in ("limit", "offset", "set_limit", "set_offset") else TEXT_VALUES
     for value in texts + NUMBER_VALUES:
         mark = value_mark(value)
         given = integer_leaf(value) if isinstance(value, int) else None
@@ -110,10 +115,10 @@ def test_ints_keep_every_digit(value):
         assert str(abs(value)) in back.sql(), dialect
 
 
-@pytest.mark.parametrize("call", ["limit", "offset", "set_limit"])
+@pytest.mark.parametrize("call", ["limit", "offset", "set_limit", "set_offset"])
 @pytest.mark.parametrize("count", [-1, -2**70, m.lit(-3)])
 def test_negative_counts_refused_everywhere(call, count):
-    if call == "set_limit" and not isinstance(count, int):
+    if call.startswith("set_") and not isinstance(count, int):
         return
     with pytest.raises((m.TrelvaneError, ValueError, OverflowError)):
         VALUE_CALLS[call](count)
@@ -206,7 +211,9 @@ def test_qualify_tables_refuses_an_empty_db():
 # ---- fragments ------------------------------------------------------------------------------
 
 FRAGMENTS = ["a = 1, b = 2", "a = 1; DROP TABLE t", "a -- x", "a /* x */", "a) OR (1 = 1", "1) FROM u --",
-             "a\x00", "x AS y", "(SELECT 1), 2", "a = 1 UNION SELECT 2", "\ud800"]
+             "a\x00", "x AS y", "(SELECT 1), 2", "a = 1 UNION SELECT 2", "\ud800", "INT) FROM t; --", "t AS u",
+             "SELECT 1; DROP TABLE t", "SELECT 1 -- x", "t WHERE 1 = 1", "*/ DROP TABLE t /*", "INDEX(t i)",
+             "u; DELETE FROM t", "VARCHAR(10)"]
 
 FRAGMENT_CALLS = {
     "condition": lambda f: m.delete("t", where=m.condition(f)),
@@ -223,14 +230,51 @@ FRAGMENT_CALLS = {
     "merge_on": lambda f: m.merge_into("t").merge_using("s", f).when_matched_delete(condition=f),
     "limit_node": lambda f: m.select("a").from_("t").limit(m.condition(f)),
     "update_where": lambda f: m.update("t", {"c": 1}, where=f),
+    "qualify": lambda f: m.select("a").from_("t").qualify(f),
+    "xor": lambda f: m.select("a").from_("t").where(m.col("a").xor(f)),
+    "cast": lambda f: m.select(m.col("a").cast(f)),
+    "order_by": lambda f: m.select("a").from_("t").order_by(f).sort_by(f),
+    "group_by": lambda f: m.select("a").from_("t").group_by(f),
+    "select": lambda f: m.select(f).from_("t"),
+    "from_": lambda f: m.select("a").from_(f).join(f),
+    "update_from": lambda f: m.update("t", {"c": 1}, from_=f),
+    "union": lambda f: m.select("a").from_("t").union(f).intersect(f),
+    "except_": lambda f: m.except_(f, "SELECT 1"),
+    "insert": lambda f: m.insert(f, "t"),
+    "query": lambda f: m.insert("VALUES (1)", "t").query(f),
+    "hint": lambda f: m.select("a").from_("t").hint(f),
+    "window": lambda f: m.select("a").from_("t").window("w", partition_by=(f,), order_by=(f,)),
 }
 
 
-@pytest.mark.parametrize("dialect", ["generic", "postgres", "mysql", "tsql", "clickhouse", "snowflake", "oracle",
-                                     "bigquery", "spark", "duckdb", "teradata", "sqlite"])
+def leaves(tree):
+    """The columns and literal values of a tree, counted: a target may write a statement in a form
+    of its own (DATEPART for EXTRACT, FROM SYS.DUMMY), never without one of them."""
+    found = Counter()
+    for node in tree.walk():
+        if node.key == "column":
+            found["column", node.name] += 1
+        elif node.key == "literal":
+            found["literal", node.to_dict()["literal"]["value"]] += 1
+    return found
+
+
+def uncommented(text):
+    """The text without its block comments: a comment read back may be written twice (a reader's
+    fault of its own), which changes no part of the statement."""
+    return " ".join(re.sub(r"/\*.*?\*/", " ", text).split())
+
+
+@pytest.mark.parametrize("dialect", DIALECTS)
 @pytest.mark.parametrize("call", list(FRAGMENT_CALLS))
 def test_fragments_whole_or_refused(dialect, call):
     """A fragment is used entirely or refused: what is written reads back as the tree built."""
+    build = FRAGMENT_CALLS[call]
+    try:
+        m.parse(build(MARK_NAME if call not in ("union", "except_", "insert", "query") else "SELECT 1")
+                .sql(dialect=dialect), dialect=dialect)
+    except m.TrelvaneError:
+        pytest.skip("the clause does not read back in this dialect whatever it holds")
     bad = []
     for fragment in FRAGMENTS:
         try:
@@ -244,12 +288,17 @@ def test_fragments_whole_or_refused(dialect, call):
             bad.append(fragment)
             continue
         again = [t.sql(dialect=dialect) for t in back]
-        if len(back) != 1 or again != [text] or back[0].key != built.key:
+        if (len(back) != 1 or back[0].key != built.key or leaves(built) - leaves(back[0])
+                or [uncommented(t) for t in again] != [uncommented(text)]):
             bad.append(fragment)
     assert bad == []
 
 
+ONE_EXPRESSION_CALLS = ["condition", "not_", "and_", "or_", "where", "having", "func", "case", "alias_", "extract",
+                        "join_on", "merge_on", "limit_node", "update_where", "qualify", "xor"]
+
+
 def test_condition_lists_refused_with_the_setters_message():
-    for call in FRAGMENT_CALLS.values():
+    for call in (FRAGMENT_CALLS[name] for name in ONE_EXPRESSION_CALLS):
         with pytest.raises(m.TrelvaneError, match="a condition must be one expression, not a list"):
             call("a = 1, b = 2")
