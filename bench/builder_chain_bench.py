@@ -14,6 +14,7 @@ import time
 import _trelvane_sql as m
 
 TEXT = "SELECT a, b FROM t WHERE x > 1 ORDER BY a LIMIT 10"
+README_TEXT = "SELECT a, b AS c FROM t WHERE x > 1 ORDER BY a LIMIT 10"
 
 
 def chain():
@@ -22,6 +23,15 @@ def chain():
 
 def parse():
     return m.parse_one(TEXT)
+
+
+def readme_chain():
+    """The README's chain, with node objects built by methods between the steps."""
+    return m.select("a", m.col("b").as_("c")).from_("t").where(m.col("x").gt(1)).order_by("a").limit(10).sql()
+
+
+def readme_parse():
+    return m.parse_one(README_TEXT)
 
 
 class Cold:
@@ -55,11 +65,12 @@ def round_us(f, iterations):
 def main():
     iterations = int(sys.argv[1]) if len(sys.argv) > 1 else 20000
     plain, parsed = Cold("c{}"), Cold("c{} + 0")
-    assert chain() == TEXT
+    assert chain() == TEXT and readme_chain() == README_TEXT
     for cold in (plain, parsed):
         assert cold.chain() == cold.texts[cold.at]
     runs = {
         "warm chain": chain, "warm parse": parse,
+        "readme chain": readme_chain, "readme parse": readme_parse,
         "cold chain": plain.chain, "cold parse": plain.parse,
         "parsed chain": parsed.chain, "parsed parse": parsed.parse,
     }
@@ -73,6 +84,7 @@ def main():
             best[key] = min(best[key], round_us(f, iterations))
     rows = [
         ("warm", "same texts every call"),
+        ("readme", "the README's chain, node objects between the steps"),
         ("cold", "new plain names and comparisons"),
         ("parsed", "new texts that each need a parse"),
     ]

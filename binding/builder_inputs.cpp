@@ -26,10 +26,24 @@ std::optional<BuilderInput> unsupported(PyObject* value) {
   return std::nullopt;
 }
 
-// An int within 64 bits, else a float (a larger int, or anything with __float__).
+// A larger int keeps every digit: as a float it would be another number.
+std::optional<BuilderInput> big_integer_input(PyObject* value) {
+  Ref digits = Ref::steal(PyLong_Type.tp_repr(value));
+  if (!digits) return std::nullopt;
+  Py_ssize_t size = 0;
+  const char* data = PyUnicode_AsUTF8AndSize(digits.get(), &size);
+  if (!data) return std::nullopt;
+  return make_input(builder::input::Value{builder::BigInteger{std::string(data, static_cast<std::size_t>(size))}});
+}
+
+// An int (within 64 bits, or its digits), else a float (anything with __float__).
 std::optional<BuilderInput> number_input(PyObject* value) {
   long long n = PyLong_AsLongLong(value);
   if (n != -1 || !PyErr_Occurred()) return make_input(builder::input::Value{static_cast<std::int64_t>(n)});
+  if (PyLong_Check(value) && PyErr_ExceptionMatches(PyExc_OverflowError)) {
+    PyErr_Clear();
+    return big_integer_input(value);
+  }
   PyErr_Clear();
   double d = PyFloat_CheckExact(value) ? PyFloat_AS_DOUBLE(value) : PyFloat_AsDouble(value);
   if (d != -1.0 || !PyErr_Occurred()) return make_input(builder::input::Value{d});
@@ -129,6 +143,11 @@ PyObject* run_builder(BuilderInput root, std::optional<std::string_view> dialect
 }
 
 BuilderInput receiver_input(PyObject* self) {
+  std::uint64_t nodes = 0;
+  if (ast::ExprPtr tree = take_sole_tree(self, nodes)) {
+    BuilderCallScope::adopt(nodes);
+    return make_input(builder::input::Expression{std::move(tree)});
+  }
   return make_input(builder::input::Expression{copy_node(*reinterpret_cast<ExpressionObject*>(self)->node)});
 }
 

@@ -20,7 +20,7 @@ namespace trelvane::py {
 // Whether a str is SQL to be parsed or a string literal.
 enum class TextMode : bool { Literal, Sql };
 
-// A node object (deep-copied), None, a bool, an int (64-bit, else a float), a float, or a str
+// A node object (deep-copied), None, a bool, an int (its exact digits), a float, or a str
 // by the mode; anything else is TypeError "unsupported builder expression input: {}".
 std::optional<builder::BuilderInput> builder_input_from_python(PyObject* value, TextMode mode);
 bool builder_inputs_from_args(std::span<PyObject* const> values, TextMode mode, builder::InputList& out);
@@ -41,7 +41,8 @@ PyObject* run_builder(builder::BuilderInput root, std::optional<std::string_view
 // The common body of every chain method: a one-step plan over a deep copy of the receiver.
 PyObject* run_chain_method(PyObject* self, builder::BuilderStep step, std::optional<std::string_view> dialect,
                            bool copy);
-// The receiver as a builder input (a deep copy of its tree).
+// The receiver as a builder input: a deep copy of its tree, or the tree itself when no one else
+// can see the receiver (a temporary in a chain), whose nodes then count as built by this call.
 builder::BuilderInput receiver_input(PyObject* self);
 
 // The `dialect` and `copy` parameters that end most builder signatures, in that order.
@@ -55,17 +56,27 @@ bool read_builder_options(ArgumentReader& r, std::optional<std::string_view>& di
 // call nested in another (Python code a conversion runs) restores the outer start at its end.
 class BuilderCallScope {
  public:
-  BuilderCallScope() noexcept : outer_start_(start_) { start_ = ast::nodes_built; }
-  ~BuilderCallScope() { start_ = outer_start_; }
+  BuilderCallScope() noexcept : outer_start_(start_), outer_adopted_(adopted_) {
+    start_ = ast::nodes_built;
+    adopted_ = 0;
+  }
+  ~BuilderCallScope() {
+    start_ = outer_start_;
+    adopted_ = outer_adopted_;
+  }
   BuilderCallScope(const BuilderCallScope&) = delete;
   BuilderCallScope& operator=(const BuilderCallScope&) = delete;
 
   // Outside every entry: all the nodes this thread built.
-  static std::uint64_t nodes_built_since_start() noexcept { return ast::nodes_built - start_; }
+  static std::uint64_t nodes_built_since_start() noexcept { return ast::nodes_built - start_ + adopted_; }
+  // A tree taken whole into the result (not copied) counts with its bound.
+  static void adopt(std::uint64_t nodes) noexcept { adopted_ += nodes; }
 
  private:
-  static inline thread_local std::uint64_t start_ = 0;
+  static inline thread_local std::uint64_t start_ [[gnu::tls_model("initial-exec")]] = 0;
+  static inline thread_local std::uint64_t adopted_ [[gnu::tls_model("initial-exec")]] = 0;
   std::uint64_t outer_start_;
+  std::uint64_t outer_adopted_;
 };
 
 // The body of a builder entry point, through `guarded`.

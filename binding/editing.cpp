@@ -90,6 +90,7 @@ bool read_mapping(PyObject* mapping, traversal::RenameState& state) {
     const char* k = PyUnicode_AsUTF8AndSize(key, &key_size);
     const char* v = k ? PyUnicode_AsUTF8AndSize(value, &value_size) : nullptr;
     if (!v) return fail(take_error_text());
+    if (value_size == 0) return fail("a new table name must not be empty");
     state.mapping.insert_or_assign(std::string(k, static_cast<std::size_t>(key_size)),
                                    std::string(v, static_cast<std::size_t>(value_size)));
   }

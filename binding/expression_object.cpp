@@ -153,7 +153,10 @@ namespace {
 struct TreeRelease {
   std::uint64_t nodes;
   bool bounds = false;
-  void operator()(const ast::Expression* e) const noexcept { release_tree(e, nodes); }
+  bool taken = false;  // the tree was handed on whole (take_sole_tree): nothing is left to free
+  void operator()(const ast::Expression* e) const noexcept {
+    if (!taken) release_tree(e, nodes);
+  }
 };
 
 }  // namespace
@@ -166,6 +169,23 @@ PyObject* tree_to_python(ast::ExprPtr tree, std::uint64_t nodes) {
 PyObject* bounded_tree_to_python(ast::ExprPtr tree, std::uint64_t nodes_bound) {
   std::shared_ptr<const ast::Expression> owner(tree.release(), TreeRelease{nodes_bound, true});
   return node_to_python(std::move(owner));
+}
+
+ast::ExprPtr take_sole_tree(PyObject* o, std::uint64_t& nodes_bound) noexcept {
+  ExpressionObject* obj = as_node(o);
+  // The caller's reference is the only one, no weak reference can reach the object, and no
+  // other node object shares its tree: no one can see the tree again once it is taken.
+  if (Py_REFCNT(o) != 1 || obj->parent || Py_TYPE(o)->tp_weaklistoffset != 0 || obj->node.use_count() != 1)
+    return nullptr;
+  TreeRelease* release = std::get_deleter<TreeRelease>(obj->node);
+  if (!release || !release->bounds) return nullptr;
+  release->taken = true;
+  nodes_bound = release->nodes;
+  ast::ExprPtr tree(const_cast<ast::Expression*>(obj->node.get()));
+  // The object lives on until its caller lets it go; it keeps a node no one frees, never the tree.
+  static const ast::ExprPtr kEmpty = ast::make_node(ast::Kind::Null, ast::Null{});
+  obj->node = std::shared_ptr<const ast::Expression>(std::shared_ptr<void>(), kEmpty.get());
+  return tree;
 }
 
 std::optional<std::uint64_t> tree_nodes_bound(PyObject* o) noexcept {

@@ -39,6 +39,10 @@ PyObject* node_to_python(std::shared_ptr<const ast::Expression> node, PyObject* 
 PyObject* tree_to_python(ast::ExprPtr tree, std::uint64_t nodes = 0);
 // The same for a tree known to have at most `nodes_bound` nodes.
 PyObject* bounded_tree_to_python(ast::ExprPtr tree, std::uint64_t nodes_bound);
+// The whole tree of the node object `o` when nothing but the caller's reference can reach it
+// (a temporary in a chain of calls) and its node count is bounded, with that bound; else null.
+// The object is left holding a node of no tree, which its caller lets go.
+ast::ExprPtr take_sole_tree(PyObject* o, std::uint64_t& nodes_bound) noexcept;
 // That bound for the tree of the node object `o`, if its tree was made so: no node of the tree
 // has more nodes below it.
 std::optional<std::uint64_t> tree_nodes_bound(PyObject* o) noexcept;

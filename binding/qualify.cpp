@@ -7,6 +7,7 @@
 
 #include "args.h"
 #include "call_helpers.h"
+#include "errors.h"
 #include "core/compound_builders.h"
 #include "expression_object.h"
 #include "functions.h"
@@ -44,6 +45,9 @@ PyObject* fn_qualify_tables(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
           if (!dialect) return nullptr;
           options.dialect = dialect->dialect_type;
         }
+        // An empty name would be written as no name at all: FROM .t.
+        if ((db && db->empty()) || (catalog && catalog->empty()))
+          return raise_error(PyExc_ValueError, "qualify_tables: db and catalog must not be empty names");
         if (db) options.db.emplace(*db);
         if (catalog) options.catalog.emplace(*catalog);
         options.alias_prefix = alias_prefix.empty() ? "_" : std::string(alias_prefix);

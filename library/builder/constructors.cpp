@@ -1,5 +1,6 @@
 #include "builder/constructors.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,20 +10,16 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
-#include "parser/core/parse_entry.h"
+#include "tokens/tokenizer_config.h"
+#include "core/keyword_names.h"
+#include "core/text_words.h"
+#include "builder/evaluate.h"
 
 namespace trelvane::builder {
 namespace {
 
 using namespace ast;
 
-bool is_plain_name(std::string_view text) {
-  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-  if (text.empty() || !letter(text.front())) return false;
-  for (char c : text.substr(1))
-    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
-  return true;
-}
 
 std::vector<std::string_view> split_dots(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -74,23 +71,6 @@ constexpr std::array<ShorthandType, 14> kShorthandTypes{{
     {"TIMESTAMP", type_of<DataType::Timestamp>},
 }};
 
-// The type of "SELECT CAST(x AS {text})" under the generic parser, if it reads as one.
-std::optional<DataType> parsed_type(std::string_view text) {
-  auto statements = parse_generic_sql("SELECT CAST(x AS " + std::string(text) + ")");
-  if (!statements || statements->empty() || (*statements)[0]->kind() != Kind::Select) return std::nullopt;
-  auto& projections = (*statements)[0]->as<Select>().expressions;
-  if (projections.empty() || projections[0]->kind() != Kind::Cast) return std::nullopt;
-  return std::move(projections[0]->as<Cast>().to);
-}
-
-DataType cast_type(std::string_view text) {
-  const std::string key = ascii_uppercase(trim_spaces(text));
-  for (const ShorthandType& t : kShorthandTypes)
-    if (t.name == key) return t.make();
-  if (auto type = parsed_type(text)) return std::move(*type);
-  return DataType{DataType::Custom{std::string(text)}};
-}
-
 struct FieldName {
   std::string_view name;
   DateTimeField (*make)();
@@ -138,61 +118,122 @@ ExprPtr make_like(Kind kind, ExprPtr left, ExprPtr right) {
   return make_node(kind, std::move(like));
 }
 
+// Whether any built-in dialect's tokenizer reads the word as a keyword.
+bool some_tokenizer_keyword(std::string_view word) {
+  static const auto configs = [] {
+    std::array<std::shared_ptr<const tokens::TokenizerConfig>, kDialectCount> all;
+    for (std::size_t i = 0; i < kDialectCount; ++i) all[i] = tokens::builtin_tokenizer_config(static_cast<DialectType>(i));
+    return all;
+  }();
+  for (const auto& config : configs)
+    if (config->keywords.find_word(word)) return true;
+  return false;
+}
+
 }  // namespace
 
-Identifier builder_identifier(std::string_view text) {
+Result<Identifier> builder_identifier(std::string_view text, NameRule rule) {
+  if (text.empty()) return invalid("a name must not be empty");
   Identifier id = make_identifier(std::string(text));
-  id.quoted = text != "*" && !is_plain_name(text);
+  id.quoted = needs_quotes_as_name(text, rule == NameRule::Qualifier ? NamePlace::Qualifier : NamePlace::Name) ||
+              (rule == NameRule::NoKeyword && some_tokenizer_keyword(text));
   return id;
 }
 
-Result<TableRef> table_ref_from_name(std::string_view text) {
+Result<TableRef> table_ref_from_name(std::string_view text, NameRule rule) {
   std::vector<std::string_view> parts = split_dots(text);
   if (parts.size() > 3)
     return std::unexpected(SqlError::invalid_input("table name has more than three parts: " + std::string(text)));
   TableRef table;
-  table.name = builder_identifier(parts.back());
-  if (parts.size() >= 2) table.schema = builder_identifier(parts[parts.size() - 2]);
-  if (parts.size() == 3) table.catalog = builder_identifier(parts[0]);
+  OptionalBox<Identifier>* slots[] = {&table.catalog, &table.schema};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    auto part = builder_identifier(parts[i], i + 1 == parts.size() ? rule : NameRule::Qualifier);
+    if (!part) return invalid("a table name must not have an empty part: " + std::string(text));
+    if (i + 1 == parts.size())
+      table.name = std::move(*part);
+    else
+      *slots[i + 3 - parts.size()] = std::move(*part);
+  }
   return table;
 }
 
-ExprPtr column_from_name(std::string_view text) {
+Result<ExprPtr> column_from_name(std::string_view text) {
+  // A last part "*" is the star (t.*, *), not a column named so.
+  auto part = [](std::string_view name, bool last) -> Result<Identifier> {
+    if (last && name == "*") return make_identifier(std::string(name));
+    return builder_identifier(name, last ? NameRule::Plain : NameRule::Qualifier);
+  };
   std::vector<std::string_view> parts = split_dots(text);
   bool any_empty = false;
-  for (auto part : parts) any_empty = any_empty || part.empty();
+  for (auto p : parts) any_empty = any_empty || p.empty();
   Column column;
   if (parts.size() >= 3 && !any_empty) {
-    column.table = builder_identifier(parts[0]);
-    column.name = builder_identifier(parts[1]);
+    auto table = part(parts[0], false);
+    auto name = part(parts[1], parts.size() == 2);
+    if (!table || !name) return invalid("a column name must not have an empty part: " + std::string(text));
+    column.table = std::move(*table);
+    column.name = std::move(*name);
     ExprPtr node = make_node(Kind::Column, std::move(column));
     for (std::size_t i = 2; i < parts.size(); ++i) {
+      auto field = part(parts[i], i + 1 == parts.size());
+      if (!field) return std::move(field).failure();
       DotAccess dot;
       dot.this_ = std::move(node);
-      dot.field = builder_identifier(parts[i]);
+      dot.field = std::move(*field);
       node = make_node(Kind::Dot, std::move(dot));
     }
     return node;
   }
   const std::size_t last = text.rfind('.');
+  auto name = part(last == std::string_view::npos ? text : text.substr(last + 1), true);
+  if (!name) return invalid("a column name must not have an empty part: " + std::string(text));
+  std::optional<Identifier> table;
   if (last != std::string_view::npos) {
-    column.table = builder_identifier(text.substr(0, last));
-    column.name = builder_identifier(text.substr(last + 1));
-  } else {
-    column.name = builder_identifier(text);
+    auto qualifier = part(text.substr(0, last), false);
+    if (!qualifier) return invalid("a column name must not have an empty part: " + std::string(text));
+    table = std::move(*qualifier);
   }
+  // The star, as the parser reads * and t.*.
+  if (name->name == "*" && !name->quoted) {
+    Star star;
+    if (table) star.table = std::move(*table);
+    return make_node(Kind::Star, std::move(star));
+  }
+  column.name = std::move(*name);
+  if (table) column.table = std::move(*table);
   return make_node(Kind::Column, std::move(column));
 }
 
-ExprPtr make_builder_cast(ExprPtr node, std::string_view type_text) {
-  return make_cast(std::move(node), cast_type(type_text));
+Result<ExprPtr> make_builder_cast(const Dialect& dialect, ExprPtr node, std::string_view type_text) {
+  const std::string key = ascii_uppercase(trim_spaces(type_text));
+  for (const ShorthandType& t : kShorthandTypes)
+    if (t.name == key) return make_cast(std::move(node), t.make());
+  // Any other text must read as one data type and nothing more: the rest of a longer text
+  // would be cut off, or read as SQL around the cast.
+  auto refused = [&] { return invalid("a cast type must be one data type: " + std::string(type_text)); };
+  auto parsed = parse_expression_fragment(dialect, "CAST(x AS " + std::string(type_text) + ")");
+  if (!parsed || parsed->size() != 1 || parsed->front()->kind() != Kind::Cast) return refused();
+  Cast& cast = parsed->front()->as<Cast>();
+  if (cast.double_colon_syntax || cast.format || cast.default_ || !cast.trailing_comments.empty()) return refused();
+  return make_cast(std::move(node), std::move(cast.to));
 }
 
-ExprPtr make_builder_extract(std::string_view field_text, ExprPtr node) {
+Result<ExprPtr> make_builder_extract(std::string_view field_text, ExprPtr node) {
   const std::string key = ascii_uppercase(field_text);
   for (const FieldName& f : kFields)
     if (f.name == key) return make_extract(std::move(node), f.make());
+  // A field of its own is written as given: only a plain word stays one field.
+  if (!is_plain_name(key)) return invalid("an EXTRACT field must be one plain word: " + std::string(field_text));
   return make_extract(std::move(node), DateTimeField{DateTimeField::Custom{key}});
+}
+
+Result<ExprPtr> make_builder_function(std::string_view name, Nodes args) {
+  // The name is written as one name: a dotted one would read back as a method call, and other
+  // characters as other tokens.
+  if (!is_plain_name(name)) return invalid("a function name must be one plain name: " + std::string(name));
+  ExprPtr call = make_function_expr(std::string(name), std::move(args));
+  call->as<Function>().quoted = reads_as_keyword(name, NamePlace::Call);
+  return call;
 }
 
 ExprPtr make_binary_operation(BuilderBinaryOp op, ExprPtr left, ExprPtr right) {
@@ -268,7 +309,8 @@ Result<ExprPtr> make_value_node(const BuilderValue& value) {
     case 1: return make_boolean(std::get<bool>(value));
     case 2: return make_number_literal(std::get<std::int64_t>(value));
     case 3: return make_float_literal(std::get<double>(value));
-    default: return make_string_literal(std::get<std::string>(value));
+    case 4: return make_string_literal(std::get<std::string>(value));
+    default: return make_number_text(std::get<BigInteger>(value).digits);
   }
 }
 

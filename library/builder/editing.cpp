@@ -55,11 +55,12 @@ void rename_qualifier(const traversal::RenameState& state, const QualifierRules&
   if (!column.table) return;
   const std::string name(column.table->name);
   if (auto moved = rules.moved_aliases.find(name); moved != rules.moved_aliases.end()) {
-    column.table->name = moved->second;
+    traversal::rename_identifier(*column.table, moved->second);
     return;
   }
   if (rules.kept_aliases.contains(name)) return;
-  if (auto renamed = state.mapping.find(name); renamed != state.mapping.end()) column.table->name = renamed->second;
+  if (auto renamed = state.mapping.find(name); renamed != state.mapping.end())
+    traversal::rename_identifier(*column.table, renamed->second);
 }
 
 ExprPtr rename_node(const traversal::RenameState& state, const QualifierRules& rules, ExprPtr node) {

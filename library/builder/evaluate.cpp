@@ -24,10 +24,14 @@ struct Evaluator {
   Result<ExprPtr> operator()(input::Plan& p) { return run_builder_plan(dialect, *p.plan); }
   // The input already holds a copy of the caller's node, and the run consumes the plan.
   Result<ExprPtr> operator()(input::Expression& e) { return std::move(e.node); }
+  // A fragment in a position that takes one expression: a second one is refused, never dropped.
   Result<ExprPtr> operator()(input::Sql& s) {
     auto expressions = parse_expression_fragment(dialect, s.text);
     if (!expressions) return std::move(expressions).failure();
     if (expressions->empty()) return invalid("SQL expression is empty");
+    if (expressions->size() > 1) return invalid("a condition must be one expression, not a list");
+    // An alias belongs to a select list: anywhere else AS reads as no part of the expression.
+    if (expressions->front()->kind() == Kind::Alias) return invalid("an alias is not taken here: " + s.text);
     return std::move(expressions->front());
   }
   Result<ExprPtr> operator()(input::Value& v) { return make_value_node(v.value); }
@@ -41,7 +45,7 @@ struct Evaluator {
   Result<ExprPtr> operator()(input::Function& f) {
     auto args = build_argument_list(dialect, f.args);
     if (!args) return std::move(args).failure();
-    return make_function_expr(f.name, std::move(*args));
+    return make_builder_function(f.name, std::move(*args));
   }
   Result<ExprPtr> operator()(input::Builtin& b) {
     auto args = build_argument_list(dialect, b.args);
@@ -58,6 +62,9 @@ struct Evaluator {
     if (!left) return left;
     auto right = eval(b.right);
     if (!right) return right;
+    // IS takes only NULL, TRUE and FALSE: `b IS -1` is no SQL any dialect reads.
+    if (b.op == BuilderBinaryOp::Is && (*right)->kind() != Kind::Null && (*right)->kind() != Kind::Boolean)
+      return invalid("IS takes NULL, TRUE or FALSE");
     return make_binary_operation(b.op, std::move(*left), std::move(*right));
   }
   Result<ExprPtr> operator()(input::Unary& u) {
@@ -68,15 +75,17 @@ struct Evaluator {
   Result<ExprPtr> operator()(input::Alias& a) {
     auto operand = eval(a.operand);
     if (!operand) return operand;
+    auto name = builder_identifier(a.alias);
+    if (!name) return std::move(name).failure();
     Alias alias;
     alias.this_ = std::move(*operand);
-    alias.alias = builder_identifier(a.alias);
+    alias.alias = std::move(*name);
     return make_node(Kind::Alias, std::move(alias));
   }
   Result<ExprPtr> operator()(input::Cast& c) {
     auto operand = eval(c.operand);
     if (!operand) return operand;
-    return make_builder_cast(std::move(*operand), c.type);
+    return make_builder_cast(dialect, std::move(*operand), c.type);
   }
   Result<ExprPtr> operator()(input::Between& b) {
     auto operand = eval(b.operand);
@@ -116,7 +125,7 @@ struct Evaluator {
     return make_node(Kind::Case, std::move(node));
   }
   Result<ExprPtr> operator()(input::Update& u) {
-    auto table = table_ref_from_name(u.table);
+    auto table = table_ref_from_name(u.table, NameRule::NoKeyword);
     if (!table) return std::move(table).failure();
     Update update;
     update.table = std::move(*table);
@@ -146,7 +155,11 @@ struct Evaluator {
     if (!table) return std::move(table).failure();
     Insert insert;
     insert.table = std::move(*table);
-    for (const std::string& column : i.columns) insert.columns.push_back(builder_identifier(column));
+    for (const std::string& column : i.columns) {
+      auto name = builder_identifier(column);
+      if (!name) return std::move(name).failure();
+      insert.columns.push_back(std::move(*name));
+    }
     ExprPtr node = make_node(Kind::Insert, std::move(insert));
     if (!i.query) return node;
     auto* sql = std::get_if<input::Sql>(&i.query->v);
@@ -162,7 +175,7 @@ struct Evaluator {
     return node;
   }
   Result<ExprPtr> operator()(input::MergeInto& m) {
-    auto table = table_ref_from_name(m.table);
+    auto table = table_ref_from_name(m.table, NameRule::NoKeyword);
     if (!table) return std::move(table).failure();
     Merge merge;
     merge.this_ = make_node(Kind::Table, std::move(*table));
@@ -185,19 +198,9 @@ Result<ExprPtr> build_builder_root(const Dialect& dialect, BuilderInput& input) 
   return with_stack_growth([&] { return std::visit(Evaluator{dialect}, input.v); });
 }
 
-Result<ExprPtr> build_single_condition(const Dialect& dialect, BuilderInput& input) {
-  auto* sql = std::get_if<input::Sql>(&input.v);
-  if (!sql) return build_builder_root(dialect, input);
-  auto expressions = parse_expression_fragment(dialect, sql->text);
-  if (!expressions) return std::move(expressions).failure();
-  if (expressions->empty()) return invalid("SQL expression is empty");
-  if (expressions->size() > 1) return invalid("a condition must be one expression, not a list");
-  return std::move(expressions->front());
-}
-
 Result<ExprPtr> build_optional_condition(const Dialect& dialect, InputBox& input) {
   if (!input) return ExprPtr();
-  return build_single_condition(dialect, *input);
+  return build_builder_root(dialect, *input);
 }
 
 Result<ExprPtr> build_set_operation_root(const Dialect& dialect, BuilderInput& input) {
@@ -250,7 +253,9 @@ Result<std::vector<std::pair<Identifier, ExprPtr>>> build_assignments(const Dial
   for (Assignment& a : assignments) {
     auto value = build_builder_root(dialect, *a.value);
     if (!value) return std::move(value).failure();
-    pairs.emplace_back(builder_identifier(a.column), std::move(*value));
+    auto column = builder_identifier(a.column);
+    if (!column) return std::move(column).failure();
+    pairs.emplace_back(std::move(*column), std::move(*value));
   }
   return pairs;
 }

@@ -19,10 +19,8 @@ namespace trelvane::builder {
 
 // Inputs are consumed: each is evaluated once, and a node it holds is moved into the result.
 //
-// One input as one node. A `Sql` input gives the first expression of its fragment.
+// One input as one node: a `Sql` input must hold exactly one expression.
 Result<ast::ExprPtr> build_builder_root(const Dialect& dialect, BuilderInput& input);
-// One input as a condition: a `Sql` input must hold exactly one expression.
-Result<ast::ExprPtr> build_single_condition(const Dialect& dialect, BuilderInput& input);
 // An optional condition (empty box: none).
 Result<ast::ExprPtr> build_optional_condition(const Dialect& dialect, InputBox& input);
 // One input as a query node; a `Sql` input is one whole statement.

@@ -34,18 +34,16 @@ class FragmentMemo {
     return *entry.part;
   }
 
-  // The part is kept at the second reading of its text; the first only marks the text as read,
-  // so that a text read once costs no copy. Out of memory, the slot is emptied instead: keeping
-  // is never why a reading fails.
+  // The part is kept at the first reading of its text: a chain names the same expression in
+  // several clauses (a projection it orders by), and a copy of a few nodes costs far less than
+  // the parse of a second reading. Out of memory, the slot is emptied instead: keeping is never
+  // why a reading fails.
   void keep(const Dialect& dialect, std::string_view text, const Part& part) noexcept {
     if (text.size() > kMaxTextBytes || !dialect.tokenizer_config) return;
     Entry& entry = entries_[slot(dialect, text)];
     try {
-      if (entry.holds(dialect, text)) {
-        entry.part = part;
-        return;
-      }
-      entry.part.reset();
+      entry.part = part;
+      if (entry.holds(dialect, text)) return;
       entry.text.assign(text);
     } catch (const std::bad_alloc&) {
       entry = Entry{};
@@ -63,7 +61,7 @@ class FragmentMemo {
     std::shared_ptr<const tokens::TokenizerConfig> tokenizer;  // empty: the slot is free
     DialectType dialect = DialectType::Generic;
     std::string text;
-    std::optional<Part> part;  // empty: the text was read once
+    std::optional<Part> part;
 
     bool holds(const Dialect& d, std::string_view t) const noexcept {
       return tokenizer && tokenizer == d.tokenizer_config && dialect == d.dialect_type && text == t;

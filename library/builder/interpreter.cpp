@@ -14,10 +14,14 @@ namespace {
 
 using namespace ast;
 
-std::vector<Identifier> identifiers(const std::vector<std::string>& names) {
+Result<std::vector<Identifier>> identifiers(const std::vector<std::string>& names, NameRule rule = NameRule::Plain) {
   std::vector<Identifier> out;
   out.reserve(names.size());
-  for (const std::string& name : names) out.push_back(builder_identifier(name));
+  for (const std::string& name : names) {
+    auto id = builder_identifier(name, rule);
+    if (!id) return std::move(id).failure();
+    out.push_back(std::move(*id));
+  }
   return out;
 }
 
@@ -27,6 +31,15 @@ ExprPtr tuple_of(Nodes items) {
   Tuple tuple;
   tuple.expressions = std::move(items);
   return make_node(Kind::Tuple, std::move(tuple));
+}
+
+// A count below zero: a negative number, or a negation of anything. No LIMIT, OFFSET or TOP
+// takes one.
+bool is_negative_count(const Expression& node) {
+  if (node.kind() == Kind::Neg) return true;
+  if (node.kind() != Kind::Literal) return false;
+  const auto* number = std::get_if<Literal::Number>(&node.as<Literal>().v);
+  return number && number->value.starts_with('-');
 }
 
 JoinKind join_kind(BuilderJoinKind kind) {
@@ -126,13 +139,18 @@ struct StepRunner {
     if (!items) return std::move(items).failure();
     return after(apply_builder_sort_by(*node, std::move(*items), s.append));
   }
+  Result<ExprPtr> count(BuilderInput& input, std::string_view step) {
+    auto value = build_builder_root(dialect, input);
+    if (value && is_negative_count(**value)) return invalid(std::string(step) + " count must not be negative");
+    return value;
+  }
   Result<ExprPtr> operator()(step::Limit& s) {
-    auto value = build_builder_root(dialect, s.value);
+    auto value = count(s.value, "limit");
     if (!value) return value;
     return after(apply_builder_limit(*node, std::move(*value)));
   }
   Result<ExprPtr> operator()(step::Offset& s) {
-    auto value = build_builder_root(dialect, s.value);
+    auto value = count(s.value, "offset");
     if (!value) return value;
     return after(apply_builder_offset(*node, std::move(*value)));
   }
@@ -146,9 +164,14 @@ struct StepRunner {
     auto operand = build_builder_root(dialect, s.operand);
     if (!operand) return operand;
     std::optional<Identifier> alias;
-    if (s.table_alias) alias = builder_identifier(*s.table_alias);
-    return after(apply_builder_lateral_view(*node, std::move(*operand), std::move(alias), identifiers(s.column_aliases),
-                                            s.outer));
+    if (s.table_alias) {
+      auto name = builder_identifier(*s.table_alias, NameRule::NoKeyword);
+      if (!name) return std::move(name).failure();
+      alias = std::move(*name);
+    }
+    auto columns = identifiers(s.column_aliases, NameRule::NoKeyword);
+    if (!columns) return std::move(columns).failure();
+    return after(apply_builder_lateral_view(*node, std::move(*operand), std::move(alias), std::move(*columns), s.outer));
   }
   Result<ExprPtr> operator()(step::Window& s) {
     auto partition = build_expression_list(dialect, s.partition_by);
@@ -156,8 +179,10 @@ struct StepRunner {
     auto order = parse_order_by_fragment(dialect, s.order_by);
     if (!order) return std::move(order).failure();
     if (node->kind() != Kind::Select) return std::unexpected(not_supported("window", *node));
+    auto name = builder_identifier(s.name, NameRule::NoKeyword);
+    if (!name) return std::move(name).failure();
     NamedWindow window;
-    window.name = builder_identifier(s.name);
+    window.name = std::move(*name);
     window.spec.partition_by = std::move(*partition);
     window.spec.order_by = std::move(*order);
     auto& windows = node->as<Select>().windows;
@@ -196,8 +221,14 @@ struct StepRunner {
   }
   Result<ExprPtr> operator()(step::Subquery& s) {
     if (!is_query(*node)) return std::unexpected(not_supported("subquery", *node));
+    std::optional<Identifier> alias;
+    if (s.alias) {
+      auto name = builder_identifier(*s.alias, NameRule::NoKeyword);
+      if (!name) return std::move(name).failure();
+      alias = std::move(*name);
+    }
     ExprPtr subquery = make_subquery(std::move(node));
-    if (s.alias) subquery->as<Subquery>().alias = builder_identifier(*s.alias);
+    if (alias) subquery->as<Subquery>().alias = std::move(*alias);
     return subquery;
   }
   Result<ExprPtr> operator()(step::Union& s) { return set_operation(SetOperationKind::Union, s.right, s.distinct); }
@@ -206,7 +237,7 @@ struct StepRunner {
   }
   Result<ExprPtr> operator()(step::Except& s) { return set_operation(SetOperationKind::Except, s.right, s.distinct); }
   Result<ExprPtr> operator()(step::When& s) {
-    auto condition = build_single_condition(dialect, s.condition);
+    auto condition = build_builder_root(dialect, s.condition);
     if (!condition) return condition;
     auto result = build_builder_root(dialect, s.result);
     if (!result) return result;
@@ -227,7 +258,9 @@ struct StepRunner {
     return after(apply_builder_set(*node, std::move(*pairs)));
   }
   Result<ExprPtr> operator()(step::Columns& s) {
-    return after(apply_builder_columns(*node, identifiers(s.columns)));
+    auto columns = identifiers(s.columns);
+    if (!columns) return std::move(columns).failure();
+    return after(apply_builder_columns(*node, std::move(*columns)));
   }
   Result<ExprPtr> operator()(step::Values& s) {
     std::vector<Nodes> rows;
@@ -246,7 +279,7 @@ struct StepRunner {
   Result<ExprPtr> operator()(step::MergeUsing& s) {
     auto source = single_source(s.source, "merge");
     if (!source) return source;
-    auto on = build_single_condition(dialect, s.on);
+    auto on = build_builder_root(dialect, s.on);
     if (!on) return on;
     if (node->kind() != Kind::Merge) return std::unexpected(not_supported("using", *node));
     Merge& merge = node->as<Merge>();
@@ -272,8 +305,10 @@ struct StepRunner {
   }
   Result<ExprPtr> operator()(step::WhenMatchedDelete& s) { return when(true, s.condition, keyword("DELETE")); }
   Result<ExprPtr> operator()(step::WhenNotMatchedInsert& s) {
+    auto names = identifiers(s.columns, NameRule::NoKeyword);
+    if (!names) return std::move(names).failure();
     Nodes columns;
-    for (Identifier& id : identifiers(s.columns)) {
+    for (Identifier& id : *names) {
       Column column;
       column.name = std::move(id);
       columns.push_back(make_node(Kind::Column, std::move(column)));

@@ -56,8 +56,12 @@ enum class BuilderFunction : std::uint8_t {
 };
 
 struct NullValue {};
-// Null, Bool, Int, Float, Text.
-using BuilderValue = std::variant<NullValue, bool, std::int64_t, double, std::string>;
+// A whole number beyond 64 bits, as its exact decimal digits (a leading "-" when negative).
+struct BigInteger {
+  std::string digits;
+};
+// Null, Bool, Int, Float, Text, and the ints no 64 bits hold.
+using BuilderValue = std::variant<NullValue, bool, std::int64_t, double, std::string, BigInteger>;
 
 using InputBox = Nested<BuilderInput>;
 using InputList = std::vector<BuilderInput>;

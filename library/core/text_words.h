@@ -11,6 +11,16 @@ namespace trelvane {
 // The blank, tab, line feed, vertical tab, form feed and carriage return.
 constexpr bool is_ascii_space(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// An ASCII letter or "_", then ASCII letters, digits and "_": a name every dialect reads bare
+// as one name, unless it is one of its keywords.
+constexpr bool is_plain_name(std::string_view text) noexcept {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (text.empty() || !letter(text.front())) return false;
+  for (char c : text.substr(1))
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
 // The text without ASCII white space at either end.
 constexpr std::string_view ascii_trimmed(std::string_view text) noexcept {
   while (!text.empty() && is_ascii_space(text.front())) text.remove_prefix(1);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/keyword_names.h"
+
 namespace trelvane::traversal {
 namespace {
 
@@ -16,12 +18,18 @@ void rename_each(const RenameState& state, std::vector<ast::TableRef>& tables) {
 
 }  // namespace
 
+void rename_identifier(ast::Identifier& id, const std::string& name) {
+  // The new name also qualifies columns: a type word (DATE) would open a literal there.
+  id.quoted = id.quoted || needs_quotes_as_name(name, NamePlace::Qualifier);
+  id.name = name;
+}
+
 void rename_table_ref(const RenameState& state, ast::TableRef& table) {
   const std::string* renamed = new_name_for(state, table.name.name);
   if (!renamed) return;
-  table.name.name = *renamed;
+  rename_identifier(table.name, *renamed);
   if (!state.alias_renamed_tables || (state.preserve_existing_aliases && table.alias)) return;
-  table.alias = ast::Identifier{*renamed, false, {}, {}};
+  table.alias = ast::Identifier{*renamed, table.name.quoted, {}, {}};
   table.alias_explicit_as = true;
 }
 
@@ -32,7 +40,7 @@ ast::ExprPtr rename_table_reference(const RenameState& state, ast::ExprPtr node)
   } else if (node->kind() == ast::Kind::Column) {
     auto& qualifier = node->as<ast::Column>().table;
     if (qualifier)
-      if (const std::string* renamed = new_name_for(state, qualifier->name)) qualifier->name = *renamed;
+      if (const std::string* renamed = new_name_for(state, qualifier->name)) rename_identifier(*qualifier, *renamed);
   }
   return node;
 }

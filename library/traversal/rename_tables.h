@@ -26,6 +26,10 @@ ast::ExprPtr rename_table_reference(const RenameState& state, ast::ExprPtr node)
 // The rule applied to the target and table lists of an INSERT, UPDATE, DELETE or upsert node.
 ast::ExprPtr rename_tables_walk(const RenameState& state, ast::ExprPtr node);
 
+// The name takes the new text, quoted when it is no plain name or a keyword: bare, "$$" would
+// read as a string, "@x" as a stage or a variable and "select" as a keyword.
+void rename_identifier(ast::Identifier& id, const std::string& name);
+
 // The rule applied to one table record.
 void rename_table_ref(const RenameState& state, ast::TableRef& table);
 

@@ -67,6 +67,27 @@ def test_the_receiver_is_unchanged(m):
     assert query.union(query).sql() == "SELECT a FROM t WHERE x = 1 UNION SELECT a FROM t WHERE x = 1"
 
 
+def test_a_temporary_receiver_is_reused_only_when_nothing_else_sees_it(m):
+    """A chain step takes over a receiver no one else holds instead of copying it; whatever can
+    still reach the receiver (a name, a child node, another tree) sees it as it was."""
+    table = m.select("a").from_("t").find(m.Table)
+    assert table.sql() == "t"
+    query = m.select("a").from_("t")
+    kept = [query]
+    assert kept[0].where("x = 1").sql() == "SELECT a FROM t WHERE x = 1" and query.sql() == "SELECT a FROM t"
+    col = m.col("b")
+    pair = (col.eq(1), col.eq(2))
+    assert [p.sql() for p in pair] == ["b = 1", "b = 2"] and col.sql() == "b"
+    parsed = m.parse_one("SELECT a FROM t")
+    assert parsed.where("y = 2").sql() == "SELECT a FROM t WHERE y = 2" and parsed.sql() == "SELECT a FROM t"
+    chained = m.select("a").from_("t").where("x = 1").where("y = 2").order_by("a").limit(3).offset(1)
+    assert chained.sql() == "SELECT a FROM t WHERE x = 1 AND y = 2 ORDER BY a LIMIT 3 OFFSET 1"
+    # A failed step over a taken receiver leaves nothing behind that can be reached.
+    with pytest.raises(m.TrelvaneError):
+        m.select("a").from_("t").where("a = 1, b = 2")
+    assert m.select("a").from_("t").sql() == "SELECT a FROM t"
+
+
 # The same texts read again and again, under several dialects in turn: each reading gives the
 # tree a first reading under its dialect gives (spans included), never one read under another.
 FRAGMENT_READINGS = [
@@ -296,6 +317,17 @@ def test_name_fragments_read_as_parsed(m, name):
         (lambda d: start.order_by(name, dialect=d), ["select", "order_by"],
          "SELECT * FROM __trelvane_builder__ ORDER BY " + name, ["select", "order_by"]),
     ]
+    assert fragment_mismatches(m, places) == []
+
+
+@pytest.mark.parametrize("text", ["c7 + 0", "(a - 1) * 2", "t.a >= 3", "-a", "a % 2 = 1", "'x'", "1", "a || b",
+                                  "a + 1 DESC", "f(a)", "a -- c", "x AS y", "a,b", "a\n+ 1"])
+def test_ordering_fragments_read_as_parsed(m, text):
+    """An ordering text gives the tree the ORDER BY template gives, ranges included, whichever
+    way it is read."""
+    start = m.select("a").from_("t")
+    places = [(lambda d: start.order_by(text, dialect=d), ["select", "order_by"],
+               "SELECT * FROM __trelvane_builder__ ORDER BY " + text, ["select", "order_by"])]
     assert fragment_mismatches(m, places) == []
 
 

@@ -138,3 +138,37 @@ def test_names_stay_names(m, engine, name):
     create = m.select(m.lit(1).as_(name)).ctas("odd")
     engine.run(create)
     assert rows(engine.run(m.select(m.column(name)).from_("odd"))) == [(1,)]
+
+
+# Keywords and characters that no reader takes bare as a name, as tables, columns, aliases and
+# UPDATE keys on the engines: each is quoted where it is written, so it names what it was given.
+ODD_NAMES = ["from", "select", "where", "order", "group", "table", "user", "percent", "sel", "$$", "1t", "@x", "*"]
+
+
+@pytest.mark.parametrize("name", ODD_NAMES)
+def test_keyword_and_odd_names_name_tables_and_columns(m, engine, name):
+    cursor = engine.connection.cursor()
+    cursor.execute(f"DROP TABLE IF EXISTS {m.table_(name).sql(dialect=engine.dialect)}")
+    cursor.close()
+    engine.run(m.select(m.lit(1).as_(name), m.lit(2).as_("id")).ctas(name))
+    assert engine.run(m.update(name, {name: 5}, where=m.col("id").eq(2))) == 1
+    assert engine.run(m.insert(m.select(m.lit(7), m.lit(3)), name, columns=[name, "id"])) == 1
+    column = m.column(name, table=name) if name != "*" else m.column("id", table=name)
+    got = engine.run(m.select(column.as_(name)).from_(m.table_(name)).order_by(m.col("id")))
+    assert rows(got) == ([(5,), (7,)] if name != "*" else [(2,), (3,)])
+    assert engine.run(m.delete(name, where=m.col("id").eq(3))) == 1
+
+
+def test_huge_ints_keep_their_digits(m, engine):
+    if engine.name == "sqlite":
+        pytest.skip("SQLite reads integers beyond 64 bits as REAL")
+    value = 10**30 + 7
+    assert [int(v) for (v,) in rows(engine.run(m.select(m.lit(value).as_("v"))))] == [value]
+    assert rows(engine.run(m.select("id").from_("items").where(m.col("id").lt(value)).order_by("id"))) == [
+        (1,), (2,), (3,), (4,)]
+
+
+def test_condition_list_is_refused_not_cut(m, engine):
+    with pytest.raises(m.TrelvaneError, match="a condition must be one expression, not a list"):
+        engine.run(m.delete("items", where=m.condition("id = 1, qty = 9")))
+    assert rows(engine.run(m.parse_one("SELECT COUNT(*) FROM items"))) == [(4,)]

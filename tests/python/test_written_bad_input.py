@@ -158,8 +158,9 @@ def test_type_names_that_read_as_no_tokens_are_refused(name):
     for target in ("generic", "postgresql", "tsql"):
         with pytest.raises(m.GenerateError, match="the type name text .* cannot be written as one SQL fragment"):
             m.generate(select(cast), target)
-    with pytest.raises(m.GenerateError, match="the type name text"):
-        m.column("x").cast(name).sql()
+    # The builder refuses such a type text before anything is written.
+    with pytest.raises(m.TrelvaneError, match="a cast type must be one data type"):
+        m.column("x").cast(name)
 
 
 def test_enum_members_are_string_literals_of_the_target():

@@ -1,5 +1,6 @@
 #include "builder_support.h"
 
+#include "builder/constructors.h"
 #include "generator/core/generate_entries.h"
 #include "parser/core/parse_entry.h"
 
@@ -15,6 +16,8 @@ const Dialect& generic() {
   static const Dialect dialect = builtin_dialect(DialectType::Generic);
   return dialect;
 }
+
+ast::ExprPtr column(std::string_view name) { return std::move(*column_from_name(name)); }
 
 std::string text(const ast::Expression& tree) {
   auto out = generate_with_dialect(generic(), tree);

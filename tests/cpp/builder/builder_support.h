@@ -14,6 +14,8 @@ BuilderInput value(BuilderValue v);
 BuilderInput node_input(std::string_view statement);  // a parsed statement as an Expression input
 
 const Dialect& generic();
+// The column a plain name gives.
+ast::ExprPtr column(std::string_view name);
 // The generic SQL of a tree.
 std::string text(const ast::Expression& tree);
 // The SQL the plan builds, or "error: " and the error's display text.

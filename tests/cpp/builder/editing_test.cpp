@@ -20,8 +20,8 @@ TEST(Editing, SetLimitAndOffset) {
 
 TEST(Editing, SetOrderBy) {
   std::vector<ast::ExprPtr> items;
-  items.push_back(make_ordered(column_from_name("x"), true));
-  items.push_back(column_from_name("y"));
+  items.push_back(make_ordered(column("x"), true));
+  items.push_back(column("y"));
   EXPECT_EQ(text(*set_order_by_core(parsed("SELECT x, y FROM t ORDER BY z"), std::move(items))),
             "SELECT x, y FROM t ORDER BY x DESC, y");
   EXPECT_EQ(text(*set_order_by_core(parsed("SELECT 1 UNION SELECT 2 ORDER BY 1"), {})), "SELECT 1 UNION SELECT 2");

@@ -16,24 +16,37 @@ TEST(BuilderNames, IdentifierQuoting) {
     const char* text;
     bool quoted;
   };
-  for (Row row : {Row{"a", false}, {"_x1", false}, {"*", false}, {"", true}, {"my col", true}, {"1a", true},
-                  {"café", true}, {"x, y", true}, {"a\"b", true}})
-    EXPECT_EQ(builder_identifier(row.text).quoted, row.quoted) << row.text;
+  // Keywords some dialect reads where a name stands are quoted in any case; names that only
+  // look like keywords elsewhere (date, name) stay bare.
+  for (Row row : {Row{"a", false}, {"_x1", false}, {"date", false}, {"name", false}, {"*", true}, {"my col", true},
+                  {"1a", true}, {"café", true}, {"x, y", true}, {"a\"b", true}, {"from", true}, {"Select", true},
+                  {"SEL", true}, {"now", true}}) {
+    auto id = builder_identifier(row.text);
+    ASSERT_TRUE(id) << row.text;
+    EXPECT_EQ(id->quoted, row.quoted) << row.text;
+  }
+  EXPECT_EQ(builder_identifier("").error().message, "a name must not be empty");
 }
 
 TEST(BuilderNames, DottedColumnsAndTables) {
-  EXPECT_EQ(text(*column_from_name("t.c")), "t.c");
-  EXPECT_EQ(text(*column_from_name("a.b.c")), "a.b.c");
-  EXPECT_EQ(column_from_name("a.b.c")->kind(), ast::Kind::Dot);
-  EXPECT_EQ(text(*column_from_name("a..b")), "\"a.\".b");
+  EXPECT_EQ(text(*column("t.c")), "t.c");
+  EXPECT_EQ(text(*column("a.b.c")), "a.b.c");
+  EXPECT_EQ(column("a.b.c")->kind(), ast::Kind::Dot);
+  EXPECT_EQ(text(*column("a..b")), "\"a.\".b");
+  EXPECT_EQ(text(*column("t.*")), "t.*");
+  for (const char* bad : {"", "a.", ".a"}) EXPECT_FALSE(column_from_name(bad)) << bad;
   auto table = table_ref_from_name("c.s.t");
   ASSERT_TRUE(table);
   EXPECT_EQ(table->catalog->name, "c");
   EXPECT_EQ(table->schema->name, "s");
   EXPECT_EQ(table->name.name, "t");
+  auto star = table_ref_from_name("*");
+  ASSERT_TRUE(star);
+  EXPECT_TRUE(star->name.quoted);
   auto four = table_ref_from_name("a.b.c.d");
   ASSERT_FALSE(four);
   EXPECT_EQ(four.error().message, "table name has more than three parts: a.b.c.d");
+  for (const char* bad : {"", "a..t", ".t", "s."}) EXPECT_FALSE(table_ref_from_name(bad)) << bad;
 }
 
 TEST(BuilderNodes, CastTypes) {
@@ -42,19 +55,30 @@ TEST(BuilderNodes, CastTypes) {
     const char* expected;
   };
   for (Row row : {Row{" integer ", "CAST(x AS INT)"}, {"varchar", "CAST(x AS VARCHAR)"},
-                  {"DECIMAL(10, 2)", "CAST(x AS DECIMAL(10, 2))"}, {"NOT A TYPE", "CAST(x AS NOT A TYPE)"}})
-    EXPECT_EQ(text(*make_builder_cast(column_from_name("x"), row.type)), row.expected) << row.type;
-  auto integer = make_builder_cast(column_from_name("x"), " integer ");
-  EXPECT_TRUE(std::get<ast::DataType::Int>(integer->as<ast::Cast>().to.v).integer_spelling);
-  auto custom = make_builder_cast(column_from_name("x"), "NOT A TYPE");
-  EXPECT_EQ(std::get<ast::DataType::Custom>(custom->as<ast::Cast>().to.v).name, "NOT A TYPE");
+                  {"DECIMAL(10, 2)", "CAST(x AS DECIMAL(10, 2))"}}) {
+    auto cast = make_builder_cast(generic(), column("x"), row.type);
+    ASSERT_TRUE(cast) << row.type;
+    EXPECT_EQ(text(**cast), row.expected) << row.type;
+  }
+  auto integer = make_builder_cast(generic(), column("x"), " integer ");
+  EXPECT_TRUE(std::get<ast::DataType::Int>((*integer)->as<ast::Cast>().to.v).integer_spelling);
+  // A text that is no type, or more than one type with SQL around it, is refused whole.
+  for (const char* bad : {"NOT A TYPE", "INT) FROM t; DROP TABLE u; --", "t AS u", "", "INT), CAST(y AS INT",
+                          "INT) + (1", "INT) FROM (t", "INT /* c */", "INT --"}) {
+    auto cast = make_builder_cast(generic(), column("x"), bad);
+    ASSERT_FALSE(cast) << bad;
+    EXPECT_EQ(cast.error().message, std::string("a cast type must be one data type: ") + bad);
+  }
 }
 
 TEST(BuilderNodes, ExtractFields) {
-  auto dow = make_builder_extract("dow", column_from_name("d"));
-  EXPECT_TRUE(std::holds_alternative<ast::DateTimeField::DayOfWeek>(dow->as<ast::ExtractFunc>().field.v));
-  auto spaced = make_builder_extract(" year", column_from_name("d"));
-  EXPECT_EQ(std::get<ast::DateTimeField::Custom>(spaced->as<ast::ExtractFunc>().field.v).value, " YEAR");
+  auto dow = make_builder_extract("dow", column("d"));
+  ASSERT_TRUE(dow);
+  EXPECT_TRUE(std::holds_alternative<ast::DateTimeField::DayOfWeek>((*dow)->as<ast::ExtractFunc>().field.v));
+  auto own = make_builder_extract("isodow", column("d"));
+  ASSERT_TRUE(own);
+  EXPECT_EQ(std::get<ast::DateTimeField::Custom>((*own)->as<ast::ExtractFunc>().field.v).value, "ISODOW");
+  for (const char* bad : {" year", "year FROM x) --", ""}) EXPECT_FALSE(make_builder_extract(bad, column("d"))) << bad;
 }
 
 TEST(BuilderNodes, FloatLiterals) {
@@ -75,18 +99,18 @@ TEST(BuilderNodes, FloatLiterals) {
 }
 
 TEST(BuilderNodes, UnaryAndBinaryShapes) {
-  auto not_null = make_unary_operation(BuilderUnaryOp::IsNotNull, column_from_name("x"));
+  auto not_null = make_unary_operation(BuilderUnaryOp::IsNotNull, column("x"));
   ASSERT_EQ(not_null->kind(), ast::Kind::Not);
   EXPECT_EQ(not_null->as<ast::UnaryOp>().this_->kind(), ast::Kind::Is);
-  EXPECT_EQ(make_binary_operation(BuilderBinaryOp::RLike, column_from_name("a"), column_from_name("b"))->kind(),
+  EXPECT_EQ(make_binary_operation(BuilderBinaryOp::RLike, column("a"), column("b"))->kind(),
             ast::Kind::RegexpLike);
-  EXPECT_EQ(make_binary_operation(BuilderBinaryOp::ILike, column_from_name("a"), column_from_name("b"))->kind(),
+  EXPECT_EQ(make_binary_operation(BuilderBinaryOp::ILike, column("a"), column("b"))->kind(),
             ast::Kind::ILike);
 }
 
 std::vector<ast::ExprPtr> columns(int n) {
   std::vector<ast::ExprPtr> out;
-  for (int i = 0; i < n; ++i) out.push_back(column_from_name("c" + std::to_string(i)));
+  for (int i = 0; i < n; ++i) out.push_back(column("c" + std::to_string(i)));
   return out;
 }
 
