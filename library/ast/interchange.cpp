@@ -104,18 +104,20 @@ void append_compact(std::string& out, const InterchangeValue& v) {
   });
 }
 
+WrittenKey kind_written_key(const Expression& node) noexcept { return static_cast<WrittenKey>(node.index()); }
+
+WrittenKey span_key(std::size_t i) noexcept { return static_cast<WrittenKey>(kSpanKeysAt + i); }
+
 }  // namespace
 
 void write_value(InterchangeSink& sink, const Span& v) {
+  // In the order of the table's span keys: start, end, line, column.
+  const std::uint64_t values[] = {v.start, v.end, v.line, v.column};
   sink.begin_object();
-  sink.key("start");
-  sink.unsigned_integer(v.start);
-  sink.key("end");
-  sink.unsigned_integer(v.end);
-  sink.key("line");
-  sink.unsigned_integer(v.line);
-  sink.key("column");
-  sink.unsigned_integer(v.column);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    sink.table_key(span_key(i));
+    sink.unsigned_integer(values[i]);
+  }
   sink.end_object();
 }
 
@@ -123,7 +125,7 @@ void write_value(InterchangeSink& sink, const Expression& node) {
   if (sink.take_node(node)) return;
   with_stack_growth([&] {
     sink.begin_object();
-    sink.key(node.kind_key());
+    sink.table_key(kind_written_key(node));
     node.ops().write(node.payload(), sink);
     sink.end_object();
   });
@@ -139,7 +141,7 @@ void write_value(InterchangeSink& sink, const ExprPtr& v) {
 void write_entry_fields(InterchangeSink& sink, const ExprPtr& v) {
   if (!v) throw std::logic_error("tagged variant holds no node");
   with_stack_growth([&] {
-    sink.key(v->kind_key());
+    sink.table_key(kind_written_key(*v));
     v->ops().write(v->payload(), sink);
   });
 }
