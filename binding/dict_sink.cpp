@@ -6,6 +6,7 @@
 
 #include "ast/write_values.h"
 #include "call_helpers.h"
+#include "dict_values.h"
 #include "expression_object.h"
 #include "guard.h"
 #include "kept_texts.h"
@@ -27,16 +28,6 @@ PyObject* written_key_object(ast::WrittenKey key) {
     slot = made;
   }
   return slot;
-}
-
-// A dict with room for `entries` keys, so that filling it never grows it.
-PyObject* presized_dict(std::size_t entries) {
-#if PY_VERSION_HEX < 0x030D0000
-  return _PyDict_NewPresized(static_cast<Py_ssize_t>(entries));
-#else
-  (void)entries;
-  return PyDict_New();
-#endif
 }
 
 // A text value: short ones (names, operators, keywords) are the kept strs, which results share

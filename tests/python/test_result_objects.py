@@ -87,3 +87,67 @@ def test_texts_and_numbers_beyond_the_kept_ones():
     for i in (0, 400, 499, 500, 501, 1499):
         span = columns[i]["column"]["span"]
         assert sql[span["start"]:span["end"]] == f"a{i}"
+
+
+def test_lineage_calls_on_one_query_agree_with_calls_on_each_query_alone():
+    # A thread keeps its last query prepared for the next column's trace: whichever call came
+    # before, each gives what it gives alone.
+    calls = [(sql, i) for sql in (QUERY, "SELECT o_orderkey AS k, o_totalprice * 2 AS p FROM orders")
+             for i in (0, 1, 2)]
+
+    def outcome(call):
+        try:
+            return call()
+        except m.ColumnResolutionError as err:  # the second query has no third column
+            return str(err)
+
+    def both(sql, i):
+        return (outcome(lambda: m.lineage_at_with_schema(i, sql, TPCH_SCHEMA, "spark")),
+                outcome(lambda: m.lineage_at(i, sql, "spark")))
+
+    alone = {}
+    for call in calls:
+        m.lineage_at(0, "SELECT 1 AS x")  # another query kept before each
+        alone[call] = both(*call)
+    for call in reversed(calls):
+        assert both(*call) == alone[call]
+        assert both(*call) == alone[call]
+
+
+def test_lineage_follows_a_changed_schema_and_dialect():
+    sql = "SELECT a FROM t"
+    schema = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}]}]}
+    before = m.lineage_with_schema("a", sql, schema)
+    schema["tables"][0]["columns"][0]["type"] = "VARCHAR"
+    after = m.lineage_with_schema("a", sql, schema)
+    fresh = {"tables": [{"name": "t", "columns": [{"name": "a", "type": "VARCHAR"}]}]}
+    assert after == m.lineage_with_schema("a", sql, fresh)
+    assert before == m.lineage_with_schema("a", sql, {"tables": [{"name": "t", "columns": [{"name": "a", "type": "INT"}]}]})
+    assert before != after
+    # The same text read in another dialect is another statement.
+    quoted = 'SELECT "a b" FROM t'
+    assert m.lineage_at(0, quoted, "mysql") != m.lineage_at(0, quoted, "postgres")
+    assert m.lineage_at(0, quoted, "mysql") == m.lineage_at(0, quoted, "mysql")
+
+
+def test_threads_tracing_other_queries_get_their_own_results():
+    import threading
+
+    sqls = [QUERY, "SELECT o_orderkey AS k FROM orders", "SELECT c_name FROM customer WHERE c_custkey > 3"]
+    expected = {sql: m.lineage_at_with_schema(0, sql, TPCH_SCHEMA, "spark") for sql in sqls}
+    types = {sql: m.annotate_types(sql, TPCH_SCHEMA, "spark") for sql in sqls}
+    wrong = []
+
+    def run(k):
+        for j in range(60):
+            sql = sqls[(k + j) % len(sqls)]
+            if m.lineage_at_with_schema(0, sql, TPCH_SCHEMA, "spark") != expected[sql] or \
+                    m.annotate_types(sql, TPCH_SCHEMA, "spark") != types[sql]:
+                wrong.append(sql)
+
+    threads = [threading.Thread(target=run, args=(k,)) for k in range(6)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert not wrong
