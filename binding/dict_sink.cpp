@@ -183,7 +183,47 @@ class DictSink final : public ast::InterchangeSink {
   bool failed_ = false;
 };
 
+PyObject* copied_list(PyObject* list);
+
+// A dict's copy shares its keys table (one block copied) and every value; then each dict or
+// list among the values is replaced by its copy, which leaves the keys as they are.
+PyObject* copied_dict(PyObject* dict) {
+  Ref copy = Ref::steal(PyDict_Copy(dict));
+  if (!copy) return nullptr;
+  PyObject *key = nullptr, *value = nullptr;
+  Py_ssize_t pos = 0;
+  while (PyDict_Next(copy.get(), &pos, &key, &value)) {
+    const bool is_dict = PyDict_CheckExact(value);
+    if (!is_dict && !PyList_CheckExact(value)) continue;
+    Ref inner = Ref::steal(with_stack_growth([&] { return is_dict ? copied_dict(value) : copied_list(value); }));
+    if (!inner || PyDict_SetItem(copy.get(), key, inner.get()) != 0) return nullptr;
+  }
+  return copy.release();
+}
+
+PyObject* copied_list(PyObject* list) {
+  const Py_ssize_t n = PyList_GET_SIZE(list);
+  Ref copy = Ref::steal(PyList_New(n));
+  if (!copy) return nullptr;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* item = PyList_GET_ITEM(list, i);
+    PyObject* inner = PyDict_CheckExact(item)   ? with_stack_growth([&] { return copied_dict(item); })
+                      : PyList_CheckExact(item) ? with_stack_growth([&] { return copied_list(item); })
+                                                : Py_NewRef(item);
+    if (!inner) return nullptr;
+    PyList_SET_ITEM(copy.get(), i, inner);  // the unset items of a failed copy are null, which its release skips
+  }
+  return copy.release();
+}
+
 }  // namespace
+
+PyObject* copied_dict_tree(PyObject* tree) {
+  PausedCollector paused;
+  if (PyDict_CheckExact(tree)) return copied_dict(tree);
+  if (PyList_CheckExact(tree)) return copied_list(tree);
+  return Py_NewRef(tree);
+}
 
 PyObject* expression_to_dict(const ast::Expression& node) {
   PausedCollector paused;  // the new dicts form no cycles

@@ -1,5 +1,7 @@
 // lineage(column, sql, ...), lineage_at(ordinal, sql, ...), output_columns(sql, ...) and
 // source_tables(column, sql, ...): where a query's output columns come from.
+#include <array>
+#include <atomic>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -35,10 +37,53 @@ PyObject* optional_count(const std::optional<std::uint64_t>& value) {
   return PyLong_FromUnsignedLongLong(*value);
 }
 
+using ExpressionDicts = std::unordered_map<const ast::Expression*, Ref>;
+
+// The dicts of the expressions that the results of a kept trace name, written once and handed
+// out as copies: the columns of one query name its query and its sources call after call. One
+// slot per trace, the one used longest ago taken for a new trace; traces are told apart by a
+// number never used twice, so the slot of a trace that ended is never read again. The lock
+// guards it.
+class ExpressionModels {
+ public:
+  // The models of trace `id`; none for 0, a trace not kept.
+  ExpressionDicts* of(std::uint64_t id) {
+    if (id == 0) return nullptr;
+    Slot* oldest = &slots_[0];
+    for (Slot& slot : slots_) {
+      if (slot.id == id) {
+        slot.used = ++clock_;
+        return &slot.dicts;
+      }
+      if (slot.used < oldest->used) oldest = &slot;
+    }
+    oldest->dicts.clear();
+    oldest->id = id;
+    oldest->used = ++clock_;
+    return &oldest->dicts;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t id = 0;
+    std::uint64_t used = 0;
+    ExpressionDicts dicts;
+  };
+  std::array<Slot, 16> slots_;  // a few threads, each tracing its query
+  std::uint64_t clock_ = 0;
+};
+
+ExpressionModels& expression_models() {
+  static ExpressionModels* models = new ExpressionModels();  // never destroyed: it holds Python objects
+  return *models;
+}
+
 // One dict per node and per expression: a node or query reached along several paths is one
 // shared object, so the result grows with the DAG the builder made, not with its paths.
 class LineageWriter {
  public:
+  explicit LineageWriter(ExpressionDicts* models) : models_(models) {}
+
   PyObject* node(const lineage::LineageNode& n) {
     if (auto it = nodes_.find(&n); it != nodes_.end()) return Py_NewRef(it->second.get());
     PyObject* dict = with_stack_growth([&] { return write_node(n); });
@@ -50,9 +95,20 @@ class LineageWriter {
  private:
   PyObject* expression(const ast::Expression* e) {
     if (auto it = expressions_.find(e); it != expressions_.end()) return Py_NewRef(it->second.get());
-    PyObject* dict = expression_to_dict(*e);
+    PyObject* dict = models_ ? modelled(e) : expression_to_dict(*e);
     if (dict) expressions_.emplace(e, Ref::borrow(dict));
     return dict;
+  }
+
+  PyObject* modelled(const ast::Expression* e) {
+    auto it = models_->find(e);
+    if (it == models_->end()) {
+      Ref model = Ref::steal(expression_to_dict(*e));
+      if (!model) return nullptr;
+      it = models_->emplace(e, std::move(model)).first;
+    }
+    Ref held = Ref::borrow(it->second.get());  // the copy reads it whatever the slot becomes
+    return copied_dict_tree(held.get());
   }
 
   PyObject* write_node(const lineage::LineageNode& n) {
@@ -87,8 +143,9 @@ class LineageWriter {
     return dict.release();
   }
 
+  ExpressionDicts* models_;
   std::unordered_map<const lineage::LineageNode*, Ref> nodes_;
-  std::unordered_map<const ast::Expression*, Ref> expressions_;
+  ExpressionDicts expressions_;
 };
 
 PyObject* output_columns_dict(const lineage::OutputColumnList& list) {
@@ -174,10 +231,11 @@ bool raise_failure(const Outcome<T>& outcome) {
   return false;
 }
 
-PyObject* lineage_dict(const Outcome<const lineage::LineageNode*>& outcome) {
+// The lineage result as dicts; `trace` numbers the kept trace that made it (0: none).
+PyObject* lineage_dict(const Outcome<const lineage::LineageNode*>& outcome, std::uint64_t trace) {
   if (raise_failure(outcome)) return nullptr;
   PausedCollector paused;
-  LineageWriter writer;
+  LineageWriter writer(expression_models().of(trace));
   PyObject* dict = writer.node(***outcome.value);
   return dict ? dict : raise_conversion_error();
 }
@@ -187,6 +245,7 @@ PyObject* lineage_dict(const Outcome<const lineage::LineageNode*>& outcome) {
 // Kept for a built-in dialect (a custom one may change) and the same schema object, which the
 // kept one holds, so an equal address is that object.
 struct KeptTrace {
+  std::uint64_t id;
   std::string sql;
   const Dialect* dialect = nullptr;
   std::shared_ptr<const semantic::ValidationSchema> schema;
@@ -194,6 +253,7 @@ struct KeptTrace {
   lineage::LineageTree tree;
 };
 thread_local std::unique_ptr<KeptTrace> kept_trace;
+std::atomic<std::uint64_t> kept_traces{0};
 
 bool traces_kept(const KeptTrace* kept, std::string_view sql, const Dialect& dialect,
                  const std::shared_ptr<const semantic::ValidationSchema>& schema) {
@@ -227,7 +287,8 @@ Outcome<const lineage::LineageNode*> trace_on_kept(std::unique_ptr<KeptTrace>& k
       outcome.value.emplace(std::move(tree).failure());
       return outcome;
     }
-    kept = std::make_unique<KeptTrace>(KeptTrace{std::string(sql), &dialect, schema, std::move(*parsed), std::move(*tree)});
+    kept = std::make_unique<KeptTrace>(
+        KeptTrace{++kept_traces, std::string(sql), &dialect, schema, std::move(*parsed), std::move(*tree)});
   }
   outcome.value.emplace(lineage::trace_output_column(*kept->tree.context, target));
   return outcome;
@@ -280,9 +341,10 @@ PyObject* lineage_function(const Signature& signature, PyObject* const* args, Py
         // A custom dialect is the call's own: its statement is traced once and not kept.
         std::unique_ptr<KeptTrace> own;
         std::unique_ptr<KeptTrace>& kept = query.builtin_dialect() ? kept_trace : own;
-        return lineage_dict(work_on_input(query.sql.size(), [&] {
+        auto outcome = work_on_input(query.sql.size(), [&] {
           return trace_on_kept(kept, target, query.sql, *query.dialect, query.schema_document, query.schema());
-        }));
+        });
+        return lineage_dict(outcome, &kept == &kept_trace && kept ? kept->id : 0);
       },
       nullptr);
 }

@@ -151,3 +151,15 @@ def test_threads_tracing_other_queries_get_their_own_results():
     for t in threads:
         t.join()
     assert not wrong
+
+
+def test_lineage_results_keep_their_own_sharing_and_nothing_across_calls():
+    # Within one result a query reached along two paths is one dict, as it always was; the next
+    # call's copy of it is another.
+    sql = "WITH c AS (SELECT l_orderkey AS a, l_partkey AS b FROM lineitem) SELECT a + b AS s FROM c"
+    first = m.lineage_at_with_schema(0, sql, TPCH_SCHEMA, "spark")
+    second = m.lineage_at_with_schema(0, sql, TPCH_SCHEMA, "spark")
+    sources = [node["source"] for node in first["downstream"]]
+    assert len(sources) == 2 and sources[0] is sources[1]
+    assert second["downstream"][0]["source"] is not sources[0]
+    assert first == second
