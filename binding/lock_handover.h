@@ -13,6 +13,9 @@ namespace trelvane::py {
 PyThreadState* give_lock_up() noexcept;
 // Not noexcept: a thread the exiting interpreter ends here unwinds through it.
 void take_lock_back(PyThreadState* state);
+// Tells the others that this thread's call has returned to Python code, which holds the lock
+// for an unknown time: they then wait for it only briefly.
+void note_call_returned() noexcept;
 // Makes the interpreter's end wait for the calls still working without the lock (daemon
 // threads), so that none reads a table the process's exit has destroyed.
 void wait_at_exit_for_unlocked_calls();
