@@ -1,5 +1,6 @@
 // lineage(column, sql, ...), lineage_at(ordinal, sql, ...), output_columns(sql, ...) and
 // source_tables(column, sql, ...): where a query's output columns come from.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <set>
@@ -40,13 +41,13 @@ PyObject* optional_count(const std::optional<std::uint64_t>& value) {
 using ExpressionDicts = std::unordered_map<const ast::Expression*, Ref>;
 
 // The dicts of the expressions that the results of a kept trace name, written once and handed
-// out as copies: the columns of one query name its query and its sources call after call. One
-// slot per trace, the one used longest ago taken for a new trace; traces are told apart by a
-// number never used twice, so the slot of a trace that ended is never read again. The lock
-// guards it.
+// out as copies: the columns of one query name its query and its sources call after call. From
+// a trace's second result on, so that a query traced once keeps nothing. One slot per trace,
+// the one used longest ago taken for a new trace; traces are told apart by a number never used
+// twice, so the slot of a trace that ended is never read again. The lock guards it.
 class ExpressionModels {
  public:
-  // The models of trace `id`; none for 0, a trace not kept.
+  // The models for the next result of trace `id`; none for 0 (a trace not kept) or its first.
   ExpressionDicts* of(std::uint64_t id) {
     if (id == 0) return nullptr;
     Slot* oldest = &slots_[0];
@@ -56,6 +57,10 @@ class ExpressionModels {
         return &slot.dicts;
       }
       if (slot.used < oldest->used) oldest = &slot;
+    }
+    if (std::ranges::find(once_, id) == once_.end()) {
+      once_[next_once_++ % once_.size()] = id;
+      return nullptr;
     }
     oldest->dicts.clear();
     oldest->id = id;
@@ -71,6 +76,8 @@ class ExpressionModels {
   };
   std::array<Slot, 16> slots_;  // a few threads, each tracing its query
   std::uint64_t clock_ = 0;
+  std::array<std::uint64_t, 16> once_{};  // the last traces whose first result was written
+  std::size_t next_once_ = 0;
 };
 
 ExpressionModels& expression_models() {
