@@ -66,20 +66,28 @@ void given_back(SinkRoom* room) {
 }
 
 // Containers are made when they close, from the values written into them meanwhile: each is
-// made at its final size, and a value goes to its container without a check of its type.
+// made at its final size, and a value goes to its container without a check of its type. The
+// values wait on one stack, each dict's keys (borrowed: kept ones, or made_keys_) between them;
+// the root is the one value of a frame at the bottom.
 class DictSink final : public ast::InterchangeSink {
  public:
-  DictSink() = default;
+  DictSink() { open_.push_back({0, false}); }
   DictSink(const DictSink&) = delete;
   DictSink& operator=(const DictSink&) = delete;
   ~DictSink() override {
-    for (PyObject* item : items_) Py_DECREF(item);
+    release_all();
     given_back(room_);
   }
 
   PyObject* take() {
     if (failed_) return nullptr;
-    return root_.release();
+    if (open_.size() != 1 || items_.size() != 1) {
+      PyErr_SetString(PyExc_RuntimeError, "internal error: unbalanced tree writer");
+      return nullptr;
+    }
+    PyObject* root = items_.back();
+    items_.pop_back();
+    return root;
   }
 
   void begin_object() override { begin(true); }
@@ -87,8 +95,8 @@ class DictSink final : public ast::InterchangeSink {
   void end_object() override { close(true); }
   void end_array() override { close(false); }
   void key(std::string_view key) override {
-    key_text_ = Ref::steal(PyUnicode_FromStringAndSize(key.data(), static_cast<Py_ssize_t>(key.size())));
-    key_ = key_text_.get();
+    made_keys_.push_back(Ref::steal(PyUnicode_FromStringAndSize(key.data(), static_cast<Py_ssize_t>(key.size()))));
+    key_ = made_keys_.back().get();
   }
   void table_key(ast::WrittenKey key) override { key_ = written_key_object(key); }
   void null() override { put(Py_NewRef(Py_None)); }
@@ -101,14 +109,11 @@ class DictSink final : public ast::InterchangeSink {
   void text(std::string_view v) override { put(text_object(v)); }
 
  private:
-  // Takes over `v` (a new reference) as the next value of the open container, or as the root;
-  // after a failure every call is a no-op and the pending Python exception is reported by take().
+  // Takes over `v` (a new reference) as the next value of the open container; after a failure
+  // every call is a no-op and the pending Python exception is reported by take().
   void put(PyObject* v) {
-    if (!failed_ && v && placed_key()) {
-      if (open_.empty())
-        root_ = Ref::steal(v);
-      else
-        items_.push_back(v);
+    if (v && !failed_ && (!in_dict_ || placed_key())) {
+      items_.push_back(v);
       return;
     }
     Py_XDECREF(v);
@@ -117,69 +122,68 @@ class DictSink final : public ast::InterchangeSink {
 
   // A container's key is placed when it opens: the keys inside it name others.
   void begin(bool object) {
-    if (failed_ || !placed_key()) return fail();
+    if (failed_ || (in_dict_ && !placed_key())) return fail();
     open_.push_back({items_.size(), object});
+    in_dict_ = object;
   }
 
-  // The key of the next value, when it goes into a dict.
   bool placed_key() {
-    if (open_.empty() || !open_.back().second) return true;
     if (!key_) return false;
-    items_.push_back(Py_NewRef(key_));
+    items_.push_back(key_);
     return true;
-  }
-
-  // The closed container goes where its key was placed (or is the root).
-  void placed(PyObject* made) {
-    if (!made) return fail();
-    if (open_.empty())
-      root_ = Ref::steal(made);
-    else
-      items_.push_back(made);
   }
 
   void close(bool object) {
     if (failed_) return;
-    const std::size_t first = open_.back().first;  // its items alternate key and value when it is a dict
+    const std::size_t first = open_.back().first;
     open_.pop_back();
-    const std::size_t count = items_.size() - first;
-    placed(object ? filled_dict(first, count / 2) : filled_list(first, count));
+    in_dict_ = open_.back().second;
+    PyObject* made = object ? filled_dict(first) : filled_list(first);
+    if (!made) return fail();
+    items_.push_back(made);
   }
 
-  PyObject* filled_dict(std::size_t first, std::size_t entries) {
-    if (entries == 0) return PyDict_New();
-    PyObject* dict = presized_dict(entries);
+  PyObject* filled_dict(std::size_t first) {
+    const std::size_t entries = (items_.size() - first) / 2;
+    PyObject* dict = entries ? presized_dict(entries) : PyDict_New();
+    PyObject** at = items_.data() + first;
     for (std::size_t i = 0; dict && i < entries; ++i)
-      if (PyDict_SetItem(dict, items_[first + 2 * i], items_[first + 2 * i + 1]) != 0) Py_CLEAR(dict);
-    release_from(first);
+      if (PyDict_SetItem(dict, at[2 * i], at[2 * i + 1]) != 0) Py_CLEAR(dict);
+    for (std::size_t i = 0; i < entries; ++i) Py_DECREF(at[2 * i + 1]);
+    items_.resize(first);
     return dict;
   }
 
-  PyObject* filled_list(std::size_t first, std::size_t count) {
-    if (count == 0) return PyList_New(0);
+  PyObject* filled_list(std::size_t first) {
+    const std::size_t count = items_.size() - first;
     PyObject* list = PyList_New(static_cast<Py_ssize_t>(count));
-    if (!list) {
-      release_from(first);
-      return nullptr;
-    }
-    for (std::size_t i = 0; i < count; ++i) PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), items_[first + i]);
+    PyObject** at = items_.data() + first;
+    if (list)
+      for (std::size_t i = 0; i < count; ++i) PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), at[i]);
+    else
+      for (std::size_t i = 0; i < count; ++i) Py_DECREF(at[i]);
     items_.resize(first);
     return list;
   }
 
-  void release_from(std::size_t first) {
-    for (std::size_t i = first; i < items_.size(); ++i) Py_DECREF(items_[i]);
-    items_.resize(first);
+  // The values still on the stack after a failure: in a dict's stretch every other item, from
+  // its first, is a borrowed key (the last one that of the container open inside it).
+  void release_all() {
+    for (std::size_t f = 0; f < open_.size(); ++f) {
+      const auto [first, dict] = open_[f];
+      const std::size_t end = f + 1 < open_.size() ? open_[f + 1].first : items_.size();
+      for (std::size_t i = first + (dict ? 1 : 0); i < end; i += dict ? 2 : 1) Py_DECREF(items_[i]);
+    }
   }
 
   void fail() { failed_ = true; }
 
   SinkRoom* room_ = taken_room();
-  Ref root_;
-  std::vector<PyObject*>& items_ = room_->items;  // owned: the keys and values of the open containers
+  std::vector<PyObject*>& items_ = room_->items;
   std::vector<std::pair<std::size_t, bool>>& open_ = room_->open;  // (first item, is a dict) of each
-  PyObject* key_ = nullptr;  // borrowed: a kept key, or key_text_
-  Ref key_text_;
+  std::vector<Ref> made_keys_;
+  PyObject* key_ = nullptr;  // borrowed
+  bool in_dict_ = false;     // the innermost open container is a dict
   bool failed_ = false;
 };
 
