@@ -107,8 +107,24 @@ class DictSink final : public ast::InterchangeSink {
   void unsigned_integer(std::uint64_t v) override { put(unsigned_object(v)); }
   void floating(double v) override { put(PyFloat_FromDouble(v)); }
   void text(std::string_view v) override { put(text_object(v)); }
+  void span(std::uint64_t start, std::uint64_t end, std::uint64_t line, std::uint64_t column) override {
+    if (failed_ || (in_dict_ && !placed_key())) return fail();
+    PyObject* made = span_dict({start, end, line, column});
+    if (!made) return fail();
+    items_.push_back(made);
+  }
 
  private:
+  static PyObject* span_dict(const std::array<std::uint64_t, 4>& values) {
+    Ref dict = Ref::steal(presized_dict(values.size()));
+    for (std::size_t i = 0; dict && i < values.size(); ++i) {
+      PyObject* key = written_key_object(static_cast<ast::WrittenKey>(ast::kSpanKeysAt + i));
+      Ref value = Ref::steal(unsigned_object(values[i]));
+      if (!key || !value || PyDict_SetItem(dict.get(), key, value.get()) != 0) return nullptr;
+    }
+    return dict.release();
+  }
+
   // Takes over `v` (a new reference) as the next value of the open container; after a failure
   // every call is a no-op and the pending Python exception is reported by take().
   void put(PyObject* v) {

@@ -110,16 +110,18 @@ WrittenKey span_key(std::size_t i) noexcept { return static_cast<WrittenKey>(kSp
 
 }  // namespace
 
-void write_value(InterchangeSink& sink, const Span& v) {
-  // In the order of the table's span keys: start, end, line, column.
-  const std::uint64_t values[] = {v.start, v.end, v.line, v.column};
-  sink.begin_object();
+void InterchangeSink::span(std::uint64_t start, std::uint64_t end, std::uint64_t line, std::uint64_t column) {
+  // In the order of the table's span keys.
+  const std::uint64_t values[] = {start, end, line, column};
+  begin_object();
   for (std::size_t i = 0; i < std::size(values); ++i) {
-    sink.table_key(span_key(i));
-    sink.unsigned_integer(values[i]);
+    table_key(span_key(i));
+    unsigned_integer(values[i]);
   }
-  sink.end_object();
+  end_object();
 }
+
+void write_value(InterchangeSink& sink, const Span& v) { sink.span(v.start, v.end, v.line, v.column); }
 
 void write_value(InterchangeSink& sink, const Expression& node) {
   if (sink.take_node(node)) return;

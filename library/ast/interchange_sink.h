@@ -32,6 +32,9 @@ class InterchangeSink {
   virtual void unsigned_integer(std::uint64_t value) = 0;
   virtual void floating(double value) = 0;
   virtual void text(std::string_view value) = 0;
+  // A source position: an object of the four span keys of the table, in their order. A sink
+  // that makes positions often may make them at once.
+  virtual void span(std::uint64_t start, std::uint64_t end, std::uint64_t line, std::uint64_t column);
 };
 
 }  // namespace trelvane::ast
