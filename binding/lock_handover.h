@@ -1,9 +1,11 @@
-// Giving the interpreter lock up around core work and taking it back. Calls that work without
-// the lock hold it for a few microseconds of each call; a thread that finds it taken sleeps
-// in the interpreter until woken, and waking costs more than the hold. So a thread about to
-// take the lock back waits first for another of this module's threads to give it up, and
-// takes it then, when taking it does not sleep: awake and briefly, then asleep on a wake-up of
-// the module's own, so that only one of its threads at a time queues in the interpreter.
+// Giving the interpreter lock up around core work and taking it back. A thread that finds it
+// taken sleeps in the interpreter until woken, and waking costs more than most holds: a call
+// holds the lock for a few microseconds of its own, or tens to build a large result. So a
+// thread about to take the lock back waits first for another of this module's threads to give
+// it up, and takes it then, when taking it does not sleep: one waiter at a time waits awake,
+// for as long as the holder is inside its call, the others asleep on a wake-up of the module's
+// own, so that the lock passes to a running thread and only one thread at a time queues in the
+// interpreter.
 #pragma once
 
 #include "py_ref.h"
