@@ -1,6 +1,5 @@
 // lineage(column, sql, ...), lineage_at(ordinal, sql, ...), output_columns(sql, ...) and
 // source_tables(column, sql, ...): where a query's output columns come from.
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <set>
@@ -41,13 +40,13 @@ PyObject* optional_count(const std::optional<std::uint64_t>& value) {
 using ExpressionDicts = std::unordered_map<const ast::Expression*, Ref>;
 
 // The dicts of the expressions that the results of a kept trace name, written once and handed
-// out as copies: the columns of one query name its query and its sources call after call. From
-// a trace's second result on, so that a query traced once keeps nothing. One slot per trace,
-// the one used longest ago taken for a new trace; traces are told apart by a number never used
-// twice, so the slot of a trace that ended is never read again. The lock guards it.
+// out as copies: the columns of one query name its query and its sources call after call. One
+// slot per trace, the one used longest ago taken for a new trace; traces are told apart by a
+// number never used twice, so the slot of a trace that ended is never read again. The lock
+// guards it.
 class ExpressionModels {
  public:
-  // The models for the next result of trace `id`; none for 0 (a trace not kept) or its first.
+  // The models of trace `id`; none for 0, a trace not kept.
   ExpressionDicts* of(std::uint64_t id) {
     if (id == 0) return nullptr;
     Slot* oldest = &slots_[0];
@@ -57,10 +56,6 @@ class ExpressionModels {
         return &slot.dicts;
       }
       if (slot.used < oldest->used) oldest = &slot;
-    }
-    if (std::ranges::find(once_, id) == once_.end()) {
-      once_[next_once_++ % once_.size()] = id;
-      return nullptr;
     }
     oldest->dicts.clear();
     oldest->id = id;
@@ -76,8 +71,6 @@ class ExpressionModels {
   };
   std::array<Slot, 16> slots_;  // a few threads, each tracing its query
   std::uint64_t clock_ = 0;
-  std::array<std::uint64_t, 16> once_{};  // the last traces whose first result was written
-  std::size_t next_once_ = 0;
 };
 
 ExpressionModels& expression_models() {
@@ -260,6 +253,8 @@ struct KeptTrace {
   lineage::LineageTree tree;
 };
 thread_local std::unique_ptr<KeptTrace> kept_trace;
+// The expression dicts of longer statements are not kept: they would hold megabytes.
+constexpr std::size_t kModelledSqlLongest = 16 << 10;
 std::atomic<std::uint64_t> kept_traces{0};
 
 bool traces_kept(const KeptTrace* kept, std::string_view sql, const Dialect& dialect,
@@ -351,7 +346,8 @@ PyObject* lineage_function(const Signature& signature, PyObject* const* args, Py
         auto outcome = work_on_input(query.sql.size(), [&] {
           return trace_on_kept(kept, target, query.sql, *query.dialect, query.schema_document, query.schema());
         });
-        return lineage_dict(outcome, &kept == &kept_trace && kept ? kept->id : 0);
+        const bool modelled = &kept == &kept_trace && kept && kept->sql.size() <= kModelledSqlLongest;
+        return lineage_dict(outcome, modelled ? kept->id : 0);
       },
       nullptr);
 }

@@ -42,6 +42,8 @@ CALLS = {
     "annotate_types with a schema": lambda: m.annotate_types(QUERY, TPCH_SCHEMA, "spark"),
     "lineage_at_with_schema": lambda: m.lineage_at_with_schema(1, QUERY, TPCH_SCHEMA, "spark"),
     "lineage": lambda: m.lineage("revenue", QUERY),
+    "lineage of a statement of 20 KB": lambda: m.lineage_at(
+        3, "SELECT " + ", ".join(f"a{i} + b{i} AS c{i}" for i in range(1000)) + " FROM t"),
     "analyze_query": lambda: m.analyze_query(QUERY, {"schema": TPCH_SCHEMA, "dialect": "spark"}),
     "diff": lambda: m.diff("SELECT a FROM t", "SELECT b FROM t WHERE c = 1"),
 }
