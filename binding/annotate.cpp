@@ -76,11 +76,12 @@ PyObject* fn_annotate_types(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
         DialectArgument dialect = resolve_dialect_argument(dialect_name);
         if (!dialect) return nullptr;
         const DialectType type = dialect->dialect_type;
-        std::optional<semantic::SchemaIndex> index;
+        // The thread's kept index of this schema: the calls of one warehouse bring one schema.
+        const semantic::SchemaIndex* index = nullptr;
         if (schema_object) {
           std::shared_ptr<const semantic::ValidationSchema> schema = read_schema_argument(schema_object);
           if (!schema) return nullptr;
-          index.emplace(semantic::build_schema_index(*schema, type));
+          index = &semantic::shared_schema_index(std::move(schema), type);
         }
         const std::optional<DialectType> annotation_dialect =
             type == DialectType::Generic ? std::nullopt : std::optional<DialectType>(type);

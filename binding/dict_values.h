@@ -60,6 +60,16 @@ Key operator""_key() {
   return {interned};
 }
 
+// A dict with room for `entries` keys, so that filling it never grows it.
+inline PyObject* presized_dict(std::size_t entries) {
+#if PY_VERSION_HEX < 0x030D0000
+  return _PyDict_NewPresized(static_cast<Py_ssize_t>(entries));
+#else
+  (void)entries;
+  return PyDict_New();
+#endif
+}
+
 // Sets `key` to `value`, which it takes over; false on failure (or a null value).
 inline bool put(PyObject* dict, Key key, PyObject* value) {
   if (!value) return false;

@@ -53,5 +53,9 @@ PyObject* node_in_tree(PyObject* owner, const ast::Expression& node, PyObject* p
 // The dict form of a tree: same keys, values and omissions as the document value, keys in
 // declaration order.
 PyObject* expression_to_dict(const ast::Expression& node);
+// A copy of a tree of dicts and lists that expression_to_dict made, sharing none of them with
+// it (its strs, ints, bools and None are shared: they are immutable); it costs less than
+// writing the tree again. Null, with the exception set, on failure.
+PyObject* copied_dict_tree(PyObject* tree);
 
 }  // namespace trelvane::py

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "py_ref.h"
+#include "lock_handover.h"
 
 #include <cxxabi.h>
 
@@ -28,6 +29,9 @@ inline void raise_current_cpp_exception() noexcept {
 // while it exits, and that must reach the thread's start.
 template <class F>
 auto guarded(F&& body, decltype(body()) on_error) -> decltype(body()) {
+  struct Returning {
+    ~Returning() { note_call_returned(); }
+  } returning;
   try {
     return body();
   } catch (abi::__forced_unwind&) {

@@ -1,6 +1,7 @@
 #include "lock_handover.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,15 +18,21 @@ namespace trelvane::py {
 namespace {
 
 // Who holds the lock through this module, or is taking it: 0 when nobody; otherwise the
-// monotonic nanoseconds its holder took it (or began to take it), shifted left, with the low
-// bit set while it is still being taken. Nothing depends on it being right: a thread that gave
-// the lock up elsewhere (sleeping, reading a file) leaves it set, so a hold older than any
-// call's counts as given up.
+// monotonic nanoseconds its holder took it (or began to take it, or returned from its call),
+// shifted left by two, with kTaking set while it is still being taken and kReturned once its
+// call has returned to Python code. Nothing depends on it being right: a thread that gave the
+// lock up elsewhere (sleeping, reading a file) leaves it set, so a hold older than any call's
+// counts as given up.
+constexpr std::int64_t kTaking = 1;
+constexpr std::int64_t kReturned = 2;
 std::atomic<std::int64_t> claim{0};
 thread_local std::int64_t own_claim [[gnu::tls_model("initial-exec")]] = 0;
-// Bumped each time a claim is given up, for the threads asleep waiting for one.
+// Bumped each time a claim is given up or the waiting turn passes on, for the threads asleep.
 std::atomic<std::uint32_t> claims_given_up{0};
 std::atomic<std::uint32_t> sleepers{0};
+// Whether a thread waits awake for the claim: one at a time, so that the lock passes to a
+// thread that is running when it is given up, while the other waiters sleep.
+std::atomic<bool> awake_waiter{false};
 // Calls working without the lock. The process's exit destroys the tables they read, so the
 // interpreter's end waits for them first; none can start then, since starting needs the lock.
 std::atomic<std::int32_t> unlocked_calls{0};
@@ -37,26 +44,31 @@ std::atomic<std::int32_t> unlocked_calls{0};
     claim.store(0);
     own_claim = 0;
     sleepers.store(0);
+    awake_waiter.store(false);
     unlocked_calls.store(0);
   });
   return true;
 }();
 
-// A call holds the lock for a few microseconds; a hold older than this is taken to be a
-// thread that gave the lock up elsewhere, or holds it for Python code of its own. One waiting
-// thread then queues for the lock as the interpreter does (which makes such a holder give it
-// up in time), while the others keep waiting for that one.
+// Python code between two calls holds the lock for a few microseconds; a hold returned to
+// Python longer ago than this is taken to be a thread that gave the lock up elsewhere, or
+// holds it for Python code of its own. One waiting thread then queues for the lock as the
+// interpreter does (which makes such a holder give it up in time), while the others keep
+// waiting for that one.
 constexpr std::int64_t kStaleHoldNs = 20'000;
-// A thread waits awake this long (the holds of several threads); one still waiting then sleeps
-// until a claim is given up, rather than keep a processor busy waiting.
-constexpr std::int64_t kAwakeWaitNs = 50'000;
+// Inside a call the lock is held to build the result, tens of microseconds for a tree as
+// dicts and more for a large one: the waiting thread stays awake for it, up to this long.
+constexpr std::int64_t kStaleCallHoldNs = 2'000'000;
+// The awake waiter waits without yielding its processor this long.
+constexpr std::int64_t kBusyWaitNs = 50'000;
 // A thread taking the lock longer than this queues behind a holder outside the module (Python
 // code, another extension, a thread that left the claim set when it was ended): the others
 // then queue for the lock in the interpreter too, as they would without the module.
 constexpr std::int64_t kStaleTakingNs = 100'000;
 // A thread that lost the claim to the others for this long queues in the interpreter too,
-// rather than wait on for a turn that nothing promises it.
-constexpr std::int64_t kMaxWaitNs = 1'000'000;
+// rather than wait on for a turn that nothing promises it: as long as the interpreter lets a
+// thread wait before it asks the holder to let go.
+constexpr std::int64_t kMaxWaitNs = 5'000'000;
 
 std::int64_t now_ns() noexcept {
   timespec t;
@@ -64,16 +76,20 @@ std::int64_t now_ns() noexcept {
   return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
-std::int64_t taking_claim(std::int64_t now) noexcept { return now << 1 | 1; }
-std::int64_t holding_claim(std::int64_t now) noexcept { return now << 1; }
+std::int64_t taking_claim(std::int64_t now) noexcept { return now << 2 | kTaking; }
+std::int64_t holding_claim(std::int64_t now) noexcept { return now << 2; }
+std::int64_t returned_claim(std::int64_t now) noexcept { return now << 2 | kReturned; }
 
-bool free_to_take(std::int64_t held, std::int64_t now) noexcept {
-  return held == 0 || ((held & 1) == 0 && now - (held >> 1) > kStaleHoldNs);
+// How long after its time `held` goes stale.
+std::int64_t stale_after(std::int64_t held) noexcept {
+  return (held & kTaking) ? kStaleTakingNs : (held & kReturned) ? kStaleHoldNs : kStaleCallHoldNs;
 }
 
 // How long until `held` goes stale.
-std::int64_t time_left(std::int64_t held, std::int64_t now) noexcept {
-  return (held >> 1) + ((held & 1) ? kStaleTakingNs : kStaleHoldNs) - now;
+std::int64_t time_left(std::int64_t held, std::int64_t now) noexcept { return (held >> 2) + stale_after(held) - now; }
+
+bool free_to_take(std::int64_t held, std::int64_t now) noexcept {
+  return held == 0 || ((held & kTaking) == 0 && time_left(held, now) < 0);
 }
 
 // Tells the processor this is a wait loop, so that it yields to its other hardware thread.
@@ -108,10 +124,32 @@ bool sleep_while_claimed(std::int64_t, std::int64_t) noexcept { return false; }
 void wake_a_sleeper() noexcept {}
 #endif
 
+// The waiting turn of a thread: it waits awake while it holds it, asleep otherwise, and passes
+// it on (waking a sleeper to take it) when it stops waiting.
+class WaitingTurn {
+ public:
+  WaitingTurn() = default;
+  WaitingTurn(const WaitingTurn&) = delete;
+  WaitingTurn& operator=(const WaitingTurn&) = delete;
+  ~WaitingTurn() {
+    if (!awake_) return;
+    awake_waiter.store(false);
+    wake_a_sleeper();
+  }
+  // Whether this thread waits awake: it does once no other thread does.
+  bool awake() {
+    if (!awake_) awake_ = !awake_waiter.load(std::memory_order_relaxed) && !awake_waiter.exchange(true);
+    return awake_;
+  }
+
+ private:
+  bool awake_ = false;
+};
+
 // The claim this thread takes, or 0 when it queues for the lock without one.
 std::int64_t wait_for_turn() noexcept {
   const std::int64_t start = now_ns();
-  std::int64_t awake_since = start;  // woken, a thread waits awake again: the claim may be taken
+  WaitingTurn turn;
   for (;;) {
     std::int64_t held = claim.load(std::memory_order_relaxed);
     const std::int64_t now = now_ns();
@@ -122,18 +160,22 @@ std::int64_t wait_for_turn() noexcept {
     }
     if (now - start > kMaxWaitNs) return 0;
     const std::int64_t left = time_left(held, now);
-    if ((held & 1) && left < 0) return 0;
-    if (now - awake_since < kAwakeWaitNs) {
-      relax();
+    if ((held & kTaking) && left < 0) return 0;
+    if (turn.awake()) {
+      // Past the holds of a few calls, a waiter on a busy machine lets others run meanwhile.
+      if (now - start < kBusyWaitNs)
+        relax();
+      else
+        sched_yield();
       continue;
     }
     if (!sleep_while_claimed(held, std::max<std::int64_t>(std::min(left, start + kMaxWaitNs - now), 1'000))) return 0;
-    awake_since = now_ns();
   }
 }
 
 void give_claim_up(std::int64_t mine) noexcept {
-  if (claim.compare_exchange_strong(mine, 0)) wake_a_sleeper();
+  // A thread waiting awake takes it, and wakes a sleeper to wait awake in its place.
+  if (claim.compare_exchange_strong(mine, 0) && !awake_waiter.load()) wake_a_sleeper();
 }
 
 // Gives a taking claim up if the thread ends while taking the lock.
@@ -167,6 +209,13 @@ void take_lock_back(PyThreadState* state) {
   // thread that queued without a claim, so that the others do not queue behind it as well.
   own_claim = holding_claim(now_ns());
   claim.store(own_claim, std::memory_order_relaxed);
+}
+
+void note_call_returned() noexcept {
+  std::int64_t mine = own_claim;
+  if (mine == 0 || (mine & kReturned)) return;
+  const std::int64_t returned = returned_claim(now_ns());
+  own_claim = claim.compare_exchange_strong(mine, returned, std::memory_order_relaxed) ? returned : 0;
 }
 
 void wait_at_exit_for_unlocked_calls() {

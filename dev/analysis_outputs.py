@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""What query analysis, lineage and OpenLineage give for the TPC-H and TPC-DS queries (with and
+"""What query analysis, type annotation, lineage and OpenLineage give for the TPC-H and TPC-DS queries (with and
 without their schemas) and for a few generated statements (CTE chains, long unions, many joins),
 one line per entry, so that two builds' results can be compared with diff.
 
@@ -69,6 +69,7 @@ def main():
     with open(sys.argv[1], "w") as out:
         for name, sql, schema, dialect in entries():
             result = {"analysis": attempt(lambda: m.analyze_query(sql, {"dialect": dialect})),
+                      "types": attempt(lambda: m.annotate_types(sql, dialect=dialect)),
                       "openlineage": attempt(lambda: m.openlineage_column_lineage(sql, {**OPENLINEAGE, "dialect": dialect}))}
             columns = attempt(lambda: len(m.output_columns(sql, dialect)["columns"]))
             result["lineage"] = [attempt(lambda: m.lineage_at(i, sql, dialect)) for i in range(columns)] \
@@ -76,6 +77,7 @@ def main():
             if isinstance(columns, int):
                 result["sharing"] = [sharing(tree) for tree in result["lineage"] if isinstance(tree, dict)]
             if schema:
+                result["types_schema"] = attempt(lambda: m.annotate_types(sql, schema, dialect))
                 result["analysis_schema"] = attempt(lambda: m.analyze_query(sql, {"schema": schema, "dialect": dialect}))
                 result["openlineage_schema"] = attempt(lambda: m.openlineage_column_lineage(
                     sql, {**OPENLINEAGE, "dialect": dialect, "schema": schema}))

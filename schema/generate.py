@@ -9,6 +9,7 @@ PART selects which family of files to write; each family has its own emitter mod
 
 Outputs of `tree` (all in OUT_DIR):
   ast_kinds.h / ast_kinds.cpp      the Kind enumeration, class names and kind keys
+  ast_written_keys.h / .cpp        every key the interchange writers name, by index
   ast_records.h                    every payload record and enumeration as a C++ type
   ast_records_N.cpp (N < PARTS)    interchange writers and payload operations, split so
                                    that no translation unit carries the whole catalogue
@@ -24,6 +25,8 @@ from schema_model import BUILTINS, SCALARS, Enum, Field, Record, Schema, SchemaE
 
 PARTS = 8
 NS = "::trelvane::ast::"
+# The keys of a source position, written by hand in ast/interchange.cpp.
+SPAN_KEYS = ("start", "end", "line", "column")
 # Optional records that are large and nearly always absent are held out of line (one pointer):
 # an inferred type is on nearly every expression record, Vertica's clauses on every Select.
 # These two are out of line wherever they stand; a record's own optional fields are out of
@@ -100,6 +103,40 @@ class Emitter:
                 self.payload_types.append(k.payload)
         self.type_id = {name: i for i, name in enumerate(self.payload_types)}
         self._sizes: dict[str, tuple[int, int]] = {}
+        self.keys = self._written_keys()
+
+    def _written_keys(self) -> list[str]:
+        """Every key the writers name, each once, by its index in the table: the kind keys at
+        their kinds' indexes, the span's keys (its writer is hand-made), then the field, tag and
+        content keys. A sink keeps one object per index instead of one per text."""
+        table = [k.key for k in sorted(self.s.kinds, key=lambda k: k.index)]
+        assert [k.index for k in self.s.kinds] == list(range(len(table))), "kind indexes are not 0..n-1"
+        table += SPAN_KEYS  # at kSpanKeysAt, in this order, even where a kind has the same key
+        self.key_index = {text: i for i, text in reversed(list(enumerate(table)))}
+
+        def add(text: str | None) -> None:
+            if text is not None and text not in self.key_index:
+                self.key_index[text] = len(table)
+                table.append(text)
+
+        for n in sorted(self.s.records):
+            for f in self.s.records[n].fields:
+                add(f.name)
+        for n in sorted(self.s.enums):
+            e = self.s.enums[n]
+            if not e.has_data:
+                continue
+            add(e.tag)
+            add(e.content)
+            for v in e.variants:
+                if e.form == "external" and not v.is_unit:
+                    add(v.written or v.name)
+                for f in v.fields or []:
+                    add(f.name)
+        return table
+
+    def key_call(self, text: str) -> str:
+        return f"sink.table_key(WrittenKey{{{self.key_index[text]}}});  // {text}"
 
     # ---- ordering -------------------------------------------------------------------------
 
@@ -426,7 +463,7 @@ class Emitter:
     # ---- writers --------------------------------------------------------------------------
 
     def _write_field(self, f: Field, access: str) -> list[str]:
-        write = [f'sink.key("{f.name}");', f"write_value(sink, {access});"]
+        write = [self.key_call(f.name), f"write_value(sink, {access});"]
         cond = {
             "absent": f"if ({access})",
             "empty": f"if (!{access}.empty())",
@@ -498,7 +535,7 @@ class Emitter:
         if e.form == "external":
             if v.is_unit:
                 return [f'sink.text("{written}");']
-            out = ["sink.begin_object();", f'sink.key("{written}");']
+            out = ["sink.begin_object();", self.key_call(written)]
             if v.value is not None:
                 out.append(f"write_value(sink, {acc}.value);")
             else:
@@ -509,7 +546,7 @@ class Emitter:
             out.append("sink.end_object();")
             return out
         if e.form == "internal":
-            out = ["sink.begin_object();", f'sink.key("{e.tag}");', f'sink.text("{v.key}");']
+            out = ["sink.begin_object();", self.key_call(e.tag), f'sink.text("{v.key}");']
             if v.value is not None:
                 if v.value.name == "node":
                     out.append(f"write_entry_fields(sink, {acc}.value);")
@@ -520,12 +557,12 @@ class Emitter:
             out.append("sink.end_object();")
             return out
         # adjacent
-        out = ["sink.begin_object();", f'sink.key("{e.tag}");', f'sink.text("{v.key}");']
+        out = ["sink.begin_object();", self.key_call(e.tag), f'sink.text("{v.key}");']
         if v.value is not None:
-            out.append(f'sink.key("{e.content}");')
+            out.append(self.key_call(e.content))
             out.append(f"write_value(sink, {acc}.value);")
         elif v.fields is not None:
-            out.append(f'sink.key("{e.content}");')
+            out.append(self.key_call(e.content))
             out.append("sink.begin_object();")
             out += self._struct_fields(v.fields, acc)
             out.append("sink.end_object();")
@@ -650,6 +687,45 @@ class Emitter:
         return "\n".join(out)
 
 
+    def written_keys_header(self) -> str:
+        return "\n".join([
+            "// Generated from schema/nodes by schema/generate.py. Do not edit.",
+            "#pragma once",
+            "#include <cstddef>",
+            "#include <cstdint>",
+            "#include <string_view>",
+            "",
+            '#include "ast/ast_kinds.h"',
+            "",
+            "namespace trelvane::ast {",
+            "",
+            "// Every key the interchange writers name, each once: the kind keys at their kinds' indexes,",
+            "// the four keys of a source position from kSpanKeysAt, then field, tag and content keys.",
+            "enum class WrittenKey : std::uint16_t {};",
+            f"inline constexpr std::size_t kWrittenKeyCount = {len(self.keys)};",
+            "inline constexpr std::size_t kSpanKeysAt = kKindCount;",
+            "extern const std::string_view written_keys[kWrittenKeyCount];",
+            "",
+            "}  // namespace trelvane::ast",
+            "",
+        ])
+
+    def written_keys_source(self) -> str:
+        return "\n".join([
+            "// Generated from schema/nodes by schema/generate.py. Do not edit.",
+            '#include "ast/ast_written_keys.h"',
+            "",
+            "namespace trelvane::ast {",
+            "",
+            "const std::string_view written_keys[kWrittenKeyCount] = {",
+            *[f'  "{text}",' for text in self.keys],
+            "};",
+            "",
+            "}  // namespace trelvane::ast",
+            "",
+        ])
+
+
 def _round(size: int, align: int) -> int:
     return (size + align - 1) // align * align
 
@@ -676,6 +752,8 @@ def emit_tree(schema: Schema, out: Path) -> None:
     em = Emitter(schema)
     write_if_changed(out / "ast_kinds.h", em.kinds_header())
     write_if_changed(out / "ast_kinds.cpp", em.kinds_source())
+    write_if_changed(out / "ast_written_keys.h", em.written_keys_header())
+    write_if_changed(out / "ast_written_keys.cpp", em.written_keys_source())
     write_if_changed(out / "ast_records.h", em.records_header())
     for i, text in enumerate(em.unit_sources()):
         write_if_changed(out / f"ast_records_{i}.cpp", text)

@@ -104,26 +104,30 @@ void append_compact(std::string& out, const InterchangeValue& v) {
   });
 }
 
+WrittenKey kind_written_key(const Expression& node) noexcept { return static_cast<WrittenKey>(node.index()); }
+
+WrittenKey span_key(std::size_t i) noexcept { return static_cast<WrittenKey>(kSpanKeysAt + i); }
+
 }  // namespace
 
-void write_value(InterchangeSink& sink, const Span& v) {
-  sink.begin_object();
-  sink.key("start");
-  sink.unsigned_integer(v.start);
-  sink.key("end");
-  sink.unsigned_integer(v.end);
-  sink.key("line");
-  sink.unsigned_integer(v.line);
-  sink.key("column");
-  sink.unsigned_integer(v.column);
-  sink.end_object();
+void InterchangeSink::span(std::uint64_t start, std::uint64_t end, std::uint64_t line, std::uint64_t column) {
+  // In the order of the table's span keys.
+  const std::uint64_t values[] = {start, end, line, column};
+  begin_object();
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    table_key(span_key(i));
+    unsigned_integer(values[i]);
+  }
+  end_object();
 }
+
+void write_value(InterchangeSink& sink, const Span& v) { sink.span(v.start, v.end, v.line, v.column); }
 
 void write_value(InterchangeSink& sink, const Expression& node) {
   if (sink.take_node(node)) return;
   with_stack_growth([&] {
     sink.begin_object();
-    sink.key(node.kind_key());
+    sink.table_key(kind_written_key(node));
     node.ops().write(node.payload(), sink);
     sink.end_object();
   });
@@ -139,7 +143,7 @@ void write_value(InterchangeSink& sink, const ExprPtr& v) {
 void write_entry_fields(InterchangeSink& sink, const ExprPtr& v) {
   if (!v) throw std::logic_error("tagged variant holds no node");
   with_stack_growth([&] {
-    sink.key(v->kind_key());
+    sink.table_key(kind_written_key(*v));
     v->ops().write(v->payload(), sink);
   });
 }

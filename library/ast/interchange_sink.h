@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ast/ast_written_keys.h"
+
 namespace trelvane::ast {
 
 class Expression;
@@ -18,6 +20,9 @@ class InterchangeSink {
   virtual void begin_object() = 0;
   // Names the entry that the next value fills.
   virtual void key(std::string_view key) = 0;
+  // The same for a key of the generated table, which the writers name by its index: a sink
+  // that keeps an object per key finds it without reading the text.
+  virtual void table_key(WrittenKey key) { this->key(written_keys[static_cast<std::size_t>(key)]); }
   virtual void end_object() = 0;
   virtual void begin_array() = 0;
   virtual void end_array() = 0;
@@ -27,6 +32,9 @@ class InterchangeSink {
   virtual void unsigned_integer(std::uint64_t value) = 0;
   virtual void floating(double value) = 0;
   virtual void text(std::string_view value) = 0;
+  // A source position: an object of the four span keys of the table, in their order. A sink
+  // that makes positions often may make them at once.
+  virtual void span(std::uint64_t start, std::uint64_t end, std::uint64_t line, std::uint64_t column);
 };
 
 }  // namespace trelvane::ast

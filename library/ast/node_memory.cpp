@@ -38,16 +38,50 @@ Slab* slab_of(void* block) noexcept {
   return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
 }
 
+// Slabs whose blocks have all come back, kept for the next slab any thread cuts: a tree larger
+// than a thread keeps, or blocks that another thread frees than made them, would otherwise
+// unmap slabs and map new ones on every parse. Up to 16 MiB; taken and given under a spin
+// lock, once per 64 KiB of nodes.
+constexpr std::size_t kSpareSlabsMost = 256;
+constinit std::atomic_flag spares_locked = ATOMIC_FLAG_INIT;
+constinit void* spare_slabs[kSpareSlabsMost] = {};
+constinit std::size_t spare_count = 0;
+
+class SparesLock {
+ public:
+  SparesLock() noexcept {
+    while (spares_locked.test_and_set(std::memory_order_acquire))
+      while (spares_locked.test(std::memory_order_relaxed)) {
+      }
+  }
+  ~SparesLock() { spares_locked.clear(std::memory_order_release); }
+  SparesLock(const SparesLock&) = delete;
+  SparesLock& operator=(const SparesLock&) = delete;
+};
+
+bool kept_spare(void* slab) noexcept {
+  SparesLock locked;
+  if (spare_count == kSpareSlabsMost) return false;
+  spare_slabs[spare_count++] = slab;
+  return true;
+}
+
+void* taken_spare() noexcept {
+  SparesLock locked;
+  return spare_count ? spare_slabs[--spare_count] : nullptr;
+}
+
 void drop(Slab* slab, std::uint32_t count) noexcept {
   if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
     slab->~Slab();
-    munmap(slab, kSlabBytes);
+    if (!kept_spare(slab)) munmap(slab, kSlabBytes);
   }
 }
 
 // Slabs are mapped whole rather than taken from malloc, whose aligned blocks leave a stretch
 // before each that little else can use.
 Slab* new_slab() {
+  if (void* spare = taken_spare()) return ::new (spare) Slab;
   void* mapped = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(mapped);

@@ -82,11 +82,12 @@ Result<LineageTree> build_lineage_at_with_schema(std::uint64_t ordinal, const as
   return build_lineage_for(ColumnTarget{ordinal}, statement, &schema, dialect, lambda_free);
 }
 
-Result<void> charge_written_nodes(LineageTree& tree) {
-  LineageContext& context = *tree.context;
-  std::vector<const LineageNode*> stack{tree.root};
+Result<void> charge_written_nodes(const LineageNode& root) {
+  constexpr std::size_t budget = kMaxLineageSteps;
+  std::vector<const LineageNode*> stack{&root};
   std::unordered_set<const LineageNode*> seen;
   std::unordered_set<const ast::Expression*> written;
+  std::size_t steps = 0;
   while (!stack.empty()) {
     const LineageNode* node = stack.back();
     stack.pop_back();
@@ -95,7 +96,7 @@ Result<void> charge_written_nodes(LineageTree& tree) {
       if (!expression || !written.insert(expression).second) continue;
       traversal::PreOrderWalk walk(*expression);
       for (const ast::Expression* at = walk.next(); at; at = walk.next())
-        if (!context.take_step()) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
+        if (++steps > budget) return std::unexpected(ErrorHandle(step_budget_error(budget)));
     }
     stack.insert(stack.end(), node->downstream.begin(), node->downstream.end());
   }

@@ -122,9 +122,10 @@ Result<LineageTree> prepare_lineage_tree(ast::ExprPtr statement, const optimizer
 // Each tree node the tree's expressions and sources hold, taken as a step of the budget: a
 // caller that writes them out whole (each shared one once) writes a set operation's or a
 // derived table's query again at every level below it, which for a UNION chain grows with the
-// square of its branches. Past the budget, the budget's error: the written result stays below
-// about that many tree nodes.
-Result<void> charge_written_nodes(LineageTree& tree);
+// square of its branches. Past the step budget, its error: the written result stays below
+// about that many tree nodes. Counted apart from the trace's own steps, which a kept context
+// adds up over the calls that share it.
+Result<void> charge_written_nodes(const LineageNode& root);
 
 // The bare names of the tables the tree's table steps read, each once.
 void collect_source_tables(const LineageNode& root, std::set<std::string>& out);

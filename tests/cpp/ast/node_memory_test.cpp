@@ -85,6 +85,25 @@ TEST(NodeMemory, FreedTreesGiveTheirMemoryBack) {
   EXPECT_LT(resident_bytes(), before + (std::size_t{32} << 20));
 }
 
+// Trees larger than a thread keeps, freed by another thread than built them: their slabs come
+// back whole, are kept, and are cut again for the next trees, which must come out intact while
+// the old ones are still being freed.
+TEST(NodeMemory, SlabsFreedElsewhereAreCutAgainIntact) {
+  const ExprPtr expected = or_chain(30000);
+  for (int round = 0; round < 4; ++round) {
+    std::vector<ExprPtr> built;
+    std::thread builder([&] {
+      for (int i = 0; i < 6; ++i) built.push_back(or_chain(30000));
+    });
+    builder.join();
+    std::vector<ExprPtr> more;
+    std::thread freer([&] { built.clear(); });
+    for (int i = 0; i < 3; ++i) more.push_back(or_chain(30000));
+    freer.join();
+    for (const ExprPtr& tree : more) ASSERT_TRUE(tree == expected) << "round " << round;
+  }
+}
+
 // Freeing destroys some literals' values apart from the rest: each alternative's text must
 // still go back, long texts included (a leak of 4 KB per literal shows within a few rounds).
 TEST(NodeMemory, FreedLiteralsGiveTheirTextBack) {
