@@ -22,7 +22,7 @@ void trace(Result<lineage::LineageTree> tree) {
   if (!tree) return;
   std::set<std::string> tables;
   lineage::collect_source_tables(*tree->root, tables);
-  (void)lineage::charge_written_nodes(*tree);
+  (void)lineage::charge_written_nodes(*tree->root);
 }
 
 }  // namespace
