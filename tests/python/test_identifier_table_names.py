@@ -17,7 +17,12 @@ STATEMENTS = [
     "INSERT INTO IDENTIFIER({}) (a, b) VALUES (1, 2)",
     "CREATE TABLE IDENTIFIER({}) AS SELECT a FROM s",
     "SELECT col1 FROM IDENTIFIER({}) AS x JOIN IDENTIFIER({}) ON TRUE",
+    "INSERT INTO IDENTIFIER({}) /* c */ SELECT a FROM s",
+    "INSERT INTO IDENTIFIER({}) /* c */ (a) VALUES (1)",
+    "UPDATE IDENTIFIER({}) /* c */ SET v = 1",
 ]
+# Databricks has no DELETE ... USING.
+SNOWFLAKE_STATEMENTS = ["DELETE FROM t USING IDENTIFIER({}) AS s WHERE t.k = s.k"]
 
 
 def identifier_calls(node):
@@ -37,10 +42,10 @@ def identifier_calls(node):
 
 @pytest.mark.parametrize("dialect", DIALECTS)
 @pytest.mark.parametrize("argument", ARGUMENTS + ["$t"])
-@pytest.mark.parametrize("template", STATEMENTS)
+@pytest.mark.parametrize("template", STATEMENTS + SNOWFLAKE_STATEMENTS)
 def test_identifier_names_read_back_as_themselves(m, dialect, argument, template):
-    if argument == "$t" and dialect == "databricks":
-        pytest.skip("session variables are Snowflake's")
+    if dialect == "databricks" and (argument == "$t" or template in SNOWFLAKE_STATEMENTS):
+        pytest.skip("Snowflake's own form")
     sql = template.format(*[argument] * template.count("{}"))
     [once] = m.transpile(sql, read=dialect, write=dialect, unsupported_level="raise")
     assert once == sql

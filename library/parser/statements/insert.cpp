@@ -55,7 +55,8 @@ Result<ExprPtr> parse_function_target(Parser& p) {
 Result<void> parse_target(Parser& p, ast::Insert& insert) {
   if (at_dml_identifier_call(p)) {
     TRY_VOID(parse_identifier_call(p, insert.table));
-    insert.table.trailing_comments = previous_token_trailing_comments(p);
+    // The comments after ")" are a SELECT's when it follows, as after a column list.
+    if (!p.at(TT::Select)) insert.table.trailing_comments = previous_token_trailing_comments(p);
     return {};
   }
   ast::Identifier first;
