@@ -45,12 +45,18 @@ ast::Identifier next_name_part(std::string_view text, std::size_t& at) {
 
 // A FROM or JOIN item that names its table by IDENTIFIER('...') made that table, its alias kept.
 void name_source(ast::ExprPtr& slot, std::vector<const ast::Expression*>& unnamed) {
-  if (slot->kind() == K::Table) return name_identifier_table(slot->as<ast::TableRef>(), unnamed);
+  if (slot->kind() == K::Table) {
+    name_identifier_table(slot->as<ast::TableRef>(), unnamed);
+    return;
+  }
   ast::Alias* alias = slot->kind() == K::Alias ? &slot->as<ast::Alias>() : nullptr;
   const ast::Expression* item = alias ? alias->this_.get() : slot.get();
   if (!item || !is_identifier_call(*item)) return;
   const std::optional<std::string_view> text = identifier_call_text(*item);
-  if (!text) return unnamed.push_back(item);
+  if (!text) {
+    unnamed.push_back(item);
+    return;
+  }
   ast::TableRef table = table_named_by(*text);
   if (alias) {
     table.alias = std::move(alias->alias);
@@ -116,7 +122,10 @@ void name_identifier_table(ast::TableRef& table, std::vector<const ast::Expressi
   // A name beside the call is a member of what the call names (IDENTIFIER('t').c): left as it is.
   if (!table.identifier_func || !table.name.name.empty() || !is_identifier_call(*table.identifier_func)) return;
   const std::optional<std::string_view> text = identifier_call_text(*table.identifier_func);
-  if (!text) return unnamed.push_back(table.identifier_func.get());
+  if (!text) {
+    unnamed.push_back(table.identifier_func.get());
+    return;
+  }
   ast::TableRef named = table_named_by(*text);
   table.name = std::move(named.name);
   table.schema = std::move(named.schema);
