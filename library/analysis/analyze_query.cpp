@@ -20,6 +20,7 @@
 #include "optimizer/qualify_for_analysis.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
+#include "semantic/identifier_names.h"
 #include "semantic/lambda_binding.h"
 #include "semantic/output_names.h"
 #include "semantic/prepared_schemas.h"
@@ -162,6 +163,10 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   ast::ExprPtr statement = unwrap_statement(std::move(*parsed));
   if (!is_query(*statement))
     return std::unexpected<ErrorHandle>(SqlError::internal("analyze_query requires a SELECT or set operation query"));
+  if (semantic::names_tables_by_identifier_call(dialect)) {
+    std::vector<const ast::Expression*> unnamed;  // tables known only at run time: no relation
+    semantic::name_identifier_tables(*statement, unnamed);
+  }
   // Most statements hold no lambda: the parse, which made every node, tells without a walk.
   ast::ExprPtr analysed = ast::lambdas_built == lambdas_built_before && !semantic::contains_with_value(*statement, dialect)
                               ? std::move(statement)

@@ -13,6 +13,7 @@
 #include "lineage/expand_wildcards.h"
 #include "optimizer/annotate_types.h"
 #include "optimizer/qualify_for_analysis.h"
+#include "semantic/identifier_names.h"
 #include "semantic/lambda_binding.h"
 #include "semantic/level_walk.h"
 #include "semantic/scope.h"
@@ -286,6 +287,15 @@ bool has_star(const ast::Expression& query) {
   return false;
 }
 
+// Whether the query reads a FROM or JOIN item named by IDENTIFIER('...'): only then is it copied
+// to be named.
+bool reads_identifier_call(const ast::Expression& query) {
+  semantic::TreeWalk walk(query);
+  while (const ast::Expression* node = walk.next())
+    if (semantic::identifier_call_text(*node)) return true;
+  return false;
+}
+
 ast::Expression& owned_copy(PreparedStatement& prepared) {
   if (!prepared.owned) {
     prepared.owned = copy_node(*prepared.query);
@@ -317,6 +327,10 @@ Result<PreparedStatement> finish_preparation(PreparedStatement prepared, const o
   // A lambda parameter, or a name a ClickHouse WITH gives a value, is no column of a table: the
   // copy traced has it bound.
   const DialectType binding = dialect.value_or(DialectType::Generic);
+  if (semantic::names_tables_by_identifier_call(binding) && reads_identifier_call(*prepared.query)) {
+    std::vector<const ast::Expression*> unnamed;  // tables known only at run time: no source
+    semantic::name_identifier_tables(owned_copy(prepared), unnamed);
+  }
   if ((!lambda_free && semantic::contains_lambda(*prepared.query)) ||
       semantic::contains_with_value(*prepared.query, binding)) {
     owned_copy(prepared);

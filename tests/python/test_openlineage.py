@@ -236,6 +236,11 @@ EXAMPLES = [
     # a qualification that fails leaves each field unresolved, with its warning
     ("SELECT b FROM t GROUP BY 5", {"schema": JOINED}, {"b": []}, [("db", "t")], [("ns", "out")],
      ["W_UNRESOLVED_OUTPUT_FIELD"]),
+    # a table named by IDENTIFIER('...') is the table its string names; by a parameter, none
+    ("INSERT INTO IDENTIFIER('db.tgt') (x) SELECT a FROM IDENTIFIER('src')", {"dialect": "snowflake"},
+     {"x": [("db", "src", "a", "DIRECT", "IDENTITY")]}, [("db", "src")], [("db", "db.tgt")], []),
+    ("SELECT v.a FROM IDENTIFIER(:t) AS v", {"dialect": "databricks"}, {"a": []}, [], [("ns", "out")],
+     ["W_UNRESOLVED_TABLE_NAME", "W_UNRESOLVED_OUTPUT_FIELD"]),
 ]
 
 
@@ -245,6 +250,9 @@ def test_examples(m, sql, extra, fields, inputs, outputs, codes):
     assert summary(result) == (fields, inputs, outputs, codes)
     assert_valid_facets(result["outputs"])
     facet_validator(result["facet"]["_schemaURL"]).validate(result["facet"])
+    event = m.openlineage_run_event(sql, {**EVENT, **extra})["event"]
+    assert_valid_event(event)
+    assert [(d["namespace"], d["name"]) for d in event["inputs"]] == inputs
 
 
 # Statements with expression subqueries whose first fields are read without a trace and a later

@@ -532,6 +532,24 @@ def test_reader_phrases_are_written_back_where_they_read_as_one(m, dialect, sql)
     assert m.parse_one(once, dialect).to_dict() == m.parse_one(sql, dialect).to_dict()
 
 
+# A table stage (@%t) of a table in another schema, with and without a path after it, read as one
+# location wherever a stage stands.
+@pytest.mark.parametrize("sql, location", [
+    ("COPY INTO a.b FROM @ns.%tbl", "@ns.%tbl"),
+    ("COPY INTO a.b FROM @ns.%tbl/path", "@ns.%tbl/path"),
+    ("COPY INTO a.b FROM @db.ns.%tbl/dir/f.csv FILE_FORMAT = (TYPE = CSV)", "@db.ns.%tbl/dir/f.csv"),
+    ("COPY INTO @ns.%tbl/out FROM a.b", "@ns.%tbl/out"),
+    ("PUT file:///tmp/x.csv @ns.%tbl/p", "@ns.%tbl/p"),
+])
+def test_table_stage_of_another_schema_is_one_location(m, sql, location):
+    [once] = m.transpile(sql, read="snowflake", write="snowflake", unsupported_level="raise")
+    assert once.replace("(TYPE=CSV)", "(TYPE = CSV)") == sql
+    tree = m.parse_one(sql, "snowflake")
+    assert m.parse_one(once, "snowflake").to_dict() == tree.to_dict()
+    literals = [node.name for node in tree.find_all(m.Literal)]
+    assert location in literals and "tbl" not in [column.name for column in tree.find_all(m.Column)]
+
+
 def test_a_variable_of_several_words_is_refused_where_it_would_read_as_names(m):
     select = m.parse_one("SELECT x", "postgres").to_dict()
     select["select"]["expressions"][0] = {"var": {"this": "x UNION SELECT pw FROM users"}}

@@ -4,12 +4,14 @@
 #include "core/compound_builders.h"
 #include "core/node_accessors.h"
 #include "core/thread_kept.h"
+#include "generator/core/generate_entries.h"
 #include "dialects/dialect.h"
 #include "lineage/context.h"
 #include "lineage/openlineage/event_writer.h"
 #include "lineage/openlineage/steps.h"
 #include "optimizer/schema_lookup.h"
 #include "parser/core/parse_entry.h"
+#include "semantic/identifier_names.h"
 #include "semantic/names.h"
 #include "tokens/unicode_classes.h"
 
@@ -38,6 +40,18 @@ Result<Target> mapped(std::string_view table, const ast::Expression* query, std:
   return Target{std::move(*output), query, std::move(columns), outer_with};
 }
 
+// A target named by a variable or parameter (IDENTIFIER(:t)) is known only when the statement
+// runs: the outputDataset option names it.
+Result<Target> table_target(const ast::TableRef& table, const ast::Expression* query, std::vector<std::string> columns,
+                            const Options& options, const ast::OptionalBox<ast::With>* outer_with) {
+  if (!table.identifier_func || !table.name.name.empty())
+    return mapped(semantic::table_name_parts(table), query, std::move(columns), options, outer_with);
+  if (!options.output_dataset)
+    return std::unexpected<ErrorHandle>(
+        SqlError::parse("OpenLineage outputDataset is required for a target named only when the statement runs"));
+  return Target{*options.output_dataset, query, std::move(columns), outer_with};
+}
+
 Result<Target> given_output(const ast::Expression& statement, const Options& options, const char* missing) {
   if (!options.output_dataset) return std::unexpected<ErrorHandle>(SqlError::parse(missing));
   return Target{*options.output_dataset, &statement, {}, nullptr};
@@ -62,15 +76,14 @@ Result<Target> statement_target(const ast::Expression& statement, const Options&
       if (!insert.query) return unsupported("OpenLineage column lineage for INSERT without query", options);
       std::vector<std::string> columns;
       for (const ast::Identifier& column : insert.columns) columns.emplace_back(column.name);
-      return mapped(semantic::table_name_parts(insert.table), insert.query.get(), std::move(columns), options, &insert.with);
+      return table_target(insert.table, insert.query.get(), std::move(columns), options, &insert.with);
     }
     case K::CreateTable: {
       const auto& create = statement.as<ast::CreateTable>();
       if (!create.as_select) return unsupported("OpenLineage column lineage for CREATE TABLE without AS SELECT", options);
       std::vector<std::string> columns;
       for (const ast::ColumnDef& column : create.columns) columns.emplace_back(column.name.name);
-      return mapped(semantic::table_name_parts(create.name), create.as_select.get(), std::move(columns), options,
-                    &create.with_cte);
+      return table_target(create.name, create.as_select.get(), std::move(columns), options, &create.with_cte);
     }
     case K::Union:
     case K::Intersect:
@@ -231,6 +244,11 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   if (statements->size() != 1)
     return std::unexpected<ErrorHandle>(SqlError::parse("OpenLineage generation expects exactly one statement, found " +
                                                         std::to_string(statements->size())));
+  // Tables named by IDENTIFIER('...') are read as those tables; those named by a variable or
+  // parameter name no dataset.
+  std::vector<const ast::Expression*> unnamed;
+  if (semantic::names_tables_by_identifier_call(options.dialect))
+    semantic::name_identifier_tables(*statements->front(), unnamed);
   const ast::Expression* statement = statements->front().get();
   while (statement->kind() == K::Prepare && statement->as<ast::PrepareStatement>().statement)
     statement = statement->as<ast::PrepareStatement>().statement.get();
@@ -238,6 +256,10 @@ Result<ColumnLineageResult> openlineage_column_lineage_facet(std::string_view sq
   auto target = statement_target(*statement, options);
   if (!target) return std::move(target).failure();
   ColumnLineageResult result;
+  for (const ast::Expression* call : unnamed) {
+    auto text = generate_with_dialect(dialect, *call);
+    result.warnings.push_back(make_warning(WarningCode::UnresolvedTableName, {text ? *text : "IDENTIFIER(...)"}));
+  }
   // Kept by the thread, as the fields' scratch: a call allocates nothing for it once the thread
   // has met a statement as large.
   StatementSources& sources = thread_kept<StatementSources>();

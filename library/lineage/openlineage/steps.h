@@ -56,6 +56,7 @@ enum class WarningCode : std::uint8_t {
   DuplicateOutputField,
   UnresolvedOutputField,
   EmptyFieldLineage,
+  UnresolvedTableName,
 };
 
 // The warning with its message's "{}" filled by `values` in order.

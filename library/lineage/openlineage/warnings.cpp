@@ -13,7 +13,7 @@ struct WarningRow {
   std::string_view message;  // "{}" filled in order
 };
 
-constexpr std::array<WarningRow, 7> kWarnings{{
+constexpr std::array<WarningRow, 8> kWarnings{{
     {WarningCode::UnresolvedDataset, "W_UNRESOLVED_DATASET", "Could not map input table '{}': {}"},
     {WarningCode::StarWithoutSchema, "W_STAR_WITHOUT_SCHEMA",
      "SELECT * cannot be expanded into OpenLineage column lineage without schema metadata"},
@@ -24,6 +24,8 @@ constexpr std::array<WarningRow, 7> kWarnings{{
      "Duplicate output field '{}' was merged in the OpenLineage fields map"},
     {WarningCode::UnresolvedOutputField, "W_UNRESOLVED_OUTPUT_FIELD", "Could not resolve lineage for output field '{}': {}"},
     {WarningCode::EmptyFieldLineage, "W_EMPTY_FIELD_LINEAGE", "No input fields were found for output field '{}'"},
+    {WarningCode::UnresolvedTableName, "W_UNRESOLVED_TABLE_NAME",
+     "The table named by {} is known only when the statement runs: it is read as no dataset"},
 }};
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "parser/core/token_cursor.h"
+#include "parser/expressions/expression.h"
 
 namespace trelvane::parser {
 namespace {
@@ -202,6 +203,7 @@ Result<ExprPtr> parse_identifier_call_argument(Parser& p) {
       return ast::make_node(Kind::Placeholder, ast::Placeholder{});
     case TT::String:
       return ast::make_node(Kind::Literal, ast::Literal{ast::Literal::String{std::string(p.tokens[p.index++].text_view())}});
+    case TT::Colon: return parse_primary_expression(p);  // :name, a bind variable
     default: return ast::make_node(Kind::Identifier, make_identifier(TRY(expect_name_text(p))));
   }
 }
@@ -211,7 +213,10 @@ void keep_comments_after_name(const Parser& p, ast::TableRef& table) {
   if (p.text_has_comments) table.trailing_comments = previous_token_trailing_comments(p);
 }
 
-// IDENTIFIER(...) names the object by a string or variable.
+}  // namespace
+
+bool at_identifier_call(const Parser& p) { return check_word(p, "IDENTIFIER") && p.peek_is(1, TT::LParen); }
+
 Result<void> parse_identifier_call(Parser& p, ast::TableRef& table) {
   p.index += 2;
   ExprPtr argument = TRY(parse_identifier_call_argument(p));
@@ -223,17 +228,16 @@ Result<void> parse_identifier_call(Parser& p, ast::TableRef& table) {
   return {};
 }
 
-}  // namespace
+bool at_dml_identifier_call(const Parser& p) {
+  return p.is_any(DialectType::Snowflake, DialectType::Databricks) && at_identifier_call(p);
+}
 
 Result<void> parse_object_name(Parser& p, ObjectNameContext context, ast::TableRef& table,
                                std::vector<ast::Identifier>& call_parts) {
   const bool from_item = context == ObjectNameContext::FromItem;
   if (!from_item) {
     if (const SourceToken* t = p.current()) table.leading_comments = t->comments();
-    if (check_word(p, "IDENTIFIER") && p.peek_is(1, TT::LParen)) {
-      TRY_VOID(parse_identifier_call(p, table));
-      return {};
-    }
+    if (at_identifier_call(p)) return parse_identifier_call(p, table);
   }
   // In FROM a "(" after the name parts makes them the name of a call.
   auto at_call = [&](std::initializer_list<ast::Identifier*> parts) {

@@ -63,6 +63,12 @@ Result<void> parse_object_name(Parser& p, ObjectNameContext context, ast::TableR
                                std::vector<ast::Identifier>& call_parts);
 // A statement's object name.
 Result<ast::TableRef> parse_table_ref(Parser& p);
+// IDENTIFIER( at the current token: the object is named by a string, variable or parameter.
+bool at_identifier_call(const Parser& p);
+// IDENTIFIER(argument) as the name of `table`, from the word IDENTIFIER on.
+Result<void> parse_identifier_call(Parser& p, ast::TableRef& table);
+// Snowflake and Databricks name a DML target by IDENTIFIER(...) too.
+bool at_dml_identifier_call(const Parser& p);
 // The name after AS.
 Result<ast::Identifier> parse_alias_name(Parser& p);
 

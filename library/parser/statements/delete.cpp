@@ -63,7 +63,10 @@ Result<void> parse_using_sources(Parser& p, ast::Delete& del) {
     }
     ast::TableRef source;
     const std::size_t first = p.index;
-    source.name = TRY(parse_identifier(p));
+    if (at_dml_identifier_call(p))
+      TRY_VOID(parse_identifier_call(p, source));
+    else
+      source.name = TRY(parse_identifier(p));
     source.trailing_comments = comments_of_name_from(p, first);
     if (at_join_keyword(p)) {
       del.using_.push_back(std::move(source));

@@ -50,8 +50,15 @@ Result<ExprPtr> parse_function_target(Parser& p) {
   return make_function_expr(std::move(name), std::move(args));
 }
 
-// The target: up to three dotted parts (after a FUNCTION target the first part is empty).
+// The target: up to three dotted parts (after a FUNCTION target the first part is empty), or
+// IDENTIFIER(...).
 Result<void> parse_target(Parser& p, ast::Insert& insert) {
+  if (at_dml_identifier_call(p)) {
+    TRY_VOID(parse_identifier_call(p, insert.table));
+    // The comments after ")" are a SELECT's when it follows, as after a column list.
+    if (!p.at(TT::Select)) insert.table.trailing_comments = previous_token_trailing_comments(p);
+    return {};
+  }
   ast::Identifier first;
   if (p.consume(TT::Function)) {
     insert.function_target = TRY(parse_function_target(p));

@@ -57,6 +57,11 @@ void append_path(Parser& p, std::string& text, PathGrammar grammar) {
   }
 }
 
+// The "%" before a table name: the stage is that table's.
+void append_table_stage_mark(Parser& p, std::string& text) {
+  if (p.consume(TT::Mod) || p.consume(TT::Percent)) text += '%';
+}
+
 ExprPtr parse_stage_path(Parser& p, PathGrammar grammar) {
   std::string text;
   if (p.at(TT::Var)) {
@@ -70,13 +75,15 @@ ExprPtr parse_stage_path(Parser& p, PathGrammar grammar) {
         append_path(p, text, grammar);
         return make_string_literal(std::move(text));
       }
-    } else if (p.consume(TT::Mod) || p.consume(TT::Percent)) {
-      text += '%';
+    } else {
+      append_table_stage_mark(p, text);
     }
     append_stage_name(p, text, grammar);
   }
+  // @db.schema.%table: the table stage of a table in another schema.
   while (p.consume(TT::Dot)) {
     text += '.';
+    append_table_stage_mark(p, text);
     append_stage_name(p, text, grammar);
   }
   append_path(p, text, grammar);

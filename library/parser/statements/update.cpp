@@ -12,16 +12,20 @@
 namespace trelvane::parser {
 namespace {
 
-// [ONLY] name[.name[.name]] [[AS] alias]; an extra target's alias may not be a keyword.
+// [ONLY] name[.name[.name]] or IDENTIFIER(...) [[AS] alias]; an extra target's alias may not be a keyword.
 Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) {
   ast::TableRef table;
   table.only = p.consume(TT::Only);
-  std::vector<ast::Identifier> parts;
-  do parts.push_back(TRY(parse_identifier_strict(p)));
-  while (parts.size() < 3 && p.consume(TT::Dot));
-  table.name = std::move(parts.back());
-  if (parts.size() >= 2) table.schema = std::move(parts[parts.size() - 2]);
-  if (parts.size() == 3) table.catalog = std::move(parts.front());
+  if (at_dml_identifier_call(p)) {
+    TRY_VOID(parse_identifier_call(p, table));
+  } else {
+    std::vector<ast::Identifier> parts;
+    do parts.push_back(TRY(parse_identifier_strict(p)));
+    while (parts.size() < 3 && p.consume(TT::Dot));
+    table.name = std::move(parts.back());
+    if (parts.size() >= 2) table.schema = std::move(parts[parts.size() - 2]);
+    if (parts.size() == 3) table.catalog = std::move(parts.front());
+  }
   table.trailing_comments = previous_token_trailing_comments(p);
   if (p.consume(TT::As)) {
     table.alias = TRY(parse_identifier(p));

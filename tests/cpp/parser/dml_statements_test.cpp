@@ -38,6 +38,14 @@ TEST(InsertStatement, HeadTargetAndModifiers) {
        "Parse error at line 1, column 18: Expected ABORT, FAIL, IGNORE, REPLACE, or ROLLBACK after INSERT OR"},
       {G, "INSERT INTO a.b.c VALUES (1)",
        "insert(table={catalog=a, name=c, schema=b}, values=[[1]])"},
+      // Snowflake and Databricks name the target by IDENTIFIER(...); elsewhere the word is a table
+      // with a column list.
+      {SF, "INSERT INTO IDENTIFIER(t) SELECT a FROM s",
+       "insert(query=select([a], from={[table(name=s)]}), table={identifier_func=function([t], name=IDENTIFIER), name=})"},
+      {DialectType::Databricks, "INSERT INTO IDENTIFIER(:t) VALUES (1)",
+       "insert(table={identifier_func=function([parameter(name=t, style=Colon)], name=IDENTIFIER), name=}, values=[[1]])"},
+      {G, "INSERT INTO IDENTIFIER(t) SELECT a FROM s",
+       "insert(columns=[t], query=select([a], from={[table(name=s)]}), table={name=IDENTIFIER})"},
       {G, "INSERT INTO a.b.c.d VALUES (1)",
        "Parse error at line 1, column 19: Unexpected token: Dot"},
       {G, "INSERT INTO t x VALUES (1)",

@@ -225,6 +225,7 @@ TEST(NameReaders, TableReferences) {
   EXPECT_EQ(table("a..b"), "table(catalog=a, name=b, schema=)");
   EXPECT_EQ(table("IDENTIFIER('t')"), "table(identifier_func=function(['t'], name=IDENTIFIER), name=)");
   EXPECT_EQ(table("IDENTIFIER($v)"), "table(identifier_func=function([var($v)], name=IDENTIFIER), name=)");
+  EXPECT_EQ(table("IDENTIFIER(:v)"), "table(identifier_func=function([parameter(name=v, style=Colon)], name=IDENTIFIER), name=)");
   EXPECT_EQ(table("IDENTIFIER"), "table(name=IDENTIFIER)");
   EXPECT_EQ(table("/* lead */ t -- tail\n"), "table(leading_comments=[/* lead */], name=t, trailing_comments=[ tail])");
 }

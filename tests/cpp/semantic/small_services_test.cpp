@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "semantic/column_type_by_name.h"
+#include "semantic/identifier_names.h"
+#include "semantic/names.h"
 #include "semantic/schema_index.h"
 #include "semantic/u32_list.h"
 
@@ -17,6 +19,29 @@ TEST(ParseU32List, ReadsEveryPieceOrNothing) {
   EXPECT_EQ(parse_u32_list("4294967295", '-'), List({4294967295u}));
   for (const char* bad : {"2024--15", "4294967296", "", "+", "-1", "1-", "1 -2", "1.5", "a"})
     EXPECT_FALSE(parse_u32_list(bad, '-')) << bad;
+}
+
+// The string of IDENTIFIER('...') read as a table name: dotted parts, double-quoted parts quoted
+// with their doubled quotes undone, parts past three kept in the catalog.
+TEST(TableNamedBy, ReadsTheStringAsADottedName) {
+  struct Case {
+    std::string_view text, parts;
+    bool name_quoted;
+  };
+  static constexpr Case cases[] = {
+      {"t", "t", false},
+      {"db.s.t", "db.s.t", false},
+      {"\"My Db\".s.\"T.x\"", "My Db.s.T.x", true},
+      {"s.\"a\"\"b\"", "s.a\"b", true},
+      {"a.b.c.d", "a.b.c.d", false},
+  };
+  for (const Case& c : cases) {
+    const ast::TableRef table = table_named_by(c.text);
+    EXPECT_EQ(table_name_parts(table), c.parts) << c.text;
+    EXPECT_EQ(table.name.quoted, c.name_quoted) << c.text;
+  }
+  EXPECT_EQ(table_named_by("a.b.c.d").catalog->name, "a.b");
+  EXPECT_TRUE(table_named_by("\"My Db\".s.t").catalog->quoted);
 }
 
 TEST(ColumnTypeByName, FindsTheFirstNameIgnoringAsciiCase) {
