@@ -142,6 +142,11 @@ NAME_CALLS = {
     "subquery": lambda n: m.select("a").from_(m.select("a").from_("t").subquery(n)),
     "ctas": lambda n: m.select("a").from_("t").ctas(n),
     "rename_tables": lambda n: m.rename_tables(m.parse_one("SELECT t.a FROM t JOIN u ON t.id = u.id"), {"t": n}),
+    "rename_update": lambda n: m.rename_tables(m.parse_one("UPDATE t SET a = 1 WHERE t.b = 2"), {"t": n}),
+    "rename_delete": lambda n: m.rename_tables(m.parse_one("DELETE FROM t WHERE t.a = 1"), {"t": n}),
+    "rename_insert": lambda n: m.rename_tables(m.parse_one("INSERT INTO t (a) SELECT a FROM u"), {"t": n}),
+    "rename_merge": lambda n: m.rename_tables(
+        m.parse_one("MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE"), {"t": n}),
     "set_": lambda n: m.update("t", {"c": 1}).set_({n: 2}),
 }
 
