@@ -157,7 +157,7 @@ Result<ExprPtr> column_from_name(std::string_view text) {
   Column column;
   if (parts.size() >= 3 && !any_empty) {
     auto table = part(parts[0], false);
-    auto name = part(parts[1], parts.size() == 2);
+    auto name = part(parts[1], false);
     if (!table || !name) return invalid("a column name must not have an empty part: " + std::string(text));
     column.table = std::move(*table);
     column.name = std::move(*name);
