@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "builder/evaluate.h"
 #include "core/compound_builders.h"
+#include "core/keyword_names.h"
 #include "core/node_builders.h"
 #include "core/text_case.h"
-#include "tokens/tokenizer_config.h"
-#include "core/keyword_names.h"
 #include "core/text_words.h"
-#include "builder/evaluate.h"
+#include "tokens/tokenizer_config.h"
 
 namespace trelvane::builder {
 namespace {
@@ -118,25 +118,13 @@ ExprPtr make_like(Kind kind, ExprPtr left, ExprPtr right) {
   return make_node(kind, std::move(like));
 }
 
-// Whether any built-in dialect's tokenizer reads the word as a keyword.
-bool some_tokenizer_keyword(std::string_view word) {
-  static const auto configs = [] {
-    std::array<std::shared_ptr<const tokens::TokenizerConfig>, kDialectCount> all;
-    for (std::size_t i = 0; i < kDialectCount; ++i) all[i] = tokens::builtin_tokenizer_config(static_cast<DialectType>(i));
-    return all;
-  }();
-  for (const auto& config : configs)
-    if (config->keywords.find_word(word)) return true;
-  return false;
-}
-
 }  // namespace
 
 Result<Identifier> builder_identifier(std::string_view text, NameRule rule) {
   if (text.empty()) return invalid("a name must not be empty");
   Identifier id = make_identifier(std::string(text));
   id.quoted = needs_quotes_as_name(text, rule == NameRule::Qualifier ? NamePlace::Qualifier : NamePlace::Name) ||
-              (rule == NameRule::NoKeyword && some_tokenizer_keyword(text));
+              (rule == NameRule::NoKeyword && tokens::is_keyword_of_some_dialect(text));
   return id;
 }
 
@@ -169,7 +157,7 @@ Result<ExprPtr> column_from_name(std::string_view text) {
   Column column;
   if (parts.size() >= 3 && !any_empty) {
     auto table = part(parts[0], false);
-    auto name = part(parts[1], parts.size() == 2);
+    auto name = part(parts[1], false);
     if (!table || !name) return invalid("a column name must not have an empty part: " + std::string(text));
     column.table = std::move(*table);
     column.name = std::move(*name);

@@ -1,5 +1,6 @@
 #include "tokens/dialect_tokenizer_configs.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -295,6 +296,16 @@ std::optional<DialectType> builtin_config_dialect(const TokenizerConfig& config)
   for (std::size_t i = 0; i < kDialectCount; ++i)
     if (g_builtin_addresses[i].load(std::memory_order_acquire) == &config) return static_cast<DialectType>(i);
   return std::nullopt;
+}
+
+bool is_keyword_of_some_dialect(std::string_view word) {
+  // The shared configurations live as long as the process: their addresses are taken once.
+  static const auto all = [] {
+    std::array<const TokenizerConfig*, kDialectCount> out{};
+    for (std::size_t i = 0; i < kDialectCount; ++i) out[i] = builtin_tokenizer_config(static_cast<DialectType>(i)).get();
+    return out;
+  }();
+  return std::ranges::any_of(all, [&](const TokenizerConfig* config) { return config->keywords.find_word(word).has_value(); });
 }
 
 }  // namespace trelvane::tokens

@@ -234,6 +234,8 @@ TokenizerConfig default_tokenizer_config();
 
 // The built-in dialect's configuration, built once per process on first use (thread-safe).
 std::shared_ptr<const TokenizerConfig> builtin_tokenizer_config(DialectType dialect);
+// Whether any built-in dialect's tokenizer reads the word (in any case) as a keyword.
+bool is_keyword_of_some_dialect(std::string_view word);
 // The dialect whose shared built-in configuration `config` is, if it is one (they never change).
 std::optional<DialectType> builtin_config_dialect(const TokenizerConfig& config) noexcept;
 

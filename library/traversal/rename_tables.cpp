@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/keyword_names.h"
+#include "tokens/tokenizer_config.h"
 
 namespace trelvane::traversal {
 namespace {
@@ -18,16 +19,17 @@ void rename_each(const RenameState& state, std::vector<ast::TableRef>& tables) {
 
 }  // namespace
 
-void rename_identifier(ast::Identifier& id, const std::string& name) {
+void rename_identifier(ast::Identifier& id, const std::string& name, bool no_keyword) {
   // The new name also qualifies columns: a type word (DATE) would open a literal there.
-  id.quoted = id.quoted || needs_quotes_as_name(name, NamePlace::Qualifier);
+  id.quoted = id.quoted || needs_quotes_as_name(name, NamePlace::Qualifier) ||
+              (no_keyword && tokens::is_keyword_of_some_dialect(name));
   id.name = name;
 }
 
-void rename_table_ref(const RenameState& state, ast::TableRef& table) {
+void rename_table_ref(const RenameState& state, ast::TableRef& table, bool no_keyword) {
   const std::string* renamed = new_name_for(state, table.name.name);
   if (!renamed) return;
-  rename_identifier(table.name, *renamed);
+  rename_identifier(table.name, *renamed, no_keyword);
   if (!state.alias_renamed_tables || (state.preserve_existing_aliases && table.alias)) return;
   table.alias = ast::Identifier{*renamed, table.name.quoted, {}, {}};
   table.alias_explicit_as = true;
@@ -52,7 +54,7 @@ ast::ExprPtr rename_tables_walk(const RenameState& state, ast::ExprPtr node) {
   switch (node->kind()) {
     case ast::Kind::Update: {
       auto& update = node->as<ast::Update>();
-      rename_table_ref(state, update.table);
+      rename_table_ref(state, update.table, true);  // UPDATE's reader takes no keyword as its table
       rename_each(state, update.extra_tables);
       break;
     }

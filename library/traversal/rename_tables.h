@@ -27,10 +27,11 @@ ast::ExprPtr rename_table_reference(const RenameState& state, ast::ExprPtr node)
 ast::ExprPtr rename_tables_walk(const RenameState& state, ast::ExprPtr node);
 
 // The name takes the new text, quoted when it is no plain name or a keyword: bare, "$$" would
-// read as a string, "@x" as a stage or a variable and "select" as a keyword.
-void rename_identifier(ast::Identifier& id, const std::string& name);
+// read as a string, "@x" as a stage or a variable and "select" as a keyword. `no_keyword`: the
+// name stands where a reader takes no keyword of any dialect as a name (an UPDATE's table).
+void rename_identifier(ast::Identifier& id, const std::string& name, bool no_keyword = false);
 
 // The rule applied to one table record.
-void rename_table_ref(const RenameState& state, ast::TableRef& table);
+void rename_table_ref(const RenameState& state, ast::TableRef& table, bool no_keyword = false);
 
 }  // namespace trelvane::traversal

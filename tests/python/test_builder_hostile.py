@@ -37,8 +37,10 @@ NAMES = ["$$", "$t$", "@x", "@@x", "a\\b", "1t", "9", "tä", "日本", "*", "my 
          "-- x", "a /* b", "x; DROP TABLE t", "\ufeff", "a\x00b", "\ud800", "Select", "FROM", "%", "#t", "t#"]
 
 
-def integer_leaf(value):
-    return str(abs(value)) if isinstance(value, int) else None
+def number_leaf(value):
+    """The digits a number is written with, without its sign (a reader may take the sign for a
+    negation of its own)."""
+    return m.lit(value).sql().lstrip("-")
 
 
 # ---- values ---------------------------------------------------------------------------------
@@ -75,9 +77,10 @@ VALUE_CALLS = {
 def value_mark(value):
     if isinstance(value, str):
         return MARK_TEXT
+    negative = m.lit(value).sql().startswith("-")
     if isinstance(value, float):
-        return -1.5 if math.copysign(1, value) < 0 else 1.5
-    return -7777 if value < 0 else 7777
+        return -1.5 if negative else 1.5
+    return -7777 if negative else 7777
 
 
 @pytest.mark.parametrize("dialect", DIALECTS)
@@ -89,13 +92,17 @@ def test_values_stay_values(dialect, call):
     texts = [] if call in ("limit", "offset", "set_limit", "set_offset") else TEXT_VALUES
     for value in texts + NUMBER_VALUES:
         mark = value_mark(value)
-        given = integer_leaf(value) if isinstance(value, int) else None
-        marked = integer_leaf(mark) if isinstance(value, int) else None
-        if isinstance(value, float):
-            continue
+        given, marked = (number_leaf(value), number_leaf(mark)) if not isinstance(value, str) else (None, None)
         if same_around(m, build, value, mark, dialect, given, marked) is False:
             bad.append(value)
     assert bad == []
+
+
+@pytest.mark.parametrize("call", list(VALUE_CALLS))
+def test_nan_and_infinities_refused_everywhere(call):
+    for value in REFUSED_NUMBERS:
+        with pytest.raises(TypeError if call.startswith("set_l") or call == "set_offset" else m.TrelvaneError):
+            VALUE_CALLS[call](value).sql()
 
 
 @pytest.mark.parametrize("value", REFUSED_NUMBERS + [1.5e300, -0.0])
@@ -142,6 +149,11 @@ NAME_CALLS = {
     "subquery": lambda n: m.select("a").from_(m.select("a").from_("t").subquery(n)),
     "ctas": lambda n: m.select("a").from_("t").ctas(n),
     "rename_tables": lambda n: m.rename_tables(m.parse_one("SELECT t.a FROM t JOIN u ON t.id = u.id"), {"t": n}),
+    "rename_update": lambda n: m.rename_tables(m.parse_one("UPDATE t SET a = 1 WHERE t.b = 2"), {"t": n}),
+    "rename_delete": lambda n: m.rename_tables(m.parse_one("DELETE FROM t WHERE t.a = 1"), {"t": n}),
+    "rename_insert": lambda n: m.rename_tables(m.parse_one("INSERT INTO t (a) SELECT a FROM u"), {"t": n}),
+    "rename_merge": lambda n: m.rename_tables(
+        m.parse_one("MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE"), {"t": n}),
     "set_": lambda n: m.update("t", {"c": 1}).set_({n: 2}),
 }
 
