@@ -22,10 +22,10 @@ LD_PRELOAD=$(clang++-19 -print-file-name=libclang_rt.asan-x86_64.so) PYTHONMALLO
   PYTHONPATH=build-sanitize/binding .venv/bin/python -m pytest -q -p no:cacheprovider -n "$workers" tests/python
 # Each fuzz driver for a short while, from the corpus, side by side. The fixed seed makes the
 # same inputs in each run, so that a pass stays a pass; the long runs (dev/fuzz.sh) pick theirs.
-# Every corpus statement transpiled to the target its seed picks, and the inputs that once broke
-# the driver: a text written without a note that does not read back in its target fails.
+# Every corpus statement transpiled to the target its seed picks (the inputs that once broke the
+# driver replay as its meson test): a text written without a note that does not read back in
+# its target fails.
 dev/fuzz.sh transpile 1 -runs=0 > build-sanitize/fuzz/transpile-replay.log 2>&1 || { cat build-sanitize/fuzz/transpile-replay.log; exit 1; }
-build-sanitize/fuzz/transpile_fuzzer -runs=0 fuzz/regressions/transpile
 # Written SQL that does not read back (as the same text, or at all for a transpiled one) is
 # counted, not failed on, while such drifts of mutated input are still open: crashes, hangs,
 # sanitizer reports and internal errors fail the run.
