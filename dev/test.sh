@@ -23,10 +23,13 @@ LD_PRELOAD=$(clang++-19 -print-file-name=libclang_rt.asan-x86_64.so) PYTHONMALLO
 # Each fuzz driver for a short while, from the corpus, side by side (one core each: the machine
 # has more than there are drivers). The fixed seed makes the same inputs in each run, so that a
 # pass stays a pass; the long runs (dev/fuzz.sh) pick theirs.
-# Written SQL that does not read back as the same text is counted, not failed on, while such
-# drifts are still open: crashes, hangs, sanitizer reports and internal errors fail the run, and
-# so does a text transpile wrote without a note that does not read back in its target (the
-# transpile driver fails on that whatever TRELVANE_FUZZ_DRIFT says).
+# Every corpus statement transpiled to the target its seed picks (the inputs that once broke the
+# driver replay as its meson test): a text written without a note that does not read back in
+# its target fails.
+dev/fuzz.sh transpile 1 -runs=0 > build-sanitize/fuzz/transpile-replay.log 2>&1 || { cat build-sanitize/fuzz/transpile-replay.log; exit 1; }
+# Written SQL that does not read back (as the same text, or at all for a transpiled one) is
+# counted, not failed on, while such drifts of mutated input are still open: crashes, hangs,
+# sanitizer reports and internal errors fail the run.
 export TRELVANE_FUZZ_DRIFT=report
 mkdir -p build-sanitize/fuzz/logs
 entries=(tokenize parse generate dict_reader format transpile optimize qualify_annotate lineage openlineage

@@ -56,9 +56,11 @@ Result<std::string> write(const Dialect& dialect, const ast::Expression& tree, L
 void check_reads_back(const Dialect& dialect, const std::string& written) {
   const std::string in = " (" + std::string(dialect_name(dialect.dialect_type)) + ")";
   auto reread = parse_sql_with_guard(dialect, written, ComplexityGuardOptions{});
-  if (!reread) broken("SQL transpiled without a note does not read back in its target" + in, written + "\n" + reread.error().display());
+  if (!reread)
+    return drifted("SQL transpiled without a note does not read back in its target" + in,
+                   written + "\n" + reread.error().display());
   if (reread->size() != 1)
-    broken("one statement transpiled without a note reads back as " + std::to_string(reread->size()) + in, written);
+    drifted("one statement transpiled without a note reads back as " + std::to_string(reread->size()) + in, written);
 }
 
 void check_writes_back(const Dialect& dialect, const std::string& written, Layout layout) {

@@ -56,7 +56,7 @@ Result<std::string> write(const Dialect& dialect, const ast::Expression& tree, L
 void check_writes_back(const Dialect& dialect, const std::string& written, Layout layout);
 
 // SQL that transpile wrote for `dialect` without a note reads back there as one statement;
-// anything else ends the run, whatever TRELVANE_FUZZ_DRIFT says.
+// anything else is a drift (drifted()).
 void check_reads_back(const Dialect& dialect, const std::string& written);
 
 // An error that is the library's own fault rather than the input's: broken().

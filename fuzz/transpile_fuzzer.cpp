@@ -1,7 +1,7 @@
 // Transpiling any text from any dialect to any other (the second byte picks the target, and
 // whether the text is pretty) gives texts or an error that is not an internal one; each text
 // reads back in the target dialect without a crash, and when nothing was noted, as one
-// statement of the target.
+// statement of the target: a drift otherwise.
 #include "core/guard.h"
 #include "fuzz_support.h"
 #include "parser/core/parse_entry.h"
