@@ -22,6 +22,7 @@
 #include "normalization/types/float_places.h"
 #include "normalization/types/type_names.h"
 #include "normalization/value_texts.h"
+#include "traversal/children.h"
 #include "traversal/comment_fields.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
@@ -39,6 +40,7 @@
 #include "transpile/dialect_transform.h"
 #include "transpile/notes.h"
 #include "transpile/order_by_all_expansion.h"
+#include "transpile/shared_predicates.h"
 #include "transpile/postgres_format.h"
 #include "transpile/postgres_json_documents.h"
 #include "transpile/remainders.h"
@@ -238,6 +240,29 @@ ExprPtr duckdb_part_column_as_value(ExprPtr node) {
   return node;
 }
 
+// DuckDB's ORDER BY ALL in an aggregate is one aggregate for each column of the FROM, each
+// ordered by that column: no other dialect reads it so, and the columns are not known here.
+bool is_all_word(const ast::Expression* e) {
+  return e && e->kind() == Kind::Var && ascii_iequals(e->as<ast::Var>().this_, "all");
+}
+Result<ExprPtr> note_aggregates_ordered_by_all(const Ctx&, ExprPtr statement) {
+  if (!statement) return statement;
+  std::vector<const ast::Expression*> stack{statement.get()}, children;
+  while (!stack.empty()) {
+    const ast::Expression* node = stack.back();
+    stack.pop_back();
+    children.clear();
+    traversal::push_child_refs(*node, children);
+    const bool ordered_call = is_aggregate_function(*node) || node->kind() == Kind::WithinGroup;
+    if (ordered_call && std::ranges::any_of(children, is_all_word)) {
+      dialects::note_unsupported("DuckDB's ORDER BY ALL in an aggregate (one aggregate per column of the FROM)");
+      return statement;
+    }
+    stack.insert(stack.end(), children.begin(), children.end());
+  }
+  return statement;
+}
+
 // Notes each call of a function the target lacks: written as it is, it fails there. A call
 // that records the dialect it is of (a rewrite's call of the target's own) is judged as of it.
 Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
@@ -307,6 +332,7 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), duckdb_part_column_as_value); }},
+    {[](const Ctx& c) { return c.source() == D::DuckDB && c.target() != D::DuckDB; }, note_aggregates_ordered_by_all},
     {[](const Ctx& c) { return kSparkOverlay.contains(c.source()) && !kSparkOverlay.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }},
     {[](const Ctx& c) { return !kSparkOverlay.contains(c.source()) && c.target() == D::DuckDB; },

@@ -154,6 +154,8 @@ class ReferenceWalk {
   }
   void check_columns(const Scope& scope, const Level& level, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
   void check_column(const ast::Column& column, AliasMode mode, const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
+  const ast::Expression* check_table_path_column(const ast::DotAccess& dot, const ast::Identifier& field,
+                                                 const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
   bool names_a_column_of_some_source(const LevelChain& levels, const ast::Identifier& qualifier) const;
   void check_table(const ast::TableRef& table, std::vector<ValidationErrorInfo>& out) const;
   void check_dml(ast::Expression& node, std::vector<ast::Expression*>& stack, std::vector<ValidationErrorInfo>& out);
@@ -341,6 +343,24 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
   out.push_back(positioned(finding("E222", {qualifier, lower()}), column.table->span.has_value() ? column.table->span : column.span));
 }
 
+// s.t.a or c.s.t.a over the table s.t of the FROM, seen as t: t's column a. The head, the
+// column s.t written under the dot, is returned: it names the table, no column of its own.
+const ast::Expression* ReferenceWalk::check_table_path_column(const ast::DotAccess& dot, const ast::Identifier& field,
+                                                              const LevelChain& levels, std::vector<ValidationErrorInfo>& out) {
+  const ast::Expression* head = dot.this_.get();
+  ast::Column column;
+  column.name = field;
+  if (head->kind() == K::Dot) {
+    column.table = head->as<ast::DotAccess>().field;
+    head = head->as<ast::DotAccess>().this_.get();
+  } else {
+    column.table = head->as<ast::Column>().name;
+  }
+  column.span = field.span;
+  check_column(column, AliasMode::ColumnOnly, levels, out);
+  return head;
+}
+
 void ReferenceWalk::note_list_aliases(const ast::Select& select, const LevelChain& levels) {
   s_.list_aliases.clear();
   if (!alias_clauses_.any()) return;
@@ -445,8 +465,15 @@ void ReferenceWalk::check_columns(const Scope& scope, const Level& level, const 
     part_ = part;
     item_ = i;
     s_.walk.restart(*root);
+    const ast::Expression* path_head = nullptr;
     while (const ast::Expression* node = s_.walk.next()) {
-      if (node->kind() == K::Column && part != Part::Order) check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, levels, out);
+      if (node->kind() == K::Dot && part != Part::Order)
+        if (const ast::Identifier* field = semantic::table_path_column(*node, select, dialect_)) {
+          path_head = check_table_path_column(node->as<ast::DotAccess>(), *field, levels, out);
+          continue;
+        }
+      if (node->kind() == K::Column && node != path_head && part != Part::Order)
+        check_column(node->as<ast::Column>(), AliasMode::ColumnOnly, levels, out);
       if (node->kind() == K::Table && !is_cte_name(scope, node->as<ast::TableRef>())) check_table(node->as<ast::TableRef>(), tables);
     }
   }

@@ -1,6 +1,7 @@
 // `validate_with_schema`: syntax, then the foreign-key declarations, then per statement the
 // semantic rules, pseudo-table and lambda binding, the reference checks, alias binding, the
 // type checks and the join checks, each stage switched by its option, findings in that order.
+#include "optimizer/date_part_words.h"
 #include "semantic/lambda_binding.h"
 #include "semantic/level_walk.h"
 #include "semantic/prepared_schemas.h"
@@ -63,6 +64,8 @@ ValidationResult run_schema_validation(std::string_view sql, DialectType dialect
   StatementCensus& census = thread_kept<StatementCensus>();
   StatementModel& model = thread_kept<StatementModel>();
   for (ast::ExprPtr& statement : syntax.statements) {
+    // A date part written as a word (BigQuery's DATE_TRUNC(ts, MINUTE)) is read as one, no column.
+    optimizer::mark_date_part_words(*statement);
     // Binding replaces only column references: the census's SELECTs stay where they are.
     take_census(*statement, census);
     // Lambda parameters and the values a ClickHouse WITH names are bound before the references.

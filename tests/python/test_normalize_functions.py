@@ -401,11 +401,12 @@ DATE_DIFFERENCES = [
     ("duckdb", "spark", "SELECT DATE '2024-03-05' - CAST(b AS DATE)", "SELECT DATEDIFF(CAST('2024-03-05' AS DATE), CAST(b AS DATE))"),
     ("snowflake", "trino", "SELECT CAST(a AS DATE) - CAST(b AS DATE)",
      "SELECT DATE_DIFF('DAY', DATE_TRUNC('DAY', CAST(b AS DATE)), DATE_TRUNC('DAY', CAST(a AS DATE)))"),
-    # DuckDB's DATE_DIFF counts boundaries too, its weeks from Monday.
-    ("duckdb", "trino", "SELECT DATE_DIFF('week', s, e)", "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', s), DATE_TRUNC('WEEK', e))"),
+    # DuckDB's DATE_DIFF counts boundaries too, but its weeks are the whole sevens of the days.
+    ("duckdb", "trino", "SELECT DATE_DIFF('week', s, e)",
+     "SELECT CAST((DATE_DIFF('DAY', DATE_TRUNC('DAY', s), DATE_TRUNC('DAY', e)) - "
+     "DATE_DIFF('DAY', DATE_TRUNC('DAY', s), DATE_TRUNC('DAY', e)) % 7) / 7 AS BIGINT)"),
     ("duckdb", "databricks", "SELECT DATE_DIFF('day', s, e)", "SELECT DATEDIFF(DAY, DATE_TRUNC('DAY', s), DATE_TRUNC('DAY', e))"),
-    ("duckdb", "hive", "SELECT DATE_DIFF('week', s, e)",
-     "SELECT (FLOOR(DATEDIFF(e, '1970-01-05') / 7) - FLOOR(DATEDIFF(s, '1970-01-05') / 7))"),
+    ("duckdb", "hive", "SELECT DATE_DIFF('week', s, e)", "SELECT CAST((DATEDIFF(e, s) - DATEDIFF(e, s) % 7) / 7 AS BIGINT)"),
     # Spark's own difference already counts elapsed units.
     ("spark", "trino", "SELECT DATEDIFF(DAY, s, e)", "SELECT DATE_DIFF('DAY', CAST(CAST(s AS TIMESTAMP(6)) AS DATE), CAST(CAST(e AS TIMESTAMP(6)) AS DATE))"),
 ]

@@ -153,8 +153,9 @@ EXAMPLES = [
     ("postgres", one("CAST(EventTime AS TIMESTAMP) + INTERVAL '1 month', "
                      "TIMESTAMP '2024-01-31 10:00:00' + INTERVAL '1 month'", 3),
      [("2013-08-31 23:59:59", "2024-02-29 10:00:00")]),
+    # DuckDB's weeks are whole sevens of days: Saturday to Monday is none.
     ("duckdb", "SELECT DATE_DIFF('week', DATE '2024-01-06', DATE '2024-01-08'), "
-               "DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-01')", [(1, 1)]),
+               "DATE_DIFF('month', DATE '2024-01-31', DATE '2024-02-01')", [(0, 1)]),
     ("bigquery", "SELECT DATE_TRUNC(DATE '2013-07-17', WEEK), TIMESTAMP_TRUNC(TIMESTAMP '2013-07-17 10:11:12', HOUR)",
      [("2013-07-14", "2013-07-17 10:00:00")]),
     ("duckdb", one("DATE_DIFF('day', CAST(EventDate AS DATE), DATE '2013-08-11'), DAYOFWEEK(EventDate)", 4), [(10, 4)]),

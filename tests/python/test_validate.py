@@ -1029,3 +1029,27 @@ def test_every_set_operation_is_checked_without_failing(word):
         ("E201", "Unknown column 'zz' in table 'u'"),
         ("E216", f"{word} operands return different column counts: left 2, right 1"),
     ]
+
+
+# s.t.a names t's column a where the FROM reads s.t; a date part written as a word (BigQuery's
+# DATE_TRUNC(ts, MINUTE)) is no column. A real fault next to either is still found.
+SCHEMA_PATHS = {"tables": [{"name": "t", "schema": "db", "columns": [{"name": "a", "type": "INT"},
+                                                                      {"name": "ts", "type": "TIMESTAMP"}]}]}
+
+
+@pytest.mark.parametrize(
+    "sql, dialect, expected",
+    [
+        ("SELECT db.t.a FROM db.t WHERE db.t.a > 1 GROUP BY db.t.a", "generic", []),
+        ("SELECT t.a, db.t.a FROM db.t", "generic", []),
+        ("SELECT db.t.b FROM db.t", "generic", [("E201", "Unknown column 'b' in table 'db.t'", 12)]),
+        ("SELECT x.t.a FROM db.t", "generic", [("E222", "Unknown table or alias 'x' referenced by column 't'", 7)]),
+        ("SELECT DATE_TRUNC(ts, MINUTE), TIMESTAMP_DIFF(ts, ts, HOUR), DATETIME_TRUNC(ts, WEEK(MONDAY)) FROM db.t",
+         "bigquery", []),
+        ("SELECT DATE_TRUNC(ts, MINUTE), minute FROM db.t", "bigquery",
+         [("E201", "Unknown column 'minute' in table 'db.t'", 31)]),
+    ],
+)
+def test_table_paths_and_date_part_words_are_no_unknown_names(sql, dialect, expected):
+    result = m.validate_with_schema(sql, SCHEMA_PATHS, dialect, check_references=True, check_types=True, semantic=True)
+    assert [(e.code, e.message, e.start) for e in result.errors] == expected

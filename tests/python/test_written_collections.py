@@ -107,7 +107,7 @@ def test_string_and_ordered_set_aggregates():
                                  "semantics", "hana")))
           + forms(node("group_concat", this=x, distinct=True, order_by=[ordered(y)], separator=s("-")),
                   ("mysql", "GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR '-')"),
-                  ("sqlite", "GROUP_CONCAT(DISTINCT x ORDER BY y, '-')"))
+                  ("sqlite", "GROUP_CONCAT(DISTINCT x, '-' ORDER BY y)"))
           + forms(node("percentile_cont", this=x, percentile=num("0.5"), order_by=[ordered(col("z"), True)]),
                   ("generic tsql", "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x DESC)"))
           + forms(node("percentile_disc", this=x, percentile=num("0.5"), order_by=[]),

@@ -96,7 +96,9 @@ std::optional<std::string_view> date_part_word(const Expression& part) {
 }
 
 ExprPtr date_part_to_identifier(ExprPtr part) {
-  if (auto text = plain_string_literal_text(*part)) return identifier_node(snowflake_part_word(*text).value_or(std::string(*text)));
+  // A text that is no word ('' or 'a b') would be no unit written bare either: it stays a text.
+  if (auto text = plain_string_literal_text(*part); text && is_ascii_word(*text))
+    return identifier_node(snowflake_part_word(*text).value_or(std::string(*text)));
   return canonical_or_same(std::move(part));
 }
 

@@ -58,16 +58,14 @@ Status write_group_concat(Generator& g, const Expression& e) {
   CallWriter call(g, "GROUP_CONCAT");
   if (s.distinct) call.keyword("DISTINCT").raw(" ");
   call.child(s.this_).mark_written();
-  // DuckDB takes the separator as the second argument, before the ORDER BY.
-  if (s.separator && g.target_is(D::DuckDB)) call.arg(s.separator);
+  // DuckDB and SQLite take the separator as the second argument, before the ORDER BY.
+  const bool separator_argument = g.target_is(D::DuckDB) || g.target_is(D::SQLite);
+  if (s.separator && separator_argument) call.arg(s.separator);
   if (s.order_by && !call.failed()) {
     g.write_space();
     if (auto r = write_order_items(g, *s.order_by); !r) return r;
   }
-  if (s.separator && !g.target_is(D::DuckDB)) {
-    if (g.target_is(D::SQLite)) call.arg(s.separator);
-    else call.raw(" ").keyword("SEPARATOR").raw(" ").child(s.separator);
-  }
+  if (s.separator && !separator_argument) call.raw(" ").keyword("SEPARATOR").raw(" ").child(s.separator);
   if (s.limit) call.raw(" ").keyword("LIMIT").raw(" ").child(s.limit);
   if (auto r = call.close(); !r) return r;
   return s.filter ? write_aggregate_filter(g, *s.filter) : Status{};

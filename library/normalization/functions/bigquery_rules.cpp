@@ -615,6 +615,13 @@ Result<ExprPtr> safe_divide(Call& c) {
 Result<ExprPtr> date_in_zone_duckdb(Call& c) { return temporal::rewrite_date_in_zone_for_duckdb(c.take(1), c.take(2)); }
 bool two_for_duckdb(const Call& c) { return c.n() == 2 && c.target() == D::DuckDB; }
 
+// A difference's unit written last, as a word: one computed per row is no unit a rule may read.
+bool unit_word_last(const Call& c) { return c.n() == 3 && is_unit_word(c.arg(3)); }
+bool computed_unit_last(const Call& c) { return c.n() == 3 && c.target() != D::BigQuery && !is_unit_word(c.arg(3)); }
+Result<ExprPtr> computed_unit_noted(Call& c) {
+  return unkept(c.context, std::string(c.key) + " in a unit read from each row", std::move(c.node));
+}
+
 constexpr BigQueryRule kRules[] = {
     {"DATE", two_for_duckdb, date_in_zone_duckdb},
     {"DATE_ADD", n_is<2>, date_add_two},
@@ -627,10 +634,14 @@ constexpr BigQueryRule kRules[] = {
     {"TIMESTAMP_ADD", n_is<2>, timestamp_arithmetic},
     {"TIMESTAMP_SUB", n_is<2>, timestamp_arithmetic},
     {"LAST_DAY", n_is<2>, last_day_without_part},
-    {"DATE_DIFF", n_is<3>, date_diff},
-    {"TIME_DIFF", n_is<3>, timestamp_diff},
-    {"DATETIME_DIFF", n_is<3>, timestamp_diff},
-    {"TIMESTAMP_DIFF", n_is<3>, timestamp_diff},
+    {"DATE_DIFF", unit_word_last, date_diff},
+    {"DATE_DIFF", computed_unit_last, computed_unit_noted},
+    {"TIME_DIFF", unit_word_last, timestamp_diff},
+    {"TIME_DIFF", computed_unit_last, computed_unit_noted},
+    {"DATETIME_DIFF", unit_word_last, timestamp_diff},
+    {"DATETIME_DIFF", computed_unit_last, computed_unit_noted},
+    {"TIMESTAMP_DIFF", unit_word_last, timestamp_diff},
+    {"TIMESTAMP_DIFF", computed_unit_last, computed_unit_noted},
     {"DATE_TRUNC", n_is<2>, date_trunc},
     {"DATETIME_TRUNC", n_at_least<2>, timestamp_trunc},
     {"TIMESTAMP_TRUNC", n_at_least<2>, timestamp_trunc},

@@ -89,6 +89,28 @@ std::optional<std::string_view> plain_string_text(const Expression* e) {
   return std::get<Literal::String>(e->as<Literal>().v).value;
 }
 
+bool is_unit_word(const Expression* e) {
+  if (!e) return false;
+  switch (e->kind()) {
+    case Kind::Identifier:
+    case Kind::Var: return true;
+    case Kind::Column: return !e->as<Column>().table;
+    case Kind::Function: {
+      const auto& f = e->as<Function>();
+      return ascii_iequals(f.name, "WEEK") && f.args.size() == 1 && is_unit_word(f.args.front().get());
+    }
+    case Kind::Cast: {
+      const auto& cast = e->as<Cast>();
+      const auto text = cast.this_ ? plain_string_text(cast.this_.get()) : std::nullopt;
+      return !cast.format && !cast.default_ && gen::is_string_data_type(cast.to) && text && is_ascii_word(*text);
+    }
+    default: {
+      const auto text = plain_string_text(e);
+      return text && is_ascii_word(*text);
+    }
+  }
+}
+
 std::string canonical_upper_name(const Expression* e) {
   if (!e) return "DAY";
   switch (e->kind()) {

@@ -95,6 +95,9 @@ std::optional<std::string_view> plain_string_text(const ast::Expression* e);
 // cast to a text type, or a call with its first argument (WEEK(MONDAY)); "DAY" for anything
 // without a name.
 std::string canonical_upper_name(const ast::Expression* e);
+// Whether a unit argument is written as a unit word at all (a name, a text of letters, digits
+// and underscores, or WEEK of a name), not a value computed per row, which no rule may read as DAY.
+bool is_unit_word(const ast::Expression* e);
 // T-SQL and Snowflake abbreviations (dd, mm, yy, ...) spelled out; other names unchanged.
 std::string_view expand_unit_abbreviation(std::string_view upper);
 // Whether an upper-case unit name is a week's (WEEK, WEEKS, W, WK, WW).

@@ -167,6 +167,9 @@ constexpr CallRule kept(std::string_view name, DialectSet targets, Condition app
   return {name, targets, false, applies, keep_call};
 }
 
+constexpr CallRule kept_others(std::string_view name, Condition applies) {
+  return {name, DialectSet{}, true, applies, keep_call};
+}
 // The call as written, after noting `text`, what the target cannot do with it (a strict call
 // is refused).
 Result<ExprPtr> keep_call_noted(Call& call);

@@ -1079,8 +1079,35 @@ bool duckdb_computed_unit(const Call& c) {
          unit->kind() != Kind::Identifier;
 }
 
+// A unit computed per row in another dialect's difference: Snowflake, T-SQL, BigQuery and the
+// rest take a unit word only, so no rewrite can know the unit; the call stays as written, noted
+// for any other target. (BigQuery's DATE_DIFF and SQLite's rebuilt DATEDIFF give it last.)
+bool computed_unit(const Call& c) {
+  if (c.n() != 3 || c.source() == D::DuckDB) return false;
+  const bool last = c.key == "DATEDIFF" ? c.source() == D::SQLite : c.source() == D::BigQuery;
+  return !is_unit_word(c.arg(last ? 3 : 1));
+}
+bool computed_unit_in_own_dialect(const Call& c) { return c.target() == c.source() && computed_unit(c); }
+
 // DuckDB's DATE_DIFF counts boundaries, the Presto and Hive families' differences whole units.
 bool duckdb_date_diff(const Call& c) { return c.n() == 3 && c.source() == D::DuckDB; }
+
+// DuckDB's weeks are the whole sevens of the days between the dates (a Sunday to the Monday
+// after is none), where the other dialects count the week boundaries crossed: the days less
+// their remainder, over seven, which every target's division gives exactly.
+bool duckdb_week_diff(const Call& c) {
+  return duckdb_date_diff(c) && c.target() != D::DuckDB && is_plain_string(c.arg(1)) &&
+         is_week_unit_name(canonical_upper_name(c.arg(1)));
+}
+Result<ExprPtr> duckdb_whole_weeks(Call& c) {
+  ExprPtr start = c.take(2);
+  ExprPtr end = c.take(3);
+  auto days = translate_function_call(fn("DATEDIFF", identifier("DAY"), std::move(start), std::move(end)), c.context);
+  if (!days) return days;
+  ExprPtr rest = bin(Kind::Mod, copy_node(**days), num(7));
+  ExprPtr whole = make_paren(bin(Kind::Sub, std::move(*days), std::move(rest)));
+  return cast_to(bin(Kind::Div, std::move(whole), num(7)), DataType{DataType::BigInt{}});
+}
 
 // StarRocks' DATE_DIFF(unit, a, b) is a minus b, the other way round from the unit-first
 // differences of DuckDB and Trino: it is the source's DATEDIFF(unit, b, a).
@@ -1304,6 +1331,8 @@ constexpr CallRule kRules[] = {
 
     kept("DATEDIFF", {D::DuckDB}, duckdb_computed_unit),
     kept_noted_others("DATEDIFF", duckdb_computed_unit, "DuckDB's DATEDIFF in a unit read from each row"),
+    kept_others("DATEDIFF", computed_unit_in_own_dialect),
+    kept_noted_others("DATEDIFF", computed_unit, "DATEDIFF in a unit read from each row"),
     row("DATEDIFF", {D::PostgreSQL, D::Materialize}, n_is<2>, days_between_postgres),
     row("DATEDIFF", {D::DuckDB}, n_is<2>, days_between_duckdb),
     row("DATEDIFF", kPrestoFamily, n_is<2>, days_between_presto),
@@ -1328,6 +1357,9 @@ constexpr CallRule kRules[] = {
 
     kept("DATE_DIFF", {D::DuckDB}, duckdb_computed_unit),
     kept_noted_others("DATE_DIFF", duckdb_computed_unit, "DuckDB's DATE_DIFF in a unit read from each row"),
+    kept_others("DATE_DIFF", computed_unit_in_own_dialect),
+    kept_noted_others("DATE_DIFF", computed_unit, "DATE_DIFF in a unit read from each row"),
+    others("DATE_DIFF", duckdb_week_diff, duckdb_whole_weeks),
     kept("DATE_DIFF", {D::StarRocks}, starrocks_date_diff),
     row("DATE_DIFF", {D::PostgreSQL}, starrocks_date_diff, starrocks_date_diff_elapsed),
     row("DATE_DIFF", {D::DuckDB}, starrocks_date_diff, starrocks_date_diff_duckdb),

@@ -952,7 +952,7 @@ Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 #define DATE_PART_ROWS(NAME)                                                       \
   kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::BigQuery, D::TSQL, D::Fabric, D::SQLite}, escaped_unit, \
              "a date part named by an escape string with a backslash"),             \
-      kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::TSQL, D::Fabric}, unnamed_unit, \
+      kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::TSQL, D::Fabric, D::Snowflake, D::BigQuery}, unnamed_unit, \
                  "a date part that is not a name (NULL, a number or an expression)"), \
       row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \

@@ -4,6 +4,7 @@
 // by default, the others' does not. The flags are read as a meaning, then spelt the target's way.
 #include "normalization/operators/regexp_flags.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/dialect_type.h"
 #include "core/text_case.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
@@ -325,6 +327,27 @@ void dollar_for_target(ExprPtr& pattern, const NormalizationContext& context, Ma
   if (found) pattern = make_string_literal(std::move(*out));
 }
 
+// The options put before a pattern that is no literal. ANY(list) or ALL(list) is no text to
+// put them before: each text of a literal list takes them; any other list is noted.
+void prefixed_pattern(ExprPtr& pattern, const std::string& prefix) {
+  if (!is_quantifier_call(*pattern)) {
+    pattern = pipe(make_string_literal(prefix), std::move(pattern));
+    return;
+  }
+  ExprPtr& list = pattern->as<Function>().args.front();
+  auto* array = list && list->kind() == Kind::ArrayFunc ? &list->as<ArrayConstructor>() : nullptr;
+  const auto literal = [](const ExprPtr& e) { return functions::plain_string_text(e.get()).has_value(); };
+  if (!array || !std::ranges::all_of(array->expressions, literal)) {
+    dialects::note_unsupported(kNotLiteral);
+    return;
+  }
+  for (ExprPtr& element : array->expressions)
+    // (?s) alone reads only a '.': a text without one stays as it is.
+    if (const auto text = *functions::plain_string_text(element.get());
+        !has_leading_options(text) && (prefix != "(?s)" || has_wildcard_dot(text)))
+      element = make_string_literal(prefix + std::string(text));
+}
+
 }  // namespace
 
 bool spells_match_options(D target) { return spelling_of(target).has_value(); }
@@ -373,7 +396,7 @@ void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const Normalizati
     const std::string body = dots || classes ? rewritten(*text, dots, classes) : std::string(*text);
     if (!written.prefix.empty() || body != *text) pattern = make_string_literal(written.prefix + body);
   } else if (!written.prefix.empty()) {
-    pattern = pipe(make_string_literal(written.prefix), std::move(pattern));
+    prefixed_pattern(pattern, written.prefix);
   }
 }
 

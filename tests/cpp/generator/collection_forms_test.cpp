@@ -27,9 +27,10 @@ TEST(StringAggregates, SeparatorsAndOrdering) {
   EXPECT_EQ(sql(*ordered_agg, D::Vertica),
             "Unsupported: string aggregation without Vertica's byte limit and overflow behavior is not supported in vertica");
 
+  // SQLite reads the separator as the second argument, before the ORDER BY (3.44 and later).
   ast::GroupConcatFunc concat{column("x"), str("-"), by(column("y")), true, nullptr, nullptr, {}};
   expect_forms(*node(Kind::GroupConcat, concat), {{D::MySQL, "GROUP_CONCAT(DISTINCT x ORDER BY y SEPARATOR '-')"},
-                                                   {D::SQLite, "GROUP_CONCAT(DISTINCT x ORDER BY y, '-')"}});
+                                                   {D::SQLite, "GROUP_CONCAT(DISTINCT x, '-' ORDER BY y)"}});
   concat.separator = nullptr;
   concat.order_by.reset();
   concat.distinct = false;
