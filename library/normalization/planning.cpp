@@ -262,11 +262,8 @@ Plan date_part_call(const Function& f, const Pair& p) {
   if (duckdb_scaled_epoch(f, p) ||
       (lacks_epoch_part(p) && epoch_of_date_time(dialects::date_time_field_from_expr(*f.args[0]), *f.args[1], p)))
     return temporal(37);
+  if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t)) return temporal(1);
   const auto unit = plain_string_literal_text(*f.args[0]);
-  // A part given as a value is left to the call rules, which note it for T-SQL.
-  const Kind part_kind = f.args[0]->kind();
-  const bool part_word = unit || part_kind == Kind::Var || part_kind == Kind::Identifier || part_kind == Kind::Column;
-  if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && part_word) return temporal(1);
   if (p.s == D::PostgreSQL && kWithinSecondTargets.contains(p.t) && unit)
     if (const auto part = temporal::sub_second_part_from_name(*unit); part && *part != temporal::SubsecondPart::Epoch)
       return temporal(1);

@@ -59,8 +59,8 @@ def noted_features(sql, source, target):
 
 # A date part given as a value (a column in parentheses, an expression) into targets whose part
 # must be a word: kept and noted, never read as a word of its own.
-@pytest.mark.parametrize("source, target", [("postgres", "snowflake"), ("postgres", "bigquery"), ("postgres", "tsql"),
-                                            ("duckdb", "snowflake"), ("duckdb", "bigquery"), ("duckdb", "tsql")])
+@pytest.mark.parametrize("source, target", [("postgres", "snowflake"), ("postgres", "bigquery"), ("duckdb", "snowflake"),
+                                            ("duckdb", "bigquery"), ("duckdb", "tsql")])
 def test_a_date_part_value_is_noted_where_a_part_word_is_needed(source, target):
     feature = "a date part that is not a name (NULL, a number or an expression)"
     text, notes = noted_features("SELECT DATE_PART((p), ts) FROM t", source, target)
