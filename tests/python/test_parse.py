@@ -534,3 +534,18 @@ def test_directed_before_join_belongs_to_the_join(m, dialect, sql, alias, direct
     if directed is not None:
         assert select["joins"][0]["directed"] is directed
     assert m.parse_one(sql, read=dialect).sql(dialect=dialect) == m.transpile(sql, read=dialect, write=dialect)[0]
+
+
+# DIRECTED only fixes the join order, so a target without the word gets the join without it
+# (the same rows) instead of a text it rejects; Snowflake and generic keep it.
+@pytest.mark.parametrize("target, written", [
+    ("postgres", "SELECT a.x FROM a JOIN b ON a.x = b.x LEFT JOIN c ON c.y = a.x"),
+    ("duckdb", "SELECT a.x FROM a JOIN b ON a.x = b.x LEFT JOIN c ON c.y = a.x"),
+    ("tsql", "SELECT a.x FROM a JOIN b ON a.x = b.x LEFT JOIN c ON c.y = a.x"),
+    ("snowflake", "SELECT a.x FROM a DIRECTED JOIN b ON a.x = b.x LEFT DIRECTED JOIN c ON c.y = a.x"),
+    ("generic", "SELECT a.x FROM a DIRECTED JOIN b ON a.x = b.x LEFT DIRECTED JOIN c ON c.y = a.x"),
+])
+def test_directed_join_written_only_where_read(m, target, written):
+    sql = "SELECT a.x FROM a DIRECTED JOIN b ON a.x = b.x LEFT DIRECTED JOIN c ON c.y = a.x"
+    assert m.transpile(sql, read="snowflake", write=target) == [written]
+    assert len(m.parse(written, read=target)) == 1

@@ -990,18 +990,20 @@ std::string_view side_words(const ast::Join& j) {
 
 void write_join_keywords(Generator& g, const ast::Join& j) {
   const bool hint = j.join_hint && g.cfg().join_hints;
+  // DIRECTED only fixes the join order: a target without it gets the same rows from the join.
+  const bool directed = j.directed && (g.target_in(dialects({D::Snowflake, D::Generic})) || !g.has_target());
   auto with_hint_and_directed = [&](std::string_view words) {
     g.write_keyword(words);
     if (hint) {
       g.write_space();
       g.write_keyword(*j.join_hint);
     }
-    if (j.directed) g.write_space_keyword("DIRECTED");
+    if (directed) g.write_space_keyword("DIRECTED");
     g.write_space_keyword("JOIN");
   };
   auto with_directed = [&](std::string_view words) {
     g.write_keyword(words);
-    if (j.directed) g.write_space_keyword("DIRECTED");
+    if (directed) g.write_space_keyword("DIRECTED");
     g.write_space_keyword("JOIN");
   };
   const bool tsql_or_generic = g.target_in(dialects({D::TSQL, D::Fabric})) || !g.has_target();
@@ -1015,7 +1017,7 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
         g.write_keyword(h);
         g.write_space();
       }
-      if (j.directed) g.write_keyword("DIRECTED ");
+      if (directed) g.write_keyword("DIRECTED ");
       g.write_keyword("JOIN");
       return;
     case JK::Left: case JK::Right: case JK::Full: return with_hint_and_directed(side_words(j));
