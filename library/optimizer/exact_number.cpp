@@ -81,6 +81,8 @@ bool align(ExactNumber& a, ExactNumber& b) {
 // Integers keep to the width the engines give them: two values of 32 bits whose result needs
 // more overflow in several engines, so such a sum is left to the engine.
 std::optional<std::string> fold_integers(Arithmetic op, __int128 a, __int128 b) {
+  // A literal past 64 bits is no integer of the engines, and the product of two could pass 128.
+  if (a > kInt64Max || a < kInt64Min || b > kInt64Max || b < kInt64Min) return std::nullopt;
   __int128 result = 0;
   switch (op) {
     case Arithmetic::Add: result = a + b; break;

@@ -20,13 +20,13 @@ std::string join(const std::vector<std::string>& names) {
   return text;
 }
 
-// The paths of the stored tables that `wanted` takes: a table stored under several names
+// The paths of the tables of `tables` that `wanted` takes: a table stored under several names
 // (schema-qualified, aliases) is named once, by its first.
-template <typename Wanted>
-std::vector<std::string> paths_of_tables(const semantic::SchemaIndex& index, Wanted wanted) {
+template <typename Tables, typename Wanted>
+std::vector<std::string> paths_of_tables(const semantic::SchemaIndex& index, const Tables& tables, Wanted wanted) {
   std::vector<std::string> names;
   std::vector<bool> named(index.origin_count());
-  for (const auto& table : index.tables()) {
+  for (const auto& table : tables) {
     if (named[table->origin] || !wanted(*table)) continue;
     named[table->origin] = true;
     names.push_back(table->path);
@@ -36,7 +36,7 @@ std::vector<std::string> paths_of_tables(const semantic::SchemaIndex& index, Wan
 
 // The stored tables whose path ends with the given normalized path, part by part.
 std::vector<std::string> tables_ending_with(const semantic::SchemaIndex& index, const std::string& path) {
-  return paths_of_tables(index, [&](const semantic::IndexedTable& table) {
+  return paths_of_tables(index, index.tables(), [&](const semantic::IndexedTable& table) {
     const std::string& stored = table.path;
     return stored == path || (stored.ends_with(path) && stored[stored.size() - path.size() - 1] == '.');
   });
@@ -122,7 +122,7 @@ std::size_t SchemaIndexLookup::depth() const { return index_.depth(); }
 
 std::vector<std::string> SchemaIndexLookup::tables_with_column(std::string_view column) const {
   const std::string key = index_.normalize_name_part(column, false);
-  return paths_of_tables(index_, [&](const semantic::IndexedTable& table) { return table.column_types.contains(key); });
+  return paths_of_tables(index_, index_.tables_holding(key), [](const semantic::IndexedTable&) { return true; });
 }
 
 }  // namespace trelvane::optimizer

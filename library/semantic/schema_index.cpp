@@ -211,6 +211,7 @@ Result<void> SchemaIndex::add_table(std::string_view name,
                                     const std::vector<std::pair<std::string, ast::DataType>>& columns,
                                     bool another_name) {
   if (name.empty()) return std::unexpected(SqlError::invalid_input("Table name cannot be empty"));
+  holders_ = std::make_unique<ColumnHolders>();
   std::vector<std::string> parts = split_name(name);
   for (std::size_t i = 1; i < parts.size(); ++i) {
     std::string prefix = join(parts, i);
@@ -384,6 +385,17 @@ void SchemaIndex::append_dotted_name(std::string& path, bool& first, std::string
     if (dot == std::string_view::npos) return;
     from = dot + 1;
   }
+}
+
+std::span<const IndexedTable* const> SchemaIndex::tables_holding(std::string_view column) const {
+  if (!holders_) return {};
+  std::call_once(holders_->made, [&] {
+    for (const auto& table : tables_)
+      for (const std::string& name : table->column_names) holders_->tables[name].push_back(table.get());
+  });
+  auto found = holders_->tables.find(column);
+  if (found == holders_->tables.end()) return {};
+  return found->second;
 }
 
 Result<ast::DataType> SchemaIndex::lookup_column_type(std::string_view table, std::string_view column) const {

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -165,6 +167,10 @@ class SchemaIndex {
   const std::vector<std::unique_ptr<IndexedTable>>& tables() const noexcept { return tables_; }
   // Every origin a table holds is below this.
   std::uint32_t origin_count() const noexcept { return origins_; }
+  // The stored tables holding a column of that normalized name, in the order of storing. Made
+  // at the first ask, for all names at once: a column no scope holds asks every table of the
+  // schema for it, and a query may have many.
+  std::span<const IndexedTable* const> tables_holding(std::string_view column) const;
 
   Result<ast::DataType> lookup_column_type(std::string_view table, std::string_view column) const;
 
@@ -203,6 +209,13 @@ class SchemaIndex {
   };
   std::vector<PlainPath> plain_paths_;
   std::size_t plain_count_ = 0;
+  // The tables holding each column name, made once while the index is only read; storing a
+  // table starts them again.
+  struct ColumnHolders {
+    std::once_flag made;
+    TextMap<std::vector<const IndexedTable*>> tables;
+  };
+  mutable std::unique_ptr<ColumnHolders> holders_ = std::make_unique<ColumnHolders>();
   std::size_t depth_ = 0;
   std::uint32_t origins_ = 0;
 };

@@ -157,6 +157,9 @@ class ReferenceWalk {
   const ast::Expression* check_table_path_column(const ast::DotAccess& dot, const ast::Identifier& field,
                                                  const LevelChain& levels, std::vector<ValidationErrorInfo>& out);
   bool names_a_column_of_some_source(const LevelChain& levels, const ast::Identifier& qualifier) const;
+  // Whether some table of the schema has a column of that (lower-cased) name. The names of all
+  // tables are gathered at the first ask: a query without sources may name many columns.
+  bool schema_has_column(const std::string& name);
   void check_table(const ast::TableRef& table, std::vector<ValidationErrorInfo>& out) const;
   void check_dml(ast::Expression& node, std::vector<ast::Expression*>& stack, std::vector<ValidationErrorInfo>& out);
   void check_target_columns(const ast::TableRef& table, const std::vector<const ast::Identifier*>& targets,
@@ -186,8 +189,18 @@ class ReferenceWalk {
   const LevelChain* noting_levels_ = nullptr;
   bool aliases_noted_ = true;
   bool has_enclosing_ = false;
+  std::optional<TextSet> schema_columns_;
   ReferenceStorage& s_;
 };
+
+bool ReferenceWalk::schema_has_column(const std::string& name) {
+  if (!schema_columns_) {
+    schema_columns_.emplace();
+    for (const auto& [key, table] : in_.tables)
+      for (const auto& [column, type] : table.column_types) schema_columns_->insert(column);
+  }
+  return schema_columns_->contains(name);
+}
 
 Level& ReferenceWalk::make_level(const Scope& scope) {
   Level& level = model_.levels.emplace_back();
@@ -320,10 +333,7 @@ void ReferenceWalk::check_column(const ast::Column& column, AliasMode mode, cons
       return;
     }
     // A query without sources at the top may name any column the schema has.
-    if (own.sources.empty() && !has_enclosing_ &&
-        (in_.tables.empty() ||
-         std::any_of(in_.tables.begin(), in_.tables.end(), [&](const auto& entry) { return entry.second.column_types.contains(n); })))
-      return;
+    if (own.sources.empty() && !has_enclosing_ && (in_.tables.empty() || schema_has_column(n))) return;
     out.push_back(positioned(finding("E201/not_found", {n}), column_span(column)));
     return;
   }

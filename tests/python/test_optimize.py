@@ -64,6 +64,9 @@ CASES = [
     ("9007199254740993 + 0", "generic", "9007199254740993"),
     ("9007199254740993 + 1", "generic", "9007199254740994"),
     ("2147483647 + 1", "generic", "2147483647 + 1"),
+    # a literal past 64 bits is left to the engine (the product of two once overflowed 128 bits)
+    ("22222222222222222222222222222 * 22222222222", "generic", "22222222222222222222222222222 * 22222222222"),
+    ("100000000000000000000 - 100000000000000000000", "generic", "100000000000000000000 - 100000000000000000000"),
     # decimals are exact where the dialect reads them so, doubles where it reads doubles
     ("0.1 + 0.2", "postgres", "0.3"),
     ("0.1 + 0.2", "sqlite", "0.30000000000000004"),
