@@ -352,7 +352,7 @@ bool alias_refused(const Parser& p) {
   if (at_bigquery_outer_set_operation(p)) return true;
   if ((t == TT::Limit || t == TT::Offset) && (!p.is_any(DialectType::Hive, DialectType::Spark) || limit_starts_clause(p))) return true;
   if (check_keyword_text_sequence(p, {"GROUP", "BY"}) || check_keyword_text_sequence(p, {"ORDER", "BY"})) return true;
-  if (t == TT::Window && (p.peek_is(1, TT::Identifier) || p.peek_is(1, TT::Var))) return true;
+  if (at_window_clause(p)) return true;
   return p.is(DialectType::ClickHouse) && check_word(p, "PARALLEL") && p.peek_is(1, TT::With);
 }
 

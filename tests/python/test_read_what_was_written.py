@@ -1,0 +1,101 @@
+"""Forms once dropped, refused or misread: every argument, name and comment the reader takes is
+kept, a form it cannot hold is an error, and the written text reads back as the same tree."""
+
+import pytest
+
+
+def without_spans(value):
+    if isinstance(value, dict):
+        return {k: without_spans(v) for k, v in value.items() if k != "span"}
+    if isinstance(value, list):
+        return [without_spans(v) for v in value]
+    return value
+
+
+def round_trip(m, sql, dialect):
+    tree = m.parse_one(sql, dialect=dialect)
+    text = tree.sql(dialect=dialect)
+    assert without_spans(m.parse_one(text, dialect=dialect).to_dict()) == without_spans(tree.to_dict()), text
+    return text
+
+
+# Calls whose extra arguments the node has no place for: refused, never dropped.
+REFUSED_ARGUMENTS = [
+    ("postgres", "SELECT FIRST_VALUE(a, b) OVER (ORDER BY c) FROM t", "FIRST_VALUE's second argument must be TRUE or FALSE"),
+    ("postgres", "SELECT LAST_VALUE(a, b) OVER (ORDER BY c) FROM t", "LAST_VALUE's second argument must be TRUE or FALSE"),
+    ("spark", "SELECT FIRST_VALUE(a, x > 1) OVER (ORDER BY c) FROM t", "FIRST_VALUE's second argument must be TRUE or FALSE"),
+    ("clickhouse", "SELECT NTILE(a, b) OVER (ORDER BY c) FROM t", "NTILE takes one argument"),
+    ("duckdb", "SELECT NTILE(4, 5) OVER (ORDER BY c) FROM t", "NTILE takes one argument"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, message", REFUSED_ARGUMENTS)
+def test_arguments_without_a_place_are_refused(m, dialect, sql, message):
+    with pytest.raises(m.ParseError, match=message):
+        m.parse_one(sql, dialect=dialect)
+
+
+# Arguments kept: the flag of the ignore-nulls form, and calls with more values than their node
+# holds kept as written.
+KEPT_ARGUMENTS = [
+    ("spark", "SELECT FIRST_VALUE(a, TRUE) OVER (ORDER BY c) FROM t", "SELECT FIRST_VALUE(a) IGNORE NULLS OVER (ORDER BY c) FROM t"),
+    ("hive", "SELECT LAST_VALUE(a, TRUE) OVER (ORDER BY c) FROM t", "SELECT LAST_VALUE(a, TRUE) OVER (ORDER BY c) FROM t"),
+    ("spark", "SELECT NVL2(a, b, c, d) FROM t", "SELECT NVL2(a, b, c, d) FROM t"),
+    ("oracle", "SELECT TO_NUMBER(a, b, c, d, e) FROM t", "SELECT TO_NUMBER(a, b, c, d, e) FROM t"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql, written", KEPT_ARGUMENTS)
+def test_arguments_are_kept(m, dialect, sql, written):
+    assert round_trip(m, sql, dialect) == written
+
+
+def test_tsql_if_in_an_operand_is_a_call_not_the_statement(m):
+    select = m.parse_one("SELECT IF(a, 1, 2) AS x FROM t", dialect="tsql")
+    assert select.to_dict()["select"]["from"] is not None
+    assert select.sql(dialect="tsql") == "SELECT IIF(a, 1, 2) AS x FROM t"
+    # IF(a) is no call of any arity the node holds, and no statement inside a query.
+    with pytest.raises(m.ParseError, match="IF function requires 2 or 3 arguments"):
+        m.parse_one("SELECT IF(a) FROM t", dialect="tsql")
+    # At a statement's start IF is still the statement.
+    assert m.parse_one("IF (1 = 1) SELECT 1", dialect="tsql").to_dict() == {"command": {"this": "IF (1 = 1) SELECT 1"}}
+
+
+# Names that are non-reserved keywords, and quoted names the writer gives.
+NAMES = [
+    ("postgres", "UPDATE after SET x = 1"),
+    ("postgres", "UPDATE date SET date = 1"),
+    ("postgres", "UPDATE s.date AS d SET after = 1"),
+    ("postgres", "MERGE INTO t USING s ON t.a = s.a WHEN NOT MATCHED THEN INSERT (date, after) VALUES (1, 2)"),
+    ("snowflake", "MERGE INTO t USING s ON t.a = s.a WHEN MATCHED THEN UPDATE SET date = 1 WHEN NOT MATCHED THEN INSERT (percent) VALUES (1)"),
+    ("postgres", "SELECT percent AS percent"),
+    ("postgres", "SELECT percent % 2 AS r FROM t"),
+    ("postgres", 'SELECT SUM(a) OVER "w" FROM t WINDOW "w" AS (ORDER BY a)'),
+    ("postgres", 'SELECT a FROM t WINDOW "my w" AS (PARTITION BY a)'),
+    ("spark", "SELECT c FROM t LATERAL VIEW EXPLODE(x) `v` AS c"),
+    ("hive", "SELECT c FROM t LATERAL VIEW OUTER EXPLODE(x) `my v` AS `c`"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", NAMES)
+def test_keyword_and_quoted_names_read_back(m, dialect, sql):
+    assert round_trip(m, sql, dialect) == sql
+
+
+def test_percent_word_is_a_name_not_the_modulo_operator(m):
+    # Read as "%" this gave a % b, a different query.
+    with pytest.raises(m.ParseError):
+        m.parse_one("SELECT a percent b FROM t", dialect="postgres")
+    assert m.parse_one("SELECT 1 percent", dialect="postgres").sql(dialect="postgres") == "SELECT 1 AS percent"
+
+
+def test_quoted_window_name_is_no_table_alias(m):
+    tree = m.parse_one('SELECT a FROM t WINDOW "w" AS (ORDER BY a)', dialect="postgres").to_dict()["select"]
+    assert [w["name"]["name"] for w in tree["windows"]] == ["w"]
+    assert tree["from"]["expressions"][0]["table"]["alias"] is None
+
+
+@pytest.mark.parametrize("sql", ["UPDATE IGNORE t SET x = 1", "UPDATE LOW_PRIORITY t SET x = 1"])
+def test_mysql_update_modifiers_are_refused_not_read_as_the_table(m, sql):
+    with pytest.raises(m.ParseError, match="UPDATE LOW_PRIORITY and UPDATE IGNORE are not supported"):
+        m.parse_one(sql, dialect="mysql")
