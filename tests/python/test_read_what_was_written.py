@@ -99,3 +99,22 @@ def test_quoted_window_name_is_no_table_alias(m):
 def test_mysql_update_modifiers_are_refused_not_read_as_the_table(m, sql):
     with pytest.raises(m.ParseError, match="UPDATE LOW_PRIORITY and UPDATE IGNORE are not supported"):
         m.parse_one(sql, dialect="mysql")
+
+
+# A comment after an operator's right side is kept once, also where the operator is read into a
+# node of another shape (an XOR chain, SOUNDEX(a) = SOUNDEX(b), DuckDB's REGEXP_MATCHES).
+COMMENTED = [
+    ("mysql", "SELECT a XOR a /* x */"),
+    ("mysql", "SELECT a XOR b XOR c /* x */ FROM t"),
+    ("mysql", "SELECT a FROM t WHERE a XOR b /* x */"),
+    ("mysql", "SELECT a SOUNDS LIKE b /* x */ FROM t"),
+    ("duckdb", "SELECT a !~ b /* x */ FROM t"),
+    ("duckdb", "SELECT a FROM t WHERE a ~ b /* x */ AND c"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", COMMENTED)
+def test_comment_after_an_operator_is_kept_once(m, dialect, sql):
+    text = m.parse_one(sql, dialect=dialect).sql(dialect=dialect)
+    assert text.count("/* x */") == 1, text
+    assert round_trip(m, text, dialect) == text
