@@ -118,3 +118,31 @@ def test_comment_after_an_operator_is_kept_once(m, dialect, sql):
     text = m.parse_one(sql, dialect=dialect).sql(dialect=dialect)
     assert text.count("/* x */") == 1, text
     assert round_trip(m, text, dialect) == text
+
+
+# CREATE TABLE ... AS into T-SQL: the derived table takes a name no table or alias of the
+# statement has, and the text reads back (INTO temp names a table, not a temporary one).
+SELECT_INTO = [
+    ("CREATE TABLE temp AS SELECT a FROM t", "SELECT * INTO temp FROM (SELECT a AS a FROM t) AS temp_1"),
+    ("CREATE TABLE x AS SELECT a FROM temp JOIN temp_1 AS Temp_2 ON a = 1",
+     "SELECT * INTO x FROM (SELECT a AS a FROM temp JOIN temp_1 AS Temp_2 ON a = 1) AS temp_3"),
+    ("CREATE TABLE x AS SELECT a FROM (SELECT 1 AS a) AS TEMP", "SELECT * INTO x FROM (SELECT a AS a FROM (SELECT 1 AS a) AS TEMP) AS temp_1"),
+    ("CREATE TABLE t AS SELECT a FROM s", "SELECT * INTO t FROM (SELECT a AS a FROM s) AS temp"),
+    ("CREATE TABLE temp (LIKE s)", "SELECT TOP 0 * INTO temp FROM s AS temp_1"),
+]
+
+
+@pytest.mark.parametrize("sql, written", SELECT_INTO)
+def test_select_into_derived_table_name_is_free(m, sql, written):
+    assert m.transpile(sql, read="postgres", write="tsql") == [written]
+    assert round_trip(m, written, "tsql") == written
+
+
+@pytest.mark.parametrize("dialect, sql, temporary", [
+    ("tsql", "SELECT * INTO temp FROM s", False),
+    ("postgres", "SELECT * INTO temporary FROM s", False),
+    ("postgres", "SELECT * INTO TEMP t FROM s", True),
+])
+def test_into_temp_is_a_name_before_from(m, dialect, sql, temporary):
+    into = m.parse_one(sql, dialect=dialect).to_dict()["select"]["into"]
+    assert bool(into["temporary"]) is temporary

@@ -149,9 +149,11 @@ Result<std::optional<ast::SelectInto>> parse_select_into(Parser& p) {
     return Into{std::move(into)};
   }
   if (!p.consume(TT::Into)) return Into{};
-  if (p.consume(TT::Temporary) || match_word(p, "TEMP")) {
+  // TEMP, TEMPORARY and UNLOGGED before a name qualify the table; before FROM they are its name.
+  const bool qualified = p.peek() && is_name_kind(p.peek()->token_type);
+  if (qualified && (p.consume(TT::Temporary) || match_word(p, "TEMP"))) {
     into.temporary = true;
-  } else if (match_word(p, "UNLOGGED")) {
+  } else if (qualified && match_word(p, "UNLOGGED")) {
     into.unlogged = true;
   }
   std::vector<ExprPtr> targets;
