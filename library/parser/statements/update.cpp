@@ -13,6 +13,9 @@
 namespace trelvane::parser {
 namespace {
 
+// The dialects whose UPDATE takes MySQL's LOW_PRIORITY and IGNORE before the table.
+constexpr DialectSet kUpdateModifierDialects{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore};
+
 // [ONLY] name[.name[.name]] [[AS] alias]; an extra target's alias may not be a keyword.
 Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) {
   ast::TableRef table;
@@ -86,7 +89,8 @@ Result<ExprPtr> parse_update(Parser& p) {
   if (check_word(p, "STATISTICS")) return collect_command_after(p, "UPDATE");
   update.limit = TRY(try_parse_dml_top(p));
   // No node holds MySQL's modifiers; read as the table's name they would change the statement.
-  if (p.options.dialect && kMySqlFamily.contains(*p.options.dialect) && (p.at(TT::Ignore) || check_word(p, "LOW_PRIORITY")))
+  if (p.options.dialect && kUpdateModifierDialects.contains(*p.options.dialect) &&
+      (p.at(TT::Ignore) || check_word(p, "LOW_PRIORITY")))
     return std::unexpected(make_parse_error(p, "UPDATE LOW_PRIORITY and UPDATE IGNORE are not supported"));
   update.table = TRY(parse_update_target(p, true));
   while (p.consume(TT::Comma)) update.extra_tables.push_back(TRY(parse_update_target(p, false)));
