@@ -7,6 +7,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/nodes_freed.h"
+#include "core/text_case.h"
 #include "traversal/children.h"
 #include "traversal/transient_nodes.h"
 
@@ -199,6 +200,25 @@ std::vector<std::string> collect_column_names(const ast::Expression& root) {
   while (const ast::Expression* node = walk.next())
     if (node->kind() == K::Column) names.push_back(node->as<ast::Column>().name.name);
   return names;
+}
+
+namespace {
+
+bool names_a_table(const ast::Expression& root, std::string_view name) {
+  auto named = [&](const ast::OptionalBox<ast::Identifier>& alias) { return alias && ascii_iequals(alias->name, name); };
+  return any_node_of(root, {ast::Kind::Table, ast::Kind::Subquery}, [&](const ast::Expression& node) {
+    if (node.kind() == ast::Kind::Subquery) return named(node.as<ast::Subquery>().alias);
+    const auto& table = node.as<ast::TableRef>();
+    return ascii_iequals(table.name.name, name) || named(table.alias);
+  });
+}
+
+}  // namespace
+
+std::string unused_table_name(const ast::Expression& root, std::string_view base) {
+  std::string name(base);
+  for (std::size_t n = 1; names_a_table(root, name); ++n) name = std::string(base) + "_" + std::to_string(n);
+  return name;
 }
 
 }  // namespace trelvane::traversal

@@ -96,6 +96,11 @@ std::uint64_t compute_tree_depth(const ast::Expression& root);
 // References to the node's direct children, in order.
 std::vector<const ast::Expression*> direct_children(const ast::Expression& node);
 
+// `base`, else the first of base_1, base_2, ... that no table and no table's or derived table's
+// alias under `root` is named (ASCII case ignored): a name for a table the writer adds that no
+// reader takes for one of the statement's own.
+std::string unused_table_name(const ast::Expression& root, std::string_view base);
+
 // The name text of every `column` in the subtree, in pre-order, duplicates kept.
 std::vector<std::string> collect_column_names(const ast::Expression& root);
 

@@ -1195,26 +1195,31 @@ def test_clickhouse_statement_text_ending_in_an_unclosed_run_inside_parentheses_
         m.parse_one("(WITH () || ($$", read="clickhouse").sql(dialect="clickhouse")
 
 
-# T-SQL reads IF inside a statement as the IF statement, whose text runs to the statement's end.
+# IF( inside an expression is a call, never the IF statement: IF(b) is no call of an arity the
+# node holds, so it is refused where it is read.
 @pytest.mark.parametrize("dialect, sql", [
     ("tsql", "SELECT a ~ IF(b)"),
     ("tsql", "SELECT a NOT RLIKE IF(b) + 1"),
     ("fabric", "SELECT a ?? IF (b)"),
+    ("tsql", "SELECT a = IF(b) /* c */"),
+    ("tsql", "SELECT x, a + IF(b) c"),
 ])
-def test_tsql_if_statement_text_written_before_other_text_is_refused(m, dialect, sql):
-    # Written as a call's last argument, its ")" would read back as part of the text.
+def test_tsql_if_call_in_an_expression_is_no_statement(m, dialect, sql):
+    with pytest.raises(m.ParseError, match="IF function requires 2 or 3 arguments"):
+        m.parse_one(sql, read=dialect)
+
+
+def test_tsql_if_statement_text_written_before_other_text_is_refused(m):
+    # A statement's text placed in an operand (here from a dict) would read to the statement's
+    # end: written as a call's last argument, its ")" would read back as part of the text.
+    tree = m.parse_one("SELECT a ~ b", read="tsql").to_dict()
+    tree["select"]["expressions"][0]["regexp_like"]["pattern"] = {"command": {"this": "IF (b)"}}
     with pytest.raises(m.GenerateError, match="reads to the end of its statement"):
-        m.parse_one(sql, read=dialect).sql(dialect=dialect)
+        m.generate(tree, "tsql")
 
 
-@pytest.mark.parametrize("sql, written", [
-    ("SELECT a = IF(b) /* c */", "SELECT a = IF (b) /* c */"),
-    ("SELECT x, a + IF(b) c", "SELECT x, a + IF (b) c"),
-    ("IF (x = 1) PRINT 1", "IF (x = 1) PRINT 1"),
-])
-def test_tsql_if_statement_text_ending_its_statement_reads_back(m, sql, written):
-    assert m.parse_one(sql, read="tsql").sql(dialect="tsql") == written
-    assert m.parse_one(written, read="tsql").sql(dialect="tsql") == written
+def test_tsql_if_statement_at_a_statement_start_reads_back(m):
+    assert m.parse_one("IF (x = 1) PRINT 1", read="tsql").sql(dialect="tsql") == "IF (x = 1) PRINT 1"
 
 
 @pytest.mark.parametrize("sql, written", [

@@ -18,6 +18,7 @@
 #include "traversal/children.h"
 #include "traversal/comment_fields.h"
 #include "traversal/uncommented.h"
+#include "traversal/walks.h"
 
 namespace trelvane::gen {
 
@@ -135,10 +136,12 @@ Status write_select_into(Generator& g, const ast::CreateTable& c) {
   into.this_ = ast::make_node(Kind::Table, std::move(target));
   select.into = std::move(into);
   dialects::tsql::name_query_projections(derived.this_);
-  derived.alias = make_identifier("temp");
   derived.alias_explicit_as = true;
   select.from = ast::From{{ast::make_node(Kind::Subquery, std::move(derived))}};
-  return generate_child(g, *ast::make_node(Kind::Select, std::move(select)));
+  ExprPtr statement = ast::make_node(Kind::Select, std::move(select));
+  statement->as<ast::Select>().from->expressions.front()->as<ast::Subquery>().alias =
+      make_identifier(traversal::unused_table_name(*statement, "temp"));
+  return generate_child(g, *statement);
 }
 
 // ---- CREATE form ----

@@ -8,6 +8,7 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization::statements {
 namespace {
@@ -183,13 +184,13 @@ Executed like_to_create_as_empty_select(ExprPtr node, const NormalizationContext
 Executed like_to_select_top_zero_into(ExprPtr node, const NormalizationContext&) {
   auto source = like_source(node);
   if (!source) return node;
-  source->alias = make_identifier("temp");
   ExprPtr select = select_star_from(std::move(*source));
   auto& s = select->as<Select>();
   s.top = Top{make_number_literal(0)};
   SelectInto into;
   into.this_ = make_node(Kind::Table, std::move(node->as<CreateTable>().name));
   s.into = std::move(into);
+  s.from->expressions.front()->as<TableRef>().alias = make_identifier(traversal::unused_table_name(*select, "temp"));
   return select;
 }
 

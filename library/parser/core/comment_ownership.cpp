@@ -72,6 +72,7 @@ auto* right_edge_child(N& node) {
   if (auto* p = payload_if<ast::AtTimeZone>(node)) return &p->zone;  // x AT TIME ZONE 'UTC'
   if (auto* p = payload_if<ast::EuclideanDistance>(node)) return &p->expression;  // a <-> b
   if (auto* p = payload_if<ast::OverlapsExpr>(node); p && p->expression) return &p->expression;  // a OVERLAPS b
+  if (auto* p = payload_if<ast::Xor>(node)) return p->expressions.empty() ? &p->expression : &p->expressions.back();  // a XOR b
   return static_cast<decltype(&payload_if<ast::Ordered>(node)->this_)>(nullptr);
 }
 
@@ -227,6 +228,17 @@ void drop_comments_held_by(const ast::Expression& node, ast::CommentList& commen
   if (comments.empty()) return;
   drop_comments_held_by(node, comments.storage());
   if (comments.empty()) comments.clear();
+}
+
+ExprPtr call_taking_right_edge_comments(std::string name, std::vector<ExprPtr> args) {
+  std::vector<std::string> held;
+  if (!args.empty() && args.back()) {
+    held = comments_held_on_right_edge(*args.back());
+    take_comments_from_right_edge(args.back(), held);
+  }
+  ExprPtr call = make_function_expr(std::move(name), std::move(args));
+  call->as<ast::Function>().trailing_comments = std::move(held);
+  return call;
 }
 
 void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>& comments) {

@@ -37,6 +37,11 @@ void drop_comments_held_at_left_edge(const ast::Expression& node, std::vector<st
 // them over. A comment wrapper left without comments is replaced by what it wrapped.
 void take_comments_from_right_edge(ExprPtr& node, const std::vector<std::string>& comments);
 
+// An operator read as a call (a SOUNDS LIKE b as SOUNDEX(b)): the call is written with a ")"
+// after the operand, so the comments on the operand's right edge move to the call, which
+// writes them after that ")" and holds them for the construct around it.
+ExprPtr call_taking_right_edge_comments(std::string name, std::vector<ExprPtr> args);
+
 // Carries the comments around the token just read, which builds no node, to the current token:
 // the node read from there takes them as comments before it.
 void carry_comments_forward(Parser& p);

@@ -76,6 +76,10 @@ inline bool check_token_text(const Parser& p, std::string_view word) noexcept {
   const SourceToken* t = p.current();
   return t && !is_quoted_kind(t->token_type) && word_equals(t->text_view(), word);
 }
+// The "%" sign: the word PERCENT shares its token type and is a name, never the operator.
+inline bool at_percent_sign(const Parser& p) noexcept {
+  return p.at(TT::Percent) && p.current_text() == "%";
+}
 inline bool match_token_text(Parser& p, std::string_view word) noexcept {
   if (!check_token_text(p, word)) return false;
   ++p.index;

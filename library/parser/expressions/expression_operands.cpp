@@ -676,7 +676,7 @@ Result<ExprPtr> parse_keyword_and_name_operands(Parser& p) {
     if (name) return parse_function_call(p);
     if (ExprPtr form = TRY(parse_non_name_keyword_form(p))) return form;
   }
-  if (p.at(TT::Percent)) return parse_percent_parameter(p);
+  if (at_percent_sign(p)) return parse_percent_parameter(p);
   if (!is_unreserved_keyword_token(p)) {
     if (ExprPtr param = TRY(parse_parameter_mark(p))) return param;
     if (ExprPtr form = TRY(parse_qualifier_keyword_form(p))) return form;
@@ -791,8 +791,9 @@ namespace {
   if (p.is(DialectType::Vertica))
     if (ExprPtr e = TRY(parse_vertica_operand(p))) return e;
   if (p.at(TT::If) && std::ranges::find(p.failed_if_positions, p.index) == p.failed_if_positions.end()) {
-    const bool statement_like = p.index + 1 >= p.tokens.size() || !(p.peek_is(1, TT::Dot) || p.peek_is(1, TT::LParen)) ||
-                                (p.peek_is(1, TT::LParen) && p.is_any(DialectType::TSQL, DialectType::Fabric));
+    // IF( in an operand is a call in every dialect: the T-SQL IF statement is read where a
+    // statement starts, and taken here it would swallow the rest of the query as its text.
+    const bool statement_like = p.index + 1 >= p.tokens.size() || !(p.peek_is(1, TT::Dot) || p.peek_is(1, TT::LParen));
     if (statement_like) {
       const std::size_t start = p.index++;
       if (ExprPtr e = TRY(parse_if_expression_or_statement(p))) return e;

@@ -174,7 +174,7 @@ Result<ExprPtr> parse_multiplicative_operators(Parser& p, ExprPtr left, bool mod
       kind = Kind::Mul;
     } else if (p.at(TT::Slash)) {
       kind = Kind::Div;
-    } else if (p.at(TT::Percent) || (mod_operators && (check_word(p, "MOD") || p.at(TT::Mod)))) {
+    } else if (at_percent_sign(p) || (mod_operators && (check_word(p, "MOD") || p.at(TT::Mod)))) {
       kind = Kind::Mod;
     } else if (check_word(p, "DIV") || p.at(TT::Div)) {
       if (div_word_is_name(p)) return left;

@@ -164,7 +164,7 @@ Result<ExprPtr> parse_comparison(Parser& p, ExprPtr left, const Comparison& cmp)
 ExprPtr soundex_call(ExprPtr operand) {
   std::vector<ExprPtr> args;
   args.push_back(std::move(operand));
-  return make_function_expr("SOUNDEX", std::move(args));
+  return call_taking_right_edge_comments("SOUNDEX", std::move(args));
 }
 
 Result<ExprPtr> parse_sounds_like_rest(Parser& p, ExprPtr left) {
@@ -631,7 +631,7 @@ ExprPtr make_regexp_match(const Parser& p, ExprPtr left, ExprPtr right, bool neg
     std::vector<ExprPtr> args;
     args.push_back(std::move(left));
     args.push_back(std::move(right));
-    match = make_function_expr("REGEXP_MATCHES", std::move(args));
+    match = call_taking_right_edge_comments("REGEXP_MATCHES", std::move(args));
   } else {
     ast::RegexpFunc f;
     f.this_ = std::move(left);

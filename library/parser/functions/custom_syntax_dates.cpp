@@ -177,7 +177,9 @@ bool is_number_literal(const ExprPtr& e) {
 Result<ExprPtr> parse_to_number(Parser& p, const CallName& call) {
   std::vector<ExprPtr> args = TRY(parse_cast_arguments(p));
   TRY(expect_token(p, TT::RParen));
-  args.resize(std::max<std::size_t>(args.size(), 4));
+  // The node holds four values; a call with more stays the call as written.
+  if (args.size() > 4) return written_function(call, std::move(args));
+  args.resize(4);
   ast::ToNumber n;
   n.this_ = args[0] ? std::move(args[0]) : make_null();
   const bool precision_first = p.is(DialectType::Snowflake) && is_number_literal(args[1]) && !args[3];

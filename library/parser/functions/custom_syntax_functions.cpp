@@ -103,12 +103,12 @@ Result<ExprPtr> parse_log(Parser& p, const CallName&) {
   return ast::make_node(Kind::Log, std::move(log));
 }
 
-// NVL, IFNULL and NVL2 take dedicated nodes only with enough arguments.
+// NVL, IFNULL and NVL2 take dedicated nodes only with the arguments those hold.
 Result<ExprPtr> parse_null_replacement(Parser& p, const CallName& call) {
   std::vector<ExprPtr> args = TRY(parse_optional_arguments(p));
   TRY(expect_token(p, TT::RParen));
   if (call.canonical == "NVL2") {
-    if (args.size() < 3) return written_function(call, std::move(args));
+    if (args.size() != 3) return written_function(call, std::move(args));
     ast::Nvl2Func f;
     f.this_ = std::move(args[0]);
     f.true_value = std::move(args[1]);

@@ -84,8 +84,8 @@ Result<ExprPtr> parse_dense_rank(Parser& p) {
 Result<ExprPtr> parse_ntile(Parser& p) {
   ast::NTileFunc ntile;
   if (!p.at(TT::RParen)) ntile.num_buckets = TRY(parse_guarded_argument(p));
-  // ClickHouse accepts further arguments and ignores them.
-  while (p.is(DialectType::ClickHouse) && p.consume(TT::Comma)) TRY(parse_guarded_argument(p));
+  // The node holds one bucket count; a further argument would be lost.
+  if (p.at(TT::Comma)) return std::unexpected(make_parse_error(p, "NTILE takes one argument"));
   if (p.at(TT::Order)) ntile.order_by = TRY(parse_order_by_inside(p));
   TRY(expect_token(p, TT::RParen));
   return ast::make_node(Kind::NTile, std::move(ntile));
@@ -110,11 +110,14 @@ Result<ExprPtr> parse_first_last_value(Parser& p, std::string_view upper) {
     f.order_by = TRY(parse_ordered_expressions(p));
   }
   f.ignore_nulls = parse_null_treatment_inside(p);
-  // FIRST_VALUE(x, TRUE) is the argument form of IGNORE NULLS; any other flag is dropped.
+  // FIRST_VALUE(x, TRUE) is the argument form of IGNORE NULLS and FALSE the default; a flag
+  // that is no boolean literal has no place in the node and is refused.
   if (!f.ignore_nulls && p.consume(TT::Comma)) {
     ExprPtr flag = TRY(parse_expression(p));
     const auto* boolean = flag->try_as<ast::BooleanLiteral>();
-    if (boolean && boolean->value_) f.ignore_nulls = true;
+    if (!boolean)
+      return std::unexpected(make_parse_error(p, std::string(upper) + "'s second argument must be TRUE or FALSE"));
+    if (boolean->value_) f.ignore_nulls = true;
   }
   f.ignore_nulls = TRY(close_with_null_treatment(p, f.ignore_nulls));
   return ast::make_node(upper == "FIRST_VALUE" ? Kind::FirstValue : Kind::LastValue, std::move(f));

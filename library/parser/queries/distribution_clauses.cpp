@@ -39,7 +39,7 @@ Result<std::vector<ast::Ordered>> parse_cluster_by_list(Parser& p) {
 }
 
 Result<void> parse_window_and_distribution_clauses(Parser& p, ast::Select& select) {
-  if (p.at(TT::Window) && (p.peek_is(1, TT::Var) || p.peek_is(1, TT::Identifier))) {
+  if (at_window_clause(p)) {
     ++p.index;
     select.windows = TRY(parse_named_windows(p));
   }

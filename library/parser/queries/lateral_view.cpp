@@ -54,7 +54,7 @@ Result<ast::LateralView> parse_lateral_view(Parser& p) {
   view.outer = p.consume(TT::Outer);
   view.this_ = TRY(parse_guarded_operand(p));
   const std::size_t generator_end = p.index;
-  if (p.at(TT::Var)) view.table_alias = TRY(parse_spanned_identifier(p, expect_name_text));
+  if (p.at(TT::Var) || p.at(TT::QuotedIdentifier)) view.table_alias = TRY(parse_spanned_identifier(p, expect_name_text));
   if (p.consume(TT::As)) view.column_aliases = TRY(parse_column_aliases(p));
   keep_comments_of_view(p, generator_end, view);
   return view;

@@ -149,9 +149,11 @@ Result<std::optional<ast::SelectInto>> parse_select_into(Parser& p) {
     return Into{std::move(into)};
   }
   if (!p.consume(TT::Into)) return Into{};
-  if (p.consume(TT::Temporary) || match_word(p, "TEMP")) {
+  // TEMP, TEMPORARY and UNLOGGED before a name qualify the table; before FROM they are its name.
+  const bool qualified = p.peek() && is_name_kind(p.peek()->token_type);
+  if (qualified && (p.consume(TT::Temporary) || match_word(p, "TEMP"))) {
     into.temporary = true;
-  } else if (match_word(p, "UNLOGGED")) {
+  } else if (qualified && match_word(p, "UNLOGGED")) {
     into.unlogged = true;
   }
   std::vector<ExprPtr> targets;
@@ -352,7 +354,7 @@ bool alias_refused(const Parser& p) {
   if (at_bigquery_outer_set_operation(p)) return true;
   if ((t == TT::Limit || t == TT::Offset) && (!p.is_any(DialectType::Hive, DialectType::Spark) || limit_starts_clause(p))) return true;
   if (check_keyword_text_sequence(p, {"GROUP", "BY"}) || check_keyword_text_sequence(p, {"ORDER", "BY"})) return true;
-  if (t == TT::Window && (p.peek_is(1, TT::Identifier) || p.peek_is(1, TT::Var))) return true;
+  if (at_window_clause(p)) return true;
   return p.is(DialectType::ClickHouse) && check_word(p, "PARALLEL") && p.peek_is(1, TT::With);
 }
 

@@ -43,6 +43,10 @@ Result<std::optional<ast::VerticaMatch>> parse_vertica_match_clause(Parser& p);
 Result<void> parse_window_and_distribution_clauses(Parser& p, ast::Select& select);
 // Zero or more LATERAL VIEW clauses.
 Result<std::vector<ast::LateralView>> parse_lateral_views(Parser& p);
+// WINDOW before a window's name, plain or quoted, begins the clause; elsewhere WINDOW is a name.
+inline bool at_window_clause(const Parser& p) noexcept {
+  return p.at(TT::Window) && (p.peek_is(1, TT::Var) || p.peek_is(1, TT::Identifier) || p.peek_is(1, TT::QuotedIdentifier));
+}
 // The definitions after WINDOW; at least one.
 Result<std::vector<ast::NamedWindow>> parse_named_windows(Parser& p);
 // The items after DISTRIBUTE BY; at least one.

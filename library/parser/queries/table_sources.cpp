@@ -7,6 +7,7 @@
 #include "parser/core/name_index.h"
 #include "parser/core/names.h"
 #include "parser/queries/query_clauses.h"
+#include "parser/queries/select_clauses.h"
 #include "parser/core/statement.h"
 #include "parser/queries/table_factor.h"
 #include "parser/queries/table_suffixes.h"
@@ -291,7 +292,7 @@ bool at_implicit_alias(const Parser& p) {
     case TT::Unpivot: return !at_unpivot_clause(p);
     case TT::Pivot: return !p.peek_is(1, TT::LParen);
     case TT::Partition: return !p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore);
-    case TT::Window: return !(p.peek_is(1, TT::Identifier) || p.peek_is(1, TT::Var));
+    case TT::Window: return !at_window_clause(p);
     default: return false;
   }
 }

@@ -65,11 +65,17 @@ Result<ExprPtr> parse_using_columns(Parser& p) {
   return names.empty() ? nullptr : tuple_node(std::move(names));
 }
 
+// A column's name part: a non-reserved keyword names a column too (INSERT (date) ...).
+Result<ExprPtr> read_column_part(Parser& p) {
+  if (!is_unreserved_keyword_token(p)) return read_identifier_or_string(p);
+  return ast::make_node(Kind::Identifier, TRY(parse_identifier_unreserved(p)));
+}
+
 // A name or t.name in an UPDATE SET or INSERT column list.
 Result<ExprPtr> parse_branch_column(Parser& p, std::string_view dot_error) {
-  ExprPtr name = read_identifier_or_string(p);
+  ExprPtr name = TRY(read_column_part(p));
   if (!name || !p.consume(TT::Dot)) return name;
-  ExprPtr second = read_identifier_or_string(p);
+  ExprPtr second = TRY(read_column_part(p));
   if (!second) return std::unexpected(make_parse_error(p, std::string(dot_error)));
   return two_part_column(std::move(name->as<ast::Identifier>()), std::move(second->as<ast::Identifier>()));
 }

@@ -1,5 +1,6 @@
 // UPDATE: targets with aliases, joins after them, FROM before or after SET, the assignments,
 // OUTPUT, WHERE, RETURNING, ORDER BY and LIMIT (or T-SQL's TOP); T-SQL UPDATE STATISTICS stays text.
+#include "core/dialect_families.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
@@ -12,6 +13,9 @@
 namespace trelvane::parser {
 namespace {
 
+// The dialects whose UPDATE takes MySQL's LOW_PRIORITY and IGNORE before the table.
+constexpr DialectSet kUpdateModifierDialects{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore};
+
 // [ONLY] name[.name[.name]] or IDENTIFIER(...) [[AS] alias]; an extra target's alias may not be a keyword.
 Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) {
   ast::TableRef table;
@@ -20,7 +24,8 @@ Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) 
     TRY_VOID(parse_identifier_call(p, table));
   } else {
     std::vector<ast::Identifier> parts;
-    do parts.push_back(TRY(parse_identifier_strict(p)));
+    // A non-reserved keyword names a table as well (UPDATE date SET ...).
+    do parts.push_back(TRY(parse_identifier_unreserved(p)));
     while (parts.size() < 3 && p.consume(TT::Dot));
     table.name = std::move(parts.back());
     if (parts.size() >= 2) table.schema = std::move(parts[parts.size() - 2]);
@@ -87,6 +92,10 @@ Result<ExprPtr> parse_update(Parser& p) {
   // T-SQL UPDATE STATISTICS: the statement's tokens as written.
   if (check_word(p, "STATISTICS")) return collect_command_after(p, "UPDATE");
   update.limit = TRY(try_parse_dml_top(p));
+  // No node holds MySQL's modifiers; read as the table's name they would change the statement.
+  if (p.options.dialect && kUpdateModifierDialects.contains(*p.options.dialect) &&
+      (p.at(TT::Ignore) || check_word(p, "LOW_PRIORITY")))
+    return std::unexpected(make_parse_error(p, "UPDATE LOW_PRIORITY and UPDATE IGNORE are not supported"));
   update.table = TRY(parse_update_target(p, true));
   while (p.consume(TT::Comma)) update.extra_tables.push_back(TRY(parse_update_target(p, false)));
   update.table_joins = TRY(parse_joins(p));

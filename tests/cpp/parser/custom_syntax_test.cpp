@@ -39,7 +39,7 @@ TEST(CustomSyntax, NullReplacement) {
       {G, "NVL(a)", "function([a], name=NVL)"},
       {G, "IFNULL(a, b, c)", "coalesce([a, b, c], original_name=IFNULL)"},
       {CH, "ifNull(a, b)", "coalesce([a, b], original_name=ifNull)"},
-      {G, "NVL2(a, b, c, d)", "nvl2(a, false_value=c, true_value=b)"},
+      {G, "NVL2(a, b, c, d)", "function([a, b, c, d], name=NVL2)"},
       {G, "NVL2(a, b)", "function([a, b], name=NVL2)"},
       {G, "COALESCE(a, b)", "coalesce([a, b])"},
       {CH, "coalesce(a, b)", "coalesce([a, b], original_name=coalesce)"},
@@ -190,6 +190,8 @@ TEST(CustomSyntax, ToNumber) {
       {G, "TO_NUMBER(x, '999.99')", "to_number(x, format='999.99')"},
       {G, "TRY_TO_DECIMAL(x)", "to_number(x, safe=TRUE)"},
       {G, "TO_NUMBER()", "to_number(NULL)"},
+      // More values than the node holds: the call as written, nothing dropped.
+      {G, "TO_NUMBER(x, f, 10, 2, 9)", "function([x, f, 10, 2, 9], name=TO_NUMBER)"},
   };
   expect_cases(cases);
 }

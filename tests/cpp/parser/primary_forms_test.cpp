@@ -239,7 +239,8 @@ TEST(IfOperand, ConditionBranchesAndProceduralIf) {
       {PG, "SELECT IF(a, b, c)", "select([if_func(condition=a, false_value=c, original_name=IF, true_value=b)])"},
       {PG, "SELECT IF x THEN", "Parse error at line 1, column 17: Expected expression after THEN"},
       {PG, "SELECT IF x THEN 1 ELSE", "Parse error at line 1, column 24: Expected expression after ELSE"},
-      {TSQL, "SELECT IF (x = 1) PRINT 'a'", "select([command(IF (x = 1) PRINT 'a')])"},
+      // In an operand IF( is a call: the statement is read only where a statement starts.
+      {TSQL, "SELECT IF (x = 1) PRINT 'a'", "Parse error at line 1, column 24: IF function requires 2 or 3 arguments"},
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
@@ -248,6 +249,8 @@ TEST(IfOperand, ConditionBranchesAndProceduralIf) {
       {PG, "SELECT IF x", "select([alias(IF, alias=x)])"},
       {PG, "SELECT if", "select([if])"},
       {TSQL, "SELECT IF x THEN 1 END", "select([if_func(condition=x, true_value=1)])"},
+      // Written back as IIF, T-SQL's own name.
+      {TSQL, "SELECT IF(a, b, c) FROM t", "select([if_func(condition=a, false_value=c, original_name=IF, true_value=b)], from={[table(name=t)]})"},
   };
   expect_trees(reshaped);
 }

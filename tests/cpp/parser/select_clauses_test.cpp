@@ -104,8 +104,8 @@ constexpr ParseCase kWindowsAndDistribution[] = {
      "select([a], from={[table(name=t)]}, qualify={gt(a, 1)}, qualify_after_window=true, windows=[{name=w, spec={}}])"},
     {G, "SELECT a FROM t WINDOW w (PARTITION BY a)", "Parse error at line 1, column 27: Expected As, got LParen ('(') near [t WINDOW w (PARTITION BY a]"},
     {G, "SELECT a FROM t WINDOW w AS (PARTITION BY a", "Parse error at line 1, column 44: Expected RParen, got end of input ('') near [PARTITION BY a]"},
-    // A quoted name after WINDOW starts no WINDOW clause.
-    {G, "SELECT a FROM t WINDOW \"w\" AS ()", "Parse error at line 1, column 27: Invalid expression / Unexpected token"},
+    // A quoted window name, as the writer gives it for a name that needs quotes.
+    {G, "SELECT a FROM t WINDOW \"w\" AS ()", "select([a], from={[table(name=t)]}, windows=[{name=\"w\", spec={}}])"},
     {HIVE, "SELECT a FROM t CLUSTER BY a DESC, b ASC", "select([a], cluster_by={[{a, desc=true}, {b, explicit_asc=true}]}, from={[table(name=t)]})"},
     {HIVE, "SELECT a FROM t DISTRIBUTE BY a, b SORT BY a DESC", "select([a], distribute_by={[a, b]}, from={[table(name=t)]}, sort_by={[{a, desc=true}]})"},
     {HIVE, "SELECT a FROM t DISTRIBUTE BY a CLUSTER BY b SORT BY c",
