@@ -114,6 +114,8 @@ NOTED = [
     # Only PostgreSQL's family has OPERATOR(...), prefix or infix.
     ("postgres", "duckdb", "SELECT # a", "PostgreSQL's OPERATOR(...) is not supported in duckdb"),
     ("postgres", "mysql", "SELECT a ## b", "PostgreSQL's OPERATOR(...) is not supported in mysql"),
+    # HANA's VARCHAR holds at most 5000 characters.
+    ("postgres", "hana", "CREATE TABLE t (a VARCHAR(65000))", "a VARCHAR length outside 1 to 5000 is not supported in hana"),
     # Only ClickHouse names an argument inside a call or a method's.
     *(("clickhouse", "hive", sql, "a name given to a call's argument (ClickHouse's f(x AS y)) is not supported in hive")
       for sql in ("SELECT f(a AS b)", "SELECT count(x AS y) FROM t", "SELECT c.f(DISTINCT u) FROM t", "SELECT g(1, a AS b)")),
