@@ -116,6 +116,8 @@ NOTED = [
     ("postgres", "mysql", "SELECT a ## b", "PostgreSQL's OPERATOR(...) is not supported in mysql"),
     # HANA's VARCHAR holds at most 5000 characters.
     ("postgres", "hana", "CREATE TABLE t (a VARCHAR(65000))", "a VARCHAR length outside 1 to 5000 is not supported in hana"),
+    # Vertica reads a! as a factorial, so a model's attribute a!b has no form there.
+    ("postgres", "vertica", "SELECT m!attr - 1 FROM t", "a model attribute (a!b) is not supported in vertica"),
     # Only ClickHouse names an argument inside a call or a method's.
     *(("clickhouse", "hive", sql, "a name given to a call's argument (ClickHouse's f(x AS y)) is not supported in hive")
       for sql in ("SELECT f(a AS b)", "SELECT count(x AS y) FROM t", "SELECT c.f(DISTINCT u) FROM t", "SELECT g(1, a AS b)")),
