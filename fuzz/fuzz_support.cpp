@@ -38,7 +38,8 @@ void drifted(std::string_view what, std::string_view detail) {
     return mode && std::string_view(mode) == "report";
   }();
   if (!report) broken(what, detail);
-  std::fprintf(stderr, "read-back drift (reported): %.*s\n", static_cast<int>(what.size()), what.data());
+  std::fprintf(stderr, "read-back drift (reported): %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
+               static_cast<int>(detail.size()), detail.data());
 }
 
 void check_not_internal(std::string_view what, const SqlError& error) {

@@ -1,5 +1,6 @@
 #include "transpile/clickhouse_group_aliases.h"
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
+#include "traversal/walks.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -100,6 +102,33 @@ ExprPtr clickhouse_group_aliases_spelled_out(ExprPtr node) {
   if (select.order_by)
     for (Ordered& key : select.order_by->expressions) spell_out(key.this_, names);
   return node;
+}
+
+namespace {
+
+// The argument named, or an operand of it (f(a AS b + 1) is (a AS b) + 1).
+bool holds_alias(const Expression& argument) {
+  if (argument.kind() == Kind::Alias) return true;
+  if (is_subquery(argument)) return false;
+  for (const Expression* child : traversal::direct_children(argument))
+    if (child && child->kind() == Kind::Alias) return true;
+  return false;
+}
+
+bool aliases_an_argument(const Expression& node) {
+  if (node.kind() == Kind::Count) return node.as<CountFunc>().this_ && holds_alias(*node.as<CountFunc>().this_);
+  const std::span<const ExprPtr> arguments =
+      node.kind() == Kind::MethodCall ? std::span<const ExprPtr>(node.as<MethodCall>().args) : call_arguments(node);
+  for (const ExprPtr& argument : arguments)
+    if (argument && holds_alias(*argument)) return true;
+  return false;
+}
+
+}  // namespace
+
+void note_clickhouse_argument_aliases(const Expression& statement) {
+  if (traversal::any_node(statement, aliases_an_argument))
+    dialects::note_unsupported("a name given to a call's argument (ClickHouse's f(x AS y))");
 }
 
 }  // namespace trelvane::transpile

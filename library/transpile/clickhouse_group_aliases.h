@@ -12,4 +12,7 @@ namespace trelvane::transpile {
 // unsupported there, and that clause kept as written.
 ast::ExprPtr clickhouse_group_aliases_spelled_out(ast::ExprPtr node);
 
+// A call's argument named inside the call (f(x AS y)), which only ClickHouse reads: noted.
+void note_clickhouse_argument_aliases(const ast::Expression& statement);
+
 }  // namespace trelvane::transpile

@@ -410,6 +410,7 @@ constexpr StageStep kStageSteps[] = {
        if (!s) return Result<ExprPtr>(std::move(s));
        note_clickhouse_aggregates_over_no_rows(*s);
        note_clickhouse_subscripts_past_the_end(*s);
+       note_clickhouse_argument_aliases(*s);
        return Result<ExprPtr>(std::move(s));
      }},
     {[](const Ctx& c) {

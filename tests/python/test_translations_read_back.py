@@ -4,6 +4,7 @@ error at the strict one). Each family of forms that once came out unchanged, mis
 a part lost is a row here, and runs on the engines the tests start wherever one of them runs
 the target."""
 
+import re
 import warnings
 
 import pytest
@@ -67,6 +68,14 @@ WRITTEN = [
     ("teradata", "teradata", "SET QUERY_BAND = 'a=1;' FOR SESSION", "SET QUERY_BAND = 'a=1;' FOR SESSION"),
     ("tsql", "tsql", "SET IDENTITY_INSERT dbo.t ON", "SET IDENTITY_INSERT dbo.t ON"),
     ("mysql", "tidb", "EXECUTE stmt USING @a", "EXECUTE stmt USING @a"),
+    # Where variables are substituted, a position is written ${1} and read back as one.
+    ("tsql", "databricks", "SELECT @0", "SELECT ${0}"),
+    ("postgres", "spark", "SELECT $1, $2 FROM t", "SELECT ${1}, ${2} FROM t"),
+    ("spark", "spark", "SELECT ${1}", "SELECT ${1}"),
+    # T-SQL's variable names may hold @, # and $, which BigQuery reads only quoted after @.
+    ("tsql", "bigquery", "SELECT @a@b, @a$b, @a#b, @a, @@rowcount", "SELECT @`a@b`, @`a$b`, @`a#b`, @a, @@rowcount"),
+    # PostgreSQL's named operators stay bare in its family.
+    ("postgres", "cockroachdb", "SELECT # a, b ## c", "SELECT # a, b ## c"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -102,6 +111,16 @@ NOTED = [
     ("mysql", "postgres", "CREATE TABLE t (id INT) PARTITION BY LIST (id) (PARTITION p0 VALUES IN (0))",
      "partitions defined in CREATE TABLE ... PARTITION BY LIST is not supported in postgresql"),
     ("clickhouse", "postgres", "SELECT CAST(x AS Tuple(id Int64, name String))", "ClickHouse's Tuple type"),
+    # Only PostgreSQL's family has OPERATOR(...), prefix or infix.
+    ("postgres", "duckdb", "SELECT # a", "PostgreSQL's OPERATOR(...) is not supported in duckdb"),
+    ("postgres", "mysql", "SELECT a ## b", "PostgreSQL's OPERATOR(...) is not supported in mysql"),
+    # HANA's VARCHAR holds at most 5000 characters.
+    ("postgres", "hana", "CREATE TABLE t (a VARCHAR(65000))", "a VARCHAR length outside 1 to 5000 is not supported in hana"),
+    # Vertica reads a! as a factorial, so a model's attribute a!b has no form there.
+    ("postgres", "vertica", "SELECT m!attr - 1 FROM t", "a model attribute (a!b) is not supported in vertica"),
+    # Only ClickHouse names an argument inside a call or a method's.
+    *(("clickhouse", "hive", sql, "a name given to a call's argument (ClickHouse's f(x AS y)) is not supported in hive")
+      for sql in ("SELECT f(a AS b)", "SELECT count(x AS y) FROM t", "SELECT c.f(DISTINCT u) FROM t", "SELECT g(1, a AS b)")),
 ]
 
 
@@ -123,7 +142,7 @@ def test_translations_are_written_without_a_note_and_read_back(m, source, target
 def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
     written, notes = _written(m, sql, source, target)
     assert note in notes and written
-    with pytest.raises((m.TranspileError, m.GenerateError), match=note):
+    with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 

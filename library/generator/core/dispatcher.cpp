@@ -707,6 +707,11 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));
     case Kind::Operator: {
       const auto& op = PAYLOAD(Operator);
+      const bool postgres_family = g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave}));
+      // Outside that family a named operator has no form to be written in.
+      if (!postgres_family && !g.target_is(D::Generic))
+        if (auto s = report_unsupported(g, "PostgreSQL's OPERATOR(...) is not supported in " + target_dialect_name(g)); !s)
+          return s;
       if (op.this_) {
         if (auto s = generate_child(g, *op.this_); !s) return s;
         g.write_space();
@@ -714,7 +719,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
       // The PostgreSQL family reads a bare run of operator characters (a ## b, @-@ p) as the
       // operator it names; any other name keeps the OPERATOR(...) form.
       const ast::NameText* bare = op.operator_ && op.operator_->kind() == Kind::Identifier ? &op.operator_->as<ast::Identifier>().name : nullptr;
-      if (bare && is_operator_run(*bare) && g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave}))) {
+      if (bare && is_operator_run(*bare) && postgres_family) {
         g.write(*bare);
       } else if (op.operator_) {
         g.write_keyword("OPERATOR");

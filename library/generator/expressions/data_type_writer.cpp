@@ -1638,6 +1638,9 @@ Status write_data_type(Generator& g, const DT& t) {
           else if (g.target_in(dialects({D::DuckDB, D::SQLite}))) n = "TEXT";
           else if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) && !v.length) n = "STRING";
           else if (g.target_is(D::Oracle)) n = "VARCHAR2";
+          // HANA's VARCHAR holds 1 to 5000 characters; a longer text needs a CLOB, which compares otherwise.
+          if (g.target_is(D::HANA) && v.length && (*v.length == 0 || *v.length > 5000))
+            if (auto s = report_unsupported(g, "a VARCHAR length outside 1 to 5000 is not supported in hana"); !s) return s;
           g.write_keyword(n);
           if (n == "VARCHAR" && v.length && v.parenthesized_length) {
             g.write("((");

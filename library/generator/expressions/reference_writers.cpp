@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/text_words.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/column_text.h"
 #include "generator/core/reserved_words.h"
@@ -275,6 +276,14 @@ Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
   if (c.name.name.empty() && !c.name.quoted) return std::unexpected(SqlError::generate("a column without a name cannot be written"));
   if (!c.table && !c.name.quoted && c.name.name.starts_with('@') && !reads_at_variables(g)) {
     if (auto s = write_foreign_at_name(g, "the variable", c.name); !s) return s;
+    if (with_comments) write_trailing_comments(g, c.trailing_comments);
+    return {};
+  }
+  // BigQuery reads a name after @ bare only as a plain word (T-SQL's @a@b is not one).
+  if (!c.table && !c.name.quoted && g.target_is(D::BigQuery) && c.name.name.starts_with('@') &&
+      !c.name.name.starts_with("@@") && !is_plain_name(c.name.name.view().substr(1))) {
+    g.write('@');
+    if (auto s = generate_name(g, ast::Identifier{c.name.name.view().substr(1), true, {}, {}}); !s) return s;
     if (with_comments) write_trailing_comments(g, c.trailing_comments);
     return {};
   }

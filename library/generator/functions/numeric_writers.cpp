@@ -161,6 +161,9 @@ Status write_euclidean_distance(Generator& g, const Expression& e) {
 
 Status write_model_attribute(Generator& g, const Expression& e) {
   const auto& m = e.as<ast::ModelAttribute>();
+  // Vertica reads a! as a factorial: a!b would be another expression there.
+  if (g.target_is(D::Vertica))
+    if (auto s = report_unsupported(g, "a model attribute (a!b) is not supported in vertica"); !s) return s;
   if (auto s = generate_optional_child(g, m.this_); !s) return s;
   g.write('!');
   return generate_optional_child(g, m.expression);

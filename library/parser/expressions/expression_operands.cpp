@@ -507,7 +507,10 @@ Result<ExprPtr> parse_dollar_parameter(Parser& p) {
   param.style = ast::ParameterStyle::Dollar;
   if (p.consume(TT::LBrace)) {
     param.style = ast::ParameterStyle::DollarBrace;
-    if (!at_name_token_or_unreserved(p)) return std::unexpected(make_parse_error(p, "Expected identifier after ${"));
+    // ${1} is how a position is written where variables are substituted.
+    const bool position = p.at(TT::Number) && parse_u32_decimal(p.tokens[p.index].text_view());
+    if (!position && !at_name_token_or_unreserved(p))
+      return std::unexpected(make_parse_error(p, "Expected identifier after ${"));
     param.name = std::string(p.tokens[p.index++].text_view());
     if (p.consume(TT::Colon)) {
       if (!at_name_token_or_unreserved(p)) return std::unexpected(make_parse_error(p, "Expected identifier after : in ${...}"));
