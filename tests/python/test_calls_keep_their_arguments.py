@@ -65,6 +65,8 @@ WITHIN_BOUND = [
     ("snowflake", "snowflake", "SELECT ROUND(a, 1, 'HALF_TO_EVEN')", "SELECT ROUND(a, 1, 'HALF_TO_EVEN')"),
     ("postgres", "postgres", "SELECT RANDOM(a, b)", "SELECT RANDOM(a, b)"),
     ("duckdb", "postgres", "SELECT RANDOM(a, b)", "SELECT RANDOM(a, b)"),
+    # Databricks' LOCATE takes CHARINDEX's start.
+    ("tsql", "databricks", "SELECT CHARINDEX(a, b, 2)", "SELECT LOCATE(a, b, 2)"),
 ]
 
 
@@ -73,3 +75,16 @@ def test_calls_within_their_bound_are_written_without_a_note(source, target, sql
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         assert m.transpile(sql, source, target) == [written]
+
+
+# (source, target, SQL, note): calls within the bound whose target's call takes fewer.
+SHORTER_IN_TARGET = [
+    ("presto", "duckdb", "SELECT CHARINDEX(a, b, c)", "CHARINDEX with more than 2 arguments"),
+    ("trino", "sqlite", "SELECT CHARINDEX(a, b, c)", "CHARINDEX with more than 2 arguments"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, note", SHORTER_IN_TARGET)
+def test_arguments_the_target_has_no_place_for_are_noted(source, target, sql, note):
+    with pytest.raises((m.TranspileError, m.GenerateError), match=note):
+        m.transpile(sql, source, target, unsupported_level="raise")
