@@ -40,7 +40,8 @@ def test_calls_past_their_bound_are_read_whole_and_noted(source, call, note):
             warnings.simplefilter("always")
             m.transpile(sql, source, target)
         assert any(note in str(w.message) for w in caught), (source, target, [str(w.message) for w in caught])
-    with pytest.raises((m.TranspileError, m.GenerateError), match=note):
+    # Strict, the first note met refuses the statement.
+    with pytest.raises((m.TranspileError, m.GenerateError), match="not supported"):
         m.transpile(sql, source, source, unsupported_level="raise")
 
 
@@ -67,6 +68,7 @@ WITHIN_BOUND = [
     ("duckdb", "postgres", "SELECT RANDOM(a, b)", "SELECT RANDOM(a, b)"),
     # Databricks' LOCATE takes CHARINDEX's start.
     ("tsql", "databricks", "SELECT CHARINDEX(a, b, 2)", "SELECT LOCATE(a, b, 2)"),
+    ("presto", "hive", "SELECT ARRAY_JOIN(a, ',')", "SELECT CONCAT_WS(',', a)"),
 ]
 
 
@@ -81,6 +83,9 @@ def test_calls_within_their_bound_are_written_without_a_note(source, target, sql
 SHORTER_IN_TARGET = [
     ("presto", "duckdb", "SELECT CHARINDEX(a, b, c)", "CHARINDEX with more than 2 arguments"),
     ("trino", "sqlite", "SELECT CHARINDEX(a, b, c)", "CHARINDEX with more than 2 arguments"),
+    # CONCAT_WS skips NULL elements, where the third argument stands for them.
+    ("presto", "hive", "SELECT ARRAY_JOIN(a, ',', 'x')", "ARRAY_JOIN with a text for NULL elements"),
+    ("spark", "hive", "SELECT ARRAY_JOIN(a, b, c)", "ARRAY_JOIN with a text for NULL elements"),
 ]
 
 
