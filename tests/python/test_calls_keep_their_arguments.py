@@ -86,6 +86,8 @@ SHORTER_IN_TARGET = [
     # CONCAT_WS skips NULL elements, where the third argument stands for them.
     ("presto", "hive", "SELECT ARRAY_JOIN(a, ',', 'x')", "ARRAY_JOIN with a text for NULL elements"),
     ("spark", "hive", "SELECT ARRAY_JOIN(a, b, c)", "ARRAY_JOIN with a text for NULL elements"),
+    # Snowflake's fourth is the position the replacing starts at.
+    ("snowflake", "duckdb", "SELECT REGEXP_REPLACE(a, b, c, d)", "REGEXP_REPLACE with more than 3 arguments"),
 ]
 
 
