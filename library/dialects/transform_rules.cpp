@@ -106,26 +106,29 @@ ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row) {
   return call.args.size() == 2 ? fresh(row.target, take_args(call, {1, 0})) : nullptr;
 }
 
+// The first `count` arguments; any further ones, which the target's call has no place for,
+// are noted.
+void keep_first_noting(ast::Function& call, std::size_t count) {
+  if (call.args.size() <= count) return;
+  note_unsupported(upper_name(call.name) + " with more than " + std::to_string(count) + " arguments");
+  call.args.resize(count);
+}
+
 ExprPtr rename_first_two_swapped(ast::Function& call, const CallRow& row) {
-  return call.args.size() >= 2 ? fresh(row.target, take_args(call, {1, 0})) : nullptr;
+  if (call.args.size() < 2) return nullptr;
+  keep_first_noting(call, 2);
+  return fresh(row.target, take_args(call, {1, 0}));
 }
 
 ExprPtr rename_first_three(ast::Function& call, const CallRow& row) {
   if (call.args.size() < 2) return nullptr;
-  call.args.resize(std::min<std::size_t>(call.args.size(), 3));
-  return rename_call(call, row);
-}
-
-ExprPtr rename_first_two(ast::Function& call, const CallRow& row) {
-  if (call.args.size() < 2) return nullptr;
-  call.args.resize(2);
+  keep_first_noting(call, 3);
   return rename_call(call, row);
 }
 
 ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row) {
   if (call.args.size() <= row.count) return nullptr;
-  note_unsupported(upper_name(call.name) + " with more than " + std::to_string(row.count) + " arguments");
-  call.args.resize(row.count);
+  keep_first_noting(call, row.count);
   return rename_call(call, row);
 }
 

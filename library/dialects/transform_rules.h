@@ -96,8 +96,8 @@ ExprPtr rename_call(ast::Function& call, const CallRow& row);                // 
 ExprPtr rename_with_args(ast::Function& call, const CallRow& row);           // target(args), n >= 1
 ExprPtr rename_with_count(ast::Function& call, const CallRow& row);          // target(args), n == count
 ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row);        // target(a2, a1), n == 2
-ExprPtr rename_first_two_swapped(ast::Function& call, const CallRow& row);   // target(a2, a1), n >= 2
-ExprPtr rename_first_three(ast::Function& call, const CallRow& row);         // target(a1, a2[, a3]), n >= 2
+ExprPtr rename_first_two_swapped(ast::Function& call, const CallRow& row);   // target(a2, a1), n >= 2, more noted
+ExprPtr rename_first_three(ast::Function& call, const CallRow& row);         // target(a1, a2[, a3]), n >= 2, more noted
 ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row);       // target(a1..a_count), n > count, noted
 ExprPtr coalesce_of_pair(ast::Function& call, const CallRow& row);           // COALESCE(a1, a2), n == 2
 ExprPtr length_of_one(ast::Function& call, const CallRow& row);              // LENGTH(a1), n == 1
@@ -119,8 +119,6 @@ ExprPtr word_date_part_call(ast::Function& call, const CallRow& row);
 // STR_POSITION(string, substring[, start[, occurrence]]), the neutral form the normalization
 // leaves, as a string position node for a two-argument STRPOS; n >= 2.
 ExprPtr str_position_call(ast::Function& call, const CallRow& row);
-// target(a1, a2), further arguments dropped; n >= 2.
-ExprPtr rename_first_two(ast::Function& call, const CallRow& row);
 
 // ---- Node steps shared by the dialects ----
 ExprPtr call_of_two(std::string_view name, ExprPtr first, ExprPtr second);  // name(first, second)

@@ -274,6 +274,42 @@ Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
   return statement;
 }
 
+// The most arguments any dialect's call of each name takes; the rewrites of these calls write
+// that many, so a call holding more would lose the rest. `longer_in` reads a longer call of its own.
+struct ArgumentBound {
+  std::string_view name;
+  std::size_t most;
+  DialectSet longer_in;
+};
+constexpr ArgumentBound kArgumentBounds[] = {
+    {"REGEXP_LIKE", 3, {}},     {"REGEXP_REPLACE", 6, {}}, {"CHARINDEX", 3, {}},
+    {"EOMONTH", 2, {}},         {"APPROX_DISTINCT", 2, {}}, {"ARRAY_JOIN", 3, {}},
+    {"ROUND", 2, {D::Snowflake}}, {"DATE_FORMAT", 2, {}},  {"STR_TO_DATE", 2, {}},
+};
+// Targets whose RANDOM takes the bounds of RAND(lower, upper).
+constexpr DialectSet kRandomBoundsRead{D::PostgreSQL, D::Teradata, D::Generic};
+
+template <class Call>
+void note_call_past_bound(const Call& call, D source) {
+  const std::string name = dialects::upper_name(call.name);
+  for (const ArgumentBound& bound : kArgumentBounds)
+    if (bound.name == name && call.args.size() > bound.most && !bound.longer_in.contains(source))
+      dialects::note_unsupported(name + " with " + std::to_string(call.args.size()) + " arguments");
+}
+
+// Calls holding more arguments than their rewrites write: they are noted, never shortened quietly.
+Result<ExprPtr> note_arguments_past_bounds(const Ctx& c, ExprPtr statement) {
+  constexpr KindSet kinds{Kind::Function, Kind::AggregateFunction, Kind::Rand};
+  if (statement) traversal::any_node_of(*statement, kinds, [&](const ast::Expression& node) {
+    if (node.kind() == Kind::Function) note_call_past_bound(node.as<ast::Function>(), c.source());
+    else if (node.kind() == Kind::AggregateFunction) note_call_past_bound(node.as<ast::AggregateFunction>(), c.source());
+    else if (const auto& rand = node.as<ast::Rand>(); (rand.lower || rand.upper) && !kRandomBoundsRead.contains(c.target()))
+      dialects::note_unsupported("RAND with bounds");
+    return false;
+  });
+  return statement;
+}
+
 // VALUES tables named as the source names their columns (MySQL's rows read from its ROW(...)
 // first); `whole` names an unnamed one too. Most statements hold no VALUES: the census spares the walk.
 Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
@@ -290,6 +326,8 @@ Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
 constexpr StageStep kStageSteps[] = {
+    // Before any rewrite can shorten a call.
+    {[](const Ctx&) { return true; }, note_arguments_past_bounds},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are

@@ -412,7 +412,11 @@ Result<ExprPtr> transform_kind(ExprPtr node) {
     case Kind::ArrayUniqueAgg: return distinct_non_null_list(std::move(e.as<AggFunc>().this_));
     case Kind::Explode: return unnest_of(std::move(e.as<UnaryFunc>().this_));
     case Kind::ExplodeOuter: return dialects::explode_outer_to_unnest(std::move(node), DialectType::DuckDB);
-    case Kind::Rand: return e.as<Rand>().seed ? std::move(node) : make_node(Kind::Random, Random{});
+    case Kind::Rand: {
+      // Bounds are kept for a target that reads them (and noted where it does not).
+      const auto& rand = e.as<Rand>();
+      return rand.seed || rand.lower || rand.upper ? std::move(node) : make_node(Kind::Random, Random{});
+    }
     case Kind::DateAdd: return date_arithmetic(Kind::Add, e.as<DateAddFunc>());
     case Kind::DateSub: return date_arithmetic(Kind::Sub, e.as<DateAddFunc>());
     case Kind::CommentColumnConstraint: return str("");

@@ -190,6 +190,10 @@ constexpr char kEpoch[] = "EPOCH";
 constexpr char kGetJsonObject[] = "GET_JSON_OBJECT";
 
 Result<ExprPtr> array_join_hive(Call& c) {
+  // CONCAT_WS skips NULL elements: a text written for them has no place.
+  if (c.n() > 2)
+    if (auto noted = note_unkept(c.context, "ARRAY_JOIN with a text for NULL elements"); !noted)
+      return std::unexpected(std::move(noted.error()));
   ExprPtr separator = c.take(2);
   return fn("CONCAT_WS", std::move(separator), c.take(1));
 }

@@ -59,6 +59,10 @@ Result<ExprPtr> replacement_for_target(ExprPtr replacement, const Ctx& context, 
 Rewrite regexp_replace_global_flag(ExprPtr node, const Ctx& context) {
   auto& args = node->as<Function>().args;
   if (args.size() < 3) return node;
+  // A position, occurrence or flags have no place beside the flag written.
+  if (args.size() > 3)
+    if (auto noted = note_unkept(context, "REGEXP_REPLACE with more than 3 arguments"); !noted)
+      return std::unexpected(std::move(noted.error()));
   auto replacement = replacement_for_target(std::move(args[2]), context);
   if (!replacement) return std::unexpected(replacement.error());
   return fn("REGEXP_REPLACE", std::move(args[0]), std::move(args[1]), std::move(*replacement), make_string_literal("g"));
