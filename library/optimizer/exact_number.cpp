@@ -68,14 +68,17 @@ std::string exact_text(ExactNumber number) {
   return (negative ? "-" : "") + digits;
 }
 
-// Both numbers at the larger scale.
+// Both numbers at the larger scale, when both then still fit the digits a literal holds (checked
+// before scaling: a mantissa of many digits scaled far would pass 128 bits).
 bool align(ExactNumber& a, ExactNumber& b) {
   const unsigned scale = std::max(a.scale, b.scale);
   if (scale > kMaxDigits) return false;
+  const auto fits_scaled = [&](const ExactNumber& n) { return digit_count(n.mantissa) + (scale - n.scale) <= kMaxDigits; };
+  if (!fits_scaled(a) || !fits_scaled(b)) return false;
   a.mantissa *= power_of_ten(scale - a.scale);
   b.mantissa *= power_of_ten(scale - b.scale);
   a.scale = b.scale = scale;
-  return fits_digits(a.mantissa) && fits_digits(b.mantissa);
+  return true;
 }
 
 // Integers keep to the width the engines give them: two values of 32 bits whose result needs

@@ -67,6 +67,10 @@ CASES = [
     # a literal past 64 bits is left to the engine (the product of two once overflowed 128 bits)
     ("22222222222222222222222222222 * 22222222222", "generic", "22222222222222222222222222222 * 22222222222"),
     ("100000000000000000000 - 100000000000000000000", "generic", "100000000000000000000 - 100000000000000000000"),
+    # a decimal sum folds only where both sides fit a literal's digits at the larger scale (an
+    # integer scaled to 33 places once overflowed 128 bits)
+    ("5555555 - .555554555555000000000000000000000", "postgres", "5555555 - 0.555554555555000000000000000000000"),
+    ("5555555 - .5555545555", "postgres", "5555554.4444454445"),
     # decimals are exact where the dialect reads them so, doubles where it reads doubles
     ("0.1 + 0.2", "postgres", "0.3"),
     ("0.1 + 0.2", "sqlite", "0.30000000000000004"),
