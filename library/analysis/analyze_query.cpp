@@ -119,7 +119,7 @@ std::shared_ptr<const PreparedSchema> build_prepared_schema(std::shared_ptr<cons
 // can live with leaves A as written (W is an unchanged copy of it).
 Result<ast::ExprPtr> qualified_form(ast::ExprPtr analysed, const ast::Expression& written,
                                     const optimizer::SchemaIndexLookup& lookup, DialectType dialect) {
-  auto qualified = optimizer::qualify_for_analysis(std::move(analysed), lookup, dialect);
+  auto qualified = optimizer::qualify_for_analysis(std::move(analysed), lookup, dialect, false, true);
   if (qualified) return std::move(*qualified);
   if (kQualificationFailureDropped[qualified.error().v.index()]) return copy_node(written);
   return std::unexpected<ErrorHandle>(
@@ -158,6 +158,7 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   const Dialect& generator_dialect = shared_builtin_dialect(dialect);
   const std::uint64_t nodes_built_before = ast::nodes_built;
   const std::uint64_t lambdas_built_before = ast::lambdas_built;
+  const std::uint64_t functions_built_before = ast::functions_built;
   auto parsed = parse_one_statement(sql, dialect, options.complexity_guard);
   if (!parsed) return std::move(parsed).failure();
   ast::ExprPtr statement = unwrap_statement(std::move(*parsed));
@@ -171,8 +172,9 @@ Result<QueryAnalysis> analyze_query_statement(std::string_view sql, const Analyz
   ast::ExprPtr analysed = ast::lambdas_built == lambdas_built_before && !semantic::contains_with_value(*statement, dialect)
                               ? std::move(statement)
                               : semantic::bind_lambda_parameters(std::move(statement), dialect);
-  // Date parts written as words are no columns in any form the analysis reads.
-  optimizer::mark_date_part_words(*analysed);
+  // Date parts written as words are no columns in any form the analysis reads. Only calls the
+  // parser leaves untyped take them: a tree built without one holds none.
+  if (ast::functions_built != functions_built_before) optimizer::mark_date_part_words(*analysed);
   const ast::ExprPtr written = copy_node(*analysed);  // W: the query as written, never changed
 
   const std::shared_ptr<const PreparedSchema> prepared =

@@ -47,6 +47,7 @@ ExprPtr::ExprPtr(const ExprPtr& other) {
   }
   ++nodes_built;
   if (src.kind_ == Kind::Lambda) ++lambdas_built;
+  if (src.kind_ == Kind::Function) ++functions_built;
   node_ = ::new (memory) Expression(src.kind_);
 }
 

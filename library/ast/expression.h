@@ -233,6 +233,9 @@ inline thread_local std::uint64_t nodes_built [[gnu::tls_model("initial-exec")]]
 // Lambda nodes built on this thread so far: a tree made while the count stood still holds no
 // lambda, so its parameters need no binding.
 inline thread_local std::uint64_t lambdas_built [[gnu::tls_model("initial-exec")]] = 0;
+// Function call nodes (Kind::Function) built on this thread so far: a tree made while the count
+// stood still holds no call of a name the parser does not type, such as DATE_TRUNC.
+inline thread_local std::uint64_t functions_built [[gnu::tls_model("initial-exec")]] = 0;
 
 // A node lives in one allocation: this 8-byte header, then its payload at kPayloadOffset.
 // Only ExprPtr creates and frees nodes.
@@ -309,6 +312,7 @@ template <class P, class Construct>
   }
   ++nodes_built;
   if (kind == Kind::Lambda) ++lambdas_built;
+  if (kind == Kind::Function) ++functions_built;
   return ExprPtr(::new (memory) Expression(kind));
 }
 

@@ -49,9 +49,9 @@ bool selects_unaliased_subquery(const ast::Select& select) {
 }  // namespace
 
 QualifyResult qualify_for_analysis(ast::ExprPtr statement, const SchemaIndexLookup& schema,
-                                   std::optional<DialectType> dialect, bool outputs_only) {
+                                   std::optional<DialectType> dialect, bool outputs_only, bool parts_marked) {
   if (!dialect) dialect = schema.dialect();
-  if (statement) mark_date_part_words(*statement);
+  if (statement && !parts_marked) mark_date_part_words(*statement);
   const QualifyColumnsOptions columns{.replace_alias_references = true,
                                       .expand_wildcards = true,
                                       .allow_unresolved = true,

@@ -16,9 +16,11 @@ namespace trelvane::optimizer {
 
 // Without a dialect, the schema's. The error is column qualification's, untranslated: each
 // caller words its own message around it. With `outputs_only`, only the projections have their
-// bare columns qualified (BareColumns::InOutputs).
+// bare columns qualified (BareColumns::InOutputs). With `parts_marked`, the caller has read the
+// date parts written as words already (mark_date_part_words), and the tree is not searched again.
 QualifyResult qualify_for_analysis(ast::ExprPtr statement, const SchemaIndexLookup& schema,
-                                   std::optional<DialectType> dialect = std::nullopt, bool outputs_only = false);
+                                   std::optional<DialectType> dialect = std::nullopt, bool outputs_only = false,
+                                   bool parts_marked = false);
 
 // Date parts written as words (DATE_TRUNC(ts, MINUTE)) are read as words, never as columns.
 // Without a schema, analysis and lineage take the statement in the same form qualification
