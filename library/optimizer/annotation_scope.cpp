@@ -33,6 +33,13 @@ void AnnotationScope::Source::add(std::string key, ast::DataType type, bool in_k
   keys_in_key_form_ = keys_in_key_form_ && in_key_form;
 }
 
+const ast::DataType* AnnotationScope::Source::find(std::string_view key, std::uint64_t hash) const {
+  if (!table_) return held_ ? held_->find(key, hash) : columns_.find(key);
+  if (!table_->may_hold(hash)) return nullptr;
+  const std::uint32_t position = table_->position_of(key, hash);
+  return position ? table_->types_in_order[position - 1] : nullptr;
+}
+
 const AnnotationScope::Source* AnnotationScope::source_under(std::string_view key) const { return sources_.find(key); }
 
 void AnnotationScope::put_source(std::string key, Source source) {
@@ -226,10 +233,11 @@ AnnotationScope::HeldType AnnotationScope::held_column_type(std::string_view tab
     return {.type = found->find(column_key_view(column, storage))};
   }
   const std::string_view key = column_key_view(column, storage);
+  const std::uint64_t hash = semantic::name_hash(key);
   const ast::DataType* type = nullptr;
   std::size_t holders = 0;
   for (const auto& [name, source] : sources_)
-    if (const ast::DataType* held = source.find(key)) {
+    if (const ast::DataType* held = source.find(key, hash)) {
       type = held;
       ++holders;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,9 @@ class AnnotationScope final : public SchemaLookup {
       return source;
     }
     const ast::DataType* find(std::string_view key) const;
+    // The same with the key's name_hash given: an unqualified name is asked of every source,
+    // and is hashed once for all of them.
+    const ast::DataType* find(std::string_view key, std::uint64_t hash) const;
     // Adds a column, or gives a known one the new type; never on a view. `in_key_form` tells
     // whether the key reads as it stands in the scope that holds the source.
     void add(std::string key, ast::DataType type, bool in_key_form);
