@@ -250,12 +250,48 @@ ExprPtr trunc_to_shifted_week(ExprPtr x, std::optional<std::string_view> shift) 
   return fn("DATE_TRUNC", str("WEEK"), std::move(x));
 }
 
+// The ISO number (Monday 1 to Sunday 7) of the day a week unit's weeks start on.
+std::optional<std::int64_t> week_first_day(std::string_view u) {
+  struct First {
+    std::string_view unit;
+    std::int64_t day;
+  };
+  static constexpr First kFirsts[] = {
+      {"WEEK", 7},          {"ISOWEEK", 1},         {"WEEK(SUNDAY)", 7}, {"WEEK(MONDAY)", 1}, {"WEEK(TUESDAY)", 2},
+      {"WEEK(WEDNESDAY)", 3}, {"WEEK(THURSDAY)", 4}, {"WEEK(FRIDAY)", 5}, {"WEEK(SATURDAY)", 6},
+  };
+  for (const First& f : kFirsts)
+    if (f.unit == u) return f.day;
+  return std::nullopt;
+}
+
+// The week boundaries crossed, for targets whose own week difference follows a session setting
+// (Snowflake's WEEK_START) or counts Sunday weeks only (T-SQL's, whatever DATEFIRST says).
+std::optional<ExprPtr> week_boundaries(D target, std::int64_t first, ExprPtr& later, ExprPtr& earlier) {
+  if (target == D::Snowflake) {
+    // Both moved back to their week's first day: the days between them are whole weeks.
+    ExprPtr days = fn("DATEDIFF", identifier("DAY"), snowflake_week_start(date_string(std::move(earlier)), first),
+                      snowflake_week_start(date_string(std::move(later)), first));
+    return cast_to(bin(Kind::Div, std::move(days), num(7)), DataType{DataType::BigInt{}});
+  }
+  if (target == D::TSQL || target == D::Fabric) {
+    // Moved so that the weeks' first day falls on a Sunday.
+    auto moved = [&](ExprPtr x) {
+      return first == 7 ? std::move(x) : fn("DATEADD", identifier("DAY"), num(-first), std::move(x));
+    };
+    return fn("DATEDIFF", identifier("WEEK"), moved(std::move(earlier)), moved(std::move(later)));
+  }
+  return std::nullopt;
+}
+
 Result<ExprPtr> date_diff(Call& c) {
   const std::string u = canonical_upper_name(c.arg(3));
   ExprPtr later = c.take(1);
   ExprPtr earlier = c.take(2);
   // The boundaries crossed, as DATE_DIFF counts them, where the target counts whole units.
   if (auto span = calendar_boundaries(c.target(), u, later, earlier)) return std::move(*span);
+  if (const auto first = week_first_day(u))
+    if (auto span = week_boundaries(c.target(), *first, later, earlier)) return std::move(*span);
   switch (c.target()) {
     case D::MySQL:
       // MySQL's DATEDIFF counts days only.
@@ -297,7 +333,12 @@ Result<ExprPtr> date_diff(Call& c) {
       if (u == "DAY") return integer_cast(sqlite_day_span(std::move(later), std::move(earlier)));
       return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units",
                     fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later)));
-    default: return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+    default: {
+      ExprPtr diff = fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+      // No other DATEDIFF reads a week's first day.
+      if (u == "ISOWEEK" || u.starts_with("WEEK(")) return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units", std::move(diff));
+      return diff;
+    }
   }
 }
 

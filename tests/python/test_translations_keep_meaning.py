@@ -1,0 +1,147 @@
+"""Translations that once came out in a form the target rejects, or that changed the value,
+without a note: each is now written in a form the target reads with the source's meaning, or
+noted (a warning at the default level, an error at the strict one). Where one of the engines
+the tests start runs the target, the text runs there and gives the source's value."""
+
+import re
+import warnings
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+# (source, target, SQL, the text written): written without a note, and read back in the target.
+WRITTEN = [
+    # BigQuery's weeks from a given day: Snowflake's week difference follows WEEK_START, so the
+    # days between the weeks' first days are counted; T-SQL's counts Sunday weeks, so both days
+    # move onto a Sunday.
+    ("bigquery", "snowflake", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
+     "SELECT CAST(DATEDIFF(DAY, DATEADD(DAY, 1 - DAYOFWEEKISO(b), DATE_TRUNC('DAY', b)), "
+     "DATEADD(DAY, 1 - DAYOFWEEKISO(a), DATE_TRUNC('DAY', a))) / 7 AS BIGINT) FROM t"),
+    ("bigquery", "snowflake", "SELECT DATE_DIFF(a, b, WEEK) FROM t",
+     "SELECT CAST(DATEDIFF(DAY, DATEADD(DAY, -(DAYOFWEEKISO(b) % 7), DATE_TRUNC('DAY', b)), "
+     "DATEADD(DAY, -(DAYOFWEEKISO(a) % 7), DATE_TRUNC('DAY', a))) / 7 AS BIGINT) FROM t"),
+    ("bigquery", "tsql", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
+     "SELECT DATEDIFF(WEEK, DATEADD(DAY, -1, b), DATEADD(DAY, -1, a)) FROM t"),
+    ("bigquery", "tsql", "SELECT DATE_DIFF(a, b, WEEK(SUNDAY)) FROM t", "SELECT DATEDIFF(WEEK, b, a) FROM t"),
+    ("bigquery", "fabric", "SELECT DATE_DIFF(a, b, WEEK(SATURDAY)) FROM t",
+     "SELECT DATEDIFF(WEEK, DATEADD(DAY, -6, b), DATEADD(DAY, -6, a)) FROM t"),
+    # BigQuery's UNNEST sees the tables before it without LATERAL; a table alias alone names the
+    # one value column in both.
+    ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) AS x(u)", "SELECT * FROM t, UNNEST(t.arr) AS u"),
+    ("postgres", "bigquery", "SELECT x FROM t CROSS JOIN LATERAL UNNEST(t.arr) AS x",
+     "SELECT x FROM t CROSS JOIN UNNEST(t.arr) AS x"),
+    ("postgres", "bigquery", "SELECT x FROM t, UNNEST(t.arr) AS x", "SELECT x FROM t, UNNEST(t.arr) AS x"),
+    ("duckdb", "bigquery", "SELECT x FROM t LEFT JOIN LATERAL UNNEST(t.arr) AS x ON TRUE",
+     "SELECT x FROM t LEFT JOIN UNNEST(t.arr) AS x ON TRUE"),
+    # Spark's CHARINDEX is its LOCATE; BigQuery has none of its own.
+    ("spark", "postgres", "SELECT CHARINDEX(a, b) FROM t", "SELECT POSITION(a IN b) FROM t"),
+    ("bigquery", "postgres", "SELECT CHARINDEX(a, b, c) FROM t",
+     "SELECT CASE WHEN POSITION(a IN SUBSTRING(b FROM c)) = 0 THEN 0 ELSE POSITION(a IN SUBSTRING(b FROM c)) + c - 1 END FROM t"),
+    # ORDER BY ALL for MySQL: each position's NULL placement is spelled out where MySQL's differs.
+    ("duckdb", "mysql", "SELECT a, b FROM t ORDER BY ALL",
+     "SELECT a, b FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a, CASE WHEN t.b IS NULL THEN 1 ELSE 0 END, t.b"),
+    ("duckdb", "mysql", "SELECT a, b FROM t ORDER BY ALL NULLS FIRST", "SELECT a, b FROM t ORDER BY 1, 2"),
+    ("spark", "mysql", "SELECT a FROM t ORDER BY ALL DESC NULLS FIRST",
+     "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END DESC, t.a DESC"),
+    # A literal part keeps its translation.
+    ("postgres", "tsql", "SELECT DATE_PART(E'year', d) FROM t", "SELECT CAST(DATEPART(year, d) AS FLOAT) FROM t"),
+    ("postgres", "tsql", "SELECT DATE_PART(E'second', d) FROM t",
+     "SELECT CAST(DATEPART(SECOND, d) + DATEPART(MICROSECOND, d) / 1000000.0 AS FLOAT) FROM t"),
+    ("postgres", "snowflake", "SELECT DATE_PART('year', d) FROM t", "SELECT DATE_PART(year, d) FROM t"),
+    # PostgreSQL's part is a value: a column stays one, never the unit of its name.
+    ("postgres", "postgres", "SELECT DATE_PART(p, ts) FROM t", "SELECT DATE_PART((p), ts) FROM t"),
+]
+
+NOT_A_NAME = "a date part that is not a name (NULL, a number or an expression) is not supported in "
+
+# (source, target, SQL, the note): the target has no such form.
+NOTED = [
+    # A part computed per row: the target reads a part's name only.
+    ("postgres", "snowflake", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "snowflake"),
+    ("postgres", "tsql", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "tsql"),
+    ("postgres", "tsql", "SELECT DATE_PART((p), ts) FROM t", NOT_A_NAME + "tsql"),
+    ("postgres", "tsql", "SELECT DATE_PART(p || 'x', ts) FROM t", NOT_A_NAME + "tsql"),
+    ("postgres", "bigquery", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "bigquery"),
+    # No other DATEDIFF reads a week's first day.
+    ("bigquery", "spark", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
+     "BigQuery DATE_DIFF in WEEK(MONDAY) units is not supported in spark"),
+    ("bigquery", "redshift", "SELECT DATE_DIFF(a, b, ISOWEEK) FROM t",
+     "BigQuery DATE_DIFF in ISOWEEK units is not supported in redshift"),
+    # PostgreSQL counts the ordinality from 1, BigQuery's offset from 0.
+    ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY AS x(u, o)",
+     "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    ("postgres", "bigquery", "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x",
+     "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+]
+
+# (source, target, SQL, the error at every level): no form keeps the meaning.
+REFUSED_ALWAYS = [
+    # DuckDB's ORDER BY ALL in an aggregate is one aggregate per column of the FROM.
+    ("duckdb", "postgres", "SELECT first(a ORDER BY ALL) FROM t",
+     "DuckDB's ORDER BY ALL in an aggregate (one aggregate per column of the FROM) is not supported in postgresql"),
+]
+
+# What the ordinality cases are written as, each the one text for its case.
+NOTED_TEXTS = {
+    "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY AS x(u, o)": "SELECT * FROM t, UNNEST(t.arr) AS u WITH OFFSET AS o",
+    "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x": "SELECT * FROM t, UNNEST(t.arr) AS x WITH OFFSET AS ordinality",
+}
+
+
+def _written(m, sql, source, target):
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        written = m.transpile(sql, read=source, write=target)
+    return written, [str(note.message) for note in notes]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_translations_are_written_without_a_note_and_read_back(m, source, target, sql, text):
+    assert _written(m, sql, source, target) == ([text], [])
+    assert len(m.parse(text, target)) == 1
+
+
+@pytest.mark.parametrize("source, target, sql, note", NOTED)
+def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
+    written, notes = _written(m, sql, source, target)
+    assert note in notes and written
+    if sql in NOTED_TEXTS:
+        assert written == [NOTED_TEXTS[sql]]
+    with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+@pytest.mark.parametrize("source, target, sql, error", REFUSED_ALWAYS)
+@pytest.mark.parametrize("level", ["warn", "raise"])
+def test_forms_no_rewrite_keeps_are_refused_at_every_level(m, source, target, sql, error, level):
+    with pytest.raises(m.TranspileError, match=re.escape(error)):
+        m.transpile(sql, read=source, write=target, unsupported_level=level)
+
+
+VALUE_TABLE = value_table("keep_meaning")
+
+CASES = [
+    # A search from a start: the position in the whole text, 0 where none follows the start.
+    ("bigquery", "SELECT id, CHARINDEX('l', s, 5) FROM vals ORDER BY id", [(1, 0), (2, 0), (3, None), (4, 0), (5, 10)]),
+    ("spark", "SELECT id, CHARINDEX('l', s, 5) FROM vals ORDER BY id", [(1, 0), (2, 0), (3, None), (4, 0), (5, 10)]),
+    # DuckDB's ORDER BY ALL puts NULLs last either way unless it says otherwise.
+    ("duckdb", "SELECT n, id FROM vals ORDER BY ALL", [(-7, 2), (0, 4), (3, 5), (7, 1), (None, 3)]),
+    ("duckdb", "SELECT n, id FROM vals ORDER BY ALL DESC", [(7, 1), (3, 5), (0, 4), (-7, 2), (None, 3)]),
+    ("duckdb", "SELECT n, id FROM vals ORDER BY ALL NULLS FIRST", [(None, 3), (-7, 2), (0, 4), (3, 5), (7, 1)]),
+    ("duckdb", "SELECT n FROM vals WHERE id > 2 UNION ALL SELECT id FROM vals WHERE id < 3 ORDER BY ALL",
+     [0, 1, 2, 3, None]),
+]
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE)
+
+
+@pytest.mark.parametrize("engine", ["postgres", "duckdb"])
+def test_a_date_part_named_by_a_column_is_read_per_row(m, value_table, engine):
+    sql = ("SELECT DATE_PART(p, TIMESTAMP '2024-05-06 07:08:09') FROM "
+           "(SELECT 'year' AS p UNION ALL SELECT 'month' UNION ALL SELECT 'hour') AS q ORDER BY 1")
+    [text] = m.transpile(sql, read="postgres", write=engine, unsupported_level="raise")
+    assert known_values.normal_rows(value_table[engine].execute(text)) == known_values.normal_rows([(5,), (7,), (2024,)])
