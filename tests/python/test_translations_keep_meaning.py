@@ -52,6 +52,38 @@ WRITTEN = [
     ("postgres", "snowflake", "SELECT DATE_PART('year', d) FROM t", "SELECT DATE_PART(year, d) FROM t"),
     # PostgreSQL's part is a value: a column stays one, never the unit of its name.
     ("postgres", "postgres", "SELECT DATE_PART(p, ts) FROM t", "SELECT DATE_PART((p), ts) FROM t"),
+    # ClickHouse's row value is its tuple.
+    ("bigquery", "clickhouse", "SELECT STRUCT(1, 'x')", "SELECT tuple(1, 'x')"),
+    ("postgres", "clickhouse", "SELECT ROW(1, 'x')", "SELECT tuple(1, 'x')"),
+    # Teradata's session table is a volatile one that keeps its rows past a commit; a table made
+    # from a query says WITH DATA, and keeps duplicate rows as MULTISET.
+    ("tsql", "teradata", "SELECT a INTO #t FROM s",
+     "CREATE MULTISET VOLATILE TABLE t AS (SELECT a FROM s) WITH DATA ON COMMIT PRESERVE ROWS"),
+    ("postgres", "teradata", "CREATE TEMPORARY TABLE t (a INT)", "CREATE MULTISET VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS"),
+    ("postgres", "teradata", "CREATE TABLE t AS SELECT a FROM s UNION SELECT b FROM u",
+     "CREATE MULTISET TABLE t AS (SELECT a FROM s UNION SELECT b FROM u) WITH DATA"),
+    ("snowflake", "teradata", "CREATE TRANSIENT TABLE t AS SELECT a FROM s", "CREATE MULTISET TABLE t AS (SELECT a FROM s) WITH DATA"),
+    ("teradata", "teradata", "CREATE VOLATILE TABLE t AS (SELECT a FROM s) WITH DATA ON COMMIT PRESERVE ROWS",
+     "CREATE VOLATILE TABLE t AS (SELECT a FROM s) WITH DATA ON COMMIT PRESERVE ROWS"),
+    # A quoted stage name keeps its quotes: unquoted it names another stage.
+    ("snowflake", "snowflake", 'COPY INTO t FROM @%"My T"/p', 'COPY INTO t FROM \'@%"My T"/p\''),
+    ("snowflake", "snowflake", 'COPY INTO t FROM @db."My S"/p/', 'COPY INTO t FROM \'@db."My S"/p/\''),
+    # The comment after a ternary's last branch follows the whole, once.
+    ("clickhouse", "clickhouse", "SELECT a ? b : c /* x */ FROM t", "SELECT CASE WHEN a THEN b ELSE c END /* x */ FROM t"),
+    ("clickhouse", "clickhouse", "SELECT a ? b /* x */ FROM t", "SELECT CASE WHEN a THEN b ELSE NULL END /* x */ FROM t"),
+    ("clickhouse", "postgres", "SELECT a ? b /* x */ : c + 1 /* y */ AS z FROM t",
+     "SELECT CASE WHEN a THEN b /* x */ ELSE c + 1 END /* y */ AS z FROM t"),
+    # PostgreSQL's SELECT ... INTO [TEMPORARY | TEMP | UNLOGGED] [TABLE] t.
+    ("postgres", "postgres", "SELECT * INTO TEMPORARY TABLE t FROM s", "SELECT * INTO TEMPORARY t FROM s"),
+    ("postgres", "postgres", "SELECT * INTO TEMP TABLE t FROM s", "SELECT * INTO TEMPORARY t FROM s"),
+    ("postgres", "postgres", "SELECT * INTO UNLOGGED TABLE t FROM s", "SELECT * INTO UNLOGGED t FROM s"),
+    ("postgres", "postgres", "SELECT * INTO TABLE t FROM s", "SELECT * INTO t FROM s"),
+    ("postgres", "postgres", "SELECT * INTO temp FROM s", "SELECT * INTO temp FROM s"),
+    ("postgres", "tsql", "SELECT * INTO TEMP t FROM s", "SELECT * INTO #t FROM s"),
+    ("postgres", "duckdb", "SELECT * INTO TEMPORARY TABLE t FROM s", "CREATE TEMPORARY TABLE t AS SELECT * FROM s"),
+    ("postgres", "mysql", "SELECT * INTO UNLOGGED s1.t FROM s", "CREATE TABLE s1.t AS SELECT * FROM s"),
+    # The table made keeps its schema.
+    ("tsql", "bigquery", "SELECT a INTO dbo.t FROM s", "CREATE TABLE dbo.t AS SELECT a FROM s"),
 ]
 
 NOT_A_NAME = "a date part that is not a name (NULL, a number or an expression) is not supported in "
@@ -74,6 +106,10 @@ NOTED = [
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
     ("postgres", "bigquery", "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x",
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    # ClickHouse's tuple() keeps its values by position only.
+    ("bigquery", "clickhouse", "SELECT STRUCT(1 AS a, 'x' AS b)", "struct field names, which ClickHouse's tuple() keeps by position only"),
+    ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t",
+     "struct field names, which ClickHouse's tuple() keeps by position only"),
 ]
 
 # (source, target, SQL, the error at every level): no form keeps the meaning.
@@ -137,6 +173,22 @@ CASES = [
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
     VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE)
+
+
+def test_select_into_a_postgres_temporary_table_runs_on_every_engine(m, value_table):
+    counts = {}
+    for engine in known_values.TARGETS:
+        database = value_table[engine]
+        [text] = m.transpile("SELECT id INTO TEMPORARY TABLE chg FROM vals WHERE id < 3", read="postgres", write=engine,
+                             unsupported_level="raise")
+        cursor = database.connection.cursor()
+        try:
+            cursor.execute(text)
+            counts[engine] = known_values.normal_rows(database.execute("SELECT COUNT(*) FROM chg"))
+        finally:
+            cursor.execute("DROP TABLE chg")
+            cursor.close()
+    assert counts == {engine: known_values.normal_rows([(2,)]) for engine in known_values.TARGETS}
 
 
 @pytest.mark.parametrize("engine", ["postgres", "duckdb"])

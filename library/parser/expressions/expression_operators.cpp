@@ -80,8 +80,14 @@ Result<ExprPtr> parse_clickhouse_ternary(Parser& p, ExprPtr condition, Branch&& 
   ExprPtr then_value = TRY(branch(true));
   ExprPtr else_value;
   if (p.consume(TT::Colon)) else_value = TRY(branch(false));
+  // The comments after the last branch end the whole ternary, which is written as one node
+  // (CASE ... END): they follow it, once.
+  ExprPtr& last = else_value ? else_value : then_value;
+  std::vector<std::string> after = last ? comments_held_on_right_edge(*last) : std::vector<std::string>{};
+  take_comments_from_right_edge(last, after);
   if (!else_value) else_value = make_null();
-  return make_if(std::move(condition), std::move(then_value), std::move(else_value));
+  ExprPtr ternary = make_if(std::move(condition), std::move(then_value), std::move(else_value));
+  return after.empty() ? std::move(ternary) : make_annotated(std::move(ternary), std::move(after));
 }
 
 // --- arithmetic levels ---
