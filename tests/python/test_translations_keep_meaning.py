@@ -96,6 +96,12 @@ NOTED = [
     ("postgres", "tsql", "SELECT DATE_PART((p), ts) FROM t", NOT_A_NAME + "tsql"),
     ("postgres", "tsql", "SELECT DATE_PART(p || 'x', ts) FROM t", NOT_A_NAME + "tsql"),
     ("postgres", "bigquery", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "bigquery"),
+    # Targets with no DATE_PART, or one that reads its part's name only.
+    ("postgres", "sqlite", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "sqlite"),
+    ("postgres", "redshift", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "redshift"),
+    ("postgres", "clickhouse", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "clickhouse"),
+    ("duckdb", "trino", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "trino"),
+    ("duckdb", "oracle", "SELECT DATE_PART(p || 'x', ts) FROM t", NOT_A_NAME + "oracle"),
     # No other DATEDIFF reads a week's first day.
     ("bigquery", "spark", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
      "BigQuery DATE_DIFF in WEEK(MONDAY) units is not supported in spark"),

@@ -933,11 +933,16 @@ Result<ExprPtr> timestamp_millis(Call& c) { return fn("TIMESTAMP_MILLIS", c.take
 Result<ExprPtr> epoch_ms(Call& c) { return fn("EPOCH_MS", c.take(1)); }
 Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 
+// The targets whose DATE_PART reads its part from a value, one computed per row too.
+constexpr DialectSet kPartValueTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB, D::Generic};
+
 #define DATE_PART_ROWS(NAME)                                                       \
   kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::BigQuery, D::TSQL, D::Fabric, D::SQLite}, escaped_unit, \
              "a date part named by an escape string with a backslash"),             \
       kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::TSQL, D::Fabric, D::Snowflake, D::BigQuery}, unnamed_unit, \
                  "a date part that is not a name (NULL, a number or an expression)"), \
+      kept(NAME, kPartValueTargets, unnamed_unit),                                  \
+      kept_noted_others(NAME, unnamed_unit, "a date part that is not a name (NULL, a number or an expression)"), \
       row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, kMySqlFamily, epoch_unit, epoch_seconds_mysql),                    \
