@@ -73,6 +73,11 @@ WRITTEN = [
     ("clickhouse", "clickhouse", "SELECT a ? b /* x */ FROM t", "SELECT CASE WHEN a THEN b ELSE NULL END /* x */ FROM t"),
     ("clickhouse", "postgres", "SELECT a ? b /* x */ : c + 1 /* y */ AS z FROM t",
      "SELECT CASE WHEN a THEN b /* x */ ELSE c + 1 END /* y */ AS z FROM t"),
+    # A ternary's branch may be a ternary of its own.
+    ("clickhouse", "clickhouse", "SELECT a ? b : d ? e : f FROM t",
+     "SELECT CASE WHEN a THEN b ELSE CASE WHEN d THEN e ELSE f END END FROM t"),
+    ("clickhouse", "clickhouse", "SELECT a ? b ? c : d : e FROM t",
+     "SELECT CASE WHEN a THEN CASE WHEN b THEN c ELSE d END ELSE e END FROM t"),
     # PostgreSQL's SELECT ... INTO [TEMPORARY | TEMP | UNLOGGED] [TABLE] t.
     ("postgres", "postgres", "SELECT * INTO TEMPORARY TABLE t FROM s", "SELECT * INTO TEMPORARY t FROM s"),
     ("postgres", "postgres", "SELECT * INTO TEMP TABLE t FROM s", "SELECT * INTO TEMPORARY t FROM s"),

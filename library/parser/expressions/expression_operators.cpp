@@ -606,6 +606,15 @@ Result<ExprPtr> parse_expression(Parser& p) {
 
 namespace {
 
+// A branch of a ClickHouse ternary read after a boolean chain, itself a ternary perhaps:
+// a ? b : c ? d : e is a ? b : (c ? d : e), and a ? b ? c : d : e is a ? (b ? c : d) : e.
+Result<ExprPtr> parse_ternary_branch(Parser& p) {
+  return guarded_level(p, [&]() -> Result<ExprPtr> {
+    ExprPtr branch = TRY(parse_boolean_chain(p));
+    return parse_clickhouse_ternary(p, std::move(branch), [&](bool) { return parse_ternary_branch(p); });
+  });
+}
+
 // The assignments and the ClickHouse forms after a first boolean chain.
 Result<ExprPtr> parse_ternary_rest(Parser& p, ExprPtr left) {
   while (p.consume(TT::ColonEq)) {
@@ -613,7 +622,7 @@ Result<ExprPtr> parse_ternary_rest(Parser& p, ExprPtr left) {
     left = make_binary(Kind::PropertyEQ, std::move(left), std::move(right));
   }
   if (!p.is(DialectType::ClickHouse)) return left;
-  left = TRY(parse_clickhouse_ternary(p, std::move(left), [&](bool) { return parse_boolean_chain(p); }));
+  left = TRY(parse_clickhouse_ternary(p, std::move(left), [&](bool) { return parse_ternary_branch(p); }));
   while (p.at(TT::Apply) && p.peek_is(1, TT::LParen)) {
     p.index += 2;
     ast::Apply apply;
