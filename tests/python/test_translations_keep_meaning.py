@@ -39,6 +39,10 @@ WRITTEN = [
     ("spark", "postgres", "SELECT CHARINDEX(a, b) FROM t", "SELECT POSITION(a IN b) FROM t"),
     ("bigquery", "postgres", "SELECT CHARINDEX(a, b, c) FROM t",
      "SELECT CASE WHEN POSITION(a IN SUBSTRING(b FROM c)) = 0 THEN 0 ELSE POSITION(a IN SUBSTRING(b FROM c)) + c - 1 END FROM t"),
+    # CockroachDB and Dune search as their families do, not by the generic name.
+    ("tsql", "cockroachdb", "SELECT CHARINDEX(a, b), CHARINDEX(a, b, 3) FROM t",
+     "SELECT STRPOS(b, a), CASE WHEN STRPOS(SUBSTRING(b FROM 3), a) = 0 THEN 0 ELSE STRPOS(SUBSTRING(b FROM 3), a) + 3 - 1 END FROM t"),
+    ("generic", "dune", "SELECT CHARINDEX(a, b) FROM t", "SELECT STRPOS(b, a) FROM t"),
     # ORDER BY ALL for MySQL: each position's NULL placement is spelled out where MySQL's differs.
     ("duckdb", "mysql", "SELECT a, b FROM t ORDER BY ALL",
      "SELECT a, b FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a, CASE WHEN t.b IS NULL THEN 1 ELSE 0 END, t.b"),
