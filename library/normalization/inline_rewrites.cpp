@@ -909,8 +909,6 @@ bool unnest_alias_for_bigquery(ExprPtr& node, const NormalizationContext&) {
   const std::size_t columns = 1 + unnest.expressions.size() + (unnest.with_ordinality ? 1 : 0);
   if (names.size() > columns) dialects::note_unsupported("column names beyond the columns UNNEST gives");
   if (unnest.with_ordinality && !unnest.offset_alias && names.size() <= columns) {
-    // The source counts positions from 1, BigQuery's offset from 0.
-    dialects::note_unsupported("an ordinality column, which BigQuery's offset counts from 0");
     unnest.offset_alias = names.size() == columns ? std::move(names.back()) : make_identifier("ordinality");
     unnest.alias = std::move(names.front());
     node = std::move(alias.this_);
@@ -919,6 +917,13 @@ bool unnest_alias_for_bigquery(ExprPtr& node, const NormalizationContext&) {
   alias.alias = std::move(names.front());
   names.clear();
   return true;
+}
+
+// The source counts an ordinality from 1, BigQuery's offset from 0.
+bool note_ordinality_for_bigquery(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<UnnestFunc>().with_ordinality)
+    dialects::note_unsupported("an ordinality column, which BigQuery's offset counts from 0");
+  return false;
 }
 
 // BigQuery's UNNEST sees the tables before it without LATERAL: the aliased UNNEST it stands for.
@@ -2180,6 +2185,8 @@ constexpr InlineRule kSourceRules[] = {
      unnest_alias_for_bigquery},
     {Kind::Lateral, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
      lateral_unnest_for_bigquery},
+    {Kind::Unnest, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
+     note_ordinality_for_bigquery},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::SQLite; },
      sqlite_generate_series_columns},
     {Kind::Subscript,

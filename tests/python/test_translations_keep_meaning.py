@@ -121,6 +121,8 @@ NOTED = [
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
     ("postgres", "bigquery", "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x",
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY",
+     "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
     # ClickHouse's tuple() keeps its values by position only.
     ("bigquery", "clickhouse", "SELECT STRUCT(1 AS a, 'x' AS b)", "struct field names, which ClickHouse's tuple() keeps by position only"),
     ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t",
@@ -138,6 +140,7 @@ REFUSED_ALWAYS = [
 NOTED_TEXTS = {
     "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY AS x(u, o)": "SELECT * FROM t, UNNEST(t.arr) AS u WITH OFFSET AS o",
     "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x": "SELECT * FROM t, UNNEST(t.arr) AS x WITH OFFSET AS ordinality",
+    "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY": "SELECT * FROM t, UNNEST(t.arr) WITH OFFSET AS offset",
 }
 
 
