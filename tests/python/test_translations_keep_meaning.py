@@ -54,6 +54,7 @@ WRITTEN = [
     ("postgres", "tsql", "SELECT DATE_PART(E'second', d) FROM t",
      "SELECT CAST(DATEPART(SECOND, d) + DATEPART(MICROSECOND, d) / 1000000.0 AS FLOAT) FROM t"),
     ("postgres", "snowflake", "SELECT DATE_PART('year', d) FROM t", "SELECT DATE_PART(year, d) FROM t"),
+    ("postgres", "tsql", "SELECT DATE_PART('year'::text, d) FROM t", "SELECT CAST(DATEPART(year, d) AS FLOAT) FROM t"),
     # PostgreSQL's part is a value: a column stays one, never the unit of its name.
     ("postgres", "postgres", "SELECT DATE_PART(p, ts) FROM t", "SELECT DATE_PART((p), ts) FROM t"),
     # ClickHouse's row value is its tuple.
