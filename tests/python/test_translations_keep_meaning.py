@@ -27,6 +27,12 @@ WRITTEN = [
     ("bigquery", "tsql", "SELECT DATE_DIFF(a, b, WEEK(SUNDAY)) FROM t", "SELECT DATEDIFF(WEEK, b, a) FROM t"),
     ("bigquery", "fabric", "SELECT DATE_DIFF(a, b, WEEK(SATURDAY)) FROM t",
      "SELECT DATEDIFF(WEEK, DATEADD(DAY, -6, b), DATEADD(DAY, -6, a)) FROM t"),
+    # The Presto family counts Monday weeks as DuckDB does; it has no DATEDIFF.
+    ("bigquery", "trino", "SELECT DATE_DIFF(a, b, WEEK), DATE_DIFF(a, b, DAY) FROM t",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', b + INTERVAL '1' DAY), DATE_TRUNC('WEEK', a + INTERVAL '1' DAY)), "
+     "DATE_DIFF('DAY', b, a) FROM t"),
+    ("bigquery", "athena", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', b), DATE_TRUNC('WEEK', a)) FROM t"),
     # BigQuery's UNNEST sees the tables before it without LATERAL; a table alias alone names the
     # one value column in both.
     ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) AS x(u)", "SELECT * FROM t, UNNEST(t.arr) AS u"),

@@ -301,7 +301,13 @@ Result<ExprPtr> date_diff(Call& c) {
     case D::BigQuery:
       return fn(c.function().name, date_string(std::move(later)), date_string(std::move(earlier)),
                 identifier(u == "WEEK(SUNDAY)" ? "WEEK" : u));
-    case D::DuckDB: {
+    // DuckDB's and the Presto family's DATE_DIFF('unit', start, end); their weeks start on a
+    // Monday, so both dates move onto the weeks BigQuery's unit counts.
+    case D::DuckDB:
+    case D::Trino:
+    case D::Presto:
+    case D::Athena:
+    case D::Dune: {
       later = date_string(std::move(later));
       earlier = date_string(std::move(earlier));
       if (auto shift = week_shift(u))
