@@ -184,6 +184,11 @@ def test_forms_no_rewrite_keeps_are_refused_at_every_level(m, source, target, sq
 VALUE_TABLE = value_table("keep_meaning")
 
 CASES = [
+    # BigQuery's weeks start on Sunday, or on the day named: 2024-01-06 is a Saturday.
+    ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-08', DATE '2024-01-06', WEEK), "
+     "DATE_DIFF(DATE '2024-01-07', DATE '2024-01-06', WEEK(MONDAY)), DATE_DIFF(DATE '2024-01-08', DATE '2024-01-06', ISOWEEK), "
+     "DATE_DIFF(DATE '2024-01-13', DATE '2024-01-06', WEEK(SATURDAY)), DATE_DIFF(DATE '2024-01-12', DATE '2024-01-06', WEEK(SATURDAY)), "
+     "DATE_DIFF(DATE '2024-01-06', DATE '2024-01-21', WEEK)", [(1, 0, 1, 1, 0, -3)]),
     # A search from a start: the position in the whole text, 0 where none follows the start.
     ("bigquery", "SELECT id, CHARINDEX('l', s, 5) FROM vals ORDER BY id", [(1, 0), (2, 0), (3, None), (4, 0), (5, 10)]),
     ("spark", "SELECT id, CHARINDEX('l', s, 5) FROM vals ORDER BY id", [(1, 0), (2, 0), (3, None), (4, 0), (5, 10)]),

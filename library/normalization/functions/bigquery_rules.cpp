@@ -250,36 +250,33 @@ ExprPtr trunc_to_shifted_week(ExprPtr x, std::optional<std::string_view> shift) 
   return fn("DATE_TRUNC", str("WEEK"), std::move(x));
 }
 
-// The ISO number (Monday 1 to Sunday 7) of the day a week unit's weeks start on.
-std::optional<std::int64_t> week_first_day(std::string_view u) {
-  struct First {
-    std::string_view unit;
-    std::int64_t day;
-  };
-  static constexpr First kFirsts[] = {
-      {"WEEK", 7},          {"ISOWEEK", 1},         {"WEEK(SUNDAY)", 7}, {"WEEK(MONDAY)", 1}, {"WEEK(TUESDAY)", 2},
-      {"WEEK(WEDNESDAY)", 3}, {"WEEK(THURSDAY)", 4}, {"WEEK(FRIDAY)", 5}, {"WEEK(SATURDAY)", 6},
-  };
-  for (const First& f : kFirsts)
-    if (f.unit == u) return f.day;
-  return std::nullopt;
-}
+ExprPtr snowflake_week_trunc(ExprPtr x, std::int64_t first_day);
+ExprPtr mysql_week_trunc(ExprPtr x, std::int64_t first_day);
+ExprPtr sqlite_week_trunc(ExprPtr x, std::int64_t first_day, bool timestamp);
 
 // The week boundaries crossed, for targets whose own week difference follows a session setting
-// (Snowflake's WEEK_START) or counts Sunday weeks only (T-SQL's, whatever DATEFIRST says).
+// (Snowflake's WEEK_START), counts Sunday weeks only (T-SQL's, whatever DATEFIRST says) or
+// whole weeks (the MySQL family's TIMESTAMPDIFF), or have none (SQLite). `first` is the weeks'
+// first day, Sunday 0.
 std::optional<ExprPtr> week_boundaries(D target, std::int64_t first, ExprPtr& later, ExprPtr& earlier) {
   if (target == D::Snowflake) {
     // Both moved back to their week's first day: the days between them are whole weeks.
-    ExprPtr days = fn("DATEDIFF", identifier("DAY"), snowflake_week_start(date_string(std::move(earlier)), first),
-                      snowflake_week_start(date_string(std::move(later)), first));
+    ExprPtr days = fn("DATEDIFF", identifier("DAY"), snowflake_week_trunc(date_string(std::move(earlier)), first),
+                      snowflake_week_trunc(date_string(std::move(later)), first));
     return cast_to(bin(Kind::Div, std::move(days), num(7)), DataType{DataType::BigInt{}});
   }
   if (target == D::TSQL || target == D::Fabric) {
     // Moved so that the weeks' first day falls on a Sunday.
-    auto moved = [&](ExprPtr x) {
-      return first == 7 ? std::move(x) : fn("DATEADD", identifier("DAY"), num(-first), std::move(x));
-    };
+    auto moved = [&](ExprPtr x) { return first == 0 ? std::move(x) : fn("DATEADD", identifier("DAY"), num(-first), std::move(x)); };
     return fn("DATEDIFF", identifier("WEEK"), moved(std::move(earlier)), moved(std::move(later)));
+  }
+  if (kMySqlFamily.contains(target) && target != D::StarRocks)
+    return fn("TIMESTAMPDIFF", identifier("WEEK"), mysql_week_trunc(std::move(earlier), first),
+              mysql_week_trunc(std::move(later), first));
+  if (target == D::SQLite) {
+    ExprPtr days = sqlite_day_span(sqlite_week_trunc(std::move(later), first, false),
+                                   sqlite_week_trunc(std::move(earlier), first, false));
+    return integer_cast(bin(Kind::Div, std::move(days), num(7)));
   }
   return std::nullopt;
 }
@@ -290,7 +287,7 @@ Result<ExprPtr> date_diff(Call& c) {
   ExprPtr earlier = c.take(2);
   // The boundaries crossed, as DATE_DIFF counts them, where the target counts whole units.
   if (auto span = calendar_boundaries(c.target(), u, later, earlier)) return std::move(*span);
-  if (const auto first = week_first_day(u))
+  if (const auto first = week_start_day(u))
     if (auto span = week_boundaries(c.target(), *first, later, earlier)) return std::move(*span);
   switch (c.target()) {
     case D::MySQL:
@@ -316,12 +313,16 @@ Result<ExprPtr> date_diff(Call& c) {
       return fn("DATE_DIFF", str(u), std::move(earlier), std::move(later));
     }
     case D::StarRocks: return fn("DATE_DIFF", str(u), date_string(std::move(later)), date_string(std::move(earlier)));
+    // The targets whose own week difference counts Monday weeks.
     case D::PostgreSQL:
+    case D::CockroachDB:
+    case D::Materialize:
+    case D::RisingWave:
       // PostgreSQL has no DATEDIFF: days are the difference of two dates.
-      if (u == "DAY")
+      if (u == "DAY" && c.target() == D::PostgreSQL)
         return make_paren(bin(Kind::Sub, cast_to(std::move(later), DataType{DataType::Date{}}),
                               cast_to(std::move(earlier), DataType{DataType::Date{}})));
-      // Its week difference counts Monday weeks: a week from another day is moved onto one.
+      // The family's week difference counts Monday weeks: a week from another day is moved onto one.
       if (auto shift = week_shift(u)) {
         auto moved = [&](ExprPtr x) {
           x = date_string(std::move(x));
