@@ -27,6 +27,9 @@ WRITTEN = [
     ("bigquery", "tsql", "SELECT DATE_DIFF(a, b, WEEK(SUNDAY)) FROM t", "SELECT DATEDIFF(WEEK, b, a) FROM t"),
     ("bigquery", "fabric", "SELECT DATE_DIFF(a, b, WEEK(SATURDAY)) FROM t",
      "SELECT DATEDIFF(WEEK, DATEADD(DAY, -6, b), DATEADD(DAY, -6, a)) FROM t"),
+    # PostgreSQL's descendants count Monday weeks: BigQuery's Sunday weeks move onto them.
+    ("bigquery", "cockroachdb", "SELECT DATE_DIFF(a, b, WEEK) FROM t",
+     "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', a + INTERVAL '1' DAY) - DATE_TRUNC('WEEK', b + INTERVAL '1' DAY))) / 7 AS BIGINT) FROM t"),
     # The Presto family counts Monday weeks as DuckDB does; it has no DATEDIFF.
     ("bigquery", "trino", "SELECT DATE_DIFF(a, b, WEEK), DATE_DIFF(a, b, DAY) FROM t",
      "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', b + INTERVAL '1' DAY), DATE_TRUNC('WEEK', a + INTERVAL '1' DAY)), "
