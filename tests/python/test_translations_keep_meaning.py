@@ -30,6 +30,11 @@ WRITTEN = [
     # PostgreSQL's descendants count Monday weeks: BigQuery's Sunday weeks move onto them.
     ("bigquery", "cockroachdb", "SELECT DATE_DIFF(a, b, WEEK) FROM t",
      "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', a + INTERVAL '1' DAY) - DATE_TRUNC('WEEK', b + INTERVAL '1' DAY))) / 7 AS BIGINT) FROM t"),
+    # Spark's, Databricks' and Redshift's: the days between the weeks' first days.
+    ("bigquery", "spark", "SELECT DATE_DIFF(a, b, WEEK) FROM t",
+     "SELECT CAST(DATEDIFF(DAY, DATE_TRUNC('WEEK', b + INTERVAL '1' DAY), DATE_TRUNC('WEEK', a + INTERVAL '1' DAY)) / 7 AS BIGINT) FROM t"),
+    ("bigquery", "redshift", "SELECT DATE_DIFF(a, b, ISOWEEK) FROM t",
+     "SELECT CAST(DATEDIFF(DAY, DATE_TRUNC('WEEK', b), DATE_TRUNC('WEEK', a)) / 7 AS BIGINT) FROM t"),
     # The Presto family counts Monday weeks as DuckDB does; it has no DATEDIFF.
     ("bigquery", "trino", "SELECT DATE_DIFF(a, b, WEEK), DATE_DIFF(a, b, DAY) FROM t",
      "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', b + INTERVAL '1' DAY), DATE_TRUNC('WEEK', a + INTERVAL '1' DAY)), "
@@ -122,10 +127,12 @@ NOTED = [
     ("duckdb", "trino", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "trino"),
     ("duckdb", "oracle", "SELECT DATE_PART(p || 'x', ts) FROM t", NOT_A_NAME + "oracle"),
     # No other DATEDIFF reads a week's first day.
-    ("bigquery", "spark", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
-     "BigQuery DATE_DIFF in WEEK(MONDAY) units is not supported in spark"),
-    ("bigquery", "redshift", "SELECT DATE_DIFF(a, b, ISOWEEK) FROM t",
-     "BigQuery DATE_DIFF in ISOWEEK units is not supported in redshift"),
+    ("bigquery", "vertica", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
+     "BigQuery DATE_DIFF in WEEK(MONDAY) units is not supported in vertica"),
+    ("bigquery", "oracle", "SELECT DATE_DIFF(a, b, ISOWEEK) FROM t",
+     "BigQuery DATE_DIFF in ISOWEEK units is not supported in oracle"),
+    # Hive's DATEDIFF counts days only.
+    ("bigquery", "hive", "SELECT DATE_DIFF(a, b, WEEK) FROM t", "BigQuery DATE_DIFF in WEEK units is not supported in hive"),
     # PostgreSQL counts the ordinality from 1, BigQuery's offset from 0.
     ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY AS x(u, o)",
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),

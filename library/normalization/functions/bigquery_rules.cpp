@@ -256,9 +256,10 @@ ExprPtr sqlite_week_trunc(ExprPtr x, std::int64_t first_day, bool timestamp);
 
 // The week boundaries crossed, for targets whose own week difference follows a session setting
 // (Snowflake's WEEK_START), counts Sunday weeks only (T-SQL's, whatever DATEFIRST says) or
-// whole weeks (the MySQL family's TIMESTAMPDIFF), or have none (SQLite). `first` is the weeks'
-// first day, Sunday 0.
-std::optional<ExprPtr> week_boundaries(D target, std::int64_t first, ExprPtr& later, ExprPtr& earlier) {
+// whole weeks (the MySQL family's TIMESTAMPDIFF, Spark's and Databricks' DATEDIFF), or have none
+// (SQLite). `first` is the weeks' first day, Sunday 0.
+std::optional<ExprPtr> week_boundaries(D target, std::string_view u, std::int64_t first, ExprPtr& later,
+                                       ExprPtr& earlier) {
   if (target == D::Snowflake) {
     // Both moved back to their week's first day: the days between them are whole weeks.
     ExprPtr days = fn("DATEDIFF", identifier("DAY"), snowflake_week_trunc(date_string(std::move(earlier)), first),
@@ -273,6 +274,13 @@ std::optional<ExprPtr> week_boundaries(D target, std::int64_t first, ExprPtr& la
   if (kMySqlFamily.contains(target) && target != D::StarRocks)
     return fn("TIMESTAMPDIFF", identifier("WEEK"), mysql_week_trunc(std::move(earlier), first),
               mysql_week_trunc(std::move(later), first));
+  if (target == D::Spark || target == D::Databricks || target == D::Redshift) {
+    // Both moved onto the Monday weeks their DATE_TRUNC gives.
+    const auto shift = week_shift(u).value_or(std::nullopt);
+    ExprPtr days = fn("DATEDIFF", identifier("DAY"), trunc_to_shifted_week(date_string(std::move(earlier)), shift),
+                      trunc_to_shifted_week(date_string(std::move(later)), shift));
+    return cast_to(bin(Kind::Div, std::move(days), num(7)), DataType{DataType::BigInt{}});
+  }
   if (target == D::SQLite) {
     ExprPtr days = sqlite_day_span(sqlite_week_trunc(std::move(later), first, false),
                                    sqlite_week_trunc(std::move(earlier), first, false));
@@ -288,7 +296,7 @@ Result<ExprPtr> date_diff(Call& c) {
   // The boundaries crossed, as DATE_DIFF counts them, where the target counts whole units.
   if (auto span = calendar_boundaries(c.target(), u, later, earlier)) return std::move(*span);
   if (const auto first = week_start_day(u))
-    if (auto span = week_boundaries(c.target(), *first, later, earlier)) return std::move(*span);
+    if (auto span = week_boundaries(c.target(), u, *first, later, earlier)) return std::move(*span);
   switch (c.target()) {
     case D::MySQL:
       // MySQL's DATEDIFF counts days only.
@@ -334,7 +342,8 @@ Result<ExprPtr> date_diff(Call& c) {
     case D::Hive:
       // Hive's DATEDIFF(end, start) counts days only.
       if (u == "DAY") return fn("DATEDIFF", std::move(later), std::move(earlier));
-      return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+      return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units",
+                    fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later)));
     case D::SQLite:
       // Whole days (and weeks) through Julian day numbers; other units are no day count.
       if (u == "DAY") return integer_cast(sqlite_day_span(std::move(later), std::move(earlier)));
