@@ -131,6 +131,9 @@ NOTED = [
      "BigQuery DATE_DIFF in WEEK(MONDAY) units is not supported in vertica"),
     ("bigquery", "oracle", "SELECT DATE_DIFF(a, b, ISOWEEK) FROM t",
      "BigQuery DATE_DIFF in ISOWEEK units is not supported in oracle"),
+    # The others' week differences count weeks their own way, or they have none.
+    *(("bigquery", target, "SELECT DATE_DIFF(a, b, WEEK) FROM t", f"BigQuery DATE_DIFF in WEEK units is not supported in {target}")
+      for target in ("clickhouse", "oracle", "starrocks", "teradata")),
     # Hive's DATEDIFF counts days only.
     ("bigquery", "hive", "SELECT DATE_DIFF(a, b, WEEK) FROM t", "BigQuery DATE_DIFF in WEEK units is not supported in hive"),
     # PostgreSQL counts the ordinality from 1, BigQuery's offset from 0.

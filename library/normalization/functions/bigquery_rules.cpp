@@ -320,7 +320,12 @@ Result<ExprPtr> date_diff(Call& c) {
                   trunc_to_shifted_week(std::move(later), *shift));
       return fn("DATE_DIFF", str(u), std::move(earlier), std::move(later));
     }
-    case D::StarRocks: return fn("DATE_DIFF", str(u), date_string(std::move(later)), date_string(std::move(earlier)));
+    case D::StarRocks: {
+      // StarRocks counts whole weeks.
+      ExprPtr diff = fn("DATE_DIFF", str(u), date_string(std::move(later)), date_string(std::move(earlier)));
+      if (week_start_day(u)) return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units", std::move(diff));
+      return diff;
+    }
     // The targets whose own week difference counts Monday weeks.
     case D::PostgreSQL:
     case D::CockroachDB:
@@ -351,8 +356,9 @@ Result<ExprPtr> date_diff(Call& c) {
                     fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later)));
     default: {
       ExprPtr diff = fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
-      // No other DATEDIFF reads a week's first day.
-      if (u == "ISOWEEK" || u.starts_with("WEEK(")) return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units", std::move(diff));
+      // No other DATEDIFF reads a week's first day, nor counts Sunday weeks as BigQuery's WEEK.
+      if (week_start_day(u) && c.target() != D::Generic)
+        return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units", std::move(diff));
       return diff;
     }
   }
