@@ -33,20 +33,6 @@ bool is_all_marker(const OrderBy& clause) {
   return item && item->kind() == Kind::Var && ascii_iequals(item->as<Var>().this_, "all");
 }
 
-// Where the source puts NULLs when the item does not say.
-Result<bool> default_nulls_first(DialectType source, bool desc) {
-  switch (source) {
-    case DialectType::Snowflake: return desc;
-    case DialectType::DuckDB:
-    case DialectType::ClickHouse: return false;
-    case DialectType::Spark:
-    case DialectType::Databricks: return !desc;
-    default:
-      return std::unexpected(
-          SqlError::internal("ORDER BY ALL expansion from " + std::string(dialect_name(source)) + ", which has no ORDER BY ALL"));
-  }
-}
-
 }  // namespace
 
 std::optional<std::size_t> projection_column_count(const Expression& query) {
@@ -70,31 +56,21 @@ std::optional<std::size_t> projection_column_count(const Expression& query) {
 }
 
 Result<void> expand_order_by_all_items(ast::OptionalBox<OrderBy>& clause, std::optional<std::size_t> column_count,
-                                       DialectType source, DialectType target) {
+                                       DialectType target) {
   if (!clause || !is_all_marker(*clause)) return {};
   if (!column_count)
     return std::unexpected(SqlError::unsupported(
         "ORDER BY ALL over a projection with an unknown column count (*, COLUMNS(...), or UNION BY NAME) cannot be "
         "expanded to positional ORDER BY",
         std::string(dialect_name(target))));
+  // Each positional item keeps the ALL item's direction and NULL placement; a target placing
+  // NULLs otherwise by default (MySQL) emulates the placement on the item it stands for.
   const Ordered& all = clause->expressions.front();
-  bool to_mysql = target == DialectType::MySQL;
-  if (to_mysql) {
-    auto source_default = default_nulls_first(source, all.desc);
-    if (!source_default) return std::unexpected(std::move(source_default.error()));
-    // MySQL puts NULLs first exactly when ascending; positional items get its placement.
-    if (all.nulls_first.value_or(*source_default) == all.desc)
-      return std::unexpected(SqlError::unsupported(
-          "ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be emulated with "
-          "positional ordering)",
-          "mysql"));
-  }
   std::vector<Ordered> items;
   items.reserve(*column_count);
   for (std::size_t i = 1; i <= *column_count; ++i) {
     Ordered item = all;
     item.this_ = make_number_literal(static_cast<std::int64_t>(i));
-    if (to_mysql) item.nulls_first.reset();
     items.push_back(std::move(item));
   }
   clause->expressions = std::move(items);

@@ -18,10 +18,10 @@ namespace trelvane {
 // or parentheses.
 std::optional<std::size_t> projection_column_count(const ast::Expression& query);
 
-// Replaces a clause that is exactly ORDER BY ALL by the positional items 1..n. Fails with
-// `Unsupported` (clause unchanged) when n is unknown, or when the target is MySQL and the
-// source's NULL placement cannot be kept. The source must be one of the five dialects above.
+// Replaces a clause that is exactly ORDER BY ALL by the positional items 1..n, each with the
+// ALL item's direction and NULL placement. Fails with `Unsupported` (clause unchanged) when n
+// is unknown.
 Result<void> expand_order_by_all_items(ast::OptionalBox<ast::OrderBy>& clause, std::optional<std::size_t> column_count,
-                                       DialectType source, DialectType target);
+                                       DialectType target);
 
 }  // namespace trelvane

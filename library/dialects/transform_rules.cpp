@@ -126,6 +126,16 @@ ExprPtr rename_first_three(ast::Function& call, const CallRow& row) {
   return rename_call(call, row);
 }
 
+ExprPtr str_position_of_three(ast::Function& call, const CallRow&) {
+  if (call.args.size() < 2) return nullptr;
+  keep_first_noting(call, 3);
+  ast::StrPosition search;
+  search.substr = std::move(call.args[0]);
+  search.this_ = std::move(call.args[1]);
+  if (call.args.size() == 3) search.position = std::move(call.args[2]);
+  return make_node(Kind::StrPosition, std::move(search));
+}
+
 ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row) {
   if (call.args.size() <= row.count) return nullptr;
   keep_first_noting(call, row.count);

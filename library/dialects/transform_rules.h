@@ -98,6 +98,7 @@ ExprPtr rename_with_count(ast::Function& call, const CallRow& row);          // 
 ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row);        // target(a2, a1), n == 2
 ExprPtr rename_first_two_swapped(ast::Function& call, const CallRow& row);   // target(a2, a1), n >= 2, more noted
 ExprPtr rename_first_three(ast::Function& call, const CallRow& row);         // target(a1, a2[, a3]), n >= 2, more noted
+ExprPtr str_position_of_three(ast::Function& call, const CallRow& row);      // STR_POSITION of (sub, s[, start]), n >= 2, more noted
 ExprPtr rename_keeping_first(ast::Function& call, const CallRow& row);       // target(a1..a_count), n > count, noted
 ExprPtr coalesce_of_pair(ast::Function& call, const CallRow& row);           // COALESCE(a1, a2), n == 2
 ExprPtr length_of_one(ast::Function& call, const CallRow& row);              // LENGTH(a1), n == 1

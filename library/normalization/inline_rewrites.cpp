@@ -898,27 +898,50 @@ bool bigquery_dotted_table_names(ExprPtr& node, const NormalizationContext&) {
 bool unnest_alias_for_bigquery(ExprPtr& node, const NormalizationContext&) {
   auto& alias = node->as<Alias>();
   if (!alias.this_ || alias.this_->kind() != Kind::Unnest) return false;
-  if (alias.column_aliases.empty()) {
-    node = std::move(alias.this_);
-    return true;
-  }
-  // BigQuery's UNNEST names its one value column and, WITH OFFSET, the position column; the
-  // names of any other column have no place.
   auto& unnest = alias.this_->as<UnnestFunc>();
   auto& names = alias.column_aliases;
+  // A table alias alone names the one value column too, as BigQuery's alias does.
+  if (names.empty() && !unnest.with_ordinality) return false;
+  if (names.empty()) names.push_back(alias.alias);
+  // BigQuery's UNNEST names its one value column and, WITH OFFSET, the position column; the
+  // names of any other column have no place.
   if (!unnest.expressions.empty()) dialects::note_unsupported("UNNEST of several arrays");
   const std::size_t columns = 1 + unnest.expressions.size() + (unnest.with_ordinality ? 1 : 0);
   if (names.size() > columns) dialects::note_unsupported("column names beyond the columns UNNEST gives");
-  if (unnest.with_ordinality && !unnest.offset_alias && names.size() == columns) {
-    // The source counts positions from 1, BigQuery's offset from 0.
-    dialects::note_unsupported("an ordinality column, which BigQuery's offset counts from 0");
-    unnest.offset_alias = std::move(names.back());
+  if (unnest.with_ordinality && !unnest.offset_alias && names.size() <= columns) {
+    unnest.offset_alias = names.size() == columns ? std::move(names.back()) : make_identifier("ordinality");
     unnest.alias = std::move(names.front());
     node = std::move(alias.this_);
     return true;
   }
   alias.alias = std::move(names.front());
   names.clear();
+  return true;
+}
+
+// The source counts an ordinality from 1, BigQuery's offset from 0.
+bool note_ordinality_for_bigquery(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<UnnestFunc>().with_ordinality)
+    dialects::note_unsupported("an ordinality column, which BigQuery's offset counts from 0");
+  return false;
+}
+
+// BigQuery's UNNEST sees the tables before it without LATERAL: the aliased UNNEST it stands for.
+bool lateral_unnest_for_bigquery(ExprPtr& node, const NormalizationContext& context) {
+  auto& lateral = node->as<Lateral>();
+  if (!lateral.this_ || lateral.this_->kind() != Kind::Unnest || lateral.view || lateral.outer || lateral.cross_apply)
+    return false;
+  if (!lateral.alias) {
+    node = std::move(lateral.this_);
+    return true;
+  }
+  Alias alias;
+  alias.this_ = std::move(lateral.this_);
+  alias.alias = make_identifier(std::move(*lateral.alias));
+  alias.alias.quoted = lateral.alias_quoted;
+  for (std::string& name : lateral.column_aliases) alias.column_aliases.push_back(make_identifier(std::move(name)));
+  node = make_node(Kind::Alias, std::move(alias));
+  unnest_alias_for_bigquery(node, context);
   return true;
 }
 
@@ -2160,6 +2183,10 @@ constexpr InlineRule kSourceRules[] = {
      bigquery_dotted_table_names},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
      unnest_alias_for_bigquery},
+    {Kind::Lateral, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
+     lateral_unnest_for_bigquery},
+    {Kind::Unnest, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
+     note_ordinality_for_bigquery},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::SQLite; },
      sqlite_generate_series_columns},
     {Kind::Subscript,

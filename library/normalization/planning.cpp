@@ -475,6 +475,8 @@ constexpr NameRule kBigQueryOwnRules[] = {
     {"FORMAT", translated},
     // BigQuery's TRUNC is numeric only; the targets' own forms keep its digits.
     {"TRUNC", always<Function, F::Scalar, 7>},
+    // BigQuery has no CHARINDEX of its own: another dialect's search, written as the target searches.
+    {"CHARINDEX", [](const Function&, const Pair& p) { return p.t != D::BigQuery ? scalar(7) : std::nullopt; }},
 };
 
 // The third stage: the names with their own actions or conditions.

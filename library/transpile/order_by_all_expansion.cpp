@@ -140,13 +140,13 @@ std::optional<std::size_t> select_column_count(const Select& select) {
 }
 
 template <class Query>
-Result<ExprPtr> expand_set_operation(ExprPtr node, D source, D target) {
+Result<ExprPtr> expand_set_operation(ExprPtr node, D target) {
   auto& query = node->as<Query>();
   if (!is_order_by_all(query.order_by)) return node;
   std::optional<std::size_t> count = query.left ? projection_column_count(*query.left) : std::nullopt;
   if constexpr (std::is_same_v<Query, Union>)
     if (query.by_name) count.reset();
-  if (auto r = expand_order_by_all_items(query.order_by, count, source, target); !r) return std::unexpected(r.error());
+  if (auto r = expand_order_by_all_items(query.order_by, count, target); !r) return std::unexpected(r.error());
   return node;
 }
 
@@ -163,6 +163,8 @@ bool orders_by_all(const Expression& node) noexcept {
   }
 }
 
+bool has_order_by_all(D target) noexcept { return kOrderByAllTargets.contains(target); }
+
 Result<ExprPtr> expand_order_by_all(ExprPtr node, D source, D target) {
   const bool target_lacks_it = !kOrderByAllTargets.contains(target);
   const bool target_lacks_group_by_all = !kGroupByAllTargets.contains(target);
@@ -171,19 +173,19 @@ Result<ExprPtr> expand_order_by_all(ExprPtr node, D source, D target) {
       auto& select = node->as<Select>();
       if (target_lacks_group_by_all && is_group_by_all(select)) expand_group_by_all(select);
       if (!is_order_by_all(select.order_by) || !select_needs_expansion(select, target)) return node;
-      if (auto r = expand_order_by_all_items(select.order_by, select_column_count(select), source, target); !r)
+      if (auto r = expand_order_by_all_items(select.order_by, select_column_count(select), target); !r)
         return std::unexpected(r.error());
       return node;
     }
-    case Kind::Union: return target_lacks_it ? expand_set_operation<Union>(std::move(node), source, target) : std::move(node);
+    case Kind::Union: return target_lacks_it ? expand_set_operation<Union>(std::move(node), target) : std::move(node);
     case Kind::Intersect:
-      return target_lacks_it ? expand_set_operation<Intersect>(std::move(node), source, target) : std::move(node);
-    case Kind::Except: return target_lacks_it ? expand_set_operation<Except>(std::move(node), source, target) : std::move(node);
+      return target_lacks_it ? expand_set_operation<Intersect>(std::move(node), target) : std::move(node);
+    case Kind::Except: return target_lacks_it ? expand_set_operation<Except>(std::move(node), target) : std::move(node);
     case Kind::Subquery: {
       auto& subquery = node->as<Subquery>();
       if (!target_lacks_it || !is_order_by_all(subquery.order_by)) return node;
       auto count = subquery.this_ ? projection_column_count(*subquery.this_) : std::nullopt;
-      if (auto r = expand_order_by_all_items(subquery.order_by, count, source, target); !r)
+      if (auto r = expand_order_by_all_items(subquery.order_by, count, target); !r)
         return std::unexpected(r.error());
       return node;
     }

@@ -14,5 +14,7 @@ namespace trelvane::transpile {
 Result<ast::ExprPtr> expand_order_by_all(ast::ExprPtr node, DialectType source, DialectType target);
 // A query ordered or grouped BY ALL (the nodes the expansion acts on, DuckDB's types aside).
 bool orders_by_all(const ast::Expression& node) noexcept;
+// Whether `target` reads ORDER BY ALL itself.
+bool has_order_by_all(DialectType target) noexcept;
 
 }  // namespace trelvane::transpile

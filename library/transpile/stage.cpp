@@ -223,17 +223,19 @@ Result<ExprPtr> overlay_for_duckdb(ExprPtr node) {
   return joined;
 }
 
-// DuckDB's date calls take their part as a value: a column there (date_part(p, ts)) names no
-// unit, so the rules that read a word as the unit see it in parentheses. A unit word written
-// bare (date_part(dow, d)) is still read as the unit.
+// DuckDB's date calls and PostgreSQL's DATE_PART take their part as a value: a column there
+// (date_part(p, ts)) names no unit, so the rules that read a word as the unit see it in
+// parentheses. A unit word written bare (date_part(dow, d)) is still read as the unit.
 bool names_a_unit(const ast::Expression& column) {
   const std::string upper = ascii_uppercase(column.as<ast::Column>().name.name);
   const auto field = dialects::date_time_field_from_expr(column);
   const bool spelled = field && !(*field == ast::DateTimeField{ast::DateTimeField::Custom{upper}});
   return !column.as<ast::Column>().table && (spelled || parser::parse_interval_unit_name(upper).has_value());
 }
-ExprPtr duckdb_part_column_as_value(ExprPtr node) {
-  if (!is_function_named_any(*node, {"DATE_PART", "DATEPART", "DATE_DIFF", "DATEDIFF"})) return node;
+ExprPtr part_column_as_value(ExprPtr node, D source) {
+  const bool part_call = source == D::DuckDB ? is_function_named_any(*node, {"DATE_PART", "DATEPART", "DATE_DIFF", "DATEDIFF"})
+                                             : is_function_named(*node, "DATE_PART");
+  if (!part_call) return node;
   auto& args = node->as<ast::Function>().args;
   if (!args.empty() && args[0] && args[0]->kind() == Kind::Column && !names_a_unit(*args[0]))
     args[0] = make_paren(std::move(args[0]));
@@ -242,10 +244,13 @@ ExprPtr duckdb_part_column_as_value(ExprPtr node) {
 
 // DuckDB's ORDER BY ALL in an aggregate is one aggregate for each column of the FROM, each
 // ordered by that column: no other dialect reads it so, and the columns are not known here.
+// A target reading ORDER BY ALL orders the one aggregate by its arguments (noted); any other
+// cannot write the clause at all.
 bool is_all_word(const ast::Expression* e) {
   return e && e->kind() == Kind::Var && ascii_iequals(e->as<ast::Var>().this_, "all");
 }
-Result<ExprPtr> note_aggregates_ordered_by_all(const Ctx&, ExprPtr statement) {
+Result<ExprPtr> note_aggregates_ordered_by_all(const Ctx& c, ExprPtr statement) {
+  constexpr std::string_view kFeature = "DuckDB's ORDER BY ALL in an aggregate (one aggregate per column of the FROM)";
   if (!statement) return statement;
   std::vector<const ast::Expression*> stack{statement.get()}, children;
   while (!stack.empty()) {
@@ -255,7 +260,9 @@ Result<ExprPtr> note_aggregates_ordered_by_all(const Ctx&, ExprPtr statement) {
     traversal::push_child_refs(*node, children);
     const bool ordered_call = is_aggregate_function(*node) || node->kind() == Kind::WithinGroup;
     if (ordered_call && std::ranges::any_of(children, is_all_word)) {
-      dialects::note_unsupported("DuckDB's ORDER BY ALL in an aggregate (one aggregate per column of the FROM)");
+      if (!has_order_by_all(c.target()))
+        return std::unexpected(SqlError::unsupported(std::string(kFeature), std::string(dialect_name(c.target()))));
+      dialects::note_unsupported(kFeature);
       return statement;
     }
     stack.insert(stack.end(), children.begin(), children.end());
@@ -368,8 +375,10 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_duckdb_integer_division(std::move(n), c.target()); });
      }},
-    {[](const Ctx& c) { return c.source() == D::DuckDB; },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), duckdb_part_column_as_value); }},
+    {[](const Ctx& c) { return c.source() == D::DuckDB || c.source() == D::PostgreSQL; },
+     [](const Ctx& c, ExprPtr s) {
+       return walk_kind<Kind::Function>(std::move(s), [&](ExprPtr n) { return part_column_as_value(std::move(n), c.source()); });
+     }},
     {[](const Ctx& c) { return c.source() == D::DuckDB && c.target() != D::DuckDB; }, note_aggregates_ordered_by_all},
     {[](const Ctx& c) { return kSparkOverlay.contains(c.source()) && !kSparkOverlay.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }},

@@ -462,18 +462,6 @@ REFUSED = {
     ("duckdb", "SELECT MAKE_TIMESTAMP(2024, 2, 29, 13, 5, 9.25)"): {
         "sqlite": "Unsupported: MAKE_TIMESTAMP of seconds that may hold a fraction is not supported in sqlite",
     },
-    ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-07', DATE '2024-01-06', WEEK)"): {
-        "sqlite": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in sqlite",
-        "mysql": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in mysql",
-    },
-    ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-13', DATE '2024-01-07', WEEK)"): {
-        "sqlite": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in sqlite",
-        "mysql": "Unsupported: BigQuery DATE_DIFF in WEEK units is not supported in mysql",
-    },
-    ("bigquery", "SELECT DATE_DIFF(DATE '2021-01-04', DATE '2021-01-03', ISOWEEK)"): {
-        "sqlite": "Unsupported: BigQuery DATE_DIFF in ISOWEEK units is not supported in sqlite",
-        "mysql": "Unsupported: BigQuery DATE_DIFF in ISOWEEK units is not supported in mysql",
-    },
     ("bigquery", "SELECT FORMAT_DATE('%d/%m/%y', DATE '2024-02-29')"): {
         "sqlite": "Unsupported: a FORMAT_DATE format with %y is not supported in sqlite",
     },

@@ -38,7 +38,6 @@ WRITTEN = [
     # DuckDB's struct_pack: each value under its name, a column's own name where none is given.
     ("duckdb", "athena", "SELECT struct_pack(val := 1) FROM t", "SELECT CAST(ROW(1) AS STRUCT(val INT)) FROM t"),
     ("duckdb", "trino", "SELECT struct_pack(val := 'a', n := 2.5)", "SELECT CAST(ROW('a', 2.5) AS ROW(val VARCHAR, n DOUBLE))"),
-    ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t", "SELECT STRUCT(t.val AS val) FROM t"),
     ("duckdb", "duckdb", "SELECT struct_pack(e) FROM (SELECT 1 AS e)", "SELECT {'e': e} FROM (SELECT 1 AS e)"),
     ("duckdb", "spark", "SELECT struct_pack(e, f := 1) FROM t", "SELECT STRUCT(e AS e, 1 AS f) FROM t"),
     # T-SQL's SELECT ... INTO #t makes a temporary table: CREATE TEMPORARY TABLE ... AS where

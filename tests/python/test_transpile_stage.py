@@ -46,9 +46,10 @@ CASES = [
     ("duckdb", "snowflake", "warn", "SELECT a, (SELECT SUM(b) FROM u) FROM t ORDER BY ALL",
      "SELECT a, (SELECT SUM(b) FROM u) FROM t ORDER BY ALL"),
     ("spark", "mysql", "warn", "SELECT a, b FROM t ORDER BY ALL", "SELECT a, b FROM t ORDER BY 1, 2"),
+    # MySQL puts NULLs last when descending: each position's placement is spelled out.
     ("spark", "mysql", "warn", "SELECT a, b FROM t ORDER BY ALL DESC NULLS FIRST",
-     "!Unsupported: ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot be "
-     "emulated with positional ordering) is not supported in mysql"),
+     "SELECT a, b FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END DESC, t.a DESC, "
+     "CASE WHEN t.b IS NULL THEN 1 ELSE 0 END DESC, t.b DESC"),
     ("duckdb", "postgres", "warn", "SELECT * FROM t ORDER BY ALL", UNKNOWN_COUNT + "postgresql"),
     ("duckdb", "postgres", "ignore", "SELECT a FROM t UNION BY NAME SELECT a FROM u ORDER BY ALL",
      UNKNOWN_COUNT + "postgresql"),

@@ -43,7 +43,7 @@ def test_a_computed_unit_round_trips_in_its_own_dialect():
         # A unit word is still read as the unit, a string of one too.
         ("", "snowflake", "SELECT DATEDIFF(week, a, b), DATEDIFF('month', a, b) FROM t",
          "SELECT DATEDIFF(WEEK, a, b), DATEDIFF(MONTH, a, b) FROM t", "raise"),
-        ("bigquery", "snowflake", "SELECT DATE_DIFF(a, b, WEEK) FROM t", "SELECT DATEDIFF(WEEK, b, a) FROM t", "raise"),
+        ("bigquery", "snowflake", "SELECT DATE_DIFF(a, b, MONTH) FROM t", "SELECT DATEDIFF(MONTH, b, a) FROM t", "raise"),
     ])
 
 
@@ -69,8 +69,9 @@ def test_a_date_part_value_is_noted_where_a_part_word_is_needed(source, target):
 
 
 # DuckDB's ORDER BY ALL in an aggregate orders one aggregate per column of the FROM: even the
-# targets with an ORDER BY ALL of their own read it otherwise.
+# targets with an ORDER BY ALL of their own read it otherwise, and the others cannot write it.
 ORDERED_BY_ALL = "SELECT first(a ORDER BY ALL), string_agg(a, ',' ORDER BY ALL), list(a ORDER BY ALL DESC) FROM t"
+AGGREGATE_ORDERED_BY_ALL = "DuckDB's ORDER BY ALL in an aggregate (one aggregate per column of the FROM)"
 
 
 @pytest.mark.parametrize("target", ["snowflake", "spark", "databricks", "clickhouse", "postgres", "mysql"])
@@ -78,7 +79,10 @@ def test_order_by_all_in_an_aggregate_is_noted_out_of_duckdb(target):
     with pytest.raises(m.TranspileError):
         m.transpile(ORDERED_BY_ALL, read="duckdb", write=target, unsupported_level="raise")
     text, notes = noted_features(ORDERED_BY_ALL, "duckdb", target)
-    assert "DuckDB's ORDER BY ALL in an aggregate" in " ".join(notes) or text.startswith("Unsupported: ORDER BY ALL")
+    if target in ("postgres", "mysql"):
+        assert (text, notes) == (note(AGGREGATE_ORDERED_BY_ALL, target), [])
+    else:
+        assert AGGREGATE_ORDERED_BY_ALL in " ".join(notes)
 
 
 def test_order_by_all_stays_in_duckdb_and_at_the_query_level():

@@ -1651,7 +1651,7 @@ PRETTY_FORMS = [
     ("clickhouse", "SELECT IF(+* - (a), 1, 2)", "SELECT\n  IF((\n    * - (\n      a\n    )\n  ), 1, 2)"),
     # Calls the writer spells for a node read otherwise break their arguments as those calls do.
     ("clickhouse", "SELECT STRUCT(((f(" + "a" * 90 + "))))",
-     "SELECT\n  ROW(\n    ((\n      f(\n        " + "a" * 90 + "\n      )\n    ))\n  )"),
+     "SELECT\n  tuple(\n    ((\n      f(\n        " + "a" * 90 + "\n      )\n    ))\n  )"),
     ("clickhouse", "SELECT a ~* (b + 1)", "SELECT\n  match(a, concat('(?i)', (\n    b + 1\n  )))"),
     ("clickhouse", "SELECT a ~* g(" + "a" * 90 + ")",
      "SELECT\n  match(\n    a,\n    concat(\n      '(?i)',\n      g(\n        " + "a" * 90 + "\n      )\n    )\n  )"),

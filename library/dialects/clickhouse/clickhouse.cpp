@@ -383,6 +383,8 @@ constexpr CallRow kClickHouseCalls[] = {
     {"XOR", xor_pairs},
     {"CHR", rename_call, "CHAR"},
     {"CHAR", rename_call, "CHAR"},
+    // A row value is ClickHouse's tuple.
+    {"ROW", rename_call, "tuple"},
     {"LIKE", like_call, "LIKE"},
     {"ILIKE", like_call, "ILIKE"},
     {"NOTLIKE", like_call, "NOT"},

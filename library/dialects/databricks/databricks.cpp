@@ -168,7 +168,7 @@ constexpr CallRow kDatabricksCalls[] = {
     {"DATEDIFF", datediff_call},
     {"DATE_DIFF", date_diff_call},
     {"ARRAY_AGG", rename_with_args, "COLLECT_LIST"},
-    {"CHARINDEX", rename_first_three, "LOCATE"},
+    {"CHARINDEX", str_position_of_three},
     {"CARDINALITY", rename_with_count, "SIZE", 1},
     {"ARRAY_LENGTH", rename_with_count, "SIZE", 1},
     {"NAMED_STRUCT", named_struct_call},

@@ -68,7 +68,7 @@ constexpr CallRow kHiveCalls[] = {
     {"CARDINALITY", rename_call, "SIZE"},
     {"CEIL", ceil_of_one},
     {"CEILING", ceil_of_one},
-    {"CHARINDEX", rename_first_three, "LOCATE"},
+    {"CHARINDEX", str_position_of_three},
     {"INSTR", rename_with_count, "LOCATE", 2},
     {"POSITION", rename_with_count, "LOCATE", 2},
     {"STRPOS", rename_swapped_pair, "LOCATE"},

@@ -171,7 +171,7 @@ constexpr CallRow kSparkCalls[] = {
     {"RAND", rand_call},
     {"RANDOM", rand_call},
     {"STRPOS", rename_swapped_pair, "LOCATE"},
-    {"CHARINDEX", rename_first_three, "LOCATE"},
+    {"CHARINDEX", str_position_of_three},
     // ROW names its fields as STRUCT does, so that the result reads back unchanged.
     {"ROW", struct_call},
     {"STRUCT", struct_call},

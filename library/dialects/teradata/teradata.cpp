@@ -6,7 +6,9 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/bitwise_calls.h"
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
@@ -159,6 +161,30 @@ ExprPtr regexp_like_as_position(ExprPtr node) {
   return test ? std::move(test) : std::move(node);
 }
 
+// Teradata's session tables are volatile ones, which keep their rows past a commit only when
+// told to; a table made from a query names WITH DATA (or WITH NO DATA), the query in parentheses.
+// Such tables are MULTISET: a SET table (Teradata's default in its own session mode) drops
+// duplicate rows the source keeps.
+ExprPtr teradata_table_forms(ExprPtr node) {
+  auto& table = node->as<ast::CreateTable>();
+  // Snowflake's TRANSIENT has no Teradata form: the table is a plain one.
+  if (table.table_modifier && ascii_iequals(*table.table_modifier, "TRANSIENT")) table.table_modifier.reset();
+  if (table.table_modifier) return node;
+  const bool from_query = table.as_select && !table.with_data;
+  if (table.temporary) {
+    table.temporary = false;
+    table.table_modifier = "MULTISET VOLATILE";
+    if (!table.on_commit) table.on_commit = ast::OnCommitAction::PreserveRows;
+  } else if (from_query) {
+    table.table_modifier = "MULTISET";
+  }
+  if (from_query) {
+    table.with_data = true;
+    if (is_query_kind(table.as_select->kind())) table.as_select_parenthesized = true;
+  }
+  return node;
+}
+
 constexpr KindRow kTeradataSourceKinds[] = {
     {Kind::Cast, formatted_cast},
 };
@@ -179,6 +205,7 @@ constexpr KindRow kTeradataKinds[] = {
     {Kind::Rand, random_without_seed},
     {Kind::Function, teradata_function},
     {Kind::AggregateFunction, teradata_aggregate},
+    {Kind::CreateTable, teradata_table_forms},
 };
 
 }  // namespace

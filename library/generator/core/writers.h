@@ -165,6 +165,8 @@ void write_type_field_name(Generator& g, std::string_view name);
 Status generate_array(Generator& g, const ast::Array& a);
 Status generate_tuple(Generator& g, const ast::Tuple& t);
 Status generate_struct(Generator& g, const ast::Struct& s);
+// ClickHouse's tuple(values); names given to the values are noted, tuple() keeping positions only.
+Status write_clickhouse_tuple(Generator& g, const std::vector<const ast::ExprPtr*>& values, bool names_given);
 Status generate_subscript(Generator& g, const ast::Subscript& s);
 // Whether the target writes a JSON extraction read with -> or ->> as that operator (else as a call).
 bool writes_json_arrow(const Generator& g, const ast::JsonExtractFunc& j);

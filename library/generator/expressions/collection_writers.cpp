@@ -102,6 +102,14 @@ Status generate_tuple(Generator& g, const ast::Tuple& t) {
   return {};
 }
 
+Status write_clickhouse_tuple(Generator& g, const std::vector<const ExprPtr*>& values, bool names_given) {
+  if (names_given)
+    if (auto s = report_unsupported(g, "struct field names, which ClickHouse's tuple() keeps by position only"); !s) return s;
+  CallWriter call = CallWriter::verbatim(g, "tuple");
+  for (const ExprPtr* value : values) call.arg(*value);
+  return call.close();
+}
+
 Status generate_struct(Generator& g, const ast::Struct& st) {
   auto key = [&](std::size_t k) {
     const auto& name = std::get<0>(st.fields[k]);
@@ -119,6 +127,12 @@ Status generate_struct(Generator& g, const ast::Struct& st) {
       call.string_arg(name ? *name : "_" + std::to_string(k)).arg(std::get<1>(st.fields[k]));
     }
     return call.close();
+  }
+  if (g.target_is(D::ClickHouse)) {
+    std::vector<const ExprPtr*> values;
+    for (const auto& field : st.fields) values.push_back(&std::get<1>(field));
+    const bool named = std::ranges::any_of(st.fields, [](const auto& field) { return std::get<0>(field).has_value(); });
+    return write_clickhouse_tuple(g, values, named);
   }
   if (g.cfg().struct_brace_literal) {
     g.write('{');

@@ -355,6 +355,12 @@ Status generate_struct_call(Generator& g, const ast::Function& f) {
     g.write('}');
     return {};
   }
+  if (g.target_is(D::ClickHouse)) {
+    std::vector<const ExprPtr*> values;
+    for (const RecordField& field : fields) values.push_back(field.value);
+    const bool named = std::ranges::any_of(fields, [](const RecordField& field) { return field.name.has_value(); });
+    return write_clickhouse_tuple(g, values, named);
+  }
   const bool typed = all_named && g.target_in(dialects({D::Trino, D::Presto}));
   if (typed) {
     g.write_keyword("CAST");

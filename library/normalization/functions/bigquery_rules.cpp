@@ -250,12 +250,53 @@ ExprPtr trunc_to_shifted_week(ExprPtr x, std::optional<std::string_view> shift) 
   return fn("DATE_TRUNC", str("WEEK"), std::move(x));
 }
 
+ExprPtr snowflake_week_trunc(ExprPtr x, std::int64_t first_day);
+ExprPtr mysql_week_trunc(ExprPtr x, std::int64_t first_day);
+ExprPtr sqlite_week_trunc(ExprPtr x, std::int64_t first_day, bool timestamp);
+
+// The week boundaries crossed, for targets whose own week difference follows a session setting
+// (Snowflake's WEEK_START), counts Sunday weeks only (T-SQL's, whatever DATEFIRST says) or
+// whole weeks (the MySQL family's TIMESTAMPDIFF, Spark's and Databricks' DATEDIFF), or have none
+// (SQLite). `first` is the weeks' first day, Sunday 0.
+std::optional<ExprPtr> week_boundaries(D target, std::string_view u, std::int64_t first, ExprPtr& later,
+                                       ExprPtr& earlier) {
+  if (target == D::Snowflake) {
+    // Both moved back to their week's first day: the days between them are whole weeks.
+    ExprPtr days = fn("DATEDIFF", identifier("DAY"), snowflake_week_trunc(date_string(std::move(earlier)), first),
+                      snowflake_week_trunc(date_string(std::move(later)), first));
+    return cast_to(bin(Kind::Div, std::move(days), num(7)), DataType{DataType::BigInt{}});
+  }
+  if (target == D::TSQL || target == D::Fabric) {
+    // Moved so that the weeks' first day falls on a Sunday.
+    auto moved = [&](ExprPtr x) { return first == 0 ? std::move(x) : fn("DATEADD", identifier("DAY"), num(-first), std::move(x)); };
+    return fn("DATEDIFF", identifier("WEEK"), moved(std::move(earlier)), moved(std::move(later)));
+  }
+  if (kMySqlFamily.contains(target) && target != D::StarRocks)
+    return fn("TIMESTAMPDIFF", identifier("WEEK"), mysql_week_trunc(std::move(earlier), first),
+              mysql_week_trunc(std::move(later), first));
+  if (target == D::Spark || target == D::Databricks || target == D::Redshift) {
+    // Both moved onto the Monday weeks their DATE_TRUNC gives.
+    const auto shift = week_shift(u).value_or(std::nullopt);
+    ExprPtr days = fn("DATEDIFF", identifier("DAY"), trunc_to_shifted_week(date_string(std::move(earlier)), shift),
+                      trunc_to_shifted_week(date_string(std::move(later)), shift));
+    return cast_to(bin(Kind::Div, std::move(days), num(7)), DataType{DataType::BigInt{}});
+  }
+  if (target == D::SQLite) {
+    ExprPtr days = sqlite_day_span(sqlite_week_trunc(std::move(later), first, false),
+                                   sqlite_week_trunc(std::move(earlier), first, false));
+    return integer_cast(bin(Kind::Div, std::move(days), num(7)));
+  }
+  return std::nullopt;
+}
+
 Result<ExprPtr> date_diff(Call& c) {
   const std::string u = canonical_upper_name(c.arg(3));
   ExprPtr later = c.take(1);
   ExprPtr earlier = c.take(2);
   // The boundaries crossed, as DATE_DIFF counts them, where the target counts whole units.
   if (auto span = calendar_boundaries(c.target(), u, later, earlier)) return std::move(*span);
+  if (const auto first = week_start_day(u))
+    if (auto span = week_boundaries(c.target(), u, *first, later, earlier)) return std::move(*span);
   switch (c.target()) {
     case D::MySQL:
       // MySQL's DATEDIFF counts days only.
@@ -265,7 +306,13 @@ Result<ExprPtr> date_diff(Call& c) {
     case D::BigQuery:
       return fn(c.function().name, date_string(std::move(later)), date_string(std::move(earlier)),
                 identifier(u == "WEEK(SUNDAY)" ? "WEEK" : u));
-    case D::DuckDB: {
+    // DuckDB's and the Presto family's DATE_DIFF('unit', start, end); their weeks start on a
+    // Monday, so both dates move onto the weeks BigQuery's unit counts.
+    case D::DuckDB:
+    case D::Trino:
+    case D::Presto:
+    case D::Athena:
+    case D::Dune: {
       later = date_string(std::move(later));
       earlier = date_string(std::move(earlier));
       if (auto shift = week_shift(u))
@@ -273,13 +320,22 @@ Result<ExprPtr> date_diff(Call& c) {
                   trunc_to_shifted_week(std::move(later), *shift));
       return fn("DATE_DIFF", str(u), std::move(earlier), std::move(later));
     }
-    case D::StarRocks: return fn("DATE_DIFF", str(u), date_string(std::move(later)), date_string(std::move(earlier)));
+    case D::StarRocks: {
+      // StarRocks counts whole weeks.
+      ExprPtr diff = fn("DATE_DIFF", str(u), date_string(std::move(later)), date_string(std::move(earlier)));
+      if (week_start_day(u)) return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units", std::move(diff));
+      return diff;
+    }
+    // The targets whose own week difference counts Monday weeks.
     case D::PostgreSQL:
+    case D::CockroachDB:
+    case D::Materialize:
+    case D::RisingWave:
       // PostgreSQL has no DATEDIFF: days are the difference of two dates.
-      if (u == "DAY")
+      if (u == "DAY" && c.target() == D::PostgreSQL)
         return make_paren(bin(Kind::Sub, cast_to(std::move(later), DataType{DataType::Date{}}),
                               cast_to(std::move(earlier), DataType{DataType::Date{}})));
-      // Its week difference counts Monday weeks: a week from another day is moved onto one.
+      // The family's week difference counts Monday weeks: a week from another day is moved onto one.
       if (auto shift = week_shift(u)) {
         auto moved = [&](ExprPtr x) {
           x = date_string(std::move(x));
@@ -291,13 +347,20 @@ Result<ExprPtr> date_diff(Call& c) {
     case D::Hive:
       // Hive's DATEDIFF(end, start) counts days only.
       if (u == "DAY") return fn("DATEDIFF", std::move(later), std::move(earlier));
-      return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+      return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units",
+                    fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later)));
     case D::SQLite:
       // Whole days (and weeks) through Julian day numbers; other units are no day count.
       if (u == "DAY") return integer_cast(sqlite_day_span(std::move(later), std::move(earlier)));
       return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units",
                     fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later)));
-    default: return fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+    default: {
+      ExprPtr diff = fn("DATEDIFF", identifier(u), std::move(earlier), std::move(later));
+      // No other DATEDIFF reads a week's first day, nor counts Sunday weeks as BigQuery's WEEK.
+      if (week_start_day(u) && c.target() != D::Generic)
+        return unkept(c.context, "BigQuery DATE_DIFF in " + u + " units", std::move(diff));
+      return diff;
+    }
   }
 }
 

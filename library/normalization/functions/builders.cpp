@@ -5,6 +5,7 @@
 
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/date_part_field.h"
 #include "dialects/snowflake/date_parts.h"
 #include "generator/core/writers.h"
 #include "normalization/integer_text.h"
@@ -108,6 +109,22 @@ bool is_unit_word(const Expression* e) {
       const auto text = plain_string_text(e);
       return text && is_ascii_word(*text);
     }
+  }
+}
+
+bool is_text_type(const DataType& t) {
+  return std::holds_alternative<DataType::Char>(t.v) || std::holds_alternative<DataType::VarChar>(t.v) ||
+         std::holds_alternative<DataType::Text>(t.v) || std::holds_alternative<DataType::String>(t.v);
+}
+
+bool names_date_part(const Expression& unit) {
+  switch (unit.kind()) {
+    case Kind::Identifier: case Kind::Column: case Kind::Var: case Kind::Function: return true;
+    case Kind::Cast: {
+      const auto& c = unit.as<Cast>();
+      return !c.format && !c.default_ && is_text_type(c.to) && plain_string_text(c.this_.get());
+    }
+    default: return dialects::part_string_text(unit) || dialects::is_escaped_part_string(unit);
   }
 }
 

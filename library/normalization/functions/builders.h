@@ -98,6 +98,12 @@ std::string canonical_upper_name(const ast::Expression* e);
 // Whether a unit argument is written as a unit word at all (a name, a text of letters, digits
 // and underscores, or WEEK of a name), not a value computed per row, which no rule may read as DAY.
 bool is_unit_word(const ast::Expression* e);
+// CHAR, VARCHAR, TEXT or STRING.
+bool is_text_type(const ast::DataType& t);
+// Whether a date part argument names its part before the query runs: a word, a column, a call
+// (WEEK(MONDAY)), a string or a string cast to a text type. NULL, a number or an expression
+// (a part in parentheses included) is only known per row.
+bool names_date_part(const ast::Expression& unit);
 // T-SQL and Snowflake abbreviations (dd, mm, yy, ...) spelled out; other names unchanged.
 std::string_view expand_unit_abbreviation(std::string_view upper);
 // Whether an upper-case unit name is a week's (WEEK, WEEKS, W, WK, WW).

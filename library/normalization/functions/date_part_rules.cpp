@@ -21,11 +21,6 @@ using namespace ast;
 
 // ---- DATEPART / DATE_PART ----------------------------------------------------------------
 
-bool is_string_type(const DataType& t) {
-  return std::holds_alternative<DataType::Char>(t.v) || std::holds_alternative<DataType::VarChar>(t.v) ||
-         std::holds_alternative<DataType::Text>(t.v) || std::holds_alternative<DataType::String>(t.v);
-}
-
 // The upper-case name of a unit; a national or escape string names one as a string does.
 std::string unit_upper_name(const Expression* a1) {
   if (auto text = a1 ? dialects::part_string_text(*a1) : std::nullopt) return ascii_uppercase(*text);
@@ -41,7 +36,7 @@ std::string raw_unit_text(const Expression* a1) {
     case Kind::Var: return a1->as<Var>().this_;
     case Kind::Cast: {
       const auto& c = a1->as<Cast>();
-      if (!c.format && !c.default_ && is_string_type(c.to))
+      if (!c.format && !c.default_ && is_text_type(c.to))
         if (auto text = plain_string_text(c.this_.get())) return std::string(*text);
       break;
     }
@@ -115,19 +110,8 @@ bool known_unit(const Call& c) {
 }
 // A unit in an escape string with a backslash is only known once its escapes are read.
 bool escaped_unit(const Call& c) { return c.n() == 2 && c.arg(1) && dialects::is_escaped_part_string(*c.arg(1)); }
-// A unit of no name (NULL, a number, an expression) is only known when the query runs; the
-// rules that read its name would read DAY.
-bool names_unit(const Expression& unit) {
-  switch (unit.kind()) {
-    case Kind::Identifier: case Kind::Column: case Kind::Var: case Kind::Function: return true;
-    case Kind::Cast: {
-      const auto& c = unit.as<Cast>();
-      return !c.format && !c.default_ && is_string_type(c.to) && plain_string_text(c.this_.get());
-    }
-    default: return dialects::part_string_text(unit) || dialects::is_escaped_part_string(unit);
-  }
-}
-bool unnamed_unit(const Call& c) { return c.n() == 2 && c.arg(1) && !names_unit(*c.arg(1)); }
+// The rules that read a unit's name would read DAY for a unit of no name.
+bool unnamed_unit(const Call& c) { return c.n() == 2 && c.arg(1) && !names_date_part(*c.arg(1)); }
 bool iso_weekday_field(const DateTimeField& field) {
   const auto* custom = std::get_if<DateTimeField::Custom>(&field.v);
   return custom && custom->value == "ISODOW";
@@ -949,11 +933,16 @@ Result<ExprPtr> timestamp_millis(Call& c) { return fn("TIMESTAMP_MILLIS", c.take
 Result<ExprPtr> epoch_ms(Call& c) { return fn("EPOCH_MS", c.take(1)); }
 Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 
+// The targets whose DATE_PART reads its part from a value, one computed per row too.
+constexpr DialectSet kPartValueTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB, D::Generic};
+
 #define DATE_PART_ROWS(NAME)                                                       \
   kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::BigQuery, D::TSQL, D::Fabric, D::SQLite}, escaped_unit, \
              "a date part named by an escape string with a backslash"),             \
       kept_noted(NAME, {D::Spark, D::Databricks, D::MySQL, D::TSQL, D::Fabric, D::Snowflake, D::BigQuery}, unnamed_unit, \
                  "a date part that is not a name (NULL, a number or an expression)"), \
+      kept(NAME, kPartValueTargets, unnamed_unit),                                  \
+      kept_noted_others(NAME, unnamed_unit, "a date part that is not a name (NULL, a number or an expression)"), \
       row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, kMySqlFamily, epoch_unit, epoch_seconds_mysql),                    \

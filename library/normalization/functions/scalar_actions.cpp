@@ -244,7 +244,7 @@ Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext&
     }
     return fn_list(std::string(name), std::move(list));
   };
-  if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave}.contains(target)) {
+  if (DialectSet{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB}.contains(target)) {
     if (!p) {
       StrPosition sp;
       sp.this_ = std::move(s);
@@ -273,7 +273,7 @@ Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext&
   if (DialectSet{D::Snowflake, D::TSQL, D::Fabric}.contains(target))
     return call("CHARINDEX", std::move(t), std::move(s), std::move(p), nullptr);
   if (target == D::ClickHouse) return call("POSITION", std::move(s), std::move(t), std::move(p), nullptr);
-  const bool strpos = target == D::DuckDB || target == D::Drill || kTrinoFamily.contains(target);
+  const bool strpos = target == D::DuckDB || target == D::Drill || kTrinoFamily.contains(target) || target == D::Dune;
   if (!strpos && target != D::SQLite) return call("STR_POSITION", std::move(s), std::move(t), std::move(p), std::move(occurrence));
   const std::string_view search = strpos ? "STRPOS" : "INSTR";
   if (!p) return call(search, std::move(s), std::move(t), nullptr, nullptr);

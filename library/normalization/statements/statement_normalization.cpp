@@ -135,41 +135,58 @@ ExprPtr table_named(std::string name) {
   return make_node(Kind::Table, std::move(table));
 }
 
-// SELECT ... INTO #t: a temporary table wherever the target writes one.
-ExprPtr tsql_select_into(ExprPtr statement, D target) {
+// The table an INTO names, its schema and catalog kept.
+TableRef into_table(SelectInto& into) {
+  if (into.this_->kind() == Kind::Table) return std::move(into.this_->as<TableRef>());
+  TableRef table;
+  table.name = std::move(into.this_->as<Identifier>());
+  return table;
+}
+
+// SELECT ... INTO a table (T-SQL's #t, PostgreSQL's TEMPORARY t): a table made by the query,
+// temporary wherever the target writes one.
+ExprPtr select_into_table(ExprPtr statement, D source, D target) {
   auto& select = statement->as<Select>();
   const std::string old_name = into_name(*select.into);
   // An INTO target of another kind names no table to create.
   if (old_name.empty()) return statement;
-  const bool hashed = old_name.starts_with('#');
+  const bool hashed = kTsqlFamily.contains(source) && old_name.starts_with('#');
   const bool temporary = hashed || select.into->temporary;
-  std::string name = old_name;
-  strip_temp_prefix(name);
   // T-SQL's and PostgreSQL's families read SELECT ... INTO a table; elsewhere INTO names
   // variables or is no clause at all, and the table is made by CREATE TABLE ... AS.
   constexpr DialectSet kSelectIntoTables{D::TSQL, D::Fabric, D::PostgreSQL, D::Redshift};
   // Targets with no temporary table: the table made lasts past the session, which is noted.
   constexpr DialectSet kWithoutTemporaryTables{D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks};
   if (!kSelectIntoTables.contains(target)) {
-    select.into = {};
     CreateTable create;
-    create.name = std::move(table_named(std::move(name))->as<TableRef>());
+    create.name = into_table(*select.into);
+    strip_temp_prefix(create.name.name.name);
+    select.into = {};
     create.as_select = std::move(statement);
     create.temporary = temporary && !kWithoutTemporaryTables.contains(target);
     if (temporary && !create.temporary) dialects::note_unsupported("a temporary table");
     return make_node(Kind::CreateTable, std::move(create));
   }
+  // UNLOGGED is PostgreSQL's alone: elsewhere the table is an ordinary one.
+  if (target != D::PostgreSQL) select.into->unlogged = false;
   if (!kTsqlFamily.contains(target) && hashed && !select.into->temporary) {
+    std::string name = old_name;
+    strip_temp_prefix(name);
     select.into->this_ = table_named(std::move(name));
     select.into->temporary = true;
-    select.into->unlogged = false;
+  }
+  // T-SQL names a temporary table with a leading #.
+  if (kTsqlFamily.contains(target) && !kTsqlFamily.contains(source) && select.into->temporary) {
+    select.into->this_ = table_named("#" + old_name);
+    select.into->temporary = false;
   }
   return statement;
 }
 
-ExprPtr tsql_temporary_tables(ExprPtr statement, D target) {
-  if (statement->kind() == Kind::Select && statement->as<Select>().into) return tsql_select_into(std::move(statement), target);
-  if (statement->kind() == Kind::Insert && !kTsqlFamily.contains(target))
+ExprPtr temporary_tables(ExprPtr statement, D source, D target) {
+  if (statement->kind() == Kind::Select && statement->as<Select>().into)
+    return select_into_table(std::move(statement), source, target);
+  if (statement->kind() == Kind::Insert && kTsqlFamily.contains(source) && !kTsqlFamily.contains(target))
     strip_temp_prefix(statement->as<Insert>().table.name.name);
   return statement;
 }
@@ -296,7 +313,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   if (source == D::DuckDB && collections::kRowSeriesTargets.contains(target))
     if (auto listed = duckdb_series_lists(*statement, context); !listed)
       return std::unexpected(std::move(listed.error()));
-  if (kTsqlFamily.contains(source)) statement = tsql_temporary_tables(std::move(statement), target);
+  if (kTsqlFamily.contains(source) || kPostgresDescendants.contains(source))
+    statement = temporary_tables(std::move(statement), source, target);
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
     case Kind::CreateTable:

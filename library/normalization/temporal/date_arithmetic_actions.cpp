@@ -133,8 +133,17 @@ std::optional<std::string> trunc_unit_text(const Expression& unit) {
 Result<void> unit_as_plain_string(ExprPtr& unit, const NormalizationContext& context) {
   if (dialects::is_escaped_part_string(*unit))
     return note_unkept(context, "a date part named by an escape string with a backslash");
+  // A part known only per row (a column in parentheses, an expression) would be read as the
+  // name written.
+  if (!names_date_part(*unit)) return note_unkept(context, "a date part that is not a name (NULL, a number or an expression)");
   if (is_literal_of<Literal::String>(*unit)) return {};
   if (const auto text = dialects::part_string_text(*unit)) unit = str(std::string(*text));
+  // 'year'::text names its part as the string does.
+  if (unit->kind() == Kind::Cast) {
+    const auto& cast = unit->as<Cast>();
+    if (const auto text = plain_string_text(cast.this_.get()); text && !cast.format && !cast.default_ && is_text_type(cast.to))
+      unit = str(std::string(*text));
+  }
   return {};
 }
 

@@ -80,8 +80,14 @@ Result<ExprPtr> parse_clickhouse_ternary(Parser& p, ExprPtr condition, Branch&& 
   ExprPtr then_value = TRY(branch(true));
   ExprPtr else_value;
   if (p.consume(TT::Colon)) else_value = TRY(branch(false));
+  // The comments after the last branch end the whole ternary, which is written as one node
+  // (CASE ... END): they follow it, once.
+  ExprPtr& last = else_value ? else_value : then_value;
+  std::vector<std::string> after = last ? comments_held_on_right_edge(*last) : std::vector<std::string>{};
+  take_comments_from_right_edge(last, after);
   if (!else_value) else_value = make_null();
-  return make_if(std::move(condition), std::move(then_value), std::move(else_value));
+  ExprPtr ternary = make_if(std::move(condition), std::move(then_value), std::move(else_value));
+  return after.empty() ? std::move(ternary) : make_annotated(std::move(ternary), std::move(after));
 }
 
 // --- arithmetic levels ---
@@ -600,6 +606,15 @@ Result<ExprPtr> parse_expression(Parser& p) {
 
 namespace {
 
+// A branch of a ClickHouse ternary read after a boolean chain, itself a ternary perhaps:
+// a ? b : c ? d : e is a ? b : (c ? d : e), and a ? b ? c : d : e is a ? (b ? c : d) : e.
+Result<ExprPtr> parse_ternary_branch(Parser& p) {
+  return guarded_level(p, [&]() -> Result<ExprPtr> {
+    ExprPtr branch = TRY(parse_boolean_chain(p));
+    return parse_clickhouse_ternary(p, std::move(branch), [&](bool) { return parse_ternary_branch(p); });
+  });
+}
+
 // The assignments and the ClickHouse forms after a first boolean chain.
 Result<ExprPtr> parse_ternary_rest(Parser& p, ExprPtr left) {
   while (p.consume(TT::ColonEq)) {
@@ -607,7 +622,7 @@ Result<ExprPtr> parse_ternary_rest(Parser& p, ExprPtr left) {
     left = make_binary(Kind::PropertyEQ, std::move(left), std::move(right));
   }
   if (!p.is(DialectType::ClickHouse)) return left;
-  left = TRY(parse_clickhouse_ternary(p, std::move(left), [&](bool) { return parse_boolean_chain(p); }));
+  left = TRY(parse_clickhouse_ternary(p, std::move(left), [&](bool) { return parse_ternary_branch(p); }));
   while (p.at(TT::Apply) && p.peek_is(1, TT::LParen)) {
     p.index += 2;
     ast::Apply apply;

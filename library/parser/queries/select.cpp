@@ -150,12 +150,20 @@ Result<std::optional<ast::SelectInto>> parse_select_into(Parser& p) {
   }
   if (!p.consume(TT::Into)) return Into{};
   // TEMP, TEMPORARY and UNLOGGED before a name qualify the table; before FROM they are its name.
-  const bool qualified = p.peek() && is_name_kind(p.peek()->token_type);
+  // PostgreSQL's family may write TABLE before the name, after them or alone.
+  const bool table_word = p.options.dialect && kPostgresDescendants.contains(*p.options.dialect);
+  auto name_at = [&](std::size_t offset) {
+    const SourceToken* t = p.peek(offset);
+    if (table_word && t && t->token_type == TT::Table) t = p.peek(offset + 1);
+    return t && is_name_kind(t->token_type);
+  };
+  const bool qualified = name_at(1);
   if (qualified && (p.consume(TT::Temporary) || match_word(p, "TEMP"))) {
     into.temporary = true;
   } else if (qualified && match_word(p, "UNLOGGED")) {
     into.unlogged = true;
   }
+  if (table_word && p.at(TT::Table) && name_at(1)) ++p.index;
   std::vector<ExprPtr> targets;
   targets.push_back(ast::make_node(Kind::Table, TRY(parse_table_ref(p))));
   if (p.consume(TT::Comma)) {

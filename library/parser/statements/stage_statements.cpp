@@ -20,10 +20,12 @@ bool at_stage_name(const Parser& p) noexcept {
   return !p.at_end() && (p.at(TT::Var) || p.at(TT::Identifier) || p.at(TT::QuotedIdentifier) || current_token_is_keyword(p));
 }
 
-void append_stage_name(Parser& p, std::string& text, PathGrammar grammar) {
+void append_stage_name(Parser& p, std::string& text) {
   if (!at_stage_name(p)) return;
   const SourceToken& t = p.tokens[p.index++];
-  if (grammar == PathGrammar::Put && t.token_type == TT::QuotedIdentifier) {
+  // A quoted name keeps its quotes: unquoted, it would name another stage (upper-cased, or cut
+  // at a blank).
+  if (t.token_type == TT::QuotedIdentifier) {
     text += '"';
     text += t.text_view();
     text += '"';
@@ -78,13 +80,13 @@ ExprPtr parse_stage_path(Parser& p, PathGrammar grammar) {
     } else {
       append_table_stage_mark(p, text);
     }
-    append_stage_name(p, text, grammar);
+    append_stage_name(p, text);
   }
   // @db.schema.%table: the table stage of a table in another schema.
   while (p.consume(TT::Dot)) {
     text += '.';
     append_table_stage_mark(p, text);
-    append_stage_name(p, text, grammar);
+    append_stage_name(p, text);
   }
   append_path(p, text, grammar);
   return make_string_literal(std::move(text));

@@ -65,7 +65,7 @@ TEST(ProjectionColumnCount, ByQueryShape) {
 TEST(OrderByAll, ExpandsToPositions) {
   for (const char* word : {"ALL", "all", "All"}) {
     auto clause = order_by_all(word, true);
-    ASSERT_TRUE(expand_order_by_all_items(clause, 2, D::DuckDB, D::PostgreSQL));
+    ASSERT_TRUE(expand_order_by_all_items(clause, 2, D::PostgreSQL));
     ASSERT_EQ(clause->expressions.size(), 2u);
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(*clause->expressions[i].this_, *number(std::to_string(i + 1)));
@@ -76,23 +76,23 @@ TEST(OrderByAll, ExpandsToPositions) {
 
 TEST(OrderByAll, LeavesOtherClausesAlone) {
   OptionalBox<OrderBy> absent;
-  EXPECT_TRUE(expand_order_by_all_items(absent, 2, D::DuckDB, D::PostgreSQL));
+  EXPECT_TRUE(expand_order_by_all_items(absent, 2, D::PostgreSQL));
   auto two = order_by_all();
   Ordered a;
   a.this_ = column("a");
   two->expressions.push_back(std::move(a));
   auto before = two;
-  EXPECT_TRUE(expand_order_by_all_items(two, 2, D::DuckDB, D::PostgreSQL));
+  EXPECT_TRUE(expand_order_by_all_items(two, 2, D::PostgreSQL));
   EXPECT_EQ(two, before);
   auto named = order_by_all("allx");
-  EXPECT_TRUE(expand_order_by_all_items(named, 2, D::DuckDB, D::PostgreSQL));
+  EXPECT_TRUE(expand_order_by_all_items(named, 2, D::PostgreSQL));
   EXPECT_EQ(named->expressions.size(), 1u);
 }
 
 TEST(OrderByAll, UnknownColumnCount) {
   auto clause = order_by_all();
   auto before = clause;
-  auto err = expand_order_by_all_items(clause, std::nullopt, D::Snowflake, D::TSQL);
+  auto err = expand_order_by_all_items(clause, std::nullopt, D::TSQL);
   ASSERT_FALSE(err);
   EXPECT_EQ(err.error().display(),
             "Unsupported: ORDER BY ALL over a projection with an unknown column count (*, COLUMNS(...), or UNION BY "
@@ -100,34 +100,18 @@ TEST(OrderByAll, UnknownColumnCount) {
   EXPECT_EQ(clause, before);
 }
 
-TEST(OrderByAll, MySqlNullPlacement) {
-  struct Case {
-    D source;
-    bool desc;
-    std::optional<bool> nulls_first;
-    bool ok;
-  };
-  const Case cases[] = {
-      {D::Spark, false, std::nullopt, true},       {D::Spark, true, std::nullopt, true},
-      {D::Databricks, false, std::nullopt, true},  {D::DuckDB, false, std::nullopt, false},
-      {D::DuckDB, true, std::nullopt, true},       {D::ClickHouse, false, std::nullopt, false},
-      {D::ClickHouse, true, std::nullopt, true},   {D::Snowflake, false, std::nullopt, false},
-      {D::Snowflake, true, std::nullopt, false},   {D::Snowflake, false, true, true},
-      {D::DuckDB, false, true, true},              {D::Spark, false, false, false},
-  };
-  for (const auto& c : cases) {
-    auto clause = order_by_all("ALL", c.desc, c.nulls_first);
-    auto before = clause;
-    auto result = expand_order_by_all_items(clause, 2, c.source, D::MySQL);
-    EXPECT_EQ(static_cast<bool>(result), c.ok) << dialect_name(c.source) << " desc=" << c.desc;
-    if (result) {
+// The positional items keep the ALL item's placement: a target placing NULLs otherwise
+// (MySQL) emulates it on each item.
+TEST(OrderByAll, ItemsKeepNullPlacement) {
+  for (const std::optional<bool> nulls_first : {std::optional<bool>{}, std::optional<bool>{true}, std::optional<bool>{false}}) {
+    for (const bool desc : {false, true}) {
+      auto clause = order_by_all("ALL", desc, nulls_first);
+      ASSERT_TRUE(expand_order_by_all_items(clause, 2, D::MySQL));
       ASSERT_EQ(clause->expressions.size(), 2u);
-      EXPECT_FALSE(clause->expressions[0].nulls_first);
-    } else {
-      EXPECT_EQ(result.error().display(),
-                "Unsupported: ORDER BY ALL's NULL ordering (MySQL's default NULL placement does not match and cannot "
-                "be emulated with positional ordering) is not supported in mysql");
-      EXPECT_EQ(clause, before);
+      for (const auto& item : clause->expressions) {
+        EXPECT_EQ(item.desc, desc);
+        EXPECT_EQ(item.nulls_first, nulls_first);
+      }
     }
   }
 }

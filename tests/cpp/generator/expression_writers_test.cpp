@@ -261,7 +261,8 @@ TEST(Collections, StructsPerTarget) {
                         {D::BigQuery, "STRUCT(1 AS a, x)"},
                         // Every reader takes STRUCT(value AS name): the name never comes first.
                         {D::PostgreSQL, "STRUCT(1 AS a, x)"},
-                        {D::ClickHouse, "STRUCT(1 AS a, x)"}};
+                        // ClickHouse's tuple() keeps the values by position (the name is noted).
+                        {D::ClickHouse, "tuple(1, x)"}};
   for (const Case& c : cases) EXPECT_EQ(sql(*st, c.dialect), c.expected) << dialect_name(c.dialect);
 }
 

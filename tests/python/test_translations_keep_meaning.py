@@ -1,0 +1,242 @@
+"""Translations that once came out in a form the target rejects, or that changed the value,
+without a note: each is now written in a form the target reads with the source's meaning, or
+noted (a warning at the default level, an error at the strict one). Where one of the engines
+the tests start runs the target, the text runs there and gives the source's value."""
+
+import re
+import warnings
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+
+# (source, target, SQL, the text written): written without a note, and read back in the target.
+WRITTEN = [
+    # BigQuery's weeks from a given day: Snowflake's week difference follows WEEK_START, so the
+    # days between the weeks' first days are counted; T-SQL's counts Sunday weeks, so both days
+    # move onto a Sunday.
+    ("bigquery", "snowflake", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
+     "SELECT CAST(DATEDIFF(DAY, DATEADD(DAY, 1 - DAYOFWEEKISO(b), DATE_TRUNC('DAY', b)), "
+     "DATEADD(DAY, 1 - DAYOFWEEKISO(a), DATE_TRUNC('DAY', a))) / 7 AS BIGINT) FROM t"),
+    ("bigquery", "snowflake", "SELECT DATE_DIFF(a, b, WEEK) FROM t",
+     "SELECT CAST(DATEDIFF(DAY, DATEADD(DAY, -(DAYOFWEEKISO(b) % 7), DATE_TRUNC('DAY', b)), "
+     "DATEADD(DAY, -(DAYOFWEEKISO(a) % 7), DATE_TRUNC('DAY', a))) / 7 AS BIGINT) FROM t"),
+    ("bigquery", "tsql", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
+     "SELECT DATEDIFF(WEEK, DATEADD(DAY, -1, b), DATEADD(DAY, -1, a)) FROM t"),
+    ("bigquery", "tsql", "SELECT DATE_DIFF(a, b, WEEK(SUNDAY)) FROM t", "SELECT DATEDIFF(WEEK, b, a) FROM t"),
+    ("bigquery", "fabric", "SELECT DATE_DIFF(a, b, WEEK(SATURDAY)) FROM t",
+     "SELECT DATEDIFF(WEEK, DATEADD(DAY, -6, b), DATEADD(DAY, -6, a)) FROM t"),
+    # PostgreSQL's descendants count Monday weeks: BigQuery's Sunday weeks move onto them.
+    ("bigquery", "cockroachdb", "SELECT DATE_DIFF(a, b, WEEK) FROM t",
+     "SELECT CAST(EXTRACT(days FROM (DATE_TRUNC('WEEK', a + INTERVAL '1' DAY) - DATE_TRUNC('WEEK', b + INTERVAL '1' DAY))) / 7 AS BIGINT) FROM t"),
+    # Spark's, Databricks' and Redshift's: the days between the weeks' first days.
+    ("bigquery", "spark", "SELECT DATE_DIFF(a, b, WEEK) FROM t",
+     "SELECT CAST(DATEDIFF(DAY, DATE_TRUNC('WEEK', b + INTERVAL '1' DAY), DATE_TRUNC('WEEK', a + INTERVAL '1' DAY)) / 7 AS BIGINT) FROM t"),
+    ("bigquery", "redshift", "SELECT DATE_DIFF(a, b, ISOWEEK) FROM t",
+     "SELECT CAST(DATEDIFF(DAY, DATE_TRUNC('WEEK', b), DATE_TRUNC('WEEK', a)) / 7 AS BIGINT) FROM t"),
+    # The Presto family counts Monday weeks as DuckDB does; it has no DATEDIFF.
+    ("bigquery", "trino", "SELECT DATE_DIFF(a, b, WEEK), DATE_DIFF(a, b, DAY) FROM t",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', b + INTERVAL '1' DAY), DATE_TRUNC('WEEK', a + INTERVAL '1' DAY)), "
+     "DATE_DIFF('DAY', b, a) FROM t"),
+    ("bigquery", "athena", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
+     "SELECT DATE_DIFF('WEEK', DATE_TRUNC('WEEK', b), DATE_TRUNC('WEEK', a)) FROM t"),
+    # BigQuery's UNNEST sees the tables before it without LATERAL; a table alias alone names the
+    # one value column in both.
+    ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) AS x(u)", "SELECT * FROM t, UNNEST(t.arr) AS u"),
+    ("postgres", "bigquery", "SELECT x FROM t CROSS JOIN LATERAL UNNEST(t.arr) AS x",
+     "SELECT x FROM t CROSS JOIN UNNEST(t.arr) AS x"),
+    ("postgres", "bigquery", "SELECT x FROM t, UNNEST(t.arr) AS x", "SELECT x FROM t, UNNEST(t.arr) AS x"),
+    ("duckdb", "bigquery", "SELECT x FROM t LEFT JOIN LATERAL UNNEST(t.arr) AS x ON TRUE",
+     "SELECT x FROM t LEFT JOIN UNNEST(t.arr) AS x ON TRUE"),
+    # Spark's CHARINDEX is its LOCATE; BigQuery has none of its own.
+    ("spark", "postgres", "SELECT CHARINDEX(a, b) FROM t", "SELECT POSITION(a IN b) FROM t"),
+    ("bigquery", "postgres", "SELECT CHARINDEX(a, b, c) FROM t",
+     "SELECT CASE WHEN POSITION(a IN SUBSTRING(b FROM c)) = 0 THEN 0 ELSE POSITION(a IN SUBSTRING(b FROM c)) + c - 1 END FROM t"),
+    # CockroachDB and Dune search as their families do, not by the generic name.
+    ("tsql", "cockroachdb", "SELECT CHARINDEX(a, b), CHARINDEX(a, b, 3) FROM t",
+     "SELECT STRPOS(b, a), CASE WHEN STRPOS(SUBSTRING(b FROM 3), a) = 0 THEN 0 ELSE STRPOS(SUBSTRING(b FROM 3), a) + 3 - 1 END FROM t"),
+    ("generic", "dune", "SELECT CHARINDEX(a, b) FROM t", "SELECT STRPOS(b, a) FROM t"),
+    # ORDER BY ALL for MySQL: each position's NULL placement is spelled out where MySQL's differs.
+    ("duckdb", "mysql", "SELECT a, b FROM t ORDER BY ALL",
+     "SELECT a, b FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a, CASE WHEN t.b IS NULL THEN 1 ELSE 0 END, t.b"),
+    ("duckdb", "mysql", "SELECT a, b FROM t ORDER BY ALL NULLS FIRST", "SELECT a, b FROM t ORDER BY 1, 2"),
+    ("spark", "mysql", "SELECT a FROM t ORDER BY ALL DESC NULLS FIRST",
+     "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END DESC, t.a DESC"),
+    # A literal part keeps its translation.
+    ("postgres", "tsql", "SELECT DATE_PART(E'year', d) FROM t", "SELECT CAST(DATEPART(year, d) AS FLOAT) FROM t"),
+    ("postgres", "tsql", "SELECT DATE_PART(E'second', d) FROM t",
+     "SELECT CAST(DATEPART(SECOND, d) + DATEPART(MICROSECOND, d) / 1000000.0 AS FLOAT) FROM t"),
+    ("postgres", "snowflake", "SELECT DATE_PART('year', d) FROM t", "SELECT DATE_PART(year, d) FROM t"),
+    ("postgres", "tsql", "SELECT DATE_PART('year'::text, d) FROM t", "SELECT CAST(DATEPART(year, d) AS FLOAT) FROM t"),
+    # PostgreSQL's part is a value: a column stays one, never the unit of its name.
+    ("postgres", "postgres", "SELECT DATE_PART(p, ts) FROM t", "SELECT DATE_PART((p), ts) FROM t"),
+    # ClickHouse's row value is its tuple.
+    ("bigquery", "clickhouse", "SELECT STRUCT(1, 'x')", "SELECT tuple(1, 'x')"),
+    ("postgres", "clickhouse", "SELECT ROW(1, 'x')", "SELECT tuple(1, 'x')"),
+    # Teradata's session table is a volatile one that keeps its rows past a commit; a table made
+    # from a query says WITH DATA, and keeps duplicate rows as MULTISET.
+    ("tsql", "teradata", "SELECT a INTO #t FROM s",
+     "CREATE MULTISET VOLATILE TABLE t AS (SELECT a FROM s) WITH DATA ON COMMIT PRESERVE ROWS"),
+    ("postgres", "teradata", "CREATE TEMPORARY TABLE t (a INT)", "CREATE MULTISET VOLATILE TABLE t (a INT) ON COMMIT PRESERVE ROWS"),
+    ("postgres", "teradata", "CREATE TABLE t AS SELECT a FROM s UNION SELECT b FROM u",
+     "CREATE MULTISET TABLE t AS (SELECT a FROM s UNION SELECT b FROM u) WITH DATA"),
+    ("snowflake", "teradata", "CREATE TRANSIENT TABLE t AS SELECT a FROM s", "CREATE MULTISET TABLE t AS (SELECT a FROM s) WITH DATA"),
+    ("teradata", "teradata", "CREATE VOLATILE TABLE t AS (SELECT a FROM s) WITH DATA ON COMMIT PRESERVE ROWS",
+     "CREATE VOLATILE TABLE t AS (SELECT a FROM s) WITH DATA ON COMMIT PRESERVE ROWS"),
+    # A quoted stage name keeps its quotes: unquoted it names another stage.
+    ("snowflake", "snowflake", 'COPY INTO t FROM @%"My T"/p', 'COPY INTO t FROM \'@%"My T"/p\''),
+    ("snowflake", "snowflake", 'COPY INTO t FROM @db."My S"/p/', 'COPY INTO t FROM \'@db."My S"/p/\''),
+    # The comment after a ternary's last branch follows the whole, once.
+    ("clickhouse", "clickhouse", "SELECT a ? b : c /* x */ FROM t", "SELECT CASE WHEN a THEN b ELSE c END /* x */ FROM t"),
+    ("clickhouse", "clickhouse", "SELECT a ? b /* x */ FROM t", "SELECT CASE WHEN a THEN b ELSE NULL END /* x */ FROM t"),
+    ("clickhouse", "postgres", "SELECT a ? b /* x */ : c + 1 /* y */ AS z FROM t",
+     "SELECT CASE WHEN a THEN b /* x */ ELSE c + 1 END /* y */ AS z FROM t"),
+    # A ternary's branch may be a ternary of its own.
+    ("clickhouse", "clickhouse", "SELECT a ? b : d ? e : f FROM t",
+     "SELECT CASE WHEN a THEN b ELSE CASE WHEN d THEN e ELSE f END END FROM t"),
+    ("clickhouse", "clickhouse", "SELECT a ? b ? c : d : e FROM t",
+     "SELECT CASE WHEN a THEN CASE WHEN b THEN c ELSE d END ELSE e END FROM t"),
+    # PostgreSQL's SELECT ... INTO [TEMPORARY | TEMP | UNLOGGED] [TABLE] t.
+    ("postgres", "postgres", "SELECT * INTO TEMPORARY TABLE t FROM s", "SELECT * INTO TEMPORARY t FROM s"),
+    ("postgres", "postgres", "SELECT * INTO TEMP TABLE t FROM s", "SELECT * INTO TEMPORARY t FROM s"),
+    ("postgres", "postgres", "SELECT * INTO UNLOGGED TABLE t FROM s", "SELECT * INTO UNLOGGED t FROM s"),
+    ("postgres", "postgres", "SELECT * INTO TABLE t FROM s", "SELECT * INTO t FROM s"),
+    ("postgres", "postgres", "SELECT * INTO temp FROM s", "SELECT * INTO temp FROM s"),
+    ("postgres", "tsql", "SELECT * INTO TEMP t FROM s", "SELECT * INTO #t FROM s"),
+    ("postgres", "duckdb", "SELECT * INTO TEMPORARY TABLE t FROM s", "CREATE TEMPORARY TABLE t AS SELECT * FROM s"),
+    ("postgres", "mysql", "SELECT * INTO UNLOGGED s1.t FROM s", "CREATE TABLE s1.t AS SELECT * FROM s"),
+    # The table made keeps its schema.
+    ("tsql", "bigquery", "SELECT a INTO dbo.t FROM s", "CREATE TABLE dbo.t AS SELECT a FROM s"),
+]
+
+NOT_A_NAME = "a date part that is not a name (NULL, a number or an expression) is not supported in "
+
+# (source, target, SQL, the note): the target has no such form.
+NOTED = [
+    # A part computed per row: the target reads a part's name only.
+    ("postgres", "snowflake", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "snowflake"),
+    ("postgres", "tsql", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "tsql"),
+    ("postgres", "tsql", "SELECT DATE_PART((p), ts) FROM t", NOT_A_NAME + "tsql"),
+    ("postgres", "tsql", "SELECT DATE_PART(p || 'x', ts) FROM t", NOT_A_NAME + "tsql"),
+    ("postgres", "bigquery", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "bigquery"),
+    # Targets with no DATE_PART, or one that reads its part's name only.
+    ("postgres", "sqlite", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "sqlite"),
+    ("postgres", "redshift", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "redshift"),
+    ("postgres", "clickhouse", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "clickhouse"),
+    ("duckdb", "trino", "SELECT DATE_PART(p, ts) FROM t", NOT_A_NAME + "trino"),
+    ("duckdb", "oracle", "SELECT DATE_PART(p || 'x', ts) FROM t", NOT_A_NAME + "oracle"),
+    # No other DATEDIFF reads a week's first day.
+    ("bigquery", "vertica", "SELECT DATE_DIFF(a, b, WEEK(MONDAY)) FROM t",
+     "BigQuery DATE_DIFF in WEEK(MONDAY) units is not supported in vertica"),
+    ("bigquery", "oracle", "SELECT DATE_DIFF(a, b, ISOWEEK) FROM t",
+     "BigQuery DATE_DIFF in ISOWEEK units is not supported in oracle"),
+    # The others' week differences count weeks their own way, or they have none.
+    *(("bigquery", target, "SELECT DATE_DIFF(a, b, WEEK) FROM t", f"BigQuery DATE_DIFF in WEEK units is not supported in {target}")
+      for target in ("clickhouse", "oracle", "starrocks", "teradata")),
+    # Hive's DATEDIFF counts days only.
+    ("bigquery", "hive", "SELECT DATE_DIFF(a, b, WEEK) FROM t", "BigQuery DATE_DIFF in WEEK units is not supported in hive"),
+    # PostgreSQL counts the ordinality from 1, BigQuery's offset from 0.
+    ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY AS x(u, o)",
+     "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    ("postgres", "bigquery", "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x",
+     "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY",
+     "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    # ClickHouse's tuple() keeps its values by position only.
+    ("bigquery", "clickhouse", "SELECT STRUCT(1 AS a, 'x' AS b)", "struct field names, which ClickHouse's tuple() keeps by position only"),
+    ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t",
+     "struct field names, which ClickHouse's tuple() keeps by position only"),
+]
+
+# (source, target, SQL, the error at every level): no form keeps the meaning.
+REFUSED_ALWAYS = [
+    # DuckDB's ORDER BY ALL in an aggregate is one aggregate per column of the FROM.
+    ("duckdb", "postgres", "SELECT first(a ORDER BY ALL) FROM t",
+     "DuckDB's ORDER BY ALL in an aggregate (one aggregate per column of the FROM) is not supported in postgresql"),
+]
+
+# What the ordinality cases are written as, each the one text for its case.
+NOTED_TEXTS = {
+    "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY AS x(u, o)": "SELECT * FROM t, UNNEST(t.arr) AS u WITH OFFSET AS o",
+    "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x": "SELECT * FROM t, UNNEST(t.arr) AS x WITH OFFSET AS ordinality",
+    "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY": "SELECT * FROM t, UNNEST(t.arr) WITH OFFSET AS offset",
+}
+
+
+def _written(m, sql, source, target):
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        written = m.transpile(sql, read=source, write=target)
+    return written, [str(note.message) for note in notes]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_translations_are_written_without_a_note_and_read_back(m, source, target, sql, text):
+    assert _written(m, sql, source, target) == ([text], [])
+    assert len(m.parse(text, target)) == 1
+
+
+@pytest.mark.parametrize("source, target, sql, note", NOTED)
+def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
+    written, notes = _written(m, sql, source, target)
+    assert note in notes and written
+    if sql in NOTED_TEXTS:
+        assert written == [NOTED_TEXTS[sql]]
+    with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+@pytest.mark.parametrize("source, target, sql, error", REFUSED_ALWAYS)
+@pytest.mark.parametrize("level", ["warn", "raise"])
+def test_forms_no_rewrite_keeps_are_refused_at_every_level(m, source, target, sql, error, level):
+    with pytest.raises(m.TranspileError, match=re.escape(error)):
+        m.transpile(sql, read=source, write=target, unsupported_level=level)
+
+
+VALUE_TABLE = value_table("keep_meaning")
+
+CASES = [
+    # BigQuery's weeks start on Sunday, or on the day named: 2024-01-06 is a Saturday.
+    ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-08', DATE '2024-01-06', WEEK), "
+     "DATE_DIFF(DATE '2024-01-07', DATE '2024-01-06', WEEK(MONDAY)), DATE_DIFF(DATE '2024-01-08', DATE '2024-01-06', ISOWEEK), "
+     "DATE_DIFF(DATE '2024-01-13', DATE '2024-01-06', WEEK(SATURDAY)), DATE_DIFF(DATE '2024-01-12', DATE '2024-01-06', WEEK(SATURDAY)), "
+     "DATE_DIFF(DATE '2024-01-06', DATE '2024-01-21', WEEK)", [(1, 0, 1, 1, 0, -3)]),
+    # A search from a start: the position in the whole text, 0 where none follows the start.
+    ("bigquery", "SELECT id, CHARINDEX('l', s, 5) FROM vals ORDER BY id", [(1, 0), (2, 0), (3, None), (4, 0), (5, 10)]),
+    ("spark", "SELECT id, CHARINDEX('l', s, 5) FROM vals ORDER BY id", [(1, 0), (2, 0), (3, None), (4, 0), (5, 10)]),
+    # DuckDB's ORDER BY ALL puts NULLs last either way unless it says otherwise.
+    ("duckdb", "SELECT n, id FROM vals ORDER BY ALL", [(-7, 2), (0, 4), (3, 5), (7, 1), (None, 3)]),
+    ("duckdb", "SELECT n, id FROM vals ORDER BY ALL DESC", [(7, 1), (3, 5), (0, 4), (-7, 2), (None, 3)]),
+    ("duckdb", "SELECT n, id FROM vals ORDER BY ALL NULLS FIRST", [(None, 3), (-7, 2), (0, 4), (3, 5), (7, 1)]),
+    ("duckdb", "SELECT n FROM vals WHERE id > 2 UNION ALL SELECT id FROM vals WHERE id < 3 ORDER BY ALL",
+     [0, 1, 2, 3, None]),
+]
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE)
+
+
+def test_select_into_a_postgres_temporary_table_runs_on_every_engine(m, value_table):
+    counts = {}
+    for engine in known_values.TARGETS:
+        database = value_table[engine]
+        [text] = m.transpile("SELECT id INTO TEMPORARY TABLE chg FROM vals WHERE id < 3", read="postgres", write=engine,
+                             unsupported_level="raise")
+        cursor = database.connection.cursor()
+        try:
+            cursor.execute(text)
+            counts[engine] = known_values.normal_rows(database.execute("SELECT COUNT(*) FROM chg"))
+        finally:
+            cursor.execute("DROP TABLE chg")
+            cursor.close()
+    assert counts == {engine: known_values.normal_rows([(2,)]) for engine in known_values.TARGETS}
+
+
+@pytest.mark.parametrize("engine", ["postgres", "duckdb"])
+def test_a_date_part_named_by_a_column_is_read_per_row(m, value_table, engine):
+    sql = ("SELECT DATE_PART(p, TIMESTAMP '2024-05-06 07:08:09') FROM "
+           "(SELECT 'year' AS p UNION ALL SELECT 'month' UNION ALL SELECT 'hour') AS q ORDER BY 1")
+    [text] = m.transpile(sql, read="postgres", write=engine, unsupported_level="raise")
+    assert known_values.normal_rows(value_table[engine].execute(text)) == known_values.normal_rows([(5,), (7,), (2024,)])
