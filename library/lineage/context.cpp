@@ -389,9 +389,9 @@ Result<const LineageNode*> trace_output_column(LineageContext& context, const Co
 Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeIndex scope, const ColumnTarget& target) {
   // A scope below the root sees the CTEs of the queries around it, not only the start's.
   TracePoint at{scope, context.visible_from_written(scope), 0};
-  context.entered_ctes.assign(1, scope);
+  context.set_entered(scope, true);
   auto node = build_lineage_node(context, target, at, {});
-  context.entered_ctes.clear();
+  context.set_entered(scope, false);
   // Errors below the root are dropped for fallbacks; an exhausted budget is not one of them.
   if (context.over_budget) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
   return node;

@@ -27,8 +27,6 @@
 
 namespace trelvane::lineage {
 
-// Depths 0 to 64 proceed.
-inline constexpr std::uint32_t kMaxLineageDepth = 64;
 // Past this many steps (nodes made and references traced) a trace stops with an error rather
 // than grow without bound: shared steps keep real queries far below it.
 inline constexpr std::size_t kMaxLineageSteps = 1000000;
@@ -353,8 +351,16 @@ struct LineageContext {
   // them has is visible nowhere, which spares the lists a look-up for every table read.
   std::vector<const ast::Cte*> defined_ctes;
 
-  // The CTE scopes entered on the current path: a CTE read from its own body is not entered again.
-  std::vector<ScopeIndex> entered_ctes;
+  // By scope, whether the current path has entered it: a CTE read from its own body is not
+  // entered again, nor a derived table read from inside itself (laterals that read each other).
+  // All false between traces.
+  std::vector<bool> entered_scopes;
+  // Marks the scope entered (or no longer): the list grows to the scopes at the first mark.
+  void set_entered(ScopeIndex scope, bool entered) {
+    if (entered_scopes.size() <= scope) entered_scopes.resize(scopes.size());
+    entered_scopes[scope] = entered;
+  }
+  bool is_entered(ScopeIndex scope) const { return scope < entered_scopes.size() && entered_scopes[scope]; }
   // The stack of the walk for a projection's column references, kept from projection to projection.
   std::vector<const ast::Expression*> reference_walk;
 
@@ -475,7 +481,7 @@ struct TracePoint {
 bool base_table_output_reads_seen_from(LineageContext& context, ScopeIndex scope, VisibleId visible,
                                        std::uint64_t position, BaseTableOutput& out);
 
-// Names a step carries down: the scope name (for the depth error), the source name and the
+// Names a step carries down: the scope name, the source name and the
 // reference node name; and, when the step's column is one a reference in the query reads,
 // whether that reference is quoted.
 struct StepNames {

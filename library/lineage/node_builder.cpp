@@ -371,11 +371,6 @@ Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarg
 Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarget& requested, TracePoint at,
                                        StepNames names) {
   if (context.over_budget) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
-  if (at.depth > kMaxLineageDepth)
-    return std::unexpected(ErrorHandle(SqlError::internal("lineage recursion depth exceeded (>" +
-                                                          std::to_string(kMaxLineageDepth) +
-                                                          ") — possible circular CTE reference for scope '" +
-                                                          std::string(names.scope_name) + "'")));
   const ScopeEntry& entry = context.entry(at.scope);
   const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
   ColumnTarget target = requested;

@@ -116,7 +116,7 @@ const ast::Expression* virtual_input(const ScopeSource& source) {
 void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoint at, std::string_view table,
                            const ScopeSource& source) {
   const ast::Expression* input = virtual_input(source);
-  if (!input || at.depth >= kMaxLineageDepth) return;
+  if (!input) return;
   auto mark = std::make_pair(at.scope, std::string(table));
   std::set<std::pair<ScopeIndex, std::string>>& following = context.occasional().following;
   if (!following.insert(mark).second) return;
@@ -149,21 +149,17 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
 enum class ScopeStep : std::uint8_t { Traced, Missing, Untraced };
 
 // A CTE or derived step of the source named `source_name`.
-// A CTE's body sees what is visible where the CTE is written, not where it is read; one read
-// from its own body (or a body it reads) is not entered again.
+// A CTE's body sees what is visible where the CTE is written, not where it is read. A scope read
+// from its own body (or a body it reads) is not entered again: that ends every cycle, so a trace
+// follows any depth.
 ScopeStep trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint at, ScopeIndex scope,
                            std::string_view source_name, ColumnName column, std::string_view reference_name) {
-  VisibleId visible = at.visible;
-  std::vector<ScopeIndex>& entered = context.entered_ctes;
-  const bool cte = context.entry(scope).scope.cte != nullptr;
-  if (cte) {
-    if (std::find(entered.begin(), entered.end(), scope) != entered.end()) return ScopeStep::Untraced;
-    visible = context.visible_from_written(scope);
-    entered.push_back(scope);
-  }
+  if (context.is_entered(scope)) return ScopeStep::Untraced;
+  const VisibleId visible = context.entry(scope).scope.cte ? context.visible_from_written(scope) : at.visible;
+  context.set_entered(scope, true);
   auto node = build_lineage_node(context, ColumnTarget{std::string(column)}, {scope, visible, at.depth + 1},
                                  {reference_name, source_name, reference_name, column.reference()});
-  if (cte) entered.pop_back();
+  context.set_entered(scope, false);
   if (!node) {
     const SqlError& error = node.error();
     const bool missing =
@@ -266,11 +262,6 @@ const std::vector<std::string>& scope_source_names(LineageContext& context, Scop
 void trace_qualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
                             ColumnName column, std::string_view reference_name) {
   if (!context.take_step()) return;
-  // Pivots over their own names and enclosing scopes recurse here without a scope step.
-  if (at.depth > kMaxLineageDepth) {
-    append_unknown_leaf(context, parent, table, column);
-    return;
-  }
   const ScopeEntry& entry = context.entry(at.scope);
   const auto& sources = entry.scope.sources;
   const auto& inherited = entry.scope.cte_sources;
@@ -354,7 +345,7 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
     return;
   }
   // A subquery without sources of its own reads the query around it.
-  if (names.empty() && at.depth < kMaxLineageDepth)
+  if (names.empty())
     if (auto outer = enclosing_scope(context, at.scope,
                                      [&](ScopeIndex s) { return !scope_source_names(context, s).empty(); })) {
       trace_unqualified_column(context, parent, {*outer, seen_inside(context, *outer), at.depth + 1}, column,

@@ -53,6 +53,8 @@ def chain(levels, unaliased):
 UNALIASED = [
     *[(chain(n, places), chain(n, set()), [("c", {"t.a"})])
       for n in range(1, 6) for places in ({n - 1}, {0}, set(range(n)))],
+    # far deeper than any real query: every level is followed
+    (chain(150, {0}), chain(150, set()), [("c", {"t.a"})]),
     # only the derived table has c and d: neither can be another source's
     ("SELECT c, d FROM (SELECT a AS c FROM t) CROSS JOIN (SELECT b AS d FROM u)",
      "SELECT c, d FROM (SELECT a AS c FROM t) AS x CROSS JOIN (SELECT b AS d FROM u) AS y",
