@@ -208,6 +208,24 @@ def test_a_date_part_is_never_a_column(m, dialect, levels, call):
     assert {r["column"] for use in uses for r in use["references"]} == {c.split(".")[1] for c in read}
 
 
+# (query, the reads of each output column): a query nested in a projection gives the columns its
+# own projection reads; those its WHERE reads are uses of the query, not inputs of the column.
+NESTED_QUERIES = [
+    ("SELECT EXISTS(SELECT 1 FROM u WHERE u.b = t.a) AS e FROM t", [("e", set())]),
+    ("SELECT (SELECT 1 FROM u WHERE u.b = t.a) AS e FROM t", [("e", set())]),
+    ("SELECT NOT EXISTS(SELECT 1 FROM u WHERE u.b = t.a) AND t.b > 0 AS e FROM t", [("e", {"t.b"})]),
+    ("SELECT EXISTS(SELECT u.b FROM u WHERE u.b = t.a) AS e FROM t", [("e", {"u.b"})]),
+    ("SELECT t.a IN (SELECT u.b FROM u WHERE u.b > 0) AS e FROM t", [("e", {"t.a", "u.b"})]),
+]
+
+
+@pytest.mark.parametrize("dialect", DIALECTS)
+@pytest.mark.parametrize("sql, expected", NESTED_QUERIES)
+def test_a_nested_querys_filter_is_no_input_of_the_column(m, dialect, sql, expected):
+    for schema in (None, SCHEMA):
+        assert reads(m, sql, dialect, schema) == expected, (dialect, schema is not None)
+
+
 # (projection, the warning its field gives): a field that reads no column is empty, however
 # many queries it passes; one that stops at a column no source is found for is unresolved.
 WARNINGS = [
