@@ -161,9 +161,11 @@ ColumnReference column_reference_in_levels(const ast::Column& column, const std:
     return reference;
   }
   std::size_t at = level;
-  while (levels[at].scope->sources.empty() && at != levels[at].outer) at = levels[at].outer;
+  // A FROM item that registers no source (a table function) may hold the name too.
+  auto placeless = [&](const semantic::Scope& scope) { return scope.sources.empty() && !scope.unregistered_source; };
+  while (placeless(*levels[at].scope) && at != levels[at].outer) at = levels[at].outer;
   const semantic::SourceMap& sources = levels[at].scope->sources;
-  if (sources.size() == 1) {
+  if (sources.size() == 1 && !levels[at].scope->unregistered_source) {
     const auto& [name, source] = *sources.begin();
     take_source(reference, name, source);
     return reference;

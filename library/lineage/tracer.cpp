@@ -334,6 +334,12 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
     trace_qualified_column(context, parent, at, *exposing.front(), column, reference_name);
     return;
   }
+  // Beside a source whose columns are not known (FROM IDENTIFIER(:t), a table function), which
+  // source holds the name is not known either.
+  if (entry.scope.unregistered_source) {
+    append_unknown_leaf(context, parent, "", column);
+    return;
+  }
   if (names.size() == 1) {
     trace_qualified_column(context, parent, at, names.front(), column, reference_name);
     return;

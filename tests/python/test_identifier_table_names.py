@@ -141,3 +141,28 @@ def test_a_variable_names_no_table_and_is_warned_of(m, dialect, call):
 
 def test_elsewhere_identifier_in_from_is_a_call(m):
     assert m.source_tables("a", "SELECT a FROM IDENTIFIER('t')", "postgres") == []
+
+
+# Beside a source whose columns are not known (IDENTIFIER(:t), a table function), an unqualified
+# name is placed in no source, as beside two tables without a schema: never in the other table.
+BESIDE_UNKNOWN_COLUMNS = [
+    "SELECT a FROM IDENTIFIER(:t) CROSS JOIN u WHERE a > 0",
+    "SELECT a FROM u CROSS JOIN IDENTIFIER(:t) WHERE a > 0",
+    "SELECT a FROM IDENTIFIER(:t) AS x CROSS JOIN u WHERE a > 0",
+    "SELECT a FROM TABLE(f()) CROSS JOIN u WHERE a > 0",
+    "SELECT a FROM u, LATERAL FLATTEN(u.b) WHERE a > 0",
+    "SELECT (SELECT a FROM IDENTIFIER(:t) WHERE a > 0) AS a FROM u",
+]
+
+
+@pytest.mark.parametrize("dialect", DIALECTS)
+@pytest.mark.parametrize("sql", BESIDE_UNKNOWN_COLUMNS)
+def test_a_name_beside_a_source_of_unknown_columns_is_placed_nowhere(m, dialect, sql):
+    if dialect == "databricks" and "FLATTEN" in sql:
+        pytest.skip("Snowflake's own form")
+    assert m.source_tables("a", sql, dialect) == []
+    assert [name for name, source in leaves(m.lineage("a", sql, dialect))] == ["a"]
+    analysis = m.analyze_query(sql, {"dialect": dialect})
+    reads = [(r["table"], r["column"], r["confidence"])
+             for r in analysis["projections"][0]["upstream"] + [r for use in analysis["columnUses"] for r in use["references"]]]
+    assert reads and set(reads) == {(None, "a", "unknown")}
