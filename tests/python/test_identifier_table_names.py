@@ -55,6 +55,24 @@ def test_identifier_names_read_back_as_themselves(m, dialect, argument, template
     assert (calls, misread) == (template.count("{}"), 0)
 
 
+# Databricks names a table by any constant string expression; Snowflake by one token alone.
+EXPRESSION_TARGETS = [*STATEMENTS, "DROP TABLE IDENTIFIER({})", "TRUNCATE TABLE IDENTIFIER({})",
+                      "ALTER TABLE IDENTIFIER({}) ADD COLUMN b INT", "CREATE TABLE IDENTIFIER({}) (a INT)"]
+
+
+@pytest.mark.parametrize("template", EXPRESSION_TARGETS)
+def test_databricks_names_a_table_by_a_string_expression(m, template):
+    sql = template.format(*["'db.' || :t"] * template.count("{}"))
+    tree = m.parse_one(sql, "databricks").to_dict()
+    assert identifier_calls(tree) == (template.count("{}"), 0)
+    [written] = m.transpile(sql, read="databricks", write="databricks", unsupported_level="raise")
+    assert "IDENTIFIER(CONCAT('db.', :t))" in written
+    assert m.transpile(written, read="databricks", write="databricks")[0] == written
+    if not sql.startswith("SELECT"):  # in FROM any call is read
+        with pytest.raises(m.ParseError, match="Expected RParen"):
+            m.parse_one(sql, "snowflake")
+
+
 @pytest.mark.parametrize("dialect", ["postgres", "mysql", "generic"])
 def test_elsewhere_identifier_stays_a_table_with_a_column_list(m, dialect):
     tree = m.parse_one("INSERT INTO IDENTIFIER(t) SELECT a FROM s", dialect).to_dict()["insert"]
