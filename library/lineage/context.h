@@ -282,7 +282,7 @@ struct LineageContext {
     ArenaMap<const ast::Select*, LateralAliases> lateral_aliases;
     // The scopes by node, in arena order, for find_scope_index; made at its first call.
     ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
-    std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
+    std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources and pivots on the current path
     // The columns made to read a name through a star (find_projection), none of a SELECT's own.
     std::pmr::unordered_set<const ast::Expression*> star_columns;
     // A long column list's names by scope and form (listed_column_ordinal).
@@ -469,11 +469,10 @@ bool base_table_output_reads_through_queries(LineageContext& context, ScopeIndex
 bool table_column_reads_through_query(LineageContext& context, std::string_view table, ColumnName column,
                                       BaseTableOutput& out);
 
-// Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
+// Where a trace stands: the scope and the CTE scopes visible from outside its query.
 struct TracePoint {
   ScopeIndex scope = 0;
   VisibleId visible = 0;
-  std::uint32_t depth = 0;
 };
 
 // The same as build_lineage_node(context, position, {scope, visible, 0}, {}) would end in, no CTE

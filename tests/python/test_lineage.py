@@ -393,6 +393,21 @@ def test_a_long_chain_of_ctes_is_traced_to_its_table(m):
     assert m.source_tables("a", sql) == ["t"]
 
 
+# Sources that read each other, which no engine takes: the trace ends where it would enter a
+# source it is inside, in a leaf naming the column read there.
+CYCLES = [
+    ("postgres", "b", "SELECT l.b FROM LATERAL (SELECT t.a AS b) AS l, LATERAL (SELECT l.b AS a) AS t", "l.b"),
+    ("snowflake", "x", "SELECT p.x FROM (t JOIN u ON t.k = u.k) PIVOT(SUM(p.x) FOR c IN ('x')) AS p", "p.x"),
+    ("snowflake", "k", "SELECT p.k FROM (t JOIN u ON t.k = u.k) UNPIVOT(k FOR c IN (p.k)) AS p", "p.k"),
+]
+
+
+@pytest.mark.parametrize("dialect, column, sql, leaf", CYCLES)
+def test_sources_that_read_each_other_end_in_a_leaf(m, dialect, column, sql, leaf):
+    assert [node["name"] for node in leaves(m.lineage(column, sql, dialect))] == [leaf]
+    assert m.source_tables(column, sql, dialect) == []
+
+
 def test_lateral_aliases_that_each_read_the_one_before_twice_stay_linear(m):
     # 2^60 paths through the aliases; each alias is worked out once.
     aliases = ", ".join(f"x{k - 1} + x{k - 1} AS x{k}" for k in range(1, 61))

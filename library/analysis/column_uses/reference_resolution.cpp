@@ -166,7 +166,7 @@ References scalar_subquery_references(QueryAnalysisContext& context, ScopeAnalys
   const lineage::ScopeEntry& root = lineage.entry(lineage.root);
   // Without a lineage scope for it (the two forms disagree) the subquery adds nothing.
   if (position >= root.subqueries.size()) return {};
-  const lineage::TracePoint at{root.subqueries[position], lineage.start_visible(), 0};
+  const lineage::TracePoint at{root.subqueries[position], lineage.start_visible()};
   lineage::BaseTableOutput read;
   if (lineage::base_table_output_reads_seen_from(lineage, at.scope, at.visible, 0, read))
     return base_table_use_references(context, read, std::nullopt, false);

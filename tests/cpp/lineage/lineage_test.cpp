@@ -557,7 +557,7 @@ TEST(LineageBaseTableReads, ASubqueryReadFromItsRootEndsWhereItsTraceEnds) {
     const ScopeIndex subquery = fast->entry(fast->root).subqueries.at(0);
     BaseTableOutput output;
     ASSERT_EQ(base_table_output_reads_seen_from(*fast, subquery, fast->start_visible(), 0, output), read) << sql;
-    const TracePoint at{subquery, traced->start_visible(), 0};
+    const TracePoint at{subquery, traced->start_visible()};
     auto node = build_lineage_node(*traced, ColumnTarget{std::uint64_t{0}}, at, {});
     if (!read) {
       EXPECT_EQ(fast->steps, 0u) << sql;
