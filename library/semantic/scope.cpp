@@ -517,7 +517,13 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
       std::vector<std::string>* const looked_back = lateral ? &seen : nullptr;
       if (select.from)
         for (const ast::ExprPtr& item : select.from->expressions) add_from_source(item.get(), scope, looked_back);
-      for (const ast::Join& join : select.joins) add_from_source(join.this_.get(), scope, looked_back);
+      for (const ast::Join& join : select.joins) {
+        // An ARRAY JOIN names the arrays it unfolds: it holds no column of another name.
+        const bool unregistered = scope.unregistered_source;
+        add_from_source(join.this_.get(), scope, looked_back);
+        if (join.kind == ast::JoinKind::Array || join.kind == ast::JoinKind::LeftArray)
+          scope.unregistered_source = unregistered;
+      }
       for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope, nullptr);
       if (!scope.level_only && !scope.no_expression_subqueries) add_expression_subqueries(*node, select, scope);
       return;

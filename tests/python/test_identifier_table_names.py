@@ -184,3 +184,8 @@ def test_a_name_beside_a_source_of_unknown_columns_is_placed_nowhere(m, dialect,
     reads = [(r["table"], r["column"], r["confidence"])
              for r in analysis["projections"][0]["upstream"] + [r for use in analysis["columnUses"] for r in use["references"]]]
     assert reads and set(reads) == {(None, "a", "unknown")}
+
+
+@pytest.mark.parametrize("sql", ["SELECT a FROM t ARRAY JOIN arr", "SELECT a FROM t LEFT ARRAY JOIN arr AS x"])
+def test_an_array_join_holds_only_the_arrays_it_names(m, sql):
+    assert m.source_tables("a", sql, "clickhouse") == ["t"]
