@@ -306,8 +306,8 @@ void add_nested_queries(LineageContext& context, LineageNode& node, const ast::E
     auto scope = std::find_if(entry.subqueries.begin(), entry.subqueries.end(),
                               [&](ScopeIndex s) { return context.entry(s).scope.expression == query; });
     if (scope == entry.subqueries.end()) continue;
-    auto child = build_lineage_node(context, ColumnTarget{std::uint64_t{0}}, {*scope, inner.visible},
-                                    {node.name, "", ""});
+    auto child =
+        build_lineage_node(context, ColumnTarget{std::uint64_t{0}}, {*scope, inner.visible}, {node.name, "", ""});
     node.downstream.push_back(child ? *child : &untraced_query_step(context, query, node.source));
   }
 }

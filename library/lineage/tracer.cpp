@@ -99,8 +99,7 @@ VisibleId seen_inside(LineageContext& context, ScopeIndex scope) {
 void trace_unplaced(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
                     ColumnName column, std::string_view reference_name) {
   if (auto outer = enclosing_scope_with(context, at.scope, table)) {
-    trace_qualified_column(context, parent, {*outer, seen_inside(context, *outer)}, table, column,
-                           reference_name);
+    trace_qualified_column(context, parent, {*outer, seen_inside(context, *outer)}, table, column, reference_name);
     return;
   }
   append_unknown_leaf(context, parent, table, column);
@@ -365,8 +364,7 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
   if (names.empty())
     if (auto outer = enclosing_scope(context, at.scope,
                                      [&](ScopeIndex s) { return !scope_source_names(context, s).empty(); })) {
-      trace_unqualified_column(context, parent, {*outer, seen_inside(context, *outer)}, column,
-                               reference_name);
+      trace_unqualified_column(context, parent, {*outer, seen_inside(context, *outer)}, column, reference_name);
       return;
     }
   append_unknown_leaf(context, parent, "", column);
