@@ -113,7 +113,7 @@ ANALYSIS_SHAPES = {
     "chained union by name": (lambda n: by_name_chain(n, 2), (1000, 2000, 4000, 8000)),
     "3-deep chained union by name": (lambda n: by_name_chain(n, 3), (1000, 2000, 4000, 8000)),
     # Each level's scope path ("root.derived[0]...") is as long as the nesting is deep: made only
-    # for a level that uses a column. Lineage stops at its depth limit.
+    # for a level that uses a column. Lineage follows every level.
     "derived tables nested": (lambda n: "SELECT a FROM (" * n + "SELECT a FROM t"
                               + "".join(f") AS s{i}" for i in range(n)), (1248, 2496, 4992, 9984)),
 }

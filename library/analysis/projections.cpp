@@ -374,14 +374,18 @@ struct ProjectionRun {
 
   std::vector<ColumnReference> upstream(std::size_t position, const ast::Expression& x) {
     std::vector<ColumnReference> references;
+    // Where the trace reached every leaf, the queries nested in the projection read what it
+    // found: a subquery's filter (EXISTS (SELECT 1 FROM u WHERE u.a = t.a)) is a use, not an input.
+    bool traced_whole = false;
     if (auto read = base_table_upstream(position)) references = std::move(*read);
     else if (auto node = traced_node(position, x)) {
       references = state.lineage_readings.leaf_references(**node);
+      traced_whole = !has_untraced_step(**node);
       if (state.recorded_spans)
         if (auto confidence = state.lineage_readings.span_confidence(**node, *state.recorded_spans))
           for (ColumnReference& reference : references) reference.confidence = *confidence;
     }
-    if (references.empty()) references = expression_column_references(x, scope);
+    if (references.empty()) references = expression_column_references(x, scope, !traced_whole);
     if (state.recorded_spans)
       if (auto confidence = expression_span_confidence(x, *state.recorded_spans))
         for (ColumnReference& reference : references) reference.confidence = *confidence;

@@ -161,9 +161,11 @@ ColumnReference column_reference_in_levels(const ast::Column& column, const std:
     return reference;
   }
   std::size_t at = level;
-  while (levels[at].scope->sources.empty() && at != levels[at].outer) at = levels[at].outer;
+  // A FROM item that registers no source (a table function) may hold the name too.
+  auto placeless = [&](const semantic::Scope& scope) { return scope.sources.empty() && !scope.unregistered_source; };
+  while (placeless(*levels[at].scope) && at != levels[at].outer) at = levels[at].outer;
   const semantic::SourceMap& sources = levels[at].scope->sources;
-  if (sources.size() == 1) {
+  if (sources.size() == 1 && !levels[at].scope->unregistered_source) {
     const auto& [name, source] = *sources.begin();
     take_source(reference, name, source);
     return reference;
@@ -289,6 +291,14 @@ void after_children(const LineageNode& root, Known&& known, Make&& make) {
 
 }  // namespace
 
+bool has_untraced_step(const LineageNode& node) {
+  bool untraced = false;
+  for_each_lineage_node(node, [&](const LineageNode& visited) {
+    untraced = untraced || (visited.downstream.empty() && visited.source_kind == SourceKind::Unknown);
+  });
+  return untraced;
+}
+
 const std::vector<ColumnReference>& LineageReadings::leaf_references(const LineageNode& node) {
   auto first_met = [&](const LineageNode& n) { return list_of_.try_emplace(&n, 0).second; };
   after_children(node, first_met, [&](const LineageNode& n) {
@@ -348,7 +358,7 @@ SpanConfidence lineage_span_confidence(const LineageNode& node, const SpanConfid
 }
 
 std::vector<ColumnReference> expression_column_references(const ast::Expression& expression,
-                                                          const semantic::Scope& scope) {
+                                                          const semantic::Scope& scope, bool into_queries) {
   std::vector<ColumnReference> references;
   std::vector<QueryLevel> levels{{&scope, 0}};
   // Pre-order, children left to right; each node with the level it is read in.
@@ -365,11 +375,13 @@ std::vector<ColumnReference> expression_column_references(const ast::Expression&
     traversal::push_child_refs(*node, children);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       std::size_t child_level = level;
-      if (starts_query(**it))
+      if (starts_query(**it)) {
+        if (!into_queries) continue;
         if (const semantic::Scope* nested = nested_scope(*levels[level].scope, *semantic::scope_query_node(**it))) {
           child_level = levels.size();
           levels.push_back({nested, level});
         }
+      }
       stack.emplace_back(*it, child_level);
     }
   }

@@ -22,6 +22,10 @@ namespace trelvane::analysis {
 // repeat earlier ones, and lineage trees share steps heavily.
 void lineage_leaf_references(const lineage::LineageNode& node, std::vector<ColumnReference>& out);
 
+// Whether a leaf of the tree is a step lineage could not trace (a query no scope stands for,
+// as ARRAY(SELECT ...)): its columns are the expression's, not the tree's.
+bool has_untraced_step(const lineage::LineageNode& node);
+
 // The first of each group of equal references, in their order.
 std::vector<ColumnReference> dedupe_column_references(std::vector<ColumnReference> references);
 
@@ -36,9 +40,10 @@ SpanConfidence expression_span_confidence(const ast::Expression& expression, con
 SpanConfidence lineage_span_confidence(const lineage::LineageNode& node, const SpanConfidenceMap& spans);
 
 // The columns an expression reads, deduplicated: each resolved against the sources of the scope,
-// or of the nested query it stands in (found in the scope's tree by its node).
+// or of the nested query it stands in (found in the scope's tree by its node); with
+// `into_queries` false, those outside nested queries alone.
 std::vector<ColumnReference> expression_column_references(const ast::Expression& expression,
-                                                          const semantic::Scope& scope);
+                                                          const semantic::Scope& scope, bool into_queries = true);
 
 // The references a lineage tree ends in, each with `span` and `unqualified`; a reference that ends
 // in a CTE, derived table or unknown source is "unknown", and a recorded span of any column on the

@@ -377,7 +377,7 @@ const LineageNode& trace_table_column(LineageContext& context, std::string_view 
   node.name = std::string(column);
   node.expression = context.keep(make_qualified_column(std::string(table), std::string(column)));
   node.source = context.null_node;
-  TracePoint at{context.root, context.start_visible(), 0};
+  TracePoint at{context.root, context.start_visible()};
   trace_qualified_column(context, node, at, table, {column, quoted}, column);
   return node;
 }
@@ -388,10 +388,10 @@ Result<const LineageNode*> trace_output_column(LineageContext& context, const Co
 
 Result<const LineageNode*> trace_output_column(LineageContext& context, ScopeIndex scope, const ColumnTarget& target) {
   // A scope below the root sees the CTEs of the queries around it, not only the start's.
-  TracePoint at{scope, context.visible_from_written(scope), 0};
-  context.entered_ctes.assign(1, scope);
+  TracePoint at{scope, context.visible_from_written(scope)};
+  context.set_entered(scope, true);
   auto node = build_lineage_node(context, target, at, {});
-  context.entered_ctes.clear();
+  context.set_entered(scope, false);
   // Errors below the root are dropped for fallbacks; an exhausted budget is not one of them.
   if (context.over_budget) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
   return node;

@@ -27,8 +27,6 @@
 
 namespace trelvane::lineage {
 
-// Depths 0 to 64 proceed.
-inline constexpr std::uint32_t kMaxLineageDepth = 64;
 // Past this many steps (nodes made and references traced) a trace stops with an error rather
 // than grow without bound: shared steps keep real queries far below it.
 inline constexpr std::size_t kMaxLineageSteps = 1000000;
@@ -284,7 +282,7 @@ struct LineageContext {
     ArenaMap<const ast::Select*, LateralAliases> lateral_aliases;
     // The scopes by node, in arena order, for find_scope_index; made at its first call.
     ArenaMap<const ast::Expression*, std::vector<ScopeIndex>> scopes_by_node;
-    std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources on the current path
+    std::set<std::pair<ScopeIndex, std::string>> following;  // virtual sources and pivots on the current path
     // The columns made to read a name through a star (find_projection), none of a SELECT's own.
     std::pmr::unordered_set<const ast::Expression*> star_columns;
     // A long column list's names by scope and form (listed_column_ordinal).
@@ -353,8 +351,16 @@ struct LineageContext {
   // them has is visible nowhere, which spares the lists a look-up for every table read.
   std::vector<const ast::Cte*> defined_ctes;
 
-  // The CTE scopes entered on the current path: a CTE read from its own body is not entered again.
-  std::vector<ScopeIndex> entered_ctes;
+  // By scope, whether the current path has entered it: a CTE read from its own body is not
+  // entered again, nor a derived table read from inside itself (laterals that read each other).
+  // All false between traces.
+  std::vector<bool> entered_scopes;
+  // Marks the scope entered (or no longer): the list grows to the scopes at the first mark.
+  void set_entered(ScopeIndex scope, bool entered) {
+    if (entered_scopes.size() <= scope) entered_scopes.resize(scopes.size());
+    entered_scopes[scope] = entered;
+  }
+  bool is_entered(ScopeIndex scope) const { return scope < entered_scopes.size() && entered_scopes[scope]; }
   // The stack of the walk for a projection's column references, kept from projection to projection.
   std::vector<const ast::Expression*> reference_walk;
 
@@ -463,11 +469,10 @@ bool base_table_output_reads_through_queries(LineageContext& context, ScopeIndex
 bool table_column_reads_through_query(LineageContext& context, std::string_view table, ColumnName column,
                                       BaseTableOutput& out);
 
-// Where a trace stands: the scope, the CTE scopes visible from outside its query, the depth.
+// Where a trace stands: the scope and the CTE scopes visible from outside its query.
 struct TracePoint {
   ScopeIndex scope = 0;
   VisibleId visible = 0;
-  std::uint32_t depth = 0;
 };
 
 // The same as build_lineage_node(context, position, {scope, visible, 0}, {}) would end in, no CTE
@@ -475,7 +480,7 @@ struct TracePoint {
 bool base_table_output_reads_seen_from(LineageContext& context, ScopeIndex scope, VisibleId visible,
                                        std::uint64_t position, BaseTableOutput& out);
 
-// Names a step carries down: the scope name (for the depth error), the source name and the
+// Names a step carries down: the scope name, the source name and the
 // reference node name; and, when the step's column is one a reference in the query reads,
 // whether that reference is quoted.
 struct StepNames {

@@ -45,13 +45,12 @@ void write_memo_key(std::pmr::string& key, const ColumnTarget& target, TracePoin
   const auto* name = std::get_if<std::string>(&target.value);
   const std::array<std::string_view, 3> parts{names.scope_name, names.source_name, names.reference_name};
   constexpr std::size_t kLength = sizeof(std::uint32_t);
-  std::size_t size = sizeof at.scope + sizeof at.visible + sizeof at.depth + 1 +
+  std::size_t size = sizeof at.scope + sizeof at.visible + 1 +
                      (name ? kLength + name->size() : sizeof(std::uint64_t)) + 1;
   for (std::string_view part : parts) size += kLength + part.size();
   key.resize_and_overwrite(size, [&](char* out, std::size_t) {
     out = put_number(out, at.scope);
     out = put_number(out, at.visible);
-    out = put_number(out, at.depth);
     if (name) {
       *out++ = 'n';
       out = put_text(out, *name);
@@ -307,8 +306,8 @@ void add_nested_queries(LineageContext& context, LineageNode& node, const ast::E
     auto scope = std::find_if(entry.subqueries.begin(), entry.subqueries.end(),
                               [&](ScopeIndex s) { return context.entry(s).scope.expression == query; });
     if (scope == entry.subqueries.end()) continue;
-    auto child = build_lineage_node(context, ColumnTarget{std::uint64_t{0}}, {*scope, inner.visible, inner.depth + 1},
-                                    {node.name, "", ""});
+    auto child =
+        build_lineage_node(context, ColumnTarget{std::uint64_t{0}}, {*scope, inner.visible}, {node.name, "", ""});
     node.downstream.push_back(child ? *child : &untraced_query_step(context, query, node.source));
   }
 }
@@ -371,13 +370,8 @@ Result<LineageNode*> build_select_node(LineageContext& context, const ColumnTarg
 Result<const LineageNode*> build_fresh(LineageContext& context, const ColumnTarget& requested, TracePoint at,
                                        StepNames names) {
   if (context.over_budget) return std::unexpected(ErrorHandle(step_budget_error(context.step_budget)));
-  if (at.depth > kMaxLineageDepth)
-    return std::unexpected(ErrorHandle(SqlError::internal("lineage recursion depth exceeded (>" +
-                                                          std::to_string(kMaxLineageDepth) +
-                                                          ") — possible circular CTE reference for scope '" +
-                                                          std::string(names.scope_name) + "'")));
   const ScopeEntry& entry = context.entry(at.scope);
-  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
+  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible)};
   ColumnTarget target = requested;
   if (const auto* name = std::get_if<std::string>(&requested.value))
     if (auto ordinal = listed_column_ordinal(context, at.scope, *name, names.quoted)) target = ColumnTarget{*ordinal};
@@ -439,7 +433,7 @@ void LineageContext::begin_traces() {
   if (traced) return;
   traced = true;
   for (const CountedRead& read : counted_reads) {
-    write_memo_key(key_buffer, ColumnTarget{read.position}, {read.scope, read.visible, 0}, {});
+    write_memo_key(key_buffer, ColumnTarget{read.position}, {read.scope, read.visible}, {});
     built.emplace(kept_key(*this), CountedSteps{read.steps});
   }
   counted_reads.clear();
@@ -564,9 +558,9 @@ std::optional<TracePoint> query_step(LineageContext& context, TracePoint at, std
   else if (source->is_scope && !inherited)
     scope = derived_scope_of(context, entry, source->expression);
   if (!scope) return std::nullopt;
-  if (!context.entry(*scope).scope.cte) return TracePoint{*scope, at.visible, at.depth + 1};
+  if (!context.entry(*scope).scope.cte) return TracePoint{*scope, at.visible};
   if (entered == *scope) return std::nullopt;
-  return TracePoint{*scope, context.visible_from_written(*scope), at.depth + 1};
+  return TracePoint{*scope, context.visible_from_written(*scope)};
 }
 
 // The base-table columns the step at `at` for `column` reads, as build_fresh and
@@ -586,7 +580,7 @@ bool read_query_step(LineageContext& context, TracePoint at, ColumnName column, 
   if (!found || context.is_star_column(**found)) return false;
   // A step that reads nothing is a leaf the trace names as unresolved.
   if (!plain_reads(context, entry, select, **found, scratch, references) || references.empty()) return false;
-  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
+  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible)};
   const std::size_t before = out.reads.size();
   const bool read = std::all_of(references.begin(), references.end(), [&](const ColumnReference& reference) {
     return add_base_table_read(context, inner, reference, out.reads);
@@ -599,7 +593,7 @@ bool read_query_step(LineageContext& context, TracePoint at, ColumnName column, 
   return true;
 }
 
-// The same, read once per step and column in the frame: the depth of `at` changes nothing read.
+// The same, read once per step and column in the frame.
 bool add_query_step_reads(LineageContext& context, TracePoint at, ColumnName column, ReadScratch& scratch,
                           BaseTableOutput& out) {
   LineageContext::Occasional& occasional = context.occasional();
@@ -646,7 +640,7 @@ bool read_base_table_output(LineageContext& context, TracePoint at, std::uint64_
   const SelectOutputs& known = select_outputs_of(context, select);
   const ast::Expression* projection = position < known.by_position.size() ? known.by_position[position] : nullptr;
   if (!projection || !plain_reads(context, entry, select, *projection, scratch, scratch.outer)) return false;
-  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible), at.depth};
+  const TracePoint inner{at.scope, context.visible_below(at.scope, at.visible)};
   out.projection = projection;
   out.reads.reserve(scratch.outer.size());
   own = 1;
@@ -738,7 +732,7 @@ bool table_column_reads_through_query(LineageContext& context, std::string_view 
   out.steps.clear();
   if (context.over_budget) return false;
   // trace_table_column steps from the root as its start sees it, no CTE entered yet.
-  const TracePoint at{context.root, context.start_visible(), 0};
+  const TracePoint at{context.root, context.start_visible()};
   const std::optional<TracePoint> into = query_step(context, at, std::nullopt, table);
   if (!into) return false;
   write_memo_key(context.key_buffer, ColumnTarget{std::string(column.text)}, *into,
@@ -762,19 +756,19 @@ bool table_column_reads_through_query(LineageContext& context, std::string_view 
 std::optional<BaseTableOutput> base_table_output_reads(LineageContext& context, ScopeIndex scope,
                                                        std::uint64_t position) {
   std::optional<BaseTableOutput> out(std::in_place);
-  if (!counted_reads(context, {scope, context.visible_from_written(scope), 0}, scope, position, false, *out))
+  if (!counted_reads(context, {scope, context.visible_from_written(scope)}, scope, position, false, *out))
     return std::nullopt;
   return out;
 }
 
 bool base_table_output_reads_through_queries(LineageContext& context, ScopeIndex scope, std::uint64_t position,
                                              BaseTableOutput& out) {
-  return counted_reads(context, {scope, context.visible_from_written(scope), 0}, scope, position, true, out);
+  return counted_reads(context, {scope, context.visible_from_written(scope)}, scope, position, true, out);
 }
 
 bool base_table_output_reads_seen_from(LineageContext& context, ScopeIndex scope, VisibleId visible,
                                        std::uint64_t position, BaseTableOutput& out) {
-  return counted_reads(context, {scope, visible, 0}, std::nullopt, position, true, out);
+  return counted_reads(context, {scope, visible}, std::nullopt, position, true, out);
 }
 
 const ast::Expression* skip_parens(const ast::Expression* node) {

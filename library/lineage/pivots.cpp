@@ -103,12 +103,11 @@ void trace_pivot_input_column(LineageContext& context, LineageNode& parent, Trac
                               const PivotRead& reference) {
   input = skip_parens(input);
   const ScopeEntry& entry = context.entry(at.scope);
-  const TracePoint next{at.scope, at.visible, at.depth + 1};
   if (input && input->kind() == K::Table) {
     const auto& table = input->as<ast::TableRef>();
     if (!table.schema && !table.catalog && entry.scope.cte_sources.find(table.name.name)) {
       auto scope = find_source_scope(context, at, table.name.name);
-      auto node = scope ? build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible, at.depth + 1},
+      auto node = scope ? build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible},
                                              {parent.name, table.name.name.view(), parent.name, reference.quoted})
                         : unresolved(ColumnTarget{reference.name}, ColumnResolutionReason::NotFound);
       if (node)
@@ -130,7 +129,7 @@ void trace_pivot_input_column(LineageContext& context, LineageNode& parent, Trac
       return;
     }
     if (!reference.table) {
-      auto node = build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible, at.depth + 1},
+      auto node = build_lineage_node(context, ColumnTarget{reference.name}, {*scope, at.visible},
                                      {"", "", "", reference.quoted});
       if (node)
         parent.downstream.push_back(*node);
@@ -141,13 +140,13 @@ void trace_pivot_input_column(LineageContext& context, LineageNode& parent, Trac
     LineageNode& step = context.new_node();
     step.expression = step.source = input->as<ast::Subquery>().this_.get();
     step.name = reference.name;
-    trace_qualified_column(context, step, {*scope, at.visible, at.depth + 1}, reference.table->name, {reference.name, reference.quoted},
+    trace_qualified_column(context, step, {*scope, at.visible}, reference.table->name, {reference.name, reference.quoted},
                            parent.name);
     parent.downstream.push_back(&step);
     return;
   }
   if (reference.table)
-    trace_qualified_column(context, parent, next, reference.table->name, {reference.name, reference.quoted}, parent.name);
+    trace_qualified_column(context, parent, at, reference.table->name, {reference.name, reference.quoted}, parent.name);
   else
     append_unknown_leaf(context, parent, "", {reference.name, reference.quoted});
 }

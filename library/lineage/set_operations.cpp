@@ -126,10 +126,8 @@ Result<LineageNode*> build_set_operation_node(LineageContext& context, const Col
   for (std::size_t branch = 0; branch < entry.branches.size(); ++branch) {
     std::optional<ColumnTarget> inner = branch_target(target, *position, aligned, branch);
     if (!inner) continue;
-    // Branches nest (a UNION of n SELECTs is n - 1 levels deep) but are no reference: they do
-    // not count towards the depth limit.
     const ScopeIndex scope = entry.branches[branch];
-    auto child = build_lineage_node(context, *inner, {scope, at.visible, at.depth}, {names.scope_name, "", ""});
+    auto child = build_lineage_node(context, *inner, {scope, at.visible}, {names.scope_name, "", ""});
     LineageNode* marked = nullptr;
     if (child) {
       marked = &context.new_node();

@@ -99,8 +99,7 @@ VisibleId seen_inside(LineageContext& context, ScopeIndex scope) {
 void trace_unplaced(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
                     ColumnName column, std::string_view reference_name) {
   if (auto outer = enclosing_scope_with(context, at.scope, table)) {
-    trace_qualified_column(context, parent, {*outer, seen_inside(context, *outer), at.depth + 1}, table, column,
-                           reference_name);
+    trace_qualified_column(context, parent, {*outer, seen_inside(context, *outer)}, table, column, reference_name);
     return;
   }
   append_unknown_leaf(context, parent, table, column);
@@ -116,19 +115,18 @@ const ast::Expression* virtual_input(const ScopeSource& source) {
 void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoint at, std::string_view table,
                            const ScopeSource& source) {
   const ast::Expression* input = virtual_input(source);
-  if (!input || at.depth >= kMaxLineageDepth) return;
+  if (!input) return;
   auto mark = std::make_pair(at.scope, std::string(table));
   std::set<std::pair<ScopeIndex, std::string>>& following = context.occasional().following;
   if (!following.insert(mark).second) return;
   const ScopeEntry& entry = context.entry(at.scope);
-  const TracePoint next{at.scope, at.visible, at.depth + 1};
   std::set<std::pair<std::string_view, std::string_view>> handled;  // (qualifier or "\0", column)
   for (const ColumnReference& reference : collect_column_references(*input)) {
     const std::string_view qualifier = reference.table ? reference.table->name.view() : std::string_view("\0", 1);
     if (!handled.emplace(qualifier, reference.name).second) continue;
     if (reference.table) {
       if (reference.table->name != table)
-        trace_qualified_column(context, node, next, qualifier, {reference.name, reference.quoted}, node.name);
+        trace_qualified_column(context, node, at, qualifier, {reference.name, reference.quoted}, node.name);
       continue;
     }
     std::vector<std::string> names = scope_source_names(context, at.scope);
@@ -137,7 +135,7 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
       return s && s->kind == LineageSourceKind::Virtual;
     });
     if (names.size() == 1)
-      trace_qualified_column(context, node, next, names.front(), {reference.name, reference.quoted}, node.name);
+      trace_qualified_column(context, node, at, names.front(), {reference.name, reference.quoted}, node.name);
     else  // none or several other sources: which one it reads is not known
       append_unknown_leaf(context, node, "", {reference.name, reference.quoted});
   }
@@ -149,21 +147,17 @@ void follow_virtual_source(LineageContext& context, LineageNode& node, TracePoin
 enum class ScopeStep : std::uint8_t { Traced, Missing, Untraced };
 
 // A CTE or derived step of the source named `source_name`.
-// A CTE's body sees what is visible where the CTE is written, not where it is read; one read
-// from its own body (or a body it reads) is not entered again.
+// A CTE's body sees what is visible where the CTE is written, not where it is read. A scope read
+// from its own body (or a body it reads) is not entered again: that ends every cycle, so a trace
+// follows any depth.
 ScopeStep trace_into_scope(LineageContext& context, LineageNode& parent, TracePoint at, ScopeIndex scope,
                            std::string_view source_name, ColumnName column, std::string_view reference_name) {
-  VisibleId visible = at.visible;
-  std::vector<ScopeIndex>& entered = context.entered_ctes;
-  const bool cte = context.entry(scope).scope.cte != nullptr;
-  if (cte) {
-    if (std::find(entered.begin(), entered.end(), scope) != entered.end()) return ScopeStep::Untraced;
-    visible = context.visible_from_written(scope);
-    entered.push_back(scope);
-  }
-  auto node = build_lineage_node(context, ColumnTarget{std::string(column)}, {scope, visible, at.depth + 1},
+  if (context.is_entered(scope)) return ScopeStep::Untraced;
+  const VisibleId visible = context.entry(scope).scope.cte ? context.visible_from_written(scope) : at.visible;
+  context.set_entered(scope, true);
+  auto node = build_lineage_node(context, ColumnTarget{std::string(column)}, {scope, visible},
                                  {reference_name, source_name, reference_name, column.reference()});
-  if (cte) entered.pop_back();
+  context.set_entered(scope, false);
   if (!node) {
     const SqlError& error = node.error();
     const bool missing =
@@ -266,11 +260,6 @@ const std::vector<std::string>& scope_source_names(LineageContext& context, Scop
 void trace_qualified_column(LineageContext& context, LineageNode& parent, TracePoint at, std::string_view table,
                             ColumnName column, std::string_view reference_name) {
   if (!context.take_step()) return;
-  // Pivots over their own names and enclosing scopes recurse here without a scope step.
-  if (at.depth > kMaxLineageDepth) {
-    append_unknown_leaf(context, parent, table, column);
-    return;
-  }
   const ScopeEntry& entry = context.entry(at.scope);
   const auto& sources = entry.scope.sources;
   const auto& inherited = entry.scope.cte_sources;
@@ -283,10 +272,22 @@ void trace_qualified_column(LineageContext& context, LineageNode& parent, TraceP
   if (renamed) cte_name = by_table->cte->alias.name.view();
   const ScopeSource* by_name = by_table ? by_table : sources.find(cte_name);
 
-  if (by_name && by_name->expression) {
+  if (by_name && by_name->expression && (by_name->expression->kind() == K::Pivot ||
+                                         by_name->expression->kind() == K::Unpivot)) {
+    // A pivot whose inputs name the pivot itself (SUM(p.x) in PIVOT ... AS p) is not applied
+    // again on the same path: that read has no source.
+    auto mark = std::make_pair(at.scope, std::string(table));
+    std::set<std::pair<ScopeIndex, std::string>>& following = context.occasional().following;
+    if (!following.insert(mark).second) {
+      append_unknown_leaf(context, parent, table, column);
+      return;
+    }
     const ast::Expression& item = *by_name->expression;
-    if (item.kind() == K::Pivot && apply_pivot_sources(context, parent, at, item.as<ast::Pivot>(), column)) return;
-    if (item.kind() == K::Unpivot && apply_unpivot_sources(context, parent, at, item.as<ast::Unpivot>(), column)) return;
+    const bool applied = item.kind() == K::Pivot
+                             ? apply_pivot_sources(context, parent, at, item.as<ast::Pivot>(), column)
+                             : apply_unpivot_sources(context, parent, at, item.as<ast::Unpivot>(), column);
+    following.erase(mark);
+    if (applied) return;
   }
 
   const bool names_table = by_table && semantic::is_qualified_table(*by_table);
@@ -343,6 +344,12 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
     trace_qualified_column(context, parent, at, *exposing.front(), column, reference_name);
     return;
   }
+  // Beside a source whose columns are not known (FROM IDENTIFIER(:t), a table function), which
+  // source holds the name is not known either.
+  if (entry.scope.unregistered_source) {
+    append_unknown_leaf(context, parent, "", column);
+    return;
+  }
   if (names.size() == 1) {
     trace_qualified_column(context, parent, at, names.front(), column, reference_name);
     return;
@@ -354,11 +361,10 @@ void trace_unqualified_column(LineageContext& context, LineageNode& parent, Trac
     return;
   }
   // A subquery without sources of its own reads the query around it.
-  if (names.empty() && at.depth < kMaxLineageDepth)
+  if (names.empty())
     if (auto outer = enclosing_scope(context, at.scope,
                                      [&](ScopeIndex s) { return !scope_source_names(context, s).empty(); })) {
-      trace_unqualified_column(context, parent, {*outer, seen_inside(context, *outer), at.depth + 1}, column,
-                               reference_name);
+      trace_unqualified_column(context, parent, {*outer, seen_inside(context, *outer)}, column, reference_name);
       return;
     }
   append_unknown_leaf(context, parent, "", column);

@@ -121,6 +121,7 @@ class Builder {
     for (const ast::TableRef& t : del.using_) aliased = aliased || (t.alias && t.alias->name == del.table.name.name);
     if (!aliased) made_table(std::move(table));
     for (const ast::TableRef& t : del.using_) made_table(t);
+    joins(del.joins);
     clause<std::optional<ast::Where>>(del.where_clause, &ast::Select::where_clause);
     clause<ast::OptionalBox<ast::OrderBy>>(del.order_by, &ast::Select::order_by);
     clause<ast::OptionalBox<ast::With>>(del.with, &ast::Select::with);

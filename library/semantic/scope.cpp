@@ -91,7 +91,10 @@ void add_lateral_view_source(const ast::LateralView& view, Scope& scope, std::ve
   const ast::Identifier* name = view.table_alias         ? &*view.table_alias
                                 : view.column_aliases.empty() ? nullptr
                                                               : &view.column_aliases.front();
-  if (name) insert_virtual_source(scope, name->name, ScopeSource{.lateral_view = &view}, seen);
+  if (name)
+    insert_virtual_source(scope, name->name, ScopeSource{.lateral_view = &view}, seen);
+  else
+    scope.unregistered_source = true;
 }
 
 void add_derived_table_scope(const ast::Expression* node, Scope& scope) {
@@ -150,7 +153,10 @@ void add_from_source(const ast::Expression* item, Scope& scope, std::vector<std:
       const ast::Expression* inner = skip_parens(alias.this_.get());
       if (!inner) return;
       K kind = inner->kind();
-      if (!is_query_kind(kind) && kind != K::Subquery && kind != K::Values) return;
+      if (!is_query_kind(kind) && kind != K::Subquery && kind != K::Values) {
+        scope.unregistered_source = true;
+        return;
+      }
       if (!scope.level_only) {
         std::vector<std::string> names;
         for (const ast::Identifier& id : alias.column_aliases) names.push_back(id.name);
@@ -185,15 +191,22 @@ void add_from_source(const ast::Expression* item, Scope& scope, std::vector<std:
       return;
     case K::Unnest: {
       const auto& unnest = item->as<ast::UnnestFunc>();
-      if (unnest.alias) insert_virtual_source(scope, unnest.alias->name, ScopeSource{.expression = item}, seen);
+      if (unnest.alias)
+        insert_virtual_source(scope, unnest.alias->name, ScopeSource{.expression = item}, seen);
+      else
+        scope.unregistered_source = true;
       return;
     }
     case K::Lateral: {
       const auto& lateral = item->as<ast::Lateral>();
-      if (lateral.alias) insert_virtual_source(scope, std::string(*lateral.alias), ScopeSource{.expression = item}, seen);
+      if (lateral.alias)
+        insert_virtual_source(scope, std::string(*lateral.alias), ScopeSource{.expression = item}, seen);
+      else
+        scope.unregistered_source = true;
       return;
     }
     default:
+      scope.unregistered_source = true;
       return;
   }
 }
@@ -504,7 +517,13 @@ void walk_scope_node(const ast::Expression& start, Scope& scope) {
       std::vector<std::string>* const looked_back = lateral ? &seen : nullptr;
       if (select.from)
         for (const ast::ExprPtr& item : select.from->expressions) add_from_source(item.get(), scope, looked_back);
-      for (const ast::Join& join : select.joins) add_from_source(join.this_.get(), scope, looked_back);
+      for (const ast::Join& join : select.joins) {
+        // An ARRAY JOIN names the arrays it unfolds: it holds no column of another name.
+        const bool unregistered = scope.unregistered_source;
+        add_from_source(join.this_.get(), scope, looked_back);
+        if (join.kind == ast::JoinKind::Array || join.kind == ast::JoinKind::LeftArray)
+          scope.unregistered_source = unregistered;
+      }
       for (const ast::LateralView& view : select.lateral_views) add_lateral_view_source(view, scope, nullptr);
       if (!scope.level_only && !scope.no_expression_subqueries) add_expression_subqueries(*node, select, scope);
       return;
@@ -590,6 +609,7 @@ Scope build_query_scope(const Scope& scope) {
   Scope flat;
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = scope.cte_sources;
+  flat.unregistered_source = scope.unregistered_source;
   // Without a CTE source to leave out, the map is copied whole rather than entered again.
   if (std::optional<TableNames> referenced = level_table_names(flat.expression, scope.sources))
     keep_query_sources(scope.sources, referenced, flat.sources);
@@ -602,6 +622,7 @@ Scope build_query_scope(Scope&& scope) {
   Scope flat;
   flat.expression = scope.expression ? scope_query_node(*scope.expression) : nullptr;
   flat.cte_sources = std::move(scope.cte_sources);
+  flat.unregistered_source = scope.unregistered_source;
   // Without a CTE source to leave out, every source is kept as it stands.
   if (std::optional<TableNames> referenced = level_table_names(flat.expression, scope.sources))
     keep_query_sources(scope.sources, referenced, flat.sources);

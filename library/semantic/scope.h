@@ -130,6 +130,9 @@ struct Scope {
   bool is_lateral = false;
   bool level_only = false;  // no child scope is made (see build_level_scope)
   bool no_expression_subqueries = false;  // the statement holds none: they are not looked for
+  // A FROM item registers no source (a table function, UNNEST or LATERAL without an alias): its
+  // columns are not known, so an unqualified name may be its.
+  bool unregistered_source = false;
   ScopeType scope_type = ScopeType::Root;
 };
 

@@ -12,6 +12,8 @@ from engines.loading import fixed_tables
 
 TARGETS = session.WITH_DUCKDB
 
+_USING_JOIN = "DELETE FROM t USING u AS x JOIN u AS y ON y.id = x.id WHERE x.n = t.n AND y.id = t.id + 3"
+
 # The rows every case starts from, in each dialect's own words: NULLs, ties, negatives, an
 # empty text and letters outside ASCII.
 _SOURCE_ROWS = "(1, 'ab', 10), (2, '', -3), (3, NULL, NULL), (4, 'Ärger', 10), (5, 'ñu', -3)"
@@ -76,6 +78,9 @@ CASES = [
                   "DELETE FROM t USING u WHERE u.n = t.n AND u.id = t.id + 3"], "SELECT * FROM t ORDER BY id"),
     ("duckdb", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u",
                 "DELETE FROM t USING u WHERE u.n = t.n AND u.id = t.id + 3"], "SELECT * FROM t ORDER BY id"),
+    # USING sources with aliases and a join among them.
+    *[(source, ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u",
+                _USING_JOIN], "SELECT * FROM t ORDER BY id") for source in ("postgres", "duckdb")],
     ("mysql", ["CREATE TABLE t (id INT PRIMARY KEY, s VARCHAR(10), n INT)", "INSERT INTO t SELECT id, s, n FROM u",
                "UPDATE t JOIN u ON u.n = t.n AND u.id = t.id + 3 SET t.s = CONCAT(u.s, '!'), t.n = u.id"],
      "SELECT * FROM t ORDER BY id"),
@@ -181,6 +186,8 @@ REFUSED = {
         "sqlite": "Unsupported: DELETE ... USING is not supported in sqlite",
         "postgres": "Unsupported: MySQL's DELETE ... USING with joins is not supported in postgresql",
         "duckdb": "Unsupported: DELETE ... USING is not supported in duckdb"},
+    **{(source, _USING_JOIN): {target: f"Unsupported: DELETE ... USING is not supported in {target}"
+                               for target in ("sqlite", "mysql")} for source in ("postgres", "duckdb")},
     # Written as UPDATE t SET ... FROM u WHERE it could be; not yet.
     ("mysql", "UPDATE t JOIN u ON u.n = t.n AND u.id = t.id + 3 SET t.s = CONCAT(u.s, '!'), t.n = u.id"): {
         target: f"Unsupported: multi-table UPDATE is not supported in {name}"

@@ -55,6 +55,24 @@ def test_identifier_names_read_back_as_themselves(m, dialect, argument, template
     assert (calls, misread) == (template.count("{}"), 0)
 
 
+# Databricks names a table by any constant string expression; Snowflake by one token alone.
+EXPRESSION_TARGETS = [*STATEMENTS, "DROP TABLE IDENTIFIER({})", "TRUNCATE TABLE IDENTIFIER({})",
+                      "ALTER TABLE IDENTIFIER({}) ADD COLUMN b INT", "CREATE TABLE IDENTIFIER({}) (a INT)"]
+
+
+@pytest.mark.parametrize("template", EXPRESSION_TARGETS)
+def test_databricks_names_a_table_by_a_string_expression(m, template):
+    sql = template.format(*["'db.' || :t"] * template.count("{}"))
+    tree = m.parse_one(sql, "databricks").to_dict()
+    assert identifier_calls(tree) == (template.count("{}"), 0)
+    [written] = m.transpile(sql, read="databricks", write="databricks", unsupported_level="raise")
+    assert "IDENTIFIER(CONCAT('db.', :t))" in written
+    assert m.transpile(written, read="databricks", write="databricks")[0] == written
+    if not sql.startswith("SELECT"):  # in FROM any call is read
+        with pytest.raises(m.ParseError, match="Expected RParen"):
+            m.parse_one(sql, "snowflake")
+
+
 @pytest.mark.parametrize("dialect", ["postgres", "mysql", "generic"])
 def test_elsewhere_identifier_stays_a_table_with_a_column_list(m, dialect):
     tree = m.parse_one("INSERT INTO IDENTIFIER(t) SELECT a FROM s", dialect).to_dict()["insert"]
@@ -141,3 +159,33 @@ def test_a_variable_names_no_table_and_is_warned_of(m, dialect, call):
 
 def test_elsewhere_identifier_in_from_is_a_call(m):
     assert m.source_tables("a", "SELECT a FROM IDENTIFIER('t')", "postgres") == []
+
+
+# Beside a source whose columns are not known (IDENTIFIER(:t), a table function), an unqualified
+# name is placed in no source, as beside two tables without a schema: never in the other table.
+BESIDE_UNKNOWN_COLUMNS = [
+    "SELECT a FROM IDENTIFIER(:t) CROSS JOIN u WHERE a > 0",
+    "SELECT a FROM u CROSS JOIN IDENTIFIER(:t) WHERE a > 0",
+    "SELECT a FROM IDENTIFIER(:t) AS x CROSS JOIN u WHERE a > 0",
+    "SELECT a FROM TABLE(f()) CROSS JOIN u WHERE a > 0",
+    "SELECT a FROM u, LATERAL FLATTEN(u.b) WHERE a > 0",
+    "SELECT (SELECT a FROM IDENTIFIER(:t) WHERE a > 0) AS a FROM u",
+]
+
+
+@pytest.mark.parametrize("dialect", DIALECTS)
+@pytest.mark.parametrize("sql", BESIDE_UNKNOWN_COLUMNS)
+def test_a_name_beside_a_source_of_unknown_columns_is_placed_nowhere(m, dialect, sql):
+    if dialect == "databricks" and "FLATTEN" in sql:
+        pytest.skip("Snowflake's own form")
+    assert m.source_tables("a", sql, dialect) == []
+    assert [name for name, source in leaves(m.lineage("a", sql, dialect))] == ["a"]
+    analysis = m.analyze_query(sql, {"dialect": dialect})
+    reads = [(r["table"], r["column"], r["confidence"])
+             for r in analysis["projections"][0]["upstream"] + [r for use in analysis["columnUses"] for r in use["references"]]]
+    assert reads and set(reads) == {(None, "a", "unknown")}
+
+
+@pytest.mark.parametrize("sql", ["SELECT a FROM t ARRAY JOIN arr", "SELECT a FROM t LEFT ARRAY JOIN arr AS x"])
+def test_an_array_join_holds_only_the_arrays_it_names(m, sql):
+    assert m.source_tables("a", sql, "clickhouse") == ["t"]

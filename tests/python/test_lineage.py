@@ -380,17 +380,32 @@ def test_only_a_bare_table_name_reads_a_cte(m, sql, expected):
     assert shape(m.lineage("y", sql)) == expected
 
 
-def test_a_long_chain_of_ctes_is_traced_to_the_depth_limit(m):
-    # Each step of 3,000 CTEs sees all those before it; the trace stops at its depth limit in a
-    # CTE of the chain, the last step its column.
+def test_a_long_chain_of_ctes_is_traced_to_its_table(m):
+    # Each step of 3,000 CTEs sees all those before it; the trace follows every one down to t.
     ctes = ["c0 AS (SELECT a FROM t)"] + [f"c{k} AS (SELECT a FROM c{k - 1} WHERE a > {k})" for k in range(1, 3000)]
-    tree = m.lineage("a", "WITH " + ", ".join(ctes) + " SELECT a FROM c2999")
+    sql = "WITH " + ", ".join(ctes) + " SELECT a FROM c2999"
+    tree = m.lineage("a", sql)
     steps = []
     while tree["downstream"]:
         (tree,) = tree["downstream"]
         steps.append((tree["source_kind"], tree["source_name"]))
-    assert steps == [("cte", f"c{k}") for k in range(2999, 2999 - len(steps), -1)]
-    assert 60 < len(steps) < 70 and tree["name"] == f"{steps[-1][1]}.a"
+    assert steps == [("cte", f"c{k}") for k in range(2999, -1, -1)] + [("table", "t")]
+    assert m.source_tables("a", sql) == ["t"]
+
+
+# Sources that read each other, which no engine takes: the trace ends where it would enter a
+# source it is inside, in a leaf naming the column read there.
+CYCLES = [
+    ("postgres", "b", "SELECT l.b FROM LATERAL (SELECT t.a AS b) AS l, LATERAL (SELECT l.b AS a) AS t", "l.b"),
+    ("snowflake", "x", "SELECT p.x FROM (t JOIN u ON t.k = u.k) PIVOT(SUM(p.x) FOR c IN ('x')) AS p", "p.x"),
+    ("snowflake", "k", "SELECT p.k FROM (t JOIN u ON t.k = u.k) UNPIVOT(k FOR c IN (p.k)) AS p", "p.k"),
+]
+
+
+@pytest.mark.parametrize("dialect, column, sql, leaf", CYCLES)
+def test_sources_that_read_each_other_end_in_a_leaf(m, dialect, column, sql, leaf):
+    assert [node["name"] for node in leaves(m.lineage(column, sql, dialect))] == [leaf]
+    assert m.source_tables(column, sql, dialect) == []
 
 
 def test_lateral_aliases_that_each_read_the_one_before_twice_stay_linear(m):

@@ -53,6 +53,8 @@ def chain(levels, unaliased):
 UNALIASED = [
     *[(chain(n, places), chain(n, set()), [("c", {"t.a"})])
       for n in range(1, 6) for places in ({n - 1}, {0}, set(range(n)))],
+    # far deeper than any real query: every level is followed
+    (chain(150, {0}), chain(150, set()), [("c", {"t.a"})]),
     # only the derived table has c and d: neither can be another source's
     ("SELECT c, d FROM (SELECT a AS c FROM t) CROSS JOIN (SELECT b AS d FROM u)",
      "SELECT c, d FROM (SELECT a AS c FROM t) AS x CROSS JOIN (SELECT b AS d FROM u) AS y",
@@ -204,6 +206,24 @@ def test_a_date_part_is_never_a_column(m, dialect, levels, call):
     options = {"dialect": ANALYSIS_DIALECT.get(dialect, dialect)}
     uses = m.analyze_query(f"SELECT 1 FROM t WHERE {call} > 0", options)["columnUses"]
     assert {r["column"] for use in uses for r in use["references"]} == {c.split(".")[1] for c in read}
+
+
+# (query, the reads of each output column): a query nested in a projection gives the columns its
+# own projection reads; those its WHERE reads are uses of the query, not inputs of the column.
+NESTED_QUERIES = [
+    ("SELECT EXISTS(SELECT 1 FROM u WHERE u.b = t.a) AS e FROM t", [("e", set())]),
+    ("SELECT (SELECT 1 FROM u WHERE u.b = t.a) AS e FROM t", [("e", set())]),
+    ("SELECT NOT EXISTS(SELECT 1 FROM u WHERE u.b = t.a) AND t.b > 0 AS e FROM t", [("e", {"t.b"})]),
+    ("SELECT EXISTS(SELECT u.b FROM u WHERE u.b = t.a) AS e FROM t", [("e", {"u.b"})]),
+    ("SELECT t.a IN (SELECT u.b FROM u WHERE u.b > 0) AS e FROM t", [("e", {"t.a", "u.b"})]),
+]
+
+
+@pytest.mark.parametrize("dialect", DIALECTS)
+@pytest.mark.parametrize("sql, expected", NESTED_QUERIES)
+def test_a_nested_querys_filter_is_no_input_of_the_column(m, dialect, sql, expected):
+    for schema in (None, SCHEMA):
+        assert reads(m, sql, dialect, schema) == expected, (dialect, schema is not None)
 
 
 # (projection, the warning its field gives): a field that reads no column is empty, however

@@ -751,8 +751,8 @@ def test_deep_and_huge_statements(m):
     wide = "SELECT " + ", ".join(f"a{i} + b{i} AS c{i}" for i in range(2000)) + " FROM t"
     assert len(m.openlineage_column_lineage(wide, BASE)["facet"]["fields"]) == 2000
     nested = "SELECT a FROM " + "(SELECT a FROM " * 200 + "t" + ") s" * 200
-    # deeper than the lineage follows: said so, and no derived table taken for a dataset
+    # every level is followed, and no derived table taken for a dataset
     result = m.openlineage_column_lineage(nested, BASE)
-    assert summary(result) == ({"a": []}, [("db", "t")], [("ns", "out")], ["W_UNRESOLVED_OUTPUT_FIELD"])
+    assert summary(result) == ({"a": [("db", "t", "a", "DIRECT", "IDENTITY")]}, [("db", "t")], [("ns", "out")], [])
     with pytest.raises(m.ParseError, match="E_GUARD_INPUT_TOO_LARGE"):
         m.openlineage_column_lineage("SELECT 1" + " " * (16 * 1024 * 1024), BASE)

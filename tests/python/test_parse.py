@@ -17,6 +17,9 @@ def test_parse_one_returns_the_statement_class(m):
 def test_parse_returns_one_object_per_statement(m):
     statements = m.parse("SELECT 1; SELECT 2;; SELECT 3")
     assert [type(s) for s in statements] == [m.Select] * 3
+    function = "CREATE FUNCTION f() RETURNS TABLE AS RETURN SELECT 1 AS a"
+    statements = m.parse(function + "; SELECT 2", "tsql")
+    assert [s.sql("tsql") for s in statements] == [function, "SELECT 2"]
     assert m.parse("") == []
 
 
@@ -45,6 +48,11 @@ def test_parse_one_count_errors(m):
         (";;;", None, "Parse error at line 1, column 4: Unexpected end of input"),
         ("SELECT a FROM )", None, "Parse error at line 1, column 16: Expected table name or subquery, got RParen"),
         ("SELECT 'a", None, "Tokenization error at line 1, column 10: Unterminated string"),
+        # A T-SQL inline function ends at its query: a query on the next line is no second body.
+        ("CREATE FUNCTION f() RETURNS TABLE AS RETURN SELECT 1 AS a\nSELECT 2", "tsql",
+         "Parse error at line 2, column 7: Invalid expression / Unexpected token"),
+        ("CREATE FUNCTION f() RETURNS TABLE AS RETURN (SELECT 1 AS a)\nWITH c AS (SELECT 2 AS b) SELECT b FROM c", "tsql",
+         "Parse error at line 2, column 5: Invalid expression / Unexpected token"),
         # Each part of a dotted type name after :: is a name, as CAST ... AS reads it.
         ("SELECT x::a.*", "postgres", "Parse error at line 1, column 14: Expected identifier, got Star"),
     ],

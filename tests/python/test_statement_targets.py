@@ -27,6 +27,10 @@ STATEMENTS = [
     ("mysql", "UPDATE t1 JOIN t2 ON t1.id = t2.id SET t1.a = t2.a WHERE t2.b > 1"),
     ("mysql", "DELETE FROM t WHERE a = 1 ORDER BY b LIMIT 10"),
     ("postgres", "DELETE FROM t USING s WHERE t.id = s.id RETURNING t.id"),
+    ("postgres", "DELETE FROM t USING s.u AS x, c.s.v WHERE t.id = x.id AND t.id = v.id"),
+    ("snowflake", "DELETE FROM t USING db.s.u AS x WHERE t.id = x.id"),
+    ("redshift", "DELETE FROM t USING s.u x WHERE t.id = x.id"),
+    ("duckdb", "DELETE FROM t USING s.u AS x JOIN v ON v.a = x.a WHERE t.id = x.id"),
     ("clickhouse", "DELETE FROM t IN PARTITION p WHERE x = 1"),
     ("snowflake", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a "
                   "WHEN NOT MATCHED THEN INSERT (id, a) VALUES (s.id, s.a)"),

@@ -244,6 +244,10 @@ def positioned(result):
         # DML pseudo-tables stand for the statement's target.
         ("DELETE FROM t OUTPUT deleted.id", "tsql", []),
         ("DELETE FROM t AS x OUTPUT deleted.zz", "tsql", [("E201", "Unknown column 'zz' in table 't'", 1, 34)]),
+        # DELETE's USING sources and their joins are sources of its WHERE.
+        ("DELETE FROM t USING u AS x JOIN u AS y ON y.id = x.id WHERE t.id = y.id AND x.b = 'a'", "postgres", []),
+        ("DELETE FROM t USING u AS x JOIN u AS y ON y.zz = x.id WHERE t.id = y.id", "postgres",
+         [("E201", "Unknown column 'zz' in table 'u'", 1, 44)]),
         ("INSERT INTO t (id) VALUES (1) ON CONFLICT (id) DO UPDATE SET name = excluded.name", "postgres", []),
         ("INSERT INTO t (id) VALUES (1) ON CONFLICT (id) DO UPDATE SET name = excluded.zz", "postgres",
          [("E201", "Unknown column 'zz' in table 't'", 1, 77)]),

@@ -166,7 +166,7 @@ References scalar_subquery_references(QueryAnalysisContext& context, ScopeAnalys
   const lineage::ScopeEntry& root = lineage.entry(lineage.root);
   // Without a lineage scope for it (the two forms disagree) the subquery adds nothing.
   if (position >= root.subqueries.size()) return {};
-  const lineage::TracePoint at{root.subqueries[position], lineage.start_visible(), 0};
+  const lineage::TracePoint at{root.subqueries[position], lineage.start_visible()};
   lineage::BaseTableOutput read;
   if (lineage::base_table_output_reads_seen_from(lineage, at.scope, at.visible, 0, read))
     return base_table_use_references(context, read, std::nullopt, false);
@@ -389,14 +389,17 @@ bool append_in_record(QueryAnalysisContext& context, ScopeAnalysisRecord& record
     return true;
   }
   const FirstTwo<std::size_t> open = first_visible_open_sources(record, join);
+  // A FROM item that registers no source (FROM IDENTIFIER(:t), a table function) is one more
+  // whose columns are not known.
+  const std::size_t opens = open.count + (record.scope().unregistered_source ? 1 : 0);
   if (providers.count == 1) {
     const bool only_provider =
-        open.count == 0 || (open.count == 1 && record.source_name(open.first) == providers.first);
+        opens == 0 || (opens == 1 && open.count == 1 && record.source_name(open.first) == providers.first);
     if (!only_provider) return shaped(Shape::Open);
     return traced(providers.first, true);
   }
-  if (open.count == 1) return traced(record.source_name(open.first), true);
-  if (open.count >= 2) return shaped(Shape::Open);
+  if (opens == 1 && open.count == 1) return traced(record.source_name(open.first), true);
+  if (opens >= 1) return shaped(Shape::Open);
   return false;
 }
 

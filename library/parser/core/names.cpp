@@ -219,11 +219,18 @@ bool at_identifier_call(const Parser& p) { return check_word(p, "IDENTIFIER") &&
 
 Result<void> parse_identifier_call(Parser& p, ast::TableRef& table) {
   p.index += 2;
-  ExprPtr argument = TRY(parse_identifier_call_argument(p));
+  const std::size_t start = p.index;
+  Result<ExprPtr> argument = parse_identifier_call_argument(p);
+  // Databricks takes any constant string expression: IDENTIFIER('db.' || :t).
+  if (p.is(DialectType::Databricks) && (!argument || !p.at(TT::RParen))) {
+    p.index = start;
+    argument = parse_expression(p);
+  }
+  if (!argument) return std::move(argument).failure();
   TRY(expect_token(p, TT::RParen));
   ast::Function call;
   call.name = "IDENTIFIER";
-  call.args.push_back(std::move(argument));
+  call.args.push_back(std::move(*argument));
   table.identifier_func = ast::make_node(Kind::Function, std::move(call));
   return {};
 }

@@ -168,8 +168,16 @@ Result<std::vector<std::string>> parse_packages(Parser& p) {
   return packages;
 }
 
-// One characteristic or body of CREATE FUNCTION; false when none starts here.
+// Whether a function body starts here: AS, RETURN, EXTERNAL NAME or a bare query.
+bool at_function_body(const Parser& p) {
+  return p.at(TT::As) || p.at(TT::Select) || p.at(TT::With) || check_word(p, "RETURN") || check_word(p, "EXTERNAL");
+}
+
+// One characteristic or body of CREATE FUNCTION; false when none starts here. A body after the
+// body ends the statement instead of replacing it (T-SQL's RETURN SELECT 1 and a SELECT on the
+// next line are two statements, not a function returning the second).
 Result<bool> read_function_clause(Parser& p, ast::CreateFunction& f) {
+  if (f.body && at_function_body(p)) return false;
   if (p.consume(TT::Returns)) {
     if (p.consume(TT::Null)) {
       p.consume(TT::On);

@@ -61,20 +61,18 @@ Result<void> parse_using_sources(Parser& p, ast::Delete& del) {
       del.using_.push_back(TRY(parse_parenthesized_using_source(p)));
       continue;
     }
-    ast::TableRef source;
     const std::size_t first = p.index;
-    if (at_dml_identifier_call(p))
-      TRY_VOID(parse_identifier_call(p, source));
-    else
-      source.name = TRY(parse_identifier(p));
+    // A dotted name (USING s.u AS x) or IDENTIFIER(...), as the target is named.
+    ast::TableRef source = TRY(parse_table_ref(p));
+    source.leading_comments.clear();
     source.trailing_comments = comments_of_name_from(p, first);
+    if (!at_join_keyword(p)) TRY_VOID(parse_optional_alias(p, source.alias, source.alias_explicit_as));
     if (at_join_keyword(p)) {
       del.using_.push_back(std::move(source));
       std::vector<ast::Join> joins = TRY(parse_joins(p));
       for (ast::Join& join : joins) del.joins.push_back(std::move(join));
       return {};
     }
-    TRY_VOID(parse_optional_alias(p, source.alias, source.alias_explicit_as));
     del.using_.push_back(std::move(source));
   } while (p.consume(TT::Comma));
   return {};

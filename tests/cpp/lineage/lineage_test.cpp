@@ -120,7 +120,7 @@ TEST(LineageArena, TreesAliveAtOnceOrMadeOnAnotherThreadKeepTheirNodes) {
   EXPECT_EQ(leaf_names(*small.root), std::vector<std::string>{"t.a:table"});
 }
 
-TEST(LineageLimits, SetOperationBranchesDoNotCountTowardsTheDepthLimit) {
+TEST(LineageLimits, EveryBranchOfALongUnionReachesItsTable) {
   std::string sql = "SELECT a0 AS a FROM t0";
   for (int i = 1; i < 100; ++i) sql += " UNION ALL SELECT a" + std::to_string(i) + " AS a FROM t" + std::to_string(i);
   Traced tree = trace("a", sql);
@@ -129,25 +129,24 @@ TEST(LineageLimits, SetOperationBranchesDoNotCountTowardsTheDepthLimit) {
   EXPECT_EQ(tables.size(), 100u);
 }
 
-TEST(LineageLimits, CteChainsPastTheDepthLimitEndInAFallbackNode) {
-  // The step 65 levels down fails at the limit; its reference falls back to the CTE column.
-  Traced tree = trace("a", chained_ctes(70));
-  std::vector<std::string> leaves = leaf_names(*tree.root);
-  EXPECT_TRUE(std::find(leaves.begin(), leaves.end(), "c5.a:cte") != leaves.end() ||
-              std::find(leaves.begin(), leaves.end(), "c6.a:cte") != leaves.end())
-      << leaves.size();
+TEST(LineageLimits, ChainsOfAnyDepthReachTheirTables) {
+  // CTEs and derived tables nested hundreds of levels deep: every level is followed.
+  std::string nested = "SELECT a FROM t";
+  for (int k = 0; k < 200; ++k) nested = "SELECT a FROM (" + nested + ") AS d" + std::to_string(k);
+  Traced chain = trace("a", chained_ctes(300));
+  const std::vector<std::string> leaves = leaf_names(*chain.root);
+  EXPECT_EQ(std::set<std::string>(leaves.begin(), leaves.end()), (std::set<std::string>{"t.a:table", "t.b:table"}));
+  Traced tree = trace("a", nested);
+  EXPECT_EQ(leaf_names(*tree.root), std::vector<std::string>{"t.a:table"});
 }
 
-TEST(LineageLimits, TheDepthErrorNamesTheScope) {
-  LineageContext context;
-  ast::ExprPtr statement = parse("SELECT a FROM t");
-  context.null_node = statement.get();
-  context.root = flatten_scope_tree(context, semantic::build_scope(*statement));
-  auto node = build_lineage_node(context, ColumnTarget{std::string("a")}, {context.root, 0, kMaxLineageDepth + 1},
-                                 {"cte_x", "", ""});
-  ASSERT_FALSE(node.has_value());
-  EXPECT_EQ(node.error().display(),
-            "Internal error: lineage recursion depth exceeded (>64) — possible circular CTE reference for scope 'cte_x'");
+TEST(LineageLimits, LateralsThatReadEachOtherEndAtTheScopeReadAgain) {
+  // A cycle no engine takes: the trace stops where it would enter a scope it is inside.
+  Traced tree = trace("b", "SELECT l.b FROM LATERAL (SELECT t.a AS b) AS l, LATERAL (SELECT l.b AS a) AS t");
+  const std::vector<std::string> leaves = leaf_names(*tree.root);
+  ASSERT_EQ(leaves.size(), 1u);
+  EXPECT_EQ(leaves.front().substr(0, 4), "l.b:");
+  EXPECT_LT(tree.context->nodes.size(), 20u);
 }
 
 TEST(LineageLimits, ATraceOverItsStepBudgetFailsWithItsOwnError) {
@@ -558,7 +557,7 @@ TEST(LineageBaseTableReads, ASubqueryReadFromItsRootEndsWhereItsTraceEnds) {
     const ScopeIndex subquery = fast->entry(fast->root).subqueries.at(0);
     BaseTableOutput output;
     ASSERT_EQ(base_table_output_reads_seen_from(*fast, subquery, fast->start_visible(), 0, output), read) << sql;
-    const TracePoint at{subquery, traced->start_visible(), 0};
+    const TracePoint at{subquery, traced->start_visible()};
     auto node = build_lineage_node(*traced, ColumnTarget{std::uint64_t{0}}, at, {});
     if (!read) {
       EXPECT_EQ(fast->steps, 0u) << sql;
