@@ -64,7 +64,7 @@ constexpr std::int64_t kBusyWaitNs = 50'000;
 // A thread taking the lock longer than this queues behind a holder outside the module (Python
 // code, another extension, a thread that left the claim set when it was ended): the others
 // then queue for the lock in the interpreter too, as they would without the module.
-constexpr std::int64_t kStaleTakingNs = 100'000;
+constexpr std::int64_t kStaleTakingNs = 1'000'000;
 // A thread that lost the claim to the others for this long queues in the interpreter too,
 // rather than wait on for a turn that nothing promises it: as long as the interpreter lets a
 // thread wait before it asks the holder to let go.
@@ -125,16 +125,15 @@ void wake_a_sleeper() noexcept {}
 #endif
 
 // The waiting turn of a thread: it waits awake while it holds it, asleep otherwise, and passes
-// it on (waking a sleeper to take it) when it stops waiting.
+// it on when it stops waiting. The thread that gives the claim up next wakes a sleeper to take
+// it, on its way to its core work: the waking is then not in the way of the hand-over.
 class WaitingTurn {
  public:
   WaitingTurn() = default;
   WaitingTurn(const WaitingTurn&) = delete;
   WaitingTurn& operator=(const WaitingTurn&) = delete;
   ~WaitingTurn() {
-    if (!awake_) return;
-    awake_waiter.store(false);
-    wake_a_sleeper();
+    if (awake_) awake_waiter.store(false);
   }
   // Whether this thread waits awake: it does once no other thread does.
   bool awake() {
@@ -174,8 +173,9 @@ std::int64_t wait_for_turn() noexcept {
 }
 
 void give_claim_up(std::int64_t mine) noexcept {
-  // A thread waiting awake takes it, and wakes a sleeper to wait awake in its place.
-  if (claim.compare_exchange_strong(mine, 0) && !awake_waiter.load()) wake_a_sleeper();
+  // A thread waiting awake takes it; a sleeper woken now waits awake in its place by the time
+  // the claim is given up again.
+  if (claim.compare_exchange_strong(mine, 0)) wake_a_sleeper();
 }
 
 // Gives a taking claim up if the thread ends while taking the lock.
