@@ -55,7 +55,7 @@ std::atomic<std::int32_t> unlocked_calls{0};
 // holds it for Python code of its own. One waiting thread then queues for the lock as the
 // interpreter does (which makes such a holder give it up in time), while the others keep
 // waiting for that one.
-constexpr std::int64_t kStaleHoldNs = 20'000;
+constexpr std::int64_t kStaleHoldNs = 60'000;
 // Inside a call the lock is held to build the result, tens of microseconds for a tree as
 // dicts and more for a large one: the waiting thread stays awake for it, up to this long.
 constexpr std::int64_t kStaleCallHoldNs = 2'000'000;
