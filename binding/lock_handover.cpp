@@ -30,9 +30,12 @@ thread_local std::int64_t own_claim [[gnu::tls_model("initial-exec")]] = 0;
 // Bumped each time a claim is given up or the waiting turn passes on, for the threads asleep.
 std::atomic<std::uint32_t> claims_given_up{0};
 std::atomic<std::uint32_t> sleepers{0};
-// Whether a thread waits awake for the claim: one at a time, so that the lock passes to a
-// thread that is running when it is given up, while the other waiters sleep.
-std::atomic<bool> awake_waiter{false};
+// The threads waiting awake for the claim: two at most, so that the lock passes to a thread
+// that is running when it is given up, and the second is still running when the first has
+// taken it (a thread woken then often comes later than the next hand-over), while the other
+// waiters sleep.
+constexpr std::uint32_t kAwakeWaiters = 2;
+std::atomic<std::uint32_t> awake_waiters{0};
 // Calls working without the lock. The process's exit destroys the tables they read, so the
 // interpreter's end waits for them first; none can start then, since starting needs the lock.
 std::atomic<std::int32_t> unlocked_calls{0};
@@ -44,7 +47,7 @@ std::atomic<std::int32_t> unlocked_calls{0};
     claim.store(0);
     own_claim = 0;
     sleepers.store(0);
-    awake_waiter.store(false);
+    awake_waiters.store(0);
     unlocked_calls.store(0);
   });
   return true;
@@ -133,11 +136,12 @@ class WaitingTurn {
   WaitingTurn(const WaitingTurn&) = delete;
   WaitingTurn& operator=(const WaitingTurn&) = delete;
   ~WaitingTurn() {
-    if (awake_) awake_waiter.store(false);
+    if (awake_) awake_waiters.fetch_sub(1);
   }
-  // Whether this thread waits awake: it does once no other thread does.
+  // Whether this thread waits awake: it does once fewer than kAwakeWaiters others do.
   bool awake() {
-    if (!awake_) awake_ = !awake_waiter.load(std::memory_order_relaxed) && !awake_waiter.exchange(true);
+    for (std::uint32_t n = awake_waiters.load(std::memory_order_relaxed); !awake_ && n < kAwakeWaiters;)
+      awake_ = awake_waiters.compare_exchange_weak(n, n + 1);
     return awake_;
   }
 
