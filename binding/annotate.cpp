@@ -94,7 +94,7 @@ PyObject* fn_annotate_types(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
           for (ast::ExprPtr& statement : *statements)
             optimizer::annotate_types_in_tree(*statement, lookup ? &*lookup : nullptr, annotation_dialect);
           return statements;
-        });
+        }, kLockedBeforeTreeResultBytes);
         if (!trees) return python_error_for_parse(trees.error());
         return trees_to_dicts(*trees);
       },

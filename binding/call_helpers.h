@@ -136,11 +136,18 @@ decltype(auto) without_lock(F&& work) {
 inline constexpr std::size_t kLockedWorkBytes = 24;
 
 // Runs core work on an input of `bytes` bytes, without the interpreter lock unless the input
-// is short (see kLockedWorkBytes).
+// is shorter than `locked_below` (see kLockedWorkBytes).
 template <class F>
-decltype(auto) work_on_input(std::size_t bytes, F&& work) {
-  if (bytes < kLockedWorkBytes) return std::forward<F>(work)();
+decltype(auto) work_on_input(std::size_t bytes, F&& work, std::size_t locked_below = kLockedWorkBytes) {
+  if (bytes < locked_below) return std::forward<F>(work)();
   return without_lock(std::forward<F>(work));
 }
+
+// Inputs shorter than this are worked on with the lock held by calls that then build a result
+// of the input's whole tree (or more) as dicts: that takes the lock several times as long as
+// the core work, so giving it up for the core work lets other threads run a small share of the
+// call only, and the hand-over back costs more than that share when threads queue for the
+// lock. Longer inputs give it up, so that no other thread waits on a long core work.
+inline constexpr std::size_t kLockedBeforeTreeResultBytes = 64 << 10;
 
 }  // namespace trelvane::py

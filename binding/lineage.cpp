@@ -350,7 +350,7 @@ PyObject* lineage_function(const Signature& signature, PyObject* const* args, Py
             if (auto charged = lineage::charge_written_nodes(***traced.value); !charged)
               traced.value.emplace(std::move(charged).failure());
           return traced;
-        });
+        }, kLockedBeforeTreeResultBytes);
         const bool modelled = &kept == &kept_trace && kept && kept->sql.size() <= kModelledSqlLongest;
         return lineage_dict(outcome, modelled ? kept->id : 0);
       },

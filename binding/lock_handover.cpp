@@ -30,9 +30,12 @@ thread_local std::int64_t own_claim [[gnu::tls_model("initial-exec")]] = 0;
 // Bumped each time a claim is given up or the waiting turn passes on, for the threads asleep.
 std::atomic<std::uint32_t> claims_given_up{0};
 std::atomic<std::uint32_t> sleepers{0};
-// Whether a thread waits awake for the claim: one at a time, so that the lock passes to a
-// thread that is running when it is given up, while the other waiters sleep.
-std::atomic<bool> awake_waiter{false};
+// The threads waiting awake for the claim: two at most, so that the lock passes to a thread
+// that is running when it is given up, and the second is still running when the first has
+// taken it (a thread woken then often comes later than the next hand-over), while the other
+// waiters sleep.
+constexpr std::uint32_t kAwakeWaiters = 2;
+std::atomic<std::uint32_t> awake_waiters{0};
 // Calls working without the lock. The process's exit destroys the tables they read, so the
 // interpreter's end waits for them first; none can start then, since starting needs the lock.
 std::atomic<std::int32_t> unlocked_calls{0};
@@ -44,7 +47,7 @@ std::atomic<std::int32_t> unlocked_calls{0};
     claim.store(0);
     own_claim = 0;
     sleepers.store(0);
-    awake_waiter.store(false);
+    awake_waiters.store(0);
     unlocked_calls.store(0);
   });
   return true;
@@ -55,7 +58,7 @@ std::atomic<std::int32_t> unlocked_calls{0};
 // holds it for Python code of its own. One waiting thread then queues for the lock as the
 // interpreter does (which makes such a holder give it up in time), while the others keep
 // waiting for that one.
-constexpr std::int64_t kStaleHoldNs = 20'000;
+constexpr std::int64_t kStaleHoldNs = 60'000;
 // Inside a call the lock is held to build the result, tens of microseconds for a tree as
 // dicts and more for a large one: the waiting thread stays awake for it, up to this long.
 constexpr std::int64_t kStaleCallHoldNs = 2'000'000;
@@ -64,7 +67,7 @@ constexpr std::int64_t kBusyWaitNs = 50'000;
 // A thread taking the lock longer than this queues behind a holder outside the module (Python
 // code, another extension, a thread that left the claim set when it was ended): the others
 // then queue for the lock in the interpreter too, as they would without the module.
-constexpr std::int64_t kStaleTakingNs = 100'000;
+constexpr std::int64_t kStaleTakingNs = 1'000'000;
 // A thread that lost the claim to the others for this long queues in the interpreter too,
 // rather than wait on for a turn that nothing promises it: as long as the interpreter lets a
 // thread wait before it asks the holder to let go.
@@ -125,20 +128,20 @@ void wake_a_sleeper() noexcept {}
 #endif
 
 // The waiting turn of a thread: it waits awake while it holds it, asleep otherwise, and passes
-// it on (waking a sleeper to take it) when it stops waiting.
+// it on when it stops waiting. The thread that gives the claim up next wakes a sleeper to take
+// it, on its way to its core work: the waking is then not in the way of the hand-over.
 class WaitingTurn {
  public:
   WaitingTurn() = default;
   WaitingTurn(const WaitingTurn&) = delete;
   WaitingTurn& operator=(const WaitingTurn&) = delete;
   ~WaitingTurn() {
-    if (!awake_) return;
-    awake_waiter.store(false);
-    wake_a_sleeper();
+    if (awake_) awake_waiters.fetch_sub(1);
   }
-  // Whether this thread waits awake: it does once no other thread does.
+  // Whether this thread waits awake: it does once fewer than kAwakeWaiters others do.
   bool awake() {
-    if (!awake_) awake_ = !awake_waiter.load(std::memory_order_relaxed) && !awake_waiter.exchange(true);
+    for (std::uint32_t n = awake_waiters.load(std::memory_order_relaxed); !awake_ && n < kAwakeWaiters;)
+      awake_ = awake_waiters.compare_exchange_weak(n, n + 1);
     return awake_;
   }
 
@@ -174,8 +177,9 @@ std::int64_t wait_for_turn() noexcept {
 }
 
 void give_claim_up(std::int64_t mine) noexcept {
-  // A thread waiting awake takes it, and wakes a sleeper to wait awake in its place.
-  if (claim.compare_exchange_strong(mine, 0) && !awake_waiter.load()) wake_a_sleeper();
+  // A thread waiting awake takes it; a sleeper woken now waits awake in its place by the time
+  // the claim is given up again.
+  if (claim.compare_exchange_strong(mine, 0)) wake_a_sleeper();
 }
 
 // Gives a taking claim up if the thread ends while taking the lock.

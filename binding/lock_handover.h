@@ -2,7 +2,7 @@
 // taken sleeps in the interpreter until woken, and waking costs more than most holds: a call
 // holds the lock for a few microseconds of its own, or tens to build a large result. So a
 // thread about to take the lock back waits first for another of this module's threads to give
-// it up, and takes it then, when taking it does not sleep: one waiter at a time waits awake,
+// it up, and takes it then, when taking it does not sleep: two waiters at a time wait awake,
 // for as long as the holder is inside its call, the others asleep on a wake-up of the module's
 // own, so that the lock passes to a running thread and only one thread at a time queues in the
 // interpreter.

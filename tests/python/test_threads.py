@@ -6,6 +6,7 @@ import time
 import pytest
 
 from conftest import UNDER_ADDRESS_SANITIZER, run_python
+from fixtures.tpch_schema import TPCH_SCHEMA
 
 WIDE = "SELECT " + ", ".join(f"a{i} + b{i} * 2" for i in range(120)) + " FROM t WHERE x IN (1, 2, 3)"
 # Short enough to be parsed with the interpreter lock held, where the others are parsed without it.
@@ -28,6 +29,18 @@ CASES = [
     ("SELECT a FROM t WHERE", "mysql"),
     ("SELECT " + "(" * 400 + "1" + ")" * 400, "sqlite"),
     ("SELECT " + "(" * 1000 + "1" + ")" * 1000, "sqlite"),
+]
+
+
+# Statements whose results are built from the whole tree: worked on with the lock held, the last
+# one long enough to be worked on without it; a column the schema lacks and a failing parse too.
+ANALYSED = [
+    "SELECT l_returnflag, SUM(l_quantity * (1 - l_discount)) AS q FROM lineitem WHERE l_shipdate <= DATE '1998-09-01' "
+    "GROUP BY l_returnflag",
+    "WITH c AS (SELECT c_custkey AS k, c_name FROM customer) SELECT o_orderkey, c.c_name, nope "
+    "FROM orders JOIN c ON o_custkey = c.k",
+    "SELECT FROM",
+    "SELECT " + ", ".join(f"p_size + {i} AS c{i}" for i in range(3_000)) + " FROM part",
 ]
 
 
@@ -67,6 +80,16 @@ def calls(m):
     return out
 
 
+def analysis_calls(m):
+    out = []
+    for sql in ANALYSED:
+        out.append(lambda sql=sql: outcome(lambda: m.annotate_types(sql, TPCH_SCHEMA, "spark")))
+        out.append(lambda sql=sql: outcome(lambda: m.lineage_at_with_schema(1, sql, TPCH_SCHEMA, "spark")))
+        out.append(lambda sql=sql: outcome(lambda: m.lineage_at(0, sql, "spark")))
+        out.append(lambda sql=sql: outcome(lambda: m.analyze_query(sql, {"schema": TPCH_SCHEMA, "dialect": "spark"})))
+    return out
+
+
 def run_together(work, threads, rounds):
     """Each thread runs every call `rounds` times, starting together; the results per thread."""
     start = threading.Barrier(threads)
@@ -93,6 +116,14 @@ def test_threads_at_once_give_the_results_of_one_thread(m):
     assert {kind for kind, _ in expected} >= {"ok", "ParseError"}  # both paths are exercised
     for seen in run_together(work, threads=8, rounds=6):
         assert seen == [expected] * 6
+
+
+def test_analysis_calls_at_once_give_the_results_of_one_thread(m):
+    work = analysis_calls(m)
+    expected = [call() for call in work]
+    assert {kind for kind, _ in expected} == {"ok", "ParseError"}
+    for seen in run_together(work, threads=8, rounds=3):
+        assert seen == [expected] * 3
 
 
 @pytest.mark.parametrize("sql", [WIDE, SHORT], ids=["wide", "short"])
