@@ -54,14 +54,47 @@ Result<std::string> write(const Dialect& dialect, const ast::Expression& tree, L
   return layout == Layout::Pretty ? generate_pretty(dialect, tree) : generate_with_dialect(dialect, tree);
 }
 
-void check_reads_back(const Dialect& dialect, const std::string& written) {
+namespace {
+
+// A Python bytes literal of the text: one line, every byte recoverable.
+std::string bytes_literal(std::string_view text) {
+  std::string literal = "b'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '\'') {
+      literal += '\\';
+      literal += c;
+    } else if (c == '\n') {
+      literal += "\\n";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      literal += c;
+    } else {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      literal += "\\x";
+      literal += kHex[byte >> 4];
+      literal += kHex[byte & 15];
+    }
+  }
+  return literal + "'";
+}
+
+std::string replay_line(const TranspileInput& from) {
+  return "transpiled from " + std::string(dialect_name(from.source)) + " (first bytes " +
+         std::to_string(static_cast<unsigned>(from.source)) + ", " + std::to_string(from.choice) +
+         (from.choice / kDialectCount % 2 ? ", pretty" : "") + "): " + bytes_literal(from.text);
+}
+
+}  // namespace
+
+void check_reads_back(const Dialect& dialect, const std::string& written, const TranspileInput& from) {
   const std::string in = " (" + std::string(dialect_name(dialect.dialect_type)) + ")";
   auto reread = parse_sql_with_guard(dialect, written, ComplexityGuardOptions{});
   if (!reread)
     return drifted("SQL transpiled without a note does not read back in its target" + in,
-                   written + "\n" + reread.error().display());
+                   written + "\n" + reread.error().display() + "\n" + replay_line(from));
   if (reread->size() != 1)
-    drifted("one statement transpiled without a note reads back as " + std::to_string(reread->size()) + in, written);
+    drifted("one statement transpiled without a note reads back as " + std::to_string(reread->size()) + in,
+            written + "\n" + replay_line(from));
 }
 
 void check_writes_back(const Dialect& dialect, const std::string& written, Layout layout) {

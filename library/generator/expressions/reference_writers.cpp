@@ -218,12 +218,20 @@ BareColumnName decide_bare_column_name(std::optional<DialectType> target, std::s
   return verdict.plain && !(verdict.starts_statement && opens_statement_reading(g, [] { return true; }));
 }
 
+// After a dot every reader takes $ and digits for a name: Snowflake's numbered column of a
+// staged file (t.$1), which quotes would make a column named so.
+bool is_qualified_dollar_position(const ast::Column& c) {
+  const std::string_view name = c.name.name;
+  return c.table && !c.name.quoted && name.size() > 1 && name.front() == '$' &&
+         name.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
 Status write_column_name(Generator& g, const ast::Column& c) {
   if (oracle_call_read_as_name(g, c)) {
     g.write_keyword(ascii_iequals(c.name.name, "uid") ? "UID" : "USER");
     return {};
   }
-  if (writes_plain_column_name(g, c)) {
+  if (writes_plain_column_name(g, c) || is_qualified_dollar_position(c)) {
     write_bare_name(g, c.name);
     return {};
   }
