@@ -64,7 +64,9 @@ struct TranspileInput {
 };
 
 // SQL that transpile wrote for `dialect` without a note reads back there as one statement;
-// anything else is a drift (drifted()).
+// anything else is a drift (drifted()), but only printed and counted, as in report mode, for a
+// target named in TRELVANE_FUZZ_OPEN_TARGETS (dialect names separated by commas), whose drifts
+// are still open.
 void check_reads_back(const Dialect& dialect, const std::string& written, const TranspileInput& from);
 
 // An error that is the library's own fault rather than the input's: broken().

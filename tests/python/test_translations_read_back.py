@@ -92,6 +92,9 @@ WRITTEN = [
     ("duckdb", "duckdb", "SELECT :a -> '$.k'", "SELECT :a -> '$.k'"),
     # Only ClickHouse reads a query as a call's argument without its parentheses.
     ("clickhouse", "teradata", "SELECT f(SELECT 1)", "SELECT F((SELECT 1))"),
+    # A name opening with a digit is a MySQL name; a bare @s qualifier Snowflake's stage.
+    ("mysql", "vertica", "SELECT a AS 1u FROM t AS 2v", 'SELECT a AS "1u" FROM t AS "2v"'),
+    ("snowflake", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
 ]
 
 # (source, target, SQL, the note): the target has no such form.

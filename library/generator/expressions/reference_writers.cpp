@@ -73,7 +73,9 @@ bool opens_teradata_format_phrase(const Generator& g, std::string_view name) {
 // A qualifier named by such a word takes quotes where the word would open that clause, and
 // so does one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
 Status write_qualifier(Generator& g, const ast::Identifier& table) {
-  const bool reads_as_keyword = (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
+  // Snowflake's stage (@s.col) is a variable or an operator elsewhere.
+  const bool reads_as_keyword = (table.name.starts_with('@') && g.source_is(D::Snowflake) && !g.target_is(D::Snowflake)) ||
+                                (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
   if (table.quoted || !reads_as_keyword) return generate_name(g, table);
