@@ -144,6 +144,11 @@ NOTED = [
                   "SELECT a FROM t ORDER BY upper(x) AS e")),
     # Only PostgreSQL's select list may be empty.
     ("postgres", "bigquery", "SELECT FROM t", "a select list of no columns is not supported in bigquery"),
+    # BigQuery's external table reads files, never a query.
+    ("datafusion", "bigquery", "CREATE EXTERNAL TABLE t AS SELECT 1",
+     "CREATE EXTERNAL TABLE ... AS a query is not supported in bigquery"),
+    # A statement the reader kept as its text is not translated (SQLite reads [ as a quote).
+    ("presto", "sqlite", "CREATE TEXTE t (a [b)", "a statement read as its text only is not supported in sqlite"),
     # ClickHouse's types of nested arguments are read by ClickHouse alone.
     ("clickhouse", "databricks", "CREATE TABLE t (a AggregateFunction(quantiles(0.5), UInt8))",
      "ClickHouse's AGGREGATEFUNCTION type"),
