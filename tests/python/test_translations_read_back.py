@@ -197,6 +197,8 @@ CASES = [
     # MOD(a, b) written as an operator after another keeps its own operands: 2 * (7 % 4), not (2 * 7) % 4.
     ("postgres", "SELECT 2 * MOD(n, 4), MOD(n, 4) * 2 FROM vals WHERE id = 1", [(6, 6)]),
     ("mysql", "SELECT 2 * MOD(n, 4) FROM vals WHERE id = 2", -6),
+    # PostgreSQL's EXISTS over a query of no columns: the others' select list takes a 1.
+    ("postgres", "SELECT COUNT(*) FROM vals WHERE EXISTS (SELECT FROM vals AS w WHERE w.id = vals.id + 1)", 4),
 ]
 
 STRUCT_REFUSED = {t: "Generation error: a struct value, which the target has no type for" for t in ("sqlite", "postgres", "mysql")}
