@@ -887,7 +887,9 @@ constexpr StageStep kStageSteps[] = {
     // translated (its brackets or quotes may read otherwise in the target).
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) {
-       if (s && s->kind() == Kind::Raw) dialects::note_unsupported("a statement read as its text only");
+       const ast::Expression* statement = s.get();
+       while (statement && statement->kind() == Kind::Annotated) statement = statement->as<ast::Annotated>().this_.get();
+       if (statement && statement->kind() == Kind::Raw) dialects::note_unsupported("a statement read as its text only");
        return Result<ExprPtr>(std::move(s));
      }},
     // 47. What the target still cannot express.

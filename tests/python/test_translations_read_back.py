@@ -148,7 +148,8 @@ NOTED = [
     ("datafusion", "bigquery", "CREATE EXTERNAL TABLE t AS SELECT 1",
      "CREATE EXTERNAL TABLE ... AS a query is not supported in bigquery"),
     # A statement the reader kept as its text is not translated (SQLite reads [ as a quote).
-    ("presto", "sqlite", "CREATE TEXTE t (a [b)", "a statement read as its text only is not supported in sqlite"),
+    *(("presto", "sqlite", sql, "a statement read as its text only is not supported in sqlite")
+      for sql in ("CREATE TEXTE t (a [b)", "CREATE TEXTE t [b -- c")),
     # ClickHouse's types of nested arguments are read by ClickHouse alone.
     ("clickhouse", "databricks", "CREATE TABLE t (a AggregateFunction(quantiles(0.5), UInt8))",
      "ClickHouse's AGGREGATEFUNCTION type"),
