@@ -92,6 +92,9 @@ WRITTEN = [
     ("duckdb", "duckdb", "SELECT :a -> '$.k'", "SELECT :a -> '$.k'"),
     # Only ClickHouse reads a query as a call's argument without its parentheses.
     ("clickhouse", "teradata", "SELECT f(SELECT 1)", "SELECT F((SELECT 1))"),
+    # A call of keyword arguments reads as a source as it does anywhere (PostgreSQL's FROM EXTRACT(...)).
+    ("tsql", "postgres", "SELECT * FROM t, DATEPART(minute, x)", "SELECT * FROM t, EXTRACT(minute FROM x)"),
+    ("postgres", "postgres", "SELECT * FROM SUBSTRING(x FROM 2)", "SELECT * FROM SUBSTRING(x FROM 2)"),
     # A name opening with a digit is a MySQL name; a bare @s qualifier Snowflake's stage.
     ("mysql", "vertica", "SELECT a AS 1u FROM t AS 2v", 'SELECT a AS "1u" FROM t AS "2v"'),
     ("snowflake", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
@@ -144,6 +147,11 @@ NOTED = [
                   "SELECT a FROM t ORDER BY upper(x) AS e")),
     # Only PostgreSQL's select list may be empty.
     ("postgres", "bigquery", "SELECT FROM t", "a select list of no columns is not supported in bigquery"),
+    # ClickHouse's extract is a pattern's first match, whatever its arguments.
+    *(("clickhouse", "postgres", sql, "EXTRACT is not supported in postgresql")
+      for sql in ("SELECT extract(s, 'a(b)')", "SELECT extract(f(s))")),
+    # ClickHouse's sum() is the parameter list of sum()(x); alone, no other reader takes it.
+    ("clickhouse", "tsql", "SELECT a, SUM() FROM t GROUP BY a", "a ClickHouse aggregate call of no arguments is not supported in tsql"),
     # BigQuery's external table reads files, never a query.
     ("datafusion", "bigquery", "CREATE EXTERNAL TABLE t AS SELECT 1",
      "CREATE EXTERNAL TABLE ... AS a query is not supported in bigquery"),
