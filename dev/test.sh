@@ -37,7 +37,7 @@ entries=(tokenize parse generate dict_reader format transpile optimize qualify_a
 pids=()
 for entry in "${entries[@]}"; do
   drift=report
-  [ "$entry" = transpile ] && drift=fail
+  if [ "$entry" = transpile ]; then drift=fail; fi
   TRELVANE_FUZZ_DRIFT=$drift TRELVANE_FUZZ_OPEN_TARGETS=clickhouse \
     dev/fuzz.sh "$entry" 30 -seed=1 > "build-sanitize/fuzz/logs/$entry.log" 2>&1 & pids+=($!)
 done
