@@ -27,16 +27,19 @@ LD_PRELOAD=$(clang++-19 -print-file-name=libclang_rt.asan-x86_64.so) PYTHONMALLO
 # driver replay as its meson test): a text written without a note that does not read back in
 # its target fails.
 dev/fuzz.sh transpile 1 -runs=0 > build-sanitize/fuzz/transpile-replay.log 2>&1 || { cat build-sanitize/fuzz/transpile-replay.log; exit 1; }
-# Written SQL that does not read back (as the same text, or at all for a transpiled one) is
-# counted, not failed on, while such drifts of mutated input are still open: crashes, hangs,
-# sanitizer reports and internal errors fail the run.
-export TRELVANE_FUZZ_DRIFT=report
+# Written SQL that does not read back as the same text is counted, not failed on, while such
+# drifts of mutated input are still open: crashes, hangs, sanitizer reports and internal errors
+# fail the run. A text transpiled without a note that does not read back in its target fails
+# it, but for the targets whose such drifts are still open (TRELVANE_FUZZ_OPEN_TARGETS).
 mkdir -p build-sanitize/fuzz/logs
 entries=(tokenize parse generate dict_reader format transpile optimize qualify_annotate lineage openlineage
          analyze_query diff validate)
 pids=()
 for entry in "${entries[@]}"; do
-  dev/fuzz.sh "$entry" 30 -seed=1 > "build-sanitize/fuzz/logs/$entry.log" 2>&1 & pids+=($!)
+  drift=report
+  if [ "$entry" = transpile ]; then drift=fail; fi
+  TRELVANE_FUZZ_DRIFT=$drift TRELVANE_FUZZ_OPEN_TARGETS=clickhouse \
+    dev/fuzz.sh "$entry" 30 -seed=1 > "build-sanitize/fuzz/logs/$entry.log" 2>&1 & pids+=($!)
 done
 failed=0
 for i in "${!entries[@]}"; do

@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -32,14 +33,22 @@ void broken(std::string_view what, std::string_view detail) {
   std::abort();
 }
 
+namespace {
+
+void report_drift(std::string_view what, std::string_view detail) {
+  std::fprintf(stderr, "read-back drift (reported): %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
+               static_cast<int>(detail.size()), detail.data());
+}
+
+}  // namespace
+
 void drifted(std::string_view what, std::string_view detail) {
   static const bool report = [] {
     const char* mode = std::getenv("TRELVANE_FUZZ_DRIFT");
     return mode && std::string_view(mode) == "report";
   }();
   if (!report) broken(what, detail);
-  std::fprintf(stderr, "read-back drift (reported): %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
-               static_cast<int>(detail.size()), detail.data());
+  report_drift(what, detail);
 }
 
 void check_not_internal(std::string_view what, const SqlError& error) {
@@ -54,14 +63,63 @@ Result<std::string> write(const Dialect& dialect, const ast::Expression& tree, L
   return layout == Layout::Pretty ? generate_pretty(dialect, tree) : generate_with_dialect(dialect, tree);
 }
 
-void check_reads_back(const Dialect& dialect, const std::string& written) {
+namespace {
+
+// A Python bytes literal of the text: one line, every byte recoverable.
+std::string bytes_literal(std::string_view text) {
+  std::string literal = "b'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '\'') {
+      literal += '\\';
+      literal += c;
+    } else if (c == '\n') {
+      literal += "\\n";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      literal += c;
+    } else {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      literal += "\\x";
+      literal += kHex[byte >> 4];
+      literal += kHex[byte & 15];
+    }
+  }
+  return literal + "'";
+}
+
+std::string replay_line(const TranspileInput& from) {
+  return "transpiled from " + std::string(dialect_name(from.source)) + " (first bytes " +
+         std::to_string(static_cast<unsigned>(from.source)) + ", " + std::to_string(from.choice) +
+         (from.choice / kDialectCount % 2 ? ", pretty" : "") + "): " + bytes_literal(from.text);
+}
+
+// Whether the target is one of TRELVANE_FUZZ_OPEN_TARGETS.
+bool open_target(DialectType target) {
+  static const std::array<bool, kDialectCount> open = [] {
+    std::array<bool, kDialectCount> named{};
+    const char* list = std::getenv("TRELVANE_FUZZ_OPEN_TARGETS");
+    for (std::string_view rest = list ? list : ""; !rest.empty();) {
+      const std::size_t comma = std::min(rest.find(','), rest.size());
+      if (const auto dialect = find_dialect_name(rest.substr(0, comma))) named[static_cast<std::size_t>(*dialect)] = true;
+      rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    return named;
+  }();
+  return open[static_cast<std::size_t>(target)];
+}
+
+}  // namespace
+
+void check_reads_back(const Dialect& dialect, const std::string& written, const TranspileInput& from) {
   const std::string in = " (" + std::string(dialect_name(dialect.dialect_type)) + ")";
+  const auto drift = open_target(dialect.dialect_type) ? report_drift : drifted;
   auto reread = parse_sql_with_guard(dialect, written, ComplexityGuardOptions{});
   if (!reread)
-    return drifted("SQL transpiled without a note does not read back in its target" + in,
-                   written + "\n" + reread.error().display());
+    return drift("SQL transpiled without a note does not read back in its target" + in,
+                 written + "\n" + reread.error().display() + "\n" + replay_line(from));
   if (reread->size() != 1)
-    drifted("one statement transpiled without a note reads back as " + std::to_string(reread->size()) + in, written);
+    drift("one statement transpiled without a note reads back as " + std::to_string(reread->size()) + in,
+          written + "\n" + replay_line(from));
 }
 
 void check_writes_back(const Dialect& dialect, const std::string& written, Layout layout) {

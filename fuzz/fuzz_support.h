@@ -55,9 +55,19 @@ Result<std::string> write(const Dialect& dialect, const ast::Expression& tree, L
 // skipped.
 void check_writes_back(const Dialect& dialect, const std::string& written, Layout layout);
 
+// What a transpiled text was written from: shown with its drift, so that the drift can be
+// replayed (by the driver from a file of the two bytes and the text, or by `transpile`).
+struct TranspileInput {
+  DialectType source;
+  std::uint8_t choice;  // the target and the layout, as the driver's second byte
+  std::string_view text;
+};
+
 // SQL that transpile wrote for `dialect` without a note reads back there as one statement;
-// anything else is a drift (drifted()).
-void check_reads_back(const Dialect& dialect, const std::string& written);
+// anything else is a drift (drifted()), but only printed and counted, as in report mode, for a
+// target named in TRELVANE_FUZZ_OPEN_TARGETS (dialect names separated by commas), whose drifts
+// are still open.
+void check_reads_back(const Dialect& dialect, const std::string& written, const TranspileInput& from);
 
 // An error that is the library's own fault rather than the input's: broken().
 void check_not_internal(std::string_view what, const SqlError& error);

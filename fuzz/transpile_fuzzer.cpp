@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The generic target writes every dialect's table clauses and notes none, which its reader
   // does not all take: its texts are only read.
   const bool noted = !output->warnings.empty() || target_type == DialectType::Generic;
+  const fuzz::TranspileInput from{input->dialect, choice, input->text};
   for (const std::string& text : output->texts) {
     if (noted || fuzz::marked_unsupported(text)) (void)parse_sql_with_guard(target, text, ComplexityGuardOptions{});
-    else fuzz::check_reads_back(target, text);
+    else fuzz::check_reads_back(target, text, from);
   }
   return 0;
 }

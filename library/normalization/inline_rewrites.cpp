@@ -1055,6 +1055,13 @@ bool mysql_select_modifiers(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// PostgreSQL's select list may be empty (SELECT FROM t, a row per row of t with no column):
+// no other reader takes one.
+bool note_empty_select_list(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<Select>().expressions.empty()) dialects::note_unsupported("a select list of no columns");
+  return false;
+}
+
 // Statements of one dialect's own, which the target has no form for: written as they are,
 // and noted.
 bool note_query_band(ExprPtr&, const NormalizationContext&) {
@@ -2212,6 +2219,8 @@ constexpr InlineRule kSourceRules[] = {
        return kSelectModifierDialects.contains(c.source) && !kSelectModifierDialects.contains(c.target);
      },
      mysql_select_modifiers},
+    {Kind::Select, [](const NormalizationContext& c) { return c.source == D::PostgreSQL && c.target != D::PostgreSQL; },
+     note_empty_select_list},
     {Kind::QueryBand, [](const NormalizationContext& c) { return c.target != D::Teradata; }, note_query_band},
     {Kind::Undrop, [](const NormalizationContext& c) { return !DialectSet{D::Snowflake, D::ClickHouse}.contains(c.target); },
      note_undrop},

@@ -18,6 +18,7 @@
 #include "normalization/integer_text.h"
 #include "parser/functions/function_registry.h"
 #include "traversal/children.h"
+#include "traversal/rewrite_walk.h"
 #include "traversal/walks.h"
 #include "transpile/semantics_checks.h"
 
@@ -318,7 +319,23 @@ void clickhouse_scalar_aggregates_or_null(Expression& statement, DialectType sou
   if (gives_value) dialects::note_unsupported(kIntoClickHouseNote);
 }
 
+namespace {
+
+// ClickHouse reads sum() and the like as calls of no arguments (the parameters of sum()(x)),
+// which every other reader refuses.
+bool aggregate_of_no_arguments(const Expression& node) {
+  if (node.kind() != Kind::Function) return false;
+  const auto& call = node.as<Function>();
+  if (!call.args.empty() || call.quoted || !call.qualified_name.empty()) return false;
+  const parser::CanonicalFunctionSpec* spec = parser::canonical_function_spec(ascii_uppercase(call.name));
+  return spec && spec->kind == parser::TypedParseKind::Aggregate && spec->family == parser::TypedFunctionFamily::Aggregate;
+}
+
+}  // namespace
+
 void note_clickhouse_aggregates_over_no_rows(const Expression& statement) {
+  if (traversal::any_node(statement, aggregate_of_no_arguments))
+    dialects::note_unsupported("a ClickHouse aggregate call of no arguments");
   bool sample_statistic = false;
   traversal::PreOrderWalk walk(statement);
   while (const Expression* node = walk.next()) sample_statistic = sample_statistic || sample_statistic_of_clickhouse(*node);

@@ -1,12 +1,13 @@
 #include "transpile/clickhouse_group_aliases.h"
 
-#include <span>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
@@ -106,22 +107,21 @@ ExprPtr clickhouse_group_aliases_spelled_out(ExprPtr node) {
 
 namespace {
 
-// The argument named, or an operand of it (f(a AS b + 1) is (a AS b) + 1).
-bool holds_alias(const Expression& argument) {
-  if (argument.kind() == Kind::Alias) return true;
-  if (is_subquery(argument)) return false;
-  for (const Expression* child : traversal::direct_children(argument))
-    if (child && child->kind() == Kind::Alias) return true;
-  return false;
-}
+// Where every reader takes a name given with AS: the select list, the sources and the WITH
+// list (and GROUP BY, whose names are spelled out before). Anywhere else, in a call's
+// argument (f(a AS b), EXTRACT(MINUTE FROM t AS m)) or an operand ((a AS b) + 1), only
+// ClickHouse reads one.
+constexpr KindSet kAliasPlaces{Kind::Select, Kind::From,  Kind::Join,     Kind::Lateral, Kind::With,
+                               Kind::Cte,    Kind::Values, Kind::Subquery, Kind::Group,   Kind::Window};
 
 bool aliases_an_argument(const Expression& node) {
-  if (node.kind() == Kind::Count) return node.as<CountFunc>().this_ && holds_alias(*node.as<CountFunc>().this_);
-  const std::span<const ExprPtr> arguments =
-      node.kind() == Kind::MethodCall ? std::span<const ExprPtr>(node.as<MethodCall>().args) : call_arguments(node);
-  for (const ExprPtr& argument : arguments)
-    if (argument && holds_alias(*argument)) return true;
-  return false;
+  // A sort key is written as the select list's, where no name stands.
+  if (node.kind() == Kind::Select && node.as<Select>().order_by)
+    for (const Ordered& key : node.as<Select>().order_by->expressions)
+      if (key.this_ && key.this_->kind() == Kind::Alias) return true;
+  if (kAliasPlaces.contains(node.kind()) || is_statement_kind(node)) return false;
+  return std::ranges::any_of(traversal::direct_children(node),
+                             [](const Expression* child) { return child && child->kind() == Kind::Alias; });
 }
 
 }  // namespace

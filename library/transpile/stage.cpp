@@ -892,6 +892,15 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return apply_tsql_select_rewrites(std::move(s)); }},
     // Calls of functions the target lacks, which no rewrite above gave an equivalent.
     {[](const Ctx& c) { return c.source() != c.target(); }, note_lacked_functions},
+    // A statement the source's reader kept as its text goes on as that text, which nothing
+    // translated (its brackets or quotes may read otherwise in the target).
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx&, ExprPtr s) {
+       const ast::Expression* statement = s.get();
+       while (statement && statement->kind() == Kind::Annotated) statement = statement->as<ast::Annotated>().this_.get();
+       if (statement && statement->kind() == Kind::Raw) dialects::note_unsupported("a statement read as its text only");
+       return Result<ExprPtr>(std::move(s));
+     }},
     // 47. What the target still cannot express.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

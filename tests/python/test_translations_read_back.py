@@ -75,6 +75,28 @@ WRITTEN = [
     ("tsql", "bigquery", "SELECT @a@b, @a$b, @a#b, @a, @@rowcount", "SELECT @`a@b`, @`a$b`, @`a#b`, @a, @@rowcount"),
     # PostgreSQL's named operators stay bare in its family.
     ("postgres", "cockroachdb", "SELECT # a, b ## c", "SELECT # a, b ## c"),
+    # Teradata reads its short statement words and operator words as keywords wherever a name stands.
+    ("postgres", "teradata", "SELECT sel.x, le, BITXOR(sel.a, 1) FROM sel AS del",
+     'SELECT "sel".x, "le", BITXOR("sel".a, 1) FROM "sel" AS "del"'),
+    ("duckdb", "teradata", "SELECT $sel, $x", 'SELECT $"sel", $x'),
+    # Teradata's MOD is an operator only; MOD(a, b) as an operator keeps its own operands together.
+    ("postgres", "teradata", "SELECT mod(7, 2), 2 * mod(a, 4) FROM t", "SELECT 7 MOD 2, 2 * (a MOD 4) FROM t"),
+    ("oracle", "duckdb", "SELECT 2 * mod(a, 4), mod(a, 4) * 2 FROM t", "SELECT 2 * (a % 4), a % 4 * 2 FROM t"),
+    # Only ClickHouse's words open with $: elsewhere the name is quoted, but for Snowflake's t.$1.
+    ("clickhouse", "postgres", "SELECT $, $x, x AS $u, s.$v, $w.y FROM $its AS $a",
+     'SELECT "$", "$x", x AS "$u", s."$v", "$w".y FROM "$its" AS "$a"'),
+    ("snowflake", "snowflake", "SELECT t.$1 FROM @s AS t", "SELECT t.$1 FROM @s AS t"),
+    # ${a}.b reads back as $a.b, which the writer gives so where variables are substituted.
+    ("spark", "spark", "SELECT $a.b FROM t", "SELECT ${a}.b FROM t"),
+    ("duckdb", "duckdb", "SELECT :a -> '$.k'", "SELECT :a -> '$.k'"),
+    # Only ClickHouse reads a query as a call's argument without its parentheses.
+    ("clickhouse", "teradata", "SELECT f(SELECT 1)", "SELECT F((SELECT 1))"),
+    # A call of keyword arguments reads as a source as it does anywhere (PostgreSQL's FROM EXTRACT(...)).
+    ("tsql", "postgres", "SELECT * FROM t, DATEPART(minute, x)", "SELECT * FROM t, EXTRACT(minute FROM x)"),
+    ("postgres", "postgres", "SELECT * FROM SUBSTRING(x FROM 2)", "SELECT * FROM SUBSTRING(x FROM 2)"),
+    # A name opening with a digit is a MySQL name; a bare @s qualifier Snowflake's stage.
+    ("mysql", "vertica", "SELECT a AS 1u FROM t AS 2v", 'SELECT a AS "1u" FROM t AS "2v"'),
+    ("snowflake", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -117,9 +139,27 @@ NOTED = [
     ("postgres", "hana", "CREATE TABLE t (a VARCHAR(65000))", "a VARCHAR length outside 1 to 5000 is not supported in hana"),
     # Vertica reads a! as a factorial, so a model's attribute a!b has no form there.
     ("postgres", "vertica", "SELECT m!attr - 1 FROM t", "a model attribute (a!b) is not supported in vertica"),
-    # Only ClickHouse names an argument inside a call or a method's.
+    # Only ClickHouse names an argument inside a call or a method's, an operand or a sort key.
     *(("clickhouse", "hive", sql, "a name given to a call's argument (ClickHouse's f(x AS y)) is not supported in hive")
-      for sql in ("SELECT f(a AS b)", "SELECT count(x AS y) FROM t", "SELECT c.f(DISTINCT u) FROM t", "SELECT g(1, a AS b)")),
+      for sql in ("SELECT f(a AS b)", "SELECT count(x AS y) FROM t", "SELECT c.f(DISTINCT u) FROM t", "SELECT g(1, a AS b)",
+                  "SELECT extract(minute FROM t m)", "SELECT substring(a AS b, 1)", "SELECT (a AS b) + 1",
+                  "SELECT a FROM t ORDER BY upper(x) AS e")),
+    # Only PostgreSQL's select list may be empty.
+    ("postgres", "bigquery", "SELECT FROM t", "a select list of no columns is not supported in bigquery"),
+    # ClickHouse's extract is a pattern's first match, whatever its arguments.
+    *(("clickhouse", "postgres", sql, "EXTRACT is not supported in postgresql")
+      for sql in ("SELECT extract(s, 'a(b)')", "SELECT extract(f(s))")),
+    # ClickHouse's sum() is the parameter list of sum()(x); alone, no other reader takes it.
+    ("clickhouse", "tsql", "SELECT a, SUM() FROM t GROUP BY a", "a ClickHouse aggregate call of no arguments is not supported in tsql"),
+    # BigQuery's external table reads files, never a query.
+    ("datafusion", "bigquery", "CREATE EXTERNAL TABLE t AS SELECT 1",
+     "CREATE EXTERNAL TABLE ... AS a query is not supported in bigquery"),
+    # A statement the reader kept as its text is not translated (SQLite reads [ as a quote).
+    *(("presto", "sqlite", sql, "a statement read as its text only is not supported in sqlite")
+      for sql in ("CREATE TEXTE t (a [b)", "CREATE TEXTE t [b -- c")),
+    # ClickHouse's types of nested arguments are read by ClickHouse alone.
+    ("clickhouse", "databricks", "CREATE TABLE t (a AggregateFunction(quantiles(0.5), UInt8))",
+     "ClickHouse's AGGREGATEFUNCTION type"),
 ]
 
 
@@ -162,6 +202,11 @@ CASES = [
     ("duckdb", "SELECT struct_extract(struct_pack(k := n, s), 's') FROM vals WHERE id = 1", "abc"),
     ("duckdb", "SELECT LISTAGG(s, '-' ORDER BY id DESC) FROM vals WHERE id < 3", "-abc"),
     ("postgres", "SELECT STRING_AGG(s, ';' ORDER BY id) FROM vals WHERE id IN (1, 4, 5)", "abc;ab  ;Hello World"),
+    # MOD(a, b) written as an operator after another keeps its own operands: 2 * (7 % 4), not (2 * 7) % 4.
+    ("postgres", "SELECT 2 * MOD(n, 4), MOD(n, 4) * 2 FROM vals WHERE id = 1", [(6, 6)]),
+    ("mysql", "SELECT 2 * MOD(n, 4) FROM vals WHERE id = 2", -6),
+    # PostgreSQL's EXISTS over a query of no columns: the others' select list takes a 1.
+    ("postgres", "SELECT COUNT(*) FROM vals WHERE EXISTS (SELECT FROM vals AS w WHERE w.id = vals.id + 1)", 4),
 ]
 
 STRUCT_REFUSED = {t: "Generation error: a struct value, which the target has no type for" for t in ("sqlite", "postgres", "mysql")}

@@ -356,9 +356,11 @@ ExprPtr same_name_call(ast::Function& call, const CallRow&) { return fresh(call.
 
 ExprPtr utc_timestamp_node(ast::Function&, const CallRow&) { return make_node(Kind::UtcTimestamp, ast::UtcTimestamp{}); }
 // extract(text, pattern) takes the first group's match, or '' where nothing matches: no other
-// dialect reads it so, and some would take it for a date part. Kept as written, noted.
-ExprPtr noted_pattern_extract(ast::Function& call, const CallRow&) {
-  if (call.args.size() == 2) note_unsupported("EXTRACT");
+// dialect reads it so, and some would take it for a date part. Kept as written, noted, as a
+// call of any other count is, which reads nowhere else as a call (the others' EXTRACT is the
+// date part's).
+ExprPtr noted_pattern_extract(ast::Function&, const CallRow&) {
+  note_unsupported("EXTRACT");
   return nullptr;
 }
 

@@ -200,6 +200,12 @@ constexpr std::string_view kSnowflakeWords[] = {
     "trigger", "true", "try_cast", "union", "unique", "update", "using", "values", "view", "when", "whenever",
     "where", "with",
 };
+// The words Teradata's reader takes as its short statement words (SEL, INS, UPD, DEL), its
+// comparison and MOD operators, its types and its own clauses, wherever a name stands bare.
+constexpr std::string_view kTeradataWords[] = {
+    "byteint", "collect", "del", "eq", "ge", "gt", "help", "ins", "le", "locking", "lt", "mod", "ne", "sample",
+    "sel", "st_geometry", "upd",
+};
 
 struct WordSet {
   std::span<const std::string_view> words;
@@ -219,6 +225,7 @@ constexpr WordSet kRedshift{kRedshiftWords, nullptr};
 constexpr WordSet kStarrocks{kStarrocksWords, nullptr};
 constexpr WordSet kOracle{kOracleWords, nullptr};
 constexpr WordSet kSnowflake{kSnowflakeWords, nullptr};
+constexpr WordSet kTeradata{kTeradataWords, nullptr};
 
 template <std::size_t N>
 constexpr bool sorted(const std::string_view (&words)[N]) {
@@ -227,7 +234,7 @@ constexpr bool sorted(const std::string_view (&words)[N]) {
 static_assert(sorted(kCommonWords) && sorted(kMysqlWords) && sorted(kDorisWords) && sorted(kSinglestoreWords) &&
               sorted(kPostgresWords) && sorted(kDuckdbWords) && sorted(kBigqueryWords) && sorted(kTrinoWords) &&
               sorted(kSqliteWords) && sorted(kRedshiftWords) && sorted(kStarrocksWords) && sorted(kOracleWords) &&
-              sorted(kSnowflakeWords));
+              sorted(kSnowflakeWords) && sorted(kTeradataWords));
 
 
 // A set with its bases merged into one sorted table, indexed by first letter, built once.
@@ -272,7 +279,7 @@ class MergedSet {
 
 enum SetIndex : std::size_t { kCommonSet, kMysqlSet, kDorisSet, kSinglestoreSet, kPostgresSet, kDuckdbSet,
                               kBigquerySet, kTrinoSet, kSqliteSet, kRedshiftSet, kStarrocksSet, kOracleSet,
-                              kSnowflakeSet, kSetCount };
+                              kSnowflakeSet, kTeradataSet, kSetCount };
 
 // All merged tables, built together on first use (one initialisation check per lookup).
 const MergedSet& merged(SetIndex i) {
@@ -280,7 +287,7 @@ const MergedSet& merged(SetIndex i) {
       MergedSet(kCommon),   MergedSet(kMysql), MergedSet(kDoris),  MergedSet(kSinglestore),
       MergedSet(kPostgres), MergedSet(kDuckdb), MergedSet(kBigquery), MergedSet(kTrino),
       MergedSet(kSqlite),   MergedSet(kRedshift), MergedSet(kStarrocks), MergedSet(kOracle),
-      MergedSet(kSnowflake)};
+      MergedSet(kSnowflake), MergedSet(kTeradata)};
   return sets[i];
 }
 
@@ -299,6 +306,7 @@ std::optional<SetIndex> set_for(DialectType d) {
     case D::SingleStore: return kSinglestoreSet;
     case D::Oracle: return kOracleSet;
     case D::Snowflake: return kSnowflakeSet;
+    case D::Teradata: return kTeradataSet;
     case D::Druid: case D::Tableau: case D::Dune: case D::Drill: case D::Dremio: case D::Exasol:
     case D::DataFusion: case D::HANA: case D::Vertica: return kCommonSet;
     default: return std::nullopt;

@@ -309,6 +309,17 @@ bool is_lone_sigil(std::string_view name) {
          name.find_first_not_of("@%") == std::string_view::npos;
 }
 
+// A name opening with a digit reads bare as a number where the target's names never do (MySQL's 1u).
+bool opens_with_foreign_digit(const Generator& g, std::string_view name) {
+  return g.has_target() && !g.cfg().leading_digit_identifiers && !name.empty() && ascii_digit(name.front());
+}
+
+// Outside ClickHouse, whose words may open with $, a bare name opening with $ reads as a
+// parameter ($x, $1) or not at all ($).
+bool reads_as_dollar_parameter(const Generator& g, std::string_view name) {
+  return !name.empty() && name.front() == '$' && !g.target_is(D::ClickHouse);
+}
+
 // ClickHouse reads a name opening with $$ or $tag$ as a dollar-quoted string wherever that tag
 // comes again later in the text (a comment written after the name is enough): such a name keeps
 // its quotes, which read it as a name wherever it stands.
@@ -361,9 +372,9 @@ bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std:
   if (breaks_out_bare(g, name) || (WholeName && (splits_bare(name) || regroups_bare(g, name, true)))) return true;
   // In a list of names a key part keeps its length and direction bare: only the name before them counts.
   if (Role == NameRole::Listed && regroups_bare(g, name.substr(0, quoted_part_length(name)), true)) return true;
-  if (g.has_target() && !c.leading_digit_identifiers && !name.empty() && ascii_digit(name.front())) return true;
+  if (opens_with_foreign_digit(g, name)) return true;
   if (g.target_is(D::MySQL) && mysql_hex_shape(name)) return true;
-  if (is_lone_sigil(name)) return true;
+  if (is_lone_sigil(name) || reads_as_dollar_parameter(g, name)) return true;
   if (g.target_is(D::ClickHouse) && opens_clickhouse_dollar_quote(name)) return true;
   return g.target_is(D::ClickHouse) && g.source_is(D::ClickHouse) && clickhouse_needs_quotes(name);
 }
@@ -421,7 +432,8 @@ void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const bool reserved = !id.quoted && is_reserved_word(c.target_dialect, name);
   const bool quote = id.quoted || reserved ||
                      (!is_plain_ascii_word(name) &&
-                      (breaks_out_bare(g, name) || splits_bare(name) || regroups_bare(g, name, false) || is_lone_sigil(name)));
+                      (breaks_out_bare(g, name) || splits_bare(name) || regroups_bare(g, name, false) ||
+                       is_lone_sigil(name) || reads_as_dollar_parameter(g, name) || opens_with_foreign_digit(g, name)));
   // Only a case change needs a copy of the name.
   const bool lowered = !id.quoted && c.lowercase_unquoted_identifiers;
   std::string recased;

@@ -106,6 +106,9 @@ bool is_string_literal(const Expression& e);
 // ---- Operators and predicates ----
 enum class PrecedenceClass : std::uint8_t { Or = 0, Xor = 1, And = 2, Add = 3, Sub = 4, Mul = 5, Div = 6, Mod = 7, None = 255 };
 bool operand_needs_parentheses(PrecedenceClass parent, const Expression& operand, bool right);
+bool class_needs_parentheses(PrecedenceClass parent, PrecedenceClass operand, bool right);
+// Whether MOD(a, b) is written as the target's remainder operator (a % b, Teradata's a MOD b).
+bool writes_mod_call_as_operator(const Generator& g);
 // `kind` is the operator's own: the target's binding of it places parentheses around its operands.
 Status generate_binary_operator(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls);
 Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or);

@@ -746,9 +746,13 @@ Status write_with_comments_after(Generator& g, const ast::CreateTable& c) {
 
 Status generate_create_table(Generator& g, const ast::CreateTable& c) {
   if (auto s = check_hana_table_storage_scope(c, g.cfg().target_dialect.value_or(D::Generic)); !s) return s;
+  // BigQuery's external table reads files and takes no query.
+  const bool external = c.table_modifier && ascii_iequals(*c.table_modifier, "EXTERNAL");
+  if (external && c.as_select && g.target_is(D::BigQuery))
+    if (auto s = report_unsupported(g, "CREATE EXTERNAL TABLE ... AS a query is not supported in bigquery"); !s) return s;
   const bool saved = g.athena_hive_context;
   if (g.target_is(D::Athena))
-    g.athena_hive_context = (c.table_modifier && ascii_iequals(*c.table_modifier, "EXTERNAL")) || !c.as_select;
+    g.athena_hive_context = external || !c.as_select;
   Status status = g.target_is(D::TSQL) && written_as_select_into(g, c) ? write_select_into(g, c)
                   : leading_comments_go_after(g, c)     ? write_with_comments_after(g, c)
                                                         : write_create_form(g, c);

@@ -1260,6 +1260,27 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   return raw;
 }
 
+// Whether the arguments of a type kept as text (from its first parenthesis on) hold a group of
+// their own: ClickHouse's types nest (Tuple(a Int8), AggregateFunction(quantiles(0.5), UInt8)),
+// the other readers take a flat list of words only. Quoted text is skipped.
+bool nests_type_arguments(std::string_view name) {
+  const std::size_t open = name.find('(');
+  if (open == std::string_view::npos) return false;
+  char quote = 0;
+  for (std::size_t i = open + 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (quote) {
+      if (c == '\\') ++i;
+      else if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"' || c == '`') {
+      quote = c;
+    } else if (c == '(') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // T-SQL's unbounded VARCHAR(MAX), NVARCHAR(MAX) and VARBINARY(MAX): Redshift reads the first
 // two; elsewhere they are the target's unbounded text or binary type, never the (MAX) text.
 std::optional<DT> unbounded_type_of(const Generator& g, std::string_view upper) {
@@ -1981,9 +2002,12 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!is_self_contained_fragment(g, v.name) || !reads_as_tokens(g, v.name))
             return std::unexpected(unsafe_text_error("type name", v.name));
           if (auto unbounded = unbounded_type_of(g, ascii_uppered(v.name))) return write_data_type(g, *unbounded);
-          // ClickHouse's Tuple(name T, ...) is kept as its text, which only ClickHouse reads.
-          if (v.name.starts_with("Tuple(") && g.has_target() && !g.target_is(D::ClickHouse))
-            if (auto s = report_unsupported(g, "ClickHouse's Tuple type"); !s) return s;
+          // ClickHouse's Tuple(name T, ...) and its types of nested arguments are kept as their
+          // text, which only ClickHouse reads.
+          if ((v.name.starts_with("Tuple(") || nests_type_arguments(v.name)) && g.has_target() &&
+              !g.target_is(D::ClickHouse))
+            if (auto s = report_unsupported(g, "ClickHouse's " + v.name.substr(0, v.name.find('(')) + " type"); !s)
+              return s;
           return write_custom_type(g, v.name);
         } else if constexpr (std::is_same_v<V, DT::Geometry>) {
           write_geo(g, "GEOMETRY", v.subtype, v.srid, false);

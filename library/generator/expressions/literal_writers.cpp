@@ -467,10 +467,17 @@ bool opens_dollar_tag(std::string_view name) {
   return end != 0 && end != std::string_view::npos && name[end] == '$';
 }
 
+// After $ a reader takes a name or a word that opens no clause (DuckDB any keyword): a word
+// that opens one (Teradata's SEL) is quoted.
+bool reads_as_keyword_after_dollar(const Generator& g, std::string_view name) {
+  return !g.target_is(D::DuckDB) && reads_as_keyword_not_name(g.cfg().target_dialect, name);
+}
+
 Status write_parameter_name(Generator& g, const ast::Parameter& p) {
   if (!p.name) return {};
   // All name, even where it ends like a sort direction (a $`a DESC` parameter) or holds a tag.
-  if (p.quoted || opens_dollar_tag(*p.name)) return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
+  const bool keyword = p.style == ast::ParameterStyle::Dollar && reads_as_keyword_after_dollar(g, *p.name);
+  if (p.quoted || opens_dollar_tag(*p.name) || keyword) return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
   g.write(*p.name);
   return {};
 }

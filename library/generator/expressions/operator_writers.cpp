@@ -264,10 +264,16 @@ bool stands_bare_on_left(const Expression& operand) {
   return operand.kind() == Kind::Column || operand.kind() == Kind::Literal;
 }
 
+// An operand's rank as written: MOD(a, b) written a % b ranks as the operator.
+PrecedenceClass written_class(const Generator& g, const Expression& operand) {
+  if (operand.kind() == Kind::ModFunc && writes_mod_call_as_operator(g)) return PrecedenceClass::Mod;
+  return operand_class(operand.kind());
+}
+
 Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls, bool nested) {
   const bool ranked = cls != PrecedenceClass::None;
   if (op.left) {
-    const PrecedenceClass left_cls = operand_class(op.left->kind());
+    const PrecedenceClass left_cls = written_class(g, *op.left);
     const bool paren = !stands_bare_on_left(*op.left) &&
                        ((ranked && left_cls != PrecedenceClass::None && level(left_cls) < level(cls)) ||
                         loose_under_tight_caret(g, text, *op.left, false) ||
@@ -295,7 +301,8 @@ Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::strin
     const Kind right = op.right->kind();
     const bool paren = right == Kind::Literal ? reads_as_interval_sum(cls, op)
                        : right != Kind::Column &&
-                           ((ranked && operand_needs_parentheses(cls, *op.right, true)) || reads_as_interval_sum(cls, op) ||
+                           ((ranked && class_needs_parentheses(cls, written_class(g, *op.right), true)) ||
+                            reads_as_interval_sum(cls, op) ||
                             loose_under_tight_caret(g, text, *op.right, true) ||
                             bitwise_operand_needs_parentheses(g, kind, *op.right, true) ||
                             tilde_under_arithmetic(g, kind, *op.right) ||
@@ -369,7 +376,10 @@ Status generate_connective_operand(Generator& g, bool is_or, const Expression& o
 }  // namespace
 
 bool operand_needs_parentheses(PrecedenceClass parent, const Expression& operand, bool right) {
-  const PrecedenceClass op = operand_class(operand.kind());
+  return class_needs_parentheses(parent, operand_class(operand.kind()), right);
+}
+
+bool class_needs_parentheses(PrecedenceClass parent, PrecedenceClass op, bool right) {
   if (op == PrecedenceClass::None || parent == PrecedenceClass::None) return false;
   if (level(op) != level(parent)) return level(op) < level(parent);
   if (!right || !is_arithmetic(parent) || !is_arithmetic(op)) return false;

@@ -73,7 +73,9 @@ bool opens_teradata_format_phrase(const Generator& g, std::string_view name) {
 // A qualifier named by such a word takes quotes where the word would open that clause, and
 // so does one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
 Status write_qualifier(Generator& g, const ast::Identifier& table) {
-  const bool reads_as_keyword = (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
+  // Snowflake's stage (@s.col) is a variable or an operator elsewhere.
+  const bool reads_as_keyword = (table.name.starts_with('@') && g.source_is(D::Snowflake) && !g.target_is(D::Snowflake)) ||
+                                (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
   if (table.quoted || !reads_as_keyword) return generate_name(g, table);
@@ -218,12 +220,20 @@ BareColumnName decide_bare_column_name(std::optional<DialectType> target, std::s
   return verdict.plain && !(verdict.starts_statement && opens_statement_reading(g, [] { return true; }));
 }
 
+// After a dot every reader takes $ and digits for a name: Snowflake's numbered column of a
+// staged file (t.$1), which quotes would make a column named so.
+bool is_qualified_dollar_position(const ast::Column& c) {
+  const std::string_view name = c.name.name;
+  return c.table && !c.name.quoted && name.size() > 1 && name.front() == '$' &&
+         name.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
 Status write_column_name(Generator& g, const ast::Column& c) {
   if (oracle_call_read_as_name(g, c)) {
     g.write_keyword(ascii_iequals(c.name.name, "uid") ? "UID" : "USER");
     return {};
   }
-  if (writes_plain_column_name(g, c)) {
+  if (writes_plain_column_name(g, c) || is_qualified_dollar_position(c)) {
     write_bare_name(g, c.name);
     return {};
   }

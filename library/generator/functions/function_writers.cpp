@@ -1,6 +1,7 @@
 // Function calls: the shared call shapes, the generic call with its per-target rewrites, and
 // the aggregates (COUNT, LISTAGG and the shared aggregate call).
 #include "core/compound_builders.h"
+#include "core/node_classification.h"
 #include "generator/core/call_writer.h"
 #include "generator/functions/call_rules.h"
 #include "generator/functions/named_function_rewrites.h"
@@ -36,6 +37,10 @@ using Args = std::vector<ExprPtr>;
 // A call's first argument; ClickHouse's * LIKE form reads as the only one.
 Status write_arg(Generator& g, const Args& args, std::size_t i) {
   if (!args[i]) return {};
+  // ClickHouse reads a query as any call's argument without its parentheses (view(SELECT ...));
+  // the others only as some calls' (ARRAY(SELECT ...)).
+  if (is_query_kind(args[i]->kind()) && g.source_is(D::ClickHouse) && !g.target_is(D::ClickHouse))
+    return write_parenthesized(g, args[i].get());
   if (i > 0) return generate_child(g, *args[i]);
   return write_apart_from_leading_star(g, *args[i], args.size() == 1 ? StarPlace::OnlyArgument : StarPlace::FirstArgument);
 }

@@ -7,6 +7,16 @@
 #include "generator/functions/fixed_forms.h"
 
 namespace trelvane::gen {
+
+// Teradata has MOD only as its operator.
+bool writes_mod_call_as_operator(const Generator& g) {
+  using D = DialectType;
+  static constexpr DialectSet kRemainderOperators = dialects({D::PostgreSQL, D::MySQL, D::Snowflake, D::DuckDB, D::Hive,
+                                                              D::Spark, D::Trino, D::Presto, D::TSQL, D::Databricks,
+                                                              D::Athena, D::Fabric, D::Teradata});
+  return g.target_in(kRemainderOperators);
+}
+
 namespace {
 
 using D = DialectType;
@@ -79,9 +89,7 @@ Status write_power(Generator& g, const Expression& e) {
 
 Status write_mod_func(Generator& g, const Expression& e) {
   const auto& f = e.as<ast::BinaryFunc>();
-  if (g.target_in(dialects({D::PostgreSQL, D::MySQL, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Trino, D::Presto,
-                            D::TSQL, D::Databricks, D::Athena, D::Fabric})))
-    return write_operator_form(g, f, " % ");
+  if (writes_mod_call_as_operator(g)) return write_operator_form(g, f, g.target_is(D::Teradata) ? " MOD " : " % ");
   return CallWriter(g, "MOD").arg(f.this_).arg(f.expression).close();
 }
 

@@ -291,6 +291,24 @@ Result<void> note_dropped_table_constraints(const CreateTable& table, const Norm
   return dropped ? note_unkept(context, "table constraints other than PRIMARY KEY") : Result<void>{};
 }
 
+// PostgreSQL's EXISTS (SELECT FROM t) asks only whether a row comes, which a select list of
+// 1 asks too: no other reader takes the empty list.
+Select* columnless_exists_query(const Expression& node) {
+  if (node.kind() != Kind::Exists) return nullptr;
+  const ExprPtr& query = node.as<Exists>().this_;
+  if (!query || query->kind() != Kind::Select || !query->as<Select>().expressions.empty()) return nullptr;
+  return &query->as<Select>();
+}
+
+Result<ExprPtr> exists_queries_select_one(ExprPtr statement) {
+  return traversal::walk_if(
+      std::move(statement), KindSet{Kind::Exists}, [](const Expression& n) { return columnless_exists_query(n) != nullptr; },
+      [](ExprPtr n) {
+        if (Select* query = columnless_exists_query(*n)) query->expressions.push_back(make_number_literal(1));
+        return n;
+      });
+}
+
 ExprPtr normalize_select(ExprPtr statement, const NormalizationContext& context) {
   auto& select = statement->as<Select>();
   const D target = context.target;
@@ -315,6 +333,11 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
       return std::unexpected(std::move(listed.error()));
   if (kTsqlFamily.contains(source) || kPostgresDescendants.contains(source))
     statement = temporary_tables(std::move(statement), source, target);
+  if (source == D::PostgreSQL && target != D::PostgreSQL) {
+    auto selected = exists_queries_select_one(std::move(statement));
+    if (!selected) return selected;
+    statement = std::move(*selected);
+  }
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
     case Kind::CreateTable:

@@ -352,16 +352,19 @@ Form parse_option_pair_form(Parser& p, CreateTableState& state) {
          (is_name_kind(p.current_type()) || p.at(TT::Warehouse) || is_unreserved_keyword_token(p))) {
     std::string key = name_token_text(p, p.tokens[p.index++]);
     std::optional<std::string> value;
+    // AS opens the query, never a value: WITH (k=AS) reads nowhere.
+    const auto keyword_value = [&p] { return !p.at(TT::As) && is_unreserved_keyword_token(p); };
     if (!p.at_end() && is_name_kind(p.current_type())) {
       value = name_token_text(p, p.tokens[p.index++]);
     } else if (p.consume(TT::Eq)) {
-      if ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p)) value = name_token_text(p, p.tokens[p.index++]);
+      if ((!p.at_end() && is_name_kind(p.current_type())) || keyword_value()) value = name_token_text(p, p.tokens[p.index++]);
       else if (p.at(TT::String)) value = single_quoted(p.tokens[p.index++].text_view());
-      else break;
-    } else if (is_unreserved_keyword_token(p)) {
+    } else if (keyword_value()) {
       value = std::string(p.tokens[p.index++].text_view());
     }
-    if (value) table.with_properties.emplace_back(std::move(key), std::move(*value));
+    // A key without its value would be lost from the table written back.
+    if (!value) return std::unexpected(make_parse_error(p, "Expected table option value"));
+    table.with_properties.emplace_back(std::move(key), std::move(*value));
   }
   // Written back as WITH (...) AS: the same query as after any other clause.
   if (p.at(TT::As)) return parse_as_form(p, state);

@@ -456,15 +456,16 @@ Result<ExprPtr> parse_colon_parameter(Parser& p) {
   ++p.index;
   ast::Parameter param;
   param.style = ast::ParameterStyle::Colon;
+  // The suffixes any operand takes follow, as after $name (DuckDB's :a -> '$.k').
   if (at_name_token_or_unreserved(p)) {
     param.name = std::string(p.tokens[p.index++].text_view());
-    return make_parameter(std::move(param));
+    return parse_postfix_operators(p, make_parameter(std::move(param)));
   }
   if (p.at(TT::Number)) {
     const std::string_view text = p.tokens[p.index++].text_view();
     param.index = parse_u32_decimal(text);
     if (!param.index) return std::unexpected(make_parse_error(p, "Invalid colon parameter: :" + std::string(text)));
-    return make_parameter(std::move(param));
+    return parse_postfix_operators(p, make_parameter(std::move(param)));
   }
   return std::unexpected(make_parse_error(p, "Expected parameter name after :"));
 }
@@ -517,7 +518,8 @@ Result<ExprPtr> parse_dollar_parameter(Parser& p) {
       param.expression = std::string(p.tokens[p.index++].text_view());
     }
     TRY(expect_token(p, TT::RBrace));
-    return make_parameter(std::move(param));
+    // ${a}.b as $a.b: the writer gives $a so where variables are substituted.
+    return parse_postfix_operators(p, make_parameter(std::move(param)));
   }
   if (p.at(TT::Number)) {
     const std::string_view text = p.tokens[p.index++].text_view();

@@ -99,6 +99,11 @@ std::optional<Result<ExprPtr>> parse_special_table_function(Parser& p, std::stri
     return view;
   }
   if (hana && is_hana_function_name(upper)) return parse_typed_function(p, name, upper, false);
+  // The calls of keyword arguments read as anywhere else (PostgreSQL's FROM EXTRACT(HOUR FROM t)):
+  // the writer gives them so wherever they stand.
+  constexpr std::string_view kKeywordArgumentCalls[] = {"EXTRACT", "OVERLAY", "POSITION", "SUBSTRING", "TRIM"};
+  if (std::ranges::find(kKeywordArgumentCalls, upper) != std::end(kKeywordArgumentCalls))
+    return parse_typed_function(p, name, upper, false);
   return std::nullopt;
 }
 
