@@ -80,6 +80,9 @@ WRITTEN = [
 
 # (source, target, SQL, the note): the target has no such form.
 NOTED = [
+    # ClickHouse reads a ? b as its conditional: the key test has no form there.
+    *((source, "clickhouse", sql, "the key test a ? b is not supported in clickhouse, which reads ? as its conditional")
+      for source in ("postgres", "mysql") for sql in ("SELECT a ? 'k' FROM t", "SELECT (I ? D ? x = 1) = y")),
     # SQL_CALC_FOUND_ROWS changes what FOUND_ROWS() gives after the query.
     ("mysql", "postgres", "SELECT SQL_CALC_FOUND_ROWS a FROM t",
      "MySQL's SQL_CALC_FOUND_ROWS is not supported in postgresql"),

@@ -597,6 +597,12 @@ OWN_FORMS = [
     ("postgres", 'SELECT "a WITH ORDINALITY"(x)', 'SELECT "a WITH ORDINALITY"(x)'),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
+    # ... and on a qualified column, which is no date field.
+    ("clickhouse", "SELECT extract(t.minute AS f), extract(t.a, 'x') FROM t", "SELECT extract(t.minute AS f), extract(t.a, 'x') FROM t"),
+    # A tuple's AS takes a plain name: a keyword is quoted, and a quoted name keeps its quotes.
+    *((d, f"SELECT (1, 2) over, (a, b) window, (1, 2) date, (1, 2) {o}Abc{c}, (1, 2) AS {o}x y{c}",
+       f"SELECT (1, 2) AS {o}over{c}, (a, b) AS {o}window{c}, (1, 2) AS {o}date{c}, (1, 2) AS {o}Abc{c}, (1, 2) AS {o}x y{c}")
+      for d, o, c in (("generic", '"', '"'), ("clickhouse", '"', '"'), ("hive", "`", "`"), ("tsql", "[", "]"))),
     # A comment before AS and an equal one after the name are two comments; one after AS is
     # written after the name.
     ("generic", "SELECT a /* c */ AS b /* c */, t.a /* c */ d /* c */", "SELECT a /* c */ AS b /* c */, t.a /* c */ AS d /* c */"),
@@ -1838,6 +1844,12 @@ def test_negated_in_compared_keeps_its_value_on_sqlite(m):
 def test_byte_strings_keep_their_bytes_on_sqlite(m):
     sql = m.transpile("SELECT b'a\\\\b\\n\\'\\x01', b\"\\x41\"", read="bigquery", write="sqlite")[0]
     assert sqlite3.connect(":memory:").execute(sql).fetchone() == (b"a\\b\n'\x01", b"A")
+
+
+def test_tuple_aliases_named_by_keywords_or_quoted_keep_their_names_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile('SELECT (1, 2) date, (1, 2) first, (1, 2) AS "Abc"', read="generic", write="postgres")[0])
+    assert [column.name for column in cursor.description] == ["date", "first", "Abc"]
 
 
 def test_byte_strings_keep_their_bytes_on_postgres(m, postgres):

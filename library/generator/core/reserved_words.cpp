@@ -376,6 +376,11 @@ bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_vi
   return target && parser::is_clause_starter(dialect, *type);
 }
 
+bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view name) {
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  return type && *type != tokens::TokenType::Var && *type != tokens::TokenType::Identifier;
+}
+
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name) {
   if (parser::is_statement_word(name)) return true;
   const auto type = tokenizer_of(target).keywords.find_word(name);

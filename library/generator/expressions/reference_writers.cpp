@@ -76,11 +76,7 @@ Status write_qualifier(Generator& g, const ast::Identifier& table) {
   const bool reads_as_keyword = (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
-  if (table.quoted || !reads_as_keyword) return generate_name(g, table);
-  ast::Identifier quoted = table;
-  quoted.quoted = true;
-  quoted.name = folded_as_bare(g.cfg().target_dialect, table.name);
-  return generate_name(g, quoted);
+  return generate_name(g, table.quoted || !reads_as_keyword ? table : quoted_as_bare(g, table));
 }
 
 // Right after SELECT, or first in a call's parentheses, a bare ALL or DISTINCT reads as the
@@ -230,10 +226,7 @@ Status write_column_name(Generator& g, const ast::Column& c) {
   // A reserved word is quoted by the name writer anyway, in the case the target folds bare names to.
   if (!bare_column_reads_as_keyword(g, c) || is_reserved_word(g.cfg().target_dialect, c.name.name))
     return generate_name(g, c.name);
-  ast::Identifier quoted = c.name;
-  quoted.quoted = true;
-  quoted.name = folded_as_bare(g.cfg().target_dialect, c.name.name);
-  return generate_name(g, quoted);
+  return generate_name(g, quoted_as_bare(g, c.name));
 }
 
 Status write_column_reference(Generator& g, const ast::Column& c) {
@@ -420,7 +413,10 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
     // AS and nothing after it would take the next token as the name.
     if (a.alias.name.empty() && !a.alias.quoted)
       return std::unexpected(SqlError::generate("an alias without a name cannot be written"));
-    write_alias_identifier(g, a.alias);
+    // A tuple's AS takes a plain name only ((a, b) AS OVER is refused): a keyword is quoted.
+    const bool keyword_after_tuple = a.this_ && a.this_->kind() == Kind::Tuple && !a.alias.quoted &&
+                                     reads_as_any_keyword(g.cfg().target_dialect, a.alias.name);
+    write_alias_identifier(g, keyword_after_tuple ? quoted_as_bare(g, a.alias) : a.alias);
   } else {
     if (!a.alias.name.empty()) write_alias_identifier(g, a.alias);
     g.write('(');

@@ -1401,7 +1401,11 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
     if (p.at(TT::As) && !as_belongs_to_enclosing(p) && opens_an_item(p, open_index)) {
       tuple = with_unheld_trailing_comments(p, std::move(tuple));  // (a, b) /* c */ AS x
       ++p.index;
-      tuple = make_alias(std::move(tuple), make_identifier(TRY(expect_name_text(p))));
+      // A quoted name keeps its quotes: bare, "Abc" would fold and "a b" split.
+      const bool quoted = p.at(TT::QuotedIdentifier);
+      ast::Identifier name = make_identifier(TRY(expect_name_text(p)));
+      name.quoted = quoted;
+      tuple = make_alias(std::move(tuple), std::move(name));
     }
     return parse_postfix_operators(p, std::move(tuple));
   }
