@@ -599,6 +599,11 @@ OWN_FORMS = [
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
     # ... and on a qualified column, which is no date field.
     ("clickhouse", "SELECT extract(t.minute AS f), extract(t.a, 'x') FROM t", "SELECT extract(t.minute AS f), extract(t.a, 'x') FROM t"),
+    # ClickHouse writes both regular-expression tests as calls, bare under a comparison.
+    ("clickhouse", "SELECT a ~* b > c, 1 < (a ~* b), match(a, b) > 1, (a REGEXP b) = c",
+     "SELECT match(a, concat('(?i)', b)) > c, 1 < (match(a, concat('(?i)', b))), match(a, b) > 1, (match(a, b)) = c"),
+    # The comment after an empty tuple stays before its AS, as after any tuple.
+    ("clickhouse", "SELECT () /* c */ AS x, f(() /* d */ AS y), (1, 2) /* e */ AS z", "SELECT () /* c */ AS x, f(() /* d */ AS y), (1, 2) /* e */ AS z"),
     # A tuple's AS takes a plain name: a keyword is quoted, and a quoted name keeps its quotes.
     *((d, f"SELECT (1, 2) over, (a, b) window, (1, 2) date, (1, 2) {o}Abc{c}, (1, 2) AS {o}x y{c}",
        f"SELECT (1, 2) AS {o}over{c}, (a, b) AS {o}window{c}, (1, 2) AS {o}date{c}, (1, 2) AS {o}Abc{c}, (1, 2) AS {o}x y{c}")

@@ -254,6 +254,8 @@ bool predicate_under_comparison(const Generator& g, Kind parent, const Expressio
                                        Kind::In,     Kind::Between,     Kind::IsNull, Kind::IsTrue,  Kind::IsFalse,
                                        Kind::Is,     Kind::Glob,        Kind::RegexpLike, Kind::SimilarTo};
   if (!kComparisons.contains(parent) || !kPredicates.contains(operand.kind())) return false;
+  // ClickHouse writes a regular-expression test as a call (match(a, b)), as its case-blind one.
+  if (operand.kind() == Kind::RegexpLike && g.target_is(D::ClickHouse)) return false;
   return right || !(g.target_generic() || g.target_is(D::MySQL));
 }
 

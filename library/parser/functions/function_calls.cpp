@@ -1348,7 +1348,10 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
   if (at_explain_statement(p)) return parse_parenthesized_statement_operand(p, open_comments, true);
   if (p.consume(TT::RParen)) {
     if (p.consume(TT::Arrow) || p.consume(TT::FArrow)) return make_lambda({}, TRY(parse_ternary_grown(p)));
-    return parse_postfix_operators(p, ast::make_node(Kind::Tuple, ast::Tuple{}));
+    ExprPtr empty = ast::make_node(Kind::Tuple, ast::Tuple{});
+    // () /* c */ AS x keeps its comment before AS, as (a, b) /* c */ AS x does.
+    if (p.at(TT::As) && opens_an_item(p, p.index - 2)) empty = with_unheld_trailing_comments(p, std::move(empty));
+    return parse_postfix_operators(p, std::move(empty));
   }
   if (p.is(DialectType::ClickHouse) && at_clickhouse_lambda_parameters(p)) {
     std::vector<ast::Identifier> parameters;
