@@ -492,6 +492,15 @@ TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
   EXPECT_EQ(qualify("SELECT * FROM x", kAnalysis, none), "SELECT * FROM x");
 }
 
+// ClickHouse's FROM (1 = b) is a source without a name: its columns stay bare, as a qualifier of
+// no name would be written as nothing before the dot.
+TEST(QualifyColumns, LeavesTheColumnsOfASourceWithoutANameBare) {
+  const semantic::ValidationSchema none;
+  EXPECT_EQ(qualify("SELECT a FROM (1 = b)", kPass, none, DialectType::ClickHouse), "SELECT a AS a FROM (1 = b)");
+  EXPECT_EQ(qualify("SELECT f(SELECT a FROM (1 = b))", kPass, none, DialectType::ClickHouse),
+            "SELECT f(SELECT a AS a FROM (1 = b)) AS _col_0");
+}
+
 // A schema table without columns is open as a table the schema lacks is: the one open source
 // of a level takes a name no source lists, at its own level or from a query nested in it.
 TEST(QualifyColumns, GivesAColumnToTheOnlyOpenSourceWhereAskedTo) {
