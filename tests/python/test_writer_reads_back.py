@@ -599,6 +599,10 @@ OWN_FORMS = [
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
     # ... and on a qualified column, which is no date field.
     ("clickhouse", "SELECT extract(t.minute AS f), extract(t.a, 'x') FROM t", "SELECT extract(t.minute AS f), extract(t.a, 'x') FROM t"),
+    # ClickHouse reads a chain of comparisons from the left: its FROM (a = b) takes no
+    # parenthesized comparison first.
+    ("clickhouse", "SELECT x = 1 = y, (a < b) > c, a LIKE b = c FROM (1 = b = c)",
+     "SELECT x = 1 = y, (a < b) > c, (a LIKE b) = c FROM (1 = b = c)"),
     # ClickHouse writes both regular-expression tests as calls, bare under a comparison.
     ("clickhouse", "SELECT a ~* b > c, 1 < (a ~* b), match(a, b) > 1, (a REGEXP b) = c",
      "SELECT match(a, concat('(?i)', b)) > c, 1 < (match(a, concat('(?i)', b))), match(a, b) > 1, (match(a, b)) = c"),

@@ -256,7 +256,11 @@ bool predicate_under_comparison(const Generator& g, Kind parent, const Expressio
   if (!kComparisons.contains(parent) || !kPredicates.contains(operand.kind())) return false;
   // ClickHouse writes a regular-expression test as a call (match(a, b)), as its case-blind one.
   if (operand.kind() == Kind::RegexpLike && g.target_is(D::ClickHouse)) return false;
-  return right || !(g.target_generic() || g.target_is(D::MySQL));
+  // ClickHouse reads a chain of comparisons from the left too, and its FROM (a = b) reads no
+  // parenthesized comparison first.
+  const bool reads_chain_from_left =
+      g.target_generic() || g.target_is(D::MySQL) || (g.target_is(D::ClickHouse) && kComparisons.contains(operand.kind()));
+  return right || !reads_chain_from_left;
 }
 
 // A column or a literal on the left of an operator takes parentheses under none of the rules
