@@ -492,6 +492,14 @@ TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
   EXPECT_EQ(qualify("SELECT * FROM x", kAnalysis, none), "SELECT * FROM x");
 }
 
+// A named output keeps the comment after a value that holds none where the reader puts it.
+TEST(QualifyColumns, NamesAnOutputAfterTheCommentsItsValueHoldsNone) {
+  expect_cases({
+      {"SELECT 31 /* c */, :p /* d */, () /* e */ FROM t", kPass,
+       "SELECT 31 AS _col_0 /* c */, :p AS _col_1 /* d */, () AS _col_2 /* e */ FROM t"},
+  });
+}
+
 // ClickHouse's FROM (1 = b) is a source without a name: its columns stay bare, as a qualifier of
 // no name would be written as nothing before the dot.
 TEST(QualifyColumns, LeavesTheColumnsOfASourceWithoutANameBare) {
