@@ -70,10 +70,13 @@ bool opens_teradata_format_phrase(const Generator& g, std::string_view name) {
   return g.target_is(D::Teradata) && ascii_iequals(name, "format") && text_before_blanks(g).ends_with('(');
 }
 
-// A qualifier named by such a word takes quotes where the word would open that clause, and
-// so does one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
+// A qualifier named by such a word takes quotes where the word would open that clause, as does
+// one named by a word that opens a value of its own (DATE.x, CAST.x, NULL.x), and
+// one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
 Status write_qualifier(Generator& g, const ast::Identifier& table) {
+  const std::optional<DialectType> target = g.cfg().target_dialect;
   const bool reads_as_keyword = (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
+                                opens_value_of_its_own(target, table.name) || is_bool_or_null_word(table.name) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
   return generate_name(g, table.quoted || !reads_as_keyword ? table : quoted_as_bare(g, table));

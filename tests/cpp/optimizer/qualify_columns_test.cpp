@@ -492,6 +492,18 @@ TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
   EXPECT_EQ(qualify("SELECT * FROM x", kAnalysis, none), "SELECT * FROM x");
 }
 
+// A source named by a word that opens a value (FROM DATE) qualifies its columns in quotes:
+// DATE.a and CAST.a read as the start of a typed value or a cast.
+TEST(QualifyColumns, QuotesAQualifierNamedByAWordThatOpensAValue) {
+  const semantic::ValidationSchema none;
+  for (const auto& [dialect, expected] : std::initializer_list<std::pair<DialectType, const char*>>{
+           {DialectType::ClickHouse, "SELECT \"DATE\".a AS a FROM DATE"},
+           {DialectType::PostgreSQL, "SELECT \"date\".a AS a FROM DATE"},
+           {DialectType::DuckDB, "SELECT \"DATE\".a AS a FROM DATE"}}) {
+    EXPECT_EQ(qualify("SELECT a FROM DATE", kPass, none, dialect), expected);
+  }
+}
+
 // A named output keeps the comment after a value that holds none where the reader puts it.
 TEST(QualifyColumns, NamesAnOutputAfterTheCommentsItsValueHoldsNone) {
   expect_cases({
