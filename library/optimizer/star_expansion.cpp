@@ -341,6 +341,9 @@ void alias_output_columns(ast::Select& select) {
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     ast::ExprPtr& projection = select.expressions[i];
     if (!projection) continue;
+    // A named item with a comment after it (ClickHouse's trailing comma) is named already.
+    const ast::Expression* held = projection->kind() == K::Annotated ? projection->as<ast::Annotated>().this_.get() : nullptr;
+    if (held && (held->kind() == K::Alias || held->kind() == K::Star)) continue;
     switch (projection->kind()) {
       case K::Star:
       case K::Alias: break;

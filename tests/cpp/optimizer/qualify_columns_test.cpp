@@ -510,6 +510,8 @@ TEST(QualifyColumns, NamesAnOutputAfterTheCommentsItsValueHoldsNone) {
       {"SELECT 31 /* c */, :p /* d */, () /* e */ FROM t", kPass,
        "SELECT 31 AS _col_0 /* c */, :p AS _col_1 /* d */, () AS _col_2 /* e */ FROM t"},
   });
+  // An item named already keeps its name where a comment after ClickHouse's trailing comma holds it.
+  EXPECT_EQ(qualify("SELECT 1 AS x, /* c */", kPass, small_schema(), DialectType::ClickHouse), "SELECT 1 AS x /* c */");
 }
 
 // ClickHouse's FROM (1 = b) is a source without a name: its columns stay bare, as a qualifier of
