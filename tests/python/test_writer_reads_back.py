@@ -1788,6 +1788,9 @@ FOREIGN_FORMS = [
      "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a LIMIT 2 /* c */"),
     # ClickHouse's x.:T quotes a composite type in the target's own quotes.
     ("clickhouse", 'SELECT x.:"Tuple(a)", y.:Array(Int8)', "drill", "SELECT x.:`Tuple(a)`, y.:`ARRAY<INT8>`"),
+    # ClickHouse's select list may end at its FORMAT or SETTINGS clause after a trailing comma.
+    ("postgres", "SELECT a, format + 1, settings, f(b, format) FROM t", "clickhouse",
+     'SELECT a, "format" + 1, "settings", f(b, "format") FROM t'),
     # Teradata reads name(FORMAT ...) as a format phrase of the name.
     ("postgres", "SELECT FORMAT ~ a, f(FORMAT.x + 1), (format), g(a, FORMAT)", "teradata",
      'SELECT REGEXP_LIKE("FORMAT", a), F("FORMAT".x + 1), ("format"), G(a, FORMAT)'),

@@ -56,6 +56,8 @@ bool clickhouse_word_opens_clause(const Generator& g, std::string_view word, boo
   if (is("from"))
     return !whole_item && (before.ends_with(',') || before.ends_with('(') || after_select || text_ends_with_word(before, "DISTINCT"));
   if (is("values") || is("explain")) return before.ends_with('(');
+  // After a comma the select list may end (a trailing comma) at its FORMAT or SETTINGS clause.
+  if (is("format") || is("settings")) return before.ends_with(',');
   if (is("distinct")) return after_select;
   if (is("all")) return after_select || after_comparison;
   return (is("any") || is("some")) && after_comparison;
