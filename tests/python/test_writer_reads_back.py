@@ -1788,6 +1788,10 @@ FOREIGN_FORMS = [
      "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a LIMIT 2 /* c */"),
     # ClickHouse's x.:T quotes a composite type in the target's own quotes.
     ("clickhouse", 'SELECT x.:"Tuple(a)", y.:Array(Int8)', "drill", "SELECT x.:`Tuple(a)`, y.:`ARRAY<INT8>`"),
+    # A case-blind match under a comparison is parenthesized as the match it reads back as.
+    *(("postgres", "SELECT a ~* b < d", target, written) for target, written in (
+        ("databricks", "SELECT (a RLIKE CONCAT('(?i)', b)) < d"), ("mysql", "SELECT a REGEXP CONCAT('(?i)', b) < d"),
+        ("duckdb", "SELECT (REGEXP_MATCHES(a, b, 'i')) < d"), ("clickhouse", "SELECT match(a, concat('(?i)', b)) < d"))),
     # ClickHouse's select list may end at its FORMAT or SETTINGS clause after a trailing comma.
     ("postgres", "SELECT a, format + 1, settings, f(b, format) FROM t", "clickhouse",
      'SELECT a, "format" + 1, "settings", f(b, "format") FROM t'),
