@@ -167,6 +167,8 @@ ExprPtr derived_table_to_cte(ExprPtr item, Lifting& lifting) {
   if (computes_the_same_each_time(*subquery.this_)) lifting.names_by_key.emplace(key, name);
   Cte cte;
   cte.alias = make_identifier(name);
+  // name AS (query): ClickHouse reads a query written first as an expression's value.
+  cte.alias_first = true;
   cte.this_ = std::move(subquery.this_);
   for (Identifier& column : subquery.column_aliases) cte.columns.push_back(std::move(column));
   lifting.ctes.push_back(std::move(cte));

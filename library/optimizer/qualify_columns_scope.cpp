@@ -257,7 +257,10 @@ struct ColumnQualifier {
     }
     // One listing is the unambiguous answer, made straight in the column; otherwise the
     // resolver may still name an open source.
+    // A source without a name (ClickHouse's FROM (1 = b)) leaves its columns bare: a qualifier
+    // of no name would read as nothing.
     if (listing.listed == 1) {
+      if (listing.first->empty()) return;
       if (listing.first_source != last_source) {
         last_source = listing.first_source;
         last_source_quoted = source_name_quoted(*last_source, *listing.first);
@@ -269,9 +272,10 @@ struct ColumnQualifier {
     }
     // No source lists the name once: only an open source may take it.
     std::optional<ast::Identifier> table;
-    if (std::optional<std::string> own = resolver.open_source())
+    if (std::optional<std::string> own = resolver.open_source()) {
+      if (own->empty()) return;
       table = source_identifier(at.scope, *own);
-    else
+    } else
       table = enclosing_source_for(at, column.name);
     if (!table) {
       if (!allow_unresolved) fail({QualifyColumnsError::UnknownColumn{std::string(name)}});

@@ -126,6 +126,13 @@ ast::ExprPtr alias_with_name(ast::ExprPtr expression, std::string_view name, boo
   ast::Alias& alias = node->as<ast::Alias>();
   alias.alias.name = name;
   alias.alias.quoted = quoted;
+  // The comments after a value that holds none of its own go after the name, where the reader
+  // puts those of x /* c */ AS name.
+  if (expression && expression->kind() == K::Annotated) {
+    ast::Annotated& annotated = expression->as<ast::Annotated>();
+    alias.pre_alias_comments = std::move(annotated.trailing_comments);
+    expression = std::move(annotated.this_);
+  }
   alias.this_ = std::move(expression);
   return node;
 }
@@ -334,6 +341,9 @@ void alias_output_columns(ast::Select& select) {
   for (std::size_t i = 0; i < select.expressions.size(); ++i) {
     ast::ExprPtr& projection = select.expressions[i];
     if (!projection) continue;
+    // A named item with a comment after it (ClickHouse's trailing comma) is named already.
+    const ast::Expression* held = projection->kind() == K::Annotated ? projection->as<ast::Annotated>().this_.get() : nullptr;
+    if (held && (held->kind() == K::Alias || held->kind() == K::Star)) continue;
     switch (projection->kind()) {
       case K::Star:
       case K::Alias: break;

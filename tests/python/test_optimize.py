@@ -235,6 +235,11 @@ CASES = [
     # quoted names stay quoted through every rewrite
     ('SELECT "My Col" FROM "T" ORDER BY "My Col" ASC', "postgres", 'SELECT "My Col" FROM "T" ORDER BY "My Col"'),
     ('SELECT x."A" FROM (SELECT "A" FROM t) AS x', "postgres", 'SELECT "A" FROM t'),
+    # ClickHouse reads a query written before AS as an expression's value: the lifted one comes after its name
+    ("SELECT a FROM (SELECT 'x' AS a)", "clickhouse", "WITH _cte AS (SELECT 'x' AS a) SELECT a FROM _cte"),
+    # the comment after an empty tuple stays before the AS it is given, as after any tuple
+    ("WITH c(x, y) AS (SELECT () /* c */, (1, 2) /* d */ FROM t) SELECT x, y FROM c", "clickhouse",
+     "SELECT () /* c */ AS x, (1, 2) /* d */ AS y FROM t"),
     # queries pass through the simplifier untouched
     ("SELECT 1 + 2 FROM t", "generic", "SELECT 1 + 2 FROM t"),
 ]

@@ -101,6 +101,14 @@ WRITTEN = [
 
 # (source, target, SQL, the note): the target has no such form.
 NOTED = [
+    # ClickHouse's parameters are {name: Type}: no ${name}, nor a quoted name after $; and only
+    # PostgreSQL reads a SELECT of no items.
+    ("spark", "clickhouse", "SELECT ${x}, a FROM t ORDER BY $y DESC", "a ${name} variable is not supported in clickhouse"),
+    ("snowflake", "clickhouse", "SELECT $C$3 AS c", "a $ variable whose name takes quotes is not supported in clickhouse"),
+    ("postgres", "clickhouse", "SELECT FROM t GROUP BY a", "a SELECT without items is not supported in clickhouse"),
+    # ClickHouse reads a ? b as its conditional: the key test has no form there.
+    *((source, "clickhouse", sql, "the key test a ? b is not supported in clickhouse, which reads ? as its conditional")
+      for source in ("postgres", "mysql") for sql in ("SELECT a ? 'k' FROM t", "SELECT (I ? D ? x = 1) = y")),
     # SQL_CALC_FOUND_ROWS changes what FOUND_ROWS() gives after the query.
     ("mysql", "postgres", "SELECT SQL_CALC_FOUND_ROWS a FROM t",
      "MySQL's SQL_CALC_FOUND_ROWS is not supported in postgresql"),

@@ -597,6 +597,21 @@ OWN_FORMS = [
     ("postgres", 'SELECT "a WITH ORDINALITY"(x)', 'SELECT "a WITH ORDINALITY"(x)'),
     # ClickHouse's extract(haystack, pattern) with an alias on its first argument, with AS too.
     ("clickhouse", "SELECT extract(n s, e), extract(minute AS f, 'x')", "SELECT extract(n AS s, e), extract(minute AS f, 'x')"),
+    # ... and on a qualified column, which is no date field.
+    ("clickhouse", "SELECT extract(t.minute AS f), extract(t.a, 'x') FROM t", "SELECT extract(t.minute AS f), extract(t.a, 'x') FROM t"),
+    # ClickHouse reads a chain of comparisons from the left: its FROM (a = b) takes no
+    # parenthesized comparison first.
+    ("clickhouse", "SELECT x = 1 = y, (a < b) > c, a LIKE b = c FROM (1 = b = c)",
+     "SELECT x = 1 = y, (a < b) > c, (a LIKE b) = c FROM (1 = b = c)"),
+    # ClickHouse writes both regular-expression tests as calls, bare under a comparison.
+    ("clickhouse", "SELECT a ~* b > c, 1 < (a ~* b), match(a, b) > 1, (a REGEXP b) = c",
+     "SELECT match(a, concat('(?i)', b)) > c, 1 < (match(a, concat('(?i)', b))), match(a, b) > 1, (match(a, b)) = c"),
+    # The comment after an empty tuple stays before its AS, as after any tuple.
+    ("clickhouse", "SELECT () /* c */ AS x, f(() /* d */ AS y), (1, 2) /* e */ AS z", "SELECT () /* c */ AS x, f(() /* d */ AS y), (1, 2) /* e */ AS z"),
+    # A tuple's AS takes a plain name: a keyword is quoted, and a quoted name keeps its quotes.
+    *((d, f"SELECT (1, 2) over, (a, b) window, (1, 2) date, (1, 2) {o}Abc{c}, (1, 2) AS {o}x y{c}",
+       f"SELECT (1, 2) AS {o}over{c}, (a, b) AS {o}window{c}, (1, 2) AS {o}date{c}, (1, 2) AS {o}Abc{c}, (1, 2) AS {o}x y{c}")
+      for d, o, c in (("generic", '"', '"'), ("clickhouse", '"', '"'), ("hive", "`", "`"), ("tsql", "[", "]"))),
     # A comment before AS and an equal one after the name are two comments; one after AS is
     # written after the name.
     ("generic", "SELECT a /* c */ AS b /* c */, t.a /* c */ d /* c */", "SELECT a /* c */ AS b /* c */, t.a /* c */ AS d /* c */"),
@@ -1773,6 +1788,13 @@ FOREIGN_FORMS = [
      "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a LIMIT 2 /* c */"),
     # ClickHouse's x.:T quotes a composite type in the target's own quotes.
     ("clickhouse", 'SELECT x.:"Tuple(a)", y.:Array(Int8)', "drill", "SELECT x.:`Tuple(a)`, y.:`ARRAY<INT8>`"),
+    # A case-blind match under a comparison is parenthesized as the match it reads back as.
+    *(("postgres", "SELECT a ~* b < d", target, written) for target, written in (
+        ("databricks", "SELECT (a RLIKE CONCAT('(?i)', b)) < d"), ("mysql", "SELECT a REGEXP CONCAT('(?i)', b) < d"),
+        ("duckdb", "SELECT (REGEXP_MATCHES(a, b, 'i')) < d"), ("clickhouse", "SELECT match(a, concat('(?i)', b)) < d"))),
+    # ClickHouse's select list may end at its FORMAT or SETTINGS clause after a trailing comma.
+    ("postgres", "SELECT a, format + 1, settings, f(b, format) FROM t", "clickhouse",
+     'SELECT a, "format" + 1, "settings", f(b, "format") FROM t'),
     # Teradata reads name(FORMAT ...) as a format phrase of the name.
     ("postgres", "SELECT FORMAT ~ a, f(FORMAT.x + 1), (format), g(a, FORMAT)", "teradata",
      'SELECT REGEXP_LIKE("FORMAT", a), F("FORMAT".x + 1), ("format"), G(a, FORMAT)'),
@@ -1838,6 +1860,12 @@ def test_negated_in_compared_keeps_its_value_on_sqlite(m):
 def test_byte_strings_keep_their_bytes_on_sqlite(m):
     sql = m.transpile("SELECT b'a\\\\b\\n\\'\\x01', b\"\\x41\"", read="bigquery", write="sqlite")[0]
     assert sqlite3.connect(":memory:").execute(sql).fetchone() == (b"a\\b\n'\x01", b"A")
+
+
+def test_tuple_aliases_named_by_keywords_or_quoted_keep_their_names_on_postgres(m, postgres):
+    cursor = postgres.cursor()
+    cursor.execute(m.transpile('SELECT (1, 2) date, (1, 2) first, (1, 2) AS "Abc"', read="generic", write="postgres")[0])
+    assert [column.name for column in cursor.description] == ["date", "first", "Abc"]
 
 
 def test_byte_strings_keep_their_bytes_on_postgres(m, postgres):

@@ -1105,6 +1105,11 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
       const std::string_view op = f.original_name ? std::string_view(*f.original_name) : "?";
       if (op.empty() || op.find_first_not_of("@?|&<>#-") != std::string_view::npos || !is_self_contained_fragment(g, op))
         return std::unexpected(unsafe_text_error("operator", op));
+      // ClickHouse reads a ? b as its conditional (a ? b : NULL), not as a key test.
+      if (op == "?" && g.target_is(D::ClickHouse))
+        if (auto s = report_unsupported(g, "the key test a ? b is not supported in clickhouse, which reads ? as its conditional");
+            !s)
+          return s;
       g.write(op);
       g.write_space();
       return generate_optional_operand(g, f.expression);

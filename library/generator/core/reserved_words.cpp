@@ -384,6 +384,23 @@ bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_vi
   return target && parser::is_clause_starter(dialect, *type);
 }
 
+bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view name) {
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  return type && *type != tokens::TokenType::Var && *type != tokens::TokenType::Identifier;
+}
+
+bool opens_value_of_its_own(std::optional<DialectType> target, std::string_view name) {
+  using tokens::TokenType;
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  if (!type) return false;
+  switch (*type) {
+    case TokenType::Date: case TokenType::Timestamp: case TokenType::DateTime: case TokenType::Interval:
+    case TokenType::Cast: case TokenType::TryCast: case TokenType::SafeCast: case TokenType::Exists: case TokenType::Not:
+      return true;
+    default: return false;
+  }
+}
+
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name) {
   if (parser::is_statement_word(name)) return true;
   const auto type = tokenizer_of(target).keywords.find_word(name);

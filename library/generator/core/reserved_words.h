@@ -21,6 +21,12 @@ std::string folded_as_bare(std::optional<DialectType> target, std::string_view n
 // DIV where it is one) or as the start of an expression (CASE, EXISTS, CAST), so it cannot
 // stand bare as a column everywhere.
 bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s tokenizer reads bare `name` as a keyword of any kind, where only a
+// plain name is taken.
+bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader takes bare `name` as the word that opens a value of its own (DATE
+// 'x', INTERVAL 1 DAY, CAST(...), EXISTS (...), NOT x), which a dot after it does not make a name.
+bool opens_value_of_its_own(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader, first in a statement, takes bare `name` as the word that opens
 // a statement (DESC, SHOW, RM, ...) rather than as a column.
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name);

@@ -451,6 +451,13 @@ void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   write_trailing_comments(g, id.trailing_comments);
 }
 
+ast::Identifier quoted_as_bare(const Generator& g, const ast::Identifier& id) {
+  ast::Identifier quoted = id;
+  quoted.quoted = true;
+  quoted.name = folded_as_bare(g.cfg().target_dialect, id.name);
+  return quoted;
+}
+
 Status generate_identifier_list(Generator& g, const std::vector<ast::Identifier>& ids) {
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i > 0) g.write(", ");

@@ -56,6 +56,9 @@ bool is_plain_ascii_word(std::string_view name);
 // plain word, lowered where the target lowers bare names.
 void write_bare_name(Generator& g, const ast::Identifier& id);
 void write_alias_identifier(Generator& g, const ast::Identifier& id);
+// The name marked quoted, in the case the target folds it to bare, so that the quotes keep the
+// name its bare uses read as: for a name that would read as a keyword where it stands.
+ast::Identifier quoted_as_bare(const Generator& g, const ast::Identifier& id);
 // "(" identifiers ")", nothing for an empty list.
 Status generate_column_alias_list(Generator& g, const std::vector<ast::Identifier>& ids);
 // Identifiers separated by ", ".

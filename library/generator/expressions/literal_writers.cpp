@@ -477,7 +477,12 @@ Status write_parameter_name(Generator& g, const ast::Parameter& p) {
   if (!p.name) return {};
   // All name, even where it ends like a sort direction (a $`a DESC` parameter) or holds a tag.
   const bool keyword = p.style == ast::ParameterStyle::Dollar && reads_as_keyword_after_dollar(g, *p.name);
-  if (p.quoted || opens_dollar_tag(*p.name) || keyword) return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
+  if (p.quoted || opens_dollar_tag(*p.name) || keyword) {
+    // ClickHouse reads no quoted name after a $.
+    if (g.target_is(D::ClickHouse))
+      if (auto s = report_unsupported(g, "a $ variable whose name takes quotes is not supported in clickhouse"); !s) return s;
+    return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
+  }
   g.write(*p.name);
   return {};
 }
@@ -536,6 +541,9 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       g.write('$');
       return write_parameter_name(g, p);
     case S::DollarBrace:
+      // ClickHouse's parameters are {name: Type}; it reads no ${name}.
+      if (g.target_is(D::ClickHouse))
+        if (auto s = report_unsupported(g, "a ${name} variable is not supported in clickhouse"); !s) return s;
       g.write("${");
       if (p.name) g.write(*p.name);
       if (p.expression) {

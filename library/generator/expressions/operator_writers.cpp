@@ -252,9 +252,17 @@ bool predicate_under_comparison(const Generator& g, Kind parent, const Expressio
   static constexpr KindSet kPredicates{Kind::Eq,     Kind::Neq,         Kind::Lt,     Kind::Lte,     Kind::Gt,
                                        Kind::Gte,    Kind::NullSafeEq,  Kind::NullSafeNeq, Kind::Like, Kind::ILike,
                                        Kind::In,     Kind::Between,     Kind::IsNull, Kind::IsTrue,  Kind::IsFalse,
-                                       Kind::Is,     Kind::Glob,        Kind::RegexpLike, Kind::SimilarTo};
+                                       Kind::Is,     Kind::Glob,        Kind::RegexpLike, Kind::RegexpILike,
+                                       Kind::SimilarTo};
   if (!kComparisons.contains(parent) || !kPredicates.contains(operand.kind())) return false;
-  return right || !(g.target_generic() || g.target_is(D::MySQL));
+  // ClickHouse writes a regular-expression test as a call (match(a, b)), the case-blind one too.
+  if ((operand.kind() == Kind::RegexpLike || operand.kind() == Kind::RegexpILike) && g.target_is(D::ClickHouse))
+    return false;
+  // ClickHouse reads a chain of comparisons from the left too, and its FROM (a = b) reads no
+  // parenthesized comparison first.
+  const bool reads_chain_from_left =
+      g.target_generic() || g.target_is(D::MySQL) || (g.target_is(D::ClickHouse) && kComparisons.contains(operand.kind()));
+  return right || !reads_chain_from_left;
 }
 
 // A column or a literal on the left of an operator takes parentheses under none of the rules

@@ -56,6 +56,8 @@ bool clickhouse_word_opens_clause(const Generator& g, std::string_view word, boo
   if (is("from"))
     return !whole_item && (before.ends_with(',') || before.ends_with('(') || after_select || text_ends_with_word(before, "DISTINCT"));
   if (is("values") || is("explain")) return before.ends_with('(');
+  // After a comma the select list may end (a trailing comma) at its FORMAT or SETTINGS clause.
+  if (is("format") || is("settings")) return before.ends_with(',');
   if (is("distinct")) return after_select;
   if (is("all")) return after_select || after_comparison;
   return (is("any") || is("some")) && after_comparison;
@@ -70,19 +72,18 @@ bool opens_teradata_format_phrase(const Generator& g, std::string_view name) {
   return g.target_is(D::Teradata) && ascii_iequals(name, "format") && text_before_blanks(g).ends_with('(');
 }
 
-// A qualifier named by such a word takes quotes where the word would open that clause, and
-// so does one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
+// A qualifier named by such a word takes quotes where the word would open that clause, as does
+// one named by a word that opens a value of its own (DATE.x, CAST.x, NULL.x), and
+// one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
 Status write_qualifier(Generator& g, const ast::Identifier& table) {
+  const std::optional<DialectType> target = g.cfg().target_dialect;
   // Snowflake's stage (@s.col) is a variable or an operator elsewhere.
   const bool reads_as_keyword = (table.name.starts_with('@') && g.source_is(D::Snowflake) && !g.target_is(D::Snowflake)) ||
                                 (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
+                                opens_value_of_its_own(target, table.name) || is_bool_or_null_word(table.name) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
-  if (table.quoted || !reads_as_keyword) return generate_name(g, table);
-  ast::Identifier quoted = table;
-  quoted.quoted = true;
-  quoted.name = folded_as_bare(g.cfg().target_dialect, table.name);
-  return generate_name(g, quoted);
+  return generate_name(g, table.quoted || !reads_as_keyword ? table : quoted_as_bare(g, table));
 }
 
 // Right after SELECT, or first in a call's parentheses, a bare ALL or DISTINCT reads as the
@@ -240,10 +241,7 @@ Status write_column_name(Generator& g, const ast::Column& c) {
   // A reserved word is quoted by the name writer anyway, in the case the target folds bare names to.
   if (!bare_column_reads_as_keyword(g, c) || is_reserved_word(g.cfg().target_dialect, c.name.name))
     return generate_name(g, c.name);
-  ast::Identifier quoted = c.name;
-  quoted.quoted = true;
-  quoted.name = folded_as_bare(g.cfg().target_dialect, c.name.name);
-  return generate_name(g, quoted);
+  return generate_name(g, quoted_as_bare(g, c.name));
 }
 
 Status write_column_reference(Generator& g, const ast::Column& c) {
@@ -430,7 +428,10 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
     // AS and nothing after it would take the next token as the name.
     if (a.alias.name.empty() && !a.alias.quoted)
       return std::unexpected(SqlError::generate("an alias without a name cannot be written"));
-    write_alias_identifier(g, a.alias);
+    // A tuple's AS takes a plain name only ((a, b) AS OVER is refused): a keyword is quoted.
+    const bool keyword_after_tuple = a.this_ && a.this_->kind() == Kind::Tuple && !a.alias.quoted &&
+                                     reads_as_any_keyword(g.cfg().target_dialect, a.alias.name);
+    write_alias_identifier(g, keyword_after_tuple ? quoted_as_bare(g, a.alias) : a.alias);
   } else {
     if (!a.alias.name.empty()) write_alias_identifier(g, a.alias);
     g.write('(');

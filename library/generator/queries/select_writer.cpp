@@ -623,6 +623,9 @@ Status generate_select(Generator& g, const ast::Select& s) {
     g.write_space_keyword("AS");
     g.write_space_keyword(*s.kind);
   }
+  // Only PostgreSQL reads a SELECT of no items (ClickHouse's reader asks for one).
+  if (s.expressions.empty() && g.target_is(D::ClickHouse))
+    if (auto r = report_unsupported(g, "a SELECT without items is not supported in clickhouse"); !r) return r;
   if (auto r = write_projections(g, s.expressions); !r) return r;
   if (s.exclude && !s.exclude->empty()) {
     g.write_space_keyword("EXCLUDE");

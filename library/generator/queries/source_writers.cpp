@@ -574,11 +574,8 @@ bool table_alias_takes_as(const Generator& g, const ast::TableRef& t) {
 // Without AS before it, an alias named like a word that opens a clause or an expression (t CASE)
 // would read as that word: it takes quotes.
 Status write_table_alias_name(Generator& g, const ast::Identifier& alias) {
-  if (alias.quoted || !reads_as_keyword_not_name(g.cfg().target_dialect, alias.name)) return generate_name(g, alias);
-  ast::Identifier quoted = alias;
-  quoted.quoted = true;
-  quoted.name = folded_as_bare(g.cfg().target_dialect, alias.name);
-  return generate_name(g, quoted);
+  const bool keyword = !alias.quoted && reads_as_keyword_not_name(g.cfg().target_dialect, alias.name);
+  return generate_name(g, keyword ? quoted_as_bare(g, alias) : alias);
 }
 
 // Unquoted DUAL is the one-row table where the source has it too; quoted, it would name a table

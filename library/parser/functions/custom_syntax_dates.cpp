@@ -118,8 +118,10 @@ bool at_clickhouse_extract_function(const Parser& p) {
   const SourceToken* next = p.peek();
   if (!operand || !next) return false;
   const TT n = next->token_type;
-  // An alias after the first argument, with AS or without, is the call's too.
-  return n == TT::LParen || n == TT::LBracket || n == TT::Comma || n == TT::As || is_word_kind(n);
+  // An alias after the first argument, with AS or without, is the call's too; a qualified
+  // column (t.c) is never a field.
+  return n == TT::LParen || n == TT::LBracket || n == TT::Comma || n == TT::As || is_word_kind(n) ||
+         (n == TT::Dot && is_name_kind(t));
 }
 
 // EXTRACT('a', b) with a string that is not a field before FROM is an ordinary call.

@@ -1348,7 +1348,10 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
   if (at_explain_statement(p)) return parse_parenthesized_statement_operand(p, open_comments, true);
   if (p.consume(TT::RParen)) {
     if (p.consume(TT::Arrow) || p.consume(TT::FArrow)) return make_lambda({}, TRY(parse_ternary_grown(p)));
-    return parse_postfix_operators(p, ast::make_node(Kind::Tuple, ast::Tuple{}));
+    ExprPtr empty = ast::make_node(Kind::Tuple, ast::Tuple{});
+    // () /* c */ AS x keeps its comment before AS, as (a, b) /* c */ AS x does.
+    if (p.at(TT::As) && opens_an_item(p, p.index - 2)) empty = with_unheld_trailing_comments(p, std::move(empty));
+    return parse_postfix_operators(p, std::move(empty));
   }
   if (p.is(DialectType::ClickHouse) && at_clickhouse_lambda_parameters(p)) {
     std::vector<ast::Identifier> parameters;
@@ -1401,7 +1404,11 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
     if (p.at(TT::As) && !as_belongs_to_enclosing(p) && opens_an_item(p, open_index)) {
       tuple = with_unheld_trailing_comments(p, std::move(tuple));  // (a, b) /* c */ AS x
       ++p.index;
-      tuple = make_alias(std::move(tuple), make_identifier(TRY(expect_name_text(p))));
+      // A quoted name keeps its quotes: bare, "Abc" would fold and "a b" split.
+      const bool quoted = p.at(TT::QuotedIdentifier);
+      ast::Identifier name = make_identifier(TRY(expect_name_text(p)));
+      name.quoted = quoted;
+      tuple = make_alias(std::move(tuple), std::move(name));
     }
     return parse_postfix_operators(p, std::move(tuple));
   }

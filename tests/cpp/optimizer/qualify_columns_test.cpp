@@ -492,6 +492,37 @@ TEST(QualifyColumns, GivesAColumnToTheOnlySourceAnEmptySchemaCannotDescribe) {
   EXPECT_EQ(qualify("SELECT * FROM x", kAnalysis, none), "SELECT * FROM x");
 }
 
+// A source named by a word that opens a value (FROM DATE) qualifies its columns in quotes:
+// DATE.a and CAST.a read as the start of a typed value or a cast.
+TEST(QualifyColumns, QuotesAQualifierNamedByAWordThatOpensAValue) {
+  const semantic::ValidationSchema none;
+  for (const auto& [dialect, expected] : std::initializer_list<std::pair<DialectType, const char*>>{
+           {DialectType::ClickHouse, "SELECT \"DATE\".a AS a FROM DATE"},
+           {DialectType::PostgreSQL, "SELECT \"date\".a AS a FROM DATE"},
+           {DialectType::DuckDB, "SELECT \"DATE\".a AS a FROM DATE"}}) {
+    EXPECT_EQ(qualify("SELECT a FROM DATE", kPass, none, dialect), expected);
+  }
+}
+
+// A named output keeps the comment after a value that holds none where the reader puts it.
+TEST(QualifyColumns, NamesAnOutputAfterTheCommentsItsValueHoldsNone) {
+  expect_cases({
+      {"SELECT 31 /* c */, :p /* d */, () /* e */ FROM t", kPass,
+       "SELECT 31 AS _col_0 /* c */, :p AS _col_1 /* d */, () AS _col_2 /* e */ FROM t"},
+  });
+  // An item named already keeps its name where a comment after ClickHouse's trailing comma holds it.
+  EXPECT_EQ(qualify("SELECT 1 AS x, /* c */", kPass, small_schema(), DialectType::ClickHouse), "SELECT 1 AS x /* c */");
+}
+
+// ClickHouse's FROM (1 = b) is a source without a name: its columns stay bare, as a qualifier of
+// no name would be written as nothing before the dot.
+TEST(QualifyColumns, LeavesTheColumnsOfASourceWithoutANameBare) {
+  const semantic::ValidationSchema none;
+  EXPECT_EQ(qualify("SELECT a FROM (1 = b)", kPass, none, DialectType::ClickHouse), "SELECT a AS a FROM (1 = b)");
+  EXPECT_EQ(qualify("SELECT f(SELECT a FROM (1 = b))", kPass, none, DialectType::ClickHouse),
+            "SELECT f(SELECT a AS a FROM (1 = b)) AS _col_0");
+}
+
 // A schema table without columns is open as a table the schema lacks is: the one open source
 // of a level takes a name no source lists, at its own level or from a query nested in it.
 TEST(QualifyColumns, GivesAColumnToTheOnlyOpenSourceWhereAskedTo) {
