@@ -2219,7 +2219,11 @@ constexpr InlineRule kSourceRules[] = {
        return kSelectModifierDialects.contains(c.source) && !kSelectModifierDialects.contains(c.target);
      },
      mysql_select_modifiers},
-    {Kind::Select, [](const NormalizationContext& c) { return c.source == D::PostgreSQL && c.target != D::PostgreSQL; },
+    // ClickHouse's writer notes an empty select list from any source.
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       return c.source == D::PostgreSQL && c.target != D::PostgreSQL && c.target != D::ClickHouse;
+     },
      note_empty_select_list},
     {Kind::QueryBand, [](const NormalizationContext& c) { return c.target != D::Teradata; }, note_query_band},
     {Kind::Undrop, [](const NormalizationContext& c) { return !DialectSet{D::Snowflake, D::ClickHouse}.contains(c.target); },
