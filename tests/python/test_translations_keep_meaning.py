@@ -57,6 +57,8 @@ WRITTEN = [
     ("tsql", "cockroachdb", "SELECT CHARINDEX(a, b), CHARINDEX(a, b, 3) FROM t",
      "SELECT STRPOS(b, a), CASE WHEN STRPOS(SUBSTRING(b FROM 3), a) = 0 THEN 0 ELSE STRPOS(SUBSTRING(b FROM 3), a) + 3 - 1 END FROM t"),
     ("generic", "dune", "SELECT CHARINDEX(a, b) FROM t", "SELECT STRPOS(b, a) FROM t"),
+    # HANA's own search is LOCATE(text, sought[, start[, occurrence]]).
+    ("tsql", "hana", "SELECT CHARINDEX(a, b), CHARINDEX(a, b, 2) FROM t", "SELECT LOCATE(b, a), LOCATE(b, a, 2) FROM t"),
     # ORDER BY ALL for MySQL: each position's NULL placement is spelled out where MySQL's differs.
     ("duckdb", "mysql", "SELECT a, b FROM t ORDER BY ALL",
      "SELECT a, b FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a, CASE WHEN t.b IS NULL THEN 1 ELSE 0 END, t.b"),
@@ -143,6 +145,9 @@ NOTED = [
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
     ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY",
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    # HANA's LOCATE searches backwards from a negative start.
+    ("tsql", "hana", "SELECT CHARINDEX(a, b, c) FROM t",
+     "a search start that may be below 1, from which HANA's LOCATE searches backwards is not supported in hana"),
     # ClickHouse's tuple() keeps its values by position only.
     ("bigquery", "clickhouse", "SELECT STRUCT(1 AS a, 'x' AS b)", "struct field names, which ClickHouse's tuple() keeps by position only"),
     ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t",
