@@ -778,6 +778,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BIN", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive, D::DuckDB})},
     {Kind::Function, "OCT", read_from({D::MySQL})},
     {Kind::Function, "CONV", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
+    // Snowflake's object of keys and values: ClickHouse's map would hold values of one type only.
+    {Kind::Function, "OBJECT_CONSTRUCT", {kWellKnownTargets.without({D::Snowflake}) | DialectSet{D::ClickHouse}, {D::Snowflake}}},
     // DuckDB's MAP_EXTRACT gives a list of the value under the key, empty without it.
     {Kind::Function, "MAP_EXTRACT", read_from({D::DuckDB})},
     // SQLite has UNHEX from 3.41.

@@ -148,6 +148,9 @@ NOTED = [
     # HANA's LOCATE searches backwards from a negative start.
     ("tsql", "hana", "SELECT CHARINDEX(a, b, c) FROM t",
      "a search start that may be below 1, from which HANA's LOCATE searches backwards is not supported in hana"),
+    # Snowflake's object of keys and values: ClickHouse's map holds values of one type only.
+    *(("snowflake", target, "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 'x')", f"OBJECT_CONSTRUCT is not supported in {target}")
+      for target in ("clickhouse", "postgresql", "bigquery")),
     # ClickHouse's tuple() keeps its values by position only.
     ("bigquery", "clickhouse", "SELECT STRUCT(1 AS a, 'x' AS b)", "struct field names, which ClickHouse's tuple() keeps by position only"),
     ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t",
