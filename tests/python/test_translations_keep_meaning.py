@@ -49,6 +49,16 @@ WRITTEN = [
     ("postgres", "bigquery", "SELECT x FROM t, UNNEST(t.arr) AS x", "SELECT x FROM t, UNNEST(t.arr) AS x"),
     ("duckdb", "bigquery", "SELECT x FROM t LEFT JOIN LATERAL UNNEST(t.arr) AS x ON TRUE",
      "SELECT x FROM t LEFT JOIN UNNEST(t.arr) AS x ON TRUE"),
+    # Hive's lateral views of EXPLODE and POSEXPLODE are BigQuery's joins of UNNEST: its alias
+    # names the value, WITH OFFSET the position from 0; Hive's own names where the view has none.
+    ("spark", "bigquery", "SELECT x FROM t LATERAL VIEW EXPLODE(t.arr) v AS x", "SELECT x FROM t CROSS JOIN UNNEST(t.arr) AS x"),
+    ("spark", "bigquery", "SELECT x FROM t LATERAL VIEW OUTER EXPLODE(t.arr) v AS x",
+     "SELECT x FROM t LEFT JOIN UNNEST(t.arr) AS x ON TRUE"),
+    ("spark", "bigquery", "SELECT col FROM t LATERAL VIEW EXPLODE_OUTER(t.arr) v", "SELECT col FROM t LEFT JOIN UNNEST(t.arr) AS col ON TRUE"),
+    ("spark", "bigquery", "SELECT p, x FROM t LATERAL VIEW POSEXPLODE(t.arr) v AS p, x",
+     "SELECT p, x FROM t CROSS JOIN UNNEST(t.arr) AS x WITH OFFSET AS p"),
+    ("hive", "bigquery", "SELECT x, y FROM t LATERAL VIEW EXPLODE(t.arr) v AS x LATERAL VIEW EXPLODE(x) w AS y",
+     "SELECT x, y FROM t CROSS JOIN UNNEST(t.arr) AS x CROSS JOIN UNNEST(x) AS y"),
     # Spark's CHARINDEX is its LOCATE; BigQuery has none of its own.
     ("spark", "postgres", "SELECT CHARINDEX(a, b) FROM t", "SELECT POSITION(a IN b) FROM t"),
     ("bigquery", "postgres", "SELECT CHARINDEX(a, b, c) FROM t",
@@ -145,6 +155,12 @@ NOTED = [
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
     ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY",
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    # BigQuery has no name for a lateral view's table, and no join for other calls' views.
+    *(("spark", "bigquery", sql, "a LATERAL VIEW that no join of BigQuery's UNNEST stands for is not supported in bigquery")
+      for sql in ("SELECT v.x FROM t LATERAL VIEW EXPLODE(t.arr) v AS x", "SELECT k, v FROM t LATERAL VIEW EXPLODE(t.m) e AS k, v",
+                  "SELECT a FROM t LATERAL VIEW INLINE(t.arr) v AS a")),
+    ("spark", "bigquery", "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v",
+     "POSEXPLODE's position before its value, which BigQuery's UNNEST puts after it is not supported in bigquery"),
     # HANA's LOCATE searches backwards from a negative start.
     ("tsql", "hana", "SELECT CHARINDEX(a, b, c) FROM t",
      "a search start that may be below 1, from which HANA's LOCATE searches backwards is not supported in hana"),
@@ -169,6 +185,7 @@ NOTED_TEXTS = {
     "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY AS x(u, o)": "SELECT * FROM t, UNNEST(t.arr) AS u WITH OFFSET AS o",
     "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x": "SELECT * FROM t, UNNEST(t.arr) AS x WITH OFFSET AS ordinality",
     "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY": "SELECT * FROM t, UNNEST(t.arr) WITH OFFSET AS offset",
+    "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v": "SELECT * FROM t CROSS JOIN UNNEST(t.arr) AS col WITH OFFSET AS pos",
 }
 
 
