@@ -161,6 +161,10 @@ NOTED = [
                   "SELECT a FROM t LATERAL VIEW INLINE(t.arr) v AS a")),
     ("spark", "bigquery", "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v",
      "POSEXPLODE's position before its value, which BigQuery's UNNEST puts after it is not supported in bigquery"),
+    # Snowflake's FLATTEN table: its columns (VALUE, INDEX, ...) are named through the alias of a
+    # table BigQuery's UNNEST has no place for; DuckDB's and Spark's FLATTEN is another function.
+    *(("snowflake", target, "SELECT a.value, a.index FROM t, LATERAL FLATTEN(input => t.arr) a", f"FLATTEN is not supported in {target}")
+      for target in ("bigquery", "duckdb", "spark")),
     # HANA's LOCATE searches backwards from a negative start.
     ("tsql", "hana", "SELECT CHARINDEX(a, b, c) FROM t",
      "a search start that may be below 1, from which HANA's LOCATE searches backwards is not supported in hana"),
