@@ -86,6 +86,9 @@ WRITTEN = [
     # ClickHouse's row value is its tuple.
     ("bigquery", "clickhouse", "SELECT STRUCT(1, 'x')", "SELECT tuple(1, 'x')"),
     ("postgres", "clickhouse", "SELECT ROW(1, 'x')", "SELECT tuple(1, 'x')"),
+    # DuckDB's braces name a struct's fields by text or by a bare word; with MAP they are a map.
+    ("duckdb", "bigquery", "SELECT {k: 1}", "SELECT STRUCT(1 AS k)"),
+    ("duckdb", "clickhouse", "SELECT MAP {'k': 1}", "SELECT map('k', 1)"),
     # Teradata's session table is a volatile one that keeps its rows past a commit; a table made
     # from a query says WITH DATA, and keeps duplicate rows as MULTISET.
     ("tsql", "teradata", "SELECT a INTO #t FROM s",
@@ -175,6 +178,8 @@ NOTED = [
     ("bigquery", "clickhouse", "SELECT STRUCT(1 AS a, 'x' AS b)", "struct field names, which ClickHouse's tuple() keeps by position only"),
     ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t",
      "struct field names, which ClickHouse's tuple() keeps by position only"),
+    *(("duckdb", "clickhouse", sql, "struct field names, which ClickHouse's tuple() keeps by position only")
+      for sql in ("SELECT {'k': 1, 'j': 'x'}", "SELECT {k: 1}")),
 ]
 
 # (source, target, SQL, the error at every level): no form keeps the meaning.
@@ -189,6 +194,7 @@ NOTED_TEXTS = {
     "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY AS x(u, o)": "SELECT * FROM t, UNNEST(t.arr) AS u WITH OFFSET AS o",
     "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x": "SELECT * FROM t, UNNEST(t.arr) AS x WITH OFFSET AS ordinality",
     "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY": "SELECT * FROM t, UNNEST(t.arr) WITH OFFSET AS offset",
+    "SELECT {'k': 1, 'j': 'x'}": "SELECT tuple(1, 'x')",
     "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v": "SELECT * FROM t CROSS JOIN UNNEST(t.arr) AS col WITH OFFSET AS pos",
 }
 
