@@ -54,6 +54,9 @@ constexpr DialectSet kWellKnownTargets{D::SQLite,    D::PostgreSQL, D::MySQL,  D
 // outside them lack it, or have the name for another function.
 constexpr Lacking read_from(DialectSet dialects) { return {kWellKnownTargets.without(dialects), dialects}; }
 
+// A function of Snowflake's, read from it: ClickHouse and the other well-known targets lack it.
+constexpr Lacking kSnowflakeOwn{kWellKnownTargets.without({D::Snowflake}) | DialectSet{D::ClickHouse}, {D::Snowflake}};
+
 // A call of `N` arguments.
 template <std::size_t N>
 bool of_arguments(const ast::Expression& node) {
@@ -646,6 +649,9 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "RSHIFT", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "METAPHONE", {D::SQLite, D::MySQL}},
     {Kind::Function, "FLATTEN", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    // Snowflake's table of an array's or object's elements (SEQ, KEY, PATH, INDEX, VALUE, THIS):
+    // DuckDB's and Spark's FLATTEN joins nested arrays into one.
+    {Kind::Function, "FLATTEN", kSnowflakeOwn},
     // No arrays there, so none of the calls over them; PostgreSQL and DuckDB lack some.
     {Kind::ArrayContains, "ARRAY_CONTAINS", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::ArrayPosition, "ARRAY_POSITION", kNoArrays},
@@ -778,6 +784,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BIN", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive, D::DuckDB})},
     {Kind::Function, "OCT", read_from({D::MySQL})},
     {Kind::Function, "CONV", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
+    // Snowflake's object of keys and values: ClickHouse's map would hold values of one type only.
+    {Kind::Function, "OBJECT_CONSTRUCT", kSnowflakeOwn},
     // DuckDB's MAP_EXTRACT gives a list of the value under the key, empty without it.
     {Kind::Function, "MAP_EXTRACT", read_from({D::DuckDB})},
     // SQLite has UNHEX from 3.41.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -40,6 +41,7 @@
 #include "normalization/tsql_date_arithmetic.h"
 #include "normalization/temporal/classification.h"
 #include "traversal/uncommented.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -945,6 +947,77 @@ bool lateral_unnest_for_bigquery(ExprPtr& node, const NormalizationContext& cont
   return true;
 }
 
+// A Hive lateral view of EXPLODE or POSEXPLODE is BigQuery's join of UNNEST, whose alias names
+// the value and WITH OFFSET the position (from 0 as POSEXPLODE's). BigQuery has no name for the
+// view's table: a view whose columns are named through it, or of another call, is noted.
+struct ExplodedArray {
+  ExprPtr* array = nullptr;
+  bool position = false;
+  bool outer = false;
+};
+
+ExplodedArray exploded_array(LateralView& view) {
+  if (!view.this_) return {};
+  Expression& call = *view.this_;
+  if (call.kind() == Kind::Explode || call.kind() == Kind::ExplodeOuter)
+    return {&call.as<UnaryFunc>().this_, false, call.kind() == Kind::ExplodeOuter};
+  if (call.kind() != Kind::Function || call.as<Function>().args.size() != 1) return {};
+  const std::string_view name = call.as<Function>().name;
+  for (const auto& [known, position, outer] : {std::tuple{"EXPLODE", false, false}, std::tuple{"EXPLODE_OUTER", false, true},
+                                               std::tuple{"POSEXPLODE", true, false}, std::tuple{"POSEXPLODE_OUTER", true, true}})
+    if (ascii_iequals(name, known)) return {&call.as<Function>().args.front(), position, outer};
+  return {};
+}
+
+bool names_through(const Expression& select, const Identifier& table) {
+  return traversal::any_node_of(select, KindSet{Kind::Column}, [&](const Expression& node) {
+    const auto& column = node.as<Column>();
+    return column.table && ascii_iequals(column.table->name.view(), table.name.view());
+  });
+}
+
+std::optional<Join> unnest_join_of(LateralView& view, const Expression& select) {
+  const ExplodedArray exploded = exploded_array(view);
+  const std::size_t columns = exploded.position ? 2 : 1;
+  if (!exploded.array || !*exploded.array || view.column_aliases.size() > columns ||
+      (view.table_alias && names_through(select, *view.table_alias)))
+    return std::nullopt;
+  // Hive's own names of the columns where the view names none.
+  const auto named = [&](std::size_t i, std::string_view own) {
+    return i < view.column_aliases.size() ? view.column_aliases[i] : make_identifier(std::string(own));
+  };
+  UnnestFunc unnest;
+  unnest.this_ = std::move(*exploded.array);
+  unnest.alias = named(columns - 1, "col");
+  if (exploded.position) {
+    unnest.with_ordinality = true;
+    unnest.offset_alias = named(0, "pos");
+  }
+  Join join;
+  join.this_ = make_node(Kind::Unnest, std::move(unnest));
+  join.kind = view.outer || exploded.outer ? JoinKind::Left : JoinKind::Cross;
+  if (join.kind == JoinKind::Left) join.on = make_boolean(true);
+  return join;
+}
+
+bool lateral_views_as_bigquery_joins(ExprPtr& node, const NormalizationContext&) {
+  auto& select = node->as<Select>();
+  if (select.lateral_views.empty()) return false;
+  const bool star = std::ranges::any_of(select.expressions, [](const ExprPtr& e) { return e && e->kind() == Kind::Star; });
+  std::vector<LateralView> kept;
+  for (LateralView& view : select.lateral_views) {
+    const bool position = exploded_array(view).position;
+    if (auto join = unnest_join_of(view, *node)) {
+      if (position && star) dialects::note_unsupported("POSEXPLODE's position before its value, which BigQuery's UNNEST puts after it");
+      select.joins.push_back(std::move(*join));
+    } else {
+      dialects::note_unsupported("a LATERAL VIEW that no join of BigQuery's UNNEST stands for");
+      kept.push_back(std::move(view));
+    }
+  }
+  select.lateral_views = std::move(kept);
+  return true;
+}
 // SQLite's generate_series table names its column value.
 bool sqlite_generate_series_columns(ExprPtr& node, const NormalizationContext&) {
   auto& alias = node->as<Alias>();
@@ -2194,6 +2267,7 @@ constexpr InlineRule kSourceRules[] = {
      lateral_unnest_for_bigquery},
     {Kind::Unnest, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
      note_ordinality_for_bigquery},
+    {Kind::Select, [](const NormalizationContext& c) { return c.target == D::BigQuery; }, lateral_views_as_bigquery_joins},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::SQLite; },
      sqlite_generate_series_columns},
     {Kind::Subscript,

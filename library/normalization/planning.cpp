@@ -1477,7 +1477,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::ArrayRemove: return p.target({D::BigQuery, D::DuckDB, D::ClickHouse}) ? collection(15) : std::nullopt;
     case Kind::Struct: return p.s == D::DuckDB && (p.t == D::BigQuery || kTrinoFamily.contains(p.t)) ? collection(7) : std::nullopt;
     case Kind::MapFunc:
-      return node.as<MapConstructor>().curly_brace_syntax && p.s == D::DuckDB && p.target({D::BigQuery, D::Trino, D::Presto})
+      // DuckDB's braces without MAP are a struct.
+      return node.as<MapConstructor>().curly_brace_syntax && !node.as<MapConstructor>().with_map_keyword && p.s == D::DuckDB &&
+                     p.target({D::BigQuery, D::Trino, D::Presto, D::ClickHouse})
                  ? collection(7) : std::nullopt;
     case Kind::MapFromArrays: return !p.target({D::Spark, D::Databricks}) ? collection(10) : std::nullopt;
     case Kind::ElementAt:

@@ -49,6 +49,16 @@ WRITTEN = [
     ("postgres", "bigquery", "SELECT x FROM t, UNNEST(t.arr) AS x", "SELECT x FROM t, UNNEST(t.arr) AS x"),
     ("duckdb", "bigquery", "SELECT x FROM t LEFT JOIN LATERAL UNNEST(t.arr) AS x ON TRUE",
      "SELECT x FROM t LEFT JOIN UNNEST(t.arr) AS x ON TRUE"),
+    # Hive's lateral views of EXPLODE and POSEXPLODE are BigQuery's joins of UNNEST: its alias
+    # names the value, WITH OFFSET the position from 0; Hive's own names where the view has none.
+    ("spark", "bigquery", "SELECT x FROM t LATERAL VIEW EXPLODE(t.arr) v AS x", "SELECT x FROM t CROSS JOIN UNNEST(t.arr) AS x"),
+    ("spark", "bigquery", "SELECT x FROM t LATERAL VIEW OUTER EXPLODE(t.arr) v AS x",
+     "SELECT x FROM t LEFT JOIN UNNEST(t.arr) AS x ON TRUE"),
+    ("spark", "bigquery", "SELECT col FROM t LATERAL VIEW EXPLODE_OUTER(t.arr) v", "SELECT col FROM t LEFT JOIN UNNEST(t.arr) AS col ON TRUE"),
+    ("spark", "bigquery", "SELECT p, x FROM t LATERAL VIEW POSEXPLODE(t.arr) v AS p, x",
+     "SELECT p, x FROM t CROSS JOIN UNNEST(t.arr) AS x WITH OFFSET AS p"),
+    ("hive", "bigquery", "SELECT x, y FROM t LATERAL VIEW EXPLODE(t.arr) v AS x LATERAL VIEW EXPLODE(x) w AS y",
+     "SELECT x, y FROM t CROSS JOIN UNNEST(t.arr) AS x CROSS JOIN UNNEST(x) AS y"),
     # Spark's CHARINDEX is its LOCATE; BigQuery has none of its own.
     ("spark", "postgres", "SELECT CHARINDEX(a, b) FROM t", "SELECT POSITION(a IN b) FROM t"),
     ("bigquery", "postgres", "SELECT CHARINDEX(a, b, c) FROM t",
@@ -57,6 +67,8 @@ WRITTEN = [
     ("tsql", "cockroachdb", "SELECT CHARINDEX(a, b), CHARINDEX(a, b, 3) FROM t",
      "SELECT STRPOS(b, a), CASE WHEN STRPOS(SUBSTRING(b FROM 3), a) = 0 THEN 0 ELSE STRPOS(SUBSTRING(b FROM 3), a) + 3 - 1 END FROM t"),
     ("generic", "dune", "SELECT CHARINDEX(a, b) FROM t", "SELECT STRPOS(b, a) FROM t"),
+    # HANA's own search is LOCATE(text, sought[, start[, occurrence]]).
+    ("tsql", "hana", "SELECT CHARINDEX(a, b), CHARINDEX(a, b, 2) FROM t", "SELECT LOCATE(b, a), LOCATE(b, a, 2) FROM t"),
     # ORDER BY ALL for MySQL: each position's NULL placement is spelled out where MySQL's differs.
     ("duckdb", "mysql", "SELECT a, b FROM t ORDER BY ALL",
      "SELECT a, b FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a, CASE WHEN t.b IS NULL THEN 1 ELSE 0 END, t.b"),
@@ -74,6 +86,9 @@ WRITTEN = [
     # ClickHouse's row value is its tuple.
     ("bigquery", "clickhouse", "SELECT STRUCT(1, 'x')", "SELECT tuple(1, 'x')"),
     ("postgres", "clickhouse", "SELECT ROW(1, 'x')", "SELECT tuple(1, 'x')"),
+    # DuckDB's braces name a struct's fields by text or by a bare word; with MAP they are a map.
+    ("duckdb", "bigquery", "SELECT {k: 1}", "SELECT STRUCT(1 AS k)"),
+    ("duckdb", "clickhouse", "SELECT MAP {'k': 1}", "SELECT map('k', 1)"),
     # Teradata's session table is a volatile one that keeps its rows past a commit; a table made
     # from a query says WITH DATA, and keeps duplicate rows as MULTISET.
     ("tsql", "teradata", "SELECT a INTO #t FROM s",
@@ -143,10 +158,28 @@ NOTED = [
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
     ("postgres", "bigquery", "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY",
      "an ordinality column, which BigQuery's offset counts from 0 is not supported in bigquery"),
+    # BigQuery has no name for a lateral view's table, and no join for other calls' views.
+    *(("spark", "bigquery", sql, "a LATERAL VIEW that no join of BigQuery's UNNEST stands for is not supported in bigquery")
+      for sql in ("SELECT v.x FROM t LATERAL VIEW EXPLODE(t.arr) v AS x", "SELECT k, v FROM t LATERAL VIEW EXPLODE(t.m) e AS k, v",
+                  "SELECT a FROM t LATERAL VIEW INLINE(t.arr) v AS a")),
+    ("spark", "bigquery", "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v",
+     "POSEXPLODE's position before its value, which BigQuery's UNNEST puts after it is not supported in bigquery"),
+    # Snowflake's FLATTEN table: its columns (VALUE, INDEX, ...) are named through the alias of a
+    # table BigQuery's UNNEST has no place for; DuckDB's and Spark's FLATTEN is another function.
+    *(("snowflake", target, "SELECT a.value, a.index FROM t, LATERAL FLATTEN(input => t.arr) a", f"FLATTEN is not supported in {target}")
+      for target in ("bigquery", "duckdb", "spark")),
+    # HANA's LOCATE searches backwards from a negative start.
+    ("tsql", "hana", "SELECT CHARINDEX(a, b, c) FROM t",
+     "a search start that may be below 1, from which HANA's LOCATE searches backwards is not supported in hana"),
+    # Snowflake's object of keys and values: ClickHouse's map holds values of one type only.
+    *(("snowflake", target, "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 'x')", f"OBJECT_CONSTRUCT is not supported in {target}")
+      for target in ("clickhouse", "postgresql", "bigquery")),
     # ClickHouse's tuple() keeps its values by position only.
     ("bigquery", "clickhouse", "SELECT STRUCT(1 AS a, 'x' AS b)", "struct field names, which ClickHouse's tuple() keeps by position only"),
     ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t",
      "struct field names, which ClickHouse's tuple() keeps by position only"),
+    *(("duckdb", "clickhouse", sql, "struct field names, which ClickHouse's tuple() keeps by position only")
+      for sql in ("SELECT {'k': 1, 'j': 'x'}", "SELECT {k: 1}")),
 ]
 
 # (source, target, SQL, the error at every level): no form keeps the meaning.
@@ -161,6 +194,8 @@ NOTED_TEXTS = {
     "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY AS x(u, o)": "SELECT * FROM t, UNNEST(t.arr) AS u WITH OFFSET AS o",
     "SELECT * FROM t, UNNEST(t.arr) WITH ORDINALITY AS x": "SELECT * FROM t, UNNEST(t.arr) AS x WITH OFFSET AS ordinality",
     "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY": "SELECT * FROM t, UNNEST(t.arr) WITH OFFSET AS offset",
+    "SELECT {'k': 1, 'j': 'x'}": "SELECT tuple(1, 'x')",
+    "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v": "SELECT * FROM t CROSS JOIN UNNEST(t.arr) AS col WITH OFFSET AS pos",
 }
 
 

@@ -40,6 +40,8 @@ std::vector<NamedValue> map_entries_to_named_values(MapConstructor& m) {
   for (std::size_t i = 0; i < m.keys.size() && i < m.values.size(); ++i) {
     std::string name;
     if (m.keys[i]->kind() == Kind::Identifier) name = m.keys[i]->as<Identifier>().name;
+    // DuckDB's {k: v} names its field by a bare word.
+    else if (m.keys[i]->kind() == Kind::Column && !m.keys[i]->as<Column>().table) name = m.keys[i]->as<Column>().name.name;
     else if (auto text = functions::plain_string_text(m.keys[i].get())) name = std::string(*text);
     named.push_back({std::move(name), std::move(m.values[i])});
   }
@@ -96,6 +98,14 @@ Rewrite struct_literal_to_row(ExprPtr node, const Ctx& context) {
   if (kTrinoFamily.contains(context.target)) {
     const bool names_given = any_name(named);
     return typed_row(std::move(named), names_given);
+  }
+  // ClickHouse writes a struct as its tuple, noting the names (every field of the literal has
+  // one) it keeps by position only.
+  if (context.target == D::ClickHouse) {
+    Struct record;
+    for (NamedValue& n : named)
+      record.fields.emplace_back(std::optional(std::move(n.name)), std::move(n.value));
+    return make_node(Kind::Struct, std::move(record));
   }
   std::vector<ExprPtr> values;
   for (NamedValue& n : named) {

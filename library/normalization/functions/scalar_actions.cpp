@@ -273,6 +273,14 @@ Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext&
   if (DialectSet{D::Snowflake, D::TSQL, D::Fabric}.contains(target))
     return call("CHARINDEX", std::move(t), std::move(s), std::move(p), nullptr);
   if (target == D::ClickHouse) return call("POSITION", std::move(s), std::move(t), std::move(p), nullptr);
+  // HANA's LOCATE searches backwards from a negative start.
+  if (target == D::HANA) {
+    if (!absent_or_positive(p.get()))
+      if (auto noted = note_unkept(context, "a search start that may be below 1, from which HANA's LOCATE searches backwards");
+          !noted)
+        return std::move(noted).failure();
+    return call("LOCATE", std::move(s), std::move(t), std::move(p), std::move(occurrence));
+  }
   const bool strpos = target == D::DuckDB || target == D::Drill || kTrinoFamily.contains(target) || target == D::Dune;
   if (!strpos && target != D::SQLite) return call("STR_POSITION", std::move(s), std::move(t), std::move(p), std::move(occurrence));
   const std::string_view search = strpos ? "STRPOS" : "INSTR";
