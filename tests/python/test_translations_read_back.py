@@ -149,6 +149,9 @@ NOTED = [
       for sql in ("SELECT extract(s, 'a(b)')", "SELECT extract(f(s))")),
     # ClickHouse's sum() is the parameter list of sum()(x); alone, no other reader takes it.
     ("clickhouse", "tsql", "SELECT a, SUM() FROM t GROUP BY a", "a ClickHouse aggregate call of no arguments is not supported in tsql"),
+    # BigQuery's wildcard table reads every table its prefix opens.
+    *(("bigquery", "oracle", sql, "BigQuery's wildcard table is not supported in oracle")
+      for sql in ("SELECT COUNT(*) FROM test.*", "SELECT COUNT(*) FROM `test.t*`")),
     # BigQuery's external table reads files, never a query.
     ("datafusion", "bigquery", "CREATE EXTERNAL TABLE t AS SELECT 1",
      "CREATE EXTERNAL TABLE ... AS a query is not supported in bigquery"),
