@@ -149,6 +149,8 @@ NOTED = [
       for sql in ("SELECT extract(s, 'a(b)')", "SELECT extract(f(s))")),
     # ClickHouse's sum() is the parameter list of sum()(x); alone, no other reader takes it.
     ("clickhouse", "tsql", "SELECT a, SUM() FROM t GROUP BY a", "a ClickHouse aggregate call of no arguments is not supported in tsql"),
+    # A type name opening with a digit is Spark's own word.
+    ("spark", "dremio", "SELECT CAST(0 AS 0ecimal(7, 2))", "a type named 0ecimal is not supported in dremio"),
     # BigQuery's wildcard table reads every table its prefix opens.
     *(("bigquery", "oracle", sql, "BigQuery's wildcard table is not supported in oracle")
       for sql in ("SELECT COUNT(*) FROM test.*", "SELECT COUNT(*) FROM `test.t*`")),
