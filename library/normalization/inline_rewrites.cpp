@@ -1128,6 +1128,14 @@ bool mysql_select_modifiers(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// BigQuery's wildcard table (dataset.prefix*) reads every table the prefix opens: elsewhere the
+// name is one table's, or none.
+bool note_wildcard_table(ExprPtr& node, const NormalizationContext&) {
+  const TableRef& table = node->as<TableRef>();
+  if (table.name.name.ends_with('*')) dialects::note_unsupported("BigQuery's wildcard table");
+  return false;
+}
+
 // PostgreSQL's select list may be empty (SELECT FROM t, a row per row of t with no column):
 // no other reader takes one.
 bool note_empty_select_list(ExprPtr& node, const NormalizationContext&) {
@@ -2299,6 +2307,8 @@ constexpr InlineRule kSourceRules[] = {
        return c.source == D::PostgreSQL && c.target != D::PostgreSQL && c.target != D::ClickHouse;
      },
      note_empty_select_list},
+    {Kind::Table, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
+     note_wildcard_table},
     {Kind::QueryBand, [](const NormalizationContext& c) { return c.target != D::Teradata; }, note_query_band},
     {Kind::Undrop, [](const NormalizationContext& c) { return !DialectSet{D::Snowflake, D::ClickHouse}.contains(c.target); },
      note_undrop},

@@ -91,9 +91,6 @@ WRITTEN = [
     ("duckdb", "duckdb", "SELECT :a -> '$.k'", "SELECT :a -> '$.k'"),
     # Only ClickHouse reads a query as a call's argument without its parentheses.
     ("clickhouse", "teradata", "SELECT f(SELECT 1)", "SELECT F((SELECT 1))"),
-    # A call of keyword arguments reads as a source as it does anywhere (PostgreSQL's FROM EXTRACT(...)).
-    ("tsql", "postgres", "SELECT * FROM t, DATEPART(minute, x)", "SELECT * FROM t, EXTRACT(minute FROM x)"),
-    ("postgres", "postgres", "SELECT * FROM SUBSTRING(x FROM 2)", "SELECT * FROM SUBSTRING(x FROM 2)"),
     # A name opening with a digit is a MySQL name; a bare @s qualifier Snowflake's stage.
     ("mysql", "vertica", "SELECT a AS 1u FROM t AS 2v", 'SELECT a AS "1u" FROM t AS "2v"'),
     ("snowflake", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
@@ -159,6 +156,11 @@ NOTED = [
       for sql in ("SELECT extract(s, 'a(b)')", "SELECT extract(f(s))")),
     # ClickHouse's sum() is the parameter list of sum()(x); alone, no other reader takes it.
     ("clickhouse", "tsql", "SELECT a, SUM() FROM t GROUP BY a", "a ClickHouse aggregate call of no arguments is not supported in tsql"),
+    # A type name opening with a digit is Spark's own word.
+    ("spark", "dremio", "SELECT CAST(0 AS 0ecimal(7, 2))", "a type named 0ecimal is not supported in dremio"),
+    # BigQuery's wildcard table reads every table its prefix opens.
+    *(("bigquery", "oracle", sql, "BigQuery's wildcard table is not supported in oracle")
+      for sql in ("SELECT COUNT(*) FROM test.*", "SELECT COUNT(*) FROM `test.t*`")),
     # BigQuery's external table reads files, never a query.
     ("datafusion", "bigquery", "CREATE EXTERNAL TABLE t AS SELECT 1",
      "CREATE EXTERNAL TABLE ... AS a query is not supported in bigquery"),
@@ -236,6 +238,15 @@ REFUSED = {
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
     VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
+
+
+@pytest.mark.parametrize("call", ["DATEPART(minute, x)", "DATEADD(day, 1, x)", "DATEDIFF(day, x, y)"])
+def test_a_tsql_date_part_call_is_no_table_source(m, call):
+    # Read as one, it was written EXTRACT(... FROM ...) or date arithmetic where no reader takes a source.
+    name = call[:call.index("(")]
+    with pytest.raises(m.ParseError, match=f"{name} is not a table-valued function"):
+        m.parse(f"SELECT * FROM t, {call}", "tsql")
+    assert len(m.parse(f"SELECT {call} FROM t", "tsql")) == 1
 
 
 def test_select_into_a_temporary_table_runs_on_every_engine(m, value_table):

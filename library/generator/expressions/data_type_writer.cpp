@@ -2002,6 +2002,12 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!is_self_contained_fragment(g, v.name) || !reads_as_tokens(g, v.name))
             return std::unexpected(unsafe_text_error("type name", v.name));
           if (auto unbounded = unbounded_type_of(g, ascii_uppered(v.name))) return write_data_type(g, *unbounded);
+          // A name opening with a digit (Spark's 0ecimal) reads as a number where names never do.
+          if (!v.name.empty() && ascii_digit(v.name.front()) && g.has_target() && !g.cfg().leading_digit_identifiers)
+            if (auto s = report_unsupported(g, "a type named " + v.name.substr(0, v.name.find('(')) +
+                                                   " is not supported in " + target_dialect_name(g));
+                !s)
+              return s;
           // ClickHouse's Tuple(name T, ...) and its types of nested arguments are kept as their
           // text, which only ClickHouse reads.
           if ((v.name.starts_with("Tuple(") || nests_type_arguments(v.name)) && g.has_target() &&

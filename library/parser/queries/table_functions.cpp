@@ -99,11 +99,12 @@ std::optional<Result<ExprPtr>> parse_special_table_function(Parser& p, std::stri
     return view;
   }
   if (hana && is_hana_function_name(upper)) return parse_typed_function(p, name, upper, false);
-  // The calls of keyword arguments read as anywhere else (PostgreSQL's FROM EXTRACT(HOUR FROM t)):
-  // the writer gives them so wherever they stand.
-  constexpr std::string_view kKeywordArgumentCalls[] = {"EXTRACT", "OVERLAY", "POSITION", "SUBSTRING", "TRIM"};
-  if (std::ranges::find(kKeywordArgumentCalls, upper) != std::end(kKeywordArgumentCalls))
-    return parse_typed_function(p, name, upper, false);
+  // T-SQL's calls of a date part give a value, never rows: no table reads as one.
+  constexpr std::string_view kTsqlDatePartCalls[] = {"DATEADD", "DATEDIFF", "DATEDIFF_BIG", "DATENAME", "DATEPART",
+                                                     "DATETRUNC", "DATE_BUCKET"};
+  if (p.is_any(DialectType::TSQL, DialectType::Fabric) &&
+      std::ranges::find(kTsqlDatePartCalls, upper) != std::end(kTsqlDatePartCalls))
+    return std::unexpected(make_parse_error_at(p, p.index >= 2 ? p.index - 2 : 0, upper + " is not a table-valued function"));
   return std::nullopt;
 }
 
