@@ -30,7 +30,8 @@ dev/fuzz.sh transpile 1 -runs=0 > build-sanitize/fuzz/transpile-replay.log 2>&1 
 # Written SQL that does not read back as the same text is counted, not failed on, while such
 # drifts of mutated input are still open: crashes, hangs, sanitizer reports and internal errors
 # fail the run. A text transpiled without a note that does not read back in its target fails
-# it, but for the targets whose such drifts are still open (TRELVANE_FUZZ_OPEN_TARGETS).
+# it too (a long run can name targets whose such drifts are only counted in
+# TRELVANE_FUZZ_OPEN_TARGETS).
 mkdir -p build-sanitize/fuzz/logs
 entries=(tokenize parse generate dict_reader format transpile optimize qualify_annotate lineage openlineage
          analyze_query diff validate)
@@ -38,8 +39,7 @@ pids=()
 for entry in "${entries[@]}"; do
   drift=report
   if [ "$entry" = transpile ]; then drift=fail; fi
-  TRELVANE_FUZZ_DRIFT=$drift TRELVANE_FUZZ_OPEN_TARGETS=clickhouse \
-    dev/fuzz.sh "$entry" 30 -seed=1 > "build-sanitize/fuzz/logs/$entry.log" 2>&1 & pids+=($!)
+  TRELVANE_FUZZ_DRIFT=$drift dev/fuzz.sh "$entry" 30 -seed=1 > "build-sanitize/fuzz/logs/$entry.log" 2>&1 & pids+=($!)
 done
 failed=0
 for i in "${!entries[@]}"; do
