@@ -59,6 +59,15 @@ WRITTEN = [
      "SELECT p, x FROM t CROSS JOIN UNNEST(t.arr) AS x WITH OFFSET AS p"),
     ("hive", "bigquery", "SELECT x, y FROM t LATERAL VIEW EXPLODE(t.arr) v AS x LATERAL VIEW EXPLODE(x) w AS y",
      "SELECT x, y FROM t CROSS JOIN UNNEST(t.arr) AS x CROSS JOIN UNNEST(x) AS y"),
+    # They are ClickHouse's ARRAY JOIN of the array under the value's name; the position is the
+    # zipped array of indexes from 0.
+    ("spark", "clickhouse", "SELECT x FROM t LATERAL VIEW EXPLODE(t.arr) v AS x", "SELECT x FROM t ARRAY JOIN t.arr AS x"),
+    ("spark", "clickhouse", "SELECT p, x FROM t LATERAL VIEW POSEXPLODE(t.arr) v AS p, x",
+     "SELECT p, x FROM t ARRAY JOIN range(length(t.arr)) AS p, t.arr AS x"),
+    ("hive", "clickhouse", "SELECT x, y FROM t LATERAL VIEW EXPLODE(t.arr) v AS x LATERAL VIEW EXPLODE(x) w AS y",
+     "SELECT x, y FROM t ARRAY JOIN t.arr AS x ARRAY JOIN x AS y"),
+    ("spark", "clickhouse", "SELECT x FROM t JOIN u ON t.a = u.a LATERAL VIEW EXPLODE(u.arr) v AS x WHERE x > 1",
+     "SELECT x FROM t JOIN u ON t.a = u.a ARRAY JOIN u.arr AS x WHERE x > 1"),
     # Spark's CHARINDEX is its LOCATE; BigQuery has none of its own.
     ("spark", "postgres", "SELECT CHARINDEX(a, b) FROM t", "SELECT POSITION(a IN b) FROM t"),
     ("bigquery", "postgres", "SELECT CHARINDEX(a, b, c) FROM t",
@@ -164,6 +173,14 @@ NOTED = [
                   "SELECT a FROM t LATERAL VIEW INLINE(t.arr) v AS a")),
     ("spark", "bigquery", "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v",
      "POSEXPLODE's position before its value, which BigQuery's UNNEST puts after it is not supported in bigquery"),
+    # ClickHouse's * leaves ARRAY JOIN's names out, and it has no name for the view's table.
+    *(("spark", "clickhouse", sql, "a LATERAL VIEW that no ARRAY JOIN of ClickHouse stands for is not supported in clickhouse")
+      for sql in ("SELECT v.x FROM t LATERAL VIEW EXPLODE(t.arr) v AS x", "SELECT k, v FROM t LATERAL VIEW EXPLODE(t.m) e AS k, v",
+                  "SELECT a FROM t LATERAL VIEW INLINE(t.arr) v AS a", "SELECT * FROM t LATERAL VIEW EXPLODE(t.arr) v AS x")),
+    # LEFT ARRAY JOIN gives an empty array's row the element type's default, not NULL.
+    *(("spark", "clickhouse", sql,
+       "LATERAL VIEW OUTER's NULL for an empty array, which ClickHouse's LEFT ARRAY JOIN fills with the type's default is not supported in clickhouse")
+      for sql in ("SELECT x FROM t LATERAL VIEW OUTER EXPLODE(t.arr) v AS x", "SELECT pos, col FROM t LATERAL VIEW POSEXPLODE_OUTER(t.arr) v")),
     # Snowflake's FLATTEN table: its columns (VALUE, INDEX, ...) are named through the alias of a
     # table BigQuery's UNNEST has no place for; DuckDB's and Spark's FLATTEN is another function.
     *(("snowflake", target, "SELECT a.value, a.index FROM t, LATERAL FLATTEN(input => t.arr) a", f"FLATTEN is not supported in {target}")
@@ -196,6 +213,9 @@ NOTED_TEXTS = {
     "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY": "SELECT * FROM t, UNNEST(t.arr) WITH OFFSET AS offset",
     "SELECT {'k': 1, 'j': 'x'}": "SELECT tuple(1, 'x')",
     "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v": "SELECT * FROM t CROSS JOIN UNNEST(t.arr) AS col WITH OFFSET AS pos",
+    "SELECT x FROM t LATERAL VIEW OUTER EXPLODE(t.arr) v AS x": "SELECT x FROM t LEFT ARRAY JOIN t.arr AS x",
+    "SELECT pos, col FROM t LATERAL VIEW POSEXPLODE_OUTER(t.arr) v":
+        "SELECT pos, col FROM t LEFT ARRAY JOIN range(length(t.arr)) AS pos, t.arr AS col",
 }
 
 
