@@ -68,6 +68,17 @@ WRITTEN = [
      "SELECT x, y FROM t ARRAY JOIN t.arr AS x ARRAY JOIN x AS y"),
     ("spark", "clickhouse", "SELECT x FROM t JOIN u ON t.a = u.a LATERAL VIEW EXPLODE(u.arr) v AS x WHERE x > 1",
      "SELECT x FROM t JOIN u ON t.a = u.a ARRAY JOIN u.arr AS x WHERE x > 1"),
+    # PostgreSQL's UNNEST WITH ORDINALITY counts from 1: the position is taken down by one in a
+    # derived table of the view's name.
+    ("spark", "postgres", "SELECT p, x FROM t LATERAL VIEW POSEXPLODE(t.arr) v AS p, x",
+     "SELECT p, x FROM t CROSS JOIN LATERAL (SELECT p - 1 AS p, x FROM UNNEST(t.arr) WITH ORDINALITY AS v(x, p)) AS v"),
+    ("spark", "postgres", "SELECT pos FROM t LATERAL VIEW POSEXPLODE(t.arr)",
+     "SELECT pos FROM t CROSS JOIN LATERAL (SELECT pos - 1 AS pos, col FROM UNNEST(t.arr) WITH ORDINALITY AS t(col, pos)) AS _u_0"),
+    # POSEXPLODE_OUTER keeps an empty array's row.
+    ("spark", "postgres", "SELECT v.pos, col FROM t LATERAL VIEW POSEXPLODE_OUTER(t.arr) v",
+     "SELECT v.pos, col FROM t LEFT JOIN LATERAL (SELECT pos - 1 AS pos, col FROM UNNEST(t.arr) WITH ORDINALITY AS v(col, pos)) AS v ON TRUE"),
+    ("spark", "duckdb", "SELECT * FROM t LATERAL VIEW POSEXPLODE_OUTER(t.arr) v",
+     "SELECT * FROM t LEFT JOIN LATERAL (SELECT pos - 1 AS pos, col FROM UNNEST(t.arr) WITH ORDINALITY AS v(col, pos)) AS v ON TRUE"),
     # Spark's CHARINDEX is its LOCATE; BigQuery has none of its own.
     ("spark", "postgres", "SELECT CHARINDEX(a, b) FROM t", "SELECT POSITION(a IN b) FROM t"),
     ("bigquery", "postgres", "SELECT CHARINDEX(a, b, c) FROM t",
@@ -295,3 +306,12 @@ def test_a_date_part_named_by_a_column_is_read_per_row(m, value_table, engine):
            "(SELECT 'year' AS p UNION ALL SELECT 'month' UNION ALL SELECT 'hour') AS q ORDER BY 1")
     [text] = m.transpile(sql, read="postgres", write=engine, unsupported_level="raise")
     assert known_values.normal_rows(value_table[engine].execute(text)) == known_values.normal_rows([(5,), (7,), (2024,)])
+
+
+@pytest.mark.parametrize("engine", ["postgres", "duckdb"])
+def test_a_posexplode_view_counts_its_positions_from_0(m, value_table, engine):
+    sql = ("SELECT id, p, v.x FROM (SELECT 1 AS id, ARRAY(10, 20) AS arr UNION ALL SELECT 2, ARRAY(30)) AS t "
+           "LATERAL VIEW POSEXPLODE(t.arr) v AS p, x WHERE p < 5 ORDER BY id, p")
+    [text] = m.transpile(sql, read="spark", write=engine, unsupported_level="raise")
+    assert known_values.normal_rows(value_table[engine].execute(text)) == known_values.normal_rows(
+        [(1, 0, 10), (1, 1, 20), (2, 0, 30)])
