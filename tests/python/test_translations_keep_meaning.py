@@ -109,6 +109,10 @@ WRITTEN = [
     # DuckDB's braces name a struct's fields by text or by a bare word; with MAP they are a map.
     ("duckdb", "bigquery", "SELECT {k: 1}", "SELECT STRUCT(1 AS k)"),
     ("duckdb", "clickhouse", "SELECT MAP {'k': 1}", "SELECT map('k', 1)"),
+    # Spark's struct names its fields as a query's columns, Hive's before each value.
+    ("duckdb", "spark", "SELECT {'k': 1}", "SELECT STRUCT(1 AS k)"),
+    ("duckdb", "databricks", "SELECT {'k': {'a': 1}, j: 'x'}", "SELECT STRUCT(STRUCT(1 AS a) AS k, 'x' AS j)"),
+    ("duckdb", "hive", "SELECT {'k': 1, 'j': 'x'}", "SELECT NAMED_STRUCT('k', 1, 'j', 'x')"),
     # Teradata's session table is a volatile one that keeps its rows past a commit; a table made
     # from a query says WITH DATA, and keeps duplicate rows as MULTISET.
     ("tsql", "teradata", "SELECT a INTO #t FROM s",
