@@ -109,6 +109,11 @@ WRITTEN = [
     # DuckDB's braces name a struct's fields by text or by a bare word; with MAP they are a map.
     ("duckdb", "bigquery", "SELECT {k: 1}", "SELECT STRUCT(1 AS k)"),
     ("duckdb", "clickhouse", "SELECT MAP {'k': 1}", "SELECT map('k', 1)"),
+    # MAP {...} is the Trino family's map of key and value arrays, the Hive family's of pairs.
+    *(("duckdb", target, "SELECT MAP {'k': 1, 'j': 2}", "SELECT MAP(ARRAY['k', 'j'], ARRAY[1, 2])") for target in ("trino", "athena")),
+    *(("duckdb", target, "SELECT MAP {'k': 1, 'j': 2}", "SELECT MAP('k', 1, 'j', 2)") for target in ("spark", "hive")),
+    ("duckdb", "materialize", "SELECT MAP {'k': 1}", "SELECT MAP['k' => 1]"),
+    ("duckdb", "duckdb", "SELECT MAP {'k': 1}", "SELECT MAP {'k': 1}"),
     # Spark's struct names its fields as a query's columns, Hive's before each value.
     ("duckdb", "spark", "SELECT {'k': 1}", "SELECT STRUCT(1 AS k)"),
     ("duckdb", "databricks", "SELECT {'k': {'a': 1}, j: 'x'}", "SELECT STRUCT(STRUCT(1 AS a) AS k, 'x' AS j)"),
@@ -206,6 +211,9 @@ NOTED = [
     # Snowflake's object of keys and values: ClickHouse's map holds values of one type only.
     *(("snowflake", target, "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 'x')", f"OBJECT_CONSTRUCT is not supported in {target}")
       for target in ("clickhouse", "postgresql", "bigquery")),
+    # No map type, or no map literal.
+    *(("duckdb", target, "SELECT MAP {'k': 1}", f"Map literals are not supported in {target}")
+      for target in ("bigquery", "postgresql", "mysql", "tsql", "oracle", "redshift")),
     # ClickHouse's tuple() keeps its values by position only.
     ("bigquery", "clickhouse", "SELECT STRUCT(1 AS a, 'x' AS b)", "struct field names, which ClickHouse's tuple() keeps by position only"),
     ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t",
