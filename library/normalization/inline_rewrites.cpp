@@ -1018,6 +1018,63 @@ bool lateral_views_as_bigquery_joins(ExprPtr& node, const NormalizationContext&)
   select.lateral_views = std::move(kept);
   return true;
 }
+
+// A Hive lateral view of EXPLODE or POSEXPLODE is ClickHouse's ARRAY JOIN of the array under the
+// value's name; the position is the zipped array of indexes from 0. ClickHouse's * leaves the
+// joined names out, and it has no name for the view's table: those views are noted.
+ExprPtr named_as(ExprPtr expression, Identifier name) {
+  Alias alias;
+  alias.this_ = std::move(expression);
+  alias.alias = std::move(name);
+  return make_node(Kind::Alias, std::move(alias));
+}
+
+std::optional<Join> array_join_of(LateralView& view, const Expression& select, bool star) {
+  const ExplodedArray exploded = exploded_array(view);
+  const std::size_t columns = exploded.position ? 2 : 1;
+  if (star || !exploded.array || !*exploded.array || view.column_aliases.size() > columns ||
+      (view.table_alias && names_through(select, *view.table_alias)))
+    return std::nullopt;
+  const auto named = [&](std::size_t i, std::string_view own) {
+    return i < view.column_aliases.size() ? view.column_aliases[i] : make_identifier(std::string(own));
+  };
+  Join join;
+  join.kind = view.outer || exploded.outer ? JoinKind::LeftArray : JoinKind::Array;
+  ExprPtr value = named_as(std::move(*exploded.array), named(columns - 1, "col"));
+  if (!exploded.position) {
+    join.this_ = std::move(value);
+    return join;
+  }
+  const ExprPtr& array = value->as<Alias>().this_;
+  ExprPtr indexes = make_function_expr("range", {make_function_expr("length", {array})});
+  std::vector<ExprPtr> zipped;
+  zipped.push_back(named_as(std::move(indexes), named(0, "pos")));
+  zipped.push_back(std::move(value));
+  Tuple list;
+  list.expressions = std::move(zipped);
+  join.this_ = make_node(Kind::Tuple, std::move(list));
+  return join;
+}
+
+bool lateral_views_as_clickhouse_array_joins(ExprPtr& node, const NormalizationContext&) {
+  auto& select = node->as<Select>();
+  if (select.lateral_views.empty()) return false;
+  const bool star = std::ranges::any_of(select.expressions, [](const ExprPtr& e) { return e && e->kind() == Kind::Star; });
+  std::vector<LateralView> kept;
+  for (LateralView& view : select.lateral_views) {
+    if (auto join = array_join_of(view, *node, star)) {
+      if (join->kind == JoinKind::LeftArray)
+        dialects::note_unsupported("LATERAL VIEW OUTER's NULL for an empty array, which ClickHouse's LEFT ARRAY JOIN fills with the type's default");
+      select.joins.push_back(std::move(*join));
+    } else {
+      dialects::note_unsupported("a LATERAL VIEW that no ARRAY JOIN of ClickHouse stands for");
+      kept.push_back(std::move(view));
+    }
+  }
+  select.lateral_views = std::move(kept);
+  return true;
+}
+
 // SQLite's generate_series table names its column value.
 bool sqlite_generate_series_columns(ExprPtr& node, const NormalizationContext&) {
   auto& alias = node->as<Alias>();
@@ -2276,6 +2333,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Unnest, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
      note_ordinality_for_bigquery},
     {Kind::Select, [](const NormalizationContext& c) { return c.target == D::BigQuery; }, lateral_views_as_bigquery_joins},
+    {Kind::Select, [](const NormalizationContext& c) { return c.target == D::ClickHouse; },
+     lateral_views_as_clickhouse_array_joins},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::SQLite; },
      sqlite_generate_series_columns},
     {Kind::Subscript,

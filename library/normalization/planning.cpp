@@ -1163,7 +1163,7 @@ bool lacks_trino_field(const DateTimeField& field) {
 }
 
 // The targets whose ISO week is not WEEKOFYEAR.
-constexpr DialectSet kIsoWeekCalls{D::BigQuery, D::PostgreSQL, D::Redshift, D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::ClickHouse};
+constexpr DialectSet kIsoWeekCalls{D::BigQuery, D::PostgreSQL, D::Redshift, D::SQLite, D::Oracle, D::Trino, D::Presto, D::ClickHouse};
 
 Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
@@ -1479,7 +1479,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::MapFunc:
       // DuckDB's braces without MAP are a struct.
       return node.as<MapConstructor>().curly_brace_syntax && !node.as<MapConstructor>().with_map_keyword && p.s == D::DuckDB &&
-                     p.target({D::BigQuery, D::Trino, D::Presto, D::ClickHouse})
+                     p.target({D::BigQuery, D::Trino, D::Presto, D::ClickHouse, D::Spark, D::Databricks, D::Hive})
                  ? collection(7) : std::nullopt;
     case Kind::MapFromArrays: return !p.target({D::Spark, D::Databricks}) ? collection(10) : std::nullopt;
     case Kind::ElementAt:

@@ -59,6 +59,26 @@ WRITTEN = [
      "SELECT p, x FROM t CROSS JOIN UNNEST(t.arr) AS x WITH OFFSET AS p"),
     ("hive", "bigquery", "SELECT x, y FROM t LATERAL VIEW EXPLODE(t.arr) v AS x LATERAL VIEW EXPLODE(x) w AS y",
      "SELECT x, y FROM t CROSS JOIN UNNEST(t.arr) AS x CROSS JOIN UNNEST(x) AS y"),
+    # They are ClickHouse's ARRAY JOIN of the array under the value's name; the position is the
+    # zipped array of indexes from 0.
+    ("spark", "clickhouse", "SELECT x FROM t LATERAL VIEW EXPLODE(t.arr) v AS x", "SELECT x FROM t ARRAY JOIN t.arr AS x"),
+    ("spark", "clickhouse", "SELECT p, x FROM t LATERAL VIEW POSEXPLODE(t.arr) v AS p, x",
+     "SELECT p, x FROM t ARRAY JOIN range(length(t.arr)) AS p, t.arr AS x"),
+    ("hive", "clickhouse", "SELECT x, y FROM t LATERAL VIEW EXPLODE(t.arr) v AS x LATERAL VIEW EXPLODE(x) w AS y",
+     "SELECT x, y FROM t ARRAY JOIN t.arr AS x ARRAY JOIN x AS y"),
+    ("spark", "clickhouse", "SELECT x FROM t JOIN u ON t.a = u.a LATERAL VIEW EXPLODE(u.arr) v AS x WHERE x > 1",
+     "SELECT x FROM t JOIN u ON t.a = u.a ARRAY JOIN u.arr AS x WHERE x > 1"),
+    # PostgreSQL's UNNEST WITH ORDINALITY counts from 1: the position is taken down by one in a
+    # derived table of the view's name.
+    ("spark", "postgres", "SELECT p, x FROM t LATERAL VIEW POSEXPLODE(t.arr) v AS p, x",
+     "SELECT p, x FROM t CROSS JOIN LATERAL (SELECT p - 1 AS p, x FROM UNNEST(t.arr) WITH ORDINALITY AS v(x, p)) AS v"),
+    ("spark", "postgres", "SELECT pos FROM t LATERAL VIEW POSEXPLODE(t.arr)",
+     "SELECT pos FROM t CROSS JOIN LATERAL (SELECT pos - 1 AS pos, col FROM UNNEST(t.arr) WITH ORDINALITY AS t(col, pos)) AS _u_0"),
+    # POSEXPLODE_OUTER keeps an empty array's row.
+    ("spark", "postgres", "SELECT v.pos, col FROM t LATERAL VIEW POSEXPLODE_OUTER(t.arr) v",
+     "SELECT v.pos, col FROM t LEFT JOIN LATERAL (SELECT pos - 1 AS pos, col FROM UNNEST(t.arr) WITH ORDINALITY AS v(col, pos)) AS v ON TRUE"),
+    ("spark", "duckdb", "SELECT * FROM t LATERAL VIEW POSEXPLODE_OUTER(t.arr) v",
+     "SELECT * FROM t LEFT JOIN LATERAL (SELECT pos - 1 AS pos, col FROM UNNEST(t.arr) WITH ORDINALITY AS v(col, pos)) AS v ON TRUE"),
     # Spark's CHARINDEX is its LOCATE; BigQuery has none of its own.
     ("spark", "postgres", "SELECT CHARINDEX(a, b) FROM t", "SELECT POSITION(a IN b) FROM t"),
     ("bigquery", "postgres", "SELECT CHARINDEX(a, b, c) FROM t",
@@ -89,6 +109,15 @@ WRITTEN = [
     # DuckDB's braces name a struct's fields by text or by a bare word; with MAP they are a map.
     ("duckdb", "bigquery", "SELECT {k: 1}", "SELECT STRUCT(1 AS k)"),
     ("duckdb", "clickhouse", "SELECT MAP {'k': 1}", "SELECT map('k', 1)"),
+    # MAP {...} is the Trino family's map of key and value arrays, the Hive family's of pairs.
+    *(("duckdb", target, "SELECT MAP {'k': 1, 'j': 2}", "SELECT MAP(ARRAY['k', 'j'], ARRAY[1, 2])") for target in ("trino", "athena")),
+    *(("duckdb", target, "SELECT MAP {'k': 1, 'j': 2}", "SELECT MAP('k', 1, 'j', 2)") for target in ("spark", "hive")),
+    ("duckdb", "materialize", "SELECT MAP {'k': 1}", "SELECT MAP['k' => 1]"),
+    ("duckdb", "duckdb", "SELECT MAP {'k': 1}", "SELECT MAP {'k': 1}"),
+    # Spark's struct names its fields as a query's columns, Hive's before each value.
+    ("duckdb", "spark", "SELECT {'k': 1}", "SELECT STRUCT(1 AS k)"),
+    ("duckdb", "databricks", "SELECT {'k': {'a': 1}, j: 'x'}", "SELECT STRUCT(STRUCT(1 AS a) AS k, 'x' AS j)"),
+    ("duckdb", "hive", "SELECT {'k': 1, 'j': 'x'}", "SELECT NAMED_STRUCT('k', 1, 'j', 'x')"),
     # Teradata's session table is a volatile one that keeps its rows past a commit; a table made
     # from a query says WITH DATA, and keeps duplicate rows as MULTISET.
     ("tsql", "teradata", "SELECT a INTO #t FROM s",
@@ -164,6 +193,14 @@ NOTED = [
                   "SELECT a FROM t LATERAL VIEW INLINE(t.arr) v AS a")),
     ("spark", "bigquery", "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v",
      "POSEXPLODE's position before its value, which BigQuery's UNNEST puts after it is not supported in bigquery"),
+    # ClickHouse's * leaves ARRAY JOIN's names out, and it has no name for the view's table.
+    *(("spark", "clickhouse", sql, "a LATERAL VIEW that no ARRAY JOIN of ClickHouse stands for is not supported in clickhouse")
+      for sql in ("SELECT v.x FROM t LATERAL VIEW EXPLODE(t.arr) v AS x", "SELECT k, v FROM t LATERAL VIEW EXPLODE(t.m) e AS k, v",
+                  "SELECT a FROM t LATERAL VIEW INLINE(t.arr) v AS a", "SELECT * FROM t LATERAL VIEW EXPLODE(t.arr) v AS x")),
+    # LEFT ARRAY JOIN gives an empty array's row the element type's default, not NULL.
+    *(("spark", "clickhouse", sql,
+       "LATERAL VIEW OUTER's NULL for an empty array, which ClickHouse's LEFT ARRAY JOIN fills with the type's default is not supported in clickhouse")
+      for sql in ("SELECT x FROM t LATERAL VIEW OUTER EXPLODE(t.arr) v AS x", "SELECT pos, col FROM t LATERAL VIEW POSEXPLODE_OUTER(t.arr) v")),
     # Snowflake's FLATTEN table: its columns (VALUE, INDEX, ...) are named through the alias of a
     # table BigQuery's UNNEST has no place for; DuckDB's and Spark's FLATTEN is another function.
     *(("snowflake", target, "SELECT a.value, a.index FROM t, LATERAL FLATTEN(input => t.arr) a", f"FLATTEN is not supported in {target}")
@@ -174,6 +211,9 @@ NOTED = [
     # Snowflake's object of keys and values: ClickHouse's map holds values of one type only.
     *(("snowflake", target, "SELECT OBJECT_CONSTRUCT('a', 1, 'b', 'x')", f"OBJECT_CONSTRUCT is not supported in {target}")
       for target in ("clickhouse", "postgresql", "bigquery")),
+    # No map type, or no map literal.
+    *(("duckdb", target, "SELECT MAP {'k': 1}", f"Map literals are not supported in {target}")
+      for target in ("bigquery", "postgresql", "mysql", "tsql", "oracle", "redshift")),
     # ClickHouse's tuple() keeps its values by position only.
     ("bigquery", "clickhouse", "SELECT STRUCT(1 AS a, 'x' AS b)", "struct field names, which ClickHouse's tuple() keeps by position only"),
     ("duckdb", "clickhouse", "SELECT struct_pack(val := t.val) FROM t",
@@ -196,6 +236,9 @@ NOTED_TEXTS = {
     "SELECT * FROM t, LATERAL UNNEST(t.arr) WITH ORDINALITY": "SELECT * FROM t, UNNEST(t.arr) WITH OFFSET AS offset",
     "SELECT {'k': 1, 'j': 'x'}": "SELECT tuple(1, 'x')",
     "SELECT * FROM t LATERAL VIEW POSEXPLODE(t.arr) v": "SELECT * FROM t CROSS JOIN UNNEST(t.arr) AS col WITH OFFSET AS pos",
+    "SELECT x FROM t LATERAL VIEW OUTER EXPLODE(t.arr) v AS x": "SELECT x FROM t LEFT ARRAY JOIN t.arr AS x",
+    "SELECT pos, col FROM t LATERAL VIEW POSEXPLODE_OUTER(t.arr) v":
+        "SELECT pos, col FROM t LEFT ARRAY JOIN range(length(t.arr)) AS pos, t.arr AS col",
 }
 
 
@@ -275,3 +318,12 @@ def test_a_date_part_named_by_a_column_is_read_per_row(m, value_table, engine):
            "(SELECT 'year' AS p UNION ALL SELECT 'month' UNION ALL SELECT 'hour') AS q ORDER BY 1")
     [text] = m.transpile(sql, read="postgres", write=engine, unsupported_level="raise")
     assert known_values.normal_rows(value_table[engine].execute(text)) == known_values.normal_rows([(5,), (7,), (2024,)])
+
+
+@pytest.mark.parametrize("engine", ["postgres", "duckdb"])
+def test_a_posexplode_view_counts_its_positions_from_0(m, value_table, engine):
+    sql = ("SELECT id, p, v.x FROM (SELECT 1 AS id, ARRAY(10, 20) AS arr UNION ALL SELECT 2, ARRAY(30)) AS t "
+           "LATERAL VIEW POSEXPLODE(t.arr) v AS p, x WHERE p < 5 ORDER BY id, p")
+    [text] = m.transpile(sql, read="spark", write=engine, unsupported_level="raise")
+    assert known_values.normal_rows(value_table[engine].execute(text)) == known_values.normal_rows(
+        [(1, 0, 10), (1, 1, 20), (2, 0, 30)])

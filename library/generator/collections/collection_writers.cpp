@@ -96,9 +96,29 @@ Status write_map_call(Generator& g, const Expression& e) {
   return {};
 }
 
+// DuckDB's MAP {k: v}: the Hive family's MAP takes the pairs, Materialize's pairs with =>, the
+// Trino family's key and value arrays; a target with no map literal notes it.
+constexpr DialectSet kBraceMapTargets = dialects({D::DuckDB, D::Generic});
+constexpr DialectSet kArrayPairMapTargets = dialects({D::Trino, D::Presto, D::Athena, D::Dune});
+constexpr DialectSet kPairMapTargets = dialects({D::Hive, D::Spark, D::Databricks});
+
+Status write_materialize_map(Generator& g, const ast::MapConstructor& m) {
+  g.write_keyword("MAP");
+  g.write('[');
+  if (auto s = write_pairs(g, m.keys, m.values, " => "); !s) return s;
+  g.write(']');
+  return {};
+}
+
 Status write_map_func(Generator& g, const Expression& e) {
   const auto& m = e.as<ast::MapConstructor>();
-  if (m.curly_brace_syntax) {
+  const bool foreign_braces = m.curly_brace_syntax && m.with_map_keyword && !g.target_in(kBraceMapTargets);
+  if (foreign_braces && g.target_in(kPairMapTargets)) return write_map_call<ast::MapConstructor>(g, e);
+  if (foreign_braces && g.target_is(D::Materialize)) return write_materialize_map(g, m);
+  if (foreign_braces && !g.target_in(kArrayPairMapTargets))
+    if (auto s = report_unsupported(g, "Map literals are not supported in " + std::string(dialect_name(*g.cfg().target_dialect))); !s)
+      return s;
+  if (m.curly_brace_syntax && !(foreign_braces && g.target_in(kArrayPairMapTargets))) {
     if (m.with_map_keyword) {
       g.write_keyword("MAP");
       g.write_space();

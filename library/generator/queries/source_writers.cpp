@@ -753,6 +753,8 @@ namespace {
 constexpr DialectSet kLateralJoinTargets =
     dialects({D::PostgreSQL, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena});
 constexpr DialectSet kUnnestTargets = dialects({D::DuckDB, D::Trino, D::Presto, D::Athena});
+// PostgreSQL's UNNEST is a function of its own name; only POSEXPLODE needs its ordinality.
+constexpr DialectSet kPositionUnnestTargets = dialects({D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL});
 
 enum class GeneratorMode : std::uint8_t { None, Plain, Position, Inline };
 
@@ -849,8 +851,10 @@ void open_lateral_subquery(Generator& g, const ast::LateralView& v) {
 
 ast::Identifier plain_name(std::string text) { return ast::Identifier{std::move(text), false, {}, {}}; }
 
-// POSEXPLODE: UNNEST WITH ORDINALITY counts from 1, the Hive position from 0.
-Status write_position_unnest(Generator& g, const ast::LateralView& v, const std::vector<ExprPtr>& args) {
+// POSEXPLODE: UNNEST WITH ORDINALITY counts from 1, the Hive position from 0. The derived table
+// takes the view's name, so its columns are named through it; PostgreSQL names every one.
+Status write_position_unnest(Generator& g, const ast::LateralView& v, const std::vector<ExprPtr>& args,
+                             std::size_t view_position) {
   const ast::Identifier position = v.column_aliases.empty() ? plain_name("pos") : v.column_aliases.front();
   std::vector<ast::Identifier> values;
   if (v.column_aliases.size() >= 2) values.assign(v.column_aliases.begin() + 1, v.column_aliases.end());
@@ -879,7 +883,10 @@ Status write_position_unnest(Generator& g, const ast::LateralView& v, const std:
   g.write(", ");
   if (auto s = generate_identifier(g, position); !s) return s;
   g.write("))");
-  return {};
+  if (!v.table_alias && !g.target_is(D::PostgreSQL)) return {};
+  g.write_space_keyword("AS");
+  g.write_space();
+  return generate_identifier(g, v.table_alias ? *v.table_alias : plain_name("_u_" + std::to_string(view_position)));
 }
 
 // INLINE on DuckDB: the struct fields become columns through UNNEST's max_depth.
@@ -899,10 +906,14 @@ Status write_inline_unnest(Generator& g, const ast::LateralView& v, const std::v
 
 Status write_lateral_join_body(Generator& g, const ast::LateralView& v, std::size_t position) {
   const GeneratingCall call = v.this_ ? recognise_generating_call(*v.this_) : GeneratingCall{};
+  if (g.target_in(kPositionUnnestTargets) && call.mode == GeneratorMode::Position && !call.args.empty()) {
+    std::vector<ExprPtr> args;
+    for (const ExprPtr* a : call.args) args.push_back(unnest_argument(g, *a));
+    return write_position_unnest(g, v, args, position);
+  }
   if (g.target_in(kUnnestTargets) && !call.args.empty()) {
     std::vector<ExprPtr> args;
     for (const ExprPtr* a : call.args) args.push_back(unnest_argument(g, *a));
-    if (call.mode == GeneratorMode::Position) return write_position_unnest(g, v, args);
     if (call.mode == GeneratorMode::Inline && g.target_is(D::DuckDB)) return write_inline_unnest(g, v, args, position);
     if (auto s = write_unnest_arguments(g, args); !s) return s;
     return write_lateral_alias(g, v, "t");
@@ -922,6 +933,12 @@ Status generate_version(Generator& g, const ast::Version& v) { return write_vers
 Status generate_changes(Generator& g, const ast::Changes& c) { return write_changes(g, c); }
 
 Status generate_lateral_source(Generator& g, const ast::LateralView& v, std::size_t position) {
+  // POSEXPLODE_OUTER keeps a row for an empty array as OUTER does.
+  if (g.target_in(kLateralJoinTargets) && !v.outer && v.this_ && is_function_named(*v.this_, "POSEXPLODE_OUTER")) {
+    ast::LateralView outer = v;
+    outer.outer = true;
+    return generate_lateral_source(g, outer, position);
+  }
   g.write_separator();
   if (!g.target_in(kLateralJoinTargets)) return write_hive_lateral_view(g, v);
   g.write_keyword(v.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");

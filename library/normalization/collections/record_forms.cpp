@@ -107,12 +107,22 @@ Rewrite struct_literal_to_row(ExprPtr node, const Ctx& context) {
       record.fields.emplace_back(std::optional(std::move(n.name)), std::move(n.value));
     return make_node(Kind::Struct, std::move(record));
   }
+  // Hive names each field before its value.
+  if (context.target == D::Hive) {
+    std::vector<ExprPtr> pairs;
+    for (NamedValue& n : named) {
+      pairs.push_back(make_string_literal(std::move(n.name)));
+      pairs.push_back(std::move(n.value));
+    }
+    return fn_list("NAMED_STRUCT", std::move(pairs));
+  }
+  const bool struct_call = context.target == D::BigQuery || context.target == D::Spark || context.target == D::Databricks;
   std::vector<ExprPtr> values;
   for (NamedValue& n : named) {
-    if (context.target == D::BigQuery && !n.name.empty()) values.push_back(make_alias(std::move(n.value), n.name));
+    if (struct_call && !n.name.empty()) values.push_back(make_alias(std::move(n.value), n.name));
     else values.push_back(std::move(n.value));
   }
-  return fn_list(context.target == D::BigQuery ? "STRUCT" : "ROW", std::move(values));
+  return fn_list(struct_call ? "STRUCT" : "ROW", std::move(values));
 }
 
 Rewrite struct_call_to_row_or_object_literal(ExprPtr node, const Ctx& context) {

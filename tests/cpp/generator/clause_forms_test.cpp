@@ -125,7 +125,7 @@ TEST(LateralViews, FormsPerTarget) {
 
 TEST(LateralViews, PositionAndInlineForms) {
   EXPECT_EQ(with_view(lateral(call("POSEXPLODE", column("arr")), "t", {"p", "v"}), D::Presto),
-            " CROSS JOIN LATERAL (SELECT p - 1 AS p, v FROM UNNEST(arr) WITH ORDINALITY AS t(v, p))");
+            " CROSS JOIN LATERAL (SELECT p - 1 AS p, v FROM UNNEST(arr) WITH ORDINALITY AS t(v, p)) AS t");
   EXPECT_EQ(with_view(lateral(call("posexplode", column("arr")), std::nullopt, {"p"}), D::Athena),
             " CROSS JOIN LATERAL (SELECT p - 1 AS p, col FROM UNNEST(arr) WITH ORDINALITY AS t(col, p))");
   EXPECT_EQ(with_view(lateral(call("POSEXPLODE_OUTER", column("arr")), std::nullopt, {}, true), D::DuckDB),
