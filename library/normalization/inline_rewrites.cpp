@@ -1000,23 +1000,34 @@ std::optional<Join> unnest_join_of(LateralView& view, const Expression& select) 
   return join;
 }
 
-bool lateral_views_as_bigquery_joins(ExprPtr& node, const NormalizationContext&) {
+// Each lateral view that a join of the target stands for becomes that join; the others stay as
+// they are, noted.
+template <class JoinOf>
+bool lateral_views_as_joins(ExprPtr& node, JoinOf join_of, std::string_view unmatched) {
   auto& select = node->as<Select>();
   if (select.lateral_views.empty()) return false;
   const bool star = std::ranges::any_of(select.expressions, [](const ExprPtr& e) { return e && e->kind() == Kind::Star; });
   std::vector<LateralView> kept;
   for (LateralView& view : select.lateral_views) {
-    const bool position = exploded_array(view).position;
-    if (auto join = unnest_join_of(view, *node)) {
-      if (position && star) dialects::note_unsupported("POSEXPLODE's position before its value, which BigQuery's UNNEST puts after it");
+    if (auto join = join_of(view, *node, star)) {
       select.joins.push_back(std::move(*join));
     } else {
-      dialects::note_unsupported("a LATERAL VIEW that no join of BigQuery's UNNEST stands for");
+      dialects::note_unsupported(unmatched);
       kept.push_back(std::move(view));
     }
   }
   select.lateral_views = std::move(kept);
   return true;
+}
+
+bool lateral_views_as_bigquery_joins(ExprPtr& node, const NormalizationContext&) {
+  const auto join_of = [](LateralView& view, const Expression& select, bool star) {
+    const bool position = exploded_array(view).position;
+    auto join = unnest_join_of(view, select);
+    if (join && position && star) dialects::note_unsupported("POSEXPLODE's position before its value, which BigQuery's UNNEST puts after it");
+    return join;
+  };
+  return lateral_views_as_joins(node, join_of, "a LATERAL VIEW that no join of BigQuery's UNNEST stands for");
 }
 
 // A Hive lateral view of EXPLODE or POSEXPLODE is ClickHouse's ARRAY JOIN of the array under the
@@ -1057,22 +1068,13 @@ std::optional<Join> array_join_of(LateralView& view, const Expression& select, b
 }
 
 bool lateral_views_as_clickhouse_array_joins(ExprPtr& node, const NormalizationContext&) {
-  auto& select = node->as<Select>();
-  if (select.lateral_views.empty()) return false;
-  const bool star = std::ranges::any_of(select.expressions, [](const ExprPtr& e) { return e && e->kind() == Kind::Star; });
-  std::vector<LateralView> kept;
-  for (LateralView& view : select.lateral_views) {
-    if (auto join = array_join_of(view, *node, star)) {
-      if (join->kind == JoinKind::LeftArray)
-        dialects::note_unsupported("LATERAL VIEW OUTER's NULL for an empty array, which ClickHouse's LEFT ARRAY JOIN fills with the type's default");
-      select.joins.push_back(std::move(*join));
-    } else {
-      dialects::note_unsupported("a LATERAL VIEW that no ARRAY JOIN of ClickHouse stands for");
-      kept.push_back(std::move(view));
-    }
-  }
-  select.lateral_views = std::move(kept);
-  return true;
+  const auto join_of = [](LateralView& view, const Expression& select, bool star) {
+    auto join = array_join_of(view, select, star);
+    if (join && join->kind == JoinKind::LeftArray)
+      dialects::note_unsupported("LATERAL VIEW OUTER's NULL for an empty array, which ClickHouse's LEFT ARRAY JOIN fills with the type's default");
+    return join;
+  };
+  return lateral_views_as_joins(node, join_of, "a LATERAL VIEW that no ARRAY JOIN of ClickHouse stands for");
 }
 
 // SQLite's generate_series table names its column value.

@@ -296,22 +296,6 @@ CASES = [
     VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE)
 
 
-def test_select_into_a_postgres_temporary_table_runs_on_every_engine(m, value_table):
-    counts = {}
-    for engine in known_values.TARGETS:
-        database = value_table[engine]
-        [text] = m.transpile("SELECT id INTO TEMPORARY TABLE chg FROM vals WHERE id < 3", read="postgres", write=engine,
-                             unsupported_level="raise")
-        cursor = database.connection.cursor()
-        try:
-            cursor.execute(text)
-            counts[engine] = known_values.normal_rows(database.execute("SELECT COUNT(*) FROM chg"))
-        finally:
-            cursor.execute("DROP TABLE chg")
-            cursor.close()
-    assert counts == {engine: known_values.normal_rows([(2,)]) for engine in known_values.TARGETS}
-
-
 @pytest.mark.parametrize("engine", ["postgres", "duckdb"])
 def test_a_date_part_named_by_a_column_is_read_per_row(m, value_table, engine):
     sql = ("SELECT DATE_PART(p, TIMESTAMP '2024-05-06 07:08:09') FROM "

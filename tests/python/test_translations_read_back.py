@@ -249,12 +249,15 @@ def test_a_tsql_date_part_call_is_no_table_source(m, call):
     assert len(m.parse(f"SELECT {call} FROM t", "tsql")) == 1
 
 
-def test_select_into_a_temporary_table_runs_on_every_engine(m, value_table):
+@pytest.mark.parametrize("source, sql", [
+    ("tsql", "SELECT id INTO #chg FROM vals WHERE id < 3"),
+    ("postgres", "SELECT id INTO TEMPORARY TABLE chg FROM vals WHERE id < 3"),
+])
+def test_select_into_a_temporary_table_runs_on_every_engine(m, value_table, source, sql):
     counts = {}
     for engine in known_values.TARGETS:
         database = value_table[engine]
-        [text] = m.transpile("SELECT id INTO #chg FROM vals WHERE id < 3", read="tsql", write=engine,
-                             unsupported_level="raise")
+        [text] = m.transpile(sql, read=source, write=engine, unsupported_level="raise")
         cursor = database.connection.cursor()
         try:
             cursor.execute(text)
