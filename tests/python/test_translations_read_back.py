@@ -5,12 +5,12 @@ a part lost is a row here, and runs on the engines the tests start wherever one 
 the target."""
 
 import re
-import warnings
 
 import pytest
 
 from engines import known_values
 from engines.value_table import value_table
+from transpiled import written_and_notes
 
 # (source, target, SQL, the text written): written without a note, and read back in the target.
 WRITTEN = [
@@ -173,23 +173,16 @@ NOTED = [
 ]
 
 
-def _written(m, sql, source, target):
-    with warnings.catch_warnings(record=True) as notes:
-        warnings.simplefilter("always")
-        written = m.transpile(sql, read=source, write=target)
-    return written, [str(note.message) for note in notes]
-
-
 @pytest.mark.parametrize("source, target, sql, text", WRITTEN)
 def test_translations_are_written_without_a_note_and_read_back(m, source, target, sql, text):
-    written, notes = _written(m, sql, source, target)
+    written, notes = written_and_notes(source, target, sql)
     assert (written, notes) == ([text], [])
     assert len(m.parse(text, target)) == 1
 
 
 @pytest.mark.parametrize("source, target, sql, note", NOTED)
 def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
-    written, notes = _written(m, sql, source, target)
+    written, notes = written_and_notes(source, target, sql)
     assert note in notes and written
     with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")

@@ -17,6 +17,14 @@ def written(source, target, sql, level=None):
         return "!" + str(error)
 
 
+def written_and_notes(source, target, sql):
+    """The texts transpile writes at the default level, and the notes it warns."""
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        texts = m.transpile(sql, read=source, write=target)
+    return texts, [str(note.message) for note in notes]
+
+
 def check(rows):
     """Rows of (source, target, SQL, expected[, level])."""
     for row in rows:
