@@ -11,7 +11,7 @@ import pytest
 
 from engines import compare, query_shape, tpcds_fixture
 
-from test_tpcds_engines import TOO_SLOW as TPCDS_TOO_SLOW
+from test_tpcds_engines import KNOWN as TPCDS_TIED, TOO_SLOW as TPCDS_TOO_SLOW
 
 
 def qualified(m, sql, dialect=None, **options):
@@ -222,10 +222,12 @@ def test_the_rewrite_changes_every_corpus_query(m):
     assert changed == {"default": 122, "canonical": 125}
 
 
-def rows_agree_after_qualifying(m, databases, path):
-    """Each engine that runs the original query must give its rows for the qualified texts too."""
+def rows_agree_after_qualifying(m, databases, path, tied=False):
+    """Each engine that runs the original query must give its rows for the qualified texts too.
+    A query whose limit cuts through tied rows (`tied`) may give other tied rows for another
+    plan of the same query: only their count is compared."""
     sql = open(path).read()
-    shape = query_shape.shape_of(m, sql, "spark")
+    shape = query_shape.Shape(ordered=False, limited=True) if tied else query_shape.shape_of(m, sql, "spark")
     _, variants = spark_texts(m, sql)
     compared = 0
     for engine, database in sorted(databases.items()):
@@ -259,7 +261,7 @@ def test_qualified_tpch_query_returns_the_original_rows(m, tpch, path):
 def test_qualified_tpcds_query_returns_the_original_rows(m, tpcds, path):
     name = name_of(path)
     databases = {engine: db for engine, db in tpcds.items() if engine not in TPCDS_TOO_SLOW.get(name, {})}
-    rows_agree_after_qualifying(m, databases, path)
+    rows_agree_after_qualifying(m, databases, path, tied=name in TPCDS_TIED)
 
 
 # ---- the mended shapes on PostgreSQL ------------------------------------------------------
