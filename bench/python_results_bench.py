@@ -21,7 +21,7 @@ import sys
 
 import _trelvane_sql as m
 from timing import best_us
-from tree_bench import scaling
+from tree_bench import scaling_line
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "python"))
@@ -99,13 +99,7 @@ def section_threads(_rounds):
         "analyze_query": (lambda: [m.analyze_query(sql, OPTIONS) for sql in QUERIES], ">= 3"),
     }
     for label, (fn, target) in work.items():
-        ratio, shares, slept, processor = scaling(fn)
-        line = f"8 threads / 1 thread, {label:22} {ratio:5.2f}x  (target {target})"
-        if shares:
-            line += "  running {:.0%}, waiting for a processor {:.0%}, asleep {:.0%}".format(*shares)
-        if slept is not None:
-            line += f", {slept / len(QUERIES):.2f} sleeps per query"
-        print(line, flush=True)
+        print(scaling_line(f"{label:22}", fn, len(QUERIES), target, "TPC-H"), flush=True)
 
 
 SECTIONS = {"dict": section_dict, "annotate": section_annotate, "lineage": section_lineage,

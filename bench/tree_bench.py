@@ -181,10 +181,10 @@ def scaling(work, threads=8, rounds=3):
     return many[0] / one[0], many[1], many[2], processor
 
 
-def scaling_line(label, work, calls):
+def scaling_line(label, work, calls, target=">= 6", corpus="TPC-DS"):
     """`calls`: the module calls one run of `work` makes."""
     ratio, shares, slept, processor = scaling(work)
-    line = f"8 threads / 1 thread, {label} (TPC-DS) {ratio:5.2f}x  (target >= 6)"
+    line = f"8 threads / 1 thread, {label} ({corpus}) {ratio:5.2f}x  (target {target})"
     if shares:
         line += "  time running {:.0%}, waiting for a processor {:.0%}, asleep {:.0%}".format(*shares)
     if slept is not None:
