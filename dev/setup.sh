@@ -32,14 +32,18 @@ if [ $(( ${#missing_packages[@]} + ${#missing_sanitizer_packages[@]} )) -gt 0 ];
   [ ${#missing_sanitizer_packages[@]} = 0 ] || "${install[@]}" --no-install-recommends "${missing_sanitizer_packages[@]}"
 fi
 
-# ---- DuckDB ---------------------------------------------------------------------------------
-# Installed again only when the pinned version is not the one there.
-duckdb_dir=.engines/duckdb
-if ! grep -qs "\"version\": \"$DUCKDB_NODE_API\"" "$duckdb_dir/node_modules/@duckdb/node-api/package.json"; then
-  mkdir -p "$duckdb_dir"
-  [ -f "$duckdb_dir/package.json" ] || echo '{"private": true}' > "$duckdb_dir/package.json"
-  npm install --prefix "$duckdb_dir" --no-audit --no-fund --save-exact --silent "@duckdb/node-api@$DUCKDB_NODE_API"
-fi
+# ---- DuckDB and PostgreSQL's parser ----------------------------------------------------------
+# Each installed again only when the pinned version is not the one there. PostgreSQL's own parser
+# (its grammar compiled to WebAssembly) is the tests' oracle for PostgreSQL text the module writes.
+PGSQL_PARSER=17.5.0
+install_pinned() {  # DIR PACKAGE VERSION
+  grep -qs "\"version\": \"$3\"" "$1/node_modules/$2/package.json" && return
+  mkdir -p "$1"
+  [ -f "$1/package.json" ] || echo '{"private": true}' > "$1/package.json"
+  npm install --prefix "$1" --no-audit --no-fund --save-exact --silent "$2@$3"
+}
+install_pinned .engines/duckdb @duckdb/node-api "$DUCKDB_NODE_API"
+install_pinned .engines/pgsql-parser @pgsql/parser "$PGSQL_PARSER"
 
 # ---- sanitizer build ------------------------------------------------------------------------
 # build-sanitize/: the library, the binding, the C++ tests and the fuzz drivers compiled by

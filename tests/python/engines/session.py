@@ -80,6 +80,11 @@ _ENGINES = EngineSet()
 atexit.register(_ENGINES.stop)
 
 
+def server(name):
+    """The process's server of the named engine, started on first use."""
+    return _ENGINES.server(name)
+
+
 def databases(dataset, engines=tuple(ENGINES)):
     """The data set's database on each of the engines, by engine name; raises ServerUnavailable
     when one cannot be started here."""
