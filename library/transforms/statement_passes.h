@@ -24,6 +24,8 @@
 #include "transforms/lateral_views.h"
 #include "transforms/named_windows.h"
 #include "transforms/posexplode.h"
+#include "transforms/recursive_ctes.h"
+#include "transforms/upsert_forms.h"
 
 namespace trelvane::transforms {
 

@@ -384,6 +384,7 @@ bool unnest_and_explode_checks(const Expression& node, Run& run, bool& skip_to_p
 constexpr DialectSet kOnConflictTargets{D::Generic,  D::PostgreSQL, D::CockroachDB, D::RisingWave,
                                         D::SQLite,   D::DuckDB,     D::Materialize};
 constexpr DialectSet kOnDuplicateKeyTargets{D::Generic, D::MySQL, D::TiDB, D::SingleStore};
+constexpr DialectSet kUpsertRewriteTargets{D::PostgreSQL, D::DuckDB, D::SQLite};
 constexpr DialectSet kNoMerge{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::ClickHouse};
 
 // DELETE ... USING u and UPDATE ... FROM u, which these targets read otherwise or not at all.
@@ -450,7 +451,9 @@ void statement_form_checks(const Expression& node, Run& run) {
     run.notes.note("multi-table UPDATE");
   if (node.kind() == Kind::OnConflict) {
     if (node.as<OnConflict>().duplicate) {
-      if (!kOnDuplicateKeyTargets.contains(run.target)) run.notes.note("INSERT ... ON DUPLICATE KEY UPDATE");
+      // The stage writes the MySQL family's as these targets' ON CONFLICT, or notes why not.
+      const bool rewritten = kMySqlFamily.contains(run.source) && kUpsertRewriteTargets.contains(run.target);
+      if (!kOnDuplicateKeyTargets.contains(run.target) && !rewritten) run.notes.note("INSERT ... ON DUPLICATE KEY UPDATE");
     } else if (!kOnConflictTargets.contains(run.target)) {
       run.notes.note("INSERT ... ON CONFLICT");
     }

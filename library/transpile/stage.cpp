@@ -484,6 +484,17 @@ constexpr StageStep kStageSteps[] = {
     // unions of rows.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) { return name_values_columns(c, std::move(s), true); }},
+    // MySQL's upsert as ON CONFLICT ... DO UPDATE, before its VALUES(b) meets a rewrite of calls.
+    {[](const Ctx& c) {
+       return kMySqlFamily.contains(c.source()) && target_is(c, {D::PostgreSQL, D::DuckDB, D::SQLite});
+     },
+     [](const Ctx& c, ExprPtr s) {
+       using transforms::ConflictTarget;
+       const ConflictTarget target = c.target() == D::SQLite   ? ConflictTarget::AnyKey
+                                     : c.target() == D::DuckDB ? ConflictTarget::SoleKey
+                                                               : ConflictTarget::Named;
+       return transforms::duplicate_key_update_as_on_conflict(std::move(s), c.declared_keys, target);
+     }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
@@ -787,6 +798,12 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::Redshift}) && target_is(c, {D::Trino, D::Presto, D::Athena}); },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::alias_unnest_join_columns>(std::move(s)); }},
+    // A CTE that reads itself is recursive in the source; the target reads it so after RECURSIVE.
+    {[](const Ctx& c) {
+       return transforms::reads_self_reference_as_recursion(c.source()) &&
+              !transforms::reads_self_reference_as_recursion(c.target());
+     },
+     [](const Ctx&, ExprPtr s) { return transforms::mark_self_reading_ctes_recursive(std::move(s)); }},
     // 26-29. Target forms of DISTINCT ON, date arrays, UNNEST and trailing set-operation clauses.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) { return transforms::rewrite_distinct_on_for_target(std::move(s), c.target(), c.source()); }},
