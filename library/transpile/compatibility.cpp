@@ -8,6 +8,7 @@
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/delete_using.h"
 #include "traversal/children.h"
 #include "transpile/notes.h"
 #include "transpile/postgres_source_features.h"
@@ -439,8 +440,11 @@ void statement_form_checks(const Expression& node, Run& run) {
     // MySQL's DELETE FROM t USING t JOIN u: PostgreSQL's USING without t would keep the JOIN headless.
     if (!d.joins.empty() && d.tables.empty() && mysql_source && run.target == D::PostgreSQL)
       run.notes.note("MySQL's DELETE ... USING with joins");
+    // A MySQL source's USING without the deleted table is the other family's, written by the stage.
+    const bool read_apart = mysql_source ? dialects::using_lists_deleted_table(d) && !kMySqlFamily.contains(run.target)
+                                         : kMySqlFamily.contains(run.target);
     if (!d.using_.empty() && !d.tables_from_using && !kRewrittenDeleteUsing.contains(run.target) &&
-        (kNoDeleteUsing.contains(run.target) || mysql_source != kMySqlFamily.contains(run.target)))
+        (kNoDeleteUsing.contains(run.target) || read_apart))
       run.notes.note("DELETE ... USING");
   }
   if (node.kind() == Kind::Update && node.as<Update>().from_clause && kNoUpdateFrom.contains(run.target))

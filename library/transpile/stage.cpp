@@ -141,6 +141,9 @@ constexpr KindSet kValuesTableKinds{Kind::Subquery, Kind::Values, Kind::Select, 
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
 constexpr KindSet kTsqlSelectValueKinds{Kind::Select, Kind::Overlaps, Kind::DateBin, Kind::Function};
+// UPDATE and DELETE, which the joined forms' rewrites take.
+constexpr KindSet kChangeKinds{Kind::Update, Kind::Delete};
+bool is_change(const ast::Expression& node) noexcept { return kChangeKinds.contains(node.kind()); }
 
 bool source_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.source()); }
 bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.target()); }
@@ -798,6 +801,18 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::Redshift}) && target_is(c, {D::Trino, D::Presto, D::Athena}); },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::alias_unnest_join_columns>(std::move(s)); }},
+    // UPDATE and DELETE of one table joined to others, in the form of the targets that name it once.
+    {[](const Ctx& c) {
+       return (kTsqlFamily.contains(c.source()) || kMySqlFamily.contains(c.source())) &&
+              target_is(c, {D::PostgreSQL, D::DuckDB, D::SQLite});
+     },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kChangeKinds, is_change, transforms::joined_dml_as_from_and_using);
+     }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && target_is(c, {D::MySQL, D::SingleStore}); },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kChangeKinds, is_change, transforms::tsql_update_from_as_mysql_joins);
+     }},
     // A CTE that reads itself is recursive in the source; the target reads it so after RECURSIVE.
     {[](const Ctx& c) {
        return transforms::reads_self_reference_as_recursion(c.source()) &&

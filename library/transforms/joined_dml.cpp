@@ -1,0 +1,294 @@
+#include "transforms/joined_dml.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/text_case.h"
+#include "dialects/transform_notes.h"
+#include "traversal/walks.h"
+
+namespace trelvane::transforms {
+namespace {
+
+using namespace ast;
+
+constexpr std::string_view kMultiTableUpdate = "multi-table UPDATE";
+constexpr std::string_view kMultiTableDelete = "multi-table DELETE";
+constexpr std::string_view kOuterJoinedTarget = "UPDATE ... FROM of a table it joins otherwise than by inner joins";
+
+// The tables a statement reads: its FROM items (or head tables), then the joins after them.
+struct JoinTree {
+  std::vector<ExprPtr> items;
+  std::vector<Join> joins;
+};
+
+// The changed table taken out of the tree: the table, and the conditions that joined it.
+struct Detached {
+  TableRef table;
+  std::vector<ExprPtr> conditions;
+};
+
+bool same_name(std::string_view a, std::string_view b) { return ascii_iequals(a, b); }
+
+const TableRef* table_of(const ExprPtr& e) { return e && e->kind() == Kind::Table ? &e->as<TableRef>() : nullptr; }
+
+// The name a statement calls a table by: its alias, else its own name.
+std::string_view known_as(const TableRef& t) { return t.alias ? t.alias->name.view() : t.name.name.view(); }
+
+bool is_inner(const Join& join) {
+  return (join.kind == JoinKind::Inner || join.kind == JoinKind::Cross) && join.using_.empty();
+}
+
+bool reads_table(const Expression& condition, std::string_view name) {
+  return traversal::any_node_of(condition, KindSet{Kind::Column}, [&](const Expression& node) {
+    const Column& column = node.as<Column>();
+    return column.table && same_name(column.table->name.view(), name);
+  });
+}
+
+// Where the table the statement calls `name` stands: T-SQL takes the one reference to a table
+// of that name when no alias is that name.
+struct Place {
+  bool in_joins = false;
+  std::size_t index = 0;
+};
+
+std::optional<Place> find_table(const JoinTree& tree, std::string_view name) {
+  std::vector<Place> by_alias, by_name;
+  auto consider = [&](const ExprPtr& source, Place place) {
+    const TableRef* table = table_of(source);
+    if (!table) return;
+    if (same_name(known_as(*table), name)) by_alias.push_back(place);
+    else if (same_name(table->name.name.view(), name)) by_name.push_back(place);
+  };
+  for (std::size_t i = 0; i < tree.items.size(); ++i) consider(tree.items[i], {false, i});
+  for (std::size_t i = 0; i < tree.joins.size(); ++i) consider(tree.joins[i].this_, {true, i});
+  if (by_alias.size() == 1) return by_alias.front();
+  if (by_alias.empty() && by_name.size() == 1) return by_name.front();
+  return std::nullopt;
+}
+
+// The changed table out of the tree, where the rest keeps the rows: it must be joined by inner
+// joins, and a later join that reads it gives its condition to WHERE (a FROM item of UPDATE or
+// USING cannot read the changed table).
+std::optional<Detached> detach(JoinTree& tree, Place place) {
+  Detached detached;
+  auto take_join = [&](std::size_t index) {
+    Join& join = tree.joins[index];
+    if (join.on) detached.conditions.push_back(std::move(join.on));
+    ExprPtr source = std::move(join.this_);
+    tree.joins.erase(tree.joins.begin() + static_cast<std::ptrdiff_t>(index));
+    return source;
+  };
+  if (place.in_joins) {
+    if (!is_inner(tree.joins[place.index])) return std::nullopt;
+    detached.table = take_join(place.index)->as<TableRef>();
+  } else {
+    // Joins after several FROM items join the last of them only.
+    if (!tree.joins.empty() && tree.items.size() > 1) return std::nullopt;
+    detached.table = tree.items[place.index]->as<TableRef>();
+    tree.items.erase(tree.items.begin() + static_cast<std::ptrdiff_t>(place.index));
+    if (tree.items.empty() && !tree.joins.empty()) {
+      if (!is_inner(tree.joins.front())) return std::nullopt;
+      tree.items.push_back(take_join(0));
+    }
+  }
+  const std::string name(known_as(detached.table));
+  for (Join& join : tree.joins) {
+    if (!join.on || !reads_table(*join.on, name)) continue;
+    if (!is_inner(join)) return std::nullopt;
+    detached.conditions.push_back(std::move(join.on));
+    join.kind = JoinKind::Cross;
+    join.use_inner_keyword = false;
+  }
+  return detached;
+}
+
+ExprPtr condition_operand(ExprPtr condition) {
+  return condition->kind() == Kind::Or ? make_paren(std::move(condition)) : condition;
+}
+
+// The conditions that joined the changed table, ahead of the statement's own.
+void add_conditions(std::optional<Where>& where, std::vector<ExprPtr> conditions) {
+  if (conditions.empty()) return;
+  if (where && where->this_) conditions.push_back(std::move(where->this_));
+  ExprPtr all = condition_operand(std::move(conditions.front()));
+  for (std::size_t i = 1; i < conditions.size(); ++i)
+    all = make_binary(Kind::And, std::move(all), condition_operand(std::move(conditions[i])));
+  where = Where{std::move(all)};
+}
+
+// The qualifier of an assigned column (o.status), or empty.
+std::string_view qualifier_of(const Identifier& column) {
+  const std::string_view text = column.name.view();
+  const std::size_t dot = text.rfind('.');
+  return dot == std::string_view::npos ? std::string_view{} : text.substr(0, dot);
+}
+
+// Whether every assignment sets a column of the changed table, named `name` or `alias` there.
+bool assigns_changed_table(const Update& update, std::string_view name, std::string_view alias) {
+  for (const auto& [column, value] : update.set) {
+    const std::string_view qualifier = qualifier_of(column);
+    if (!qualifier.empty() && !same_name(qualifier, name) && !same_name(qualifier, alias)) return false;
+  }
+  return update.row_set.empty();
+}
+
+// SET o.status = ... as SET status = ...: the assigned columns are the changed table's.
+void unqualify_assignments(Update& update) {
+  for (auto& [column, value] : update.set)
+    if (const std::string_view qualifier = qualifier_of(column); !qualifier.empty())
+      column.name = std::string(column.name.view().substr(qualifier.size() + 1));
+}
+
+ExprPtr table_node(TableRef table) { return make_node(Kind::Table, std::move(table)); }
+
+// UPDATE o SET ... FROM orders o JOIN customers c ON ...: T-SQL's o is the FROM item.
+ExprPtr tsql_update_from(ExprPtr statement) {
+  Update& update = statement->as<Update>();
+  if (!update.from_clause || update.table.schema || !update.table_joins.empty() || !update.extra_tables.empty())
+    return statement;
+  JoinTree tree{update.from_clause->expressions, update.from_joins};
+  const std::string name(update.table.name.name.view());
+  const auto place = find_table(tree, name);
+  if (!place) return statement;  // a table of its own, as in PostgreSQL's UPDATE ... FROM
+  auto detached = detach(tree, *place);
+  if (!detached) {
+    dialects::note_unsupported(kOuterJoinedTarget);
+    return statement;
+  }
+  if (!assigns_changed_table(update, name, known_as(detached->table))) {
+    dialects::note_unsupported(kMultiTableUpdate);
+    return statement;
+  }
+  Update changed = update;
+  unqualify_assignments(changed);
+  changed.table = std::move(detached->table);
+  if (tree.items.empty()) changed.from_clause = std::nullopt;
+  else changed.from_clause->expressions = std::move(tree.items);
+  changed.from_joins = std::move(tree.joins);
+  add_conditions(changed.where_clause, std::move(detached->conditions));
+  update = std::move(changed);
+  return statement;
+}
+
+// The one table MySQL's SET assigns to, by the qualifier every assignment names; none where
+// an assignment names none (its table is the schema's to say) or another.
+std::optional<std::string> assigned_table(const Update& update) {
+  std::optional<std::string> name;
+  for (const auto& [column, value] : update.set) {
+    const std::string_view qualifier = qualifier_of(column);
+    if (qualifier.empty() || (name && !same_name(*name, qualifier))) return std::nullopt;
+    name = std::string(qualifier);
+  }
+  return name;
+}
+
+// UPDATE t a JOIN u b ON ... SET a.x = ...: MySQL's head joins the tables.
+ExprPtr mysql_joined_update(ExprPtr statement) {
+  Update& update = statement->as<Update>();
+  if (update.table_joins.empty() && update.extra_tables.empty()) return statement;
+  const auto name = assigned_table(update);
+  JoinTree tree{{table_node(update.table)}, update.table_joins};
+  for (const TableRef& table : update.extra_tables) tree.items.push_back(table_node(table));
+  const auto place = name ? find_table(tree, *name) : std::nullopt;
+  auto detached = place ? detach(tree, *place) : std::nullopt;
+  if (!detached || !update.row_set.empty() || update.from_clause || update.limit || update.order_by) {
+    dialects::note_unsupported(kMultiTableUpdate);
+    return statement;
+  }
+  Update changed = update;
+  unqualify_assignments(changed);
+  changed.table = std::move(detached->table);
+  changed.extra_tables.clear();
+  changed.table_joins.clear();
+  if (!tree.items.empty()) {
+    changed.from_clause = From{};
+    changed.from_clause->expressions = std::move(tree.items);
+  }
+  changed.from_joins = std::move(tree.joins);
+  add_conditions(changed.where_clause, std::move(detached->conditions));
+  update = std::move(changed);
+  return statement;
+}
+
+// DELETE o FROM orders o JOIN customers c ON ...: the deleted table named before FROM.
+ExprPtr delete_named_before_from(ExprPtr statement) {
+  Delete& del = statement->as<Delete>();
+  if (del.tables.empty() || del.tables_from_using) return statement;
+  TableRef head = del.table;
+  if (del.alias) head.alias = *del.alias;
+  JoinTree tree{{table_node(std::move(head))}, del.joins};
+  for (const TableRef& table : del.using_) tree.items.push_back(table_node(table));
+  const TableRef& deleted = del.tables.front();
+  const auto place = del.tables.size() == 1 && !deleted.schema ? find_table(tree, deleted.name.name.view()) : std::nullopt;
+  auto detached = place ? detach(tree, *place) : std::nullopt;
+  // USING lists tables: the inner joins left are listed too, their conditions in WHERE.
+  std::vector<TableRef> listed;
+  for (ExprPtr& item : tree.items)
+    if (const TableRef* table = table_of(item)) listed.push_back(*table);
+  bool plain = listed.size() == tree.items.size();
+  for (Join& join : tree.joins) {
+    plain = plain && is_inner(join) && table_of(join.this_);
+    if (!plain) break;
+    listed.push_back(join.this_->as<TableRef>());
+    if (join.on && detached) detached->conditions.push_back(std::move(join.on));
+  }
+  if (!detached || !plain || del.limit || del.order_by) {
+    dialects::note_unsupported(kMultiTableDelete);
+    return statement;
+  }
+  Delete changed = del;
+  changed.alias = std::nullopt;
+  changed.alias_explicit_as = false;
+  changed.table = std::move(detached->table);
+  changed.table.alias_explicit_as = changed.table.alias.has_value();
+  changed.tables.clear();
+  changed.joins.clear();
+  changed.using_ = std::move(listed);
+  add_conditions(changed.where_clause, std::move(detached->conditions));
+  del = std::move(changed);
+  return statement;
+}
+
+}  // namespace
+
+Result<ExprPtr> joined_dml_as_from_and_using(ExprPtr statement) {
+  if (statement->kind() == Kind::Delete) return delete_named_before_from(std::move(statement));
+  if (statement->kind() != Kind::Update) return statement;
+  if (statement->as<Update>().from_clause) return tsql_update_from(std::move(statement));
+  return mysql_joined_update(std::move(statement));
+}
+
+Result<ExprPtr> tsql_update_from_as_mysql_joins(ExprPtr statement) {
+  if (statement->kind() != Kind::Update) return statement;
+  Update& update = statement->as<Update>();
+  if (!update.from_clause || update.table.schema || !update.table_joins.empty() || !update.extra_tables.empty())
+    return statement;
+  const std::vector<ExprPtr>& items = update.from_clause->expressions;
+  JoinTree tree{items, update.from_joins};
+  const std::string name(update.table.name.name.view());
+  const auto place = find_table(tree, name);
+  if (!place || !std::ranges::all_of(items, [](const ExprPtr& e) { return table_of(e) != nullptr; })) return statement;
+  // Every FROM source joins in MySQL's head; the assignments name the table they change.
+  const std::string target(known_as(place->in_joins ? *table_of(tree.joins[place->index].this_) : *table_of(items[place->index])));
+  if (!assigns_changed_table(update, name, target)) return statement;
+  Update changed = update;
+  unqualify_assignments(changed);
+  for (auto& [column, value] : changed.set) column.name = target + "." + std::string(column.name.view());
+  changed.table = items.front()->as<TableRef>();
+  changed.extra_tables.clear();
+  for (std::size_t i = 1; i < items.size(); ++i) changed.extra_tables.push_back(items[i]->as<TableRef>());
+  changed.table_joins = std::move(changed.from_joins);
+  changed.from_joins.clear();
+  changed.from_clause = std::nullopt;
+  update = std::move(changed);
+  return statement;
+}
+
+}  // namespace trelvane::transforms
