@@ -28,8 +28,33 @@ QUERY_TABLES = rows_table("everyday_migration_idioms", "ev", [
     (4, "2023-12-31", "2023-12-31 12:05:09", "x", 0),
 ], {engine: _EMP for engine in TARGETS})
 
+_MONTH_LATER = "SELECT id, TIMEADD(month, 1, d) FROM ev ORDER BY id"
+_SPLIT_SIZE = "SELECT id, ARRAY_SIZE(SPLIT(s, ',')) FROM ev ORDER BY id"
+_SPLIT_SECOND = "SELECT id, SPLIT(s, ',')[1] FROM ev ORDER BY id"
+
 # (item, source, query, the rows the source system gives).
 QUERIES = [
+    # Snowflake's other names of TO_CHAR and DATEADD, its DATE_FROM_PARTS that carries a month
+    # or day past its range into the next, and its SPLIT that keeps empty texts.
+    ("6", "snowflake", "SELECT id, TO_VARCHAR(d, 'YYYY-MM-DD') FROM ev ORDER BY id",
+     [(1, "2024-01-31"), (2, "2024-02-29"), (3, None), (4, "2023-12-31")]),
+    ("6", "snowflake", "SELECT id, TO_VARCHAR(ts, 'DD/MM/YYYY HH24:MI:SS') FROM ev ORDER BY id",
+     [(1, "31/01/2024 23:30:00"), (2, "29/02/2024 00:00:00"), (3, None), (4, "31/12/2023 12:05:09")]),
+    ("6", "snowflake", "SELECT id, TO_VARCHAR(d, 'MON DD, YYYY') FROM ev ORDER BY id",
+     [(1, "Jan 31, 2024"), (2, "Feb 29, 2024"), (3, None), (4, "Dec 31, 2023")]),
+    ("6", "snowflake", "SELECT id, DATE_FROM_PARTS(2024, n + 1, 0) FROM ev ORDER BY id",
+     [(1, "2024-01-31"), (2, "2025-02-28"), (3, None), (4, "2023-12-31")]),
+    ("6", "snowflake", "SELECT DATE_FROM_PARTS(2023, 14, 29), DATEFROMPARTS(2024, 2, 30), DATE_FROM_PARTS(2024, 0, 1)",
+     [("2024-02-29", "2024-03-01", "2023-12-01")]),
+    ("6", "snowflake", "SELECT id, TIMEADD(hour, 3, ts), TIMEADD(minute, -30, ts) FROM ev ORDER BY id",
+     [(1, "2024-02-01 02:30:00", "2024-01-31 23:00:00"), (2, "2024-02-29 03:00:00", "2024-02-28 23:30:00"),
+      (3, None, None), (4, "2023-12-31 15:05:09", "2023-12-31 11:35:09")]),
+    # A month after the 31st is the month's last day; the column's type says the sum is a date.
+    ("6", "snowflake", _MONTH_LATER, [(1, "2024-02-29"), (2, "2024-03-29"), (3, None), (4, "2024-01-31")]),
+    ("6", "snowflake", "SELECT id, TIMEADD(month, 1, CAST(d AS DATE)) FROM ev ORDER BY id",
+     [(1, "2024-02-29"), (2, "2024-03-29"), (3, None), (4, "2024-01-31")]),
+    ("6", "snowflake", _SPLIT_SIZE, [(1, 4), (2, 1), (3, None), (4, 1)]),
+    ("6", "snowflake", _SPLIT_SECOND, [(1, "b"), (2, None), (3, None), (4, None)]),
     # A CTE that reads itself: recursive without the keyword in T-SQL, Oracle and Snowflake.
     ("10", "tsql", "WITH n AS (SELECT 1 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n ORDER BY i",
      [1, 2, 3]),
@@ -128,6 +153,10 @@ _OUTER_JOINED = "UPDATE ... FROM of a table it joins otherwise than by inner joi
 # (source, query or script) to {target: its note}: a form the target cannot say with the
 # source's meaning.
 REFUSED = {
+    ("snowflake", _MONTH_LATER): _noted("a step by days or more of a value of unknown type, which the target's sum makes "
+                                        "a timestamp where it is a DATE,", "postgres", "duckdb"),
+    ("snowflake", _SPLIT_SIZE): _noted("ARRAY_SIZE; SPLIT", "mysql", "sqlite"),
+    ("snowflake", _SPLIT_SECOND): _noted("SPLIT", "mysql", "sqlite"),
     ("tsql", CHANGES[3][2]): _noted(_OUTER_JOINED, "postgres", "duckdb", "sqlite"),
     ("mysql", CHANGES[8][2]): _noted("multi-table UPDATE", "postgres", "duckdb", "sqlite"),
     ("mysql", CHANGES[13][2]): _noted("ON DUPLICATE KEY UPDATE of a table whose unique keys are not known", "postgres"),
