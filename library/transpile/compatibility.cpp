@@ -364,8 +364,10 @@ bool is_explode(const Expression& node) {
 // The UNNEST and EXPLODE tests by target; false when the node's remaining checks are skipped
 // (an EXPLODE kept between Vertica dialects).
 bool unnest_and_explode_checks(const Expression& node, Run& run, bool& skip_to_postgres_features) {
+  // The stage numbers BigQuery's from 0 for PostgreSQL and DuckDB, or notes why not.
+  const bool numbered = run.source == D::BigQuery && (run.target == D::PostgreSQL || run.target == D::DuckDB);
   if (node.kind() == Kind::Unnest && node.as<UnnestFunc>().with_ordinality && kOffsetUnnests.contains(run.source) &&
-      !kOffsetUnnests.contains(run.target))
+      !kOffsetUnnests.contains(run.target) && !numbered)
     run.notes.note("UNNEST WITH OFFSET positions counted from 0");
   if (!kUnnestNativeTargets.contains(run.target)) {
     if (node.kind() == Kind::Unnest || is_call_named(node, "UNNEST")) run.notes.note("UNNEST");

@@ -562,6 +562,10 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::name_struct_fields_in_arrays>(std::move(s)); }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && target_is(c, {D::PostgreSQL, D::DuckDB}); },
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_offsets_as_ordinality>(std::move(s)); }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::PostgreSQL; },
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_struct_literals_as_values>(std::move(s)); }},
     {[](const Ctx& c) {
        return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) &&
               target_is(c, {D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::Trino, D::Presto, D::Athena,

@@ -17,8 +17,10 @@ TARGETS = session.WITH_DUCKDB
 _DATE = {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE", "duckdb": "DATE"}
 _TIMESTAMP = {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME", "duckdb": "TIMESTAMP"}
 _TEXT = {"sqlite": "TEXT", "postgres": "VARCHAR(20)", "mysql": "VARCHAR(20)", "duckdb": "VARCHAR"}
-# `emp (id, boss)`: a chain of bosses two deep and a second report of the top one.
+# `emp (id, boss)`: a chain of bosses two deep and a second report of the top one; `p (id,
+# tags)`: two tags, one, an empty text and a NULL.
 _EMP = ["CREATE TABLE emp (id INT, boss INT)", "INSERT INTO emp VALUES (1, NULL), (2, 1), (3, 2), (4, 1)"]
+_P = ["CREATE TABLE p (id INT, tags VARCHAR(20))", "INSERT INTO p VALUES (1, 'a,b'), (2, 'c'), (3, ''), (4, NULL)"]
 # `ev (id, d, ts, s, n)`: month ends (a leap day among them), a midnight, a NULL row, an empty text.
 QUERY_TABLES = rows_table("everyday_migration_idioms", "ev", [
     ("id", "INTEGER"), ("d", _DATE), ("ts", _TIMESTAMP), ("s", _TEXT), ("n", "INTEGER")], [
@@ -26,7 +28,7 @@ QUERY_TABLES = rows_table("everyday_migration_idioms", "ev", [
     (2, "2024-02-29", "2024-02-29 00:00:00", "", 14),
     (3, None, None, None, None),
     (4, "2023-12-31", "2023-12-31 12:05:09", "x", 0),
-], {engine: _EMP for engine in TARGETS})
+], {engine: _EMP + _P for engine in TARGETS})
 
 _MONTH_LATER = "SELECT id, TIMEADD(month, 1, d) FROM ev ORDER BY id"
 _SPLIT_SIZE = "SELECT id, ARRAY_SIZE(SPLIT(s, ',')) FROM ev ORDER BY id"
@@ -55,6 +57,26 @@ QUERIES = [
      [(1, "2024-02-29"), (2, "2024-03-29"), (3, None), (4, "2024-01-31")]),
     ("6", "snowflake", _SPLIT_SIZE, [(1, 4), (2, 1), (3, None), (4, 1)]),
     ("6", "snowflake", _SPLIT_SECOND, [(1, "b"), (2, None), (3, None), (4, None)]),
+    # BigQuery's offsets count from 0; a LEFT JOIN keeps the row of no elements; an array of
+    # structs is a table of their fields.
+    ("8", "bigquery", "SELECT p.id, tag, pos FROM p, UNNEST(SPLIT(p.tags, ',')) AS tag WITH OFFSET AS pos "
+                      "ORDER BY p.id, pos",
+     [(1, "a", 0), (1, "b", 1), (2, "c", 0), (3, "", 0)]),
+    ("8", "bigquery", "SELECT p.id, tag FROM p LEFT JOIN UNNEST(SPLIT(p.tags, ',')) AS tag ORDER BY p.id, tag",
+     [(1, "a"), (1, "b"), (2, "c"), (3, ""), (4, None)]),
+    ("8", "bigquery", "SELECT p.id, tag, pos FROM p LEFT JOIN UNNEST(SPLIT(p.tags, ',')) AS tag WITH OFFSET AS pos "
+                      "ORDER BY p.id, pos",
+     [(1, "a", 0), (1, "b", 1), (2, "c", 0), (3, "", 0), (4, None, None)]),
+    ("8", "bigquery", "SELECT p.id, COUNT(tag) FROM p CROSS JOIN UNNEST(SPLIT(p.tags, ',')) AS tag WITH OFFSET AS pos "
+                      "WHERE pos > 0 GROUP BY p.id ORDER BY p.id",
+     [(1, 1)]),
+    ("8", "bigquery", "SELECT s.k, s.v FROM UNNEST([STRUCT('a' AS k, 1 AS v), STRUCT('b', NULL), STRUCT('a', 3)]) AS s "
+                      "ORDER BY s.k, s.v",
+     [("a", 1), ("a", 3), ("b", None)]),
+    ("8", "bigquery", "SELECT p.id, kv.k, kv.v FROM p, UNNEST([STRUCT('id' AS k, p.id AS v), "
+                      "STRUCT('len', LENGTH(p.tags))]) AS kv ORDER BY p.id, kv.k",
+     [(1, "id", 1), (1, "len", 3), (2, "id", 2), (2, "len", 1), (3, "id", 3), (3, "len", 0), (4, "id", 4),
+      (4, "len", None)]),
     # A CTE that reads itself: recursive without the keyword in T-SQL, Oracle and Snowflake.
     ("10", "tsql", "WITH n AS (SELECT 1 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n ORDER BY i",
      [1, 2, 3]),
@@ -153,6 +175,9 @@ _OUTER_JOINED = "UPDATE ... FROM of a table it joins otherwise than by inner joi
 # (source, query or script) to {target: its note}: a form the target cannot say with the
 # source's meaning.
 REFUSED = {
+    # MariaDB and SQLite have no arrays to unnest.
+    **{("bigquery", sql): _noted("UNNEST WITH OFFSET positions counted from 0; UNNEST" if "WITH OFFSET" in sql else "UNNEST",
+                                 "mysql", "sqlite") for item, _, sql, _ in QUERIES if item == "8"},
     ("snowflake", _MONTH_LATER): _noted("a step by days or more of a value of unknown type, which the target's sum makes "
                                         "a timestamp where it is a DATE,", "postgres", "duckdb"),
     ("snowflake", _SPLIT_SIZE): _noted("ARRAY_SIZE; SPLIT", "mysql", "sqlite"),
