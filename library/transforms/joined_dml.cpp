@@ -51,25 +51,31 @@ bool reads_table(const Expression& condition, std::string_view name) {
   });
 }
 
-// Where the table the statement calls `name` stands: T-SQL takes the one reference to a table
-// of that name when no alias is that name.
+// Where the table the statement calls `name` (in `schema`, when given) stands: an alias of that
+// name, else T-SQL's one reference to a table of that name (the one without an alias, where the
+// table is joined to itself).
 struct Place {
   bool in_joins = false;
   std::size_t index = 0;
 };
 
-std::optional<Place> find_table(const JoinTree& tree, std::string_view name) {
-  std::vector<Place> by_alias, by_name;
+std::optional<Place> find_table(const JoinTree& tree, std::string_view name, std::string_view schema = {}) {
+  std::vector<Place> by_alias, by_name, unaliased;
   auto consider = [&](const ExprPtr& source, Place place) {
     const TableRef* table = table_of(source);
     if (!table) return;
-    if (same_name(known_as(*table), name)) by_alias.push_back(place);
-    else if (same_name(table->name.name.view(), name)) by_name.push_back(place);
+    if (schema.empty() && same_name(known_as(*table), name)) by_alias.push_back(place);
+    const bool in_schema = schema.empty() || (table->schema && same_name(table->schema->name.view(), schema));
+    if (!same_name(table->name.name.view(), name) || !in_schema) return;
+    by_name.push_back(place);
+    if (!table->alias) unaliased.push_back(place);
   };
   for (std::size_t i = 0; i < tree.items.size(); ++i) consider(tree.items[i], {false, i});
   for (std::size_t i = 0; i < tree.joins.size(); ++i) consider(tree.joins[i].this_, {true, i});
   if (by_alias.size() == 1) return by_alias.front();
-  if (by_alias.empty() && by_name.size() == 1) return by_name.front();
+  if (!by_alias.empty()) return std::nullopt;
+  if (by_name.size() == 1) return by_name.front();
+  if (unaliased.size() == 1) return unaliased.front();
   return std::nullopt;
 }
 
@@ -151,11 +157,12 @@ ExprPtr table_node(TableRef table) { return make_node(Kind::Table, std::move(tab
 // UPDATE o SET ... FROM orders o JOIN customers c ON ...: T-SQL's o is the FROM item.
 ExprPtr tsql_update_from(ExprPtr statement) {
   Update& update = statement->as<Update>();
-  if (!update.from_clause || update.table.schema || !update.table_joins.empty() || !update.extra_tables.empty())
+  if (!update.from_clause || update.table.catalog || !update.table_joins.empty() || !update.extra_tables.empty())
     return statement;
   JoinTree tree{update.from_clause->expressions, update.from_joins};
   const std::string name(update.table.name.name.view());
-  const auto place = find_table(tree, name);
+  const std::string schema(update.table.schema ? update.table.schema->name.view() : std::string_view{});
+  const auto place = find_table(tree, name, schema);
   if (!place) return statement;  // a table of its own, as in PostgreSQL's UPDATE ... FROM
   auto detached = detach(tree, *place);
   if (!detached) {
@@ -268,12 +275,13 @@ Result<ExprPtr> joined_dml_as_from_and_using(ExprPtr statement) {
 Result<ExprPtr> tsql_update_from_as_mysql_joins(ExprPtr statement) {
   if (statement->kind() != Kind::Update) return statement;
   Update& update = statement->as<Update>();
-  if (!update.from_clause || update.table.schema || !update.table_joins.empty() || !update.extra_tables.empty())
+  if (!update.from_clause || update.table.catalog || !update.table_joins.empty() || !update.extra_tables.empty())
     return statement;
   const std::vector<ExprPtr>& items = update.from_clause->expressions;
   JoinTree tree{items, update.from_joins};
   const std::string name(update.table.name.name.view());
-  const auto place = find_table(tree, name);
+  const std::string schema(update.table.schema ? update.table.schema->name.view() : std::string_view{});
+  const auto place = find_table(tree, name, schema);
   if (!place || !std::ranges::all_of(items, [](const ExprPtr& e) { return table_of(e) != nullptr; })) return statement;
   // Every FROM source joins in MySQL's head; the assignments name the table they change.
   const std::string target(known_as(place->in_joins ? *table_of(tree.joins[place->index].this_) : *table_of(items[place->index])));

@@ -107,7 +107,17 @@ _ORDERS = "SELECT id, cid, status FROM orders ORDER BY id"
 _CUSTOMERS = "SELECT id, tier, name FROM customers ORDER BY id"
 _T = "SELECT * FROM t ORDER BY id"
 _T_KEYED = "CREATE TABLE t (id INT PRIMARY KEY, b INT)"
-_UNTOUCHED = [(1, 10, "new"), (2, 20, "new"), (3, 30, None), (4, None, "old"), (5, 10, "new")]
+_UNMATCHED_DELETE = "DELETE o FROM orders o LEFT JOIN customers c ON c.id = o.cid WHERE c.id IS NULL"
+_UNQUALIFIED_SET = "UPDATE orders o JOIN customers c ON c.id = o.cid SET status = 'x' WHERE c.tier = 2"
+_LEFT_JOINED_UPDATE = "UPDATE o SET status = COALESCE(c.name, '?') FROM orders o LEFT JOIN customers c ON c.id = o.cid"
+_ROW_ALIAS = ("CREATE TABLE t (id INT, b INT, PRIMARY KEY (id)); INSERT INTO t VALUES (1, 5); "
+              "INSERT INTO t VALUES (1, 2) AS v ON DUPLICATE KEY UPDATE b = t.b * v.b")
+_UNCREATED_TABLE = ("INSERT INTO orders VALUES (1, 99, 'dup'), (6, 20, 'new') "
+                    "ON DUPLICATE KEY UPDATE status = VALUES(status)")
+_TWO_KEYS = ("CREATE TABLE t (id INT PRIMARY KEY, code VARCHAR(5) UNIQUE, b INT); "
+             "INSERT INTO t VALUES (1, 'a', 1); INSERT INTO t VALUES (2, 'a', 5) ON DUPLICATE KEY UPDATE b = 9")
+_SET_THEN_READ = ("CREATE TABLE t (id INT PRIMARY KEY, b INT, c INT); INSERT INTO t VALUES (1, 5, 0); "
+                  "INSERT INTO t VALUES (1, 0, 0) ON DUPLICATE KEY UPDATE b = b + 1, c = b")
 
 # (item, source, script, the query reading the result, the rows the source system leaves).
 CHANGES = [
@@ -120,12 +130,16 @@ CHANGES = [
     ("7", "tsql", "UPDATE orders SET status = c.name FROM customers c WHERE c.id = orders.cid AND c.tier = 2",
      _ORDERS, [(1, 10, "new"), (2, 20, "bob"), (3, 30, None), (4, None, "old"), (5, 10, "new")]),
     # Every order is changed, joined or not: no inner join of another table says that.
-    ("7", "tsql", "UPDATE o SET status = COALESCE(c.name, '?') FROM orders o LEFT JOIN customers c ON c.id = o.cid",
-     _ORDERS, [(1, 10, "ann"), (2, 20, "bob"), (3, 30, "?"), (4, None, "?"), (5, 10, "ann")]),
+    ("7", "tsql", _LEFT_JOINED_UPDATE, _ORDERS, [(1, 10, "ann"), (2, 20, "bob"), (3, 30, "?"), (4, None, "?"), (5, 10, "ann")]),
+    # The one reference without an alias is the changed table where it is joined to itself.
+    ("7", "tsql", "UPDATE orders SET status = o2.status FROM orders JOIN orders AS o2 ON o2.id = orders.id + 1",
+     _ORDERS, [(1, 10, "new"), (2, 20, None), (3, 30, "old"), (4, None, "new"), (5, 10, "new")]),
     ("7", "tsql", "DELETE o FROM orders o JOIN customers c ON c.id = o.cid WHERE c.tier = 1",
      _ORDERS, [(2, 20, "new"), (4, None, "old")]),
     ("7", "tsql", "DELETE c FROM orders o JOIN customers c ON c.id = o.cid WHERE o.status IS NULL",
      _CUSTOMERS, [(10, 1, "ann"), (20, 2, "bob"), (40, None, "dan")]),
+    # The rows no customer joins: an outer join of the deleted table.
+    ("7", "tsql", _UNMATCHED_DELETE, _ORDERS, [(1, 10, "new"), (2, 20, "new"), (3, 30, None), (5, 10, "new")]),
     ("7", "mysql", "UPDATE orders o JOIN customers c ON c.id = o.cid SET o.status = CONCAT(c.name, '!') "
                    "WHERE c.tier = 1",
      _ORDERS, [(1, 10, "ann!"), (2, 20, "new"), (3, 30, None), (4, None, "old"), (5, 10, "ann!")]),
@@ -133,8 +147,8 @@ CHANGES = [
                    "AND customers.tier = 2",
      _ORDERS, [(1, 10, "new"), (2, 20, "bob"), (3, 30, None), (4, None, "old"), (5, 10, "new")]),
     # Which table an unqualified SET column is of, only the schema says.
-    ("7", "mysql", "UPDATE orders o JOIN customers c ON c.id = o.cid SET status = 'x' WHERE c.tier = 2",
-     _ORDERS, [(1, 10, "new"), (2, 20, "x"), (3, 30, None), (4, None, "old"), (5, 10, "new")]),
+    ("7", "mysql", _UNQUALIFIED_SET, _ORDERS,
+     [(1, 10, "new"), (2, 20, "x"), (3, 30, None), (4, None, "old"), (5, 10, "new")]),
     ("7", "mysql", "DELETE o FROM orders o JOIN customers c ON c.id = o.cid WHERE c.name IS NULL OR c.tier = 2",
      _ORDERS, [(1, 10, "new"), (4, None, "old"), (5, 10, "new")]),
     # MySQL's upsert: the script's CREATE TABLE says the key; the offered row is VALUES(b).
@@ -144,21 +158,13 @@ CHANGES = [
     ("15", "mysql", f"{_T_KEYED}; INSERT INTO t VALUES (1, 5), (2, NULL); "
                     "INSERT INTO t (id, b) VALUES (1, NULL), (2, 3) ON DUPLICATE KEY UPDATE b = COALESCE(VALUES(b), b)",
      _T, [(1, 5), (2, 3)]),
-    ("15", "mysql", "CREATE TABLE t (id INT, b INT, PRIMARY KEY (id)); INSERT INTO t VALUES (1, 5); "
-                    "INSERT INTO t VALUES (1, 2) AS v ON DUPLICATE KEY UPDATE b = t.b * v.b",
-     _T, [(1, 10)]),
+    ("15", "mysql", _ROW_ALIAS, _T, [(1, 10)]),
     # A table the script does not create: its keys are not known.
-    ("15", "mysql", "INSERT INTO orders VALUES (1, 99, 'dup'), (6, 20, 'new') "
-                    "ON DUPLICATE KEY UPDATE status = VALUES(status)",
-     _ORDERS, [(1, 10, "dup"), (2, 20, "new"), (3, 30, None), (4, None, "old"), (5, 10, "new"), (6, 20, "new")]),
+    ("15", "mysql", _UNCREATED_TABLE, _ORDERS, [(1, 10, "dup"), (2, 20, "new"), (3, 30, None), (4, None, "old"), (5, 10, "new"), (6, 20, "new")]),
     # A clash with either key updates the row MySQL finds.
-    ("15", "mysql", "CREATE TABLE t (id INT PRIMARY KEY, code VARCHAR(5) UNIQUE, b INT); "
-                    "INSERT INTO t VALUES (1, 'a', 1); INSERT INTO t VALUES (2, 'a', 5) ON DUPLICATE KEY UPDATE b = 9",
-     "SELECT id, code, b FROM t ORDER BY id", [(1, "a", 9)]),
+    ("15", "mysql", _TWO_KEYS, "SELECT id, code, b FROM t ORDER BY id", [(1, "a", 9)]),
     # MySQL sets b before c reads it.
-    ("15", "mysql", f"CREATE TABLE t (id INT PRIMARY KEY, b INT, c INT); INSERT INTO t VALUES (1, 5, 0); "
-                    "INSERT INTO t VALUES (1, 0, 0) ON DUPLICATE KEY UPDATE b = b + 1, c = b",
-     _T, [(1, 6, 6)]),
+    ("15", "mysql", _SET_THEN_READ, _T, [(1, 6, 6)]),
 ]
 
 
@@ -182,17 +188,18 @@ REFUSED = {
                                         "a timestamp where it is a DATE,", "postgres", "duckdb"),
     ("snowflake", _SPLIT_SIZE): _noted("ARRAY_SIZE; SPLIT", "mysql", "sqlite"),
     ("snowflake", _SPLIT_SECOND): _noted("SPLIT", "mysql", "sqlite"),
-    ("tsql", CHANGES[3][2]): _noted(_OUTER_JOINED, "postgres", "duckdb", "sqlite"),
-    ("mysql", CHANGES[8][2]): _noted("multi-table UPDATE", "postgres", "duckdb", "sqlite"),
-    ("mysql", CHANGES[13][2]): _noted("ON DUPLICATE KEY UPDATE of a table whose unique keys are not known", "postgres"),
-    ("mysql", CHANGES[14][2]): _noted("ON DUPLICATE KEY UPDATE of a table with several unique keys", "postgres", "duckdb"),
-    ("mysql", CHANGES[15][2]): _noted("ON DUPLICATE KEY UPDATE of a value that reads a column set before it",
+    ("tsql", _LEFT_JOINED_UPDATE): _noted(_OUTER_JOINED, "postgres", "duckdb", "sqlite"),
+    ("tsql", _UNMATCHED_DELETE): _noted("multi-table DELETE", "postgres", "duckdb", "sqlite"),
+    ("mysql", _UNQUALIFIED_SET): _noted("multi-table UPDATE", "postgres", "duckdb", "sqlite"),
+    ("mysql", _UNCREATED_TABLE): _noted("ON DUPLICATE KEY UPDATE of a table whose unique keys are not known", "postgres"),
+    ("mysql", _TWO_KEYS): _noted("ON DUPLICATE KEY UPDATE of a table with several unique keys", "postgres", "duckdb"),
+    ("mysql", _SET_THEN_READ): _noted("ON DUPLICATE KEY UPDATE of a value that reads a column set before it",
                                       "postgres", "duckdb", "sqlite"),
 }
 
 # (source, script) to {target: why the engine standing in for it cannot run the text it reads}.
 ENGINE_LIMITS = {
-    ("mysql", CHANGES[12][2]): {"mysql": "MariaDB has no row alias after VALUES (MySQL 8.0.19 has)"},
+    ("mysql", _ROW_ALIAS): {"mysql": "MariaDB has no row alias after VALUES (MySQL 8.0.19 has)"},
 }
 
 
@@ -276,8 +283,10 @@ def _change_outcomes(m, databases, item):
             continue
         for target in TARGETS:
             found, texts = _change_outcome(m, databases, source, script, read_back, expected, target)
-            limit = ENGINE_LIMITS.get((source, script), {}).get(target)
-            if limit and found and found[0] == "fault" and texts and found[1].startswith("cannot run"):
+            if limit := ENGINE_LIMITS.get((source, script), {}).get(target):
+                if not (texts and found and found[1].startswith("cannot run")):
+                    outcomes.append((found, f"{target}: {script}: {found or 'its rows'} (listed as an engine limit: "
+                                            f"{limit})"))
                 continue
             want = _listed(source, script, target)
             outcomes.append((found, None if found == want else f"{target}: {script}: {found or 'its rows'} "
