@@ -151,6 +151,11 @@ void number_offset_source(ExprPtr& source, std::size_t place) {
     dialects::note_unsupported("UNNEST WITH OFFSET of elements without a name");
     return;
   }
+  // The element of a struct is a row of fields, which one numbered column cannot hold.
+  if (unnest.this_ && holds_structs(*unnest.this_)) {
+    dialects::note_unsupported("UNNEST WITH OFFSET of structs");
+    return;
+  }
   const Identifier element = *unnest.alias;
   // BigQuery names an unnamed offset offset.
   const Identifier position = unnest.offset_alias ? *unnest.offset_alias : plain_identifier("offset");

@@ -31,6 +31,7 @@ QUERY_TABLES = rows_table("everyday_migration_idioms", "ev", [
 ], {engine: _EMP + _P for engine in TARGETS})
 
 _MONTH_LATER = "SELECT id, TIMEADD(month, 1, d) FROM ev ORDER BY id"
+_NUMBERED_STRUCTS = "SELECT s.a, o FROM UNNEST([STRUCT(1 AS a), STRUCT(2)]) AS s WITH OFFSET AS o ORDER BY o"
 _SPLIT_SIZE = "SELECT id, ARRAY_SIZE(SPLIT(s, ',')) FROM ev ORDER BY id"
 _SPLIT_SECOND = "SELECT id, SPLIT(s, ',')[1] FROM ev ORDER BY id"
 
@@ -77,6 +78,7 @@ QUERIES = [
                       "STRUCT('len', LENGTH(p.tags))]) AS kv ORDER BY p.id, kv.k",
      [(1, "id", 1), (1, "len", 3), (2, "id", 2), (2, "len", 1), (3, "id", 3), (3, "len", 0), (4, "id", 4),
       (4, "len", None)]),
+    ("8", "bigquery", _NUMBERED_STRUCTS, [(1, 0), (2, 1)]),
     # A CTE that reads itself: recursive without the keyword in T-SQL, Oracle and Snowflake.
     ("10", "tsql", "WITH n AS (SELECT 1 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n ORDER BY i",
      [1, 2, 3]),
@@ -184,6 +186,9 @@ REFUSED = {
     # MariaDB and SQLite have no arrays to unnest.
     **{("bigquery", sql): _noted("UNNEST WITH OFFSET positions counted from 0; UNNEST" if "WITH OFFSET" in sql else "UNNEST",
                                  "mysql", "sqlite") for item, _, sql, _ in QUERIES if item == "8"},
+    # A struct's fields and its offset make no one numbered table.
+    ("bigquery", _NUMBERED_STRUCTS): {**_noted("UNNEST WITH OFFSET of structs", "postgres", "duckdb"),
+                                      **_noted("UNNEST WITH OFFSET positions counted from 0; UNNEST", "mysql", "sqlite")},
     ("snowflake", _MONTH_LATER): _noted("a step by days or more of a value of unknown type, which the target's sum makes "
                                         "a timestamp where it is a DATE,", "postgres", "duckdb"),
     ("snowflake", _SPLIT_SIZE): _noted("ARRAY_SIZE; SPLIT", "mysql", "sqlite"),
