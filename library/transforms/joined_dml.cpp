@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ struct Place {
   std::size_t index = 0;
 };
 
-std::optional<Place> find_table(const JoinTree& tree, std::string_view name, std::string_view schema = {}) {
+std::optional<Place> find_table(std::span<const ExprPtr> items, std::span<const Join> joins, std::string_view name,
+                                std::string_view schema = {}) {
   std::vector<Place> by_alias, by_name, unaliased;
   auto consider = [&](const ExprPtr& source, Place place) {
     const TableRef* table = table_of(source);
@@ -70,8 +72,8 @@ std::optional<Place> find_table(const JoinTree& tree, std::string_view name, std
     by_name.push_back(place);
     if (!table->alias) unaliased.push_back(place);
   };
-  for (std::size_t i = 0; i < tree.items.size(); ++i) consider(tree.items[i], {false, i});
-  for (std::size_t i = 0; i < tree.joins.size(); ++i) consider(tree.joins[i].this_, {true, i});
+  for (std::size_t i = 0; i < items.size(); ++i) consider(items[i], {false, i});
+  for (std::size_t i = 0; i < joins.size(); ++i) consider(joins[i].this_, {true, i});
   if (by_alias.size() == 1) return by_alias.front();
   if (!by_alias.empty()) return std::nullopt;
   if (by_name.size() == 1) return by_name.front();
@@ -159,11 +161,11 @@ ExprPtr tsql_update_from(ExprPtr statement) {
   Update& update = statement->as<Update>();
   if (!update.from_clause || update.table.catalog || !update.table_joins.empty() || !update.extra_tables.empty())
     return statement;
-  JoinTree tree{update.from_clause->expressions, update.from_joins};
   const std::string name(update.table.name.name.view());
   const std::string schema(update.table.schema ? update.table.schema->name.view() : std::string_view{});
-  const auto place = find_table(tree, name, schema);
+  const auto place = find_table(update.from_clause->expressions, update.from_joins, name, schema);
   if (!place) return statement;  // a table of its own, as in PostgreSQL's UPDATE ... FROM
+  JoinTree tree{update.from_clause->expressions, update.from_joins};
   auto detached = detach(tree, *place);
   if (!detached) {
     dialects::note_unsupported(kOuterJoinedTarget);
@@ -173,14 +175,12 @@ ExprPtr tsql_update_from(ExprPtr statement) {
     dialects::note_unsupported(kMultiTableUpdate);
     return statement;
   }
-  Update changed = update;
-  unqualify_assignments(changed);
-  changed.table = std::move(detached->table);
-  if (tree.items.empty()) changed.from_clause = std::nullopt;
-  else changed.from_clause->expressions = std::move(tree.items);
-  changed.from_joins = std::move(tree.joins);
-  add_conditions(changed.where_clause, std::move(detached->conditions));
-  update = std::move(changed);
+  unqualify_assignments(update);
+  update.table = std::move(detached->table);
+  if (tree.items.empty()) update.from_clause = std::nullopt;
+  else update.from_clause->expressions = std::move(tree.items);
+  update.from_joins = std::move(tree.joins);
+  add_conditions(update.where_clause, std::move(detached->conditions));
   return statement;
 }
 
@@ -203,24 +203,22 @@ ExprPtr mysql_joined_update(ExprPtr statement) {
   const auto name = assigned_table(update);
   JoinTree tree{{table_node(update.table)}, update.table_joins};
   for (const TableRef& table : update.extra_tables) tree.items.push_back(table_node(table));
-  const auto place = name ? find_table(tree, *name) : std::nullopt;
+  const auto place = name ? find_table(tree.items, tree.joins, *name) : std::nullopt;
   auto detached = place ? detach(tree, *place) : std::nullopt;
   if (!detached || !update.row_set.empty() || update.from_clause || update.limit || update.order_by) {
     dialects::note_unsupported(kMultiTableUpdate);
     return statement;
   }
-  Update changed = update;
-  unqualify_assignments(changed);
-  changed.table = std::move(detached->table);
-  changed.extra_tables.clear();
-  changed.table_joins.clear();
+  unqualify_assignments(update);
+  update.table = std::move(detached->table);
+  update.extra_tables.clear();
+  update.table_joins.clear();
   if (!tree.items.empty()) {
-    changed.from_clause = From{};
-    changed.from_clause->expressions = std::move(tree.items);
+    update.from_clause = From{};
+    update.from_clause->expressions = std::move(tree.items);
   }
-  changed.from_joins = std::move(tree.joins);
-  add_conditions(changed.where_clause, std::move(detached->conditions));
-  update = std::move(changed);
+  update.from_joins = std::move(tree.joins);
+  add_conditions(update.where_clause, std::move(detached->conditions));
   return statement;
 }
 
@@ -233,7 +231,10 @@ ExprPtr delete_named_before_from(ExprPtr statement) {
   JoinTree tree{{table_node(std::move(head))}, del.joins};
   for (const TableRef& table : del.using_) tree.items.push_back(table_node(table));
   const TableRef& deleted = del.tables.front();
-  const auto place = del.tables.size() == 1 && !deleted.schema ? find_table(tree, deleted.name.name.view()) : std::nullopt;
+  const std::string_view schema = deleted.schema ? deleted.schema->name.view() : std::string_view{};
+  const auto place = del.tables.size() == 1 && !deleted.catalog
+                         ? find_table(tree.items, tree.joins, deleted.name.name.view(), schema)
+                         : std::nullopt;
   auto detached = place ? detach(tree, *place) : std::nullopt;
   // USING lists tables: the inner joins left are listed too, their conditions in WHERE.
   std::vector<TableRef> listed;
@@ -250,16 +251,14 @@ ExprPtr delete_named_before_from(ExprPtr statement) {
     dialects::note_unsupported(kMultiTableDelete);
     return statement;
   }
-  Delete changed = del;
-  changed.alias = std::nullopt;
-  changed.alias_explicit_as = false;
-  changed.table = std::move(detached->table);
-  changed.table.alias_explicit_as = changed.table.alias.has_value();
-  changed.tables.clear();
-  changed.joins.clear();
-  changed.using_ = std::move(listed);
-  add_conditions(changed.where_clause, std::move(detached->conditions));
-  del = std::move(changed);
+  del.alias = std::nullopt;
+  del.alias_explicit_as = false;
+  del.table = std::move(detached->table);
+  del.table.alias_explicit_as = del.table.alias.has_value();
+  del.tables.clear();
+  del.joins.clear();
+  del.using_ = std::move(listed);
+  add_conditions(del.where_clause, std::move(detached->conditions));
   return statement;
 }
 
@@ -277,25 +276,22 @@ Result<ExprPtr> tsql_update_from_as_mysql_joins(ExprPtr statement) {
   Update& update = statement->as<Update>();
   if (!update.from_clause || update.table.catalog || !update.table_joins.empty() || !update.extra_tables.empty())
     return statement;
-  const std::vector<ExprPtr>& items = update.from_clause->expressions;
-  JoinTree tree{items, update.from_joins};
+  std::vector<ExprPtr>& items = update.from_clause->expressions;
   const std::string name(update.table.name.name.view());
   const std::string schema(update.table.schema ? update.table.schema->name.view() : std::string_view{});
-  const auto place = find_table(tree, name, schema);
+  const auto place = find_table(items, update.from_joins, name, schema);
   if (!place || !std::ranges::all_of(items, [](const ExprPtr& e) { return table_of(e) != nullptr; })) return statement;
   // Every FROM source joins in MySQL's head; the assignments name the table they change.
-  const std::string target(known_as(place->in_joins ? *table_of(tree.joins[place->index].this_) : *table_of(items[place->index])));
+  const ExprPtr& changed = place->in_joins ? update.from_joins[place->index].this_ : items[place->index];
+  const std::string target(known_as(changed->as<TableRef>()));
   if (!assigns_changed_table(update, name, target)) return statement;
-  Update changed = update;
-  unqualify_assignments(changed);
-  for (auto& [column, value] : changed.set) column.name = target + "." + std::string(column.name.view());
-  changed.table = items.front()->as<TableRef>();
-  changed.extra_tables.clear();
-  for (std::size_t i = 1; i < items.size(); ++i) changed.extra_tables.push_back(items[i]->as<TableRef>());
-  changed.table_joins = std::move(changed.from_joins);
-  changed.from_joins.clear();
-  changed.from_clause = std::nullopt;
-  update = std::move(changed);
+  unqualify_assignments(update);
+  for (auto& [column, value] : update.set) column.name = target + "." + std::string(column.name.view());
+  update.table = std::move(items.front()->as<TableRef>());
+  for (std::size_t i = 1; i < items.size(); ++i) update.extra_tables.push_back(std::move(items[i]->as<TableRef>()));
+  update.table_joins = std::move(update.from_joins);
+  update.from_joins.clear();
+  update.from_clause = std::nullopt;
   return statement;
 }
 
