@@ -17,14 +17,14 @@ namespace {
 using namespace ast;
 
 constexpr std::string_view kDuplicateKeyUpdate = "INSERT ... ON DUPLICATE KEY UPDATE";
-// MySQL sets the columns one after another, where ON CONFLICT reads every value from the row before.
 constexpr std::string_view kKeysUnknown = "ON DUPLICATE KEY UPDATE of a table whose unique keys are not known";
 constexpr std::string_view kSeveralKeys = "ON DUPLICATE KEY UPDATE of a table with several unique keys";
+// MySQL sets the columns one after another, where ON CONFLICT reads every value from the row before.
 constexpr std::string_view kReadAfterSet = "ON DUPLICATE KEY UPDATE of a value that reads a column set before it";
 
 std::vector<std::string> names_of(const std::vector<Identifier>& columns) {
   std::vector<std::string> names;
-  for (const Identifier& column : columns) names.push_back(column.name);
+  for (const Identifier& column : columns) names.emplace_back(column.name.view());
   return names;
 }
 
@@ -41,24 +41,25 @@ void add_constraint_keys(const TableConstraint& constraint, std::vector<std::vec
 bool same_name(std::string_view a, std::string_view b) { return ascii_iequals(a, b); }
 
 const DeclaredKeys* keys_of_table(std::span<const DeclaredKeys> declared, const TableRef& table) {
-  const std::string schema = table.schema ? table.schema->name : "";
+  const std::string_view schema = table.schema ? table.schema->name.view() : std::string_view{};
   for (auto it = declared.rbegin(); it != declared.rend(); ++it)
-    if (same_name(it->table, table.name.name) && same_name(it->schema, schema)) return &*it;
+    if (same_name(it->table, table.name.name.view()) && same_name(it->schema, schema)) return &*it;
   return nullptr;
 }
 
 // The column an assignment sets: b, or t.b of the inserted table.
 std::optional<std::string> assigned_column(const Expression& target, const std::string& table) {
   if (target.kind() == Kind::Identifier) {
-    const std::string& name = target.as<Identifier>().name;
+    const std::string_view name = target.as<Identifier>().name.view();
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return name;
-    return same_name(name.substr(0, dot), table) ? std::optional(name.substr(dot + 1)) : std::nullopt;
+    if (dot == std::string_view::npos) return std::string(name);
+    if (!same_name(name.substr(0, dot), table)) return std::nullopt;
+    return std::string(name.substr(dot + 1));
   }
   if (target.kind() != Kind::Column) return std::nullopt;
   const Column& column = target.as<Column>();
-  if (column.table && !same_name(column.table->name, table)) return std::nullopt;
-  return column.name.name;
+  if (column.table && !same_name(column.table->name.view(), table)) return std::nullopt;
+  return std::string(column.name.name.view());
 }
 
 struct ValueNames {
@@ -101,7 +102,7 @@ struct Converted {
 };
 
 Result<Converted> on_conflict_of(const OnConflict& duplicate, const Insert& insert) {
-  const std::string& table = insert.table.name.name;
+  const std::string table(insert.table.name.name.view());
   std::vector<std::string> assigned;
   std::vector<ExprPtr> assignments;
   for (const ExprPtr& item : duplicate.expressions) {
