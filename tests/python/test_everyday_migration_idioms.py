@@ -9,7 +9,7 @@ note listed. Each table prints how many translations it ran and how many gave th
 
 import pytest
 
-from engines import compare, differential, known_values, session
+from engines import compare, differential, known_values, session, target_parsers
 from engines.loading import fixed_tables, rows_table
 
 TARGETS = session.WITH_DUCKDB
@@ -309,3 +309,18 @@ def test_everyday_queries_give_the_source_rows(m, query_tables, item):
 def test_everyday_changes_leave_the_source_rows(m, change_tables, item):
     wrong = _tally(item, _change_outcomes(m, change_tables, item))
     assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("target", ["postgres", "duckdb"])
+def test_written_texts_are_read_by_the_targets_own_parser(m, target):
+    if not target_parsers.available(target):
+        pytest.skip(f"{target}'s parser is not installed here")
+    scripts = [(source, sql) for _, source, sql, _ in QUERIES] + [(source, script) for _, source, script, _, _ in CHANGES]
+    rejected = []
+    for source, sql in scripts:
+        try:
+            texts = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        except (m.TranspileError, m.GenerateError):
+            continue
+        rejected += [f"{text}: {reason}" for text in texts if (reason := target_parsers.rejection(target, text))]
+    assert not rejected, "\n".join(rejected)
