@@ -32,6 +32,8 @@ QUERY_TABLES = rows_table("everyday_migration_idioms", "ev", [
 
 _MONTH_LATER = "SELECT id, TIMEADD(month, 1, d) FROM ev ORDER BY id"
 _NUMBERED_STRUCTS = "SELECT s.a, o FROM UNNEST([STRUCT(1 AS a), STRUCT(2)]) AS s WITH OFFSET AS o ORDER BY o"
+_NUMBERED_DAYS = ("SELECT d, i FROM UNNEST(GENERATE_DATE_ARRAY('2024-01-30', '2024-02-02')) AS d WITH OFFSET AS i "
+                  "ORDER BY i")
 _SPLIT_SIZE = "SELECT id, ARRAY_SIZE(SPLIT(s, ',')) FROM ev ORDER BY id"
 _SPLIT_SECOND = "SELECT id, SPLIT(s, ',')[1] FROM ev ORDER BY id"
 
@@ -79,6 +81,7 @@ QUERIES = [
      [(1, "id", 1), (1, "len", 3), (2, "id", 2), (2, "len", 1), (3, "id", 3), (3, "len", 0), (4, "id", 4),
       (4, "len", None)]),
     ("8", "bigquery", _NUMBERED_STRUCTS, [(1, 0), (2, 1)]),
+    ("8", "bigquery", _NUMBERED_DAYS, [("2024-01-30", 0), ("2024-01-31", 1), ("2024-02-01", 2), ("2024-02-02", 3)]),
     # A CTE that reads itself: recursive without the keyword in T-SQL, Oracle and Snowflake.
     ("10", "tsql", "WITH n AS (SELECT 1 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n ORDER BY i",
      [1, 2, 3]),
@@ -189,6 +192,7 @@ REFUSED = {
     # A struct's fields and its offset make no one numbered table.
     ("bigquery", _NUMBERED_STRUCTS): {**_noted("UNNEST WITH OFFSET of structs", "postgres", "duckdb"),
                                       **_noted("UNNEST WITH OFFSET positions counted from 0; UNNEST", "mysql", "sqlite")},
+    ("bigquery", _NUMBERED_DAYS): _noted("a series of values", "mysql", "sqlite"),
     ("snowflake", _MONTH_LATER): _noted("a step by days or more of a value of unknown type, which the target's sum makes "
                                         "a timestamp where it is a DATE,", "postgres", "duckdb"),
     ("snowflake", _SPLIT_SIZE): _noted("ARRAY_SIZE; SPLIT", "mysql", "sqlite"),
