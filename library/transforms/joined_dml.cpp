@@ -21,6 +21,7 @@ using namespace ast;
 constexpr std::string_view kMultiTableUpdate = "multi-table UPDATE";
 constexpr std::string_view kMultiTableDelete = "multi-table DELETE";
 constexpr std::string_view kOuterJoinedTarget = "UPDATE ... FROM of a table it joins otherwise than by inner joins";
+constexpr std::string_view kOuterJoinedDelete = "DELETE of tables joined otherwise than by inner joins";
 
 // The tables a statement reads: its FROM items (or head tables), then the joins after them.
 struct JoinTree {
@@ -222,19 +223,46 @@ ExprPtr mysql_joined_update(ExprPtr statement) {
   return statement;
 }
 
-// DELETE o FROM orders o JOIN customers c ON ...: the deleted table named before FROM.
-ExprPtr delete_named_before_from(ExprPtr statement) {
+// The tables a DELETE reads and the deleted one among them: DELETE o FROM orders o JOIN ...
+// names it before FROM, MySQL's DELETE FROM t USING t JOIN ... lists it in USING.
+struct DeleteSources {
+  JoinTree tree;
+  const TableRef* deleted = nullptr;
+};
+
+std::optional<DeleteSources> delete_sources(const Delete& del) {
+  DeleteSources sources{{{}, del.joins}, nullptr};
+  if (!del.tables.empty()) {
+    TableRef head = del.table;
+    if (del.alias) head.alias = *del.alias;
+    sources.tree.items.push_back(table_node(std::move(head)));
+    sources.deleted = del.tables.size() == 1 ? &del.tables.front() : nullptr;
+  } else if (!del.using_.empty() && !del.alias && !del.table.alias) {
+    sources.deleted = &del.table;
+  } else {
+    return std::nullopt;
+  }
+  for (const TableRef& table : del.using_) sources.tree.items.push_back(table_node(table));
+  return sources;
+}
+
+ExprPtr delete_of_joined_table(ExprPtr statement) {
   Delete& del = statement->as<Delete>();
-  if (del.tables.empty() || del.tables_from_using) return statement;
-  TableRef head = del.table;
-  if (del.alias) head.alias = *del.alias;
-  JoinTree tree{{table_node(std::move(head))}, del.joins};
-  for (const TableRef& table : del.using_) tree.items.push_back(table_node(table));
-  const TableRef& deleted = del.tables.front();
-  const std::string_view schema = deleted.schema ? deleted.schema->name.view() : std::string_view{};
-  const auto place = del.tables.size() == 1 && !deleted.catalog
-                         ? find_table(tree.items, tree.joins, deleted.name.name.view(), schema)
+  // MySQL's DELETE FROM t1, t2 USING ...: the tables before USING are all deleted from.
+  if (del.tables_from_using) {
+    dialects::note_unsupported(kMultiTableDelete);
+    return statement;
+  }
+  auto sources = delete_sources(del);
+  if (!sources) return statement;
+  JoinTree& tree = sources->tree;
+  const TableRef* deleted = sources->deleted;
+  const std::string_view schema = deleted && deleted->schema ? deleted->schema->name.view() : std::string_view{};
+  const auto place = deleted && !deleted->catalog
+                         ? find_table(tree.items, tree.joins, deleted->name.name.view(), schema)
                          : std::nullopt;
+  // MySQL's USING that does not list the deleted table is PostgreSQL's own already.
+  if (del.tables.empty() && !place) return statement;
   auto detached = place ? detach(tree, *place) : std::nullopt;
   // USING lists tables: the inner joins left are listed too, their conditions in WHERE.
   std::vector<TableRef> listed;
@@ -247,8 +275,12 @@ ExprPtr delete_named_before_from(ExprPtr statement) {
     listed.push_back(join.this_->as<TableRef>());
     if (join.on && detached) detached->conditions.push_back(std::move(join.on));
   }
-  if (!detached || !plain || del.limit || del.order_by) {
+  if (!place || del.limit || del.order_by) {
     dialects::note_unsupported(kMultiTableDelete);
+    return statement;
+  }
+  if (!detached || !plain) {
+    dialects::note_unsupported(kOuterJoinedDelete);
     return statement;
   }
   del.alias = std::nullopt;
@@ -265,7 +297,7 @@ ExprPtr delete_named_before_from(ExprPtr statement) {
 }  // namespace
 
 Result<ExprPtr> joined_dml_as_from_and_using(ExprPtr statement) {
-  if (statement->kind() == Kind::Delete) return delete_named_before_from(std::move(statement));
+  if (statement->kind() == Kind::Delete) return delete_of_joined_table(std::move(statement));
   if (statement->kind() != Kind::Update) return statement;
   if (statement->as<Update>().from_clause) return tsql_update_from(std::move(statement));
   return mysql_joined_update(std::move(statement));

@@ -388,6 +388,7 @@ constexpr DialectSet kOnConflictTargets{D::Generic,  D::PostgreSQL, D::Cockroach
                                         D::SQLite,   D::DuckDB,     D::Materialize};
 constexpr DialectSet kOnDuplicateKeyTargets{D::Generic, D::MySQL, D::TiDB, D::SingleStore};
 constexpr DialectSet kUpsertRewriteTargets{D::PostgreSQL, D::DuckDB, D::SQLite};
+constexpr DialectSet kJoinedChangeRewriteTargets{D::PostgreSQL, D::DuckDB, D::SQLite};
 constexpr DialectSet kNoMerge{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::ClickHouse};
 
 // DELETE ... USING u and UPDATE ... FROM u, which these targets read otherwise or not at all.
@@ -434,7 +435,11 @@ void statement_form_checks(const Expression& node, Run& run) {
   if (has_output_clause(node) && !kOutputTargets.contains(run.target)) run.notes.note("OUTPUT");
   if (has_returning(node) && kNoReturning.contains(run.target) && !kNoReturning.contains(run.source))
     run.notes.note("RETURNING");
-  if (node.kind() == Kind::Delete) {
+  // The stage writes the joined UPDATE and DELETE of these sources as these targets' own, or
+  // notes why not.
+  const bool joined_rewritten = (kTsqlOrFabric.contains(run.source) || kMySqlFamily.contains(run.source)) &&
+                                kJoinedChangeRewriteTargets.contains(run.target);
+  if (node.kind() == Kind::Delete && !joined_rewritten) {
     const auto& d = node.as<Delete>();
     if (!d.tables.empty() && !(d.tables_from_using ? kDeleteTargetsBeforeUsing : kDeleteTargetsBeforeFrom).contains(run.target))
       run.notes.note("multi-table DELETE");
@@ -453,7 +458,7 @@ void statement_form_checks(const Expression& node, Run& run) {
     run.notes.note("UPDATE ... FROM");
   // UPDATE t JOIN u ... SET and UPDATE t, u SET: the MySQL family's alone.
   if (node.kind() == Kind::Update && (!node.as<Update>().table_joins.empty() || !node.as<Update>().extra_tables.empty()) &&
-      !kMySqlFamily.contains(run.target) && run.target != D::Generic)
+      !kMySqlFamily.contains(run.target) && run.target != D::Generic && !joined_rewritten)
     run.notes.note("multi-table UPDATE");
   if (node.kind() == Kind::OnConflict) {
     if (node.as<OnConflict>().duplicate) {

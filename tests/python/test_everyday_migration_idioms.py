@@ -156,6 +156,8 @@ CHANGES = [
      [(1, 10, "new"), (2, 20, "x"), (3, 30, None), (4, None, "old"), (5, 10, "new")]),
     ("7", "mysql", "DELETE o FROM orders o JOIN customers c ON c.id = o.cid WHERE c.name IS NULL OR c.tier = 2",
      _ORDERS, [(1, 10, "new"), (4, None, "old"), (5, 10, "new")]),
+    ("7", "mysql", "DELETE FROM orders USING orders JOIN customers ON customers.id = orders.cid WHERE customers.tier = 1",
+     _ORDERS, [(2, 20, "new"), (4, None, "old")]),
     # MySQL's upsert: the script's CREATE TABLE says the key; the offered row is VALUES(b).
     ("15", "mysql", f"{_T_KEYED}; INSERT INTO t VALUES (1, 5), (2, 6), (4, NULL); "
                     "INSERT INTO t VALUES (1, 7), (3, 1), (4, 2) ON DUPLICATE KEY UPDATE b = b + VALUES(b)",
@@ -198,7 +200,8 @@ REFUSED = {
     ("snowflake", _SPLIT_SIZE): _noted("ARRAY_SIZE; SPLIT", "mysql", "sqlite"),
     ("snowflake", _SPLIT_SECOND): _noted("SPLIT", "mysql", "sqlite"),
     ("tsql", _LEFT_JOINED_UPDATE): _noted(_OUTER_JOINED, "postgres", "duckdb", "sqlite"),
-    ("tsql", _UNMATCHED_DELETE): _noted("multi-table DELETE", "postgres", "duckdb", "sqlite"),
+    ("tsql", _UNMATCHED_DELETE): _noted("DELETE of tables joined otherwise than by inner joins", "postgres", "duckdb",
+                                        "sqlite"),
     ("mysql", _UNQUALIFIED_SET): _noted("multi-table UPDATE", "postgres", "duckdb", "sqlite"),
     ("mysql", _UNCREATED_TABLE): _noted("ON DUPLICATE KEY UPDATE of a table whose unique keys are not known", "postgres"),
     ("mysql", _TWO_KEYS): _noted("ON DUPLICATE KEY UPDATE of a table with several unique keys", "postgres", "duckdb"),

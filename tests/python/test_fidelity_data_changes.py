@@ -180,10 +180,6 @@ REFUSED = {
     ("mysql", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON DUPLICATE KEY UPDATE s = VALUES(s), n = n + VALUES(n)"): {
         "postgres": "Unsupported: ON DUPLICATE KEY UPDATE of a table whose unique keys are not known is not supported in "
                     "postgresql"},
-    ("mysql", "DELETE FROM t USING t JOIN u ON u.n = t.n AND u.id = t.id + 3"): {
-        "sqlite": "Unsupported: DELETE ... USING is not supported in sqlite",
-        "postgres": "Unsupported: MySQL's DELETE ... USING with joins is not supported in postgresql",
-        "duckdb": "Unsupported: DELETE ... USING is not supported in duckdb"},
     **{(source, _USING_JOIN): {target: f"Unsupported: DELETE ... USING is not supported in {target}"
                                for target in ("sqlite", "mysql")} for source in ("postgres", "duckdb")},
     ("postgres", "MERGE INTO t USING u ON t.id = u.id WHEN MATCHED AND u.n < 0 THEN DELETE "
