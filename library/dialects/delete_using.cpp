@@ -28,10 +28,14 @@ bool is_deleted_table(const Delete& d, const TableRef& t) {
 
 }  // namespace
 
+bool using_lists_deleted_table(const Delete& d) {
+  return std::ranges::any_of(d.using_, [&](const TableRef& t) { return is_deleted_table(d, t); });
+}
+
 ExprPtr delete_using_as_exists(ExprPtr node, bool reads_listed_table) {
   auto& d = node->as<Delete>();
   if (d.using_.empty() || d.tables_from_using) return node;
-  const bool lists_deleted = std::ranges::any_of(d.using_, [&](const TableRef& t) { return is_deleted_table(d, t); });
+  const bool lists_deleted = using_lists_deleted_table(d);
   if (lists_deleted && reads_listed_table) return node;
   const bool named = std::ranges::all_of(d.using_, [](const TableRef& t) { return !t.name.name.empty(); });
   if (!named || !d.joins.empty() || !d.tables.empty() || !d.returning.empty() || d.output || d.limit || d.order_by) {

@@ -4,8 +4,14 @@
 
 #include "ast/expression.h"
 
+namespace trelvane::ast {
+struct Delete;
+}
+
 namespace trelvane::dialects {
 
+// Whether the USING list names the deleted table itself, as MySQL's must.
+bool using_lists_deleted_table(const ast::Delete& d);
 // The rows some row of the USING tables joins under the condition are those for which
 // EXISTS (SELECT 1 FROM the tables WHERE the condition): a Delete so rewritten. One with joins,
 // RETURNING, OUTPUT, LIMIT or ORDER BY beside its USING, or a derived table there, is noted.

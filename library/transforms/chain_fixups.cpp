@@ -53,11 +53,17 @@ const Expression* series_of_rows_array(const Expression& guarded) {
   return series && series->kind() == Kind::GenerateSeries ? value : nullptr;
 }
 
+// An UNNEST that numbers its rows or names its columns keeps them only as an UNNEST.
+bool numbered_or_named_columns(const Alias* named, const Expression& unnest) {
+  return (named && !named->column_aliases.empty()) || unnest.as<UnnestFunc>().with_ordinality;
+}
+
 // UNNEST(ARRAY(SELECT GENERATE_SERIES(...))) [AS x]: the series' own rows, named x.
 std::optional<ExprPtr> unnest_series_array_source(const Expression& source) {
   const Alias* named = source.kind() == Kind::Alias ? &source.as<Alias>() : nullptr;
   const Expression* unnest = named ? named->this_.get() : &source;
   if (!unnest || unnest->kind() != Kind::Unnest || !unnest->as<UnnestFunc>().this_) return std::nullopt;
+  if (numbered_or_named_columns(named, *unnest)) return std::nullopt;
   const Expression* value = series_of_rows_array(*unnest->as<UnnestFunc>().this_);
   if (!value) return std::nullopt;
   if (value->kind() == Kind::GenerateSeries) {
@@ -79,9 +85,9 @@ std::optional<ExprPtr> unnest_series_array_source(const Expression& source) {
 
 std::optional<ExprPtr> unnest_generate_series_source(const Expression& source) {
   if (auto rows = unnest_series_array_source(source)) return rows;
-  const Expression* unnest = &source;
-  if (unnest->kind() == Kind::Alias) unnest = unnest->as<Alias>().this_.get();
-  if (!unnest || unnest->kind() != Kind::Unnest) return std::nullopt;
+  const Alias* named = source.kind() == Kind::Alias ? &source.as<Alias>() : nullptr;
+  const Expression* unnest = named ? named->this_.get() : &source;
+  if (!unnest || unnest->kind() != Kind::Unnest || numbered_or_named_columns(named, *unnest)) return std::nullopt;
   const Expression* series = unnest->as<UnnestFunc>().this_.get();
   if (!series || series->kind() != Kind::GenerateSeries) return std::nullopt;
 

@@ -20,10 +20,13 @@
 #include "transforms/flatten_joins.h"
 #include "transforms/from_clause_fixes.h"
 #include "transforms/grouped_percentiles.h"
+#include "transforms/joined_dml.h"
 #include "transforms/join_rewrites.h"
 #include "transforms/lateral_views.h"
 #include "transforms/named_windows.h"
 #include "transforms/posexplode.h"
+#include "transforms/recursive_ctes.h"
+#include "transforms/upsert_forms.h"
 
 namespace trelvane::transforms {
 

@@ -8,6 +8,7 @@
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/delete_using.h"
 #include "traversal/children.h"
 #include "transpile/notes.h"
 #include "transpile/postgres_source_features.h"
@@ -363,8 +364,10 @@ bool is_explode(const Expression& node) {
 // The UNNEST and EXPLODE tests by target; false when the node's remaining checks are skipped
 // (an EXPLODE kept between Vertica dialects).
 bool unnest_and_explode_checks(const Expression& node, Run& run, bool& skip_to_postgres_features) {
+  // The stage numbers BigQuery's from 0 for PostgreSQL and DuckDB, or notes why not.
+  const bool numbered = run.source == D::BigQuery && (run.target == D::PostgreSQL || run.target == D::DuckDB);
   if (node.kind() == Kind::Unnest && node.as<UnnestFunc>().with_ordinality && kOffsetUnnests.contains(run.source) &&
-      !kOffsetUnnests.contains(run.target))
+      !kOffsetUnnests.contains(run.target) && !numbered)
     run.notes.note("UNNEST WITH OFFSET positions counted from 0");
   if (!kUnnestNativeTargets.contains(run.target)) {
     if (node.kind() == Kind::Unnest || is_call_named(node, "UNNEST")) run.notes.note("UNNEST");
@@ -384,6 +387,8 @@ bool unnest_and_explode_checks(const Expression& node, Run& run, bool& skip_to_p
 constexpr DialectSet kOnConflictTargets{D::Generic,  D::PostgreSQL, D::CockroachDB, D::RisingWave,
                                         D::SQLite,   D::DuckDB,     D::Materialize};
 constexpr DialectSet kOnDuplicateKeyTargets{D::Generic, D::MySQL, D::TiDB, D::SingleStore};
+constexpr DialectSet kUpsertRewriteTargets{D::PostgreSQL, D::DuckDB, D::SQLite};
+constexpr DialectSet kJoinedChangeRewriteTargets{D::PostgreSQL, D::DuckDB, D::SQLite};
 constexpr DialectSet kNoMerge{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::ClickHouse};
 
 // DELETE ... USING u and UPDATE ... FROM u, which these targets read otherwise or not at all.
@@ -430,7 +435,11 @@ void statement_form_checks(const Expression& node, Run& run) {
   if (has_output_clause(node) && !kOutputTargets.contains(run.target)) run.notes.note("OUTPUT");
   if (has_returning(node) && kNoReturning.contains(run.target) && !kNoReturning.contains(run.source))
     run.notes.note("RETURNING");
-  if (node.kind() == Kind::Delete) {
+  // The stage writes the joined UPDATE and DELETE of these sources as these targets' own, or
+  // notes why not.
+  const bool joined_rewritten = (kTsqlOrFabric.contains(run.source) || kMySqlFamily.contains(run.source)) &&
+                                kJoinedChangeRewriteTargets.contains(run.target);
+  if (node.kind() == Kind::Delete && !joined_rewritten) {
     const auto& d = node.as<Delete>();
     if (!d.tables.empty() && !(d.tables_from_using ? kDeleteTargetsBeforeUsing : kDeleteTargetsBeforeFrom).contains(run.target))
       run.notes.note("multi-table DELETE");
@@ -438,19 +447,24 @@ void statement_form_checks(const Expression& node, Run& run) {
     // MySQL's DELETE FROM t USING t JOIN u: PostgreSQL's USING without t would keep the JOIN headless.
     if (!d.joins.empty() && d.tables.empty() && mysql_source && run.target == D::PostgreSQL)
       run.notes.note("MySQL's DELETE ... USING with joins");
+    // A MySQL source's USING without the deleted table is the other family's, written by the stage.
+    const bool read_apart = mysql_source ? dialects::using_lists_deleted_table(d) && !kMySqlFamily.contains(run.target)
+                                         : kMySqlFamily.contains(run.target);
     if (!d.using_.empty() && !d.tables_from_using && !kRewrittenDeleteUsing.contains(run.target) &&
-        (kNoDeleteUsing.contains(run.target) || mysql_source != kMySqlFamily.contains(run.target)))
+        (kNoDeleteUsing.contains(run.target) || read_apart))
       run.notes.note("DELETE ... USING");
   }
   if (node.kind() == Kind::Update && node.as<Update>().from_clause && kNoUpdateFrom.contains(run.target))
     run.notes.note("UPDATE ... FROM");
   // UPDATE t JOIN u ... SET and UPDATE t, u SET: the MySQL family's alone.
   if (node.kind() == Kind::Update && (!node.as<Update>().table_joins.empty() || !node.as<Update>().extra_tables.empty()) &&
-      !kMySqlFamily.contains(run.target) && run.target != D::Generic)
+      !kMySqlFamily.contains(run.target) && run.target != D::Generic && !joined_rewritten)
     run.notes.note("multi-table UPDATE");
   if (node.kind() == Kind::OnConflict) {
     if (node.as<OnConflict>().duplicate) {
-      if (!kOnDuplicateKeyTargets.contains(run.target)) run.notes.note("INSERT ... ON DUPLICATE KEY UPDATE");
+      // The stage writes the MySQL family's as these targets' ON CONFLICT, or notes why not.
+      const bool rewritten = kMySqlFamily.contains(run.source) && kUpsertRewriteTargets.contains(run.target);
+      if (!kOnDuplicateKeyTargets.contains(run.target) && !rewritten) run.notes.note("INSERT ... ON DUPLICATE KEY UPDATE");
     } else if (!kOnConflictTargets.contains(run.target)) {
       run.notes.note("INSERT ... ON CONFLICT");
     }

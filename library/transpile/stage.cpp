@@ -141,6 +141,9 @@ constexpr KindSet kValuesTableKinds{Kind::Subquery, Kind::Values, Kind::Select, 
 // The kinds that can carry an ORDER BY ALL, and those the T-SQL value rewrite acts on.
 constexpr KindSet kQueryKinds{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery};
 constexpr KindSet kTsqlSelectValueKinds{Kind::Select, Kind::Overlaps, Kind::DateBin, Kind::Function};
+// UPDATE and DELETE, which the joined forms' rewrites take.
+constexpr KindSet kChangeKinds{Kind::Update, Kind::Delete};
+bool is_change(const ast::Expression& node) noexcept { return kChangeKinds.contains(node.kind()); }
 
 bool source_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.source()); }
 bool target_is(const Ctx& c, std::initializer_list<D> ds) { return DialectSet(ds).contains(c.target()); }
@@ -484,6 +487,17 @@ constexpr StageStep kStageSteps[] = {
     // unions of rows.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) { return name_values_columns(c, std::move(s), true); }},
+    // MySQL's upsert as ON CONFLICT ... DO UPDATE, before its VALUES(b) meets a rewrite of calls.
+    {[](const Ctx& c) {
+       return kMySqlFamily.contains(c.source()) && target_is(c, {D::PostgreSQL, D::DuckDB, D::SQLite});
+     },
+     [](const Ctx& c, ExprPtr s) {
+       using transforms::ConflictTarget;
+       const ConflictTarget target = c.target() == D::SQLite   ? ConflictTarget::AnyKey
+                                     : c.target() == D::DuckDB ? ConflictTarget::SoleKey
+                                                               : ConflictTarget::Named;
+       return transforms::duplicate_key_update_as_on_conflict(std::move(s), c.declared_keys, target);
+     }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
@@ -548,6 +562,10 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::name_struct_fields_in_arrays>(std::move(s)); }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && target_is(c, {D::PostgreSQL, D::DuckDB}); },
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_offsets_as_ordinality>(std::move(s)); }},
+    {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::PostgreSQL; },
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_struct_literals_as_values>(std::move(s)); }},
     {[](const Ctx& c) {
        return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) &&
               target_is(c, {D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::Trino, D::Presto, D::Athena,
@@ -787,6 +805,24 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::Redshift}) && target_is(c, {D::Trino, D::Presto, D::Athena}); },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::alias_unnest_join_columns>(std::move(s)); }},
+    // UPDATE and DELETE of one table joined to others, in the form of the targets that name it once.
+    {[](const Ctx& c) {
+       return (kTsqlFamily.contains(c.source()) || kMySqlFamily.contains(c.source())) &&
+              target_is(c, {D::PostgreSQL, D::DuckDB, D::SQLite});
+     },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kChangeKinds, is_change, transforms::joined_dml_as_from_and_using);
+     }},
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && target_is(c, {D::MySQL, D::SingleStore}); },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kChangeKinds, is_change, transforms::tsql_update_from_as_mysql_joins);
+     }},
+    // A CTE that reads itself is recursive in the source; the target reads it so after RECURSIVE.
+    {[](const Ctx& c) {
+       return transforms::reads_self_reference_as_recursion(c.source()) &&
+              !transforms::reads_self_reference_as_recursion(c.target());
+     },
+     [](const Ctx&, ExprPtr s) { return transforms::mark_self_reading_ctes_recursive(std::move(s)); }},
     // 26-29. Target forms of DISTINCT ON, date arrays, UNNEST and trailing set-operation clauses.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) { return transforms::rewrite_distinct_on_for_target(std::move(s), c.target(), c.source()); }},

@@ -9,6 +9,7 @@
 #include "ast/expression.h"
 #include "core/sql_error.h"
 #include "dialects/dialect.h"
+#include "transforms/upsert_forms.h"
 #include "transpile/transpile.h"
 
 namespace trelvane::transpile {
@@ -29,6 +30,8 @@ struct StageContext {
   std::optional<std::size_t> leading_comments_only;
   // Where steps note, at the warn level, what they could not keep; set by the stage.
   std::vector<std::string>* warnings = nullptr;
+  // The unique keys of the tables the statements before this one created.
+  std::span<const transforms::DeclaredKeys> declared_keys;
 
   DialectType source() const noexcept { return read.dialect_type; }
   DialectType target() const noexcept { return write.dialect_type; }

@@ -176,22 +176,12 @@ REFUSED = {
         "postgres": _WHOLE_ROW + "postgresql", "duckdb": _WHOLE_ROW + "duckdb"},
     ("duckdb", "INSERT OR REPLACE INTO t (id, s) VALUES (1, 'x'), (9, 'y')"): {
         "sqlite": _LISTED + "sqlite", "postgres": _LISTED + "postgresql", "mysql": _LISTED + "mysql"},
+    # PostgreSQL's DO UPDATE names the conflict key, which no statement here declares.
     ("mysql", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON DUPLICATE KEY UPDATE s = VALUES(s), n = n + VALUES(n)"): {
-        target: f"Unsupported: INSERT ... ON DUPLICATE KEY UPDATE is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
-    ("mysql", "DELETE t FROM t JOIN u ON u.n = t.n AND u.id = t.id + 3"): {
-        target: f"Unsupported: multi-table DELETE is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
-    ("mysql", "DELETE FROM t USING t JOIN u ON u.n = t.n AND u.id = t.id + 3"): {
-        "sqlite": "Unsupported: DELETE ... USING is not supported in sqlite",
-        "postgres": "Unsupported: MySQL's DELETE ... USING with joins is not supported in postgresql",
-        "duckdb": "Unsupported: DELETE ... USING is not supported in duckdb"},
+        "postgres": "Unsupported: ON DUPLICATE KEY UPDATE of a table whose unique keys are not known is not supported in "
+                    "postgresql"},
     **{(source, _USING_JOIN): {target: f"Unsupported: DELETE ... USING is not supported in {target}"
                                for target in ("sqlite", "mysql")} for source in ("postgres", "duckdb")},
-    # Written as UPDATE t SET ... FROM u WHERE it could be; not yet.
-    ("mysql", "UPDATE t JOIN u ON u.n = t.n AND u.id = t.id + 3 SET t.s = CONCAT(u.s, '!'), t.n = u.id"): {
-        target: f"Unsupported: multi-table UPDATE is not supported in {name}"
-        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("duckdb", "duckdb"))},
     ("postgres", "MERGE INTO t USING u ON t.id = u.id WHEN MATCHED AND u.n < 0 THEN DELETE "
                  "WHEN MATCHED THEN UPDATE SET n = u.n + 1 WHEN NOT MATCHED THEN INSERT VALUES (u.id, u.s, u.n)"): {
         "sqlite": "Unsupported: MERGE is not supported in sqlite", "mysql": "Unsupported: MERGE is not supported in mysql"},

@@ -173,7 +173,8 @@ TEXT = [
     ('snowflake', 'duckdb', 'SELECT SPLIT(s, d)',
      "SELECT CASE WHEN d IS NULL THEN NULL WHEN d = '' THEN [s] ELSE STR_SPLIT(s, d) END"),
     ('snowflake', 'postgres', 'SELECT SPLIT(s, d)',
-     'SELECT SPLIT(s, d)'),
+     "SELECT CASE WHEN s IS NULL OR d IS NULL THEN NULL WHEN d = '' THEN ARRAY[s] WHEN s = '' THEN ARRAY[''] "
+     "ELSE STRING_TO_ARRAY(s, d) END"),
     # PostgreSQL's gives {} for '': the others' [''] is kept from it.
     ('postgres', 'spark', "SELECT STRING_TO_ARRAY(s, ',')",
      "SELECT CASE WHEN s = '' THEN ARRAY() ELSE SPLIT(s, CONCAT('\\\\Q', ',', '\\\\E')) END"),

@@ -463,11 +463,11 @@ def test_date_series(m, read, write, sql, expected):
     assert one(m, sql, read, write) == expected
 
 
-# WITH OFFSET counts from 0 and names its column, which WITH ORDINALITY does neither; MySQL has
-# no UNNEST at all.
+# WITH OFFSET counts from 0 and names its column, which WITH ORDINALITY does neither (PostgreSQL's
+# numbered table names the elements too); MySQL has no UNNEST at all.
 @pytest.mark.parametrize("read, write, sql, message", [
-    ("bigquery", "postgres", "SELECT x, o FROM t, UNNEST(t.arr) AS x WITH OFFSET AS o",
-     "UNNEST WITH OFFSET positions counted from 0 is not supported in postgresql"),
+    ("bigquery", "postgres", "SELECT o FROM t, UNNEST(t.arr) WITH OFFSET AS o",
+     "UNNEST WITH OFFSET of elements without a name is not supported in postgresql"),
     ("bigquery", "spark", "SELECT x FROM UNNEST([1, 2]) AS x WITH OFFSET",
      "UNNEST WITH OFFSET positions counted from 0; UNNEST is not supported in spark"),
     ("postgres", "mysql", "SELECT * FROM UNNEST(a) AS x(y)", "UNNEST is not supported in mysql"),

@@ -427,12 +427,13 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT (a) DO UPDATE SET b = EXCLUDED.b", "mysql"),
         ("postgres", "INSERT INTO t VALUES (1) ON CONFLICT DO NOTHING", "snowflake"),
         ("mysql", "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE b = VALUES(b)", "postgres"),
-        ("mysql", "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE b = 1", "duckdb"),
+        ("mysql", "INSERT INTO t VALUES (1) ON DUPLICATE KEY UPDATE b = 1", "oracle"),
         ("tsql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "mysql"),
         # T-SQL's DELETE has no USING (MySQL's and PostgreSQL's are rewritten for each other).
         ("postgres", "DELETE FROM t USING u WHERE t.id = u.id", "tsql"),
-        # The deleted tables named apart from those read: T-SQL's and MySQL's own forms.
-        ("tsql", "DELETE FROM t FROM t JOIN u ON t.id = u.id", "postgres"),
+        # The deleted tables named apart from those read: T-SQL's and MySQL's own forms (an
+        # inner join of the deleted table is PostgreSQL's USING).
+        ("tsql", "DELETE FROM t FROM t LEFT JOIN u ON t.id = u.id WHERE u.id IS NULL", "postgres"),
         ("mysql", "DELETE t, u FROM t JOIN u ON t.id = u.id", "doris"),
         ("mysql", "DELETE FROM t, u USING t JOIN u ON t.id = u.id", "tsql"),
         ("tsql", "DELETE FROM t OUTPUT deleted.id WHERE id = 1", "postgres"),

@@ -546,6 +546,15 @@ ExprPtr to_char(Call& c) {
   return with_normal_format(c, "TO_CHAR");
 }
 
+// TO_VARCHAR and TIMEADD are Snowflake's other names of TO_CHAR and DATEADD: read as those
+// where another dialect is written (Snowflake's own keeps the name).
+template <const char* Name>
+ExprPtr read_as(Call& c) {
+  return c.for_snowflake ? nullptr : call(Name, std::move(c.args()));
+}
+constexpr char kToChar[] = "TO_CHAR";
+constexpr char kDateAdd[] = "DATEADD";
+
 template <const char* TypeName>
 ExprPtr to_zoned_timestamp(Call& c) {
   return c.n() == 1 && is_string(c.arg(0)) ? cast_to(c.take(0), DataType{DataType::Custom{TypeName}}) : nullptr;
@@ -748,6 +757,8 @@ constexpr NamedRule kRules[] = {
     {"TO_TIMESTAMP_LTZ", to_zoned_timestamp<kTimestampLtz>},
     {"TIMESTAMP", timestamp_rule},
     {"TO_CHAR", to_char},
+    {"TO_VARCHAR", read_as<kToChar>},
+    {"TIMEADD", read_as<kDateAdd>},
     {"DATE_FORMAT", date_format},
     {"_TRELVANE_DATE", marker_date},
     {"TRANSFORM", untyped_lambdas_rule<kTransform>},

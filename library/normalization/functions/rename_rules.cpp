@@ -176,6 +176,32 @@ Result<ExprPtr> rebuilt_all(Call& c) { return fn_list(c.function().name, c.take_
 // no MAKE_DATE).
 Result<ExprPtr> date_from_parts(Call& c) { return translate_function_call(fn_list("MAKE_DATE", c.take_all()), c.context); }
 
+// Snowflake's DATE_FROM_PARTS carries a month or a day past its range into the next (month 13
+// is January of the year after, day 0 the last day of the month before): the first day of the
+// year stepped by the months and then the days, in the target's own steps.
+bool snowflake_date_from_parts(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
+ExprPtr less_one(ExprPtr part) { return make_paren(bin(Kind::Sub, parenthesized_arithmetic(std::move(part)), num(1))); }
+Result<ExprPtr> overflowing_date_from_parts(Call& c) {
+  ExprPtr months = less_one(c.take(2));
+  ExprPtr days = less_one(c.take(3));
+  if (c.target() == D::SQLite) {
+    // From a fixed first of January, each step a modifier that a NULL part makes NULL.
+    auto modifier = [](ExprPtr amount, std::string unit) {
+      DPipe joined;
+      joined.this_ = std::move(amount);
+      joined.expression = str(" " + unit);
+      return make_node(Kind::DPipe, std::move(joined));
+    };
+    ExprPtr years = make_paren(bin(Kind::Sub, parenthesized_arithmetic(c.take(1)), num(2000)));
+    return fn("DATE", str("2000-01-01"), modifier(std::move(years), "years"), modifier(std::move(months), "months"),
+              modifier(std::move(days), "days"));
+  }
+  ExprPtr first = kMySqlFamily.contains(c.target()) ? fn("MAKEDATE", c.take(1), num(1)) : fn("MAKE_DATE", c.take(1), num(1), num(1));
+  ExprPtr stepped = bin(Kind::Add, std::move(first), interval(std::move(months), IntervalUnit::Month));
+  stepped = bin(Kind::Add, std::move(stepped), interval(std::move(days), IntervalUnit::Day));
+  return cast_to(std::move(stepped), DataType{DataType::Date{}});
+}
+
 constexpr char kStartsWith[] = "STARTS_WITH";
 constexpr char kStartsWithJoined[] = "STARTSWITH";
 constexpr char kBoolOr[] = "BOOL_OR";
@@ -344,6 +370,7 @@ constexpr CallRule kRules[] = {
 #undef UNIT_STEP_ROWS
     kept("E", kWithEulerNumber),
     others("E", euler_number_of_source, euler_number),
+    row("DATE_FROM_PARTS", {D::PostgreSQL, D::MySQL, D::SQLite}, snowflake_date_from_parts, overflowing_date_from_parts),
     row("DATEFROMPARTS", {D::TSQL}, nullptr, keep_call),
     others("DATEFROMPARTS", n_is<3>, date_from_parts),
 };

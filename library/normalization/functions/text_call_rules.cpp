@@ -89,6 +89,25 @@ ExprPtr one_empty_text() {
   elements.push_back(str(""));
   return array_of(std::move(elements));
 }
+// PostgreSQL's REGEXP_SPLIT_TO_ARRAY gives [''] for '' as Snowflake's SPLIT does. Snowflake's
+// split by '' is the whole text, and NULL where the text or the separator is; a separator known
+// only when the query runs is tested for those first, and '' is one empty text where
+// STRING_TO_ARRAY gives {}.
+Result<ExprPtr> snowflake_split_for_postgres(Call& c) {
+  if (c.arg(2)->kind() == Kind::Null) return make_null();
+  const auto separator = plain_string_text(c.arg(2));
+  if (separator && !separator->empty()) return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(escaped_pattern(*separator)));
+  std::vector<ExprPtr> whole;
+  whole.push_back(c.copy(1));
+  CaseBranches whens;
+  ExprPtr unknown = is_null(c.copy(1));
+  if (!separator) unknown = bin(Kind::Or, std::move(unknown), is_null(c.copy(2)));
+  whens.emplace_back(std::move(unknown), make_null());
+  if (separator) return make_case(std::move(whens), array_of(std::move(whole)));
+  whens.emplace_back(bin(Kind::Eq, c.copy(2), str("")), array_of(std::move(whole)));
+  whens.emplace_back(bin(Kind::Eq, c.copy(1), str("")), one_empty_text());
+  return make_case(std::move(whens), fn("STRING_TO_ARRAY", c.take(1), c.take(2)));
+}
 // BigQuery's split by '' gives the characters, and [''] for ''.
 bool bigquery_character_split(const Call& c) {
   const auto separator = c.n() == 2 ? plain_string_text(c.arg(2)) : std::nullopt;
@@ -777,6 +796,7 @@ constexpr CallRule kRules[] = {
     row("SPLIT", kPrestoFamily, bigquery_character_split, character_split_noted),
     row("SPLIT", kHive, literal_split_source, split_by_quoted),
     row("SPLIT", {D::PostgreSQL}, bigquery_split, bigquery_split_for_postgres),
+    row("SPLIT", {D::PostgreSQL}, snowflake_split, snowflake_split_for_postgres),
     row("SPLIT", {D::PostgreSQL}, literal_split_source, literal_split_for_postgres),
     others("SPLIT", literal_split_source, keep_call),
     rename("SPLIT", {D::Trino, D::Presto, D::Athena}, regexp_split_source, "REGEXP_SPLIT"),

@@ -153,9 +153,10 @@ constexpr TargetCase kTargetCases[] = {
     // ANALYZE's property list is WITH, PROPERTIES or OPTIONS by target; each reads back.
     {D::StarRocks, "ANALYZE TABLE t WITH (a = 1, b)", D::BigQuery, "ANALYZE TABLE t OPTIONS (a=1, b)"},
     {D::BigQuery, "ANALYZE TABLE t OPTIONS (a = 1)", D::Doris, "ANALYZE TABLE t PROPERTIES (a=1)"},
-    // A qualified assigned column is quoted part by part, never as one name.
+    // A qualified assigned column is quoted part by part, never as one name (noted: its
+    // qualifier names none of the joined tables, so PostgreSQL's form has no table to change).
     {D::MySQL, "UPDATE t JOIN s ON t.id = s.id SET `my t`.a = s.a", D::PostgreSQL,
-     "UPDATE t JOIN s ON t.id = s.id SET \"my t\".a = s.a"},
+     "UPDATE t JOIN s ON t.id = s.id SET \"my t\".a = s.a", Check::Noted},
     {D::ClickHouse, "UPDATE t SET t.a = 1 WHERE b", D::ClickHouse, "UPDATE t SET t.a = 1 WHERE b"},
     // ANALYZE phrases are words of the statement, also where names with blanks are quoted.
     {D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b", D::ClickHouse,

@@ -1,0 +1,174 @@
+#include "transforms/upsert_forms.h"
+
+#include <algorithm>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/expression_walk.h"
+#include "dialects/transform_notes.h"
+#include "traversal/walks.h"
+
+namespace trelvane::transforms {
+namespace {
+
+using namespace ast;
+
+constexpr std::string_view kDuplicateKeyUpdate = "INSERT ... ON DUPLICATE KEY UPDATE";
+constexpr std::string_view kKeysUnknown = "ON DUPLICATE KEY UPDATE of a table whose unique keys are not known";
+constexpr std::string_view kSeveralKeys = "ON DUPLICATE KEY UPDATE of a table with several unique keys";
+// MySQL sets the columns one after another, where ON CONFLICT reads every value from the row before.
+constexpr std::string_view kReadAfterSet = "ON DUPLICATE KEY UPDATE of a value that reads a column set before it";
+
+std::vector<std::string> names_of(const std::vector<Identifier>& columns) {
+  std::vector<std::string> names;
+  for (const Identifier& column : columns) names.emplace_back(column.name.view());
+  return names;
+}
+
+void add_constraint_keys(const TableConstraint& constraint, std::vector<std::vector<std::string>>& keys) {
+  if (const auto* primary = std::get_if<TableConstraint::PrimaryKey>(&constraint.v))
+    keys.push_back(names_of(primary->columns));
+  else if (const auto* unique = std::get_if<TableConstraint::Unique>(&constraint.v))
+    keys.push_back(names_of(unique->columns));
+  else if (const auto* index = std::get_if<TableConstraint::Index>(&constraint.v);
+           index && index->kind && ascii_iequals(*index->kind, "UNIQUE") && !index->expression)
+    keys.push_back(names_of(index->columns));
+}
+
+bool same_name(std::string_view a, std::string_view b) { return ascii_iequals(a, b); }
+
+const DeclaredKeys* keys_of_table(std::span<const DeclaredKeys> declared, const TableRef& table) {
+  const std::string_view schema = table.schema ? table.schema->name.view() : std::string_view{};
+  for (auto it = declared.rbegin(); it != declared.rend(); ++it)
+    if (same_name(it->table, table.name.name.view()) && same_name(it->schema, schema)) return &*it;
+  return nullptr;
+}
+
+// The column an assignment sets: b, or t.b of the inserted table.
+std::optional<std::string> assigned_column(const Expression& target, const std::string& table) {
+  if (target.kind() == Kind::Identifier) {
+    const std::string_view name = target.as<Identifier>().name.view();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::string(name);
+    if (!same_name(name.substr(0, dot), table)) return std::nullopt;
+    return std::string(name.substr(dot + 1));
+  }
+  if (target.kind() != Kind::Column) return std::nullopt;
+  const Column& column = target.as<Column>();
+  if (column.table && !same_name(column.table->name.view(), table)) return std::nullopt;
+  return std::string(column.name.name.view());
+}
+
+struct ValueNames {
+  const std::string& table;
+  const Identifier* source_alias;
+  const std::vector<std::string>& assigned;
+  bool reads_assigned = false;
+};
+
+// VALUES(b) and the row alias's v.b are the offered row's EXCLUDED.b.
+Result<ExprPtr> offered_as_excluded(ExprPtr node, const ValueNames& names) {
+  if (is_function_named(*node, "VALUES")) {
+    const auto& args = node->as<Function>().args;
+    if (args.size() == 1 && args[0]->kind() == Kind::Column && !args[0]->as<Column>().table)
+      return make_qualified_column("EXCLUDED", args[0]->as<Column>().name.name);
+    return node;
+  }
+  if (node->kind() != Kind::Column) return node;
+  const Column& column = node->as<Column>();
+  if (column.table && names.source_alias && same_name(column.table->name, names.source_alias->name))
+    return make_qualified_column("EXCLUDED", column.name.name);
+  return node;
+}
+
+// A bare b is the stored row's t.b, which MySQL has set already when an earlier assignment set b.
+Result<ExprPtr> stored_as_qualified(ExprPtr node, ValueNames& names) {
+  if (node->kind() != Kind::Column) return node;
+  Column& column = node->as<Column>();
+  if (column.table && !same_name(column.table->name, names.table)) return node;
+  if (std::ranges::any_of(names.assigned, [&](const std::string& a) { return same_name(a, column.name.name); }))
+    names.reads_assigned = true;
+  if (!column.table) column.table = make_identifier(names.table);
+  return node;
+}
+
+// The clause's ON CONFLICT node, or what has no such form (a null node with the note).
+struct Converted {
+  ExprPtr conflict;
+  std::string_view unkept;
+};
+
+Result<Converted> on_conflict_of(const OnConflict& duplicate, const Insert& insert) {
+  const std::string table(insert.table.name.name.view());
+  std::vector<std::string> assigned;
+  std::vector<ExprPtr> assignments;
+  for (const ExprPtr& item : duplicate.expressions) {
+    const auto column = item->kind() == Kind::Eq ? assigned_column(*item->as<BinaryOp>().left, table) : std::nullopt;
+    if (!column) return Converted{nullptr, kDuplicateKeyUpdate};
+    const Expression& right = *item->as<BinaryOp>().right;
+    // A subquery's bare names are its own tables' columns.
+    if (traversal::tree_may_hold(right, KindSet{Kind::Select, Kind::Subquery})) return Converted{nullptr, kDuplicateKeyUpdate};
+    ValueNames names{table, insert.source_alias ? &*insert.source_alias : nullptr, assigned};
+    auto offered = dialects::walk_expressions(copy_node(right),
+                                              [&](ExprPtr n) { return offered_as_excluded(std::move(n), names); });
+    if (!offered) return std::unexpected(std::move(offered.error()));
+    auto value = dialects::walk_expressions(std::move(*offered),
+                                            [&](ExprPtr n) { return stored_as_qualified(std::move(n), names); });
+    if (!value) return std::unexpected(std::move(value.error()));
+    if (names.reads_assigned) return Converted{nullptr, kReadAfterSet};
+    assignments.push_back(make_binary(Kind::Eq, make_node(Kind::Identifier, make_identifier(*column)), std::move(*value)));
+    assigned.push_back(*column);
+  }
+  if (assignments.empty()) return Converted{nullptr, kDuplicateKeyUpdate};
+  Tuple set;
+  set.expressions = std::move(assignments);
+  OnConflict conflict;
+  conflict.action = make_node(Kind::Tuple, std::move(set));
+  return Converted{make_node(Kind::OnConflict, std::move(conflict)), {}};
+}
+
+ExprPtr key_columns(const std::vector<std::string>& key) {
+  Tuple columns;
+  for (const std::string& name : key) columns.expressions.push_back(make_column(name));
+  return make_node(Kind::Tuple, std::move(columns));
+}
+
+}  // namespace
+
+std::optional<DeclaredKeys> declared_keys(const Expression& statement) {
+  if (statement.kind() != Kind::CreateTable) return std::nullopt;
+  const CreateTable& create = statement.as<CreateTable>();
+  DeclaredKeys declared{create.name.schema ? create.name.schema->name : "", create.name.name.name, {}};
+  for (const ColumnDef& column : create.columns)
+    if (column.primary_key || column.unique) declared.keys.push_back({column.name.name});
+  for (const TableConstraint& constraint : create.constraints) add_constraint_keys(constraint, declared.keys);
+  return declared;
+}
+
+Result<ExprPtr> duplicate_key_update_as_on_conflict(ExprPtr statement, std::span<const DeclaredKeys> declared,
+                                                    ConflictTarget target) {
+  if (statement->kind() != Kind::Insert) return statement;
+  Insert& insert = statement->as<Insert>();
+  if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict ||
+      !insert.on_conflict->as<OnConflict>().duplicate)
+    return statement;
+  auto converted = on_conflict_of(insert.on_conflict->as<OnConflict>(), insert);
+  if (!converted) return std::unexpected(std::move(converted.error()));
+  const DeclaredKeys* keys = keys_of_table(declared, insert.table);
+  // MySQL's clause fires on a clash with any unique key: one conflict target says the same
+  // only where the table has that one key.
+  const bool named = target == ConflictTarget::Named || (target == ConflictTarget::SoleKey && keys);
+  if (!converted->conflict || (named && !(keys && keys->keys.size() == 1))) {
+    dialects::note_unsupported(!converted->conflict ? converted->unkept : keys ? kSeveralKeys : kKeysUnknown);
+    return statement;
+  }
+  if (named) converted->conflict->as<OnConflict>().conflict_keys = key_columns(keys->keys.front());
+  insert.on_conflict = std::move(converted->conflict);
+  insert.source_alias.reset();
+  return statement;
+}
+
+}  // namespace trelvane::transforms
