@@ -253,23 +253,12 @@ def _query_outcomes(m, databases, item):
     return outcomes
 
 
-def _run(database, sql):
-    if database.name == "duckdb":
-        return database.execute(sql)
-    cursor = database.connection.cursor()
-    try:
-        cursor.execute(sql)
-        return cursor.fetchall() if cursor.description else []
-    finally:
-        cursor.close()
-
-
 def _changed_rows(database, texts, read_back):
     for table in _DROPPED:
-        _run(database, f"DROP TABLE IF EXISTS {table}")
+        database.run(f"DROP TABLE IF EXISTS {table}")
     for sql in _SETUP + texts:
-        _run(database, sql)
-    return compare.normal_rows(_run(database, read_back))
+        database.run(sql)
+    return compare.normal_rows(database.run(read_back))
 
 
 def _change_outcome(m, databases, source, script, read_back, expected, target):

@@ -217,17 +217,6 @@ def data_changes():
     return differential.engine_databases(session, DATASET, TARGETS)
 
 
-def _run(database, sql):
-    if database.name == "duckdb":
-        return database.execute(sql)
-    cursor = database.connection.cursor()
-    try:
-        cursor.execute(sql)
-        return cursor.fetchall() if cursor.description else []
-    finally:
-        cursor.close()
-
-
 _FRACTION = re.compile(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d+")
 
 
@@ -240,10 +229,10 @@ def _rows(rows):
 def _apply(database, statements, read_back):
     """The rows read back after the statements (each (rows it returned)), from fresh tables."""
     for table in _TABLES:
-        _run(database, f"DROP TABLE IF EXISTS {table}")
+        database.run(f"DROP TABLE IF EXISTS {table}")
     # Only RETURNING rows count: DuckDB answers any other change with the count of its rows.
-    returned = [(_rows(_run(database, sql)), "RETURNING" in sql) for sql in statements]
-    return [rows for rows, kept in returned if kept], _rows(_run(database, read_back))
+    returned = [(_rows(database.run(sql)), "RETURNING" in sql) for sql in statements]
+    return [rows for rows, kept in returned if kept], _rows(database.run(read_back))
 
 
 def _translated(m, source, target, statements):

@@ -25,6 +25,17 @@ class Database:
     def execute(self, sql):
         return self.server.execute(self.connection, sql)
 
+    def run(self, sql):
+        """A statement's rows, or no rows for one that returns none (DDL and data changes)."""
+        if self.name == "duckdb":
+            return self.execute(sql)
+        cursor = self.connection.cursor()
+        try:
+            cursor.execute(sql)
+            return cursor.fetchall() if cursor.description else []
+        finally:
+            cursor.close()
+
 
 class EngineSet:
     def __init__(self):
