@@ -135,7 +135,7 @@ Status generate_from_item(Generator& g, const Expression& item, bool values_in_p
     }
     return {};
   }
-  return generate_child(g, item);
+  return generate_source(g, item);
 }
 
 const std::vector<std::string>* from_item_trailing_comments(const Expression& item) {
