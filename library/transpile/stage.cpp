@@ -62,6 +62,7 @@
 #include "transpile/oracle_deviations.h"
 #include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
+#include "transpile/string_split_rows.h"
 #include "transpile/target_finishing.h"
 #include "transpile/tsql_expressions.h"
 #include "transpile/tsql_select_finishing.h"
@@ -561,6 +562,11 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return source_is(c, {D::Oracle}) && !target_is(c, {D::Oracle, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return oracle_date_plus_days_to_date_add(std::move(n), c.target()); });
+     }},
+    // T-SQL's STRING_SPLIT rows as the target's unnested split.
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return string_split_as_unnested_split(std::move(n), c.target()); });
      }},
     // A split unnested in FROM as T-SQL's STRING_SPLIT rows.
     {[](const Ctx& c) { return source_is(c, {D::BigQuery, D::Trino, D::Presto, D::Athena}) && kTsqlFamily.contains(c.target()); },

@@ -8,6 +8,10 @@ import warnings
 from engines import target_parsers
 
 PARSER_TARGETS = ("postgres", "duckdb")
+TARGETS = ["athena", "bigquery", "clickhouse", "cockroachdb", "datafusion", "databricks", "doris", "dremio", "drill",
+           "druid", "duckdb", "dune", "exasol", "fabric", "generic", "hana", "hive", "materialize", "mysql", "oracle",
+           "postgres", "presto", "redshift", "risingwave", "singlestore", "snowflake", "solr", "spark", "sqlite",
+           "starrocks", "tableau", "teradata", "tidb", "trino", "tsql", "vertica"]
 
 
 def fault(m, source, sql, target):

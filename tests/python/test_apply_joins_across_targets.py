@@ -8,13 +8,8 @@ import pytest
 
 from engines import known_values
 from engines.loading import fixed_tables
-from target_readback import faults
+from target_readback import TARGETS, faults
 from transpiled import note, written, written_and_notes
-
-TARGETS = ["athena", "bigquery", "clickhouse", "cockroachdb", "datafusion", "databricks", "doris", "dremio", "drill",
-           "druid", "duckdb", "dune", "exasol", "fabric", "generic", "hana", "hive", "materialize", "mysql", "oracle",
-           "postgres", "presto", "redshift", "risingwave", "singlestore", "snowflake", "solr", "spark", "sqlite",
-           "starrocks", "tableau", "teradata", "tidb", "trino", "tsql", "vertica"]
 
 TOP_ONE = "SELECT * FROM a OUTER APPLY (SELECT TOP 1 b.v FROM b WHERE b.k = a.k) AS x"
 FUNCTION = "SELECT * FROM a CROSS APPLY dbo.f(a.x) AS r"
