@@ -35,6 +35,7 @@
 #include "transpile/clickhouse_alter_columns.h"
 #include "transpile/clickhouse_empty_aggregates.h"
 #include "transpile/clickhouse_group_aliases.h"
+#include "transpile/clickhouse_with_values.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
 #include "transpile/dialect_transform.h"
@@ -450,6 +451,11 @@ constexpr StageStep kStageSteps[] = {
        return walk_kind<Kind::AlterTable>(std::move(s), [&](ExprPtr n) {
          return clickhouse_modify_column_as_type_change(std::move(n), as_definition);
        });
+     }},
+    // ClickHouse's WITH values and lambdas, where their names are used.
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kQueryKinds, holds_with_values, clickhouse_with_values_substituted);
      }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }},
