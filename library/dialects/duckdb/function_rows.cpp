@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ranges>
 
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "dialects/format_calls.h"
 #include "dialects/duckdb/duckdb_transform.h"
@@ -440,9 +441,10 @@ Result<ExprPtr> list(Function& call) {
   if (call.args.size() != 1 || call.args[0]->kind() == Kind::Select) return nullptr;
   return renamed("ARRAY_AGG", call);
 }
+// ARRAY of a query, a set operation's too, is DuckDB's own array of its rows.
 Result<ExprPtr> array(Function& call) {
   const bool query = std::ranges::any_of(
-      call.args, [](const ExprPtr& x) { return x->kind() == Kind::Select || x->kind() == Kind::Subquery; });
+      call.args, [](const ExprPtr& x) { return is_query_kind(x->kind()) || x->kind() == Kind::Subquery; });
   return renamed(query ? "ARRAY" : "list_value", call);
 }
 ExprPtr range(Args& a) { return fn("RANGE", num(0), std::move(a[0])); }

@@ -681,7 +681,13 @@ Status generate_select(Generator& g, const ast::Select& s) {
     return {};
   };
   auto write_windows = [&]() -> Status { return s.windows ? generate_named_windows(g, *s.windows) : Status{}; };
-  if (s.qualify_after_window) {
+  // DuckDB and ClickHouse read WINDOW before QUALIFY, BigQuery after it; the others keep the
+  // order read.
+  constexpr DialectSet kWindowBeforeQualify = dialects({D::DuckDB, D::ClickHouse});
+  constexpr DialectSet kQualifyBeforeWindow = dialects({D::BigQuery});
+  const bool window_first =
+      g.target_in(kWindowBeforeQualify) || (!g.target_in(kQualifyBeforeWindow) && s.qualify_after_window);
+  if (window_first) {
     if (auto r = write_windows(); !r) return r;
     if (auto r = write_qualify(); !r) return r;
   } else {
