@@ -48,6 +48,7 @@
 #include "transpile/postgres_text_functions.h"
 #include "transpile/postgres_tsql_checks.h"
 #include "transpile/qualifier_spelling.h"
+#include "transpile/quantified_matches.h"
 #include "transpile/using_star_order.h"
 #include "transpile/row_values.h"
 #include "transpile/semantics_checks.h"
@@ -727,6 +728,14 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        auto steps = rewrite_day_arithmetic(std::move(s), date_plus_interval_as_date);
        return steps ? walk_expression_kind<Kind::Function>(std::move(*steps), date_plus_interval_as_date) : steps;
+     }},
+    // A match against ANY or ALL of a list of patterns, an operator of these targets alone.
+    {[](const Ctx& c) {
+       constexpr DialectSet kQuantifiedMatchTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB};
+       return !kQuantifiedMatchTargets.contains(c.target());
+     },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kQuantifiedMatchKinds, is_quantified_match, quantified_match_as_tests);
      }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },

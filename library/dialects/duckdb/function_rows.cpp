@@ -690,7 +690,13 @@ ExprPtr get_path(Args& a) {
   if (!text) return json_arrow(std::move(a[0]), std::move(a[1]));
   return json_arrow(std::move(a[0]), str(dollar_json_path(*text)));
 }
+// struct_pack(COLUMNS(...)) is a struct for each column the selection expands to, named after
+// it: no literal of fields says that, the call stays.
+bool expands_to_columns(const Expression& arg) {
+  return arg.kind() == Kind::Columns || arg.kind() == Kind::Star || is_function_named(arg, "COLUMNS");
+}
 Result<ExprPtr> struct_pack(Function& call) {
+  if (std::ranges::any_of(call.args, [](const ExprPtr& arg) { return arg && expands_to_columns(*arg); })) return nullptr;
   Struct s;
   for (ExprPtr& arg : call.args) {
     if (arg->kind() == Kind::NamedArgument) {
