@@ -60,6 +60,12 @@ def test_a_note_is_said_once_for_every_lateral_source_of_a_statement(m):
         m.transpile(both, read="tsql", write="sqlite", unsupported_level="raise")
 
 
+@pytest.mark.parametrize("target", ["bigquery", "clickhouse", "redshift", "hive", "sqlite"])
+def test_a_lateral_subquery_is_noted_where_the_target_has_no_lateral(target):
+    sql = "SELECT * FROM a CROSS JOIN LATERAL (SELECT a.x AS y) AS p"
+    assert written_and_notes("postgres", target, sql)[1] == [NO_LATERAL]
+
+
 QUERIES = [("tsql", sql) for sql in (
     TOP_ONE, FUNCTION, TABLE_OUTER, TABLE_CROSS, ROWS_OF_VALUES,
     "SELECT a.k, s.n FROM a CROSS APPLY (SELECT COUNT(*) AS n FROM b WHERE b.k = a.k) AS s",
