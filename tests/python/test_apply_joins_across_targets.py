@@ -41,6 +41,9 @@ WRITTEN = [
     (TABLE_OUTER, "oracle", "SELECT * FROM a OUTER APPLY b", None),
     *[(ROWS_OF_VALUES, target, "SELECT * FROM a CROSS JOIN LATERAL (VALUES (a.x), (a.y)) AS v(z)", None)
       for target in ("postgres", "duckdb")],
+    # OPENJSON's rows are T-SQL's alone.
+    *[("SELECT * FROM a CROSS APPLY OPENJSON(a.doc) AS j", target, "SELECT * FROM a CROSS JOIN LATERAL OPENJSON(a.doc) AS j",
+       note("OPENJSON", target)) for target in ("postgres", "duckdb")],
     # The source's own APPLY stays.
     *[(query, "tsql", query.replace("TOP 1 b.v", "TOP 1 b.v AS v"), None) for query in (TOP_ONE, TABLE_OUTER)],
 ]
