@@ -1,6 +1,7 @@
 #include "transforms/cte_hoisting.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,8 +24,12 @@ using namespace ast;
 // stand for. Such a CTE is renamed in its own query, where its reads keep the old name as
 // their alias.
 struct Names {
+  Expression& statement;
   std::unordered_set<std::string> taken;
-  std::unordered_map<std::string, std::size_t> table_reads;
+  // Counted when a nested CTE is first met: most statements have none.
+  std::optional<std::unordered_map<std::string, std::size_t>> table_reads;
+
+  std::unordered_map<std::string, std::size_t>& reads();
 };
 
 struct Collected {
@@ -68,6 +73,15 @@ void each_read_of(Expression& e, const std::string& name, Visit& visit, bool top
   });
 }
 
+std::unordered_map<std::string, std::size_t>& Names::reads() {
+  if (!table_reads) {
+    table_reads.emplace();
+    auto count = [&](TableRef& table) { ++(*table_reads)[ascii_lowercase(table.name.name)]; };
+    each_table_read(statement, count);
+  }
+  return *table_reads;
+}
+
 std::size_t reads_of(Expression& query, const std::string& name) {
   std::size_t n = 0;
   auto count = [&](TableRef&) { ++n; };
@@ -81,10 +95,11 @@ void give_own_names(Expression& query, Names& names) {
   for (Cte& cte : with.ctes) {
     const std::string name = ascii_lowercase(cte.alias.name);
     const std::size_t inside = reads_of(query, name);
-    if (names.taken.contains(name) || names.table_reads[name] > inside) {
+    auto& table_reads = names.reads();
+    if (names.taken.contains(name) || table_reads[name] > inside) {
       std::string fresh;
       for (std::size_t n = 2; fresh.empty() || names.taken.contains(ascii_lowercase(fresh)) ||
-                              names.table_reads.contains(ascii_lowercase(fresh));
+                              table_reads.contains(ascii_lowercase(fresh));
            ++n)
         fresh = cte.alias.name + "_" + std::to_string(n);
       auto rename = [&](TableRef& table) {
@@ -92,8 +107,8 @@ void give_own_names(Expression& query, Names& names) {
         table.name.name = fresh;
       };
       each_read_of(query, name, rename, true);
-      names.table_reads[name] -= inside;
-      names.table_reads[ascii_lowercase(fresh)] += inside;
+      table_reads[name] -= inside;
+      table_reads[ascii_lowercase(fresh)] += inside;
       cte.alias.name = std::move(fresh);
     }
     names.taken.insert(ascii_lowercase(cte.alias.name));
@@ -164,11 +179,9 @@ void drop_body_with(Cte& cte) {
 Result<ExprPtr> hoist_nested_ctes(ExprPtr statement) {
   if (statement->kind() != Kind::Select) return statement;
   Select& select = statement->as<Select>();
-  Names names;
+  Names names{.statement = *statement, .taken = {}, .table_reads = std::nullopt};
   if (select.with)
     for (const Cte& cte : select.with->ctes) names.taken.insert(ascii_lowercase(cte.alias.name));
-  auto count = [&](TableRef& table) { ++names.table_reads[ascii_lowercase(table.name.name)]; };
-  each_table_read(*statement, count);
   Collected nested{.ctes = {}, .recursive = false, .names = &names};
   collect_nested_ctes(*statement, nested, true);
   std::vector<std::pair<std::string, std::vector<Cte>>> pending;

@@ -573,7 +573,8 @@ constexpr StageStep kStageSteps[] = {
     // T-SQL's STRING_SPLIT rows as the target's unnested split.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
-       return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return string_split_as_unnested_split(std::move(n), c.target()); });
+       return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_string_split_source,
+                                 [&](ExprPtr n) { return string_split_as_unnested_split(std::move(n), c.target()); });
      }},
     // A split unnested in FROM as T-SQL's STRING_SPLIT rows.
     {[](const Ctx& c) { return source_is(c, {D::BigQuery, D::Trino, D::Presto, D::Athena}) && kTsqlFamily.contains(c.target()); },

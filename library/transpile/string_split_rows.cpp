@@ -1,5 +1,6 @@
 #include "transpile/string_split_rows.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -64,10 +65,19 @@ ExprPtr unnested_split(ExprPtr split, ast::Alias* alias, bool ordinal) {
   return ast::make_node(Kind::Alias, std::move(rows));
 }
 
+const ast::Expression* unaliased(const ast::Expression& item) {
+  return item.kind() == Kind::Alias ? item.as<ast::Alias>().this_.get() : &item;
+}
+
+bool is_split_source(const ExprPtr& item) {
+  const ast::Expression* source = item ? unaliased(*item) : nullptr;
+  return source && is_function_named(*source, kSplitter);
+}
+
 void rewrite_source(ExprPtr& item, DialectType target) {
+  if (!is_split_source(item)) return;
   ast::Alias* alias = item->kind() == Kind::Alias ? &item->as<ast::Alias>() : nullptr;
   ast::Expression* source = alias ? alias->this_.get() : item.get();
-  if (!source || !is_function_named(*source, kSplitter)) return;
   auto& call = source->as<ast::Function>();
   const Ordinal ordinal = ordinal_of(call);
   const bool known = (target == DialectType::PostgreSQL || target == DialectType::DuckDB) && call.args.size() >= 2 &&
@@ -81,6 +91,13 @@ void rewrite_source(ExprPtr& item, DialectType target) {
 }
 
 }  // namespace
+
+bool has_string_split_source(const ast::Expression& select) {
+  if (select.kind() != Kind::Select) return false;
+  const auto& s = select.as<ast::Select>();
+  return (s.from && std::ranges::any_of(s.from->expressions, is_split_source)) ||
+         std::ranges::any_of(s.joins, [](const ast::Join& join) { return is_split_source(join.this_); });
+}
 
 Result<ExprPtr> string_split_as_unnested_split(ExprPtr select, DialectType target) {
   if (!select || select->kind() != Kind::Select) return select;

@@ -8,6 +8,9 @@
 
 namespace trelvane::transpile {
 
+// A FROM item or join source of the SELECT is a STRING_SPLIT call.
+bool has_string_split_source(const ast::Expression& select);
+
 // Each FROM item and join source of the SELECT that is a STRING_SPLIT call becomes
 // UNNEST(<split>) [WITH ORDINALITY] AS alias(value[, ordinal]) for PostgreSQL and DuckDB, whose
 // splits of '' give one empty element as STRING_SPLIT does; for another target it is noted.
