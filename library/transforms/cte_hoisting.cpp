@@ -1,21 +1,119 @@
 #include "transforms/cte_hoisting.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "ast/ast_records.h"
+#include "core/node_accessors.h"
 #include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "traversal/children.h"
 
 namespace trelvane::transforms {
 namespace {
 
 using namespace ast;
 
+// The names a hoisted CTE may not keep: those of the top-level CTEs and of the CTEs hoisted
+// before it, and a table read outside the query that defined it, which the CTE would then
+// stand for. Such a CTE is renamed in its own query, where its reads keep the old name as
+// their alias.
+struct Names {
+  Expression& statement;
+  std::unordered_set<std::string> taken;
+  // Counted when a nested CTE is first met: most statements have none.
+  std::optional<std::unordered_map<std::string, std::size_t>> table_reads;
+
+  std::unordered_map<std::string, std::size_t>& reads();
+};
+
 struct Collected {
   std::vector<Cte> ctes;
   bool recursive = false;
+  Names* names = nullptr;
 };
+
+// A table named by one part only, which a CTE of that name stands for.
+TableRef* read_of_cte_name(Expression& e) {
+  if (e.kind() != Kind::Table) return nullptr;
+  TableRef& table = e.as<TableRef>();
+  return table.schema || table.catalog ? nullptr : &table;
+}
+
+// The query's WITH defines the (lower-cased) name.
+bool defines(Expression& query, const std::string& name) {
+  const OptionalBox<With>* with = node_with_clause(query);
+  return with && *with && std::ranges::any_of((*with)->ctes, [&](const Cte& c) { return ascii_lowercase(c.alias.name) == name; });
+}
+
+template <class Visit>
+void each_table_read(Expression& e, Visit& visit) {
+  with_stack_growth([&] {
+    if (TableRef* table = read_of_cte_name(e)) visit(*table);
+    traversal::for_each_child(e, [&](ExprPtr& child) {
+      if (child) each_table_read(*child, visit);
+    });
+  });
+}
+
+// The reads of the name in the query, and in the queries in it that define no CTE of it.
+template <class Visit>
+void each_read_of(Expression& e, const std::string& name, Visit& visit, bool top) {
+  with_stack_growth([&] {
+    if (!top && defines(e, name)) return;
+    if (TableRef* table = read_of_cte_name(e); table && ascii_lowercase(table->name.name) == name) visit(*table);
+    traversal::for_each_child(e, [&](ExprPtr& child) {
+      if (child) each_read_of(*child, name, visit, false);
+    });
+  });
+}
+
+std::unordered_map<std::string, std::size_t>& Names::reads() {
+  if (!table_reads) {
+    table_reads.emplace();
+    auto count = [&](TableRef& table) { ++(*table_reads)[ascii_lowercase(table.name.name)]; };
+    each_table_read(statement, count);
+  }
+  return *table_reads;
+}
+
+std::size_t reads_of(Expression& query, const std::string& name) {
+  std::size_t n = 0;
+  auto count = [&](TableRef&) { ++n; };
+  each_read_of(query, name, count, true);
+  return n;
+}
+
+// The query's CTEs, each under a name no other CTE of the statement has, read nowhere else.
+void give_own_names(Expression& query, Names& names) {
+  With& with = **node_with_clause(query);
+  for (Cte& cte : with.ctes) {
+    const std::string name = ascii_lowercase(cte.alias.name);
+    const std::size_t inside = reads_of(query, name);
+    auto& table_reads = names.reads();
+    if (names.taken.contains(name) || table_reads[name] > inside) {
+      std::string fresh;
+      for (std::size_t n = 2; fresh.empty() || names.taken.contains(ascii_lowercase(fresh)) ||
+                              table_reads.contains(ascii_lowercase(fresh));
+           ++n)
+        fresh = cte.alias.name + "_" + std::to_string(n);
+      auto rename = [&](TableRef& table) {
+        if (!table.alias) table.alias = table.name;
+        table.name.name = fresh;
+      };
+      each_read_of(query, name, rename, true);
+      table_reads[name] -= inside;
+      table_reads[ascii_lowercase(fresh)] += inside;
+      cte.alias.name = std::move(fresh);
+    }
+    names.taken.insert(ascii_lowercase(cte.alias.name));
+  }
+}
 
 // The places a nested query is reached through: FROM items, join sources, projections, and
 // last the WHERE condition.
@@ -34,6 +132,7 @@ void collect_nested_ctes(Expression& e, Collected& into, bool top) {
       case Kind::Select: {
         Select& select = e.as<Select>();
         if (!top && select.with) {
+          give_own_names(e, *into.names);
           into.recursive = into.recursive || select.with->recursive;
           for (const Cte& cte : select.with->ctes) into.ctes.push_back(cte);
         }
@@ -48,8 +147,9 @@ void collect_nested_ctes(Expression& e, Collected& into, bool top) {
 }
 
 // The CTEs a CTE body defines, the deepest first.
-void collect_cte_body_ctes(const Expression& body, Collected& into) {
+void collect_cte_body_ctes(Expression& body, Collected& into) {
   if (body.kind() != Kind::Select || !body.as<Select>().with) return;
+  give_own_names(body, *into.names);
   const With& with = *body.as<Select>().with;
   into.recursive = into.recursive || with.recursive;
   for (const Cte& cte : with.ctes) {
@@ -79,13 +179,16 @@ void drop_body_with(Cte& cte) {
 Result<ExprPtr> hoist_nested_ctes(ExprPtr statement) {
   if (statement->kind() != Kind::Select) return statement;
   Select& select = statement->as<Select>();
-  Collected nested;
+  Names names{.statement = *statement, .taken = {}, .table_reads = std::nullopt};
+  if (select.with)
+    for (const Cte& cte : select.with->ctes) names.taken.insert(ascii_lowercase(cte.alias.name));
+  Collected nested{.ctes = {}, .recursive = false, .names = &names};
   collect_nested_ctes(*statement, nested, true);
   std::vector<std::pair<std::string, std::vector<Cte>>> pending;
   bool recursive = nested.recursive;
   if (select.with)
     for (const Cte& cte : select.with->ctes) {
-      Collected body;
+      Collected body{.ctes = {}, .recursive = false, .names = &names};
       collect_cte_body_ctes(*cte.this_, body);
       recursive = recursive || body.recursive;
       if (!body.ctes.empty()) pending.emplace_back(cte.alias.name, std::move(body.ctes));

@@ -35,6 +35,7 @@
 #include "transpile/clickhouse_alter_columns.h"
 #include "transpile/clickhouse_empty_aggregates.h"
 #include "transpile/clickhouse_group_aliases.h"
+#include "transpile/clickhouse_with_values.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
 #include "transpile/dialect_transform.h"
@@ -47,6 +48,7 @@
 #include "transpile/postgres_text_functions.h"
 #include "transpile/postgres_tsql_checks.h"
 #include "transpile/qualifier_spelling.h"
+#include "transpile/quantified_matches.h"
 #include "transpile/using_star_order.h"
 #include "transpile/row_values.h"
 #include "transpile/semantics_checks.h"
@@ -62,6 +64,7 @@
 #include "transpile/oracle_deviations.h"
 #include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
+#include "transpile/string_split_rows.h"
 #include "transpile/target_finishing.h"
 #include "transpile/tsql_expressions.h"
 #include "transpile/tsql_select_finishing.h"
@@ -453,6 +456,11 @@ constexpr StageStep kStageSteps[] = {
          return clickhouse_modify_column_as_type_change(std::move(n), as_definition);
        });
      }},
+    // ClickHouse's WITH values and lambdas, where their names are used.
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kQueryKinds, holds_with_values, clickhouse_with_values_substituted);
+     }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
@@ -579,6 +587,12 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return source_is(c, {D::Oracle}) && !target_is(c, {D::Oracle, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return oracle_date_plus_days_to_date_add(std::move(n), c.target()); });
+     }},
+    // T-SQL's STRING_SPLIT rows as the target's unnested split.
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_string_split_source,
+                                 [&](ExprPtr n) { return string_split_as_unnested_split(std::move(n), c.target()); });
      }},
     // A split unnested in FROM as T-SQL's STRING_SPLIT rows.
     {[](const Ctx& c) { return source_is(c, {D::BigQuery, D::Trino, D::Presto, D::Athena}) && kTsqlFamily.contains(c.target()); },
@@ -733,6 +747,14 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        auto steps = rewrite_day_arithmetic(std::move(s), date_plus_interval_as_date);
        return steps ? walk_expression_kind<Kind::Function>(std::move(*steps), date_plus_interval_as_date) : steps;
+     }},
+    // A match against ANY or ALL of a list of patterns, an operator of these targets alone.
+    {[](const Ctx& c) {
+       constexpr DialectSet kQuantifiedMatchTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB};
+       return !kQuantifiedMatchTargets.contains(c.target());
+     },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kQuantifiedMatchKinds, is_quantified_match, quantified_match_as_tests);
      }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },

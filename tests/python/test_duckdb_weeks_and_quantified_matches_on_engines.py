@@ -33,11 +33,8 @@ CASES = [
     ("duckdb", "SELECT date_diff('week', a, b) + date_diff('day', a, b) FROM pairs ORDER BY id", [1, 8, -6, -9, 32]),
     ("postgres", QUANTIFIED, [(True, False, True)]),
 ]
-# A quantified match is no text whose $ MySQL's reading could be checked, nor has SQLite one.
-REFUSED = {("postgres", QUANTIFIED): {
-    "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite",
-    "mysql": "Unsupported: a pattern that is not a literal, whose $ meets a newline ending the text in one dialect "
-             "and not in the other is not supported in mysql"}}
+# SQLite has no regular expressions; MySQL matches each listed pattern.
+REFUSED = {("postgres", QUANTIFIED): {"sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"}}
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(

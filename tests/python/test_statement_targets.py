@@ -173,7 +173,7 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("postgres", "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", "sqlite", "warn",
          "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", True),
         ("tsql", "SELECT * FROM t CROSS APPLY (SELECT t.a) AS x", "sqlite", "warn",
-         "SELECT * FROM t INNER JOIN LATERAL (SELECT t.a AS a) AS x", True),
+         "SELECT * FROM t CROSS JOIN LATERAL (SELECT t.a AS a) AS x", True),
         ("postgres", "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", "duckdb", "raise",
          "SELECT * FROM t LEFT JOIN LATERAL (SELECT t.a) AS x ON TRUE", False),
         # Oracle has no boolean values: conditions become predicates, values numbers.

@@ -143,7 +143,7 @@ POSTGRES = [
     # Arrow extractions keep their operands inside comparisons.
     ("postgres", "SELECT x->'a' = y, x->>'a' IN (1, 2), NOW()",
      "SELECT (x -> 'a') = y, (x ->> 'a') IN (1, 2), CURRENT_TIMESTAMP"),
-    ("tsql", "SELECT * FROM t CROSS APPLY f(t.x) AS g", "SELECT * FROM t INNER JOIN LATERAL F(t.x) AS g ON TRUE"),
+    ("tsql", "SELECT * FROM t CROSS APPLY f(t.x) AS g", "SELECT * FROM t CROSS JOIN LATERAL F(t.x) AS g"),
     ("tsql", "SELECT * FROM t OUTER APPLY (SELECT 1 AS z) AS g",
      "SELECT * FROM t LEFT JOIN LATERAL (SELECT 1 AS z) AS g ON TRUE"),
     # Spark divides integers as fractions (NULL for a zero divisor); PostgreSQL has no IF, no

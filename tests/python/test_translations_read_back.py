@@ -55,7 +55,7 @@ WRITTEN = [
      "SELECT LISTAGG(a, ',' ORDER BY b), LISTAGG(a, '-' ORDER BY b DESC) FROM t"),
     ("postgres", "duckdb", "SELECT STRING_AGG(a, ';' ORDER BY b) FROM t", "SELECT LISTAGG(a, ';' ORDER BY b) FROM t"),
     # A schema's function after LATERAL reads back in PostgreSQL.
-    ("tsql", "postgres", "SELECT * FROM t1 CROSS APPLY dbo.f(t1.id) x", "SELECT * FROM t1 INNER JOIN LATERAL dbo.f(t1.id) AS x ON TRUE"),
+    ("tsql", "postgres", "SELECT * FROM t1 CROSS APPLY dbo.f(t1.id) x", "SELECT * FROM t1 CROSS JOIN LATERAL dbo.f(t1.id) AS x"),
     ("tsql", "postgres", "SELECT * FROM t1 OUTER APPLY c.dbo.f(t1.id) AS x",
      "SELECT * FROM t1 LEFT JOIN LATERAL c.dbo.f(t1.id) AS x ON TRUE"),
     ("postgres", "postgres", "SELECT * FROM t1, LATERAL s.f(t1.id) AS x(a)", "SELECT * FROM t1, LATERAL s.f(t1.id) AS x(a)"),

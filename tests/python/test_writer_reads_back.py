@@ -3348,7 +3348,7 @@ WRITTEN_TEXT_READ_BACK = [
     ("datafusion", "SELECT STRUCT(1 AS a, 2), [STRUCT(3, 4)]", False, "SELECT row(1, 2), [row(3, 4)]"),
     ("datafusion", "SELECT 7 DIV 2, UUID_STRING()", False, "SELECT div(7, 2), uuid()"),
     ("datafusion", "SELECT value FROM t CROSS APPLY OPENJSON(t.arr)", False,
-     "SELECT value FROM t INNER JOIN LATERAL openjson(t.arr)"),
+     "SELECT value FROM t CROSS JOIN LATERAL openjson(t.arr)"),
     # A T-SQL IF, with or without parentheses around its condition, runs to its last branch:
     # blocks, nested IFs and a semicolon before ELSE are its own; in a procedure body the END
     # of the body ends it.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ranges>
 
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "dialects/format_calls.h"
 #include "dialects/duckdb/duckdb_transform.h"
@@ -440,9 +441,10 @@ Result<ExprPtr> list(Function& call) {
   if (call.args.size() != 1 || call.args[0]->kind() == Kind::Select) return nullptr;
   return renamed("ARRAY_AGG", call);
 }
+// ARRAY of a query, a set operation's too, is DuckDB's own array of its rows.
 Result<ExprPtr> array(Function& call) {
   const bool query = std::ranges::any_of(
-      call.args, [](const ExprPtr& x) { return x->kind() == Kind::Select || x->kind() == Kind::Subquery; });
+      call.args, [](const ExprPtr& x) { return is_query_kind(x->kind()) || x->kind() == Kind::Subquery; });
   return renamed(query ? "ARRAY" : "list_value", call);
 }
 ExprPtr range(Args& a) { return fn("RANGE", num(0), std::move(a[0])); }
@@ -688,7 +690,13 @@ ExprPtr get_path(Args& a) {
   if (!text) return json_arrow(std::move(a[0]), std::move(a[1]));
   return json_arrow(std::move(a[0]), str(dollar_json_path(*text)));
 }
+// struct_pack(COLUMNS(...)) is a struct for each column the selection expands to, named after
+// it: no literal of fields says that, the call stays.
+bool expands_to_columns(const Expression& arg) {
+  return arg.kind() == Kind::Columns || arg.kind() == Kind::Star || is_function_named(arg, "COLUMNS");
+}
 Result<ExprPtr> struct_pack(Function& call) {
+  if (std::ranges::any_of(call.args, [](const ExprPtr& arg) { return arg && expands_to_columns(*arg); })) return nullptr;
   Struct s;
   for (ExprPtr& arg : call.args) {
     if (arg->kind() == Kind::NamedArgument) {

@@ -59,19 +59,6 @@ Result<ExprPtr> in_node(ExprPtr n) {
   return n;
 }
 
-Result<ExprPtr> apply_join(ExprPtr n) {
-  auto& join = n->as<Join>();
-  if (join.kind != JoinKind::CrossApply && join.kind != JoinKind::OuterApply) return n;
-  Join lateral;
-  lateral.this_ = std::move(join.this_);
-  lateral.kind = join.kind;
-  lateral.on = make_boolean(true);
-  lateral.using_ = std::move(join.using_);
-  lateral.pivots = std::move(join.pivots);
-  lateral.comments = std::move(join.comments);
-  return make_node(Kind::Join, std::move(lateral));
-}
-
 Result<ExprPtr> xor_node(ExprPtr n) {
   auto& x = n->as<Xor>();
   if (!x.this_ || !x.expression) return make_boolean(false);
@@ -389,7 +376,6 @@ constexpr KindRule kKindRules[] = {
     {Kind::Gte, comparison},
     {Kind::Not, not_node},
     {Kind::In, in_node},
-    {Kind::Join, apply_join},
     {Kind::Delete, delete_node},
     {Kind::Mode, mode_within_group},
     {Kind::WindowFunction, window_function},

@@ -428,6 +428,9 @@ Status write_json_path_function(Generator& g, const Expression& e) {
 
 Status write_open_json(Generator& g, const Expression& e) {
   const auto& o = e.as<ast::OpenJSON>();
+  // T-SQL's rows of a JSON document, which no other dialect has.
+  if (!g.target_generic() && !g.target_in(dialects({D::TSQL, D::Fabric})))
+    if (auto s = report_unsupported(g, "OPENJSON is not supported in " + target_dialect_name(g)); !s) return s;
   if (auto s = CallWriter::plain_call(g, "OPENJSON").arg(o.this_).arg(o.path).close(); !s) return s;
   if (o.expressions.empty()) return {};
   g.write_space_keyword("WITH");

@@ -17,6 +17,7 @@
 #include "generator/core/generator_config.h"
 
 namespace trelvane::ast {
+struct Alias;
 struct Column;
 }  // namespace trelvane::ast
 
@@ -65,6 +66,9 @@ class Generator {
   // Lower-cased columns whose single-column PRIMARY KEY CREATE TABLE writes on the column (SQLite).
   std::vector<std::string> inline_primary_key_columns;
   bool in_cast_type = false;
+  // The alias of the FROM item or join source being written, a table alias: Oracle writes no
+  // AS before one.
+  const ast::Alias* source_alias = nullptr;
   // A select item that is a bare column with another item after it: ClickHouse reads FROM
   // there as the name it is.
   const ast::Column* item_before_comma = nullptr;

@@ -417,7 +417,8 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   const bool trailing_written = writes_a_comment(a.trailing_comments);
   if (trailing_written) write_trailing_comments(g, a.pre_alias_comments);
   g.write_space();
-  if (!(g.target_is(D::Oracle) && a.this_ && !at_statement_start && (parenthesized || is_table_like(a.this_->kind())))) {
+  const bool table_alias = &a == g.source_alias || (a.this_ && is_table_like(a.this_->kind()));
+  if (!(g.target_is(D::Oracle) && a.this_ && !at_statement_start && (parenthesized || table_alias))) {
     if (g.target_is(D::ClickHouse) && is_kept_spelling_of(a.alias_keyword, "AS"))
       g.write(*a.alias_keyword);
     else

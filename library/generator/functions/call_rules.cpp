@@ -354,16 +354,14 @@ Status write_trino_date_add(Generator& g, const ast::Function& f) {
 }
 
 // DuckDB reads a quantified match only as an operator: REGEXP_MATCHES(a, ANY(l)) is a ~ ANY(l),
-// in parentheses, as no writer of an enclosing operator knows the call for one.
+// which binds tighter than the comparisons, NOT and the logical operators, as the ~* operator
+// of its case-insensitive match is written (parentheses the text had stay as a node).
 bool quantified_pattern(const Generator&, const ast::Function& f) { return is_quantifier_call(*f.args[1]); }
 
 Status write_quantified_match(Generator& g, const ast::Function& f) {
-  g.write('(');
   if (auto s = generate_optional_operand(g, f.args[0]); !s) return s;
   g.write(" ~ ");
-  if (auto s = generate_child(g, *f.args[1]); !s) return s;
-  g.write(')');
-  return {};
+  return generate_child(g, *f.args[1]);
 }
 
 constexpr std::uint8_t kAny = 255;

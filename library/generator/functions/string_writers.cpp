@@ -225,6 +225,9 @@ Status write_regexp_i_like(Generator& g, const Expression& e) {
         .close();
   }
   if (!r.flag && reads_inline_case(g)) return write_inline_case_match(g, r.this_, r.expression, true);
+  // DuckDB reads a quantified match only as an operator.
+  if (g.target_is(D::DuckDB) && r.expression && is_quantifier_call(*r.expression))
+    return write_infix(g, r.this_, " ~* ", r.expression);
   // No reader takes an infix REGEXP_ILIKE: elsewhere the test is a call with the "i" flag.
   CallWriter call(g, g.target_is(D::DuckDB) ? "REGEXP_MATCHES" : "REGEXP_LIKE");
   return call.arg(r.this_).arg(r.expression).raw_arg("'i'").close();

@@ -48,6 +48,8 @@ Status generate_bare_sample(Generator& g, const ast::Sample& s);
 std::string_view sample_method_word(ast::SampleMethod method);
 // "<what> is not supported in <target>", for a sample clause or a part of one left out.
 Status note_sample_loss(Generator& g, std::string_view what);
+// A FROM item or join source: its alias is a table alias.
+Status generate_source(Generator& g, const Expression& source);
 // A target without lateral sources cannot run the query as written: says so; the source is still
 // written as read.
 Status note_lateral_source(Generator& g);

@@ -135,7 +135,7 @@ Status generate_from_item(Generator& g, const Expression& item, bool values_in_p
     }
     return {};
   }
-  return generate_child(g, item);
+  return generate_source(g, item);
 }
 
 const std::vector<std::string>* from_item_trailing_comments(const Expression& item) {
@@ -681,7 +681,13 @@ Status generate_select(Generator& g, const ast::Select& s) {
     return {};
   };
   auto write_windows = [&]() -> Status { return s.windows ? generate_named_windows(g, *s.windows) : Status{}; };
-  if (s.qualify_after_window) {
+  // DuckDB and ClickHouse read WINDOW before QUALIFY, BigQuery after it; the others keep the
+  // order read.
+  constexpr DialectSet kWindowBeforeQualify = dialects({D::DuckDB, D::ClickHouse});
+  constexpr DialectSet kQualifyBeforeWindow = dialects({D::BigQuery});
+  const bool window_first =
+      g.target_in(kWindowBeforeQualify) || (!g.target_in(kQualifyBeforeWindow) && s.qualify_after_window);
+  if (window_first) {
     if (auto r = write_windows(); !r) return r;
     if (auto r = write_qualify(); !r) return r;
   } else {

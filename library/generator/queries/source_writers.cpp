@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -698,16 +699,80 @@ Status generate_values(Generator& g, const ast::Values& v) {
   return {};
 }
 
+Status generate_source(Generator& g, const Expression& source) {
+  const ast::Alias* outer = g.source_alias;
+  g.source_alias = source.kind() == Kind::Alias ? &source.as<ast::Alias>() : nullptr;
+  Status s = generate_child(g, source);
+  g.source_alias = outer;
+  return s;
+}
+
 Status note_lateral_source(Generator& g) {
-  if (g.cfg().lateral_sources) return {};
-  return report_unsupported(g, "LATERAL subqueries and APPLY joins are not supported in this target");
+  constexpr std::string_view kNote = "LATERAL subqueries and APPLY joins are not supported in this target";
+  // Said once for a statement, however many sources it has.
+  if (g.cfg().lateral_sources || std::ranges::find(g.unsupported_messages, kNote) != g.unsupported_messages.end())
+    return {};
+  return report_unsupported(g, kNote);
 }
 
 namespace {
 
-bool is_lateral_join(JK kind) {
-  return kind == JK::CrossApply || kind == JK::OuterApply || kind == JK::Lateral || kind == JK::LeftLateral;
+bool is_apply_join(JK kind) { return kind == JK::CrossApply || kind == JK::OuterApply; }
+
+// CROSS APPLY is an inner lateral join, OUTER APPLY a left one that keeps every row before it.
+// T-SQL, Fabric and Oracle have APPLY; elsewhere it is CROSS JOIN LATERAL, or LEFT JOIN LATERAL
+// with ON TRUE, which a left join needs. A table reads nothing before it: a plain join, as
+// LATERAL stands only before a subquery or a call.
+constexpr DialectSet kApplyTargets = dialects({D::TSQL, D::Fabric, D::Oracle});
+// The targets whose LATERAL takes a subquery, and those whose LATERAL takes a call as well.
+constexpr DialectSet kLateralSubqueryTargets =
+    dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB, D::Snowflake, D::Spark,
+              D::Databricks, D::MySQL, D::Trino, D::Presto, D::Athena, D::Dune});
+constexpr DialectSet kLateralCallTargets = dialects(
+    {D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB, D::Spark, D::Databricks});
+
+enum class ApplySource : std::uint8_t { Table, Subquery, Call, Lateral };
+
+ApplySource apply_source(const Expression* source) {
+  while (source && source->kind() == Kind::Alias) source = source->as<ast::Alias>().this_.get();
+  if (!source) return ApplySource::Table;
+  switch (source->kind()) {
+    case Kind::Table: case Kind::JoinedTable: case Kind::Paren: return ApplySource::Table;
+    // A source that writes LATERAL itself.
+    case Kind::Subquery: return source->as<ast::Subquery>().lateral ? ApplySource::Lateral : ApplySource::Subquery;
+    case Kind::Lateral: return ApplySource::Lateral;
+    default: return ApplySource::Call;
+  }
 }
+
+bool keeps_apply(const Generator& g) { return !g.has_target() || g.target_in(kApplyTargets); }
+
+// The APPLY join is written with LATERAL before its source.
+bool apply_writes_lateral(const Generator& g, const ast::Join& j) {
+  const ApplySource source = apply_source(j.this_.get());
+  return !keeps_apply(g) && (source == ApplySource::Subquery || source == ApplySource::Call);
+}
+
+// An APPLY the target's LATERAL cannot take: none at all, or not of this source.
+Status note_apply_join(Generator& g, const ast::Join& j) {
+  if (!apply_writes_lateral(g, j)) return {};
+  if (!g.cfg().lateral_sources) return note_lateral_source(g);
+  const bool call = apply_source(j.this_.get()) == ApplySource::Call;
+  if (g.target_in(call ? kLateralCallTargets : kLateralSubqueryTargets)) return {};
+  return report_unsupported(g, std::string(j.kind == JK::OuterApply ? "OUTER APPLY" : "CROSS APPLY") +
+                                   (call ? " of a table function" : " of a subquery") + " is not supported in " +
+                                   target_dialect_name(g));
+}
+
+void write_apply_keywords(Generator& g, const ast::Join& j) {
+  const bool outer = j.kind == JK::OuterApply;
+  if (keeps_apply(g)) return g.write_keyword(outer ? "OUTER APPLY" : "CROSS APPLY");
+  g.write_keyword(outer ? "LEFT JOIN" : "CROSS JOIN");
+  if (apply_writes_lateral(g, j)) g.write_space_keyword("LATERAL");
+}
+
+// The ON TRUE a left join written for OUTER APPLY needs.
+bool apply_on_true(const Generator& g, const ast::Join& j) { return j.kind == JK::OuterApply && !j.on && !keeps_apply(g); }
 
 }  // namespace
 
@@ -1020,7 +1085,6 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
     if (directed) g.write_space_keyword("DIRECTED");
     g.write_space_keyword("JOIN");
   };
-  const bool tsql_or_generic = g.target_in(dialects({D::TSQL, D::Fabric})) || !g.has_target();
   switch (j.kind) {
     case JK::Inner:
       if (j.use_inner_keyword) return with_hint_and_directed("INNER");
@@ -1047,8 +1111,7 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
     case JK::LeftAnti: return g.write_keyword("LEFT ANTI JOIN");
     case JK::RightSemi: return g.write_keyword("RIGHT SEMI JOIN");
     case JK::RightAnti: return g.write_keyword("RIGHT ANTI JOIN");
-    case JK::CrossApply: return g.write_keyword(tsql_or_generic ? "CROSS APPLY" : "INNER JOIN LATERAL");
-    case JK::OuterApply: return g.write_keyword(tsql_or_generic ? "OUTER APPLY" : "LEFT JOIN LATERAL");
+    case JK::CrossApply: case JK::OuterApply: return write_apply_keywords(g, j);
     case JK::AsOf: return g.write_keyword("ASOF JOIN");
     case JK::AsOfLeft: return g.write_keyword(j.use_outer_keyword ? "ASOF LEFT OUTER JOIN" : "ASOF LEFT JOIN");
     case JK::AsOfRight: return g.write_keyword(j.use_outer_keyword ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN");
@@ -1104,10 +1167,11 @@ Status write_join_condition_part(Generator& g, const ast::Join& j) {
       g.write_space_keyword(keyword);
     }
   };
-  if (j.on) {
+  const ExprPtr on_true = apply_on_true(g, j) ? make_boolean(true) : nullptr;
+  if (const Expression* on = j.on ? j.on.get() : on_true.get()) {
     clause_start("ON");
     g.write_space();
-    Status s = g.pretty() ? generate_join_condition(g, *j.on) : generate_child(g, *j.on);
+    Status s = g.pretty() ? generate_join_condition(g, *on) : generate_child(g, *on);
     if (g.pretty()) --g.indent_level;
     if (!s) return s;
   }
@@ -1125,8 +1189,10 @@ Status write_join_condition_part(Generator& g, const ast::Join& j) {
 }  // namespace
 
 Status generate_join(Generator& g, const ast::Join& j) {
-  if (is_lateral_join(j.kind))
+  if (j.kind == JK::Lateral || j.kind == JK::LeftLateral)
     if (auto s = note_lateral_source(g); !s) return s;
+  if (is_apply_join(j.kind))
+    if (auto s = note_apply_join(g, j); !s) return s;
   if (j.kind == JK::Implicit) {
     g.write(',');
     g.write_separator();
@@ -1176,7 +1242,7 @@ Status generate_join(Generator& g, const ast::Join& j) {
     }
   } else if (j.this_) {
     g.write_space();
-    if (auto s = generate_child(g, *j.this_); !s) return s;
+    if (auto s = generate_source(g, *j.this_); !s) return s;
   }
   auto write_pivots = [&]() -> Status {
     for (const ExprPtr& p : j.pivots) {

@@ -282,10 +282,11 @@ Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context) {
     auto& f = node->as<Function>();
     if (!ascii_iequals(f.name, "ARRAY")) return node;
     // ARRAY(SELECT ...) is these targets' own array of a query's rows; a bracket around a query
-    // is no array there.
+    // is no array anywhere.
     constexpr DialectSet kQueryArrayTargets{D::BigQuery, D::DuckDB};
-    if (f.args.size() == 1 && f.args[0] && is_query_kind(f.args[0]->kind()) && kQueryArrayTargets.contains(context.target))
-      return node;
+    if (f.args.size() == 1 && f.args[0] && is_query_kind(f.args[0]->kind()))
+      return kQueryArrayTargets.contains(context.target) ? Rewrite(std::move(node))
+                                                         : unkept(context, "ARRAY(SELECT ...)", std::move(node));
     constexpr DialectSet kBracketTargets{D::BigQuery, D::Snowflake, D::DuckDB, D::ClickHouse, D::StarRocks};
     return array_constructor(std::move(f.args), kBracketTargets.contains(context.target));
   }

@@ -29,20 +29,11 @@ using namespace ast;
 
 // ---- splitting ---------------------------------------------------------------------------
 
-// A literal separator as the regular expression that matches it.
-std::string escaped_pattern(std::string_view separator) {
-  std::string pattern;
-  for (char ch : separator) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) pattern += '\\';
-    pattern += ch;
-  }
-  return pattern;
-}
 // The Hive family splits by a regular expression: a literal separator is quoted as one, or
 // escaped where it holds the \E that would end the quote.
 ExprPtr quoted_separator(ExprPtr separator) {
   if (const auto text = plain_string_text(separator.get()); text && text->find("\\E") != std::string_view::npos)
-    return str(escaped_pattern(*text));
+    return str(literal_pattern(*text));
   return fn("CONCAT", str("\\Q"), std::move(separator), str("\\E"));
 }
 Result<ExprPtr> split_by_quoted(Call& c) { return fn("SPLIT", c.take(1), quoted_separator(c.take(2))); }
@@ -150,14 +141,14 @@ bool duckdb_split(const Call& c) { return c.n() == 2 && c.source() == D::DuckDB;
 Result<ExprPtr> literal_split_for_postgres(Call& c) {
   const auto separator = plain_string_text(c.arg(2));
   if (!separator) return unkept(c.context, "a split by a separator of unknown value", fn("STRING_TO_ARRAY", c.take(1), c.take(2)));
-  return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(escaped_pattern(*separator)));
+  return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(literal_pattern(*separator)));
 }
 // BigQuery splits '' into [''], by '' into characters and by NULL into NULL, as PostgreSQL's
 // REGEXP_SPLIT_TO_ARRAY does; its STRING_TO_ARRAY gives {} for '' and splits into characters
 // by NULL, so a separator known only when the query runs is tested first.
 Result<ExprPtr> bigquery_split_for_postgres(Call& c) {
   if (const auto separator = plain_string_text(c.arg(2)))
-    return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(escaped_pattern(*separator)));
+    return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(literal_pattern(*separator)));
   CaseBranches whens;
   whens.emplace_back(is_null(c.copy(2)), make_null());
   whens.emplace_back(bin(Kind::Eq, c.copy(1), str("")), one_empty_text());

@@ -327,6 +327,16 @@ void dollar_for_target(ExprPtr& pattern, const NormalizationContext& context, Ma
   if (found) pattern = make_string_literal(std::move(*out));
 }
 
+// The texts of ANY(list) or ALL(list) when every item of the list is a literal text.
+std::vector<ExprPtr>* literal_list_items(Expression& pattern) {
+  if (!is_quantifier_call(pattern)) return nullptr;
+  ExprPtr& list = pattern.as<Function>().args.front();
+  if (!list || list->kind() != Kind::ArrayFunc) return nullptr;
+  auto& items = list->as<ArrayConstructor>().expressions;
+  const bool literal = std::ranges::all_of(items, [](const ExprPtr& e) { return functions::plain_string_text(e.get()).has_value(); });
+  return literal ? &items : nullptr;
+}
+
 // The options put before a pattern that is no literal. ANY(list) or ALL(list) is no text to
 // put them before: each text of a literal list takes them; any other list is noted.
 void prefixed_pattern(ExprPtr& pattern, const std::string& prefix) {
@@ -371,7 +381,15 @@ void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const Normalizati
   if (const auto given = functions::plain_string_text(pattern.get()); given && has_leading_options(*given)) return;
   if (!meaning->multi_line) dollar_for_target(pattern, context, use);
   const auto text = functions::plain_string_text(pattern.get());
-  const PatternShape shape = text ? shape_of(*text) : PatternShape{true, true};
+  // ANY(list) or ALL(list) of literals has the shapes of its texts.
+  const auto items = literal_list_items(*pattern);
+  PatternShape shape = text ? shape_of(*text) : PatternShape{!items, !items};
+  if (items)
+    for (const ExprPtr& item : *items) {
+      const PatternShape own = shape_of(*functions::plain_string_text(item.get()));
+      shape.dot = shape.dot || own.dot;
+      shape.negated_class = shape.negated_class || own.negated_class;
+    }
   const bool into_postgres = *spelling == Spelling::PostgresInline;
   // '.' is the one reading of the defaults that differs: without one they agree.
   Meaning wanted = *meaning;
@@ -385,16 +403,21 @@ void regexp_flags_for_target(ExprPtr& pattern, ExprPtr& flags, const Normalizati
     return;
   }
   Written written = written_for(*spelling, wanted);
-  if (written.problem.empty() && !text && (dots || classes)) written.problem = kNotLiteral;
+  if (written.problem.empty() && !text && !items && (dots || classes)) written.problem = kNotLiteral;
   if (!written.problem.empty()) {
     dialects::note_unsupported(written.problem);
     return;
   }
   const std::string kept = wanted.case_letters + written.letters;
   flags = kept.empty() ? nullptr : make_string_literal(kept);
+  auto rewrite = [&](ExprPtr& literal, std::string_view body_text) {
+    const std::string body = dots || classes ? rewritten(body_text, dots, classes) : std::string(body_text);
+    if (!written.prefix.empty() || body != body_text) literal = make_string_literal(written.prefix + body);
+  };
   if (text) {
-    const std::string body = dots || classes ? rewritten(*text, dots, classes) : std::string(*text);
-    if (!written.prefix.empty() || body != *text) pattern = make_string_literal(written.prefix + body);
+    rewrite(pattern, *text);
+  } else if (items) {
+    for (ExprPtr& item : *items) rewrite(item, *functions::plain_string_text(item.get()));
   } else if (!written.prefix.empty()) {
     prefixed_pattern(pattern, written.prefix);
   }

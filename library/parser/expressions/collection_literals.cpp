@@ -222,6 +222,11 @@ Result<ExprPtr> parse_brace_operand(Parser& p) {
   if (p.at(TT::Star) || (is_word_kind(p.current_type()) && p.peek_is(1, TT::Dot) && p.peek_is(2, TT::Star)))
     return parse_braced_wildcard(p);
   ast::MapConstructor map = TRY(parse_map_pairs(p, [&] { return parse_ternary_grown(p); }));
+  // DuckDB's {id: v} and {"id": v} are structs whose keys are names, not columns.
+  if (p.is(DialectType::DuckDB))
+    for (ExprPtr& key : map.keys)
+      if (key && key->kind() == Kind::Column && !key->as<ast::Column>().table)
+        key = make_string_literal(std::move(key->as<ast::Column>().name.name));
   return parse_postfix_operators(p, ast::make_node(Kind::MapFunc, std::move(map)));
 }
 

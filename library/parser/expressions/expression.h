@@ -181,6 +181,9 @@ Result<ExprPtr> parse_star_rest(Parser& p);
 // receiver.method(args); BigQuery SAFE.f(args) is the function SAFE.f.
 ExprPtr make_method_or_function_call(const Parser& p, ExprPtr receiver, ast::Identifier method, std::vector<ExprPtr> args);
 
+// a !~ ANY(l) holds where some pattern does not match: NOT (a ~ ALL(l)), and the other way
+// round; the quantifier of a negated match's pattern is so turned.
+void flip_negated_quantifier(ast::Expression& pattern);
 // a ~ b, or a !~ b when `negated`. DuckDB's matches any part of the text, as its regexp_matches
 // does (its full match is the RegexpLike node); elsewhere a RegexpLike.
 ExprPtr make_regexp_match(const Parser& p, ExprPtr left, ExprPtr right, bool negated);

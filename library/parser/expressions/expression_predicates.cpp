@@ -620,12 +620,14 @@ Result<ExprPtr> parse_operator_predicate(Parser& p, ExprPtr& left) {
 
 }  // namespace
 
+void flip_negated_quantifier(ast::Expression& pattern) {
+  if (!is_quantifier_call(pattern)) return;
+  auto& quantifier = pattern.as<ast::Function>();
+  quantifier.name = ascii_iequals(quantifier.name, "ALL") ? "ANY" : "ALL";
+}
+
 ExprPtr make_regexp_match(const Parser& p, ExprPtr left, ExprPtr right, bool negated) {
-  // a !~ ANY(l) holds where some pattern does not match: NOT (a ~ ALL(l)), and the other way round.
-  if (negated && is_quantifier_call(*right)) {
-    auto& quantifier = right->as<ast::Function>();
-    quantifier.name = ascii_iequals(quantifier.name, "ALL") ? "ANY" : "ALL";
-  }
+  if (negated) flip_negated_quantifier(*right);
   ExprPtr match;
   if (p.is(DialectType::DuckDB)) {
     std::vector<ExprPtr> args;

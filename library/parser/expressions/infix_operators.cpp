@@ -51,6 +51,7 @@ ExprPtr build(const Parser& p, const InfixOperator& op, ExprPtr left, ExprPtr ri
     case Shape::RegexpILike: return ast::make_node(Kind::RegexpILike, ast::RegexpILike{std::move(left), std::move(right), {}});
     case Shape::NotRegexpLike: return make_regexp_match(p, std::move(left), std::move(right), true);
     case Shape::NotRegexpILike:
+      flip_negated_quantifier(*right);
       return make_unary(Kind::Not, ast::make_node(Kind::RegexpILike, ast::RegexpILike{std::move(left), std::move(right), {}}));
     case Shape::Distance: return ast::make_node(Kind::EuclideanDistance, ast::EuclideanDistance{std::move(left), std::move(right)});
   }

@@ -216,7 +216,8 @@ TEST(Joins, KindsHintsAndApply) {
   EXPECT_EQ(sql(*join(ast::JoinKind::Left, "global any", false), D::ClickHouse),
             "SELECT a FROM a GLOBAL LEFT ANY JOIN b ON x = y");
   EXPECT_EQ(sql(*join(ast::JoinKind::CrossApply, std::nullopt, false), D::TSQL), "SELECT a FROM a CROSS APPLY b");
-  EXPECT_EQ(sql(*join(ast::JoinKind::CrossApply, std::nullopt, false), D::Snowflake), "SELECT a FROM a INNER JOIN LATERAL b");
+  // A table reads nothing before it: a plain join.
+  EXPECT_EQ(sql(*join(ast::JoinKind::CrossApply, std::nullopt, false), D::Snowflake), "SELECT a FROM a CROSS JOIN b");
 }
 
 TEST(With, RecursiveKeywordAndColumnsPerTarget) {
