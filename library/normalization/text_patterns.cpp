@@ -208,15 +208,6 @@ std::size_t character_count(std::string_view text) {
   return n;
 }
 
-std::string literal_pattern(std::string_view text) {
-  std::string pattern;
-  for (char ch : text) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(ch) != std::string_view::npos) pattern += '\\';
-    pattern += ch;
-  }
-  return pattern;
-}
-
 bool similar_to_regexp_as_regexp_test(ExprPtr& node, const NormalizationContext& context) {
   auto& s = node->as<SimilarToExpr>();
   if (!s.this_ || !s.pattern) return false;

@@ -34,8 +34,6 @@ inline constexpr DialectSet kTrimsRepeatedText{DialectType::MySQL, DialectType::
 bool similar_to_reads_as_like(const ast::SimilarToExpr& s);
 // The characters of a UTF-8 text.
 std::size_t character_count(std::string_view text);
-// A literal text as the regular expression that matches it: its special characters escaped.
-std::string literal_pattern(std::string_view text);
 // DuckDB's SIMILAR TO, a regular expression matching the whole text, as the target's
 // regular-expression test anchored at both ends.
 bool similar_to_regexp_as_regexp_test(ast::ExprPtr& node, const NormalizationContext& context);

@@ -40,7 +40,7 @@ ExprPtr split_on_target(ast::Function& call, DialectType target) {
   std::vector<ExprPtr> args;
   args.push_back(std::move(call.args[0]));
   args.push_back(target == DialectType::DuckDB ? std::move(call.args[1])
-                                               : make_string_literal(normalization::literal_pattern(*separator)));
+                                               : make_string_literal(normalization::regexp_literal(*separator)));
   ExprPtr split = make_function_expr(target == DialectType::DuckDB ? "STR_SPLIT" : "REGEXP_SPLIT_TO_ARRAY", std::move(args));
   split->as<ast::Function>().source_dialect = target;
   return split;

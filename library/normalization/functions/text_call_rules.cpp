@@ -33,7 +33,7 @@ using namespace ast;
 // escaped where it holds the \E that would end the quote.
 ExprPtr quoted_separator(ExprPtr separator) {
   if (const auto text = plain_string_text(separator.get()); text && text->find("\\E") != std::string_view::npos)
-    return str(literal_pattern(*text));
+    return str(regexp_literal(*text));
   return fn("CONCAT", str("\\Q"), std::move(separator), str("\\E"));
 }
 Result<ExprPtr> split_by_quoted(Call& c) { return fn("SPLIT", c.take(1), quoted_separator(c.take(2))); }
@@ -87,7 +87,7 @@ ExprPtr one_empty_text() {
 Result<ExprPtr> snowflake_split_for_postgres(Call& c) {
   if (c.arg(2)->kind() == Kind::Null) return make_null();
   const auto separator = plain_string_text(c.arg(2));
-  if (separator && !separator->empty()) return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(escaped_pattern(*separator)));
+  if (separator && !separator->empty()) return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(regexp_literal(*separator)));
   std::vector<ExprPtr> whole;
   whole.push_back(c.copy(1));
   CaseBranches whens;
@@ -141,14 +141,14 @@ bool duckdb_split(const Call& c) { return c.n() == 2 && c.source() == D::DuckDB;
 Result<ExprPtr> literal_split_for_postgres(Call& c) {
   const auto separator = plain_string_text(c.arg(2));
   if (!separator) return unkept(c.context, "a split by a separator of unknown value", fn("STRING_TO_ARRAY", c.take(1), c.take(2)));
-  return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(literal_pattern(*separator)));
+  return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(regexp_literal(*separator)));
 }
 // BigQuery splits '' into [''], by '' into characters and by NULL into NULL, as PostgreSQL's
 // REGEXP_SPLIT_TO_ARRAY does; its STRING_TO_ARRAY gives {} for '' and splits into characters
 // by NULL, so a separator known only when the query runs is tested first.
 Result<ExprPtr> bigquery_split_for_postgres(Call& c) {
   if (const auto separator = plain_string_text(c.arg(2)))
-    return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(literal_pattern(*separator)));
+    return fn("REGEXP_SPLIT_TO_ARRAY", c.take(1), str(regexp_literal(*separator)));
   CaseBranches whens;
   whens.emplace_back(is_null(c.copy(2)), make_null());
   whens.emplace_back(bin(Kind::Eq, c.copy(1), str("")), one_empty_text());
