@@ -27,9 +27,9 @@ bool any_projection_is_star(std::span<const ast::ExprPtr> projections);
 // call of NOW, ROW, STRUCT, CURRENT_DATE or CURRENT_TIMESTAMP (negations looked through).
 bool all_items_constant(std::span<const ast::ExprPtr> items);
 
-// (ROW_NUMBER() OVER (...) - 1) % n, in a projection over the RANGE table function, as
-// range % n (looking through aliases, parentheses, CASE branches and the left side of - and
-// >=); every other expression unchanged.
+// (ROW_NUMBER() OVER (...) - 1) % n, in an expression of a query over the RANGE table function,
+// as range % n wherever it stands at that query's level (in a window's order too, where a window
+// function cannot); nested queries unchanged.
 ast::ExprPtr row_number_offset_to_range(ast::ExprPtr expression);
 
 }  // namespace trelvane::transpile

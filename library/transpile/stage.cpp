@@ -549,11 +549,14 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::name_struct_fields_in_arrays>(std::move(s)); }},
     {[](const Ctx& c) {
-       return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) &&
+       return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake, D::Oracle}) &&
               target_is(c, {D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::Trino, D::Presto, D::Athena,
                             D::Spark, D::Databricks, D::Hive});
      },
-     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Sub>(std::move(s), date_minus_date_to_datediff); }},
+     [](const Ctx& c, ExprPtr s) {
+       const bool oracle = c.source() == D::Oracle;
+       return walk_expression_kind<Kind::Sub>(std::move(s), [&](ExprPtr n) { return date_minus_date_to_datediff(std::move(n), oracle); });
+     }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) && target_is(c, {D::MySQL, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.target()); });

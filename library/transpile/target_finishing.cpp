@@ -6,6 +6,7 @@
 #include "ast/ast_records.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "traversal/children.h"
 #include "traversal/walks.h"
 #include "transpile/shared_predicates.h"
 #include "transpile/type_rewrites.h"
@@ -58,7 +59,7 @@ ExprPtr rewrite_duckdb_from_functions(ExprPtr statement) {
   auto& select = statement->as<Select>();
   if (!select.from) return statement;
   if (std::ranges::any_of(select.from->expressions, [](const ExprPtr& s) { return s && is_range_source(*s); }))
-    for (ExprPtr& projection : select.expressions) projection = row_number_offset_to_range(std::move(projection));
+    traversal::for_each_child(*statement, [](ExprPtr& part) { part = row_number_offset_to_range(std::move(part)); });
   return statement;
 }
 
