@@ -10,6 +10,7 @@
 #include "dialects/transform_notes.h"
 #include "normalization/temporal/classification.h"
 #include "traversal/walks.h"
+#include "transpile/string_literals.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -173,6 +174,43 @@ ExprPtr random_to_bigint_range(ExprPtr node) {
     for (ExprPtr& arg : node->as<Function>().args)
       if (is_widened_random(*arg)) arg = make_node(Kind::Random, Random{});
   return node;
+}
+
+namespace {
+
+// A colon path (v:a.b) or GET_PATH call: its document and path.
+struct PathRead {
+  ExprPtr* document = nullptr;
+  ExprPtr* path = nullptr;
+};
+
+PathRead path_read(Expression& e) {
+  if (e.kind() == Kind::JSONExtract && e.as<JSONExtract>().variant_extract)
+    return {&e.as<JSONExtract>().this_, &e.as<JSONExtract>().expression};
+  if (!is_function_named(e, "GET_PATH") || e.as<Function>().args.size() != 2) return {};
+  auto& args = e.as<Function>().args;
+  return {&args[0], &args[1]};
+}
+
+ExprPtr path_call(std::string name, PathRead read) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(*read.document));
+  args.push_back(std::move(*read.path));
+  return make_function_expr(std::move(name), std::move(args));
+}
+
+}  // namespace
+
+ExprPtr colon_path_as_call(ExprPtr node) {
+  if (node->kind() == Kind::Cast && transpile::is_character_type(node->as<Cast>().to)) {
+    ExprPtr& operand = node->as<Cast>().this_;
+    if (PathRead read = operand ? path_read(*operand) : PathRead{}; read.document && *read.document && *read.path)
+      operand = path_call("JSON_EXTRACT_PATH_TEXT", read);
+    return node;
+  }
+  if (node->kind() != Kind::JSONExtract) return node;
+  PathRead read = path_read(*node);
+  return read.document && *read.document && *read.path ? path_call("GET_PATH", read) : node;
 }
 
 }  // namespace trelvane::transpile

@@ -546,6 +546,9 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return walks(std::move(s), cast_repeat_count_to_bigint, seeded_rand_to_random_call, random_to_bigint_range);
      }},
+    // Databricks reads the colon path as Snowflake does.
+    {[](const Ctx& c) { return c.source() == D::Snowflake && !target_is(c, {D::Snowflake, D::Databricks}); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), colon_path_as_call); }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::name_struct_fields_in_arrays>(std::move(s)); }},
     {[](const Ctx& c) {
