@@ -60,6 +60,7 @@
 #include "transpile/collection_nulls.h"
 #include "transpile/mysql_any_value.h"
 #include "transpile/oracle_deviations.h"
+#include "transpile/oracle_rownum.h"
 #include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
 #include "transpile/target_finishing.h"
@@ -399,6 +400,8 @@ constexpr StageStep kStageSteps[] = {
        if (s) oracle_deviations_of_one_value(*s);
        return Result<ExprPtr>(std::move(s));
      }},
+    {[](const Ctx& c) { return c.source() == D::Oracle && c.target() != D::Oracle; },
+     [](const Ctx&, ExprPtr s) { return oracle_rownum_as_limit(std::move(s)); }},
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
