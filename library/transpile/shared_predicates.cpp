@@ -125,7 +125,7 @@ bool all_items_constant(std::span<const ExprPtr> items) {
   return std::ranges::all_of(items, [](const ExprPtr& item) { return is_constant_item(item.get()); });
 }
 
-ExprPtr row_number_offset_to_range(ExprPtr e) {
+ExprPtr row_number_offset_to_column(ExprPtr e, const std::string& column) {
   // A nested query numbers rows of its own.
   static constexpr KindSet kOwnLevels{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery,
                                       Kind::Exists};
@@ -136,7 +136,7 @@ ExprPtr row_number_offset_to_range(ExprPtr e) {
     if (!*slot || kOwnLevels.contains((*slot)->kind())) continue;
     if ((*slot)->kind() == Kind::Mod) {
       auto& mod = (*slot)->as<BinaryOp>();
-      if (mod.left && is_row_number_minus_one(*mod.left)) mod.left = make_column("range");
+      if (mod.left && is_row_number_minus_one(*mod.left)) mod.left = make_column(column);
     }
     traversal::for_each_child(**slot, [&](ExprPtr& child) { stack.push_back(&child); });
   }

@@ -1,12 +1,14 @@
 #include "transpile/snowflake_source.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "normalization/temporal/classification.h"
 #include "traversal/walks.h"
@@ -211,6 +213,24 @@ ExprPtr colon_path_as_call(ExprPtr node) {
   if (node->kind() != Kind::JSONExtract) return node;
   PathRead read = path_read(*node);
   return read.document && *read.document && *read.path ? path_call("GET_PATH", read) : node;
+}
+
+ExprPtr generator_as_series(ExprPtr node) {
+  if (is_function_named(*node, "TABLE") && node->as<Function>().args.size() == 1) {
+    ExprPtr rows = dialects::generator_row_count(*node->as<Function>().args[0]);
+    if (!rows) return node;
+    std::vector<ExprPtr> bounds;
+    bounds.push_back(make_number_literal(0));
+    bounds.push_back(make_binary(Kind::Sub, std::move(rows), make_number_literal(1)));
+    return make_function_expr("GENERATE_SERIES", std::move(bounds));
+  }
+  static constexpr std::pair<std::string_view, std::size_t> kSequences[] = {{"SEQ1", 1}, {"SEQ2", 2}, {"SEQ4", 4}, {"SEQ8", 8}};
+  for (const auto& [name, bytes] : kSequences) {
+    if (!is_function_named(*node, name)) continue;
+    const auto& args = node->as<Function>().args;
+    return dialects::snowflake_sequence(bytes, !args.empty() && number_literal_text(*args[0]) == std::string_view("1"));
+  }
+  return node;
 }
 
 }  // namespace trelvane::transpile

@@ -549,6 +549,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return walks(std::move(s), cast_repeat_count_to_bigint, seeded_rand_to_random_call, random_to_bigint_range);
      }},
+    {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::PostgreSQL; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), generator_as_series); }},
     // Databricks reads the colon path as Snowflake does.
     {[](const Ctx& c) { return c.source() == D::Snowflake && !target_is(c, {D::Snowflake, D::Databricks}); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), colon_path_as_call); }},
@@ -891,8 +893,8 @@ constexpr StageStep kStageSteps[] = {
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::rewrite_grouped_percentiles>(std::move(s)); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Trim>(std::move(s), trim_to_ltrim_rtrim); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
-    {[](const Ctx& c) { return c.target() == D::DuckDB; },
-     [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rewrite_duckdb_from_functions(std::move(s))); }},
+    {[](const Ctx& c) { return target_is(c, {D::DuckDB, D::PostgreSQL}); },
+     [](const Ctx& c, ExprPtr s) { return Result<ExprPtr>(rewrite_series_sources(std::move(s), c.target())); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) { return after_check(check_tsql_target_constructs(*s, c.target(), c.options), s); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },

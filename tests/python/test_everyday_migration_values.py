@@ -107,6 +107,7 @@ CASES = [
                   "ORDER BY n", [(0, 3), (1, 2), (2, 1)]),
     ("snowflake", "SELECT DATEADD(day, SEQ4(), DATE '2024-02-28') AS d FROM TABLE(GENERATOR(ROWCOUNT => 3)) ORDER BY d",
      ["2024-02-28", "2024-02-29", "2024-03-01"]),
+    ("snowflake", "SELECT SEQ4() + 10 AS n FROM TABLE(GENERATOR(ROWCOUNT => 4)) AS g WHERE SEQ4() > 1 ORDER BY n", [12, 13]),
     # BigQuery's REGEXP_EXTRACT gives the whole match of a pattern without a group, the group of
     # one with a group; a raw string is a literal pattern like any other.
     ("bigquery", "SELECT REGEXP_EXTRACT('Doohickey', r'[aeiou]+'), REGEXP_EXTRACT('abc123def45', r'\\d+')",
@@ -170,9 +171,11 @@ REFUSED = {
         {**_noted(NO_NUMBER, "duckdb"), **_noted(NO_TRY_CAST, "postgres"),
          **_noted(f"{NO_NUMBER}; {NO_TRY_CAST}", "mysql", "sqlite")},
     ("snowflake", "SELECT SEQ4() AS n, ROW_NUMBER() OVER (ORDER BY SEQ4() DESC) AS r FROM TABLE(GENERATOR(ROWCOUNT => 3)) "
-                  "ORDER BY n"): _noted("SEQ4; GENERATOR", *ELSEWHERE),
+                  "ORDER BY n"): _noted("SEQ4; GENERATOR", "mysql", "sqlite"),
     ("snowflake", "SELECT DATEADD(day, SEQ4(), DATE '2024-02-28') AS d FROM TABLE(GENERATOR(ROWCOUNT => 3)) ORDER BY d"):
-        _noted("GENERATOR; SEQ4", *ELSEWHERE),
+        _noted("GENERATOR; SEQ4", "mysql", "sqlite"),
+    ("snowflake", "SELECT SEQ4() + 10 AS n FROM TABLE(GENERATOR(ROWCOUNT => 4)) AS g WHERE SEQ4() > 1 ORDER BY n"):
+        _noted("SEQ4; GENERATOR", "mysql", "sqlite"),
     ("bigquery", "SELECT REGEXP_EXTRACT('Doohickey', r'[aeiou]+'), REGEXP_EXTRACT('abc123def45', r'\\d+')"):
         _noted("REGEXP_EXTRACT", "sqlite"),
     ("bigquery", "SELECT REGEXP_EXTRACT('Doohickey', r'h(i)c')"):
