@@ -128,6 +128,9 @@ CASES = [
       (4, None, None), (5, "2023-12-30", "2024-01-01"), (6, "2024-12-30", "2025-01-01"),
       (7, "2024-06-29", "2024-07-01"), (8, "2024-01-31", "2024-02-02")]),
     ("spark", "SELECT DATE_SUB(DATE '2024-03-01', 1), DATE_SUB(DATE '2024-01-01', -31)", [("2024-02-29", "2024-02-01")]),
+    # Of a timestamp, the date whatever its time of day.
+    ("spark", "SELECT id, DATE_SUB(started, 1), DATE_ADD(started, 1) FROM visits WHERE id IN (1, 4, 6) ORDER BY id",
+     [(1, "2023-12-31", "2024-01-02"), (4, None, None), (6, "2024-12-30", "2025-01-01")]),
 ]
 
 

@@ -358,10 +358,14 @@ Result<ExprPtr> days_postgres(Call& c) {
   if (kHive.contains(c.source())) return postgres_days(c, Kind::Add);
   return add_interval_text(c.take(1), c.take(2), "DAY");
 }
-// MySQL's DATE_ADD and DATE_SUB take their amount as an interval.
+// MySQL's DATE_ADD and DATE_SUB take their amount as an interval, and keep a datetime's time of
+// day: the Hive family's step gives the date, which MySQL's DATE reads.
 ExprPtr mysql_days(Call& c, Kind kind) {
   DateAddFunc add;
   add.this_ = c.take(1);
+  const auto type = temporal::temporal_data_type_of(*add.this_);
+  if (kHive.contains(c.source()) && !(type && std::holds_alternative<DataType::Date>(type->v)))
+    add.this_ = fn("DATE", std::move(add.this_));
   add.interval = c.take(2);
   add.unit = U::Day;
   return make_node(kind, std::move(add));
