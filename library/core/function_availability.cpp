@@ -652,6 +652,13 @@ constexpr LackedFunction kLackedFunctions[] = {
     // Snowflake's table of an array's or object's elements (SEQ, KEY, PATH, INDEX, VALUE, THIS):
     // DuckDB's and Spark's FLATTEN joins nested arrays into one.
     {Kind::Function, "FLATTEN", kSnowflakeOwn},
+    // Snowflake's table of n generated rows and the sequences numbering them: DuckDB's rewrite
+    // reads them as its RANGE and row numbers.
+    {Kind::Function, "GENERATOR", kSnowflakeOwn},
+    {Kind::Function, "SEQ1", kSnowflakeOwn},
+    {Kind::Function, "SEQ2", kSnowflakeOwn},
+    {Kind::Function, "SEQ4", kSnowflakeOwn},
+    {Kind::Function, "SEQ8", kSnowflakeOwn},
     // No arrays there, so none of the calls over them; PostgreSQL and DuckDB lack some.
     {Kind::ArrayContains, "ARRAY_CONTAINS", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::ArrayPosition, "ARRAY_POSITION", kNoArrays},

@@ -250,4 +250,34 @@ std::string datetime_field_text(const ast::DateTimeField& field) {
   return text;
 }
 
+ExprPtr snowflake_sequence(std::size_t bytes, bool is_signed) {
+  static constexpr std::string_view kWidths[] = {"256", "65536", "4294967296", "18446744073709551616"};
+  static constexpr std::string_view kHalves[] = {"128", "32768", "2147483648", "9223372036854775808"};
+  const std::size_t at = bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3;
+  WindowFunction w;
+  w.this_ = make_function_expr("ROW_NUMBER", std::vector<ExprPtr>{});
+  Ordered first;
+  first.this_ = make_number_literal(1);
+  first.nulls_first = true;
+  w.over.order_by.push_back(std::move(first));
+  ExprPtr offset = make_binary(Kind::Sub, make_node(Kind::WindowFunction, std::move(w)), make_number_literal(1));
+  ExprPtr x = make_binary(Kind::Mod, make_paren(std::move(offset)), make_number_text(std::string(kWidths[at])));
+  if (!is_signed) return x;
+  ExprPtr wrapped = make_binary(Kind::Sub, copy_node(*x), make_number_text(std::string(kWidths[at])));
+  ExprPtr high = make_binary(Kind::Gte, copy_node(*x), make_number_text(std::string(kHalves[at])));
+  CaseBranches branches;
+  branches.emplace_back(std::move(high), std::move(wrapped));
+  return make_paren(make_case(std::move(branches), std::move(x)));
+}
+
+ExprPtr generator_row_count(const Expression& call) {
+  if (call.kind() != Kind::Function || upper_name(call.as<Function>().name) != "GENERATOR") return nullptr;
+  ExprPtr rows;
+  for (const ExprPtr& arg : call.as<Function>().args)
+    if (arg && arg->kind() == Kind::NamedArgument && upper_name(arg->as<NamedArgument>().name.name) == "ROWCOUNT" &&
+        arg->as<NamedArgument>().value_)
+      rows = copy_node(*arg->as<NamedArgument>().value_);
+  return rows;
+}
+
 }  // namespace trelvane::dialects

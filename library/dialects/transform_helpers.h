@@ -100,4 +100,11 @@ std::vector<ast::ExprPtr> present_args(A&&... args) {
 // A date-time field as its lower-case word (year, month, ..., weekwithmodifier("monday")).
 std::string datetime_field_text(const ast::DateTimeField& field);
 
+// Snowflake's SEQ1 to SEQ8, `bytes` wide (signed when asked with 1): the query's row numbers
+// from 0, wrapped to the width of the integer.
+ast::ExprPtr snowflake_sequence(std::size_t bytes, bool is_signed);
+
+// The last ROWCOUNT => n of Snowflake's GENERATOR call, copied; none for another node.
+ast::ExprPtr generator_row_count(const ast::Expression& call);
+
 }  // namespace trelvane::dialects

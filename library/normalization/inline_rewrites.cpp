@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -343,9 +344,14 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
   return true;
 }
 
-// GROUP_CONCAT joins numbers as texts; PostgreSQL's STRING_AGG takes texts alone.
-bool group_concat_of_text(ExprPtr& node, const NormalizationContext&) {
-  auto& g = node->as<GroupConcatFunc>();
+// GROUP_CONCAT, LISTAGG and T-SQL's STRING_AGG join numbers as texts; PostgreSQL's STRING_AGG
+// takes texts alone. LISTAGG's DISTINCT keeps its value as it is: PostgreSQL's DISTINCT is
+// ordered by the argument itself, which its WITHIN GROUP order names.
+template <class Aggregate>
+bool joined_as_text(ExprPtr& node, const NormalizationContext&) {
+  auto& g = node->as<Aggregate>();
+  if constexpr (!std::is_same_v<Aggregate, GroupConcatFunc>)
+    if (g.distinct) return false;
   if (!g.this_ || is_literal_of<Literal::String>(*g.this_) || is_function_named_any(*g.this_, {"CONCAT", "CONCAT_WS"}) ||
       KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(g.this_->kind()))
     return false;
@@ -2263,7 +2269,11 @@ constexpr InlineRule kSourceRules[] = {
      [](const NormalizationContext& c) {
        return DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite}.contains(c.source) && c.target == D::PostgreSQL;
      },
-     group_concat_of_text},
+     joined_as_text<GroupConcatFunc>},
+    {Kind::ListAgg, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
+     joined_as_text<ListAggFunc>},
+    {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
+     joined_as_text<StringAggFunc>},
     {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
      oracle_empty_text_as_null},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},

@@ -86,10 +86,6 @@ bool is_row_number_minus_one(const Expression& e) {
          number_literal_text(*sub.right) == "1";
 }
 
-void rewrite_in_place(ExprPtr& slot) {
-  if (slot) slot = row_number_offset_to_range(std::move(slot));
-}
-
 }  // namespace
 
 bool is_aggregate_function(const Expression& node) noexcept { return kAggregateKinds.contains(node.kind()); }
@@ -129,31 +125,22 @@ bool all_items_constant(std::span<const ExprPtr> items) {
   return std::ranges::all_of(items, [](const ExprPtr& item) { return is_constant_item(item.get()); });
 }
 
-ExprPtr row_number_offset_to_range(ExprPtr e) {
-  return with_stack_growth([&]() -> ExprPtr {
-    switch (e->kind()) {
-      case Kind::Paren: rewrite_in_place(e->as<Paren>().this_); break;
-      case Kind::Alias: rewrite_in_place(e->as<Alias>().this_); break;
-      case Kind::Case: {
-        auto& c = e->as<Case>();
-        for (auto& [when, then] : c.whens) {
-          rewrite_in_place(when);
-          rewrite_in_place(then);
-        }
-        rewrite_in_place(c.else_);
-        break;
-      }
-      case Kind::Sub:
-      case Kind::Gte: rewrite_in_place(e->as<BinaryOp>().left); break;
-      case Kind::Mod: {
-        auto& mod = e->as<BinaryOp>();
-        if (mod.left && is_row_number_minus_one(*mod.left)) mod.left = make_column("range");
-        break;
-      }
-      default: break;
+ExprPtr row_number_offset_to_column(ExprPtr e, const std::string& column) {
+  // A nested query numbers rows of its own.
+  static constexpr KindSet kOwnLevels{Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::Subquery,
+                                      Kind::Exists};
+  std::vector<ExprPtr*> stack{&e};
+  while (!stack.empty()) {
+    ExprPtr* slot = stack.back();
+    stack.pop_back();
+    if (!*slot || kOwnLevels.contains((*slot)->kind())) continue;
+    if ((*slot)->kind() == Kind::Mod) {
+      auto& mod = (*slot)->as<BinaryOp>();
+      if (mod.left && is_row_number_minus_one(*mod.left)) mod.left = make_column(column);
     }
-    return std::move(e);
-  });
+    traversal::for_each_child(**slot, [&](ExprPtr& child) { stack.push_back(&child); });
+  }
+  return e;
 }
 
 }  // namespace trelvane::transpile

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "ast/ast_records.h"
@@ -27,9 +28,9 @@ bool any_projection_is_star(std::span<const ast::ExprPtr> projections);
 // call of NOW, ROW, STRUCT, CURRENT_DATE or CURRENT_TIMESTAMP (negations looked through).
 bool all_items_constant(std::span<const ast::ExprPtr> items);
 
-// (ROW_NUMBER() OVER (...) - 1) % n, in a projection over the RANGE table function, as
-// range % n (looking through aliases, parentheses, CASE branches and the left side of - and
-// >=); every other expression unchanged.
-ast::ExprPtr row_number_offset_to_range(ast::ExprPtr expression);
+// (ROW_NUMBER() OVER (...) - 1) % n, in an expression of a query over a series (DuckDB's RANGE),
+// as column % n wherever it stands at that query's level (in a window's order too, where a
+// window function cannot); nested queries unchanged.
+ast::ExprPtr row_number_offset_to_column(ast::ExprPtr expression, const std::string& column);
 
 }  // namespace trelvane::transpile

@@ -1,15 +1,18 @@
 #include "transpile/snowflake_source.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "normalization/temporal/classification.h"
 #include "traversal/walks.h"
+#include "transpile/string_literals.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -172,6 +175,61 @@ ExprPtr random_to_bigint_range(ExprPtr node) {
   if (is_function_named_any(*node, {"ZIPF", "NORMAL", "UNIFORM"}))
     for (ExprPtr& arg : node->as<Function>().args)
       if (is_widened_random(*arg)) arg = make_node(Kind::Random, Random{});
+  return node;
+}
+
+namespace {
+
+// A colon path (v:a.b) or GET_PATH call: its document and path.
+struct PathRead {
+  ExprPtr* document = nullptr;
+  ExprPtr* path = nullptr;
+};
+
+PathRead path_read(Expression& e) {
+  if (e.kind() == Kind::JSONExtract && e.as<JSONExtract>().variant_extract)
+    return {&e.as<JSONExtract>().this_, &e.as<JSONExtract>().expression};
+  if (!is_function_named(e, "GET_PATH") || e.as<Function>().args.size() != 2) return {};
+  auto& args = e.as<Function>().args;
+  return {&args[0], &args[1]};
+}
+
+ExprPtr path_call(std::string name, PathRead read) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(*read.document));
+  args.push_back(std::move(*read.path));
+  return make_function_expr(std::move(name), std::move(args));
+}
+
+}  // namespace
+
+ExprPtr colon_path_as_call(ExprPtr node) {
+  if (node->kind() == Kind::Cast && transpile::is_character_type(node->as<Cast>().to)) {
+    ExprPtr& operand = node->as<Cast>().this_;
+    if (PathRead read = operand ? path_read(*operand) : PathRead{}; read.document && *read.document && *read.path)
+      operand = path_call("JSON_EXTRACT_PATH_TEXT", read);
+    return node;
+  }
+  if (node->kind() != Kind::JSONExtract) return node;
+  PathRead read = path_read(*node);
+  return read.document && *read.document && *read.path ? path_call("GET_PATH", read) : node;
+}
+
+ExprPtr generator_as_series(ExprPtr node) {
+  if (is_function_named(*node, "TABLE") && node->as<Function>().args.size() == 1) {
+    ExprPtr rows = dialects::generator_row_count(*node->as<Function>().args[0]);
+    if (!rows) return node;
+    std::vector<ExprPtr> bounds;
+    bounds.push_back(make_number_literal(0));
+    bounds.push_back(make_binary(Kind::Sub, std::move(rows), make_number_literal(1)));
+    return make_function_expr("GENERATE_SERIES", std::move(bounds));
+  }
+  static constexpr std::pair<std::string_view, std::size_t> kSequences[] = {{"SEQ1", 1}, {"SEQ2", 2}, {"SEQ4", 4}, {"SEQ8", 8}};
+  for (const auto& [name, bytes] : kSequences) {
+    if (!is_function_named(*node, name)) continue;
+    const auto& args = node->as<Function>().args;
+    return dialects::snowflake_sequence(bytes, !args.empty() && number_literal_text(*args[0]) == std::string_view("1"));
+  }
   return node;
 }
 

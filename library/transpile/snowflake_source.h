@@ -34,6 +34,14 @@ ast::ExprPtr seeded_rand_to_random_call(ast::ExprPtr node);
 // of ZIPF, NORMAL and UNIFORM stay plain RANDOM().
 ast::ExprPtr random_to_bigint_range(ast::ExprPtr node);
 
+// A colon path (v:a.b) as the GET_PATH call it is; a cast of one, or of a GET_PATH, to a text as
+// JSON_EXTRACT_PATH_TEXT, the value's own text (a JSON string's without its quotes), cast.
+ast::ExprPtr colon_path_as_call(ast::ExprPtr node);
+
+// TABLE(GENERATOR(ROWCOUNT => n)) as GENERATE_SERIES(0, n - 1), and SEQ1 to SEQ8 as the row
+// numbers from 0, which the select over the series reads from it: PostgreSQL's forms.
+ast::ExprPtr generator_as_series(ast::ExprPtr node);
+
 // CAST(-9.223372036854776E+18 + RANDOM() * (9.223372036854776e+18 - -9.223372036854776E+18) AS BIGINT)
 ast::ExprPtr bigint_range_random_expression();
 

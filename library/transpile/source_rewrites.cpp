@@ -113,13 +113,34 @@ ExprPtr quoted_name_to_string(ExprPtr node) {
 // DATE - DATE counts the days between them here; elsewhere it subtracts digits (MySQL), texts
 // (SQLite) or gives an interval: it becomes the two-argument DATEDIFF, which the normalization
 // writes as each target counts days.
-ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node) {
+namespace {
+
+// Oracle's DATE holds a time of day, and the difference of two is a fraction of days: only a
+// DATE literal and the TRUNC of a date are known to be whole days.
+bool is_oracle_whole_day(const Expression& e) {
+  if (is_literal_of<Literal::Date>(e)) return true;
+  if (!is_function_named(e, "TRUNC")) return false;
+  const auto& args = e.as<Function>().args;
+  if (args.empty() || args.size() > 2 || !args[0]) return false;
+  if (args.size() == 2) {
+    const auto model = plain_string_literal_text(*args[1]);
+    if (!model || !ascii_iequals(*model, "DD")) return false;
+  }
+  return is_literal_of<Literal::Date>(*args[0]) || is_literal_of<Literal::Timestamp>(*args[0]) ||
+         dialects::is_oracle_date_valued(*args[0]);
+}
+
+bool is_whole_day(const Expression& e, bool oracle) {
+  if (oracle) return is_oracle_whole_day(*without_parens(&e));
+  return normalization::temporal_class_of(e) == normalization::TemporalClass::Date;
+}
+
+}  // namespace
+
+ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle) {
   if (node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
-  using normalization::TemporalClass;
-  if (!op.left || !op.right || normalization::temporal_class_of(*op.left) != TemporalClass::Date ||
-      normalization::temporal_class_of(*op.right) != TemporalClass::Date)
-    return node;
+  if (!op.left || !op.right || !is_whole_day(*op.left, oracle) || !is_whole_day(*op.right, oracle)) return node;
   return fn("DATEDIFF", std::move(op.left), std::move(op.right));
 }
 

@@ -62,6 +62,7 @@
 #include "transpile/collection_nulls.h"
 #include "transpile/mysql_any_value.h"
 #include "transpile/oracle_deviations.h"
+#include "transpile/oracle_rownum.h"
 #include "transpile/sqlite_bare_columns.h"
 #include "transpile/stage_rewrites.h"
 #include "transpile/string_split_rows.h"
@@ -405,6 +406,8 @@ constexpr StageStep kStageSteps[] = {
        if (s) oracle_deviations_of_one_value(*s);
        return Result<ExprPtr>(std::move(s));
      }},
+    {[](const Ctx& c) { return c.source() == D::Oracle && c.target() != D::Oracle; },
+     [](const Ctx&, ExprPtr s) { return oracle_rownum_as_limit(std::move(s)); }},
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
@@ -568,6 +571,11 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return walks(std::move(s), cast_repeat_count_to_bigint, seeded_rand_to_random_call, random_to_bigint_range);
      }},
+    {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::PostgreSQL; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), generator_as_series); }},
+    // Databricks reads the colon path as Snowflake does.
+    {[](const Ctx& c) { return c.source() == D::Snowflake && !target_is(c, {D::Snowflake, D::Databricks}); },
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), colon_path_as_call); }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::name_struct_fields_in_arrays>(std::move(s)); }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && target_is(c, {D::PostgreSQL, D::DuckDB}); },
@@ -575,11 +583,14 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_struct_literals_as_values>(std::move(s)); }},
     {[](const Ctx& c) {
-       return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) &&
+       return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake, D::Oracle}) &&
               target_is(c, {D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::Trino, D::Presto, D::Athena,
                             D::Spark, D::Databricks, D::Hive});
      },
-     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Sub>(std::move(s), date_minus_date_to_datediff); }},
+     [](const Ctx& c, ExprPtr s) {
+       const bool oracle = c.source() == D::Oracle;
+       return walk_expression_kind<Kind::Sub>(std::move(s), [&](ExprPtr n) { return date_minus_date_to_datediff(std::move(n), oracle); });
+     }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) && target_is(c, {D::MySQL, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.target()); });
@@ -940,8 +951,8 @@ constexpr StageStep kStageSteps[] = {
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::rewrite_grouped_percentiles>(std::move(s)); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Trim>(std::move(s), trim_to_ltrim_rtrim); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
-    {[](const Ctx& c) { return c.target() == D::DuckDB; },
-     [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rewrite_duckdb_from_functions(std::move(s))); }},
+    {[](const Ctx& c) { return target_is(c, {D::DuckDB, D::PostgreSQL}); },
+     [](const Ctx& c, ExprPtr s) { return Result<ExprPtr>(rewrite_series_sources(std::move(s), c.target())); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) { return after_check(check_tsql_target_constructs(*s, c.target(), c.options), s); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },

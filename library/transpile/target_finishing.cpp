@@ -1,11 +1,14 @@
 #include "transpile/target_finishing.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "ast/ast_records.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "traversal/children.h"
 #include "traversal/walks.h"
 #include "transpile/shared_predicates.h"
 #include "transpile/type_rewrites.h"
@@ -15,9 +18,20 @@ namespace {
 
 using namespace ast;
 
-bool is_range_source(const Expression& source) {
-  const Expression* call = source.kind() == Kind::Alias ? source.as<Alias>().this_.get() : &source;
-  return call && call->kind() == Kind::Function && ascii_iequals(call->as<Function>().name, "range");
+// The column of the rows' numbers in a FROM item that is the series a generator became: DuckDB's
+// RANGE(n) names it range; PostgreSQL's GENERATE_SERIES takes its alias (the column alias first),
+// or its own name.
+std::optional<std::string> series_column(const Expression& source, DialectType target) {
+  const auto* alias = source.kind() == Kind::Alias ? &source.as<Alias>() : nullptr;
+  const Expression* call = alias ? alias->this_.get() : &source;
+  if (!call || call->kind() != Kind::Function) return std::nullopt;
+  if (target == DialectType::DuckDB) return ascii_iequals(call->as<Function>().name, "range") ? std::optional<std::string>("range") : std::nullopt;
+  if (!ascii_iequals(call->as<Function>().name, "GENERATE_SERIES")) return std::nullopt;
+  if (!alias) return "generate_series";
+  const Identifier& name = alias->column_aliases.empty() ? alias->alias : alias->column_aliases.front();
+  // A quoted name keeps the numbers as written: they stand in the projections alone.
+  if (name.quoted) return std::nullopt;
+  return name.name.str();
 }
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
@@ -53,12 +67,15 @@ constexpr Replacement kFlattenReplacements[] = {
 
 }  // namespace
 
-ExprPtr rewrite_duckdb_from_functions(ExprPtr statement) {
+ExprPtr rewrite_series_sources(ExprPtr statement, DialectType target) {
   if (statement->kind() != Kind::Select) return statement;
   auto& select = statement->as<Select>();
   if (!select.from) return statement;
-  if (std::ranges::any_of(select.from->expressions, [](const ExprPtr& s) { return s && is_range_source(*s); }))
-    for (ExprPtr& projection : select.expressions) projection = row_number_offset_to_range(std::move(projection));
+  std::optional<std::string> column;
+  for (const ExprPtr& source : select.from->expressions)
+    if (source && !column) column = series_column(*source, target);
+  if (column)
+    traversal::for_each_child(*statement, [&](ExprPtr& part) { part = row_number_offset_to_column(std::move(part), *column); });
   return statement;
 }
 

@@ -1,5 +1,5 @@
-// Finishing steps near the end of the stage, each for one target: DuckDB's RANGE table
-// function sources, INTERVAL casts refused for strict T-SQL and Fabric, and pretty Snowflake
+// Finishing steps near the end of the stage, each for one target: DuckDB's and PostgreSQL's
+// series sources, INTERVAL casts refused for strict T-SQL and Fabric, and pretty Snowflake
 // text around LATERAL FLATTEN re-indented.
 #pragma once
 
@@ -11,8 +11,9 @@
 
 namespace trelvane::transpile {
 
-// A SELECT reading FROM range(...): its projections through row_number_offset_to_range.
-ast::ExprPtr rewrite_duckdb_from_functions(ast::ExprPtr statement);
+// A SELECT reading FROM DuckDB's range(...) or PostgreSQL's GENERATE_SERIES(...): its parts
+// through row_number_offset_to_column, with the series' column.
+ast::ExprPtr rewrite_series_sources(ast::ExprPtr statement, DialectType target);
 // At raise and immediate, "INTERVAL casts" anywhere in the statement are refused.
 Result<void> check_tsql_target_constructs(const ast::Expression& statement, DialectType target,
                                           const TranspileOptions& options);

@@ -65,7 +65,7 @@ STRING_AGGREGATION = [
     ("mysql", "doris", "SELECT GROUP_CONCAT(x) FROM t", "SELECT GROUP_CONCAT(x) FROM t"),
     # LISTAGG becomes the target's own string aggregation; without a delimiter it joins with ''.
     ("snowflake", "postgres", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y DESC), LISTAGG(x) FROM t",
-     "SELECT STRING_AGG(x, '-' ORDER BY y DESC), STRING_AGG(x, '') FROM t"),
+     "SELECT STRING_AGG(CAST(x AS TEXT), '-' ORDER BY y DESC), STRING_AGG(CAST(x AS TEXT), '') FROM t"),
     ("snowflake", "bigquery", "SELECT LISTAGG(DISTINCT x, '-') FROM t", "SELECT STRING_AGG(DISTINCT x, '-') FROM t"),
     ("oracle", "mysql", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY x) FROM t",
      "SELECT GROUP_CONCAT(x ORDER BY x SEPARATOR '-') FROM t"),

@@ -442,7 +442,8 @@ TOP_ELSEWHERE = [
      "SELECT a FROM t ORDER BY a NULLS FIRST FETCH FIRST 5 ROWS WITH TIES"),
     ("tsql", "trino", "SELECT TOP (5) WITH TIES a /* c */ FROM t ORDER BY a OFFSET 2",
      "SELECT a /* c */ FROM t ORDER BY a NULLS FIRST OFFSET 2 FETCH FIRST 5 ROWS WITH TIES"),
-    ("tsql", "duckdb", "SELECT TOP 5 PERCENT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a NULLS FIRST LIMIT 5 PERCENT"),
+    # All of the rows, whichever way the percentage is rounded.
+    ("tsql", "duckdb", "SELECT TOP 100 PERCENT a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a NULLS FIRST LIMIT 100 PERCENT"),
     ("tsql", "tsql", "SELECT TOP 5 PERCENT WITH TIES a FROM t ORDER BY a", "SELECT TOP 5 PERCENT WITH TIES a FROM t ORDER BY a"),
     ("tsql", "teradata", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a"),
     ("generic", "generic", "SELECT TOP 5 PERCENT a FROM t", "SELECT TOP 5 PERCENT a FROM t"),
@@ -470,6 +471,8 @@ def test_top_with_ties_or_percent_is_the_fetch_of_a_target_without_top(source, t
     ("mysql", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
     ("duckdb", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
     ("snowflake", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
+    # T-SQL rounds a part of the rows up, DuckDB's LIMIT 5 PERCENT down.
+    ("duckdb", "SELECT TOP 5 PERCENT a FROM t ORDER BY a", "Target dialect rounds a percentage row limit otherwise than the source"),
 ])
 def test_top_with_ties_or_percent_is_refused_where_the_target_cannot_limit_so(target, sql, message):
     with pytest.raises(m.GenerateError, match=message):

@@ -128,8 +128,8 @@ POSTGRES = [
      "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
     ("snowflake", "SELECT LAST_DAY(d)",
      "SELECT CAST(DATE_TRUNC('month', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
-    # The colon path: a bracketed quoted key loses its brackets and quotes.
-    ("snowflake", 'SELECT v:a.b, v:["a b"]', "SELECT JSON_EXTRACT_PATH(v, 'a.b'), JSON_EXTRACT_PATH(v, 'a b')"),
+    # The colon path, a key after a key: a bracketed quoted key loses its brackets and quotes.
+    ("snowflake", 'SELECT v:a.b, v:["a b"]', "SELECT JSON_EXTRACT_PATH(v, 'a', 'b'), JSON_EXTRACT_PATH(v, 'a b')"),
     ("generic", "SELECT EDITDISTANCE(a, b), EDITDISTANCE(a, b, 3), FROM_UNIXTIME(x)",
      "SELECT LEVENSHTEIN(a, b), LEVENSHTEIN_LESS_EQUAL(a, b, 3), TO_TIMESTAMP(x)"),
     # Replacing every match needs the g flag; one already there is kept once.
@@ -290,7 +290,8 @@ MYSQL = [
                   "TIME_FROM_PARTS(1, 2, 3)",
      "SELECT CONVERT_TZ(ts, 'UTC', 'Europe/Paris'), CONVERT_TIMEZONE('UTC', ts), MAKETIME(1, 2, 3)"),
     ("snowflake", "SELECT CURRENT_TIMESTAMP(3), CURTIME(3), JSON_EXTRACT_PATH_TEXT(j, '$.a')",
-     "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"),
+     "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(), CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a')) IN ('NULL') THEN NULL "
+     "ELSE JSON_UNQUOTE(JSON_EXTRACT(j, '$.a')) END"),
     ("snowflake", "SELECT UCASE(s), LCASE(s), TRUNC(x, 2), REGEXP(s, 'a'), TO_DATE(s)",
      "SELECT UPPER(s), LOWER(s), TRUNCATE(x, 2), s REGEXP 'a', DATE(s)"),
     ("drill", "SELECT TO_DATE(s), TO_DATE('2024-01-05')", "SELECT DATE(s), DATE('2024-01-05')"),

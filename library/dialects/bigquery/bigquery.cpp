@@ -536,9 +536,18 @@ ExprPtr bigquery_source_function(ExprPtr n);
 
 // As the source, the conditional stays the typed node for the target to spell: written back
 // as BigQuery's IF call it reached PostgreSQL, SQLite and T-SQL, which have none.
+// A raw string's text is its value as written: the plain string of that value, which the rules
+// that read a literal pattern or format take.
+ExprPtr raw_string_as_string(ExprPtr n) {
+  auto& literal = n->as<ast::Literal>();
+  if (auto* raw = std::get_if<ast::Literal::RawString>(&literal.v)) literal.v = ast::Literal::String{std::move(raw->value)};
+  return n;
+}
+
 constexpr KindRow kBigQuerySourceKinds[] = {
     {Kind::IfFunc, kept},
     {Kind::Function, bigquery_source_function},
+    {Kind::Literal, raw_string_as_string},
 };
 
 // ---- function names ----

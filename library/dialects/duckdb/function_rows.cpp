@@ -450,16 +450,8 @@ Result<ExprPtr> array(Function& call) {
 ExprPtr range(Args& a) { return fn("RANGE", num(0), std::move(a[0])); }
 
 ExprPtr table(Args& a) {
-  ExprPtr& x = a[0];
-  if (x->kind() == Kind::Function && semantic::unicode_upper(x->as<Function>().name) == "GENERATOR") {
-    ExprPtr rows;
-    for (const ExprPtr& arg : x->as<Function>().args)
-      if (arg->kind() == Kind::NamedArgument &&
-          semantic::unicode_upper(arg->as<NamedArgument>().name.name) == "ROWCOUNT")
-        rows = copy(arg->as<NamedArgument>().value_);
-    if (rows) return fn("RANGE", std::move(rows));
-  }
-  return std::move(x);
+  if (ExprPtr rows = dialects::generator_row_count(*a[0])) return fn("RANGE", std::move(rows));
+  return std::move(a[0]);
 }
 
 ExprPtr subscript(ExprPtr of, ExprPtr index) {
@@ -504,22 +496,7 @@ ExprPtr map_cat(Args& a) {
 // SEQ1 to SEQ8: row numbers wrapped to the width of the integer, signed when asked with 1.
 template <std::size_t Bytes>
 Result<ExprPtr> sequence(Function& call) {
-  static constexpr std::string_view kWidths[] = {"256", "65536", "4294967296", "18446744073709551616"};
-  static constexpr std::string_view kHalves[] = {"128", "32768", "2147483648", "9223372036854775808"};
-  constexpr std::size_t at = Bytes == 1 ? 0 : Bytes == 2 ? 1 : Bytes == 4 ? 2 : 3;
-  const bool is_signed = !call.args.empty() && number_literal_text(*call.args[0]) == std::string_view("1");
-  WindowFunction w;
-  w.this_ = fn("ROW_NUMBER");
-  Ordered first;
-  first.this_ = num(1);
-  first.nulls_first = true;
-  w.over.order_by.push_back(std::move(first));
-  ExprPtr x = bin(Kind::Mod, make_paren(bin(Kind::Sub, node_of(Kind::WindowFunction, std::move(w)), num(1))),
-                  num_text(std::string(kWidths[at])));
-  if (!is_signed) return x;
-  ExprPtr wrapped = bin(Kind::Sub, copy(x), num_text(std::string(kWidths[at])));
-  ExprPtr high = bin(Kind::Gte, copy(x), num_text(std::string(kHalves[at])));
-  return make_paren(case_when(std::move(high), std::move(wrapped), std::move(x)));
+  return dialects::snowflake_sequence(Bytes, !call.args.empty() && number_literal_text(*call.args[0]) == std::string_view("1"));
 }
 
 // --- calendar arithmetic

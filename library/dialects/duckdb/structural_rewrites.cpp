@@ -6,6 +6,7 @@
 #include "core/node_shapes.h"
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/duckdb/sql_templates.h"
+#include "dialects/transform_helpers.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
 
@@ -77,16 +78,6 @@ ExprPtr quantile(const char* name, ExprPtr key, ExprPtr fraction, ExprPtr filter
 }
 
 ExprPtr copy_of(const ExprPtr& e) { return e ? copy_node(*e) : nullptr; }
-
-// The last ROWCOUNT => n of a GENERATOR call, copied.
-ExprPtr rowcount(const Function& generator) {
-  ExprPtr rows;
-  for (const ExprPtr& arg : generator.args)
-    if (arg->kind() == Kind::NamedArgument &&
-        semantic::unicode_upper(arg->as<NamedArgument>().name.name) == "ROWCOUNT")
-      rows = copy_node(*arg->as<NamedArgument>().value_);
-  return rows;
-}
 
 // A comment after the item wraps it; it goes along with the join.
 bool is_unnest_item(const Expression& wrapped) {
@@ -201,8 +192,7 @@ ExprPtr rewrite_duckdb_table_argument(ExprPtr node) {
   const Function& call = t.this_->as<Function>();
   const std::string name = semantic::unicode_upper(call.name);
   if (name == "RANGE") return std::move(t.this_);
-  if (name != "GENERATOR") return node;
-  ExprPtr rows = rowcount(call);
+  ExprPtr rows = dialects::generator_row_count(*t.this_);
   return rows ? fn("RANGE", std::move(rows)) : std::move(node);
 }
 

@@ -22,6 +22,8 @@ constexpr DialectSet kNoFetchWithTies = dialects({D::MySQL, D::BigQuery, D::Duck
                                                   D::Databricks, D::Doris, D::StarRocks, D::Snowflake});
 constexpr DialectSet kOffsetFirst = dialects({D::Trino, D::Presto});
 constexpr DialectSet kPercentTargets = dialects({D::Generic, D::DuckDB, D::TSQL, D::Oracle, D::Teradata, D::Fabric});
+// A percentage of the rows that is no whole number is rounded up by these, down by DuckDB.
+constexpr DialectSet kPercentRoundsUp = dialects({D::TSQL, D::Oracle, D::Teradata, D::Fabric});
 
 // MySQL and SQLite read neither LIMIT ALL nor an OFFSET without a LIMIT: there a limit of no
 // rows fewer is their largest count (any negative one in SQLite).
@@ -136,9 +138,23 @@ void write_comments_of_dropped_limit(Generator& g, const ast::Limit& l) {
   write_trailing_comments(g, l.comments);
 }
 
-Status note_percent_limit_unsupported(Generator& g, bool percent) {
+namespace {
+
+// None or all of the rows, whichever way a dialect rounds.
+bool whole_rows(const ExprPtr& count) {
+  const auto percent = count ? constant_row_count(*count) : std::nullopt;
+  return percent && (*percent <= 0 || *percent >= 100);
+}
+
+}  // namespace
+
+Status note_percent_limit_unsupported(Generator& g, bool percent, const ExprPtr& count) {
   if (percent && g.has_target() && !g.target_in(kPercentTargets))
     return report_unsupported(g, "Target dialect does not support percentage row limits");
+  const bool source_rounds_up = in_dialects(kPercentRoundsUp, g.cfg().source_dialect);
+  if (percent && !whole_rows(count) &&
+      ((g.target_is(D::DuckDB) && source_rounds_up) || (g.source_is(D::DuckDB) && g.target_in(kPercentRoundsUp))))
+    return report_unsupported(g, "Target dialect rounds a percentage row limit otherwise than the source");
   return {};
 }
 
@@ -236,7 +252,7 @@ Status write_limit_count_clause(Generator& g, const ast::Limit& l) {
 }  // namespace
 
 Status generate_limit(Generator& g, const ast::Limit& l) {
-  if (auto s = note_percent_limit_unsupported(g, l.percent); !s) return s;
+  if (auto s = note_percent_limit_unsupported(g, l.percent, l.this_); !s) return s;
   if (fetch_style(g)) {
     if (l.this_ && is_limit_all(*l.this_)) {
       write_comments_of_dropped_limit(g, l);
@@ -257,8 +273,8 @@ bool written_as_limit(const Generator& g, bool percent, bool with_ties) {
 }
 
 // The notes of a FETCH the target cannot limit by.
-Status check_fetch(Generator& g, bool percent, bool with_ties) {
-  if (auto s = note_percent_limit_unsupported(g, percent); !s) return s;
+Status check_fetch(Generator& g, bool percent, bool with_ties, const ExprPtr& count) {
+  if (auto s = note_percent_limit_unsupported(g, percent, count); !s) return s;
   if (with_ties && g.target_in(kNoFetchWithTies))
     return report_unsupported(g, "Target dialect does not support FETCH WITH TIES");
   return {};
@@ -270,7 +286,7 @@ namespace {
 
 // `held`: comments written before the clause that a read gives its count, written after it.
 Status write_fetch(Generator& g, const ast::Fetch& f, std::string_view held) {
-  if (auto s = check_fetch(g, f.percent, f.with_ties); !s) return s;
+  if (auto s = check_fetch(g, f.percent, f.with_ties, f.count); !s) return s;
   if (written_as_limit(g, f.percent, f.with_ties)) {
     g.write_keyword("LIMIT");
     g.write_space();
@@ -378,7 +394,7 @@ Status check_row_limits(Generator& g, const ast::Select& s) {
   if (tsql && !s.offset && s.fetch && s.fetch->with_ties && !s.order_by)
     if (auto r = report_unsupported(g, "T-SQL TOP WITH TIES requires ORDER BY"); !r) return r;
   if (s.limit)
-    if (auto r = note_percent_limit_unsupported(g, s.limit->percent); !r) return r;
+    if (auto r = note_percent_limit_unsupported(g, s.limit->percent, s.limit->this_); !r) return r;
   if (tsql && s.offset && ((s.limit && s.limit->percent) || (s.fetch && (s.fetch->percent || s.fetch->with_ties))))
     if (auto r = report_unsupported(g, "T-SQL OFFSET/FETCH cannot preserve PERCENT or WITH TIES"); !r) return r;
   return {};
@@ -560,7 +576,7 @@ namespace {
 
 // TOP n PERCENT or WITH TIES for a target without TOP: the FETCH it runs, or DuckDB's LIMIT n PERCENT.
 Status write_top_as_fetch(Generator& g, const ast::Top& top, std::string_view held) {
-  if (auto s = check_fetch(g, top.percent, top.with_ties); !s) return s;
+  if (auto s = check_fetch(g, top.percent, top.with_ties, top.this_); !s) return s;
   if (written_as_limit(g, top.percent, top.with_ties)) {
     g.write_keyword("LIMIT");
     g.write_space();
@@ -592,7 +608,7 @@ Status write_fetch_position(Generator& g, const ast::Select& s, const RowLimitPl
 
 Status generate_subquery_modifiers(Generator& g, const ast::Subquery& s) {
   if (s.limit)
-    if (auto r = note_percent_limit_unsupported(g, s.limit->percent); !r) return r;
+    if (auto r = note_percent_limit_unsupported(g, s.limit->percent, s.limit->this_); !r) return r;
   const bool fetch = fetch_style(g);
   if (s.limit && !fetch) {
     g.write_space_keyword("LIMIT");

@@ -369,6 +369,7 @@ Result<ExprPtr> timestamp_diff(Call& c) {
   ExprPtr later = c.take(1);
   ExprPtr earlier = c.take(2);
   const bool datetime = c.key == "DATETIME_DIFF";
+  const bool timestamp = c.key == "TIMESTAMP_DIFF";
   if (datetime && (u == "WEEK" || u == "MONTH") && (c.target() == D::DuckDB || c.target() == D::Trino || c.target() == D::Presto)) {
     auto trunc = [&](ExprPtr x) {
       x = timestamp_string(std::move(x));
@@ -392,9 +393,19 @@ Result<ExprPtr> timestamp_diff(Call& c) {
         later = timestamp_string(std::move(later));
         earlier = timestamp_string(std::move(earlier));
       }
-      return fn("DATE_DIFF", str(u), std::move(earlier), std::move(later));
+      // TIMESTAMP_DIFF counts the whole units elapsed, as DuckDB's DATE_SUB does; its DATE_DIFF
+      // counts the boundaries crossed.
+      return fn(timestamp ? "DATE_SUB" : "DATE_DIFF", str(u), std::move(earlier), std::move(later));
     case D::Trino:
     case D::Presto: return fn("DATE_DIFF", str(u), std::move(earlier), std::move(later));
+    // SQLite has no TIMESTAMPDIFF: the whole units elapsed are counted as MySQL's are there.
+    case D::SQLite:
+      if (timestamp) {
+        NormalizationContext as_mysql = c.context;
+        as_mysql.source = D::MySQL;
+        return translate_function_call(fn("TIMESTAMPDIFF", identifier(u), std::move(earlier), std::move(later)), as_mysql);
+      }
+      [[fallthrough]];
     default: return fn("TIMESTAMPDIFF", identifier(u), std::move(earlier), std::move(later));
   }
 }

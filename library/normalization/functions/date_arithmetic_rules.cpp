@@ -358,13 +358,19 @@ Result<ExprPtr> days_postgres(Call& c) {
   if (kHive.contains(c.source())) return postgres_days(c, Kind::Add);
   return add_interval_text(c.take(1), c.take(2), "DAY");
 }
-Result<ExprPtr> days_mysql(Call& c) {
+// MySQL's DATE_ADD and DATE_SUB take their amount as an interval, and keep a datetime's time of
+// day: the Hive family's step gives the date, which MySQL's DATE reads.
+ExprPtr mysql_days(Call& c, Kind kind) {
   DateAddFunc add;
   add.this_ = c.take(1);
+  const auto type = temporal::temporal_data_type_of(*add.this_);
+  if (kHive.contains(c.source()) && !(type && std::holds_alternative<DataType::Date>(type->v)))
+    add.this_ = fn("DATE", std::move(add.this_));
   add.interval = c.take(2);
   add.unit = U::Day;
-  return make_node(Kind::DateAdd, std::move(add));
+  return make_node(kind, std::move(add));
 }
+Result<ExprPtr> days_mysql(Call& c) { return mysql_days(c, Kind::DateAdd); }
 Result<ExprPtr> days_bigquery(Call& c) {
   ExprPtr d = c.take(1);
   if (kHive.contains(c.source())) d = datetime_to_date(std::move(d), "DATETIME");
@@ -561,6 +567,7 @@ Result<ExprPtr> sub_tsql(Call& c) {
   return fn("DATEADD", identifier("DAY"), std::move(n), hive_literal_date(c, c.take(1), custom_type("DATETIME2")));
 }
 Result<ExprPtr> sub_postgres(Call& c) { return postgres_days(c, Kind::Sub); }
+Result<ExprPtr> sub_mysql(Call& c) { return mysql_days(c, Kind::DateSub); }
 Result<ExprPtr> sub_sqlite(Call& c) {
   return sqlite_step(c, 1, "DAY", SqliteTimeOfDay::Dropped, [&] { return bin(Kind::Mul, c.take(2), num(-1)); });
 }
@@ -1321,6 +1328,7 @@ constexpr CallRule kRules[] = {
     row("DATE_SUB", {D::Redshift}, hive_sub, sub_redshift),
     row("DATE_SUB", kTsql, hive_sub, sub_tsql),
     row("DATE_SUB", {D::PostgreSQL}, hive_sub, sub_postgres),
+    row("DATE_SUB", {D::MySQL}, hive_sub, sub_mysql),
     row("DATE_SUB", {D::SQLite}, hive_sub, sub_sqlite),
     others("DATE_SUB", hive_sub, sub_rebuilt),
     row("DATE_SUB", {D::PostgreSQL}, mysql_spelled_interval, spelled_interval_postgres),

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "normalization/functions/builders.h"
+#include "normalization/temporal/builders.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -142,6 +143,11 @@ ExprPtr elapsed_months(const BoundaryTarget& t, const ExprPtr& start, const Expr
 Result<ExprPtr> elapsed_units_on_boundary_target(std::string_view unit, ExprPtr start, ExprPtr end,
                                                  const NormalizationContext& context) {
   const BoundaryTarget& t = boundary_target(context.target);
+  // DuckDB's differences take no text: MySQL reads a text there as a datetime.
+  if (context.target == D::DuckDB) {
+    start = temporal::cast_string_literal_to_timestamp(std::move(start));
+    end = temporal::cast_string_literal_to_timestamp(std::move(end));
+  }
   for (const FixedUnit& row : kFixedUnits) {
     if (row.unit != unit) continue;
     return t.fixed(unit, row.microseconds, std::move(start), std::move(end));

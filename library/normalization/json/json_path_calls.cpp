@@ -91,12 +91,14 @@ ExprPtr json_call(JsonCall call, ExprPtr doc, ExprPtr path) {
 }
 
 // MySQL's JSON_UNQUOTE(JSON_EXTRACT(...)) with the source's NULL for an object, an array and
-// a JSON null: the extraction is written twice, so only of a column.
-ExprPtr unquoted_scalar(ExprPtr doc, ExprPtr path) {
+// a JSON null (`objects`), or for a JSON null alone, where MySQL's text is 'null': the
+// extraction is written twice, so only of a column.
+ExprPtr unquoted_scalar(ExprPtr doc, ExprPtr path, bool objects) {
   path = standard_path(std::move(path));
   ExprPtr extracted = fn("JSON_EXTRACT", copy_node(*doc), copy_node(*path));
   std::vector<ExprPtr> kinds;
-  for (const char* kind : {"OBJECT", "ARRAY", "NULL"}) kinds.push_back(make_string_literal(kind));
+  for (const char* kind : {"OBJECT", "ARRAY", "NULL"})
+    if (objects || std::string_view(kind) == "NULL") kinds.push_back(make_string_literal(kind));
   CaseBranches branches;
   branches.emplace_back(make_in(fn("JSON_TYPE", std::move(extracted)), std::move(kinds)), make_null());
   return make_case(std::move(branches), fn("JSON_UNQUOTE", fn("JSON_EXTRACT", std::move(doc), std::move(path))));
@@ -106,7 +108,12 @@ Rewrite scalar_extraction(ExprPtr node, const PathCallRow& row, const Ctx& conte
   const bool null_for_objects = scalar_null_for_objects(*node, context.source);
   auto& j = node->as<JsonExtractFunc>();
   if (row.scalar == ScalarCall::UnquoteExtract && null_for_objects && j.this_->kind() == Kind::Column)
-    return unquoted_scalar(std::move(j.this_), std::move(j.path));
+    return unquoted_scalar(std::move(j.this_), std::move(j.path), true);
+  // Snowflake's text of a JSON null is NULL.
+  if (row.scalar == ScalarCall::UnquoteExtract && context.source == D::Snowflake && !null_for_objects) {
+    if (j.this_->kind() == Kind::Column) return unquoted_scalar(std::move(j.this_), std::move(j.path), false);
+    dialects::note_unsupported("a JSON null's text, NULL at the source,");
+  }
   if (row.scalar == ScalarCall::None) {
     dialects::note_unsupported("JSON extraction with a path");
     return node;

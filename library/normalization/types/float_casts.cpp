@@ -98,7 +98,8 @@ bool is_not_a_number(const Expression& e) {
 }
 
 bool may_hold_fraction(const Expression* operand) {
-  if (!operand || is_whole_number_call(*operand) || is_not_a_number(*operand)) return false;
+  // A text is read by the cast, never cut: TRUNC takes no text.
+  if (!operand || is_whole_number_call(*operand) || is_not_a_number(*operand) || is_text_operand(*operand)) return false;
   return numeric_class_of(*operand) != NumericClass::Integer;
 }
 
@@ -583,7 +584,8 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // for the texts of a value not known that the target reads otherwise; Note: a note alone;
 // Leading: the literal's leading digits written as the number they are.
 // Spelled: the source's reading of the text written out by the target's pattern calls.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits };
+// Null: a literal the source's lenient cast gives NULL for, written as the NULL it is.
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, Null };
 
 // The number SQLite's and MySQL's cast reads from a text that spells none: the digits after
 // blanks and a sign (0 without any), where no point or exponent follows them, which the two
@@ -661,14 +663,50 @@ ExprPtr hive_integer_text_spelled(ExprPtr node, DialectType target) {
   return make_node(target == DialectType::BigQuery ? Kind::SafeCast : Kind::TryCast, std::move(cast));
 }
 
+// A number with a point or an exponent, which a dialect that reads only integers refuses.
+bool spells_fraction_or_exponent(std::string_view text) {
+  const std::size_t e = text.find_first_of("eE");
+  if (e == std::string_view::npos) return spells_number(text, true) && !spells_number(text, false);
+  const std::string_view exponent = text.substr(e + 1);
+  return spells_number(text.substr(0, e), true) && spells_number(exponent, false);
+}
+
+// The step of a lenient cast (TRY_CAST, SAFE_CAST) of a source that reads only a text that
+// spells an integer, NULL for any other, on a target whose cast reads a fraction's text ('3.5'
+// is 4 or 3 there): a literal it refuses is the NULL it gives, any other text is noted.
+TextStep integer_text_step(const Expression& operand) {
+  if (is_text_operand(operand)) {
+    const auto literal = transpile::string_literal_text(operand);
+    if (!literal) return TextStep::Note;
+    return spells_fraction_or_exponent(*literal) ? TextStep::Null : TextStep::None;
+  }
+  return may_be_text(operand) ? TextStep::Note : TextStep::None;
+}
+
+// Targets whose TRUNC (TRUNCATE) takes no text: a lenient cast of a value that may be one is
+// read as a number before it is cut.
+constexpr DialectSet kTruncTakesNoText{DialectType::DuckDB, DialectType::Trino, DialectType::Presto, DialectType::Athena};
+
+bool text_read_as_decimal(const Cast& cast, DialectType source, DialectType target, bool lenient) {
+  const Expression* operand = without_parens(cast.this_.get());
+  return lenient && kTruncTakesNoText.contains(target) && operand && !holds_fraction_type(*operand) &&
+         !is_text_operand(*operand) && may_be_text(*operand) && fraction_cut(source) == FractionCut::Truncates &&
+         is_fraction_cast_across_rounding(cast, source, target, lenient);
+}
+
 // What a cast to an integer type needs for its operand's text: read as a number and cut as
 // the source cuts, or a note where the text or the operand's type is not known well enough.
 TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target, bool lenient) {
   const TextCut from = text_cut(source);
   const TextCut to = text_cut(target);
   const Expression* operand = without_parens(cast.this_.get());
-  if (!reads_fraction(from) || to == TextCut::Unknown || !operand || !is_integer_type(cast.to)) return TextStep::None;
   const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
+  if (lenient && own == TextCut::Refuses && reads_fraction(to) && operand && is_integer_type(cast.to))
+    return integer_text_step(*operand);
+  // A value that may be a text is read as a decimal number before it is cut there ('3.5' is 3,
+  // '1e3' 1000).
+  if (text_read_as_decimal(cast, source, target, lenient)) return TextStep::Note;
+  if (!reads_fraction(from) || to == TextCut::Unknown || !operand || !is_integer_type(cast.to)) return TextStep::None;
   const bool garbage_apart = garbage_read_apart(source, target);
   // DuckDB's pattern calls take a text's leading digits as the source does.
   const bool digits_by_pattern = own == TextCut::LeadingDigits && target == DialectType::DuckDB;
@@ -764,6 +802,10 @@ constexpr std::string_view kNullTextNote =
     "a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it spells no "
     "number,";
 
+constexpr std::string_view kIntegerTextNote =
+    "a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it spells no "
+    "integer,";
+
 constexpr std::string_view kManyPlacesTextNote =
     "a cast to an integer of a text or a value of unknown type, which the source cuts toward zero at any number of "
     "places,";
@@ -772,6 +814,7 @@ namespace {
 
 std::string_view text_cast_note(DialectType source) {
   if (kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates) return kNullTextNote;
+  if (kTextCuts[static_cast<std::size_t>(source)] == TextCut::Refuses) return kIntegerTextNote;
   return text_cut(source) == TextCut::Rounds ? kRoundedTextNote : kLeadingDigitsTextNote;
 }
 
@@ -809,6 +852,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
       return node;
     case TextStep::Spelled: return hive_integer_text_spelled(std::move(node), target);
     case TextStep::Digits: return leading_digits_by_pattern(std::move(node));
+    case TextStep::Null: cast.this_ = make_null(); return node;
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {
@@ -824,6 +868,10 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
   while (operand->kind() == Kind::Paren) operand = operand->as<Paren>().this_.get();
   if (is_cast_like(*operand)) name_float_type(operand->as<Cast>().to);
   if (fraction_cut(source) == FractionCut::Truncates) {
+    if (text_read_as_decimal(cast, source, target, node->kind() != Kind::Cast)) {
+      ExprPtr number = make_cast(std::move(cast.this_), text_number_type(target));
+      cast.this_ = make_node(Kind::TryCast, std::move(number->as<Cast>()));
+    }
     cast.this_ = truncation_in(fraction_cut(target), std::move(cast.this_));
     return node;
   }

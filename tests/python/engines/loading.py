@@ -82,16 +82,24 @@ def rows_table(name, table, columns, rows, statements=None):
     """A data set of its own name: `table` of `columns`, (name, type) pairs whose type is given
     per engine as {engine: type} where the engines differ, filled with `rows`; then, on each
     engine `statements` ({engine: [...]}) names, its statements."""
+    return rows_tables(name, [(table, columns, rows)], statements)
+
+
+def rows_tables(name, tables, statements=None):
+    """The same with several tables: `tables` holds (table, columns, rows) triples."""
     def load(engine, connection, rows):
-        body = ", ".join(f"{column} {kind if isinstance(kind, str) else kind[engine]}" for column, kind in columns)
         cursor = connection.cursor()
-        cursor.execute(f"CREATE TABLE {table} ({body})")
+        for table, columns, _ in tables:
+            body = ", ".join(f"{column} {kind if isinstance(kind, str) else kind[engine]}" for column, kind in columns)
+            cursor.execute(f"CREATE TABLE {table} ({body})")
         cursor.close()
-        insert_rows(engine, connection, table, len(columns), [tuple(engine_value(engine, v) for v in row) for row in rows])
+        for (table, columns, _), table_rows in zip(tables, rows):
+            insert_rows(engine, connection, table, len(columns),
+                        [tuple(engine_value(engine, v) for v in row) for row in table_rows])
         cursor = connection.cursor()
         for statement in (statements or {}).get(engine, ()):
             cursor.execute(statement)
         connection.commit()
         cursor.close()
 
-    return types.SimpleNamespace(NAME=name, load=load, build_rows=lambda: rows)
+    return types.SimpleNamespace(NAME=name, load=load, build_rows=lambda: [table_rows for _, _, table_rows in tables])
