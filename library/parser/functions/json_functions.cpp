@@ -147,7 +147,25 @@ Result<std::tuple<ExprPtr, ExprPtr>> parse_json_object_pair(Parser& p) {
   return std::tuple<ExprPtr, ExprPtr>{std::move(key), std::move(value)};
 }
 
-Result<ExprPtr> parse_json_object(Parser& p) {
+// PostgreSQL's json_object(text[]) and json_object(keys text[], values text[]) build an object
+// of arrays of keys and values; only ":" or VALUE after a key makes a pair there. Nothing when
+// the first argument is a key of a pair.
+Result<ExprPtr> parse_postgres_json_object_call(Parser& p, std::string_view name) {
+  const std::size_t start = p.index;
+  std::vector<ExprPtr> args;
+  args.push_back(TRY(parse_expression(p)));
+  if (!p.at(TT::Comma) && !p.at(TT::RParen)) {
+    p.index = start;
+    return ExprPtr{};
+  }
+  while (p.consume(TT::Comma)) args.push_back(TRY(parse_expression(p)));
+  TRY(expect_token(p, TT::RParen));
+  return make_fallback(name, std::move(args));
+}
+
+Result<ExprPtr> parse_json_object(Parser& p, std::string_view name) {
+  if (p.is(DialectType::PostgreSQL) && !p.at(TT::RParen) && !p.at(TT::Key) && !p.at(TT::Star))
+    if (ExprPtr call = TRY(parse_postgres_json_object_call(p, name))) return call;
   ast::JsonObjectFunc f;
   if (p.at(TT::Star) && p.peek_is(1, TT::RParen)) {
     ++p.index;
@@ -442,7 +460,7 @@ const JsonFunctionRow* find_row(std::span<const JsonFunctionRow> rows, std::stri
 Result<ExprPtr> parse_json_function(Parser& p, std::string_view name, std::string_view, std::string_view canonical) {
   if (const JsonFunctionRow* row = find_row(kUnaryJson, canonical)) return parse_unary_json(p, name, row->kind);
   if (const JsonFunctionRow* row = find_row(kQueryJson, canonical)) return parse_query_json(p, name, row->kind);
-  if (canonical == "JSON_OBJECT") return parse_json_object(p);
+  if (canonical == "JSON_OBJECT") return parse_json_object(p, name);
   if (canonical == "JSON_ARRAY") return parse_json_array(p);
   if (canonical == "JSON_ARRAYAGG") return parse_json_array_agg(p);
   if (canonical == "JSON_OBJECTAGG") return parse_json_object_agg(p);
