@@ -509,6 +509,20 @@ std::optional<std::vector<std::string>> path_function_items(const std::vector<Ex
   return keys;
 }
 
+// PostgreSQL's key cast to text ('a'::text) or position cast to an integer (1::int) is that
+// key or position: the literal, which the path rewrites read.
+void postgres_arrow_key_without_cast(ExprPtr& path) {
+  if (!path || path->kind() != Kind::Cast) return;
+  auto& cast = path->as<Cast>();
+  if (!cast.this_ || cast.format || cast.default_) return;
+  const DataType& to = cast.to;
+  const bool text = std::holds_alternative<DataType::Text>(to.v) || std::holds_alternative<DataType::VarChar>(to.v);
+  const bool integer = std::holds_alternative<DataType::Int>(to.v) || std::holds_alternative<DataType::BigInt>(to.v) ||
+                       std::holds_alternative<DataType::SmallInt>(to.v);
+  if ((text && is_literal_of<Literal::String>(*cast.this_)) || (integer && number_literal_text(*cast.this_)))
+    path = std::move(cast.this_);
+}
+
 bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext& context) {
   std::optional<std::vector<std::string>> items;
   ExprPtr* document = nullptr;
@@ -519,6 +533,7 @@ bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext
   } else {
     auto& j = node->as<JsonExtractFunc>();
     const bool bare_keys = context.target == D::SQLite || context.target == D::DuckDB;
+    if (j.arrow_syntax && !j.hash_arrow_syntax) postgres_arrow_key_without_cast(j.path);
     if (!j.hash_arrow_syntax && !(j.arrow_syntax && !bare_keys)) return false;
     items = postgres_path_items(j.path.get(), j.hash_arrow_syntax);
     document = &j.this_;
