@@ -138,7 +138,7 @@ Result<ExprPtr> parse_json_arrow_operand(Parser& p) {
     return ast::make_node(Kind::Paren, ast::Paren{std::move(inner), {}});
   }
   if (p.consume(TT::LBracket)) return parse_json_path_array(p);
-  if (p.consume(TT::Null)) return make_null();
+  if (p.options.dialect && kPostgresDescendants.contains(*p.options.dialect) && p.consume(TT::Null)) return make_null();
   // A key in triple quotes is the same text as in single quotes, as the writer writes it.
   if (p.at(TT::String) || p.at(TT::TripleDoubleQuotedString) || p.at(TT::TripleSingleQuotedString))
     return make_string_literal(std::string(p.tokens[p.index++].text_view()));
