@@ -500,6 +500,7 @@ ExprPtr map_postgres_data_type(DataType type) {
 // JSON_EXTRACT_PATH, of text keys only, does not; a key or position cast to text or an integer
 // is one by its type.
 bool is_plain_json_path(const Expression& path) {
+  if (path.kind() == Kind::Paren && path.as<Paren>().this_) return is_plain_json_path(*path.as<Paren>().this_);
   if (path.kind() == Kind::JSONPath || path.kind() == Kind::Null || is_literal_of<Literal::String>(path)) return true;
   if (path.kind() == Kind::Cast) {
     const DataType& to = path.as<Cast>().to;
