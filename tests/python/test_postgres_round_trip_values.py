@@ -26,6 +26,7 @@ GROUPS = {
         ("""SELECT jsonb '{"a": 1}' ? 'a', jsonb '{"a": 1, "b": 2}' ?| ARRAY['b', 'z'], """
          """jsonb '{"a": 1}' ?& ARRAY['a', 'z'], JSONB '[1]' || JSONB '[2]'""", ROWS),
         ("""SELECT jsonb '{"a": [1, 2]}' @? '$.a[*] ? (@ > 1)', jsonb '{"a": 2}' @@ '$.a == 2'""", ROWS),
+        ("""SELECT j ? 'a', j FROM (SELECT jsonb '{"b": 1,  "a": 2}' AS j) AS q WHERE 1 = 1""", ROWS),
     ],
     # POINT and POLYGON are PostgreSQL's geometric types, not spatial subtypes of GEOMETRY.
     "geometric_types": [
@@ -33,6 +34,7 @@ GROUPS = {
         ("SELECT box '(1,1),(0,0)', lseg '[(0,0),(1,1)]', circle '<(0,0),1>', path '((0,0),(1,1))', "
          """CAST('(1,2)' AS point), CAST('{"(1,2)"}' AS point[]), area(box '(2,2),(0,0)')""", ROWS),
         ('CREATE TABLE g (p point, q polygon, b box, l lseg, n line, c circle, a path, f point[])', ROWS),
+        ("SELECT p[0], p FROM (SELECT point '(1,2)' AS p) AS q WHERE 1 = 1", ROWS),
     ],
     # A set of the captured groups, one row per match: no predicate.
     "regexp_matches": [
@@ -40,12 +42,14 @@ GROUPS = {
         ("SELECT regexp_matches('abcb', '(b)', 'g')", ROWS),
         ("SELECT count(*) FROM regexp_matches('xyz', '(a)') AS m", ROWS),
         ("SELECT m[1] FROM regexp_matches('a1b22', '([0-9]+)', 'g') AS m ORDER BY 1", ROWS),
+        ("SELECT r FROM (SELECT regexp_matches('abcb', '(b)', 'g') AS r) AS q WHERE 1 = 1", ROWS),
     ],
     # DATE_PART is double precision, EXTRACT numeric.
     "date_part": [
         ("SELECT date_part('epoch', interval '1 minute'), date_part('second', timestamp '2024-01-01 10:00:05.5'), "
          "date_part('day', date '2024-03-05') / 7", ROWS),
         ("SELECT date_part('epoch', timestamp '2024-01-01')::text, EXTRACT(epoch FROM timestamp '2024-01-01')::text", ROWS),
+        ("SELECT e, e / 7 FROM (SELECT date_part('epoch', interval '1 minute') AS e) AS q WHERE 1 = 1", ROWS),
         ("CREATE TABLE d AS SELECT date_part('epoch', interval '1 hour') AS e, date_part('year', date '2024-01-01') AS y",
          ROWS),
     ],
@@ -54,6 +58,7 @@ GROUPS = {
         (r"""SELECT '\101'::"char", CAST('xy' AS "char"), 'foo'::bpchar LIKE 'foo', 'ab '::bpchar = 'ab'::bpchar, """
          r"""length('ab  '::bpchar), CAST('xyz' AS bpchar)""", ROWS),
         ('CREATE TABLE c (a "char", b bpchar, c "char"[], d bpchar(4), e char, f CHARACTER(2))', ROWS),
+        (r"""SELECT c, b || '|' FROM (SELECT '\101'::"char" AS c, 'abc'::bpchar AS b) AS q WHERE 1 = 1""", ROWS),
     ],
     # PostgreSQL 16's integers in base 16, 8 and 2, and separators, kept as written.
     "prefixed_integers": [
@@ -74,6 +79,7 @@ GROUPS = {
         ("SELECT JSON_ARRAYAGG(x ORDER BY x DESC NULL ON NULL) FROM (VALUES (1), (NULL)) AS t(x)", TREE),
         ("SELECT json_object('{a,b}', '{1,2}')::text, json_object('{a,1,b,2}')::text, "
          "json_object(ARRAY['k'], ARRAY['v'])::text", ROWS),
+        ("SELECT o::text FROM (SELECT json_object('{a,b}', '{1,2}') AS o) AS q WHERE 1 = 1", ROWS),
     ],
     # The time zone in which the days of a series of timestamps begin.
     "series_in_a_time_zone": [
@@ -88,6 +94,7 @@ GROUPS = {
          """FROM (VALUES ('{"a": {"x": 1}, "b": [5, 6]}'::jsonb)) AS t(j)""", ROWS),
         ("SELECT j -> -1, j ->> -1, j -> 1::int, j ->> 0::int, j -> (null::int) FROM (VALUES ('[1, 2, 3]'::json)) AS t(j)",
          ROWS),
+        ("SELECT j -> 'a'::text, j -> -1 FROM (SELECT '{\"a\": [1]}'::jsonb AS j) AS q WHERE 1 = 1", ROWS),
     ],
     # A bare literal is of unknown type, which a polymorphic argument cannot take.
     "literal_casts": [
@@ -99,11 +106,15 @@ GROUPS = {
     "array_prepend": [
         ("SELECT array_prepend(6, ARRAY[42]), array_prepend('a', ARRAY['b', 'c']), array_prepend(NULL::int, ARRAY[1])",
          ROWS),
+        ("SELECT array_prepend(x, ARRAY[42]) FROM (SELECT 6 AS x) AS q WHERE 1 = 1", ROWS),
     ],
 }
 
-# The groups whose fault was optimize's own: it must still rewrite some of their queries.
-OPTIMIZED = {"literal_casts"}
+# The groups with a query that optimize rewrites (a derived table it makes a CTE of): it must
+# still rewrite some of their queries, so that its road is tested on them. A form only PostgreSQL
+# 16 reads is judged by its tree, which a rewrite changes: those groups have none.
+OPTIMIZED = {"array_prepend", "arrow_keys", "date_part", "geometric_types", "json_constructors", "jsonb_literal",
+             "literal_casts", "one_byte_and_blank_padded", "regexp_matches"}
 
 # What the catalogue says of a schema's objects: each column's type and default, each index.
 CATALOGUE = """
