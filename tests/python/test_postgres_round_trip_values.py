@@ -27,6 +27,7 @@ GROUPS = {
          """jsonb '{"a": 1}' ?& ARRAY['a', 'z'], JSONB '[1]' || JSONB '[2]'""", ROWS),
         ("""SELECT jsonb '{"a": [1, 2]}' @? '$.a[*] ? (@ > 1)', jsonb '{"a": 2}' @@ '$.a == 2'""", ROWS),
         ("""SELECT j ? 'a', j FROM (SELECT jsonb '{"b": 1,  "a": 2}' AS j) AS q WHERE 1 = 1""", ROWS),
+        ("""CREATE TABLE j (a jsonb DEFAULT jsonb '{"b": 1,  "a": 2}', b json DEFAULT json '{"b": 1,  "a": 2}')""", ROWS),
     ],
     # POINT and POLYGON are PostgreSQL's geometric types, not spatial subtypes of GEOMETRY.
     "geometric_types": [
