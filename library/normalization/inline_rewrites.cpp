@@ -19,6 +19,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/timestamp_places.h"
+#include "dialects/postgres/postgres.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/aggregates/aggregate_rules.h"
@@ -514,12 +515,10 @@ std::optional<std::vector<std::string>> path_function_items(const std::vector<Ex
 void postgres_arrow_key_without_cast(ExprPtr& path) {
   if (!path || path->kind() != Kind::Cast) return;
   auto& cast = path->as<Cast>();
-  if (!cast.this_ || cast.format || cast.default_) return;
-  const DataType& to = cast.to;
-  const bool text = std::holds_alternative<DataType::Text>(to.v) || std::holds_alternative<DataType::VarChar>(to.v);
-  const bool integer = std::holds_alternative<DataType::Int>(to.v) || std::holds_alternative<DataType::BigInt>(to.v) ||
-                       std::holds_alternative<DataType::SmallInt>(to.v);
-  if ((text && is_literal_of<Literal::String>(*cast.this_)) || (integer && number_literal_text(*cast.this_)))
+  if (!cast.this_ || !dialects::is_key_or_position_cast(cast)) return;
+  const auto& to = cast.to.v;
+  const bool text = std::holds_alternative<DataType::Text>(to) || std::holds_alternative<DataType::VarChar>(to);
+  if (text ? is_literal_of<Literal::String>(*cast.this_) : number_literal_text(*cast.this_).has_value())
     path = std::move(cast.this_);
 }
 

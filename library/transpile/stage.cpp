@@ -334,7 +334,8 @@ Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
 Result<ExprPtr> prefixed_integer_as_decimal(ExprPtr node) {
-  auto* number = node->kind() == Kind::Literal ? std::get_if<ast::Literal::Number>(&node->as<ast::Literal>().v) : nullptr;
+  if (node->kind() != Kind::Literal) return node;
+  auto* number = std::get_if<ast::Literal::Number>(&node->as<ast::Literal>().v);
   if (!number) return node;
   if (auto decimal = prefixed_integer_in_decimal(number->value)) number->value = std::move(*decimal);
   return node;

@@ -254,7 +254,8 @@ Status write_tsql_datetrunc(Generator& g, const ast::Function& f) {
 // stays as written.
 Status write_postgres_date_part(Generator& g, const ast::Function& f) {
   const Expression* unit = f.args[0] ? &without_comments(*f.args[0]) : nullptr;
-  const auto word = unit && !is_string_literal(*unit) && unit->kind() != Kind::Column ? argument_unit_text(*unit) : std::nullopt;
+  const bool word_unit = unit && !is_string_literal(*unit) && unit->kind() != Kind::Column;
+  const auto word = word_unit ? argument_unit_text(*unit) : std::nullopt;
   if (!word) return write_renamed(g, "DATE_PART", f.args);
   if (auto s = CallWriter(g, "DATE_PART").string_arg(ascii_lowered(*word)).arg(f.args[1]).close(); !s) return s;
   if (const auto* held = f.args[0]->try_as<ast::Annotated>()) write_trailing_comments(g, held->trailing_comments);

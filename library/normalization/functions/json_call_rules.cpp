@@ -234,7 +234,8 @@ bool postgres_object_of_arrays(const Call& c) { return c.source() == D::PostgreS
 
 constexpr CallRule kRules[] = {
     kept("JSON_OBJECT", {D::PostgreSQL}, postgres_object_of_arrays),
-    kept_noted_others("JSON_OBJECT", postgres_object_of_arrays, "PostgreSQL's JSON_OBJECT of arrays of keys and values"),
+    kept_noted_others("JSON_OBJECT", postgres_object_of_arrays,
+                      "PostgreSQL's JSON_OBJECT of arrays of keys and values"),
     others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", snowflake_path, extract_by_snowflake_path),
