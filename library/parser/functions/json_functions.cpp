@@ -152,12 +152,13 @@ Result<std::tuple<ExprPtr, ExprPtr>> parse_json_object_pair(Parser& p) {
 // the first argument is a key of a pair.
 Result<ExprPtr> parse_postgres_json_object_call(Parser& p, std::string_view name) {
   const std::size_t start = p.index;
-  std::vector<ExprPtr> args;
-  args.push_back(TRY(parse_expression(p)));
-  if (!p.at(TT::Comma) && !p.at(TT::RParen)) {
+  auto first = parse_expression(p);
+  if (!first || !*first || (!p.at(TT::Comma) && !p.at(TT::RParen))) {
     p.index = start;
     return ExprPtr{};
   }
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(*first));
   while (p.consume(TT::Comma)) args.push_back(TRY(parse_expression(p)));
   TRY(expect_token(p, TT::RParen));
   return make_fallback(name, std::move(args));
