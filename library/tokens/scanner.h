@@ -249,7 +249,7 @@ class Scanner {
   [[gnu::always_inline]] inline void push_number(TokenType type, std::size_t begin, std::size_t end);
   bool scan_dot_number();
   bool scan_prefixed_integer(char32_t base);
-  bool number_ends_here();  // false, with the error set, at a letter or "_" right after a number
+  bool number_ends_here(bool decimal);  // false, with the error set, at a letter or "_" after a number
   [[gnu::noinline]] bool fail_trailing_junk();
   [[gnu::always_inline]] inline bool scan_word();
   [[gnu::always_inline]] inline bool scan_word_from(char32_t first, std::size_t at);

@@ -48,12 +48,13 @@ bool Scanner<kChars, kParser>::fail_trailing_junk() {
   return fail("Trailing junk after numeric literal: '" + piece(token_start_, pos_) + "'");
 }
 
-// Where numbers must end at a word's end: 1e, 123abc and 1_ are errors.
+// Where numbers must end at a word's end: 123abc and 1_ are errors, as is a decimal number's
+// exponent without digits (1e, 1e+).
 template <bool kChars, bool kParser>
-bool Scanner<kChars, kParser>::number_ends_here() {
+bool Scanner<kChars, kParser>::number_ends_here(bool decimal) {
   if (!config_.prefixed_integer_literals) return true;
   const Unit last = units_[pos_ - 1];
-  if ((last | 0x20) == 'e' || last == '+' || last == '-') return fail_trailing_junk();
+  if (decimal && ((last | 0x20) == 'e' || last == '+' || last == '-')) return fail_trailing_junk();
   const char32_t next = peek();
   if (next == kNone || !(is_ascii_alpha(next) || next == '_' || next >= 0x80)) return true;
   return fail_trailing_junk();
@@ -70,7 +71,7 @@ bool Scanner<kChars, kParser>::scan_prefixed_integer(char32_t base) {
   const std::size_t digits_begin = pos_;
   while (digit(peek()) || (peek() == '_' && digit(peek(1)))) advance_plain(peek() == '_' ? 2 : 1);
   if (pos_ == digits_begin) return fail_trailing_junk();
-  if (!number_ends_here()) return false;
+  if (!number_ends_here(false)) return false;
   push_range(TokenType::Number, token_start_, pos_);
   return true;
 }
@@ -112,7 +113,7 @@ bool Scanner<kChars, kParser>::scan_number() {
     push_range(TokenType::Identifier, token_start_, pos_);
     return true;
   }
-  if (!number_ends_here()) return false;
+  if (!number_ends_here(true)) return false;
   push_number(TokenType::Number, token_start_, end);
   return true;
 }
@@ -192,7 +193,7 @@ bool Scanner<kChars, kParser>::scan_dot_number() {
   advance_plain(1);
   scan_digit_run();
   scan_exponent();
-  if (!number_ends_here()) return false;
+  if (!number_ends_here(true)) return false;
   push_number(TokenType::Number, token_start_, pos_);
   return true;
 }

@@ -63,7 +63,7 @@ GROUPS = {
     ],
     # PostgreSQL 16's integers in base 16, 8 and 2, and separators, kept as written.
     "prefixed_integers": [
-        ("SELECT 0x42F, 0o273, 0b100101, 1_000_000, 0X_FF, -0x10 + 1, 0xFFFFFFFFFFFFFFFFFFFF", TREE),
+        ("SELECT 0x42F, 0o273, 0b100101, 1_000_000, 0X_FF, 0x1E, -0x10 + 1, 0xFFFFFFFFFFFFFFFFFFFF", TREE),
         ("SELECT x FROM (VALUES (1), (0x10)) AS t(x) WHERE x > 0b1 ORDER BY 0o1 LIMIT 0x5 OFFSET 0b0", TREE),
         ("CREATE TABLE n (a INT DEFAULT 0x10, b NUMERIC DEFAULT 1_000.5)", TREE),
         ("SELECT 123abc", "Trailing junk after numeric literal: '123abc'"),
@@ -215,7 +215,7 @@ def test_postgres_statements_survive_every_road(m, postgres, parser_oracle, grou
 # PostgreSQL 16 reads 0x42F as 1071 (its parser's tree holds the value); targets that do not read
 # the form are given the decimal value.
 @pytest.mark.parametrize("sql, decimal", [
-    ("SELECT 0x42F, 0o273, 0b100101, 0X_FF", "SELECT 1071, 187, 37, 255"),
+    ("SELECT 0x42F, 0o273, 0b100101, 0X_FF, 0x1E", "SELECT 1071, 187, 37, 255, 30"),
     ("SELECT -0x10, 0x7FFFFFFF + 0b1", "SELECT -16, 2147483647 + 1"),
 ])
 def test_prefixed_integers_are_their_decimal_value_elsewhere(m, parser_oracle, sql, decimal):
@@ -223,6 +223,17 @@ def test_prefixed_integers_are_their_decimal_value_elsewhere(m, parser_oracle, s
     for target in ("duckdb", "mysql", "sqlite", "bigquery", "snowflake", "tsql"):
         assert m.transpile(sql, read="postgres", write=target) == [decimal], target
         assert m.parse_one(sql, dialect="postgres").sql(dialect=target) == decimal, target
+
+
+# The integer's type is that of its value: 0x1E holds the letter E of no exponent.
+@pytest.mark.parametrize("sql, data_type", [
+    ("SELECT 0x1E + 1", "int"), ("SELECT 0b1 + 0o7", "int"), ("SELECT 0xFFFFFFFFFF + 1", "big_int"),
+    ("SELECT 0x1E * 1.5", "double"),
+])
+def test_prefixed_integers_are_typed_by_their_value(m, sql, data_type):
+    [tree] = m.annotate_types(sql, dialect="postgres")
+    [node] = tree["select"]["expressions"][0].values()
+    assert node["inferred_type"]["data_type"] == data_type
 
 
 def test_other_readers_of_numbers_are_unchanged():
