@@ -12,7 +12,8 @@ import warnings
 
 import pytest
 
-from engines import target_parsers
+from engines import differential, session, target_parsers
+from engines.value_table import value_table
 from transpiled import assert_noted, check
 
 ROWS = "rows"  # the rows (or for DDL the catalogue) of the text and of the original agree
@@ -255,6 +256,15 @@ def test_other_readers_of_numbers_are_unchanged():
 ])
 def test_postgres_forms_without_a_counterpart_are_noted(sql, target, feature):
     assert_noted("postgres", target, sql, feature)
+
+
+def test_duckdb_prepends_the_element_it_reads_first(m):
+    # DuckDB's own round trip, on DuckDB: its array_prepend takes the element first too.
+    duckdb = differential.engine_databases(session, value_table("postgres_round_trip"), ("duckdb",))["duckdb"]
+    sql = ("SELECT CAST(array_prepend(1, [2, 3]) AS VARCHAR), CAST(array_prepend(NULL, [2]) AS VARCHAR), "
+           "CAST(list_prepend(n, [x]) AS VARCHAR) FROM vals ORDER BY id")
+    [text] = m.transpile(sql, read="duckdb", write="duckdb")
+    assert duckdb.execute(text) == duckdb.execute(sql), text
 
 
 def test_array_prepend_keeps_its_element_and_array_in_every_order(m):
