@@ -27,6 +27,8 @@ GROUPS = {
         ("""SELECT jsonb '{"a": 1}' ? 'a', jsonb '{"a": 1, "b": 2}' ?| ARRAY['b', 'z'], """
          """jsonb '{"a": 1}' ?& ARRAY['a', 'z'], JSONB '[1]' || JSONB '[2]'""", ROWS),
         ("""SELECT jsonb '{"a": [1, 2]}' @? '$.a[*] ? (@ > 1)', jsonb '{"a": 2}' @@ '$.a == 2'""", ROWS),
+        ("""SELECT jsonb '{"a": 1, "b": 2}' - 'a', jsonb '{"a": {"b": 1}}' #- '{a,b}', """
+         """jsonb '{"a": 1}' <@ jsonb '{"a": 1, "b": 2}', jsonb_typeof(jsonb '[]')""", ROWS),
         ("""SELECT j ? 'a', j FROM (SELECT jsonb '{"b": 1,  "a": 2}' AS j) AS q WHERE 1 = 1""", ROWS),
         ("""CREATE TABLE j (a jsonb DEFAULT jsonb '{"b": 1,  "a": 2}', b json DEFAULT json '{"b": 1,  "a": 2}')""", ROWS),
     ],
@@ -35,6 +37,9 @@ GROUPS = {
         ("SELECT '(1,2)'::point, point '(3,4)', polygon '((0,0),(1,1),(1,0))' @> point '(0.5,0.2)'", ROWS),
         ("SELECT box '(1,1),(0,0)', lseg '[(0,0),(1,1)]', circle '<(0,0),1>', path '((0,0),(1,1))', "
          """CAST('(1,2)' AS point), CAST('{"(1,2)"}' AS point[]), area(box '(2,2),(0,0)')""", ROWS),
+        ("SELECT point '(1,2)' <-> point '(0,0)', box '(1,1),(0,0)' && box '(2,2),(0,0)', @-@ lseg '[(0,0),(1,1)]', "
+         "# polygon '((0,0),(1,1),(1,0))', point '(1,1)' <@ circle '<(0,0),2>', lseg '[(0,0),(1,1)]' ?# lseg "
+         "'[(1,0),(0,1)]', box '(1,1),(0,0)' << box '(3,3),(2,2)', point '(1,1)' ## lseg '[(0,0),(2,0)]'", ROWS),
         ('CREATE TABLE g (p point, q polygon, b box, l lseg, n line, c circle, a path, f point[])', ROWS),
         ("SELECT p[0], p FROM (SELECT point '(1,2)' AS p) AS q WHERE 1 = 1", ROWS),
     ],
