@@ -148,25 +148,45 @@ Result<std::tuple<ExprPtr, ExprPtr>> parse_json_object_pair(Parser& p) {
 }
 
 // PostgreSQL's json_object(text[]) and json_object(keys text[], values text[]) build an object
-// of arrays of keys and values; only ":" or VALUE after a key makes a pair there. Nothing when
-// the first argument is a key of a pair.
-Result<ExprPtr> parse_postgres_json_object_call(Parser& p, std::string_view name) {
-  const std::size_t start = p.index;
-  auto first = parse_expression(p);
-  if (!first || !*first || (!p.at(TT::Comma) && !p.at(TT::RParen))) {
-    p.index = start;
-    return ExprPtr{};
+// of arrays of keys and values; only ":" or VALUE after a key makes a pair there. The first
+// argument's end tells them apart, found without reading it (a reading that gave up would be
+// read again at every level of nested calls).
+bool at_postgres_object_of_arrays(const Parser& p) {
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; i < p.tokens.size(); ++i) {
+    const SourceToken& t = p.tokens[i];
+    switch (t.token_type) {
+      case TT::LParen: case TT::LBracket: case TT::LBrace: ++depth; break;
+      case TT::RParen: case TT::RBracket: case TT::RBrace:
+        if (depth == 0) return true;
+        --depth;
+        break;
+      case TT::Comma:
+        if (depth == 0) return true;
+        break;
+      case TT::Colon: case TT::Semicolon:
+        if (depth == 0) return false;
+        break;
+      default:
+        if (depth == 0 && is_word_kind(t.token_type) && word_equals(t.text_view(), "VALUE")) return false;
+        break;
+    }
   }
+  return false;
+}
+
+Result<ExprPtr> parse_postgres_json_object_call(Parser& p, std::string_view name) {
   std::vector<ExprPtr> args;
-  args.push_back(std::move(*first));
-  while (p.consume(TT::Comma)) args.push_back(TRY(parse_expression(p)));
+  do args.push_back(TRY(parse_expression(p)));
+  while (p.consume(TT::Comma));
   TRY(expect_token(p, TT::RParen));
   return make_fallback(name, std::move(args));
 }
 
 Result<ExprPtr> parse_json_object(Parser& p, std::string_view name) {
-  if (p.is(DialectType::PostgreSQL) && !p.at(TT::RParen) && !p.at(TT::Key) && !p.at(TT::Star))
-    if (ExprPtr call = TRY(parse_postgres_json_object_call(p, name))) return call;
+  if (p.is(DialectType::PostgreSQL) && !p.at(TT::RParen) && !p.at(TT::Key) && !p.at(TT::Star) &&
+      at_postgres_object_of_arrays(p))
+    return parse_postgres_json_object_call(p, name);
   ast::JsonObjectFunc f;
   if (p.at(TT::Star) && p.peek_is(1, TT::RParen)) {
     ++p.index;
