@@ -40,6 +40,9 @@ inline constexpr DialectSet kTsqlFamily{DialectType::TSQL, DialectType::Fabric};
 inline constexpr DialectSet kPostgresDescendants{DialectType::PostgreSQL, DialectType::Redshift,
                                                  DialectType::Materialize, DialectType::RisingWave,
                                                  DialectType::CockroachDB};
+// The dialects whose ARRAY_PREPEND takes the element first and the array second; the node
+// holds the array in `this` and the element in `expression`, as Snowflake's and Spark's order.
+inline constexpr DialectSet kElementFirstPrepend = kPostgresDescendants | DialectSet{DialectType::DuckDB};
 inline constexpr DialectSet kTrinoFamily{DialectType::Trino, DialectType::Presto, DialectType::Athena};
 // The targets whose JSON extraction, an arrow or a call, takes a JSON path ($.a[1]) where
 // PostgreSQL's takes keys and positions; of these, only SQLite's and DuckDB's arrows also take

@@ -20,6 +20,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/timestamp_places.h"
+#include "dialects/postgres/postgres.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/aggregates/aggregate_rules.h"
@@ -515,6 +516,18 @@ std::optional<std::vector<std::string>> path_function_items(const std::vector<Ex
   return keys;
 }
 
+// PostgreSQL's key cast to text ('a'::text) or position cast to an integer (1::int) is that
+// key or position: the literal, which the path rewrites read.
+void postgres_arrow_key_without_cast(ExprPtr& path) {
+  if (!path || path->kind() != Kind::Cast) return;
+  auto& cast = path->as<Cast>();
+  if (!cast.this_ || !dialects::is_key_or_position_cast(cast)) return;
+  const auto& to = cast.to.v;
+  const bool text = std::holds_alternative<DataType::Text>(to) || std::holds_alternative<DataType::VarChar>(to);
+  if (text ? is_literal_of<Literal::String>(*cast.this_) : number_literal_text(*cast.this_).has_value())
+    path = std::move(cast.this_);
+}
+
 bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext& context) {
   std::optional<std::vector<std::string>> items;
   ExprPtr* document = nullptr;
@@ -525,6 +538,7 @@ bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext
   } else {
     auto& j = node->as<JsonExtractFunc>();
     const bool bare_keys = context.target == D::SQLite || context.target == D::DuckDB;
+    if (j.arrow_syntax && !j.hash_arrow_syntax) postgres_arrow_key_without_cast(j.path);
     if (!j.hash_arrow_syntax && !(j.arrow_syntax && !bare_keys)) return false;
     items = postgres_path_items(j.path.get(), j.hash_arrow_syntax);
     document = &j.this_;

@@ -5,6 +5,7 @@
 
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/prefixed_integers.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 
@@ -210,6 +211,7 @@ NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
     }
     if (is_literal_of<Literal::HexNumber>(*e)) return C::Integer;
     if (auto text = number_literal_text(*e)) {
+      if (prefixed_integer_in_decimal(*text)) return C::Integer;  // PostgreSQL's 0x1E
       if (text->find_first_of("eE") != std::string_view::npos) return C::Float;
       return text->find('.') != std::string_view::npos ? C::Decimal : C::Integer;
     }

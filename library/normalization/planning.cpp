@@ -772,6 +772,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "SOUNDEX",
     // A code point's character, which MySQL's CHAR writes as bytes.
     "CHR",
+    // PostgreSQL's object of arrays of keys and values.
+    "JSON_OBJECT",
 };
 
 // One name's rules, a stage each; null where the name has none.

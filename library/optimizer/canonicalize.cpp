@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "ast/ast_records.h"
+#include "core/dialect_families.h"
 #include "core/stack_growth.h"
 
 namespace trelvane::optimizer {
@@ -31,8 +32,10 @@ bool cast_keeps_literal(const Cast& cast) {
 class Canonicalizer {
  public:
   // SQLite gives a cast the affinity of its type, which decides how it compares: there
-  // CAST('12' AS TEXT) = 12 holds and '12' = 12 does not.
-  explicit Canonicalizer(DialectType dialect) : keeps_casts_(dialect == DialectType::SQLite) {}
+  // CAST('12' AS TEXT) = 12 holds and '12' = 12 does not. PostgreSQL's plain literal is of
+  // unknown type, which a polymorphic or "any" argument cannot take: array_fill('x', ...) fails.
+  explicit Canonicalizer(DialectType dialect)
+      : keeps_casts_(dialect == DialectType::SQLite || kPostgresDescendants.contains(dialect)) {}
 
   ExprPtr run(ExprPtr node) {
     return with_stack_growth([&] { return dispatch(std::move(node)); });

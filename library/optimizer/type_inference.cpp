@@ -10,6 +10,7 @@
 
 #include "core/kind_set.h"
 #include "core/node_classification.h"
+#include "core/prefixed_integers.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "optimizer/annotate_types.h"
@@ -708,6 +709,9 @@ MaybeType literal_type(const ast::Literal& literal) {
       [](const auto& l) -> MaybeType {
         using T = std::decay_t<decltype(l)>;
         if constexpr (std::is_same_v<T, L::Number>) {
+          // PostgreSQL's 0x1E is an integer, of its decimal value's size.
+          if (const auto decimal = prefixed_integer_in_decimal(l.value))
+            return parses_as_int32(*decimal) ? DT{DT::Int{}} : DT{DT::BigInt{}};
           if (l.value.find_first_of(".eE") != std::string::npos) return DT{DT::Double{}};
           return parses_as_int32(l.value) ? DT{DT::Int{}} : DT{DT::BigInt{}};
         } else if constexpr (std::is_same_v<T, L::HexNumber>) {

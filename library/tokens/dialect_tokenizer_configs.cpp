@@ -184,6 +184,7 @@ TokenizerConfig bigquery_tokenizer_config() {
 TokenizerConfig postgres_tokenizer_config() {
   TokenizerConfig config = default_tokenizer_config();
   config.quotes.emplace("$$", "$$");
+  config.prefixed_integer_literals = true;
   static constexpr KeywordEntry kKeywords[] = {
       {"EXEC", Command},
       {"BASE_BACKUP", Command},

@@ -248,6 +248,9 @@ class Scanner {
   // Inlined into the number scanners: the call's frame cost about as much as the push.
   [[gnu::always_inline]] inline void push_number(TokenType type, std::size_t begin, std::size_t end);
   bool scan_dot_number();
+  bool scan_prefixed_integer(char32_t base);
+  bool number_ends_here(bool decimal);  // false, with the error set, at a letter or "_" after a number
+  [[gnu::noinline]] bool fail_trailing_junk();
   [[gnu::always_inline]] inline bool scan_word();
   [[gnu::always_inline]] inline bool scan_word_from(char32_t first, std::size_t at);
   std::optional<bool> scan_word_sequel(char32_t first, char32_t after);

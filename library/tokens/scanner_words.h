@@ -41,8 +41,47 @@ void Scanner<kChars, kParser>::scan_exponent() noexcept {
   scan_digit_run();
 }
 
+// The letters, digits and "_" that run on from a number, which the error names with it.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::fail_trailing_junk() {
+  while (peek() != kNone && (is_alnum(peek()) || peek() == '_' || peek() >= 0x80)) advance();
+  return fail("Trailing junk after numeric literal: '" + piece(token_start_, pos_) + "'");
+}
+
+// Where numbers must end at a word's end: 123abc and 1_ are errors, as is a decimal number's
+// exponent without digits (1e, 1e+).
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::number_ends_here(bool decimal) {
+  if (!config_.prefixed_integer_literals) return true;
+  const Unit last = units_[pos_ - 1];
+  if (decimal && ((last | 0x20) == 'e' || last == '+' || last == '-')) return fail_trailing_junk();
+  const char32_t next = peek();
+  if (next == kNone || !(is_ascii_alpha(next) || next == '_' || next >= 0x80)) return true;
+  return fail_trailing_junk();
+}
+
+// 0x42F, 0o273, 0b101: "_" may stand before any digit; the text is kept as written.
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::scan_prefixed_integer(char32_t base) {
+  advance_plain(2);
+  const auto digit = [base](char32_t c) {
+    if (base == 'x') return is_hex_digit(c);
+    return c >= '0' && c < (base == 'o' ? U'8' : U'2');
+  };
+  const std::size_t digits_begin = pos_;
+  while (digit(peek()) || (peek() == '_' && digit(peek(1)))) advance_plain(peek() == '_' ? 2 : 1);
+  if (pos_ == digits_begin) return fail_trailing_junk();
+  if (!number_ends_here(false)) return false;
+  push_range(TokenType::Number, token_start_, pos_);
+  return true;
+}
+
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_number() {
+  if (config_.prefixed_integer_literals && peek() == '0') {
+    const char32_t base = peek(1) | 0x20;
+    if (base == 'x' || base == 'o' || base == 'b') return scan_prefixed_integer(base);
+  }
   if (config_.hex_number_literals && peek() == '0' && (peek(1) | 0x20) == 'x') {
     if (scan_hex_literal()) return true;
     // Gave up after the "0": that is the number, and "x" follows it.
@@ -74,6 +113,7 @@ bool Scanner<kChars, kParser>::scan_number() {
     push_range(TokenType::Identifier, token_start_, pos_);
     return true;
   }
+  if (!number_ends_here(true)) return false;
   push_number(TokenType::Number, token_start_, end);
   return true;
 }
@@ -153,6 +193,7 @@ bool Scanner<kChars, kParser>::scan_dot_number() {
   advance_plain(1);
   scan_digit_run();
   scan_exponent();
+  if (!number_ends_here(true)) return false;
   push_number(TokenType::Number, token_start_, pos_);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "core/node_classification.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/prefixed_integers.h"
 #include "core/function_availability.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
@@ -339,9 +340,21 @@ Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
 
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
+Result<ExprPtr> prefixed_integer_as_decimal(ExprPtr node) {
+  if (node->kind() != Kind::Literal) return node;
+  auto* number = std::get_if<ast::Literal::Number>(&node->as<ast::Literal>().v);
+  if (!number) return node;
+  if (auto decimal = prefixed_integer_in_decimal(number->value)) number->value = std::move(*decimal);
+  return node;
+}
+
 constexpr StageStep kStageSteps[] = {
     // Before any rewrite can shorten a call.
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
+    // PostgreSQL's 0x42F, 0o273 and 0b101 as the decimal integers they are, on the statement as
+    // read: other targets read that text as other things, and rewrites read a number's value.
+    {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() != D::PostgreSQL; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Literal>(std::move(s), prefixed_integer_as_decimal); }},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are

@@ -4,6 +4,7 @@
 
 #include "core/kind_set.h"
 #include "core/node_classification.h"
+#include "core/prefixed_integers.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "semantic/names.h"
@@ -67,8 +68,11 @@ F hana_family(std::string_view name) {
 
 F literal_family(const ast::Literal& literal) {
   using L = ast::Literal;
-  if (const auto* n = std::get_if<L::Number>(&literal.v))
+  if (const auto* n = std::get_if<L::Number>(&literal.v)) {
+    // PostgreSQL's 0x1E is an integer.
+    if (prefixed_integer_in_decimal(n->value)) return F::Integer;
     return n->value.find_first_of(".eE") != std::string::npos ? F::Numeric : F::Integer;
+  }
   if (std::holds_alternative<L::HexNumber>(literal.v)) return F::Integer;
   if (std::holds_alternative<L::HexString>(literal.v) || std::holds_alternative<L::BitString>(literal.v) ||
       std::holds_alternative<L::ByteString>(literal.v))

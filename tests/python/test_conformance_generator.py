@@ -14,13 +14,15 @@ WRITTEN = [
     ("oracle", "postgresql", "CREATE TABLE t (a NUMBER)", "CREATE TABLE t (a NUMERIC)"),
     ("oracle", "postgresql", "SELECT CAST(a AS NUMBER) FROM t", "SELECT CAST(a AS NUMERIC) FROM t"),
     ("oracle", "materialize", "CREATE TABLE t (a NUMBER, b NUMBER(10, -2))", "CREATE TABLE t (a NUMERIC, b NUMERIC(10, -2))"),
-    # A DATE_PART unit given as text is EXTRACT's field in small letters, without quotes.
-    ("generic", "postgresql", "SELECT DATE_PART('Year', d)", "SELECT EXTRACT(year FROM d)"),
-    ("postgresql", "postgresql", "SELECT DATE_PART('DOW', d)", "SELECT EXTRACT(dow FROM d)"),
+    # PostgreSQL's DATE_PART is double precision, its EXTRACT numeric: a unit given as text stays
+    # DATE_PART's. Redshift's unit is EXTRACT's field in small letters, without quotes.
+    ("generic", "postgresql", "SELECT DATE_PART('Year', d)", "SELECT DATE_PART('Year', d)"),
+    ("postgresql", "postgresql", "SELECT DATE_PART('DOW', d)", "SELECT DATE_PART('DOW', d)"),
+    ("postgresql", "postgresql", "SELECT DATE_PART( /* c */ 'day', a)", "SELECT DATE_PART('day' /* c */, a)"),
+    ("postgresql", "postgresql", "SELECT DATEPART('year', d)", "SELECT DATE_PART('year', d)"),
     # EXTRACT's field keeps no comment: the unit's comments follow ")". EXTRACT read back writes
-    # its field in capitals, so these texts are written once, not read back alike.
-    ("postgresql", "postgresql", "SELECT DATE_PART( /* c */ 'day', a)", "SELECT EXTRACT(day FROM a) /* c */"),
-    ("postgresql", "postgresql", "SELECT DATEPART('year', d)", "SELECT EXTRACT(year FROM d)"),
+    # its field in capitals, so this text is written once, not read back alike.
+    ("redshift", "redshift", "SELECT DATE_PART( /* c */ 'day', a)", "SELECT EXTRACT(day FROM a) /* c */"),
     # A number amount built by a rewrite is written as a number where INTERVAL reads one.
     ("snowflake", "duckdb", "SELECT DATEADD(quarter, 2, d)", "SELECT d + INTERVAL 2 QUARTER"),
     ("spark", "duckdb", "SELECT DATE_ADD('2024-01-01', 5)", "SELECT CAST(CAST('2024-01-01' AS DATE) + INTERVAL 5 DAY AS DATE)"),

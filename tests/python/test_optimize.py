@@ -16,7 +16,8 @@ CASES = [
     ("SELECT a FROM t ORDER BY a ASC", "generic", "SELECT a FROM t ORDER BY a"),
     ("SELECT a FROM t ORDER BY a DESC NULLS FIRST", "generic", "SELECT a FROM t ORDER BY a DESC NULLS FIRST"),
     ("CAST('ab' AS VARCHAR(2))", "generic", "'ab'"),
-    ("CAST('ab' AS TEXT)", "postgres", "'ab'"),
+    # PostgreSQL's bare literal is of unknown type, which a polymorphic argument cannot take
+    ("CAST('ab' AS TEXT)", "postgres", "CAST('ab' AS TEXT)"),
     # a cast that shortens its text is kept: it is what the query computes
     ("CAST('abcdef' AS VARCHAR(2))", "generic", "CAST('abcdef' AS VARCHAR(2))"),
     ("CAST('ab' AS CHAR(3))", "generic", "CAST('ab' AS CHAR(3))"),

@@ -12,11 +12,9 @@ import pytest
 CORPUS = os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "corpus")
 DIALECT_OF = {"mssql": "tsql"}
 
-# Round trips that change for reasons outside the targets' rewrites: PostgreSQL writes a DATE_PART
-# unit given as text as EXTRACT's field in small letters, and an EXTRACT it reads in capitals;
-# SingleStore and TiDB write CHARINDEX(sub, s) as INSTR(s, sub), which they read as a string
-# position and write as LOCATE.
-KNOWN = {("postgres", "clickbench/mssql#19"), ("singlestore", "clickbench/mssql#29"), ("tidb", "clickbench/mssql#29")}
+# Round trips that change for reasons outside the targets' rewrites: SingleStore and TiDB write
+# CHARINDEX(sub, s) as INSTR(s, sub), which they read as a string position and write as LOCATE.
+KNOWN = {("singlestore", "clickbench/mssql#29"), ("tidb", "clickbench/mssql#29")}
 
 
 def queries():

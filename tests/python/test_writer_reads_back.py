@@ -1751,7 +1751,7 @@ FOREIGN_FORMS = [
     ("generic", "SELECT x, +NOT FROM t", "snowflake", 'SELECT x, "NOT" FROM t'),
     ("generic", "SELECT x, +NOT FROM t", "generic", 'SELECT x, "NOT" FROM t'),
     ("generic", "SELECT +DIV FROM t", "spark", "SELECT `DIV` FROM t"),
-    ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT EXTRACT(MINUTE FROM x) FROM t"),
+    ("tsql", "SELECT DATEPART(minute, x) FROM t", "postgres", "SELECT DATE_PART('minute', x) FROM t"),
     ("bigquery", "CREATE TABLE t (a SMALLINT, b INT)", "drill", "CREATE TABLE t (a INT, b INT)"),
     ("postgres", "SELECT EXTRACT(DOY FROM d)", "bigquery", "SELECT EXTRACT(DAYOFYEAR FROM d)"),
     ("postgres", "SELECT CAST(y AS VARCHAR(10))", "clickhouse", "SELECT CAST(y AS Nullable(String))"),
@@ -3265,7 +3265,7 @@ def test_comments_of_one_text_are_each_kept(m, dialect, sql, written):
     ("hive", "SELECT REGEXP_REPLACE(a, 'x', 'y') /* c */, 1", "postgres", "SELECT REGEXP_REPLACE(a, 'x', 'y', 'g') /* c */, 1"),
     ("bigquery", "SELECT DATE_TRUNC(t, MINUTE) /* c */, 1", "postgres", "SELECT DATE_TRUNC('MINUTE', t) /* c */, 1"),
     ("athena", "SELECT DATE_TRUNC('minute', t) /* c */, 1", "snowflake", "SELECT DATE_TRUNC('minute', t) /* c */, 1"),
-    ("generic", "SELECT DATE_PART(minute, t) /* c */, 1", "postgres", "SELECT EXTRACT(minute FROM t) /* c */, 1"),
+    ("generic", "SELECT DATE_PART(minute, t) /* c */, 1", "postgres", "SELECT DATE_PART('MINUTE', t) /* c */, 1"),
     ("generic", "SELECT x ^ 3 /* c */, 1", "duckdb", "SELECT XOR(x, 3) /* c */, 1"),
 ])
 def test_a_rewritten_call_keeps_its_comments(m, source, sql, target, written):

@@ -143,7 +143,7 @@ ODD = "a) --"
     ({"cast": {"this": col("x"), "to": {"data_type": "vertica", "vertica_type": {
         "kind": "interval", "year_month": False, "unit": "HOUR", "end_unit": ODD}}}}, "vertica", "interval unit"),
     (node("function", name="__SS_JSON_PATH_QMARK__", args=[col("j"), s(ODD)]), "singlestore", "JSON key"),
-    (node("function", name="DATE_PART", args=[s(ODD), col("d")]), "postgresql", "date part"),
+    (node("function", name="DATE_PART", args=[s(ODD), col("d")]), "redshift", "date part"),
     (node("function", name="DATEPART", args=[s(ODD), col("d")]), "tsql", "date part"),
 ])
 def test_words_one_target_writes_bare_are_checked(tree, target, what):

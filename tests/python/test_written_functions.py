@@ -300,7 +300,8 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
     rows += forms(call("UUID_STRING"), ("bigquery", "GENERATE_UUID()"), ("duckdb", "UUID()"), ("snowflake", "UUID_STRING()"), ("postgresql redshift", "GEN_RANDOM_UUID()"), ("hive spark databricks", "CAST(UUID() AS STRING)"), ("trino presto", "CAST(UUID() AS VARCHAR)"))
     rows += forms(call("GENERATOR", num(10), num(5)), ("snowflake", "GENERATOR(ROWCOUNT => 10, TIMELIMIT => 5)"))
     rows += forms(call("GENERATOR", node("named_argument", name=ident("ROWCOUNT"), value=num(10), separator="DArrow")), ("snowflake", "GENERATOR(ROWCOUNT => 10)"))
-    rows += forms(call("DATE_PART", s("Year"), d), ("postgresql redshift", "EXTRACT(year FROM d)"), ("tsql", "DATEPART(Year, d)"))
+    rows += forms(call("DATE_PART", s("Year"), d), ("redshift", "EXTRACT(year FROM d)"), ("postgresql", "DATE_PART('Year', d)"),
+                  ("tsql", "DATEPART(Year, d)"))
     # A unit held in a column is read per row, which only DATE_PART does.
     rows += forms(call("DATE_PART", col("unit_col"), d), ("postgresql", "DATE_PART(unit_col, d)"))
     rows += forms(call("DATEPART", s("epoch"), x), ("fabric", "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"))

@@ -482,10 +482,23 @@ ExprPtr map_postgres_data_type(DataType type) {
   return node(std::move(type));
 }
 
+bool is_key_or_position_cast(const Cast& cast) {
+  const DataType& to = cast.to;
+  return !cast.format && !cast.default_ &&
+         (std::holds_alternative<DataType::Text>(to.v) || std::holds_alternative<DataType::VarChar>(to.v) ||
+          std::holds_alternative<DataType::Int>(to.v) || std::holds_alternative<DataType::BigInt>(to.v) ||
+          std::holds_alternative<DataType::SmallInt>(to.v));
+}
+
+// A key or a position: a negative position counts from the array's end, which the arrow takes and
+// JSON_EXTRACT_PATH, of text keys only, does not; a key or position cast to text or an integer
+// is one by its type.
 bool is_plain_json_path(const Expression& path) {
-  if (path.kind() == Kind::JSONPath || is_literal_of<Literal::String>(path)) return true;
-  const auto number = number_literal_text(path);
-  return number && !number->starts_with('-');
+  if (path.kind() == Kind::Paren && path.as<Paren>().this_) return is_plain_json_path(*path.as<Paren>().this_);
+  if (path.kind() == Kind::JSONPath || path.kind() == Kind::Null || is_literal_of<Literal::String>(path)) return true;
+  if (path.kind() == Kind::Cast) return is_key_or_position_cast(path.as<Cast>());
+  const Expression& number = path.kind() == Kind::Neg && path.as<UnaryOp>().this_ ? *path.as<UnaryOp>().this_ : path;
+  return number_literal_text(number).has_value();
 }
 
 Result<ExprPtr> transform_postgres_interval_node(ExprPtr node) {

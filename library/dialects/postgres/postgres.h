@@ -15,5 +15,7 @@ Result<ast::ExprPtr> transform_postgres_interval_node(ast::ExprPtr node);
 
 ast::ExprPtr map_postgres_data_type(ast::DataType type);
 bool is_plain_json_path(const ast::Expression& path);
+// A cast to text or an integer type: an arrow's key or position by its type (j -> 'a'::text).
+bool is_key_or_position_cast(const ast::Cast& cast);
 
 }  // namespace trelvane::dialects

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dialect_families.h"
 #include "core/stack_growth.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
@@ -166,7 +167,7 @@ Status write_parse_json(Generator& g, const ast::UnaryFunc& f) {
     g.write('(');
     if (auto s = generate_optional_child(g, f.this_); !s) return s;
     g.write_keyword(" AS ");
-    g.write_keyword("JSON");
+    g.write_keyword(g.target_is(D::PostgreSQL) && f.original_name == "JSONB" ? "JSONB" : "JSON");
     g.write(')');
     return {};
   }
@@ -849,6 +850,8 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
       const auto& f = PAYLOAD(BinaryFunc);
       if (!f.this_ || !f.expression) return fallback(g);
       const std::string_view name = k == Kind::Atan2 ? stored_or_call_name(g, k, f.original_name) : call_name(g, k);
+      if (k == Kind::ArrayPrepend && g.has_target() && kElementFirstPrepend.contains(*g.cfg().target_dialect))
+        return generate_binary_function(g, name, *f.expression, *f.this_);
       return generate_binary_function(g, name, *f.this_, *f.expression);
     }
     case Kind::Left: case Kind::Right: {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/dialect_families.h"
+#include "core/prefixed_integers.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/stored_text.h"
@@ -59,12 +60,13 @@ std::size_t digit_run(std::string_view text, bool hex) {
 }
 
 // A number as the readers keep one: an optional sign; decimal digits with an optional point
-// and fraction and an optional exponent (e, an optional sign, digits), or 0x and hex digits
-// with an optional fraction and p exponent; `_` may separate digits. A type suffix is read as a
-// cast, never kept in the text. Any other text would not read back as one number (10ORDER,
-// 1l9) and is refused.
+// and fraction and an optional exponent (e, an optional sign, digits), 0x and hex digits with
+// an optional fraction and p exponent, or 0o or 0b and their digits; `_` may separate digits.
+// A type suffix is read as a cast, never kept in the text. Any other text would not read back
+// as one number (10ORDER, 1l9) and is refused.
 bool is_number_text(std::string_view text) {
   if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+  if (is_octal_or_binary_text(text)) return true;
   const bool hex = text.size() > 2 && text[0] == '0' && ascii_lower(text[1]) == 'x';
   if (hex) text.remove_prefix(2);
   // A decimal number opening with a separator reads as a name (_1).
@@ -96,6 +98,13 @@ void write_typed_literal(Generator& g, std::string_view keyword, std::string_vie
 }
 
 Status write_number_literal(Generator& g, std::string_view text) {
+  // PostgreSQL reads 0x42F, 0o273 and 0b101 as integers; the other targets read the value.
+  std::string decimal;
+  if (!g.target_is(D::PostgreSQL))
+    if (auto value = prefixed_integer_in_decimal(text)) {
+      decimal = std::move(*value);
+      text = decimal;
+    }
   if (g.target_is(D::MySQL) && text.size() >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     for (char c : text.substr(2)) {
       if (!ascii_hex_digit(c)) return generate_identifier(g, ast::Identifier{std::string(text), true, {}, {}});

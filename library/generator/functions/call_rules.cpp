@@ -249,6 +249,19 @@ Status write_tsql_datetrunc(Generator& g, const ast::Function& f) {
   return write_renamed(g, "DATETRUNC", f.args);
 }
 
+// PostgreSQL's DATE_PART gives double precision where its EXTRACT gives numeric (60 against
+// 60.000000): a unit read as a word is written as the text DATE_PART takes; a text or a column
+// stays as written.
+Status write_postgres_date_part(Generator& g, const ast::Function& f) {
+  const Expression* unit = f.args[0] ? &without_comments(*f.args[0]) : nullptr;
+  const bool word_unit = unit && !is_string_literal(*unit) && unit->kind() != Kind::Column;
+  const auto word = word_unit ? argument_unit_text(*unit) : std::nullopt;
+  if (!word) return write_renamed(g, "DATE_PART", f.args);
+  if (auto s = CallWriter(g, "DATE_PART").string_arg(ascii_lowered(*word)).arg(f.args[1]).close(); !s) return s;
+  if (const auto* held = f.args[0]->try_as<ast::Annotated>()) write_trailing_comments(g, held->trailing_comments);
+  return {};
+}
+
 // DATE_PART('day', d) as EXTRACT(day FROM d): the unit text becomes a bare word, so it must be one.
 Status write_extract_of_unit(Generator& g, const ast::Function& f) {
   const Expression* unit = f.args[0] ? &without_comments(*f.args[0]) : nullptr;
@@ -402,7 +415,8 @@ constexpr auto kRules = [] {
       rule("DATE_ADD", dialects({D::Trino, D::Presto}), 3, 3, write_trino_date_add),
       rule("DATE_DIFF", dialects({D::Redshift}), 3, 3, write_redshift_datediff, first_present),
       rule("DATE_PART", kTsql, 2, 2, write_tsql_datepart, both_present),
-      rule("DATE_PART", dialects({D::PostgreSQL, D::Redshift}), 2, 2, write_extract_of_unit),
+      rule("DATE_PART", dialects({D::PostgreSQL}), 2, 2, write_postgres_date_part),
+      rule("DATE_PART", dialects({D::Redshift}), 2, 2, write_extract_of_unit),
       rule("DATE_PART", dialects({D::Dremio}), 2, 2, write_dremio_extract, second_present),
       rule("DATE_SUB", dialects({D::PostgreSQL}), 2, 2, write_interval_arithmetic, interval_amount),
       rule("DATE_TRUNC", dialects({D::ClickHouse}), 2, 2, write_clickhouse_date_trunc),

@@ -180,6 +180,13 @@ Rewrite generate_series_for_target(ExprPtr node, const Ctx& context) {
   args.push_back(cast_current_timestamp_bound(std::move(f.args[0]), target));
   args.push_back(cast_current_timestamp_bound(std::move(f.args[1]), target));
   if (f.args.size() > 2) args.push_back(temporal::parse_step_interval_literal(std::move(f.args[2]), target));
+  // The time zone of PostgreSQL's GENERATE_SERIES(ts, ts, step, zone) decides where a day begins.
+  if (f.args.size() > 3) {
+    for (std::size_t i = 3; i < f.args.size(); ++i) args.push_back(std::move(f.args[i]));
+    ExprPtr series = fn_list("GENERATE_SERIES", std::move(args));
+    if (target == D::PostgreSQL) return series;
+    return unkept(context, "GENERATE_SERIES in a time zone", std::move(series));
+  }
   if (kPostgresDescendants.contains(target)) return fn_list("GENERATE_SERIES", std::move(args));
   switch (target) {
     case D::DuckDB: return fn("UNNEST", fn_list("GENERATE_SERIES", std::move(args)));

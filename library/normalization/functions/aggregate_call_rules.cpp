@@ -95,7 +95,8 @@ Result<ExprPtr> collect_set_call(ExprPtr node, const NormalizationContext& conte
 Result<ExprPtr> aggregate_call(ExprPtr node, const NormalizationContext& context) {
   auto& a = node->as<AggregateFunction>();
   const std::string key = ascii_uppercase(a.name);
-  if (key == "JSON_ARRAYAGG" && context.target == D::PostgreSQL) {
+  // PostgreSQL's own JSON_ARRAYAGG leaves NULLs out and keeps its RETURNING type: JSON_AGG does neither.
+  if (key == "JSON_ARRAYAGG" && context.target == D::PostgreSQL && context.source != D::PostgreSQL) {
     a.name = "JSON_AGG";
     nulls_first_unless_written(a.order_by);
     return node;
@@ -195,7 +196,9 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       if (target != D::Snowflake || j.null_handling || j.return_type || j.strict) return node;
       return variant_of_array(std::move(j.expressions));
     }
-    case Kind::JSONArrayAgg: return target == D::PostgreSQL ? json_array_agg_for_postgres(std::move(node)) : std::move(node);
+    case Kind::JSONArrayAgg:
+      if (target != D::PostgreSQL || context.source == D::PostgreSQL) return node;
+      return json_array_agg_for_postgres(std::move(node));
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::Concat:
       if (target == D::Oracle) return pipes_null_where_a_part_is(std::move(node), context);

@@ -229,7 +229,13 @@ bool unquote_from_mysql(const Call& c) {
 // Snowflake's second argument is a path of its own syntax, not a key.
 bool key_list(const Call& c) { return c.n() >= 2 && c.source() != D::Snowflake; }
 
+// PostgreSQL's JSON_OBJECT of arrays of keys and values (its pairs are another node).
+bool postgres_object_of_arrays(const Call& c) { return c.source() == D::PostgreSQL; }
+
 constexpr CallRule kRules[] = {
+    kept("JSON_OBJECT", {D::PostgreSQL}, postgres_object_of_arrays),
+    kept_noted_others("JSON_OBJECT", postgres_object_of_arrays,
+                      "PostgreSQL's JSON_OBJECT of arrays of keys and values"),
     others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", snowflake_path, extract_by_snowflake_path),

@@ -676,6 +676,11 @@ Result<ExprPtr> regexp_like_of(Call& c, ExprPtr pattern) {
 }
 Result<ExprPtr> regexp_matches_as_predicate(Call& c) { return regexp_like_of(c, c.take(2)); }
 bool not_duckdb(const Call& c) { return c.n() >= 2 && c.target() != D::DuckDB; }
+// PostgreSQL's REGEXP_MATCHES returns rows of the captured groups; DuckDB's is a predicate.
+bool from_postgres(const Call& c) { return kPostgresDescendants.contains(c.source()); }
+bool from_postgres_into_its_own(const Call& c) {
+  return from_postgres(c) && (c.target() == D::PostgreSQL || c.target() == c.source());
+}
 // A whole-text match for targets whose regular-expression predicate finds a match anywhere:
 // the pattern is anchored at both ends. Snowflake's REGEXP_LIKE already matches the whole text:
 // a call of it, which the rewrite of other dialects' matches into Snowflake leaves alone.
@@ -916,6 +921,8 @@ constexpr CallRule kRules[] = {
     row("JAROWINKLER_SIMILARITY", {D::ClickHouse}, n_is<2>, jaro_winkler_for_clickhouse),
     rename_others("JAROWINKLER_SIMILARITY", n_is<2>, "JAROWINKLER_SIMILARITY"),
 
+    kept_others("REGEXP_MATCHES", from_postgres_into_its_own),
+    kept_noted_others("REGEXP_MATCHES", from_postgres, "PostgreSQL's REGEXP_MATCHES (rows of the captured groups)"),
     others("REGEXP_MATCHES", not_duckdb, regexp_matches_as_predicate),
     others("REGEXP_FULL_MATCH", not_duckdb, full_match_as_predicate),
     others("REGEXP_EXTRACT", n_is<2>, regexp_extract_pair),

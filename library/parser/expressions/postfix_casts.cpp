@@ -1,9 +1,11 @@
 // The cast operators :>, !:> and ?::, the JSON cast .: and the JSON arrows of the postfix loop.
 #include "parser/expressions/postfix_operators.h"
 
+#include "core/dialect_families.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
+#include "parser/expressions/case_cast.h"
 #include "parser/expressions/expression.h"
 #include "parser/expressions/typed_literals.h"
 #include "parser/types/data_types.h"
@@ -107,6 +109,9 @@ Result<ExprPtr> parse_path_operand(Parser& p, TT op) {
 Result<ExprPtr> parse_json_arrow(Parser& p, ExprPtr operand) {
   const TT op = p.tokens[p.index++].token_type;
   ExprPtr path = TRY(parse_path_operand(p, op));
+  // PostgreSQL's :: binds tighter than its arrows: j -> 'a'::text casts the key.
+  while (p.at(TT::DColon) && p.options.dialect && kPostgresDescendants.contains(*p.options.dialect))
+    path = TRY(parse_double_colon_cast(p, std::move(path)));
   if (op == TT::HashArrow) {
     ast::JsonPathFunc f;
     f.this_ = std::move(operand);
@@ -133,6 +138,7 @@ Result<ExprPtr> parse_json_arrow_operand(Parser& p) {
     return ast::make_node(Kind::Paren, ast::Paren{std::move(inner), {}});
   }
   if (p.consume(TT::LBracket)) return parse_json_path_array(p);
+  if (p.options.dialect && kPostgresDescendants.contains(*p.options.dialect) && p.consume(TT::Null)) return make_null();
   // A key in triple quotes is the same text as in single quotes, as the writer writes it.
   if (p.at(TT::String) || p.at(TT::TripleDoubleQuotedString) || p.at(TT::TripleSingleQuotedString))
     return make_string_literal(std::string(p.tokens[p.index++].text_view()));

@@ -164,6 +164,9 @@ Result<ExprPtr> parse_word_typed_literal(Parser& p, const std::string& upper) {
   if (json) {
     ast::UnaryFunc f;
     f.this_ = std::move(literal);
+    // PostgreSQL's JSONB '...' is its binary JSON, which has operators JSON lacks: the name tells
+    // its writer so.
+    if (upper == "JSONB" && p.is(DialectType::PostgreSQL)) f.original_name = "JSONB";
     return ast::make_node(Kind::ParseJson, std::move(f));
   }
   return make_typed_cast(std::move(literal), normalize_vertica_data_type(p, std::move(*type)));

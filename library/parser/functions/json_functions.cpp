@@ -147,7 +147,46 @@ Result<std::tuple<ExprPtr, ExprPtr>> parse_json_object_pair(Parser& p) {
   return std::tuple<ExprPtr, ExprPtr>{std::move(key), std::move(value)};
 }
 
-Result<ExprPtr> parse_json_object(Parser& p) {
+// PostgreSQL's json_object(text[]) and json_object(keys text[], values text[]) build an object
+// of arrays of keys and values; only ":" or VALUE after a key makes a pair there. The first
+// argument's end tells them apart, found without reading it (a reading that gave up would be
+// read again at every level of nested calls).
+bool at_postgres_object_of_arrays(const Parser& p) {
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; i < p.tokens.size(); ++i) {
+    const SourceToken& t = p.tokens[i];
+    switch (t.token_type) {
+      case TT::LParen: case TT::LBracket: case TT::LBrace: ++depth; break;
+      case TT::RParen: case TT::RBracket: case TT::RBrace:
+        if (depth == 0) return true;
+        --depth;
+        break;
+      case TT::Comma:
+        if (depth == 0) return true;
+        break;
+      case TT::Colon: case TT::Semicolon:
+        if (depth == 0) return false;
+        break;
+      default:
+        if (depth == 0 && is_word_kind(t.token_type) && word_equals(t.text_view(), "VALUE")) return false;
+        break;
+    }
+  }
+  return false;
+}
+
+Result<ExprPtr> parse_postgres_json_object_call(Parser& p, std::string_view name) {
+  std::vector<ExprPtr> args;
+  do args.push_back(TRY(parse_expression(p)));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  return make_fallback(name, std::move(args));
+}
+
+Result<ExprPtr> parse_json_object(Parser& p, std::string_view name) {
+  if (p.is(DialectType::PostgreSQL) && !p.at(TT::RParen) && !p.at(TT::Key) && !p.at(TT::Star) &&
+      at_postgres_object_of_arrays(p))
+    return parse_postgres_json_object_call(p, name);
   ast::JsonObjectFunc f;
   if (p.at(TT::Star) && p.peek_is(1, TT::RParen)) {
     ++p.index;
@@ -442,7 +481,7 @@ const JsonFunctionRow* find_row(std::span<const JsonFunctionRow> rows, std::stri
 Result<ExprPtr> parse_json_function(Parser& p, std::string_view name, std::string_view, std::string_view canonical) {
   if (const JsonFunctionRow* row = find_row(kUnaryJson, canonical)) return parse_unary_json(p, name, row->kind);
   if (const JsonFunctionRow* row = find_row(kQueryJson, canonical)) return parse_query_json(p, name, row->kind);
-  if (canonical == "JSON_OBJECT") return parse_json_object(p);
+  if (canonical == "JSON_OBJECT") return parse_json_object(p, name);
   if (canonical == "JSON_ARRAY") return parse_json_array(p);
   if (canonical == "JSON_ARRAYAGG") return parse_json_array_agg(p);
   if (canonical == "JSON_OBJECTAGG") return parse_json_object_agg(p);

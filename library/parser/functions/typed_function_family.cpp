@@ -3,6 +3,7 @@
 // and TRANSLATE families by their own readers.
 #include <algorithm>
 
+#include "core/dialect_families.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/functions/call_parsers.h"
 #include "parser/functions/json_functions.h"
@@ -185,6 +186,8 @@ Result<ExprPtr> parse_binary_family(Parser& p, const BinarySpec& spec) {
     return ExprPtr{};
   }
   TRY(expect_token(p, TT::RParen));
+  if (spec.kind == Kind::ArrayPrepend && p.options.dialect && kElementFirstPrepend.contains(*p.options.dialect))
+    std::swap(first, second);
   return make_binary_function(spec.kind, std::move(first), std::move(second));
 }
 

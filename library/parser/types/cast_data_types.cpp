@@ -173,7 +173,10 @@ Result<DataType> parse_cast_form(Parser& p, CastForm form, std::string upper) {
     case CastForm::Double: return parse_double_form(p);
     case CastForm::BinaryDouble: return DataType{DataType::Double{}};
     case CastForm::Decimal: return parse_decimal_form(p);
-    case CastForm::Character: return parse_character_form(p, false, kCast);
+    // PostgreSQL's BPCHAR without a length pads to no length: it is no CHAR(1).
+    case CastForm::Character:
+      if (upper == "BPCHAR" && p.is(DialectType::PostgreSQL) && !p.at(TT::LParen)) return custom_type(std::move(upper));
+      return parse_character_form(p, false, kCast);
     case CastForm::NationalCharacter: return parse_character_form(p, true, kCast);
     case CastForm::VarChar: return parse_varchar_form(p, false, kCast);
     case CastForm::NVarChar: return parse_varchar_form(p, true, kCast);
@@ -239,6 +242,7 @@ Result<DataType> parse_cast_data_type(Parser& p) {
   const bool quoted = p.at(TT::QuotedIdentifier);
   std::string name = TRY(parse_name(p));
   if (quoted) {
+    if (is_postgres_byte_char(p, name)) return parse_cast_suffixes(p, custom_type(double_quoted_name(name)));
     DataType type = data_type_from_name(p, name);
     if (std::holds_alternative<DataType::Custom>(type.v)) return custom_type(double_quoted_name(name));
     return type;

@@ -25,6 +25,10 @@ std::string double_quoted_name(std::string_view name) {
   return out + "\"";
 }
 
+bool is_postgres_byte_char(const Parser& p, std::string_view quoted_name) {
+  return p.is(DialectType::PostgreSQL) && quoted_name == "char";
+}
+
 Result<std::string> parse_type_name_part(Parser& p) {
   const bool quoted = p.at(TT::QuotedIdentifier);
   std::string name = TRY(parse_name(p));
@@ -32,6 +36,8 @@ Result<std::string> parse_type_name_part(Parser& p) {
 }
 
 Result<DataType> parse_spatial_subtype(Parser& p, std::string upper) {
+  // PostgreSQL's POINT and POLYGON are its own geometric types, not spatial subtypes.
+  if (p.is(DialectType::PostgreSQL) && (upper == "POINT" || upper == "POLYGON")) return custom_type(std::move(upper));
   Length srid;
   if (match_word(p, "SRID")) srid = TRY(expect_type_parameter(p));
   return DataType{DataType::Geometry{std::move(upper), srid}};

@@ -81,6 +81,8 @@ Result<std::string> parse_type_argument_list(Parser& p);
 Result<std::string> parse_type_precision(Parser& p, std::string unit);
 // A quoted field name as it is written: in double quotes, inner quotes doubled.
 std::string double_quoted_name(std::string_view name);
+// PostgreSQL's "char", its one-byte type, which the unquoted CHAR (CHARACTER(1)) is not.
+bool is_postgres_byte_char(const Parser& p, std::string_view quoted_name);
 // A part of a dotted type name: a quoted one keeps its quotes, so that D."" or D."a b" is
 // written back as the one name it was.
 Result<std::string> parse_type_name_part(Parser& p);

@@ -194,6 +194,8 @@ Result<DataType> parse_data_type_core(Parser& p) {
   // A quoted name that names no built-in type keeps its quotes, so that it is written back as
   // one name ("b c" would otherwise be written b c).
   const std::optional<std::string> quoted_name = quoted && p.index == start + 1 ? std::optional(name) : std::nullopt;
+  if (quoted_name && is_postgres_byte_char(p, *quoted_name))
+    return parse_data_type_suffixes(p, custom_type(double_quoted_name(*quoted_name)));
   std::string upper = ascii_upper(name);
   if (hana) upper = hana_canonical_name(std::move(upper));
   if (upper == "NATIONAL" && !p.at_end()) {

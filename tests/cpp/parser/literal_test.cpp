@@ -62,7 +62,9 @@ TEST(TypedLiteral, TypeWordsBeforeStrings) {
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
       {SP, "SELECT json '{\"a\":1}'", "select([parse_json('{\"a\":1}')])"},
-      {PG, "SELECT JSONB '[]'", "select([parse_json('[]')])"},
+      // PostgreSQL's JSONB '[]' is its binary JSON, which the name tells the writer.
+      {PG, "SELECT JSONB '[]'", "select([parse_json('[]', original_name=JSONB)])"},
+      {DUCK, "SELECT JSONB '[]'", "select([parse_json('[]')])"},
       {PG, "SELECT INET 'x'::TEXT",
        "select([cast(cast('x', to={data_type=custom, name=INET}), double_colon_syntax=true, to=data_type(text))])"},
       // The literal's type is the one CAST(x AS word) reads, so that the cast reads back.

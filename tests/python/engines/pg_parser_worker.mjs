@@ -1,6 +1,7 @@
 // PostgreSQL's own parser (npm @pgsql/parser) for a test process, driven over stdin and stdout:
 // one JSON request {"sql"} a line, one answer a line, in order: {} when the text parses,
-// {"error"} with the parser's message when it does not. Only the parse is used: whether
+// {"error"} with the parser's message when it does not; a request {"sql", "tree": true} is
+// answered {"tree"} with the statements the parser read. Only the parse is used: whether
 // PostgreSQL takes a text as its grammar, nothing of what it means. Started as
 // `node pg_parser_worker.mjs NODE_MODULES_PARENT`.
 import { createRequire } from 'node:module';
@@ -12,8 +13,9 @@ await parser.loadModule();
 
 function answer(line) {
   try {
-    parser.parseSync(JSON.parse(line).sql);
-    return {};
+    const request = JSON.parse(line);
+    const tree = parser.parseSync(request.sql);
+    return request.tree ? { tree: tree.stmts ?? [] } : {};
   } catch (error) {
     return { error: String(error?.message ?? error) };
   }

@@ -1,8 +1,9 @@
 """The targets' own parsers as oracles, stricter than the module's readers: PostgreSQL's
 (npm @pgsql/parser in a Node.js worker, which dev/setup.sh installs into .engines/pgsql-parser)
 and DuckDB's (its json_serialize_sql, through the session's DuckDB worker). `rejection(target,
-sql)` is None when the target's parser takes the text, else the parser's message. Only the
-grammar is judged: a DuckDB statement that parses but is no SELECT comes back "not
+sql)` is None when the target's parser takes the text, else the parser's message;
+`postgres_tree(sql)` is what PostgreSQL's parser reads from a text, to compare two texts by.
+Only the grammar is judged: a DuckDB statement that parses but is no SELECT comes back "not
 implemented", which counts as parsed. ServerUnavailable where the parser is not installed."""
 
 import atexit
@@ -30,16 +31,19 @@ class PostgresParser:
                                         stdout=subprocess.PIPE, stderr=self.errors, env=servers._SERVER_ENV)
 
     def rejection(self, sql):
+        return self.answer({"sql": sql}).get("error")
+
+    def answer(self, request):
         if self.process.poll() is not None:
             raise RuntimeError(f"the PostgreSQL parser worker has ended: {self._stderr()}")
-        self.process.stdin.write(json.dumps({"sql": sql}).encode() + b"\n")
+        self.process.stdin.write(json.dumps(request).encode() + b"\n")
         self.process.stdin.flush()
         ready, _, _ = select.select([self.process.stdout], [], [], ANSWER_SECONDS)
         line = self.process.stdout.readline() if ready else b""
         if not line:
             self.stop()
             raise RuntimeError(f"the PostgreSQL parser worker did not answer: {self._stderr()}")
-        return json.loads(line).get("error")
+        return json.loads(line)
 
     def _stderr(self):
         self.errors.seek(0)
@@ -82,6 +86,25 @@ def rejection(target, sql):
     if target == "duckdb":
         return _duckdb_rejection(sql)
     raise ValueError(f"no parser oracle for {target}")
+
+
+def _without_locations(tree):
+    if isinstance(tree, dict):
+        return {key: _without_locations(value) for key, value in tree.items() if key not in ("location", "stmt_len",
+                                                                                           "stmt_location")}
+    if isinstance(tree, list):
+        return [_without_locations(item) for item in tree]
+    return tree
+
+
+def postgres_tree(sql):
+    """The statements PostgreSQL's parser reads from the text, without their positions: two texts
+    of one tree are one statement to PostgreSQL. Raises ValueError with the parser's message for a
+    text it does not take."""
+    answer = _postgres_parser().answer({"sql": sql, "tree": True})
+    if "error" in answer:
+        raise ValueError(answer["error"])
+    return _without_locations(answer["tree"])
 
 
 def available(target):
