@@ -36,6 +36,7 @@
 #include "normalization/operators/pattern_substring.h"
 #include "normalization/operators/regexp_flags.h"
 #include "normalization/order_by_output_aliases.h"
+#include "normalization/query_forms.h"
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
 #include "normalization/tsql_date_arithmetic.h"
@@ -2356,6 +2357,11 @@ constexpr InlineRule kSourceRules[] = {
      sqlite_blob_length_for_duckdb},
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
+    {Kind::Table, [](const NormalizationContext& c) { return !kIndexHintDialects.contains(c.target); }, index_hints_dropped},
+    {Kind::In, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, clickhouse_in_forms},
+    {Kind::In, [](const NormalizationContext& c) { return c.source != c.target && c.target != D::Generic; },
+     in_over_an_array},
+    {Kind::Select, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, prewhere_into_where},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},
     {Kind::Select,
      [](const NormalizationContext& c) {
