@@ -2357,11 +2357,6 @@ constexpr InlineRule kSourceRules[] = {
      sqlite_blob_length_for_duckdb},
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
-    {Kind::Table, [](const NormalizationContext& c) { return !kIndexHintDialects.contains(c.target); }, index_hints_dropped},
-    {Kind::In, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, clickhouse_in_forms},
-    {Kind::In, [](const NormalizationContext& c) { return c.source != c.target && c.target != D::Generic; },
-     in_over_an_array},
-    {Kind::Select, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, prewhere_into_where},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},
     {Kind::Select,
      [](const NormalizationContext& c) {
@@ -2838,6 +2833,7 @@ bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& co
 }
 
 bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& context) {
+  if (lacked_query_form_rewrite(node, context)) return true;
   if (context.target == D::SQLite || kExtractOnlyTargets.contains(context.target) ||
       kQuarterExtractTargets.contains(context.target))
     if (date_part_for_target(node, context)) return true;

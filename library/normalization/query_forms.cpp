@@ -1,11 +1,18 @@
 #include "normalization/query_forms.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/kind_set.h"
+#include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/transform_notes.h"
 
 namespace trelvane::normalization {
@@ -13,30 +20,54 @@ namespace {
 
 using namespace ast;
 using D = DialectType;
+using dialects::note_unsupported;
 
-constexpr DialectSet kAnyOverArrayTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+// ---- MySQL's index hints ----
 
-// The values of a written-out tuple or array on the right of IN; null for any other operand.
-std::vector<ExprPtr>* written_out_values(Expression& operand) {
-  switch (operand.kind()) {
-    case Kind::Array: return &operand.as<Array>().expressions;
-    case Kind::ArrayFunc: return &operand.as<ArrayConstructor>().expressions;
-    case Kind::Function:
-      return is_function_named(operand, "ARRAY") ? &operand.as<Function>().args : nullptr;
-    default: return nullptr;
-  }
-}
+// The dialects that read MySQL's USE, FORCE and IGNORE INDEX after a table.
+constexpr DialectSet kIndexHintDialects{D::MySQL, D::SingleStore, D::TiDB, D::Generic};
 
-}  // namespace
-
+// An index hint steers the plan only: it goes where the target has none.
 bool index_hints_dropped(ExprPtr& node, const NormalizationContext&) {
   auto& hints = node->as<TableRef>().hints;
-  const auto is_index_hint = [](const ExprPtr& hint) { return hint && hint->kind() == Kind::IndexTableHint; };
-  if (std::ranges::none_of(hints, is_index_hint)) return false;
-  erase_if(hints, is_index_hint);
+  erase_if(hints, [](const ExprPtr& hint) { return hint && hint->kind() == Kind::IndexTableHint; });
   return false;
 }
 
+// ---- time travel ----
+
+constexpr DialectSet kSystemTimeDialects{D::TSQL, D::Fabric, D::BigQuery, D::Generic};
+constexpr DialectSet kAtBeforeDialects{D::Snowflake, D::DuckDB, D::Generic};
+constexpr DialectSet kVersionAsOfDialects{D::Hive,   D::Spark,  D::Databricks, D::Trino,
+                                          D::Presto, D::Athena, D::Dremio,     D::Generic};
+
+// DuckDB's AT takes a version or a timestamp; Snowflake's BEFORE, OFFSET and STATEMENT are its own.
+bool duckdb_reads_point(const HistoricalData& when) {
+  const Expression& word = *when.this_;
+  return word.kind() == Kind::Identifier && ascii_iequals(word.as<Identifier>().name, "AT") &&
+         (ascii_iequals(when.kind, "TIMESTAMP") || ascii_iequals(when.kind, "VERSION"));
+}
+
+// A table read as of another time is another table's rows: where the target has no such
+// clause it stays as read, noted.
+bool time_travel_noted(ExprPtr& node, const NormalizationContext& context) {
+  const TableRef& table = node->as<TableRef>();
+  const D target = context.target;
+  if (table.system_time && !kSystemTimeDialects.contains(target)) note_unsupported("time travel (FOR SYSTEM_TIME)");
+  if (table.changes && target != D::Snowflake && target != D::Generic) note_unsupported("Snowflake's CHANGES clause");
+  else if (table.when && table.when->this_ &&
+           (!kAtBeforeDialects.contains(target) || (target == D::DuckDB && !duckdb_reads_point(*table.when))))
+    note_unsupported("time travel (AT | BEFORE)");
+  if (table.version && !kVersionAsOfDialects.contains(target)) note_unsupported("time travel (VERSION | TIMESTAMP AS OF)");
+  return false;
+}
+
+// ---- ClickHouse's IN forms ----
+
+constexpr DialectSet kAnyOverArrayTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+
+// GLOBAL IN is IN where no cluster spreads the query, and a tuple of values on the right is
+// the list of those values.
 bool clickhouse_in_forms(ExprPtr& node, const NormalizationContext&) {
   auto& in = node->as<In>();
   in.global = false;
@@ -49,6 +80,19 @@ bool clickhouse_in_forms(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
+// The values of a written-out array on the right of IN; null for any other operand.
+std::vector<ExprPtr>* written_out_values(Expression& operand) {
+  switch (operand.kind()) {
+    case Kind::Array: return &operand.as<Array>().expressions;
+    case Kind::ArrayFunc: return &operand.as<ArrayConstructor>().expressions;
+    case Kind::Function: return is_function_named(operand, "ARRAY") ? &operand.as<Function>().args : nullptr;
+    default: return nullptr;
+  }
+}
+
+// IN followed by a value without parentheses, DuckDB's list membership and ClickHouse's rows
+// of a table: a written-out array is the list of its values; another DuckDB value the
+// PostgreSQL family's = ANY(array) and BigQuery's IN UNNEST(array); elsewhere noted.
 bool in_over_an_array(ExprPtr& node, const NormalizationContext& context) {
   auto& in = node->as<In>();
   if (!in.is_field || in.expressions.size() != 1 || !in.expressions.front()) return false;
@@ -82,11 +126,13 @@ bool in_over_an_array(ExprPtr& node, const NormalizationContext& context) {
     node = in.not_ ? make_not(std::move(test)) : std::move(test);
     return true;
   }
-  dialects::note_unsupported(clickhouse_source ? "ClickHouse's IN of a value without parentheses"
-                                                             : "IN over an array value");
+  note_unsupported(clickhouse_source ? "ClickHouse's IN of a value without parentheses" : "IN over an array value");
   return false;
 }
 
+// ---- clauses of a query ----
+
+// ClickHouse's PREWHERE filters before WHERE: the same rows come out of both AND-ed in WHERE.
 bool prewhere_into_where(ExprPtr& node, const NormalizationContext&) {
   auto& select = node->as<Select>();
   if (!select.prewhere) return false;
@@ -95,6 +141,200 @@ bool prewhere_into_where(ExprPtr& node, const NormalizationContext&) {
     select.where_clause->this_ = make_binary(Kind::And, std::move(prewhere), std::move(select.where_clause->this_));
   else
     select.where_clause = Where{std::move(prewhere)};
+  return false;
+}
+
+constexpr DialectSet kLockWaitDialects{D::Oracle, D::MySQL, D::Generic};
+// The targets whose writer leaves locking clauses out, and notes them.
+constexpr DialectSet kNoLockingDialects{D::Redshift, D::TSQL, D::Fabric, D::SQLite, D::DuckDB};
+
+// FOR UPDATE WAIT n waits n seconds for a locked row; elsewhere the lock waits as the target's
+// own does, noted.
+bool lock_waits_noted(ExprPtr& node, const NormalizationContext&) {
+  for (Lock& lock : node->as<Select>().locks)
+    if (lock.wait && lock.wait->kind() != Kind::Boolean) {
+      note_unsupported("FOR UPDATE WAIT n");
+      lock.wait = nullptr;
+    }
+  return false;
+}
+
+// ---- stars, PIVOT and UNPIVOT ----
+
+constexpr DialectSet kStarExceptDialects{D::BigQuery, D::DuckDB, D::Snowflake, D::ClickHouse, D::Databricks, D::Generic};
+constexpr DialectSet kStarReplaceDialects{D::BigQuery, D::DuckDB, D::Snowflake, D::ClickHouse, D::Generic};
+constexpr DialectSet kStarRenameDialects{D::Snowflake, D::DuckDB, D::Generic};
+
+// A star's EXCEPT, REPLACE or RENAME names the columns it leaves out or changes: without the
+// source's columns known, the target's plain star would give others.
+bool star_modifiers_noted(ExprPtr& node, const NormalizationContext& context) {
+  const Star& star = node->as<Star>();
+  if (star.except && !star.except->empty() && !kStarExceptDialects.contains(context.target))
+    note_unsupported("SELECT * EXCEPT");
+  if (star.replace && !star.replace->empty() && !kStarReplaceDialects.contains(context.target))
+    note_unsupported("SELECT * REPLACE");
+  if (star.rename && !star.rename->empty() && !kStarRenameDialects.contains(context.target))
+    note_unsupported("SELECT * RENAME");
+  return false;
+}
+
+constexpr DialectSet kPivotDialects{D::Snowflake,  D::Oracle,   D::TSQL,     D::Fabric,   D::BigQuery, D::DuckDB,
+                                    D::Spark,      D::Databricks, D::Redshift, D::Teradata, D::Generic};
+
+// PIVOT and UNPIVOT spread or gather the columns of a source the query does not name.
+bool pivot_noted(ExprPtr& node, const NormalizationContext&) {
+  const bool unpivot = node->kind() == Kind::Unpivot || node->as<Pivot>().unpivot;
+  note_unsupported(unpivot ? "UNPIVOT" : "PIVOT");
+  return false;
+}
+
+// ---- sequences and bind variables ----
+
+constexpr DialectSet kNextValueForDialects{D::TSQL, D::Fabric, D::TiDB, D::Generic};
+constexpr DialectSet kNextvalCallDialects{D::PostgreSQL, D::CockroachDB, D::DuckDB, D::Vertica};
+constexpr DialectSet kNextvalColumnDialects{D::Oracle, D::Snowflake, D::HANA};
+
+// The sequence's name as PostgreSQL's nextval takes it in a string: each part, quoted where
+// it was.
+std::optional<std::string> sequence_name_text(const Expression& name) {
+  auto part = [](const Identifier& id) {
+    if (!id.quoted) return std::string(id.name);
+    std::string quoted = "\"";
+    for (char c : std::string_view(id.name)) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  };
+  switch (name.kind()) {
+    case Kind::Column: {
+      const auto& column = name.as<Column>();
+      return column.table ? part(*column.table) + "." + part(column.name) : part(column.name);
+    }
+    case Kind::Identifier: return part(name.as<Identifier>());
+    case Kind::Dot: {
+      const auto& dot = name.as<DotAccess>();
+      auto head = dot.this_ ? sequence_name_text(*dot.this_) : std::nullopt;
+      return head ? std::optional<std::string>(*head + "." + part(dot.field)) : std::nullopt;
+    }
+    default: return std::nullopt;
+  }
+}
+
+// NEXT VALUE FOR s is nextval('s') in the PostgreSQL family and DuckDB, s.NEXTVAL in Oracle's
+// and Snowflake's. Its OVER (ORDER BY ...), T-SQL's numbering of a query's rows, has no form
+// elsewhere.
+bool next_value_for_target(ExprPtr& node, const NormalizationContext& context) {
+  auto& next = node->as<NextValueFor>();
+  if (next.order) {
+    if (!kTsqlFamily.contains(context.target) && context.target != D::Generic)
+      note_unsupported("NEXT VALUE FOR ... OVER (ORDER BY ...)");
+    return false;
+  }
+  if (kNextValueForDialects.contains(context.target) || !next.this_) return false;
+  if (kNextvalCallDialects.contains(context.target)) {
+    if (auto text = sequence_name_text(*next.this_)) {
+      std::vector<ExprPtr> args;
+      args.push_back(make_string_literal(std::move(*text)));
+      node = make_function_expr("nextval", std::move(args));
+      return true;
+    }
+  } else if (kNextvalColumnDialects.contains(context.target)) {
+    node = make_node(Kind::Dot, DotAccess{std::move(next.this_), make_identifier("NEXTVAL"), {}});
+    return true;
+  }
+  note_unsupported("NEXT VALUE FOR");
+  return false;
+}
+
+// The dialects that bind :name and :n.
+constexpr DialectSet kColonParameterDialects{D::Oracle,     D::SQLite,  D::Snowflake, D::Spark,  D::Databricks,
+                                             D::HANA,       D::Teradata, D::Exasol,   D::Generic};
+
+// A bind variable :name is DuckDB's $name; a numbered one :n is $n in DuckDB and the
+// PostgreSQL family. Elsewhere the client binds otherwise, noted.
+bool colon_parameter_for_target(ExprPtr& node, const NormalizationContext& context) {
+  auto& parameter = node->as<Parameter>();
+  if (parameter.style != ParameterStyle::Colon || kColonParameterDialects.contains(context.target)) return false;
+  const bool numbered = parameter.index.has_value();
+  if (context.target == D::DuckDB || (numbered && kPostgresDescendants.contains(context.target) &&
+                                       context.target != D::Redshift)) {
+    parameter.style = ParameterStyle::Dollar;
+    return false;
+  }
+  note_unsupported("a bind variable :name");
+  return false;
+}
+
+// ---- predicates and calls of one dialect's own ----
+
+constexpr DialectSet kOverlapsDialects{D::PostgreSQL, D::CockroachDB, D::Oracle, D::Teradata, D::Vertica, D::Generic};
+
+// (s1, e1) OVERLAPS (s2, e2) orders each pair and reads it as half open: no plain comparison
+// of the four keeps every case.
+bool overlaps_noted(ExprPtr&, const NormalizationContext&) {
+  note_unsupported("OVERLAPS");
+  return false;
+}
+
+// Snowflake's COLLATE(x, 'spec') names collations by its own specification strings.
+bool collate_call_noted(ExprPtr& node, const NormalizationContext&) {
+  if (is_function_named(*node, "COLLATE") && node->as<Function>().args.size() == 2)
+    note_unsupported("Snowflake's COLLATE(x, collation)");
+  return false;
+}
+
+// ---- the table ----
+
+using Applies = bool (*)(const NormalizationContext&);
+using Rewrite = bool (*)(ExprPtr& node, const NormalizationContext&);
+
+struct QueryFormRule {
+  Kind kind;
+  Applies applies;
+  Rewrite rewrite;
+};
+
+bool into_another(const NormalizationContext& c) { return c.source != c.target; }
+
+constexpr QueryFormRule kQueryFormRules[] = {
+    {Kind::Table, [](const NormalizationContext& c) { return !kIndexHintDialects.contains(c.target); }, index_hints_dropped},
+    {Kind::Table, into_another, time_travel_noted},
+    {Kind::In, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, clickhouse_in_forms},
+    {Kind::In, [](const NormalizationContext& c) { return into_another(c) && c.target != D::Generic; }, in_over_an_array},
+    {Kind::Select, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, prewhere_into_where},
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       return into_another(c) && !kLockWaitDialects.contains(c.target) && !kNoLockingDialects.contains(c.target);
+     },
+     lock_waits_noted},
+    {Kind::Star, into_another, star_modifiers_noted},
+    {Kind::Pivot, [](const NormalizationContext& c) { return into_another(c) && !kPivotDialects.contains(c.target); },
+     pivot_noted},
+    {Kind::Unpivot, [](const NormalizationContext& c) { return into_another(c) && !kPivotDialects.contains(c.target); },
+     pivot_noted},
+    {Kind::NextValueFor, into_another, next_value_for_target},
+    {Kind::Parameter, into_another, colon_parameter_for_target},
+    {Kind::Overlaps, [](const NormalizationContext& c) { return into_another(c) && !kOverlapsDialects.contains(c.target); },
+     overlaps_noted},
+    {Kind::Function,
+     [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target != D::Snowflake && c.target != D::Generic; },
+     collate_call_noted},
+};
+
+constexpr KindSet kQueryFormKinds = [] {
+  KindSet kinds{};
+  for (const QueryFormRule& rule : kQueryFormRules) kinds.add(rule.kind);
+  return kinds;
+}();
+
+}  // namespace
+
+bool lacked_query_form_rewrite(ExprPtr& node, const NormalizationContext& context) {
+  const Kind kind = node->kind();
+  if (!kQueryFormKinds.contains(kind)) return false;
+  for (const QueryFormRule& rule : kQueryFormRules) {
+    if (rule.kind != kind || !rule.applies(context)) continue;
+    if (rule.rewrite(node, context)) return true;
+    if (node->kind() != kind) return false;
+  }
   return false;
 }
 

@@ -20,8 +20,11 @@ ORACLES = ("postgres", "duckdb")
 
 
 def outcome(source, target, sql):
-    """(the one text written, the notes) at the default level."""
-    texts, notes = written_and_notes(source, target, sql)
+    """(the one text written, the notes) at the default level; a refusal is (None, [its note])."""
+    try:
+        texts, notes = written_and_notes(source, target, sql)
+    except m.TranspileError as refusal:
+        return None, [str(refusal).removeprefix("Unsupported: ")]
     assert len(texts) == 1, (target, texts)
     return texts[0], notes
 
@@ -46,14 +49,14 @@ def reads_back_problem(target, text):
 
 
 def wrong_outcomes(source, sql, expected):
-    """A line per target whose outcome is not `expected(target)`: a text (written without a
-    note), NOTED(feature) or KEPT (written as read, without a note)."""
+    """A line per target whose outcome is not `expected(target)`: a text written without a
+    note, ANY_TEXT (some text written without a note) or Noted(feature)."""
     wrong = []
     for target in TARGETS:
         want = expected(target)
         text, notes = outcome(source, target, sql)
         if isinstance(want, Noted):
-            if note(want.feature, target).removeprefix("Unsupported: ") not in notes:
+            if not any(n.startswith(want.feature) for n in notes):
                 wrong.append(f"{target}: {text!r} {notes!r}, not noted {want.feature!r}")
             continue
         if notes:
@@ -148,6 +151,111 @@ def test_in_over_a_value_is_the_targets_membership_or_noted(source, sql, texts, 
     wrong = wrong_outcomes(source, sql, lambda t: texts.get(t, Noted(feature)))
     assert not wrong, "\n".join(wrong)
     assert_refused_when_strict(source, "mysql", sql, feature)
+
+
+# ---- forms only some targets have: kept there, noted elsewhere ----
+
+STAR_EXCEPT = {"bigquery", "duckdb", "snowflake", "clickhouse", "databricks", "generic"}
+PIVOTS = {"snowflake", "oracle", "tsql", "fabric", "bigquery", "duckdb", "spark", "databricks", "redshift", "teradata",
+          "generic"}
+
+KEPT_OR_NOTED = [
+    # A star's modifiers name the columns they change: without the source's columns, no plain star.
+    ("bigquery", "SELECT * EXCEPT (a) FROM t", STAR_EXCEPT, "SELECT * EXCEPT"),
+    ("duckdb", "SELECT t.* EXCLUDE (a, b) FROM t", STAR_EXCEPT, "SELECT * EXCEPT"),
+    ("bigquery", "SELECT * REPLACE (a + 1 AS a) FROM t", STAR_EXCEPT - {"databricks"}, "SELECT * REPLACE"),
+    ("snowflake", "SELECT * RENAME (a AS b) FROM t", {"snowflake", "duckdb", "generic"}, "SELECT * RENAME"),
+    # PIVOT and UNPIVOT spread or gather columns the query does not name.
+    ("snowflake", "SELECT * FROM t PIVOT (SUM(v) FOR k IN ('a', 'b')) AS p", PIVOTS, "PIVOT"),
+    ("oracle", "SELECT * FROM t UNPIVOT (v FOR k IN (a, b))", PIVOTS, "UNPIVOT"),
+    # OVERLAPS orders each pair and reads it as half open.
+    ("postgres", "SELECT (a, b) OVERLAPS (c, d) FROM t", {"postgres", "cockroachdb", "oracle", "teradata", "vertica",
+                                                          "generic"}, "OVERLAPS"),
+    ("snowflake", "SELECT COLLATE(x, 'en-ci') FROM t", {"snowflake", "generic"}, "Snowflake's COLLATE(x, collation)"),
+    # Time travel reads a table's rows of another time.
+    ("tsql", "SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", {"tsql", "fabric", "bigquery", "generic"},
+     "time travel (FOR SYSTEM_TIME)"),
+    ("snowflake", "SELECT * FROM t AT (TIMESTAMP => CAST('2020-01-01' AS TIMESTAMP))", {"snowflake", "duckdb", "generic"},
+     "time travel (AT | BEFORE)"),
+    ("snowflake", "SELECT * FROM t BEFORE (STATEMENT => 'x')", {"snowflake", "generic"}, "time travel (AT | BEFORE)"),
+    ("snowflake", "SELECT * FROM t CHANGES (INFORMATION => DEFAULT) AT (OFFSET => -60)", {"snowflake", "generic"},
+     "Snowflake's CHANGES clause"),
+    ("databricks", "SELECT * FROM t VERSION AS OF 3", {"hive", "spark", "databricks", "trino", "presto", "athena",
+                                                      "dremio", "generic"}, "time travel (VERSION | TIMESTAMP AS OF)"),
+    # T-SQL numbers a query's rows by NEXT VALUE FOR ... OVER (ORDER BY ...).
+    ("tsql", "SELECT NEXT VALUE FOR s OVER (ORDER BY a) FROM t", {"tsql", "fabric", "generic"},
+     "NEXT VALUE FOR ... OVER (ORDER BY ...)"),
+]
+
+
+@pytest.mark.parametrize("source, sql, having, feature", KEPT_OR_NOTED)
+def test_forms_are_kept_where_the_target_has_them_and_noted_elsewhere(source, sql, having, feature):
+    wrong = wrong_outcomes(source, sql, lambda t: ANY_TEXT if t in having | {source} else Noted(feature))
+    assert not wrong, "\n".join(wrong)
+    lacking = next(t for t in ("postgres", "mysql", "sqlite") if t not in having)
+    assert_refused_when_strict(source, lacking, sql, feature)
+
+
+WRITTEN_OR_NOTED = [
+    # NEXT VALUE FOR is nextval('s') in PostgreSQL and DuckDB, s.NEXTVAL in Oracle and Snowflake.
+    ("tsql", "SELECT NEXT VALUE FOR s", {
+        **dict.fromkeys(("postgres", "cockroachdb", "duckdb", "vertica"), "SELECT NEXTVAL('s')"),
+        **dict.fromkeys(("oracle", "snowflake"), "SELECT s.NEXTVAL"), "hana": "SELECT s.NEXTVAL FROM SYS.DUMMY",
+        **dict.fromkeys(("tsql", "fabric", "tidb", "generic"), "SELECT NEXT VALUE FOR s")}, "NEXT VALUE FOR"),
+    ("tsql", "SELECT NEXT VALUE FOR dbo.[My Seq]", {
+        **dict.fromkeys(("cockroachdb", "vertica", "snowflake", "hana", "fabric", "tidb", "generic"), ANY_TEXT),
+        "postgres": "SELECT NEXTVAL('dbo.\"My Seq\"')", "duckdb": "SELECT NEXTVAL('dbo.\"My Seq\"')",
+        "oracle": 'SELECT dbo."My Seq".NEXTVAL', "tsql": "SELECT NEXT VALUE FOR dbo.[My Seq]"}, "NEXT VALUE FOR"),
+    # A bind variable :name is DuckDB's $name; :n is $n in DuckDB and PostgreSQL.
+    ("oracle", "SELECT a FROM t WHERE b = :x", {
+        "duckdb": "SELECT a FROM t WHERE b = $x",
+        **dict.fromkeys(("oracle", "sqlite", "snowflake", "spark", "databricks", "hana", "teradata", "exasol", "generic"),
+                        "SELECT a FROM t WHERE b = :x")}, "a bind variable :name"),
+    ("oracle", "SELECT a FROM t WHERE b = :1", {
+        **dict.fromkeys(("duckdb", "postgres", "cockroachdb", "materialize", "risingwave"), "SELECT a FROM t WHERE b = $1"),
+        **dict.fromkeys(("oracle", "sqlite", "snowflake", "spark", "databricks", "hana", "teradata", "exasol", "generic"),
+                        "SELECT a FROM t WHERE b = :1")}, "a bind variable :name"),
+    # Oracle's WAIT n has no form where the lock waits as the target's own does.
+    ("oracle", "SELECT * FROM t FOR UPDATE WAIT 5", {
+        **dict.fromkeys(("oracle", "mysql", "generic"), "SELECT * FROM t FOR UPDATE WAIT 5"),
+        **dict.fromkeys(("duckdb", "sqlite", "tsql", "fabric", "redshift"), Noted("Locking reads")),
+        "vertica": Noted("Vertica supports only FOR UPDATE")}, "FOR UPDATE WAIT n"),
+    # DuckDB takes no locks: the query reads the same rows, and the lock's leaving is noted.
+    ("postgres", "SELECT * FROM t FOR UPDATE SKIP LOCKED", {
+        **dict.fromkeys(("duckdb", "sqlite", "tsql", "fabric", "redshift"), Noted("Locking reads")),
+        "vertica": Noted("Vertica supports only FOR UPDATE")}, None),
+]
+
+
+@pytest.mark.parametrize("source, sql, texts, feature", WRITTEN_OR_NOTED)
+def test_forms_are_written_in_the_targets_spelling_or_noted(source, sql, texts, feature):
+    def expected(target):
+        if target in texts:
+            return texts[target]
+        return ANY_TEXT if feature is None else Noted(feature)
+
+    wrong = wrong_outcomes(source, sql, expected)
+    assert not wrong, "\n".join(wrong)
+
+
+def test_locking_reads_are_noted_in_duckdb():
+    # The writer's own note, which says no dialect's name.
+    for sql in ("SELECT * FROM t FOR UPDATE SKIP LOCKED", "SELECT * FROM t FOR SHARE"):
+        assert outcome("postgres", "duckdb", sql) == (
+            "SELECT * FROM t", ["Locking reads (FOR UPDATE, FOR SHARE) are not supported in this target"])
+
+
+@pytest.mark.parametrize("engine", ["postgres", "duckdb"])
+def test_next_value_for_draws_from_the_sequence_on_the_engines(value_table, engine):
+    database = value_table[engine]
+    cursor = database.connection.cursor()
+    try:
+        cursor.execute("CREATE SEQUENCE qf_seq")
+        [text] = m.transpile("SELECT NEXT VALUE FOR qf_seq", read="tsql", write=engine, unsupported_level="raise")
+        assert [known_values.normal_rows(database.execute(text)) for _ in range(2)] == [[(1,)], [(2,)]]
+    finally:
+        cursor.execute("DROP SEQUENCE qf_seq")
+        cursor.close()
 
 
 # ---- on the engines: the plain translations give the source's rows ----

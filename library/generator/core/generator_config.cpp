@@ -37,7 +37,7 @@ constexpr SwitchRow kSwitchRows[] = {
     {&GeneratorConfig::table_sample_before_alias, dialect_set({D::Hive, D::Spark, D::Oracle})},
     {&GeneratorConfig::multi_argument_distinct,
      dialect_set({D::PostgreSQL, D::DuckDB, D::TSQL, D::Dremio, D::DataFusion})},
-    {&GeneratorConfig::write_locking_clauses, dialect_set({D::Redshift, D::TSQL, D::Fabric, D::SQLite})},
+    {&GeneratorConfig::write_locking_clauses, dialect_set({D::Redshift, D::TSQL, D::Fabric, D::SQLite, D::DuckDB})},
     {&GeneratorConfig::lateral_sources, dialect_set({D::SQLite})},
     {&GeneratorConfig::supports_table_alias_columns, dialect_set({D::MySQL, D::BigQuery, D::SQLite, D::StarRocks})},
     {&GeneratorConfig::join_hints,
