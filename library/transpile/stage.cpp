@@ -47,6 +47,7 @@
 #include "transpile/postgres_text_functions.h"
 #include "transpile/postgres_tsql_checks.h"
 #include "transpile/qualifier_spelling.h"
+#include "transpile/query_form_passes.h"
 #include "transpile/using_star_order.h"
 #include "transpile/row_values.h"
 #include "transpile/semantics_checks.h"
@@ -716,6 +717,9 @@ constexpr StageStep kStageSteps[] = {
        auto steps = rewrite_day_arithmetic(std::move(s), date_plus_interval_as_date);
        return steps ? walk_expression_kind<Kind::Function>(std::move(*steps), date_plus_interval_as_date) : steps;
      }},
+    // Joins and LIKE lists the target lacks, before the normalization carries what they become.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) { return lacked_join_and_predicate_forms(std::move(s), c.source(), c.target()); }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

@@ -258,6 +258,75 @@ def test_next_value_for_draws_from_the_sequence_on_the_engines(value_table, engi
         cursor.close()
 
 
+# ---- joins and LIKE lists ----
+
+SEMI_JOINS = {"spark", "databricks", "hive", "clickhouse", "doris", "starrocks", "generic"}
+BARE_JOINS = {"mysql", "singlestore", "tidb", "sqlite", "spark", "hive", "databricks", "snowflake", "generic"}
+LIKE_LISTS = {"snowflake", "spark", "databricks", "teradata", "generic"}
+
+JOINS_AND_LIKES = [
+    # SEMI and ANTI joins are [NOT] EXISTS, DuckDB's SEMI and ANTI JOIN.
+    ("spark", "SELECT * FROM a LEFT SEMI JOIN b ON a.x = b.x",
+     lambda t: ANY_TEXT if t in SEMI_JOINS else "SELECT * FROM a SEMI JOIN b ON a.x = b.x" if t == "duckdb"
+     else "SELECT * FROM a WHERE EXISTS(SELECT 1 FROM b WHERE a.x = b.x)" if t in ("postgres", "mysql", "sqlite")
+     else ANY_TEXT),
+    ("spark", "SELECT * FROM (SELECT * FROM a LEFT ANTI JOIN b ON a.x = b.x) AS s",
+     lambda t: "SELECT * FROM (SELECT * FROM a WHERE NOT EXISTS(SELECT 1 FROM b WHERE a.x = b.x)) AS s"
+     if t == "postgres" else ANY_TEXT),
+    # Without ON, the rows of a, or none where b has none.
+    ("spark", "SELECT * FROM a LEFT SEMI JOIN b",
+     lambda t: "SELECT * FROM a WHERE EXISTS(SELECT 1 FROM b)" if t == "postgres" else ANY_TEXT),
+    # USING names both sides' columns, which EXISTS cannot tell apart.
+    ("spark", "SELECT a.x FROM a LEFT SEMI JOIN b USING (x)",
+     lambda t: ANY_TEXT if t in SEMI_JOINS | {"duckdb"} else Noted("SEMI and ANTI joins with USING")),
+    # An inner join without a condition is a cross join.
+    ("mysql", "SELECT * FROM a JOIN b", lambda t: ANY_TEXT if t in BARE_JOINS else "SELECT * FROM a CROSS JOIN b"),
+    ("mysql", "SELECT * FROM a INNER JOIN b WHERE a.x = b.x",
+     lambda t: ANY_TEXT if t in BARE_JOINS else "SELECT * FROM a CROSS JOIN b WHERE a.x = b.x"),
+    # Snowflake's ASOF JOIN keeps every left row: DuckDB's and ClickHouse's ASOF LEFT JOIN.
+    ("snowflake", "SELECT * FROM a ASOF JOIN b MATCH_CONDITION (a.t >= b.t) ON a.id = b.id",
+     lambda t: {"snowflake": ANY_TEXT, "generic": ANY_TEXT,
+                "duckdb": "SELECT * FROM a ASOF LEFT JOIN b ON a.id = b.id AND a.t >= b.t",
+                "clickhouse": "SELECT * FROM a LEFT ASOF JOIN b ON a.id = b.id AND a.t >= b.t"}.get(t, Noted("ASOF JOIN"))),
+    ("snowflake", "SELECT * FROM a ASOF JOIN b MATCH_CONDITION (a.t >= b.t)",
+     lambda t: {"snowflake": ANY_TEXT, "generic": ANY_TEXT, "duckdb": "SELECT * FROM a ASOF LEFT JOIN b ON a.t >= b.t"
+                }.get(t, Noted("ASOF JOIN"))),
+    ("duckdb", "SELECT * FROM a ASOF JOIN b ON a.id = b.id AND a.t >= b.t",
+     lambda t: ANY_TEXT if t in ("duckdb", "clickhouse", "generic") else Noted("ASOF JOIN")),
+    # ClickHouse writes a join's strictness beside its side: the others' kinds, or noted.
+    ("clickhouse", "SELECT * FROM a LEFT SEMI JOIN b ON a.x = b.x",
+     lambda t: {"postgres": "SELECT * FROM a WHERE EXISTS(SELECT 1 FROM b WHERE a.x = b.x)",
+                "duckdb": "SELECT * FROM a SEMI JOIN b ON a.x = b.x", "spark": "SELECT * FROM a LEFT SEMI JOIN b ON a.x = b.x"
+                }.get(t, ANY_TEXT)),
+    ("clickhouse", "SELECT * FROM a ASOF LEFT JOIN b ON a.x = b.x AND a.t >= b.t",
+     lambda t: "SELECT * FROM a ASOF LEFT JOIN b ON a.x = b.x AND a.t >= b.t" if t == "duckdb"
+     else ANY_TEXT if t == "generic" else Noted("ASOF JOIN")),
+    ("clickhouse", "SELECT * FROM a ANY LEFT JOIN b ON a.x = b.x", lambda t: Noted("ClickHouse's ANY JOIN")),
+    ("clickhouse", "SELECT * FROM a GLOBAL ALL INNER JOIN b ON a.x = b.x",
+     lambda t: "SELECT * FROM a INNER JOIN b ON a.x = b.x" if t in ("postgres", "duckdb", "mysql") else ANY_TEXT),
+    # LIKE ANY and ALL of a list: the OR and the AND of the LIKEs; PostgreSQL's over an array.
+    ("snowflake", "SELECT a FROM t WHERE a LIKE ANY ('x%', '%y')",
+     lambda t: ANY_TEXT if t in LIKE_LISTS or t == "sqlite" else "SELECT a FROM t WHERE a LIKE 'x%' OR a LIKE '%y'"
+     if t in ("postgres", "mysql") else ANY_TEXT),
+    ("snowflake", "SELECT a FROM t WHERE NOT (a LIKE ALL ('x%', '%y')) AND NOT (a LIKE ANY (p, q)) AND b",
+     lambda t: "SELECT a FROM t WHERE NOT (a LIKE 'x%' AND a LIKE '%y') AND NOT (a LIKE p OR a LIKE q) AND b"
+     if t == "postgres" else Noted("a case-sensitive LIKE of a pattern") if t == "sqlite" else ANY_TEXT),
+    ("postgres", "SELECT a FROM t WHERE a ILIKE ANY (ARRAY['x%', 'y'])",
+     lambda t: "SELECT a FROM t WHERE a ILIKE ANY(ARRAY['x%', 'y'])" if t == "postgres"
+     else "SELECT a FROM t WHERE a ILIKE 'x%' OR a ILIKE 'y'" if t == "duckdb"
+     else Noted("i_like requires a verified conversion") if t == "hana" else ANY_TEXT),
+    ("postgres", "SELECT a FROM t WHERE a LIKE ANY (pats)",
+     lambda t: ANY_TEXT if t in ("postgres", "cockroachdb", "materialize", "risingwave", "generic")
+     else Noted("LIKE ANY over an array")),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", JOINS_AND_LIKES)
+def test_joins_and_like_lists_are_written_in_every_target(source, sql, expected):
+    wrong = wrong_outcomes(source, sql, lambda t: ANY_TEXT if t == source else expected(t))
+    assert not wrong, "\n".join(wrong)
+
+
 # ---- on the engines: the plain translations give the source's rows ----
 
 VALUE_TABLE = value_table("query_forms")
@@ -271,8 +340,21 @@ CASES = [
     ("clickhouse", "SELECT id FROM vals WHERE n IN [7, 3] ORDER BY id", [1, 5]),
     ("clickhouse", "SELECT id FROM vals PREWHERE n > 0 OR n IS NULL WHERE id > 1 ORDER BY id", [3, 5]),
     ("duckdb", "SELECT id FROM vals WHERE n IN [7, 0] ORDER BY id", [1, 4]),
+    ("spark", "SELECT v.id FROM vals AS v LEFT SEMI JOIN vals AS w ON v.id = w.n ORDER BY v.id", [3]),
+    ("spark", "SELECT v.id FROM vals AS v LEFT ANTI JOIN vals AS w ON v.id = w.n ORDER BY v.id", [1, 2, 4, 5]),
+    ("spark", "SELECT COUNT(*) FROM vals AS v LEFT SEMI JOIN (SELECT * FROM vals WHERE id > 9) AS w", 0),
+    ("mysql", "SELECT COUNT(*) FROM vals AS v JOIN vals AS w", 25),
+    ("snowflake", "SELECT v.id, w.id FROM vals AS v ASOF JOIN vals AS w MATCH_CONDITION (v.id > w.id) ORDER BY v.id",
+     [(1, None), (2, 1), (3, 2), (4, 3), (5, 4)]),
+    ("snowflake", "SELECT id FROM vals WHERE s LIKE ANY ('a%', '%World') ORDER BY id", [1, 4, 5]),
+    ("snowflake", "SELECT id FROM vals WHERE NOT (s LIKE ALL ('a%', '%c')) ORDER BY id", [2, 4, 5]),
+    ("postgres", "SELECT id FROM vals WHERE s LIKE ANY (ARRAY['a%', 'H%']) ORDER BY id", [1, 4, 5]),
 ]
+
+ASOF = "SELECT v.id, w.id FROM vals AS v ASOF JOIN vals AS w MATCH_CONDITION (v.id > w.id) ORDER BY v.id"
+REFUSED = {("snowflake", ASOF): {t: f"Unsupported: ASOF JOIN is not supported in {t.replace('postgres', 'postgresql')}"
+                                 for t in ("sqlite", "postgres", "mysql")}}
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
-    VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE)
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)

@@ -1,0 +1,244 @@
+#include "transpile/query_form_passes.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/kind_set.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
+#include "traversal/rewrite_walk.h"
+#include "transforms/join_rewrites.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using dialects::note_unsupported;
+
+// ---- joins ----
+
+// The targets that read LEFT SEMI and LEFT ANTI joins (DuckDB's are SEMI and ANTI).
+constexpr DialectSet kSemiJoinDialects{D::Spark,     D::Databricks, D::Hive,   D::ClickHouse,
+                                       D::Doris,     D::StarRocks,  D::DuckDB, D::Generic};
+// The targets that read an inner JOIN without ON or USING, as a cross join.
+constexpr DialectSet kBareJoinDialects{D::MySQL, D::SingleStore, D::TiDB,      D::SQLite, D::Spark,
+                                       D::Hive,  D::Databricks, D::Snowflake, D::Generic};
+constexpr DialectSet kAsofJoinDialects{D::DuckDB, D::ClickHouse, D::Snowflake, D::Generic};
+
+bool is_semi_or_anti(JoinKind kind) {
+  return kind == JoinKind::Semi || kind == JoinKind::Anti || kind == JoinKind::LeftSemi || kind == JoinKind::LeftAnti;
+}
+bool is_asof(JoinKind kind) {
+  return kind == JoinKind::AsOf || kind == JoinKind::AsOfLeft || kind == JoinKind::AsOfRight;
+}
+
+// ClickHouse spells its join strictness as a word beside the side: LEFT SEMI, ASOF, ANY.
+// Into another target the word becomes the join's kind, or goes where it only spreads the join
+// over a cluster (GLOBAL) or is the default (ALL).
+void clickhouse_strictness_as_kind(Join& join) {
+  if (!join.join_hint) return;
+  // The words but GLOBAL and ALL; the strictness is the one left.
+  std::string word;
+  for (std::string_view rest = *join.join_hint; !rest.empty();) {
+    const std::size_t blank = rest.find(' ');
+    const std::string part = ascii_uppercase(rest.substr(0, blank));
+    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    if (part.empty() || part == "GLOBAL" || part == "ALL") continue;
+    if (!word.empty()) return;
+    word = part;
+  }
+  const bool left = join.kind == JoinKind::Left, right = join.kind == JoinKind::Right;
+  const bool inner = join.kind == JoinKind::Inner;
+  if (word.empty()) {
+    join.join_hint.reset();
+  } else if ((word == "SEMI" || word == "ANTI") && (left || right)) {
+    join.kind = word == "SEMI" ? (left ? JoinKind::LeftSemi : JoinKind::RightSemi)
+                               : (left ? JoinKind::LeftAnti : JoinKind::RightAnti);
+    join.join_hint.reset();
+  } else if (word == "ASOF" && (left || inner)) {
+    join.kind = left ? JoinKind::AsOfLeft : JoinKind::AsOf;
+    join.join_hint.reset();
+  } else if (word == "ANY") {
+    // One matching row per left row, whichever the engine meets first.
+    note_unsupported("ClickHouse's ANY JOIN");
+  }
+}
+
+// Snowflake's ASOF JOIN keeps every left row, its MATCH_CONDITION choosing the nearest right
+// one: DuckDB's and ClickHouse's ASOF LEFT JOIN with the inequality among the conditions.
+// ClickHouse's takes one only beside a key it joins on.
+void asof_join_for_target(Join& join, D target) {
+  if (target == D::Generic) return;
+  const bool snowflake_form = join.match_condition != nullptr;
+  if (snowflake_form && join.kind == JoinKind::AsOf && (target == D::DuckDB || (target == D::ClickHouse && join.on))) {
+    ExprPtr match = std::move(join.match_condition);
+    join.on = join.on ? make_binary(Kind::And, std::move(join.on), std::move(match)) : std::move(match);
+    join.kind = JoinKind::AsOfLeft;
+    if (target == D::DuckDB) return;
+  }
+  // ClickHouse reads ASOF as a word beside the side: LEFT ASOF JOIN.
+  if (target == D::ClickHouse && !join.match_condition && (join.kind == JoinKind::AsOf || join.kind == JoinKind::AsOfLeft)) {
+    join.kind = join.kind == JoinKind::AsOf ? JoinKind::Inner : JoinKind::Left;
+    join.join_hint = "ASOF";
+    return;
+  }
+  if (!snowflake_form && target == D::DuckDB) return;
+  // Snowflake's takes its inequality in MATCH_CONDITION only.
+  if (!kAsofJoinDialects.contains(target) || snowflake_form != (target == D::Snowflake)) note_unsupported("ASOF JOIN");
+}
+
+void joins_for_target(std::vector<Join>& joins, D source, D target) {
+  for (Join& join : joins) {
+    if (source == D::ClickHouse) clickhouse_strictness_as_kind(join);
+    if (is_asof(join.kind)) {
+      asof_join_for_target(join, target);
+      continue;
+    }
+    if ((join.kind == JoinKind::RightSemi || join.kind == JoinKind::RightAnti) && target != D::ClickHouse &&
+        target != D::Generic) {
+      note_unsupported("RIGHT SEMI and RIGHT ANTI joins");
+      continue;
+    }
+    // DuckDB's SEMI and ANTI joins take a condition.
+    if (target == D::DuckDB && (join.on || !join.using_.empty()) &&
+        (join.kind == JoinKind::LeftSemi || join.kind == JoinKind::LeftAnti)) {
+      join.kind = join.kind == JoinKind::LeftSemi ? JoinKind::Semi : JoinKind::Anti;
+      continue;
+    }
+    if (is_semi_or_anti(join.kind) && !join.using_.empty() && !kSemiJoinDialects.contains(target)) {
+      note_unsupported("SEMI and ANTI joins with USING");
+      continue;
+    }
+    // Without a condition an inner join pairs every row with every row: a cross join.
+    if (join.kind == JoinKind::Inner && !join.on && join.using_.empty() && !join.deferred_condition &&
+        !kBareJoinDialects.contains(target)) {
+      join.kind = JoinKind::Cross;
+      join.use_inner_keyword = false;
+    }
+  }
+}
+
+bool has_semi_or_anti_join(const Select& select, D target) {
+  return std::ranges::any_of(select.joins, [&](const Join& j) {
+    return is_semi_or_anti(j.kind) && j.using_.empty() && (!kSemiJoinDialects.contains(target) || (target == D::DuckDB && !j.on));
+  });
+}
+
+Result<ExprPtr> select_joins_for_target(ExprPtr node, D source, D target) {
+  if (node->kind() != Kind::Select) return node;
+  joins_for_target(node->as<Select>().joins, source, target);
+  if (!has_semi_or_anti_join(node->as<Select>(), target)) return node;
+  return transforms::semi_anti_joins_to_exists(std::move(node));
+}
+
+// ---- LIKE ANY and LIKE ALL over a list of patterns ----
+
+// The dialects that read LIKE ANY ('a', 'b'), and those that read LIKE ANY (ARRAY[...]).
+constexpr DialectSet kLikeListDialects{D::Snowflake, D::Spark, D::Databricks, D::Teradata, D::Generic};
+constexpr DialectSet kLikeArrayDialects{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Generic};
+
+// The patterns of a written-out list or array; null for any other operand.
+std::vector<ExprPtr>* pattern_list(Expression& right, bool& is_array) {
+  Expression* e = &right;
+  while (e->kind() == Kind::Paren && e->as<Paren>().this_) e = e->as<Paren>().this_.get();
+  is_array = e->kind() == Kind::ArrayFunc || e->kind() == Kind::Array;
+  switch (e->kind()) {
+    case Kind::Tuple: return &e->as<Tuple>().expressions;
+    case Kind::ArrayFunc: return &e->as<ArrayConstructor>().expressions;
+    case Kind::Array: return &e->as<Array>().expressions;
+    default: return nullptr;
+  }
+}
+
+bool is_quantified_like(const Expression& node) {
+  return (node.kind() == Kind::Like || node.kind() == Kind::ILike) && node.as<LikeOp>().quantifier &&
+         node.as<LikeOp>().right;
+}
+
+// a LIKE ANY (p, q) is a LIKE p OR a LIKE q, and ALL the AND of them, where the target has
+// no form of its own for the list. In the PostgreSQL family the one operand is an array.
+Result<ExprPtr> like_list_for_target(ExprPtr node, D source, D target) {
+  if (!is_quantified_like(*node)) return node;
+  auto& like = node->as<LikeOp>();
+  const bool all = *like.quantifier == "ALL";
+  if (!all && *like.quantifier != "ANY") return node;
+  bool is_array = false;
+  std::vector<ExprPtr>* patterns = pattern_list(*like.right, is_array);
+  std::vector<ExprPtr> lone;
+  if (!patterns) {
+    is_array = kLikeArrayDialects.contains(source) && source != D::Generic;
+    if (!is_array) {
+      lone.push_back(strip_parens(std::move(like.right)));
+      patterns = &lone;
+    }
+  }
+  if ((is_array ? kLikeArrayDialects : kLikeListDialects).contains(target)) {
+    if (!lone.empty()) like.right = std::move(lone.front());
+    return node;
+  }
+  if (!patterns || patterns->empty() || !like.left || !dialects::repeats_its_value(*like.left)) {
+    if (!lone.empty()) like.right = std::move(lone.front());
+    note_unsupported(is_array ? "LIKE ANY over an array" : "LIKE ANY and LIKE ALL over a list");
+    return node;
+  }
+  std::vector<ExprPtr> likes;
+  for (ExprPtr& pattern : *patterns) {
+    LikeOp single;
+    single.left = copy_node(*like.left);
+    single.right = std::move(pattern);
+    single.escape = like.escape ? copy_node(*like.escape) : nullptr;
+    likes.push_back(make_node(node->kind(), std::move(single)));
+  }
+  return make_chain(all ? Kind::And : Kind::Or, std::move(likes));
+}
+
+constexpr KindSet kPassKinds{Kind::Select, Kind::Like, Kind::ILike};
+
+
+bool acted_on(const Expression& node) {
+  if (node.kind() == Kind::Select) {
+    const auto& joins = node.as<Select>().joins;
+    return std::ranges::any_of(joins, [](const Join& j) {
+      return is_asof(j.kind) || is_semi_or_anti(j.kind) || j.kind == JoinKind::RightSemi || j.join_hint ||
+             j.kind == JoinKind::RightAnti || (j.kind == JoinKind::Inner && !j.on && j.using_.empty());
+    });
+  }
+  return is_quantified_like(node);
+}
+
+}  // namespace
+
+Result<ExprPtr> lacked_join_and_predicate_forms(ExprPtr statement, DialectType source, DialectType target) {
+  if (!statement || source == target || !traversal::any_node_of(*statement, kPassKinds, acted_on)) return statement;
+  // The chains LIKE lists became: under NOT one goes in parentheses, where the other operators'
+  // writers place them by precedence themselves.
+  std::vector<const Expression*> chains;
+  return traversal::walk(std::move(statement), [&](ExprPtr node) -> Result<ExprPtr> {
+    if (node->kind() == Kind::Select) return select_joins_for_target(std::move(node), source, target);
+    auto made_here = [&](const ExprPtr& e) { return e && std::ranges::find(chains, e.get()) != chains.end(); };
+    if (node->kind() == Kind::Not) {
+      ExprPtr& operand = node->as<UnaryOp>().this_;
+      if (made_here(operand)) operand = make_paren(std::move(operand));
+      return node;
+    }
+    // LIKE ALL beside an OR reads more plainly in parentheses of its own.
+    if (node->kind() == Kind::Or) {
+      for (ExprPtr* side : {&node->as<BinaryOp>().left, &node->as<BinaryOp>().right})
+        if (made_here(*side) && (*side)->kind() == Kind::And) *side = make_paren(std::move(*side));
+      return node;
+    }
+    const bool quantified = is_quantified_like(*node);
+    auto done = like_list_for_target(std::move(node), source, target);
+    if (done && quantified && ((*done)->kind() == Kind::Or || (*done)->kind() == Kind::And)) chains.push_back(done->get());
+    return done;
+  });
+}
+
+}  // namespace trelvane::transpile
