@@ -281,6 +281,92 @@ bool collate_call_noted(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
+// ---- aggregates and SQL/JSON ----
+
+constexpr DialectSet kListAggOverflowDialects{D::Oracle, D::Trino, D::Athena, D::Dune, D::Exasol, D::Generic};
+
+// LISTAGG's ON OVERFLOW cuts or refuses a text past the engine's own limit; elsewhere the text
+// has no such limit, and the clause goes, noted.
+bool listagg_overflow_noted(ExprPtr& node, const NormalizationContext&) {
+  auto& list = node->as<ListAggFunc>();
+  if (!list.on_overflow && !list.max_length) return false;
+  note_unsupported("LISTAGG's overflow behavior");
+  list.on_overflow.reset();
+  list.max_length = nullptr;
+  return false;
+}
+
+bool is_var_text(const ExprPtr& e, std::string_view text) {
+  return e && e->kind() == Kind::Var && ascii_iequals(e->as<Var>().this_, text);
+}
+
+ExprPtr duckdb_call(std::string name, ExprPtr argument, ExprPtr second = nullptr) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(argument));
+  if (second) args.push_back(std::move(second));
+  return make_function_expr(std::move(name), std::move(args));
+}
+
+// x IS JSON is DuckDB's json_valid(x); OBJECT, ARRAY and SCALAR test the valid value's type
+// (NULL stays NULL, and text that is no JSON false).
+bool is_json_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  auto& test = node->as<IsJson>();
+  if (!test.this_ || (test.unique_keys && *test.unique_keys != JsonUniqueKeys::Without)) {
+    note_unsupported("IS JSON WITH UNIQUE KEYS");
+    return false;
+  }
+  const std::string type = test.json_type ? ascii_uppercase(*test.json_type) : "VALUE";
+  if (type != "VALUE" && type != "OBJECT" && type != "ARRAY" && type != "SCALAR") return false;
+  ExprPtr value = std::move(test.this_);
+  ExprPtr result;
+  if (type == "VALUE") {
+    result = duckdb_call("json_valid", std::move(value));
+  } else {
+    ExprPtr kind = duckdb_call("json_type", copy_node(*value));
+    ExprPtr typed = type == "SCALAR" ? make_not_in(std::move(kind), [] {
+      std::vector<ExprPtr> kinds;
+      kinds.push_back(make_string_literal("OBJECT"));
+      kinds.push_back(make_string_literal("ARRAY"));
+      return kinds;
+    }())
+                                     : make_binary(Kind::Eq, std::move(kind), make_string_literal(type));
+    ExprPtr valid = duckdb_call("json_valid", copy_node(*value));
+    CaseBranches branches;
+    branches.emplace_back(std::move(valid), std::move(typed));
+    result = make_case(std::move(branches), duckdb_call("json_valid", std::move(value)));
+  }
+  node = test.negated ? make_not(std::move(result)) : std::move(result);
+  return true;
+}
+
+// JSON_ARRAYAGG keeping NULLs (NULL ON NULL, MySQL's own) is DuckDB's json_group_array, and
+// JSON_OBJECTAGG keeping them its json_group_object: NULL over no rows, as theirs.
+bool json_aggregates_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() == Kind::JSONArrayAgg) {
+    auto& agg = node->as<JSONArrayAgg>();
+    const bool keeps_nulls = is_var_text(agg.null_handling, "NULL ON NULL") ||
+                             (!agg.null_handling && kMySqlFamily.contains(context.source));
+    if (!agg.this_ || agg.order || !keeps_nulls || agg.return_type || agg.strict) {
+      note_unsupported(agg.order ? "an ordered JSON_ARRAYAGG" : "JSON_ARRAYAGG without NULL ON NULL");
+      return false;
+    }
+    node = duckdb_call("json_group_array", std::move(agg.this_));
+    return true;
+  }
+  auto& agg = node->as<JSONObjectAgg>();
+  const bool unique = agg.unique_keys && agg.unique_keys->kind() == Kind::Boolean && agg.unique_keys->as<BooleanLiteral>().value_;
+  const bool pair = agg.expressions.size() == 1 && agg.expressions.front() &&
+                    agg.expressions.front()->kind() == Kind::JSONKeyValue;
+  if (!pair || (agg.null_handling && !is_var_text(agg.null_handling, "NULL ON NULL")) || unique || agg.return_type ||
+      agg.encoding) {
+    note_unsupported("JSON_OBJECTAGG with ABSENT ON NULL, unique keys or a return type");
+    return false;
+  }
+  auto& key_value = agg.expressions.front()->as<JSONKeyValue>();
+  node = duckdb_call("json_group_object", std::move(key_value.this_), std::move(key_value.expression));
+  return true;
+}
+
 // ---- the table ----
 
 using Applies = bool (*)(const NormalizationContext&);
@@ -314,6 +400,13 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::Parameter, into_another, colon_parameter_for_target},
     {Kind::Overlaps, [](const NormalizationContext& c) { return into_another(c) && !kOverlapsDialects.contains(c.target); },
      overlaps_noted},
+    {Kind::ListAgg, [](const NormalizationContext& c) { return into_another(c) && !kListAggOverflowDialects.contains(c.target); },
+     listagg_overflow_noted},
+    {Kind::IsJson, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; }, is_json_for_duckdb},
+    {Kind::JSONArrayAgg, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; },
+     json_aggregates_for_duckdb},
+    {Kind::JSONObjectAgg, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; },
+     json_aggregates_for_duckdb},
     {Kind::Function,
      [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target != D::Snowflake && c.target != D::Generic; },
      collate_call_noted},

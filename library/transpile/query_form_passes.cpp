@@ -8,6 +8,7 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
+#include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
@@ -199,10 +200,61 @@ Result<ExprPtr> like_list_for_target(ExprPtr node, D source, D target) {
   return make_chain(all ? Kind::And : Kind::Or, std::move(likes));
 }
 
-constexpr KindSet kPassKinds{Kind::Select, Kind::Like, Kind::ILike};
+// ---- aggregate modifiers ----
+
+// The kinds whose payload is an aggregate call's (FILTER, ORDER BY, LIMIT, HAVING MAX).
+constexpr KindSet kAggFuncKinds{Kind::Sum,          Kind::Avg,          Kind::Min,           Kind::Max,
+                                Kind::ArrayAgg,     Kind::CountIf,      Kind::Stddev,        Kind::StddevPop,
+                                Kind::StddevSamp,   Kind::Variance,     Kind::VarPop,        Kind::VarSamp,
+                                Kind::Median,       Kind::Mode,         Kind::First,         Kind::Last,
+                                Kind::AnyValue,     Kind::ApproxDistinct, Kind::ApproxCountDistinct,
+                                Kind::LogicalAnd,   Kind::LogicalOr,    Kind::Skewness,      Kind::ArrayConcatAgg,
+                                Kind::ArrayUniqueAgg, Kind::BoolXorAgg, Kind::BitwiseAndAgg, Kind::BitwiseOrAgg,
+                                Kind::BitwiseXorAgg};
+// The targets whose arrays are cut by a[from:to], counted from 1.
+constexpr DialectSet kArraySliceTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB};
+constexpr DialectSet kAggregateLimitDialects{D::BigQuery, D::Generic};
+
+bool has_aggregate_modifiers(const Expression& node) {
+  if (node.kind() == Kind::WindowFunction) return static_cast<bool>(node.as<WindowFunction>().keep);
+  if (!kAggFuncKinds.contains(node.kind())) return false;
+  const auto& agg = node.as<AggFunc>();
+  return agg.limit || agg.having_max;
+}
+
+// BigQuery's ARRAY_AGG(x ORDER BY y LIMIT n) is the first n of the ordered array: the array
+// cut where the target cuts arrays. Its HAVING MAX y keeps the rows of the greatest y only, and
+// Oracle's KEEP (DENSE_RANK FIRST ORDER BY y) those of the least: no other target filters an
+// aggregate's rows by another aggregate.
+Result<ExprPtr> aggregate_modifiers_for_target(ExprPtr node, D target) {
+  if (node->kind() == Kind::WindowFunction) {
+    if (node->as<WindowFunction>().keep && target != D::Oracle && target != D::Generic)
+      note_unsupported("Oracle's KEEP (DENSE_RANK FIRST | LAST ...)");
+    return node;
+  }
+  auto& agg = node->as<AggFunc>();
+  // DuckDB's ARG_MIN_NULL and ARG_MAX_NULL are ANY_VALUE's.
+  if (agg.having_max && !kAggregateLimitDialects.contains(target) &&
+      !(node->kind() == Kind::AnyValue && target == D::DuckDB))
+    note_unsupported("HAVING MAX and HAVING MIN in an aggregate");
+  if (!agg.limit || kAggregateLimitDialects.contains(target)) return node;
+  if (node->kind() == Kind::ArrayAgg && kArraySliceTargets.contains(target)) {
+    ExprPtr count = std::move(agg.limit);
+    return make_node(Kind::ArraySlice, ArraySlice{make_paren(std::move(node)), make_number_literal(1), std::move(count)});
+  }
+  note_unsupported("LIMIT in an aggregate");
+  return node;
+}
+
+constexpr KindSet kPassKinds = [] {
+  KindSet kinds{Kind::Select, Kind::Like, Kind::ILike, Kind::WindowFunction};
+  kinds.add(kAggFuncKinds);
+  return kinds;
+}();
 
 
 bool acted_on(const Expression& node) {
+  if (has_aggregate_modifiers(node)) return true;
   if (node.kind() == Kind::Select) {
     const auto& joins = node.as<Select>().joins;
     return std::ranges::any_of(joins, [](const Join& j) {
@@ -234,6 +286,7 @@ Result<ExprPtr> lacked_join_and_predicate_forms(ExprPtr statement, DialectType s
         if (made_here(*side) && (*side)->kind() == Kind::And) *side = make_paren(std::move(*side));
       return node;
     }
+    if (has_aggregate_modifiers(*node)) return aggregate_modifiers_for_target(std::move(node), target);
     const bool quantified = is_quantified_like(*node);
     auto done = like_list_for_target(std::move(node), source, target);
     if (done && quantified && ((*done)->kind() == Kind::Or || (*done)->kind() == Kind::And)) chains.push_back(done->get());

@@ -5,8 +5,8 @@ on the engines it gives the source's rows. Where no such rewrite exists the form
 read and noted (a warning at the default level, an error at "raise"); the targets that have
 the form keep it."""
 
+import json
 import re
-import warnings
 
 import pytest
 
@@ -327,6 +327,61 @@ def test_joins_and_like_lists_are_written_in_every_target(source, sql, expected)
     assert not wrong, "\n".join(wrong)
 
 
+# ---- aggregate modifiers and SQL/JSON into DuckDB ----
+
+AGGREGATES_AND_JSON = [
+    # BigQuery's ARRAY_AGG(... LIMIT n) is the ordered array's first n, cut where arrays are.
+    ("bigquery", "SELECT ARRAY_AGG(x ORDER BY y LIMIT 5) FROM t",
+     lambda t: "SELECT (ARRAY_AGG(x ORDER BY y NULLS FIRST))[1:5] FROM t" if t in ("postgres", "duckdb")
+     else ANY_TEXT if t in ("postgres", "cockroachdb", "materialize", "risingwave", "generic")
+     else Noted("LIMIT in an aggregate")),
+    # HAVING MAX keeps the rows of the greatest y, KEEP (DENSE_RANK FIRST) those of the least.
+    ("bigquery", "SELECT ARRAY_AGG(x HAVING MAX y) FROM t",
+     lambda t: ANY_TEXT if t == "generic" else Noted("HAVING MAX and HAVING MIN in an aggregate")),
+    ("bigquery", "SELECT ANY_VALUE(x HAVING MIN y) FROM t",
+     lambda t: "SELECT ARG_MIN_NULL(x, y) FROM t" if t == "duckdb" else ANY_TEXT if t == "generic"
+     else Noted("HAVING MAX and HAVING MIN in an aggregate")),
+    ("oracle", "SELECT MAX(x) KEEP (DENSE_RANK FIRST ORDER BY y) FROM t",
+     lambda t: ANY_TEXT if t == "generic" else Noted("Oracle's KEEP (DENSE_RANK FIRST | LAST ...)")),
+    # LISTAGG's ON OVERFLOW has no counterpart where texts have no limit.
+    ("oracle", "SELECT LISTAGG(x, ',' ON OVERFLOW TRUNCATE) WITHIN GROUP (ORDER BY x) FROM t",
+     lambda t: ANY_TEXT if t in ("trino", "athena", "dune", "exasol", "generic")
+     else {"hana": Noted("STRING_AGG/LISTAGG"), "vertica": Noted("Vertica LISTAGG")}.get(t, Noted("LISTAGG's overflow behavior"))),
+    # SQL/JSON into DuckDB: json_valid, json_group_array and json_group_object where they keep
+    # the rows, else noted.
+    ("postgres", "SELECT x IS JSON, x IS NOT JSON OBJECT, x IS JSON SCALAR FROM t",
+     lambda t: "SELECT JSON_VALID(x), NOT CASE WHEN JSON_VALID(x) THEN JSON_TYPE(x) = 'OBJECT' ELSE JSON_VALID(x) END, "
+     "CASE WHEN JSON_VALID(x) THEN NOT JSON_TYPE(x) IN ('OBJECT', 'ARRAY') ELSE JSON_VALID(x) END FROM t"
+     if t == "duckdb" else "SELECT x IS JSON, x IS NOT JSON OBJECT, x IS JSON SCALAR FROM t" if t == "postgres"
+     else None),
+    ("postgres", "SELECT x IS JSON WITH UNIQUE KEYS FROM t",
+     lambda t: Noted("IS JSON WITH UNIQUE KEYS") if t == "duckdb" else None),
+    ("postgres", "SELECT JSON_OBJECTAGG(k VALUE v) FROM t",
+     lambda t: {"duckdb": "SELECT JSON_GROUP_OBJECT(k, v) FROM t", "postgres": "SELECT JSON_OBJECTAGG(k: v) FROM t",
+                "mysql": "SELECT JSON_OBJECTAGG(k, v) FROM t"}.get(t)),
+    ("oracle", "SELECT JSON_OBJECTAGG(KEY k VALUE v ABSENT ON NULL) FROM t",
+     lambda t: Noted("JSON_OBJECTAGG with ABSENT ON NULL") if t == "duckdb" else None),
+    ("mysql", "SELECT JSON_OBJECTAGG(k, v), JSON_ARRAYAGG(x) FROM t",
+     lambda t: "SELECT JSON_GROUP_OBJECT(k, v), JSON_GROUP_ARRAY(x) FROM t" if t == "duckdb"
+     else "SELECT JSON_OBJECTAGG(k, v), JSON_ARRAYAGG(x) FROM t" if t == "mysql" else None),
+    ("postgres", "SELECT JSON_ARRAYAGG(x NULL ON NULL) FROM t",
+     lambda t: "SELECT JSON_GROUP_ARRAY(x) FROM t" if t == "duckdb" else None),
+    # The standard's JSON_ARRAYAGG leaves NULLs out, and gives [] where every value is NULL.
+    ("postgres", "SELECT JSON_ARRAYAGG(x) FROM t",
+     lambda t: Noted("JSON_ARRAYAGG without NULL ON NULL") if t == "duckdb" else None),
+    ("oracle", "SELECT JSON_ARRAYAGG(x ORDER BY y NULL ON NULL) FROM t",
+     lambda t: Noted("an ordered JSON_ARRAYAGG") if t == "duckdb" else None),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", AGGREGATES_AND_JSON)
+def test_aggregate_modifiers_and_sql_json_are_written_or_noted(source, sql, expected):
+    # None: a target the row is not about.
+    chosen = [t for t in TARGETS if t != source and expected(t) is not None]
+    wrong = [line for line in wrong_outcomes(source, sql, expected) if line.split(":")[0] in chosen]
+    assert not wrong, "\n".join(wrong)
+
+
 # ---- on the engines: the plain translations give the source's rows ----
 
 VALUE_TABLE = value_table("query_forms")
@@ -349,12 +404,41 @@ CASES = [
     ("snowflake", "SELECT id FROM vals WHERE s LIKE ANY ('a%', '%World') ORDER BY id", [1, 4, 5]),
     ("snowflake", "SELECT id FROM vals WHERE NOT (s LIKE ALL ('a%', '%c')) ORDER BY id", [2, 4, 5]),
     ("postgres", "SELECT id FROM vals WHERE s LIKE ANY (ARRAY['a%', 'H%']) ORDER BY id", [1, 4, 5]),
+    ("bigquery", "SELECT ARRAY_LENGTH(ARRAY_AGG(id ORDER BY id LIMIT 2)) FROM vals", 2),
 ]
 
 ASOF = "SELECT v.id, w.id FROM vals AS v ASOF JOIN vals AS w MATCH_CONDITION (v.id > w.id) ORDER BY v.id"
 REFUSED = {("snowflake", ASOF): {t: f"Unsupported: ASOF JOIN is not supported in {t.replace('postgres', 'postgresql')}"
-                                 for t in ("sqlite", "postgres", "mysql")}}
+                                 for t in ("sqlite", "postgres", "mysql")},
+           ("bigquery", "SELECT ARRAY_LENGTH(ARRAY_AGG(id ORDER BY id LIMIT 2)) FROM vals"): {
+               t: f"Unsupported: ARRAY_AGG is not supported in {t}" for t in ("sqlite", "mysql")}}
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
     VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
+
+
+# SQL/JSON written for DuckDB gives the values PostgreSQL 16 gives (the engine the tests start
+# is PostgreSQL 15, which has none of it).
+JSON_ON_DUCKDB = [
+    ("postgres", "SELECT j IS JSON, j IS JSON OBJECT, j IS NOT JSON ARRAY, j IS JSON SCALAR FROM "
+                 "(VALUES (1, '{\"a\": 1}'), (2, '[1, 2]'), (3, '7'), (4, 'x'), (5, NULL)) AS v(i, j) ORDER BY i",
+     [(True, True, True, False), (True, False, False, False), (True, False, True, True), (False, False, True, False),
+      (None, None, None, None)]),
+    ("postgres", "SELECT JSON_OBJECTAGG(k VALUE v) IS NULL FROM (VALUES ('a', 1)) AS t(k, v) WHERE k = 'b'", [(True,)]),
+    ("postgres", "SELECT CAST(JSON_OBJECTAGG(k VALUE v) AS TEXT) FROM (VALUES ('a', 1), ('b', NULL)) AS t(k, v)",
+     [({"a": 1, "b": None},)]),
+    ("postgres", "SELECT CAST(JSON_ARRAYAGG(v NULL ON NULL) AS TEXT) FROM (VALUES (1, 1), (2, NULL)) AS t(i, v)",
+     [([1, None],)]),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", JSON_ON_DUCKDB)
+def test_sql_json_into_duckdb_gives_the_sources_values(value_table, source, sql, expected):
+    [text] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+    assert text != sql
+    found = value_table["duckdb"].execute(text)
+    # A JSON document is compared as the value it holds: PostgreSQL spaces its text otherwise.
+    if isinstance(expected[0][0], (dict, list)):
+        found = [tuple(json.loads(v) for v in row) for row in found]
+    assert known_values.normal_rows(found) == known_values.normal_rows(expected)
