@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/column_definitions.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
@@ -64,8 +65,6 @@ bool time_travel_noted(ExprPtr& node, const NormalizationContext& context) {
 
 // ---- ClickHouse's IN forms ----
 
-constexpr DialectSet kAnyOverArrayTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
-
 // GLOBAL IN is IN where no cluster spreads the query, and a tuple of values on the right is
 // the list of those values.
 bool clickhouse_in_forms(ExprPtr& node, const NormalizationContext&) {
@@ -77,56 +76,6 @@ bool clickhouse_in_forms(ExprPtr& node, const NormalizationContext&) {
     in.expressions = std::move(values);
     in.is_field = false;
   }
-  return false;
-}
-
-// The values of a written-out array on the right of IN; null for any other operand.
-std::vector<ExprPtr>* written_out_values(Expression& operand) {
-  switch (operand.kind()) {
-    case Kind::Array: return &operand.as<Array>().expressions;
-    case Kind::ArrayFunc: return &operand.as<ArrayConstructor>().expressions;
-    case Kind::Function: return is_function_named(operand, "ARRAY") ? &operand.as<Function>().args : nullptr;
-    default: return nullptr;
-  }
-}
-
-// IN followed by a value without parentheses, DuckDB's list membership and ClickHouse's rows
-// of a table: a written-out array is the list of its values; another DuckDB value the
-// PostgreSQL family's = ANY(array) and BigQuery's IN UNNEST(array); elsewhere noted.
-bool in_over_an_array(ExprPtr& node, const NormalizationContext& context) {
-  auto& in = node->as<In>();
-  if (!in.is_field || in.expressions.size() != 1 || !in.expressions.front()) return false;
-  Expression& operand = *in.expressions.front();
-  // The writer gives a tuple or a parenthesized operand as the list it reads back as.
-  if (operand.kind() == Kind::Tuple || operand.kind() == Kind::Paren) return false;
-  // DuckDB reads the others' value after IN as a list to look in, ClickHouse's as a table;
-  // ClickHouse's writer gives a written-out array as its list.
-  const bool clickhouse_source = context.source == D::ClickHouse;
-  if (context.target == D::DuckDB && !clickhouse_source) return false;
-  std::vector<ExprPtr>* values = written_out_values(operand);
-  if (context.target == D::ClickHouse && values) return false;
-  if (values && !values->empty()) {
-    std::vector<ExprPtr> list = std::move(*values);
-    in.expressions = std::move(list);
-    in.is_field = false;
-    return false;
-  }
-  if (!clickhouse_source && context.target == D::BigQuery) {
-    in.unnest = std::move(in.expressions.front());
-    in.expressions.clear();
-    in.is_field = false;
-    return false;
-  }
-  if (!clickhouse_source && kAnyOverArrayTargets.contains(context.target)) {
-    QuantifiedExpr any;
-    any.this_ = std::move(in.this_);
-    any.subquery = std::move(in.expressions.front());
-    any.op = QuantifiedOp::Eq;
-    ExprPtr test = make_node(Kind::Any, std::move(any));
-    node = in.not_ ? make_not(std::move(test)) : std::move(test);
-    return true;
-  }
-  note_unsupported(clickhouse_source ? "ClickHouse's IN of a value without parentheses" : "IN over an array value");
   return false;
 }
 
@@ -181,8 +130,22 @@ bool star_modifiers_noted(ExprPtr& node, const NormalizationContext& context) {
 constexpr DialectSet kPivotDialects{D::Snowflake,  D::Oracle,   D::TSQL,     D::Fabric,   D::BigQuery, D::DuckDB,
                                     D::Spark,      D::Databricks, D::Redshift, D::Teradata, D::Generic};
 
+// Redshift's UNPIVOT of an object (FROM t, UNPIVOT t.obj AS value AT key) gives a row per
+// attribute: no other dialect reads it.
+bool is_object_unpivot(const Expression& node) {
+  if (node.kind() != Kind::Pivot) return false;
+  const auto& pivot = node.as<Pivot>();
+  return pivot.unpivot && pivot.expressions.empty() && pivot.fields.empty();
+}
+
+bool object_unpivot_noted(ExprPtr& node, const NormalizationContext&) {
+  if (is_object_unpivot(*node)) note_unsupported("Redshift's UNPIVOT of an object");
+  return false;
+}
+
 // PIVOT and UNPIVOT spread or gather the columns of a source the query does not name.
 bool pivot_noted(ExprPtr& node, const NormalizationContext&) {
+  if (is_object_unpivot(*node)) return false;
   const bool unpivot = node->kind() == Kind::Unpivot || node->as<Pivot>().unpivot;
   note_unsupported(unpivot ? "UNPIVOT" : "PIVOT");
   return false;
@@ -367,6 +330,68 @@ bool json_aggregates_for_duckdb(ExprPtr& node, const NormalizationContext& conte
   return true;
 }
 
+// ---- collection types and values ----
+
+// The targets without arrays, and those without maps or structs besides.
+constexpr DialectSet kNoArrayDialects{D::TSQL,     D::Fabric, D::Oracle,      D::Exasol, D::Tableau,
+                                      D::Teradata, D::Solr,   D::SingleStore, D::TiDB};
+constexpr DialectSet kNoMapDialects =
+    kNoArrayDialects | DialectSet{D::PostgreSQL, D::CockroachDB, D::BigQuery, D::HANA, D::Vertica, D::Druid};
+constexpr DialectSet kNoStructDialects =
+    kNoArrayDialects | DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::HANA, D::Druid};
+
+// The first collection kind of a type (or one it holds) that the target lacks.
+const char* lacked_collection_type(const DataType& type, D target) {
+  if (const auto* nullable = std::get_if<DataType::Nullable>(&type.v)) return lacked_collection_type(*nullable->inner, target);
+  if (const auto* array = std::get_if<DataType::Array>(&type.v))
+    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_collection_type(*array->element_type, target);
+  if (const auto* list = std::get_if<DataType::List>(&type.v))
+    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_collection_type(*list->element_type, target);
+  if (const auto* map = std::get_if<DataType::Map>(&type.v)) {
+    if (kNoMapDialects.contains(target)) return "a MAP type";
+    const char* key = lacked_collection_type(*map->key_type, target);
+    return key ? key : lacked_collection_type(*map->value_type, target);
+  }
+  if (const auto* fields = std::get_if<DataType::Struct>(&type.v)) {
+    if (kNoStructDialects.contains(target)) return "a STRUCT type";
+    for (const StructField& field : fields->fields)
+      if (const char* lacked = lacked_collection_type(field.data_type, target)) return lacked;
+  }
+  return nullptr;
+}
+
+// A cast to, or a column of, a collection type the target has no such type for. MySQL's and
+// SQLite's writers note their own.
+bool collection_types_noted(ExprPtr& node, const NormalizationContext& context) {
+  auto note = [&](const DataType& type) {
+    if (const char* lacked = lacked_collection_type(type, context.target)) note_unsupported(lacked);
+  };
+  if (node->kind() == Kind::Cast || node->kind() == Kind::TryCast || node->kind() == Kind::SafeCast) note(node->as<Cast>().to);
+  else for_each_column_type(*node, note);
+  return false;
+}
+
+// Exasol and Tableau have no arrays, maps or structs: the calls that build one are noted.
+bool collection_calls_noted(ExprPtr& node, const NormalizationContext&) {
+  if (is_function_named_any(*node, {"MAP", "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "STR_TO_MAP"}))
+    note_unsupported("a map value");
+  else if (is_function_named_any(*node, {"ARRAY", "ARRAY_CONSTRUCT", "LIST_VALUE"}))
+    note_unsupported("an array value");
+  else if (is_function_named_any(*node, {"STRUCT", "NAMED_STRUCT", "STRUCT_PACK", "OBJECT_CONSTRUCT"}))
+    note_unsupported("a struct value");
+  return false;
+}
+
+// A subscript reads an array's element, a map's value or a field: the MySQL family, SQLite and
+// T-SQL read a bracket otherwise, and these targets have no value to subscript.
+constexpr DialectSet kNoSubscriptDialects{D::MySQL,  D::SingleStore, D::TiDB,    D::SQLite, D::TSQL,
+                                          D::Fabric, D::Oracle,      D::Exasol,  D::Tableau, D::Teradata};
+
+bool subscript_noted(ExprPtr&, const NormalizationContext&) {
+  note_unsupported("an array subscript");
+  return false;
+}
+
 // ---- the table ----
 
 using Applies = bool (*)(const NormalizationContext&);
@@ -384,7 +409,6 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::Table, [](const NormalizationContext& c) { return !kIndexHintDialects.contains(c.target); }, index_hints_dropped},
     {Kind::Table, into_another, time_travel_noted},
     {Kind::In, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, clickhouse_in_forms},
-    {Kind::In, [](const NormalizationContext& c) { return into_another(c) && c.target != D::Generic; }, in_over_an_array},
     {Kind::Select, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, prewhere_into_where},
     {Kind::Select,
      [](const NormalizationContext& c) {
@@ -396,10 +420,21 @@ constexpr QueryFormRule kQueryFormRules[] = {
      pivot_noted},
     {Kind::Unpivot, [](const NormalizationContext& c) { return into_another(c) && !kPivotDialects.contains(c.target); },
      pivot_noted},
+    {Kind::Pivot, into_another, object_unpivot_noted},
     {Kind::NextValueFor, into_another, next_value_for_target},
     {Kind::Parameter, into_another, colon_parameter_for_target},
     {Kind::Overlaps, [](const NormalizationContext& c) { return into_another(c) && !kOverlapsDialects.contains(c.target); },
      overlaps_noted},
+    {Kind::Cast, into_another, collection_types_noted},
+    {Kind::TryCast, into_another, collection_types_noted},
+    {Kind::SafeCast, into_another, collection_types_noted},
+    {Kind::ColumnDef, into_another, collection_types_noted},
+    {Kind::CreateTable, into_another, collection_types_noted},
+    {Kind::AlterTable, into_another, collection_types_noted},
+    {Kind::Function, [](const NormalizationContext& c) { return c.target == D::Exasol || c.target == D::Tableau; },
+     collection_calls_noted},
+    {Kind::Subscript, [](const NormalizationContext& c) { return into_another(c) && kNoSubscriptDialects.contains(c.target); },
+     subscript_noted},
     {Kind::ListAgg, [](const NormalizationContext& c) { return into_another(c) && !kListAggOverflowDialects.contains(c.target); },
      listagg_overflow_noted},
     {Kind::IsJson, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; }, is_json_for_duckdb},

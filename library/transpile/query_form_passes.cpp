@@ -139,6 +139,64 @@ Result<ExprPtr> select_joins_for_target(ExprPtr node, D source, D target) {
   return transforms::semi_anti_joins_to_exists(std::move(node));
 }
 
+// ---- IN over a value ----
+
+constexpr DialectSet kAnyOverArrayTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave};
+
+// The values of a written-out array on the right of IN; null for any other operand.
+std::vector<ExprPtr>* written_out_values(Expression& operand) {
+  switch (operand.kind()) {
+    case Kind::Array: return &operand.as<Array>().expressions;
+    case Kind::ArrayFunc: return &operand.as<ArrayConstructor>().expressions;
+    case Kind::Function: return is_function_named(operand, "ARRAY") ? &operand.as<Function>().args : nullptr;
+    default: return nullptr;
+  }
+}
+
+// IN followed by a value without parentheses, DuckDB's list membership and ClickHouse's rows
+// of a table: a written-out array is the list of its values; another DuckDB value the
+// PostgreSQL family's = ANY(array) and BigQuery's IN UNNEST(array); elsewhere noted.
+ExprPtr in_over_an_array(ExprPtr node, D source, D target) {
+  auto& in = node->as<In>();
+  if (!in.is_field || in.expressions.size() != 1 || !in.expressions.front()) return node;
+  Expression& operand = *in.expressions.front();
+  // The writer gives a tuple or a parenthesized operand as the list it reads back as.
+  if (operand.kind() == Kind::Tuple || operand.kind() == Kind::Paren) return node;
+  // DuckDB reads the others' value after IN as a list to look in, ClickHouse's as a table;
+  // ClickHouse's writer gives a written-out array as its list.
+  const bool clickhouse_source = source == D::ClickHouse;
+  // SQLite's x IN t reads the rows of table t, which its own rewrite writes as a query.
+  if (source == D::SQLite || (target == D::DuckDB && !clickhouse_source)) return node;
+  std::vector<ExprPtr>* values = written_out_values(operand);
+  if (target == D::ClickHouse && values) return node;
+  if (values && !values->empty()) {
+    std::vector<ExprPtr> list = std::move(*values);
+    in.expressions = std::move(list);
+    in.is_field = false;
+    return node;
+  }
+  if (!clickhouse_source && target == D::BigQuery) {
+    in.unnest = std::move(in.expressions.front());
+    in.expressions.clear();
+    in.is_field = false;
+    return node;
+  }
+  if (!clickhouse_source && kAnyOverArrayTargets.contains(target)) {
+    QuantifiedExpr any;
+    any.this_ = std::move(in.this_);
+    any.subquery = std::move(in.expressions.front());
+    any.op = QuantifiedOp::Eq;
+    ExprPtr test = make_node(Kind::Any, std::move(any));
+    return in.not_ ? make_not(std::move(test)) : std::move(test);
+  }
+  note_unsupported(clickhouse_source ? "ClickHouse's IN of a value without parentheses" : "IN over an array value");
+  return node;
+}
+
+bool is_bare_in(const Expression& node) {
+  return node.kind() == Kind::In && node.as<In>().is_field && node.as<In>().expressions.size() == 1;
+}
+
 // ---- LIKE ANY and LIKE ALL over a list of patterns ----
 
 // The dialects that read LIKE ANY ('a', 'b'), and those that read LIKE ANY (ARRAY[...]).
@@ -246,15 +304,63 @@ Result<ExprPtr> aggregate_modifiers_for_target(ExprPtr node, D target) {
   return node;
 }
 
+// ---- calls and fields of one dialect's own ----
+
+// BigQuery's (x).F(args) is F(x, args) where the target has no method calls (DuckDB has them).
+bool is_foreign_method_call(const Expression& node, D source, D target) {
+  return node.kind() == Kind::MethodCall && source == D::BigQuery && target != D::DuckDB && target != D::Generic;
+}
+
+ExprPtr method_call_as_call(ExprPtr node) {
+  auto& method = node->as<MethodCall>();
+  std::vector<ExprPtr> args;
+  args.push_back(strip_parens(std::move(method.this_)));
+  for (ExprPtr& arg : method.args) args.push_back(std::move(arg));
+  return make_function_expr(std::string(method.method.name), std::move(args));
+}
+
+// ClickHouse's tuple(a, b) is the row (a, b).
+bool is_clickhouse_tuple_call(const Expression& node, D source) {
+  return source == D::ClickHouse && is_function_named(node, "TUPLE") && node.as<Function>().args.size() > 1;
+}
+
+ExprPtr tuple_call_as_row(ExprPtr node) {
+  Tuple row;
+  row.expressions = std::move(node->as<Function>().args);
+  return make_node(Kind::Tuple, std::move(row));
+}
+
+// PostgreSQL's (composite).* is the composite's fields as columns: DuckDB's UNNEST of a struct.
+constexpr DialectSet kCompositeStarDialects{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Generic};
+
+bool is_composite_star(const Expression& node) {
+  return node.kind() == Kind::Dot && node.as<DotAccess>().field.name == "*" && node.as<DotAccess>().this_ &&
+         node.as<DotAccess>().this_->kind() == Kind::Paren;
+}
+
+ExprPtr composite_star_for_target(ExprPtr node, D target) {
+  if (kCompositeStarDialects.contains(target)) return node;
+  if (target != D::DuckDB) {
+    note_unsupported("(composite).*");
+    return node;
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(strip_parens(std::move(node->as<DotAccess>().this_)));
+  return make_function_expr("UNNEST", std::move(args));
+}
+
 constexpr KindSet kPassKinds = [] {
-  KindSet kinds{Kind::Select, Kind::Like, Kind::ILike, Kind::WindowFunction};
+  KindSet kinds{Kind::Select, Kind::Like,     Kind::ILike,    Kind::WindowFunction, Kind::MethodCall,
+                Kind::Function, Kind::Dot, Kind::In};
   kinds.add(kAggFuncKinds);
   return kinds;
 }();
 
 
-bool acted_on(const Expression& node) {
-  if (has_aggregate_modifiers(node)) return true;
+bool acted_on(const Expression& node, D source, D target) {
+  if (has_aggregate_modifiers(node) || is_foreign_method_call(node, source, target) ||
+      is_clickhouse_tuple_call(node, source) || is_composite_star(node) || (is_bare_in(node) && target != D::Generic))
+    return true;
   if (node.kind() == Kind::Select) {
     const auto& joins = node.as<Select>().joins;
     return std::ranges::any_of(joins, [](const Join& j) {
@@ -268,7 +374,9 @@ bool acted_on(const Expression& node) {
 }  // namespace
 
 Result<ExprPtr> lacked_join_and_predicate_forms(ExprPtr statement, DialectType source, DialectType target) {
-  if (!statement || source == target || !traversal::any_node_of(*statement, kPassKinds, acted_on)) return statement;
+  if (!statement || source == target ||
+      !traversal::any_node_of(*statement, kPassKinds, [&](const Expression& n) { return acted_on(n, source, target); }))
+    return statement;
   // The chains LIKE lists became: under NOT one goes in parentheses, where the other operators'
   // writers place them by precedence themselves.
   std::vector<const Expression*> chains;
@@ -287,6 +395,10 @@ Result<ExprPtr> lacked_join_and_predicate_forms(ExprPtr statement, DialectType s
       return node;
     }
     if (has_aggregate_modifiers(*node)) return aggregate_modifiers_for_target(std::move(node), target);
+    if (is_foreign_method_call(*node, source, target)) return method_call_as_call(std::move(node));
+    if (is_clickhouse_tuple_call(*node, source)) return tuple_call_as_row(std::move(node));
+    if (is_composite_star(*node)) return composite_star_for_target(std::move(node), target);
+    if (is_bare_in(*node) && target != D::Generic) return in_over_an_array(std::move(node), source, target);
     const bool quantified = is_quantified_like(*node);
     auto done = like_list_for_target(std::move(node), source, target);
     if (done && quantified && ((*done)->kind() == Kind::Or || (*done)->kind() == Kind::And)) chains.push_back(done->get());

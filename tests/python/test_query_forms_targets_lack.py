@@ -382,6 +382,89 @@ def test_aggregate_modifiers_and_sql_json_are_written_or_noted(source, sql, expe
     assert not wrong, "\n".join(wrong)
 
 
+# ---- struct, row, map and tuple types and values; BigQuery's forms; Exasol and Tableau ----
+
+NO_ARRAYS = {"tsql", "fabric", "oracle", "exasol", "tableau", "teradata", "solr", "singlestore", "tidb"}
+NO_MAPS = NO_ARRAYS | {"postgres", "cockroachdb", "bigquery", "hana", "vertica", "druid"}
+NO_STRUCTS = NO_ARRAYS | {"postgres", "cockroachdb", "materialize", "hana", "druid"}
+# The writers of these note collection casts their own way.
+OWN_CAST_NOTES = {"mysql": Noted("a cast to an array, map or struct type"),
+                  "sqlite": Noted("a cast to an ARRAY, MAP or STRUCT type, which SQLite holds as text")}
+STRUCT_VALUE = Noted("a struct value, which the target has no type for")
+LOST_NAMES = Noted("struct field names, which ROW(...) keeps by position only")
+
+COLLECTIONS = [
+    ("clickhouse", "SELECT CAST(x AS Map(String, Int64))",
+     lambda t: OWN_CAST_NOTES.get(t, Noted("a MAP type") if t in NO_MAPS else ANY_TEXT)),
+    ("spark", "SELECT MAP(1, 'x')[1], CAST(m AS MAP<INT, STRING>)[0] FROM t",
+     lambda t: Noted("a MAP type") if t == "postgres" else None),
+    ("duckdb", "SELECT CAST(x AS STRUCT(a INT, b TEXT)) FROM t",
+     lambda t: {**OWN_CAST_NOTES, "vertica": Noted("Narrow numeric CAST")}.get(
+         t, Noted("a STRUCT type") if t in NO_STRUCTS else ANY_TEXT)),
+    # T-SQL and Oracle hold an array column as text or JSON.
+    ("duckdb", "CREATE TABLE t (a INT[], m MAP(TEXT, INT))",
+     lambda t: Noted("an ARRAY type") if t in NO_ARRAYS - {"tsql", "fabric", "oracle"}
+     else Noted("a MAP type") if t in NO_MAPS else None),
+    # ClickHouse's named tuple type has no spelling elsewhere.
+    ("clickhouse", "SELECT CAST(x AS Tuple(id Int64, name String))",
+     lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's Tuple type")),
+    # ClickHouse's tuple(a, b) is the row (a, b).
+    ("clickhouse", "SELECT * FROM t WHERE (a, b) IN (tuple(1, 2), tuple(3, 4))",
+     lambda t: "SELECT * FROM t WHERE (a, b) IN ((1, 2), (3, 4))" if t in ("postgres", "duckdb", "mysql") else None),
+    # DuckDB's struct literal where the target has no struct: noted.
+    ("duckdb", "SELECT {'a': 1, 'b': 'x'} AS s",
+     lambda t: STRUCT_VALUE if t in ("postgres", "mysql", "sqlite", "exasol", "tableau", "tsql", "oracle") else None),
+    # BigQuery's STRUCT(x AS id): the names go where the target's ROW has none.
+    ("bigquery", "SELECT s.id FROM (SELECT STRUCT(order_id AS id) AS s FROM o) AS q",
+     lambda t: {"duckdb": "SELECT s.id FROM (SELECT {'id': order_id} AS s FROM o) AS q",
+                "trino": Noted("struct field names over values of unknown type")}.get(
+                    t, LOST_NAMES if t in ("postgres", "mysql", "sqlite", "exasol", "tableau", "oracle") else None)),
+    ("bigquery", "SELECT STRUCT(1 AS a, 'x' AS b)",
+     lambda t: "SELECT CAST(ROW(1, 'x') AS ROW(a INTEGER, b VARCHAR))" if t == "trino"
+     else LOST_NAMES if t in ("postgres", "mysql", "sqlite") else None),
+    # PostgreSQL's (composite).* is DuckDB's UNNEST of the struct.
+    ("postgres", "SELECT (c).* FROM t",
+     lambda t: "SELECT UNNEST(c) FROM t" if t == "duckdb"
+     else ANY_TEXT if t in ("postgres", "cockroachdb", "materialize", "risingwave", "generic") else Noted("(composite).*")),
+    # BigQuery's (x).F() is F(x); DuckDB has method calls of its own.
+    ("bigquery", "SELECT (x).UPPER() FROM t",
+     lambda t: "SELECT (x).UPPER() FROM t" if t in ("duckdb", "generic")
+     else "SELECT UPPER(x) FROM t" if t in ("postgres", "mysql", "sqlite", "snowflake") else None),
+    # A subscript where the target has no array: noted.
+    ("bigquery", "SELECT a[OFFSET(1)], a[ORDINAL(1)] FROM t",
+     lambda t: "SELECT a[2], a[1] FROM t" if t in ("postgres", "duckdb")
+     else Noted("an array subscript") if t in ("mysql", "sqlite", "tsql", "oracle", "exasol", "tableau") else None),
+    # IN UNNEST: a query over the array where the target unnests, the values' list where it
+    # has no arrays but the array is written out, else noted.
+    ("bigquery", "SELECT x FROM t WHERE x IN UNNEST(arr)",
+     lambda t: {"postgres": "SELECT x FROM t WHERE x IN (SELECT UNNEST(arr))",
+                "trino": "SELECT x FROM t WHERE x IN (SELECT * FROM UNNEST(arr))"}.get(
+                    t, Noted("IN UNNEST") if t in ("mysql", "sqlite", "snowflake", "exasol", "tableau", "tsql") else None)),
+    ("bigquery", "SELECT x FROM t WHERE x IN UNNEST([1, 2])",
+     lambda t: "SELECT x FROM t WHERE x IN (1, 2)" if t in ("mysql", "sqlite", "snowflake", "exasol", "tableau")
+     else "SELECT x FROM t WHERE x IN (SELECT UNNEST(ARRAY[1, 2]))" if t == "postgres" else None),
+    # Redshift's UNPIVOT of an object is its own.
+    ("redshift", "SELECT value, k FROM t AS ed, UNPIVOT ed.inventory AS value AT k",
+     lambda t: Noted("Redshift's UNPIVOT of an object")),
+    # Exasol and Tableau have no arrays, maps, structs or lambdas.
+    ("duckdb", "SELECT [1, 2], MAP {'k': 1}, list_transform(a, x -> x + 1) FROM t",
+     lambda t: Noted("Arrays are not supported") if t in ("exasol", "tableau") else None),
+    ("duckdb", "SELECT list_transform(a, x -> x + 1) FROM t",
+     lambda t: Noted("Lambdas are not supported") if t in ("exasol", "tableau") else None),
+    ("duckdb", "SELECT MAP {'k': 1}", lambda t: Noted("Map literals are not supported") if t in ("exasol", "tableau") else None),
+    ("spark", "SELECT MAP('k', 1), ARRAY(1), NAMED_STRUCT('a', 1)",
+     lambda t: Noted("a map value") if t in ("exasol", "tableau") else None),
+]
+
+
+@pytest.mark.parametrize("source, sql, expected", COLLECTIONS)
+def test_collections_are_written_where_the_target_has_them_and_noted_elsewhere(source, sql, expected):
+    # None: a target the row is not about.
+    chosen = [t for t in TARGETS if t != source and expected(t) is not None]
+    wrong = [line for line in wrong_outcomes(source, sql, expected) if line.split(":")[0] in chosen]
+    assert not wrong, "\n".join(wrong)
+
+
 # ---- on the engines: the plain translations give the source's rows ----
 
 VALUE_TABLE = value_table("query_forms")
