@@ -488,13 +488,18 @@ CASES = [
     ("snowflake", "SELECT id FROM vals WHERE NOT (s LIKE ALL ('a%', '%c')) ORDER BY id", [2, 4, 5]),
     ("postgres", "SELECT id FROM vals WHERE s LIKE ANY (ARRAY['a%', 'H%']) ORDER BY id", [1, 4, 5]),
     ("bigquery", "SELECT ARRAY_LENGTH(ARRAY_AGG(id ORDER BY id LIMIT 2)) FROM vals", 2),
+    # The struct's field is read by its name: DuckDB's struct keeps it, the others' ROW does not.
+    ("bigquery", "SELECT q.s.k FROM (SELECT STRUCT(n AS k) AS s FROM vals WHERE id = 1) AS q", 7),
 ]
 
 ASOF = "SELECT v.id, w.id FROM vals AS v ASOF JOIN vals AS w MATCH_CONDITION (v.id > w.id) ORDER BY v.id"
 REFUSED = {("snowflake", ASOF): {t: f"Unsupported: ASOF JOIN is not supported in {t.replace('postgres', 'postgresql')}"
                                  for t in ("sqlite", "postgres", "mysql")},
            ("bigquery", "SELECT ARRAY_LENGTH(ARRAY_AGG(id ORDER BY id LIMIT 2)) FROM vals"): {
-               t: f"Unsupported: ARRAY_AGG is not supported in {t}" for t in ("sqlite", "mysql")}}
+               t: f"Unsupported: ARRAY_AGG is not supported in {t}" for t in ("sqlite", "mysql")},
+           ("bigquery", "SELECT q.s.k FROM (SELECT STRUCT(n AS k) AS s FROM vals WHERE id = 1) AS q"): {
+               t: "Generation error: struct field names, which ROW(...) keeps by position only"
+               for t in ("sqlite", "postgres", "mysql")}}
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
