@@ -371,6 +371,13 @@ bool collection_types_noted(ExprPtr& node, const NormalizationContext& context) 
   return false;
 }
 
+// MySQL's CONVERT(x USING charset) recodes a text: the others keep one character set a text.
+bool charset_conversion_noted(ExprPtr& node, const NormalizationContext&) {
+  if (std::holds_alternative<DataType::CharacterSet>(node->as<Cast>().to.v))
+    note_unsupported("CONVERT(... USING a character set)");
+  return false;
+}
+
 // Exasol and Tableau have no arrays, maps or structs: the calls that build one are noted.
 bool collection_calls_noted(ExprPtr& node, const NormalizationContext&) {
   if (is_function_named_any(*node, {"MAP", "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "STR_TO_MAP"}))
@@ -426,6 +433,8 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::Overlaps, [](const NormalizationContext& c) { return into_another(c) && !kOverlapsDialects.contains(c.target); },
      overlaps_noted},
     {Kind::Cast, into_another, collection_types_noted},
+    {Kind::Cast, [](const NormalizationContext& c) { return !kMySqlFamily.contains(c.target) && c.target != D::Generic; },
+     charset_conversion_noted},
     {Kind::TryCast, into_another, collection_types_noted},
     {Kind::SafeCast, into_another, collection_types_noted},
     {Kind::ColumnDef, into_another, collection_types_noted},

@@ -172,6 +172,9 @@ KEPT_OR_NOTED = [
     ("postgres", "SELECT (a, b) OVERLAPS (c, d) FROM t", {"postgres", "cockroachdb", "oracle", "teradata", "vertica",
                                                           "generic"}, "OVERLAPS"),
     ("snowflake", "SELECT COLLATE(x, 'en-ci') FROM t", {"snowflake", "generic"}, "Snowflake's COLLATE(x, collation)"),
+    # MySQL's CONVERT(x USING charset) recodes a text, which the others keep in one character set.
+    ("mysql", "SELECT CONVERT(x USING latin1) FROM t", {"mysql", "singlestore", "tidb", "doris", "starrocks", "generic"},
+     "CONVERT(... USING a character set)"),
     # Time travel reads a table's rows of another time.
     ("tsql", "SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", {"tsql", "fabric", "bigquery", "generic"},
      "time travel (FOR SYSTEM_TIME)"),
@@ -488,6 +491,8 @@ CASES = [
     ("snowflake", "SELECT id FROM vals WHERE NOT (s LIKE ALL ('a%', '%c')) ORDER BY id", [2, 4, 5]),
     ("postgres", "SELECT id FROM vals WHERE s LIKE ANY (ARRAY['a%', 'H%']) ORDER BY id", [1, 4, 5]),
     ("bigquery", "SELECT ARRAY_LENGTH(ARRAY_AGG(id ORDER BY id LIMIT 2)) FROM vals", 2),
+    # T-SQL's CONVERT(type, x) is the cast of x.
+    ("tsql", "SELECT CONVERT(INT, '12') + n FROM vals WHERE id = 1", 19),
     # The struct's field is read by its name: DuckDB's struct keeps it, the others' ROW does not.
     ("bigquery", "SELECT q.s.k FROM (SELECT STRUCT(n AS k) AS s FROM vals WHERE id = 1) AS q", 7),
 ]
