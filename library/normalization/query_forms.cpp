@@ -110,7 +110,8 @@ bool lock_waits_noted(ExprPtr& node, const NormalizationContext&) {
 
 // ---- stars, PIVOT and UNPIVOT ----
 
-constexpr DialectSet kStarExceptDialects{D::BigQuery, D::DuckDB, D::Snowflake, D::ClickHouse, D::Databricks, D::Generic};
+constexpr DialectSet kStarExceptDialects{D::BigQuery,   D::DuckDB,     D::Snowflake, D::ClickHouse,
+                                         D::Databricks, D::DataFusion, D::Generic};
 constexpr DialectSet kStarReplaceDialects{D::BigQuery, D::DuckDB, D::Snowflake, D::ClickHouse, D::Generic};
 constexpr DialectSet kStarRenameDialects{D::Snowflake, D::DuckDB, D::Generic};
 

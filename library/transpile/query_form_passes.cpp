@@ -13,6 +13,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
+#include "parser/core/parse_entry.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/join_rewrites.h"
 
@@ -349,6 +350,20 @@ ExprPtr composite_star_for_target(ExprPtr node, D target) {
   return make_function_expr("UNNEST", std::move(args));
 }
 
+// ClickHouse's CAST(x, 'T') names the type in a string: the cast to that type, read as
+// ClickHouse reads it.
+ExprPtr clickhouse_string_typed_cast(ExprPtr node, D target) {
+  if (node->kind() != Kind::CastToStrType) return node;
+  auto& cast = node->as<CastToStrType>();
+  const auto text = cast.to ? plain_string_literal_text(*cast.to) : std::nullopt;
+  auto type = text ? parse_data_type(*text, D::ClickHouse) : Result<DataType>(std::unexpected(SqlError::generate("")));
+  if (!type || !cast.this_) {
+    if (target != D::Generic) note_unsupported("ClickHouse's CAST to a type named by a string");
+    return node;
+  }
+  return make_cast(std::move(cast.this_), std::move(*type));
+}
+
 constexpr KindSet kPassKinds = [] {
   KindSet kinds{Kind::Select, Kind::Like,     Kind::ILike,    Kind::WindowFunction, Kind::MethodCall,
                 Kind::Function, Kind::Dot, Kind::In};
@@ -372,6 +387,13 @@ bool acted_on(const Expression& node, D source, D target) {
 }
 
 }  // namespace
+
+Result<ExprPtr> clickhouse_string_typed_casts(ExprPtr statement, DialectType target) {
+  if (!statement || !traversal::any_node_of(*statement, KindSet{Kind::CastToStrType},
+                                            [](const Expression&) { return true; }))
+    return statement;
+  return traversal::walk(std::move(statement), [&](ExprPtr node) { return clickhouse_string_typed_cast(std::move(node), target); });
+}
 
 Result<ExprPtr> lacked_join_and_predicate_forms(ExprPtr statement, DialectType source, DialectType target) {
   if (!statement || source == target ||

@@ -11,6 +11,10 @@
 
 namespace trelvane::transpile {
 
+// ClickHouse's CAST(x, 'T') as the cast to the type the text names, before the source's own
+// transforms read ClickHouse's type names.
+Result<ast::ExprPtr> clickhouse_string_typed_casts(ast::ExprPtr statement, DialectType target);
+
 Result<ast::ExprPtr> lacked_join_and_predicate_forms(ast::ExprPtr statement, DialectType source, DialectType target);
 
 }  // namespace trelvane::transpile

@@ -155,7 +155,7 @@ def test_in_over_a_value_is_the_targets_membership_or_noted(source, sql, texts, 
 
 # ---- forms only some targets have: kept there, noted elsewhere ----
 
-STAR_EXCEPT = {"bigquery", "duckdb", "snowflake", "clickhouse", "databricks", "generic"}
+STAR_EXCEPT = {"bigquery", "duckdb", "snowflake", "clickhouse", "databricks", "datafusion", "generic"}
 PIVOTS = {"snowflake", "oracle", "tsql", "fabric", "bigquery", "duckdb", "spark", "databricks", "redshift", "teradata",
           "generic"}
 
@@ -163,7 +163,7 @@ KEPT_OR_NOTED = [
     # A star's modifiers name the columns they change: without the source's columns, no plain star.
     ("bigquery", "SELECT * EXCEPT (a) FROM t", STAR_EXCEPT, "SELECT * EXCEPT"),
     ("duckdb", "SELECT t.* EXCLUDE (a, b) FROM t", STAR_EXCEPT, "SELECT * EXCEPT"),
-    ("bigquery", "SELECT * REPLACE (a + 1 AS a) FROM t", STAR_EXCEPT - {"databricks"}, "SELECT * REPLACE"),
+    ("bigquery", "SELECT * REPLACE (a + 1 AS a) FROM t", STAR_EXCEPT - {"databricks", "datafusion"}, "SELECT * REPLACE"),
     ("snowflake", "SELECT * RENAME (a AS b) FROM t", {"snowflake", "duckdb", "generic"}, "SELECT * RENAME"),
     # PIVOT and UNPIVOT spread or gather columns the query does not name.
     ("snowflake", "SELECT * FROM t PIVOT (SUM(v) FOR k IN ('a', 'b')) AS p", PIVOTS, "PIVOT"),
@@ -411,6 +411,17 @@ COLLECTIONS = [
     # ClickHouse's named tuple type has no spelling elsewhere.
     ("clickhouse", "SELECT CAST(x AS Tuple(id Int64, name String))",
      lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's Tuple type")),
+    ("clickhouse", "SELECT x::Tuple(id Int64, name String), CAST(y AS Nested(id Int64)) FROM t",
+     lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's TUPLE type")),
+    # ClickHouse's CAST(x, 'T') is the cast to the type the text names.
+    ("clickhouse", "SELECT CAST(x, 'Int64'), CAST(y, 'Nullable(String)') FROM t",
+     lambda t: {"postgres": "SELECT CAST(TRUNC(x) AS BIGINT), CAST(y AS TEXT) FROM t",
+                "duckdb": "SELECT CAST(TRUNC(x) AS BIGINT), CAST(y AS TEXT) FROM t",
+                "hana": Noted("Integer CAST to HANA")}.get(t, ANY_TEXT)),
+    ("clickhouse", "SELECT CAST(x, 'Tuple(id Int64, name String)') FROM t",
+     lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's Tuple type")),
+    ("clickhouse", "SELECT CAST(x, t) FROM t",
+     lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's CAST to a type named by a string")),
     # ClickHouse's tuple(a, b) is the row (a, b).
     ("clickhouse", "SELECT * FROM t WHERE (a, b) IN (tuple(1, 2), tuple(3, 4))",
      lambda t: "SELECT * FROM t WHERE (a, b) IN ((1, 2), (3, 4))" if t in ("postgres", "duckdb", "mysql") else None),
@@ -491,6 +502,7 @@ CASES = [
     ("snowflake", "SELECT id FROM vals WHERE NOT (s LIKE ALL ('a%', '%c')) ORDER BY id", [2, 4, 5]),
     ("postgres", "SELECT id FROM vals WHERE s LIKE ANY (ARRAY['a%', 'H%']) ORDER BY id", [1, 4, 5]),
     ("bigquery", "SELECT ARRAY_LENGTH(ARRAY_AGG(id ORDER BY id LIMIT 2)) FROM vals", 2),
+    ("clickhouse", "SELECT CAST('12', 'Int64') + n FROM vals WHERE id = 1", 19),
     # T-SQL's CONVERT(type, x) is the cast of x.
     ("tsql", "SELECT CONVERT(INT, '12') + n FROM vals WHERE id = 1", 19),
     # The struct's field is read by its name: DuckDB's struct keeps it, the others' ROW does not.
