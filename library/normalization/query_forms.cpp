@@ -1,10 +1,9 @@
 #include "normalization/query_forms.h"
 
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/column_definitions.h"
