@@ -1,10 +1,14 @@
 #include "transpile/query_form_passes.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <utility>
 #include <vector>
 
+#include "core/column_definitions.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
@@ -352,7 +356,98 @@ ExprPtr composite_star_for_target(ExprPtr node, D target) {
 
 // ClickHouse's CAST(x, 'T') names the type in a string: the cast to that type, read as
 // ClickHouse reads it.
+// The top-level parts of a type's argument text, split at its commas.
+std::vector<std::string_view> type_arguments(std::string_view text) {
+  std::vector<std::string_view> parts;
+  int depth = 0;
+  char quote = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote) {
+      if (c == '\\') ++i;
+      else if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"' || c == '`') {
+      quote = c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::optional<DataType> clickhouse_type_for_target(const DataType& type);
+
+constexpr bool plain_name_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// ClickHouse's Tuple(name T, ...) names each field: a struct of those fields. An unnamed
+// Tuple(T, ...), read by position, stays as it is.
+std::optional<DataType> named_tuple_as_struct(std::string_view name) {
+  if (!ascii_istarts_with(name, "Tuple(") || !name.ends_with(')')) return std::nullopt;
+  DataType::Struct record;
+  record.nested = true;
+  for (std::string_view field : type_arguments(name.substr(6, name.size() - 7))) {
+    field = trimmed(field);
+    // A quoted name ends at its closing quote (a name holding that quote is left as read).
+    const bool quoted = !field.empty() && (field.front() == '`' || field.front() == '"');
+    const std::size_t end = quoted ? field.find(field.front(), 1) : field.find(' ');
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::size_t blank = quoted ? end + 1 : end;
+    if (blank >= field.size() || field[blank] != ' ') return std::nullopt;
+    const std::string_view field_name = quoted ? field.substr(1, end - 1) : field.substr(0, end);
+    if (!quoted && std::ranges::any_of(field_name, [](char c) { return !plain_name_char(c); })) return std::nullopt;
+    auto field_type = parse_data_type(trimmed(field.substr(blank + 1)), D::ClickHouse);
+    if (!field_type) return std::nullopt;
+    StructField member;
+    member.name = std::string(field_name);
+    member.data_type = std::move(*field_type);
+    if (auto nested = clickhouse_type_for_target(member.data_type)) member.data_type = std::move(*nested);
+    record.fields.push_back(std::move(member));
+  }
+  return DataType{std::move(record)};
+}
+
+// The type with each named Tuple it holds as a struct; none when it holds no such Tuple.
+std::optional<DataType> clickhouse_type_for_target(const DataType& type) {
+  if (const auto* custom = std::get_if<DataType::Custom>(&type.v)) return named_tuple_as_struct(custom->name);
+  auto inner = [](const Box<DataType>& held) { return clickhouse_type_for_target(*held); };
+  if (const auto* nullable = std::get_if<DataType::Nullable>(&type.v)) {
+    auto held = inner(nullable->inner);
+    if (held) return DataType{DataType::Nullable{Box<DataType>(std::move(*held))}};
+  } else if (const auto* array = std::get_if<DataType::Array>(&type.v)) {
+    auto held = inner(array->element_type);
+    if (held) return DataType{DataType::Array{Box<DataType>(std::move(*held)), array->dimension}};
+  } else if (const auto* map = std::get_if<DataType::Map>(&type.v)) {
+    auto value = inner(map->value_type);
+    if (value) return DataType{DataType::Map{Box<DataType>(DataType(*map->key_type)), Box<DataType>(std::move(*value))}};
+  }
+  return std::nullopt;
+}
+
+void tuple_types_as_structs(Expression& node) {
+  auto rewrite = [](DataType& type) {
+    if (auto mapped = clickhouse_type_for_target(type)) type = std::move(*mapped);
+  };
+  if (node.kind() == Kind::Cast || node.kind() == Kind::TryCast) rewrite(node.as<Cast>().to);
+  else for_each_column_type(node, rewrite);
+}
+
 ExprPtr clickhouse_string_typed_cast(ExprPtr node, D target) {
+  tuple_types_as_structs(*node);
   if (node->kind() != Kind::CastToStrType) return node;
   auto& cast = node->as<CastToStrType>();
   const auto text = cast.to ? plain_string_literal_text(*cast.to) : std::nullopt;
@@ -361,7 +456,9 @@ ExprPtr clickhouse_string_typed_cast(ExprPtr node, D target) {
     if (target != D::Generic) note_unsupported("ClickHouse's CAST to a type named by a string");
     return node;
   }
-  return make_cast(std::move(cast.this_), std::move(*type));
+  ExprPtr typed = make_cast(std::move(cast.this_), std::move(*type));
+  tuple_types_as_structs(*typed);
+  return typed;
 }
 
 constexpr KindSet kPassKinds = [] {
@@ -388,10 +485,10 @@ bool acted_on(const Expression& node, D source, D target) {
 
 }  // namespace
 
-Result<ExprPtr> clickhouse_string_typed_casts(ExprPtr statement, DialectType target) {
-  if (!statement || !traversal::any_node_of(*statement, KindSet{Kind::CastToStrType},
-                                            [](const Expression&) { return true; }))
-    return statement;
+Result<ExprPtr> clickhouse_type_forms(ExprPtr statement, DialectType target) {
+  constexpr KindSet kTyped{Kind::CastToStrType, Kind::Cast, Kind::TryCast, Kind::CreateTable, Kind::AlterTable,
+                           Kind::ColumnDef};
+  if (!statement || !traversal::any_node_of(*statement, kTyped, [](const Expression&) { return true; })) return statement;
   return traversal::walk(std::move(statement), [&](ExprPtr node) { return clickhouse_string_typed_cast(std::move(node), target); });
 }
 

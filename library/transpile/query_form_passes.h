@@ -11,9 +11,9 @@
 
 namespace trelvane::transpile {
 
-// ClickHouse's CAST(x, 'T') as the cast to the type the text names, before the source's own
-// transforms read ClickHouse's type names.
-Result<ast::ExprPtr> clickhouse_string_typed_casts(ast::ExprPtr statement, DialectType target);
+// ClickHouse's CAST(x, 'T') as the cast to the type the text names, and its named Tuple types
+// as structs, before the source's own transforms read ClickHouse's type names.
+Result<ast::ExprPtr> clickhouse_type_forms(ast::ExprPtr statement, DialectType target);
 
 Result<ast::ExprPtr> lacked_join_and_predicate_forms(ast::ExprPtr statement, DialectType source, DialectType target);
 

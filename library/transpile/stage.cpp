@@ -486,7 +486,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) { return name_values_columns(c, std::move(s), true); }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
-     [](const Ctx& c, ExprPtr s) { return clickhouse_string_typed_casts(std::move(s), c.target()); }},
+     [](const Ctx& c, ExprPtr s) { return clickhouse_type_forms(std::move(s), c.target()); }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {

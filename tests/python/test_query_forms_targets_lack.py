@@ -408,10 +408,19 @@ COLLECTIONS = [
     ("duckdb", "CREATE TABLE t (a INT[], m MAP(TEXT, INT))",
      lambda t: Noted("an ARRAY type") if t in NO_ARRAYS - {"tsql", "fabric", "oracle"}
      else Noted("a MAP type") if t in NO_MAPS else None),
-    # ClickHouse's named tuple type has no spelling elsewhere.
-    ("clickhouse", "SELECT CAST(x AS Tuple(id Int64, name String))",
+    # ClickHouse's named Tuple is a struct of its fields; one read by position has no spelling elsewhere.
+    ("clickhouse", "SELECT CAST(x AS Tuple(id Int64, name String)), CAST(y AS Array(Tuple(a Int8, b Nullable(String))))",
+     lambda t: {"duckdb": "SELECT CAST(x AS STRUCT(id BIGINT, name TEXT)), CAST(y AS STRUCT(a TINYINT, b TEXT)[])",
+                "trino": "SELECT CAST(x AS ROW(id BIGINT, name VARCHAR)), CAST(y AS ARRAY(ROW(a TINYINT, b VARCHAR)))",
+                "spark": "SELECT CAST(x AS STRUCT<id: BIGINT, name: STRING>), CAST(y AS ARRAY<STRUCT<a: TINYINT, b: STRING>>)",
+                "vertica": Noted("Narrow numeric CAST"), **OWN_CAST_NOTES}.get(
+                    t, Noted("a STRUCT type") if t in NO_STRUCTS else Noted("an ARRAY type") if t in NO_ARRAYS
+                    else ANY_TEXT)),
+    ("clickhouse", "CREATE TABLE t (a Tuple(id Int64, `n m` String))",
+     lambda t: 'CREATE TABLE t (a STRUCT(id BIGINT, "n m" TEXT))' if t == "duckdb" else None),
+    ("clickhouse", "SELECT CAST(x AS Tuple(Int64, String))",
      lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's Tuple type")),
-    ("clickhouse", "SELECT x::Tuple(id Int64, name String), CAST(y AS Nested(id Int64)) FROM t",
+    ("clickhouse", "SELECT x::Tuple(Int64, String), CAST(y AS Nested(id Int64)) FROM t",
      lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's TUPLE type")),
     # ClickHouse's CAST(x, 'T') is the cast to the type the text names.
     ("clickhouse", "SELECT CAST(x, 'Int64'), CAST(y, 'Nullable(String)') FROM t",
@@ -419,7 +428,7 @@ COLLECTIONS = [
                 "duckdb": "SELECT CAST(TRUNC(x) AS BIGINT), CAST(y AS TEXT) FROM t",
                 "hana": Noted("Integer CAST to HANA")}.get(t, ANY_TEXT)),
     ("clickhouse", "SELECT CAST(x, 'Tuple(id Int64, name String)') FROM t",
-     lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's Tuple type")),
+     lambda t: "SELECT CAST(x AS STRUCT(id BIGINT, name TEXT)) FROM t" if t == "duckdb" else None),
     ("clickhouse", "SELECT CAST(x, t) FROM t",
      lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's CAST to a type named by a string")),
     # ClickHouse's tuple(a, b) is the row (a, b).
