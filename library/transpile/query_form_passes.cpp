@@ -461,6 +461,35 @@ ExprPtr clickhouse_string_typed_cast(ExprPtr node, D target) {
   return typed;
 }
 
+// ROW(a, b) is the row (a, b) where the target reads no ROW keyword; a row standing for a
+// column of the select list has no form where the target keeps no row in a column.
+constexpr DialectSet kNoRowKeywordDialects{D::SQLite,  D::Oracle,  D::Snowflake, D::BigQuery,
+                                           D::Exasol, D::Tableau, D::Teradata};
+constexpr DialectSet kNoRowColumnDialects{D::MySQL,  D::SingleStore, D::TiDB,    D::Doris,  D::StarRocks,
+                                          D::SQLite, D::TSQL,        D::Fabric,  D::Oracle, D::Snowflake,
+                                          D::Exasol, D::Tableau,     D::Teradata, D::BigQuery};
+
+bool is_row_call(const Expression& node) {
+  return is_function_named(node, "ROW") && !node.as<Function>().quoted && node.as<Function>().args.size() > 1;
+}
+
+bool is_row_value(const Expression* node) {
+  if (node && node->kind() == Kind::Alias) node = node->as<Alias>().this_.get();
+  return node && ((node->kind() == Kind::Tuple && node->as<Tuple>().expressions.size() > 1) || is_row_call(*node));
+}
+
+ExprPtr row_call_as_tuple(ExprPtr node) {
+  Tuple row;
+  row.expressions = std::move(node->as<Function>().args);
+  return make_node(Kind::Tuple, std::move(row));
+}
+
+void row_columns_noted(const Select& select, D target) {
+  if (kNoRowColumnDialects.contains(target) &&
+      std::ranges::any_of(select.expressions, [](const ExprPtr& item) { return is_row_value(item.get()); }))
+    note_unsupported("a row value as a column");
+}
+
 constexpr KindSet kPassKinds = [] {
   KindSet kinds{Kind::Select, Kind::Like,     Kind::ILike,    Kind::WindowFunction, Kind::MethodCall,
                 Kind::Function, Kind::Dot, Kind::In};
@@ -470,6 +499,10 @@ constexpr KindSet kPassKinds = [] {
 
 
 bool acted_on(const Expression& node, D source, D target) {
+  if (is_row_call(node) && kNoRowKeywordDialects.contains(target)) return true;
+  if (node.kind() == Kind::Select && kNoRowColumnDialects.contains(target) &&
+      std::ranges::any_of(node.as<Select>().expressions, [](const ExprPtr& item) { return is_row_value(item.get()); }))
+    return true;
   if (has_aggregate_modifiers(node) || is_foreign_method_call(node, source, target) ||
       is_clickhouse_tuple_call(node, source) || is_composite_star(node) || (is_bare_in(node) && target != D::Generic))
     return true;
@@ -500,7 +533,11 @@ Result<ExprPtr> lacked_join_and_predicate_forms(ExprPtr statement, DialectType s
   // writers place them by precedence themselves.
   std::vector<const Expression*> chains;
   return traversal::walk(std::move(statement), [&](ExprPtr node) -> Result<ExprPtr> {
-    if (node->kind() == Kind::Select) return select_joins_for_target(std::move(node), source, target);
+    if (node->kind() == Kind::Select) {
+      row_columns_noted(node->as<Select>(), target);
+      return select_joins_for_target(std::move(node), source, target);
+    }
+    if (is_row_call(*node) && kNoRowKeywordDialects.contains(target)) return row_call_as_tuple(std::move(node));
     auto made_here = [&](const ExprPtr& e) { return e && std::ranges::find(chains, e.get()) != chains.end(); };
     if (node->kind() == Kind::Not) {
       ExprPtr& operand = node->as<UnaryOp>().this_;

@@ -434,6 +434,14 @@ COLLECTIONS = [
     # ClickHouse's tuple(a, b) is the row (a, b).
     ("clickhouse", "SELECT * FROM t WHERE (a, b) IN (tuple(1, 2), tuple(3, 4))",
      lambda t: "SELECT * FROM t WHERE (a, b) IN ((1, 2), (3, 4))" if t in ("postgres", "duckdb", "mysql") else None),
+    # ROW(a, b) is the row (a, b) where the target has no ROW keyword; a row as a column is
+    # noted where the target keeps none.
+    ("postgres", "SELECT * FROM t WHERE ROW(a, b) IN (ROW(1, 2))",
+     lambda t: "SELECT * FROM t WHERE (a, b) IN ((1, 2))" if t in ("sqlite", "oracle", "snowflake", "bigquery")
+     else "SELECT * FROM t WHERE ROW(a, b) IN (ROW(1, 2))" if t in ("mysql", "duckdb", "trino") else None),
+    ("postgres", "SELECT ROW(1, 'a'), (2, 'b') AS r FROM t",
+     lambda t: Noted("a row value as a column") if t in ("mysql", "sqlite", "tsql", "oracle", "snowflake", "bigquery")
+     else ANY_TEXT if t in ("duckdb", "trino", "spark") else None),
     # DuckDB's struct literal where the target has no struct: noted.
     ("duckdb", "SELECT {'a': 1, 'b': 'x'} AS s",
      lambda t: STRUCT_VALUE if t in ("postgres", "mysql", "sqlite", "exasol", "tableau", "tsql", "oracle") else None),
@@ -512,6 +520,7 @@ CASES = [
     ("postgres", "SELECT id FROM vals WHERE s LIKE ANY (ARRAY['a%', 'H%']) ORDER BY id", [1, 4, 5]),
     ("bigquery", "SELECT ARRAY_LENGTH(ARRAY_AGG(id ORDER BY id LIMIT 2)) FROM vals", 2),
     ("clickhouse", "SELECT CAST('12', 'Int64') + n FROM vals WHERE id = 1", 19),
+    ("postgres", "SELECT COUNT(*) FROM vals WHERE ROW(id, n) IN (ROW(1, 7), ROW(2, -7), ROW(3, 3))", 2),
     # T-SQL's CONVERT(type, x) is the cast of x.
     ("tsql", "SELECT CONVERT(INT, '12') + n FROM vals WHERE id = 1", 19),
     # The struct's field is read by its name: DuckDB's struct keeps it, the others' ROW does not.
