@@ -1,5 +1,6 @@
 #include "normalization/query_forms.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,14 +37,15 @@ bool index_hints_dropped(ExprPtr& node, const NormalizationContext&) {
 
 // ---- time travel ----
 
-constexpr DialectSet kSystemTimeDialects{D::TSQL, D::Fabric, D::BigQuery, D::Generic};
 constexpr DialectSet kAtBeforeDialects{D::Snowflake, D::DuckDB, D::Generic};
 constexpr DialectSet kVersionAsOfDialects{D::Hive,   D::Spark,  D::Databricks, D::Trino,
                                           D::Presto, D::Athena, D::Dremio,     D::Generic};
 
-// DuckDB's AT takes a version or a timestamp; Snowflake's BEFORE, OFFSET and STATEMENT are its own.
-bool duckdb_reads_point(const HistoricalData& when) {
+// DuckDB's AT takes a version or a timestamp; Snowflake's BEFORE, OFFSET and STATEMENT are its
+// own, and it has no VERSION.
+bool target_reads_point(const HistoricalData& when, D target) {
   const Expression& word = *when.this_;
+  if (target == D::Snowflake) return !ascii_iequals(when.kind, "VERSION");
   return word.kind() == Kind::Identifier && ascii_iequals(word.as<Identifier>().name, "AT") &&
          (ascii_iequals(when.kind, "TIMESTAMP") || ascii_iequals(when.kind, "VERSION"));
 }
@@ -53,10 +55,14 @@ bool duckdb_reads_point(const HistoricalData& when) {
 bool time_travel_noted(ExprPtr& node, const NormalizationContext& context) {
   const TableRef& table = node->as<TableRef>();
   const D target = context.target;
-  if (table.system_time && !kSystemTimeDialects.contains(target)) note_unsupported("time travel (FOR SYSTEM_TIME)");
+  // The clause is kept as its text, which T-SQL's and BigQuery's readers take in their own
+  // spellings only.
+  const bool system_time_kept =
+      target == D::Generic || (kTsqlFamily.contains(context.source) && kTsqlFamily.contains(target));
+  if (table.system_time && !system_time_kept) note_unsupported("time travel (FOR SYSTEM_TIME)");
   if (table.changes && target != D::Snowflake && target != D::Generic) note_unsupported("Snowflake's CHANGES clause");
   else if (table.when && table.when->this_ &&
-           (!kAtBeforeDialects.contains(target) || (target == D::DuckDB && !duckdb_reads_point(*table.when))))
+           (!kAtBeforeDialects.contains(target) || (target != D::Generic && !target_reads_point(*table.when, target))))
     note_unsupported("time travel (AT | BEFORE)");
   if (table.version && !kVersionAsOfDialects.contains(target)) note_unsupported("time travel (VERSION | TIMESTAMP AS OF)");
   return false;
@@ -95,6 +101,19 @@ bool prewhere_into_where(ExprPtr& node, const NormalizationContext&) {
 constexpr DialectSet kLockWaitDialects{D::Oracle, D::MySQL, D::Generic};
 // The targets whose writer leaves locking clauses out, and notes them.
 constexpr DialectSet kNoLockingDialects{D::Redshift, D::TSQL, D::Fabric, D::SQLite, D::DuckDB};
+
+// The targets that lock no rows a query reads, and Oracle, which has no FOR SHARE.
+constexpr DialectSet kNoLockingReadDialects{D::BigQuery, D::Snowflake, D::Spark,  D::Databricks, D::Hive,
+                                            D::Trino,    D::Presto,    D::Athena, D::Dune,       D::ClickHouse};
+
+bool locking_reads_noted(ExprPtr& node, const NormalizationContext& context) {
+  const auto& locks = node->as<Select>().locks;
+  if (locks.empty()) return false;
+  if (kNoLockingReadDialects.contains(context.target)) note_unsupported("Locking reads (FOR UPDATE, FOR SHARE)");
+  else if (context.target == D::Oracle && std::ranges::any_of(locks, [](const Lock& l) { return !l.update; }))
+    note_unsupported("FOR SHARE");
+  return false;
+}
 
 // FOR UPDATE WAIT n waits n seconds for a locked row; elsewhere the lock waits as the target's
 // own does, noted.
@@ -422,6 +441,7 @@ constexpr QueryFormRule kQueryFormRules[] = {
        return into_another(c) && !kLockWaitDialects.contains(c.target) && !kNoLockingDialects.contains(c.target);
      },
      lock_waits_noted},
+    {Kind::Select, into_another, locking_reads_noted},
     {Kind::Star, into_another, star_modifiers_noted},
     {Kind::Pivot, [](const NormalizationContext& c) { return into_another(c) && !kPivotDialects.contains(c.target); },
      pivot_noted},

@@ -176,8 +176,12 @@ KEPT_OR_NOTED = [
     ("mysql", "SELECT CONVERT(x USING latin1) FROM t", {"mysql", "singlestore", "tidb", "doris", "starrocks", "generic"},
      "CONVERT(... USING a character set)"),
     # Time travel reads a table's rows of another time.
-    ("tsql", "SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", {"tsql", "fabric", "bigquery", "generic"},
+    ("tsql", "SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", {"tsql", "fabric", "generic"},
      "time travel (FOR SYSTEM_TIME)"),
+    # Kept as its text, which the T-SQL family reads in its own spelling only.
+    ("bigquery", "SELECT * FROM t FOR SYSTEM_TIME AS OF TIMESTAMP '2020-01-01'", {"bigquery", "generic"},
+     "time travel (FOR SYSTEM_TIME)"),
+    ("duckdb", "SELECT * FROM t AT (VERSION => 3)", {"duckdb", "generic"}, "time travel (AT | BEFORE)"),
     ("snowflake", "SELECT * FROM t AT (TIMESTAMP => CAST('2020-01-01' AS TIMESTAMP))", {"snowflake", "duckdb", "generic"},
      "time travel (AT | BEFORE)"),
     ("snowflake", "SELECT * FROM t BEFORE (STATEMENT => 'x')", {"snowflake", "generic"}, "time travel (AT | BEFORE)"),
@@ -198,6 +202,9 @@ def test_forms_are_kept_where_the_target_has_them_and_noted_elsewhere(source, sq
     lacking = next(t for t in ("postgres", "mysql", "sqlite") if t not in having)
     assert_refused_when_strict(source, lacking, sql, feature)
 
+
+NO_LOCKING_READS = ("duckdb", "sqlite", "tsql", "fabric", "redshift", "bigquery", "snowflake", "spark", "databricks",
+                    "hive", "trino", "presto", "athena", "dune", "clickhouse")
 
 WRITTEN_OR_NOTED = [
     # NEXT VALUE FOR is nextval('s') in PostgreSQL and DuckDB, s.NEXTVAL in Oracle and Snowflake.
@@ -225,8 +232,12 @@ WRITTEN_OR_NOTED = [
         "vertica": Noted("Vertica supports only FOR UPDATE")}, "FOR UPDATE WAIT n"),
     # DuckDB takes no locks: the query reads the same rows, and the lock's leaving is noted.
     ("postgres", "SELECT * FROM t FOR UPDATE SKIP LOCKED", {
-        **dict.fromkeys(("duckdb", "sqlite", "tsql", "fabric", "redshift"), Noted("Locking reads")),
-        "vertica": Noted("Vertica supports only FOR UPDATE")}, None),
+        **dict.fromkeys(NO_LOCKING_READS, Noted("Locking reads")), "vertica": Noted("Vertica supports only FOR UPDATE")},
+     None),
+    # Oracle locks rows for update only.
+    ("mysql", "SELECT * FROM t LOCK IN SHARE MODE", {
+        **dict.fromkeys(NO_LOCKING_READS, Noted("Locking reads")), "vertica": Noted("Vertica supports only FOR UPDATE"),
+        "postgres": "SELECT * FROM t FOR SHARE", "oracle": Noted("FOR SHARE")}, None),
 ]
 
 
