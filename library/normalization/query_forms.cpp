@@ -13,6 +13,7 @@
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 
@@ -193,7 +194,7 @@ std::optional<std::string> sequence_name_text(const Expression& name) {
     case Kind::Identifier: return part(name.as<Identifier>());
     case Kind::Dot: {
       const auto& dot = name.as<DotAccess>();
-      auto head = dot.this_ ? sequence_name_text(*dot.this_) : std::nullopt;
+      auto head = dot.this_ ? with_stack_growth([&] { return sequence_name_text(*dot.this_); }) : std::nullopt;
       return head ? std::optional<std::string>(*head + "." + part(dot.field)) : std::nullopt;
     }
     default: return std::nullopt;
@@ -359,22 +360,28 @@ constexpr DialectSet kNoMapDialects =
 constexpr DialectSet kNoStructDialects =
     kNoArrayDialects | DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::HANA, D::Druid};
 
+const char* lacked_collection_type(const DataType& type, D target);
+
 // The first collection kind of a type (or one it holds) that the target lacks.
+const char* lacked_held_collection_type(const DataType& type, D target) {
+  return with_stack_growth([&] { return lacked_collection_type(type, target); });
+}
+
 const char* lacked_collection_type(const DataType& type, D target) {
-  if (const auto* nullable = std::get_if<DataType::Nullable>(&type.v)) return lacked_collection_type(*nullable->inner, target);
+  if (const auto* nullable = std::get_if<DataType::Nullable>(&type.v)) return lacked_held_collection_type(*nullable->inner, target);
   if (const auto* array = std::get_if<DataType::Array>(&type.v))
-    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_collection_type(*array->element_type, target);
+    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_held_collection_type(*array->element_type, target);
   if (const auto* list = std::get_if<DataType::List>(&type.v))
-    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_collection_type(*list->element_type, target);
+    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_held_collection_type(*list->element_type, target);
   if (const auto* map = std::get_if<DataType::Map>(&type.v)) {
     if (kNoMapDialects.contains(target)) return "a MAP type";
-    const char* key = lacked_collection_type(*map->key_type, target);
-    return key ? key : lacked_collection_type(*map->value_type, target);
+    const char* key = lacked_held_collection_type(*map->key_type, target);
+    return key ? key : lacked_held_collection_type(*map->value_type, target);
   }
   if (const auto* fields = std::get_if<DataType::Struct>(&type.v)) {
     if (kNoStructDialects.contains(target)) return "a STRUCT type";
     for (const StructField& field : fields->fields)
-      if (const char* lacked = lacked_collection_type(field.data_type, target)) return lacked;
+      if (const char* lacked = lacked_held_collection_type(field.data_type, target)) return lacked;
   }
   return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
@@ -424,7 +425,7 @@ std::optional<DataType> named_tuple_as_struct(std::string_view name) {
 // The type with each named Tuple it holds as a struct; none when it holds no such Tuple.
 std::optional<DataType> clickhouse_type_for_target(const DataType& type) {
   if (const auto* custom = std::get_if<DataType::Custom>(&type.v)) return named_tuple_as_struct(custom->name);
-  auto inner = [](const Box<DataType>& held) { return clickhouse_type_for_target(*held); };
+  auto inner = [](const Box<DataType>& held) { return with_stack_growth([&] { return clickhouse_type_for_target(*held); }); };
   if (const auto* nullable = std::get_if<DataType::Nullable>(&type.v)) {
     auto held = inner(nullable->inner);
     if (held) return DataType{DataType::Nullable{Box<DataType>(std::move(*held))}};
