@@ -38,6 +38,7 @@
 #include "normalization/operators/pattern_substring.h"
 #include "normalization/operators/regexp_flags.h"
 #include "normalization/order_by_output_aliases.h"
+#include "normalization/query_forms.h"
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
 #include "normalization/tsql_date_arithmetic.h"
@@ -1147,11 +1148,40 @@ bool in_unnest_for_duckdb(ExprPtr& node, const NormalizationContext&) {
 bool in_unnest_as_query(ExprPtr& node, const NormalizationContext& context) {
   auto& in = node->as<In>();
   if (!in.unnest) return false;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(in.unnest));
+  // Snowflake's FLATTEN gives VARIANT values, and these targets have no arrays to read.
+  constexpr DialectSet kNoArrayMembership{D::Snowflake, D::MySQL,  D::TiDB,     D::SingleStore, D::SQLite,
+                                          D::TSQL,      D::Fabric, D::Oracle,   D::Exasol,      D::Tableau,
+                                          D::Teradata,  D::Solr,   D::Redshift};
+  if (kNoArrayMembership.contains(context.target)) {
+    // A written-out array is the list of its values.
+    Expression* values = in.unnest.get();
+    auto* items = values->kind() == Kind::Array         ? &values->as<Array>().expressions
+                  : values->kind() == Kind::ArrayFunc   ? &values->as<ArrayConstructor>().expressions
+                  : is_function_named(*values, "ARRAY") ? &values->as<Function>().args
+                                                        : nullptr;
+    if (items && !items->empty()) {
+      std::vector<ExprPtr> list = std::move(*items);
+      in.expressions = std::move(list);
+      in.unnest = nullptr;
+      return false;
+    }
+    dialects::note_unsupported("IN UNNEST");
+    return false;
+  }
   Select select;
-  select.expressions.push_back(
-      make_function_expr(kHiveFamily.contains(context.target) ? "EXPLODE" : "UNNEST", std::move(args)));
+  // The Trino family reads UNNEST as a source only.
+  if (kTrinoFamily.contains(context.target) || context.target == D::Dune) {
+    UnnestFunc unnest;
+    unnest.this_ = std::move(in.unnest);
+    select.expressions.push_back(make_node(Kind::Star, Star{}));
+    select.from = From{};
+    select.from->expressions.push_back(make_node(Kind::Unnest, std::move(unnest)));
+  } else {
+    std::vector<ExprPtr> args;
+    args.push_back(std::move(in.unnest));
+    select.expressions.push_back(
+        make_function_expr(kHiveFamily.contains(context.target) ? "EXPLODE" : "UNNEST", std::move(args)));
+  }
   in.query = make_node(Kind::Select, std::move(select));
   return true;
 }
@@ -2856,6 +2886,7 @@ bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& co
 }
 
 bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& context) {
+  if (lacked_query_form_rewrite(node, context)) return true;
   if (context.target == D::SQLite || kExtractOnlyTargets.contains(context.target) ||
       kQuarterExtractTargets.contains(context.target))
     if (date_part_for_target(node, context)) return true;

@@ -33,7 +33,7 @@ ExprPtr exists_test(std::vector<ExprPtr> sources, std::vector<Join> joins, ExprP
   probe.expressions.push_back(make_number_text("1"));
   probe.from = From{std::move(sources)};
   probe.joins = std::move(joins);
-  probe.where_clause = Where{std::move(condition)};
+  if (condition) probe.where_clause = Where{std::move(condition)};
   Exists exists;
   // The query itself, as the parser reads EXISTS (SELECT ...).
   exists.this_ = make_node(Kind::Select, std::move(probe));
@@ -255,11 +255,12 @@ Result<ExprPtr> semi_anti_joins_to_exists(ExprPtr statement) {
   std::vector<ExprPtr> conditions;
   for (Join& join : select.joins) {
     const auto negated = exists_negation(join.kind);
-    if (!negated) {
+    // USING names columns of both sides, which EXISTS cannot tell apart without their tables.
+    if (!negated || !join.using_.empty()) {
       kept.push_back(std::move(join));
       continue;
     }
-    if (!join.on) continue;
+    // Without ON the join keeps every row, or none, by whether the joined source has rows.
     std::vector<ExprPtr> sources;
     sources.push_back(std::move(join.this_));
     conditions.push_back(exists_test(std::move(sources), {}, std::move(join.on), *negated));

@@ -8,7 +8,8 @@
 namespace trelvane::transforms {
 
 // Each SEMI / ANTI join of the root query becomes [NOT] EXISTS (SELECT 1 FROM joined WHERE on),
-// ANDed onto the WHERE clause; one without ON is dropped.
+// ANDed onto the WHERE clause (one without ON, EXISTS (SELECT 1 FROM joined)); one with USING
+// stays a join.
 Result<ast::ExprPtr> semi_anti_joins_to_exists(ast::ExprPtr statement);
 
 // A query with exactly one FULL join as the LEFT join's rows UNION ALL the RIGHT join's

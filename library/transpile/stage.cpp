@@ -50,6 +50,7 @@
 #include "transpile/postgres_tsql_checks.h"
 #include "transpile/qualifier_spelling.h"
 #include "transpile/quantified_matches.h"
+#include "transpile/query_form_passes.h"
 #include "transpile/using_star_order.h"
 #include "transpile/row_values.h"
 #include "transpile/semantics_checks.h"
@@ -522,6 +523,8 @@ constexpr StageStep kStageSteps[] = {
                                                                : ConflictTarget::Named;
        return transforms::duplicate_key_update_as_on_conflict(std::move(s), c.declared_keys, target);
      }},
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
+     [](const Ctx& c, ExprPtr s) { return clickhouse_type_forms(std::move(s), c.target()); }},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
@@ -780,6 +783,9 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kQuantifiedMatchKinds, is_quantified_match, quantified_match_as_tests);
      }},
+    // Joins and LIKE lists the target lacks, before the normalization carries what they become.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) { return lacked_join_and_predicate_forms(std::move(s), c.source(), c.target()); }},
     // 16. Normalization.
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {

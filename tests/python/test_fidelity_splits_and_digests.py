@@ -148,8 +148,9 @@ REFUSED = {
         "duckdb": "Unsupported: a SHA-2 digest of 512 bits is not supported in duckdb"},
     ("bigquery", "SELECT SHA256(CAST(s AS BYTES)), MD5(CAST(s AS BYTES)) FROM vals ORDER BY id"): {
         "sqlite": "Unsupported: SHA256; MD5 is not supported in sqlite"},
-    ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5"):
-        _NO_SPLIT,
+    # The subscript has no target either where there are no arrays.
+    ("bigquery", "SELECT SPLIT(s, ' ')[OFFSET(1)], SPLIT(s, ' ')[SAFE_ORDINAL(1)], SPLIT(s, ' ')[2] FROM vals WHERE id = 5"): {
+        target: f"Unsupported: an array subscript; SPLIT is not supported in {target}" for target in ("sqlite", "mysql")},
     # PostgreSQL's TO_HEX takes an integer alone.
     ("sqlite", "SELECT hex(10), hex(n), hex(s) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: TO_HEX is not supported in postgresql"},

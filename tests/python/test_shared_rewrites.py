@@ -76,7 +76,8 @@ SEMI_ANTI = [
      "LEFT ANTI JOIN e ON a.id = e.id",
      "SELECT * FROM a JOIN c ON a.id = c.id WHERE EXISTS(SELECT 1 FROM b AS x WHERE a.id = x.id) AND "
      "EXISTS(SELECT 1 FROM d WHERE a.id = d.id) AND NOT EXISTS(SELECT 1 FROM e WHERE a.id = e.id)"),
-    ("spark", "postgres", "SELECT * FROM a LEFT SEMI JOIN b USING (id)", "SELECT * FROM a"),
+    # USING names both sides' columns: the join stays (noted) rather than go with its rows.
+    ("spark", "postgres", "SELECT * FROM a LEFT SEMI JOIN b USING (id)", "SELECT * FROM a LEFT SEMI JOIN b USING (id)"),
     ("spark", "postgres", "SELECT * FROM a LEFT JOIN b ON a.id = b.id", "SELECT * FROM a LEFT JOIN b ON a.id = b.id"),
 ]
 

@@ -136,7 +136,7 @@ NOTED = [
     ("mysql", "postgres", "EXECUTE stmt USING @a", "MySQL's EXECUTE ... USING is not supported in postgresql"),
     ("mysql", "postgres", "CREATE TABLE t (id INT) PARTITION BY LIST (id) (PARTITION p0 VALUES IN (0))",
      "partitions defined in CREATE TABLE ... PARTITION BY LIST is not supported in postgresql"),
-    ("clickhouse", "postgres", "SELECT CAST(x AS Tuple(id Int64, name String))", "ClickHouse's Tuple type"),
+    ("clickhouse", "postgres", "SELECT CAST(x AS Tuple(Int64, String))", "ClickHouse's Tuple type"),
     # Only PostgreSQL's family has OPERATOR(...), prefix or infix.
     ("postgres", "duckdb", "SELECT # a", "PostgreSQL's OPERATOR(...) is not supported in duckdb"),
     ("postgres", "mysql", "SELECT a ## b", "PostgreSQL's OPERATOR(...) is not supported in mysql"),

@@ -59,9 +59,9 @@ Status write_array_func(Generator& g, const Expression& e) {
                                 std::any_of(items->begin(), items->end(), [](const ExprPtr& x) { return x && x->kind() == Kind::Select; });
     parentheses = hive_family || bigquery_query;
   }
-  // T-SQL, SQLite and MySQL have no arrays; in the first two a bracket opens a quoted name that
-  // would swallow the elements.
-  if (g.target_in(dialects({D::TSQL, D::Fabric, D::SQLite, D::MySQL}))) {
+  // T-SQL, SQLite, MySQL, Oracle, Exasol and Tableau have no arrays; in T-SQL and SQLite a
+  // bracket opens a quoted name that would swallow the elements.
+  if (g.target_in(dialects({D::TSQL, D::Fabric, D::SQLite, D::MySQL, D::Oracle, D::Exasol, D::Tableau}))) {
     if (auto s = report_unsupported(g, "Arrays are not supported in " + std::string(dialect_name(*g.cfg().target_dialect))); !s) return s;
     keyword = keyword || !g.target_is(D::MySQL);
     parentheses = parentheses || !g.target_is(D::MySQL);
@@ -112,6 +112,12 @@ Status write_materialize_map(Generator& g, const ast::MapConstructor& m) {
 
 Status write_map_func(Generator& g, const Expression& e) {
   const auto& m = e.as<ast::MapConstructor>();
+  // DuckDB's {'k': v} is a struct: the targets that have one were given their own form before.
+  if (m.curly_brace_syntax && !m.with_map_keyword && !g.target_in(kBraceMapTargets) && g.has_target())
+    if (auto s = report_unsupported(g, "a struct value, which the target has no type for"); !s) return s;
+  if (g.target_in(dialects({D::Exasol, D::Tableau})) && !m.curly_brace_syntax)
+    if (auto s = report_unsupported(g, "Map literals are not supported in " + std::string(dialect_name(*g.cfg().target_dialect))); !s)
+      return s;
   const bool foreign_braces = m.curly_brace_syntax && m.with_map_keyword && !g.target_in(kBraceMapTargets);
   if (foreign_braces && g.target_in(kPairMapTargets)) return write_map_call<ast::MapConstructor>(g, e);
   if (foreign_braces && g.target_is(D::Materialize)) return write_materialize_map(g, m);

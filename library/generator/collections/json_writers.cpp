@@ -343,7 +343,8 @@ Status write_json_path_union(Generator& g, const Expression& e) {
 Status write_json_key_value(Generator& g, const Expression& e) {
   const auto& kv = e.as<ast::JSONKeyValue>();
   if (auto s = generate_optional_child(g, kv.this_); !s) return s;
-  g.write(": ");
+  // The MySQL family's JSON_OBJECT and JSON_OBJECTAGG take keys and values as arguments in turn.
+  g.write(g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks})) ? ", " : ": ");
   return generate_optional_child(g, kv.expression);
 }
 

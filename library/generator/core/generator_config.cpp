@@ -37,7 +37,7 @@ constexpr SwitchRow kSwitchRows[] = {
     {&GeneratorConfig::table_sample_before_alias, dialect_set({D::Hive, D::Spark, D::Oracle})},
     {&GeneratorConfig::multi_argument_distinct,
      dialect_set({D::PostgreSQL, D::DuckDB, D::TSQL, D::Dremio, D::DataFusion})},
-    {&GeneratorConfig::write_locking_clauses, dialect_set({D::Redshift, D::TSQL, D::Fabric, D::SQLite})},
+    {&GeneratorConfig::write_locking_clauses, dialect_set({D::Redshift, D::TSQL, D::Fabric, D::SQLite, D::DuckDB})},
     {&GeneratorConfig::lateral_sources,
      dialect_set({D::SQLite, D::BigQuery, D::ClickHouse, D::Redshift, D::Hive, D::Exasol, D::Teradata, D::Doris, D::Druid,
                   D::Solr, D::Tableau, D::SingleStore, D::TiDB, D::DataFusion, D::Vertica, D::HANA, D::Dremio, D::Drill})},

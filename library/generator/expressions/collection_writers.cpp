@@ -147,7 +147,7 @@ Status generate_struct(Generator& g, const ast::Struct& st) {
   }
   // These targets have no value made of named fields: the text is the nearest form, and noted.
   if (g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Redshift, D::Materialize, D::RisingWave, D::MySQL,
-                            D::TiDB, D::SingleStore, D::SQLite, D::TSQL, D::Fabric, D::Oracle})))
+                            D::TiDB, D::SingleStore, D::SQLite, D::TSQL, D::Fabric, D::Oracle, D::Exasol, D::Tableau})))
     if (auto s = report_unsupported(g, "a struct value, which the target has no type for"); !s) return s;
   // STRUCT(value AS name), as every reader of the form takes it.
   g.write_keyword("STRUCT");
@@ -361,7 +361,7 @@ Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
   // These dialects have no lambdas: the arrow would read as an operator there, or not at all.
   constexpr auto kWithoutLambdas = dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::CockroachDB, D::MySQL,
                                              D::TiDB, D::SingleStore, D::SQLite, D::BigQuery, D::TSQL, D::Fabric,
-                                             D::Oracle, D::Teradata, D::Hive});
+                                             D::Oracle, D::Teradata, D::Hive, D::Exasol, D::Tableau});
   if (g.target_in(kWithoutLambdas))
     if (auto s = report_unsupported(g, "Lambdas are not supported in " + std::string(dialect_name(*g.cfg().target_dialect)));
         !s)

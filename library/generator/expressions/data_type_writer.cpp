@@ -2010,8 +2010,9 @@ Status write_data_type(Generator& g, const DT& t) {
               return s;
           // ClickHouse's Tuple(name T, ...) and its types of nested arguments are kept as their
           // text, which only ClickHouse reads.
-          if ((v.name.starts_with("Tuple(") || nests_type_arguments(v.name)) && g.has_target() &&
-              !g.target_is(D::ClickHouse))
+          if ((ascii_istarts_with(v.name, "Tuple(") || ascii_istarts_with(v.name, "Nested(") ||
+               nests_type_arguments(v.name)) &&
+              g.has_target() && !g.target_is(D::ClickHouse))
             if (auto s = report_unsupported(g, "ClickHouse's " + v.name.substr(0, v.name.find('(')) + " type"); !s)
               return s;
           return write_custom_type(g, v.name);

@@ -362,6 +362,10 @@ Status generate_struct_call(Generator& g, const ast::Function& f) {
     return write_clickhouse_tuple(g, values, named);
   }
   const bool typed = all_named && g.target_in(dialects({D::Trino, D::Presto}));
+  const bool named = std::ranges::any_of(fields, [](const RecordField& field) { return field.name.has_value(); });
+  // Where ROW(...) has no names for its fields, s.id no longer reads the value named id.
+  if (named && !typed && g.has_target() && !g.target_is(D::Generic))
+    if (auto s = report_unsupported(g, "struct field names, which ROW(...) keeps by position only"); !s) return s;
   if (typed) {
     g.write_keyword("CAST");
     g.write('(');

@@ -1,6 +1,7 @@
 // FROM sources: tables, samples, joins, VALUES, LATERAL and lateral views.
 #include "generator/core/reserved_words.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/compound_builders.h"
@@ -510,6 +511,13 @@ bool any_indexed_by_hint(const std::vector<ExprPtr>& hints) {
   return false;
 }
 
+// SQLite's INDEXED BY and MySQL's index hints follow the table's alias, where their readers
+// look for them.
+bool hints_follow_alias(const Generator& g, const std::vector<ExprPtr>& hints) {
+  if (g.target_is(D::SQLite) && any_indexed_by_hint(hints)) return true;
+  return std::ranges::any_of(hints, [](const ExprPtr& h) { return h && h->kind() == Kind::IndexTableHint; });
+}
+
 Status write_hints(Generator& g, const std::vector<ExprPtr>& hints) {
   for (const ExprPtr& h : hints) {
     g.write_space();
@@ -646,7 +654,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   }
   if (g.cfg().table_sample_before_alias)
     if (auto s = generate_table_sample_clause(g, t); !s) return s;
-  const bool late_hints = g.target_is(D::SQLite) && any_indexed_by_hint(t.hints);
+  const bool late_hints = hints_follow_alias(g, t.hints);
   if (!late_hints)
     if (auto s = write_hints(g, t.hints); !s) return s;
   if (t.alias) {

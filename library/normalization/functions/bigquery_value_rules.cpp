@@ -5,6 +5,7 @@
 #include "core/node_shapes.h"
 #include "core/stable_sort.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "dialects/tsql/tsql.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/collections/collection_rules.h"
@@ -772,7 +773,13 @@ Result<ExprPtr> struct_call(Call& c) {
     std::vector<ExprPtr> values;
     for (Field& f : fields) values.push_back(std::move(f.value));
     const bool named = std::ranges::all_of(fields, [](const Field& f) { return f.name.has_value(); });
-    if (!named || fields.empty() || !transpile::all_items_constant(values)) return fn_list("ROW", std::move(values));
+    if (!named || fields.empty() || !transpile::all_items_constant(values)) {
+      // The Trino family names a ROW's fields only through a cast to a type, which a value of
+      // unknown type cannot be given.
+      if (std::ranges::any_of(fields, [](const Field& f) { return f.name.has_value(); }))
+        dialects::note_unsupported("struct field names over values of unknown type");
+      return fn_list("ROW", std::move(values));
+    }
     DataType::Struct type;
     type.nested = true;
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -1,0 +1,505 @@
+#include "normalization/query_forms.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/column_definitions.h"
+#include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/kind_set.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/stack_growth.h"
+#include "core/text_case.h"
+#include "dialects/transform_notes.h"
+
+namespace trelvane::normalization {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using dialects::note_unsupported;
+
+// ---- MySQL's index hints ----
+
+// The dialects that read MySQL's USE, FORCE and IGNORE INDEX after a table.
+constexpr DialectSet kIndexHintDialects{D::MySQL, D::SingleStore, D::TiDB, D::Generic};
+
+// An index hint steers the plan only: it goes where the target has none.
+bool index_hints_dropped(ExprPtr& node, const NormalizationContext&) {
+  auto& hints = node->as<TableRef>().hints;
+  erase_if(hints, [](const ExprPtr& hint) { return hint && hint->kind() == Kind::IndexTableHint; });
+  return false;
+}
+
+// ---- time travel ----
+
+constexpr DialectSet kAtBeforeDialects{D::Snowflake, D::DuckDB, D::Generic};
+constexpr DialectSet kVersionAsOfDialects{D::Hive,   D::Spark,  D::Databricks, D::Trino,
+                                          D::Presto, D::Athena, D::Dremio,     D::Generic};
+
+// DuckDB's AT takes a version or a timestamp; Snowflake's BEFORE, OFFSET and STATEMENT are its
+// own, and it has no VERSION.
+bool target_reads_point(const HistoricalData& when, D target) {
+  const Expression& word = *when.this_;
+  if (target == D::Snowflake) return !ascii_iequals(when.kind, "VERSION");
+  return word.kind() == Kind::Identifier && ascii_iequals(word.as<Identifier>().name, "AT") &&
+         (ascii_iequals(when.kind, "TIMESTAMP") || ascii_iequals(when.kind, "VERSION"));
+}
+
+// A table read as of another time is another table's rows: where the target has no such
+// clause it stays as read, noted.
+bool time_travel_noted(ExprPtr& node, const NormalizationContext& context) {
+  const TableRef& table = node->as<TableRef>();
+  const D target = context.target;
+  // The clause is kept as its text, which T-SQL's and BigQuery's readers take in their own
+  // spellings only.
+  const bool system_time_kept =
+      target == D::Generic || (kTsqlFamily.contains(context.source) && kTsqlFamily.contains(target));
+  if (table.system_time && !system_time_kept) note_unsupported("time travel (FOR SYSTEM_TIME)");
+  if (table.changes && target != D::Snowflake && target != D::Generic) note_unsupported("Snowflake's CHANGES clause");
+  else if (table.when && table.when->this_ &&
+           (!kAtBeforeDialects.contains(target) || (target != D::Generic && !target_reads_point(*table.when, target))))
+    note_unsupported("time travel (AT | BEFORE)");
+  if (table.version && !kVersionAsOfDialects.contains(target)) note_unsupported("time travel (VERSION | TIMESTAMP AS OF)");
+  return false;
+}
+
+// ---- ClickHouse's IN forms ----
+
+// GLOBAL IN is IN where no cluster spreads the query, and a tuple of values on the right is
+// the list of those values.
+bool clickhouse_in_forms(ExprPtr& node, const NormalizationContext&) {
+  auto& in = node->as<In>();
+  in.global = false;
+  if (in.is_field && in.expressions.size() == 1 && in.expressions.front() &&
+      is_function_named(*in.expressions.front(), "TUPLE") && !in.expressions.front()->as<Function>().args.empty()) {
+    std::vector<ExprPtr> values = std::move(in.expressions.front()->as<Function>().args);
+    in.expressions = std::move(values);
+    in.is_field = false;
+  }
+  return false;
+}
+
+// ---- clauses of a query ----
+
+// ClickHouse's PREWHERE filters before WHERE: the same rows come out of both AND-ed in WHERE.
+bool prewhere_into_where(ExprPtr& node, const NormalizationContext&) {
+  auto& select = node->as<Select>();
+  if (!select.prewhere) return false;
+  ExprPtr prewhere = std::move(select.prewhere);
+  if (select.where_clause && select.where_clause->this_)
+    select.where_clause->this_ = make_binary(Kind::And, std::move(prewhere), std::move(select.where_clause->this_));
+  else
+    select.where_clause = Where{std::move(prewhere)};
+  return false;
+}
+
+constexpr DialectSet kLockWaitDialects{D::Oracle, D::MySQL, D::Generic};
+// The targets whose writer leaves locking clauses out, and notes them.
+constexpr DialectSet kNoLockingDialects{D::Redshift, D::TSQL, D::Fabric, D::SQLite, D::DuckDB};
+
+// The targets that lock no rows a query reads, and Oracle, which has no FOR SHARE.
+constexpr DialectSet kNoLockingReadDialects{D::BigQuery, D::Snowflake, D::Spark,  D::Databricks, D::Hive,
+                                            D::Trino,    D::Presto,    D::Athena, D::Dune,       D::ClickHouse};
+
+bool locking_reads_noted(ExprPtr& node, const NormalizationContext& context) {
+  const auto& locks = node->as<Select>().locks;
+  if (locks.empty()) return false;
+  if (kNoLockingReadDialects.contains(context.target)) note_unsupported("Locking reads (FOR UPDATE, FOR SHARE)");
+  else if (context.target == D::Oracle && std::ranges::any_of(locks, [](const Lock& l) { return !l.update; }))
+    note_unsupported("FOR SHARE");
+  return false;
+}
+
+// FOR UPDATE WAIT n waits n seconds for a locked row; elsewhere the lock waits as the target's
+// own does, noted.
+bool lock_waits_noted(ExprPtr& node, const NormalizationContext&) {
+  for (Lock& lock : node->as<Select>().locks)
+    if (lock.wait && lock.wait->kind() != Kind::Boolean) {
+      note_unsupported("FOR UPDATE WAIT n");
+      lock.wait = nullptr;
+    }
+  return false;
+}
+
+// ---- stars, PIVOT and UNPIVOT ----
+
+constexpr DialectSet kStarExceptDialects{D::BigQuery,   D::DuckDB,     D::Snowflake, D::ClickHouse,
+                                         D::Databricks, D::DataFusion, D::Generic};
+constexpr DialectSet kStarReplaceDialects{D::BigQuery, D::DuckDB, D::Snowflake, D::ClickHouse, D::Generic};
+constexpr DialectSet kStarRenameDialects{D::Snowflake, D::DuckDB, D::Generic};
+
+// A star's EXCEPT, REPLACE or RENAME names the columns it leaves out or changes: without the
+// source's columns known, the target's plain star would give others.
+bool star_modifiers_noted(ExprPtr& node, const NormalizationContext& context) {
+  const Star& star = node->as<Star>();
+  if (star.except && !star.except->empty() && !kStarExceptDialects.contains(context.target))
+    note_unsupported("SELECT * EXCEPT");
+  if (star.replace && !star.replace->empty() && !kStarReplaceDialects.contains(context.target))
+    note_unsupported("SELECT * REPLACE");
+  if (star.rename && !star.rename->empty() && !kStarRenameDialects.contains(context.target))
+    note_unsupported("SELECT * RENAME");
+  return false;
+}
+
+constexpr DialectSet kPivotDialects{D::Snowflake,  D::Oracle,   D::TSQL,     D::Fabric,   D::BigQuery, D::DuckDB,
+                                    D::Spark,      D::Databricks, D::Redshift, D::Teradata, D::Generic};
+
+// Redshift's UNPIVOT of an object (FROM t, UNPIVOT t.obj AS value AT key) gives a row per
+// attribute: no other dialect reads it.
+bool is_object_unpivot(const Expression& node) {
+  if (node.kind() != Kind::Pivot) return false;
+  const auto& pivot = node.as<Pivot>();
+  return pivot.unpivot && pivot.expressions.empty() && pivot.fields.empty();
+}
+
+bool object_unpivot_noted(ExprPtr& node, const NormalizationContext&) {
+  if (is_object_unpivot(*node)) note_unsupported("Redshift's UNPIVOT of an object");
+  return false;
+}
+
+// PIVOT and UNPIVOT spread or gather the columns of a source the query does not name.
+bool pivot_noted(ExprPtr& node, const NormalizationContext&) {
+  if (is_object_unpivot(*node)) return false;
+  const bool unpivot = node->kind() == Kind::Unpivot || node->as<Pivot>().unpivot;
+  note_unsupported(unpivot ? "UNPIVOT" : "PIVOT");
+  return false;
+}
+
+// ---- sequences and bind variables ----
+
+constexpr DialectSet kNextValueForDialects{D::TSQL, D::Fabric, D::TiDB, D::Generic};
+constexpr DialectSet kNextvalCallDialects{D::PostgreSQL, D::CockroachDB, D::DuckDB, D::Vertica};
+constexpr DialectSet kNextvalColumnDialects{D::Oracle, D::Snowflake, D::HANA};
+
+// The sequence's name as PostgreSQL's nextval takes it in a string: each part, quoted where
+// it was.
+std::optional<std::string> sequence_name_text(const Expression& name) {
+  auto part = [](const Identifier& id) {
+    if (!id.quoted) return std::string(id.name);
+    std::string quoted = "\"";
+    for (char c : std::string_view(id.name)) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  };
+  switch (name.kind()) {
+    case Kind::Column: {
+      const auto& column = name.as<Column>();
+      return column.table ? part(*column.table) + "." + part(column.name) : part(column.name);
+    }
+    case Kind::Identifier: return part(name.as<Identifier>());
+    case Kind::Dot: {
+      const auto& dot = name.as<DotAccess>();
+      auto head = dot.this_ ? with_stack_growth([&] { return sequence_name_text(*dot.this_); }) : std::nullopt;
+      return head ? std::optional<std::string>(*head + "." + part(dot.field)) : std::nullopt;
+    }
+    default: return std::nullopt;
+  }
+}
+
+// NEXT VALUE FOR s is nextval('s') in the PostgreSQL family and DuckDB, s.NEXTVAL in Oracle's
+// and Snowflake's. Its OVER (ORDER BY ...), T-SQL's numbering of a query's rows, has no form
+// elsewhere.
+bool next_value_for_target(ExprPtr& node, const NormalizationContext& context) {
+  auto& next = node->as<NextValueFor>();
+  if (next.order) {
+    if (!kTsqlFamily.contains(context.target) && context.target != D::Generic)
+      note_unsupported("NEXT VALUE FOR ... OVER (ORDER BY ...)");
+    return false;
+  }
+  if (kNextValueForDialects.contains(context.target) || !next.this_) return false;
+  if (kNextvalCallDialects.contains(context.target)) {
+    if (auto text = sequence_name_text(*next.this_)) {
+      std::vector<ExprPtr> args;
+      args.push_back(make_string_literal(std::move(*text)));
+      node = make_function_expr("nextval", std::move(args));
+      return true;
+    }
+  } else if (kNextvalColumnDialects.contains(context.target)) {
+    node = make_node(Kind::Dot, DotAccess{std::move(next.this_), make_identifier("NEXTVAL"), {}});
+    return true;
+  }
+  note_unsupported("NEXT VALUE FOR");
+  return false;
+}
+
+// The dialects that bind :name and :n.
+constexpr DialectSet kColonParameterDialects{D::Oracle,     D::SQLite,  D::Snowflake, D::Spark,  D::Databricks,
+                                             D::HANA,       D::Teradata, D::Exasol,   D::Generic};
+
+// A bind variable :name is DuckDB's $name; a numbered one :n is $n in DuckDB and the
+// PostgreSQL family. Elsewhere the client binds otherwise, noted.
+bool colon_parameter_for_target(ExprPtr& node, const NormalizationContext& context) {
+  auto& parameter = node->as<Parameter>();
+  if (parameter.style != ParameterStyle::Colon || kColonParameterDialects.contains(context.target)) return false;
+  const bool numbered = parameter.index.has_value();
+  if (context.target == D::DuckDB || (numbered && kPostgresDescendants.contains(context.target) &&
+                                       context.target != D::Redshift)) {
+    parameter.style = ParameterStyle::Dollar;
+    return false;
+  }
+  note_unsupported("a bind variable :name");
+  return false;
+}
+
+// ---- predicates and calls of one dialect's own ----
+
+constexpr DialectSet kOverlapsDialects{D::PostgreSQL, D::CockroachDB, D::Oracle, D::Teradata, D::Vertica, D::Generic};
+
+// (s1, e1) OVERLAPS (s2, e2) orders each pair and reads it as half open: no plain comparison
+// of the four keeps every case.
+bool overlaps_noted(ExprPtr&, const NormalizationContext&) {
+  note_unsupported("OVERLAPS");
+  return false;
+}
+
+// Snowflake's COLLATE(x, 'spec') names collations by its own specification strings.
+bool collate_call_noted(ExprPtr& node, const NormalizationContext&) {
+  if (is_function_named(*node, "COLLATE") && node->as<Function>().args.size() == 2)
+    note_unsupported("Snowflake's COLLATE(x, collation)");
+  return false;
+}
+
+// ---- aggregates and SQL/JSON ----
+
+constexpr DialectSet kListAggOverflowDialects{D::Oracle, D::Trino, D::Athena, D::Dune, D::Exasol, D::Generic};
+
+// LISTAGG's ON OVERFLOW cuts or refuses a text past the engine's own limit; elsewhere the text
+// has no such limit, and the clause goes, noted.
+bool listagg_overflow_noted(ExprPtr& node, const NormalizationContext&) {
+  auto& list = node->as<ListAggFunc>();
+  if (!list.on_overflow && !list.max_length) return false;
+  note_unsupported("LISTAGG's overflow behavior");
+  list.on_overflow.reset();
+  list.max_length = nullptr;
+  return false;
+}
+
+bool is_var_text(const ExprPtr& e, std::string_view text) {
+  return e && e->kind() == Kind::Var && ascii_iequals(e->as<Var>().this_, text);
+}
+
+ExprPtr duckdb_call(std::string name, ExprPtr argument, ExprPtr second = nullptr) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(argument));
+  if (second) args.push_back(std::move(second));
+  return make_function_expr(std::move(name), std::move(args));
+}
+
+// x IS JSON is DuckDB's json_valid(x); OBJECT, ARRAY and SCALAR test the valid value's type
+// (NULL stays NULL, and text that is no JSON false).
+bool is_json_for_duckdb(ExprPtr& node, const NormalizationContext&) {
+  auto& test = node->as<IsJson>();
+  if (!test.this_ || (test.unique_keys && *test.unique_keys != JsonUniqueKeys::Without)) {
+    note_unsupported("IS JSON WITH UNIQUE KEYS");
+    return false;
+  }
+  const std::string type = test.json_type ? ascii_uppercase(*test.json_type) : "VALUE";
+  if (type != "VALUE" && type != "OBJECT" && type != "ARRAY" && type != "SCALAR") return false;
+  ExprPtr value = std::move(test.this_);
+  ExprPtr result;
+  if (type == "VALUE") {
+    result = duckdb_call("json_valid", std::move(value));
+  } else {
+    ExprPtr kind = duckdb_call("json_type", copy_node(*value));
+    ExprPtr typed = type == "SCALAR" ? make_not_in(std::move(kind), [] {
+      std::vector<ExprPtr> kinds;
+      kinds.push_back(make_string_literal("OBJECT"));
+      kinds.push_back(make_string_literal("ARRAY"));
+      return kinds;
+    }())
+                                     : make_binary(Kind::Eq, std::move(kind), make_string_literal(type));
+    ExprPtr valid = duckdb_call("json_valid", copy_node(*value));
+    CaseBranches branches;
+    branches.emplace_back(std::move(valid), std::move(typed));
+    result = make_case(std::move(branches), duckdb_call("json_valid", std::move(value)));
+  }
+  node = test.negated ? make_not(std::move(result)) : std::move(result);
+  return true;
+}
+
+// JSON_ARRAYAGG keeping NULLs (NULL ON NULL, MySQL's own) is DuckDB's json_group_array, and
+// JSON_OBJECTAGG keeping them its json_group_object: NULL over no rows, as theirs.
+bool json_aggregates_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() == Kind::JSONArrayAgg) {
+    auto& agg = node->as<JSONArrayAgg>();
+    const bool keeps_nulls = is_var_text(agg.null_handling, "NULL ON NULL") ||
+                             (!agg.null_handling && kMySqlFamily.contains(context.source));
+    if (!agg.this_ || agg.order || !keeps_nulls || agg.return_type || agg.strict) {
+      note_unsupported(agg.order ? "an ordered JSON_ARRAYAGG" : "JSON_ARRAYAGG without NULL ON NULL");
+      return false;
+    }
+    node = duckdb_call("json_group_array", std::move(agg.this_));
+    return true;
+  }
+  auto& agg = node->as<JSONObjectAgg>();
+  const bool unique = agg.unique_keys && agg.unique_keys->kind() == Kind::Boolean && agg.unique_keys->as<BooleanLiteral>().value_;
+  const bool pair = agg.expressions.size() == 1 && agg.expressions.front() &&
+                    agg.expressions.front()->kind() == Kind::JSONKeyValue;
+  if (!pair || (agg.null_handling && !is_var_text(agg.null_handling, "NULL ON NULL")) || unique || agg.return_type ||
+      agg.encoding) {
+    note_unsupported("JSON_OBJECTAGG with ABSENT ON NULL, unique keys or a return type");
+    return false;
+  }
+  auto& key_value = agg.expressions.front()->as<JSONKeyValue>();
+  node = duckdb_call("json_group_object", std::move(key_value.this_), std::move(key_value.expression));
+  return true;
+}
+
+// ---- collection types and values ----
+
+// The targets without arrays, and those without maps or structs besides.
+constexpr DialectSet kNoArrayDialects{D::TSQL,     D::Fabric, D::Oracle,      D::Exasol, D::Tableau,
+                                      D::Teradata, D::Solr,   D::SingleStore, D::TiDB};
+constexpr DialectSet kNoMapDialects =
+    kNoArrayDialects | DialectSet{D::PostgreSQL, D::CockroachDB, D::BigQuery, D::HANA, D::Vertica, D::Druid};
+constexpr DialectSet kNoStructDialects =
+    kNoArrayDialects | DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::HANA, D::Druid};
+
+const char* lacked_collection_type(const DataType& type, D target);
+
+// The first collection kind of a type (or one it holds) that the target lacks.
+const char* lacked_held_collection_type(const DataType& type, D target) {
+  return with_stack_growth([&] { return lacked_collection_type(type, target); });
+}
+
+const char* lacked_collection_type(const DataType& type, D target) {
+  if (const auto* nullable = std::get_if<DataType::Nullable>(&type.v)) return lacked_held_collection_type(*nullable->inner, target);
+  if (const auto* array = std::get_if<DataType::Array>(&type.v))
+    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_held_collection_type(*array->element_type, target);
+  if (const auto* list = std::get_if<DataType::List>(&type.v))
+    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_held_collection_type(*list->element_type, target);
+  if (const auto* map = std::get_if<DataType::Map>(&type.v)) {
+    if (kNoMapDialects.contains(target)) return "a MAP type";
+    const char* key = lacked_held_collection_type(*map->key_type, target);
+    return key ? key : lacked_held_collection_type(*map->value_type, target);
+  }
+  if (const auto* fields = std::get_if<DataType::Struct>(&type.v)) {
+    if (kNoStructDialects.contains(target)) return "a STRUCT type";
+    for (const StructField& field : fields->fields)
+      if (const char* lacked = lacked_held_collection_type(field.data_type, target)) return lacked;
+  }
+  return nullptr;
+}
+
+// A cast to, or a column of, a collection type the target has no such type for. MySQL's and
+// SQLite's writers note their own.
+bool collection_types_noted(ExprPtr& node, const NormalizationContext& context) {
+  auto note = [&](const DataType& type) {
+    if (const char* lacked = lacked_collection_type(type, context.target)) note_unsupported(lacked);
+  };
+  if (node->kind() == Kind::Cast || node->kind() == Kind::TryCast || node->kind() == Kind::SafeCast) note(node->as<Cast>().to);
+  else for_each_column_type(*node, note);
+  return false;
+}
+
+// MySQL's CONVERT(x USING charset) recodes a text: the others keep one character set a text.
+bool charset_conversion_noted(ExprPtr& node, const NormalizationContext&) {
+  if (std::holds_alternative<DataType::CharacterSet>(node->as<Cast>().to.v))
+    note_unsupported("CONVERT(... USING a character set)");
+  return false;
+}
+
+// Exasol and Tableau have no arrays, maps or structs: the calls that build one are noted.
+bool collection_calls_noted(ExprPtr& node, const NormalizationContext&) {
+  if (is_function_named_any(*node, {"MAP", "MAP_FROM_ARRAYS", "MAP_FROM_ENTRIES", "STR_TO_MAP"}))
+    note_unsupported("a map value");
+  else if (is_function_named_any(*node, {"ARRAY", "ARRAY_CONSTRUCT", "LIST_VALUE"}))
+    note_unsupported("an array value");
+  else if (is_function_named_any(*node, {"STRUCT", "NAMED_STRUCT", "STRUCT_PACK", "OBJECT_CONSTRUCT"}))
+    note_unsupported("a struct value");
+  return false;
+}
+
+// A subscript reads an array's element, a map's value or a field: the MySQL family, SQLite and
+// T-SQL read a bracket otherwise, and these targets have no value to subscript.
+constexpr DialectSet kNoSubscriptDialects{D::MySQL,  D::SingleStore, D::TiDB,    D::SQLite, D::TSQL,
+                                          D::Fabric, D::Oracle,      D::Exasol,  D::Tableau, D::Teradata};
+
+bool subscript_noted(ExprPtr&, const NormalizationContext&) {
+  note_unsupported("an array subscript");
+  return false;
+}
+
+// ---- the table ----
+
+using Applies = bool (*)(const NormalizationContext&);
+using Rewrite = bool (*)(ExprPtr& node, const NormalizationContext&);
+
+struct QueryFormRule {
+  Kind kind;
+  Applies applies;
+  Rewrite rewrite;
+};
+
+bool into_another(const NormalizationContext& c) { return c.source != c.target; }
+
+constexpr QueryFormRule kQueryFormRules[] = {
+    {Kind::Table, [](const NormalizationContext& c) { return !kIndexHintDialects.contains(c.target); }, index_hints_dropped},
+    {Kind::Table, into_another, time_travel_noted},
+    {Kind::In, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, clickhouse_in_forms},
+    {Kind::Select, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, prewhere_into_where},
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       return into_another(c) && !kLockWaitDialects.contains(c.target) && !kNoLockingDialects.contains(c.target);
+     },
+     lock_waits_noted},
+    {Kind::Select, into_another, locking_reads_noted},
+    {Kind::Star, into_another, star_modifiers_noted},
+    {Kind::Pivot, [](const NormalizationContext& c) { return into_another(c) && !kPivotDialects.contains(c.target); },
+     pivot_noted},
+    {Kind::Unpivot, [](const NormalizationContext& c) { return into_another(c) && !kPivotDialects.contains(c.target); },
+     pivot_noted},
+    {Kind::Pivot, into_another, object_unpivot_noted},
+    {Kind::NextValueFor, into_another, next_value_for_target},
+    {Kind::Parameter, into_another, colon_parameter_for_target},
+    {Kind::Overlaps, [](const NormalizationContext& c) { return into_another(c) && !kOverlapsDialects.contains(c.target); },
+     overlaps_noted},
+    {Kind::Cast, into_another, collection_types_noted},
+    {Kind::Cast, [](const NormalizationContext& c) { return !kMySqlFamily.contains(c.target) && c.target != D::Generic; },
+     charset_conversion_noted},
+    {Kind::TryCast, into_another, collection_types_noted},
+    {Kind::SafeCast, into_another, collection_types_noted},
+    {Kind::ColumnDef, into_another, collection_types_noted},
+    {Kind::CreateTable, into_another, collection_types_noted},
+    {Kind::AlterTable, into_another, collection_types_noted},
+    {Kind::Function, [](const NormalizationContext& c) { return c.target == D::Exasol || c.target == D::Tableau; },
+     collection_calls_noted},
+    {Kind::Subscript, [](const NormalizationContext& c) { return into_another(c) && kNoSubscriptDialects.contains(c.target); },
+     subscript_noted},
+    {Kind::ListAgg, [](const NormalizationContext& c) { return into_another(c) && !kListAggOverflowDialects.contains(c.target); },
+     listagg_overflow_noted},
+    {Kind::IsJson, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; }, is_json_for_duckdb},
+    {Kind::JSONArrayAgg, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; },
+     json_aggregates_for_duckdb},
+    {Kind::JSONObjectAgg, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; },
+     json_aggregates_for_duckdb},
+    {Kind::Function,
+     [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target != D::Snowflake && c.target != D::Generic; },
+     collate_call_noted},
+};
+
+constexpr KindSet kQueryFormKinds = [] {
+  KindSet kinds{};
+  for (const QueryFormRule& rule : kQueryFormRules) kinds.add(rule.kind);
+  return kinds;
+}();
+
+}  // namespace
+
+bool lacked_query_form_rewrite(ExprPtr& node, const NormalizationContext& context) {
+  const Kind kind = node->kind();
+  if (!kQueryFormKinds.contains(kind)) return false;
+  for (const QueryFormRule& rule : kQueryFormRules) {
+    if (rule.kind != kind || !rule.applies(context)) continue;
+    if (rule.rewrite(node, context)) return true;
+    if (node->kind() != kind) return false;
+  }
+  return false;
+}
+
+}  // namespace trelvane::normalization
