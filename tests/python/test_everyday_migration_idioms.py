@@ -198,7 +198,7 @@ REFUSED = {
     ("snowflake", _MONTH_LATER): _noted("a step by days or more of a value of unknown type, which the target's sum makes "
                                         "a timestamp where it is a DATE,", "postgres", "duckdb"),
     ("snowflake", _SPLIT_SIZE): _noted("ARRAY_SIZE; SPLIT", "mysql", "sqlite"),
-    ("snowflake", _SPLIT_SECOND): _noted("SPLIT", "mysql", "sqlite"),
+    ("snowflake", _SPLIT_SECOND): _noted("an array subscript; SPLIT", "mysql", "sqlite"),
     ("tsql", _LEFT_JOINED_UPDATE): _noted(_OUTER_JOINED, "postgres", "duckdb", "sqlite"),
     ("tsql", _UNMATCHED_DELETE): _noted("DELETE of tables joined otherwise than by inner joins", "postgres", "duckdb",
                                         "sqlite"),
