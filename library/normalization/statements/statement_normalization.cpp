@@ -369,7 +369,7 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   }
   const Kind kind = statement->kind();
   if (kTsqlFamily.contains(target) &&
-      (kind == Kind::Union || kind == Kind::Intersect || kind == Kind::Except || kind == Kind::Values))
+      (kind == Kind::Select || kind == Kind::Union || kind == Kind::Intersect || kind == Kind::Except || kind == Kind::Values))
     statement = rewrite_values_sources(std::move(statement));
   return statement;
 }

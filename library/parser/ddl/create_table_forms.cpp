@@ -9,6 +9,7 @@
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/queries/query_statements.h"
 #include "parser/ddl/create_table_state.h"
 #include "parser/expressions/expression.h"
 
@@ -308,6 +309,12 @@ Form parse_as_form(Parser& p, CreateTableState& state) {
       break;
     case TT::LParen: table.as_select = unwrap_parenthesized_query(TRY(parse_guarded_value(p)), table.as_select_parenthesized); break;
     case TT::With: table.as_select = TRY(parse_statement(p)); break;
+    case TT::Table:
+      if (at_table_query(p)) {
+        table.as_select = TRY(parse_statement(p));
+        break;
+      }
+      [[fallthrough]];
     default: {
       ExprPtr select = TRY(parse_select(p));
       table.as_select = TRY(parse_set_operations(p, std::move(select)));

@@ -21,6 +21,7 @@
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/queries/query_statements.h"
 #include "parser/expressions/typed_literals.h"
 
 namespace trelvane::parser {
@@ -362,7 +363,8 @@ Result<ExprPtr> parse_exists(Parser& p) {
   TRY(expect_token(p, TT::LParen));
   carry_comments_forward(p);
   auto starts_query = [&](std::size_t offset) {
-    return p.peek_is(offset, TT::Select) || p.peek_is(offset, TT::With) || p.peek_is(offset, TT::From);
+    return p.peek_is(offset, TT::Select) || p.peek_is(offset, TT::With) || p.peek_is(offset, TT::From) ||
+           at_table_query(p, offset);
   };
   if (starts_query(0) || (p.at(TT::LParen) && starts_query(1))) {
     ast::Exists e;

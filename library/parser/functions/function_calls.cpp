@@ -17,6 +17,7 @@
 #include "parser/queries/set_operations.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/queries/query_statements.h"
 #include "parser/types/data_types.h"
 
 namespace trelvane::parser {
@@ -1363,7 +1364,8 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
     TRY(expect_token(p, TT::Arrow));
     return make_lambda(std::move(parameters), TRY(parse_expression(p)));
   }
-  if (p.at(TT::Select) || p.at(TT::With) || p.at(TT::From)) return parse_parenthesized_statement_operand(p, open_comments, false);
+  if (p.at(TT::Select) || p.at(TT::With) || p.at(TT::From) || at_table_query(p))
+    return parse_parenthesized_statement_operand(p, open_comments, false);
   const std::size_t open_index = p.index - 1;
   if (p.at(TT::LParen)) {
     // A nested tuple keeps no comment of its own: the one after it stays with it.
