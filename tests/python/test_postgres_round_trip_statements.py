@@ -52,6 +52,12 @@ QUERIES = {
         "SELECT '1.23456'::interval second(3), '1.5'::interval(0), CAST('2.25 sec' AS interval(1))",
         "SELECT interval '1.234' second, interval '1' day",
     ],
+    "joins whose conditions follow nested joins": [
+        "SELECT t.a, u.a, k.a FROM t LEFT JOIN (u LEFT JOIN kid AS k FULL JOIN u AS v ON k.a = v.a ON u.a = v.a) ON t.a = u.a "
+        "ORDER BY 1, 2, 3",
+        "SELECT t.a, u.a FROM t JOIN u JOIN kid ON kid.a > u.a ON t.a = u.a ORDER BY 1, 2",
+        "SELECT count(*) FROM t LEFT JOIN (u JOIN kid ON kid.c = 0) ON t.a = u.a",
+    ],
     "VALUES in set operations and CTEs": [
         "SELECT 1 UNION VALUES (2) ORDER BY 1",
         "VALUES (1, 'x') UNION ALL SELECT a, b FROM t ORDER BY 1",

@@ -360,11 +360,6 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
         view.columns.clear();
       break;
     }
-    case Kind::CreateIndex:
-      if (target == D::PostgreSQL)
-        for (IndexColumn& column : statement->as<CreateIndex>().columns)
-          if (!column.nulls_first) column.nulls_first = true;
-      break;
     default: break;
   }
   const Kind kind = statement->kind();

@@ -101,7 +101,17 @@ Result<AlterAction> parse_add_column(Parser& p) {
   return AlterAction{std::move(add)};
 }
 
+// PostgreSQL's ADD [CONSTRAINT c] PRIMARY KEY | UNIQUE USING INDEX i makes an existing index the
+// constraint's; a constraint of the tree names columns only.
+bool at_postgres_constraint_using_index(const Parser& p) noexcept {
+  if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) return false;
+  const std::size_t kind = p.at(TT::Constraint) ? 2 : 0;
+  if (p.peek_is(kind, TT::Unique)) return p.peek_is(kind + 1, TT::Using);
+  return p.peek_is(kind, TT::PrimaryKey) && p.peek_is(kind + (p.peek_is(kind + 1, TT::Key) ? 2 : 1), TT::Using);
+}
+
 Result<AlterAction> parse_add_branch(Parser& p) {
+  if (at_postgres_constraint_using_index(p)) return capture_raw_action(p, {{"ADD", TT::Add}}, {});
   if (p.is(DialectType::ClickHouse) && (p.at(TT::Index) || check_word(p, "PROJECTION") || check_word(p, "STATISTICS")))
     return capture_raw_action(p, {{"ADD", TT::Add}}, {.comma_ends = !check_word(p, "STATISTICS")});
   if ((check_word(p, "SEARCH") && next_text_is(p, "OPTIMIZATION")) || (p.at(TT::Row) && next_text_is(p, "ACCESS")))
@@ -277,6 +287,22 @@ Result<AlterAction> parse_rename_branch(Parser& p) {
   return std::unexpected(make_parse_error(p, "Expected COLUMN or TO after RENAME"));
 }
 
+// PostgreSQL's column alterations beside the type, the default and NOT NULL (RESET (...),
+// SET (...), SET STATISTICS, SET STORAGE, identity and generation changes), which the tree has
+// no place for: kept as written, never read as a type named RESET.
+bool postgres_column_action_as_text(const Parser& p) {
+  if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) return false;
+  if (check_word(p, "RESET") || p.at(TT::Add) || check_word(p, "ADD") || check_word(p, "RESTART") || check_word(p, "OPTIONS"))
+    return true;
+  if (p.at(TT::Drop)) return !p.peek_is(1, TT::Not) && !p.peek_is(1, TT::Default);
+  if (!p.at(TT::Set)) return false;
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  if (next->token_type == TT::Not || next->token_type == TT::Default) return false;
+  const std::string_view word = next->text_view();
+  return !word_equals(word, "DATA") && !word_equals(word, "VISIBLE") && !word_equals(word, "INVISIBLE");
+}
+
 Result<AlterAction> parse_alter_branch(Parser& p) {
   if (p.consume(TT::Index)) {
     AlterAction::AlterIndex alter;
@@ -288,8 +314,13 @@ Result<AlterAction> parse_alter_branch(Parser& p) {
   if (check_word(p, "SORTKEY") || check_word(p, "COMPOUND") || check_word(p, "DISTSTYLE") || check_word(p, "DISTKEY"))
     return parse_redshift_alter_action(p);
   p.consume(TT::Column);
+  const std::size_t name_at = p.index;
   AlterAction::AlterColumn alter;
   alter.name = TRY(parse_identifier_strict(p));
+  if (postgres_column_action_as_text(p)) {
+    p.index = name_at;
+    return capture_raw_action(p, {{"ALTER", TT::Var}, {"COLUMN", TT::Column}}, {});
+  }
   alter.action = TRY(parse_alter_column_action(p));
   return AlterAction{std::move(alter)};
 }

@@ -281,21 +281,13 @@ std::string token_text_quoted(const SourceToken& t) {
   return t.token_type == TT::String ? single_quoted(t.text_view()) : std::string(t.text_view());
 }
 
-// ( tokens ) with a blank after each comma and between two identifiers; the "(" at the cursor.
+// ( tokens ) with a blank after each comma and wherever the source has one, quoted tokens in
+// their quotes: (a int4_ops), (a COLLATE "C") and (NOT a) read back as written; the "(" at the
+// cursor.
 std::string spaced_group_text(Parser& p) {
-  std::string text = "(";
-  ++p.index;
-  int depth = 1;
-  std::optional<TT> previous;
-  while (!p.at_end()) {
-    const SourceToken& t = p.tokens[p.index++];
-    if (t.token_type == TT::LParen) ++depth;
-    if (t.token_type == TT::RParen && --depth == 0) break;
-    if (previous == TT::Comma || (previous == TT::Identifier && t.token_type == TT::Identifier)) text += ' ';
-    text += token_text_quoted(t);
-    previous = t.token_type;
-  }
-  return text + ")";
+  std::string text;
+  skip_parenthesized_group(p, text);
+  return text;
 }
 
 std::string group_text(Parser& p, const std::string& method) {
