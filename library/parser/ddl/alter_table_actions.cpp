@@ -290,17 +290,26 @@ Result<AlterAction> parse_rename_branch(Parser& p) {
 // PostgreSQL's column alterations beside the type, the default and NOT NULL (RESET (...),
 // SET (...), SET STATISTICS, SET STORAGE, identity and generation changes), which the tree has
 // no place for: kept as written, never read as a type named RESET.
+struct ColumnActionWords {
+  std::string_view first;
+  std::string_view second;  // empty: any; "(": an opening parenthesis
+};
+constexpr ColumnActionWords kPostgresColumnActionsAsText[] = {
+    {"RESET", "("},        {"SET", "("},         {"OPTIONS", "("},        {"SET", "STATISTICS"}, {"SET", "STORAGE"},
+    {"SET", "COMPRESSION"}, {"SET", "GENERATED"}, {"SET", "INCREMENT"},   {"SET", "START"},      {"SET", "RESTART"},
+    {"SET", "MINVALUE"},    {"SET", "MAXVALUE"},  {"SET", "NO"},          {"SET", "CYCLE"},      {"SET", "CACHE"},
+    {"DROP", "IDENTITY"},   {"DROP", "EXPRESSION"}, {"ADD", "GENERATED"}, {"RESTART", ""},
+};
+
 bool postgres_column_action_as_text(const Parser& p) {
-  if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) return false;
-  if (check_word(p, "RESET") || p.at(TT::Add) || check_word(p, "ADD") || check_word(p, "RESTART") || check_word(p, "OPTIONS"))
-    return true;
-  if (p.at(TT::Drop)) return !p.peek_is(1, TT::Not) && !p.peek_is(1, TT::Default);
-  if (!p.at(TT::Set)) return false;
+  if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift) || p.at_end()) return false;
   const SourceToken* next = p.peek();
-  if (!next) return false;
-  if (next->token_type == TT::Not || next->token_type == TT::Default) return false;
-  const std::string_view word = next->text_view();
-  return !word_equals(word, "DATA") && !word_equals(word, "VISIBLE") && !word_equals(word, "INVISIBLE");
+  return std::ranges::any_of(kPostgresColumnActionsAsText, [&](const ColumnActionWords& words) {
+    if (!word_equals(p.current_text(), words.first)) return false;
+    if (words.second.empty()) return true;
+    if (!next) return false;
+    return words.second == "(" ? next->token_type == TT::LParen : word_equals(next->text_view(), words.second);
+  });
 }
 
 Result<AlterAction> parse_alter_branch(Parser& p) {
