@@ -28,6 +28,7 @@ QUERIES = {
         "TABLE u EXCEPT TABLE ONLY u",
         "(TABLE u) UNION ALL (TABLE u) ORDER BY 1",
         "SELECT * FROM (TABLE u) AS x WHERE a > 2",
+        "SELECT x.a FROM (TABLE u ORDER BY a LIMIT 2) AS x JOIN (TABLE ONLY u) AS y ON x.a = y.a ORDER BY 1",
         "WITH x AS (TABLE u) TABLE x ORDER BY a",
         "SELECT a FROM t WHERE a IN (TABLE u) ORDER BY a",
         "SELECT EXISTS (TABLE u), (TABLE u LIMIT 1)",
@@ -38,12 +39,15 @@ QUERIES = {
         "SELECT b::text COLLATE \"C\" < 'a' FROM t ORDER BY a",
         "SELECT CAST(b AS text) COLLATE \"C\" FROM t ORDER BY 1",
         "SELECT CAST(b AS text COLLATE \"C\") FROM t",
+        "SELECT x.c FROM (SELECT b::text COLLATE \"C\" AS c FROM t) AS x ORDER BY 1",
     ],
     "interval casts end at their units": [
         "SELECT a, sum(a) OVER (ORDER BY d RANGE BETWEEN '1 year'::interval PRECEDING AND CURRENT ROW) FROM t ORDER BY a",
         "SELECT a, count(*) OVER (ORDER BY d RANGE BETWEEN CURRENT ROW AND '6 months'::interval FOLLOWING) FROM t ORDER BY a",
         "SELECT '1 day'::interval IS NULL, '2 days'::interval > '1 day'::interval AND true",
         "SELECT '1 2:03:04.5678'::interval day to second, '3'::interval hour, '1-2'::interval year to month",
+        "SELECT * FROM (SELECT a, sum(a) OVER (ORDER BY d RANGE BETWEEN '1 year'::interval PRECEDING AND CURRENT ROW) AS s "
+        "FROM t) AS x WHERE a > 1 ORDER BY a",
     ],
     "interval precisions": [
         "SELECT interval '1.234' second(2)",
@@ -51,6 +55,7 @@ QUERIES = {
         "SELECT interval '1 day 01:23:45.6789' day to second(2)",
         "SELECT '1.23456'::interval second(3), '1.5'::interval(0), CAST('2.25 sec' AS interval(1))",
         "SELECT interval '1.234' second, interval '1' day",
+        "SELECT v FROM (SELECT interval '1.234' second(2) AS v, interval(0) '1.5 sec' AS w) AS x WHERE w > v",
     ],
     "joins whose conditions follow nested joins": [
         "SELECT t.a, u.a, k.a FROM t LEFT JOIN (u LEFT JOIN kid AS k FULL JOIN u AS v ON k.a = v.a ON u.a = v.a) ON t.a = u.a "
@@ -65,6 +70,7 @@ QUERIES = {
         "WITH RECURSIVE s(n) AS (VALUES (1) UNION ALL SELECT n + 1 FROM s WHERE n < 5) SELECT * FROM s",
         "WITH v AS (VALUES (1), (2)) SELECT * FROM v ORDER BY 1",
         "SELECT * FROM (VALUES (1), (2)) AS v(x) ORDER BY x",
+        "SELECT n FROM (SELECT 1 AS n UNION ALL VALUES (2)) AS x WHERE n > 1",
     ],
 }
 
@@ -110,10 +116,13 @@ def test_written_query_keeps_postgres_rows(m, catalogue, group, writer):
         written = written_or_refused(m, WRITERS[writer], sql)
         if written is None:
             continue
-        changed += " ".join(written.split()) != " ".join(sql.split())
+        # Optimize is measured against the plain round trip: the queries its rewrites changed.
+        before = written_or_refused(m, WRITERS["transpile"], sql) if writer == "optimize" else sql
+        changed += " ".join(written.split()) != " ".join((before or sql).split())
         if fault := fault_of(m, catalogue, sql, written):
             faults.append(fault)
-    print(f"{group} by {writer}: {changed} of {len(QUERIES[group])} texts written otherwise than read, all as PostgreSQL runs them")
+    done = "rewritten by its passes" if writer == "optimize" else "written otherwise than read"
+    print(f"{group} by {writer}: {changed} of {len(QUERIES[group])} queries {done}, all as PostgreSQL runs them")
     assert not faults, "\n".join(faults)
 
 
