@@ -231,3 +231,21 @@ def test_values_queries_are_written_as_each_target_reads_them(m, source, sql):
             if rows != expected:
                 faults.append(f"{target} gives {rows} for {texts[0]}, not {expected}")
     assert not faults, "\n".join(faults)
+
+
+# PostgreSQL's interval precisions round the seconds; a target whose intervals take none says so.
+@pytest.mark.parametrize("target, sql", [
+    ("duckdb", "SELECT x::interval second(3) FROM t"),
+    ("duckdb", "SELECT interval '1.234' second(2)"),
+    ("snowflake", "SELECT CAST(x AS interval day to second(2)) FROM t"),
+    ("oracle", "SELECT x::interval(0) FROM t"),
+    ("mysql", "SELECT interval(0) '1.5 sec'"),
+])
+def test_interval_precisions_are_noted_where_the_target_has_none(m, target, sql):
+    from transpiled import target_name, written_and_notes
+
+    [text], notes = written_and_notes("postgres", target, sql)
+    assert f"an interval type's precision is not supported in {target_name(target)}" in notes, (text, notes)
+    assert "(" not in text.split("INTERVAL", 1)[1].split(")")[0], text
+    with pytest.raises(m.GenerateError):
+        m.transpile(sql, read="postgres", write=target, unsupported_level="raise")
