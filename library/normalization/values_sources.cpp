@@ -11,16 +11,8 @@ namespace {
 
 using namespace ast;
 
-// A CTE's query stands as a query too: WITH t(n) AS (VALUES (1) UNION ALL ...).
-void rewrite_ctes(auto& with) {
-  if (!with) return;
-  for (Cte& cte : with->ctes)
-    if (cte.this_) cte.this_ = rewrite_values_sources(std::move(cte.this_));
-}
-
 template <class SetOperation>
 void rewrite_branches(SetOperation& op) {
-  rewrite_ctes(op.with);
   if (op.left) op.left = rewrite_values_sources(std::move(op.left));
   if (op.right) op.right = rewrite_values_sources(std::move(op.right));
 }
@@ -68,10 +60,7 @@ ExprPtr rewrite_values_sources(ExprPtr e) {
       }
       case Kind::Select: {
         auto& select = e->as<Select>();
-        if (!is_values_wrapper_select(select)) {
-          rewrite_ctes(select.with);
-          return std::move(e);
-        }
+        if (!is_values_wrapper_select(select)) return std::move(e);
         return values_to_select(std::move(select.from->expressions.front()->as<Values>()));
       }
       case Kind::Union: rewrite_branches(e->as<Union>()); return std::move(e);

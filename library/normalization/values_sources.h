@@ -8,7 +8,7 @@
 
 namespace trelvane::normalization {
 
-// The VALUES queries found through set operations, CTEs and annotations, bare or wrapped, each
+// The VALUES queries found through set operations and annotations, bare or wrapped, each
 // replaced by `values_to_select`; other queries are not searched.
 ast::ExprPtr rewrite_values_sources(ast::ExprPtr expression);
 

@@ -249,3 +249,20 @@ def test_interval_precisions_are_noted_where_the_target_has_none(m, target, sql)
     assert "(" not in text.split("INTERVAL", 1)[1].split(")")[0], text
     with pytest.raises(m.GenerateError):
         m.transpile(sql, read="postgres", write=target, unsupported_level="raise")
+
+
+# T-SQL names no column of a VALUES table itself: wherever a VALUES side stands (in a CTE, a
+# derived table, a scalar subquery), its table is written with the names.
+@pytest.mark.parametrize("sql", [
+    "SELECT 1 UNION VALUES (2)",
+    "SELECT * FROM (SELECT 1 AS n UNION VALUES (2)) AS x",
+    "SELECT (VALUES (1) UNION VALUES (2))",
+    "WITH RECURSIVE s(n) AS (VALUES (1) UNION ALL SELECT n + 1 FROM s WHERE n < 3) SELECT n FROM s",
+])
+def test_values_sides_name_their_columns_in_tsql(m, sql):
+    import re
+
+    [text] = m.transpile(sql, read="postgres", write="tsql")
+    m.parse(text, dialect="tsql")
+    tables = re.findall(r"\(VALUES \([^()]*\)\) AS (\w+)(\(?)", text)
+    assert tables and all(columns for _, columns in tables), text

@@ -363,10 +363,16 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
     default: break;
   }
   const Kind kind = statement->kind();
-  if (kTsqlFamily.contains(target) &&
-      (kind == Kind::Select || kind == Kind::Union || kind == Kind::Intersect || kind == Kind::Except || kind == Kind::Values))
-    statement = rewrite_values_sources(std::move(statement));
-  return statement;
+  if (!kTsqlFamily.contains(target)) return statement;
+  if (kind == Kind::Values) statement = rewrite_values_sources(std::move(statement));
+  // Every set operation, the statement's own and those in CTEs, derived tables and subqueries.
+  constexpr KindSet kSetOperations{Kind::Union, Kind::Intersect, Kind::Except};
+  return traversal::walk_if(
+      std::move(statement), kSetOperations, [](const Expression&) { return true; },
+      [](ExprPtr node) -> Result<ExprPtr> {
+        const Kind k = node->kind();
+        return k == Kind::Union || k == Kind::Intersect || k == Kind::Except ? rewrite_values_sources(std::move(node)) : std::move(node);
+      });
 }
 
 }  // namespace trelvane::normalization
