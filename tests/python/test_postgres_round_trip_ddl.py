@@ -23,7 +23,7 @@ CASES = {
         ([TABLE], ["CREATE INDEX t_gin ON t USING gin (c)", "CREATE INDEX t_gist ON t USING gist (r)",
                    "CREATE INDEX t_sp ON t USING spgist (b)", "CREATE INDEX t_hash ON t USING hash (a)",
                    "CREATE INDEX t_brin ON t USING brin (a) WITH (pages_per_range = 4)"], [], []),
-        ([TABLE], ["CREATE INDEX t_a ON t (a)", "CREATE INDEX t_b ON t (b DESC NULLS LAST, a NULLS FIRST)",
+        ([TABLE], ["CREATE INDEX t_a ON t (a)", "CREATE INDEX ON t (y)", "CREATE INDEX t_b ON t (b DESC NULLS LAST, a NULLS FIRST)",
                    "CREATE UNIQUE INDEX t_x ON t (x) INCLUDE (y) WHERE x > 0"], [], []),
         ([TABLE], ["CREATE INDEX t_ops ON t (b text_pattern_ops, b COLLATE \"C\" DESC)",
                    "CREATE INDEX t_e ON t ((x + y), lower(b), (b::varchar(3)))"], [], []),
@@ -57,6 +57,10 @@ CASES = {
     ],
     "a table without columns": [
         ([], ["CREATE TABLE e () WITH (fillfactor = 70)", "CREATE TABLE f ()"], [], []),
+    ],
+    "temporary tables dropped at commit": [
+        ([], ["BEGIN", "CREATE TEMP TABLE gone (a int) ON COMMIT DROP", "CREATE TEMP TABLE kept () ON COMMIT PRESERVE ROWS",
+              "COMMIT"], [], ["SELECT relname FROM pg_class WHERE relname IN ('gone', 'kept') ORDER BY 1"]),
     ],
     "serial columns": [
         ([], ["CREATE TABLE sp (id serial, big bigserial, small smallserial)",
@@ -145,6 +149,7 @@ INDEX_KEYS = [
     ("mysql", "CREATE INDEX i ON t ((x + y))"),
     ("postgres", "CREATE INDEX i ON t USING gin (c)"),
     ("postgres", "CREATE INDEX i ON t (a, (x + y) DESC, lower(b))"),
+    ("postgres", "CREATE INDEX ON t (a)"),
 ]
 
 
@@ -171,3 +176,17 @@ def test_index_keys_are_written_as_each_target_reads_them(m, source, sql):
             if rejection := target_parsers.rejection(target, texts[0]):
                 faults.append(f"{target}'s parser rejects {texts[0]}: {rejection}")
     assert not faults, "\n".join(faults)
+
+
+# PostgreSQL's own forms another target lacks are noted, never dropped quietly.
+@pytest.mark.parametrize("target, sql, note", [
+    ("duckdb", "CREATE TEMP TABLE s (a int) ON COMMIT DROP", "ON COMMIT DROP"),
+    ("snowflake", "CREATE TEMP TABLE s (a int) ON COMMIT DROP", "ON COMMIT DROP"),
+    ("duckdb", "CREATE INDEX ON t (a)", "an index without a name"),
+    ("mysql", "CREATE INDEX ON t (a)", "an index without a name"),
+])
+def test_postgres_forms_other_targets_lack_are_noted(target, sql, note):
+    from transpiled import target_name, written_and_notes
+
+    _, notes = written_and_notes("postgres", target, sql)
+    assert f"{note} is not supported in {target_name(target)}" in notes, notes

@@ -132,7 +132,8 @@ EFFECTS = {
         ["CREATE TABLE s (k int PRIMARY KEY, a int DEFAULT 5, b int DEFAULT 7)", "INSERT INTO s VALUES (1, 1, 1), (2, 2, 2)"],
         ["UPDATE s SET a = DEFAULT WHERE k = 1", "UPDATE s SET (a, b) = (DEFAULT, 9) WHERE k = 2",
          "INSERT INTO s VALUES (2, 0, 0) ON CONFLICT (k) DO UPDATE SET b = DEFAULT",
-         "MERGE INTO s USING (SELECT 1 AS k) AS v ON s.k = v.k WHEN MATCHED THEN UPDATE SET b = DEFAULT"],
+         "MERGE INTO s USING (SELECT 1 AS k) AS v ON s.k = v.k WHEN MATCHED THEN UPDATE SET b = DEFAULT",
+         "UPDATE s SET (a, b) = ROW(DEFAULT, 8) WHERE k = 1"],
         ["SELECT * FROM s ORDER BY k"],
     ),
     "GRANT to the session's roles": (

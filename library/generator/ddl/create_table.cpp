@@ -466,8 +466,14 @@ Status write_teradata_indexes(Generator& g, const ast::CreateTable& c) {
 
 Status write_on_commit(Generator& g, const ast::CreateTable& c) {
   if (!c.on_commit) return {};
+  if (*c.on_commit == ast::OnCommitAction::Drop && !g.target_in(dialects({D::Generic, D::PostgreSQL, D::CockroachDB})))
+    return report_unsupported(g, "ON COMMIT DROP is not supported in " + target_dialect_name(g));
   g.write_space_keyword("ON COMMIT");
-  g.write_space_keyword(*c.on_commit == ast::OnCommitAction::PreserveRows ? "PRESERVE ROWS" : "DELETE ROWS");
+  switch (*c.on_commit) {
+    case ast::OnCommitAction::PreserveRows: g.write_space_keyword("PRESERVE ROWS"); break;
+    case ast::OnCommitAction::DeleteRows: g.write_space_keyword("DELETE ROWS"); break;
+    case ast::OnCommitAction::Drop: g.write_space_keyword("DROP"); break;
+  }
   return {};
 }
 

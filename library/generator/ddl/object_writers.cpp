@@ -125,6 +125,9 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& c) {
   if (!c.name.name.empty()) {
     g.write_space();
     if (auto s = generate_identifier(g, c.name); !s) return s;
+  } else if (!g.target_in(dialects({D::Generic, D::PostgreSQL, D::CockroachDB}))) {
+    // Only PostgreSQL names an index itself.
+    if (auto s = report_unsupported(g, "an index without a name is not supported in " + target_dialect_name(g)); !s) return s;
   }
   g.write_space_keyword("ON");
   if (g.target_is(D::Hive)) g.write_space_keyword("TABLE");

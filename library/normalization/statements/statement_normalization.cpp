@@ -371,7 +371,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
       std::move(statement), kSetOperations, [](const Expression&) { return true; },
       [](ExprPtr node) -> Result<ExprPtr> {
         const Kind k = node->kind();
-        return k == Kind::Union || k == Kind::Intersect || k == Kind::Except ? rewrite_values_sources(std::move(node)) : std::move(node);
+        if (k != Kind::Union && k != Kind::Intersect && k != Kind::Except) return node;
+        return rewrite_values_sources(std::move(node));
       });
 }
 

@@ -81,13 +81,6 @@ Result<void> read_hive_options(Parser& p, CreateTableState& state, bool) {
   return {};
 }
 
-Result<void> read_on_commit_rows(Parser& p, ast::CreateTable& table) {
-  if (p.at(TT::Delete) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::DeleteRows;
-  else if (p.at(TT::Preserve) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::PreserveRows;
-  else return std::unexpected(make_parse_error(p, "Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT"));
-  p.index += 2;
-  return {};
-}
 
 // ON filegroup or ON scheme(column, ...).
 Result<ExprPtr> parse_schema_name_list(Parser& p) {
@@ -480,6 +473,19 @@ constexpr Step kClausesAfterBody[] = {
 
 Result<void> parse_clauses_after_body(Parser& p, CreateTableState& state, bool element_list) {
   for (Step step : kClausesAfterBody) TRY_VOID(step(p, state, element_list));
+  return {};
+}
+
+Result<void> read_on_commit_rows(Parser& p, ast::CreateTable& table) {
+  // PostgreSQL's ON COMMIT DROP drops the temporary table at the end of the transaction.
+  if (p.is(DialectType::PostgreSQL) && p.consume(TT::Drop)) {
+    table.on_commit = ast::OnCommitAction::Drop;
+    return {};
+  }
+  if (p.at(TT::Delete) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::DeleteRows;
+  else if (p.at(TT::Preserve) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::PreserveRows;
+  else return std::unexpected(make_parse_error(p, "Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT"));
+  p.index += 2;
   return {};
 }
 

@@ -86,13 +86,6 @@ ExprPtr unwrap_parenthesized_query(ExprPtr query, bool& parenthesized) {
   return query;
 }
 
-Result<void> read_on_commit(Parser& p, ast::CreateTable& table) {
-  if (p.at(TT::Preserve) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::PreserveRows;
-  else if (p.at(TT::Delete) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::DeleteRows;
-  else return std::unexpected(make_parse_error(p, "Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT"));
-  p.index += 2;
-  return {};
-}
 
 // DISTKEY (c), COMPOUND|INTERLEAVED SORTKEY (a, b), SORTKEY (a), DISTSTYLE x, BACKUP YES|NO.
 Result<bool> read_redshift_attribute(Parser& p, std::vector<ExprPtr>& attributes) {
@@ -326,7 +319,7 @@ Form parse_as_form(Parser& p, CreateTableState& state) {
   table.teradata_indexes = std::move(teradata.indexes);
   if (p.is(DialectType::Teradata) && p.at(TT::On) && p.peek_is(1, TT::Commit)) {
     p.index += 2;
-    TRY_VOID(read_on_commit(p, table));
+    TRY_VOID(read_on_commit_rows(p, table));
   }
   return finished(state);
 }

@@ -147,7 +147,9 @@ Result<ExprPtr> parse_create_index(Parser& p, bool unique, std::optional<std::st
   index.clustered = std::move(kind);
   index.concurrently = match_word(p, "CONCURRENTLY");
   index.if_not_exists = match_if_not_exists(p);
-  if (!(index.if_not_exists && p.at(TT::On))) index.name = TRY(parse_identifier_strict(p));
+  // PostgreSQL names an index itself when the statement names none (CREATE INDEX ON t (a)).
+  const bool named_by_engine = index.if_not_exists || p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB);
+  if (!(named_by_engine && p.at(TT::On))) index.name = TRY(parse_identifier_strict(p));
   TRY(expect_token(p, TT::On));
   // Hive writes ON TABLE t; the comments after TABLE are the table's, as those after ON.
   if (p.consume(TT::Table)) carry_trailing_comments_forward(p, p.index - 1);

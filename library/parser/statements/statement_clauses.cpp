@@ -106,7 +106,13 @@ Result<ExprPtr> parse_assigned_value(Parser& p) {
 }
 
 Result<ExprPtr> parse_assigned_row(Parser& p) {
-  if (!p.at(TT::LParen) || !row_holds_default(p)) return parse_expression(p);
+  // ROW(DEFAULT, 1) is the row (DEFAULT, 1).
+  const bool row_word = (p.at(TT::Row) || check_word(p, "ROW")) && p.peek_is(1, TT::LParen);
+  if (row_word) ++p.index;
+  if (!p.at(TT::LParen) || !row_holds_default(p)) {
+    if (row_word) --p.index;
+    return parse_expression(p);
+  }
   ++p.index;
   std::vector<ExprPtr> items;
   do items.push_back(TRY(parse_assigned_value(p)));

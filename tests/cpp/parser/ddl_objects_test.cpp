@@ -375,8 +375,9 @@ TEST(CreateIndex, FormsAndDialects) {
        "create_index(key_parts=[{a, prefix_length=10}, {b}], name=ix, table={name=t})"},
       {CH, "CREATE INDEX ix ON t expr TYPE minmax GRANULARITY 1",
        "command(CREATE INDEX ix ON t expr TYPE minmax GRANULARITY 1)"},
-      {PG, "CREATE INDEX ON t (a)",
-       "Parse error at line 1, column 16: Expected identifier, got On"},
+      // PostgreSQL names an index the statement leaves unnamed; MySQL needs the name.
+      {PG, "CREATE INDEX ON t (a)", "create_index(columns=[{column=a}], name=, table={name=t})"},
+      {MY, "CREATE INDEX ON t (a)", "Parse error at line 1, column 16: Expected identifier, got On"},
   };
   expect_cases(cases);
 }

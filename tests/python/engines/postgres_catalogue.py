@@ -66,8 +66,9 @@ class Catalogue:
         self.written = server.connect("catalogue_written")
 
     def _fresh(self, connection):
-        connection.rollback()
-        for sql in (f"DROP SCHEMA IF EXISTS {SCHEMA} CASCADE", f"CREATE SCHEMA {SCHEMA}", f"SET search_path = {SCHEMA}, public"):
+        # A statement before may have left a transaction open or a setting changed.
+        for sql in ("ROLLBACK", "RESET ALL", "DISCARD TEMP", f"DROP SCHEMA IF EXISTS {SCHEMA} CASCADE", f"CREATE SCHEMA {SCHEMA}",
+                    f"SET search_path = {SCHEMA}, public"):
             outcome = _run(connection, sql)
             assert outcome[0] == "rows", outcome
 
@@ -83,7 +84,6 @@ class Catalogue:
         description = {"failed": failed}
         description.update({probe: _run(connection, probe) for probe in probes})
         description.update({name: _run(connection, sql) for name, sql in DESCRIPTIONS.items()})
-        _run(connection, "ROLLBACK")
         return description
 
     def run(self, connection, setup, statements):
