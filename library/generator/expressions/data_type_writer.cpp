@@ -838,7 +838,6 @@ Status write_clickhouse_custom(Generator& g, std::string_view name, std::string_
   return {};
 }
 
-// The general custom-name rules: a replacement keyword and whether the suffix is kept.
 // The targets whose interval types round the seconds to a precision: INTERVAL SECOND(3).
 constexpr DialectSet kRoundedIntervals = dialects({D::Generic, D::PostgreSQL, D::CockroachDB, D::Vertica, D::Oracle});
 
@@ -850,6 +849,7 @@ Status note_interval_precision(Generator& g) {
   return report_unsupported(g, "an interval type's precision is not supported in " + target_dialect_name(g));
 }
 
+// The general custom-name rules: a replacement keyword and whether the suffix is kept.
 struct CustomRule {
   std::string_view name;  // empty: write the stored name unchanged
   bool keep_suffix;

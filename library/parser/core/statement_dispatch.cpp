@@ -139,7 +139,7 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
     // PostgreSQL's CLUSTER [VERBOSE] [t [USING i]] orders a table's rows by an index; kept as
     // written, never read as a column and its alias.
     case TT::Cluster:
-      if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) return std::nullopt;
+      if (!p.is(DialectType::PostgreSQL)) return std::nullopt;
       return raw_capture(p);
     case TT::Database:
       if (!p.is(DialectType::Teradata)) return std::nullopt;
@@ -378,7 +378,7 @@ bool is_statement_keyword(DialectType dialect, TT type) noexcept {
     case TT::If: return dialect == DialectType::TSQL || dialect == DialectType::Fabric;
     case TT::Rename: return dialect == DialectType::ClickHouse || dialect == DialectType::Teradata;
     case TT::Exists: return dialect == DialectType::ClickHouse;
-    case TT::Cluster: case TT::Table: return dialect == DialectType::PostgreSQL || dialect == DialectType::Redshift;
+    case TT::Cluster: case TT::Table: return dialect == DialectType::PostgreSQL;
     default: return false;
   }
 }

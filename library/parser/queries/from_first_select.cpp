@@ -79,7 +79,7 @@ Result<ExprPtr> parse_from_first_select(Parser& p) {
 }
 
 bool at_table_query(const Parser& p, std::size_t offset) noexcept {
-  if (!p.peek_is(offset, TT::Table) || !p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) return false;
+  if (!p.peek_is(offset, TT::Table) || !p.is(DialectType::PostgreSQL)) return false;
   const SourceToken* name = p.peek(offset + 1);
   return name && (name->token_type == TT::Only || is_name_kind(name->token_type));
 }
