@@ -165,7 +165,20 @@ void name_columns_in_query(Expression& query) {
   });
 }
 
+// FROM VALUES (1) AS v(x) names its columns as FROM (VALUES (1)) AS v(x) does.
+ExprPtr values_table_as_derived_table(ExprPtr node) {
+  if (node->kind() != Kind::Values) return node;
+  Values& values = node->as<Values>();
+  if (!values.alias || values.column_aliases.empty()) return node;
+  Subquery table;
+  table.alias = std::exchange(values.alias, std::nullopt);
+  table.column_aliases = std::exchange(values.column_aliases, {});
+  table.this_ = std::move(node);
+  return make_node(Kind::Subquery, std::move(table));
+}
+
 ExprPtr derived_column_list_to_aliases(ExprPtr node, bool values_columns_numbered) {
+  node = values_table_as_derived_table(std::move(node));
   if (node->kind() != Kind::Subquery) return node;
   Subquery& table = node->as<Subquery>();
   if (table.column_aliases.empty() || !table.this_) return node;

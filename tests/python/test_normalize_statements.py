@@ -67,7 +67,8 @@ WHOLE_STATEMENTS = [
      "WITH t(a) AS (SELECT * FROM (VALUES (1), (2)) AS _values) SELECT a FROM t"),
     ("postgres", "trino", "WITH t(a) AS (VALUES (1), (2)) SELECT a FROM t",
      "WITH t(a) AS (VALUES (1), (2)) SELECT a FROM t"),
-    ("postgres", "postgres", "CREATE INDEX i ON t (a, b NULLS LAST)", "CREATE INDEX i ON t(a NULLS FIRST, b NULLS LAST)"),
+    # An index key keeps the ordering it was read with: NULLS FIRST would make another index.
+    ("postgres", "postgres", "CREATE INDEX i ON t (a, b NULLS LAST)", "CREATE INDEX i ON t(a, b NULLS LAST)"),
     ("postgres", "tsql", "SELECT 1 UNION VALUES (2)", "SELECT 1 UNION SELECT * FROM (VALUES (2)) AS _v(column1)"),
 ]
 

@@ -61,8 +61,9 @@ constexpr SwitchRow kSwitchRows[] = {
     {&GeneratorConfig::copy_keyword, dialect_set({D::Snowflake})},
     {&GeneratorConfig::unnest_with_ordinality, dialect_set({D::BigQuery, D::Snowflake})},
     {&GeneratorConfig::merge_source_qualifier, dialect_set({D::Snowflake})},
+    // PostgreSQL's RETURN expr is the body itself; AS RETURN would be a string body.
     {&GeneratorConfig::return_body_as,
-     dialect_set({D::Spark, D::Databricks, D::MySQL, D::SingleStore, D::TiDB})},
+     dialect_set({D::Spark, D::Databricks, D::MySQL, D::SingleStore, D::TiDB, D::PostgreSQL})},
     {&GeneratorConfig::parameter_default_equals, dialect_set({D::TSQL})},
     {&GeneratorConfig::computed_column_type, dialect_set({D::TSQL})},
     {&GeneratorConfig::struct_brace_literal, dialect_set({D::DuckDB})},

@@ -191,11 +191,25 @@ Status write_element(Generator& g, const Element& e) {
   return e.column ? generate_column_definition(g, *e.column) : generate_table_constraint(g, *e.constraint);
 }
 
+// Where a LIKE stands among the columns: before the column of this index, or none.
+std::optional<std::size_t> like_place(const ast::CreateTable& c, const TC& k) {
+  const auto* like = std::get_if<TC::Like>(&k.v);
+  if (!like || !like->columns_before || *like->columns_before >= c.columns.size()) return std::nullopt;
+  return static_cast<std::size_t>(*like->columns_before);
+}
+
 std::vector<Element> elements_of(const Generator& g, const ast::CreateTable& c, bool skip_inline_keys) {
   std::vector<Element> out;
-  for (const ast::ColumnDef& col : c.columns) out.push_back({&col, nullptr});
+  // A LIKE written among the columns stays there: its source's columns come in at its place.
+  const bool placed_likes = std::any_of(c.constraints.begin(), c.constraints.end(), [&](const TC& k) { return like_place(c, k); });
+  for (std::size_t i = 0; i < c.columns.size(); ++i) {
+    if (placed_likes)
+      for (const TC& k : c.constraints)
+        if (like_place(c, k) == i) out.push_back({nullptr, &k});
+    out.push_back({&c.columns[i], nullptr});
+  }
   for (const TC& k : c.constraints)
-    if (!skip_inline_keys || !written_inline(g, k)) out.push_back({nullptr, &k});
+    if (!like_place(c, k) && (!skip_inline_keys || !written_inline(g, k))) out.push_back({nullptr, &k});
   return out;
 }
 
@@ -235,8 +249,10 @@ constexpr DialectSet kParenthesizedLike = dialects({D::PostgreSQL, D::Trino, D::
 
 Status write_table_elements(Generator& g, const ast::CreateTable& c) {
   if (c.columns.empty() && c.constraints.empty()) {
-    // INHERITS follows a column list, empty or not.
-    if (!c.inherits.empty() && !c.as_select) g.write(" ()");
+    // INHERITS follows a column list, empty or not; PostgreSQL reads no table without one
+    // (CREATE TABLE t () WITH (fillfactor = 70)).
+    const bool listed = !c.inherits.empty() || (g.target_in(dialects({D::PostgreSQL, D::CockroachDB})) && !c.clone_source);
+    if (listed && !c.as_select) g.write(" ()");
     return {};
   }
   const std::vector<Element> elements = elements_of(g, c, !c.columns.empty());
@@ -450,8 +466,14 @@ Status write_teradata_indexes(Generator& g, const ast::CreateTable& c) {
 
 Status write_on_commit(Generator& g, const ast::CreateTable& c) {
   if (!c.on_commit) return {};
+  if (*c.on_commit == ast::OnCommitAction::Drop && !g.target_in(dialects({D::Generic, D::PostgreSQL, D::CockroachDB})))
+    return report_unsupported(g, "ON COMMIT DROP is not supported in " + target_dialect_name(g));
   g.write_space_keyword("ON COMMIT");
-  g.write_space_keyword(*c.on_commit == ast::OnCommitAction::PreserveRows ? "PRESERVE ROWS" : "DELETE ROWS");
+  switch (*c.on_commit) {
+    case ast::OnCommitAction::PreserveRows: g.write_space_keyword("PRESERVE ROWS"); break;
+    case ast::OnCommitAction::DeleteRows: g.write_space_keyword("DELETE ROWS"); break;
+    case ast::OnCommitAction::Drop: g.write_space_keyword("DROP"); break;
+  }
   return {};
 }
 

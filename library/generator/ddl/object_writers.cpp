@@ -1,5 +1,6 @@
 // The DDL of indexes, tags, clones and refreshes, DROP TABLE and UNDROP, user types, schemas
 // and databases, and triggers.
+#include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/core/stored_text.h"
@@ -51,11 +52,55 @@ Status write_index_storage(Generator& g, std::string_view text) {
   return {};
 }
 
+// The position of the ")" that closes the "(" at `open`, or npos; quoted texts are skipped.
+std::size_t closing_parenthesis(std::string_view text, std::size_t open) {
+  std::size_t depth = 0;
+  char quote = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"' || c == '`') {
+      quote = c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// An index key held as the text of an expression (x + y) that the target reads only in its own
+// parentheses: not a name, a name with its collation, a parenthesized text or (where the target
+// reads a call as a key, as PostgreSQL does) a call.
+bool is_bare_key_expression(std::string_view text, bool calls_are_keys) {
+  if (is_plain_dotted_name(text)) return false;
+  std::size_t name_end = 0;
+  while (name_end < text.size() && (ascii_alpha(text[name_end]) || ascii_digit(text[name_end]) || text[name_end] == '_' ||
+                                    text[name_end] == '.' || text[name_end] == '$'))
+    ++name_end;
+  if (name_end > 0 && text.substr(name_end).starts_with(" COLLATE ")) return false;
+  const bool call = name_end > 0 && name_end < text.size() && text[name_end] == '(';
+  const std::size_t open = call ? name_end : text.starts_with('(') ? 0 : std::string_view::npos;
+  const bool closed = open != std::string_view::npos && closing_parenthesis(text, open) == text.size() - 1;
+  return !(closed && (calls_are_keys || !call));
+}
+
+// PostgreSQL and MySQL read an expression key only in parentheses: ((x + y)); MySQL a call too.
+constexpr DialectSet kParenthesizedKeyExpressions =
+    dialects({D::PostgreSQL, D::CockroachDB, D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks});
+constexpr DialectSet kCallKeys = dialects({D::PostgreSQL, D::CockroachDB});
+
 Status write_index_columns(Generator& g, const std::vector<ast::IndexColumn>& columns) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const ast::IndexColumn& c = columns[i];
     if (i > 0) g.write(", ");
+    const bool parenthesized = !c.column.quoted && g.target_in(kParenthesizedKeyExpressions) &&
+                               is_bare_key_expression(c.column.name, g.target_in(kCallKeys));
+    if (parenthesized) g.write('(');
     if (auto s = generate_identifier(g, c.column); !s) return s;
+    if (parenthesized) g.write(')');
     if (c.opclass) {
       g.write_space();
       if (auto s = write_stored_text(g, *c.opclass, "operator class"); !s) return s;
@@ -80,6 +125,9 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& c) {
   if (!c.name.name.empty()) {
     g.write_space();
     if (auto s = generate_identifier(g, c.name); !s) return s;
+  } else if (!g.target_in(dialects({D::Generic, D::PostgreSQL, D::CockroachDB}))) {
+    // Only PostgreSQL names an index itself.
+    if (auto s = report_unsupported(g, "an index without a name is not supported in " + target_dialect_name(g)); !s) return s;
   }
   g.write_space_keyword("ON");
   if (g.target_is(D::Hive)) g.write_space_keyword("TABLE");

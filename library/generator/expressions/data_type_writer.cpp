@@ -838,6 +838,17 @@ Status write_clickhouse_custom(Generator& g, std::string_view name, std::string_
   return {};
 }
 
+// The targets whose interval types round the seconds to a precision: INTERVAL SECOND(3).
+constexpr DialectSet kRoundedIntervals = dialects({D::Generic, D::PostgreSQL, D::CockroachDB, D::Vertica, D::Oracle});
+
+bool has_seconds_precision(const std::optional<std::string>& unit) { return unit && unit->find('(') != std::string::npos; }
+
+std::string without_seconds_precision(const std::string& unit) { return unit.substr(0, unit.find('(')); }
+
+Status note_interval_precision(Generator& g) {
+  return report_unsupported(g, "an interval type's precision is not supported in " + target_dialect_name(g));
+}
+
 // The general custom-name rules: a replacement keyword and whether the suffix is kept.
 struct CustomRule {
   std::string_view name;  // empty: write the stored name unchanged
@@ -1362,6 +1373,12 @@ std::vector<std::string_view> quoted_dotted_parts(std::string_view name, std::st
 }
 
 Status write_custom_type(Generator& g, const std::string& name) {
+  // PostgreSQL's INTERVAL(p): another target's interval type takes no precision.
+  if (!g.target_in(dialects({D::Generic, D::PostgreSQL, D::CockroachDB})) && name.starts_with("INTERVAL(")) {
+    if (auto s = note_interval_precision(g); !s) return s;
+    g.write_keyword("INTERVAL");
+    return {};
+  }
   // A part read in quotes takes the quotes the target reads a name in, its arguments after it.
   std::string_view rest;
   if (const auto parts = quoted_dotted_parts(name, rest); !parts.empty()) {
@@ -1839,11 +1856,14 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!g.target_in(dialects({D::BigQuery, D::StarRocks})) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ"))
             write_params(g, stamp.precision);
         } else if constexpr (std::is_same_v<V, DT::Interval>) {
+          const bool kept = g.target_in(kRoundedIntervals);
+          if (!kept && (has_seconds_precision(v.unit) || has_seconds_precision(v.to)))
+            if (auto s = note_interval_precision(g); !s) return s;
           g.write_keyword("INTERVAL");
-          if (v.unit) g.write_space_keyword(*v.unit);
+          if (v.unit) g.write_space_keyword(kept ? *v.unit : without_seconds_precision(*v.unit));
           if (v.to) {
             g.write_space_keyword("TO");
-            g.write_space_keyword(*v.to);
+            g.write_space_keyword(kept ? *v.to : without_seconds_precision(*v.to));
           }
         } else if constexpr (std::is_same_v<V, DT::Json> || std::is_same_v<V, DT::JsonB>) {
           if (g.target_is(D::Snowflake)) g.write_keyword("VARIANT");

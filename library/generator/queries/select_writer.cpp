@@ -154,8 +154,9 @@ Status write_from_list(Generator& g, const ast::From& f) {
                            (!g.cfg().source_dialect || ((kCrossJoinCommas >> static_cast<unsigned>(*g.cfg().source_dialect)) & 1u));
   for (const ExprPtr& item : f.expressions)
     if (item && item->kind() == Kind::TableSample) cross_join_commas = false;
-  const bool values_in_parentheses =
-      g.target_generic() || g.target_in(dialects({D::Snowflake, D::Trino, D::Presto, D::Athena}));
+  // Spark, Databricks and DuckDB read VALUES bare as a FROM item; the other targets read it as
+  // a derived table only (PostgreSQL's FROM (VALUES (1)) AS v).
+  const bool values_in_parentheses = !g.target_in(dialects({D::Spark, D::Databricks, D::DuckDB}));
   for (std::size_t i = 0; i < f.expressions.size(); ++i) {
     if (i > 0 && cross_join_commas) {
       // Laid out as the CROSS JOIN it reads back as.

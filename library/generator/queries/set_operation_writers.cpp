@@ -101,7 +101,37 @@ void write_select_all_from(Generator& g) {
   g.write_keyword("FROM ");
 }
 
+// The targets that read a bare VALUES list as a side of a set operation (SQLite does, but then
+// reads no ORDER BY after it).
+constexpr DialectSet kValuesSetOperands =
+    dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB, D::Spark, D::Databricks,
+              D::Hive, D::Trino, D::Presto, D::Athena});
+
+// The VALUES list of a side read as one (VALUES (1) UNION ...), held as SELECT * FROM <values>
+// AS _values with nothing else, which names no columns of its own; null for any other side.
+const ast::Values* values_read_as_side(const Expression& operand) {
+  if (operand.kind() != Kind::Select) return nullptr;
+  const auto& select = operand.as<ast::Select>();
+  if (select.expressions.size() != 1 || !select.from || select.from->expressions.size() != 1) return nullptr;
+  const ExprPtr& source = select.from->expressions.front();
+  if (!source || source->kind() != Kind::Values) return nullptr;
+  const auto& values = source->as<ast::Values>();
+  if (!values.alias || values.alias->name != "_values" || values.alias->quoted || !values.column_aliases.empty()) return nullptr;
+  ast::Select wrapper;
+  wrapper.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
+  wrapper.from = ast::From{};
+  wrapper.from->expressions.push_back(source);
+  return select == wrapper ? &values : nullptr;
+}
+
 Status generate_set_operation_operand(Generator& g, const Expression& operand) {
+  // A VALUES side goes back as it was read where the target reads it so.
+  if (g.target_in(kValuesSetOperands))
+    if (const ast::Values* values = values_read_as_side(operand)) {
+      ast::Values bare = *values;
+      bare.alias.reset();
+      return generate_values(g, bare);
+    }
   if (operand.kind() == Kind::Annotated) {
     const auto& a = operand.as<ast::Annotated>();
     if (a.this_)

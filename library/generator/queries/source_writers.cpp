@@ -1025,8 +1025,9 @@ Status generate_joined_table(Generator& g, const ast::JoinedTable& j) {
   g.write('(');
   if (j.left)
     if (auto s = generate_child(g, *j.left); !s) return s;
-  for (const ast::Join& join : j.joins)
-    if (auto s = generate_join(g, join); !s) return s;
+  // Through the one writer of join lists: a deferred condition (b LEFT JOIN c FULL JOIN d ON x
+  // ON y) follows the joins nested in it.
+  if (auto s = generate_joins(g, j.joins); !s) return s;
   for (std::size_t i = 0; i < j.lateral_views.size(); ++i)
     if (auto s = generate_lateral_source(g, j.lateral_views[i], i); !s) return s;
   g.write(')');

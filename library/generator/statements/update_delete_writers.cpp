@@ -74,11 +74,8 @@ Status write_from_items(Generator& g, const ast::From& from) {
   return generate_list(g, from.expressions);
 }
 
-Status write_joins(Generator& g, const std::vector<ast::Join>& joins) {
-  for (const ast::Join& j : joins)
-    if (auto s = generate_join(g, j); !s) return s;
-  return {};
-}
+// A deferred condition follows the joins nested in it, as in a query.
+Status write_joins(Generator& g, const std::vector<ast::Join>& joins) { return generate_joins(g, joins); }
 
 // WHERE condition, or WHERE CURRENT OF cursor for a positioned UPDATE or DELETE.
 Status write_where(Generator& g, const std::optional<ast::Where>& where, const ast::OptionalBox<ast::Identifier>& cursor) {

@@ -360,18 +360,20 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
         view.columns.clear();
       break;
     }
-    case Kind::CreateIndex:
-      if (target == D::PostgreSQL)
-        for (IndexColumn& column : statement->as<CreateIndex>().columns)
-          if (!column.nulls_first) column.nulls_first = true;
-      break;
     default: break;
   }
   const Kind kind = statement->kind();
-  if (kTsqlFamily.contains(target) &&
-      (kind == Kind::Union || kind == Kind::Intersect || kind == Kind::Except || kind == Kind::Values))
-    statement = rewrite_values_sources(std::move(statement));
-  return statement;
+  if (!kTsqlFamily.contains(target)) return statement;
+  if (kind == Kind::Values) statement = rewrite_values_sources(std::move(statement));
+  // Every set operation, the statement's own and those in CTEs, derived tables and subqueries.
+  constexpr KindSet kSetOperations{Kind::Union, Kind::Intersect, Kind::Except};
+  return traversal::walk_if(
+      std::move(statement), kSetOperations, [](const Expression&) { return true; },
+      [](ExprPtr node) -> Result<ExprPtr> {
+        const Kind k = node->kind();
+        if (k != Kind::Union && k != Kind::Intersect && k != Kind::Except) return node;
+        return rewrite_values_sources(std::move(node));
+      });
 }
 
 }  // namespace trelvane::normalization

@@ -55,6 +55,12 @@ std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
       if (!select) return select;
       return parse_set_operations(p, std::move(*select));
     }
+    case TT::Table: {
+      if (!at_table_query(p)) return std::nullopt;
+      auto query = parse_table_query(p);
+      if (!query) return query;
+      return parse_set_operations(p, std::move(*query));
+    }
     case TT::Update: return parse_update(p);
     case TT::With: return parse_with_statement(p);
     default: return std::nullopt;
@@ -130,6 +136,11 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
   if (clickhouse && std::ranges::find(kClickHouseRawKeywords, t) != std::end(kClickHouseRawKeywords)) return raw_capture(p);
   switch (t) {
     case TT::LParen: return parse_parenthesized_statement(p);
+    // PostgreSQL's CLUSTER [VERBOSE] [t [USING i]] orders a table's rows by an index; kept as
+    // written, never read as a column and its alias.
+    case TT::Cluster:
+      if (!p.is(DialectType::PostgreSQL)) return std::nullopt;
+      return raw_capture(p);
     case TT::Database:
       if (!p.is(DialectType::Teradata)) return std::nullopt;
       {
@@ -367,6 +378,7 @@ bool is_statement_keyword(DialectType dialect, TT type) noexcept {
     case TT::If: return dialect == DialectType::TSQL || dialect == DialectType::Fabric;
     case TT::Rename: return dialect == DialectType::ClickHouse || dialect == DialectType::Teradata;
     case TT::Exists: return dialect == DialectType::ClickHouse;
+    case TT::Cluster: case TT::Table: return dialect == DialectType::PostgreSQL;
     default: return false;
   }
 }

@@ -410,6 +410,7 @@ bool starts_parenthesized_query(const Parser& p) noexcept {
     // (EXPLAIN x) is written (DESCRIBE x), which reads back the same way.
     case TT::Select: case TT::With: case TT::From: case TT::Pivot: case TT::Unpivot: case TT::Describe: return true;
     case TT::Var: return word_equals(next->text_view(), "EXPLAIN");
+    case TT::Table: return at_table_query(p, 1);
     default: return false;
   }
 }

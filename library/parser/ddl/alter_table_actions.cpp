@@ -101,7 +101,17 @@ Result<AlterAction> parse_add_column(Parser& p) {
   return AlterAction{std::move(add)};
 }
 
+// PostgreSQL's ADD [CONSTRAINT c] PRIMARY KEY | UNIQUE USING INDEX i makes an existing index the
+// constraint's; a constraint of the tree names columns only.
+bool at_postgres_constraint_using_index(const Parser& p) noexcept {
+  if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) return false;
+  const std::size_t kind = p.at(TT::Constraint) ? 2 : 0;
+  if (p.peek_is(kind, TT::Unique)) return p.peek_is(kind + 1, TT::Using);
+  return p.peek_is(kind, TT::PrimaryKey) && p.peek_is(kind + (p.peek_is(kind + 1, TT::Key) ? 2 : 1), TT::Using);
+}
+
 Result<AlterAction> parse_add_branch(Parser& p) {
+  if (at_postgres_constraint_using_index(p)) return capture_raw_action(p, {{"ADD", TT::Add}}, {});
   if (p.is(DialectType::ClickHouse) && (p.at(TT::Index) || check_word(p, "PROJECTION") || check_word(p, "STATISTICS")))
     return capture_raw_action(p, {{"ADD", TT::Add}}, {.comma_ends = !check_word(p, "STATISTICS")});
   if ((check_word(p, "SEARCH") && next_text_is(p, "OPTIMIZATION")) || (p.at(TT::Row) && next_text_is(p, "ACCESS")))
@@ -277,6 +287,31 @@ Result<AlterAction> parse_rename_branch(Parser& p) {
   return std::unexpected(make_parse_error(p, "Expected COLUMN or TO after RENAME"));
 }
 
+// PostgreSQL's column alterations beside the type, the default and NOT NULL (RESET (...),
+// SET (...), SET STATISTICS, SET STORAGE, identity and generation changes), which the tree has
+// no place for: kept as written, never read as a type named RESET.
+struct ColumnActionWords {
+  std::string_view first;
+  std::string_view second;  // empty: any; "(": an opening parenthesis
+};
+constexpr ColumnActionWords kPostgresColumnActionsAsText[] = {
+    {"RESET", "("},        {"SET", "("},         {"OPTIONS", "("},        {"SET", "STATISTICS"}, {"SET", "STORAGE"},
+    {"SET", "COMPRESSION"}, {"SET", "GENERATED"}, {"SET", "INCREMENT"},   {"SET", "START"},      {"SET", "RESTART"},
+    {"SET", "MINVALUE"},    {"SET", "MAXVALUE"},  {"SET", "NO"},          {"SET", "CYCLE"},      {"SET", "CACHE"},
+    {"DROP", "IDENTITY"},   {"DROP", "EXPRESSION"}, {"ADD", "GENERATED"}, {"RESTART", ""},
+};
+
+bool postgres_column_action_as_text(const Parser& p) {
+  if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift) || p.at_end()) return false;
+  const SourceToken* next = p.peek();
+  return std::ranges::any_of(kPostgresColumnActionsAsText, [&](const ColumnActionWords& words) {
+    if (!word_equals(p.current_text(), words.first)) return false;
+    if (words.second.empty()) return true;
+    if (!next) return false;
+    return words.second == "(" ? next->token_type == TT::LParen : word_equals(next->text_view(), words.second);
+  });
+}
+
 Result<AlterAction> parse_alter_branch(Parser& p) {
   if (p.consume(TT::Index)) {
     AlterAction::AlterIndex alter;
@@ -288,8 +323,13 @@ Result<AlterAction> parse_alter_branch(Parser& p) {
   if (check_word(p, "SORTKEY") || check_word(p, "COMPOUND") || check_word(p, "DISTSTYLE") || check_word(p, "DISTKEY"))
     return parse_redshift_alter_action(p);
   p.consume(TT::Column);
+  const std::size_t name_at = p.index;
   AlterAction::AlterColumn alter;
   alter.name = TRY(parse_identifier_strict(p));
+  if (postgres_column_action_as_text(p)) {
+    p.index = name_at;
+    return capture_raw_action(p, {{"ALTER", TT::Var}, {"COLUMN", TT::Column}}, {});
+  }
   alter.action = TRY(parse_alter_column_action(p));
   return AlterAction{std::move(alter)};
 }

@@ -62,6 +62,8 @@ Result<void> parse_generated_column(Parser& p, ast::ColumnDef& column) {
     identity.always = true;
   }
   TRY(expect_token(p, TT::As));
+  if (p.at(TT::LParen) && !identity.always && p.is_any(DialectType::PostgreSQL, DialectType::Redshift))
+    return std::unexpected(make_parse_error(p, "A generated column is GENERATED ALWAYS AS (...)"));
   if (p.consume(TT::LParen)) {
     ast::ComputedColumn computed;
     computed.expression = TRY(parse_ternary_grown(p));

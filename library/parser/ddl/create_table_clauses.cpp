@@ -81,13 +81,6 @@ Result<void> read_hive_options(Parser& p, CreateTableState& state, bool) {
   return {};
 }
 
-Result<void> read_on_commit_rows(Parser& p, ast::CreateTable& table) {
-  if (p.at(TT::Delete) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::DeleteRows;
-  else if (p.at(TT::Preserve) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::PreserveRows;
-  else return std::unexpected(make_parse_error(p, "Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT"));
-  p.index += 2;
-  return {};
-}
 
 // ON filegroup or ON scheme(column, ...).
 Result<ExprPtr> parse_schema_name_list(Parser& p) {
@@ -281,21 +274,13 @@ std::string token_text_quoted(const SourceToken& t) {
   return t.token_type == TT::String ? single_quoted(t.text_view()) : std::string(t.text_view());
 }
 
-// ( tokens ) with a blank after each comma and between two identifiers; the "(" at the cursor.
+// ( tokens ) with a blank after each comma and wherever the source has one, quoted tokens in
+// their quotes: (a int4_ops), (a COLLATE "C") and (NOT a) read back as written; the "(" at the
+// cursor.
 std::string spaced_group_text(Parser& p) {
-  std::string text = "(";
-  ++p.index;
-  int depth = 1;
-  std::optional<TT> previous;
-  while (!p.at_end()) {
-    const SourceToken& t = p.tokens[p.index++];
-    if (t.token_type == TT::LParen) ++depth;
-    if (t.token_type == TT::RParen && --depth == 0) break;
-    if (previous == TT::Comma || (previous == TT::Identifier && t.token_type == TT::Identifier)) text += ' ';
-    text += token_text_quoted(t);
-    previous = t.token_type;
-  }
-  return text + ")";
+  std::string text;
+  skip_parenthesized_group(p, text);
+  return text;
 }
 
 std::string group_text(Parser& p, const std::string& method) {
@@ -488,6 +473,19 @@ constexpr Step kClausesAfterBody[] = {
 
 Result<void> parse_clauses_after_body(Parser& p, CreateTableState& state, bool element_list) {
   for (Step step : kClausesAfterBody) TRY_VOID(step(p, state, element_list));
+  return {};
+}
+
+Result<void> read_on_commit_rows(Parser& p, ast::CreateTable& table) {
+  // PostgreSQL's ON COMMIT DROP drops the temporary table at the end of the transaction.
+  if (p.is(DialectType::PostgreSQL) && p.consume(TT::Drop)) {
+    table.on_commit = ast::OnCommitAction::Drop;
+    return {};
+  }
+  if (p.at(TT::Delete) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::DeleteRows;
+  else if (p.at(TT::Preserve) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::PreserveRows;
+  else return std::unexpected(make_parse_error(p, "Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT"));
+  p.index += 2;
   return {};
 }
 

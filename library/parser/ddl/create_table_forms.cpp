@@ -9,6 +9,7 @@
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/queries/query_statements.h"
 #include "parser/ddl/create_table_state.h"
 #include "parser/expressions/expression.h"
 
@@ -85,13 +86,6 @@ ExprPtr unwrap_parenthesized_query(ExprPtr query, bool& parenthesized) {
   return query;
 }
 
-Result<void> read_on_commit(Parser& p, ast::CreateTable& table) {
-  if (p.at(TT::Preserve) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::PreserveRows;
-  else if (p.at(TT::Delete) && p.peek_is(1, TT::Rows)) table.on_commit = ast::OnCommitAction::DeleteRows;
-  else return std::unexpected(make_parse_error(p, "Expected PRESERVE ROWS or DELETE ROWS after ON COMMIT"));
-  p.index += 2;
-  return {};
-}
 
 // DISTKEY (c), COMPOUND|INTERLEAVED SORTKEY (a, b), SORTKEY (a), DISTSTYLE x, BACKUP YES|NO.
 Result<bool> read_redshift_attribute(Parser& p, std::vector<ExprPtr>& attributes) {
@@ -308,6 +302,12 @@ Form parse_as_form(Parser& p, CreateTableState& state) {
       break;
     case TT::LParen: table.as_select = unwrap_parenthesized_query(TRY(parse_guarded_value(p)), table.as_select_parenthesized); break;
     case TT::With: table.as_select = TRY(parse_statement(p)); break;
+    case TT::Table:
+      if (at_table_query(p)) {
+        table.as_select = TRY(parse_statement(p));
+        break;
+      }
+      [[fallthrough]];
     default: {
       ExprPtr select = TRY(parse_select(p));
       table.as_select = TRY(parse_set_operations(p, std::move(select)));
@@ -319,7 +319,7 @@ Form parse_as_form(Parser& p, CreateTableState& state) {
   table.teradata_indexes = std::move(teradata.indexes);
   if (p.is(DialectType::Teradata) && p.at(TT::On) && p.peek_is(1, TT::Commit)) {
     p.index += 2;
-    TRY_VOID(read_on_commit(p, table));
+    TRY_VOID(read_on_commit_rows(p, table));
   }
   return finished(state);
 }

@@ -49,5 +49,7 @@ Result<ast::TableRef> parse_clickhouse_as_source(Parser& p);
 bool at_clickhouse_as_name(Parser& p);
 // The clauses after the body; `element_list` tells whether a ( ... ) body was read.
 Result<void> parse_clauses_after_body(Parser& p, CreateTableState& state, bool element_list);
+// PRESERVE ROWS, DELETE ROWS or PostgreSQL's DROP after ON COMMIT.
+Result<void> read_on_commit_rows(Parser& p, ast::CreateTable& table);
 
 }  // namespace trelvane::parser

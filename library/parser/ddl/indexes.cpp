@@ -31,11 +31,34 @@ std::string index_expression_text(const Parser& p, const ast::Expression& expres
   return text == "?" ? join_token_texts(p, start, p.index) : text;
 }
 
+// The token after the group that the "(" at `open` starts.
+std::size_t after_group(const Parser& p, std::size_t open) {
+  std::size_t depth = 0;
+  for (std::size_t i = open; i < p.index; ++i) {
+    if (p.tokens[i].token_type == TT::LParen) ++depth;
+    else if (p.tokens[i].token_type == TT::RParen && --depth == 0) return i + 1;
+  }
+  return p.index;
+}
+
+// PostgreSQL reads a key as a column (with its collation), a call or an expression in its
+// own parentheses: a bare x + y is refused, as PostgreSQL refuses it, not made a key it reads.
+bool postgres_key_form(const Parser& p, std::size_t start) {
+  std::size_t i = start;
+  if (p.tokens[i].token_type == TT::LParen) return after_group(p, i) == p.index;
+  ++i;
+  while (i + 1 < p.index && p.tokens[i].token_type == TT::Dot) i += 2;
+  if (i == p.index || p.tokens[i].token_type == TT::Collate) return true;
+  return p.tokens[i].token_type == TT::LParen && after_group(p, i) == p.index;
+}
+
 Result<std::vector<ast::IndexColumn>> parse_index_column_list(Parser& p) {
   std::vector<ast::IndexColumn> columns;
   do {
     const std::size_t start = p.index;
     ExprPtr expression = TRY(parse_ternary_grown(p));
+    if (p.is(DialectType::PostgreSQL) && !postgres_key_form(p, start))
+      return std::unexpected(make_parse_error_at(p, start, "An index expression must stand in parentheses"));
     ast::IndexColumn column;
     if (expression->kind() == Kind::Identifier) column.column = std::move(expression->as<ast::Identifier>());
     else if (expression->kind() == Kind::Column) column.column = std::move(expression->as<ast::Column>().name);
@@ -124,7 +147,9 @@ Result<ExprPtr> parse_create_index(Parser& p, bool unique, std::optional<std::st
   index.clustered = std::move(kind);
   index.concurrently = match_word(p, "CONCURRENTLY");
   index.if_not_exists = match_if_not_exists(p);
-  if (!(index.if_not_exists && p.at(TT::On))) index.name = TRY(parse_identifier_strict(p));
+  // PostgreSQL names an index itself when the statement names none (CREATE INDEX ON t (a)).
+  const bool named_by_engine = index.if_not_exists || p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB);
+  if (!(named_by_engine && p.at(TT::On))) index.name = TRY(parse_identifier_strict(p));
   TRY(expect_token(p, TT::On));
   // Hive writes ON TABLE t; the comments after TABLE are the table's, as those after ON.
   if (p.consume(TT::Table)) carry_trailing_comments_forward(p, p.index - 1);

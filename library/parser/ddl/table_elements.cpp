@@ -278,6 +278,7 @@ Result<TableElements> parse_table_element_list(Parser& p) {
     Element element = TRY(parse_element(p));
     if (element.kind == ElementKind::End) break;
     if (element.kind == ElementKind::Constraint) {
+      if (auto* like = std::get_if<TC::Like>(&element.constraint->v)) like->columns_before = elements.columns.size();
       elements.constraints.push_back(std::move(*element.constraint));
       if (!p.consume(TT::Comma)) break;
       continue;
@@ -291,6 +292,10 @@ Result<TableElements> parse_table_element_list(Parser& p) {
     const std::vector<std::string> after = current_token_comments(p);
     kept.insert(kept.end(), after.begin(), after.end());
   }
+  // A LIKE after the last column stands where the writer puts it anyway.
+  for (TC& constraint : elements.constraints)
+    if (auto* like = std::get_if<TC::Like>(&constraint.v); like && like->columns_before == elements.columns.size())
+      like->columns_before.reset();
   return elements;
 }
 

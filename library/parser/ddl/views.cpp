@@ -4,6 +4,7 @@
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/queries/query_statements.h"
 #include "parser/ddl/alter_table_actions.h"
 #include "parser/expressions/expression.h"
 #include "parser/types/data_type_forms.h"
@@ -125,7 +126,7 @@ void read_locking(Parser& p, ast::CreateView& view) {
 Result<ExprPtr> parse_view_query(Parser& p, ast::CreateView& view) {
   if (p.consume(TT::LParen)) {
     ExprPtr query;
-    if (p.at(TT::With)) query = TRY(parse_statement(p));
+    if (p.at(TT::With) || at_table_query(p)) query = TRY(parse_statement(p));
     else {
       ExprPtr select = TRY(parse_select(p));
       query = TRY(parse_set_operations(p, std::move(select)));
@@ -134,7 +135,7 @@ Result<ExprPtr> parse_view_query(Parser& p, ast::CreateView& view) {
     view.query_parenthesized = true;
     return query;
   }
-  if (p.at(TT::With)) return parse_statement(p);
+  if (p.at(TT::With) || at_table_query(p)) return parse_statement(p);
   ExprPtr select = TRY(parse_select(p));
   return parse_set_operations(p, std::move(select));
 }

@@ -21,6 +21,7 @@
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/queries/query_statements.h"
 #include "parser/expressions/typed_literals.h"
 
 namespace trelvane::parser {
@@ -289,6 +290,26 @@ ExprPtr string_literal_with_comments(const SourceToken& t) {
   return literal;
 }
 
+// PostgreSQL continues a string with the next one only across blanks and -- comments that hold a
+// line break: 'a' 'b' on one line, or with a /* */ comment between, is an error there, never a
+// concatenation.
+bool postgres_string_continues(const Parser& p) {
+  if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift) || !p.source) return true;
+  const std::string between = source_slice(p, p.tokens[p.index - 1].span.end, p.tokens[p.index].span.start);
+  bool line_break = false;
+  for (std::size_t i = 0; i < between.size(); ++i) {
+    const char c = between[i];
+    if (c == '-' && i + 1 < between.size() && between[i + 1] == '-') {
+      while (i + 1 < between.size() && between[i + 1] != '\n') ++i;
+    } else if (c == '\n') {
+      line_break = true;
+    } else if (c != ' ' && c != '\t' && c != '\r' && c != '\f') {
+      return false;
+    }
+  }
+  return line_break;
+}
+
 Result<ExprPtr> parse_literal_token(Parser& p) {
   const SourceToken& t = p.tokens[p.index];
   auto text = [&] { return std::string(t.text_view()); };
@@ -305,7 +326,11 @@ Result<ExprPtr> parse_literal_token(Parser& p) {
         // Adjacent strings concatenate.
         std::vector<ExprPtr> parts;
         parts.push_back(std::move(result));
-        while (p.at(TT::String)) parts.push_back(string_literal_with_comments(p.tokens[p.index++]));
+        while (p.at(TT::String)) {
+          if (!postgres_string_continues(p))
+            return std::unexpected(make_parse_error(p, "A string continues on a new line only, with nothing but blanks before it"));
+          parts.push_back(string_literal_with_comments(p.tokens[p.index++]));
+        }
         result = make_function_expr("CONCAT", std::move(parts));
       }
       break;
@@ -362,7 +387,8 @@ Result<ExprPtr> parse_exists(Parser& p) {
   TRY(expect_token(p, TT::LParen));
   carry_comments_forward(p);
   auto starts_query = [&](std::size_t offset) {
-    return p.peek_is(offset, TT::Select) || p.peek_is(offset, TT::With) || p.peek_is(offset, TT::From);
+    return p.peek_is(offset, TT::Select) || p.peek_is(offset, TT::With) || p.peek_is(offset, TT::From) ||
+           at_table_query(p, offset);
   };
   if (starts_query(0) || (p.at(TT::LParen) && starts_query(1))) {
     ast::Exists e;

@@ -12,6 +12,7 @@
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/queries/query_statements.h"
 #include "parser/types/data_types.h"
 
 namespace trelvane::parser {
@@ -297,7 +298,7 @@ Result<ExprPtr> parse_in_rest(Parser& p, ExprPtr left, bool negated, bool global
     carry_comments_forward(p);
     if (p.consume(TT::RParen)) {
       carry_comments_out_of_empty_parentheses(p);
-    } else if (p.at(TT::Select) || p.at(TT::With)) {
+    } else if (p.at(TT::Select) || p.at(TT::With) || at_table_query(p)) {
       in.query = TRY(parse_statement(p));
       TRY(expect_token(p, TT::RParen));
     } else {

@@ -10,6 +10,7 @@
 #include "parser/expressions/expression.h"
 #include "parser/functions/function_registry.h"
 #include "parser/core/token_cursor.h"
+#include "parser/types/data_type_forms.h"
 
 namespace trelvane::parser {
 namespace {
@@ -213,6 +214,37 @@ Result<ExprPtr> parse_interval_sum(Parser& p, ExprPtr interval) {
   return ast::make_node(Kind::Add, std::move(add));
 }
 
+bool has_precision(const std::optional<std::string>& unit) noexcept { return unit && unit->find('(') != std::string::npos; }
+
+// PostgreSQL's INTERVAL(p) 'text' and INTERVAL 'text' ... SECOND(p) round the seconds to p places,
+// which the interval node has no place for: read as the casts they are. Null (nothing read)
+// for any other interval.
+Result<ExprPtr> parse_postgres_rounded_interval(Parser& p) {
+  if (!p.is(DialectType::PostgreSQL)) return ExprPtr{};
+  const std::size_t start = p.index;
+  const bool leading = p.at(TT::LParen) && p.peek_is(3, TT::String);
+  if (!leading && !(p.at(TT::String) && p.peek(1) && parse_interval_unit_name(ascii_upper(p.peek(1)->text_view())))) return ExprPtr{};
+  ast::Cast cast;
+  if (leading) cast.to = TRY(parse_interval_type(p));
+  if (!p.at(TT::String)) {
+    p.index = start;
+    return ExprPtr{};
+  }
+  cast.this_ = make_string_literal(std::string(p.tokens[p.index++].text_view()));
+  if (!leading) {
+    cast.to = TRY(parse_interval_type(p));
+    const auto& fields = std::get<ast::DataType::Interval>(cast.to.v);
+    if (!has_precision(fields.unit) && !has_precision(fields.to)) {
+      p.index = start;
+      return ExprPtr{};
+    }
+  } else if (!std::holds_alternative<ast::DataType::Custom>(cast.to.v)) {
+    p.index = start;
+    return ExprPtr{};
+  }
+  return ast::make_node(Kind::Cast, std::move(cast));
+}
+
 bool interval_is_name(const Parser& p) noexcept {
   const SourceToken* next = p.peek();
   return next && is_interval_name_follower(next->token_type);
@@ -241,6 +273,7 @@ Result<ExprPtr> parse_interval(Parser& p, bool expect_keyword) {
     if (!p.at(TT::Interval)) return ExprPtr{};
     if (interval_is_name(p)) return ExprPtr{};
     TRY(expect_token(p, TT::Interval));
+    if (ExprPtr cast = TRY(parse_postgres_rounded_interval(p))) return cast;
   }
   const std::size_t amount_start = p.index;
   ExprPtr amount = TRY(parse_interval_amount(p));

@@ -17,6 +17,7 @@
 #include "parser/queries/set_operations.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/queries/query_statements.h"
 #include "parser/types/data_types.h"
 
 namespace trelvane::parser {
@@ -309,6 +310,9 @@ Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
   ast::CountFunc count;
   count.original_name.emplace(name);
   const bool order_first = p.at(TT::Order) && p.peek_is(1, TT::By);  // DuckDB's COUNT(ORDER BY y)
+  // PostgreSQL counts no rows without an argument: COUNT() is its error, never COUNT(*).
+  if (p.at(TT::RParen) && p.is_any(DialectType::PostgreSQL, DialectType::Redshift))
+    return std::unexpected(make_parse_error(p, "COUNT takes an argument or *"));
   if (p.at(TT::RParen) || order_first) {
   } else if (p.consume(TT::Star)) {
     count.star = true;
@@ -825,9 +829,17 @@ Result<ExprPtr> parse_parenthesized_statement_operand(Parser& p, std::vector<std
   return parse_postfix_operators(p, std::move(result));
 }
 
+// PostgreSQL reads no comma before a row's ")": (100, ) is its error, never the value 100.
+Result<void> refuse_closing_comma(const Parser& p) {
+  if (p.at(TT::RParen) && p.is_any(DialectType::PostgreSQL, DialectType::Redshift))
+    return std::unexpected(make_parse_error(p, "Expected an expression after the comma"));
+  return {};
+}
+
 Result<ExprPtr> parse_tuple_rest(Parser& p, ExprPtr first, bool alias_by_name) {
   ast::Tuple tuple;
   tuple.expressions.push_back(std::move(first));
+  TRY_VOID(refuse_closing_comma(p));
   while (!p.at(TT::RParen)) {
     // A literal or a nested tuple keeps no comment of its own: the one after it stays with it.
     ExprPtr element = with_unheld_trailing_comments(p, TRY(parse_ternary_grown(p)));
@@ -835,6 +847,7 @@ Result<ExprPtr> parse_tuple_rest(Parser& p, ExprPtr first, bool alias_by_name) {
       element = make_alias(std::move(element), alias_by_name ? make_identifier(TRY(parse_name(p))) : TRY(parse_identifier(p)));
     tuple.expressions.push_back(std::move(element));
     if (!p.consume(TT::Comma)) break;
+    TRY_VOID(refuse_closing_comma(p));
   }
   TRY(expect_token(p, TT::RParen));
   return ast::make_node(Kind::Tuple, std::move(tuple));
@@ -1363,7 +1376,8 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
     TRY(expect_token(p, TT::Arrow));
     return make_lambda(std::move(parameters), TRY(parse_expression(p)));
   }
-  if (p.at(TT::Select) || p.at(TT::With) || p.at(TT::From)) return parse_parenthesized_statement_operand(p, open_comments, false);
+  if (p.at(TT::Select) || p.at(TT::With) || p.at(TT::From) || at_table_query(p))
+    return parse_parenthesized_statement_operand(p, open_comments, false);
   const std::size_t open_index = p.index - 1;
   if (p.at(TT::LParen)) {
     // A nested tuple keeps no comment of its own: the one after it stays with it.
@@ -1384,6 +1398,7 @@ Result<ExprPtr> parse_parenthesized_form(Parser& p, std::vector<std::string>& op
   if (p.at(TT::Comma)) inner = with_unheld_trailing_comments(p, std::move(inner));
   if (p.consume(TT::Comma)) {
     ExprPtr tuple;
+    TRY_VOID(refuse_closing_comma(p));
     if (p.consume(TT::RParen)) {
       ast::Tuple single;
       single.expressions.push_back(std::move(inner));

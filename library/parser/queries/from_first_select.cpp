@@ -1,6 +1,8 @@
 // FROM-first queries (DuckDB style): FROM t [SELECT ...] [WHERE ...] ... with a clause set
-// shorter than the SELECT body's, read in one fixed order.
+// shorter than the SELECT body's, read in one fixed order; and PostgreSQL's TABLE t, which is
+// SELECT * FROM t.
 #include "parser/core/comment_ownership.h"
+#include "parser/core/names.h"
 #include "parser/expressions/expression.h"
 #include "parser/queries/ordering.h"
 #include "parser/queries/query_clauses.h"
@@ -74,6 +76,28 @@ Result<ExprPtr> parse_from_first_select(Parser& p) {
   }
   TRY_VOID(parse_from_first_clauses(p, select, selected));
   return parse_set_operations(p, ast::make_node(Kind::Select, std::move(select)));
+}
+
+bool at_table_query(const Parser& p, std::size_t offset) noexcept {
+  if (!p.peek_is(offset, TT::Table) || !p.is(DialectType::PostgreSQL)) return false;
+  const SourceToken* name = p.peek(offset + 1);
+  return name && (name->token_type == TT::Only || is_name_kind(name->token_type));
+}
+
+Result<ExprPtr> parse_table_query(Parser& p) {
+  TRY(expect_token(p, TT::Table));
+  ExprPtr node = ast::emplace_node<ast::Select>(Kind::Select);
+  ast::Select& select = node->as<ast::Select>();
+  const bool only = p.consume(TT::Only);
+  ast::TableRef table = TRY(parse_table_ref(p));
+  table.only = only;
+  // t * names the table with its descendants, as t alone does.
+  if (!only) p.consume(TT::Star);
+  select.expressions.push_back(ast::make_node(Kind::Star, ast::Star{}));
+  select.from = ast::From{};
+  select.from->expressions.push_back(ast::make_node(Kind::Table, std::move(table)));
+  TRY_VOID(parse_select_tail(p, select));
+  return node;
 }
 
 }  // namespace trelvane::parser

@@ -14,6 +14,7 @@
 #include "parser/core/statement.h"
 #include "parser/queries/table_factor.h"
 #include "parser/core/token_cursor.h"
+#include "parser/queries/query_statements.h"
 
 namespace trelvane::parser {
 namespace {
@@ -43,6 +44,7 @@ bool at_statement_in_parentheses(const Parser& p) noexcept {
     case TT::Select: case TT::With: case TT::From: case TT::Describe: case TT::Merge: case TT::Pivot: case TT::Unpivot:
       return !p.at_end();
     case TT::Var: return word_equals(p.current_text(), "EXPLAIN") || word_equals(p.current_text(), "SUMMARIZE");
+    case TT::Table: return at_table_query(p);
     default: return false;
   }
 }

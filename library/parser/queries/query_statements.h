@@ -12,5 +12,10 @@ Result<ExprPtr> parse_with_statement(Parser& p);
 Result<ExprPtr> parse_cte_search_cycle(Parser& p);
 // FROM t [SELECT ...] [WHERE ...] ... and its set operations.
 Result<ExprPtr> parse_from_first_select(Parser& p);
+// PostgreSQL's TABLE [ONLY] t [*] with the clauses a query block may end with, read as
+// SELECT * FROM t; without its set operations.
+// `offset` counts tokens from the current one.
+bool at_table_query(const Parser& p, std::size_t offset = 0) noexcept;
+Result<ExprPtr> parse_table_query(Parser& p);
 
 }  // namespace trelvane::parser

@@ -837,9 +837,19 @@ Result<ExprPtr> parse_select(Parser& p) {
   if (auto match = TRY(parse_vertica_match_clause(p))) vertica_extensions(select).match_clause.emplace(std::move(*match));
   if (p.consume(TT::Qualify)) select.qualify = ast::Qualify{with_unheld_trailing_comments(p, TRY(parse_expression(p)))};
   TRY_VOID(parse_window_and_distribution_clauses(p, select));
+  TRY_VOID(parse_select_tail(p, select));
+  if (select.vertica.has_value() && select.vertica->match_clause.has_value() && (select.distinct || select.group_by || select.having))
+    return std::unexpected(make_parse_error(p, "MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"));
+  return node;
+}
+
+Result<void> parse_select_tail(Parser& p, ast::Select& select) {
   select.order_by = TRY(parse_order_by_clause(p));
-  // Past a Vertica MATCH clause the block still has its combination check below.
-  if (!select.vertica && select_block_stops(p)) return stopped_select(p, std::move(node));
+  // Past a Vertica MATCH clause the block still has its combination check.
+  if (!select.vertica && select_block_stops(p)) {
+    select.source_dialect = select_source_dialect(p.options.dialect, select);
+    return {};
+  }
   TRY_VOID(parse_select_limit_and_offset(p, select));
   if (p.at(TT::Fetch)) {
     const bool limited = select.limit || select.fetch;
@@ -858,10 +868,7 @@ Result<ExprPtr> parse_select(Parser& p) {
     return std::unexpected(make_parse_error(p, select.limit ? "TOP and LIMIT cannot be combined in the same query"
                                                             : "TOP and FETCH cannot be combined in the same query"));
   if (p.at(TT::TableSample) || p.at(TT::Sample) || p.at(TT::Using)) select.sample = TRY(parse_query_sample(p));
-  TRY_VOID(parse_select_closing_clauses(p, select));
-  if (select.vertica.has_value() && select.vertica->match_clause.has_value() && (select.distinct || select.group_by || select.having))
-    return std::unexpected(make_parse_error(p, "MATCH cannot be combined with DISTINCT, GROUP BY or HAVING"));
-  return node;
+  return parse_select_closing_clauses(p, select);
 }
 
 bool is_select_modifier_word(std::string_view word) noexcept {

@@ -65,6 +65,9 @@ Result<LockingClauses> parse_locking_clauses(Parser& p);
 
 // --- query tails ---
 
+// ORDER BY and what may follow it in a query block: the row limits, FETCH, a sample, then the
+// closing clauses below.
+Result<void> parse_select_tail(Parser& p, ast::Select& select);
 // Locking and FOR clauses, the HANA tail and the query option, into the query; then the
 // query's source dialect from what was read.
 Result<void> parse_select_closing_clauses(Parser& p, ast::Select& select);

@@ -75,6 +75,10 @@ Result<ExprPtr> parse_parenthesized_set_operand(Parser& p) {
     case TT::Select: case TT::Values: case TT::With: case TT::From:
       inner = TRY(parse_statement(p));
       break;
+    case TT::Table:
+      if (!at_table_query(p)) return std::unexpected(make_parse_error(p, "Expected SELECT, VALUES, or ( after ("));
+      inner = TRY(parse_statement(p));
+      break;
     case TT::LParen:
       inner = TRY(parse_set_operand_guarded(p));
       inner = TRY(parse_set_operations(p, std::move(inner)));
@@ -91,6 +95,7 @@ Result<ExprPtr> parse_parenthesized_set_operand(Parser& p) {
 // One operand of a set operation: a parenthesized query, a FROM-first query, VALUES, a WITH
 // statement or a SELECT body.
 Result<ExprPtr> parse_set_operand(Parser& p) {
+  if (at_table_query(p)) return parse_table_query(p);
   switch (p.current_type()) {
     case TT::LParen: return parse_parenthesized_set_operand(p);
     case TT::From: return parse_from_first_select(p);

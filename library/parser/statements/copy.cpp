@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "parser/core/names.h"
+#include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 #include "parser/statements/stage_paths.h"
@@ -245,7 +246,26 @@ Result<void> parse_options(Parser& p, ast::CopyStmt& copy) {
 
 }  // namespace
 
+namespace {
+
+// PostgreSQL's COPY ... FROM ... WHERE condition filters the rows it loads; the statement's
+// record has no place for the condition.
+bool postgres_copy_with_condition(const Parser& p) noexcept {
+  if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) return false;
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; i < p.token_count && p.tokens[i].token_type != TT::Semicolon; ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && depth > 0) --depth;
+    else if (t == TT::Where && depth == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<ExprPtr> parse_copy(Parser& p) {
+  if (postgres_copy_with_condition(p)) return collect_raw_statement(p, p.index);
   TRY(expect_token(p, TT::Copy));
   ast::CopyStmt copy;
   copy.is_into = p.consume(TT::Into);

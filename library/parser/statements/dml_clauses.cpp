@@ -61,7 +61,7 @@ Result<std::vector<ExprPtr>> parse_column_assignments(Parser& p) {
     keep_comments_of_name_from(p, first, *target);
     TRY(expect_token(p, TT::Eq));
     carry_comments_forward(p);
-    ExprPtr value = TRY(parse_expression(p));
+    ExprPtr value = TRY(parse_assigned_value(p));
     assignments.push_back(assignment(std::move(target), with_unheld_trailing_comments(p, std::move(value))));
   } while (p.consume(TT::Comma));
   return assignments;

@@ -101,7 +101,7 @@ Result<void> parse_update_action(Parser& p, std::vector<ExprPtr>& action) {
     keep_comments_of_name_from(p, first, *target);
     TRY(expect_token(p, TT::Eq));
     carry_comments_forward(p);
-    ExprPtr value = TRY(parse_expression(p));
+    ExprPtr value = TRY(parse_assigned_value(p));
     assignments.push_back(assignment(std::move(target), with_unheld_trailing_comments(p, std::move(value))));
   } while (p.consume(TT::Comma));
   action.push_back(tuple_node(std::move(assignments)));

@@ -304,6 +304,15 @@ Result<ExprPtr> parse_set_statement(Parser& p) {
     return collect_raw_statement(p, start);
   }
   if (tsql && match_word(p, "IDENTITY_INSERT")) return parse_identity_insert(p);
+  // PostgreSQL's SET [SESSION | LOCAL] TIME ZONE reads a number as hours east of UTC, which the
+  // timezone setting reads the other way round: the statement is kept as written.
+  if (p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) {
+    const std::size_t scope = p.at(TT::Local) || check_word(p, "SESSION") ? 1 : 0;
+    p.index += scope;
+    const bool time_zone = check_keyword_text_sequence(p, {"TIME", "ZONE"});
+    p.index -= scope;
+    if (time_zone) return collect_raw_statement(p, start);
+  }
   if (p.is(DialectType::Teradata) && match_word(p, "QUERY_BAND")) return parse_query_band(p);
   if (match_word(p, "CHARACTER")) {
     TRY(expect_token(p, TT::Set));

@@ -70,6 +70,57 @@ ExprPtr two_part_column(ast::Identifier table, ast::Identifier name) {
   return ast::make_node(Kind::Column, std::move(column));
 }
 
+namespace {
+
+// DEFAULT is the column's default only as a whole value: DEFAULT + 1 is no value at all.
+bool at_default_value(const Parser& p) noexcept {
+  if (!p.at(TT::Default)) return false;
+  const SourceToken* next = p.peek();
+  if (!next) return true;
+  switch (next->token_type) {
+    case TT::Comma: case TT::RParen: case TT::Semicolon: case TT::Eof: case TT::Where: case TT::From:
+    case TT::Returning: case TT::When: return true;
+    default: return false;
+  }
+}
+
+// A bare DEFAULT among the items of the parenthesized row at the cursor.
+bool row_holds_default(const Parser& p) noexcept {
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; i < p.token_count; ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && --depth == 0) return false;
+    else if (t == TT::Default && depth == 1 && (p.tokens[i - 1].token_type == TT::LParen || p.tokens[i - 1].token_type == TT::Comma))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Result<ExprPtr> parse_assigned_value(Parser& p) {
+  if (!at_default_value(p)) return parse_expression(p);
+  ++p.index;
+  return var_node("DEFAULT");
+}
+
+Result<ExprPtr> parse_assigned_row(Parser& p) {
+  // ROW(DEFAULT, 1) is the row (DEFAULT, 1).
+  const bool row_word = (p.at(TT::Row) || check_word(p, "ROW")) && p.peek_is(1, TT::LParen);
+  if (row_word) ++p.index;
+  if (!p.at(TT::LParen) || !row_holds_default(p)) {
+    if (row_word) --p.index;
+    return parse_expression(p);
+  }
+  ++p.index;
+  std::vector<ExprPtr> items;
+  do items.push_back(TRY(parse_assigned_value(p)));
+  while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  return tuple_node(std::move(items));
+}
+
 ExprPtr assignment(ExprPtr target, ExprPtr value) {
   ast::BinaryOp eq;
   eq.left = std::move(target);

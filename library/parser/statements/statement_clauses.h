@@ -29,6 +29,11 @@ Result<std::vector<std::string>> read_parenthesized_names(Parser& p);
 ExprPtr two_part_column(ast::Identifier table, ast::Identifier name);
 // An Eq node of a target and a value (assignments of ON CONFLICT, MERGE and ON DUPLICATE KEY).
 ExprPtr assignment(ExprPtr target, ExprPtr value);
+// The value of a SET assignment: DEFAULT standing alone (the column's default, kept as the word),
+// else an expression.
+Result<ExprPtr> parse_assigned_value(Parser& p);
+// The value of (a, b) = ...: a row whose items may be DEFAULT, else an expression.
+Result<ExprPtr> parse_assigned_row(Parser& p);
 // T-SQL DELETE TOP (n) and UPDATE TOP (n): the row count, held as the statement's limit; null
 // without TOP (nothing consumed). TOP ... PERCENT has no place in the tree and is an error.
 Result<ExprPtr> try_parse_dml_top(Parser& p);

@@ -16,15 +16,21 @@ bool at_name_token(const Parser& p) noexcept { return !p.at_end() && (is_name_ki
 
 ExprPtr take_name(Parser& p) { return identifier_node(std::string(p.tokens[p.index++].text_view())); }
 
+// The words that open a transaction mode (ISOLATION LEVEL ..., READ ONLY, DEFERRABLE), never
+// a transaction's name.
+bool at_transaction_mode(const Parser& p) noexcept {
+  return check_word(p, "ISOLATION") || check_word(p, "READ") || check_word(p, "DEFERRABLE");
+}
+
 // TRANSACTION, TRAN or WORK.
 bool match_transaction_keyword(Parser& p) { return p.consume(TT::Transaction) || match_word(p, "TRAN") || match_word(p, "WORK"); }
 
-// Runs of words separated by commas: "READ ONLY, ISOLATION LEVEL SERIALIZABLE".
+// Runs of words separated by commas: "READ ONLY, ISOLATION LEVEL SERIALIZABLE", "NOT DEFERRABLE".
 ExprPtr parse_transaction_modes(Parser& p) {
   std::string modes;
-  while (at_name_token(p)) {
+  while (at_name_token(p) || p.at(TT::Not)) {
     std::string run;
-    while (at_name_token(p)) {
+    while (at_name_token(p) || p.at(TT::Not)) {
       if (!run.empty()) run += ' ';
       run += p.tokens[p.index++].text_view();
     }
@@ -118,7 +124,7 @@ Result<ExprPtr> parse_begin(Parser& p) {
   }
   const bool keyword = match_transaction_keyword(p);
   ast::Transaction transaction;
-  if (keyword && at_name_token(p) && !p.at(TT::With)) {
+  if (keyword && at_name_token(p) && !p.at(TT::With) && !at_transaction_mode(p)) {
     transaction.this_ = take_name(p);
   } else if (mode) {
     transaction.this_ = identifier_node(std::move(*mode));

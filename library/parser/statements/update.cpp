@@ -62,7 +62,7 @@ Result<void> parse_assignment(Parser& p, ast::Update& update) {
     column.trailing_comments = comments_of_name_from(p, first);
     TRY(expect_token(p, TT::Eq));
     carry_comments_forward(p);
-    ExprPtr value = TRY(parse_expression(p));
+    ExprPtr value = TRY(parse_assigned_value(p));
     update.set.emplace_back(std::move(column), with_unheld_trailing_comments(p, std::move(value)));
     return {};
   }
@@ -71,7 +71,7 @@ Result<void> parse_assignment(Parser& p, ast::Update& update) {
   while (p.consume(TT::Comma));
   TRY(expect_token(p, TT::RParen));
   TRY(expect_token(p, TT::Eq));
-  update.row_set.emplace_back(std::move(columns), TRY(parse_expression(p)));
+  update.row_set.emplace_back(std::move(columns), TRY(parse_assigned_row(p)));
   return {};
 }
 

@@ -114,17 +114,6 @@ std::optional<DataType> builtin_type_from_name(const Parser& p, std::string_view
 
 // --- forms of the cast grammar that differ from the column-type grammar ---
 
-Result<DataType> parse_cast_interval(Parser& p) {
-  constexpr auto refused = std::to_array<TT>({TT::Not, TT::From, TT::Null, TT::As});
-  auto unit = [&]() -> Result<std::string> { return parse_type_precision(p, ascii_upper(TRY(consume_token_text(p)))); };
-  DataType::Interval interval;
-  if ((is_word_kind(p.current_type()) && at_interval_unit_name(p)) ||
-      (current_token_is_keyword(p) && std::ranges::find(refused, p.current_type()) == refused.end()))
-    interval.unit = TRY(unit());
-  if (p.consume(TT::To) && (is_word_kind(p.current_type()) || current_token_is_keyword(p))) interval.to = TRY(unit());
-  return DataType{std::move(interval)};
-}
-
 Result<DataType> parse_cast_array(Parser& p) {
   if (p.consume(TT::Lt)) {
     DataType element = TRY(parse_data_type_guarded(p));
@@ -187,7 +176,7 @@ Result<DataType> parse_cast_form(Parser& p, CastForm form, std::string upper) {
     case CastForm::TimestampTz: return DataType{DataType::Timestamp{TRY(parse_optional_length(p)), true}};
     case CastForm::TimestampLtz: return parse_named_precision(p, "TIMESTAMPLTZ");
     case CastForm::TimestampNtz: return parse_named_precision(p, "TIMESTAMPNTZ");
-    case CastForm::Interval: return parse_cast_interval(p);
+    case CastForm::Interval: return parse_interval_type(p);
     case CastForm::Array: return parse_cast_array(p);
     case CastForm::Map: return parse_cast_map(p);
     case CastForm::Struct: return parse_struct_type(p);
@@ -225,6 +214,10 @@ Result<DataType> parse_cast_named_type(Parser& p, std::string name, const std::s
   return type;
 }
 
+bool casts_take_no_collation(const Parser& p) noexcept {
+  return p.is_any(DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift);
+}
+
 Result<DataType> parse_cast_suffixes(Parser& p, DataType type) {
   if (p.is(DialectType::Materialize)) {
     while (check_word(p, "LIST") || p.at(TT::List)) {
@@ -232,7 +225,9 @@ Result<DataType> parse_cast_suffixes(Parser& p, DataType type) {
       type = DataType{DataType::List{Box<DataType>(std::move(type))}};
     }
   }
-  type = TRY(attach_collation_to_type(p, std::move(type)));
+  // x::text COLLATE "C" collates the cast's value: these dialects' type names take no
+  // collation, in CAST(x AS T) neither.
+  if (!casts_take_no_collation(p)) type = TRY(attach_collation_to_type(p, std::move(type)));
   if (!p.is_any(DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift)) return type;
   return parse_array_type_brackets(p, std::move(type));
 }

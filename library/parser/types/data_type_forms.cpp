@@ -76,7 +76,7 @@ Result<std::uint32_t> expect_type_parameter(Parser& p) {
 }
 
 Result<std::string> parse_type_precision(Parser& p, std::string unit) {
-  if (!p.is(DialectType::Vertica) || !p.at(TT::LParen) || !p.peek_is(1, TT::Number)) return unit;
+  if (!p.is_any(DialectType::Vertica, DialectType::PostgreSQL) || !p.at(TT::LParen) || !p.peek_is(1, TT::Number)) return unit;
   ++p.index;
   const std::int64_t n = TRY(expect_number(p));
   TRY_VOID(expect_token(p, TT::RParen));
@@ -91,24 +91,21 @@ bool at_interval_unit_name(const Parser& p) {
 
 namespace {
 
-// Keywords that follow a column type rather than name an interval unit.
-constexpr auto kNotIntervalUnits = std::to_array<TT>({
-    TT::Not, TT::Null, TT::PrimaryKey, TT::References, TT::As, TT::Generated, TT::Check, TT::Unique,
-    TT::Collate, TT::Comment, TT::Constraint, TT::Default, TT::From,
-});
-
-bool at_interval_start_unit(const Parser& p) {
-  if (is_word_kind(p.current_type())) return at_interval_unit_name(p);
-  return current_token_is_keyword(p) && std::ranges::find(kNotIntervalUnits, p.current_type()) == kNotIntervalUnits.end();
-}
-
 Result<std::string> parse_interval_unit(Parser& p) { return parse_type_precision(p, ascii_upper(TRY(consume_token_text(p)))); }
 
 }  // namespace
 
+// Only a unit's name is a unit: whatever else follows the type (PRECEDING in a window frame,
+// IS NULL, a column constraint) is not the type's.
 Result<DataType> parse_interval_type(Parser& p) {
+  // PostgreSQL's INTERVAL(p) rounds the seconds to p places.
+  if (p.is(DialectType::PostgreSQL) && p.at(TT::LParen) && p.peek_is(1, TT::Number) && p.peek_is(2, TT::RParen)) {
+    std::string text = "INTERVAL(" + std::string(p.tokens[p.index + 1].text_view()) + ")";
+    p.index += 3;
+    return custom_type(std::move(text));
+  }
   DataType::Interval interval;
-  if (at_interval_start_unit(p)) interval.unit = TRY(parse_interval_unit(p));
+  if (at_interval_unit_name(p)) interval.unit = TRY(parse_interval_unit(p));
   // A TO without an end unit stays consumed.
   if (p.consume(TT::To) && (is_word_kind(p.current_type()) || current_token_is_keyword(p)))
     interval.to = TRY(parse_interval_unit(p));

@@ -119,11 +119,12 @@ TEST(RoutineWriter, BodiesPerTarget) {
       {D::TSQL, block, "CREATE FUNCTION f(x INTEGER) RETURNS INTEGER AS BEGIN RETURN x; END"},
       {D::MySQL, block, "CREATE FUNCTION f(x INT) RETURNS INT AS 'RETURN x;'"},
       {D::PostgreSQL, function({{"External", "lib.so"}}), "CREATE FUNCTION f(x INT) RETURNS INT EXTERNAL NAME 'lib.so'"},
-      // The MySQL family takes neither AS before RETURN nor IMMUTABLE and VOLATILE.
+      // The MySQL family takes neither AS before RETURN nor IMMUTABLE and VOLATILE; PostgreSQL
+      // reads AS RETURN as no body at all.
       {D::MySQL, function({{"Return", expr("x + 1")}}, {{"deterministic", false}}),
        "CREATE FUNCTION f(x INT) RETURNS INT NOT DETERMINISTIC RETURN x + 1"},
       {D::PostgreSQL, function({{"Return", expr("x + 1")}}, {{"deterministic", false}}),
-       "CREATE FUNCTION f(x INT) RETURNS INT VOLATILE AS RETURN x + 1"},
+       "CREATE FUNCTION f(x INT) RETURNS INT VOLATILE RETURN x + 1"},
       // A body the recorded order of clauses does not place is still written, last.
       {D::MySQL, function({{"Return", expr("x + 1")}}, {{"deterministic", true}, {"property_order", arr({"Determinism"})}}),
        "CREATE FUNCTION f(x INT) RETURNS INT DETERMINISTIC RETURN x + 1"},

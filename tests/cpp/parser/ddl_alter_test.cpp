@@ -97,6 +97,9 @@ TEST(AlterTableColumns, AddDropRenameModifyChange) {
 
 TEST(AlterTableColumns, AlterColumnActions) {
   static constexpr ParseCase cases[] = {
+      // PostgreSQL's alterations the tree has no place for are kept as written.
+      {PG, "ALTER TABLE t ALTER COLUMN c SET STATISTICS 100, ALTER c RESET (n_distinct), ALTER c DROP IDENTITY",
+       "alter_table(actions=[{Raw={sql=ALTER COLUMN c SET STATISTICS 100}}, {Raw={sql=ALTER COLUMN c RESET(n_distinct)}}, {Raw={sql=ALTER COLUMN c DROP IDENTITY}}], name={name=t})"},
       {PG, "ALTER TABLE t ALTER COLUMN c SET DATA TYPE VARCHAR(10) USING CAST(c AS TEXT)",
        "alter_table(actions=[{AlterColumn={action={SetDataType={data_type={data_type=var_char, length=10}, using=cast(c, to=data_type(text))}}, name=c}}], name={name=t})"},
       {PG, "ALTER TABLE t ALTER COLUMN c TYPE INT",

@@ -345,9 +345,12 @@ TEST(CreateIndex, FormsAndDialects) {
        "create_index(columns=[{column=a}], name=ix, table={name=t})"},
       {PG, "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS ix ON t USING btree (a DESC NULLS LAST, my_fn(b) text_pattern_ops) INCLUDE (c) WITH (fillfactor = 70) WHERE d > 0",
        "create_index(columns=[{column=a, desc=true}, {column=my_fn(b), opclass=text_pattern_ops}], concurrently=true, if_not_exists=true, include_columns=[c], name=ix, table={name=t}, unique=true, using=btree, where_clause=gt(d, 0), with_options=[[fillfactor, 70]])"},
-      // An expression key keeps its text as written, not a placeholder.
-      {PG, "CREATE INDEX ix ON t (a + b)",
+      // An expression key keeps its text as written, not a placeholder; PostgreSQL reads one only
+      // in its own parentheses.
+      {DUCK, "CREATE INDEX ix ON t (a + b)",
        "create_index(columns=[{column=a + b}], name=ix, table={name=t})"},
+      {PG, "CREATE INDEX ix ON t (a + b)", "Parse error at line 1, column 24: An index expression must stand in parentheses"},
+      {PG, "CREATE INDEX ix ON t (a::text)", "Parse error at line 1, column 24: An index expression must stand in parentheses"},
       {PG, "CREATE INDEX ix ON t ((lower(a)), (a || b) DESC)",
        "create_index(columns=[{column=(lower(a))}, {column=(a || b), desc=true}], name=ix, table={name=t})"},
       {PG, "CREATE INDEX ix ON t (t.a)",
@@ -372,8 +375,9 @@ TEST(CreateIndex, FormsAndDialects) {
        "create_index(key_parts=[{a, prefix_length=10}, {b}], name=ix, table={name=t})"},
       {CH, "CREATE INDEX ix ON t expr TYPE minmax GRANULARITY 1",
        "command(CREATE INDEX ix ON t expr TYPE minmax GRANULARITY 1)"},
-      {PG, "CREATE INDEX ON t (a)",
-       "Parse error at line 1, column 16: Expected identifier, got On"},
+      // PostgreSQL names an index the statement leaves unnamed; MySQL needs the name.
+      {PG, "CREATE INDEX ON t (a)", "create_index(columns=[{column=a}], name=, table={name=t})"},
+      {MY, "CREATE INDEX ON t (a)", "Parse error at line 1, column 16: Expected identifier, got On"},
   };
   expect_cases(cases);
 }
@@ -497,8 +501,8 @@ TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
        "Parse error at line 1, column 23: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
       {MY, "ALTER TABLE t ENGINE = InnoDB",
        "Parse error at line 1, column 21: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
-      {PG, "ALTER TABLE t ALTER COLUMN c SET STATISTICS 100",
-       "Parse error at line 1, column 44: Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"},
+      {PG, "ALTER TABLE t ALTER COLUMN c SET NULL",
+       "Parse error at line 1, column 38: Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"},
       {TSQL, "ALTER TABLE t ALTER COLUMN c INT NOT NULL",
        "Parse error at line 1, column 37: Invalid expression / Unexpected token"},
       {PG, "CREATE MATERIALIZED VIEW mv AS SELECT 1 WITH NO DATA",
