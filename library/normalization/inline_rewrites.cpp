@@ -16,6 +16,7 @@
 #include "core/dialect_families.h"
 #include "core/function_availability.h"
 #include "core/kind_set.h"
+#include "core/names.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -1747,6 +1748,24 @@ std::size_t datetime2_target_places(D target) {
 bool tsql_timestamp_leaves(const NormalizationContext& c) {
   return kTsqlFamily.contains(c.source) && c.source != c.target;
 }
+// T-SQL reads a date without separators (YYYYMMDD, a time of day may follow) in a cast to a
+// date or a time stamp; the other dialects read ISO's separated form only.
+bool compact_date_text_as_iso(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  const auto* custom = std::get_if<DataType::Custom>(&cast.to.v);
+  const bool dated = std::holds_alternative<DataType::Date>(cast.to.v) ||
+                     std::holds_alternative<DataType::Timestamp>(cast.to.v) ||
+                     (custom && (ascii_iequals(custom->name, "DATETIME") || ascii_iequals(custom->name, "SMALLDATETIME")));
+  if (!dated) return false;
+  const auto text = cast.this_ ? plain_string_literal_text(*cast.this_) : std::nullopt;
+  if (!text || text->size() < 8 || text->substr(0, 8).find_first_not_of("0123456789") != std::string_view::npos ||
+      (text->size() > 8 && (*text)[8] != ' '))
+    return false;
+  std::string iso = std::string(text->substr(0, 4)) + "-" + std::string(text->substr(4, 2)) + "-" +
+                    std::string(text->substr(6));
+  if (is_iso_timestamp_text(iso)) cast.this_ = make_string_literal(std::move(iso));
+  return false;
+}
 // DATETIME2 and DATETIME2(7) have reached the cast as a timestamp of no places (of seven where
 // the target's plain one keeps fewer than six), DATETIMEOFFSET as one of six with a zone.
 bool seven_places_type(const DataType& type) {
@@ -2066,6 +2085,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
     {Kind::Cast, any_scale_decimal_leaves, any_scale_decimal_cast},
+    {Kind::Cast, tsql_timestamp_leaves, compact_date_text_as_iso},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},
     {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},

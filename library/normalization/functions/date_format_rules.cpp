@@ -856,6 +856,19 @@ Result<ExprPtr> str_to_date_mysql(Call& c) {
   return mysql_parse_of(c, *strftime);
 }
 
+// Oracle's DATE holds a time of day: its TO_DATE by a model that names one is the other
+// dialects' timestamp parse, whose time their date parse would drop.
+bool oracle_timed_model(const Call& c) {
+  return c.source() == D::Oracle && format_model_parse(c) &&
+         names_time_of_day(oracle_model_to_strftime(*plain_string_text(c.arg(2))).format);
+}
+template <Builder B>
+Result<ExprPtr> as_timestamp_parse(Call& c) {
+  c.key = "TO_TIMESTAMP";
+  return B(c);
+}
+Result<ExprPtr> timestamp_parse_call(Call& c) { return fn("TO_TIMESTAMP", c.take(1), c.take(2)); }
+
 // TO_DATE and TO_TIMESTAMP with a Java pattern (yyyy-MM-dd HH:mm:ss) of the Hive family or
 // Drill, read by letter runs into MySQL's specifiers. A letter run without a specifier (a week
 // number, a zone name) or a directive MySQL lacks is noted. TO_DATE is a date, TO_TIMESTAMP a
@@ -1190,6 +1203,11 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", kMySqlFamily, java_pattern_parse, java_pattern_str_to_date),
     row("TO_DATE", kJavaParseNodeTargets, java_pattern_parse, java_pattern_node),
     others("TO_DATE", hive_two, to_date_two),
+    row("TO_DATE", {D::MySQL}, oracle_timed_model, as_timestamp_parse<str_to_date_mysql>),
+    row("TO_DATE", kParseNodeTargets, oracle_timed_model, as_timestamp_parse<format_model_str_to_date>),
+    row("TO_DATE", kZonedParseTargets, oracle_timed_model, format_model_timestamp),
+    kept("TO_DATE", {D::Oracle}, oracle_timed_model),
+    others("TO_DATE", oracle_timed_model, timestamp_parse_call),
     row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
     row("TO_DATE", kParseNodeTargets, format_model_parse, format_model_str_to_date),
     row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),
