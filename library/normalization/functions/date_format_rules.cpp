@@ -773,6 +773,8 @@ bool hive_default_format(const Call& c) {
 }
 Result<ExprPtr> try_to_date_snowflake(Call& c) { return fn("TRY_TO_DATE", c.take(1), str("yyyy-mm-DD")); }
 Result<ExprPtr> try_cast_date(Call& c) { return try_cast_to(c.take(1), DataType{DataType::Date{}}); }
+// Snowflake's TO_DATE and TRY_TO_DATE of a value alone are its casts to DATE, as DuckDB's are.
+bool snowflake_one(const Call& c) { return c.n() == 1 && c.source() == D::Snowflake; }
 Result<ExprPtr> timestamp_then_date(Call& c) {
   return cast_to(cast_to(c.take(1), timestamp_type()), DataType{DataType::Date{}});
 }
@@ -1185,6 +1187,9 @@ constexpr CallRule kRules[] = {
     row("STR_TO_DATE", kWithoutStrToDate, literal_second, str_to_date_node),
     row("STR_TO_DATE", {D::Oracle, D::TSQL, D::Fabric}, n_is<2>, str_to_date_unread),
 
+    row("TO_DATE", {D::PostgreSQL, D::Redshift}, snowflake_one, cast_date),
+    row("TO_DATE", {D::SQLite}, snowflake_one, date_call),
+    row("TRY_TO_DATE", {D::PostgreSQL, D::Redshift, D::MySQL, D::SQLite}, snowflake_one, try_cast_date),
     row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
     row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),
     others("TO_DATE", doris_one, to_date_one),
