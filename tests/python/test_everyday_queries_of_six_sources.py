@@ -444,12 +444,92 @@ def _unwritten(message, *targets):
     return {target: f"Generation error: {message}" for target in targets}
 
 
-# (source, SQL) to {target: the note its transpile refuses the case with}.
-REFUSED = {}
+def _case(source, fragment):
+    """The key of the one case of `source` whose SQL holds `fragment`."""
+    [sql] = [sql for case_source, sql, _ in CASES if case_source == source and fragment in sql]
+    return source, sql
 
-# (source, SQL) to {target: the topic that owns the fault}: faults of families other topics
-# mend, listed so that a mend shows.
-OPEN_FAULTS = {}
+
+_STEP = "a step by days or more of a value of unknown type, which the target's sum makes a timestamp where it is a DATE,"
+_NO_TRY_CAST = "TRY_CAST (CAST does not give NULL for values it cannot convert)"
+_ORDERED = "an ordered string aggregation"
+_UPPER = "UPPER of a text that may hold letters past ASCII, which the dialects case otherwise"
+_PARSED = "parsing a date by a format is not supported in sqlite"
+_ROUND_PLACES = "ROUND to places of a value that may be a double, as the source computes it,"
+_ROUNDED_INTEGER = "a cast to an integer of a text or a value of unknown type, which the source rounds,"
+_NO_NUMBER = ("a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it "
+              "spells no number,")
+_FROM_THE_END = "a substring search from a start that may count back from the end"
+
+# (source, SQL) to {target: the note its transpile refuses the case with}.
+REFUSED = {
+    _case('tsql', 'n / 2, n % 3 FROM'): {**_noted('integer division of values of unknown type', 'mysql')},
+    _case('tsql', '10 / NULLIF(n,'): {**_noted('integer division of values of unknown type', 'mysql')},
+    _case('tsql', 'grp, AVG(n) FROM'): {**_noted("T-SQL's AVG of values of unknown type", 'sqlite', 'mysql')},
+    _case('tsql', 'REPLACE(name,'): {**_noted(f"{_UPPER}; REPEAT", 'sqlite')},
+    _case('tsql', 'ROUND(amt, 1),'): {**_noted(_ROUND_PLACES, 'postgres')},
+    _case('tsql', 'DATEADD(month, 1, d'): {**_noted(_STEP, 'postgres', 'duckdb')},
+    _case('tsql', 'TOP 1 WITH TIES'): {**_unwritten('Target dialect does not support FETCH WITH TIES', 'sqlite', 'mysql', 'duckdb')},
+    _case('tsql', 'grp, GROUPING('): {**_noted('GROUPING', 'sqlite', 'mysql')},
+    _case('tsql', 'STUFF(name, 2,'): {**_noted("REVERSE; SPACE", 'sqlite')},
+    _case('tsql', 'DATEADD(day, -'): {**_noted(_STEP, 'postgres', 'duckdb')},
+    _case('snowflake', 'STARTSWITH(name'): {**_noted('STARTS_WITH', 'sqlite'), **_noted("STARTS_WITH; CONTAINS", 'mysql')},
+    _case('snowflake', "SPLIT_PART('a,"): {**_noted('SPLIT_PART', 'sqlite')},
+    _case('snowflake', 'DATEADD(month,'): {**_noted(_STEP, 'postgres', 'duckdb')},
+    _case('snowflake', "TO_DATE('2024-02-29'), TO"): {**_unwritten(_PARSED, 'sqlite')},
+    _case('snowflake', "TRY_TO_DATE('2024"): {**_noted(_NO_TRY_CAST, 'sqlite', 'postgres', 'mysql')},
+    _case('snowflake', 'grp, COUNT_IF('): {**_noted(_ORDERED, 'sqlite')},
+    _case('snowflake', 'doc:a.b::string'): {**_noted(_ROUNDED_INTEGER, 'mysql')},
+    _case('snowflake', "name ILIKE 'a%"): {**_noted("REVERSE; INITCAP", 'sqlite'), **_noted('INITCAP', 'mysql')},
+    _case('snowflake', 'TRY_CAST(code'): {**_noted(f"{_ROUNDED_INTEGER}; {_NO_TRY_CAST}", 'sqlite', 'mysql'), **_noted(_NO_TRY_CAST, 'postgres')},
+    _case('bigquery', 'SUBSTR(name, -'): {**_noted(_UPPER, 'sqlite')},
+    _case('bigquery', 'REGEXP_CONTAINS'): {**_noted('REGEXP_LIKE', 'sqlite')},
+    _case('bigquery', 'CAST(amt AS INT64'): {**_noted(_ROUND_PLACES, 'postgres')},
+    _case('bigquery', "PARSE_DATE('%d"): {**_unwritten(_PARSED, 'sqlite')},
+    _case('bigquery', "SAFE_CAST('2024"): {**_noted(_NO_TRY_CAST, 'sqlite', 'postgres', 'mysql')},
+    _case('bigquery', 'JSON_VALUE(doc'): {**_noted("a JSON scalar extraction's NULL for an object, an array or a JSON null", 'sqlite', 'postgres', 'duckdb')},
+    _case('bigquery', 'grp, STRING_AGG'): {**_noted(_ORDERED, 'sqlite')},
+    _case('bigquery', 'IEEE_DIVIDE(n,'): {**_noted('IEEE_DIVIDE', 'sqlite', 'postgres', 'mysql')},
+    _case('bigquery', 'REPLACE(name,'): {**_noted("REVERSE; STARTS_WITH; ENDS_WITH", 'sqlite'), **_noted('ENDS_WITH', 'postgres'), **_noted("STARTS_WITH; ENDS_WITH", 'mysql')},
+    _case('spark', 'ROUND(amt, 1),'): {**_noted(f"{_NO_NUMBER}; BROUND", 'sqlite', 'mysql'), **_noted(f"{_ROUND_PLACES}; BROUND", 'postgres')},
+    _case('spark', "to_date('29/02"): {**_unwritten(_PARSED, 'sqlite')},
+    _case('spark', 'reverse(name),'): {**_noted(f"{_UPPER}; REVERSE; INITCAP", 'sqlite'), **_noted('INITCAP', 'mysql')},
+    _case('mysql', 'n DIV 2, n / 2'): {**_noted("MySQL's exact quotient of values of unknown type", 'postgres')},
+    _case('mysql', "CONCAT('x', name"): {**_noted("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a COALESCE, IF or CASE", 'sqlite', 'postgres', 'duckdb')},
+    _case('mysql', 'LEFT(name, 2),'): {**_noted('REPEAT', 'sqlite')},
+    _case('mysql', "STR_TO_DATE('29"): {**_noted('SUBSTRING_INDEX', 'sqlite', 'postgres')},
+    _case('mysql', 'ROUND(amt, 1),'): {**_noted("MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,; a cast to an integer of a text or a value of unknown type, which the source cuts to its leading digits,", 'sqlite', 'duckdb'), **_noted(f"{_ROUND_PLACES}; TRUNC to places of a value that may be a double, as the source computes it,", 'postgres')},
+    _case('mysql', 'DATE_ADD(d, INTERVAL'): {**_noted(_STEP, 'postgres', 'duckdb')},
+    _case('mysql', 'grp, GROUP_CONCAT'): {**_noted(_ORDERED, 'sqlite'), **_noted('DISTINCT in a string aggregation ordered by another value', 'postgres')},
+    _case('mysql', 'REVERSE(name),'): {**_noted(f"{_UPPER}; REVERSE", 'sqlite'), **_noted(_UPPER, 'postgres', 'duckdb')},
+    _case('oracle', 'NVL(TO_CHAR(n)'): {**_noted('TO_CHAR without a format', 'sqlite', 'postgres', 'mysql', 'duckdb')},
+    _case('oracle', 'n / 2, MOD(n,'): {**_noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", 'mysql')},
+    _case('oracle', "INSTR(name, 'e')"): {**_noted('LPAD', 'sqlite'), **_noted('INITCAP', 'mysql')},
+    _case('oracle', 'EXTRACT(YEAR FROM'): {**_noted('a TO_CHAR format with Q', 'sqlite', 'mysql', 'duckdb')},
+    _case('oracle', "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", 'sqlite')},
+    _case('oracle', 'SUBSTR(name, 0'): {**_noted(f"{_FROM_THE_END}; REVERSE", 'sqlite'), **_noted(_FROM_THE_END, 'postgres', 'mysql', 'duckdb')},
+    _case('oracle', 'grp, LISTAGG(name'): {**_noted(_ORDERED, 'sqlite')},
+}
+
+# (source, SQL) to {target: why the fault stays open}. A text's padding and case in a comparison
+# are its column's type and collation, and a value of unknown type may be a number or a date:
+# the query alone does not say which reading the target must be given.
+_PADDED = "T-SQL compares texts padded with blanks; the target's VARCHAR does not"
+_CASELESS = "MySQL's REGEXP follows the column's collation, case-insensitive by default"
+_UNTYPED = "a column of unknown type: Oracle's DATE arithmetic reads as a number's"
+OPEN_FAULTS = {
+    _case("tsql", "name = 'bob'"): {"postgres": _PADDED, "duckdb": _PADDED, "sqlite": _PADDED},
+    _case("bigquery", "REGEXP_CONTAINS"): {"mysql": _CASELESS},
+    _case("oracle", "d + 1, d - 1"): {"mysql": _UNTYPED, "sqlite": _UNTYPED},
+    _case("oracle", "TRUNC(ts)"): {target: _UNTYPED for target in TARGETS},
+}
+
+_NO_DEFAULT = "MariaDB's LAG and LEAD take no default (MySQL 8's do)"
+_DEFAULTED_OFFSETS = [("tsql", "LAG(n, 1, 0)"), ("bigquery", "LAG(n, 1, -1)"), ("spark", "lead(n, 1, 0)"),
+                      ("oracle", "LAG(n, 1, 0)")]
+# (source, SQL) to {target: why the engine standing in for it cannot run the text it reads}.
+ENGINE_LIMITS = {(source, sql): {"mysql": _NO_DEFAULT} for source, sql, _ in CASES
+                 for with_source, call in _DEFAULTED_OFFSETS if source == with_source and call in sql}
 
 _MIDNIGHT = re.compile(r"^(\d{4}-\d\d-\d\d) 00:00:00$")
 
@@ -475,6 +555,8 @@ def _outcome(m, databases, source, sql, expected, target):
 
 
 def _listed(source, sql, target):
+    if limit := ENGINE_LIMITS.get((source, sql), {}).get(target):
+        return "engine limit", limit
     if note_text := REFUSED.get((source, sql), {}).get(target):
         return "refused", note_text
     if topic := OPEN_FAULTS.get((source, sql), {}).get(target):
@@ -502,6 +584,9 @@ def test_translations_give_the_source_rows_or_the_listed_note(outcomes, source):
         want = _listed(source, sql, target)
         if found and found[1].startswith("Internal error"):
             wrong.append(f"{target}: {sql}: {found[1]}")
+        elif want and want[0] == "engine limit":
+            if not (found and found[1].startswith("cannot run")):
+                wrong.append(f"{target}: {sql}: {found or 'gives its rows'} (listed as an engine limit: {want[1]})")
         elif found != want and not (found and want and found[0] == want[0] == "fault"):
             wrong.append(f"{target}: {sql}: {found or 'gives its rows'} (listed: {want or 'its rows'})")
     assert not wrong, "\n".join(wrong)
