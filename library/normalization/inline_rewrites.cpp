@@ -361,6 +361,46 @@ bool joined_as_text(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
+// PostgreSQL's STRING_AGG takes texts alone and, with DISTINCT, is ordered by its argument only:
+// LISTAGG(DISTINCT v) of a value that may be a number, in its WITHIN GROUP order, joins the
+// distinct values ARRAY_AGG keeps in that order (ARRAY_TO_STRING skips NULLs as LISTAGG does).
+bool distinct_untyped_list(const Expression* e) {
+  if (!e || e->kind() != Kind::ListAgg) return false;
+  const auto& list = e->as<ListAggFunc>();
+  return list.distinct && list.this_ && !is_literal_of<Literal::String>(*list.this_) &&
+         !KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(list.this_->kind());
+}
+ExprPtr joined_distinct_values(ListAggFunc& list, std::vector<Ordered> order) {
+  AggFunc array;
+  array.this_ = std::move(list.this_);
+  array.distinct = true;
+  array.filter = std::move(list.filter);
+  array.order_by = std::move(order);
+  std::vector<ExprPtr> args;
+  args.push_back(make_node(Kind::ArrayAgg, std::move(array)));
+  args.push_back(list.separator ? std::move(list.separator) : make_string_literal(""));
+  return make_function_expr("ARRAY_TO_STRING", std::move(args));
+}
+// The walk meets the LISTAGG before its WITHIN GROUP: the order is moved into the ARRAY_AGG the
+// LISTAGG became.
+bool distinct_list_as_array_join(ExprPtr& node, const NormalizationContext&) {
+  if (node->kind() == Kind::WithinGroup) {
+    auto& within = node->as<WithinGroup>();
+    if (!within.this_ || !is_function_named(*within.this_, "ARRAY_TO_STRING")) return false;
+    auto& args = within.this_->as<Function>().args;
+    if (args.empty() || args[0]->kind() != Kind::ArrayAgg) return false;
+    auto& array = args[0]->as<AggFunc>();
+    if (!array.distinct || !array.order_by.empty()) return false;
+    array.order_by = std::move(within.order_by);
+    node = std::move(within.this_);
+    return true;
+  }
+  if (!distinct_untyped_list(node.get())) return false;
+  auto& list = node->as<ListAggFunc>();
+  node = joined_distinct_values(list, list.order_by ? std::move(*list.order_by) : std::vector<Ordered>{});
+  return true;
+}
+
 // The divisor as NULLIF(d, 0) unless it is a number other than zero: whether it was.
 bool zero_divisor_as_null(BinaryOp& op) {
   if (!op.right || is_call_named(*op.right, "NULLIF")) return false;
@@ -1748,6 +1788,23 @@ std::size_t datetime2_target_places(D target) {
 bool tsql_timestamp_leaves(const NormalizationContext& c) {
   return kTsqlFamily.contains(c.source) && c.source != c.target;
 }
+// PostgreSQL's interval has no quarter: another dialect's is three months.
+bool quarters_leave_for_postgres(const NormalizationContext& c) {
+  return c.source != c.target && (c.target == D::PostgreSQL || c.target == D::Redshift);
+}
+bool quarter_interval_as_months(ExprPtr& node, const NormalizationContext&) {
+  auto& interval = node->as<Interval>();
+  auto* simple = interval.unit ? std::get_if<IntervalUnitSpec::Simple>(&interval.unit->v) : nullptr;
+  if (!simple || simple->unit != IntervalUnit::Quarter || !interval.this_) return false;
+  // MySQL's amount may be a text ('1'), read as its number.
+  if (const auto text = plain_string_literal_text(*interval.this_))
+    if (const auto whole = signed_integer_text(*text)) interval.this_ = make_number_literal(*whole);
+  ExprPtr amount = std::move(interval.this_);
+  if (!number_literal_text(*amount) && amount->kind() != Kind::Paren) amount = make_paren(std::move(amount));
+  interval.this_ = functions::scaled_amount(std::move(amount), 3);
+  simple->unit = IntervalUnit::Month;
+  return false;
+}
 // T-SQL reads a date without separators (YYYYMMDD, a time of day may follow) in a cast to a
 // date or a time stamp; the other dialects read ISO's separated form only.
 bool compact_date_text_as_iso(ExprPtr& node, const NormalizationContext&) {
@@ -2086,6 +2143,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
     {Kind::Cast, any_scale_decimal_leaves, any_scale_decimal_cast},
     {Kind::Cast, tsql_timestamp_leaves, compact_date_text_as_iso},
+    {Kind::Interval, quarters_leave_for_postgres, quarter_interval_as_months},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},
     {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},
@@ -2290,6 +2348,10 @@ constexpr InlineRule kSourceRules[] = {
        return DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite}.contains(c.source) && c.target == D::PostgreSQL;
      },
      joined_as_text<GroupConcatFunc>},
+    {Kind::WithinGroup, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
+     distinct_list_as_array_join},
+    {Kind::ListAgg, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
+     distinct_list_as_array_join},
     {Kind::ListAgg, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
      joined_as_text<ListAggFunc>},
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },

@@ -62,6 +62,9 @@ TABLES = rows_tables("everyday_queries_of_six_sources", [
 _MONTH_LATER = ["2024-02-29", "2024-03-29", "2023-03-28", None, "2025-01-31", "2024-04-30"]
 _MONTH_ENDS = ["2024-01-31", "2024-02-29", "2023-02-28", None, "2024-12-31", "2024-03-31"]
 _MONTH_STARTS = ["2024-01-01", "2024-02-01", "2023-02-01", None, "2024-12-01", "2024-03-01"]
+_QUARTER_STARTS = ["2024-01-01", "2024-01-01", "2023-01-01", None, "2024-10-01", "2024-01-01"]
+_YEAR_STARTS = ["2024-01-01", "2024-01-01", "2023-01-01", None, "2024-01-01", "2024-01-01"]
+_QUARTER_LATER = ["2024-04-30", "2024-05-29", "2023-05-28", None, "2025-03-31", "2024-06-30"]
 # A month on from a month's last day is the last day of the next month (ADD_MONTHS).
 _LAST_DAY_KEPT = ["2024-02-29", "2024-03-31", "2023-03-31", None, "2025-01-31", "2024-04-30"]
 # Days, month boundaries and year boundaries from d to 2024-03-01.
@@ -161,6 +164,24 @@ CASES = [
     ("tsql", "SELECT id, n, CASE n WHEN 0 THEN 'zero' WHEN NULL THEN 'null' ELSE 'other' END FROM t ORDER BY id",
      _by_id([7, 2, None, 0, -7, 5], ["other", "other", "other", "zero", "other", "other"])),
     ("tsql", "SELECT id, (SELECT COUNT(*) FROM u WHERE u.k <= t.n) FROM t ORDER BY id", _by_id([3, 2, 0, 0, 0, 2])),
+    # Weeks are counted by the Sundays crossed; DATEFIRST 7 numbers Sunday 1.
+    ("tsql", "SELECT id, DATEPART(weekday, d), DATEDIFF(week, d, '2024-03-03') FROM t ORDER BY id",
+     _by_id([4, 5, 3, None, 3, 1], [5, 1, 53, None, -43, -4])),
+    ("tsql", "SELECT id, DATEADD(week, 1, CAST(d AS DATE)), DATEADD(quarter, 1, CAST(d AS DATE)) FROM t ORDER BY id",
+     _by_id(["2024-02-07", "2024-03-07", "2023-03-07", None, "2025-01-07", "2024-04-07"], _QUARTER_LATER)),
+    ("tsql", "SELECT id, JSON_VALUE(doc, '$.a.b') FROM t ORDER BY id", _by_id(["x", "y", None, None, "z", None])),
+    ("tsql", "SELECT id, CONCAT_WS('-', grp, name), TRIM(code), TRANSLATE(code, '-.', '+,') FROM t ORDER BY id",
+     _by_id(["a-Ann", "a-bob", "a", "b-", "b-Cy", "dee"], ["42", "4.5", "x1", None, "7", "-3"],
+            ["42", "4,5", "x1", None, "  7", "+3"])),
+    ("tsql", "SELECT grp, STRING_AGG(name, ',') FROM t WHERE id IN (1, 5, 6) GROUP BY grp ORDER BY grp",
+     [(None, "dee"), ("a", "Ann"), ("b", "Cy")]),
+    ("tsql", "SELECT id, NTILE(2) OVER (ORDER BY id), FIRST_VALUE(n) OVER (ORDER BY id), LAST_VALUE(n) OVER (ORDER BY id "
+             "ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) FROM t ORDER BY id",
+     _by_id([1, 1, 1, 2, 2, 2], [7] * 6, [5] * 6)),
+    ("tsql", "SELECT id FROM t WHERE NOT (n > 2) ORDER BY id", [2, 4, 5]),
+    ("tsql", "SELECT id, CASE WHEN n > 2 AND grp = 'a' THEN 1 WHEN n IS NULL OR grp IS NULL THEN 2 ELSE 3 END, "
+             "ISNULL(NULLIF(name, ''), 'none') FROM t ORDER BY id",
+     _by_id([1, 3, 2, 3, 3, 2], ["Ann", "bob", "none", "none", "Cy", "dee"])),
 
     # --- Snowflake: / of integers keeps the fraction; CONCAT and || of a NULL are NULL; NULLs
     # sort last ascending and first descending; weeks start on Monday and DAYOFWEEK counts
@@ -211,6 +232,20 @@ CASES = [
     ("snowflake", "SELECT id, doc:a.b::string, doc:k[0]::int FROM t ORDER BY id",
      _by_id(["x", "y", None, None, "z", None], [1, None, None, None, None, 4])),
     ("snowflake", "SELECT n FROM t MINUS SELECT k FROM u ORDER BY n", [-7, 0, 5]),
+    ("snowflake", "SELECT id, n, LAG(n) IGNORE NULLS OVER (ORDER BY id) FROM t ORDER BY id",
+     _by_id([7, 2, None, 0, -7, 5], [None, 7, 2, 2, 0, -7])),
+    ("snowflake", "SELECT grp, LISTAGG(DISTINCT n, ',') WITHIN GROUP (ORDER BY n) FROM t GROUP BY grp ORDER BY grp",
+     [("a", "2,7"), ("b", "-7,0"), (None, "5")]),
+    ("snowflake", "SELECT grp, BOOLAND_AGG(n > 0), BOOLOR_AGG(n > 5) FROM t GROUP BY grp ORDER BY grp",
+     [("a", True, True), ("b", False, False), (None, True, False)]),
+    ("snowflake", "SELECT id, DATEADD(quarter, 1, d::date) FROM t ORDER BY id", _by_id(_QUARTER_LATER)),
+    ("snowflake", "SELECT TRY_TO_NUMBER('12'), TRY_TO_NUMBER('abc'), TO_NUMBER('4.5', 10, 1)", [(12, None, 4.5)]),
+    ("snowflake", "SELECT id, REGEXP_SUBSTR(name, '[a-z]+'), IFF(n IS NULL, 'none', IFF(n > 0, 'pos', 'neg')) FROM t "
+                  "WHERE id IN (1, 3, 5, 6) ORDER BY id",
+     [(1, "nn", "pos"), (3, None, "none"), (5, "y", "neg"), (6, "dee", "pos")]),
+    ("snowflake", "WITH g AS (SELECT grp, SUM(n) AS s FROM t GROUP BY grp) SELECT grp, s FROM g WHERE s > 0 "
+                  "ORDER BY s DESC", [("a", 9), (None, 5)]),
+    ("snowflake", "SELECT id FROM t WHERE n > (SELECT AVG(n) FROM t) ORDER BY id", [1, 2, 6]),
     ("snowflake", "SELECT DATEADD(year, 1, '2024-02-29'::date), DATEADD(day, 1, '2024-02-28'::date), "
                   "LAST_DAY('2023-02-10'::date), DATEDIFF(week, '2024-03-02'::date, '2024-03-04'::date)",
      [("2025-02-28", "2024-02-29", "2023-02-28", 1)]),
@@ -266,6 +301,19 @@ CASES = [
     ("bigquery", "SELECT LOGICAL_OR(n > 5), LOGICAL_AND(n > -10) FROM t", [(True, True)]),
     ("bigquery", "SELECT n FROM t UNION DISTINCT SELECT k FROM u ORDER BY n", [None, -7, 0, 1, 2, 5, 7]),
     ("bigquery", "SELECT n FROM t EXCEPT DISTINCT SELECT k FROM u ORDER BY n", [-7, 0, 5]),
+    ("bigquery", "SELECT id, LAST_VALUE(n IGNORE NULLS) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND "
+                 "CURRENT ROW) FROM t ORDER BY id", _by_id([7, 2, 2, 0, -7, 5])),
+    ("bigquery", "SELECT grp, ARRAY_TO_STRING(ARRAY_AGG(name IGNORE NULLS ORDER BY name), '|') FROM t GROUP BY grp "
+                 "ORDER BY grp", [(None, "dee"), ("a", "Ann|bob"), ("b", "|Cy")]),
+    ("bigquery", "SELECT id, DATETIME_TRUNC(ts, DAY), DATETIME_ADD(ts, INTERVAL 90 MINUTE) FROM t WHERE id IN (1, 5) "
+                 "ORDER BY id", [(1, "2024-01-31", "2024-02-01 01:29:59"), (5, "2024-12-31", "2024-12-31 09:45:30")]),
+    ("bigquery", "SELECT id, DATE_TRUNC(d, QUARTER), DATE_TRUNC(d, YEAR) FROM t ORDER BY id",
+     _by_id(_QUARTER_STARTS, _YEAR_STARTS)),
+    ("bigquery", "SELECT id, IF(n IS NULL, 'none', CAST(n AS STRING)) FROM t ORDER BY id",
+     _by_id(["7", "2", "none", "0", "-7", "5"])),
+    ("bigquery", "SELECT id FROM t WHERE id NOT IN (SELECT k FROM u WHERE k IS NOT NULL) ORDER BY id", [3, 4, 5, 6]),
+    ("bigquery", "SELECT id, CAST(code AS NUMERIC), SAFE_CAST(code AS FLOAT64) FROM t WHERE id IN (1, 2, 6) ORDER BY id",
+     [(1, 42, 42), (2, 4.5, 4.5), (6, -3, -3)]),
     ("bigquery", "SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 MONTH), DATE_SUB(DATE '2024-03-31', INTERVAL 1 MONTH), "
                  "DATE_ADD(DATE '2024-02-29', INTERVAL 1 YEAR), DATE_DIFF(DATE '2024-03-03', DATE '2024-03-02', WEEK)",
      [("2024-02-29", "2024-02-29", "2025-02-28", 1)]),
@@ -316,6 +364,17 @@ CASES = [
     ("spark", "SELECT id, grp FROM t QUALIFY " + _ONE_ROW_PER_GROUP + " ORDER BY id",
      [(3, "a"), (5, "b"), (6, None)]),
     ("spark", "SELECT n FROM t INTERSECT SELECT k FROM u ORDER BY n", [None, 2, 7]),
+    ("spark", "SELECT id, nvl(n, 0) + 1, coalesce(name, code, 'none') FROM t ORDER BY id",
+     _by_id([8, 3, 1, 1, -6, 6], ["Ann", "bob", "x1", "", "Cy", "dee"])),
+    ("spark", "SELECT id, date_trunc('QUARTER', d), trunc(d, 'YEAR') FROM t ORDER BY id",
+     _by_id(_QUARTER_STARTS, _YEAR_STARTS)),
+    ("spark", "SELECT id, regexp_replace(name, '[aeiou]', '*') FROM t WHERE id IN (1, 6) ORDER BY id",
+     [(1, "Ann"), (6, "d**")]),
+    ("spark", "SELECT id, sum(n) OVER (PARTITION BY grp ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW), "
+              "first_value(name) OVER (PARTITION BY grp ORDER BY id) FROM t ORDER BY id",
+     _by_id([7, 9, 9, 0, -7, 5], ["Ann", "Ann", "Ann", "", "", "dee"])),
+    ("spark", "SELECT id FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.k = t.n) AND NOT EXISTS "
+              "(SELECT 1 FROM u WHERE u.k = t.id + 5) ORDER BY id", [1]),
     ("spark", "SELECT id, date_trunc('week', ts), dayofmonth(d), month(d), year(d) FROM t WHERE id IN (1, 6) ORDER BY id",
      [(1, "2024-01-29", 31, 1, 2024), (6, "2024-03-25", 31, 3, 2024)]),
     ("spark", "SELECT id, reverse(name), initcap(name), upper(name), char_length(name), left(name, 1) FROM t "
@@ -369,6 +428,15 @@ CASES = [
     ("mysql", "SELECT id, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY n DESC) FROM t ORDER BY id",
      _by_id([1, 2, 3, 1, 2, 1])),
     ("mysql", "SELECT n FROM t UNION SELECT k FROM u ORDER BY n", [None, -7, 0, 1, 2, 5, 7]),
+    ("mysql", "SELECT id, n <=> NULL, n <=> 2 FROM t ORDER BY id", _by_id([0, 0, 1, 0, 0, 0], [0, 1, 0, 0, 0, 0])),
+    ("mysql", "SELECT FIND_IN_SET('b', 'a,b,c'), FIELD('b', 'a', 'b'), ELT(2, 'x', 'y')", [(2, 2, "y")]),
+    ("mysql", "SELECT id, TIMESTAMPADD(MONTH, 1, d), DATE_FORMAT(d, '%W %e %M %Y') FROM t WHERE id IN (1, 2) ORDER BY id",
+     [(1, "2024-02-29", "Wednesday 31 January 2024"), (2, "2024-03-29", "Thursday 29 February 2024")]),
+    ("mysql", "SELECT grp, SUM(IF(n > 0, n, 0)), COUNT(IF(n > 0, 1, NULL)) FROM t GROUP BY grp ORDER BY grp",
+     [(None, 5, 1), ("a", 9, 2), ("b", 0, 0)]),
+    ("mysql", "SELECT id, CAST('4.5' AS DECIMAL(5, 2)) * n FROM t WHERE id IN (1, 2) ORDER BY id", [(1, 31.5), (2, 9)]),
+    ("mysql", "SELECT id FROM t WHERE name LIKE '_o%' ORDER BY id", [2]),
+    ("mysql", "SELECT COUNT(*), COUNT(DISTINCT grp), COUNT(DISTINCT grp, n) FROM t", [(6, 2, 4)]),
     ("mysql", "SELECT id, REVERSE(name), UPPER(name), CHAR_LENGTH(name), SUBSTRING(name, 2), SUBSTRING(name, -2) "
               "FROM t WHERE id IN (1, 6) ORDER BY id", [(1, "nnA", "ANN", 3, "nn", "nn"), (6, "eed", "DEE", 3, "ee", "ee")]),
     ("mysql", "SELECT id, DATE_FORMAT(d, '%d.%m.%Y'), DAYOFYEAR(d), QUARTER(d), DAYOFMONTH(d) FROM t ORDER BY id",
@@ -424,6 +492,23 @@ CASES = [
     ("oracle", "SELECT grp, COUNT(*), SUM(DECODE(SIGN(n), 1, 1, 0)) FROM t GROUP BY grp ORDER BY grp",
      [("a", 3, 2), ("b", 2, 0), (None, 1, 1)]),
     ("oracle", "SELECT n FROM t MINUS SELECT k FROM u ORDER BY n", [-7, 0, 5]),
+    ("oracle", "SELECT id, NVL2(name, 'has', 'none'), COALESCE(name, code) FROM t WHERE id <> 4 ORDER BY id",
+     [(1, "has", "Ann"), (2, "has", "bob"), (3, "none", "x1"), (5, "has", "Cy"), (6, "has", "dee")]),
+    ("oracle", "SELECT id, n, LAG(n) IGNORE NULLS OVER (ORDER BY id) FROM t ORDER BY id",
+     _by_id([7, 2, None, 0, -7, 5], [None, 7, 2, 2, 0, -7])),
+    ("oracle", "SELECT grp, MAX(n) KEEP (DENSE_RANK FIRST ORDER BY id) FROM t GROUP BY grp ORDER BY grp",
+     [("a", 7), ("b", 0), (None, 5)]),
+    ("oracle", "SELECT id, EXTRACT(DAY FROM d), TO_CHAR(d, 'MM'), TO_CHAR(d, 'YYYY') FROM t ORDER BY id",
+     _by_id([31, 29, 28, None, 31, 31], ["01", "02", "02", None, "12", "03"],
+            ["2024", "2024", "2023", None, "2024", "2024"])),
+    ("oracle", "SELECT id, ROUND(amt, 1), TRUNC(amt, 1), CEIL(amt), FLOOR(amt) FROM t ORDER BY id",
+     _by_id(_ROUNDED_TENTHS, [2.5, -2.5, 1.2, 0, 3.7, None], [3, -2, 2, 0, 4, None], [2, -3, 1, 0, 3, None])),
+    ("oracle", "SELECT id, CASE WHEN n BETWEEN 0 AND 5 THEN 'low' ELSE 'other' END FROM t ORDER BY id",
+     _by_id(["other", "low", "other", "low", "other", "low"])),
+    ("oracle", "SELECT id, REGEXP_SUBSTR(name, '[a-z]+') FROM t WHERE id IN (1, 5, 6) ORDER BY id",
+     [(1, "nn"), (5, "y"), (6, "dee")]),
+    ("oracle", "WITH s AS (SELECT grp, COUNT(*) AS c FROM t GROUP BY grp) SELECT t.id, s.c FROM t JOIN s ON s.grp = t.grp "
+               "ORDER BY t.id", [(1, 3), (2, 3), (3, 3), (4, 2), (5, 2)]),
     ("oracle", "SELECT id, SUBSTR(name, 0, 2), INSTR(name, 'e', -1), LENGTH(name), REVERSE(name) FROM t "
                "WHERE id IN (1, 6) ORDER BY id", [(1, "An", 0, 3, "nnA"), (6, "de", 3, 3, "eed")]),
     ("oracle", "SELECT ADD_MONTHS(DATE '2024-01-31', 1), ADD_MONTHS(DATE '2024-02-29', 12), LAST_DAY(DATE '2023-02-10'), "
@@ -444,6 +529,10 @@ def _unwritten(message, *targets):
     return {target: f"Generation error: {message}" for target in targets}
 
 
+def _unwritten_everywhere(feature):
+    return {target: f"Generation error: {note(feature, target).removeprefix('Unsupported: ')}" for target in TARGETS}
+
+
 def _case(source, fragment):
     """The key of the one case of `source` whose SQL holds `fragment`."""
     [sql] = [sql for case_source, sql, _ in CASES if case_source == source and fragment in sql]
@@ -460,66 +549,98 @@ _ROUNDED_INTEGER = "a cast to an integer of a text or a value of unknown type, w
 _NO_NUMBER = ("a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it "
               "spells no number,")
 _FROM_THE_END = "a substring search from a start that may count back from the end"
+_IGNORED_NULLS = "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE"
+_JSON_SCALAR = "a JSON scalar extraction's NULL for an object, an array or a JSON null"
+_NO_TIES = "Target dialect does not support FETCH WITH TIES"
 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 REFUSED = {
-    _case('tsql', 'n / 2, n % 3 FROM'): {**_noted('integer division of values of unknown type', 'mysql')},
-    _case('tsql', '10 / NULLIF(n,'): {**_noted('integer division of values of unknown type', 'mysql')},
-    _case('tsql', 'grp, AVG(n) FROM'): {**_noted("T-SQL's AVG of values of unknown type", 'sqlite', 'mysql')},
-    _case('tsql', 'REPLACE(name,'): {**_noted(f"{_UPPER}; REPEAT", 'sqlite')},
-    _case('tsql', 'ROUND(amt, 1),'): {**_noted(_ROUND_PLACES, 'postgres')},
-    _case('tsql', 'DATEADD(month, 1, d'): {**_noted(_STEP, 'postgres', 'duckdb')},
-    _case('tsql', 'TOP 1 WITH TIES'): {**_unwritten('Target dialect does not support FETCH WITH TIES', 'sqlite', 'mysql', 'duckdb')},
-    _case('tsql', 'grp, GROUPING('): {**_noted('GROUPING', 'sqlite', 'mysql')},
-    _case('tsql', 'STUFF(name, 2,'): {**_noted("REVERSE; SPACE", 'sqlite')},
-    _case('tsql', 'DATEADD(day, -'): {**_noted(_STEP, 'postgres', 'duckdb')},
-    _case('snowflake', 'STARTSWITH(name'): {**_noted('STARTS_WITH', 'sqlite'), **_noted("STARTS_WITH; CONTAINS", 'mysql')},
-    _case('snowflake', "SPLIT_PART('a,"): {**_noted('SPLIT_PART', 'sqlite')},
-    _case('snowflake', 'DATEADD(month,'): {**_noted(_STEP, 'postgres', 'duckdb')},
-    _case('snowflake', "TO_DATE('2024-02-29'), TO"): {**_unwritten(_PARSED, 'sqlite')},
-    _case('snowflake', "TRY_TO_DATE('2024"): {**_noted(_NO_TRY_CAST, 'sqlite', 'postgres', 'mysql')},
-    _case('snowflake', 'grp, COUNT_IF('): {**_noted(_ORDERED, 'sqlite')},
-    _case('snowflake', 'doc:a.b::string'): {**_noted(_ROUNDED_INTEGER, 'mysql')},
-    _case('snowflake', "name ILIKE 'a%"): {**_noted("REVERSE; INITCAP", 'sqlite'), **_noted('INITCAP', 'mysql')},
-    _case('snowflake', 'TRY_CAST(code'): {**_noted(f"{_ROUNDED_INTEGER}; {_NO_TRY_CAST}", 'sqlite', 'mysql'), **_noted(_NO_TRY_CAST, 'postgres')},
-    _case('bigquery', 'SUBSTR(name, -'): {**_noted(_UPPER, 'sqlite')},
-    _case('bigquery', 'REGEXP_CONTAINS'): {**_noted('REGEXP_LIKE', 'sqlite')},
-    _case('bigquery', 'CAST(amt AS INT64'): {**_noted(_ROUND_PLACES, 'postgres')},
-    _case('bigquery', "PARSE_DATE('%d"): {**_unwritten(_PARSED, 'sqlite')},
-    _case('bigquery', "SAFE_CAST('2024"): {**_noted(_NO_TRY_CAST, 'sqlite', 'postgres', 'mysql')},
-    _case('bigquery', 'JSON_VALUE(doc'): {**_noted("a JSON scalar extraction's NULL for an object, an array or a JSON null", 'sqlite', 'postgres', 'duckdb')},
-    _case('bigquery', 'grp, STRING_AGG'): {**_noted(_ORDERED, 'sqlite')},
-    _case('bigquery', 'IEEE_DIVIDE(n,'): {**_noted('IEEE_DIVIDE', 'sqlite', 'postgres', 'mysql')},
-    _case('bigquery', 'REPLACE(name,'): {**_noted("REVERSE; STARTS_WITH; ENDS_WITH", 'sqlite'), **_noted('ENDS_WITH', 'postgres'), **_noted("STARTS_WITH; ENDS_WITH", 'mysql')},
-    _case('spark', 'ROUND(amt, 1),'): {**_noted(f"{_NO_NUMBER}; BROUND", 'sqlite', 'mysql'), **_noted(f"{_ROUND_PLACES}; BROUND", 'postgres')},
-    _case('spark', "to_date('29/02"): {**_unwritten(_PARSED, 'sqlite')},
-    _case('spark', 'reverse(name),'): {**_noted(f"{_UPPER}; REVERSE; INITCAP", 'sqlite'), **_noted('INITCAP', 'mysql')},
-    _case('mysql', 'n DIV 2, n / 2'): {**_noted("MySQL's exact quotient of values of unknown type", 'postgres')},
-    _case('mysql', "CONCAT('x', name"): {**_noted("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a COALESCE, IF or CASE", 'sqlite', 'postgres', 'duckdb')},
-    _case('mysql', 'LEFT(name, 2),'): {**_noted('REPEAT', 'sqlite')},
-    _case('mysql', "STR_TO_DATE('29"): {**_noted('SUBSTRING_INDEX', 'sqlite', 'postgres')},
-    _case('mysql', 'ROUND(amt, 1),'): {**_noted("MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,; a cast to an integer of a text or a value of unknown type, which the source cuts to its leading digits,", 'sqlite', 'duckdb'), **_noted(f"{_ROUND_PLACES}; TRUNC to places of a value that may be a double, as the source computes it,", 'postgres')},
-    _case('mysql', 'DATE_ADD(d, INTERVAL'): {**_noted(_STEP, 'postgres', 'duckdb')},
-    _case('mysql', 'grp, GROUP_CONCAT'): {**_noted(_ORDERED, 'sqlite'), **_noted('DISTINCT in a string aggregation ordered by another value', 'postgres')},
-    _case('mysql', 'REVERSE(name),'): {**_noted(f"{_UPPER}; REVERSE", 'sqlite'), **_noted(_UPPER, 'postgres', 'duckdb')},
-    _case('oracle', 'NVL(TO_CHAR(n)'): {**_noted('TO_CHAR without a format', 'sqlite', 'postgres', 'mysql', 'duckdb')},
-    _case('oracle', 'n / 2, MOD(n,'): {**_noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", 'mysql')},
-    _case('oracle', "INSTR(name, 'e')"): {**_noted('LPAD', 'sqlite'), **_noted('INITCAP', 'mysql')},
-    _case('oracle', 'EXTRACT(YEAR FROM'): {**_noted('a TO_CHAR format with Q', 'sqlite', 'mysql', 'duckdb')},
-    _case('oracle', "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", 'sqlite')},
-    _case('oracle', 'SUBSTR(name, 0'): {**_noted(f"{_FROM_THE_END}; REVERSE", 'sqlite'), **_noted(_FROM_THE_END, 'postgres', 'mysql', 'duckdb')},
-    _case('oracle', 'grp, LISTAGG(name'): {**_noted(_ORDERED, 'sqlite')},
+    _case("tsql", "n / 2, n % 3 FROM"): {**_noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "10 / NULLIF(n,"): {**_noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "grp, AVG(n) FROM"): {**_noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
+    _case("tsql", "REPLACE(name,"): {**_noted(f"{_UPPER}; REPEAT", "sqlite")},
+    _case("tsql", "ROUND(amt, 1),"): {**_noted(_ROUND_PLACES, "postgres")},
+    _case("tsql", "DATEADD(month, 1, d"): {**_noted(_STEP, "postgres", "duckdb")},
+    _case("tsql", "TOP 1 WITH TIES"): {**_unwritten(_NO_TIES, "sqlite", "mysql", "duckdb")},
+    _case("tsql", "grp, GROUPING("): {**_noted("GROUPING", "sqlite", "mysql")},
+    _case("tsql", "STUFF(name, 2,"): {**_noted("REVERSE; SPACE", "sqlite")},
+    _case("tsql", "DATEADD(day, -"): {**_noted(_STEP, "postgres", "duckdb")},
+    _case("tsql", "JSON_VALUE(doc"): {**_noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
+    _case("tsql", "CONCAT_WS('-',"): {**_noted("TRANSLATE", "sqlite", "mysql")},
+    _case("snowflake", "STARTSWITH(name"): {**_noted("STARTS_WITH", "sqlite"),
+        **_noted("STARTS_WITH; CONTAINS", "mysql")},
+    _case("snowflake", "SPLIT_PART('a,"): {**_noted("SPLIT_PART", "sqlite")},
+    _case("snowflake", "DATEADD(month,"): {**_noted(_STEP, "postgres", "duckdb")},
+    _case("snowflake", "TO_DATE('2024-02-29'), TO"): {**_unwritten(_PARSED, "sqlite")},
+    _case("snowflake", "TRY_TO_DATE('2024"): {**_noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
+    _case("snowflake", "grp, COUNT_IF("): {**_noted(_ORDERED, "sqlite")},
+    _case("snowflake", "doc:a.b::string"): {**_noted(_ROUNDED_INTEGER, "mysql")},
+    _case("snowflake", "n, LAG(n) IGNORE"): {**_noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
+    _case("snowflake", "grp, LISTAGG(DISTINCT"): {**_noted(_ORDERED, "sqlite")},
+    _case("snowflake", "TRY_TO_NUMBER("): {**_noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
+    _case("snowflake", "REGEXP_SUBSTR("): {**_noted("REGEXP_SUBSTR", "sqlite")},
+    _case("snowflake", "name ILIKE 'a%"): {**_noted("REVERSE; INITCAP", "sqlite"), **_noted("INITCAP", "mysql")},
+    _case("snowflake", "TRY_CAST(code"): {**_noted(f"{_ROUNDED_INTEGER}; {_NO_TRY_CAST}", "sqlite", "mysql"),
+        **_noted(_NO_TRY_CAST, "postgres")},
+    _case("bigquery", "SUBSTR(name, -"): {**_noted(_UPPER, "sqlite")},
+    _case("bigquery", "REGEXP_CONTAINS"): {**_noted("REGEXP_LIKE", "sqlite")},
+    _case("bigquery", "CAST(amt AS INT64"): {**_noted(_ROUND_PLACES, "postgres")},
+    _case("bigquery", "PARSE_DATE('%d"): {**_unwritten(_PARSED, "sqlite")},
+    _case("bigquery", "SAFE_CAST('2024"): {**_noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
+    _case("bigquery", "JSON_VALUE(doc"): {**_noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
+    _case("bigquery", "grp, STRING_AGG"): {**_noted(_ORDERED, "sqlite")},
+    _case("bigquery", "LAST_VALUE(n IGNORE"): {**_noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
+    _case("bigquery", "grp, ARRAY_TO_"): {**_noted("ARRAY_AGG", "sqlite", "mysql")},
+    _case("bigquery", "CAST(code AS NUMERIC"): {**_noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
+    _case("bigquery", "IEEE_DIVIDE(n,"): {**_noted("IEEE_DIVIDE", "sqlite", "postgres", "mysql")},
+    _case("bigquery", "REPLACE(name,"): {**_noted("REVERSE; STARTS_WITH; ENDS_WITH", "sqlite"),
+        **_noted("ENDS_WITH", "postgres"), **_noted("STARTS_WITH; ENDS_WITH", "mysql")},
+    _case("spark", "ROUND(amt, 1),"): {**_noted(f"{_NO_NUMBER}; BROUND", "sqlite", "mysql"),
+        **_noted(f"{_ROUND_PLACES}; BROUND", "postgres")},
+    _case("spark", "to_date('29/02"): {**_unwritten(_PARSED, "sqlite")},
+    _case("spark", "regexp_replace"): {**_noted("REGEXP_REPLACE", "sqlite")},
+    _case("spark", "reverse(name),"): {**_noted(f"{_UPPER}; REVERSE; INITCAP", "sqlite"),
+        **_noted("INITCAP", "mysql")},
+    _case("mysql", "n DIV 2, n / 2"): {**_noted("MySQL's exact quotient of values of unknown type", "postgres")},
+    _case("mysql", "CONCAT('x', name"): {**_noted("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a COALESCE, IF or CASE", "sqlite", "postgres", "duckdb")},
+    _case("mysql", "LEFT(name, 2),"): {**_noted("REPEAT", "sqlite")},
+    _case("mysql", "STR_TO_DATE('29"): {**_noted("SUBSTRING_INDEX", "sqlite", "postgres")},
+    _case("mysql", "ROUND(amt, 1),"): {**_noted("MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,; a cast to an integer of a text or a value of unknown type, which the source cuts to its leading digits,", "sqlite", "duckdb"),
+        **_noted(f"{_ROUND_PLACES}; TRUNC to places of a value that may be a double, as the source computes it,", "postgres")},
+    _case("mysql", "DATE_ADD(d, INTERVAL"): {**_noted(_STEP, "postgres", "duckdb")},
+    _case("mysql", "grp, GROUP_CONCAT"): {**_noted(_ORDERED, "sqlite"),
+        **_noted("DISTINCT in a string aggregation ordered by another value", "postgres")},
+    _case("mysql", "FIND_IN_SET('b"): {**_noted("FIND_IN_SET; FIELD", "sqlite", "postgres")},
+    _case("mysql", "TIMESTAMPADD(MONTH"): {**_noted("a DATE_FORMAT format with %e", "sqlite"),
+        **_noted(_STEP, "postgres")},
+    _case("mysql", "COUNT(*), COUNT"): {**_noted("COUNT(DISTINCT ...) of several values", "sqlite")},
+    _case("mysql", "REVERSE(name),"): {**_noted(f"{_UPPER}; REVERSE", "sqlite"),
+        **_noted(_UPPER, "postgres", "duckdb")},
+    _case("oracle", "NVL(TO_CHAR(n)"): {**_noted("TO_CHAR without a format", "sqlite", "postgres", "mysql", "duckdb")},
+    _case("oracle", "n / 2, MOD(n,"): {**_noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", "mysql")},
+    _case("oracle", "INSTR(name, 'e')"): {**_noted("LPAD", "sqlite"), **_noted("INITCAP", "mysql")},
+    _case("oracle", "EXTRACT(YEAR FROM"): {**_noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},
+    _case("oracle", "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", "sqlite")},
+    _case("oracle", "n, LAG(n) IGNORE"): {**_noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
+    _case("oracle", "grp, MAX(n) KEEP"): _unwritten_everywhere("KEEP (DENSE_RANK FIRST or LAST)"),
+    _case("oracle", "REGEXP_SUBSTR("): {**_noted("REGEXP_SUBSTR", "sqlite")},
+    _case("oracle", "SUBSTR(name, 0"): {**_noted(f"{_FROM_THE_END}; REVERSE", "sqlite"),
+        **_noted(_FROM_THE_END, "postgres", "mysql", "duckdb")},
+    _case("oracle", "grp, LISTAGG(name"): {**_noted(_ORDERED, "sqlite")},
 }
 
 # (source, SQL) to {target: why the fault stays open}. A text's padding and case in a comparison
 # are its column's type and collation, and a value of unknown type may be a number or a date:
 # the query alone does not say which reading the target must be given.
 _PADDED = "T-SQL compares texts padded with blanks; the target's VARCHAR does not"
-_CASELESS = "MySQL's REGEXP follows the column's collation, case-insensitive by default"
+_CASELESS = "MySQL's regular expressions follow the column's collation, case-insensitive by default"
 _UNTYPED = "a column of unknown type: Oracle's DATE arithmetic reads as a number's"
 OPEN_FAULTS = {
     _case("tsql", "name = 'bob'"): {"postgres": _PADDED, "duckdb": _PADDED, "sqlite": _PADDED},
     _case("bigquery", "REGEXP_CONTAINS"): {"mysql": _CASELESS},
+    _case("snowflake", "REGEXP_SUBSTR"): {"mysql": _CASELESS},
+    _case("oracle", "REGEXP_SUBSTR"): {"mysql": _CASELESS},
+    _case("spark", "regexp_replace"): {"mysql": _CASELESS},
     _case("oracle", "d + 1, d - 1"): {"mysql": _UNTYPED, "sqlite": _UNTYPED},
     _case("oracle", "TRUNC(ts)"): {target: _UNTYPED for target in TARGETS},
 }
