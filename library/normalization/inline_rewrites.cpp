@@ -381,6 +381,9 @@ ExprPtr joined_distinct_values(ListAggFunc& list, std::vector<Ordered> order) {
   args.push_back(list.separator ? std::move(list.separator) : make_string_literal(""));
   return make_function_expr("ARRAY_TO_STRING", std::move(args));
 }
+bool ordered_by_itself(const std::vector<Ordered>& order, const Expression& value) {
+  return std::ranges::all_of(order, [&](const Ordered& key) { return key.this_ && *key.this_ == value; });
+}
 // The walk meets the LISTAGG before its WITHIN GROUP: the order is moved into the ARRAY_AGG the
 // LISTAGG became.
 bool distinct_list_as_array_join(ExprPtr& node, const NormalizationContext&) {
@@ -391,14 +394,26 @@ bool distinct_list_as_array_join(ExprPtr& node, const NormalizationContext&) {
     if (args.empty() || args[0]->kind() != Kind::ArrayAgg) return false;
     auto& array = args[0]->as<AggFunc>();
     if (!array.distinct || !array.order_by.empty()) return false;
+    // PostgreSQL orders a DISTINCT aggregate only by its argument: an order by another value
+    // stays the LISTAGG it was, which is noted.
+    if (!ordered_by_itself(within.order_by, *array.this_)) {
+      ListAggFunc list;
+      list.this_ = std::move(array.this_);
+      list.filter = std::move(array.filter);
+      list.distinct = true;
+      list.separator = std::move(args[1]);
+      within.this_ = make_node(Kind::ListAgg, std::move(list));
+      return false;
+    }
     array.order_by = std::move(within.order_by);
     node = std::move(within.this_);
-    return true;
+    return false;
   }
   if (!distinct_untyped_list(node.get())) return false;
   auto& list = node->as<ListAggFunc>();
+  if (list.order_by && !ordered_by_itself(*list.order_by, *list.this_)) return false;
   node = joined_distinct_values(list, list.order_by ? std::move(*list.order_by) : std::vector<Ordered>{});
-  return true;
+  return false;
 }
 
 // The divisor as NULLIF(d, 0) unless it is a number other than zero: whether it was.
