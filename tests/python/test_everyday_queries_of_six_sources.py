@@ -240,12 +240,16 @@ CASES = [
      [("a", True, True), ("b", False, False), (None, True, False)]),
     ("snowflake", "SELECT id, DATEADD(quarter, 1, d::date) FROM t ORDER BY id", _by_id(_QUARTER_LATER)),
     ("snowflake", "SELECT TRY_TO_NUMBER('12'), TRY_TO_NUMBER('abc'), TO_NUMBER('4.5', 10, 1)", [(12, None, 4.5)]),
+    # Its NUMBER has a scale of 0 unless one is named: a fraction is rounded half away from zero.
+    ("snowflake", "SELECT TO_NUMBER('4.5'), TO_NUMBER('-2.5'), TO_NUMBER('4.25', 5, 1), TO_DECIMAL('7')", [(5, -3, 4.3, 7)]),
     ("snowflake", "SELECT id, REGEXP_SUBSTR(name, '[a-z]+'), IFF(n IS NULL, 'none', IFF(n > 0, 'pos', 'neg')) FROM t "
                   "WHERE id IN (1, 3, 5, 6) ORDER BY id",
      [(1, "nn", "pos"), (3, None, "none"), (5, "y", "neg"), (6, "dee", "pos")]),
     ("snowflake", "WITH g AS (SELECT grp, SUM(n) AS s FROM t GROUP BY grp) SELECT grp, s FROM g WHERE s > 0 "
                   "ORDER BY s DESC", [("a", 9), (None, 5)]),
     ("snowflake", "SELECT id FROM t WHERE n > (SELECT AVG(n) FROM t) ORDER BY id", [1, 2, 6]),
+    ("snowflake", "SELECT grp, GROUPING(grp), SUM(n) FROM t GROUP BY ROLLUP (grp) ORDER BY GROUPING(grp), grp",
+     [("a", 0, 9), ("b", 0, -7), (None, 0, 5), (None, 1, 7)]),
     ("snowflake", "SELECT DATEADD(year, 1, '2024-02-29'::date), DATEADD(day, 1, '2024-02-28'::date), "
                   "LAST_DAY('2023-02-10'::date), DATEDIFF(week, '2024-03-02'::date, '2024-03-04'::date)",
      [("2025-02-28", "2024-02-29", "2023-02-28", 1)]),
@@ -418,6 +422,9 @@ CASES = [
      [(1, "Wednesday", "January"), (6, "Sunday", "March")]),
     ("mysql", "SELECT '2024-02-29' + INTERVAL 1 YEAR, DATE_SUB('2024-03-31', INTERVAL 1 MONTH)",
      [("2025-02-28", "2024-02-29")]),
+    # A quarter is three months, the day kept within the month.
+    ("mysql", "SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 QUARTER), DATE '2024-11-30' + INTERVAL 1 QUARTER, "
+              "DATE_SUB(DATE '2024-05-31', INTERVAL 1 QUARTER)", [("2024-04-30", "2025-02-28", "2024-02-29")]),
     ("mysql", "SELECT id, JSON_UNQUOTE(JSON_EXTRACT(doc, '$.a.b')) FROM t ORDER BY id",
      _by_id(["x", "y", None, None, "z", None])),
     ("mysql", "SELECT grp, GROUP_CONCAT(name ORDER BY name SEPARATOR ';'), GROUP_CONCAT(DISTINCT n ORDER BY n), "
@@ -485,6 +492,7 @@ CASES = [
                "DATE '2024-02-15') FROM dual", [("2024-02-29", "2024-03-01 13:45:00", 1, 1)]),
     ("oracle", "SELECT id FROM t ORDER BY n DESC FETCH FIRST 2 ROWS ONLY", [3, 1]),
     ("oracle", "SELECT id FROM t ORDER BY n OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY", [4, 2]),
+    ("oracle", "SELECT grp, id FROM t ORDER BY grp FETCH FIRST 1 ROWS WITH TIES", [("a", 1), ("a", 2), ("a", 3)]),
     ("oracle", "SELECT id, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY n DESC) FROM t ORDER BY id",
      _by_id([2, 3, 1, 1, 2, 1])),
     ("oracle", "SELECT id, LAG(n, 1, 0) OVER (ORDER BY id), SUM(n) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED "
@@ -577,6 +585,7 @@ REFUSED = {
     _case("snowflake", "doc:a.b::string"): {**_noted(_ROUNDED_INTEGER, "mysql")},
     _case("snowflake", "n, LAG(n) IGNORE"): {**_noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
     _case("snowflake", "grp, LISTAGG(DISTINCT"): {**_noted(_ORDERED, "sqlite")},
+    _case("snowflake", "GROUP BY ROLLUP (grp)"): {**_noted("GROUPING", "sqlite", "mysql")},
     _case("snowflake", "TRY_TO_NUMBER("): {**_noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
     _case("snowflake", "REGEXP_SUBSTR("): {**_noted("REGEXP_SUBSTR", "sqlite")},
     _case("snowflake", "name ILIKE 'a%"): {**_noted("REVERSE; INITCAP", "sqlite"), **_noted("INITCAP", "mysql")},
@@ -622,6 +631,7 @@ REFUSED = {
     _case("oracle", "EXTRACT(YEAR FROM"): {**_noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},
     _case("oracle", "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", "sqlite")},
     _case("oracle", "n, LAG(n) IGNORE"): {**_noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
+    _case("oracle", "ROWS WITH TIES"): {**_unwritten(_NO_TIES, "sqlite", "mysql", "duckdb")},
     _case("oracle", "grp, MAX(n) KEEP"): _unwritten_everywhere("KEEP (DENSE_RANK FIRST or LAST)"),
     _case("oracle", "REGEXP_SUBSTR("): {**_noted("REGEXP_SUBSTR", "sqlite")},
     _case("oracle", "SUBSTR(name, 0"): {**_noted(f"{_FROM_THE_END}; REVERSE", "sqlite"),
