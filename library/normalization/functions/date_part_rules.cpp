@@ -132,10 +132,11 @@ bool iso_weekday_unit(const Call& c) {
 // T-SQL's weekday follows SET DATEFIRST: another dialect's weekday is counted over from the ISO
 // weekday, which does not.
 bool foreign_weekday_unit(const Call& c) { return !kTsqlFamily.contains(c.source()) && weekday_unit(c); }
-// The day of the year and the quarter, which PostgreSQL's and MySQL's EXTRACT and SQLite's
-// STRFTIME spell their own way: EXTRACT of the field, which each target writes.
+// The day of the year and the quarter named by a word (T-SQL's DATEPART(dayofyear, d)), which
+// PostgreSQL's and MySQL's EXTRACT and SQLite's STRFTIME spell their own way: EXTRACT of the
+// field, which each target writes.
 bool respelled_unit(const Call& c) {
-  if (!known_unit(c)) return false;
+  if (c.source() == c.target() || !known_unit(c) || !unit_word(c.arg(1))) return false;
   const auto field = dialects::date_time_field_from_expr(*c.arg(1));
   return field && (std::holds_alternative<DateTimeField::DayOfYear>(field->v) ||
                    std::holds_alternative<DateTimeField::Quarter>(field->v));
