@@ -16,6 +16,7 @@
 #include "core/dialect_families.h"
 #include "core/function_availability.h"
 #include "core/kind_set.h"
+#include "core/names.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -359,6 +360,61 @@ bool joined_as_text(ExprPtr& node, const NormalizationContext&) {
     return false;
   g.this_ = make_cast(std::move(g.this_), DataType{DataType::Text{}});
   // Changed in place: the aggregate's other rewrites (its order's NULLs) still follow.
+  return false;
+}
+
+// PostgreSQL's STRING_AGG takes texts alone and, with DISTINCT, is ordered by its argument only:
+// LISTAGG(DISTINCT v) of a value that may be a number, in its WITHIN GROUP order, joins the
+// distinct values ARRAY_AGG keeps in that order (ARRAY_TO_STRING skips NULLs as LISTAGG does).
+bool distinct_untyped_list(const Expression* e) {
+  if (!e || e->kind() != Kind::ListAgg) return false;
+  const auto& list = e->as<ListAggFunc>();
+  return list.distinct && list.this_ && !is_literal_of<Literal::String>(*list.this_) &&
+         !KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(list.this_->kind());
+}
+ExprPtr joined_distinct_values(ListAggFunc& list, std::vector<Ordered> order) {
+  AggFunc array;
+  array.this_ = std::move(list.this_);
+  array.distinct = true;
+  array.filter = std::move(list.filter);
+  array.order_by = std::move(order);
+  std::vector<ExprPtr> args;
+  args.push_back(make_node(Kind::ArrayAgg, std::move(array)));
+  args.push_back(list.separator ? std::move(list.separator) : make_string_literal(""));
+  return make_function_expr("ARRAY_TO_STRING", std::move(args));
+}
+bool ordered_by_itself(const std::vector<Ordered>& order, const Expression& value) {
+  return std::ranges::all_of(order, [&](const Ordered& key) { return key.this_ && *key.this_ == value; });
+}
+// The walk meets the LISTAGG before its WITHIN GROUP: the order is moved into the ARRAY_AGG the
+// LISTAGG became.
+bool distinct_list_as_array_join(ExprPtr& node, const NormalizationContext&) {
+  if (node->kind() == Kind::WithinGroup) {
+    auto& within = node->as<WithinGroup>();
+    if (!within.this_ || !is_function_named(*within.this_, "ARRAY_TO_STRING")) return false;
+    auto& args = within.this_->as<Function>().args;
+    if (args.empty() || args[0]->kind() != Kind::ArrayAgg) return false;
+    auto& array = args[0]->as<AggFunc>();
+    if (!array.distinct || !array.order_by.empty()) return false;
+    // PostgreSQL orders a DISTINCT aggregate only by its argument: an order by another value
+    // stays the LISTAGG it was, which is noted.
+    if (!ordered_by_itself(within.order_by, *array.this_)) {
+      ListAggFunc list;
+      list.this_ = std::move(array.this_);
+      list.filter = std::move(array.filter);
+      list.distinct = true;
+      list.separator = std::move(args[1]);
+      within.this_ = make_node(Kind::ListAgg, std::move(list));
+      return false;
+    }
+    array.order_by = std::move(within.order_by);
+    node = std::move(within.this_);
+    return false;
+  }
+  if (!distinct_untyped_list(node.get())) return false;
+  auto& list = node->as<ListAggFunc>();
+  if (list.order_by && !ordered_by_itself(*list.order_by, *list.this_)) return false;
+  node = joined_distinct_values(list, list.order_by ? std::move(*list.order_by) : std::vector<Ordered>{});
   return false;
 }
 
@@ -1791,6 +1847,41 @@ std::size_t datetime2_target_places(D target) {
 bool tsql_timestamp_leaves(const NormalizationContext& c) {
   return kTsqlFamily.contains(c.source) && c.source != c.target;
 }
+// PostgreSQL's interval has no quarter: another dialect's is three months.
+bool quarters_leave_for_postgres(const NormalizationContext& c) {
+  return c.source != c.target && (c.target == D::PostgreSQL || c.target == D::Redshift);
+}
+bool quarter_interval_as_months(ExprPtr& node, const NormalizationContext&) {
+  auto& interval = node->as<Interval>();
+  auto* simple = interval.unit ? std::get_if<IntervalUnitSpec::Simple>(&interval.unit->v) : nullptr;
+  if (!simple || simple->unit != IntervalUnit::Quarter || !interval.this_) return false;
+  // MySQL's amount may be a text ('1'), read as its number.
+  if (const auto text = plain_string_literal_text(*interval.this_))
+    if (const auto whole = signed_integer_text(*text)) interval.this_ = make_number_literal(*whole);
+  ExprPtr amount = std::move(interval.this_);
+  if (!number_literal_text(*amount) && amount->kind() != Kind::Paren) amount = make_paren(std::move(amount));
+  interval.this_ = functions::scaled_amount(std::move(amount), 3);
+  simple->unit = IntervalUnit::Month;
+  return false;
+}
+// T-SQL reads a date without separators (YYYYMMDD, a time of day may follow) in a cast to a
+// date or a time stamp; the other dialects read ISO's separated form only.
+bool compact_date_text_as_iso(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  const auto* custom = std::get_if<DataType::Custom>(&cast.to.v);
+  const bool dated = std::holds_alternative<DataType::Date>(cast.to.v) ||
+                     std::holds_alternative<DataType::Timestamp>(cast.to.v) ||
+                     (custom && (ascii_iequals(custom->name, "DATETIME") || ascii_iequals(custom->name, "SMALLDATETIME")));
+  if (!dated) return false;
+  const auto text = cast.this_ ? plain_string_literal_text(*cast.this_) : std::nullopt;
+  if (!text || text->size() < 8 || text->substr(0, 8).find_first_not_of("0123456789") != std::string_view::npos ||
+      (text->size() > 8 && (*text)[8] != ' '))
+    return false;
+  std::string iso = std::string(text->substr(0, 4)) + "-" + std::string(text->substr(4, 2)) + "-" +
+                    std::string(text->substr(6));
+  if (is_iso_timestamp_text(iso)) cast.this_ = make_string_literal(std::move(iso));
+  return false;
+}
 // DATETIME2 and DATETIME2(7) have reached the cast as a timestamp of no places (of seven where
 // the target's plain one keeps fewer than six), DATETIMEOFFSET as one of six with a zone.
 bool seven_places_type(const DataType& type) {
@@ -2110,6 +2201,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
     {Kind::Cast, any_scale_decimal_leaves, any_scale_decimal_cast},
+    {Kind::Cast, tsql_timestamp_leaves, compact_date_text_as_iso},
+    {Kind::Interval, quarters_leave_for_postgres, quarter_interval_as_months},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},
     {Kind::BitwiseAnd, signed_bits_reach_mysql, bits_as_signed},
@@ -2314,6 +2407,10 @@ constexpr InlineRule kSourceRules[] = {
        return DialectSet{D::MySQL, D::SingleStore, D::TiDB, D::SQLite}.contains(c.source) && c.target == D::PostgreSQL;
      },
      joined_as_text<GroupConcatFunc>},
+    {Kind::WithinGroup, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
+     distinct_list_as_array_join},
+    {Kind::ListAgg, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
+     distinct_list_as_array_join},
     {Kind::ListAgg, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
      joined_as_text<ListAggFunc>},
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },

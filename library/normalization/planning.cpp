@@ -715,7 +715,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "ISNAN", "RIGHT", "ILIKE", "INSTR", "SPLIT", "UNHEX", "ISINF", "RANGE", "LTRIM", "RTRIM", "ENCODE", "DECODE",
     "FILTER", "REDUCE", "LIST_REDUCE", "ARRAY_REDUCE", "IS_NAN", "SHA256", "LOCATE", "STRPOS", "ISNULL", "TO_HEX", "STRTOL", "FORMAT", "STDDEV", "STRING",
     "INSERT", "ORD",
-    "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE", "TO_JSON", "TO_CHAR",
+    "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE", "TRY_TO_DATE", "TIMESTAMPADD", "TO_JSON", "TO_CHAR",
     "CONVERT", "GETDATE", "TO_UTF8", "SYSDATE", "QUANTILE", "EPOCH_MS", "DATEDIFF", "DATE_ADD", "DATE_SUB",
     "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX", "LIST_HAS", "VARIANCE", "DATEPART",
     "DATENAME", "JSON_SET", "ARBITRARY", "AGGREGATE", "LIST_SORT", "STR_SPLIT", "HASHBYTES", "DATE_DIFF", "DATETRUNC",
@@ -1557,8 +1557,12 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::CombinedParameterizedAgg: return scalar(7);
     case Kind::ToNumber: {
       const auto& t = node.as<ToNumber>();
-      return !t.format && !t.nlsparam && !t.precision && !t.scale && !p.target({D::Snowflake, D::Oracle, D::Teradata})
-                 ? scalar(7) : std::nullopt;
+      // Snowflake's precision and scale are literal numbers its cast names.
+      const bool places = !t.precision && !t.scale ? true
+                          : p.s == D::Snowflake && functions::integer_value(t.precision.get()) &&
+                                (!t.scale || functions::integer_value(t.scale.get()));
+      return !t.format && !t.nlsparam && places && !p.target({D::Snowflake, D::Oracle, D::Teradata}) ? scalar(7)
+                                                                                                   : std::nullopt;
     }
     case Kind::CurrentUser:
       if (p.t == D::Snowflake) return scalar(9);

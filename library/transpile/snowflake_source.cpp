@@ -10,6 +10,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "normalization/numeric_class.h"
 #include "normalization/temporal/classification.h"
 #include "traversal/walks.h"
 #include "transpile/string_literals.h"
@@ -213,6 +214,20 @@ ExprPtr colon_path_as_call(ExprPtr node) {
   if (node->kind() != Kind::JSONExtract) return node;
   PathRead read = path_read(*node);
   return read.document && *read.document && *read.path ? path_call("GET_PATH", read) : node;
+}
+
+// PostgreSQL casts no json value to a number or a truth value: the path's text is cast, an
+// integer's through NUMERIC, which rounds a fraction as Snowflake's cast does.
+ExprPtr variant_number_cast_by_text(ExprPtr node) {
+  if (node->kind() != Kind::Cast) return node;
+  auto& cast = node->as<Cast>();
+  const auto number = normalization::numeric_class_of_type(cast.to);
+  if (number == normalization::NumericClass::Unknown && !std::holds_alternative<DataType::Boolean>(cast.to.v)) return node;
+  PathRead read = cast.this_ ? path_read(*cast.this_) : PathRead{};
+  if (!read.document || !*read.document || !*read.path) return node;
+  cast.this_ = path_call("JSON_EXTRACT_PATH_TEXT", read);
+  if (number == normalization::NumericClass::Integer) cast.this_ = make_cast(std::move(cast.this_), DataType{DataType::Decimal{}});
+  return node;
 }
 
 ExprPtr generator_as_series(ExprPtr node) {

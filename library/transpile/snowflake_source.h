@@ -37,6 +37,8 @@ ast::ExprPtr random_to_bigint_range(ast::ExprPtr node);
 // A colon path (v:a.b) as the GET_PATH call it is; a cast of one, or of a GET_PATH, to a text as
 // JSON_EXTRACT_PATH_TEXT, the value's own text (a JSON string's without its quotes), cast.
 ast::ExprPtr colon_path_as_call(ast::ExprPtr node);
+// A Snowflake path cast to a number or a truth value, for PostgreSQL: the path's text cast.
+ast::ExprPtr variant_number_cast_by_text(ast::ExprPtr node);
 
 // TABLE(GENERATOR(ROWCOUNT => n)) as GENERATE_SERIES(0, n - 1), and SEQ1 to SEQ8 as the row
 // numbers from 0, which the select over the series reads from it: PostgreSQL's forms.

@@ -589,6 +589,8 @@ constexpr StageStep kStageSteps[] = {
      }},
     {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), generator_as_series); }},
+    {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::PostgreSQL; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), variant_number_cast_by_text); }},
     // Databricks reads the colon path as Snowflake does.
     {[](const Ctx& c) { return c.source() == D::Snowflake && !target_is(c, {D::Snowflake, D::Databricks}); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), colon_path_as_call); }},

@@ -96,7 +96,8 @@ WRITTEN = [
     ("postgres", "mysql", """SELECT j ->> 'a', j -> 0, j #> '{a,1}', j #>> '{"q r"}', JSON_EXTRACT_PATH(j, 'p', 'q')""",
      """SELECT j ->> '$.a', j -> '$[0]', j -> '$.a[1]', j ->> '$."q r"', JSON_EXTRACT(j, '$.p.q')"""),
     ("postgres", "sqlite", "SELECT j ->> 'a', j -> 0, j #>> '{a,1}', j #> '{b}'",
-     "SELECT j ->> 'a', j -> 0, j ->> '$.a[1]', j -> '$.b'"),
+     "SELECT CASE WHEN JSON_TYPE(j, '$.a') IN ('text', 'null') THEN j ->> 'a' ELSE j -> 'a' END, j -> 0, "
+     "CASE WHEN JSON_TYPE(j, '$.a[1]') IN ('text', 'null') THEN j ->> '$.a[1]' ELSE j -> '$.a[1]' END, j -> '$.b'"),
     ("postgres", "duckdb", "SELECT j #>> '{a,b}'", "SELECT j ->> '$.a.b'"),
     *(("postgres", target, "SELECT j #>> '{a,-1}'",
        f"!Unsupported: a PostgreSQL JSON position from the end or key with a quote is not supported in {target}")

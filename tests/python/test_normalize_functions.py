@@ -516,7 +516,7 @@ BIGQUERY = [
      "CAST(d - INTERVAL '1 DAY' * n AS DATE)"),
     # PostgreSQL has no quarter interval, and its sums and truncations of a date are timestamps.
     ("bigquery", "postgres", "SELECT DATE_ADD(d, INTERVAL 2 QUARTER), DATE_SUB('2024-05-31', INTERVAL 1 WEEK)",
-     "SELECT CAST(d + INTERVAL '1 MONTH' * (2 * 3) AS DATE), CAST(CAST('2024-05-31' AS DATE) - INTERVAL '1 WEEK' AS DATE)"),
+     "SELECT CAST(d + INTERVAL '6 MONTH' AS DATE), CAST(CAST('2024-05-31' AS DATE) - INTERVAL '1 WEEK' AS DATE)"),
     ("bigquery", "postgres", "SELECT DATE_DIFF(a, b, DAY), DATE_TRUNC(d, MONTH)",
      "SELECT (CAST(a AS DATE) - CAST(b AS DATE)), CAST(DATE_TRUNC('MONTH', d) AS DATE)"),
     # A cut within the day, or of a value known to hold a time of day, keeps the time.

@@ -112,7 +112,8 @@ def test_extractions_read_the_same_values_on_sqlite():
     for source, sql, expected in [
         ("mysql", "SELECT JSON_EXTRACT(doc, '$.a.b[1]') FROM t", [('6',)]),
         ("mysql", "SELECT JSON_EXTRACT(doc, '$[\"c d\"]') FROM t", [('"x"',)]),
-        ("bigquery", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b[0]') FROM t", [(5,)]),
+        # BigQuery's scalar is the number's text.
+        ("bigquery", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b[0]') FROM t", [("5",)]),
     ]:
         rewritten = written(source, "sqlite", sql)
         assert db.execute(rewritten).fetchall() == expected, rewritten

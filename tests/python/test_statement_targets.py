@@ -707,10 +707,11 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('header'='true')", "trino",
          "CREATE TABLE t (a INTEGER) WITH (format='parquet')", "WITH pair"),
         # TRY_TO_NUMBER gives NULL for bad text: the target's safe cast, or a note where it has none.
-        ("snowflake", "SELECT TRY_TO_NUMBER('x')", "tsql", "SELECT TRY_CAST('x' AS FLOAT)", None),
-        ("snowflake", "SELECT TRY_TO_NUMBER('x')", "bigquery", "SELECT SAFE_CAST('x' AS FLOAT64)", None),
-        ("snowflake", "SELECT TRY_TO_NUMBER('x')", "postgres", "SELECT CAST('x' AS DOUBLE PRECISION)", "TRY_CAST"),
-        ("snowflake", "SELECT TO_NUMBER('1')", "tsql", "SELECT CAST('1' AS FLOAT)", None),
+        # Its number is NUMBER(38, 0), which rounds a fraction.
+        ("snowflake", "SELECT TRY_TO_NUMBER('x')", "tsql", "SELECT TRY_CAST('x' AS NUMERIC(38, 0))", None),
+        ("snowflake", "SELECT TRY_TO_NUMBER('x')", "bigquery", "SELECT SAFE_CAST('x' AS BIGNUMERIC(38, 0))", None),
+        ("snowflake", "SELECT TRY_TO_NUMBER('x')", "postgres", "SELECT CAST('x' AS DECIMAL(38, 0))", "TRY_CAST"),
+        ("snowflake", "SELECT TO_NUMBER('1')", "tsql", "SELECT CAST('1' AS NUMERIC(38, 0))", None),
     ],
 )
 def test_unread_table_clauses_and_safe_numbers(m, read, sql, write, expected, note):

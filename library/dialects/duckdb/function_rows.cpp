@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ranges>
 
+#include "core/names.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "dialects/format_calls.h"
@@ -354,6 +355,14 @@ Result<ExprPtr> charindex(Function& call) {
 
 template <Kind K>
 ExprPtr arithmetic(Args& a) {
+  return bin(K, std::move(a[0]), std::move(a[1]));
+}
+// DuckDB picks no sum for a text and an interval: a date's text (MySQL's DATE_ADD takes one) is
+// cast to DATE, another to TIMESTAMP.
+template <Kind K>
+ExprPtr interval_step(Args& a) {
+  const auto text = a[1]->kind() == Kind::Interval ? plain_string_literal_text(*a[0]) : std::nullopt;
+  if (text) a[0] = make_cast(std::move(a[0]), is_iso_date_text(*text) ? DataType{DataType::Date{}} : DataType{DataType::Timestamp{}});
   return bin(K, std::move(a[0]), std::move(a[1]));
 }
 ExprPtr date_part(Args& a) { return build_duckdb_date_part(std::move(a)); }
@@ -1242,8 +1251,8 @@ constexpr FunctionRow kRows[] = {
     {"BOOLAND_AGG", with<1, bool_aggregate<kBoolAnd>>},
     {"TO_BOOLEAN", with<1, to_boolean>},
     {"CHARINDEX", charindex},
-    {"DATE_ADD", with<2, arithmetic<Kind::Add>>},
-    {"DATE_SUB", with<2, arithmetic<Kind::Sub>>},
+    {"DATE_ADD", with<2, interval_step<Kind::Add>>},
+    {"DATE_SUB", with<2, interval_step<Kind::Sub>>},
     {"DATEPART", with<2, date_part>},
     {"DATE_PART", with<2, date_part>},
     {"DATEDIFF", with<3, date_diff>},

@@ -54,6 +54,29 @@ const std::string* string_literal_text(const ExprPtr& e) {
 
 // ---- extraction ----
 
+// A column, cast or not, or its JSON steps (->).
+bool column_steps(const Expression* e) {
+  while (e && (e->kind() == Kind::JsonExtract || e->kind() == Kind::Cast))
+    e = e->kind() == Kind::Cast ? e->as<ast::Cast>().this_.get() : e->as<ast::JsonExtractFunc>().this_.get();
+  return e && e->kind() == Kind::Column;
+}
+
+// An arrow's path as the $ path SQLite's JSON_TYPE reads: a path as it is, a key ('k' is
+// $.k) or a position (0 is $[0]) as the arrow reads it; none for another path.
+std::optional<std::string> sqlite_dollar_path(const Expression* path) {
+  if (!path) return std::nullopt;
+  if (const auto number = number_literal_text(*path)) {
+    if (number->empty() || number->find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return "$[" + std::string(*number) + "]";
+  }
+  const auto text = plain_string_literal_text(*path);
+  if (!text || text->find('"') != std::string_view::npos) return std::nullopt;
+  if (text->starts_with('$')) return std::string(*text);
+  const bool plain = !text->empty() && (ascii_alpha((*text)[0]) || (*text)[0] == '_') &&
+                     std::ranges::all_of(*text, [](char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_'; });
+  return plain ? "$." + std::string(*text) : "$.\"" + std::string(*text) + "\"";
+}
+
 Status write_json_extract(Generator& g, const Expression& e) {
   const auto& j = e.as<ast::JsonExtractFunc>();
   std::string_view name = "JSON_EXTRACT";
@@ -82,6 +105,24 @@ Status write_json_extract(Generator& g, const Expression& e) {
     g.write(op);
     return generate_optional_child(g, j.path);
   };
+  // SQLite's ->> gives a JSON number or truth value as a number, where the other dialects'
+  // scalar extraction gives its JSON text, which SQLite's -> gives.
+  // The document is written three times: a document of a column's -> steps only, so that a
+  // nest of extractions does not grow past its depth.
+  const auto dollar_path = g.target_is(D::SQLite) && column_steps(j.this_.get()) ? sqlite_dollar_path(j.path.get())
+                                                                                : std::nullopt;
+  if (writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" && dollar_path && g.cfg().source_dialect &&
+      !g.source_is(D::SQLite)) {
+    g.write("CASE WHEN ");
+    CallWriter type(g, "JSON_TYPE");
+    if (auto s = type.arg(j.this_).string_arg(*dollar_path).close(); !s) return s;
+    g.write(" IN ('text', 'null') THEN ");
+    if (auto s = infix(" ->> "); !s) return s;
+    g.write(" ELSE ");
+    if (auto s = infix(" -> "); !s) return s;
+    g.write(" END");
+    return {};
+  }
   if (writes_json_arrow(g, j))
     return infix(name == "JSON_EXTRACT_SCALAR" ? " ->> " : " -> ");
   // Redshift has no JSON operators: its path function takes the keys.

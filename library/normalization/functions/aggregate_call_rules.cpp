@@ -233,8 +233,20 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     }
     case Kind::ToNumber: {
       // TRY_TO_NUMBER gives NULL for text that is no number: its cast is the safe one.
+      // Snowflake's number has the precision and scale named, 38 and 0 by default: a text's
+      // fraction is rounded to the scale.
       auto& to_number = node->as<ToNumber>();
-      return (to_number.safe ? try_cast_to : cast_to)(std::move(to_number.this_), DataType{DataType::Double{}});
+      DataType type{DataType::Double{}};
+      if (context.source == D::Snowflake) {
+        const auto places = [](const ExprPtr& e, std::int64_t otherwise) {
+          return static_cast<std::uint32_t>(e ? integer_value(e.get()).value_or(otherwise) : otherwise);
+        };
+        const std::uint32_t scale = places(to_number.scale, 0);
+        type = DataType{DataType::Decimal{places(to_number.precision, 38), scale}};
+        // SQLite's cast to DECIMAL keeps every place: the rounding is ROUND's, as for a cast.
+        if (target == D::SQLite) to_number.this_ = fn("ROUND", std::move(to_number.this_), num(scale));
+      }
+      return (to_number.safe ? try_cast_to : cast_to)(std::move(to_number.this_), std::move(type));
     }
     case Kind::DateDiff: {
       // The typed difference read as DATEDIFF(unit, earlier, later) of the source.

@@ -41,8 +41,12 @@ ExprPtr pipe(ExprPtr left, ExprPtr right) {
 
 
 // date + INTERVAL 'amount UNIT' for a literal amount, date + INTERVAL '1 UNIT' * amount
-// otherwise (PostgreSQL reads an interval only from text).
+// otherwise (PostgreSQL reads an interval only from text, and no quarter: three months).
 ExprPtr add_interval_text(ExprPtr date, ExprPtr amount, std::string_view unit) {
+  if (unit == "QUARTER") {
+    amount = scaled_amount(std::move(amount), 3);
+    unit = "MONTH";
+  }
   if (auto text = literal_amount_text(amount.get()))
     return bin(Kind::Add, std::move(date), interval_text(*text + " " + std::string(unit)));
   return bin(Kind::Add, std::move(date),
@@ -491,6 +495,8 @@ ThreeArgs three_args(Call& c) {
   std::string unit = canonical_upper_name(c.arg(1));
   return {c.take(3), c.take(2), std::move(unit)};
 }
+// MySQL's TIMESTAMPADD(unit, n, x) is its DATE_ADD(unit, n, x), which PostgreSQL and SQLite lack.
+bool mysql_timestampadd(const Call& c) { return c.n() == 3 && kMySqlFamily.contains(c.source()); }
 Result<ExprPtr> three_postgres(Call& c) {
   auto a = three_args(c);
   const TemporalClass operand = step_operand_class(*a.date);
@@ -1309,6 +1315,8 @@ constexpr CallRule kRules[] = {
     row("DATE_ADD", {D::SQLite}, mysql_interval, mysql_interval_sqlite),
     row("DATE_ADD", {D::Hive}, mysql_interval, mysql_interval_hive),
     others("DATE_ADD", mysql_interval, mysql_interval_other),
+    row("TIMESTAMPADD", {D::PostgreSQL, D::Materialize, D::RisingWave}, mysql_timestampadd, three_postgres),
+    row("TIMESTAMPADD", {D::SQLite}, mysql_timestampadd, three_sqlite),
     row("DATE_ADD", {D::PostgreSQL, D::Materialize, D::RisingWave}, n_is<3>, three_postgres),
     row("DATE_ADD", {D::MySQL, D::BigQuery, D::Doris, D::StarRocks, D::Drill}, n_is<3>, three_interval_call),
     row("DATE_ADD", {D::Snowflake, D::Redshift, D::TSQL}, n_is<3>, three_dateadd),

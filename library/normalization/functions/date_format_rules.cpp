@@ -773,6 +773,8 @@ bool hive_default_format(const Call& c) {
 }
 Result<ExprPtr> try_to_date_snowflake(Call& c) { return fn("TRY_TO_DATE", c.take(1), str("yyyy-mm-DD")); }
 Result<ExprPtr> try_cast_date(Call& c) { return try_cast_to(c.take(1), DataType{DataType::Date{}}); }
+// Snowflake's TO_DATE and TRY_TO_DATE of a value alone are its casts to DATE, as DuckDB's are.
+bool snowflake_one(const Call& c) { return c.n() == 1 && c.source() == D::Snowflake; }
 Result<ExprPtr> timestamp_then_date(Call& c) {
   return cast_to(cast_to(c.take(1), timestamp_type()), DataType{DataType::Date{}});
 }
@@ -855,6 +857,19 @@ Result<ExprPtr> str_to_date_mysql(Call& c) {
   if (!strftime) return std::unexpected(std::move(strftime.error()));
   return mysql_parse_of(c, *strftime);
 }
+
+// Oracle's DATE holds a time of day: its TO_DATE by a model that names one is the other
+// dialects' timestamp parse, whose time their date parse would drop.
+bool oracle_timed_model(const Call& c) {
+  return c.source() == D::Oracle && format_model_parse(c) &&
+         names_time_of_day(oracle_model_to_strftime(*plain_string_text(c.arg(2))).format);
+}
+template <Builder B>
+Result<ExprPtr> as_timestamp_parse(Call& c) {
+  c.key = "TO_TIMESTAMP";
+  return B(c);
+}
+Result<ExprPtr> timestamp_parse_call(Call& c) { return fn("TO_TIMESTAMP", c.take(1), c.take(2)); }
 
 // TO_DATE and TO_TIMESTAMP with a Java pattern (yyyy-MM-dd HH:mm:ss) of the Hive family or
 // Drill, read by letter runs into MySQL's specifiers. A letter run without a specifier (a week
@@ -1172,6 +1187,9 @@ constexpr CallRule kRules[] = {
     row("STR_TO_DATE", kWithoutStrToDate, literal_second, str_to_date_node),
     row("STR_TO_DATE", {D::Oracle, D::TSQL, D::Fabric}, n_is<2>, str_to_date_unread),
 
+    row("TO_DATE", {D::PostgreSQL, D::Redshift}, snowflake_one, cast_date),
+    row("TO_DATE", {D::SQLite}, snowflake_one, date_call),
+    row("TRY_TO_DATE", {D::PostgreSQL, D::Redshift, D::MySQL, D::SQLite}, snowflake_one, try_cast_date),
     row("TO_DATE", {D::DuckDB, D::TSQL, D::Oracle}, doris_one, cast_date),
     row("TO_DATE", {D::MySQL, D::SingleStore}, doris_one, date_call),
     others("TO_DATE", doris_one, to_date_one),
@@ -1190,6 +1208,11 @@ constexpr CallRule kRules[] = {
     row("TO_DATE", kMySqlFamily, java_pattern_parse, java_pattern_str_to_date),
     row("TO_DATE", kJavaParseNodeTargets, java_pattern_parse, java_pattern_node),
     others("TO_DATE", hive_two, to_date_two),
+    row("TO_DATE", {D::MySQL}, oracle_timed_model, as_timestamp_parse<str_to_date_mysql>),
+    row("TO_DATE", kParseNodeTargets, oracle_timed_model, as_timestamp_parse<format_model_str_to_date>),
+    row("TO_DATE", kZonedParseTargets, oracle_timed_model, format_model_timestamp),
+    kept("TO_DATE", {D::Oracle}, oracle_timed_model),
+    others("TO_DATE", oracle_timed_model, timestamp_parse_call),
     row("TO_DATE", {D::MySQL}, format_model_parse, str_to_date_mysql),
     row("TO_DATE", kParseNodeTargets, format_model_parse, format_model_str_to_date),
     row("TO_TIMESTAMP", {D::MySQL}, format_model_parse, str_to_date_mysql),

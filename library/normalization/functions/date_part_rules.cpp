@@ -132,6 +132,15 @@ bool iso_weekday_unit(const Call& c) {
 // T-SQL's weekday follows SET DATEFIRST: another dialect's weekday is counted over from the ISO
 // weekday, which does not.
 bool foreign_weekday_unit(const Call& c) { return !kTsqlFamily.contains(c.source()) && weekday_unit(c); }
+// The day of the year and the quarter named by a word (T-SQL's DATEPART(dayofyear, d)), which
+// PostgreSQL's and MySQL's EXTRACT and SQLite's STRFTIME spell their own way: EXTRACT of the
+// field, which each target writes.
+bool respelled_unit(const Call& c) {
+  if (c.source() == c.target() || !known_unit(c) || !unit_word(c.arg(1))) return false;
+  const auto field = dialects::date_time_field_from_expr(*c.arg(1));
+  return field && (std::holds_alternative<DateTimeField::DayOfYear>(field->v) ||
+                   std::holds_alternative<DateTimeField::Quarter>(field->v));
+}
 Result<ExprPtr> date_part_as_extract(Call& c) {
   ExtractFunc extract;
   extract.field = *dialects::date_time_field_from_expr(*c.arg(1));
@@ -946,6 +955,7 @@ constexpr DialectSet kPartValueTargets{D::PostgreSQL, D::CockroachDB, D::Materia
       row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, kMySqlFamily, epoch_unit, epoch_seconds_mysql),                    \
+      row(NAME, {D::PostgreSQL, D::Redshift, D::MySQL, D::SQLite}, respelled_unit, date_part_as_extract), \
       row(NAME, {D::Oracle}, known_unit, date_part_as_extract),                      \
       row(NAME, {D::MySQL}, n_is<2>, date_part_extract_keyword),                   \
       row(NAME, {D::BigQuery}, known_unit, date_part_as_extract),                    \

@@ -765,6 +765,19 @@ Result<ExprPtr> repeat_for_sqlite(Call& c) {
   return fn("REPLACE", fn("HEX", fn("ZEROBLOB", c.take(2))), str("00"), c.take(1));
 }
 
+// T-SQL's REPLICATE of a negative count is NULL, the others' REPEAT an empty text: a count that
+// may be negative is tested first.
+bool tsql_count_may_be_negative(const Call& c) {
+  if (c.n() != 2 || !kTsqlFamily.contains(c.source())) return false;
+  const auto count = integer_value(c.arg(2));
+  return !count || *count < 0;
+}
+Result<ExprPtr> repeat_of_counts_from_zero(Call& c) {
+  ExprPtr count = c.take(2);
+  ExprPtr counted = bin(Kind::Gte, copy_node(*count), num(0));
+  return case_when(std::move(counted), fn("REPEAT", c.take(1), std::move(count)), nullptr);
+}
+
 // ---- Teradata's names of the text calls the others have --------------------------------------
 
 bool from_teradata_pair(const Call& c) { return c.n() == 2 && c.source() == D::Teradata; }
@@ -851,6 +864,7 @@ constexpr CallRule kRules[] = {
     row("ASCII", kMySqlFamily, code_point_ascii_into_mysql, keeping_empty_code<mysql_code_point>),
     others("ASCII", mysql_byte_elsewhere, mysql_first_byte),
     row("ASCII", {D::SQLite}, n_is<1>, keeping_empty_code<unicode_call>),
+    others("REPLICATE", tsql_count_may_be_negative, repeat_of_counts_from_zero),
     rename_others("REPLICATE", n_is<2>, "REPEAT"),
 
     // Targets that read a code point, not a byte, from their own UNICODE.

@@ -6,6 +6,7 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/names.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/timestamp_places.h"
@@ -348,6 +349,15 @@ Executed sqlite_time_value(ExprPtr value, std::uint32_t places, const Normalizat
   return fn("TIME", std::move(value));
 }
 
+// A date's or a timestamp's ISO text cast to its type: SQLite's DATE and DATETIME read it as
+// every dialect does. They read more (a day past the month's end, a number of days), where a
+// TRY_CAST would give NULL.
+bool is_date_time_text_of(const Cast& cast) {
+  const auto text = cast.this_ ? transpile::string_literal_text(*without_parens(cast.this_.get())) : std::nullopt;
+  if (!text) return false;
+  return std::holds_alternative<DT::Date>(cast.to.v) ? is_iso_date_text(*text) : is_iso_timestamp_text(*text);
+}
+
 // SQLite has no date or time type: a cast to one would read the text as a number (2024 for
 // '2024-01-31'). Its date functions give the value as text instead; typed literals are
 // their text.
@@ -361,6 +371,9 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext& contex
   }
   if (!is_cast_like(*node)) return node;
   const DataType& to = node->as<Cast>().to;
+  if (node->kind() != Kind::Cast && !is_date_time_text_of(node->as<Cast>()))
+    if (auto noted = note_unkept(context, "TRY_CAST (CAST does not give NULL for values it cannot convert)"); !noted)
+      return std::unexpected(std::move(noted.error()));
   if (const auto digits = clickhouse_datetime64_digits(to)) return sqlite_clickhouse_timestamp(std::move(node), *digits, context);
   if (const auto digits = clickhouse_zoned_timestamp_digits(to))
     return sqlite_clickhouse_timestamp(std::move(node), *digits, context, true);
