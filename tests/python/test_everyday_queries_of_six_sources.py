@@ -537,10 +537,6 @@ def _unwritten(message, *targets):
     return {target: f"Generation error: {message}" for target in targets}
 
 
-def _unwritten_everywhere(feature):
-    return {target: f"Generation error: {note(feature, target).removeprefix('Unsupported: ')}" for target in TARGETS}
-
-
 def _case(source, fragment):
     """The key of the one case of `source` whose SQL holds `fragment`."""
     [sql] = [sql for case_source, sql, _ in CASES if case_source == source and fragment in sql]
@@ -632,7 +628,7 @@ REFUSED = {
     _case("oracle", "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", "sqlite")},
     _case("oracle", "n, LAG(n) IGNORE"): {**_noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
     _case("oracle", "ROWS WITH TIES"): {**_unwritten(_NO_TIES, "sqlite", "mysql", "duckdb")},
-    _case("oracle", "grp, MAX(n) KEEP"): _unwritten_everywhere("KEEP (DENSE_RANK FIRST or LAST)"),
+    _case("oracle", "grp, MAX(n) KEEP"): _noted("Oracle's KEEP (DENSE_RANK FIRST | LAST ...)", *TARGETS),
     _case("oracle", "REGEXP_SUBSTR("): {**_noted("REGEXP_SUBSTR", "sqlite")},
     _case("oracle", "SUBSTR(name, 0"): {**_noted(f"{_FROM_THE_END}; REVERSE", "sqlite"),
         **_noted(_FROM_THE_END, "postgres", "mysql", "duckdb")},

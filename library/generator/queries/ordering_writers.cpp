@@ -296,10 +296,6 @@ Status generate_window_function(Generator& g, const ast::WindowFunction& w) {
   if (w.this_)
     if (auto s = generate_child(g, *w.this_); !s) return s;
   if (w.keep) {
-    // Oracle's alone: the aggregate over the first or last rows of an order.
-    if (!g.target_in(dialects({DialectType::Oracle, DialectType::Generic})))
-      if (auto s = report_unsupported(g, "KEEP (DENSE_RANK FIRST or LAST) is not supported in " + target_dialect_name(g)); !s)
-        return s;
     g.write_space_keyword("KEEP");
     g.write(" (");
     g.write_keyword(w.keep->first ? "DENSE_RANK FIRST" : "DENSE_RANK LAST");
