@@ -869,33 +869,6 @@ bool not_in_unnest(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// `a.b` read by BigQuery as one quoted name: schema and name (or catalog, schema and name)
-// elsewhere.
-bool split_dotted_name(TableRef& table) {
-  if (table.schema || table.name.name.find('.') == std::string::npos) return false;
-  std::vector<std::string> parts;
-  std::string_view rest = table.name.name;
-  for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
-    parts.emplace_back(rest.substr(0, dot));
-    rest.remove_prefix(dot + 1);
-  }
-  parts.emplace_back(rest);
-  if (parts.size() != 2 && parts.size() != 3) return false;
-  const bool quoted = table.name.quoted;
-  auto part = [&](std::string text) { return quoted ? make_quoted_identifier(std::move(text)) : make_identifier(std::move(text)); };
-  table.name = part(parts.back());
-  table.schema.emplace(part(parts[parts.size() - 2]));
-  if (parts.size() == 3) table.catalog.emplace(part(parts[0]));
-  return true;
-}
-
-bool bigquery_dotted_table_names(ExprPtr& node, const NormalizationContext&) {
-  auto& create = node->as<CreateTable>();
-  bool changed = split_dotted_name(create.name);
-  if (create.clone_source) changed = split_dotted_name(*create.clone_source) || changed;
-  return changed;
-}
-
 // BigQuery names an UNNEST's one column by the alias itself.
 bool unnest_alias_for_bigquery(ExprPtr& node, const NormalizationContext&) {
   auto& alias = node->as<Alias>();
@@ -2326,8 +2299,6 @@ constexpr InlineRule kSourceRules[] = {
      cut_average_out_of_window},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
-    {Kind::CreateTable, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
-     bigquery_dotted_table_names},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
      unnest_alias_for_bigquery},
     {Kind::Lateral, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
@@ -2789,8 +2760,11 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
     }
   }
   if (set_operation_for_target(node, context)) return true;
+  // The Presto family's and DuckDB's MAP(keys, values) is left to the call rules, which pair them.
+  const bool map_of_lists = (kTrinoFamily.contains(context.source) || context.source == D::DuckDB) &&
+                            node->kind() == Kind::Function && node->as<Function>().args.size() == 2;
   if (t == D::ClickHouse && node->kind() == Kind::Function && is_function_named(*node, "MAP") &&
-      !node->as<Function>().args.empty()) {
+      !node->as<Function>().args.empty() && !map_of_lists) {
     if (node->as<Function>().name == "map") return false;
     node->as<Function>().name = "map";
     return true;

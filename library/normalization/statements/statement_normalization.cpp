@@ -233,6 +233,15 @@ Result<void> note_dropped_table_properties(const CreateTable& table, const Norma
   return note_unkept(context, "CREATE TABLE properties (storage, partitioning and options)");
 }
 
+// T-SQL's external table reads its files through a data source and a file format, objects
+// of T-SQL's own that no other target's table options can name.
+Result<void> note_tsql_external_table_options(const CreateTable& table, const NormalizationContext& context) {
+  if (!kTsqlFamily.contains(context.source) || kTsqlFamily.contains(context.target) || table.with_properties.empty() ||
+      !table.table_modifier || !ascii_iequals(*table.table_modifier, "EXTERNAL"))
+    return {};
+  return note_unkept(context, "T-SQL's external table options (LOCATION, DATA_SOURCE, FILE_FORMAT)");
+}
+
 // ClickHouse's table engine and its MergeTree sort, sampling and expiry clauses mean nothing to
 // other targets (they read no ENGINE, no ORDER BY of a table): they go, and their loss is noted.
 // The generic target keeps them, as it keeps every clause.
@@ -324,6 +333,7 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   const D source = context.source;
   const D target = context.target;
   if (!statement) return statement;
+  if (source == D::BigQuery && target != D::BigQuery) statements::split_bigquery_table_paths(*statement);
   if ((source == D::PostgreSQL || source == D::Redshift) && target == D::BigQuery && statement->kind() == Kind::Select)
     move_series_to_from(statement->as<Select>());
   if (source == D::DuckDB && (target == D::Spark || target == D::Databricks || kTrinoFamily.contains(target)))
@@ -344,6 +354,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
       if (auto noted = drop_clickhouse_table_clauses(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = create_without_replace(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      if (auto noted = note_tsql_external_table_options(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_dropped_table_properties(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
