@@ -233,6 +233,16 @@ Result<void> note_dropped_table_properties(const CreateTable& table, const Norma
   return note_unkept(context, "CREATE TABLE properties (storage, partitioning and options)");
 }
 
+// SQLite's column without a type takes any value as given; every other target's column has one.
+Result<void> note_untyped_columns(const CreateTable& table, const NormalizationContext& context) {
+  if (context.source != D::SQLite || context.target == D::SQLite) return {};
+  const bool untyped = std::ranges::any_of(table.columns, [](const ColumnDef& column) {
+    const auto* custom = std::get_if<DataType::Custom>(&column.data_type.v);
+    return custom && custom->name.empty();
+  });
+  return untyped ? note_unkept(context, "a column without a type") : Result<void>{};
+}
+
 // T-SQL's external table reads its files through a data source and a file format, objects
 // of T-SQL's own that no other target's table options can name.
 Result<void> note_tsql_external_table_options(const CreateTable& table, const NormalizationContext& context) {
@@ -240,6 +250,35 @@ Result<void> note_tsql_external_table_options(const CreateTable& table, const No
       !table.table_modifier || !ascii_iequals(*table.table_modifier, "EXTERNAL"))
     return {};
   return note_unkept(context, "T-SQL's external table options (LOCATION, DATA_SOURCE, FILE_FORMAT)");
+}
+
+// The name a select item gives its column: its alias, or the column it is; none for a star or
+// an unnamed expression.
+std::optional<Identifier> output_name(const Expression& item) {
+  if (item.kind() == Kind::Alias) return item.as<Alias>().alias;
+  if (item.kind() == Kind::Column && item.as<Column>().name.name != "*") return item.as<Column>().name;
+  return std::nullopt;
+}
+
+// DuckDB's INSERT ... BY NAME matches the query's columns to the table's by name: the column
+// list of those names where the query names each of them, a note otherwise.
+Result<void> insert_by_name_as_columns(Insert& insert, const NormalizationContext& context) {
+  if (!insert.by_name || context.target == D::DuckDB) return {};
+  const Expression* query = insert.query.get();
+  std::vector<Identifier> names;
+  if (insert.columns.empty() && query && query->kind() == Kind::Select)
+    for (const ExprPtr& item : query->as<Select>().expressions) {
+      auto name = item ? output_name(*item) : std::nullopt;
+      if (!name) {
+        names.clear();
+        break;
+      }
+      names.push_back(std::move(*name));
+    }
+  if (names.empty()) return note_unkept(context, "INSERT ... BY NAME");
+  insert.by_name = false;
+  insert.columns = std::move(names);
+  return {};
 }
 
 // ClickHouse's table engine and its MergeTree sort, sampling and expiry clauses mean nothing to
@@ -334,6 +373,11 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   const D target = context.target;
   if (!statement) return statement;
   if (source == D::BigQuery && target != D::BigQuery) statements::split_bigquery_table_paths(*statement);
+  if (source == D::DuckDB && target != D::DuckDB) {
+    auto called = statements::duckdb_comprehensions_as_calls(std::move(statement));
+    if (!called) return called;
+    statement = std::move(*called);
+  }
   if ((source == D::PostgreSQL || source == D::Redshift) && target == D::BigQuery && statement->kind() == Kind::Select)
     move_series_to_from(statement->as<Select>());
   if (source == D::DuckDB && (target == D::Spark || target == D::Databricks || kTrinoFamily.contains(target)))
@@ -355,6 +399,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
         return std::unexpected(std::move(noted.error()));
       if (auto noted = create_without_replace(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
+      if (auto noted = note_untyped_columns(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
       if (auto noted = note_tsql_external_table_options(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_dropped_table_properties(statement->as<CreateTable>(), context); !noted)
@@ -372,6 +418,10 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
         view.columns.clear();
       break;
     }
+    case Kind::Insert:
+      if (auto noted = insert_by_name_as_columns(statement->as<Insert>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      break;
     case Kind::CreateIndex:
       if (target == D::PostgreSQL)
         for (IndexColumn& column : statement->as<CreateIndex>().columns)
