@@ -591,7 +591,8 @@ bool writes_bare_dual(const Generator& g, const ast::TableRef& t) {
 
 Status generate_table(Generator& g, const ast::TableRef& t) {
   write_leading_comments(g, t.leading_comments);
-  if (t.only) {
+  // ONLY leaves out the tables that inherit from this one; elsewhere no table inherits.
+  if (t.only && (!g.has_target() || g.target_in(dialects({D::PostgreSQL, D::Oracle})))) {
     g.write_keyword("ONLY");
     g.write_space();
   }
