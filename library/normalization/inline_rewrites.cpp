@@ -942,6 +942,17 @@ ExplodedArray exploded_array(LateralView& view) {
   return {};
 }
 
+// Hive names EXPLODE's column col where the view names none; the others name an UNNEST's
+// column after the alias the view gives it, so the name is given.
+bool lateral_views_name_their_column(ExprPtr& node, const NormalizationContext&) {
+  for (LateralView& view : node->as<Select>().lateral_views) {
+    const ExplodedArray exploded = exploded_array(view);
+    if (exploded.array && !exploded.position && view.column_aliases.empty())
+      view.column_aliases.push_back(make_identifier("col"));
+  }
+  return false;
+}
+
 bool names_through(const Expression& select, const Identifier& table) {
   return traversal::any_node_of(select, KindSet{Kind::Column}, [&](const Expression& node) {
     const auto& column = node.as<Column>();
@@ -2305,6 +2316,12 @@ constexpr InlineRule kSourceRules[] = {
      lateral_unnest_for_bigquery},
     {Kind::Unnest, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
      note_ordinality_for_bigquery},
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       constexpr DialectSet kUnnestJoinTargets{D::PostgreSQL, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena};
+       return kHiveFamily.contains(c.source) && kUnnestJoinTargets.contains(c.target);
+     },
+     lateral_views_name_their_column},
     {Kind::Select, [](const NormalizationContext& c) { return c.target == D::BigQuery; }, lateral_views_as_bigquery_joins},
     {Kind::Select, [](const NormalizationContext& c) { return c.target == D::ClickHouse; },
      lateral_views_as_clickhouse_array_joins},

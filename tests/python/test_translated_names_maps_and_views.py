@@ -185,12 +185,11 @@ def test_tsql_external_table_stays_in_the_tsql_family():
 # ---- A catalog-qualified schema: PostgreSQL creates schemas in the database connected to.
 
 @pytest.mark.parametrize("target", ["postgres", "redshift"])
-def test_schema_named_with_its_catalog_is_noted(m, target):
+def test_schema_named_with_its_catalog_is_noted(target):
     sql = "CREATE SCHEMA IF NOT EXISTS hive.s"
     texts, notes = written_and_notes("trino", target, sql)
     assert (texts, notes) == (["CREATE SCHEMA IF NOT EXISTS s"], [f"a schema named with its catalog is not supported in {target_name(target)}"])
-    with pytest.raises(m.GenerateError, match="a schema named with its catalog"):
-        m.transpile(sql, read="trino", write=target, unsupported_level="raise")
+    assert_noted("trino", target, sql, "a schema named with its catalog")
 
 
 def test_schema_named_with_its_catalog_stays_where_the_target_reads_it():

@@ -389,14 +389,7 @@ Status generate_create_schema(Generator& g, const ast::CreateSchema& c) {
     g.write_keyword("CREATE SCHEMA");
     if (c.if_not_exists) g.write_space_keyword("IF NOT EXISTS");
     g.write_space();
-    // PostgreSQL and Redshift create a schema in the database connected to, named alone.
-    if (c.name.size() > 1 && g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
-      if (auto s = report_unsupported(g, "a schema named with its catalog is not supported in " + target_dialect_name(g)); !s)
-        return s;
-      if (auto s = generate_identifier(g, c.name.back()); !s) return s;
-    } else if (auto s = write_qualified_name(g, c.name); !s) {
-      return s;
-    }
+    if (auto s = write_qualified_name(g, c.name); !s) return s;
     if (c.clone_from) {
       g.write_space_keyword("CLONE");
       g.write_space();

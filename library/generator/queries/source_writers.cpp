@@ -824,6 +824,8 @@ Status write_lateral_alias(Generator& g, const ast::LateralView& v, std::string_
 }
 
 Status write_hive_lateral_view(Generator& g, const ast::LateralView& v) {
+  if (g.has_target() && !g.target_in(dialects({D::Hive, D::Spark, D::Databricks})))
+    if (auto s = report_unsupported(g, "LATERAL VIEW is not supported in " + target_dialect_name(g)); !s) return s;
   g.write_keyword("LATERAL VIEW");
   if (v.outer) g.write_space_keyword("OUTER");
   g.write_separator();
@@ -905,18 +907,8 @@ Status write_inline_unnest(Generator& g, const ast::LateralView& v, const std::v
   return write_lateral_alias(g, v, "_u_" + std::to_string(position));
 }
 
-// Hive's EXPLODE of one array names its column col where the view names none; an UNNEST
-// aliased by the view's name alone would name it after the view.
-ast::LateralView with_hive_column_name(const ast::LateralView& v, const GeneratingCall& call) {
-  ast::LateralView named = v;
-  if (v.column_aliases.empty() && call.mode == GeneratorMode::Plain && call.args.size() == 1)
-    named.column_aliases.push_back(plain_name("col"));
-  return named;
-}
-
-Status write_lateral_join_body(Generator& g, const ast::LateralView& view, std::size_t position) {
-  const GeneratingCall call = view.this_ ? recognise_generating_call(*view.this_) : GeneratingCall{};
-  const ast::LateralView v = with_hive_column_name(view, call);
+Status write_lateral_join_body(Generator& g, const ast::LateralView& v, std::size_t position) {
+  const GeneratingCall call = v.this_ ? recognise_generating_call(*v.this_) : GeneratingCall{};
   if (g.target_in(kPositionUnnestTargets) && call.mode == GeneratorMode::Position && !call.args.empty()) {
     std::vector<ExprPtr> args;
     for (const ExprPtr* a : call.args) args.push_back(unnest_argument(g, *a));

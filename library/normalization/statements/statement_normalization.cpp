@@ -252,6 +252,14 @@ Result<void> note_tsql_external_table_options(const CreateTable& table, const No
   return note_unkept(context, "T-SQL's external table options (LOCATION, DATA_SOURCE, FILE_FORMAT)");
 }
 
+// PostgreSQL and Redshift create a schema in the database connected to, named alone: the
+// catalog another dialect names it in goes, and its loss is noted.
+Result<void> schema_named_alone(CreateSchema& schema, const NormalizationContext& context) {
+  if (schema.name.size() < 2 || (context.target != D::PostgreSQL && context.target != D::Redshift)) return {};
+  schema.name.erase(schema.name.begin(), schema.name.end() - 1);
+  return note_unkept(context, "a schema named with its catalog");
+}
+
 // The name a select item gives its column: its alias, or the column it is; none for a star or
 // an unnamed expression.
 std::optional<Identifier> output_name(const Expression& item) {
@@ -418,6 +426,10 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
         view.columns.clear();
       break;
     }
+    case Kind::CreateSchema:
+      if (auto noted = schema_named_alone(statement->as<CreateSchema>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      break;
     case Kind::Insert:
       if (auto noted = insert_by_name_as_columns(statement->as<Insert>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
