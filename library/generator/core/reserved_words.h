@@ -21,6 +21,13 @@ std::string folded_as_bare(std::optional<DialectType> target, std::string_view n
 // DIV where it is one) or as the start of an expression (CASE, EXISTS, CAST), so it cannot
 // stand bare as a column everywhere.
 bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader takes bare `name` as a word that opens a clause or a statement
+// kept as text (JOIN, SET, QUALIFY, EXEC) or as the DIV operator, where a table's name, alias
+// or qualifier stands. ClickHouse's reader takes such words as names there, but for VALUES.
+bool reads_as_clause_word(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader takes bare `name` after AS as an operator (DIV) or command word,
+// not as the alias; never in ClickHouse.
+bool reads_as_operator_word(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s tokenizer reads bare `name` as a keyword of any kind, where only a
 // plain name is taken.
 bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view name);

@@ -429,7 +429,8 @@ Status generate_name(Generator& g, const ast::Identifier& id) { return write_ide
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
-  const bool reserved = !id.quoted && is_reserved_word(c.target_dialect, name);
+  // After AS the readers take most keywords as the name, but not an operator word (x AS div).
+  const bool reserved = !id.quoted && (is_reserved_word(c.target_dialect, name) || reads_as_operator_word(c.target_dialect, name));
   const bool quote = id.quoted || reserved ||
                      (!is_plain_ascii_word(name) &&
                       (breaks_out_bare(g, name) || splits_bare(name) || regroups_bare(g, name, false) ||

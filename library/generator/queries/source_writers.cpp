@@ -571,10 +571,13 @@ bool table_alias_takes_as(const Generator& g, const ast::TableRef& t) {
   return t.name.name.starts_with('@') || t.alias_explicit_as || !g.has_target() || g.target_in(kAsTargets);
 }
 
-// Without AS before it, an alias named like a word that opens a clause or an expression (t CASE)
-// would read as that word: it takes quotes.
-Status write_table_alias_name(Generator& g, const ast::Identifier& alias) {
-  const bool keyword = !alias.quoted && reads_as_keyword_not_name(g.cfg().target_dialect, alias.name);
+// An alias named like a word that opens a clause or an expression (t CASE) would read as that
+// word: it takes quotes. Without AS before it, any keyword (Oracle's t END, t FIRST) would.
+Status write_table_alias_name(Generator& g, const ast::Identifier& alias, bool after_as) {
+  const std::optional<DialectType> target = g.cfg().target_dialect;
+  const bool keyword = !alias.quoted && (after_as ? reads_as_keyword_not_name(target, alias.name) ||
+                                                         reads_as_clause_word(target, alias.name)
+                                                  : reads_as_any_keyword(target, alias.name));
   return generate_name(g, keyword ? quoted_as_bare(g, alias) : alias);
 }
 
@@ -596,20 +599,26 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     g.write_keyword("ONLY");
     g.write_space();
   }
+  // A part named like a word that opens a clause or an expression (FROM join, qualify.t) would
+  // read as that word: it takes quotes, as an alias does.
+  const auto write_part = [&](const ast::Identifier& part) {
+    const bool keyword = !part.quoted && reads_as_clause_word(g.cfg().target_dialect, part.name);
+    return generate_name(g, keyword ? quoted_as_bare(g, part) : part);
+  };
   auto write_qualified = [&]() -> Status {
     if (t.catalog) {
-      if (auto s = generate_name(g, *t.catalog); !s) return s;
+      if (auto s = write_part(*t.catalog); !s) return s;
       g.write('.');
     }
     if (t.schema) {
-      if (auto s = generate_name(g, *t.schema); !s) return s;
+      if (auto s = write_part(*t.schema); !s) return s;
       g.write('.');
     }
     if (writes_bare_dual(g, t)) {
       g.write(t.name.name);
       return {};
     }
-    return generate_name(g, t.name);
+    return write_part(t.name);
   };
   if (!t.identifier_func && t.name.name.empty() && !t.name.quoted)
     return std::unexpected(SqlError::generate("a table without a name cannot be written"));
@@ -651,11 +660,12 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     if (auto s = write_hints(g, t.hints); !s) return s;
   if (t.alias) {
     g.write_space();
-    if (table_alias_takes_as(g, t)) {
+    const bool after_as = table_alias_takes_as(g, t);
+    if (after_as) {
       g.write_keyword("AS");
       g.write_space();
     }
-    if (auto s = write_table_alias_name(g, *t.alias); !s) return s;
+    if (auto s = write_table_alias_name(g, *t.alias, after_as); !s) return s;
     if (g.cfg().supports_table_alias_columns) {
       if (auto s = generate_column_alias_list(g, t.column_aliases); !s) return s;
     } else if (!t.column_aliases.empty()) {
