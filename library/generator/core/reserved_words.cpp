@@ -384,11 +384,11 @@ bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_vi
   return target && parser::is_clause_starter(dialect, *type);
 }
 
-bool reads_as_clause_word(std::optional<DialectType> target, std::string_view name) {
+bool reads_as_clause_word(std::optional<DialectType> target, std::string_view name, bool before_dot) {
   if (!target) return false;
   const auto type = tokenizer_of(target).keywords.find_word(name);
-  // ClickHouse reads VALUES opening a FROM item as its table of rows.
-  if (*target == DialectType::ClickHouse) return type == tokens::TokenType::Values;
+  // ClickHouse reads VALUES followed by more than a name as its table of rows.
+  if (*target == DialectType::ClickHouse) return before_dot && type == tokens::TokenType::Values;
   return type && (parser::is_clause_starter(*target, *type) || *type == tokens::TokenType::Command ||
                   *type == tokens::TokenType::Div);
 }

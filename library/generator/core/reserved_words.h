@@ -23,8 +23,9 @@ std::string folded_as_bare(std::optional<DialectType> target, std::string_view n
 bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader takes bare `name` as a word that opens a clause or a statement
 // kept as text (JOIN, SET, QUALIFY, EXEC) or as the DIV operator, where a table's name, alias
-// or qualifier stands. ClickHouse's reader takes such words as names there, but for VALUES.
-bool reads_as_clause_word(std::optional<DialectType> target, std::string_view name);
+// or qualifier stands. ClickHouse's reader takes such words as names there, but for VALUES
+// before a dot (`before_dot`: the name is a qualifier or a schema).
+bool reads_as_clause_word(std::optional<DialectType> target, std::string_view name, bool before_dot = false);
 // True when `target`'s reader takes bare `name` after AS as an operator (DIV) or command word,
 // not as the alias; never in ClickHouse.
 bool reads_as_operator_word(std::optional<DialectType> target, std::string_view name);

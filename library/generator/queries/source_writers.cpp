@@ -601,24 +601,24 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   }
   // A part named like a word that opens a clause or an expression (FROM join, qualify.t) would
   // read as that word: it takes quotes, as an alias does.
-  const auto write_part = [&](const ast::Identifier& part) {
-    const bool keyword = !part.quoted && reads_as_clause_word(g.cfg().target_dialect, part.name);
+  const auto write_part = [&](const ast::Identifier& part, bool before_dot) {
+    const bool keyword = !part.quoted && reads_as_clause_word(g.cfg().target_dialect, part.name, before_dot);
     return generate_name(g, keyword ? quoted_as_bare(g, part) : part);
   };
   auto write_qualified = [&]() -> Status {
     if (t.catalog) {
-      if (auto s = write_part(*t.catalog); !s) return s;
+      if (auto s = write_part(*t.catalog, true); !s) return s;
       g.write('.');
     }
     if (t.schema) {
-      if (auto s = write_part(*t.schema); !s) return s;
+      if (auto s = write_part(*t.schema, true); !s) return s;
       g.write('.');
     }
     if (writes_bare_dual(g, t)) {
       g.write(t.name.name);
       return {};
     }
-    return write_part(t.name);
+    return write_part(t.name, false);
   };
   if (!t.identifier_func && t.name.name.empty() && !t.name.quoted)
     return std::unexpected(SqlError::generate("a table without a name cannot be written"));
