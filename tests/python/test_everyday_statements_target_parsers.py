@@ -975,12 +975,19 @@ def test_forms_the_target_reads_stay_without_a_note(m, source, target, sql):
     assert notes == []
 
 
-def test_sqlite_column_without_a_type_is_noted(m):
+# SQLite's column takes any value without a type; a query's columns are named alone.
+@pytest.mark.parametrize("source, sql, noted", [
+    ("sqlite", "CREATE TABLE t (a, b INT)", True),
+    ("sqlite", "CREATE TEMP TABLE t (a)", True),
+    ("postgres", "CREATE TABLE t (a, b) AS SELECT 1, 2", False),
+])
+def test_column_without_a_type_is_noted(m, source, sql, noted):
     for target in TARGETS:
         with warnings.catch_warnings(record=True) as notes:
             warnings.simplefilter("always")
-            m.transpile("CREATE TABLE t (a, b INT)", read="sqlite", write=target)
-        assert [str(n.message) for n in notes] == [f"a column without a type is not supported in {target_name(target)}"]
+            [text] = m.transpile(sql, read=source, write=target)
+        expected = [f"a column without a type is not supported in {target_name(target)}"] if noted else []
+        assert [str(n.message) for n in notes] == expected, (target, text)
 
 
 def main():

@@ -233,9 +233,10 @@ Result<void> note_dropped_table_properties(const CreateTable& table, const Norma
   return note_unkept(context, "CREATE TABLE properties (storage, partitioning and options)");
 }
 
-// SQLite's column without a type takes any value as given; every other target's column has one.
+// SQLite's column without a type takes any value as given; every other target's column has one
+// (a CREATE TABLE ... AS query names its columns alone).
 Result<void> note_untyped_columns(const CreateTable& table, const NormalizationContext& context) {
-  if (context.source != D::SQLite || context.target == D::SQLite) return {};
+  if (context.target == D::SQLite || table.as_select) return {};
   const bool untyped = std::ranges::any_of(table.columns, [](const ColumnDef& column) {
     const auto* custom = std::get_if<DataType::Custom>(&column.data_type.v);
     return custom && custom->name.empty();
