@@ -403,6 +403,14 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   }
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
+    case Kind::CreateSchema:
+      if (auto noted = schema_named_alone(statement->as<CreateSchema>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      break;
+    case Kind::Insert:
+      if (auto noted = insert_by_name_as_columns(statement->as<Insert>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      break;
     case Kind::CreateTable:
       if (auto noted = drop_clickhouse_table_clauses(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
@@ -427,14 +435,6 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
         view.columns.clear();
       break;
     }
-    case Kind::CreateSchema:
-      if (auto noted = schema_named_alone(statement->as<CreateSchema>(), context); !noted)
-        return std::unexpected(std::move(noted.error()));
-      break;
-    case Kind::Insert:
-      if (auto noted = insert_by_name_as_columns(statement->as<Insert>(), context); !noted)
-        return std::unexpected(std::move(noted.error()));
-      break;
     case Kind::CreateIndex:
       if (target == D::PostgreSQL)
         for (IndexColumn& column : statement->as<CreateIndex>().columns)
