@@ -953,6 +953,28 @@ bool lateral_views_name_their_column(ExprPtr& node, const NormalizationContext&)
   return false;
 }
 
+// ClickHouse's ARRAY JOIN a AS x gives a row for each element x of a, none for an empty a: a
+// CROSS JOIN of its UNNEST elsewhere. A join of several arrays, or one that names no element
+// (a then means the element), stays and is noted.
+bool clickhouse_array_joins_as_unnest(ExprPtr& node, const NormalizationContext&) {
+  std::size_t count = 0;
+  for (Join& join : node->as<Select>().joins) {
+    if (join.kind != JoinKind::Array || !join.this_ || join.this_->kind() != Kind::Alias) continue;
+    Alias& item = join.this_->as<Alias>();
+    if (!item.this_ || item.this_->kind() == Kind::Tuple || !item.column_aliases.empty()) continue;
+    UnnestFunc unnest;
+    unnest.this_ = std::move(item.this_);
+    Alias source;
+    source.this_ = make_node(Kind::Unnest, std::move(unnest));
+    source.alias = make_identifier("_array_join" + std::to_string(count++));
+    source.column_aliases.push_back(std::move(item.alias));
+    source.alias_explicit_as = true;
+    join.this_ = make_node(Kind::Alias, std::move(source));
+    join.kind = JoinKind::Cross;
+  }
+  return false;
+}
+
 bool names_through(const Expression& select, const Identifier& table) {
   return traversal::any_node_of(select, KindSet{Kind::Column}, [&](const Expression& node) {
     const auto& column = node.as<Column>();
@@ -2322,6 +2344,11 @@ constexpr InlineRule kSourceRules[] = {
        return kHiveFamily.contains(c.source) && kUnnestJoinTargets.contains(c.target);
      },
      lateral_views_name_their_column},
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       return c.source == D::ClickHouse && (c.target == D::PostgreSQL || c.target == D::DuckDB || kTrinoFamily.contains(c.target));
+     },
+     clickhouse_array_joins_as_unnest},
     {Kind::Select, [](const NormalizationContext& c) { return c.target == D::BigQuery; }, lateral_views_as_bigquery_joins},
     {Kind::Select, [](const NormalizationContext& c) { return c.target == D::ClickHouse; },
      lateral_views_as_clickhouse_array_joins},

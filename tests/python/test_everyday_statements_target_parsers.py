@@ -782,11 +782,8 @@ KNOWN = [
     ("DELETE t FROM t JOIN u", None, "joined UPDATE and DELETE"),
     ("UPDATE t JOIN u", None, "joined UPDATE and DELETE"),
     ("LEFT JOIN UNNEST(arr) AS x", None, "BigQuery LEFT JOIN UNNEST"),
-    ("STRAIGHT_JOIN", None, "join forms"),
     ("LEFT ANTI JOIN", ["duckdb"], "join forms"),
     ("LEFT SEMI JOIN", ["duckdb"], "join forms"),
-    ("POSITIONAL JOIN", ["postgres"], "join forms"),
-    ("ARRAY JOIN arr AS a", None, "join forms"),
     ("FOR UPDATE", ["duckdb"], "row locking into DuckDB"),
     ("LOCK IN SHARE MODE", ["duckdb"], "row locking into DuckDB"),
     ("SELECT * EXCEPT (", ["postgres"], "star modifiers"),
@@ -935,6 +932,9 @@ NOTED = [
     ("clickhouse", "SELECT a, SUM(b) FROM t GROUP BY a WITH TOTALS", "GROUP BY ... WITH TOTALS"),
     ("clickhouse", "SELECT a FROM t ORDER BY a WITH FILL", "ORDER BY ... WITH FILL"),
     ("spark", "INSERT INTO t PARTITION (p = 1) SELECT a FROM u", "INSERT ... PARTITION"),
+    # ClickHouse's defaults for the element of an empty array, and a bare array name meaning its element.
+    ("clickhouse", "SELECT id, a FROM t LEFT ARRAY JOIN arr AS a", "ARRAY JOIN"),
+    ("clickhouse", "SELECT id, arr FROM t ARRAY JOIN arr", "ARRAY JOIN"),
 ]
 
 
@@ -953,6 +953,50 @@ def test_forms_the_target_lacks_are_noted_and_refused_at_raise(m, source, sql, f
     assert [str(n.message) for n in notes] == [f"{feature} is not supported in {target_name(target)}"]
     with pytest.raises(m.GenerateError, match=re.escape(feature)):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+def test_positional_join_is_noted_outside_duckdb(m):
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        m.transpile("SELECT * FROM t POSITIONAL JOIN u", read="duckdb", write="postgres")
+    assert [str(n.message) for n in notes] == ["POSITIONAL JOIN is not supported in postgresql"]
+
+
+# ClickHouse's ARRAY JOIN of a named element is the CROSS JOIN of the array's UNNEST, MySQL's
+# STRAIGHT_JOIN (a join order) the inner join: the rows on PostgreSQL and DuckDB.
+def test_clickhouse_array_join_gives_its_rows_on_postgres_and_duckdb(m, duckdb, postgres):
+    sql = "SELECT id, a FROM arrays ARRAY JOIN arr AS a ORDER BY id, a"
+    cursor = postgres.cursor()
+    cursor.execute("DROP TABLE IF EXISTS arrays; CREATE TABLE arrays (id INT, arr INT[]); "
+                   "INSERT INTO arrays VALUES (1, ARRAY[10, 20]), (2, ARRAY[30]), (3, '{}')")
+    fetched(duckdb, "CREATE OR REPLACE TABLE arrays (id INT, arr INT[])")
+    fetched(duckdb, "INSERT INTO arrays VALUES (1, [10, 20]), (2, [30]), (3, [])")
+    for target, connection in (("postgres", postgres), ("duckdb", duckdb)):
+        [text] = m.transpile(sql, read="clickhouse", write=target, unsupported_level="raise")
+        assert "ARRAY JOIN" not in text, text
+        assert [tuple(int(v) for v in row) for row in fetched(connection, text)] == [(1, 10), (1, 20), (2, 30)], text
+
+
+def test_mysql_straight_join_gives_its_rows_as_the_inner_join(m, mariadb, duckdb, postgres):
+    setup = ["CREATE TABLE sj_a (id INT)", "CREATE TABLE sj_b (id INT)", "INSERT INTO sj_a VALUES (1), (2)",
+             "INSERT INTO sj_b VALUES (2), (3)"]
+    sql = "SELECT sj_a.id FROM sj_a STRAIGHT_JOIN sj_b ON sj_a.id = sj_b.id"
+    cursor = mariadb.cursor()
+    for table in ("sj_a", "sj_b"):
+        cursor.execute(f"DROP TABLE IF EXISTS {table}")
+        postgres.cursor().execute(f"DROP TABLE IF EXISTS {table}")
+        fetched(duckdb, f"DROP TABLE IF EXISTS {table}")
+    for statement in setup:
+        cursor.execute(statement)
+        postgres.cursor().execute(statement)
+        duckdb.cursor().execute(statement)
+    cursor.execute(sql)
+    expected = [tuple(row) for row in cursor.fetchall()]
+    assert expected == [(2,)]
+    for target, connection in (("postgres", postgres), ("duckdb", duckdb)):
+        [text] = m.transpile(sql, read="mysql", write=target, unsupported_level="raise")
+        assert "STRAIGHT_JOIN" not in text, text
+        assert [tuple(int(v) for v in row) for row in fetched(connection, text)] == expected, text
 
 
 # Where the source's family or the target reads the form, it stays without a note.

@@ -1067,7 +1067,11 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
     case JK::AsOfRight: return g.write_keyword(j.use_outer_keyword ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN");
     case JK::Lateral: return g.write_keyword("LATERAL JOIN");
     case JK::LeftLateral: return g.write_keyword(j.use_outer_keyword ? "LEFT OUTER LATERAL JOIN" : "LEFT LATERAL JOIN");
-    case JK::Straight: return g.write_keyword("STRAIGHT_JOIN");
+    // STRAIGHT_JOIN only fixes the join order: elsewhere the inner join gives the same rows.
+    case JK::Straight:
+      return g.write_keyword(g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}))
+                                 ? "STRAIGHT_JOIN"
+                                 : "JOIN");
     case JK::Array: return g.write_keyword("ARRAY JOIN");
     case JK::LeftArray: return g.write_keyword("LEFT ARRAY JOIN");
     case JK::Paste: return g.write_keyword("PASTE JOIN");
@@ -1137,6 +1141,19 @@ Status write_join_condition_part(Generator& g, const ast::Join& j) {
 
 }  // namespace
 
+// ClickHouse's ARRAY JOIN and PASTE JOIN and DuckDB's POSITIONAL JOIN pair rows no other
+// target's join pairs.
+Status note_join_of_another_engine(Generator& g, JK kind) {
+  if (!g.has_target()) return {};
+  std::string_view words;
+  if ((kind == JK::Array || kind == JK::LeftArray || kind == JK::Paste) && !g.target_is(D::ClickHouse))
+    words = kind == JK::Paste ? "PASTE JOIN" : "ARRAY JOIN";
+  else if (kind == JK::Positional && !g.target_is(D::DuckDB))
+    words = "POSITIONAL JOIN";
+  if (words.empty()) return {};
+  return report_unsupported(g, std::string(words) + " is not supported in " + target_dialect_name(g));
+}
+
 Status generate_join(Generator& g, const ast::Join& j) {
   if (is_lateral_join(j.kind))
     if (auto s = note_lateral_source(g); !s) return s;
@@ -1145,6 +1162,7 @@ Status generate_join(Generator& g, const ast::Join& j) {
     g.write_separator();
     return j.this_ ? generate_child(g, *j.this_) : Status{};
   }
+  if (auto s = note_join_of_another_engine(g, j.kind); !s) return s;
   g.write_separator();
   if (!j.comments.empty()) {
     if (g.pretty()) {
