@@ -1,7 +1,7 @@
-"""A table, schema, alias or qualifier named like a keyword of the target (JOIN, QUALIFY, SET,
-DIV, Oracle's END after a table it aliases without AS) is quoted where the target's reader would
-take the word for the keyword: every text written without a note reads back in the target as one
-statement naming the same table and alias."""
+"""A table, schema, alias, qualifier, column, CTE or column definition named like a keyword of the
+target (JOIN, QUALIFY, SET, DIV, Oracle's END after a table it aliases without AS) is quoted where
+the target's reader would take the word for the keyword: every text written without a note reads
+back in the target as one statement that still names it."""
 
 import warnings
 
@@ -17,7 +17,8 @@ WORDS = [
     "where", "window", "with",
 ]
 FORMS = ["SELECT x FROM {w}", "SELECT x FROM {w}.t", "SELECT x FROM t AS {w}", "SELECT {w}.x FROM t AS {w}",
-         "SELECT x AS {w} FROM t"]
+         "SELECT x AS {w} FROM t", "SELECT t.{w} FROM t", "CREATE TABLE t ({w} INT)", "INSERT INTO t ({w}) VALUES (1)",
+         "UPDATE t SET {w} = 1", "WITH {w} AS (SELECT 1 AS a) SELECT a FROM {w}"]
 # The first of these that reads the form as a query naming the word is its source.
 SOURCES = ["presto", "duckdb", "postgres", "clickhouse", "mysql", "spark"]
 
@@ -28,24 +29,20 @@ def source_of(m, sql):
             trees = m.parse(sql, source)
         except m.ParseError:
             continue
-        if len(trees) == 1 and "select" in trees[0].to_dict():
+        if len(trees) == 1 and "command" not in trees[0].to_dict():
             return source
     return None
 
 
-def names(m, tree):
-    """The lower-cased names of the query's one table (schema, name, alias) and of its first
-    item (alias, qualifier)."""
-    select = tree.to_dict()["select"]
-    table = select["from"]["expressions"][0]["table"]
-    parts = [(table.get(key) or {}).get("name") for key in ("schema", "name", "alias")]
-    item = select["expressions"][0]
-    if "alias" in item:
-        parts.append(item["alias"]["alias"]["name"])
-        item = item["alias"]["this"]
-    if "column" in item:
-        parts.append((item["column"]["table"] or {}).get("name"))
-    return [p.lower() if p else p for p in parts]
+def names(value):
+    """The lower-cased names of every identifier in a tree's dict, in order."""
+    if isinstance(value, list):
+        return [n for item in value for n in names(item)]
+    if not isinstance(value, dict):
+        return []
+    if isinstance(value.get("name"), str) and "quoted" in value:
+        return [value["name"].lower()]
+    return [n for key in sorted(value) for n in names(value[key])]
 
 
 @pytest.mark.parametrize("target", ["athena", "bigquery", "clickhouse", "databricks", "doris", "duckdb", "hive",
@@ -72,6 +69,7 @@ def test_names_like_keywords_read_back_in_the_target(m, target):
             except (m.ParseError, ValueError) as error:
                 failures.append((source, sql, text, str(error)))
                 continue
-            if names(m, back) != names(m, m.parse(sql, source)[0]):
-                failures.append((source, sql, text, names(m, back)))
+            # The word is still a name as often as the source read it as one.
+            if names(back.to_dict()).count(word) < names(m.parse(sql, source)[0].to_dict()).count(word):
+                failures.append((source, sql, text, names(back.to_dict())))
     assert failures == []

@@ -316,6 +316,11 @@ std::optional<SetIndex> set_for(DialectType d) {
 }  // namespace
 
 bool is_reserved_word(std::optional<DialectType> target, std::string_view name) {
+  // A word the target's own reader takes for a clause or an operator is reserved there, listed or not.
+  return is_listed_reserved_word(target, name) || (name.size() <= 128 && reads_as_clause_word(target, name));
+}
+
+bool is_listed_reserved_word(std::optional<DialectType> target, std::string_view name) {
   if (!target || name.empty() || name.size() > 128) return false;
   const auto set = set_for(*target);
   if (!set) return false;

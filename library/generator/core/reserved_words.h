@@ -9,9 +9,12 @@
 
 namespace trelvane::gen {
 
-// True when `name` (ASCII case ignored) is reserved in `target`; never for names over 128
-// bytes, for targets without a reserved-word set, or without a target.
+// True when `name` (ASCII case ignored) is reserved in `target`: listed, or taken by its reader
+// for a clause or operator word; never for names over 128 bytes or without a target.
 bool is_reserved_word(std::optional<DialectType> target, std::string_view name);
+// The same for the target's reserved-word list alone, without the words its reader takes for a
+// clause (which a field after a dot, t.from, may be named by).
+bool is_listed_reserved_word(std::optional<DialectType> target, std::string_view name);
 // A bare name as `target` folds it, on the targets where quotes keep a name's case: a bare
 // name quoted there only as a keyword then still matches its bare uses (AS FULL, full.id).
 // Elsewhere the name as it is.

@@ -240,6 +240,7 @@ Status write_column_name(Generator& g, const ast::Column& c) {
     return {};
   }
   // A reserved word is quoted by the name writer anyway, in the case the target folds bare names to.
+  if (c.table && !c.name.quoted) return generate_field_name(g, c.name);
   if (!bare_column_reads_as_keyword(g, c) || is_reserved_word(g.cfg().target_dialect, c.name.name))
     return generate_name(g, c.name);
   return generate_name(g, quoted_as_bare(g, c.name));
