@@ -946,33 +946,6 @@ bool not_in_unnest(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// `a.b` read by BigQuery as one quoted name: schema and name (or catalog, schema and name)
-// elsewhere.
-bool split_dotted_name(TableRef& table) {
-  if (table.schema || table.name.name.find('.') == std::string::npos) return false;
-  std::vector<std::string> parts;
-  std::string_view rest = table.name.name;
-  for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
-    parts.emplace_back(rest.substr(0, dot));
-    rest.remove_prefix(dot + 1);
-  }
-  parts.emplace_back(rest);
-  if (parts.size() != 2 && parts.size() != 3) return false;
-  const bool quoted = table.name.quoted;
-  auto part = [&](std::string text) { return quoted ? make_quoted_identifier(std::move(text)) : make_identifier(std::move(text)); };
-  table.name = part(parts.back());
-  table.schema.emplace(part(parts[parts.size() - 2]));
-  if (parts.size() == 3) table.catalog.emplace(part(parts[0]));
-  return true;
-}
-
-bool bigquery_dotted_table_names(ExprPtr& node, const NormalizationContext&) {
-  auto& create = node->as<CreateTable>();
-  bool changed = split_dotted_name(create.name);
-  if (create.clone_source) changed = split_dotted_name(*create.clone_source) || changed;
-  return changed;
-}
-
 // BigQuery names an UNNEST's one column by the alias itself.
 bool unnest_alias_for_bigquery(ExprPtr& node, const NormalizationContext&) {
   auto& alias = node->as<Alias>();
@@ -1044,6 +1017,39 @@ ExplodedArray exploded_array(LateralView& view) {
                                                std::tuple{"POSEXPLODE", true, false}, std::tuple{"POSEXPLODE_OUTER", true, true}})
     if (ascii_iequals(name, known)) return {&call.as<Function>().args.front(), position, outer};
   return {};
+}
+
+// Hive names EXPLODE's column col where the view names none; the others name an UNNEST's
+// column after the alias the view gives it, so the name is given.
+bool lateral_views_name_their_column(ExprPtr& node, const NormalizationContext&) {
+  for (LateralView& view : node->as<Select>().lateral_views) {
+    const ExplodedArray exploded = exploded_array(view);
+    if (exploded.array && !exploded.position && view.column_aliases.empty())
+      view.column_aliases.push_back(make_identifier("col"));
+  }
+  return false;
+}
+
+// ClickHouse's ARRAY JOIN a AS x gives a row for each element x of a, none for an empty a: a
+// CROSS JOIN of its UNNEST elsewhere. A join of several arrays, or one that names no element
+// (a then means the element), stays and is noted.
+bool clickhouse_array_joins_as_unnest(ExprPtr& node, const NormalizationContext&) {
+  std::size_t count = 0;
+  for (Join& join : node->as<Select>().joins) {
+    if (join.kind != JoinKind::Array || !join.this_ || join.this_->kind() != Kind::Alias) continue;
+    Alias& item = join.this_->as<Alias>();
+    if (!item.this_ || item.this_->kind() == Kind::Tuple || !item.column_aliases.empty()) continue;
+    UnnestFunc unnest;
+    unnest.this_ = std::move(item.this_);
+    Alias source;
+    source.this_ = make_node(Kind::Unnest, std::move(unnest));
+    source.alias = make_identifier("_array_join" + std::to_string(count++));
+    source.column_aliases.push_back(std::move(item.alias));
+    source.alias_explicit_as = true;
+    join.this_ = make_node(Kind::Alias, std::move(source));
+    join.kind = JoinKind::Cross;
+  }
+  return false;
 }
 
 bool names_through(const Expression& select, const Identifier& table) {
@@ -2477,14 +2483,23 @@ constexpr InlineRule kSourceRules[] = {
      cut_average_out_of_window},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
-    {Kind::CreateTable, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
-     bigquery_dotted_table_names},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
      unnest_alias_for_bigquery},
     {Kind::Lateral, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
      lateral_unnest_for_bigquery},
     {Kind::Unnest, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
      note_ordinality_for_bigquery},
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       constexpr DialectSet kUnnestJoinTargets{D::PostgreSQL, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena};
+       return kHiveFamily.contains(c.source) && kUnnestJoinTargets.contains(c.target);
+     },
+     lateral_views_name_their_column},
+    {Kind::Select,
+     [](const NormalizationContext& c) {
+       return c.source == D::ClickHouse && (c.target == D::PostgreSQL || c.target == D::DuckDB || kTrinoFamily.contains(c.target));
+     },
+     clickhouse_array_joins_as_unnest},
     {Kind::Select, [](const NormalizationContext& c) { return c.target == D::BigQuery; }, lateral_views_as_bigquery_joins},
     {Kind::Select, [](const NormalizationContext& c) { return c.target == D::ClickHouse; },
      lateral_views_as_clickhouse_array_joins},
@@ -2940,8 +2955,11 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
     }
   }
   if (set_operation_for_target(node, context)) return true;
+  // The Presto family's and DuckDB's MAP(keys, values) is left to the call rules, which pair them.
+  const bool map_of_lists = (kTrinoFamily.contains(context.source) || context.source == D::DuckDB) &&
+                            node->kind() == Kind::Function && node->as<Function>().args.size() == 2;
   if (t == D::ClickHouse && node->kind() == Kind::Function && is_function_named(*node, "MAP") &&
-      !node->as<Function>().args.empty()) {
+      !node->as<Function>().args.empty() && !map_of_lists) {
     if (node->as<Function>().name == "map") return false;
     node->as<Function>().name = "map";
     return true;

@@ -765,7 +765,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
     "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
     // Array calls of one family that the others write their own way.
-    "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION",
+    "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION", "MAPFROMARRAYS",
     // DuckDB's names of its membership and position.
     "LIST_INDEXOF", "ARRAY_INDEXOF", "ARRAY_HAS",
     // MySQL's SOUNDEX, whose code is not the others'.
@@ -1481,7 +1481,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::MapFunc:
       // DuckDB's braces without MAP are a struct.
       return node.as<MapConstructor>().curly_brace_syntax && !node.as<MapConstructor>().with_map_keyword && p.s == D::DuckDB &&
-                     p.target({D::BigQuery, D::Trino, D::Presto, D::ClickHouse, D::Spark, D::Databricks, D::Hive})
+                     (p.target({D::BigQuery, D::ClickHouse, D::Spark, D::Databricks, D::Hive}) || kTrinoFamily.contains(p.t))
                  ? collection(7) : std::nullopt;
     case Kind::MapFromArrays: return !p.target({D::Spark, D::Databricks}) ? collection(10) : std::nullopt;
     case Kind::ElementAt:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ast/ast_records.h"
+#include "core/keyword_names.h"
 #include "core/node_text.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
@@ -193,11 +194,12 @@ class TableQualifier {
   }
 
   // A name this pass makes up or takes from an option is written as one plain name: quoted
-  // only when it could not be read bare (a dot in a db name, a prefix starting with a digit).
+  // only when it could not be read bare (a dot in a db name, a prefix starting with a digit,
+  // a db named * or date, which would read as a star or a typed literal before the dot).
   ast::Identifier made_identifier(std::string name) const {
     // Most statements make no name: the words are gathered for the first one.
     if (!reserved_) reserved_ = build_optimizer_reserved_words(dialect_);
-    const bool quoted = name_needs_quotes(name, *reserved_);
+    const bool quoted = name_needs_quotes(name, *reserved_) || needs_quotes_as_name(name, NamePlace::Qualifier);
     return ast::Identifier{.name = std::move(name), .quoted = quoted};
   }
 

@@ -89,6 +89,8 @@ namespace {
 // The targets with unsigned integers up to 128 bits, and those with them up to 64 bits (Doris
 // and StarRocks have none).
 constexpr DialectSet kUnsigned128Targets{DialectType::ClickHouse, DialectType::DuckDB};
+constexpr DialectSet kSigned128Targets{DialectType::ClickHouse, DialectType::DuckDB, DialectType::StarRocks,
+                                      DialectType::Doris};
 constexpr DialectSet kUnsigned64Targets{DialectType::ClickHouse, DialectType::DuckDB, DialectType::MySQL,
                                         DialectType::SingleStore, DialectType::TiDB};
 // The targets whose decimals hold 39 digits, all of UInt128's.
@@ -119,6 +121,11 @@ DataType widened_unsigned(DataType type, DialectType target) {
   }
   if (std::holds_alternative<DT::UInt128>(type.v) && !kUnsigned128Targets.contains(target)) {
     if (!kWideDecimalTargets.contains(target)) dialects::note_unsupported("an unsigned 128-bit integer type");
+    return DataType{DT::Decimal{39, 0}};
+  }
+  // HUGEINT's 39 digits, where the target has no 128-bit integer.
+  if (std::holds_alternative<DT::Int128>(type.v) && !kSigned128Targets.contains(target)) {
+    if (!kWideDecimalTargets.contains(target)) dialects::note_unsupported("a 128-bit integer type");
     return DataType{DT::Decimal{39, 0}};
   }
   if (kUnsigned64Targets.contains(target)) return type;

@@ -596,7 +596,7 @@ CLICKHOUSE_WRAPPED_TYPES = [
     ("clickhouse", "athena", "SELECT CAST(x AS String)", "SELECT CAST(x AS VARCHAR)", "raise"),
     ("clickhouse", "tidb", "SELECT CAST(x AS String)", "SELECT CAST(x AS CHAR)", "raise"),
     # MODIFY COLUMN c T is a change of c's type, T mapped as a column's; a modification that
-    # sets more than the type is kept as written.
+    # sets more than the type is kept as written, and noted outside ClickHouse.
     *[("clickhouse", target, "ALTER TABLE t MODIFY COLUMN a UInt16, MODIFY COLUMN b Nullable(String)", written, "raise")
       for target, written in (
           ("postgres", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT, ALTER COLUMN b SET DATA TYPE TEXT"),
@@ -605,7 +605,7 @@ CLICKHOUSE_WRAPPED_TYPES = [
           ("tsql", "ALTER TABLE t ALTER COLUMN a INTEGER, ALTER COLUMN b VARCHAR(MAX)"),
           ("clickhouse", "ALTER TABLE t MODIFY COLUMN a UInt16, MODIFY COLUMN b Nullable(String)"))],
     ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
-     "raise"),
+     "ignore"),
     # MySQL's UNSIGNED integer columns where the target has no unsigned integers: the next wider
     # signed type; ClickHouse's unsigned types where it has them.
     *[("mysql", target, "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c MEDIUMINT UNSIGNED, d INT(10) UNSIGNED, "

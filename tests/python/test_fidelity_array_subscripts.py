@@ -65,7 +65,7 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
     ("spark", "duckdb", "SELECT MAP(1, 'x')[1], MAP_FROM_ARRAYS(k, v)[0] FROM t", "SELECT MAP([1], ['x'])[1], MAP(k, v)[0] FROM t"),
     ("spark", "trino", "SELECT MAP(1, 'x')[1] FROM t", "SELECT ELEMENT_AT(MAP(ARRAY[1], ARRAY['x']), 1) FROM t"),
     ("duckdb", "spark", "SELECT MAP {1: 'x'}[1], MAP([1], ['x'])[1], CAST(m AS MAP(INT, VARCHAR))[1] FROM t",
-     "SELECT MAP(1, 'x')[1], MAP(ARRAY(1), ARRAY('x'))[1], CAST(m AS MAP<INT, STRING>)[1] FROM t"),
+     "SELECT MAP(1, 'x')[1], MAP_FROM_ARRAYS(ARRAY(1), ARRAY('x'))[1], CAST(m AS MAP<INT, STRING>)[1] FROM t"),
     ("trino", "spark", "SELECT MAP(ARRAY[1], ARRAY['x'])[1] FROM t", "SELECT MAP_FROM_ARRAYS(ARRAY(1), ARRAY('x'))[1] FROM t"),
     # A JSON document's position counts from 0 in each (PostgreSQL's JSONB, Snowflake's VARIANT,
     # BigQuery's JSON), and its key is a key.

@@ -36,7 +36,7 @@ WRITTEN = [
     ("duckdb", "dune", "SELECT a FROM t QUALIFY ROW_NUMBER() OVER (ORDER BY a) = 1",
      "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY a NULLS LAST) AS _w FROM t) AS _t WHERE _w = 1"),
     # DuckDB's struct_pack: each value under its name, a column's own name where none is given.
-    ("duckdb", "athena", "SELECT struct_pack(val := 1) FROM t", "SELECT CAST(ROW(1) AS STRUCT(val INT)) FROM t"),
+    ("duckdb", "athena", "SELECT struct_pack(val := 1) FROM t", "SELECT CAST(ROW(1) AS ROW(val INT)) FROM t"),
     ("duckdb", "trino", "SELECT struct_pack(val := 'a', n := 2.5)", "SELECT CAST(ROW('a', 2.5) AS ROW(val VARCHAR, n DOUBLE))"),
     ("duckdb", "duckdb", "SELECT struct_pack(e) FROM (SELECT 1 AS e)", "SELECT {'e': e} FROM (SELECT 1 AS e)"),
     ("duckdb", "spark", "SELECT struct_pack(e, f := 1) FROM t", "SELECT STRUCT(e AS e, 1 AS f) FROM t"),

@@ -243,6 +243,11 @@ Result<ExprPtr> to_time(Function& call) {
   return call.args.size() == 2 ? parsed_as(call.args, time_type()) : nullptr;
 }
 ExprPtr make_time(Args& a) { return fn_list("MAKE_TIME", std::move(a)); }
+// TIME(x), the time of day of x, and TIME(h, m, s).
+Result<ExprPtr> time_call(Function& call) {
+  if (call.args.size() == 1) return cast_to(std::move(call.args[0]), time_type());
+  return call.args.size() == 3 ? make_time(call.args) : nullptr;
+}
 Result<ExprPtr> to_char(Function& call) {
   Args& a = call.args;
   if (a.size() < 2) return nullptr;
@@ -1196,7 +1201,7 @@ constexpr FunctionRow kRows[] = {
     {"REPLACE", with<2, replace>},
     {"TO_UTF8", rename<kEncode>},
     {"DATE", date},
-    {"TIME", with<3, make_time>},
+    {"TIME", time_call},
     {"TO_DATE", to_date},
     {"TO_TIME", to_time},
     {"TO_CHAR", to_char},

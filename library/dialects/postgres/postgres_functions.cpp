@@ -36,6 +36,8 @@ constexpr char kSha256[] = "SHA256";
 constexpr char kOctetLength[] = "OCTET_LENGTH";
 
 Result<ExprPtr> length(ExprPtr n) { return make_unary_func(Kind::Length, std::move(args_of(n)[0])); }
+// TIME(x), the time of day of x: PostgreSQL reads TIME(n) as the type of n places.
+Result<ExprPtr> time_of_day(ExprPtr n) { return make_cast(std::move(args_of(n)[0]), DataType{DataType::Time{}}); }
 Result<ExprPtr> gen_random_uuid(ExprPtr) { return make_function_expr("GEN_RANDOM_UUID", {}); }
 Result<ExprPtr> uuid_node(ExprPtr) { return make_node(Kind::Uuid, Uuid{}); }
 
@@ -232,6 +234,7 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("ISNULL", 2, coalesce_call),
     exactly("STUFF", 4, stuff_to_overlay),
     exactly("LEN", 1, length),
+    exactly("TIME", 1, time_of_day),
     exactly("DATE_PART", 2, bare_word_date_part_to_extract),
     exactly("DATEPART", 2, bare_word_date_part_to_extract),
     exactly("CHAR_LENGTH", 1, length),

@@ -169,7 +169,7 @@ constexpr std::string_view kStarrocksWords[] = {
     "null", "on", "or", "order", "outer", "outfile", "over", "partition", "percentile", "primary",
     "procedure", "qualify", "range", "rank", "read", "regexp", "release", "rename", "replace", "revoke",
     "right", "rlike", "row", "row_number", "rows", "schema", "schemas", "select", "set", "set_var", "show",
-    "smallint", "system", "table", "terminated", "text", "then", "tinyint", "to", "true", "union", "unique",
+    "smallint", "straight_join", "system", "table", "terminated", "text", "then", "tinyint", "to", "true", "union", "unique",
     "unsigned", "update", "use", "using", "values", "varchar", "when", "where", "with",
 };
 
@@ -316,6 +316,11 @@ std::optional<SetIndex> set_for(DialectType d) {
 }  // namespace
 
 bool is_reserved_word(std::optional<DialectType> target, std::string_view name) {
+  // A word the target's own reader takes for a clause or an operator is reserved there, listed or not.
+  return is_listed_reserved_word(target, name) || (name.size() <= 128 && reads_as_clause_word(target, name));
+}
+
+bool is_listed_reserved_word(std::optional<DialectType> target, std::string_view name) {
   if (!target || name.empty() || name.size() > 128) return false;
   const auto set = set_for(*target);
   if (!set) return false;
@@ -382,6 +387,21 @@ bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_vi
   }
   // Without a target no clause word is taken for a keyword here, as no name is reserved.
   return target && parser::is_clause_starter(dialect, *type);
+}
+
+bool reads_as_clause_word(std::optional<DialectType> target, std::string_view name, bool before_dot) {
+  if (!target) return false;
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  // ClickHouse reads VALUES followed by more than a name as its table of rows.
+  if (*target == DialectType::ClickHouse) return before_dot && type == tokens::TokenType::Values;
+  return type && (parser::is_clause_starter(*target, *type) || *type == tokens::TokenType::Command ||
+                  *type == tokens::TokenType::Div);
+}
+
+bool reads_as_operator_word(std::optional<DialectType> target, std::string_view name) {
+  if (!target || *target == DialectType::ClickHouse) return false;
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  return type && (*type == tokens::TokenType::Div || *type == tokens::TokenType::Command);
 }
 
 bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view name) {

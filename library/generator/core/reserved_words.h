@@ -9,9 +9,12 @@
 
 namespace trelvane::gen {
 
-// True when `name` (ASCII case ignored) is reserved in `target`; never for names over 128
-// bytes, for targets without a reserved-word set, or without a target.
+// True when `name` (ASCII case ignored) is reserved in `target`: listed, or taken by its reader
+// for a clause or operator word; never for names over 128 bytes or without a target.
 bool is_reserved_word(std::optional<DialectType> target, std::string_view name);
+// The same for the target's reserved-word list alone, without the words its reader takes for a
+// clause (which a field after a dot, t.from, may be named by).
+bool is_listed_reserved_word(std::optional<DialectType> target, std::string_view name);
 // A bare name as `target` folds it, on the targets where quotes keep a name's case: a bare
 // name quoted there only as a keyword then still matches its bare uses (AS FULL, full.id).
 // Elsewhere the name as it is.
@@ -21,6 +24,14 @@ std::string folded_as_bare(std::optional<DialectType> target, std::string_view n
 // DIV where it is one) or as the start of an expression (CASE, EXISTS, CAST), so it cannot
 // stand bare as a column everywhere.
 bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader takes bare `name` as a word that opens a clause or a statement
+// kept as text (JOIN, SET, QUALIFY, EXEC) or as the DIV operator, where a table's name, alias
+// or qualifier stands. ClickHouse's reader takes such words as names there, but for VALUES
+// before a dot (`before_dot`: the name is a qualifier or a schema).
+bool reads_as_clause_word(std::optional<DialectType> target, std::string_view name, bool before_dot = false);
+// True when `target`'s reader takes bare `name` after AS as an operator (DIV) or command word,
+// not as the alias; never in ClickHouse.
+bool reads_as_operator_word(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s tokenizer reads bare `name` as a keyword of any kind, where only a
 // plain name is taken.
 bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view name);

@@ -357,13 +357,14 @@ std::size_t quoted_part_length(std::string_view name) {
   return name.size();
 }
 
-// What a name writer checks: a name part, a name standing in a list of names, or a whole name.
-enum class NameRole { Part, Listed, Whole };
+// What a name writer checks: a name part, a name standing in a list of names, a whole name, or
+// a whole name after a dot (t.from), where the readers take a clause word for the name.
+enum class NameRole { Part, Listed, Whole, Field };
 
 // `reserved`: a bare name the target reserves, asked once for both the quotes and the case.
 template <NameRole Role>
 bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std::string_view name, bool reserved) {
-  constexpr bool WholeName = Role == NameRole::Whole;
+  constexpr bool WholeName = Role == NameRole::Whole || Role == NameRole::Field;
   const GeneratorConfig& c = g.cfg();
   if (id.quoted || c.quote_all_identifiers || reserved) return true;
   // A plain word opens with a letter or underscore: none of the shapes below but ClickHouse's own.
@@ -381,10 +382,13 @@ bool identifier_needs_quotes(const Generator& g, const ast::Identifier& id, std:
 
 template <NameRole Role>
 Status write_identifier(Generator& g, const ast::Identifier& id) {
-  constexpr bool WholeName = Role == NameRole::Whole;
+  constexpr bool WholeName = Role == NameRole::Whole || Role == NameRole::Field;
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
-  const bool reserved = !id.quoted && !c.quote_all_identifiers && is_reserved_word(c.target_dialect, name);
+  const bool reserved = !id.quoted && !c.quote_all_identifiers &&
+                        (Role == NameRole::Field ? is_listed_reserved_word(c.target_dialect, name) ||
+                                                       reads_as_operator_word(c.target_dialect, name)
+                                                 : is_reserved_word(c.target_dialect, name));
   if (!identifier_needs_quotes<Role>(g, id, name, reserved)) {
     write_bare_name(g, id);
     return {};
@@ -426,10 +430,13 @@ Status generate_listed_name(Generator& g, const ast::Identifier& id) { return wr
 
 Status generate_name(Generator& g, const ast::Identifier& id) { return write_identifier<NameRole::Whole>(g, id); }
 
+Status generate_field_name(Generator& g, const ast::Identifier& id) { return write_identifier<NameRole::Field>(g, id); }
+
 void write_alias_identifier(Generator& g, const ast::Identifier& id) {
   const GeneratorConfig& c = g.cfg();
   const std::string_view name = id.name;
-  const bool reserved = !id.quoted && is_reserved_word(c.target_dialect, name);
+  // After AS the readers take most keywords as the name, but not an operator word (x AS div).
+  const bool reserved = !id.quoted && (is_reserved_word(c.target_dialect, name) || reads_as_operator_word(c.target_dialect, name));
   const bool quote = id.quoted || reserved ||
                      (!is_plain_ascii_word(name) &&
                       (breaks_out_bare(g, name) || splits_bare(name) || regroups_bare(g, name, false) ||

@@ -49,6 +49,9 @@ Status generate_listed_names(Generator& g, const std::vector<ast::Identifier>& i
 // The name of a column, table or alias: also quoted when a blank or control character in it
 // would split it into tokens (other identifiers may hold phrases the readers keep bare).
 Status generate_name(Generator& g, const ast::Identifier& id);
+// The same for a name after a qualifier's dot (t.from), where the readers take a clause word
+// for the name: quoted for the reserved-word list and operator words (t.div) only.
+Status generate_field_name(Generator& g, const ast::Identifier& id);
 // The common bare name: ASCII letters, digits, underscores and dollar signs, a letter or
 // underscore first.
 bool is_plain_ascii_word(std::string_view name);

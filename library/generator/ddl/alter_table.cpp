@@ -83,8 +83,29 @@ Status write_if_exists_column(Generator& g, std::string_view keyword, bool if_ex
   return generate_listed_name(g, name);
 }
 
+bool same_family(DialectType a, DialectType b) {
+  if (a == b) return true;
+  for (const auto& family : {kMySqlFamily, kTsqlFamily, kHiveFamily, kTrinoFamily, kPostgresFamily})
+    if (family.contains(a) && family.contains(b)) return true;
+  return false;
+}
+
+// The first word of a stored action, upper-cased: what a note names it by.
+std::string leading_word(std::string_view sql) {
+  std::size_t end = 0;
+  while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
+  return ascii_uppercase(sql.substr(0, end));
+}
+
+// The MySQL family and Spark place a new column among the others; elsewhere it goes last.
+constexpr DialectSet kColumnPositionTargets =
+    dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Spark, D::Databricks});
+
 Status write_position(Generator& g, const std::optional<ast::ColumnPosition>& position) {
   if (!position) return {};
+  if (g.has_target() && !g.target_in(kColumnPositionTargets))
+    if (auto s = report_unsupported(g, "a column position (FIRST, AFTER) is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (const auto* after = std::get_if<ast::ColumnPosition::After>(&position->v)) {
     g.write_space_keyword("AFTER");
     g.write_space();
@@ -428,6 +449,13 @@ Status generate_alter_table_action(Generator& g, const A& action, bool continued
           if (v.executable_comment) g.write("/*T![ttl] REMOVE TTL */");
           else g.write_keyword("REMOVE TTL");
         } else {
+          // An action kept as the source wrote it is the text of the source's family.
+          if (g.has_target() && g.cfg().source_dialect && !same_family(*g.cfg().source_dialect, *g.cfg().target_dialect))
+            if (auto s = report_unsupported(g, "the ALTER TABLE action " + leading_word(v.sql) + " of " +
+                                                   std::string(dialect_name(*g.cfg().source_dialect)) +
+                                                   " is not supported in " + target_dialect_name(g));
+                !s)
+              return s;
           return write_stored_text(g, v.sql, "ALTER TABLE action");
         }
         return {};

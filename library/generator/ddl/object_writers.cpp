@@ -112,6 +112,12 @@ Status write_index_columns(Generator& g, const std::vector<ast::IndexColumn>& co
   return {};
 }
 
+// CONCURRENTLY only spares writers a lock while PostgreSQL's index builds: the others build
+// without it.
+bool writes_concurrently(const Generator& g, bool concurrently) {
+  return concurrently && (!g.has_target() || g.target_in(dialects({D::PostgreSQL, D::CockroachDB})));
+}
+
 Status generate_create_index(Generator& g, const ast::CreateIndex& c) {
   g.write_keyword("CREATE");
   if (c.unique) g.write_space_keyword("UNIQUE");
@@ -120,7 +126,7 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& c) {
     if (auto s = write_stored_keyword(g, *c.clustered, "index kind"); !s) return s;
   }
   g.write_space_keyword("INDEX");
-  if (c.concurrently) g.write_space_keyword("CONCURRENTLY");
+  if (writes_concurrently(g, c.concurrently)) g.write_space_keyword("CONCURRENTLY");
   if (c.if_not_exists) g.write_space_keyword("IF NOT EXISTS");
   if (!c.name.name.empty()) {
     g.write_space();
@@ -174,7 +180,7 @@ Status generate_create_index(Generator& g, const ast::CreateIndex& c) {
 
 Status generate_drop_index(Generator& g, const ast::DropIndex& d) {
   g.write_keyword("DROP INDEX");
-  if (d.concurrently) g.write_space_keyword("CONCURRENTLY");
+  if (writes_concurrently(g, d.concurrently)) g.write_space_keyword("CONCURRENTLY");
   if (d.if_exists) g.write_space_keyword("IF EXISTS");
   g.write_space();
   if (auto s = generate_table(g, d.name); !s) return s;

@@ -724,16 +724,19 @@ Status write_decimal(Generator& g, const DT::Decimal& d) {
 }
 
 Status write_struct_type(Generator& g, const DT::Struct& st) {
+  // Athena's queries run on Trino, which reads ROW(...); its Hive tables read STRUCT<...>.
+  const bool athena_query = g.target_is(D::Athena) && !g.athena_hive_context;
   const bool angle = g.target_in(dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks})) ||
-                     (!st.nested && !g.target_in(dialects({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse,
-                                                           D::SingleStore})));
+                     (g.target_is(D::Athena) && g.athena_hive_context) ||
+                     (!st.nested && !athena_query &&
+                      !g.target_in(dialects({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::SingleStore})));
   if (angle) {
     g.write_keyword("STRUCT<");
   } else if (g.target_is(D::ClickHouse)) {
     g.write("Tuple(");
   } else {
     g.write_keyword(pick(g, "STRUCT(", {{dialects({D::Snowflake}), "OBJECT("},
-                                        {dialects({D::Trino, D::Presto}), "ROW("},
+                                        {dialects({D::Trino, D::Presto, D::Athena}), "ROW("},
                                         {dialects({D::SingleStore}), "RECORD("}}));
   }
   for (std::size_t i = 0; i < st.fields.size(); ++i) {
@@ -741,7 +744,9 @@ Status write_struct_type(Generator& g, const DT::Struct& st) {
     if (i > 0) g.write(", ");
     if (!f.name.empty()) {
       write_type_field_name(g, f.name);
-      g.write(angle ? std::string_view(g.cfg().struct_field_separator) : " ");
+      g.write(!angle ? std::string_view(" ")
+              : g.target_is(D::Athena) ? std::string_view(":")
+                                       : std::string_view(g.cfg().struct_field_separator));
     }
     if (auto s = with_stack_growth([&] { return write_data_type(g, f.data_type); }); !s) return s;
     if (angle && f.comment) {

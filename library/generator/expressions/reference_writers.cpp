@@ -81,6 +81,7 @@ Status write_qualifier(Generator& g, const ast::Identifier& table) {
   const bool reads_as_keyword = (table.name.starts_with('@') && g.source_is(D::Snowflake) && !g.target_is(D::Snowflake)) ||
                                 (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
                                 opens_value_of_its_own(target, table.name) || is_bool_or_null_word(table.name) ||
+                                reads_as_clause_word(target, table.name, true) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
   return generate_name(g, table.quoted || !reads_as_keyword ? table : quoted_as_bare(g, table));
@@ -239,6 +240,7 @@ Status write_column_name(Generator& g, const ast::Column& c) {
     return {};
   }
   // A reserved word is quoted by the name writer anyway, in the case the target folds bare names to.
+  if (c.table && !c.name.quoted) return generate_field_name(g, c.name);
   if (!bare_column_reads_as_keyword(g, c) || is_reserved_word(g.cfg().target_dialect, c.name.name))
     return generate_name(g, c.name);
   return generate_name(g, quoted_as_bare(g, c.name));

@@ -298,6 +298,9 @@ Status write_match_against(Generator& g, const Expression& e) {
     if (several) g.write(')');
     return {};
   }
+  // Full-text search by MATCH ... AGAINST is MySQL's and SingleStore's.
+  if (g.has_target() && !g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB})))
+    if (auto s = report_unsupported(g, "MATCH ... AGAINST is not supported in " + target_dialect_name(g)); !s) return s;
   // MATCH (TABLE t) keeps its columns as the phrase TABLE t.
   CallWriter columns(g, "MATCH");
   for (const ExprPtr& column : m.expressions) columns.phrase_arg(column);

@@ -415,6 +415,9 @@ Status generate_lock(Generator& g, const ast::Lock& l) {
 }
 
 Status generate_with_fill(Generator& g, const ast::WithFill& w) {
+  // ClickHouse's rows made up between the sorted ones.
+  if (g.has_target() && !g.target_is(D::ClickHouse))
+    if (auto s = report_unsupported(g, "ORDER BY ... WITH FILL is not supported in " + target_dialect_name(g)); !s) return s;
   g.write_keyword("WITH FILL");
   const std::pair<const ExprPtr*, std::string_view> parts[] = {
       {&w.from_, "FROM"}, {&w.to, "TO"}, {&w.step, "STEP"}, {&w.staleness, "STALENESS"}};

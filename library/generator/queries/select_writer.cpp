@@ -207,8 +207,15 @@ Status refuse_aliased_group_items(const Generator& g, const ast::GroupBy& gb) {
   return {};
 }
 
+// ClickHouse's totals row comes apart from the others, its keys at their types' defaults.
+Status note_totals(Generator& g, const ast::GroupBy& gb) {
+  if (!gb.totals || !g.has_target() || g.target_is(D::ClickHouse)) return {};
+  return report_unsupported(g, "GROUP BY ... WITH TOTALS is not supported in " + target_dialect_name(g));
+}
+
 Status write_select_group_by(Generator& g, const ast::GroupBy& gb) {
   if (auto s = refuse_aliased_group_items(g, gb); !s) return s;
+  if (auto s = note_totals(g, gb); !s) return s;
   if (g.pretty()) {
     for (const std::string& c : gb.comments) {
       g.write_newline();
@@ -763,6 +770,7 @@ Status generate_from(Generator& g, const ast::From& f) {
 
 Status generate_group_by(Generator& g, const ast::GroupBy& gb) {
   if (auto s = refuse_aliased_group_items(g, gb); !s) return s;
+  if (auto s = note_totals(g, gb); !s) return s;
   g.write_keyword("GROUP BY");
   if (gb.all) g.write_space_keyword(*gb.all ? "ALL" : "DISTINCT");
   bool cube = false, rollup = false;

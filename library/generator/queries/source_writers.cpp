@@ -580,10 +580,13 @@ bool table_alias_takes_as(const Generator& g, const ast::TableRef& t) {
   return t.name.name.starts_with('@') || t.alias_explicit_as || !g.has_target() || g.target_in(kAsTargets);
 }
 
-// Without AS before it, an alias named like a word that opens a clause or an expression (t CASE)
-// would read as that word: it takes quotes.
-Status write_table_alias_name(Generator& g, const ast::Identifier& alias) {
-  const bool keyword = !alias.quoted && reads_as_keyword_not_name(g.cfg().target_dialect, alias.name);
+// An alias named like a word that opens a clause or an expression (t CASE) would read as that
+// word: it takes quotes. Without AS before it, any keyword (Oracle's t END, t FIRST) would.
+Status write_table_alias_name(Generator& g, const ast::Identifier& alias, bool after_as) {
+  const std::optional<DialectType> target = g.cfg().target_dialect;
+  const bool keyword = !alias.quoted && (after_as ? reads_as_keyword_not_name(target, alias.name) ||
+                                                         reads_as_clause_word(target, alias.name)
+                                                  : reads_as_any_keyword(target, alias.name));
   return generate_name(g, keyword ? quoted_as_bare(g, alias) : alias);
 }
 
@@ -600,24 +603,31 @@ bool writes_bare_dual(const Generator& g, const ast::TableRef& t) {
 
 Status generate_table(Generator& g, const ast::TableRef& t) {
   write_leading_comments(g, t.leading_comments);
-  if (t.only) {
+  // ONLY leaves out the tables that inherit from this one; elsewhere no table inherits.
+  if (t.only && (!g.has_target() || g.target_in(dialects({D::PostgreSQL, D::Oracle})))) {
     g.write_keyword("ONLY");
     g.write_space();
   }
+  // A part named like a word that opens a clause or an expression (FROM join, qualify.t) would
+  // read as that word: it takes quotes, as an alias does.
+  const auto write_part = [&](const ast::Identifier& part, bool before_dot) {
+    const bool keyword = !part.quoted && reads_as_clause_word(g.cfg().target_dialect, part.name, before_dot);
+    return generate_name(g, keyword ? quoted_as_bare(g, part) : part);
+  };
   auto write_qualified = [&]() -> Status {
     if (t.catalog) {
-      if (auto s = generate_name(g, *t.catalog); !s) return s;
+      if (auto s = write_part(*t.catalog, true); !s) return s;
       g.write('.');
     }
     if (t.schema) {
-      if (auto s = generate_name(g, *t.schema); !s) return s;
+      if (auto s = write_part(*t.schema, true); !s) return s;
       g.write('.');
     }
     if (writes_bare_dual(g, t)) {
       g.write(t.name.name);
       return {};
     }
-    return generate_name(g, t.name);
+    return write_part(t.name, false);
   };
   if (!t.identifier_func && t.name.name.empty() && !t.name.quoted)
     return std::unexpected(SqlError::generate("a table without a name cannot be written"));
@@ -659,11 +669,12 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     if (auto s = write_hints(g, t.hints); !s) return s;
   if (t.alias) {
     g.write_space();
-    if (table_alias_takes_as(g, t)) {
+    const bool after_as = table_alias_takes_as(g, t);
+    if (after_as) {
       g.write_keyword("AS");
       g.write_space();
     }
-    if (auto s = write_table_alias_name(g, *t.alias); !s) return s;
+    if (auto s = write_table_alias_name(g, *t.alias, after_as); !s) return s;
     if (g.cfg().supports_table_alias_columns) {
       if (auto s = generate_column_alias_list(g, t.column_aliases); !s) return s;
     } else if (!t.column_aliases.empty()) {
@@ -896,6 +907,8 @@ Status write_lateral_alias(Generator& g, const ast::LateralView& v, std::string_
 }
 
 Status write_hive_lateral_view(Generator& g, const ast::LateralView& v) {
+  if (g.has_target() && !g.target_in(dialects({D::Hive, D::Spark, D::Databricks})))
+    if (auto s = report_unsupported(g, "LATERAL VIEW is not supported in " + target_dialect_name(g)); !s) return s;
   g.write_keyword("LATERAL VIEW");
   if (v.outer) g.write_space_keyword("OUTER");
   g.write_separator();
@@ -1126,7 +1139,11 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
     case JK::AsOfRight: return g.write_keyword(j.use_outer_keyword ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN");
     case JK::Lateral: return g.write_keyword("LATERAL JOIN");
     case JK::LeftLateral: return g.write_keyword(j.use_outer_keyword ? "LEFT OUTER LATERAL JOIN" : "LEFT LATERAL JOIN");
-    case JK::Straight: return g.write_keyword("STRAIGHT_JOIN");
+    // STRAIGHT_JOIN only fixes the join order: elsewhere the inner join gives the same rows.
+    case JK::Straight:
+      return g.write_keyword(g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}))
+                                 ? "STRAIGHT_JOIN"
+                                 : "JOIN");
     case JK::Array: return g.write_keyword("ARRAY JOIN");
     case JK::LeftArray: return g.write_keyword("LEFT ARRAY JOIN");
     case JK::Paste: return g.write_keyword("PASTE JOIN");
@@ -1197,6 +1214,19 @@ Status write_join_condition_part(Generator& g, const ast::Join& j) {
 
 }  // namespace
 
+// ClickHouse's ARRAY JOIN and PASTE JOIN and DuckDB's POSITIONAL JOIN pair rows no other
+// target's join pairs.
+Status note_join_of_another_engine(Generator& g, JK kind) {
+  if (!g.has_target()) return {};
+  std::string_view words;
+  if ((kind == JK::Array || kind == JK::LeftArray || kind == JK::Paste) && !g.target_is(D::ClickHouse))
+    words = kind == JK::Paste ? "PASTE JOIN" : "ARRAY JOIN";
+  else if (kind == JK::Positional && !g.target_is(D::DuckDB))
+    words = "POSITIONAL JOIN";
+  if (words.empty()) return {};
+  return report_unsupported(g, std::string(words) + " is not supported in " + target_dialect_name(g));
+}
+
 Status generate_join(Generator& g, const ast::Join& j) {
   if (j.kind == JK::Lateral || j.kind == JK::LeftLateral)
     if (auto s = note_lateral_source(g); !s) return s;
@@ -1207,6 +1237,7 @@ Status generate_join(Generator& g, const ast::Join& j) {
     g.write_separator();
     return j.this_ ? generate_child(g, *j.this_) : Status{};
   }
+  if (auto s = note_join_of_another_engine(g, j.kind); !s) return s;
   g.write_separator();
   if (!j.comments.empty()) {
     if (g.pretty()) {

@@ -131,6 +131,13 @@ Status write_insert_source(Generator& g, const ast::Insert& ins, const ast::Sele
 }
 
 Status write_insert_partition(Generator& g, const ast::Insert& ins) {
+  // Hive's family writes into the partition its values name, the MySQL family into partitions
+  // named alone; elsewhere a table has no such place.
+  const bool valued = std::ranges::any_of(ins.partition, [](const auto& pair) { return std::get<1>(pair) != nullptr; });
+  const bool taken = g.target_in(dialects({D::Hive, D::Spark, D::Databricks})) ||
+                     (!valued && g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks})));
+  if (g.has_target() && !taken)
+    if (auto s = report_unsupported(g, "INSERT ... PARTITION is not supported in " + target_dialect_name(g)); !s) return s;
   g.write_space_keyword("PARTITION");
   g.write('(');
   for (std::size_t i = 0; i < ins.partition.size(); ++i) {

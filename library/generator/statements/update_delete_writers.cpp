@@ -143,7 +143,15 @@ Status write_top(Generator& g, const ExprPtr& limit) {
   return {};
 }
 
+// The MySQL family and SQLite change the first rows in an order, T-SQL some rows (TOP); the
+// others change every row that matches, so the clauses are noted where they have no place.
+constexpr DialectSet kOrderedChanges = dialects({D::MySQL, D::TiDB, D::SingleStore, D::SQLite});
+
 Status write_order_by_and_limit(Generator& g, const ast::OptionalBox<ast::OrderBy>& order_by, const ExprPtr& limit) {
+  const bool lacked = order_by ? !g.target_in(kOrderedChanges) : limit && !g.target_in(kOrderedChanges) && !limit_as_top(g);
+  if (lacked && g.cfg().target_dialect)
+    if (auto s = report_unsupported(g, "ORDER BY or LIMIT on UPDATE and DELETE is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (order_by) {
     g.write_space();
     if (auto s = generate_order_by(g, *order_by); !s) return s;

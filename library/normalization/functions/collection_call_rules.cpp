@@ -19,7 +19,9 @@ using namespace ast;
 
 // ---- MAP ---------------------------------------------------------------------------------
 
-bool keys_and_values(const Call& c) { return c.n() == 2 && kPrestoFamily.contains(c.source()); }
+// The Presto family's and DuckDB's MAP(keys, values) pair two lists; the others' MAP(k, v) is
+// one entry.
+bool keys_and_values(const Call& c) { return c.n() == 2 && (kPrestoFamily.contains(c.source()) || c.source() == D::DuckDB); }
 bool alternating_pairs(const Call& c) {
   constexpr DialectSet kSources{D::Hive, D::Spark, D::ClickHouse, D::Databricks, D::StarRocks};
   return c.n() >= 2 && c.n() % 2 == 0 && kSources.contains(c.source());
@@ -27,11 +29,11 @@ bool alternating_pairs(const Call& c) {
 bool empty_hive_map(const Call& c) { return c.n() == 0 && kHive.contains(c.source()); }
 
 // MAP(ARRAY[k1, k2], ARRAY[v1, v2]) as NAME(k1, v1, k2, v2) when both arrays are written out
-// with as many keys as values; MAP(keys, values) otherwise.
-Result<ExprPtr> interleaved_map(Call& c, std::string name) {
+// with as many keys as values; `of_lists`(keys, values) otherwise.
+Result<ExprPtr> interleaved_map(Call& c, std::string name, std::string of_lists = "MAP") {
   const auto* keys = array_elements(c.arg(1));
   const auto* values = array_elements(c.arg(2));
-  if (!keys || !values || keys->size() != values->size()) return fn("MAP", c.take(1), c.take(2));
+  if (!keys || !values || keys->size() != values->size()) return fn(std::move(of_lists), c.take(1), c.take(2));
   std::vector<ExprPtr> pairs;
   for (std::size_t i = 0; i < keys->size(); ++i) {
     pairs.push_back(copy_node(*(*keys)[i]));
@@ -41,6 +43,7 @@ Result<ExprPtr> interleaved_map(Call& c, std::string name) {
 }
 Result<ExprPtr> arrays_to_object(Call& c) { return interleaved_map(c, "OBJECT_CONSTRUCT"); }
 Result<ExprPtr> arrays_to_hive_map(Call& c) { return interleaved_map(c, "MAP"); }
+Result<ExprPtr> arrays_to_clickhouse_map(Call& c) { return interleaved_map(c, "map", "mapFromArrays"); }
 
 // MAP(k1, v1, k2, v2) as MAP([k1, k2], [v1, v2]).
 Result<ExprPtr> pairs_to_key_and_value_arrays(Call& c) {
@@ -859,12 +862,16 @@ constexpr CallRule kRules[] = {
     row("MAP", {D::Snowflake}, keys_and_values, arrays_to_object),
     row("MAP", {D::Hive}, keys_and_values, arrays_to_hive_map),
     rename("MAP", {D::Spark, D::Databricks}, keys_and_values, "MAP_FROM_ARRAYS"),
+    row("MAP", {D::ClickHouse}, keys_and_values, arrays_to_clickhouse_map),
     others("MAP", keys_and_values, keep_call),
     rename("MAP", {D::Snowflake}, alternating_pairs, "OBJECT_CONSTRUCT"),
     row("MAP", kPrestoFamily | DialectSet{D::DuckDB}, alternating_pairs, pairs_to_key_and_value_arrays),
     rename("MAP", {D::ClickHouse}, alternating_pairs, "map"),
     rename_others("MAP", alternating_pairs, "MAP"),
     row("MAP", kPrestoFamily, empty_hive_map, empty_key_and_value_arrays),
+    // ClickHouse's map of a key list and a value list.
+    rename("MAPFROMARRAYS", {D::Spark, D::Databricks}, clickhouse_pair, "MAP_FROM_ARRAYS"),
+    rename("MAPFROMARRAYS", kPrestoFamily | DialectSet{D::DuckDB}, clickhouse_pair, "MAP"),
 
     row("LIST_POSITION", collections::kZeroPositionTargets, duckdb_pair, duckdb_position),
     row("LIST_INDEXOF", collections::kZeroPositionTargets, duckdb_pair, duckdb_position),

@@ -233,6 +233,63 @@ Result<void> note_dropped_table_properties(const CreateTable& table, const Norma
   return note_unkept(context, "CREATE TABLE properties (storage, partitioning and options)");
 }
 
+// SQLite's column without a type takes any value as given; every other target's column has one
+// (a CREATE TABLE ... AS query names its columns alone).
+Result<void> note_untyped_columns(const CreateTable& table, const NormalizationContext& context) {
+  if (context.target == D::SQLite || table.as_select) return {};
+  const bool untyped = std::ranges::any_of(table.columns, [](const ColumnDef& column) {
+    const auto* custom = std::get_if<DataType::Custom>(&column.data_type.v);
+    return custom && custom->name.empty();
+  });
+  return untyped ? note_unkept(context, "a column without a type") : Result<void>{};
+}
+
+// T-SQL's external table reads its files through a data source and a file format, objects
+// of T-SQL's own that no other target's table options can name.
+Result<void> note_tsql_external_table_options(const CreateTable& table, const NormalizationContext& context) {
+  if (!kTsqlFamily.contains(context.source) || kTsqlFamily.contains(context.target) || table.with_properties.empty() ||
+      !table.table_modifier || !ascii_iequals(*table.table_modifier, "EXTERNAL"))
+    return {};
+  return note_unkept(context, "T-SQL's external table options (LOCATION, DATA_SOURCE, FILE_FORMAT)");
+}
+
+// PostgreSQL and Redshift create a schema in the database connected to, named alone: the
+// catalog another dialect names it in goes, and its loss is noted.
+Result<void> schema_named_alone(CreateSchema& schema, const NormalizationContext& context) {
+  if (schema.name.size() < 2 || (context.target != D::PostgreSQL && context.target != D::Redshift)) return {};
+  schema.name.erase(schema.name.begin(), schema.name.end() - 1);
+  return note_unkept(context, "a schema named with its catalog");
+}
+
+// The name a select item gives its column: its alias, or the column it is; none for a star or
+// an unnamed expression.
+std::optional<Identifier> output_name(const Expression& item) {
+  if (item.kind() == Kind::Alias) return item.as<Alias>().alias;
+  if (item.kind() == Kind::Column && item.as<Column>().name.name != "*") return item.as<Column>().name;
+  return std::nullopt;
+}
+
+// DuckDB's INSERT ... BY NAME matches the query's columns to the table's by name: the column
+// list of those names where the query names each of them, a note otherwise.
+Result<void> insert_by_name_as_columns(Insert& insert, const NormalizationContext& context) {
+  if (!insert.by_name || context.target == D::DuckDB) return {};
+  const Expression* query = insert.query.get();
+  std::vector<Identifier> names;
+  if (insert.columns.empty() && query && query->kind() == Kind::Select)
+    for (const ExprPtr& item : query->as<Select>().expressions) {
+      auto name = item ? output_name(*item) : std::nullopt;
+      if (!name) {
+        names.clear();
+        break;
+      }
+      names.push_back(std::move(*name));
+    }
+  if (names.empty()) return note_unkept(context, "INSERT ... BY NAME");
+  insert.by_name = false;
+  insert.columns = std::move(names);
+  return {};
+}
+
 // ClickHouse's table engine and its MergeTree sort, sampling and expiry clauses mean nothing to
 // other targets (they read no ENGINE, no ORDER BY of a table): they go, and their loss is noted.
 // The generic target keeps them, as it keeps every clause.
@@ -324,6 +381,12 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   const D source = context.source;
   const D target = context.target;
   if (!statement) return statement;
+  if (source == D::BigQuery && target != D::BigQuery) statements::split_bigquery_table_paths(*statement);
+  if (source == D::DuckDB && target != D::DuckDB) {
+    auto called = statements::duckdb_comprehensions_as_calls(std::move(statement));
+    if (!called) return called;
+    statement = std::move(*called);
+  }
   if ((source == D::PostgreSQL || source == D::Redshift) && target == D::BigQuery && statement->kind() == Kind::Select)
     move_series_to_from(statement->as<Select>());
   if (source == D::DuckDB && (target == D::Spark || target == D::Databricks || kTrinoFamily.contains(target)))
@@ -340,10 +403,22 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
   }
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
+    case Kind::CreateSchema:
+      if (auto noted = schema_named_alone(statement->as<CreateSchema>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      break;
+    case Kind::Insert:
+      if (auto noted = insert_by_name_as_columns(statement->as<Insert>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      break;
     case Kind::CreateTable:
       if (auto noted = drop_clickhouse_table_clauses(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = create_without_replace(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      if (auto noted = note_untyped_columns(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      if (auto noted = note_tsql_external_table_options(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_dropped_table_properties(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));

@@ -20,6 +20,12 @@ namespace statements {
 bool normalize_table_properties(ast::CreateTable& table, DialectType source, DialectType target);
 // What the target's CREATE TABLE cannot state, removed or rewritten in place.
 void normalize_table_columns(ast::CreateTable& table, DialectType source, DialectType target);
+// BigQuery's one quoted path `p.d.t` as the catalog, schema and name it reads as, in every
+// table the statement names, in place.
+void split_bigquery_table_paths(ast::Expression& statement);
+// DuckDB's list comprehensions as its LIST_FILTER and LIST_TRANSFORM calls, which the node walk
+// writes for the target.
+Result<ast::ExprPtr> duckdb_comprehensions_as_calls(ast::ExprPtr statement);
 
 }  // namespace statements
 }  // namespace trelvane::normalization
