@@ -742,9 +742,7 @@ CASES = [
 # Rejections another topic mends, by a fragment of the statement and the targets (None for
 # both): that topic.
 KNOWN = [
-    ("CROSS APPLY", ["duckdb"], "APPLY into every target"),
     ("THEN UPDATE SET t.", ["duckdb"], "MERGE and UPDATE SET t.c forms"),
-    ("ON DUPLICATE KEY UPDATE", None, "MySQL ON DUPLICATE KEY UPDATE"),
     ("KEY idx_a (a), UNIQUE KEY", None, "CREATE clauses the target lacks"),
     ("NONCLUSTERED INDEX", None, "CREATE clauses the target lacks"),
     ("PARTITION BY RANGE (a) (PARTITION", ["postgres"], "CREATE clauses the target lacks"),
@@ -753,8 +751,6 @@ KNOWN = [
     ("DISTSTYLE EVEN", ["postgres"], "CREATE clauses the target lacks"),
     ("CREATE VIEW IF NOT EXISTS", ["postgres"], "CREATE clauses the target lacks"),
     ("WITH NO SCHEMA BINDING", None, "CREATE clauses the target lacks"),
-    ("USING PARQUET PARTITIONED BY (a)", ["postgres"], "CREATE clauses; struct/map types"),
-    ("WITH (format = 'PARQUET'", ["postgres"], "CREATE clauses; struct/map types"),
     ("CREATE MATERIALIZED VIEW", ["duckdb"], "object kinds the target lacks"),
     ("CREATE PROCEDURE p AS", None, "routine bodies of another dialect"),
     ("ALTER TABLE t ADD (c NUMBER)", ["postgres"], "ALTER with several actions"),
@@ -779,29 +775,6 @@ KNOWN = [
     ("CACHE TABLE", None, "another engine's storage statements"),
     ("UNLOAD (", ["postgres"], "another engine's storage statements"),
     ("COPY INTO t FROM @stage", None, "stages"),
-    ("DELETE t FROM t JOIN u", None, "joined UPDATE and DELETE"),
-    ("UPDATE t JOIN u", None, "joined UPDATE and DELETE"),
-    ("LEFT JOIN UNNEST(arr) AS x", None, "BigQuery LEFT JOIN UNNEST"),
-    ("LEFT ANTI JOIN", ["duckdb"], "join forms"),
-    ("LEFT SEMI JOIN", ["duckdb"], "join forms"),
-    ("FOR UPDATE", ["duckdb"], "row locking into DuckDB"),
-    ("LOCK IN SHARE MODE", ["duckdb"], "row locking into DuckDB"),
-    ("SELECT * EXCEPT (", ["postgres"], "star modifiers"),
-    ("SELECT * EXCLUDE (a)", ["postgres"], "star modifiers"),
-    ("SELECT * REPLACE (a + 1 AS a)", ["postgres"], "star modifiers"),
-    ("ARRAY_AGG(a ORDER BY b LIMIT 10)", None, "aggregate modifiers"),
-    ("GLOBAL IN", None, "GLOBAL IN"),
-    ("PREWHERE", None, "PREWHERE"),
-    ("USE INDEX (idx)", None, "index hints"),
-    ("LIKE ANY", ["postgres"], "LIKE ANY"),
-    ("AT (TIMESTAMP =>", ["postgres"], "time travel"),
-    ("FOR SYSTEM_TIME AS OF", None, "time travel"),
-    ("b = :x", None, "bind variables"),
-    ("PIVOT t ON a", ["postgres"], "PIVOT into PostgreSQL"),
-    ("CREATE TABLE t (f STRUCT(x INTEGER), g MAP(VARCHAR, INTEGER))", ["postgres"], "struct and map types"),
-    ("STRUCT(a AS x).x", ["postgres"], "struct literals into PostgreSQL"),
-    ("SELECT {'a': 1}.a", ["postgres"], "struct literals into PostgreSQL"),
-    ("FROM VALUES (1), (2) AS v(a)", ["postgres"], "FROM VALUES into every target"),
 ]
 
 
