@@ -295,7 +295,9 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("postgres", "VACUUM FULL t", "redshift", "raise", "VACUUM FULL t", False),
         ("mysql", "FLUSH TABLES", "tidb", "raise", "FLUSH TABLES", False),
         ("postgres", "VACUUM FULL t", "tsql", "warn", "VACUUM FULL t", True),
-        ("clickhouse", "SYSTEM FLUSH LOGS", "generic", "raise", "SYSTEM FLUSH LOGS", False),
+        # The generic dialect takes such a text only where it reads it back as the same text.
+        ("clickhouse", "SYSTEM FLUSH LOGS", "generic", "warn", "SYSTEM FLUSH LOGS", True),
+        ("mysql", "FLUSH TABLES", "generic", "raise", "FLUSH TABLES", False),
         # Doris PROPERTIES take strings; its data model, bucketing and PROPERTIES are noted elsewhere.
         ("doris", 'CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH(a) BUCKETS 8 PROPERTIES ("n"="1")',
          "starrocks", "raise", "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8 PROPERTIES ('n'='1')",

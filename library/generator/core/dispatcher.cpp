@@ -16,6 +16,7 @@
 #include "generator/statements/statement_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/functions/call_names.h"
+#include "parser/core/parse_entry.h"
 #include "tokens/tokenizer.h"
 
 namespace trelvane::gen {
@@ -477,15 +478,23 @@ static_assert(std::size(kStatementFamily) == static_cast<std::size_t>(D::Vertica
 static_assert(kStatementFamily[static_cast<std::size_t>(D::Fabric)] == D::TSQL);
 static_assert(kStatementFamily[static_cast<std::size_t>(D::CockroachDB)] == D::PostgreSQL);
 
-// A statement kept as the source's text is only known to run where that dialect's statements do.
-Status check_command_family(Generator& g) {
+// Whether the generic reader reads the text back as the one statement kept as it is.
+bool generic_reads_back_as_text(std::string_view text) {
+  auto read = parse_sql(text, D::Generic);
+  return read && read->size() == 1 && (*read)[0]->kind() == Kind::Command && (*read)[0]->as<ast::Command>().this_ == text;
+}
+
+// A statement kept as the source's text is only known to run where that dialect's statements do;
+// the generic dialect takes what it reads back.
+Status check_command_family(Generator& g, std::string_view text) {
   const auto source = g.cfg().source_dialect;
   const auto target = g.cfg().target_dialect;
-  if (!source || !target || *source == D::Generic || *target == D::Generic) return {};
-  if (kStatementFamily[static_cast<std::size_t>(*source)] == kStatementFamily[static_cast<std::size_t>(*target)])
+  if (!source || *source == D::Generic) return {};
+  if (!target || *target == D::Generic ? generic_reads_back_as_text(text)
+                            : kStatementFamily[static_cast<std::size_t>(*source)] == kStatementFamily[static_cast<std::size_t>(*target)])
     return {};
   return report_unsupported(g, "a " + std::string(dialect_name(*source)) + " statement kept as text is not supported in " +
-                                   std::string(dialect_name(*target)));
+                                   target_dialect_name(g));
 }
 
 // Whether the target's reader takes the quote that ends `closed` (`text` and a quote) as closing
@@ -516,7 +525,7 @@ Status write_command(Generator& g, const Expression& e) {
   const std::optional<std::string> writable = writable_statement_text(g, stored);
   if (!writable) return std::unexpected(unsafe_text_error("statement", stored));
   const std::string& text = *writable;
-  if (auto s = check_command_family(g); !s) return s;
+  if (auto s = check_command_family(g, text); !s) return s;
   g.write(text);
   if (g.texts_to_statement_end && !is_root_statement(g, e) && opens_with_if_statement(g, text))
     g.texts_to_statement_end->push_back(text);

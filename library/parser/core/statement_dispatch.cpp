@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "core/dialect_families.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
@@ -284,7 +285,43 @@ std::optional<Result<ExprPtr>> try_word_rows(Parser& p, std::span<const WordRow>
   return std::nullopt;
 }
 
+// Scripting statements of one dialect family (and of the generic dialect, which reads back what
+// it writes), kept as written: read as expressions, RESIGNAL c would come back as RESIGNAL AS c
+// and GOTO Branch as GOTO AS Branch.
+struct ScriptStatementRow {
+  std::string_view word;
+  DialectSet dialects;
+};
+constexpr DialectSet kScriptTsql = kTsqlFamily | DialectSet{DialectType::Generic};
+constexpr ScriptStatementRow kScriptStatements[] = {
+    {"SIGNAL", kMySqlFamily | DialectSet{DialectType::Generic}},
+    {"RESIGNAL", kMySqlFamily | DialectSet{DialectType::Generic}},
+    {"GOTO", kScriptTsql},
+    {"LET", DialectSet{DialectType::Snowflake, DialectType::Generic}},
+};
+
+// T-SQL's batch separator, GO or GO followed by a count, as a statement of its own.
+bool at_batch_separator(const Parser& p) {
+  if (!check_word(p, "GO")) return false;
+  const std::size_t after = p.index + (p.peek_is(1, TT::Number) ? 2 : 1);
+  return after >= p.token_count || p.tokens[after].token_type == TT::Semicolon || p.tokens[after].token_type == TT::Eof;
+}
+
+std::optional<Result<ExprPtr>> try_script_statement(Parser& p) {
+  const DialectType dialect = p.options.dialect.value_or(DialectType::Generic);
+  const std::string_view text = p.current_text();
+  for (const ScriptStatementRow& row : kScriptStatements)
+    if (word_equals(text, row.word) && row.dialects.contains(dialect)) return run_row(p, collect_rendered_command, true);
+  if (!kScriptTsql.contains(dialect)) return std::nullopt;
+  if (at_batch_separator(p)) return run_row(p, collect_rendered_command, true);
+  // A T-SQL label, "Name:", with the statement it marks: read as an expression it would be a
+  // JSON path of the name (as the generic dialect reads it).
+  if (dialect != DialectType::Generic && p.peek_is(1, TT::Colon)) return run_row(p, collect_plain_command, true);
+  return std::nullopt;
+}
+
 std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
+  if (auto r = try_script_statement(p)) return r;
   if (auto r = try_word_rows(p, kWordRows)) return r;
   const std::string_view text = p.current_text();
   const bool clickhouse = p.is(DialectType::ClickHouse);
@@ -352,6 +389,13 @@ constexpr auto kStatementWords = [] {
 
 bool is_statement_word(std::string_view word) noexcept {
   return std::ranges::binary_search(kStatementWords, word, word_less);
+}
+
+bool is_script_statement_word(DialectType dialect, std::string_view word) noexcept {
+  if (kScriptTsql.contains(dialect) && word_equals(word, "GO")) return true;
+  return std::ranges::any_of(kScriptStatements, [&](const ScriptStatementRow& row) {
+    return word_equals(word, row.word) && row.dialects.contains(dialect);
+  });
 }
 
 bool is_statement_keyword(DialectType dialect, TT type) noexcept {
