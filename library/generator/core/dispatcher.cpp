@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dialect_families.h"
 #include "core/stack_growth.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
@@ -466,22 +467,27 @@ std::optional<std::size_t> count_open_parentheses(std::string_view text, bool fo
   return open;
 }
 
-// The dialect whose statements a dialect shares: its variants read the commands it keeps as text.
-constexpr D kStatementFamily[] = {
-    D::Generic,    D::PostgreSQL, D::MySQL,      D::BigQuery,   D::Snowflake,  D::DuckDB,     D::SQLite,
-    D::Hive,       D::Hive,       D::Trino,      D::Trino,      D::PostgreSQL, D::TSQL,       D::Oracle,
-    D::ClickHouse, D::Hive,       D::Trino,      D::Teradata,   D::MySQL,      D::MySQL,      D::PostgreSQL,
-    D::PostgreSQL, D::MySQL,      D::PostgreSQL, D::MySQL,      D::Druid,      D::Solr,       D::Tableau,
-    D::Trino,      D::TSQL,       D::Drill,      D::Dremio,     D::Exasol,     D::DataFusion, D::HANA,
-    D::Vertica};
-static_assert(std::size(kStatementFamily) == static_cast<std::size_t>(D::Vertica) + 1);
-static_assert(kStatementFamily[static_cast<std::size_t>(D::Fabric)] == D::TSQL);
-static_assert(kStatementFamily[static_cast<std::size_t>(D::CockroachDB)] == D::PostgreSQL);
-
 // Whether the generic reader reads the text back as the one statement kept as it is.
 bool generic_reads_back_as_text(std::string_view text) {
   auto read = parse_sql(text, D::Generic);
   return read && read->size() == 1 && (*read)[0]->kind() == Kind::Command && (*read)[0]->as<ast::Command>().this_ == text;
+}
+
+// Statements kept as text that only some dialects of their family run: Redshift's and Athena's
+// UNLOAD to a bucket.
+struct CommandOfSomeDialects {
+  std::string_view word;
+  ::trelvane::DialectSet dialects;
+};
+constexpr CommandOfSomeDialects kCommandsOfSomeDialects[] = {
+    {"UNLOAD", ::trelvane::DialectSet{D::Redshift, D::Athena}},
+};
+
+bool runs_command_of_family(D target, std::string_view text) {
+  const std::string_view first = text.substr(0, text.find_first_of(" \t\r\n("));
+  return std::ranges::none_of(kCommandsOfSomeDialects, [&](const CommandOfSomeDialects& c) {
+    return ascii_iequals(first, c.word) && !c.dialects.contains(target);
+  });
 }
 
 // A statement kept as the source's text is only known to run where that dialect's statements do;
@@ -491,7 +497,8 @@ Status check_command_family(Generator& g, std::string_view text) {
   const auto target = g.cfg().target_dialect;
   if (!source || *source == D::Generic) return {};
   if (!target || *target == D::Generic ? generic_reads_back_as_text(text)
-                            : kStatementFamily[static_cast<std::size_t>(*source)] == kStatementFamily[static_cast<std::size_t>(*target)])
+                                       : statement_family(*source) == statement_family(*target) &&
+                                             (*source == *target || runs_command_of_family(*target, text)))
     return {};
   return report_unsupported(g, "a " + std::string(dialect_name(*source)) + " statement kept as text is not supported in " +
                                    target_dialect_name(g));
