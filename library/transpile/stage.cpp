@@ -37,6 +37,7 @@
 #include "transpile/clickhouse_group_aliases.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
+#include "transpile/ddl_forms.h"
 #include "transpile/dialect_transform.h"
 #include "transpile/notes.h"
 #include "transpile/order_by_all_expansion.h"
@@ -902,6 +903,9 @@ constexpr StageStep kStageSteps[] = {
        if (statement && statement->kind() == Kind::Raw) dialects::note_unsupported("a statement read as its text only");
        return Result<ExprPtr>(std::move(s));
      }},
+    // DDL and DML forms the target lacks: its plain form, else noted.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) { return Result<ExprPtr>(ddl_forms_for_target(std::move(s), c.source(), c.target())); }},
     // A statement of the source engine's session, client, loader or storage runs only where
     // the target has it.
     {[](const Ctx& c) { return c.source() != c.target(); },

@@ -601,9 +601,14 @@ CLICKHOUSE_WRAPPED_TYPES = [
       for target, written in (
           ("postgres", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT, ALTER COLUMN b SET DATA TYPE TEXT"),
           ("mysql", "ALTER TABLE t MODIFY COLUMN a SMALLINT UNSIGNED, MODIFY COLUMN b TEXT"),
-          ("duckdb", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE USMALLINT, ALTER COLUMN b SET DATA TYPE TEXT"),
-          ("tsql", "ALTER TABLE t ALTER COLUMN a INTEGER, ALTER COLUMN b VARCHAR(MAX)"),
           ("clickhouse", "ALTER TABLE t MODIFY COLUMN a UInt16, MODIFY COLUMN b Nullable(String)"))],
+    # DuckDB and T-SQL take one action in an ALTER TABLE (several are noted).
+    *[("clickhouse", target, f"ALTER TABLE t MODIFY COLUMN {column}", written, "raise")
+      for target, column, written in (
+          ("duckdb", "a UInt16", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE USMALLINT"),
+          ("duckdb", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b SET DATA TYPE TEXT"),
+          ("tsql", "a UInt16", "ALTER TABLE t ALTER COLUMN a INTEGER"),
+          ("tsql", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b VARCHAR(MAX)"))],
     ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
      "raise"),
     # MySQL's UNSIGNED integer columns where the target has no unsigned integers: the next wider

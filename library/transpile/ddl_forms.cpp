@@ -1,0 +1,147 @@
+#include "transpile/ddl_forms.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ast/ast_records.h"
+#include "core/dialect_families.h"
+#include "dialects/transform_notes.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using Action = AlterTableAction;
+
+// ---- ALTER TABLE with several actions ----
+
+// Targets whose ALTER TABLE takes one action.
+constexpr DialectSet kOneActionAlters{D::DuckDB, D::SQLite, D::Redshift, D::Trino, D::Presto, D::Athena, D::Dune};
+// Targets that add several columns in one list (ADD COLUMNS (...), Oracle's ADD (...)) but take
+// no other several actions.
+constexpr DialectSet kColumnListAlters = kHiveFamily | DialectSet{D::Oracle, D::HANA};
+// Targets that add several columns in one ADD, the writer's, but take no other several actions.
+constexpr DialectSet kOneAddAlters = kTsqlFamily | DialectSet{D::Snowflake};
+
+bool is_plain_add(const Action& a) {
+  const auto* add = std::get_if<Action::AddColumn>(&a.v);
+  return add && !add->if_not_exists && !add->position;
+}
+
+// The added columns as one list action, where every action adds one plain column.
+bool columns_added_as_one_list(AlterTable& alter) {
+  if (!std::ranges::all_of(alter.actions, is_plain_add)) return false;
+  Action::AddColumns list;
+  for (Action& a : alter.actions) list.columns.push_back(std::move(std::get<Action::AddColumn>(a.v).column));
+  alter.actions.clear();
+  alter.actions.push_back(Action{std::move(list)});
+  return true;
+}
+
+void alter_for_target(AlterTable& alter, D target) {
+  if (alter.actions.size() < 2) return;
+  const bool fits = kColumnListAlters.contains(target)    ? columns_added_as_one_list(alter)
+                    : kOneAddAlters.contains(target)      ? std::ranges::all_of(alter.actions, is_plain_add)
+                                                          : !kOneActionAlters.contains(target);
+  if (!fits) dialects::note_unsupported("several actions in one ALTER TABLE");
+}
+
+// ---- DROP TABLE and DROP INDEX ----
+
+constexpr DialectSet kDropCascadeTargets =
+    kPostgresDescendants | kMySqlFamily | DialectSet{D::DuckDB, D::Snowflake, D::Vertica, D::Generic};
+constexpr DialectSet kCascadeConstraintsTargets{D::Oracle, D::Exasol, D::Generic};
+constexpr DialectSet kPurgeTargets{D::Oracle, D::Hive, D::Spark, D::Generic};
+// Targets whose DROP INDEX names the index's table, and those whose index names are their
+// schema's, so that the name alone is the index.
+constexpr DialectSet kDropIndexOnTargets = kMySqlFamily | kTsqlFamily | DialectSet{D::Generic};
+constexpr DialectSet kSchemaIndexTargets{D::PostgreSQL, D::CockroachDB, D::DuckDB, D::SQLite, D::Oracle};
+// Targets with indexes a statement of their own makes and drops; the warehouses and lake
+// engines have none.
+constexpr DialectSet kIndexTargets = kDropIndexOnTargets | kSchemaIndexTargets |
+                                     DialectSet{D::Materialize, D::RisingWave, D::HANA, D::Teradata};
+
+void drop_table_for_target(DropTable& drop, D target) {
+  if (drop.cascade && !kDropCascadeTargets.contains(target)) dialects::note_unsupported("DROP TABLE ... CASCADE");
+  // RESTRICT is what a DROP without CASCADE does.
+  if (drop.restrict && !kDropCascadeTargets.contains(target)) drop.restrict = false;
+  if (drop.cascade_constraints && !kCascadeConstraintsTargets.contains(target))
+    dialects::note_unsupported("DROP TABLE ... CASCADE CONSTRAINTS");
+  if (drop.purge && !kPurgeTargets.contains(target)) dialects::note_unsupported("DROP TABLE ... PURGE");
+}
+
+void drop_index_for_target(DropIndex& drop, D target) {
+  if (!kIndexTargets.contains(target)) {
+    dialects::note_unsupported("DROP INDEX");
+    return;
+  }
+  if (!drop.table) {
+    if (kDropIndexOnTargets.contains(target) && target != D::Generic) dialects::note_unsupported("DROP INDEX without its table");
+    return;
+  }
+  if (kDropIndexOnTargets.contains(target)) return;
+  if (!kSchemaIndexTargets.contains(target)) {
+    dialects::note_unsupported("DROP INDEX ... ON a table");
+    return;
+  }
+  // The index lives in its table's schema.
+  if (!drop.name.schema) {
+    drop.name.schema = drop.table->schema;
+    drop.name.catalog = drop.table->catalog;
+  }
+  drop.table.reset();
+}
+
+// ---- TRUNCATE ----
+
+constexpr DialectSet kTruncateManyTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Generic};
+constexpr DialectSet kTruncateCascadeTargets{D::PostgreSQL, D::CockroachDB, D::Oracle, D::Generic};
+constexpr DialectSet kTruncateIdentityTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
+constexpr DialectSet kTruncatePartitionTargets = kHiveFamily | DialectSet{D::Generic};
+
+bool is_plain_truncate(const Truncate& t) {
+  return t.target == TruncateTarget::Table && !t.if_exists && !t.on_cluster && !t.cascade && t.extra_tables.empty() &&
+         !t.identity && !t.restrict && !t.partition && t.settings.empty();
+}
+
+ExprPtr truncate_for_target(ExprPtr node, D target) {
+  Truncate& t = node->as<Truncate>();
+  // SQLite has no TRUNCATE: DELETE without WHERE empties the table as well.
+  if (target == D::SQLite && is_plain_truncate(t)) {
+    Delete del;
+    del.table = std::move(t.table);
+    return make_node(Kind::Delete, std::move(del));
+  }
+  if (t.target == TruncateTarget::Database && target != D::ClickHouse && target != D::Generic)
+    dialects::note_unsupported("TRUNCATE DATABASE");
+  if (!t.extra_tables.empty() && !kTruncateManyTargets.contains(target)) dialects::note_unsupported("TRUNCATE of several tables");
+  if (t.partition && !kTruncatePartitionTargets.contains(target)) dialects::note_unsupported("TRUNCATE of a partition");
+  if (t.cascade && !kTruncateCascadeTargets.contains(target)) dialects::note_unsupported("TRUNCATE ... CASCADE");
+  if (t.identity && !kTruncateIdentityTargets.contains(target)) dialects::note_unsupported("TRUNCATE with an identity option");
+  if (target == D::SQLite) dialects::note_unsupported("TRUNCATE");
+  return node;
+}
+
+}  // namespace
+
+ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
+  if (source == target || !statement) return statement;
+  ExprPtr* root = &statement;
+  while (*root && (*root)->kind() == Kind::Annotated) root = &(*root)->as<Annotated>().this_;
+  if (!*root) return statement;
+  Expression& node = **root;
+  switch (node.kind()) {
+    case Kind::AlterTable: alter_for_target(node.as<AlterTable>(), target); break;
+    case Kind::DropTable: drop_table_for_target(node.as<DropTable>(), target); break;
+    case Kind::DropIndex: drop_index_for_target(node.as<DropIndex>(), target); break;
+    case Kind::CreateIndex:
+      if (!kIndexTargets.contains(target)) dialects::note_unsupported("CREATE INDEX");
+      break;
+    case Kind::Truncate: *root = truncate_for_target(std::move(*root), target); break;
+    default: break;
+  }
+  return statement;
+}
+
+}  // namespace trelvane::transpile
