@@ -123,6 +123,69 @@ ExprPtr truncate_for_target(ExprPtr node, D target) {
   return node;
 }
 
+// ---- CREATE clauses ----
+
+constexpr DialectSet kColumnCommentTargets =
+    kMySqlFamily | kHiveFamily | DialectSet{D::Snowflake, D::ClickHouse, D::Trino, D::Presto, D::Athena, D::Generic};
+constexpr DialectSet kOnUpdateTargets = kMySqlFamily | DialectSet{D::Generic};
+// Targets whose CREATE TABLE holds indexes (MySQL's INDEX and KEY, ClickHouse's data-skipping
+// ones); the Hive family notes every constraint but its primary key itself.
+constexpr DialectSet kInlineIndexTargets = kMySqlFamily | DialectSet{D::ClickHouse, D::Generic};
+constexpr DialectSet kNotEnforcedTargets{D::BigQuery, D::Snowflake, D::Databricks, D::Generic};
+constexpr DialectSet kViewIfNotExistsTargets =
+    kHiveFamily | DialectSet{D::DuckDB, D::SQLite, D::Snowflake, D::BigQuery, D::ClickHouse, D::Doris, D::StarRocks, D::Generic};
+constexpr DialectSet kWithoutDatabaseIfNotExists{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric, D::Oracle};
+
+bool has_column_comment(const ColumnDef& column) {
+  return column.comment || std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
+           return std::holds_alternative<ColumnConstraint::Comment>(c.v);
+         });
+}
+
+const ConstraintModifiers* modifiers_of(const TableConstraint& c) {
+  return std::visit(
+      [](const auto& v) -> const ConstraintModifiers* {
+        if constexpr (requires { v.modifiers; }) return &v.modifiers;
+        else return nullptr;
+      },
+      c.v);
+}
+
+// MySQL's UNIQUE KEY u (a) in a table is its constraint CONSTRAINT u UNIQUE (a).
+bool unique_index_as_constraint(TableConstraint& c) {
+  auto* index = std::get_if<TableConstraint::Index>(&c.v);
+  if (!index || !index->kind || *index->kind != "UNIQUE" || !index->key_parts.empty() || index->expression ||
+      index->index_type || index->granularity || !(index->modifiers == ConstraintModifiers{}))
+    return false;
+  TableConstraint::Unique unique;
+  unique.name = std::move(index->name);
+  unique.columns = std::move(index->columns);
+  unique.columns_parenthesized = true;
+  unique.has_constraint_keyword = unique.name.has_value();
+  c.v = std::move(unique);
+  return true;
+}
+
+void create_table_for_target(CreateTable& table, D target) {
+  for (const ColumnDef& column : table.columns) {
+    if (has_column_comment(column) && !kColumnCommentTargets.contains(target)) dialects::note_unsupported("a column's COMMENT");
+    if (column.on_update && !kOnUpdateTargets.contains(target)) dialects::note_unsupported("a column's ON UPDATE");
+  }
+  for (TableConstraint& c : table.constraints) {
+    const ConstraintModifiers* modifiers = modifiers_of(c);
+    if (modifiers && modifiers->enforced == false && !kNotEnforcedTargets.contains(target))
+      dialects::note_unsupported("a constraint NOT ENFORCED");
+    auto* index = std::get_if<TableConstraint::Index>(&c.v);
+    if (!index || kInlineIndexTargets.contains(target) || kHiveFamily.contains(target)) continue;
+    // T-SQL's table holds a plain index by the word INDEX.
+    if (kTsqlFamily.contains(target) && !index->kind && index->key_parts.empty() && !index->expression && !index->index_type) {
+      index->use_key_keyword = false;
+      continue;
+    }
+    if (!unique_index_as_constraint(c)) dialects::note_unsupported("an index in CREATE TABLE");
+  }
+}
+
 }  // namespace
 
 ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
@@ -135,6 +198,17 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
     case Kind::AlterTable: alter_for_target(node.as<AlterTable>(), target); break;
     case Kind::DropTable: drop_table_for_target(node.as<DropTable>(), target); break;
     case Kind::DropIndex: drop_index_for_target(node.as<DropIndex>(), target); break;
+    case Kind::CreateTable: create_table_for_target(node.as<CreateTable>(), target); break;
+    case Kind::CreateView:
+      if (node.as<CreateView>().if_not_exists && !kViewIfNotExistsTargets.contains(target))
+        dialects::note_unsupported("CREATE VIEW IF NOT EXISTS");
+      break;
+    case Kind::CreateDatabase:
+      // SQLite attaches database files; BigQuery's databases are its projects.
+      if (target == D::SQLite || target == D::BigQuery) dialects::note_unsupported("CREATE DATABASE");
+      else if (node.as<CreateDatabase>().if_not_exists && kWithoutDatabaseIfNotExists.contains(target))
+        dialects::note_unsupported("CREATE DATABASE IF NOT EXISTS");
+      break;
     case Kind::CreateIndex:
       if (!kIndexTargets.contains(target)) dialects::note_unsupported("CREATE INDEX");
       break;
