@@ -5,7 +5,10 @@
 
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
+#include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "traversal/rewrite_walk.h"
+#include "traversal/walks.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -186,6 +189,76 @@ void create_table_for_target(CreateTable& table, D target) {
   }
 }
 
+// ---- INSERT, UPDATE, DELETE and MERGE ----
+
+constexpr DialectSet kInsertOverwriteTargets = kHiveFamily | DialectSet{D::Snowflake, D::Generic};
+constexpr DialectSet kInsertPartitionTargets = kHiveFamily | DialectSet{D::Generic};
+constexpr DialectSet kMultitableInsertTargets{D::Oracle, D::Snowflake, D::Generic};
+constexpr DialectSet kWithoutMerge = kMySqlFamily | DialectSet{D::SQLite, D::ClickHouse};
+// Targets whose RETURNING gives the rows a statement wrote, as T-SQL's OUTPUT does.
+constexpr DialectSet kReturningTargets{D::PostgreSQL, D::CockroachDB, D::DuckDB, D::SQLite, D::Generic};
+// Targets whose UPDATE SET names the target's columns without a qualifier.
+constexpr DialectSet kUnqualifiedSetTargets = kPostgresDescendants | kTrinoFamily | DialectSet{D::DuckDB, D::SQLite};
+
+// OUTPUT's inserted.a (or deleted.a, by the statement) as RETURNING's a; none where the clause
+// names the other pseudo-table, a table to write into, or any other qualifier.
+std::optional<std::vector<ExprPtr>> output_as_returning(OutputClause& output, std::string_view pseudo_table) {
+  if (output.into_table) return std::nullopt;
+  bool fits = true;
+  for (const ExprPtr& column : output.columns) {
+    traversal::PreOrderWalk nodes(*column);
+    while (const Expression* node = nodes.next()) {
+      const auto qualifier = [](const auto& box) { return box ? &*box : nullptr; };
+      const Identifier* table = node->kind() == Kind::Column ? qualifier(node->as<Column>().table)
+                                : node->kind() == Kind::Star ? qualifier(node->as<Star>().table)
+                                                             : nullptr;
+      if (table && !ascii_iequals(table->name, pseudo_table)) fits = false;
+      if (node->kind() == Kind::Column && !table) fits = false;
+    }
+  }
+  if (!fits) return std::nullopt;
+  std::vector<ExprPtr> returning = std::move(output.columns);
+  for (ExprPtr& column : returning)
+    traversal::change_in_place(
+        *column, [](const Expression& e) { return e.kind() == Kind::Column || e.kind() == Kind::Star; },
+        [](Expression& e) {
+          if (e.kind() == Kind::Column) e.as<Column>().table.reset();
+          else e.as<Star>().table.reset();
+        });
+  return returning;
+}
+
+template <class Statement>
+void output_for_target(Statement& statement, std::string_view pseudo_table, D target) {
+  if (!statement.output) return;
+  if (kTsqlFamily.contains(target) || target == D::Generic) return;
+  if (kReturningTargets.contains(target) && statement.returning.empty())
+    if (auto returning = output_as_returning(*statement.output, pseudo_table)) {
+      statement.returning = std::move(*returning);
+      statement.output.reset();
+      return;
+    }
+  dialects::note_unsupported("OUTPUT");
+}
+
+// MySQL's UPDATE t SET t.a = 1: the target's own qualifier goes where SET takes bare columns.
+void update_set_for_target(Update& update, D target) {
+  if (!kUnqualifiedSetTargets.contains(target)) return;
+  const std::string_view target_name = update.table.alias ? update.table.alias->name : update.table.name.name;
+  for (auto& [column, value] : update.set) {
+    const std::string_view name = column.name;
+    const std::size_t dot = name.find('.');
+    if (column.quoted || dot == std::string_view::npos || name.find('.', dot + 1) != std::string_view::npos) continue;
+    if (ascii_iequals(name.substr(0, dot), target_name)) column.name = std::string(name.substr(dot + 1));
+  }
+}
+
+void insert_for_target(Insert& insert, D target) {
+  if (insert.overwrite && !kInsertOverwriteTargets.contains(target)) dialects::note_unsupported("INSERT OVERWRITE");
+  if (!insert.partition.empty() && !kInsertPartitionTargets.contains(target)) dialects::note_unsupported("INSERT ... PARTITION");
+  output_for_target(insert, "inserted", target);
+}
+
 }  // namespace
 
 ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
@@ -208,6 +281,19 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       if (target == D::SQLite || target == D::BigQuery) dialects::note_unsupported("CREATE DATABASE");
       else if (node.as<CreateDatabase>().if_not_exists && kWithoutDatabaseIfNotExists.contains(target))
         dialects::note_unsupported("CREATE DATABASE IF NOT EXISTS");
+      break;
+    case Kind::Insert: insert_for_target(node.as<Insert>(), target); break;
+    case Kind::Update:
+      update_set_for_target(node.as<Update>(), target);
+      output_for_target(node.as<Update>(), "inserted", target);
+      break;
+    case Kind::Delete: output_for_target(node.as<Delete>(), "deleted", target); break;
+    case Kind::MultitableInserts:
+      if (!kMultitableInsertTargets.contains(target))
+        dialects::note_unsupported("INSERT " + ascii_uppercase(node.as<MultitableInserts>().kind));
+      break;
+    case Kind::Merge:
+      if (kWithoutMerge.contains(target)) dialects::note_unsupported("MERGE");
       break;
     case Kind::CreateIndex:
       if (!kIndexTargets.contains(target)) dialects::note_unsupported("CREATE INDEX");

@@ -437,7 +437,7 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("tsql", "DELETE FROM t FROM t JOIN u ON t.id = u.id", "postgres"),
         ("mysql", "DELETE t, u FROM t JOIN u ON t.id = u.id", "doris"),
         ("mysql", "DELETE FROM t, u USING t JOIN u ON t.id = u.id", "tsql"),
-        ("tsql", "DELETE FROM t OUTPUT deleted.id WHERE id = 1", "postgres"),
+        ("tsql", "DELETE FROM t OUTPUT deleted.id WHERE id = 1", "snowflake"),
         ("tsql", "INSERT INTO t (a) OUTPUT inserted.a VALUES (1)", "mysql"),
         ("postgres", "UPDATE t SET a = u.a FROM u WHERE t.id = u.id", "oracle"),
         ("snowflake", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "sqlite"),
