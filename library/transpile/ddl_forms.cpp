@@ -116,8 +116,7 @@ ExprPtr truncate_for_target(ExprPtr node, D target) {
     del.table = std::move(t.table);
     return make_node(Kind::Delete, std::move(del));
   }
-  if (t.target == TruncateTarget::Database && target != D::ClickHouse && target != D::Generic)
-    dialects::note_unsupported("TRUNCATE DATABASE");
+  if (t.target == TruncateTarget::Database && target != D::ClickHouse) dialects::note_unsupported("TRUNCATE DATABASE");
   if (!t.extra_tables.empty() && !kTruncateManyTargets.contains(target)) dialects::note_unsupported("TRUNCATE of several tables");
   if (t.partition && !kTruncatePartitionTargets.contains(target)) dialects::note_unsupported("TRUNCATE of a partition");
   if (t.cascade && !kTruncateCascadeTargets.contains(target)) dialects::note_unsupported("TRUNCATE ... CASCADE");
@@ -259,6 +258,149 @@ void insert_for_target(Insert& insert, D target) {
   output_for_target(insert, "inserted", target);
 }
 
+// ---- Object kinds ----
+
+// Kinds of table named by the word before TABLE, and the targets that make them.
+struct TableKindRow {
+  std::string_view modifier;
+  DialectSet targets;
+};
+constexpr TableKindRow kTableKinds[] = {
+    {"EXTERNAL", kHiveFamily | kTrinoFamily.without(DialectSet{D::Trino, D::Presto}) |
+                     DialectSet{D::Snowflake, D::BigQuery, D::Redshift, D::TSQL, D::Fabric, D::Generic}},
+    {"ICEBERG", DialectSet{D::Snowflake, D::Generic}},
+    {"DYNAMIC", DialectSet{D::Snowflake, D::Generic}},
+    {"HYBRID", DialectSet{D::Snowflake, D::Generic}},
+    {"DICTIONARY", DialectSet{D::ClickHouse}},
+};
+constexpr DialectSet kCloneTargets{D::Snowflake, D::Databricks, D::BigQuery, D::Generic};
+constexpr DialectSet kWithoutMaterializedViews =
+    DialectSet{D::DuckDB, D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric, D::Spark};
+constexpr DialectSet kTypeTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::Generic};
+constexpr DialectSet kDomainTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
+constexpr DialectSet kWithoutProcedures{D::DuckDB, D::SQLite, D::ClickHouse, D::Hive, D::Spark, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kWithoutGrants{D::DuckDB, D::SQLite};
+constexpr DialectSet kWithoutSequences =
+    kMySqlFamily.without(DialectSet{D::TiDB}) | kHiveFamily | kTrinoFamily |
+    DialectSet{D::SQLite, D::BigQuery, D::ClickHouse, D::Redshift};
+
+void create_table_kind_for_target(CreateTable& table, D target) {
+  // Trino's and Presto's Hive connector makes a table on files by its external_location, its
+  // columns named (it reads none from the files).
+  const bool located = (!table.columns.empty() || table.as_select) &&
+                       std::ranges::any_of(table.with_properties, [](const auto& p) { return std::get<0>(p) == "external_location"; });
+  if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && located &&
+      (target == D::Trino || target == D::Presto))
+    table.table_modifier.reset();
+  if (table.table_modifier)
+    for (const TableKindRow& row : kTableKinds)
+      if (ascii_iequals(*table.table_modifier, row.modifier) && !row.targets.contains(target))
+        dialects::note_unsupported(row.modifier == "DICTIONARY" ? std::string("CREATE DICTIONARY")
+                                                               : std::string(row.modifier) + " tables");
+  if (table.clone_source && !kCloneTargets.contains(target)) dialects::note_unsupported("CREATE TABLE ... CLONE");
+  if (target != D::ClickHouse)
+    for (const ColumnDef& column : table.columns)
+      if (column.codec && target != D::Generic) dialects::note_unsupported("ClickHouse's column CODEC");
+}
+
+// ClickHouse's table engine and MergeTree clauses, which the generic dialect keeps but reads
+// back otherwise (ENGINE as MySQL's table option) or not at all; other targets drop them in the
+// normalization, with a note.
+void clickhouse_clauses_for_generic(const CreateTable& table, D source, D target) {
+  if (source != D::ClickHouse || target != D::Generic) return;
+  static constexpr std::pair<Kind, std::string_view> kClauses[] = {
+      {Kind::EngineProperty, "ENGINE"}, {Kind::OrderBy, "ORDER BY"}, {Kind::SampleProperty, "SAMPLE BY"}, {Kind::MergeTreeTTL, "TTL"},
+      {Kind::SettingsProperty, "SETTINGS"}};
+  for (const ExprPtr& property : table.properties)
+    for (const auto& [kind, words] : kClauses)
+      if (property && property->kind() == kind) dialects::note_unsupported("ClickHouse's table clause " + std::string(words));
+}
+
+// A routine's body is its dialect's language: another family's engine reads none of it,
+// except DuckDB, whose function of one expression (a macro) reads the expression.
+void routine_for_target(const OptionalBox<FunctionBody>& body, D source, D target, std::string_view kind) {
+  // The generic dialect reads a body in its own language, not a block kept as its text.
+  const bool raw_block = body && std::holds_alternative<FunctionBody::RawBlock>(body->v);
+  if (statement_family(source) == statement_family(target) || (target == D::Generic && !raw_block)) return;
+  if (target == D::DuckDB && kind == "FUNCTION" && body && std::holds_alternative<FunctionBody::Expression>(body->v)) return;
+  dialects::note_unsupported("a " + dialect_name_string(source) + " CREATE " + std::string(kind));
+}
+
+// Oracle's one-word sequence options and the standard's two-word ones, as the target spells
+// them; NOCACHE is the default where values are not cached ahead.
+void sequence_for_target(CreateSequence& sequence, D target) {
+  using SK = SequencePropertyKind;
+  if (kWithoutSequences.contains(target)) {
+    dialects::note_unsupported("CREATE SEQUENCE");
+    return;
+  }
+  if (target == D::Generic) return;
+  const bool oracle = target == D::Oracle;
+  // Snowflake's sequences are never cached ahead and never cycle.
+  const bool uncached_default = kPostgresDescendants.contains(target) || target == D::DuckDB || target == D::Snowflake;
+  const bool never_cycles = target == D::Snowflake;
+  std::vector<SK> order;
+  for (SK kind : sequence.property_order) {
+    switch (kind) {
+      case SK::NoCycleWord: case SK::NoCycle:
+        if (!never_cycles) order.push_back(oracle ? SK::NoCycleWord : SK::NoCycle);
+        break;
+      case SK::Cycle:
+        if (never_cycles) dialects::note_unsupported("a sequence that cycles");
+        order.push_back(kind);
+        break;
+      case SK::NoCacheWord: case SK::NoCache:
+        if (!uncached_default || oracle) order.push_back(oracle ? SK::NoCacheWord : SK::NoCache);
+        break;
+      case SK::NoMaxvalueWord: order.push_back(oracle ? kind : SK::Maxvalue); break;
+      case SK::NoMinvalueWord: order.push_back(oracle ? kind : SK::Minvalue); break;
+      case SK::Order: case SK::NoOrder: case SK::Keep: case SK::NoKeep: case SK::Scale: case SK::NoScale: case SK::Shard:
+      case SK::NoShard: case SK::Session: case SK::Global: case SK::Sharing:
+        if (!oracle) dialects::note_unsupported("Oracle's sequence options");
+        order.push_back(kind);
+        break;
+      case SK::Maxvalue: case SK::Minvalue: {
+        // Oracle spells a bound left open in one word.
+        const auto& bound = kind == SK::Maxvalue ? sequence.maxvalue : sequence.minvalue;
+        const bool open = bound && !std::holds_alternative<SequenceBound::Value>(bound->v);
+        order.push_back(oracle && open ? (kind == SK::Maxvalue ? SK::NoMaxvalueWord : SK::NoMinvalueWord) : kind);
+        break;
+      }
+      default: order.push_back(kind);
+    }
+  }
+  sequence.property_order = std::move(order);
+}
+
+// ---- Names and prepared statements of another engine ----
+
+// Oracle's database links (t@link) and T-SQL's default schema between two dots (db..t).
+void note_foreign_table_names(const Expression& statement, D target) {
+  traversal::PreOrderWalk nodes(statement);
+  while (const Expression* node = nodes.next()) {
+    if (node->kind() != Kind::Table) continue;
+    const TableRef& table = node->as<TableRef>();
+    if (target != D::Oracle && !table.name.quoted && table.name.name.contains('@'))
+      dialects::note_unsupported("Oracle's database links");
+    if (!kTsqlFamily.contains(target) && table.schema && table.schema->name.empty() && !table.schema->quoted)
+      dialects::note_unsupported("a table named with an empty schema (db..t)");
+  }
+}
+
+// A statement ClickHouse runs on every server of a cluster.
+bool clusters_statement(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::CreateTable: return node.as<CreateTable>().on_cluster.has_value();
+    case Kind::AlterTable: return node.as<AlterTable>().on_cluster.has_value();
+    case Kind::Truncate: return node.as<Truncate>().on_cluster.has_value();
+    case Kind::Delete: return node.as<Delete>().on_cluster.has_value();
+    default: return false;
+  }
+}
+
+// The targets whose EXECUTE runs a statement PREPARE made, with its arguments in parentheses.
+constexpr DialectSet kPreparedTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::Generic};
+
 }  // namespace
 
 ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
@@ -267,14 +409,46 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
   while (*root && (*root)->kind() == Kind::Annotated) root = &(*root)->as<Annotated>().this_;
   if (!*root) return statement;
   Expression& node = **root;
+  note_foreign_table_names(node, target);
+  if (target != D::ClickHouse && clusters_statement(node)) dialects::note_unsupported("ClickHouse's ON CLUSTER");
   switch (node.kind()) {
     case Kind::AlterTable: alter_for_target(node.as<AlterTable>(), target); break;
     case Kind::DropTable: drop_table_for_target(node.as<DropTable>(), target); break;
     case Kind::DropIndex: drop_index_for_target(node.as<DropIndex>(), target); break;
-    case Kind::CreateTable: create_table_for_target(node.as<CreateTable>(), target); break;
+    case Kind::CreateTable:
+      create_table_for_target(node.as<CreateTable>(), target);
+      create_table_kind_for_target(node.as<CreateTable>(), target);
+      clickhouse_clauses_for_generic(node.as<CreateTable>(), source, target);
+      break;
     case Kind::CreateView:
       if (node.as<CreateView>().if_not_exists && !kViewIfNotExistsTargets.contains(target))
         dialects::note_unsupported("CREATE VIEW IF NOT EXISTS");
+      if (node.as<CreateView>().materialized && kWithoutMaterializedViews.contains(target))
+        dialects::note_unsupported("MATERIALIZED VIEW");
+      break;
+    case Kind::CreateType: {
+      const bool domain = std::holds_alternative<TypeDefinition::Domain>(node.as<CreateType>().definition.v);
+      if (!(domain ? kDomainTargets : kTypeTargets).contains(target))
+        dialects::note_unsupported(domain ? "CREATE DOMAIN" : "CREATE TYPE");
+      break;
+    }
+    case Kind::CreateProcedure:
+      if (kWithoutProcedures.contains(target)) dialects::note_unsupported("CREATE PROCEDURE");
+      else routine_for_target(node.as<CreateProcedure>().body, source, target, "PROCEDURE");
+      break;
+    case Kind::CreateFunction: routine_for_target(node.as<CreateFunction>().body, source, target, "FUNCTION"); break;
+    case Kind::CreateSequence: sequence_for_target(node.as<CreateSequence>(), target); break;
+    case Kind::Execute:
+      if (node.as<ExecuteStatement>().prepared && !kPreparedTargets.contains(target))
+        dialects::note_unsupported("EXECUTE of a prepared statement");
+      break;
+    case Kind::Prepare:
+      if (!kPreparedTargets.contains(target) ||
+          (target == D::DuckDB && !node.as<PrepareStatement>().parameter_types.empty()))
+        dialects::note_unsupported("PREPARE");
+      break;
+    case Kind::Grant: case Kind::Revoke:
+      if (kWithoutGrants.contains(target)) dialects::note_unsupported(node.kind() == Kind::Grant ? "GRANT" : "REVOKE");
       break;
     case Kind::CreateDatabase:
       // SQLite attaches database files; BigQuery's databases are its projects.

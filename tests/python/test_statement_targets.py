@@ -306,7 +306,7 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8", True),
         # Trino's Hive connector keeps a table's data location as external_location.
         ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/it''s'", "trino", "raise",
-         "CREATE EXTERNAL TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/it''s')", False),
+         "CREATE TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/it''s')", False),
         # Hive's storage clauses are kept where they are read, noted elsewhere.
         ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", "databricks", "raise",
          "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", False),

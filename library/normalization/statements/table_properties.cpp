@@ -351,8 +351,10 @@ bool normalize_table_properties(CreateTable& table, D source, D target) {
   if (kHiveFamily.contains(source) && target != D::Hive) hive_partition_columns(table, target);
   if (target == D::Hive && source != D::Hive) typed_hive_partition_columns(table);
   // The Trino family's Hive connector reads a table's data location as external_location: a
-  // location dropped would leave a new, empty table where the files were.
-  if (kTrinoFamily.contains(target))
+  // location dropped would leave a new, empty table where the files were. Athena's external
+  // table is Hive's, with its LOCATION.
+  const bool athena_external = target == D::Athena && table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL");
+  if (kTrinoFamily.contains(target) && !athena_external)
     std::erase_if(table.properties, [&](const ExprPtr& node) {
       if (node->kind() != Kind::LocationProperty) return false;
       const ExprPtr& where = node->as<LocationProperty>().this_;
