@@ -401,6 +401,41 @@ bool clusters_statement(const Expression& node) {
 // The targets whose EXECUTE runs a statement PREPARE made, with its arguments in parentheses.
 constexpr DialectSet kPreparedTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::Generic};
 
+// ---- Smaller forms ----
+
+bool is_empty_string(const ExprPtr& e) {
+  if (!e || e->kind() != Kind::Literal) return false;
+  const auto* text = std::get_if<Literal::String>(&e->as<Literal>().v);
+  return text && text->value.empty();
+}
+
+// Snowflake's LIMIT '' is no limit, as LIMIT NULL is, which every target writes its own way.
+void snowflake_empty_limits(Expression& statement) {
+  traversal::change_in_place(
+      statement, [](const Expression& e) { return e.kind() == Kind::Select; },
+      [](Expression& e) {
+        auto& limit = e.as<Select>().limit;
+        if (limit && is_empty_string(limit->this_)) limit->this_ = make_node(Kind::Null, Null{});
+      });
+}
+
+// T-SQL's IDENTITY(type, seed, step) in the list of a SELECT ... INTO makes the new table's
+// identity column: no other target has the call.
+void note_select_into_identity(const Expression& statement, D target) {
+  if (kTsqlFamily.contains(target)) return;
+  // Where the target has no SELECT ... INTO a table, the query is a CREATE TABLE ... AS by now.
+  const Expression* query = statement.kind() == Kind::CreateTable ? statement.as<CreateTable>().as_select.get() : &statement;
+  if (!query || query->kind() != Kind::Select || (query == &statement && !query->as<Select>().into)) return;
+  for (const ExprPtr& item : query->as<Select>().expressions) {
+    const Expression* value = item && item->kind() == Kind::Alias ? item->as<Alias>().this_.get() : item.get();
+    if (value && value->kind() == Kind::Function && ascii_iequals(value->as<Function>().name, "IDENTITY"))
+      dialects::note_unsupported("T-SQL's IDENTITY column of SELECT ... INTO");
+  }
+}
+
+// Free-form WITH (name=value) table parameters, which these targets read no list of.
+constexpr DialectSet kWithoutWithParameters = kMySqlFamily | DialectSet{D::BigQuery, D::SQLite, D::Oracle, D::ClickHouse};
+
 }  // namespace
 
 ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
@@ -410,6 +445,8 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
   if (!*root) return statement;
   Expression& node = **root;
   note_foreign_table_names(node, target);
+  if (source == D::Snowflake) snowflake_empty_limits(node);
+  if (kTsqlFamily.contains(source)) note_select_into_identity(node, target);
   if (target != D::ClickHouse && clusters_statement(node)) dialects::note_unsupported("ClickHouse's ON CLUSTER");
   switch (node.kind()) {
     case Kind::AlterTable: alter_for_target(node.as<AlterTable>(), target); break;
@@ -419,6 +456,8 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       create_table_for_target(node.as<CreateTable>(), target);
       create_table_kind_for_target(node.as<CreateTable>(), target);
       clickhouse_clauses_for_generic(node.as<CreateTable>(), source, target);
+      if (!node.as<CreateTable>().with_properties.empty() && kWithoutWithParameters.contains(target))
+        dialects::note_unsupported("the table clause WITH (name=value)");
       break;
     case Kind::CreateView:
       if (node.as<CreateView>().if_not_exists && !kViewIfNotExistsTargets.contains(target))
