@@ -153,6 +153,16 @@ const ConstraintModifiers* modifiers_of(const TableConstraint& c) {
       c.v);
 }
 
+// Whether the target reads the index where CREATE TABLE holds it: SingleStore's SORT and SHARD
+// keys are its own, ClickHouse's data-skipping index names its TYPE.
+bool inline_index_read_by(const TableConstraint::Index& index, D target) {
+  if (target == D::Generic) return true;
+  const std::string kind = index.kind ? ascii_uppercase(*index.kind) : std::string();
+  if (kind == "SORT" || kind == "SHARD") return target == D::SingleStore;
+  if (target == D::ClickHouse) return kind.empty() && index.index_type;
+  return kInlineIndexTargets.contains(target);
+}
+
 // MySQL's UNIQUE KEY u (a) in a table is its constraint CONSTRAINT u UNIQUE (a).
 bool unique_index_as_constraint(TableConstraint& c) {
   auto* index = std::get_if<TableConstraint::Index>(&c.v);
@@ -178,7 +188,7 @@ void create_table_for_target(CreateTable& table, D target) {
     if (modifiers && modifiers->enforced == false && !kNotEnforcedTargets.contains(target))
       dialects::note_unsupported("a constraint NOT ENFORCED");
     auto* index = std::get_if<TableConstraint::Index>(&c.v);
-    if (!index || kInlineIndexTargets.contains(target) || kHiveFamily.contains(target)) continue;
+    if (!index || inline_index_read_by(*index, target) || kHiveFamily.contains(target)) continue;
     // T-SQL's table holds a plain index by the word INDEX.
     if (kTsqlFamily.contains(target) && !index->kind && index->key_parts.empty() && !index->expression && !index->index_type) {
       index->use_key_keyword = false;
@@ -266,8 +276,8 @@ struct TableKindRow {
   DialectSet targets;
 };
 constexpr TableKindRow kTableKinds[] = {
-    {"EXTERNAL", kHiveFamily | kTrinoFamily.without(DialectSet{D::Trino, D::Presto}) |
-                     DialectSet{D::Snowflake, D::BigQuery, D::Redshift, D::TSQL, D::Fabric, D::Generic}},
+    {"EXTERNAL", kHiveFamily | DialectSet{D::Athena, D::Snowflake, D::BigQuery, D::Redshift, D::TSQL, D::Fabric, D::DataFusion,
+                                          D::Vertica, D::Doris, D::StarRocks, D::Generic}},
     {"ICEBERG", DialectSet{D::Snowflake, D::Generic}},
     {"DYNAMIC", DialectSet{D::Snowflake, D::Generic}},
     {"HYBRID", DialectSet{D::Snowflake, D::Generic}},
@@ -297,6 +307,10 @@ void create_table_kind_for_target(CreateTable& table, D target) {
       if (ascii_iequals(*table.table_modifier, row.modifier) && !row.targets.contains(target))
         dialects::note_unsupported(row.modifier == "DICTIONARY" ? std::string("CREATE DICTIONARY")
                                                                : std::string(row.modifier) + " tables");
+  // The Trino family's Hive tables name their columns; DataFusion's reads them from the files.
+  if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && table.columns.empty() && !table.as_select &&
+      kTrinoFamily.contains(target))
+    dialects::note_unsupported("an EXTERNAL table without its columns");
   if (table.clone_source && !kCloneTargets.contains(target)) dialects::note_unsupported("CREATE TABLE ... CLONE");
   if (target != D::ClickHouse)
     for (const ColumnDef& column : table.columns)

@@ -38,6 +38,10 @@ NOTED = [
     ("mysql", "CREATE TABLE t (a INT, INDEX i (a))", "an index in CREATE TABLE", ("postgres", "duckdb", "sqlite", "oracle")),
     ("mysql", "CREATE TABLE t (a INT, KEY k (a))", "an index in CREATE TABLE", ("postgres", "snowflake", "bigquery")),
     ("mysql", "CREATE TABLE t (a TEXT, FULLTEXT INDEX f (a))", "an index in CREATE TABLE", ("postgres", "tsql")),
+    # SingleStore's sort and shard keys are its own; ClickHouse's index names its TYPE.
+    ("singlestore", "CREATE TABLE t (a INT, SORT KEY (a))", "an index in CREATE TABLE", ("mysql", "clickhouse", "postgres")),
+    ("singlestore", "CREATE TABLE t (a INT, SHARD KEY (a))", "an index in CREATE TABLE", ("tidb", "duckdb")),
+    ("mysql", "CREATE TABLE t (a INT, KEY k (a))", "an index in CREATE TABLE", ("clickhouse",)),
     ("bigquery", "CREATE TABLE t (a INT64, PRIMARY KEY (a) NOT ENFORCED)", "a constraint NOT ENFORCED",
      ("postgres", "duckdb", "mysql", "tsql", "oracle")),
     ("snowflake", "CREATE TABLE t (a INT, b INT, FOREIGN KEY (b) REFERENCES u (b) NOT ENFORCED)", "a constraint NOT ENFORCED",

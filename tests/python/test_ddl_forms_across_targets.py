@@ -110,3 +110,20 @@ def test_written_index_drop_runs_on_postgres(postgres):
     cursor.execute("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ddl_forms_i'")
     assert cursor.fetchall() == [(0,)]
     cursor.execute("DROP TABLE ddl_forms_t")
+
+
+def test_written_forms_run_on_mariadb(mariadb):
+    cursor = mariadb.cursor()
+    steps = [
+        ("postgres", "CREATE TABLE ddl_forms_m (a INT, b INT)"),
+        ("tsql", "CREATE INDEX ddl_forms_i ON ddl_forms_m (a)"),
+        ("tsql", "DROP INDEX ddl_forms_i ON ddl_forms_m"),
+        ("postgres", "ALTER TABLE ddl_forms_m ADD COLUMN c INT, DROP COLUMN b"),
+        ("postgres", "ANALYZE ddl_forms_m"),
+        ("postgres", "TRUNCATE TABLE ddl_forms_m"),
+        ("postgres", "DROP TABLE ddl_forms_m CASCADE"),
+    ]
+    for source, sql in steps:
+        [text] = m.transpile(sql, read=source, write="mysql", unsupported_level="raise")
+        cursor.execute(text)
+        cursor.fetchall()

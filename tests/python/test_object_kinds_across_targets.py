@@ -29,6 +29,8 @@ WRITTEN = [
     ("hive", "trino", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/k'",
      "CREATE TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/k')"),
     ("hive", "athena", "CREATE EXTERNAL TABLE t (a INT) LOCATION 's3://b/k'", "CREATE EXTERNAL TABLE t (a INT) LOCATION 's3://b/k'"),
+    ("hive", "datafusion", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/k'",
+     "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/k'"),
     ("clickhouse", "generic", "CREATE TABLE t (a Int32 CODEC(ZSTD))", "CREATE TABLE t (a INT CODEC(ZSTD))"),
 ]
 
@@ -43,6 +45,8 @@ NOTED = [
      ("postgres", "mysql", "snowflake", "spark", "tsql")),
     ("snowflake", "CREATE ICEBERG TABLE t (a INT)", "ICEBERG tables", ("postgres", "duckdb", "spark", "bigquery")),
     ("hive", "CREATE EXTERNAL TABLE t (a INT)", "EXTERNAL tables", ("postgres", "duckdb", "mysql", "oracle", "trino")),
+    ("datafusion", "CREATE EXTERNAL TABLE t STORED AS PARQUET LOCATION 'x.parquet'", "an EXTERNAL table without its columns",
+     ("athena", "trino", "presto")),
     ("snowflake", "CREATE TABLE t CLONE s", "CREATE TABLE ... CLONE", ("postgres", "duckdb", "mysql", "tsql")),
     ("oracle", "CREATE SEQUENCE s START WITH 1 NOCACHE", "CREATE SEQUENCE", ("mysql", "sqlite", "bigquery", "spark", "redshift")),
     ("oracle", "CREATE SEQUENCE s START WITH 1 ORDER", "Oracle's sequence options", ("postgres", "duckdb")),
