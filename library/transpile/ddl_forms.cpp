@@ -450,6 +450,19 @@ void note_select_into_identity(const Expression& statement, D target) {
 // Free-form WITH (name=value) table parameters, which these targets read no list of.
 constexpr DialectSet kWithoutWithParameters = kMySqlFamily | DialectSet{D::BigQuery, D::SQLite, D::Oracle, D::ClickHouse};
 
+// CREATE SCHEMA in a catalog (Trino's hive.s), with the Trino family's properties, or IF NOT
+// EXISTS, where the target names schemas of its one database only or reads no such clause.
+constexpr DialectSet kCatalogSchemaTargets =
+    kTrinoFamily | DialectSet{D::Snowflake, D::BigQuery, D::Databricks, D::Spark, D::DuckDB, D::Generic};
+constexpr DialectSet kSchemaPropertyTargets = kTrinoFamily | DialectSet{D::Generic};
+constexpr DialectSet kWithoutSchemaIfNotExists{D::TSQL, D::Fabric, D::Oracle};
+
+void create_schema_for_target(const CreateSchema& schema, D target) {
+  if (schema.name.size() > 1 && !kCatalogSchemaTargets.contains(target)) dialects::note_unsupported("a schema named in its catalog");
+  if (!schema.properties.empty() && !kSchemaPropertyTargets.contains(target)) dialects::note_unsupported("CREATE SCHEMA properties");
+  if (schema.if_not_exists && kWithoutSchemaIfNotExists.contains(target)) dialects::note_unsupported("CREATE SCHEMA IF NOT EXISTS");
+}
+
 }  // namespace
 
 ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
@@ -503,6 +516,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
     case Kind::Grant: case Kind::Revoke:
       if (kWithoutGrants.contains(target)) dialects::note_unsupported(node.kind() == Kind::Grant ? "GRANT" : "REVOKE");
       break;
+    case Kind::CreateSchema: create_schema_for_target(node.as<CreateSchema>(), target); break;
     case Kind::CreateDatabase:
       // SQLite attaches database files; BigQuery's databases are its projects.
       if (target == D::SQLite || target == D::BigQuery) dialects::note_unsupported("CREATE DATABASE");
