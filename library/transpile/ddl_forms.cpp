@@ -103,8 +103,16 @@ constexpr DialectSet kTruncateCascadeTargets{D::PostgreSQL, D::CockroachDB, D::O
 constexpr DialectSet kTruncateIdentityTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
 constexpr DialectSet kTruncatePartitionTargets = kHiveFamily | DialectSet{D::Generic};
 
+// The tables truncated: the first one's entry stands among the others too where it carries
+// PostgreSQL's t* (the table and its children).
+std::size_t truncated_tables(const Truncate& t) {
+  const bool first_listed = !t.extra_tables.empty() && t.extra_tables.front().star &&
+                            t.extra_tables.front().table.name.name == t.table.name.name;
+  return 1 + t.extra_tables.size() - (first_listed ? 1 : 0);
+}
+
 bool is_plain_truncate(const Truncate& t) {
-  return t.target == TruncateTarget::Table && !t.if_exists && !t.on_cluster && !t.cascade && t.extra_tables.empty() &&
+  return t.target == TruncateTarget::Table && !t.if_exists && !t.on_cluster && !t.cascade && truncated_tables(t) == 1 &&
          !t.identity && !t.restrict && !t.partition && t.settings.empty();
 }
 
@@ -117,7 +125,7 @@ ExprPtr truncate_for_target(ExprPtr node, D target) {
     return make_node(Kind::Delete, std::move(del));
   }
   if (t.target == TruncateTarget::Database && target != D::ClickHouse) dialects::note_unsupported("TRUNCATE DATABASE");
-  if (!t.extra_tables.empty() && !kTruncateManyTargets.contains(target)) dialects::note_unsupported("TRUNCATE of several tables");
+  if (truncated_tables(t) > 1 && !kTruncateManyTargets.contains(target)) dialects::note_unsupported("TRUNCATE of several tables");
   if (t.partition && !kTruncatePartitionTargets.contains(target)) dialects::note_unsupported("TRUNCATE of a partition");
   if (t.cascade && !kTruncateCascadeTargets.contains(target)) dialects::note_unsupported("TRUNCATE ... CASCADE");
   if (t.identity && !kTruncateIdentityTargets.contains(target)) dialects::note_unsupported("TRUNCATE with an identity option");

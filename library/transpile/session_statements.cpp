@@ -40,14 +40,18 @@ constexpr DialectSet kCopyTargets{D::PostgreSQL, D::CockroachDB, D::DuckDB, D::G
 constexpr DialectSet kCopyIntoTargets{D::Snowflake, D::Databricks, D::Generic};
 constexpr std::string_view kPortableCopyOptions[] = {"FORMAT", "HEADER", "DELIMITER", "NULL", "QUOTE", "ESCAPE", "ENCODING"};
 
-// A SHOW form that other engines run alike, and the targets that do.
+// A SHOW form that other engines run alike, and the targets that do: bare, and with LIKE and a
+// schema or database to look in (which the writer puts in MySQL's order).
 struct SharedShow {
   std::string_view form;
   DialectSet targets;
+  DialectSet filtered_targets;
 };
+constexpr DialectSet kFilteredShowTargets = kMySqlStatements | DialectSet{D::Snowflake, D::Generic};
 constexpr SharedShow kSharedShows[] = {
-    {"TABLES", kMySqlStatements | kHiveStatements | kTrinoFamily | DialectSet{D::DuckDB, D::Snowflake, D::ClickHouse, D::Generic}},
-    {"DATABASES", kMySqlStatements | kHiveStatements | DialectSet{D::Snowflake, D::ClickHouse, D::Generic}},
+    {"TABLES", kMySqlStatements | kHiveStatements | kTrinoFamily | DialectSet{D::DuckDB, D::Snowflake, D::ClickHouse, D::Generic},
+     kFilteredShowTargets},
+    {"DATABASES", kMySqlStatements | kHiveStatements | DialectSet{D::Snowflake, D::ClickHouse, D::Generic}, kFilteredShowTargets},
 };
 
 // A setting that keeps its name and meaning in other engines.
@@ -137,25 +141,32 @@ void note_use(Use& use, D source, D target) {
   if (!kKindedUseTargets.contains(target)) use.kind.reset();
 }
 
-bool is_plain_show(const Show& show) {
-  return !show.terse && !show.history && !show.like && !show.scope_kind && !show.scope && !show.starts_with && !show.limit &&
-         !show.from && !show.where_clause && !show.for_target && !show.db && !show.target && !show.mutex &&
-         show.privileges.empty();
+// Nothing but LIKE and the schema or database looked in.
+bool is_filtered_show(const Show& show) {
+  const bool scope = !show.scope_kind || ascii_iequals(*show.scope_kind, "SCHEMA") || ascii_iequals(*show.scope_kind, "DATABASE");
+  return !show.terse && !show.history && scope && !show.starts_with && !show.limit && !show.from && !show.where_clause &&
+         !show.for_target && !show.db && !show.target && !show.mutex && show.privileges.empty();
 }
 
 void note_show(const Show& show, D source, D target) {
   const std::string form = ascii_uppercase(show.this_);
-  const bool shared = is_plain_show(show) && std::ranges::any_of(kSharedShows, [&](const SharedShow& s) {
-    return s.form == form && s.targets.contains(target);
+  const bool bare = !show.like && !show.scope_kind && !show.scope;
+  const bool shared = is_filtered_show(show) && std::ranges::any_of(kSharedShows, [&](const SharedShow& s) {
+    return s.form == form && (bare ? s.targets : s.filtered_targets).contains(target);
   });
   if (!shared) dialects::note_unsupported(of_source("SHOW " + form, source));
 }
 
+// DESCRIBE of a table, and the kinds the Hive family and Snowflake name (the Hive family's
+// writer leaves VIEW out).
 void note_describe(const Describe& d, D source, D target) {
   if (d.explain) return;
-  const bool plain = !d.extended && !d.formatted && !d.kind && d.properties.empty() && !d.style && !d.partition && !d.as_json &&
+  const bool plain = !d.extended && !d.formatted && d.properties.empty() && !d.style && !d.partition && !d.as_json &&
                      d.params.empty() && d.target && d.target->kind() == Kind::Table;
-  if (!plain || !kDescribeTargets.contains(target)) dialects::note_unsupported(of_source("DESCRIBE", source));
+  const std::string kind = d.kind ? ascii_uppercase(*d.kind) : std::string("TABLE");
+  const bool named_kind = kind == "VIEW" || kind == "DATABASE" || kind == "SCHEMA";
+  const DialectSet takes = kind == "TABLE" ? kDescribeTargets : named_kind ? kHiveStatements | DialectSet{D::Snowflake} : DialectSet{};
+  if (!plain || !takes.contains(target)) dialects::note_unsupported(of_source("DESCRIBE", source));
 }
 
 void note_analyze(Analyze& a, D source, D target) {

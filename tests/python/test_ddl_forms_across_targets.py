@@ -41,6 +41,8 @@ WRITTEN = [
     ("postgres", "sqlite", "TRUNCATE TABLE t", "DELETE FROM t"),
     ("mysql", "sqlite", "TRUNCATE t", "DELETE FROM t"),
     ("postgres", "duckdb", "TRUNCATE TABLE t", "TRUNCATE TABLE t"),
+    # PostgreSQL's t* is the table with its children: one table where there are none.
+    ("postgres", "mysql", "TRUNCATE TABLE t*", "TRUNCATE TABLE t"),
     ("postgres", "cockroachdb", "TRUNCATE TABLE t1, t2 CASCADE", "TRUNCATE TABLE t1, t2 CASCADE"),
     ("hive", "spark", "TRUNCATE TABLE t PARTITION (p = 1)", "TRUNCATE TABLE t PARTITION(p = 1)"),
 ]
@@ -61,6 +63,7 @@ NOTED = [
     ("postgres", "DROP INDEX i", "DROP INDEX without its table", ("mysql", "tsql")),
     ("postgres", "CREATE INDEX i ON t (a)", "CREATE INDEX", ("snowflake", "bigquery", "spark", "trino", "redshift")),
     ("postgres", "TRUNCATE TABLE t1, t2", "TRUNCATE of several tables", ("duckdb", "mysql", "snowflake", "redshift", "sqlite")),
+    ("postgres", "TRUNCATE TABLE t*, u", "TRUNCATE of several tables", ("duckdb",)),
     ("hive", "TRUNCATE TABLE t PARTITION (p = 1)", "TRUNCATE of a partition", ("postgres", "duckdb", "mysql")),
     ("postgres", "TRUNCATE TABLE t CASCADE", "TRUNCATE ... CASCADE", ("duckdb", "mysql", "snowflake", "sqlite")),
     ("postgres", "TRUNCATE TABLE t RESTART IDENTITY", "TRUNCATE with an identity option", ("duckdb", "mysql", "sqlite")),
