@@ -1,6 +1,7 @@
 #include "transpile/ddl_forms.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "ast/ast_records.h"
@@ -16,6 +17,9 @@ namespace {
 using namespace ast;
 using D = DialectType;
 using Action = AlterTableAction;
+
+bool inline_index_read_by(const TableConstraint::Index& index, D target);
+bool unique_index_as_constraint(TableConstraint& c);
 
 // ---- ALTER TABLE with several actions ----
 
@@ -42,7 +46,92 @@ bool columns_added_as_one_list(AlterTable& alter) {
   return true;
 }
 
-void alter_for_target(AlterTable& alter, D target) {
+// Targets that place an added column FIRST or AFTER another.
+constexpr DialectSet kColumnPositionTargets = kMySqlFamily | DialectSet{D::Spark, D::Databricks, D::ClickHouse, D::Generic};
+
+// The actions of one family's ALTER TABLE (its settings, tags, storage and sort keys, and an
+// action kept as its text): written only within that family.
+bool is_family_action(const Action& a) {
+  return std::visit(
+      [](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        return std::is_same_v<T, Action::SetProperty> || std::is_same_v<T, Action::UnsetProperty> ||
+               std::is_same_v<T, Action::SetTag> || std::is_same_v<T, Action::UnsetTag> ||
+               std::is_same_v<T, Action::SetOptions> || std::is_same_v<T, Action::SetAttribute> ||
+               std::is_same_v<T, Action::SetStageFileFormat> || std::is_same_v<T, Action::SetStageCopyOptions> ||
+               std::is_same_v<T, Action::AlterSortKey> || std::is_same_v<T, Action::AlterDistStyle> ||
+               std::is_same_v<T, Action::SetTableProperties> || std::is_same_v<T, Action::SetLocation> ||
+               std::is_same_v<T, Action::SetFileFormat> || std::is_same_v<T, Action::ReplacePartition> ||
+               std::is_same_v<T, Action::SetTiDBTableOption> || std::is_same_v<T, Action::RemoveTiDBTtl> ||
+               std::is_same_v<T, Action::ClusterBy> || std::is_same_v<T, Action::AlterIndex> || std::is_same_v<T, Action::Raw>;
+      },
+      a.v);
+}
+
+// An action some targets of other families have too, and those targets.
+struct SharedAction {
+  std::string_view name;
+  DialectSet targets;
+};
+
+constexpr DialectSet kPartitionActionTargets = kHiveFamily | DialectSet{D::Athena, D::Generic};
+
+std::optional<SharedAction> shared_action(const Action& a) {
+  if (std::holds_alternative<Action::ChangeColumn>(a.v))
+    return SharedAction{"CHANGE COLUMN", kMySqlFamily | kHiveFamily | DialectSet{D::Generic}};
+  if (std::holds_alternative<Action::ModifyColumn>(a.v))
+    return SharedAction{"MODIFY COLUMN", kMySqlFamily | DialectSet{D::Oracle, D::Generic}};
+  if (std::holds_alternative<Action::SwapWith>(a.v)) return SharedAction{"ALTER TABLE ... SWAP WITH", {D::Snowflake, D::Generic}};
+  if (std::holds_alternative<Action::AddPartition>(a.v)) return SharedAction{"ALTER TABLE ... ADD PARTITION", kPartitionActionTargets};
+  if (std::holds_alternative<Action::DropPartition>(a.v))
+    return SharedAction{"ALTER TABLE ... DROP PARTITION", kPartitionActionTargets | DialectSet{D::ClickHouse}};
+  if (std::holds_alternative<Action::Delete>(a.v)) return SharedAction{"ALTER TABLE ... DELETE", {D::ClickHouse}};
+  if (const auto* add = std::get_if<Action::AddConstraint>(&a.v);
+      add && std::holds_alternative<TableConstraint::Default>(add->value.v))
+    return SharedAction{"T-SQL's DEFAULT constraint", kTsqlFamily | DialectSet{D::Generic}};
+  return std::nullopt;
+}
+
+// Actions the target spells its own way: Spark's and Oracle's column lists as one action per
+// column, MySQL's DROP FOREIGN KEY as DROP CONSTRAINT, UNIQUE KEY as a UNIQUE constraint.
+void actions_in_target_spelling(AlterTable& alter, D target) {
+  std::vector<Action> actions;
+  for (Action& a : alter.actions) {
+    if (auto* list = std::get_if<Action::AddColumns>(&a.v); list && !list->cascade && !kColumnListAlters.contains(target)) {
+      for (ColumnDef& column : list->columns) actions.push_back(Action{Action::AddColumn{std::move(column), false, std::nullopt}});
+      continue;
+    }
+    if (auto* list = std::get_if<Action::DropColumns>(&a.v); list && target != D::Spark && target != D::Databricks) {
+      for (Identifier& name : list->names) actions.push_back(Action{Action::DropColumn{std::move(name), false, false}});
+      continue;
+    }
+    if (auto* fk = std::get_if<Action::DropForeignKey>(&a.v); fk && !kMySqlFamily.contains(target) && target != D::Generic) {
+      actions.push_back(Action{Action::DropConstraint{std::move(fk->name), false}});
+      continue;
+    }
+    if (auto* add = std::get_if<Action::AddConstraint>(&a.v)) {
+      auto* index = std::get_if<TableConstraint::Index>(&add->value.v);
+      if (index && !inline_index_read_by(*index, target) && !unique_index_as_constraint(add->value))
+        dialects::note_unsupported("an index in ALTER TABLE");
+    }
+    actions.push_back(std::move(a));
+  }
+  alter.actions = std::move(actions);
+}
+
+void alter_for_target(AlterTable& alter, D source, D target) {
+  actions_in_target_spelling(alter, target);
+  for (const Action& a : alter.actions) {
+    if (is_family_action(a) && statement_family(source) != statement_family(target) && target != D::Generic)
+      dialects::note_unsupported("a " + dialect_name_string(source) + " ALTER TABLE action");
+    if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
+      dialects::note_unsupported(std::string(shared->name));
+  }
+  const bool placed = std::ranges::any_of(alter.actions, [](const Action& a) {
+    const auto* add = std::get_if<Action::AddColumn>(&a.v);
+    return add && add->position;
+  });
+  if (placed && !kColumnPositionTargets.contains(target)) dialects::note_unsupported("a column's position (FIRST or AFTER)");
   if (alter.actions.size() < 2) return;
   const bool fits = kColumnListAlters.contains(target)    ? columns_added_as_one_list(alter)
                     : kOneAddAlters.contains(target)      ? std::ranges::all_of(alter.actions, is_plain_add)
@@ -113,7 +202,7 @@ std::size_t truncated_tables(const Truncate& t) {
 
 bool is_plain_truncate(const Truncate& t) {
   return t.target == TruncateTarget::Table && !t.if_exists && !t.on_cluster && !t.cascade && truncated_tables(t) == 1 &&
-         !t.identity && !t.restrict && !t.partition && t.settings.empty();
+         !t.identity && !t.restrict && !t.partition && t.settings.empty() && t.table.hints.empty();
 }
 
 ExprPtr truncate_for_target(ExprPtr node, D target) {
@@ -129,6 +218,8 @@ ExprPtr truncate_for_target(ExprPtr node, D target) {
   if (t.partition && !kTruncatePartitionTargets.contains(target)) dialects::note_unsupported("TRUNCATE of a partition");
   if (t.cascade && !kTruncateCascadeTargets.contains(target)) dialects::note_unsupported("TRUNCATE ... CASCADE");
   if (t.identity && !kTruncateIdentityTargets.contains(target)) dialects::note_unsupported("TRUNCATE with an identity option");
+  if (!t.table.hints.empty() && !kTsqlFamily.contains(target) && target != D::Generic)
+    dialects::note_unsupported("T-SQL's table hints");
   if (target == D::SQLite) dialects::note_unsupported("TRUNCATE");
   return node;
 }
@@ -271,6 +362,8 @@ void update_set_for_target(Update& update, D target) {
 }
 
 void insert_for_target(Insert& insert, D target) {
+  // MySQL's LOW_PRIORITY, HIGH_PRIORITY and DELAYED only schedule the insert.
+  if (insert.priority && !kMySqlFamily.contains(target) && target != D::Generic) insert.priority.reset();
   if (insert.overwrite && !kInsertOverwriteTargets.contains(target)) dialects::note_unsupported("INSERT OVERWRITE");
   if (!insert.partition.empty() && !kInsertPartitionTargets.contains(target)) dialects::note_unsupported("INSERT ... PARTITION");
   output_for_target(insert, "inserted", target);
@@ -290,6 +383,7 @@ constexpr TableKindRow kTableKinds[] = {
     {"DYNAMIC", DialectSet{D::Snowflake, D::Generic}},
     {"HYBRID", DialectSet{D::Snowflake, D::Generic}},
     {"DICTIONARY", DialectSet{D::ClickHouse}},
+    {"UNLOGGED", DialectSet{D::PostgreSQL, D::Generic}},
 };
 constexpr DialectSet kCloneTargets{D::Snowflake, D::Databricks, D::BigQuery, D::Generic};
 constexpr DialectSet kWithoutMaterializedViews =
@@ -342,8 +436,9 @@ void clickhouse_clauses_for_generic(const CreateTable& table, D source, D target
 // except DuckDB, whose function of one expression (a macro) reads the expression.
 void routine_for_target(const OptionalBox<FunctionBody>& body, D source, D target, std::string_view kind) {
   // The generic dialect reads a body in its own language, not a block kept as its text.
+  // A block kept as its text is read by its own dialect only (MySQL's by neither TiDB nor Doris).
   const bool raw_block = body && std::holds_alternative<FunctionBody::RawBlock>(body->v);
-  if (statement_family(source) == statement_family(target) || (target == D::Generic && !raw_block)) return;
+  if (!raw_block && (statement_family(source) == statement_family(target) || target == D::Generic)) return;
   if (target == D::DuckDB && kind == "FUNCTION" && body && std::holds_alternative<FunctionBody::Expression>(body->v)) return;
   dialects::note_unsupported("a " + dialect_name_string(source) + " CREATE " + std::string(kind));
 }
@@ -406,6 +501,10 @@ void note_foreign_table_names(const Expression& statement, D target) {
       dialects::note_unsupported("Oracle's database links");
     if (!kTsqlFamily.contains(target) && table.schema && table.schema->name.empty() && !table.schema->quoted)
       dialects::note_unsupported("a table named with an empty schema (db..t)");
+    // T-SQL's WITH (...) table hints (a TRUNCATE's PARTITIONS among them).
+    if (!kTsqlFamily.contains(target) && target != D::Generic &&
+        std::ranges::any_of(table.hints, [](const ExprPtr& h) { return h && h->kind() == Kind::WithTableHint; }))
+      dialects::note_unsupported("T-SQL's table hints");
   }
 }
 
@@ -471,6 +570,118 @@ void create_schema_for_target(const CreateSchema& schema, D target) {
   if (schema.if_not_exists && kWithoutSchemaIfNotExists.contains(target)) dialects::note_unsupported("CREATE SCHEMA IF NOT EXISTS");
 }
 
+// ---- Clauses and kinds of one engine's DDL ----
+
+// A clause the reader kept as its source text (MySQL's PARTITION BY HASH(a) PARTITIONS 4,
+// Snowflake's CLUSTER BY) inside another statement.
+// The clauses kept as text that the writer puts in a target's own form.
+struct RawClauseRow {
+  std::string_view opening;
+  DialectSet targets;
+};
+constexpr RawClauseRow kRawClausesWritten[] = {
+    {"CLUSTER BY", DialectSet{D::BigQuery, D::Snowflake, D::Databricks, D::Spark}},
+};
+
+bool written_for_target(const Raw& raw, D target) {
+  return std::ranges::any_of(kRawClausesWritten, [&](const RawClauseRow& row) {
+    return ascii_uppercase(std::string_view(raw.sql).substr(0, row.opening.size())) == row.opening && row.targets.contains(target);
+  });
+}
+
+void note_clauses_kept_as_text(const Expression& statement, D source, D target) {
+  // A family's dialects differ here too (SingleStore and Doris partition otherwise than MySQL).
+  if (source == target) return;
+  traversal::PreOrderWalk nodes(statement);
+  while (const Expression* node = nodes.next())
+    if (node != &statement && node->kind() == Kind::Raw && !written_for_target(node->as<Raw>(), target)) {
+      dialects::note_unsupported("a " + dialect_name_string(source) + " clause kept as text");
+      return;
+    }
+}
+
+constexpr DialectSet kSchemaAuthorizationTargets = kPostgresDescendants | kTsqlFamily | DialectSet{D::Generic};
+constexpr DialectSet kConcurrentIndexTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
+constexpr DialectSet kIncludedColumnTargets = kTsqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Generic};
+constexpr DialectSet kSynonymTargets = kTsqlFamily | DialectSet{D::Oracle, D::HANA, D::Teradata, D::Generic};
+constexpr DialectSet kWithoutTriggers = kHiveFamily | kTrinoFamily |
+                                        DialectSet{D::DuckDB, D::BigQuery, D::Snowflake, D::ClickHouse, D::Redshift, D::Dune};
+constexpr DialectSet kWithoutAlterSequence = kWithoutSequences | DialectSet{D::DuckDB};
+// The targets that attach a database file under a name.
+constexpr DialectSet kAttachTargets{D::SQLite, D::DuckDB, D::Generic};
+
+void create_table_clauses_of_engines(const CreateTable& table, D target) {
+  const bool primary_index = !table.teradata_indexes.empty() || std::ranges::any_of(table.properties, [](const ExprPtr& p) {
+    return p && p->kind() == Kind::Index;
+  });
+  if (primary_index && target != D::Teradata) dialects::note_unsupported("Teradata's PRIMARY INDEX");
+  if (target != D::Redshift && target != D::Generic) {
+    const bool distributed = std::ranges::any_of(table.properties, [](const ExprPtr& p) {
+      return p && (p->kind() == Kind::DistStyleProperty || p->kind() == Kind::DistKeyProperty || p->kind() == Kind::SortKeyProperty);
+    });
+    if (distributed) dialects::note_unsupported("Redshift's DISTSTYLE, DISTKEY and SORTKEY");
+    if (std::ranges::any_of(table.columns, [](const ColumnDef& c) { return c.encoding.has_value(); }))
+      dialects::note_unsupported("Redshift's column ENCODE");
+  }
+  if (target != D::BigQuery && target != D::Generic &&
+      std::ranges::any_of(table.columns, [](const ColumnDef& c) { return !c.options.empty(); }))
+    dialects::note_unsupported("a column's OPTIONS");
+  // The Trino family names each table property; Delta's delta.x is no such name.
+  const auto plain_name = [](const auto& pair) {
+    const std::string& key = std::get<0>(pair);
+    return !key.empty() && std::ranges::all_of(key, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  };
+  if (kTrinoFamily.contains(target) && !std::ranges::all_of(table.with_properties, plain_name))
+    dialects::note_unsupported("a table property whose key is no name");
+  if (target == D::Teradata && std::ranges::any_of(table.properties, [](const ExprPtr& p) {
+        return p && p->kind() == Kind::FileFormatProperty;
+      }))
+    dialects::note_unsupported("a table's file format");
+}
+
+void create_index_for_target(CreateIndex& index, D target) {
+  if (!kIndexTargets.contains(target)) {
+    dialects::note_unsupported("CREATE INDEX");
+    return;
+  }
+  if (index.concurrently && !kConcurrentIndexTargets.contains(target)) dialects::note_unsupported("CREATE INDEX CONCURRENTLY");
+  // NONCLUSTERED is what another engine's index is; a CLUSTERED one orders the table itself.
+  if (index.clustered && !kTsqlFamily.contains(target) && target != D::Generic) {
+    if (ascii_iequals(*index.clustered, "NONCLUSTERED")) index.clustered.reset();
+    else dialects::note_unsupported("T-SQL's CLUSTERED index");
+  }
+  if (!index.include_columns.empty() && !kIncludedColumnTargets.contains(target))
+    dialects::note_unsupported("an index's INCLUDE columns");
+}
+
+void create_trigger_for_target(const CreateTrigger& trigger, D source, D target) {
+  if (kWithoutTriggers.contains(target)) dialects::note_unsupported("CREATE TRIGGER");
+  else if (std::holds_alternative<TriggerBody::Block>(trigger.body.v) && statement_family(source) != statement_family(target) &&
+           target != D::Generic)
+    dialects::note_unsupported("a " + dialect_name_string(source) + " CREATE TRIGGER");
+}
+
+// The objects most engines grant on; Snowflake's warehouses, stages and integrations are its own.
+constexpr std::string_view kCommonGrantKinds[] = {"TABLE", "VIEW", "SCHEMA", "DATABASE", "FUNCTION", "PROCEDURE", "SEQUENCE"};
+constexpr DialectSet kSavepointTargets = kMySqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Oracle, D::SQLite, D::Generic};
+
+void grant_for_target(Grant& grant, D source, D target) {
+  if (target == D::Generic) return;
+  const bool common = !grant.kind || std::ranges::find(kCommonGrantKinds, ascii_uppercase(*grant.kind)) != std::end(kCommonGrantKinds);
+  if (!common && statement_family(source) != statement_family(target))
+    dialects::note_unsupported("GRANT on a " + ascii_uppercase(*grant.kind));
+  // A role is another engine's principal like any other, named without the word ROLE.
+  if (target != D::Snowflake)
+    for (GrantPrincipal& p : grant.principals) p.is_role = false;
+}
+
+// SQLite's BEGIN DEFERRED, IMMEDIATE and EXCLUSIVE take its database lock at once or later.
+void transaction_for_target(const Transaction& t, D target) {
+  if (target == D::SQLite || target == D::Generic || !t.this_ || t.this_->kind() != Kind::Identifier) return;
+  const std::string word = ascii_uppercase(t.this_->as<Identifier>().name);
+  if (word == "DEFERRED" || word == "IMMEDIATE" || word == "EXCLUSIVE") dialects::note_unsupported("SQLite's BEGIN " + word);
+}
+
 }  // namespace
 
 ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
@@ -480,14 +691,24 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
   if (!*root) return statement;
   Expression& node = **root;
   note_foreign_table_names(node, target);
+  note_clauses_kept_as_text(node, source, target);
   if (source == D::Snowflake) snowflake_empty_limits(node);
   if (kTsqlFamily.contains(source)) note_select_into_identity(node, target);
   if (target != D::ClickHouse && clusters_statement(node)) dialects::note_unsupported("ClickHouse's ON CLUSTER");
   switch (node.kind()) {
-    case Kind::AlterTable: alter_for_target(node.as<AlterTable>(), target); break;
-    case Kind::DropTable: drop_table_for_target(node.as<DropTable>(), target); break;
-    case Kind::DropIndex: drop_index_for_target(node.as<DropIndex>(), target); break;
+    case Kind::AlterTable: alter_for_target(node.as<AlterTable>(), source, target); break;
+    case Kind::DropTable:
+      drop_table_for_target(node.as<DropTable>(), target);
+      // ClickHouse's SYNC waits for the drop, as every other engine's DROP does.
+      if (target != D::ClickHouse) node.as<DropTable>().sync = false;
+      break;
+    case Kind::DropIndex:
+      if (node.as<DropIndex>().concurrently && !kConcurrentIndexTargets.contains(target))
+        dialects::note_unsupported("DROP INDEX CONCURRENTLY");
+      drop_index_for_target(node.as<DropIndex>(), target);
+      break;
     case Kind::CreateTable:
+      create_table_clauses_of_engines(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), target);
       create_table_kind_for_target(node.as<CreateTable>(), target);
       clickhouse_clauses_for_generic(node.as<CreateTable>(), source, target);
@@ -499,6 +720,10 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
         dialects::note_unsupported("CREATE VIEW IF NOT EXISTS");
       if (node.as<CreateView>().materialized && kWithoutMaterializedViews.contains(target))
         dialects::note_unsupported("MATERIALIZED VIEW");
+      if (node.as<CreateView>().to_table && target != D::ClickHouse) dialects::note_unsupported("a materialized view TO a table");
+      if ((node.as<CreateView>().secure || node.as<CreateView>().copy_grants) && target != D::Snowflake && target != D::Generic)
+        dialects::note_unsupported("Snowflake's SECURE views and COPY GRANTS");
+      if (node.as<CreateView>().temporary && target == D::Teradata) dialects::note_unsupported("a temporary view");
       break;
     case Kind::CreateType: {
       const bool domain = std::holds_alternative<TypeDefinition::Domain>(node.as<CreateType>().definition.v);
@@ -515,6 +740,9 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
     case Kind::Execute:
       if (node.as<ExecuteStatement>().prepared && !kPreparedTargets.contains(target))
         dialects::note_unsupported("EXECUTE of a prepared statement");
+      // T-SQL's EXECUTE of a procedure, with its parameters: other engines CALL theirs.
+      if (!node.as<ExecuteStatement>().prepared && kTsqlFamily.contains(source) && !kTsqlFamily.contains(target))
+        dialects::note_unsupported("T-SQL's EXECUTE of a procedure");
       break;
     case Kind::Prepare:
       if (!kPreparedTargets.contains(target) ||
@@ -523,13 +751,24 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       break;
     case Kind::Grant: case Kind::Revoke:
       if (kWithoutGrants.contains(target)) dialects::note_unsupported(node.kind() == Kind::Grant ? "GRANT" : "REVOKE");
+      else if (node.kind() == Kind::Grant) grant_for_target(node.as<Grant>(), source, target);
       break;
-    case Kind::CreateSchema: create_schema_for_target(node.as<CreateSchema>(), target); break;
+    case Kind::Rollback:
+      if (node.as<Rollback>().savepoint && !kSavepointTargets.contains(target)) dialects::note_unsupported("SAVEPOINT");
+      break;
+    case Kind::CreateSchema:
+      create_schema_for_target(node.as<CreateSchema>(), target);
+      if (node.as<CreateSchema>().authorization && !kSchemaAuthorizationTargets.contains(target))
+        dialects::note_unsupported("CREATE SCHEMA ... AUTHORIZATION");
+      break;
     case Kind::CreateDatabase:
       // SQLite attaches database files; BigQuery's databases are its projects.
       if (target == D::SQLite || target == D::BigQuery) dialects::note_unsupported("CREATE DATABASE");
       else if (node.as<CreateDatabase>().if_not_exists && kWithoutDatabaseIfNotExists.contains(target))
         dialects::note_unsupported("CREATE DATABASE IF NOT EXISTS");
+      // MySQL's character set and collation options, which DuckDB's normalization notes itself.
+      if (!node.as<CreateDatabase>().options.empty() && !kMySqlFamily.contains(target) && target != D::Generic)
+        dialects::note_unsupported("CREATE DATABASE options");
       break;
     case Kind::Insert: insert_for_target(node.as<Insert>(), target); break;
     case Kind::Update:
@@ -544,8 +783,27 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
     case Kind::Merge:
       if (kWithoutMerge.contains(target)) dialects::note_unsupported("MERGE");
       break;
-    case Kind::CreateIndex:
-      if (!kIndexTargets.contains(target)) dialects::note_unsupported("CREATE INDEX");
+    case Kind::CreateIndex: create_index_for_target(node.as<CreateIndex>(), target); break;
+    case Kind::CreateTrigger: create_trigger_for_target(node.as<CreateTrigger>(), source, target); break;
+    case Kind::CreateSynonym:
+      if (!kSynonymTargets.contains(target)) dialects::note_unsupported("CREATE SYNONYM");
+      break;
+    case Kind::DropProcedure:
+      if (kWithoutProcedures.contains(target)) dialects::note_unsupported("DROP PROCEDURE");
+      break;
+    case Kind::AlterSequence:
+      if (kWithoutAlterSequence.contains(target)) dialects::note_unsupported("ALTER SEQUENCE");
+      break;
+    case Kind::Transaction: transaction_for_target(node.as<Transaction>(), target); break;
+    case Kind::Attach: case Kind::Detach:
+      if (!kAttachTargets.contains(target) || source == D::ClickHouse)
+        dialects::note_unsupported(node.kind() == Kind::Attach ? "ATTACH" : "DETACH");
+      break;
+    case Kind::Install: case Kind::Summarize:
+      if (target != D::DuckDB) dialects::note_unsupported(node.kind() == Kind::Install ? "DuckDB's INSTALL" : "DuckDB's SUMMARIZE");
+      break;
+    case Kind::Export:
+      if (target != D::BigQuery && target != D::Generic) dialects::note_unsupported("BigQuery's EXPORT DATA");
       break;
     case Kind::Truncate: *root = truncate_for_target(std::move(*root), target); break;
     default: break;

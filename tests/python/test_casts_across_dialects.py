@@ -609,8 +609,10 @@ CLICKHOUSE_WRAPPED_TYPES = [
           ("duckdb", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b SET DATA TYPE TEXT"),
           ("tsql", "a UInt16", "ALTER TABLE t ALTER COLUMN a INTEGER"),
           ("tsql", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b VARCHAR(MAX)"))],
-    ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
-     "raise"),
+    # (which another engine cannot read: noted)
+    ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
+     "!Unsupported: a clickhouse ALTER TABLE action is not supported in postgresql", "raise"),
+    ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3"),
     # MySQL's UNSIGNED integer columns where the target has no unsigned integers: the next wider
     # signed type; ClickHouse's unsigned types where it has them.
     *[("mysql", target, "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c MEDIUMINT UNSIGNED, d INT(10) UNSIGNED, "

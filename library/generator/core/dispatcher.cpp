@@ -1,5 +1,6 @@
 // The dispatcher: refuses what a target cannot express with a verified meaning, then routes
 // every node kind to its writer. Kinds without a writer become an unsupported-construct report.
+#include <array>
 #include <cctype>
 #include <optional>
 #include <span>
@@ -474,19 +475,39 @@ bool generic_reads_back_as_text(std::string_view text) {
 }
 
 // Statements kept as text that only some dialects of their family run: Redshift's and Athena's
-// UNLOAD to a bucket.
+// UNLOAD to a bucket, OPTIMIZE (which neither TiDB nor Hive has).
 struct CommandOfSomeDialects {
   std::string_view word;
   ::trelvane::DialectSet dialects;
+  // Words after it that make the statement the dialects' own; none: any statement of the word.
+  std::array<std::string_view, 5> phrases = {};
 };
 constexpr CommandOfSomeDialects kCommandsOfSomeDialects[] = {
     {"UNLOAD", ::trelvane::DialectSet{D::Redshift, D::Athena}},
+    // Redshift's VACUUM of deleted rows or of the sort order, to a share of the table.
+    {"VACUUM", ::trelvane::DialectSet{D::Redshift}, {"ONLY", "REINDEX", "RECLUSTER", "PERCENT", "BOOST"}},
+    {"OPTIMIZE", ::trelvane::DialectSet{D::MySQL, D::SingleStore, D::Doris, D::StarRocks, D::Spark, D::Databricks,
+                                        D::ClickHouse}},
 };
+
+// Whether the text holds the word (upper case) as a word of its own.
+bool has_word(std::string_view text, std::string_view word) {
+  const std::string upper = ascii_uppered(text);
+  for (std::size_t at = 0; (at = upper.find(word, at)) != std::string::npos; at += word.size()) {
+    const bool starts = at == 0 || !std::isalnum(static_cast<unsigned char>(upper[at - 1]));
+    const std::size_t end = at + word.size();
+    if (starts && (end == upper.size() || !std::isalnum(static_cast<unsigned char>(upper[end])))) return true;
+  }
+  return false;
+}
 
 bool runs_command_of_family(D target, std::string_view text) {
   const std::string_view first = text.substr(0, text.find_first_of(" \t\r\n("));
   return std::ranges::none_of(kCommandsOfSomeDialects, [&](const CommandOfSomeDialects& c) {
-    return ascii_iequals(first, c.word) && !c.dialects.contains(target);
+    const bool own = c.phrases[0].empty() || std::ranges::any_of(c.phrases, [&](std::string_view phrase) {
+                       return !phrase.empty() && has_word(text, phrase);
+                     });
+    return ascii_iequals(first, c.word) && own && !c.dialects.contains(target);
   });
 }
 

@@ -43,7 +43,16 @@ std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
     case TT::Create:
       if (clickhouse && check_next_word(p, "USER")) return raw_capture(p);
       return parse_create_statement(p);
-    case TT::Delete: return parse_delete(p);
+    case TT::Delete:
+      // MySQL's DELETE LOW_PRIORITY, QUICK and IGNORE, kept as written: read as a DELETE, the
+      // word would name a table to delete from.
+      if (p.options.dialect && kMySqlFamily.contains(*p.options.dialect) && p.peek() &&
+          (word_equals(p.peek()->text_view(), "LOW_PRIORITY") || word_equals(p.peek()->text_view(), "QUICK") ||
+           word_equals(p.peek()->text_view(), "IGNORE"))) {
+        ++p.index;
+        return collect_rendered_command(p);
+      }
+      return parse_delete(p);
     case TT::Drop: return parse_drop_statement(p);
     case TT::From: return parse_from_first_select(p);
     case TT::Hint: return parse_hinted_statement(p);
@@ -286,8 +295,8 @@ std::optional<Result<ExprPtr>> try_word_rows(Parser& p, std::span<const WordRow>
 }
 
 // Scripting statements of one dialect family (and of the generic dialect, which reads back what
-// it writes), kept as written: read as expressions, RESIGNAL c would come back as RESIGNAL AS c
-// and GOTO Branch as GOTO AS Branch.
+// it writes), kept as written: read as expressions, RESIGNAL c would come back as RESIGNAL AS c,
+// GOTO Branch as GOTO AS Branch and RAISERROR(...) as a call of a function.
 struct ScriptStatementRow {
   std::string_view word;
   DialectSet dialects;
@@ -297,6 +306,8 @@ constexpr ScriptStatementRow kScriptStatements[] = {
     {"SIGNAL", kMySqlFamily | DialectSet{DialectType::Generic}},
     {"RESIGNAL", kMySqlFamily | DialectSet{DialectType::Generic}},
     {"GOTO", kScriptTsql},
+    {"RAISERROR", kScriptTsql},
+    {"THROW", kScriptTsql},
     {"LET", DialectSet{DialectType::Snowflake, DialectType::Generic}},
 };
 

@@ -166,10 +166,10 @@ constexpr TargetCase kTargetCases[] = {
      "START TRANSACTION READ ONLY, ISOLATION LEVEL SERIALIZABLE", Check::Noted},
     {D::PostgreSQL, "COMMENT ON PROCEDURE s.p IS 'x'", D::ClickHouse, "COMMENT ON PROCEDURE s.p IS 'x'"},
     {D::BigQuery, "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1", D::ClickHouse,
-     "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1"},
+     "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1", Check::Noted},
     {D::Redshift, "ANALYZE t PREDICATE COLUMNS", D::ClickHouse, "ANALYZE t PREDICATE COLUMNS", Check::Noted},
     // An ATTACH option's number stays a number.
-    {D::DuckDB, "ATTACH 'f.db' (BLOCK_SIZE 16384)", D::TSQL, "ATTACH 'f.db' (BLOCK_SIZE 16384)"},
+    {D::DuckDB, "ATTACH 'f.db' (BLOCK_SIZE 16384)", D::TSQL, "ATTACH 'f.db' (BLOCK_SIZE 16384)", Check::Noted},
     // Each variable of a DuckDB SET carries its VARIABLE word, and reads back so.
     {D::DuckDB, "SET VARIABLE x = 1, VARIABLE y = 'a'", D::DuckDB, "SET VARIABLE x = 1, VARIABLE y = 'a'"},
     // A conflict key is no sort key: no target's null placement is added to it.
@@ -213,7 +213,8 @@ constexpr TargetCase kTargetCases[] = {
     {D::Redshift, "ANALYZE TABLE t COMPUTE DELTA STATISTICS", D::Redshift, "ANALYZE TABLE t COMPUTE DELTA STATISTICS"},
     {D::Snowflake, "ALTER SESSION SET TRANSACTION", D::Snowflake, "ALTER SESSION SET TRANSACTION"},
     // PARTITIONS is T-SQL's word for the truncated partitions, not a name to quote.
-    {D::TSQL, "TRUNCATE TABLE t WITH (PARTITIONS (1, 2 TO 3))", D::SingleStore, "TRUNCATE TABLE t WITH (PARTITIONS(1, 2 TO 3))"},
+    {D::TSQL, "TRUNCATE TABLE t WITH (PARTITIONS (1, 2 TO 3))", D::SingleStore, "TRUNCATE TABLE t WITH (PARTITIONS(1, 2 TO 3))",
+     Check::Noted},
     // t* truncates the table and its children, PostgreSQL's default; elsewhere there are none.
     {D::PostgreSQL, "TRUNCATE TABLE t*, u", D::PostgreSQL, "TRUNCATE TABLE t*, u"},
     {D::PostgreSQL, "TRUNCATE TABLE t*", D::MySQL, "TRUNCATE TABLE t"},
