@@ -3,6 +3,8 @@ LET) are read as the statements they are, kept as written: in their own family a
 generic dialect they come back as they were, elsewhere the note says the target lacks them.
 Read as expressions they came back as RESIGNAL AS c, GOTO AS Branch or a JSON path call."""
 
+import warnings
+
 import pytest
 
 import _trelvane_sql as m
@@ -49,3 +51,24 @@ def test_a_label_is_a_statement_only_in_tsql():
 
 def test_a_statement_of_another_family_is_noted_into_generic_where_it_does_not_read_back():
     assert_noted("tsql", "generic", "IF 1 = 1 GOTO Branch", "a tsql statement kept as text is not supported in generic")
+
+
+# GO on a line of its own ends the statement before it, as a ";" would: read as before, it was
+# that statement's alias (SELECT 1 AS GO) and the next statement a parse error.
+BATCHES = [
+    ("SELECT 1\nGO", ["SELECT 1", "GO"]),
+    ("SELECT a FROM t\nGO\nSELECT 2", ["SELECT a FROM t", "GO", "SELECT 2"]),
+    ("CREATE TABLE t (a INT)\nGO 2\nINSERT INTO t VALUES (1)\nGO", ["CREATE TABLE t (a INTEGER)", "GO 2", "INSERT INTO t VALUES (1)", "GO"]),
+    ("SELECT 1;\nGO\n", ["SELECT 1", "GO"]),
+    # GO in a line with more is a name.
+    ("SELECT 1 GO", ["SELECT 1 AS GO"]),
+    ("SELECT go\nFROM t", ["SELECT go FROM t"]),
+]
+
+
+@pytest.mark.parametrize("sql, statements", BATCHES)
+def test_a_batch_separator_alone_on_its_line_separates_statements(sql, statements):
+    assert m.transpile(sql, read="tsql", write="tsql") == statements
+    with pytest.warns(UserWarning, match="a tsql statement kept as text is not supported in postgresql") if "GO" in statements \
+            else warnings.catch_warnings():
+        m.transpile(sql, read="tsql", write="postgres")

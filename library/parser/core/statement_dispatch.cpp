@@ -17,6 +17,7 @@
 #include "parser/queries/table_suffixes.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
 
 namespace trelvane::parser {
@@ -311,11 +312,20 @@ constexpr ScriptStatementRow kScriptStatements[] = {
     {"LET", DialectSet{DialectType::Snowflake, DialectType::Generic}},
 };
 
-// T-SQL's batch separator, GO or GO followed by a count, as a statement of its own.
+// T-SQL's batch separator, GO or GO followed by a count, as a statement of its own: before a
+// ";" or the end, or alone on its line (where the next statement follows without a ";").
 bool at_batch_separator(const Parser& p) {
   if (!check_word(p, "GO")) return false;
   const std::size_t after = p.index + (p.peek_is(1, TT::Number) ? 2 : 1);
-  return after >= p.token_count || p.tokens[after].token_type == TT::Semicolon || p.tokens[after].token_type == TT::Eof;
+  return after >= p.token_count || p.tokens[after].token_type == TT::Semicolon || p.tokens[after].token_type == TT::Eof ||
+         at_tsql_batch_separator_line(p);
+}
+
+Result<ExprPtr> parse_batch_separator(Parser& p) {
+  std::string text(p.tokens[p.index++].text_view());
+  text = ascii_upper(text);
+  if (p.at(TT::Number)) text += " " + std::string(p.tokens[p.index++].text_view());
+  return command_node(std::move(text));
 }
 
 std::optional<Result<ExprPtr>> try_script_statement(Parser& p) {
@@ -324,7 +334,7 @@ std::optional<Result<ExprPtr>> try_script_statement(Parser& p) {
   for (const ScriptStatementRow& row : kScriptStatements)
     if (word_equals(text, row.word) && row.dialects.contains(dialect)) return run_row(p, collect_rendered_command, true);
   if (!kScriptTsql.contains(dialect)) return std::nullopt;
-  if (at_batch_separator(p)) return run_row(p, collect_rendered_command, true);
+  if (at_batch_separator(p)) return parse_batch_separator(p);
   // A T-SQL label, "Name:", with the statement it marks: read as an expression it would be a
   // JSON path of the name (as the generic dialect reads it).
   if (dialect != DialectType::Generic && p.peek_is(1, TT::Colon)) return run_row(p, collect_plain_command, true);
@@ -450,7 +460,8 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   std::vector<std::string> trailing = previous_token_trailing_comments(p);
   ast::Alias alias;
   // The alias takes over the comments after the expression: its last node keeps no second copy.
-  const bool aliased = (p.at(TT::Var) && !current_token_is_keyword(p)) || p.at(TT::As) || p.at(TT::Alias);
+  const bool aliased =
+      (p.at(TT::Var) && !current_token_is_keyword(p) && !at_tsql_batch_separator_line(p)) || p.at(TT::As) || p.at(TT::Alias);
   if (aliased) {
     // So do the comments the expression's last nodes hold: the alias writes them after its name,
     // where they read back as its own.
@@ -471,7 +482,7 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
     take_comments_from_right_edge(expression, leading);
     drop_comments_held_at_left_edge(*expression, leading);
   }
-  if (p.at(TT::Var) && !current_token_is_keyword(p)) {
+  if (p.at(TT::Var) && !current_token_is_keyword(p) && !at_tsql_batch_separator_line(p)) {
     const SourceToken& name = p.tokens[p.index++];
     alias.alias = make_identifier(std::string(name.text_view()));
     alias.pre_alias_comments = std::move(trailing);
