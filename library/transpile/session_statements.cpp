@@ -228,6 +228,9 @@ void note_session_statement(Expression& statement, D source, D target) {
   if (same_family) return;
   switch (statement.kind()) {
     case Kind::SetStatement:
+      // MySQL's SET of several items at once; the others set one per statement.
+      if (statement.as<SetStatement>().items.size() > 1 && !kMySqlStatements.contains(target))
+        dialects::note_unsupported(of_source("SET of several items", source));
       for (SetItem& item : statement.as<SetStatement>().items) note_set_item(item, source, target);
       return;
     case Kind::Use: return note_use(statement.as<Use>(), source, target);
@@ -244,6 +247,9 @@ void note_session_statement(Expression& statement, D source, D target) {
     case Kind::LoadData: return dialects::note_unsupported(of_source("LOAD DATA", source));
     case Kind::Put: return dialects::note_unsupported(of_source("PUT", source));
     case Kind::Declare: return dialects::note_unsupported(of_source("DECLARE", source));
+    case Kind::ReturnStmt: return dialects::note_unsupported(of_source("RETURN", source));
+    case Kind::TryCatch: return dialects::note_unsupported(of_source("TRY ... CATCH", source));
+    case Kind::Kill: return dialects::note_unsupported(of_source("KILL", source));
     default: return;
   }
 }

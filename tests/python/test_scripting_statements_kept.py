@@ -16,6 +16,9 @@ SCRIPTS = [
     ("mysql", "RESIGNAL", ("mysql", "doris", "generic")),
     ("mysql", "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'bad'", ("mysql", "starrocks", "generic")),
     ("tsql", "GOTO Branch", ("tsql", "fabric", "generic")),
+    ("tsql", "RETURN", ("tsql", "generic")),
+    ("tsql", "RETURN 1", ("tsql", "fabric", "generic")),
+    ("bigquery", "RETURN", ("bigquery", "generic")),
     ("tsql", "Branch:", ("tsql",)),
     ("tsql", "Branch: PRINT 'x'", ("tsql", "fabric")),
     ("tsql", "GO", ("tsql", "generic")),
@@ -38,7 +41,7 @@ def test_scripting_statements_are_kept_as_written_where_read(source, sql, keepin
 @pytest.mark.parametrize("source, sql, keeping", SCRIPTS)
 def test_scripting_statements_are_noted_where_the_target_lacks_them(source, sql, keeping):
     others = ("mysql", "tsql", "snowflake", "generic")
-    for target in LACKING + tuple(t for t in others if t != source and t not in keeping):
+    for target in tuple(t for t in LACKING + others if t != source and t not in keeping):
         assert_noted(source, target, sql, f"a {source} statement kept as text is not supported in")
 
 

@@ -95,6 +95,9 @@ NOTED = [
     ("oracle", "FETCH c BULK COLLECT INTO v", "oracle statement kept as text", ("postgres", "duckdb")),
     ("postgres", "START TRANSACTION ISOLATION LEVEL SERIALIZABLE", "a transaction's modes (ISOLATION LEVEL SERIALIZABLE)",
      ("duckdb", "tsql", "snowflake")),
+    ("mysql", "SET @a = 1, @b = 2", "SET of several items of mysql", ("duckdb", "postgres")),
+    ("mysql", "KILL 5", "KILL of mysql", ("duckdb", "postgres")),
+    ("tsql", "BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END CATCH", "TRY ... CATCH of tsql", ("duckdb", "postgres")),
 ]
 
 

@@ -309,6 +309,7 @@ constexpr ScriptStatementRow kScriptStatements[] = {
     {"GOTO", kScriptTsql},
     {"RAISERROR", kScriptTsql},
     {"THROW", kScriptTsql},
+    {"RETURN", kScriptTsql | DialectSet{DialectType::BigQuery}},
     {"LET", DialectSet{DialectType::Snowflake, DialectType::Generic}},
 };
 
