@@ -123,7 +123,7 @@ void alter_for_target(AlterTable& alter, D source, D target) {
   actions_in_target_spelling(alter, target);
   for (const Action& a : alter.actions) {
     if (is_family_action(a) && statement_family(source) != statement_family(target) && target != D::Generic)
-      dialects::note_unsupported("a " + dialect_name_string(source) + " ALTER TABLE action");
+      dialects::note_unsupported(dialect_name_with_article(source) + " ALTER TABLE action");
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
       dialects::note_unsupported(std::string(shared->name));
   }
@@ -440,7 +440,7 @@ void routine_for_target(const OptionalBox<FunctionBody>& body, D source, D targe
   const bool raw_block = body && std::holds_alternative<FunctionBody::RawBlock>(body->v);
   if (!raw_block && (statement_family(source) == statement_family(target) || target == D::Generic)) return;
   if (target == D::DuckDB && kind == "FUNCTION" && body && std::holds_alternative<FunctionBody::Expression>(body->v)) return;
-  dialects::note_unsupported("a " + dialect_name_string(source) + " CREATE " + std::string(kind));
+  dialects::note_unsupported(dialect_name_with_article(source) + " CREATE " + std::string(kind));
 }
 
 // Oracle's one-word sequence options and the standard's two-word ones, as the target spells
@@ -595,7 +595,7 @@ void note_clauses_kept_as_text(const Expression& statement, D source, D target) 
   traversal::PreOrderWalk nodes(statement);
   while (const Expression* node = nodes.next())
     if (node != &statement && node->kind() == Kind::Raw && !written_for_target(node->as<Raw>(), target)) {
-      dialects::note_unsupported("a " + dialect_name_string(source) + " clause kept as text");
+      dialects::note_unsupported(dialect_name_with_article(source) + " clause kept as text");
       return;
     }
 }
@@ -658,7 +658,7 @@ void create_trigger_for_target(const CreateTrigger& trigger, D source, D target)
   if (kWithoutTriggers.contains(target)) dialects::note_unsupported("CREATE TRIGGER");
   else if (std::holds_alternative<TriggerBody::Block>(trigger.body.v) && statement_family(source) != statement_family(target) &&
            target != D::Generic)
-    dialects::note_unsupported("a " + dialect_name_string(source) + " CREATE TRIGGER");
+    dialects::note_unsupported(dialect_name_with_article(source) + " CREATE TRIGGER");
 }
 
 // The objects most engines grant on; Snowflake's warehouses, stages and integrations are its own.

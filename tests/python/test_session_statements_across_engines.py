@@ -92,7 +92,7 @@ NOTED = [
     ("tsql", "DECLARE @x INT = 1", "DECLARE of tsql", ("postgres", "duckdb", "bigquery", "snowflake")),
     ("bigquery", "DECLARE x INT64 DEFAULT 1", "DECLARE of bigquery", ("postgres", "duckdb", "tsql")),
     ("postgres", "FETCH NEXT FROM c", "a postgresql statement kept as text", ("duckdb", "mysql")),
-    ("oracle", "FETCH c BULK COLLECT INTO v", "oracle statement kept as text", ("postgres", "duckdb")),
+    ("oracle", "FETCH c BULK COLLECT INTO v", "an oracle statement kept as text", ("postgres", "duckdb")),
     ("postgres", "START TRANSACTION ISOLATION LEVEL SERIALIZABLE", "a transaction's modes (ISOLATION LEVEL SERIALIZABLE)",
      ("duckdb", "tsql", "snowflake")),
     ("mysql", "SET @a = 1, @b = 2", "SET of several items of mysql", ("duckdb", "postgres")),

@@ -23,7 +23,7 @@ NOTED = [
     ("tsql", "SELECT IDENTITY(int, 1, 1) AS id INTO #t FROM s", "T-SQL's IDENTITY column of SELECT ... INTO",
      ("postgres", "duckdb", "mysql", "bigquery")),
     ("snowflake", "CREATE EXTERNAL TABLE t WITH (LIKE=s)", "the table clause WITH (name=value)", ("bigquery", "mysql")),
-    ("oracle", "BEGIN\n  x := 1;\nEXCEPTION\n  WHEN OTHERS THEN NULL;\nEND;", "oracle statement kept as text",
+    ("oracle", "BEGIN\n  x := 1;\nEXCEPTION\n  WHEN OTHERS THEN NULL;\nEND;", "an oracle statement kept as text",
      ("generic", "postgres")),
     ("bigquery", "BEGIN\n  SELECT 1;\nEXCEPTION WHEN ERROR THEN\n  RAISE USING MESSAGE = 'x';\nEND",
      "a bigquery statement kept as text", ("generic", "duckdb")),

@@ -521,7 +521,7 @@ Status check_command_family(Generator& g, std::string_view text) {
                                        : statement_family(*source) == statement_family(*target) &&
                                              (*source == *target || runs_command_of_family(*target, text)))
     return {};
-  return report_unsupported(g, "a " + std::string(dialect_name(*source)) + " statement kept as text is not supported in " +
+  return report_unsupported(g, dialect_name_with_article(*source) + " statement kept as text is not supported in " +
                                    target_dialect_name(g));
 }
 
