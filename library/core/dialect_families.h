@@ -87,6 +87,9 @@ inline constexpr DialectSet kWithoutGroupsFrames{
 inline constexpr DialectSet kWithoutFrameExclusion =
     kWithoutGroupsFrames | DialectSet{DialectType::Trino, DialectType::Presto, DialectType::Athena};
 
+// The dialects without MERGE.
+inline constexpr DialectSet kWithoutMerge = kMySqlFamily | DialectSet{DialectType::SQLite, DialectType::ClickHouse};
+
 // The dialect whose statements a dialect shares: its variants read the statements it keeps as
 // text and run the statements of its session, client and storage.
 inline constexpr DialectType kStatementFamilies[] = {

@@ -21,7 +21,7 @@ using Action = AlterTableAction;
 bool inline_index_read_by(const TableConstraint::Index& index, D target);
 bool unique_index_as_constraint(TableConstraint& c);
 
-// ---- ALTER TABLE with several actions ----
+// ---- ALTER TABLE ----
 
 // Targets whose ALTER TABLE takes one action.
 constexpr DialectSet kOneActionAlters{D::DuckDB, D::SQLite, D::Redshift, D::Trino, D::Presto, D::Athena, D::Dune};
@@ -302,7 +302,6 @@ void create_table_for_target(CreateTable& table, D target) {
 constexpr DialectSet kInsertOverwriteTargets = kHiveFamily | DialectSet{D::Snowflake, D::Generic};
 constexpr DialectSet kInsertPartitionTargets = kHiveFamily | DialectSet{D::Generic};
 constexpr DialectSet kMultitableInsertTargets{D::Oracle, D::Snowflake, D::Generic};
-constexpr DialectSet kWithoutMerge = kMySqlFamily | DialectSet{D::SQLite, D::ClickHouse};
 // Targets whose RETURNING gives the rows a statement wrote, as T-SQL's OUTPUT does.
 constexpr DialectSet kReturningTargets{D::PostgreSQL, D::CockroachDB, D::DuckDB, D::SQLite, D::Generic};
 // Targets whose UPDATE SET names the target's columns without a qualifier.

@@ -30,7 +30,10 @@ WRITTEN = [
     ("postgres", "mysql", "GRANT SELECT ON t TO u", "GRANT SELECT ON t TO u"),
     ("hive", "trino", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/k'",
      "CREATE TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/k')"),
+    # Athena's external table is Hive's, with its STORED AS, PARTITIONED BY and LOCATION.
     ("hive", "athena", "CREATE EXTERNAL TABLE t (a INT) LOCATION 's3://b/k'", "CREATE EXTERNAL TABLE t (a INT) LOCATION 's3://b/k'"),
+    ("hive", "athena", "CREATE EXTERNAL TABLE t (a INT) PARTITIONED BY (p STRING) STORED AS PARQUET LOCATION 's3://b/k'",
+     "CREATE EXTERNAL TABLE t (a INT) PARTITIONED BY (p STRING) STORED AS PARQUET LOCATION 's3://b/k'"),
     ("hive", "datafusion", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/k'",
      "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/k'"),
     ("clickhouse", "generic", "CREATE TABLE t (a Int32 CODEC(ZSTD))", "CREATE TABLE t (a INT CODEC(ZSTD))"),
