@@ -6,6 +6,7 @@
 
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
@@ -490,21 +491,16 @@ void sequence_for_target(CreateSequence& sequence, D target) {
 
 // ---- Names and prepared statements of another engine ----
 
-// Oracle's database links (t@link) and T-SQL's default schema between two dots (db..t).
-void note_foreign_table_names(const Expression& statement, D target) {
-  traversal::PreOrderWalk nodes(statement);
-  while (const Expression* node = nodes.next()) {
-    if (node->kind() != Kind::Table) continue;
-    const TableRef& table = node->as<TableRef>();
-    if (target != D::Oracle && !table.name.quoted && table.name.name.contains('@'))
-      dialects::note_unsupported("Oracle's database links");
-    if (!kTsqlFamily.contains(target) && table.schema && table.schema->name.empty() && !table.schema->quoted)
-      dialects::note_unsupported("a table named with an empty schema (db..t)");
-    // T-SQL's WITH (...) table hints (a TRUNCATE's PARTITIONS among them).
-    if (!kTsqlFamily.contains(target) && target != D::Generic &&
-        std::ranges::any_of(table.hints, [](const ExprPtr& h) { return h && h->kind() == Kind::WithTableHint; }))
-      dialects::note_unsupported("T-SQL's table hints");
-  }
+// Oracle's database links (t@link), T-SQL's default schema between two dots (db..t) and its
+// WITH (...) table hints (a TRUNCATE's PARTITIONS among them).
+void note_foreign_table_name(const TableRef& table, D target) {
+  if (target != D::Oracle && !table.name.quoted && table.name.name.contains('@'))
+    dialects::note_unsupported("Oracle's database links");
+  if (!kTsqlFamily.contains(target) && table.schema && table.schema->name.empty() && !table.schema->quoted)
+    dialects::note_unsupported("a table named with an empty schema (db..t)");
+  if (!kTsqlFamily.contains(target) && target != D::Generic &&
+      std::ranges::any_of(table.hints, [](const ExprPtr& h) { return h && h->kind() == Kind::WithTableHint; }))
+    dialects::note_unsupported("T-SQL's table hints");
 }
 
 // A statement ClickHouse runs on every server of a cluster.
@@ -572,8 +568,7 @@ void create_schema_for_target(const CreateSchema& schema, D target) {
 // ---- Clauses and kinds of one engine's DDL ----
 
 // A clause the reader kept as its source text (MySQL's PARTITION BY HASH(a) PARTITIONS 4,
-// Snowflake's CLUSTER BY) inside another statement.
-// The clauses kept as text that the writer puts in a target's own form.
+// Snowflake's CLUSTER BY) that the writer puts in a target's own form.
 struct RawClauseRow {
   std::string_view opening;
   DialectSet targets;
@@ -588,15 +583,15 @@ bool written_for_target(const Raw& raw, D target) {
   });
 }
 
-void note_clauses_kept_as_text(const Expression& statement, D source, D target) {
-  // A family's dialects differ here too (SingleStore and Doris partition otherwise than MySQL).
-  if (source == target) return;
-  traversal::PreOrderWalk nodes(statement);
-  while (const Expression* node = nodes.next())
-    if (node != &statement && node->kind() == Kind::Raw && !written_for_target(node->as<Raw>(), target)) {
+// The tables the statement names, and the clauses in it the reader kept as their source text
+// (a family's dialects differ there too: SingleStore and Doris partition otherwise than MySQL).
+void note_tables_and_texts(const Expression& statement, D source, D target) {
+  traversal::any_node_of(statement, KindSet{Kind::Table, Kind::Raw}, [&](const Expression& node) {
+    if (node.kind() == Kind::Table) note_foreign_table_name(node.as<TableRef>(), target);
+    else if (&node != &statement && !written_for_target(node.as<Raw>(), target))
       dialects::note_unsupported(dialect_name_with_article(source) + " clause kept as text");
-      return;
-    }
+    return false;
+  });
 }
 
 constexpr DialectSet kSchemaAuthorizationTargets = kPostgresDescendants | kTsqlFamily | DialectSet{D::Generic};
@@ -689,8 +684,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
   while (*root && (*root)->kind() == Kind::Annotated) root = &(*root)->as<Annotated>().this_;
   if (!*root) return statement;
   Expression& node = **root;
-  note_foreign_table_names(node, target);
-  note_clauses_kept_as_text(node, source, target);
+  note_tables_and_texts(node, source, target);
   if (source == D::Snowflake) snowflake_empty_limits(node);
   if (kTsqlFamily.contains(source)) note_select_into_identity(node, target);
   if (target != D::ClickHouse && clusters_statement(node)) dialects::note_unsupported("ClickHouse's ON CLUSTER");
