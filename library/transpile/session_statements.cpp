@@ -198,7 +198,9 @@ void note_copy(const CopyStmt& copy, D source, D target) {
   const bool options = std::ranges::all_of(copy.params, [](const CopyParameter& p) {
     return std::ranges::find(kPortableCopyOptions, ascii_uppercase(p.name)) != std::end(kPortableCopyOptions);
   });
-  const bool local = std::ranges::none_of(copy.files, is_stage_or_cloud_path);
+  // PostgreSQL's STDIN and STDOUT are its client's streams, which DuckDB's COPY has no word for.
+  const bool streams = std::ranges::any_of(copy.files, [](const ExprPtr& f) { return f && f->kind() != Kind::Literal; });
+  const bool local = std::ranges::none_of(copy.files, is_stage_or_cloud_path) && !(streams && target == D::DuckDB);
   if (shape && options && local && !copy.credentials) return;
   for (const CopyParameter& p : copy.params)
     if (std::ranges::find(kPortableCopyOptions, ascii_uppercase(p.name)) == std::end(kPortableCopyOptions)) {
