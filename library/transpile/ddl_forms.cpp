@@ -120,9 +120,25 @@ void actions_in_target_spelling(AlterTable& alter, D target) {
   alter.actions = std::move(actions);
 }
 
+// Targets that add a column IF NOT EXISTS.
+constexpr DialectSet kAddColumnIfNotExistsTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::ClickHouse, D::Generic};
+
+void column_for_target(const ColumnDef& column, D target);
+
 void alter_for_target(AlterTable& alter, D source, D target) {
   actions_in_target_spelling(alter, target);
+  // T-SQL's WITH CHECK checks the rows there as every other engine's new constraint does; WITH
+  // NOCHECK leaves them unchecked.
+  if (alter.with_check && !kTsqlFamily.contains(target) && target != D::Generic) {
+    if (ascii_iequals(*alter.with_check, "WITH CHECK")) alter.with_check.reset();
+    else dialects::note_unsupported("T-SQL's WITH NOCHECK");
+  }
   for (const Action& a : alter.actions) {
+    if (const auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+      column_for_target(add->column, target);
+      if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
+        dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
+    }
     if (is_family_action(a) && statement_family(source) != statement_family(target) && target != D::Generic)
       dialects::note_unsupported(dialect_name_with_article(source) + " ALTER TABLE action");
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
@@ -278,15 +294,57 @@ bool unique_index_as_constraint(TableConstraint& c) {
   return true;
 }
 
-void create_table_for_target(CreateTable& table, D target) {
-  for (const ColumnDef& column : table.columns) {
-    if (has_column_comment(column) && !kColumnCommentTargets.contains(target)) dialects::note_unsupported("a column's COMMENT");
-    if (column.on_update && !kOnUpdateTargets.contains(target)) dialects::note_unsupported("a column's ON UPDATE");
+// Targets that keep a foreign key's ON DELETE and ON UPDATE actions, and DEFERRABLE ones.
+constexpr DialectSet kWithoutReferentialActions{D::DuckDB};
+constexpr DialectSet kWithoutDeferrable = kMySqlFamily | kTsqlFamily | DialectSet{D::DuckDB};
+
+bool has_referential_action(const ForeignKeyRef& r) { return r.on_delete || r.on_update; }
+
+void note_foreign_key(const ForeignKeyRef& r, D target) {
+  if (has_referential_action(r) && kWithoutReferentialActions.contains(target))
+    dialects::note_unsupported("a foreign key's ON DELETE or ON UPDATE action");
+  if (r.deferrable == true && kWithoutDeferrable.contains(target)) dialects::note_unsupported("a DEFERRABLE constraint");
+}
+
+// What a column definition holds of one engine's: its COMMENT, MySQL's ON UPDATE, ZEROFILL,
+// CHARACTER SET and VIRTUAL generated columns (PostgreSQL stores every generated column).
+void column_for_target(const ColumnDef& column, D target) {
+  const bool mysql = kMySqlFamily.contains(target) || target == D::Generic;
+  if (has_column_comment(column) && !kColumnCommentTargets.contains(target)) dialects::note_unsupported("a column's COMMENT");
+  if (column.on_update && !kOnUpdateTargets.contains(target)) dialects::note_unsupported("a column's ON UPDATE");
+  if (column.zerofill && !mysql) dialects::note_unsupported("MySQL's ZEROFILL");
+  if (column.character_set && !mysql) dialects::note_unsupported("a column's CHARACTER SET");
+  for (const ColumnConstraint& c : column.constraints) {
+    if (const auto* computed = std::get_if<ColumnConstraint::ComputedColumn>(&c.v)) {
+      if (computed->value.persistence_kind && ascii_iequals(*computed->value.persistence_kind, "VIRTUAL") &&
+          kPostgresDescendants.contains(target))
+        dialects::note_unsupported("a VIRTUAL generated column");
+      // T-SQL's computed column names no type, and takes none.
+      const auto* custom = std::get_if<DataType::Custom>(&column.data_type.v);
+      const bool typeless = column.no_type || (custom && custom->name.empty());
+      if (typeless != kTsqlFamily.contains(target) && target != D::Generic)
+        dialects::note_unsupported(typeless ? "T-SQL's computed column" : "a generated column with its type");
+    }
+    if (const auto* references = std::get_if<ColumnConstraint::References>(&c.v)) note_foreign_key(references->value, target);
   }
+}
+
+void create_table_for_target(CreateTable& table, D target) {
+  for (const ColumnDef& column : table.columns) column_for_target(column, target);
+  if (table.inherits.size() > 0 && !kPostgresDescendants.contains(target) && target != D::Generic)
+    dialects::note_unsupported("PostgreSQL's INHERITS");
+  if (table.partition_of && !kPostgresDescendants.contains(target) && target != D::Generic)
+    dialects::note_unsupported("PostgreSQL's PARTITION OF");
   for (TableConstraint& c : table.constraints) {
     const ConstraintModifiers* modifiers = modifiers_of(c);
     if (modifiers && modifiers->enforced == false && !kNotEnforcedTargets.contains(target))
       dialects::note_unsupported("a constraint NOT ENFORCED");
+    if (const auto* fk = std::get_if<TableConstraint::ForeignKey>(&c.v); fk && fk->references) {
+      ForeignKeyRef actions = *fk->references;
+      if (fk->on_delete) actions.on_delete = fk->on_delete;
+      if (fk->on_update) actions.on_update = fk->on_update;
+      note_foreign_key(actions, target);
+    }
     auto* index = std::get_if<TableConstraint::Index>(&c.v);
     if (!index || inline_index_read_by(*index, target) || kHiveFamily.contains(target)) continue;
     // T-SQL's table holds a plain index by the word INDEX.
@@ -361,12 +419,51 @@ void update_set_for_target(Update& update, D target) {
   }
 }
 
+// Oracle's RETURNING ... INTO variables of its block.
+void note_returning_into(const std::vector<ExprPtr>& returning, D target) {
+  if (target == D::Oracle || target == D::Generic) return;
+  if (std::ranges::any_of(returning, [](const ExprPtr& r) { return r && r->kind() == Kind::Returning && r->as<Returning>().into; }))
+    dialects::note_unsupported("RETURNING ... INTO");
+}
+
+// MySQL's UPDATE and DELETE of the first rows by an order.
+template <class Statement>
+void note_ordered_limit(const Statement& statement, D target) {
+  if ((statement.order_by || statement.limit) && !kMySqlFamily.contains(target) && target != D::Generic)
+    dialects::note_unsupported(std::string(std::is_same_v<Statement, Update> ? "UPDATE" : "DELETE") + " ... ORDER BY and LIMIT");
+}
+
+constexpr DialectSet kInsertByNameTargets{D::DuckDB, D::Databricks, D::Generic};
+
 void insert_for_target(Insert& insert, D target) {
+  note_returning_into(insert.returning, target);
+  if (insert.by_name && !kInsertByNameTargets.contains(target)) dialects::note_unsupported("INSERT ... BY NAME");
+  if (insert.query && insert.query->kind() == Kind::Execute && !kTsqlFamily.contains(target))
+    dialects::note_unsupported("T-SQL's INSERT ... EXECUTE");
   // MySQL's LOW_PRIORITY, HIGH_PRIORITY and DELAYED only schedule the insert.
   if (insert.priority && !kMySqlFamily.contains(target) && target != D::Generic) insert.priority.reset();
   if (insert.overwrite && !kInsertOverwriteTargets.contains(target)) dialects::note_unsupported("INSERT OVERWRITE");
   if (!insert.partition.empty() && !kInsertPartitionTargets.contains(target)) dialects::note_unsupported("INSERT ... PARTITION");
   output_for_target(insert, "inserted", target);
+}
+
+// A MERGE's actions of one engine: Spark's UPDATE SET * and INSERT *, Oracle's DELETE WHERE
+// after an UPDATE.
+void merge_actions_for_target(const Expression& merge, D target) {
+  if (target == D::Generic) return;
+  const auto is_word = [](const ExprPtr& e, std::string_view word) {
+    return e && e->kind() == Kind::Var && ascii_iequals(e->as<Var>().this_, word);
+  };
+  traversal::any_node_of(merge, KindSet{Kind::Tuple}, [&](const Expression& node) {
+    const auto& parts = node.as<Tuple>().expressions;
+    if (parts.empty() || !(is_word(parts.front(), "UPDATE") || is_word(parts.front(), "INSERT"))) return false;
+    if (std::ranges::any_of(parts, [](const ExprPtr& e) { return e && e->kind() == Kind::Star; }) && !kHiveFamily.contains(target))
+      dialects::note_unsupported("MERGE's UPDATE SET * and INSERT *");
+    if (is_word(parts.front(), "UPDATE") && std::ranges::any_of(parts, [&](const ExprPtr& e) { return is_word(e, "DELETE"); }) &&
+        target != D::Oracle)
+      dialects::note_unsupported("Oracle's MERGE ... DELETE WHERE");
+    return false;
+  });
 }
 
 // ---- Object kinds ----
@@ -489,6 +586,14 @@ void sequence_for_target(CreateSequence& sequence, D target) {
   sequence.property_order = std::move(order);
 }
 
+// BigQuery's view OPTIONS, MySQL's ALGORITHM and DEFINER, Oracle's materialized view REFRESH.
+void view_for_target(const CreateView& view, D target) {
+  if (target == D::Generic) return;
+  if (!view.options.empty() && target != D::BigQuery) dialects::note_unsupported("a view's OPTIONS");
+  if ((view.algorithm || view.definer) && !kMySqlFamily.contains(target)) dialects::note_unsupported("MySQL's view ALGORITHM and DEFINER");
+  if (view.refresh && target != D::Oracle) dialects::note_unsupported("a materialized view's REFRESH");
+}
+
 // ---- Names and prepared statements of another engine ----
 
 // Oracle's database links (t@link), T-SQL's default schema between two dots (db..t) and its
@@ -597,6 +702,7 @@ void note_tables_and_texts(const Expression& statement, D source, D target) {
 constexpr DialectSet kSchemaAuthorizationTargets = kPostgresDescendants | kTsqlFamily | DialectSet{D::Generic};
 constexpr DialectSet kConcurrentIndexTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
 constexpr DialectSet kIncludedColumnTargets = kTsqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Generic};
+constexpr DialectSet kAlterIndexTargets = kPostgresDescendants | DialectSet{D::Oracle, D::TSQL, D::Fabric, D::Generic};
 constexpr DialectSet kSynonymTargets = kTsqlFamily | DialectSet{D::Oracle, D::HANA, D::Teradata, D::Generic};
 constexpr DialectSet kWithoutTriggers = kHiveFamily | kTrinoFamily |
                                         DialectSet{D::DuckDB, D::BigQuery, D::Snowflake, D::ClickHouse, D::Redshift, D::Dune};
@@ -633,11 +739,15 @@ void create_table_clauses_of_engines(const CreateTable& table, D target) {
     dialects::note_unsupported("a table's file format");
 }
 
+// Targets with indexes on some rows only (T-SQL's filtered ones among them).
+constexpr DialectSet kPartialIndexTargets = kTsqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::SQLite, D::Generic};
+
 void create_index_for_target(CreateIndex& index, D target) {
   if (!kIndexTargets.contains(target)) {
     dialects::note_unsupported("CREATE INDEX");
     return;
   }
+  if (index.where_clause && !kPartialIndexTargets.contains(target)) dialects::note_unsupported("a partial index (WHERE)");
   if (index.concurrently && !kConcurrentIndexTargets.contains(target)) dialects::note_unsupported("CREATE INDEX CONCURRENTLY");
   // NONCLUSTERED is what another engine's index is; a CLUSTERED one orders the table itself.
   if (index.clustered && !kTsqlFamily.contains(target) && target != D::Generic) {
@@ -717,6 +827,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       if ((node.as<CreateView>().secure || node.as<CreateView>().copy_grants) && target != D::Snowflake && target != D::Generic)
         dialects::note_unsupported("Snowflake's SECURE views and COPY GRANTS");
       if (node.as<CreateView>().temporary && target == D::Teradata) dialects::note_unsupported("a temporary view");
+      view_for_target(node.as<CreateView>(), target);
       break;
     case Kind::CreateType: {
       const bool domain = std::holds_alternative<TypeDefinition::Domain>(node.as<CreateType>().definition.v);
@@ -767,17 +878,27 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
     case Kind::Update:
       update_set_for_target(node.as<Update>(), target);
       output_for_target(node.as<Update>(), "inserted", target);
+      note_returning_into(node.as<Update>().returning, target);
+      note_ordered_limit(node.as<Update>(), target);
       break;
-    case Kind::Delete: output_for_target(node.as<Delete>(), "deleted", target); break;
+    case Kind::Delete:
+      output_for_target(node.as<Delete>(), "deleted", target);
+      note_returning_into(node.as<Delete>().returning, target);
+      note_ordered_limit(node.as<Delete>(), target);
+      break;
     case Kind::MultitableInserts:
       if (!kMultitableInsertTargets.contains(target))
         dialects::note_unsupported("INSERT " + ascii_uppercase(node.as<MultitableInserts>().kind));
       break;
     case Kind::Merge:
       if (kWithoutMerge.contains(target)) dialects::note_unsupported("MERGE");
+      else merge_actions_for_target(node, target);
       break;
     case Kind::CreateIndex: create_index_for_target(node.as<CreateIndex>(), target); break;
     case Kind::CreateTrigger: create_trigger_for_target(node.as<CreateTrigger>(), source, target); break;
+    case Kind::AlterIndex:
+      if (!kAlterIndexTargets.contains(target)) dialects::note_unsupported("ALTER INDEX");
+      break;
     case Kind::CreateSynonym:
       if (!kSynonymTargets.contains(target)) dialects::note_unsupported("CREATE SYNONYM");
       break;

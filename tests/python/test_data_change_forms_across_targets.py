@@ -30,6 +30,9 @@ WRITTEN = [
     ("hive", "snowflake", "INSERT OVERWRITE TABLE t SELECT a FROM s", "INSERT OVERWRITE INTO t SELECT a FROM s"),
     ("oracle", "snowflake", "INSERT ALL INTO t1 (a) VALUES (x) INTO t2 (b) VALUES (x) SELECT x FROM s",
      "INSERT ALL INTO t1 (a) VALUES (x) INTO t2 (b) VALUES (x) SELECT x FROM s"),
+    ("spark", "databricks", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET * WHEN NOT MATCHED THEN INSERT *",
+     "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET * WHEN NOT MATCHED THEN INSERT *"),
+    ("duckdb", "databricks", "INSERT INTO t BY NAME SELECT 1 AS a", "INSERT INTO t BY NAME SELECT 1 AS a"),
 ]
 
 NOTED = [
@@ -45,6 +48,15 @@ NOTED = [
     ("oracle", "INSERT FIRST WHEN x > 1 THEN INTO t1 VALUES (x) SELECT x FROM s", "INSERT FIRST", ("postgres", "duckdb")),
     ("snowflake", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a", "MERGE",
      ("mysql", "sqlite", "clickhouse")),
+    ("spark", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET * WHEN NOT MATCHED THEN INSERT *",
+     "MERGE's UPDATE SET * and INSERT *", ("postgres", "snowflake", "tsql")),
+    ("oracle", "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET t.a = s.a DELETE WHERE t.a = 0",
+     "Oracle's MERGE ... DELETE WHERE", ("postgres", "duckdb", "snowflake")),
+    ("oracle", "INSERT INTO t (a) VALUES (1) RETURNING a INTO v", "RETURNING ... INTO", ("postgres", "duckdb", "sqlite")),
+    ("mysql", "DELETE FROM t ORDER BY a LIMIT 1", "DELETE ... ORDER BY and LIMIT", ("postgres", "duckdb", "snowflake")),
+    ("mysql", "UPDATE t SET a = 1 ORDER BY b LIMIT 1", "UPDATE ... ORDER BY and LIMIT", ("postgres", "duckdb")),
+    ("tsql", "INSERT INTO t (a) EXEC p", "T-SQL's INSERT ... EXECUTE", ("postgres", "duckdb", "mysql")),
+    ("duckdb", "INSERT INTO t BY NAME SELECT 1 AS a", "INSERT ... BY NAME", ("postgres", "mysql", "snowflake")),
 ]
 
 

@@ -36,6 +36,12 @@ WRITTEN = [
     ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a INT64) CLUSTER BY a, b"),
     ("oracle", "tsql", "CREATE SYNONYM s FOR t", "CREATE SYNONYM s FOR t"),
     ("postgres", "mysql", "ROLLBACK TO SAVEPOINT s", "ROLLBACK TO s"),
+    # WITH CHECK checks the rows there, as every other engine's new constraint does.
+    ("tsql", "postgres", "ALTER TABLE t WITH CHECK ADD CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id)",
+     "ALTER TABLE t ADD CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id)"),
+    ("postgres", "duckdb", "ALTER TABLE t ADD COLUMN IF NOT EXISTS a INT", "ALTER TABLE t ADD COLUMN IF NOT EXISTS a INT"),
+    ("postgres", "sqlite", "CREATE UNIQUE INDEX i ON t (a) WHERE b > 0", "CREATE UNIQUE INDEX i ON t(a) WHERE b > 0"),
+    ("tsql", "fabric", "CREATE TABLE t (a INT, b AS (a + 1) PERSISTED)", "CREATE TABLE t (a INT, b AS (a + 1) PERSISTED)"),
 ]
 
 NOTED = [
@@ -99,6 +105,28 @@ NOTED = [
     ("redshift", "VACUUM DELETE ONLY t", "a redshift statement kept as text", ("postgres",)),
     ("mysql", "OPTIMIZE TABLE t", "a mysql statement kept as text", ("tidb", "postgres")),
     ("databricks", "OPTIMIZE t ZORDER BY (a)", "a databricks statement kept as text", ("hive",)),
+    ("tsql", "ALTER TABLE t WITH NOCHECK ADD CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id)", "T-SQL's WITH NOCHECK",
+     ("postgres", "duckdb")),
+    ("postgres", "ALTER TABLE t ADD COLUMN IF NOT EXISTS a INT", "ADD COLUMN IF NOT EXISTS", ("athena", "mysql", "snowflake")),
+    ("mysql", "ALTER TABLE t ADD COLUMN b INT NOT NULL DEFAULT 0 COMMENT 'x'", "a column's COMMENT", ("postgres", "duckdb")),
+    ("postgres", "CREATE UNIQUE INDEX i ON t (a) WHERE b > 0", "a partial index (WHERE)", ("mysql", "duckdb", "oracle")),
+    ("postgres", "ALTER INDEX i RENAME TO j", "ALTER INDEX", ("duckdb", "mysql", "sqlite")),
+    ("postgres", "CREATE TABLE t () INHERITS (u)", "PostgreSQL's INHERITS", ("duckdb", "mysql")),
+    ("postgres", "CREATE TABLE t PARTITION OF u FOR VALUES FROM (1) TO (10)", "PostgreSQL's PARTITION OF", ("duckdb", "mysql")),
+    ("postgres", "CREATE TABLE t (a INT REFERENCES u (id) ON DELETE CASCADE)", "a foreign key's ON DELETE or ON UPDATE action",
+     ("duckdb",)),
+    ("postgres", "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES u (id) DEFERRABLE INITIALLY DEFERRED)",
+     "a DEFERRABLE constraint", ("duckdb", "mysql", "tsql")),
+    ("mysql", "CREATE TABLE t (a INT UNSIGNED ZEROFILL)", "MySQL's ZEROFILL", ("duckdb", "postgres")),
+    ("mysql", "CREATE TABLE t (a VARCHAR(10) CHARACTER SET utf8mb4)", "a column's CHARACTER SET", ("duckdb", "postgres")),
+    ("mysql", "CREATE TABLE t (a INT, b INT AS (a + 1) VIRTUAL)", "a VIRTUAL generated column", ("postgres",)),
+    ("postgres", "CREATE TABLE t (a INT GENERATED ALWAYS AS (b * 2) STORED, b INT)", "a generated column with its type", ("tsql",)),
+    ("tsql", "CREATE TABLE t (a INT, b AS (a + 1) PERSISTED)", "T-SQL's computed column", ("postgres", "mysql", "duckdb")),
+    ("mysql", "CREATE ALGORITHM = MERGE DEFINER = u VIEW v AS SELECT 1 AS a", "MySQL's view ALGORITHM and DEFINER",
+     ("duckdb", "postgres")),
+    ("bigquery", "CREATE VIEW v OPTIONS (description='x') AS SELECT 1 AS a", "a view's OPTIONS", ("duckdb", "postgres")),
+    ("oracle", "CREATE MATERIALIZED VIEW v REFRESH FAST ON COMMIT AS SELECT 1 AS a FROM dual", "a materialized view's REFRESH",
+     ("postgres", "snowflake")),
 ]
 
 
