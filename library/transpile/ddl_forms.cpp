@@ -429,6 +429,8 @@ void note_returning_into(const std::vector<ExprPtr>& returning, D target) {
 // MySQL's UPDATE and DELETE of the first rows by an order.
 template <class Statement>
 void note_ordered_limit(const Statement& statement, D target) {
+  // T-SQL's TOP (n) limits the rows changed, in no order.
+  if (statement.limit && !statement.order_by && kTsqlFamily.contains(target)) return;
   if ((statement.order_by || statement.limit) && !kMySqlFamily.contains(target) && target != D::Generic)
     dialects::note_unsupported(std::string(std::is_same_v<Statement, Update> ? "UPDATE" : "DELETE") + " ... ORDER BY and LIMIT");
 }
