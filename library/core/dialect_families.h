@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <initializer_list>
 #include <string_view>
 
@@ -88,5 +89,25 @@ inline constexpr DialectSet kWithoutGroupsFrames{
     DialectType::Spark, DialectType::Databricks, DialectType::Hive, DialectType::Redshift, DialectType::ClickHouse};
 inline constexpr DialectSet kWithoutFrameExclusion =
     kWithoutGroupsFrames | DialectSet{DialectType::Trino, DialectType::Presto, DialectType::Athena};
+
+// The dialects without MERGE.
+inline constexpr DialectSet kWithoutMerge = kMySqlFamily | DialectSet{DialectType::SQLite, DialectType::ClickHouse};
+
+// The dialect whose statements a dialect shares: its variants read the statements it keeps as
+// text and run the statements of its session, client and storage.
+inline constexpr DialectType kStatementFamilies[] = {
+    DialectType::Generic,    DialectType::PostgreSQL, DialectType::MySQL,      DialectType::BigQuery,
+    DialectType::Snowflake,  DialectType::DuckDB,     DialectType::SQLite,     DialectType::Hive,
+    DialectType::Hive,       DialectType::Trino,      DialectType::Trino,      DialectType::PostgreSQL,
+    DialectType::TSQL,       DialectType::Oracle,     DialectType::ClickHouse, DialectType::Hive,
+    DialectType::Trino,      DialectType::Teradata,   DialectType::MySQL,      DialectType::MySQL,
+    DialectType::PostgreSQL, DialectType::PostgreSQL, DialectType::MySQL,      DialectType::PostgreSQL,
+    DialectType::MySQL,      DialectType::Druid,      DialectType::Solr,       DialectType::Tableau,
+    DialectType::Trino,      DialectType::TSQL,       DialectType::Drill,      DialectType::Dremio,
+    DialectType::Exasol,     DialectType::DataFusion, DialectType::HANA,       DialectType::Vertica};
+static_assert(std::size(kStatementFamilies) == static_cast<std::size_t>(DialectType::Vertica) + 1);
+static_assert(kStatementFamilies[static_cast<std::size_t>(DialectType::Fabric)] == DialectType::TSQL);
+static_assert(kStatementFamilies[static_cast<std::size_t>(DialectType::CockroachDB)] == DialectType::PostgreSQL);
+constexpr DialectType statement_family(DialectType d) noexcept { return kStatementFamilies[static_cast<std::size_t>(d)]; }
 
 }  // namespace trelvane

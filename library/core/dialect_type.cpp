@@ -55,6 +55,12 @@ std::string_view dialect_name(DialectType d) noexcept {
   return i < kDialectCount ? kCanonicalNames[i] : std::string_view{};
 }
 
+std::string dialect_name_with_article(DialectType d) {
+  const std::string_view name = dialect_name(d);
+  const bool vowel = !name.empty() && std::string_view("aeiou").find(name.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(name);
+}
+
 std::string_view dialect_variant_name(DialectType d) noexcept {
   auto i = static_cast<std::size_t>(d);
   return i < kDialectCount ? kVariantNames[i] : std::string_view{};

@@ -25,6 +25,9 @@ inline constexpr std::size_t kDialectCount = 36;
 // always write this, never an alias.
 std::string_view dialect_name(DialectType d) noexcept;
 inline std::string dialect_name_string(DialectType d) { return std::string(dialect_name(d)); }
+// The name after its indefinite article, as a note names a construct of the dialect: "a mysql",
+// "an oracle".
+std::string dialect_name_with_article(DialectType d);
 
 // The enumeration's own name ("PostgreSQL", "TSQL"), shown by debug dumps.
 std::string_view dialect_variant_name(DialectType d) noexcept;

@@ -2969,13 +2969,20 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   exact_quotient_into_mysql(node, context);
   if (truncating_division(node, context)) return true;
   if (hex_string_as_bytes(node, context)) return true;
+  // DuckDB's databases are attached files: a database of the source is a schema there, made
+  // and dropped as the source's is (IF [NOT] EXISTS kept, its tables dropped with it).
   if (t == D::DuckDB && node->kind() == Kind::CreateDatabase) {
-    node = make_node(Kind::CreateSchema, make_create_schema(node->as<CreateDatabase>().name.name));
+    CreateSchema schema = make_create_schema(node->as<CreateDatabase>().name.name);
+    schema.if_not_exists = node->as<CreateDatabase>().if_not_exists;
+    if (!node->as<CreateDatabase>().options.empty()) dialects::note_unsupported("CREATE DATABASE options");
+    node = make_node(Kind::CreateSchema, std::move(schema));
     return true;
   }
   if (t == D::DuckDB && node->kind() == Kind::DropDatabase) {
     DropSchema drop;
     drop.name = node->as<DropDatabase>().name;
+    drop.if_exists = node->as<DropDatabase>().if_exists;
+    drop.cascade = true;
     node = make_node(Kind::DropSchema, std::move(drop));
     return true;
   }

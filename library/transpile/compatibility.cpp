@@ -389,7 +389,6 @@ constexpr DialectSet kOnConflictTargets{D::Generic,  D::PostgreSQL, D::Cockroach
 constexpr DialectSet kOnDuplicateKeyTargets{D::Generic, D::MySQL, D::TiDB, D::SingleStore};
 constexpr DialectSet kUpsertRewriteTargets{D::PostgreSQL, D::DuckDB, D::SQLite};
 constexpr DialectSet kJoinedChangeRewriteTargets{D::PostgreSQL, D::DuckDB, D::SQLite};
-constexpr DialectSet kNoMerge{D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore, D::SQLite, D::ClickHouse};
 
 // DELETE ... USING u and UPDATE ... FROM u, which these targets read otherwise or not at all.
 // MySQL's USING lists the deleted tables too: its DELETE FROM t USING t, u deletes what
@@ -469,7 +468,7 @@ void statement_form_checks(const Expression& node, Run& run) {
       run.notes.note("INSERT ... ON CONFLICT");
     }
   }
-  if (node.kind() == Kind::Merge && kNoMerge.contains(run.target)) run.notes.note("MERGE");
+  if (node.kind() == Kind::Merge && kWithoutMerge.contains(run.target)) run.notes.note("MERGE");
 }
 
 void check_node(const Expression& node, Run& run) {

@@ -39,6 +39,7 @@
 #include "transpile/clickhouse_with_values.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
+#include "transpile/ddl_forms.h"
 #include "transpile/dialect_transform.h"
 #include "transpile/notes.h"
 #include "transpile/order_by_all_expansion.h"
@@ -54,6 +55,7 @@
 #include "transpile/using_star_order.h"
 #include "transpile/row_values.h"
 #include "transpile/semantics_checks.h"
+#include "transpile/session_statements.h"
 #include "transpile/snowflake_date_array.h"
 #include "transpile/snowflake_source.h"
 #include "transpile/math_domains.h"
@@ -989,6 +991,18 @@ constexpr StageStep kStageSteps[] = {
        const ast::Expression* statement = s.get();
        while (statement && statement->kind() == Kind::Annotated) statement = statement->as<ast::Annotated>().this_.get();
        if (statement && statement->kind() == Kind::Raw) dialects::note_unsupported("a statement read as its text only");
+       return Result<ExprPtr>(std::move(s));
+     }},
+    // DDL and DML forms the target lacks: its plain form, else noted.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) { return Result<ExprPtr>(ddl_forms_for_target(std::move(s), c.source(), c.target())); }},
+    // A statement of the source engine's session, client, loader or storage runs only where
+    // the target has it.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       ast::Expression* statement = s.get();
+       while (statement && statement->kind() == Kind::Annotated) statement = statement->as<ast::Annotated>().this_.get();
+       if (statement) note_session_statement(*statement, c.source(), c.target());
        return Result<ExprPtr>(std::move(s));
      }},
     // 47. What the target still cannot express.

@@ -601,11 +601,18 @@ CLICKHOUSE_WRAPPED_TYPES = [
       for target, written in (
           ("postgres", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT, ALTER COLUMN b SET DATA TYPE TEXT"),
           ("mysql", "ALTER TABLE t MODIFY COLUMN a SMALLINT UNSIGNED, MODIFY COLUMN b TEXT"),
-          ("duckdb", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE USMALLINT, ALTER COLUMN b SET DATA TYPE TEXT"),
-          ("tsql", "ALTER TABLE t ALTER COLUMN a INTEGER, ALTER COLUMN b VARCHAR(MAX)"),
           ("clickhouse", "ALTER TABLE t MODIFY COLUMN a UInt16, MODIFY COLUMN b Nullable(String)"))],
-    ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
-     "ignore"),
+    # DuckDB and T-SQL take one action in an ALTER TABLE (several are noted).
+    *[("clickhouse", target, f"ALTER TABLE t MODIFY COLUMN {column}", written, "raise")
+      for target, column, written in (
+          ("duckdb", "a UInt16", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE USMALLINT"),
+          ("duckdb", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b SET DATA TYPE TEXT"),
+          ("tsql", "a UInt16", "ALTER TABLE t ALTER COLUMN a INTEGER"),
+          ("tsql", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b VARCHAR(MAX)"))],
+    # (which another engine cannot read: noted)
+    ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
+     "!Unsupported: a clickhouse ALTER TABLE action is not supported in postgresql", "raise"),
+    ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3"),
     # MySQL's UNSIGNED integer columns where the target has no unsigned integers: the next wider
     # signed type; ClickHouse's unsigned types where it has them.
     *[("mysql", target, "CREATE TABLE t (a TINYINT UNSIGNED, b SMALLINT UNSIGNED, c MEDIUMINT UNSIGNED, d INT(10) UNSIGNED, "

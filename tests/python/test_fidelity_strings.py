@@ -480,8 +480,6 @@ WRITTEN = [
     ("tsql", "mysql", "ALTER TABLE t ALTER COLUMN a NCHAR", "ALTER TABLE t MODIFY COLUMN a CHAR(1)"),
     ("fabric", "trino", "CREATE TABLE t (a VARCHAR, b CHAR)", "CREATE TABLE t (a VARCHAR(1), b CHAR(1))"),
     ("tsql", "spark", "CREATE TABLE t (a VARCHAR, b NCHAR)", "CREATE TABLE t (a VARCHAR(1), b CHAR(1))"),
-    ("tsql", "bigquery", "DECLARE @x VARCHAR = 'abc', @y nchar, @z CHAR(2), @b VARBINARY, @n INT",
-     "DECLARE @x VARCHAR(1) DEFAULT 'abc', @y nchar(1), @z CHAR(2), @b VARBINARY(1), @n INT"),
     ("tsql", "tsql", "DECLARE @x VARCHAR = 'abc'", "DECLARE @x VARCHAR = 'abc'"),
 ]
 
@@ -489,6 +487,14 @@ WRITTEN = [
 @pytest.mark.parametrize("source, target, sql, text", WRITTEN)
 def test_text_written_where_no_test_engine_runs(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+def test_tsql_declare_into_bigquery_keeps_the_widths_and_notes_the_declare(m):
+    # T-SQL's @ variables are no BigQuery script variables: the DECLARE is noted, its widths written.
+    with pytest.warns(UserWarning, match="DECLARE of tsql is not supported in bigquery"):
+        written = m.transpile("DECLARE @x VARCHAR = 'abc', @y nchar, @z CHAR(2), @b VARBINARY, @n INT", read="tsql",
+                              write="bigquery")
+    assert written == ["DECLARE @x VARCHAR(1) DEFAULT 'abc', @y nchar(1), @z CHAR(2), @b VARBINARY(1), @n INT"]
 
 
 _FORMAT_OF_UNKNOWN_TYPE = "PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a truth value,"

@@ -16,7 +16,10 @@ STATEMENT_ACTIONS = [
     ("tsql", "duckdb", "SELECT * FROM #t", "SELECT * FROM t"),
     ("postgres", "tsql", "SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v",
      "SELECT * FROM (VALUES (1, 'a'), (2, 'b')) AS v(column1, column2)"),
-    ("postgres", "duckdb", "SET threads = 4", "SET VARIABLE threads = 4"),
+    # Another engine's setting stays a setting in DuckDB (noted); its variables are DuckDB's own.
+    ("postgres", "duckdb", "SET threads = 4", "SET threads = 4"),
+    ("mysql", "duckdb", "SET @v = 1", "SET VARIABLE v = 1"),
+    ("snowflake", "duckdb", "SET v = 1", "SET VARIABLE v = 1"),
     ("duckdb", "duckdb", "SET threads = 4", "SET threads = 4"),
     ("postgres", "tsql", "ALTER TABLE dbo.t RENAME TO u", "EXEC sp_rename 'dbo.t', 'u'"),
     ("postgres", "tsql", 'ALTER TABLE "dbo"."t" RENAME TO u', "EXEC sp_rename '[dbo].[t]', 'u'"),

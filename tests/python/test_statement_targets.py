@@ -295,7 +295,9 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("postgres", "VACUUM FULL t", "redshift", "raise", "VACUUM FULL t", False),
         ("mysql", "FLUSH TABLES", "tidb", "raise", "FLUSH TABLES", False),
         ("postgres", "VACUUM FULL t", "tsql", "warn", "VACUUM FULL t", True),
-        ("clickhouse", "SYSTEM FLUSH LOGS", "generic", "raise", "SYSTEM FLUSH LOGS", False),
+        # The generic dialect takes such a text only where it reads it back as the same text.
+        ("clickhouse", "SYSTEM FLUSH LOGS", "generic", "warn", "SYSTEM FLUSH LOGS", True),
+        ("mysql", "FLUSH TABLES", "generic", "raise", "FLUSH TABLES", False),
         # Doris PROPERTIES take strings; its data model, bucketing and PROPERTIES are noted elsewhere.
         ("doris", 'CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH(a) BUCKETS 8 PROPERTIES ("n"="1")',
          "starrocks", "raise", "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8 PROPERTIES ('n'='1')",
@@ -304,7 +306,7 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8", True),
         # Trino's Hive connector keeps a table's data location as external_location.
         ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/it''s'", "trino", "raise",
-         "CREATE EXTERNAL TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/it''s')", False),
+         "CREATE TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/it''s')", False),
         # Hive's storage clauses are kept where they are read, noted elsewhere.
         ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", "databricks", "raise",
          "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", False),
@@ -436,7 +438,7 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("tsql", "DELETE FROM t FROM t LEFT JOIN u ON t.id = u.id WHERE u.id IS NULL", "postgres"),
         ("mysql", "DELETE t, u FROM t JOIN u ON t.id = u.id", "doris"),
         ("mysql", "DELETE FROM t, u USING t JOIN u ON t.id = u.id", "tsql"),
-        ("tsql", "DELETE FROM t OUTPUT deleted.id WHERE id = 1", "postgres"),
+        ("tsql", "DELETE FROM t OUTPUT deleted.id WHERE id = 1", "snowflake"),
         ("tsql", "INSERT INTO t (a) OUTPUT inserted.a VALUES (1)", "mysql"),
         ("postgres", "UPDATE t SET a = u.a FROM u WHERE t.id = u.id", "oracle"),
         ("snowflake", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "sqlite"),

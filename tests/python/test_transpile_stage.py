@@ -324,7 +324,8 @@ CASES = [
     ("generic", "tsql", "warn", "SELECT a / b FROM t", "SELECT CAST(a AS FLOAT) / b FROM t"),
     ("generic", "mysql", "warn", "SELECT a / b FROM t", "SELECT a / b FROM t"),
     ("mysql", "duckdb", "warn", "CREATE DATABASE x", "CREATE SCHEMA x"),
-    ("postgres", "duckdb", "warn", "DROP DATABASE x", "DROP SCHEMA x"),
+    # A database dropped is a DuckDB schema dropped with its tables.
+    ("postgres", "duckdb", "warn", "DROP DATABASE x", "DROP SCHEMA x CASCADE"),
     ("postgres", "postgres", "warn", "DELETE FROM t x WHERE x.a = 1", "DELETE FROM t AS x WHERE x.a = 1"),
     # Typed TIMESTAMP literals between dialects.
     ("snowflake", "duckdb", "warn", "SELECT TIMESTAMP '2024-01-01 10:00:00+02', TIMESTAMP '2024-01-01 10:00:00 UTC', "

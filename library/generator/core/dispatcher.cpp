@@ -1,5 +1,6 @@
 // The dispatcher: refuses what a target cannot express with a verified meaning, then routes
 // every node kind to its writer. Kinds without a writer become an unsupported-construct report.
+#include <array>
 #include <cctype>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@
 #include "generator/statements/statement_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/functions/call_names.h"
+#include "parser/core/parse_entry.h"
 #include "tokens/tokenizer.h"
 
 namespace trelvane::gen {
@@ -466,27 +468,61 @@ std::optional<std::size_t> count_open_parentheses(std::string_view text, bool fo
   return open;
 }
 
-// The dialect whose statements a dialect shares: its variants read the commands it keeps as text.
-constexpr D kStatementFamily[] = {
-    D::Generic,    D::PostgreSQL, D::MySQL,      D::BigQuery,   D::Snowflake,  D::DuckDB,     D::SQLite,
-    D::Hive,       D::Hive,       D::Trino,      D::Trino,      D::PostgreSQL, D::TSQL,       D::Oracle,
-    D::ClickHouse, D::Hive,       D::Trino,      D::Teradata,   D::MySQL,      D::MySQL,      D::PostgreSQL,
-    D::PostgreSQL, D::MySQL,      D::PostgreSQL, D::MySQL,      D::Druid,      D::Solr,       D::Tableau,
-    D::Trino,      D::TSQL,       D::Drill,      D::Dremio,     D::Exasol,     D::DataFusion, D::HANA,
-    D::Vertica};
-static_assert(std::size(kStatementFamily) == static_cast<std::size_t>(D::Vertica) + 1);
-static_assert(kStatementFamily[static_cast<std::size_t>(D::Fabric)] == D::TSQL);
-static_assert(kStatementFamily[static_cast<std::size_t>(D::CockroachDB)] == D::PostgreSQL);
+// Whether the generic reader reads the text back as the one statement kept as it is.
+bool generic_reads_back_as_text(std::string_view text) {
+  auto read = parse_sql(text, D::Generic);
+  return read && read->size() == 1 && (*read)[0]->kind() == Kind::Command && (*read)[0]->as<ast::Command>().this_ == text;
+}
 
-// A statement kept as the source's text is only known to run where that dialect's statements do.
-Status check_command_family(Generator& g) {
+// Statements kept as text that only some dialects of their family run: Redshift's and Athena's
+// UNLOAD to a bucket, OPTIMIZE (which neither TiDB nor Hive has).
+struct CommandOfSomeDialects {
+  std::string_view word;
+  ::trelvane::DialectSet dialects;
+  // Words after it that make the statement the dialects' own; none: any statement of the word.
+  std::array<std::string_view, 5> phrases = {};
+};
+constexpr CommandOfSomeDialects kCommandsOfSomeDialects[] = {
+    {"UNLOAD", ::trelvane::DialectSet{D::Redshift, D::Athena}},
+    // Redshift's VACUUM of deleted rows or of the sort order, to a share of the table.
+    {"VACUUM", ::trelvane::DialectSet{D::Redshift}, {"ONLY", "REINDEX", "RECLUSTER", "PERCENT", "BOOST"}},
+    {"OPTIMIZE", ::trelvane::DialectSet{D::MySQL, D::SingleStore, D::Doris, D::StarRocks, D::Spark, D::Databricks,
+                                        D::ClickHouse}},
+};
+
+// Whether the text holds the word (upper case) as a word of its own.
+bool has_word(std::string_view text, std::string_view word) {
+  const std::string upper = ascii_uppered(text);
+  for (std::size_t at = 0; (at = upper.find(word, at)) != std::string::npos; at += word.size()) {
+    const bool starts = at == 0 || !std::isalnum(static_cast<unsigned char>(upper[at - 1]));
+    const std::size_t end = at + word.size();
+    if (starts && (end == upper.size() || !std::isalnum(static_cast<unsigned char>(upper[end])))) return true;
+  }
+  return false;
+}
+
+bool runs_command_of_family(D target, std::string_view text) {
+  const std::string_view first = text.substr(0, text.find_first_of(" \t\r\n("));
+  return std::ranges::none_of(kCommandsOfSomeDialects, [&](const CommandOfSomeDialects& c) {
+    const bool own = c.phrases[0].empty() || std::ranges::any_of(c.phrases, [&](std::string_view phrase) {
+                       return !phrase.empty() && has_word(text, phrase);
+                     });
+    return ascii_iequals(first, c.word) && own && !c.dialects.contains(target);
+  });
+}
+
+// A statement kept as the source's text is only known to run where that dialect's statements do;
+// the generic dialect takes what it reads back.
+Status check_command_family(Generator& g, std::string_view text) {
   const auto source = g.cfg().source_dialect;
   const auto target = g.cfg().target_dialect;
-  if (!source || !target || *source == D::Generic || *target == D::Generic) return {};
-  if (kStatementFamily[static_cast<std::size_t>(*source)] == kStatementFamily[static_cast<std::size_t>(*target)])
+  if (!source || *source == D::Generic) return {};
+  if (!target || *target == D::Generic ? generic_reads_back_as_text(text)
+                                       : statement_family(*source) == statement_family(*target) &&
+                                             (*source == *target || runs_command_of_family(*target, text)))
     return {};
-  return report_unsupported(g, "a " + std::string(dialect_name(*source)) + " statement kept as text is not supported in " +
-                                   std::string(dialect_name(*target)));
+  return report_unsupported(g, dialect_name_with_article(*source) + " statement kept as text is not supported in " +
+                                   target_dialect_name(g));
 }
 
 // Whether the target's reader takes the quote that ends `closed` (`text` and a quote) as closing
@@ -517,7 +553,7 @@ Status write_command(Generator& g, const Expression& e) {
   const std::optional<std::string> writable = writable_statement_text(g, stored);
   if (!writable) return std::unexpected(unsafe_text_error("statement", stored));
   const std::string& text = *writable;
-  if (auto s = check_command_family(g); !s) return s;
+  if (auto s = check_command_family(g, text); !s) return s;
   g.write(text);
   if (g.texts_to_statement_end && !is_root_statement(g, e) && opens_with_if_statement(g, text))
     g.texts_to_statement_end->push_back(text);

@@ -422,7 +422,8 @@ bool opens_value_of_its_own(std::optional<DialectType> target, std::string_view 
 }
 
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name) {
-  if (parser::is_statement_word(name)) return true;
+  if (parser::is_statement_word(name) || parser::is_script_statement_word(target.value_or(DialectType::Generic), name))
+    return true;
   const auto type = tokenizer_of(target).keywords.find_word(name);
   return type && parser::is_statement_keyword(target.value_or(DialectType::Generic), *type);
 }

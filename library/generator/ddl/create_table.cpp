@@ -373,6 +373,8 @@ constexpr ForeignClauseRow kForeignTableClauses[] = {
     {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
     {Kind::ClusterByColumnsProperty, "CLUSTER BY", dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark}),
      always},
+    // Hive writes the options as its TBLPROPERTIES, with a note of its own.
+    {Kind::OptionsProperty, "OPTIONS", dialects({D::BigQuery, D::Spark, D::Databricks, D::Hive}), always},
 };
 
 Status note_foreign_table_clause(Generator& g, const Expression& property, bool trailing) {

@@ -26,7 +26,7 @@ Status generate_truncate(Generator& g, const ast::Truncate& t) {
   }
   // t* (the table and its inheritance children) is PostgreSQL's spelling of its default; targets
   // without table inheritance read no star, and truncate just the table either way.
-  const bool stars = g.target_generic() || g.target_in(dialects({D::PostgreSQL, D::DuckDB}));
+  const bool stars = g.target_generic() || g.target_is(D::PostgreSQL);
   std::size_t first = 0;
   if (!t.extra_tables.empty() && t.extra_tables.front().star && same_name(t.extra_tables.front().table.name, t.table.name)) {
     if (stars) g.write('*');

@@ -9,7 +9,8 @@ namespace {
 using D = DialectType;
 
 // These targets take no qualifier on the columns of UPDATE SET and the INSERT column list.
-constexpr DialectSet kUnqualifiedMergeColumns = dialects({D::PostgreSQL, D::Trino, D::Presto, D::Redshift, D::Athena});
+constexpr DialectSet kUnqualifiedMergeColumns =
+    dialects({D::PostgreSQL, D::CockroachDB, D::Trino, D::Presto, D::Redshift, D::Athena, D::DuckDB});
 
 // A WHEN clause's MATCHED and BY SOURCE marks: true or false, or, once T-SQL's transform has
 // turned every boolean into a number, 1 or 0. A mark of any other kind counts as set.

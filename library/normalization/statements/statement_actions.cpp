@@ -7,6 +7,7 @@
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "traversal/walks.h"
 
@@ -22,15 +23,24 @@ void strip_temp_prefix(Identifier& name) {
   name.name.erase(0, hashes == std::string::npos ? name.name.size() : hashes);
 }
 
-Executed set_variable_kind(ExprPtr node, const NormalizationContext&) {
+// A variable of the source's session or script set in DuckDB, whose own SET x sets a setting:
+// SET VARIABLE, a MySQL user variable without its @. A setting of another engine (MySQL's
+// sql_log_bin, its @@ system variables) stays a setting, which the transpile stage notes.
+Executed set_variable_kind(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::SetStatement) return node;
+  // Snowflake's and BigQuery's plain SET assigns a variable.
+  constexpr DialectSet kVariableSources{D::Generic, D::Snowflake, D::BigQuery};
   for (SetItem& item : node->as<SetStatement>().items) {
     if (item.kind) continue;
-    if (item.name && item.name->kind() == Kind::Identifier) {
-      auto& name = item.name->as<Identifier>().name;
-      if (name.size() > 8 && name.starts_with("VARIABLE ")) name.erase(0, 9);
+    auto* name = item.name && item.name->kind() == Kind::Identifier ? &item.name->as<Identifier>().name : nullptr;
+    if (name && name->size() > 8 && name->starts_with("VARIABLE ")) name->erase(0, 9);
+    const bool user_variable = name && name->starts_with("@") && !name->starts_with("@@");
+    if (user_variable && kMySqlFamily.contains(context.source)) {
+      name->erase(0, 1);
+      item.kind = "VARIABLE";
+    } else if (kVariableSources.contains(context.source)) {
+      item.kind = "VARIABLE";
     }
-    item.kind = "VARIABLE";
   }
   return node;
 }

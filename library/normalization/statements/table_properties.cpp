@@ -272,6 +272,12 @@ bool property_to_pairs(const ExprPtr& node, CreateTable& table, bool& unkept) {
   }
 }
 
+// Athena's external table is Hive's, with its STORED AS, PARTITIONED BY and LOCATION; its
+// WITH pairs are those of a table made by a query.
+bool athena_hive_table(const CreateTable& table, D target) {
+  return target == D::Athena && table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL");
+}
+
 // Whether some entry went without a place on the target.
 bool property_nodes_to_target(CreateTable& table, D target) {
   if (target == D::DuckDB) {
@@ -279,7 +285,7 @@ bool property_nodes_to_target(CreateTable& table, D target) {
     return false;
   }
   bool unkept = false;
-  if (kTrinoFamily.contains(target)) {
+  if (kTrinoFamily.contains(target) && !athena_hive_table(table, target)) {
     std::erase_if(table.properties, [&](const ExprPtr& node) { return property_to_pairs(node, table, unkept); });
     return unkept;
   }
@@ -348,11 +354,11 @@ void typed_hive_partition_columns(CreateTable& table) {
 bool normalize_table_properties(CreateTable& table, D source, D target) {
   if (!table.with_properties.empty()) text_pairs_to_target(table, target);
   const bool unkept = !table.properties.empty() && property_nodes_to_target(table, target);
-  if (kHiveFamily.contains(source) && target != D::Hive) hive_partition_columns(table, target);
+  if (kHiveFamily.contains(source) && target != D::Hive && !athena_hive_table(table, target)) hive_partition_columns(table, target);
   if (target == D::Hive && source != D::Hive) typed_hive_partition_columns(table);
   // The Trino family's Hive connector reads a table's data location as external_location: a
   // location dropped would leave a new, empty table where the files were.
-  if (kTrinoFamily.contains(target))
+  if (kTrinoFamily.contains(target) && !athena_hive_table(table, target))
     std::erase_if(table.properties, [&](const ExprPtr& node) {
       if (node->kind() != Kind::LocationProperty) return false;
       const ExprPtr& where = node->as<LocationProperty>().this_;

@@ -22,6 +22,8 @@ bool is_statement_word(std::string_view word) noexcept;
 // A keyword token that, first in a statement, may open a statement in `dialect` (DESC, SHOW,
 // SET, ClickHouse's SYSTEM, ...) rather than an expression.
 bool is_statement_keyword(DialectType dialect, tokens::TokenType type) noexcept;
+// Whether a word opens a scripting statement of the dialect (RESIGNAL, GOTO, LET, GO).
+bool is_script_statement_word(DialectType dialect, std::string_view word) noexcept;
 // A statement that begins with "(", an optimizer hint, or an expression.
 Result<ExprPtr> parse_parenthesized_statement(Parser& p);
 Result<ExprPtr> parse_hinted_statement(Parser& p);

@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "core/dialect_families.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/core/names.h"
@@ -16,6 +17,7 @@
 #include "parser/queries/table_suffixes.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
+#include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
 
 namespace trelvane::parser {
@@ -42,7 +44,16 @@ std::optional<Result<ExprPtr>> dispatch_own_family(Parser& p) {
     case TT::Create:
       if (clickhouse && check_next_word(p, "USER")) return raw_capture(p);
       return parse_create_statement(p);
-    case TT::Delete: return parse_delete(p);
+    case TT::Delete:
+      // MySQL's DELETE LOW_PRIORITY, QUICK and IGNORE, kept as written: read as a DELETE, the
+      // word would name a table to delete from.
+      if (p.options.dialect && kMySqlFamily.contains(*p.options.dialect) && p.peek() &&
+          (word_equals(p.peek()->text_view(), "LOW_PRIORITY") || word_equals(p.peek()->text_view(), "QUICK") ||
+           word_equals(p.peek()->text_view(), "IGNORE"))) {
+        ++p.index;
+        return collect_rendered_command(p);
+      }
+      return parse_delete(p);
     case TT::Drop: return parse_drop_statement(p);
     case TT::From: return parse_from_first_select(p);
     case TT::Hint: return parse_hinted_statement(p);
@@ -295,7 +306,55 @@ std::optional<Result<ExprPtr>> try_word_rows(Parser& p, std::span<const WordRow>
   return std::nullopt;
 }
 
+// Scripting statements of one dialect family (and of the generic dialect, which reads back what
+// it writes), kept as written: read as expressions, RESIGNAL c would come back as RESIGNAL AS c,
+// GOTO Branch as GOTO AS Branch and RAISERROR(...) as a call of a function.
+struct ScriptStatementRow {
+  std::string_view word;
+  DialectSet dialects;
+};
+constexpr DialectSet kScriptTsql = kTsqlFamily | DialectSet{DialectType::Generic};
+constexpr ScriptStatementRow kScriptStatements[] = {
+    {"SIGNAL", kMySqlFamily | DialectSet{DialectType::Generic}},
+    {"RESIGNAL", kMySqlFamily | DialectSet{DialectType::Generic}},
+    {"GOTO", kScriptTsql},
+    {"RAISERROR", kScriptTsql},
+    {"THROW", kScriptTsql},
+    {"RETURN", kScriptTsql | DialectSet{DialectType::BigQuery}},
+    {"LET", DialectSet{DialectType::Snowflake, DialectType::Generic}},
+};
+
+// T-SQL's batch separator, GO or GO followed by a count, as a statement of its own: before a
+// ";" or the end, or alone on its line (where the next statement follows without a ";").
+bool at_batch_separator(const Parser& p) {
+  if (!check_word(p, "GO")) return false;
+  const std::size_t after = p.index + (p.peek_is(1, TT::Number) ? 2 : 1);
+  return after >= p.token_count || p.tokens[after].token_type == TT::Semicolon || p.tokens[after].token_type == TT::Eof ||
+         at_tsql_batch_separator_line(p);
+}
+
+Result<ExprPtr> parse_batch_separator(Parser& p) {
+  std::string text(p.tokens[p.index++].text_view());
+  text = ascii_upper(text);
+  if (p.at(TT::Number)) text += " " + std::string(p.tokens[p.index++].text_view());
+  return command_node(std::move(text));
+}
+
+std::optional<Result<ExprPtr>> try_script_statement(Parser& p) {
+  const DialectType dialect = p.options.dialect.value_or(DialectType::Generic);
+  const std::string_view text = p.current_text();
+  for (const ScriptStatementRow& row : kScriptStatements)
+    if (word_equals(text, row.word) && row.dialects.contains(dialect)) return run_row(p, collect_rendered_command, true);
+  if (!kScriptTsql.contains(dialect)) return std::nullopt;
+  if (at_batch_separator(p)) return parse_batch_separator(p);
+  // A T-SQL label, "Name:", with the statement it marks: read as an expression it would be a
+  // JSON path of the name (as the generic dialect reads it).
+  if (dialect != DialectType::Generic && p.peek_is(1, TT::Colon)) return run_row(p, collect_plain_command, true);
+  return std::nullopt;
+}
+
 std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
+  if (auto r = try_script_statement(p)) return r;
   if (auto r = try_word_rows(p, kWordRows)) return r;
   const std::string_view text = p.current_text();
   const bool clickhouse = p.is(DialectType::ClickHouse);
@@ -365,6 +424,13 @@ bool is_statement_word(std::string_view word) noexcept {
   return std::ranges::binary_search(kStatementWords, word, word_less);
 }
 
+bool is_script_statement_word(DialectType dialect, std::string_view word) noexcept {
+  if (kScriptTsql.contains(dialect) && word_equals(word, "GO")) return true;
+  return std::ranges::any_of(kScriptStatements, [&](const ScriptStatementRow& row) {
+    return word_equals(word, row.word) && row.dialects.contains(dialect);
+  });
+}
+
 bool is_statement_keyword(DialectType dialect, TT type) noexcept {
   if (std::ranges::find(kKeywordRows, type, &KeywordRow::token) != std::end(kKeywordRows)) return true;
   if (dialect == DialectType::ClickHouse && std::ranges::find(kClickHouseRawKeywords, type) != std::end(kClickHouseRawKeywords))
@@ -407,7 +473,8 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
   std::vector<std::string> trailing = previous_token_trailing_comments(p);
   ast::Alias alias;
   // The alias takes over the comments after the expression: its last node keeps no second copy.
-  const bool aliased = (p.at(TT::Var) && !current_token_is_keyword(p)) || p.at(TT::As) || p.at(TT::Alias);
+  const bool aliased =
+      (p.at(TT::Var) && !current_token_is_keyword(p) && !at_tsql_batch_separator_line(p)) || p.at(TT::As) || p.at(TT::Alias);
   if (aliased) {
     // So do the comments the expression's last nodes hold: the alias writes them after its name,
     // where they read back as its own.
@@ -428,7 +495,7 @@ Result<ExprPtr> parse_expression_statement(Parser& p) {
     take_comments_from_right_edge(expression, leading);
     drop_comments_held_at_left_edge(*expression, leading);
   }
-  if (p.at(TT::Var) && !current_token_is_keyword(p)) {
+  if (p.at(TT::Var) && !current_token_is_keyword(p) && !at_tsql_batch_separator_line(p)) {
     const SourceToken& name = p.tokens[p.index++];
     alias.alias = make_identifier(std::string(name.text_view()));
     alias.pre_alias_comments = std::move(trailing);

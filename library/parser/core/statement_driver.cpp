@@ -478,6 +478,14 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     const std::size_t start = p.index;
     std::size_t first = start;
     while (first < p.token_count && p.tokens[first].token_type == TT::Semicolon) ++first;
+    // T-SQL's GO on its own line separates the statements around it as a ";" would.
+    const bool separator = first < p.token_count && [&] {
+      const std::size_t at = p.index;
+      p.index = first;
+      const bool on_its_line = at_tsql_batch_separator_line(p);
+      p.index = at;
+      return on_its_line;
+    }();
     ExprPtr statement = TRY(parse_statement(p));
     if (!own_lists_hold_all(p, first, comments_between(read, start, p.index), *statement)) {
       if (move_unheld_statement_comments(p, first, comments_between(read, first, p.token_count), *statement)) {
@@ -496,8 +504,10 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
         continue;
       }
     }
-    // Text after a statement's end is an error in every dialect, never skipped.
-    if (!p.at_end() && !p.at(TT::Semicolon)) return std::unexpected(make_parse_error(p, "Invalid expression / Unexpected token"));
+    // Text after a statement's end is an error in every dialect, never skipped; T-SQL's batch
+    // separator on a line of its own is the next statement.
+    if (!p.at_end() && !p.at(TT::Semicolon) && !separator && !at_tsql_batch_separator_line(p))
+      return std::unexpected(make_parse_error(p, "Invalid expression / Unexpected token"));
     while (p.consume(TT::Semicolon)) {
     }
     statements.push_back(std::move(statement));

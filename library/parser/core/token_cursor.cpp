@@ -165,6 +165,16 @@ Result<std::string> consume_token_text(Parser& p) {
   return std::string(p.tokens[p.index++].text_view());
 }
 
+bool at_tsql_batch_separator_line(const Parser& p) noexcept {
+  if (!p.is_any(DialectType::TSQL, DialectType::Fabric) || !check_word(p, "GO")) return false;
+  const std::uint64_t line = p.current()->span.line;
+  if (p.index > 0 && p.tokens[p.index - 1].span.line == line && p.tokens[p.index - 1].token_type != TT::Semicolon) return false;
+  std::size_t next = p.index + 1;
+  if (next < p.token_count && p.tokens[next].token_type == TT::Number && p.tokens[next].span.line == line) ++next;
+  return next >= p.token_count || p.tokens[next].span.line != line || p.tokens[next].token_type == TT::Semicolon ||
+         p.tokens[next].token_type == TT::Eof;
+}
+
 // Operators spelled in symbols share the kinds of their keywords (~~ is LIKE, ~~~ is GLOB): they
 // are no words, and as a name would be written bare and read back as the operator.
 bool current_token_is_keyword(const Parser& p) noexcept {

@@ -55,6 +55,9 @@ inline Result<const SourceToken*> expect_token(Parser& p, TT type) {
 Result<std::string> consume_token_text(Parser& p);
 
 bool current_token_is_keyword(const Parser& p) noexcept;
+// T-SQL's batch separator: GO, or GO and a count, alone on its line. It ends the statement before
+// it, whose alias it never is.
+bool at_tsql_batch_separator_line(const Parser& p) noexcept;
 // Identifier or Var with the word's text.
 inline bool check_word(const Parser& p, std::string_view word) noexcept {
   const SourceToken* t = p.current();

@@ -355,6 +355,7 @@ bool alias_candidate(const Parser& p) {
 
 bool alias_refused(const Parser& p) {
   const TT t = p.current_type();
+  if (at_tsql_batch_separator_line(p)) return true;
   if (check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"})) return true;
   if (p.is(DialectType::ClickHouse) && (t == TT::Format || t == TT::Settings)) return true;
   if (t == TT::Fetch || t == TT::Qualify) return true;

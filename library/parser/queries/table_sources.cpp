@@ -275,7 +275,7 @@ bool at_mysql_full_alias(const Parser& p) noexcept {
 }
 
 bool at_implicit_alias(const Parser& p) {
-  if (p.at_end()) return false;
+  if (p.at_end() || at_tsql_batch_separator_line(p)) return false;
   if (p.is(DialectType::Vertica)) {
     const std::string upper = ascii_upper(p.current_text());
     for (std::string_view w : {"MATCH", "KSAFE", "SEGMENTED", "TIMESERIES", "UNSEGMENTED"})

@@ -15,7 +15,8 @@ namespace {
 // Dialects (and the template parser) whose EXECUTE runs a prepared statement.
 bool executes_prepared(const Parser& p) noexcept {
   return !p.options.dialect || p.is_any(DialectType::Generic, DialectType::PostgreSQL, DialectType::Redshift,
-                                        DialectType::Materialize, DialectType::RisingWave, DialectType::CockroachDB);
+                                        DialectType::Materialize, DialectType::RisingWave, DialectType::CockroachDB,
+                                        DialectType::DuckDB);
 }
 
 bool mysql_family(const Parser& p) noexcept {

@@ -41,9 +41,9 @@ TEST(PartitionNodes, TruncatePartitionsAndRanges) {
        "TRUNCATE DATABASE IF EXISTS db ON CLUSTER c"},
       {std::nullopt, node("truncate", {{"target", "Table"}, {"table", table_ref("t")}, {"identity", "Restart"}, {"cascade", true}, {"restrict", true}}),
        "TRUNCATE TABLE t RESTART IDENTITY CASCADE RESTRICT"},
-      {D::DuckDB, node("truncate", {{"target", "Table"}, {"table", t1}, {"extra_tables", arr({starred, t2_starred})}}), "TRUNCATE TABLE t1*, t2*"},
       // PostgreSQL reads t* as its own default (the table and its children); targets without
-      // table inheritance get no star.
+      // table inheritance get no star (DuckDB's reader takes none).
+      {D::DuckDB, node("truncate", {{"target", "Table"}, {"table", t1}, {"extra_tables", arr({starred, t2_starred})}}), "TRUNCATE TABLE t1, t2"},
       {D::PostgreSQL, node("truncate", {{"target", "Table"}, {"table", t1}, {"extra_tables", arr({starred, t2_starred})}}), "TRUNCATE TABLE t1*, t2*"},
       {D::Redshift, node("truncate", {{"target", "Table"}, {"table", t1}, {"extra_tables", arr({starred, t2_starred})}}), "TRUNCATE TABLE t1, t2"},
       {D::PostgreSQL, node("truncate", {{"target", "Table"}, {"table", t1}, {"extra_tables", arr({{{"table", t1}}})}}), "TRUNCATE TABLE t1, t1"},

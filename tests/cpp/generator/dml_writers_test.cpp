@@ -312,8 +312,9 @@ TEST(MergeWriter, ActionsAndTargetQualifiers) {
        "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.x = s.x WHEN NOT MATCHED THEN INSERT (t.id, x) VALUES (s.id, s.x)"},
       {D::PostgreSQL, update_insert,
        "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET x = s.x WHEN NOT MATCHED THEN INSERT (id, x) VALUES (s.id, s.x)"},
+      // DuckDB's reader refuses qualified SET columns.
       {D::DuckDB, update_insert,
-       "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.x = s.x WHEN NOT MATCHED THEN INSERT (t.id, x) VALUES (s.id, s.x)"},
+       "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET x = s.x WHEN NOT MATCHED THEN INSERT (id, x) VALUES (s.id, s.x)"},
       {D::Trino, merge(kind_node("alias", {{"this", table_node("t")}, {"alias", ident_json("tgt")}}), {when(true, action("UPDATE", {tuple_node({expr("tgt.x = s.x"), expr("T.y = 1")})}))}),
        "MERGE INTO t AS tgt USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET x = s.x, y = 1"},
       // Oracle reads the condition only in parentheses.

@@ -151,8 +151,9 @@ constexpr TargetCase kTargetCases[] = {
     // MySQL reads the schema of SHOW TABLES before LIKE.
     {D::Snowflake, "SHOW TABLES LIKE 'a%' IN SCHEMA s", D::MySQL, "SHOW TABLES FROM s LIKE 'a%'"},
     // ANALYZE's property list is WITH, PROPERTIES or OPTIONS by target; each reads back.
-    {D::StarRocks, "ANALYZE TABLE t WITH (a = 1, b)", D::BigQuery, "ANALYZE TABLE t OPTIONS (a=1, b)"},
-    {D::BigQuery, "ANALYZE TABLE t OPTIONS (a = 1)", D::Doris, "ANALYZE TABLE t PROPERTIES (a=1)"},
+    // (Another engine's ANALYZE options are noted: they are the source's statistics settings.)
+    {D::StarRocks, "ANALYZE TABLE t WITH (a = 1, b)", D::BigQuery, "ANALYZE TABLE t OPTIONS (a=1, b)", Check::Noted},
+    {D::BigQuery, "ANALYZE TABLE t OPTIONS (a = 1)", D::Doris, "ANALYZE TABLE t PROPERTIES (a=1)", Check::Noted},
     // A qualified assigned column is quoted part by part, never as one name (noted: its
     // qualifier names none of the joined tables, so PostgreSQL's form has no table to change).
     {D::MySQL, "UPDATE t JOIN s ON t.id = s.id SET `my t`.a = s.a", D::PostgreSQL,
@@ -160,16 +161,16 @@ constexpr TargetCase kTargetCases[] = {
     {D::ClickHouse, "UPDATE t SET t.a = 1 WHERE b", D::ClickHouse, "UPDATE t SET t.a = 1 WHERE b"},
     // ANALYZE phrases are words of the statement, also where names with blanks are quoted.
     {D::Spark, "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b", D::ClickHouse,
-     "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b"},
+     "ANALYZE TABLE t COMPUTE STATISTICS FOR COLUMNS a, b", Check::Noted},
     // Words of a statement held as names stay words where names with blanks or dots are quoted.
     {D::PostgreSQL, "START TRANSACTION READ ONLY, ISOLATION LEVEL SERIALIZABLE", D::ClickHouse,
-     "START TRANSACTION READ ONLY, ISOLATION LEVEL SERIALIZABLE"},
+     "START TRANSACTION READ ONLY, ISOLATION LEVEL SERIALIZABLE", Check::Noted},
     {D::PostgreSQL, "COMMENT ON PROCEDURE s.p IS 'x'", D::ClickHouse, "COMMENT ON PROCEDURE s.p IS 'x'"},
     {D::BigQuery, "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1", D::ClickHouse,
-     "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1"},
-    {D::Redshift, "ANALYZE t PREDICATE COLUMNS", D::ClickHouse, "ANALYZE t PREDICATE COLUMNS"},
+     "EXPORT DATA WITH CONNECTION proj.region.conn AS SELECT 1", Check::Noted},
+    {D::Redshift, "ANALYZE t PREDICATE COLUMNS", D::ClickHouse, "ANALYZE t PREDICATE COLUMNS", Check::Noted},
     // An ATTACH option's number stays a number.
-    {D::DuckDB, "ATTACH 'f.db' (BLOCK_SIZE 16384)", D::TSQL, "ATTACH 'f.db' (BLOCK_SIZE 16384)"},
+    {D::DuckDB, "ATTACH 'f.db' (BLOCK_SIZE 16384)", D::TSQL, "ATTACH 'f.db' (BLOCK_SIZE 16384)", Check::Noted},
     // Each variable of a DuckDB SET carries its VARIABLE word, and reads back so.
     {D::DuckDB, "SET VARIABLE x = 1, VARIABLE y = 'a'", D::DuckDB, "SET VARIABLE x = 1, VARIABLE y = 'a'"},
     // A conflict key is no sort key: no target's null placement is added to it.
@@ -213,7 +214,8 @@ constexpr TargetCase kTargetCases[] = {
     {D::Redshift, "ANALYZE TABLE t COMPUTE DELTA STATISTICS", D::Redshift, "ANALYZE TABLE t COMPUTE DELTA STATISTICS"},
     {D::Snowflake, "ALTER SESSION SET TRANSACTION", D::Snowflake, "ALTER SESSION SET TRANSACTION"},
     // PARTITIONS is T-SQL's word for the truncated partitions, not a name to quote.
-    {D::TSQL, "TRUNCATE TABLE t WITH (PARTITIONS (1, 2 TO 3))", D::SingleStore, "TRUNCATE TABLE t WITH (PARTITIONS(1, 2 TO 3))"},
+    {D::TSQL, "TRUNCATE TABLE t WITH (PARTITIONS (1, 2 TO 3))", D::SingleStore, "TRUNCATE TABLE t WITH (PARTITIONS(1, 2 TO 3))",
+     Check::Noted},
     // t* truncates the table and its children, PostgreSQL's default; elsewhere there are none.
     {D::PostgreSQL, "TRUNCATE TABLE t*, u", D::PostgreSQL, "TRUNCATE TABLE t*, u"},
     {D::PostgreSQL, "TRUNCATE TABLE t*", D::MySQL, "TRUNCATE TABLE t"},

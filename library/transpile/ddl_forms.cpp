@@ -1,0 +1,930 @@
+#include "transpile/ddl_forms.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "ast/ast_records.h"
+#include "core/dialect_families.h"
+#include "core/kind_set.h"
+#include "core/text_case.h"
+#include "dialects/transform_notes.h"
+#include "traversal/rewrite_walk.h"
+#include "traversal/walks.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using Action = AlterTableAction;
+
+bool inline_index_read_by(const TableConstraint::Index& index, D target);
+bool unique_index_as_constraint(TableConstraint& c);
+
+// ---- ALTER TABLE ----
+
+// Targets whose ALTER TABLE takes one action.
+constexpr DialectSet kOneActionAlters{D::DuckDB, D::SQLite, D::Redshift, D::Trino, D::Presto, D::Athena, D::Dune};
+// Targets that add several columns in one list (ADD COLUMNS (...), Oracle's ADD (...)) but take
+// no other several actions.
+constexpr DialectSet kColumnListAlters = kHiveFamily | DialectSet{D::Oracle, D::HANA};
+// Targets that add several columns in one ADD, the writer's, but take no other several actions.
+constexpr DialectSet kOneAddAlters = kTsqlFamily | DialectSet{D::Snowflake};
+
+bool is_plain_add(const Action& a) {
+  const auto* add = std::get_if<Action::AddColumn>(&a.v);
+  return add && !add->if_not_exists && !add->position;
+}
+
+// The added columns as one list action, where every action adds one plain column.
+bool columns_added_as_one_list(AlterTable& alter) {
+  if (!std::ranges::all_of(alter.actions, is_plain_add)) return false;
+  Action::AddColumns list;
+  for (Action& a : alter.actions) list.columns.push_back(std::move(std::get<Action::AddColumn>(a.v).column));
+  alter.actions.clear();
+  alter.actions.push_back(Action{std::move(list)});
+  return true;
+}
+
+// Targets that place an added column FIRST or AFTER another.
+constexpr DialectSet kColumnPositionTargets = kMySqlFamily | DialectSet{D::Spark, D::Databricks, D::ClickHouse, D::Generic};
+
+// The actions of one family's ALTER TABLE (its settings, tags, storage and sort keys, and an
+// action kept as its text): written only within that family.
+bool is_family_action(const Action& a) {
+  return std::visit(
+      [](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        return std::is_same_v<T, Action::SetProperty> || std::is_same_v<T, Action::UnsetProperty> ||
+               std::is_same_v<T, Action::SetTag> || std::is_same_v<T, Action::UnsetTag> ||
+               std::is_same_v<T, Action::SetOptions> || std::is_same_v<T, Action::SetAttribute> ||
+               std::is_same_v<T, Action::SetStageFileFormat> || std::is_same_v<T, Action::SetStageCopyOptions> ||
+               std::is_same_v<T, Action::AlterSortKey> || std::is_same_v<T, Action::AlterDistStyle> ||
+               std::is_same_v<T, Action::SetTableProperties> || std::is_same_v<T, Action::SetLocation> ||
+               std::is_same_v<T, Action::SetFileFormat> || std::is_same_v<T, Action::ReplacePartition> ||
+               std::is_same_v<T, Action::SetTiDBTableOption> || std::is_same_v<T, Action::RemoveTiDBTtl> ||
+               std::is_same_v<T, Action::ClusterBy> || std::is_same_v<T, Action::AlterIndex> || std::is_same_v<T, Action::Raw>;
+      },
+      a.v);
+}
+
+// An action some targets of other families have too, and those targets.
+struct SharedAction {
+  std::string_view name;
+  DialectSet targets;
+};
+
+constexpr DialectSet kPartitionActionTargets = kHiveFamily | DialectSet{D::Athena, D::Generic};
+
+std::optional<SharedAction> shared_action(const Action& a) {
+  if (std::holds_alternative<Action::ChangeColumn>(a.v))
+    return SharedAction{"CHANGE COLUMN", kMySqlFamily | kHiveFamily | DialectSet{D::Generic}};
+  if (std::holds_alternative<Action::ModifyColumn>(a.v))
+    return SharedAction{"MODIFY COLUMN", kMySqlFamily | DialectSet{D::Oracle, D::Generic}};
+  if (std::holds_alternative<Action::SwapWith>(a.v)) return SharedAction{"ALTER TABLE ... SWAP WITH", {D::Snowflake, D::Generic}};
+  if (std::holds_alternative<Action::AddPartition>(a.v)) return SharedAction{"ALTER TABLE ... ADD PARTITION", kPartitionActionTargets};
+  if (std::holds_alternative<Action::DropPartition>(a.v))
+    return SharedAction{"ALTER TABLE ... DROP PARTITION", kPartitionActionTargets | DialectSet{D::ClickHouse}};
+  if (std::holds_alternative<Action::Delete>(a.v)) return SharedAction{"ALTER TABLE ... DELETE", {D::ClickHouse}};
+  if (const auto* add = std::get_if<Action::AddConstraint>(&a.v);
+      add && std::holds_alternative<TableConstraint::Default>(add->value.v))
+    return SharedAction{"T-SQL's DEFAULT constraint", kTsqlFamily | DialectSet{D::Generic}};
+  return std::nullopt;
+}
+
+// Actions the target spells its own way: Spark's and Oracle's column lists as one action per
+// column, MySQL's DROP FOREIGN KEY as DROP CONSTRAINT, UNIQUE KEY as a UNIQUE constraint.
+void actions_in_target_spelling(AlterTable& alter, D target) {
+  std::vector<Action> actions;
+  for (Action& a : alter.actions) {
+    if (auto* list = std::get_if<Action::AddColumns>(&a.v); list && !list->cascade && !kColumnListAlters.contains(target)) {
+      for (ColumnDef& column : list->columns) actions.push_back(Action{Action::AddColumn{std::move(column), false, std::nullopt}});
+      continue;
+    }
+    if (auto* list = std::get_if<Action::DropColumns>(&a.v); list && target != D::Spark && target != D::Databricks) {
+      for (Identifier& name : list->names) actions.push_back(Action{Action::DropColumn{std::move(name), false, false}});
+      continue;
+    }
+    if (auto* fk = std::get_if<Action::DropForeignKey>(&a.v); fk && !kMySqlFamily.contains(target) && target != D::Generic) {
+      actions.push_back(Action{Action::DropConstraint{std::move(fk->name), false}});
+      continue;
+    }
+    if (auto* add = std::get_if<Action::AddConstraint>(&a.v)) {
+      auto* index = std::get_if<TableConstraint::Index>(&add->value.v);
+      if (index && !inline_index_read_by(*index, target) && !unique_index_as_constraint(add->value))
+        dialects::note_unsupported("an index in ALTER TABLE");
+    }
+    actions.push_back(std::move(a));
+  }
+  alter.actions = std::move(actions);
+}
+
+// Targets that add a column IF NOT EXISTS.
+constexpr DialectSet kAddColumnIfNotExistsTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::ClickHouse, D::Generic};
+
+void column_for_target(const ColumnDef& column, D target);
+
+void alter_for_target(AlterTable& alter, D source, D target) {
+  actions_in_target_spelling(alter, target);
+  // T-SQL's WITH CHECK checks the rows there as every other engine's new constraint does; WITH
+  // NOCHECK leaves them unchecked.
+  if (alter.with_check && !kTsqlFamily.contains(target) && target != D::Generic) {
+    if (ascii_iequals(*alter.with_check, "WITH CHECK")) alter.with_check.reset();
+    else dialects::note_unsupported("T-SQL's WITH NOCHECK");
+  }
+  for (const Action& a : alter.actions) {
+    if (const auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+      column_for_target(add->column, target);
+      if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
+        dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
+    }
+    if (is_family_action(a) && statement_family(source) != statement_family(target) && target != D::Generic)
+      dialects::note_unsupported(dialect_name_with_article(source) + " ALTER TABLE action");
+    if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
+      dialects::note_unsupported(std::string(shared->name));
+  }
+  const bool placed = std::ranges::any_of(alter.actions, [](const Action& a) {
+    const auto* add = std::get_if<Action::AddColumn>(&a.v);
+    return add && add->position;
+  });
+  if (placed && !kColumnPositionTargets.contains(target)) dialects::note_unsupported("a column's position (FIRST or AFTER)");
+  if (alter.actions.size() < 2) return;
+  const bool fits = kColumnListAlters.contains(target)    ? columns_added_as_one_list(alter)
+                    : kOneAddAlters.contains(target)      ? std::ranges::all_of(alter.actions, is_plain_add)
+                                                          : !kOneActionAlters.contains(target);
+  if (!fits) dialects::note_unsupported("several actions in one ALTER TABLE");
+}
+
+// ---- DROP TABLE and DROP INDEX ----
+
+constexpr DialectSet kDropCascadeTargets =
+    kPostgresDescendants | kMySqlFamily | DialectSet{D::DuckDB, D::Snowflake, D::Vertica, D::Generic};
+constexpr DialectSet kCascadeConstraintsTargets{D::Oracle, D::Exasol, D::Generic};
+constexpr DialectSet kPurgeTargets{D::Oracle, D::Hive, D::Spark, D::Generic};
+// Targets whose DROP INDEX names the index's table, and those whose index names are their
+// schema's, so that the name alone is the index.
+constexpr DialectSet kDropIndexOnTargets = kMySqlFamily | kTsqlFamily | DialectSet{D::Generic};
+constexpr DialectSet kSchemaIndexTargets{D::PostgreSQL, D::CockroachDB, D::DuckDB, D::SQLite, D::Oracle};
+// Targets with indexes a statement of their own makes and drops; the warehouses and lake
+// engines have none.
+constexpr DialectSet kIndexTargets = kDropIndexOnTargets | kSchemaIndexTargets |
+                                     DialectSet{D::Materialize, D::RisingWave, D::HANA, D::Teradata};
+
+void drop_table_for_target(DropTable& drop, D target) {
+  if (drop.cascade && !kDropCascadeTargets.contains(target)) dialects::note_unsupported("DROP TABLE ... CASCADE");
+  // RESTRICT is what a DROP without CASCADE does.
+  if (drop.restrict && !kDropCascadeTargets.contains(target)) drop.restrict = false;
+  if (drop.cascade_constraints && !kCascadeConstraintsTargets.contains(target))
+    dialects::note_unsupported("DROP TABLE ... CASCADE CONSTRAINTS");
+  if (drop.purge && !kPurgeTargets.contains(target)) dialects::note_unsupported("DROP TABLE ... PURGE");
+}
+
+void drop_index_for_target(DropIndex& drop, D target) {
+  if (!kIndexTargets.contains(target)) {
+    dialects::note_unsupported("DROP INDEX");
+    return;
+  }
+  if (!drop.table) {
+    if (kDropIndexOnTargets.contains(target) && target != D::Generic) dialects::note_unsupported("DROP INDEX without its table");
+    return;
+  }
+  if (kDropIndexOnTargets.contains(target)) return;
+  if (!kSchemaIndexTargets.contains(target)) {
+    dialects::note_unsupported("DROP INDEX ... ON a table");
+    return;
+  }
+  // The index lives in its table's schema.
+  if (!drop.name.schema) {
+    drop.name.schema = drop.table->schema;
+    drop.name.catalog = drop.table->catalog;
+  }
+  drop.table.reset();
+}
+
+// ---- TRUNCATE ----
+
+constexpr DialectSet kTruncateManyTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Generic};
+constexpr DialectSet kTruncateCascadeTargets{D::PostgreSQL, D::CockroachDB, D::Oracle, D::Generic};
+constexpr DialectSet kTruncateIdentityTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
+constexpr DialectSet kTruncatePartitionTargets = kHiveFamily | DialectSet{D::Generic};
+
+// The tables truncated: the first one's entry stands among the others too where it carries
+// PostgreSQL's t* (the table and its children).
+std::size_t truncated_tables(const Truncate& t) {
+  const bool first_listed = !t.extra_tables.empty() && t.extra_tables.front().star &&
+                            t.extra_tables.front().table.name.name == t.table.name.name;
+  return 1 + t.extra_tables.size() - (first_listed ? 1 : 0);
+}
+
+bool is_plain_truncate(const Truncate& t) {
+  return t.target == TruncateTarget::Table && !t.if_exists && !t.on_cluster && !t.cascade && truncated_tables(t) == 1 &&
+         !t.identity && !t.restrict && !t.partition && t.settings.empty() && t.table.hints.empty();
+}
+
+ExprPtr truncate_for_target(ExprPtr node, D target) {
+  Truncate& t = node->as<Truncate>();
+  // SQLite has no TRUNCATE: DELETE without WHERE empties the table as well.
+  if (target == D::SQLite && is_plain_truncate(t)) {
+    Delete del;
+    del.table = std::move(t.table);
+    return make_node(Kind::Delete, std::move(del));
+  }
+  if (t.target == TruncateTarget::Database && target != D::ClickHouse) dialects::note_unsupported("TRUNCATE DATABASE");
+  if (truncated_tables(t) > 1 && !kTruncateManyTargets.contains(target)) dialects::note_unsupported("TRUNCATE of several tables");
+  if (t.partition && !kTruncatePartitionTargets.contains(target)) dialects::note_unsupported("TRUNCATE of a partition");
+  if (t.cascade && !kTruncateCascadeTargets.contains(target)) dialects::note_unsupported("TRUNCATE ... CASCADE");
+  if (t.identity && !kTruncateIdentityTargets.contains(target)) dialects::note_unsupported("TRUNCATE with an identity option");
+  if (!t.table.hints.empty() && !kTsqlFamily.contains(target) && target != D::Generic)
+    dialects::note_unsupported("T-SQL's table hints");
+  if (target == D::SQLite) dialects::note_unsupported("TRUNCATE");
+  return node;
+}
+
+// ---- CREATE clauses ----
+
+constexpr DialectSet kColumnCommentTargets =
+    kMySqlFamily | kHiveFamily | DialectSet{D::Snowflake, D::ClickHouse, D::Trino, D::Presto, D::Athena, D::Generic};
+constexpr DialectSet kOnUpdateTargets = kMySqlFamily | DialectSet{D::Generic};
+// Targets whose CREATE TABLE holds indexes (MySQL's INDEX and KEY, ClickHouse's data-skipping
+// ones); the Hive family notes every constraint but its primary key itself.
+constexpr DialectSet kInlineIndexTargets = kMySqlFamily | DialectSet{D::ClickHouse, D::Generic};
+constexpr DialectSet kNotEnforcedTargets{D::BigQuery, D::Snowflake, D::Databricks, D::Generic};
+constexpr DialectSet kViewIfNotExistsTargets =
+    kHiveFamily | DialectSet{D::DuckDB, D::SQLite, D::Snowflake, D::BigQuery, D::ClickHouse, D::Doris, D::StarRocks, D::Generic};
+constexpr DialectSet kWithoutDatabaseIfNotExists{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric, D::Oracle};
+
+bool has_column_comment(const ColumnDef& column) {
+  return column.comment || std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
+           return std::holds_alternative<ColumnConstraint::Comment>(c.v);
+         });
+}
+
+const ConstraintModifiers* modifiers_of(const TableConstraint& c) {
+  return std::visit(
+      [](const auto& v) -> const ConstraintModifiers* {
+        if constexpr (requires { v.modifiers; }) return &v.modifiers;
+        else return nullptr;
+      },
+      c.v);
+}
+
+// Whether the target reads the index where CREATE TABLE holds it: SingleStore's SORT and SHARD
+// keys are its own, ClickHouse's data-skipping index names its TYPE.
+bool inline_index_read_by(const TableConstraint::Index& index, D target) {
+  if (target == D::Generic) return true;
+  const std::string kind = index.kind ? ascii_uppercase(*index.kind) : std::string();
+  if (kind == "SORT" || kind == "SHARD") return target == D::SingleStore;
+  if (target == D::ClickHouse) return kind.empty() && index.index_type;
+  return kInlineIndexTargets.contains(target);
+}
+
+// MySQL's UNIQUE KEY u (a) in a table is its constraint CONSTRAINT u UNIQUE (a).
+bool unique_index_as_constraint(TableConstraint& c) {
+  auto* index = std::get_if<TableConstraint::Index>(&c.v);
+  if (!index || !index->kind || *index->kind != "UNIQUE" || !index->key_parts.empty() || index->expression ||
+      index->index_type || index->granularity || !(index->modifiers == ConstraintModifiers{}))
+    return false;
+  TableConstraint::Unique unique;
+  unique.name = std::move(index->name);
+  unique.columns = std::move(index->columns);
+  unique.columns_parenthesized = true;
+  unique.has_constraint_keyword = unique.name.has_value();
+  c.v = std::move(unique);
+  return true;
+}
+
+// Targets that keep a foreign key's ON DELETE and ON UPDATE actions, and DEFERRABLE ones.
+constexpr DialectSet kWithoutReferentialActions{D::DuckDB};
+constexpr DialectSet kWithoutDeferrable = kMySqlFamily | kTsqlFamily | DialectSet{D::DuckDB};
+
+bool has_referential_action(const ForeignKeyRef& r) { return r.on_delete || r.on_update; }
+
+void note_foreign_key(const ForeignKeyRef& r, D target) {
+  if (has_referential_action(r) && kWithoutReferentialActions.contains(target))
+    dialects::note_unsupported("a foreign key's ON DELETE or ON UPDATE action");
+  if (r.deferrable == true && kWithoutDeferrable.contains(target)) dialects::note_unsupported("a DEFERRABLE constraint");
+}
+
+// What a column definition holds of one engine's: its COMMENT, MySQL's ON UPDATE, ZEROFILL,
+// CHARACTER SET and VIRTUAL generated columns (PostgreSQL stores every generated column).
+void column_for_target(const ColumnDef& column, D target) {
+  const bool mysql = kMySqlFamily.contains(target) || target == D::Generic;
+  if (has_column_comment(column) && !kColumnCommentTargets.contains(target)) dialects::note_unsupported("a column's COMMENT");
+  if (column.on_update && !kOnUpdateTargets.contains(target)) dialects::note_unsupported("a column's ON UPDATE");
+  if (column.zerofill && !mysql) dialects::note_unsupported("MySQL's ZEROFILL");
+  if (column.character_set && !mysql) dialects::note_unsupported("a column's CHARACTER SET");
+  for (const ColumnConstraint& c : column.constraints) {
+    if (const auto* computed = std::get_if<ColumnConstraint::ComputedColumn>(&c.v)) {
+      if (computed->value.persistence_kind && ascii_iequals(*computed->value.persistence_kind, "VIRTUAL") &&
+          kPostgresDescendants.contains(target))
+        dialects::note_unsupported("a VIRTUAL generated column");
+      // T-SQL's computed column names no type, and takes none.
+      const auto* custom = std::get_if<DataType::Custom>(&column.data_type.v);
+      const bool typeless = column.no_type || (custom && custom->name.empty());
+      if (typeless != kTsqlFamily.contains(target) && target != D::Generic)
+        dialects::note_unsupported(typeless ? "T-SQL's computed column" : "a generated column with its type");
+    }
+    if (const auto* references = std::get_if<ColumnConstraint::References>(&c.v)) note_foreign_key(references->value, target);
+  }
+}
+
+void create_table_for_target(CreateTable& table, D target) {
+  for (const ColumnDef& column : table.columns) column_for_target(column, target);
+  if (table.inherits.size() > 0 && !kPostgresDescendants.contains(target) && target != D::Generic)
+    dialects::note_unsupported("PostgreSQL's INHERITS");
+  if (table.partition_of && !kPostgresDescendants.contains(target) && target != D::Generic)
+    dialects::note_unsupported("PostgreSQL's PARTITION OF");
+  for (TableConstraint& c : table.constraints) {
+    const ConstraintModifiers* modifiers = modifiers_of(c);
+    if (modifiers && modifiers->enforced == false && !kNotEnforcedTargets.contains(target))
+      dialects::note_unsupported("a constraint NOT ENFORCED");
+    if (const auto* fk = std::get_if<TableConstraint::ForeignKey>(&c.v); fk && fk->references) {
+      ForeignKeyRef actions = *fk->references;
+      if (fk->on_delete) actions.on_delete = fk->on_delete;
+      if (fk->on_update) actions.on_update = fk->on_update;
+      note_foreign_key(actions, target);
+    }
+    auto* index = std::get_if<TableConstraint::Index>(&c.v);
+    if (!index || inline_index_read_by(*index, target) || kHiveFamily.contains(target)) continue;
+    // T-SQL's table holds a plain index by the word INDEX.
+    if (kTsqlFamily.contains(target) && !index->kind && index->key_parts.empty() && !index->expression && !index->index_type) {
+      index->use_key_keyword = false;
+      continue;
+    }
+    if (!unique_index_as_constraint(c)) dialects::note_unsupported("an index in CREATE TABLE");
+  }
+}
+
+// ---- INSERT, UPDATE, DELETE and MERGE ----
+
+constexpr DialectSet kInsertOverwriteTargets = kHiveFamily | DialectSet{D::Snowflake, D::Generic};
+constexpr DialectSet kInsertPartitionTargets = kHiveFamily | DialectSet{D::Generic};
+constexpr DialectSet kMultitableInsertTargets{D::Oracle, D::Snowflake, D::Generic};
+// Targets whose RETURNING gives the rows a statement wrote, as T-SQL's OUTPUT does.
+constexpr DialectSet kReturningTargets{D::PostgreSQL, D::CockroachDB, D::DuckDB, D::SQLite, D::Generic};
+// Targets whose UPDATE SET names the target's columns without a qualifier.
+constexpr DialectSet kUnqualifiedSetTargets = kPostgresDescendants | kTrinoFamily | DialectSet{D::DuckDB, D::SQLite};
+
+// OUTPUT's inserted.a (or deleted.a, by the statement) as RETURNING's a; none where the clause
+// names the other pseudo-table, a table to write into, or any other qualifier.
+std::optional<std::vector<ExprPtr>> output_as_returning(OutputClause& output, std::string_view pseudo_table) {
+  if (output.into_table) return std::nullopt;
+  bool fits = true;
+  for (const ExprPtr& column : output.columns) {
+    traversal::PreOrderWalk nodes(*column);
+    while (const Expression* node = nodes.next()) {
+      const auto qualifier = [](const auto& box) { return box ? &*box : nullptr; };
+      const Identifier* table = node->kind() == Kind::Column ? qualifier(node->as<Column>().table)
+                                : node->kind() == Kind::Star ? qualifier(node->as<Star>().table)
+                                                             : nullptr;
+      if (table && !ascii_iequals(table->name, pseudo_table)) fits = false;
+      if (node->kind() == Kind::Column && !table) fits = false;
+    }
+  }
+  if (!fits) return std::nullopt;
+  std::vector<ExprPtr> returning = std::move(output.columns);
+  for (ExprPtr& column : returning)
+    traversal::change_in_place(
+        *column, [](const Expression& e) { return e.kind() == Kind::Column || e.kind() == Kind::Star; },
+        [](Expression& e) {
+          if (e.kind() == Kind::Column) e.as<Column>().table.reset();
+          else e.as<Star>().table.reset();
+        });
+  return returning;
+}
+
+template <class Statement>
+void output_for_target(Statement& statement, std::string_view pseudo_table, D target) {
+  if (!statement.output) return;
+  if (kTsqlFamily.contains(target) || target == D::Generic) return;
+  if (kReturningTargets.contains(target) && statement.returning.empty())
+    if (auto returning = output_as_returning(*statement.output, pseudo_table)) {
+      statement.returning = std::move(*returning);
+      statement.output.reset();
+      return;
+    }
+  dialects::note_unsupported("OUTPUT");
+}
+
+// MySQL's UPDATE t SET t.a = 1: the target's own qualifier goes where SET takes bare columns.
+void update_set_for_target(Update& update, D target) {
+  if (!kUnqualifiedSetTargets.contains(target)) return;
+  const std::string_view target_name = update.table.alias ? update.table.alias->name : update.table.name.name;
+  for (auto& [column, value] : update.set) {
+    const std::string_view name = column.name;
+    const std::size_t dot = name.find('.');
+    if (column.quoted || dot == std::string_view::npos || name.find('.', dot + 1) != std::string_view::npos) continue;
+    if (ascii_iequals(name.substr(0, dot), target_name)) column.name = std::string(name.substr(dot + 1));
+  }
+}
+
+// Oracle's RETURNING ... INTO variables of its block.
+void note_returning_into(const std::vector<ExprPtr>& returning, D target) {
+  if (target == D::Oracle || target == D::Generic) return;
+  if (std::ranges::any_of(returning, [](const ExprPtr& r) { return r && r->kind() == Kind::Returning && r->as<Returning>().into; }))
+    dialects::note_unsupported("RETURNING ... INTO");
+}
+
+// MySQL's UPDATE and DELETE of the first rows by an order.
+template <class Statement>
+void note_ordered_limit(const Statement& statement, D target) {
+  // T-SQL's TOP (n) limits the rows changed, in no order.
+  if (statement.limit && !statement.order_by && kTsqlFamily.contains(target)) return;
+  if ((statement.order_by || statement.limit) && !kMySqlFamily.contains(target) && target != D::Generic)
+    dialects::note_unsupported(std::string(std::is_same_v<Statement, Update> ? "UPDATE" : "DELETE") + " ... ORDER BY and LIMIT");
+}
+
+constexpr DialectSet kInsertByNameTargets{D::DuckDB, D::Databricks, D::Generic};
+
+void insert_for_target(Insert& insert, D target) {
+  note_returning_into(insert.returning, target);
+  if (insert.by_name && !kInsertByNameTargets.contains(target)) dialects::note_unsupported("INSERT ... BY NAME");
+  if (insert.query && insert.query->kind() == Kind::Execute && !kTsqlFamily.contains(target))
+    dialects::note_unsupported("T-SQL's INSERT ... EXECUTE");
+  // MySQL's LOW_PRIORITY, HIGH_PRIORITY and DELAYED only schedule the insert.
+  if (insert.priority && !kMySqlFamily.contains(target) && target != D::Generic) insert.priority.reset();
+  if (insert.overwrite && !kInsertOverwriteTargets.contains(target)) dialects::note_unsupported("INSERT OVERWRITE");
+  if (!insert.partition.empty() && !kInsertPartitionTargets.contains(target)) dialects::note_unsupported("INSERT ... PARTITION");
+  output_for_target(insert, "inserted", target);
+}
+
+// A MERGE's actions of one engine: Spark's UPDATE SET * and INSERT *, Oracle's DELETE WHERE
+// after an UPDATE.
+void merge_actions_for_target(const Expression& merge, D target) {
+  if (target == D::Generic) return;
+  const auto is_word = [](const ExprPtr& e, std::string_view word) {
+    return e && e->kind() == Kind::Var && ascii_iequals(e->as<Var>().this_, word);
+  };
+  traversal::any_node_of(merge, KindSet{Kind::Tuple}, [&](const Expression& node) {
+    const auto& parts = node.as<Tuple>().expressions;
+    if (parts.empty() || !(is_word(parts.front(), "UPDATE") || is_word(parts.front(), "INSERT"))) return false;
+    if (std::ranges::any_of(parts, [](const ExprPtr& e) { return e && e->kind() == Kind::Star; }) && !kHiveFamily.contains(target))
+      dialects::note_unsupported("MERGE's UPDATE SET * and INSERT *");
+    if (is_word(parts.front(), "UPDATE") && std::ranges::any_of(parts, [&](const ExprPtr& e) { return is_word(e, "DELETE"); }) &&
+        target != D::Oracle)
+      dialects::note_unsupported("Oracle's MERGE ... DELETE WHERE");
+    return false;
+  });
+}
+
+// ---- Object kinds ----
+
+// Kinds of table named by the word before TABLE, and the targets that make them.
+struct TableKindRow {
+  std::string_view modifier;
+  DialectSet targets;
+};
+constexpr TableKindRow kTableKinds[] = {
+    {"EXTERNAL", kHiveFamily | DialectSet{D::Athena, D::Snowflake, D::BigQuery, D::Redshift, D::TSQL, D::Fabric, D::DataFusion,
+                                          D::Vertica, D::Doris, D::StarRocks, D::Generic}},
+    {"ICEBERG", DialectSet{D::Snowflake, D::Generic}},
+    {"DYNAMIC", DialectSet{D::Snowflake, D::Generic}},
+    {"HYBRID", DialectSet{D::Snowflake, D::Generic}},
+    {"DICTIONARY", DialectSet{D::ClickHouse}},
+    {"UNLOGGED", DialectSet{D::PostgreSQL, D::Generic}},
+};
+constexpr DialectSet kCloneTargets{D::Snowflake, D::Databricks, D::BigQuery, D::Generic};
+constexpr DialectSet kWithoutMaterializedViews =
+    DialectSet{D::DuckDB, D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric, D::Spark};
+constexpr DialectSet kTypeTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::Generic};
+constexpr DialectSet kDomainTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
+constexpr DialectSet kWithoutProcedures{D::DuckDB, D::SQLite, D::ClickHouse, D::Hive, D::Spark, D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kWithoutGrants{D::DuckDB, D::SQLite};
+constexpr DialectSet kWithoutSequences =
+    kMySqlFamily.without(DialectSet{D::TiDB}) | kHiveFamily | kTrinoFamily |
+    DialectSet{D::SQLite, D::BigQuery, D::ClickHouse, D::Redshift};
+
+void create_table_kind_for_target(CreateTable& table, D target) {
+  // Trino's and Presto's Hive connector makes a table on files by its external_location, its
+  // columns named (it reads none from the files).
+  const bool located = (!table.columns.empty() || table.as_select) &&
+                       std::ranges::any_of(table.with_properties, [](const auto& p) { return std::get<0>(p) == "external_location"; });
+  if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && located &&
+      (target == D::Trino || target == D::Presto))
+    table.table_modifier.reset();
+  if (table.table_modifier)
+    for (const TableKindRow& row : kTableKinds)
+      if (ascii_iequals(*table.table_modifier, row.modifier) && !row.targets.contains(target))
+        dialects::note_unsupported(row.modifier == "DICTIONARY" ? std::string("CREATE DICTIONARY")
+                                                               : std::string(row.modifier) + " tables");
+  // The Trino family's Hive tables name their columns; DataFusion's reads them from the files.
+  if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && table.columns.empty() && !table.as_select &&
+      kTrinoFamily.contains(target))
+    dialects::note_unsupported("an EXTERNAL table without its columns");
+  if (table.clone_source && !kCloneTargets.contains(target)) dialects::note_unsupported("CREATE TABLE ... CLONE");
+  if (target != D::ClickHouse)
+    for (const ColumnDef& column : table.columns)
+      if (column.codec && target != D::Generic) dialects::note_unsupported("ClickHouse's column CODEC");
+}
+
+// ClickHouse's table engine and MergeTree clauses, which the generic dialect keeps but reads
+// back otherwise (ENGINE as MySQL's table option) or not at all; other targets drop them in the
+// normalization, with a note.
+void clickhouse_clauses_for_generic(const CreateTable& table, D source, D target) {
+  if (source != D::ClickHouse || target != D::Generic) return;
+  static constexpr std::pair<Kind, std::string_view> kClauses[] = {
+      {Kind::EngineProperty, "ENGINE"}, {Kind::OrderBy, "ORDER BY"}, {Kind::SampleProperty, "SAMPLE BY"}, {Kind::MergeTreeTTL, "TTL"},
+      {Kind::SettingsProperty, "SETTINGS"}};
+  for (const ExprPtr& property : table.properties)
+    for (const auto& [kind, words] : kClauses)
+      if (property && property->kind() == kind) dialects::note_unsupported("ClickHouse's table clause " + std::string(words));
+}
+
+// A routine's body is its dialect's language: another family's engine reads none of it,
+// except DuckDB, whose function of one expression (a macro) reads the expression.
+void routine_for_target(const OptionalBox<FunctionBody>& body, D source, D target, std::string_view kind) {
+  // The generic dialect reads a body in its own language, not a block kept as its text.
+  // A block kept as its text is read by its own dialect only (MySQL's by neither TiDB nor Doris).
+  const bool raw_block = body && std::holds_alternative<FunctionBody::RawBlock>(body->v);
+  if (!raw_block && (statement_family(source) == statement_family(target) || target == D::Generic)) return;
+  if (target == D::DuckDB && kind == "FUNCTION" && body && std::holds_alternative<FunctionBody::Expression>(body->v)) return;
+  dialects::note_unsupported(dialect_name_with_article(source) + " CREATE " + std::string(kind));
+}
+
+// Oracle's one-word sequence options and the standard's two-word ones, as the target spells
+// them; NOCACHE is the default where values are not cached ahead.
+void sequence_for_target(CreateSequence& sequence, D target) {
+  using SK = SequencePropertyKind;
+  if (kWithoutSequences.contains(target)) {
+    dialects::note_unsupported("CREATE SEQUENCE");
+    return;
+  }
+  if (target == D::Generic) return;
+  const bool oracle = target == D::Oracle;
+  // Snowflake's sequences are never cached ahead and never cycle.
+  const bool uncached_default = kPostgresDescendants.contains(target) || target == D::DuckDB || target == D::Snowflake;
+  const bool never_cycles = target == D::Snowflake;
+  std::vector<SK> order;
+  for (SK kind : sequence.property_order) {
+    switch (kind) {
+      case SK::NoCycleWord: case SK::NoCycle:
+        if (!never_cycles) order.push_back(oracle ? SK::NoCycleWord : SK::NoCycle);
+        break;
+      case SK::Cycle:
+        if (never_cycles) dialects::note_unsupported("a sequence that cycles");
+        order.push_back(kind);
+        break;
+      case SK::NoCacheWord: case SK::NoCache:
+        if (!uncached_default || oracle) order.push_back(oracle ? SK::NoCacheWord : SK::NoCache);
+        break;
+      case SK::NoMaxvalueWord: order.push_back(oracle ? kind : SK::Maxvalue); break;
+      case SK::NoMinvalueWord: order.push_back(oracle ? kind : SK::Minvalue); break;
+      case SK::Order: case SK::NoOrder: case SK::Keep: case SK::NoKeep: case SK::Scale: case SK::NoScale: case SK::Shard:
+      case SK::NoShard: case SK::Session: case SK::Global: case SK::Sharing:
+        if (!oracle) dialects::note_unsupported("Oracle's sequence options");
+        order.push_back(kind);
+        break;
+      case SK::Maxvalue: case SK::Minvalue: {
+        // Oracle spells a bound left open in one word.
+        const auto& bound = kind == SK::Maxvalue ? sequence.maxvalue : sequence.minvalue;
+        const bool open = bound && !std::holds_alternative<SequenceBound::Value>(bound->v);
+        order.push_back(oracle && open ? (kind == SK::Maxvalue ? SK::NoMaxvalueWord : SK::NoMinvalueWord) : kind);
+        break;
+      }
+      default: order.push_back(kind);
+    }
+  }
+  sequence.property_order = std::move(order);
+}
+
+// BigQuery's view OPTIONS, MySQL's ALGORITHM and DEFINER, Oracle's materialized view REFRESH.
+void view_for_target(const CreateView& view, D target) {
+  if (target == D::Generic) return;
+  if (!view.options.empty() && target != D::BigQuery) dialects::note_unsupported("a view's OPTIONS");
+  if ((view.algorithm || view.definer) && !kMySqlFamily.contains(target)) dialects::note_unsupported("MySQL's view ALGORITHM and DEFINER");
+  if (view.refresh && target != D::Oracle) dialects::note_unsupported("a materialized view's REFRESH");
+}
+
+// ---- Names and prepared statements of another engine ----
+
+// Oracle's database links (t@link), T-SQL's default schema between two dots (db..t) and its
+// WITH (...) table hints (a TRUNCATE's PARTITIONS among them).
+void note_foreign_table_name(const TableRef& table, D target) {
+  if (target != D::Oracle && !table.name.quoted && table.name.name.contains('@'))
+    dialects::note_unsupported("Oracle's database links");
+  if (!kTsqlFamily.contains(target) && table.schema && table.schema->name.empty() && !table.schema->quoted)
+    dialects::note_unsupported("a table named with an empty schema (db..t)");
+  if (!kTsqlFamily.contains(target) && target != D::Generic &&
+      std::ranges::any_of(table.hints, [](const ExprPtr& h) { return h && h->kind() == Kind::WithTableHint; }))
+    dialects::note_unsupported("T-SQL's table hints");
+}
+
+// A statement ClickHouse runs on every server of a cluster.
+bool clusters_statement(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::CreateTable: return node.as<CreateTable>().on_cluster.has_value();
+    case Kind::AlterTable: return node.as<AlterTable>().on_cluster.has_value();
+    case Kind::Truncate: return node.as<Truncate>().on_cluster.has_value();
+    case Kind::Delete: return node.as<Delete>().on_cluster.has_value();
+    default: return false;
+  }
+}
+
+// The targets whose EXECUTE runs a statement PREPARE made, with its arguments in parentheses.
+constexpr DialectSet kPreparedTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::Generic};
+
+// ---- Smaller forms ----
+
+bool is_empty_string(const ExprPtr& e) {
+  if (!e || e->kind() != Kind::Literal) return false;
+  const auto* text = std::get_if<Literal::String>(&e->as<Literal>().v);
+  return text && text->value.empty();
+}
+
+// Snowflake's LIMIT '' is no limit, as LIMIT NULL is, which every target writes its own way.
+void snowflake_empty_limits(Expression& statement) {
+  traversal::change_in_place(
+      statement, [](const Expression& e) { return e.kind() == Kind::Select; },
+      [](Expression& e) {
+        auto& limit = e.as<Select>().limit;
+        if (limit && is_empty_string(limit->this_)) limit->this_ = make_node(Kind::Null, Null{});
+      });
+}
+
+// T-SQL's IDENTITY(type, seed, step) in the list of a SELECT ... INTO makes the new table's
+// identity column: no other target has the call.
+void note_select_into_identity(const Expression& statement, D target) {
+  if (kTsqlFamily.contains(target)) return;
+  // Where the target has no SELECT ... INTO a table, the query is a CREATE TABLE ... AS by now.
+  const Expression* query = statement.kind() == Kind::CreateTable ? statement.as<CreateTable>().as_select.get() : &statement;
+  if (!query || query->kind() != Kind::Select || (query == &statement && !query->as<Select>().into)) return;
+  for (const ExprPtr& item : query->as<Select>().expressions) {
+    const Expression* value = item && item->kind() == Kind::Alias ? item->as<Alias>().this_.get() : item.get();
+    if (value && value->kind() == Kind::Function && ascii_iequals(value->as<Function>().name, "IDENTITY"))
+      dialects::note_unsupported("T-SQL's IDENTITY column of SELECT ... INTO");
+  }
+}
+
+// Free-form WITH (name=value) table parameters, which these targets read no list of.
+constexpr DialectSet kWithoutWithParameters = kMySqlFamily | DialectSet{D::BigQuery, D::SQLite, D::Oracle, D::ClickHouse};
+
+// CREATE SCHEMA in a catalog (Trino's hive.s), with the Trino family's properties, or IF NOT
+// EXISTS, where the target names schemas of its one database only or reads no such clause.
+constexpr DialectSet kCatalogSchemaTargets =
+    kTrinoFamily | DialectSet{D::Snowflake, D::BigQuery, D::Databricks, D::Spark, D::DuckDB, D::Generic};
+constexpr DialectSet kSchemaPropertyTargets = kTrinoFamily | DialectSet{D::Generic};
+constexpr DialectSet kWithoutSchemaIfNotExists{D::TSQL, D::Fabric, D::Oracle};
+
+void create_schema_for_target(const CreateSchema& schema, D target) {
+  if (schema.name.size() > 1 && !kCatalogSchemaTargets.contains(target)) dialects::note_unsupported("a schema named in its catalog");
+  if (!schema.properties.empty() && !kSchemaPropertyTargets.contains(target)) dialects::note_unsupported("CREATE SCHEMA properties");
+  if (schema.if_not_exists && kWithoutSchemaIfNotExists.contains(target)) dialects::note_unsupported("CREATE SCHEMA IF NOT EXISTS");
+}
+
+// ---- Clauses and kinds of one engine's DDL ----
+
+// A clause the reader kept as its source text (MySQL's PARTITION BY HASH(a) PARTITIONS 4,
+// Snowflake's CLUSTER BY) that the writer puts in a target's own form.
+struct RawClauseRow {
+  std::string_view opening;
+  DialectSet targets;
+};
+constexpr RawClauseRow kRawClausesWritten[] = {
+    {"CLUSTER BY", DialectSet{D::BigQuery, D::Snowflake, D::Databricks, D::Spark}},
+};
+
+bool written_for_target(const Raw& raw, D target) {
+  return std::ranges::any_of(kRawClausesWritten, [&](const RawClauseRow& row) {
+    return ascii_uppercase(std::string_view(raw.sql).substr(0, row.opening.size())) == row.opening && row.targets.contains(target);
+  });
+}
+
+// The tables the statement names, and the clauses in it the reader kept as their source text
+// (a family's dialects differ there too: SingleStore and Doris partition otherwise than MySQL).
+void note_tables_and_texts(const Expression& statement, D source, D target) {
+  traversal::any_node_of(statement, KindSet{Kind::Table, Kind::Raw}, [&](const Expression& node) {
+    if (node.kind() == Kind::Table) note_foreign_table_name(node.as<TableRef>(), target);
+    else if (&node != &statement && !written_for_target(node.as<Raw>(), target))
+      dialects::note_unsupported(dialect_name_with_article(source) + " clause kept as text");
+    return false;
+  });
+}
+
+constexpr DialectSet kSchemaAuthorizationTargets = kPostgresDescendants | kTsqlFamily | DialectSet{D::Generic};
+constexpr DialectSet kConcurrentIndexTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
+constexpr DialectSet kIncludedColumnTargets = kTsqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Generic};
+constexpr DialectSet kAlterIndexTargets = kPostgresDescendants | DialectSet{D::Oracle, D::TSQL, D::Fabric, D::Generic};
+constexpr DialectSet kSynonymTargets = kTsqlFamily | DialectSet{D::Oracle, D::HANA, D::Teradata, D::Generic};
+constexpr DialectSet kWithoutTriggers = kHiveFamily | kTrinoFamily |
+                                        DialectSet{D::DuckDB, D::BigQuery, D::Snowflake, D::ClickHouse, D::Redshift, D::Dune};
+constexpr DialectSet kWithoutAlterSequence = kWithoutSequences | DialectSet{D::DuckDB};
+// The targets that attach a database file under a name.
+constexpr DialectSet kAttachTargets{D::SQLite, D::DuckDB, D::Generic};
+
+void create_table_clauses_of_engines(const CreateTable& table, D target) {
+  const bool primary_index = !table.teradata_indexes.empty() || std::ranges::any_of(table.properties, [](const ExprPtr& p) {
+    return p && p->kind() == Kind::Index;
+  });
+  if (primary_index && target != D::Teradata) dialects::note_unsupported("Teradata's PRIMARY INDEX");
+  if (target != D::Redshift && target != D::Generic) {
+    const bool distributed = std::ranges::any_of(table.properties, [](const ExprPtr& p) {
+      return p && (p->kind() == Kind::DistStyleProperty || p->kind() == Kind::DistKeyProperty || p->kind() == Kind::SortKeyProperty);
+    });
+    if (distributed) dialects::note_unsupported("Redshift's DISTSTYLE, DISTKEY and SORTKEY");
+    if (std::ranges::any_of(table.columns, [](const ColumnDef& c) { return c.encoding.has_value(); }))
+      dialects::note_unsupported("Redshift's column ENCODE");
+  }
+  if (target != D::BigQuery && target != D::Generic &&
+      std::ranges::any_of(table.columns, [](const ColumnDef& c) { return !c.options.empty(); }))
+    dialects::note_unsupported("a column's OPTIONS");
+  // The Trino family names each table property; Delta's delta.x is no such name.
+  const auto plain_name = [](const auto& pair) {
+    const std::string& key = std::get<0>(pair);
+    return !key.empty() && std::ranges::all_of(key, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  };
+  if (kTrinoFamily.contains(target) && !std::ranges::all_of(table.with_properties, plain_name))
+    dialects::note_unsupported("a table property whose key is no name");
+  if (target == D::Teradata && std::ranges::any_of(table.properties, [](const ExprPtr& p) {
+        return p && p->kind() == Kind::FileFormatProperty;
+      }))
+    dialects::note_unsupported("a table's file format");
+}
+
+// Targets with indexes on some rows only (T-SQL's filtered ones among them).
+constexpr DialectSet kPartialIndexTargets = kTsqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::SQLite, D::Generic};
+
+void create_index_for_target(CreateIndex& index, D target) {
+  if (!kIndexTargets.contains(target)) {
+    dialects::note_unsupported("CREATE INDEX");
+    return;
+  }
+  if (index.where_clause && !kPartialIndexTargets.contains(target)) dialects::note_unsupported("a partial index (WHERE)");
+  if (index.concurrently && !kConcurrentIndexTargets.contains(target)) dialects::note_unsupported("CREATE INDEX CONCURRENTLY");
+  // NONCLUSTERED is what another engine's index is; a CLUSTERED one orders the table itself.
+  if (index.clustered && !kTsqlFamily.contains(target) && target != D::Generic) {
+    if (ascii_iequals(*index.clustered, "NONCLUSTERED")) index.clustered.reset();
+    else dialects::note_unsupported("T-SQL's CLUSTERED index");
+  }
+  if (!index.include_columns.empty() && !kIncludedColumnTargets.contains(target))
+    dialects::note_unsupported("an index's INCLUDE columns");
+}
+
+void create_trigger_for_target(const CreateTrigger& trigger, D source, D target) {
+  if (kWithoutTriggers.contains(target)) dialects::note_unsupported("CREATE TRIGGER");
+  else if (std::holds_alternative<TriggerBody::Block>(trigger.body.v) && statement_family(source) != statement_family(target) &&
+           target != D::Generic)
+    dialects::note_unsupported(dialect_name_with_article(source) + " CREATE TRIGGER");
+}
+
+// The objects most engines grant on; Snowflake's warehouses, stages and integrations are its own.
+constexpr std::string_view kCommonGrantKinds[] = {"TABLE", "VIEW", "SCHEMA", "DATABASE", "FUNCTION", "PROCEDURE", "SEQUENCE"};
+constexpr DialectSet kSavepointTargets = kMySqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Oracle, D::SQLite, D::Generic};
+
+void grant_for_target(Grant& grant, D source, D target) {
+  if (target == D::Generic) return;
+  const bool common = !grant.kind || std::ranges::find(kCommonGrantKinds, ascii_uppercase(*grant.kind)) != std::end(kCommonGrantKinds);
+  if (!common && statement_family(source) != statement_family(target))
+    dialects::note_unsupported("GRANT on a " + ascii_uppercase(*grant.kind));
+  // A role is another engine's principal like any other, named without the word ROLE.
+  if (target != D::Snowflake)
+    for (GrantPrincipal& p : grant.principals) p.is_role = false;
+}
+
+// SQLite's BEGIN DEFERRED, IMMEDIATE and EXCLUSIVE take its database lock at once or later.
+void transaction_for_target(const Transaction& t, D target) {
+  if (target == D::SQLite || target == D::Generic || !t.this_ || t.this_->kind() != Kind::Identifier) return;
+  const std::string word = ascii_uppercase(t.this_->as<Identifier>().name);
+  if (word == "DEFERRED" || word == "IMMEDIATE" || word == "EXCLUSIVE") dialects::note_unsupported("SQLite's BEGIN " + word);
+}
+
+}  // namespace
+
+ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
+  if (source == target || !statement) return statement;
+  ExprPtr* root = &statement;
+  while (*root && (*root)->kind() == Kind::Annotated) root = &(*root)->as<Annotated>().this_;
+  if (!*root) return statement;
+  Expression& node = **root;
+  note_tables_and_texts(node, source, target);
+  if (source == D::Snowflake) snowflake_empty_limits(node);
+  if (kTsqlFamily.contains(source)) note_select_into_identity(node, target);
+  if (target != D::ClickHouse && clusters_statement(node)) dialects::note_unsupported("ClickHouse's ON CLUSTER");
+  switch (node.kind()) {
+    case Kind::AlterTable: alter_for_target(node.as<AlterTable>(), source, target); break;
+    case Kind::DropTable:
+      drop_table_for_target(node.as<DropTable>(), target);
+      // ClickHouse's SYNC waits for the drop, as every other engine's DROP does.
+      if (target != D::ClickHouse) node.as<DropTable>().sync = false;
+      break;
+    case Kind::DropIndex:
+      if (node.as<DropIndex>().concurrently && !kConcurrentIndexTargets.contains(target))
+        dialects::note_unsupported("DROP INDEX CONCURRENTLY");
+      drop_index_for_target(node.as<DropIndex>(), target);
+      break;
+    case Kind::CreateTable:
+      create_table_clauses_of_engines(node.as<CreateTable>(), target);
+      create_table_for_target(node.as<CreateTable>(), target);
+      create_table_kind_for_target(node.as<CreateTable>(), target);
+      clickhouse_clauses_for_generic(node.as<CreateTable>(), source, target);
+      if (!node.as<CreateTable>().with_properties.empty() && kWithoutWithParameters.contains(target))
+        dialects::note_unsupported("the table clause WITH (name=value)");
+      break;
+    case Kind::CreateView:
+      if (node.as<CreateView>().if_not_exists && !kViewIfNotExistsTargets.contains(target))
+        dialects::note_unsupported("CREATE VIEW IF NOT EXISTS");
+      if (node.as<CreateView>().materialized && kWithoutMaterializedViews.contains(target))
+        dialects::note_unsupported("MATERIALIZED VIEW");
+      if (node.as<CreateView>().to_table && target != D::ClickHouse) dialects::note_unsupported("a materialized view TO a table");
+      if ((node.as<CreateView>().secure || node.as<CreateView>().copy_grants) && target != D::Snowflake && target != D::Generic)
+        dialects::note_unsupported("Snowflake's SECURE views and COPY GRANTS");
+      if (node.as<CreateView>().temporary && target == D::Teradata) dialects::note_unsupported("a temporary view");
+      view_for_target(node.as<CreateView>(), target);
+      break;
+    case Kind::CreateType: {
+      const bool domain = std::holds_alternative<TypeDefinition::Domain>(node.as<CreateType>().definition.v);
+      if (!(domain ? kDomainTargets : kTypeTargets).contains(target))
+        dialects::note_unsupported(domain ? "CREATE DOMAIN" : "CREATE TYPE");
+      break;
+    }
+    case Kind::CreateProcedure:
+      if (kWithoutProcedures.contains(target)) dialects::note_unsupported("CREATE PROCEDURE");
+      else routine_for_target(node.as<CreateProcedure>().body, source, target, "PROCEDURE");
+      break;
+    case Kind::CreateFunction: routine_for_target(node.as<CreateFunction>().body, source, target, "FUNCTION"); break;
+    case Kind::CreateSequence: sequence_for_target(node.as<CreateSequence>(), target); break;
+    case Kind::Execute:
+      if (node.as<ExecuteStatement>().prepared && !kPreparedTargets.contains(target))
+        dialects::note_unsupported("EXECUTE of a prepared statement");
+      // T-SQL's EXECUTE of a procedure, with its parameters: other engines CALL theirs.
+      if (!node.as<ExecuteStatement>().prepared && kTsqlFamily.contains(source) && !kTsqlFamily.contains(target))
+        dialects::note_unsupported("T-SQL's EXECUTE of a procedure");
+      break;
+    case Kind::Prepare:
+      if (!kPreparedTargets.contains(target) ||
+          (target == D::DuckDB && !node.as<PrepareStatement>().parameter_types.empty()))
+        dialects::note_unsupported("PREPARE");
+      break;
+    case Kind::Grant: case Kind::Revoke:
+      if (kWithoutGrants.contains(target)) dialects::note_unsupported(node.kind() == Kind::Grant ? "GRANT" : "REVOKE");
+      else if (node.kind() == Kind::Grant) grant_for_target(node.as<Grant>(), source, target);
+      break;
+    case Kind::Rollback:
+      if (node.as<Rollback>().savepoint && !kSavepointTargets.contains(target)) dialects::note_unsupported("SAVEPOINT");
+      break;
+    case Kind::CreateSchema:
+      create_schema_for_target(node.as<CreateSchema>(), target);
+      if (node.as<CreateSchema>().authorization && !kSchemaAuthorizationTargets.contains(target))
+        dialects::note_unsupported("CREATE SCHEMA ... AUTHORIZATION");
+      break;
+    case Kind::CreateDatabase:
+      // SQLite attaches database files; BigQuery's databases are its projects.
+      if (target == D::SQLite || target == D::BigQuery) dialects::note_unsupported("CREATE DATABASE");
+      else if (node.as<CreateDatabase>().if_not_exists && kWithoutDatabaseIfNotExists.contains(target))
+        dialects::note_unsupported("CREATE DATABASE IF NOT EXISTS");
+      // MySQL's character set and collation options, which DuckDB's normalization notes itself.
+      if (!node.as<CreateDatabase>().options.empty() && !kMySqlFamily.contains(target) && target != D::Generic)
+        dialects::note_unsupported("CREATE DATABASE options");
+      break;
+    case Kind::Insert: insert_for_target(node.as<Insert>(), target); break;
+    case Kind::Update:
+      update_set_for_target(node.as<Update>(), target);
+      output_for_target(node.as<Update>(), "inserted", target);
+      note_returning_into(node.as<Update>().returning, target);
+      note_ordered_limit(node.as<Update>(), target);
+      break;
+    case Kind::Delete:
+      output_for_target(node.as<Delete>(), "deleted", target);
+      note_returning_into(node.as<Delete>().returning, target);
+      note_ordered_limit(node.as<Delete>(), target);
+      break;
+    case Kind::MultitableInserts:
+      if (!kMultitableInsertTargets.contains(target))
+        dialects::note_unsupported("INSERT " + ascii_uppercase(node.as<MultitableInserts>().kind));
+      break;
+    case Kind::Merge:
+      if (kWithoutMerge.contains(target)) dialects::note_unsupported("MERGE");
+      else merge_actions_for_target(node, target);
+      break;
+    case Kind::CreateIndex: create_index_for_target(node.as<CreateIndex>(), target); break;
+    case Kind::CreateTrigger: create_trigger_for_target(node.as<CreateTrigger>(), source, target); break;
+    case Kind::AlterIndex:
+      if (!kAlterIndexTargets.contains(target)) dialects::note_unsupported("ALTER INDEX");
+      break;
+    case Kind::CreateSynonym:
+      if (!kSynonymTargets.contains(target)) dialects::note_unsupported("CREATE SYNONYM");
+      break;
+    case Kind::DropProcedure:
+      if (kWithoutProcedures.contains(target)) dialects::note_unsupported("DROP PROCEDURE");
+      break;
+    case Kind::AlterSequence:
+      if (kWithoutAlterSequence.contains(target)) dialects::note_unsupported("ALTER SEQUENCE");
+      break;
+    case Kind::Transaction: transaction_for_target(node.as<Transaction>(), target); break;
+    case Kind::Attach: case Kind::Detach:
+      if (!kAttachTargets.contains(target) || source == D::ClickHouse)
+        dialects::note_unsupported(node.kind() == Kind::Attach ? "ATTACH" : "DETACH");
+      break;
+    case Kind::Install: case Kind::Summarize:
+      if (target != D::DuckDB) dialects::note_unsupported(node.kind() == Kind::Install ? "DuckDB's INSTALL" : "DuckDB's SUMMARIZE");
+      break;
+    case Kind::Export:
+      if (target != D::BigQuery && target != D::Generic) dialects::note_unsupported("BigQuery's EXPORT DATA");
+      break;
+    case Kind::Truncate: *root = truncate_for_target(std::move(*root), target); break;
+    default: break;
+  }
+  return statement;
+}
+
+}  // namespace trelvane::transpile

@@ -1,0 +1,15 @@
+// DDL and DML forms of one dialect carried to a target that lacks them: written in the
+// target's plain form where one keeps the meaning (DROP INDEX i ON t as DROP INDEX i where
+// index names are the schema's, TRUNCATE as DELETE in SQLite, several added columns as one ADD
+// COLUMNS), else written as read and noted by name.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+
+namespace trelvane::transpile {
+
+// The statement (the root under its comments) in the target's form, noted where it has none.
+ast::ExprPtr ddl_forms_for_target(ast::ExprPtr statement, DialectType source, DialectType target);
+
+}  // namespace trelvane::transpile
