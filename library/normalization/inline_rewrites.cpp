@@ -1339,8 +1339,9 @@ bool note_execute_using(ExprPtr& node, const NormalizationContext&) {
 }
 
 bool note_partition_definitions(ExprPtr& node, const NormalizationContext&) {
-  if (node->as<PartitionByListProperty>().create_expressions)
-    dialects::note_unsupported("partitions defined in CREATE TABLE ... PARTITION BY LIST");
+  const bool list = node->kind() == Kind::PartitionByListProperty;
+  if (list ? node->as<PartitionByListProperty>().create_expressions : node->as<PartitionByRangeProperty>().create_expressions)
+    dialects::note_unsupported(std::string("partitions defined in CREATE TABLE ... PARTITION BY ") + (list ? "LIST" : "RANGE"));
   return false;
 }
 
@@ -2546,6 +2547,9 @@ constexpr InlineRule kSourceRules[] = {
      [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && !kMySqlFamily.contains(c.target); },
      note_execute_using},
     {Kind::PartitionByListProperty,
+     [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && !kMySqlFamily.contains(c.target); },
+     note_partition_definitions},
+    {Kind::PartitionByRangeProperty,
      [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && !kMySqlFamily.contains(c.target); },
      note_partition_definitions},
     {Kind::Insert,

@@ -47,11 +47,8 @@ bool columns_added_as_one_list(AlterTable& alter) {
   return true;
 }
 
-// Targets that place an added column FIRST or AFTER another.
-constexpr DialectSet kColumnPositionTargets = kMySqlFamily | DialectSet{D::Spark, D::Databricks, D::ClickHouse, D::Generic};
-
-// The actions of one family's ALTER TABLE (its settings, tags, storage and sort keys, and an
-// action kept as its text): written only within that family.
+// The actions of one family's ALTER TABLE (its settings, tags, storage and sort keys): written
+// only within that family. An action kept as its text is noted by its writer, which names it.
 bool is_family_action(const Action& a) {
   return std::visit(
       [](const auto& v) {
@@ -64,7 +61,7 @@ bool is_family_action(const Action& a) {
                std::is_same_v<T, Action::SetTableProperties> || std::is_same_v<T, Action::SetLocation> ||
                std::is_same_v<T, Action::SetFileFormat> || std::is_same_v<T, Action::ReplacePartition> ||
                std::is_same_v<T, Action::SetTiDBTableOption> || std::is_same_v<T, Action::RemoveTiDBTtl> ||
-               std::is_same_v<T, Action::ClusterBy> || std::is_same_v<T, Action::AlterIndex> || std::is_same_v<T, Action::Raw>;
+               std::is_same_v<T, Action::ClusterBy> || std::is_same_v<T, Action::AlterIndex>;
       },
       a.v);
 }
@@ -144,11 +141,6 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
       dialects::note_unsupported(std::string(shared->name));
   }
-  const bool placed = std::ranges::any_of(alter.actions, [](const Action& a) {
-    const auto* add = std::get_if<Action::AddColumn>(&a.v);
-    return add && add->position;
-  });
-  if (placed && !kColumnPositionTargets.contains(target)) dialects::note_unsupported("a column's position (FIRST or AFTER)");
   if (alter.actions.size() < 2) return;
   const bool fits = kColumnListAlters.contains(target)    ? columns_added_as_one_list(alter)
                     : kOneAddAlters.contains(target)      ? std::ranges::all_of(alter.actions, is_plain_add)
@@ -208,6 +200,7 @@ constexpr DialectSet kTruncateManyTargets{D::PostgreSQL, D::CockroachDB, D::Mate
 constexpr DialectSet kTruncateCascadeTargets{D::PostgreSQL, D::CockroachDB, D::Oracle, D::Generic};
 constexpr DialectSet kTruncateIdentityTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
 constexpr DialectSet kTruncatePartitionTargets = kHiveFamily | DialectSet{D::Generic};
+constexpr DialectSet kTruncateIfExistsTargets{D::Snowflake, D::ClickHouse, D::Generic};
 
 // The tables truncated: the first one's entry stands among the others too where it carries
 // PostgreSQL's t* (the table and its children).
@@ -234,6 +227,7 @@ ExprPtr truncate_for_target(ExprPtr node, D target) {
   if (truncated_tables(t) > 1 && !kTruncateManyTargets.contains(target)) dialects::note_unsupported("TRUNCATE of several tables");
   if (t.partition && !kTruncatePartitionTargets.contains(target)) dialects::note_unsupported("TRUNCATE of a partition");
   if (t.cascade && !kTruncateCascadeTargets.contains(target)) dialects::note_unsupported("TRUNCATE ... CASCADE");
+  if (t.if_exists && !kTruncateIfExistsTargets.contains(target)) dialects::note_unsupported("TRUNCATE ... IF EXISTS");
   if (t.identity && !kTruncateIdentityTargets.contains(target)) dialects::note_unsupported("TRUNCATE with an identity option");
   if (!t.table.hints.empty() && !kTsqlFamily.contains(target) && target != D::Generic)
     dialects::note_unsupported("T-SQL's table hints");
@@ -359,7 +353,6 @@ void create_table_for_target(CreateTable& table, D target) {
 // ---- INSERT, UPDATE, DELETE and MERGE ----
 
 constexpr DialectSet kInsertOverwriteTargets = kHiveFamily | DialectSet{D::Snowflake, D::Generic};
-constexpr DialectSet kInsertPartitionTargets = kHiveFamily | DialectSet{D::Generic};
 constexpr DialectSet kMultitableInsertTargets{D::Oracle, D::Snowflake, D::Generic};
 // Targets whose RETURNING gives the rows a statement wrote, as T-SQL's OUTPUT does.
 constexpr DialectSet kReturningTargets{D::PostgreSQL, D::CockroachDB, D::DuckDB, D::SQLite, D::Generic};
@@ -426,15 +419,6 @@ void note_returning_into(const std::vector<ExprPtr>& returning, D target) {
     dialects::note_unsupported("RETURNING ... INTO");
 }
 
-// MySQL's UPDATE and DELETE of the first rows by an order.
-template <class Statement>
-void note_ordered_limit(const Statement& statement, D target) {
-  // T-SQL's TOP (n) limits the rows changed, in no order.
-  if (statement.limit && !statement.order_by && kTsqlFamily.contains(target)) return;
-  if ((statement.order_by || statement.limit) && !kMySqlFamily.contains(target) && target != D::Generic)
-    dialects::note_unsupported(std::string(std::is_same_v<Statement, Update> ? "UPDATE" : "DELETE") + " ... ORDER BY and LIMIT");
-}
-
 constexpr DialectSet kInsertByNameTargets{D::DuckDB, D::Databricks, D::Generic};
 
 void insert_for_target(Insert& insert, D target) {
@@ -445,7 +429,6 @@ void insert_for_target(Insert& insert, D target) {
   // MySQL's LOW_PRIORITY, HIGH_PRIORITY and DELAYED only schedule the insert.
   if (insert.priority && !kMySqlFamily.contains(target) && target != D::Generic) insert.priority.reset();
   if (insert.overwrite && !kInsertOverwriteTargets.contains(target)) dialects::note_unsupported("INSERT OVERWRITE");
-  if (!insert.partition.empty() && !kInsertPartitionTargets.contains(target)) dialects::note_unsupported("INSERT ... PARTITION");
   output_for_target(insert, "inserted", target);
 }
 
@@ -588,9 +571,11 @@ void sequence_for_target(CreateSequence& sequence, D target) {
   sequence.property_order = std::move(order);
 }
 
-// BigQuery's view OPTIONS, MySQL's ALGORITHM and DEFINER, Oracle's materialized view REFRESH.
+// BigQuery's view OPTIONS, MySQL's ALGORITHM and DEFINER, Oracle's materialized view REFRESH,
+// Redshift's late-binding view.
 void view_for_target(const CreateView& view, D target) {
   if (target == D::Generic) return;
+  if (view.no_schema_binding && target != D::Redshift) dialects::note_unsupported("Redshift's WITH NO SCHEMA BINDING");
   if (!view.options.empty() && target != D::BigQuery) dialects::note_unsupported("a view's OPTIONS");
   if ((view.algorithm || view.definer) && !kMySqlFamily.contains(target)) dialects::note_unsupported("MySQL's view ALGORITHM and DEFINER");
   if (view.refresh && target != D::Oracle) dialects::note_unsupported("a materialized view's REFRESH");
@@ -667,7 +652,7 @@ constexpr DialectSet kSchemaPropertyTargets = kTrinoFamily | DialectSet{D::Gener
 constexpr DialectSet kWithoutSchemaIfNotExists{D::TSQL, D::Fabric, D::Oracle};
 
 void create_schema_for_target(const CreateSchema& schema, D target) {
-  if (schema.name.size() > 1 && !kCatalogSchemaTargets.contains(target)) dialects::note_unsupported("a schema named in its catalog");
+  if (schema.name.size() > 1 && !kCatalogSchemaTargets.contains(target)) dialects::note_unsupported("a schema named with its catalog");
   if (!schema.properties.empty() && !kSchemaPropertyTargets.contains(target)) dialects::note_unsupported("CREATE SCHEMA properties");
   if (schema.if_not_exists && kWithoutSchemaIfNotExists.contains(target)) dialects::note_unsupported("CREATE SCHEMA IF NOT EXISTS");
 }
@@ -750,7 +735,8 @@ void create_index_for_target(CreateIndex& index, D target) {
     return;
   }
   if (index.where_clause && !kPartialIndexTargets.contains(target)) dialects::note_unsupported("a partial index (WHERE)");
-  if (index.concurrently && !kConcurrentIndexTargets.contains(target)) dialects::note_unsupported("CREATE INDEX CONCURRENTLY");
+  // Building without locking writes out changes no row: elsewhere the index is built as usual.
+  if (!kConcurrentIndexTargets.contains(target)) index.concurrently = false;
   // NONCLUSTERED is what another engine's index is; a CLUSTERED one orders the table itself.
   if (index.clustered && !kTsqlFamily.contains(target) && target != D::Generic) {
     if (ascii_iequals(*index.clustered, "NONCLUSTERED")) index.clustered.reset();
@@ -808,8 +794,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       if (target != D::ClickHouse) node.as<DropTable>().sync = false;
       break;
     case Kind::DropIndex:
-      if (node.as<DropIndex>().concurrently && !kConcurrentIndexTargets.contains(target))
-        dialects::note_unsupported("DROP INDEX CONCURRENTLY");
+      if (!kConcurrentIndexTargets.contains(target)) node.as<DropIndex>().concurrently = false;
       drop_index_for_target(node.as<DropIndex>(), target);
       break;
     case Kind::CreateTable:
@@ -881,12 +866,10 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       update_set_for_target(node.as<Update>(), target);
       output_for_target(node.as<Update>(), "inserted", target);
       note_returning_into(node.as<Update>().returning, target);
-      note_ordered_limit(node.as<Update>(), target);
       break;
     case Kind::Delete:
       output_for_target(node.as<Delete>(), "deleted", target);
       note_returning_into(node.as<Delete>().returning, target);
-      note_ordered_limit(node.as<Delete>(), target);
       break;
     case Kind::MultitableInserts:
       if (!kMultitableInsertTargets.contains(target))

@@ -611,7 +611,7 @@ CLICKHOUSE_WRAPPED_TYPES = [
           ("tsql", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b VARCHAR(MAX)"))],
     # (which another engine cannot read: noted)
     ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
-     "!Unsupported: a clickhouse ALTER TABLE action is not supported in postgresql", "raise"),
+     "!Generation error: the ALTER TABLE action MODIFY of clickhouse is not supported in postgresql", "raise"),
     ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3"),
     # MySQL's UNSIGNED integer columns where the target has no unsigned integers: the next wider
     # signed type; ClickHouse's unsigned types where it has them.

@@ -32,7 +32,8 @@ WRITTEN = [
      "INSERT ALL INTO t1 (a) VALUES (x) INTO t2 (b) VALUES (x) SELECT x FROM s"),
     ("spark", "databricks", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET * WHEN NOT MATCHED THEN INSERT *",
      "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET * WHEN NOT MATCHED THEN INSERT *"),
-    ("duckdb", "databricks", "INSERT INTO t BY NAME SELECT 1 AS a", "INSERT INTO t BY NAME SELECT 1 AS a"),
+    # The query's own names are the column list BY NAME matches.
+    ("duckdb", "databricks", "INSERT INTO t BY NAME SELECT 1 AS a", "INSERT INTO t (a) SELECT 1 AS a"),
     # T-SQL's TOP (n) limits the rows changed, in no order.
     ("mysql", "tsql", "DELETE FROM t LIMIT 1", "DELETE TOP (1) FROM t"),
 ]
@@ -55,11 +56,11 @@ NOTED = [
     ("oracle", "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET t.a = s.a DELETE WHERE t.a = 0",
      "Oracle's MERGE ... DELETE WHERE", ("postgres", "duckdb", "snowflake")),
     ("oracle", "INSERT INTO t (a) VALUES (1) RETURNING a INTO v", "RETURNING ... INTO", ("postgres", "duckdb", "sqlite")),
-    ("mysql", "DELETE FROM t ORDER BY a LIMIT 1", "DELETE ... ORDER BY and LIMIT", ("postgres", "duckdb", "snowflake", "tsql")),
-    ("mysql", "DELETE FROM t LIMIT 1", "DELETE ... ORDER BY and LIMIT", ("postgres", "duckdb")),
-    ("mysql", "UPDATE t SET a = 1 ORDER BY b LIMIT 1", "UPDATE ... ORDER BY and LIMIT", ("postgres", "duckdb")),
+    ("mysql", "DELETE FROM t ORDER BY a LIMIT 1", "ORDER BY or LIMIT on UPDATE and DELETE", ("postgres", "duckdb", "snowflake", "tsql")),
+    ("mysql", "DELETE FROM t LIMIT 1", "ORDER BY or LIMIT on UPDATE and DELETE", ("postgres", "duckdb")),
+    ("mysql", "UPDATE t SET a = 1 ORDER BY b LIMIT 1", "ORDER BY or LIMIT on UPDATE and DELETE", ("postgres", "duckdb")),
     ("tsql", "INSERT INTO t (a) EXEC p", "T-SQL's INSERT ... EXECUTE", ("postgres", "duckdb", "mysql")),
-    ("duckdb", "INSERT INTO t BY NAME SELECT 1 AS a", "INSERT ... BY NAME", ("postgres", "mysql", "snowflake")),
+    ("duckdb", "INSERT INTO t BY NAME SELECT * FROM u", "INSERT ... BY NAME", ("postgres", "mysql", "snowflake")),
 ]
 
 

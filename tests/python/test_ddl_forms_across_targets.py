@@ -66,6 +66,7 @@ NOTED = [
     ("postgres", "TRUNCATE TABLE t*, u", "TRUNCATE of several tables", ("duckdb",)),
     ("hive", "TRUNCATE TABLE t PARTITION (p = 1)", "TRUNCATE of a partition", ("postgres", "duckdb", "mysql")),
     ("postgres", "TRUNCATE TABLE t CASCADE", "TRUNCATE ... CASCADE", ("duckdb", "mysql", "snowflake", "sqlite")),
+    ("snowflake", "TRUNCATE TABLE IF EXISTS t", "TRUNCATE ... IF EXISTS", ("postgres", "duckdb", "mysql")),
     ("postgres", "TRUNCATE TABLE t RESTART IDENTITY", "TRUNCATE with an identity option", ("duckdb", "mysql", "sqlite")),
 ]
 

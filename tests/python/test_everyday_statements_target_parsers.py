@@ -739,50 +739,6 @@ CASES = [
     ("trino", "SELECT if(x > 0, 'pos', 'neg'), coalesce(y, 0) FROM t"),
 ]
 
-# Rejections another topic mends, by a fragment of the statement and the targets (None for
-# both): that topic.
-KNOWN = [
-    ("THEN UPDATE SET t.", ["duckdb"], "MERGE and UPDATE SET t.c forms"),
-    ("KEY idx_a (a), UNIQUE KEY", None, "CREATE clauses the target lacks"),
-    ("NONCLUSTERED INDEX", None, "CREATE clauses the target lacks"),
-    ("PARTITION BY RANGE (a) (PARTITION", ["postgres"], "CREATE clauses the target lacks"),
-    ("CLUSTER BY (a)", ["postgres"], "CREATE clauses the target lacks"),
-    ("ENCODE az64", ["postgres"], "CREATE clauses the target lacks"),
-    ("DISTSTYLE EVEN", ["postgres"], "CREATE clauses the target lacks"),
-    ("CREATE VIEW IF NOT EXISTS", ["postgres"], "CREATE clauses the target lacks"),
-    ("WITH NO SCHEMA BINDING", None, "CREATE clauses the target lacks"),
-    ("CREATE MATERIALIZED VIEW", ["duckdb"], "object kinds the target lacks"),
-    ("CREATE PROCEDURE p AS", None, "routine bodies of another dialect"),
-    ("ALTER TABLE t ADD (c NUMBER)", ["postgres"], "ALTER with several actions"),
-    ("ADD COLUMNS (c INT)", None, "ALTER with several actions"),
-    ("ALTER TABLE t ADD INDEX idx (a)", ["duckdb"], "DDL forms targets lack"),
-    ("DROP INDEX idx ON t", None, "DROP INDEX i ON t"),
-    ("DROP TABLE t PURGE", None, "DROP ... PURGE"),
-    ("TRUNCATE TABLE IF EXISTS", None, "TRUNCATE forms"),
-    ("TRUNCATE t RESTART IDENTITY", ["duckdb"], "TRUNCATE forms"),
-    ("INSERT OVERWRITE", None, "INSERT OVERWRITE"),
-    ("EXEC sp_rename", None, "EXECUTE/PREPARE"),
-    ("DECLARE @x", None, "DECLARE"),
-    ("DECLARE x INT64", None, "DECLARE"),
-    ("GRANT SELECT ON t TO", ["duckdb"], "GRANT into DuckDB"),
-    ("SET @x = 1", None, "another engine's session statements"),
-    ("USE WAREHOUSE", None, "another engine's session statements"),
-    ("INSTALL httpfs", ["postgres"], "another engine's session statements"),
-    ("DESCRIBE t", ["postgres"], "another engine's client statements"),
-    ("SUMMARIZE t", ["postgres"], "another engine's client statements"),
-    ("PRAGMA table_info", ["postgres"], "another engine's session statements"),
-    ("ATTACH DATABASE", ["postgres"], "another engine's storage statements"),
-    ("CACHE TABLE", None, "another engine's storage statements"),
-    ("UNLOAD (", ["postgres"], "another engine's storage statements"),
-    ("COPY INTO t FROM @stage", None, "stages"),
-]
-
-
-def known(source, sql, target):
-    return next((topic for fragment, targets, topic in KNOWN if fragment in sql and (targets is None or target in targets)),
-                None)
-
-
 def outcome(m, source, sql, target):
     """("noted" | "refused" | "taken", None) or ("rejected", the parser's message and the text)."""
     with warnings.catch_warnings(record=True) as notes:
@@ -807,8 +763,8 @@ def test_the_target_parser_takes_every_everyday_text_written_without_a_note(m, t
     failures = []
     for source, sql in CASES:
         kind, failed = outcome(m, source, sql, target)
-        if (failed is not None) != (known(source, sql, target) is not None):
-            failures.append((source, sql, failed or "taken, but listed as another topic's"))
+        if failed is not None:
+            failures.append((source, sql, failed))
     assert failures == []
 
 
@@ -1016,7 +972,7 @@ def main():
             kind, failed = outcome(m, source, sql, target)
             counts[kind] = counts.get(kind, 0) + 1
             if failed:
-                print(f"--- {source} -> {target} ({known(source, sql, target) or 'not known'}): {sql}\n    {failed}")
+                print(f"--- {source} -> {target}: {sql}\n    {failed}")
         print(target, " ".join(f"{k}={v}" for k, v in sorted(counts.items())))
 
 

@@ -54,7 +54,7 @@ NOTED = [
      ("athena", "trino", "presto")),
     ("snowflake", "CREATE TABLE t CLONE s", "CREATE TABLE ... CLONE", ("postgres", "duckdb", "mysql", "tsql")),
     # Trino's schemas are a catalog's and take properties; T-SQL makes no schema IF NOT EXISTS.
-    ("trino", "CREATE SCHEMA IF NOT EXISTS hive.s", "a schema named in its catalog", ("postgres", "mysql", "tsql", "sqlite")),
+    ("trino", "CREATE SCHEMA IF NOT EXISTS hive.s", "a schema named with its catalog", ("postgres", "mysql", "tsql", "sqlite")),
     ("trino", "CREATE SCHEMA s WITH (location = 'x')", "CREATE SCHEMA properties", ("postgres", "duckdb", "snowflake")),
     ("postgres", "CREATE SCHEMA IF NOT EXISTS s", "CREATE SCHEMA IF NOT EXISTS", ("tsql", "oracle")),
     ("oracle", "CREATE SEQUENCE s START WITH 1 NOCACHE", "CREATE SEQUENCE", ("mysql", "sqlite", "bigquery", "spark", "redshift")),

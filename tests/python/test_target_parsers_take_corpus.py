@@ -23,13 +23,6 @@ from test_cross_dialect_sweep import CORPUS, TARGETS, statements  # noqa: E402
 
 ORACLE_TARGETS = ["postgres", "duckdb"]
 
-# Rejections whose forms another topic mends, by (entry, source, target): that topic.
-KNOWN = {
-    # SET GLOBAL of a MySQL session setting, and SingleStore's SORT KEY table clause.
-    ("cb/singlestore/create", "singlestore", "postgres"): "another engine's session statements; CREATE clauses",
-    ("cb/singlestore/create", "singlestore", "duckdb"): "CREATE clauses the target lacks",
-}
-
 
 def inputs():
     """(entry, source dialect, SQL): the sweep's statements, then the TPC-H and TPC-DS queries as
@@ -77,7 +70,7 @@ def test_the_target_parser_takes_every_corpus_text_written_without_a_note(m, tar
     failures = []
     for name, source, sql in inputs():
         kind, failed = outcome(m, sql, source, target)
-        if (failed is not None) != ((name, source, target) in KNOWN):
+        if failed is not None:
             failures.append((name, source, failed))
     assert failures == []
 

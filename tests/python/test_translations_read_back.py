@@ -136,6 +136,8 @@ NOTED = [
     ("mysql", "postgres", "EXECUTE stmt USING @a", "MySQL's EXECUTE ... USING is not supported in postgresql"),
     ("mysql", "postgres", "CREATE TABLE t (id INT) PARTITION BY LIST (id) (PARTITION p0 VALUES IN (0))",
      "partitions defined in CREATE TABLE ... PARTITION BY LIST is not supported in postgresql"),
+    ("mysql", "postgres", "CREATE TABLE t (a INT) PARTITION BY RANGE (a) (PARTITION p0 VALUES LESS THAN (10))",
+     "partitions defined in CREATE TABLE ... PARTITION BY RANGE is not supported in postgresql"),
     ("clickhouse", "postgres", "SELECT CAST(x AS Tuple(Int64, String))", "ClickHouse's Tuple type"),
     # Only PostgreSQL's family has OPERATOR(...), prefix or infix.
     ("postgres", "duckdb", "SELECT # a", "PostgreSQL's OPERATOR(...) is not supported in duckdb"),

@@ -1,5 +1,5 @@
 """Shared by the tables of transpile cases: the text one statement is written as, or "!" and
-the message of the TranspileError the call raised."""
+the message of the TranspileError (or, for a writer's note, GenerateError) the call raised."""
 
 import re
 import warnings
@@ -13,7 +13,7 @@ def written(source, target, sql, level=None):
     kwargs = {"unsupported_level": level} if level else {}
     try:
         return m.transpile(sql, source, target, **kwargs)[0]
-    except m.TranspileError as error:
+    except (m.TranspileError, m.GenerateError) as error:
         return "!" + str(error)
 
 

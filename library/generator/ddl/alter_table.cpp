@@ -97,9 +97,9 @@ std::string leading_word(std::string_view sql) {
   return ascii_uppercase(sql.substr(0, end));
 }
 
-// The MySQL family and Spark place a new column among the others; elsewhere it goes last.
+// The MySQL family, Spark and ClickHouse place a new column among the others; elsewhere it goes last.
 constexpr DialectSet kColumnPositionTargets =
-    dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Spark, D::Databricks});
+    dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Spark, D::Databricks, D::ClickHouse});
 
 Status write_position(Generator& g, const std::optional<ast::ColumnPosition>& position) {
   if (!position) return {};

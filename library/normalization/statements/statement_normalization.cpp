@@ -234,12 +234,16 @@ Result<void> note_dropped_table_properties(const CreateTable& table, const Norma
 }
 
 // SQLite's column without a type takes any value as given; every other target's column has one
-// (a CREATE TABLE ... AS query names its columns alone).
+// (a CREATE TABLE ... AS query names its columns alone; T-SQL's computed column takes its
+// expression's type, and is noted where the target lacks it).
 Result<void> note_untyped_columns(const CreateTable& table, const NormalizationContext& context) {
   if (context.target == D::SQLite || table.as_select) return {};
   const bool untyped = std::ranges::any_of(table.columns, [](const ColumnDef& column) {
     const auto* custom = std::get_if<DataType::Custom>(&column.data_type.v);
-    return custom && custom->name.empty();
+    const bool computed = std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
+      return std::holds_alternative<ColumnConstraint::ComputedColumn>(c.v);
+    });
+    return custom && custom->name.empty() && !computed;
   });
   return untyped ? note_unkept(context, "a column without a type") : Result<void>{};
 }
