@@ -157,14 +157,15 @@ constexpr StatementPass kMySQL[] = {qualify_as_subqueries,  full_outer_joins,
                                     semi_anti_joins_to_exists,    date_series_to_recursive_cte,
                                     mysql_rollup,                 name_unaliased,
                                     limited_quantified_queries,   values_tables_as_unions};
-constexpr StatementPass kBigQuery[] = {semi_anti_joins_to_exists, cte_column_list_to_aliases,
+// BigQuery, Oracle, Hive and ClickHouse read no VALUES table: its rows are a union of selects.
+constexpr StatementPass kBigQuery[] = {values_tables_as_unions, semi_anti_joins_to_exists, cte_column_list_to_aliases,
                                        derived_column_lists_to_aliases, explode_for<D::BigQuery>, trailing_rollup};
 constexpr StatementPass kSQLite[] = {qualify_as_subqueries, derived_column_lists_to_aliases_over_values};
 constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_windows, flatten_exploded_projections,
                                         trailing_rollup};
 constexpr StatementPass kDuckDB[] = {rewrite_posexplode_for_duckdb, duckdb_like_any_all_passes, trailing_rollup};
-constexpr StatementPass kOracle[] = {qualify_as_subqueries, trailing_rollup};
-constexpr StatementPass kHive[] = {qualify_as_subqueries, hoist_nested_ctes};
+constexpr StatementPass kOracle[] = {qualify_as_subqueries, trailing_rollup, values_tables_as_unions};
+constexpr StatementPass kHive[] = {qualify_as_subqueries, hoist_nested_ctes, values_tables_as_unions};
 constexpr StatementPass kSpark[] = {qualify_as_subqueries, name_anonymous_derived_tables, unwrap_parenthesized_values,
                                     hoist_nested_ctes};
 constexpr StatementPass kTrino[] = {qualify_as_subqueries, explode_for<D::Trino>, trailing_rollup};
@@ -179,7 +180,7 @@ constexpr StatementPass kTSQL[] = {qualify_as_subqueries,       semi_anti_joins_
                                    ensure_bools,                        date_series_to_recursive_cte,
                                    clear_cte_materialization, hoist_nested_ctes,
                                    name_unaliased, name_derived_table_columns};
-constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union};
+constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union, values_tables_as_unions};
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {qualify_as_subqueries, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};

@@ -225,6 +225,10 @@ WRITTEN_OR_NOTED = [
         **dict.fromkeys(("duckdb", "postgres", "cockroachdb", "materialize", "risingwave"), "SELECT a FROM t WHERE b = $1"),
         **dict.fromkeys(("oracle", "sqlite", "snowflake", "spark", "databricks", "hana", "teradata", "exasol", "generic"),
                         "SELECT a FROM t WHERE b = :1")}, "a bind variable :name"),
+    # BigQuery, Oracle, Hive and ClickHouse read no VALUES table: its rows are a union of selects.
+    ("postgres", "SELECT v.b FROM (VALUES (1, 'x'), (2, 'y')) AS v(a, b)", {
+        **dict.fromkeys(("bigquery", "hive", "clickhouse"), "SELECT v.b FROM (SELECT 1 AS a, 'x' AS b UNION ALL SELECT 2, 'y') AS v"),
+        "oracle": "SELECT v.b FROM (SELECT 1 AS a, 'x' AS b UNION ALL SELECT 2, 'y') v"}, None),
     # Oracle's WAIT n has no form where the lock waits as the target's own does.
     ("oracle", "SELECT * FROM t FOR UPDATE WAIT 5", {
         **dict.fromkeys(("oracle", "mysql", "generic"), "SELECT * FROM t FOR UPDATE WAIT 5"),

@@ -254,6 +254,9 @@ class TestDerivedTableColumnLists:
             # SQLite names the columns of VALUES column1, column2, ...
             ("sqlite", "SELECT v.b FROM (VALUES (1, 2), (3, 4)) AS v(a, b)",
              "SELECT v.b FROM (SELECT column1 AS a, column2 AS b FROM (VALUES (1, 2), (3, 4))) AS v"),
+            # BigQuery reads no VALUES table: its rows are selects that name the columns.
+            ("bigquery", "SELECT v.a FROM (VALUES (1, 2), (3, 4)) AS v(a, b)",
+             "SELECT v.a FROM (SELECT 1 AS a, 2 AS b UNION ALL SELECT 3, 4) AS v"),
             # Grouping keeps the names it refers to: a projection already known by its new name.
             ("sqlite", "SELECT x.c FROM (SELECT c, COUNT(*) AS n FROM t GROUP BY c) AS x(c, n)",
              "SELECT x.c FROM (SELECT c, COUNT(*) AS n FROM t GROUP BY c) AS x"),
@@ -271,7 +274,6 @@ class TestDerivedTableColumnLists:
             # A name given under GROUP BY could take over a column it refers to.
             ("sqlite", "SELECT x.c FROM (SELECT c, COUNT(*) FROM t GROUP BY c) AS x(c, n)"),
             ("sqlite", "SELECT x.a FROM ((SELECT 1 UNION SELECT 2) ORDER BY 1) AS x(a)"),
-            ("bigquery", "SELECT v.a FROM (VALUES (1, 2)) AS v(a, b)"),
         ],
     )
     def test_list_the_projections_cannot_take_is_noted(self, m, target, sql):
