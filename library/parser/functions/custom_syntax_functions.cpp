@@ -459,6 +459,14 @@ Result<ExprPtr> parse_substring(Parser& p, const CallName& call) {
     ExprPtr length = p.consume(TT::For) ? TRY(parse_aliased_argument(p)) : nullptr;
     return close_with(p, make_substring(std::move(string), std::move(start), std::move(length), true));
   }
+  // PostgreSQL's SUBSTRING(s SIMILAR pattern ESCAPE e) is the match the older SUBSTRING(s FROM
+  // pattern FOR e) spells.
+  if (p.is(DialectType::PostgreSQL) && match_token_text(p, "SIMILAR")) {
+    ExprPtr pattern = TRY(parse_aliased_argument(p));
+    TRY(expect_token(p, TT::Escape));
+    ExprPtr escape = TRY(parse_aliased_argument(p));
+    return close_with(p, make_substring(std::move(string), std::move(pattern), std::move(escape), true));
+  }
   if (p.consume(TT::For)) {
     ExprPtr length = TRY(parse_aliased_argument(p));
     // Without FROM the substring starts at the first character.

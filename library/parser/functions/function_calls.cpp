@@ -323,6 +323,10 @@ Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
       tuple.expressions.push_back(std::move(count.this_));
       while (p.consume(TT::Comma)) tuple.expressions.push_back(with_unheld_trailing_comments(p, TRY(parse_argument(p))));
       count.this_ = ast::make_node(Kind::Tuple, std::move(tuple));
+    } else if (p.is(DialectType::PostgreSQL) && count.this_->kind() == Kind::Tuple) {
+      // PostgreSQL's (a, b) is one row value, counted though a field is NULL: no list of values
+      // of which a NULL one leaves the row out.
+      count.this_ = trelvane::make_paren(std::move(count.this_));
     }
   } else {
     count.this_ = with_unheld_trailing_comments(p, TRY(parse_argument(p)));
