@@ -184,6 +184,8 @@ TokenizerConfig bigquery_tokenizer_config() {
 TokenizerConfig postgres_tokenizer_config() {
   TokenizerConfig config = default_tokenizer_config();
   config.quotes.emplace("$$", "$$");
+  // PostgreSQL has no triple-quoted strings: """" is the name made of one double quote.
+  config.quotes.erase("\"\"\"");
   config.prefixed_integer_literals = true;
   static constexpr KeywordEntry kKeywords[] = {
       {"EXEC", Command},

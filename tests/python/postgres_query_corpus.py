@@ -40,10 +40,14 @@ CREATE TABLE parent (id int, name text);
 CREATE TABLE child (extra int) INHERITS (parent);
 INSERT INTO parent VALUES (1, 'p1'), (2, 'p2');
 INSERT INTO child VALUES (3, 'c3', 30);
+CREATE TABLE kw ("order" int, "user" text, "select" int, "Case" int, type text, value int, key text, name text,
+ year int, month int, "left" int, "right" int, "time" time, "date" date, "timestamp" timestamp, "end" int);
+INSERT INTO kw VALUES (1, 'u1', 10, 100, 'a', 5, 'k', 'n1', 2024, 2, 7, 8, '10:00', '2024-01-02', '2024-01-02 03:04', 9),
+ (2, NULL, 20, 200, 'b', NULL, 'k2', 'n2', 2023, 12, 1, 2, NULL, NULL, NULL, NULL);
 """
 
 # The tables a statement may change: their contents are part of what it does.
-TABLES = ("q", "t", "parent")
+TABLES = ("q", "t", "parent", "kw")
 
 GROUPS = {
     "arrays": [
@@ -227,7 +231,7 @@ GROUPS = {
         "to_hex(255), to_hex(-1), to_hex(9223372036854775807)",
         "SELECT id, s || 'x', s || NULL, s LIKE 'a%', s ILIKE 'H%', s NOT LIKE '%b%', s ~ '^a', s ~* '^H', "
         "s !~ 'b', s !~* 'B', s NOT ILIKE 'h%' FROM t ORDER BY id",
-        "SELECT 'a' || 1, 1 || 'a', 1.5 || 'x', NULL || 'x', 'x' || ARRAY['y']::text[], true || 'x'",
+        "SELECT 'a' || 1, 1 || 'a', 1.5 || 'x', NULL || 'x', 'x'::text || ARRAY['y'], true || 'x'",
         "SELECT 'a_c' LIKE 'a\\_c', 'a_c' LIKE 'a#_c' ESCAPE '#', 'abc' LIKE 'ABC', 'abc' ~~ 'a%', "
         "'abc' ~~* 'A%', 'abc' !~~ 'b%', 'abc' !~~* 'B%', 'a%' LIKE 'a\\%', 'ab' LIKE 'a' ESCAPE ''",
         "SELECT starts_with('abc', 'ab'), 'abc' ^@ 'a', 'abc' ^@ 'b'",
@@ -800,5 +804,92 @@ GROUPS = {
         "SELECT * FROM generate_series(1, 10, 3) AS g",
         "SELECT * FROM generate_series(5, 1, -2)",
         "SELECT * FROM generate_series(0.5, 2.0, 0.5) AS g(v)",
+    ],
+    "precedence": [
+        "SELECT 2 & 3 + 1, 1 | 2 * 3, 1 << 2 + 1, 5 # 3 * 2, 2 * 3 ^ 2, 4 / 2 ^ 2, 'x' || 1 + 2, 1 + 2 || 'x'",
+        "SELECT @ -5 + 1, |/ 16 + 9, ||/ 8 * 8, ~ 5 + 1, - 5 + 1, -(5 + 1), - -5, -5 ^ 2, (-5) ^ 2",
+        "SELECT 'a' || 'b' = 'ab', 'ab' LIKE 'a' || '%', 1 < 2 IS TRUE, NOT 1 = 2 AND true, NOT true OR true, "
+        "NOT (true OR true)",
+        "SELECT 1 BETWEEN 0 AND 2 AND true, 2 BETWEEN 1 + 1 AND 3, 'b' BETWEEN 'a' AND 'c' = true, "
+        "1 IN (1, 2) = true, NULL IS NULL = true, (NULL IS NULL) = true",
+        "SELECT 2 + 3 || '', 10 - 2 + 1, 10 - (2 + 1), 2 * (3 + 4) * 5, 100 / 10 * 2, 100 / (10 * 2), 7 % 3 * 2",
+        "SELECT ARRAY[1] || 2 * 3, ARRAY[1, 2] @> ARRAY[1] = true, 3 = ANY (ARRAY[1, 2] || 3), "
+        "'{\"a\": 1}'::jsonb -> 'a' = '1', '{\"a\": 1}'::jsonb ->> 'a' || 'x'",
+        "SELECT x::int + 1, -x::int, (-x)::int, x::text || 'y', -1::int FROM t WHERE id = 1",
+        "SELECT n IS NULL OR n > 1 AND g = 'a', (n IS NULL OR n > 1) AND g = 'a', NOT n > 1 IS NULL FROM t ORDER BY id",
+        "SELECT 'abc' LIKE 'a%' AND 'abc' NOT LIKE 'b%', 'a' ILIKE 'A' OR false, 'ab' SIMILAR TO 'a_' = true",
+        "SELECT 1 = 1 IS NOT FALSE, 1 <> 2 IS TRUE, (1 < 2) = (2 < 3), 1 < 2 AND (2 < 3) = true",
+        "SELECT 2 ^ 2 * 3, 2 * 2 ^ 3, - 2 ^ 3 ^ 2, (2 ^ 3) ^ 2, 2 ^ (3 ^ 2)",
+        "SELECT 5 - 3 - 1, 5 - (3 - 1), 2 ^ -1, 8 / 2 / 2, 8 / (2 / 2), 1 - -1, 1 + +1",
+        "SELECT CASE WHEN 1 = 1 THEN 1 ELSE 0 END + 1, COALESCE(NULL, 1) * 2, (SELECT 1) + 1, 1 + (SELECT 2) * 3",
+        "SELECT s || ' ' || g, s || (n + 1), n + 1 || s FROM t WHERE id = 1",
+        "SELECT x IS NOT NULL AND x > 0, NOT x IS NULL, x IS NULL = false FROM t ORDER BY id",
+        "SELECT 1 OPERATOR(pg_catalog.+) 2 * 3, 2 OPERATOR(pg_catalog.*) 3 + 1, 2 OPERATOR(pg_catalog.^) 3 ^ 2",
+    ],
+    "names_and_quoting": [
+        "SELECT \"order\", \"user\", \"select\", \"Case\", type, value, key, name, year, month FROM kw ORDER BY \"order\"",
+        "SELECT \"left\" + \"right\", \"time\", \"date\", \"timestamp\", \"end\" FROM kw ORDER BY 1",
+        "SELECT k.\"order\", k.type, k.value FROM kw AS k WHERE k.\"user\" IS NOT NULL",
+        "SELECT max(\"order\") AS \"max\", count(*) AS \"count\", sum(value) AS value FROM kw",
+        "SELECT year, month, count(*) FROM kw GROUP BY year, month ORDER BY year",
+        "SELECT ID, G FROM T WHERE Id = 1",
+        "SELECT T.ID FROM PUBLIC.T WHERE T.N = 1",
+        "SELECT \"t\".\"id\" AS \"Id\", \"g\" AS \"G\" FROM \"public\".\"t\" ORDER BY 1",
+        "SELECT a.b FROM (SELECT 1 AS b) AS a",
+        "SELECT x.a, x.b, x.name FROM emp AS x(a, b) ORDER BY x.a",
+        "SELECT v.* FROM (VALUES (1, 2)) AS v(\"Upper\", lower)",
+        "SELECT 1 AS \"a b\", 2 AS \"a.b\", 3 AS \"\"\"\", 4 AS \"ünïcode\", 5 AS _x, 6 AS x1",
+        "SELECT type, key FROM kw WHERE type IN ('a', 'b') AND key LIKE 'k%' ORDER BY type",
+        "SELECT \"user\" AS user_name FROM kw ORDER BY 1 NULLS FIRST",
+        "SELECT kw.\"time\" + interval '1 hour', kw.\"date\" + 1 FROM kw ORDER BY 1",
+        "SELECT cast(value AS text), text(value), value::text FROM kw ORDER BY 1",
+        "SELECT name, (SELECT max(name) FROM kw AS k2 WHERE k2.year < kw.year) FROM kw ORDER BY name",
+        "SELECT * FROM kw WHERE \"select\" = 10",
+        "SELECT count(*) FROM t AS \"T\" WHERE \"T\".id > 1",
+        "SELECT t.id FROM t AS t JOIN t AS u ON u.id = t.id + 1 ORDER BY 1",
+    ],
+    "comments": [
+        "SELECT 1 -- one\n, 2 /* two */, 3",
+        "SELECT id -- the key\nFROM t -- the table\nWHERE id = 1 -- one row",
+        "SELECT /* a */ id /* b */ FROM /* c */ t /* d */ WHERE /* e */ id /* f */ = /* g */ 1",
+        "SELECT 1 /* nested /* inner */ still comment */ + 1",
+        "SELECT '-- not a comment', '/* nor this */', $$-- nor$$",
+        "SELECT id FROM t WHERE g = 'a' -- and n > 1\nORDER BY id",
+        "-- leading comment\nSELECT 1",
+        "SELECT count(*) -- c\n FILTER (WHERE n > 1) FROM t",
+        "SELECT 1 - -1, 1 - - 1, 1 -/* c */-1",
+        "SELECT CASE -- c\n WHEN n > 1 THEN 'a' -- d\n ELSE 'b' END FROM t ORDER BY id",
+    ],
+    "more_literals": [
+        "SELECT -9223372036854775808, pg_typeof(-9223372036854775808), -2147483648, pg_typeof(-2147483648), "
+        "2147483648, pg_typeof(2147483648), pg_typeof(9223372036854775808)",
+        "SELECT 00012, 1.0e10, 1e-3::numeric, 0.0, -0.0, 1.50, 100., pg_typeof(1e2), pg_typeof(100.)",
+        "SELECT E'\\101', E'\\u00e9', E'\\U0001F600', U&'\\0041\\00e9', E'a\\\\b', E'\\t|', E'\\b\\f\\r'",
+        "SELECT 'a''b', 'a\\b', $q$a'b$q$, $_$x$_$, $a1$y$a1$",
+        "SELECT B'', X'', B'0', X'0', B'1'::int, X'00FF'::bit(16)::int, b'101'::bit(3)",
+        "SELECT ''::bytea, '\\x'::bytea, '\\xDEADbeef'::bytea, 'a\\\\b'::bytea, E'\\\\x41'::bytea",
+        "SELECT interval '0', interval '1', interval '-1 -1:00', interval '1 day -1 hour', "
+        "interval '1 mon 1 day 1 hour 1 minute 1.5 second'",
+        "SELECT date 'epoch', timestamp 'epoch', timestamp '2024-01-01 10:00:00+05', timestamptz '2024-01-01 10:00', "
+        "time '24:00', timetz '10:00-03'",
+        "SELECT array['a', NULL]::text[], '{\"a b\",\"c,d\"}'::text[], '{NULL,\"NULL\"}'::text[]",
+        "SELECT '(1,2)'::pair, '(,)'::pair, '(1,\"x,y\")'::pair, ROW(NULL, NULL)::pair",
+        "SELECT 'on'::bool, 'f'::boolean, 'Y'::bool, '0'::boolean, TRUE, FALSE, NULL::bool",
+        "SELECT 'ok'::mood, mood 'happy', int4 '7', float8 '2.5', bool 'yes', text 'x', varchar 'y', "
+        "timetz '01:02+03', double precision '0.25', time with time zone '10:00+01', time without time zone '10:00'",
+    ],
+    "xml": [
+        "SELECT xmlelement(name foo, xmlattributes('x' AS bar), 'text'), xmlforest(1 AS a, 'b' AS b)",
+        "SELECT xmlparse(content '<a>1</a>'), xmlparse(document '<r/>'), xmlserialize(content '<a/>'::xml AS text)",
+        "SELECT xpath('/a/b/text()', '<a><b>1</b><b>2</b></a>'::xml), xpath_exists('/a', '<a/>'::xml)",
+        "SELECT xmlagg(xmlelement(name i, id) ORDER BY id) FROM t",
+        "SELECT xmlconcat('<a/>'::xml, '<b/>'::xml), xmlcomment('c'), xmlpi(name php, 'echo')",
+        "SELECT '<a>x</a>'::xml IS DOCUMENT, xml_is_well_formed('<a>')",
+    ],
+    "select_into_and_schema_changes": [
+        "SELECT id, g INTO TEMP tmp_into FROM t WHERE id < 3",
+        "SELECT * INTO UNLOGGED into_copy FROM q",
+        "CREATE TEMP TABLE tmp_as AS SELECT id, n * 2 AS twice FROM t WHERE n IS NOT NULL",
+        "CREATE TABLE made_as AS SELECT g, count(*) AS c FROM t GROUP BY g",
     ],
 }

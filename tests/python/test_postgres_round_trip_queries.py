@@ -20,6 +20,12 @@ from postgres_query_corpus import GROUPS, SCHEMA, TABLES
 
 DATABASE = "postgres_round_trip_queries"
 ROADS = ("transpile", "format_sql", "parse_one", "optimize")
+# The tables a statement leaves, with their columns in order and their types.
+RELATIONS = """
+SELECT c.relname, c.relpersistence, a.attnum, a.attname, format_type(a.atttypid, a.atttypmod)
+FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0
+WHERE c.relkind IN ('r', 'v', 'm') AND (c.relnamespace = 'public'::regnamespace OR c.relnamespace = pg_my_temp_schema())
+ORDER BY 1, 3"""
 
 
 def texts_of(m, sql):
@@ -59,6 +65,8 @@ class Schema:
         oids = tuple(oid for (oid,) in cursor.fetchall())
         raw = psycopg2.extensions.new_type(oids, "AS_TEXT", lambda value, _cursor: value)
         psycopg2.extensions.register_type(raw, self.connection)
+        # A zone with summer time, so that a text that moves a timestamp between zones shows.
+        cursor.execute("SET TIME ZONE 'Europe/Warsaw'")
         cursor.close()
 
     def outcome(self, sql):
@@ -77,6 +85,8 @@ class Schema:
             for table in TABLES:
                 cursor.execute(f"SELECT {table}::text FROM {table} ORDER BY 1")
                 tables.append(cursor.fetchall())
+            cursor.execute(RELATIONS)
+            tables.append(cursor.fetchall())
             return types, rows, None, tables
         finally:
             cursor.execute("ROLLBACK")

@@ -27,7 +27,7 @@ using namespace custom_syntax;
 // left to the caller, where they are keywords of the call's own syntax.
 Result<ExprPtr> parse_bitwise_operand(Parser& p) { return parse_operand_through(p, OperandLevel::BitwiseOr); }
 
-// `expr [AS name], ...` up to ")" (STRUCT, XMLATTRIBUTES).
+// `expr [AS name], ...` up to ")" (STRUCT, XMLATTRIBUTES, XMLFOREST).
 Result<std::vector<ExprPtr>> parse_expressions_with_aliases(Parser& p) {
   std::vector<ExprPtr> items;
   if (p.at(TT::RParen)) return items;
@@ -543,6 +543,12 @@ Result<ExprPtr> parse_xmlattributes(Parser& p, const CallName&) {
   return close_with(p, make_function_expr("XMLATTRIBUTES", std::move(attributes)));
 }
 
+// XMLFOREST(x AS a, y): each value an element of its alias's (or its column's) name.
+Result<ExprPtr> parse_xmlforest(Parser& p, const CallName&) {
+  std::vector<ExprPtr> elements = TRY(parse_expressions_with_aliases(p));
+  return close_with(p, make_function_expr("XMLFOREST", std::move(elements)));
+}
+
 Result<ExprPtr> parse_array_intersect(Parser& p, const CallName& call) {
   ast::VarArgFunc f;
   f.expressions.push_back(TRY(parse_expression(p)));
@@ -595,6 +601,7 @@ constexpr CustomReader kReaders[] = {
     {"XMLATTRIBUTES", parse_xmlattributes},
     {"XMLCOMMENT", parse_xmlcomment},
     {"XMLELEMENT", parse_xmlelement},
+    {"XMLFOREST", parse_xmlforest},
     {"XMLTABLE", parse_xmltable_call},
 };
 // Hashed: a binary search over the names cost a string compare at each of its steps.

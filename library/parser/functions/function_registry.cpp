@@ -249,6 +249,7 @@ constexpr CanonicalFunctionSpec kCanonicalSpecs[] = {
     {"XMLTABLE", K::CustomSyntax, {}},
     {"XMLELEMENT", K::CustomSyntax, {}},
     {"XMLATTRIBUTES", K::CustomSyntax, {}},
+    {"XMLFOREST", K::CustomSyntax, {}},
     {"XMLCOMMENT", K::CustomSyntax, {}},
     {"MATCH", K::CustomSyntax, {}},
     {"TRANSFORM", K::CustomSyntax, {}},
@@ -393,7 +394,7 @@ constexpr NameIndex kHanaLongNames(kHanaLongFunctionNames);
 
 static_assert(std::size(kNiladicNames) == 22 && std::size(kAggregateNames) == 81 && std::size(kDuckDbExtraAggregates) == 19);
 static_assert(std::size(kTypedDispatchGroups) == 26 && std::size(kAggregateFamilyNames) == 31 &&
-              std::size(kParserDispatchSpecs) == 198 && std::size(kCanonicalSpecs) == 166 && count_aliases() == 40);
+              std::size(kParserDispatchSpecs) == 198 && std::size(kCanonicalSpecs) == 167 && count_aliases() == 40);
 static_assert(std::size(kHanaFunctionNames) == 266 && std::size(kHanaLongFunctionNames) == 17);
 
 // A family is reached through its name's entry: a name without one would never be asked for.
