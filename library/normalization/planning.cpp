@@ -1568,7 +1568,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       const auto& a = node.as<JSONArray>();
       return p.t == D::Snowflake && !a.null_handling && !a.return_type && !a.strict ? scalar(7) : std::nullopt;
     }
-    case Kind::JSONArrayAgg: return p.t == D::PostgreSQL ? scalar(7) : std::nullopt;
+    case Kind::JSONArrayAgg:
+      return p.s != p.t && (p.t == D::PostgreSQL || p.t == D::DuckDB || kMySqlFamily.contains(p.t)) ? scalar(7) : std::nullopt;
     case Kind::ApproxQuantile: return p.t == D::Snowflake ? aggregate(16) : std::nullopt;
     case Kind::SafeDivide: return p.s == D::BigQuery && p.t != D::BigQuery ? op(5) : std::nullopt;
     case Kind::StrPosition: {
