@@ -92,11 +92,17 @@ GROUPS = {
     "xml_forest": [
         ("SELECT xmlforest(1 AS a, 'b' AS \"B\", x)::text FROM (VALUES (5)) AS t(x)", ROWS),
     ],
+    # x IS [NOT] [form] NORMALIZED is PostgreSQL's IS_NORMALIZED(x[, form]).
+    "normalized_tests": [
+        ("SELECT 'a' IS NFC NORMALIZED, U&'\\0065\\0301' IS NOT NFD NORMALIZED, U&'\\0065\\0301' IS NORMALIZED, "
+         "s IS NOT NFKC NORMALIZED AND true FROM (VALUES ('x'), (NULL)) AS t(s)", ROWS),
+    ],
     # Forms the tree has no place for are refused, never written as another query.
     "refused_forms": [
         ("VALUES (1, 'a'), (2, 'b') ORDER BY 1 DESC", "ORDER BY, LIMIT, OFFSET or FETCH after a VALUES list is not supported"),
         ("SELECT j.a FROM (VALUES (1)) AS t(a) JOIN (VALUES (1)) AS u(a) USING (a) AS j",
          "An alias of the columns of JOIN ... USING is not supported"),
+        ("UPDATE t SET a[1] = 2", "An assignment to an element of a column (SET a[i] = ...) is not supported"),
     ],
 }
 

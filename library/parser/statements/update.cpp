@@ -60,6 +60,9 @@ Result<void> parse_assignment(Parser& p, ast::Update& update) {
     const std::size_t first = p.index;
     ast::Identifier column = TRY(parse_assigned_column(p));
     column.trailing_comments = comments_of_name_from(p, first);
+    // PostgreSQL's SET a[1] = x changes one element: an assignment holds a whole column only.
+    if (p.at(TT::LBracket))
+      return std::unexpected(make_parse_error(p, "An assignment to an element of a column (SET a[i] = ...) is not supported"));
     TRY(expect_token(p, TT::Eq));
     carry_comments_forward(p);
     ExprPtr value = TRY(parse_expression(p));
