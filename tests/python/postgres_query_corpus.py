@@ -1024,4 +1024,38 @@ GROUPS = {
         "SELECT * FROM generate_series(1, 3) AS a FULL JOIN generate_series(2, 4) AS b ON a = b ORDER BY a, b",
         "SELECT count(*) FILTER (WHERE x IS DISTINCT FROM 1.5), count(*) FILTER (WHERE NOT x = 1.5) FROM t",
     ],
+    "special_calls_and_rows": [
+        "SELECT normalize(U&'\\0065\\0301', NFD) = U&'\\0065\\0301', normalize('a', NFKC), collation for ('a'), "
+        "collation for (s) FROM t WHERE id = 1",
+        "SELECT make_interval(days := 3), make_interval(hours => 2, mins := 5), current_setting('nothing.here', true)",
+        "SELECT format_type(23, NULL), format_type('int4'::regtype, 4), to_regtype('text')::text, pg_typeof(t.*)::text "
+        "FROM t WHERE id = 1",
+        "SELECT id FROM t ORDER BY id FOR UPDATE LIMIT 1",
+        "SELECT id FROM t ORDER BY id LIMIT 2 OFFSET 1 FOR SHARE",
+        "SELECT ALL g FROM t ORDER BY g NULLS FIRST",
+        "SELECT id, t IS NULL, t IS NOT NULL, t = t FROM t ORDER BY id",
+        "SELECT EXISTS (SELECT FROM t WHERE n > 4), EXISTS (SELECT WHERE false)",
+        "SELECT 'abc' ~ 'b' = true, 'x' || 'y' ~ 'xy', 'a' || 'b' ~~ 'ab', NOT 'a' ~ 'b', 'a' !~ 'b' AND true",
+        "SELECT xmlexists('//a' PASSING BY REF '<r><a/></r>'::xml), xmlexists('//b' PASSING '<r/>'::xml)",
+        "SELECT * FROM xmltable('/r/i' PASSING ('<r><i n=\"1\">a</i><i n=\"2\">b</i></r>'::xml) COLUMNS n int PATH '@n', "
+        "v text PATH '.') AS x ORDER BY n",
+        "SELECT e.* FROM emp AS e WHERE e IS NOT NULL AND (e.boss, e.id) IS DISTINCT FROM (NULL, 1) ORDER BY e.id",
+        "SELECT jsonb_object_agg(name, boss ORDER BY id), json_object_agg(name, id) FILTER (WHERE boss = 1) FROM emp",
+        "SELECT row_to_json(r) FROM (SELECT id, name FROM emp WHERE id < 3 ORDER BY id) AS r",
+        "SELECT array_to_json(array_agg(e ORDER BY e.id)) FROM emp AS e WHERE e.id < 3",
+        "SELECT json_build_object('k', e.name, 'sub', (SELECT json_agg(c.id) FROM emp AS c WHERE c.boss = e.id)) "
+        "FROM emp AS e ORDER BY e.id",
+        "SELECT to_tsvector('english', string_agg(body, ' ')) FROM docs",
+        "SELECT sum(n) OVER (ORDER BY id) - n, n - lag(n, 1, 0) OVER (ORDER BY id), "
+        "100.0 * n / sum(n) OVER () FROM t ORDER BY id",
+        "SELECT g, round(avg(x), 2), count(*) FILTER (WHERE x > 0) * 100 / nullif(count(*), 0) FROM t GROUP BY g "
+        "ORDER BY g NULLS FIRST",
+        "SELECT date_trunc('month', d) AS mon, count(*) FROM t WHERE isfinite(d) GROUP BY 1 ORDER BY 1",
+        "SELECT to_char(date_trunc('day', ts), 'YYYY-MM-DD'), count(*) FROM t WHERE ts IS NOT NULL "
+        "AND isfinite(ts) GROUP BY 1 ORDER BY 1",
+        "SELECT CASE WHEN n IS NULL THEN 'none' WHEN n < 2 THEN 'low' ELSE 'high' END AS band, count(*) FROM t "
+        "GROUP BY 1 ORDER BY 1",
+        "SELECT id, sum(x) OVER w, avg(x) OVER w FROM t WINDOW w AS (ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND "
+        "CURRENT ROW) ORDER BY id",
+    ],
 }

@@ -92,6 +92,11 @@ GROUPS = {
     "xml_forest": [
         ("SELECT xmlforest(1 AS a, 'b' AS \"B\", x)::text FROM (VALUES (5)) AS t(x)", ROWS),
     ],
+    # The row limit may follow the locking clause.
+    "row_limit_after_locking": [
+        ("SELECT x FROM (VALUES (3), (1), (2)) AS v(x) ORDER BY x FOR UPDATE LIMIT 2", ROWS),
+        ("SELECT x FROM (VALUES (3), (1), (2)) AS v(x) ORDER BY x FOR SHARE OFFSET 1 FETCH FIRST 1 ROW ONLY", ROWS),
+    ],
     # x IS [NOT] [form] NORMALIZED is PostgreSQL's IS_NORMALIZED(x[, form]).
     "normalized_tests": [
         ("SELECT 'a' IS NFC NORMALIZED, U&'\\0065\\0301' IS NOT NFD NORMALIZED, U&'\\0065\\0301' IS NORMALIZED, "
