@@ -1054,7 +1054,8 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
 Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   const Expression* call = w.this_.get();
   if (!call) return std::nullopt;
-  if (aggregates::is_collection_or_empty_array(*call)) return aggregate(33);
+  if (aggregates::is_collection_or_empty_array(*call) || aggregates::is_json_array_written_apart(*call))
+    return aggregate(33);
   if (p.s == D::SQLite && aggregates::is_windowed_total(*call)) return aggregate(37);
   if (p.t == D::ClickHouse && aggregates::is_sorted_collection(*call)) return aggregate(33);
   const auto& order = w.over.order_by;
@@ -1569,7 +1570,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return p.t == D::Snowflake && !a.null_handling && !a.return_type && !a.strict ? scalar(7) : std::nullopt;
     }
     case Kind::JSONArrayAgg:
-      return p.s != p.t && (p.t == D::PostgreSQL || p.t == D::DuckDB || kMySqlFamily.contains(p.t)) ? scalar(7) : std::nullopt;
+      return p.s != p.t && (p.t == D::PostgreSQL || p.t == D::DuckDB || kMySqlFamily.contains(p.t)) ? aggregate(38)
+                                                                                                    : std::nullopt;
     case Kind::ApproxQuantile: return p.t == D::Snowflake ? aggregate(16) : std::nullopt;
     case Kind::SafeDivide: return p.s == D::BigQuery && p.t != D::BigQuery ? op(5) : std::nullopt;
     case Kind::StrPosition: {

@@ -161,6 +161,11 @@ JSON_ARRAYAGG = [
     ("postgres", f"SELECT JSON_ARRAYAGG(x) {NULLS}", []),
     ("postgres", f"SELECT JSON_ARRAYAGG(x) {NO_ROWS}", None),
     ("mysql", "SELECT JSON_ARRAYAGG(x) FROM (SELECT 1 AS x UNION ALL SELECT NULL) AS t", [1, None]),
+    # Over a window each aggregate the call is written as takes the window.
+    ("oracle", f"SELECT JSON_ARRAYAGG(x) OVER () {NULLS} LIMIT 1", []),
+    ("oracle", f"SELECT JSON_ARRAYAGG(x NULL ON NULL) OVER () {NULLS} LIMIT 1", [None, None]),
+    ("oracle", f"SELECT JSON_ARRAYAGG(x) OVER (ORDER BY y ROWS UNBOUNDED PRECEDING) {VALUES} ORDER BY y DESC LIMIT 1",
+     [2, 1]),
 ]
 
 

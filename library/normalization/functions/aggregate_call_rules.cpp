@@ -6,12 +6,10 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
-#include "normalization/aggregates/aggregate_builders.h"
 #include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/operators/operator_builders.h"
-#include "normalization/operators/operator_rules.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -68,14 +66,6 @@ Result<ExprPtr> arbitrary_call(Call& c) { return any_value_call(c.take(1), c.tar
 
 // ---- node kinds other than `Function` ------------------------------------------------------
 
-// An ORDER BY of a JSON aggregate places NULLs by the source's default (first in MySQL's
-// ascending order, last in Oracle's and PostgreSQL's): where the target's differs it is written.
-void keep_source_null_placement(std::vector<Ordered>& items, const NormalizationContext& context) {
-  for (Ordered& item : items) {
-    const bool first = operators::default_nulls_first(context.source, item.desc);
-    if (!item.nulls_first && first != operators::default_nulls_first(context.target, item.desc)) item.nulls_first = first;
-  }
-}
 
 // COLLECT_SET(x): the distinct values of a group. Where the target has no array aggregate,
 // the call is noted.
@@ -104,7 +94,7 @@ Result<ExprPtr> aggregate_call(ExprPtr node, const NormalizationContext& context
   // PostgreSQL's own JSON_ARRAYAGG leaves NULLs out and keeps its RETURNING type: JSON_AGG does neither.
   if (key == "JSON_ARRAYAGG" && context.target == D::PostgreSQL && context.source != D::PostgreSQL) {
     a.name = "JSON_AGG";
-    keep_source_null_placement(a.order_by, context);
+    aggregates::keep_source_null_placement(a.order_by, context);
     return node;
   }
   if (key == "ARBITRARY" && a.args.size() == 1) return any_value_call(std::move(a.args.front()), context.target);
@@ -125,77 +115,6 @@ ExprPtr variant_of_array(std::vector<ExprPtr> elements) {
   return fn("TO_VARIANT", make_node(Kind::ArrayFunc, std::move(array)));
 }
 
-// Whether a JSON_ARRAYAGG leaves NULL values out: its ABSENT ON NULL, written or (outside the
-// MySQL family, whose JSON_ARRAYAGG keeps them) the default.
-bool leaves_nulls_out(const JSONArrayAgg& j, D source) {
-  if (j.null_handling && j.null_handling->kind() == Kind::Var) return j.null_handling->as<Var>().this_ == "ABSENT ON NULL";
-  return !kMySqlFamily.contains(source);
-}
-
-std::vector<Ordered> json_array_agg_order(JSONArrayAgg& j, const NormalizationContext& context) {
-  if (!j.order || j.order->kind() != Kind::OrderBy) return {};
-  std::vector<Ordered> order = std::move(j.order->as<OrderBy>().expressions);
-  keep_source_null_placement(order, context);
-  return order;
-}
-
-ExprPtr count_rows() {
-  CountFunc rows;
-  rows.star = true;
-  return make_node(Kind::Count, std::move(rows));
-}
-
-// JSON_AGG keeps NULL values: without them it is NULL where none is left, where JSON_ARRAYAGG
-// gives [] for a group of rows, NULL only for no rows.
-ExprPtr json_array_agg_for_postgres(ExprPtr node, const NormalizationContext& context) {
-  auto& j = node->as<JSONArrayAgg>();
-  const bool absent = leaves_nulls_out(j, context.source);
-  AggregateFunction agg;
-  agg.name = "JSON_AGG";
-  if (absent) agg.filter = aggregates::not_null_condition(*j.this_);
-  agg.args.push_back(std::move(j.this_));
-  agg.order_by = json_array_agg_order(j, context);
-  ExprPtr collected = make_node(Kind::AggregateFunction, std::move(agg));
-  if (!absent) return collected;
-  ExprPtr empty = case_when(bin(Kind::Gt, count_rows(), num(0)), cast_to(str("[]"), DataType{DataType::Json{}}), make_null());
-  return fn("COALESCE", std::move(collected), std::move(empty));
-}
-
-// DuckDB's LIST keeps NULL values, which LIST_FILTER takes out; TO_JSON makes its JSON array.
-ExprPtr json_array_agg_for_duckdb(ExprPtr node, const NormalizationContext& context) {
-  auto& j = node->as<JSONArrayAgg>();
-  const bool absent = leaves_nulls_out(j, context.source);
-  AggregateFunction list;
-  list.name = "LIST";
-  list.args.push_back(std::move(j.this_));
-  list.order_by = json_array_agg_order(j, context);
-  ExprPtr collected = make_node(Kind::AggregateFunction, std::move(list));
-  if (absent) collected = fn("LIST_FILTER", std::move(collected), lambda_of({"__v"}, aggregates::not_null_condition(*make_column("__v"))));
-  return fn("TO_JSON", std::move(collected));
-}
-
-// MySQL's JSON_ARRAYAGG keeps NULL values and takes no ORDER BY, no ON NULL and no RETURNING:
-// its JSON is the type RETURNING JSON asks for.
-Result<ExprPtr> json_array_agg_for_mysql(ExprPtr node, const NormalizationContext& context) {
-  auto& j = node->as<JSONArrayAgg>();
-  if (leaves_nulls_out(j, context.source)) return unkept(context, "JSON_ARRAYAGG without its NULL values", std::move(node));
-  if (j.order) return unkept(context, "JSON_ARRAYAGG with ORDER BY", std::move(node));
-  const bool json = j.return_type && j.return_type->kind() == Kind::DataType &&
-                    (std::holds_alternative<DataType::Json>(j.return_type->as<DataType>().v) ||
-                     std::holds_alternative<DataType::JsonB>(j.return_type->as<DataType>().v));
-  if (j.return_type && !json) return unkept(context, "JSON_ARRAYAGG with RETURNING", std::move(node));
-  j.null_handling = nullptr;
-  j.return_type = nullptr;
-  return node;
-}
-
-Result<ExprPtr> json_array_agg_for_target(ExprPtr node, const NormalizationContext& context) {
-  if (context.source == context.target) return node;
-  if (context.target == D::PostgreSQL) return json_array_agg_for_postgres(std::move(node), context);
-  if (context.target == D::DuckDB) return json_array_agg_for_duckdb(std::move(node), context);
-  if (kMySqlFamily.contains(context.target)) return json_array_agg_for_mysql(std::move(node), context);
-  return node;
-}
 
 // groupConcat(separator)(x): ClickHouse joins without a separator unless one is given, where
 // GROUP_CONCAT and LISTAGG default to a comma.
@@ -262,7 +181,6 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       if (target != D::Snowflake || j.null_handling || j.return_type || j.strict) return node;
       return variant_of_array(std::move(j.expressions));
     }
-    case Kind::JSONArrayAgg: return json_array_agg_for_target(std::move(node), context);
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::Concat:
       if (target == D::Oracle) return pipes_null_where_a_part_is(std::move(node), context);
