@@ -1058,4 +1058,69 @@ GROUPS = {
         "SELECT id, sum(x) OVER w, avg(x) OVER w FROM t WINDOW w AS (ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND "
         "CURRENT ROW) ORDER BY id",
     ],
+    # Edges of values and the errors PostgreSQL raises for them, which every text must raise too.
+    "edges_and_errors": [
+        "SELECT trunc(1.5::float8, 1)",
+        "SELECT power(-8, 1.0 / 3)",
+        "SELECT sqrt(-1)",
+        "SELECT ln(0)",
+        "SELECT exp(1000)",
+        "SELECT 999.99::numeric(4, 1)",
+        "SELECT factorial(-1)",
+        "SELECT mod(5.5, 0)",
+        "SELECT ntile(0) OVER () FROM t",
+        "SELECT nth_value(n, 0) OVER () FROM t",
+        "SELECT '1e3'::int",
+        "SELECT '12.5'::int",
+        "SELECT 'abc'::uuid",
+        "SELECT '{1,2'::int[]",
+        "SELECT '2024-02-30'::date",
+        "SELECT '4294967296'::oid",
+        "SELECT chr(0)",
+        "SELECT (1, 2) = (1, 2, 3)",
+        "SELECT nullif(1, 'a')",
+        "SELECT DISTINCT g FROM t ORDER BY n",
+        "SELECT 'NaN'::numeric + 1, 'Infinity'::numeric * 0, round(-0.5), round(-1.5), gcd(0, 0), ascii(''), "
+        "width_bucket(0, 0, 10, 2), width_bucket(10.0, 0, 10, 2)",
+        "SELECT ' 12'::int, '+12 '::int, '-0'::int, '0.1'::numeric(1, 1), '24:00:00'::time, '1 day 25:00'::interval, "
+        "'[1,2)'::int4range::text",
+        "SELECT array_length(ARRAY[]::int[], 1), cardinality('{}'::int[]), array_upper('{{1,2},{3,4}}'::int[], 2), "
+        "array_remove(ARRAY[1, NULL, 2], NULL), ARRAY[1, 2] = '{1,2}', '[1,1)'::int4range, int4range(1, 1), "
+        "isempty(numrange(1.5, 2.5) * numrange(2.5, 3))",
+        "SELECT ROW(1, NULL) < ROW(2, NULL), ROW(1, NULL) < ROW(1, 2), ROW(NULL, 1) = ROW(NULL, 1)",
+        "SELECT regexp_replace('abc', 'b', '\\&\\&'), regexp_replace('aBc', 'b', 'x', 'gi'), "
+        "regexp_replace('a.b.c', '\\.', '-', 'g'), regexp_replace('abc', '(a)(b)', '\\2\\1')",
+        "SELECT format('%s|%s', NULL, ''), format('%-6s|', 'ab'), format('%6s|', 'ab'), format('%L', 'a''b'), "
+        "format('%I', 'Ab c'), string_to_array('a,NULL,b', ',', 'NULL'), translate('abc', 'abc', 'x'), "
+        "lpad('日本', 4, '*'), repeat('日', 2)",
+        "SELECT to_char(1, 'FM9th'), to_char(2, '9TH'), to_char(timestamp '2024-01-02 03:04:05', 'FXYYYY-MM-DD'), "
+        "to_timestamp('2024', 'YYYY'), to_date('20240101', 'YYYYMMDD'), to_char(interval '3 days 4 hours', 'DD HH')",
+        "SELECT interval '1 mon' * 1.5, '1 day'::interval = '24 hours', interval '1 day' > '23:59:59', "
+        "sum(interval '1 day') OVER (), avg(interval '90 minutes') OVER () FROM t WHERE id = 1",
+        "SELECT sum(iv), avg(iv), max(iv), percentile_cont(0.5) WITHIN GROUP (ORDER BY ts) FILTER (WHERE isfinite(ts)), "
+        "percentile_disc(0.5) WITHIN GROUP (ORDER BY iv) FROM t",
+        "SELECT count(*) FILTER (WHERE false), bool_and(b) FILTER (WHERE false), string_agg(g, NULL), "
+        "array_agg(NULL::int), mode() WITHIN GROUP (ORDER BY n) FROM t",
+        "SELECT pg_typeof(sum(n)), pg_typeof(avg(n)), pg_typeof(sum(x)), pg_typeof(sum(f)), pg_typeof(count(*)), "
+        "pg_typeof(sum(n::int2)), pg_typeof(sum(n::int8)) FROM t",
+        "SELECT '2024-03-31 02:30'::timestamptz, timestamp '2024-01-01' AT TIME ZONE 'Europe/Warsaw', "
+        "make_timestamptz(2024, 7, 1, 12, 0, 0), extract(dow FROM timestamptz '2024-06-30 23:30+00'), "
+        "date_trunc('week', timestamptz '2024-03-31 12:00+00')",
+        "SELECT jsonb_path_query_array('{\"a\": [1, 2, 3]}', '$.a[*] ? (@ > 1) + 1'), "
+        "jsonb_path_query_array('[\"abc\", \"xbc\"]', '$[*] ? (@ like_regex \"^a\")'), "
+        "jsonb_path_query_array('[\"abc\", \"xbc\"]', '$[*] ? (@ starts with \"x\")'), "
+        "jsonb_path_query_array('{\"a\": 1, \"b\": 2}', '$.keyvalue().key'), '{\"a\": 1.50}'::jsonb, "
+        "'[1.0, 1e2]'::jsonb",
+        "SELECT jsonb_path_query('{\"a\": [1, 5]}', '$.a[*] ? (@ > $x)', '{\"x\": 2}', true), "
+        "jsonb_path_exists('{\"a\": 1}', '$.b', silent => true), jsonb_path_query_first('[]', '$[0]')",
+        "SELECT id, sum(n) OVER (PARTITION BY g ORDER BY n USING > ROWS UNBOUNDED PRECEDING) FROM t ORDER BY id",
+        "SELECT id, first_value(n) OVER (ORDER BY n RANGE BETWEEN CURRENT ROW AND UNBOUNDED FOLLOWING EXCLUDE CURRENT ROW)"
+        " FROM t ORDER BY id",
+        "SELECT to_tsquery('simple', 'ab:*') @@ to_tsvector('simple', 'abc'), ts_rank(to_tsvector('simple', 'a a b'), "
+        "to_tsquery('simple', 'a'), 1), to_tsquery('english', 'the & cat')",
+        "SELECT '0x1F'::int",
+        "SELECT id FROM t WHERE n = ANY ('{1,2}') ORDER BY id",
+        "SELECT DISTINCT ON (n) n, id FROM t ORDER BY n, id DESC",
+        "SELECT count(DISTINCT n) FILTER (WHERE n > 1), count(DISTINCT (n, g)) FILTER (WHERE g IS NOT NULL) FROM t",
+    ],
 }

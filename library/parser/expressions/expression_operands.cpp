@@ -885,7 +885,8 @@ const SimpleOperands& simple_operands(const Parser& p) noexcept {
 bool reads_as_plain_column(const Parser& p) noexcept {
   const SourceToken& first = p.tokens[p.index];
   // PostgreSQL's DOUBLE PRECISION '0.5' is a typed literal, whose first word reads as a name.
-  const bool postgres_literal = p.is(DialectType::PostgreSQL) && p.peek_is(2, TT::String);
+  const bool postgres_literal = p.is(DialectType::PostgreSQL) && p.peek_is(2, TT::String) && p.peek() &&
+                                is_word_kind(p.peek()->token_type);
   return !(first.token_type == TT::Var && (may_begin_prefix_operand(p) || postgres_literal)) && is_plain_name(first);
 }
 

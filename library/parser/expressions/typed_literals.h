@@ -3,6 +3,7 @@
 #pragma once
 
 #include "parser/core/parser.h"
+#include "parser/core/token_cursor.h"
 
 namespace trelvane::parser {
 
@@ -41,7 +42,7 @@ inline bool may_begin_typed_literal(const Parser& p) noexcept {
   if (!next) return false;
   if (next->token_type == TT::String || next->token_type == TT::Number) return true;
   // PostgreSQL's types of two words: DOUBLE PRECISION '0.5'.
-  return p.is(DialectType::PostgreSQL) && p.peek_is(2, TT::String);
+  return p.is(DialectType::PostgreSQL) && is_word_kind(next->token_type) && p.peek_is(2, TT::String);
 }
 inline Result<ExprPtr> parse_typed_literal(Parser& p) {
   // Most operands are followed by neither; this keeps the word lookups off the common path.
