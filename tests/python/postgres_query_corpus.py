@@ -883,7 +883,8 @@ GROUPS = {
         "SELECT xmlparse(content '<a>1</a>'), xmlparse(document '<r/>'), xmlserialize(content '<a/>'::xml AS text)",
         "SELECT xpath('/a/b/text()', '<a><b>1</b><b>2</b></a>'::xml), xpath_exists('/a', '<a/>'::xml)",
         "SELECT xmlagg(xmlelement(name i, id) ORDER BY id) FROM t",
-        "SELECT xmlconcat('<a/>'::xml, '<b/>'::xml), xmlcomment('c'), xmlpi(name php, 'echo')",
+        "SELECT xmlconcat('<a/>'::xml, '<b/>'::xml)::text, xmlcomment('c')::text",
+        "SELECT xmlpi(name php, 'echo')",
         "SELECT '<a>x</a>'::xml IS DOCUMENT, xml_is_well_formed('<a>')",
     ],
     "select_into_and_schema_changes": [

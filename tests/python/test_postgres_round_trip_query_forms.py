@@ -108,6 +108,13 @@ GROUPS = {
         ("SELECT j.a FROM (VALUES (1)) AS t(a) JOIN (VALUES (1)) AS u(a) USING (a) AS j",
          "An alias of the columns of JOIN ... USING is not supported"),
         ("UPDATE t SET a[1] = 2", "An assignment to an element of a column (SET a[i] = ...) is not supported"),
+        # The SQL/XML calls whose keywords the tree has no place for.
+        ("SELECT xmlparse(content '<a>1</a>'), xmlparse(document '<r/>')", "XMLPARSE(CONTENT|DOCUMENT ...) is not supported"),
+        ("SELECT xmlserialize(document '<a/>'::xml AS text)",
+         "XMLSERIALIZE(CONTENT|DOCUMENT ... AS type) is not supported"),
+        ("SELECT xmlpi(name php, 'echo')", "XMLPI(NAME ...) is not supported"),
+        ("SELECT xmlroot('<a/>'::xml, version '1.0', standalone yes)", "XMLROOT(..., VERSION ...) is not supported"),
+        ("SELECT xmlexists('//a' PASSING BY REF '<r><a/></r>'::xml)", "XMLEXISTS(... PASSING ...) is not supported"),
     ],
 }
 

@@ -549,6 +549,49 @@ Result<ExprPtr> parse_xmlforest(Parser& p, const CallName&) {
   return close_with(p, make_function_expr("XMLFOREST", std::move(elements)));
 }
 
+// The SQL/XML calls whose arguments hold keywords (XMLPARSE(CONTENT x), XMLPI(NAME n, ...),
+// XMLROOT(x, VERSION v), XMLEXISTS(p PASSING x)) have no node that keeps those keywords: with
+// one of them the call is refused; without, it is a plain call.
+struct XmlKeywordForm {
+  std::string_view name;
+  std::string_view words[2];
+  // Whether the keywords come after the first argument rather than right after "(".
+  bool after_first_argument;
+  std::string_view refusal;
+};
+
+constexpr XmlKeywordForm kXmlKeywordForms[] = {
+    {"XMLEXISTS", {"PASSING", {}}, true, "XMLEXISTS(... PASSING ...) is not supported"},
+    {"XMLPARSE", {"CONTENT", "DOCUMENT"}, false, "XMLPARSE(CONTENT|DOCUMENT ...) is not supported"},
+    {"XMLPI", {"NAME", {}}, false, "XMLPI(NAME ...) is not supported"},
+    {"XMLROOT", {"VERSION", {}}, true, "XMLROOT(..., VERSION ...) is not supported"},
+    {"XMLSERIALIZE", {"CONTENT", "DOCUMENT"}, false, "XMLSERIALIZE(CONTENT|DOCUMENT ... AS type) is not supported"},
+};
+
+bool at_form_word(const Parser& p, const XmlKeywordForm& form) noexcept {
+  for (std::string_view word : form.words)
+    if (!word.empty() && check_token_text(p, word)) return true;
+  return false;
+}
+
+Result<ExprPtr> parse_xml_keyword_form(Parser& p, const CallName& call) {
+  const XmlKeywordForm& form =
+      *std::find_if(std::begin(kXmlKeywordForms), std::end(kXmlKeywordForms),
+                    [&](const XmlKeywordForm& f) { return f.name == call.canonical; });
+  const auto refused = [&] { return std::unexpected(make_parse_error(p, std::string(form.refusal))); };
+  if (!form.after_first_argument && at_form_word(p, form)) return refused();
+  std::vector<ExprPtr> args;
+  if (!p.at(TT::RParen)) {
+    args.push_back(TRY(parse_expression(p)));
+    while (!at_form_word(p, form) && p.consume(TT::Comma)) {
+      if (at_form_word(p, form)) break;
+      args.push_back(TRY(parse_expression(p)));
+    }
+    if (form.after_first_argument && at_form_word(p, form)) return refused();
+  }
+  return close_with(p, written_function(call, std::move(args)));
+}
+
 Result<ExprPtr> parse_array_intersect(Parser& p, const CallName& call) {
   ast::VarArgFunc f;
   f.expressions.push_back(TRY(parse_expression(p)));
@@ -601,7 +644,12 @@ constexpr CustomReader kReaders[] = {
     {"XMLATTRIBUTES", parse_xmlattributes},
     {"XMLCOMMENT", parse_xmlcomment},
     {"XMLELEMENT", parse_xmlelement},
+    {"XMLEXISTS", parse_xml_keyword_form},
     {"XMLFOREST", parse_xmlforest},
+    {"XMLPARSE", parse_xml_keyword_form},
+    {"XMLPI", parse_xml_keyword_form},
+    {"XMLROOT", parse_xml_keyword_form},
+    {"XMLSERIALIZE", parse_xml_keyword_form},
     {"XMLTABLE", parse_xmltable_call},
 };
 // Hashed: a binary search over the names cost a string compare at each of its steps.
