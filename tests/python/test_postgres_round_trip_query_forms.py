@@ -102,6 +102,13 @@ GROUPS = {
         ("SELECT 'a' IS NFC NORMALIZED, U&'\\0065\\0301' IS NOT NFD NORMALIZED, U&'\\0065\\0301' IS NORMALIZED, "
          "s IS NOT NFKC NORMALIZED AND true FROM (VALUES ('x'), (NULL)) AS t(s)", ROWS),
     ],
+    # COLLATION FOR (x) is PostgreSQL's pg_collation_for(x), the column's name included.
+    "collation_for": [
+        ("SELECT collation for ('a'), collation for (s COLLATE \"C\"), collation for (s) IS NULL "
+         "FROM (VALUES ('x')) AS t(s)", ROWS),
+        ("SELECT c FROM (SELECT collation for (s COLLATE \"POSIX\") AS c FROM (VALUES ('x')) AS t(s)) AS q WHERE 1 = 1",
+         ROWS),
+    ],
     # Forms the tree has no place for are refused, never written as another query.
     "refused_forms": [
         ("VALUES (1, 'a'), (2, 'b') ORDER BY 1 DESC", "ORDER BY, LIMIT, OFFSET or FETCH after a VALUES list is not supported"),
@@ -119,7 +126,7 @@ GROUPS = {
 }
 
 # The groups with a query that optimize rewrites (a derived table it makes a CTE of).
-OPTIMIZED = {"array_position_from", "bit_string_lengths", "count_of_row_values", "quoted_double_quotes", "typed_literals"}
+OPTIMIZED = {"array_position_from", "bit_string_lengths", "collation_for", "count_of_row_values", "quoted_double_quotes", "typed_literals"}
 
 
 @pytest.fixture(scope="module")
