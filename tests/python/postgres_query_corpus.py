@@ -112,6 +112,8 @@ GROUPS = {
         "AND isfinite(d)) AS s ORDER BY 1",
     ],
     "json": [
+        "SELECT jsonb_typeof(j -> 'n'), coalesce(j -> 'a', j -> 'n'), jsonb_typeof(j -> 'b' -> 'c'), upper(j ->> 't'), "
+        "json_typeof(js -> 0) FROM t ORDER BY id",
         "SELECT j -> 'a', j ->> 'a', j #> '{b,c,2,d}', j #>> '{b,c,0}', j -> 'b' -> 'c' -> 1 FROM t ORDER BY id",
         "SELECT id, j @? '$.b.c[*] ? (@ == 2)', j @@ '$.a == 1', j ? 'a', j ?| ARRAY['n', 'z'], "
         "j ?& ARRAY['a', 'b'] FROM t WHERE j IS NOT NULL ORDER BY id",

@@ -102,6 +102,14 @@ GROUPS = {
         ("SELECT 'a' IS NFC NORMALIZED, U&'\\0065\\0301' IS NOT NFD NORMALIZED, U&'\\0065\\0301' IS NORMALIZED, "
          "s IS NOT NFKC NORMALIZED AND true FROM (VALUES ('x'), (NULL)) AS t(s)", ROWS),
     ],
+    # PostgreSQL has no lambdas: j -> 'k' as a call's argument extracts from JSON.
+    "json_arrows_in_arguments": [
+        ("SELECT jsonb_typeof(j -> 'n'), coalesce(j -> 'a', j -> 'n'), jsonb_array_length(j -> 'a'), "
+         "upper(j ->> 't'), json_typeof(j::json -> 0) FROM (VALUES ('{\"a\": [1], \"n\": null, \"t\": \"x\"}'::jsonb), "
+         "('[2]')) AS v(j)", ROWS),
+        ("SELECT k FROM (SELECT jsonb_typeof(j -> 'a' -> 0) AS k FROM (VALUES ('{\"a\": [true]}'::jsonb)) AS v(j)) AS q "
+         "WHERE 1 = 1", ROWS),
+    ],
     # COLLATION FOR (x) is PostgreSQL's pg_collation_for(x), the column's name included.
     "collation_for": [
         ("SELECT collation for ('a'), collation for (s COLLATE \"C\"), collation for (s) IS NULL "
@@ -126,7 +134,10 @@ GROUPS = {
 }
 
 # The groups with a query that optimize rewrites (a derived table it makes a CTE of).
-OPTIMIZED = {"array_position_from", "bit_string_lengths", "collation_for", "count_of_row_values", "quoted_double_quotes", "typed_literals"}
+OPTIMIZED = {
+    "array_position_from", "bit_string_lengths", "collation_for", "count_of_row_values", "json_arrows_in_arguments",
+    "quoted_double_quotes", "typed_literals",
+}
 
 
 @pytest.fixture(scope="module")

@@ -962,7 +962,8 @@ static bool name_form_follows(Parser& p) {
   const SourceToken* next = p.peek();
   if (!next) return false;
   const TT t = next->token_type;
-  return t == TT::ColonEq || t == TT::Arrow || t == TT::FArrow || typed_name_follows(p);
+  // Where -> only extracts from JSON, f(j -> 'k') is a call of an extraction, never a lambda.
+  return t == TT::ColonEq || (t == TT::Arrow && !arrow_is_json_only(p)) || t == TT::FArrow || typed_name_follows(p);
 }
 
 Result<ExprPtr> parse_function_argument(Parser& p) {
@@ -1012,7 +1013,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
     if (typed_parameter) {
       // name TYPE -> body; without the arrow the name is a plain expression.
       ast::DataType type = TRY(parse_data_type_guarded(p));
-      if (p.consume(TT::Arrow)) {
+      if (!arrow_is_json_only(p) && p.consume(TT::Arrow)) {
         ast::LambdaExpr lambda;
         lambda.parameters.push_back(identifier_from_token(name));
         lambda.body = TRY(parse_ternary_grown(p));
@@ -1027,7 +1028,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       named.value_ = TRY(parse_ternary_grown(p));
       named.separator = ast::NamedArgSeparator::ColonEq;
       result = ast::make_node(Kind::NamedArgument, std::move(named));
-    } else if (!variadic && p.consume(TT::Arrow)) {
+    } else if (!variadic && !arrow_is_json_only(p) && p.consume(TT::Arrow)) {
       ExprPtr body = TRY(parse_ternary_grown(p));
       result = make_lambda({identifier_from_token(name)}, std::move(body));
     } else if (!variadic && p.consume(TT::FArrow)) {
