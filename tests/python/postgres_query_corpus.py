@@ -112,6 +112,8 @@ GROUPS = {
         "AND isfinite(d)) AS s ORDER BY 1",
     ],
     "json": [
+        "SELECT t.id, r.* FROM t, LATERAL jsonb_to_recordset(CASE WHEN jsonb_typeof(t.j -> 'b' -> 'c') = 'array' "
+        "THEN '[{\"x\": 1}]'::jsonb ELSE '[]' END) AS r(x int) ORDER BY t.id",
         "SELECT jsonb_typeof(j -> 'n'), coalesce(j -> 'a', j -> 'n'), jsonb_typeof(j -> 'b' -> 'c'), upper(j ->> 't'), "
         "json_typeof(js -> 0) FROM t ORDER BY id",
         "SELECT j -> 'a', j ->> 'a', j #> '{b,c,2,d}', j #>> '{b,c,0}', j -> 'b' -> 'c' -> 1 FROM t ORDER BY id",

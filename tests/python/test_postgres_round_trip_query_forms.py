@@ -110,6 +110,14 @@ GROUPS = {
         ("SELECT k FROM (SELECT jsonb_typeof(j -> 'a' -> 0) AS k FROM (VALUES ('{\"a\": [true]}'::jsonb)) AS v(j)) AS q "
          "WHERE 1 = 1", ROWS),
     ],
+    # A call after LATERAL keeps its column definition list, as it does without LATERAL.
+    "lateral_column_definitions": [
+        ("SELECT v.id, r.* FROM (VALUES (1, '[{\"x\": 1, \"y\": \"a\"}, {\"x\": 2}]'::jsonb), (2, '[]')) AS v(id, j), "
+         "LATERAL jsonb_to_recordset(v.j) AS r(x int, y text) ORDER BY v.id, r.x", ROWS),
+        ("SELECT r.x + 1 FROM (VALUES ('{\"x\": 4}'::json)) AS v(j) CROSS JOIN LATERAL json_to_record(v.j) r(x int) "
+         "WHERE 1 = 1", ROWS),
+        ("SELECT u.a FROM (VALUES (ARRAY[3, 4])) AS v(arr) LEFT JOIN LATERAL unnest(v.arr) AS u(a) ON true ORDER BY 1", ROWS),
+    ],
     # COLLATION FOR (x) is PostgreSQL's pg_collation_for(x), the column's name included.
     "collation_for": [
         ("SELECT collation for ('a'), collation for (s COLLATE \"C\"), collation for (s) IS NULL "
