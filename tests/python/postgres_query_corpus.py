@@ -661,6 +661,7 @@ GROUPS = {
         "SELECT '12.34'::money::text, 10::money, (9.99::numeric)::money",
     ],
     "ordering_and_limits": [
+        "SELECT id FROM t ORDER BY id FETCH FIRST 2 ROWS ONLY OFFSET 1",
         "SELECT id, n FROM t ORDER BY n NULLS FIRST, id",
         "SELECT id, n FROM t ORDER BY n DESC NULLS LAST, id DESC",
         "SELECT id FROM t ORDER BY n USING <, id USING >",

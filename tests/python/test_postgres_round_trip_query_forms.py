@@ -97,6 +97,12 @@ GROUPS = {
         ("SELECT x FROM (VALUES (3), (1), (2)) AS v(x) ORDER BY x FOR UPDATE LIMIT 2", ROWS),
         ("SELECT x FROM (VALUES (3), (1), (2)) AS v(x) ORDER BY x FOR SHARE OFFSET 1 FETCH FIRST 1 ROW ONLY", ROWS),
     ],
+    # OFFSET may follow FETCH.
+    "offset_after_fetch": [
+        ("SELECT x FROM (VALUES (3), (1), (2), (4)) AS v(x) ORDER BY x FETCH FIRST 2 ROWS ONLY OFFSET 1", ROWS),
+        ("SELECT x FROM (VALUES (1), (1), (2), (3)) AS v(x) ORDER BY x FETCH FIRST 1 ROW WITH TIES OFFSET 1 ROWS", ROWS),
+        ("SELECT x FROM (VALUES (3), (1), (2)) AS v(x) ORDER BY x FOR UPDATE FETCH NEXT 1 ROW ONLY OFFSET 2", ROWS),
+    ],
     # x IS [NOT] [form] NORMALIZED is PostgreSQL's IS_NORMALIZED(x[, form]).
     "normalized_tests": [
         ("SELECT 'a' IS NFC NORMALIZED, U&'\\0065\\0301' IS NOT NFD NORMALIZED, U&'\\0065\\0301' IS NORMALIZED, "

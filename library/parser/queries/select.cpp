@@ -803,7 +803,7 @@ ExprPtr stopped_select(const Parser& p, ExprPtr node) {
   return node;
 }
 
-// LIMIT and OFFSET in either order, then FETCH.
+// LIMIT and OFFSET in either order, then FETCH (and in PostgreSQL an OFFSET after it).
 Result<void> parse_row_limits(Parser& p, ast::Select& select) {
   TRY_VOID(parse_select_limit_and_offset(p, select));
   if (!p.at(TT::Fetch)) return {};
@@ -816,6 +816,8 @@ Result<void> parse_row_limits(Parser& p, ast::Select& select) {
   // Held by the clause (its count, or itself without one), they leave the clause before.
   if (ExprPtr* before = expression_before_limit(select)) take_comments_from_right_edge(*before, held);
   if (limited) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
+  // PostgreSQL takes OFFSET after FETCH too: FETCH FIRST 1 ROW ONLY OFFSET 1.
+  if (p.is(DialectType::PostgreSQL) && !select.offset && p.consume(TT::Offset)) select.offset = TRY(parse_offset_value(p));
   return {};
 }
 
