@@ -1129,4 +1129,20 @@ GROUPS = {
         "SELECT DISTINCT ON (n) n, id FROM t ORDER BY n, id DESC",
         "SELECT count(DISTINCT n) FILTER (WHERE n > 1), count(DISTINCT (n, g)) FILTER (WHERE g IS NOT NULL) FROM t",
     ],
+    # Operators of one precedence, set-returning calls in the select list and statements of less
+    # common forms.
+    "operators_and_less_common_forms": [
+        "SELECT 1 + 2 & 3, 5 & 3 | 1 # 2, 1 | 2 << 1, 2 * 3 # 1, 8 >> 1 + 1, 1 << 2 * 2, |/ 4 + 5, 2 ^ 2 ^ 3",
+        "SELECT (json_each(js)).* FROM t WHERE json_typeof(js) = 'object' ORDER BY 1",
+        "SELECT id, generate_series(1, 2) AS a, generate_series(1, 3) AS b FROM t WHERE id = 1",
+        "SELECT id, ARRAY(SELECT v * 2 FROM unnest(arr) WITH ORDINALITY AS u(v, i) ORDER BY i DESC) FROM t ORDER BY id",
+        "SELECT id FROM t WHERE g = SOME ('{a}') OR n = ALL ('{5}') OR g LIKE ANY ('{b%}') ORDER BY id",
+        "SELECT id FROM t ORDER BY id FETCH FIRST ROW ONLY",
+        "INSERT INTO parent DEFAULT VALUES RETURNING *",
+        "UPDATE ONLY parent SET name = upper(name) RETURNING *",
+        "DELETE FROM ONLY parent RETURNING id",
+        "MERGE INTO q USING t ON q.k = t.id WHEN MATCHED THEN DELETE WHEN NOT MATCHED AND t.n IS NOT NULL THEN "
+        "INSERT (k, v) VALUES (t.id, t.n) WHEN NOT MATCHED THEN DO NOTHING",
+        "INSERT INTO q AS x VALUES (2, 1) ON CONFLICT ON CONSTRAINT q_pkey DO UPDATE SET v = x.v * 10 RETURNING x.*",
+    ],
 }
