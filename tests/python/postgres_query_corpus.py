@@ -772,6 +772,8 @@ GROUPS = {
         "SELECT id FROM t WHERE id IN (SELECT a FROM edge EXCEPT SELECT b FROM edge WHERE b > 3) ORDER BY id",
     ],
     "sampling_inheritance_and_system_columns": [
+        "UPDATE parent* SET name = name || '!' WHERE id <> 1 RETURNING tableoid::regclass, *",
+        "DELETE FROM parent * AS p WHERE p.id > 1 RETURNING p.tableoid::regclass, p.id",
         "SELECT count(*) FROM t TABLESAMPLE SYSTEM (100)",
         "SELECT count(*) FROM t TABLESAMPLE BERNOULLI (100) REPEATABLE (1)",
         "SELECT count(*) FROM t AS s TABLESAMPLE BERNOULLI (0)",

@@ -30,6 +30,7 @@ Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) 
     table.name = std::move(parts.back());
     if (parts.size() >= 2) table.schema = std::move(parts[parts.size() - 2]);
     if (parts.size() == 3) table.catalog = std::move(parts.front());
+    if (!table.only) skip_inheritance_star(p);
   }
   table.trailing_comments = previous_token_trailing_comments(p);
   if (p.consume(TT::As)) {
