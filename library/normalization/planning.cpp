@@ -1054,7 +1054,8 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
 Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   const Expression* call = w.this_.get();
   if (!call) return std::nullopt;
-  if (aggregates::is_collection_or_empty_array(*call)) return aggregate(33);
+  if (aggregates::is_collection_or_empty_array(*call) || aggregates::is_json_array_written_apart(*call))
+    return aggregate(33);
   if (p.s == D::SQLite && aggregates::is_windowed_total(*call)) return aggregate(37);
   if (p.t == D::ClickHouse && aggregates::is_sorted_collection(*call)) return aggregate(33);
   const auto& order = w.over.order_by;
@@ -1495,7 +1496,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::JsonValue: return node.as<JsonExtractFunc>().returning ? std::nullopt : json(5);
     case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
     case Kind::ParseJson: return p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks}) ? json(24) : std::nullopt;
-    case Kind::ToJson: return p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;
+    case Kind::ToJson: return p.s != p.t && p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;
     case Kind::Parameter: {
       const ParameterStyle style = node.as<Parameter>().style;
       return p.s == D::DuckDB && p.t == D::BigQuery &&
@@ -1572,7 +1573,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       const auto& a = node.as<JSONArray>();
       return p.t == D::Snowflake && !a.null_handling && !a.return_type && !a.strict ? scalar(7) : std::nullopt;
     }
-    case Kind::JSONArrayAgg: return p.t == D::PostgreSQL ? scalar(7) : std::nullopt;
+    case Kind::JSONArrayAgg:
+      return p.s != p.t && (p.t == D::PostgreSQL || p.t == D::DuckDB || kMySqlFamily.contains(p.t)) ? aggregate(38)
+                                                                                                    : std::nullopt;
     case Kind::ApproxQuantile: return p.t == D::Snowflake ? aggregate(16) : std::nullopt;
     case Kind::SafeDivide: return p.s == D::BigQuery && p.t != D::BigQuery ? op(5) : std::nullopt;
     case Kind::StrPosition: {

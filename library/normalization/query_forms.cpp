@@ -322,20 +322,9 @@ bool is_json_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// JSON_ARRAYAGG keeping NULLs (NULL ON NULL, MySQL's own) is DuckDB's json_group_array, and
-// JSON_OBJECTAGG keeping them its json_group_object: NULL over no rows, as theirs.
-bool json_aggregates_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
-  if (node->kind() == Kind::JSONArrayAgg) {
-    auto& agg = node->as<JSONArrayAgg>();
-    const bool keeps_nulls = is_var_text(agg.null_handling, "NULL ON NULL") ||
-                             (!agg.null_handling && kMySqlFamily.contains(context.source));
-    if (!agg.this_ || agg.order || !keeps_nulls || agg.return_type || agg.strict) {
-      note_unsupported(agg.order ? "an ordered JSON_ARRAYAGG" : "JSON_ARRAYAGG without NULL ON NULL");
-      return false;
-    }
-    node = duckdb_call("json_group_array", std::move(agg.this_));
-    return true;
-  }
+// JSON_OBJECTAGG keeping NULLs is DuckDB's json_group_object: NULL over no rows, as its own.
+// (JSON_ARRAYAGG is written with the other aggregates, as TO_JSON of a LIST.)
+bool json_object_agg_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   auto& agg = node->as<JSONObjectAgg>();
   const bool unique = agg.unique_keys && agg.unique_keys->kind() == Kind::Boolean && agg.unique_keys->as<BooleanLiteral>().value_;
   const bool pair = agg.expressions.size() == 1 && agg.expressions.front() &&
@@ -474,10 +463,8 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::ListAgg, [](const NormalizationContext& c) { return into_another(c) && !kListAggOverflowDialects.contains(c.target); },
      listagg_overflow_noted},
     {Kind::IsJson, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; }, is_json_for_duckdb},
-    {Kind::JSONArrayAgg, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; },
-     json_aggregates_for_duckdb},
     {Kind::JSONObjectAgg, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; },
-     json_aggregates_for_duckdb},
+     json_object_agg_for_duckdb},
     {Kind::Function,
      [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target != D::Snowflake && c.target != D::Generic; },
      collate_call_noted},

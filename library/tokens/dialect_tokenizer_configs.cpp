@@ -114,10 +114,11 @@ TokenizerConfig hana_tokenizer_config() {
   return config;
 }
 
-// CockroachDB's // is its integer division, as DuckDB's is.
+// CockroachDB's // is its integer division, as DuckDB's is; its 0x1F an integer.
 TokenizerConfig cockroachdb_tokenizer_config() {
   TokenizerConfig config = default_tokenizer_config();
   config.double_slash_div = true;
+  config.hex_integer_literals = true;
   return config;
 }
 
@@ -184,6 +185,8 @@ TokenizerConfig bigquery_tokenizer_config() {
 TokenizerConfig postgres_tokenizer_config() {
   TokenizerConfig config = default_tokenizer_config();
   config.quotes.emplace("$$", "$$");
+  // PostgreSQL has no triple-quoted strings: """" is the name made of one double quote.
+  config.quotes.erase("\"\"\"");
   config.prefixed_integer_literals = true;
   static constexpr KeywordEntry kKeywords[] = {
       {"EXEC", Command},

@@ -60,7 +60,7 @@ bool Scanner<kChars, kParser>::number_ends_here(bool decimal) {
   return fail_trailing_junk();
 }
 
-// 0x42F, 0o273, 0b101: "_" may stand before any digit; the text is kept as written.
+// 0x42F, 0o273, 0b101: in PostgreSQL "_" may stand before any digit; the text is kept as written.
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_prefixed_integer(char32_t base) {
   advance_plain(2);
@@ -69,7 +69,8 @@ bool Scanner<kChars, kParser>::scan_prefixed_integer(char32_t base) {
     return c >= '0' && c < (base == 'o' ? U'8' : U'2');
   };
   const std::size_t digits_begin = pos_;
-  while (digit(peek()) || (peek() == '_' && digit(peek(1)))) advance_plain(peek() == '_' ? 2 : 1);
+  const bool separators = config_.prefixed_integer_literals;
+  while (digit(peek()) || (separators && peek() == '_' && digit(peek(1)))) advance_plain(peek() == '_' ? 2 : 1);
   if (pos_ == digits_begin) return fail_trailing_junk();
   if (!number_ends_here(false)) return false;
   push_range(TokenType::Number, token_start_, pos_);
@@ -78,9 +79,10 @@ bool Scanner<kChars, kParser>::scan_prefixed_integer(char32_t base) {
 
 template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_number() {
-  if (config_.prefixed_integer_literals && peek() == '0') {
+  if ((config_.prefixed_integer_literals || config_.hex_integer_literals) && peek() == '0') {
     const char32_t base = peek(1) | 0x20;
-    if (base == 'x' || base == 'o' || base == 'b') return scan_prefixed_integer(base);
+    if (base == 'x' || (config_.prefixed_integer_literals && (base == 'o' || base == 'b')))
+      return scan_prefixed_integer(base);
   }
   if (config_.hex_number_literals && peek() == '0' && (peek(1) | 0x20) == 'x') {
     if (scan_hex_literal()) return true;

@@ -224,6 +224,8 @@ struct TokenizerConfig {
   // PostgreSQL 16's 0x42F, 0o273 and 0b101 (with "_" between digits), and its rule that a letter
   // or "_" right after a number is an error (123abc is no number and an alias).
   bool prefixed_integer_literals = false;
+  // CockroachDB's 0x1F: an integer in base 16, without separators.
+  bool hex_integer_literals = false;
   bool backslash_quote_lookahead = false;
   bool allow_unterminated_strings = false;
   bool double_slash_div = false;

@@ -341,8 +341,12 @@ Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
       });
 }
 
+// The readers of integers written 0x1F (and in PostgreSQL 0o17 and 0b1).
+constexpr DialectSet kPrefixedIntegerReaders{D::PostgreSQL, D::CockroachDB};
+
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
+
 Result<ExprPtr> prefixed_integer_as_decimal(ExprPtr node) {
   if (node->kind() != Kind::Literal) return node;
   auto* number = std::get_if<ast::Literal::Number>(&node->as<ast::Literal>().v);
@@ -354,9 +358,10 @@ Result<ExprPtr> prefixed_integer_as_decimal(ExprPtr node) {
 constexpr StageStep kStageSteps[] = {
     // Before any rewrite can shorten a call.
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
-    // PostgreSQL's 0x42F, 0o273 and 0b101 as the decimal integers they are, on the statement as
-    // read: other targets read that text as other things, and rewrites read a number's value.
-    {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() != D::PostgreSQL; },
+    // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's 0x1F as the decimal integers they
+    // are, on the statement as read: other targets read that text as other things, and rewrites
+    // read a number's value.
+    {[](const Ctx& c) { return kPrefixedIntegerReaders.contains(c.source()) && c.target() != c.source(); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Literal>(std::move(s), prefixed_integer_as_decimal); }},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own

@@ -78,7 +78,9 @@ STRING_AGGREGATION = [
     ("mysql", "sqlite", "SELECT GROUP_CONCAT(x ORDER BY y) FROM t",
      "!Unsupported: an ordered string aggregation is not supported in sqlite", "raise"),
     ("sqlite", "mysql", "SELECT GROUP_CONCAT(x) FROM t", "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t"),
-    ("postgres", "duckdb", "SELECT COUNT(DISTINCT (a, b, c)) FROM t",
+    # PostgreSQL's (a, b, c) is one row value, counted though a field is NULL, as DuckDB's is.
+    ("postgres", "duckdb", "SELECT COUNT(DISTINCT (a, b, c)) FROM t", "SELECT COUNT(DISTINCT ((a, b, c))) FROM t"),
+    ("mysql", "duckdb", "SELECT COUNT(DISTINCT a, b, c) FROM t",
      "SELECT COUNT(DISTINCT CASE WHEN a IS NULL THEN NULL WHEN b IS NULL THEN NULL WHEN c IS NULL THEN NULL "
      "ELSE (a, b, c) END) FROM t"),
     # Snowflake has no FILTER clause.

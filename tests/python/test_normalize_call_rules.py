@@ -551,8 +551,10 @@ AGGREGATES = [
      'SELECT JSON_AGG(x)'),
     ('mysql', 'postgres', 'SELECT JSON_ARRAYAGG(x ORDER BY a, b NULLS LAST)',
      'SELECT JSON_AGG(x ORDER BY a NULLS FIRST, b)'),
+    # Oracle's JSON_ARRAYAGG leaves NULL values out and sorts them last, as PostgreSQL does.
     ('oracle', 'postgres', 'SELECT JSON_ARRAYAGG(x ORDER BY a, b NULLS LAST)',
-     'SELECT JSON_AGG(x ORDER BY a NULLS FIRST, b)'),
+     "SELECT COALESCE(JSON_AGG(x ORDER BY a, b) FILTER(WHERE x IS NOT NULL), "
+     "CASE WHEN COUNT(*) > 0 THEN CAST('[]' AS JSON) ELSE NULL END)"),
     ('postgres', 'snowflake', 'SELECT JSON_ARRAY(1, 2)',
      'SELECT TO_VARIANT(ARRAY_CONSTRUCT(1, 2))'),
     ('clickhouse', 'mysql', "SELECT groupConcat(', ')(name), groupConcat(name)",

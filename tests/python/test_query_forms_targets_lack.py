@@ -379,16 +379,17 @@ AGGREGATES_AND_JSON = [
                 "mysql": "SELECT JSON_OBJECTAGG(k, v) FROM t"}.get(t)),
     ("oracle", "SELECT JSON_OBJECTAGG(KEY k VALUE v ABSENT ON NULL) FROM t",
      lambda t: Noted("JSON_OBJECTAGG with ABSENT ON NULL") if t == "duckdb" else None),
+    # DuckDB's LIST keeps NULL values; LIST_FILTER takes them out where JSON_ARRAYAGG leaves them.
     ("mysql", "SELECT JSON_OBJECTAGG(k, v), JSON_ARRAYAGG(x) FROM t",
-     lambda t: "SELECT JSON_GROUP_OBJECT(k, v), JSON_GROUP_ARRAY(x) FROM t" if t == "duckdb"
+     lambda t: "SELECT JSON_GROUP_OBJECT(k, v), TO_JSON(ARRAY_AGG(x)) FROM t" if t == "duckdb"
      else "SELECT JSON_OBJECTAGG(k, v), JSON_ARRAYAGG(x) FROM t" if t == "mysql" else None),
     ("postgres", "SELECT JSON_ARRAYAGG(x NULL ON NULL) FROM t",
-     lambda t: "SELECT JSON_GROUP_ARRAY(x) FROM t" if t == "duckdb" else None),
+     lambda t: "SELECT TO_JSON(ARRAY_AGG(x)) FROM t" if t == "duckdb" else None),
     # The standard's JSON_ARRAYAGG leaves NULLs out, and gives [] where every value is NULL.
     ("postgres", "SELECT JSON_ARRAYAGG(x) FROM t",
-     lambda t: Noted("JSON_ARRAYAGG without NULL ON NULL") if t == "duckdb" else None),
+     lambda t: "SELECT TO_JSON(LIST_FILTER(ARRAY_AGG(x), LAMBDA __v : NOT __v IS NULL)) FROM t" if t == "duckdb" else None),
     ("oracle", "SELECT JSON_ARRAYAGG(x ORDER BY y NULL ON NULL) FROM t",
-     lambda t: Noted("an ordered JSON_ARRAYAGG") if t == "duckdb" else None),
+     lambda t: "SELECT TO_JSON(ARRAY_AGG(x ORDER BY y)) FROM t" if t == "duckdb" else None),
 ]
 
 

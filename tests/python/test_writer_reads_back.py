@@ -341,9 +341,9 @@ OWN_FORMS = [
      "SELECT * LIKE 'a%', ROW_NUMBER(* LIKE 'b'), concat((* LIKE 'c'), 'd'), * IN (1), (* || 'e')"),
     ("duckdb", "SELECT *COLUMNS('a') + 1, F(*COLUMNS('b'))", "SELECT *COLUMNS('a') + 1, F(*COLUMNS('b'))"),
     # Statement text kept as written quotes a name opening with a double quote in back-ticks
-    # where three double quotes open a string.
+    # where three double quotes open a string; PostgreSQL has no such strings and doubles it.
     ("tsql", 'CREATE `"""`', 'CREATE `"""`'),
-    ("postgres", 'CREATE `"x` "y"', 'CREATE `"x` "y"'),
+    ("postgres", 'CREATE `"x` "y"', 'CREATE """x" "y"'),
     # MySQL has no escape string: it gets the plain literal of what it reads the body as.
     ("mysql", "SELECT E'a\\\x14b\\'c\\%\\n\x00'", "SELECT 'a\x14b''c%\\n\\0'"),
     # DataFusion lower-cases the names of calls it reads with no node kind of their own.
@@ -660,7 +660,7 @@ OWN_FORMS = [
     ("tsql", "SELECT [EXTRACT](y), [if](a), [upper](x)", "SELECT [EXTRACT](y), [if](a), [upper](x)"),
     # A name opening with a double quote would open a triple-quoted string in double quotes.
     ("hana", 'SELECT `"` AS zpS, `"b`(1) FROM t', 'SELECT `"` AS zpS, `"b`(1) FROM t'),
-    ("postgres", 'SELECT `"a"` AS b', 'SELECT `"a"` AS b'),
+    ("postgres", 'SELECT `"a"` AS b', 'SELECT """a""" AS b'),
     ("clickhouse", 'SELECT `"`', 'SELECT `"`'),
     ("duckdb", 'SELECT """a"', 'SELECT """a"'),
     # A name of lone parameter sigils is quoted: bare, it reads as a parameter's start.

@@ -98,9 +98,11 @@ void write_typed_literal(Generator& g, std::string_view keyword, std::string_vie
 }
 
 Status write_number_literal(Generator& g, std::string_view text) {
-  // PostgreSQL reads 0x42F, 0o273 and 0b101 as integers; the other targets read the value.
+  // PostgreSQL reads 0x42F, 0o273 and 0b101 as integers, CockroachDB 0x1F; the other targets
+  // read the value.
   std::string decimal;
-  if (!g.target_is(D::PostgreSQL))
+  const bool hex = text.size() > 2 && text[0] == '0' && ascii_lower(text[1]) == 'x';
+  if (!g.target_is(D::PostgreSQL) && !(g.target_is(D::CockroachDB) && hex))
     if (auto value = prefixed_integer_in_decimal(text)) {
       decimal = std::move(*value);
       text = decimal;

@@ -381,10 +381,20 @@ Status generate_recursive_with_search(Generator& g, const ast::RecursiveWithSear
     g.write_space_keyword("FIRST BY");
   }
   g.write_space();
-  if (auto s = generate_optional_child(g, r.this_); !s) return s;
+  const bool several = r.this_ && r.this_->kind() == Kind::Tuple;
+  if (auto s = several ? generate_list(g, r.this_->as<ast::Tuple>().expressions) : generate_optional_child(g, r.this_); !s)
+    return s;
   g.write_space_keyword("SET");
   g.write_space();
   if (auto s = generate_optional_child(g, r.expression); !s) return s;
+  if (r.mark) {
+    g.write_space_keyword("TO");
+    g.write_space();
+    if (auto s = generate_child(g, *r.mark); !s) return s;
+    g.write_space_keyword("DEFAULT");
+    g.write_space();
+    if (auto s = generate_optional_child(g, r.unmarked); !s) return s;
+  }
   if (r.using_) {
     g.write_space_keyword("USING");
     g.write_space();

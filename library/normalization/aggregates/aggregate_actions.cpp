@@ -44,6 +44,7 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       clickhouse_collection_for_target,           // 35
       ordered_collection_for_clickhouse,          // 36
       total_outside_window,                       // 37
+      json_array_agg_for_target,                  // 38
   };
   return kExecutors;
 }

@@ -2,6 +2,7 @@
 // action value. A node of a kind a rewrite does not handle comes back unchanged.
 #pragma once
 
+#include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/sql_error.h"
 #include "normalization/context.h"
@@ -27,6 +28,15 @@ Rewrite empty_array_outside_window(ExprPtr node, const Ctx& context);
 Rewrite array_unique_agg_for_target(ExprPtr node, const Ctx& context);
 // COALESCE(agg, []) as the rewrites above write a collection whose source gives [] for no values.
 bool is_collection_or_empty_array(const ast::Expression& e);
+// JSON_ARRAYAGG as written for PostgreSQL without its NULL values, or for DuckDB: calls of
+// several aggregates, each of which a window enters.
+bool is_json_array_written_apart(const ast::Expression& e);
+// JSON_ARRAYAGG, which keeps or leaves out NULL values as its source does, for PostgreSQL,
+// DuckDB and the MySQL family.
+Rewrite json_array_agg_for_target(ExprPtr node, const Ctx& context);
+// A JSON aggregate's ORDER BY places NULLs by the source's default: where the target's differs
+// the placement is written.
+void keep_source_null_placement(std::vector<ast::Ordered>& items, const Ctx& context);
 // ClickHouse's groupArray and groupUniqArray, which skip NULLs and give [] over no rows: the Hive
 // family's COLLECT_LIST and COLLECT_SET, written as each target keeps them.
 Rewrite clickhouse_collection_for_target(ExprPtr node, const Ctx& context);

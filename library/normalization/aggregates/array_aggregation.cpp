@@ -15,6 +15,13 @@ namespace trelvane::normalization::aggregates {
 
 using namespace ast;
 using D = DialectType;
+using functions::bin;
+using functions::case_when;
+using functions::cast_to;
+using functions::fn;
+using functions::lambda_of;
+using functions::num;
+using functions::str;
 
 namespace {
 
@@ -86,12 +93,160 @@ bool is_sorted_collection(const Expression& call) {
   return at != &call && at->kind() == Kind::ArrayAgg;
 }
 
+namespace {
+
+// The aggregate calls of a JSON_ARRAYAGG as written for PostgreSQL, COALESCE(JSON_AGG(x) FILTER
+// (WHERE x IS NOT NULL), CASE WHEN COUNT(*) > 0 THEN '[]' END), or for DuckDB, TO_JSON([LIST_FILTER(]
+// LIST(x)[, ...)]): a window over the call enters each of them.
+template <class E>
+auto json_array_aggregates(E& e) {
+  using Slot = std::conditional_t<std::is_const_v<E>, const ExprPtr, ExprPtr>;
+  std::vector<Slot*> slots;
+  const auto named = [](const ExprPtr& x, Kind kind, std::string_view name) {
+    if (!x || x->kind() != kind) return false;
+    return kind == Kind::Function ? ascii_iequals(x->template as<Function>().name, name)
+                                  : ascii_iequals(x->template as<AggregateFunction>().name, name);
+  };
+  if (e.kind() == Kind::Coalesce) {
+    auto& args = e.template as<VarArgFunc>().expressions;
+    if (args.size() != 2 || !named(args[0], Kind::AggregateFunction, "JSON_AGG") || !args[1] || args[1]->kind() != Kind::Case)
+      return slots;
+    auto& whens = args[1]->template as<Case>().whens;
+    if (whens.size() != 1 || !std::get<0>(whens[0]) || std::get<0>(whens[0])->kind() != Kind::Gt) return slots;
+    Slot& rows = std::get<0>(whens[0])->template as<BinaryOp>().left;
+    if (rows && rows->kind() == Kind::Count) slots = {&args[0], &rows};
+    return slots;
+  }
+  if (e.kind() != Kind::Function || !ascii_iequals(e.template as<Function>().name, "TO_JSON")) return slots;
+  auto& args = e.template as<Function>().args;
+  if (args.size() != 1) return slots;
+  Slot* list = &args[0];
+  if (named(*list, Kind::Function, "LIST_FILTER") && !(*list)->template as<Function>().args.empty())
+    list = &(*list)->template as<Function>().args.front();
+  if (named(*list, Kind::AggregateFunction, "LIST")) slots = {list};
+  return slots;
+}
+
+}  // namespace
+
+bool is_json_array_written_apart(const Expression& e) { return !json_array_aggregates(e).empty(); }
+
+namespace {
+
+// Each of its aggregates takes the window: COALESCE(JSON_AGG(x) ... OVER w, CASE WHEN COUNT(*)
+// OVER w > 0 ...), TO_JSON(LIST_FILTER(LIST(x) OVER w, ...)).
+ExprPtr json_array_inside_window(ExprPtr node) {
+  ExprPtr outer = std::move(node->as<WindowFunction>().this_);
+  std::vector<ExprPtr*> slots = json_array_aggregates(*outer);
+  for (std::size_t i = slots.size(); i-- > 1;) {
+    ExprPtr window = copy_node(*node);
+    window->as<WindowFunction>().this_ = std::move(*slots[i]);
+    *slots[i] = std::move(window);
+  }
+  node->as<WindowFunction>().this_ = std::move(*slots.front());
+  *slots.front() = std::move(node);
+  return outer;
+}
+
+}  // namespace
+
+// An ORDER BY of a JSON aggregate places NULLs by the source's default (first in MySQL's
+// ascending order, last in Oracle's and PostgreSQL's): where the target's differs it is written.
+void keep_source_null_placement(std::vector<Ordered>& items, const Ctx& context) {
+  for (Ordered& item : items) {
+    const bool first = operators::default_nulls_first(context.source, item.desc);
+    if (!item.nulls_first && first != operators::default_nulls_first(context.target, item.desc)) item.nulls_first = first;
+  }
+}
+
+namespace {
+
+// Whether a JSON_ARRAYAGG leaves NULL values out: its ABSENT ON NULL, written or (outside the
+// MySQL family, whose JSON_ARRAYAGG keeps them) the default.
+bool leaves_nulls_out(const JSONArrayAgg& j, D source) {
+  if (j.null_handling && j.null_handling->kind() == Kind::Var) return j.null_handling->as<Var>().this_ == "ABSENT ON NULL";
+  return !kMySqlFamily.contains(source);
+}
+
+std::vector<Ordered> json_array_agg_order(JSONArrayAgg& j, const Ctx& context) {
+  if (!j.order || j.order->kind() != Kind::OrderBy) return {};
+  std::vector<Ordered> order = std::move(j.order->as<OrderBy>().expressions);
+  keep_source_null_placement(order, context);
+  return order;
+}
+
+ExprPtr count_rows() {
+  CountFunc rows;
+  rows.star = true;
+  return make_node(Kind::Count, std::move(rows));
+}
+
+// JSON_AGG keeps NULL values: without them it is NULL where none is left, where JSON_ARRAYAGG
+// gives [] for a group of rows, NULL only for no rows.
+ExprPtr json_array_agg_for_postgres(ExprPtr node, const Ctx& context) {
+  auto& j = node->as<JSONArrayAgg>();
+  const bool absent = leaves_nulls_out(j, context.source);
+  AggregateFunction agg;
+  agg.name = "JSON_AGG";
+  if (absent) agg.filter = not_null_condition(*j.this_);
+  agg.args.push_back(std::move(j.this_));
+  agg.order_by = json_array_agg_order(j, context);
+  ExprPtr collected = make_node(Kind::AggregateFunction, std::move(agg));
+  if (!absent) return collected;
+  ExprPtr empty = case_when(bin(Kind::Gt, count_rows(), num(0)), cast_to(str("[]"), DataType{DataType::Json{}}), make_null());
+  VarArgFunc coalesce;
+  coalesce.expressions.push_back(std::move(collected));
+  coalesce.expressions.push_back(std::move(empty));
+  return make_node(Kind::Coalesce, std::move(coalesce));
+}
+
+// DuckDB's LIST keeps NULL values, which LIST_FILTER takes out; TO_JSON makes its JSON array.
+ExprPtr json_array_agg_for_duckdb(ExprPtr node, const Ctx& context) {
+  auto& j = node->as<JSONArrayAgg>();
+  const bool absent = leaves_nulls_out(j, context.source);
+  AggregateFunction list;
+  list.name = "LIST";
+  list.args.push_back(std::move(j.this_));
+  list.order_by = json_array_agg_order(j, context);
+  ExprPtr collected = make_node(Kind::AggregateFunction, std::move(list));
+  // NOT x IS NULL, as DuckDB writes its own test.
+  if (absent)
+    collected = fn("LIST_FILTER", std::move(collected), lambda_of({"__v"}, not_null_condition(*make_column("__v"), true)));
+  return fn("TO_JSON", std::move(collected));
+}
+
+// MySQL's JSON_ARRAYAGG keeps NULL values and takes no ORDER BY, no ON NULL and no RETURNING:
+// its JSON is the type RETURNING JSON asks for.
+Rewrite json_array_agg_for_mysql(ExprPtr node, const Ctx& context) {
+  auto& j = node->as<JSONArrayAgg>();
+  if (leaves_nulls_out(j, context.source)) return unkept(context, "JSON_ARRAYAGG without its NULL values", std::move(node));
+  if (j.order) return unkept(context, "JSON_ARRAYAGG with ORDER BY", std::move(node));
+  const bool json = j.return_type && j.return_type->kind() == Kind::DataType &&
+                    (std::holds_alternative<DataType::Json>(j.return_type->as<DataType>().v) ||
+                     std::holds_alternative<DataType::JsonB>(j.return_type->as<DataType>().v));
+  if (j.return_type && !json) return unkept(context, "JSON_ARRAYAGG with RETURNING", std::move(node));
+  j.null_handling = nullptr;
+  j.return_type = nullptr;
+  return node;
+}
+
+}  // namespace
+
+Rewrite json_array_agg_for_target(ExprPtr node, const Ctx& context) {
+  if (context.source == context.target) return node;
+  if (context.target == D::PostgreSQL) return json_array_agg_for_postgres(std::move(node), context);
+  if (context.target == D::DuckDB) return json_array_agg_for_duckdb(std::move(node), context);
+  if (kMySqlFamily.contains(context.target)) return json_array_agg_for_mysql(std::move(node), context);
+  return node;
+}
+
 // COALESCE(agg, []) OVER w is no window call: the window goes inside, COALESCE(agg OVER w, []);
 // so does it into a sorted collection.
 Rewrite empty_array_outside_window(ExprPtr node, const Ctx&) {
   if (node->kind() != Kind::WindowFunction) return node;
   ExprPtr& call = node->as<WindowFunction>().this_;
   if (!call) return node;
+  if (is_json_array_written_apart(*call)) return json_array_inside_window(std::move(node));
   ExprPtr* collected = nullptr;
   if (is_collection_or_empty_array(*call)) collected = &call->as<VarArgFunc>().expressions.front();
   else collected = sorted_collection(call);

@@ -3,6 +3,7 @@
 // node kinds other than `Function` that the call translation carries: aggregate calls by
 // name, JSON array constructors, ClickHouse's parametric groupConcat, TO_NUMBER and typed
 // date differences.
+#include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/aggregates/aggregate_rules.h"
@@ -65,11 +66,6 @@ Result<ExprPtr> arbitrary_call(Call& c) { return any_value_call(c.take(1), c.tar
 
 // ---- node kinds other than `Function` ------------------------------------------------------
 
-// An ORDER BY of a JSON aggregate read where NULLs sort first, written for PostgreSQL.
-void nulls_first_unless_written(std::vector<Ordered>& items) {
-  for (Ordered& item : items)
-    if (!item.nulls_first) item.nulls_first = true;
-}
 
 // COLLECT_SET(x): the distinct values of a group. Where the target has no array aggregate,
 // the call is noted.
@@ -98,7 +94,7 @@ Result<ExprPtr> aggregate_call(ExprPtr node, const NormalizationContext& context
   // PostgreSQL's own JSON_ARRAYAGG leaves NULLs out and keeps its RETURNING type: JSON_AGG does neither.
   if (key == "JSON_ARRAYAGG" && context.target == D::PostgreSQL && context.source != D::PostgreSQL) {
     a.name = "JSON_AGG";
-    nulls_first_unless_written(a.order_by);
+    aggregates::keep_source_null_placement(a.order_by, context);
     return node;
   }
   if (key == "ARBITRARY" && a.args.size() == 1) return any_value_call(std::move(a.args.front()), context.target);
@@ -119,17 +115,6 @@ ExprPtr variant_of_array(std::vector<ExprPtr> elements) {
   return fn("TO_VARIANT", make_node(Kind::ArrayFunc, std::move(array)));
 }
 
-Result<ExprPtr> json_array_agg_for_postgres(ExprPtr node) {
-  auto& j = node->as<JSONArrayAgg>();
-  AggregateFunction agg;
-  agg.name = "JSON_AGG";
-  agg.args.push_back(std::move(j.this_));
-  if (j.order && j.order->kind() == Kind::OrderBy) {
-    agg.order_by = std::move(j.order->as<OrderBy>().expressions);
-    nulls_first_unless_written(agg.order_by);
-  }
-  return make_node(Kind::AggregateFunction, std::move(agg));
-}
 
 // groupConcat(separator)(x): ClickHouse joins without a separator unless one is given, where
 // GROUP_CONCAT and LISTAGG default to a comma.
@@ -196,9 +181,6 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       if (target != D::Snowflake || j.null_handling || j.return_type || j.strict) return node;
       return variant_of_array(std::move(j.expressions));
     }
-    case Kind::JSONArrayAgg:
-      if (target != D::PostgreSQL || context.source == D::PostgreSQL) return node;
-      return json_array_agg_for_postgres(std::move(node));
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::Concat:
       if (target == D::Oracle) return pipes_null_where_a_part_is(std::move(node), context);

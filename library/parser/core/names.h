@@ -63,6 +63,11 @@ Result<void> parse_object_name(Parser& p, ObjectNameContext context, ast::TableR
                                std::vector<ast::Identifier>& call_parts);
 // A statement's object name.
 Result<ast::TableRef> parse_table_ref(Parser& p);
+// PostgreSQL's t * after a statement's table (never after ONLY): the table with the tables that
+// inherit from it, which is what the name alone reads.
+inline void skip_inheritance_star(Parser& p) noexcept {
+  if (p.is(DialectType::PostgreSQL)) p.consume(TT::Star);
+}
 // IDENTIFIER( at the current token: the object is named by a string, variable or parameter.
 bool at_identifier_call(const Parser& p);
 // IDENTIFIER(argument) as the name of `table`, from the word IDENTIFIER on.

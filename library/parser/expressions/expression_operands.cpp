@@ -404,7 +404,18 @@ Result<ExprPtr> parse_exists(Parser& p) {
   return make_function_expr("EXISTS", std::move(args));
 }
 
+// PostgreSQL's TIME (p) '...' and TIME WITH TIME ZONE '...': the time type of the words, cast to.
+bool at_postgres_time_type_literal(const Parser& p) noexcept {
+  if (!p.is(DialectType::PostgreSQL) || !p.at(TT::Time)) return false;
+  const bool precision = p.peek_is(1, TT::LParen) && p.peek_is(2, TT::Number) && p.peek_is(3, TT::RParen);
+  const SourceToken* after = p.peek(precision ? 4 : 1);
+  return after && (after->token_type == TT::With || (precision && after->token_type == TT::String) ||
+                   (is_word_kind(after->token_type) && word_equals(after->text_view(), "WITHOUT")));
+}
+
 Result<ExprPtr> parse_date_or_time(Parser& p) {
+  if (at_postgres_time_type_literal(p))
+    if (ExprPtr literal = TRY(parse_postgres_typed_literal(p))) return literal;
   const SourceToken& keyword = p.tokens[p.index++];
   const bool is_date = keyword.token_type == TT::Date;
   if (p.at(TT::LParen)) {
@@ -899,7 +910,10 @@ const SimpleOperands& simple_operands(const Parser& p) noexcept {
 // Whether the name at the cursor stands as a column where the dialect reads names so.
 bool reads_as_plain_column(const Parser& p) noexcept {
   const SourceToken& first = p.tokens[p.index];
-  return !(first.token_type == TT::Var && may_begin_prefix_operand(p)) && is_plain_name(first);
+  // PostgreSQL's DOUBLE PRECISION '0.5' is a typed literal, whose first word reads as a name.
+  const bool postgres_literal = p.is(DialectType::PostgreSQL) && p.peek_is(2, TT::String) && p.peek() &&
+                                is_word_kind(p.peek()->token_type);
+  return !(first.token_type == TT::Var && (may_begin_prefix_operand(p) || postgres_literal)) && is_plain_name(first);
 }
 
 ExprPtr make_plain_column(Parser& p, std::size_t end) {

@@ -444,7 +444,10 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
     case TT::Not: return p.is(DialectType::ClickHouse);
     case TT::DAt: return p.is(DialectType::Vertica) || (reads_operator_runs(p) && at_prefix_operator_run(p));
     case TT::AtAt: case TT::Hash: case TT::Operator: return reads_operator_runs(p) && at_prefix_operator_run(p);
-    case TT::Exclamation: return p.is(DialectType::Vertica) && p.peek_is(1, TT::Exclamation);
+    // Vertica's !! x is a factorial; PostgreSQL's the negation of a text search query.
+    case TT::Exclamation:
+      return (p.is(DialectType::Vertica) && p.peek_is(1, TT::Exclamation)) ||
+             (reads_operator_runs(p) && at_prefix_operator_run(p));
     default: return false;
   }
 }

@@ -314,6 +314,27 @@ Result<ExprPtr> parse_in_rest(Parser& p, ExprPtr left, bool negated, bool global
 
 // --- IS ---
 
+constexpr std::string_view kNormalForms[] = {"NFC", "NFD", "NFKC", "NFKD"};
+
+// PostgreSQL's x IS [NOT] [NFC | NFD | NFKC | NFKD] NORMALIZED.
+bool at_normalized_test(const Parser& p) noexcept {
+  if (!p.is(DialectType::PostgreSQL)) return false;
+  if (check_word(p, "NORMALIZED")) return true;
+  const SourceToken* next = p.peek();
+  return std::ranges::any_of(kNormalForms, [&](std::string_view form) { return check_word(p, form); }) && next &&
+         is_word_kind(next->token_type) && word_equals(next->text_view(), "NORMALIZED");
+}
+
+// The test is PostgreSQL's IS_NORMALIZED(x[, form]).
+ExprPtr parse_normalized_test(Parser& p, ExprPtr left, bool negated) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(left));
+  if (!check_word(p, "NORMALIZED")) args.push_back(make_string_literal(ascii_upper(p.tokens[p.index++].text_view())));
+  ++p.index;
+  ExprPtr test = make_function_expr("IS_NORMALIZED", std::move(args));
+  return negated ? make_unary(Kind::Not, std::move(test)) : std::move(test);
+}
+
 ExprPtr make_is_null(ExprPtr left, bool negated, bool postfix_form) {
   ast::IsNull n;
   n.this_ = std::move(left);
@@ -355,6 +376,7 @@ Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
     default: break;
   }
   if (match_word(p, "UNKNOWN")) return make_is_null(std::move(left), negated, false);
+  if (at_normalized_test(p)) return parse_normalized_test(p, std::move(left), negated);
   if (match_any_keyword_text(p, {"JSON"})) {
     ast::IsJson j;
     for (std::string_view type : {"VALUE", "SCALAR", "OBJECT", "ARRAY"}) {

@@ -135,6 +135,16 @@ Result<ExprPtr> parse_variadic(Parser& p) {
   return ast::make_node(Kind::Variadic, ast::Variadic{TRY(parse_operand_through(p, OperandLevel::BitwiseOr))});
 }
 
+// PostgreSQL's COLLATION FOR (x) is its call pg_collation_for(x), under whose name the column
+// comes out too.
+Result<ExprPtr> parse_collation_for(Parser& p) {
+  p.index += 3;
+  std::vector<ExprPtr> args;
+  args.push_back(TRY(parse_expression(p)));
+  TRY(expect_token(p, TT::RParen));
+  return make_function_expr("PG_COLLATION_FOR", std::move(args));
+}
+
 // The zone clause of TIMESTAMP [(p)] WITH [LOCAL] TIME ZONE / WITHOUT TIME ZONE.
 ast::DataType parse_timestamp_zone(Parser& p, std::optional<std::uint32_t> precision) {
   if (!p.at(TT::With)) {
@@ -296,6 +306,9 @@ Result<ExprPtr> parse_leading_word_form(Parser& p) {
   if (p.at(TT::Var) && check_word(p, "CONNECT_BY_ROOT")) return parse_connect_by_root(p);
   if (at_introducer(p)) return parse_introducer(p);
   if (p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && p.at(TT::Var) && check_word(p, "VARIADIC")) return parse_variadic(p);
+  if (p.is(DialectType::PostgreSQL) && p.at(TT::Var) && check_word(p, "COLLATION") && p.peek_is(1, TT::For) &&
+      p.peek_is(2, TT::LParen))
+    return parse_collation_for(p);
   return ExprPtr{};
 }
 

@@ -11,7 +11,8 @@
 namespace trelvane::parser {
 
 // Forms tested before any token switch: HANA reserved expressions, APPROXIMATE,
-// CONNECT_BY_ROOT, introducers (MySQL family) and VARIADIC (PostgreSQL, Redshift).
+// CONNECT_BY_ROOT, introducers (MySQL family), VARIADIC (PostgreSQL, Redshift) and
+// PostgreSQL's COLLATION FOR (x).
 Result<ExprPtr> parse_leading_word_form(Parser& p);
 // Whether one of those may start at the cursor: inline, the common operand fails it at once.
 inline bool may_begin_leading_word_form(const Parser& p) noexcept {
@@ -22,7 +23,10 @@ inline bool may_begin_leading_word_form(const Parser& p) noexcept {
   if (t == TT::Var && (word_equals(text, "APPROXIMATE") || word_equals(text, "CONNECT_BY_ROOT"))) return true;
   if (text.starts_with('_'))
     return p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore);
-  return t == TT::Var && p.is_any(DialectType::PostgreSQL, DialectType::Redshift) && word_equals(text, "VARIADIC");
+  if (t != TT::Var || !p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) return false;
+  return word_equals(text, "VARIADIC") ||
+         (p.is(DialectType::PostgreSQL) && word_equals(text, "COLLATION") && p.peek_is(1, TT::For) &&
+          p.peek_is(2, TT::LParen));
 }
 
 // LAMBDA x, y : body; null in ClickHouse.

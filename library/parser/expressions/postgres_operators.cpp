@@ -13,7 +13,7 @@ namespace {
 constexpr std::array<std::string_view, 14> kBinaryRuns = {
     "?-|", "?||", "<<|", "|>>", "&<|", "|&>", "<<=", ">>=", "##", "<^", ">^", "?#", "?-", "~=",
 };
-constexpr std::array<std::string_view, 3> kPrefixRuns = {"@-@", "@@", "#"};
+constexpr std::array<std::string_view, 4> kPrefixRuns = {"@-@", "!!", "@@", "#"};
 
 bool is_operator_text(std::string_view text) noexcept {
   if (text.empty()) return false;

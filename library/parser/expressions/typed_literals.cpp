@@ -6,6 +6,7 @@
 
 #include "core/dialect_families.h"
 #include "parser/core/comment_ownership.h"
+#include "parser/core/name_index.h"
 #include "parser/types/data_type_forms.h"
 #include "parser/types/data_types.h"
 #include "parser/expressions/expression.h"
@@ -204,7 +205,32 @@ Result<ExprPtr> parse_generic_typed_literal(Parser& p) {
   return make_typed_cast(std::move(literal), *type);
 }
 
+// The words before a string that are no typed literal here: those PostgreSQL's other readers
+// take (NUMERIC '1.5', REAL '2'), DOUBLE, which alone names no PostgreSQL type, and the words of
+// XMLPARSE(CONTENT '<a/>') and XMLROOT(x, VERSION '1.0').
+constexpr NameIndex kPostgresLiteralWordsReadElsewhere(std::to_array<std::string_view>({
+    "BIGDECIMAL", "BIGNUMERIC", "CONTENT", "DECIMAL", "DOCUMENT", "DOUBLE", "NUMERIC", "REAL", "TIMESTAMPTZ",
+    "TIMESTAMP_TZ", "VERSION",
+}));
+
+// The words that begin a type of two words in PostgreSQL: DOUBLE PRECISION, CHARACTER VARYING.
+constexpr NameIndex kPostgresTwoWordTypeStarts(std::to_array<std::string_view>({
+    "BIT", "CHAR", "CHARACTER", "DOUBLE", "NATIONAL",
+}));
+
 }  // namespace
+
+Result<ExprPtr> parse_postgres_typed_literal(Parser& p) {
+  const std::size_t start = p.index;
+  auto type = parse_data_type_guarded(p);
+  if (!type || !p.at(TT::String)) {
+    p.index = start;
+    return ExprPtr{};
+  }
+  ExprPtr literal = make_string_literal(std::string(p.tokens[p.index++].text_view()));
+  carry_comments_past_words(p, start);
+  return make_typed_cast(std::move(literal), std::move(*type));
+}
 
 Result<ExprPtr> parse_prefix_form(Parser& p) {
   const SourceToken* t = p.current();
@@ -231,7 +257,14 @@ Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& n
   const bool generic = !p.options.dialect || p.is(DialectType::Generic);
   if (generic && current_is_type_name(p)) return parse_generic_typed_literal(p);
   if (next.token_type == TT::String && is_float_literal_word(p, *t)) return parse_generic_typed_literal(p);
-  return ExprPtr{};
+  if (!p.is(DialectType::PostgreSQL)) return ExprPtr{};
+  // DuckDB's unsigned UINT8 '5' is no PostgreSQL literal and stays refused.
+  const bool typed = next.token_type == TT::String
+                         ? is_word_kind(t->token_type) &&
+                               !kPostgresLiteralWordsReadElsewhere.contains(t->text_view(), NameCase::AnyAscii) &&
+                               !unsigned_int_type_from_name(t->text_view())
+                         : kPostgresTwoWordTypeStarts.contains(t->text_view(), NameCase::AnyAscii);
+  return typed ? parse_postgres_typed_literal(p) : ExprPtr{};
 }
 
 }  // namespace trelvane::parser

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "parser/core/parser.h"
+#include "parser/core/token_cursor.h"
 
 namespace trelvane::parser {
 
@@ -10,6 +11,11 @@ namespace trelvane::parser {
 // turn most operands away inline into the operand level.
 Result<ExprPtr> parse_prefix_form(Parser& p);
 Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& next);
+
+// PostgreSQL reads any type before a string as the string cast to that type: int4 '42', timetz
+// '10:00+02', double precision '0.5', the user's own mood 'ok'. The cursor on the type's first
+// word; null, the cursor back there, when no string follows the type.
+Result<ExprPtr> parse_postgres_typed_literal(Parser& p);
 
 // @ and PRIOR forms, complete (no :: suffixes follow them). Null: none stands here, nothing
 // consumed.
@@ -33,7 +39,10 @@ inline Result<ExprPtr> parse_prefix_operand(Parser& p) {
 // Whether a typed literal may stand here: the token after a type word is a string or number.
 inline bool may_begin_typed_literal(const Parser& p) noexcept {
   const SourceToken* next = p.peek();
-  return next && (next->token_type == TT::String || next->token_type == TT::Number);
+  if (!next) return false;
+  if (next->token_type == TT::String || next->token_type == TT::Number) return true;
+  // PostgreSQL's types of two words: DOUBLE PRECISION '0.5'.
+  return p.is(DialectType::PostgreSQL) && is_word_kind(next->token_type) && p.peek_is(2, TT::String);
 }
 inline Result<ExprPtr> parse_typed_literal(Parser& p) {
   // Most operands are followed by neither; this keeps the word lookups off the common path.

@@ -27,7 +27,7 @@ using namespace custom_syntax;
 // left to the caller, where they are keywords of the call's own syntax.
 Result<ExprPtr> parse_bitwise_operand(Parser& p) { return parse_operand_through(p, OperandLevel::BitwiseOr); }
 
-// `expr [AS name], ...` up to ")" (STRUCT, XMLATTRIBUTES).
+// `expr [AS name], ...` up to ")" (STRUCT, XMLATTRIBUTES, XMLFOREST).
 Result<std::vector<ExprPtr>> parse_expressions_with_aliases(Parser& p) {
   std::vector<ExprPtr> items;
   if (p.at(TT::RParen)) return items;
@@ -459,6 +459,14 @@ Result<ExprPtr> parse_substring(Parser& p, const CallName& call) {
     ExprPtr length = p.consume(TT::For) ? TRY(parse_aliased_argument(p)) : nullptr;
     return close_with(p, make_substring(std::move(string), std::move(start), std::move(length), true));
   }
+  // PostgreSQL's SUBSTRING(s SIMILAR pattern ESCAPE e) is the match the older SUBSTRING(s FROM
+  // pattern FOR e) spells.
+  if (p.is(DialectType::PostgreSQL) && match_token_text(p, "SIMILAR")) {
+    ExprPtr pattern = TRY(parse_aliased_argument(p));
+    TRY(expect_token(p, TT::Escape));
+    ExprPtr escape = TRY(parse_aliased_argument(p));
+    return close_with(p, make_substring(std::move(string), std::move(pattern), std::move(escape), true));
+  }
   if (p.consume(TT::For)) {
     ExprPtr length = TRY(parse_aliased_argument(p));
     // Without FROM the substring starts at the first character.
@@ -535,6 +543,55 @@ Result<ExprPtr> parse_xmlattributes(Parser& p, const CallName&) {
   return close_with(p, make_function_expr("XMLATTRIBUTES", std::move(attributes)));
 }
 
+// XMLFOREST(x AS a, y): each value an element of its alias's (or its column's) name.
+Result<ExprPtr> parse_xmlforest(Parser& p, const CallName&) {
+  std::vector<ExprPtr> elements = TRY(parse_expressions_with_aliases(p));
+  return close_with(p, make_function_expr("XMLFOREST", std::move(elements)));
+}
+
+// The SQL/XML calls whose arguments hold keywords (XMLPARSE(CONTENT x), XMLPI(NAME n, ...),
+// XMLROOT(x, VERSION v), XMLEXISTS(p PASSING x)) have no node that keeps those keywords: with
+// one of them the call is refused; without, it is a plain call.
+struct XmlKeywordForm {
+  std::string_view name;
+  std::string_view words[2];
+  // Whether the keywords come after the first argument rather than right after "(".
+  bool after_first_argument;
+  std::string_view refusal;
+};
+
+constexpr XmlKeywordForm kXmlKeywordForms[] = {
+    {"XMLEXISTS", {"PASSING", {}}, true, "XMLEXISTS(... PASSING ...) is not supported"},
+    {"XMLPARSE", {"CONTENT", "DOCUMENT"}, false, "XMLPARSE(CONTENT|DOCUMENT ...) is not supported"},
+    {"XMLPI", {"NAME", {}}, false, "XMLPI(NAME ...) is not supported"},
+    {"XMLROOT", {"VERSION", {}}, true, "XMLROOT(..., VERSION ...) is not supported"},
+    {"XMLSERIALIZE", {"CONTENT", "DOCUMENT"}, false, "XMLSERIALIZE(CONTENT|DOCUMENT ... AS type) is not supported"},
+};
+
+bool at_form_word(const Parser& p, const XmlKeywordForm& form) noexcept {
+  for (std::string_view word : form.words)
+    if (!word.empty() && check_token_text(p, word)) return true;
+  return false;
+}
+
+Result<ExprPtr> parse_xml_keyword_form(Parser& p, const CallName& call) {
+  const XmlKeywordForm& form =
+      *std::find_if(std::begin(kXmlKeywordForms), std::end(kXmlKeywordForms),
+                    [&](const XmlKeywordForm& f) { return f.name == call.canonical; });
+  const auto refused = [&] { return std::unexpected(make_parse_error(p, std::string(form.refusal))); };
+  if (!form.after_first_argument && at_form_word(p, form)) return refused();
+  std::vector<ExprPtr> args;
+  if (!p.at(TT::RParen)) {
+    args.push_back(TRY(parse_expression(p)));
+    while (!at_form_word(p, form) && p.consume(TT::Comma)) {
+      if (at_form_word(p, form)) break;
+      args.push_back(TRY(parse_expression(p)));
+    }
+    if (form.after_first_argument && at_form_word(p, form)) return refused();
+  }
+  return close_with(p, written_function(call, std::move(args)));
+}
+
 Result<ExprPtr> parse_array_intersect(Parser& p, const CallName& call) {
   ast::VarArgFunc f;
   f.expressions.push_back(TRY(parse_expression(p)));
@@ -587,6 +644,12 @@ constexpr CustomReader kReaders[] = {
     {"XMLATTRIBUTES", parse_xmlattributes},
     {"XMLCOMMENT", parse_xmlcomment},
     {"XMLELEMENT", parse_xmlelement},
+    {"XMLEXISTS", parse_xml_keyword_form},
+    {"XMLFOREST", parse_xmlforest},
+    {"XMLPARSE", parse_xml_keyword_form},
+    {"XMLPI", parse_xml_keyword_form},
+    {"XMLROOT", parse_xml_keyword_form},
+    {"XMLSERIALIZE", parse_xml_keyword_form},
     {"XMLTABLE", parse_xmltable_call},
 };
 // Hashed: a binary search over the names cost a string compare at each of its steps.

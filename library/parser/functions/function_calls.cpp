@@ -327,6 +327,10 @@ Result<ExprPtr> parse_count(Parser& p, std::string_view name) {
       tuple.expressions.push_back(std::move(count.this_));
       while (p.consume(TT::Comma)) tuple.expressions.push_back(with_unheld_trailing_comments(p, TRY(parse_argument(p))));
       count.this_ = ast::make_node(Kind::Tuple, std::move(tuple));
+    } else if (p.is(DialectType::PostgreSQL) && count.this_->kind() == Kind::Tuple) {
+      // PostgreSQL's (a, b) is one row value, counted though a field is NULL: no list of values
+      // of which a NULL one leaves the row out.
+      count.this_ = trelvane::make_paren(std::move(count.this_));
     }
   } else {
     count.this_ = with_unheld_trailing_comments(p, TRY(parse_argument(p)));
@@ -971,7 +975,8 @@ static bool name_form_follows(Parser& p) {
   const SourceToken* next = p.peek();
   if (!next) return false;
   const TT t = next->token_type;
-  return t == TT::ColonEq || t == TT::Arrow || t == TT::FArrow || typed_name_follows(p);
+  // Where -> only extracts from JSON, f(j -> 'k') is a call of an extraction, never a lambda.
+  return t == TT::ColonEq || (t == TT::Arrow && !arrow_is_json_only(p)) || t == TT::FArrow || typed_name_follows(p);
 }
 
 Result<ExprPtr> parse_function_argument(Parser& p) {
@@ -1021,7 +1026,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
     if (typed_parameter) {
       // name TYPE -> body; without the arrow the name is a plain expression.
       ast::DataType type = TRY(parse_data_type_guarded(p));
-      if (p.consume(TT::Arrow)) {
+      if (!arrow_is_json_only(p) && p.consume(TT::Arrow)) {
         ast::LambdaExpr lambda;
         lambda.parameters.push_back(identifier_from_token(name));
         lambda.body = TRY(parse_ternary_grown(p));
@@ -1036,7 +1041,7 @@ Result<ExprPtr> parse_function_argument(Parser& p) {
       named.value_ = TRY(parse_ternary_grown(p));
       named.separator = ast::NamedArgSeparator::ColonEq;
       result = ast::make_node(Kind::NamedArgument, std::move(named));
-    } else if (!variadic && p.consume(TT::Arrow)) {
+    } else if (!variadic && !arrow_is_json_only(p) && p.consume(TT::Arrow)) {
       ExprPtr body = TRY(parse_ternary_grown(p));
       result = make_lambda({identifier_from_token(name)}, std::move(body));
     } else if (!variadic && p.consume(TT::FArrow)) {

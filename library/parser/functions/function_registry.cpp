@@ -249,7 +249,13 @@ constexpr CanonicalFunctionSpec kCanonicalSpecs[] = {
     {"XMLTABLE", K::CustomSyntax, {}},
     {"XMLELEMENT", K::CustomSyntax, {}},
     {"XMLATTRIBUTES", K::CustomSyntax, {}},
+    {"XMLFOREST", K::CustomSyntax, {}},
     {"XMLCOMMENT", K::CustomSyntax, {}},
+    {"XMLEXISTS", K::CustomSyntax, {}},
+    {"XMLPARSE", K::CustomSyntax, {}},
+    {"XMLPI", K::CustomSyntax, {}},
+    {"XMLROOT", K::CustomSyntax, {}},
+    {"XMLSERIALIZE", K::CustomSyntax, {}},
     {"MATCH", K::CustomSyntax, {}},
     {"TRANSFORM", K::CustomSyntax, {}},
     {"CONVERT", K::CustomSyntax, {"TRY_CONVERT"}},
@@ -393,7 +399,7 @@ constexpr NameIndex kHanaLongNames(kHanaLongFunctionNames);
 
 static_assert(std::size(kNiladicNames) == 22 && std::size(kAggregateNames) == 81 && std::size(kDuckDbExtraAggregates) == 19);
 static_assert(std::size(kTypedDispatchGroups) == 26 && std::size(kAggregateFamilyNames) == 31 &&
-              std::size(kParserDispatchSpecs) == 198 && std::size(kCanonicalSpecs) == 166 && count_aliases() == 40);
+              std::size(kParserDispatchSpecs) == 198 && std::size(kCanonicalSpecs) == 172 && count_aliases() == 40);
 static_assert(std::size(kHanaFunctionNames) == 266 && std::size(kHanaLongFunctionNames) == 17);
 
 // A family is reached through its name's entry: a name without one would never be asked for.

@@ -107,6 +107,9 @@ struct BinarySpec {
   std::string_view name;
   Kind kind;
   bool array = false;  // the first argument is read at the ternary level
+  // A third argument makes a plain call of the name: Spark's MONTHS_BETWEEN(a, b, roundOff),
+  // PostgreSQL's ARRAY_POSITION(a, x, start).
+  bool third_makes_plain_call = false;
 };
 
 constexpr BinarySpec kBinarySpecs[] = {
@@ -114,7 +117,7 @@ constexpr BinarySpec kBinarySpecs[] = {
     {"ARRAY_APPEND", Kind::ArrayAppend, true},
     {"ARRAY_CONTAINS", Kind::ArrayContains, true},
     {"ARRAY_EXCEPT", Kind::ArrayExcept, true},
-    {"ARRAY_POSITION", Kind::ArrayPosition, true},
+    {"ARRAY_POSITION", Kind::ArrayPosition, true, true},
     {"ARRAY_PREPEND", Kind::ArrayPrepend, true},
     {"ARRAY_REMOVE", Kind::ArrayRemove, true},
     {"ARRAY_UNION", Kind::ArrayUnion, true},
@@ -125,7 +128,7 @@ constexpr BinarySpec kBinarySpecs[] = {
     {"MAP_CONTAINS_KEY", Kind::MapContainsKey},
     {"MAP_FROM_ARRAYS", Kind::MapFromArrays},
     {"MOD", Kind::ModFunc},
-    {"MONTHS_BETWEEN", Kind::MonthsBetween},
+    {"MONTHS_BETWEEN", Kind::MonthsBetween, false, true},
     {"NEXT_DAY", Kind::NextDay},
     {"POW", Kind::Power},
     {"STARTS_WITH", Kind::StartsWith},
@@ -180,8 +183,7 @@ Result<ExprPtr> parse_binary_family(Parser& p, const BinarySpec& spec) {
   ExprPtr first = with_unheld_trailing_comments(p, spec.array ? TRY(parse_ternary_argument(p)) : TRY(parse_expression(p)));
   TRY(expect_token(p, TT::Comma));
   ExprPtr second = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
-  // Spark's MONTHS_BETWEEN(a, b, roundOff) is a plain call; the others take two arguments.
-  if (spec.kind == Kind::MonthsBetween && p.at(TT::Comma)) {
+  if (spec.third_makes_plain_call && p.at(TT::Comma)) {
     p.index = start;
     return ExprPtr{};
   }

@@ -293,6 +293,9 @@ Result<void> parse_one_join(Parser& p, const JoinPrefix& prefix, std::size_t sta
     join.on = TRY(parse_ternary_grown(p));
   } else if (p.consume(TT::Using)) {
     join.using_ = TRY(parse_using_clause(p, false));
+    // PostgreSQL's JOIN ... USING (c) AS j names the merged columns: the tree has no place for it.
+    if (p.is(DialectType::PostgreSQL) && p.at(TT::As))
+      return std::unexpected(make_parse_error(p, "An alias of the columns of JOIN ... USING is not supported"));
   }
   return {};
 }

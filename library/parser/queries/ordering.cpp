@@ -161,6 +161,20 @@ void keep_comments_after_words(const Parser& p, std::size_t from, ExprPtr& key) 
   if (!comments.empty()) key = make_annotated(std::move(key), std::move(comments));
 }
 
+// PostgreSQL's USING < and USING > order as ASC and DESC do (NULLS LAST and FIRST by default
+// too); another operator orders by an operator family the tree has no place for.
+Result<void> parse_using_direction(Parser& p, ast::Ordered& item) {
+  ++p.index;
+  if (p.consume(TT::Lt)) {
+    item.explicit_asc = true;
+  } else if (p.consume(TT::Gt)) {
+    item.desc = true;
+  } else {
+    return std::unexpected(make_parse_error(p, "ORDER BY ... USING is supported with the operators < and > only"));
+  }
+  return {};
+}
+
 Result<ast::Ordered> parse_item_after_key(Parser& p, ExprPtr key, const ItemGrammar& g, std::size_t key_start) {
   ast::Ordered item;
   if (g.clickhouse_alias) key = TRY(parse_clickhouse_item_alias(p, std::move(key)));
@@ -168,6 +182,7 @@ Result<ast::Ordered> parse_item_after_key(Parser& p, ExprPtr key, const ItemGram
   const std::size_t direction = p.index;
   if (p.consume(TT::Desc)) item.desc = true;
   else if (p.consume(TT::Asc)) item.explicit_asc = true;
+  else if (p.is(DialectType::PostgreSQL) && p.at(TT::Using)) TRY_VOID(parse_using_direction(p, item));
   keep_comments_after_words(p, direction, key);
   item.this_ = TRY(parse_item_collation(p, std::move(key), g.collation, tokens));
   const std::size_t nulls = p.index;

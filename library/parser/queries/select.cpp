@@ -804,6 +804,24 @@ ExprPtr stopped_select(const Parser& p, ExprPtr node) {
   return node;
 }
 
+// LIMIT and OFFSET in either order, then FETCH (and in PostgreSQL an OFFSET after it).
+Result<void> parse_row_limits(Parser& p, ast::Select& select) {
+  TRY_VOID(parse_select_limit_and_offset(p, select));
+  if (!p.at(TT::Fetch)) return {};
+  const bool limited = select.limit || select.fetch;
+  std::vector<std::string> held = previous_token_trailing_comments(p);
+  std::vector<std::string> comments = held;
+  append_comments(comments, p.current()->comments());
+  ++p.index;
+  select.fetch = TRY(parse_fetch_clause(p, std::move(comments)));
+  // Held by the clause (its count, or itself without one), they leave the clause before.
+  if (ExprPtr* before = expression_before_limit(select)) take_comments_from_right_edge(*before, held);
+  if (limited) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
+  // PostgreSQL takes OFFSET after FETCH too: FETCH FIRST 1 ROW ONLY OFFSET 1.
+  if (p.is(DialectType::PostgreSQL) && !select.offset && p.consume(TT::Offset)) select.offset = TRY(parse_offset_value(p));
+  return {};
+}
+
 }  // namespace
 
 Result<ExprPtr> parse_select(Parser& p) {
@@ -851,25 +869,21 @@ Result<void> parse_select_tail(Parser& p, ast::Select& select) {
     select.source_dialect = select_source_dialect(p.options.dialect, select);
     return {};
   }
-  TRY_VOID(parse_select_limit_and_offset(p, select));
-  if (p.at(TT::Fetch)) {
-    const bool limited = select.limit || select.fetch;
-    std::vector<std::string> held = previous_token_trailing_comments(p);
-    std::vector<std::string> comments = held;
-    append_comments(comments, p.current()->comments());
-    ++p.index;
-    select.fetch = TRY(parse_fetch_clause(p, std::move(comments)));
-    // Held by the clause (its count, or itself without one), they leave the clause before.
-    if (ExprPtr* before = expression_before_limit(select))
-      take_comments_from_right_edge(*before, held);
-    if (limited) return std::unexpected(make_parse_error(p, "LIMIT and FETCH cannot be combined in the same query"));
-  }
+  TRY_VOID(parse_row_limits(p, select));
   // One row limit per query: a TOP beside LIMIT or FETCH has no single meaning.
   if (select.top && (select.limit || select.fetch))
     return std::unexpected(make_parse_error(p, select.limit ? "TOP and LIMIT cannot be combined in the same query"
                                                             : "TOP and FETCH cannot be combined in the same query"));
   if (p.at(TT::TableSample) || p.at(TT::Sample) || p.at(TT::Using)) select.sample = TRY(parse_query_sample(p));
-  return parse_select_closing_clauses(p, select);
+  TRY_VOID(parse_select_closing_clauses(p, select));
+  // PostgreSQL reads the row limit after the locking clauses too: ... FOR UPDATE LIMIT 1.
+  const bool limited = select.limit || select.offset || select.fetch;
+  const bool limit_follows = p.at(TT::Limit) || p.at(TT::Offset) || p.at(TT::Fetch);
+  if (p.is(DialectType::PostgreSQL) && !select.locks.empty() && !limited && limit_follows) {
+    TRY_VOID(parse_row_limits(p, select));
+    select.source_dialect = select_source_dialect(p.options.dialect, select);
+  }
+  return {};
 }
 
 bool is_select_modifier_word(std::string_view word) noexcept {

@@ -99,7 +99,7 @@ Result<ExprPtr> parse_set_operand(Parser& p) {
   switch (p.current_type()) {
     case TT::LParen: return parse_parenthesized_set_operand(p);
     case TT::From: return parse_from_first_select(p);
-    case TT::Values: return parse_values_rows(p, true);
+    case TT::Values: return parse_values_rows(p, false);
     case TT::With: return parse_statement(p);
     default: return parse_select(p);
   }

@@ -20,6 +20,10 @@ Result<ExprPtr> parse_openjson(Parser& p);
 // SEMANTIC_VIEW(view METRICS ... DIMENSIONS ... FACTS ... WHERE ...), the cursor after "(";
 // the caller reads the ")".
 Result<ExprPtr> parse_semantic_view(Parser& p);
+// Whether a column definition list (a INT, b TEXT) begins at the cursor, which is after "(".
+bool at_column_definition_list(const Parser& p) noexcept;
+// AS t (a INT, b TEXT): the factor and its typed alias as a Tuple, the cursor after "(".
+Result<ExprPtr> parse_typed_column_definitions(Parser& p, ExprPtr factor, ast::Identifier alias);
 // `name [(col type, ...)]` after AS in ROWS FROM; the name may be missing before the list.
 Result<ExprPtr> parse_typed_table_alias(Parser& p);
 

@@ -269,9 +269,15 @@ void parse_lateral_ordinality(Parser& p, ast::Lateral& lateral) {
 Result<void> parse_lateral_alias(Parser& p, ast::Lateral& lateral) {
   if (!(p.consume(TT::As) || p.at(TT::Identifier) || p.at(TT::Var))) return {};
   ast::Identifier alias = TRY(parse_identifier(p));
+  const bool columns = p.consume(TT::LParen);
+  if (columns && at_column_definition_list(p)) {
+    // PostgreSQL's LATERAL f(...) AS r(a INT): the call keeps its typed alias, as it does in FROM.
+    lateral.this_ = TRY(parse_typed_column_definitions(p, std::move(lateral.this_), std::move(alias)));
+    return {};
+  }
   lateral.alias = std::move(alias.name);
   lateral.alias_quoted = alias.quoted;
-  if (!p.consume(TT::LParen)) return {};
+  if (!columns) return {};
   do lateral.column_aliases.push_back(TRY(parse_name(p)));
   while (p.consume(TT::Comma));
   TRY(expect_token(p, TT::RParen));

@@ -409,31 +409,6 @@ Result<std::vector<ast::Identifier>> parse_names_until_rparen(Parser& p, Reader&
   return names;
 }
 
-bool at_column_definition_list(const Parser& p) noexcept {
-  if (p.at_end() || !is_name_kind(p.current_type())) return false;
-  const SourceToken* next = p.peek();
-  if (!next || next->token_type == TT::RParen || next->token_type == TT::Comma) return false;
-  return tokens::type_token_set().contains(next->token_type) || is_word_kind(next->token_type);
-}
-
-// AS t (a INT, b TEXT): the factor and its typed alias as a Tuple, the cursor after "(".
-Result<ExprPtr> parse_typed_column_definitions(Parser& p, ExprPtr factor, ast::Identifier alias) {
-  ast::TableAlias table_alias;
-  table_alias.this_ = ast::make_node(Kind::Identifier, std::move(alias));
-  do {
-    if (p.at(TT::RParen)) break;  // a trailing comma
-    ast::ColumnDef column;
-    column.name = TRY(parse_identifier(p));
-    column.data_type = TRY(parse_data_type_guarded(p));
-    table_alias.columns.push_back(ast::make_node(Kind::ColumnDef, std::move(column)));
-  } while (p.consume(TT::Comma));
-  TRY(expect_token(p, TT::RParen));
-  std::vector<ExprPtr> parts;
-  parts.push_back(std::move(factor));
-  parts.push_back(ast::make_node(Kind::TableAlias, std::move(table_alias)));
-  return ast::make_node(Kind::Tuple, ast::Tuple{std::move(parts)});
-}
-
 Result<ExprPtr> parse_table_alias_step(Parser& p, ExprPtr factor) {
   if (p.at(TT::As)) {
     AliasParts parts;
@@ -803,6 +778,31 @@ Result<ExprPtr> parse_table_source(Parser& p) {
 }
 
 }  // namespace
+
+bool at_column_definition_list(const Parser& p) noexcept {
+  if (p.at_end() || !is_name_kind(p.current_type())) return false;
+  const SourceToken* next = p.peek();
+  if (!next || next->token_type == TT::RParen || next->token_type == TT::Comma) return false;
+  return tokens::type_token_set().contains(next->token_type) || is_word_kind(next->token_type);
+}
+
+// AS t (a INT, b TEXT): the factor and its typed alias as a Tuple, the cursor after "(".
+Result<ExprPtr> parse_typed_column_definitions(Parser& p, ExprPtr factor, ast::Identifier alias) {
+  ast::TableAlias table_alias;
+  table_alias.this_ = ast::make_node(Kind::Identifier, std::move(alias));
+  do {
+    if (p.at(TT::RParen)) break;  // a trailing comma
+    ast::ColumnDef column;
+    column.name = TRY(parse_identifier(p));
+    column.data_type = TRY(parse_data_type_guarded(p));
+    table_alias.columns.push_back(ast::make_node(Kind::ColumnDef, std::move(column)));
+  } while (p.consume(TT::Comma));
+  TRY(expect_token(p, TT::RParen));
+  std::vector<ExprPtr> parts;
+  parts.push_back(std::move(factor));
+  parts.push_back(ast::make_node(Kind::TableAlias, std::move(table_alias)));
+  return ast::make_node(Kind::Tuple, ast::Tuple{std::move(parts)});
+}
 
 Result<std::vector<ExprPtr>> parse_from_items(Parser& p) {
   static constexpr tokens::TokenTypeSet kEnders = {

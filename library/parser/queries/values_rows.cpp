@@ -89,7 +89,11 @@ Result<ExprPtr> parse_values_rows(Parser& p, bool allow_set_operations) {
   TRY_VOID(parse_values_alias(p, values));
   ExprPtr node = ast::make_node(Kind::Values, std::move(values));
   if (!allow_set_operations) return node;
-  return parse_set_operations(p, std::move(node));
+  node = TRY(parse_set_operations(p, std::move(node)));
+  // A VALUES list holds no ORDER BY or row limit of its own.
+  if (node->kind() == Kind::Values && (p.at(TT::Order) || p.at(TT::Limit) || p.at(TT::Offset) || p.at(TT::Fetch)))
+    return std::unexpected(make_parse_error(p, "ORDER BY, LIMIT, OFFSET or FETCH after a VALUES list is not supported"));
+  return node;
 }
 
 }  // namespace trelvane::parser

@@ -272,8 +272,19 @@ Result<ExprPtr> parse_cte_search_cycle(Parser& p) {
     return ExprPtr{};
   }
   search.this_ = identifier_node(TRY(expect_name_text(p)));
+  if (p.at(TT::Comma)) {
+    ast::Tuple columns;
+    columns.expressions.push_back(std::move(search.this_));
+    while (p.consume(TT::Comma)) columns.expressions.push_back(identifier_node(TRY(expect_name_text(p))));
+    search.this_ = ast::make_node(Kind::Tuple, std::move(columns));
+  }
   if (!match_keyword_sequence(p, {"SET"})) return std::unexpected(make_parse_error(p, "Expected SET in CYCLE/SEARCH clause"));
   search.expression = identifier_node(TRY(expect_name_text(p)));
+  if (search.kind == "CYCLE" && match_keyword_sequence(p, {"TO"})) {
+    search.mark = TRY(parse_expression(p));
+    if (!match_keyword_sequence(p, {"DEFAULT"})) return std::unexpected(make_parse_error(p, "Expected DEFAULT in CYCLE clause"));
+    search.unmarked = TRY(parse_expression(p));
+  }
   if (p.consume(TT::Using)) search.using_ = identifier_node(TRY(expect_name_text(p)));
   return ast::make_node(Kind::RecursiveWithSearch, std::move(search));
 }

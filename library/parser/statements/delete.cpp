@@ -107,6 +107,7 @@ Result<void> parse_target(Parser& p, ast::Delete& del) {
   if (p.consume(TT::From)) {
     const bool only = p.consume(TT::Only);
     del.table = TRY(parse_table_ref(p));
+    if (!only) skip_inheritance_star(p);
     del.table.only = only;
     del.tables = std::move(listed);
     return {};

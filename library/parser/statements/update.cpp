@@ -30,6 +30,7 @@ Result<ast::TableRef> parse_update_target(Parser& p, bool alias_may_be_keyword) 
     table.name = std::move(parts.back());
     if (parts.size() >= 2) table.schema = std::move(parts[parts.size() - 2]);
     if (parts.size() == 3) table.catalog = std::move(parts.front());
+    if (!table.only) skip_inheritance_star(p);
   }
   table.trailing_comments = previous_token_trailing_comments(p);
   if (p.consume(TT::As)) {
@@ -60,6 +61,9 @@ Result<void> parse_assignment(Parser& p, ast::Update& update) {
     const std::size_t first = p.index;
     ast::Identifier column = TRY(parse_assigned_column(p));
     column.trailing_comments = comments_of_name_from(p, first);
+    // PostgreSQL's SET a[1] = x changes one element: an assignment holds a whole column only.
+    if (p.at(TT::LBracket))
+      return std::unexpected(make_parse_error(p, "An assignment to an element of a column (SET a[i] = ...) is not supported"));
     TRY(expect_token(p, TT::Eq));
     carry_comments_forward(p);
     ExprPtr value = TRY(parse_assigned_value(p));

@@ -25,7 +25,7 @@ constexpr TypeGrammar kCast = TypeGrammar::CastTarget;
 enum class CastForm : std::uint8_t {
   Integer, Binary, Floating, Double, BinaryDouble, Decimal, Character, NationalCharacter, VarChar, NVarChar,
   VarBinary, Time, TimeTz, Timestamp, TimestampTz, TimestampLtz, TimestampNtz, Interval, Array, Map, Struct,
-  Row, Vector, Nullable, Signed, Spatial, Geometry,
+  Row, Vector, Nullable, Signed, Spatial, Geometry, Bit, VarBit,
 };
 
 struct CastName {
@@ -36,7 +36,7 @@ struct CastName {
 // Sorted by name for binary search.
 constexpr auto kCastForms = std::to_array<CastName>({
     {"ARRAY", CastForm::Array}, {"BIGINT", CastForm::Integer}, {"BINARY", CastForm::Binary},
-    {"BINARY_DOUBLE", CastForm::BinaryDouble}, {"BINARY_FLOAT", CastForm::Floating}, {"BPCHAR", CastForm::Character},
+    {"BINARY_DOUBLE", CastForm::BinaryDouble}, {"BINARY_FLOAT", CastForm::Floating}, {"BIT", CastForm::Bit}, {"BPCHAR", CastForm::Character},
     {"CHAR", CastForm::Character}, {"CHARACTER", CastForm::Character}, {"DECIMAL", CastForm::Decimal},
     {"DOUBLE", CastForm::Double}, {"FLOAT", CastForm::Floating},
     {"GEOMETRY", CastForm::Geometry}, {"GEOMETRYCOLLECTION", CastForm::Spatial}, {"INT", CastForm::Integer},
@@ -52,8 +52,8 @@ constexpr auto kCastForms = std::to_array<CastName>({
     {"TIMESTAMPNTZ", CastForm::TimestampNtz}, {"TIMESTAMPTZ", CastForm::TimestampTz},
     {"TIMESTAMP_LTZ", CastForm::TimestampLtz}, {"TIMESTAMP_NTZ", CastForm::TimestampNtz},
     {"TIMESTAMP_TZ", CastForm::TimestampTz}, {"TIMETZ", CastForm::TimeTz}, {"TINYINT", CastForm::Integer},
-    {"UNSIGNED", CastForm::Signed}, {"VARBINARY", CastForm::VarBinary}, {"VARCHAR", CastForm::VarChar},
-    {"VECTOR", CastForm::Vector},
+    {"UNSIGNED", CastForm::Signed}, {"VARBINARY", CastForm::VarBinary}, {"VARBIT", CastForm::VarBit},
+    {"VARCHAR", CastForm::VarChar}, {"VECTOR", CastForm::Vector},
 });
 static_assert(std::ranges::is_sorted(kCastForms, {}, &CastName::name));
 
@@ -158,6 +158,9 @@ Result<DataType> parse_cast_form(Parser& p, CastForm form, std::string upper) {
     // x::GEOMETRY(POINT) reads as CAST(x AS GEOMETRY(POINT)) does.
     case CastForm::Geometry: return parse_geometry_type(p, false);
     case CastForm::Binary: return DataType{DataType::Binary{TRY(parse_optional_length(p))}};
+    // x::BIT(8) and x::VARBIT(8) keep their lengths, as CAST(x AS BIT(8)) does.
+    case CastForm::Bit: return parse_bit_form(p);
+    case CastForm::VarBit: return DataType{DataType::VarBit{TRY(parse_optional_length(p))}};
     case CastForm::Floating: return parse_floating_form(p, upper);
     case CastForm::Double: return parse_double_form(p);
     case CastForm::BinaryDouble: return DataType{DataType::Double{}};

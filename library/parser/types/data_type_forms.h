@@ -46,6 +46,8 @@ Result<ast::DataType> parse_decimal_form(Parser& p);
 Result<ast::DataType> parse_character_form(Parser& p, bool national, TypeGrammar grammar);
 Result<ast::DataType> parse_varchar_form(Parser& p, bool national, TypeGrammar grammar);
 Result<ast::DataType> parse_varbinary_form(Parser& p);
+// BIT [VARYING] [(n)].
+Result<ast::DataType> parse_bit_form(Parser& p);
 Result<ast::DataType> parse_time_form(Parser& p, TypeGrammar grammar);
 Result<ast::DataType> parse_timestamp_form(Parser& p);
 // TIMESTAMPLTZ and TIMESTAMPNTZ keep an optional precision in their text.

@@ -195,11 +195,6 @@ Result<DataType> parse_text_form(Parser& p) {
   return DataType{DataType::Text{}};
 }
 
-Result<DataType> parse_bit_form(Parser& p) {
-  if (match_word(p, "VARYING")) return DataType{DataType::VarBit{TRY(parse_optional_length(p))}};
-  return DataType{DataType::Bit{TRY(parse_optional_length(p))}};
-}
-
 bool at_clickhouse_time_zone_argument(const Parser& p) {
   return p.is(DialectType::ClickHouse) && p.at(TT::LParen) && p.peek_is(1, TT::String);
 }
@@ -333,6 +328,11 @@ Result<DataType> parse_named_form(Parser& p, Form form, std::string upper, std::
 }
 
 }  // namespace
+
+Result<DataType> parse_bit_form(Parser& p) {
+  if (match_word(p, "VARYING")) return DataType{DataType::VarBit{TRY(parse_optional_length(p))}};
+  return DataType{DataType::Bit{TRY(parse_optional_length(p))}};
+}
 
 Result<DataType> parse_custom_type_arguments(Parser& p, std::string text) {
   if (!p.consume(TT::LParen)) return custom_type(std::move(text));

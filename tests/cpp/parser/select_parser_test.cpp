@@ -54,7 +54,8 @@ TEST(SelectProjection, AliasesAndListEnds) {
       {DialectType::PostgreSQL, "SELECT FROM t", "select(from={[table(name=t)]})"},
       {MY, "SELECT a b, c AS d, e 'f' FROM t",
        "select([alias(a, alias=b), alias(c, alias=d, alias_explicit_as=true), alias(e, alias=\"f\")], from={[table(name=t)]})"},
-      {DialectType::PostgreSQL, "SELECT e 'f' FROM t", "Parse error at line 1, column 13: Invalid expression / Unexpected token"},
+      // PostgreSQL reads a name before a string as the string's type, never as its alias.
+      {DialectType::PostgreSQL, "SELECT e 'f' FROM t", "select([cast('f', to={data_type=custom, name=e})], from={[table(name=t)]})"},
       {DialectType::PostgreSQL, "SELECT a AS 'x' FROM t", "Parse error at line 1, column 16: Expected identifier, got String"},
       {DUCK, "SELECT a AS 'x' FROM t", "select([alias(a, alias=\"x\", alias_explicit_as=true)], from={[table(name=t)]})"},
       {DUCK, "SELECT a AS '' FROM t", "select([a], from={[table(name=t)]})"},

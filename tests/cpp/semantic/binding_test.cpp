@@ -66,7 +66,9 @@ TEST(LambdaBinding, ParametersBecomeIdentifiersUnderTheDialectsCaseRule) {
       {"SELECT TRANSFORM(arr, X -> x) FROM t", D::Snowflake, {"column arr", "identifier x"}},
       {"SELECT TRANSFORM(arr, X -> x) FROM t", D::MySQL, {"column arr", "column x"}},
       {"SELECT TRANSFORM(arr, \"X\" -> x) FROM t", D::DuckDB, {"column arr", "identifier x"}},
-      {"SELECT TRANSFORM(arr, \"X\" -> x) FROM t", D::PostgreSQL, {"column arr", "column x"}},
+      {"SELECT TRANSFORM(arr, \"X\" -> x) FROM t", D::ClickHouse, {"column arr", "column x"}},
+      // PostgreSQL has no lambdas: its -> extracts from JSON.
+      {"SELECT TRANSFORM(arr, \"X\" -> x) FROM t", D::PostgreSQL, {"column arr", "column X", "column x"}},
       // The inner parameter wins; a subquery in the body does not see the parameters.
       {"SELECT TRANSFORM(arr, x -> TRANSFORM(x, x -> x + y)) FROM t", D::Spark,
        {"column arr", "identifier x", "identifier x", "column y"}},

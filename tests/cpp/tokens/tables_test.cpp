@@ -162,7 +162,7 @@ std::string settings_row(const TokenizerConfig& c) {
 TEST(DialectSettings, PerDialectValues) {
   const std::pair<D, const char*> rows[] = {
       {D::Generic, ".n.....r....... \"`. .T.. .0.% 240 0"},
-      {D::PostgreSQL, ".n.....r....... \"`. .T.$ .0.% 246 0"},
+      {D::PostgreSQL, ".n.....r....... \"`. ...$ .0.% 246 0"},
       {D::MySQL, ".n.dh..r....... .`. \"T.. \\8.% 241 0"},
       {D::BigQuery, "inb.hH.r#...... .`. \"Tt. \\0.% 240 0"},
       {D::Snowflake, ".......r....... \"`. .T.$ \\18/% 240 0"},
