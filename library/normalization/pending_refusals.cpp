@@ -245,6 +245,8 @@ struct MissingFunction {
   KindSet kinds;
   bool (*matches)(const Expression& node);
   std::string_view feature;
+  // Noted from the target's own dialect too: its reader takes the form, its engine does not.
+  bool from_its_own_dialect = false;
 };
 
 constexpr KindSet kDeviationKinds{Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance,
@@ -282,11 +284,11 @@ constexpr MissingFunction kMissingFunctions[] = {
       D::ClickHouse, D::Hive},
      {Kind::Union, Kind::Intersect, Kind::Except}, pairs_columns_by_name, "a set operation pairing columns by name"},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_beyond_emulation,
-     "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
+     "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another", true},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_without_condition,
-     "NATURAL FULL JOIN, or FULL JOIN USING beside more than one named item or under a star"},
+     "NATURAL FULL JOIN, or FULL JOIN USING beside more than one named item or under a star", true},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_order_beyond_union,
-     "FULL OUTER JOIN under a star or DISTINCT, ordered by a value no output column has alone or cut by FETCH"},
+     "FULL OUTER JOIN under a star or DISTINCT, ordered by a value no output column has alone or cut by FETCH", true},
 };
 
 // By target, the kinds some row may act on: every node of a statement comes here, and most
@@ -311,9 +313,11 @@ Result<void> refuse_pending_construct(const Expression& node, const Normalizatio
       if (row.targets.contains(context.target) && row.matches(node))
         return std::unexpected(SqlError::unsupported(std::string(row.feature), dialect_name_string(context.target)));
   // Written as they are these fail on the target: refused when strict, noted at warn.
-  if (context.source == context.target || !kMissingKinds[target].contains(node.kind())) return {};
+  if (!kMissingKinds[target].contains(node.kind())) return {};
+  const bool own_dialect = context.source == context.target;
   for (const MissingFunction& row : kMissingFunctions)
-    if (row.targets.contains(context.target) && row.matches(node)) return note_unkept(context, row.feature);
+    if (row.targets.contains(context.target) && (!own_dialect || row.from_its_own_dialect) && row.matches(node))
+      return note_unkept(context, row.feature);
   return {};
 }
 

@@ -21,6 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from engines import session, target_parsers  # noqa: E402
 
 TARGETS = ["postgres", "duckdb"]
+# The targets whose own parser judges every text written without a note.
+ORACLE_TARGETS = TARGETS + ["mysql", "sqlite"]
 
 CASES = [
     ("tsql", "SELECT TOP 10 a, b FROM dbo.t WHERE c > 1 ORDER BY a"),
@@ -743,42 +745,78 @@ CASES = [
 # both): that topic.
 KNOWN = [
     ("THEN UPDATE SET t.", ["duckdb"], "MERGE and UPDATE SET t.c forms"),
-    ("KEY idx_a (a), UNIQUE KEY", None, "CREATE clauses the target lacks"),
+    ("KEY idx_a (a), UNIQUE KEY", ["postgres", "duckdb", "sqlite"], "CREATE clauses the target lacks"),
     ("NONCLUSTERED INDEX", None, "CREATE clauses the target lacks"),
-    ("PARTITION BY RANGE (a) (PARTITION", ["postgres"], "CREATE clauses the target lacks"),
-    ("CLUSTER BY (a)", ["postgres"], "CREATE clauses the target lacks"),
-    ("ENCODE az64", ["postgres"], "CREATE clauses the target lacks"),
-    ("DISTSTYLE EVEN", ["postgres"], "CREATE clauses the target lacks"),
+    ("PARTITION BY RANGE (a) (PARTITION", ["postgres", "sqlite"], "CREATE clauses the target lacks"),
+    ("CLUSTER BY (a)", ["postgres", "mysql", "sqlite"], "CREATE clauses the target lacks"),
+    ("ENCODE az64", ["postgres", "mysql", "sqlite"], "CREATE clauses the target lacks"),
+    ("DISTSTYLE EVEN", ["postgres", "mysql"], "CREATE clauses the target lacks"),
     ("CREATE VIEW IF NOT EXISTS", ["postgres"], "CREATE clauses the target lacks"),
     ("WITH NO SCHEMA BINDING", None, "CREATE clauses the target lacks"),
-    ("CREATE MATERIALIZED VIEW", ["duckdb"], "object kinds the target lacks"),
+    ("CREATE MATERIALIZED VIEW", ["duckdb", "mysql", "sqlite"], "object kinds the target lacks"),
     ("CREATE PROCEDURE p AS", None, "routine bodies of another dialect"),
-    ("ALTER TABLE t ADD (c NUMBER)", ["postgres"], "ALTER with several actions"),
+    ("ALTER TABLE t ADD (c NUMBER)", ["postgres", "sqlite"], "ALTER with several actions"),
     ("ADD COLUMNS (c INT)", None, "ALTER with several actions"),
-    ("ALTER TABLE t ADD INDEX idx (a)", ["duckdb"], "DDL forms targets lack"),
-    ("DROP INDEX idx ON t", None, "DROP INDEX i ON t"),
+    ("ALTER TABLE t ADD INDEX idx (a)", ["duckdb", "sqlite"], "DDL forms targets lack"),
+    ("DROP INDEX idx ON t", ["postgres", "duckdb", "sqlite"], "DROP INDEX i ON t"),
     ("DROP TABLE t PURGE", None, "DROP ... PURGE"),
-    ("TRUNCATE TABLE IF EXISTS", None, "TRUNCATE forms"),
-    ("TRUNCATE t RESTART IDENTITY", ["duckdb"], "TRUNCATE forms"),
+    ("TRUNCATE TABLE IF EXISTS", ["postgres", "duckdb", "mysql"], "TRUNCATE forms"),
+    ("TRUNCATE t RESTART IDENTITY", ["duckdb", "mysql"], "TRUNCATE forms"),
     ("INSERT OVERWRITE", None, "INSERT OVERWRITE"),
     ("EXEC sp_rename", None, "EXECUTE/PREPARE"),
     ("DECLARE @x", None, "DECLARE"),
     ("DECLARE x INT64", None, "DECLARE"),
-    ("GRANT SELECT ON t TO", ["duckdb"], "GRANT into DuckDB"),
-    ("SET @x = 1", None, "another engine's session statements"),
+    ("GRANT SELECT ON t TO", ["duckdb", "sqlite"], "GRANT into DuckDB"),
+    ("SET @x = 1", ["postgres", "duckdb", "sqlite"], "another engine's session statements"),
     ("USE WAREHOUSE", None, "another engine's session statements"),
-    ("INSTALL httpfs", ["postgres"], "another engine's session statements"),
-    ("DESCRIBE t", ["postgres"], "another engine's client statements"),
-    ("SUMMARIZE t", ["postgres"], "another engine's client statements"),
-    ("PRAGMA table_info", ["postgres"], "another engine's session statements"),
-    ("ATTACH DATABASE", ["postgres"], "another engine's storage statements"),
+    ("INSTALL httpfs", ["postgres", "mysql", "sqlite"], "another engine's session statements"),
+    ("DESCRIBE t", ["postgres", "sqlite"], "another engine's client statements"),
+    ("SUMMARIZE t", ["postgres", "mysql", "sqlite"], "another engine's client statements"),
+    ("PRAGMA table_info", ["postgres", "mysql"], "another engine's session statements"),
+    ("ATTACH DATABASE", ["postgres", "mysql"], "another engine's storage statements"),
     ("CACHE TABLE", None, "another engine's storage statements"),
     ("UNLOAD (", ["postgres"], "another engine's storage statements"),
     ("COPY INTO t FROM @stage", None, "stages"),
+    ("USING PARQUET PARTITIONED BY", ["mysql", "sqlite"], "CREATE clauses the target lacks"),
+    ("WITH (format = 'PARQUET'", ["mysql", "sqlite"], "CREATE clauses the target lacks"),
+    ("CREATE OR REPLACE TEMPORARY VIEW", ["mysql", "sqlite"], "CREATE clauses the target lacks"),
+    ("CREATE OR REPLACE VIEW", ["sqlite"], "CREATE clauses the target lacks"),
+    ("CREATE INDEX CONCURRENTLY", ["mysql", "sqlite"], "CREATE clauses the target lacks"),
+    ("ON t (lower(a)) WHERE", ["mysql"], "CREATE clauses the target lacks"),
+    ("(LIKE u INCLUDING ALL)", ["mysql"], "CREATE clauses the target lacks"),
+    ("CREATE TYPE mood", ["mysql", "sqlite"], "object kinds the target lacks"),
+    ("CREATE SCHEMA", ["sqlite"], "object kinds the target lacks"),
+    ("CREATE SEQUENCE", ["sqlite"], "object kinds the target lacks"),
+    ("COMMENT ON", ["mysql", "sqlite"], "DDL forms targets lack"),
+    ("ALTER COLUMN a SET NOT NULL", ["mysql", "sqlite"], "DDL forms targets lack"),
+    ("ALTER TABLE t ALTER COLUMN c BIGINT", ["sqlite"], "DDL forms targets lack"),
+    ("ADD CONSTRAINT c CHECK", ["sqlite"], "DDL forms targets lack"),
+    ("DROP TABLE IF EXISTS t1, t2", ["sqlite"], "DDL forms targets lack"),
+    ("DROP TABLE IF EXISTS t CASCADE", ["sqlite"], "DROP ... CASCADE"),
+    ("TO GROUP g", ["mysql"], "GRANT forms the target lacks"),
+    ("COPY t TO 'x.csv'", ["mysql", "sqlite"], "another engine's loader statements"),
+    ("COPY t FROM 's3://", ["mysql", "sqlite"], "COPY with cloud options"),
+    ("SHOW TABLES", ["sqlite"], "another engine's client statements"),
+]
+
+# Forms MySQL 8 reads and MariaDB 10.11, the MySQL engine here, does not: limits of the stand-in,
+# not faults of the text.
+MARIADB_LIMITS = [
+    ("CROSS APPLY (SELECT TOP 1", "LATERAL"),
+    ("LATERAL (SELECT * FROM u", "LATERAL"),
+    ("LEAD(a, 2, 0)", "a default value in LAG and LEAD"),
+    ("j->>'$.c'", "the ->> operator"),
+    ("SELECT j->>'a', j->'b'", "the -> and ->> operators"),
+    ("payload->>'type'", "the ->> operator"),
+    ("LOCK IN SHARE MODE", "FOR SHARE"),
 ]
 
 
 def known(source, sql, target):
+    if target == "mysql":
+        limit = next((form for fragment, form in MARIADB_LIMITS if fragment in sql), None)
+        if limit:
+            return f"MariaDB lacks {limit}"
     return next((topic for fragment, targets, topic in KNOWN if fragment in sql and (targets is None or target in targets)),
                 None)
 
@@ -794,13 +832,16 @@ def outcome(m, source, sql, target):
     if notes:
         return "noted", None
     for text in texts:
-        message = target_parsers.rejection(target, text)
+        try:
+            message = target_parsers.rejection(target, text)
+        except target_parsers.NotJudged:
+            return "unjudged", None
         if message is not None:
             return "rejected", f"{message}\n{text}"
     return "taken", None
 
 
-@pytest.mark.parametrize("target", TARGETS)
+@pytest.mark.parametrize("target", ORACLE_TARGETS)
 def test_the_target_parser_takes_every_everyday_text_written_without_a_note(m, target):
     if not target_parsers.available(target):
         pytest.skip(f"{target}'s parser is not available")
@@ -1010,7 +1051,7 @@ def test_column_without_a_type_is_noted(m, source, sql, noted):
 def main():
     import _trelvane_sql as m
 
-    for target in TARGETS:
+    for target in [t for t in ORACLE_TARGETS if t in sys.argv] or ORACLE_TARGETS:
         counts = {}
         for source, sql in CASES:
             kind, failed = outcome(m, source, sql, target)

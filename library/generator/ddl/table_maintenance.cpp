@@ -15,7 +15,22 @@ bool same_name(const ast::Identifier& a, const ast::Identifier& b) {
   return a.name == b.name && a.quoted == b.quoted && a.trailing_comments == b.trailing_comments;
 }
 
+// SQLite has no TRUNCATE: DELETE without WHERE empties the table the same way (and SQLite
+// runs it as a truncation). Other forms of it are noted.
+Status write_truncate_as_delete(Generator& g, const ast::Truncate& t) {
+  const bool plain = t.target != ast::TruncateTarget::Database && !t.if_exists && !t.on_cluster && !t.identity &&
+                     !t.cascade && !t.restrict && !t.partition && t.settings.empty() &&
+                     (t.extra_tables.empty() || (t.extra_tables.size() == 1 && t.extra_tables.front().star &&
+                                                 same_name(t.extra_tables.front().table.name, t.table.name)));
+  if (!plain)
+    if (auto s = report_unsupported(g, "TRUNCATE of several tables or with options is not supported in " + target_dialect_name(g)); !s) return s;
+  g.write_keyword("DELETE FROM");
+  g.write_space();
+  return generate_table(g, t.table);
+}
+
 Status generate_truncate(Generator& g, const ast::Truncate& t) {
+  if (g.target_is(D::SQLite)) return write_truncate_as_delete(g, t);
   g.write_keyword(t.target == ast::TruncateTarget::Database ? "TRUNCATE DATABASE" : "TRUNCATE TABLE");
   if (t.if_exists) g.write_space_keyword("IF EXISTS");
   g.write_space();

@@ -1925,11 +1925,13 @@ Status write_data_type(Generator& g, const DT& t) {
           if (auto s = write_element(g, *v.element_type); !s) return s;
           g.write_space_keyword("LIST");
         } else if constexpr (std::is_same_v<V, DT::Struct>) {
+          // MySQL holds a struct, as an array or a map, in its JSON.
           if (g.target_is(D::SQLite)) g.write_keyword("TEXT");
+          else if (g.target_is(D::MySQL)) g.write_keyword("JSON");
           else return write_struct_type(g, v);
         } else if constexpr (std::is_same_v<V, DT::Map>) {
-          if (g.target_is(D::SQLite)) {
-            g.write_keyword("TEXT");
+          if (g.target_in(dialects({D::SQLite, D::MySQL}))) {
+            g.write_keyword(g.target_is(D::MySQL) ? "JSON" : "TEXT");
             return {};
           }
           const bool paren = g.target_in(dialects({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::RisingWave}));
@@ -1942,14 +1944,17 @@ Status write_data_type(Generator& g, const DT& t) {
           g.write(materialize ? " => " : ", ");
           if (auto s = write_element(g, *v.value_type); !s) return s;
           g.write(materialize ? ']' : (ch || paren) ? ')' : '>');
-        } else if constexpr (std::is_same_v<V, DT::Enum>) {
-          if (ch) g.write("Enum(");
-          else g.write_keyword("ENUM(");
-          if (auto s = write_quoted_values(g, v.values, &v.assignments); !s) return s;
-          g.write(')');
-        } else if constexpr (std::is_same_v<V, DT::Set>) {
-          g.write_keyword("SET(");
-          if (auto s = write_quoted_values(g, v.values, nullptr); !s) return s;
+        } else if constexpr (std::is_same_v<V, DT::Enum> || std::is_same_v<V, DT::Set>) {
+          // SQLite reads no type with texts in it: its column holds the names as text.
+          if (g.target_is(D::SQLite)) return g.write_keyword("TEXT"), Status{};
+          if constexpr (std::is_same_v<V, DT::Set>) {
+            g.write_keyword("SET(");
+            if (auto s = write_quoted_values(g, v.values, nullptr); !s) return s;
+          } else {
+            if (ch) g.write("Enum(");
+            else g.write_keyword("ENUM(");
+            if (auto s = write_quoted_values(g, v.values, &v.assignments); !s) return s;
+          }
           g.write(')');
         } else if constexpr (std::is_same_v<V, DT::Union>) {
           g.write_keyword("UNION(");

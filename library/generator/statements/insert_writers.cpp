@@ -122,12 +122,17 @@ Status write_insert_head(Generator& g, const ast::Insert& ins) {
 
 Status write_insert_source(Generator& g, const ast::Insert& ins, const ast::Select* hoisted) {
   if (ins.default_values) {
-    g.write_space_keyword("DEFAULT VALUES");
+    // MySQL's row of defaults is an empty row of values.
+    g.write_space_keyword(g.target_is(D::MySQL) ? "VALUES ()" : "DEFAULT VALUES");
     return {};
   }
   if (!ins.query) return ins.values.empty() ? Status{} : write_values_rows(g, ins.values);
   g.write_break();
   return hoisted ? write_query_without_with(g, *hoisted) : generate_child(g, *ins.query);
+}
+
+bool is_duplicate_key(const Expression& conflict) {
+  return conflict.kind() == Kind::OnConflict && conflict.as<ast::OnConflict>().duplicate;
 }
 
 Status write_insert_partition(Generator& g, const ast::Insert& ins) {
@@ -215,9 +220,9 @@ Status generate_insert(Generator& g, const ast::Insert& ins) {
     g.write_space();
     if (auto s = generate_identifier(g, *ins.source_alias); !s) return s;
   }
-  // Materialize has no conflict clause: its INSERT inserts every row, the ones the clause would
-  // have skipped or updated too, so leaving it out is noted.
-  if (ins.on_conflict && g.target_is(D::Materialize)) {
+  // Materialize has no conflict clause, nor MySQL ON CONFLICT: its INSERT inserts every row, the
+  // ones the clause would have skipped or updated too, so leaving it out is noted.
+  if (ins.on_conflict && (g.target_is(D::Materialize) || (g.target_is(D::MySQL) && !is_duplicate_key(*ins.on_conflict)))) {
     if (auto s = report_unsupported(g, "INSERT ... ON CONFLICT is not supported in " + target_dialect_name(g)); !s)
       return s;
   } else if (ins.on_conflict) {

@@ -211,7 +211,10 @@ Status write_transaction_modes(Generator& g, const ExprPtr& modes) {
 Status generate_transaction(Generator& g, const ast::Transaction& t) {
   const auto marker = marker_text(t.mark);
   const std::string* description = mark_description(t.mark);
-  if ((marker && *marker == "START") || g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
+  // SQLite begins with BEGIN alone, in no mode another engine names.
+  if (g.target_is(D::SQLite) && t.modes)
+    if (auto s = report_unsupported(g, "a transaction mode is not supported in " + target_dialect_name(g)); !s) return s;
+  if ((marker && *marker == "START" && !g.target_is(D::SQLite)) || g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
     g.write_keyword("START TRANSACTION");
     return write_transaction_modes(g, t.modes);
   }
@@ -233,7 +236,7 @@ Status generate_transaction(Generator& g, const ast::Transaction& t) {
       write_string_literal(g, *description);
     }
   }
-  return write_transaction_modes(g, t.modes);
+  return g.target_is(D::SQLite) ? Status{} : write_transaction_modes(g, t.modes);
 }
 
 bool is_false_literal(const ExprPtr& e) {
