@@ -1946,7 +1946,10 @@ Status write_data_type(Generator& g, const DT& t) {
           g.write(materialize ? ']' : (ch || paren) ? ')' : '>');
         } else if constexpr (std::is_same_v<V, DT::Enum> || std::is_same_v<V, DT::Set>) {
           // SQLite reads no type with texts in it: its column holds the names as text.
-          if (g.target_is(D::SQLite)) return g.write_keyword("TEXT"), Status{};
+          if (g.target_is(D::SQLite)) {
+            g.write_keyword("TEXT");
+            return {};
+          }
           if constexpr (std::is_same_v<V, DT::Set>) {
             g.write_keyword("SET(");
             if (auto s = write_quoted_values(g, v.values, nullptr); !s) return s;
