@@ -126,6 +126,8 @@ bool series_call(const Expression& node) {
   return is_function_named_any(node, {"SEQUENCE", "GENERATE_SERIES", "GENERATE_ARRAY", "ARRAY_GENERATE_RANGE"});
 }
 
+bool nextval_call(const Expression& node) { return is_function_named(node, "NEXTVAL"); }
+
 // The three-argument form is PostgreSQL's AT TIME ZONE pair, MySQL's and Exasol's CONVERT_TZ
 // and Trino's AT_TIMEZONE of WITH_TIMEZONE.
 bool convert_timezone(const Expression& node) { return is_function_named(node, "CONVERT_TIMEZONE"); }
@@ -262,6 +264,8 @@ constexpr MissingFunction kMissingFunctions[] = {
     {{D::SQLite}, {Kind::Select}, groups_by_construct, "GROUP BY ROLLUP, CUBE and GROUPING SETS"},
     {{D::MySQL}, {Kind::Select}, mysql_unwritable_grouping, "GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items"},
     {{D::MySQL, D::SQLite}, {Kind::Grouping, Kind::GroupingId, Kind::Function}, grouping_function, "GROUPING"},
+    // MySQL and SQLite have no sequences (MariaDB's NEXTVAL takes a name, not a text).
+    {{D::MySQL, D::SQLite}, {Kind::Function}, nextval_call, "nextval of a sequence"},
     {collections::kTargetsWithoutSeries, {Kind::GenerateSeries, Kind::ExplodingGenerateSeries, Kind::Function}, series_call,
      "a series of values"},
     {{D::BigQuery, D::Snowflake, D::Trino, D::Presto}, {Kind::Select}, collections::has_unexpanded_projection_unnest,

@@ -127,6 +127,8 @@ NOTED = [
     ("postgres", "mysql", "UPDATE t SET a = 1 RETURNING a", "RETURNING"),
     ("postgres", "mysql", "DELETE FROM t WHERE a = 1 RETURNING *", "RETURNING"),
     ("mysql", "sqlite", "SELECT @a := 1", "the := assignment"),
+    ("postgres", "mysql", "SELECT nextval('s')", "nextval of a sequence"),
+    ("duckdb", "sqlite", "INSERT INTO t VALUES (nextval('s'))", "nextval of a sequence"),
     ("postgres", "sqlite", "WITH d AS (DELETE FROM t WHERE a = 1 RETURNING *) SELECT * FROM d",
      "a statement changing rows in WITH"),
     ("clickhouse", "mysql", "SELECT a FROM numbers(10)", "a table function"),
@@ -165,6 +167,7 @@ def test_unnest_is_noted_in_mysql_and_sqlite():
 KEPT = [
     ("mysql", "mysql", "INSERT INTO t (a) VALUES (1) ON DUPLICATE KEY UPDATE a = 2"),
     ("mysql", "mysql", "START TRANSACTION"),
+    ("mysql", "mysql", "SELECT NEXTVAL(s)"),
     ("mysql", "mysql", "SELECT * FROM JSON_TABLE('[1]', '$[*]' COLUMNS(a INT PATH '$')) AS j"),
     ("postgres", "postgres", "WITH d AS (DELETE FROM t WHERE a = 1 RETURNING *) SELECT * FROM d"),
     ("snowflake", "mysql", "SELECT * FROM s.t"),
