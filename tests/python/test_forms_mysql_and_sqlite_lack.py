@@ -64,6 +64,12 @@ WRITTEN = [
     ("mysql", "sqlite", "START TRANSACTION", "BEGIN"),
     ("tsql", "sqlite", "TRUNCATE TABLE t", "DELETE FROM t"),
     ("postgres", "sqlite", "TRUNCATE t*", "DELETE FROM t"),
+    ("postgres", "mysql", "WITH c AS (SELECT 1 AS a) INSERT INTO t (a) SELECT a FROM c",
+     "INSERT INTO t (a) WITH c AS (SELECT 1 AS a) SELECT a FROM c"),
+    ("postgres", "sqlite", "INSERT INTO t SELECT * FROM u ON CONFLICT (a) DO NOTHING",
+     "INSERT INTO t SELECT * FROM (SELECT * FROM u) WHERE TRUE ON CONFLICT(a) DO NOTHING"),
+    ("postgres", "sqlite", "INSERT INTO t SELECT a FROM u UNION SELECT a FROM v ON CONFLICT DO NOTHING",
+     "INSERT INTO t SELECT * FROM (SELECT a FROM u UNION SELECT a FROM v) WHERE TRUE ON CONFLICT DO NOTHING"),
     ("spark", "mysql", "CREATE TABLE t (m MAP<STRING, INT>, s STRUCT<x: INT>)", "CREATE TABLE t (m JSON, s JSON)"),
     ("mysql", "sqlite", "CREATE TABLE t (e ENUM('a', 'b'), s SET('x', 'y'))", "CREATE TABLE t (e TEXT, s TEXT)"),
 ]
@@ -105,6 +111,39 @@ def test_default_values_row_on_mariadb(m, mariadb):
     cursor.execute(text)
     cursor.execute("SELECT a, b FROM dv_t")
     assert cursor.fetchall() == ((7, "x"),)
+
+
+def test_insert_of_a_with_query_gives_postgres_rows_on_mariadb(m, mariadb, postgres):
+    sql = "WITH c AS (SELECT 1 AS a UNION ALL SELECT 2) INSERT INTO wi_t (a) SELECT a * 10 FROM c"
+    rows = []
+    for target, connection in (("postgres", postgres), ("mysql", mariadb)):
+        cursor = connection.cursor()
+        cursor.execute("DROP TABLE IF EXISTS wi_t")
+        cursor.execute("CREATE TABLE wi_t (a INT)")
+        [text] = m.transpile(sql, read="postgres", write=target)
+        cursor.execute(text)
+        cursor.execute("SELECT a FROM wi_t ORDER BY a")
+        rows.append([tuple(row) for row in cursor.fetchall()])
+    assert rows == [[(10,), (20,)]] * 2
+
+
+def test_upsert_from_a_query_gives_postgres_rows_on_sqlite(m, postgres):
+    setup = ["DROP TABLE IF EXISTS up_t", "DROP TABLE IF EXISTS up_u", "CREATE TABLE up_t (a INT PRIMARY KEY, b INT)",
+             "CREATE TABLE up_u (a INT, b INT)", "INSERT INTO up_t VALUES (1, 0)", "INSERT INTO up_u VALUES (1, 5), (2, 6)"]
+    sql = "INSERT INTO up_t SELECT a, b FROM up_u ON CONFLICT (a) DO UPDATE SET b = excluded.b"
+    connection = sqlite3.connect(":memory:", isolation_level=None)
+    cursor = postgres.cursor()
+    for statement in setup:
+        connection.execute(statement)
+        cursor.execute(statement)
+    [text] = m.transpile(sql, read="postgres", write="sqlite")
+    assert "WHERE TRUE" in text
+    connection.execute(text)
+    cursor.execute(sql)
+    cursor.execute("SELECT a, b FROM up_t ORDER BY a")
+    expected = [tuple(row) for row in cursor.fetchall()]
+    assert expected == [(1, 5), (2, 6)]
+    assert connection.execute("SELECT a, b FROM up_t ORDER BY a").fetchall() == expected
 
 
 def test_truncate_empties_the_table_on_sqlite(m):
