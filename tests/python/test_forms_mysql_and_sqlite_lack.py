@@ -175,6 +175,10 @@ NOTED = [
     ("postgres", "sqlite", "TRUNCATE t RESTART IDENTITY", "TRUNCATE of several tables or with options"),
     ("postgres", "sqlite", "TRUNCATE t, u", "TRUNCATE of several tables or with options"),
     ("mysql", "sqlite", "START TRANSACTION READ ONLY", "a transaction mode"),
+    ("spark", "mysql", "CREATE TABLE t (h INTERVAL DAY)", "the INTERVAL type"),
+    ("duckdb", "mysql", "CREATE TABLE t (j INTERVAL)", "the INTERVAL type"),
+    ("duckdb", "sqlite", "CREATE TABLE t (g UNION(a INT, b TEXT))", "DuckDB's UNION type"),
+    ("duckdb", "mysql", "CREATE TABLE t (g UNION(a INT, b TEXT))", "DuckDB's UNION type"),
     ("postgres", "mysql", "SELECT * FROM t TABLESAMPLE SYSTEM (10)", "a table sample"),
     ("postgres", "sqlite", "SELECT * FROM t TABLESAMPLE SYSTEM (10)", "a table sample"),
     ("snowflake", "mysql", "SELECT * FROM c.s.t", "a table named with its catalog"),
@@ -211,6 +215,8 @@ KEPT = [
     ("postgres", "postgres", "WITH d AS (DELETE FROM t WHERE a = 1 RETURNING *) SELECT * FROM d"),
     ("snowflake", "mysql", "SELECT * FROM s.t"),
     ("duckdb", "sqlite", "SELECT * FROM json_each('[1]')"),
+    ("duckdb", "sqlite", "CREATE TABLE t (j INTERVAL)"),
+    ("postgres", "mysql", "SELECT d + INTERVAL '1 day' FROM t"),
 ]
 
 

@@ -1861,6 +1861,10 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!g.target_in(dialects({D::BigQuery, D::StarRocks})) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ"))
             write_params(g, stamp.precision);
         } else if constexpr (std::is_same_v<V, DT::Interval>) {
+          // MySQL holds no interval, and SQLite's type names read no TO.
+          if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB})) || (g.target_is(D::SQLite) && v.to))
+            if (auto s = report_unsupported(g, "the INTERVAL type is not supported in " + target_dialect_name(g)); !s)
+              return s;
           const bool kept = g.target_in(kRoundedIntervals);
           if (!kept && (has_seconds_precision(v.unit) || has_seconds_precision(v.to)))
             if (auto s = note_interval_precision(g); !s) return s;
@@ -1960,6 +1964,9 @@ Status write_data_type(Generator& g, const DT& t) {
           }
           g.write(')');
         } else if constexpr (std::is_same_v<V, DT::Union>) {
+          if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::SQLite})))
+            if (auto s = report_unsupported(g, "DuckDB's UNION type is not supported in " + target_dialect_name(g)); !s)
+              return s;
           g.write_keyword("UNION(");
           for (std::size_t i = 0; i < v.fields.size(); ++i) {
             if (i > 0) g.write(", ");
