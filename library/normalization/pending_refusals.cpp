@@ -126,6 +126,8 @@ bool series_call(const Expression& node) {
   return is_function_named_any(node, {"SEQUENCE", "GENERATE_SERIES", "GENERATE_ARRAY", "ARRAY_GENERATE_RANGE"});
 }
 
+bool nextval_call(const Expression& node) { return is_function_named(node, "NEXTVAL"); }
+
 // The three-argument form is PostgreSQL's AT TIME ZONE pair, MySQL's and Exasol's CONVERT_TZ
 // and Trino's AT_TIMEZONE of WITH_TIMEZONE.
 bool convert_timezone(const Expression& node) { return is_function_named(node, "CONVERT_TIMEZONE"); }
@@ -245,6 +247,8 @@ struct MissingFunction {
   KindSet kinds;
   bool (*matches)(const Expression& node);
   std::string_view feature;
+  // Noted from the target's own dialect too: its reader takes the form, its engine does not.
+  bool from_its_own_dialect = false;
 };
 
 constexpr KindSet kDeviationKinds{Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance,
@@ -260,6 +264,8 @@ constexpr MissingFunction kMissingFunctions[] = {
     {{D::SQLite}, {Kind::Select}, groups_by_construct, "GROUP BY ROLLUP, CUBE and GROUPING SETS"},
     {{D::MySQL}, {Kind::Select}, mysql_unwritable_grouping, "GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items"},
     {{D::MySQL, D::SQLite}, {Kind::Grouping, Kind::GroupingId, Kind::Function}, grouping_function, "GROUPING"},
+    // MySQL and SQLite have no sequences (MariaDB's NEXTVAL takes a name, not a text).
+    {{D::MySQL, D::SQLite}, {Kind::Function}, nextval_call, "nextval of a sequence"},
     {collections::kTargetsWithoutSeries, {Kind::GenerateSeries, Kind::ExplodingGenerateSeries, Kind::Function}, series_call,
      "a series of values"},
     {{D::BigQuery, D::Snowflake, D::Trino, D::Presto}, {Kind::Select}, collections::has_unexpanded_projection_unnest,
@@ -282,11 +288,11 @@ constexpr MissingFunction kMissingFunctions[] = {
       D::ClickHouse, D::Hive},
      {Kind::Union, Kind::Intersect, Kind::Except}, pairs_columns_by_name, "a set operation pairing columns by name"},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_beyond_emulation,
-     "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another"},
+     "FULL OUTER JOIN in a grouped, aggregating or windowed query, or beside another", true},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_without_condition,
-     "NATURAL FULL JOIN, or FULL JOIN USING beside more than one named item or under a star"},
+     "NATURAL FULL JOIN, or FULL JOIN USING beside more than one named item or under a star", true},
     {{D::MySQL}, {Kind::Select}, transforms::full_join_order_beyond_union,
-     "FULL OUTER JOIN under a star or DISTINCT, ordered by a value no output column has alone or cut by FETCH"},
+     "FULL OUTER JOIN under a star or DISTINCT, ordered by a value no output column has alone or cut by FETCH", true},
 };
 
 // By target, the kinds some row may act on: every node of a statement comes here, and most
@@ -311,9 +317,11 @@ Result<void> refuse_pending_construct(const Expression& node, const Normalizatio
       if (row.targets.contains(context.target) && row.matches(node))
         return std::unexpected(SqlError::unsupported(std::string(row.feature), dialect_name_string(context.target)));
   // Written as they are these fail on the target: refused when strict, noted at warn.
-  if (context.source == context.target || !kMissingKinds[target].contains(node.kind())) return {};
+  if (!kMissingKinds[target].contains(node.kind())) return {};
+  const bool own_dialect = context.source == context.target;
   for (const MissingFunction& row : kMissingFunctions)
-    if (row.targets.contains(context.target) && row.matches(node)) return note_unkept(context, row.feature);
+    if (row.targets.contains(context.target) && (!own_dialect || row.from_its_own_dialect) && row.matches(node))
+      return note_unkept(context, row.feature);
   return {};
 }
 

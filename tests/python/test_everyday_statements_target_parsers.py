@@ -21,6 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from engines import session, target_parsers  # noqa: E402
 
 TARGETS = ["postgres", "duckdb"]
+# The targets whose own parser judges every text written without a note.
+ORACLE_TARGETS = TARGETS + ["mysql", "sqlite"]
 
 CASES = [
     ("tsql", "SELECT TOP 10 a, b FROM dbo.t WHERE c > 1 ORDER BY a"),
@@ -739,6 +741,45 @@ CASES = [
     ("trino", "SELECT if(x > 0, 'pos', 'neg'), coalesce(y, 0) FROM t"),
 ]
 
+# DDL forms MySQL's and SQLite's own parsers reject that are written there without a note yet,
+# by a fragment of the statement and the targets: what the target lacks.
+KNOWN = [
+    ("USING PARQUET PARTITIONED BY", ["mysql", "sqlite"], "another family's table clauses"),
+    ("CREATE OR REPLACE TEMPORARY VIEW", ["mysql", "sqlite"], "temporary views, OR REPLACE"),
+    ("CREATE OR REPLACE VIEW", ["sqlite"], "CREATE OR REPLACE VIEW"),
+    ("CREATE INDEX CONCURRENTLY ix ON t USING btree", ["mysql", "sqlite"], "an index method after the table"),
+    ("(LIKE u INCLUDING ALL)", ["mysql"], "LIKE ... INCLUDING in a column list"),
+    ("COMMENT ON", ["mysql", "sqlite"], "COMMENT ON"),
+    ("ALTER COLUMN a SET NOT NULL", ["mysql", "sqlite"], "ALTER COLUMN ... SET NOT NULL"),
+    ("ALTER TABLE t ALTER COLUMN c BIGINT", ["sqlite"], "ALTER COLUMN"),
+    ("ADD CONSTRAINT c CHECK", ["sqlite"], "ADD CONSTRAINT"),
+    ("DROP TABLE IF EXISTS t1, t2", ["sqlite"], "DROP of several tables"),
+    ("CREATE SCHEMA", ["sqlite"], "schemas"),
+    ("TO GROUP g", ["mysql"], "groups as grantees"),
+]
+
+# Forms MySQL 8 reads and MariaDB 10.11, the MySQL engine here, does not: limits of the stand-in,
+# not faults of the text.
+MARIADB_LIMITS = [
+    ("CROSS APPLY (SELECT TOP 1", "LATERAL"),
+    ("LATERAL (SELECT * FROM u", "LATERAL"),
+    ("LEAD(a, 2, 0)", "a default value in LAG and LEAD"),
+    ("j->>'$.c'", "the ->> operator"),
+    ("SELECT j->>'a', j->'b'", "the -> and ->> operators"),
+    ("payload->>'type'", "the ->> operator"),
+    ("LOCK IN SHARE MODE", "FOR SHARE"),
+]
+
+
+def known(source, sql, target):
+    if target == "mysql":
+        limit = next((form for fragment, form in MARIADB_LIMITS if fragment in sql), None)
+        if limit:
+            return f"MariaDB lacks {limit}"
+    return next((topic for fragment, targets, topic in KNOWN if fragment in sql and (targets is None or target in targets)),
+                None)
+
+
 def outcome(m, source, sql, target):
     """("noted" | "refused" | "taken", None) or ("rejected", the parser's message and the text)."""
     with warnings.catch_warnings(record=True) as notes:
@@ -750,21 +791,24 @@ def outcome(m, source, sql, target):
     if notes:
         return "noted", None
     for text in texts:
-        message = target_parsers.rejection(target, text)
+        try:
+            message = target_parsers.rejection(target, text)
+        except target_parsers.NotJudged:
+            return "unjudged", None
         if message is not None:
             return "rejected", f"{message}\n{text}"
     return "taken", None
 
 
-@pytest.mark.parametrize("target", TARGETS)
+@pytest.mark.parametrize("target", ORACLE_TARGETS)
 def test_the_target_parser_takes_every_everyday_text_written_without_a_note(m, target):
     if not target_parsers.available(target):
         pytest.skip(f"{target}'s parser is not available")
     failures = []
     for source, sql in CASES:
         kind, failed = outcome(m, source, sql, target)
-        if failed is not None:
-            failures.append((source, sql, failed))
+        if (failed is not None) != (known(source, sql, target) is not None):
+            failures.append((source, sql, failed or "taken, but listed as rejected"))
     assert failures == []
 
 
@@ -966,7 +1010,7 @@ def test_column_without_a_type_is_noted(m, source, sql, noted):
 def main():
     import _trelvane_sql as m
 
-    for target in TARGETS:
+    for target in [t for t in ORACLE_TARGETS if t in sys.argv] or ORACLE_TARGETS:
         counts = {}
         for source, sql in CASES:
             kind, failed = outcome(m, source, sql, target)

@@ -99,6 +99,8 @@ KNOWN_DRIFTS = {
     ("ALTER TABLE t RENAME TO u", "fabric"),
     ("CREATE TABLE d.t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) CLUSTER BY a", "oracle"),  # BIGINT reads as INT
     ("CREATE TABLE t (a UInt32, s String) ENGINE = MergeTree ORDER BY a", "vertica"),  # ENGINE is lost on reading
+    # Noted twice (USING with RETURNING, then RETURNING left out): read back, the USING becomes EXISTS.
+    ("DELETE FROM t USING s WHERE t.id = s.id RETURNING t.id", "mysql"),
 }
 
 

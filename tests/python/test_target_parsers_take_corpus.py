@@ -1,4 +1,4 @@
-"""Every corpus statement written into PostgreSQL or DuckDB without a note is taken by that
+"""Every corpus statement written into PostgreSQL, DuckDB, MySQL or SQLite without a note is taken by that
 target's own parser, which is stricter than the module's readers. The inputs are those of the
 cross-dialect sweep (ClickBench in each system's dialect, TPC-H and TPC-DS in Spark), and also
 the TPC-H and TPC-DS queries read as every other dialect that reads them. An output with a note
@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from engines import target_parsers  # noqa: E402
 from test_cross_dialect_sweep import CORPUS, TARGETS, statements  # noqa: E402
 
-ORACLE_TARGETS = ["postgres", "duckdb"]
+ORACLE_TARGETS = ["postgres", "duckdb", "mysql", "sqlite"]
 
 
 def inputs():
@@ -56,7 +56,10 @@ def outcome(m, sql, source, target):
     if notes:
         return "noted", None
     for text in texts:
-        message = target_parsers.rejection(target, text)
+        try:
+            message = target_parsers.rejection(target, text)
+        except target_parsers.NotJudged:
+            return "unjudged", None
         if message is not None:
             return "rejected", f"{message}\n{text}"
     return "taken", None
@@ -79,7 +82,7 @@ def main():
     import _trelvane_sql as m
 
     verbose = "-v" in sys.argv
-    for target in ORACLE_TARGETS:
+    for target in [t for t in ORACLE_TARGETS if t in sys.argv] or ORACLE_TARGETS:
         totals = {}
         by_source = {}
         for name, source, sql in inputs():

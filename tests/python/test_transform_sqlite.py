@@ -62,7 +62,8 @@ SQLITE = [
     ("postgres", "SELECT TRIM(LEADING 'x' FROM s), TRIM(TRAILING FROM s), DATE_TRUNC('hour', d), EXTRACT(DOW FROM d)",
      "SELECT LTRIM(s, 'x'), RTRIM(s), STRFTIME('%Y-%m-%d %H:00:00', d), CAST(STRFTIME('%w', d) AS INTEGER)"),
     ("postgres", "CREATE TABLE public.t (a INT)", "CREATE TABLE t (a INTEGER)"),
-    ("postgres", "CREATE TABLE db.public.t (a INT)", "CREATE TABLE db.public.t (a INTEGER)"),
+    # SQLite names no catalog: it goes, noted.
+    ("postgres", "CREATE TABLE db.public.t (a INT)", "CREATE TABLE t (a INTEGER)"),
     ("postgres", "CREATE TABLE other.t (a INT)", "CREATE TABLE other.t (a INTEGER)"),
     # Interval arithmetic through the date functions' modifiers; a month keeps the month end.
     ("spark", "SELECT DATE '1998-12-01' - INTERVAL '90' DAY, INTERVAL '2' DAY + DATE '1994-01-01', "

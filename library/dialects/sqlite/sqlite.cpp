@@ -360,8 +360,14 @@ Result<ExprPtr> unix_to_time_node(ExprPtr n) {
   return call("RTRIM", present_args(std::move(no_zeros), make_string_literal(".")));
 }
 
+// SQLite names a table by its database at most: a catalog before that goes, noted, and
+// PostgreSQL's public schema then names the main database.
 Result<ExprPtr> create_table_node(ExprPtr n) {
   TableRef& name = n->as<CreateTable>().name;
+  if (name.catalog && name.schema) {
+    note_unsupported("a table named with its catalog");
+    name.catalog = std::nullopt;
+  }
   if (name.schema && !name.catalog && is_public_name(*name.schema)) name.schema = std::nullopt;
   return n;
 }

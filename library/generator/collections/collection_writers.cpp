@@ -391,6 +391,9 @@ constexpr KindWriterRow kRows[] = {
 constinit const std::span<const KindWriterRow> kCollectionWriters{kRows};
 
 Status generate_unnest(Generator& g, const ast::UnnestFunc& u) {
+  // MySQL and SQLite have no arrays to unnest, nor the call.
+  if (g.target_in(dialects({D::MySQL, D::SQLite})))
+    if (auto s = report_unsupported(g, "UNNEST is not supported in " + target_dialect_name(g)); !s) return s;
   if (auto s = CallWriter(g, "UNNEST").arg(u.this_).args(u.expressions).close(); !s) return s;
   auto alias = [&](const ast::Identifier& id) -> Status {
     g.write_space_keyword("AS");

@@ -1861,6 +1861,10 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!g.target_in(dialects({D::BigQuery, D::StarRocks})) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ"))
             write_params(g, stamp.precision);
         } else if constexpr (std::is_same_v<V, DT::Interval>) {
+          // MySQL holds no interval, and SQLite's type names read no TO.
+          if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB})) || (g.target_is(D::SQLite) && v.to))
+            if (auto s = report_unsupported(g, "the INTERVAL type is not supported in " + target_dialect_name(g)); !s)
+              return s;
           const bool kept = g.target_in(kRoundedIntervals);
           if (!kept && (has_seconds_precision(v.unit) || has_seconds_precision(v.to)))
             if (auto s = note_interval_precision(g); !s) return s;
@@ -1925,11 +1929,13 @@ Status write_data_type(Generator& g, const DT& t) {
           if (auto s = write_element(g, *v.element_type); !s) return s;
           g.write_space_keyword("LIST");
         } else if constexpr (std::is_same_v<V, DT::Struct>) {
+          // MySQL holds a struct, as an array or a map, in its JSON.
           if (g.target_is(D::SQLite)) g.write_keyword("TEXT");
+          else if (g.target_is(D::MySQL)) g.write_keyword("JSON");
           else return write_struct_type(g, v);
         } else if constexpr (std::is_same_v<V, DT::Map>) {
-          if (g.target_is(D::SQLite)) {
-            g.write_keyword("TEXT");
+          if (g.target_in(dialects({D::SQLite, D::MySQL}))) {
+            g.write_keyword(g.target_is(D::MySQL) ? "JSON" : "TEXT");
             return {};
           }
           const bool paren = g.target_in(dialects({D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::Athena, D::RisingWave}));
@@ -1942,16 +1948,25 @@ Status write_data_type(Generator& g, const DT& t) {
           g.write(materialize ? " => " : ", ");
           if (auto s = write_element(g, *v.value_type); !s) return s;
           g.write(materialize ? ']' : (ch || paren) ? ')' : '>');
-        } else if constexpr (std::is_same_v<V, DT::Enum>) {
-          if (ch) g.write("Enum(");
-          else g.write_keyword("ENUM(");
-          if (auto s = write_quoted_values(g, v.values, &v.assignments); !s) return s;
-          g.write(')');
-        } else if constexpr (std::is_same_v<V, DT::Set>) {
-          g.write_keyword("SET(");
-          if (auto s = write_quoted_values(g, v.values, nullptr); !s) return s;
+        } else if constexpr (std::is_same_v<V, DT::Enum> || std::is_same_v<V, DT::Set>) {
+          // SQLite reads no type with texts in it: its column holds the names as text.
+          if (g.target_is(D::SQLite)) {
+            g.write_keyword("TEXT");
+            return {};
+          }
+          if constexpr (std::is_same_v<V, DT::Set>) {
+            g.write_keyword("SET(");
+            if (auto s = write_quoted_values(g, v.values, nullptr); !s) return s;
+          } else {
+            if (ch) g.write("Enum(");
+            else g.write_keyword("ENUM(");
+            if (auto s = write_quoted_values(g, v.values, &v.assignments); !s) return s;
+          }
           g.write(')');
         } else if constexpr (std::is_same_v<V, DT::Union>) {
+          if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::SQLite})))
+            if (auto s = report_unsupported(g, "DuckDB's UNION type is not supported in " + target_dialect_name(g)); !s)
+              return s;
           g.write_keyword("UNION(");
           for (std::size_t i = 0; i < v.fields.size(); ++i) {
             if (i > 0) g.write(", ");

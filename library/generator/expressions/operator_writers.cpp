@@ -435,6 +435,9 @@ std::optional<OperatorSpelling> binary_operator_spelling(const Generator& g, Kin
 }
 
 Status generate_binary_operator(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls) {
+  // SQLite has no variables to assign, nor the operator.
+  if (kind == Kind::PropertyEQ && g.target_is(D::SQLite))
+    if (auto s = report_unsupported(g, "the := assignment is not supported in " + target_dialect_name(g)); !s) return s;
   return write_binary(g, kind, op, text, cls, false);
 }
 

@@ -3,6 +3,7 @@
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "generator/core/writers.h"
 #include "tokens/tokenizer.h"
@@ -451,6 +452,18 @@ Status generate_subquery(Generator& g, const ast::Subquery& s) {
   return {};
 }
 
+namespace {
+
+// MySQL and SQLite name queries alone in WITH: a statement changing rows has no place there.
+Status note_changing_cte(Generator& g, const ast::Cte& c) {
+  constexpr KindSet kChanges{Kind::Insert, Kind::Update, Kind::Delete, Kind::Merge};
+  if (!c.this_ || !kChanges.contains(c.this_->kind()) || !g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::SQLite})))
+    return {};
+  return report_unsupported(g, "a statement changing rows in WITH is not supported in " + target_dialect_name(g));
+}
+
+}  // namespace
+
 Status generate_with_clause(Generator& g, const ast::With& w) {
   write_leading_comments(g, w.leading_comments);
   g.write_keyword("WITH");
@@ -485,6 +498,7 @@ Status generate_with_clause(Generator& g, const ast::With& w) {
     g.write_space_keyword("AS");
     if (c.materialized) g.write_space_keyword(*c.materialized ? "MATERIALIZED" : "NOT MATERIALIZED");
     g.write_space();
+    if (auto s = note_changing_cte(g, c); !s) return s;
     open_parenthesized(g, g.pretty());
     if (g.target_in(dialects({D::Spark, D::Databricks})) && c.this_ && c.this_->kind() == Kind::Values) {
       g.write_keyword("SELECT");
@@ -533,6 +547,7 @@ Status generate_cte(Generator& g, const ast::Cte& c) {
     g.write_keyword(*c.materialized ? "MATERIALIZED" : "NOT MATERIALIZED");
     g.write_space();
   }
+  if (auto s = note_changing_cte(g, c); !s) return s;
   g.write('(');
   if (c.this_)
     if (auto s = generate_child(g, *c.this_); !s) return s;

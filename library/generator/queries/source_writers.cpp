@@ -473,6 +473,9 @@ UnitedSample fit_sample_to_target(Generator& g, ast::Sample s) {
 }  // namespace
 
 UnitedSample sample_with_unit(Generator& g, const ast::Sample& s) {
+  // MySQL and SQLite draw no sample of a table: the clause their readers take is noted.
+  if (g.target_in(dialects({D::MySQL, D::SQLite})))
+    if (auto noted = note_sample_loss(g, "a table sample"); !noted) return std::unexpected(std::move(noted.error()));
   UnitedSample united = s;
   switch (sample_unit(g, s)) {
     case SampleUnit::ClickHouseNumber: united = clickhouse_number_with_unit(g, s); break;
@@ -590,6 +593,9 @@ Status write_table_alias_name(Generator& g, const ast::Identifier& alias, bool a
   return generate_name(g, keyword ? quoted_as_bare(g, alias) : alias);
 }
 
+// A table of MySQL or SQLite is named by its database at most: a catalog before that is left out.
+constexpr DialectSet kNoCatalogNames = dialects({D::MySQL, D::SingleStore, D::TiDB, D::SQLite});
+
 // Unquoted DUAL is the one-row table where the source has it too; quoted, it would name a table
 // of that name.
 bool writes_bare_dual(const Generator& g, const ast::TableRef& t) {
@@ -615,7 +621,10 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
     return generate_name(g, keyword ? quoted_as_bare(g, part) : part);
   };
   auto write_qualified = [&]() -> Status {
-    if (t.catalog) {
+    if (t.catalog && t.schema && g.target_in(kNoCatalogNames)) {
+      if (auto s = report_unsupported(g, "a table named with its catalog is not supported in " + target_dialect_name(g)); !s)
+        return s;
+    } else if (t.catalog) {
       if (auto s = write_part(*t.catalog, true); !s) return s;
       g.write('.');
     }
@@ -719,6 +728,14 @@ Status generate_values(Generator& g, const ast::Values& v) {
 }
 
 Status generate_source(Generator& g, const Expression& source) {
+  // MySQL reads rows from no call but JSON_TABLE, which has its own kind.
+  const Expression& value = source.kind() == Kind::Alias && source.as<ast::Alias>().this_ ? *source.as<ast::Alias>().this_ : source;
+  // Said once for a statement, and not again after CROSS APPLY of one.
+  constexpr std::string_view kNote = "a table function is not supported in ";
+  const auto said = [&](const std::string& message) { return message.find("table function") != std::string::npos; };
+  if (value.kind() == Kind::Function && g.target_in(dialects({D::MySQL, D::TiDB})) &&
+      std::ranges::none_of(g.unsupported_messages, said))
+    if (auto s = report_unsupported(g, std::string(kNote) + target_dialect_name(g)); !s) return s;
   const ast::Alias* outer = g.source_alias;
   g.source_alias = source.kind() == Kind::Alias ? &source.as<ast::Alias>() : nullptr;
   Status s = generate_child(g, source);

@@ -41,6 +41,10 @@ Status generate_analyze(Generator& g, const ast::Analyze& a) {
   if (a.kind) {
     g.write_space();
     if (auto s = write_stored_keyword(g, *a.kind, "ANALYZE kind"); !s) return s;
+  } else if (a.options.empty() && a.columns.empty() && a.this_ && a.this_->kind() == Kind::Table &&
+             g.target_in(dialects({DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB}))) {
+    // MySQL names what it analyzes: ANALYZE TABLE t.
+    g.write_space_keyword("TABLE");
   }
   if (auto s = write_space_child(g, a.this_); !s) return s;
   if (!a.columns.empty()) {

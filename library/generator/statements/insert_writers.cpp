@@ -120,13 +120,42 @@ Status write_insert_head(Generator& g, const ast::Insert& ins) {
   return {};
 }
 
+bool is_duplicate_key(const Expression& conflict) {
+  return conflict.kind() == Kind::OnConflict && conflict.as<ast::OnConflict>().duplicate;
+}
+
+// SQLite reads the ON of an upsert after a query that ends in its FROM as a join's: the query
+// goes in a derived table with a WHERE of its own.
+bool sqlite_upsert_reads_join_on(const Generator& g, const ast::Insert& ins) {
+  if (!g.target_is(D::SQLite) || !ins.on_conflict || !ins.query || is_duplicate_key(*ins.on_conflict)) return false;
+  return ins.query->kind() != Kind::Select || !ins.query->as<ast::Select>().where_clause;
+}
+
+// MySQL's INSERT reads no WITH before it: the WITH goes before the query it feeds.
+bool with_before_query(const Generator& g, const ast::Insert& ins) {
+  return ins.with && ins.query && ins.query->kind() == Kind::Select && !ins.query->as<ast::Select>().with &&
+         g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB}));
+}
+
 Status write_insert_source(Generator& g, const ast::Insert& ins, const ast::Select* hoisted) {
   if (ins.default_values) {
-    g.write_space_keyword("DEFAULT VALUES");
+    // MySQL's row of defaults is an empty row of values.
+    g.write_space_keyword(g.target_is(D::MySQL) ? "VALUES ()" : "DEFAULT VALUES");
     return {};
   }
   if (!ins.query) return ins.values.empty() ? Status{} : write_values_rows(g, ins.values);
   g.write_break();
+  if (with_before_query(g, ins)) {
+    if (auto s = generate_with_clause(g, *ins.with); !s) return s;
+    g.write_break();
+  }
+  if (sqlite_upsert_reads_join_on(g, ins)) {
+    g.write_keyword("SELECT * FROM (");
+    if (auto s = generate_child(g, *ins.query); !s) return s;
+    g.write(") ");
+    g.write_keyword("WHERE TRUE");
+    return {};
+  }
   return hoisted ? write_query_without_with(g, *hoisted) : generate_child(g, *ins.query);
 }
 
@@ -162,7 +191,7 @@ Status generate_insert(Generator& g, const ast::Insert& ins) {
   const ast::Select* hoisted = nullptr;
   // Before a WITH written ahead of INSERT too: between the two they read back as nobody's.
   write_leading_comments(g, ins.leading_comments);
-  if (ins.with) {
+  if (ins.with && !with_before_query(g, ins)) {
     if (auto s = generate_with_clause(g, *ins.with); !s) return s;
     g.write_space();
   } else if (g.target_in(kHoistedWith) && (hoisted = select_with_cte(ins.query))) {
@@ -215,9 +244,9 @@ Status generate_insert(Generator& g, const ast::Insert& ins) {
     g.write_space();
     if (auto s = generate_identifier(g, *ins.source_alias); !s) return s;
   }
-  // Materialize has no conflict clause: its INSERT inserts every row, the ones the clause would
-  // have skipped or updated too, so leaving it out is noted.
-  if (ins.on_conflict && g.target_is(D::Materialize)) {
+  // Materialize has no conflict clause, nor MySQL ON CONFLICT: its INSERT inserts every row, the
+  // ones the clause would have skipped or updated too, so leaving it out is noted.
+  if (ins.on_conflict && (g.target_is(D::Materialize) || (g.target_is(D::MySQL) && !is_duplicate_key(*ins.on_conflict)))) {
     if (auto s = report_unsupported(g, "INSERT ... ON CONFLICT is not supported in " + target_dialect_name(g)); !s)
       return s;
   } else if (ins.on_conflict) {

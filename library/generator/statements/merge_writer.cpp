@@ -263,6 +263,9 @@ Status write_merge_clauses(Generator& g, const ast::Merge& m) {
 }
 
 Status generate_merge(Generator& g, const ast::Merge& m) {
+  // MySQL and SQLite have no MERGE: an upsert keyed by a unique index is no plain translation.
+  if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::SQLite})))
+    if (auto s = report_unsupported(g, "MERGE is not supported in " + target_dialect_name(g)); !s) return s;
   std::vector<std::string> names;
   if (m.this_ && g.target_in(kUnqualifiedMergeColumns)) names = merge_target_names(*m.this_);
   std::swap(g.merge_target_names, names);

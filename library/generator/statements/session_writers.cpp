@@ -211,7 +211,7 @@ Status write_transaction_modes(Generator& g, const ExprPtr& modes) {
 Status generate_transaction(Generator& g, const ast::Transaction& t) {
   const auto marker = marker_text(t.mark);
   const std::string* description = mark_description(t.mark);
-  if ((marker && *marker == "START") || g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
+  if ((marker && *marker == "START" && !g.target_is(D::SQLite)) || g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) {
     g.write_keyword("START TRANSACTION");
     return write_transaction_modes(g, t.modes);
   }
@@ -233,7 +233,7 @@ Status generate_transaction(Generator& g, const ast::Transaction& t) {
       write_string_literal(g, *description);
     }
   }
-  return write_transaction_modes(g, t.modes);
+  return g.target_is(D::SQLite) ? Status{} : write_transaction_modes(g, t.modes);
 }
 
 bool is_false_literal(const ExprPtr& e) {

@@ -90,6 +90,9 @@ Status write_tuple_elements(Generator& g, const Expression& e, std::string_view 
 
 Status write_returning_list(Generator& g, const std::vector<ExprPtr>& items) {
   if (items.empty()) return {};
+  // MySQL's statements give back no rows (MariaDB's RETURNING is its own): the clause is left out.
+  if (g.target_is(DialectType::MySQL) && !g.source_is(DialectType::MySQL))
+    return report_unsupported(g, "RETURNING is not supported in " + target_dialect_name(g));
   // Oracle's RETURNING ... INTO targets: one Returning node writes the whole clause.
   if (items.size() == 1 && items.front() && items.front()->kind() == Kind::Returning) {
     g.write_space();

@@ -153,10 +153,11 @@ Result<ExprPtr> convert_for_tsql(Call& c) {
   return fn_list(is_try(c) ? "TRY_CONVERT" : "CONVERT", std::move(args));
 }
 
-// The type comes first only in T-SQL's CONVERT (and a generic reading of it): MySQL's
-// CONVERT(value, type) and Snowflake's ODBC form name the value first.
+// The type comes first only in T-SQL's CONVERT (and a generic reading of it) and Redshift's
+// CONVERT(type, value): MySQL's CONVERT(value, type) and Snowflake's ODBC form name the value first.
 bool readable_type(const Call& c) {
   const D s = c.source();
+  if (s == D::Redshift) return c.n() == 2 && tsql_type_from_expression(*c.arg(1)).has_value();
   if (s != D::TSQL && s != D::Fabric && s != D::Generic) return false;
   return c.n() >= 2 && tsql_type_from_expression(*c.arg(1)).has_value();
 }

@@ -960,19 +960,20 @@ Result<ExprPtr> hive_extract_or_empty(Call& c) {
   return empty_where_no_match(c, std::move(found), std::move(subject));
 }
 
-// Oracle's REPLACE removes the text it finds when the replacement is NULL ('' included) or
-// left out; the other targets' REPLACE gives NULL for a NULL replacement.
-bool oracle_removal(const Call& c) {
-  if (c.source() != D::Oracle || c.target() == D::Oracle) return false;
+// REPLACE without its replacement removes the text it finds (MySQL's and SQLite's grammar take
+// no such call), and so does Oracle's for a NULL replacement ('' included); the other targets'
+// REPLACE gives NULL for a NULL replacement.
+bool removal(const Call& c) {
+  if (c.source() == c.target()) return false;
   if (c.n() == 2) return true;
-  if (c.n() != 3) return false;
+  if (c.source() != D::Oracle || c.n() != 3) return false;
   const Expression* replacement = c.arg(3);
   return replacement->kind() == Kind::Null || plain_string_text(replacement) == std::optional<std::string_view>("");
 }
 Result<ExprPtr> replace_with_empty(Call& c) { return fn("REPLACE", c.take(1), c.take(2), str("")); }
 
 constexpr CallRule kRules[] = {
-    others("REPLACE", oracle_removal, replace_with_empty),
+    others("REPLACE", removal, replace_with_empty),
     row("REGEXP_EXTRACT", {D::PostgreSQL, D::MySQL}, two_or_three, extract_as_substr),
     row("REGEXP_EXTRACT", {D::Snowflake, D::BigQuery}, group_extract, extract_as_substr),
     row("REGEXP_EXTRACT", kTrinoFamily, empty_extract, hive_extract_or_empty),

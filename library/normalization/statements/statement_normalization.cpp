@@ -257,10 +257,12 @@ Result<void> note_tsql_external_table_options(const CreateTable& table, const No
   return note_unkept(context, "T-SQL's external table options (LOCATION, DATA_SOURCE, FILE_FORMAT)");
 }
 
-// PostgreSQL and Redshift create a schema in the database connected to, named alone: the
-// catalog another dialect names it in goes, and its loss is noted.
+// PostgreSQL and Redshift create a schema in the database connected to, named alone, and a
+// MySQL schema is a database, in no catalog: the catalog another dialect names it in goes, and
+// its loss is noted.
 Result<void> schema_named_alone(CreateSchema& schema, const NormalizationContext& context) {
-  if (schema.name.size() < 2 || (context.target != D::PostgreSQL && context.target != D::Redshift)) return {};
+  constexpr DialectSet kSchemaNamedAlone{D::PostgreSQL, D::Redshift, D::MySQL, D::SingleStore, D::TiDB};
+  if (schema.name.size() < 2 || !kSchemaNamedAlone.contains(context.target)) return {};
   schema.name.erase(schema.name.begin(), schema.name.end() - 1);
   return note_unkept(context, "a schema named with its catalog");
 }
