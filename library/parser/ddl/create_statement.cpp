@@ -226,7 +226,9 @@ bool postgres_table_kept_as_written(const Parser& p) noexcept {
     if (with_options && t == TT::Dot) return true;
     if (depth > 0) continue;
     if (t == TT::Partition && token_text_at(p, i + 1, "OF")) partition = true;
-    if (t == TT::With && i + 1 < p.token_count && p.tokens[i + 1].token_type == TT::LParen) {
+    // FOR VALUES WITH (MODULUS m, REMAINDER r) is a hash partition's bound, not options.
+    const bool bound = i > 0 && token_text_at(p, i - 1, "VALUES");
+    if (t == TT::With && !bound && i + 1 < p.token_count && p.tokens[i + 1].token_type == TT::LParen) {
       if (partition) return true;
       with_options = true;
     }

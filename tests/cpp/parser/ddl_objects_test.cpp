@@ -451,8 +451,6 @@ TEST(Drop, EveryObjectKindAndUndrop) {
        "Parse error at line 1, column 18: Invalid expression / Unexpected token"},
       {PG, "DROP DATABASE db SYNC",
        "Parse error at line 1, column 22: Invalid expression / Unexpected token"},
-      {PG, "DROP VIEW IF EXISTS v, w",
-       "Parse error at line 1, column 23: Invalid expression / Unexpected token"},
       {PG, "DROP SEQUENCE IF s",
        "Parse error at line 1, column 19: Invalid expression / Unexpected token"},
   };
@@ -473,6 +471,15 @@ TEST(DdlKeptWhole, WordsWithoutAPlaceInTheRecord) {
        "command(CREATE VIEW v SQL SECURITY AS SELECT 1)"},
       {PG, "CREATE FUNCTION f() RETURNS INT SECURITY AS 'x'",
        "command(CREATE FUNCTION f() RETURNS INT SECURITY AS 'x')"},
+      // PostgreSQL clauses the records lack, and drops of several objects.
+      {PG, "CREATE MATERIALIZED VIEW mv AS SELECT 1 WITH NO DATA",
+       "command(CREATE MATERIALIZED VIEW mv AS SELECT 1 WITH NO DATA)"},
+      {PG, "CREATE VIEW v AS SELECT * FROM t WITH LOCAL CHECK OPTION",
+       "command(CREATE VIEW v AS SELECT * FROM t WITH LOCAL CHECK OPTION)"},
+      {PG, "CREATE TABLE t (a int) USING heap",
+       "command(CREATE TABLE t (a int) USING heap)"},
+      {PG, "DROP VIEW IF EXISTS v, w",
+       "command(DROP VIEW IF EXISTS v, w)"},
       {CH, "CREATE INDEX IF NOT EXISTS ix ON t expr TYPE minmax GRANULARITY 1",
        "command(CREATE INDEX IF NOT EXISTS ix ON t expr TYPE minmax GRANULARITY 1)"},
       {CH, "CREATE OR REPLACE TABLE db.t ON CLUSTER c EMPTY AS SELECT 1",
@@ -505,8 +512,6 @@ TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
        "Parse error at line 1, column 38: Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"},
       {TSQL, "ALTER TABLE t ALTER COLUMN c INT NOT NULL",
        "Parse error at line 1, column 37: Invalid expression / Unexpected token"},
-      {PG, "CREATE MATERIALIZED VIEW mv AS SELECT 1 WITH NO DATA",
-       "Parse error at line 1, column 45: Invalid expression / Unexpected token"},
       // RETURNS SETOF reads SETOF as the result type's name and stops before INT.
       {PG, "CREATE FUNCTION f(a INT) RETURNS SETOF INT STRICT SECURITY DEFINER LANGUAGE sql AS 'select 1'",
        "Parse error at line 1, column 43: Invalid expression / Unexpected token"},
