@@ -480,6 +480,10 @@ TEST(DdlKeptWhole, WordsWithoutAPlaceInTheRecord) {
        "command(CREATE TABLE t (a int) USING heap)"},
       {PG, "DROP VIEW IF EXISTS v, w",
        "command(DROP VIEW IF EXISTS v, w)"},
+      {PG, "ALTER TABLE t OWNER TO bob",
+       "alter_table(actions=[{Raw={sql=OWNER TO bob}}], name={name=t})"},
+      {PG, "ALTER TABLE t VALIDATE CONSTRAINT c",
+       "alter_table(actions=[{Raw={sql=VALIDATE CONSTRAINT c}}], name={name=t})"},
       {CH, "CREATE INDEX IF NOT EXISTS ix ON t expr TYPE minmax GRANULARITY 1",
        "command(CREATE INDEX IF NOT EXISTS ix ON t expr TYPE minmax GRANULARITY 1)"},
       {CH, "CREATE OR REPLACE TABLE db.t ON CLUSTER c EMPTY AS SELECT 1",
@@ -502,10 +506,6 @@ TEST(DdlKeptWhole, WordsWithoutAPlaceInTheRecord) {
 // the step that meets them; none is skipped.
 TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
   static constexpr ParseCase cases[] = {
-      {PG, "ALTER TABLE t OWNER TO bob",
-       "Parse error at line 1, column 20: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
-      {PG, "ALTER TABLE t VALIDATE CONSTRAINT c",
-       "Parse error at line 1, column 23: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
       {MY, "ALTER TABLE t ENGINE = InnoDB",
        "Parse error at line 1, column 21: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
       {PG, "ALTER TABLE t ALTER COLUMN c SET NULL",
