@@ -248,6 +248,23 @@ bool postgres_table_kept_as_written(const Parser& p) noexcept {
   return false;
 }
 
+// PostgreSQL's index clauses the index record has no place for, the statement kept as written:
+// an index on the partitioned table alone (ON ONLY), NULLS [NOT] DISTINCT and TABLESPACE.
+bool postgres_index_kept_as_written(const Parser& p) noexcept {
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; !statement_ends_at(p, i); ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && depth > 0) --depth;
+    if (depth > 0) continue;
+    if (t == TT::Where) return false;
+    if ((t == TT::On && i + 1 < p.token_count && p.tokens[i + 1].token_type == TT::Only) || t == TT::Nulls ||
+        token_text_at(p, i, "TABLESPACE"))
+      return true;
+  }
+  return false;
+}
+
 Result<ExprPtr> route_object(Parser& p, CreatePrefix& prefix) {
   if (prefix_without_place(p, prefix)) p.skipped_text = true;
   ViewPrefix& v = prefix.view;
@@ -265,11 +282,16 @@ Result<ExprPtr> route_object(Parser& p, CreatePrefix& prefix) {
     case TT::Constraint: ++p.index; return parse_create_trigger(p, v.or_replace, v.or_alter, true, prefix.start);
     case TT::Dictionary: return parse_create_table(p, v.or_replace, v.temporary, std::move(prefix.comments), "DICTIONARY");
     case TT::Function: return parse_create_function(p, v.or_replace, v.or_alter, v.temporary, false);
-    case TT::Index: return parse_create_index(p, false, std::nullopt);
+    case TT::Index:
+      if (p.is(DialectType::PostgreSQL) && postgres_index_kept_as_written(p)) return collect_raw_statement(p, prefix.start);
+      return parse_create_index(p, false, std::nullopt);
     case TT::Procedure: return parse_create_procedure(p, v.or_replace, v.or_alter);
     case TT::Sequence: return parse_create_sequence(p, v.temporary, v.or_replace);
     case TT::View: return parse_create_view(p, std::move(v));
-    case TT::Unique: ++p.index; return parse_create_index(p, true, read_index_kind(p));
+    case TT::Unique:
+      if (p.is(DialectType::PostgreSQL) && postgres_index_kept_as_written(p)) return collect_raw_statement(p, prefix.start);
+      ++p.index;
+      return parse_create_index(p, true, read_index_kind(p));
     case TT::Trigger: return parse_create_trigger(p, v.or_replace, v.or_alter, false, prefix.start);
     case TT::Type: return parse_create_type(p);
     case TT::Domain: return parse_create_domain(p);

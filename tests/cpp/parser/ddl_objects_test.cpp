@@ -480,6 +480,8 @@ TEST(DdlKeptWhole, WordsWithoutAPlaceInTheRecord) {
        "command(CREATE TABLE t (a int) USING heap)"},
       {PG, "DROP VIEW IF EXISTS v, w",
        "command(DROP VIEW IF EXISTS v, w)"},
+      {PG, "CREATE UNIQUE INDEX i ON ONLY t (a) NULLS NOT DISTINCT TABLESPACE s",
+       "command(CREATE UNIQUE INDEX i ON ONLY t (a) NULLS NOT DISTINCT TABLESPACE s)"},
       {PG, "ALTER TABLE t OWNER TO bob",
        "alter_table(actions=[{Raw={sql=OWNER TO bob}}], name={name=t})"},
       {PG, "ALTER TABLE t VALIDATE CONSTRAINT c",
