@@ -426,6 +426,22 @@ void write_bare_name(Generator& g, const ast::Identifier& id) {
 
 Status generate_identifier(Generator& g, const ast::Identifier& id) { return write_identifier<NameRole::Part>(g, id); }
 
+namespace {
+// The role words that name no role of their own but the session's: quoted, "current_user" would
+// be a role of that name.
+constexpr std::string_view kSessionRoleWords[] = {"CURRENT_USER", "SESSION_USER", "CURRENT_ROLE"};
+}  // namespace
+
+bool names_session_role(const ast::Identifier& name) noexcept {
+  return !name.quoted && std::ranges::any_of(kSessionRoleWords, [&](std::string_view word) { return ascii_iequals(name.name, word); });
+}
+
+Status generate_role_name(Generator& g, const ast::Identifier& id) {
+  if (!names_session_role(id)) return generate_identifier(g, id);
+  g.write_keyword(ascii_uppercase(id.name));
+  return {};
+}
+
 Status generate_listed_name(Generator& g, const ast::Identifier& id) { return write_identifier<NameRole::Listed>(g, id); }
 
 Status generate_name(Generator& g, const ast::Identifier& id) { return write_identifier<NameRole::Whole>(g, id); }

@@ -41,6 +41,10 @@ inline void write_trailing_comments(Generator& g, const std::vector<std::string>
   if (!comments.empty()) write_each_comment(g, comments);
 }
 Status generate_identifier(Generator& g, const ast::Identifier& id);
+// Whether the bare name is CURRENT_USER, SESSION_USER or CURRENT_ROLE: the session's role.
+bool names_session_role(const ast::Identifier& name) noexcept;
+// A role's name (an owner, a grantee): the session's role words bare, other names as identifiers.
+Status generate_role_name(Generator& g, const ast::Identifier& id);
 // A name standing in a list of names (a CTE's, a column definition's, USING, INSERT columns):
 // also quoted where bare it would regroup into other SQL (a,b), a key part's length and
 // direction kept bare.

@@ -194,7 +194,7 @@ Status write_alter_view_action(Generator& g, const ast::AlterViewAction& a) {
           return generate_table(g, v.value);
         } else if constexpr (std::is_same_v<T, V::OwnerTo>) {
           g.write_keyword("OWNER TO ");
-          return generate_identifier(g, v.value);
+          return generate_role_name(g, v.value);
         } else if constexpr (std::is_same_v<T, V::SetSchema>) {
           g.write_keyword("SET SCHEMA ");
           return generate_identifier(g, v.value);

@@ -55,20 +55,11 @@ void write_principal_prefix(Generator& g, const ast::GrantPrincipal& p) {
   else if (p.is_share) g.write_keyword("SHARE ");
 }
 
-// The grantees that name no role of their own but the session's: quoted, "current_user" would be
-// a role of that name.
-constexpr std::string_view kSessionRoleWords[] = {"CURRENT_USER", "SESSION_USER", "CURRENT_ROLE"};
-
-bool names_session_role(const ast::Identifier& name) noexcept {
-  return !name.quoted && std::ranges::any_of(kSessionRoleWords, [&](std::string_view word) { return ascii_iequals(name.name, word); });
-}
-
 Status write_principals(Generator& g, const std::vector<ast::GrantPrincipal>& principals) {
   for (std::size_t i = 0; i < principals.size(); ++i) {
     if (i > 0) g.write(", ");
     write_principal_prefix(g, principals[i]);
-    if (names_session_role(principals[i].name)) g.write_keyword(ascii_uppercase(principals[i].name.name));
-    else if (auto s = generate_identifier(g, principals[i].name); !s) return s;
+    if (auto s = generate_role_name(g, principals[i].name); !s) return s;
   }
   return {};
 }

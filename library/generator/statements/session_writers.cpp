@@ -43,7 +43,9 @@ std::optional<Status> write_special_set_item(Generator& g, const ast::SetItem& i
   const ast::Identifier* name = as_identifier(item.name);
   if (!name || name->quoted) return std::nullopt;
   const std::string& n = name->name;
-  if (n == "SESSION AUTHORIZATION" || n == "CHARACTER SET" || n == "NAMES" || n == "COLLATE") {
+  // PostgreSQL's SET SCHEMA 'name' sets search_path; SET schema = 'name' is a setting it lacks.
+  const bool schema = n == "SCHEMA" && g.target_is(D::PostgreSQL);
+  if (n == "SESSION AUTHORIZATION" || n == "CHARACTER SET" || n == "NAMES" || n == "COLLATE" || schema) {
     g.write_keyword(n);
     g.write_space();
     return generate_set_value(g, item.value_);

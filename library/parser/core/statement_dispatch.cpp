@@ -362,6 +362,11 @@ std::optional<Result<ExprPtr>> dispatch_word(Parser& p) {
   // expression DBCC CHECKDB would come back as a column and its alias.
   if (word_equals(text, "DBCC") && p.is_any(DialectType::TSQL, DialectType::Fabric))
     return run_row(p, collect_rendered_command, true);
+  // PostgreSQL's DO runs an anonymous code block, a string in the block's own language: kept as
+  // written, never read as a column and its alias.
+  if (word_equals(text, "DO") && p.is(DialectType::PostgreSQL)) return raw_capture(p);
+  // PostgreSQL spells ANALYZE both ways; read as an expression ANALYSE t would come back as an alias.
+  if (word_equals(text, "ANALYSE") && p.is(DialectType::PostgreSQL)) return run_row(p, parse_analyze, true);
   if (word_equals(text, "OPTIMIZE")) {
     if (optimize_is_command(p)) return run_row(p, collect_rendered_command, true);
     if (clickhouse) return raw_capture(p);

@@ -74,6 +74,14 @@ inline bool check_next_word(const Parser& p, std::string_view word) noexcept {
   const SourceToken* t = p.peek();
   return t && is_word_kind(t->token_type) && word_equals(t->text_view(), word);
 }
+// Whether the token at index i, of any kind, has the word's text.
+inline bool token_text_at(const Parser& p, std::size_t i, std::string_view word) noexcept {
+  return i < p.token_count && word_equals(p.tokens[i].text_view(), word);
+}
+// Whether the statement ends at index i: the end, a semicolon.
+inline bool statement_ends_at(const Parser& p, std::size_t i) noexcept {
+  return i >= p.token_count || p.tokens[i].token_type == TT::Semicolon || p.tokens[i].token_type == TT::Eof;
+}
 // Any unquoted token with the word's text (keywords, numbers and operators too).
 inline bool check_token_text(const Parser& p, std::string_view word) noexcept {
   const SourceToken* t = p.current();

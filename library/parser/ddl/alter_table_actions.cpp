@@ -397,7 +397,20 @@ Result<AlterAction> parse_replace_partition(Parser& p) {
 constexpr std::string_view kRawMaintenanceWords[] = {"REORGANIZE", "COALESCE", "EXCHANGE", "ANALYZE", "OPTIMIZE",
                                                      "REBUILD",    "REPAIR",   "DISCARD",  "IMPORT"};
 
+// PostgreSQL's actions the record has no place for, kept as written: owners, triggers, replica
+// identity, inheritance, typed tables, constraint validation, partitions attached and detached,
+// row security and storage options reset.
+constexpr std::string_view kPostgresRawActionWords[] = {"OWNER",  "ENABLE", "DISABLE", "REPLICA", "INHERIT",
+                                                        "NO",     "OF",     "NOT",     "VALIDATE", "ATTACH",
+                                                        "DETACH", "FORCE",  "RESET"};
+
 Result<AlterAction> parse_other_action(Parser& p) {
+  if (p.is(DialectType::PostgreSQL) &&
+      std::ranges::any_of(kPostgresRawActionWords, [&](std::string_view word) { return check_token_text(p, word); })) {
+    const TT type = p.current_type();
+    std::string first = TRY(consume_token_text(p));
+    return capture_raw_action(p, {{std::move(first), type}}, {});
+  }
   if (p.is(DialectType::ClickHouse)) {
     std::string first = TRY(consume_token_text(p));
     return capture_raw_action(p, {{std::move(first), TT::Var}}, {});

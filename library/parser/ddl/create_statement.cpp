@@ -6,6 +6,7 @@
 
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
+#include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/ddl/ddl_readers.h"
 #include "parser/expressions/expression.h"
@@ -209,6 +210,61 @@ bool prefix_without_place(const Parser& p, const CreatePrefix& prefix) {
          (modifier && (!places->table_modifier || table_function));
 }
 
+// PostgreSQL's table clauses the table record has no place for, the statement kept as written
+// where one stands at the top level: a typed table (OF type), an access method (USING), WITHOUT
+// OIDS, storage options of a TOAST table (toast.x) or of a partition, a table made AS VALUES or
+// AS EXECUTE, and WITH [NO] DATA ending CREATE TABLE ... AS.
+bool postgres_table_kept_as_written(const Parser& p) noexcept {
+  if (token_text_at(p, p.index + 2, "OF")) return true;
+  std::size_t depth = 0;
+  bool partition = false;
+  bool with_options = false;
+  for (std::size_t i = p.index; !statement_ends_at(p, i); ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && depth > 0 && --depth == 0) with_options = false;
+    if (with_options && t == TT::Dot) return true;
+    if (depth > 0) continue;
+    if (t == TT::Partition && token_text_at(p, i + 1, "OF")) partition = true;
+    // FOR VALUES WITH (MODULUS m, REMAINDER r) is a hash partition's bound, not options.
+    const bool bound = i > 0 && token_text_at(p, i - 1, "VALUES");
+    if (t == TT::With && !bound && i + 1 < p.token_count && p.tokens[i + 1].token_type == TT::LParen) {
+      if (partition) return true;
+      with_options = true;
+    }
+    if (t == TT::Using || (token_text_at(p, i, "WITHOUT") && token_text_at(p, i + 1, "OIDS"))) return true;
+    if (t == TT::As) {
+      if (token_text_at(p, i + 1, "VALUES") || token_text_at(p, i + 1, "EXECUTE")) return true;
+      for (std::size_t j = i + 1; !statement_ends_at(p, j); ++j) {
+        if (p.tokens[j].token_type == TT::LParen) ++depth;
+        else if (p.tokens[j].token_type == TT::RParen && depth > 0) --depth;
+        if (depth > 0 || p.tokens[j].token_type != TT::With) continue;
+        const std::size_t data = token_text_at(p, j + 1, "NO") ? j + 2 : j + 1;
+        if (token_text_at(p, data, "DATA") && statement_ends_at(p, data + 1)) return true;
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
+// PostgreSQL's index clauses the index record has no place for, the statement kept as written:
+// an index on the partitioned table alone (ON ONLY), NULLS [NOT] DISTINCT and TABLESPACE.
+bool postgres_index_kept_as_written(const Parser& p) noexcept {
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; !statement_ends_at(p, i); ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && depth > 0) --depth;
+    if (depth > 0) continue;
+    if (t == TT::Where) return false;
+    if ((t == TT::On && i + 1 < p.token_count && p.tokens[i + 1].token_type == TT::Only) || t == TT::Nulls ||
+        token_text_at(p, i, "TABLESPACE"))
+      return true;
+  }
+  return false;
+}
+
 Result<ExprPtr> route_object(Parser& p, CreatePrefix& prefix) {
   if (prefix_without_place(p, prefix)) p.skipped_text = true;
   ViewPrefix& v = prefix.view;
@@ -221,15 +277,21 @@ Result<ExprPtr> route_object(Parser& p, CreatePrefix& prefix) {
         ++p.index;
         return parse_create_function(p, v.or_replace, v.or_alter, v.temporary, true);
       }
+      if (p.is(DialectType::PostgreSQL) && postgres_table_kept_as_written(p)) return collect_raw_statement(p, prefix.start);
       return parse_create_table(p, v.or_replace, v.temporary, std::move(prefix.comments), table_modifier);
     case TT::Constraint: ++p.index; return parse_create_trigger(p, v.or_replace, v.or_alter, true, prefix.start);
     case TT::Dictionary: return parse_create_table(p, v.or_replace, v.temporary, std::move(prefix.comments), "DICTIONARY");
     case TT::Function: return parse_create_function(p, v.or_replace, v.or_alter, v.temporary, false);
-    case TT::Index: return parse_create_index(p, false, std::nullopt);
+    case TT::Index:
+      if (p.is(DialectType::PostgreSQL) && postgres_index_kept_as_written(p)) return collect_raw_statement(p, prefix.start);
+      return parse_create_index(p, false, std::nullopt);
     case TT::Procedure: return parse_create_procedure(p, v.or_replace, v.or_alter);
     case TT::Sequence: return parse_create_sequence(p, v.temporary, v.or_replace);
     case TT::View: return parse_create_view(p, std::move(v));
-    case TT::Unique: ++p.index; return parse_create_index(p, true, read_index_kind(p));
+    case TT::Unique:
+      if (p.is(DialectType::PostgreSQL) && postgres_index_kept_as_written(p)) return collect_raw_statement(p, prefix.start);
+      ++p.index;
+      return parse_create_index(p, true, read_index_kind(p));
     case TT::Trigger: return parse_create_trigger(p, v.or_replace, v.or_alter, false, prefix.start);
     case TT::Type: return parse_create_type(p);
     case TT::Domain: return parse_create_domain(p);

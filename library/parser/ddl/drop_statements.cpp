@@ -131,7 +131,15 @@ constexpr std::string_view kClickHouseCommandObjects[] = {"ROW",    "USER",    "
 constexpr std::string_view kSnowflakeCommandObjects[] = {"TAG",     "TASK",    "PIPE",      "STAGE",      "SHARE",
                                                          "STREAM",  "NETWORK", "WAREHOUSE", "INTEGRATION"};
 
+// PostgreSQL's objects without a DROP record of their own (DROP EXTENSION e, DROP POLICY p ON t):
+// kept as written.
+constexpr std::string_view kPostgresCommandObjects[] = {
+    "EXTENSION", "POLICY", "RULE",   "COLLATION", "ROUTINE",   "AGGREGATE",   "OPERATOR",     "CAST",       "ROLE",
+    "USER",      "GROUP",  "SERVER", "PUBLICATION", "SUBSCRIPTION", "EVENT", "FOREIGN",     "LANGUAGE",   "OWNED",
+    "STATISTICS", "TEXT",  "CONVERSION", "ACCESS", "TRANSFORM", "TABLESPACE", "PROCEDURAL", "TRUSTED"};
+
 bool is_command_object(const Parser& p, const std::string& upper) {
+  if (p.is(DialectType::PostgreSQL)) return std::ranges::find(kPostgresCommandObjects, upper) != std::end(kPostgresCommandObjects);
   if (p.is(DialectType::ClickHouse))
     return p.at(TT::Partition) || p.at(TT::Settings) || std::ranges::find(kClickHouseCommandObjects, upper) != std::end(kClickHouseCommandObjects);
   if (p.is(DialectType::Snowflake))
@@ -201,10 +209,25 @@ Result<ExprPtr> parse_drop_object(Parser& p, std::vector<std::string> comments) 
   return route_drop_object(p, std::move(comments));
 }
 
+// PostgreSQL drops several views, sequences, types, schemas, indexes or routines in one
+// statement; only DROP TABLE's record holds a list of names.
+bool postgres_drop_of_several(const Parser& p) noexcept {
+  if (!p.is(DialectType::PostgreSQL) || p.peek_is(1, TT::Table)) return false;
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; i < p.token_count && p.tokens[i].token_type != TT::Semicolon; ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && depth > 0) --depth;
+    else if (t == TT::Comma && depth == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<ExprPtr> parse_drop_statement(Parser& p) {
   const std::size_t start = p.index;
+  if (postgres_drop_of_several(p)) return collect_raw_statement(p, start);
   return keep_whole_when_skipped(p, start, [&]() -> Result<ExprPtr> {
     ExprPtr drop = TRY(parse_drop_object(p, current_token_comments(p)));
     // Writing such a DROP without those words would drop more than was asked: keep it as written.

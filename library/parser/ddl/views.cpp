@@ -198,9 +198,39 @@ Result<std::optional<ViewAction>> parse_alter_view_action(Parser& p) {
   return std::nullopt;
 }
 
+// PostgreSQL's view clauses the view record has no place for, the statement kept as written
+// where one stands at the top level: storage options WITH (...), USING and TABLESPACE before the
+// query's AS; WITH [LOCAL | CASCADED] CHECK OPTION and WITH [NO] DATA ending the statement.
+bool postgres_view_kept_as_written(const Parser& p) noexcept {
+  std::size_t depth = 0;
+  bool in_query = false;
+  for (std::size_t i = p.index; !statement_ends_at(p, i); ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && depth > 0) --depth;
+    if (depth > 0) continue;
+    if (!in_query) {
+      if (t == TT::As) in_query = true;
+      else if ((t == TT::With && i + 1 < p.token_count && p.tokens[i + 1].token_type == TT::LParen) || t == TT::Using ||
+               token_text_at(p, i, "TABLESPACE"))
+        return true;
+      continue;
+    }
+    if (t != TT::With) continue;
+    std::size_t next = i + 1;
+    if (token_text_at(p, next, "LOCAL") || token_text_at(p, next, "CASCADED")) ++next;
+    if (token_text_at(p, next, "CHECK") && token_text_at(p, next + 1, "OPTION") && statement_ends_at(p, next + 2)) return true;
+    if (token_text_at(p, i + 1, "NO")) next = i + 2;
+    if (token_text_at(p, next, "DATA") && statement_ends_at(p, next + 1)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<ExprPtr> parse_create_view(Parser& p, ViewPrefix prefix) {
+  if (p.is(DialectType::PostgreSQL) && prefix.statement_start && postgres_view_kept_as_written(p))
+    return collect_raw_statement(p, *prefix.statement_start);
   TRY(expect_token(p, TT::View));
   ast::CreateView view;
   view.or_replace = prefix.or_replace;

@@ -394,6 +394,12 @@ Result<ExprPtr> parse_non_name_keyword_form(Parser& p) {
     ast::Identifier name = TRY(parse_spanned_identifier(p, parse_name));
     return make_column(std::move(name), identifier_from_token(keyword, false));
   }
+  // PostgreSQL takes DEFAULT wherever a value stands and rejects it afterwards outside a whole
+  // assigned value (DEFAULT + 1): the keyword is kept, never read as a column named "default".
+  if (t == TT::Default && p.is(DialectType::PostgreSQL) && !p.peek_is(1, TT::Dot)) {
+    ++p.index;
+    return ast::make_node(Kind::Var, ast::Var{"DEFAULT"});
+  }
   // LEFT.x and the other qualifier keywords before a dot are tables, not columns.
   if (current_token_is_keyword(p) && !is_unreserved_keyword_token(p) && !(is_qualifier_keyword(t) && p.peek_is(1, TT::Dot))) {
     const SourceToken* next = p.peek();

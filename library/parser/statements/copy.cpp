@@ -248,16 +248,24 @@ Result<void> parse_options(Parser& p, ast::CopyStmt& copy) {
 
 namespace {
 
-// PostgreSQL's COPY ... FROM ... WHERE condition filters the rows it loads; the statement's
-// record has no place for the condition.
-bool postgres_copy_with_condition(const Parser& p) noexcept {
+// PostgreSQL's COPY forms the statement's record has no place for, kept as written: a WHERE
+// condition filtering the rows it loads, a PROGRAM to read or write, the old COPY BINARY t and
+// FORCE_QUOTE * (every column).
+bool postgres_copy_kept_as_written(const Parser& p) noexcept {
   if (!p.is_any(DialectType::PostgreSQL, DialectType::Redshift)) return false;
+  if (p.is(DialectType::PostgreSQL) && p.index + 1 < p.token_count && word_equals(p.tokens[p.index + 1].text_view(), "BINARY"))
+    return true;
   std::size_t depth = 0;
   for (std::size_t i = p.index; i < p.token_count && p.tokens[i].token_type != TT::Semicolon; ++i) {
     const TT t = p.tokens[i].token_type;
     if (t == TT::LParen) ++depth;
     else if (t == TT::RParen && depth > 0) --depth;
     else if (t == TT::Where && depth == 0) return true;
+    if (!p.is(DialectType::PostgreSQL) || i == 0) continue;
+    const TT before = p.tokens[i - 1].token_type;
+    const bool program = depth == 0 && (before == TT::From || before == TT::To) && word_equals(p.tokens[i].text_view(), "PROGRAM");
+    const bool every_column = t == TT::Star && word_equals(p.tokens[i - 1].text_view(), "FORCE_QUOTE");
+    if (program || every_column) return true;
   }
   return false;
 }
@@ -265,7 +273,7 @@ bool postgres_copy_with_condition(const Parser& p) noexcept {
 }  // namespace
 
 Result<ExprPtr> parse_copy(Parser& p) {
-  if (postgres_copy_with_condition(p)) return collect_raw_statement(p, p.index);
+  if (postgres_copy_kept_as_written(p)) return collect_raw_statement(p, p.index);
   TRY(expect_token(p, TT::Copy));
   ast::CopyStmt copy;
   copy.is_into = p.consume(TT::Into);

@@ -319,10 +319,26 @@ bool into_is_optional(const Parser& p) noexcept {
                   DialectType::BigQuery, DialectType::TSQL, DialectType::Fabric);
 }
 
+// PostgreSQL's OVERRIDING SYSTEM | USER VALUE before the rows decides whether identity columns
+// take the values given; the record has no place for it.
+bool postgres_insert_overriding(const Parser& p) noexcept {
+  if (!p.is(DialectType::PostgreSQL)) return false;
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; !statement_ends_at(p, i); ++i) {
+    const TT t = p.tokens[i].token_type;
+    if (t == TT::LParen) ++depth;
+    else if (t == TT::RParen && depth > 0) --depth;
+    else if (depth == 0 && (t == TT::Values || t == TT::Select)) return false;
+    else if (depth == 0 && token_text_at(p, i, "OVERRIDING") && token_text_at(p, i + 2, "VALUE")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<ExprPtr> parse_insert(Parser& p) {
   const std::size_t start = p.index;
+  if (postgres_insert_overriding(p)) return collect_raw_statement(p, start);
   const SourceToken* keyword = TRY(expect_token(p, TT::Insert));
   ast::Insert insert;
   insert.leading_comments = keyword->comments();

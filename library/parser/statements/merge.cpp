@@ -223,7 +223,10 @@ Result<ExprPtr> parse_merge_returning(Parser& p) {
 Result<ExprPtr> parse_merge(Parser& p) {
   p.consume(TT::Into);
   ast::Merge merge;
+  // PostgreSQL's MERGE INTO ONLY t leaves the tables that inherit from t alone.
+  const bool only = p.is(DialectType::PostgreSQL) && p.consume(TT::Only);
   ast::TableRef target = TRY(parse_table_ref(p));
+  target.only = only;
   if (p.at(TT::With) && p.peek_is(1, TT::LParen))
     if (ExprPtr hints = TRY(parse_table_hints(p))) target.hints = std::move(hints->as<ast::Tuple>().expressions);
   merge.this_ = table_node(std::move(target));

@@ -189,6 +189,11 @@ Result<ExprPtr> parse_rollback(Parser& p) {
   } else if (keyword) {
     rollback.this_ = at_name_token(p) ? take_name(p) : identifier_node("TRANSACTION");
   }
+  // AND NO CHAIN is what a ROLLBACK without it does; the record has no place for AND CHAIN.
+  if (!rollback.savepoint && p.at(TT::And)) {
+    if (ExprPtr chain = parse_chain(p); chain->as<ast::BooleanLiteral>().value_)
+      return std::unexpected(make_parse_error(p, "ROLLBACK AND CHAIN is not supported"));
+  }
   return ast::make_node(Kind::Rollback, std::move(rollback));
 }
 
