@@ -30,6 +30,7 @@
 #include "traversal/walks.h"
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
+#include "transpile/array_slices.h"
 #include "transpile/bigquery_weeks.h"
 #include "transpile/bit_strings.h"
 #include "transpile/bit_values.h"
@@ -792,6 +793,13 @@ constexpr StageStep kStageSteps[] = {
        const bool warn = c.options.unsupported_level == UnsupportedLevel::Warn;
        return normalization::normalize_for_target(std::move(s), c.source(), c.target(), c.strict(),
                                                   warn ? c.warnings : nullptr);
+     }},
+    // Array slices, after the normalization, which reads the calls they become as the source's.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kArraySliceKinds,
+                                 [&](const ast::Expression&) { return true; },
+                                 [&](ExprPtr n) { return array_slice_for_target(std::move(n), c.source(), c.target()); });
      }},
     {[](const Ctx& c) { return c.source() != D::BigQuery && c.target() == D::BigQuery; },
      [](const Ctx&, ExprPtr s) {

@@ -44,24 +44,27 @@ Status write_array_func(Generator& g, const Expression& e) {
     if (!length) return std::unexpected(std::move(length.error()));
     broken = *length > g.cfg().max_text_width;
   }
-  const bool hive_family = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
+  // The targets that read an array of listed values as [...] and as ARRAY(...) (Redshift's of
+  // SUPER values); the others read ARRAY[...] (the Trino family reads nothing else). Bare
+  // brackets are written where the source wrote them, or where ARRAY[...] is not read.
+  constexpr DialectSet kBracketArrays =
+      dialects({D::DuckDB, D::Snowflake, D::ClickHouse, D::BigQuery, D::StarRocks, D::Doris, D::DataFusion});
+  constexpr DialectSet kCallArrays = dialects({D::Hive, D::Spark, D::Databricks, D::HANA, D::Redshift});
   bool keyword = true;
   bool parentheses = false;
   if (a.bracket_notation) {
-    if (g.target_in(dialects({D::PostgreSQL, D::Trino, D::Presto, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB}))) {
-    } else if (!g.has_target() || g.target_in(dialects({D::Generic, D::Hive, D::Spark, D::Databricks}))) {
-      parentheses = true;
-    } else {
-      keyword = false;
-    }
+    if (!g.has_target() || g.target_generic() || g.target_in(kCallArrays)) parentheses = true;
+    else keyword = !g.target_in(kBracketArrays);
   } else {
     const bool bigquery_query = g.target_is(D::BigQuery) &&
                                 std::any_of(items->begin(), items->end(), [](const ExprPtr& x) { return x && x->kind() == Kind::Select; });
-    parentheses = hive_family || bigquery_query;
+    parentheses = g.target_in(kCallArrays) || bigquery_query;
+    keyword = !g.target_in(dialects({D::Doris, D::DataFusion}));
   }
-  // T-SQL, SQLite, MySQL, Oracle, Exasol and Tableau have no arrays; in T-SQL and SQLite a
-  // bracket opens a quoted name that would swallow the elements.
-  if (g.target_in(dialects({D::TSQL, D::Fabric, D::SQLite, D::MySQL, D::Oracle, D::Exasol, D::Tableau}))) {
+  // These targets have no arrays; in T-SQL and SQLite a bracket opens a quoted name that would
+  // swallow the elements.
+  if (g.target_in(dialects({D::TSQL, D::Fabric, D::SQLite, D::MySQL, D::Oracle, D::Exasol, D::Tableau, D::Teradata,
+                            D::Solr, D::SingleStore, D::TiDB}))) {
     if (auto s = report_unsupported(g, "Arrays are not supported in " + std::string(dialect_name(*g.cfg().target_dialect))); !s) return s;
     keyword = keyword || !g.target_is(D::MySQL);
     parentheses = parentheses || !g.target_is(D::MySQL);
