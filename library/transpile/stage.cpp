@@ -38,6 +38,7 @@
 #include "transpile/clickhouse_empty_aggregates.h"
 #include "transpile/clickhouse_group_aliases.h"
 #include "transpile/clickhouse_with_values.h"
+#include "transpile/column_matchers.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
 #include "transpile/dialect_transform.h"
@@ -783,6 +784,11 @@ constexpr StageStep kStageSteps[] = {
      },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kQuantifiedMatchKinds, is_quantified_match, quantified_match_as_tests);
+     }},
+    {[](const Ctx& c) { return source_is(c, {D::DuckDB, D::ClickHouse}); },
+     [](const Ctx& c, ExprPtr s) {
+       if (s) note_column_matchers(*s, c.source(), c.target());
+       return Result<ExprPtr>(std::move(s));
      }},
     // Joins and LIKE lists the target lacks, before the normalization carries what they become.
     {[](const Ctx& c) { return c.source() != c.target(); },
