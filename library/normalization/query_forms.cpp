@@ -327,9 +327,7 @@ bool is_json_for_duckdb(ExprPtr& node, const NormalizationContext&) {
 bool json_aggregates_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() == Kind::JSONArrayAgg) {
     auto& agg = node->as<JSONArrayAgg>();
-    const bool keeps_nulls = is_var_text(agg.null_handling, "NULL ON NULL") ||
-                             (!agg.null_handling && kMySqlFamily.contains(context.source));
-    if (!agg.this_ || agg.order || !keeps_nulls || agg.return_type || agg.strict) {
+    if (!agg.this_ || agg.order || !json_array_agg_keeps_nulls(agg, context.source) || agg.return_type || agg.strict) {
       note_unsupported(agg.order ? "an ordered JSON_ARRAYAGG" : "JSON_ARRAYAGG without NULL ON NULL");
       return false;
     }
@@ -337,17 +335,30 @@ bool json_aggregates_for_duckdb(ExprPtr& node, const NormalizationContext& conte
     return true;
   }
   auto& agg = node->as<JSONObjectAgg>();
-  const bool unique = agg.unique_keys && agg.unique_keys->kind() == Kind::Boolean && agg.unique_keys->as<BooleanLiteral>().value_;
-  const bool pair = agg.expressions.size() == 1 && agg.expressions.front() &&
-                    agg.expressions.front()->kind() == Kind::JSONKeyValue;
-  if (!pair || (agg.null_handling && !is_var_text(agg.null_handling, "NULL ON NULL")) || unique || agg.return_type ||
-      agg.encoding) {
+  if (!json_object_agg_is_plain(agg)) {
     note_unsupported("JSON_OBJECTAGG with ABSENT ON NULL, unique keys or a return type");
     return false;
   }
   auto& key_value = agg.expressions.front()->as<JSONKeyValue>();
   node = duckdb_call("json_group_object", std::move(key_value.this_), std::move(key_value.expression));
   return true;
+}
+
+// PostgreSQL's JSON_OBJECTAGG is its 16th version's; json_object_agg keeps NULL values as
+// every version does, and gives NULL over no rows.
+bool json_object_agg_for_postgres(ExprPtr& node, const NormalizationContext&) {
+  auto& agg = node->as<JSONObjectAgg>();
+  if (!json_object_agg_is_plain(agg)) return false;
+  auto& key_value = agg.expressions.front()->as<JSONKeyValue>();
+  node = duckdb_call("JSON_OBJECT_AGG", std::move(key_value.this_), std::move(key_value.expression));
+  return true;
+}
+
+// MySQL's JSON_ARRAYAGG keeps NULLs, the SQL/JSON one of the others leaves them out unless told.
+bool mysql_json_array_agg_keeps_nulls(ExprPtr& node, const NormalizationContext&) {
+  auto& agg = node->as<JSONArrayAgg>();
+  if (!agg.null_handling) agg.null_handling = make_node(Kind::Var, Var{"NULL ON NULL"});
+  return false;
 }
 
 // ---- collection types and values ----
@@ -478,6 +489,14 @@ constexpr QueryFormRule kQueryFormRules[] = {
      json_aggregates_for_duckdb},
     {Kind::JSONObjectAgg, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; },
      json_aggregates_for_duckdb},
+    {Kind::JSONObjectAgg,
+     [](const NormalizationContext& c) { return c.target == D::PostgreSQL && !kPostgresFamily.contains(c.source); },
+     json_object_agg_for_postgres},
+    {Kind::JSONArrayAgg,
+     [](const NormalizationContext& c) {
+       return kMySqlFamily.contains(c.source) && (c.target == D::Oracle || kTsqlFamily.contains(c.target));
+     },
+     mysql_json_array_agg_keeps_nulls},
     {Kind::Function,
      [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target != D::Snowflake && c.target != D::Generic; },
      collate_call_noted},
@@ -490,6 +509,18 @@ constexpr KindSet kQueryFormKinds = [] {
 }();
 
 }  // namespace
+
+bool json_array_agg_keeps_nulls(const JSONArrayAgg& agg, DialectType source) {
+  return is_var_text(agg.null_handling, "NULL ON NULL") || (!agg.null_handling && kMySqlFamily.contains(source));
+}
+
+bool json_object_agg_is_plain(const JSONObjectAgg& agg) {
+  const bool unique = agg.unique_keys && agg.unique_keys->kind() == Kind::Boolean && agg.unique_keys->as<BooleanLiteral>().value_;
+  const bool pair = agg.expressions.size() == 1 && agg.expressions.front() &&
+                    agg.expressions.front()->kind() == Kind::JSONKeyValue;
+  return pair && (!agg.null_handling || is_var_text(agg.null_handling, "NULL ON NULL")) && !unique && !agg.return_type &&
+         !agg.encoding;
+}
 
 bool lacked_query_form_rewrite(ExprPtr& node, const NormalizationContext& context) {
   const Kind kind = node->kind();

@@ -60,6 +60,7 @@
 #include "transpile/snowflake_source.h"
 #include "transpile/math_domains.h"
 #include "transpile/source_calls.h"
+#include "transpile/json_aggregates.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
 #include "transpile/bigquery_percentiles.h"
@@ -785,6 +786,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kQuantifiedMatchKinds, is_quantified_match, quantified_match_as_tests);
      }},
+    {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
+     [](const Ctx& c, ExprPtr s) { return json_aggregates_for_sqlite(std::move(s), c.source()); }},
     {[](const Ctx& c) { return source_is(c, {D::DuckDB, D::ClickHouse}); },
      [](const Ctx& c, ExprPtr s) {
        if (s) note_column_matchers(*s, c.source(), c.target());

@@ -185,7 +185,7 @@ NOTED = [
     ("spark", ("postgres", "tsql", "oracle", "snowflake"), "UNHEX('41')"),
     ("mysql", ("sqlite", "postgres", "tsql", "oracle", "spark"), "STRCMP(a, 'b')"),
     ("mysql", ("sqlite", "postgres", "tsql", "bigquery", "snowflake"), "TO_BASE64(a)"),
-    ("mysql", ("sqlite", "bigquery", "spark", "hive"), "JSON_ARRAYAGG(a)"),
+    ("mysql", ("bigquery", "spark", "hive"), "JSON_ARRAYAGG(a)"),
     ("sqlite", ("postgres", "mysql", "tsql", "duckdb", "spark", "snowflake"), "TYPEOF(x)"),
     ("sqlite", ("postgres", "mysql", "oracle", "duckdb"), "ZEROBLOB(2)"),
     ("sqlite", ("postgres", "mysql", "tsql", "spark", "snowflake"), "QUOTE(a)"),

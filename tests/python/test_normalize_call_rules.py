@@ -551,8 +551,9 @@ AGGREGATES = [
      'SELECT JSON_AGG(x)'),
     ('mysql', 'postgres', 'SELECT JSON_ARRAYAGG(x ORDER BY a, b NULLS LAST)',
      'SELECT JSON_AGG(x ORDER BY a NULLS FIRST, b)'),
+    # Oracle's leaves NULLs out, as PostgreSQL's own JSON_ARRAYAGG does and JSON_AGG does not.
     ('oracle', 'postgres', 'SELECT JSON_ARRAYAGG(x ORDER BY a, b NULLS LAST)',
-     'SELECT JSON_AGG(x ORDER BY a NULLS FIRST, b)'),
+     'SELECT JSON_ARRAYAGG(x ORDER BY a, b)'),
     ('postgres', 'snowflake', 'SELECT JSON_ARRAY(1, 2)',
      'SELECT TO_VARIANT(ARRAY_CONSTRUCT(1, 2))'),
     ('clickhouse', 'mysql', "SELECT groupConcat(', ')(name), groupConcat(name)",

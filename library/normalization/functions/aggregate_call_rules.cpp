@@ -9,6 +9,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/query_forms.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -197,7 +198,11 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       return variant_of_array(std::move(j.expressions));
     }
     case Kind::JSONArrayAgg:
-      if (target != D::PostgreSQL || context.source == D::PostgreSQL) return node;
+      // One that leaves NULLs out is PostgreSQL's own JSON_ARRAYAGG (16 on).
+      if (target != D::PostgreSQL || context.source == D::PostgreSQL ||
+          !json_array_agg_keeps_nulls(node->as<JSONArrayAgg>(), context.source) || node->as<JSONArrayAgg>().return_type ||
+          node->as<JSONArrayAgg>().strict)
+        return node;
       return json_array_agg_for_postgres(std::move(node));
     case Kind::CombinedParameterizedAgg: return group_concat_for_target(std::move(node), target);
     case Kind::Concat:
