@@ -57,9 +57,8 @@ bool time_travel_noted(ExprPtr& node, const NormalizationContext& context) {
   const TableRef& table = node->as<TableRef>();
   const D target = context.target;
   // The clause is kept as its text, which T-SQL's and BigQuery's readers take in their own
-  // spellings only.
-  const bool system_time_kept =
-      target == D::Generic || (kTsqlFamily.contains(context.source) && kTsqlFamily.contains(target));
+  // spellings only; Fabric's warehouse has no system-versioned tables.
+  const bool system_time_kept = target == D::Generic || (kTsqlFamily.contains(context.source) && target == D::TSQL);
   if (table.system_time && !system_time_kept) note_unsupported("time travel (FOR SYSTEM_TIME)");
   if (table.changes && target != D::Snowflake && target != D::Generic) note_unsupported("Snowflake's CHANGES clause");
   else if (table.when && table.when->this_ &&
