@@ -245,6 +245,13 @@ bool colon_parameter_for_target(ExprPtr& node, const NormalizationContext& conte
   return false;
 }
 
+// T-SQL's @@ROWCOUNT, @@SPID and the like read the session's state: no other target has them
+// under these names.
+bool tsql_session_value_noted(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<Parameter>().style == ParameterStyle::DoubleAt) note_unsupported("a T-SQL @@ session value");
+  return false;
+}
+
 // ---- predicates and calls of one dialect's own ----
 
 constexpr DialectSet kOverlapsDialects{D::PostgreSQL, D::CockroachDB, D::Oracle, D::Teradata, D::Vertica, D::Generic};
@@ -435,6 +442,41 @@ bool subscript_noted(ExprPtr&, const NormalizationContext&) {
   return false;
 }
 
+// ---- clauses and operators of one engine's own ----
+
+// ClickHouse's ARRAY JOIN (the rows of each array's elements, which a name after it stands
+// for), DuckDB's POSITIONAL JOIN, ClickHouse's WITH TOTALS and ORDER BY ... WITH FILL:
+// rows no other target's clauses give.
+bool engine_clauses_noted(ExprPtr& node, const NormalizationContext& context) {
+  const auto& select = node->as<Select>();
+  const D target = context.target;
+  for (const Join& join : select.joins) {
+    if ((join.kind == JoinKind::Array || join.kind == JoinKind::LeftArray) && target != D::ClickHouse)
+      note_unsupported("ClickHouse's ARRAY JOIN");
+    if (join.kind == JoinKind::Positional && target != D::DuckDB) note_unsupported("DuckDB's POSITIONAL JOIN");
+  }
+  if (target == D::ClickHouse) return false;
+  if (select.group_by && select.group_by->totals) note_unsupported("ClickHouse's WITH TOTALS");
+  if (target != D::Generic && select.order_by &&
+      std::ranges::any_of(select.order_by->expressions, [](const Ordered& o) { return static_cast<bool>(o.with_fill); }))
+    note_unsupported("ORDER BY ... WITH FILL");
+  return false;
+}
+
+// Teradata's (FORMAT '...') after a value formats it as text, by the value's type.
+bool format_phrase_noted(ExprPtr&, const NormalizationContext&) {
+  note_unsupported("Teradata's FORMAT phrase");
+  return false;
+}
+
+// ClickHouse's tuple.1 reads a tuple's element by its position.
+bool tuple_position_noted(ExprPtr& node, const NormalizationContext&) {
+  const std::string& field = node->as<DotAccess>().field.name;
+  if (!field.empty() && std::ranges::all_of(field, [](char c) { return c >= '0' && c <= '9'; }))
+    note_unsupported("ClickHouse's tuple element by position (t.1)");
+  return false;
+}
+
 // ---- the table ----
 
 using Applies = bool (*)(const NormalizationContext&);
@@ -467,6 +509,11 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::Pivot, into_another, object_unpivot_noted},
     {Kind::NextValueFor, into_another, next_value_for_target},
     {Kind::Parameter, into_another, colon_parameter_for_target},
+    {Kind::Parameter,
+     [](const NormalizationContext& c) {
+       return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target) && c.target != D::Generic;
+     },
+     tsql_session_value_noted},
     {Kind::Overlaps, [](const NormalizationContext& c) { return into_another(c) && !kOverlapsDialects.contains(c.target); },
      overlaps_noted},
     {Kind::Cast, into_another, collection_types_noted},
@@ -499,6 +546,11 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::Function,
      [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target != D::Snowflake && c.target != D::Generic; },
      collate_call_noted},
+    {Kind::Select, into_another, engine_clauses_noted},
+    {Kind::FormatPhrase, [](const NormalizationContext& c) { return c.target != D::Teradata; }, format_phrase_noted},
+    {Kind::Dot,
+     [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target != D::ClickHouse && c.target != D::Generic; },
+     tuple_position_noted},
 };
 
 constexpr KindSet kQueryFormKinds = [] {

@@ -110,6 +110,15 @@ ExprPtr slice_as_call(ast::ArraySlice& slice, const SliceCall& call, const Bound
   return make_function_expr(std::string(call.name), std::move(args));
 }
 
+// DuckDB cuts a text as it cuts a list: a written text's slice is its SUBSTRING everywhere else.
+ExprPtr text_slice_as_substring(ast::ArraySlice& slice, const Bounds& bounds) {
+  ast::SubstringFunc substring;
+  substring.this_ = std::move(slice.this_);
+  substring.start = make_number_literal(bounds.start);
+  substring.length = make_number_literal(*bounds.end - bounds.start + 1);
+  return make_node(Kind::Substring, std::move(substring));
+}
+
 }  // namespace
 
 bool slice_kept_as_read(D source, D target) {
@@ -120,6 +129,13 @@ bool slice_kept_as_read(D source, D target) {
 Result<ExprPtr> array_slice_for_target(ExprPtr node, D source, D target) {
   if (!node || node->kind() != Kind::ArraySlice) return node;
   auto& slice = node->as<ast::ArraySlice>();
+  if (slice.this_ && plain_string_literal_text(*slice.this_) && target != D::DuckDB && target != D::Generic) {
+    // T-SQL's SUBSTRING takes a length always.
+    const auto bounds = literal_bounds(slice, source);
+    if (bounds && bounds->end) return text_slice_as_substring(slice, *bounds);
+    dialects::note_unsupported("a slice of a text other than between integer positions");
+    return node;
+  }
   if (kSliceDialects.contains(target)) {
     // The two counts agree but for a negative bound: from the end in one, before the first
     // element in the other.

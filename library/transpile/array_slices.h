@@ -17,6 +17,7 @@ bool slice_kept_as_read(DialectType source, DialectType target);
 // the Spark and Trino families, arraySlice in ClickHouse, ARRAY_SLICE(a, from - 1, to) in
 // Snowflake. Bounds that are not integer literals, and DuckDB's negative bounds (counted from
 // the end, as the calls count only a start), are noted, as is the slice where the target has none.
+// A written text's slice (DuckDB's) is its SUBSTRING.
 Result<ast::ExprPtr> array_slice_for_target(ast::ExprPtr node, DialectType source, DialectType target);
 
 }  // namespace trelvane::transpile

@@ -21,7 +21,12 @@ using D = DialectType;
 using JK = ast::JoinKind;
 
 // Hive's ( BUCKET x OUT OF y [ON col] ).
+Status note_sample_loss(Generator& g, std::string_view what);
+
+// The Hive family's sample of one hash bucket; the others' TABLESAMPLE reads no BUCKET.
 Status generate_bucket_sample(Generator& g, const ast::Sample& s) {
+  if (g.has_target() && !g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::Generic})))
+    if (auto r = note_sample_loss(g, "a table sample by bucket"); !r) return r;
   g.write(" (");
   g.write_keyword("BUCKET");
   g.write_space();
@@ -825,6 +830,8 @@ namespace {
 
 constexpr DialectSet kLateralJoinTargets =
     dialects({D::PostgreSQL, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena});
+// The targets that read Hive's LATERAL VIEW as it is written.
+constexpr DialectSet kLateralViewTargets = dialects({D::Hive, D::Spark, D::Databricks, D::Doris, D::Generic});
 constexpr DialectSet kUnnestTargets = dialects({D::DuckDB, D::Trino, D::Presto, D::Athena});
 // PostgreSQL's UNNEST is a function of its own name; only POSEXPLODE needs its ordinality.
 constexpr DialectSet kPositionUnnestTargets = dialects({D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL});
@@ -1013,6 +1020,10 @@ Status generate_lateral_source(Generator& g, const ast::LateralView& v, std::siz
     return generate_lateral_source(g, outer, position);
   }
   g.write_separator();
+  // T-SQL has neither Hive's form nor LATERAL, and its OPENJSON gives an array's keys, values and
+  // types as rows.
+  if (g.has_target() && (g.target_is(D::TSQL) || !g.target_in(kLateralJoinTargets | kLateralViewTargets)))
+    if (auto s = report_unsupported(g, "LATERAL VIEW is not supported in " + target_dialect_name(g)); !s) return s;
   if (!g.target_in(kLateralJoinTargets)) return write_hive_lateral_view(g, v);
   g.write_keyword(v.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
   g.write_space();
