@@ -68,6 +68,15 @@ def test_an_array_literal_is_spelled_as_each_target_reads_it(m, source, sql):
     assert not wrong, "\n".join(wrong)
 
 
+def test_a_typed_array_takes_the_targets_spelling(m):
+    # BigQuery's ARRAY<T>[...] is the cast of the array.
+    for target in sorted((KEYWORD | BRACKETS | CALL) - {"bigquery"}):
+        text, notes = outcome("bigquery", target, "SELECT ARRAY<INT64>[1, 2]", m)
+        want = literal_text(target, "1, 2").removeprefix("SELECT ").removesuffix(" AS a")
+        assert f"CAST({want} AS " in text, (target, text)
+        assert fault(m, "bigquery", "SELECT ARRAY<INT64>[1, 2]", target) is None, target
+
+
 def test_an_empty_array_and_arrays_within_calls_take_the_targets_spelling(m):
     for target in ("athena", "dune", "trino", "presto"):
         assert outcome("duckdb", target, "SELECT [], CARDINALITY([[1], [2, 3]])", m) == (

@@ -30,6 +30,22 @@ Status write_elements(Generator& g, const std::vector<ExprPtr>& items, bool brok
   return {};
 }
 
+}  // namespace
+
+ArraySpelling array_literal_spelling(const Generator& g, bool bracket_notation) {
+  // The targets that read an array of listed values as [...] and as ARRAY(...) (Redshift's of
+  // SUPER values); the others read ARRAY[...] (the Trino family reads nothing else). Bare
+  // brackets are written where the source wrote them, or where ARRAY[...] is not read.
+  constexpr DialectSet kBracketArrays =
+      dialects({D::DuckDB, D::Snowflake, D::ClickHouse, D::BigQuery, D::StarRocks, D::Doris, D::DataFusion});
+  constexpr DialectSet kCallArrays = dialects({D::Hive, D::Spark, D::Databricks, D::HANA, D::Redshift});
+  if (g.target_in(kCallArrays) || (bracket_notation && (!g.has_target() || g.target_generic()))) return {true, true};
+  if (bracket_notation) return {!g.target_in(kBracketArrays), false};
+  return {!g.target_in(dialects({D::Doris, D::DataFusion})), false};
+}
+
+namespace {
+
 Status write_array_func(Generator& g, const Expression& e) {
   const auto& a = e.as<ast::ArrayConstructor>();
   std::optional<std::vector<ExprPtr>> propagated;
@@ -44,23 +60,11 @@ Status write_array_func(Generator& g, const Expression& e) {
     if (!length) return std::unexpected(std::move(length.error()));
     broken = *length > g.cfg().max_text_width;
   }
-  // The targets that read an array of listed values as [...] and as ARRAY(...) (Redshift's of
-  // SUPER values); the others read ARRAY[...] (the Trino family reads nothing else). Bare
-  // brackets are written where the source wrote them, or where ARRAY[...] is not read.
-  constexpr DialectSet kBracketArrays =
-      dialects({D::DuckDB, D::Snowflake, D::ClickHouse, D::BigQuery, D::StarRocks, D::Doris, D::DataFusion});
-  constexpr DialectSet kCallArrays = dialects({D::Hive, D::Spark, D::Databricks, D::HANA, D::Redshift});
-  bool keyword = true;
-  bool parentheses = false;
-  if (a.bracket_notation) {
-    if (!g.has_target() || g.target_generic() || g.target_in(kCallArrays)) parentheses = true;
-    else keyword = !g.target_in(kBracketArrays);
-  } else {
-    const bool bigquery_query = g.target_is(D::BigQuery) &&
-                                std::any_of(items->begin(), items->end(), [](const ExprPtr& x) { return x && x->kind() == Kind::Select; });
-    parentheses = g.target_in(kCallArrays) || bigquery_query;
-    keyword = !g.target_in(dialects({D::Doris, D::DataFusion}));
-  }
+  auto [keyword, parentheses] = array_literal_spelling(g, a.bracket_notation);
+  // BigQuery's array of a query's rows is ARRAY(SELECT ...).
+  if (!a.bracket_notation && g.target_is(D::BigQuery) &&
+      std::any_of(items->begin(), items->end(), [](const ExprPtr& x) { return x && x->kind() == Kind::Select; }))
+    parentheses = true;
   // These targets have no arrays; in T-SQL and SQLite a bracket opens a quoted name that would
   // swallow the elements.
   if (g.target_in(dialects({D::TSQL, D::Fabric, D::SQLite, D::MySQL, D::Oracle, D::Exasol, D::Tableau, D::Teradata,

@@ -66,7 +66,6 @@ constexpr SwitchRow kSwitchRows[] = {
     {&GeneratorConfig::parameter_default_equals, dialect_set({D::TSQL})},
     {&GeneratorConfig::computed_column_type, dialect_set({D::TSQL})},
     {&GeneratorConfig::struct_brace_literal, dialect_set({D::DuckDB})},
-    {&GeneratorConfig::array_bare_brackets, dialect_set({D::Snowflake, D::DuckDB, D::ClickHouse})},
 };
 
 struct TextRow {
