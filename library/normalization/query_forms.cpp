@@ -103,8 +103,10 @@ constexpr DialectSet kLockWaitDialects{D::Oracle, D::MySQL, D::Generic};
 constexpr DialectSet kNoLockingDialects{D::Redshift, D::TSQL, D::Fabric, D::SQLite, D::DuckDB};
 
 // The targets that lock no rows a query reads, and Oracle, which has no FOR SHARE.
-constexpr DialectSet kNoLockingReadDialects{D::BigQuery, D::Snowflake, D::Spark,  D::Databricks, D::Hive,
-                                            D::Trino,    D::Presto,    D::Athena, D::Dune,       D::ClickHouse};
+constexpr DialectSet kNoLockingReadDialects{D::BigQuery, D::Snowflake,  D::Spark, D::Databricks, D::Hive,
+                                            D::Trino,    D::Presto,     D::Athena, D::Dune,      D::ClickHouse,
+                                            D::Exasol,   D::Teradata,   D::Doris,  D::StarRocks, D::DataFusion,
+                                            D::Dremio,   D::Drill,      D::Druid,  D::Solr,      D::Tableau};
 
 bool locking_reads_noted(ExprPtr& node, const NormalizationContext& context) {
   const auto& locks = node->as<Select>().locks;

@@ -73,6 +73,21 @@ def test_lateral_view_is_a_join_where_the_target_has_one_and_noted_where_it_has_
     assert not wrong, "\n".join(wrong)
 
 
+# MySQL's GROUP BY a WITH ROLLUP is the standard's ROLLUP (a) where the target reads only that.
+WITH_ROLLUP = {"mysql", "singlestore", "tidb", "doris", "starrocks", "tsql", "fabric", "hive", "spark", "databricks",
+               "clickhouse", "generic"}
+
+
+def test_with_rollup_is_the_standard_rollup_where_the_target_reads_only_that(m):
+    sql = "SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP"
+    for target in ("athena", "dune", "trino", "postgres", "exasol", "vertica", "teradata", "dremio", "drill", "druid"):
+        [text] = written_and_notes("mysql", target, sql)[0]
+        assert "ROLLUP (a)" in text and "WITH ROLLUP" not in text, (target, text)
+        assert fault(m, "mysql", sql, target) is None, target
+    for target in sorted(WITH_ROLLUP - {"mysql"}):
+        assert "WITH ROLLUP" in written_and_notes("mysql", target, sql)[0][0], target
+
+
 def test_redshifts_convert_is_a_cast_in_every_target():
     sql = "SELECT CONVERT(INTEGER, b), CONVERT(VARCHAR(5), c) FROM t"
     for target, text in (("postgres", "SELECT CAST(b AS INT), CAST(c AS VARCHAR(5)) FROM t"),

@@ -204,7 +204,8 @@ def test_forms_are_kept_where_the_target_has_them_and_noted_elsewhere(source, sq
 
 
 NO_LOCKING_READS = ("duckdb", "sqlite", "tsql", "fabric", "redshift", "bigquery", "snowflake", "spark", "databricks",
-                    "hive", "trino", "presto", "athena", "dune", "clickhouse")
+                    "hive", "trino", "presto", "athena", "dune", "clickhouse", "exasol", "teradata", "doris",
+                    "starrocks", "datafusion", "dremio", "drill", "druid", "solr", "tableau")
 
 WRITTEN_OR_NOTED = [
     # NEXT VALUE FOR is nextval('s') in PostgreSQL and DuckDB, s.NEXTVAL in Oracle and Snowflake.
