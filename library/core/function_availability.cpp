@@ -149,6 +149,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     // PostgreSQL's sound and edit-distance functions come with its fuzzystrmatch extension,
     // which a database has only where it was installed.
     {Kind::Function, "LEVENSHTEIN", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
+    // UNNEST of an array in a select list, where the target has no arrays to unnest.
+    {Kind::Function, "UNNEST",
+     {D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::Teradata, D::Exasol, D::Tableau, D::Solr, D::Redshift, D::TSQL,
+      D::Fabric, D::Oracle}},
     // BigQuery's EDIT_DISTANCE, which SQLite's writer leaves by this name.
     {Kind::Levenshtein, "LEVENSHTEIN", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     {Kind::Soundex, "SOUNDEX", {D::PostgreSQL, D::DuckDB}},

@@ -465,6 +465,12 @@ bool engine_clauses_noted(ExprPtr& node, const NormalizationContext& context) {
   return false;
 }
 
+// Oracle's ROWID is a row's address: SQLite's rowid, an integer key, is no such value.
+bool rowid_noted(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<Pseudocolumn>().kind == PseudocolumnKind::Rowid) note_unsupported("Oracle's ROWID");
+  return false;
+}
+
 // Teradata's (FORMAT '...') after a value formats it as text, by the value's type.
 bool format_phrase_noted(ExprPtr&, const NormalizationContext&) {
   note_unsupported("Teradata's FORMAT phrase");
@@ -550,6 +556,8 @@ constexpr QueryFormRule kQueryFormRules[] = {
      collate_call_noted},
     {Kind::Select, into_another, engine_clauses_noted},
     {Kind::FormatPhrase, [](const NormalizationContext& c) { return c.target != D::Teradata; }, format_phrase_noted},
+    {Kind::Pseudocolumn, [](const NormalizationContext& c) { return c.target != D::Oracle && c.target != D::Generic; },
+     rowid_noted},
     {Kind::Dot,
      [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target != D::ClickHouse && c.target != D::Generic; },
      tuple_position_noted},

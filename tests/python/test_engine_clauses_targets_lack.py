@@ -1,9 +1,11 @@
 """Clauses and values of one engine's own, which no plain rewrite carries: ClickHouse's ARRAY
 JOIN, WITH TOTALS, WITH FILL and tuple.1, DuckDB's POSITIONAL JOIN, the Hive
-family's TABLESAMPLE (BUCKET ...) and LATERAL VIEW, Teradata's FORMAT phrase and T-SQL's @@
-values are kept where the target has them and noted elsewhere. Redshift's CONVERT(type, value)
-is the cast of the value, and DuckDB's slice of a written text its SUBSTRING: on the engines
-they give the source's values."""
+family's TABLESAMPLE (BUCKET ...) and LATERAL VIEW, Teradata's FORMAT phrase, T-SQL's @@
+values, Oracle's ROWID and UNNEST are kept where the target has them and noted elsewhere.
+Redshift's CONVERT(type, value) is the cast of the value, DuckDB's slice of a written text its
+SUBSTRING, an aggregate's FILTER a CASE where the target has no FILTER, IS [NOT] DISTINCT FROM
+the MySQL family's <=> and WITH ROLLUP the standard ROLLUP (a): on the engines they give the
+source's values."""
 
 import re
 
@@ -25,7 +27,43 @@ NOTED = [
      "a table sample by bucket"),
     ("teradata", "SELECT a (FORMAT 'YYYY-MM-DD') FROM t", {"teradata"}, "Teradata's FORMAT phrase"),
     ("tsql", "SELECT @@ROWCOUNT, @@SPID", {"tsql", "fabric", "generic"}, "a T-SQL @@ session value"),
+    ("oracle", "SELECT ROWID, a FROM t", {"oracle", "generic"}, "Oracle's ROWID"),
 ]
+
+# Where the target has no arrays to unnest; the others' UNNEST, or their own join to the elements.
+NO_UNNEST = {"mysql", "singlestore", "tidb", "sqlite", "teradata", "exasol", "tableau", "solr", "redshift"}
+
+
+@pytest.mark.parametrize("source, sql, lacking", [
+    ("trino", "SELECT x FROM t CROSS JOIN UNNEST(a) AS u(x)", NO_UNNEST),
+    ("postgres", "SELECT unnest(a) FROM t", NO_UNNEST | {"tsql", "fabric", "oracle"}),
+])
+def test_unnest_is_noted_where_the_target_has_no_arrays_to_unnest(m, source, sql, lacking):
+    for target in sorted(lacking):
+        assert "UNNEST is not supported in " + target in notes_of(m, source, target, sql), target
+    for target in ("postgres", "duckdb", "trino", "bigquery"):
+        assert not notes_of(m, source, target, sql) and fault(m, source, sql, target) is None, target
+
+
+def test_an_aggregates_filter_is_a_case_where_the_target_has_no_filter(m):
+    sql = "SELECT COUNT(*) FILTER (WHERE a > 1), SUM(b) FILTER (WHERE c = 2) FROM t"
+    for target in ("hive", "teradata", "exasol", "doris", "starrocks", "drill", "dremio", "mysql", "oracle"):
+        [text] = written_and_notes("postgres", target, sql)[0]
+        assert "FILTER" not in text and "COUNT(CASE WHEN a > 1 THEN 1 END)" in text, (target, text)
+        assert fault(m, "postgres", sql, target) is None, target
+
+
+def test_null_safe_comparisons_are_the_mysql_familys_operator(m):
+    sql = "SELECT a FROM t WHERE b IS DISTINCT FROM c AND d IS NOT DISTINCT FROM e"
+    for target in ("mysql", "singlestore", "tidb", "doris", "starrocks"):
+        assert written_and_notes("postgres", target, sql) == (["SELECT a FROM t WHERE NOT b <=> c AND d <=> e"], []), target
+        assert fault(m, "postgres", sql, target) is None, target
+
+
+def test_oracle_reads_a_recursive_cte_without_the_keyword():
+    sql = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 5) SELECT n FROM r"
+    assert written_and_notes("postgres", "oracle", sql)[0] == [
+        "WITH r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 5) SELECT n FROM r"]
 
 
 def notes_of(m, source, target, sql):
@@ -116,6 +154,15 @@ CASES = [
 (value_table, test_translations_give_the_source_value_on_every_engine,
  test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
     VALUE_TABLE, CASES[:1], {}, known_values.SOURCE_ENGINE)
+
+
+def test_null_safe_comparisons_give_postgresqls_rows_on_every_engine(m, value_table):
+    sql = "SELECT id FROM vals WHERE n IS DISTINCT FROM 7 AND x IS NOT DISTINCT FROM x ORDER BY id"
+    expected = known_values.normal_rows(value_table["postgres"].execute(sql))
+    assert expected == known_values.normal_rows([(2,), (3,), (4,), (5,)])
+    for engine in ("duckdb", "mysql", "sqlite"):
+        [text] = m.transpile(sql, read="postgres", write=engine, unsupported_level="raise")
+        assert known_values.normal_rows(value_table[engine].execute(text)) == expected, (engine, text)
 
 
 def test_redshifts_convert_gives_the_cast_value_on_every_engine(m, value_table):

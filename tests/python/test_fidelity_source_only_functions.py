@@ -294,7 +294,7 @@ def test_bin_into_clickhouse_is_noted(m):
 
 # The character of a code point in each target's words.
 @pytest.mark.parametrize("target, written", [
-    ("bigquery", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CODE_POINTS_TO_STRING(ARRAY[n]) END FROM t"),
+    ("bigquery", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CODE_POINTS_TO_STRING([n]) END FROM t"),
     ("oracle", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN NCHR(n) END FROM t"),
     ("snowflake", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),
     ("trino", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),

@@ -398,6 +398,11 @@ constexpr KindWriterRow kRows[] = {
 constinit const std::span<const KindWriterRow> kCollectionWriters{kRows};
 
 Status generate_unnest(Generator& g, const ast::UnnestFunc& u) {
+  // These targets have no arrays to unnest, or (Redshift) unnest SUPER values by navigation.
+  constexpr DialectSet kNoUnnest = dialects({D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::Teradata, D::Exasol,
+                                             D::Tableau, D::Solr, D::Redshift});
+  if (g.target_in(kNoUnnest))
+    if (auto s = report_unsupported(g, "UNNEST is not supported in " + target_dialect_name(g)); !s) return s;
   if (auto s = CallWriter(g, "UNNEST").arg(u.this_).args(u.expressions).close(); !s) return s;
   auto alias = [&](const ast::Identifier& id) -> Status {
     g.write_space_keyword("AS");

@@ -32,7 +32,7 @@ constexpr SwitchRow kSwitchRows[] = {
     {&GeneratorConfig::fold_constant_row_counts,
      dialect_set({D::MySQL, D::BigQuery, D::Snowflake, D::Trino, D::Presto, D::StarRocks, D::Dremio})},
     {&GeneratorConfig::interval_plural_units, dialect_set({D::BigQuery, D::Dremio})},
-    {&GeneratorConfig::write_recursive_keyword, dialect_set({D::TSQL, D::Fabric})},
+    {&GeneratorConfig::write_recursive_keyword, dialect_set({D::TSQL, D::Fabric, D::Oracle})},
     {&GeneratorConfig::sample_size_in_parentheses, dialect_set({D::MySQL, D::ClickHouse, D::Teradata, D::StarRocks})},
     {&GeneratorConfig::table_sample_before_alias, dialect_set({D::Hive, D::Spark, D::Oracle})},
     {&GeneratorConfig::multi_argument_distinct,
