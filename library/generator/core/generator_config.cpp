@@ -27,7 +27,8 @@ struct SwitchRow {
 };
 
 constexpr SwitchRow kSwitchRows[] = {
-    {&GeneratorConfig::supports_null_ordering, dialect_set({D::MySQL, D::BigQuery, D::TSQL, D::StarRocks, D::Fabric})},
+    {&GeneratorConfig::supports_null_ordering,
+     dialect_set({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::TSQL, D::StarRocks, D::Fabric})},
     {&GeneratorConfig::null_treatment_inside_call, dialect_set({D::BigQuery, D::DuckDB})},
     {&GeneratorConfig::fold_constant_row_counts,
      dialect_set({D::MySQL, D::BigQuery, D::Snowflake, D::Trino, D::Presto, D::StarRocks, D::Dremio})},

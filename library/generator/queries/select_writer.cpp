@@ -533,7 +533,7 @@ std::optional<Status> write_rewritten_select(Generator& g, const ast::Select& s)
   auto write = [&](const ast::Select& q) -> Status { return with_stack_growth([&] { return generate_select(g, q); }); };
   if (g.cfg().supports_null_ordering) return std::nullopt;
   // MySQL takes the placement key under DISTINCT as written.
-  if (g.target_is(D::MySQL)) {
+  if (g.target_in(kMySqlNullOrdering)) {
     if (auto q = prepare_tsql_order_by(g, s)) return write(*q);
     return std::nullopt;
   }
