@@ -122,6 +122,9 @@ constexpr DialectSet kIntegerBitCount{D::MySQL,  D::Spark,     D::Databricks, D:
                                       D::DuckDB, D::Snowflake, D::TSQL,       D::Fabric};
 constexpr DialectSet kJsonArrayAgg{D::MySQL,  D::Oracle, D::PostgreSQL, D::TSQL,   D::Fabric,  D::Snowflake,
                                    D::DuckDB, D::Trino,  D::Presto,     D::Athena, D::Redshift};
+// Snowflake's, Trino's and BigQuery's object aggregates are other calls (OBJECT_AGG, map_agg)
+// that leave NULL values out.
+constexpr DialectSet kJsonObjectAgg{D::MySQL, D::Oracle, D::PostgreSQL, D::TSQL, D::Fabric, D::DuckDB};
 constexpr DialectSet kBitLength{D::PostgreSQL, D::MySQL,  D::Spark,     D::Databricks,
                                 D::Hive,       D::DuckDB, D::Snowflake, D::Redshift};
 constexpr DialectSet kPercentileApprox{D::Spark, D::Databricks, D::Hive,   D::PostgreSQL, D::Redshift,
@@ -809,6 +812,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     // PostgreSQL's counts the bits of bytes or a bit string, not of an integer.
     {Kind::Function, "BIT_COUNT", read_from(kIntegerBitCount)},
     {Kind::JSONArrayAgg, "JSON_ARRAYAGG", read_from(kJsonArrayAgg)},
+    {Kind::JSONObjectAgg, "JSON_OBJECTAGG", read_from(kJsonObjectAgg)},
     // SQLite's quoting, blobs, type names and glob matches.
     {Kind::Function, "QUOTE", read_from({D::SQLite})},
     {Kind::Function, "ZEROBLOB", read_from({D::SQLite})},

@@ -59,6 +59,15 @@ def test_json_aggregates_without_a_call_that_keeps_their_values_are_noted(source
     assert f"{feature} is not supported in {target}" in written_and_notes(source, target, sql)[1]
 
 
+# Their object aggregates (OBJECT_AGG, map_agg) leave NULL values out, or they have none.
+@pytest.mark.parametrize("target", ["snowflake", "trino", "presto", "athena", "bigquery", "spark", "databricks",
+                                    "hive", "redshift"])
+def test_json_objectagg_is_noted_where_the_target_has_none(target):
+    for source, sql in [("mysql", "SELECT JSON_OBJECTAGG(k, v) FROM t"),
+                        ("oracle", "SELECT JSON_OBJECTAGG(KEY k VALUE v) FROM t")]:
+        assert f"JSON_OBJECTAGG is not supported in {target}" in written_and_notes(source, target, sql)[1], source
+
+
 def test_postgresql_outputs_parse_in_postgresql():
     for source, sql, texts in WRITTEN:
         if "postgres" in texts:
