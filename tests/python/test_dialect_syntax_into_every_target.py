@@ -30,11 +30,6 @@ DDL_AND_DML = {
         set(TARGETS) - {"teradata", "clickhouse"},
     ("clickhouse", "CREATE TABLE t (a UInt32, b String, c Nullable(Int64)) ENGINE = MergeTree ORDER BY a"): {"generic"},
 }
-# Targets whose readers take fewer operators than their writers write.
-READERS = {
-    ("mysql", "SELECT a DIV 2, a MOD 3, a XOR b FROM t"): {"doris", "singlestore", "starrocks"},
-}
-OPEN = {key: DDL_AND_DML.get(key, set()) | READERS.get(key, set()) for key in DDL_AND_DML.keys() | READERS.keys()}
 
 
 def problem(m, source, sql, target):
@@ -71,7 +66,7 @@ def test_each_dialects_own_syntax_holds_in_every_target(m, source):
         # The statement is the source's own: it reads and writes back in its dialect.
         assert m.transpile(sql, read=source, write=source), sql
         for target in TARGETS:
-            if target in OPEN.get((source, sql), ()):
+            if target in DDL_AND_DML.get((source, sql), ()):
                 continue
             if found := problem(m, source, sql, target):
                 wrong.append(f"{target}: {sql}: {found}")
@@ -79,5 +74,5 @@ def test_each_dialects_own_syntax_holds_in_every_target(m, source):
 
 
 def test_the_listed_statements_are_in_the_tables():
-    for source, sql in OPEN:
+    for source, sql in DDL_AND_DML:
         assert sql in BY_DIALECT[source], (source, sql)
