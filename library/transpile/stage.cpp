@@ -39,6 +39,7 @@
 #include "transpile/clickhouse_group_aliases.h"
 #include "transpile/clickhouse_with_values.h"
 #include "transpile/column_matchers.h"
+#include "transpile/list_comprehensions.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
 #include "transpile/dialect_transform.h"
@@ -792,6 +793,13 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        if (s) note_column_matchers(*s, c.source(), c.target());
        return Result<ExprPtr>(std::move(s));
+     }},
+    // DuckDB's comprehensions as its list calls, before the normalization carries those.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kComprehensionKinds,
+                                 [&](const ast::Expression&) { return true; },
+                                 [&](ExprPtr n) { return comprehension_for_target(std::move(n), c.source(), c.target()); });
      }},
     // Joins and LIKE lists the target lacks, before the normalization carries what they become.
     {[](const Ctx& c) { return c.source() != c.target(); },
