@@ -58,6 +58,9 @@ namespace {
 
 using M = ast::SampleMethod;
 
+// The dialects that read MySQL's STRAIGHT_JOIN.
+constexpr DialectSet kStraightJoinDialects = dialects({D::MySQL, D::TiDB, D::SingleStore});
+
 // Targets whose sample size is a percent only: a count of rows cannot be said there.
 constexpr DialectSet kPercentOnlySamples =
     dialects({D::PostgreSQL, D::Trino, D::Presto, D::Athena, D::BigQuery, D::Oracle});
@@ -1136,7 +1139,10 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
     case JK::AsOfRight: return g.write_keyword(j.use_outer_keyword ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN");
     case JK::Lateral: return g.write_keyword("LATERAL JOIN");
     case JK::LeftLateral: return g.write_keyword(j.use_outer_keyword ? "LEFT OUTER LATERAL JOIN" : "LEFT LATERAL JOIN");
-    case JK::Straight: return g.write_keyword("STRAIGHT_JOIN");
+    // An inner join in the order written: elsewhere the plain join, the order left to the planner.
+    case JK::Straight:
+      if (g.target_in(kStraightJoinDialects)) return g.write_keyword("STRAIGHT_JOIN");
+      return g.write_keyword(j.on || !j.using_.empty() ? "JOIN" : "CROSS JOIN");
     case JK::Array: return g.write_keyword("ARRAY JOIN");
     case JK::LeftArray: return g.write_keyword("LEFT ARRAY JOIN");
     case JK::Paste: return g.write_keyword("PASTE JOIN");
