@@ -353,9 +353,20 @@ Result<ExprPtr> prefixed_integer_as_decimal(ExprPtr node) {
   return node;
 }
 
+// FETCH ... WITH TIES without an ORDER BY has no ties to add (Oracle's returns the count alone),
+// and PostgreSQL's grammar refuses it: the rows are ONLY's.
+Result<ExprPtr> ties_without_order_as_only(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  auto& select = node->as<ast::Select>();
+  if (select.fetch && select.fetch->with_ties && !select.order_by) select.fetch->with_ties = false;
+  return node;
+}
+
 constexpr StageStep kStageSteps[] = {
     // Before any rewrite can shorten a call.
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), ties_without_order_as_only); }},
     // PostgreSQL's 0x42F, 0o273 and 0b101 as the decimal integers they are, on the statement as
     // read: other targets read that text as other things, and rewrites read a number's value.
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && c.target() != D::PostgreSQL; },

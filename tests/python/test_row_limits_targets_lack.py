@@ -1,8 +1,8 @@
 """Row limits and NULL placement in each target's own form: FETCH FIRST is LIMIT where the target
 limits rows by LIMIT alone (SingleStore, TiDB, HANA, Vertica, Exasol, Solr, Tableau, Dremio,
 Drill, DataFusion), Teradata's limit is TOP (a set operation's in a SELECT around it) and an
-offset there is noted, and SingleStore and TiDB place NULLs by a CASE key as MySQL does. Each text
-reads back in its target."""
+offset there is noted, SingleStore and TiDB place NULLs by a CASE key as MySQL does, and WITH TIES
+without an ORDER BY is the count alone. Each text reads back in its target."""
 
 import pytest
 
@@ -57,3 +57,21 @@ def test_singlestore_and_tidb_place_nulls_as_mysql_does(m):
     for target in ("singlestore", "tidb"):
         assert written_and_notes("postgres", target, sql) == mysql, target
         assert fault(m, "postgres", sql, target) is None, target
+
+
+# Without an ORDER BY there are no ties to add: Oracle returns the count alone, and PostgreSQL's
+# grammar refuses WITH TIES there.
+@pytest.mark.parametrize("target, text", [
+    ("postgres", "SELECT a FROM t FETCH FIRST 5 ROWS ONLY"),
+    ("duckdb", "SELECT a FROM t LIMIT 5"),
+    ("snowflake", "SELECT a FROM t FETCH FIRST 5 ROWS ONLY"),
+    ("tsql", "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 0 ROWS FETCH FIRST 5 ROWS ONLY"),
+])
+def test_with_ties_without_an_order_is_the_count_alone(m, target, text):
+    sql = "SELECT a FROM t FETCH FIRST 5 ROWS WITH TIES"
+    assert written_and_notes("oracle", target, sql) == ([text], [])
+    assert fault(m, "oracle", sql, target) is None
+    # With an order the ties stay, or are noted.
+    ordered = "SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS WITH TIES"
+    texts, notes = written_and_notes("oracle", target, ordered)
+    assert "WITH TIES" in texts[0] or notes, target
