@@ -813,6 +813,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BIT_COUNT", read_from(kIntegerBitCount)},
     {Kind::JSONArrayAgg, "JSON_ARRAYAGG", read_from(kJsonArrayAgg)},
     {Kind::JSONObjectAgg, "JSON_OBJECTAGG", read_from(kJsonObjectAgg)},
+    // MySQL's full-text search, over the index it keeps (PostgreSQL's own is its @@).
+    {Kind::MatchAgainst, "MATCH ... AGAINST", read_from({D::MySQL, D::PostgreSQL})},
     // SQLite's quoting, blobs, type names and glob matches.
     {Kind::Function, "QUOTE", read_from({D::SQLite})},
     {Kind::Function, "ZEROBLOB", read_from({D::SQLite})},
