@@ -28,6 +28,8 @@ NOTED = [
     ("teradata", "SELECT a (FORMAT 'YYYY-MM-DD') FROM t", {"teradata"}, "Teradata's FORMAT phrase"),
     ("tsql", "SELECT @@ROWCOUNT, @@SPID", {"tsql", "fabric", "generic"}, "a T-SQL @@ session value"),
     ("oracle", "SELECT ROWID, a FROM t", {"oracle", "generic"}, "Oracle's ROWID"),
+    ("hive", "SELECT TRANSFORM (a, b) USING 'cat' AS (c, d) FROM t", {"hive", "spark", "databricks", "generic"},
+     "a TRANSFORM through a script"),
 ]
 
 # Where the target has no arrays to unnest; the others' UNNEST, or their own join to the elements.
