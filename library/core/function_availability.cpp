@@ -122,6 +122,9 @@ constexpr DialectSet kIntegerBitCount{D::MySQL,  D::Spark,     D::Databricks, D:
                                       D::DuckDB, D::Snowflake, D::TSQL,       D::Fabric};
 constexpr DialectSet kJsonArrayAgg{D::MySQL,  D::Oracle, D::PostgreSQL, D::TSQL,   D::Fabric,  D::Snowflake,
                                    D::DuckDB, D::Trino,  D::Presto,     D::Athena, D::Redshift};
+// Snowflake's, Trino's and BigQuery's object aggregates are other calls (OBJECT_AGG, map_agg)
+// that leave NULL values out.
+constexpr DialectSet kJsonObjectAgg{D::MySQL, D::Oracle, D::PostgreSQL, D::TSQL, D::Fabric, D::DuckDB};
 constexpr DialectSet kBitLength{D::PostgreSQL, D::MySQL,  D::Spark,     D::Databricks,
                                 D::Hive,       D::DuckDB, D::Snowflake, D::Redshift};
 constexpr DialectSet kPercentileApprox{D::Spark, D::Databricks, D::Hive,   D::PostgreSQL, D::Redshift,
@@ -149,6 +152,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     // PostgreSQL's sound and edit-distance functions come with its fuzzystrmatch extension,
     // which a database has only where it was installed.
     {Kind::Function, "LEVENSHTEIN", {D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
+    // UNNEST of an array in a select list, where the target has no arrays to unnest.
+    {Kind::Function, "UNNEST",
+     {D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::Teradata, D::Exasol, D::Tableau, D::Solr, D::Redshift, D::TSQL,
+      D::Fabric, D::Oracle}},
     // BigQuery's EDIT_DISTANCE, which SQLite's writer leaves by this name.
     {Kind::Levenshtein, "LEVENSHTEIN", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle}},
     {Kind::Soundex, "SOUNDEX", {D::PostgreSQL, D::DuckDB}},
@@ -805,6 +812,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     // PostgreSQL's counts the bits of bytes or a bit string, not of an integer.
     {Kind::Function, "BIT_COUNT", read_from(kIntegerBitCount)},
     {Kind::JSONArrayAgg, "JSON_ARRAYAGG", read_from(kJsonArrayAgg)},
+    {Kind::JSONObjectAgg, "JSON_OBJECTAGG", read_from(kJsonObjectAgg)},
     // SQLite's quoting, blobs, type names and glob matches.
     {Kind::Function, "QUOTE", read_from({D::SQLite})},
     {Kind::Function, "ZEROBLOB", read_from({D::SQLite})},

@@ -109,7 +109,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Athena, dialects::transform_athena_node},
     {DialectType::DuckDB, duckdb::transform_duckdb_node, duckdb::transform_duckdb_source_node},
     {DialectType::Vertica, dialects::transform_vertica_node, identity},
-    {DialectType::Redshift, dialects::transform_redshift_node, identity},
+    {DialectType::Redshift, dialects::transform_redshift_node, dialects::transform_redshift_source_node},
     {DialectType::Teradata, dialects::transform_teradata_node, dialects::transform_teradata_source_node},
     {DialectType::Oracle, dialects::transform_oracle_node, identity},
     {DialectType::Exasol, dialects::transform_exasol_node, identity},

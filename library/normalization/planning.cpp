@@ -588,12 +588,10 @@ constexpr NameRule kOwnRules[] = {
     {"TODATETIME64", [](const Function&, const Pair& p) { return p.s == D::ClickHouse && p.t != D::ClickHouse ? scalar(7) : std::nullopt; }},
     {"ARRAY",
      [](const Function&, const Pair& p) {
-       // The Hive family's ARRAY(a, b) is a list of values, PostgreSQL's ARRAY(...) a query's; the
-       // writers of targets without arrays refuse the constructor.
-       constexpr DialectSet kValueListArrays{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave,
-                                            D::SQLite,     D::MySQL,       D::TSQL};
+       // The Hive family's ARRAY(a, b) is a list of values, PostgreSQL's ARRAY(...) a query's: into
+       // another target, the constructor its writer spells, or notes where it has no arrays.
        return p.target({D::BigQuery, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::ClickHouse, D::Athena, D::StarRocks}) ||
-                      (kHiveFamily.contains(p.s) && kValueListArrays.contains(p.t))
+                      (kHiveFamily.contains(p.s) && !kHiveFamily.contains(p.t) && p.t != D::Generic)
                   ? collection(2) : std::nullopt;
      }},
     {"TRUNC",

@@ -57,9 +57,8 @@ bool time_travel_noted(ExprPtr& node, const NormalizationContext& context) {
   const TableRef& table = node->as<TableRef>();
   const D target = context.target;
   // The clause is kept as its text, which T-SQL's and BigQuery's readers take in their own
-  // spellings only.
-  const bool system_time_kept =
-      target == D::Generic || (kTsqlFamily.contains(context.source) && kTsqlFamily.contains(target));
+  // spellings only; Fabric's warehouse has no system-versioned tables.
+  const bool system_time_kept = target == D::Generic || (kTsqlFamily.contains(context.source) && target == D::TSQL);
   if (table.system_time && !system_time_kept) note_unsupported("time travel (FOR SYSTEM_TIME)");
   if (table.changes && target != D::Snowflake && target != D::Generic) note_unsupported("Snowflake's CHANGES clause");
   else if (table.when && table.when->this_ &&
@@ -104,8 +103,10 @@ constexpr DialectSet kLockWaitDialects{D::Oracle, D::MySQL, D::Generic};
 constexpr DialectSet kNoLockingDialects{D::Redshift, D::TSQL, D::Fabric, D::SQLite, D::DuckDB};
 
 // The targets that lock no rows a query reads, and Oracle, which has no FOR SHARE.
-constexpr DialectSet kNoLockingReadDialects{D::BigQuery, D::Snowflake, D::Spark,  D::Databricks, D::Hive,
-                                            D::Trino,    D::Presto,    D::Athena, D::Dune,       D::ClickHouse};
+constexpr DialectSet kNoLockingReadDialects{D::BigQuery, D::Snowflake,  D::Spark, D::Databricks, D::Hive,
+                                            D::Trino,    D::Presto,     D::Athena, D::Dune,      D::ClickHouse,
+                                            D::Exasol,   D::Teradata,   D::Doris,  D::StarRocks, D::DataFusion,
+                                            D::Dremio,   D::Drill,      D::Druid,  D::Solr,      D::Tableau};
 
 bool locking_reads_noted(ExprPtr& node, const NormalizationContext& context) {
   const auto& locks = node->as<Select>().locks;
@@ -246,6 +247,13 @@ bool colon_parameter_for_target(ExprPtr& node, const NormalizationContext& conte
   return false;
 }
 
+// T-SQL's @@ROWCOUNT, @@SPID and the like read the session's state: no other target has them
+// under these names.
+bool tsql_session_value_noted(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<Parameter>().style == ParameterStyle::DoubleAt) note_unsupported("a T-SQL @@ session value");
+  return false;
+}
+
 // ---- predicates and calls of one dialect's own ----
 
 constexpr DialectSet kOverlapsDialects{D::PostgreSQL, D::CockroachDB, D::Oracle, D::Teradata, D::Vertica, D::Generic};
@@ -326,17 +334,30 @@ bool is_json_for_duckdb(ExprPtr& node, const NormalizationContext&) {
 // (JSON_ARRAYAGG is written with the other aggregates, as TO_JSON of a LIST.)
 bool json_object_agg_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   auto& agg = node->as<JSONObjectAgg>();
-  const bool unique = agg.unique_keys && agg.unique_keys->kind() == Kind::Boolean && agg.unique_keys->as<BooleanLiteral>().value_;
-  const bool pair = agg.expressions.size() == 1 && agg.expressions.front() &&
-                    agg.expressions.front()->kind() == Kind::JSONKeyValue;
-  if (!pair || (agg.null_handling && !is_var_text(agg.null_handling, "NULL ON NULL")) || unique || agg.return_type ||
-      agg.encoding) {
+  if (!json_object_agg_is_plain(agg)) {
     note_unsupported("JSON_OBJECTAGG with ABSENT ON NULL, unique keys or a return type");
     return false;
   }
   auto& key_value = agg.expressions.front()->as<JSONKeyValue>();
   node = duckdb_call("json_group_object", std::move(key_value.this_), std::move(key_value.expression));
   return true;
+}
+
+// PostgreSQL's JSON_OBJECTAGG is its 16th version's; json_object_agg keeps NULL values as
+// every version does, and gives NULL over no rows.
+bool json_object_agg_for_postgres(ExprPtr& node, const NormalizationContext&) {
+  auto& agg = node->as<JSONObjectAgg>();
+  if (!json_object_agg_is_plain(agg)) return false;
+  auto& key_value = agg.expressions.front()->as<JSONKeyValue>();
+  node = duckdb_call("JSON_OBJECT_AGG", std::move(key_value.this_), std::move(key_value.expression));
+  return true;
+}
+
+// MySQL's JSON_ARRAYAGG keeps NULLs, the SQL/JSON one of the others leaves them out unless told.
+bool mysql_json_array_agg_keeps_nulls(ExprPtr& node, const NormalizationContext&) {
+  auto& agg = node->as<JSONArrayAgg>();
+  if (!agg.null_handling) agg.null_handling = make_node(Kind::Var, Var{"NULL ON NULL"});
+  return false;
 }
 
 // ---- collection types and values ----
@@ -414,6 +435,28 @@ bool subscript_noted(ExprPtr&, const NormalizationContext&) {
   return false;
 }
 
+// ---- clauses and operators of one engine's own ----
+
+// Oracle's ROWID is a row's address: SQLite's rowid, an integer key, is no such value.
+bool rowid_noted(ExprPtr& node, const NormalizationContext&) {
+  if (node->as<Pseudocolumn>().kind == PseudocolumnKind::Rowid) note_unsupported("Oracle's ROWID");
+  return false;
+}
+
+// Teradata's (FORMAT '...') after a value formats it as text, by the value's type.
+bool format_phrase_noted(ExprPtr&, const NormalizationContext&) {
+  note_unsupported("Teradata's FORMAT phrase");
+  return false;
+}
+
+// ClickHouse's tuple.1 reads a tuple's element by its position.
+bool tuple_position_noted(ExprPtr& node, const NormalizationContext&) {
+  const std::string& field = node->as<DotAccess>().field.name;
+  if (!field.empty() && std::ranges::all_of(field, [](char c) { return c >= '0' && c <= '9'; }))
+    note_unsupported("ClickHouse's tuple element by position (t.1)");
+  return false;
+}
+
 // ---- the table ----
 
 using Applies = bool (*)(const NormalizationContext&);
@@ -446,6 +489,11 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::Pivot, into_another, object_unpivot_noted},
     {Kind::NextValueFor, into_another, next_value_for_target},
     {Kind::Parameter, into_another, colon_parameter_for_target},
+    {Kind::Parameter,
+     [](const NormalizationContext& c) {
+       return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target) && c.target != D::Generic;
+     },
+     tsql_session_value_noted},
     {Kind::Overlaps, [](const NormalizationContext& c) { return into_another(c) && !kOverlapsDialects.contains(c.target); },
      overlaps_noted},
     {Kind::Cast, into_another, collection_types_noted},
@@ -465,9 +513,23 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::IsJson, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; }, is_json_for_duckdb},
     {Kind::JSONObjectAgg, [](const NormalizationContext& c) { return into_another(c) && c.target == D::DuckDB; },
      json_object_agg_for_duckdb},
+    {Kind::JSONObjectAgg,
+     [](const NormalizationContext& c) { return c.target == D::PostgreSQL && !kPostgresFamily.contains(c.source); },
+     json_object_agg_for_postgres},
+    {Kind::JSONArrayAgg,
+     [](const NormalizationContext& c) {
+       return kMySqlFamily.contains(c.source) && (c.target == D::Oracle || kTsqlFamily.contains(c.target));
+     },
+     mysql_json_array_agg_keeps_nulls},
     {Kind::Function,
      [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target != D::Snowflake && c.target != D::Generic; },
      collate_call_noted},
+    {Kind::FormatPhrase, [](const NormalizationContext& c) { return c.target != D::Teradata; }, format_phrase_noted},
+    {Kind::Pseudocolumn, [](const NormalizationContext& c) { return c.target != D::Oracle && c.target != D::Generic; },
+     rowid_noted},
+    {Kind::Dot,
+     [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target != D::ClickHouse && c.target != D::Generic; },
+     tuple_position_noted},
 };
 
 constexpr KindSet kQueryFormKinds = [] {
@@ -477,6 +539,18 @@ constexpr KindSet kQueryFormKinds = [] {
 }();
 
 }  // namespace
+
+bool json_array_agg_keeps_nulls(const JSONArrayAgg& agg, DialectType source) {
+  return is_var_text(agg.null_handling, "NULL ON NULL") || (!agg.null_handling && kMySqlFamily.contains(source));
+}
+
+bool json_object_agg_is_plain(const JSONObjectAgg& agg) {
+  const bool unique = agg.unique_keys && agg.unique_keys->kind() == Kind::Boolean && agg.unique_keys->as<BooleanLiteral>().value_;
+  const bool pair = agg.expressions.size() == 1 && agg.expressions.front() &&
+                    agg.expressions.front()->kind() == Kind::JSONKeyValue;
+  return pair && (!agg.null_handling || is_var_text(agg.null_handling, "NULL ON NULL")) && !unique && !agg.return_type &&
+         !agg.encoding;
+}
 
 bool lacked_query_form_rewrite(ExprPtr& node, const NormalizationContext& context) {
   const Kind kind = node->kind();

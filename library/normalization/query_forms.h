@@ -3,10 +3,19 @@
 // form stays as read and is noted.
 #pragma once
 
+#include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/dialect_type.h"
 #include "normalization/context.h"
 
 namespace trelvane::normalization {
+
+// Whether a JSON_ARRAYAGG keeps the NULLs it aggregates: NULL ON NULL, or MySQL's without a
+// clause (the SQL/JSON default leaves them out).
+bool json_array_agg_keeps_nulls(const ast::JSONArrayAgg& agg, DialectType source);
+// A JSON_OBJECTAGG of one key and value that keeps NULL values, without unique keys or a return
+// type: the json_object_agg of the targets that have one.
+bool json_object_agg_is_plain(const ast::JSONObjectAgg& agg);
 
 // The rules of the query forms for the node's kind, in table order; true when one replaced
 // the node (its result is then final).

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <span>
+#include <utility>
 
 namespace trelvane::tokens {
 namespace {
@@ -49,6 +50,12 @@ TokenizerConfig backslash_escape_config(bool nested_comments) {
   TokenizerConfig config = default_tokenizer_config();
   config.nested_comments = nested_comments;
   add_backslash_escape(config);
+  return config;
+}
+
+// The MySQL family's logical XOR, which their writers keep as the operator.
+TokenizerConfig with_xor_keyword(TokenizerConfig config) {
+  config.keywords.insert("XOR", Xor);
   return config;
 }
 
@@ -233,7 +240,7 @@ TokenizerConfig starrocks_tokenizer_config() {
   TokenizerConfig config = flat_comments_config();
   use_double_quoted_strings(config);
   config.keywords.insert("LARGEINT", Int128);
-  return config;
+  return with_xor_keyword(std::move(config));
 }
 
 TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
@@ -253,10 +260,10 @@ TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
     case DialectType::Redshift: return redshift_tokenizer_config();
     case DialectType::TSQL:
     case DialectType::Fabric: return tsql_tokenizer_config();
-    case DialectType::Oracle:
-    case DialectType::Doris: return flat_comments_config();
+    case DialectType::Oracle: return flat_comments_config();
+    case DialectType::Doris: return with_xor_keyword(flat_comments_config());
     case DialectType::SingleStore:
-    case DialectType::TiDB: return backslash_escape_config(false);
+    case DialectType::TiDB: return with_xor_keyword(backslash_escape_config(false));
     case DialectType::ClickHouse: return clickhouse_tokenizer_config();
     case DialectType::Athena: return athena_tokenizer_config();
     case DialectType::Teradata: return teradata_tokenizer_config();

@@ -169,7 +169,7 @@ constexpr StatementPass kHive[] = {qualify_as_subqueries, hoist_nested_ctes, val
 constexpr StatementPass kSpark[] = {qualify_as_subqueries, name_anonymous_derived_tables, unwrap_parenthesized_values,
                                     hoist_nested_ctes};
 constexpr StatementPass kTrino[] = {qualify_as_subqueries, explode_for<D::Trino>, trailing_rollup};
-constexpr StatementPass kAthena[] = {qualify_as_subqueries};
+constexpr StatementPass kAthena[] = {qualify_as_subqueries, trailing_rollup};
 constexpr StatementPass kPresto[] = {qualify_as_subqueries, inline_named_windows, explode_for<D::Presto>,
                                      trailing_rollup};
 constexpr StatementPass kRedshift[] = {statement_qualify_as_subqueries, inline_named_windows,
@@ -187,7 +187,9 @@ constexpr StatementPass kStarRocks[] = {qualify_as_subqueries, expand_between_in
 constexpr StatementPass kFabric[] = {group_by_items, plain_grouping_sets, group_by_distinct<D::Fabric>, ensure_bools,
                                      clear_cte_materialization, hoist_nested_ctes,
                                      name_unaliased};
-constexpr StatementPass kVertica[] = {qualify_as_subqueries, semi_anti_joins_to_exists};
+constexpr StatementPass kVertica[] = {qualify_as_subqueries, semi_anti_joins_to_exists, trailing_rollup};
+// The standard's ROLLUP (...) alone.
+constexpr StatementPass kStandardRollup[] = {trailing_rollup};
 
 constexpr Chain kChains[] = {
     {D::PostgreSQL, kPostgres}, {D::MySQL, kMySQL},           {D::BigQuery, kBigQuery},   {D::Snowflake, kSnowflake},
@@ -195,6 +197,9 @@ constexpr Chain kChains[] = {
     {D::Trino, kTrino},         {D::Presto, kPresto},         {D::Redshift, kRedshift},   {D::TSQL, kTSQL},
     {D::Oracle, kOracle},  {D::ClickHouse, kClickHouse}, {D::Databricks, kDatabricks}, {D::StarRocks, kStarRocks},
     {D::Fabric, kFabric},       {D::Vertica, kVertica},       {D::Athena, kAthena},       {D::Dune, kAthena},
+    {D::Exasol, kStandardRollup}, {D::HANA, kStandardRollup}, {D::Teradata, kStandardRollup},
+    {D::Dremio, kStandardRollup}, {D::Drill, kStandardRollup}, {D::Druid, kStandardRollup},
+    {D::DataFusion, kStandardRollup},
 };
 
 // The built-in per-node transforms that act on nodes of a few kinds only: the walk offers

@@ -30,6 +30,7 @@
 #include "traversal/walks.h"
 #include "transforms/statement_passes.h"
 #include "transpile/aggregate_filter.h"
+#include "transpile/array_slices.h"
 #include "transpile/bigquery_weeks.h"
 #include "transpile/bit_strings.h"
 #include "transpile/bit_values.h"
@@ -37,6 +38,8 @@
 #include "transpile/clickhouse_empty_aggregates.h"
 #include "transpile/clickhouse_group_aliases.h"
 #include "transpile/clickhouse_with_values.h"
+#include "transpile/column_matchers.h"
+#include "transpile/list_comprehensions.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
 #include "transpile/ddl_forms.h"
@@ -60,6 +63,7 @@
 #include "transpile/snowflake_source.h"
 #include "transpile/math_domains.h"
 #include "transpile/source_calls.h"
+#include "transpile/json_aggregates.h"
 #include "transpile/like_patterns.h"
 #include "transpile/source_rewrites.h"
 #include "transpile/bigquery_percentiles.h"
@@ -355,9 +359,20 @@ Result<ExprPtr> prefixed_integer_as_decimal(ExprPtr node) {
   return node;
 }
 
+// FETCH ... WITH TIES without an ORDER BY has no ties to add (Oracle's returns the count alone),
+// and PostgreSQL's grammar refuses it: the rows are ONLY's.
+Result<ExprPtr> ties_without_order_as_only(ExprPtr node) {
+  if (node->kind() != Kind::Select) return node;
+  auto& select = node->as<ast::Select>();
+  if (select.fetch && select.fetch->with_ties && !select.order_by) select.fetch->with_ties = false;
+  return node;
+}
+
 constexpr StageStep kStageSteps[] = {
     // Before any rewrite can shorten a call.
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), ties_without_order_as_only); }},
     // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's 0x1F as the decimal integers they
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.
@@ -792,6 +807,20 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kQuantifiedMatchKinds, is_quantified_match, quantified_match_as_tests);
      }},
+    {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
+     [](const Ctx& c, ExprPtr s) { return json_aggregates_for_sqlite(std::move(s), c.source()); }},
+    {[](const Ctx& c) { return source_is(c, {D::DuckDB, D::ClickHouse}); },
+     [](const Ctx& c, ExprPtr s) {
+       if (s) note_column_matchers(*s, c.source(), c.target());
+       return Result<ExprPtr>(std::move(s));
+     }},
+    // DuckDB's comprehensions as its list calls, before the normalization carries those.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kComprehensionKinds,
+                                 [&](const ast::Expression&) { return true; },
+                                 [&](ExprPtr n) { return comprehension_for_target(std::move(n), c.source(), c.target()); });
+     }},
     // Joins and LIKE lists the target lacks, before the normalization carries what they become.
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) { return lacked_join_and_predicate_forms(std::move(s), c.source(), c.target()); }},
@@ -801,6 +830,13 @@ constexpr StageStep kStageSteps[] = {
        const bool warn = c.options.unsupported_level == UnsupportedLevel::Warn;
        return normalization::normalize_for_target(std::move(s), c.source(), c.target(), c.strict(),
                                                   warn ? c.warnings : nullptr);
+     }},
+    // Array slices, after the normalization, which reads the calls they become as the source's.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kArraySliceKinds,
+                                 [&](const ast::Expression&) { return true; },
+                                 [&](ExprPtr n) { return array_slice_for_target(std::move(n), c.source(), c.target()); });
      }},
     {[](const Ctx& c) { return c.source() != D::BigQuery && c.target() == D::BigQuery; },
      [](const Ctx&, ExprPtr s) {

@@ -185,7 +185,7 @@ NOTED = [
     ("spark", ("postgres", "tsql", "oracle", "snowflake"), "UNHEX('41')"),
     ("mysql", ("sqlite", "postgres", "tsql", "oracle", "spark"), "STRCMP(a, 'b')"),
     ("mysql", ("sqlite", "postgres", "tsql", "bigquery", "snowflake"), "TO_BASE64(a)"),
-    ("mysql", ("sqlite", "bigquery", "spark", "hive"), "JSON_ARRAYAGG(a)"),
+    ("mysql", ("bigquery", "spark", "hive"), "JSON_ARRAYAGG(a)"),
     ("sqlite", ("postgres", "mysql", "tsql", "duckdb", "spark", "snowflake"), "TYPEOF(x)"),
     ("sqlite", ("postgres", "mysql", "oracle", "duckdb"), "ZEROBLOB(2)"),
     ("sqlite", ("postgres", "mysql", "tsql", "spark", "snowflake"), "QUOTE(a)"),
@@ -294,7 +294,7 @@ def test_bin_into_clickhouse_is_noted(m):
 
 # The character of a code point in each target's words.
 @pytest.mark.parametrize("target, written", [
-    ("bigquery", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CODE_POINTS_TO_STRING(ARRAY[n]) END FROM t"),
+    ("bigquery", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CODE_POINTS_TO_STRING([n]) END FROM t"),
     ("oracle", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN NCHR(n) END FROM t"),
     ("snowflake", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),
     ("trino", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),

@@ -175,8 +175,8 @@ KEPT_OR_NOTED = [
     # MySQL's CONVERT(x USING charset) recodes a text, which the others keep in one character set.
     ("mysql", "SELECT CONVERT(x USING latin1) FROM t", {"mysql", "singlestore", "tidb", "doris", "starrocks", "generic"},
      "CONVERT(... USING a character set)"),
-    # Time travel reads a table's rows of another time.
-    ("tsql", "SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", {"tsql", "fabric", "generic"},
+    # Time travel reads a table's rows of another time; Fabric's warehouse keeps no history.
+    ("tsql", "SELECT * FROM t FOR SYSTEM_TIME AS OF '2020-01-01'", {"tsql", "generic"},
      "time travel (FOR SYSTEM_TIME)"),
     # Kept as its text, which the T-SQL family reads in its own spelling only.
     ("bigquery", "SELECT * FROM t FOR SYSTEM_TIME AS OF TIMESTAMP '2020-01-01'", {"bigquery", "generic"},
@@ -204,7 +204,8 @@ def test_forms_are_kept_where_the_target_has_them_and_noted_elsewhere(source, sq
 
 
 NO_LOCKING_READS = ("duckdb", "sqlite", "tsql", "fabric", "redshift", "bigquery", "snowflake", "spark", "databricks",
-                    "hive", "trino", "presto", "athena", "dune", "clickhouse")
+                    "hive", "trino", "presto", "athena", "dune", "clickhouse", "exasol", "teradata", "doris",
+                    "starrocks", "datafusion", "dremio", "drill", "druid", "solr", "tableau")
 
 WRITTEN_OR_NOTED = [
     # NEXT VALUE FOR is nextval('s') in PostgreSQL and DuckDB, s.NEXTVAL in Oracle and Snowflake.

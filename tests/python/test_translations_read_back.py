@@ -72,7 +72,8 @@ WRITTEN = [
     ("postgres", "spark", "SELECT $1, $2 FROM t", "SELECT ${1}, ${2} FROM t"),
     ("spark", "spark", "SELECT ${1}", "SELECT ${1}"),
     # T-SQL's variable names may hold @, # and $, which BigQuery reads only quoted after @.
-    ("tsql", "bigquery", "SELECT @a@b, @a$b, @a#b, @a, @@rowcount", "SELECT @`a@b`, @`a$b`, @`a#b`, @a, @@rowcount"),
+    # (T-SQL's @@ values are the session's: noted outside the T-SQL family.)
+    ("tsql", "bigquery", "SELECT @a@b, @a$b, @a#b, @a", "SELECT @`a@b`, @`a$b`, @`a#b`, @a"),
     # PostgreSQL's named operators stay bare in its family.
     ("postgres", "cockroachdb", "SELECT # a, b ## c", "SELECT # a, b ## c"),
     # Teradata reads its short statement words and operator words as keywords wherever a name stands.

@@ -1782,8 +1782,9 @@ FOREIGN_FORMS = [
     # ... and into T-SQL's TOP, inside its parentheses and before PERCENT, where the reader gives them
     ("generic", "SELECT a FROM t /* c */ LIMIT b", "tsql", "SELECT TOP (b /* c */) a FROM t"),
     ("generic", "SELECT a FROM t /* c */ LIMIT 5 PERCENT", "tsql", "SELECT TOP 5 /* c */ PERCENT a FROM t"),
+    # Vertica limits rows by LIMIT.
     ("vertica", "SELECT a FROM t ORDER BY a /* c */ NULLS FIRST FETCH FIRST 2 ROWS ONLY", "vertica",
-     "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a FETCH FIRST 2 /* c */ ROWS ONLY"),
+     "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a LIMIT 2 /* c */"),
     ("postgres", "SELECT a FROM t ORDER BY a /* c */ NULLS FIRST LIMIT 2", "vertica",
      "SELECT a FROM t ORDER BY CASE WHEN a IS NULL THEN 0 ELSE 1 END, a LIMIT 2 /* c */"),
     # ClickHouse's x.:T quotes a composite type in the target's own quotes.

@@ -124,8 +124,9 @@ def test_arrays_lists_and_unnest():
     unnamed = {"struct": {"fields": [[None, num(3)], [None, num(4)]]}}
     unnest = lambda **f: node("unnest", this=x, expressions=[], **f)  # noqa: E731
     check(forms(array([]), ("generic duckdb", "ARRAY[]"), ("spark", "ARRAY()"))
-          + forms(array([], True), ("generic spark hive", "ARRAY()"), ("duckdb snowflake bigquery", "[]"),
-                  ("postgresql trino redshift cockroachdb", "ARRAY[]"))
+          # Redshift's ARRAY(...) holds SUPER values.
+          + forms(array([], True), ("generic spark hive redshift", "ARRAY()"), ("duckdb snowflake bigquery", "[]"),
+                  ("postgresql trino athena cockroachdb", "ARRAY[]"))
           + forms(array([num(1), num(2)]), ("generic", "ARRAY[1, 2]"), ("hive spark databricks", "ARRAY(1, 2)"))
           + forms(array([select(num(1))]), ("bigquery", "ARRAY(SELECT 1)"))
           + forms(array([node("subquery", this=select(num(1)))]), ("bigquery", "ARRAY[(SELECT 1)]"))

@@ -123,7 +123,7 @@ def test_substring_search_and_full_text_match():
           + forms(node("str_position", this=s("abc"), substr=s("b"), occurrence=num(3)),
                   ("oracle", "INSTR('abc', 'b', 1, 3)"))
           + forms(node("match_against", this=s("t"), expressions=[a, b]),
-                  ("postgresql redshift", "(a @@ 't' OR b @@ 't')"), ("mysql", "MATCH(a, b) AGAINST('t')"))
+                  ("postgresql", "(a @@ 't' OR b @@ 't')"), ("mysql", "MATCH(a, b) AGAINST('t')"))
           + forms(node("match_against", this=s("t"), expressions=[a]), ("postgresql", "a @@ 't'"))
           + forms(node("match_against", this=s("t"), expressions=[a], modifier=var("IN BOOLEAN MODE")),
                   ("mysql", "MATCH(a) AGAINST('t' IN BOOLEAN MODE)"))

@@ -13,6 +13,7 @@
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 #include "generator/temporal/format_models.h"
+#include "parser/core/parse_entry.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -309,6 +310,37 @@ constexpr KindRow kRedshiftKinds[] = {
 Result<ExprPtr> transform_redshift_node(ExprPtr node) {
   static const KindTable table{kRedshiftKinds};
   return table.apply(std::move(node));
+}
+
+namespace {
+
+// The text of a type read as a name or a call of integers (VARCHAR(5), DECIMAL(10, 2)).
+std::optional<std::string> written_type(const ast::Expression& type) {
+  if (type.kind() == Kind::Column) return type.as<ast::Column>().name.name;
+  if (type.kind() == Kind::Identifier) return type.as<ast::Identifier>().name;
+  if (type.kind() != Kind::Function) return std::nullopt;
+  const auto& call = type.as<ast::Function>();
+  std::string text = call.name + "(";
+  for (std::size_t i = 0; i < call.args.size(); ++i) {
+    const auto digits = call.args[i] ? number_literal_text(*call.args[i]) : std::nullopt;
+    if (!digits) return std::nullopt;
+    text += (i ? ", " : "") + std::string(*digits);
+  }
+  return text + ")";
+}
+
+}  // namespace
+
+Result<ExprPtr> transform_redshift_source_node(ExprPtr node) {
+  // CONVERT(type, value) is Redshift's cast; PostgreSQL's CONVERT recodes bytes, MySQL's reads
+  // the type second.
+  if (!is_function_named(*node, "CONVERT") || node->as<ast::Function>().args.size() != 2) return node;
+  auto& args = node->as<ast::Function>().args;
+  const auto text = args[0] ? written_type(*args[0]) : std::nullopt;
+  if (!text || !args[1]) return node;
+  auto type = parse_data_type(*text, DialectType::Redshift);
+  if (!type) return node;
+  return make_cast(std::move(args[1]), std::move(*type));
 }
 
 }  // namespace trelvane::dialects

@@ -9,5 +9,7 @@
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_redshift_node(ast::ExprPtr node);
+// Redshift read as a source: CONVERT(type, value) is the cast of the value.
+Result<ast::ExprPtr> transform_redshift_source_node(ast::ExprPtr node);
 
 }  // namespace trelvane::dialects

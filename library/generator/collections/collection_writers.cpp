@@ -30,6 +30,22 @@ Status write_elements(Generator& g, const std::vector<ExprPtr>& items, bool brok
   return {};
 }
 
+}  // namespace
+
+ArraySpelling array_literal_spelling(const Generator& g, bool bracket_notation) {
+  // The targets that read an array of listed values as [...] and as ARRAY(...) (Redshift's of
+  // SUPER values); the others read ARRAY[...] (the Trino family reads nothing else). Bare
+  // brackets are written where the source wrote them, or where ARRAY[...] is not read.
+  constexpr DialectSet kBracketArrays =
+      dialects({D::DuckDB, D::Snowflake, D::ClickHouse, D::BigQuery, D::StarRocks, D::Doris, D::DataFusion});
+  constexpr DialectSet kCallArrays = dialects({D::Hive, D::Spark, D::Databricks, D::HANA, D::Redshift});
+  if (g.target_in(kCallArrays) || (bracket_notation && (!g.has_target() || g.target_generic()))) return {true, true};
+  if (bracket_notation) return {!g.target_in(kBracketArrays), false};
+  return {!g.target_in(dialects({D::Doris, D::DataFusion})), false};
+}
+
+namespace {
+
 Status write_array_func(Generator& g, const Expression& e) {
   const auto& a = e.as<ast::ArrayConstructor>();
   std::optional<std::vector<ExprPtr>> propagated;
@@ -44,24 +60,15 @@ Status write_array_func(Generator& g, const Expression& e) {
     if (!length) return std::unexpected(std::move(length.error()));
     broken = *length > g.cfg().max_text_width;
   }
-  const bool hive_family = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
-  bool keyword = true;
-  bool parentheses = false;
-  if (a.bracket_notation) {
-    if (g.target_in(dialects({D::PostgreSQL, D::Trino, D::Presto, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB}))) {
-    } else if (!g.has_target() || g.target_in(dialects({D::Generic, D::Hive, D::Spark, D::Databricks}))) {
-      parentheses = true;
-    } else {
-      keyword = false;
-    }
-  } else {
-    const bool bigquery_query = g.target_is(D::BigQuery) &&
-                                std::any_of(items->begin(), items->end(), [](const ExprPtr& x) { return x && x->kind() == Kind::Select; });
-    parentheses = hive_family || bigquery_query;
-  }
-  // T-SQL, SQLite, MySQL, Oracle, Exasol and Tableau have no arrays; in T-SQL and SQLite a
-  // bracket opens a quoted name that would swallow the elements.
-  if (g.target_in(dialects({D::TSQL, D::Fabric, D::SQLite, D::MySQL, D::Oracle, D::Exasol, D::Tableau}))) {
+  auto [keyword, parentheses] = array_literal_spelling(g, a.bracket_notation);
+  // BigQuery's array of a query's rows is ARRAY(SELECT ...).
+  if (!a.bracket_notation && g.target_is(D::BigQuery) &&
+      std::any_of(items->begin(), items->end(), [](const ExprPtr& x) { return x && x->kind() == Kind::Select; }))
+    parentheses = true;
+  // These targets have no arrays; in T-SQL and SQLite a bracket opens a quoted name that would
+  // swallow the elements.
+  if (g.target_in(dialects({D::TSQL, D::Fabric, D::SQLite, D::MySQL, D::Oracle, D::Exasol, D::Tableau, D::Teradata,
+                            D::Solr, D::SingleStore, D::TiDB}))) {
     if (auto s = report_unsupported(g, "Arrays are not supported in " + std::string(dialect_name(*g.cfg().target_dialect))); !s) return s;
     keyword = keyword || !g.target_is(D::MySQL);
     parentheses = parentheses || !g.target_is(D::MySQL);
@@ -391,8 +398,10 @@ constexpr KindWriterRow kRows[] = {
 constinit const std::span<const KindWriterRow> kCollectionWriters{kRows};
 
 Status generate_unnest(Generator& g, const ast::UnnestFunc& u) {
-  // MySQL and SQLite have no arrays to unnest, nor the call.
-  if (g.target_in(dialects({D::MySQL, D::SQLite})))
+  // These targets have no arrays to unnest, or (Redshift) unnest SUPER values by navigation.
+  constexpr DialectSet kNoUnnest = dialects({D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::Teradata, D::Exasol,
+                                             D::Tableau, D::Solr, D::Redshift});
+  if (g.target_in(kNoUnnest))
     if (auto s = report_unsupported(g, "UNNEST is not supported in " + target_dialect_name(g)); !s) return s;
   if (auto s = CallWriter(g, "UNNEST").arg(u.this_).args(u.expressions).close(); !s) return s;
   auto alias = [&](const ast::Identifier& id) -> Status {

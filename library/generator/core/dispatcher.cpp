@@ -65,6 +65,8 @@ constexpr Kind kHanaRefused[] = {Kind::ILike, Kind::Substring, Kind::CurrentDate
 // Only these targets refuse kinds: every node for another goes straight to its writer, without
 // the call that would make the refusal.
 constexpr DialectSet kRefusingTargets = dialects({D::Vertica, D::HANA});
+// The MySQL family reads <=> and no IS [NOT] DISTINCT FROM.
+constexpr DialectSet kNullSafeOperatorTargets = dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks});
 
 std::optional<SqlError> target_refusal(const Generator& g, Kind k) {
   if (g.target_is(D::Vertica) && (k == Kind::GroupConcat || k == Kind::StringAgg))
@@ -713,12 +715,15 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     }
     case Kind::NullSafeEq: {
       const auto& op = PAYLOAD(BinaryOp);
-      if (g.target_is(D::MySQL)) return generate_binary_operator(g, k, op, "<=>", PrecedenceClass::None);
+      if (g.target_in(kNullSafeOperatorTargets)) return generate_binary_operator(g, k, op, "<=>", PrecedenceClass::None);
       return write_infix_words(g, op, "IS NOT DISTINCT FROM");
     }
     case Kind::NullSafeNeq: {
       const auto& op = PAYLOAD(BinaryOp);
-      return write_infix_words(g, op, "IS DISTINCT FROM");
+      if (!g.target_in(kNullSafeOperatorTargets)) return write_infix_words(g, op, "IS DISTINCT FROM");
+      g.write_keyword("NOT");
+      g.write_space();
+      return generate_binary_operator(g, Kind::NullSafeEq, op, "<=>", PrecedenceClass::None);
     }
     case Kind::Like: return generate_like(g, PAYLOAD(LikeOp), "LIKE", false);
     case Kind::ILike: return generate_like(g, PAYLOAD(LikeOp), "ILIKE", false);

@@ -27,12 +27,13 @@ struct SwitchRow {
 };
 
 constexpr SwitchRow kSwitchRows[] = {
-    {&GeneratorConfig::supports_null_ordering, dialect_set({D::MySQL, D::BigQuery, D::TSQL, D::StarRocks, D::Fabric})},
+    {&GeneratorConfig::supports_null_ordering,
+     dialect_set({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::TSQL, D::StarRocks, D::Fabric})},
     {&GeneratorConfig::null_treatment_inside_call, dialect_set({D::BigQuery, D::DuckDB})},
     {&GeneratorConfig::fold_constant_row_counts,
      dialect_set({D::MySQL, D::BigQuery, D::Snowflake, D::Trino, D::Presto, D::StarRocks, D::Dremio})},
     {&GeneratorConfig::interval_plural_units, dialect_set({D::BigQuery, D::Dremio})},
-    {&GeneratorConfig::write_recursive_keyword, dialect_set({D::TSQL, D::Fabric})},
+    {&GeneratorConfig::write_recursive_keyword, dialect_set({D::TSQL, D::Fabric, D::Oracle})},
     {&GeneratorConfig::sample_size_in_parentheses, dialect_set({D::MySQL, D::ClickHouse, D::Teradata, D::StarRocks})},
     {&GeneratorConfig::table_sample_before_alias, dialect_set({D::Hive, D::Spark, D::Oracle})},
     {&GeneratorConfig::multi_argument_distinct,
@@ -67,7 +68,6 @@ constexpr SwitchRow kSwitchRows[] = {
     {&GeneratorConfig::parameter_default_equals, dialect_set({D::TSQL})},
     {&GeneratorConfig::computed_column_type, dialect_set({D::TSQL})},
     {&GeneratorConfig::struct_brace_literal, dialect_set({D::DuckDB})},
-    {&GeneratorConfig::array_bare_brackets, dialect_set({D::Snowflake, D::DuckDB, D::ClickHouse})},
 };
 
 struct TextRow {

@@ -98,9 +98,8 @@ struct GeneratorConfig {
   bool return_body_as = true;
   bool parameter_default_equals = false;
   bool computed_column_type = true;
-  // Struct constructors as {'name': value}; array constructors as bare [a, b].
+  // Struct constructors as {'name': value}.
   bool struct_brace_literal = false;
-  bool array_bare_brackets = false;
   // x NOT IN (...) is written infix even without a target dialect.
   bool negated_in_infix = false;
   // ClickHouse quantified comparisons are written natively instead of the generator's form.

@@ -170,7 +170,7 @@ constexpr std::string_view kStarrocksWords[] = {
     "procedure", "qualify", "range", "rank", "read", "regexp", "release", "rename", "replace", "revoke",
     "right", "rlike", "row", "row_number", "rows", "schema", "schemas", "select", "set", "set_var", "show",
     "smallint", "straight_join", "system", "table", "terminated", "text", "then", "tinyint", "to", "true", "union", "unique",
-    "unsigned", "update", "use", "using", "values", "varchar", "when", "where", "with",
+    "unsigned", "update", "use", "using", "values", "varchar", "when", "where", "with", "xor",
 };
 
 // Oracle's reserved words, and the join words it would read as one after a table (it takes

@@ -176,6 +176,13 @@ void write_type_field_name(Generator& g, std::string_view name);
 
 // ---- Collections, CASE and lambdas ----
 Status generate_array(Generator& g, const ast::Array& a);
+// How the target writes an array of listed values: with the ARRAY keyword or without, in
+// parentheses or brackets; `bracket_notation` where the source wrote brackets alone.
+struct ArraySpelling {
+  bool keyword = true;
+  bool parentheses = false;
+};
+ArraySpelling array_literal_spelling(const Generator& g, bool bracket_notation);
 Status generate_tuple(Generator& g, const ast::Tuple& t);
 Status generate_struct(Generator& g, const ast::Struct& s);
 // ClickHouse's tuple(values); names given to the values are noted, tuple() keeping positions only.

@@ -19,6 +19,7 @@ using D = DialectType;
 namespace {
 
 constexpr DialectSet kHiveFamily = dialects({D::Hive, D::Spark, D::Databricks, D::Athena});
+constexpr DialectSet kScriptTransformDialects = dialects({D::Hive, D::Spark, D::Databricks, D::Generic});
 constexpr DialectSet kPropertiesKeyword = dialects({D::Doris, D::StarRocks});
 constexpr DialectSet kAnyTarget = 0;
 
@@ -404,6 +405,12 @@ Status generate_options_property(Generator& g, const ast::OptionsProperty& o) {
 }
 
 Status generate_query_transform(Generator& g, const ast::QueryTransform& q) {
+  // Rows piped through an outside script: the Hive family's alone.
+  if (g.has_target() && !g.target_in(kScriptTransformDialects))
+    if (auto s = report_unsupported(g, "a TRANSFORM through a script is not supported in " +
+                                           std::string(dialect_name(*g.cfg().target_dialect)));
+        !s)
+      return s;
   g.write_keyword("TRANSFORM");
   if (auto s = write_parenthesized_list(g, q.expressions); !s) return s;
   if (auto s = write_space_child(g, q.row_format_before); !s) return s;

@@ -60,11 +60,11 @@ Status generate_array(Generator& g, const ast::Array& a) {
     propagated = semantic::propagate_struct_field_names(a.expressions, semantic::kWriterStructNaming);
     if (propagated) items = &*propagated;
   }
-  if (!g.cfg().array_bare_brackets) g.write_keyword("ARRAY");
-  const bool generic = g.target_generic();
-  g.write(generic ? '(' : '[');
+  const ArraySpelling spelling = array_literal_spelling(g, true);
+  if (spelling.keyword) g.write_keyword("ARRAY");
+  g.write(spelling.parentheses ? '(' : '[');
   if (auto s = generate_list(g, *items); !s) return s;
-  g.write(generic ? ')' : ']');
+  g.write(spelling.parentheses ? ')' : ']');
   return {};
 }
 

@@ -515,8 +515,14 @@ Status generate_like(Generator& g, const ast::LikeOp& op, std::string_view text,
   bool blank = true;
   if (op.quantifier) {
     g.write_space();
-    if (auto s = write_stored_keyword(g, *op.quantifier, "quantifier"); !s) return s;
-    const bool any = ascii_iequals(*op.quantifier, "ANY") || ascii_iequals(*op.quantifier, "SOME");
+    bool any = ascii_iequals(*op.quantifier, "ANY") || ascii_iequals(*op.quantifier, "SOME");
+    // NOT (a LIKE ANY (p, q)) is a NOT LIKE ALL (p, q): the pattern matched by none.
+    if (negated) {
+      any = !any;
+      g.write_keyword(any ? "ANY" : "ALL");
+    } else if (auto s = write_stored_keyword(g, *op.quantifier, "quantifier"); !s) {
+      return s;
+    }
     blank = !(any && op.right && op.right->kind() == Kind::Paren);
   }
   if (blank) g.write_space();

@@ -211,7 +211,9 @@ Status generate_function(Generator& g, const ast::Function& f) {
 
 // Targets without an aggregate's FILTER clause, where a plain aggregate takes its filter as
 // CASE WHEN filter THEN value END, which the aggregate skips as NULL.
-constexpr DialectSet kFilterAsCase = dialects({D::Vertica, D::MySQL, D::TiDB, D::SingleStore, D::BigQuery, D::Oracle});
+constexpr DialectSet kFilterAsCase =
+    dialects({D::Vertica, D::MySQL, D::TiDB, D::SingleStore, D::BigQuery, D::Oracle, D::Hive, D::Teradata, D::HANA,
+              D::Exasol, D::Doris, D::StarRocks, D::Solr, D::Tableau, D::Drill, D::Dremio});
 constexpr DialectSet kFilterBeforeNullTreatment = dialects({D::Spark, D::Databricks});
 
 Status write_aggregate_filter(Generator& g, const Expression& filter) {

@@ -287,7 +287,8 @@ Status write_str_position(Generator& g, const Expression& e) {
 
 Status write_match_against(Generator& g, const Expression& e) {
   const auto& m = e.as<ast::MatchAgainst>();
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
+  // PostgreSQL's own text search; Redshift has none.
+  if (g.target_is(D::PostgreSQL)) {
     if (m.expressions.empty()) return {};
     const bool several = m.expressions.size() > 1;
     if (several) g.write('(');

@@ -150,7 +150,7 @@ ExprPtr emulated_key_replacement(const ast::Select& s, const Expression& key) {
 }  // namespace
 
 std::optional<ast::Select> prepare_tsql_order_by(const Generator& g, const ast::Select& s) {
-  if (!g.target_in(dialects({D::TSQL, D::Fabric, D::MySQL})) || g.cfg().supports_null_ordering || !s.order_by)
+  if (!g.target_in(kNullOrderingEmulated) || g.cfg().supports_null_ordering || !s.order_by)
     return std::nullopt;
   const bool drop_grouping = drops_grouping_keys(g, s);
   // Decided before anything is copied: a key's subtree may hold nested queries of its own,

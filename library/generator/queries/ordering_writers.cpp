@@ -28,7 +28,7 @@ bool null_placement_is_default(const Generator& g, bool desc, bool nulls_first) 
 }
 
 bool emulates_null_ordering(const Generator& g) {
-  return !g.cfg().supports_null_ordering && g.target_in(dialects({D::TSQL, D::Fabric, D::MySQL}));
+  return !g.cfg().supports_null_ordering && g.target_in(kNullOrderingEmulated);
 }
 
 // Each emulated key is written twice, so keys emulated inside one another double the text at

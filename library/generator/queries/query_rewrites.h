@@ -46,6 +46,13 @@ std::vector<const Expression*> flatten_logical_chain(const Expression& top);
 
 // ---- Rewrites ----
 
+// The targets without NULLS FIRST and NULLS LAST, whose sort keys place NULLs by a CASE before
+// them; the MySQL family's among them place NULLs as MySQL does.
+inline constexpr DialectSet kNullOrderingEmulated =
+    dialects({DialectType::TSQL, DialectType::Fabric, DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB});
+inline constexpr DialectSet kMySqlNullOrdering =
+    dialects({DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB});
+
 // A T-SQL/Fabric sort key whose NULLS placement differs from the target's own (NULLs lowest).
 bool needs_null_ordering_emulation(const ast::Ordered& o);
 

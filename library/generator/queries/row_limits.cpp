@@ -15,11 +15,14 @@ namespace {
 constexpr DialectSet kTsqlFamily = dialects({D::TSQL, D::Fabric});
 constexpr DialectSet kTopTargets = dialects({D::TSQL, D::Teradata, D::Fabric});
 constexpr DialectSet kLimitForFetch =
-    dialects({D::MySQL, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Redshift, D::ClickHouse,
-              D::Databricks, D::Athena, D::Doris, D::StarRocks});
+    dialects({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Redshift,
+              D::ClickHouse, D::Databricks, D::Athena, D::Doris, D::StarRocks, D::HANA, D::Vertica, D::Exasol,
+              D::Solr, D::Tableau, D::Dremio, D::Drill, D::DataFusion});
 // Snowflake's FETCH ends only in ONLY.
-constexpr DialectSet kNoFetchWithTies = dialects({D::MySQL, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark,
-                                                  D::Databricks, D::Doris, D::StarRocks, D::Snowflake});
+constexpr DialectSet kNoFetchWithTies =
+    dialects({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Databricks,
+              D::Doris, D::StarRocks, D::Snowflake, D::HANA, D::Vertica, D::Exasol, D::Solr, D::Tableau, D::Dremio,
+              D::Drill, D::DataFusion});
 constexpr DialectSet kOffsetFirst = dialects({D::Trino, D::Presto});
 constexpr DialectSet kPercentTargets = dialects({D::Generic, D::DuckDB, D::TSQL, D::Oracle, D::Teradata, D::Fabric});
 // A percentage of the rows that is no whole number is rounded up by these, down by DuckDB.
@@ -374,8 +377,10 @@ Status generate_limit_options(Generator& g, const ast::LimitOptions& o) {
 RowLimitPlan plan_row_limits(const Generator& g, const ast::Select& s) {
   RowLimitPlan p;
   const bool tsql = g.target_in(kTsqlFamily);
-  p.fetch_to_top = tsql && !s.offset && s.fetch && (s.fetch->percent || s.fetch->with_ties);
-  p.limit_to_top = tsql && s.limit && !s.top && !s.offset && !(s.limit->this_ && is_limit_all(*s.limit->this_));
+  // Teradata limits rows by TOP alone.
+  const bool teradata = g.target_is(D::Teradata);
+  p.fetch_to_top = (tsql || teradata) && !s.offset && s.fetch && (teradata || s.fetch->percent || s.fetch->with_ties);
+  p.limit_to_top = (tsql || teradata) && s.limit && !s.top && !s.offset && !(s.limit->this_ && is_limit_all(*s.limit->this_));
   const bool top_beyond_limit = !g.target_in(kTopTargets) && s.top && (s.top->percent || s.top->with_ties) &&
                                 !s.limit && g.cfg().limit_style != LimitStyle::Fetch;
   // A dialect of its own gets the FETCH it runs; the generic one keeps the TOP it reads.
@@ -391,6 +396,8 @@ RowLimitPlan plan_row_limits(const Generator& g, const ast::Select& s) {
 
 Status check_row_limits(Generator& g, const ast::Select& s) {
   const bool tsql = g.target_in(kTsqlFamily);
+  if (g.target_is(D::Teradata) && s.offset)
+    if (auto r = report_unsupported(g, "a row offset (OFFSET) is not supported in teradata"); !r) return r;
   if (tsql && !s.offset && s.fetch && s.fetch->with_ties && !s.order_by)
     if (auto r = report_unsupported(g, "T-SQL TOP WITH TIES requires ORDER BY"); !r) return r;
   if (s.limit)
@@ -419,11 +426,13 @@ Status write_top_position(Generator& g, const ast::Select& s, const RowLimitPlan
     if (top.percent) g.write_space_keyword("PERCENT");
     if (top.with_ties) g.write_space_keyword("WITH TIES");
   } else if (p.fetch_to_top) {
-    // The reader gives the comments after TOP's parentheses to the count inside them.
-    g.write_keyword(" TOP (");
+    // The reader gives the comments after TOP's parentheses to the count inside them; Teradata
+    // reads a count without them.
+    const bool bare = g.target_is(D::Teradata);
+    g.write_keyword(bare ? " TOP " : " TOP (");
     if (auto r = generate_fetch_count(g, *s.fetch); !r) return r;
     write_trailing_comments(g, s.fetch->comments);
-    g.write(')');
+    if (!bare) g.write(')');
     if (s.fetch->percent) g.write_space_keyword("PERCENT");
     if (s.fetch->with_ties) g.write_space_keyword("WITH TIES");
   } else if (p.limit_to_top) {
@@ -495,7 +504,7 @@ Status write_row_limit_tail(Generator& g, const ast::Select& s, const RowLimitPl
     if (s.offset->rows == true) g.write_space_keyword("ROWS");
     return s.limit ? write_limit_clause(g, *s.limit) : Status{};
   }
-  if (s.limit && !p.fetch_style && !tsql) {
+  if (s.limit && !p.fetch_style && !tsql && !p.limit_to_top) {
     if (auto r = write_limit_clause(g, *s.limit); !r) return r;
   } else if (tsql && s.limit && !s.offset && s.limit->this_ && is_limit_all(*s.limit->this_)) {
     write_comments_of_dropped_limit(g, *s.limit);

@@ -208,8 +208,9 @@ Status refuse_aliased_group_items(const Generator& g, const ast::GroupBy& gb) {
 }
 
 // ClickHouse's totals row comes apart from the others, its keys at their types' defaults.
+// Without keys only ClickHouse reads WITH TOTALS alone.
 Status note_totals(Generator& g, const ast::GroupBy& gb) {
-  if (!gb.totals || !g.has_target() || g.target_is(D::ClickHouse)) return {};
+  if (!gb.totals || g.target_is(D::ClickHouse) || (!g.has_target() && !gb.expressions.empty())) return {};
   return report_unsupported(g, "GROUP BY ... WITH TOTALS is not supported in " + target_dialect_name(g));
 }
 
@@ -541,7 +542,7 @@ std::optional<Status> write_rewritten_select(Generator& g, const ast::Select& s)
   auto write = [&](const ast::Select& q) -> Status { return with_stack_growth([&] { return generate_select(g, q); }); };
   if (g.cfg().supports_null_ordering) return std::nullopt;
   // MySQL takes the placement key under DISTINCT as written.
-  if (g.target_is(D::MySQL)) {
+  if (g.target_in(kMySqlNullOrdering)) {
     if (auto q = prepare_tsql_order_by(g, s)) return write(*q);
     return std::nullopt;
   }

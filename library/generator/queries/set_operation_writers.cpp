@@ -50,7 +50,7 @@ Status write_vertica_ordered(Generator& g, ExprPtr query) {
   return generate_child(g, **rewritten);
 }
 
-// T-SQL allows no row limits on a set operation: SELECT * FROM (<set operation>) AS _l_0 ...
+// T-SQL and Teradata allow no row limits on a set operation: SELECT * FROM (<set operation>) AS _l_0 ...
 template <class R>
 Status wrap_set_operation_as_select(Generator& g, const Expression& node) {
   R u = node.as<R>();
@@ -243,6 +243,8 @@ Status write_set_operation(Generator& g, const Expression& node) {
     return write_vertica_ordered(g, ast::make_node(kind, top));
   if ((top.limit || top.offset || has_explicit_null_ordering(top.order_by)) && g.target_in(dialects({D::TSQL, D::Fabric})))
     return wrap_set_operation_as_select<R>(g, node);
+  // Teradata's TOP stands in a SELECT alone.
+  if ((top.limit || top.offset) && g.target_is(D::Teradata)) return wrap_set_operation_as_select<R>(g, node);
   // Left-nested chains of one operator are written in a loop, so long UNION lists cost no stack.
   std::vector<const Expression*> chain{&node};
   while (true) {

@@ -21,7 +21,12 @@ using D = DialectType;
 using JK = ast::JoinKind;
 
 // Hive's ( BUCKET x OUT OF y [ON col] ).
+Status note_sample_loss(Generator& g, std::string_view what);
+
+// The Hive family's sample of one hash bucket; the others' TABLESAMPLE reads no BUCKET.
 Status generate_bucket_sample(Generator& g, const ast::Sample& s) {
+  if (g.has_target() && !g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::Generic})))
+    if (auto r = note_sample_loss(g, "a table sample by bucket"); !r) return r;
   g.write(" (");
   g.write_keyword("BUCKET");
   g.write_space();
@@ -52,6 +57,9 @@ Status note_sample_loss(Generator& g, std::string_view what) {
 namespace {
 
 using M = ast::SampleMethod;
+
+// The dialects that read MySQL's STRAIGHT_JOIN.
+constexpr DialectSet kStraightJoinDialects = dialects({D::MySQL, D::TiDB, D::SingleStore});
 
 // Targets whose sample size is a percent only: a count of rows cannot be said there.
 constexpr DialectSet kPercentOnlySamples =
@@ -853,6 +861,8 @@ namespace {
 
 constexpr DialectSet kLateralJoinTargets =
     dialects({D::PostgreSQL, D::Snowflake, D::DuckDB, D::Trino, D::Presto, D::TSQL, D::Athena});
+// The targets that read Hive's LATERAL VIEW as it is written.
+constexpr DialectSet kLateralViewTargets = dialects({D::Hive, D::Spark, D::Databricks, D::Doris, D::Generic});
 constexpr DialectSet kUnnestTargets = dialects({D::DuckDB, D::Trino, D::Presto, D::Athena});
 // PostgreSQL's UNNEST is a function of its own name; only POSEXPLODE needs its ordinality.
 constexpr DialectSet kPositionUnnestTargets = dialects({D::DuckDB, D::Trino, D::Presto, D::Athena, D::PostgreSQL});
@@ -924,7 +934,7 @@ Status write_lateral_alias(Generator& g, const ast::LateralView& v, std::string_
 }
 
 Status write_hive_lateral_view(Generator& g, const ast::LateralView& v) {
-  if (g.has_target() && !g.target_in(dialects({D::Hive, D::Spark, D::Databricks})))
+  if (g.has_target() && !g.target_in(kLateralViewTargets))
     if (auto s = report_unsupported(g, "LATERAL VIEW is not supported in " + target_dialect_name(g)); !s) return s;
   g.write_keyword("LATERAL VIEW");
   if (v.outer) g.write_space_keyword("OUTER");
@@ -1043,6 +1053,10 @@ Status generate_lateral_source(Generator& g, const ast::LateralView& v, std::siz
     return generate_lateral_source(g, outer, position);
   }
   g.write_separator();
+  // T-SQL has neither Hive's form nor LATERAL, and its OPENJSON gives an array's keys, values and
+  // types as rows.
+  if (g.has_target() && (g.target_is(D::TSQL) || !g.target_in(kLateralJoinTargets | kLateralViewTargets)))
+    if (auto s = report_unsupported(g, "LATERAL VIEW is not supported in " + target_dialect_name(g)); !s) return s;
   if (!g.target_in(kLateralJoinTargets)) return write_hive_lateral_view(g, v);
   g.write_keyword(v.outer ? "LEFT JOIN LATERAL" : "CROSS JOIN");
   g.write_space();
@@ -1156,11 +1170,10 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
     case JK::AsOfRight: return g.write_keyword(j.use_outer_keyword ? "ASOF RIGHT OUTER JOIN" : "ASOF RIGHT JOIN");
     case JK::Lateral: return g.write_keyword("LATERAL JOIN");
     case JK::LeftLateral: return g.write_keyword(j.use_outer_keyword ? "LEFT OUTER LATERAL JOIN" : "LEFT LATERAL JOIN");
-    // STRAIGHT_JOIN only fixes the join order: elsewhere the inner join gives the same rows.
+    // An inner join in the order written: elsewhere the plain join, the order left to the planner.
     case JK::Straight:
-      return g.write_keyword(g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}))
-                                 ? "STRAIGHT_JOIN"
-                                 : "JOIN");
+      if (g.target_in(kStraightJoinDialects)) return g.write_keyword("STRAIGHT_JOIN");
+      return g.write_keyword(j.on || !j.using_.empty() ? "JOIN" : "CROSS JOIN");
     case JK::Array: return g.write_keyword("ARRAY JOIN");
     case JK::LeftArray: return g.write_keyword("LEFT ARRAY JOIN");
     case JK::Paste: return g.write_keyword("PASTE JOIN");
@@ -1234,7 +1247,6 @@ Status write_join_condition_part(Generator& g, const ast::Join& j) {
 // ClickHouse's ARRAY JOIN and PASTE JOIN and DuckDB's POSITIONAL JOIN pair rows no other
 // target's join pairs.
 Status note_join_of_another_engine(Generator& g, JK kind) {
-  if (!g.has_target()) return {};
   std::string_view words;
   if ((kind == JK::Array || kind == JK::LeftArray || kind == JK::Paste) && !g.target_is(D::ClickHouse))
     words = kind == JK::Paste ? "PASTE JOIN" : "ARRAY JOIN";

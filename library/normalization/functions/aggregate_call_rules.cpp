@@ -10,6 +10,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/query_forms.h"
 
 namespace trelvane::normalization::functions {
 namespace {

@@ -1048,8 +1048,9 @@ constexpr CallRule kRules[] = {
     others("REGEXP_LIKE", n_at_least<2>, regexp_like),
 
     row("XOR", {D::PostgreSQL, D::Redshift, D::BigQuery}, n_at_least<2>, xor_bitwise_chain),
-    row("XOR", {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::SQLite}, duckdb_bitwise_xor, xor_bitwise_chain),
-    row("XOR", {D::MySQL, D::Doris, D::StarRocks, D::SingleStore}, n_at_least<2>, xor_node),
+    row("XOR", {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB, D::SQLite}, duckdb_bitwise_xor,
+        xor_bitwise_chain),
+    row("XOR", {D::MySQL, D::Doris, D::StarRocks, D::SingleStore, D::TiDB}, n_at_least<2>, xor_node),
     kept_noted("XOR", {D::SQLite}, nullptr, "XOR"),
     row("XOR", {D::Trino, D::Presto}, n_at_least<2>, xor_bitwise_calls),
     row("XOR", {D::ClickHouse}, n_at_least<2>, xor_lower),

@@ -427,9 +427,9 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
   ExprPtr e = TRY(parse_operand_with_predicates(p));
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
     // Outside T-SQL and ClickHouse, which write NOT LIKE as a prefix, NOT LIKE written apart is
-    // kept as written.
+    // kept as written; NOT before LIKE ANY or ALL negates the whole test, as Snowflake reads it.
     const bool keep_text = !p.is_any(DialectType::TSQL, DialectType::Fabric, DialectType::ClickHouse) &&
-                           (e->kind() == Kind::Like || e->kind() == Kind::ILike) &&
+                           (e->kind() == Kind::Like || e->kind() == Kind::ILike) && !e->as<ast::LikeOp>().quantifier &&
                            !holds_dollar_tag_parameter(p, *it, p.index) && !holds_inner_comments(p, *it, p.index);
     e = keep_text ? ast::make_node(Kind::Raw, ast::Raw{join_token_texts(p, *it, p.index)}) : make_unary(Kind::Not, std::move(e));
   }

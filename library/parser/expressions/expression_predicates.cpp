@@ -423,7 +423,11 @@ Result<ExprPtr> parse_not_predicate(Parser& p, ExprPtr& left, bool global) {
   if (at_like(p)) {
     const Kind kind = p.at(TT::Like) ? Kind::Like : Kind::ILike;
     ++p.index;
-    return make_unary(Kind::Not, TRY(parse_like_rest(p, std::move(left), kind, true, not_at)));
+    ExprPtr like = TRY(parse_like_rest(p, std::move(left), kind, true, not_at));
+    // a NOT LIKE ANY (p, q) holds where some pattern does not match: NOT (a LIKE ALL (p, q)).
+    if (auto& quantifier = like->as<ast::LikeOp>().quantifier)
+      quantifier = ascii_iequals(*quantifier, "ALL") ? "ANY" : "ALL";
+    return make_unary(Kind::Not, std::move(like));
   }
   if (at_similar_to(p)) {
     p.index += 2;

@@ -154,7 +154,7 @@ TEST(StringFunctions, SubstringSearchByTarget) {
     return node(Kind::MatchAgainst, std::move(m));
   };
   expect_forms(*match(2), {{D::PostgreSQL, "(a @@ 't' OR b @@ 't')"}, {D::MySQL, "MATCH(a, b) AGAINST('t')"}});
-  expect_forms(*match(1), {{D::Redshift, "a @@ 't'"}});
+  expect_forms(*match(1), {{D::PostgreSQL, "a @@ 't'"}});
   expect_forms(*match(0), {{D::PostgreSQL, ""}});
 }
 

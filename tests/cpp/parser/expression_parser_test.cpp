@@ -125,7 +125,10 @@ TEST(ExpressionParser, NegatedPredicates) {
       {G, "x NOT IN UNNEST(arr)", "in(x, not=true, unnest=arr)"},
       {G, "x NOT IN y", "in(x, [y], is_field=true, not=true)"},
       {G, "x NOT IN y + 1", "Parse error at line 1, column 13: Invalid expression / Unexpected token"},
-      {G, "x NOT LIKE ANY ('a%', 'b%')", "not(like(x, tuple(['a%', 'b%']), quantifier=ANY))"},
+      // Some pattern does not match: the negation of LIKE ALL.
+      {G, "x NOT LIKE ANY ('a%', 'b%')", "not(like(x, tuple(['a%', 'b%']), quantifier=ALL))"},
+      {G, "x NOT ILIKE ALL ('a%', 'b%')", "not(i_like(x, tuple(['a%', 'b%']), quantifier=ANY))"},
+      {G, "NOT x LIKE ANY ('a%', 'b%')", "not(like(x, tuple(['a%', 'b%']), quantifier=ANY))"},
       {G, "x NOT ILIKE 'a!%' ESCAPE '!'", "not(i_like(x, 'a!%', escape='!'))"},
       {G, "x NOT SIMILAR TO 'a%'", "similar_to(x, not=true, pattern='a%')"},
       {G, "x NOT NULL", "not(is(x, NULL))"},
