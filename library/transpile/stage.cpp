@@ -35,6 +35,7 @@
 #include "transpile/clickhouse_alter_columns.h"
 #include "transpile/clickhouse_empty_aggregates.h"
 #include "transpile/clickhouse_group_aliases.h"
+#include "transpile/clickhouse_string_casts.h"
 #include "transpile/boolean_text.h"
 #include "transpile/compatibility.h"
 #include "transpile/dialect_transform.h"
@@ -338,6 +339,9 @@ Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
 constexpr StageStep kStageSteps[] = {
     // Before any rewrite can shorten a call.
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
+    // Before the rewrites of casts: ClickHouse's CAST(x, 'T') is its cast to T.
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::CastToStrType>(std::move(s), clickhouse_cast_to_named_type); }},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dialect_families.h"
+#include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
@@ -342,7 +344,13 @@ Status write_method_call(Generator& g, const ast::MethodCall& m) {
   if (m.method.quoted) write_quoted_identifier(g, m.method.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
   else write_plain_or_quoted_name(g, m.method.name);
   g.write('(');
-  if (auto s = generate_list(g, m.args); !s) return s;
+  for (std::size_t i = 0; i < m.args.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (!m.args[i]) continue;
+    // As a call's: only ClickHouse reads a query argument without its parentheses.
+    const bool bare_query = is_query_kind(m.args[i]->kind()) && g.source_is(D::ClickHouse) && !g.target_is(D::ClickHouse);
+    if (auto s = bare_query ? write_parenthesized(g, m.args[i].get()) : generate_child(g, *m.args[i]); !s) return s;
+  }
   g.write(')');
   return {};
 }
@@ -671,6 +679,12 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     case Kind::ArrayContainedBy: case Kind::ArrayOverlaps: case Kind::JSONBContainsAllTopKeys:
     case Kind::JSONBContainsAnyTopKeys: case Kind::JSONBDeleteAtPath: case Kind::ExtendsLeft:
     case Kind::ExtendsRight: {
+      // MySQL's a := b assigns a variable and gives its value: no other family has it.
+      const auto& from = g.cfg().source_dialect;
+      const auto& to = g.cfg().target_dialect;
+      if (k == Kind::PropertyEQ && from && to && kMySqlFamily.contains(*from) && !kMySqlFamily.contains(*to))
+        if (auto s = report_unsupported(g, "MySQL's assignment a := b is not supported in " + target_dialect_name(g)); !s)
+          return s;
       const auto spelling = binary_operator_spelling(g, k);
       return generate_binary_operator(g, k, PAYLOAD(BinaryOp), spelling->text, spelling->cls);
     }

@@ -384,6 +384,24 @@ bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_vi
   return target && parser::is_clause_starter(dialect, *type);
 }
 
+bool reads_as_keyword_not_call(std::optional<DialectType> target, std::string_view name) {
+  // ClickHouse reads a call of any word.
+  if (target == DialectType::ClickHouse) return false;
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  if (!type) return false;
+  using tokens::TokenType;
+  switch (*type) {
+    // Join and set-operation words, SET and DELETE, QUALIFY, LAMBDA, the operator words DIV, XOR
+    // and OPERATOR, and the words of raw commands: no reader takes a call named by one.
+    case TokenType::Join: case TokenType::Inner: case TokenType::Cross: case TokenType::Except:
+    case TokenType::Intersect: case TokenType::Set: case TokenType::Delete: case TokenType::Qualify:
+    case TokenType::Lambda: case TokenType::Div: case TokenType::Xor: case TokenType::Operator:
+    case TokenType::Command: case TokenType::Execute:
+      return true;
+    default: return false;
+  }
+}
+
 bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view name) {
   const auto type = tokenizer_of(target).keywords.find_word(name);
   return type && *type != tokens::TokenType::Var && *type != tokens::TokenType::Identifier;

@@ -297,7 +297,8 @@ Status write_partition_of(Generator& g, const ast::CreateTable& c) {
 
 Status write_with_properties(Generator& g, const ast::CreateTable& c) {
   const auto write_pair = [&](const std::tuple<std::string, std::string>& pair) -> Status {
-    if (auto s = write_stored_text(g, std::get<0>(pair), "table property"); !s) return s;
+    if (is_one_quoted_name(std::get<0>(pair))) write_quoted_name_text(g, std::get<0>(pair));
+    else if (auto s = write_stored_text(g, std::get<0>(pair), "table property"); !s) return s;
     g.write('=');
     return write_stored_value(g, std::get<1>(pair), "table property");
   };
@@ -750,6 +751,12 @@ Status generate_create_table(Generator& g, const ast::CreateTable& c) {
   const bool external = c.table_modifier && ascii_iequals(*c.table_modifier, "EXTERNAL");
   if (external && c.as_select && g.target_is(D::BigQuery))
     if (auto s = report_unsupported(g, "CREATE EXTERNAL TABLE ... AS a query is not supported in bigquery"); !s) return s;
+  // BigQuery names a table's options in OPTIONS (...), from a list of its own: another
+  // dialect's WITH (...) properties have no form there. T-SQL's external table options
+  // (LOCATION, DATA_SOURCE, FILE_FORMAT) are noted in words of their own.
+  const bool tsql_external = external && (g.source_is(D::TSQL) || g.source_is(D::Fabric));
+  if (!c.with_properties.empty() && g.target_is(D::BigQuery) && !tsql_external)
+    if (auto s = report_unsupported(g, "table properties in WITH (...) is not supported in bigquery"); !s) return s;
   const bool saved = g.athena_hive_context;
   if (g.target_is(D::Athena))
     g.athena_hive_context = external || !c.as_select;

@@ -4,6 +4,7 @@
 #include "core/compound_builders.h"
 #include "generator/core/text_util.h"
 #include "generator/core/call_writer.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 #include "semantic/struct_field_names.h"
 
@@ -211,10 +212,20 @@ Status write_subscripted(Generator& g, const ExprPtr& base, bool scalar_too) {
   return {};
 }
 
+// T-SQL, SQLite, Tableau and Exasol read [x] as a quoted name: x[1] would read back as x AS [1].
+Status note_bracket_quoting_target(Generator& g, std::string_view form) {
+  if (!target_tokenizer(g)->identifier_quotes.contains(U'[')) return {};
+  const std::string note = std::string(form) + " is not supported in " + target_dialect_name(g) +
+                           ", which reads [...] as a quoted name";
+  if (std::ranges::find(g.unsupported_messages, note) != g.unsupported_messages.end()) return {};
+  return report_unsupported(g, note);
+}
+
 }  // namespace
 
 Status generate_subscript(Generator& g, const ast::Subscript& s) {
   if (g.target_is(D::Vertica)) return std::unexpected(vertica_subscript_refusal());
+  if (auto r = note_bracket_quoting_target(g, "a subscript x[i]"); !r) return r;
   if (auto r = write_subscripted(g, s.this_, false); !r) return r;
   g.write('[');
   if (s.index)
@@ -225,6 +236,7 @@ Status generate_subscript(Generator& g, const ast::Subscript& s) {
 
 Status generate_array_slice(Generator& g, const ast::ArraySlice& s) {
   if (g.target_is(D::Vertica)) return std::unexpected(vertica_subscript_refusal());
+  if (auto r = note_bracket_quoting_target(g, "a slice x[a:b]"); !r) return r;
   if (auto r = write_subscripted(g, s.this_, true); !r) return r;
   g.write('[');
   if (s.start)

@@ -506,7 +506,8 @@ Status generate_dot(Generator& g, const ast::DotAccess& d) {
   g.write(colon ? ':' : '.');
   // The blank after the point only where the field is written as digits, not quoted.
   const std::size_t field_at = g.output.size();
-  if (auto s = generate_identifier(g, d.field); !s) return s;
+  // Elsewhere than in ClickHouse, a dash in the field (ClickHouse's t.-1) would read as a minus.
+  if (auto s = g.target_is(D::ClickHouse) ? generate_identifier(g, d.field) : generate_name(g, d.field); !s) return s;
   if (blank_after && field_at < g.output.size() && ascii_digit(g.output[field_at])) g.output.insert(field_at, 1, ' ');
   return {};
 }

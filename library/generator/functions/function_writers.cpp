@@ -3,6 +3,7 @@
 #include "core/compound_builders.h"
 #include "core/node_classification.h"
 #include "generator/core/call_writer.h"
+#include "generator/core/reserved_words.h"
 #include "generator/functions/call_rules.h"
 #include "generator/functions/named_function_rewrites.h"
 #include "generator/core/text_util.h"
@@ -142,6 +143,9 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
     g.write(f.name);
   } else if (upper == "GROUPING" && f.args.size() > 1 && g.target_in(dialects({D::TSQL, D::Fabric}))) {
     g.write("GROUPING_ID");
+  } else if (reads_as_keyword_not_call(g.cfg().target_dialect, head)) {
+    // ClickHouse's join(x), Athena's div(a, b) in Hive: quoted, the word is the call's name.
+    if (auto s = generate_identifier(g, ast::Identifier{std::string(head), true, {}, {}}); !s) return s;
   } else {
     g.write_function_name(head);
   }

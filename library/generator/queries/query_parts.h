@@ -51,6 +51,9 @@ Status note_sample_loss(Generator& g, std::string_view what);
 // A target without lateral sources cannot run the query as written: says so; the source is still
 // written as read.
 Status note_lateral_source(Generator& g);
+// T-SQL and Fabric read no value as a table source: a source written from `written_at` on as
+// a value form (DATEADD(...), CAST(...), an operator) is noted there.
+Status note_value_as_table_source(Generator& g, const Expression& source, std::size_t written_at);
 // The sample as a target whose size carries a unit reads it: a bare ClickHouse or Teradata
 // number becomes its percent or count of rows, and the method and seed are the ones the target
 // has; none when the target cannot say it (each loss noted).

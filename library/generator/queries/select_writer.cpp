@@ -167,7 +167,9 @@ Status write_from_list(Generator& g, const ast::From& f) {
     }
     const ExprPtr& item = f.expressions[i];
     if (!item) continue;
+    const std::size_t at = g.output.size();
     if (auto s = generate_from_item(g, *item, values_in_parentheses); !s) return s;
+    if (auto s = note_value_as_table_source(g, *item, at); !s) return s;
     // Table comments are written by the table writer itself.
     if (item->kind() == Kind::Pivot)
       if (const auto* comments = from_item_trailing_comments(*item)) write_trailing_comments(g, *comments);

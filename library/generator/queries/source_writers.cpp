@@ -4,8 +4,10 @@
 #include <charconv>
 
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/tsql_value_calls.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
@@ -705,6 +707,42 @@ Status note_lateral_source(Generator& g) {
 
 namespace {
 
+// What T-SQL reads as a source: names, variables, queries, VALUES, joins, calls of
+// table-valued functions and the source forms of other dialects, which are noted by their own.
+constexpr KindSet kTsqlSourceKinds{
+    Kind::Table,       Kind::Subquery,      Kind::Function,   Kind::Anonymous,     Kind::UserDefinedFunction,
+    Kind::Values,      Kind::JoinedTable,   Kind::Pivot,         Kind::Unpivot,
+    Kind::TableSample, Kind::Lateral,       Kind::Unnest,     Kind::Explode,       Kind::ExplodeOuter,
+    Kind::Parameter,   Kind::Placeholder,   Kind::Var,        Kind::Column,        Kind::Identifier,
+    Kind::Dot,         Kind::MethodCall,    Kind::OpenJSON,   Kind::JSONTable,     Kind::XMLTable,
+    Kind::TableFromRows, Kind::RowsFrom,    Kind::GenerateSeries, Kind::ExplodingGenerateSeries,
+    Kind::ReadCSV,     Kind::ReadParquet,   Kind::Select,     Kind::Union,         Kind::Intersect,
+    Kind::Except,      Kind::Raw,           Kind::Command,  Kind::StageReference,
+};
+
+}  // namespace
+
+Status note_value_as_table_source(Generator& g, const Expression& source, std::size_t written_at) {
+  if (!g.target_in(dialects({D::TSQL, D::Fabric}))) return {};
+  const Expression* e = &source;
+  // Through aliases and parentheses, and the subquery that holds an expression, ((a = b) = c).
+  for (;;) {
+    if (e->kind() == Kind::Alias && e->as<ast::Alias>().this_) e = e->as<ast::Alias>().this_.get();
+    else if (e->kind() == Kind::Paren && e->as<ast::Paren>().this_) e = e->as<ast::Paren>().this_.get();
+    else if (e->kind() == Kind::Subquery && holds_parenthesized_expression(e->as<ast::Subquery>())) e = e->as<ast::Subquery>().this_.get();
+    else break;
+  }
+  // A call is judged by the name written, which the writer may have given it (DATE_PART is DATEPART).
+  std::string_view text = std::string_view(g.output).substr(std::min(written_at, g.output.size()));
+  while (!text.empty() && (text.front() == '(' || text.front() == ' ')) text.remove_prefix(1);
+  const std::string_view name = text.substr(0, std::min(text.find('('), text.size()));
+  const bool date_part_call = e->kind() == Kind::Function && name.size() < text.size() && is_tsql_date_part_call(name);
+  if (kTsqlSourceKinds.contains(e->kind()) && !date_part_call) return {};
+  return report_unsupported(g, "a value as a table source is not supported in " + target_dialect_name(g));
+}
+
+namespace {
+
 bool is_lateral_join(JK kind) {
   return kind == JK::CrossApply || kind == JK::OuterApply || kind == JK::Lateral || kind == JK::LeftLateral;
 }
@@ -1130,7 +1168,10 @@ Status generate_join(Generator& g, const ast::Join& j) {
   if (j.kind == JK::Implicit) {
     g.write(',');
     g.write_separator();
-    return j.this_ ? generate_child(g, *j.this_) : Status{};
+    if (!j.this_) return {};
+    const std::size_t at = g.output.size();
+    if (auto s = generate_child(g, *j.this_); !s) return s;
+    return note_value_as_table_source(g, *j.this_, at);
   }
   g.write_separator();
   if (!j.comments.empty()) {
@@ -1176,7 +1217,9 @@ Status generate_join(Generator& g, const ast::Join& j) {
     }
   } else if (j.this_) {
     g.write_space();
+    const std::size_t at = g.output.size();
     if (auto s = generate_child(g, *j.this_); !s) return s;
+    if (auto s = note_value_as_table_source(g, *j.this_, at); !s) return s;
   }
   auto write_pivots = [&]() -> Status {
     for (const ExprPtr& p : j.pivots) {

@@ -1,0 +1,127 @@
+"""Families of texts the transpile fuzz driver found written without a note that did not read
+back in their target (the inputs stay in fuzz/regressions/transpile/). Each family is written
+in the target's own form, which reads back as one statement, or noted as a form the target
+lacks; the cases whose meaning the engines can hold run there."""
+
+import re
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+from transpiled import written_and_notes
+
+# (source, target, SQL, the text written without a note).
+WRITTEN = [
+    # USE's second name is quoted where the target needs it, as the first one is.
+    ("hive", "duckdb", "USE a.2b", 'USE a."2b"'),
+    ("hive", "trino", "USE a.2b", 'USE a."2b"'),
+    ("duckdb", "duckdb", 'USE a."b c"', 'USE a."b c"'),
+    ("duckdb", "duckdb", 'USE a."b.c"', 'USE a."b.c"'),
+    ("duckdb", "duckdb", "USE a.b", "USE a.b"),
+    # ClickHouse's column a.b of a Nested is one quoted name elsewhere.
+    ("clickhouse", "databricks", "CREATE TABLE t (Java.Enable INT, b INT)", "CREATE TABLE t (`Java.Enable` INT, b INT)"),
+    ("clickhouse", "postgres", "ALTER TABLE t ADD COLUMN Java.Enable INT", 'ALTER TABLE t ADD COLUMN "Java.Enable" INT'),
+    ("clickhouse", "tsql", "CREATE TABLE t (Java.Enable INT)", "CREATE TABLE t ([Java.Enable] INTEGER)"),
+    # A call named by a word the target reads as a keyword no call has (ClickHouse reads a call
+    # of any word) takes its name in quotes.
+    ("clickhouse", "snowflake", "SELECT join(1), inner(x) FROM t", 'SELECT "join"(1), "inner"(x) FROM t'),
+    ("clickhouse", "postgres", "SELECT x FROM t WHERE cross(1) = set(2) OR delete(3)",
+     'SELECT x FROM t WHERE "cross"(1) = "set"(2) OR "delete"(3)'),
+    ("athena", "spark", "SELECT div(a, b)", "SELECT `div`(a, b)"),
+    ("bigquery", "postgres", "SELECT operator(1)", 'SELECT "operator"(1)'),
+    ("clickhouse", "clickhouse", "SELECT join(1), except(a)", "SELECT join(1), except(a)"),
+    # A name kept in the quotes it was read in takes the target's own quotes.
+    ("datafusion", "mysql", 'CREATE EXTERNAL TABLE h "a" b', "CREATE EXTERNAL TABLE h WITH (`a`=b)"),
+    ("trino", "mysql", 'CREATE TABLE t (a INT) WITH ("k" = 1)', "CREATE TABLE t (a INT) WITH (`k`=1)"),
+    ("datafusion", "postgres", 'CREATE EXTERNAL TABLE h "a" b', 'CREATE EXTERNAL TABLE h WITH ("a"=b)'),
+    # ClickHouse's CAST(x, 'T') is its cast to T, with the target's name of the type.
+    ("clickhouse", "bigquery", "SELECT CAST(x, 'Int32')", "SELECT CAST(TRUNC(x) AS INT64)"),
+    ("clickhouse", "duckdb", "SELECT CAST(x, 'Nullable(Int64)'), CAST(y, 'String') FROM t",
+     "SELECT CAST(TRUNC(x) AS BIGINT), CAST(y AS TEXT) FROM t"),
+    ("clickhouse", "clickhouse", "SELECT CAST(x, 'Int32')", "SELECT CAST(x, 'Int32')"),
+    # A field after a point with a dash in it is quoted outside ClickHouse.
+    ("clickhouse", "duckdb", "SELECT t.-1 FROM x", 'SELECT t."-1" FROM x'),
+    ("clickhouse", "databricks", "SELECT t.1, t.-3 FROM x", "SELECT t.1, t.`-3` FROM x"),
+    # BigQuery reads a quoted name after @ in back-ticks only.
+    ("snowflake", "bigquery", "SELECT @'a b', @\"c\", @d", "SELECT @`a b`, @`c`, @d"),
+    # ClickHouse's query argument without parentheses: a method's takes them as a call's does.
+    ("clickhouse", "postgres", "SELECT a.f(SELECT 1, 2)", "SELECT a.f((SELECT 1, 2))"),
+    ("clickhouse", "cockroachdb", "SEL.En (select c_SELEn (select c_INTFSSY",
+     "SEL.En((SELECT C_SELEN((SELECT c_INTFSSY))))"),
+    # An expression in FROM that opens with one in parentheses reads back as the one it was.
+    ("spark", "singlestore", "SELECT * FROM (a = b = c) AS p", "SELECT * FROM ((a = b) = c) AS p"),
+    ("postgres", "postgres", "SELECT * FROM ((a = b) = c AND d = e) AS p", "SELECT * FROM ((a = b) = c AND d = e) AS p"),
+    # What T-SQL reads as a source stays unnoted: variables, table-valued calls, joins.
+    ("tsql", "tsql", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1"),
+    ("tsql", "tsql", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')"),
+    ("postgres", "tsql", "SELECT * FROM (t JOIN u ON 1 = 1)", "SELECT * FROM (t JOIN u ON 1 = 1)"),
+    ("bigquery", "bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
+     "CREATE TABLE t (a INT64) OPTIONS (description='x')"),
+]
+
+SUBSCRIPT = "a subscript x[i] is not supported in {}, which reads [...] as a quoted name"
+VALUE_SOURCE = "a value as a table source is not supported in {}"
+WITH_PROPERTIES = "table properties in WITH (...) is not supported in bigquery"
+
+# (source, target, SQL, the note): the target has no such form.
+NOTED = [
+    # T-SQL, SQLite, Tableau and Exasol read x[1] as x AS [1].
+    *((source, target, sql, SUBSCRIPT.format(target))
+      for source, target, sql in [("trino", "tsql", "SELECT a[1] FROM x"), ("redshift", "tableau", "SELECT F[t] FROM x"),
+                                  ("trino", "fabric", "SELECT x FROM t WHERE a[2] = 1"),
+                                  ("doris", "tsql", "SEGT[]*hits"), ("duckdb", "sqlite", "SELECT a[1] FROM x")]),
+    ("postgres", "sqlite", "SELECT a[1:2] FROM x",
+     "a slice x[a:b] is not supported in sqlite, which reads [...] as a quoted name"),
+    # BigQuery names a table's options in OPTIONS (...) only.
+    ("datafusion", "bigquery", 'CREATE EXTERNAL TABLE h "a" b', WITH_PROPERTIES),
+    ("vertica", "bigquery", "CREATE EXTERNAL TABLE h a b", WITH_PROPERTIES),
+    ("trino", "bigquery", "CREATE TABLE t (a INT) WITH (format = 'ORC')", WITH_PROPERTIES),
+    # A call that gives one value (PostgreSQL reads it as a table of one row) is no T-SQL source.
+    ("postgres", "tsql", "SELECT * FROM to_timestamp(x) AS e", VALUE_SOURCE.format("tsql")),
+    ("sqlite", "tsql", "SELECT * FROM t, from_unixtime(x) AS e", VALUE_SOURCE.format("tsql")),
+    ("bigquery", "fabric", "SELECT * FROM date_part('minute', x) AS e", VALUE_SOURCE.format("fabric")),
+    ("postgres", "tsql", "SELECT * FROM t JOIN date_part('minute', x) AS e ON TRUE", VALUE_SOURCE.format("tsql")),
+    ("postgres", "tsql", "SELECT * FROM ((a = b) = c) AS p", VALUE_SOURCE.format("tsql")),
+    # ClickHouse's CAST(x, 'T') of a text that names no type, or of a type given by a value.
+    ("clickhouse", "duckdb", "SELECT CAST(x, 'no type')",
+     "ClickHouse's CAST(x, 'no type') to a text that names no type is not supported in duckdb"),
+    ("clickhouse", "postgres", "SELECT CAST(x, y)",
+     "ClickHouse's CAST(x, T) to a type given by a value is not supported in postgresql"),
+    # MySQL's a := b assigns a variable.
+    ("doris", "athena", "SELECT * FROM t WHERE a = 1 AND b := 2", "MySQL's assignment a := b is not supported in athena"),
+    ("mysql", "postgres", "SELECT @a := 1", "MySQL's assignment a := b is not supported in postgresql"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_translations_are_written_without_a_note_and_read_back(m, source, target, sql, text):
+    written, notes = written_and_notes(source, target, sql)
+    assert (written, notes) == ([text], [])
+    assert len(m.parse(text, target)) == 1
+
+
+@pytest.mark.parametrize("source, target, sql, note", NOTED)
+def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
+    written, notes = written_and_notes(source, target, sql)
+    assert note in notes and written
+    with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+def test_a_subscript_is_noted_once_per_statement(m):
+    _, notes = written_and_notes("trino", "tsql", "SELECT a[1], b[2] FROM x WHERE c[3] = 1")
+    assert notes == [SUBSCRIPT.format("tsql")]
+
+
+# ClickHouse's cast truncates toward zero and keeps a NULL, on every engine as in ClickHouse.
+VALUE_TABLE = value_table("fuzz_drifts")
+
+CASES = [
+    ("clickhouse", "SELECT CAST(x, 'Int32') FROM vals ORDER BY id", [2, -2, None, 0, -1]),
+    ("clickhouse", "SELECT CAST(n, 'Nullable(Int64)') + 1 FROM vals WHERE id IN (1, 3) ORDER BY id", [8, None]),
+]
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE)
