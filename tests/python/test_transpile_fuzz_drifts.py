@@ -88,6 +88,9 @@ NOTED = [
      "ClickHouse's CAST(x, 'no type') to a text that names no type is not supported in duckdb"),
     ("clickhouse", "postgres", "SELECT CAST(x, y)",
      "ClickHouse's CAST(x, T) to a type given by a value is not supported in postgresql"),
+    # The readers take a join with nothing before it to join to, which no engine runs.
+    ("duckdb", "clickhouse", "SELECT a, COUNT(*) JOIN hits GROUP BY a", "a JOIN without a FROM is not supported in clickhouse"),
+    ("postgres", "postgres", "SELECT a JOIN t ON TRUE", "a JOIN without a FROM is not supported in postgresql"),
     # MySQL's a := b assigns a variable.
     ("doris", "athena", "SELECT * FROM t WHERE a = 1 AND b := 2", "MySQL's assignment a := b is not supported in athena"),
     ("mysql", "postgres", "SELECT @a := 1", "MySQL's assignment a := b is not supported in postgresql"),

@@ -660,6 +660,9 @@ Status generate_select(Generator& g, const ast::Select& s) {
     g.write_separator();
     g.write("FROM SYS.DUMMY");
   }
+  // The readers take SELECT a JOIN t, which no engine runs: a join needs a source to join to.
+  if (!s.from && !s.joins.empty())
+    if (auto r = report_unsupported(g, "a JOIN without a FROM is not supported in " + target_dialect_name(g)); !r) return r;
   if (auto r = generate_joins(g, s.joins); !r) return r;
   for (std::size_t i = 0; i < s.lateral_views.size(); ++i)
     if (auto r = generate_lateral_source(g, s.lateral_views[i], i); !r) return r;
