@@ -29,6 +29,7 @@ WRITTEN = [
     ("clickhouse", "postgres", "SELECT x FROM t WHERE cross(1) = set(2) OR delete(3)",
      'SELECT x FROM t WHERE "cross"(1) = "set"(2) OR "delete"(3)'),
     ("athena", "spark", "SELECT div(a, b)", "SELECT `div`(a, b)"),
+    ("bigquery", "teradata", "SELECT LT(*), ge(1, 2), mod(7, 2)", 'SELECT "LT"(*), "ge"(1, 2), 7 MOD 2'),
     ("bigquery", "postgres", "SELECT operator(1)", 'SELECT "operator"(1)'),
     ("clickhouse", "clickhouse", "SELECT join(1), except(a)", "SELECT join(1), except(a)"),
     # A name kept in the quotes it was read in takes the target's own quotes.
@@ -45,6 +46,10 @@ WRITTEN = [
     ("clickhouse", "databricks", "SELECT t.1, t.-3 FROM x", "SELECT t.1, t.`-3` FROM x"),
     # BigQuery reads a quoted name after @ in back-ticks only.
     ("snowflake", "bigquery", "SELECT @'a b', @\"c\", @d", "SELECT @`a b`, @`c`, @d"),
+    # A qualifier opening with @ is an operator where @ opens no variable.
+    ("tsql", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
+    ("cockroachdb", "duckdb", "@t.iCs", '"@t".iCs'),
+    ("mysql", "tsql", "SELECT @s.x", "SELECT @s.x"),
     # ClickHouse's query argument without parentheses: a method's takes them as a call's does.
     ("clickhouse", "postgres", "SELECT a.f(SELECT 1, 2)", "SELECT a.f((SELECT 1, 2))"),
     ("clickhouse", "cockroachdb", "SEL.En (select c_SELEn (select c_INTFSSY",
@@ -56,6 +61,7 @@ WRITTEN = [
     ("tsql", "tsql", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1"),
     ("tsql", "tsql", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')"),
     ("postgres", "tsql", "SELECT * FROM (t JOIN u ON 1 = 1)", "SELECT * FROM (t JOIN u ON 1 = 1)"),
+    ("hana", "hana", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY"),
     ("bigquery", "bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
      "CREATE TABLE t (a INT64) OPTIONS (description='x')"),
 ]
@@ -91,6 +97,10 @@ NOTED = [
     # The readers take a join with nothing before it to join to, which no engine runs.
     ("duckdb", "clickhouse", "SELECT a, COUNT(*) JOIN hits GROUP BY a", "a JOIN without a FROM is not supported in clickhouse"),
     ("postgres", "postgres", "SELECT a JOIN t ON TRUE", "a JOIN without a FROM is not supported in postgresql"),
+    # HANA's reader holds its built-ins to their argument counts.
+    ("datafusion", "hana", "SELECT BITOR(*) AS c FROM hits", "BITOR with 1 argument is not supported in hana"),
+    ("postgres", "hana", "SELECT locate(a), current_utcdate()", "LOCATE with 1 argument is not supported in hana"),
+    ("postgres", "hana", "SELECT current_utcdate()", "CURRENT_UTCDATE with 0 arguments is not supported in hana"),
     # MySQL's a := b assigns a variable.
     ("doris", "athena", "SELECT * FROM t WHERE a = 1 AND b := 2", "MySQL's assignment a := b is not supported in athena"),
     ("mysql", "postgres", "SELECT @a := 1", "MySQL's assignment a := b is not supported in postgresql"),

@@ -397,6 +397,9 @@ bool reads_as_keyword_not_call(std::optional<DialectType> target, std::string_vi
     case TokenType::Intersect: case TokenType::Set: case TokenType::Delete: case TokenType::Qualify:
     case TokenType::Lambda: case TokenType::Div: case TokenType::Xor: case TokenType::Operator:
     case TokenType::Command: case TokenType::Execute:
+    // Teradata's comparison words (LT, GE, ...).
+    case TokenType::Eq: case TokenType::Neq: case TokenType::Lt: case TokenType::Lte: case TokenType::Gt:
+    case TokenType::Gte:
       return true;
     default: return false;
   }

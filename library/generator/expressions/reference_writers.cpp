@@ -77,8 +77,11 @@ bool opens_teradata_format_phrase(const Generator& g, std::string_view name) {
 // one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
 Status write_qualifier(Generator& g, const ast::Identifier& table) {
   const std::optional<DialectType> target = g.cfg().target_dialect;
-  // Snowflake's stage (@s.col) is a variable or an operator elsewhere.
-  const bool reads_as_keyword = (table.name.starts_with('@') && g.source_is(D::Snowflake) && !g.target_is(D::Snowflake)) ||
+  // Snowflake's stage (@s.col) is a variable or an operator elsewhere; any bare @t is an operator
+  // where @ opens no variable.
+  const bool at_name = table.name.starts_with('@');
+  const bool reads_as_keyword = (at_name && g.source_is(D::Snowflake) && !g.target_is(D::Snowflake)) ||
+                                (at_name && !reads_at_variables(g)) ||
                                 (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
                                 opens_value_of_its_own(target, table.name) || is_bool_or_null_word(table.name) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||

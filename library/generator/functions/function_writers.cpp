@@ -1,6 +1,7 @@
 // Function calls: the shared call shapes, the generic call with its per-target rewrites, and
 // the aggregates (COUNT, LISTAGG and the shared aggregate call).
 #include "core/compound_builders.h"
+#include "core/hana_call_arities.h"
 #include "core/node_classification.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/reserved_words.h"
@@ -207,6 +208,12 @@ Status generate_function(Generator& g, const ast::Function& f) {
   }
   if (g.target_is(D::HANA) && !f.quoted && hana_refuses_call(key))
     return std::unexpected(SqlError::unsupported(f.name + " requires a verified conversion to HANA semantics", "hana"));
+  // HANA's reader holds its built-ins to their argument counts (BITOR of two).
+  const bool hana_call = g.target_is(D::HANA) && !f.quoted && !f.no_parens && key.fits();
+  if (hana_call && !hana_takes_argument_count(key.text(), f.args.size())) {
+    const std::string count = std::to_string(f.args.size()) + (f.args.size() == 1 ? " argument" : " arguments");
+    if (auto s = report_unsupported(g, std::string(key.text()) + " with " + count + " is not supported in hana"); !s) return s;
+  }
   // A quoted name is the user's own function, whatever known function it is spelt like.
   if (!f.quoted)
     if (auto written = write_call_by_rule(g, f, key)) return *written;
