@@ -61,6 +61,7 @@ WRITTEN = [
     ("tsql", "tsql", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1"),
     ("tsql", "tsql", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')"),
     ("postgres", "tsql", "SELECT * FROM (t JOIN u ON 1 = 1)", "SELECT * FROM (t JOIN u ON 1 = 1)"),
+    ("postgres", "dremio", "SELECT length(a, 'UTF8')", "SELECT LENGTH(a, 'UTF8')"),
     ("hana", "hana", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY"),
     ("bigquery", "bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
      "CREATE TABLE t (a INT64) OPTIONS (description='x')"),
@@ -101,6 +102,9 @@ NOTED = [
     ("datafusion", "hana", "SELECT BITOR(*) AS c FROM hits", "BITOR with 1 argument is not supported in hana"),
     ("postgres", "hana", "SELECT locate(a), current_utcdate()", "LOCATE with 1 argument is not supported in hana"),
     ("postgres", "hana", "SELECT current_utcdate()", "CURRENT_UTCDATE with 0 arguments is not supported in hana"),
+    # LENGTH takes at most two arguments in any dialect; ClickHouse's and MySQL's readers take more.
+    ("clickhouse", "dremio", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in dremio"),
+    ("mysql", "postgres", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in postgresql"),
     # MySQL's a := b assigns a variable.
     ("doris", "athena", "SELECT * FROM t WHERE a = 1 AND b := 2", "MySQL's assignment a := b is not supported in athena"),
     ("mysql", "postgres", "SELECT @a := 1", "MySQL's assignment a := b is not supported in postgresql"),
