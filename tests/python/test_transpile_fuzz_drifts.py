@@ -50,18 +50,27 @@ WRITTEN = [
     ("tsql", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
     ("cockroachdb", "duckdb", "@t.iCs", '"@t".iCs'),
     ("mysql", "tsql", "SELECT @s.x", "SELECT @s.x"),
+    ("tsql", "tsql", "SELECT @v AS x", "SELECT @v AS x"),
+    # What the readers take as a source stays unnoted.
+    ("postgres", "postgres", "SELECT * FROM upper('a') AS u, generate_series(1, 3) AS g, unnest(ARRAY[1]) AS n",
+     "SELECT * FROM UPPER('a') AS u, GENERATE_SERIES(1, 3) AS g, UNNEST(ARRAY[1]) AS n"),
+    ("snowflake", "snowflake", "SELECT * FROM TABLE(f(1))", "SELECT * FROM TABLE(F(1))"),
+    ("bigquery", "bigquery", "SELECT * FROM ML.PREDICT(MODEL m, TABLE t)", "SELECT * FROM ML.PREDICT(MODEL m, TABLE t)"),
     # ClickHouse's query argument without parentheses: a method's takes them as a call's does.
     ("clickhouse", "postgres", "SELECT a.f(SELECT 1, 2)", "SELECT a.f((SELECT 1, 2))"),
     ("clickhouse", "cockroachdb", "SEL.En (select c_SELEn (select c_INTFSSY",
      "SEL.En((SELECT C_SELEN((SELECT c_INTFSSY))))"),
-    # An expression in FROM that opens with one in parentheses reads back as the one it was.
-    ("spark", "singlestore", "SELECT * FROM (a = b = c) AS p", "SELECT * FROM ((a = b) = c) AS p"),
-    ("postgres", "postgres", "SELECT * FROM ((a = b) = c AND d = e) AS p", "SELECT * FROM ((a = b) = c AND d = e) AS p"),
+    # A qualifier named by a clause's word takes quotes where no reserved word does.
+    ("clickhouse", "teradata", "SELECT COUNT( )*FROM .hits WHERE AdvEngineID <> 0", 'SELECT COUNT(*) * "FROM".hits WHERE AdvEngineID <> 0'),
+    # An option's key that reads as an operator takes quotes.
+    ("starrocks", "mysql", "CREATE EXTERNAL TABLE t NOT x a b", "CREATE EXTERNAL TABLE t WITH (`NOT`=x, a=b)"),
     # What T-SQL reads as a source stays unnoted: variables, table-valued calls, joins.
     ("tsql", "tsql", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1"),
     ("tsql", "tsql", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')"),
     ("postgres", "tsql", "SELECT * FROM (t JOIN u ON 1 = 1)", "SELECT * FROM (t JOIN u ON 1 = 1)"),
     ("postgres", "dremio", "SELECT length(a, 'UTF8')", "SELECT LENGTH(a, 'UTF8')"),
+    ("singlestore", "singlestore", "CREATE TABLE t (a INT, SORT KEY (a), SHARD KEY k (a))",
+     "CREATE TABLE t (a INT, SORT KEY (a), SHARD KEY k (a))"),
     ("hana", "hana", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY"),
     ("bigquery", "bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
      "CREATE TABLE t (a INT64) OPTIONS (description='x')"),
@@ -90,6 +99,11 @@ NOTED = [
     ("bigquery", "fabric", "SELECT * FROM date_part('minute', x) AS e", VALUE_SOURCE.format("fabric")),
     ("postgres", "tsql", "SELECT * FROM t JOIN date_part('minute', x) AS e ON TRUE", VALUE_SOURCE.format("tsql")),
     ("postgres", "tsql", "SELECT * FROM ((a = b) = c) AS p", VALUE_SOURCE.format("tsql")),
+    # Another target's rewrite of a call in FROM as a value form: a CAST, EXTRACT, an operator.
+    ("bigquery", "oracle", "SELECT a FROM TO_TIMESTAMP(x) b", VALUE_SOURCE.format("oracle")),
+    ("postgres", "postgres", "SELECT * FROM date_part('minute', x) AS e", VALUE_SOURCE.format("postgresql")),
+    ("duckdb", "snowflake", "SELECT * FROM date_add(x, INTERVAL 1 DAY) AS e", VALUE_SOURCE.format("snowflake")),
+    ("spark", "singlestore", "SELECT * FROM (a = b = c) AS p", VALUE_SOURCE.format("singlestore")),
     # ClickHouse's CAST(x, 'T') of a text that names no type, or of a type given by a value.
     ("clickhouse", "duckdb", "SELECT CAST(x, 'no type')",
      "ClickHouse's CAST(x, 'no type') to a text that names no type is not supported in duckdb"),
@@ -105,6 +119,13 @@ NOTED = [
     # LENGTH takes at most two arguments in any dialect; ClickHouse's and MySQL's readers take more.
     ("clickhouse", "dremio", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in dremio"),
     ("mysql", "postgres", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in postgresql"),
+    # T-SQL's @v is a variable, noted where @ opens none, aliased or not.
+    ("starrocks", "duckdb", "@w@@h AS x", "the variable @w@@h is not supported in duckdb"),
+    # SingleStore's SORT KEY and SHARD KEY read as a column named SORT or SHARD elsewhere.
+    ("singlestore", "postgres", "CREATE TABLE t (a INT, SORT KEY (a))", "SingleStore's SORT KEY is not supported in postgresql"),
+    ("singlestore", "druid", "CREATE TABLE t (a INT, SHARD KEY k (a))", "SingleStore's SHARD KEY is not supported in druid"),
+    # RisingWave reads x -> y as a JSON arrow.
+    ("spark", "risingwave", "SELECT transform(a, x -> x + 1)", "Lambdas are not supported in risingwave"),
     # MySQL's a := b assigns a variable.
     ("doris", "athena", "SELECT * FROM t WHERE a = 1 AND b := 2", "MySQL's assignment a := b is not supported in athena"),
     ("mysql", "postgres", "SELECT @a := 1", "MySQL's assignment a := b is not supported in postgresql"),
@@ -124,6 +145,14 @@ def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
     assert note in notes and written
     with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+@pytest.mark.parametrize("dialect", ["postgres", "singlestore", "spark", "tsql"])
+def test_an_expression_source_opening_with_parentheses_reads_back(m, dialect):
+    # As the writer writes FROM (a = b = c): a nested source that closes early is read as the expression.
+    for sql in ["SELECT * FROM ((a = b) = c AND d = e) AS p", "SELECT * FROM ((a) = c) AS p"]:
+        assert m.parse_one(sql, dialect).sql(dialect) == sql
+    assert m.parse_one("SELECT * FROM ((t) JOIN u ON a = b)", dialect).sql(dialect) == "SELECT * FROM ((t) JOIN u ON a = b)"
 
 
 def test_a_subscript_is_noted_once_per_statement(m):

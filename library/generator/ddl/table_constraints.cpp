@@ -283,6 +283,10 @@ Status write_index(Generator& g, const TC::Index& x) {
     return {};
   }
   const std::string_view index_word = x.use_key_keyword && !g.target_is(D::MySQL) ? "KEY" : "INDEX";
+  // SingleStore's SORT KEY and SHARD KEY place its rows: elsewhere they read as a column named SORT.
+  if (x.kind && (*x.kind == "SORT" || *x.kind == "SHARD") && g.has_target() && !g.target_is(D::SingleStore))
+    if (auto s = report_unsupported(g, "SingleStore's " + *x.kind + " KEY is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (x.kind) {
     if (auto s = write_stored_keyword(g, *x.kind, "index kind"); !s) return s;
     if (*x.kind != "UNIQUE") g.write_space_keyword(index_word);

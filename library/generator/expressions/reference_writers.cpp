@@ -84,6 +84,8 @@ Status write_qualifier(Generator& g, const ast::Identifier& table) {
                                 (at_name && !reads_at_variables(g)) ||
                                 (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
                                 opens_value_of_its_own(target, table.name) || is_bool_or_null_word(table.name) ||
+                                // A clause's word (FROM.x) where no reserved word gets quotes, as in Teradata.
+                                (target && reads_as_keyword_not_name(target, table.name)) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
   return generate_name(g, table.quoted || !reads_as_keyword ? table : quoted_as_bare(g, table));
@@ -247,14 +249,6 @@ Status write_column_name(Generator& g, const ast::Column& c) {
   return generate_name(g, quoted_as_bare(g, c.name));
 }
 
-Status write_column_reference(Generator& g, const ast::Column& c) {
-  if (c.table) {
-    if (auto s = write_qualifier(g, *c.table); !s) return s;
-    g.write('.');
-  }
-  return write_column_name(g, c);
-}
-
 }  // namespace
 
 bool reads_at_variables(const Generator& g) {
@@ -409,7 +403,8 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   const bool at_statement_start = g.target_is(D::Oracle) && opens_statement_reading(g, [] { return true; });
   if (a.this_) {
     if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
-      if (auto s = write_column_reference(g, *col); !s) return s;
+      // The rules of any column hold for an aliased one: T-SQL's @v is noted where @ opens no variable.
+      if (auto s = write_column(g, *col, false); !s) return s;
       write_trailing_comments(g, col->trailing_comments);
     } else if (auto s = write_apart_from_leading_star(g, *a.this_, StarPlace::OnlyArgument, &parenthesized); !s) {
       return s;
