@@ -384,6 +384,12 @@ bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_vi
   return target && parser::is_clause_starter(dialect, *type);
 }
 
+bool reads_as_clause_word(DialectType target, std::string_view name) {
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  if (!type || (target == DialectType::ClickHouse && *type == tokens::TokenType::From)) return false;
+  return parser::is_clause_starter(target, *type);
+}
+
 bool reads_as_keyword_not_call(std::optional<DialectType> target, std::string_view name) {
   // ClickHouse reads a call of any word.
   if (target == DialectType::ClickHouse) return false;

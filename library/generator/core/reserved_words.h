@@ -21,6 +21,9 @@ std::string folded_as_bare(std::optional<DialectType> target, std::string_view n
 // DIV where it is one) or as the start of an expression (CASE, EXISTS, CAST), so it cannot
 // stand bare as a column everywhere.
 bool reads_as_keyword_not_name(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader takes bare `name` as a keyword that starts a clause or a
+// statement (FROM, WHERE, SET), ClickHouse's FROM aside.
+bool reads_as_clause_word(DialectType target, std::string_view name);
 // True when `target`'s reader takes bare `name` as a keyword no call is named by (JOIN, SET,
 // DIV where it is an operator): a call of that name is written with its name quoted.
 bool reads_as_keyword_not_call(std::optional<DialectType> target, std::string_view name);

@@ -85,7 +85,7 @@ Status write_qualifier(Generator& g, const ast::Identifier& table) {
                                 (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
                                 opens_value_of_its_own(target, table.name) || is_bool_or_null_word(table.name) ||
                                 // A clause's word (FROM.x) where no reserved word gets quotes, as in Teradata.
-                                (target && reads_as_keyword_not_name(target, table.name)) ||
+                                (target && reads_as_clause_word(*target, table.name)) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
   return generate_name(g, table.quoted || !reads_as_keyword ? table : quoted_as_bare(g, table));
