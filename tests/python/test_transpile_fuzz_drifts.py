@@ -51,6 +51,10 @@ WRITTEN = [
     ("cockroachdb", "duckdb", "@t.iCs", '"@t".iCs'),
     ("mysql", "tsql", "SELECT @s.x", "SELECT @s.x"),
     ("tsql", "tsql", "SELECT @v AS x", "SELECT @v AS x"),
+    # AND, OR and XOR under a comparison keep their parentheses, which bind them tighter than =.
+    ("clickhouse", "mysql", "SELECT and(a, b) = 1, or(a, b) = 1, xor(a, b) = 1", "SELECT (a AND b) = 1, (a OR b) = 1, (a XOR b) = 1"),
+    ("generic", "mysql", "SELECT x FROM t WHERE XOR(1, 2) = 1", "SELECT x FROM t WHERE (1 XOR 2) = 1"),
+    ("mysql", "mysql", "SELECT a AND b = 1", "SELECT a AND b = 1"),
     # What the readers take as a source stays unnoted.
     ("postgres", "postgres", "SELECT * FROM upper('a') AS u, generate_series(1, 3) AS g, unnest(ARRAY[1]) AS n",
      "SELECT * FROM UPPER('a') AS u, GENERATE_SERIES(1, 3) AS g, UNNEST(ARRAY[1]) AS n"),
@@ -160,12 +164,15 @@ def test_a_subscript_is_noted_once_per_statement(m):
     assert notes == [SUBSCRIPT.format("tsql")]
 
 
-# ClickHouse's cast truncates toward zero and keeps a NULL, on every engine as in ClickHouse.
+# ClickHouse's cast truncates toward zero and keeps a NULL, and its and/or/xor calls compare as
+# one value, on every engine as in ClickHouse.
 VALUE_TABLE = value_table("fuzz_drifts")
 
 CASES = [
     ("clickhouse", "SELECT CAST(x, 'Int32') FROM vals ORDER BY id", [2, -2, None, 0, -1]),
     ("clickhouse", "SELECT CAST(n, 'Nullable(Int64)') + 1 FROM vals WHERE id IN (1, 3) ORDER BY id", [8, None]),
+    # or(...) = FALSE compares the disjunction: bare, = would take x > 0 alone.
+    ("clickhouse", "SELECT or(n > 0, x > 0) = FALSE FROM vals WHERE id IN (1, 2) ORDER BY id", [False, True]),
 ]
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
