@@ -52,6 +52,12 @@ TokenizerConfig backslash_escape_config(bool nested_comments) {
   return config;
 }
 
+// The MySQL family reads XOR as the logical operator, as MySQL does.
+TokenizerConfig with_xor_operator(TokenizerConfig config) {
+  config.keywords.insert("XOR", Xor);
+  return config;
+}
+
 TokenizerConfig minus_as_except_config() {
   TokenizerConfig config = flat_comments_config();
   config.keywords.insert("MINUS", Except);
@@ -229,7 +235,7 @@ TokenizerConfig starrocks_tokenizer_config() {
   TokenizerConfig config = flat_comments_config();
   use_double_quoted_strings(config);
   config.keywords.insert("LARGEINT", Int128);
-  return config;
+  return with_xor_operator(std::move(config));
 }
 
 TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
@@ -249,10 +255,10 @@ TokenizerConfig dialect_tokenizer_config(DialectType dialect) {
     case DialectType::Redshift: return redshift_tokenizer_config();
     case DialectType::TSQL:
     case DialectType::Fabric: return tsql_tokenizer_config();
-    case DialectType::Oracle:
-    case DialectType::Doris: return flat_comments_config();
+    case DialectType::Oracle: return flat_comments_config();
+    case DialectType::Doris: return with_xor_operator(flat_comments_config());
     case DialectType::SingleStore:
-    case DialectType::TiDB: return backslash_escape_config(false);
+    case DialectType::TiDB: return with_xor_operator(backslash_escape_config(false));
     case DialectType::ClickHouse: return clickhouse_tokenizer_config();
     case DialectType::Athena: return athena_tokenizer_config();
     case DialectType::Teradata: return teradata_tokenizer_config();

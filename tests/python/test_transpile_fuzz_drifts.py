@@ -55,6 +55,10 @@ WRITTEN = [
     ("clickhouse", "mysql", "SELECT and(a, b) = 1, or(a, b) = 1, xor(a, b) = 1", "SELECT (a AND b) = 1, (a OR b) = 1, (a XOR b) = 1"),
     ("generic", "mysql", "SELECT x FROM t WHERE XOR(1, 2) = 1", "SELECT x FROM t WHERE (1 XOR 2) = 1"),
     ("mysql", "mysql", "SELECT a AND b = 1", "SELECT a AND b = 1"),
+    # The MySQL family's readers take the XOR its writers keep.
+    ("mysql", "singlestore", "SELECT a XOR b", "SELECT a XOR b"),
+    ("mysql", "doris", "SELECT a XOR b = 1", "SELECT a XOR b = 1"),
+    ("clickhouse", "starrocks", "SELECT xor(a, b) = 1", "SELECT (a XOR b) = 1"),
     # What the readers take as a source stays unnoted.
     ("postgres", "postgres", "SELECT * FROM upper('a') AS u, generate_series(1, 3) AS g, unnest(ARRAY[1]) AS n",
      "SELECT * FROM UPPER('a') AS u, GENERATE_SERIES(1, 3) AS g, UNNEST(ARRAY[1]) AS n"),
