@@ -753,10 +753,11 @@ bool written_as_plain_call(const Generator& g, std::string_view text) {
       break;
     }
   }
-  const std::string_view rest = i < text.size() ? text.substr(i + 1) : std::string_view{};
+  std::string_view rest = i < text.size() ? text.substr(i + 1) : std::string_view{};
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\n')) rest.remove_prefix(1);
   constexpr std::string_view kOperatorBytes = "+-*/%|&^<>=!~?:";
-  return rest.empty() || rest.front() == ')' ||
-         (rest.front() == ' ' && rest.size() > 1 && kOperatorBytes.find(rest[1]) == std::string_view::npos);
+  return rest.empty() || rest.front() == ')' || rest.starts_with("/*") || rest.starts_with("--") ||
+         kOperatorBytes.find(rest.front()) == std::string_view::npos;
 }
 
 }  // namespace
