@@ -31,6 +31,8 @@ WRITTEN = [
     ("athena", "spark", "SELECT div(a, b)", "SELECT `div`(a, b)"),
     ("bigquery", "teradata", "SELECT LT(*), ge(1, 2), mod(7, 2)", 'SELECT "LT"(*), "ge"(1, 2), 7 MOD 2'),
     ("bigquery", "postgres", "SELECT operator(1)", 'SELECT "operator"(1)'),
+    ("databricks", "vertica", "AT(x) ts", '"AT"(x) AS ts'),
+    ("databricks", "vertica", "SELECT AT(x)", "SELECT AT(x)"),
     ("clickhouse", "clickhouse", "SELECT join(1), except(a)", "SELECT join(1), except(a)"),
     # A name kept in the quotes it was read in takes the target's own quotes.
     ("datafusion", "mysql", 'CREATE EXTERNAL TABLE h "a" b', "CREATE EXTERNAL TABLE h WITH (`a`=b)"),

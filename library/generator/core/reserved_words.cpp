@@ -430,6 +430,8 @@ bool opens_value_of_its_own(std::optional<DialectType> target, std::string_view 
 
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name) {
   if (parser::is_statement_word(name)) return true;
+  // Vertica's query of a past epoch, AT EPOCH n SELECT ...
+  if (target == DialectType::Vertica && ascii_iequals(name, "AT")) return true;
   const auto type = tokenizer_of(target).keywords.find_word(name);
   return type && parser::is_statement_keyword(target.value_or(DialectType::Generic), *type);
 }
