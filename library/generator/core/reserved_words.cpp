@@ -170,7 +170,7 @@ constexpr std::string_view kStarrocksWords[] = {
     "procedure", "qualify", "range", "rank", "read", "regexp", "release", "rename", "replace", "revoke",
     "right", "rlike", "row", "row_number", "rows", "schema", "schemas", "select", "set", "set_var", "show",
     "smallint", "system", "table", "terminated", "text", "then", "tinyint", "to", "true", "union", "unique",
-    "unsigned", "update", "use", "using", "values", "varchar", "when", "where", "with",
+    "unsigned", "update", "use", "using", "values", "varchar", "when", "where", "with", "xor",
 };
 
 // Oracle's reserved words, and the join words it would read as one after a table (it takes
@@ -428,10 +428,13 @@ bool opens_value_of_its_own(std::optional<DialectType> target, std::string_view 
   }
 }
 
-bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name) {
-  if (parser::is_statement_word(name)) return true;
+bool reads_as_query_prefix(std::optional<DialectType> target, std::string_view name) {
   // Vertica's query of a past epoch, AT EPOCH n SELECT ...
-  if (target == DialectType::Vertica && ascii_iequals(name, "AT")) return true;
+  return target == DialectType::Vertica && ascii_iequals(name, "AT");
+}
+
+bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name) {
+  if (parser::is_statement_word(name) || reads_as_query_prefix(target, name)) return true;
   const auto type = tokenizer_of(target).keywords.find_word(name);
   return type && parser::is_statement_keyword(target.value_or(DialectType::Generic), *type);
 }

@@ -33,6 +33,9 @@ bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view na
 // True when `target`'s reader takes bare `name` as the word that opens a value of its own (DATE
 // 'x', INTERVAL 1 DAY, CAST(...), EXISTS (...), NOT x), which a dot after it does not make a name.
 bool opens_value_of_its_own(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader, first in a statement, takes bare `name` as the prefix of a query
+// (Vertica's AT EPOCH ...), which no call of that name opens.
+bool reads_as_query_prefix(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader, first in a statement, takes bare `name` as the word that opens
 // a statement (DESC, SHOW, RM, ...) rather than as a column.
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name);
