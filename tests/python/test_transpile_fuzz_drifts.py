@@ -46,6 +46,9 @@ WRITTEN = [
     # A field after a point with a dash in it is quoted outside ClickHouse.
     ("clickhouse", "duckdb", "SELECT t.-1 FROM x", 'SELECT t."-1" FROM x'),
     ("clickhouse", "databricks", "SELECT t.1, t.-3 FROM x", "SELECT t.1, t.`-3` FROM x"),
+    # A name of a number's shape (Spark's 9L, 1e5) is quoted where names may open with a digit.
+    ("clickhouse", "spark", "SELECT a / DROP33020.9L, 9L, `1e5`, 12abc", "SELECT a / DROP33020.`9L`, `9L`, `1e5`, 12abc"),
+    ("clickhouse", "hive", "SELECT t.9bd FROM t", "SELECT t.`9bd` FROM t"),
     # BigQuery reads a quoted name after @ in back-ticks only.
     ("snowflake", "bigquery", "SELECT @'a b', @\"c\", @d", "SELECT @`a b`, @`c`, @d"),
     # A qualifier opening with @ is an operator where @ opens no variable.
