@@ -51,6 +51,7 @@ WRITTEN = [
     ("clickhouse", "hive", "SELECT t.9bd FROM t", "SELECT t.`9bd` FROM t"),
     # BigQuery reads a quoted name after @ in back-ticks only.
     ("snowflake", "bigquery", "SELECT @'a b', @\"c\", @d", "SELECT @`a b`, @`c`, @d"),
+    ("vertica", "bigquery", "SELECT @a@.b, @c.d FROM t", "SELECT @`a@`.b, @c.d FROM t"),
     # A qualifier opening with @ is an operator where @ opens no variable.
     ("tsql", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
     ("cockroachdb", "duckdb", "@t.iCs", '"@t".iCs'),

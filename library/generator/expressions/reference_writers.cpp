@@ -72,6 +72,18 @@ bool opens_teradata_format_phrase(const Generator& g, std::string_view name) {
   return g.target_is(D::Teradata) && ascii_iequals(name, "format") && text_before_blanks(g).ends_with('(');
 }
 
+// BigQuery reads a name after @ bare only as a plain word (T-SQL's @a@b, Vertica's @a@.b are not
+// one): the rest goes in back-ticks.
+bool writes_bigquery_quoted_parameter(const Generator& g, const ast::Identifier& name) {
+  return !name.quoted && g.target_is(D::BigQuery) && name.name.starts_with('@') && !name.name.starts_with("@@") &&
+         !is_plain_name(name.name.view().substr(1));
+}
+
+Status write_bigquery_quoted_parameter(Generator& g, const ast::Identifier& name) {
+  g.write('@');
+  return generate_name(g, ast::Identifier{name.name.view().substr(1), true, {}, {}});
+}
+
 // A qualifier named by such a word takes quotes where the word would open that clause, as does
 // one named by a word that opens a value of its own (DATE.x, CAST.x, NULL.x), and
 // one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
@@ -88,6 +100,7 @@ Status write_qualifier(Generator& g, const ast::Identifier& table) {
                                 (target && reads_as_clause_word(*target, table.name)) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
+  if (writes_bigquery_quoted_parameter(g, table)) return write_bigquery_quoted_parameter(g, table);
   return generate_name(g, table.quoted || !reads_as_keyword ? table : quoted_as_bare(g, table));
 }
 
@@ -284,11 +297,8 @@ Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
     if (with_comments) write_trailing_comments(g, c.trailing_comments);
     return {};
   }
-  // BigQuery reads a name after @ bare only as a plain word (T-SQL's @a@b is not one).
-  if (!c.table && !c.name.quoted && g.target_is(D::BigQuery) && c.name.name.starts_with('@') &&
-      !c.name.name.starts_with("@@") && !is_plain_name(c.name.name.view().substr(1))) {
-    g.write('@');
-    if (auto s = generate_name(g, ast::Identifier{c.name.name.view().substr(1), true, {}, {}}); !s) return s;
+  if (!c.table && writes_bigquery_quoted_parameter(g, c.name)) {
+    if (auto s = write_bigquery_quoted_parameter(g, c.name); !s) return s;
     if (with_comments) write_trailing_comments(g, c.trailing_comments);
     return {};
   }
