@@ -34,6 +34,11 @@ WRITTEN = [
     ("databricks", "vertica", "AT(x) ts", '"AT"(x) AS ts'),
     ("databricks", "vertica", "SELECT AT(x)", "SELECT AT(x)"),
     ("clickhouse", "clickhouse", "SELECT join(1), except(a)", "SELECT join(1), except(a)"),
+    # ClickHouse reads a table named by a join or set-operation word; elsewhere it takes quotes.
+    ("clickhouse", "fabric", "SELECT a FROM JOIN WHERE b = 1", "SELECT a FROM [JOIN] WHERE b = 1"),
+    ("clickhouse", "spark", "SELECT a FROM union.t JOIN intersect ON TRUE", "SELECT a FROM `union`.t JOIN `intersect` ON TRUE"),
+    ("clickhouse", "oracle", "SELECT a FROM join", 'SELECT a FROM "JOIN"'),
+    ("clickhouse", "clickhouse", "SELECT a FROM join", "SELECT a FROM join"),
     # A name kept in the quotes it was read in takes the target's own quotes.
     ("datafusion", "mysql", 'CREATE EXTERNAL TABLE h "a" b', "CREATE EXTERNAL TABLE h WITH (`a`=b)"),
     ("trino", "mysql", 'CREATE TABLE t (a INT) WITH ("k" = 1)', "CREATE TABLE t (a INT) WITH (`k`=1)"),
