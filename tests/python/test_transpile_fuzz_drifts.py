@@ -39,6 +39,10 @@ WRITTEN = [
     ("clickhouse", "spark", "SELECT a FROM union.t JOIN intersect ON TRUE", "SELECT a FROM `union`.t JOIN `intersect` ON TRUE"),
     ("clickhouse", "oracle", "SELECT a FROM join", 'SELECT a FROM "JOIN"'),
     ("clickhouse", "clickhouse", "SELECT a FROM join", "SELECT a FROM join"),
+    # ClickHouse reads a bare EXISTS with no "(" as a name; elsewhere it would open a test.
+    ("clickhouse", "spark", "SELECT a++EXISTS++z", "SELECT a + `EXISTS` + z"),
+    ("clickhouse", "tsql", "SELECT EXISTS FROM t", "SELECT [EXISTS] FROM t"),
+    ("clickhouse", "clickhouse", "SELECT a + EXISTS", "SELECT a + EXISTS"),
     # A name kept in the quotes it was read in takes the target's own quotes.
     ("datafusion", "mysql", 'CREATE EXTERNAL TABLE h "a" b', "CREATE EXTERNAL TABLE h WITH (`a`=b)"),
     ("trino", "mysql", 'CREATE TABLE t (a INT) WITH ("k" = 1)', "CREATE TABLE t (a INT) WITH (`k`=1)"),

@@ -594,7 +594,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     case Kind::Literal: return generate_literal(g, PAYLOAD(Literal));
     case Kind::Boolean: return generate_boolean(g, PAYLOAD(BooleanLiteral));
     case Kind::Null: g.write_keyword("NULL"); return {};
-    case Kind::Identifier: return generate_identifier(g, PAYLOAD(Identifier));
+    case Kind::Identifier: return generate_identifier_operand(g, PAYLOAD(Identifier));
     case Kind::Column: return generate_column(g, PAYLOAD(Column));
     case Kind::Star: return generate_star(g, PAYLOAD(Star));
     case Kind::Alias: return generate_alias(g, PAYLOAD(Alias));

@@ -281,6 +281,14 @@ Status write_foreign_at_name(Generator& g, std::string_view what, ast::Identifie
   return generate_name(g, name);
 }
 
+// ClickHouse reads a bare EXISTS with no "(" after it as a name; every other reader opens an
+// EXISTS test there.
+Status generate_identifier_operand(Generator& g, const ast::Identifier& id) {
+  if (id.name.size() == 6 && !id.quoted && g.has_target() && !g.target_is(D::ClickHouse) && ascii_iequals(id.name, "exists"))
+    return generate_identifier(g, quoted_as_bare(g, id));
+  return generate_identifier(g, id);
+}
+
 Status generate_column(Generator& g, const ast::Column& c) { return write_column(g, c, true); }
 
 Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
