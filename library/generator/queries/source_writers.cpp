@@ -573,12 +573,18 @@ bool table_alias_takes_as(const Generator& g, const ast::TableRef& t) {
   return t.name.name.starts_with('@') || t.alias_explicit_as || !g.has_target() || g.target_in(kAsTargets);
 }
 
-// A table or an alias without AS before it named like a word that opens a clause or an
-// expression (FROM join, t CASE) would read as that word: it takes quotes. ClickHouse reads
-// such words as tables; the targets without reserved words do not.
-Status write_source_name(Generator& g, const ast::Identifier& name) {
-  const bool keyword = !name.quoted && reads_as_keyword_not_name(g.cfg().target_dialect, name.name);
-  return generate_name(g, keyword ? quoted_as_bare(g, name) : name);
+// An alias without AS before it named like a word that opens a clause or an expression (t CASE)
+// would read as that word: it takes quotes.
+Status write_table_alias_name(Generator& g, const ast::Identifier& alias) {
+  const bool keyword = !alias.quoted && reads_as_keyword_not_name(g.cfg().target_dialect, alias.name);
+  return generate_name(g, keyword ? quoted_as_bare(g, alias) : alias);
+}
+
+// So does a table's name (FROM join), which ClickHouse reads bare and the targets without
+// reserved words do not.
+Status write_table_name_part(Generator& g, const ast::Identifier& name) {
+  if (g.target_is(D::ClickHouse)) return generate_name(g, name);
+  return write_table_alias_name(g, name);
 }
 
 // Unquoted DUAL is the one-row table where the source has it too; quoted, it would name a table
@@ -600,18 +606,18 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
   }
   auto write_qualified = [&]() -> Status {
     if (t.catalog) {
-      if (auto s = write_source_name(g, *t.catalog); !s) return s;
+      if (auto s = write_table_name_part(g, *t.catalog); !s) return s;
       g.write('.');
     }
     if (t.schema) {
-      if (auto s = write_source_name(g, *t.schema); !s) return s;
+      if (auto s = write_table_name_part(g, *t.schema); !s) return s;
       g.write('.');
     }
     if (writes_bare_dual(g, t)) {
       g.write(t.name.name);
       return {};
     }
-    return write_source_name(g, t.name);
+    return write_table_name_part(g, t.name);
   };
   if (!t.identifier_func && t.name.name.empty() && !t.name.quoted)
     return std::unexpected(SqlError::generate("a table without a name cannot be written"));
@@ -657,7 +663,7 @@ Status generate_table(Generator& g, const ast::TableRef& t) {
       g.write_keyword("AS");
       g.write_space();
     }
-    if (auto s = write_source_name(g, *t.alias); !s) return s;
+    if (auto s = write_table_alias_name(g, *t.alias); !s) return s;
     if (g.cfg().supports_table_alias_columns) {
       if (auto s = generate_column_alias_list(g, t.column_aliases); !s) return s;
     } else if (!t.column_aliases.empty()) {
