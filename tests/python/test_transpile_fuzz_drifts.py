@@ -43,6 +43,7 @@ WRITTEN = [
     ("clickhouse", "spark", "SELECT a++EXISTS++z", "SELECT a + `EXISTS` + z"),
     ("clickhouse", "tsql", "SELECT EXISTS FROM t", "SELECT [EXISTS] FROM t"),
     ("clickhouse", "clickhouse", "SELECT a + EXISTS", "SELECT a + EXISTS"),
+    ("postgres", "cockroachdb", "SELECT a #- '{x}' FROM t", "SELECT a #- '{x}' FROM t"),
     # A name kept in the quotes it was read in takes the target's own quotes.
     ("datafusion", "mysql", 'CREATE EXTERNAL TABLE h "a" b', "CREATE EXTERNAL TABLE h WITH (`a`=b)"),
     ("trino", "mysql", 'CREATE TABLE t (a INT) WITH ("k" = 1)', "CREATE TABLE t (a INT) WITH (`k`=1)"),
@@ -61,6 +62,7 @@ WRITTEN = [
     # BigQuery reads a quoted name after @ in back-ticks only.
     ("snowflake", "bigquery", "SELECT @'a b', @\"c\", @d", "SELECT @`a b`, @`c`, @d"),
     ("vertica", "bigquery", "SELECT @a@.b, @c.d FROM t", "SELECT @`a@`.b, @c.d FROM t"),
+    ("sqlite", "bigquery", "SELECT a * @10, @b", "SELECT a * @`10`, @b"),
     # A qualifier opening with @ is an operator where @ opens no variable.
     ("tsql", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
     ("cockroachdb", "duckdb", "@t.iCs", '"@t".iCs'),
@@ -149,6 +151,12 @@ NOTED = [
     ("singlestore", "druid", "CREATE TABLE t (a INT, SHARD KEY k (a))", "SingleStore's SHARD KEY is not supported in druid"),
     # RisingWave reads x -> y as a JSON arrow.
     ("spark", "risingwave", "SELECT transform(a, x -> x + 1)", "Lambdas are not supported in risingwave"),
+    # ClickHouse reads a type named with a leading $, which is a parameter or nothing elsewhere.
+    ("clickhouse", "databricks", "CREATE TABLE t (a $W(1), b Int32)", "a type named $W is not supported in databricks"),
+    # Only PostgreSQL's family deletes a JSON path with #-: MySQL and BigQuery read a comment from #.
+    ("postgres", "mysql", "SELECT a #- '{x}' AS r FROM t", "PostgreSQL's path deletion #- is not supported in mysql"),
+    ("datafusion", "bigquery", "SELECT a #- 3, b FROM t", "PostgreSQL's path deletion #- is not supported in bigquery"),
+    ("postgres", "duckdb", "SELECT a #- '{x}' FROM t", "PostgreSQL's path deletion #- is not supported in duckdb"),
     # MySQL's a := b assigns a variable.
     ("doris", "athena", "SELECT * FROM t WHERE a = 1 AND b := 2", "MySQL's assignment a := b is not supported in athena"),
     ("mysql", "postgres", "SELECT @a := 1", "MySQL's assignment a := b is not supported in postgresql"),

@@ -587,6 +587,9 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
 #define PAYLOAD(T) e.as<ast::T>()
 
 // Out of line: the kinds most texts are made of reach their writers without this frame.
+// The readers of PostgreSQL's own operators (OPERATOR(...), #-).
+constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave});
+
 [[gnu::noinline]] Status dispatch(Generator& g, const Expression& e) {
   const Kind k = e.kind();
   switch (k) {
@@ -685,6 +688,11 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
       if (k == Kind::PropertyEQ && from && to && kMySqlFamily.contains(*from) && !kMySqlFamily.contains(*to))
         if (auto s = report_unsupported(g, "MySQL's assignment a := b is not supported in " + target_dialect_name(g)); !s)
           return s;
+      // Only PostgreSQL's family deletes a JSON path with #-; MySQL, BigQuery and ClickHouse read
+      // a comment from the # on.
+      if (k == Kind::JSONBDeleteAtPath && to && !g.target_in(kPostgresOperatorFamily) && *to != D::Generic)
+        if (auto s = report_unsupported(g, "PostgreSQL's path deletion #- is not supported in " + target_dialect_name(g)); !s)
+          return s;
       const auto spelling = binary_operator_spelling(g, k);
       return generate_binary_operator(g, k, PAYLOAD(BinaryOp), spelling->text, spelling->cls);
     }
@@ -721,7 +729,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));
     case Kind::Operator: {
       const auto& op = PAYLOAD(Operator);
-      const bool postgres_family = g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave}));
+      const bool postgres_family = g.target_in(kPostgresOperatorFamily);
       // Outside that family a named operator has no form to be written in.
       if (!postgres_family && !g.target_is(D::Generic))
         if (auto s = report_unsupported(g, "PostgreSQL's OPERATOR(...) is not supported in " + target_dialect_name(g)); !s)
