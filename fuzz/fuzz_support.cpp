@@ -35,9 +35,12 @@ void broken(std::string_view what, std::string_view detail) {
 
 namespace {
 
+// The detail is written byte for byte: a written text may hold a NUL, which would end a %s
+// there and lose the replay line after it.
 void report_drift(std::string_view what, std::string_view detail) {
-  std::fprintf(stderr, "read-back drift (reported): %.*s\n%.*s\n", static_cast<int>(what.size()), what.data(),
-               static_cast<int>(detail.size()), detail.data());
+  std::fprintf(stderr, "read-back drift (reported): %.*s\n", static_cast<int>(what.size()), what.data());
+  std::fwrite(detail.data(), 1, detail.size(), stderr);
+  std::fputc('\n', stderr);
 }
 
 }  // namespace

@@ -307,6 +307,7 @@ constexpr ArgumentBound kArgumentBounds[] = {
     {"REGEXP_LIKE", 3, {}},     {"REGEXP_REPLACE", 6, {}}, {"CHARINDEX", 3, {}},
     {"EOMONTH", 2, {}},         {"APPROX_DISTINCT", 2, {}}, {"ARRAY_JOIN", 3, {}},
     {"ROUND", 2, {D::Snowflake}}, {"DATE_FORMAT", 2, {}},  {"STR_TO_DATE", 2, {}},
+    {"LENGTH", 2, {}},
 };
 // Targets whose RANDOM takes the bounds of RAND(lower, upper).
 constexpr DialectSet kRandomBoundsRead{D::PostgreSQL, D::Teradata, D::Generic};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dialect_families.h"
+#include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
@@ -347,7 +348,13 @@ Status write_method_call(Generator& g, const ast::MethodCall& m) {
   if (m.method.quoted) write_quoted_identifier(g, m.method.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
   else write_plain_or_quoted_name(g, m.method.name);
   g.write('(');
-  if (auto s = generate_list(g, m.args); !s) return s;
+  for (std::size_t i = 0; i < m.args.size(); ++i) {
+    if (i > 0) g.write(", ");
+    if (!m.args[i]) continue;
+    // As a call's: only ClickHouse reads a query argument without its parentheses.
+    const bool bare_query = is_query_kind(m.args[i]->kind()) && g.source_is(D::ClickHouse) && !g.target_is(D::ClickHouse);
+    if (auto s = bare_query ? write_parenthesized(g, m.args[i].get()) : generate_child(g, *m.args[i]); !s) return s;
+  }
   g.write(')');
   return {};
 }
@@ -618,6 +625,9 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
 #define PAYLOAD(T) e.as<ast::T>()
 
 // Out of line: the kinds most texts are made of reach their writers without this frame.
+// The readers of PostgreSQL's own operators (OPERATOR(...), #-).
+constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave});
+
 [[gnu::noinline]] Status dispatch(Generator& g, const Expression& e) {
   const Kind k = e.kind();
   switch (k) {
@@ -625,7 +635,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     case Kind::Literal: return generate_literal(g, PAYLOAD(Literal));
     case Kind::Boolean: return generate_boolean(g, PAYLOAD(BooleanLiteral));
     case Kind::Null: g.write_keyword("NULL"); return {};
-    case Kind::Identifier: return generate_identifier(g, PAYLOAD(Identifier));
+    case Kind::Identifier: return generate_identifier_operand(g, PAYLOAD(Identifier));
     case Kind::Column: return generate_column(g, PAYLOAD(Column));
     case Kind::Star: return generate_star(g, PAYLOAD(Star));
     case Kind::Alias: return generate_alias(g, PAYLOAD(Alias));
@@ -710,6 +720,17 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     case Kind::ArrayContainedBy: case Kind::ArrayOverlaps: case Kind::JSONBContainsAllTopKeys:
     case Kind::JSONBContainsAnyTopKeys: case Kind::JSONBDeleteAtPath: case Kind::ExtendsLeft:
     case Kind::ExtendsRight: {
+      // MySQL's a := b assigns a variable and gives its value: no other family has it.
+      const auto& from = g.cfg().source_dialect;
+      const auto& to = g.cfg().target_dialect;
+      if (k == Kind::PropertyEQ && from && to && kMySqlFamily.contains(*from) && !kMySqlFamily.contains(*to))
+        if (auto s = report_unsupported(g, "MySQL's assignment a := b is not supported in " + target_dialect_name(g)); !s)
+          return s;
+      // Only PostgreSQL's family deletes a JSON path with #-; MySQL, BigQuery and ClickHouse read
+      // a comment from the # on.
+      if (k == Kind::JSONBDeleteAtPath && to && !g.target_in(kPostgresOperatorFamily) && *to != D::Generic)
+        if (auto s = report_unsupported(g, "PostgreSQL's path deletion #- is not supported in " + target_dialect_name(g)); !s)
+          return s;
       const auto spelling = binary_operator_spelling(g, k);
       return generate_binary_operator(g, k, PAYLOAD(BinaryOp), spelling->text, spelling->cls);
     }
@@ -749,7 +770,7 @@ Status write_execute(Generator& g, const ast::ExecuteStatement& x) {
     case Kind::DPipe: return generate_d_pipe(g, PAYLOAD(DPipe));
     case Kind::Operator: {
       const auto& op = PAYLOAD(Operator);
-      const bool postgres_family = g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave}));
+      const bool postgres_family = g.target_in(kPostgresOperatorFamily);
       // Outside that family a named operator has no form to be written in.
       if (!postgres_family && !g.target_is(D::Generic))
         if (auto s = report_unsupported(g, "PostgreSQL's OPERATOR(...) is not supported in " + target_dialect_name(g)); !s)

@@ -404,6 +404,27 @@ bool reads_as_operator_word(std::optional<DialectType> target, std::string_view 
   return type && (*type == tokens::TokenType::Div || *type == tokens::TokenType::Command);
 }
 
+bool reads_as_keyword_not_call(std::optional<DialectType> target, std::string_view name) {
+  // ClickHouse reads a call of any word.
+  if (target == DialectType::ClickHouse) return false;
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  if (!type) return false;
+  using tokens::TokenType;
+  switch (*type) {
+    // Join and set-operation words, SET and DELETE, QUALIFY, LAMBDA, the operator words DIV, XOR
+    // and OPERATOR, and the words of raw commands: no reader takes a call named by one.
+    case TokenType::Join: case TokenType::Inner: case TokenType::Cross: case TokenType::Except:
+    case TokenType::Intersect: case TokenType::Set: case TokenType::Delete: case TokenType::Qualify:
+    case TokenType::Lambda: case TokenType::Div: case TokenType::Xor: case TokenType::Operator:
+    case TokenType::Command: case TokenType::Execute:
+    // Teradata's comparison words (LT, GE, ...).
+    case TokenType::Eq: case TokenType::Neq: case TokenType::Lt: case TokenType::Lte: case TokenType::Gt:
+    case TokenType::Gte:
+      return true;
+    default: return false;
+  }
+}
+
 bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view name) {
   const auto type = tokenizer_of(target).keywords.find_word(name);
   return type && *type != tokens::TokenType::Var && *type != tokens::TokenType::Identifier;
@@ -421,8 +442,14 @@ bool opens_value_of_its_own(std::optional<DialectType> target, std::string_view 
   }
 }
 
+bool reads_as_query_prefix(std::optional<DialectType> target, std::string_view name) {
+  // Vertica's query of a past epoch, AT EPOCH n SELECT ...
+  return target == DialectType::Vertica && ascii_iequals(name, "AT");
+}
+
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name) {
-  if (parser::is_statement_word(name) || parser::is_script_statement_word(target.value_or(DialectType::Generic), name))
+  if (parser::is_statement_word(name) || parser::is_script_statement_word(target.value_or(DialectType::Generic), name) ||
+      reads_as_query_prefix(target, name))
     return true;
   const auto type = tokenizer_of(target).keywords.find_word(name);
   return type && parser::is_statement_keyword(target.value_or(DialectType::Generic), *type);

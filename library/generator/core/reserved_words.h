@@ -32,12 +32,18 @@ bool reads_as_clause_word(std::optional<DialectType> target, std::string_view na
 // True when `target`'s reader takes bare `name` after AS as an operator (DIV) or command word,
 // not as the alias; never in ClickHouse.
 bool reads_as_operator_word(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader takes bare `name` as a keyword no call is named by (JOIN, SET,
+// DIV where it is an operator): a call of that name is written with its name quoted.
+bool reads_as_keyword_not_call(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s tokenizer reads bare `name` as a keyword of any kind, where only a
 // plain name is taken.
 bool reads_as_any_keyword(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader takes bare `name` as the word that opens a value of its own (DATE
 // 'x', INTERVAL 1 DAY, CAST(...), EXISTS (...), NOT x), which a dot after it does not make a name.
 bool opens_value_of_its_own(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader, first in a statement, takes bare `name` as the prefix of a query
+// (Vertica's AT EPOCH ...), which no call of that name opens.
+bool reads_as_query_prefix(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader, first in a statement, takes bare `name` as the word that opens
 // a statement (DESC, SHOW, RM, ...) rather than as a column.
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name);

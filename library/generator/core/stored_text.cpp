@@ -429,13 +429,34 @@ Status write_stored_body(Generator& g, std::string_view text, std::string_view w
   return {};
 }
 
+bool is_one_quoted_name(std::string_view text) {
+  return text.size() >= 2 && (text.front() == '"' || text.front() == '`') &&
+         quoted_run_end(text, 0, text.front(), false) == text.size() - 1;
+}
+
+void write_quoted_name_text(Generator& g, std::string_view text) {
+  const char quote = text.front();
+  if (target_tokenizer(g)->identifier_quotes.find(static_cast<char32_t>(quote)) == static_cast<char32_t>(quote)) {
+    g.write(text);
+    return;
+  }
+  // The target reads these quotes otherwise (MySQL's "x" is a string): the name goes into its own.
+  std::string name;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    name += text[i];
+    if (text[i] == quote) ++i;
+  }
+  write_quoted_identifier(g, name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
+}
+
 Status write_stored_name(Generator& g, std::string_view text) {
   // A single word takes the identifier rules of the target (reserved words get quotes).
   if (is_plain_word(text)) return generate_identifier(g, ast::Identifier{std::string(text), false, {}, {}});
-  const bool plain = is_plain_dotted_name(text);
-  const bool one_quoted_name = text.size() >= 2 && (text.front() == '"' || text.front() == '`') &&
-                               quoted_run_end(text, 0, text.front(), false) == text.size() - 1;
-  if (plain || one_quoted_name) {
+  if (is_one_quoted_name(text)) {
+    write_quoted_name_text(g, text);
+    return {};
+  }
+  if (is_plain_dotted_name(text)) {
     g.write(text);
     return {};
   }

@@ -72,8 +72,14 @@ Status write_stored_body(Generator& g, std::string_view text, std::string_view w
 // The same for a body that stands between BEGIN and END, or is one such block itself.
 Status write_stored_block_body(Generator& g, std::string_view text, std::string_view what, bool whole_block);
 // A name held as text: a plain word by the identifier rules of the target, dotted plain
-// words or one closed quoted name unchanged, anything else as a quoted identifier.
+// words unchanged, one closed quoted name ("x" or `x`) in the quotes the target reads it in,
+// anything else as a quoted identifier.
 Status write_stored_name(Generator& g, std::string_view text);
+// Whether the text is one closed quoted name, "x" or `x`.
+bool is_one_quoted_name(std::string_view text);
+// One closed quoted name, unchanged where the target reads its quotes as a name's, else in
+// the target's own quotes.
+void write_quoted_name_text(Generator& g, std::string_view text);
 // A name where reserved words need no quotes (a called function, a collation): dotted plain
 // words as they are, anything else as one quoted identifier.
 void write_plain_or_quoted_name(Generator& g, std::string_view text);

@@ -309,9 +309,24 @@ bool is_lone_sigil(std::string_view name) {
          name.find_first_not_of("@%") == std::string_view::npos;
 }
 
-// A name opening with a digit reads bare as a number where the target's names never do (MySQL's 1u).
+// Digits and one of the target's number suffixes (Spark's 9L, 9BD), or an exponent (1e5): a
+// number even where names may open with a digit.
+bool reads_as_number_bare(const Generator& g, std::string_view name) {
+  const std::size_t digits = name.find_first_not_of("0123456789");
+  if (digits == 0 || digits == std::string_view::npos) return false;
+  const std::string_view rest = name.substr(digits);
+  if (target_tokenizer(g)->numeric_literals.contains(ascii_uppercase(rest))) return true;
+  std::string_view exponent = rest.substr(1);
+  if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) exponent.remove_prefix(1);
+  return (rest.front() == 'e' || rest.front() == 'E') && !exponent.empty() &&
+         exponent.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A name opening with a digit reads bare as a number where the target's names never do (MySQL's
+// 1u), and where it has a number's shape.
 bool opens_with_foreign_digit(const Generator& g, std::string_view name) {
-  return g.has_target() && !g.cfg().leading_digit_identifiers && !name.empty() && ascii_digit(name.front());
+  if (!g.has_target() || name.empty() || !ascii_digit(name.front())) return false;
+  return !g.cfg().leading_digit_identifiers || reads_as_number_bare(g, name);
 }
 
 // Outside ClickHouse, whose words may open with $, a bare name opening with $ reads as a

@@ -81,6 +81,8 @@ Status generate_name_path_list(Generator& g, const std::vector<ast::Identifier>&
 // noted and written as one quoted name by `write_foreign_at_name`.
 bool reads_at_variables(const Generator& g);
 Status write_foreign_at_name(Generator& g, std::string_view what, ast::Identifier name);
+// A name standing as an operand (ClickHouse's bare EXISTS), quoted where it would open a test.
+Status generate_identifier_operand(Generator& g, const ast::Identifier& id);
 Status generate_column(Generator& g, const ast::Column& c);
 // The same, its own trailing comments left out when `with_comments` is off.
 Status write_column(Generator& g, const ast::Column& c, bool with_comments);

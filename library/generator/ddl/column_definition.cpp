@@ -667,9 +667,22 @@ Status generate_row_generated_column(Generator& g, const ast::GeneratedAsRow& r)
   return {};
 }
 
+namespace {
+
+Status write_column_name(Generator& g, const ast::Identifier& name) {
+  // ClickHouse reads a.b as a column of a Nested; elsewhere the name with its dot is one quoted name.
+  if (name.quoted || g.target_is(D::ClickHouse) || name.name.find('.') == std::string::npos)
+    return generate_listed_name(g, name);
+  ast::Identifier quoted = name;
+  quoted.quoted = true;
+  return generate_listed_name(g, quoted);
+}
+
+}  // namespace
+
 Status generate_column_definition(Generator& g, const ast::ColumnDef& c) {
   const std::optional<std::string_view> serial = serial_type(g, c);
-  if (auto s = generate_listed_name(g, c.name); !s) return s;
+  if (auto s = write_column_name(g, c.name); !s) return s;
   if (!type_left_out(g, c)) {
     g.write_space();
     // ClickHouse states nullability on the column itself, never by wrapping its type.

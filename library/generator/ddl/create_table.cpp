@@ -14,6 +14,7 @@
 #include "generator/ddl/ddl_writers.h"
 #include "generator/ddl/property_placement.h"
 #include "generator/queries/clause_writers.h"
+#include "generator/core/reserved_words.h"
 #include "generator/core/stored_text.h"
 #include "traversal/children.h"
 #include "traversal/comment_fields.h"
@@ -313,7 +314,16 @@ Status write_partition_of(Generator& g, const ast::CreateTable& c) {
 
 Status write_with_properties(Generator& g, const ast::CreateTable& c) {
   const auto write_pair = [&](const std::tuple<std::string, std::string>& pair) -> Status {
-    if (auto s = write_stored_text(g, std::get<0>(pair), "table property"); !s) return s;
+    // A key is a name: one quoted stays so in the target's quotes, a word the target reads as an
+    // operator or a clause's (NOT) takes them.
+    const std::string& key = std::get<0>(pair);
+    if (is_one_quoted_name(key)) {
+      write_quoted_name_text(g, key);
+    } else if (is_plain_word(key) && reads_as_keyword_not_name(g.cfg().target_dialect, key)) {
+      if (auto s = generate_identifier(g, ast::Identifier{key, true, {}, {}}); !s) return s;
+    } else if (auto s = write_stored_text(g, key, "table property"); !s) {
+      return s;
+    }
     g.write('=');
     return write_stored_value(g, std::get<1>(pair), "table property");
   };

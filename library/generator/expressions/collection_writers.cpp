@@ -4,6 +4,7 @@
 #include "core/compound_builders.h"
 #include "generator/core/text_util.h"
 #include "generator/core/call_writer.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 #include "semantic/struct_field_names.h"
 
@@ -361,7 +362,7 @@ Status generate_lambda(Generator& g, const ast::LambdaExpr& l) {
   // These dialects have no lambdas: the arrow would read as an operator there, or not at all.
   constexpr auto kWithoutLambdas = dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::CockroachDB, D::MySQL,
                                              D::TiDB, D::SingleStore, D::SQLite, D::BigQuery, D::TSQL, D::Fabric,
-                                             D::Oracle, D::Teradata, D::Hive, D::Exasol, D::Tableau});
+                                             D::Oracle, D::Teradata, D::Hive, D::Exasol, D::Tableau, D::RisingWave});
   if (g.target_in(kWithoutLambdas))
     if (auto s = report_unsupported(g, "Lambdas are not supported in " + std::string(dialect_name(*g.cfg().target_dialect)));
         !s)

@@ -587,8 +587,11 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
         return write_foreign_at_name(g, "the parameter", ast::Identifier{"@" + *p.name, true, {}, {}});
       g.write('@');
       if (!p.name) break;
-      if (p.string_quoted) write_doubled(g, '\'', *p.name);
-      else if (p.quoted && g.target_is(D::BigQuery)) return write_parameter_name(g, p);
+      // BigQuery reads a quoted name after @ only in back-ticks, never in single quotes, and a
+      // bare one only as a plain word (SQLite's @10 is not one).
+      if (g.target_is(D::BigQuery) && (p.quoted || p.string_quoted || !is_plain_ascii_word(*p.name)))
+        return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
+      else if (p.string_quoted) write_doubled(g, '\'', *p.name);
       else if (p.quoted && !reads_double_quotes_as_names(g))
         write_quoted_identifier(g, *p.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
       else if (p.quoted) write_doubled(g, '"', *p.name);

@@ -265,6 +265,13 @@ bool predicate_under_comparison(const Generator& g, Kind parent, const Expressio
   return right || !reads_chain_from_left;
 }
 
+// AND, OR and XOR bind looser than any other operator: as the operand of a comparison, which a
+// rewrite makes of ClickHouse's and(a, b) = 1, they keep parentheses ((a AND b) = 1). Under
+// arithmetic their class places them.
+bool connective_under_comparison(PrecedenceClass parent, const Expression& operand) {
+  return parent == PrecedenceClass::None && connective(operand_class(operand.kind()));
+}
+
 // A column or a literal on the left of an operator takes parentheses under none of the rules
 // below: their checks are skipped for the operands most operators have. (A literal on the right
 // may start what reads as an interval sum.)
@@ -287,7 +294,7 @@ Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::strin
                         loose_under_tight_caret(g, text, *op.left, false) ||
                         bitwise_operand_needs_parentheses(g, kind, *op.left, false) ||
                         tilde_under_arithmetic(g, kind, *op.left) || predicate_under_comparison(g, kind, *op.left, false) ||
-                        (!connective(cls) && opens_with_not(g, *op.left)) ||
+                        (!connective(cls) && opens_with_not(g, *op.left)) || connective_under_comparison(cls, *op.left) ||
                         (continues_interval_amount(cls, text) && ends_in_open_interval(op.left.get())));
     if (paren) open_parenthesized(g, g.pretty());
     if (auto s = write_left_operand(g, *op.left, op.left_comments.empty()); !s) return s;
@@ -315,7 +322,8 @@ Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::strin
                             bitwise_operand_needs_parentheses(g, kind, *op.right, true) ||
                             tilde_under_arithmetic(g, kind, *op.right) ||
                             predicate_under_comparison(g, kind, *op.right, true) ||
-                            (!connective(cls) && opens_with_not(g, *op.right)));
+                            (!connective(cls) && opens_with_not(g, *op.right)) ||
+                            connective_under_comparison(cls, *op.right));
     if (paren) open_parenthesized(g, g.pretty());
     // A column, which no target refuses, is written without the dispatcher.
     if (right == Kind::Column) {

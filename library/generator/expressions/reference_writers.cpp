@@ -72,18 +72,34 @@ bool opens_teradata_format_phrase(const Generator& g, std::string_view name) {
   return g.target_is(D::Teradata) && ascii_iequals(name, "format") && text_before_blanks(g).ends_with('(');
 }
 
+// BigQuery reads a name after @ bare only as a plain word (T-SQL's @a@b, Vertica's @a@.b are not
+// one): the rest goes in back-ticks.
+bool writes_bigquery_quoted_parameter(const Generator& g, const ast::Identifier& name) {
+  return !name.quoted && g.target_is(D::BigQuery) && name.name.starts_with('@') && !name.name.starts_with("@@") &&
+         !is_plain_name(name.name.view().substr(1));
+}
+
+Status write_bigquery_quoted_parameter(Generator& g, const ast::Identifier& name) {
+  g.write('@');
+  return generate_name(g, ast::Identifier{name.name.view().substr(1), true, {}, {}});
+}
+
 // A qualifier named by such a word takes quotes where the word would open that clause, as does
 // one named by a word that opens a value of its own (DATE.x, CAST.x, NULL.x), and
 // one opening a statement with a word that reads as a statement's (DESC.x is DESCRIBE).
 Status write_qualifier(Generator& g, const ast::Identifier& table) {
   const std::optional<DialectType> target = g.cfg().target_dialect;
-  // Snowflake's stage (@s.col) is a variable or an operator elsewhere.
-  const bool reads_as_keyword = (table.name.starts_with('@') && g.source_is(D::Snowflake) && !g.target_is(D::Snowflake)) ||
+  // Snowflake's stage (@s.col) is a variable or an operator elsewhere; any bare @t is an operator
+  // where @ opens no variable.
+  const bool at_name = table.name.starts_with('@');
+  const bool reads_as_keyword = (at_name && g.source_is(D::Snowflake) && !g.target_is(D::Snowflake)) ||
+                                (at_name && !reads_at_variables(g)) ||
                                 (g.target_is(D::ClickHouse) && clickhouse_word_opens_clause(g, table.name, false, true)) ||
                                 opens_value_of_its_own(target, table.name) || is_bool_or_null_word(table.name) ||
                                 reads_as_clause_word(target, table.name, true) ||
                                 opens_statement_reading(g, [&] { return reads_as_statement_start(g.cfg().target_dialect, table.name); }) ||
                                 (g.target_is(D::Teradata) && opens_teradata_format_phrase(g, table.name));
+  if (writes_bigquery_quoted_parameter(g, table)) return write_bigquery_quoted_parameter(g, table);
   return generate_name(g, table.quoted || !reads_as_keyword ? table : quoted_as_bare(g, table));
 }
 
@@ -246,14 +262,6 @@ Status write_column_name(Generator& g, const ast::Column& c) {
   return generate_name(g, quoted_as_bare(g, c.name));
 }
 
-Status write_column_reference(Generator& g, const ast::Column& c) {
-  if (c.table) {
-    if (auto s = write_qualifier(g, *c.table); !s) return s;
-    g.write('.');
-  }
-  return write_column_name(g, c);
-}
-
 }  // namespace
 
 bool reads_at_variables(const Generator& g) {
@@ -273,6 +281,14 @@ Status write_foreign_at_name(Generator& g, std::string_view what, ast::Identifie
   return generate_name(g, name);
 }
 
+// ClickHouse reads a bare EXISTS with no "(" after it as a name; every other reader opens an
+// EXISTS test there.
+Status generate_identifier_operand(Generator& g, const ast::Identifier& id) {
+  if (id.name.size() == 6 && !id.quoted && g.has_target() && !g.target_is(D::ClickHouse) && ascii_iequals(id.name, "exists"))
+    return generate_identifier(g, quoted_as_bare(g, id));
+  return generate_identifier(g, id);
+}
+
 Status generate_column(Generator& g, const ast::Column& c) { return write_column(g, c, true); }
 
 Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
@@ -289,11 +305,8 @@ Status write_column(Generator& g, const ast::Column& c, bool with_comments) {
     if (with_comments) write_trailing_comments(g, c.trailing_comments);
     return {};
   }
-  // BigQuery reads a name after @ bare only as a plain word (T-SQL's @a@b is not one).
-  if (!c.table && !c.name.quoted && g.target_is(D::BigQuery) && c.name.name.starts_with('@') &&
-      !c.name.name.starts_with("@@") && !is_plain_name(c.name.name.view().substr(1))) {
-    g.write('@');
-    if (auto s = generate_name(g, ast::Identifier{c.name.name.view().substr(1), true, {}, {}}); !s) return s;
+  if (!c.table && writes_bigquery_quoted_parameter(g, c.name)) {
+    if (auto s = write_bigquery_quoted_parameter(g, c.name); !s) return s;
     if (with_comments) write_trailing_comments(g, c.trailing_comments);
     return {};
   }
@@ -408,7 +421,8 @@ Status generate_alias(Generator& g, const ast::Alias& a) {
   const bool at_statement_start = g.target_is(D::Oracle) && opens_statement_reading(g, [] { return true; });
   if (a.this_) {
     if (const auto* col = a.this_->try_as<ast::Column>(); col && a.this_->kind() == Kind::Column) {
-      if (auto s = write_column_reference(g, *col); !s) return s;
+      // The rules of any column hold for an aliased one: T-SQL's @v is noted where @ opens no variable.
+      if (auto s = write_column(g, *col, false); !s) return s;
       write_trailing_comments(g, col->trailing_comments);
     } else if (auto s = write_apart_from_leading_star(g, *a.this_, StarPlace::OnlyArgument, &parenthesized); !s) {
       return s;
@@ -509,7 +523,8 @@ Status generate_dot(Generator& g, const ast::DotAccess& d) {
   g.write(colon ? ':' : '.');
   // The blank after the point only where the field is written as digits, not quoted.
   const std::size_t field_at = g.output.size();
-  if (auto s = generate_identifier(g, d.field); !s) return s;
+  // Elsewhere than in ClickHouse, a dash in the field (ClickHouse's t.-1) would read as a minus.
+  if (auto s = g.target_is(D::ClickHouse) ? generate_identifier(g, d.field) : generate_name(g, d.field); !s) return s;
   if (blank_after && field_at < g.output.size() && ascii_digit(g.output[field_at])) g.output.insert(field_at, 1, ' ');
   return {};
 }

@@ -1,8 +1,10 @@
 // Function calls: the shared call shapes, the generic call with its per-target rewrites, and
 // the aggregates (COUNT, LISTAGG and the shared aggregate call).
 #include "core/compound_builders.h"
+#include "core/hana_call_arities.h"
 #include "core/node_classification.h"
 #include "generator/core/call_writer.h"
+#include "generator/core/reserved_words.h"
 #include "generator/functions/call_rules.h"
 #include "generator/functions/named_function_rewrites.h"
 #include "generator/core/text_util.h"
@@ -142,6 +144,11 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
     g.write(f.name);
   } else if (upper == "GROUPING" && f.args.size() > 1 && g.target_in(dialects({D::TSQL, D::Fabric}))) {
     g.write("GROUPING_ID");
+  } else if (reads_as_keyword_not_call(g.cfg().target_dialect, head) ||
+             opens_statement_reading(g, [&] { return reads_as_query_prefix(g.cfg().target_dialect, head); })) {
+    // ClickHouse's join(x), Athena's div(a, b) in Hive, Vertica's AT opening a statement: quoted,
+    // the word is the call's name.
+    if (auto s = generate_identifier(g, ast::Identifier{std::string(head), true, {}, {}}); !s) return s;
   } else {
     g.write_function_name(head);
   }
@@ -203,6 +210,12 @@ Status generate_function(Generator& g, const ast::Function& f) {
   }
   if (g.target_is(D::HANA) && !f.quoted && hana_refuses_call(key))
     return std::unexpected(SqlError::unsupported(f.name + " requires a verified conversion to HANA semantics", "hana"));
+  // HANA's reader holds its built-ins to their argument counts (BITOR of two).
+  const bool hana_call = g.target_is(D::HANA) && !f.quoted && !f.no_parens && key.fits();
+  if (hana_call && !hana_takes_argument_count(key.text(), f.args.size())) {
+    const std::string count = std::to_string(f.args.size()) + (f.args.size() == 1 ? " argument" : " arguments");
+    if (auto s = report_unsupported(g, std::string(key.text()) + " with " + count + " is not supported in hana"); !s) return s;
+  }
   // A quoted name is the user's own function, whatever known function it is spelt like.
   if (!f.quoted)
     if (auto written = write_call_by_rule(g, f, key)) return *written;

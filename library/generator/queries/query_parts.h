@@ -53,6 +53,10 @@ Status generate_source(Generator& g, const Expression& source);
 // A target without lateral sources cannot run the query as written: says so; the source is still
 // written as read.
 Status note_lateral_source(Generator& g);
+// No target reads a value as a table source: a source's call a rewrite made a value (BigQuery's
+// FROM TO_TIMESTAMP(x) as a CAST, T-SQL's DATEADD(...) written from `written_at` on, an
+// operator) is noted.
+Status note_value_as_table_source(Generator& g, const Expression& source, std::size_t written_at);
 // The sample as a target whose size carries a unit reads it: a bare ClickHouse or Teradata
 // number becomes its percent or count of rows, and the method and seed are the ones the target
 // has; none when the target cannot say it (each loss noted).

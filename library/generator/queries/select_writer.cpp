@@ -168,7 +168,9 @@ Status write_from_list(Generator& g, const ast::From& f) {
     }
     const ExprPtr& item = f.expressions[i];
     if (!item) continue;
+    const std::size_t at = g.output.size();
     if (auto s = generate_from_item(g, *item, values_in_parentheses); !s) return s;
+    if (auto s = note_value_as_table_source(g, *item, at); !s) return s;
     // Table comments are written by the table writer itself.
     if (item->kind() == Kind::Pivot)
       if (const auto* comments = from_item_trailing_comments(*item)) write_trailing_comments(g, *comments);
@@ -667,6 +669,9 @@ Status generate_select(Generator& g, const ast::Select& s) {
     g.write_separator();
     g.write("FROM SYS.DUMMY");
   }
+  // The readers take SELECT a JOIN t, which no engine runs: a join needs a source to join to.
+  if (!s.from && !s.joins.empty())
+    if (auto r = report_unsupported(g, "a JOIN without a FROM is not supported in " + target_dialect_name(g)); !r) return r;
   if (auto r = generate_joins(g, s.joins); !r) return r;
   for (std::size_t i = 0; i < s.lateral_views.size(); ++i)
     if (auto r = generate_lateral_source(g, s.lateral_views[i], i); !r) return r;

@@ -6,8 +6,10 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/tsql_value_calls.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
 #include "generator/queries/query_rewrites.h"
@@ -761,6 +763,80 @@ Status note_lateral_source(Generator& g) {
 
 namespace {
 
+// What a reader takes as a source: names, variables, queries, VALUES, joins, calls of
+// table-valued functions and the row-making forms of dialects, which other rules note where
+// the target lacks them.
+constexpr KindSet kSourceKinds{
+    Kind::Table,         Kind::Subquery,       Kind::Function,       Kind::Anonymous,    Kind::UserDefinedFunction,
+    Kind::Values,        Kind::JoinedTable,    Kind::Pivot,          Kind::Unpivot,      Kind::UnpivotColumns,
+    Kind::TableSample,   Kind::Lateral,        Kind::LateralView,    Kind::Unnest,       Kind::Explode,
+    Kind::ExplodeOuter,  Kind::Parameter,      Kind::Placeholder,    Kind::Var,          Kind::Column,
+    Kind::Identifier,    Kind::Dot,            Kind::MethodCall,     Kind::OpenJSON,     Kind::JSONTable,
+    Kind::XMLTable,      Kind::TableFromRows,  Kind::RowsFrom,       Kind::Generate,     Kind::GenerateSeries,
+    Kind::ExplodingGenerateSeries, Kind::GenerateDateArray, Kind::GenerateTimestampArray, Kind::ReadCSV,
+    Kind::ReadParquet,   Kind::Select,         Kind::Union,          Kind::Intersect,    Kind::Except,
+    Kind::Raw,           Kind::Command,        Kind::StageReference, Kind::MatchRecognize, Kind::Predict,
+    Kind::GapFill,       Kind::FeaturesAtTime, Kind::VectorSearch,   Kind::MLForecast,   Kind::MLTranslate,
+    Kind::GenerateEmbedding, Kind::Changes,    Kind::HistoricalData, Kind::SemanticView, Kind::Stream,
+    Kind::Hierarchy,     Kind::Version,        Kind::TableAlias,
+};
+
+// The words that open a value form of their own, which no reader takes as a table function's name.
+constexpr std::string_view kValueFormWords[] = {"ARRAY", "CASE", "CAST", "EXISTS", "EXTRACT", "INTERVAL",
+                                                "NOT", "SAFE_CAST", "TRY_CAST"};
+
+// Whether a call written as `text` is one plain call, name(...) and nothing after it but its
+// alias: a writer's rule may write a call as an operator or a form of its own (x + INTERVAL ...).
+bool written_as_plain_call(const Generator& g, std::string_view text) {
+  while (!text.empty() && (text.front() == '(' || text.front() == ' ')) text.remove_prefix(1);
+  const std::size_t open = text.find('(');
+  if (open == std::string_view::npos || open == 0) return false;
+  const std::string_view name = text.substr(0, open);
+  if (!is_plain_dotted_name(name) && !is_one_quoted_name(name)) return false;
+  if (std::ranges::any_of(kValueFormWords, [&](std::string_view word) { return ascii_iequals(word, name); })) return false;
+  if (g.target_in(dialects({D::TSQL, D::Fabric})) && is_tsql_date_part_call(name)) return false;
+  // The call closes at its own parenthesis, outside quoted runs; an operator after it makes a value.
+  std::size_t depth = 0, i = open;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\'' || c == '"' || c == '`') {
+      const std::size_t close = text.find(c, i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      break;
+    }
+  }
+  std::string_view rest = i < text.size() ? text.substr(i + 1) : std::string_view{};
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\n')) rest.remove_prefix(1);
+  constexpr std::string_view kOperatorBytes = "+-*/%|&^<>=!~?:";
+  return rest.empty() || rest.front() == ')' || rest.starts_with("/*") || rest.starts_with("--") ||
+         kOperatorBytes.find(rest.front()) == std::string_view::npos;
+}
+
+}  // namespace
+
+Status note_value_as_table_source(Generator& g, const Expression& source, std::size_t written_at) {
+  if (!g.has_target()) return {};
+  const Expression* e = &source;
+  // Through aliases and parentheses, and the subquery that holds an expression, ((a = b) = c).
+  for (;;) {
+    if (e->kind() == Kind::Alias && e->as<ast::Alias>().this_) e = e->as<ast::Alias>().this_.get();
+    else if (e->kind() == Kind::Paren && e->as<ast::Paren>().this_) e = e->as<ast::Paren>().this_.get();
+    else if (e->kind() == Kind::Subquery && holds_parenthesized_expression(e->as<ast::Subquery>())) e = e->as<ast::Subquery>().this_.get();
+    else break;
+  }
+  // A call is judged by what was written, which the writer's rules may have made a value.
+  const bool value_call = e->kind() == Kind::Function &&
+                          !written_as_plain_call(g, std::string_view(g.output).substr(std::min(written_at, g.output.size())));
+  if (kSourceKinds.contains(e->kind()) && !value_call) return {};
+  return report_unsupported(g, "a value as a table source is not supported in " + target_dialect_name(g));
+}
+
+namespace {
+
 bool is_apply_join(JK kind) { return kind == JK::CrossApply || kind == JK::OuterApply; }
 
 // CROSS APPLY is an inner lateral join, OUTER APPLY a left one that keeps every row before it.
@@ -1264,7 +1340,10 @@ Status generate_join(Generator& g, const ast::Join& j) {
   if (j.kind == JK::Implicit) {
     g.write(',');
     g.write_separator();
-    return j.this_ ? generate_child(g, *j.this_) : Status{};
+    if (!j.this_) return {};
+    const std::size_t at = g.output.size();
+    if (auto s = generate_child(g, *j.this_); !s) return s;
+    return note_value_as_table_source(g, *j.this_, at);
   }
   if (auto s = note_join_of_another_engine(g, j.kind); !s) return s;
   g.write_separator();
@@ -1311,7 +1390,9 @@ Status generate_join(Generator& g, const ast::Join& j) {
     }
   } else if (j.this_) {
     g.write_space();
+    const std::size_t at = g.output.size();
     if (auto s = generate_source(g, *j.this_); !s) return s;
+    if (auto s = note_value_as_table_source(g, *j.this_, at); !s) return s;
   }
   auto write_pivots = [&]() -> Status {
     for (const ExprPtr& p : j.pivots) {

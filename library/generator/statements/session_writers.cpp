@@ -146,6 +146,20 @@ Status generate_alter_session(Generator& g, const ast::AlterSession& a) {
   return {};
 }
 
+// USE db.sch holds its two names as one: an unquoted first name holds no dot, so the text after
+// the first dot is the second name, each quoted where the target needs it (USE a.2b is
+// USE a."2b" in DuckDB).
+Status write_use_name(Generator& g, const ast::Identifier& name) {
+  const std::size_t dot = name.name.find('.');
+  if (name.quoted || dot == std::string::npos) return generate_identifier(g, name);
+  if (auto s = generate_name(g, ast::Identifier{name.name.substr(0, dot), false, {}, {}}); !s) return s;
+  g.write('.');
+  // A dot in the second name was read inside its quotes.
+  std::string second = name.name.substr(dot + 1);
+  const bool quoted = second.find('.') != std::string::npos;
+  return generate_name(g, ast::Identifier{std::move(second), quoted, name.trailing_comments, {}});
+}
+
 Status generate_use(Generator& g, const ast::Use& u) {
   if (g.target_is(D::Teradata)) {
     // Teradata's DATABASE names one database: a schema inside it cannot be made the default.
@@ -163,7 +177,7 @@ Status generate_use(Generator& g, const ast::Use& u) {
   g.write_space();
   // ALL, NONE or a role list stay as parsed.
   if (u.kind == ast::UseKind::SecondaryRoles) return write_stored_text(g, u.this_.name, "USE SECONDARY ROLES");
-  return generate_identifier(g, u.this_);
+  return write_use_name(g, u.this_);
 }
 
 Status generate_pragma(Generator& g, const ast::Pragma& p) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <unordered_set>
 
+#include "core/hana_call_arities.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
@@ -14,21 +15,6 @@
 
 namespace trelvane::parser {
 namespace {
-
-// Accepted argument counts of HANA built-ins, [min, max].
-struct HanaArity {
-  std::string_view name;
-  std::uint8_t min, max;
-};
-
-constexpr HanaArity kHanaArities[] = {
-    {"BITNOT", 1, 1},           {"BITOR", 2, 2},         {"BITAND", 2, 2},          {"BITXOR", 2, 2},
-    {"IFNULL", 2, 2},           {"ADD_DAYS", 2, 2},      {"ADD_YEARS", 2, 2},       {"ADD_MONTHS", 2, 2},
-    {"ADD_SECONDS", 2, 2},      {"ADD_MONTHS_LAST", 2, 2}, {"DAYS_BETWEEN", 2, 2},  {"MONTHS_BETWEEN", 2, 2},
-    {"SECONDS_BETWEEN", 2, 2},  {"TO_DATE", 1, 2},       {"TO_VARCHAR", 1, 2},      {"TO_NVARCHAR", 1, 2},
-    {"TO_TIMESTAMP", 1, 2},     {"SUBSTR", 2, 3},        {"SUBSTRING", 2, 3},       {"TO_DECIMAL", 1, 3},
-    {"LOCATE", 2, 4},           {"CURRENT_UTCDATE", 1, 0}, {"CURRENT_UTCTIME", 1, 0},  // never with parentheses
-};
 
 bool is_timestamp_precision(const ast::Expression& e) {
   if (e.kind() != Kind::Literal) return false;
@@ -41,8 +27,7 @@ bool is_timestamp_precision(const ast::Expression& e) {
 
 bool hana_arguments_valid(std::string_view upper, const std::vector<ExprPtr>& args) {
   if (upper == "CURRENT_UTCTIMESTAMP") return args.size() == 1 && is_timestamp_precision(*args[0]);
-  const auto* rule = std::ranges::find(kHanaArities, upper, &HanaArity::name);
-  return rule == std::end(kHanaArities) || (args.size() >= rule->min && args.size() <= rule->max);
+  return hana_takes_argument_count(upper, args.size());
 }
 
 // A generic call marked as HANA's, held to its argument-count rule.

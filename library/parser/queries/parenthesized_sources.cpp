@@ -231,12 +231,27 @@ ExprPtr close_nested_source(ExprPtr source, bool joined_here) {
 
 Result<ExprPtr> parse_nested_parenthesized_source(Parser& p) {
   // The outer "(" builds no node: the source inside keeps the comments after it, as after FROM.
-  ExprPtr source = TRY(parse_commented_table_source(p));
-  source = TRY(parse_nested_alias(p, std::move(source)));
+  const std::size_t start = p.index;
+  std::vector<std::string> before;
+  if (p.text_has_comments) before = p.tokens[start].comments().items();
+  // ((a = b) = c) is an expression that opens with one in parentheses, as the writer writes
+  // (a = b = c): read again as one where no source in parentheses closes there.
+  auto reread = [&] {
+    if (!before.empty()) p.tokens[start].set_comments(before);
+    return reread_as_expression(p, start);
+  };
+  auto read = parse_commented_table_source(p);
+  if (!read) {
+    if (auto expression = reread()) return std::move(*expression);
+    return std::unexpected(std::move(read.error()));
+  }
+  ExprPtr source = TRY(parse_nested_alias(p, std::move(*read)));
   if (p.is(DialectType::ClickHouse) && p.at(TT::Comma)) return parse_clickhouse_source_list(p, std::move(source));
   const bool joins_follow = at_join_start(p);
   source = TRY(parse_nested_continuation(p, std::move(source)));
   source = TRY(parse_inner_modifiers(p, std::move(source)));
+  if (!p.at_end() && !p.at(TT::RParen))
+    if (auto expression = reread()) return std::move(*expression);
   TRY(expect_token(p, TT::RParen));
   const bool joined_here = joins_follow && source->kind() == Kind::JoinedTable;
   return close_nested_source(std::move(source), joined_here);

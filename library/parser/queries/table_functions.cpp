@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/tsql_value_calls.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
 #include "parser/functions/function_registry.h"
@@ -100,10 +101,7 @@ std::optional<Result<ExprPtr>> parse_special_table_function(Parser& p, std::stri
   }
   if (hana && is_hana_function_name(upper)) return parse_typed_function(p, name, upper, false);
   // T-SQL's calls of a date part give a value, never rows: no table reads as one.
-  constexpr std::string_view kTsqlDatePartCalls[] = {"DATEADD", "DATEDIFF", "DATEDIFF_BIG", "DATENAME", "DATEPART",
-                                                     "DATETRUNC", "DATE_BUCKET"};
-  if (p.is_any(DialectType::TSQL, DialectType::Fabric) &&
-      std::ranges::find(kTsqlDatePartCalls, upper) != std::end(kTsqlDatePartCalls))
+  if (p.is_any(DialectType::TSQL, DialectType::Fabric) && is_tsql_date_part_call(upper))
     return std::unexpected(make_parse_error_at(p, p.index >= 2 ? p.index - 2 : 0, upper + " is not a table-valued function"));
   return std::nullopt;
 }

@@ -1,0 +1,206 @@
+"""Families of texts the transpile fuzz driver found written without a note that did not read
+back in their target (the inputs stay in fuzz/regressions/transpile/). Each family is written
+in the target's own form, which reads back as one statement, or noted as a form the target
+lacks; the cases whose meaning the engines can hold run there."""
+
+import re
+
+import pytest
+
+from engines import known_values
+from engines.value_table import value_table
+from transpiled import written_and_notes
+
+# (source, target, SQL, the text written without a note).
+WRITTEN = [
+    # USE's second name is quoted where the target needs it, as the first one is.
+    ("hive", "duckdb", "USE a.2b", 'USE a."2b"'),
+    ("hive", "trino", "USE a.2b", 'USE a."2b"'),
+    ("duckdb", "duckdb", 'USE a."b c"', 'USE a."b c"'),
+    ("duckdb", "duckdb", 'USE a."b.c"', 'USE a."b.c"'),
+    ("duckdb", "duckdb", "USE a.b", "USE a.b"),
+    # ClickHouse's column a.b of a Nested is one quoted name elsewhere.
+    ("clickhouse", "databricks", "CREATE TABLE t (Java.Enable INT, b INT)", "CREATE TABLE t (`Java.Enable` INT, b INT)"),
+    ("clickhouse", "postgres", "ALTER TABLE t ADD COLUMN Java.Enable INT", 'ALTER TABLE t ADD COLUMN "Java.Enable" INT'),
+    ("clickhouse", "tsql", "CREATE TABLE t (Java.Enable INT)", "CREATE TABLE t ([Java.Enable] INTEGER)"),
+    # A call named by a word the target reads as a keyword no call has (ClickHouse reads a call
+    # of any word) takes its name in quotes.
+    ("clickhouse", "snowflake", "SELECT join(1), inner(x) FROM t", 'SELECT "join"(1), "inner"(x) FROM t'),
+    ("clickhouse", "postgres", "SELECT x FROM t WHERE cross(1) = set(2) OR delete(3)",
+     'SELECT x FROM t WHERE "cross"(1) = "set"(2) OR "delete"(3)'),
+    ("athena", "spark", "SELECT div(a, b)", "SELECT `div`(a, b)"),
+    ("bigquery", "teradata", "SELECT LT(*), ge(1, 2), mod(7, 2)", 'SELECT "LT"(*), "ge"(1, 2), 7 MOD 2'),
+    ("bigquery", "postgres", "SELECT operator(1)", 'SELECT "operator"(1)'),
+    ("databricks", "vertica", "AT(x) ts", '"AT"(x) AS ts'),
+    ("databricks", "vertica", "SELECT AT(x)", "SELECT AT(x)"),
+    ("clickhouse", "clickhouse", "SELECT join(1), except(a)", "SELECT join(1), except(a)"),
+    # ClickHouse reads a table named by a join or set-operation word; elsewhere it takes quotes.
+    ("clickhouse", "fabric", "SELECT a FROM JOIN WHERE b = 1", "SELECT a FROM [JOIN] WHERE b = 1"),
+    ("clickhouse", "spark", "SELECT a FROM union.t JOIN intersect ON TRUE", "SELECT a FROM `union`.t JOIN `intersect` ON TRUE"),
+    ("clickhouse", "oracle", "SELECT a FROM join", 'SELECT a FROM "JOIN"'),
+    ("clickhouse", "clickhouse", "SELECT a FROM join", "SELECT a FROM join"),
+    # ClickHouse reads a bare EXISTS with no "(" as a name; elsewhere it would open a test.
+    ("clickhouse", "spark", "SELECT a++EXISTS++z", "SELECT a + `EXISTS` + z"),
+    ("clickhouse", "tsql", "SELECT EXISTS FROM t", "SELECT [EXISTS] FROM t"),
+    ("clickhouse", "clickhouse", "SELECT a + EXISTS", "SELECT a + EXISTS"),
+    ("postgres", "cockroachdb", "SELECT a #- '{x}' FROM t", "SELECT a #- '{x}' FROM t"),
+    # A name kept in the quotes it was read in takes the target's own quotes.
+    # ClickHouse's CAST(x, 'T') is its cast to T, with the target's name of the type.
+    ("clickhouse", "bigquery", "SELECT CAST(x, 'Int32')", "SELECT CAST(TRUNC(x) AS INT64)"),
+    ("clickhouse", "duckdb", "SELECT CAST(x, 'Nullable(Int64)'), CAST(y, 'String') FROM t",
+     "SELECT CAST(TRUNC(x) AS BIGINT), CAST(y AS TEXT) FROM t"),
+    ("clickhouse", "clickhouse", "SELECT CAST(x, 'Int32')", "SELECT CAST(x, 'Int32')"),
+    # A field after a point with a dash in it is quoted outside ClickHouse.
+    ("clickhouse", "duckdb", "SELECT t.-1 FROM x", 'SELECT t."-1" FROM x'),
+    # A name of a number's shape (Spark's 9L, 1e5) is quoted where names may open with a digit.
+    ("clickhouse", "spark", "SELECT a / DROP33020.9L, 9L, `1e5`, 12abc", "SELECT a / DROP33020.`9L`, `9L`, `1e5`, 12abc"),
+    ("clickhouse", "hive", "SELECT t.9bd FROM t", "SELECT t.`9bd` FROM t"),
+    # BigQuery reads a quoted name after @ in back-ticks only.
+    ("snowflake", "bigquery", "SELECT @'a b', @\"c\", @d", "SELECT @`a b`, @`c`, @d"),
+    ("vertica", "bigquery", "SELECT @a@.b, @c.d FROM t", "SELECT @`a@`.b, @c.d FROM t"),
+    ("sqlite", "bigquery", "SELECT a * @10, @b", "SELECT a * @`10`, @b"),
+    # A qualifier opening with @ is an operator where @ opens no variable.
+    ("tsql", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
+    ("cockroachdb", "duckdb", "@t.iCs", '"@t".iCs'),
+    ("mysql", "tsql", "SELECT @s.x", "SELECT @s.x"),
+    ("tsql", "tsql", "SELECT @v AS x", "SELECT @v AS x"),
+    # AND, OR and XOR under a comparison keep their parentheses, which bind them tighter than =.
+    ("clickhouse", "mysql", "SELECT and(a, b) = 1, or(a, b) = 1, xor(a, b) = 1", "SELECT (a AND b) = 1, (a OR b) = 1, (a XOR b) = 1"),
+    ("generic", "mysql", "SELECT x FROM t WHERE XOR(1, 2) = 1", "SELECT x FROM t WHERE (1 XOR 2) = 1"),
+    ("mysql", "mysql", "SELECT a AND b = 1", "SELECT a AND b = 1"),
+    # The MySQL family's readers take the XOR its writers keep.
+    ("mysql", "singlestore", "SELECT a XOR b", "SELECT a XOR b"),
+    ("mysql", "doris", "SELECT a XOR b = 1", "SELECT a XOR b = 1"),
+    ("clickhouse", "starrocks", "SELECT xor(a, b) = 1", "SELECT (a XOR b) = 1"),
+    # What the readers take as a source stays unnoted.
+    ("postgres", "postgres", "SELECT * FROM upper('a') AS u, generate_series(1, 3) AS g, unnest(ARRAY[1]) AS n",
+     "SELECT * FROM UPPER('a') AS u, GENERATE_SERIES(1, 3) AS g, UNNEST(ARRAY[1]) AS n"),
+    ("snowflake", "snowflake", "SELECT * FROM TABLE(f(1))", "SELECT * FROM TABLE(F(1))"),
+    ("bigquery", "bigquery", "SELECT * FROM ML.PREDICT(MODEL m, TABLE t)", "SELECT * FROM ML.PREDICT(MODEL m, TABLE t)"),
+    # ClickHouse's query argument without parentheses: a method's takes them as a call's does.
+    ("clickhouse", "postgres", "SELECT a.f(SELECT 1, 2)", "SELECT a.f((SELECT 1, 2))"),
+    ("clickhouse", "cockroachdb", "SEL.En (select c_SELEn (select c_INTFSSY",
+     "SEL.En((SELECT C_SELEN((SELECT c_INTFSSY))))"),
+    # A qualifier named by a clause's word takes quotes where no reserved word does.
+    ("clickhouse", "teradata", "SELECT COUNT( )*FROM .hits WHERE AdvEngineID <> 0", 'SELECT COUNT(*) * "FROM".hits WHERE AdvEngineID <> 0'),
+    # An option's key that reads as an operator takes quotes.
+    # What T-SQL reads as a source stays unnoted: variables, table-valued calls, joins.
+    ("tsql", "tsql", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1", "SELECT * FROM @t AS x JOIN dbo.f(1) AS y ON 1 = 1"),
+    ("tsql", "tsql", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')", "SELECT * FROM t CROSS APPLY STRING_SPLIT(s, ',')"),
+    ("postgres", "tsql", "SELECT * FROM (t JOIN u ON 1 = 1)", "SELECT * FROM (t JOIN u ON 1 = 1)"),
+    ("postgres", "dremio", "SELECT length(a, 'UTF8')", "SELECT LENGTH(a, 'UTF8')"),
+    ("singlestore", "singlestore", "CREATE TABLE t (a INT, SORT KEY (a), SHARD KEY k (a))",
+     "CREATE TABLE t (a INT, SORT KEY (a), SHARD KEY k (a))"),
+    ("hana", "hana", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY"),
+    ("bigquery", "bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
+     "CREATE TABLE t (a INT64) OPTIONS (description='x')"),
+]
+
+SUBSCRIPT = "an array subscript is not supported in {}"
+VALUE_SOURCE = "a value as a table source is not supported in {}"
+WITH_PROPERTIES = "the table clause WITH (name=value) is not supported in bigquery"
+
+# (source, target, SQL, the note): the target has no such form.
+NOTED = [
+    # T-SQL, SQLite, Tableau and Exasol read x[1] as x AS [1].
+    *((source, target, sql, SUBSCRIPT.format(target))
+      for source, target, sql in [("trino", "tsql", "SELECT a[1] FROM x"), ("redshift", "tableau", "SELECT F[t] FROM x"),
+                                  ("trino", "fabric", "SELECT x FROM t WHERE a[2] = 1"),
+                                  ("doris", "tsql", "SEGT[]*hits"), ("duckdb", "sqlite", "SELECT a[1] FROM x")]),
+    ("postgres", "sqlite", "SELECT a[1:2] FROM x",
+     "an array slice is not supported in sqlite"),
+    # Table clauses and engine forms the targets lack, noted by the statement rewrites.
+    ("trino", "mysql", 'CREATE TABLE t (a INT) WITH ("k" = 1)', "the table clause WITH (name=value) is not supported in mysql"),
+    ("datafusion", "postgres", 'CREATE EXTERNAL TABLE h "a" b', "EXTERNAL tables is not supported in postgresql"),
+    ("clickhouse", "databricks", "SELECT t.1, t.-3 FROM x",
+     "ClickHouse's tuple element by position (t.1) is not supported in databricks"),
+    # BigQuery names a table's options in OPTIONS (...) only.
+    ("datafusion", "bigquery", 'CREATE EXTERNAL TABLE h "a" b', WITH_PROPERTIES),
+    ("vertica", "bigquery", "CREATE EXTERNAL TABLE h a b", WITH_PROPERTIES),
+    ("trino", "bigquery", "CREATE TABLE t (a INT) WITH (format = 'ORC')", WITH_PROPERTIES),
+    # A call that gives one value (PostgreSQL reads it as a table of one row) is no T-SQL source.
+    ("postgres", "tsql", "SELECT * FROM to_timestamp(x) AS e", VALUE_SOURCE.format("tsql")),
+    ("sqlite", "tsql", "SELECT * FROM t, from_unixtime(x) AS e", VALUE_SOURCE.format("tsql")),
+    ("bigquery", "fabric", "SELECT * FROM date_part('minute', x) AS e", VALUE_SOURCE.format("fabric")),
+    ("postgres", "tsql", "SELECT * FROM t JOIN date_part('minute', x) AS e ON TRUE", VALUE_SOURCE.format("tsql")),
+    ("postgres", "tsql", "SELECT * FROM ((a = b) = c) AS p", VALUE_SOURCE.format("tsql")),
+    # Another target's rewrite of a call in FROM as a value form: a CAST, EXTRACT, an operator.
+    ("bigquery", "oracle", "SELECT a FROM TO_TIMESTAMP(x) b", VALUE_SOURCE.format("oracle")),
+    ("duckdb", "snowflake", "SELECT * FROM date_add(x, INTERVAL 1 DAY) AS e", VALUE_SOURCE.format("snowflake")),
+    ("spark", "singlestore", "SELECT * FROM (a = b = c) AS p", VALUE_SOURCE.format("singlestore")),
+    # ClickHouse's CAST(x, 'T') of a text that names no type, or of a type given by a value.
+    ("clickhouse", "duckdb", "SELECT CAST(x, 'no type')",
+     "ClickHouse's CAST to a type named by a string is not supported in duckdb"),
+    ("clickhouse", "postgres", "SELECT CAST(x, y)",
+     "ClickHouse's CAST to a type named by a string is not supported in postgresql"),
+    # The readers take a join with nothing before it to join to, which no engine runs.
+    ("duckdb", "clickhouse", "SELECT a, COUNT(*) JOIN hits GROUP BY a", "a JOIN without a FROM is not supported in clickhouse"),
+    ("postgres", "postgres", "SELECT a JOIN t ON TRUE", "a JOIN without a FROM is not supported in postgresql"),
+    # HANA's reader holds its built-ins to their argument counts.
+    ("datafusion", "hana", "SELECT BITOR(*) AS c FROM hits", "BITOR with 1 argument is not supported in hana"),
+    ("postgres", "hana", "SELECT locate(a), current_utcdate()", "LOCATE with 1 argument is not supported in hana"),
+    ("postgres", "hana", "SELECT current_utcdate()", "CURRENT_UTCDATE with 0 arguments is not supported in hana"),
+    # LENGTH takes at most two arguments in any dialect; ClickHouse's and MySQL's readers take more.
+    ("clickhouse", "dremio", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in dremio"),
+    ("mysql", "postgres", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in postgresql"),
+    # T-SQL's @v is a variable, noted where @ opens none, aliased or not.
+    ("starrocks", "duckdb", "@w@@h AS x", "the variable @w@@h is not supported in duckdb"),
+    # SingleStore's SORT KEY and SHARD KEY read as a column named SORT or SHARD elsewhere.
+    ("singlestore", "postgres", "CREATE TABLE t (a INT, SORT KEY (a))", "an index in CREATE TABLE is not supported in postgresql"),
+    ("singlestore", "druid", "CREATE TABLE t (a INT, SHARD KEY k (a))", "an index in CREATE TABLE is not supported in druid"),
+    # RisingWave reads x -> y as a JSON arrow.
+    ("spark", "risingwave", "SELECT transform(a, x -> x + 1)", "Lambdas are not supported in risingwave"),
+    # ClickHouse reads a type named with a leading $, which is a parameter or nothing elsewhere.
+    ("clickhouse", "databricks", "CREATE TABLE t (a $W(1), b Int32)", "a type named $W is not supported in databricks"),
+    # Only PostgreSQL's family deletes a JSON path with #-: MySQL and BigQuery read a comment from #.
+    ("postgres", "mysql", "SELECT a #- '{x}' AS r FROM t", "PostgreSQL's path deletion #- is not supported in mysql"),
+    ("datafusion", "bigquery", "SELECT a #- 3, b FROM t", "PostgreSQL's path deletion #- is not supported in bigquery"),
+    ("postgres", "duckdb", "SELECT a #- '{x}' FROM t", "PostgreSQL's path deletion #- is not supported in duckdb"),
+    # MySQL's a := b assigns a variable.
+    ("doris", "athena", "SELECT * FROM t WHERE a = 1 AND b := 2", "MySQL's assignment a := b is not supported in athena"),
+    ("mysql", "postgres", "SELECT @a := 1", "MySQL's assignment a := b is not supported in postgresql"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, text", WRITTEN)
+def test_translations_are_written_without_a_note_and_read_back(m, source, target, sql, text):
+    written, notes = written_and_notes(source, target, sql)
+    assert (written, notes) == ([text], [])
+    assert len(m.parse(text, target)) == 1
+
+
+@pytest.mark.parametrize("source, target, sql, note", NOTED)
+def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
+    written, notes = written_and_notes(source, target, sql)
+    assert note in notes and written
+    with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+@pytest.mark.parametrize("dialect", ["postgres", "singlestore", "spark", "tsql"])
+def test_an_expression_source_opening_with_parentheses_reads_back(m, dialect):
+    # As the writer writes FROM (a = b = c): a nested source that closes early is read as the expression.
+    for sql in ["SELECT * FROM ((a = b) = c AND d = e) AS p", "SELECT * FROM ((a) = c) AS p"]:
+        assert m.parse_one(sql, dialect).sql(dialect) == sql
+    assert m.parse_one("SELECT * FROM ((t) JOIN u ON a = b)", dialect).sql(dialect) == "SELECT * FROM ((t) JOIN u ON a = b)"
+
+
+def test_a_subscript_is_noted_once_per_statement(m):
+    _, notes = written_and_notes("trino", "tsql", "SELECT a[1], b[2] FROM x WHERE c[3] = 1")
+    assert notes == [SUBSCRIPT.format("tsql")]
+
+
+# ClickHouse's cast truncates toward zero and keeps a NULL, and its and/or/xor calls compare as
+# one value, on every engine as in ClickHouse.
+VALUE_TABLE = value_table("fuzz_drifts")
+
+CASES = [
+    ("clickhouse", "SELECT CAST(x, 'Int32') FROM vals ORDER BY id", [2, -2, None, 0, -1]),
+    ("clickhouse", "SELECT CAST(n, 'Nullable(Int64)') + 1 FROM vals WHERE id IN (1, 3) ORDER BY id", [8, None]),
+    # or(...) = FALSE compares the disjunction: bare, = would take x > 0 alone.
+    ("clickhouse", "SELECT or(n > 0, x > 0) = FALSE FROM vals WHERE id IN (1, 2) ORDER BY id", [False, True]),
+]
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, {}, known_values.SOURCE_ENGINE)
