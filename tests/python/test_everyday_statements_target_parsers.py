@@ -780,33 +780,13 @@ def known(source, sql, target):
                 None)
 
 
-def outcome(m, source, sql, target):
-    """("noted" | "refused" | "taken", None) or ("rejected", the parser's message and the text)."""
-    with warnings.catch_warnings(record=True) as notes:
-        warnings.simplefilter("always")
-        try:
-            texts = m.transpile(sql, read=source, write=target)
-        except (m.TranspileError, m.GenerateError):
-            return "refused", None
-    if notes:
-        return "noted", None
-    for text in texts:
-        try:
-            message = target_parsers.rejection(target, text)
-        except target_parsers.NotJudged:
-            return "unjudged", None
-        if message is not None:
-            return "rejected", f"{message}\n{text}"
-    return "taken", None
-
-
 @pytest.mark.parametrize("target", ORACLE_TARGETS)
 def test_the_target_parser_takes_every_everyday_text_written_without_a_note(m, target):
     if not target_parsers.available(target):
         pytest.skip(f"{target}'s parser is not available")
     failures = []
     for source, sql in CASES:
-        kind, failed = outcome(m, source, sql, target)
+        kind, failed = target_parsers.outcome(m, source, sql, target)
         if (failed is not None) != (known(source, sql, target) is not None):
             failures.append((source, sql, failed or "taken, but listed as rejected"))
     assert failures == []
@@ -1013,7 +993,7 @@ def main():
     for target in [t for t in ORACLE_TARGETS if t in sys.argv] or ORACLE_TARGETS:
         counts = {}
         for source, sql in CASES:
-            kind, failed = outcome(m, source, sql, target)
+            kind, failed = target_parsers.outcome(m, source, sql, target)
             counts[kind] = counts.get(kind, 0) + 1
             if failed:
                 print(f"--- {source} -> {target}: {sql}\n    {failed}")

@@ -8,12 +8,7 @@ operator class glued to its column, serial made an identity, LIKE moved to the e
 import pytest
 
 from engines import postgres_catalogue, target_parsers
-
-WRITERS = {
-    "transpile": lambda m, sql: m.transpile(sql, read="postgres", write="postgres", unsupported_level="raise")[0],
-    "format_sql": lambda m, sql: m.format_sql(sql, dialect="postgres"),
-    "parse_one": lambda m, sql: m.parse_one(sql, dialect="postgres").sql(dialect="postgres"),
-}
+from engines.postgres_catalogue import WRITERS, written_or_refused
 
 TABLE = "CREATE TABLE t (a int, b text, c int[], r int4range, x int, y int)"
 
@@ -80,15 +75,6 @@ CASES = {
 @pytest.fixture(scope="module")
 def catalogue():
     return postgres_catalogue.catalogue_or_skip()
-
-
-def written_or_refused(m, write, sql):
-    try:
-        return write(m, sql)
-    except (m.ParseError, m.TranspileError, m.GenerateError) as refusal:
-        message = str(refusal)
-        assert message and not message.startswith("Internal error"), message
-        return None
 
 
 @pytest.mark.parametrize("writer", sorted(WRITERS))

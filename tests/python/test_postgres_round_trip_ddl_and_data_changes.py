@@ -10,13 +10,8 @@ otherwise than read and how many were refused."""
 import pytest
 
 from engines import postgres_catalogue, target_parsers
+from engines.postgres_catalogue import WRITERS
 from postgres_statements import CASES
-
-WRITERS = {
-    "transpile": lambda m, sql: m.transpile(sql, read="postgres", write="postgres", unsupported_level="raise")[0],
-    "format_sql": lambda m, sql: m.format_sql(sql, dialect="postgres"),
-    "parse_one": lambda m, sql: m.parse_one(sql, dialect="postgres").sql(dialect="postgres"),
-}
 
 # Forms the readers do not take yet, each refused on every road with a parse error at its
 # position: left over, to be read one family at a time (a form read later is checked as any other).

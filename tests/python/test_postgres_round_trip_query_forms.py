@@ -10,7 +10,7 @@ import pytest
 
 from engines import differential, session
 from engines.value_table import value_table
-from test_postgres_round_trip_values import ROWS, TREE, fault_of, roads, written
+from test_postgres_round_trip_values import ROWS, TREE, check_group_on_every_road, parser_oracle  # noqa: F401
 from transpiled import assert_noted, check, written_and_notes
 
 EDGES = "(VALUES (1, 2), (2, 3), (3, 1), (3, 4)) AS e(a, b)"
@@ -154,33 +154,9 @@ OPTIMIZED = {
 }
 
 
-@pytest.fixture(scope="module")
-def parser_oracle():
-    from engines import target_parsers
-
-    if not target_parsers.available("postgres"):
-        pytest.skip("PostgreSQL's parser is not installed")
-
-
 @pytest.mark.parametrize("group", sorted(GROUPS))
 def test_postgres_query_forms_survive_every_road(m, postgres, parser_oracle, group):
-    faults, rewritten = [], 0
-    for sql, proof in GROUPS[group]:
-        texts = {road: written(m, make) for road, make in roads(m, sql).items()}
-        if texts["optimize"][0] is not None and texts["optimize"][0] != texts["transpile"][0]:
-            rewritten += 1
-        for road, (text, message) in texts.items():
-            if proof not in (ROWS, TREE):
-                if message is None or proof not in message:
-                    faults.append(f"{road} of {sql}: expected a refusal naming {proof!r}, got {message or text}")
-            elif message is not None:
-                faults.append(f"{road} of {sql} refused: {message}")
-            elif fault := fault_of(m, postgres, sql, proof, text):
-                faults.append(f"{road} of {sql}\n  wrote {text}\n  {fault}")
-    print(f"{group}: optimize rewrote {rewritten} of {len(GROUPS[group])} statements")
-    assert not faults, "\n".join(faults)
-    if group in OPTIMIZED:
-        assert rewritten, f"optimize rewrote no statement of {group}: the group proves nothing of it"
+    check_group_on_every_road(m, postgres, group, GROUPS[group], group in OPTIMIZED)
 
 
 # JSON_ARRAYAGG leaves NULL values out (ABSENT ON NULL) by default, except in the MySQL family,

@@ -8,6 +8,7 @@ give the same rows; one PostgreSQL rejects must stay rejected (or the module ref
 import pytest
 
 from engines import compare, postgres_catalogue, query_shape
+from engines.postgres_catalogue import written_or_refused
 
 SETUP = [
     "CREATE TABLE t (a int, b text, d date)",
@@ -74,27 +75,13 @@ QUERIES = {
     ],
 }
 
-WRITERS = {
-    "transpile": lambda m, sql: m.transpile(sql, read="postgres", write="postgres", unsupported_level="raise")[0],
-    "format_sql": lambda m, sql: m.format_sql(sql, dialect="postgres"),
-    "parse_one": lambda m, sql: m.parse_one(sql, dialect="postgres").sql(dialect="postgres"),
-    "optimize": lambda m, sql: m.optimize(sql, dialect="postgres"),
-}
+
+WRITERS = {**postgres_catalogue.WRITERS, "optimize": lambda m, sql: m.optimize(sql, dialect="postgres")}
 
 
 @pytest.fixture(scope="module")
 def catalogue():
     return postgres_catalogue.catalogue_or_skip()
-
-
-def written_or_refused(m, write, sql):
-    """The written text, or None where the module refused with a message."""
-    try:
-        return write(m, sql)
-    except (m.ParseError, m.TranspileError, m.GenerateError) as refusal:
-        message = str(refusal)
-        assert message and not message.startswith("Internal error"), message
-        return None
 
 
 def fault_of(m, catalogue, sql, written):

@@ -197,10 +197,11 @@ def parser_oracle():
         pytest.skip("PostgreSQL's parser is not installed")
 
 
-@pytest.mark.parametrize("group", sorted(GROUPS))
-def test_postgres_statements_survive_every_road(m, postgres, parser_oracle, group):
+def check_group_on_every_road(m, postgres, group, statements, optimized):
+    """Each statement of the group on every road: PostgreSQL's rows or tree, or the refusal its
+    proof names; where optimize should rewrite some statement of the group, that it did."""
     faults, rewritten = [], 0
-    for sql, proof in GROUPS[group]:
+    for sql, proof in statements:
         texts = {road: written(m, make) for road, make in roads(m, sql).items()}
         if texts["optimize"][0] is not None and texts["optimize"][0] != texts["transpile"][0]:
             rewritten += 1
@@ -212,10 +213,15 @@ def test_postgres_statements_survive_every_road(m, postgres, parser_oracle, grou
                 faults.append(f"{road} of {sql} refused: {message}")
             elif fault := fault_of(m, postgres, sql, proof, text):
                 faults.append(f"{road} of {sql}\n  wrote {text}\n  {fault}")
-    print(f"{group}: optimize rewrote {rewritten} of {len(GROUPS[group])} statements")
+    print(f"{group}: optimize rewrote {rewritten} of {len(statements)} statements")
     assert not faults, "\n".join(faults)
-    if group in OPTIMIZED:
+    if optimized:
         assert rewritten, f"optimize rewrote no statement of {group}: the group proves nothing of it"
+
+
+@pytest.mark.parametrize("group", sorted(GROUPS))
+def test_postgres_statements_survive_every_road(m, postgres, parser_oracle, group):
+    check_group_on_every_road(m, postgres, group, GROUPS[group], group in OPTIMIZED)
 
 
 # PostgreSQL 16 reads 0x42F as 1071 (its parser's tree holds the value); targets that do not read

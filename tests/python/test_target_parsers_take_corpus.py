@@ -12,7 +12,6 @@ and how many were noted or refused:
 
 import os
 import sys
-import warnings
 
 import pytest
 
@@ -45,26 +44,6 @@ def inputs():
             yield name, source, sql
 
 
-def outcome(m, sql, source, target):
-    """("noted" | "refused" | "taken", None) or ("rejected", the parser's message and the text)."""
-    with warnings.catch_warnings(record=True) as notes:
-        warnings.simplefilter("always")
-        try:
-            texts = m.transpile(sql, read=source, write=target)
-        except (m.TranspileError, m.GenerateError):
-            return "refused", None
-    if notes:
-        return "noted", None
-    for text in texts:
-        try:
-            message = target_parsers.rejection(target, text)
-        except target_parsers.NotJudged:
-            return "unjudged", None
-        if message is not None:
-            return "rejected", f"{message}\n{text}"
-    return "taken", None
-
-
 @pytest.mark.skipif(not os.path.isdir(CORPUS), reason="the corpus is not beside the repository")
 @pytest.mark.parametrize("target", ORACLE_TARGETS)
 def test_the_target_parser_takes_every_corpus_text_written_without_a_note(m, target):
@@ -72,7 +51,7 @@ def test_the_target_parser_takes_every_corpus_text_written_without_a_note(m, tar
         pytest.skip(f"{target}'s parser is not available")
     failures = []
     for name, source, sql in inputs():
-        kind, failed = outcome(m, sql, source, target)
+        kind, failed = target_parsers.outcome(m, source, sql, target)
         if failed is not None:
             failures.append((name, source, failed))
     assert failures == []
@@ -86,7 +65,7 @@ def main():
         totals = {}
         by_source = {}
         for name, source, sql in inputs():
-            kind, failed = outcome(m, sql, source, target)
+            kind, failed = target_parsers.outcome(m, source, sql, target)
             totals[kind] = totals.get(kind, 0) + 1
             counts = by_source.setdefault(source, {})
             counts[kind] = counts.get(kind, 0) + 1

@@ -175,3 +175,21 @@ def catalogue_or_skip():
         return Catalogue()
     except servers.ServerUnavailable as reason:
         pytest.skip(str(reason))
+
+
+# The roads a PostgreSQL statement takes back to PostgreSQL.
+WRITERS = {
+    "transpile": lambda m, sql: m.transpile(sql, read="postgres", write="postgres", unsupported_level="raise")[0],
+    "format_sql": lambda m, sql: m.format_sql(sql, dialect="postgres"),
+    "parse_one": lambda m, sql: m.parse_one(sql, dialect="postgres").sql(dialect="postgres"),
+}
+
+
+def written_or_refused(m, write, sql):
+    """The written text, or None where the module refused with a message."""
+    try:
+        return write(m, sql)
+    except (m.ParseError, m.TranspileError, m.GenerateError) as refusal:
+        message = str(refusal)
+        assert message and not message.startswith("Internal error"), message
+        return None

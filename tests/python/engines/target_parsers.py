@@ -18,6 +18,7 @@ import shutil
 import sqlite3
 import subprocess
 import tempfile
+import warnings
 
 from engines import servers, session
 
@@ -205,3 +206,24 @@ def available(target):
         return True
     except servers.ServerUnavailable:
         return False
+
+
+def outcome(m, source, sql, target):
+    """("noted" | "refused" | "unjudged" | "taken", None), or ("rejected", the target parser's
+    message and the text), for `sql` of `source` transpiled into `target` at the default level."""
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        try:
+            texts = m.transpile(sql, read=source, write=target)
+        except (m.TranspileError, m.GenerateError):
+            return "refused", None
+    if notes:
+        return "noted", None
+    for text in texts:
+        try:
+            message = rejection(target, text)
+        except NotJudged:
+            return "unjudged", None
+        if message is not None:
+            return "rejected", f"{message}\n{text}"
+    return "taken", None
