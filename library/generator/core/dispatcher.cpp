@@ -726,11 +726,16 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       if (k == Kind::PropertyEQ && from && to && kMySqlFamily.contains(*from) && !kMySqlFamily.contains(*to))
         if (auto s = report_unsupported(g, "MySQL's assignment a := b is not supported in " + target_dialect_name(g)); !s)
           return s;
-      // Only PostgreSQL's family deletes a JSON path with #-; MySQL, BigQuery and ClickHouse read
-      // a comment from the # on.
-      if (k == Kind::JSONBDeleteAtPath && to && !g.target_in(kPostgresOperatorFamily) && *to != D::Generic)
-        if (auto s = report_unsupported(g, "PostgreSQL's path deletion #- is not supported in " + target_dialect_name(g)); !s)
-          return s;
+      // Only PostgreSQL's family deletes a JSON path with #- (MySQL, BigQuery and ClickHouse read
+      // a comment from the # on) or tests a jsonb's top keys with ?| and ?&.
+      const bool jsonb_operator =
+          k == Kind::JSONBDeleteAtPath || k == Kind::JSONBContainsAnyTopKeys || k == Kind::JSONBContainsAllTopKeys;
+      if (jsonb_operator && to && !g.target_in(kPostgresOperatorFamily) && *to != D::Generic) {
+        const std::string form = k == Kind::JSONBDeleteAtPath          ? "PostgreSQL's path deletion #-"
+                                 : k == Kind::JSONBContainsAnyTopKeys ? "PostgreSQL's jsonb key test ?|"
+                                                                      : "PostgreSQL's jsonb key test ?&";
+        if (auto s = report_unsupported(g, form + " is not supported in " + target_dialect_name(g)); !s) return s;
+      }
       const auto spelling = binary_operator_spelling(g, k);
       return generate_binary_operator(g, k, PAYLOAD(BinaryOp), spelling->text, spelling->cls);
     }
