@@ -157,6 +157,8 @@ NOTED = [
     ("datafusion", "bigquery", "SELECT a #- 3, b FROM t", "PostgreSQL's path deletion #- is not supported in bigquery"),
     ("postgres", "duckdb", "SELECT a #- '{x}' FROM t", "PostgreSQL's path deletion #- is not supported in duckdb"),
     ("postgres", "mysql", "SELECT j ?| ARRAY['a', 'b'] FROM t", "PostgreSQL's jsonb key test ?| is not supported in mysql"),
+    # A statement the generic reader keeps as text goes only where the target reads it.
+    ("generic", "mysql", "LET(N[TiIts", "a generic statement kept as text is not supported in mysql"),
     ("postgres", "duckdb", "SELECT j ?& ARRAY['a'] FROM t", "PostgreSQL's jsonb key test ?& is not supported in duckdb"),
     # MySQL's a := b assigns a variable.
     ("doris", "athena", "SELECT * FROM t WHERE a = 1 AND b := 2", "MySQL's assignment a := b is not supported in athena"),

@@ -520,16 +520,24 @@ bool runs_command_of_family(D target, std::string_view text) {
   });
 }
 
+// Whether the dialect's reader takes the text as one statement.
+bool reads_as_one_statement(std::string_view text, D dialect) {
+  auto read = parse_sql(text, dialect);
+  return read && read->size() == 1;
+}
+
 // A statement kept as the source's text is only known to run where that dialect's statements do;
-// the generic dialect takes what it reads back.
+// the generic dialect takes what it reads back, and a generic statement goes where the target
+// reads it.
 Status check_command_family(Generator& g, std::string_view text) {
   const auto source = g.cfg().source_dialect;
   const auto target = g.cfg().target_dialect;
-  if (!source || *source == D::Generic) return {};
-  if (!target || *target == D::Generic ? generic_reads_back_as_text(text)
-                                       : statement_family(*source) == statement_family(*target) &&
-                                             (*source == *target || runs_command_of_family(*target, text)))
-    return {};
+  if (!source) return {};
+  const bool kept = !target || *target == D::Generic ? *source == D::Generic || generic_reads_back_as_text(text)
+                    : *source == D::Generic          ? reads_as_one_statement(text, *target)
+                                                     : statement_family(*source) == statement_family(*target) &&
+                                                           (*source == *target || runs_command_of_family(*target, text));
+  if (kept) return {};
   return report_unsupported(g, dialect_name_with_article(*source) + " statement kept as text is not supported in " +
                                    target_dialect_name(g));
 }
