@@ -13,6 +13,8 @@ from transpiled import written_and_notes
 
 # (source, target, SQL, the text written without a note).
 WRITTEN = [
+    # ClickHouse reads a call's only argument opening with a bare * only in its parentheses.
+    ("hive", "clickhouse", "SELECT AVG(* + UserID) FROM hits", "SELECT avgOrNull((* + UserID)) FROM hits"),
     # USE's second name is quoted where the target needs it, as the first one is.
     ("hive", "duckdb", "USE a.2b", 'USE a."2b"'),
     ("hive", "trino", "USE a.2b", 'USE a."2b"'),
@@ -179,6 +181,13 @@ def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
     assert note in notes and written
     with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# x.* stands for columns: a reader takes no field after it ($x.*.y read as one before).
+@pytest.mark.parametrize("dialect", ["hive", "tsql", "postgres"])
+def test_no_field_follows_a_qualified_star(m, dialect):
+    with pytest.raises(m.ParseError, match="Unexpected dot after"):
+        m.parse_one("SELECT $x.*.y FROM t", dialect=dialect)
 
 
 @pytest.mark.parametrize("dialect", ["postgres", "singlestore", "spark", "tsql"])

@@ -323,7 +323,13 @@ Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f
   }
   const bool count_distinct = ascii_iequals(name, "count") && f.distinct && f.args.size() >= 2 &&
                               !g.cfg().multi_argument_distinct;
-  if (auto s = count_distinct ? write_distinct_items_as_case(g, f.args) : generate_list(g, f.args); !s) return s;
+  // One argument opening with a bare star takes parentheses, as a plain call's does.
+  const bool one = f.args.size() == 1 && f.args.front();
+  if (auto s = count_distinct ? write_distinct_items_as_case(g, f.args)
+               : one          ? write_apart_from_leading_star(g, *f.args.front(), StarPlace::OnlyArgument)
+                              : generate_list(g, f.args);
+      !s)
+    return s;
   const bool inside = g.cfg().null_treatment_inside_call && !g.target_in(dialects({D::DuckDB, D::ClickHouse}));
   if (f.ignore_nulls && inside) write_null_treatment(g, *f.ignore_nulls);
   if (auto s = write_call_order_and_limit(g, f.order_by, f.limit); !s) return s;

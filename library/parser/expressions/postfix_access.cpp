@@ -235,6 +235,11 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
   // 10 . x has no field to read, and written back as 10.x it would read as the number 10.
   if (operand->kind() == Kind::Literal && std::holds_alternative<ast::Literal::Number>(operand->as<ast::Literal>().v))
     return std::unexpected(make_parse_error(p, "A number has no fields; unexpected dot"));
+  // x.* stands for columns: no field follows it.
+  if (operand->kind() == Kind::Dot) {
+    const ast::Identifier& field = operand->as<ast::DotAccess>().field;
+    if (!field.quoted && field.name == "*") return std::unexpected(make_parse_error(p, "Unexpected dot after .*"));
+  }
   carry_comments_past_dot(p, false);
   ++p.index;
   if (p.at_end()) return std::unexpected(make_parse_error(p, "Expected field name after dot"));
