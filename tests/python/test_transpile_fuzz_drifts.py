@@ -183,6 +183,17 @@ def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 
+# DuckDB's quotient by zero is spelled out by copying its operands: along a long chain of
+# divisions the copies would multiply, so there it is noted instead.
+def test_a_long_chain_of_duckdb_divisions_is_noted_not_copied():
+    sql = "SELECT " + " / ".join(f"c{i}" for i in range(30)) + " FROM t"
+    [text], notes = written_and_notes("duckdb", "postgres", sql)
+    assert len(text) < 20 * len(sql), text
+    assert any(n.startswith("DuckDB's quotient by zero") for n in notes), notes
+    [short], _ = written_and_notes("duckdb", "postgres", "SELECT a / b FROM t")
+    assert "'Infinity'" in short
+
+
 # x.* stands for columns: a reader takes no field after it ($x.*.y read as one before).
 @pytest.mark.parametrize("dialect", ["hive", "tsql", "postgres"])
 def test_no_field_follows_a_qualified_star(m, dialect):

@@ -14,6 +14,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/operators/operator_rules.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization::operators {
 
@@ -227,6 +228,17 @@ ExprPtr quotient_by_zero(const Expression& x, std::string_view infinity, D targe
   return make_cast(std::move(value), postgres ? custom_type("DOUBLE PRECISION") : double_type());
 }
 
+// The quotient by zero copies the dividend into three tests and the divisor into one: along a
+// chain of divisions the copies would multiply, so past this many nodes the form is noted.
+constexpr std::size_t kCopiedOperandNodes = 64;
+
+bool copied_cheaply(const Expression& x) {
+  traversal::TreeCensus census = traversal::take_census(x);
+  const bool small = census.nodes.size() <= kCopiedOperandNodes;
+  traversal::keep_census(std::move(census));
+  return small;
+}
+
 }  // namespace
 
 // DuckDB's `/` is a float division, an infinity or NaN for a zero divisor.
@@ -240,7 +252,8 @@ Rewrite duckdb_ieee_division(ExprPtr node, const Ctx& context) {
   if (form == IeeeQuotient::IeeeDivide && !nonzero) return fn("IEEE_DIVIDE", std::move(d.left), std::move(d.right));
   if (form == IeeeQuotient::Own || nonzero)
     return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target), std::move(d.right));
-  if (form == IeeeQuotient::None) {
+  const bool spelled = d.left && d.right && copied_cheaply(*d.left) && copied_cheaply(*d.right);
+  if (form == IeeeQuotient::None || !spelled) {
     if (auto noted = note_unkept(context, "DuckDB's quotient by zero, an infinity or NaN,"); !noted)
       return std::unexpected(std::move(noted.error()));
     return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target),
