@@ -159,6 +159,9 @@ NOTED = [
     ("datafusion", "bigquery", "SELECT a #- 3, b FROM t", "PostgreSQL's path deletion #- is not supported in bigquery"),
     ("postgres", "duckdb", "SELECT a #- '{x}' FROM t", "PostgreSQL's path deletion #- is not supported in duckdb"),
     ("postgres", "mysql", "SELECT j ?| ARRAY['a', 'b'] FROM t", "PostgreSQL's jsonb key test ?| is not supported in mysql"),
+    # ClickHouse's key columns are expressions kept as text, which only ClickHouse reads.
+    ("clickhouse", "databricks", "CREATE TABLE t (a INT, PRIMARY KEY (a, E != 'x'))",
+     "a ClickHouse key expression is not supported in databricks"),
     # A statement the generic reader keeps as text goes only where the target reads it.
     ("generic", "mysql", "LET(N[TiIts", "a generic statement kept as text is not supported in mysql"),
     ("postgres", "duckdb", "SELECT j ?& ARRAY['a'] FROM t", "PostgreSQL's jsonb key test ?& is not supported in duckdb"),

@@ -146,7 +146,12 @@ Status write_name_prefix(Generator& g, const std::optional<ast::Identifier>& nam
 }
 
 // ClickHouse reads a key's expressions into its column names (PRIMARY KEY (a + 1)): they stay as written.
+// ClickHouse's key columns are expressions kept as their text: elsewhere only a name reads.
 Status write_key_column(Generator& g, const ast::Identifier& column) {
+  if (g.source_is(D::ClickHouse) && g.has_target() && !g.target_is(D::ClickHouse) && !column.quoted &&
+      !is_plain_dotted_name(column.name))
+    if (auto s = report_unsupported(g, "a ClickHouse key expression is not supported in " + target_dialect_name(g)); !s)
+      return s;
   return g.source_is(D::ClickHouse) || g.target_is(D::ClickHouse) ? generate_identifier(g, column)
                                                                    : generate_listed_name(g, column);
 }
