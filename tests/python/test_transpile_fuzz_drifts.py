@@ -162,6 +162,8 @@ NOTED = [
     # ClickHouse's key columns are expressions kept as text, which only ClickHouse reads.
     ("clickhouse", "databricks", "CREATE TABLE t (a INT, PRIMARY KEY (a, E != 'x'))",
      "a ClickHouse key expression is not supported in databricks"),
+    # PostgreSQL's DO block runs in PostgreSQL alone of its family.
+    ("postgres", "redshift", "DO $$BEGIN NULL; END$$", "a postgresql statement kept as text is not supported in redshift"),
     # A statement the generic reader keeps as text goes only where the target reads it.
     ("generic", "mysql", "LET(N[TiIts", "a generic statement kept as text is not supported in mysql"),
     ("postgres", "duckdb", "SELECT j ?& ARRAY['a'] FROM t", "PostgreSQL's jsonb key test ?& is not supported in duckdb"),

@@ -484,7 +484,7 @@ bool generic_reads_back_as_text(std::string_view text) {
 }
 
 // Statements kept as text that only some dialects of their family run: Redshift's and Athena's
-// UNLOAD to a bucket, OPTIMIZE (which neither TiDB nor Hive has).
+// UNLOAD to a bucket, PostgreSQL's DO, OPTIMIZE (which neither TiDB nor Hive has).
 struct CommandOfSomeDialects {
   std::string_view word;
   ::trelvane::DialectSet dialects;
@@ -493,6 +493,8 @@ struct CommandOfSomeDialects {
 };
 constexpr CommandOfSomeDialects kCommandsOfSomeDialects[] = {
     {"UNLOAD", ::trelvane::DialectSet{D::Redshift, D::Athena}},
+    // PostgreSQL's anonymous code block, which the rest of its family does not run.
+    {"DO", ::trelvane::DialectSet{D::PostgreSQL}},
     // Redshift's VACUUM of deleted rows or of the sort order, to a share of the table.
     {"VACUUM", ::trelvane::DialectSet{D::Redshift}, {"ONLY", "REINDEX", "RECLUSTER", "PERCENT", "BOOST"}},
     {"OPTIMIZE", ::trelvane::DialectSet{D::MySQL, D::SingleStore, D::Doris, D::StarRocks, D::Spark, D::Databricks,
