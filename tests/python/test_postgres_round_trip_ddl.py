@@ -7,7 +7,7 @@ operator class glued to its column, serial made an identity, LIKE moved to the e
 
 import pytest
 
-from engines import postgres_catalogue, target_parsers
+from engines import postgres_catalogue
 from engines.postgres_catalogue import WRITERS, written_or_refused
 
 TABLE = "CREATE TABLE t (a int, b text, c int[], r int4range, x int, y int)"
@@ -141,26 +141,14 @@ INDEX_KEYS = [
 
 @pytest.mark.parametrize("source, sql", INDEX_KEYS)
 def test_index_keys_are_written_as_each_target_reads_them(m, source, sql):
-    from transpiled import written_and_notes
+    from transpiled import read_back_fault, unnoted_texts
 
     faults = []
-    for target in m.dialects():
-        try:
-            texts, notes = written_and_notes(source, target, sql)
-        except m.TranspileError:
-            continue
-        if notes:
-            continue
-        if "NULLS" in texts[0].upper():
-            faults.append(f"{target}: {texts[0]} orders its nulls")
-        try:
-            m.parse(texts[0], dialect=target)
-        except m.ParseError as error:
-            faults.append(f"{target} does not read back {texts[0]}: {error}")
-            continue
-        if target in ("postgres", "duckdb") and target_parsers.available(target):
-            if rejection := target_parsers.rejection(target, texts[0]):
-                faults.append(f"{target}'s parser rejects {texts[0]}: {rejection}")
+    for target, text in unnoted_texts(source, sql):
+        if "NULLS" in text.upper():
+            faults.append(f"{target}: {text} orders its nulls")
+        if fault := read_back_fault(target, text):
+            faults.append(fault)
     assert not faults, "\n".join(faults)
 
 

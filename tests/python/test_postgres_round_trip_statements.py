@@ -189,35 +189,25 @@ def engine_rows(name, sql):
 
 @pytest.mark.parametrize("source, sql", VALUES_QUERIES)
 def test_values_queries_are_written_as_each_target_reads_them(m, source, sql):
-    from engines import servers, target_parsers
-    from transpiled import written_and_notes
+    from engines import servers
+    from transpiled import read_back_fault, unnoted_texts
 
     expected = engine_rows("duckdb" if source == "duckdb" else "postgres", sql)
     faults = []
-    for target in m.dialects():
-        try:
-            texts, notes = written_and_notes(source, target, sql)
-        except m.TranspileError:
+    for target, text in unnoted_texts(source, sql):
+        if fault := read_back_fault(target, text):
+            faults.append(fault)
             continue
-        if notes:
-            continue
-        try:
-            m.parse(texts[0], dialect=target)
-        except m.ParseError as error:
-            faults.append(f"{target} does not read back {texts[0]}: {error}")
-            continue
-        if target in ("postgres", "duckdb") and (rejection := target_parsers.rejection(target, texts[0])):
-            faults.append(f"{target}'s parser rejects {texts[0]}: {rejection}")
         if target in ENGINES:
             try:
-                rows = engine_rows(ENGINES[target], texts[0])
+                rows = engine_rows(ENGINES[target], text)
             except servers.ServerUnavailable:
                 continue
             except Exception as error:
-                faults.append(f"{target} rejects {texts[0]}: {error}")
+                faults.append(f"{target} rejects {text}: {error}")
                 continue
             if rows != expected:
-                faults.append(f"{target} gives {rows} for {texts[0]}, not {expected}")
+                faults.append(f"{target} gives {rows} for {text}, not {expected}")
     assert not faults, "\n".join(faults)
 
 

@@ -57,3 +57,29 @@ def assert_written_by_name_and_noted(source, target, sql, function):
     assert f"{function} is not supported in {target_name(target)}" in [str(w.message) for w in caught], target
     with pytest.raises(m.TranspileError):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+def unnoted_texts(source, sql):
+    """(target, text) for each target that writes the statement without a note."""
+    for target in m.dialects():
+        try:
+            texts, notes = written_and_notes(source, target, sql)
+        except m.TranspileError:
+            continue
+        if not notes:
+            yield target, texts[0]
+
+
+def read_back_fault(target, text):
+    """None when the target's reader (and its own parser, where the tests have one) takes the
+    text; else what went wrong."""
+    from engines import target_parsers
+
+    try:
+        m.parse(text, dialect=target)
+    except m.ParseError as error:
+        return f"{target} does not read back {text}: {error}"
+    if target in ("postgres", "duckdb") and target_parsers.available(target):
+        if rejection := target_parsers.rejection(target, text):
+            return f"{target}'s parser rejects {text}: {rejection}"
+    return None
