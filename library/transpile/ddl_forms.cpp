@@ -21,6 +21,7 @@ using Action = AlterTableAction;
 
 bool inline_index_read_by(const TableConstraint::Index& index, D target);
 bool unique_index_as_constraint(TableConstraint& c);
+void enforcement_for_target(TableConstraint& c, D target);
 
 // ---- ALTER TABLE ----
 
@@ -108,6 +109,7 @@ void actions_in_target_spelling(AlterTable& alter, D target) {
       continue;
     }
     if (auto* add = std::get_if<Action::AddConstraint>(&a.v)) {
+      enforcement_for_target(add->value, target);
       auto* index = std::get_if<TableConstraint::Index>(&add->value.v);
       if (index && !inline_index_read_by(*index, target) && !unique_index_as_constraint(add->value))
         dialects::note_unsupported("an index in ALTER TABLE");
@@ -254,13 +256,22 @@ bool has_column_comment(const ColumnDef& column) {
          });
 }
 
-const ConstraintModifiers* modifiers_of(const TableConstraint& c) {
+ConstraintModifiers* modifiers_of(TableConstraint& c) {
   return std::visit(
-      [](const auto& v) -> const ConstraintModifiers* {
+      [](auto& v) -> ConstraintModifiers* {
         if constexpr (requires { v.modifiers; }) return &v.modifiers;
         else return nullptr;
       },
       c.v);
+}
+
+// A key the target's engine would not check: elsewhere every constraint is checked, ENFORCED
+// says what they do anyway.
+void enforcement_for_target(TableConstraint& c, D target) {
+  ConstraintModifiers* modifiers = modifiers_of(c);
+  if (!modifiers || !modifiers->enforced || kNotEnforcedTargets.contains(target)) return;
+  if (*modifiers->enforced) modifiers->enforced.reset();
+  else dialects::note_unsupported("a constraint NOT ENFORCED");
 }
 
 // Whether the target reads the index where CREATE TABLE holds it: SingleStore's SORT and SHARD
@@ -330,9 +341,7 @@ void create_table_for_target(CreateTable& table, D target) {
   if (table.partition_of && !kPostgresDescendants.contains(target) && target != D::Generic)
     dialects::note_unsupported("PostgreSQL's PARTITION OF");
   for (TableConstraint& c : table.constraints) {
-    const ConstraintModifiers* modifiers = modifiers_of(c);
-    if (modifiers && modifiers->enforced == false && !kNotEnforcedTargets.contains(target))
-      dialects::note_unsupported("a constraint NOT ENFORCED");
+    enforcement_for_target(c, target);
     if (const auto* fk = std::get_if<TableConstraint::ForeignKey>(&c.v); fk && fk->references) {
       ForeignKeyRef actions = *fk->references;
       if (fk->on_delete) actions.on_delete = fk->on_delete;
@@ -644,6 +653,24 @@ void note_select_into_identity(const Expression& statement, D target) {
 // Free-form WITH (name=value) table parameters, which these targets read no list of.
 constexpr DialectSet kWithoutWithParameters = kMySqlFamily | DialectSet{D::BigQuery, D::SQLite, D::Oracle, D::ClickHouse};
 
+// PostgreSQL's WITH (...) takes its storage parameters alone: another dialect's table properties
+// there (the Trino family's format and partitioned_by, T-SQL's DATA_COMPRESSION) are refused.
+constexpr std::string_view kPostgresStorageParameters[] = {
+    "fillfactor", "toast_tuple_target", "parallel_workers", "user_catalog_table", "vacuum_index_cleanup",
+    "vacuum_truncate", "log_autovacuum_min_duration", "oids"};
+constexpr std::string_view kPostgresStorageParameterPrefixes[] = {"autovacuum_", "toast."};
+
+bool is_postgres_storage_parameter(std::string_view key) {
+  const std::string name = ascii_lowercase(key);
+  return std::ranges::find(kPostgresStorageParameters, name) != std::end(kPostgresStorageParameters) ||
+         std::ranges::any_of(kPostgresStorageParameterPrefixes, [&](std::string_view p) { return name.starts_with(p); });
+}
+
+void note_foreign_storage_parameters(const CreateTable& table) {
+  for (const auto& [key, value] : table.with_properties)
+    if (!is_postgres_storage_parameter(key)) dialects::note_unsupported("the table property " + key);
+}
+
 // CREATE SCHEMA in a catalog (Trino's hive.s), with the Trino family's properties, or IF NOT
 // EXISTS, where the target names schemas of its one database only or reads no such clause.
 constexpr DialectSet kCatalogSchemaTargets =
@@ -753,6 +780,15 @@ void create_trigger_for_target(const CreateTrigger& trigger, D source, D target)
     dialects::note_unsupported(dialect_name_with_article(source) + " CREATE TRIGGER");
 }
 
+// Targets whose triggers are their table's, dropped as DROP TRIGGER name ON table: a name alone
+// names no trigger there.
+constexpr DialectSet kTableTriggerTargets = kPostgresFamily;
+
+void drop_trigger_for_target(const DropTrigger& drop, D target) {
+  if (kWithoutTriggers.contains(target)) dialects::note_unsupported("DROP TRIGGER");
+  else if (!drop.table && kTableTriggerTargets.contains(target)) dialects::note_unsupported("DROP TRIGGER without its table");
+}
+
 // The objects most engines grant on; Snowflake's warehouses, stages and integrations are its own.
 constexpr std::string_view kCommonGrantKinds[] = {"TABLE", "VIEW", "SCHEMA", "DATABASE", "FUNCTION", "PROCEDURE", "SEQUENCE"};
 constexpr DialectSet kSavepointTargets = kMySqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Oracle, D::SQLite, D::Generic};
@@ -804,6 +840,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       clickhouse_clauses_for_generic(node.as<CreateTable>(), source, target);
       if (!node.as<CreateTable>().with_properties.empty() && kWithoutWithParameters.contains(target))
         dialects::note_unsupported("the table clause WITH (name=value)");
+      if (target == D::PostgreSQL) note_foreign_storage_parameters(node.as<CreateTable>());
       break;
     case Kind::CreateView:
       if (node.as<CreateView>().if_not_exists && !kViewIfNotExistsTargets.contains(target))
@@ -881,6 +918,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       break;
     case Kind::CreateIndex: create_index_for_target(node.as<CreateIndex>(), target); break;
     case Kind::CreateTrigger: create_trigger_for_target(node.as<CreateTrigger>(), source, target); break;
+    case Kind::DropTrigger: drop_trigger_for_target(node.as<DropTrigger>(), target); break;
     case Kind::AlterIndex:
       if (!kAlterIndexTargets.contains(target)) dialects::note_unsupported("ALTER INDEX");
       break;

@@ -1055,7 +1055,8 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       return {};
     }
     case Kind::Table: return generate_table(g, PAYLOAD(TableRef));
-    case Kind::Values: return generate_values(g, PAYLOAD(Values));
+    case Kind::Values:
+      return is_root_statement(g, e) ? generate_values_statement(g, PAYLOAD(Values)) : generate_values(g, PAYLOAD(Values));
     case Kind::Lateral: return generate_lateral(g, PAYLOAD(Lateral));
     case Kind::JoinedTable: return generate_joined_table(g, PAYLOAD(JoinedTable));
     case Kind::Connect: return generate_connect(g, PAYLOAD(Connect));

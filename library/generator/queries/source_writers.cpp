@@ -737,7 +737,57 @@ Status generate_values(Generator& g, const ast::Values& v) {
   return {};
 }
 
+// The targets that read a name after a VALUES statement, as Spark's inline table.
+constexpr DialectSet kNamedValuesStatements = dialects({D::Spark, D::Databricks, D::Generic});
+
+Status generate_values_statement(Generator& g, const ast::Values& v) {
+  if (!v.alias || g.target_in(kNamedValuesStatements) || !g.has_target()) return generate_values(g, v);
+  ast::Values rows = v;
+  rows.alias.reset();
+  rows.column_aliases.clear();
+  g.write_keyword("SELECT");
+  g.write(" * ");
+  g.write_keyword("FROM");
+  g.write(" (");
+  if (auto s = generate_values(g, rows); !s) return s;
+  g.write(")");
+  g.write_space_keyword("AS");
+  g.write_space();
+  if (auto s = generate_identifier(g, *v.alias); !s) return s;
+  return generate_column_alias_list(g, v.column_aliases);
+}
+
+// The PostgreSQL family reads parentheses in FROM only around a join or a query: a table in
+// them, FROM (t), is that table there, with the alias outside the parentheses its own.
+constexpr DialectSet kBareTablesOnly = dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB});
+
+// The table of `source` in parentheses, its comments and alias with it, where `source` is one
+// such. An alias outside the parentheses is the one the query sees.
+std::optional<ExprPtr> table_out_of_parentheses(const Expression& source) {
+  const ast::Alias* outer = source.kind() == Kind::Alias ? &source.as<ast::Alias>() : nullptr;
+  const Expression* e = outer ? outer->this_.get() : &source;
+  if (!e || e->kind() != Kind::Paren) return std::nullopt;
+  std::vector<std::string> comments;
+  while (e && e->kind() == Kind::Paren) {
+    const auto& p = e->as<ast::Paren>();
+    comments.insert(comments.begin(), p.trailing_comments.begin(), p.trailing_comments.end());
+    e = p.this_.get();
+  }
+  if (!e || e->kind() != Kind::Table) return std::nullopt;
+  ast::TableRef table = e->as<ast::TableRef>();
+  if (outer) {
+    table.alias = outer->alias;
+    table.alias_explicit_as = outer->alias_explicit_as;
+    table.column_aliases = outer->column_aliases;
+    comments.insert(comments.end(), outer->trailing_comments.begin(), outer->trailing_comments.end());
+  }
+  for (std::string& c : comments) table.trailing_comments.push_back(std::move(c));
+  return ast::make_node(Kind::Table, std::move(table));
+}
+
 Status generate_source(Generator& g, const Expression& source) {
+  if (g.target_in(kBareTablesOnly))
+    if (auto table = table_out_of_parentheses(source)) return generate_source(g, **table);
   // MySQL reads rows from no call but JSON_TABLE, which has its own kind.
   const Expression& value = source.kind() == Kind::Alias && source.as<ast::Alias>().this_ ? *source.as<ast::Alias>().this_ : source;
   // Said once for a statement, and not again after CROSS APPLY of one.

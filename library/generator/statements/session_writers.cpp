@@ -268,6 +268,20 @@ Status write_transaction_name(Generator& g, const ExprPtr& name) {
   return generate_child(g, *name);
 }
 
+// Targets whose COMMIT takes no AND [NO] CHAIN: AND NO CHAIN is their plain COMMIT, a chained
+// transaction they cannot open.
+constexpr DialectSet kNoCommitChain = dialects({D::DuckDB, D::SQLite, D::TSQL, D::Fabric});
+
+Status write_commit_chain(Generator& g, const ExprPtr& chain) {
+  if (!chain) return {};
+  const bool no_chain = is_false_literal(chain);
+  if (no_chain && g.target_in(kNoCommitChain)) return {};
+  if (!no_chain && g.target_in(kNoCommitChain))
+    if (auto s = report_unsupported(g, "COMMIT AND CHAIN is not supported in " + target_dialect_name(g)); !s) return s;
+  g.write_space_keyword(no_chain ? "AND NO CHAIN" : "AND CHAIN");
+  return {};
+}
+
 Status generate_commit(Generator& g, const ast::Commit& c) {
   g.write_keyword("COMMIT");
   if (auto s = write_transaction_name(g, c.this_); !s) return s;
@@ -280,8 +294,7 @@ Status generate_commit(Generator& g, const ast::Commit& c) {
                                                                                                           : "OFF");
     g.write(')');
   }
-  if (c.chain) g.write_space_keyword(is_false_literal(c.chain) ? "AND NO CHAIN" : "AND CHAIN");
-  return {};
+  return write_commit_chain(g, c.chain);
 }
 
 Status generate_rollback(Generator& g, const ast::Rollback& r) {
