@@ -938,6 +938,15 @@ bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// BigQuery's a[OFFSET(i)] and a[ORDINAL(i)] read by another dialect's reader, which counts a
+// bare a[i] its own way: the calls say BigQuery's count wherever they are read.
+bool bigquery_position_subscript(ExprPtr& node, const NormalizationContext& context) {
+  const ExprPtr& index = node->as<Subscript>().index;
+  const bool position_call = index && index->kind() == Kind::Function && index->as<Function>().args.size() == 1 &&
+                             is_function_named_any(*index, {"OFFSET", "SAFE_OFFSET", "ORDINAL", "SAFE_ORDINAL"});
+  return position_call && bigquery_subscript(node, context);
+}
+
 bool not_in_unnest(ExprPtr& node, const NormalizationContext&) {
   auto& in = node->as<In>();
   if (!in.unnest || !in.not_) return false;
@@ -2513,9 +2522,16 @@ constexpr InlineRule kSourceRules[] = {
               (collections::kOneBasedArrays.contains(c.target) || collections::kZeroBasedArrays.contains(c.target));
      },
      bigquery_subscript},
+    {Kind::Subscript,
+     [](const NormalizationContext& c) {
+       return c.source != D::BigQuery && c.target != D::BigQuery &&
+              (collections::kOneBasedArrays.contains(c.target) || collections::kZeroBasedArrays.contains(c.target));
+     },
+     bigquery_position_subscript},
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::BigQuery; },
      not_in_unnest},
-    {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
+    // x IN UNNEST(a) is BigQuery's form wherever it is read.
+    {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
@@ -2561,7 +2577,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {
-       return c.source == D::BigQuery && c.target != D::BigQuery && c.target != D::DuckDB;
+       return c.source != c.target && c.target != D::BigQuery && c.target != D::DuckDB;
      },
      in_unnest_as_query},
     {Kind::Select, [](const NormalizationContext& c) { return kHiveFamily.contains(c.target); },

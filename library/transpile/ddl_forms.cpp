@@ -124,7 +124,24 @@ constexpr DialectSet kAddColumnIfNotExistsTargets = kPostgresDescendants | Diale
 
 void column_for_target(const ColumnDef& column, D target);
 
+// MySQL's ALGORITHM and LOCK choose how its engine makes a change, not what the change is:
+// another engine makes it its own way. An ALTER of nothing else rebuilds MySQL's table alone.
+void mysql_alter_options_for_target(AlterTable& alter, D target) {
+  if ((!alter.algorithm && !alter.lock) || kMySqlFamily.contains(target) || target == D::Generic) return;
+  if (alter.actions.empty()) {
+    dialects::note_unsupported("MySQL's ALTER TABLE of ALGORITHM or LOCK alone");
+    return;
+  }
+  alter.algorithm.reset();
+  alter.lock.reset();
+}
+
+bool is_rename(const Action& a) {
+  return std::holds_alternative<Action::RenameColumn>(a.v) || std::holds_alternative<Action::RenameTable>(a.v);
+}
+
 void alter_for_target(AlterTable& alter, D source, D target) {
+  mysql_alter_options_for_target(alter, target);
   actions_in_target_spelling(alter, target);
   // T-SQL's WITH CHECK checks the rows there as every other engine's new constraint does; WITH
   // NOCHECK leaves them unchecked.
@@ -144,6 +161,11 @@ void alter_for_target(AlterTable& alter, D source, D target) {
       dialects::note_unsupported(std::string(shared->name));
   }
   if (alter.actions.size() < 2) return;
+  // The PostgreSQL family takes several actions in one ALTER TABLE, a RENAME alone.
+  if (kPostgresDescendants.contains(target) && std::ranges::any_of(alter.actions, is_rename)) {
+    dialects::note_unsupported("RENAME beside other actions in one ALTER TABLE");
+    return;
+  }
   const bool fits = kColumnListAlters.contains(target)    ? columns_added_as_one_list(alter)
                     : kOneAddAlters.contains(target)      ? std::ranges::all_of(alter.actions, is_plain_add)
                                                           : !kOneActionAlters.contains(target);
@@ -578,6 +600,9 @@ void sequence_for_target(CreateSequence& sequence, D target) {
     }
   }
   sequence.property_order = std::move(order);
+  // DuckDB's sequences are of BIGINT, and no table owns one.
+  if (target == D::DuckDB && sequence.as_type) dialects::note_unsupported("a sequence of a type (AS type)");
+  if (target == D::DuckDB && (sequence.owned_by || sequence.owned_by_none)) dialects::note_unsupported("a sequence OWNED BY a column");
 }
 
 // BigQuery's view OPTIONS, MySQL's ALGORITHM and DEFINER, Oracle's materialized view REFRESH,
@@ -666,6 +691,8 @@ bool is_postgres_storage_parameter(std::string_view key) {
          std::ranges::any_of(kPostgresStorageParameterPrefixes, [&](std::string_view p) { return name.starts_with(p); });
 }
 
+bool is_external(const CreateTable& table) { return table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL"); }
+
 void note_foreign_storage_parameters(const CreateTable& table) {
   for (const auto& [key, value] : table.with_properties)
     if (!is_postgres_storage_parameter(key)) dialects::note_unsupported("the table property " + key);
@@ -724,7 +751,28 @@ constexpr DialectSet kWithoutAlterSequence = kWithoutSequences | DialectSet{D::D
 // The targets that attach a database file under a name.
 constexpr DialectSet kAttachTargets{D::SQLite, D::DuckDB, D::Generic};
 
+// T-SQL's system-versioned table keeps its rows' history in a table of its own: no other engine
+// keeps one so (MariaDB's system versioning is its own, read from no T-SQL text).
+constexpr DialectSet kSystemVersioningTargets{D::TSQL, D::Generic};
+
+void note_system_versioning(const CreateTable& table, D target) {
+  if (kSystemVersioningTargets.contains(target)) return;
+  const auto versioning = [](const ExprPtr& p) { return p && p->kind() == Kind::WithSystemVersioningProperty; };
+  if (std::ranges::any_of(table.post_table_properties, versioning) || std::ranges::any_of(table.properties, versioning))
+    dialects::note_unsupported("T-SQL's SYSTEM_VERSIONING");
+  const bool period = std::ranges::any_of(table.constraints, [](const TableConstraint& c) {
+    return std::holds_alternative<TableConstraint::PeriodForSystemTime>(c.v);
+  });
+  const bool row_times = std::ranges::any_of(table.columns, [](const ColumnDef& column) {
+    return std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
+      return std::holds_alternative<ColumnConstraint::GeneratedAsRow>(c.v);
+    });
+  });
+  if (period || row_times) dialects::note_unsupported("T-SQL's PERIOD FOR SYSTEM_TIME and its GENERATED ALWAYS AS ROW columns");
+}
+
 void create_table_clauses_of_engines(const CreateTable& table, D target) {
+  note_system_versioning(table, target);
   const bool primary_index = !table.teradata_indexes.empty() || std::ranges::any_of(table.properties, [](const ExprPtr& p) {
     return p && p->kind() == Kind::Index;
   });
@@ -789,6 +837,68 @@ void drop_trigger_for_target(const DropTrigger& drop, D target) {
   else if (!drop.table && kTableTriggerTargets.contains(target)) dialects::note_unsupported("DROP TRIGGER without its table");
 }
 
+// The objects a target's COMMENT ON names. DuckDB comments on its catalog's tables, views,
+// indexes, sequences, types and macros (FUNCTION is its MACRO, named without a signature).
+struct CommentedKinds {
+  D target;
+  std::span<const std::string_view> kinds;
+  bool materialized_views;
+  bool signatures;
+};
+constexpr std::string_view kPostgresCommentedKinds[] = {
+    "TABLE",     "COLUMN",     "VIEW",      "INDEX",     "SEQUENCE",   "TYPE",       "SCHEMA",    "DATABASE",
+    "FUNCTION",  "PROCEDURE",  "ROUTINE",   "DOMAIN",    "EXTENSION",  "ROLE",       "TRIGGER",   "CONSTRAINT",
+    "TABLESPACE", "POLICY",    "RULE",      "SERVER",    "COLLATION",  "AGGREGATE",  "OPERATOR",  "CAST",
+    "CONVERSION", "LANGUAGE",  "PUBLICATION", "SUBSCRIPTION", "STATISTICS"};
+constexpr std::string_view kDuckdbCommentedKinds[] = {"TABLE", "COLUMN", "VIEW", "INDEX", "SEQUENCE", "TYPE", "MACRO", "FUNCTION"};
+constexpr CommentedKinds kCommentedKinds[] = {
+    {D::PostgreSQL, kPostgresCommentedKinds, true, true},
+    {D::DuckDB, kDuckdbCommentedKinds, false, false},
+};
+
+bool names_a_signature(const Comment& comment) {
+  return comment.this_ && comment.this_->kind() == Kind::Identifier && !comment.this_->as<Identifier>().quoted &&
+         comment.this_->as<Identifier>().name.find('(') != std::string::npos;
+}
+
+void comment_for_target(const Comment& comment, D target) {
+  const auto row = std::ranges::find(kCommentedKinds, target, &CommentedKinds::target);
+  if (row == std::end(kCommentedKinds)) return;
+  const std::string kind = ascii_uppercase(comment.kind);
+  const std::string object = (comment.materialized ? "MATERIALIZED " : "") + kind;
+  if (std::ranges::find(row->kinds, kind) == row->kinds.end() || (comment.materialized && !row->materialized_views))
+    dialects::note_unsupported("COMMENT ON " + object);
+  else if (!row->signatures && names_a_signature(comment))
+    dialects::note_unsupported("COMMENT ON a " + object + " named by its signature");
+  // Snowflake's COMMENT IF EXISTS, which neither reads.
+  if (comment.exists) dialects::note_unsupported("COMMENT IF EXISTS");
+}
+
+// Targets whose UPDATE and DELETE read a cursor's row (WHERE CURRENT OF).
+constexpr DialectSet kCursorRowTargets = kPostgresFamily | kTsqlFamily | DialectSet{D::Oracle, D::Generic};
+
+void note_current_of(const OptionalBox<Identifier>& cursor, D target) {
+  if (cursor && !kCursorRowTargets.contains(target)) dialects::note_unsupported("WHERE CURRENT OF a cursor");
+}
+
+// DuckDB's functions are macros, dropped by their name alone.
+void drop_function_for_target(const DropFunction& drop, D target) {
+  if (drop.parameters && target == D::DuckDB) dialects::note_unsupported("DROP FUNCTION of a signature");
+}
+
+// CREATE TABLE t (a INT) AS SELECT ...: the PostgreSQL family and DuckDB name a query's columns
+// without types; the MySQL family adds the query's columns to those defined.
+constexpr DialectSet kDefinedColumnsBesideQuery = kMySqlFamily | DialectSet{D::Generic};
+
+void note_columns_beside_query(const CreateTable& table, D target) {
+  if (table.as_select && !table.columns.empty() && !kDefinedColumnsBesideQuery.contains(target) &&
+      std::ranges::any_of(table.columns, [](const ColumnDef& c) {
+        const auto* custom = std::get_if<DataType::Custom>(&c.data_type.v);
+        return !(c.no_type || (custom && custom->name.empty()));
+      }))
+    dialects::note_unsupported("CREATE TABLE with column definitions AS a query");
+}
+
 // The objects most engines grant on; Snowflake's warehouses, stages and integrations are its own.
 constexpr std::string_view kCommonGrantKinds[] = {"TABLE", "VIEW", "SCHEMA", "DATABASE", "FUNCTION", "PROCEDURE", "SEQUENCE"};
 constexpr DialectSet kSavepointTargets = kMySqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Oracle, D::SQLite, D::Generic};
@@ -803,8 +913,13 @@ void grant_for_target(Grant& grant, D source, D target) {
     for (GrantPrincipal& p : grant.principals) p.is_role = false;
 }
 
-// SQLite's BEGIN DEFERRED, IMMEDIATE and EXCLUSIVE take its database lock at once or later.
-void transaction_for_target(const Transaction& t, D target) {
+// SQLite's BEGIN DEFERRED, IMMEDIATE and EXCLUSIVE take its database lock at once or later;
+// T-SQL's transaction takes a name, and a mark in its log.
+void transaction_for_target(const Transaction& t, D source, D target) {
+  if (kTsqlFamily.contains(source) && !kTsqlFamily.contains(target) && target != D::Generic && (t.this_ || t.mark)) {
+    dialects::note_unsupported("T-SQL's named transaction (BEGIN TRAN name WITH MARK)");
+    return;
+  }
   if (target == D::SQLite || target == D::Generic || !t.this_ || t.this_->kind() != Kind::Identifier) return;
   const std::string word = ascii_uppercase(t.this_->as<Identifier>().name);
   if (word == "DEFERRED" || word == "IMMEDIATE" || word == "EXCLUSIVE") dialects::note_unsupported("SQLite's BEGIN " + word);
@@ -835,12 +950,14 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       break;
     case Kind::CreateTable:
       create_table_clauses_of_engines(node.as<CreateTable>(), target);
+      note_columns_beside_query(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), target);
       create_table_kind_for_target(node.as<CreateTable>(), target);
       clickhouse_clauses_for_generic(node.as<CreateTable>(), source, target);
       if (!node.as<CreateTable>().with_properties.empty() && kWithoutWithParameters.contains(target))
         dialects::note_unsupported("the table clause WITH (name=value)");
-      if (target == D::PostgreSQL) note_foreign_storage_parameters(node.as<CreateTable>());
+      // An external table's options are noted with the table.
+      if (target == D::PostgreSQL && !is_external(node.as<CreateTable>())) note_foreign_storage_parameters(node.as<CreateTable>());
       break;
     case Kind::CreateView:
       if (node.as<CreateView>().if_not_exists && !kViewIfNotExistsTargets.contains(target))
@@ -899,12 +1016,15 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
         dialects::note_unsupported("CREATE DATABASE options");
       break;
     case Kind::Insert: insert_for_target(node.as<Insert>(), target); break;
+    case Kind::DropFunction: drop_function_for_target(node.as<DropFunction>(), target); break;
     case Kind::Update:
+      note_current_of(node.as<Update>().current_of, target);
       update_set_for_target(node.as<Update>(), target);
       output_for_target(node.as<Update>(), "inserted", target);
       note_returning_into(node.as<Update>().returning, target);
       break;
     case Kind::Delete:
+      note_current_of(node.as<Delete>().current_of, target);
       output_for_target(node.as<Delete>(), "deleted", target);
       note_returning_into(node.as<Delete>().returning, target);
       break;
@@ -931,7 +1051,8 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
     case Kind::AlterSequence:
       if (kWithoutAlterSequence.contains(target)) dialects::note_unsupported("ALTER SEQUENCE");
       break;
-    case Kind::Transaction: transaction_for_target(node.as<Transaction>(), target); break;
+    case Kind::Transaction: transaction_for_target(node.as<Transaction>(), source, target); break;
+    case Kind::Comment: comment_for_target(node.as<Comment>(), target); break;
     case Kind::Attach: case Kind::Detach:
       if (!kAttachTargets.contains(target) || source == D::ClickHouse)
         dialects::note_unsupported(node.kind() == Kind::Attach ? "ATTACH" : "DETACH");

@@ -44,7 +44,7 @@ WRITTEN = [
     # A table in parentheses.
     ("mysql", "postgres", "SELECT * FROM (t) JOIN (u) ON TRUE", "SELECT * FROM t JOIN u ON TRUE"),
     ("mysql", "postgres", "SELECT * FROM (t) AS x, ((u /* c */)) AS y (a, b)", "SELECT * FROM t AS x, u AS y(a, b) /* c */"),
-    ("spark", "postgres", "SELECT * FROM (t AS a) AS x", "SELECT * FROM t AS x"),
+    ("duckdb", "postgres", "SELECT * FROM (t AS a) JOIN u ON TRUE", "SELECT * FROM t AS a JOIN u ON TRUE"),
     ("spark", "duckdb", "SELECT * FROM (t)", "SELECT * FROM (t)"),
     # COMMIT AND NO CHAIN is the plain COMMIT where no chain is read.
     ("postgres", "duckdb", "COMMIT AND NO CHAIN", "COMMIT"),
@@ -59,6 +59,48 @@ WRITTEN = [
     ("generic", "postgres", "CREATE TABLE t (a INT) WITH (fillfactor = 70, autovacuum_enabled = false)",
      "CREATE TABLE t (a INT) WITH (fillfactor=70, autovacuum_enabled=false)"),
     ("postgres", "postgres", "DROP TRIGGER tr ON t", "DROP TRIGGER tr ON t"),
+    # MySQL's ALGORITHM and LOCK say how its engine makes a change.
+    ("mysql", "postgres", "ALTER TABLE t ADD COLUMN c INT, DROP COLUMN d, ALGORITHM = INPLACE, LOCK = NONE",
+     "ALTER TABLE t ADD COLUMN c INT, DROP COLUMN d"),
+    ("mysql", "duckdb", "ALTER TABLE t ADD COLUMN c INT, LOCK = NONE", "ALTER TABLE t ADD COLUMN c INT"),
+    ("mysql", "postgres", "ALTER TABLE t RENAME COLUMN a TO b", "ALTER TABLE t RENAME COLUMN a TO b"),
+    # The objects each target comments on.
+    ("snowflake", "postgres", "COMMENT ON COLUMN t.a IS 'x'", "COMMENT ON COLUMN t.a IS 'x'"),
+    ("postgres", "duckdb", "COMMENT ON FUNCTION f IS 'x'", "COMMENT ON FUNCTION f IS 'x'"),
+    ("postgres", "duckdb", "COMMENT ON SEQUENCE s IS 'x'", "COMMENT ON SEQUENCE s IS 'x'"),
+    ("duckdb", "postgres", "COMMENT ON VIEW v IS 'x'", "COMMENT ON VIEW v IS 'x'"),
+    # BigQuery's positions and IN UNNEST read by another dialect's reader.
+    ("generic", "postgres", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[SAFE_OFFSET(i)] FROM t", "SELECT a[2], a[1], a[i + 1] FROM t"),
+    ("spark", "duckdb", "SELECT a[SAFE_ORDINAL(2)] FROM t", "SELECT a[2] FROM t"),
+    ("generic", "postgres", "SELECT 2 NOT IN UNNEST(a) FROM t", "SELECT 2 NOT IN (SELECT UNNEST(a)) FROM t"),
+    ("generic", "postgres", "SELECT (a, b) OVERLAPS (c, d) FROM t", "SELECT (a, b) OVERLAPS (c, d) FROM t"),
+    # A foreign key's MATCH SIMPLE is every key's; SQLite's key order orders its index alone.
+    ("postgres", "duckdb", "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES u (a) MATCH SIMPLE)",
+     "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES u (a))"),
+    ("postgres", "postgres", "CREATE TABLE t (a INT REFERENCES u (a) MATCH FULL)", "CREATE TABLE t (a INT REFERENCES u (a) MATCH FULL)"),
+    ("sqlite", "postgres", "CREATE TABLE t (a INTEGER PRIMARY KEY ASC, b TEXT)", "CREATE TABLE t (a BIGINT PRIMARY KEY, b TEXT)"),
+    ("sqlite", "duckdb", "CREATE TABLE t (a INT PRIMARY KEY DESC)", "CREATE TABLE t (a BIGINT PRIMARY KEY)"),
+    ("sqlite", "sqlite", "CREATE TABLE t (a INTEGER PRIMARY KEY ASC)", "CREATE TABLE t (a INTEGER PRIMARY KEY ASC)"),
+    # DuckDB reads U&'...' as U & '...': the characters it names, as a plain string.
+    ("postgres", "duckdb", "SELECT U&'d!0061t!!' UESCAPE '!', U&'\\D83D\\DE00\\\\'", "SELECT 'dat!', '\U0001F600\\'"),
+    ("postgres", "postgres", "SELECT U&'d!0061t' UESCAPE '!'", "SELECT U&'d!0061t' UESCAPE '!'"),
+    # A composite type is DuckDB's STRUCT.
+    ("postgres", "duckdb", "CREATE TYPE pt AS (x INT, y TEXT)", "CREATE TYPE pt AS STRUCT(x INT, y TEXT)"),
+    # ARRAY_AGG ordered WITHIN GROUP, of a dialect whose ARRAY_AGG keeps NULLs.
+    ("generic", "duckdb", "SELECT ARRAY_AGG(x) WITHIN GROUP (ORDER BY y DESC) FROM t", "SELECT ARRAY_AGG(x ORDER BY y DESC) FROM t"),
+    ("postgres", "duckdb", "SELECT ARRAY_AGG(IFF(c, x, NULL)) WITHIN GROUP (ORDER BY y) FROM t",
+     "SELECT ARRAY_AGG(CASE WHEN c THEN x ELSE NULL END ORDER BY y) FROM t"),
+    # The session's names PostgreSQL reads as words alone.
+    ("snowflake", "postgres", "SELECT CURRENT_ROLE(), CURRENT_USER()", "SELECT CURRENT_ROLE, CURRENT_USER"),
+    ("bigquery", "postgres", "SELECT SESSION_USER()", "SELECT SESSION_USER"),
+    ("snowflake", "duckdb", "SELECT CURRENT_ROLE()", "SELECT CURRENT_ROLE()"),
+    # MySQL's CROSS JOIN with a condition is its inner join.
+    ("mysql", "postgres", "SELECT * FROM t CROSS JOIN u ON t.a = u.a CROSS JOIN v",
+     "SELECT * FROM t INNER JOIN u ON t.a = u.a CROSS JOIN v"),
+    ("mysql", "mysql", "SELECT * FROM t CROSS JOIN u ON t.a = u.a", "SELECT * FROM t CROSS JOIN u ON t.a = u.a"),
+    # DuckDB's JSON_OBJECT keeps NULLs and gives JSON.
+    ("postgres", "duckdb", "SELECT JSON_OBJECT('a': 1 NULL ON NULL), JSON_ARRAY(1, 2 RETURNING JSONB)",
+     "SELECT JSON_OBJECT('a', 1), JSON_ARRAY(1, 2)"),
 ]
 
 # (source, target, sql, the note's feature)
@@ -78,6 +120,54 @@ NOTED = [
     ("tsql", "postgres", "CREATE TABLE t (a INT) WITH (DATA_COMPRESSION = PAGE)", "the table property DATA_COMPRESSION"),
     ("trino", "duckdb", "CREATE TABLE t (a INT, d DATE) WITH (partitioned_by = ARRAY['d'])",
      "CREATE TABLE properties (storage, partitioning and options)"),
+    ("mysql", "postgres", "ALTER TABLE t RENAME COLUMN a TO b, RENAME COLUMN c TO d", "RENAME beside other actions in one ALTER TABLE"),
+    ("snowflake", "postgres", "ALTER TABLE t RENAME COLUMN a TO b, ADD COLUMN c INT", "RENAME beside other actions in one ALTER TABLE"),
+    ("mysql", "duckdb", "ALTER TABLE t ALGORITHM = COPY", "MySQL's ALTER TABLE of ALGORITHM or LOCK alone"),
+    ("snowflake", "postgres", "COMMENT ON WAREHOUSE w IS 'x'", "COMMENT ON WAREHOUSE"),
+    ("snowflake", "duckdb", "COMMENT ON STAGE s IS 'x'", "COMMENT ON STAGE"),
+    ("duckdb", "postgres", "COMMENT ON MACRO m IS 'x'", "COMMENT ON MACRO"),
+    ("postgres", "duckdb", "COMMENT ON FUNCTION f(int) IS 'x'", "COMMENT ON a FUNCTION named by its signature"),
+    ("postgres", "duckdb", "COMMENT ON MATERIALIZED VIEW v IS 'x'", "COMMENT ON MATERIALIZED VIEW"),
+    ("postgres", "duckdb", "COMMENT ON SCHEMA s IS 'x'", "COMMENT ON SCHEMA"),
+    ("postgres", "duckdb", "COMMENT ON EXTENSION e IS 'x'", "COMMENT ON EXTENSION"),
+    ("snowflake", "postgres", "COMMENT IF EXISTS ON TABLE t IS 'x'", "COMMENT IF EXISTS"),
+    ("tsql", "postgres", "CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = 6 MONTHS))",
+     "T-SQL's SYSTEM_VERSIONING"),
+    ("tsql", "duckdb", "CREATE TABLE t (a INT, s DATETIME2 GENERATED ALWAYS AS ROW START, e DATETIME2 GENERATED ALWAYS AS ROW END, "
+     "PERIOD FOR SYSTEM_TIME (s, e)) WITH (SYSTEM_VERSIONING = ON)", "T-SQL's PERIOD FOR SYSTEM_TIME and its GENERATED ALWAYS AS ROW columns"),
+    ("tsql", "sqlite", "CREATE TABLE t (a INT) WITH (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.h))", "T-SQL's SYSTEM_VERSIONING"),
+    ("teradata", "postgres", "SELECT p OVERLAPS q FROM t", "OVERLAPS of values that are no pairs"),
+    ("postgres", "duckdb", "SELECT (a, b) OVERLAPS (c, d) FROM t", "OVERLAPS"),
+    ("postgres", "postgres", "CREATE TABLE t (a INT REFERENCES u (a) MATCH PARTIAL)", "a foreign key's MATCH PARTIAL"),
+    ("postgres", "duckdb", "CREATE TABLE t (a INT REFERENCES u (a) MATCH FULL)", "a foreign key's MATCH FULL"),
+    ("postgres", "duckdb", "SELECT U&'\\D83D' AS a", "a U&'...' string naming no valid character"),
+    ("postgres", "duckdb", "CREATE TYPE pair AS (x INT, y TEXT COLLATE \"C\")", "a collation of a composite type's field"),
+    ("postgres", "duckdb", "CREATE TYPE r AS RANGE (subtype = float8)", "CREATE TYPE ... AS RANGE"),
+    ("postgres", "duckdb", "CREATE TYPE shell", "a type of its own input and output functions"),
+    ("postgres", "duckdb", "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) SEARCH DEPTH FIRST BY n SET o "
+     "SELECT * FROM r", "a recursive CTE's SEARCH"),
+    ("postgres", "duckdb", "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) CYCLE n SET c USING p "
+     "SELECT * FROM r", "a recursive CTE's CYCLE"),
+    ("postgres", "duckdb", "SELECT RANK(2) WITHIN GROUP (ORDER BY y) FROM t", "a hypothetical row's rank (RANK ... WITHIN GROUP)"),
+    ("snowflake", "postgres", "SELECT * FROM @stage AS t", "reading a Snowflake stage (FROM @stage)"),
+    ("snowflake", "duckdb", "SELECT * FROM @mystage/path (FILE_FORMAT => 'f')", "reading a Snowflake stage (FROM @stage)"),
+    ("snowflake", "postgres", "SELECT t.$2 FROM t", "Snowflake's column named by its position ($1)"),
+    ("snowflake", "duckdb", "SELECT $1, $2 FROM VALUES (1, 2)", "Snowflake's column named by its position ($1)"),
+    ("snowflake", "postgres", "SELECT CURRENT_WAREHOUSE(), CURRENT_ACCOUNT()", "CURRENT_WAREHOUSE"),
+    ("snowflake", "duckdb", "SELECT SYSTEM$CLUSTERING_INFORMATION('t')", "SYSTEM$CLUSTERING_INFORMATION"),
+    ("mysql", "postgres", "SELECT @@session.sql_mode", "a MySQL @@ system variable"),
+    ("bigquery", "duckdb", "SELECT @@project_id", "a BigQuery @@ system variable"),
+    ("generic", "postgres", "SELECT f(*, c) FROM t", "a call of * beside other arguments"),
+    ("postgres", "duckdb", "UPDATE t SET c = -1 WHERE CURRENT OF cur", "WHERE CURRENT OF a cursor"),
+    ("postgres", "duckdb", "DROP FUNCTION IF EXISTS f(int, int)", "DROP FUNCTION of a signature"),
+    ("mysql", "postgres", "CREATE TABLE t (a INT) AS SELECT 1 AS b", "CREATE TABLE with column definitions AS a query"),
+    ("tsql", "postgres", "BEGIN TRAN t1 WITH MARK 'nightly'", "T-SQL's named transaction (BEGIN TRAN name WITH MARK)"),
+    ("tsql", "duckdb", "COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)", "T-SQL's COMMIT WITH (DELAYED_DURABILITY = ...)"),
+    ("tsql", "postgres", "SELECT * FROM t FOR XML PATH('r')", "T-SQL's FOR XML"),
+    ("postgres", "duckdb", "SELECT JSON_OBJECT('a': NULL ABSENT ON NULL)",
+     "SQL/JSON's ABSENT ON NULL, UNIQUE KEYS or RETURNING of JSON_OBJECT and JSON_ARRAY"),
+    ("postgres", "duckdb", "CREATE SEQUENCE s AS smallint", "a sequence of a type (AS type)"),
+    ("postgres", "duckdb", "CREATE SEQUENCE s OWNED BY t.c", "a sequence OWNED BY a column"),
 ]
 
 
@@ -148,3 +238,34 @@ def test_commit_without_its_chain_commits_on_duckdb(m, duckdb):
     cursor.execute(commit)
     cursor.execute(begin)
     cursor.execute(commit)
+
+
+# The mended forms give the rows their source means, on PostgreSQL and DuckDB alike: BigQuery's
+# positions count from 0 (OFFSET) and 1 (ORDINAL), x IN UNNEST(a) is membership, U&'...' names
+# its characters, ARRAY_AGG WITHIN GROUP orders the array, MySQL's CROSS JOIN ... ON is its join,
+# Snowflake's session calls name the session's role and user.
+ROWS = [
+    ("generic", "SELECT a[OFFSET(0)], a[ORDINAL(3)], 2 IN UNNEST(a), 5 NOT IN UNNEST(a) FROM (SELECT ARRAY[1, 2, 3] AS a) AS q",
+     [(1, 3, True, True)]),
+    ("postgres", "SELECT U&'d!0061t!!' UESCAPE '!', U&'\\00e9\\+01F600'", [("dat!", "\u00e9\U0001F600")]),
+    ("generic", "SELECT ARRAY_AGG(x) WITHIN GROUP (ORDER BY x DESC) FROM (VALUES (1), (3), (2)) AS v(x)", [([3, 2, 1],)]),
+    ("mysql", "SELECT t.a, u.b FROM (SELECT 1 AS a UNION ALL SELECT 2) AS t CROSS JOIN (SELECT 2 AS a, 'x' AS b) AS u "
+              "ON t.a = u.a", [(2, "x")]),
+    ("snowflake", "SELECT CURRENT_ROLE() IS NOT NULL, CURRENT_USER() IS NOT NULL", [(True, True)]),
+]
+
+
+@pytest.mark.parametrize("source, sql, rows", ROWS)
+def test_mended_forms_give_the_source_rows(m, postgres, duckdb, source, sql, rows):
+    for target, connection in (("postgres", postgres), ("duckdb", duckdb)):
+        [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        got = [tuple(list(v) if isinstance(v, (list, tuple)) else v for v in row) for row in fetched(connection, text)]
+        assert got == rows, (target, text)
+
+
+def test_a_composite_type_holds_its_fields_on_duckdb(m, duckdb):
+    cursor = duckdb.cursor()
+    cursor.execute("DROP TYPE IF EXISTS pt")
+    [create] = m.transpile("CREATE TYPE pt AS (x INT, y TEXT)", read="postgres", write="duckdb", unsupported_level="raise")
+    cursor.execute(create)
+    assert fetched(duckdb, "SELECT (CAST(ROW(1, 'a') AS pt)).y") == [("a",)]

@@ -491,8 +491,7 @@ bool ends_with_number(std::string_view text) {
 
 // The PostgreSQL family reads a field after a name, a subscript, a parameter or parentheses
 // only: a call's field f(a).b is (f(a)).b there, and its fields f(a).* are (f(a)).*.
-constexpr DialectSet kFieldsAfterNamesOnly =
-    dialects({D::PostgreSQL, D::CockroachDB, D::Redshift, D::Materialize, D::RisingWave});
+constexpr DialectSet kFieldsAfterNamesOnly = kPostgresGrammarTargets;
 
 bool takes_field_as_written(const Expression& e) {
   switch (e.kind()) {

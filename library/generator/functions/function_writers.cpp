@@ -67,7 +67,16 @@ Result<bool> arguments_break(const Generator& g, const ast::Function& f) {
   return *total > g.cfg().max_text_width;
 }
 
+// The PostgreSQL family reads * as a call's only argument: f(*, c), a star of columns beside
+// other values, is no call there.
+bool star_beside_other_arguments(const ast::Function& f) {
+  return f.args.size() > 1 && std::ranges::any_of(f.args, [](const ExprPtr& a) { return a && a->kind() == Kind::Star; });
+}
+
 Status write_function_arguments(Generator& g, const ast::Function& f) {
+  if (star_beside_other_arguments(f) && g.target_in(kPostgresGrammarTargets))
+    if (auto s = report_unsupported(g, "a call of * beside other arguments is not supported in " + target_dialect_name(g)); !s)
+      return s;
   auto broken = arguments_break(g, f);
   if (!broken) return std::unexpected(std::move(broken.error()));
   if (!*broken) return write_args(g, f.args);
@@ -119,6 +128,25 @@ bool is_call_phrase(std::string_view name) {
 
 // NAME(arguments) with the name in the configured case; a name that is no plain dotted name or
 // call phrase is written as one quoted name.
+// The session's names that the PostgreSQL family reads as words alone, CURRENT_USER() being no
+// call there; T-SQL reads its user names so.
+struct SessionKeywords {
+  DialectSet targets;
+  std::span<const std::string_view> words;
+};
+constexpr std::string_view kPostgresSessionWords[] = {"CURRENT_USER", "SESSION_USER", "CURRENT_ROLE", "CURRENT_CATALOG"};
+constexpr std::string_view kTsqlSessionWords[] = {"CURRENT_USER", "SESSION_USER", "SYSTEM_USER"};
+constexpr SessionKeywords kSessionKeywords[] = {
+    {kPostgresGrammarTargets, kPostgresSessionWords},
+    {dialects({D::TSQL, D::Fabric}), kTsqlSessionWords},
+};
+
+bool reads_as_session_keyword(const Generator& g, std::string_view upper) {
+  return std::ranges::any_of(kSessionKeywords, [&](const SessionKeywords& row) {
+    return g.target_in(row.targets) && std::ranges::find(row.words, upper) != row.words.end();
+  });
+}
+
 Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& key) {
   if (f.name.empty()) return std::unexpected(SqlError::generate("a function without a name cannot be written"));
   constexpr std::string_view kOrdinality = " WITH ORDINALITY";
@@ -153,8 +181,9 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
     g.write_function_name(head);
   }
   const bool user_function = upper == "CURRENT_USER" || upper == "SESSION_USER" || upper == "SYSTEM_USER";
-  if (f.no_parens && f.args.empty() && !f.distinct &&
-      !(user_function && g.target_in(dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks})))) {
+  if (((f.no_parens && !(user_function && g.target_in(dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks})))) ||
+       reads_as_session_keyword(g, upper)) &&
+      f.args.empty() && !f.distinct) {
     write_trailing_comments(g, f.trailing_comments);
     return {};
   }

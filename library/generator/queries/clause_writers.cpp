@@ -371,7 +371,16 @@ Status generate_unpivot_columns(Generator& g, const ast::UnpivotColumns& u) {
   return {};
 }
 
+// The targets whose recursive CTEs number their rows in a search order (SEARCH ... SET) and
+// mark a cycle (CYCLE ... SET): DuckDB, MySQL, SQLite, T-SQL and the lake engines have neither.
+constexpr DialectSet kSearchAndCycleTargets = dialects({D::PostgreSQL, D::Oracle, D::Generic});
+
 Status generate_recursive_with_search(Generator& g, const ast::RecursiveWithSearch& r) {
+  if (g.has_target() && !g.target_in(kSearchAndCycleTargets))
+    if (auto s = report_unsupported(g, std::string(r.kind == "CYCLE" ? "a recursive CTE's CYCLE" : "a recursive CTE's SEARCH") +
+                                           " is not supported in " + target_dialect_name(g));
+        !s)
+      return s;
   if (r.kind == "CYCLE") {
     g.write_keyword("CYCLE");
   } else {

@@ -466,9 +466,12 @@ Status write_select_trailers(Generator& g, const ast::Select& s) {
     if (auto r = generate_list(g, s.query_hints); !r) return r;
     g.write(')');
   }
+  const bool tsql = g.target_in(dialects({D::TSQL, D::Fabric}));
+  // The rows as one XML document: no other target writes a query's rows so.
+  if (!s.for_xml.empty() && !tsql && g.has_target() && !g.target_is(D::Generic))
+    if (auto r = report_unsupported(g, "T-SQL's FOR XML is not supported in " + target_dialect_name(g)); !r) return r;
   if (!s.for_xml.empty())
     if (auto r = write_xml_json_options(g, "FOR XML", s.for_xml); !r) return r;
-  const bool tsql = g.target_in(dialects({D::TSQL, D::Fabric}));
   if (!s.for_json.empty() && (tsql || !g.has_target())) {
     if (auto r = write_xml_json_options(g, "FOR JSON", s.for_json); !r) return r;
   } else if (!s.for_json.empty()) {

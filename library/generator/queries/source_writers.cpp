@@ -741,7 +741,8 @@ Status generate_values(Generator& g, const ast::Values& v) {
 constexpr DialectSet kNamedValuesStatements = dialects({D::Spark, D::Databricks, D::Generic});
 
 Status generate_values_statement(Generator& g, const ast::Values& v) {
-  if (!v.alias || g.target_in(kNamedValuesStatements) || !g.has_target()) return generate_values(g, v);
+  if (!v.alias || g.target_in(kNamedValuesStatements) || !g.has_target() || !g.cfg().source_dialect)
+    return generate_values(g, v);
   ast::Values rows = v;
   rows.alias.reset();
   rows.column_aliases.clear();
@@ -759,10 +760,10 @@ Status generate_values_statement(Generator& g, const ast::Values& v) {
 
 // The PostgreSQL family reads parentheses in FROM only around a join or a query: a table in
 // them, FROM (t), is that table there, with the alias outside the parentheses its own.
-constexpr DialectSet kBareTablesOnly = dialects({D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDB});
+constexpr DialectSet kBareTablesOnly = kPostgresGrammarTargets;
 
 // The table of `source` in parentheses, its comments and alias with it, where `source` is one
-// such. An alias outside the parentheses is the one the query sees.
+// such; a table named on both sides of the parentheses keeps them.
 std::optional<ExprPtr> table_out_of_parentheses(const Expression& source) {
   const ast::Alias* outer = source.kind() == Kind::Alias ? &source.as<ast::Alias>() : nullptr;
   const Expression* e = outer ? outer->this_.get() : &source;
@@ -775,6 +776,7 @@ std::optional<ExprPtr> table_out_of_parentheses(const Expression& source) {
   }
   if (!e || e->kind() != Kind::Table) return std::nullopt;
   ast::TableRef table = e->as<ast::TableRef>();
+  if (outer && table.alias) return std::nullopt;
   if (outer) {
     table.alias = outer->alias;
     table.alias_explicit_as = outer->alias_explicit_as;
@@ -786,6 +788,13 @@ std::optional<ExprPtr> table_out_of_parentheses(const Expression& source) {
 }
 
 Status generate_source(Generator& g, const Expression& source) {
+  const Expression* read = source.kind() == Kind::Alias ? source.as<ast::Alias>().this_.get() : &source;
+  // A query over Snowflake's stage reads its files' columns as $1, $2, ...: no other engine reads
+  // a stage (T-SQL's @t read so is its table variable).
+  if (read && read->kind() == Kind::StageReference && g.cfg().source_dialect == D::Snowflake && g.has_target() &&
+      !g.target_in(dialects({D::Snowflake, D::Generic})))
+    if (auto s = report_unsupported(g, "reading a Snowflake stage (FROM @stage) is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (g.target_in(kBareTablesOnly))
     if (auto table = table_out_of_parentheses(source)) return generate_source(g, **table);
   // MySQL reads rows from no call but JSON_TABLE, which has its own kind.
@@ -1279,7 +1288,12 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
       return;
     case JK::Left: case JK::Right: case JK::Full: return with_hint_and_directed(side_words(j));
     case JK::Outer: return with_directed("OUTER");
-    case JK::Cross: return with_directed("CROSS");
+    // The MySQL family's CROSS JOIN with a condition is its inner join; no other target reads
+    // a condition after CROSS JOIN.
+    case JK::Cross:
+      if ((j.on || !j.using_.empty()) && g.has_target() && !g.target_in(kMySqlGrammarTargets | dialects({D::Generic})))
+        return with_directed("INNER");
+      return with_directed("CROSS");
     case JK::Natural: return with_directed(j.use_inner_keyword ? "NATURAL INNER" : "NATURAL");
     case JK::NaturalLeft: return with_directed(j.use_outer_keyword ? "NATURAL LEFT OUTER" : "NATURAL LEFT");
     case JK::NaturalRight: return with_directed(j.use_outer_keyword ? "NATURAL RIGHT OUTER" : "NATURAL RIGHT");

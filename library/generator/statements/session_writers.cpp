@@ -285,6 +285,11 @@ Status write_commit_chain(Generator& g, const ExprPtr& chain) {
 Status generate_commit(Generator& g, const ast::Commit& c) {
   g.write_keyword("COMMIT");
   if (auto s = write_transaction_name(g, c.this_); !s) return s;
+  // T-SQL's delayed durability lets a commit return before its log is on disk: no other
+  // engine's COMMIT takes a durability of its own.
+  if (c.durability && g.has_target() && !g.target_in(dialects({D::TSQL, D::Fabric, D::Generic})))
+    if (auto s = report_unsupported(g, "T-SQL's COMMIT WITH (DELAYED_DURABILITY = ...) is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (c.durability) {
     g.write_space_keyword("WITH");
     g.write(" (");
