@@ -65,6 +65,7 @@ bool of_arguments(const ast::Expression& node) {
 }
 
 constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
+constexpr DialectSet kNoXml{D::DuckDB, D::SQLite};
 // The engines the tests start that hold no arrays.
 constexpr DialectSet kNoArrays{D::SQLite, D::MySQL};
 // Integer functions outside the SQL standard that these targets have no call for.
@@ -801,6 +802,24 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "CONV", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
     // Snowflake's object of keys and values: ClickHouse's map would hold values of one type only.
     {Kind::Function, "OBJECT_CONSTRUCT", kSnowflakeOwn},
+    // MySQL's test of a JSON array's elements, and the SQL/JSON rows of a document.
+    {Kind::MemberOf, "MEMBER OF", read_from({D::MySQL})},
+    {Kind::JSONTable, "JSON_TABLE", {D::DuckDB}},
+    // The SQL/XML functions, of a type DuckDB and SQLite do not have.
+    {Kind::XMLElement, "XMLELEMENT", kNoXml},
+    {Kind::XMLTable, "XMLTABLE", kNoXml},
+    {Kind::Function, "XMLFOREST", kNoXml},
+    {Kind::Function, "XMLATTRIBUTES", kNoXml},
+    {Kind::Function, "XMLCONCAT", kNoXml},
+    {Kind::Function, "XMLAGG", kNoXml},
+    {Kind::Function, "XMLCOMMENT", kNoXml},
+    {Kind::Function, "XMLPI", kNoXml},
+    {Kind::Function, "XMLROOT", kNoXml},
+    {Kind::Function, "XMLSERIALIZE", kNoXml},
+    {Kind::Function, "XMLEXISTS", kNoXml},
+    {Kind::Function, "XPATH", kNoXml},
+    {Kind::Function, "XPATH_EXISTS", kNoXml},
+    {Kind::Function, "XML_IS_WELL_FORMED", kNoXml},
     // What Snowflake says of its account, session and warehouse, and its SYSTEM$ calls (a name
     // ending in $ stands for every call it begins).
     {Kind::Function, "CURRENT_ACCOUNT", kSnowflakeOwn},

@@ -947,6 +947,16 @@ bool bigquery_position_subscript(ExprPtr& node, const NormalizationContext& cont
   return position_call && bigquery_subscript(node, context);
 }
 
+// Oracle's CAST(x AS T DEFAULT NULL ON CONVERSION ERROR) gives NULL for a value it cannot
+// convert: the others' TRY_CAST, which each target then writes its own way.
+bool oracle_null_default_as_try_cast(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  if (!cast.default_ || cast.default_->kind() != Kind::Null) return false;
+  cast.default_ = nullptr;
+  node = make_node(Kind::TryCast, std::move(cast));
+  return true;
+}
+
 bool not_in_unnest(ExprPtr& node, const NormalizationContext&) {
   auto& in = node->as<In>();
   if (!in.unnest || !in.not_) return false;
@@ -1433,7 +1443,8 @@ bool conflict_actions(ExprPtr& node, const NormalizationContext& context) {
   const bool ignores = target == D::SQLite || target == D::DuckDB || target == D::PostgreSQL || kMySqlFamily.contains(target);
   std::optional<ConflictKind> written;
   if (*kind == ConflictKind::Ignore) {
-    if (ignores && !(target == D::PostgreSQL && insert.on_conflict)) written = kind;
+    // PostgreSQL's and DuckDB's INSERT with an ON CONFLICT of its own takes no other conflict action.
+    if (ignores && !((target == D::PostgreSQL || target == D::DuckDB) && insert.on_conflict)) written = kind;
   } else if (const auto replace = replace_kind_of(target); replace && (*replace == *kind || insert.columns.empty())) {
     written = replace;
   }
@@ -2530,6 +2541,8 @@ constexpr InlineRule kSourceRules[] = {
      bigquery_position_subscript},
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::BigQuery; },
      not_in_unnest},
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
+     oracle_null_default_as_try_cast},
     // x IN UNNEST(a) is BigQuery's form wherever it is read.
     {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      in_unnest_for_duckdb},

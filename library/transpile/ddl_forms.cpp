@@ -356,7 +356,14 @@ void column_for_target(const ColumnDef& column, D target) {
   }
 }
 
+// Teradata's NO PRIMARY INDEX spreads the rows over its units with no index: every other
+// engine's table is so already.
+bool is_no_primary_index(const ExprPtr& p) {
+  return p && p->kind() == Kind::Var && ascii_iequals(p->as<Var>().this_, "NO PRIMARY INDEX");
+}
+
 void create_table_for_target(CreateTable& table, D target) {
+  if (target != D::Teradata && target != D::Generic) std::erase_if(table.properties, is_no_primary_index);
   for (const ColumnDef& column : table.columns) column_for_target(column, target);
   if (table.inherits.size() > 0 && !kPostgresDescendants.contains(target) && target != D::Generic)
     dialects::note_unsupported("PostgreSQL's INHERITS");
@@ -441,6 +448,19 @@ void update_set_for_target(Update& update, D target) {
     if (column.quoted || dot == std::string_view::npos || name.find('.', dot + 1) != std::string_view::npos) continue;
     if (ascii_iequals(name.substr(0, dot), target_name)) column.name = std::string(name.substr(dot + 1));
   }
+  // DuckDB sets a column whole: PostgreSQL's SET p.x = 5 sets a field of a composite one.
+  if (target == D::DuckDB && std::ranges::any_of(update.set, [](const auto& item) {
+        return !std::get<0>(item).quoted && std::get<0>(item).name.find('.') != std::string::npos;
+      }))
+    dialects::note_unsupported("an UPDATE of a field of a composite column (SET p.x = ...)");
+}
+
+// DuckDB's ALTER VIEW renames a view, and does nothing else.
+void alter_view_for_target(const AlterView& alter, D target) {
+  if (target == D::DuckDB && std::ranges::any_of(alter.actions, [](const AlterViewAction& a) {
+        return !std::holds_alternative<AlterViewAction::Rename>(a.v);
+      }))
+    dialects::note_unsupported("ALTER VIEW of anything but its name");
 }
 
 // Oracle's RETURNING ... INTO variables of its block.
@@ -452,8 +472,21 @@ void note_returning_into(const std::vector<ExprPtr>& returning, D target) {
 
 constexpr DialectSet kInsertByNameTargets{D::DuckDB, D::Databricks, D::Generic};
 
+// DuckDB's ON CONFLICT names the columns of a key: an expression's index (ON CONFLICT
+// ((lower(b)))) is none of its keys.
+void conflict_for_duckdb(const Insert& insert) {
+  if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict) return;
+  const OnConflict& conflict = insert.on_conflict->as<OnConflict>();
+  const auto* keys = conflict.conflict_keys && conflict.conflict_keys->kind() == Kind::Tuple ? &conflict.conflict_keys->as<Tuple>() : nullptr;
+  if (keys && std::ranges::any_of(keys->expressions, [](const ExprPtr& k) {
+        return k && k->kind() != Kind::Column && k->kind() != Kind::Identifier && k->kind() != Kind::Ordered;
+      }))
+    dialects::note_unsupported("ON CONFLICT of an expression's index");
+}
+
 void insert_for_target(Insert& insert, D target) {
   note_returning_into(insert.returning, target);
+  if (target == D::DuckDB) conflict_for_duckdb(insert);
   if (insert.by_name && !kInsertByNameTargets.contains(target)) dialects::note_unsupported("INSERT ... BY NAME");
   if (insert.query && insert.query->kind() == Kind::Execute && !kTsqlFamily.contains(target))
     dialects::note_unsupported("T-SQL's INSERT ... EXECUTE");
@@ -1017,6 +1050,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       break;
     case Kind::Insert: insert_for_target(node.as<Insert>(), target); break;
     case Kind::DropFunction: drop_function_for_target(node.as<DropFunction>(), target); break;
+    case Kind::AlterView: alter_view_for_target(node.as<AlterView>(), target); break;
     case Kind::Update:
       note_current_of(node.as<Update>().current_of, target);
       update_set_for_target(node.as<Update>(), target);

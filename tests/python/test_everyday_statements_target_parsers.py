@@ -744,7 +744,6 @@ CASES = [
 # DDL forms MySQL's and SQLite's own parsers reject that are written there without a note yet,
 # by a fragment of the statement and the targets: what the target lacks.
 KNOWN = [
-    ("USING PARQUET PARTITIONED BY", ["mysql", "sqlite"], "another family's table clauses"),
     ("CREATE OR REPLACE TEMPORARY VIEW", ["mysql", "sqlite"], "temporary views, OR REPLACE"),
     ("CREATE OR REPLACE VIEW", ["sqlite"], "CREATE OR REPLACE VIEW"),
     ("CREATE INDEX CONCURRENTLY ix ON t USING btree", ["mysql", "sqlite"], "an index method after the table"),

@@ -98,6 +98,14 @@ WRITTEN = [
     ("mysql", "postgres", "SELECT * FROM t CROSS JOIN u ON t.a = u.a CROSS JOIN v",
      "SELECT * FROM t INNER JOIN u ON t.a = u.a CROSS JOIN v"),
     ("mysql", "mysql", "SELECT * FROM t CROSS JOIN u ON t.a = u.a", "SELECT * FROM t CROSS JOIN u ON t.a = u.a"),
+    # Teradata's NO PRIMARY INDEX is every other engine's table; its SAMPLE of a table's rows alone.
+    ("teradata", "postgres", "CREATE TABLE t (a INT) NO PRIMARY INDEX", "CREATE TABLE t (a INT)"),
+    ("teradata", "postgres", "SELECT * FROM t SAMPLE 0.25", "SELECT * FROM t TABLESAMPLE BERNOULLI (25)"),
+    # Oracle's failed conversion to NULL is TRY_CAST.
+    ("oracle", "duckdb", "SELECT CAST(x AS NUMBER(10, 2) DEFAULT NULL ON CONVERSION ERROR) FROM t",
+     "SELECT TRY_CAST(x AS DECIMAL(10, 2)) FROM t"),
+    ("postgres", "postgres", "SET LOCAL search_path = x", "SET LOCAL search_path = x"),
+    ("postgres", "duckdb", "ALTER VIEW v RENAME TO w", "ALTER VIEW v RENAME TO w"),
     # DuckDB's JSON_OBJECT keeps NULLs and gives JSON.
     ("postgres", "duckdb", "SELECT JSON_OBJECT('a': 1 NULL ON NULL), JSON_ARRAY(1, 2 RETURNING JSONB)",
      "SELECT JSON_OBJECT('a', 1), JSON_ARRAY(1, 2)"),
@@ -168,6 +176,34 @@ NOTED = [
      "SQL/JSON's ABSENT ON NULL, UNIQUE KEYS or RETURNING of JSON_OBJECT and JSON_ARRAY"),
     ("postgres", "duckdb", "CREATE SEQUENCE s AS smallint", "a sequence of a type (AS type)"),
     ("postgres", "duckdb", "CREATE SEQUENCE s OWNED BY t.c", "a sequence OWNED BY a column"),
+    ("spark", "postgres", "SELECT INT(x), TIMESTAMP(x) FROM t", "a call named by the type word INT"),
+    ("athena", "duckdb", "SELECT CONVERT(VARCHAR(13), t, 120)", "a call named by the type word VARCHAR"),
+    ("postgres", "postgres", "CREATE TABLE t (a INT) CLUSTER BY a, b", "the table clause CLUSTER BY"),
+    ("postgres", "postgres", "SET GLOBAL x = 'y'", "SET GLOBAL"),
+    ("spark", "postgres", "CREATE TABLE t (a INT, b STRING) USING DELTA", "the table clause USING of a data source"),
+    ("databricks", "postgres", "CREATE TABLE t (a INT, b STRING) PARTITIONED BY (b)", "the table clause PARTITIONED BY"),
+    ("postgres", "duckdb", "ALTER VIEW v6 OWNER TO CURRENT_USER", "ALTER VIEW of anything but its name"),
+    ("postgres", "duckdb", "UPDATE comp SET p.x = 5", "an UPDATE of a field of a composite column (SET p.x = ...)"),
+    ("postgres", "duckdb", "SELECT concat_ws('-', VARIADIC ARRAY['x', 'y'])", "VARIADIC"),
+    ("postgres", "duckdb", "SELECT * FROM ROWS FROM (f(1), g(2)) AS r(a, b)", "ROWS FROM"),
+    ("postgres", "duckdb", "SELECT g, count(*) FROM t GROUP BY DISTINCT ROLLUP (g), ROLLUP (g)", "GROUP BY DISTINCT"),
+    ("postgres", "duckdb", "SELECT * FROM t, LATERAL jsonb_to_recordset(t.j) AS r(x int)",
+     "a column definition list of a call's rows"),
+    ("postgres", "duckdb", "SELECT xmlforest(1 AS a)", "XMLFOREST"),
+    ("postgres", "duckdb", "SELECT xmlelement(name i, 1)", "XMLELEMENT"),
+    ("mysql", "duckdb", "SELECT * FROM JSON_TABLE(j, '$[*]' COLUMNS (a INT PATH '$.a')) AS jt", "JSON_TABLE"),
+    ("mysql", "postgres", "SELECT 'x' MEMBER OF(doc) FROM t", "MEMBER OF"),
+    ("postgres", "duckdb", "COPY back FROM '/tmp/x.txt' (FORMAT binary)", "COPY of the format BINARY"),
+    ("duckdb", "postgres", "COPY back TO '/tmp/x.parquet' (FORMAT parquet)", "COPY of the format PARQUET"),
+    ("postgres", "duckdb", "INSERT INTO t VALUES (7, 'X') ON CONFLICT ((lower(b))) DO NOTHING", "ON CONFLICT of an expression's index"),
+    ("mysql", "duckdb", "INSERT IGNORE INTO t (a) VALUES (1) ON DUPLICATE KEY UPDATE a = a + 1", "INSERT IGNORE"),
+    ("teradata", "duckdb", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "a sample of a query rather than of one table"),
+    ("clickhouse", "postgres", "SELECT * FROM f(x) SAMPLE 0.1", "a sample of a source that is no table"),
+    ("oracle", "postgres", "SELECT CAST(x AS NUMBER(10, 2) DEFAULT 0 ON CONVERSION ERROR) FROM t",
+     "CAST ... DEFAULT ... ON CONVERSION ERROR"),
+    ("oracle", "postgres", "SELECT CAST(x AS NUMBER(10, 2) DEFAULT NULL ON CONVERSION ERROR) FROM t",
+     "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
+    ("generic", "duckdb", "SELECT CAST(s AS DATE FORMAT 'YYYY-MM-DD')", "CAST ... FORMAT"),
 ]
 
 
@@ -269,3 +305,10 @@ def test_a_composite_type_holds_its_fields_on_duckdb(m, duckdb):
     [create] = m.transpile("CREATE TYPE pt AS (x INT, y TEXT)", read="postgres", write="duckdb", unsupported_level="raise")
     cursor.execute(create)
     assert fetched(duckdb, "SELECT (CAST(ROW(1, 'a') AS pt)).y") == [("a",)]
+
+
+# Oracle's conversion that fails to NULL, DuckDB's TRY_CAST: a bad text gives NULL, a good one its value.
+def test_a_failed_conversion_gives_null_on_duckdb(m, duckdb):
+    sql = "SELECT CAST('x' AS NUMBER(10, 2) DEFAULT NULL ON CONVERSION ERROR), CAST('1.5' AS NUMBER(10, 2) DEFAULT NULL ON CONVERSION ERROR) FROM dual"
+    [text] = m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise")
+    assert [(a, float(b)) for a, b in fetched(duckdb, text)] == [(None, 1.5)], text

@@ -1059,13 +1059,15 @@ ROWS_10_ABOUT = "a table sample of exactly 10 ROWS (SAMPLE 10 reads about 10 or 
 QUERY_SAMPLES = [
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", []),
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", []),
-    # Teradata's SAMPLE 10 is exactly 10 rows, not 10 percent.
-    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "duckdb", "SELECT * FROM t WHERE x > 1 TABLESAMPLE RESERVOIR (10 ROWS)", []),
+    # ClickHouse, PostgreSQL and DuckDB sample a table before WHERE: a sample of the filtered rows
+    # cannot be said (Teradata's SAMPLE 10 is exactly 10 rows, DuckDB's of its one table too).
+    ("teradata", "SELECT * FROM t SAMPLE 10", "duckdb", "SELECT * FROM t TABLESAMPLE (10 ROWS)", []),
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "duckdb", "SELECT * FROM t WHERE x > 1",
+     ["a sample of a query rather than of one table is not supported in {}"]),
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "postgresql", "SELECT * FROM t WHERE x > 1",
-     ["a table sample of 10 ROWS is not supported in {}"]),
-    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "postgresql",
-     "SELECT * FROM t WHERE x > 1 TABLESAMPLE BERNOULLI (25 PERCENT)", []),
-    # ClickHouse samples a table before WHERE: a sample of the filtered rows cannot be said.
+     ["a sample of a query rather than of one table is not supported in {}"]),
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "postgresql", "SELECT * FROM t WHERE x > 1",
+     ["a sample of a query rather than of one table is not supported in {}"]),
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "clickhouse", "SELECT * FROM t WHERE x > 1",
      ["a sample of a query rather than of one table is not supported in {}"]),
     ("teradata", "SELECT * FROM t ORDER BY x SAMPLE 10", "clickhouse", "SELECT * FROM t SAMPLE 10 ORDER BY x NULLS FIRST",

@@ -1159,7 +1159,11 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       }
       return generate_optional_child(g, k2.this_);
     }
-    case Kind::Variadic: return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
+    case Kind::Variadic:
+      // DuckDB's calls take no array as their list of arguments.
+      if (g.target_is(D::DuckDB))
+        if (auto s = report_unsupported(g, "VARIADIC is not supported in duckdb"); !s) return s;
+      return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
     case Kind::DefaultColumnConstraint: {
       const auto& d = PAYLOAD(DefaultColumnConstraint);
       if (auto r = write_keyword_then(g, "DEFAULT", d.this_); !r) return r;

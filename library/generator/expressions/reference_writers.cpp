@@ -552,6 +552,9 @@ Status generate_where(Generator& g, const ast::Where& w) {
 }
 
 Status generate_table_alias(Generator& g, const ast::TableAlias& t) {
+  // The column definition list of a call's rows, AS r(x INT), which DuckDB's calls name for themselves.
+  if (g.target_is(D::DuckDB) && std::ranges::any_of(t.columns, [](const ExprPtr& c) { return c && c->kind() == Kind::ColumnDef; }))
+    if (auto s = report_unsupported(g, "a column definition list of a call's rows is not supported in duckdb"); !s) return s;
   if (t.this_)
     if (auto s = generate_child(g, *t.this_); !s) return s;
   if (!t.columns.empty()) {

@@ -126,8 +126,6 @@ bool is_call_phrase(std::string_view name) {
   return is_plain_phrase(name) && (ascii_iequals(name, "GROUPING SETS") || ascii_istarts_with(name, "APPROXIMATE "));
 }
 
-// NAME(arguments) with the name in the configured case; a name that is no plain dotted name or
-// call phrase is written as one quoted name.
 // The session's names that the PostgreSQL family reads as words alone, CURRENT_USER() being no
 // call there; T-SQL reads its user names so.
 struct SessionKeywords {
@@ -147,6 +145,28 @@ bool reads_as_session_keyword(const Generator& g, std::string_view upper) {
   });
 }
 
+// The type words the PostgreSQL family's grammar, and DuckDB's after it, reads as a type alone:
+// TIMESTAMP(x), VARCHAR(13) and INT(x) are no calls there (Spark's casts, MySQL's TIMESTAMP, a
+// T-SQL type read as a call by another reader).
+constexpr std::string_view kTypeWordsNoCall[] = {"BIGINT",  "BIT",      "BOOLEAN", "CHAR",     "CHARACTER", "DEC",
+                                                 "DECIMAL", "FLOAT",    "INT",     "INTEGER",  "INTERVAL",  "NATIONAL",
+                                                 "NCHAR",   "NUMERIC",  "REAL",    "SMALLINT", "TIME",      "TIMESTAMP",
+                                                 "VARCHAR"};
+
+bool reads_as_type_not_call(const Generator& g, const ast::Function& f, std::string_view upper) {
+  if (f.quoted || !f.qualified_name.empty() || f.no_parens) return false;
+  if (g.target_is(D::DuckDB)) {
+    // DuckDB reads INTERVAL(x) as a call of one, DATE(x) of one argument only.
+    if (upper == "INTERVAL") return f.args.size() != 1;
+    if (upper == "DATE") return f.args.size() > 1;
+  } else if (!g.target_in(kPostgresGrammarTargets)) {
+    return false;
+  }
+  return std::ranges::find(kTypeWordsNoCall, upper) != std::end(kTypeWordsNoCall);
+}
+
+// NAME(arguments) with the name in the configured case; a name that is no plain dotted name or
+// call phrase is written as one quoted name.
 Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& key) {
   if (f.name.empty()) return std::unexpected(SqlError::generate("a function without a name cannot be written"));
   constexpr std::string_view kOrdinality = " WITH ORDINALITY";
@@ -180,6 +200,11 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
   } else {
     g.write_function_name(head);
   }
+  if (reads_as_type_not_call(g, f, upper))
+    if (auto s = report_unsupported(g, "a call named by the type word " + std::string(upper) + " is not supported in " +
+                                           target_dialect_name(g));
+        !s)
+      return s;
   const bool user_function = upper == "CURRENT_USER" || upper == "SESSION_USER" || upper == "SYSTEM_USER";
   if (((f.no_parens && !(user_function && g.target_in(dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks})))) ||
        reads_as_session_keyword(g, upper)) &&

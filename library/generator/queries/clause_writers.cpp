@@ -183,6 +183,10 @@ Status generate_grouping_sets(Generator& g, const ast::GroupingSets& gs) {
 
 Status generate_table_sample(Generator& g, const ast::TableSample& t) {
   const std::string& keyword = g.cfg().table_sample_keyword;
+  // The PostgreSQL family samples a table's rows alone: a call's or a query's, none.
+  if (t.this_ && t.this_->kind() != Kind::Table && g.target_in(kPostgresGrammarTargets))
+    if (auto s = report_unsupported(g, "a sample of a source that is no table is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (t.this_ && t.sample) {
     const auto sample_with_seed = [&](const ast::Sample& s) -> Status {
       g.write_space_keyword(keyword);

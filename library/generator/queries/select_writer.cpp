@@ -212,6 +212,9 @@ Status refuse_aliased_group_items(const Generator& g, const ast::GroupBy& gb) {
 // ClickHouse's totals row comes apart from the others, its keys at their types' defaults.
 // Without keys only ClickHouse reads WITH TOTALS alone.
 Status note_totals(Generator& g, const ast::GroupBy& gb) {
+  // GROUP BY DISTINCT drops the grouping sets its sets repeat: DuckDB groups by every one.
+  if (gb.all == false && g.target_is(D::DuckDB))
+    if (auto s = report_unsupported(g, "GROUP BY DISTINCT is not supported in duckdb"); !s) return s;
   if (!gb.totals || g.target_is(D::ClickHouse) || (!g.has_target() && !gb.expressions.empty())) return {};
   return report_unsupported(g, "GROUP BY ... WITH TOTALS is not supported in " + target_dialect_name(g));
 }
@@ -303,6 +306,9 @@ bool rows_are_from_rows(const ast::Select& s) {
 // only tables: there any query's sample goes on its one table when it samples that table's rows.
 bool sample_moves_to_table(const Generator& g, const ast::Sample& sample) {
   if (g.target_is(D::ClickHouse)) return true;
+  // The PostgreSQL family and DuckDB sample a table, TABLESAMPLE after it: a sample of the query's
+  // rows (Teradata's SAMPLE after WHERE) is one of its only table, where nothing filters those rows.
+  if (!sample.is_using_sample && g.target_in(kPostgresGrammarTargets | dialects({D::DuckDB}))) return true;
   return sample.is_using_sample && g.cfg().bare_sample == BareSample::None && !g.target_is(D::DuckDB);
 }
 

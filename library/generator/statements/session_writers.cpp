@@ -70,8 +70,17 @@ std::optional<Status> write_special_set_item(Generator& g, const ast::SetItem& i
   return std::nullopt;
 }
 
+// The scopes the PostgreSQL family's SET takes (and VARIABLE, the module's word for a plain
+// assignment): a GLOBAL or PERSIST setting is the MySQL family's, of its server.
+constexpr std::string_view kPostgresSetScopes[] = {"SESSION", "LOCAL", "VARIABLE"};
+
 Status write_set_statement_item(Generator& g, const ast::SetItem& item) {
   const bool variable = item.kind && *item.kind == "VARIABLE";
+  // A MySQL source's setting is noted whole by the transpile stage.
+  if (item.kind && g.target_in(kPostgresGrammarTargets) && !in_dialects(kMySqlGrammarTargets, g.cfg().source_dialect) &&
+      std::ranges::none_of(kPostgresSetScopes, [&](std::string_view scope) { return ascii_iequals(*item.kind, scope); }))
+    if (auto s = report_unsupported(g, "SET " + ascii_uppercase(*item.kind) + " is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (item.kind && !variable) {
     // Another scope word, read from a document, would read back as the setting's name.
     if (std::ranges::find(kSetScopeWords, ascii_uppercase(*item.kind)) == std::end(kSetScopeWords))
