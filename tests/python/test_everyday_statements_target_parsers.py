@@ -18,7 +18,7 @@ import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from engines import session, target_parsers  # noqa: E402
+from engines import target_parsers  # noqa: E402
 
 TARGETS = ["postgres", "duckdb"]
 # The targets whose own parser judges every text written without a note.
@@ -792,15 +792,6 @@ def test_the_target_parser_takes_every_everyday_text_written_without_a_note(m, t
 
 
 # ---- The mended forms on the engines, where the source is one of them.
-
-@pytest.fixture(scope="module")
-def duckdb():
-    try:
-        server = session.server("duckdb")
-    except Exception as reason:
-        pytest.skip(str(reason))
-    return server.connect("everyday_statements")
-
 
 def fetched(connection, sql):
     cursor = connection.cursor()

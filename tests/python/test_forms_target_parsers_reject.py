@@ -8,7 +8,6 @@ import warnings
 
 import pytest
 
-from engines import session
 from transpiled import note, read_back_fault, target_name, written_and_notes
 
 # (source, target, sql, the text written without a note)
@@ -223,15 +222,6 @@ def test_forms_no_target_text_keeps_are_noted(m, source, target, sql, feature):
 
 
 # ---- The written forms on the engines.
-
-@pytest.fixture(scope="module")
-def duckdb():
-    try:
-        server = session.server("duckdb")
-    except Exception as reason:
-        pytest.skip(str(reason))
-    return server.connect("forms_target_parsers_reject")
-
 
 def fetched(connection, sql):
     cursor = connection.cursor()
