@@ -137,10 +137,30 @@ bool is_whole_day(const Expression& e, bool oracle) {
 
 }  // namespace
 
-ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle) {
+namespace {
+
+// An operand that may be a date where the type is not in the text: no number, interval or
+// temporal value of another kind.
+bool may_be_date(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  return v->kind() != Kind::Interval && normalization::temporal_class_of(*v) == normalization::TemporalClass::Unknown &&
+         normalization::numeric_class_of(*v) == normalization::NumericClass::Unknown;
+}
+
+}  // namespace
+
+ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool minus_of_digits) {
   if (node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right || !is_whole_day(*op.left, oracle) || !is_whole_day(*op.right, oracle)) return node;
+  if (!op.left || !op.right) return node;
+  const bool left = is_whole_day(*op.left, oracle);
+  const bool right = is_whole_day(*op.right, oracle);
+  // MySQL subtracts a date's digits and SQLite its text, whatever the other operand: beside one
+  // of unknown type the difference counts days only where that one is a date too.
+  const bool unknown_other = minus_of_digits && left != right && may_be_date(left ? *op.right : *op.left);
+  if (unknown_other)
+    dialects::note_unsupported("a date minus a value of unknown type, which counts days only where that value is a date,");
+  if (!(left && right) && !unknown_other) return node;
   return fn("DATEDIFF", std::move(op.left), std::move(op.right));
 }
 
