@@ -76,11 +76,12 @@ POSTGRES = [
     # Spark casts a text that holds no number to NULL.
     ("spark", "SELECT CAST('x' AS INT), CAST('' AS BIGINT), CAST(' -3 ' AS INT), CAST(s AS INT)",
      "SELECT CAST(NULL AS INT), CAST(NULL AS BIGINT), CAST(' -3 ' AS INT), CAST(TRUNC(s) AS INT)"),
-    # Oracle's '' is NULL; its REPLACE with a NULL replacement, or none, removes what it finds.
+    # Oracle's '' is NULL, and so is a text that comes to none; its REPLACE with a NULL replacement, or
+    # none, removes what it finds.
     ("oracle", "SELECT LENGTH(''), s || '' FROM t WHERE s = '' OR NVL(s, '') = 'x'",
-     "SELECT LENGTH(NULL), COALESCE(s, '') || '' FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
+     "SELECT LENGTH(NULL), NULLIF(COALESCE(s, '') || '', '') FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
     ("oracle", "SELECT REPLACE(s, 'a', ''), REPLACE(s, 'a'), REPLACE(s, 'a', NULL), REPLACE(s, 'a', 'b')",
-     "SELECT REPLACE(s, 'a', ''), REPLACE(s, 'a', ''), REPLACE(s, 'a', ''), REPLACE(s, 'a', 'b')"),
+     "SELECT NULLIF(REPLACE(s, 'a', ''), ''), NULLIF(REPLACE(s, 'a', ''), ''), NULLIF(REPLACE(s, 'a', ''), ''), REPLACE(s, 'a', 'b')"),
     # A negative start counts from the end; past the first character the sources part ways:
     # Oracle gives NULL, MySQL '', Spark fewer characters, BigQuery the text from its start.
     ("oracle", "SELECT SUBSTR('abcdef', -3, 2), SUBSTR('ab', -3), SUBSTR(s, -2)",
@@ -430,7 +431,7 @@ MYSQL_NOTED = [
      "!Unsupported: REGEXP_REPLACE flags is not supported in mysql", "raise"),
     # MySQL's TRIM takes off a whole text, not any of a set of characters: a set of several is
     # taken off by a regular expression, one of unknown value noted.
-    ("oracle", "mysql", "SELECT LTRIM(s, 'xy')", "SELECT REGEXP_REPLACE(s, '^[xy]+', '')", "raise"),
+    ("oracle", "mysql", "SELECT LTRIM(s, 'xy')", "SELECT NULLIF(REGEXP_REPLACE(s, '^[xy]+', ''), '')", "raise"),
     ("postgres", "mysql", "SELECT BTRIM(s, 'xy')", "SELECT REGEXP_REPLACE(REGEXP_REPLACE(s, '^[xy]+', ''), '[xy]+$', '')",
      "raise"),
     ("postgres", "mysql", "SELECT BTRIM(s, t)",
