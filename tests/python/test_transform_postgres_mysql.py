@@ -147,11 +147,12 @@ POSTGRES = [
     ("tsql", "SELECT * FROM t CROSS APPLY f(t.x) AS g", "SELECT * FROM t CROSS JOIN LATERAL F(t.x) AS g"),
     ("tsql", "SELECT * FROM t OUTER APPLY (SELECT 1 AS z) AS g",
      "SELECT * FROM t LEFT JOIN LATERAL (SELECT 1 AS z) AS g ON TRUE"),
-    # Spark divides integers as fractions (NULL for a zero divisor); PostgreSQL has no IF, no
-    # IIF and no ROUND(double precision, places): a value of unknown type is made a NUMERIC.
+    # Spark divides integers as fractions (NULL for a zero divisor) and rounds a double's tie away from
+    # zero; PostgreSQL has no IF, no IIF and no ROUND(double precision, places): a value of unknown type is
+    # made a NUMERIC, by its shortest decimal where rounded whole.
     ("spark", "SELECT a / b, ROUND(a / b, 2), ROUND(a / b), ROUND(x, 2) FROM t",
      "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0), ROUND(CAST(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0) AS DECIMAL), 2), "
-     "ROUND(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)), ROUND(CAST(x AS DECIMAL), 2) FROM t"),
+     "ROUND(CAST(CAST(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0) AS TEXT) AS DECIMAL)), ROUND(CAST(x AS DECIMAL), 2) FROM t"),
     ("spark", "SELECT IF(a > 0, 'x', 'y') FROM t", "SELECT CASE WHEN a > 0 THEN 'x' ELSE 'y' END FROM t"),
     ("tsql", "SELECT IIF(a > 0, 'x', 'y') FROM t", "SELECT CASE WHEN a > 0 THEN 'x' ELSE 'y' END FROM t"),
     # PostgreSQL before 16 requires a name for each derived table; a name in use is skipped.
