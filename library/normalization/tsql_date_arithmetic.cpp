@@ -271,7 +271,45 @@ TemporalClass temporal_class_of_type(const DataType& type) {
   return TemporalClass::Unknown;
 }
 
+namespace {
+
+bool is_interval_step(const Expression* e) {
+  if (e && e->kind() == Kind::Mul) {
+    const auto& m = e->as<BinaryOp>();
+    return (m.left && is_interval_valued(*m.left)) || (m.right && is_interval_valued(*m.right));
+  }
+  return e && is_interval_valued(*e);
+}
+
+// What a value holds by its own kind, cast or inferred type, without looking into its operands.
+TemporalClass own_temporal_class(const Expression& node);
+
+// A timestamp moved by an interval, or by a step of DATEADD or DATE_ADD: a timestamp still. The
+// moved value is classed by its own kind, so that a chain of sums is not walked at every link.
+bool moves_a_timestamp(const Expression& e) {
+  const auto timestamp = [](const ExprPtr& x) { return x && own_temporal_class(*x) == TemporalClass::Timestamp; };
+  if (e.kind() == Kind::Add || e.kind() == Kind::Sub) {
+    const auto& op = e.as<BinaryOp>();
+    return timestamp(op.left) && is_interval_step(op.right.get());
+  }
+  if (e.kind() != Kind::Function) return false;
+  const auto& args = e.as<Function>().args;
+  if (is_function_named(e, "DATEADD")) return args.size() == 3 && timestamp(args[2]);
+  return is_function_named(e, "DATE_ADD") && args.size() == 2 && timestamp(args[0]);
+}
+
+}  // namespace
+
 TemporalClass temporal_class_of(const Expression& node) {
+  const TemporalClass own = own_temporal_class(node);
+  if (own != TemporalClass::Unknown) return own;
+  const Expression* e = without_parens(&node);
+  return e && moves_a_timestamp(*e) ? TemporalClass::Timestamp : TemporalClass::Unknown;
+}
+
+namespace {
+
+TemporalClass own_temporal_class(const Expression& node) {
   const Expression* e = &node;
   while (true) {
     if (is_time_valued(e)) return TemporalClass::Time;
@@ -305,10 +343,12 @@ TemporalClass temporal_class_of(const Expression& node) {
   }
   if (e->kind() == Kind::Function && is_function_named_any(*e, {"GETDATE", "SYSDATETIME", "CURRENT_TIMESTAMP", "NOW"}))
     return TemporalClass::Timestamp;
-  if (e->kind() == Kind::Function && is_function_named(*e, "CURRENT_DATE")) return TemporalClass::Date;
+  if (e->kind() == Kind::Function && is_function_named_any(*e, {"CURRENT_DATE", "LAST_DAY"})) return TemporalClass::Date;
   const DataType* inferred = inferred_type_of(*e);
   return inferred ? temporal_class_of_type(*inferred) : TemporalClass::Unknown;
 }
+
+}  // namespace
 
 std::optional<std::uint8_t> postgres_interval_unit_from_name(std::string_view name) {
   name = trimmed(name);

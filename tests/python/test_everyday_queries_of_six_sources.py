@@ -10,16 +10,13 @@ refused with the note listed, or is an open fault of a family another topic mend
 prints how many translations ran and how many gave the source's rows, per engine."""
 
 import datetime
-import re
 from decimal import Decimal
 
-import pytest
-
-from engines import compare, known_values, target_parsers
+from engines import everyday
 from engines.loading import JSON_DOCUMENT, SHORT_TEXT, rows_tables
 from transpiled import note
 
-TARGETS = known_values.TARGETS
+TARGETS = everyday.TARGETS
 
 _DATE = {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE", "duckdb": "DATE"}
 _TIMESTAMP = {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME", "duckdb": "TIMESTAMP"}
@@ -659,96 +656,7 @@ _DEFAULTED_OFFSETS = [("tsql", "LAG(n, 1, 0)"), ("bigquery", "LAG(n, 1, -1)"), (
 ENGINE_LIMITS = {(source, sql): {"mysql": _NO_DEFAULT} for source, sql, _ in CASES
                  for with_source, call in _DEFAULTED_OFFSETS if source == with_source and call in sql}
 
-_MIDNIGHT = re.compile(r"^(\d{4}-\d\d-\d\d) 00:00:00$")
-
-
-def _normal(row):
-    # SQLite's timestamps are texts: one at midnight reads as its date, as other engines' do.
-    return tuple(_MIDNIGHT.sub(r"\1", v) if isinstance(v, str) else v for v in row)
-
-
-def _outcome(m, databases, source, sql, expected, target):
-    """None when `target` gives the case's rows, else ("refused", note) or ("fault", what)."""
-    try:
-        [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
-    except (m.TranspileError, m.GenerateError) as refusal:
-        return "refused", str(refusal)
-    try:
-        found = [_normal(row) for row in known_values.normal_rows(databases[target].execute(text))]
-    except Exception as error:
-        return "fault", f"cannot run: {str(error).splitlines()[0]} in {text}"
-    want = [_normal(row) for row in known_values.expected_rows(expected)]
-    agree = len(found) == len(want) and all(map(compare.rows_agree, found, want))
-    return None if agree else ("fault", f"gives {found!r} in {text}")
-
-
-def _listed(source, sql, target):
-    if limit := ENGINE_LIMITS.get((source, sql), {}).get(target):
-        return "engine limit", limit
-    if note_text := REFUSED.get((source, sql), {}).get(target):
-        return "refused", note_text
-    if topic := OPEN_FAULTS.get((source, sql), {}).get(target):
-        return "fault", topic
-    return None
-
-
-@pytest.fixture(scope="module")
-def tables():
-    return known_values.databases(TABLES)
-
-
-@pytest.fixture(scope="module")
-def outcomes(m, tables):
-    return {(source, sql, target): _outcome(m, tables, source, sql, expected, target)
-            for source, sql, expected in CASES for target in TARGETS}
-
-
-@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
-def test_translations_give_the_source_rows_or_the_listed_note(outcomes, source):
-    wrong = []
-    for (case_source, sql, target), found in outcomes.items():
-        if case_source != source:
-            continue
-        want = _listed(source, sql, target)
-        if found and found[1].startswith("Internal error"):
-            wrong.append(f"{target}: {sql}: {found[1]}")
-        elif want and want[0] == "engine limit":
-            if not (found and found[1].startswith("cannot run")):
-                wrong.append(f"{target}: {sql}: {found or 'gives its rows'} (listed as an engine limit: {want[1]})")
-        elif found != want and not (found and want and found[0] == want[0] == "fault"):
-            wrong.append(f"{target}: {sql}: {found or 'gives its rows'} (listed: {want or 'its rows'})")
-    assert not wrong, "\n".join(wrong)
-
-
-def test_the_counts_of_translations_run_and_right(outcomes):
-    """Prints the translations that ran and those that gave the source's rows, per engine."""
-    lines = []
-    for target in (*TARGETS, None):
-        chosen = [found for (_, _, each), found in outcomes.items() if target in (None, each)]
-        ran = sum(not found or found[0] == "fault" for found in chosen)
-        right = sum(not found for found in chosen)
-        lines.append(f"{target or 'all'}: {len(chosen)} translations, {ran} ran, {right} gave the source's rows, "
-                     f"{len(chosen) - ran} refused with a note")
-    print("\n" + "\n".join(lines))
-    assert all(found is None or found[0] in ("refused", "fault") for found in outcomes.values())
-
-
-@pytest.mark.parametrize("source", ["mysql"])
-def test_the_expected_rows_are_the_source_engines_own(tables, source):
-    wrong = known_values.source_engine_mismatches(tables[source], CASES, source)
-    assert not wrong, "\n".join(wrong)
-
-
-@pytest.mark.parametrize("target", ["postgres", "duckdb"])
-def test_texts_written_without_a_note_are_read_by_the_targets_own_parser(m, target):
-    if not target_parsers.available(target):
-        pytest.skip(f"{target}'s parser is not installed here")
-    rejected = []
-    for source, sql, _ in CASES:
-        try:
-            [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
-        except (m.TranspileError, m.GenerateError):
-            continue
-        if reason := target_parsers.rejection(target, text):
-            rejected.append(f"{source}: {text}: {reason}")
-    assert not rejected, "\n".join(rejected)
+(tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,
+ test_the_counts_of_translations_run_and_right, test_the_expected_rows_are_the_source_engines_own,
+ test_texts_written_without_a_note_are_read_by_the_targets_own_parser) = everyday.everyday_tests(
+    TABLES, CASES, everyday.Listings(REFUSED, OPEN_FAULTS, ENGINE_LIMITS), engine_sources=("mysql",))

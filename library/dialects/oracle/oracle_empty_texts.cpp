@@ -41,12 +41,16 @@ std::optional<std::int64_t> integer_literal(const ast::Expression* e) {
 }
 bool positive_count(const ast::Expression* e) { return integer_literal(e).value_or(0) > 0; }
 
-// A || chain is empty only where every part is NULL: a part of text, or a number, never is.
+// A || chain is empty only where every part is NULL: a part of text, or a number, never is. A
+// chain inside it that may be empty is NULLIF(chain, '') already; one left as it is has such a
+// part.
+bool part_may_be_null(const ExprPtr& part) {
+  const ast::Expression* p = part ? without_parens(part.get()) : nullptr;
+  return p && p->kind() != Kind::Concat && !non_empty_text(p);
+}
 bool chain_of_parts_that_may_be_null(const ast::Expression& e) {
-  if (e.kind() != Kind::Concat) return !non_empty_text(&e);
   const auto& pipe = e.as<ast::BinaryOp>();
-  return (!pipe.left || chain_of_parts_that_may_be_null(*pipe.left)) &&
-         (!pipe.right || chain_of_parts_that_may_be_null(*pipe.right));
+  return part_may_be_null(pipe.left) && part_may_be_null(pipe.right);
 }
 
 // A non-NULL text of Oracle's has a character at least: SUBSTR from its first (0 and 1) or from

@@ -1110,9 +1110,31 @@ ExprPtr datetime_of_day_number(const ast::Expression& value) {
   return datetime_of(civil_date(kDaysFrom1970To1900 + days) + time);
 }
 
+// A count of days: a DATEDIFF or an integer, or a sum or difference of them down its left side.
+bool is_day_count(const ast::Expression& e) {
+  const auto whole = [](const ast::Expression* v) {
+    return v && (is_function_named_any(*without_parens(v), {"DATEDIFF", "DATEDIFF_BIG"}) ||
+                 normalization::numeric_class_of(*v) == normalization::NumericClass::Integer);
+  };
+  const ast::Expression* v = without_parens(&e);
+  while (!whole(v) && v && (v->kind() == Kind::Add || v->kind() == Kind::Sub)) {
+    const auto& op = v->as<ast::BinaryOp>();
+    if (!whole(op.right.get())) return false;
+    v = without_parens(op.left.get());
+  }
+  return whole(v);
+}
+
+// A number given for a DATETIME as the one it stands for: a literal's written out, a count of
+// days added to 1900-01-01.
+ExprPtr datetime_of_number(ExprPtr value) {
+  if (ExprPtr datetime = datetime_of_day_number(*value)) return datetime;
+  if (!is_day_count(*value)) return value;
+  return fn("DATEADD", identifier("DAY"), std::move(value), datetime_of("1900-01-01 00:00:00"));
+}
+
 void day_number_as_datetime(ExprPtr& value) {
-  if (!value) return;
-  if (ExprPtr datetime = datetime_of_day_number(*value)) value = std::move(datetime);
+  if (value) value = datetime_of_number(std::move(value));
 }
 
 // The number of whole seconds a literal count of days holds (1.5 is 129600); none for another value.
@@ -1168,16 +1190,19 @@ ExprPtr numbers_as_datetimes(ExprPtr node) {
     return node;
   }
   if (node->kind() == Kind::Cast && is_datetime_type(node->as<ast::Cast>().to) && node->as<ast::Cast>().this_) {
-    ExprPtr datetime = datetime_of_day_number(*node->as<ast::Cast>().this_);
-    return datetime ? std::move(datetime) : std::move(node);
+    ExprPtr& value = node->as<ast::Cast>().this_;
+    const ast::Expression* given = value.get();
+    value = datetime_of_number(std::move(value));
+    return value.get() == given ? std::move(node) : std::move(value);
   }
   if (node->kind() != Kind::Function || !node->as<ast::Function>().qualified_name.empty()) return node;
   auto& call = node->as<ast::Function>();
   // CONVERT(DATETIME, n[, style]): the style formats texts only.
   if (ascii_iequals(call.name, "CONVERT") && call.args.size() >= 2 && call.args[0] &&
       call.args[0]->kind() == Kind::DataType && is_datetime_type(call.args[0]->as<ast::DataType>()) && call.args[1]) {
-    ExprPtr datetime = datetime_of_day_number(*call.args[1]);
-    return datetime ? std::move(datetime) : std::move(node);
+    const ast::Expression* given = call.args[1].get();
+    call.args[1] = datetime_of_number(std::move(call.args[1]));
+    return call.args[1].get() == given ? std::move(node) : std::move(call.args[1]);
   }
   for (const DateArguments& row : kDateArguments)
     if (ascii_iequals(call.name, row.name) && call.args.size() > row.last)

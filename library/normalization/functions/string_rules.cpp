@@ -18,6 +18,7 @@
 #include "normalization/functions/scalar_actions.h"
 #include "core/kind_set.h"
 #include "core/names.h"
+#include "core/stack_growth.h"
 #include "normalization/numeric_class.h"
 #include "normalization/substring_starts.h"
 #include "normalization/operators/operator_builders.h"
@@ -771,7 +772,7 @@ bool known_datetime(const Expression& e) {
         const auto& m = x->as<BinaryOp>();
         return (m.left && m.left->kind() == Kind::Interval) || (m.right && m.right->kind() == Kind::Interval);
       };
-      return interval(op.right) || (op.left && known_datetime(*op.left));
+      return interval(op.right) || (op.left && with_stack_growth([&] { return known_datetime(*op.left); }));
     }
     // The branches of a CASE share a type: ADD_MONTHS is carried as one that keeps month ends.
     case Kind::Case: {

@@ -282,8 +282,10 @@ namespace {
 ExprPtr unknown_rounded_away(const PlacesCall& call, const SourceReadings* readings, DialectType source,
                              DialectType target) {
   const bool whole = call.round && places_of(call.digits) == 0;
-  if (!whole || !readings || readings->unknown_whole_as_numeric || !types::rounds_double_ties_away(source) ||
-      (target != DialectType::PostgreSQL && target != DialectType::MySQL))
+  // Snowflake's value of unknown type is a NUMBER, which PostgreSQL's rule casts.
+  const bool postgres = target == DialectType::PostgreSQL;
+  if (!whole || !readings || (postgres && readings->unknown_whole_as_numeric) ||
+      !types::rounds_double_ties_away(source) || (!postgres && target != DialectType::MySQL))
     return nullptr;
   const Expression& value = **call.value;
   if (numeric_class_of(value) != NumericClass::Unknown || string_kind_literal_text(value)) return nullptr;
