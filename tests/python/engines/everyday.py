@@ -8,14 +8,46 @@ such table: the outcomes, each held to its listing, the counts per engine printe
 expected rows of a runnable source held to its own engine's, and the texts written without a
 note read by the targets' own parsers."""
 
+import datetime
 import re
 from dataclasses import dataclass, field
 
 import pytest
 
 from engines import compare, known_values, target_parsers
+from transpiled import note
 
 TARGETS = known_values.TARGETS
+
+# Column types of the tables, per engine: SQLite holds dates as texts, decimals as REALs.
+DATE = {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE", "duckdb": "DATE"}
+TIMESTAMP = {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME", "duckdb": "TIMESTAMP"}
+AMOUNT = {"sqlite": "REAL", "postgres": "DECIMAL(8,2)", "mysql": "DECIMAL(8,2)", "duckdb": "DECIMAL(8,2)"}
+DOUBLE = {"sqlite": "REAL", "postgres": "DOUBLE PRECISION", "mysql": "DOUBLE", "duckdb": "DOUBLE"}
+
+
+def at(text):
+    return datetime.datetime.fromisoformat(text)
+
+
+def day(text):
+    return datetime.date.fromisoformat(text)
+
+
+def by_id(*columns):
+    """Rows of ids 1, 2, ... and the columns given, each a list of a value per id."""
+    return [(i + 1, *values) for i, values in enumerate(zip(*columns))]
+
+
+def noted(feature, *targets):
+    """{target: the note of `feature`} for each target."""
+    return {target: note(feature, target) for target in targets}
+
+
+def case_key(cases, source, fragment):
+    """The key of the one case of `source` whose SQL holds `fragment`."""
+    [sql] = [sql for case_source, sql, _ in cases if case_source == source and fragment in sql]
+    return source, sql
 
 _MIDNIGHT = re.compile(r"^(\d{4}-\d\d-\d\d) 00:00:00$")
 
