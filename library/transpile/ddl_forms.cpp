@@ -10,6 +10,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
+#include "transpile/ddl_columns.h"
 #include "traversal/walks.h"
 
 namespace trelvane::transpile {
@@ -130,8 +131,9 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (ascii_iequals(*alter.with_check, "WITH CHECK")) alter.with_check.reset();
     else dialects::note_unsupported("T-SQL's WITH NOCHECK");
   }
-  for (const Action& a : alter.actions) {
-    if (const auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+  for (Action& a : alter.actions) {
+    if (auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+      added_column_for_target(add->column, alter.name, source, target);
       column_for_target(add->column, target);
       if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
         dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
@@ -190,6 +192,13 @@ std::vector<AlterTable> alters_for_groups(AlterTable& alter, D target) {
     alters.push_back(std::move(part));
   }
   return alters;
+}
+
+std::vector<ColumnDef*> added_columns(AlterTable& alter) {
+  std::vector<ColumnDef*> columns;
+  for (Action& a : alter.actions)
+    if (auto* add = std::get_if<Action::AddColumn>(&a.v)) columns.push_back(&add->column);
+  return columns;
 }
 
 // ---- DROP TABLE and DROP INDEX ----
@@ -837,13 +846,26 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     }
     if (!drop.names.empty()) drop.names.resize(1);
   }
+  std::vector<ExprPtr> before;
   if (source != target && root && root->kind() == Kind::AlterTable) {
     std::vector<AlterTable> alters = alters_for_groups(root->as<AlterTable>(), target);
     root->as<AlterTable>().actions = std::move(alters.front().actions);
-    for (std::size_t i = 1; i < alters.size(); ++i) statements.push_back(make_node(Kind::AlterTable, std::move(alters[i])));
+    before = objects_for_columns(added_columns(root->as<AlterTable>()), root->as<AlterTable>().name, {}, target);
+    for (std::size_t i = 1; i < alters.size(); ++i) {
+      for (ExprPtr& made : objects_for_columns(added_columns(alters[i]), alters[i].name, {}, target))
+        statements.push_back(std::move(made));
+      statements.push_back(make_node(Kind::AlterTable, std::move(alters[i])));
+    }
   }
-  // The statement read comes first, with its comments.
+  if (source != target && root && root->kind() == Kind::CreateTable) {
+    CreateTable& table = root->as<CreateTable>();
+    std::vector<ColumnDef*> columns;
+    for (ColumnDef& column : table.columns) columns.push_back(&column);
+    before = objects_for_columns(std::move(columns), table.name, {table.if_not_exists, table.temporary, table.or_replace}, target);
+  }
+  // The statement read comes next, with its comments, after what it needs made before it.
   statements.insert(statements.begin(), std::move(statement));
+  statements.insert(statements.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
   return statements;
 }
 
@@ -869,6 +891,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       drop_index_for_target(node.as<DropIndex>(), target);
       break;
     case Kind::CreateTable:
+      table_columns_for_target(node.as<CreateTable>(), source, target);
       create_table_clauses_of_engines(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), target);
       create_table_kind_for_target(node.as<CreateTable>(), target);
