@@ -133,18 +133,22 @@ bool leads_a_key(const CreateTable& table, const ColumnDef& column) {
   });
 }
 
+// A plain KEY of the column, which changes no row.
+TableConstraint key_of(const ColumnDef& column) {
+  TableConstraint::Index key;
+  key.columns.push_back(column.name);
+  key.use_key_keyword = true;
+  return TableConstraint{std::move(key)};
+}
+
 // MySQL's numbering starts at its table's AUTO_INCREMENT = n and steps by the server's
-// auto_increment_increment, and needs its column to lead an index: a plain KEY changes no row.
+// auto_increment_increment, and needs its column to lead an index.
 void numbering_in_mysql(CreateTable& table, ColumnDef& column) {
   if (const auto start = whole_number(column.auto_increment_start); start && *start >= 1) {
     if (*start > 1) table.mysql_table_options.emplace_back("AUTO_INCREMENT", std::to_string(*start));
     column.auto_increment_start = nullptr;
   }
-  if (leads_a_key(table, column)) return;
-  TableConstraint::Index key;
-  key.columns.push_back(column.name);
-  key.use_key_keyword = true;
-  table.constraints.push_back(TableConstraint{std::move(key)});
+  if (!leads_a_key(table, column)) table.constraints.push_back(key_of(column));
 }
 
 // SQLite numbers only its INTEGER PRIMARY KEY: the numbered column alone as the primary key is
@@ -182,14 +186,14 @@ void table_start_as_column_start(CreateTable& table, D target) {
   table.mysql_table_options.erase(option);
 }
 
-// DuckDB's sequence (made before the table) starts and steps by whole numbers and has no
-// bounds here.
+// DuckDB's sequence (made before the table) starts, steps and stops at whole numbers.
 void note_sequence_options(ColumnDef& column) {
   const GeneratedAsIdentity* identity = identity_of(column);
-  const ExprPtr& start = identity ? identity->start : column.auto_increment_start;
-  const ExprPtr& step = identity ? identity->increment : column.auto_increment_increment;
-  if ((start && !whole_number(start)) || (step && !whole_number(step)) || (identity && (identity->minvalue || identity->maxvalue)))
-    dialects::note_unsupported("a numbered column's bounds, or a start or step that is no whole number,");
+  const auto whole = [](const ExprPtr& e) { return !e || whole_number(e); };
+  const bool bounds = !identity || (whole(identity->minvalue) && whole(identity->maxvalue));
+  if (!bounds || !whole(identity ? identity->start : column.auto_increment_start) ||
+      !whole(identity ? identity->increment : column.auto_increment_increment))
+    dialects::note_unsupported("a numbered column's start, step or bound that is no whole number");
 }
 
 // The dialects whose numbered column takes a NULL given for it (DuckDB's DEFAULT of a
@@ -204,18 +208,19 @@ void not_null_as_numbered(ColumnDef& column, D source) {
 }
 
 // The column's numbering in the target's form; true where it numbers itself.
-bool numbering_for_column(ColumnDef& column, D source, D target) {
+bool numbering_for_column(ColumnDef& column, D target) {
   serial_as_numbered_integer(column, target);
   if (!numbers_itself(column)) return false;
-  if (kNullableNumbering.contains(target)) not_null_as_numbered(column, source);
   if (kIntegerNumbering.contains(target) && !is_integer_type(column.data_type)) column.data_type = DT{DT::BigInt{}};
   if (kKeywordNumbering.contains(target)) identity_as_keyword(column);
   if (target == D::DuckDB) note_sequence_options(column);
   return true;
 }
 
+// (DuckDB adds no NOT NULL column to a table that holds rows: an added one is left nullable.)
 void numbering_for_target(CreateTable& table, ColumnDef& column, D source, D target) {
-  if (!numbering_for_column(column, source, target)) return;
+  if (!numbering_for_column(column, target)) return;
+  if (kNullableNumbering.contains(target)) not_null_as_numbered(column, source);
   if (kMySqlFamily.contains(target)) numbering_in_mysql(table, column);
   if (target == D::SQLite && !numbering_in_sqlite(table, column)) not_null_as_numbered(column, source);
 }
@@ -363,6 +368,16 @@ ExprPtr sequence_for_column(ColumnDef& column, const TableRef& table, MadeBefore
   sequence.increment = whole_number(step);
   if (sequence.start) sequence.property_order.push_back(SequencePropertyKind::Start);
   if (sequence.increment) sequence.property_order.push_back(SequencePropertyKind::Increment);
+  const auto bound = [&](const ExprPtr& e, OptionalBox<SequenceBound>& to, SequencePropertyKind kind) {
+    if (const auto value = whole_number(e)) {
+      to = SequenceBound{SequenceBound::Value{*value}};
+      sequence.property_order.push_back(kind);
+    }
+  };
+  if (identity) {
+    bound(identity->minvalue, sequence.minvalue, SequencePropertyKind::Minvalue);
+    bound(identity->maxvalue, sequence.maxvalue, SequencePropertyKind::Maxvalue);
+  }
   if (identity && identity->cycle == true) {
     sequence.cycle = true;
     sequence.property_order.push_back(SequencePropertyKind::Cycle);
@@ -399,9 +414,11 @@ void table_columns_for_target(CreateTable& table, D source, D target) {
   keyed_texts_with_length(table, target);
 }
 
-void added_column_for_target(ColumnDef& column, const TableRef& table, D source, D target) {
-  numbering_for_column(column, source, target);
+std::optional<TableConstraint> added_column_for_target(ColumnDef& column, const TableRef& table, D target) {
+  const bool numbered = numbering_for_column(column, target);
   column_types_for_target(column, table, target);
+  if (numbered && kMySqlFamily.contains(target) && !column.primary_key && !column.unique) return key_of(column);
+  return std::nullopt;
 }
 
 std::vector<ExprPtr> objects_for_columns(std::vector<ColumnDef*> columns, const TableRef& table, MadeBefore like, D target) {

@@ -4,6 +4,7 @@
 // kept in PostgreSQL's JSON), with the objects they need made before the table.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -14,8 +15,10 @@ namespace trelvane::transpile {
 // The table's columns in the target's forms, noted where none keeps their meaning.
 void table_columns_for_target(ast::CreateTable& table, DialectType source, DialectType target);
 
-// A column ALTER TABLE adds to `table`, in the target's forms.
-void added_column_for_target(ast::ColumnDef& column, const ast::TableRef& table, DialectType source, DialectType target);
+// A column ALTER TABLE adds to `table`, in the target's forms; the key the ALTER adds with it
+// where the target numbers only a column that leads one (MySQL's AUTO_INCREMENT).
+std::optional<ast::TableConstraint> added_column_for_target(ast::ColumnDef& column, const ast::TableRef& table,
+                                                            DialectType target);
 
 // The statements that make what the columns of `table` need before the statement that holds
 // them: DuckDB's sequences of the numbered columns, whose DEFAULT then takes the next value,

@@ -131,9 +131,10 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (ascii_iequals(*alter.with_check, "WITH CHECK")) alter.with_check.reset();
     else dialects::note_unsupported("T-SQL's WITH NOCHECK");
   }
+  std::vector<TableConstraint> keys;
   for (Action& a : alter.actions) {
     if (auto* add = std::get_if<Action::AddColumn>(&a.v)) {
-      added_column_for_target(add->column, alter.name, source, target);
+      if (auto key = added_column_for_target(add->column, alter.name, target)) keys.push_back(std::move(*key));
       column_for_target(add->column, target);
       if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
         dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
@@ -143,6 +144,7 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
       dialects::note_unsupported(std::string(shared->name));
   }
+  for (TableConstraint& key : keys) alter.actions.push_back(Action{Action::AddConstraint{std::move(key)}});
   // Several actions the target does not take in one statement become one ALTER TABLE each
   // (ddl_statements_for_target).
   if (alter.actions.size() >= 2 && kColumnListAlters.contains(target)) columns_added_as_one_list(alter);

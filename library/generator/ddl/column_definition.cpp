@@ -105,8 +105,8 @@ Status write_column_type(Generator& g, const ast::ColumnDef& c, std::optional<st
     // ClickHouse reads nullability only right after the type.
     if (g.target_is(D::ClickHouse) && c.nullable != false) g.write_space_keyword("NOT NULL");
     if (g.target_is(D::SQLite)) return {};
-    // Neither numbers a column itself: nothing is written for it.
-    if (g.target_in(dialects({D::DuckDB, D::ClickHouse}))) return note_auto_increment_unsupported(g);
+    // Where nothing numbers a column itself, nothing is written for it.
+    if (g.target_in(kNoAutoIncrement)) return note_auto_increment_unsupported(g);
     g.write_space();
     return generate_identity_column(g, c);
   }
@@ -219,6 +219,13 @@ Status write_identity_constraint(Generator& g, const ast::GeneratedAsIdentity& i
   return {};
 }
 
+// The identity after a blank; where nothing numbers a column itself, only its note.
+Status write_identity_clause(Generator& g, const ast::GeneratedAsIdentity& id) {
+  if (g.target_in(kNoAutoIncrement)) return note_auto_increment_unsupported(g);
+  g.write_space();
+  return write_identity_constraint(g, id);
+}
+
 // Where each repeatable constraint kind has got to in the column's constraint list.
 struct ConstraintCursor {
   std::size_t collate = 0, comment = 0, references = 0, check = 0, identity = 0;
@@ -247,12 +254,12 @@ Status note_sqlite_numbering_off_key(Generator& g, const ast::ColumnDef& c) {
 }
 
 Status write_auto_increment(Generator& g, const ast::ColumnDef& c, bool ordered) {
-  if (ordered && g.target_is(D::DuckDB)) return note_auto_increment_unsupported(g);
   if (ordered && g.target_is(D::Materialize)) {
     if (auto s = note_auto_increment_unsupported(g); !s) return s;
     if (c.nullable != false) g.write_space_keyword("NOT NULL");
     return {};
   }
+  if (g.target_in(kNoAutoIncrement)) return note_auto_increment_unsupported(g);
   // Written after the PRIMARY KEY of its column; SQLite numbers no other.
   if (g.target_is(D::SQLite)) return note_sqlite_numbering_off_key(g, c);
   g.write_space();
@@ -366,8 +373,7 @@ Status write_ordered_entry(Generator& g, const ast::ColumnDef& c, CT entry, Cons
     case CT::GeneratedAsIdentity: {
       const auto* v = take_next<CC::GeneratedAsIdentity>(c, at.identity);
       if (!v) return {};
-      g.write_space();
-      return write_identity_constraint(g, v->value);
+      return write_identity_clause(g, v->value);
     }
     case CT::Tags: {
       const auto* v = first_of<CC::Tags>(c);
@@ -433,8 +439,7 @@ Status write_fixed_constraints(Generator& g, const ast::ColumnDef& c) {
             g.write_space();
             return write_references(g, v.value);
           } else if constexpr (std::is_same_v<T, CC::GeneratedAsIdentity>) {
-            g.write_space();
-            return write_identity_constraint(g, v.value);
+            return write_identity_clause(g, v.value);
           } else if constexpr (std::is_same_v<T, CC::Collate>) return write_collate(g, v.value);
           else if constexpr (std::is_same_v<T, CC::Comment>) return write_comment_constraint(g, v.value);
           else if constexpr (std::is_same_v<T, CC::Path>) return write_keyword_child(g, "PATH", v.value);
