@@ -156,7 +156,8 @@ struct StoredNames {
   bool reads_assigned = false;
 };
 
-// EXCLUDED.b is the offered row's VALUES(b); a.b of the table's alias is t.b, as MySQL names it.
+// EXCLUDED.b is the offered row's VALUES(b); b and a.b of the table's alias are the stored row's
+// t.b, which names it apart from a column of the same name a SELECT inserts.
 Result<ExprPtr> offered_as_values(ExprPtr node, StoredNames& names) {
   if (node->kind() != Kind::Column) return node;
   Column& column = node->as<Column>();
@@ -167,7 +168,7 @@ Result<ExprPtr> offered_as_values(ExprPtr node, StoredNames& names) {
     values->as<Function>().source_dialect = DialectType::MySQL;
     return values;
   }
-  if (column.table && names.alias && same_name(column.table->name.view(), names.alias->name.view()))
+  if (!column.table || (names.alias && same_name(column.table->name.view(), names.alias->name.view())))
     column.table = make_identifier(names.table);
   if (column.table && !same_name(column.table->name.view(), names.table)) return node;
   if (std::ranges::any_of(names.assigned, [&](const std::string& a) { return same_name(a, column.name.name.view()); }))
@@ -298,7 +299,8 @@ Result<ExprPtr> on_conflict_as_duplicate_key_update(ExprPtr statement, std::span
                        same_name(conflict.action->as<Identifier>().name.view(), "NOTHING");
   if (unkept.empty() && nothing) {
     if (auto column = column_set_to_itself(*target, insert, keys))
-      assignments.push_back(make_binary(Kind::Eq, make_node(Kind::Identifier, make_identifier(*column)), make_column(*column)));
+      assignments.push_back(make_binary(Kind::Eq, make_node(Kind::Identifier, make_identifier(*column)),
+                                        make_qualified_column(std::string(insert.table.name.name.view()), *column)));
   } else if (unkept.empty() && conflict.action && conflict.action->kind() == Kind::Tuple) {
     auto converted = duplicate_key_assignments(*conflict.action, insert);
     if (!converted) return std::unexpected(std::move(converted.error()));
@@ -322,6 +324,38 @@ Result<ExprPtr> on_conflict_as_duplicate_key_update(ExprPtr statement, std::span
     insert.on_conflict = duplicate_key_update(std::move(assignments));
   }
   insert.alias.reset();
+  return statement;
+}
+
+Result<ExprPtr> on_conflict_for_postgres(ExprPtr statement, std::span<const DeclaredKeys> declared) {
+  if (statement->kind() != Kind::Insert) return statement;
+  Insert& insert = statement->as<Insert>();
+  if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict) return statement;
+  OnConflict& conflict = insert.on_conflict->as<OnConflict>();
+  if (conflict.duplicate || !conflict.action || conflict.action->kind() != Kind::Tuple) return statement;
+  const std::string stored(insert.alias ? insert.alias->name.view() : insert.table.name.name.view());
+  auto qualified = [&](ExprPtr node) -> Result<ExprPtr> {
+    if (node->kind() == Kind::Column && !node->as<Column>().table) node->as<Column>().table = make_identifier(stored);
+    return node;
+  };
+  for (ExprPtr& item : conflict.action->as<Tuple>().expressions) {
+    if (item->kind() != Kind::Eq || !item->as<BinaryOp>().right) continue;
+    ExprPtr& value = item->as<BinaryOp>().right;
+    // A subquery's bare names are its own tables' columns.
+    if (traversal::tree_may_hold(*value, KindSet{Kind::Select, Kind::Subquery})) continue;
+    auto done = dialects::walk_expressions(std::move(value), qualified);
+    if (!done) return std::unexpected(std::move(done.error()));
+    value = std::move(*done);
+  }
+  if (conflict.where_ && !traversal::tree_may_hold(*conflict.where_, KindSet{Kind::Select, Kind::Subquery})) {
+    auto done = dialects::walk_expressions(std::move(conflict.where_), qualified);
+    if (!done) return std::unexpected(std::move(done.error()));
+    conflict.where_ = std::move(*done);
+  }
+  if (conflict.conflict_keys || conflict.constraint) return statement;
+  const DeclaredKeys* keys = keys_of_table(declared, insert.table);
+  if (keys && keys->keys.size() == 1) conflict.conflict_keys = key_columns(keys->keys.front());
+  else dialects::note_unsupported(keys ? kConflictOtherKeys : kConflictKeysUnknown);
   return statement;
 }
 

@@ -631,8 +631,10 @@ bool sqlite_end_part(const Call& c) {
 }
 Result<ExprPtr> substring_index_for_sqlite(Call& c) {
   if (*integer_value(c.arg(3)) == 1) {
-    ExprPtr found = fn("INSTR", pipes(c.copy(1), c.copy(2)), c.copy(2));
-    return fn("SUBSTR", c.take(1), num(1), bin(Kind::Sub, std::move(found), num(1)));
+    auto found = [&] { return fn("INSTR", c.copy(1), c.copy(2)); };
+    ExprPtr where = bin(Kind::Gt, found(), num(0));
+    ExprPtr before = fn("SUBSTR", c.copy(1), num(1), bin(Kind::Sub, found(), num(1)));
+    return case_when(std::move(where), std::move(before), c.take(1));
   }
   ExprPtr head = fn("RTRIM", c.copy(1), fn("REPLACE", c.copy(1), c.take(2), str("")));
   return fn("SUBSTR", c.take(1), bin(Kind::Add, fn("LENGTH", std::move(head)), num(1)));
