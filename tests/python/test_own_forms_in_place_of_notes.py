@@ -58,8 +58,8 @@ CASES = [
      [(1, "a", "c"), (2, "abc", "abc"), (3, "", ""), (4, None, None), (5, "", "x"), (6, "x", ""), (7, "a", "b")]),
     ("mysql", "SELECT id, SUBSTRING_INDEX(s, ',,', 1), SUBSTRING_INDEX(s, 'b', -1) FROM parts ORDER BY id",
      [(1, "a,b,c", ",c"), (2, "abc", "c"), (3, "", ""), (4, None, None), (5, ",x", ",x"), (6, "x,", "x,"), (7, "a", "")]),
-    # A separator that overlaps itself: MySQL splits from the left, which SPLIT_PART does too,
-    # but Hive's family cuts at the last one; SQLite has no search from the end.
+    # A separator that overlaps itself: MySQL splits from the left, as SPLIT_PART does (Hive's
+    # family cuts at the last one); SQLite's RTRIM finds the last of one character alone.
     ("mysql", "SELECT id, SUBSTRING_INDEX(s, ',,', -1) FROM parts ORDER BY id",
      [(1, "a,b,c"), (2, "abc"), (3, ""), (4, None), (5, ",x"), (6, "x,"), (7, "b")]),
     # MEDIAN interpolates between the middle two of the values that are not NULL.
@@ -89,8 +89,7 @@ _WINDOWED = "an ordered-set aggregate over a window"
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
-    ("mysql", "SELECT id, SUBSTRING_INDEX(s, ',,', -1) FROM parts ORDER BY id"):
-        _noted("SUBSTRING_INDEX", "postgres", "sqlite"),
+    ("mysql", "SELECT id, SUBSTRING_INDEX(s, ',,', -1) FROM parts ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite"),
     **{(source, sql): _noted("MEDIAN", "mysql", "sqlite") for source, sql, _ in CASES
        if "MEDIAN" in sql and "OVER" not in sql},
     ("snowflake", "SELECT id, MEDIAN(n) OVER (PARTITION BY g) FROM parts ORDER BY id"):
@@ -260,6 +259,10 @@ WRITTEN = [
     # Texts and numbers among the items compare as doubles: no CASE of either says it.
     ("mysql", "postgres", "SELECT FIELD(a, 'x', 1) FROM t", "!" + note("FIELD", "postgres")),
     *[(source, target, _SPLIT, _SPLIT_PARTS) for source in ("mysql", "spark") for target in ("postgres", "duckdb", "snowflake")],
+    # Hive's family searches for a separator that overlaps itself otherwise than a split.
+    *[("spark", target, "SELECT SUBSTRING_INDEX(a, '--', -1) FROM t", "!" + note("SUBSTRING_INDEX", target))
+      for target in ("postgres", "duckdb")],
+    ("mysql", "postgres", "SELECT SUBSTRING_INDEX(a, '--', -1) FROM t", "SELECT SPLIT_PART(a, '--', -1) FROM t"),
     ("clickhouse", "postgres", "SELECT substringIndex(a, '.', -1) FROM t", "SELECT SPLIT_PART(a, '.', -1) FROM t"),
     # The Trino family's and Redshift's SPLIT_PART count from the start alone.
     *[("mysql", target, "SELECT SUBSTRING_INDEX(a, '.', 1) FROM t", "SELECT SPLIT_PART(a, '.', 1) FROM t")

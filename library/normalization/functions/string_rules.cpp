@@ -538,12 +538,6 @@ template <std::size_t N>
 bool mysql_repeatable(const Call& c) {
   return c.n() == N && kMySqlFamily.contains(c.source()) && repeatable_arguments(c);
 }
-ExprPtr pipes(ExprPtr left, ExprPtr right) {
-  DPipe pipe;
-  pipe.this_ = std::move(left);
-  pipe.expression = std::move(right);
-  return make_node(Kind::DPipe, std::move(pipe));
-}
 // A text as it compares under MySQL's default collations, which ignore case. Oracle compares no
 // CLOB, its text type: the value is its longest VARCHAR2 there.
 ExprPtr folded_text(ExprPtr x, D target) {
@@ -575,7 +569,8 @@ Result<ExprPtr> field_as_case(Call& c) {
                                          [](const ExprPtr& x) { return plain_string_text(x.get()).has_value(); });
   CaseBranches whens;
   for (std::size_t i = 2; i <= c.n(); ++i) {
-    ExprPtr equal = texts ? bin(Kind::Eq, folded_text(c.copy(1), c.target()), folded_text(c.take(i), c.target())) : bin(Kind::Eq, c.copy(1), c.take(i));
+    ExprPtr equal = texts ? bin(Kind::Eq, folded_text(c.copy(1), c.target()), folded_text(c.take(i), c.target()))
+                          : bin(Kind::Eq, c.copy(1), c.take(i));
     whens.emplace_back(std::move(equal), num(static_cast<std::int64_t>(i - 1)));
   }
   return make_case(std::move(whens), num(0));
@@ -594,27 +589,28 @@ Result<ExprPtr> find_in_set_for_duckdb(Call& c) {
   whens.emplace_back(bin(Kind::Eq, c.copy(2), str("")), num(0));
   return make_case(std::move(whens), std::move(place));
 }
-// SUBSTRING_INDEX(s, d, n) of a text d and a whole number n: the text before the n-th d, or
-// after the n-th from the end for a negative n; all of it where d is fewer times in it.
-bool substring_index_literal(const Call& c) {
-  const auto separator = plain_string_text(c.arg(2));
-  return c.n() == 3 && (kMySqlFamily | kHive | DialectSet{D::ClickHouse}).contains(c.source()) && separator &&
-         !separator->empty() &&
-         integer_value(c.arg(3));
-}
-// A count of 1 or -1 is the first or last part of a split. From the end, MySQL splits from the
-// left where Hive's family cuts at the last separator: they agree on a separator that cannot
-// overlap itself ('aaa' has the parts '' and 'a' of 'aa', and 'a' after its last one).
+// MySQL splits the text at its separators from the left; Hive's family searches for each from
+// the one before, and for a negative count from the end: the two agree on a separator that
+// cannot overlap itself ('aaa' split at 'aa' is '' and 'a'; Hive finds 'aa' at both 0 and 1).
 bool overlaps_itself(std::string_view separator) {
   for (std::size_t k = 1; k < separator.size(); ++k)
     if (separator.substr(0, k) == separator.substr(separator.size() - k)) return true;
   return false;
 }
+// SUBSTRING_INDEX(s, d, n) of a text d and a whole number n: the text before the n-th d, or
+// after the n-th from the end for a negative n; all of it where d is fewer times in it. A
+// split of the text says it.
+bool substring_index_literal(const Call& c) {
+  const auto separator = plain_string_text(c.arg(2));
+  return c.n() == 3 && (kMySqlFamily | kHive | DialectSet{D::ClickHouse}).contains(c.source()) && separator &&
+         !separator->empty() && (kMySqlFamily.contains(c.source()) || !overlaps_itself(*separator)) &&
+         integer_value(c.arg(3));
+}
+// A count of 1 or -1: the first or last part of the split.
 std::optional<std::int64_t> end_part(const Call& c) {
   if (!substring_index_literal(c)) return std::nullopt;
   const std::int64_t count = *integer_value(c.arg(3));
-  if (count == 1 || (count == -1 && !overlaps_itself(*plain_string_text(c.arg(2))))) return count;
-  return std::nullopt;
+  return count == 1 || count == -1 ? std::optional<std::int64_t>(count) : std::nullopt;
 }
 bool first_or_last_part(const Call& c) { return end_part(c).has_value(); }
 bool first_part(const Call& c) { return end_part(c) == 1; }
@@ -665,6 +661,12 @@ Result<ExprPtr> mysql_insert_for_duckdb(Call& c) {
 // backslash, each doubled and the literal marked E.
 bool postgres_one_repeatable(const Call& c) {
   return c.n() == 1 && (kPostgresDescendants.contains(c.source())) && repeatable_arguments(c);
+}
+ExprPtr pipes(ExprPtr left, ExprPtr right) {
+  DPipe pipe;
+  pipe.this_ = std::move(left);
+  pipe.expression = std::move(right);
+  return make_node(Kind::DPipe, std::move(pipe));
 }
 Result<ExprPtr> quote_literal_for_duckdb(Call& c) {
   auto text = [&] { return cast_to(c.copy(1), DataType{DataType::Text{}}); };
