@@ -1083,8 +1083,8 @@ bool StageContext::strict() const noexcept {
          options.unsupported_level == UnsupportedLevel::Immediate;
 }
 
-Result<std::string> transform_and_generate(const StageContext& given, ExprPtr statement,
-                                           std::vector<std::string>& warnings) {
+Result<std::vector<std::string>> transform_and_generate(const StageContext& given, ExprPtr statement,
+                                                        std::vector<std::string>& warnings) {
   StageContext context = given;
   context.warnings = &warnings;
   const std::size_t warned_before = warnings.size();
@@ -1117,11 +1117,16 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
           warnings.push_back(std::move(warning));
       }
   }
-  auto text =
-      generate_for_target(context.write, *statement, context.source(), context.options, warnings, context.nodes_bound());
-  if (text && context.options.pretty && context.target() == D::Snowflake)
-    return fix_pretty_snowflake_flatten_text(std::move(*text));
-  return text;
+  std::vector<std::string> texts;
+  for (ExprPtr& part : ddl_statements_for_target(std::move(statement), context.source(), context.target())) {
+    auto text =
+        generate_for_target(context.write, *part, context.source(), context.options, warnings, context.nodes_bound());
+    if (!text) return std::unexpected(std::move(text.error()));
+    texts.push_back(context.options.pretty && context.target() == D::Snowflake
+                        ? fix_pretty_snowflake_flatten_text(std::move(*text))
+                        : std::move(*text));
+  }
+  return texts;
 }
 
 }  // namespace trelvane::transpile
