@@ -139,7 +139,7 @@ ExprPtr key_columns(const std::vector<std::string>& key) {
 // ---- ON CONFLICT as ON DUPLICATE KEY UPDATE ----
 
 constexpr std::string_view kConflictWhere = "ON CONFLICT ... DO UPDATE ... WHERE";
-constexpr std::string_view kConflictIndex = "ON CONFLICT of a named constraint or a partial index";
+constexpr std::string_view kConflictIndex = "ON CONFLICT of a named constraint, an index expression or a partial index";
 constexpr std::string_view kConflictUpdate = "ON CONFLICT ... DO UPDATE of a value MySQL reads otherwise";
 constexpr std::string_view kConflictReadAfterSet = "ON CONFLICT ... DO UPDATE of a value that reads a column set before it";
 constexpr std::string_view kConflictKeysUnknown = "ON CONFLICT of a table whose unique keys are not known";
@@ -170,7 +170,7 @@ Result<ExprPtr> offered_as_values(ExprPtr node, StoredNames& names) {
   }
   if (!column.table || (names.alias && same_name(column.table->name.view(), names.alias->name.view())))
     column.table = make_identifier(names.table);
-  if (column.table && !same_name(column.table->name.view(), names.table)) return node;
+  if (!same_name(column.table->name.view(), names.table)) return node;
   if (std::ranges::any_of(names.assigned, [&](const std::string& a) { return same_name(a, column.name.name.view()); }))
     names.reads_assigned = true;
   return node;
@@ -248,6 +248,13 @@ ExprPtr duplicate_key_update(std::vector<ExprPtr> assignments) {
   return make_node(Kind::OnConflict, std::move(duplicate));
 }
 
+// The INSERT a statement is, under the comments written after it; none for another statement.
+Insert* insert_of(Expression& statement) {
+  Expression* node = &statement;
+  while (node->kind() == Kind::Annotated && node->as<Annotated>().this_) node = node->as<Annotated>().this_.get();
+  return node->kind() == Kind::Insert ? &node->as<Insert>() : nullptr;
+}
+
 }  // namespace
 
 std::optional<DeclaredKeys> declared_keys(const Expression& statement) {
@@ -262,8 +269,9 @@ std::optional<DeclaredKeys> declared_keys(const Expression& statement) {
 
 Result<ExprPtr> duplicate_key_update_as_on_conflict(ExprPtr statement, std::span<const DeclaredKeys> declared,
                                                     ConflictTarget target) {
-  if (statement->kind() != Kind::Insert) return statement;
-  Insert& insert = statement->as<Insert>();
+  Insert* found = insert_of(*statement);
+  if (!found) return statement;
+  Insert& insert = *found;
   if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict ||
       !insert.on_conflict->as<OnConflict>().duplicate)
     return statement;
@@ -284,8 +292,9 @@ Result<ExprPtr> duplicate_key_update_as_on_conflict(ExprPtr statement, std::span
 }
 
 Result<ExprPtr> on_conflict_as_duplicate_key_update(ExprPtr statement, std::span<const DeclaredKeys> declared) {
-  if (statement->kind() != Kind::Insert) return statement;
-  Insert& insert = statement->as<Insert>();
+  Insert* found = insert_of(*statement);
+  if (!found) return statement;
+  Insert& insert = *found;
   if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict || insert.on_conflict->as<OnConflict>().duplicate)
     return statement;
   const OnConflict& conflict = insert.on_conflict->as<OnConflict>();
@@ -328,8 +337,9 @@ Result<ExprPtr> on_conflict_as_duplicate_key_update(ExprPtr statement, std::span
 }
 
 Result<ExprPtr> on_conflict_for_postgres(ExprPtr statement, std::span<const DeclaredKeys> declared) {
-  if (statement->kind() != Kind::Insert) return statement;
-  Insert& insert = statement->as<Insert>();
+  Insert* found = insert_of(*statement);
+  if (!found) return statement;
+  Insert& insert = *found;
   if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict) return statement;
   OnConflict& conflict = insert.on_conflict->as<OnConflict>();
   if (conflict.duplicate || !conflict.action || conflict.action->kind() != Kind::Tuple) return statement;

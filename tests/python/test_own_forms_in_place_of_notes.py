@@ -296,6 +296,9 @@ WRITTEN = [
     ("postgres", "mysql", "SELECT CAST(x AS JSON) ->> 'a', j -> 'b' ->> k FROM t",
      "SELECT JSON_UNQUOTE(JSON_EXTRACT(CAST(x AS JSON), '$.a')), JSON_UNQUOTE(JSON_EXTRACT(j -> '$.b', k)) FROM t"),
     ("sqlite", "mysql", "SELECT j -> '$.b[*]' ->> 'c' FROM t", "SELECT JSON_UNQUOTE(JSON_EXTRACT(j -> '$.b[*]', '$.c')) FROM t"),
+    # A comment after the statement stays after it.
+    ("postgres", "mysql", "INSERT INTO t (k) VALUES (1) ON CONFLICT DO NOTHING -- kept",
+     "INSERT INTO t (k) VALUES (1) ON DUPLICATE KEY UPDATE k = t.k /* kept */"),
     *[("postgres", target, "CREATE TABLE t (k INT PRIMARY KEY, v INT); INSERT INTO t AS o VALUES (1, 2) "
                            "ON CONFLICT (k) DO UPDATE SET v = o.v + EXCLUDED.v",
        "INSERT INTO t VALUES (1, 2) ON DUPLICATE KEY UPDATE v = t.v + VALUES(v)") for target in ("tidb", "singlestore")],
@@ -312,6 +315,10 @@ WRITTEN = [
       for target, nulls in (("snowflake", ""), ("spark", " NULLS FIRST"), ("bigquery", " NULLS FIRST"),
                             ("trino", " NULLS FIRST"))],
     ("oracle", "tsql", "SELECT ROWNUM, a FROM t", "SELECT ROW_NUMBER() OVER (ORDER BY (SELECT NULL)) AS ROWNUM, a FROM t"),
+    # T-SQL's ranking, offset and first and last value functions take an order, its aggregates none.
+    ("postgres", "tsql", "SELECT ROW_NUMBER() OVER (PARTITION BY a), LAG(x) OVER (), LAST_VALUE(x) OVER (), SUM(x) OVER () FROM t",
+     "SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY (SELECT NULL)), LAG(x) OVER (ORDER BY (SELECT NULL)), "
+     "LAST_VALUE(x) OVER (ORDER BY (SELECT NULL)), SUM(x) OVER () FROM t"),
     ("oracle", "trino", "SELECT ROWNUM, a FROM t", "SELECT ROW_NUMBER() OVER () AS ROWNUM, a FROM t"),
     # Their ROW_NUMBER takes a window of some order.
     *[("oracle", target, "SELECT ROWNUM, a FROM t", "!" + note("ROWNUM", target)) for target in ("snowflake", "spark")],
@@ -345,6 +352,7 @@ def test_the_texts_written_read_back(m, target):
 # ---- what stays noted ------------------------------------------------------------------------
 
 _KEYED = "CREATE TABLE t (k INT PRIMARY KEY, v INT); "
+_CONFLICT_INDEX = "ON CONFLICT of a named constraint, an index expression or a partial index"
 
 # (source, target, SQL, the note): an upsert MySQL's clause says only in part, or not at all.
 UPSERT_NOTES = [
@@ -357,9 +365,9 @@ UPSERT_NOTES = [
     ("postgres", _KEYED + "INSERT INTO t VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET v = EXCLUDED.v WHERE t.v < 5",
      "ON CONFLICT ... DO UPDATE ... WHERE"),
     ("postgres", _KEYED + "INSERT INTO t VALUES (1, 2) ON CONFLICT ON CONSTRAINT t_pkey DO NOTHING",
-     "ON CONFLICT of a named constraint or a partial index"),
-    ("postgres", _KEYED + "INSERT INTO t VALUES (1, 2) ON CONFLICT (k) WHERE v > 0 DO NOTHING",
-     "ON CONFLICT of a named constraint or a partial index"),
+     _CONFLICT_INDEX),
+    ("postgres", _KEYED + "INSERT INTO t VALUES (1, 2) ON CONFLICT (k) WHERE v > 0 DO NOTHING", _CONFLICT_INDEX),
+    ("postgres", _KEYED + "INSERT INTO t VALUES (1, 2) ON CONFLICT (LOWER(k)) DO NOTHING", _CONFLICT_INDEX),
     # MySQL sets the columns one after another.
     ("postgres", _KEYED + "INSERT INTO t VALUES (1, 2) ON CONFLICT (k) DO UPDATE SET v = EXCLUDED.v, k = v + 1",
      "ON CONFLICT ... DO UPDATE of a value that reads a column set before it"),
