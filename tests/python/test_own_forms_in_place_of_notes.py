@@ -315,10 +315,10 @@ WRITTEN = [
       for target, nulls in (("snowflake", ""), ("spark", " NULLS FIRST"), ("bigquery", " NULLS FIRST"),
                             ("trino", " NULLS FIRST"))],
     ("oracle", "tsql", "SELECT ROWNUM, a FROM t", "SELECT ROW_NUMBER() OVER (ORDER BY (SELECT NULL)) AS ROWNUM, a FROM t"),
-    # T-SQL's ranking, offset and first and last value functions take an order, its aggregates none.
-    ("postgres", "tsql", "SELECT ROW_NUMBER() OVER (PARTITION BY a), LAG(x) OVER (), LAST_VALUE(x) OVER (), SUM(x) OVER () FROM t",
+    # T-SQL's ranking and offset functions take an order, its aggregates none.
+    ("postgres", "tsql", "SELECT ROW_NUMBER() OVER (PARTITION BY a), LAG(x) OVER (), DENSE_RANK() OVER (), SUM(x) OVER () FROM t",
      "SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY (SELECT NULL)), LAG(x) OVER (ORDER BY (SELECT NULL)), "
-     "LAST_VALUE(x) OVER (ORDER BY (SELECT NULL)), SUM(x) OVER () FROM t"),
+     "DENSE_RANK() OVER (ORDER BY (SELECT NULL)), SUM(x) OVER () FROM t"),
     ("oracle", "trino", "SELECT ROWNUM, a FROM t", "SELECT ROW_NUMBER() OVER () AS ROWNUM, a FROM t"),
     # Their ROW_NUMBER takes a window of some order.
     *[("oracle", target, "SELECT ROWNUM, a FROM t", "!" + note("ROWNUM", target)) for target in ("snowflake", "spark")],

@@ -275,11 +275,10 @@ Status generate_over(Generator& g, const ast::Over& over) {
 
 namespace {
 
-// T-SQL's ranking, offset and first and last value functions take a window of some order: one
-// of none reads the rows as they come, as an order by (SELECT NULL) does, all of them peers.
-constexpr KindSet kOrderedWindowCalls{Kind::RowNumber, Kind::Rank, Kind::DenseRank,  Kind::NTile,     Kind::Ntile,
-                                      Kind::PercentRank, Kind::CumeDist, Kind::Lag, Kind::Lead, Kind::FirstValue,
-                                      Kind::LastValue};
+// T-SQL's ranking and offset functions take a window of some order: one of none reads the rows
+// as they come, as an order by (SELECT NULL) does, all of them peers.
+constexpr KindSet kOrderedWindowCalls{Kind::RowNumber, Kind::Rank,     Kind::DenseRank, Kind::NTile, Kind::Ntile,
+                                      Kind::PercentRank, Kind::CumeDist, Kind::Lag,       Kind::Lead};
 
 bool orders_by_null(const Generator& g, const ast::WindowFunction& w) {
   const ast::Over& o = w.over;
