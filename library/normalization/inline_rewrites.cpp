@@ -669,8 +669,6 @@ bool sqlite_bare_json_key_as_path(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// MySQL's arrows take a column on their left and one path on their right: a step from another
-// arrow's value is one path from the column, and an arrow from any other value its calls.
 // A path's text: a literal, or the keys and positions of DuckDB's bare key read as a path.
 std::optional<std::string> arrow_path_text(const Expression* path) {
   if (!path) return std::nullopt;
@@ -678,6 +676,8 @@ std::optional<std::string> arrow_path_text(const Expression* path) {
   const auto text = plain_string_literal_text(*path);
   return text ? std::optional<std::string>(*text) : std::nullopt;
 }
+// MySQL's arrows take a column on their left and one path on their right: a step from another
+// arrow's value is one path from the column, and an arrow from any other value its calls.
 bool mysql_arrow_of_a_column(ExprPtr& node, const NormalizationContext&) {
   auto& j = node->as<JsonExtractFunc>();
   if (!j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;

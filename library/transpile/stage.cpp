@@ -546,6 +546,7 @@ constexpr StageStep kStageSteps[] = {
                                                                : ConflictTarget::Named;
        return transforms::duplicate_key_update_as_on_conflict(std::move(s), c.declared_keys, target);
      }},
+    // SQLite's and DuckDB's ON CONFLICT in PostgreSQL's words: its stored columns named, its key said.
     {[](const Ctx& c) { return source_is(c, {D::SQLite, D::DuckDB}) && target_is(c, {D::PostgreSQL, D::CockroachDB}); },
      [](const Ctx& c, ExprPtr s) { return transforms::on_conflict_for_postgres(std::move(s), c.declared_keys); }},
     // ON CONFLICT as the MySQL family's ON DUPLICATE KEY UPDATE, its VALUES(b) the target's own.
