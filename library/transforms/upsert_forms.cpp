@@ -248,11 +248,16 @@ ExprPtr duplicate_key_update(std::vector<ExprPtr> assignments) {
   return make_node(Kind::OnConflict, std::move(duplicate));
 }
 
-// The INSERT a statement is, under the comments written after it; none for another statement.
-Insert* insert_of(Expression& statement) {
+// The INSERT a statement is (under the comments written after it) where its conflict clause is
+// MySQL's ON DUPLICATE KEY UPDATE (`duplicate`) or ON CONFLICT; none otherwise.
+Insert* upsert_of(Expression& statement, bool duplicate) {
   Expression* node = &statement;
   while (node->kind() == Kind::Annotated && node->as<Annotated>().this_) node = node->as<Annotated>().this_.get();
-  return node->kind() == Kind::Insert ? &node->as<Insert>() : nullptr;
+  if (node->kind() != Kind::Insert) return nullptr;
+  const Expression* clause = node->as<Insert>().on_conflict.get();
+  const bool found = clause && clause->kind() == Kind::OnConflict &&
+                     static_cast<bool>(clause->as<OnConflict>().duplicate) == duplicate;
+  return found ? &node->as<Insert>() : nullptr;
 }
 
 }  // namespace
@@ -269,12 +274,9 @@ std::optional<DeclaredKeys> declared_keys(const Expression& statement) {
 
 Result<ExprPtr> duplicate_key_update_as_on_conflict(ExprPtr statement, std::span<const DeclaredKeys> declared,
                                                     ConflictTarget target) {
-  Insert* found = insert_of(*statement);
+  Insert* found = upsert_of(*statement, true);
   if (!found) return statement;
   Insert& insert = *found;
-  if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict ||
-      !insert.on_conflict->as<OnConflict>().duplicate)
-    return statement;
   auto converted = on_conflict_of(insert.on_conflict->as<OnConflict>(), insert);
   if (!converted) return std::unexpected(std::move(converted.error()));
   const DeclaredKeys* keys = keys_of_table(declared, insert.table);
@@ -292,11 +294,9 @@ Result<ExprPtr> duplicate_key_update_as_on_conflict(ExprPtr statement, std::span
 }
 
 Result<ExprPtr> on_conflict_as_duplicate_key_update(ExprPtr statement, std::span<const DeclaredKeys> declared) {
-  Insert* found = insert_of(*statement);
+  Insert* found = upsert_of(*statement, false);
   if (!found) return statement;
   Insert& insert = *found;
-  if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict || insert.on_conflict->as<OnConflict>().duplicate)
-    return statement;
   const OnConflict& conflict = insert.on_conflict->as<OnConflict>();
   const auto target = conflict_columns(conflict);
   std::string_view unkept = conflict.where_                                          ? kConflictWhere
@@ -337,12 +337,11 @@ Result<ExprPtr> on_conflict_as_duplicate_key_update(ExprPtr statement, std::span
 }
 
 Result<ExprPtr> on_conflict_for_postgres(ExprPtr statement, std::span<const DeclaredKeys> declared) {
-  Insert* found = insert_of(*statement);
+  Insert* found = upsert_of(*statement, false);
   if (!found) return statement;
   Insert& insert = *found;
-  if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict) return statement;
   OnConflict& conflict = insert.on_conflict->as<OnConflict>();
-  if (conflict.duplicate || !conflict.action || conflict.action->kind() != Kind::Tuple) return statement;
+  if (!conflict.action || conflict.action->kind() != Kind::Tuple) return statement;
   const std::string stored(insert.alias ? insert.alias->name.view() : insert.table.name.name.view());
   auto qualified = [&](ExprPtr node) -> Result<ExprPtr> {
     if (node->kind() == Kind::Column && !node->as<Column>().table) node->as<Column>().table = make_identifier(stored);
