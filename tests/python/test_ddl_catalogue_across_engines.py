@@ -16,7 +16,7 @@ from collections import Counter
 import pytest
 
 import _trelvane_sql as m
-from engines import ddl_catalogues, servers
+from engines import ddl_catalogues
 from engines.ddl_catalogues import CLOCK, NEW_UUID, Meant, MeantView
 
 ENGINES = ("duckdb", "postgres", "mysql", "sqlite")
@@ -631,26 +631,9 @@ def outcome(case, engine, catalogue):
     return ("open" if "open" in reasons else "limit"), lines, notes
 
 
-@pytest.fixture(scope="module")
-def catalogues():
-    made = {}
-
-    def get(engine):
-        if engine not in made:
-            try:
-                made[engine] = ddl_catalogues.catalogue(engine)
-            except servers.ServerUnavailable as reason:
-                pytest.skip(str(reason))
-        return made[engine]
-
-    yield get
-    for catalogue in made.values():
-        catalogue.stop()
-
-
 @pytest.mark.parametrize("engine", ENGINES)
-def test_translated_ddl_builds_the_schema_the_source_meant(engine, catalogues):
-    catalogue = catalogues(engine)
+def test_translated_ddl_builds_the_schema_the_source_meant(engine, ddl_catalogue):
+    catalogue = ddl_catalogue(engine)
     counts, faults = {}, []
     for case in CASES:
         kind, lines, notes = outcome(case, engine, catalogue)
@@ -672,9 +655,9 @@ OWN_ENGINES = {"postgres": "postgres", "mysql": "mysql", "sqlite": "sqlite"}
 
 
 @pytest.mark.parametrize("case", [c for c in CASES if c.source in OWN_ENGINES], ids=lambda c: c.id)
-def test_the_source_engine_builds_the_schema_written_beside_it(case, catalogues):
+def test_the_source_engine_builds_the_schema_written_beside_it(case, ddl_catalogue):
     """The schema worked out by hand is what the source's own engine builds from the text."""
-    catalogue = catalogues(OWN_ENGINES[case.source])
+    catalogue = ddl_catalogue(OWN_ENGINES[case.source])
     statements = [sql.strip() for sql in case.sql.split(";") if sql.strip()]
     lines = ddl_catalogues.build(catalogue, statements) + ddl_catalogues.differences(catalogue, case.tables)
     assert not lines, "\n".join(lines)

@@ -14,7 +14,7 @@ import warnings
 import pytest
 
 import _trelvane_sql as m
-from engines import ddl_catalogues, servers
+from engines import ddl_catalogues
 from engines.ddl_catalogues import Meant
 
 ENGINES = ("duckdb", "postgres", "mysql", "sqlite")
@@ -190,34 +190,17 @@ def written_and_notes(source, sql, target):
     return texts, [str(note.message) for note in notes]
 
 
-@pytest.fixture(scope="module")
-def catalogues():
-    made = {}
-
-    def get(engine):
-        if engine not in made:
-            try:
-                made[engine] = ddl_catalogues.catalogue(engine)
-            except servers.ServerUnavailable as reason:
-                pytest.skip(str(reason))
-        return made[engine]
-
-    yield get
-    for catalogue in made.values():
-        catalogue.stop()
-
-
-def assert_builds(catalogues, target, texts, meant):
-    catalogue = catalogues(target)
+def assert_builds(ddl_catalogue, target, texts, meant):
+    catalogue = ddl_catalogue(target)
     lines = ddl_catalogues.build(catalogue, texts) + ddl_catalogues.differences(catalogue, meant)
     assert not lines, (texts, lines)
 
 
 @pytest.mark.parametrize("source, sql, target, texts, meant", NUMBERING)
-def test_numbered_columns_number_in_the_target(source, sql, target, texts, meant, catalogues):
+def test_numbered_columns_number_in_the_target(source, sql, target, texts, meant, ddl_catalogue):
     assert written_and_notes(source, sql, target) == (texts, [])
     if meant and target in ENGINES:
-        assert_builds(catalogues, target, texts, meant)
+        assert_builds(ddl_catalogue, target, texts, meant)
 
 
 @pytest.mark.parametrize("source, sql, target, note", NUMBERING_NOTED)
@@ -230,15 +213,15 @@ def test_numbering_the_target_lacks_is_noted(source, sql, target, note):
 
 
 @pytest.mark.parametrize("source, sql, target, texts, meant", TYPES)
-def test_column_types_keep_their_family(source, sql, target, texts, meant, catalogues):
+def test_column_types_keep_their_family(source, sql, target, texts, meant, ddl_catalogue):
     assert written_and_notes(source, sql, target) == (texts, [])
     if meant and target in ENGINES:
-        assert_builds(catalogues, target, texts, {"t": meant if isinstance(meant, Meant) else Meant(meant)})
+        assert_builds(ddl_catalogue, target, texts, {"t": meant if isinstance(meant, Meant) else Meant(meant)})
 
 
 @pytest.mark.parametrize("source, sql, target, texts, notes, rows", TYPES_NOTED)
-def test_column_types_the_target_keeps_otherwise_are_noted(source, sql, target, texts, notes, rows, catalogues):
+def test_column_types_the_target_keeps_otherwise_are_noted(source, sql, target, texts, notes, rows, ddl_catalogue):
     assert written_and_notes(source, sql, target) == (texts, notes)
     if rows:
         taken, refused = rows
-        assert_builds(catalogues, target, texts, {"t": Meant("s text", checks=[({"s": taken}, {"s": refused})])})
+        assert_builds(ddl_catalogue, target, texts, {"t": Meant("s text", checks=[({"s": taken}, {"s": refused})])})

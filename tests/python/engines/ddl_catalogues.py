@@ -189,43 +189,30 @@ def normal_expression(text):
     return text
 
 
-def _closing(text, start):
-    """The position of the parenthesis that closes the one at `start`."""
-    depth = 0
-    quote = None
+def _unquoted(text, start=0):
+    """(position, character, depth of parentheses after it) of each character outside quotes."""
+    depth, quote = 0, None
     for i in range(start, len(text)):
         c = text[i]
         if quote:
-            if c == quote:
-                quote = None
-        elif c in "'\"`":
+            quote = None if c == quote else quote
+            continue
+        if c in "'\"`":
             quote = c
-        elif c == "(":
-            depth += 1
-        elif c == ")":
-            depth -= 1
-            if depth == 0:
-                return i
-    return -1
+            continue
+        depth += {"(": 1, ")": -1}.get(c, 0)
+        yield i, c, depth
+
+
+def _closing(text, start):
+    """The position of the parenthesis that closes the one at `start`."""
+    return next((i for i, c, depth in _unquoted(text, start) if c == ")" and depth == 0), -1)
 
 
 def _split_top_level(text):
-    parts, depth, quote, start = [], 0, None, 0
-    for i, c in enumerate(text):
-        if quote:
-            if c == quote:
-                quote = None
-        elif c in "'\"`":
-            quote = c
-        elif c == "(":
-            depth += 1
-        elif c == ")":
-            depth -= 1
-        elif c == "," and depth == 0:
-            parts.append(text[start:i])
-            start = i + 1
-    parts.append(text[start:])
-    return [part.strip() for part in parts]
+    commas = [i for i, c, depth in _unquoted(text) if c == "," and depth == 0]
+    bounds = zip([-1] + commas, commas + [len(text)])
+    return [text[a + 1:b].strip() for a, b in bounds]
 
 
 def normal_key(text, descending=None):
@@ -435,14 +422,9 @@ class PostgresCatalogue:
         return Table(columns, primary, frozenset(unique - {primary}), frozenset(foreign), indexes, comments)
 
     def _family(self, type_text):
-        # A type the schema made itself (an enum, a domain) is named by its schema.
-        if type_text.startswith(f"{self.SCHEMA}.") or not type_text[0].isalpha():
-            kind = self.execute(f"SELECT typtype FROM pg_type WHERE oid = '{type_text}'::regtype")
-            return "text" if kind and kind[0][0] == "e" else f"other:{type_text}"
+        # An enum type the schema made holds texts.
         kind = self.execute(f"SELECT typtype FROM pg_type WHERE oid = '{type_text}'::regtype")
-        if kind and kind[0][0] == "e":
-            return "text"
-        return family(type_text)
+        return "text" if kind and kind[0][0] == "e" else family(type_text)
 
     def view(self, name):
         return [row[0] for row in self._columns(name)]
