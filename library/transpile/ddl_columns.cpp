@@ -1,6 +1,7 @@
 #include "transpile/ddl_columns.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string>
 
@@ -117,20 +118,23 @@ bool sole_primary_key(const CreateTable& table, const ColumnDef& column) {
   return key && key->columns.size() == 1 && names(key->columns.front(), column.name);
 }
 
+// The column lists of the table's primary key, unique keys and indexes of plain columns.
+std::vector<const std::vector<Identifier>*> key_column_lists(const CreateTable& table) {
+  std::vector<const std::vector<Identifier>*> lists;
+  for (const TableConstraint& c : table.constraints) {
+    if (const auto* key = std::get_if<TableConstraint::PrimaryKey>(&c.v)) lists.push_back(&key->columns);
+    else if (const auto* unique = std::get_if<TableConstraint::Unique>(&c.v)) lists.push_back(&unique->columns);
+    else if (const auto* index = std::get_if<TableConstraint::Index>(&c.v); index && index->key_parts.empty())
+      lists.push_back(&index->columns);
+  }
+  return lists;
+}
+
 // Whether the column leads a key or an index of the table, as MySQL's AUTO_INCREMENT needs.
 bool leads_a_key(const CreateTable& table, const ColumnDef& column) {
-  if (column.primary_key || column.unique) return true;
-  return std::ranges::any_of(table.constraints, [&](const TableConstraint& c) {
-    return std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, TableConstraint::PrimaryKey> || std::is_same_v<T, TableConstraint::Unique> ||
-                        std::is_same_v<T, TableConstraint::Index>)
-            return !v.columns.empty() && names(v.columns.front(), column.name);
-          else return false;
-        },
-        c.v);
-  });
+  return column.primary_key || column.unique || std::ranges::any_of(key_column_lists(table), [&](const auto* columns) {
+           return !columns->empty() && names(columns->front(), column.name);
+         });
 }
 
 // A plain KEY of the column, which changes no row.
@@ -294,21 +298,9 @@ constexpr DialectSet kLengthKeyedTexts{D::MySQL, D::SingleStore, D::TiDB};
 constexpr std::uint32_t kKeyedTextLength = 255;
 
 bool in_a_key(const CreateTable& table, const ColumnDef& column) {
-  if (column.primary_key || column.unique) return true;
-  const auto holds = [&](const std::vector<Identifier>& columns) {
-    return std::ranges::any_of(columns, [&](const Identifier& name) { return names(name, column.name); });
-  };
-  return std::ranges::any_of(table.constraints, [&](const TableConstraint& c) {
-    return std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, TableConstraint::PrimaryKey> || std::is_same_v<T, TableConstraint::Unique>)
-            return holds(v.columns);
-          else if constexpr (std::is_same_v<T, TableConstraint::Index>) return v.key_parts.empty() && holds(v.columns);
-          else return false;
-        },
-        c.v);
-  });
+  return column.primary_key || column.unique || std::ranges::any_of(key_column_lists(table), [&](const auto* columns) {
+           return std::ranges::any_of(*columns, [&](const Identifier& name) { return names(name, column.name); });
+         });
 }
 
 bool unbounded_text(const DT& type) {
