@@ -29,6 +29,9 @@ constexpr DialectSet kKeywordNumbering = kMySqlFamily | DialectSet{D::SQLite};
 // Targets that number an integer column only (PostgreSQL's identity takes SMALLINT, INT or
 // BIGINT; MySQL's AUTO_INCREMENT no DECIMAL; SQLite numbers its INTEGER PRIMARY KEY).
 constexpr DialectSet kIntegerNumbering = kPostgresDescendants | kKeywordNumbering;
+// Targets whose numbering is a column's AUTO_INCREMENT (Snowflake's AUTOINCREMENT START n
+// INCREMENT m), which takes no bounds or cycling: an identity is written so.
+constexpr DialectSet kAutoIncrementForm = kKeywordNumbering | DialectSet{D::Snowflake};
 // Targets where PostgreSQL's serial names are written as the columns this numbering writes (the
 // others' writers spell a serial themselves).
 constexpr DialectSet kSerialAsNumbering = kKeywordNumbering | DialectSet{D::DuckDB};
@@ -76,8 +79,8 @@ void serial_as_numbered_integer(ColumnDef& column, D target) {
   }
 }
 
-// An identity as the bare keyword's numbering, which keeps its start and step (noted by the
-// writer where the target takes neither); its bounds and cycling have no place there.
+// An identity as the AUTO_INCREMENT form, which keeps its start and step (noted by the writer
+// where the target takes neither); its bounds and cycling have no place there.
 void identity_as_keyword(ColumnDef& column) {
   auto at = std::ranges::find_if(column.constraints, [](const CC& c) { return std::holds_alternative<CC::GeneratedAsIdentity>(c.v); });
   if (at == column.constraints.end()) return;
@@ -216,7 +219,7 @@ bool numbering_for_column(ColumnDef& column, D target) {
   serial_as_numbered_integer(column, target);
   if (!numbers_itself(column)) return false;
   if (kIntegerNumbering.contains(target) && !is_integer_type(column.data_type)) column.data_type = DT{DT::BigInt{}};
-  if (kKeywordNumbering.contains(target)) identity_as_keyword(column);
+  if (kAutoIncrementForm.contains(target)) identity_as_keyword(column);
   if (target == D::DuckDB) note_sequence_options(column);
   return true;
 }
