@@ -561,7 +561,9 @@ LIMITS = [
      "MariaDB has no index of an expression (MySQL 8.0.13 reads the written key ((lower(b))))"),
     ({"duckdb"}, r"/alter$", r"CHECK constraints with ALTER TABLE|the row .* is taken",
      "DuckDB's ALTER TABLE adds no CHECK constraint"),
-    ({"sqlite"}, r"/alter$", r".",
+    ({"sqlite"}, r"/alter$",
+     r'failed: near "(ALTER|PRIMARY|CONSTRAINT)"|primary key \(\), meant|column \w+ is (NOT )?NULL, meant|the row .* is '
+     r"taken|default-filled insert failed: NOT NULL",
      "SQLite's ALTER TABLE adds, drops and renames columns only: it changes no column's type, nullability or "
      "default and adds no constraint"),
     ({"postgres", "mysql"}, r"^snowflake/auto-increment$", r"column id is NOT NULL, meant NULL",
