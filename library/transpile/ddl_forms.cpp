@@ -10,6 +10,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
+#include "transpile/ddl_columns.h"
 #include "traversal/walks.h"
 
 namespace trelvane::transpile {
@@ -130,8 +131,10 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (ascii_iequals(*alter.with_check, "WITH CHECK")) alter.with_check.reset();
     else dialects::note_unsupported("T-SQL's WITH NOCHECK");
   }
-  for (const Action& a : alter.actions) {
-    if (const auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+  std::vector<TableConstraint> keys;
+  for (Action& a : alter.actions) {
+    if (auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+      if (auto key = added_column_for_target(add->column, alter.name, target)) keys.push_back(std::move(*key));
       column_for_target(add->column, target);
       if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
         dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
@@ -141,11 +144,63 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
       dialects::note_unsupported(std::string(shared->name));
   }
-  if (alter.actions.size() < 2) return;
-  const bool fits = kColumnListAlters.contains(target)    ? columns_added_as_one_list(alter)
-                    : kOneAddAlters.contains(target)      ? std::ranges::all_of(alter.actions, is_plain_add)
-                                                          : !kOneActionAlters.contains(target);
-  if (!fits) dialects::note_unsupported("several actions in one ALTER TABLE");
+  for (TableConstraint& key : keys) alter.actions.push_back(Action{Action::AddConstraint{std::move(key)}});
+  // Several actions the target does not take in one statement become one ALTER TABLE each
+  // (ddl_statements_for_target).
+  if (alter.actions.size() >= 2 && kColumnListAlters.contains(target)) columns_added_as_one_list(alter);
+}
+
+// Whether the target takes the ALTER's actions together; else each stands in a statement of
+// its own, except that PostgreSQL's family takes only a rename alone.
+bool actions_taken_together(const AlterTable& alter, D target) {
+  if (alter.actions.size() < 2) return true;
+  if (kOneActionAlters.contains(target) || kColumnListAlters.contains(target)) return false;
+  if (kOneAddAlters.contains(target)) return std::ranges::all_of(alter.actions, is_plain_add);
+  return true;
+}
+
+bool is_rename(const Action& a) {
+  return std::holds_alternative<Action::RenameColumn>(a.v) || std::holds_alternative<Action::RenameTable>(a.v);
+}
+
+// The ALTER's actions in the groups the target takes in one statement each, in their order.
+std::vector<std::vector<Action>> action_groups(AlterTable& alter, D target) {
+  std::vector<std::vector<Action>> groups;
+  const bool each_alone = !actions_taken_together(alter, target);
+  const bool renames_alone = kPostgresDescendants.contains(target) && alter.actions.size() > 1;
+  bool last_alone = true;
+  for (Action& a : alter.actions) {
+    const bool alone = each_alone || (renames_alone && is_rename(a));
+    if (alone || last_alone) groups.emplace_back();
+    groups.back().push_back(std::move(a));
+    last_alone = alone;
+  }
+  return groups;
+}
+
+// One ALTER TABLE per group; after a RENAME TO the later ones name the table by its new name.
+std::vector<AlterTable> alters_for_groups(AlterTable& alter, D target) {
+  std::vector<std::vector<Action>> groups = action_groups(alter, target);
+  std::vector<AlterTable> alters;
+  TableRef name = alter.name;
+  for (std::vector<Action>& group : groups) {
+    AlterTable part = alter;
+    part.name = name;
+    part.actions = std::move(group);
+    if (const auto* renamed = std::get_if<Action::RenameTable>(&part.actions.front().v)) {
+      name.name = renamed->value.name;
+      if (renamed->value.schema) name.schema = renamed->value.schema;
+    }
+    alters.push_back(std::move(part));
+  }
+  return alters;
+}
+
+std::vector<ColumnDef*> added_columns(AlterTable& alter) {
+  std::vector<ColumnDef*> columns;
+  for (Action& a : alter.actions)
+    if (auto* add = std::get_if<Action::AddColumn>(&a.v)) columns.push_back(&add->column);
+  return columns;
 }
 
 // ---- DROP TABLE and DROP INDEX ----
@@ -193,6 +248,9 @@ void drop_index_for_target(DropIndex& drop, D target) {
   }
   drop.table.reset();
 }
+
+// Targets whose DROP TABLE takes several tables.
+constexpr DialectSet kDropTablesTargets = kPostgresDescendants | kMySqlFamily | kTsqlFamily | DialectSet{D::Vertica, D::Generic};
 
 // ---- TRUNCATE ----
 
@@ -776,6 +834,43 @@ void transaction_for_target(const Transaction& t, D target) {
 
 }  // namespace
 
+std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D target) {
+  std::vector<ExprPtr> statements;
+  Expression* root = statement.get();
+  while (root && root->kind() == Kind::Annotated) root = root->as<Annotated>().this_.get();
+  if (source != target && root && root->kind() == Kind::DropTable && !kDropTablesTargets.contains(target)) {
+    DropTable& drop = root->as<DropTable>();
+    for (std::size_t i = 1; i < drop.names.size(); ++i) {
+      DropTable one = drop;
+      one.names = {std::move(drop.names[i])};
+      one.leading_comments.clear();
+      statements.push_back(make_node(Kind::DropTable, std::move(one)));
+    }
+    if (!drop.names.empty()) drop.names.resize(1);
+  }
+  std::vector<ExprPtr> before;
+  if (source != target && root && root->kind() == Kind::AlterTable) {
+    std::vector<AlterTable> alters = alters_for_groups(root->as<AlterTable>(), target);
+    root->as<AlterTable>().actions = std::move(alters.front().actions);
+    before = objects_for_columns(added_columns(root->as<AlterTable>()), root->as<AlterTable>().name, {}, target);
+    for (std::size_t i = 1; i < alters.size(); ++i) {
+      for (ExprPtr& made : objects_for_columns(added_columns(alters[i]), alters[i].name, {}, target))
+        statements.push_back(std::move(made));
+      statements.push_back(make_node(Kind::AlterTable, std::move(alters[i])));
+    }
+  }
+  if (source != target && root && root->kind() == Kind::CreateTable) {
+    CreateTable& table = root->as<CreateTable>();
+    std::vector<ColumnDef*> columns;
+    for (ColumnDef& column : table.columns) columns.push_back(&column);
+    before = objects_for_columns(std::move(columns), table.name, {table.if_not_exists, table.temporary, table.or_replace}, target);
+  }
+  // The statement read comes next, with its comments, after what it needs made before it.
+  statements.insert(statements.begin(), std::move(statement));
+  statements.insert(statements.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
+  return statements;
+}
+
 ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
   if (source == target || !statement) return statement;
   ExprPtr* root = &statement;
@@ -798,6 +893,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       drop_index_for_target(node.as<DropIndex>(), target);
       break;
     case Kind::CreateTable:
+      table_columns_for_target(node.as<CreateTable>(), source, target);
       create_table_clauses_of_engines(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), target);
       create_table_kind_for_target(node.as<CreateTable>(), target);

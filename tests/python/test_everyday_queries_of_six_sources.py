@@ -596,7 +596,7 @@ REFUSED = {
     _case("mysql", "DATE_ADD(d, INTERVAL"): {**noted(_STEP, "postgres", "duckdb")},
     _case("mysql", "grp, GROUP_CONCAT"): {**noted(_ORDERED, "sqlite"),
         **noted("DISTINCT in a string aggregation ordered by another value", "postgres")},
-    _case("mysql", "FIND_IN_SET('b"): {**noted("FIND_IN_SET; FIELD", "sqlite", "postgres")},
+    _case("mysql", "FIND_IN_SET('b"): {**noted("FIND_IN_SET", "sqlite", "postgres")},
     _case("mysql", "TIMESTAMPADD(MONTH"): {**noted("a DATE_FORMAT format with %e", "sqlite"),
         **noted(_STEP, "postgres")},
     _case("mysql", "COUNT(*), COUNT"): {**noted("COUNT(DISTINCT ...) of several values", "sqlite")},
