@@ -295,10 +295,12 @@ ExprPtr unknown_rounded_away(const PlacesCall& call, const SourceReadings* readi
 }
 
 // MySQL's ROUND to places of a double takes x * 10^d's tie to the even neighbour; a source that
-// reads a value of unknown type as a NUMERIC rounds it as MySQL's DECIMAL.
+// reads a value of unknown type as a NUMERIC rounds it as MySQL's DECIMAL. A quotient is the
+// division rule's, as PostgreSQL's is.
 void unknown_places_noted_for_mysql(const PlacesCall& call, const SourceReadings* readings, DialectType source) {
   if (!call.round || !call.digits || places_of(call.digits) == 0 || !types::rounds_double_ties_away(source) ||
-      (readings && readings->unknown_as_numeric) || numeric_class_of(**call.value) != NumericClass::Unknown)
+      (readings && readings->unknown_as_numeric) || without_parens(call.value->get())->kind() == Kind::Div ||
+      numeric_class_of(**call.value) != NumericClass::Unknown)
     return;
   dialects::note_unsupported("ROUND to places of a value that may be a double, as the source computes it,");
 }
