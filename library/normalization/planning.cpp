@@ -1127,14 +1127,7 @@ Plan plan_create_table(const CreateTable& c, const Pair& p) {
     if (p.t == D::ClickHouse) return statement(11);
     return std::nullopt;
   }
-  if (p.t == D::DuckDB && p.source({D::DuckDB, D::Hive, D::Spark, D::Databricks})) {
-    const bool commented = std::ranges::any_of(c.columns, [](const ColumnDef& col) {
-      return col.comment || std::ranges::any_of(col.constraints, [](const ColumnConstraint& k) {
-               return std::holds_alternative<ColumnConstraint::Comment>(k.v);
-             });
-    });
-    if (commented || !c.properties.empty()) return statement(5);
-  }
+  if (p.t == D::DuckDB && p.source({D::DuckDB, D::Hive, D::Spark, D::Databricks}) && !c.properties.empty()) return statement(5);
   return std::nullopt;
 }
 

@@ -141,9 +141,9 @@ POSTGRES = [
     ("spark", "SELECT EXPLODE(arr), TO_DATE(s), TO_DATE(s, 'yyyy'), DATE_ADD(d, 3), DATE_ADD(d, n)",
      "SELECT UNNEST(arr), CAST(s AS DATE), TO_DATE(s, 'YYYY'), CAST(d AS DATE) + 3, CAST(d AS DATE) + n"),
     ("spark", "SELECT MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5)", "SELECT MAKE_TIMESTAMP(2020, 1, 2, 3, 4, 5)"),
-    # Arrow extractions keep their operands inside comparisons.
+    # Arrow extractions keep their operands inside comparisons; PostgreSQL's now() is its own.
     ("postgres", "SELECT x->'a' = y, x->>'a' IN (1, 2), NOW()",
-     "SELECT (x -> 'a') = y, (x ->> 'a') IN (1, 2), CURRENT_TIMESTAMP"),
+     "SELECT (x -> 'a') = y, (x ->> 'a') IN (1, 2), NOW()"),
     ("tsql", "SELECT * FROM t CROSS APPLY f(t.x) AS g", "SELECT * FROM t CROSS JOIN LATERAL F(t.x) AS g"),
     ("tsql", "SELECT * FROM t OUTER APPLY (SELECT 1 AS z) AS g",
      "SELECT * FROM t LEFT JOIN LATERAL (SELECT 1 AS z) AS g ON TRUE"),
