@@ -744,15 +744,7 @@ CASES = [
 # DDL forms MySQL's and SQLite's own parsers reject that are written there without a note yet,
 # by a fragment of the statement and the targets: what the target lacks.
 KNOWN = [
-    ("CREATE OR REPLACE TEMPORARY VIEW", ["mysql", "sqlite"], "temporary views, OR REPLACE"),
-    ("CREATE OR REPLACE VIEW", ["sqlite"], "CREATE OR REPLACE VIEW"),
-    ("CREATE INDEX CONCURRENTLY ix ON t USING btree", ["mysql", "sqlite"], "an index method after the table"),
-    ("(LIKE u INCLUDING ALL)", ["mysql"], "LIKE ... INCLUDING in a column list"),
-    ("COMMENT ON", ["mysql", "sqlite"], "COMMENT ON"),
-    ("ALTER COLUMN a SET NOT NULL", ["mysql", "sqlite"], "ALTER COLUMN ... SET NOT NULL"),
-    ("ALTER TABLE t ALTER COLUMN c BIGINT", ["sqlite"], "ALTER COLUMN"),
-    ("ADD CONSTRAINT c CHECK", ["sqlite"], "ADD CONSTRAINT"),
-    ("DROP TABLE IF EXISTS t1, t2", ["sqlite"], "DROP of several tables"),
+    ("CREATE OR REPLACE TEMPORARY VIEW", ["mysql"], "temporary views"),
     ("CREATE SCHEMA", ["sqlite"], "schemas"),
     ("TO GROUP g", ["mysql"], "groups as grantees"),
 ]

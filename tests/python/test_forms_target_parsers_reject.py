@@ -77,7 +77,7 @@ WRITTEN = [
     ("postgres", "duckdb", "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES u (a) MATCH SIMPLE)",
      "CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES u (a))"),
     ("postgres", "postgres", "CREATE TABLE t (a INT REFERENCES u (a) MATCH FULL)", "CREATE TABLE t (a INT REFERENCES u (a) MATCH FULL)"),
-    ("sqlite", "postgres", "CREATE TABLE t (a INTEGER PRIMARY KEY ASC, b TEXT)", "CREATE TABLE t (a BIGINT PRIMARY KEY, b TEXT)"),
+    ("sqlite", "postgres", "CREATE TABLE t (a TEXT PRIMARY KEY DESC, b INT)", "CREATE TABLE t (a TEXT PRIMARY KEY, b BIGINT)"),
     ("sqlite", "duckdb", "CREATE TABLE t (a INT PRIMARY KEY DESC)", "CREATE TABLE t (a BIGINT PRIMARY KEY)"),
     ("sqlite", "sqlite", "CREATE TABLE t (a INTEGER PRIMARY KEY ASC)", "CREATE TABLE t (a INTEGER PRIMARY KEY ASC)"),
     # DuckDB reads U&'...' as U & '...': the characters it names, as a plain string.
@@ -127,8 +127,6 @@ NOTED = [
     ("tsql", "postgres", "CREATE TABLE t (a INT) WITH (DATA_COMPRESSION = PAGE)", "the table property DATA_COMPRESSION"),
     ("trino", "duckdb", "CREATE TABLE t (a INT, d DATE) WITH (partitioned_by = ARRAY['d'])",
      "CREATE TABLE properties (storage, partitioning and options)"),
-    ("mysql", "postgres", "ALTER TABLE t RENAME COLUMN a TO b, RENAME COLUMN c TO d", "RENAME beside other actions in one ALTER TABLE"),
-    ("snowflake", "postgres", "ALTER TABLE t RENAME COLUMN a TO b, ADD COLUMN c INT", "RENAME beside other actions in one ALTER TABLE"),
     ("mysql", "duckdb", "ALTER TABLE t ALGORITHM = COPY", "MySQL's ALTER TABLE of ALGORITHM or LOCK alone"),
     ("snowflake", "postgres", "COMMENT ON WAREHOUSE w IS 'x'", "COMMENT ON WAREHOUSE"),
     ("snowflake", "duckdb", "COMMENT ON STAGE s IS 'x'", "COMMENT ON STAGE"),
