@@ -223,6 +223,11 @@ void alter_for_target(AlterTable& alter, D source, D target) {
       column_for_target(add->column, target);
       if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
         dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
+      // DuckDB computes a generated column of a table it makes, and adds none to one it has.
+      if (target == D::DuckDB && std::ranges::any_of(add->column.constraints, [](const ColumnConstraint& c) {
+            return std::holds_alternative<ColumnConstraint::ComputedColumn>(c.v);
+          }))
+        dialects::note_unsupported("ALTER TABLE ... ADD of a generated column");
     }
     note_lacked_alter(a, source, target);
     if (is_family_action(a) && statement_family(source) != statement_family(target) && target != D::Generic)
@@ -1548,8 +1553,9 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
   if (source != target && root && root->kind() == Kind::AlterTable) {
     std::vector<ExprPtr> comments;
     if (kCommentOnTargets.contains(target)) added_column_comments_apart(root->as<AlterTable>(), comments);
+    // An ALTER of no action (MySQL's ALGORITHM alone) is one group of none.
     std::vector<AlterTable> alters = alters_for_groups(root->as<AlterTable>(), target);
-    root->as<AlterTable>().actions = std::move(alters.front().actions);
+    if (!alters.empty()) root->as<AlterTable>().actions = std::move(alters.front().actions);
     before = objects_for_columns(added_columns(root->as<AlterTable>()), root->as<AlterTable>().name, {}, target);
     for (std::size_t i = 1; i < alters.size(); ++i) {
       for (ExprPtr& made : objects_for_columns(added_columns(alters[i]), alters[i].name, {}, target))

@@ -127,6 +127,8 @@ NOTED = [
     ("tsql", "postgres", "CREATE TABLE t (a INT) WITH (DATA_COMPRESSION = PAGE)", "the table property DATA_COMPRESSION"),
     ("trino", "duckdb", "CREATE TABLE t (a INT, d DATE) WITH (partitioned_by = ARRAY['d'])",
      "CREATE TABLE properties (storage, partitioning and options)"),
+    ("postgres", "duckdb", "ALTER TABLE t ADD COLUMN g INT GENERATED ALWAYS AS (c * 2) STORED",
+     "ALTER TABLE ... ADD of a generated column"),
     ("mysql", "duckdb", "ALTER TABLE t ALGORITHM = COPY", "MySQL's ALTER TABLE of ALGORITHM or LOCK alone"),
     ("snowflake", "postgres", "COMMENT ON WAREHOUSE w IS 'x'", "COMMENT ON WAREHOUSE"),
     ("snowflake", "duckdb", "COMMENT ON STAGE s IS 'x'", "COMMENT ON STAGE"),
