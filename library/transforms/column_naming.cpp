@@ -348,11 +348,7 @@ void name_set_operation_sides(SetOp& op, DialectType source) {
     table.this_ = std::move(op.left);
     table.alias = make_identifier("_values");
     table.column_aliases = std::move(names);
-    Select select;
-    select.expressions.push_back(make_star());
-    select.from.emplace();
-    select.from->expressions.push_back(make_node(Kind::Subquery, std::move(table)));
-    op.left = make_node(Kind::Select, std::move(select));
+    op.left = make_select_star_from(make_node(Kind::Subquery, std::move(table)));
   }
   if (values_with_row_names(op.right)) take_row_names(op.right->template as<Values>().expressions, source);
 }
