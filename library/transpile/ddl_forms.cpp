@@ -158,6 +158,9 @@ constexpr LackedAlter kLackedAlters[] = {
      kTsqlFamily | kMySqlFamily},
     {kDefault, kTsqlFamily, "ALTER COLUMN ... SET DEFAULT or DROP DEFAULT"},
 };
+// T-SQL's ALTER COLUMN a BIGINT makes the column nullable unless NOT NULL follows.
+constexpr LackedAlter kTsqlTypeChange{kType, kTsqlFamily, "ALTER COLUMN ... TYPE without the column's NOT NULL",
+                                      kTsqlFamily | kMySqlFamily};
 
 unsigned constraint_part(const TableConstraint& c) {
   if (std::holds_alternative<TableConstraint::Check>(c.v)) return kCheck;
@@ -183,11 +186,40 @@ unsigned altered_part(const Action& a) {
   return 0;
 }
 
-void note_lacked_alter(const Action& a, D source, D target) {
+void note_lacked(const LackedAlter& row, unsigned part, D source, D target) {
+  if ((part & row.parts) && row.targets.contains(target) && !row.whole_in.contains(source))
+    dialects::note_unsupported(std::string(row.feature));
+}
+
+// `restated`: the column's nullability follows its type change, as T-SQL's clause restates it.
+void note_lacked_alter(const Action& a, D source, D target, bool restated) {
   const unsigned part = altered_part(a);
-  for (const LackedAlter& row : kLackedAlters)
-    if ((part & row.parts) && row.targets.contains(target) && !row.whole_in.contains(source))
-      dialects::note_unsupported(std::string(row.feature));
+  for (const LackedAlter& row : kLackedAlters) note_lacked(row, part, source, target);
+  if (!restated) note_lacked(kTsqlTypeChange, part, source, target);
+}
+
+// A change of a column's nullability right after the change of its type: T-SQL's ALTER COLUMN
+// a BIGINT NOT NULL, one clause there.
+bool completes_type_change(const std::vector<Action>& actions, std::size_t i) {
+  const auto* alter = i > 0 && i < actions.size() ? std::get_if<Action::AlterColumn>(&actions[i].v) : nullptr;
+  const auto* before = alter ? std::get_if<Action::AlterColumn>(&actions[i - 1].v) : nullptr;
+  return before && before->name == alter->name && column_part(alter->action) == kNullability &&
+         column_part(before->action) == kType;
+}
+
+// T-SQL's ALTER COLUMN a BIGINT without NULL or NOT NULL leaves the column nullable: where the
+// target's type change keeps its NOT NULL, the nullability goes too (MySQL's MODIFY and T-SQL's
+// own restate the whole column).
+void tsql_type_changes_drop_not_null(AlterTable& alter, D source, D target) {
+  if (!kTsqlFamily.contains(source) || kTsqlFamily.contains(target) || kMySqlFamily.contains(target) ||
+      target == D::Generic)
+    return;
+  for (std::size_t i = 0; i < alter.actions.size(); ++i) {
+    const auto* change = std::get_if<Action::AlterColumn>(&alter.actions[i].v);
+    if (!change || column_part(change->action) != kType || completes_type_change(alter.actions, i + 1)) continue;
+    Action nullable{Action::AlterColumn{change->name, AlterColumnAction{AlterColumnAction::DropNotNull{}}, false}};
+    alter.actions.insert(alter.actions.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(nullable));
+  }
 }
 
 // Targets that add a column IF NOT EXISTS.
@@ -216,8 +248,10 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (ascii_iequals(*alter.with_check, "WITH CHECK")) alter.with_check.reset();
     else dialects::note_unsupported("T-SQL's WITH NOCHECK");
   }
+  tsql_type_changes_drop_not_null(alter, source, target);
   std::vector<TableConstraint> keys;
-  for (Action& a : alter.actions) {
+  for (std::size_t i = 0; i < alter.actions.size(); ++i) {
+    Action& a = alter.actions[i];
     if (auto* add = std::get_if<Action::AddColumn>(&a.v)) {
       if (auto key = added_column_for_target(add->column, alter.name, target)) keys.push_back(std::move(*key));
       column_for_target(add->column, target);
@@ -229,7 +263,8 @@ void alter_for_target(AlterTable& alter, D source, D target) {
           }))
         dialects::note_unsupported("ALTER TABLE ... ADD of a generated column");
     }
-    note_lacked_alter(a, source, target);
+    if (!(kTsqlFamily.contains(target) && completes_type_change(alter.actions, i)))
+      note_lacked_alter(a, source, target, completes_type_change(alter.actions, i + 1));
     if (is_family_action(a) && statement_family(source) != statement_family(target) && target != D::Generic)
       dialects::note_unsupported(dialect_name_with_article(source) + " ALTER TABLE action");
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
@@ -259,11 +294,14 @@ std::vector<std::vector<Action>> action_groups(AlterTable& alter, D target) {
   std::vector<std::vector<Action>> groups;
   const bool each_alone = !actions_taken_together(alter, target);
   const bool renames_alone = kPostgresDescendants.contains(target) && alter.actions.size() > 1;
+  // T-SQL's type change takes the nullability after it in its own clause.
+  std::vector<bool> joins(alter.actions.size());
+  for (std::size_t i = 0; i < joins.size(); ++i) joins[i] = kTsqlFamily.contains(target) && completes_type_change(alter.actions, i);
   bool last_alone = true;
-  for (Action& a : alter.actions) {
-    const bool alone = each_alone || (renames_alone && is_rename(a));
-    if (alone || last_alone) groups.emplace_back();
-    groups.back().push_back(std::move(a));
+  for (std::size_t i = 0; i < alter.actions.size(); ++i) {
+    const bool alone = each_alone || (renames_alone && is_rename(alter.actions[i]));
+    if (!joins[i] && (alone || last_alone)) groups.emplace_back();
+    groups.back().push_back(std::move(alter.actions[i]));
     last_alone = alone;
   }
   return groups;
