@@ -1158,7 +1158,12 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       }
       return generate_optional_child(g, k2.this_);
     }
-    case Kind::Variadic: return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
+    case Kind::Variadic:
+      // Only PostgreSQL and Redshift spread an array over a call's variadic parameter.
+      if (!g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Generic})))
+        if (auto s = report_unsupported(g, "PostgreSQL's VARIADIC argument is not supported in " + target_dialect_name(g)); !s)
+          return s;
+      return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
     case Kind::DefaultColumnConstraint: {
       const auto& d = PAYLOAD(DefaultColumnConstraint);
       if (auto r = write_keyword_then(g, "DEFAULT", d.this_); !r) return r;

@@ -383,6 +383,8 @@ constexpr ForeignClauseRow kForeignTableClauses[] = {
     {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
     {Kind::ClusterByColumnsProperty, "CLUSTER BY", dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark}),
      always},
+    // Only Snowflake clusters a table by expressions; the others name columns.
+    {Kind::ClusterBy, "CLUSTER BY of expressions", dialects({D::Snowflake}), always},
     // Hive writes the options as its TBLPROPERTIES, with a note of its own.
     {Kind::OptionsProperty, "OPTIONS", dialects({D::BigQuery, D::Spark, D::Databricks, D::Hive}), always},
 };

@@ -9,6 +9,7 @@
 #include "parser/core/token_cursor.h"
 #include "parser/ddl/create_table_state.h"
 #include "parser/expressions/expression.h"
+#include "parser/queries/ordering.h"
 
 namespace trelvane::parser {
 namespace {
@@ -396,6 +397,14 @@ ExprPtr parse_cluster_by_columns(Parser& p) {
   return ast::make_node(Kind::ClusterByColumnsProperty, std::move(property));
 }
 
+// a, b: the clustering columns as text.
+Result<std::string> parse_cluster_names(Parser& p) {
+  std::string names;
+  do names += (names.empty() ? "" : ", ") + TRY(parse_name(p));
+  while (p.consume(TT::Comma));
+  return names;
+}
+
 Result<void> read_cluster_by(Parser& p, CreateTableState& state, bool) {
   auto& properties = state.table.properties;
   if (p.is(DialectType::BigQuery)) {
@@ -404,12 +413,24 @@ Result<void> read_cluster_by(Parser& p, CreateTableState& state, bool) {
   }
   if (!p.at(TT::Cluster) || !p.peek_is(1, TT::By)) return {};
   p.index += 2;
+  const std::size_t keys = p.index;
   const bool parenthesized = p.consume(TT::LParen);
-  std::string names;
-  do names += (names.empty() ? "" : ", ") + TRY(parse_name(p));
-  while (p.consume(TT::Comma));
-  if (parenthesized) TRY(expect_token(p, TT::RParen));
-  properties.push_back(make_raw(parenthesized ? "CLUSTER BY (" + names + ")" : "CLUSTER BY " + names));
+  auto names = parse_cluster_names(p);
+  if (names && (!parenthesized || p.at(TT::RParen))) {
+    if (parenthesized) ++p.index;
+    properties.push_back(make_raw(parenthesized ? "CLUSTER BY (" + *names + ")" : "CLUSTER BY " + *names));
+    return {};
+  }
+  // Snowflake clusters by expressions too: CLUSTER BY (to_date(ts), a).
+  if (!parenthesized || !p.is(DialectType::Snowflake)) {
+    if (!names) return std::unexpected(names.error());
+    TRY(expect_token(p, TT::RParen));
+    return {};
+  }
+  p.index = keys + 1;
+  ast::ClusterBy cluster{TRY(parse_ordered_expressions(p))};
+  TRY(expect_token(p, TT::RParen));
+  properties.push_back(ast::make_node(Kind::ClusterBy, std::move(cluster)));
   return {};
 }
 
