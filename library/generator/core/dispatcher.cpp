@@ -9,6 +9,7 @@
 
 #include "core/dialect_families.h"
 #include "core/node_classification.h"
+#include "core/operator_runs.h"
 #include "core/stack_growth.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
@@ -397,11 +398,6 @@ Status write_group(Generator& g, const ast::Group& gr) {
   }
   if (gr.totals) g.write_space_keyword("WITH TOTALS");
   return {};
-}
-
-// A name made only of operator characters, such as ## or <<|.
-bool is_operator_run(std::string_view name) noexcept {
-  return !name.empty() && name.find_first_not_of("+-*/<>=~!@#%^&|`?") == std::string_view::npos;
 }
 
 Status write_keyword_then(Generator& g, std::string_view keyword, const ExprPtr& e) {
@@ -794,10 +790,10 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
         if (auto s = generate_child(g, *op.this_); !s) return s;
         g.write_space();
       }
-      // The PostgreSQL family reads a bare run of operator characters (a ## b, @-@ p) as the
-      // operator it names; any other name keeps the OPERATOR(...) form.
+      // The PostgreSQL family reads its own runs of operator characters bare (a ## b, @-@ p);
+      // any other name keeps the OPERATOR(...) form, which alone reads back as one operator.
       const ast::NameText* bare = op.operator_ && op.operator_->kind() == Kind::Identifier ? &op.operator_->as<ast::Identifier>().name : nullptr;
-      if (bare && is_operator_run(*bare) && postgres_family) {
+      if (bare && is_bare_postgres_run(*bare, op.this_ != nullptr) && postgres_family) {
         g.write(*bare);
       } else if (op.operator_) {
         g.write_keyword("OPERATOR");
