@@ -54,8 +54,14 @@ WRITTEN = [
     ("clickhouse", "clickhouse", "SELECT CAST(x, 'Int32')", "SELECT CAST(x, 'Int32')"),
     # A field after a point with a dash in it is quoted outside ClickHouse.
     ("clickhouse", "duckdb", "SELECT t.-1 FROM x", 'SELECT t."-1" FROM x'),
-    # A name of a number's shape (Spark's 9L, 1e5) is quoted where names may open with a digit.
+    # A name of a number's shape (Spark's 9L, 1e5) is quoted where names may open with a digit,
+    # also when the word goes on past the number (10s#x reads as 10S and #x).
     ("clickhouse", "spark", "SELECT a / DROP33020.9L, 9L, `1e5`, 12abc", "SELECT a / DROP33020.`9L`, `9L`, `1e5`, 12abc"),
+    ("clickhouse", "databricks", "SELECT a FROM t LIMIT 10s#x", "SELECT a FROM t LIMIT `10s#x`"),
+    ("clickhouse", "databricks", "SELECT 10bd#y, s#x FROM t", "SELECT `10bd#y`, s#x FROM t"),
+    # A colon path reads after any call, whatever its reader makes of it.
+    ("singlestore", "databricks", "SELECT a::b:c FROM t", "SELECT JSON_EXTRACT(a, '$.b'):c FROM t"),
+    ("databricks", "databricks", "SELECT UPPER(a):c, (a || b):d FROM t", "SELECT UPPER(a):c, (CONCAT(a, b)):d FROM t"),
     ("clickhouse", "hive", "SELECT t.9bd FROM t", "SELECT t.`9bd` FROM t"),
     # BigQuery reads a quoted name after @ in back-ticks only.
     ("snowflake", "bigquery", "SELECT @'a b', @\"c\", @d", "SELECT @`a b`, @`c`, @d"),
