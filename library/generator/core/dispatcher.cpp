@@ -491,6 +491,10 @@ constexpr CommandOfSomeDialects kCommandsOfSomeDialects[] = {
     {"UNLOAD", ::trelvane::DialectSet{D::Redshift, D::Athena}},
     // PostgreSQL's anonymous code block, which the rest of its family does not run.
     {"DO", ::trelvane::DialectSet{D::PostgreSQL}},
+    // PostgreSQL's own operators, which the rest of its family cannot define.
+    {"CREATE", ::trelvane::DialectSet{D::PostgreSQL}, {"OPERATOR"}},
+    {"ALTER", ::trelvane::DialectSet{D::PostgreSQL}, {"OPERATOR"}},
+    {"DROP", ::trelvane::DialectSet{D::PostgreSQL}, {"OPERATOR"}},
     // Redshift's VACUUM of deleted rows or of the sort order, to a share of the table.
     {"VACUUM", ::trelvane::DialectSet{D::Redshift}, {"ONLY", "REINDEX", "RECLUSTER", "PERCENT", "BOOST"}},
     {"OPTIMIZE", ::trelvane::DialectSet{D::MySQL, D::SingleStore, D::Doris, D::StarRocks, D::Spark, D::Databricks,

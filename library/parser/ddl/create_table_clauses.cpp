@@ -422,7 +422,7 @@ Result<void> read_cluster_by(Parser& p, CreateTableState& state, bool) {
     return {};
   }
   // Snowflake clusters by expressions too: CLUSTER BY (to_date(ts), a).
-  if (!parenthesized || !p.is(DialectType::Snowflake)) {
+  if (!parenthesized || !p.is_any(DialectType::Snowflake, DialectType::Generic)) {
     if (!names) return std::unexpected(names.error());
     TRY(expect_token(p, TT::RParen));
     return {};
@@ -434,9 +434,11 @@ Result<void> read_cluster_by(Parser& p, CreateTableState& state, bool) {
   return {};
 }
 
-// BigQuery's OPTIONS follow its PARTITION BY and CLUSTER BY, after columns too.
+// BigQuery's OPTIONS follow its PARTITION BY and CLUSTER BY, after columns too; Spark's table
+// clauses come in any order.
 Result<void> read_options_and_query(Parser& p, CreateTableState& state, bool element_list) {
-  if (element_list && !p.is(DialectType::BigQuery)) return {};
+  if (element_list && !p.is_any(DialectType::BigQuery, DialectType::Spark, DialectType::Databricks, DialectType::Generic))
+    return {};
   TRY_VOID(read_options(p, state, false));
   if (p.consume(TT::As)) state.table.as_select = TRY(parse_statement(p));
   return {};
