@@ -513,7 +513,9 @@ bool has_word(std::string_view text, std::string_view word) {
 }
 
 bool runs_command_of_family(D target, std::string_view text) {
-  const std::string_view first = text.substr(0, text.find_first_of(" \t\r\n("));
+  // The first word ends at any byte that is no letter, digit or "_" (DO), ... opens with DO).
+  const auto word_end = std::ranges::find_if(text, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; });
+  const std::string_view first = text.substr(0, static_cast<std::size_t>(word_end - text.begin()));
   return std::ranges::none_of(kCommandsOfSomeDialects, [&](const CommandOfSomeDialects& c) {
     const bool own = c.phrases[0].empty() || std::ranges::any_of(c.phrases, [&](std::string_view phrase) {
                        return !phrase.empty() && has_word(text, phrase);
