@@ -141,11 +141,55 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
       dialects::note_unsupported(std::string(shared->name));
   }
-  if (alter.actions.size() < 2) return;
-  const bool fits = kColumnListAlters.contains(target)    ? columns_added_as_one_list(alter)
-                    : kOneAddAlters.contains(target)      ? std::ranges::all_of(alter.actions, is_plain_add)
-                                                          : !kOneActionAlters.contains(target);
-  if (!fits) dialects::note_unsupported("several actions in one ALTER TABLE");
+  // Several actions the target does not take in one statement become one ALTER TABLE each
+  // (ddl_statements_for_target).
+  if (alter.actions.size() >= 2 && kColumnListAlters.contains(target)) columns_added_as_one_list(alter);
+}
+
+// Whether the target takes the ALTER's actions together; else each stands in a statement of
+// its own, except that PostgreSQL's family takes only a rename alone.
+bool actions_taken_together(const AlterTable& alter, D target) {
+  if (alter.actions.size() < 2) return true;
+  if (kOneActionAlters.contains(target) || kColumnListAlters.contains(target)) return false;
+  if (kOneAddAlters.contains(target)) return std::ranges::all_of(alter.actions, is_plain_add);
+  return true;
+}
+
+bool is_rename(const Action& a) {
+  return std::holds_alternative<Action::RenameColumn>(a.v) || std::holds_alternative<Action::RenameTable>(a.v);
+}
+
+// The ALTER's actions in the groups the target takes in one statement each, in their order.
+std::vector<std::vector<Action>> action_groups(AlterTable& alter, D target) {
+  std::vector<std::vector<Action>> groups;
+  const bool each_alone = !actions_taken_together(alter, target);
+  const bool renames_alone = kPostgresDescendants.contains(target) && alter.actions.size() > 1;
+  bool last_alone = true;
+  for (Action& a : alter.actions) {
+    const bool alone = each_alone || (renames_alone && is_rename(a));
+    if (alone || last_alone) groups.emplace_back();
+    groups.back().push_back(std::move(a));
+    last_alone = alone;
+  }
+  return groups;
+}
+
+// One ALTER TABLE per group; after a RENAME TO the later ones name the table by its new name.
+std::vector<AlterTable> alters_for_groups(AlterTable& alter, D target) {
+  std::vector<std::vector<Action>> groups = action_groups(alter, target);
+  std::vector<AlterTable> alters;
+  TableRef name = alter.name;
+  for (std::vector<Action>& group : groups) {
+    AlterTable part = alter;
+    part.name = name;
+    part.actions = std::move(group);
+    if (const auto* renamed = std::get_if<Action::RenameTable>(&part.actions.front().v)) {
+      name.name = renamed->value.name;
+      if (renamed->value.schema) name.schema = renamed->value.schema;
+    }
+    alters.push_back(std::move(part));
+  }
+  return alters;
 }
 
 // ---- DROP TABLE and DROP INDEX ----
@@ -193,6 +237,9 @@ void drop_index_for_target(DropIndex& drop, D target) {
   }
   drop.table.reset();
 }
+
+// Targets whose DROP TABLE takes several tables.
+constexpr DialectSet kDropTablesTargets = kPostgresDescendants | kMySqlFamily | kTsqlFamily | DialectSet{D::Vertica, D::Generic};
 
 // ---- TRUNCATE ----
 
@@ -775,6 +822,30 @@ void transaction_for_target(const Transaction& t, D target) {
 }
 
 }  // namespace
+
+std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D target) {
+  std::vector<ExprPtr> statements;
+  Expression* root = statement.get();
+  while (root && root->kind() == Kind::Annotated) root = root->as<Annotated>().this_.get();
+  if (source != target && root && root->kind() == Kind::DropTable && !kDropTablesTargets.contains(target)) {
+    DropTable& drop = root->as<DropTable>();
+    for (std::size_t i = 1; i < drop.names.size(); ++i) {
+      DropTable one = drop;
+      one.names = {std::move(drop.names[i])};
+      one.leading_comments.clear();
+      statements.push_back(make_node(Kind::DropTable, std::move(one)));
+    }
+    if (!drop.names.empty()) drop.names.resize(1);
+  }
+  if (source != target && root && root->kind() == Kind::AlterTable) {
+    std::vector<AlterTable> alters = alters_for_groups(root->as<AlterTable>(), target);
+    root->as<AlterTable>().actions = std::move(alters.front().actions);
+    for (std::size_t i = 1; i < alters.size(); ++i) statements.push_back(make_node(Kind::AlterTable, std::move(alters[i])));
+  }
+  // The statement read comes first, with its comments.
+  statements.insert(statements.begin(), std::move(statement));
+  return statements;
+}
 
 ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
   if (source == target || !statement) return statement;

@@ -444,7 +444,7 @@ constexpr StageStep kStageSteps[] = {
        return Result<ExprPtr>(std::move(s));
      }},
     {[](const Ctx& c) { return c.source() == D::Oracle && c.target() != D::Oracle; },
-     [](const Ctx&, ExprPtr s) { return oracle_rownum_as_limit(std::move(s)); }},
+     [](const Ctx& c, ExprPtr s) { return oracle_rownum_as_limit(std::move(s), c.target()); }},
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
@@ -546,6 +546,14 @@ constexpr StageStep kStageSteps[] = {
                                                                : ConflictTarget::Named;
        return transforms::duplicate_key_update_as_on_conflict(std::move(s), c.declared_keys, target);
      }},
+    // SQLite's and DuckDB's ON CONFLICT in PostgreSQL's words: its stored columns named, its key said.
+    {[](const Ctx& c) { return source_is(c, {D::SQLite, D::DuckDB}) && target_is(c, {D::PostgreSQL, D::CockroachDB}); },
+     [](const Ctx& c, ExprPtr s) { return transforms::on_conflict_for_postgres(std::move(s), c.declared_keys); }},
+    // ON CONFLICT as the MySQL family's ON DUPLICATE KEY UPDATE, its VALUES(b) the target's own.
+    {[](const Ctx& c) {
+       return !kMySqlFamily.contains(c.source()) && target_is(c, {D::MySQL, D::TiDB, D::SingleStore});
+     },
+     [](const Ctx& c, ExprPtr s) { return transforms::on_conflict_as_duplicate_key_update(std::move(s), c.declared_keys); }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) { return clickhouse_type_forms(std::move(s), c.target()); }},
     // 11. The source dialect's own transforms.
@@ -1076,8 +1084,8 @@ bool StageContext::strict() const noexcept {
          options.unsupported_level == UnsupportedLevel::Immediate;
 }
 
-Result<std::string> transform_and_generate(const StageContext& given, ExprPtr statement,
-                                           std::vector<std::string>& warnings) {
+Result<std::vector<std::string>> transform_and_generate(const StageContext& given, ExprPtr statement,
+                                                        std::vector<std::string>& warnings) {
   StageContext context = given;
   context.warnings = &warnings;
   const std::size_t warned_before = warnings.size();
@@ -1110,11 +1118,16 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
           warnings.push_back(std::move(warning));
       }
   }
-  auto text =
-      generate_for_target(context.write, *statement, context.source(), context.options, warnings, context.nodes_bound());
-  if (text && context.options.pretty && context.target() == D::Snowflake)
-    return fix_pretty_snowflake_flatten_text(std::move(*text));
-  return text;
+  std::vector<std::string> texts;
+  for (ExprPtr& part : ddl_statements_for_target(std::move(statement), context.source(), context.target())) {
+    auto text =
+        generate_for_target(context.write, *part, context.source(), context.options, warnings, context.nodes_bound());
+    if (!text) return std::unexpected(std::move(text.error()));
+    texts.push_back(context.options.pretty && context.target() == D::Snowflake
+                        ? fix_pretty_snowflake_flatten_text(std::move(*text))
+                        : std::move(*text));
+  }
+  return texts;
 }
 
 }  // namespace trelvane::transpile

@@ -615,7 +615,7 @@ REFUSED = {
     _case("mysql", "DATE_ADD(d, INTERVAL"): {**_noted(_STEP, "postgres", "duckdb")},
     _case("mysql", "grp, GROUP_CONCAT"): {**_noted(_ORDERED, "sqlite"),
         **_noted("DISTINCT in a string aggregation ordered by another value", "postgres")},
-    _case("mysql", "FIND_IN_SET('b"): {**_noted("FIND_IN_SET; FIELD", "sqlite", "postgres")},
+    _case("mysql", "FIND_IN_SET('b"): {**_noted("FIND_IN_SET", "sqlite", "postgres")},
     _case("mysql", "TIMESTAMPADD(MONTH"): {**_noted("a DATE_FORMAT format with %e", "sqlite"),
         **_noted(_STEP, "postgres")},
     _case("mysql", "COUNT(*), COUNT"): {**_noted("COUNT(DISTINCT ...) of several values", "sqlite")},

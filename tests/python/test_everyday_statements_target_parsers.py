@@ -753,7 +753,6 @@ KNOWN = [
     ("ALTER COLUMN a SET NOT NULL", ["mysql", "sqlite"], "ALTER COLUMN ... SET NOT NULL"),
     ("ALTER TABLE t ALTER COLUMN c BIGINT", ["sqlite"], "ALTER COLUMN"),
     ("ADD CONSTRAINT c CHECK", ["sqlite"], "ADD CONSTRAINT"),
-    ("DROP TABLE IF EXISTS t1, t2", ["sqlite"], "DROP of several tables"),
     ("CREATE SCHEMA", ["sqlite"], "schemas"),
     ("TO GROUP g", ["mysql"], "groups as grantees"),
 ]

@@ -162,7 +162,8 @@ def test_truncate_empties_the_table_on_sqlite(m):
 NOTED = [
     ("postgres", "mysql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = s.a", "MERGE"),
     ("snowflake", "sqlite", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "MERGE"),
-    ("postgres", "mysql", "INSERT INTO t (a) VALUES (1) ON CONFLICT DO NOTHING", "INSERT ... ON CONFLICT"),
+    ("postgres", "mysql", "INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO UPDATE SET a = 2 WHERE t.a > 0",
+     "ON CONFLICT ... DO UPDATE ... WHERE"),
     ("postgres", "mysql", "UPDATE t SET a = 1 RETURNING a", "RETURNING"),
     ("postgres", "mysql", "DELETE FROM t WHERE a = 1 RETURNING *", "RETURNING"),
     ("mysql", "sqlite", "SELECT @a := 1", "the := assignment"),

@@ -116,25 +116,31 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
     problems = []
     for read, sql in STATEMENTS:
         try:
-            [once], _ = written(m, sql, read, target)
+            texts, _ = written(m, sql, read, target)
         except (m.TranspileError, m.GenerateError) as refusal:
             if str(refusal).startswith("Internal error"):
                 problems.append((sql, str(refusal)))
             continue
-        if "unsupported expression" in once:
-            problems.append((sql, once))
-        if "/*" in once:  # a note written in place: the text is no statement of the target
-            continue
-        try:
-            m.parse(once, target)
-        except m.ParseError:
-            continue  # a form only the source reads (QUERY_BAND, IN PARTITION, ...): engines refuse it
-        if (sql, target) in KNOWN_DRIFTS:
-            continue
-        [twice], _ = written(m, once, target, target)
-        if twice != once:
-            problems.append((sql, once, twice))
+        # A form the target takes only one at a time is several statements there.
+        for once in texts:
+            problems += _drifts(m, sql, target, once)
     assert problems == []
+
+
+def _drifts(m, sql, target, once):
+    """What is wrong with one text written for the target: none when it holds still."""
+    if "unsupported expression" in once:
+        return [(sql, once)]
+    if "/*" in once:  # a note written in place: the text is no statement of the target
+        return []
+    try:
+        m.parse(once, target)
+    except m.ParseError:
+        return []  # a form only the source reads (QUERY_BAND, IN PARTITION, ...): engines refuse it
+    if (sql, target) in KNOWN_DRIFTS:
+        return []
+    [twice], _ = written(m, once, target, target)
+    return [] if twice == once else [(sql, once, twice)]
 
 
 @pytest.mark.parametrize(
