@@ -837,7 +837,8 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     }
     if (!drop.names.empty()) drop.names.resize(1);
   }
-  if (source != target && root && root->kind() == Kind::AlterTable) {
+  // An ALTER of no action (MySQL's ALTER TABLE t ALGORITHM = COPY) has no group to split.
+  if (source != target && root && root->kind() == Kind::AlterTable && !root->as<AlterTable>().actions.empty()) {
     std::vector<AlterTable> alters = alters_for_groups(root->as<AlterTable>(), target);
     root->as<AlterTable>().actions = std::move(alters.front().actions);
     for (std::size_t i = 1; i < alters.size(); ++i) statements.push_back(make_node(Kind::AlterTable, std::move(alters[i])));

@@ -100,6 +100,8 @@ WRITTEN_ELSEWHERE = [
     ("sqlite", "mysql", "CREATE TABLE t (a INT NULL PRIMARY KEY) WITHOUT ROWID", "CREATE TABLE t (a BIGINT PRIMARY KEY NOT NULL)"),
     ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a INT64) CLUSTER BY a, b"),
     ("postgres", "redshift", "SELECT f(VARIADIC ARRAY[1, 2])", "SELECT F(VARIADIC ARRAY(1, 2))"),
+    # How MySQL carries an ALTER out changes nothing it does.
+    ("mysql", "postgres", "ALTER TABLE t ADD COLUMN b INT, ALGORITHM = INPLACE, LOCK = NONE", "ALTER TABLE t ADD COLUMN b INT"),
 ]
 
 NOTED = [
@@ -108,6 +110,9 @@ NOTED = [
      "the table clause CLUSTER BY of expressions", ("databricks", "bigquery", "postgres")),
     ("postgres", "SELECT concat_ws(',', VARIADIC '{a,b}'::text[])", "PostgreSQL's VARIADIC argument",
      ("duckdb", "mysql", "cockroachdb", "bigquery")),
+    ("postgres", "DROP OPERATOR === (int, int)", "a postgresql statement kept as text", ("cockroachdb", "redshift")),
+    # An ALTER of no action: once split into no statement at all, which crashed.
+    ("mysql", "ALTER TABLE t ALGORITHM = COPY", "MySQL's ALTER TABLE of ALGORITHM or LOCK alone", ("postgres", "athena", "duckdb")),
 ]
 
 
