@@ -59,6 +59,11 @@ WRITTEN = [
     ("clickhouse", "spark", "SELECT a / DROP33020.9L, 9L, `1e5`, 12abc", "SELECT a / DROP33020.`9L`, `9L`, `1e5`, 12abc"),
     ("clickhouse", "databricks", "SELECT a FROM t LIMIT 10s#x", "SELECT a FROM t LIMIT `10s#x`"),
     ("clickhouse", "databricks", "SELECT 10bd#y, s#x FROM t", "SELECT `10bd#y`, s#x FROM t"),
+    # A NOT under a sign keeps its parentheses: bare, it would take the sum after it.
+    ("clickhouse", "fabric", "SELECT ~NOT a + 30", "SELECT ~(NOT a) + 30"),
+    ("clickhouse", "risingwave", "SELECT -NOT a + 30, -(NOT b)", "SELECT -(NOT a) + 30, -(NOT b)"),
+    # A type named by a word the target reserves takes quotes (Teradata's LE is its <=).
+    ("clickhouse", "teradata", "SELECT CAST(x AS LE)", 'SELECT CAST(x AS "LE")'),
     # A colon path reads after any call, whatever its reader makes of it.
     ("singlestore", "databricks", "SELECT a::b:c FROM t", "SELECT JSON_EXTRACT(a, '$.b'):c FROM t"),
     ("databricks", "databricks", "SELECT UPPER(a):c, (a || b):d FROM t", "SELECT UPPER(a):c, (CONCAT(a, b)):d FROM t"),
@@ -110,6 +115,9 @@ WITH_PROPERTIES = "the table clause WITH (name=value) is not supported in bigque
 
 # (source, target, SQL, the note): the target has no such form.
 NOTED = [
+    # A statement kept as text is matched by its first word, whatever byte follows it.
+    ("postgres", "redshift", "DO{", "a postgresql statement kept as text is not supported in redshift"),
+    ("postgres", "redshift", "DO), SUM(Res", "a postgresql statement kept as text is not supported in redshift"),
     # T-SQL, SQLite, Tableau and Exasol read x[1] as x AS [1].
     *((source, target, sql, SUBSCRIPT.format(target))
       for source, target, sql in [("trino", "tsql", "SELECT a[1] FROM x"), ("redshift", "tableau", "SELECT F[t] FROM x"),
