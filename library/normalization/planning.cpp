@@ -954,7 +954,8 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
       return type_action(7);
     if (p.s == D::TSQL && p.t != D::TSQL) {
       const auto* i = std::get_if<DT::Int>(&type.v);
-      if (std::holds_alternative<DT::TinyInt>(type.v) || (i && i->integer_spelling && p.target({D::Spark, D::Databricks})) ||
+      if (std::holds_alternative<DT::TinyInt>(type.v) || std::holds_alternative<DT::Bit>(type.v) ||
+          (i && i->integer_spelling && p.target({D::Spark, D::Databricks})) ||
           custom_named(type, {"BIT", "IMAGE", "MONEY", "DATETIME2", "ROWVERSION", "SMALLMONEY", "DATETIMEOFFSET",
                               "UNIQUEIDENTIFIER"}) ||
           custom_starting(type, {"NUMERIC", "DATETIME2(", "TIME(", "DATETIMEOFFSET("}) ||

@@ -10,6 +10,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
+#include "transpile/ddl_columns.h"
 #include "traversal/walks.h"
 
 namespace trelvane::transpile {
@@ -130,8 +131,10 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (ascii_iequals(*alter.with_check, "WITH CHECK")) alter.with_check.reset();
     else dialects::note_unsupported("T-SQL's WITH NOCHECK");
   }
-  for (const Action& a : alter.actions) {
-    if (const auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+  std::vector<TableConstraint> keys;
+  for (Action& a : alter.actions) {
+    if (auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+      if (auto key = added_column_for_target(add->column, alter.name, target)) keys.push_back(std::move(*key));
       column_for_target(add->column, target);
       if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
         dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
@@ -141,6 +144,7 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
       dialects::note_unsupported(std::string(shared->name));
   }
+  for (TableConstraint& key : keys) alter.actions.push_back(Action{Action::AddConstraint{std::move(key)}});
   // Several actions the target does not take in one statement become one ALTER TABLE each
   // (ddl_statements_for_target).
   if (alter.actions.size() >= 2 && kColumnListAlters.contains(target)) columns_added_as_one_list(alter);
@@ -190,6 +194,13 @@ std::vector<AlterTable> alters_for_groups(AlterTable& alter, D target) {
     alters.push_back(std::move(part));
   }
   return alters;
+}
+
+std::vector<ColumnDef*> added_columns(AlterTable& alter) {
+  std::vector<ColumnDef*> columns;
+  for (Action& a : alter.actions)
+    if (auto* add = std::get_if<Action::AddColumn>(&a.v)) columns.push_back(&add->column);
+  return columns;
 }
 
 // ---- DROP TABLE and DROP INDEX ----
@@ -837,14 +848,27 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     }
     if (!drop.names.empty()) drop.names.resize(1);
   }
+  std::vector<ExprPtr> before;
   // An ALTER of no action (MySQL's ALTER TABLE t ALGORITHM = COPY) has no group to split.
   if (source != target && root && root->kind() == Kind::AlterTable && !root->as<AlterTable>().actions.empty()) {
     std::vector<AlterTable> alters = alters_for_groups(root->as<AlterTable>(), target);
     root->as<AlterTable>().actions = std::move(alters.front().actions);
-    for (std::size_t i = 1; i < alters.size(); ++i) statements.push_back(make_node(Kind::AlterTable, std::move(alters[i])));
+    before = objects_for_columns(added_columns(root->as<AlterTable>()), root->as<AlterTable>().name, {}, target);
+    for (std::size_t i = 1; i < alters.size(); ++i) {
+      for (ExprPtr& made : objects_for_columns(added_columns(alters[i]), alters[i].name, {}, target))
+        statements.push_back(std::move(made));
+      statements.push_back(make_node(Kind::AlterTable, std::move(alters[i])));
+    }
   }
-  // The statement read comes first, with its comments.
+  if (source != target && root && root->kind() == Kind::CreateTable) {
+    CreateTable& table = root->as<CreateTable>();
+    std::vector<ColumnDef*> columns;
+    for (ColumnDef& column : table.columns) columns.push_back(&column);
+    before = objects_for_columns(std::move(columns), table.name, {table.if_not_exists, table.temporary, table.or_replace}, target);
+  }
+  // The statement read comes next, with its comments, after what it needs made before it.
   statements.insert(statements.begin(), std::move(statement));
+  statements.insert(statements.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
   return statements;
 }
 
@@ -870,6 +894,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       drop_index_for_target(node.as<DropIndex>(), target);
       break;
     case Kind::CreateTable:
+      table_columns_for_target(node.as<CreateTable>(), source, target);
       create_table_clauses_of_engines(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), target);
       create_table_kind_for_target(node.as<CreateTable>(), target);

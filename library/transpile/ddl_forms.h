@@ -14,9 +14,10 @@ namespace trelvane::transpile {
 // The statement (the root under its comments) in the target's form, noted where it has none.
 ast::ExprPtr ddl_forms_for_target(ast::ExprPtr statement, DialectType source, DialectType target);
 
-// The statement as the target's statements, the first holding its comments: several where the
-// target takes a form only one at a time (one table per DROP TABLE, one ALTER TABLE per action
-// or per rename).
+// The statement as the target's statements, the statement read holding its comments: several
+// where the target takes a form only one at a time (one table per DROP TABLE, one ALTER TABLE
+// per action or per rename), and after the objects its columns need made before it (DuckDB's
+// sequences of numbered columns, PostgreSQL's enum types).
 std::vector<ast::ExprPtr> ddl_statements_for_target(ast::ExprPtr statement, DialectType source, DialectType target);
 
 }  // namespace trelvane::transpile

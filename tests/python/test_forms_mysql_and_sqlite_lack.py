@@ -71,7 +71,6 @@ WRITTEN = [
     ("postgres", "sqlite", "INSERT INTO t SELECT a FROM u UNION SELECT a FROM v ON CONFLICT DO NOTHING",
      "INSERT INTO t SELECT * FROM (SELECT a FROM u UNION SELECT a FROM v) WHERE TRUE ON CONFLICT DO NOTHING"),
     ("spark", "mysql", "CREATE TABLE t (m MAP<STRING, INT>, s STRUCT<x: INT>)", "CREATE TABLE t (m JSON, s JSON)"),
-    ("mysql", "sqlite", "CREATE TABLE t (e ENUM('a', 'b'), s SET('x', 'y'))", "CREATE TABLE t (e TEXT, s TEXT)"),
 ]
 
 

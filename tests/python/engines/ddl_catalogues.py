@@ -37,6 +37,7 @@ FAMILIES = ("integer", "decimal:<scale>", "float", "text", "boolean", "date", "t
 STAND_INS = {
     "sqlite": {
         "boolean": ("integer", "SQLite has no boolean type: TRUE and FALSE are the integers 1 and 0"),
+        "struct": ("text", "SQLite keeps a struct as a JSON object in text"),
         "uuid": ("text", "SQLite has no UUID type"),
         "json": ("text", "SQLite keeps JSON documents in text"),
         "date": ("text", "SQLite keeps dates in text"),
@@ -45,9 +46,12 @@ STAND_INS = {
     },
     "mysql": {
         "uuid": ("text", "MySQL has no UUID type (MariaDB's is its own); a UUID is kept in CHAR(36)"),
-        "boolean": ("integer", "MySQL's BOOLEAN is TINYINT(1)"),
+        "boolean": ("integer", "MySQL's BOOLEAN is TINYINT(1), which holds other integers too"),
+        "struct": ("json", "MySQL keeps a struct as a JSON object"),
     },
-    "postgres": {},
+    "postgres": {
+        "struct": ("json", "a PostgreSQL composite type is a schema object of its own: a struct is kept as a JSON object"),
+    },
     "duckdb": {},
 }
 
@@ -120,11 +124,8 @@ def family(type_text):
     """The family of a type as an engine names it (PostgreSQL's format_type, MariaDB's
     COLUMN_TYPE, SQLite's declared type, DuckDB's data_type)."""
     text = type_text.strip().lower()
-    if text.endswith("[]") or text.startswith("array") or text.endswith("[]"):
+    if text.endswith("[]") or text.startswith("array"):
         return "array"
-    # MySQL's BOOLEAN is TINYINT(1).
-    if re.fullmatch(r"tinyint\(1\)( unsigned)?", text):
-        return "boolean"
     decimal = re.fullmatch(r"(?:decimal|numeric|number)\s*\(\s*\d+\s*(?:,\s*(\d+)\s*)?\)( unsigned)?", text)
     if decimal:
         scale = int(decimal.group(1) or 0)
@@ -149,7 +150,7 @@ def sqlite_family(declared):
     affinity = _sqlite_affinity(text)
     if named == "text":
         return "text" if affinity == "text" else f"other:{text}"
-    if named == "integer" and affinity != "integer":
+    if named == "integer" and affinity not in ("integer", "numeric"):
         return f"other:{text}"
     if not named.startswith("other:"):
         return named
@@ -188,43 +189,30 @@ def normal_expression(text):
     return text
 
 
-def _closing(text, start):
-    """The position of the parenthesis that closes the one at `start`."""
-    depth = 0
-    quote = None
+def _unquoted(text, start=0):
+    """(position, character, depth of parentheses after it) of each character outside quotes."""
+    depth, quote = 0, None
     for i in range(start, len(text)):
         c = text[i]
         if quote:
-            if c == quote:
-                quote = None
-        elif c in "'\"`":
+            quote = None if c == quote else quote
+            continue
+        if c in "'\"`":
             quote = c
-        elif c == "(":
-            depth += 1
-        elif c == ")":
-            depth -= 1
-            if depth == 0:
-                return i
-    return -1
+            continue
+        depth += {"(": 1, ")": -1}.get(c, 0)
+        yield i, c, depth
+
+
+def _closing(text, start):
+    """The position of the parenthesis that closes the one at `start`."""
+    return next((i for i, c, depth in _unquoted(text, start) if c == ")" and depth == 0), -1)
 
 
 def _split_top_level(text):
-    parts, depth, quote, start = [], 0, None, 0
-    for i, c in enumerate(text):
-        if quote:
-            if c == quote:
-                quote = None
-        elif c in "'\"`":
-            quote = c
-        elif c == "(":
-            depth += 1
-        elif c == ")":
-            depth -= 1
-        elif c == "," and depth == 0:
-            parts.append(text[start:i])
-            start = i + 1
-    parts.append(text[start:])
-    return [part.strip() for part in parts]
+    commas = [i for i, c, depth in _unquoted(text) if c == "," and depth == 0]
+    bounds = zip([-1] + commas, commas + [len(text)])
+    return [text[a + 1:b].strip() for a, b in bounds]
 
 
 def normal_key(text, descending=None):
@@ -323,7 +311,8 @@ class SqliteCatalogue:
             "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")}
 
     def _columns(self, name):
-        return self.execute(f'PRAGMA table_info("{name}")')
+        # table_xinfo shows generated columns too (hidden 2 and 3); 1 is a virtual table's hidden one.
+        return [row[:6] for row in self.execute(f'PRAGMA table_xinfo("{name}")') if row[6] != 1]
 
     def table(self, name):
         info = self._columns(name)
@@ -433,14 +422,9 @@ class PostgresCatalogue:
         return Table(columns, primary, frozenset(unique - {primary}), frozenset(foreign), indexes, comments)
 
     def _family(self, type_text):
-        # A type the schema made itself (an enum, a domain) is named by its schema.
-        if type_text.startswith(f"{self.SCHEMA}.") or not type_text[0].isalpha():
-            kind = self.execute(f"SELECT typtype FROM pg_type WHERE oid = '{type_text}'::regtype")
-            return "text" if kind and kind[0][0] == "e" else f"other:{type_text}"
+        # An enum type the schema made holds texts.
         kind = self.execute(f"SELECT typtype FROM pg_type WHERE oid = '{type_text}'::regtype")
-        if kind and kind[0][0] == "e":
-            return "text"
-        return family(type_text)
+        return "text" if kind and kind[0][0] == "e" else family(type_text)
 
     def view(self, name):
         return [row[0] for row in self._columns(name)]
@@ -621,3 +605,193 @@ def is_uuid(value):
         return UUID_PATTERN.match(str(uuid.UUID(str(value)))) is not None
     except ValueError:
         return False
+
+
+# ---- the schema a source meant, and how a built one differs from it ----
+
+CLOCK = "<the clock's value>"  # a default of the current date or time
+NEW_UUID = "<a new UUID>"  # a default of a random UUID
+
+
+@dataclass
+class Meant:
+    """A table as its source's catalogue holds it.
+
+    columns: "name family[!]" in order, "!" for NOT NULL (families as FAMILIES names them);
+    fill: the columns of the default-filled insert, each with an SQL literal; defaults: the
+    values the others then hold (NULL unless given; CLOCK, NEW_UUID for the clock's or a new
+    UUID); numbered: (column, first, second): a second insert of `again` (or `fill`) numbers the
+    column so, (column,) where only the two numbers must differ; checks: (taken, refused) pairs
+    of columns over `fill`, a row the table's checks take and one they refuse; foreign:
+    "a, b -> parent(x, y) [cascade | set null | set default]"; indexes: name ->
+    "[unique] key, key desc [where predicate]"; comments: None (the table's) or a column name
+    to its text."""
+
+    columns: str
+    primary: str = ""
+    unique: tuple = ()
+    fill: dict = field(default_factory=dict)
+    defaults: dict = field(default_factory=dict)
+    numbered: tuple = ()
+    again: dict | None = None
+    checks: tuple = ()
+    foreign: tuple = ()
+    indexes: dict = field(default_factory=dict)
+    comments: dict = field(default_factory=dict)
+
+    def column_list(self):
+        columns = []
+        for item in self.columns.split(","):
+            name, family_name = item.split()
+            columns.append(Column(name, family_name.rstrip("!"), not family_name.endswith("!")))
+        return columns
+
+
+@dataclass
+class MeantView:
+    """A view: its columns' names in order."""
+
+    columns: str
+
+
+def _names(text):
+    return tuple(name.strip() for name in text.split(",") if name.strip())
+
+
+def _foreign_key(text):
+    match = re.fullmatch(r"\s*(.+?)\s*->\s*(\w+)\s*\((.+?)\)\s*(cascade|set null|set default)?\s*", text)
+    return ForeignKey(_names(match.group(1)), match.group(2), _names(match.group(3)), match.group(4) or "no action")
+
+
+def _index(text):
+    match = re.fullmatch(r"\s*(unique\s+)?(.+?)(?:\s+where\s+(.+))?\s*", text, flags=re.S)
+    return Index(bool(match.group(1)), tuple(normal_key(key) for key in _split_top_level(match.group(2))),
+                 normal_expression(match.group(3)) if match.group(3) else None)
+
+
+def literal_value(sql):
+    """The value of an SQL literal of a fill."""
+    text = sql.strip()
+    if text.upper() in ("TRUE", "FALSE"):
+        return text.upper() == "TRUE"
+    if text.upper() == "NULL":
+        return None
+    if text.startswith("'"):
+        return text[1:-1].replace("''", "'")
+    return Decimal(text) if "." in text else int(text)
+
+
+# The clock's value as each family holds it: a text one as SQLite's CURRENT_TIMESTAMP writes it.
+_CLOCK_TEXTS = {"date": r"\d{4}-\d\d-\d\d", "text": r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d",
+                "timestamp": r"\d{4}-\d\d-\d\d[ T]\d\d:\d\d:\d\d(\.\d+)?([+-]\d\d(:\d\d)?)?"}
+
+
+def _value_fault(column, meant, built):
+    """None where the built value is the meant one."""
+    if meant is CLOCK:
+        ok = built is not None and re.fullmatch(_CLOCK_TEXTS.get(column.family, ".*"), str(built)) is not None
+    elif meant is NEW_UUID:
+        ok = built is not None and is_uuid(built)
+    else:
+        ok = normal_value(column.family, meant) == built if meant is not None else built is None
+    return None if ok else f"{column.name} is {built!r}, meant {meant!r}"
+
+
+def build(engine, statements):
+    """Runs the statements in order on the engine's fresh schema: the failures, as
+    "statement N failed: message"."""
+    engine.fresh()
+    failures = []
+    for number, sql in enumerate(statements, 1):
+        try:
+            engine.execute(sql)
+        except EngineError as error:
+            failures.append(f"statement {number} failed: {str(error).splitlines()[0]}")
+    return failures
+
+
+def differences(engine, meant):
+    """How the schema the engine holds differs from the meant one (table or view name to
+    Meant or MeantView), each difference a line; the probes' rows are inserted into it."""
+    found = []
+    relations = engine.relations()
+    for name in sorted(set(relations) - set(meant)):
+        found.append(f"{name}: made, not meant")
+    for name, record in meant.items():
+        kind = "view" if isinstance(record, MeantView) else "table"
+        if relations.get(name) != kind:
+            found.append(f"{name}: no {kind}" + (f" (a {relations[name]})" if name in relations else ""))
+        elif kind == "view":
+            if engine.view(name) != list(_names(record.columns)):
+                found.append(f"{name}: view columns {engine.view(name)}, meant {list(_names(record.columns))}")
+        else:
+            found += [f"{name}: {line}" for line in _table_differences(engine, name, record)]
+    return found
+
+
+def _table_differences(engine, name, meant):
+    built = engine.table(name)
+    columns = meant.column_list()
+    by_name = {column.name: column for column in built.columns}
+    lines = []
+    if [c.name for c in built.columns] != [c.name for c in columns]:
+        lines.append(f"columns {[c.name for c in built.columns]}, meant {[c.name for c in columns]}")
+    for column in columns:
+        other = by_name.get(column.name)
+        if not other:
+            continue
+        if not stands_for(engine.name, other.family, column.family):
+            lines.append(f"column {column.name} is {other.family}, meant {column.family}")
+        if other.nullable != column.nullable:
+            lines.append(f"column {column.name} is {'' if other.nullable else 'NOT '}NULL, meant "
+                         f"{'' if column.nullable else 'NOT '}NULL")
+    if built.primary != _names(meant.primary):
+        lines.append(f"primary key {built.primary}, meant {_names(meant.primary)}")
+    meant_unique = frozenset(_names(u) if isinstance(u, str) else u for u in meant.unique)
+    if built.unique != meant_unique:
+        lines.append(f"unique keys {sorted(built.unique)}, meant {sorted(meant_unique)}")
+    meant_foreign = frozenset(_foreign_key(text) for text in meant.foreign)
+    if built.foreign != meant_foreign:
+        lines.append(f"foreign keys {sorted(map(str, built.foreign))}, meant {sorted(map(str, meant_foreign))}")
+    for index_name, text in meant.indexes.items():
+        if built.indexes.get(index_name) != _index(text):
+            lines.append(f"index {index_name} is {built.indexes.get(index_name)}, meant {_index(text)}")
+    meant_comments = dict(meant.comments)
+    if built.comments != meant_comments:
+        lines.append(f"comments {built.comments}, meant {meant_comments}")
+    # Rows are probed only where the columns are the meant ones.
+    if set(by_name) != {c.name for c in columns}:
+        return lines
+    return lines + _probe_differences(engine, name, meant, columns)
+
+
+def _probe_differences(engine, name, meant, columns):
+    """The default-filled insert's values, the numbering of a second insert, and the rows the
+    checks take and refuse."""
+    lines = []
+    error = insert(engine, name, meant.fill)
+    if error:
+        return [f"the default-filled insert failed: {error.splitlines()[0]}"]
+    numbered = meant.numbered[0] if meant.numbered else None
+    [row] = rows(engine, name, [c.name for c in columns]) or [None]
+    for column, built in zip(columns, row):
+        if column.name == numbered:
+            continue
+        meant_value = literal_value(meant.fill[column.name]) if column.name in meant.fill else \
+            meant.defaults.get(column.name)
+        fault = _value_fault(column, meant_value, normal_value(column.family, built))
+        if fault:
+            lines.append(f"the default-filled insert: {fault}")
+    if numbered:
+        error = insert(engine, name, meant.fill if meant.again is None else meant.again)
+        numbers = [value for (value,) in rows(engine, name, [numbered], order=numbered)] if not error else []
+        meant_numbers = list(meant.numbered[1:])
+        if error or None in numbers or len(set(numbers)) != 2 or (meant_numbers and numbers != meant_numbers):
+            lines.append(f"a second insert numbers {numbered} {numbers or error.splitlines()[0]}, meant "
+                         f"{meant_numbers or 'two numbers'}")
+    for taken, refused in meant.checks:
+        if error := insert(engine, name, {**meant.fill, **taken}):
+            lines.append(f"the row {taken} is refused: {error.splitlines()[0]}")
+        if not insert(engine, name, {**meant.fill, **refused}):
+            lines.append(f"the row {refused} is taken")
+    return lines
