@@ -62,6 +62,9 @@ WRITTEN = [
     # A NOT under a sign keeps its parentheses: bare, it would take the sum after it.
     ("clickhouse", "fabric", "SELECT ~NOT a + 30", "SELECT ~(NOT a) + 30"),
     ("clickhouse", "risingwave", "SELECT -NOT a + 30, -(NOT b)", "SELECT -(NOT a) + 30, -(NOT b)"),
+    # Only ClickHouse reads a bare name opening with $ after @.
+    ("clickhouse", "doris", "SELECT @$ $", 'SELECT @"$" AS `$`'),
+    ("clickhouse", "mysql", "SELECT @$a, @a$", "SELECT @`$a`, @a$"),
     # A type named by a word the target reserves takes quotes (Teradata's LE is its <=).
     ("clickhouse", "teradata", "SELECT CAST(x AS LE)", 'SELECT CAST(x AS "LE")'),
     # A colon path reads after any call, whatever its reader makes of it.
