@@ -62,6 +62,8 @@ WRITTEN = [
     # A NOT under a sign keeps its parentheses: bare, it would take the sum after it.
     ("clickhouse", "fabric", "SELECT ~NOT a + 30", "SELECT ~(NOT a) + 30"),
     ("clickhouse", "risingwave", "SELECT -NOT a + 30, -(NOT b)", "SELECT -(NOT a) + 30, -(NOT b)"),
+    # BigQuery reads a bare name after @ only of letters, digits and "_".
+    ("duckdb", "bigquery", "SELECT $LRS$WCUW$, $a", "SELECT @`LRS$WCUW$`, @a"),
     # Only ClickHouse reads a bare name opening with $ after @.
     ("clickhouse", "doris", "SELECT @$ $", 'SELECT @"$" AS `$`'),
     ("clickhouse", "mysql", "SELECT @$a, @a$", "SELECT @`$a`, @a$"),
@@ -118,6 +120,9 @@ WITH_PROPERTIES = "the table clause WITH (name=value) is not supported in bigque
 
 # (source, target, SQL, the note): the target has no such form.
 NOTED = [
+    # SQLite's exclusive or writes each operand twice: a random draw would draw twice.
+    ("clickhouse", "sqlite", "SELECT rand() ^ b",
+     "an exclusive or of operands too large to write twice, or that may give another value, is not supported in sqlite"),
     # A statement kept as text is matched by its first word, whatever byte follows it.
     ("postgres", "redshift", "DO{", "a postgresql statement kept as text is not supported in redshift"),
     ("postgres", "redshift", "DO), SUM(Res", "a postgresql statement kept as text is not supported in redshift"),
@@ -214,6 +219,21 @@ def test_a_long_chain_of_duckdb_divisions_is_noted_not_copied():
     assert any(n.startswith("DuckDB's quotient by zero") for n in notes), notes
     [short], _ = written_and_notes("duckdb", "postgres", "SELECT a / b FROM t")
     assert "'Infinity'" in short
+
+
+# SQLite's forms of ^ and of ClickHouse's % write their operands twice: along a chain the copies
+# multiplied until the tree's budget stopped them; past a size the operator is noted instead.
+@pytest.mark.parametrize("operator, note", [
+    ("^", "an exclusive or of operands too large to write twice, or that may give another value,"),
+    ("%", "a remainder of a column of unknown type, whose fraction SQLite's % cuts off,"),
+])
+def test_a_long_chain_of_copied_operands_is_noted_into_sqlite(operator, note):
+    sql = "SELECT " + f" {operator} ".join(f"c{i}" for i in range(30)) + " FROM t"
+    [text], notes = written_and_notes("clickhouse", "sqlite", sql)
+    assert len(text) < 40 * len(sql), text
+    assert f"{note} is not supported in sqlite" in notes, notes
+    [short], _ = written_and_notes("clickhouse", "sqlite", f"SELECT a {operator} b FROM t")
+    assert f" {operator} " not in short or operator == "%", short
 
 
 # x.* stands for columns: a reader takes no field after it ($x.*.y read as one before).

@@ -590,8 +590,9 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       g.write('@');
       if (!p.name) break;
       // BigQuery reads a quoted name after @ only in back-ticks, never in single quotes, and a
-      // bare one only as a plain word (SQLite's @10 is not one).
-      if (g.target_is(D::BigQuery) && (p.quoted || p.string_quoted || !is_plain_ascii_word(*p.name)))
+      // bare one only as a word of letters, digits and "_" (SQLite's @10 and DuckDB's $a$b are none).
+      if (g.target_is(D::BigQuery) &&
+          (p.quoted || p.string_quoted || !is_plain_ascii_word(*p.name) || p.name->find('$') != std::string::npos))
         return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
       else if (p.string_quoted) write_doubled(g, '\'', *p.name);
       // Only ClickHouse reads a bare name opening with $ after @ (@$): elsewhere it is quoted.
