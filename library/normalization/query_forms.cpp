@@ -228,6 +228,31 @@ bool next_value_for_target(ExprPtr& node, const NormalizationContext& context) {
   return false;
 }
 
+// Oracle's and Snowflake's s.NEXTVAL (sch.s.NEXTVAL) is the sequence's next value, which
+// another target takes as its NEXT VALUE FOR s.
+bool sequence_nextval_for_target(ExprPtr& node, const NormalizationContext& context) {
+  const auto is_nextval = [](const Identifier& name) { return !name.quoted && ascii_iequals(name.name, "NEXTVAL"); };
+  ExprPtr sequence;
+  if (node->kind() == Kind::Column) {
+    const auto& column = node->as<Column>();
+    if (!column.table || !is_nextval(column.name)) return false;
+    Column name;
+    name.name = *column.table;
+    sequence = make_node(Kind::Column, std::move(name));
+  } else if (node->kind() == Kind::Dot && node->as<DotAccess>().this_ && is_nextval(node->as<DotAccess>().field)) {
+    sequence = std::move(node->as<DotAccess>().this_);
+  } else {
+    return false;
+  }
+  node = make_node(Kind::NextValueFor, NextValueFor{std::move(sequence)});
+  next_value_for_target(node, context);
+  return true;
+}
+
+bool from_nextval_column_dialect(const NormalizationContext& c) {
+  return kNextvalColumnDialects.contains(c.source) && !kNextvalColumnDialects.contains(c.target) && c.target != D::Generic;
+}
+
 // The dialects that bind :name and :n.
 constexpr DialectSet kColonParameterDialects{D::Oracle,     D::SQLite,  D::Snowflake, D::Spark,  D::Databricks,
                                              D::HANA,       D::Teradata, D::Exasol,   D::Generic};
@@ -495,6 +520,8 @@ constexpr QueryFormRule kQueryFormRules[] = {
      pivot_noted},
     {Kind::Pivot, into_another, object_unpivot_noted},
     {Kind::NextValueFor, into_another, next_value_for_target},
+    {Kind::Column, from_nextval_column_dialect, sequence_nextval_for_target},
+    {Kind::Dot, from_nextval_column_dialect, sequence_nextval_for_target},
     {Kind::Parameter, into_another, colon_parameter_for_target},
     {Kind::Parameter,
      [](const NormalizationContext& c) {

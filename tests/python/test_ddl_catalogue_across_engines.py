@@ -154,7 +154,7 @@ CASES = [
     Case("mysql", "prefix index", """
         CREATE TABLE t (id INT NOT NULL PRIMARY KEY, b VARCHAR(100));
         CREATE INDEX ix_b ON t (b(10))""",
-         {"t": Meant("id integer!, b text", primary="id", fill={"id": "1"}, indexes={"ix_b": "b(10)"})}),
+         {"t": Meant("id integer!, b text", primary="id", fill={"id": "1"}, indexes={"ix_b": "substring(b,1,10)"})}),
     Case("mysql", "views", """
         CREATE TABLE t (id INT NOT NULL PRIMARY KEY, a INT);
         CREATE VIEW v AS SELECT id, a + 1 AS a1 FROM t WHERE a > 0;
@@ -559,13 +559,8 @@ LIMITS = [
      "DuckDB's indexes keep no order: a descending key is stored ascending, which changes no row"),
     ({"mysql"}, r"/expression index$", r".",
      "MariaDB has no index of an expression (MySQL 8.0.13 reads the written key ((lower(b))))"),
-    ({"duckdb"}, r"/alter$", r"CHECK constraints with ALTER TABLE|the row .* is taken",
-     "DuckDB's ALTER TABLE adds no CHECK constraint"),
-    ({"sqlite"}, r"/alter$",
-     r'failed: near "(ALTER|PRIMARY|CONSTRAINT)"|primary key \(\), meant|column \w+ is (NOT )?NULL, meant|the row .* is '
-     r"taken|default-filled insert failed: NOT NULL",
-     "SQLite's ALTER TABLE adds, drops and renames columns only: it changes no column's type, nullability or "
-     "default and adds no constraint"),
+    ({"mysql"}, r"^postgres/default functions$", r"near 'JSON\)\)|t: no table",
+     "MariaDB has no CAST(... AS JSON), which MySQL 8 reads in the default ('{}'::jsonb) written for it"),
     ({"postgres", "mysql"}, r"^snowflake/auto-increment$", r"column id is NOT NULL, meant NULL",
      "PostgreSQL's identity and MySQL's AUTO_INCREMENT columns are NOT NULL; Snowflake's takes a NULL given for it"),
 ]
@@ -573,25 +568,6 @@ LIMITS = [
 # Differences of the families being mended on another branch: (family, engines, the statement
 # sets, a difference's pattern). Cleared as the mends merge.
 OPEN = [
-    ("defaults: T-SQL's NEWID", {"duckdb"}, r"^tsql/defaults$", r"."),
-    ("defaults: a boolean's DEFAULT 1 or 0", {"postgres"}, r"^(tsql/defaults|sqlite/boolean default)$", r"."),
-    ("defaults: Oracle's SYSTIMESTAMP and seq.NEXTVAL", {"postgres", "sqlite"}, r"^oracle/(defaults|sequence default)$",
-     r"."),
-    ("defaults: the UUID functions", {"sqlite"}, r"/(uuid default|default functions)$", r"."),
-    ("defaults: an expression default parenthesized", {"mysql"}, r"^(postgres/default functions|sqlite/json default)$",
-     r"."),
-    ("defaults: SQLite's text CURRENT_TIMESTAMP", {"duckdb", "postgres"}, r"^sqlite/text clock default$", r"."),
-    ("keys and indexes: PRIMARY KEY CLUSTERED", {"duckdb", "postgres", "sqlite"}, r"^tsql/clustered key$", r"."),
-    ("keys and indexes: a prefix key part", {"duckdb", "postgres", "sqlite"}, r"^mysql/prefix index$", r"."),
-    ("keys and indexes: an index's USING method", {"duckdb", "mysql", "sqlite"}, r"^postgres/indexes$",
-     r"USING|btree|index i_using"),
-    ("keys and indexes: a column's named constraint", {"mysql"}, r"^(postgres|oracle)/keys$", r"."),
-    ("generated columns: STORED", {"duckdb"}, r"/generated columns$", r"."),
-    ("generated columns: VIRTUAL and AS (expr)", {"postgres"}, r"^(sqlite/generated columns|snowflake/virtual columns)$",
-     r"."),
-    ("statements: CREATE OR REPLACE VIEW", {"sqlite"}, r"/views$", r"."),
-    ("statements: ALTER COLUMN ... SET or DROP NOT NULL", {"mysql"}, r"/alter$", r"."),
-    ("statements: COMMENT ON", {"mysql", "sqlite"}, r"/comments and drop$", r"."),
 ]
 
 

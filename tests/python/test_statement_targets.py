@@ -231,7 +231,8 @@ def _drifts(m, sql, target, once):
          "CREATE TABLE t (a BIGINT) CLUSTER BY (a, b)", False),
         ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "databricks", "raise",
          "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", False),
-        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "postgres", "warn", "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", True),
+        # Clustering orders only how the rows are stored: where the target clusters by no columns it goes.
+        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "postgres", "warn", "CREATE TABLE t (a BIGINT)", False),
         # Hive has no OPTIONS: the entries are kept as TBLPROPERTIES strings, and noted.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('compression'='snappy', x=1)", "hive", "warn",
          "CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('compression'='snappy', 'x'='1')", True),
@@ -253,8 +254,8 @@ def _drifts(m, sql, target, once):
          "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", False),
         ("doris", "CREATE TABLE t (a INT) PROPERTIES ('k'='v')", "hive", "warn",
          "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", True),
-        # DuckDB's CREATE TABLE takes no properties nor column comments: they go, noted.
-        ("hive", "CREATE TABLE t (a INT COMMENT 'x') STORED AS ORC TBLPROPERTIES ('k'='v')", "duckdb", "warn",
+        # DuckDB's CREATE TABLE takes no properties: they go, noted.
+        ("hive", "CREATE TABLE t (a INT) STORED AS ORC TBLPROPERTIES ('k'='v')", "duckdb", "warn",
          "CREATE TABLE t (a INT)", True),
         ("trino", "CREATE TABLE t (a INT) WITH (format='ORC')", "duckdb", "warn", "CREATE TABLE t (a INT)", True),
         ("hive", "CREATE TABLE t (a INT)", "duckdb", "raise", "CREATE TABLE t (a INT)", False),
@@ -452,13 +453,13 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("postgres", "UPDATE t SET (a, b) = (SELECT x, y FROM s)", "tsql"),
         ("tsql", "SELECT @n", "postgres"),
         ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "tsql"),
-        ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description='x')", "hive"),
+        ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (require_partition_filter=TRUE)", "hive"),
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive"),
         ("clickhouse", "SYSTEM FLUSH LOGS", "mysql"),
         ("starrocks", "CREATE TABLE t (a INT) DISTRIBUTED BY HASH(a) BUCKETS 8", "mysql"),
         ("tsql", "DBCC CHECKDB", "postgres"),
         ("trino", "CREATE TABLE t (a INT) WITH (format='ORC')", "duckdb"),
-        ("hive", "CREATE TABLE t (a INT COMMENT 'x')", "duckdb"),
+        ("hive", "CREATE TABLE t (a INT COMMENT 'x')", "sqlite"),
         ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "bigquery"),
     ],
 )
@@ -676,11 +677,13 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
 @pytest.mark.parametrize(
     "read, sql, write, expected, note",
     [
-        # MySQL's table options mean nothing outside the MySQL family; Hive keeps the comment only.
+        # MySQL's table options mean nothing outside the MySQL family; Hive keeps the comment only. The
+        # storage engine and a Unicode character set change no row there: they go without a note.
         ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB AUTO_INCREMENT=5 DEFAULT CHARSET=utf8mb4", "postgres",
          "CREATE TABLE t (a INT)", "the table option AUTO_INCREMENT"),
-        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='c'", "hive", "CREATE TABLE t (a INT) COMMENT 'c'",
-         "the table option ENGINE"),
+        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='c'", "hive", "CREATE TABLE t (a INT) COMMENT 'c'", None),
+        ("mysql", "CREATE TABLE t (a INT) DEFAULT CHARSET=latin1", "postgres", "CREATE TABLE t (a INT)",
+         "the table option DEFAULT CHARACTER SET"),
         ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB", "doris", "CREATE TABLE t (a INT) ENGINE=InnoDB", None),
         # ClickHouse's ENGINE and sort key reach no other target; LowCardinality(T) holds T's values.
         ("clickhouse", "CREATE TABLE t (a LowCardinality(String), b LowCardinality(Nullable(String)), c Date) "
@@ -696,11 +699,11 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
         # The comments of a dropped clause stay with the table.
         ("clickhouse", "CREATE TABLE t (a Int32) ENGINE = Memory SETTINGS x = 1 /* why */", "postgres",
          "/* why */ CREATE TABLE t (a INT)", "ClickHouse's table clause ENGINE"),
-        # A table created OR REPLACE where the target has no such creation: an existing one is
-        # refused instead of replaced.
-        ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "postgres", "CREATE TABLE t (a INT)",
+        # A table created OR REPLACE where the target has no such creation and no DROP TABLE IF
+        # EXISTS to make way for it: an existing one is refused instead of replaced.
+        ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "oracle", "CREATE TABLE t (a INT)",
          "CREATE OR REPLACE TABLE's replacement"),
-        ("duckdb", "CREATE OR REPLACE TABLE t (a INTEGER)", "mysql", "CREATE TABLE t (a INT)",
+        ("duckdb", "CREATE OR REPLACE TABLE t (a INTEGER)", "teradata", "CREATE TABLE t (a INT)",
          "CREATE OR REPLACE TABLE's replacement"),
         ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "duckdb", "CREATE OR REPLACE TABLE t (a INT)", None),
         # A column's type is the type a cast to it takes; DuckDB's TIMESTAMP has no places to
@@ -738,22 +741,23 @@ CLICKHOUSE_CREATE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "s
                                  "clickhouse", "create.sql")
 # What ClickHouse's ClickBench table loses elsewhere: its engine and settings, which change nothing
 # these targets can express, and OR REPLACE, which none of them has.
-CLICKHOUSE_CREATE_NOTES = ["ClickHouse's table clause ENGINE", "ClickHouse's table clause SETTINGS",
-                           "CREATE OR REPLACE TABLE's replacement of an existing table"]
+CLICKHOUSE_CREATE_NOTES = ["ClickHouse's table clause ENGINE", "ClickHouse's table clause SETTINGS"]
 
 
 @pytest.mark.skipif(not os.path.exists(CLICKHOUSE_CREATE), reason="the ClickBench corpus is not beside the repository")
 @pytest.mark.parametrize("target, name", [("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql")])
 def test_clickhouse_benchmark_table_is_created_on_engines(m, request, target, name):
-    [created], notes = written(m, open(CLICKHOUSE_CREATE).read(), "clickhouse", target)
+    # The table it replaces, if any, is dropped first.
+    [drop, created], notes = written(m, open(CLICKHOUSE_CREATE).read(), "clickhouse", target)
     assert notes == [f"{note} is not supported in {name}" for note in CLICKHOUSE_CREATE_NOTES]
-    assert "PRIMARY KEY" in created
+    assert drop.endswith("DROP TABLE IF EXISTS hits") and "PRIMARY KEY" in created
     if target == "sqlite":
         connection = sqlite3.connect(":memory:")
     else:
         connection = request.getfixturevalue("postgres" if target == "postgres" else "mariadb")
     cursor = connection.cursor()
-    cursor.execute("DROP TABLE IF EXISTS hits")
+    cursor.execute("CREATE TABLE hits (replaced INT)")
+    cursor.execute(drop)
     cursor.execute(created)
     cursor.execute("SELECT COUNT(*) FROM hits")
     assert cursor.fetchone()[0] == 0

@@ -6,6 +6,8 @@
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/core/stored_text.h"
+#include "core/kind_set.h"
+#include "core/node_shapes.h"
 
 namespace trelvane::gen {
 
@@ -67,6 +69,92 @@ Status write_constraint_name(Generator& g, const ast::OptionalBox<std::string>& 
   g.write_space_keyword("CONSTRAINT");
   g.write_space();
   return write_stored_name(g, *name);
+}
+
+// ---- DEFAULT ----
+
+// What a target's DEFAULT takes without parentheses.
+enum class BareDefault { Any, NoPredicate, Literal, LiteralOrClock };
+
+struct BareDefaultRow {
+  DialectSet targets;
+  BareDefault bare;
+};
+
+// PostgreSQL's grammar, which DuckDB's follows, takes no predicate, logical connective or AT
+// TIME ZONE there; SQLite a literal, a signed number or a CURRENT_ keyword (a bare name it
+// reads as a text); MySQL a literal or its current time, and on a TEXT, BLOB or JSON column
+// only a value in parentheses.
+constexpr BareDefaultRow kBareDefaults[] = {
+    {dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB}), BareDefault::NoPredicate},
+    {dialects({D::SQLite}), BareDefault::Literal},
+    {dialects({D::MySQL, D::TiDB}), BareDefault::LiteralOrClock},
+};
+
+constexpr KindSet kPredicateKinds{Kind::And,   Kind::Or,  Kind::Not, Kind::Xor,     Kind::Is,         Kind::IsNull,
+                                  Kind::IsTrue, Kind::IsFalse, Kind::Like, Kind::ILike, Kind::SimilarTo, Kind::Glob,
+                                  Kind::In,    Kind::Between, Kind::Any, Kind::All,  Kind::Overlaps, Kind::AtTimeZone,
+                                  Kind::Collation, Kind::Exists};
+
+bool is_literal_value(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Literal: case Kind::Null: case Kind::Boolean: return true;
+    case Kind::Neg: {
+      const ExprPtr& operand = e.as<ast::UnaryOp>().this_;
+      return operand && is_number_literal(*operand);
+    }
+    default: return false;
+  }
+}
+
+bool is_current_keyword(const Expression& e) {
+  if (e.kind() == Kind::CurrentTimestamp || e.kind() == Kind::CurrentDate || e.kind() == Kind::CurrentTime) return true;
+  return e.kind() == Kind::Function && e.as<ast::Function>().no_parens &&
+         is_function_named_any(e, {"CURRENT_TIMESTAMP", "CURRENT_DATE", "CURRENT_TIME"});
+}
+
+// MySQL's current time, which a DATETIME or TIMESTAMP column takes bare.
+bool is_mysql_clock(const Expression& e) {
+  return e.kind() == Kind::CurrentTimestamp ||
+         is_function_named_any(e, {"CURRENT_TIMESTAMP", "NOW", "LOCALTIME", "LOCALTIMESTAMP"});
+}
+
+// MySQL's TEXT, BLOB and JSON columns, which take a default only as an expression.
+bool mysql_large_value_type(const ast::DataType& type) {
+  using DT = ast::DataType;
+  if (const auto* text = std::get_if<DT::VarChar>(&type.v)) return !text->length;
+  return std::holds_alternative<DT::Text>(type.v) || std::holds_alternative<DT::String>(type.v) ||
+         std::holds_alternative<DT::TextWithLength>(type.v) || std::holds_alternative<DT::Blob>(type.v) ||
+         std::holds_alternative<DT::Json>(type.v) || std::holds_alternative<DT::JsonB>(type.v) ||
+         std::holds_alternative<DT::Geometry>(type.v);
+}
+
+bool default_taken_bare(const Generator& g, const ast::ColumnDef& c, const Expression& value) {
+  if (value.kind() == Kind::Paren || !g.has_target()) return true;
+  for (const BareDefaultRow& row : kBareDefaults) {
+    if (!g.target_in(row.targets)) continue;
+    switch (row.bare) {
+      case BareDefault::Any: return true;
+      case BareDefault::NoPredicate: return !kPredicateKinds.contains(value.kind());
+      case BareDefault::Literal: return is_literal_value(value) || is_current_keyword(value);
+      case BareDefault::LiteralOrClock:
+        if (mysql_large_value_type(c.data_type)) return false;
+        return is_literal_value(value) || is_mysql_clock(value);
+    }
+  }
+  return true;
+}
+
+// DEFAULT, with T-SQL's name of it, and its value as the target takes it.
+Status write_default(Generator& g, const ast::ColumnDef& c) {
+  if (auto s = write_constraint_name(g, c.default_constraint_name); !s) return s;
+  g.write_space_keyword("DEFAULT");
+  g.write_space();
+  if (default_taken_bare(g, c, *c.default_)) return generate_child(g, *c.default_);
+  g.write('(');
+  if (auto s = generate_child(g, *c.default_); !s) return s;
+  g.write(')');
+  return {};
 }
 
 // PostgreSQL's serial names stand for an integer type with an identity; the targets that have
@@ -266,14 +354,22 @@ Status write_auto_increment(Generator& g, const ast::ColumnDef& c, bool ordered)
   return generate_identity_column(g, c);
 }
 
+Status write_clustered(Generator& g, const ast::OptionalBox<std::string>& clustered) {
+  if (!clustered) return {};
+  g.write_space();
+  return write_stored_keyword(g, *clustered, "CLUSTERED");
+}
+
 Status write_unique(Generator& g, const ast::ColumnDef& c) {
   g.write_space_keyword("UNIQUE");
+  if (auto s = write_clustered(g, c.unique_clustered); !s) return s;
   if (c.unique_nulls_not_distinct) g.write(" NULLS NOT DISTINCT");
   return {};
 }
 
 Status write_primary_key(Generator& g, const ast::ColumnDef& c) {
   g.write_space_keyword("PRIMARY KEY");
+  if (auto s = write_clustered(g, c.primary_key_clustered); !s) return s;
   if (c.primary_key_order) g.write_space_keyword(*c.primary_key_order == ast::SortOrder::Desc ? "DESC" : "ASC");
   if (!g.target_is(D::SQLite) || !c.auto_increment) return {};
   g.write_space();
@@ -335,7 +431,7 @@ Status write_ordered_entry(Generator& g, const ast::ColumnDef& c, CT entry, Cons
       if (!c.unique) return {};
       if (auto s = write_constraint_name(g, c.unique_constraint_name); !s) return s;
       return write_unique(g, c);
-    case CT::Default: return c.default_ ? write_keyword_child(g, "DEFAULT", c.default_) : Status{};
+    case CT::Default: return c.default_ ? write_default(g, c) : Status{};
     case CT::AutoIncrement: return c.auto_increment ? write_auto_increment(g, c, true) : Status{};
     case CT::AutoRandom:
       if (!c.auto_random) return {};
@@ -397,6 +493,12 @@ Status write_ordered_entry(Generator& g, const ast::ColumnDef& c, CT entry, Cons
       return v ? write_keyword_child(g, "PATH", v->value) : Status{};
     }
     case CT::Encode: return c.encoding ? write_encoding(g, *c.encoding) : Status{};
+    case CT::DistKey:
+      if (c.dist_key) g.write_space_keyword("DISTKEY");
+      return {};
+    case CT::SortKey:
+      if (c.sort_key) g.write_space_keyword("SORTKEY");
+      return {};
   }
   return {};
 }
@@ -410,7 +512,7 @@ bool gives_the_value(CT entry) {
 
 Status write_default_and_auto_increment(Generator& g, const ast::ColumnDef& c) {
   if (c.default_)
-    if (auto s = write_keyword_child(g, "DEFAULT", c.default_); !s) return s;
+    if (auto s = write_default(g, c); !s) return s;
   if (c.auto_increment)
     if (auto s = write_auto_increment(g, c, false); !s) return s;
   return {};
@@ -448,7 +550,11 @@ Status write_fixed_constraints(Generator& g, const ast::ColumnDef& c) {
         k.v);
     if (!s) return s;
   }
-  return c.encoding ? write_encoding(g, *c.encoding) : Status{};
+  if (c.encoding)
+    if (auto s = write_encoding(g, *c.encoding); !s) return s;
+  if (c.dist_key) g.write_space_keyword("DISTKEY");
+  if (c.sort_key) g.write_space_keyword("SORTKEY");
+  return {};
 }
 
 Status generate_column_constraints(Generator& g, const ast::ColumnDef& c) {

@@ -4,6 +4,7 @@
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
+#include "parser/ddl/alter_table_actions.h"
 #include "parser/ddl/ddl_readers.h"
 #include "parser/expressions/expression.h"
 #include "parser/statements/statements.h"
@@ -75,6 +76,13 @@ Result<void> parse_actions(Parser& p, ast::AlterTable& alter) {
     } else if (check_word(p, "ALGORITHM") || check_word(p, "LOCK")) {
       if (after_comma) --p.index;
       break;
+    } else if (p.is(DialectType::Oracle) && check_word(p, "MODIFY")) {
+      ++p.index;
+      if (!TRY(parse_oracle_modify(p, alter.actions))) {
+        --p.index;
+        alter.actions.push_back(TRY(parse_alter_table_action(p)));
+      }
+      implicit_columns = false;
     } else {
       alter.actions.push_back(TRY(parse_alter_table_action(p)));
       implicit_columns = std::holds_alternative<Action::AddColumn>(alter.actions.back().v);

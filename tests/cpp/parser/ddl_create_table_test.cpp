@@ -122,15 +122,23 @@ TEST(CreateTableColumns, TypesAndAttributes) {
        "create_table(columns=[{constraint_order=[NotNull], data_type={data_type=int}, name=a, unsigned=true, zerofill=true}], name={name=t})"},
       {MY, "CREATE TABLE t (a INT NOT NULL UNSIGNED)",
        "Parse error at line 1, column 40: Expected RParen, got Var ('UNSIGNED') near [INT NOT NULL UNSIGNED)]"},
-      {G, "CREATE TABLE t (a INT DEFAULT 1 + 2)",
-       "Parse error at line 1, column 34: Expected RParen, got Plus ('+') near [INT DEFAULT 1 + 2)]"},
+      // A default reads arithmetic, as PostgreSQL's does; NOT NULL after it is the column's.
+      {G, "CREATE TABLE t (a INT DEFAULT 1 + 2 NOT NULL)",
+       "create_table(columns=[{constraint_order=[Default, NotNull], data_type={data_type=int}, default=add(1, 2), name=a}], name={name=t})"},
       {CH, "CREATE TABLE t (a Int32 DEFAULT 1 + 2) ENGINE = Memory",
        "create_table(columns=[{constraint_order=[Default], data_type={data_type=custom, name=Int32}, default=add(1, 2), name=a}], name={name=t}, properties=[engine_property(Memory)])"},
-      // Words the column record has no place for keep the statement whole as written.
+      // T-SQL's named default: the column's default, with its name.
       {G, "CREATE TABLE t (a INT CONSTRAINT df DEFAULT 0)",
-       "command(CREATE TABLE t (a INT CONSTRAINT df DEFAULT 0))"},
-      {TSQL, "CREATE TABLE t (a INT CONSTRAINT DF_a DEFAULT 0, b INT)",
-       "command(CREATE TABLE t (a INT CONSTRAINT DF_a DEFAULT 0, b INT))"},
+       "create_table(columns=[{constraint_order=[Default], data_type={data_type=int}, default=0, default_constraint_name=df, name=a}], name={name=t})"},
+      {TSQL, "CREATE TABLE t (a INTEGER CONSTRAINT DF_a DEFAULT 0 NOT NULL, b INTEGER PRIMARY KEY NONCLUSTERED)",
+       "create_table(columns=[{constraint_order=[Default, NotNull], data_type={data_type=int, integer_spelling=true}, default=0, "
+       "default_constraint_name=DF_a, name=a}, {constraint_order=[PrimaryKey], data_type={data_type=int, "
+       "integer_spelling=true}, name=b, primary_key=true, primary_key_clustered=NONCLUSTERED}], name={name=t})"},
+      // Redshift's column DISTKEY and SORTKEY.
+      {RS, "CREATE TABLE t (a INTEGER ENCODE az64 DISTKEY SORTKEY)",
+       "create_table(columns=[{constraint_order=[Encode, DistKey, SortKey], data_type={data_type=int, integer_spelling=true}, "
+       "dist_key=true, encoding=az64, name=a, sort_key=true}], name={name=t})"},
+      // Words the column record has no place for keep the statement whole as written.
       {G, "CREATE TABLE t (a INT CHECK)",
        "command(CREATE TABLE t (a INT CHECK))"},
       // A named CHECK without a condition keeps its name.

@@ -180,6 +180,8 @@ def normal_expression(text):
     text = re.sub(r'["`\[\]]', "", text)
     text = re.sub(r"::\s*(text|character varying|varchar|bpchar|integer|numeric|bigint|date)\b", "", text)
     text = re.sub(r"\s+", "", text)
+    # SUBSTRING(x FROM a FOR b), as PostgreSQL writes it back, is the call substring(x, a, b).
+    text = re.sub(r"substring\(([\w.]+)from(\d+)for(\d+)\)", r"substring(\1,\2,\3)", text)
     previous = None
     while previous != text:
         previous = text
@@ -475,7 +477,9 @@ class MariaDbCatalogue:
         for index_name, non_unique, column, collation, sub_part in self.execute(
                 f"SELECT INDEX_NAME, NON_UNIQUE, COLUMN_NAME, COLLATION, SUB_PART FROM information_schema.STATISTICS "
                 f"WHERE {self._where(name)} ORDER BY INDEX_NAME, SEQ_IN_INDEX"):
-            key = column.lower() + (f"({sub_part})" if sub_part else "") + (" desc" if collation == "D" else "")
+            # A key prefix is the column's first characters, as another engine's substring is.
+            key = (f"substring({column.lower()},1,{sub_part})" if sub_part else column.lower()) + \
+                (" desc" if collation == "D" else "")
             keys.setdefault(index_name, (not non_unique, []))[1].append(key)
         primary = tuple(keys.pop("PRIMARY", (True, []))[1])
         indexes = {index_name: Index(is_unique, tuple(parts)) for index_name, (is_unique, parts) in keys.items()}
