@@ -130,10 +130,12 @@ def test_forms_other_targets_lack_are_noted(source, sql, note, targets):
 # Into every target, a text written without a note reads back there, and PostgreSQL's and
 # DuckDB's own parsers take theirs; a refusal (GenerateError) has said what it could not keep.
 # The targets where the written text still fails by forms other work mends (COMMENT ON and the
-# versioning options elsewhere), by statement.
+# versioning options elsewhere, BigQuery's PARTITION BY of an expression where a target
+# partitions by columns or not at all, which its COMMENT then follows), by statement.
 OTHER_WORK = {
     "COMMENT ON": set(m.dialects()) - {"postgres"},
     "SYSTEM_VERSIONING": {"duckdb", "postgres"},
+    "PARTITION BY DATE(TS)": {"databricks", "spark", "snowflake"},
 }
 
 
