@@ -473,7 +473,9 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     reals.push_back(make_typeof_test(**operand, "real"));
   }
   if (!known && reals.empty()) return false;
-  if (!known && (!dialects::repeats_its_value(*op.left) || !dialects::repeats_its_value(*op.right))) {
+  // Each operand is written twice: one that may give another value, or is large (along a chain
+  // of remainders the copies would multiply), keeps the % with the note.
+  if (!known && (!dialects::copies_affordably(*op.left) || !dialects::copies_affordably(*op.right))) {
     dialects::note_unsupported("a remainder of a column of unknown type, whose fraction SQLite's % cuts off,");
     return false;
   }

@@ -183,7 +183,7 @@ NOTED = [
     ("databricks", "postgres", "CREATE TABLE t (a INT, b STRING) PARTITIONED BY (b)", "the table clause PARTITIONED BY"),
     ("postgres", "duckdb", "ALTER VIEW v6 OWNER TO CURRENT_USER", "ALTER VIEW of anything but its name"),
     ("postgres", "duckdb", "UPDATE comp SET p.x = 5", "an UPDATE of a field of a composite column (SET p.x = ...)"),
-    ("postgres", "duckdb", "SELECT concat_ws('-', VARIADIC ARRAY['x', 'y'])", "VARIADIC"),
+    ("postgres", "duckdb", "SELECT concat_ws('-', VARIADIC ARRAY['x', 'y'])", "PostgreSQL's VARIADIC argument"),
     ("postgres", "duckdb", "SELECT * FROM ROWS FROM (f(1), g(2)) AS r(a, b)", "ROWS FROM"),
     ("postgres", "duckdb", "SELECT g, count(*) FROM t GROUP BY DISTINCT ROLLUP (g), ROLLUP (g)", "GROUP BY DISTINCT"),
     ("postgres", "duckdb", "SELECT * FROM t, LATERAL jsonb_to_recordset(t.j) AS r(x int)",

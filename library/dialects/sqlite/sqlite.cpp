@@ -346,10 +346,15 @@ Result<ExprPtr> date_add_node(ExprPtr n) {
 
 Result<ExprPtr> random_node(ExprPtr) { return call("RANDOM", {}); }
 
-// SQLite has no exclusive or: a ^ b is ~(a & b) & (a | b).
+// SQLite has no exclusive or: a ^ b is ~(a & b) & (a | b), which writes each operand twice; one
+// that may give another value, or is large (along a chain the copies would multiply), is noted.
 Result<ExprPtr> bitwise_xor_node(ExprPtr n) {
   auto& op = n->as<BinaryOp>();
   if (!op.left || !op.right) return n;
+  if (!copies_affordably(*op.left) || !copies_affordably(*op.right)) {
+    note_unsupported("an exclusive or of operands too large to write twice, or that may give another value,");
+    return n;
+  }
   UnaryOp not_both;
   not_both.this_ = make_paren(make_binary(Kind::BitwiseAnd, copy_node(*op.left), copy_node(*op.right)));
   ExprPtr either = make_paren(make_binary(Kind::BitwiseOr, std::move(op.left), std::move(op.right)));

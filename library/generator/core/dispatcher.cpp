@@ -9,6 +9,7 @@
 
 #include "core/dialect_families.h"
 #include "core/node_classification.h"
+#include "core/operator_runs.h"
 #include "core/stack_growth.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
@@ -399,11 +400,6 @@ Status write_group(Generator& g, const ast::Group& gr) {
   return {};
 }
 
-// A name made only of operator characters, such as ## or <<|.
-bool is_operator_run(std::string_view name) noexcept {
-  return !name.empty() && name.find_first_not_of("+-*/<>=~!@#%^&|`?") == std::string_view::npos;
-}
-
 Status write_keyword_then(Generator& g, std::string_view keyword, const ExprPtr& e) {
   g.write_keyword(keyword);
   g.write_space();
@@ -495,6 +491,10 @@ constexpr CommandOfSomeDialects kCommandsOfSomeDialects[] = {
     {"UNLOAD", ::trelvane::DialectSet{D::Redshift, D::Athena}},
     // PostgreSQL's anonymous code block, which the rest of its family does not run.
     {"DO", ::trelvane::DialectSet{D::PostgreSQL}},
+    // PostgreSQL's own operators, which the rest of its family cannot define.
+    {"CREATE", ::trelvane::DialectSet{D::PostgreSQL}, {"OPERATOR"}},
+    {"ALTER", ::trelvane::DialectSet{D::PostgreSQL}, {"OPERATOR"}},
+    {"DROP", ::trelvane::DialectSet{D::PostgreSQL}, {"OPERATOR"}},
     // Redshift's VACUUM of deleted rows or of the sort order, to a share of the table.
     {"VACUUM", ::trelvane::DialectSet{D::Redshift}, {"ONLY", "REINDEX", "RECLUSTER", "PERCENT", "BOOST"}},
     {"OPTIMIZE", ::trelvane::DialectSet{D::MySQL, D::SingleStore, D::Doris, D::StarRocks, D::Spark, D::Databricks,
@@ -513,7 +513,9 @@ bool has_word(std::string_view text, std::string_view word) {
 }
 
 bool runs_command_of_family(D target, std::string_view text) {
-  const std::string_view first = text.substr(0, text.find_first_of(" \t\r\n("));
+  // The first word ends at any byte that is no letter, digit or "_" (DO), ... opens with DO).
+  const auto word_end = std::ranges::find_if(text, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; });
+  const std::string_view first = text.substr(0, static_cast<std::size_t>(word_end - text.begin()));
   return std::ranges::none_of(kCommandsOfSomeDialects, [&](const CommandOfSomeDialects& c) {
     const bool own = c.phrases[0].empty() || std::ranges::any_of(c.phrases, [&](std::string_view phrase) {
                        return !phrase.empty() && has_word(text, phrase);
@@ -794,10 +796,10 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
         if (auto s = generate_child(g, *op.this_); !s) return s;
         g.write_space();
       }
-      // The PostgreSQL family reads a bare run of operator characters (a ## b, @-@ p) as the
-      // operator it names; any other name keeps the OPERATOR(...) form.
+      // The PostgreSQL family reads its own runs of operator characters bare (a ## b, @-@ p);
+      // any other name keeps the OPERATOR(...) form, which alone reads back as one operator.
       const ast::NameText* bare = op.operator_ && op.operator_->kind() == Kind::Identifier ? &op.operator_->as<ast::Identifier>().name : nullptr;
-      if (bare && is_operator_run(*bare) && postgres_family) {
+      if (bare && is_bare_postgres_run(*bare, op.this_ != nullptr) && postgres_family) {
         g.write(*bare);
       } else if (op.operator_) {
         g.write_keyword("OPERATOR");
@@ -1160,9 +1162,10 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       return generate_optional_child(g, k2.this_);
     }
     case Kind::Variadic:
-      // DuckDB's calls take no array as their list of arguments.
-      if (g.target_is(D::DuckDB))
-        if (auto s = report_unsupported(g, "VARIADIC is not supported in duckdb"); !s) return s;
+      // Only PostgreSQL and Redshift spread an array over a call's variadic parameter.
+      if (!g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Generic})))
+        if (auto s = report_unsupported(g, "PostgreSQL's VARIADIC argument is not supported in " + target_dialect_name(g)); !s)
+          return s;
       return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
     case Kind::DefaultColumnConstraint: {
       const auto& d = PAYLOAD(DefaultColumnConstraint);

@@ -608,6 +608,13 @@ Status write_alter_table(Generator& g, const ast::AlterTable& t) {
       if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(g, t.actions, i)); !s) return s;
     }
   }
+  // MySQL's ALGORITHM and LOCK say how it carries the change out, not what it changes: other
+  // targets go without them, and note an ALTER of nothing else, which they cannot write.
+  if ((t.algorithm || t.lock) && g.has_target() && !g.target_in(dialects({D::MySQL, D::TiDB, D::Generic}))) {
+    if (!t.actions.empty()) return {};
+    if (auto s = report_unsupported(g, "MySQL's ALTER TABLE of ALGORITHM or LOCK alone is not supported in " + target_dialect_name(g)); !s)
+      return s;
+  }
   // ALTER TABLE t ALGORITHM=COPY: no comma before the first item of the list.
   bool first = t.actions.empty();
   for (const auto& [keyword, value] : {std::pair{"ALGORITHM", &t.algorithm}, std::pair{"LOCK", &t.lock}}) {

@@ -390,6 +390,8 @@ constexpr ForeignClauseRow kForeignTableClauses[] = {
     {Kind::PartitionedByProperty, "PARTITIONED BY", kPartitionedByReaders, always},
     {Kind::ClusterByColumnsProperty, "CLUSTER BY", dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark}),
      always},
+    // Only Snowflake clusters a table by expressions; the others name columns.
+    {Kind::ClusterBy, "CLUSTER BY of expressions", dialects({D::Snowflake}), always},
     // Hive writes the options as its TBLPROPERTIES, with a note of its own.
     {Kind::OptionsProperty, "OPTIONS", dialects({D::BigQuery, D::Spark, D::Databricks, D::Hive}), always},
 };
@@ -627,6 +629,18 @@ bool source_follows_name(const Generator& g, const ast::CreateTable& c) {
   return g.target_is(D::ClickHouse) && c.clone_source && c.columns.empty() && c.constraints.empty();
 }
 
+// SQLite's WITHOUT ROWID and STRICT; elsewhere the CREATE TABLE stage keeps what they mean
+// or notes it.
+Status write_sqlite_table_options(Generator& g, const ast::CreateTable& c) {
+  if (g.has_target() && !g.target_in(dialects({D::SQLite, D::Generic}))) return {};
+  if (c.without_rowid) g.write_space_keyword("WITHOUT ROWID");
+  if (c.strict) {
+    if (c.without_rowid) g.write(',');
+    g.write_space_keyword("STRICT");
+  }
+  return {};
+}
+
 Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   if (g.target_is(D::ClickHouse) && c.clone_source && (!c.columns.empty() || !c.constraints.empty())) {
     g.write_space_keyword("AS");
@@ -682,6 +696,7 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
     }
     g.write(')');
   }
+  if (auto s = write_sqlite_table_options(g, c); !s) return s;
   if (!c.as_select) return write_on_commit(g, c);
   g.write_space_keyword("AS");
   g.write_space();

@@ -498,6 +498,8 @@ Status write_parameter_name(Generator& g, const ast::Parameter& p) {
   return {};
 }
 
+bool opens_with_dollar(const Generator& g, std::string_view name) { return name.starts_with('$') && !g.target_is(D::ClickHouse); }
+
 void write_doubled(Generator& g, char quote, std::string_view text) {
   g.write(quote);
   for (char c : text) {
@@ -588,13 +590,15 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       g.write('@');
       if (!p.name) break;
       // BigQuery reads a quoted name after @ only in back-ticks, never in single quotes, and a
-      // bare one only as a plain word (SQLite's @10 is not one).
-      if (g.target_is(D::BigQuery) && (p.quoted || p.string_quoted || !is_plain_ascii_word(*p.name)))
+      // bare one only as a word of letters, digits and "_" (SQLite's @10 and DuckDB's $a$b are none).
+      if (g.target_is(D::BigQuery) &&
+          (p.quoted || p.string_quoted || !is_plain_ascii_word(*p.name) || p.name->find('$') != std::string::npos))
         return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
       else if (p.string_quoted) write_doubled(g, '\'', *p.name);
-      else if (p.quoted && !reads_double_quotes_as_names(g))
+      // Only ClickHouse reads a bare name opening with $ after @ (@$): elsewhere it is quoted.
+      else if ((p.quoted || opens_with_dollar(g, *p.name)) && !reads_double_quotes_as_names(g))
         write_quoted_identifier(g, *p.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
-      else if (p.quoted) write_doubled(g, '"', *p.name);
+      else if (p.quoted || opens_with_dollar(g, *p.name)) write_doubled(g, '"', *p.name);
       else {
         // @ 12.5, read from @ and a number: against the @ it reads as @12 and a field.
         if (p.name->find('.') != std::string::npos) g.write(' ');

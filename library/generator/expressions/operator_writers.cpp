@@ -558,10 +558,11 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
     return generate_child(g, operand);
   }
   g.write(op);
-  // A sum built under a minus sign is negated whole; one read there keeps its parentheses.
-  // Pretty, they are laid out as the parentheses they read back as.
-  const bool sum = op == "-" && (operand.kind() == Kind::Add || operand.kind() == Kind::Sub);
-  if (sum) open_parenthesized(g, g.pretty());
+  // A sum built under a minus sign is negated whole; one read there keeps its parentheses. A
+  // NOT under a sign takes all that follows it (-NOT a + 1 reads as -(NOT (a + 1))): it keeps
+  // them too. Pretty, they are laid out as the parentheses they read back as.
+  const bool enclosed = (op == "-" && (operand.kind() == Kind::Add || operand.kind() == Kind::Sub)) || operand.kind() == Kind::Not;
+  if (enclosed) open_parenthesized(g, g.pretty());
   // Two minus signs must never touch: "--" would start a comment. The blank goes by what the
   // operand's text starts with, so that a call the target writes for it (BITWISE_NOT(x)) gets
   // none, as it reads back. A tilde before a star would read back as the ~* operator.
@@ -569,7 +570,7 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
   if (auto s = generate_child(g, operand); !s) return s;
   const char first = start < g.output.size() ? g.output[start] : '\0';
   if (first == '-' || first == '~' || (first == '*' && op.ends_with('~'))) g.output.insert(start, 1, ' ');
-  if (sum) close_parenthesized(g, g.pretty());
+  if (enclosed) close_parenthesized(g, g.pretty());
   return {};
 }
 

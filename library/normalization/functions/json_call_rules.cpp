@@ -158,17 +158,32 @@ Result<ExprPtr> extract_by_hive_path(Call& c) {
   return extract_by_dollar_path(c, true, json::bracket_keys_to_dot_quoted(*plain_string_text(c.arg(2))));
 }
 
+// A key of SingleStore's extraction: a string, or an integer (an array index) written as a
+// number or a string.
+std::optional<std::string_view> singlestore_key(const ast::Expression* e) {
+  if (auto text = plain_string_text(e)) return text;
+  if (!e || e->kind() != Kind::Literal) return std::nullopt;
+  const auto* number = std::get_if<ast::Literal::Number>(&e->as<ast::Literal>().v);
+  if (!number || !signed_integer_text(number->value)) return std::nullopt;
+  return std::string_view(number->value);
+}
+
 // SingleStore's JSON_EXTRACT_JSON(document, key, ...): a numeric key is an array index.
 Result<ExprPtr> singlestore_extract(Call& c) {
   std::string path = "$";
   for (std::size_t i = 2; i <= c.n(); ++i) {
-    auto key = plain_string_text(c.arg(i));
-    if (!key) continue;
-    path += signed_integer_text(*key) ? "[" + std::string(*key) + "]" : "." + std::string(*key);
+    const std::string_view key = *singlestore_key(c.arg(i));
+    path += signed_integer_text(key) ? "[" + std::string(key) + "]" : "." + std::string(key);
   }
   return fn(c.key == "JSON_EXTRACT_JSON" ? "JSON_EXTRACT" : "JSONB_EXTRACT", c.take(1), str(std::move(path)));
 }
-bool singlestore_keys(const Call& c) { return c.n() >= 2 && c.source() == D::SingleStore; }
+// Only keys written as strings make a path: a key read from a column is the call's to keep.
+bool singlestore_keys(const Call& c) {
+  if (c.n() < 2 || c.source() != D::SingleStore) return false;
+  for (std::size_t i = 2; i <= c.n(); ++i)
+    if (!singlestore_key(c.arg(i))) return false;
+  return true;
+}
 
 // JSON_FORMAT(json) as JSON text.
 Result<ExprPtr> json_text_for_duckdb(Call& c) {

@@ -240,6 +240,13 @@ Result<void> note_untyped_columns(const CreateTable& table, const NormalizationC
   return untyped ? note_unkept(context, "a column without a type") : Result<void>{};
 }
 
+// SQLite's STRICT table refuses a value its column's type cannot hold as it is (1.5 in an
+// INTEGER column); other engines' columns convert or round it.
+Result<void> note_strict_table(const CreateTable& table, const NormalizationContext& context) {
+  if (!table.strict || context.target == D::SQLite || context.target == D::Generic) return {};
+  return note_unkept(context, "SQLite's STRICT table");
+}
+
 // T-SQL's external table reads its files through a data source and a file format, objects
 // of T-SQL's own that no other target's table options can name.
 Result<void> note_tsql_external_table_options(const CreateTable& table, const NormalizationContext& context) {
@@ -401,6 +408,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
       if (auto noted = drop_clickhouse_table_clauses(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_untyped_columns(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      if (auto noted = note_strict_table(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_tsql_external_table_options(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
