@@ -63,6 +63,15 @@ ROUND_TRIPS = [
      "CREATE TABLE t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) OPTIONS (description='x')"),
     ("bigquery", "CREATE TABLE t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description = 'x')",
      "CREATE TABLE t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description='x')"),
+    # OPTIONS read before PARTITION BY are written last, where BigQuery reads them.
+    ("bigquery", "CREATE TABLE t (ts TIMESTAMP, a INT64) OPTIONS (description = 'x') PARTITION BY DATE(ts) CLUSTER BY a",
+     "CREATE TABLE t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description='x')"),
+    ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x') CLUSTER BY a",
+     "CREATE TABLE t (a INT64) CLUSTER BY a OPTIONS (description='x')"),
+    # Snowflake's options and Delta Lake's COMMENT after CLUSTER BY.
+    ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a) DATA_RETENTION_TIME_IN_DAYS = 1 COMMENT = 'y'",
+     "CREATE TABLE t (a INT) CLUSTER BY (a) DATA_RETENTION_TIME_IN_DAYS=1 COMMENT='y'"),
+    ("databricks", "CREATE TABLE t (a INT) CLUSTER BY (a) COMMENT 'x'", "CREATE TABLE t (a INT) COMMENT 'x' CLUSTER BY (a)"),
 ]
 
 
@@ -93,6 +102,24 @@ def test_forms_the_engine_refuses_are_refused(dialect, sql, message):
 # Into the other targets a form keeps its meaning (a WITHOUT ROWID table's key refuses NULL:
 # NOT NULL says so), or is noted.
 WRITTEN_ELSEWHERE = [
+    # BigQuery's partitioning and clustering cut its storage, no row: the Hive family partitions
+    # by columns, Snowflake and Delta Lake cluster, and elsewhere they go.
+    *[("bigquery", target, "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts)", text) for target, text in [
+        ("postgres", "CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"),
+        ("databricks", "CREATE TABLE t (a BIGINT, ts TIMESTAMP)"),
+        ("spark", "CREATE TABLE t (a BIGINT, ts TIMESTAMP)"),
+        ("snowflake", "CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"),
+        ("trino", "CREATE TABLE t (a BIGINT, ts TIMESTAMP(6) WITH TIME ZONE)"),
+        ("duckdb", "CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)")]],
+    ("bigquery", "spark", "CREATE TABLE t (a INT64, d DATE) PARTITION BY d", "CREATE TABLE t (a BIGINT, d DATE) PARTITIONED BY (d)"),
+    ("bigquery", "databricks", "CREATE TABLE t (a INT64, d DATE) PARTITION BY d CLUSTER BY a",
+     "CREATE TABLE t (a BIGINT, d DATE) PARTITIONED BY (d)"),
+    ("bigquery", "databricks", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description = 'x')",
+     "CREATE TABLE t (a BIGINT, ts TIMESTAMP) COMMENT 'x' CLUSTER BY (a)"),
+    ("bigquery", "spark", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) OPTIONS (description = 'x')",
+     "CREATE TABLE t (a BIGINT, ts TIMESTAMP) COMMENT 'x'"),
+    ("bigquery", "snowflake", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description = 'x')",
+     "CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ) CLUSTER BY (a) COMMENT='x'"),
     ("sqlite", "postgres", "CREATE TABLE t (a INT PRIMARY KEY, b TEXT) WITHOUT ROWID",
      "CREATE TABLE t (a BIGINT PRIMARY KEY NOT NULL, b TEXT)"),
     ("sqlite", "duckdb", "CREATE TABLE t (a INT, b TEXT, PRIMARY KEY (a, b)) WITHOUT ROWID",
@@ -130,12 +157,10 @@ def test_forms_other_targets_lack_are_noted(source, sql, note, targets):
 # Into every target, a text written without a note reads back there, and PostgreSQL's and
 # DuckDB's own parsers take theirs; a refusal (GenerateError) has said what it could not keep.
 # The targets where the written text still fails by forms other work mends (COMMENT ON and the
-# versioning options elsewhere, BigQuery's PARTITION BY of an expression where a target
-# partitions by columns or not at all, which its COMMENT then follows), by statement.
+# versioning options elsewhere), by statement.
 OTHER_WORK = {
     "COMMENT ON": set(m.dialects()) - {"postgres"},
     "SYSTEM_VERSIONING": {"duckdb", "postgres"},
-    "PARTITION BY DATE(TS)": {"databricks", "spark", "snowflake"},
 }
 
 
