@@ -389,3 +389,18 @@ def test_mended_constraints_and_calls_on_the_engines(m, postgres, duckdb, mariad
         if target == "postgres":
             connection.rollback()
     assert fetched(mariadb, "SELECT CAST(TIMESTAMP('2020-01-01 10:00:00') AS CHAR)") == [("2020-01-01 10:00:00",)]
+
+
+# SingleStore's JSON_EXTRACT_JSON gives the JSON at its keys (a number an array's position) on
+# each engine as the extraction it is written as.
+def test_singlestore_json_extraction_gives_its_json_on_the_engines(m, postgres, duckdb, mariadb):
+    import json
+    import sqlite3
+
+    sql = """SELECT JSON_EXTRACT_JSON(j, 'a', 1) AS x FROM (SELECT '{"a": [1, {"b": 2}]}' AS j) AS q"""
+    runs = {"postgres": postgres, "duckdb": duckdb, "mysql": mariadb, "sqlite": sqlite3.connect(":memory:")}
+    for target, connection in runs.items():
+        source_sql = sql.replace("'{", "CAST('{").replace("}' AS j", "}' AS JSON) AS j") if target == "postgres" else sql
+        [text] = m.transpile(source_sql, read="singlestore", write=target, unsupported_level="raise")
+        [(value,)] = fetched(connection, text)
+        assert (json.loads(value) if isinstance(value, str) else value) == {"b": 2}, (target, text)

@@ -102,6 +102,15 @@ def test_forms_the_engine_refuses_are_refused(dialect, sql, message):
 # Into the other targets a form keeps its meaning (a WITHOUT ROWID table's key refuses NULL:
 # NOT NULL says so), or is noted.
 WRITTEN_ELSEWHERE = [
+    # SingleStore's JSON_EXTRACT_JSON(document, key, ...) is the target's extraction as JSON.
+    *[("singlestore", target, "SELECT JSON_EXTRACT_JSON(j, 'a', 1) FROM t", text) for target, text in [
+        ("postgres", "SELECT JSON_EXTRACT_PATH(j, 'a', '1') FROM t"),
+        ("duckdb", "SELECT j -> '$.a[1]' FROM t"),
+        ("mysql", "SELECT JSON_EXTRACT(j, '$.a[1]') FROM t"),
+        ("sqlite", "SELECT j -> '$.a[1]' FROM t"),
+        ("snowflake", "SELECT GET_PATH(PARSE_JSON(j), 'a[1]') FROM t"),
+        ("spark", "SELECT GET_JSON_OBJECT(j, '$.a[1]') FROM t"),
+        ("clickhouse", "SELECT JSONExtractRaw(j, 'a', 2) FROM t")]],
     # BigQuery's partitioning and clustering cut its storage, no row: the Hive family partitions
     # by columns, Snowflake and Delta Lake cluster, and elsewhere they go.
     *[("bigquery", target, "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts)", text) for target, text in [
@@ -126,7 +135,6 @@ WRITTEN_ELSEWHERE = [
      "CREATE TABLE t (a BIGINT NOT NULL, b TEXT NOT NULL, PRIMARY KEY (a, b))"),
     ("sqlite", "mysql", "CREATE TABLE t (a INT NULL PRIMARY KEY) WITHOUT ROWID", "CREATE TABLE t (a BIGINT PRIMARY KEY NOT NULL)"),
     ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a INT64) CLUSTER BY a, b"),
-    ("postgres", "redshift", "SELECT f(VARIADIC ARRAY[1, 2])", "SELECT F(VARIADIC ARRAY(1, 2))"),
     # How MySQL carries an ALTER out changes nothing it does.
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN b INT, ALGORITHM = INPLACE, LOCK = NONE", "ALTER TABLE t ADD COLUMN b INT"),
 ]
@@ -136,7 +144,11 @@ NOTED = [
     ("snowflake", "CREATE TABLE t (a INT, ts TIMESTAMP_NTZ) CLUSTER BY (to_date(ts), a)",
      "the table clause CLUSTER BY of expressions", ("databricks", "bigquery", "postgres")),
     ("postgres", "SELECT concat_ws(',', VARIADIC '{a,b}'::text[])", "PostgreSQL's VARIADIC argument",
-     ("duckdb", "mysql", "cockroachdb", "bigquery")),
+     ("duckdb", "mysql", "cockroachdb", "bigquery", "redshift")),
+    ("postgres", "SELECT f(VARIADIC ARRAY[1, 2])", "PostgreSQL's VARIADIC argument", ("redshift", "duckdb")),
+    # SingleStore's JSON_EXTRACT_JSON of a key read from a column makes no path.
+    ("singlestore", "SELECT JSON_EXTRACT_JSON(j, k) FROM t", "SingleStore's JSON_EXTRACT_JSON of keys that are no literals",
+     ("postgres", "duckdb", "mysql", "sqlite", "bigquery", "snowflake")),
     ("postgres", "DROP OPERATOR === (int, int)", "a postgresql statement kept as text", ("cockroachdb", "redshift")),
     # An ALTER of no action: once split into no statement at all, which crashed.
     ("mysql", "ALTER TABLE t ALGORITHM = COPY", "MySQL's ALTER TABLE of ALGORITHM or LOCK alone", ("postgres", "athena", "duckdb")),
