@@ -135,6 +135,15 @@ WRITTEN = [
     ("mysql", "postgres", "SELECT TIMESTAMP(x) FROM t", "SELECT CAST(x AS TIMESTAMP) FROM t"),
     ("mysql", "sqlite", "SELECT TIMESTAMP(x) FROM t", "SELECT DATETIME(x) FROM t"),
     ("bigquery", "duckdb", "SELECT TIMESTAMP(x) FROM t", "SELECT CAST(x AS TIMESTAMPTZ) FROM t"),
+    # An index key expression is a tree, translated as any expression, in the parentheses the
+    # target reads it in.
+    ("postgres", "duckdb", "CREATE INDEX i ON t ((b::int))", "CREATE INDEX i ON t((CAST(b AS INT)))"),
+    ("postgres", "sqlite", "CREATE INDEX i ON t ((b::int))", "CREATE INDEX i ON t((CAST(ROUND(b, 0) AS INTEGER)))"),
+    ("postgres", "mysql", "CREATE INDEX i ON t (date_trunc('day', ts))", "CREATE INDEX i ON t((DATE(ts)))"),
+    ("sqlite", "postgres", "CREATE INDEX i ON t (a + b)", "CREATE INDEX i ON t((a + b))"),
+    ("sqlite", "mysql", "CREATE INDEX i ON t (a + b, abs(c))", "CREATE INDEX i ON t((a + b), (ABS(c)))"),
+    ("mysql", "postgres", "CREATE INDEX i ON t ((a + 1))", "CREATE INDEX i ON t((a + 1))"),
+    ("duckdb", "sqlite", "CREATE INDEX i ON t ((a + 1), abs(a))", "CREATE INDEX i ON t((a + 1), ABS(a))"),
     # The generic reader reads SingleStore's SORT KEY as its key, not as a column named SORT.
     ("generic", "singlestore", "CREATE TABLE t (a INT, SORT KEY (a))", "CREATE TABLE t (a INT, SORT KEY (a))"),
 ]

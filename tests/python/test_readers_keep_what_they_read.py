@@ -17,17 +17,18 @@ from transpiled import read_back_fault, written_and_notes
 # (dialect, statement, the text its own writer gives): read back, a fixed point, and taken by
 # PostgreSQL's and DuckDB's own parsers for theirs.
 ROUND_TRIPS = [
-    # An index key's call keeps every argument, whatever it is.
-    ("postgres", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(f(a, a + 1))"),
-    ("postgres", "CREATE INDEX i ON t (round(a * 2))", "CREATE INDEX i ON t(round(a * 2))"),
+    # An index key's call keeps every argument, whatever it is: a key expression is a tree,
+    # written as every expression is.
+    ("postgres", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(F(a, a + 1))"),
+    ("postgres", "CREATE INDEX i ON t (round(a * 2))", "CREATE INDEX i ON t(ROUND(a * 2))"),
     ("postgres", "CREATE INDEX i ON t USING btree (date_trunc('day', ts + interval '1 hour'))",
-     "CREATE INDEX i ON t USING btree(date_trunc('day', ts + interval '1 hour'))"),
+     "CREATE INDEX i ON t USING btree(DATE_TRUNC('day', ts + INTERVAL '1 hour'))"),
     ("postgres", "CREATE INDEX i ON t (f(a, -1), f(a, b::int), s.f(a), lower(\"A b\"))",
-     "CREATE INDEX i ON t(f(a, -1), f(a, b::int), s.f(a), lower(\"A b\"))"),
-    ("duckdb", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(f(a, a + 1))"),
-    ("sqlite", "CREATE INDEX i ON t (round(a * 2), lower(b))", "CREATE INDEX i ON t(round(a * 2), lower(b))"),
-    ("oracle", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(f(a, a + 1))"),
-    ("generic", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(f(a, a + 1))"),
+     "CREATE INDEX i ON t(F(a, -1), F(a, CAST(b AS INT)), s.f(a), LOWER(\"A b\"))"),
+    ("duckdb", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(F(a, a + 1))"),
+    ("sqlite", "CREATE INDEX i ON t (round(a * 2), lower(b))", "CREATE INDEX i ON t(ROUND(a * 2), LOWER(b))"),
+    ("oracle", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(F(a, a + 1))"),
+    ("generic", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(F(a, a + 1))"),
     ("clickhouse", "CREATE TABLE t (a Int32, PRIMARY KEY (a, f(a, a + 1))) ENGINE = MergeTree",
      "CREATE TABLE t (a Int32, PRIMARY KEY (a, f(a, a + 1))) ENGINE=MergeTree"),
     # Snowflake clusters a table by expressions, in CREATE TABLE as in ALTER TABLE.
