@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/dialect_families.h"
+#include "core/lacked_function_names.h"
 #include "core/node_shapes.h"
 
 namespace trelvane {
@@ -877,7 +878,8 @@ std::optional<std::string_view> function_lacked_by(const ast::Expression& node, 
   if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
   for (const LackedFunction& row : kLackedFunctions)
     if (lacked(row.lacking, source, target) && matches(node, row)) return row.name;
-  return std::nullopt;
+  // Then the plain calls of the names the engines lack under any arguments.
+  return is_call_kind(node.kind()) ? name_lacked_by(call_name(node), target) : std::nullopt;
 }
 
 const KindSet& kinds_lacked_by(DialectType target) noexcept { return kKindsByTarget[static_cast<std::size_t>(target)]; }
