@@ -205,22 +205,32 @@ OTHER = "other"  # another error: a type in an operator, a value, a keyword form
 _TYPE_CLASSES = [
     (re.compile(r"(tiny|small|big|huge|u?tiny|u?small|u?big|u?huge|u)?int(eger)?\d*|int[248]|integer_literal|"
                 r"smallint|bigint|uinteger"), "integer"),
-    (re.compile(r"numeric.*|decimal.*|real|double.*|float.*"), "fraction"),
+    # A 32-bit float, DuckDB's FLOAT, is a parameter no wider number goes to.
+    (re.compile(r"float4?|real"), "float32"),
+    (re.compile(r"numeric.*|decimal.*|double.*|float8"), "fraction"),
     (re.compile(r"text|varchar.*|character.*|char.*|bpchar|name|string_literal|unknown"), "text"),
-    (re.compile(r"date|time.*|timestamp.*"), "time"),
-    (re.compile(r"jsonb?"), "json"),
+    (re.compile(r"date"), "date"),
+    (re.compile(r"timestamp.*|datetime"), "timestamp"),
+    (re.compile(r"time.*"), "time"),
+    (re.compile(r"json"), "json"),
+    (re.compile(r"jsonb"), "jsonb"),
     (re.compile(r"bool(ean)?"), "boolean"),
     (re.compile(r"interval"), "interval"),
     (re.compile(r"bytea|blob"), "bytes"),
-    (re.compile(r".*\[\]|_.*|list|array|anyarray|anycompatiblearray"), "array"),
     (re.compile(r'"?any"?|anyelement|anycompatible|anynonarray|t|null'), "any"),
 ]
+# Arrays by the class of their elements: `_x` is PostgreSQL's name of an array of x.
+_ARRAY = re.compile(r"(.+)\[\]|_(.+)|anyarray|anycompatiblearray|list|array")
 # The argument letters whose values are integers in the source.
 _INTEGER_ARGUMENTS = {"i", "k", "2"}
 
 
 def type_class(name):
-    name = (name or "any").strip().lower()
+    name = (name or "untyped").strip().lower()
+    array = _ARRAY.fullmatch(name)
+    if array:
+        element = array.group(1) or array.group(2)
+        return "array of " + (type_class(element) if element else "any")
     for pattern, kind in _TYPE_CLASSES:
         if pattern.fullmatch(name):
             return kind
@@ -240,9 +250,15 @@ def _argument_types(text):
     return [t.strip() for t in types + [part] if t.strip()]
 
 
+# Arguments of one class that go where a parameter of another is wanted: an integer where a
+# fraction is, a date where a timestamp is.
+_WIDENED = {("fraction", "integer"), ("timestamp", "date")}
+
+
 def _compatible(parameter, argument):
-    # An integer goes where a fraction is wanted; NUMERIC names PostgreSQL's parts of dates too.
-    return "any" in (parameter, argument) or parameter == argument or (parameter, argument) == ("fraction", "integer")
+    if parameter.startswith("array of ") and argument.startswith("array of "):
+        return _compatible(parameter[9:], argument[9:])
+    return "any" in (parameter, argument) or parameter == argument or (parameter, argument) in _WIDENED
 
 
 class Engine:
@@ -300,11 +316,13 @@ class Engine:
         parameters, the least count of arguments, the class of the repeated last ones or None);
         None for the engines whose catalogues name no types (SQLite, MariaDB)."""
         if self.name == "duckdb":
+            # Its table functions (REPEAT of rows, ...) take no place in a select list.
             rows = [(name, types, len(types), varargs) for name, types, varargs in self.database.execute(
-                "SELECT function_name, parameter_types, varargs FROM duckdb_functions()")]
+                "SELECT function_name, parameter_types, varargs FROM duckdb_functions() "
+                "WHERE function_type IN ('scalar', 'aggregate', 'macro')")]
         elif self.name == "postgres":
-            # A VARIADIC parameter is the last one, an array of the repeated type.
-            rows = [(name, types[:-1] if variadic != "-" else types, count - defaults - (variadic != "-"),
+            # A VARIADIC parameter is the last one, an array of the repeated type, of one or more.
+            rows = [(name, types[:-1] if variadic != "-" else types, count - defaults,
                      variadic if variadic != "-" else None) for name, count, defaults, variadic, types in
                     self.database.run("SELECT proname, pronargs, pronargdefaults, provariadic::regtype::text, "
                                       "proargtypes::regtype[]::text[] FROM pg_proc")]
@@ -395,15 +413,16 @@ def _open_call(sql, position):
 
 
 class Sweep:
-    """Every call of every dialect transpiled into one engine's dialect at the default level (a
-    note is a refusal when strict), and what the engine says of the texts written without a note.
+    """Every call of every other dialect transpiled into one engine's dialect at the default level
+    (a note is a refusal when strict), and what the engine says of the texts written without a
+    note.
 
     `counts` holds the calls tried, refused by the reader, refused by the writer, noted, written,
     and of the written ones: those the engine has every function of; those kept as the source's
-    own call (a call of a name the target lacks, written as read: in a round trip, or from a
-    dialect the module does not note it for where it notes it read from others, a function of the
-    user's); those of arguments no function of the name takes (by the classes of their types, or
-    their number, which PostgreSQL does not take either); those the engine fails on otherwise; and
+    own call (a call of a name the target lacks, written as read from a dialect where the module
+    translates or notes it read from others: a function of the user's in this one; or a plain
+    call kept as read whose arguments the target's function of the name does not take); those of arguments no function of the name takes (by the classes of their types, or
+    their number, which PostgreSQL does not take either, or none at all); those the engine fails on otherwise; and
     the ones lacked. `lacked` lists the calls of a function the engine lacks, or lacks for the
     arguments' types, with the engine's message; `unread` the written texts the target's reader
     does not take back; `other` the engine's other errors; `failures` the calls the module failed
@@ -415,15 +434,21 @@ class Sweep:
                                      "has every function", "the source's own call", "implausible arguments",
                                      "other errors", "lacked"), 0)
         self.lacked, self.unread, self.other, self.failures = [], [], [], []
-        self.noted = set()  # (name, shape) noted as "NAME is not supported in <target>" from some source
+        # (name, shape) the module translates or notes read from some dialect.
+        self.handled = set()
         written = {}
-        for source in m.dialects():
+        # A round trip keeps the user's calls as read, the engine's or not: not judged here.
+        for source in (dialect for dialect in m.dialects() if dialect != target):
             for name, shape, sql in calls(m, source):
                 text = self._written(source, sql, target, name, shape)
                 if text is not None:
                     written.setdefault(text, []).append((source, name, shape, sql))
+        called = {text: self._called(text, origins) for text, origins in written.items()}
+        for text, origins in written.items():
+            if called[text] is not None:
+                self.handled.update((name, shape) for _, name, shape, _ in origins if name not in called[text])
         for (text, origins), outcome in zip(written.items(), engines[target].outcomes(list(written))):
-            self._judge(text, origins, outcome)
+            self._judge(text, origins, outcome, called[text])
 
     def _written(self, source, sql, target, name=None, shape=None, counts=None):
         counts = self.counts if counts is None else counts
@@ -436,8 +461,8 @@ class Sweep:
         except (self.m.TranspileError, self.m.GenerateError) as refusal:
             note = str(refusal)
             counts["noted" if note.startswith("Unsupported: ") else "refused by the writer"] += 1
-            if name and note.startswith(f"Unsupported: {name} is not supported in "):
-                self.noted.add((name, shape))
+            if name and note.startswith("Unsupported: "):
+                self.handled.add((name, shape))
             return None
         except Exception as error:  # an internal error: the module's fault, listed
             self.failures.append((source, sql, target, f"{type(error).__name__}: {error}"))
@@ -445,13 +470,16 @@ class Sweep:
         counts["written"] += 1
         return text
 
-    def _judge(self, text, origins, outcome):
-        m, target = self.m, self.target
+    def _called(self, text, origins):
+        """The upper-case names of the functions the written text calls, None where the target's
+        reader does not take it back."""
         try:
-            called = functions_called(m.parse_one(text, read=target), target)
-        except m.ParseError as error:
+            return {name.upper() for name in functions_called(self.m.parse_one(text, read=self.target), self.target)}
+        except self.m.ParseError as error:
             self.unread.append((text, str(error), origins[0]))
-            called = None
+            return None
+
+    def _judge(self, text, origins, outcome, called):
         if outcome is None:
             self.counts["has every function"] += len(origins)
             return
@@ -462,13 +490,22 @@ class Sweep:
             return
         for origin in origins:
             source, name, shape, sql = origin
-            if function.upper() == name and (source == target or (name, shape) in self.noted):
+            if function.upper() == name and ((name, shape) in self.handled or
+                                             (kind == OVERLOAD and self._kept_plain(source, sql, text))):
                 self.counts["the source's own call"] += 1
-            elif kind == OVERLOAD and not self._plausible(shape, text, function, message):
+            elif kind == OVERLOAD and (not shape or not self._plausible(shape, text, function, message)):
                 self.counts["implausible arguments"] += 1
             else:
                 self.counts["lacked"] += 1
                 self.lacked.append((function, kind, message, text, origin, called))
+
+    def _kept_plain(self, source, sql, text):
+        """Whether the source reads the call as a plain call of its name, written as read: the
+        module knows nothing of its arguments, which the user's own function may take."""
+        if text.upper() != sql.upper():
+            return False
+        [node] = self.m.parse_one(sql, read=source).expressions
+        return type(node).__name__ in _PLAIN_CALLS
 
     def _plausible(self, shape, text, function, message):
         """Whether the arguments are of a call some function of the name takes: by the classes
