@@ -86,9 +86,10 @@ constexpr DialectSet kNoMoments{D::PostgreSQL, D::SQLite, D::MySQL, D::TSQL, D::
 constexpr DialectSet kNoHyperbolic{D::MySQL, D::TSQL, D::Fabric};
 constexpr DialectSet kNoInverseHyperbolic{D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kNoBitAggregates{D::SQLite, D::TSQL, D::Fabric, D::Oracle};
-constexpr DialectSet kNoCollectList{D::SQLite,   D::PostgreSQL, D::MySQL,    D::SingleStore, D::TiDB,
-                                    D::TSQL,     D::Fabric,     D::Oracle,   D::Teradata,    D::Redshift,
-                                    D::BigQuery, D::Snowflake,  D::ClickHouse, D::Exasol,    D::Vertica};
+constexpr DialectSet kNoCollectList{D::SQLite,   D::PostgreSQL, D::MySQL,      D::SingleStore, D::TiDB,
+                                    D::TSQL,     D::Fabric,     D::Oracle,     D::Teradata,    D::Redshift,
+                                    D::BigQuery, D::Snowflake,  D::ClickHouse, D::Exasol,      D::Vertica,
+                                    D::DuckDB};
 constexpr DialectSet kNoMode{D::SQLite, D::MySQL,  D::SingleStore, D::TiDB,   D::TSQL,     D::Fabric, D::BigQuery,
                              D::Oracle, D::Trino,  D::Presto,      D::Athena, D::Redshift, D::Teradata, D::Hive};
 // T-SQL's and Spark's text and number functions outside it.
@@ -700,6 +701,12 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::DayOfWeek, "DAYOFWEEK", {D::SQLite, D::PostgreSQL}},
     {Kind::DayOfMonth, "DAYOFMONTH", {D::SQLite, D::PostgreSQL}},
     {Kind::DayOfYear, "DAYOFYEAR", {D::SQLite, D::PostgreSQL}},
+    {Kind::Uuid, "UUID", {D::SQLite}},
+    // SQLite has UNHEX from 3.41.
+    {Kind::Unhex, "UNHEX", {D::PostgreSQL}},
+    {Kind::TimeToStr, "TIME_TO_STR", {D::SQLite}},
+    {Kind::Struct, "ROW", {D::SQLite}},
+    {Kind::StructFunc, "ROW", {D::SQLite}},
     // No arrays there, so none of the calls over them; PostgreSQL and DuckDB lack some.
     {Kind::ArrayContains, "ARRAY_CONTAINS", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::ArrayPosition, "ARRAY_POSITION", kNoArrays},
@@ -796,6 +803,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "HASH", read_from({D::Snowflake})},
     {Kind::Function, "HASH", read_from({D::Spark, D::Databricks})},
     {Kind::Function, "HASH", read_from({D::Hive})},
+    // A FORMAT of a pattern and its values, or T-SQL's of a value and a pattern: the MySQL
+    // family's formats a number to places.
+    {Kind::Function, "FORMAT",
+     Lacking{{D::MySQL, D::SingleStore, D::TiDB}, {D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB, D::TSQL, D::Fabric}}},
     // Snowflake's and the MySQL family's INSERT, which keeps the text for a start past its end.
     {Kind::Function, "INSERT", read_from({D::Snowflake, D::MySQL})},
     // Text tests of Snowflake, Spark and DuckDB; MySQL's CONTAINS is spatial, T-SQL's and

@@ -1,5 +1,6 @@
 #include "normalization/functions/integer_parameters.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <span>
@@ -39,7 +40,7 @@ constexpr std::array<Slot, 6> kFirstFive{argument<0>, argument<1>, argument<2>, 
 constexpr std::array<Slot, 6> kFirstSix{argument<0>, argument<1>, argument<2>, argument<3>, argument<4>, argument<5>};
 
 // PostgreSQL's: the parts of a date, the counts of characters and rows, the places of a
-// text. Its MAKE_TIME and MAKE_TIMESTAMP take the seconds as a fraction.
+// text and of a truncation. Its MAKE_TIME and MAKE_TIMESTAMP take the seconds as a fraction.
 constexpr IntegerParameters kPostgres[] = {
     {Kind::Function, "MAKE_DATE", {kFirst, kSecond, kThird}},
     {Kind::Function, "MAKE_TIME", {kFirst, kSecond}},
@@ -54,6 +55,13 @@ constexpr IntegerParameters kPostgres[] = {
     {Kind::Function, "LEFT", {kSecond}},
     {Kind::Function, "RIGHT", {kSecond}},
     {Kind::Function, "REPEAT", {kSecond}},
+    {Kind::Function, "TIME_FROM_PARTS", {kFirst, kSecond}},
+    {Kind::Function, "SUBSTRING", {kSecond, kThird}},
+    {Kind::Function, "SUBSTR", {kSecond, kThird}},
+    {Kind::Function, "TRUNC", {kSecond}},
+    {Kind::Function, "TRUNCATE", {kSecond}},
+    {Kind::TruncFunc, {}, {field<TruncateFunc, &TruncateFunc::decimals>}},
+    {Kind::StrPosition, {}, {field<StrPosition, &StrPosition::position>}},
     {Kind::MakeDate, {}, {field<MakeDateFunc, &MakeDateFunc::year>, field<MakeDateFunc, &MakeDateFunc::month>,
                           field<MakeDateFunc, &MakeDateFunc::day>}},
     {Kind::MakeTimestamp, {}, {field<MakeTimestampFunc, &MakeTimestampFunc::year>,
@@ -88,6 +96,11 @@ constexpr IntegerParameters kDuckDb[] = {
     {Kind::Function, "FACTORIAL", {kFirst}},
     {Kind::Function, "ROUND_EVEN", {kSecond}},
     {Kind::Function, "BROUND", {kSecond}},
+    {Kind::Function, "ROUNDBANKERS", {kSecond}},
+    {Kind::Function, "TRUNC", {kSecond}},
+    {Kind::Function, "TRUNCATE", {kSecond}},
+    {Kind::Function, "UNICODECHR", {kFirst}},
+    {Kind::Function, "MAKE_DATE", {kFirst}},
     {Kind::Chr, {}, {field<UnaryFunc, &UnaryFunc::this_>}},
     {Kind::Lpad, {}, {field<PadFunc, &PadFunc::length>}},
     {Kind::Rpad, {}, {field<PadFunc, &PadFunc::length>}},
@@ -120,9 +133,28 @@ constexpr KindSet kWholeParts{Kind::Year,      Kind::Quarter,    Kind::Month,   
                               Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso, Kind::DayOfYear,
                               Kind::WeekOfYear, Kind::Hour,      Kind::Minute};
 
+bool is_whole_date_part(const Expression& node);
+
+// A choice among whole parts and integers, one of them a part (a count kept from below 0).
+bool is_choice_of_whole_parts(const Expression& node) {
+  if (node.kind() != Kind::Case) return false;
+  const Case& choice = node.as<Case>();
+  bool part = false;
+  const auto whole = [&](const ExprPtr& e) {
+    if (e && is_whole_date_part(*e)) return part = true;
+    return e && integer_value(e.get()).has_value();
+  };
+  return choice.else_ && whole(choice.else_) &&
+         std::ranges::all_of(choice.whens, [&](const auto& when) { return whole(std::get<1>(when)); }) && part;
+}
+
 bool is_whole_date_part(const Expression& node) {
   if (node.kind() == Kind::Extract) return whole_part_field(node.as<ExtractFunc>().field);
-  return kWholeParts.contains(node.kind());
+  return kWholeParts.contains(node.kind()) || is_choice_of_whole_parts(node);
+}
+
+bool is_bigint_cast(const Expression& node) {
+  return node.kind() == Kind::Cast && std::holds_alternative<DataType::BigInt>(node.as<Cast>().to.v);
 }
 
 const IntegerParameters* parameters_for(const Expression& node, std::span<const IntegerParameters> table) {
@@ -141,8 +173,10 @@ ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
   if (!row) return node;
   for (Slot slot : row->slots) {
     ExprPtr* argument = slot ? slot(*node) : nullptr;
-    if (argument && *argument && is_whole_date_part(**argument))
-      *argument = cast_to(std::move(*argument), DataType{DataType::Int{}});
+    if (!argument || !*argument) continue;
+    if (is_whole_date_part(**argument)) *argument = cast_to(std::move(*argument), DataType{DataType::Int{}});
+    // A count another dialect's rewrite cast to BIGINT, which PostgreSQL takes as an INTEGER.
+    if (target == D::PostgreSQL && is_bigint_cast(**argument)) (*argument)->as<Cast>().to = DataType{DataType::Int{}};
   }
   return node;
 }

@@ -207,7 +207,8 @@ _TYPE_CLASSES = [
                 r"smallint|bigint|uinteger"), "integer"),
     # A 32-bit float, DuckDB's FLOAT, is a parameter no wider number goes to.
     (re.compile(r"float4?|real"), "float32"),
-    (re.compile(r"numeric.*|decimal.*|double.*|float8"), "fraction"),
+    (re.compile(r"numeric.*|decimal.*"), "decimal"),
+    (re.compile(r"double.*|float8"), "double"),
     (re.compile(r"text|varchar.*|character.*|char.*|bpchar|name|string_literal|unknown"), "text"),
     (re.compile(r"date"), "date"),
     (re.compile(r"timestamp.*|datetime"), "timestamp"),
@@ -217,7 +218,9 @@ _TYPE_CLASSES = [
     (re.compile(r"bool(ean)?"), "boolean"),
     (re.compile(r"interval"), "interval"),
     (re.compile(r"bytea|blob"), "bytes"),
-    (re.compile(r'"?any"?|anyelement|anycompatible|anynonarray|t|null'), "any"),
+    # PostgreSQL's polymorphic parameters take one type wherever they stand in a call.
+    (re.compile(r"anyelement|anycompatible|anynonarray"), "polymorphic"),
+    (re.compile(r'"?any"?|t|null'), "any"),
 ]
 # Arrays by the class of their elements: `_x` is PostgreSQL's name of an array of x.
 _ARRAY = re.compile(r"(.+)\[\]|_(.+)|anyarray|anycompatiblearray|list|array")
@@ -250,15 +253,22 @@ def _argument_types(text):
     return [t.strip() for t in types + [part] if t.strip()]
 
 
-# Arguments of one class that go where a parameter of another is wanted: an integer where a
-# fraction is, a date where a timestamp is.
-_WIDENED = {("fraction", "integer"), ("timestamp", "date")}
+# Arguments of one class that go where a parameter of another is wanted, as PostgreSQL casts
+# them unasked: an integer where a decimal or a double is, a decimal where a double is, a date
+# where a timestamp is. A double goes to no decimal parameter.
+_WIDENED = {("decimal", "integer"), ("double", "integer"), ("double", "decimal"), ("timestamp", "date")}
 
 
 def _compatible(parameter, argument):
     if parameter.startswith("array of ") and argument.startswith("array of "):
         return _compatible(parameter[9:], argument[9:])
-    return "any" in (parameter, argument) or parameter == argument or (parameter, argument) in _WIDENED
+    return (parameter == "polymorphic" or "any" in (parameter, argument) or parameter == argument or
+            (parameter, argument) in _WIDENED)
+
+
+def _one_polymorphic_type(parameters, classes):
+    """Whether the arguments at the polymorphic parameters are of one class."""
+    return len({c for p, c in zip(parameters, classes) if p == "polymorphic"} - {"any"}) <= 1
 
 
 class Engine:
@@ -341,7 +351,7 @@ class Engine:
             if len(classes) < least or (len(classes) > len(fixed) and not repeated):
                 continue
             wanted = [fixed[i] if i < len(fixed) else repeated for i in range(len(classes))]
-            if all(map(_compatible, wanted, classes)):
+            if all(map(_compatible, wanted, classes)) and _one_polymorphic_type(wanted, classes):
                 return True
         return False
 
@@ -353,7 +363,7 @@ class Engine:
             re.search(r"argument types '\w+\((.*)\)'", message)
         if not found:
             return None
-        integers = "k" in shape and "n" not in shape and "x" not in shape
+        integers = "k" in shape and "n" not in shape
         return [type_class(t) if not (integers and t == "numeric") else "integer"
                 for t in _argument_types(found.group(1))]
 
@@ -510,9 +520,11 @@ class Sweep:
     def _plausible(self, shape, text, function, message):
         """Whether the arguments are of a call some function of the name takes: by the classes
         of their types where the engine names them, else by their number, which PostgreSQL,
-        strict in both, takes in the same text."""
+        strict in both, takes in the same text for a function of its catalogue of the name (not
+        a cast to a type of the name)."""
         engine = self.engines[self.target]
         classes = engine.argument_classes(message, shape) if engine.signatures is not None else None
         if classes is not None:
             return engine.takes(function, classes)
-        return self.engines["postgres"].outcome(text) is None
+        postgres = self.engines["postgres"]
+        return function.lower() in postgres.signatures and postgres.outcome(text) is None
