@@ -706,6 +706,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Unhex, "UNHEX", {D::PostgreSQL}},
     {Kind::TimeToStr, "TIME_TO_STR", {D::SQLite}},
     {Kind::Struct, "ROW", {D::SQLite}},
+    {Kind::XMLElement, "XMLELEMENT", {D::SQLite, D::MySQL}},
     {Kind::StructFunc, "ROW", {D::SQLite}},
     // No arrays there, so none of the calls over them; PostgreSQL and DuckDB lack some.
     {Kind::ArrayContains, "ARRAY_CONTAINS", kNoArrays | DialectSet{D::PostgreSQL}},

@@ -280,6 +280,9 @@ class Engine:
         self.name = name
         self.database = session.databases(TYPED, (name,))[name]
         self.answers = {}
+        if name == "duckdb":
+            # A call of a function of an extension DuckDB knows would install it from the network.
+            self.database.execute("SET autoinstall_known_extensions = false")
 
     def outcome(self, sql):
         return self.outcomes([sql])[0]
@@ -290,9 +293,10 @@ class Engine:
         if self.name == "duckdb":
             for start in range(0, len(new), 500):
                 batch = new[start:start + 500]
-                errors = self.database.server.request({"db": self.database.connection.database, "prepare": batch})
+                errors = self.database.server.request({"db": self.database.connection.database, "prepare": batch,
+                                                       "statement_seconds": 0.5})
                 for sql, error in zip(batch, errors["errors"]):
-                    self.answers[sql] = error and self._judged(sql, error.split("\n")[0])
+                    self.answers[sql] = error and self._judged(sql, error)
         else:
             for sql in new:
                 message = self._error(sql)
@@ -303,6 +307,10 @@ class Engine:
         kind, function, message = _classified(self.name, message, sql)
         if kind is None:  # PostgreSQL names the call alike for a name it lacks and for arguments
             kind = OVERLOAD if function.split(".")[-1].lower() in self.signatures else MISSING
+        if kind == MISSING and function is None:  # DuckDB names the extension, not the call
+            function = next((name for name in _CALL_HEAD.findall(sql) if name.upper() not in KEYWORD_FORMS and
+                             name.lower() not in self.signatures), None)
+            kind = MISSING if function else OTHER
         return kind, function, message
 
     def _error(self, sql):
@@ -376,13 +384,17 @@ def _message(engine, error):
     return str(error).split("\n")[0]
 
 
+# A function of an extension not loaded is one DuckDB lacks as it runs.
 _DUCKDB_MISSING = re.compile(r"Catalog Error: (?:Scalar|Aggregate|Table|Pragma|Macro) Function with name \"?(\w+)\"? "
-                             r"does not exist")
+                             r"(?:does not exist|is not in the catalog)|^Extension Autoloading Error()")
 _DUCKDB_OVERLOAD = re.compile(r"Binder Error: No function matches the given name and argument types '(\w+)\(")
 _POSTGRES_FUNCTION = re.compile(r"^(42883|42725) function ([\w.]+)\(")
 _SQLITE_MISSING = re.compile(r"no such function: (\w+)")
 _SQLITE_ARGUMENTS = re.compile(r"wrong number of arguments to function (\w+)\(\)")
-_MARIADB_MISSING = re.compile(r"^1305 FUNCTION (?:\w+\.)?(\w+) does not exist")
+# 1630 is the same for a name of MariaDB's own grammar; 1584 a stored function's arguments,
+# where MariaDB has no function of its own of the name.
+_MARIADB_MISSING = re.compile(r"^(?:1305|1630) FUNCTION (?:\w+\.)?(\w+) does not exist|"
+                              r"^1584 Incorrect parameters in the call to stored function '(\w+)'")
 _MARIADB_ARGUMENTS = re.compile(r"^(?:1582|1583) Incorrect parameters? (?:count )?in the call to native function '(\w+)'")
 _MARIADB_NEAR = re.compile(r"^1064 .* near '(.*)' at line \d+$", re.S)
 _CLASSIFIERS = {"duckdb": ((_DUCKDB_MISSING, MISSING), (_DUCKDB_OVERLOAD, OVERLOAD)),
@@ -395,7 +407,7 @@ def _classified(engine, message, sql):
     for pattern, kind in _CLASSIFIERS[engine]:
         found = pattern.search(message)
         if found:
-            return kind, found.group(found.lastindex), message
+            return kind, found.group(found.lastindex) or None, message
     if engine == "mysql":
         near = _MARIADB_NEAR.search(message)
         call = near and _open_call(sql, sql.rfind(near.group(1)) if near.group(1) else len(sql))
