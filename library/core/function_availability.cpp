@@ -702,6 +702,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::DayOfMonth, "DAYOFMONTH", {D::SQLite, D::PostgreSQL}},
     {Kind::DayOfYear, "DAYOFYEAR", {D::SQLite, D::PostgreSQL}},
     {Kind::Uuid, "UUID", {D::SQLite}},
+    // BigQuery's arithmetic that gives NULL where it overflows; Spark's is TRY_ADD and its kin.
+    {Kind::SafeAdd, "SAFE_ADD", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::SafeSubtract, "SAFE_SUBTRACT", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::SafeMultiply, "SAFE_MULTIPLY", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     // SQLite has UNHEX from 3.41.
     {Kind::Unhex, "UNHEX", {D::PostgreSQL}},
     {Kind::TimeToStr, "TIME_TO_STR", {D::SQLite}},

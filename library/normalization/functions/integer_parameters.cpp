@@ -119,7 +119,8 @@ std::span<const IntegerParameters> parameters_of(D target) noexcept {
 }
 
 // A part of a date whose value is a whole number wherever it is read: not the seconds, their
-// fractions or the epoch, which PostgreSQL counts with a fraction.
+// fractions or the epoch, which PostgreSQL counts with a fraction. A sum of such parts and
+// integers is one too.
 bool whole_part_field(const DateTimeField& field) {
   return !std::holds_alternative<DateTimeField::Second>(field.v) &&
          !std::holds_alternative<DateTimeField::Millisecond>(field.v) &&
@@ -135,22 +136,31 @@ constexpr KindSet kWholeParts{Kind::Year,      Kind::Quarter,    Kind::Month,   
 
 bool is_whole_date_part(const Expression& node);
 
-// A choice among whole parts and integers, one of them a part (a count kept from below 0).
-bool is_choice_of_whole_parts(const Expression& node) {
-  if (node.kind() != Kind::Case) return false;
-  const Case& choice = node.as<Case>();
+// A whole part, or an integer literal: `part` is set where it is a part.
+bool whole(const ExprPtr& e, bool& part) {
+  if (e && is_whole_date_part(*e)) return part = true;
+  return e && integer_value(e.get()).has_value();
+}
+
+// A choice among whole parts and integers (a count kept from below 0), or their sum,
+// difference or product: one of them a part.
+bool is_whole_of_parts(const Expression& node) {
   bool part = false;
-  const auto whole = [&](const ExprPtr& e) {
-    if (e && is_whole_date_part(*e)) return part = true;
-    return e && integer_value(e.get()).has_value();
-  };
-  return choice.else_ && whole(choice.else_) &&
-         std::ranges::all_of(choice.whens, [&](const auto& when) { return whole(std::get<1>(when)); }) && part;
+  if (node.kind() == Kind::Case) {
+    const Case& choice = node.as<Case>();
+    return whole(choice.else_, part) &&
+           std::ranges::all_of(choice.whens, [&](const auto& when) { return whole(std::get<1>(when), part); }) && part;
+  }
+  if (node.kind() == Kind::Add || node.kind() == Kind::Sub || node.kind() == Kind::Mul) {
+    const BinaryOp& op = node.as<BinaryOp>();
+    return whole(op.left, part) && whole(op.right, part) && part;
+  }
+  return node.kind() == Kind::Paren && node.as<Paren>().this_ && is_whole_date_part(*node.as<Paren>().this_);
 }
 
 bool is_whole_date_part(const Expression& node) {
   if (node.kind() == Kind::Extract) return whole_part_field(node.as<ExtractFunc>().field);
-  return kWholeParts.contains(node.kind()) || is_choice_of_whole_parts(node);
+  return kWholeParts.contains(node.kind()) || is_whole_of_parts(node);
 }
 
 bool is_bigint_cast(const Expression& node) {

@@ -376,6 +376,12 @@ class Engine:
                 for t in _argument_types(found.group(1))]
 
 
+@functools.lru_cache(maxsize=None)
+def engine(name):
+    """The engine of the name for this process, its catalogue read once."""
+    return Engine(name)
+
+
 def _message(engine, error):
     if engine == "postgres":
         return f"{getattr(error, 'pgcode', None)} {str(error).splitlines()[0]}"
