@@ -1,5 +1,6 @@
 #include "core/function_availability.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -63,6 +64,16 @@ template <bool Safe>
 bool tried_or_not(const ast::Expression& node) {
   return (node.as<ast::ToNumber>().safe != nullptr) == Safe;
 }
+
+bool without_fields(const ast::Expression& node) { return node.as<ast::Struct>().fields.empty(); }
+
+// A struct of fields by position, which SQLite's writer gives as ROW(...) (it refuses named ones).
+bool of_positional_fields(const ast::Expression& node) {
+  return std::ranges::none_of(call_arguments(node), [](const ast::ExprPtr& a) { return a && a->kind() == Kind::Alias; });
+}
+
+// A call of any arguments.
+bool with_arguments(const ast::Expression& node) { return !call_arguments(node).empty(); }
 
 // A call of `N` arguments.
 template <std::size_t N>
@@ -702,6 +713,11 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::DayOfMonth, "DAYOFMONTH", {D::SQLite, D::PostgreSQL}},
     {Kind::DayOfYear, "DAYOFYEAR", {D::SQLite, D::PostgreSQL}},
     {Kind::Uuid, "UUID", {D::SQLite}},
+    // DuckDB's current time and date are words alone, of no precision.
+    {Kind::Function, "CURRENT_TIMESTAMP", {D::DuckDB}, with_arguments},
+    {Kind::Function, "CURRENT_TIME", {D::DuckDB}, with_arguments},
+    {Kind::Function, "LOCALTIMESTAMP", {D::DuckDB}, with_arguments},
+    {Kind::Function, "LOCALTIME", {D::DuckDB}, with_arguments},
     // BigQuery's arithmetic that gives NULL where it overflows; Spark's is TRY_ADD and its kin.
     {Kind::SafeAdd, "SAFE_ADD", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     {Kind::SafeSubtract, "SAFE_SUBTRACT", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
@@ -709,9 +725,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     // SQLite has UNHEX from 3.41.
     {Kind::Unhex, "UNHEX", {D::PostgreSQL}},
     {Kind::TimeToStr, "TIME_TO_STR", {D::SQLite}},
-    {Kind::Struct, "ROW", {D::SQLite}},
+    // A struct of no fields or of fields by position, which SQLite's writer gives as ROW(...).
+    {Kind::Struct, "ROW", {D::SQLite}, without_fields},
+    {Kind::Function, "STRUCT", {D::SQLite}, of_positional_fields},
     {Kind::XMLElement, "XMLELEMENT", {D::SQLite, D::MySQL}},
-    {Kind::StructFunc, "ROW", {D::SQLite}},
     // No arrays there, so none of the calls over them; PostgreSQL and DuckDB lack some.
     {Kind::ArrayContains, "ARRAY_CONTAINS", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::ArrayPosition, "ARRAY_POSITION", kNoArrays},
@@ -808,10 +825,9 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "HASH", read_from({D::Snowflake})},
     {Kind::Function, "HASH", read_from({D::Spark, D::Databricks})},
     {Kind::Function, "HASH", read_from({D::Hive})},
-    // A FORMAT of a pattern and its values, or T-SQL's of a value and a pattern: the MySQL
-    // family's formats a number to places.
-    {Kind::Function, "FORMAT",
-     Lacking{{D::MySQL, D::SingleStore, D::TiDB}, {D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB, D::TSQL, D::Fabric}}},
+    // A FORMAT of a pattern and its values: the MySQL family's formats a number to places.
+    {Kind::Function, "FORMAT", Lacking{{D::MySQL, D::SingleStore, D::TiDB}, {D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB}}},
+    {Kind::Function, "FORMAT", {D::MySQL, D::SingleStore, D::TiDB}, of_arguments<1>},
     // Snowflake's and the MySQL family's INSERT, which keeps the text for a start past its end.
     {Kind::Function, "INSERT", read_from({D::Snowflake, D::MySQL})},
     // Text tests of Snowflake, Spark and DuckDB; MySQL's CONTAINS is spatial, T-SQL's and
@@ -894,6 +910,7 @@ constexpr LackedFunction kLackedFunctions[] = {
 };
 
 constexpr bool is_call_kind(Kind kind) { return kind == Kind::Function || kind == Kind::AggregateFunction; }
+bool is_lambda(const ast::ExprPtr& argument) { return argument && argument->kind() == Kind::Lambda; }
 
 bool matches(const ast::Expression& node, const LackedFunction& row) {
   if (is_call_kind(node.kind())) {
@@ -932,8 +949,10 @@ std::optional<std::string_view> function_lacked_by(const ast::Expression& node, 
   if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
   for (const LackedFunction& row : kLackedFunctions)
     if (lacked(row.lacking, source, target) && matches(node, row)) return row.name;
-  // Then the plain calls of the names the engines lack under any arguments.
-  return is_call_kind(node.kind()) ? name_lacked_by(call_name(node), target) : std::nullopt;
+  // Then the plain calls of the names the engines lack under any arguments; a call of a lambda
+  // the writer refuses where the target has none.
+  if (!is_call_kind(node.kind()) || std::ranges::any_of(call_arguments(node), is_lambda)) return std::nullopt;
+  return name_lacked_by(call_name(node), target);
 }
 
 const KindSet& kinds_lacked_by(DialectType target) noexcept { return kKindsByTarget[static_cast<std::size_t>(target)]; }

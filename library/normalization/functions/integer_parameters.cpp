@@ -35,6 +35,12 @@ struct IntegerParameters {
   std::array<Slot, 6> slots{};
 };
 
+// The argument of a call of one.
+ExprPtr* only_argument(Expression& node) {
+  auto& args = node.as<Function>().args;
+  return args.size() == 1 ? &args[0] : nullptr;
+}
+
 constexpr Slot kFirst = argument<0>, kSecond = argument<1>, kThird = argument<2>;
 constexpr std::array<Slot, 6> kFirstFive{argument<0>, argument<1>, argument<2>, argument<3>, argument<4>};
 constexpr std::array<Slot, 6> kFirstSix{argument<0>, argument<1>, argument<2>, argument<3>, argument<4>, argument<5>};
@@ -100,7 +106,8 @@ constexpr IntegerParameters kDuckDb[] = {
     {Kind::Function, "TRUNC", {kSecond}},
     {Kind::Function, "TRUNCATE", {kSecond}},
     {Kind::Function, "UNICODECHR", {kFirst}},
-    {Kind::Function, "MAKE_DATE", {kFirst}},
+    // Its MAKE_DATE of one argument counts days since 1970 as an INTEGER.
+    {Kind::Function, "MAKE_DATE", {only_argument}},
     {Kind::Chr, {}, {field<UnaryFunc, &UnaryFunc::this_>}},
     {Kind::Lpad, {}, {field<PadFunc, &PadFunc::length>}},
     {Kind::Rpad, {}, {field<PadFunc, &PadFunc::length>}},
@@ -134,33 +141,39 @@ constexpr KindSet kWholeParts{Kind::Year,      Kind::Quarter,    Kind::Month,   
                               Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso, Kind::DayOfYear,
                               Kind::WeekOfYear, Kind::Hour,      Kind::Minute};
 
-bool is_whole_date_part(const Expression& node);
+// Sums of parts are looked into this deep: a deeper one is left as it is, so that no input
+// nests the walk past the native stack.
+constexpr int kSumDepth = 8;
+
+bool is_whole_date_part(const Expression& node, int depth = kSumDepth);
 
 // A whole part, or an integer literal: `part` is set where it is a part.
-bool whole(const ExprPtr& e, bool& part) {
-  if (e && is_whole_date_part(*e)) return part = true;
+bool whole(const ExprPtr& e, bool& part, int depth) {
+  if (e && is_whole_date_part(*e, depth)) return part = true;
   return e && integer_value(e.get()).has_value();
 }
 
 // A choice among whole parts and integers (a count kept from below 0), or their sum,
 // difference or product: one of them a part.
-bool is_whole_of_parts(const Expression& node) {
+bool is_whole_of_parts(const Expression& node, int depth) {
+  if (depth == 0) return false;
   bool part = false;
   if (node.kind() == Kind::Case) {
     const Case& choice = node.as<Case>();
-    return whole(choice.else_, part) &&
-           std::ranges::all_of(choice.whens, [&](const auto& when) { return whole(std::get<1>(when), part); }) && part;
+    return whole(choice.else_, part, depth - 1) &&
+           std::ranges::all_of(choice.whens, [&](const auto& when) { return whole(std::get<1>(when), part, depth - 1); }) &&
+           part;
   }
   if (node.kind() == Kind::Add || node.kind() == Kind::Sub || node.kind() == Kind::Mul) {
     const BinaryOp& op = node.as<BinaryOp>();
-    return whole(op.left, part) && whole(op.right, part) && part;
+    return whole(op.left, part, depth - 1) && whole(op.right, part, depth - 1) && part;
   }
-  return node.kind() == Kind::Paren && node.as<Paren>().this_ && is_whole_date_part(*node.as<Paren>().this_);
+  return node.kind() == Kind::Paren && node.as<Paren>().this_ && is_whole_date_part(*node.as<Paren>().this_, depth - 1);
 }
 
-bool is_whole_date_part(const Expression& node) {
+bool is_whole_date_part(const Expression& node, int depth) {
   if (node.kind() == Kind::Extract) return whole_part_field(node.as<ExtractFunc>().field);
-  return kWholeParts.contains(node.kind()) || is_whole_of_parts(node);
+  return kWholeParts.contains(node.kind()) || is_whole_of_parts(node, depth);
 }
 
 bool is_bigint_cast(const Expression& node) {

@@ -449,12 +449,14 @@ class Sweep:
     and of the written ones: those the engine has every function of; those kept as the source's
     own call (a call of a name the target lacks, written as read from a dialect where the module
     translates or notes it read from others: a function of the user's in this one; or a plain
-    call kept as read whose arguments the target's function of the name does not take); those of arguments no function of the name takes (by the classes of their types, or
-    their number, which PostgreSQL does not take either, or none at all); those the engine fails on otherwise; and
-    the ones lacked. `lacked` lists the calls of a function the engine lacks, or lacks for the
-    arguments' types, with the engine's message; `unread` the written texts the target's reader
-    does not take back; `other` the engine's other errors; `failures` the calls the module failed
-    on otherwise than by a message."""
+    call kept as read whose arguments the target's function of the name does not take); those of
+    arguments no function of the name takes (by the classes of their types, or their number,
+    which PostgreSQL does not take either, or none at all; or a number of arguments the module
+    translates a call of the name with from no dialect, where it translates others); those the
+    engine fails on otherwise; and the ones lacked. `lacked` lists the calls of a function the
+    engine lacks, or lacks for the arguments' types, with the engine's message; `unread` the
+    written texts the target's reader does not take back; `other` the engine's other errors;
+    `failures` the calls the module failed on otherwise than by a message."""
 
     def __init__(self, m, target, engines):
         self.m, self.target, self.engines = m, target, engines
@@ -475,6 +477,10 @@ class Sweep:
         for text, origins in written.items():
             if called[text] is not None:
                 self.handled.update((name, shape) for _, name, shape, _ in origins if name not in called[text])
+        # The numbers of arguments the module translates or notes a call of the name with.
+        self.handled_arities = {}
+        for name, shape in self.handled:
+            self.handled_arities.setdefault(name, set()).add(len(shape))
         for (text, origins), outcome in zip(written.items(), engines[target].outcomes(list(written))):
             self._judge(text, origins, outcome, called[text])
 
@@ -521,6 +527,8 @@ class Sweep:
             if function.upper() == name and ((name, shape) in self.handled or
                                              (kind == OVERLOAD and self._kept_plain(source, sql, text))):
                 self.counts["the source's own call"] += 1
+            elif len(shape) not in self.handled_arities.get(name, {len(shape)}):
+                self.counts["implausible arguments"] += 1  # a number of arguments no dialect's call takes
             elif kind == OVERLOAD and (not shape or not self._plausible(shape, text, function, message)):
                 self.counts["implausible arguments"] += 1
             else:
