@@ -75,6 +75,12 @@ bool of_positional_fields(const ast::Expression& node) {
 // A call of any arguments.
 bool with_arguments(const ast::Expression& node) { return !call_arguments(node).empty(); }
 
+// A call of fewer than `Least` or more than `Most` arguments.
+template <std::size_t Least, std::size_t Most>
+bool of_arguments_outside(const ast::Expression& node) {
+  return call_arguments(node).size() < Least || call_arguments(node).size() > Most;
+}
+
 // A call of `N` arguments.
 template <std::size_t N>
 bool of_arguments(const ast::Expression& node) {
@@ -827,7 +833,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "HASH", read_from({D::Hive})},
     // A FORMAT of a pattern and its values: the MySQL family's formats a number to places.
     {Kind::Function, "FORMAT", Lacking{{D::MySQL, D::SingleStore, D::TiDB}, {D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB}}},
-    {Kind::Function, "FORMAT", {D::MySQL, D::SingleStore, D::TiDB}, of_arguments<1>},
+    // Its FORMAT takes a number, its places and a locale.
+    {Kind::Function, "FORMAT", {D::MySQL, D::SingleStore, D::TiDB}, of_arguments_outside<2, 3>},
     // Snowflake's and the MySQL family's INSERT, which keeps the text for a start past its end.
     {Kind::Function, "INSERT", read_from({D::Snowflake, D::MySQL})},
     // Text tests of Snowflake, Spark and DuckDB; MySQL's CONTAINS is spatial, T-SQL's and
