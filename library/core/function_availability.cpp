@@ -777,6 +777,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "TO_UNIXTIME", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::AggregateFunction, "VAR", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     {Kind::Function, "UUID", {D::SQLite, D::PostgreSQL}},
+    // SQLite's and DuckDB's json(text), the text checked (and minified) as JSON.
+    {Kind::Function, "JSON", read_from({D::SQLite, D::DuckDB})},
     {Kind::Function, "TRY", {D::SQLite, D::PostgreSQL, D::MySQL}},
     // Dune's functions of bytes and of its 256-bit integers.
     {Kind::Function, "KECCAK", only_in({D::Dune})},

@@ -170,6 +170,9 @@ struct InlineRule {
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
+bool to_mysql_arrows(const NormalizationContext& c) {
+  return !kMySqlFamily.contains(c.source) && (c.target == D::MySQL || c.target == D::TiDB);
+}
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
   return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
@@ -501,10 +504,12 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
   return false;
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
-// PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
-bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
-  auto& m = node->as<AggFunc>();
-  if (!m.this_ || m.distinct || !m.order_by.empty() || m.having_max || m.limit || m.ignore_nulls == false) return false;
+// MEDIAN of its values alone (no DISTINCT, order, bound or RESPECT NULLS) is the continuous
+// percentile at one half, which interpolates as it does.
+bool plain_median(const AggFunc& m) {
+  return m.this_ && !m.distinct && m.order_by.empty() && !m.having_max && !m.limit && m.ignore_nulls != false;
+}
+ExprPtr median_percentile(AggFunc& m) {
   PercentileFunc p;
   p.this_ = copy_node(*m.this_);
   p.percentile = make_number_text("0.5");
@@ -513,8 +518,32 @@ bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
   p.order_by = std::vector<Ordered>{};
   p.order_by->push_back(std::move(key));
   p.filter = std::move(m.filter);
-  node = make_node(Kind::PercentileCont, std::move(p));
+  return make_node(Kind::PercentileCont, std::move(p));
+}
+// PostgreSQL has no MEDIAN.
+bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
+  auto& m = node->as<AggFunc>();
+  if (!plain_median(m)) return false;
+  node = median_percentile(m);
   return true;
+}
+// T-SQL's and BigQuery's continuous percentile is a window function alone, of partitions and no
+// order: MEDIAN over such a window is it (BigQuery's takes the value first).
+bool windowed_median_as_percentile(ExprPtr& node, const NormalizationContext& context) {
+  auto& w = node->as<WindowFunction>();
+  if (!w.this_ || w.this_->kind() != Kind::Median || w.over.window_name || !w.over.order_by.empty() || w.over.frame)
+    return false;
+  auto& m = w.this_->as<AggFunc>();
+  if (!plain_median(m) || m.filter) return false;
+  if (context.target != D::BigQuery) {
+    w.this_ = median_percentile(m);
+    return false;
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(m.this_));
+  args.push_back(make_number_text("0.5"));
+  w.this_ = make_function_expr("PERCENTILE_CONT", std::move(args));
+  return false;
 }
 
 // SQLite reads JSON as a type name of numeric affinity (a cast of a text gives 0): the value
@@ -640,6 +669,45 @@ bool sqlite_bare_json_key_as_path(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
+// A path's text: a literal, or the keys and positions of DuckDB's bare key read as a path.
+std::optional<std::string> arrow_path_text(const Expression* path) {
+  if (!path) return std::nullopt;
+  if (path->kind() == Kind::JSONPath) return json::structured_json_path_text(*path);
+  const auto text = plain_string_literal_text(*path);
+  return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+// MySQL's arrows take a column on their left and one path on their right: a step from another
+// arrow's value is one path from the column, and an arrow from any other value its calls.
+bool mysql_arrow_of_a_column(ExprPtr& node, const NormalizationContext&) {
+  auto& j = node->as<JsonExtractFunc>();
+  if (!j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;
+  ExprPtr* from = &j.this_;
+  while ((*from)->kind() == Kind::Paren && (*from)->as<Paren>().this_) from = &(*from)->as<Paren>().this_;
+  if ((*from)->kind() == Kind::JsonExtract && (*from)->as<JsonExtractFunc>().arrow_syntax &&
+      !(*from)->as<JsonExtractFunc>().hash_arrow_syntax) {
+    auto& inner = (*from)->as<JsonExtractFunc>();
+    const auto head = arrow_path_text(inner.path.get());
+    const auto step = arrow_path_text(j.path.get());
+    if (auto joined = head && step ? json::joined_json_path(*head, *step) : std::nullopt) {
+      ExprPtr document = std::move(inner.this_);
+      j.this_ = std::move(document);
+      j.path = make_string_literal(std::move(*joined));
+    }
+  }
+  if (j.this_->kind() == Kind::Column) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(j.this_));
+  args.push_back(std::move(j.path));
+  ExprPtr call = make_function_expr("JSON_EXTRACT", std::move(args));
+  if (node->kind() == Kind::JsonExtractScalar) {
+    std::vector<ExprPtr> extracted;
+    extracted.push_back(std::move(call));
+    call = make_function_expr("JSON_UNQUOTE", std::move(extracted));
+  }
+  node = std::move(call);
+  return true;
+}
+
 // MySQL's CAST(x AS SIGNED ARRAY) names the values of a multi-valued index key: no other
 // engine's cast reads it, nor has a type it stands for.
 bool multi_valued_key_cast(ExprPtr& node, const NormalizationContext&) {
@@ -647,14 +715,6 @@ bool multi_valued_key_cast(ExprPtr& node, const NormalizationContext&) {
   if (custom && custom->name.ends_with(" ARRAY"))
     dialects::note_unsupported("MySQL's cast to the values of a multi-valued index key (CAST ... AS type ARRAY)");
   return false;
-}
-
-// Oracle stores and reads '' as NULL: its empty text literal is NULL wherever it goes.
-bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
-  const auto* text = std::get_if<Literal::String>(&node->as<Literal>().v);
-  if (!text || !text->value.empty()) return false;
-  node = make_null();
-  return true;
 }
 
 // Snowflake's REGEXP_LIKE and RLIKE match the whole text; the other targets' tests find a part.
@@ -2422,9 +2482,10 @@ constexpr InlineRule kSourceRules[] = {
      joined_as_text<ListAggFunc>},
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
-    {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
-     oracle_empty_text_as_null},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
+    {Kind::WindowFunction,
+     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.target) || c.target == D::BigQuery; },
+     windowed_median_as_percentile},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      json_cast_as_call},
     {Kind::JsonExtract, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
@@ -2432,6 +2493,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::JsonExtractPath, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtract, sqlite_to_another, sqlite_bare_json_key_as_path},
     {Kind::JsonExtractScalar, sqlite_to_another, sqlite_bare_json_key_as_path},
+    {Kind::JsonExtract, to_mysql_arrows, mysql_arrow_of_a_column},
+    {Kind::JsonExtractScalar, to_mysql_arrows, mysql_arrow_of_a_column},
     {Kind::Cast,
      [](const NormalizationContext& c) {
        constexpr DialectSet kMultiValuedKeys{D::MySQL, D::SingleStore, D::TiDB};

@@ -16,6 +16,7 @@
 #include "normalization/rules.h"
 #include "normalization/statements/statement_normalization.h"
 #include "normalization/types/type_actions.h"
+#include "normalization/types/type_names.h"
 #include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization {
@@ -93,6 +94,8 @@ namespace {
 // A column's type takes the rewrites of a type node, as a cast's does: one mapping of the
 // source's type names for columns and casts alike.
 Result<void> normalize_column_types(Expression& node, const NormalizationContext& context) {
+  if (node.kind() == Kind::CreateTable && context.source == DialectType::SQLite && context.target != DialectType::SQLite)
+    types::sqlite_row_id_numbered(node.as<CreateTable>());
   Result<void> outcome;
   NormalizationContext column_context = context;
   column_context.column_type = true;

@@ -228,6 +228,31 @@ bool next_value_for_target(ExprPtr& node, const NormalizationContext& context) {
   return false;
 }
 
+// Oracle's and Snowflake's s.NEXTVAL (sch.s.NEXTVAL) is the sequence's next value, which
+// another target takes as its NEXT VALUE FOR s.
+bool sequence_nextval_for_target(ExprPtr& node, const NormalizationContext& context) {
+  const auto is_nextval = [](const Identifier& name) { return !name.quoted && ascii_iequals(name.name, "NEXTVAL"); };
+  ExprPtr sequence;
+  if (node->kind() == Kind::Column) {
+    const auto& column = node->as<Column>();
+    if (!column.table || !is_nextval(column.name)) return false;
+    Column name;
+    name.name = *column.table;
+    sequence = make_node(Kind::Column, std::move(name));
+  } else if (node->kind() == Kind::Dot && node->as<DotAccess>().this_ && is_nextval(node->as<DotAccess>().field)) {
+    sequence = std::move(node->as<DotAccess>().this_);
+  } else {
+    return false;
+  }
+  node = make_node(Kind::NextValueFor, NextValueFor{std::move(sequence)});
+  next_value_for_target(node, context);
+  return true;
+}
+
+bool from_nextval_column_dialect(const NormalizationContext& c) {
+  return kNextvalColumnDialects.contains(c.source) && !kNextvalColumnDialects.contains(c.target) && c.target != D::Generic;
+}
+
 // The dialects that bind :name and :n.
 constexpr DialectSet kColonParameterDialects{D::Oracle,     D::SQLite,  D::Snowflake, D::Spark,  D::Databricks,
                                              D::HANA,       D::Teradata, D::Exasol,   D::Generic};
@@ -370,28 +395,34 @@ constexpr DialectSet kNoMapDialects =
 constexpr DialectSet kNoStructDialects =
     kNoArrayDialects | DialectSet{D::PostgreSQL, D::CockroachDB, D::Materialize, D::HANA, D::Druid};
 
-const char* lacked_collection_type(const DataType& type, D target);
+// PostgreSQL's column of a struct holds a JSON object (JSONB, which the DDL forms write); its
+// composite types are objects of a schema of their own, and a cast has no such value.
+constexpr DialectSet kJsonStructColumns{D::PostgreSQL};
+
+const char* lacked_collection_type(const DataType& type, D target, bool column);
 
 // The first collection kind of a type (or one it holds) that the target lacks.
-const char* lacked_held_collection_type(const DataType& type, D target) {
-  return with_stack_growth([&] { return lacked_collection_type(type, target); });
+const char* lacked_held_collection_type(const DataType& type, D target, bool column) {
+  return with_stack_growth([&] { return lacked_collection_type(type, target, column); });
 }
 
-const char* lacked_collection_type(const DataType& type, D target) {
-  if (const auto* nullable = std::get_if<DataType::Nullable>(&type.v)) return lacked_held_collection_type(*nullable->inner, target);
+const char* lacked_collection_type(const DataType& type, D target, bool column) {
+  const auto held = [&](const DataType& inner) { return lacked_held_collection_type(inner, target, false); };
+  if (const auto* nullable = std::get_if<DataType::Nullable>(&type.v)) return held(*nullable->inner);
   if (const auto* array = std::get_if<DataType::Array>(&type.v))
-    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_held_collection_type(*array->element_type, target);
+    return kNoArrayDialects.contains(target) ? "an ARRAY type" : held(*array->element_type);
   if (const auto* list = std::get_if<DataType::List>(&type.v))
-    return kNoArrayDialects.contains(target) ? "an ARRAY type" : lacked_held_collection_type(*list->element_type, target);
+    return kNoArrayDialects.contains(target) ? "an ARRAY type" : held(*list->element_type);
   if (const auto* map = std::get_if<DataType::Map>(&type.v)) {
     if (kNoMapDialects.contains(target)) return "a MAP type";
-    const char* key = lacked_held_collection_type(*map->key_type, target);
-    return key ? key : lacked_held_collection_type(*map->value_type, target);
+    const char* key = held(*map->key_type);
+    return key ? key : held(*map->value_type);
   }
   if (const auto* fields = std::get_if<DataType::Struct>(&type.v)) {
+    if (column && kJsonStructColumns.contains(target)) return nullptr;
     if (kNoStructDialects.contains(target)) return "a STRUCT type";
     for (const StructField& field : fields->fields)
-      if (const char* lacked = lacked_held_collection_type(field.data_type, target)) return lacked;
+      if (const char* lacked = held(field.data_type)) return lacked;
   }
   return nullptr;
 }
@@ -399,10 +430,11 @@ const char* lacked_collection_type(const DataType& type, D target) {
 // A cast to, or a column of, a collection type the target has no such type for. MySQL's and
 // SQLite's writers note their own.
 bool collection_types_noted(ExprPtr& node, const NormalizationContext& context) {
+  const bool cast = node->kind() == Kind::Cast || node->kind() == Kind::TryCast || node->kind() == Kind::SafeCast;
   auto note = [&](const DataType& type) {
-    if (const char* lacked = lacked_collection_type(type, context.target)) note_unsupported(lacked);
+    if (const char* lacked = lacked_collection_type(type, context.target, !cast)) note_unsupported(lacked);
   };
-  if (node->kind() == Kind::Cast || node->kind() == Kind::TryCast || node->kind() == Kind::SafeCast) note(node->as<Cast>().to);
+  if (cast) note(node->as<Cast>().to);
   else for_each_column_type(*node, note);
   return false;
 }
@@ -488,6 +520,8 @@ constexpr QueryFormRule kQueryFormRules[] = {
      pivot_noted},
     {Kind::Pivot, into_another, object_unpivot_noted},
     {Kind::NextValueFor, into_another, next_value_for_target},
+    {Kind::Column, from_nextval_column_dialect, sequence_nextval_for_target},
+    {Kind::Dot, from_nextval_column_dialect, sequence_nextval_for_target},
     {Kind::Parameter, into_another, colon_parameter_for_target},
     {Kind::Parameter,
      [](const NormalizationContext& c) {

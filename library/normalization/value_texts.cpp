@@ -625,10 +625,28 @@ bool writes_text(const Expression& node) {
   }
 }
 
+// The columns a statement defines: a CREATE TABLE's, and those an ALTER TABLE adds.
+std::vector<ColumnDef*> defined_columns(Expression& root) {
+  Expression* held = &root;
+  while (held->kind() == Kind::Annotated && held->as<Annotated>().this_) held = held->as<Annotated>().this_.get();
+  Expression& statement = *held;
+  std::vector<ColumnDef*> columns;
+  if (statement.kind() == Kind::CreateTable)
+    for (ColumnDef& column : statement.as<CreateTable>().columns) columns.push_back(&column);
+  if (statement.kind() == Kind::AlterTable)
+    for (AlterTableAction& action : statement.as<AlterTable>().actions)
+      if (auto* add = std::get_if<AlterTableAction::AddColumn>(&action.v)) columns.push_back(&add->column);
+  return columns;
+}
+
 }  // namespace
 
 Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationContext& context) {
   if (context.source == context.target) return statement;
+  // A text column's default is stored as its text, as a cast to text writes it.
+  if (statement)
+    for (ColumnDef* column : defined_columns(*statement))
+      if (column->default_ && is_text_type(column->data_type)) read_value_as_source_text(column->default_, context);
   return traversal::walk_if(std::move(statement), kWritingText, writes_text, [&](ExprPtr node) -> Result<ExprPtr> {
     bool made_text = false;
     for (ExprPtr* operand : text_operands(node))

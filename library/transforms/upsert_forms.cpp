@@ -136,6 +136,130 @@ ExprPtr key_columns(const std::vector<std::string>& key) {
   return make_node(Kind::Tuple, std::move(columns));
 }
 
+// ---- ON CONFLICT as ON DUPLICATE KEY UPDATE ----
+
+constexpr std::string_view kConflictWhere = "ON CONFLICT ... DO UPDATE ... WHERE";
+constexpr std::string_view kConflictIndex = "ON CONFLICT of a named constraint, an index expression or a partial index";
+constexpr std::string_view kConflictUpdate = "ON CONFLICT ... DO UPDATE of a value MySQL reads otherwise";
+constexpr std::string_view kConflictReadAfterSet = "ON CONFLICT ... DO UPDATE of a value that reads a column set before it";
+constexpr std::string_view kConflictKeysUnknown = "ON CONFLICT of a table whose unique keys are not known";
+constexpr std::string_view kConflictOtherKeys = "ON CONFLICT of a table with other unique keys";
+constexpr std::string_view kNothingAsIgnore = "ON CONFLICT DO NOTHING as INSERT IGNORE, which skips rows that fail otherwise too,";
+
+bool is_excluded(const Identifier& table) { return same_name(table.name.view(), "EXCLUDED"); }
+
+// The names the inserted table's stored row goes by: its name, and the alias it was given.
+struct StoredNames {
+  const std::string& table;
+  const Identifier* alias;
+  const std::vector<std::string>& assigned;
+  bool reads_assigned = false;
+};
+
+// EXCLUDED.b is the offered row's VALUES(b); b and a.b of the table's alias are the stored row's
+// t.b, which names it apart from a column of the same name a SELECT inserts.
+Result<ExprPtr> offered_as_values(ExprPtr node, StoredNames& names) {
+  if (node->kind() != Kind::Column) return node;
+  Column& column = node->as<Column>();
+  if (column.table && is_excluded(*column.table)) {
+    std::vector<ExprPtr> args;
+    args.push_back(make_column(std::string(column.name.name.view())));
+    ExprPtr values = make_function_expr("VALUES", std::move(args));
+    values->as<Function>().source_dialect = DialectType::MySQL;
+    return values;
+  }
+  if (!column.table || (names.alias && same_name(column.table->name.view(), names.alias->name.view())))
+    column.table = make_identifier(names.table);
+  if (!same_name(column.table->name.view(), names.table)) return node;
+  if (std::ranges::any_of(names.assigned, [&](const std::string& a) { return same_name(a, column.name.name.view()); }))
+    names.reads_assigned = true;
+  return node;
+}
+
+// The assignments of DO UPDATE SET in MySQL's words, or why there are none.
+struct Assignments {
+  std::vector<ExprPtr> items;
+  std::string_view unkept;
+};
+
+Result<Assignments> duplicate_key_assignments(const Expression& action, const Insert& insert) {
+  const std::string table(insert.table.name.name.view());
+  std::vector<std::string> assigned;
+  Assignments out;
+  for (const ExprPtr& item : action.as<Tuple>().expressions) {
+    const auto column = item->kind() == Kind::Eq ? assigned_column(*item->as<BinaryOp>().left, table) : std::nullopt;
+    const Expression* right = column ? item->as<BinaryOp>().right.get() : nullptr;
+    if (!right || traversal::tree_may_hold(*right, KindSet{Kind::Select, Kind::Subquery}))
+      return Assignments{{}, kConflictUpdate};
+    StoredNames names{table, insert.alias ? &*insert.alias : nullptr, assigned};
+    auto value = dialects::walk_expressions(copy_node(*right), [&](ExprPtr n) { return offered_as_values(std::move(n), names); });
+    if (!value) return std::unexpected(std::move(value.error()));
+    if (names.reads_assigned) return Assignments{{}, kConflictReadAfterSet};
+    out.items.push_back(make_binary(Kind::Eq, make_node(Kind::Identifier, make_identifier(*column)), std::move(*value)));
+    assigned.push_back(*column);
+  }
+  if (out.items.empty()) out.unkept = kConflictUpdate;
+  return out;
+}
+
+// The conflict target's columns; none where an item is no plain column.
+std::optional<std::vector<std::string>> conflict_columns(const OnConflict& conflict) {
+  std::vector<std::string> names;
+  if (!conflict.conflict_keys) return names;
+  for (const ExprPtr& key : conflict.conflict_keys->as<Tuple>().expressions) {
+    if (key->kind() != Kind::Column || key->as<Column>().table) return std::nullopt;
+    names.emplace_back(key->as<Column>().name.name.view());
+  }
+  return names;
+}
+
+bool same_columns(std::vector<std::string> a, std::vector<std::string> b) {
+  auto folded = [](std::vector<std::string>& names) {
+    for (std::string& name : names) name = ascii_lowercase(name);
+    std::ranges::sort(names);
+  };
+  folded(a);
+  folded(b);
+  return a == b;
+}
+
+// What MySQL's clash with any unique key may do otherwise than a clash with the conflict target.
+std::string_view conflict_target_note(const std::optional<std::vector<std::string>>& target, const DeclaredKeys* keys) {
+  if (target && target->empty()) return {};
+  if (!keys) return kConflictKeysUnknown;
+  return target && keys->keys.size() == 1 && same_columns(*target, keys->keys.front()) ? std::string_view{}
+                                                                                      : kConflictOtherKeys;
+}
+
+// The column DO NOTHING sets to itself: the conflict target's first, the first one inserted or
+// the table's first key column.
+std::optional<std::string> column_set_to_itself(const std::vector<std::string>& target, const Insert& insert,
+                                                const DeclaredKeys* keys) {
+  if (!target.empty()) return target.front();
+  if (!insert.columns.empty()) return std::string(insert.columns.front().name.view());
+  if (keys && !keys->keys.empty() && !keys->keys.front().empty()) return keys->keys.front().front();
+  return std::nullopt;
+}
+
+ExprPtr duplicate_key_update(std::vector<ExprPtr> assignments) {
+  OnConflict duplicate;
+  duplicate.duplicate = make_boolean(true);
+  duplicate.expressions = std::move(assignments);
+  return make_node(Kind::OnConflict, std::move(duplicate));
+}
+
+// The INSERT a statement is (under the comments written after it) where its conflict clause is
+// MySQL's ON DUPLICATE KEY UPDATE (`duplicate`) or ON CONFLICT; none otherwise.
+Insert* upsert_of(Expression& statement, bool duplicate) {
+  Expression* node = &statement;
+  while (node->kind() == Kind::Annotated && node->as<Annotated>().this_) node = node->as<Annotated>().this_.get();
+  if (node->kind() != Kind::Insert) return nullptr;
+  const Expression* clause = node->as<Insert>().on_conflict.get();
+  const bool found = clause && clause->kind() == Kind::OnConflict &&
+                     static_cast<bool>(clause->as<OnConflict>().duplicate) == duplicate;
+  return found ? &node->as<Insert>() : nullptr;
+}
+
 }  // namespace
 
 std::optional<DeclaredKeys> declared_keys(const Expression& statement) {
@@ -150,11 +274,9 @@ std::optional<DeclaredKeys> declared_keys(const Expression& statement) {
 
 Result<ExprPtr> duplicate_key_update_as_on_conflict(ExprPtr statement, std::span<const DeclaredKeys> declared,
                                                     ConflictTarget target) {
-  if (statement->kind() != Kind::Insert) return statement;
-  Insert& insert = statement->as<Insert>();
-  if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict ||
-      !insert.on_conflict->as<OnConflict>().duplicate)
-    return statement;
+  Insert* found = upsert_of(*statement, true);
+  if (!found) return statement;
+  Insert& insert = *found;
   auto converted = on_conflict_of(insert.on_conflict->as<OnConflict>(), insert);
   if (!converted) return std::unexpected(std::move(converted.error()));
   const DeclaredKeys* keys = keys_of_table(declared, insert.table);
@@ -168,6 +290,81 @@ Result<ExprPtr> duplicate_key_update_as_on_conflict(ExprPtr statement, std::span
   if (named) converted->conflict->as<OnConflict>().conflict_keys = key_columns(keys->keys.front());
   insert.on_conflict = std::move(converted->conflict);
   insert.source_alias.reset();
+  return statement;
+}
+
+Result<ExprPtr> on_conflict_as_duplicate_key_update(ExprPtr statement, std::span<const DeclaredKeys> declared) {
+  Insert* found = upsert_of(*statement, false);
+  if (!found) return statement;
+  Insert& insert = *found;
+  const OnConflict& conflict = insert.on_conflict->as<OnConflict>();
+  const auto target = conflict_columns(conflict);
+  std::string_view unkept = conflict.where_                                          ? kConflictWhere
+                            : conflict.constraint || conflict.index_predicate || !target ? kConflictIndex
+                                                                                       : std::string_view{};
+  const DeclaredKeys* keys = keys_of_table(declared, insert.table);
+  std::vector<ExprPtr> assignments;
+  const bool nothing = conflict.action && conflict.action->kind() == Kind::Identifier &&
+                       same_name(conflict.action->as<Identifier>().name.view(), "NOTHING");
+  if (unkept.empty() && nothing) {
+    if (auto column = column_set_to_itself(*target, insert, keys))
+      assignments.push_back(make_binary(Kind::Eq, make_node(Kind::Identifier, make_identifier(*column)),
+                                        make_qualified_column(std::string(insert.table.name.name.view()), *column)));
+  } else if (unkept.empty() && conflict.action && conflict.action->kind() == Kind::Tuple) {
+    auto converted = duplicate_key_assignments(*conflict.action, insert);
+    if (!converted) return std::unexpected(std::move(converted.error()));
+    unkept = converted->unkept;
+    assignments = std::move(converted->items);
+  } else if (unkept.empty()) {
+    unkept = kConflictUpdate;
+  }
+  if (!unkept.empty()) {
+    // MySQL's INSERT inserts every row, those the clause would have skipped or updated too.
+    dialects::note_unsupported(unkept);
+    insert.on_conflict = nullptr;
+    return statement;
+  }
+  if (const std::string_view other = conflict_target_note(target, keys); !other.empty()) dialects::note_unsupported(other);
+  if (assignments.empty()) {
+    dialects::note_unsupported(kNothingAsIgnore);
+    insert.ignore = true;
+    insert.on_conflict = nullptr;
+  } else {
+    insert.on_conflict = duplicate_key_update(std::move(assignments));
+  }
+  insert.alias.reset();
+  return statement;
+}
+
+Result<ExprPtr> on_conflict_for_postgres(ExprPtr statement, std::span<const DeclaredKeys> declared) {
+  Insert* found = upsert_of(*statement, false);
+  if (!found) return statement;
+  Insert& insert = *found;
+  OnConflict& conflict = insert.on_conflict->as<OnConflict>();
+  if (!conflict.action || conflict.action->kind() != Kind::Tuple) return statement;
+  const std::string stored(insert.alias ? insert.alias->name.view() : insert.table.name.name.view());
+  auto qualified = [&](ExprPtr node) -> Result<ExprPtr> {
+    if (node->kind() == Kind::Column && !node->as<Column>().table) node->as<Column>().table = make_identifier(stored);
+    return node;
+  };
+  for (ExprPtr& item : conflict.action->as<Tuple>().expressions) {
+    if (item->kind() != Kind::Eq || !item->as<BinaryOp>().right) continue;
+    ExprPtr& value = item->as<BinaryOp>().right;
+    // A subquery's bare names are its own tables' columns.
+    if (traversal::tree_may_hold(*value, KindSet{Kind::Select, Kind::Subquery})) continue;
+    auto done = dialects::walk_expressions(std::move(value), qualified);
+    if (!done) return std::unexpected(std::move(done.error()));
+    value = std::move(*done);
+  }
+  if (conflict.where_ && !traversal::tree_may_hold(*conflict.where_, KindSet{Kind::Select, Kind::Subquery})) {
+    auto done = dialects::walk_expressions(std::move(conflict.where_), qualified);
+    if (!done) return std::unexpected(std::move(done.error()));
+    conflict.where_ = std::move(*done);
+  }
+  if (conflict.conflict_keys || conflict.constraint) return statement;
+  const DeclaredKeys* keys = keys_of_table(declared, insert.table);
+  if (keys && keys->keys.size() == 1) conflict.conflict_keys = key_columns(keys->keys.front());
+  else dialects::note_unsupported(keys ? kConflictOtherKeys : kConflictKeysUnknown);
   return statement;
 }
 

@@ -39,4 +39,17 @@ enum class ConflictTarget {
 Result<ast::ExprPtr> duplicate_key_update_as_on_conflict(ast::ExprPtr statement, std::span<const DeclaredKeys> declared,
                                                          ConflictTarget target);
 
+// INSERT ... ON CONFLICT [(key)] DO UPDATE SET b = t.b + EXCLUDED.b as INSERT ... ON DUPLICATE
+// KEY UPDATE b = t.b + VALUES(b), and DO NOTHING as a key set to itself. MySQL's clause fires
+// on a clash with any unique key: a conflict target said the same only where it is the table's
+// only key, and is noted where the keys say otherwise or are not known. A form MySQL cannot
+// say (a WHERE, a constraint's name, a partial index) is noted and left out.
+Result<ast::ExprPtr> on_conflict_as_duplicate_key_update(ast::ExprPtr statement, std::span<const DeclaredKeys> declared);
+
+// SQLite's and DuckDB's ON CONFLICT for PostgreSQL: a bare column of DO UPDATE is the stored
+// row's there, where PostgreSQL finds it ambiguous with EXCLUDED's, so it is qualified; a DO
+// UPDATE of no conflict target (SQLite's fires on any unique key, DuckDB's on the only one)
+// names the table's only key, and is noted where the keys are several or not known.
+Result<ast::ExprPtr> on_conflict_for_postgres(ast::ExprPtr statement, std::span<const DeclaredKeys> declared);
+
 }  // namespace trelvane::transforms

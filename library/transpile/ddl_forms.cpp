@@ -5,11 +5,15 @@
 #include <string>
 
 #include "ast/ast_records.h"
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
+#include "transpile/ddl_columns.h"
 #include "traversal/walks.h"
 
 namespace trelvane::transpile {
@@ -21,6 +25,11 @@ using Action = AlterTableAction;
 
 bool inline_index_read_by(const TableConstraint::Index& index, D target);
 bool unique_index_as_constraint(TableConstraint& c);
+bool clustered_kept(const OptionalBox<std::string>& clustered, D target);
+bool index_made_apart(const TableConstraint::Index& index, D target);
+void key_part_for_target(IndexKeyPart& part, D target);
+// Targets whose index (and key) takes INCLUDE columns.
+constexpr DialectSet kIncludedColumnTargets = kTsqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Generic};
 
 // ---- ALTER TABLE ----
 
@@ -117,10 +126,104 @@ void actions_in_target_spelling(AlterTable& alter, D target) {
   alter.actions = std::move(actions);
 }
 
+// ALTER TABLE actions some targets lack: SQLite alters no column and adds or drops no
+// constraint; DuckDB adds no CHECK or foreign key and drops no constraint; MySQL changes a
+// column's nullability or type only with the column's whole definition (MODIFY COLUMN a BIGINT
+// leaves it nullable and without its default), and T-SQL its nullability and default.
+enum AlteredPart : unsigned {
+  kCheck = 1, kForeignKey = 2, kKey = 4, kDroppedConstraint = 8, kNullability = 16, kType = 32, kDefault = 64
+};
+constexpr unsigned kColumnParts = kNullability | kType | kDefault;
+
+struct LackedAlter {
+  unsigned parts;
+  DialectSet targets;
+  std::string_view feature;
+  // Sources whose own change of the part restates the whole column too (T-SQL's ALTER COLUMN
+  // a INT, MySQL's MODIFY): the target's whole definition is theirs.
+  DialectSet whole_in = {};
+};
+
+constexpr LackedAlter kLackedAlters[] = {
+    {kCheck, {D::SQLite, D::DuckDB}, "ALTER TABLE ... ADD CHECK"},
+    {kForeignKey, {D::SQLite, D::DuckDB}, "ALTER TABLE ... ADD FOREIGN KEY"},
+    {kKey, {D::SQLite}, "ALTER TABLE ... ADD PRIMARY KEY or UNIQUE"},
+    {kDroppedConstraint, {D::SQLite, D::DuckDB}, "ALTER TABLE ... DROP CONSTRAINT"},
+    {kColumnParts, {D::SQLite}, "ALTER TABLE ... ALTER COLUMN"},
+    {kNullability, kMySqlFamily | kTsqlFamily,
+     "ALTER COLUMN ... SET NOT NULL or DROP NOT NULL without the column's whole definition"},
+    {kType, kMySqlFamily, "ALTER COLUMN ... TYPE without the column's whole definition (its NOT NULL and default)",
+     kTsqlFamily | kMySqlFamily},
+    {kDefault, kTsqlFamily, "ALTER COLUMN ... SET DEFAULT or DROP DEFAULT"},
+};
+// T-SQL's ALTER COLUMN a BIGINT makes the column nullable unless NOT NULL follows.
+constexpr LackedAlter kTsqlTypeChange{kType, kTsqlFamily, "ALTER COLUMN ... TYPE without the column's NOT NULL",
+                                      kTsqlFamily | kMySqlFamily};
+
+unsigned constraint_part(const TableConstraint& c) {
+  if (std::holds_alternative<TableConstraint::Check>(c.v)) return kCheck;
+  if (std::holds_alternative<TableConstraint::ForeignKey>(c.v)) return kForeignKey;
+  if (std::holds_alternative<TableConstraint::PrimaryKey>(c.v) || std::holds_alternative<TableConstraint::Unique>(c.v))
+    return kKey;
+  return 0;
+}
+
+unsigned column_part(const AlterColumnAction& a) {
+  if (std::holds_alternative<AlterColumnAction::SetNotNull>(a.v) || std::holds_alternative<AlterColumnAction::DropNotNull>(a.v))
+    return kNullability;
+  if (std::holds_alternative<AlterColumnAction::SetDataType>(a.v)) return kType;
+  if (std::holds_alternative<AlterColumnAction::SetDefault>(a.v) || std::holds_alternative<AlterColumnAction::DropDefault>(a.v))
+    return kDefault;
+  return 0;
+}
+
+unsigned altered_part(const Action& a) {
+  if (const auto* add = std::get_if<Action::AddConstraint>(&a.v)) return constraint_part(add->value);
+  if (std::holds_alternative<Action::DropConstraint>(a.v)) return kDroppedConstraint;
+  if (const auto* alter = std::get_if<Action::AlterColumn>(&a.v)) return column_part(alter->action);
+  return 0;
+}
+
+void note_lacked(const LackedAlter& row, unsigned part, D source, D target) {
+  if ((part & row.parts) && row.targets.contains(target) && !row.whole_in.contains(source))
+    dialects::note_unsupported(std::string(row.feature));
+}
+
+// `restated`: the column's nullability follows its type change, as T-SQL's clause restates it.
+void note_lacked_alter(const Action& a, D source, D target, bool restated) {
+  const unsigned part = altered_part(a);
+  for (const LackedAlter& row : kLackedAlters) note_lacked(row, part, source, target);
+  if (!restated) note_lacked(kTsqlTypeChange, part, source, target);
+}
+
+// A change of a column's nullability right after the change of its type: T-SQL's ALTER COLUMN
+// a BIGINT NOT NULL, one clause there.
+bool completes_type_change(const std::vector<Action>& actions, std::size_t i) {
+  const auto* alter = i > 0 && i < actions.size() ? std::get_if<Action::AlterColumn>(&actions[i].v) : nullptr;
+  const auto* before = alter ? std::get_if<Action::AlterColumn>(&actions[i - 1].v) : nullptr;
+  return before && before->name == alter->name && column_part(alter->action) == kNullability &&
+         column_part(before->action) == kType;
+}
+
+// T-SQL's ALTER COLUMN a BIGINT without NULL or NOT NULL leaves the column nullable: where the
+// target's type change keeps its NOT NULL, the nullability goes too (MySQL's MODIFY and T-SQL's
+// own restate the whole column).
+void tsql_type_changes_drop_not_null(AlterTable& alter, D source, D target) {
+  if (!kTsqlFamily.contains(source) || kTsqlFamily.contains(target) || kMySqlFamily.contains(target) ||
+      target == D::Generic)
+    return;
+  for (std::size_t i = 0; i < alter.actions.size(); ++i) {
+    const auto* change = std::get_if<Action::AlterColumn>(&alter.actions[i].v);
+    if (!change || column_part(change->action) != kType || completes_type_change(alter.actions, i + 1)) continue;
+    Action nullable{Action::AlterColumn{change->name, AlterColumnAction{AlterColumnAction::DropNotNull{}}, false}};
+    alter.actions.insert(alter.actions.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(nullable));
+  }
+}
+
 // Targets that add a column IF NOT EXISTS.
 constexpr DialectSet kAddColumnIfNotExistsTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::ClickHouse, D::Generic};
 
-void column_for_target(const ColumnDef& column, D target);
+void column_for_target(ColumnDef& column, D target);
 
 void alter_for_target(AlterTable& alter, D source, D target) {
   actions_in_target_spelling(alter, target);
@@ -130,22 +233,104 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (ascii_iequals(*alter.with_check, "WITH CHECK")) alter.with_check.reset();
     else dialects::note_unsupported("T-SQL's WITH NOCHECK");
   }
-  for (const Action& a : alter.actions) {
-    if (const auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+  tsql_type_changes_drop_not_null(alter, source, target);
+  std::vector<TableConstraint> keys;
+  for (std::size_t i = 0; i < alter.actions.size(); ++i) {
+    Action& a = alter.actions[i];
+    if (auto* add = std::get_if<Action::AddColumn>(&a.v)) {
+      if (auto key = added_column_for_target(add->column, alter.name, target)) keys.push_back(std::move(*key));
       column_for_target(add->column, target);
       if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
         dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
     }
+    if (!(kTsqlFamily.contains(target) && completes_type_change(alter.actions, i)))
+      note_lacked_alter(a, source, target, completes_type_change(alter.actions, i + 1));
     if (is_family_action(a) && statement_family(source) != statement_family(target) && target != D::Generic)
       dialects::note_unsupported(dialect_name_with_article(source) + " ALTER TABLE action");
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
       dialects::note_unsupported(std::string(shared->name));
   }
-  if (alter.actions.size() < 2) return;
-  const bool fits = kColumnListAlters.contains(target)    ? columns_added_as_one_list(alter)
-                    : kOneAddAlters.contains(target)      ? std::ranges::all_of(alter.actions, is_plain_add)
-                                                          : !kOneActionAlters.contains(target);
-  if (!fits) dialects::note_unsupported("several actions in one ALTER TABLE");
+  for (TableConstraint& key : keys) alter.actions.push_back(Action{Action::AddConstraint{std::move(key)}});
+  // Several actions the target does not take in one statement become one ALTER TABLE each
+  // (ddl_statements_for_target).
+  if (alter.actions.size() >= 2 && kColumnListAlters.contains(target)) columns_added_as_one_list(alter);
+}
+
+// Whether the target takes the ALTER's actions together; else each stands in a statement of
+// its own, except that PostgreSQL's family takes only a rename alone.
+bool actions_taken_together(const AlterTable& alter, D target) {
+  if (alter.actions.size() < 2) return true;
+  if (kOneActionAlters.contains(target) || kColumnListAlters.contains(target)) return false;
+  if (kOneAddAlters.contains(target)) return std::ranges::all_of(alter.actions, is_plain_add);
+  return true;
+}
+
+bool is_rename(const Action& a) {
+  return std::holds_alternative<Action::RenameColumn>(a.v) || std::holds_alternative<Action::RenameTable>(a.v);
+}
+
+// The ALTER's actions in the groups the target takes in one statement each, in their order.
+std::vector<std::vector<Action>> action_groups(AlterTable& alter, D target) {
+  std::vector<std::vector<Action>> groups;
+  const bool each_alone = !actions_taken_together(alter, target);
+  const bool renames_alone = kPostgresDescendants.contains(target) && alter.actions.size() > 1;
+  // T-SQL's type change takes the nullability after it in its own clause.
+  std::vector<bool> joins(alter.actions.size());
+  for (std::size_t i = 0; i < joins.size(); ++i) joins[i] = kTsqlFamily.contains(target) && completes_type_change(alter.actions, i);
+  bool last_alone = true;
+  for (std::size_t i = 0; i < alter.actions.size(); ++i) {
+    const bool alone = each_alone || (renames_alone && is_rename(alter.actions[i]));
+    if (!joins[i] && (alone || last_alone)) groups.emplace_back();
+    groups.back().push_back(std::move(alter.actions[i]));
+    last_alone = alone;
+  }
+  return groups;
+}
+
+// One ALTER TABLE per group; after a RENAME TO the later ones name the table by its new name.
+std::vector<AlterTable> alters_for_groups(AlterTable& alter, D target) {
+  std::vector<std::vector<Action>> groups = action_groups(alter, target);
+  std::vector<AlterTable> alters;
+  TableRef name = alter.name;
+  for (std::vector<Action>& group : groups) {
+    AlterTable part = alter;
+    part.name = name;
+    part.actions = std::move(group);
+    if (const auto* renamed = std::get_if<Action::RenameTable>(&part.actions.front().v)) {
+      name.name = renamed->value.name;
+      if (renamed->value.schema) name.schema = renamed->value.schema;
+    }
+    alters.push_back(std::move(part));
+  }
+  return alters;
+}
+
+std::vector<ColumnDef*> added_columns(AlterTable& alter) {
+  std::vector<ColumnDef*> columns;
+  for (Action& a : alter.actions)
+    if (auto* add = std::get_if<Action::AddColumn>(&a.v)) columns.push_back(&add->column);
+  return columns;
+}
+
+// ---- CREATE OR REPLACE ----
+
+// Targets that create no table OR REPLACE. Those that drop a table IF EXISTS drop it first and
+// make it anew, as the replacement does (ddl_statements_for_target); Oracle, Teradata and HANA
+// have no IF EXISTS, and their replacement of a table that exists is noted.
+constexpr DialectSet kNoReplacedTables = kPostgresDescendants | kMySqlFamily | kTsqlFamily |
+                                         DialectSet{D::SQLite, D::Oracle, D::Teradata, D::Hive, D::Vertica, D::HANA};
+constexpr DialectSet kWithoutDropIfExists{D::Oracle, D::Teradata, D::HANA};
+// SQLite creates no view OR REPLACE: it drops the view IF EXISTS and makes it anew.
+constexpr DialectSet kNoReplacedViews{D::SQLite};
+
+bool replaced_by_drop(const CreateTable& table, D target) {
+  return table.or_replace && kNoReplacedTables.contains(target) && !kWithoutDropIfExists.contains(target);
+}
+
+void replaced_table_for_target(CreateTable& table, D target) {
+  if (!table.or_replace || !kNoReplacedTables.contains(target) || replaced_by_drop(table, target)) return;
+  table.or_replace = false;
+  dialects::note_unsupported("CREATE OR REPLACE TABLE's replacement of an existing table");
 }
 
 // ---- DROP TABLE and DROP INDEX ----
@@ -193,6 +378,9 @@ void drop_index_for_target(DropIndex& drop, D target) {
   }
   drop.table.reset();
 }
+
+// Targets whose DROP TABLE takes several tables.
+constexpr DialectSet kDropTablesTargets = kPostgresDescendants | kMySqlFamily | kTsqlFamily | DialectSet{D::Vertica, D::Generic};
 
 // ---- TRUNCATE ----
 
@@ -248,15 +436,28 @@ constexpr DialectSet kViewIfNotExistsTargets =
     kHiveFamily | DialectSet{D::DuckDB, D::SQLite, D::Snowflake, D::BigQuery, D::ClickHouse, D::Doris, D::StarRocks, D::Generic};
 constexpr DialectSet kWithoutDatabaseIfNotExists{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric, D::Oracle};
 
+// Targets whose comments are COMMENT ON statements of their own: the comments of a CREATE
+// TABLE follow it so (ddl_statements_for_target).
+constexpr DialectSet kCommentOnTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::Oracle};
+
+void drop_column_comments(ColumnDef& column) {
+  column.comment.reset();
+  std::erase_if(column.constraints, [](const ColumnConstraint& c) { return std::holds_alternative<ColumnConstraint::Comment>(c.v); });
+  std::erase(column.constraint_order, ConstraintType::Comment);
+}
+
 bool has_column_comment(const ColumnDef& column) {
   return column.comment || std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
            return std::holds_alternative<ColumnConstraint::Comment>(c.v);
          });
 }
 
-const ConstraintModifiers* modifiers_of(const TableConstraint& c) {
+// The constraint's modifiers, for a kind of constraint that has them.
+template <class Constraint>
+auto* modifiers_of(Constraint& c) {
+  using Modifiers = std::conditional_t<std::is_const_v<Constraint>, const ConstraintModifiers, ConstraintModifiers>;
   return std::visit(
-      [](const auto& v) -> const ConstraintModifiers* {
+      [](auto& v) -> Modifiers* {
         if constexpr (requires { v.modifiers; }) return &v.modifiers;
         else return nullptr;
       },
@@ -271,6 +472,17 @@ bool inline_index_read_by(const TableConstraint::Index& index, D target) {
   if (kind == "SORT" || kind == "SHARD") return target == D::SingleStore;
   if (target == D::ClickHouse) return kind.empty() && index.index_type;
   return kInlineIndexTargets.contains(target);
+}
+
+// A plain or unique index of MySQL's CREATE TABLE, which a target whose index names are its
+// schema's makes by a CREATE INDEX after the table (ddl_statements_for_target); a unique key of
+// plain columns stays the table's UNIQUE constraint.
+bool index_made_apart(const TableConstraint::Index& index, D target) {
+  const bool plain_kind = !index.kind || *index.kind == "UNIQUE" || *index.kind == "INDEX" || *index.kind == "KEY";
+  const bool unique_of_columns = index.kind && *index.kind == "UNIQUE" && index.key_parts.empty();
+  return kSchemaIndexTargets.contains(target) && plain_kind && !unique_of_columns && !index.expression &&
+         !index.index_type && !index.granularity && index.modifiers == ConstraintModifiers{} &&
+         (!index.columns.empty() || !index.key_parts.empty());
 }
 
 // MySQL's UNIQUE KEY u (a) in a table is its constraint CONSTRAINT u UNIQUE (a).
@@ -300,19 +512,57 @@ void note_foreign_key(const ForeignKeyRef& r, D target) {
   if (r.deferrable == true && kWithoutDeferrable.contains(target)) dialects::note_unsupported("a DEFERRABLE constraint");
 }
 
-// What a column definition holds of one engine's: its COMMENT, MySQL's ON UPDATE, ZEROFILL,
-// CHARACTER SET and VIRTUAL generated columns (PostgreSQL stores every generated column).
-void column_for_target(const ColumnDef& column, D target) {
+// T-SQL's words on a column that change no row elsewhere: the name of its default, and
+// CLUSTERED or NONCLUSTERED on its key.
+void tsql_column_words_for_target(ColumnDef& column, D target) {
+  if (kTsqlFamily.contains(target) || target == D::Generic) return;
+  column.default_constraint_name.reset();
+  column.primary_key_clustered.reset();
+  column.unique_clustered.reset();
+}
+
+// Targets whose BOOLEAN column takes a truth value only, no integer, as its default.
+constexpr DialectSet kTruthDefaultTargets = kPostgresDescendants | kTrinoFamily | DialectSet{D::BigQuery, D::DuckDB};
+
+// A BOOLEAN column's integer default (SQLite's and MySQL's 1, T-SQL's BIT ((1))) is the truth
+// value it stands for.
+void truth_default_for_target(ColumnDef& column, D target) {
+  if (!column.default_ || !kTruthDefaultTargets.contains(target) || !std::holds_alternative<DataType::Boolean>(column.data_type.v))
+    return;
+  const Expression* value = without_parens(column.default_.get());
+  if (!value || !is_whole_number_literal(*value)) return;
+  const std::string_view digits = *number_literal_text(*value);
+  column.default_ = make_boolean(digits.find_first_not_of('0') != std::string_view::npos);
+}
+
+// A generated column where the target computes one: DuckDB's are computed as they are read
+// (VIRTUAL), PostgreSQL's as the row is written (STORED); the values read are the same.
+void generated_kind_for_target(ComputedColumn& computed, D target) {
+  if (target == D::DuckDB && computed.persisted) {
+    computed.persistence_kind = "VIRTUAL";
+    computed.persisted = false;
+  } else if (kPostgresDescendants.contains(target)) {
+    computed.persistence_kind = "STORED";
+    computed.persisted = true;
+  }
+}
+
+// What a column definition holds of one engine's: its COMMENT, MySQL's ON UPDATE, ZEROFILL and
+// CHARACTER SET, T-SQL's words and a generated column's kind.
+void column_for_target(ColumnDef& column, D target) {
   const bool mysql = kMySqlFamily.contains(target) || target == D::Generic;
-  if (has_column_comment(column) && !kColumnCommentTargets.contains(target)) dialects::note_unsupported("a column's COMMENT");
+  if (has_column_comment(column) && !kColumnCommentTargets.contains(target) && !kCommentOnTargets.contains(target)) {
+    dialects::note_unsupported("a column's COMMENT");
+    drop_column_comments(column);
+  }
   if (column.on_update && !kOnUpdateTargets.contains(target)) dialects::note_unsupported("a column's ON UPDATE");
   if (column.zerofill && !mysql) dialects::note_unsupported("MySQL's ZEROFILL");
   if (column.character_set && !mysql) dialects::note_unsupported("a column's CHARACTER SET");
-  for (const ColumnConstraint& c : column.constraints) {
-    if (const auto* computed = std::get_if<ColumnConstraint::ComputedColumn>(&c.v)) {
-      if (computed->value.persistence_kind && ascii_iequals(*computed->value.persistence_kind, "VIRTUAL") &&
-          kPostgresDescendants.contains(target))
-        dialects::note_unsupported("a VIRTUAL generated column");
+  tsql_column_words_for_target(column, target);
+  truth_default_for_target(column, target);
+  for (ColumnConstraint& c : column.constraints) {
+    if (auto* computed = std::get_if<ColumnConstraint::ComputedColumn>(&c.v)) {
+      generated_kind_for_target(computed->value, target);
       // T-SQL's computed column names no type, and takes none.
       const auto* custom = std::get_if<DataType::Custom>(&column.data_type.v);
       const bool typeless = column.no_type || (custom && custom->name.empty());
@@ -323,16 +573,124 @@ void column_for_target(const ColumnDef& column, D target) {
   }
 }
 
-void create_table_for_target(CreateTable& table, D target) {
-  for (const ColumnDef& column : table.columns) column_for_target(column, target);
+// A table's keys: T-SQL's CLUSTERED or NONCLUSTERED, and INCLUDE columns, which change no row.
+void key_words_for_target(TableConstraint& c, D target) {
+  if (ConstraintModifiers* modifiers = modifiers_of(c); modifiers && !clustered_kept(modifiers->clustered, target))
+    modifiers->clustered.reset();
+  if (auto* key = std::get_if<TableConstraint::PrimaryKey>(&c.v); key && !kIncludedColumnTargets.contains(target))
+    key->include_columns.clear();
+}
+
+// MySQL's CREATE TABLE ... LIKE copies the whole definition (defaults, keys, indexes,
+// numbering) and so does Snowflake's: PostgreSQL's LIKE ... INCLUDING ALL. PostgreSQL's without
+// INCLUDING ALL copies less, which MySQL's cannot.
+constexpr DialectSet kWholeLikeSources = kMySqlFamily | DialectSet{D::Snowflake};
+
+bool includes_all(const TableConstraint::Like& like) {
+  return std::ranges::any_of(like.options, [](const auto& o) { return std::get<0>(o) == LikeOptionKind::Including && ascii_iequals(std::get<1>(o), "ALL"); }) &&
+         std::ranges::none_of(like.options, [](const auto& o) { return std::get<0>(o) == LikeOptionKind::Excluding; });
+}
+
+void like_for_target(TableConstraint::Like& like, D source, D target) {
+  const bool whole = kWholeLikeSources.contains(source) || includes_all(like);
+  if (kPostgresDescendants.contains(target) && whole) {
+    like.options = {{LikeOptionKind::Including, "ALL"}};
+  } else if (kMySqlFamily.contains(target)) {
+    if (!whole) dialects::note_unsupported("CREATE TABLE ... LIKE of less than the whole table");
+    like.options.clear();
+  }
+}
+
+// A column's constraints that MySQL reads only as the table's: a named UNIQUE or CHECK, and a
+// REFERENCES (which it reads and ignores inline); the names of its NOT NULL and PRIMARY KEY,
+// which MySQL names none (its primary key is PRIMARY).
+void column_constraints_as_mysql_reads_them(ColumnDef& column, std::vector<TableConstraint>& keys) {
+  column.not_null_constraint_name.reset();
+  column.primary_key_constraint_name.reset();
+  if (column.unique && column.unique_constraint_name) {
+    TableConstraint::Unique unique;
+    unique.name = make_identifier(std::exchange(column.unique_constraint_name, {}).value());
+    unique.columns = {column.name};
+    unique.columns_parenthesized = unique.has_constraint_keyword = true;
+    keys.push_back(TableConstraint{std::move(unique)});
+    column.unique = false;
+    std::erase(column.constraint_order, ConstraintType::Unique);
+  }
+  bool named_check = column.check_constraint_name.has_value();
+  std::erase_if(column.constraints, [&](ColumnConstraint& c) {
+    if (auto* check = std::get_if<ColumnConstraint::Check>(&c.v); check && named_check) {
+      named_check = false;
+      keys.push_back(TableConstraint{TableConstraint::Check{make_identifier(*column.check_constraint_name), std::move(check->value), {}}});
+      column.check_constraint_name.reset();
+      auto& order = column.constraint_order;
+      if (auto entry = std::ranges::find(order, ConstraintType::Check); entry != order.end()) order.erase(entry);
+      return true;
+    }
+    auto* references = std::get_if<ColumnConstraint::References>(&c.v);
+    if (!references) return false;
+    TableConstraint::ForeignKey key;
+    if (references->value.constraint_name) key.name = make_identifier(*references->value.constraint_name);
+    key.columns = {column.name};
+    references->value.constraint_name.reset();
+    references->value.has_foreign_key_keywords = false;
+    key.references = std::move(references->value);
+    keys.push_back(TableConstraint{std::move(key)});
+    std::erase(column.constraint_order, ConstraintType::References);
+    return true;
+  });
+}
+
+// T-SQL's UNIQUE key takes one NULL only, every other engine's any number: PostgreSQL's UNIQUE
+// NULLS NOT DISTINCT is T-SQL's; elsewhere a key of a column that may be NULL is noted.
+constexpr DialectSet kNullsNotDistinctTargets{D::PostgreSQL, D::Generic};
+
+bool may_be_null(const CreateTable& table, std::string_view name) {
+  const auto column = std::ranges::find_if(table.columns, [&](const ColumnDef& c) { return ascii_iequals(c.name.name, name); });
+  if (column != table.columns.end() && (column->nullable == false || column->primary_key)) return false;
+  return std::ranges::none_of(table.constraints, [&](const TableConstraint& c) {
+    const auto* key = std::get_if<TableConstraint::PrimaryKey>(&c.v);
+    return key && std::ranges::any_of(key->columns, [&](const Identifier& k) { return ascii_iequals(k.name, name); });
+  });
+}
+
+void tsql_unique_nulls_for_target(CreateTable& table, D target) {
+  bool noted = false;
+  const auto one_null = [&](bool& nulls_not_distinct) {
+    if (kNullsNotDistinctTargets.contains(target)) nulls_not_distinct = true;
+    else noted = true;
+  };
+  for (ColumnDef& column : table.columns)
+    if (column.unique && may_be_null(table, column.name.name)) one_null(column.unique_nulls_not_distinct);
+  for (TableConstraint& c : table.constraints)
+    if (auto* unique = std::get_if<TableConstraint::Unique>(&c.v);
+        unique && std::ranges::any_of(unique->columns, [&](const Identifier& k) { return may_be_null(table, k.name); }))
+      one_null(unique->nulls_not_distinct);
+  if (noted) dialects::note_unsupported("T-SQL's UNIQUE key of a column that may be NULL, which takes one NULL only,");
+}
+
+void create_table_for_target(CreateTable& table, D source, D target) {
+  for (ColumnDef& column : table.columns) column_for_target(column, target);
+  if (kTsqlFamily.contains(source) && !kTsqlFamily.contains(target)) tsql_unique_nulls_for_target(table, target);
+  if (kMySqlFamily.contains(target)) {
+    std::vector<TableConstraint> keys;
+    for (ColumnDef& column : table.columns) column_constraints_as_mysql_reads_them(column, keys);
+    table.constraints.insert(table.constraints.end(), std::make_move_iterator(keys.begin()), std::make_move_iterator(keys.end()));
+  }
+  for (TableConstraint& c : table.constraints)
+    if (auto* like = std::get_if<TableConstraint::Like>(&c.v); like && source != target) like_for_target(*like, source, target);
+  for (TableConstraint& c : table.constraints) key_words_for_target(c, target);
   if (table.inherits.size() > 0 && !kPostgresDescendants.contains(target) && target != D::Generic)
     dialects::note_unsupported("PostgreSQL's INHERITS");
   if (table.partition_of && !kPostgresDescendants.contains(target) && target != D::Generic)
     dialects::note_unsupported("PostgreSQL's PARTITION OF");
+  // A key NOT ENFORCED took the rows that break it: the target's enforced key would refuse them.
+  // It is left out.
+  if (!kNotEnforcedTargets.contains(target) && std::erase_if(table.constraints, [](const TableConstraint& c) {
+        const ConstraintModifiers* modifiers = modifiers_of(c);
+        return modifiers && modifiers->enforced == false;
+      }) > 0)
+    dialects::note_unsupported("a constraint NOT ENFORCED");
   for (TableConstraint& c : table.constraints) {
-    const ConstraintModifiers* modifiers = modifiers_of(c);
-    if (modifiers && modifiers->enforced == false && !kNotEnforcedTargets.contains(target))
-      dialects::note_unsupported("a constraint NOT ENFORCED");
     if (const auto* fk = std::get_if<TableConstraint::ForeignKey>(&c.v); fk && fk->references) {
       ForeignKeyRef actions = *fk->references;
       if (fk->on_delete) actions.on_delete = fk->on_delete;
@@ -341,6 +699,10 @@ void create_table_for_target(CreateTable& table, D target) {
     }
     auto* index = std::get_if<TableConstraint::Index>(&c.v);
     if (!index || inline_index_read_by(*index, target) || kHiveFamily.contains(target)) continue;
+    if (index_made_apart(*index, target)) {
+      for (IndexKeyPart& part : index->key_parts) key_part_for_target(part, target);
+      continue;
+    }
     // T-SQL's table holds a plain index by the word INDEX.
     if (kTsqlFamily.contains(target) && !index->kind && index->key_parts.empty() && !index->expression && !index->index_type) {
       index->use_key_keyword = false;
@@ -581,6 +943,89 @@ void view_for_target(const CreateView& view, D target) {
   if (view.refresh && target != D::Oracle) dialects::note_unsupported("a materialized view's REFRESH");
 }
 
+// ---- COMMENT ON and T-SQL's sp_rename ----
+
+// SQLite keeps no comments, T-SQL and BigQuery keep them otherwise; MySQL keeps a table's as
+// its COMMENT option (a column's it sets only with the column's whole definition).
+constexpr DialectSet kWithoutCommentOn = kMySqlFamily | kTsqlFamily | DialectSet{D::SQLite, D::BigQuery};
+
+// The table COMMENT ON TABLE names: a name of one part or two.
+std::optional<TableRef> commented_table(const Comment& comment) {
+  if (!ascii_iequals(comment.kind, "TABLE") || !comment.this_ || comment.exists) return std::nullopt;
+  if (comment.this_->kind() == Kind::Table) return comment.this_->as<TableRef>();
+  TableRef table;
+  if (comment.this_->kind() == Kind::Identifier) {
+    table.name = comment.this_->as<Identifier>();
+    return table;
+  }
+  if (comment.this_->kind() != Kind::Column) return std::nullopt;
+  table.name = comment.this_->as<Column>().name;
+  table.schema = comment.this_->as<Column>().table;
+  return table;
+}
+
+ExprPtr comment_for_target(ExprPtr node, D target) {
+  Comment& comment = node->as<Comment>();
+  if (!kWithoutCommentOn.contains(target)) return node;
+  if (auto table = commented_table(comment); table && kMySqlFamily.contains(target)) {
+    AlterTable alter;
+    alter.name = std::move(*table);
+    Action::SetProperty option;
+    option.properties.emplace_back("COMMENT", std::move(comment.expression));
+    alter.actions.push_back(Action{std::move(option)});
+    return make_node(Kind::AlterTable, std::move(alter));
+  }
+  dialects::note_unsupported("COMMENT ON " + ascii_uppercase(comment.kind));
+  return node;
+}
+
+// The parts of a name T-SQL's sp_rename reads from a string ('dbo.t.a', '[my t].a').
+std::vector<Identifier> bracketed_name_parts(std::string_view text) {
+  std::vector<Identifier> parts;
+  Identifier part = make_identifier("");
+  bool bracketed = false;
+  for (char c : text) {
+    if (c == '[' && !bracketed) bracketed = part.quoted = true;
+    else if (c == ']' && bracketed) bracketed = false;
+    else if (c == '.' && !bracketed) parts.push_back(std::exchange(part, make_identifier("")));
+    else part.name = part.name.str() + c;
+  }
+  parts.push_back(std::move(part));
+  return parts;
+}
+
+// T-SQL's EXEC sp_rename 't', 'u' and sp_rename 't.a', 'b', 'COLUMN' rename a table and a
+// column: every other target's ALTER TABLE ... RENAME.
+ExprPtr sp_rename_as_alter(const ExecuteStatement& exec) {
+  const Expression* procedure = exec.this_.get();
+  if (!procedure || procedure->kind() != Kind::Table || !ascii_iequals(procedure->as<TableRef>().name.name, "sp_rename") ||
+      !exec.parameters.empty() || exec.arguments.size() < 2 || exec.arguments.size() > 3)
+    return nullptr;
+  std::vector<std::string_view> texts;
+  for (const ExprPtr& argument : exec.arguments) {
+    auto text = argument ? plain_string_literal_text(*argument) : std::nullopt;
+    if (!text) return nullptr;
+    texts.push_back(*text);
+  }
+  const bool column = texts.size() == 3 && ascii_iequals(texts[2], "COLUMN");
+  if (texts.size() == 3 && !column && !ascii_iequals(texts[2], "OBJECT")) return nullptr;
+  std::vector<Identifier> old_name = bracketed_name_parts(texts[0]);
+  std::vector<Identifier> new_name = bracketed_name_parts(texts[1]);
+  if (new_name.size() != 1 || old_name.size() < (column ? 2u : 1u) || old_name.size() > (column ? 3u : 2u)) return nullptr;
+  AlterTable alter;
+  if (column) {
+    alter.actions.push_back(Action{Action::RenameColumn{std::move(old_name.back()), std::move(new_name.front()), false}});
+    old_name.pop_back();
+  } else {
+    TableRef renamed;
+    renamed.name = std::move(new_name.front());
+    alter.actions.push_back(Action{Action::RenameTable{std::move(renamed)}});
+  }
+  alter.name.name = std::move(old_name.back());
+  if (old_name.size() == 2) alter.name.schema = std::move(old_name.front());
+  return make_node(Kind::AlterTable, std::move(alter));
+}
+
 // ---- Names and prepared statements of another engine ----
 
 // Oracle's database links (t@link), T-SQL's default schema between two dots (db..t) and its
@@ -688,7 +1133,6 @@ void note_tables_and_texts(const Expression& statement, D source, D target) {
 
 constexpr DialectSet kSchemaAuthorizationTargets = kPostgresDescendants | kTsqlFamily | DialectSet{D::Generic};
 constexpr DialectSet kConcurrentIndexTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
-constexpr DialectSet kIncludedColumnTargets = kTsqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Generic};
 constexpr DialectSet kAlterIndexTargets = kPostgresDescendants | DialectSet{D::Oracle, D::TSQL, D::Fabric, D::Generic};
 constexpr DialectSet kSynonymTargets = kTsqlFamily | DialectSet{D::Oracle, D::HANA, D::Teradata, D::Generic};
 constexpr DialectSet kWithoutTriggers = kHiveFamily | kTrinoFamily |
@@ -729,21 +1173,67 @@ void create_table_clauses_of_engines(const CreateTable& table, D target) {
 // Targets with indexes on some rows only (T-SQL's filtered ones among them).
 constexpr DialectSet kPartialIndexTargets = kTsqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::SQLite, D::Generic};
 
+// Targets whose index keys take NULLS FIRST and NULLS LAST, and those that index an expression.
+constexpr DialectSet kIndexNullsTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::Generic};
+constexpr DialectSet kExpressionIndexTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::SQLite, D::Oracle};
+constexpr DialectSet kPrefixKeyTargets = kMySqlFamily | DialectSet{D::Generic};
+
+// MySQL's key prefix m(50) indexes the text's first 50 characters: elsewhere that substring
+// is the key (a unique one then refuses the rows MySQL's refuses). An index's NULLS FIRST or
+// LAST orders only how it is read, never which rows a query gives: where the target's index
+// takes none, it goes.
+void key_part_for_target(IndexKeyPart& part, D target) {
+  if (!kIndexNullsTargets.contains(target)) part.nulls_first.reset();
+  if (!part.prefix_length || kPrefixKeyTargets.contains(target)) return;
+  if (!kExpressionIndexTargets.contains(target) || !part.expression || part.expression->kind() != Kind::Identifier) {
+    dialects::note_unsupported("an index on a column's first characters");
+    return;
+  }
+  Column column;
+  column.name = std::move(part.expression->as<Identifier>());
+  SubstringFunc prefix;
+  prefix.this_ = make_node(Kind::Column, std::move(column));
+  prefix.start = make_number_literal(1);
+  prefix.length = make_number_text(std::move(*part.prefix_length));
+  part.expression = make_node(Kind::Substring, std::move(prefix));
+  part.prefix_length.reset();
+}
+
+// T-SQL's CLUSTERED orders the table by the index and NONCLUSTERED is every other engine's
+// index; neither changes a row. Its columnstore indexes are of another kind.
+bool clustered_kept(const OptionalBox<std::string>& clustered, D target) {
+  if (!clustered || kTsqlFamily.contains(target) || target == D::Generic) return true;
+  return !ascii_iequals(*clustered, "CLUSTERED") && !ascii_iequals(*clustered, "NONCLUSTERED");
+}
+
+// PostgreSQL's index methods: a B-tree is every engine's index, and so is a hash index, which
+// answers only equality (MySQL's InnoDB makes a B-tree of it). The others (GIN, GiST, BRIN)
+// index what other engines index no way.
+constexpr DialectSet kIndexMethodTargets = kPostgresDescendants | DialectSet{D::Generic};
+
+void index_method_for_target(OptionalBox<std::string>& method, D target) {
+  if (!method || kIndexMethodTargets.contains(target)) return;
+  if (ascii_iequals(*method, "BTREE") || ascii_iequals(*method, "HASH")) method.reset();
+  else dialects::note_unsupported("an index's USING " + ascii_uppercase(*method));
+}
+
 void create_index_for_target(CreateIndex& index, D target) {
   if (!kIndexTargets.contains(target)) {
     dialects::note_unsupported("CREATE INDEX");
     return;
   }
+  index_method_for_target(index.using_, target);
   if (index.where_clause && !kPartialIndexTargets.contains(target)) dialects::note_unsupported("a partial index (WHERE)");
   // Building without locking writes out changes no row: elsewhere the index is built as usual.
   if (!kConcurrentIndexTargets.contains(target)) index.concurrently = false;
-  // NONCLUSTERED is what another engine's index is; a CLUSTERED one orders the table itself.
-  if (index.clustered && !kTsqlFamily.contains(target) && target != D::Generic) {
-    if (ascii_iequals(*index.clustered, "NONCLUSTERED")) index.clustered.reset();
-    else dialects::note_unsupported("T-SQL's CLUSTERED index");
-  }
-  if (!index.include_columns.empty() && !kIncludedColumnTargets.contains(target))
-    dialects::note_unsupported("an index's INCLUDE columns");
+  if (!clustered_kept(index.clustered, target)) index.clustered.reset();
+  else if (index.clustered && !kTsqlFamily.contains(target) && target != D::Generic)
+    dialects::note_unsupported("T-SQL's " + ascii_uppercase(*index.clustered) + " index");
+  // INCLUDE columns only let the index answer queries alone; they change no row.
+  if (!kIncludedColumnTargets.contains(target)) index.include_columns.clear();
+  for (IndexKeyPart& part : index.key_parts) key_part_for_target(part, target);
+  if (!kIndexNullsTargets.contains(target))
+    for (IndexColumn& column : index.columns) column.nulls_first.reset();
 }
 
 void create_trigger_for_target(const CreateTrigger& trigger, D source, D target) {
@@ -774,7 +1264,187 @@ void transaction_for_target(const Transaction& t, D target) {
   if (word == "DEFERRED" || word == "IMMEDIATE" || word == "EXCLUSIVE") dialects::note_unsupported("SQLite's BEGIN " + word);
 }
 
+// ---- One statement as several ----
+
+TableRef plain_table(const TableRef& table) {
+  TableRef name;
+  name.name = table.name;
+  name.schema = table.schema;
+  name.catalog = table.catalog;
+  return name;
+}
+
+ExprPtr drop_if_exists(Kind kind, const TableRef& name) {
+  if (kind == Kind::DropView) return make_node(Kind::DropView, DropView{plain_table(name), true, false});
+  DropTable drop;
+  drop.names.push_back(plain_table(name));
+  drop.if_exists = true;
+  return make_node(Kind::DropTable, std::move(drop));
+}
+
+// A stored SQL string's text: 'it''s' is it's.
+std::string string_text(std::string_view stored) {
+  if (stored.size() < 2 || stored.front() != '\'' || stored.back() != '\'') return std::string(stored);
+  std::string text;
+  for (std::size_t i = 1; i + 1 < stored.size(); ++i) {
+    text += stored[i];
+    if (stored[i] == '\'' && stored[i + 1] == '\'') ++i;
+  }
+  return text;
+}
+
+ExprPtr comment_on(std::string kind, ExprPtr object, std::string text) {
+  Comment comment;
+  comment.this_ = std::move(object);
+  comment.kind = std::move(kind);
+  comment.expression = make_string_literal(std::move(text));
+  return make_node(Kind::Comment, std::move(comment));
+}
+
+// The column of the table, as COMMENT ON COLUMN names it.
+ExprPtr column_of(const TableRef& table, const Identifier& column) {
+  Column name;
+  name.name = column;
+  if (!table.schema) {
+    name.table = table.name;
+    return make_node(Kind::Column, std::move(name));
+  }
+  Column qualified;
+  qualified.name = table.name;
+  qualified.table = table.schema;
+  return make_node(Kind::Dot, DotAccess{make_node(Kind::Column, std::move(qualified)), column, {}});
+}
+
+void column_comments_apart(const TableRef& table, ColumnDef& column, std::vector<ExprPtr>& after) {
+  if (column.comment) after.push_back(comment_on("COLUMN", column_of(table, column.name), *column.comment));
+  for (const ColumnConstraint& c : column.constraints)
+    if (const auto* text = std::get_if<ColumnConstraint::Comment>(&c.v))
+      after.push_back(comment_on("COLUMN", column_of(table, column.name), text->value));
+  drop_column_comments(column);
+}
+
+// The comments of the table and of its columns, taken out of it as COMMENT ON statements.
+void comments_apart(CreateTable& table, std::vector<ExprPtr>& after) {
+  std::erase_if(table.mysql_table_options, [&](const auto& option) {
+    if (std::get<0>(option) != "COMMENT") return false;
+    after.push_back(comment_on("TABLE", make_node(Kind::Table, plain_table(table.name)), string_text(std::get<1>(option))));
+    return true;
+  });
+  for (ColumnDef& column : table.columns) column_comments_apart(table.name, column, after);
+}
+
+void added_column_comments_apart(AlterTable& alter, std::vector<ExprPtr>& after) {
+  for (Action& a : alter.actions)
+    if (auto* add = std::get_if<Action::AddColumn>(&a.v)) column_comments_apart(alter.name, add->column, after);
+}
+
+// The name an index of MySQL's CREATE TABLE is made under: its own, else the table's and its
+// columns' (t_a_b_idx).
+Identifier index_name(const TableConstraint::Index& index, const TableRef& table) {
+  if (index.name) return *index.name;
+  std::string name = table.name.name;
+  for (const Identifier& column : index.columns) name += "_" + column.name.str();
+  for (const IndexKeyPart& part : index.key_parts) {
+    const Expression* key = part.expression.get();
+    if (key && key->kind() == Kind::Substring) key = key->as<SubstringFunc>().this_.get();
+    if (key && key->kind() == Kind::Identifier) name += "_" + key->as<Identifier>().name.str();
+    if (key && key->kind() == Kind::Column) name += "_" + key->as<Column>().name.name.str();
+  }
+  return make_identifier(name + "_idx");
+}
+
+ExprPtr create_index_of(TableConstraint::Index& index, const TableRef& table) {
+  CreateIndex create;
+  create.name = index_name(index, table);
+  create.table = plain_table(table);
+  create.unique = index.kind && *index.kind == "UNIQUE";
+  for (Identifier& column : index.columns) {
+    IndexColumn key;
+    key.column = std::move(column);
+    create.columns.push_back(std::move(key));
+  }
+  create.key_parts = std::move(index.key_parts);
+  return make_node(Kind::CreateIndex, std::move(create));
+}
+
+void indexes_apart(CreateTable& table, D target, std::vector<ExprPtr>& after) {
+  std::erase_if(table.constraints, [&](TableConstraint& c) {
+    auto* index = std::get_if<TableConstraint::Index>(&c.v);
+    if (!index || inline_index_read_by(*index, target) || !index_made_apart(*index, target)) return false;
+    after.push_back(create_index_of(*index, table.name));
+    return true;
+  });
+}
+
+// The statements after a CREATE TABLE (its indexes and comments); and the drop of the table it
+// replaces, where the target replaces none, which takes the statement's leading comments.
+ExprPtr create_table_statements(CreateTable& table, D target, std::vector<ExprPtr>& after) {
+  indexes_apart(table, target, after);
+  if (kCommentOnTargets.contains(target)) comments_apart(table, after);
+  if (!replaced_by_drop(table, target)) return nullptr;
+  table.or_replace = false;
+  ExprPtr drop = drop_if_exists(Kind::DropTable, table.name);
+  drop->as<DropTable>().leading_comments = std::exchange(table.leading_comments, {});
+  return drop;
+}
+
 }  // namespace
+
+std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D target) {
+  std::vector<ExprPtr> statements;
+  Expression* root = statement.get();
+  while (root && root->kind() == Kind::Annotated) root = root->as<Annotated>().this_.get();
+  if (source != target && root && root->kind() == Kind::DropTable && !kDropTablesTargets.contains(target)) {
+    DropTable& drop = root->as<DropTable>();
+    for (std::size_t i = 1; i < drop.names.size(); ++i) {
+      DropTable one = drop;
+      one.names = {std::move(drop.names[i])};
+      one.leading_comments.clear();
+      statements.push_back(make_node(Kind::DropTable, std::move(one)));
+    }
+    if (!drop.names.empty()) drop.names.resize(1);
+  }
+  std::vector<ExprPtr> before;
+  if (source != target && root && root->kind() == Kind::AlterTable) {
+    std::vector<ExprPtr> comments;
+    if (kCommentOnTargets.contains(target)) added_column_comments_apart(root->as<AlterTable>(), comments);
+    std::vector<AlterTable> alters = alters_for_groups(root->as<AlterTable>(), target);
+    root->as<AlterTable>().actions = std::move(alters.front().actions);
+    before = objects_for_columns(added_columns(root->as<AlterTable>()), root->as<AlterTable>().name, {}, target);
+    for (std::size_t i = 1; i < alters.size(); ++i) {
+      for (ExprPtr& made : objects_for_columns(added_columns(alters[i]), alters[i].name, {}, target))
+        statements.push_back(std::move(made));
+      statements.push_back(make_node(Kind::AlterTable, std::move(alters[i])));
+    }
+    statements.insert(statements.end(), std::make_move_iterator(comments.begin()), std::make_move_iterator(comments.end()));
+  }
+  // A table or view that replaces one where the target replaces none: the old one is dropped
+  // first, and the drop holds the statement's comments.
+  ExprPtr dropped;
+  if (source != target && root && root->kind() == Kind::CreateTable) {
+    CreateTable& table = root->as<CreateTable>();
+    std::vector<ColumnDef*> columns;
+    for (ColumnDef& column : table.columns) columns.push_back(&column);
+    before = objects_for_columns(std::move(columns), table.name, {table.if_not_exists, table.temporary, table.or_replace}, target);
+    dropped = create_table_statements(table, target, statements);
+  }
+  if (source != target && root && root->kind() == Kind::CreateView && root->as<CreateView>().or_replace &&
+      kNoReplacedViews.contains(target)) {
+    root->as<CreateView>().or_replace = false;
+    dropped = drop_if_exists(Kind::DropView, root->as<CreateView>().name);
+  }
+  // The statement read comes next, with its comments, after what it needs made before it.
+  statements.insert(statements.begin(), std::move(statement));
+  statements.insert(statements.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
+  if (dropped) {
+    ExprPtr& read = statements[before.size()];
+    ExprPtr* slot = &read;
+    while ((*slot)->kind() == Kind::Annotated) slot = &(*slot)->as<Annotated>().this_;
+    statements.insert(statements.begin(), std::exchange(*slot, std::move(dropped)));
+    std::swap(statements.front(), statements[before.size() + 1]);
+  }
+  return statements;
+}
 
 ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
   if (source == target || !statement) return statement;
@@ -798,8 +1468,10 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       drop_index_for_target(node.as<DropIndex>(), target);
       break;
     case Kind::CreateTable:
+      replaced_table_for_target(node.as<CreateTable>(), target);
+      table_columns_for_target(node.as<CreateTable>(), source, target);
       create_table_clauses_of_engines(node.as<CreateTable>(), target);
-      create_table_for_target(node.as<CreateTable>(), target);
+      create_table_for_target(node.as<CreateTable>(), source, target);
       create_table_kind_for_target(node.as<CreateTable>(), target);
       clickhouse_clauses_for_generic(node.as<CreateTable>(), source, target);
       if (!node.as<CreateTable>().with_properties.empty() && kWithoutWithParameters.contains(target))
@@ -832,8 +1504,10 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       if (node.as<ExecuteStatement>().prepared && !kPreparedTargets.contains(target))
         dialects::note_unsupported("EXECUTE of a prepared statement");
       // T-SQL's EXECUTE of a procedure, with its parameters: other engines CALL theirs.
-      if (!node.as<ExecuteStatement>().prepared && kTsqlFamily.contains(source) && !kTsqlFamily.contains(target))
-        dialects::note_unsupported("T-SQL's EXECUTE of a procedure");
+      if (!node.as<ExecuteStatement>().prepared && kTsqlFamily.contains(source) && !kTsqlFamily.contains(target)) {
+        if (ExprPtr alter = sp_rename_as_alter(node.as<ExecuteStatement>())) *root = std::move(alter);
+        else dialects::note_unsupported("T-SQL's EXECUTE of a procedure");
+      }
       break;
     case Kind::Prepare:
       if (!kPreparedTargets.contains(target) ||
@@ -905,6 +1579,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       if (target != D::BigQuery && target != D::Generic) dialects::note_unsupported("BigQuery's EXPORT DATA");
       break;
     case Kind::Truncate: *root = truncate_for_target(std::move(*root), target); break;
+    case Kind::Comment: *root = comment_for_target(std::move(*root), target); break;
     default: break;
   }
   return statement;

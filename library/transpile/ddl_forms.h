@@ -4,6 +4,8 @@
 // COLUMNS), else written as read and noted by name.
 #pragma once
 
+#include <vector>
+
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 
@@ -11,5 +13,11 @@ namespace trelvane::transpile {
 
 // The statement (the root under its comments) in the target's form, noted where it has none.
 ast::ExprPtr ddl_forms_for_target(ast::ExprPtr statement, DialectType source, DialectType target);
+
+// The statement as the target's statements, the statement read holding its comments: several
+// where the target takes a form only one at a time (one table per DROP TABLE, one ALTER TABLE
+// per action or per rename), and after the objects its columns need made before it (DuckDB's
+// sequences of numbered columns, PostgreSQL's enum types).
+std::vector<ast::ExprPtr> ddl_statements_for_target(ast::ExprPtr statement, DialectType source, DialectType target);
 
 }  // namespace trelvane::transpile

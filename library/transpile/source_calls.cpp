@@ -144,6 +144,36 @@ ExprPtr sunday_first_weekday(Args a) {
   return make_paren(make_binary(Kind::Add, std::move(sunday_zero), make_number_text("1")));
 }
 
+// A random UUID, which each target draws by its own call.
+ExprPtr random_uuid(Args) { return ast::make_node(Kind::Uuid, ast::Uuid{}); }
+// Oracle's SYSTIMESTAMP, the current time with its zone.
+ExprPtr current_timestamp(Args) { return ast::make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
+
+// SQLite's json(text) is the text minified, whitespace outside its strings taken out: of a
+// literal, that literal.
+std::optional<std::string> minified_json(std::string_view text) {
+  std::string minified;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      escaped = !escaped && c == '\\';
+      if (c == '"' && !escaped) in_string = false;
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      continue;
+    } else {
+      in_string = c == '"';
+    }
+    minified += c;
+  }
+  if (in_string || minified.empty() || std::string_view("{[").find(minified.front()) == std::string_view::npos) return std::nullopt;
+  return minified;
+}
+bool is_json_literal(const Args& a) {
+  auto text = plain_string_literal_text(*a[0]);
+  return text && minified_json(*text).has_value();
+}
+ExprPtr json_text(Args a) { return make_string_literal(*minified_json(*plain_string_literal_text(*a[0]))); }
+
 struct SourceCall {
   DialectSet sources;
   std::string_view name;
@@ -222,6 +252,10 @@ constexpr SourceCall kCalls[] = {
     {{D::ClickHouse}, "anyOrNull", 1, 1, aggregate<Kind::AnyValue, kAnyValue>},
     {{D::Exasol}, "ADD_WEEKS", 2, 2, week_step, {D::Exasol}},
     {{D::Teradata}, "TD_DAY_OF_WEEK", 1, 1, sunday_first_weekday, {D::Teradata}},
+    {kTsqlFamily, "NEWID", 0, 0, random_uuid, kTsqlFamily},
+    {{D::Snowflake}, "UUID_STRING", 0, 0, random_uuid, {D::Snowflake}},
+    {{D::Oracle, D::Exasol}, "SYSTIMESTAMP", 0, 0, current_timestamp, {D::Oracle, D::Exasol}},
+    {{D::SQLite}, "JSON", 1, 1, json_text, {D::SQLite}, is_json_literal},
     // Exasol's and Tableau's MID is their SUBSTR.
     {{D::Exasol, D::Tableau}, "MID", 2, 3, substring},
 };

@@ -306,7 +306,7 @@ struct ArgumentBound {
 constexpr ArgumentBound kArgumentBounds[] = {
     {"REGEXP_LIKE", 3, {}},     {"REGEXP_REPLACE", 6, {}}, {"CHARINDEX", 3, {}},
     {"EOMONTH", 2, {}},         {"APPROX_DISTINCT", 2, {}}, {"ARRAY_JOIN", 3, {}},
-    {"ROUND", 2, {D::Snowflake}}, {"DATE_FORMAT", 2, {}},  {"STR_TO_DATE", 2, {}},
+    {"ROUND", 2, {D::Snowflake, D::BigQuery}}, {"DATE_FORMAT", 2, {}},  {"STR_TO_DATE", 2, {}},
     {"LENGTH", 2, {}},
 };
 // Targets whose RANDOM takes the bounds of RAND(lower, upper).
@@ -444,7 +444,7 @@ constexpr StageStep kStageSteps[] = {
        return Result<ExprPtr>(std::move(s));
      }},
     {[](const Ctx& c) { return c.source() == D::Oracle && c.target() != D::Oracle; },
-     [](const Ctx&, ExprPtr s) { return oracle_rownum_as_limit(std::move(s)); }},
+     [](const Ctx& c, ExprPtr s) { return oracle_rownum_as_limit(std::move(s), c.target()); }},
     {[](const Ctx& c) { return c.source() != D::ClickHouse && c.target() == D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
@@ -546,6 +546,14 @@ constexpr StageStep kStageSteps[] = {
                                                                : ConflictTarget::Named;
        return transforms::duplicate_key_update_as_on_conflict(std::move(s), c.declared_keys, target);
      }},
+    // SQLite's and DuckDB's ON CONFLICT in PostgreSQL's words: its stored columns named, its key said.
+    {[](const Ctx& c) { return source_is(c, {D::SQLite, D::DuckDB}) && target_is(c, {D::PostgreSQL, D::CockroachDB}); },
+     [](const Ctx& c, ExprPtr s) { return transforms::on_conflict_for_postgres(std::move(s), c.declared_keys); }},
+    // ON CONFLICT as the MySQL family's ON DUPLICATE KEY UPDATE, its VALUES(b) the target's own.
+    {[](const Ctx& c) {
+       return !kMySqlFamily.contains(c.source()) && target_is(c, {D::MySQL, D::TiDB, D::SingleStore});
+     },
+     [](const Ctx& c, ExprPtr s) { return transforms::on_conflict_as_duplicate_key_update(std::move(s), c.declared_keys); }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) { return clickhouse_type_forms(std::move(s), c.target()); }},
     // 11. The source dialect's own transforms.
@@ -624,13 +632,18 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_struct_literals_as_values>(std::move(s)); }},
     {[](const Ctx& c) {
-       return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake, D::Oracle}) &&
-              target_is(c, {D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::Trino, D::Presto, D::Athena,
-                            D::Spark, D::Databricks, D::Hive});
+       // Oracle's DATE is the others' TIMESTAMP, whose difference is an interval.
+       return (source_is(c, {D::PostgreSQL, D::Redshift, D::DuckDB, D::Snowflake, D::Oracle}) &&
+               target_is(c, {D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::Trino, D::Presto, D::Athena,
+                             D::Spark, D::Databricks, D::Hive})) ||
+              (c.source() == D::Oracle && target_is(c, {D::PostgreSQL, D::DuckDB}));
      },
      [](const Ctx& c, ExprPtr s) {
        const bool oracle = c.source() == D::Oracle;
-       return walk_expression_kind<Kind::Sub>(std::move(s), [&](ExprPtr n) { return date_minus_date_to_datediff(std::move(n), oracle); });
+       const bool digits = target_is(c, {D::MySQL, D::SQLite});
+       return walk_expression_kind<Kind::Sub>(std::move(s), [&](ExprPtr n) {
+         return date_minus_date_to_datediff(std::move(n), oracle, digits);
+       });
      }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) && target_is(c, {D::MySQL, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {
@@ -1076,8 +1089,8 @@ bool StageContext::strict() const noexcept {
          options.unsupported_level == UnsupportedLevel::Immediate;
 }
 
-Result<std::string> transform_and_generate(const StageContext& given, ExprPtr statement,
-                                           std::vector<std::string>& warnings) {
+Result<std::vector<std::string>> transform_and_generate(const StageContext& given, ExprPtr statement,
+                                                        std::vector<std::string>& warnings) {
   StageContext context = given;
   context.warnings = &warnings;
   const std::size_t warned_before = warnings.size();
@@ -1110,11 +1123,16 @@ Result<std::string> transform_and_generate(const StageContext& given, ExprPtr st
           warnings.push_back(std::move(warning));
       }
   }
-  auto text =
-      generate_for_target(context.write, *statement, context.source(), context.options, warnings, context.nodes_bound());
-  if (text && context.options.pretty && context.target() == D::Snowflake)
-    return fix_pretty_snowflake_flatten_text(std::move(*text));
-  return text;
+  std::vector<std::string> texts;
+  for (ExprPtr& part : ddl_statements_for_target(std::move(statement), context.source(), context.target())) {
+    auto text =
+        generate_for_target(context.write, *part, context.source(), context.options, warnings, context.nodes_bound());
+    if (!text) return std::unexpected(std::move(text.error()));
+    texts.push_back(context.options.pretty && context.target() == D::Snowflake
+                        ? fix_pretty_snowflake_flatten_text(std::move(*text))
+                        : std::move(*text));
+  }
+  return texts;
 }
 
 }  // namespace trelvane::transpile

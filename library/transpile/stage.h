@@ -43,9 +43,10 @@ struct StageContext {
   std::uint64_t nodes_bound() const noexcept { return ast::nodes_built - built_before; }
 };
 
-// The generated text of the statement, or the first failing step's error. At the warn level
-// the generator's unsupported messages are appended to `warnings`.
-Result<std::string> transform_and_generate(const StageContext& context, ast::ExprPtr statement,
-                                           std::vector<std::string>& warnings);
+// The generated texts of the statement (several where the target takes its form only in
+// several statements), or the first failing step's error. At the warn level the generator's
+// unsupported messages are appended to `warnings`.
+Result<std::vector<std::string>> transform_and_generate(const StageContext& context, ast::ExprPtr statement,
+                                                        std::vector<std::string>& warnings);
 
 }  // namespace trelvane::transpile

@@ -95,18 +95,18 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
     // A CREATE TABLE's keys are known to the statements after it.
     auto keys = transforms::declared_keys(*statement);
     context.declared_keys = declared_keys;
-    Result<std::string> text;
     if (both_generic) {
       auto compatible = check_target_compatibility(*statement, source, target, options);
-      text = compatible ? generate_for_target(write, *statement, source, options, output.warnings,
-                                              ast::nodes_built - built_before)
-                        : Result<std::string>(std::unexpected(std::move(compatible.error())));
+      if (!compatible) return std::unexpected(std::move(compatible.error()));
+      auto text = generate_for_target(write, *statement, source, options, output.warnings, ast::nodes_built - built_before);
+      if (!text) return std::unexpected(std::move(text.error()));
+      output.texts.push_back(std::move(*text));
       statement = nullptr;
     } else {
-      text = transform_and_generate(context, std::move(statement), output.warnings);
+      auto texts = transform_and_generate(context, std::move(statement), output.warnings);
+      if (!texts) return std::unexpected(std::move(texts.error()));
+      for (std::string& text : *texts) output.texts.push_back(std::move(text));
     }
-    if (!text) return std::unexpected(std::move(text.error()));
-    output.texts.push_back(std::move(*text));
     if (keys) declared_keys.push_back(std::move(*keys));
   }
   return output;

@@ -25,7 +25,8 @@ struct TranspileOptions {
 };
 
 struct TranspileOutput {
-  // One text per statement, in statement order.
+  // The texts of the statements in order: one per statement read, or several where the target
+  // takes its form only in several statements.
   std::vector<std::string> texts;
   // At the warn level, the constructs the generator could not express, in the order met,
   // for the caller to report; empty at every other level.

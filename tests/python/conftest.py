@@ -58,6 +58,27 @@ def mariadb():
     yield from servers.connection_or_skip("MariaDbServer")
 
 
+# The reader of what DDL built on an engine, by the engine's name, made on first use (one per
+# engine per test module); skipped where the engine cannot start.
+@pytest.fixture(scope="module")
+def ddl_catalogue():
+    from engines import ddl_catalogues, servers
+
+    made = {}
+
+    def get(engine):
+        if engine not in made:
+            try:
+                made[engine] = ddl_catalogues.catalogue(engine)
+            except servers.ServerUnavailable as reason:
+                pytest.skip(str(reason))
+        return made[engine]
+
+    yield get
+    for catalogue in made.values():
+        catalogue.stop()
+
+
 # The TPC-H and TPC-DS data loaded on every engine, DuckDB too, one set of servers per test process;
 # skipped where an engine cannot start.
 @pytest.fixture(scope="module")

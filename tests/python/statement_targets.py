@@ -24,14 +24,17 @@ def oracle_rejection(target, text):
 
 
 def assert_written(source, target, sql, expected):
-    """Written as `expected` without a note, read back in the target as one statement that
+    """Written as `expected` (a text, or a list of texts where the target takes the form only in
+    several statements) without a note, each read back in the target as one statement that
     reads as the text again, and taken by the target's own parser."""
+    expected = expected if isinstance(expected, list) else [expected]
     texts, notes = written_and_notes(source, target, sql)
-    assert (texts, notes) == ([expected], []), (source, target, sql)
-    [read] = m.parse(expected, target)
-    assert m.transpile(expected, read=target, write=target) == [expected], (target, expected)
-    assert read == m.parse_one(m.transpile(expected, read=target, write=target)[0], read=target)
-    assert oracle_rejection(target, expected) is None, (target, expected)
+    assert (texts, notes) == (expected, []), (source, target, sql)
+    for text in expected:
+        [read] = m.parse(text, target)
+        assert m.transpile(text, read=target, write=target) == [text], (target, text)
+        assert read == m.parse_one(m.transpile(text, read=target, write=target)[0], read=target)
+        assert oracle_rejection(target, text) is None, (target, text)
 
 
 def assert_noted(source, target, sql, note):

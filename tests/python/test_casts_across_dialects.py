@@ -606,13 +606,15 @@ CLICKHOUSE_WRAPPED_TYPES = [
           ("postgres", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT, ALTER COLUMN b SET DATA TYPE TEXT"),
           ("mysql", "ALTER TABLE t MODIFY COLUMN a SMALLINT UNSIGNED, MODIFY COLUMN b TEXT"),
           ("clickhouse", "ALTER TABLE t MODIFY COLUMN a UInt16, MODIFY COLUMN b Nullable(String)"))],
-    # DuckDB and T-SQL take one action in an ALTER TABLE (several are noted).
+    # DuckDB and T-SQL take one action in an ALTER TABLE; T-SQL's type change also makes the
+    # column nullable unless NOT NULL follows (noted).
     *[("clickhouse", target, f"ALTER TABLE t MODIFY COLUMN {column}", written, "raise")
       for target, column, written in (
           ("duckdb", "a UInt16", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE USMALLINT"),
           ("duckdb", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b SET DATA TYPE TEXT"),
-          ("tsql", "a UInt16", "ALTER TABLE t ALTER COLUMN a INTEGER"),
-          ("tsql", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b VARCHAR(MAX)"))],
+          ("tsql", "a UInt16", "!Unsupported: ALTER COLUMN ... TYPE without the column's NOT NULL is not supported in tsql"),
+          ("tsql", "b Nullable(String)",
+           "!Unsupported: ALTER COLUMN ... TYPE without the column's NOT NULL is not supported in tsql"))],
     # (which another engine cannot read: noted)
     ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
      "!Generation error: the ALTER TABLE action MODIFY of clickhouse is not supported in postgresql", "raise"),

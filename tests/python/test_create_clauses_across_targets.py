@@ -27,16 +27,22 @@ WRITTEN = [
     ("mysql", "duckdb", "CREATE DATABASE IF NOT EXISTS d", "CREATE SCHEMA IF NOT EXISTS d"),
     ("mysql", "duckdb", "DROP DATABASE IF EXISTS d", "DROP SCHEMA IF EXISTS d CASCADE"),
     ("mysql", "snowflake", "CREATE DATABASE IF NOT EXISTS d", "CREATE DATABASE IF NOT EXISTS d"),
-    ("bigquery", "databricks", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
-     "CREATE TABLE t (a BIGINT) OPTIONS (description='x')"),
+    # BigQuery's description is the table's comment.
+    ("bigquery", "databricks", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')", "CREATE TABLE t (a BIGINT) COMMENT 'x'"),
+    ("bigquery", "mysql", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')", "CREATE TABLE t (a BIGINT) COMMENT='x'"),
+    ("bigquery", "postgres", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
+     ["CREATE TABLE t (a BIGINT)", "COMMENT ON TABLE t IS 'x'"]),
+    # PostgreSQL's and DuckDB's comments follow the table, its indexes too.
+    ("mysql", "postgres", "CREATE TABLE t (a INT COMMENT 'x')", ["CREATE TABLE t (a INT)", "COMMENT ON COLUMN t.a IS 'x'"]),
+    ("mysql", "postgres", "CREATE TABLE t (a INT, INDEX i (a))", ["CREATE TABLE t (a INT)", "CREATE INDEX i ON t(a)"]),
+    ("mysql", "duckdb", "CREATE TABLE t (a INT, KEY (a))", ["CREATE TABLE t (a INT)", "CREATE INDEX t_a_idx ON t(a)"]),
 ]
 
 NOTED = [
-    ("mysql", "CREATE TABLE t (a INT COMMENT 'x')", "a column's COMMENT", ("postgres", "tsql", "oracle", "bigquery", "sqlite")),
+    ("mysql", "CREATE TABLE t (a INT COMMENT 'x')", "a column's COMMENT", ("tsql", "bigquery", "sqlite")),
     ("mysql", "CREATE TABLE t (a TIMESTAMP DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP)", "a column's ON UPDATE",
      ("postgres", "duckdb", "tsql", "snowflake", "bigquery")),
-    ("mysql", "CREATE TABLE t (a INT, INDEX i (a))", "an index in CREATE TABLE", ("postgres", "duckdb", "sqlite", "oracle")),
-    ("mysql", "CREATE TABLE t (a INT, KEY k (a))", "an index in CREATE TABLE", ("postgres", "snowflake", "bigquery")),
+    ("mysql", "CREATE TABLE t (a INT, KEY k (a))", "an index in CREATE TABLE", ("snowflake", "bigquery")),
     ("mysql", "CREATE TABLE t (a TEXT, FULLTEXT INDEX f (a))", "an index in CREATE TABLE", ("postgres", "tsql")),
     # SingleStore's sort and shard keys are its own; ClickHouse's index names its TYPE.
     ("singlestore", "CREATE TABLE t (a INT, SORT KEY (a))", "an index in CREATE TABLE", ("mysql", "clickhouse", "postgres")),
@@ -46,8 +52,9 @@ NOTED = [
      ("postgres", "duckdb", "mysql", "tsql", "oracle")),
     ("snowflake", "CREATE TABLE t (a INT, b INT, FOREIGN KEY (b) REFERENCES u (b) NOT ENFORCED)", "a constraint NOT ENFORCED",
      ("postgres", "duckdb")),
-    ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')", "the table clause OPTIONS",
+    ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (require_partition_filter = TRUE)", "the table clause OPTIONS",
      ("postgres", "mysql", "tsql", "snowflake")),
+    ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')", "the table option COMMENT", ("tsql", "sqlite")),
     ("duckdb", "CREATE VIEW IF NOT EXISTS v AS SELECT 1 AS a", "CREATE VIEW IF NOT EXISTS",
      ("postgres", "mysql", "tsql", "oracle", "redshift", "trino")),
     ("mysql", "CREATE DATABASE IF NOT EXISTS d", "CREATE DATABASE IF NOT EXISTS", ("postgres", "tsql", "oracle")),

@@ -45,16 +45,32 @@ WRITTEN = [
     ("postgres", "mysql", "TRUNCATE TABLE t*", "TRUNCATE TABLE t"),
     ("postgres", "cockroachdb", "TRUNCATE TABLE t1, t2 CASCADE", "TRUNCATE TABLE t1, t2 CASCADE"),
     ("hive", "spark", "TRUNCATE TABLE t PARTITION (p = 1)", "TRUNCATE TABLE t PARTITION(p = 1)"),
+    # A target that takes one action per ALTER TABLE (PostgreSQL's family: one rename) or one
+    # table per DROP TABLE gets one statement each, in their order; after a RENAME TO the next
+    # ones name the table by its new name.
+    ("mysql", "duckdb", "ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT",
+     ["ALTER TABLE t ADD COLUMN a INT", "ALTER TABLE t ADD COLUMN b INT"]),
+    ("mysql", "sqlite", "ALTER TABLE t ADD COLUMN a INT, DROP COLUMN b",
+     ["ALTER TABLE t ADD COLUMN a INTEGER", "ALTER TABLE t DROP COLUMN b"]),
+    ("mysql", "redshift", "ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT",
+     ["ALTER TABLE t ADD COLUMN a INTEGER", "ALTER TABLE t ADD COLUMN b INTEGER"]),
+    ("mysql", "tsql", "ALTER TABLE t ADD COLUMN a INT, DROP COLUMN b", ["ALTER TABLE t ADD a INTEGER", "ALTER TABLE t DROP COLUMN b"]),
+    ("mysql", "snowflake", "ALTER TABLE t ADD COLUMN a INT, DROP COLUMN b",
+     ["ALTER TABLE t ADD a INT", "ALTER TABLE t DROP COLUMN b"]),
+    ("postgres", "hive", "ALTER TABLE t DROP COLUMN a, DROP COLUMN b", ["ALTER TABLE t DROP COLUMN a", "ALTER TABLE t DROP COLUMN b"]),
+    ("mysql", "spark", "ALTER TABLE t ADD COLUMN a INT FIRST, ADD COLUMN b INT",
+     ["ALTER TABLE t ADD COLUMN a INT FIRST", "ALTER TABLE t ADD COLUMN b INT"]),
+    ("mysql", "duckdb", "ALTER TABLE t RENAME TO u, ADD COLUMN b INT", ["ALTER TABLE t RENAME TO u", "ALTER TABLE u ADD COLUMN b INT"]),
+    ("mysql", "postgres", "ALTER TABLE t RENAME COLUMN a TO b, RENAME COLUMN c TO d, ADD COLUMN e INT, DROP COLUMN f",
+     ["ALTER TABLE t RENAME COLUMN a TO b", "ALTER TABLE t RENAME COLUMN c TO d",
+      "ALTER TABLE t ADD COLUMN e INT, DROP COLUMN f"]),
+    ("postgres", "sqlite", "DROP TABLE IF EXISTS a, b", ["DROP TABLE IF EXISTS a", "DROP TABLE IF EXISTS b"]),
+    ("postgres", "duckdb", "DROP TABLE a, s.b", ["DROP TABLE a", "DROP TABLE s.b"]),
+    ("postgres", "mysql", "DROP TABLE IF EXISTS a, b", "DROP TABLE IF EXISTS a, b"),
 ]
 
 # (source, SQL, the note's text, the targets that lack the form)
 NOTED = [
-    ("mysql", "ALTER TABLE t ADD COLUMN a INT, ADD COLUMN b INT", "several actions in one ALTER TABLE",
-     ("duckdb", "sqlite", "redshift", "trino")),
-    ("mysql", "ALTER TABLE t ADD COLUMN a INT, DROP COLUMN b", "several actions in one ALTER TABLE",
-     ("duckdb", "tsql", "snowflake", "oracle", "spark", "databricks")),
-    ("postgres", "ALTER TABLE t DROP COLUMN a, DROP COLUMN b", "several actions in one ALTER TABLE", ("duckdb", "tsql", "hive")),
-    ("mysql", "ALTER TABLE t ADD COLUMN a INT FIRST, ADD COLUMN b INT", "several actions in one ALTER TABLE", ("spark",)),
     ("oracle", "DROP TABLE t CASCADE CONSTRAINTS", "DROP TABLE ... CASCADE CONSTRAINTS", ("postgres", "duckdb", "mysql", "tsql")),
     ("oracle", "DROP TABLE t PURGE", "DROP TABLE ... PURGE", ("postgres", "duckdb", "snowflake", "tsql")),
     ("postgres", "DROP TABLE t CASCADE", "DROP TABLE ... CASCADE", ("sqlite", "tsql", "bigquery", "spark", "trino")),
@@ -89,6 +105,36 @@ def test_truncate_written_for_sqlite_empties_the_table():
     [delete] = m.transpile("TRUNCATE TABLE t", read="postgres", write="sqlite")
     connection.execute(delete)
     assert connection.execute("SELECT COUNT(*) FROM t").fetchall() == [(0,)]
+
+
+ALTER_SEVERAL = "ALTER TABLE t ADD COLUMN a INT, DROP COLUMN x, RENAME COLUMN y TO z, RENAME TO u"
+DROP_SEVERAL = "DROP TABLE IF EXISTS v, w"
+
+
+def test_split_alter_and_drop_build_the_schema_on_sqlite():
+    connection = sqlite3.connect(":memory:")
+    connection.executescript("CREATE TABLE t (x INT, y INT); CREATE TABLE v (a INT); CREATE TABLE w (a INT)")
+    for sql in (ALTER_SEVERAL, DROP_SEVERAL):
+        for text in m.transpile(sql, read="mysql", write="sqlite"):
+            connection.execute(text)
+    assert [row[1] for row in connection.execute("PRAGMA table_info(u)")] == ["z", "a"]
+    assert connection.execute("SELECT name FROM sqlite_master ORDER BY name").fetchall() == [("u",)]
+
+
+def test_split_alter_and_drop_build_the_schema_on_duckdb():
+    try:
+        duckdb = session.server("duckdb")
+    except servers.ServerUnavailable as unavailable:
+        pytest.skip(str(unavailable))
+    connection = duckdb.connect("ddl_splits")
+    for statement in ("CREATE TABLE t (x INT, y INT)", "CREATE TABLE v (a INT)", "CREATE TABLE w (a INT)"):
+        duckdb.execute(connection, statement)
+    for sql in (ALTER_SEVERAL, DROP_SEVERAL):
+        for text in m.transpile(sql, read="mysql", write="duckdb"):
+            duckdb.execute(connection, text)
+    assert duckdb.execute(connection, "SELECT column_name FROM duckdb_columns() WHERE database_name = 'ddl_splits' "
+                                      "ORDER BY table_name, column_index") == [("z",), ("a",)]
+    assert duckdb.execute(connection, "SELECT table_name FROM duckdb_tables() WHERE database_name = 'ddl_splits'") == [("u",)]
 
 
 def test_written_index_drop_and_alter_run_on_duckdb():

@@ -29,6 +29,12 @@ DDL_AND_DML = {
     ("teradata", "CREATE MULTISET TABLE t, NO FALLBACK (a INTEGER, b VARCHAR(10)) PRIMARY INDEX (a)"):
         set(TARGETS) - {"teradata", "clickhouse"},
     ("clickhouse", "CREATE TABLE t (a UInt32, b String, c Nullable(Int64)) ENGINE = MergeTree ORDER BY a"): {"generic"},
+    # BigQuery's PARTITION BY, storage that changes no row; Oracle's SYSDATE, a default that
+    # DuckDB reads only in parentheses.
+    ("bigquery", "CREATE TABLE d.t (a INT64, b STRING, c ARRAY<INT64>, s STRUCT<x INT64, y STRING>) PARTITION BY DATE(ts)"):
+        {"postgres"},
+    ("oracle", "CREATE TABLE t (id NUMBER GENERATED ALWAYS AS IDENTITY, s VARCHAR2(20) NOT NULL, d DATE DEFAULT SYSDATE)"):
+        {"duckdb"},
 }
 
 

@@ -45,6 +45,21 @@ WRITTEN = [
     ("postgres", "duckdb", "CREATE INDEX CONCURRENTLY i ON t (a)", "CREATE INDEX i ON t(a)"),
     ("postgres", "sqlite", "DROP INDEX CONCURRENTLY i", "DROP INDEX i"),
     ("tsql", "fabric", "CREATE TABLE t (a INT, b AS (a + 1) PERSISTED)", "CREATE TABLE t (a INT, b AS (a + 1) PERSISTED)"),
+    # CLUSTERED orders the table by the index, INCLUDE lets the index alone answer a query:
+    # neither changes a row, and they go where the target's index has no such thing.
+    ("tsql", "postgres", "CREATE CLUSTERED INDEX i ON t (a)", "CREATE INDEX i ON t(a)"),
+    ("tsql", "duckdb", "CREATE INDEX i ON t (a) INCLUDE (b)", "CREATE INDEX i ON t(a)"),
+    ("tsql", "mysql", "CREATE INDEX i ON t (a) INCLUDE (b)", "CREATE INDEX i ON t(a)"),
+    # Redshift's storage (distribution, sort keys, compression) changes no row elsewhere.
+    ("redshift", "postgres", "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY(a) SORTKEY(a)", "CREATE TABLE t (a INT)"),
+    ("redshift", "snowflake", "CREATE TABLE t (a INT ENCODE zstd)", "CREATE TABLE t (a INT)"),
+    # A generated column reads the same stored (PostgreSQL's only kind) as computed when read.
+    ("mysql", "postgres", "CREATE TABLE t (a INT, b INT AS (a + 1) VIRTUAL)",
+     "CREATE TABLE t (a INT, b INT GENERATED ALWAYS AS (a + 1) STORED)"),
+    ("mysql", "postgres", "ALTER TABLE t ADD COLUMN b INT NOT NULL DEFAULT 0 COMMENT 'x'",
+     ["ALTER TABLE t ADD COLUMN b INT NOT NULL DEFAULT 0", "COMMENT ON COLUMN t.b IS 'x'"]),
+    ("bigquery", "duckdb", "CREATE TABLE t (a STRING OPTIONS(description='x'))",
+     ["CREATE TABLE t (a TEXT)", "COMMENT ON COLUMN t.a IS 'x'"]),
 ]
 
 NOTED = [
@@ -67,10 +82,8 @@ NOTED = [
     ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a)", "a snowflake clause kept as text", ("postgres", "mysql")),
     ("teradata", "CREATE MULTISET TABLE t (a INT) PRIMARY INDEX (a)", "Teradata's PRIMARY INDEX",
      ("postgres", "snowflake", "generic")),
-    ("redshift", "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY(a) SORTKEY(a)", "Redshift's DISTSTYLE, DISTKEY and SORTKEY",
-     ("postgres", "snowflake")),
-    ("redshift", "CREATE TABLE t (a INT ENCODE zstd)", "Redshift's column ENCODE", ("postgres", "duckdb")),
-    ("bigquery", "CREATE TABLE t (a STRING OPTIONS(description='x'))", "a column's OPTIONS", ("postgres", "duckdb")),
+    ("bigquery", "CREATE TABLE t (a NUMERIC OPTIONS(rounding_mode='ROUND_HALF_EVEN'))", "a column's OPTIONS",
+     ("postgres", "duckdb")),
     ("databricks", "CREATE TABLE t (a INT) TBLPROPERTIES ('delta.x' = 'y')", "a table property whose key is no name",
      ("athena", "trino")),
     ("postgres", "CREATE UNLOGGED TABLE t (a INT)", "UNLOGGED tables", ("duckdb", "mysql")),
@@ -81,8 +94,7 @@ NOTED = [
     ("spark", "CREATE OR REPLACE TEMP VIEW v AS SELECT 1 AS a", "a temporary view", ("teradata",)),
     ("spark", "CREATE TABLE t USING DELTA AS SELECT 1 AS a", "a table's file format", ("teradata",)),
     ("postgres", "CREATE SCHEMA s AUTHORIZATION u", "CREATE SCHEMA ... AUTHORIZATION", ("duckdb", "mysql", "snowflake")),
-    ("tsql", "CREATE CLUSTERED INDEX i ON t (a)", "T-SQL's CLUSTERED index", ("postgres", "duckdb", "mysql")),
-    ("tsql", "CREATE INDEX i ON t (a) INCLUDE (b)", "an index's INCLUDE columns", ("duckdb", "mysql", "sqlite")),
+    ("tsql", "CREATE CLUSTERED COLUMNSTORE INDEX i ON t", "T-SQL's CLUSTERED COLUMNSTORE index", ("postgres", "duckdb")),
     ("sqlite", "CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; END", "CREATE TRIGGER", ("duckdb", "snowflake", "bigquery")),
     ("sqlite", "CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; END", "a sqlite CREATE TRIGGER", ("postgres", "mysql")),
     ("oracle", "CREATE SYNONYM s FOR t", "CREATE SYNONYM", ("postgres", "duckdb", "mysql")),
@@ -109,7 +121,7 @@ NOTED = [
     ("tsql", "ALTER TABLE t WITH NOCHECK ADD CONSTRAINT fk FOREIGN KEY (a) REFERENCES u (id)", "T-SQL's WITH NOCHECK",
      ("postgres", "duckdb")),
     ("postgres", "ALTER TABLE t ADD COLUMN IF NOT EXISTS a INT", "ADD COLUMN IF NOT EXISTS", ("athena", "mysql", "snowflake")),
-    ("mysql", "ALTER TABLE t ADD COLUMN b INT NOT NULL DEFAULT 0 COMMENT 'x'", "a column's COMMENT", ("postgres", "duckdb")),
+    ("mysql", "ALTER TABLE t ADD COLUMN b INT NOT NULL DEFAULT 0 COMMENT 'x'", "a column's COMMENT", ("sqlite", "tsql")),
     ("postgres", "CREATE UNIQUE INDEX i ON t (a) WHERE b > 0", "a partial index (WHERE)", ("mysql", "duckdb", "oracle")),
     ("postgres", "ALTER INDEX i RENAME TO j", "ALTER INDEX", ("duckdb", "mysql", "sqlite")),
     ("postgres", "CREATE TABLE t () INHERITS (u)", "PostgreSQL's INHERITS", ("duckdb", "mysql")),
@@ -120,7 +132,6 @@ NOTED = [
      "a DEFERRABLE constraint", ("duckdb", "mysql", "tsql")),
     ("mysql", "CREATE TABLE t (a INT UNSIGNED ZEROFILL)", "MySQL's ZEROFILL", ("duckdb", "postgres")),
     ("mysql", "CREATE TABLE t (a VARCHAR(10) CHARACTER SET utf8mb4)", "a column's CHARACTER SET", ("duckdb", "postgres")),
-    ("mysql", "CREATE TABLE t (a INT, b INT AS (a + 1) VIRTUAL)", "a VIRTUAL generated column", ("postgres",)),
     ("postgres", "CREATE TABLE t (a INT GENERATED ALWAYS AS (b * 2) STORED, b INT)", "a generated column with its type", ("tsql",)),
     ("tsql", "CREATE TABLE t (a INT, b AS (a + 1) PERSISTED)", "T-SQL's computed column", ("postgres", "mysql", "duckdb")),
     ("mysql", "CREATE ALGORITHM = MERGE DEFINER = u VIEW v AS SELECT 1 AS a", "MySQL's view ALGORITHM and DEFINER",

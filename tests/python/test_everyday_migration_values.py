@@ -4,42 +4,30 @@ rows the source system defines (worked out by hand from its rules, written besid
 or refuses the query with the note its transpile records. A summary prints how many
 translations ran and how many gave the source's rows."""
 
-import datetime
-
 import pytest
 
 from engines import known_values
+from engines.everyday import DATE, TIMESTAMP, at, day
 from engines.loading import JSON_DOCUMENT, SHORT_TEXT, rows_tables
 from transpiled import note
-
-TIMESTAMP = {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME", "duckdb": "TIMESTAMP"}
-DATE = {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE", "duckdb": "DATE"}
-
-
-def _at(text):
-    return datetime.datetime.fromisoformat(text)
-
-
-def _day(text):
-    return datetime.date.fromisoformat(text)
 
 
 # Ties in n (20, 20 and 40, 40) and a NULL; spans across midnight, a leap day, a year's end and
 # backwards; month ends; texts that spell an integer, a fraction, an exponent or no number.
 VISITS = [
-    (1, "a", 10, _at("2024-01-01 23:59:59"), _at("2024-01-02 00:00:00"), _day("2024-01-31"), "3",
+    (1, "a", 10, at("2024-01-01 23:59:59"), at("2024-01-02 00:00:00"), day("2024-01-31"), "3",
      '{"device": {"os": "ios"}, "tags": ["x", "y"], "n": 1}'),
-    (2, "a", 20, _at("2024-01-01 10:00:00"), _at("2024-01-01 11:59:30"), _day("2024-02-29"), "3.5",
+    (2, "a", 20, at("2024-01-01 10:00:00"), at("2024-01-01 11:59:30"), day("2024-02-29"), "3.5",
      '{"device": {"os": "android"}, "n": 2.5}'),
-    (3, "a", 20, _at("2024-02-28 12:00:00"), _at("2024-03-01 11:00:00"), _day("2024-03-31"), "abc", '{"device": {}}'),
-    (4, "b", None, None, _at("2024-01-01 00:00:00"), None, None, None),
-    (5, "b", 5, _at("2024-03-01 00:00:00"), _at("2024-02-28 23:00:00"), _day("2023-12-31"), "-7",
+    (3, "a", 20, at("2024-02-28 12:00:00"), at("2024-03-01 11:00:00"), day("2024-03-31"), "abc", '{"device": {}}'),
+    (4, "b", None, None, at("2024-01-01 00:00:00"), None, None, None),
+    (5, "b", 5, at("2024-03-01 00:00:00"), at("2024-02-28 23:00:00"), day("2023-12-31"), "-7",
      '{"device": {"os": "ios", "ver": 17}}'),
-    (6, "b", 30, _at("2024-12-31 23:00:00"), _at("2025-01-01 01:30:00"), _day("2024-12-31"), "12",
+    (6, "b", 30, at("2024-12-31 23:00:00"), at("2025-01-01 01:30:00"), day("2024-12-31"), "12",
      '{"device": {"os": null}}'),
-    (7, "c", 40, _at("2024-06-15 08:00:00"), _at("2024-06-15 08:00:59"), _day("2024-06-30"), "0",
+    (7, "c", 40, at("2024-06-15 08:00:00"), at("2024-06-15 08:00:59"), day("2024-06-30"), "0",
      '{"device": {"os": "linux"}, "n": -3}'),
-    (8, "c", 40, _at("2024-06-15 08:00:00"), _at("2024-06-16 07:59:59"), _day("2024-02-01"), "1e3",
+    (8, "c", 40, at("2024-06-15 08:00:00"), at("2024-06-16 07:59:59"), day("2024-02-01"), "1e3",
      '{"device": {"os": "ios"}}'),
 ]
 

@@ -745,15 +745,7 @@ CASES = [
 # by a fragment of the statement and the targets: what the target lacks.
 KNOWN = [
     ("USING PARQUET PARTITIONED BY", ["mysql", "sqlite"], "another family's table clauses"),
-    ("CREATE OR REPLACE TEMPORARY VIEW", ["mysql", "sqlite"], "temporary views, OR REPLACE"),
-    ("CREATE OR REPLACE VIEW", ["sqlite"], "CREATE OR REPLACE VIEW"),
-    ("CREATE INDEX CONCURRENTLY ix ON t USING btree", ["mysql", "sqlite"], "an index method after the table"),
-    ("(LIKE u INCLUDING ALL)", ["mysql"], "LIKE ... INCLUDING in a column list"),
-    ("COMMENT ON", ["mysql", "sqlite"], "COMMENT ON"),
-    ("ALTER COLUMN a SET NOT NULL", ["mysql", "sqlite"], "ALTER COLUMN ... SET NOT NULL"),
-    ("ALTER TABLE t ALTER COLUMN c BIGINT", ["sqlite"], "ALTER COLUMN"),
-    ("ADD CONSTRAINT c CHECK", ["sqlite"], "ADD CONSTRAINT"),
-    ("DROP TABLE IF EXISTS t1, t2", ["sqlite"], "DROP of several tables"),
+    ("CREATE OR REPLACE TEMPORARY VIEW", ["mysql"], "temporary views"),
     ("CREATE SCHEMA", ["sqlite"], "schemas"),
     ("TO GROUP g", ["mysql"], "groups as grantees"),
 ]

@@ -151,7 +151,11 @@ CASES = [
 _RATIO = "n / 4 FROM u"
 _DIVISION = {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}
 _EXACT = {"postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql"}
-_ON_CONFLICT = {"mysql": "Unsupported: INSERT ... ON CONFLICT is not supported in mysql"}
+# Each statement is transpiled alone: MySQL's clause fires on a clash with any unique key, and
+# no statement here says which keys the table has.
+_KEYS_UNKNOWN = {"mysql": "Unsupported: ON CONFLICT of a table whose unique keys are not known is not supported in mysql"}
+_AS_IGNORE = {"mysql": "Unsupported: ON CONFLICT DO NOTHING as INSERT IGNORE, which skips rows that fail otherwise too, "
+                       "is not supported in mysql"}
 _WHOLE_ROW = "Unsupported: REPLACE of the whole row is not supported in "
 _LISTED = "Unsupported: INSERT OR REPLACE of the columns listed is not supported in "
 _RETURNING_MYSQL = {"mysql": "Unsupported: RETURNING is not supported in mysql"}
@@ -163,11 +167,11 @@ REFUSED = {
     ("sqlite", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS TEXT), CAST(s = 'ab' AS INT), " + _RATIO): _DIVISION,
     ("mysql", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS CHAR(10)), CAST(s = 'ab' AS INT), " + _RATIO): _EXACT,
     ("postgres", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET s = EXCLUDED.s, "
-                 "n = t.n + EXCLUDED.n"): _ON_CONFLICT,
-    ("postgres", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT DO NOTHING"): _ON_CONFLICT,
+                 "n = t.n + EXCLUDED.n"): _KEYS_UNKNOWN,
+    ("postgres", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT DO NOTHING"): _AS_IGNORE,
     ("sqlite", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET s = excluded.s "
-               "WHERE t.n > 0"): _ON_CONFLICT,
-    ("duckdb", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET n = EXCLUDED.n * 2"): _ON_CONFLICT,
+               "WHERE t.n > 0"): {"mysql": "Unsupported: ON CONFLICT ... DO UPDATE ... WHERE is not supported in mysql"},
+    ("duckdb", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET n = EXCLUDED.n * 2"): _KEYS_UNKNOWN,
     # SQLite's and MySQL's replace the whole row, DuckDB's the columns listed.
     ("sqlite", "INSERT OR REPLACE INTO t (id, s) VALUES (1, 'x'), (9, 'y')"): {
         "postgres": _WHOLE_ROW + "postgresql", "duckdb": _WHOLE_ROW + "duckdb"},

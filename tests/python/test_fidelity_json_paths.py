@@ -38,7 +38,7 @@ _NO_ARROW = "MariaDB has no ->> operator"
 # Cases the engine standing in for a dialect cannot run: the text the dialect reads.
 ENGINE_LIMITS = {
     ("sqlite", SQLITE_PATHS): {"mysql": (SQLITE_PATHS, _NO_ARROW)},
-    ("sqlite", SQLITE_KEYS): {"mysql": ("""SELECT j ->> '$.k', j ->> '$."d e"', j -> '$.c' ->> '$[1]' FROM docs""", _NO_ARROW)},
+    ("sqlite", SQLITE_KEYS): {"mysql": ("""SELECT j ->> '$.k', j ->> '$."d e"', j ->> '$.c[1]' FROM docs""", _NO_ARROW)},
     ("duckdb", DUCKDB_KEYS): {
         "mysql": ("""SELECT j ->> '$.k', j ->> '$.a.b', j ->> '$."d e"', j ->> '$.c[0]' FROM docs""", _NO_ARROW)},
     ("postgres", POSTGRES_KEYS): {

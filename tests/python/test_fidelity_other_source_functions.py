@@ -187,7 +187,8 @@ NOTED = [
     ("tableau", "SELECT FIND(a, 'b') FROM t", "FIND", ("sqlite", "postgres", "mysql")),
     # Another dialect's DAYS_ADD is not read as Doris's.
     ("exasol", "SELECT DAYS_ADD(d, 1) FROM t", "DAYS_ADD", ("postgres", "sqlite")),
-    ("fabric", "SELECT NEWID() FROM t", "NEWID", ("sqlite", "mysql")),
+    # A random UUID: SQLite has no function for one.
+    ("fabric", "SELECT NEWID() FROM t", "UUID", ("sqlite",)),
     ("doris", "SELECT MAX_BY(a, x) FROM t", "MAX_BY", ("sqlite", "postgres", "mysql")),
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", "HAMMING_DISTANCE", ("postgres", "snowflake", "duckdb")),
     ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", "SAFE_DIVIDE", ("sqlite", "postgres", "mysql")),

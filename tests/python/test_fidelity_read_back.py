@@ -74,7 +74,7 @@ WIDTHS = [
      "CREATE TABLE t (a DOUBLE PRECISION, b REAL, c DOUBLE PRECISION)"),
     ("mysql", "tsql", "CREATE TABLE t (a REAL, b FLOAT(10))", "CREATE TABLE t (a FLOAT, b REAL)"),
     ("sqlite", "mysql", "CREATE TABLE t (a INTEGER PRIMARY KEY, b INT, c SMALLINT, d REAL, e FLOAT)",
-     "CREATE TABLE t (a BIGINT PRIMARY KEY, b BIGINT, c BIGINT, d DOUBLE, e DOUBLE)"),
+     "CREATE TABLE t (a BIGINT PRIMARY KEY AUTO_INCREMENT, b BIGINT, c BIGINT, d DOUBLE, e DOUBLE)"),
     ("sqlite", "postgresql", "CREATE TABLE t (a INTEGER, b REAL)", "CREATE TABLE t (a BIGINT, b DOUBLE PRECISION)"),
     ("generic", "postgresql", "CREATE TABLE t (a FLOAT(53), b FLOAT(10))", "CREATE TABLE t (a DOUBLE PRECISION, b REAL)"),
 ]

@@ -85,9 +85,7 @@ REFUSED = {
     ("postgres", "SELECT QUOTE_LITERAL(s) FROM vals ORDER BY id"): _noted("QUOTE_LITERAL", "sqlite", "mysql"),
     ("postgres", "SELECT TO_HEX(n + 20) FROM vals ORDER BY id"): _noted("TO_HEX", "sqlite", "mysql"),
     ("mysql", "SELECT STRCMP(s, 'abc') FROM vals ORDER BY id"): _noted("STRCMP", "sqlite", "postgres"),
-    ("mysql", "SELECT FIELD(s, 'abc', 'Hello World') FROM vals ORDER BY id"): _noted("FIELD", "sqlite", "postgres"),
     ("mysql", "SELECT FIND_IN_SET(s, 'x,abc') FROM vals ORDER BY id"): _noted("FIND_IN_SET", "sqlite", "postgres"),
-    ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', 1) FROM vals ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
     ("mysql", "SELECT INSERT(s, 2, 1, 'Z') FROM vals ORDER BY id"): _noted("INSERT", "sqlite", "postgres"),
     ("mysql", "SELECT BIN(n), OCT(n), CONV(n, 10, 2) FROM vals WHERE id = 1"):
         _noted("BIN; OCT; CONV", "sqlite", "postgres"),
@@ -111,8 +109,6 @@ REFUSED = {
      "INSERT('abc', 2, 1, NULL), INSERT('abc', 3, 0, 'Z')"): _noted("INSERT", "sqlite", "postgres"),
     ("mysql", "SELECT STRCMP('ABC', 'abc'), STRCMP('b', 'A'), STRCMP(10, 9), STRCMP(NULL, 'a')"):
         _noted("STRCMP", "sqlite", "postgres"),
-    ("mysql", "SELECT FIELD('B', 'a', 'b'), FIELD(NULL, 'a'), FIELD(7, 3, 7), FIELD('x', 'a', NULL)"):
-        _noted("FIELD", "sqlite", "postgres"),
     ("mysql", "SELECT FIND_IN_SET('B', 'a,b'), FIND_IN_SET('', ''), FIND_IN_SET('', 'a,,b'), FIND_IN_SET('a', NULL), "
      "FIND_IN_SET('a,b', 'a,b')"): _noted("FIND_IN_SET", "sqlite", "postgres"),
     ("mysql", "SELECT TO_BASE64(REPEAT('x', 58))"): _noted("TO_BASE64", "sqlite", "postgres"),
@@ -177,7 +173,7 @@ NOTED = [
     ("mysql", ("sqlite", "oracle", "trino", "bigquery"), "BIT_LENGTH(a)"),
     ("snowflake", ("sqlite", "mysql", "tsql", "oracle", "spark", "trino", "redshift"), "EDITDISTANCE(a, 'b')"),
     ("snowflake", ("sqlite", "postgres", "mysql", "tsql", "oracle", "bigquery", "redshift"), "SKEWNESS(x)"),
-    ("spark", ("sqlite", "postgres", "tsql", "oracle", "bigquery", "snowflake"), "SUBSTRING_INDEX(b, ',', 1)"),
+    ("spark", ("tsql", "oracle", "bigquery"), "SUBSTRING_INDEX(b, ',', 1)"),
     ("spark", ("sqlite", "postgres", "tsql", "snowflake"), "FIND_IN_SET('b', b)"),
     ("spark", ("sqlite", "postgres"), "SHA1(a)"),
     ("spark", ("sqlite", "postgres", "tsql", "oracle", "snowflake", "duckdb"), "CRC32(a)"),
@@ -206,11 +202,11 @@ WRITTEN = [
     ("oracle", "tsql", "SELECT ORA_HASH(a) FROM t", "ORA_HASH"),
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
     ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
-    ("mysql", "bigquery", "SELECT FIELD(a, 'x', 'y') FROM t", "FIELD"),
+    ("mysql", "bigquery", "SELECT FIELD(a, 'x', 1) FROM t", "FIELD"),
     # ClickHouse's substringIndex is MySQL's SUBSTRING_INDEX, which DuckDB spells out only for a
     # separator and a count known.
     ("clickhouse", "duckdb", "SELECT substringIndex(a, b, 1) FROM t", "SUBSTRING_INDEX"),
-    ("clickhouse", "postgres", "SELECT substringIndex(a, '.', 1) FROM t", "SUBSTRING_INDEX"),
+    ("clickhouse", "postgres", "SELECT substringIndex(a, '.', 2) FROM t", "SUBSTRING_INDEX"),
 ]
 
 

@@ -71,7 +71,6 @@ WRITTEN = [
     ("postgres", "sqlite", "INSERT INTO t SELECT a FROM u UNION SELECT a FROM v ON CONFLICT DO NOTHING",
      "INSERT INTO t SELECT * FROM (SELECT a FROM u UNION SELECT a FROM v) WHERE TRUE ON CONFLICT DO NOTHING"),
     ("spark", "mysql", "CREATE TABLE t (m MAP<STRING, INT>, s STRUCT<x: INT>)", "CREATE TABLE t (m JSON, s JSON)"),
-    ("mysql", "sqlite", "CREATE TABLE t (e ENUM('a', 'b'), s SET('x', 'y'))", "CREATE TABLE t (e TEXT, s TEXT)"),
 ]
 
 
@@ -162,7 +161,8 @@ def test_truncate_empties_the_table_on_sqlite(m):
 NOTED = [
     ("postgres", "mysql", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET a = s.a", "MERGE"),
     ("snowflake", "sqlite", "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN DELETE", "MERGE"),
-    ("postgres", "mysql", "INSERT INTO t (a) VALUES (1) ON CONFLICT DO NOTHING", "INSERT ... ON CONFLICT"),
+    ("postgres", "mysql", "INSERT INTO t (a) VALUES (1) ON CONFLICT (a) DO UPDATE SET a = 2 WHERE t.a > 0",
+     "ON CONFLICT ... DO UPDATE ... WHERE"),
     ("postgres", "mysql", "UPDATE t SET a = 1 RETURNING a", "RETURNING"),
     ("postgres", "mysql", "DELETE FROM t WHERE a = 1 RETURNING *", "RETURNING"),
     ("mysql", "sqlite", "SELECT @a := 1", "the := assignment"),

@@ -57,7 +57,6 @@ NOT_READ_YET = frozenset({
     'CREATE TABLE c5 (a int, b int, c text, CONSTRAINT c5_pk PRIMARY KEY (a, b) INCLUDE (c) WITH (fillfactor = 80) USING INDEX TABLESPACE pg_default, UNIQUE (c) USING INDEX TABLESPACE pg_default)',
     'CREATE TABLE c6 (a int, b int, FOREIGN KEY (a, b) REFERENCES c5 (a, b) MATCH SIMPLE ON DELETE SET NULL (b) ON UPDATE CASCADE, CONSTRAINT c6_ab CHECK (a < b) NO INHERIT, CHECK (a IS NOT NULL))',
     'CREATE TABLE c7 (a int PRIMARY KEY DEFERRABLE, b int UNIQUE INITIALLY DEFERRED, c int REFERENCES c7 (a) ON DELETE NO ACTION)',
-    "CREATE TABLE d (a int DEFAULT 1 + 2, b timestamptz DEFAULT now(), c text DEFAULT 'x' || 'y', d date DEFAULT CURRENT_DATE, e numeric(10, 2) DEFAULT -1.5, f boolean DEFAULT true, g int[] DEFAULT '{1,2}', h int[] DEFAULT ARRAY[1, 2], i text DEFAULT CURRENT_USER, k interval DEFAULT '1 day', l bigint DEFAULT nextval('s'::regclass), m timestamp DEFAULT LOCALTIMESTAMP(0), n text DEFAULT NULL, o int DEFAULT (-1), p text DEFAULT E'tab\\there', q time DEFAULT CURRENT_TIME(2))",
     'CREATE TYPE textrange AS RANGE (SUBTYPE = text, COLLATION = "C", MULTIRANGE_TYPE_NAME = textranges)',
     'DROP FUNCTION total(VARIADIC int[])',
     'EXPLAIN (COSTS OFF) CREATE TABLE ex AS SELECT * FROM t',

@@ -116,25 +116,31 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
     problems = []
     for read, sql in STATEMENTS:
         try:
-            [once], _ = written(m, sql, read, target)
+            texts, _ = written(m, sql, read, target)
         except (m.TranspileError, m.GenerateError) as refusal:
             if str(refusal).startswith("Internal error"):
                 problems.append((sql, str(refusal)))
             continue
-        if "unsupported expression" in once:
-            problems.append((sql, once))
-        if "/*" in once:  # a note written in place: the text is no statement of the target
-            continue
-        try:
-            m.parse(once, target)
-        except m.ParseError:
-            continue  # a form only the source reads (QUERY_BAND, IN PARTITION, ...): engines refuse it
-        if (sql, target) in KNOWN_DRIFTS:
-            continue
-        [twice], _ = written(m, once, target, target)
-        if twice != once:
-            problems.append((sql, once, twice))
+        # A form the target takes only one at a time is several statements there.
+        for once in texts:
+            problems += _drifts(m, sql, target, once)
     assert problems == []
+
+
+def _drifts(m, sql, target, once):
+    """What is wrong with one text written for the target: none when it holds still."""
+    if "unsupported expression" in once:
+        return [(sql, once)]
+    if "/*" in once:  # a note written in place: the text is no statement of the target
+        return []
+    try:
+        m.parse(once, target)
+    except m.ParseError:
+        return []  # a form only the source reads (QUERY_BAND, IN PARTITION, ...): engines refuse it
+    if (sql, target) in KNOWN_DRIFTS:
+        return []
+    [twice], _ = written(m, once, target, target)
+    return [] if twice == once else [(sql, once, twice)]
 
 
 @pytest.mark.parametrize(
@@ -225,7 +231,8 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "CREATE TABLE t (a BIGINT) CLUSTER BY (a, b)", False),
         ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "databricks", "raise",
          "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", False),
-        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "postgres", "warn", "CREATE TABLE t (a BIGINT) CLUSTER BY (a)", True),
+        # Clustering orders only how the rows are stored: where the target clusters by no columns it goes.
+        ("bigquery", "CREATE TABLE t (a INT64) CLUSTER BY a", "postgres", "warn", "CREATE TABLE t (a BIGINT)", False),
         # Hive has no OPTIONS: the entries are kept as TBLPROPERTIES strings, and noted.
         ("spark", "CREATE TABLE t (a INT) USING parquet OPTIONS ('compression'='snappy', x=1)", "hive", "warn",
          "CREATE TABLE t (a INT) STORED AS PARQUET TBLPROPERTIES ('compression'='snappy', 'x'='1')", True),
@@ -247,8 +254,8 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
          "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", False),
         ("doris", "CREATE TABLE t (a INT) PROPERTIES ('k'='v')", "hive", "warn",
          "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", True),
-        # DuckDB's CREATE TABLE takes no properties nor column comments: they go, noted.
-        ("hive", "CREATE TABLE t (a INT COMMENT 'x') STORED AS ORC TBLPROPERTIES ('k'='v')", "duckdb", "warn",
+        # DuckDB's CREATE TABLE takes no properties: they go, noted.
+        ("hive", "CREATE TABLE t (a INT) STORED AS ORC TBLPROPERTIES ('k'='v')", "duckdb", "warn",
          "CREATE TABLE t (a INT)", True),
         ("trino", "CREATE TABLE t (a INT) WITH (format='ORC')", "duckdb", "warn", "CREATE TABLE t (a INT)", True),
         ("hive", "CREATE TABLE t (a INT)", "duckdb", "raise", "CREATE TABLE t (a INT)", False),
@@ -382,8 +389,8 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("oracle", "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET a = 1", "oracle", "raise",
          "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET a = 1", False),
         # A column that numbers itself: MySQL's AUTO_INCREMENT and SQLite's AUTOINCREMENT count from
-        # 1 by 1 and take nothing more, SQLite's only right after its PRIMARY KEY; Oracle has
-        # the standard identity; DuckDB and BigQuery have none.
+        # 1 by 1 and take nothing more (MySQL's starts at its table's AUTO_INCREMENT), SQLite's only
+        # right after its PRIMARY KEY; Oracle has the standard identity; BigQuery has none.
         ("tsql", "CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n INT)", "mysql", "raise",
          "CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, n INT)", False),
         ("tsql", "CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n INT)", "sqlite", "raise",
@@ -393,20 +400,17 @@ def test_every_statement_is_written_or_refused_and_holds_still(m, target):
         ("postgres", "CREATE TABLE t (id INT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY)", "mysql", "raise",
          "CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY)", False),
         ("tsql", "CREATE TABLE t (id INT IDENTITY(10,5) PRIMARY KEY)", "mysql", "warn",
-         "CREATE TABLE t (id INT AUTO_INCREMENT START 10 INCREMENT 5 PRIMARY KEY)", True),
-        ("snowflake", "CREATE TABLE t (id INT AUTOINCREMENT)", "sqlite", "warn", "CREATE TABLE t (id INTEGER AUTOINCREMENT)",
-         True),
-        ("mysql", "CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY)", "duckdb", "warn", "CREATE TABLE t (id INT PRIMARY KEY)",
-         True),
+         "CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY) AUTO_INCREMENT=10", True),
+        ("snowflake", "CREATE TABLE t (id INT AUTOINCREMENT)", "sqlite", "warn", "CREATE TABLE t (id INTEGER)", True),
         ("postgres", "CREATE TABLE t (id INT GENERATED BY DEFAULT AS IDENTITY)", "bigquery", "warn",
-         "CREATE TABLE t (id INT64 GENERATED BY DEFAULT AS IDENTITY)", True),
+         "CREATE TABLE t (id INT64)", True),
         # PostgreSQL's SERIAL is an integer that numbers itself, in each target's spelling.
         ("postgres", "CREATE TABLE t (id SERIAL PRIMARY KEY, n BIGSERIAL)", "tsql", "raise",
          "CREATE TABLE t (id INTEGER IDENTITY PRIMARY KEY NOT NULL, n BIGINT IDENTITY NOT NULL)", False),
-        ("postgres", "CREATE TABLE t (id SERIAL PRIMARY KEY)", "sqlite", "raise", "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL)",
-         False),
+        ("postgres", "CREATE TABLE t (id SERIAL PRIMARY KEY)", "sqlite", "raise",
+         "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL)", False),
         ("postgres", "CREATE TABLE t (id SERIAL PRIMARY KEY)", "bigquery", "warn",
-         "CREATE TABLE t (id INT64 AUTO_INCREMENT PRIMARY KEY NOT NULL)", True),
+         "CREATE TABLE t (id INT64 PRIMARY KEY NOT NULL)", True),
         # Oracle reads a column's DEFAULT before its constraints; ClickHouse would read a NOT NULL
         # after a DEFAULT as part of its expression.
         ("postgres", "CREATE TABLE t (a TEXT NOT NULL DEFAULT 'x', b INT CHECK (b > 0) DEFAULT 1)", "oracle", "raise",
@@ -449,13 +453,13 @@ def test_known_statement_faults_stay_mended(m, read, sql, write, level, expected
         ("postgres", "UPDATE t SET (a, b) = (SELECT x, y FROM s)", "tsql"),
         ("tsql", "SELECT @n", "postgres"),
         ("oracle", "SELECT * FROM a, b WHERE a.id = b.id(+)", "tsql"),
-        ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description='x')", "hive"),
+        ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (require_partition_filter=TRUE)", "hive"),
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "hive"),
         ("clickhouse", "SYSTEM FLUSH LOGS", "mysql"),
         ("starrocks", "CREATE TABLE t (a INT) DISTRIBUTED BY HASH(a) BUCKETS 8", "mysql"),
         ("tsql", "DBCC CHECKDB", "postgres"),
         ("trino", "CREATE TABLE t (a INT) WITH (format='ORC')", "duckdb"),
-        ("hive", "CREATE TABLE t (a INT COMMENT 'x')", "duckdb"),
+        ("hive", "CREATE TABLE t (a INT COMMENT 'x')", "sqlite"),
         ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "bigquery"),
     ],
 )
@@ -673,11 +677,13 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
 @pytest.mark.parametrize(
     "read, sql, write, expected, note",
     [
-        # MySQL's table options mean nothing outside the MySQL family; Hive keeps the comment only.
+        # MySQL's table options mean nothing outside the MySQL family; Hive keeps the comment only. The
+        # storage engine and a Unicode character set change no row there: they go without a note.
         ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB AUTO_INCREMENT=5 DEFAULT CHARSET=utf8mb4", "postgres",
          "CREATE TABLE t (a INT)", "the table option AUTO_INCREMENT"),
-        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='c'", "hive", "CREATE TABLE t (a INT) COMMENT 'c'",
-         "the table option ENGINE"),
+        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='c'", "hive", "CREATE TABLE t (a INT) COMMENT 'c'", None),
+        ("mysql", "CREATE TABLE t (a INT) DEFAULT CHARSET=latin1", "postgres", "CREATE TABLE t (a INT)",
+         "the table option DEFAULT CHARACTER SET"),
         ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB", "doris", "CREATE TABLE t (a INT) ENGINE=InnoDB", None),
         # ClickHouse's ENGINE and sort key reach no other target; LowCardinality(T) holds T's values.
         ("clickhouse", "CREATE TABLE t (a LowCardinality(String), b LowCardinality(Nullable(String)), c Date) "
@@ -693,11 +699,11 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
         # The comments of a dropped clause stay with the table.
         ("clickhouse", "CREATE TABLE t (a Int32) ENGINE = Memory SETTINGS x = 1 /* why */", "postgres",
          "/* why */ CREATE TABLE t (a INT)", "ClickHouse's table clause ENGINE"),
-        # A table created OR REPLACE where the target has no such creation: an existing one is
-        # refused instead of replaced.
-        ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "postgres", "CREATE TABLE t (a INT)",
+        # A table created OR REPLACE where the target has no such creation and no DROP TABLE IF
+        # EXISTS to make way for it: an existing one is refused instead of replaced.
+        ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "oracle", "CREATE TABLE t (a INT)",
          "CREATE OR REPLACE TABLE's replacement"),
-        ("duckdb", "CREATE OR REPLACE TABLE t (a INTEGER)", "mysql", "CREATE TABLE t (a INT)",
+        ("duckdb", "CREATE OR REPLACE TABLE t (a INTEGER)", "teradata", "CREATE TABLE t (a INT)",
          "CREATE OR REPLACE TABLE's replacement"),
         ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "duckdb", "CREATE OR REPLACE TABLE t (a INT)", None),
         # A column's type is the type a cast to it takes; DuckDB's TIMESTAMP has no places to
@@ -735,22 +741,23 @@ CLICKHOUSE_CREATE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "s
                                  "clickhouse", "create.sql")
 # What ClickHouse's ClickBench table loses elsewhere: its engine and settings, which change nothing
 # these targets can express, and OR REPLACE, which none of them has.
-CLICKHOUSE_CREATE_NOTES = ["ClickHouse's table clause ENGINE", "ClickHouse's table clause SETTINGS",
-                           "CREATE OR REPLACE TABLE's replacement of an existing table"]
+CLICKHOUSE_CREATE_NOTES = ["ClickHouse's table clause ENGINE", "ClickHouse's table clause SETTINGS"]
 
 
 @pytest.mark.skipif(not os.path.exists(CLICKHOUSE_CREATE), reason="the ClickBench corpus is not beside the repository")
 @pytest.mark.parametrize("target, name", [("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql")])
 def test_clickhouse_benchmark_table_is_created_on_engines(m, request, target, name):
-    [created], notes = written(m, open(CLICKHOUSE_CREATE).read(), "clickhouse", target)
+    # The table it replaces, if any, is dropped first.
+    [drop, created], notes = written(m, open(CLICKHOUSE_CREATE).read(), "clickhouse", target)
     assert notes == [f"{note} is not supported in {name}" for note in CLICKHOUSE_CREATE_NOTES]
-    assert "PRIMARY KEY" in created
+    assert drop.endswith("DROP TABLE IF EXISTS hits") and "PRIMARY KEY" in created
     if target == "sqlite":
         connection = sqlite3.connect(":memory:")
     else:
         connection = request.getfixturevalue("postgres" if target == "postgres" else "mariadb")
     cursor = connection.cursor()
-    cursor.execute("DROP TABLE IF EXISTS hits")
+    cursor.execute("CREATE TABLE hits (replaced INT)")
+    cursor.execute(drop)
     cursor.execute(created)
     cursor.execute("SELECT COUNT(*) FROM hits")
     assert cursor.fetchone()[0] == 0

@@ -207,10 +207,10 @@ NAMED_WINDOWS = [
      "SELECT RANK() OVER (PARTITION BY a ORDER BY CASE WHEN c IS NULL THEN 1 ELSE 0 END, c) FROM t "
      "WINDOW w AS (PARTITION BY a ORDER BY CASE WHEN b IS NULL THEN 1 ELSE 0 END, b)"),
     ("SELECT RANK() OVER W FROM t WINDOW w AS (PARTITION BY a)",
-     "SELECT RANK() OVER (PARTITION BY a) FROM t WINDOW w AS (PARTITION BY a)"),
-    # A reference cycle resolves to an empty window.
+     "SELECT RANK() OVER (PARTITION BY a ORDER BY (SELECT NULL)) FROM t WINDOW w AS (PARTITION BY a)"),
+    # A reference cycle resolves to an empty window; T-SQL's ranking functions take an order.
     ("SELECT RANK() OVER w1 FROM t WINDOW w1 AS (w2), w2 AS (w1)",
-     "SELECT RANK() OVER () FROM t WINDOW w1 AS (w2), w2 AS (w1)"),
+     "SELECT RANK() OVER (ORDER BY (SELECT NULL)) FROM t WINDOW w1 AS (w2), w2 AS (w1)"),
     ("SELECT COALESCE(LAG(x) OVER w, 0) FROM t WINDOW w AS (ORDER BY a)",
      "SELECT ISNULL(LAG(x) OVER (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a), 0) FROM t WINDOW w AS (ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a)"),
 ]

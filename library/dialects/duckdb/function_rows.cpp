@@ -1208,6 +1208,7 @@ constexpr FunctionRow kRows[] = {
     {"TODAY", current_date},
     {"CURDATE", current_date},
     {"GETDATE", current_timestamp},
+    {"SYSDATETIME", current_timestamp},
     {"SYSDATE", sysdate},
     {"DATEADD", with<3, date_add>},
     {"TIMEADD", with<3, date_add>},

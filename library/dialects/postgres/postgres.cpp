@@ -356,10 +356,14 @@ Result<ExprPtr> mode_within_group(ExprPtr n) {
   return make_node(Kind::WithinGroup, std::move(within));
 }
 
-// PostgreSQL runs no ordered-set aggregate over a window.
+// PostgreSQL runs no ordered-set aggregate over a window (MEDIAN's percentile is one).
+bool ordered_set_aggregate(const Expression& e) {
+  const bool percentile = e.kind() == Kind::PercentileCont || e.kind() == Kind::PercentileDisc;
+  return e.kind() == Kind::WithinGroup || (percentile && e.as<PercentileFunc>().order_by);
+}
 Result<ExprPtr> window_function(ExprPtr n) {
   const auto& w = n->as<WindowFunction>();
-  if (w.this_ && w.this_->kind() == Kind::WithinGroup) note_unsupported("an ordered-set aggregate over a window");
+  if (w.this_ && ordered_set_aggregate(*w.this_)) note_unsupported("an ordered-set aggregate over a window");
   return n;
 }
 

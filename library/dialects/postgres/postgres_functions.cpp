@@ -240,7 +240,6 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("CHAR_LENGTH", 1, length),
     exactly("CHARACTER_LENGTH", 1, length),
     exactly("STRLEN", 1, rename<kOctetLength>),
-    at_least("NOW", 0, now_call),
     at_least("GETDATE", 0, now_call),
     at_least("SYSDATETIME", 0, now_call),
     at_least("RAND", 0, random_call),

@@ -60,6 +60,28 @@ Status generate_alter_column_action(Generator& g, const ast::AlterColumnAction& 
       a.v);
 }
 
+bool column_part_oracle_writes(const ast::AlterColumnAction& a) {
+  using C = ast::AlterColumnAction;
+  return std::holds_alternative<C::SetDataType>(a.v) || std::holds_alternative<C::SetDefault>(a.v) ||
+         std::holds_alternative<C::DropDefault>(a.v) || std::holds_alternative<C::SetNotNull>(a.v) ||
+         std::holds_alternative<C::DropNotNull>(a.v);
+}
+
+// One column change as Oracle's MODIFY lists it: the type, DEFAULT v (DEFAULT NULL drops it),
+// NOT NULL or NULL.
+Status write_oracle_column_change(Generator& g, const ast::AlterColumnAction& a) {
+  using C = ast::AlterColumnAction;
+  if (const auto* type = std::get_if<C::SetDataType>(&a.v)) return generate_data_type(g, type->data_type);
+  if (const auto* value = std::get_if<C::SetDefault>(&a.v)) {
+    g.write_keyword("DEFAULT ");
+    return generate_optional_child(g, value->value);
+  }
+  g.write_keyword(std::holds_alternative<C::DropDefault>(a.v) ? "DEFAULT NULL"
+                  : std::holds_alternative<C::SetNotNull>(a.v) ? "NOT NULL"
+                                                               : "NULL");
+  return {};
+}
+
 Status generate_alter_set_property(Generator& g, const Expression& e) {
   // Snowflake's stage options are NAME = value pairs: a name alone does not read back.
   if (e.kind() == Kind::Tuple)
@@ -264,11 +286,13 @@ Status write_property_key(Generator& g, const std::string& key) {
 
 Status write_set_property(Generator& g, const A::SetProperty& p) {
   const bool trino = g.target_in(dialects({D::Trino, D::Presto}));
-  g.write_keyword(trino ? "SET PROPERTIES" : "SET");
+  // The MySQL family sets a table option by its name alone (ALTER TABLE t COMMENT='x').
+  const bool mysql = g.has_target() && kMySqlFamily.contains(*g.cfg().target_dialect);
+  if (!mysql) g.write_keyword(trino ? "SET PROPERTIES" : "SET");
   for (std::size_t i = 0; i < p.properties.size(); ++i) {
     const auto& [key, value] = p.properties[i];
     if (i > 0) g.write(',');
-    g.write_space();
+    if (i > 0 || !mysql) g.write_space();
     if (auto s = write_property_key(g, key); !s) return s;
     g.write(trino ? " = " : "=");
     if (auto s = generate_optional_child(g, value); !s) return s;
@@ -489,6 +513,48 @@ bool continues_run(const Generator& g, const std::vector<A>& actions, std::size_
   return constraint && g.target_in(dialects({D::TSQL, D::Fabric})) && reads_without_add(constraint->value);
 }
 
+// Oracle changes a column's type, default and nullability by MODIFY (a type DEFAULT v NOT
+// NULL, b NULL): a run of column changes is one MODIFY list.
+bool oracle_column_change(const Generator& g, const A& action) {
+  return g.target_is(D::Oracle) && std::holds_alternative<A::AlterColumn>(action.v) &&
+         column_part_oracle_writes(std::get<A::AlterColumn>(action.v).action);
+}
+
+// The run of column changes from `first`, written as one MODIFY list (a column's changes
+// together); the index after it.
+Result<std::size_t> write_oracle_modify(Generator& g, const std::vector<A>& actions, std::size_t first) {
+  g.write_keyword("MODIFY");
+  g.write(" (");
+  std::size_t i = first;
+  for (; i < actions.size() && oracle_column_change(g, actions[i]); ++i) {
+    const auto& change = std::get<A::AlterColumn>(actions[i].v);
+    const bool same_column = i > first && std::get<A::AlterColumn>(actions[i - 1].v).name == change.name;
+    if (i > first) g.write(same_column ? " " : ", ");
+    if (!same_column)
+      if (auto s = generate_listed_name(g, change.name); !s) return std::unexpected(std::move(s.error()));
+    if (!same_column) g.write_space();
+    if (auto s = write_oracle_column_change(g, change.action); !s) return std::unexpected(std::move(s.error()));
+  }
+  g.write(')');
+  return i;
+}
+
+// T-SQL gives a column its nullability with its type: ALTER COLUMN a BIGINT NOT NULL. A
+// nullability change right after the same column's type change is that clause's end.
+bool ends_tsql_type_change(const Generator& g, const std::vector<A>& actions, std::size_t i) {
+  using C = ast::AlterColumnAction;
+  if (i == 0 || !g.target_in(dialects({D::TSQL, D::Fabric}))) return false;
+  const auto* alter = std::get_if<A::AlterColumn>(&actions[i].v);
+  const auto* before = std::get_if<A::AlterColumn>(&actions[i - 1].v);
+  return alter && before && before->name == alter->name && is_type_change(before->action) &&
+         (std::holds_alternative<C::SetNotNull>(alter->action.v) || std::holds_alternative<C::DropNotNull>(alter->action.v));
+}
+
+void write_tsql_nullability(Generator& g, const A& action) {
+  const bool not_null = std::holds_alternative<ast::AlterColumnAction::SetNotNull>(std::get<A::AlterColumn>(action.v).action.v);
+  g.write_space_keyword(not_null ? "NOT NULL" : "NULL");
+}
+
 Status write_alter_table(Generator& g, const ast::AlterTable& t) {
   g.write_keyword("ALTER");
   if (t.table_modifier && !g.target_is(D::DuckDB)) {
@@ -517,6 +583,10 @@ Status write_alter_table(Generator& g, const ast::AlterTable& t) {
     g.write_newline();
     ++g.indent_level;
     for (std::size_t i = 0; i < t.actions.size(); ++i) {
+      if (ends_tsql_type_change(g, t.actions, i)) {
+        write_tsql_nullability(g, t.actions[i]);
+        continue;
+      }
       if (i > 0) g.write(",\n");
       g.write_indent();
       if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(g, t.actions, i)); !s) return s;
@@ -524,7 +594,17 @@ Status write_alter_table(Generator& g, const ast::AlterTable& t) {
     --g.indent_level;
   } else {
     for (std::size_t i = 0; i < t.actions.size(); ++i) {
+      if (ends_tsql_type_change(g, t.actions, i)) {
+        write_tsql_nullability(g, t.actions[i]);
+        continue;
+      }
       g.write(i == 0 ? " " : ", ");
+      if (oracle_column_change(g, t.actions[i])) {
+        auto next = write_oracle_modify(g, t.actions, i);
+        if (!next) return std::unexpected(std::move(next.error()));
+        i = *next - 1;
+        continue;
+      }
       if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(g, t.actions, i)); !s) return s;
     }
   }

@@ -6,6 +6,8 @@
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/core/stored_text.h"
+#include "core/kind_set.h"
+#include "core/node_shapes.h"
 
 namespace trelvane::gen {
 
@@ -24,10 +26,15 @@ constexpr DialectSet kNoAutoIncrement = dialects({D::BigQuery, D::ClickHouse, D:
 
 bool absent_or_one(const ExprPtr& e) { return !e || (is_number_literal(*e) && number_literal_i64(*e) == 1); }
 
-constexpr std::string_view kAutoIncrementOptions = "the start, step or order of an auto-increment column";
+Status note_auto_increment_options(Generator& g) {
+  return report_unsupported(g, "the start, step or order of an auto-increment column is not supported in " +
+                                   target_dialect_name(g));
+}
 
 Status note_auto_increment_unsupported(Generator& g) {
-  if (g.target_in(kNoAutoIncrement)) return report_unsupported(g, "auto-increment columns");
+  if (g.target_in(kNoAutoIncrement))
+    return report_unsupported(g, "a column that numbers itself (an identity, AUTO_INCREMENT or serial) is not supported in " +
+                                     target_dialect_name(g));
   return {};
 }
 
@@ -62,6 +69,92 @@ Status write_constraint_name(Generator& g, const ast::OptionalBox<std::string>& 
   g.write_space_keyword("CONSTRAINT");
   g.write_space();
   return write_stored_name(g, *name);
+}
+
+// ---- DEFAULT ----
+
+// What a target's DEFAULT takes without parentheses.
+enum class BareDefault { Any, NoPredicate, Literal, LiteralOrClock };
+
+struct BareDefaultRow {
+  DialectSet targets;
+  BareDefault bare;
+};
+
+// PostgreSQL's grammar, which DuckDB's follows, takes no predicate, logical connective or AT
+// TIME ZONE there; SQLite a literal, a signed number or a CURRENT_ keyword (a bare name it
+// reads as a text); MySQL a literal or its current time, and on a TEXT, BLOB or JSON column
+// only a value in parentheses.
+constexpr BareDefaultRow kBareDefaults[] = {
+    {dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB}), BareDefault::NoPredicate},
+    {dialects({D::SQLite}), BareDefault::Literal},
+    {dialects({D::MySQL, D::TiDB}), BareDefault::LiteralOrClock},
+};
+
+constexpr KindSet kPredicateKinds{Kind::And,   Kind::Or,  Kind::Not, Kind::Xor,     Kind::Is,         Kind::IsNull,
+                                  Kind::IsTrue, Kind::IsFalse, Kind::Like, Kind::ILike, Kind::SimilarTo, Kind::Glob,
+                                  Kind::In,    Kind::Between, Kind::Any, Kind::All,  Kind::Overlaps, Kind::AtTimeZone,
+                                  Kind::Collation, Kind::Exists};
+
+bool is_literal_value(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Literal: case Kind::Null: case Kind::Boolean: return true;
+    case Kind::Neg: {
+      const ExprPtr& operand = e.as<ast::UnaryOp>().this_;
+      return operand && is_number_literal(*operand);
+    }
+    default: return false;
+  }
+}
+
+bool is_current_keyword(const Expression& e) {
+  if (e.kind() == Kind::CurrentTimestamp || e.kind() == Kind::CurrentDate || e.kind() == Kind::CurrentTime) return true;
+  return e.kind() == Kind::Function && e.as<ast::Function>().no_parens &&
+         is_function_named_any(e, {"CURRENT_TIMESTAMP", "CURRENT_DATE", "CURRENT_TIME"});
+}
+
+// MySQL's current time, which a DATETIME or TIMESTAMP column takes bare.
+bool is_mysql_clock(const Expression& e) {
+  return e.kind() == Kind::CurrentTimestamp ||
+         is_function_named_any(e, {"CURRENT_TIMESTAMP", "NOW", "LOCALTIME", "LOCALTIMESTAMP"});
+}
+
+// MySQL's TEXT, BLOB and JSON columns, which take a default only as an expression.
+bool mysql_large_value_type(const ast::DataType& type) {
+  using DT = ast::DataType;
+  if (const auto* text = std::get_if<DT::VarChar>(&type.v)) return !text->length;
+  return std::holds_alternative<DT::Text>(type.v) || std::holds_alternative<DT::String>(type.v) ||
+         std::holds_alternative<DT::TextWithLength>(type.v) || std::holds_alternative<DT::Blob>(type.v) ||
+         std::holds_alternative<DT::Json>(type.v) || std::holds_alternative<DT::JsonB>(type.v) ||
+         std::holds_alternative<DT::Geometry>(type.v);
+}
+
+bool default_taken_bare(const Generator& g, const ast::ColumnDef& c, const Expression& value) {
+  if (value.kind() == Kind::Paren || !g.has_target()) return true;
+  for (const BareDefaultRow& row : kBareDefaults) {
+    if (!g.target_in(row.targets)) continue;
+    switch (row.bare) {
+      case BareDefault::Any: return true;
+      case BareDefault::NoPredicate: return !kPredicateKinds.contains(value.kind());
+      case BareDefault::Literal: return is_literal_value(value) || is_current_keyword(value);
+      case BareDefault::LiteralOrClock:
+        if (mysql_large_value_type(c.data_type)) return false;
+        return is_literal_value(value) || is_mysql_clock(value);
+    }
+  }
+  return true;
+}
+
+// DEFAULT, with T-SQL's name of it, and its value as the target takes it.
+Status write_default(Generator& g, const ast::ColumnDef& c) {
+  if (auto s = write_constraint_name(g, c.default_constraint_name); !s) return s;
+  g.write_space_keyword("DEFAULT");
+  g.write_space();
+  if (default_taken_bare(g, c, *c.default_)) return generate_child(g, *c.default_);
+  g.write('(');
+  if (auto s = generate_child(g, *c.default_); !s) return s;
+  g.write(')');
+  return {};
 }
 
 // PostgreSQL's serial names stand for an integer type with an identity; the targets that have
@@ -100,8 +193,8 @@ Status write_column_type(Generator& g, const ast::ColumnDef& c, std::optional<st
     // ClickHouse reads nullability only right after the type.
     if (g.target_is(D::ClickHouse) && c.nullable != false) g.write_space_keyword("NOT NULL");
     if (g.target_is(D::SQLite)) return {};
-    // Neither numbers a column itself: nothing is written for it.
-    if (g.target_in(dialects({D::DuckDB, D::ClickHouse}))) return note_auto_increment_unsupported(g);
+    // Where nothing numbers a column itself, nothing is written for it.
+    if (g.target_in(kNoAutoIncrement)) return note_auto_increment_unsupported(g);
     g.write_space();
     return generate_identity_column(g, c);
   }
@@ -182,17 +275,19 @@ Status write_identity_constraint(Generator& g, const ast::GeneratedAsIdentity& i
   // MySQL's family numbers a column only by AUTO_INCREMENT, which counts from 1 by 1.
   if (g.target_in(kBareAutoIncrement) && !g.target_is(D::SQLite)) {
     if (!absent_or_one(id.start) || !absent_or_one(id.increment) || id.minvalue || id.maxvalue || id.cycle)
-      if (auto s = report_unsupported(g, std::string(kAutoIncrementOptions)); !s) return s;
+      if (auto s = note_auto_increment_options(g); !s) return s;
     g.write_keyword("AUTO_INCREMENT");
     return {};
   }
   if (g.target_is(D::SQLite))
-    if (auto s = report_unsupported(g, "GENERATED AS IDENTITY columns"); !s) return s;
+    if (auto s = report_unsupported(g, "GENERATED AS IDENTITY columns are not supported in sqlite"); !s) return s;
   if (!g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) return write_generated_as_identity(g, id);
   // Redshift's and T-SQL's IDENTITY(seed, step) has no bounds and no cycling.
   if (id.minvalue || id.maxvalue || id.cycle)
     if (auto s = report_unsupported(g, "IDENTITY MINVALUE, MAXVALUE and CYCLE are not supported in this target"); !s)
       return s;
+  // Redshift's plain IDENTITY refuses a value given for the column, which BY DEFAULT takes.
+  if (g.target_is(D::Redshift) && !id.always) g.write_keyword("GENERATED BY DEFAULT AS ");
   g.write_keyword("IDENTITY");
   // T-SQL counts from 1 by 1 without them; Redshift needs both.
   if (!id.start && !id.increment && !g.target_is(D::Redshift)) return {};
@@ -210,6 +305,13 @@ Status write_identity_constraint(Generator& g, const ast::GeneratedAsIdentity& i
   }
   g.write(')');
   return {};
+}
+
+// The identity after a blank; where nothing numbers a column itself, only its note.
+Status write_identity_clause(Generator& g, const ast::GeneratedAsIdentity& id) {
+  if (g.target_in(kNoAutoIncrement)) return note_auto_increment_unsupported(g);
+  g.write_space();
+  return write_identity_constraint(g, id);
 }
 
 // Where each repeatable constraint kind has got to in the column's constraint list.
@@ -236,31 +338,38 @@ bool sqlite_key_column(const Generator& g, const ast::ColumnDef& c) {
 
 Status note_sqlite_numbering_off_key(Generator& g, const ast::ColumnDef& c) {
   if (!g.target_is(D::SQLite) || sqlite_key_column(g, c)) return {};
-  return report_unsupported(g, "AUTOINCREMENT of a column that is not its table's primary key");
+  return report_unsupported(g, "AUTOINCREMENT of a column that is not its table's primary key is not supported in sqlite");
 }
 
 Status write_auto_increment(Generator& g, const ast::ColumnDef& c, bool ordered) {
-  if (ordered && g.target_is(D::DuckDB)) return note_auto_increment_unsupported(g);
   if (ordered && g.target_is(D::Materialize)) {
     if (auto s = note_auto_increment_unsupported(g); !s) return s;
     if (c.nullable != false) g.write_space_keyword("NOT NULL");
     return {};
   }
-  // Written after the PRIMARY KEY of its column.
-  if (sqlite_key_column(g, c)) return {};
-  if (auto s = note_sqlite_numbering_off_key(g, c); !s) return s;
+  if (g.target_in(kNoAutoIncrement)) return note_auto_increment_unsupported(g);
+  // Written after the PRIMARY KEY of its column; SQLite numbers no other.
+  if (g.target_is(D::SQLite)) return note_sqlite_numbering_off_key(g, c);
   g.write_space();
   return generate_identity_column(g, c);
 }
 
+Status write_clustered(Generator& g, const ast::OptionalBox<std::string>& clustered) {
+  if (!clustered) return {};
+  g.write_space();
+  return write_stored_keyword(g, *clustered, "CLUSTERED");
+}
+
 Status write_unique(Generator& g, const ast::ColumnDef& c) {
   g.write_space_keyword("UNIQUE");
+  if (auto s = write_clustered(g, c.unique_clustered); !s) return s;
   if (c.unique_nulls_not_distinct) g.write(" NULLS NOT DISTINCT");
   return {};
 }
 
 Status write_primary_key(Generator& g, const ast::ColumnDef& c) {
   g.write_space_keyword("PRIMARY KEY");
+  if (auto s = write_clustered(g, c.primary_key_clustered); !s) return s;
   if (c.primary_key_order) g.write_space_keyword(*c.primary_key_order == ast::SortOrder::Desc ? "DESC" : "ASC");
   if (!g.target_is(D::SQLite) || !c.auto_increment) return {};
   g.write_space();
@@ -322,7 +431,7 @@ Status write_ordered_entry(Generator& g, const ast::ColumnDef& c, CT entry, Cons
       if (!c.unique) return {};
       if (auto s = write_constraint_name(g, c.unique_constraint_name); !s) return s;
       return write_unique(g, c);
-    case CT::Default: return c.default_ ? write_keyword_child(g, "DEFAULT", c.default_) : Status{};
+    case CT::Default: return c.default_ ? write_default(g, c) : Status{};
     case CT::AutoIncrement: return c.auto_increment ? write_auto_increment(g, c, true) : Status{};
     case CT::AutoRandom:
       if (!c.auto_random) return {};
@@ -360,8 +469,7 @@ Status write_ordered_entry(Generator& g, const ast::ColumnDef& c, CT entry, Cons
     case CT::GeneratedAsIdentity: {
       const auto* v = take_next<CC::GeneratedAsIdentity>(c, at.identity);
       if (!v) return {};
-      g.write_space();
-      return write_identity_constraint(g, v->value);
+      return write_identity_clause(g, v->value);
     }
     case CT::Tags: {
       const auto* v = first_of<CC::Tags>(c);
@@ -385,6 +493,12 @@ Status write_ordered_entry(Generator& g, const ast::ColumnDef& c, CT entry, Cons
       return v ? write_keyword_child(g, "PATH", v->value) : Status{};
     }
     case CT::Encode: return c.encoding ? write_encoding(g, *c.encoding) : Status{};
+    case CT::DistKey:
+      if (c.dist_key) g.write_space_keyword("DISTKEY");
+      return {};
+    case CT::SortKey:
+      if (c.sort_key) g.write_space_keyword("SORTKEY");
+      return {};
   }
   return {};
 }
@@ -398,7 +512,7 @@ bool gives_the_value(CT entry) {
 
 Status write_default_and_auto_increment(Generator& g, const ast::ColumnDef& c) {
   if (c.default_)
-    if (auto s = write_keyword_child(g, "DEFAULT", c.default_); !s) return s;
+    if (auto s = write_default(g, c); !s) return s;
   if (c.auto_increment)
     if (auto s = write_auto_increment(g, c, false); !s) return s;
   return {};
@@ -427,8 +541,7 @@ Status write_fixed_constraints(Generator& g, const ast::ColumnDef& c) {
             g.write_space();
             return write_references(g, v.value);
           } else if constexpr (std::is_same_v<T, CC::GeneratedAsIdentity>) {
-            g.write_space();
-            return write_identity_constraint(g, v.value);
+            return write_identity_clause(g, v.value);
           } else if constexpr (std::is_same_v<T, CC::Collate>) return write_collate(g, v.value);
           else if constexpr (std::is_same_v<T, CC::Comment>) return write_comment_constraint(g, v.value);
           else if constexpr (std::is_same_v<T, CC::Path>) return write_keyword_child(g, "PATH", v.value);
@@ -437,7 +550,11 @@ Status write_fixed_constraints(Generator& g, const ast::ColumnDef& c) {
         k.v);
     if (!s) return s;
   }
-  return c.encoding ? write_encoding(g, *c.encoding) : Status{};
+  if (c.encoding)
+    if (auto s = write_encoding(g, *c.encoding); !s) return s;
+  if (c.dist_key) g.write_space_keyword("DISTKEY");
+  if (c.sort_key) g.write_space_keyword("SORTKEY");
+  return {};
 }
 
 Status generate_column_constraints(Generator& g, const ast::ColumnDef& c) {
@@ -526,13 +643,13 @@ Status generate_identity_column(Generator& g, const ast::ColumnDef& c) {
   const ExprPtr& start = c.auto_increment_start;
   const ExprPtr& increment = c.auto_increment_increment;
   if (auto s = note_auto_increment_unsupported(g); !s) return s;
-  if (g.target_in(kBareAutoIncrement) && !c.auto_increment_order && absent_or_one(start) && absent_or_one(increment)) {
-    // Counting from 1 by 1 is what the bare keyword does.
+  if (g.target_in(kBareAutoIncrement)) {
+    // The bare keyword counts from 1 by 1 (MySQL's from the table's AUTO_INCREMENT).
+    if (c.auto_increment_order || !absent_or_one(start) || !absent_or_one(increment))
+      if (auto s = note_auto_increment_options(g); !s) return s;
     g.write_keyword(g.target_is(D::SQLite) ? "AUTOINCREMENT" : "AUTO_INCREMENT");
     return {};
   }
-  if (g.target_in(kBareAutoIncrement))
-    if (auto s = report_unsupported(g, std::string(kAutoIncrementOptions)); !s) return s;
   if (g.target_in(dialects({D::PostgreSQL, D::Databricks, D::Oracle}))) {
     if (!start && !increment) {
       g.write_keyword(g.target_is(D::Databricks) ? "GENERATED ALWAYS AS IDENTITY" : "GENERATED BY DEFAULT AS IDENTITY");

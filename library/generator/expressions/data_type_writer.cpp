@@ -36,6 +36,13 @@ void write_params(Generator& g, std::optional<std::uint32_t> a, std::optional<st
   g.write(')');
 }
 
+// An integer type's display width, INT(11): the MySQL family's own, which changes no value
+// there and which no other target reads.
+void write_integer_width(Generator& g, std::optional<std::uint32_t> width) {
+  if (g.target_generic() || g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks})))
+    write_params(g, width);
+}
+
 std::string_view digits_beyond(std::uint32_t most) {
   switch (most) {
     case 3: return "a timestamp's digits of the second beyond the third";
@@ -1011,8 +1018,14 @@ struct OwnOnlyName {
   std::string_view name;
   DialectSet own;
   std::string_view lost;
+  bool semi_structured = false;  // any JSON value, which a target's JSON type holds
 };
 constexpr DialectSet kAnyName = dialects({D::SQLite});
+// The targets with a type of JSON values (T-SQL's NVARCHAR(MAX) text of one, Redshift's SUPER).
+constexpr DialectSet kJsonTypeTargets =
+    dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Redshift, D::MySQL, D::SingleStore, D::TiDB,
+              D::Doris, D::StarRocks, D::DuckDB, D::SQLite, D::BigQuery, D::Snowflake, D::Trino, D::Presto, D::Oracle,
+              D::TSQL, D::Fabric});
 constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"BIGNUMERIC", dialects({D::BigQuery}) | kAnyName, "BigQuery's BIGNUMERIC type, which the target lacks"},
     {"DECFLOAT", dialects({D::Snowflake}) | kAnyName, "Snowflake's DECFLOAT type, which the target lacks"},
@@ -1021,10 +1034,10 @@ constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"HLLSKETCH", dialects({D::Redshift}) | kAnyName, "Redshift's HLLSKETCH type, which the target lacks"},
     {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks"},
     {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks"},
-    {"OBJECT", dialects({D::Snowflake}) | kAnyName, "Snowflake's OBJECT type, which the target lacks"},
+    {"OBJECT", dialects({D::Snowflake}), "Snowflake's OBJECT type, which the target lacks", true},
     {"SQL_VARIANT", dialects({D::TSQL, D::Fabric}) | kAnyName, "T-SQL's SQL_VARIANT type, which the target lacks"},
-    {"SUPER", dialects({D::Redshift}) | kAnyName, "Redshift's SUPER type, which the target lacks"},
-    {"VARIANT", dialects({D::Snowflake, D::Databricks}) | kAnyName, "Snowflake's VARIANT type, which the target lacks"},
+    {"SUPER", dialects({D::Redshift}), "Redshift's SUPER type, which the target lacks", true},
+    {"VARIANT", dialects({D::Snowflake, D::Databricks}), "Snowflake's VARIANT type, which the target lacks", true},
     {"XML", dialects({D::PostgreSQL, D::TSQL, D::Teradata}) | kAnyName, "the XML type, which the target lacks"},
     {"YEAR", dialects({D::MySQL, D::SingleStore, D::TiDB}) | kAnyName, "MySQL's YEAR type, which the target lacks"},
 };
@@ -1266,9 +1279,13 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
       return raw;
     return timestamp_with_suffix(suffix, true);
   }
+  // BigQuery's BIGNUMERIC holds 76 digits, 38 of them after the point: only these decimals do.
+  if (b == "BIGNUMERIC" && suffix.empty() && g.source_is(D::BigQuery) && in({D::PostgreSQL, D::SQLite}))
+    return as(DT{DT::Decimal{76, 38}});
   if (const OwnOnlyName* row = own_only_name(b)) {
     const auto source = g.cfg().source_dialect;
     if (g.target_generic() || !source || source == g.cfg().target_dialect || in_set(g, row->own)) return raw;
+    if (row->semi_structured && suffix.empty() && in_set(g, kJsonTypeTargets)) return as(DT{DT::JsonB{}});
     CustomRule noted = raw;
     noted.lost[0] = row->lost;
     return noted;
@@ -1601,7 +1618,7 @@ Status write_data_type(Generator& g, const DT& t) {
           g.write_keyword(pick(g, "TINYINT", {{dialects({D::PostgreSQL, D::Redshift, D::Oracle, D::Exasol}), "SMALLINT"},
                                               {dialects({D::Teradata}), "BYTEINT"},
                                               {dialects({D::Dremio}), "INT"}}));
-          if (!g.target_is(D::Dremio)) write_params(g, v.length);
+          if (!g.target_is(D::Dremio)) write_integer_width(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::SmallInt>) {
           if (ch) return write_nullable_wrapper(g, "Int16"), Status{};
           // Drill has no SMALLINT; it reads INTEGER as INT, its name for the wider type.
@@ -1609,17 +1626,17 @@ Status write_data_type(Generator& g, const DT& t) {
                                                           {dialects({D::SQLite}), "INTEGER"},
                                                           {dialects({D::Drill, D::Dremio}), "INT"}});
           g.write_keyword(n);
-          if (n == "SMALLINT") write_params(g, v.length);
+          if (n == "SMALLINT") write_integer_width(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::Int>) {
           if (ch) return write_nullable_wrapper(g, "Int32"), Status{};
           g.write_keyword(pick(g, "INT", {{dialects({D::SQLite, D::Trino, D::Presto, D::Redshift, D::TSQL, D::Fabric}), "INTEGER"},
                                           {dialects({D::BigQuery}), "INT64"}}));
-          if (!g.target_is(D::BigQuery)) write_params(g, v.length);
+          if (!g.target_is(D::BigQuery)) write_integer_width(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::BigInt>) {
           if (ch) return write_nullable_wrapper(g, "Int64"), Status{};
           const bool oracle = g.target_is(D::Oracle);
           g.write_keyword(oracle ? "INT" : "BIGINT");
-          if (!oracle) write_params(g, v.length);
+          if (!oracle) write_integer_width(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::Int128>) {
           if (ch) g.write("Int128");
           else g.write_keyword(g.target_is(D::StarRocks) ? "LARGEINT" : "INT128");
@@ -1876,12 +1893,14 @@ Status write_data_type(Generator& g, const DT& t) {
           }
         } else if constexpr (std::is_same_v<V, DT::Json> || std::is_same_v<V, DT::JsonB>) {
           if (g.target_is(D::Snowflake)) g.write_keyword("VARIANT");
-          else if (g.target_is(D::TSQL)) g.write_keyword("NVARCHAR(MAX)");
+          else if (g.target_is(D::Redshift)) g.write_keyword("SUPER");
+          else if (g.target_in(dialects({D::TSQL, D::Fabric}))) g.write_keyword("NVARCHAR(MAX)");
           else if (std::is_same_v<V, DT::JsonB> && g.target_in(dialects({D::PostgreSQL, D::Doris}))) g.write_keyword("JSONB");
           else g.write_keyword("JSON");
         } else if constexpr (std::is_same_v<V, DT::Uuid>) {
           // Without a UUID type a target holds its 36-character text.
           g.write_keyword(pick(g, "UUID", {{dialects({D::MySQL, D::SingleStore, D::TiDB}), "CHAR(36)"},
+                                           {dialects({D::SQLite}), "TEXT"},
                                            {dialects({D::BigQuery, D::Spark, D::Databricks, D::Hive}), "STRING"},
                                            {dialects({D::TSQL}), "UNIQUEIDENTIFIER"},
                                            {dialects({D::Oracle}), "RAW(16)"},

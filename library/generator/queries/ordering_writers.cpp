@@ -210,15 +210,7 @@ Status generate_window_spec(Generator& g, const ast::WindowSpec& w) {
     part();
     g.write_keyword("ORDER BY");
     g.write_space();
-    for (std::size_t i = 0; i < w.order_by.size(); ++i) {
-      const ast::Ordered& o = w.order_by[i];
-      if (i > 0) g.write(", ");
-      if (o.this_)
-        if (auto s = generate_child(g, *o.this_); !s) return s;
-      if (o.desc) g.write_space_keyword("DESC");
-      else if (o.explicit_asc) g.write_space_keyword("ASC");
-      if (o.nulls_first) g.write_space_keyword(*o.nulls_first ? "NULLS FIRST" : "NULLS LAST");
-    }
+    if (auto s = generate_ordered_list(g, w.order_by); !s) return s;
   }
   if (w.frame) {
     part();
@@ -275,6 +267,37 @@ Status generate_over(Generator& g, const ast::Over& over) {
 
 namespace {
 
+// T-SQL's ranking and offset functions take a window of some order: one of none reads the rows
+// as they come, as an order by (SELECT NULL) does, all of them peers.
+constexpr KindSet kOrderedWindowCalls{Kind::RowNumber, Kind::Rank,     Kind::DenseRank, Kind::NTile, Kind::Ntile,
+                                      Kind::PercentRank, Kind::CumeDist, Kind::Lag,       Kind::Lead};
+
+bool orders_by_null(const Generator& g, const ast::WindowFunction& w) {
+  const ast::Over& o = w.over;
+  return g.target_in(dialects({D::TSQL, D::Fabric})) && w.this_ && kOrderedWindowCalls.contains(w.this_->kind()) &&
+         !o.window_name && o.order_by.empty() && !o.frame;
+}
+
+Status write_over_null_order(Generator& g, const ast::Over& over) {
+  g.write_keyword("OVER");
+  g.write(" (");
+  if (!over.partition_by.empty()) {
+    g.write_keyword("PARTITION BY");
+    g.write_space();
+    if (auto s = generate_list(g, over.partition_by); !s) return s;
+    g.write_space();
+  }
+  g.write_keyword("ORDER BY");
+  g.write(" (");
+  g.write_keyword("SELECT NULL");
+  g.write("))");
+  return {};
+}
+
+}  // namespace
+
+namespace {
+
 // The targets that refuse DISTINCT in an aggregate over a window, COUNT(DISTINCT x) OVER () among them.
 constexpr DialectSet kNoDistinctWindowAggregates =
     dialects({D::PostgreSQL, D::Redshift, D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Spark, D::Databricks});
@@ -308,7 +331,7 @@ Status generate_window_function(Generator& g, const ast::WindowFunction& w) {
   const ast::Over& o = w.over;
   if (w.keep && !o.window_name && o.partition_by.empty() && o.order_by.empty() && !o.frame) return {};
   g.write_space();
-  return generate_over(g, w.over);
+  return orders_by_null(g, w) ? write_over_null_order(g, w.over) : generate_over(g, w.over);
 }
 
 Status generate_named_windows(Generator& g, const std::vector<ast::NamedWindow>& windows) {

@@ -16,6 +16,9 @@
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/dateadd_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
+#include "core/kind_set.h"
+#include "core/names.h"
+#include "core/stack_growth.h"
 #include "normalization/numeric_class.h"
 #include "normalization/substring_starts.h"
 #include "normalization/operators/operator_builders.h"
@@ -538,9 +541,11 @@ template <std::size_t N>
 bool mysql_repeatable(const Call& c) {
   return c.n() == N && kMySqlFamily.contains(c.source()) && repeatable_arguments(c);
 }
-// A text as it compares under MySQL's default collations, which ignore case.
-ExprPtr folded_text(ExprPtr x) {
-  if (!plain_string_text(x.get())) x = cast_to(std::move(x), DataType{DataType::Text{}});
+// A text as it compares under MySQL's default collations, which ignore case. Oracle compares no
+// CLOB, its text type: the value is its longest VARCHAR2 there.
+ExprPtr folded_text(ExprPtr x, D target) {
+  if (!plain_string_text(x.get()))
+    x = cast_to(std::move(x), target == D::Oracle ? DataType{DataType::VarChar{4000, false}} : DataType{DataType::Text{}});
   UnaryFunc lower;
   lower.this_ = std::move(x);
   return make_node(Kind::Lower, std::move(lower));
@@ -548,9 +553,9 @@ ExprPtr folded_text(ExprPtr x) {
 // STRCMP(a, b): -1, 0 or 1 as a sorts before, with or after b; NULL for a NULL.
 Result<ExprPtr> strcmp_for_duckdb(Call& c) {
   CaseBranches whens;
-  whens.emplace_back(bin(Kind::Lt, folded_text(c.copy(1)), folded_text(c.copy(2))), num(-1));
-  whens.emplace_back(bin(Kind::Gt, folded_text(c.copy(1)), folded_text(c.copy(2))), num(1));
-  whens.emplace_back(bin(Kind::Eq, folded_text(c.take(1)), folded_text(c.take(2))), num(0));
+  whens.emplace_back(bin(Kind::Lt, folded_text(c.copy(1), c.target()), folded_text(c.copy(2), c.target())), num(-1));
+  whens.emplace_back(bin(Kind::Gt, folded_text(c.copy(1), c.target()), folded_text(c.copy(2), c.target())), num(1));
+  whens.emplace_back(bin(Kind::Eq, folded_text(c.take(1), c.target()), folded_text(c.take(2), c.target())), num(0));
   return make_case(std::move(whens), nullptr);
 }
 // FIELD(s, a, b, ...): the place of the first item equal to s, 0 where none is (and for a NULL
@@ -562,12 +567,13 @@ bool field_items_alike(const Call& c) {
   return std::ranges::all_of(items, [](const ExprPtr& x) { return x->kind() == Kind::Null || plain_string_text(x.get()); }) ||
          std::ranges::all_of(items, [](const ExprPtr& x) { return x->kind() == Kind::Null || is_number(x.get()); });
 }
-Result<ExprPtr> field_for_duckdb(Call& c) {
+Result<ExprPtr> field_as_case(Call& c) {
   const bool texts = std::ranges::any_of(std::span(c.args()).subspan(1),
                                          [](const ExprPtr& x) { return plain_string_text(x.get()).has_value(); });
   CaseBranches whens;
   for (std::size_t i = 2; i <= c.n(); ++i) {
-    ExprPtr equal = texts ? bin(Kind::Eq, folded_text(c.copy(1)), folded_text(c.take(i))) : bin(Kind::Eq, c.copy(1), c.take(i));
+    ExprPtr equal = texts ? bin(Kind::Eq, folded_text(c.copy(1), c.target()), folded_text(c.take(i), c.target()))
+                          : bin(Kind::Eq, c.copy(1), c.take(i));
     whens.emplace_back(std::move(equal), num(static_cast<std::int64_t>(i - 1)));
   }
   return make_case(std::move(whens), num(0));
@@ -579,20 +585,58 @@ bool find_in_set_repeatable(const Call& c) {
 }
 Result<ExprPtr> find_in_set_for_duckdb(Call& c) {
   const bool folded = kMySqlFamily.contains(c.source());
-  auto side = [&](std::size_t i) { return folded ? folded_text(c.copy(i)) : c.copy(i); };
+  auto side = [&](std::size_t i) { return folded ? folded_text(c.copy(i), c.target()) : c.copy(i); };
   ExprPtr place = fn("COALESCE", fn("LIST_POSITION", fn("STR_SPLIT", side(2), str(",")), side(1)), num(0));
   CaseBranches whens;
   whens.emplace_back(bin(Kind::Or, is_null(c.copy(1)), is_null(c.copy(2))), make_null());
   whens.emplace_back(bin(Kind::Eq, c.copy(2), str("")), num(0));
   return make_case(std::move(whens), std::move(place));
 }
+// MySQL splits the text at its separators from the left; Hive's family searches for each from
+// the one before, and for a negative count from the end: the two agree on a separator that
+// cannot overlap itself ('aaa' split at 'aa' is '' and 'a'; Hive finds 'aa' at both 0 and 1).
+bool overlaps_itself(std::string_view separator) {
+  for (std::size_t k = 1; k < separator.size(); ++k)
+    if (separator.substr(0, k) == separator.substr(separator.size() - k)) return true;
+  return false;
+}
 // SUBSTRING_INDEX(s, d, n) of a text d and a whole number n: the text before the n-th d, or
-// after the n-th from the end for a negative n; all of it where d is fewer times in it.
+// after the n-th from the end for a negative n; all of it where d is fewer times in it. A
+// split of the text says it.
 bool substring_index_literal(const Call& c) {
   const auto separator = plain_string_text(c.arg(2));
   return c.n() == 3 && (kMySqlFamily | kHive | DialectSet{D::ClickHouse}).contains(c.source()) && separator &&
-         !separator->empty() &&
+         !separator->empty() && (kMySqlFamily.contains(c.source()) || !overlaps_itself(*separator)) &&
          integer_value(c.arg(3));
+}
+// A count of 1 or -1: the first or last part of the split.
+std::optional<std::int64_t> end_part(const Call& c) {
+  if (!substring_index_literal(c)) return std::nullopt;
+  const std::int64_t count = *integer_value(c.arg(3));
+  return count == 1 || count == -1 ? std::optional<std::int64_t>(count) : std::nullopt;
+}
+bool first_or_last_part(const Call& c) { return end_part(c).has_value(); }
+bool first_part(const Call& c) { return end_part(c) == 1; }
+Result<ExprPtr> substring_index_as_split_part(Call& c) {
+  const std::int64_t count = *integer_value(c.arg(3));
+  return fn("SPLIT_PART", c.take(1), c.take(2), num(count));
+}
+// SQLite has no split: the text before the first separator (all of it where there is none), or
+// after the last one, which RTRIM finds for a separator of one character: the characters of
+// the text other than it, trimmed from its end, leave the text up to its last separator.
+bool sqlite_end_part(const Call& c) {
+  const auto count = end_part(c);
+  return count && dialects::copies_affordably(*c.arg(1)) && (count == 1 || plain_string_text(c.arg(2))->size() == 1);
+}
+Result<ExprPtr> substring_index_for_sqlite(Call& c) {
+  if (*integer_value(c.arg(3)) == 1) {
+    auto found = [&] { return fn("INSTR", c.copy(1), c.copy(2)); };
+    ExprPtr where = bin(Kind::Gt, found(), num(0));
+    ExprPtr before = fn("SUBSTR", c.copy(1), num(1), bin(Kind::Sub, found(), num(1)));
+    return case_when(std::move(where), std::move(before), c.take(1));
+  }
+  ExprPtr head = fn("RTRIM", c.copy(1), fn("REPLACE", c.copy(1), c.take(2), str("")));
+  return fn("SUBSTR", c.take(1), bin(Kind::Add, fn("LENGTH", std::move(head)), num(1)));
 }
 Result<ExprPtr> substring_index_for_duckdb(Call& c) {
   const std::int64_t count = *integer_value(c.arg(3));
@@ -741,15 +785,22 @@ Result<ExprPtr> trunc_date_sqlite(Call& c) {
   return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
 }
 
-// Oracle's TRUNC of one argument cuts a date to its day and a number to its integer; only a
-// value known to be a date or timestamp is read as the former.
-bool oracle_datetime(const Expression& e) {
+// Oracle's TRUNC of one argument cuts a date to its day, Redshift's a timestamp to its date,
+// and both a number to its integer; only a value known to be a date or timestamp is read as
+// the former.
+bool known_datetime(const Expression& e) {
   if (is_date_typed(e) || is_literal_of<Literal::Timestamp>(e)) return true;
   switch (e.kind()) {
     case Kind::CurrentTimestamp:
     case Kind::AtTimeZone:
     case Kind::AddMonths:
     case Kind::LastDay:
+    case Kind::DateTrunc:
+    case Kind::TimestampTrunc:
+    case Kind::DateAdd:
+    case Kind::DateSub:
+    case Kind::StrToTime:
+    case Kind::StrToDate:
     case Kind::NextDay: return true;
     // A date or timestamp moved by an interval (PostgreSQL's month step), or by days.
     case Kind::Add:
@@ -762,13 +813,13 @@ bool oracle_datetime(const Expression& e) {
         const auto& m = x->as<BinaryOp>();
         return (m.left && m.left->kind() == Kind::Interval) || (m.right && m.right->kind() == Kind::Interval);
       };
-      return interval(op.right) || (op.left && oracle_datetime(*op.left));
+      return interval(op.right) || (op.left && with_stack_growth([&] { return known_datetime(*op.left); }));
     }
     // The branches of a CASE share a type: ADD_MONTHS is carried as one that keeps month ends.
     case Kind::Case: {
       const auto& c = e.as<Case>();
-      if (c.else_ && oracle_datetime(*c.else_)) return true;
-      return std::ranges::any_of(c.whens, [](const auto& when) { return std::get<1>(when) && oracle_datetime(*std::get<1>(when)); });
+      if (c.else_ && known_datetime(*c.else_)) return true;
+      return std::ranges::any_of(c.whens, [](const auto& when) { return std::get<1>(when) && known_datetime(*std::get<1>(when)); });
     }
     case Kind::Cast: {
       const auto& to = e.as<Cast>().to.v;
@@ -782,7 +833,8 @@ bool oracle_datetime(const Expression& e) {
     case Kind::Function:
       // SQLite's date calls stand for the date steps already rewritten (ADD_MONTHS, date + n).
       return is_function_named_any(e, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TO_DATE",
-                                       "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD"}) ||
+                                       "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD",
+                                       "GETDATE", "CONVERT_TIMEZONE", "DATE_TRUNC", "STR_TO_DATE"}) ||
              is_sqlite_stored_date_call(e);
     default: return false;
   }
@@ -796,10 +848,37 @@ bool oracle_week_start_trunc(const Call& c) {
   const std::string upper = ascii_uppercase(*model);
   return upper == "DAY" || upper == "DY" || upper == "D";
 }
-bool oracle_date_trunc(const Call& c) {
-  return c.source() == D::Oracle && c.target() != D::Oracle && c.n() == 1 && oracle_datetime(*c.arg(1));
+bool cuts_datetimes(const Call& c) {
+  return (c.source() == D::Oracle || c.source() == D::Redshift) && c.target() != c.source() && c.n() == 1;
+}
+// Into SQLite a typed literal is its text already.
+bool sqlite_date_text(const Call& c, const Expression& e) {
+  const auto text = c.target() == D::SQLite ? plain_string_text(&e) : std::nullopt;
+  return text && is_iso_timestamp_text(*text);
+}
+bool datetime_trunc(const Call& c) {
+  return cuts_datetimes(c) && (known_datetime(*c.arg(1)) || sqlite_date_text(c, *c.arg(1)));
+}
+// Redshift's TRUNC of a value that may be a timestamp: no number, and no arithmetic but on one.
+bool redshift_trunc_of_unknown(const Call& c) {
+  if (c.source() != D::Redshift || !cuts_datetimes(c)) return false;
+  const Expression& x = *without_parens(c.arg(1));
+  constexpr KindSet kNumberKinds{Kind::Mul, Kind::Div, Kind::Mod, Kind::Sum, Kind::Avg, Kind::Count};
+  return numeric_class_of(x) == NumericClass::Unknown && !kNumberKinds.contains(x.kind());
+}
+// The number's TRUNC, noted: it is the timestamp's date there where the value is one.
+Result<ExprPtr> trunc_of_unknown_noted(Call& c) {
+  if (auto noted = note_unkept(c.context, "TRUNC of a value of unknown type, which Redshift cuts to its date where it is "
+                                          "a timestamp,");
+      !noted)
+    return std::unexpected(std::move(noted.error()));
+  c.function().name = "TRUNCATE";  // the same rows, without this one
+  return translate_function_call(std::move(c.node), c.context);
 }
 Result<ExprPtr> trunc_to_day(Call& c) {
+  // SQLite's CAST to DATE reads a date's text as a number.
+  if (c.source() == D::Redshift)
+    return c.target() == D::SQLite ? fn("DATE", c.take(1)) : cast_to(c.take(1), DataType{DataType::Date{}});
   if (c.target() == D::SQLite) {
     ExprPtr x = c.copy(1);  // before the call gives up its node
     return sqlite_truncated(std::move(x), "DAY", c.context, std::move(c.node));
@@ -1057,10 +1136,18 @@ constexpr CallRule kRules[] = {
     others("XOR", n_at_least<2>, xor_upper),
     row("INSERT", {D::DuckDB}, mysql_repeatable<4>, mysql_insert_for_duckdb),
     row("STRCMP", {D::DuckDB}, mysql_repeatable<2>, strcmp_for_duckdb),
-    row("FIELD", {D::DuckDB}, field_items_alike, field_for_duckdb),
+    // The MySQL family has FIELD; every other target gets its CASE.
+    kept("FIELD", kMySqlFamily),
+    others("FIELD", field_items_alike, field_as_case),
     row("FIND_IN_SET", {D::DuckDB}, find_in_set_repeatable, find_in_set_for_duckdb),
-    row("SUBSTRING_INDEX", {D::DuckDB}, substring_index_literal, substring_index_for_duckdb),
-    row("SUBSTRINGINDEX", {D::DuckDB}, substring_index_literal, substring_index_for_duckdb),
+#define SUBSTRING_INDEX_ROWS(NAME)                                                                    \
+  row(NAME, {D::PostgreSQL, D::DuckDB, D::Snowflake}, first_or_last_part, substring_index_as_split_part), \
+      row(NAME, kTrinoFamily | DialectSet{D::Redshift}, first_part, substring_index_as_split_part),       \
+      row(NAME, {D::SQLite}, sqlite_end_part, substring_index_for_sqlite),                             \
+      row(NAME, {D::DuckDB}, substring_index_literal, substring_index_for_duckdb)
+    SUBSTRING_INDEX_ROWS("SUBSTRING_INDEX"),
+    SUBSTRING_INDEX_ROWS("SUBSTRINGINDEX"),
+#undef SUBSTRING_INDEX_ROWS
     row("QUOTE_LITERAL", {D::DuckDB}, postgres_one_repeatable, quote_literal_for_duckdb),
     row("TO_BASE64", {D::DuckDB}, mysql_one, to_base64_for_duckdb),
     row("INSERT", {D::TSQL, D::Fabric}, n_is<4>, insert_as_stuff),
@@ -1093,7 +1180,8 @@ constexpr CallRule kRules[] = {
       row(NAME, {D::SQLite}, has_scale, truncate_sqlite),                                                  \
       others(NAME, below_three, rename_trunc)
     kept_noted_others("TRUNC", oracle_week_start_trunc, "TRUNC to the first day of the week the session sets"),
-    others("TRUNC", oracle_date_trunc, trunc_to_day),
+    others("TRUNC", datetime_trunc, trunc_to_day),
+    others("TRUNC", redshift_trunc_of_unknown, trunc_of_unknown_noted),
     row("TRUNC", {D::SQLite}, date_format_second, trunc_date_sqlite),
     TRUNC_ROWS("TRUNC"),
     TRUNC_ROWS("TRUNCATE"),

@@ -190,6 +190,42 @@ bool has_json_path_wildcard(std::string_view path) {
   return path.find('*') != std::string_view::npos || path.find("..") != std::string_view::npos;
 }
 
+namespace {
+
+// The end of the step of a path at `at`: .key, ."key", [digits], ['key'] or ["key"]; none for
+// any other step.
+std::optional<std::size_t> definite_step_end(std::string_view path, std::size_t at) {
+  if (path[at] == '.') {
+    if (at + 1 < path.size() && path[at + 1] == '"') {
+      const std::size_t close = path.find('"', at + 2);
+      return close == std::string_view::npos ? std::nullopt : std::optional<std::size_t>(close + 1);
+    }
+    const std::size_t end = std::min(path.find_first_of(".[", at + 1), path.size());
+    const std::string_view key = path.substr(at + 1, end - at - 1);
+    if (key.empty() || key.find_first_of("*\"'") != std::string_view::npos) return std::nullopt;
+    return end;
+  }
+  if (path[at] != '[') return std::nullopt;
+  const auto close = closing_bracket(path, at);
+  if (!close) return std::nullopt;
+  const std::string_view inside = path.substr(at + 1, *close - at - 1);
+  const bool position = !inside.empty() && std::ranges::all_of(inside, [](char c) { return c >= '0' && c <= '9'; });
+  if (!position && !(inside.size() >= 2 && is_quote(inside.front()) && inside.back() == inside.front())) return std::nullopt;
+  return *close + 1;
+}
+
+}  // namespace
+
+std::optional<std::string> joined_json_path(std::string_view inner, std::string_view outer) {
+  if (!inner.starts_with('$') || !outer.starts_with('$')) return std::nullopt;
+  for (std::size_t at = 1; at < inner.size();) {
+    const auto end = definite_step_end(inner, at);
+    if (!end) return std::nullopt;
+    at = *end;
+  }
+  return std::string(inner) + std::string(outer.substr(1));
+}
+
 std::string postgres_path_array(const std::vector<std::string>& items) {
   std::string out = "{";
   for (const std::string& item : items) {

@@ -36,6 +36,11 @@ bool has_json_path_wildcard(std::string_view path);
 // otherwise: {a,0,"c d"}.
 std::string postgres_path_array(const std::vector<std::string>& items);
 
+// The path `outer` read from the value `inner` names: one path of both, "$.a" then "$[0].b"
+// giving "$.a[0].b". None unless `inner` is keys and positions alone (a wildcard, a range or a
+// position from the end names several values, or one another way) and both open with "$".
+std::optional<std::string> joined_json_path(std::string_view inner, std::string_view outer);
+
 // Drops a leading "$." or "$".
 std::string strip_json_path_root(std::string_view path);
 // Snowflake's path: no root, a quoted key as "k" ($['a b'].c is "a b".c).

@@ -9,6 +9,8 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
+#include "core/text_case.h"
+#include "normalization/context.h"
 #include "traversal/walks.h"
 
 namespace trelvane::normalization::statements {
@@ -92,22 +94,11 @@ Executed explicit_reservoir_sample(ExprPtr node, const NormalizationContext&) {
   return node;
 }
 
-// DuckDB's column definitions take no COMMENT: the comments go, and their loss is noted.
-Executed drop_column_comments(ExprPtr node, const NormalizationContext& context) {
-  if (node->kind() != Kind::CreateTable) return node;
-  auto& table = node->as<CreateTable>();
-  bool dropped = false;
-  for (ColumnDef& column : table.columns) {
-    dropped = dropped || column.comment.has_value();
-    column.comment.reset();
-    dropped = std::erase_if(column.constraints, [](const ColumnConstraint& c) {
-                return std::holds_alternative<ColumnConstraint::Comment>(c.v);
-              }) > 0 || dropped;
-    std::erase(column.constraint_order, ConstraintType::Comment);
-  }
-  if (dropped)
-    if (auto noted = note_unkept(context, "column comments in CREATE TABLE"); !noted) return std::unexpected(std::move(noted.error()));
-  table.properties.clear();
+// DuckDB's CREATE TABLE takes no storage, partitioning or options: the properties go (their
+// loss is noted with the table's other properties); its column comments are COMMENT ON
+// statements after the table.
+Executed drop_table_properties(ExprPtr node, const NormalizationContext&) {
+  if (node->kind() == Kind::CreateTable) node->as<CreateTable>().properties.clear();
   return node;
 }
 
@@ -181,9 +172,26 @@ ExprPtr select_star_from(TableRef table) {
   return make_node(Kind::Select, std::move(select));
 }
 
-Executed like_to_create_as_empty_select(ExprPtr node, const NormalizationContext&) {
+// What a CREATE TABLE ... LIKE of the source copies beyond the columns' names and types:
+// PostgreSQL's NOT NULL always, and its INCLUDING options; MySQL's and Snowflake's the whole
+// definition (defaults, keys, indexes).
+bool like_copies_defaults_or_keys(const ExprPtr& node, D source) {
+  if (!kPostgresDescendants.contains(source)) return true;
+  for (const TableConstraint& constraint : node->as<CreateTable>().constraints)
+    if (const auto* like = std::get_if<TableConstraint::Like>(&constraint.v))
+      for (const auto& [kind, option] : like->options)
+        if (kind == LikeOptionKind::Including && !ascii_iequals(option, "COMMENTS") && !ascii_iequals(option, "STORAGE") &&
+            !ascii_iequals(option, "STATISTICS") && !ascii_iequals(option, "COMPRESSION"))
+          return true;
+  return false;
+}
+
+// A copy of the table by a query keeps its columns' names and types only.
+Executed like_to_create_as_empty_select(ExprPtr node, const NormalizationContext& context) {
   auto source = like_source(node);
   if (!source) return node;
+  if (auto noted = note_unkept(context, "CREATE TABLE ... LIKE's copy of NOT NULL, defaults and keys"); !noted)
+    return std::unexpected(std::move(noted.error()));
   auto& table = node->as<CreateTable>();
   table.constraints.clear();
   table.as_select = select_star_from(std::move(*source));
@@ -191,9 +199,13 @@ Executed like_to_create_as_empty_select(ExprPtr node, const NormalizationContext
   return node;
 }
 
-Executed like_to_select_top_zero_into(ExprPtr node, const NormalizationContext&) {
+// T-SQL's SELECT ... INTO keeps the columns' NOT NULL and identity, no default or key.
+Executed like_to_select_top_zero_into(ExprPtr node, const NormalizationContext& context) {
   auto source = like_source(node);
   if (!source) return node;
+  if (like_copies_defaults_or_keys(node, context.source))
+    if (auto noted = note_unkept(context, "CREATE TABLE ... LIKE's copy of defaults and keys"); !noted)
+      return std::unexpected(std::move(noted.error()));
   ExprPtr select = select_star_from(std::move(*source));
   auto& s = select->as<Select>();
   s.top = Top{make_number_literal(0)};
@@ -219,7 +231,7 @@ constexpr std::array<ActionExecutor, kStatementActionCount> kExecutors = {
     unqualify_rename_target,        // 2
     strip_temp_table_prefix,        // 3
     explicit_reservoir_sample,      // 4
-    drop_column_comments,           // 5
+    drop_table_properties,          // 5
     rename_via_sp_rename,           // 6
     lowercase_straight_join,        // 7
     plain_sample_size,              // 8

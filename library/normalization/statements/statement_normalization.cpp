@@ -331,19 +331,6 @@ Result<void> drop_clickhouse_table_clauses(CreateTable& table, const Normalizati
   return {};
 }
 
-// These targets create no table OR REPLACE: the table is created, and the replacement of one
-// that exists, which it would refuse instead, is noted.
-constexpr DialectSet kNoReplacedTables{D::PostgreSQL, D::CockroachDB, D::Redshift, D::Materialize, D::RisingWave,
-                                       D::MySQL,      D::TiDB,        D::SingleStore, D::Doris,     D::StarRocks,
-                                       D::SQLite,     D::TSQL,        D::Fabric,   D::Oracle,      D::Teradata,
-                                       D::Hive,       D::Vertica,     D::HANA};
-
-Result<void> create_without_replace(CreateTable& table, const NormalizationContext& context) {
-  if (!table.or_replace || !kNoReplacedTables.contains(context.target)) return {};
-  table.or_replace = false;
-  return note_unkept(context, "CREATE OR REPLACE TABLE's replacement of an existing table");
-}
-
 // Hive, Spark and Databricks take only PRIMARY KEY and LIKE among table constraints: a foreign
 // key, a unique key or a check goes, and its loss is noted.
 Result<void> note_dropped_table_constraints(const CreateTable& table, const NormalizationContext& context) {
@@ -418,9 +405,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
         return std::unexpected(std::move(noted.error()));
       break;
     case Kind::CreateTable:
+      statements::other_engines_storage(statement->as<CreateTable>(), source, target);
       if (auto noted = drop_clickhouse_table_clauses(statement->as<CreateTable>(), context); !noted)
-        return std::unexpected(std::move(noted.error()));
-      if (auto noted = create_without_replace(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_untyped_columns(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));

@@ -18,6 +18,10 @@ namespace statements {
 // when some entry went for want of a form there (the Trino family's WITH pairs take only
 // names or texts set to texts, numbers, booleans or names).
 bool normalize_table_properties(ast::CreateTable& table, DialectType source, DialectType target);
+// Another engine's storage (Redshift's distribution, sort keys and compression; BigQuery's
+// labels), which changes no row: dropped; BigQuery's descriptions as the table's and columns'
+// comments.
+void other_engines_storage(ast::CreateTable& table, DialectType source, DialectType target);
 // What the target's CREATE TABLE cannot state, removed or rewritten in place.
 void normalize_table_columns(ast::CreateTable& table, DialectType source, DialectType target);
 // BigQuery's one quoted path `p.d.t` as the catalog, schema and name it reads as, in every

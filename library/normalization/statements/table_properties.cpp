@@ -2,6 +2,7 @@
 // options in the target's form (WITH text pairs for the Trino family, property nodes for the
 // Hive family, nothing for DuckDB).
 #include <algorithm>
+#include <span>
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
@@ -349,7 +350,119 @@ void typed_hive_partition_columns(CreateTable& table) {
   }
 }
 
+// Redshift's distribution and sort keys and its columns' compression: how it stores the
+// rows, which changes none of them elsewhere.
+bool is_redshift_storage(const ExprPtr& node) {
+  return node && (node->kind() == Kind::DistStyleProperty || node->kind() == Kind::DistKeyProperty ||
+                  node->kind() == Kind::SortKeyProperty);
+}
+
+void drop_redshift_storage(CreateTable& table) {
+  std::erase_if(table.properties, is_redshift_storage);
+  for (ColumnDef& column : table.columns) {
+    column.encoding.reset();
+    column.dist_key = column.sort_key = false;
+    std::erase_if(column.constraint_order, [](ConstraintType entry) {
+      return entry == ConstraintType::Encode || entry == ConstraintType::DistKey || entry == ConstraintType::SortKey;
+    });
+  }
+}
+
+// BigQuery's OPTIONS that only label a table or say how it is stored: no row changes
+// elsewhere. Its expiry, partition expiry, partition filter and rounding mode do change what a
+// table holds or takes, and stay to be noted.
+constexpr std::string_view kBigQueryLabelOptions[] = {"labels", "friendly_name", "kms_key_name", "max_staleness",
+                                                      "enable_change_history", "enable_fine_grained_mutations"};
+
+bool is_label_option(std::string_view key) {
+  return std::ranges::any_of(kBigQueryLabelOptions, [&](std::string_view label) { return ascii_iequals(label, key); });
+}
+
+// A description, the comment of BigQuery's table or column, as the text it sets.
+std::optional<std::string> description_text(std::string_view key, const ExprPtr& value) {
+  if (!ascii_iequals(key, "description") || !value) return std::nullopt;
+  auto text = plain_string_literal_text(*value);
+  return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+}
+
+void column_options_as_comment(ColumnDef& column) {
+  std::erase_if(column.options, [&](const ExprPtr& entry) {
+    if (!entry || entry->kind() != Kind::Eq) return false;
+    const auto& pair = entry->as<BinaryOp>();
+    const ExprPtr& key = pair.left;
+    const std::string_view name = key && key->kind() == Kind::Column ? std::string_view(key->as<Column>().name.name) : "";
+    if (auto text = description_text(name, pair.right)) {
+      ColumnConstraint comment;
+      comment.v = ColumnConstraint::Comment{std::move(*text)};
+      column.constraints.push_back(std::move(comment));
+      if (!column.constraint_order.empty()) column.constraint_order.push_back(ConstraintType::Comment);
+      return true;
+    }
+    return is_label_option(name);
+  });
+}
+
+void bigquery_options_as_comments(CreateTable& table) {
+  for (ColumnDef& column : table.columns) column_options_as_comment(column);
+  for (ExprPtr& node : table.properties) {
+    if (!node || node->kind() != Kind::OptionsProperty) continue;
+    std::erase_if(node->as<OptionsProperty>().entries, [&](const OptionEntry& entry) {
+      if (auto text = description_text(entry.key.name, entry.value_)) {
+        table.mysql_table_options.emplace_back("COMMENT", quoted(*text));
+        return true;
+      }
+      return is_label_option(entry.key.name);
+    });
+  }
+  std::erase_if(table.properties, [](const ExprPtr& node) {
+    return node && node->kind() == Kind::OptionsProperty && node->as<OptionsProperty>().entries.empty();
+  });
+}
+
+// BigQuery's partitioning and clustering say how its storage is cut, no row. Snowflake and
+// Delta Lake cluster by columns too; where PARTITION BY makes a table of partitions (which takes
+// no row until they are made), BigQuery's goes.
+constexpr DialectSet kClusteringTargets{D::Snowflake, D::Databricks, D::Spark};
+constexpr DialectSet kPartitionedTableTargets =
+    kPostgresDescendants | kMySqlFamily | kTsqlFamily | DialectSet{D::SQLite, D::Oracle, D::DuckDB};
+
+void drop_bigquery_storage(CreateTable& table, D target) {
+  std::erase_if(table.properties, [&](const ExprPtr& node) {
+    if (!node) return false;
+    if (node->kind() == Kind::PartitionByProperty) return kPartitionedTableTargets.contains(target);
+    return node->kind() == Kind::ClusterByColumnsProperty && !kClusteringTargets.contains(target);
+  });
+}
+
+// MySQL's storage engine and row format, and a Unicode character set, which every other target's
+// text holds too: no row changes elsewhere. Another character set (latin1) and a collation,
+// which changes how texts compare, stay to be noted.
+constexpr std::string_view kMySqlStorageOptions[] = {"ENGINE", "ROW_FORMAT", "KEY_BLOCK_SIZE", "STATS_PERSISTENT",
+                                                     "AVG_ROW_LENGTH", "CHECKSUM", "PACK_KEYS"};
+constexpr std::string_view kUnicodeCharacterSets[] = {"utf8", "utf8mb3", "utf8mb4"};
+
+bool is_mysql_storage_option(const std::tuple<std::string, std::string>& option) {
+  const auto& [key, value] = option;
+  const auto named = [](std::string_view text, std::span<const std::string_view> names) {
+    return std::ranges::any_of(names, [&](std::string_view name) { return ascii_iequals(name, text); });
+  };
+  if (named(key, kMySqlStorageOptions)) return true;
+  const bool character_set = ascii_iequals(key, "DEFAULT CHARACTER SET") || ascii_iequals(key, "CHARACTER SET");
+  return character_set && named(strip_ends(value, '\''), kUnicodeCharacterSets);
+}
+
 }  // namespace
+
+void other_engines_storage(CreateTable& table, D source, D target) {
+  if (source == target || target == D::Generic) return;
+  if (source == D::Redshift) drop_redshift_storage(table);
+  if (source == D::BigQuery) {
+    bigquery_options_as_comments(table);
+    drop_bigquery_storage(table, target);
+  }
+  if (kMySqlFamily.contains(source) && !kMySqlFamily.contains(target))
+    std::erase_if(table.mysql_table_options, is_mysql_storage_option);
+}
 
 bool normalize_table_properties(CreateTable& table, D source, D target) {
   if (!table.with_properties.empty()) text_pairs_to_target(table, target);

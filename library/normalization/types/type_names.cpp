@@ -50,6 +50,8 @@ DataType numeric_type(DataType type, const std::string& name) {
 }
 
 DataType tsql_builtin(DataType type, D target) {
+  // T-SQL's BIT holds 0, 1 or NULL: a boolean, never another dialect's string of bits.
+  if (std::holds_alternative<DT::Bit>(type.v)) return DataType{DT::Boolean{}};
   if (std::holds_alternative<DT::TinyInt>(type.v)) {
     if (target == D::DuckDB) return DataType{DT::UInt8{}};
     if (kHiveFamily.contains(target)) return DataType{DT::SmallInt{}};
@@ -102,7 +104,7 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
     const std::uint32_t most = target == D::Trino || target == D::Dune ? 7u : 6u;
     return DataType{DT::Timestamp{std::min(*digits, most), true}};
   }
-  if (lower == "uniqueidentifier") return hive ? DataType{DT::Custom{"STRING"}} : DataType{DT::VarChar{36, false}};
+  if (lower == "uniqueidentifier") return DataType{DT::Uuid{}};
   // DATETIME2(p) rounds the second to p places, which a timestamp of p places keeps; seven are
   // the default, past the targets' six.
   if (lower.size() >= 10 && lower.starts_with("datetime2(") && lower.ends_with(")")) {
@@ -135,6 +137,24 @@ DataType sqlite_numeric_column_type(DataType type, D target) {
   const auto* bare = std::get_if<DT::Decimal>(&type.v);
   if (!bare || bare->precision || bare->scale) return type;
   return kMysqlSources.contains(target) ? decimal(65, 30) : decimal(38, 19);
+}
+
+void sqlite_row_id_numbered(CreateTable& table) {
+  const auto key = std::ranges::find_if(table.constraints, [](const TableConstraint& c) {
+    return std::holds_alternative<TableConstraint::PrimaryKey>(c.v);
+  });
+  const auto* table_key = key == table.constraints.end() ? nullptr : &std::get<TableConstraint::PrimaryKey>(key->v);
+  for (ColumnDef& column : table.columns) {
+    const auto* integer = std::get_if<DT::Int>(&column.data_type.v);
+    const bool alone = column.primary_key ? !table_key
+                                          : table_key && table_key->columns.size() == 1 &&
+                                                ascii_iequals(table_key->columns.front().name, column.name.name);
+    if (!integer || !integer->integer_spelling || integer->length || !alone || column.primary_key_order == SortOrder::Desc ||
+        column.auto_increment)
+      continue;
+    column.auto_increment = true;
+    if (!column.constraint_order.empty()) column.constraint_order.push_back(ConstraintType::AutoIncrement);
+  }
 }
 
 DataType normalize_bigquery_type_name(DataType type) {

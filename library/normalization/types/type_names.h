@@ -107,6 +107,10 @@ inline bool sqlite_numeric_column_leaves(DialectType source, DialectType target)
   return source == DialectType::SQLite && !kSqliteNumericKeptTargets.contains(target);
 }
 ast::DataType sqlite_numeric_column_type(ast::DataType type, DialectType target);
+// SQLite's INTEGER PRIMARY KEY (the type spelled so, ascending, alone in the key) is the row
+// id, which numbers itself: read before its type becomes another's name, the column is marked
+// as numbering itself, which the targets' DDL forms then spell.
+void sqlite_row_id_numbered(ast::CreateTable& table);
 // The targets that know these names (SQLite reads them by affinity).
 inline constexpr DialectSet kPostgresNameTargets{DialectType::PostgreSQL, DialectType::CockroachDB,
                                                  DialectType::Redshift, DialectType::Materialize,

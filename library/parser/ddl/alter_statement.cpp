@@ -4,6 +4,7 @@
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
+#include "parser/ddl/alter_table_actions.h"
 #include "parser/ddl/ddl_readers.h"
 #include "parser/expressions/expression.h"
 #include "parser/statements/statements.h"
@@ -63,6 +64,24 @@ void read_with_check(Parser& p, ast::AlterTable& alter) {
   p.index += 2;
 }
 
+// T-SQL's ALTER COLUMN a type [NULL | NOT NULL] gives the column its whole definition: the
+// nullability is a change of its own after the type's.
+void read_tsql_nullability(Parser& p, std::vector<Action>& actions) {
+  if (!p.is_any(DialectType::TSQL, DialectType::Fabric)) return;
+  const auto* alter = std::get_if<Action::AlterColumn>(&actions.back().v);
+  if (!alter || !std::holds_alternative<ast::AlterColumnAction::SetDataType>(alter->action.v)) return;
+  ast::AlterColumnAction nullability;
+  if (p.at(TT::Not) && p.peek_is(1, TT::Null)) {
+    p.index += 2;
+    nullability.v = ast::AlterColumnAction::SetNotNull{};
+  } else if (p.consume(TT::Null)) {
+    nullability.v = ast::AlterColumnAction::DropNotNull{};
+  } else {
+    return;
+  }
+  actions.push_back(Action{Action::AlterColumn{alter->name, std::move(nullability), false}});
+}
+
 Result<void> parse_actions(Parser& p, ast::AlterTable& alter) {
   if (check_word(p, "ALGORITHM")) return {};
   bool implicit_columns = false;
@@ -75,9 +94,17 @@ Result<void> parse_actions(Parser& p, ast::AlterTable& alter) {
     } else if (check_word(p, "ALGORITHM") || check_word(p, "LOCK")) {
       if (after_comma) --p.index;
       break;
+    } else if (p.is(DialectType::Oracle) && check_word(p, "MODIFY")) {
+      ++p.index;
+      if (!TRY(parse_oracle_modify(p, alter.actions))) {
+        --p.index;
+        alter.actions.push_back(TRY(parse_alter_table_action(p)));
+      }
+      implicit_columns = false;
     } else {
       alter.actions.push_back(TRY(parse_alter_table_action(p)));
       implicit_columns = std::holds_alternative<Action::AddColumn>(alter.actions.back().v);
+      read_tsql_nullability(p, alter.actions);
     }
     if (!p.consume(TT::Comma)) break;
     after_comma = true;

@@ -351,6 +351,37 @@ Result<AlterAction> parse_modify_branch(Parser& p) {
   return AlterAction{std::move(modify)};
 }
 
+using ColumnChange = ast::AlterColumnAction;
+
+bool ends_modified_column(const Parser& p) { return p.at(TT::Comma) || p.at(TT::RParen) || p.at_end() || p.at(TT::Semicolon); }
+
+// One column of Oracle's MODIFY: name [type] [DEFAULT value] [NULL | NOT NULL]; false where
+// something else follows.
+Result<bool> parse_oracle_modified_column(Parser& p, std::vector<AlterAction>& actions) {
+  ast::Identifier name = TRY(parse_identifier_strict(p));
+  const auto change = [&](ColumnChange action) {
+    actions.push_back(AlterAction{AlterAction::AlterColumn{name, std::move(action), false}});
+  };
+  if (!ends_modified_column(p) && !p.at(TT::Default) && !p.at(TT::Null) && !p.at(TT::Not)) {
+    ast::DataType type = TRY(parse_data_type_guarded(p));
+    // A word of another attribute (VISIBLE, ENCRYPT) reads as a type of that name.
+    if (std::holds_alternative<ast::DataType::Custom>(type.v)) return false;
+    change(ColumnChange{ColumnChange::SetDataType{std::move(type), nullptr, std::nullopt}});
+  }
+  if (p.consume(TT::Default)) {
+    ExprPtr value = TRY(parse_unary_expression(p));
+    change(value && value->kind() == Kind::Null ? ColumnChange{ColumnChange::DropDefault{}}
+                                                : ColumnChange{ColumnChange::SetDefault{std::move(value)}});
+  }
+  if (p.at(TT::Not) && p.peek_is(1, TT::Null)) {
+    p.index += 2;
+    change(ColumnChange{ColumnChange::SetNotNull{}});
+  } else if (p.consume(TT::Null)) {
+    change(ColumnChange{ColumnChange::DropNotNull{}});
+  }
+  return ends_modified_column(p);
+}
+
 Result<AlterAction> parse_change_branch(Parser& p) {
   p.consume(TT::Column);
   if (p.is(DialectType::MySQL)) {
@@ -425,6 +456,20 @@ Result<AlterAction> parse_other_action(Parser& p) {
 }
 
 }  // namespace
+
+Result<bool> parse_oracle_modify(Parser& p, std::vector<AlterAction>& actions) {
+  const std::size_t start = p.index;
+  const std::size_t before = actions.size();
+  const bool listed = p.consume(TT::LParen);
+  bool read = true;
+  do read = TRY(parse_oracle_modified_column(p, actions));
+  while (read && listed && p.consume(TT::Comma));
+  if (read && listed) read = p.consume(TT::RParen);
+  if (read && actions.size() > before) return true;
+  p.index = start;
+  actions.resize(before);
+  return false;
+}
 
 Result<AlterAction> parse_alter_table_action(Parser& p) {
   if (p.is(DialectType::TiDB))

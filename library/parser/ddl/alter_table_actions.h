@@ -27,6 +27,10 @@ Result<ast::AlterColumnAction> parse_alter_column_action(Parser& p);
 Result<std::optional<AlterAction>> parse_tidb_alter_action(Parser& p);
 // Redshift ALTER SORTKEY, COMPOUND SORTKEY, DISTSTYLE and DISTKEY, the word at the cursor.
 Result<AlterAction> parse_redshift_alter_action(Parser& p);
+// Oracle's MODIFY (a NUMBER(10) DEFAULT 0 NOT NULL, b NULL) after the word, each column's
+// changes as one ALTER COLUMN action each (type, default, nullability); false, with nothing
+// read, where an element holds more than those.
+Result<bool> parse_oracle_modify(Parser& p, std::vector<AlterAction>& actions);
 // AUTO_INCREMENT = value as text.
 Result<AlterAction> parse_auto_increment_action(Parser& p);
 

@@ -17,31 +17,44 @@ void add_constraint(ast::ColumnDef& column, Variant variant, CT order) {
   column.constraint_order.push_back(order);
 }
 
-// ( START [WITH] n INCREMENT [BY] n MINVALUE n MAXVALUE n [NO] CYCLE ... ): other options
-// (CACHE n, NOCYCLE, ORDER) have no place in the record and are passed one token at a time.
+// One option of an identity: START [WITH] n, INCREMENT [BY] n, MINVALUE n, MAXVALUE n, [NO]
+// CYCLE or Oracle's NOCYCLE; false where the cursor holds none.
+Result<bool> parse_identity_option(Parser& p, ast::GeneratedAsIdentity& identity) {
+  if (p.consume(TT::Start)) {
+    p.consume(TT::With);
+    identity.start = TRY(parse_unary_expression(p));
+  } else if (p.consume(TT::Increment)) {
+    p.consume(TT::By);
+    identity.increment = TRY(parse_unary_expression(p));
+  } else if (p.consume(TT::Minvalue)) {
+    identity.minvalue = TRY(parse_unary_expression(p));
+  } else if (p.consume(TT::Maxvalue)) {
+    identity.maxvalue = TRY(parse_unary_expression(p));
+  } else if (p.consume(TT::Cycle)) {
+    identity.cycle = true;
+  } else if (p.consume(TT::NoCycle)) {
+    identity.cycle = false;
+  } else if (p.at(TT::No) && p.peek_is(1, TT::Cycle)) {
+    p.index += 2;
+    identity.cycle = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ( options ) or Redshift's ( seed, step ): other options (CACHE n, ORDER) have no place in the
+// record and are passed one token at a time.
 Result<void> parse_identity_options(Parser& p, ast::GeneratedAsIdentity& identity) {
-  while (!p.at_end()) {
-    if (p.consume(TT::Start)) {
-      p.consume(TT::With);
-      identity.start = TRY(parse_unary_expression(p));
-    } else if (p.consume(TT::Increment)) {
-      p.consume(TT::By);
-      identity.increment = TRY(parse_unary_expression(p));
-    } else if (p.consume(TT::Minvalue)) {
-      identity.minvalue = TRY(parse_unary_expression(p));
-    } else if (p.consume(TT::Maxvalue)) {
-      identity.maxvalue = TRY(parse_unary_expression(p));
-    } else if (p.consume(TT::Cycle)) {
-      identity.cycle = true;
-    } else if (p.at(TT::No) && p.peek_is(1, TT::Cycle)) {
-      p.index += 2;
-      identity.cycle = false;
-    } else if (p.at(TT::RParen)) {
-      break;
-    } else {
-      ++p.index;
-      p.skipped_text = true;
-    }
+  if (p.at(TT::Number) || (p.at(TT::Dash) && p.peek_is(1, TT::Number))) {
+    identity.start = TRY(parse_unary_expression(p));
+    TRY(expect_token(p, TT::Comma));
+    identity.increment = TRY(parse_unary_expression(p));
+  }
+  while (!p.at_end() && !p.at(TT::RParen)) {
+    if (TRY(parse_identity_option(p, identity))) continue;
+    ++p.index;
+    p.skipped_text = true;
   }
   TRY(expect_token(p, TT::RParen));
   return {};
@@ -77,6 +90,10 @@ Result<void> parse_generated_column(Parser& p, ast::ColumnDef& column) {
     add_constraint(column, ast::ColumnConstraint::ComputedColumn{std::move(computed)}, CT::ComputedColumn);
   } else if (p.consume(TT::Identity)) {
     if (p.consume(TT::LParen)) TRY_VOID(parse_identity_options(p, identity));
+    // Oracle writes the options without parentheses too, as its own DDL shows them.
+    else if (p.is(DialectType::Oracle))
+      while (TRY(parse_identity_option(p, identity))) {
+      }
     add_constraint(column, ast::ColumnConstraint::GeneratedAsIdentity{std::move(identity)}, CT::GeneratedAsIdentity);
   } else if (p.consume(TT::Row)) {
     ast::GeneratedAsRow row;

@@ -3,6 +3,8 @@
 // token wins, and a token no reader accepts ends the definition (the caller decides whether it
 // may stand there).
 #include "ast/interchange.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
@@ -103,8 +105,35 @@ Result<void> add_references(Parser& p, ColumnDef& column, std::optional<std::str
   return {};
 }
 
-// CONSTRAINT name followed by NOT NULL, PRIMARY KEY, REFERENCES, UNIQUE or CHECK. Before any
-// other attribute (CONSTRAINT df DEFAULT 0) the record has no place for the name.
+// The name a DEFAULT of SQLite's stands for as a bare word, which it reads as the text of
+// that word: a name, or a word another dialect reads as a call without parentheses.
+std::optional<std::string> sqlite_bare_word(const ast::Expression& value) {
+  if (value.kind() == Kind::Column && !value.as<ast::Column>().table) return value.as<ast::Column>().name.name.str();
+  if (value.kind() == Kind::Function && value.as<ast::Function>().no_parens &&
+      !is_function_named_any(value, {"CURRENT_TIMESTAMP", "CURRENT_DATE", "CURRENT_TIME"}))
+    return value.as<ast::Function>().name;
+  return std::nullopt;
+}
+
+// A DEFAULT takes an operand through arithmetic and concatenation (PostgreSQL's DEFAULT 1.5 *
+// 2), never a predicate: NOT NULL after it is the column's.
+Result<ExprPtr> parse_column_default(Parser& p) {
+  if (p.is(DialectType::ClickHouse)) return parse_expression(p);
+  ExprPtr value = TRY(parse_operand_through(p, OperandLevel::BitwiseOr));
+  if (p.is(DialectType::SQLite) && value)
+    if (auto word = sqlite_bare_word(*value)) return make_string_literal(std::move(*word));
+  return value;
+}
+
+// T-SQL's CLUSTERED or NONCLUSTERED after a column's PRIMARY KEY or UNIQUE.
+std::optional<std::string> read_clustered(Parser& p) {
+  for (std::string_view word : {"CLUSTERED", "NONCLUSTERED"})
+    if (match_word(p, word)) return std::string(word);
+  return std::nullopt;
+}
+
+// CONSTRAINT name followed by NOT NULL, PRIMARY KEY, REFERENCES, UNIQUE, CHECK or (T-SQL's
+// named default) DEFAULT. Before any other attribute the record has no place for the name.
 Result<bool> read_named_constraint(Parser& p, ColumnDef& column) {
   ++p.index;
   std::string name = TRY(expect_name_text(p));
@@ -117,17 +146,23 @@ Result<bool> read_named_constraint(Parser& p, ColumnDef& column) {
     p.index += 2;
     column.primary_key = true;
     column.primary_key_constraint_name = std::move(name);
+    column.primary_key_clustered = read_clustered(p);
     column.constraint_order.push_back(CT::PrimaryKey);
   } else if (p.consume(TT::References)) {
     TRY_VOID(add_references(p, column, std::move(name), false));
   } else if (p.consume(TT::Unique)) {
     column.unique = true;
     column.unique_constraint_name = std::move(name);
+    column.unique_clustered = read_clustered(p);
     read_nulls_not_distinct(p, column);
     column.constraint_order.push_back(CT::Unique);
   } else if (p.consume(TT::Check)) {
     column.check_constraint_name = std::move(name);
     if (!TRY(parse_check_body(p, column))) column.constraint_order.push_back(CT::Check);
+  } else if (!column.default_ && p.consume(TT::Default)) {
+    column.default_ = TRY(parse_column_default(p));
+    column.default_constraint_name = std::move(name);
+    column.constraint_order.push_back(CT::Default);
   } else {
     p.skipped_text = true;
   }
@@ -161,6 +196,7 @@ Result<bool> read_keyword_constraint(Parser& p, ColumnDef& column) {
       if (!p.peek_is(1, TT::Key)) return false;
       p.index += 2;
       column.primary_key = true;
+      column.primary_key_clustered = read_clustered(p);
       if (p.consume(TT::Asc)) column.primary_key_order = ast::SortOrder::Asc;
       else if (p.consume(TT::Desc)) column.primary_key_order = ast::SortOrder::Desc;
       column.constraint_order.push_back(CT::PrimaryKey);
@@ -168,6 +204,7 @@ Result<bool> read_keyword_constraint(Parser& p, ColumnDef& column) {
     case TT::Unique:
       ++p.index;
       column.unique = true;
+      column.unique_clustered = read_clustered(p);
       read_nulls_not_distinct(p, column);
       column.constraint_order.push_back(CT::Unique);
       return true;
@@ -228,7 +265,7 @@ Result<bool> read_keyword_attribute(Parser& p, ColumnDef& column) {
       return true;
     case TT::Default:
       ++p.index;
-      column.default_ = p.is(DialectType::ClickHouse) ? TRY(parse_expression(p)) : TRY(parse_unary_expression(p));
+      column.default_ = TRY(parse_column_default(p));
       column.constraint_order.push_back(CT::Default);
       return true;
     case TT::ForeignKey:
@@ -266,6 +303,21 @@ Result<bool> read_encoding(Parser& p, ColumnDef& column) {
   if (!match_word(p, "ENCODE") && !(p.is(DialectType::Vertica) && match_keyword_sequence(p, {"ENCODING"}))) return false;
   column.encoding = TRY(parse_name(p));
   column.constraint_order.push_back(CT::Encode);
+  return true;
+}
+
+// Redshift's column DISTKEY and SORTKEY: the table's distribution key and sort key.
+Result<bool> read_distribution_keys(Parser& p, ColumnDef& column) {
+  if (!p.is(DialectType::Redshift)) return false;
+  if (match_word(p, "DISTKEY")) {
+    column.dist_key = true;
+    column.constraint_order.push_back(CT::DistKey);
+  } else if (match_word(p, "SORTKEY")) {
+    column.sort_key = true;
+    column.constraint_order.push_back(CT::SortKey);
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -400,7 +452,8 @@ Result<bool> read_ignored_words(Parser& p, ColumnDef&) {
 
 constexpr AttributeReader kAttributeReaders[] = {
     read_tidb_comment_options, read_keyword_constraint, read_plain_auto_random, read_identity,
-    read_keyword_attribute,    read_visibility,         read_encoding,          read_display_texts,
+    read_keyword_attribute,    read_visibility,         read_encoding,          read_distribution_keys,
+    read_display_texts,
     read_compress,             read_case_attributes,    read_tags,              read_late_computed,
     read_storage_groups,       read_value_kinds,        read_ignored_words,
 };

@@ -35,7 +35,9 @@ TEST(TsqlTypeNames, MapOntoBuiltInTypes) {
       {custom("datetimeoffset"), D::PostgreSQL, DataType{DataType::Timestamp{6, true}}},
       {custom("DATETIMEOFFSET(3)"), D::Trino, DataType{DataType::Timestamp{3, true}}},
       {custom("datetimeoffset(x)"), D::PostgreSQL, custom("datetimeoffset(x)")},
-      {custom("uniqueidentifier"), D::PostgreSQL, DataType{DataType::VarChar{36, false}}},
+      // The target's UUID type (its writer spells a text where it has none); BIT is a boolean.
+      {custom("uniqueidentifier"), D::PostgreSQL, DataType{DataType::Uuid{}}},
+      {DataType{DataType::Bit{}}, D::PostgreSQL, DataType{DataType::Boolean{}}},
       {custom("numeric(10, 2)"), D::PostgreSQL, decimal(10, 2)},
       {custom("numeric(10,x)"), D::PostgreSQL, decimal(10, std::nullopt)},
       {custom("numeric(x)"), D::PostgreSQL, decimal(std::nullopt, std::nullopt)},

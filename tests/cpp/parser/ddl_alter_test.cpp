@@ -71,6 +71,13 @@ TEST(AlterTableColumns, AddDropRenameModifyChange) {
        "alter_table(actions=[{RenameColumn={new_name=y, old_name=x}}], name={name=t})"},
       {MY, "ALTER TABLE t MODIFY c INT",
        "alter_table(actions=[{Raw={sql=MODIFY COLUMN c INT}}], name={name=t})"},
+      // Oracle's MODIFY list: each column's type, default and nullability, one change each.
+      {ORA, "ALTER TABLE t MODIFY (a NOT NULL, b NUMBER(10) DEFAULT 0 NULL)",
+       "alter_table(actions=[{AlterColumn={action=SetNotNull, name=a}}, {AlterColumn={action={SetDataType={data_type={data_type=oracle, "
+       "oracle_type={oracle_data_type=number, precision=10}}}}, name=b}}, {AlterColumn={action={SetDefault=0}, name=b}}, "
+       "{AlterColumn={action=DropNotNull, name=b}}], name={name=t})"},
+      {ORA, "ALTER TABLE t MODIFY (a DEFAULT NULL)",
+       "alter_table(actions=[{AlterColumn={action=DropDefault, name=a}}], name={name=t})"},
       {TIDB, "ALTER TABLE t MODIFY COLUMN c INT",
        "alter_table(actions=[{ModifyColumn={column={data_type={data_type=int}, name=c}}}], name={name=t})"},
       {TIDB, "ALTER TABLE t MODIFY c INT FIRST",

@@ -103,7 +103,7 @@ BEGIN
 END $$"""
 
 
-def _run(connection, sql):
+def run_statement(connection, sql):
     """The rows of the statement (None where it returns none), or the error it raised."""
     cursor = connection.cursor()
     try:
@@ -115,6 +115,15 @@ def _run(connection, sql):
         cursor.close()
 
 
+def fresh_schema(connection):
+    """The database cleared of what a case before left, with an empty SCHEMA first on the path."""
+    # A statement before may have left a transaction open or a setting changed.
+    for sql in ("ROLLBACK", "DISCARD ALL", "RESET ALL", CLEARING, f"CREATE SCHEMA {SCHEMA}",
+                f"SET search_path = {SCHEMA}, public"):
+        outcome = run_statement(connection, sql)
+        assert outcome[0] == "rows", outcome
+
+
 class Catalogue:
     """Two databases of one PostgreSQL server: one for the original statements, one for the
     written ones."""
@@ -124,39 +133,32 @@ class Catalogue:
         self.original = server.connect("catalogue_original")
         self.written = server.connect("catalogue_written")
 
-    def _fresh(self, connection):
-        # A statement before may have left a transaction open or a setting changed.
-        for sql in ("ROLLBACK", "DISCARD ALL", "RESET ALL", CLEARING, f"CREATE SCHEMA {SCHEMA}",
-                    f"SET search_path = {SCHEMA}, public"):
-            outcome = _run(connection, sql)
-            assert outcome[0] == "rows", outcome
-
     def describe(self, connection, setup, statements, probes=()):
         """What the database holds after the setup and the statements: each statement's outcome
         (the SQLSTATE of its error, False where it ran: the engines' messages name objects and
         positions), the rows the statements returned, the probes' rows, and the catalogue's
         descriptions."""
-        self._fresh(connection)
+        fresh_schema(connection)
         for sql in setup:
-            outcome = _run(connection, sql)
+            outcome = run_statement(connection, sql)
             assert outcome[0] == "rows", (sql, outcome)
-        outcomes = [_run(connection, sql) for sql in statements]
+        outcomes = [run_statement(connection, sql) for sql in statements]
         description = {"failed": [outcome[0] == "error" and outcome[2] for outcome in outcomes],
                        "returned": [outcome[1] for outcome in outcomes if outcome[0] == "rows"]}
-        description.update({probe: _run(connection, probe) for probe in probes})
+        description.update({probe: run_statement(connection, probe) for probe in probes})
         if connection.info.transaction_status == psycopg2.extensions.TRANSACTION_STATUS_INERROR:
-            _run(connection, "ROLLBACK")  # the catalogue can be read only outside the failed transaction
-        description.update({name: _run(connection, sql) for name, sql in DESCRIPTIONS.items()})
+            run_statement(connection, "ROLLBACK")  # the catalogue can be read only outside the failed transaction
+        description.update({name: run_statement(connection, sql) for name, sql in DESCRIPTIONS.items()})
         return description
 
     def run(self, connection, setup, statements):
         """The outcome of each statement after the setup, in a fresh schema: ("rows", rows) or
         ("error", message)."""
-        self._fresh(connection)
+        fresh_schema(connection)
         for sql in setup:
-            outcome = _run(connection, sql)
+            outcome = run_statement(connection, sql)
             assert outcome[0] == "rows", (sql, outcome)
-        return [_run(connection, sql) for sql in statements]
+        return [run_statement(connection, sql) for sql in statements]
 
     def difference(self, setup, original, written, probes=()):
         """None where both databases hold the same; else what differs."""

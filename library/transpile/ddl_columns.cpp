@@ -1,0 +1,428 @@
+#include "transpile/ddl_columns.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string>
+
+#include "core/dialect_families.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "dialects/transform_notes.h"
+
+namespace trelvane::transpile {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+using DT = DataType;
+using CC = ColumnConstraint;
+using CT = ConstraintType;
+
+// ---- columns that number themselves ----
+
+// Targets that number a column by a bare keyword (MySQL's AUTO_INCREMENT, SQLite's
+// AUTOINCREMENT), which takes no bounds or cycling; the MySQL family counts from its table's
+// AUTO_INCREMENT, SQLite from one.
+constexpr DialectSet kKeywordNumbering = kMySqlFamily | DialectSet{D::SQLite};
+// Targets that number an integer column only (PostgreSQL's identity takes SMALLINT, INT or
+// BIGINT; MySQL's AUTO_INCREMENT no DECIMAL; SQLite numbers its INTEGER PRIMARY KEY).
+constexpr DialectSet kIntegerNumbering = kPostgresDescendants | kKeywordNumbering;
+// Targets whose numbering is a column's AUTO_INCREMENT (Snowflake's AUTOINCREMENT START n
+// INCREMENT m), which takes no bounds or cycling: an identity is written so.
+constexpr DialectSet kAutoIncrementForm = kKeywordNumbering | DialectSet{D::Snowflake};
+// Targets where PostgreSQL's serial names are written as the columns this numbering writes (the
+// others' writers spell a serial themselves).
+constexpr DialectSet kSerialAsNumbering = kKeywordNumbering | DialectSet{D::DuckDB};
+
+GeneratedAsIdentity* identity_of(ColumnDef& column) {
+  for (CC& c : column.constraints)
+    if (auto* identity = std::get_if<CC::GeneratedAsIdentity>(&c.v)) return &identity->value;
+  return nullptr;
+}
+
+bool numbers_itself(ColumnDef& column) { return column.auto_increment || identity_of(column); }
+
+bool is_integer_type(const DT& type) {
+  return std::holds_alternative<DT::TinyInt>(type.v) || std::holds_alternative<DT::SmallInt>(type.v) ||
+         std::holds_alternative<DT::Int>(type.v) || std::holds_alternative<DT::BigInt>(type.v) ||
+         std::holds_alternative<DT::Int128>(type.v) || std::holds_alternative<DT::UInt8>(type.v) ||
+         std::holds_alternative<DT::UInt16>(type.v) || std::holds_alternative<DT::UInt32>(type.v) ||
+         std::holds_alternative<DT::UInt64>(type.v) || std::holds_alternative<DT::UInt128>(type.v);
+}
+
+// Replaces the entry of `from` in the column's written order by `to`, or adds `to`.
+void reorder(ColumnDef& column, CT from, CT to) {
+  if (column.constraint_order.empty()) return;
+  auto at = std::ranges::find(column.constraint_order, from);
+  if (at != column.constraint_order.end()) *at = to;
+  else column.constraint_order.push_back(to);
+}
+
+void drop_order_entry(ColumnDef& column, CT entry) { std::erase(column.constraint_order, entry); }
+
+// PostgreSQL's SERIAL, BIGSERIAL and SMALLSERIAL: the integer, NOT NULL, numbering itself.
+void serial_as_numbered_integer(ColumnDef& column, D target) {
+  const auto* custom = std::get_if<DT::Custom>(&column.data_type.v);
+  if (!custom || !kSerialAsNumbering.contains(target)) return;
+  const std::string name = ascii_uppercase(custom->name);
+  if (name == "SERIAL") column.data_type = DT{DT::Int{}};
+  else if (name == "BIGSERIAL") column.data_type = DT{DT::BigInt{}};
+  else if (name == "SMALLSERIAL") column.data_type = DT{DT::SmallInt{}};
+  else return;
+  column.auto_increment = true;
+  reorder(column, CT::AutoIncrement, CT::AutoIncrement);
+  if (column.nullable == std::nullopt) {
+    column.nullable = false;
+    reorder(column, CT::NotNull, CT::NotNull);
+  }
+}
+
+// An identity as the AUTO_INCREMENT form, which keeps its start and step (noted by the writer
+// where the target takes neither); its bounds and cycling have no place there.
+void identity_as_keyword(ColumnDef& column) {
+  auto at = std::ranges::find_if(column.constraints, [](const CC& c) { return std::holds_alternative<CC::GeneratedAsIdentity>(c.v); });
+  if (at == column.constraints.end()) return;
+  GeneratedAsIdentity identity = std::get<CC::GeneratedAsIdentity>(at->v).value;
+  column.constraints.erase(at);
+  if (identity.minvalue || identity.maxvalue || identity.cycle == true)
+    dialects::note_unsupported("the bounds or cycling of a numbered column");
+  column.auto_increment = true;
+  column.auto_increment_start = std::move(identity.start);
+  column.auto_increment_increment = std::move(identity.increment);
+  reorder(column, CT::GeneratedAsIdentity, CT::AutoIncrement);
+}
+
+// A whole number literal, signed, or none.
+std::optional<std::int64_t> whole_number(const ExprPtr& e) {
+  if (!e) return std::nullopt;
+  const bool negated = e->kind() == Kind::Neg;
+  const Expression* value = negated ? e->as<UnaryOp>().this_.get() : e.get();
+  const auto text = value ? number_literal_text(*value) : std::nullopt;
+  std::int64_t number = 0;
+  if (!text || std::from_chars(text->data(), text->data() + text->size(), number).ptr != text->data() + text->size())
+    return std::nullopt;
+  return negated ? -number : number;
+}
+
+bool names(const Identifier& a, const Identifier& b) { return ascii_iequals(a.name, b.name); }
+
+const TableConstraint::PrimaryKey* table_primary_key(const CreateTable& table) {
+  for (const TableConstraint& c : table.constraints)
+    if (const auto* key = std::get_if<TableConstraint::PrimaryKey>(&c.v)) return key;
+  return nullptr;
+}
+
+// Whether the column alone is the table's primary key.
+bool sole_primary_key(const CreateTable& table, const ColumnDef& column) {
+  const auto* key = table_primary_key(table);
+  if (column.primary_key) return !key;
+  return key && key->columns.size() == 1 && names(key->columns.front(), column.name);
+}
+
+// The column lists of the table's primary key, unique keys and indexes of plain columns.
+std::vector<const std::vector<Identifier>*> key_column_lists(const CreateTable& table) {
+  std::vector<const std::vector<Identifier>*> lists;
+  for (const TableConstraint& c : table.constraints) {
+    if (const auto* key = std::get_if<TableConstraint::PrimaryKey>(&c.v)) lists.push_back(&key->columns);
+    else if (const auto* unique = std::get_if<TableConstraint::Unique>(&c.v)) lists.push_back(&unique->columns);
+    else if (const auto* index = std::get_if<TableConstraint::Index>(&c.v); index && index->key_parts.empty())
+      lists.push_back(&index->columns);
+  }
+  return lists;
+}
+
+// Whether the column leads a key or an index of the table, as MySQL's AUTO_INCREMENT needs.
+bool leads_a_key(const CreateTable& table, const ColumnDef& column) {
+  return column.primary_key || column.unique || std::ranges::any_of(key_column_lists(table), [&](const auto* columns) {
+           return !columns->empty() && names(columns->front(), column.name);
+         });
+}
+
+// A plain KEY of the column, which changes no row.
+TableConstraint key_of(const ColumnDef& column) {
+  TableConstraint::Index key;
+  key.columns.push_back(column.name);
+  key.use_key_keyword = true;
+  return TableConstraint{std::move(key)};
+}
+
+// MySQL's numbering starts at its table's AUTO_INCREMENT = n and steps by the server's
+// auto_increment_increment, and needs its column to lead an index.
+void numbering_in_mysql(CreateTable& table, ColumnDef& column) {
+  if (const auto start = whole_number(column.auto_increment_start); start && *start >= 1) {
+    if (*start > 1) table.mysql_table_options.emplace_back("AUTO_INCREMENT", std::to_string(*start));
+    column.auto_increment_start = nullptr;
+  }
+  if (!leads_a_key(table, column)) table.constraints.push_back(key_of(column));
+}
+
+// SQLite numbers only its INTEGER PRIMARY KEY: the numbered column alone as the primary key is
+// one, written INTEGER; any other numbering is noted and left out (false).
+bool numbering_in_sqlite(CreateTable& table, ColumnDef& column) {
+  if (sole_primary_key(table, column)) {
+    column.data_type = DT{DT::Int{std::nullopt, true}};
+    // AUTOINCREMENT follows the PRIMARY KEY of the column, which the writer moves there from
+    // the table unnamed: SQLite's constraint names serve nothing.
+    for (TableConstraint& c : table.constraints)
+      if (auto* key = std::get_if<TableConstraint::PrimaryKey>(&c.v)) key->name.reset();
+    return true;
+  }
+  dialects::note_unsupported("a numbered column that is not its table's one primary key column");
+  column.auto_increment = false;
+  column.auto_increment_start = nullptr;
+  column.auto_increment_increment = nullptr;
+  drop_order_entry(column, CT::AutoIncrement);
+  return false;
+}
+
+// MySQL's table option AUTO_INCREMENT = n is where its numbered column starts.
+void table_start_as_column_start(CreateTable& table, D target) {
+  if (kMySqlFamily.contains(target)) return;
+  auto option = std::ranges::find_if(table.mysql_table_options,
+                                     [](const auto& o) { return ascii_iequals(std::get<0>(o), "AUTO_INCREMENT"); });
+  if (option == table.mysql_table_options.end()) return;
+  auto numbered = std::ranges::find_if(table.columns, [](ColumnDef& c) { return numbers_itself(c); });
+  if (numbered == table.columns.end()) return;
+  std::int64_t start = 0;
+  const std::string& text = std::get<1>(*option);
+  if (std::from_chars(text.data(), text.data() + text.size(), start).ptr != text.data() + text.size()) return;
+  if (GeneratedAsIdentity* identity = identity_of(*numbered)) identity->start = make_number_literal(start);
+  else numbered->auto_increment_start = make_number_literal(start);
+  table.mysql_table_options.erase(option);
+}
+
+// DuckDB's sequence (made before the table) starts, steps and stops at whole numbers.
+void note_sequence_options(ColumnDef& column) {
+  const GeneratedAsIdentity* identity = identity_of(column);
+  const auto whole = [](const ExprPtr& e) { return !e || whole_number(e); };
+  const bool bounds = !identity || (whole(identity->minvalue) && whole(identity->maxvalue));
+  if (!bounds || !whole(identity ? identity->start : column.auto_increment_start) ||
+      !whole(identity ? identity->increment : column.auto_increment_increment))
+    dialects::note_unsupported("a numbered column's start, step or bound that is no whole number");
+}
+
+// The dialects whose numbered column takes a NULL given for it (DuckDB's DEFAULT of a
+// sequence among them); every other's refuses one (an identity, AUTO_INCREMENT and SQLite's row
+// id): where the target's would take it, the column is NOT NULL.
+constexpr DialectSet kNullableNumbering{D::Snowflake, D::DuckDB};
+
+void not_null_as_numbered(ColumnDef& column, D source) {
+  if (kNullableNumbering.contains(source) || column.nullable) return;
+  column.nullable = false;
+  reorder(column, CT::NotNull, CT::NotNull);
+}
+
+// The column's numbering in the target's form; true where it numbers itself.
+bool numbering_for_column(ColumnDef& column, D target) {
+  serial_as_numbered_integer(column, target);
+  if (!numbers_itself(column)) return false;
+  if (kIntegerNumbering.contains(target) && !is_integer_type(column.data_type)) column.data_type = DT{DT::BigInt{}};
+  if (kAutoIncrementForm.contains(target)) identity_as_keyword(column);
+  if (target == D::DuckDB) note_sequence_options(column);
+  return true;
+}
+
+// (DuckDB adds no NOT NULL column to a table that holds rows: an added one is left nullable.)
+void numbering_for_target(CreateTable& table, ColumnDef& column, D source, D target) {
+  if (!numbering_for_column(column, target)) return;
+  if (kNullableNumbering.contains(target)) not_null_as_numbered(column, source);
+  if (kMySqlFamily.contains(target)) numbering_in_mysql(table, column);
+  if (target == D::SQLite && !numbering_in_sqlite(table, column)) not_null_as_numbered(column, source);
+}
+
+// ---- types ----
+
+// MySQL's ENUM elsewhere: PostgreSQL's enum type of its own (made before the table), else a
+// text that a CHECK keeps to the names, where the target has CHECK; their order (ORDER BY
+// sorts an ENUM by its place in the list) is noted.
+constexpr DialectSet kInlineEnumTargets = kMySqlFamily | DialectSet{D::DuckDB, D::ClickHouse, D::Generic};
+constexpr DialectSet kEnumTypeTargets{D::PostgreSQL, D::CockroachDB};
+constexpr DialectSet kCheckedTextTargets = kEnumTypeTargets | DialectSet{D::SQLite, D::TSQL, D::Fabric, D::Oracle};
+
+bool plain_name(std::string_view name) {
+  return !name.empty() && !std::isdigit(static_cast<unsigned char>(name.front())) &&
+         std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// Whether the column's enum type can take the name of its table and column.
+bool enum_type_named(const ColumnDef& column, const TableRef& table) {
+  const auto* names_of = std::get_if<DT::Enum>(&column.data_type.v);
+  return names_of && std::ranges::none_of(names_of->assignments, [](const auto& number) { return number.has_value(); }) &&
+         plain_name(table.name.name) && plain_name(column.name.name) &&
+         (!table.schema || plain_name(table.schema->name));
+}
+
+void enum_as_checked_text(ColumnDef& column, const TableRef& table, D target) {
+  auto* names_of = std::get_if<DT::Enum>(&column.data_type.v);
+  if (!names_of || kInlineEnumTargets.contains(target) || (kEnumTypeTargets.contains(target) && enum_type_named(column, table)))
+    return;
+  std::vector<ExprPtr> values;
+  std::uint32_t longest = 1;
+  for (const std::string& name : names_of->values) {
+    values.push_back(make_string_literal(name));
+    longest = std::max<std::uint32_t>(longest, static_cast<std::uint32_t>(name.size()));
+  }
+  column.data_type = target == D::SQLite ? DT{DT::Text{}} : DT{DT::VarChar{longest}};
+  dialects::note_unsupported("the order of an ENUM's names (ORDER BY sorts them by their place in the list)");
+  if (!kCheckedTextTargets.contains(target)) {
+    dialects::note_unsupported("a check that keeps an ENUM column to its names");
+    return;
+  }
+  Column named;
+  named.name = column.name;
+  column.constraints.push_back(CC{CC::Check{make_in(make_node(Kind::Column, std::move(named)), std::move(values))}});
+  if (!column.constraint_order.empty()) column.constraint_order.push_back(CT::Check);
+}
+
+// MySQL's SET holds a list of its names, which no other target's type keeps to them: a text.
+void set_as_text(ColumnDef& column, D target) {
+  if (!std::holds_alternative<DT::Set>(column.data_type.v) || kMySqlFamily.contains(target) || target == D::Generic) return;
+  dialects::note_unsupported("MySQL's SET type, which takes only lists of its names,");
+  column.data_type = DT{DT::Text{}};
+}
+
+// PostgreSQL's composite types are objects of a schema: its column of a struct holds a JSON
+// object.
+void struct_as_json(ColumnDef& column, D target) {
+  if (target == D::PostgreSQL && std::holds_alternative<DT::Struct>(column.data_type.v)) column.data_type = DT{DT::JsonB{}};
+}
+
+void column_types_for_target(ColumnDef& column, const TableRef& table, D target) {
+  enum_as_checked_text(column, table, target);
+  set_as_text(column, target);
+  struct_as_json(column, target);
+}
+
+// MySQL keys a text of a length only: a key column of unbounded text is its VARCHAR(255), which
+// refuses longer values.
+constexpr DialectSet kLengthKeyedTexts{D::MySQL, D::SingleStore, D::TiDB};
+constexpr std::uint32_t kKeyedTextLength = 255;
+
+bool in_a_key(const CreateTable& table, const ColumnDef& column) {
+  return column.primary_key || column.unique || std::ranges::any_of(key_column_lists(table), [&](const auto* columns) {
+           return std::ranges::any_of(*columns, [&](const Identifier& name) { return names(name, column.name); });
+         });
+}
+
+bool unbounded_text(const DT& type) {
+  const auto* varchar = std::get_if<DT::VarChar>(&type.v);
+  return std::holds_alternative<DT::Text>(type.v) || (varchar && !varchar->length);
+}
+
+void keyed_texts_with_length(CreateTable& table, D target) {
+  if (!kLengthKeyedTexts.contains(target)) return;
+  for (ColumnDef& column : table.columns) {
+    if (!unbounded_text(column.data_type) || !in_a_key(table, column)) continue;
+    dialects::note_unsupported("a key of a text column longer than 255 characters");
+    column.data_type = DT{DT::VarChar{kKeyedTextLength}};
+  }
+}
+
+// A primary key's columns refuse NULL, except in SQLite, where only its row id does: they are
+// NOT NULL there.
+void sqlite_key_columns_not_null(CreateTable& table) {
+  const auto* key = table_primary_key(table);
+  for (ColumnDef& column : table.columns) {
+    const bool keyed = column.primary_key || (key && std::ranges::any_of(key->columns, [&](const Identifier& name) {
+                                                return names(name, column.name);
+                                              }));
+    if (!keyed || column.nullable.has_value() || numbers_itself(column)) continue;
+    column.nullable = false;
+    if (!column.constraint_order.empty()) column.constraint_order.push_back(CT::NotNull);
+  }
+}
+
+// ---- what the columns need made before them ----
+
+TableRef beside(const TableRef& table, std::string name) {
+  TableRef made;
+  made.name = make_identifier(std::move(name));
+  made.schema = table.schema;
+  made.catalog = table.catalog;
+  return made;
+}
+
+std::string qualified_text(const TableRef& ref) {
+  std::string text = ref.schema ? ref.schema->name + "." : std::string();
+  return text + ref.name.name;
+}
+
+// DuckDB numbers a column by a sequence's next value, its DEFAULT.
+ExprPtr sequence_for_column(ColumnDef& column, const TableRef& table, MadeBefore like) {
+  CreateSequence sequence;
+  sequence.name = beside(table, table.name.name + "_" + column.name.name + "_seq");
+  sequence.if_not_exists = like.if_not_exists;
+  sequence.temporary = like.temporary;
+  sequence.or_replace = like.or_replace;
+  const GeneratedAsIdentity* identity = identity_of(column);
+  const ExprPtr& start = identity ? identity->start : column.auto_increment_start;
+  const ExprPtr& step = identity ? identity->increment : column.auto_increment_increment;
+  sequence.start = whole_number(start);
+  sequence.increment = whole_number(step);
+  if (sequence.start) sequence.property_order.push_back(SequencePropertyKind::Start);
+  if (sequence.increment) sequence.property_order.push_back(SequencePropertyKind::Increment);
+  const auto bound = [&](const ExprPtr& e, OptionalBox<SequenceBound>& to, SequencePropertyKind kind) {
+    if (const auto value = whole_number(e)) {
+      to = SequenceBound{SequenceBound::Value{*value}};
+      sequence.property_order.push_back(kind);
+    }
+  };
+  if (identity) {
+    bound(identity->minvalue, sequence.minvalue, SequencePropertyKind::Minvalue);
+    bound(identity->maxvalue, sequence.maxvalue, SequencePropertyKind::Maxvalue);
+  }
+  if (identity && identity->cycle == true) {
+    sequence.cycle = true;
+    sequence.property_order.push_back(SequencePropertyKind::Cycle);
+  }
+  column.default_ = make_function_expr("nextval", {make_string_literal(qualified_text(sequence.name))});
+  column.auto_increment = false;
+  column.auto_increment_start = nullptr;
+  column.auto_increment_increment = nullptr;
+  const bool by_identity = identity != nullptr;
+  std::erase_if(column.constraints, [](const CC& c) { return std::holds_alternative<CC::GeneratedAsIdentity>(c.v); });
+  reorder(column, by_identity ? CT::GeneratedAsIdentity : CT::AutoIncrement, CT::Default);
+  return make_node(Kind::CreateSequence, std::move(sequence));
+}
+
+// PostgreSQL's enum type, named for its table and column, which the column then names.
+ExprPtr enum_type_for_column(ColumnDef& column, const TableRef& table) {
+  auto& names_of = std::get<DT::Enum>(column.data_type.v);
+  CreateType type;
+  type.name = beside(table, table.name.name + "_" + column.name.name);
+  type.definition.v = TypeDefinition::Enum{std::move(names_of.values)};
+  column.data_type = DT{DT::Custom{qualified_text(type.name)}};
+  return make_node(Kind::CreateType, std::move(type));
+}
+
+}  // namespace
+
+void table_columns_for_target(CreateTable& table, D source, D target) {
+  table_start_as_column_start(table, target);
+  for (ColumnDef& column : table.columns) {
+    numbering_for_target(table, column, source, target);
+    column_types_for_target(column, table.name, target);
+  }
+  if (target == D::SQLite) sqlite_key_columns_not_null(table);
+  keyed_texts_with_length(table, target);
+}
+
+std::optional<TableConstraint> added_column_for_target(ColumnDef& column, const TableRef& table, D target) {
+  const bool numbered = numbering_for_column(column, target);
+  column_types_for_target(column, table, target);
+  if (numbered && kMySqlFamily.contains(target) && !column.primary_key && !column.unique) return key_of(column);
+  return std::nullopt;
+}
+
+std::vector<ExprPtr> objects_for_columns(std::vector<ColumnDef*> columns, const TableRef& table, MadeBefore like, D target) {
+  std::vector<ExprPtr> made;
+  for (ColumnDef* column : columns) {
+    if (target == D::DuckDB && numbers_itself(*column)) made.push_back(sequence_for_column(*column, table, like));
+    if (kEnumTypeTargets.contains(target) && enum_type_named(*column, table)) made.push_back(enum_type_for_column(*column, table));
+  }
+  return made;
+}
+
+}  // namespace trelvane::transpile

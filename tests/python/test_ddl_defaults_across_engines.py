@@ -1,0 +1,92 @@
+"""Column defaults carried to DuckDB, PostgreSQL, MySQL (MariaDB here) and SQLite so that a
+default-filled insert gives the value the source's would: the source's clock, UUID and sequence
+calls as the target's own (Oracle's SYSTIMESTAMP and s.NEXTVAL, T-SQL's NEWID, BigQuery's
+GENERATE_UUID, Snowflake's UUID_STRING), noted where it has none; a value in parentheses where
+the target's DEFAULT takes it only so (PostgreSQL's AT TIME ZONE, SQLite's calls, MySQL's
+expressions and every default of its TEXT and JSON columns); a BOOLEAN's 1 as TRUE where the
+boolean takes no integer; SQLite's bare word as the text it stands for and its clock in a text
+column as its text of the time. Before, PostgreSQL refused BOOLEAN DEFAULT 1 and AT TIME ZONE
+unparenthesized, SQLite stored the text 'SYSTIMESTAMP', and DuckDB got NEWID()."""
+
+import pytest
+
+from ddl_engine_checks import ENGINES, Case, check_engines, check_texts, noted
+from engines.ddl_catalogues import CLOCK, NEW_UUID, Meant
+
+CASES = [
+    # Oracle's clock with its zone, and a sequence's next value.
+    Case("oracle", "CREATE TABLE t (id NUMBER(9) NOT NULL, made TIMESTAMP DEFAULT SYSTIMESTAMP)",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMP(6) DEFAULT CURRENT_TIMESTAMP)"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMP(6) DEFAULT CURRENT_TIMESTAMP)"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, made DATETIME(6) DEFAULT CURRENT_TIMESTAMP())"],
+          "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, made TIMESTAMP(6) DEFAULT CURRENT_TIMESTAMP)"]},
+         {"t": Meant("id integer!, made timestamp", fill={"id": "1"}, defaults={"made": CLOCK})}),
+    Case("oracle", "CREATE TABLE t (id NUMBER(9) DEFAULT s.NEXTVAL NOT NULL, name VARCHAR2(9))",
+         {"duckdb": ["CREATE TABLE t (id INT DEFAULT NEXTVAL('s') NOT NULL, name TEXT(9))"],
+          "postgres": ["CREATE TABLE t (id INT DEFAULT NEXTVAL('s') NOT NULL, name VARCHAR(9))"],
+          "mysql": noted("NEXT VALUE FOR"), "sqlite": noted("NEXT VALUE FOR")},
+         {"t": Meant("id integer!, name text", fill={"name": "'a'"}, defaults={"id": 1})},
+         setup=("CREATE SEQUENCE s",)),
+    # A random UUID, drawn by each target's own call; SQLite has none.
+    Case("tsql", "CREATE TABLE t (id INT NOT NULL, ref VARCHAR(36) DEFAULT NEWID())",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, ref TEXT(36) DEFAULT UUID())"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, ref VARCHAR(36) DEFAULT GEN_RANDOM_UUID())"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, ref VARCHAR(36) DEFAULT (UUID()))"],
+          "sqlite": noted("UUID")},
+         {"t": Meant("id integer!, ref text", fill={"id": "1"}, defaults={"ref": NEW_UUID})}),
+    Case("bigquery", "CREATE TABLE t (id INT64 NOT NULL, ref STRING DEFAULT GENERATE_UUID())",
+         {"duckdb": ["CREATE TABLE t (id BIGINT NOT NULL, ref TEXT DEFAULT CAST(UUID() AS TEXT))"],
+          "postgres": ["CREATE TABLE t (id BIGINT NOT NULL, ref TEXT DEFAULT GEN_RANDOM_UUID())"],
+          "mysql": ["CREATE TABLE t (id BIGINT NOT NULL, ref TEXT DEFAULT (UUID()))"],
+          "sqlite": noted("UUID")},
+         {"t": Meant("id integer!, ref text", fill={"id": "1"}, defaults={"ref": NEW_UUID})}),
+    Case("snowflake", "CREATE TABLE t (id INT NOT NULL, ref VARCHAR DEFAULT UUID_STRING())",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, ref TEXT DEFAULT UUID())"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, ref VARCHAR DEFAULT GEN_RANDOM_UUID())"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, ref TEXT DEFAULT (UUID()))"],
+          "sqlite": noted("UUID")},
+         {"t": Meant("id integer!, ref text", fill={"id": "1"}, defaults={"ref": NEW_UUID})}),
+    # PostgreSQL's DEFAULT takes AT TIME ZONE only in parentheses, SQLite's a call only so.
+    Case("tsql", "CREATE TABLE t (id INT NOT NULL, made DATETIME DEFAULT GETUTCDATE())",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMP DEFAULT (CURRENT_TIMESTAMP AT TIME ZONE 'UTC'))"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMP DEFAULT (CURRENT_TIMESTAMP AT TIME ZONE 'UTC'))"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, made DATETIME(3) DEFAULT (UTC_TIMESTAMP()))"],
+          "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, made TIMESTAMP(3) DEFAULT (DATETIME('now')))"]},
+         {"t": Meant("id integer!, made timestamp", fill={"id": "1"}, defaults={"made": CLOCK})}),
+    Case("postgres", "CREATE TABLE t (id INT NOT NULL, doc JSONB DEFAULT '{}'::jsonb, note TEXT DEFAULT 'new')",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, doc JSON DEFAULT CAST('{}' AS JSON), note TEXT DEFAULT 'new')"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, doc JSONB DEFAULT CAST('{}' AS JSONB), note TEXT DEFAULT 'new')"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, doc JSON DEFAULT (CAST('{}' AS JSON)), note TEXT DEFAULT ('new'))"],
+          "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, doc TEXT DEFAULT (JSON('{}')), note TEXT DEFAULT 'new')"]},
+         {"t": Meant("id integer!, doc json, note text", fill={"id": "1"}, defaults={"doc": "{}", "note": "new"})},
+         limits={"mysql": "MariaDB has no CAST(... AS JSON), which MySQL 8 reads"}),
+    # MySQL takes a TEXT or JSON column's default only as an expression, in parentheses.
+    Case("postgres", "CREATE TABLE t (id INT NOT NULL, doc JSON DEFAULT '[]', note TEXT DEFAULT 'new')",
+         {"mysql": ["CREATE TABLE t (id INT NOT NULL, doc JSON DEFAULT ('[]'), note TEXT DEFAULT ('new'))"]},
+         {"t": Meant("id integer!, doc json, note text", fill={"id": "1"}, defaults={"doc": "[]", "note": "new"})}),
+    # A boolean's integer default is the truth value it stands for.
+    Case("sqlite", "CREATE TABLE t (id INTEGER NOT NULL, on_ BOOLEAN DEFAULT 1, off BOOLEAN DEFAULT (0))",
+         {"duckdb": ["CREATE TABLE t (id BIGINT NOT NULL, on_ BOOLEAN DEFAULT TRUE, off BOOLEAN DEFAULT FALSE)"],
+          "postgres": ["CREATE TABLE t (id BIGINT NOT NULL, on_ BOOLEAN DEFAULT TRUE, off BOOLEAN DEFAULT FALSE)"],
+          "mysql": ["CREATE TABLE t (id BIGINT NOT NULL, on_ BOOLEAN DEFAULT 1, off BOOLEAN DEFAULT (0))"]},
+         {"t": Meant("id integer!, on_ boolean, off boolean", fill={"id": "1"}, defaults={"on_": True, "off": False})}),
+    # SQLite reads a bare word as a default as its text, and keeps the clock in a text column as
+    # its text of the UTC time.
+    Case("sqlite", "CREATE TABLE t (id INTEGER NOT NULL, word TEXT DEFAULT SYSTIMESTAMP, made TEXT DEFAULT CURRENT_TIMESTAMP)",
+         {"duckdb": ["CREATE TABLE t (id BIGINT NOT NULL, word TEXT DEFAULT 'SYSTIMESTAMP', "
+                     "made TEXT DEFAULT DATE_TRUNC('SECOND', CURRENT_TIMESTAMP AT TIME ZONE 'UTC'))"],
+          "postgres": ["CREATE TABLE t (id BIGINT NOT NULL, word TEXT DEFAULT 'SYSTIMESTAMP', "
+                       "made TEXT DEFAULT DATE_TRUNC('SECOND', CURRENT_TIMESTAMP AT TIME ZONE 'UTC'))"],
+          "mysql": ["CREATE TABLE t (id BIGINT NOT NULL, word TEXT DEFAULT ('SYSTIMESTAMP'), made TEXT DEFAULT (UTC_TIMESTAMP()))"],
+          "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, word TEXT DEFAULT 'SYSTIMESTAMP', made TEXT DEFAULT CURRENT_TIMESTAMP)"]},
+         {"t": Meant("id integer!, word text, made text", fill={"id": "1"}, defaults={"word": "SYSTIMESTAMP", "made": CLOCK})}),
+]
+
+@pytest.mark.parametrize("case", CASES, ids=lambda case: case.id)
+def test_each_target_is_given_its_own_default_or_a_note(case):
+    check_texts(case)
+
+
+@pytest.mark.parametrize("engine", ENGINES)
+def test_the_default_filled_insert_gives_the_source_value(engine, ddl_catalogue):
+    check_engines(CASES, engine, ddl_catalogue(engine))

@@ -1,0 +1,155 @@
+"""Whole DDL statements carried to DuckDB, PostgreSQL, MySQL (MariaDB here) and SQLite so that
+the schema after them is the source's: CREATE OR REPLACE as DROP ... IF EXISTS and CREATE where
+the target replaces no table (or, SQLite, no view); MySQL's and Snowflake's CREATE TABLE ... LIKE,
+which copies the whole definition, as PostgreSQL's LIKE ... INCLUDING ALL, and a copy that keeps
+less noted (DuckDB's and SQLite's copy by a query keeps no NOT NULL, default or key); ALTER
+COLUMN ... SET NOT NULL and TYPE noted where MySQL needs the column's whole definition, and
+every column change or constraint change SQLite and DuckDB cannot make; Oracle's MODIFY (a NOT
+NULL) as ALTER COLUMN changes; T-SQL's sp_rename as ALTER TABLE ... RENAME; comments as COMMENT
+ON statements after the table (PostgreSQL, DuckDB), MySQL's COMMENT option, or a note (SQLite);
+Redshift's ENCODE, DISTKEY and SORTKEY, BigQuery's labels, partitioning and clustering, MySQL's
+ENGINE and Unicode character set left out (storage, no row changes), BigQuery's description a
+comment. Before, SQLite got CREATE OR REPLACE VIEW, MySQL SET NOT NULL
+and COMMENT ON, PostgreSQL DISTKEY, and a replaced table was created only where none stood."""
+
+import pytest
+
+from ddl_engine_checks import ENGINES, Case, check_engines, check_texts, noted
+from engines.ddl_catalogues import Meant, MeantView
+
+SOURCE_TABLE = {"postgres": "CREATE TABLE a (id INT PRIMARY KEY, qty INT NOT NULL DEFAULT 5)",
+                "mysql": "CREATE TABLE a (id INT PRIMARY KEY, qty INT NOT NULL DEFAULT 5)"}
+# The table copied, and its copy: the same columns, default and key.
+COPIED = {name: Meant("id integer!, qty integer!", primary="id", fill={"id": "1"}, defaults={"qty": 5},
+                      checks=[({"id": "2"}, {"id": "1"})]) for name in ("a", "b")}
+
+CASES = [
+    # Replaced where the target creates none OR REPLACE: dropped first, then made anew.
+    Case("snowflake", "CREATE OR REPLACE TABLE t (a INT, b VARCHAR(5) NOT NULL)",
+         {"duckdb": ["CREATE OR REPLACE TABLE t (a INT, b TEXT(5) NOT NULL)"],
+          "postgres": ["DROP TABLE IF EXISTS t", "CREATE TABLE t (a INT, b VARCHAR(5) NOT NULL)"],
+          "mysql": ["DROP TABLE IF EXISTS t", "CREATE TABLE t (a INT, b VARCHAR(5) NOT NULL)"],
+          "sqlite": ["DROP TABLE IF EXISTS t", "CREATE TABLE t (a INTEGER, b TEXT(5) NOT NULL)"]},
+         {"t": Meant("a integer, b text!", fill={"b": "'x'"})}, setup=("CREATE TABLE t (old INT)",)),
+    Case("postgres", "CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y",
+         {"duckdb": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
+          "mysql": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
+          "sqlite": ["DROP VIEW IF EXISTS v", "CREATE VIEW v AS SELECT 1 AS x, 2 AS y"]},
+         {"v": MeantView("x, y")}, setup=("CREATE VIEW v AS SELECT 1 AS x",)),
+    # A copy of a table's definition.
+    Case("mysql", "CREATE TABLE b LIKE a",
+         {"postgres": ["CREATE TABLE b (LIKE a INCLUDING ALL)"],
+          "duckdb": noted("CREATE TABLE ... LIKE's copy of NOT NULL, defaults and keys"),
+          "sqlite": noted("CREATE TABLE ... LIKE's copy of NOT NULL, defaults and keys")},
+         COPIED, setup=(SOURCE_TABLE["postgres"],)),
+    Case("postgres", "CREATE TABLE b (LIKE a INCLUDING ALL)",
+         {"mysql": ["CREATE TABLE b LIKE a"],
+          "duckdb": noted("CREATE TABLE ... LIKE's copy of NOT NULL, defaults and keys")},
+         COPIED, setup=(SOURCE_TABLE["mysql"],)),
+    Case("postgres", "CREATE TABLE b (LIKE a INCLUDING DEFAULTS)",
+         {"mysql": noted("CREATE TABLE ... LIKE of less than the whole table"),
+          "sqlite": noted("CREATE TABLE ... LIKE's copy of NOT NULL, defaults and keys")}),
+    # Column changes.
+    Case("postgres", "ALTER TABLE t ALTER COLUMN a SET NOT NULL",
+         {"duckdb": ["ALTER TABLE t ALTER COLUMN a SET NOT NULL"],
+          "mysql": noted("ALTER COLUMN ... SET NOT NULL or DROP NOT NULL without the column's whole definition"),
+          "sqlite": noted("ALTER TABLE ... ALTER COLUMN")},
+         {"t": Meant("a integer!, b integer", fill={"a": "1"})}, setup=("CREATE TABLE t (a INT, b INT)",)),
+    Case("postgres", "ALTER TABLE t ALTER COLUMN a TYPE BIGINT",
+         {"duckdb": ["ALTER TABLE t ALTER COLUMN a SET DATA TYPE BIGINT"],
+          "mysql": noted("ALTER COLUMN ... TYPE without the column's whole definition"),
+          "sqlite": noted("ALTER TABLE ... ALTER COLUMN")}),
+    # T-SQL's ALTER COLUMN restates the column's type and nullability: left out, the column
+    # takes NULL.
+    Case("tsql", "ALTER TABLE t ALTER COLUMN a BIGINT NOT NULL",
+         {"duckdb": ["ALTER TABLE t ALTER COLUMN a SET DATA TYPE BIGINT", "ALTER TABLE t ALTER COLUMN a SET NOT NULL"],
+          "postgres": ["ALTER TABLE t ALTER COLUMN a SET DATA TYPE BIGINT, ALTER COLUMN a SET NOT NULL"],
+          "mysql": noted("ALTER COLUMN ... SET NOT NULL or DROP NOT NULL without the column's whole definition"),
+          "sqlite": noted("ALTER TABLE ... ALTER COLUMN")},
+         {"t": Meant("a integer!, b integer", fill={"a": "1"})}, setup=("CREATE TABLE t (a INT, b INT)",)),
+    Case("tsql", "ALTER TABLE t ALTER COLUMN a BIGINT",
+         {"duckdb": ["ALTER TABLE t ALTER COLUMN a SET DATA TYPE BIGINT", "ALTER TABLE t ALTER COLUMN a DROP NOT NULL"],
+          "postgres": ["ALTER TABLE t ALTER COLUMN a SET DATA TYPE BIGINT, ALTER COLUMN a DROP NOT NULL"],
+          "mysql": ["ALTER TABLE t MODIFY COLUMN a BIGINT"],
+          "sqlite": noted("ALTER TABLE ... ALTER COLUMN")},
+         {"t": Meant("a integer, b integer")}, setup=("CREATE TABLE t (a INT NOT NULL, b INT)",)),
+    Case("tsql", "ALTER TABLE t ALTER COLUMN a VARCHAR(10) COLLATE Latin1_General_CI_AS NULL",
+         {"tsql": ["ALTER TABLE t ALTER COLUMN a VARCHAR(10) COLLATE Latin1_General_CI_AS NULL"]}),
+    Case("postgres", "ALTER TABLE t ALTER COLUMN a TYPE BIGINT, ALTER COLUMN a SET NOT NULL",
+         {"tsql": ["ALTER TABLE t ALTER COLUMN a BIGINT NOT NULL"], "fabric": ["ALTER TABLE t ALTER COLUMN a BIGINT NOT NULL"]}),
+    Case("postgres", "ALTER TABLE t ALTER COLUMN a TYPE BIGINT",
+         {"tsql": noted("ALTER COLUMN ... TYPE without the column's NOT NULL")}),
+    Case("oracle", "ALTER TABLE t MODIFY (a NOT NULL, b DEFAULT 7)",
+         {"duckdb": ["ALTER TABLE t ALTER COLUMN a SET NOT NULL", "ALTER TABLE t ALTER COLUMN b SET DEFAULT 7"],
+          "postgres": ["ALTER TABLE t ALTER COLUMN a SET NOT NULL, ALTER COLUMN b SET DEFAULT 7"],
+          "mysql": noted("ALTER COLUMN ... SET NOT NULL or DROP NOT NULL without the column's whole definition"),
+          "sqlite": noted("ALTER TABLE ... ALTER COLUMN")},
+         {"t": Meant("a integer!, b integer", fill={"a": "1"}, defaults={"b": 7})}, setup=("CREATE TABLE t (a INT, b INT)",)),
+    Case("oracle", "ALTER TABLE t MODIFY b DEFAULT 7",
+         {"mysql": ["ALTER TABLE t ALTER COLUMN b SET DEFAULT 7"]},
+         {"t": Meant("a integer, b integer", fill={"a": "1"}, defaults={"b": 7})}, setup=("CREATE TABLE t (a INT, b INT)",)),
+    Case("postgres", "ALTER TABLE t ADD CONSTRAINT c CHECK (a > 0)",
+         {"duckdb": noted("ALTER TABLE ... ADD CHECK"), "sqlite": noted("ALTER TABLE ... ADD CHECK"),
+          "mysql": ["ALTER TABLE t ADD CONSTRAINT c CHECK (a > 0)"]},
+         {"t": Meant("a integer", fill={"a": "1"}, checks=[({"a": "2"}, {"a": "0"})])}, setup=("CREATE TABLE t (a INT)",)),
+    Case("postgres", "ALTER TABLE t DROP CONSTRAINT c",
+         {"duckdb": noted("ALTER TABLE ... DROP CONSTRAINT"), "sqlite": noted("ALTER TABLE ... DROP CONSTRAINT")}),
+    # T-SQL's sp_rename.
+    Case("tsql", "EXEC sp_rename 't.a', 'b', 'COLUMN'",
+         {target: ["ALTER TABLE t RENAME COLUMN a TO b"] for target in ENGINES},
+         {"t": Meant("b integer")}, setup=("CREATE TABLE t (a INT)",)),
+    Case("tsql", "EXEC sp_rename 't', 'u'",
+         {"duckdb": ["ALTER TABLE t RENAME TO u"], "postgres": ["ALTER TABLE t RENAME TO u"],
+          "mysql": ["ALTER TABLE t RENAME u"], "sqlite": ["ALTER TABLE t RENAME TO u"]},
+         {"u": Meant("a integer")}, setup=("CREATE TABLE t (a INT)",)),
+    Case("tsql", "EXEC sp_rename 't.i', 'j', 'INDEX'", {target: noted("T-SQL's EXECUTE of a procedure") for target in ENGINES}),
+    # Comments.
+    Case("postgres", "COMMENT ON TABLE t IS 'it''s t'",
+         {"duckdb": ["COMMENT ON TABLE t IS 'it''s t'"], "mysql": ["ALTER TABLE t COMMENT='it''s t'"],
+          "sqlite": noted("COMMENT ON TABLE")},
+         {"t": Meant("a integer", comments={None: "it's t"})}, setup=("CREATE TABLE t (a INT)",)),
+    Case("postgres", "COMMENT ON COLUMN t.a IS 'x'",
+         {"duckdb": ["COMMENT ON COLUMN t.a IS 'x'"], "mysql": noted("COMMENT ON COLUMN"), "sqlite": noted("COMMENT ON COLUMN")},
+         {"t": Meant("a integer", comments={"a": "x"})}, setup=("CREATE TABLE t (a INT)",)),
+    Case("snowflake", "CREATE TABLE t (a INT COMMENT 'col a') COMMENT = 'the t'",
+         {"duckdb": ["CREATE TABLE t (a INT)", "COMMENT ON TABLE t IS 'the t'", "COMMENT ON COLUMN t.a IS 'col a'"],
+          "postgres": ["CREATE TABLE t (a INT)", "COMMENT ON TABLE t IS 'the t'", "COMMENT ON COLUMN t.a IS 'col a'"],
+          "mysql": ["CREATE TABLE t (a INT COMMENT 'col a') COMMENT='the t'"],
+          "sqlite": noted("a column's COMMENT")},
+         {"t": Meant("a integer", comments={None: "the t", "a": "col a"})}),
+    Case("bigquery", "CREATE TABLE t (a INT64 OPTIONS(description='col a')) OPTIONS(description='the t', labels=[('k', 'v')])",
+         {"duckdb": ["CREATE TABLE t (a BIGINT)", "COMMENT ON TABLE t IS 'the t'", "COMMENT ON COLUMN t.a IS 'col a'"],
+          "postgres": ["CREATE TABLE t (a BIGINT)", "COMMENT ON TABLE t IS 'the t'", "COMMENT ON COLUMN t.a IS 'col a'"],
+          "mysql": ["CREATE TABLE t (a BIGINT COMMENT 'col a') COMMENT='the t'"],
+          "sqlite": noted("a column's COMMENT")},
+         {"t": Meant("a integer", comments={None: "the t", "a": "col a"})}),
+    # Storage of one warehouse.
+    Case("redshift", "CREATE TABLE t (a INT ENCODE az64 DISTKEY SORTKEY, b VARCHAR(9) NOT NULL ENCODE zstd) DISTSTYLE KEY",
+         {"duckdb": ["CREATE TABLE t (a INT, b TEXT(9) NOT NULL)"], "postgres": ["CREATE TABLE t (a INT, b VARCHAR(9) NOT NULL)"],
+          "mysql": ["CREATE TABLE t (a INT, b VARCHAR(9) NOT NULL)"], "sqlite": ["CREATE TABLE t (a INTEGER, b TEXT(9) NOT NULL)"]},
+         {"t": Meant("a integer, b text!", fill={"b": "'x'"})}),
+    Case("bigquery", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) CLUSTER BY a",
+         {"duckdb": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"], "postgres": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"],
+          "mysql": ["CREATE TABLE t (a BIGINT, ts TIMESTAMP(6))"], "sqlite": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"]},
+         {"t": Meant("a integer, ts timestamp", fill={"a": "1"})}),
+    # MySQL's storage engine and a Unicode character set change no row; latin1 keeps fewer texts.
+    Case("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB ROW_FORMAT=DYNAMIC DEFAULT CHARSET=utf8mb4",
+         {"duckdb": ["CREATE TABLE t (a INT)"], "postgres": ["CREATE TABLE t (a INT)"], "sqlite": ["CREATE TABLE t (a INTEGER)"]},
+         {"t": Meant("a integer")}),
+    Case("mysql", "CREATE TABLE t (a TEXT) DEFAULT CHARSET=latin1",
+         {target: noted("the table option DEFAULT CHARACTER SET") for target in ("duckdb", "postgres", "sqlite")}),
+    Case("redshift", "CREATE TABLE t (a INT, b INT) DISTKEY(a) COMPOUND SORTKEY(a, b)",
+         {target: [f"CREATE TABLE t (a {integer}, b {integer})"]
+          for target, integer in (("duckdb", "INT"), ("postgres", "INT"), ("mysql", "INT"), ("sqlite", "INTEGER"))},
+         {"t": Meant("a integer, b integer")}),
+]
+
+
+@pytest.mark.parametrize("case", CASES, ids=lambda case: case.id)
+def test_each_target_is_given_its_own_statements_or_a_note(case):
+    check_texts(case)
+
+
+@pytest.mark.parametrize("engine", ENGINES)
+def test_the_statements_leave_the_source_schema(engine, ddl_catalogue):
+    check_engines(CASES, engine, ddl_catalogue(engine))
