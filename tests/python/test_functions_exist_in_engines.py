@@ -98,14 +98,16 @@ def test_an_array_of_a_group_is_postgresqls_array_agg(m, value_table):
     assert sorted(values) == ["", "ab", "xyz"]
 
 
-# Calls whose arguments a rule reads by position, of no arguments at all: each is refused or
-# written, in a child interpreter that a crash would end.
-def test_calls_of_no_arguments_are_written_or_refused(isolated):
+# Calls whose arguments a rule reads by position, of fewer arguments than it reads: each is
+# refused or written, in a child interpreter that a crash would end.
+def test_calls_of_too_few_arguments_are_written_or_refused(isolated):
     isolated("""
-        for name in ("MAKETIME", "DATEFROMPARTS", "TIMEFROMPARTS", "DATETIME2FROMPARTS", "MAKE_TIMESTAMP"):
+        calls = [("mysql", name + "()") for name in ("MAKETIME", "DATEFROMPARTS", "TIMEFROMPARTS", "MAKE_TIMESTAMP")]
+        calls += [("oracle", "TRANSLATE(s)"), ("oracle", "SUBSTR(s)"), ("oracle", "REPLACE(s)")]
+        for source, call in calls:
             for target in ("sqlite", "postgres", "mysql", "duckdb", "tsql", "snowflake"):
                 try:
-                    m.transpile(f"SELECT {name}() FROM t", read="mysql", write=target)
+                    m.transpile(f"SELECT {call} FROM t", read=source, write=target)
                 except (m.ParseError, m.TranspileError, m.GenerateError):
                     pass
     """)
