@@ -1,7 +1,6 @@
 // One in-memory DuckDB for a test process, driven over stdin and stdout: one JSON request a
 // line, one JSON answer a line, in order. A request names its database ("db"), attached in
-// memory on first use, and is either {"sql"}, {"insert": table, "rows"} or {"prepare": [sql],
-// "statement_seconds"};
+// memory on first use, and is either {"sql"}, {"insert": table, "rows"} or {"prepare": [sql]};
 // the answer is {"rows"} (values as JSON can hold them exactly), for "prepare" {"errors"} (each
 // statement's message, null where it prepares), or {"error"}. A statement running past
 // "seconds" is interrupted. Started as `node duckdb_worker.mjs NODE_MODULES_PARENT`.
@@ -76,13 +75,12 @@ async function insert(made, table, rows) {
 }
 
 // Each statement prepared (parsed and bound, not run) and let go; of an error, its first line
-// (the candidates a binder error lists after it would make the answer long). A statement whose
-// binding takes past "seconds" (a few calls of a type's name take DuckDB seconds) is interrupted.
-async function prepared(made, statements, seconds) {
+// (the candidates a binder error lists after it would make the answer long).
+async function prepared(made, statements) {
   const errors = [];
   for (const sql of statements) {
     try {
-      (await withTimeout(made, seconds, () => made.prepare(sql))).destroySync();
+      (await made.prepare(sql)).destroySync();
       errors.push(null);
     } catch (error) {
       errors.push(String(error?.message ?? error).split('\n')[0]);
@@ -96,9 +94,9 @@ async function answer(line) {
   try {
     request = JSON.parse(line);
     const made = await connection(request.db ?? 'tests');
-    if (request.prepare !== undefined) return await prepared(made, request.prepare, request.statement_seconds ?? 1);
     return await withTimeout(made, request.seconds ?? 30, () =>
-      request.insert !== undefined ? insert(made, request.insert, request.rows) : query(made, request.sql));
+      request.insert !== undefined ? insert(made, request.insert, request.rows)
+        : request.prepare !== undefined ? prepared(made, request.prepare) : query(made, request.sql));
   } catch (error) {
     return { error: String(error?.message ?? error) };
   }

@@ -224,8 +224,6 @@ _TYPE_CLASSES = [
 ]
 # Arrays by the class of their elements: `_x` is PostgreSQL's name of an array of x.
 _ARRAY = re.compile(r"(.+)\[\]|_(.+)|anyarray|anycompatiblearray|list|array")
-# The argument letters whose values are integers in the source.
-_INTEGER_ARGUMENTS = {"i", "k", "2"}
 
 
 def type_class(name):
@@ -293,8 +291,7 @@ class Engine:
         if self.name == "duckdb":
             for start in range(0, len(new), 500):
                 batch = new[start:start + 500]
-                errors = self.database.server.request({"db": self.database.connection.database, "prepare": batch,
-                                                       "statement_seconds": 0.5})
+                errors = self.database.server.request({"db": self.database.connection.database, "prepare": batch})
                 for sql, error in zip(batch, errors["errors"]):
                     self.answers[sql] = error and self._judged(sql, error)
         else:
@@ -470,7 +467,7 @@ class Sweep:
         # A round trip keeps the user's calls as read, the engine's or not: not judged here.
         for source in (dialect for dialect in m.dialects() if dialect != target):
             for name, shape, sql in calls(m, source):
-                text = self._written(source, sql, target, name, shape)
+                text = self._written(source, sql, name, shape)
                 if text is not None:
                     written.setdefault(text, []).append((source, name, shape, sql))
         called = {text: self._called(text, origins) for text, origins in written.items()}
@@ -484,22 +481,22 @@ class Sweep:
         for (text, origins), outcome in zip(written.items(), engines[target].outcomes(list(written))):
             self._judge(text, origins, outcome, called[text])
 
-    def _written(self, source, sql, target, name=None, shape=None, counts=None):
-        counts = self.counts if counts is None else counts
+    def _written(self, source, sql, name, shape):
+        counts = self.counts
         counts["tried"] += 1
         try:
-            [text] = self.m.transpile(sql, read=source, write=target, unsupported_level="raise")
+            [text] = self.m.transpile(sql, read=source, write=self.target, unsupported_level="raise")
         except self.m.ParseError:
             counts["refused by the reader"] += 1
             return None
         except (self.m.TranspileError, self.m.GenerateError) as refusal:
             note = str(refusal)
             counts["noted" if note.startswith("Unsupported: ") else "refused by the writer"] += 1
-            if name and note.startswith("Unsupported: "):
+            if note.startswith("Unsupported: "):
                 self.handled.add((name, shape))
             return None
         except Exception as error:  # an internal error: the module's fault, listed
-            self.failures.append((source, sql, target, f"{type(error).__name__}: {error}"))
+            self.failures.append((source, sql, self.target, f"{type(error).__name__}: {error}"))
             return None
         counts["written"] += 1
         return text
