@@ -7,6 +7,7 @@
 #include "core/dialect_families.h"
 #include "core/lacked_function_names.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 
 namespace trelvane {
 namespace {
@@ -88,6 +89,7 @@ bool of_arguments(const ast::Expression& node) {
 }
 
 constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
+constexpr DialectSet kNoXml{D::DuckDB, D::SQLite};
 // The engines the tests start that hold no arrays.
 constexpr DialectSet kNoArrays{D::SQLite, D::MySQL};
 // Integer functions outside the SQL standard that these targets have no call for.
@@ -879,6 +881,42 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "CONV", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
     // Snowflake's object of keys and values: ClickHouse's map would hold values of one type only.
     {Kind::Function, "OBJECT_CONSTRUCT", kSnowflakeOwn},
+    // MySQL's test of a JSON array's elements, and the SQL/JSON rows of a document.
+    {Kind::MemberOf, "MEMBER OF", read_from({D::MySQL})},
+    {Kind::JSONTable, "JSON_TABLE", {D::DuckDB}},
+    // The SQL/XML functions, of a type DuckDB and SQLite do not have.
+    {Kind::XMLElement, "XMLELEMENT", kNoXml},
+    {Kind::XMLTable, "XMLTABLE", kNoXml},
+    {Kind::Function, "XMLFOREST", kNoXml},
+    {Kind::Function, "XMLATTRIBUTES", kNoXml},
+    {Kind::Function, "XMLCONCAT", kNoXml},
+    {Kind::Function, "XMLAGG", kNoXml},
+    {Kind::Function, "XMLCOMMENT", kNoXml},
+    {Kind::Function, "XMLPI", kNoXml},
+    {Kind::Function, "XMLROOT", kNoXml},
+    {Kind::Function, "XMLSERIALIZE", kNoXml},
+    {Kind::Function, "XMLEXISTS", kNoXml},
+    {Kind::Function, "XPATH", kNoXml},
+    {Kind::Function, "XPATH_EXISTS", kNoXml},
+    {Kind::Function, "XML_IS_WELL_FORMED", kNoXml},
+    // What Snowflake says of its account, session and warehouse, and its SYSTEM$ calls (a name
+    // ending in $ stands for every call it begins).
+    {Kind::Function, "CURRENT_ACCOUNT", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_ACCOUNT_NAME", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_AVAILABLE_ROLES", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_CLIENT", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_IP_ADDRESS", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_ORGANIZATION_NAME", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_ORGANIZATION_USER", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_REGION", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_ROLE_TYPE", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_SECONDARY_ROLES", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_SESSION", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_STATEMENT", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_TRANSACTION", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_WAREHOUSE", kSnowflakeOwn},
+    {Kind::Function, "LAST_QUERY_ID", kSnowflakeOwn},
+    {Kind::Function, "SYSTEM$", kSnowflakeOwn},
     // DuckDB's MAP_EXTRACT gives a list of the value under the key, empty without it.
     {Kind::Function, "MAP_EXTRACT", read_from({D::DuckDB})},
     // SQLite has UNHEX from 3.41.
@@ -921,13 +959,21 @@ constexpr LackedFunction kLackedFunctions[] = {
 constexpr bool is_call_kind(Kind kind) { return kind == Kind::Function || kind == Kind::AggregateFunction; }
 bool is_lambda(const ast::ExprPtr& argument) { return argument && argument->kind() == Kind::Lambda; }
 
+bool names_every_call_it_begins(const LackedFunction& row) { return row.name.ends_with('$'); }
+
+bool called_by_row_name(const ast::Expression& node, const LackedFunction& row) {
+  if (!names_every_call_it_begins(row)) return is_call_named(node, row.name);
+  const std::string_view name = call_name(node);
+  return name.size() > row.name.size() && ascii_iequals(name.substr(0, row.name.size()), row.name);
+}
+
 bool matches(const ast::Expression& node, const LackedFunction& row) {
   if (is_call_kind(node.kind())) {
     // A typed row read from given dialects is their reader's node: a plain call of the name
     // is some other function.
     if (!is_call_kind(row.kind) && !row.lacking.sources.empty()) return false;
     // A typed row's condition reads its own node: a plain call of the name matches it whole.
-    return is_call_named(node, row.name) && (!row.applies || row.kind != Kind::Function || row.applies(node));
+    return called_by_row_name(node, row) && (!row.applies || row.kind != Kind::Function || row.applies(node));
   }
   return node.kind() == row.kind && (!row.applies || row.applies(node));
 }
@@ -957,7 +1003,8 @@ std::optional<std::string_view> function_lacked_by(const ast::Expression& node, 
                                                    DialectType target) noexcept {
   if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
   for (const LackedFunction& row : kLackedFunctions)
-    if (lacked(row.lacking, source, target) && matches(node, row)) return row.name;
+    if (lacked(row.lacking, source, target) && matches(node, row))
+      return names_every_call_it_begins(row) ? call_name(node) : row.name;
   // Then the plain calls of the names the engines lack under any arguments; a call of a lambda
   // the writer refuses where the target has none.
   if (!is_call_kind(node.kind()) || std::ranges::any_of(call_arguments(node), is_lambda)) return std::nullopt;

@@ -998,6 +998,25 @@ bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// BigQuery's a[OFFSET(i)] and a[ORDINAL(i)] read by another dialect's reader, which counts a
+// bare a[i] its own way: the calls say BigQuery's count wherever they are read.
+bool bigquery_position_subscript(ExprPtr& node, const NormalizationContext& context) {
+  const ExprPtr& index = node->as<Subscript>().index;
+  const bool position_call = index && index->kind() == Kind::Function && index->as<Function>().args.size() == 1 &&
+                             is_function_named_any(*index, {"OFFSET", "SAFE_OFFSET", "ORDINAL", "SAFE_ORDINAL"});
+  return position_call && bigquery_subscript(node, context);
+}
+
+// Oracle's CAST(x AS T DEFAULT NULL ON CONVERSION ERROR) gives NULL for a value it cannot
+// convert: the others' TRY_CAST, which each target then writes its own way.
+bool oracle_null_default_as_try_cast(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  if (!cast.default_ || cast.default_->kind() != Kind::Null) return false;
+  cast.default_ = nullptr;
+  node = make_node(Kind::TryCast, std::move(cast));
+  return true;
+}
+
 bool not_in_unnest(ExprPtr& node, const NormalizationContext&) {
   auto& in = node->as<In>();
   if (!in.unnest || !in.not_) return false;
@@ -1484,7 +1503,8 @@ bool conflict_actions(ExprPtr& node, const NormalizationContext& context) {
   const bool ignores = target == D::SQLite || target == D::DuckDB || target == D::PostgreSQL || kMySqlFamily.contains(target);
   std::optional<ConflictKind> written;
   if (*kind == ConflictKind::Ignore) {
-    if (ignores && !(target == D::PostgreSQL && insert.on_conflict)) written = kind;
+    // PostgreSQL's and DuckDB's INSERT with an ON CONFLICT of its own takes no other conflict action.
+    if (ignores && !((target == D::PostgreSQL || target == D::DuckDB) && insert.on_conflict)) written = kind;
   } else if (const auto replace = replace_kind_of(target); replace && (*replace == *kind || insert.columns.empty())) {
     written = replace;
   }
@@ -2576,9 +2596,18 @@ constexpr InlineRule kSourceRules[] = {
               (collections::kOneBasedArrays.contains(c.target) || collections::kZeroBasedArrays.contains(c.target));
      },
      bigquery_subscript},
+    {Kind::Subscript,
+     [](const NormalizationContext& c) {
+       return c.source != D::BigQuery && c.target != D::BigQuery &&
+              (collections::kOneBasedArrays.contains(c.target) || collections::kZeroBasedArrays.contains(c.target));
+     },
+     bigquery_position_subscript},
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::BigQuery; },
      not_in_unnest},
-    {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
+     oracle_null_default_as_try_cast},
+    // x IN UNNEST(a) is BigQuery's form wherever it is read.
+    {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
@@ -2624,7 +2653,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {
-       return c.source == D::BigQuery && c.target != D::BigQuery && c.target != D::DuckDB;
+       return c.source != c.target && c.target != D::BigQuery && c.target != D::DuckDB;
      },
      in_unnest_as_query},
     {Kind::Select, [](const NormalizationContext& c) { return kHiveFamily.contains(c.target); },

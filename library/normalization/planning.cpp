@@ -1277,6 +1277,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL}) &&
           (inner->kind() == Kind::ArrayAgg || aggregates::is_collection_or_empty_array(*inner)))
         return aggregate(1);
+      if (inner->kind() == Kind::ArrayAgg && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL})) return aggregate(39);
       if (inner->kind() == Kind::StringAgg || is_call_named(*inner, "STRING_AGG")) return aggregate(5);
       if (inner->kind() == Kind::ListAgg && kListAggReplaced.contains(p.t)) return aggregate(5);
       // A STRING_AGG the walk has already turned into GROUP_CONCAT still carries its ordering here.

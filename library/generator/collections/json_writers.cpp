@@ -508,8 +508,30 @@ Status write_returning_type(Generator& g, const ast::DataType& type) {
   return generate_data_type(g, type);
 }
 
+// DuckDB's JSON_OBJECT and JSON_ARRAY keep their NULLs, take any key twice and give JSON: they
+// take none of the SQL/JSON clauses, NULL ON NULL and RETURNING JSON saying what they do anyway.
+bool returns_json(const ast::DataType& type) {
+  return std::holds_alternative<ast::DataType::Json>(type.v) || std::holds_alternative<ast::DataType::JsonB>(type.v);
+}
+
+bool returns_json(const ExprPtr& type) {
+  return type && type->kind() == Kind::DataType && returns_json(type->as<ast::DataType>());
+}
+
+Status note_json_clauses_duckdb_lacks(Generator& g, bool clauses) {
+  if (!clauses || !g.target_is(D::DuckDB)) return {};
+  return report_unsupported(g, "SQL/JSON's ABSENT ON NULL, UNIQUE KEYS or RETURNING of JSON_OBJECT and JSON_ARRAY is not supported in duckdb");
+}
+
 Status write_json_object(Generator& g, const Expression& e) {
   const auto& o = e.as<ast::JsonObjectFunc>();
+  const bool duckdb = g.target_is(D::DuckDB);
+  const bool plain_nulls = duckdb && o.null_handling == ast::JsonNullHandling::NullOnNull;
+  const bool plain_json = duckdb && o.returning_type && returns_json(*o.returning_type) && !o.encoding;
+  if (auto s = note_json_clauses_duckdb_lacks(g, (o.null_handling && !plain_nulls) || o.with_unique_keys ||
+                                                     (o.returning_type && !plain_json));
+      !s)
+    return s;
   g.write_keyword("JSON_OBJECT");
   g.write('(');
   if (o.star) {
@@ -526,9 +548,9 @@ Status write_json_object(Generator& g, const Expression& e) {
       if (auto s = generate_optional_child(g, std::get<1>(o.pairs[i])); !s) return s;
     }
   }
-  write_null_handling(g, o.null_handling);
+  if (!plain_nulls) write_null_handling(g, o.null_handling);
   if (o.with_unique_keys) g.write_space_keyword("WITH UNIQUE KEYS");
-  if (o.returning_type) {
+  if (o.returning_type && !plain_json) {
     if (auto s = write_returning_type(g, *o.returning_type); !s) return s;
     if (o.format_json) g.write_space_keyword("FORMAT JSON");
     if (o.encoding) {
@@ -544,22 +566,28 @@ Status write_json_object(Generator& g, const Expression& e) {
 // JSON_OBJECT with its clauses as nodes of their own.
 Status write_j_s_o_n_object(Generator& g, const Expression& e) {
   const auto& o = e.as<ast::JSONObject>();
+  const bool plain_json = g.target_is(D::DuckDB) && returns_json(o.return_type) && !o.encoding;
+  if (auto s = note_json_clauses_duckdb_lacks(g, o.null_handling || o.unique_keys || (o.return_type && !plain_json) || o.encoding);
+      !s)
+    return s;
   CallWriter call(g, "JSON_OBJECT");
   call.args(o.expressions);
   if (o.null_handling) call.raw(" ").phrase(o.null_handling);
   if (o.unique_keys && o.unique_keys->kind() == Kind::Boolean)
     call.raw(" ").keyword(o.unique_keys->as<ast::BooleanLiteral>().value_ ? "WITH UNIQUE KEYS" : "WITHOUT UNIQUE KEYS");
-  if (o.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(o.return_type);
+  if (o.return_type && !plain_json) call.raw(" ").keyword("RETURNING").raw(" ").child(o.return_type);
   if (o.encoding) call.raw(" ").keyword("ENCODING").raw(" ").child(o.encoding);
   return call.close();
 }
 
 Status write_j_s_o_n_array(Generator& g, const Expression& e) {
   const auto& a = e.as<ast::JSONArray>();
+  const bool plain_json = g.target_is(D::DuckDB) && returns_json(a.return_type);
+  if (auto s = note_json_clauses_duckdb_lacks(g, a.null_handling || (a.return_type && !plain_json) || a.strict); !s) return s;
   CallWriter call(g, "JSON_ARRAY");
   call.args(a.expressions);
   if (a.null_handling) call.raw(" ").phrase(a.null_handling);
-  if (a.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(a.return_type);
+  if (a.return_type && !plain_json) call.raw(" ").keyword("RETURNING").raw(" ").child(a.return_type);
   if (a.strict) call.raw(" ").keyword("STRICT");
   return call.close();
 }

@@ -1055,7 +1055,8 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       return {};
     }
     case Kind::Table: return generate_table(g, PAYLOAD(TableRef));
-    case Kind::Values: return generate_values(g, PAYLOAD(Values));
+    case Kind::Values:
+      return is_root_statement(g, e) ? generate_values_statement(g, PAYLOAD(Values)) : generate_values(g, PAYLOAD(Values));
     case Kind::Lateral: return generate_lateral(g, PAYLOAD(Lateral));
     case Kind::JoinedTable: return generate_joined_table(g, PAYLOAD(JoinedTable));
     case Kind::Connect: return generate_connect(g, PAYLOAD(Connect));
@@ -1158,7 +1159,11 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       }
       return generate_optional_child(g, k2.this_);
     }
-    case Kind::Variadic: return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
+    case Kind::Variadic:
+      // DuckDB's calls take no array as their list of arguments.
+      if (g.target_is(D::DuckDB))
+        if (auto s = report_unsupported(g, "VARIADIC is not supported in duckdb"); !s) return s;
+      return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
     case Kind::DefaultColumnConstraint: {
       const auto& d = PAYLOAD(DefaultColumnConstraint);
       if (auto r = write_keyword_then(g, "DEFAULT", d.this_); !r) return r;

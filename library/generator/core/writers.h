@@ -241,6 +241,9 @@ Status generate_deferred_join_condition(Generator& g, const ast::Join& j);
 Status generate_join_condition(Generator& g, const Expression& condition);
 Status generate_table(Generator& g, const ast::TableRef& t);
 Status generate_values(Generator& g, const ast::Values& v);
+// A statement of VALUES: a named one, VALUES (1, 2) AS v(a, b), as SELECT * FROM (VALUES (1, 2))
+// AS v(a, b) where the target reads no name after a VALUES statement.
+Status generate_values_statement(Generator& g, const ast::Values& v);
 Status generate_lateral(Generator& g, const ast::Lateral& l);
 Status generate_joined_table(Generator& g, const ast::JoinedTable& j);
 Status generate_unnest(Generator& g, const ast::UnnestFunc& u);

@@ -16,6 +16,7 @@ using Ctx = NormalizationContext;
 // ARRAY_AGG, COLLECT_LIST and COLLECT_SET.
 Rewrite array_agg_as_collect_list(ExprPtr node, const Ctx& context);
 Rewrite array_agg_within_group_to_order_by(ExprPtr node, const Ctx& context);
+Rewrite array_agg_within_group_as_its_order(ExprPtr node, const Ctx& context);
 Rewrite array_agg_skip_nulls(ExprPtr node, const Ctx& context);
 Rewrite array_agg_to_collect_list_function(ExprPtr node, const Ctx& context);
 Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx& context);

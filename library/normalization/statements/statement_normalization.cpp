@@ -191,14 +191,6 @@ ExprPtr temporary_tables(ExprPtr statement, D source, D target) {
   return statement;
 }
 
-ExprPtr select_star_from(ExprPtr source) {
-  Select select;
-  select.expressions.push_back(make_star());
-  select.from = From{};
-  select.from->expressions.push_back(std::move(source));
-  return make_node(Kind::Select, std::move(select));
-}
-
 ExprPtr values_subquery(ExprPtr values) {
   Subquery subquery;
   subquery.this_ = std::move(values);
@@ -212,15 +204,15 @@ void frame_cte_values(Select& select, D target) {
   for (Cte& cte : select.with->ctes) {
     if (!cte.this_) continue;
     if (cte.this_->kind() == Kind::Values && !trino) {
-      cte.this_ = select_star_from(values_subquery(std::move(cte.this_)));
+      cte.this_ = make_select_star_from(values_subquery(std::move(cte.this_)));
     } else if (cte.this_->kind() == Kind::Union) {
       ExprPtr& left = cte.this_->as<Union>().left;
       if (!left || left->kind() != Kind::Values) continue;
       if (target == D::Presto) {
-        left = select_star_from(values_subquery(std::move(left)));
+        left = make_select_star_from(values_subquery(std::move(left)));
       } else {
         left->as<Values>().alias = make_identifier("_values");
-        left = select_star_from(std::move(left));
+        left = make_select_star_from(std::move(left));
       }
     }
   }
