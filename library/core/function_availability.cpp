@@ -89,7 +89,7 @@ bool of_arguments(const ast::Expression& node) {
 }
 
 constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
-constexpr DialectSet kNoXml{D::DuckDB, D::SQLite};
+constexpr DialectSet kNoXml{D::DuckDB, D::SQLite, D::MySQL};
 // The engines the tests start that hold no arrays.
 constexpr DialectSet kNoArrays{D::SQLite, D::MySQL};
 // Integer functions outside the SQL standard that these targets have no call for.
@@ -736,7 +736,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     // A struct of no fields or of fields by position, which SQLite's writer gives as ROW(...).
     {Kind::Struct, "ROW", {D::SQLite}, without_fields},
     {Kind::Function, "STRUCT", {D::SQLite}, of_positional_fields},
-    {Kind::XMLElement, "XMLELEMENT", {D::SQLite, D::MySQL}},
     // No arrays there, so none of the calls over them; PostgreSQL and DuckDB lack some.
     {Kind::ArrayContains, "ARRAY_CONTAINS", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::ArrayPosition, "ARRAY_POSITION", kNoArrays},
@@ -884,7 +883,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     // MySQL's test of a JSON array's elements, and the SQL/JSON rows of a document.
     {Kind::MemberOf, "MEMBER OF", read_from({D::MySQL})},
     {Kind::JSONTable, "JSON_TABLE", {D::DuckDB}},
-    // The SQL/XML functions, of a type DuckDB and SQLite do not have.
+    // The SQL/XML functions, of a type DuckDB, SQLite and MySQL do not have (MySQL reads XML text
+    // with ExtractValue and UpdateXML only).
     {Kind::XMLElement, "XMLELEMENT", kNoXml},
     {Kind::XMLTable, "XMLTABLE", kNoXml},
     {Kind::Function, "XMLFOREST", kNoXml},

@@ -83,8 +83,7 @@ constexpr LackedName kLackedNames[] = {
     {"UNIX_TO_STR", kSPM}, {"UNIX_TO_TIME_STR", kSPM}, {"USER", kS}, {"UUID", kS}, {"UUID_STRING", kS},
     {"VARIADIC", kSM}, {"VECTOR_COSINE_SIMILARITY", kSPMD}, {"VECTOR_INNER_PRODUCT", kSPMD},
     {"VECTOR_L1_DISTANCE", kSPMD}, {"VECTOR_L2_DISTANCE", kSPMD}, {"WAVG", kSPM}, {"WEEKOFYEAR", kSP},
-    {"WITH_TIMEZONE", kSP}, {"XMLATTRIBUTES", kSM}, {"XMLCOMMENT", kSMD}, {"XMLEXISTS", kSM}, {"XMLFOREST", kSM},
-    {"XMLGET", kSPMD}, {"XMLPARSE", kSM}, {"XMLPI", kSM}, {"XMLROOT", kSM}, {"XMLSERIALIZE", kSM},
+    {"WITH_TIMEZONE", kSP}, {"XMLGET", kSPMD}, {"XMLPARSE", kSM},
     {"ZIP_WITH", kSPMD},
 };
 
