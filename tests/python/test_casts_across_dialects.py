@@ -389,8 +389,12 @@ COLUMN_TYPES = [
                            ("starrocks", "DATETIME", "DATETIME"))],
     ("clickhouse", "duckdb", "SELECT CAST(x AS DateTime64(0)), CAST(x AS DateTime64(9))",
      "SELECT CAST(x AS TIMESTAMP_S), CAST(x AS TIMESTAMP_NS)", "raise"),
-    *[("clickhouse", target, "SELECT toDateTime64(x, 3), toDateTime64(x, p)", f"SELECT CAST(x AS {a}), TODATETIME64(x, p)",
-       "raise") for target, a in (("postgres", "TIMESTAMP(3)"), ("tsql", "DATETIME2(3)"), ("duckdb", "TIMESTAMP_MS"))],
+    ("clickhouse", "tsql", "SELECT toDateTime64(x, 3), toDateTime64(x, p)", "SELECT CAST(x AS DATETIME2(3)), TODATETIME64(x, p)",
+     "raise"),
+    # Of digits not known, the call is kept, which the engines lack.
+    *[("clickhouse", target, "SELECT toDateTime64(x, 3), toDateTime64(x, p)",
+       f"!Unsupported: TODATETIME64 is not supported in {name}", "raise")
+      for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))],
     # Into ClickHouse a fraction of the second takes DateTime64, whose nine digits are its most
     # (DateTime(p) would read p as a time zone).
     *[(source, "clickhouse", sql, written, "raise") for source, sql, written in (
