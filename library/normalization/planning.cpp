@@ -20,6 +20,7 @@
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
+#include "normalization/json/json_types.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
@@ -772,6 +773,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "CHR",
     // PostgreSQL's object of arrays of keys and values.
     "JSON_OBJECT",
+    // JSON type names and lengths, which each engine gives its own way.
+    "JSON_TYPEOF", "JSONB_TYPEOF", "JSON_TYPE", "JSON_ARRAY_LENGTH", "JSONB_ARRAY_LENGTH", "JSON_LENGTH",
 };
 
 // One name's rules, a stage each; null where the name has none.
@@ -1493,6 +1496,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     // A value read with RETURNING keeps its call: the target's spelling would drop the type.
     case Kind::JsonValue: return node.as<JsonExtractFunc>().returning ? std::nullopt : json(5);
     case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
+    case Kind::JsonType: return json::json_kinds_move(p.s, p.t) ? json(29) : std::nullopt;
+    case Kind::JsonArrayLength: return json::json_kinds_move(p.s, p.t) ? json(30) : std::nullopt;
     case Kind::ParseJson: return p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks}) ? json(24) : std::nullopt;
     case Kind::ToJson: return p.s != p.t && p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;
     case Kind::Parameter: {

@@ -8,6 +8,7 @@
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
+#include "normalization/json/json_types.h"
 #include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::functions {
@@ -232,7 +233,37 @@ bool key_list(const Call& c) { return c.n() >= 2 && c.source() != D::Snowflake; 
 // PostgreSQL's JSON_OBJECT of arrays of keys and values (its pairs are another node).
 bool postgres_object_of_arrays(const Call& c) { return c.source() == D::PostgreSQL; }
 
+// The JSON type and length calls of PostgreSQL, DuckDB, MySQL and SQLite, in the source's names
+// and counts: of a value, or of the value at a path (DuckDB's and SQLite's second argument,
+// MySQL's of JSON_LENGTH).
+template <D... Sources>
+bool of_value(const Call& c) {
+  return c.n() == 1 && ((c.source() == Sources) || ...) && json::json_kinds_move(c.source(), c.target());
+}
+template <D... Sources>
+bool at_path(const Call& c) {
+  return c.n() == 2 && ((c.source() == Sources) || ...) && json::json_kinds_move(c.source(), c.target());
+}
+Result<ExprPtr> value_at_path(Call& c) { return json::json_value_at(c.take(1), c.take(2), c.context); }
+Result<ExprPtr> type_of_value(Call& c) { return json::json_type_named_as_source(c.take(1), c.context); }
+Result<ExprPtr> type_at_path(Call& c) {
+  auto value = value_at_path(c);
+  return value ? json::json_type_named_as_source(std::move(*value), c.context) : value;
+}
+Result<ExprPtr> length_of_value(Call& c) { return json::json_length_as_source(c.take(1), c.context); }
+Result<ExprPtr> length_at_path(Call& c) {
+  auto value = value_at_path(c);
+  return value ? json::json_length_as_source(std::move(*value), c.context) : value;
+}
+
 constexpr CallRule kRules[] = {
+    others("JSON_TYPEOF", of_value<D::PostgreSQL>, type_of_value),
+    others("JSONB_TYPEOF", of_value<D::PostgreSQL>, type_of_value),
+    others("JSON_TYPE", at_path<D::DuckDB, D::SQLite>, type_at_path),
+    others("JSONB_ARRAY_LENGTH", of_value<D::PostgreSQL>, length_of_value),
+    others("JSON_ARRAY_LENGTH", at_path<D::DuckDB, D::SQLite>, length_at_path),
+    others("JSON_LENGTH", of_value<D::MySQL>, length_of_value),
+    others("JSON_LENGTH", at_path<D::MySQL>, length_at_path),
     kept("JSON_OBJECT", {D::PostgreSQL}, postgres_object_of_arrays),
     kept_noted_others("JSON_OBJECT", postgres_object_of_arrays,
                       "PostgreSQL's JSON_OBJECT of arrays of keys and values"),

@@ -12,6 +12,7 @@
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
+#include "normalization/json/json_types.h"
 #include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::json {
@@ -420,6 +421,16 @@ Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx& context) {
   }
   args.push_back(make_string_literal("Nullable(String)"));
   return fn_list("JSONExtract", std::move(args));
+}
+
+Rewrite json_type_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonType || !node->as<UnaryFunc>().this_) return node;
+  return json_type_named_as_source(std::move(node->as<UnaryFunc>().this_), context);
+}
+
+Rewrite json_array_length_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonArrayLength || !node->as<UnaryFunc>().this_) return node;
+  return json_length_as_source(std::move(node->as<UnaryFunc>().this_), context);
 }
 
 }  // namespace trelvane::normalization::json

@@ -56,4 +56,8 @@ ExprPtr hive_get_json_object(ExprPtr doc, ExprPtr path);
 // JSON_VALUE, JSON_QUERY and the other calls of kJsonPathCallTargets.
 Rewrite json_extract_to_path_call(ExprPtr node, const Ctx& context);
 
+// JSON_TYPE(x) and JSON_ARRAY_LENGTH(x) of one argument, in the source's names and counts.
+Rewrite json_type_for_target(ExprPtr node, const Ctx& context);
+Rewrite json_array_length_for_target(ExprPtr node, const Ctx& context);
+
 }  // namespace trelvane::normalization::json
