@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/kind_set.h"
 #include "core/text_case.h"
 #include "traversal/comment_fields.h"
+#include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
 
 namespace trelvane {
@@ -227,6 +229,24 @@ std::optional<NationalTextLength> national_text_length(const ast::DataType& type
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
   if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
   return NationalTextLength{length, base.size() == 5};
+}
+
+bool may_draw_another_value(const Expression& node) {
+  static constexpr KindSet kDrawnValues{Kind::Rand, Kind::Randn,    Kind::Random,   Kind::Randstr,          Kind::Uuid,
+                                        Kind::Uniform, Kind::Subquery, Kind::Function, Kind::AggregateFunction};
+  return kDrawnValues.contains(node.kind());
+}
+
+bool json_value_reads_again_alike(const Expression& value) {
+  constexpr std::size_t kMostCopiedNodes = 256;
+  static constexpr std::string_view kJsonCalls[] = {"JSON_EXTRACT",        "JSON_EXTRACT_PATH", "JSON_EXTRACT_PATH_TEXT",
+                                                    "JSON_UNQUOTE",        "JSON_EXTRACT_STRING", "JSON",
+                                                    "JSON_QUERY",          "JSON_VALUE"};
+  std::size_t seen = 0;
+  return !traversal::any_node(value, [&](const Expression& node) {
+    const bool json_call = node.kind() == Kind::Function && is_call_named_any(node, std::span<const std::string_view>(kJsonCalls));
+    return ++seen > kMostCopiedNodes || (!json_call && may_draw_another_value(node));
+  });
 }
 
 }  // namespace trelvane

@@ -123,6 +123,13 @@ bool is_whole_number_literal(const ast::Expression& node) noexcept;
 // them winning) ignore case; none for any other flags, which the targets read apart.
 std::optional<bool> match_flags_ignore_case(const ast::Expression* flags) noexcept;
 
+// The node itself (not its operands) is a random draw, a call of unknown effect or a subquery.
+bool may_draw_another_value(const ast::Expression& node);
+// Whether a JSON value may be written more than once: not too large (a rewrite that copies it,
+// nested in itself, would grow by a factor at each level), and drawing no other value where
+// written again, its JSON calls reading a document alike.
+bool json_value_reads_again_alike(const ast::Expression& value);
+
 template <class Variant>
 bool is_literal_of(const ast::Expression& node) noexcept {
   const auto* literal = node.try_as<ast::Literal>();

@@ -32,6 +32,8 @@
 #include "normalization/integer_text.h"
 #include "normalization/value_texts.h"
 #include "normalization/json/json_paths.h"
+#include "normalization/json/json_rules.h"
+#include "normalization/normalize.h"
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
@@ -639,8 +641,11 @@ bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext
   arrow.this_ = std::move(*document);
   arrow.path = make_string_literal(std::move(*path));
   arrow.arrow_syntax = true;
+  const bool path_call = node->kind() == Kind::JsonExtractPath;
   node = make_node(node->kind() == Kind::JsonExtractScalar ? Kind::JsonExtractScalar : Kind::JsonExtract, std::move(arrow));
-  // The target's own rules for a path extraction still follow.
+  // The target's own rules for a path extraction still follow; the rules of #>'s kind are not
+  // an arrow's, so MySQL's is taken here.
+  if (path_call && to_mysql_arrows(context)) return json::mysql_json_extraction(node, context);
   return false;
 }
 
@@ -669,43 +674,29 @@ bool sqlite_bare_json_key_as_path(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// A path's text: a literal, or the keys and positions of DuckDB's bare key read as a path.
-std::optional<std::string> arrow_path_text(const Expression* path) {
-  if (!path) return std::nullopt;
-  if (path->kind() == Kind::JSONPath) return json::structured_json_path_text(*path);
-  const auto text = plain_string_literal_text(*path);
-  return text ? std::optional<std::string>(*text) : std::nullopt;
-}
-// MySQL's arrows take a column on their left and one path on their right: a step from another
-// arrow's value is one path from the column, and an arrow from any other value its calls.
-bool mysql_arrow_of_a_column(ExprPtr& node, const NormalizationContext&) {
+// SQLite's json_extract gives a JSON string's text, as ->> does, not the string as JSON: the
+// text extraction, and its rules, written for it.
+bool sqlite_extraction_as_text(ExprPtr& node, const NormalizationContext& context) {
   auto& j = node->as<JsonExtractFunc>();
-  if (!j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;
-  ExprPtr* from = &j.this_;
-  while ((*from)->kind() == Kind::Paren && (*from)->as<Paren>().this_) from = &(*from)->as<Paren>().this_;
-  if ((*from)->kind() == Kind::JsonExtract && (*from)->as<JsonExtractFunc>().arrow_syntax &&
-      !(*from)->as<JsonExtractFunc>().hash_arrow_syntax) {
-    auto& inner = (*from)->as<JsonExtractFunc>();
-    const auto head = arrow_path_text(inner.path.get());
-    const auto step = arrow_path_text(j.path.get());
-    if (auto joined = head && step ? json::joined_json_path(*head, *step) : std::nullopt) {
-      ExprPtr document = std::move(inner.this_);
-      j.this_ = std::move(document);
-      j.path = make_string_literal(std::move(*joined));
-    }
-  }
-  if (j.this_->kind() == Kind::Column) return false;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(j.this_));
-  args.push_back(std::move(j.path));
-  ExprPtr call = make_function_expr("JSON_EXTRACT", std::move(args));
-  if (node->kind() == Kind::JsonExtractScalar) {
-    std::vector<ExprPtr> extracted;
-    extracted.push_back(std::move(call));
-    call = make_function_expr("JSON_UNQUOTE", std::move(extracted));
-  }
-  node = std::move(call);
+  if (j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;
+  JsonExtractFunc text;
+  text.this_ = copy_node(*j.this_);
+  text.path = copy_node(*j.path);
+  text.arrow_syntax = true;
+  auto written = normalize_node(make_node(Kind::JsonExtractScalar, std::move(text)), context);
+  if (!written) return false;
+  node = std::move(*written);
   return true;
+}
+// SQLite's ->> and json_extract give a JSON number or truth value as an SQL number (true as 1),
+// where every other dialect's text extraction gives its JSON text.
+bool sqlite_number_text_noted(ExprPtr&, const NormalizationContext&) {
+  dialects::note_unsupported("SQLite's SQL number of a JSON number or truth value extracted by ->> or json_extract");
+  return false;
+}
+
+bool mysql_arrow_of_a_column(ExprPtr& node, const NormalizationContext& context) {
+  return json::mysql_json_extraction(node, context);
 }
 
 // MySQL's CAST(x AS SIGNED ARRAY) names the values of a multi-valued index key: no other
@@ -2501,7 +2492,9 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::JsonExtract, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractScalar, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractPath, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
+    {Kind::JsonExtract, sqlite_to_another, sqlite_extraction_as_text},
     {Kind::JsonExtract, sqlite_to_another, sqlite_bare_json_key_as_path},
+    {Kind::JsonExtractScalar, sqlite_to_another, sqlite_number_text_noted},
     {Kind::JsonExtractScalar, sqlite_to_another, sqlite_bare_json_key_as_path},
     {Kind::JsonExtract, to_mysql_arrows, mysql_arrow_of_a_column},
     {Kind::JsonExtractScalar, to_mysql_arrows, mysql_arrow_of_a_column},

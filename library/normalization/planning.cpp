@@ -1031,6 +1031,8 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
 
 Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  // MySQL's ->> gives a JSON null's text, 'null'.
+  if (kMySqlFamily.contains(p.s) && j.arrow_syntax && p.target({D::PostgreSQL, D::DuckDB, D::SQLite})) return json(31);
   // MySQL and TiDB have ->>, but no JSON_EXTRACT_SCALAR.
   const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (kJsonPathCallTargets.contains(p.t) && !(p.target({D::MySQL, D::TiDB}) && arrow)) return json(27);

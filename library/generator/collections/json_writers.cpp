@@ -9,6 +9,7 @@
 #include "generator/core/kind_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::gen {
 namespace {
@@ -54,13 +55,6 @@ const std::string* string_literal_text(const ExprPtr& e) {
 
 // ---- extraction ----
 
-// A column, cast or not, or its JSON steps (->).
-bool column_steps(const Expression* e) {
-  while (e && (e->kind() == Kind::JsonExtract || e->kind() == Kind::Cast))
-    e = e->kind() == Kind::Cast ? e->as<ast::Cast>().this_.get() : e->as<ast::JsonExtractFunc>().this_.get();
-  return e && e->kind() == Kind::Column;
-}
-
 // An arrow's path as the $ path SQLite's JSON_TYPE reads: a path as it is, a key ('k' is
 // $.k) or a position (0 is $[0]) as the arrow reads it; none for another path.
 std::optional<std::string> sqlite_dollar_path(const Expression* path) {
@@ -75,6 +69,11 @@ std::optional<std::string> sqlite_dollar_path(const Expression* path) {
   const bool plain = !text->empty() && (ascii_alpha((*text)[0]) || (*text)[0] == '_') &&
                      std::ranges::all_of(*text, [](char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_'; });
   return plain ? "$." + std::string(*text) : "$.\"" + std::string(*text) + "\"";
+}
+
+bool written_again_alike(const Expression& doc) {
+  return json_value_reads_again_alike(doc) &&
+         !traversal::any_node(doc, [](const Expression& node) { return node.kind() == Kind::JsonExtractScalar; });
 }
 
 Status write_json_extract(Generator& g, const Expression& e) {
@@ -106,11 +105,12 @@ Status write_json_extract(Generator& g, const Expression& e) {
     return generate_optional_child(g, j.path);
   };
   // SQLite's ->> gives a JSON number or truth value as a number, where the other dialects'
-  // scalar extraction gives its JSON text, which SQLite's -> gives.
-  // The document is written three times: a document of a column's -> steps only, so that a
-  // nest of extractions does not grow past its depth.
-  const auto dollar_path = g.target_is(D::SQLite) && column_steps(j.this_.get()) ? sqlite_dollar_path(j.path.get())
-                                                                                : std::nullopt;
+  // scalar extraction gives its JSON text, which SQLite's -> gives. The document is written
+  // three times: one that reads again alike, is small and holds no text extraction written so
+  // itself, so that a nest of extractions does not grow past its depth.
+  const auto dollar_path = g.target_is(D::SQLite) && j.this_ && written_again_alike(*j.this_)
+                               ? sqlite_dollar_path(j.path.get())
+                               : std::nullopt;
   if (writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" && dollar_path && g.cfg().source_dialect &&
       !g.source_is(D::SQLite)) {
     g.write("CASE WHEN ");

@@ -197,6 +197,14 @@ Result<ExprPtr> json_text_for_spark(Call& c) {
 // MySQL's JSON_UNQUOTE of an extraction (its ->>) where the target has no JSON_UNQUOTE: the
 // extraction, already written for the target, as its text. The arrow writers' ->> gives an
 // object's JSON text as MySQL does; a JSON_EXTRACT_SCALAR call gives NULL (noted).
+// MySQL's text of a JSON null is 'null', where the text extraction of these targets gives NULL:
+// its JSON value's text is taken there.
+Result<ExprPtr> with_null_text(Call& c, const Expression& value, ExprPtr text) {
+  if (json_value_reads_again_alike(value)) return json::mysql_null_text(std::move(text), copy_node(value));
+  if (auto noted = note_unkept(c.context, json::kMySqlNullText); !noted) return std::unexpected(std::move(noted.error()));
+  return text;
+}
+
 Result<ExprPtr> unquoted_extraction(Call& c) {
   Expression& inner = *c.args()[0];
   if (inner.kind() == Kind::JsonExtract) {
@@ -205,13 +213,19 @@ Result<ExprPtr> unquoted_extraction(Call& c) {
     if (!kObjectTextArrows.contains(c.target()))
       if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
         return std::unexpected(std::move(noted.error()));
+    ExprPtr value = copy_node(inner);
     inner.as<JsonExtractFunc>().arrow_syntax = kObjectTextArrows.contains(c.target());
-    return make_node(Kind::JsonExtractScalar, std::move(inner.as<JsonExtractFunc>()));
+    ExprPtr text = make_node(Kind::JsonExtractScalar, std::move(inner.as<JsonExtractFunc>()));
+    if (!kObjectTextArrows.contains(c.target())) return text;
+    return with_null_text(c, *value, std::move(text));
   }
   // The calls that give a string's text already; JSON_EXTRACT_PATH has its _TEXT form, a
   // Snowflake variant its text by a cast, and JSON_QUERY JSON_VALUE, which gives no object.
   if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"})) return c.take(1);
-  if (is_function_named(inner, "JSON_EXTRACT_PATH")) return fn_list("JSON_EXTRACT_PATH_TEXT", std::move(inner.as<Function>().args));
+  if (is_function_named(inner, "JSON_EXTRACT_PATH")) {
+    ExprPtr value = copy_node(inner);
+    return with_null_text(c, *value, fn_list("JSON_EXTRACT_PATH_TEXT", std::move(inner.as<Function>().args)));
+  }
   if (is_function_named(inner, "GET_PATH")) return cast_to(c.take(1), DataType{DataType::Text{}});
   if (is_function_named(inner, "JSON_QUERY")) {
     if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)

@@ -37,6 +37,7 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       object_text_scalar_noted,                  // 28
       json_type_for_target,                      // 29
       json_array_length_for_target,              // 30
+      mysql_text_for_target,                     // 31
   };
   return kExecutors;
 }

@@ -10,7 +10,6 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_helpers.h"
-#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/normalize.h"
 #include "traversal/rewrite_walk.h"
@@ -73,21 +72,6 @@ ExprPtr own_call(D target, std::string name, A&&... args) {
   return call;
 }
 
-// The JSON calls that give one value for one document, which a copy reads again alike.
-constexpr std::string_view kJsonCalls[] = {"JSON_EXTRACT", "JSON_EXTRACT_PATH", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE",
-                                           "JSON_EXTRACT_STRING", "JSON", "JSON_QUERY", "JSON_VALUE"};
-
-// Whether `value` may be written more than once: not too large, and drawing no other value
-// where written again (a JSON call of a document is read alike).
-bool reads_again_alike(const Expression& value) {
-  constexpr std::size_t kMostCopiedNodes = 256;
-  std::size_t seen = 0;
-  return !traversal::any_node(value, [&](const Expression& node) {
-    const bool json_call = node.kind() == Kind::Function &&
-                           std::ranges::any_of(kJsonCalls, [&](std::string_view name) { return is_call_named(node, name); });
-    return ++seen > kMostCopiedNodes || (!json_call && dialects::may_draw_another_value(node));
-  });
-}
 
 ExprPtr type_call(const JsonEngine& target, ExprPtr value) {
   return own_call(target.dialect, std::string(target.type_call), std::move(value));
@@ -263,6 +247,16 @@ ExprPtr is_kind(const JsonEngine& target, const Expression& value, JsonKind kind
 
 bool json_kinds_move(D source, D target) { return source != target && engine_of(source) && engine_of(target); }
 
+bool json_type_names_known(D dialect) { return engine_of(dialect) != nullptr; }
+
+ExprPtr scalar_text_or_null(ExprPtr text, ExprPtr value, D target) {
+  const JsonEngine& engine = *engine_of(target);
+  std::vector<ExprPtr> containers;
+  for (JsonKind kind : {JsonKind::Object, JsonKind::Array})
+    containers.push_back(str(std::string(engine.names[static_cast<std::size_t>(kind)])));
+  return functions::case_when(make_in(type_call(engine, std::move(value)), std::move(containers)), make_null(), std::move(text));
+}
+
 Result<ExprPtr> json_value_at(ExprPtr doc, ExprPtr path, const NormalizationContext& context) {
   JsonExtractFunc j;
   j.this_ = std::move(doc);
@@ -274,7 +268,7 @@ Result<ExprPtr> json_value_at(ExprPtr doc, ExprPtr path, const NormalizationCont
 Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationContext& context) {
   const JsonEngine& source = *engine_of(context.source);
   const JsonEngine& target = *engine_of(context.target);
-  const bool copies = reads_again_alike(*value);
+  const bool copies = json_value_reads_again_alike(*value);
   Case mapped;
   for (const auto& [name, kinds] : target_groups(target)) {
     Named as_source = named_group(kinds, source, *value, target.dialect);
@@ -295,7 +289,7 @@ Result<ExprPtr> json_length_as_source(ExprPtr value, const NormalizationContext&
   const JsonEngine& target = *engine_of(context.target);
   // PostgreSQL fails where the value is no array: any count of an array keeps its values.
   if (source.length == target.length || source.length == Length::Fails) return array_length(target, std::move(value));
-  if (!reads_again_alike(*value)) {
+  if (!json_value_reads_again_alike(*value)) {
     const bool keys = source.length == Length::KeysOrOne;
     if (auto noted = note_unkept(context, keys ? "MySQL's JSON_LENGTH of an object or a scalar, of a value too large to read twice"
                                                : "a JSON array length's 0 for a value that is no array, of a value too large to read twice");

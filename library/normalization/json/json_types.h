@@ -18,6 +18,13 @@ bool json_kinds_move(DialectType source, DialectType target);
 // take the path as their second argument), written for the target.
 Result<ast::ExprPtr> json_value_at(ast::ExprPtr doc, ast::ExprPtr path, const NormalizationContext& context);
 
+// Whether the dialect's JSON type names are known here.
+bool json_type_names_known(DialectType dialect);
+
+// `text`, the target's text extraction of `value`, where `value` is a scalar; NULL for an
+// object or an array, as the standard's JSON_VALUE gives (the target's type names known).
+ast::ExprPtr scalar_text_or_null(ast::ExprPtr text, ast::ExprPtr value, DialectType target);
+
 // The source's name of the JSON type of `value`, a JSON value written for the target: the
 // target's type call, its names read as the source's, the number or truth value read where one
 // of the target's names stands for several of the source's. NULL for a SQL NULL.
