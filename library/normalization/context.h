@@ -29,6 +29,9 @@ struct NormalizationContext {
   // Set while a column definition's type is planned, which some type rules leave to the
   // target's column writer.
   bool column_type = false;
+  // Set while the extractions a rewrite built around MySQL's position [0] are written: their
+  // position is read already.
+  bool mysql_positions_read = false;
 };
 
 // A rewrite that cannot keep `feature` on the target: a strict call fails with the

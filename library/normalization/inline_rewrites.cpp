@@ -2489,6 +2489,8 @@ constexpr InlineRule kSourceRules[] = {
      windowed_median_as_percentile},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      json_cast_as_call},
+    {Kind::JsonExtract, mysql_to_another, json::mysql_zero_position},
+    {Kind::JsonExtractScalar, mysql_to_another, json::mysql_zero_position},
     {Kind::JsonExtract, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractScalar, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractPath, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},

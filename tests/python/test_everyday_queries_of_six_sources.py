@@ -569,7 +569,6 @@ REFUSED = {
     _case("tsql", "grp, GROUPING("): {**_noted("GROUPING", "sqlite", "mysql")},
     _case("tsql", "STUFF(name, 2,"): {**_noted("REVERSE; SPACE", "sqlite")},
     _case("tsql", "DATEADD(day, -"): {**_noted(_STEP, "postgres", "duckdb")},
-    _case("tsql", "JSON_VALUE(doc"): {**_noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
     _case("tsql", "CONCAT_WS('-',"): {**_noted("TRANSLATE", "sqlite", "mysql")},
     _case("snowflake", "STARTSWITH(name"): {**_noted("STARTS_WITH", "sqlite"),
         **_noted("STARTS_WITH; CONTAINS", "mysql")},

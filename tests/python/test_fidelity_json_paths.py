@@ -97,9 +97,9 @@ _NO_PATH = "!Unsupported: a JSON path with wildcards or parts other than keys an
 
 WRITTEN = [
     # MySQL's text of a JSON null is 'null', the text of the JSON value.
-    ("mysql", "postgres", "SELECT j ->> '$.a.b', j ->> '$[0]', j -> '$.a.b'",
+    ("mysql", "postgres", "SELECT j ->> '$.a.b', j ->> '$[1]', j -> '$.a.b'",
      "SELECT COALESCE(CAST(j AS JSON) #>> '{a,b}', CAST(JSON_EXTRACT_PATH(CAST(j AS JSON), 'a', 'b') AS TEXT)), "
-     "COALESCE(CAST(j AS JSON) ->> 0, CAST(JSON_EXTRACT_PATH(CAST(j AS JSON), '0') AS TEXT)), "
+     "COALESCE(CAST(j AS JSON) ->> 1, CAST(JSON_EXTRACT_PATH(CAST(j AS JSON), '1') AS TEXT)), "
      "JSON_EXTRACT_PATH(CAST(j AS JSON), 'a', 'b')"),
     ("duckdb", "postgres", "SELECT j ->> 'a', j -> 'a', j ->> 0, j ->> '$[1].c'",
      "SELECT CAST(j AS JSON) ->> 'a', JSON_EXTRACT_PATH(CAST(j AS JSON), 'a'), CAST(j AS JSON) ->> 0, "

@@ -41,7 +41,10 @@ CONSTRUCTORS_AND_CASTS = [
 ]
 
 EXTRACTION = [
-    ("mysql", "postgres", "SELECT JSON_EXTRACT(doc, '$.a.b[0]') FROM t", "SELECT JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b', '0') FROM t"),
+    # MySQL's position [0] of a value that is no array is the value itself.
+    ("mysql", "postgres", "SELECT JSON_EXTRACT(doc, '$.a.b[0]') FROM t",
+     "SELECT CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b')) = 'array' "
+     "THEN JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b', '0') ELSE JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b') END FROM t"),
     ("mysql", "redshift", "SELECT JSON_EXTRACT(doc, '$.a.b[0]') FROM t",
      "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b', '0') FROM t"),
     ("mysql", "hive", "SELECT JSON_EXTRACT(doc, '$.a.b[0]'), JSON_EXTRACT(doc, '$[\"a b\"]') FROM t",

@@ -205,8 +205,9 @@ Result<ExprPtr> with_null_text(Call& c, const Expression& value, ExprPtr text) {
   return text;
 }
 
-Result<ExprPtr> unquoted_extraction(Call& c) {
-  Expression& inner = *c.args()[0];
+// The text of one JSON value the target's extraction wrote; none for a value not read here.
+Result<ExprPtr> unquoted_value(Call& c, ExprPtr& inner_node) {
+  Expression& inner = *inner_node;
   if (inner.kind() == Kind::JsonExtract) {
     constexpr DialectSet kObjectTextArrows{D::PostgreSQL, D::DuckDB,      D::SQLite,      D::CockroachDB,
                                            D::Materialize, D::RisingWave, D::StarRocks};
@@ -221,17 +222,43 @@ Result<ExprPtr> unquoted_extraction(Call& c) {
   }
   // The calls that give a string's text already; JSON_EXTRACT_PATH has its _TEXT form, a
   // Snowflake variant its text by a cast, and JSON_QUERY JSON_VALUE, which gives no object.
-  if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"})) return c.take(1);
+  if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"}))
+    return std::move(inner_node);
   if (is_function_named(inner, "JSON_EXTRACT_PATH")) {
     ExprPtr value = copy_node(inner);
     return with_null_text(c, *value, fn_list("JSON_EXTRACT_PATH_TEXT", std::move(inner.as<Function>().args)));
   }
-  if (is_function_named(inner, "GET_PATH")) return cast_to(c.take(1), DataType{DataType::Text{}});
+  if (is_function_named(inner, "GET_PATH")) return cast_to(std::move(inner_node), DataType{DataType::Text{}});
   if (is_function_named(inner, "JSON_QUERY")) {
     if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
       return std::unexpected(std::move(noted.error()));
     return fn_list("JSON_VALUE", std::move(inner.as<Function>().args));
   }
+  return ExprPtr{};
+}
+
+Result<ExprPtr> unquoted_extraction(Call& c) {
+  ExprPtr& inner = c.args()[0];
+  // The unquoted value of each branch: a CASE of extractions (MySQL's position of a value that
+  // is no array is one).
+  if (inner->kind() == Kind::Case) {
+    auto& branches = inner->as<Case>();
+    std::vector<ExprPtr*> values;
+    for (auto& [test, value] : branches.whens) values.push_back(&value);
+    if (branches.else_) values.push_back(&branches.else_);
+    for (ExprPtr* value : values) {
+      auto text = unquoted_value(c, *value);
+      if (!text) return text;
+      if (!*text) {
+        if (auto noted = note_unkept(c.context, "MySQL's JSON_UNQUOTE"); !noted) return std::unexpected(std::move(noted.error()));
+        *text = fn("JSON_UNQUOTE", std::move(*value));
+      }
+      *value = std::move(*text);
+    }
+    return c.take(1);
+  }
+  auto text = unquoted_value(c, inner);
+  if (!text || *text) return text;
   if (auto noted = note_unkept(c.context, "MySQL's JSON_UNQUOTE"); !noted) return std::unexpected(std::move(noted.error()));
   return keep_call(c);
 }

@@ -13,6 +13,7 @@
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
 #include "normalization/json/json_types.h"
+#include "normalization/normalize.h"
 #include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::json {
@@ -471,11 +472,38 @@ constexpr DialectSet kKeyedArrows{D::PostgreSQL, D::Redshift, D::CockroachDB, D:
 // arrow's value is one path from the column, and an arrow from any other value its calls. Its
 // text of a JSON null is 'null', and its position [0] of a value that is no array the value
 // itself, where the other dialects give NULL for both: the tests that give NULL are spelt out.
+namespace {
+
+// Whether MySQL's value at each position of `path` is of an array, the tests that make its
+// extraction NULL where another dialect's is.
+std::vector<ExprPtr> position_tests(const Expression& doc, const std::optional<std::string>& path) {
+  std::vector<ExprPtr> tests;
+  for (std::size_t at : (path ? json_path_positions(*path) : std::nullopt).value_or(std::vector<std::size_t>{}))
+    tests.push_back(mysql_type_test(Kind::Eq, doc, make_string_literal(path->substr(0, at)), "ARRAY"));
+  return tests;
+}
+
+// The JSON value of a column that `e`, the tests of its positions around it, holds; null where
+// `e` is no such CASE. A step from it is one path from the column, tested again.
+ExprPtr* tested_column_extraction(Expression& e) {
+  if (e.kind() != Kind::Case || e.as<Case>().operand || e.as<Case>().else_ || e.as<Case>().whens.size() != 1) return nullptr;
+  auto& [test, value] = e.as<Case>().whens.front();
+  if (!value || value->kind() != Kind::JsonExtract || !value->as<JsonExtractFunc>().arrow_syntax) return nullptr;
+  const auto& v = value->as<JsonExtractFunc>();
+  if (!v.this_ || v.this_->kind() != Kind::Column) return nullptr;
+  auto tests = position_tests(*v.this_, path_text(v.path));
+  if (tests.empty() || !test || !(*make_chain(Kind::And, std::move(tests)) == *test)) return nullptr;
+  return &value;
+}
+
+}  // namespace
+
 bool mysql_json_extraction(ExprPtr& node, const Ctx& context) {
   auto& j = node->as<JsonExtractFunc>();
   if (!j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;
   ExprPtr* from = &j.this_;
   while ((*from)->kind() == Kind::Paren && (*from)->as<Paren>().this_) from = &(*from)->as<Paren>().this_;
+  if (ExprPtr* tested = tested_column_extraction(**from)) from = tested;
   if ((*from)->kind() == Kind::JsonExtract && (*from)->as<JsonExtractFunc>().arrow_syntax &&
       !(*from)->as<JsonExtractFunc>().hash_arrow_syntax) {
     auto& inner = (*from)->as<JsonExtractFunc>();
@@ -495,21 +523,63 @@ bool mysql_json_extraction(ExprPtr& node, const Ctx& context) {
                          number_literal_text(*j.path->as<UnaryOp>().this_));
   if (!path && !position && kKeyedArrows.contains(context.source))
     dialects::note_unsupported("a JSON key or position that is no literal, which MySQL reads as a path,");
-  const auto positions = path ? json_path_positions(*path) : std::nullopt;
-  const bool tested = text || (positions && !positions->empty());
-  if (!tested && j.this_->kind() == Kind::Column) return false;
-  if (tested && !json_value_reads_again_alike(*j.this_)) {
+  std::vector<ExprPtr> tests = position_tests(*j.this_, path);
+  if (text) tests.push_back(mysql_type_test(Kind::Neq, *j.this_, copy_node(*j.path), "NULL"));
+  if (tests.empty() && j.this_->kind() == Kind::Column) return false;
+  if (!tests.empty() && !json_value_reads_again_alike(*j.this_)) {
     dialects::note_unsupported("MySQL's text 'null' of a JSON null and its position of a value that is no array, "
                                "of a document too large to read twice,");
-    node = mysql_extraction(std::move(j.this_), std::move(j.path), text);
-    return true;
+    tests.clear();
   }
-  std::vector<ExprPtr> tests;
-  for (std::size_t at : positions.value_or(std::vector<std::size_t>{}))
-    tests.push_back(mysql_type_test(Kind::Eq, *j.this_, make_string_literal(path->substr(0, at)), "ARRAY"));
-  if (text) tests.push_back(mysql_type_test(Kind::Neq, *j.this_, copy_node(*j.path), "NULL"));
   ExprPtr value = mysql_extraction(std::move(j.this_), std::move(j.path), text);
   node = tests.empty() ? std::move(value) : functions::case_when(make_chain(Kind::And, std::move(tests)), std::move(value), nullptr);
+  return true;
+}
+
+namespace {
+
+// The extraction of `kind` of `doc` at `path`, with the flags of `like`, as the source reads it,
+// written for the target with its positions read.
+Rewrite extraction_at(Kind kind, const JsonExtractFunc& like, const Expression& doc, std::string path, const Ctx& context) {
+  JsonExtractFunc j;
+  j.this_ = copy_node(doc);
+  j.path = make_string_literal(std::move(path));
+  j.arrow_syntax = like.arrow_syntax;
+  j.hash_arrow_syntax = like.hash_arrow_syntax;
+  Ctx read = context;
+  read.mysql_positions_read = true;
+  return normalize_node(make_node(kind, std::move(j)), read);
+}
+
+}  // namespace
+
+bool mysql_zero_position(ExprPtr& node, const Ctx& context) {
+  if (context.mysql_positions_read) return false;
+  const auto& j = node->as<JsonExtractFunc>();
+  const auto path = j.this_ ? path_text(j.path) : std::nullopt;
+  const auto positions = path ? json_path_positions(*path) : std::nullopt;
+  std::vector<std::size_t> zeros;
+  for (std::size_t at : positions.value_or(std::vector<std::size_t>{}))
+    if (path->compare(at, 3, "[0]") == 0) zeros.push_back(at);
+  if (zeros.empty()) return false;
+  const std::string without = path->substr(0, zeros.front()) + path->substr(zeros.front() + 3);
+  // The document itself ($[0]) is no path the targets' extractions all take.
+  if (zeros.size() > 1 || without == "$" || !json_type_names_known(context.target) ||
+      !json_value_reads_again_alike(*j.this_)) {
+    dialects::note_unsupported("MySQL's position [0] of a value that is no array, which is that value,");
+    return false;
+  }
+  const std::string before = path->substr(0, zeros.front());
+  ExprPtr array = before == "$" ? copy_node(*j.this_) : nullptr;
+  if (!array) {
+    auto value = extraction_at(Kind::JsonExtract, j, *j.this_, before, context);
+    if (!value) return false;
+    array = std::move(*value);
+  }
+  auto at_position = extraction_at(node->kind(), j, *j.this_, *path, context);
+  auto itself = extraction_at(node->kind(), j, *j.this_, without, context);
+  if (!at_position || !itself) return false;
+  node = functions::case_when(json_is_array(std::move(array), context.target), std::move(*at_position), std::move(*itself));
   return true;
 }
 

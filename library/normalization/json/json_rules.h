@@ -60,6 +60,11 @@ Rewrite json_extract_to_path_call(ExprPtr node, const Ctx& context);
 // their right; true where the node was rewritten (it is then final).
 bool mysql_json_extraction(ExprPtr& node, const Ctx& context);
 
+// MySQL's position [0] of a value that is no array is that value, where the other dialects give
+// NULL: an extraction from MySQL through one such position is spelt out; true where the node
+// was rewritten (it is then final).
+bool mysql_zero_position(ExprPtr& node, const Ctx& context);
+
 // MySQL's text of a JSON value ('null' for a JSON null) from the target's text extraction
 // `text` of it (NULL for a JSON null there) and the JSON value `value` itself.
 ExprPtr mysql_null_text(ExprPtr text, ExprPtr value);

@@ -249,6 +249,12 @@ bool json_kinds_move(D source, D target) { return source != target && engine_of(
 
 bool json_type_names_known(D dialect) { return engine_of(dialect) != nullptr; }
 
+ExprPtr json_is_array(ExprPtr value, D target) {
+  const JsonEngine& engine = *engine_of(target);
+  return make_binary(Kind::Eq, type_call(engine, std::move(value)),
+                     str(std::string(engine.names[static_cast<std::size_t>(JsonKind::Array)])));
+}
+
 ExprPtr scalar_text_or_null(ExprPtr text, ExprPtr value, D target) {
   const JsonEngine& engine = *engine_of(target);
   std::vector<ExprPtr> containers;

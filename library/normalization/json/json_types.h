@@ -21,6 +21,9 @@ Result<ast::ExprPtr> json_value_at(ast::ExprPtr doc, ast::ExprPtr path, const No
 // Whether the dialect's JSON type names are known here.
 bool json_type_names_known(DialectType dialect);
 
+// Whether `value`, a JSON value written for the target, is an array (the target's type names known).
+ast::ExprPtr json_is_array(ast::ExprPtr value, DialectType target);
+
 // `text`, the target's text extraction of `value`, where `value` is a scalar; NULL for an
 // object or an array, as the standard's JSON_VALUE gives (the target's type names known).
 ast::ExprPtr scalar_text_or_null(ast::ExprPtr text, ast::ExprPtr value, DialectType target);
