@@ -57,15 +57,21 @@ const std::string* string_literal_text(const ExprPtr& e) {
 
 // An arrow's path as the $ path SQLite's JSON_TYPE reads: a path as it is, a key ('k' is
 // $.k) or a position (0 is $[0]) as the arrow reads it; none for another path.
-std::optional<std::string> sqlite_dollar_path(const Expression* path) {
+std::optional<std::string> sqlite_dollar_path(const Generator& g, const Expression* path) {
   if (!path) return std::nullopt;
+  // A path held as keys and positions (DuckDB's bare key) is its text.
+  if (path->kind() == Kind::JSONPath) {
+    auto text = json_path_text(g, path->as<ast::JSONPath>());
+    return text && text->starts_with('$') ? std::optional<std::string>(*text) : std::nullopt;
+  }
   if (const auto number = number_literal_text(*path)) {
     if (number->empty() || number->find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     return "$[" + std::string(*number) + "]";
   }
   const auto text = plain_string_literal_text(*path);
+  if (text && text->starts_with('$')) return std::string(*text);
+  // A key holding a double quote is no key of a $ path.
   if (!text || text->find('"') != std::string_view::npos) return std::nullopt;
-  if (text->starts_with('$')) return std::string(*text);
   const bool plain = !text->empty() && (ascii_alpha((*text)[0]) || (*text)[0] == '_') &&
                      std::ranges::all_of(*text, [](char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_'; });
   return plain ? "$." + std::string(*text) : "$.\"" + std::string(*text) + "\"";
@@ -109,10 +115,16 @@ Status write_json_extract(Generator& g, const Expression& e) {
   // three times: one that reads again alike, is small and holds no text extraction written so
   // itself, so that a nest of extractions does not grow past its depth.
   const auto dollar_path = g.target_is(D::SQLite) && j.this_ && written_again_alike(*j.this_)
-                               ? sqlite_dollar_path(j.path.get())
+                               ? sqlite_dollar_path(g, j.path.get())
                                : std::nullopt;
-  if (writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" && dollar_path && g.cfg().source_dialect &&
-      !g.source_is(D::SQLite)) {
+  const bool sqlite_text = g.target_is(D::SQLite) && writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" &&
+                           g.cfg().source_dialect && !g.source_is(D::SQLite);
+  if (sqlite_text && !dollar_path)
+    if (auto s = report_unsupported(g, "the text of a JSON number or truth value, which SQLite's ->> gives as a number, "
+                                       "of a document not read again alike or a path of no keys, is not supported in sqlite");
+        !s)
+      return s;
+  if (sqlite_text && dollar_path) {
     g.write("CASE WHEN ");
     CallWriter type(g, "JSON_TYPE");
     if (auto s = type.arg(j.this_).string_arg(*dollar_path).close(); !s) return s;

@@ -12,6 +12,7 @@
 #include "dialects/transform_helpers.h"
 #include "normalization/functions/builders.h"
 #include "normalization/normalize.h"
+#include "core/kind_set.h"
 #include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization::json {
@@ -305,8 +306,19 @@ Result<ExprPtr> json_length_as_source(ExprPtr value, const NormalizationContext&
   }
   CaseBranches branches;
   branches.emplace_back(is_kind(target, *value, JsonKind::Array), array_length(target, copy_node(*value)));
-  if (source.length == Length::KeysOrOne)
-    branches.emplace_back(is_kind(target, *value, JsonKind::Object), object_key_count(target, copy_node(*value)));
+  if (source.length == Length::KeysOrOne) {
+    // The keys are counted in a subquery, where no window function or aggregate of the query
+    // is read.
+    const bool in_query = traversal::any_node(*value, [](const Expression& node) {
+      return node.kind() == Kind::WindowFunction || kAggregateKinds.contains(node.kind());
+    });
+    if (in_query && target.dialect != D::DuckDB) {
+      if (auto noted = note_unkept(context, "MySQL's JSON_LENGTH of an object, of a window function or an aggregate"); !noted)
+        return std::unexpected(std::move(noted.error()));
+    } else {
+      branches.emplace_back(is_kind(target, *value, JsonKind::Object), object_key_count(target, copy_node(*value)));
+    }
+  }
   IsNull present;
   present.this_ = std::move(value);
   present.not_ = true;
