@@ -18,9 +18,13 @@ KIND_SETS = {
     "moment": ("date", "ts"),
     "comparable": (*NUMBER_KINDS, "text", "date", "ts"),
     "value": (*NUMBER_KINDS, "text", "date", "ts", "bool"),
-    # A sort or partition key: its leaves are columns, since a bare literal there is a
-    # position in some engines and an error in others.
+    # Sort and partition keys, and the values of window functions and ordered aggregates:
+    # their leaves are columns, since a bare literal is a position in some engines' ORDER BY and
+    # an error in others', and an untyped literal has no type for a polymorphic call.
     "key": (*NUMBER_KINDS, "text", "date", "ts"),
+    "text key": ("text",),
+    "number key": NUMBER_KINDS,
+    "value key": (*NUMBER_KINDS, "text", "date", "ts", "bool"),
 }
 
 
@@ -138,7 +142,7 @@ class Grammar:
                     self.by_kind.setdefault(kind, []).append(form)
 
     def _takes(self, arg):
-        if isinstance(arg, Lit) or arg in ("same", "K"):
+        if isinstance(arg, Lit) or arg in ("same", "same key", "K"):
             return True
         return any(kind in self.available for kind in KIND_SETS.get(arg, (arg,)))
 
@@ -182,9 +186,9 @@ class Grammar:
             if isinstance(arg, Lit):
                 parts.append(leaf("literal", rng.choice(arg.texts), "literal"))
                 continue
-            wanted = kind if arg == "same" else picked if arg == "K" else arg
+            wanted = kind if arg in ("same", "same key") else picked if arg == "K" else arg
             chosen = rng.choice(self.choices(wanted))
-            if arg == "key":
+            if arg.endswith("key"):
                 parts.append(self.expr(rng, chosen, depth - 1, self.column))
             else:
                 parts.append(inner(rng, chosen, depth - 1, bottom))
