@@ -503,6 +503,14 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
   return false;
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
+// MySQL's JSON_TYPE, read as a node of its own, as the call the translation rules of the name
+// take up.
+bool json_type_as_call(ExprPtr& node, const NormalizationContext&) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(node->as<UnaryFunc>().this_));
+  node = make_function_expr("JSON_TYPE", std::move(args));
+  return false;
+}
 // PostgreSQL has no MEDIAN: the continuous percentile at one half interpolates as it does.
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
   auto& m = node->as<AggFunc>();
@@ -2175,6 +2183,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::CountIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::SumIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::Median, translated, order_of_order_free_aggregate_dropped},
+    {Kind::JsonType, translated, json_type_as_call},
     {Kind::ApproxDistinct, translated, order_of_order_free_aggregate_dropped},
     {Kind::Abs, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Ceil, numeric_text_leaves, numeric_call_text_as_number},

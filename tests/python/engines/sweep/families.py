@@ -99,6 +99,11 @@ KNOWN_LIMITS = [
            "their JSON or text",
            lambda o: o.source == "sqlite" and re.search(r"JSON_EXTRACT\(|->>|->", o.sql, re.IGNORECASE) is not None
            and not _lacked_call(o)),
+    Family("a cast to an integer of a column holding a text that spells no number", "README",
+           "MySQL and SQLite read such a text as 0 or its leading digits; PostgreSQL's and DuckDB's casts fail on it",
+           lambda o: o.source in NO_DATE_ARITHMETIC and o.target in ("postgres", "duckdb") and _rejected(o)
+           and re.search(r"invalid input syntax for type (integer|bigint)|Could not convert string", o.detail)
+           is not None),
     Family("the text of a column holding a double or a decimal", "README",
            "a number column written as text follows the target's own spelling (0 or 0.0, 2.5 or 2.50, 1e+15)",
            lambda o: _rows_differ(o) and bool(_DOUBLE_AS_TEXT.search(o.sql))),
