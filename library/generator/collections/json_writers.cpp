@@ -9,6 +9,7 @@
 #include "generator/core/kind_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
+#include "traversal/children.h"
 
 namespace trelvane::gen {
 namespace {
@@ -59,6 +60,22 @@ bool column_steps(const Expression* e) {
   while (e && (e->kind() == Kind::JsonExtract || e->kind() == Kind::Cast))
     e = e->kind() == Kind::Cast ? e->as<ast::Cast>().this_.get() : e->as<ast::JsonExtractFunc>().this_.get();
   return e && e->kind() == Kind::Column;
+}
+
+// A document small enough to be written more than once, with no extraction inside it: a nest
+// of extractions so written would grow with each level.
+bool small_document(const Expression* e) {
+  constexpr std::size_t kMostNodes = 64;
+  std::vector<const Expression*> pending{e};
+  for (std::size_t seen = 0; !pending.empty(); ++seen) {
+    const Expression* x = pending.back();
+    pending.pop_back();
+    if (!x || seen >= kMostNodes) return false;
+    if (x->kind() == Kind::JsonExtract || x->kind() == Kind::JsonExtractScalar || x->kind() == Kind::JsonExtractPath)
+      return false;
+    traversal::push_child_refs(*x, pending);
+  }
+  return true;
 }
 
 // An arrow's path as the $ path SQLite's JSON_TYPE reads: a path as it is, a key ('k' is
@@ -117,7 +134,7 @@ Status write_json_extract(Generator& g, const Expression& e) {
   // scalar extraction gives its JSON text, which SQLite's -> gives.
   // The document is written three times: a document of a column's -> steps only, so that a
   // nest of extractions does not grow past its depth.
-  const bool column_document = column_steps(j.this_.get());
+  const bool column_document = column_steps(j.this_.get()) || small_document(j.this_.get());
   const auto dollar_path = g.target_is(D::SQLite) && column_document ? sqlite_dollar_path(j.path.get()) : std::nullopt;
   if (writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" && dollar_path && g.cfg().source_dialect &&
       !g.source_is(D::SQLite)) {

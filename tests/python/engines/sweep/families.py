@@ -104,6 +104,17 @@ KNOWN_LIMITS = [
            lambda o: o.source in NO_DATE_ARITHMETIC and o.target in ("postgres", "duckdb") and _rejected(o)
            and re.search(r"invalid input syntax for type (integer|bigint)|Could not convert string", o.detail)
            is not None),
+    Family("a cast to an integer of a column holding a double, into SQLite", "README",
+           "DuckDB, PostgreSQL and MySQL cast a double's tie to the even integer and a decimal's away from zero; "
+           "into SQLite a column of no stated type is rounded as a decimal",
+           lambda o: o.target == "sqlite" and _rows_differ(o) and re.search(r"CAST\((f|n)(::\w+)? AS (BIGINT|INTEGER|SIGNED)\)|\b(f|n)::(bigint|int)",
+                                                                        o.sql, re.IGNORECASE) is not None),
+    Family("a remainder of a column holding a double, into PostgreSQL", "README",
+           "PostgreSQL's % and MOD take integers and numerics only: a column holding a double fails there",
+           lambda o: o.target == "postgres" and _rejected(o)
+           and re.search(r"operator does not exist: (double precision|numeric|integer|bigint) % "
+                         r"(double precision|numeric|integer|bigint)", o.detail) is not None
+           and "double precision" in o.detail),
     Family("the text of a column holding a double or a decimal", "README",
            "a number column written as text follows the target's own spelling (0 or 0.0, 2.5 or 2.50, 1e+15)",
            lambda o: _rows_differ(o) and bool(_DOUBLE_AS_TEXT.search(o.sql))),
