@@ -372,11 +372,17 @@ bool distinct_untyped_list(const Expression* e) {
   return list.distinct && list.this_ && !is_literal_of<Literal::String>(*list.this_) &&
          !KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(list.this_->kind());
 }
+// ARRAY_TO_STRING of the distinct values' array; the array holds no NULL, so that a group of
+// NULLs alone gives NULL, as the string aggregation does, not ''.
 ExprPtr joined_distinct_values(ListAggFunc& list, std::vector<Ordered> order) {
   AggFunc array;
+  IsNull not_null;
+  not_null.this_ = copy_node(*list.this_);
+  not_null.not_ = true;
+  ExprPtr present = make_node(Kind::IsNull, std::move(not_null));
+  array.filter = list.filter ? make_binary(Kind::And, make_paren(std::move(list.filter)), std::move(present)) : std::move(present);
   array.this_ = std::move(list.this_);
   array.distinct = true;
-  array.filter = std::move(list.filter);
   array.order_by = std::move(order);
   std::vector<ExprPtr> args;
   args.push_back(make_node(Kind::ArrayAgg, std::move(array)));

@@ -143,9 +143,9 @@ bool is_exponent_literal(const Expression& e) {
   return text && text->find_first_of("eE") != std::string_view::npos;
 }
 
-// MySQL and PostgreSQL round a float's tie to the even integer; the ROUND of SQLite and T-SQL
-// takes it away from zero.
-constexpr DialectSet kEvenFloatTies{DialectType::MySQL, DialectType::TiDB, DialectType::PostgreSQL};
+// MySQL, PostgreSQL and DuckDB cast a float's tie to the even integer; the ROUND of SQLite and
+// T-SQL takes it away from zero.
+constexpr DialectSet kEvenFloatTies{DialectType::MySQL, DialectType::TiDB, DialectType::PostgreSQL, DialectType::DuckDB};
 constexpr DialectSet kRoundsTiesAway{DialectType::SQLite, DialectType::TSQL, DialectType::Fabric};
 
 // Only a value the source itself holds as a float is meant: a cast to a float type, or in
@@ -158,13 +158,13 @@ bool float_ties_round_to_even(const Cast& cast, DialectType source, DialectType 
   return source != D::PostgreSQL && is_exponent_literal(*operand);
 }
 
-// MySQL's 2.5E0 is a float, whose tie it rounds to the even integer; PostgreSQL would read the
-// literal as a NUMERIC and round it away from zero.
+// MySQL's and DuckDB's 2.5E0 is a float, whose tie they cast to the even integer; PostgreSQL
+// would read the literal as a NUMERIC and round it away from zero.
 bool float_literal_read_as_numeric(const Cast& cast, DialectType source, DialectType target) {
   using D = DialectType;
   const Expression* operand = without_parens(cast.this_.get());
-  return (source == D::MySQL || source == D::TiDB) && target == D::PostgreSQL && is_integer_type(cast.to) && operand &&
-         is_exponent_literal(*operand);
+  return DialectSet{D::MySQL, D::TiDB, D::DuckDB}.contains(source) && target == D::PostgreSQL &&
+         is_integer_type(cast.to) && operand && is_exponent_literal(*operand);
 }
 
 ExprPtr rounded(ExprPtr x) {
