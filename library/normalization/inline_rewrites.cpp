@@ -466,9 +466,13 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     const NumericClass kind = numeric_class_of(x);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
+  // A value of no known type that may hold a fraction: a column, an aggregate or window value,
+  // or MOD's remainder (not a call that gives a whole number, FLOOR(x)).
   auto of_unknown_type = [](const Expression& x) {
-    return numeric_class_of(x) == NumericClass::Unknown && !string_kind_literal_text(x) &&
-           without_parens(&x)->kind() != Kind::Null;
+    static constexpr KindSet kHolders{Kind::Column, Kind::Max, Kind::Min, Kind::Sum, Kind::Avg, Kind::WindowFunction,
+                                      Kind::ModFunc};
+    const Expression* value = without_parens(&x);
+    return numeric_class_of(x) == NumericClass::Unknown && (kHolders.contains(value->kind()) || is_call_named(*value, "MOD"));
   };
   const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
   if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;

@@ -143,9 +143,11 @@ bool is_exponent_literal(const Expression& e) {
   return text && text->find_first_of("eE") != std::string_view::npos;
 }
 
-// MySQL, PostgreSQL and DuckDB cast a float's tie to the even integer; the ROUND of SQLite and
-// T-SQL takes it away from zero.
-constexpr DialectSet kEvenFloatTies{DialectType::MySQL, DialectType::TiDB, DialectType::PostgreSQL, DialectType::DuckDB};
+// MySQL and PostgreSQL round a float's tie to the even integer, in ROUND and in a cast, and
+// DuckDB in a cast (its ROUND takes it away from zero); the ROUND of SQLite and T-SQL takes it
+// away from zero.
+constexpr DialectSet kEvenFloatTies{DialectType::MySQL, DialectType::TiDB, DialectType::PostgreSQL};
+constexpr DialectSet kEvenFloatCastTies = kEvenFloatTies | DialectSet{DialectType::DuckDB};
 constexpr DialectSet kRoundsTiesAway{DialectType::SQLite, DialectType::TSQL, DialectType::Fabric};
 
 // Only a value the source itself holds as a float is meant: a cast to a float type, or in
@@ -153,7 +155,7 @@ constexpr DialectSet kRoundsTiesAway{DialectType::SQLite, DialectType::TSQL, Dia
 bool float_ties_round_to_even(const Cast& cast, DialectType source, DialectType target) {
   using D = DialectType;
   const Expression* operand = without_parens(cast.this_.get());
-  if (!kEvenFloatTies.contains(source) || !kRoundsTiesAway.contains(target) || !operand) return false;
+  if (!kEvenFloatCastTies.contains(source) || !kRoundsTiesAway.contains(target) || !operand) return false;
   if (is_cast_like(*operand)) return is_float_type(operand->as<Cast>().to);
   return source != D::PostgreSQL && is_exponent_literal(*operand);
 }
