@@ -22,6 +22,30 @@ import _trelvane_sql as m  # noqa: E402
 
 from engines.sweep import report, runner  # noqa: E402
 
+REGRESSIONS = os.path.join(ROOT, "tests", "python", "engines", "sweep", "regressions.tsv")
+
+
+def record(faults, per_family=2):
+    """Adds the shrunk query of each fault to the regression table, at most `per_family` per
+    family and pair, leaving out those already there; how many were added."""
+    with open(REGRESSIONS) as table:
+        present = {tuple(line.split("\t")[:3]) for line in table if not line.startswith("#")}
+    kept = Counter()
+    added = []
+    for fault in faults:
+        found = fault.outcome
+        row = (found.source, found.target, found.sql)
+        key = (fault.listed or fault.family, found.source, found.target)
+        if row in present or kept[key] >= per_family or "\t" in found.sql or "\n" in found.sql:
+            continue
+        kept[key] += 1
+        present.add(row)
+        added.append("\t".join((*row, fault.listed or fault.family)) + "\n")
+    with open(REGRESSIONS, "a") as table:
+        table.writelines(added)
+    return len(added)
+
+
 # Queries per task: small enough that the budget is kept to within a task's time.
 CHUNK = 40
 _ENGINES = None
@@ -41,6 +65,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=4, help="processes, each with its own engines (at most 4)")
     parser.add_argument("--pairs", help="source:target,... (every pair unless given)")
     parser.add_argument("--dump", help="also write each fault as a JSON line to this file")
+    parser.add_argument("--record", action="store_true",
+                        help="add the faults' shrunk queries to the regression table (two per family and pair)")
     options = parser.parse_args()
     pairs = [tuple(p.split(":")) for p in options.pairs.split(",")] if options.pairs else runner.PAIRS
     jobs = max(1, min(options.jobs, 4))
@@ -66,13 +92,15 @@ def main():
     print(f"seed {options.seed}, {options.minutes:g} minutes, {jobs} processes")
     print(report.count_table(counts))
     print(report.fault_listing(faults))
+    if options.record:
+        print(f"{record(faults)} inputs added to {REGRESSIONS}")
     if options.dump:
         with open(options.dump, "w") as dump:
             for fault in faults:
                 found = fault.outcome
                 dump.write(json.dumps({"family": fault.family, "source": found.source, "target": found.target,
                                        "sql": found.sql, "text": found.text, "detail": found.detail,
-                                       "original": fault.original}) + "\n")
+                                       "original": fault.original, "listed": fault.listed}) + "\n")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import re
 import pytest
 
 from engines import servers
-from engines.sweep import report, runner
+from engines.sweep import families, report, runner
 
 SEED = "ci-1"
 QUERIES_PER_PAIR = 3000
@@ -24,21 +24,11 @@ CHUNKS = 4
 REGRESSIONS = os.path.join(os.path.dirname(__file__), "engines", "sweep", "regressions.tsv")
 
 
-def _text(found):
-    return found.text or ""
-
-
-# Families of faults others are mending on their own branches, while open: name to (whose, why,
-# a test of the faulty outcome: its source, target, sql, translation and what differs). A fault
-# outside these fails; a family none of whose inputs in the regressions still differs fails too.
-OPEN_FAMILIES = {}
-
-
-def open_family(found):
-    for name, (_, _, test) in OPEN_FAMILIES.items():
-        if test(found):
-            return name
-    return None
+# The families of faults others mend on their own branches, while their mends are unmerged
+# (engines/sweep/families.py: who mends each, why, and a test of a faulty outcome); the README's
+# known limits are counted apart and do not fail. A fault outside both fails; an open family
+# none of whose recorded inputs still differs fails too, until its entry goes.
+OPEN_FAMILIES = families.OPEN
 
 
 @pytest.fixture(scope="module")
@@ -60,7 +50,7 @@ def test_generated_queries_keep_their_rows_or_are_noted(m, engines, record_prope
     record_property(report.PROPERTY, {"pair": f"{source}:{target}", "counts": dict(counts)})
     print(f"\n{source} -> {target} (part {chunk + 1} of {CHUNKS}): " +
           ", ".join(f"{counts[status]} {status}" for status in runner.STATUSES))
-    unlisted = [fault for fault in faults if not open_family(fault.outcome)]
+    unlisted = [fault for fault in faults if not fault.listed]
     assert not unlisted, f"{len(unlisted)} faults outside the open families:\n{_described(unlisted)}"
 
 
@@ -77,12 +67,13 @@ def test_inputs_that_once_differed_keep_their_rows_or_are_noted(m, engines):
         if found.status == "source rejected":
             wrong.append(f"{found.source}: {found.sql}: the source engine rejects it: {found.detail}")
         elif found.status in runner.FAULTS:
-            if family := open_family(found):
-                still_open.add(family)
-            else:
+            kind, name = runner.listed(m, engines, found) or (None, None)
+            if kind == "open family":
+                still_open.add(name)
+            elif kind is None:
                 wrong.append(f"{found.source} -> {found.target}: {found.sql}: {found.status}: {found.detail}\n"
                              f"    translation: {found.text}")
     # A family none of whose inputs differs now is mended: its entry goes.
-    wrong.extend(f"the open family {name!r} no longer differs on any input: take it off the list"
-                 for name in sorted(set(OPEN_FAMILIES) - still_open))
+    wrong.extend(f"the open family {family.name!r} no longer differs on any input: take it off the list"
+                 for family in OPEN_FAMILIES if family.name not in still_open)
     assert not wrong, "\n".join(wrong)

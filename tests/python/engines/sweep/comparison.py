@@ -1,7 +1,8 @@
 """Rows of two engines held against each other: values normalised as compare.py does (numbers
 as floats within a tolerance, dates as ISO texts), but texts kept exactly (trailing blanks are
 values here), JSON documents as their compact text, and a timestamp at midnight as its date
-(SQLite's texts too); then the kinds of the values, so that '1' against 1 is a difference."""
+(SQLite's texts too), one with a zone as the same moment without (the sessions run in UTC);
+then the kinds of the values, so that '1' against 1 is a difference."""
 
 import datetime
 import json
@@ -31,6 +32,10 @@ def normal_value(value):
         return _json_text(value)
     if isinstance(value, (bytes, bytearray, memoryview)):
         return normal_value(bytes(value).decode("utf-8", "replace"))
+    if isinstance(value, datetime.datetime) and value.tzinfo is not None:
+        # The sessions run in UTC: a time with a zone (PostgreSQL's DATE_TRUNC of a date) is
+        # the same moment as one without.
+        value = value.astimezone(datetime.timezone.utc).replace(tzinfo=None)
     return compare.normal_value(value)
 
 

@@ -18,9 +18,13 @@ KIND_SETS = {
     "moment": ("date", "ts"),
     "comparable": (*NUMBER_KINDS, "text", "date", "ts"),
     "value": (*NUMBER_KINDS, "text", "date", "ts", "bool"),
-    # A sort or partition key: its leaves are columns, since a bare literal there is a
-    # position in some engines and an error in others.
+    # Sort and partition keys, and the values of window functions and ordered aggregates:
+    # their leaves are columns, since a bare literal is a position in some engines' ORDER BY and
+    # an error in others', and an untyped literal has no type for a polymorphic call.
     "key": (*NUMBER_KINDS, "text", "date", "ts"),
+    "text key": ("text",),
+    "number key": NUMBER_KINDS,
+    "value key": (*NUMBER_KINDS, "text", "date", "ts", "bool"),
 }
 
 
@@ -52,6 +56,12 @@ class Expr:
             yield self.form
         for part in self.parts:
             yield from part.forms()
+
+
+def has_column(expr):
+    if not expr.parts:
+        return expr.template in COLUMNS
+    return any(has_column(part) for part in expr.parts)
 
 
 def leaf(kind, text, form="leaf"):
@@ -138,7 +148,7 @@ class Grammar:
                     self.by_kind.setdefault(kind, []).append(form)
 
     def _takes(self, arg):
-        if isinstance(arg, Lit) or arg in ("same", "K"):
+        if isinstance(arg, Lit) or arg in ("same", "same key", "K"):
             return True
         return any(kind in self.available for kind in KIND_SETS.get(arg, (arg,)))
 
@@ -155,6 +165,16 @@ class Grammar:
         """A column of the kind, where there is one; else any leaf."""
         columns = [text for text in self.leaves[kind] if text in COLUMNS]
         return leaf(kind, rng.choice(columns or self.leaves[kind]))
+
+    def keyed(self, rng, kind, depth):
+        """An expression over columns that holds one (a key of constants alone, CHR(65), is a
+        position or an error in some engines' GROUP BY and ORDER BY): a bare column after three
+        draws without one."""
+        for _ in range(3):
+            found = self.expr(rng, kind, depth, self.column)
+            if has_column(found):
+                return found
+        return self.column(rng, kind)
 
     def literal(self, rng, kind):
         literals = [text for text in self.leaves.get(kind, ()) if text not in COLUMNS]
@@ -182,10 +202,11 @@ class Grammar:
             if isinstance(arg, Lit):
                 parts.append(leaf("literal", rng.choice(arg.texts), "literal"))
                 continue
-            wanted = kind if arg == "same" else picked if arg == "K" else arg
+            wanted = kind if arg in ("same", "same key") else picked if arg == "K" else arg
             chosen = rng.choice(self.choices(wanted))
-            if arg == "key":
-                parts.append(self.expr(rng, chosen, depth - 1, self.column))
+            # A key over rows is made of columns; one above calls (an aggregate's output) of calls.
+            if arg.endswith("key") and bottom in (None, self.leaf):
+                parts.append(self.keyed(rng, chosen, depth - 1))
             else:
                 parts.append(inner(rng, chosen, depth - 1, bottom))
         return Expr(form.name, kind, form.template, tuple(parts))

@@ -7,13 +7,15 @@ from engines.sweep.runner import STATUSES
 
 _SHORT = {"generated": "generated", "source rejected": "src-rej", "reader refused": "reader", "internal error": "internal",
           "same rows": "same", "noted": "noted", "refused": "refused", "engine limit": "eng-limit",
-          "silent difference": "silent"}
+          "known limit": "known", "silent difference": "silent", "open family": "open"}
 
 
 def count_table(counts):
     """`counts`: (source, target) to a Counter of STATUSES."""
     header = f"{'pair':20}" + "".join(f"{_SHORT[s]:>10}" for s in STATUSES)
-    lines = [header]
+    lines = ["silent = silent differences outside the open families; open = those of families others mend; "
+             "known = README's known limits"]
+    lines.append(header)
     total = defaultdict(int)
     for (source, target), pair in sorted(counts.items()):
         lines.append(f"{source + ' -> ' + target:20}" + "".join(f"{pair[s]:>10}" for s in STATUSES))
@@ -41,11 +43,11 @@ def describe(fault):
 
 
 def fault_listing(faults, examples=2):
-    """The faults by family, the most frequent first: a family's count, its pairs and a few
-    examples in full."""
+    """The faults by family (a listed family's name first), the most frequent first: a family's
+    count, its pairs and a few examples in full."""
     by_family = defaultdict(list)
     for fault in faults:
-        by_family[fault.family].append(fault)
+        by_family[f"[{fault.listed}] {fault.family}" if fault.listed else fault.family].append(fault)
     lines = [f"{len(faults)} faults in {len(by_family)} families"]
     for name, members in sorted(by_family.items(), key=lambda item: (-len(item[1]), item[0])):
         pairs = sorted({f"{f.outcome.source}->{f.outcome.target}" for f in members})

@@ -12,14 +12,14 @@ from collections import Counter
 from dataclasses import dataclass
 
 from engines import query_shape, session
-from engines.sweep import comparison, forms, queries, tables
+from engines.sweep import comparison, families, forms, queries, tables
 from engines.sweep.grammar import EMPTY, leaf
 
 ENGINES = ("duckdb", "postgres", "mysql", "sqlite")
 PAIRS = [(source, target) for source in ENGINES for target in ENGINES if source != target]
 # What a query can come to, in the order the counts print.
 STATUSES = ("generated", "source rejected", "reader refused", "internal error", "same rows", "noted", "refused",
-            "engine limit", "silent difference")
+            "engine limit", "known limit", "silent difference", "open family")
 FAULTS = ("reader refused", "internal error", "silent difference")
 
 
@@ -33,6 +33,8 @@ class Outcome:
     detail: str = ""
     source_rows: list | None = None
     target_rows: list | None = None
+    # Set on a difference that goes away when the NULL order inside calls is spelled out.
+    inner_nulls: bool = False
 
 
 def databases():
@@ -97,14 +99,17 @@ def engine_limit(target, text, error):
     return None
 
 
-def _unarrowed(tree):
-    """The tree with MySQL's JSON arrows as the calls they stand for: a -> p is
-    JSON_EXTRACT(a, p), a ->> p is JSON_UNQUOTE(JSON_EXTRACT(a, p))."""
+def _for_mariadb(tree):
+    """The tree in the forms MariaDB runs as MySQL 8 would: JSON arrows, which MariaDB lacks, as
+    the calls MySQL reads them as (a -> p is JSON_EXTRACT(a, p), a ->> p is
+    JSON_UNQUOTE(JSON_EXTRACT(a, p))); and each key of a GROUP_CONCAT's ORDER BY after a test
+    putting its NULLs first ascending and last descending, as MySQL 8 sorts them (MariaDB's
+    GROUP_CONCAT sorts a NULL key as an empty text or a zero)."""
     if isinstance(tree, list):
-        return [_unarrowed(item) for item in tree]
+        return [_for_mariadb(item) for item in tree]
     if not isinstance(tree, dict):
         return tree
-    tree = {key: _unarrowed(value) for key, value in tree.items()}
+    tree = {key: _for_mariadb(value) for key, value in tree.items()}
     for kind in ("json_extract", "json_extract_scalar"):
         if kind in tree and tree[kind].get("arrow_syntax"):
             extraction = {"json_extract": {**tree[kind], "arrow_syntax": False}}
@@ -113,15 +118,20 @@ def _unarrowed(tree):
             return {"function": {"name": "JSON_UNQUOTE", "args": [extraction], "distinct": False,
                                  "trailing_comments": [], "use_bracket_syntax": False, "no_parens": False,
                                  "quoted": False}}
+    if "group_concat" in tree and tree["group_concat"].get("order_by"):
+        keys = []
+        for key in tree["group_concat"]["order_by"]:
+            test = {"is_null": {"this": key["this"], "not": False, "postfix_form": False}}
+            keys += [{"this": test, "desc": not key["desc"], "nulls_first": None, "explicit_asc": False}, key]
+        tree["group_concat"] = {**tree["group_concat"], "order_by": keys}
     return tree
 
 
-def engine_text(m, target, text):
-    """The text as the engine standing in for the target runs it: MariaDB has no JSON arrows,
-    which MySQL 8 reads as its JSON_EXTRACT calls."""
-    if target != "mysql" or "->" not in text:
+def engine_text(m, engine, text):
+    """The text as the engine standing in for `engine` runs it (see _for_mariadb)."""
+    if engine != "mysql" or ("->" not in text and "GROUP_CONCAT" not in text.upper()):
         return text
-    [written] = m.generate(_unarrowed(m.parse_one(text, read="mysql").to_dict()), "mysql")
+    [written] = m.generate(_for_mariadb(m.parse_one(text, read="mysql").to_dict()), "mysql")
     return written
 
 
@@ -132,7 +142,7 @@ def _first_line(error):
 def outcome(m, engines, source, target, sql):
     """What becomes of `sql`, read in `source`, moved to `target`."""
     try:
-        source_rows = engines[source].execute(sql)
+        source_rows = engines[source].execute(engine_text(m, source, sql))
     except Exception as error:
         return Outcome("source rejected", source, target, sql, detail=_first_line(error))
     found = Outcome("", source, target, sql, source_rows=source_rows)
@@ -234,11 +244,65 @@ def family(query, found):
     return f"{', '.join(named)} [{how}]"
 
 
+# Where an engine puts NULLs in an ORDER BY without NULLS FIRST or LAST, by direction.
+_NULLS_FIRST = {"postgres": lambda desc: desc, "duckdb": lambda desc: False, "sqlite": lambda desc: not desc,
+                "mysql": lambda desc: not desc}
+
+
+def _inner_nulls_spelled(tree, engine, inside=False):
+    """The tree with every ORDER BY inside a call (aggregate, window, WITHIN GROUP) putting its
+    NULLs where the engine does by default, said outright (MySQL, which has no NULLS FIRST, by
+    a test of the key before it)."""
+    if isinstance(tree, list):
+        return [_inner_nulls_spelled(item, engine, inside) for item in tree]
+    if not isinstance(tree, dict):
+        return tree
+    spelled_tree = {}
+    for key, value in tree.items():
+        if key == "order_by" and isinstance(value, list):
+            keys = []
+            for item in value:
+                item = _inner_nulls_spelled(item, engine, True)
+                first = _NULLS_FIRST[engine](item["desc"]) if item.get("nulls_first") is None else item["nulls_first"]
+                if engine == "mysql":
+                    test = {"is_null": {"this": item["this"], "not": False, "postfix_form": False}}
+                    keys.append({"this": test, "desc": first, "nulls_first": None, "explicit_asc": False})
+                    keys.append(item)
+                else:
+                    keys.append({**item, "nulls_first": first})
+            spelled_tree[key] = keys
+        else:
+            spelled_tree[key] = _inner_nulls_spelled(value, engine, inside)
+    return spelled_tree
+
+
+def inner_nulls_decide(m, engines, found):
+    """Whether `found`'s difference goes with the NULL order inside its calls: the query with
+    that order spelled out gives the source's rows on the target."""
+    if found.status != "silent difference" or "rejects it" in found.detail:
+        return False
+    tree = m.parse_one(found.sql, read=found.source).to_dict()
+    [spelled] = m.generate(_inner_nulls_spelled(tree, found.source), found.source)
+    return spelled != found.sql and outcome(m, engines, found.source, found.target, spelled).status == "same rows"
+
+
 @dataclass
 class Fault:
     family: str
     outcome: Outcome
     original: str
+    # The family of families.OPEN or families.KNOWN_LIMITS it belongs to, if any.
+    listed: str | None = None
+
+
+def listed(m, engines, found):
+    """("known limit" | "open family", the family's name) for a fault of a listed family."""
+    found.inner_nulls = inner_nulls_decide(m, engines, found)
+    if known := families.first(families.KNOWN_LIMITS, found):
+        return "known limit", known.name
+    if open_one := families.first(families.OPEN, found):
+        return "open family", open_one.name
+    return None
 
 
 def sweep(m, engines, source, target, seed, count, shrink=True, deadline=None):
@@ -261,10 +325,13 @@ def sweep(m, engines, source, target, seed, count, shrink=True, deadline=None):
             continue
         rejected_in_a_row = 0
         counts["generated"] += 1
-        counts[found.status] += 1
-        if found.status in FAULTS:
-            small, small_found = shrunk(m, engines, query, found) if shrink else (query, found)
-            faults.append(Fault(family(small, small_found), small_found, query.text()))
+        if found.status not in FAULTS:
+            counts[found.status] += 1
+            continue
+        small, small_found = shrunk(m, engines, query, found) if shrink else (query, found)
+        kind, name = listed(m, engines, small_found) or (found.status, None)
+        counts[kind] += 1
+        faults.append(Fault(family(small, small_found), small_found, query.text(), name and f"{kind}: {name}"))
     return counts, faults
 
 
