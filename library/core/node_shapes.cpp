@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/kind_set.h"
 #include "core/text_case.h"
 #include "traversal/comment_fields.h"
+#include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
 
 namespace trelvane {
@@ -77,6 +79,15 @@ bool is_cast_like(const Expression& node) noexcept {
 const Expression* without_parens(const Expression* node) noexcept {
   while (node && node->kind() == Kind::Paren) node = node->as<Paren>().this_.get();
   return node;
+}
+
+BinaryOp* moment_difference(Expression& node) noexcept {
+  Expression* x = &node;
+  while (x->kind() == Kind::Paren && x->as<Paren>().this_) x = x->as<Paren>().this_.get();
+  if (x->kind() != Kind::Sub) return nullptr;
+  auto& op = x->as<BinaryOp>();
+  if (!op.left || !op.right || op.left->kind() == Kind::Interval || op.right->kind() == Kind::Interval) return nullptr;
+  return &op;
 }
 
 const Expression* without_parens_and_comments(const Expression* node) noexcept {
@@ -227,6 +238,24 @@ std::optional<NationalTextLength> national_text_length(const ast::DataType& type
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
   if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
   return NationalTextLength{length, base.size() == 5};
+}
+
+bool may_draw_another_value(const Expression& node) {
+  static constexpr KindSet kDrawnValues{Kind::Rand, Kind::Randn,    Kind::Random,   Kind::Randstr,          Kind::Uuid,
+                                        Kind::Uniform, Kind::Subquery, Kind::Function, Kind::AggregateFunction};
+  return kDrawnValues.contains(node.kind());
+}
+
+bool json_value_reads_again_alike(const Expression& value) {
+  constexpr std::size_t kMostCopiedNodes = 256;
+  // The JSON calls of a document and the conditionals of values, which give one value for the same arguments.
+  static constexpr std::string_view kJsonCalls[] = {"JSON_EXTRACT", "JSON_EXTRACT_PATH", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE",
+                                                    "JSON_EXTRACT_STRING", "JSON", "JSON_QUERY", "JSON_VALUE", "IF", "IIF"};
+  std::size_t seen = 0;
+  return !traversal::any_node(value, [&](const Expression& node) {
+    const bool json_call = node.kind() == Kind::Function && is_call_named_any(node, std::span<const std::string_view>(kJsonCalls));
+    return ++seen > kMostCopiedNodes || (!json_call && may_draw_another_value(node));
+  });
 }
 
 }  // namespace trelvane

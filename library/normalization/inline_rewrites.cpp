@@ -32,6 +32,8 @@
 #include "normalization/integer_text.h"
 #include "normalization/value_texts.h"
 #include "normalization/json/json_paths.h"
+#include "normalization/json/json_rules.h"
+#include "normalization/normalize.h"
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
@@ -375,11 +377,17 @@ bool distinct_untyped_list(const Expression* e) {
   return list.distinct && list.this_ && !is_literal_of<Literal::String>(*list.this_) &&
          !KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(list.this_->kind());
 }
+// ARRAY_TO_STRING of the distinct values' array; the array holds no NULL, so that a group of
+// NULLs alone gives NULL, as the string aggregation does, not ''.
 ExprPtr joined_distinct_values(ListAggFunc& list, std::vector<Ordered> order) {
   AggFunc array;
+  IsNull not_null;
+  not_null.this_ = copy_node(*list.this_);
+  not_null.not_ = true;
+  ExprPtr present = make_node(Kind::IsNull, std::move(not_null));
+  array.filter = list.filter ? make_binary(Kind::And, make_paren(std::move(list.filter)), std::move(present)) : std::move(present);
   array.this_ = std::move(list.this_);
   array.distinct = true;
-  array.filter = std::move(list.filter);
   array.order_by = std::move(order);
   std::vector<ExprPtr> args;
   args.push_back(make_node(Kind::ArrayAgg, std::move(array)));
@@ -439,22 +447,23 @@ bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0).
+// SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0): an
+// operand not known to be an integer is cut, which leaves an integer as it is (a column of no
+// known type may hold a REAL); a text is left to the rules of texts read as numbers.
 bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
   auto& op = node->as<BinaryOp>();
   for (ExprPtr* operand : {&op.left, &op.right}) {
-    if (!*operand) continue;
-    const NumericClass kind = numeric_class_of(**operand);
-    if (kind != NumericClass::Float && kind != NumericClass::Decimal) continue;
+    if (!*operand || string_kind_literal_text(**operand)) continue;
+    if (numeric_class_of(**operand) == NumericClass::Integer) continue;
     if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(**operand), context.target)) *operand = std::move(cut);
   }
   return false;
 }
 
 // The others' % keeps a fraction (-7.5 % 2 is -1.5): into SQLite, whose % would cut it, a
-// remainder with an operand known to hold one is its MOD, which keeps it. With a column of no
-// known type it is MOD where one holds a REAL (TYPEOF), the % of integers otherwise; a text
-// operand is left to the rules of texts read as numbers.
+// remainder with an operand known to hold one is its MOD, which keeps it. With an operand of no
+// known type (a column, a call, an aggregate) it is MOD where one holds a REAL (TYPEOF), the % of
+// integers otherwise; a text operand is left to the rules of texts read as numbers.
 bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
@@ -462,8 +471,13 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     const NumericClass kind = numeric_class_of(x);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
+  // A value of no known type that may hold a fraction: a column, an aggregate or window value,
+  // or MOD's remainder (not a call that gives a whole number, FLOOR(x)).
   auto of_unknown_type = [](const Expression& x) {
-    return without_parens(&x)->kind() == Kind::Column && numeric_class_of(x) == NumericClass::Unknown;
+    static constexpr KindSet kHolders{Kind::Column, Kind::Max, Kind::Min, Kind::Sum, Kind::Avg, Kind::WindowFunction,
+                                      Kind::ModFunc};
+    const Expression* value = without_parens(&x);
+    return numeric_class_of(x) == NumericClass::Unknown && (kHolders.contains(value->kind()) || is_call_named(*value, "MOD"));
   };
   const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
   if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;
@@ -476,7 +490,7 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   // Each operand is written twice: one that may give another value, or is large (along a chain
   // of remainders the copies would multiply), keeps the % with the note.
   if (!known && (!dialects::copies_affordably(*op.left) || !dialects::copies_affordably(*op.right))) {
-    dialects::note_unsupported("a remainder of a column of unknown type, whose fraction SQLite's % cuts off,");
+    dialects::note_unsupported("a remainder of a value of unknown type, whose fraction SQLite's % cuts off,");
     return false;
   }
   std::vector<ExprPtr> args;
@@ -641,8 +655,11 @@ bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext
   arrow.this_ = std::move(*document);
   arrow.path = make_string_literal(std::move(*path));
   arrow.arrow_syntax = true;
+  const bool path_call = node->kind() == Kind::JsonExtractPath;
   node = make_node(node->kind() == Kind::JsonExtractScalar ? Kind::JsonExtractScalar : Kind::JsonExtract, std::move(arrow));
-  // The target's own rules for a path extraction still follow.
+  // The target's own rules for a path extraction still follow; the rules of #>'s kind are not
+  // an arrow's, so MySQL's is taken here.
+  if (path_call && to_mysql_arrows(context)) return json::mysql_json_extraction(node, context);
   return false;
 }
 
@@ -671,43 +688,29 @@ bool sqlite_bare_json_key_as_path(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// A path's text: a literal, or the keys and positions of DuckDB's bare key read as a path.
-std::optional<std::string> arrow_path_text(const Expression* path) {
-  if (!path) return std::nullopt;
-  if (path->kind() == Kind::JSONPath) return json::structured_json_path_text(*path);
-  const auto text = plain_string_literal_text(*path);
-  return text ? std::optional<std::string>(*text) : std::nullopt;
-}
-// MySQL's arrows take a column on their left and one path on their right: a step from another
-// arrow's value is one path from the column, and an arrow from any other value its calls.
-bool mysql_arrow_of_a_column(ExprPtr& node, const NormalizationContext&) {
+// SQLite's json_extract gives a JSON string's text, as ->> does, not the string as JSON: the
+// text extraction, and its rules, written for it.
+bool sqlite_extraction_as_text(ExprPtr& node, const NormalizationContext& context) {
   auto& j = node->as<JsonExtractFunc>();
-  if (!j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;
-  ExprPtr* from = &j.this_;
-  while ((*from)->kind() == Kind::Paren && (*from)->as<Paren>().this_) from = &(*from)->as<Paren>().this_;
-  if ((*from)->kind() == Kind::JsonExtract && (*from)->as<JsonExtractFunc>().arrow_syntax &&
-      !(*from)->as<JsonExtractFunc>().hash_arrow_syntax) {
-    auto& inner = (*from)->as<JsonExtractFunc>();
-    const auto head = arrow_path_text(inner.path.get());
-    const auto step = arrow_path_text(j.path.get());
-    if (auto joined = head && step ? json::joined_json_path(*head, *step) : std::nullopt) {
-      ExprPtr document = std::move(inner.this_);
-      j.this_ = std::move(document);
-      j.path = make_string_literal(std::move(*joined));
-    }
-  }
-  if (j.this_->kind() == Kind::Column) return false;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(j.this_));
-  args.push_back(std::move(j.path));
-  ExprPtr call = make_function_expr("JSON_EXTRACT", std::move(args));
-  if (node->kind() == Kind::JsonExtractScalar) {
-    std::vector<ExprPtr> extracted;
-    extracted.push_back(std::move(call));
-    call = make_function_expr("JSON_UNQUOTE", std::move(extracted));
-  }
-  node = std::move(call);
+  if (j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;
+  JsonExtractFunc text;
+  text.this_ = copy_node(*j.this_);
+  text.path = copy_node(*j.path);
+  text.arrow_syntax = true;
+  auto written = normalize_node(make_node(Kind::JsonExtractScalar, std::move(text)), context);
+  if (!written) return false;
+  node = std::move(*written);
   return true;
+}
+// SQLite's ->> and json_extract give a JSON number or truth value as an SQL number (true as 1),
+// where every other dialect's text extraction gives its JSON text.
+bool sqlite_number_text_noted(ExprPtr&, const NormalizationContext&) {
+  dialects::note_unsupported("SQLite's SQL number of a JSON number or truth value extracted by ->> or json_extract");
+  return false;
+}
+
+bool mysql_arrow_of_a_column(ExprPtr& node, const NormalizationContext& context) {
+  return json::mysql_json_extraction(node, context);
 }
 
 // MySQL's CAST(x AS SIGNED ARRAY) names the values of a multi-valued index key: no other
@@ -2510,10 +2513,14 @@ constexpr InlineRule kSourceRules[] = {
      windowed_median_as_percentile},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      json_cast_as_call},
+    {Kind::JsonExtract, mysql_to_another, json::mysql_zero_position},
+    {Kind::JsonExtractScalar, mysql_to_another, json::mysql_zero_position},
     {Kind::JsonExtract, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractScalar, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractPath, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
+    {Kind::JsonExtract, sqlite_to_another, sqlite_extraction_as_text},
     {Kind::JsonExtract, sqlite_to_another, sqlite_bare_json_key_as_path},
+    {Kind::JsonExtractScalar, sqlite_to_another, sqlite_number_text_noted},
     {Kind::JsonExtractScalar, sqlite_to_another, sqlite_bare_json_key_as_path},
     {Kind::JsonExtract, to_mysql_arrows, mysql_arrow_of_a_column},
     {Kind::JsonExtractScalar, to_mysql_arrows, mysql_arrow_of_a_column},

@@ -20,6 +20,7 @@
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
+#include "normalization/json/json_types.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
@@ -773,6 +774,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "CHR",
     // PostgreSQL's object of arrays of keys and values.
     "JSON_OBJECT",
+    // JSON type names and lengths, which each engine gives its own way.
+    "JSON_TYPEOF", "JSONB_TYPEOF", "JSON_TYPE", "JSON_ARRAY_LENGTH", "JSONB_ARRAY_LENGTH", "JSON_LENGTH",
 };
 
 // One name's rules, a stage each; null where the name has none.
@@ -1036,6 +1039,8 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
 
 Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  // MySQL's ->> gives a JSON null's text, 'null'.
+  if (kMySqlFamily.contains(p.s) && j.arrow_syntax && p.target({D::PostgreSQL, D::DuckDB, D::SQLite})) return json(31);
   // MySQL and TiDB have ->>, but no JSON_EXTRACT_SCALAR.
   const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (kJsonPathCallTargets.contains(p.t) && !(p.target({D::MySQL, D::TiDB}) && arrow)) return json(27);
@@ -1235,10 +1240,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                             D::Presto,     D::Redshift,   D::TSQL,      D::Fabric, D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
       const bool guarded = d.right && is_call_named(*d.right, "NULLIF");
-      // DuckDB's quotient by zero is an infinity or NaN.
-      if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic && !guarded) return op(9);
-      if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
-          kDivisionTargets.contains(p.t) && !guarded)
+      // DuckDB's quotient is a fraction, an infinity or NaN by zero; the MySQL family's a
+      // fraction too, NULL by zero: a NULLIF divisor guards the zero, not the fraction.
+      if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic) return op(9);
+      if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) && kDivisionTargets.contains(p.t))
         return op(9);
       // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor
       // outside ANSI mode); Databricks is one of them.
@@ -1496,6 +1501,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     // A value read with RETURNING keeps its call: the target's spelling would drop the type.
     case Kind::JsonValue: return node.as<JsonExtractFunc>().returning ? std::nullopt : json(5);
     case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
+    case Kind::JsonType: return json::json_kinds_move(p.s, p.t) ? json(29) : std::nullopt;
+    case Kind::JsonArrayLength: return json::json_kinds_move(p.s, p.t) ? json(30) : std::nullopt;
     case Kind::ParseJson: return p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks}) ? json(24) : std::nullopt;
     case Kind::ToJson: return p.s != p.t && p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;
     case Kind::Parameter: {

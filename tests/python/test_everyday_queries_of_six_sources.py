@@ -549,7 +549,6 @@ REFUSED = {
     _case("tsql", "grp, GROUPING("): {**noted("GROUPING", "sqlite", "mysql")},
     _case("tsql", "STUFF(name, 2,"): {**noted("REVERSE; SPACE", "sqlite")},
     _case("tsql", "DATEADD(day, -"): {**noted(_STEP, "postgres", "duckdb")},
-    _case("tsql", "JSON_VALUE(doc"): {**noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
     _case("tsql", "CONCAT_WS('-',"): {**noted("TRANSLATE", "sqlite", "mysql")},
     _case("snowflake", "STARTSWITH(name"): {**noted("STARTS_WITH", "sqlite"),
         **noted("STARTS_WITH; CONTAINS", "mysql")},
