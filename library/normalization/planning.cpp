@@ -1235,10 +1235,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                             D::Presto,     D::Redshift,   D::TSQL,      D::Fabric, D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
       const bool guarded = d.right && is_call_named(*d.right, "NULLIF");
-      // DuckDB's quotient by zero is an infinity or NaN.
-      if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic && !guarded) return op(9);
-      if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
-          kDivisionTargets.contains(p.t) && !guarded)
+      // DuckDB's quotient is a fraction, an infinity or NaN by zero; the MySQL family's a
+      // fraction too, NULL by zero: a NULLIF divisor guards the zero, not the fraction.
+      if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic) return op(9);
+      if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) && kDivisionTargets.contains(p.t))
         return op(9);
       // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor
       // outside ANSI mode); Databricks is one of them.
