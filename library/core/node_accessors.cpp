@@ -95,7 +95,7 @@ constexpr KindSet kAlwaysIterative{
     Kind::Concat, Kind::Adjacent, Kind::TsMatch, Kind::ArrayContainsAll, Kind::ArrayContainedBy,
     Kind::ArrayOverlaps, Kind::Not, Kind::Neg, Kind::IsNull, Kind::IsTrue,
     Kind::IsFalse, Kind::Is, Kind::Exists, Kind::MemberOf, Kind::Function,
-    Kind::StorageProperty, Kind::Hierarchy, Kind::ViewParameter, Kind::Call, Kind::AggregateFunction,
+    Kind::StorageProperty, Kind::Hierarchy, Kind::ViewParameter, Kind::Call,
     Kind::From, Kind::Hint, Kind::Array, Kind::Tuple, Kind::Interval,
     Kind::RegexpLike, Kind::RegexpReplace, Kind::RegexpExtract, Kind::Greatest, Kind::Least,
     Kind::Coalesce, Kind::Lead, Kind::Lag, Kind::IntDiv, Kind::ArrayFunc,
@@ -228,6 +228,8 @@ bool is_iteratively_transformable(const Expression& node) {
     case Kind::Intersect: return set_operation_is_iterative(node.as<Intersect>());
     case Kind::Except: return set_operation_is_iterative(node.as<Except>());
     case Kind::Subquery: return !node.as<Subquery>().order_by;
+    // Its sort keys are offered as ordered nodes by a step of its own.
+    case Kind::AggregateFunction: return node.as<AggregateFunction>().order_by.empty();
     default: return kAlwaysIterative.contains(node.kind());
   }
 }

@@ -111,7 +111,7 @@ constexpr TransformRow kTransforms[] = {
     {DialectType::Vertica, dialects::transform_vertica_node, identity},
     {DialectType::Redshift, dialects::transform_redshift_node, dialects::transform_redshift_source_node},
     {DialectType::Teradata, dialects::transform_teradata_node, dialects::transform_teradata_source_node},
-    {DialectType::Oracle, dialects::transform_oracle_node, identity},
+    {DialectType::Oracle, dialects::transform_oracle_node, dialects::transform_oracle_source_node},
     {DialectType::Exasol, dialects::transform_exasol_node, identity},
     {DialectType::Drill, dialects::transform_drill_node, dialects::transform_drill_source_node},
     {DialectType::Druid, dialects::transform_druid_node, identity},

@@ -719,14 +719,6 @@ bool multi_valued_key_cast(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// Oracle stores and reads '' as NULL: its empty text literal is NULL wherever it goes.
-bool oracle_empty_text_as_null(ExprPtr& node, const NormalizationContext&) {
-  const auto* text = std::get_if<Literal::String>(&node->as<Literal>().v);
-  if (!text || !text->value.empty()) return false;
-  node = make_null();
-  return true;
-}
-
 // Snowflake's REGEXP_LIKE and RLIKE match the whole text; the other targets' tests find a part.
 bool whole_text_test(ExprPtr& node, const NormalizationContext& context) {
   auto& r = node->as<RegexpFunc>();
@@ -2492,8 +2484,6 @@ constexpr InlineRule kSourceRules[] = {
      joined_as_text<ListAggFunc>},
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
-    {Kind::Literal, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
-     oracle_empty_text_as_null},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
     {Kind::WindowFunction,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.target) || c.target == D::BigQuery; },

@@ -24,6 +24,7 @@
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
 #include "normalization/temporal/classification.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
@@ -845,6 +846,12 @@ bool is_sqlite_date_time_cast(const Cast& c, const Pair& p) {
   return p.t == D::SQLite && p.s != D::SQLite && (is_date_time_type(c.to) || clickhouse_timestamp) && !c.format;
 }
 
+// An interval text of several counts that DuckDB cannot read, or a Snowflake list of them.
+bool interval_text_read_apart(const Expression& node, const Pair& p) {
+  return p.s != p.t && (p.t == D::DuckDB || p.s == D::Snowflake) && p.s != D::DuckDB &&
+         interval_text_of_several_parts(node);
+}
+
 Plan plan_cast(const Cast& c, const Pair& p) {
   const DataType& to = c.to;
   if (is_sqlite_date_time_cast(c, p)) return type_action(19);
@@ -1228,7 +1235,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
         return statement(8);
       return std::nullopt;
     }
-    case Kind::Cast: return plan_cast(node.as<Cast>(), p);
+    case Kind::Cast: return interval_text_read_apart(node, p) ? scalar(27) : plan_cast(node.as<Cast>(), p);
     case Kind::Div: {
       const auto& d = node.as<BinaryOp>();
       constexpr DialectSet kDivisionTargets{D::PostgreSQL, D::BigQuery,   D::Snowflake, D::SQLite, D::Trino,
@@ -1300,6 +1307,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       // MySQL's DAY_HOUR and the other compound units read their amount's text in MySQL's way.
       const bool compound = i.unit && std::holds_alternative<IntervalUnitSpec::Span>(i.unit->v);
       if (compound && kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t)) return scalar(11);
+      if (interval_text_read_apart(node, p)) return scalar(27);
       return p.target({D::PostgreSQL, D::Snowflake, D::Redshift}) && i.unit && is_string_literal(i.this_.get())
                  ? scalar(11) : std::nullopt;
     }

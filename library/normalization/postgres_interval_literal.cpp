@@ -66,8 +66,44 @@ bool add_years_months(IntervalAccumulator& a, std::string_view rest, Int128 sign
   return add(a.months, total);
 }
 
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The length of a count glued to the unit after it ('1w', '1.5days'); 0 when there is none.
+std::size_t glued_count_length(std::string_view piece) {
+  std::size_t n = piece.starts_with('+') || piece.starts_with('-') ? 1 : 0;
+  const std::size_t digits = n;
+  while (n < piece.size() && ((piece[n] >= '0' && piece[n] <= '9') || piece[n] == '.')) ++n;
+  if (n == digits || n == piece.size() || !is_ascii_letter(piece[n])) return 0;
+  return postgres_interval_unit_from_name(piece.substr(n)) ? n : 0;
+}
+
+// The words PostgreSQL reads a verbose interval in: split at blanks and commas, a sign standing
+// apart joined to the count after it ('1 month - 1 day'), a count glued to its unit split off.
+std::vector<std::string> verbose_words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string sign;
+  for (std::string_view word : words_of(text)) {
+    while (!word.empty()) {
+      const std::size_t comma = word.find(',');
+      const std::string_view piece = word.substr(0, comma);
+      word = comma == std::string_view::npos ? std::string_view{} : word.substr(comma + 1);
+      if (piece.empty()) continue;
+      if (piece == "+" || piece == "-") {
+        sign = piece;
+        continue;
+      }
+      const std::size_t glued = glued_count_length(piece);
+      words.push_back(sign + std::string(glued ? piece.substr(0, glued) : piece));
+      if (glued) words.emplace_back(piece.substr(glued));
+      sign.clear();
+    }
+  }
+  if (!sign.empty()) words.push_back(sign);
+  return words;
+}
+
 bool read_verbose(IntervalAccumulator& a, std::string_view text, std::uint8_t default_unit) {
-  const auto words = words_of(text);
+  const std::vector<std::string> words = verbose_words(text);
   if (words.empty()) return false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string_view word = words[i];
@@ -272,6 +308,54 @@ std::optional<IntervalAccumulator> parse_postgres_interval(std::string_view text
     a.microseconds = -a.microseconds;
   }
   return a;
+}
+
+namespace {
+
+std::string integer_text(Int128 value) {
+  const bool negative = value < 0;
+  unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return negative ? "-" + digits : digits;
+}
+
+void append_count(std::string& text, std::string count, std::string_view unit, bool one) {
+  if (!text.empty()) text += ' ';
+  text += count;
+  text += ' ';
+  text += unit;
+  if (!one) text += 's';
+}
+
+}  // namespace
+
+std::string verbose_interval_text(const IntervalAccumulator& interval) {
+  std::string text;
+  const auto count = [&](Int128 amount, std::string_view unit) {
+    if (amount != 0) append_count(text, integer_text(amount), unit, amount == 1 || amount == -1);
+  };
+  count(interval.months / 12, "year");
+  count(interval.months % 12, "month");
+  count(interval.days, "day");
+  const Int128 micros = interval.microseconds;
+  count(micros / kMicrosPerHour, "hour");
+  count(micros % kMicrosPerHour / kMicrosPerMinute, "minute");
+  const Int128 seconds = micros % kMicrosPerMinute;
+  if (seconds % kMicrosPerSecond == 0) {
+    count(seconds / kMicrosPerSecond, "second");
+  } else {
+    // A fraction of a second to its microseconds, its trailing zeros left off.
+    std::string fraction = integer_text((seconds < 0 ? -seconds : seconds) % kMicrosPerSecond);
+    fraction.insert(0, 6 - fraction.size(), '0');
+    while (fraction.back() == '0') fraction.pop_back();
+    const std::string whole = (seconds < 0 ? "-" : "") + integer_text((seconds < 0 ? -seconds : seconds) / kMicrosPerSecond);
+    append_count(text, whole + "." + fraction, "second", false);
+  }
+  return text.empty() ? "0 days" : text;
 }
 
 std::array<std::pair<std::string_view, Int128>, 6> postgres_interval_parts(const IntervalAccumulator& interval) {

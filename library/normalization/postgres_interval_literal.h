@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -32,5 +33,9 @@ std::optional<IntervalAccumulator> parse_postgres_interval(std::string_view text
 
 // MONTH, DAY, HOUR, MINUTE, SECOND and MICROSECOND amounts of an interval, in that order.
 std::array<std::pair<std::string_view, Int128>, 6> postgres_interval_parts(const IntervalAccumulator& interval);
+
+// The interval as a text of one signed count after another ('1 year 2 months -1 day 2 hours
+// 30.5 seconds'), which PostgreSQL and DuckDB read alike, field by field; '0 days' for none.
+std::string verbose_interval_text(const IntervalAccumulator& interval);
 
 }  // namespace trelvane::normalization

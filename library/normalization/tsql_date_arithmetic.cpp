@@ -1,5 +1,7 @@
 #include "normalization/tsql_date_arithmetic.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -205,6 +207,54 @@ constexpr UnitWord kUnitWords[] = {
 
 }  // namespace
 
+namespace {
+
+// One count, whole or not, of one unit or of none ('3 days', '1.5 hours', '90').
+bool one_count(std::string_view text) {
+  const auto words = words_of(trimmed(text));
+  if (words.empty() || words.size() > 2 || !parse_postgres_interval_text(words[0])) return false;
+  return words.size() == 1 || postgres_interval_unit_from_name(words[1]).has_value();
+}
+
+}  // namespace
+
+bool lists_days_before_months(const Expression& operand) {
+  auto literal = interval_literal(operand);
+  if (!literal || literal->qualifier) return false;
+  bool days_seen = false;
+  for (std::string_view word : words_of(literal->text)) {
+    while (!word.empty() && (word.back() == ',')) word.remove_suffix(1);
+    while (!word.empty() && (std::isdigit(static_cast<unsigned char>(word.front())) || word.front() == '-' ||
+                             word.front() == '+' || word.front() == '.'))
+      word.remove_prefix(1);
+    const auto unit = postgres_interval_unit_from_name(word);
+    if (!unit) continue;
+    // Codes to 5 are months and longer, from 6 (weeks) days and shorter.
+    if (*unit <= 5 && days_seen) return true;
+    days_seen = days_seen || *unit >= 6;
+  }
+  return false;
+}
+
+bool interval_text_of_several_parts(const Expression& operand) {
+  if (operand.kind() == Kind::Interval && operand.as<Interval>().unit) {
+    const IntervalUnitSpec& spec = *operand.as<Interval>().unit;
+    return std::holds_alternative<IntervalUnitSpec::Span>(spec.v) || std::holds_alternative<IntervalUnitSpec::ExprSpan>(spec.v);
+  }
+  const Expression* text = operand.kind() == Kind::Interval ? operand.as<Interval>().this_.get()
+                           : is_cast_like(operand)          ? operand.as<Cast>().this_.get()
+                                                            : nullptr;
+  if (!text || !is_literal_of<Literal::String>(*text) || !is_interval_valued(operand)) return false;
+  auto literal = interval_literal(operand);
+  return literal && !literal->qualifier && !one_count(literal->text);
+}
+
+std::optional<IntervalAccumulator> interval_literal_value(const Expression& operand) {
+  auto literal = interval_literal(operand);
+  if (!literal || is_colon_name(literal->text)) return std::nullopt;
+  return parse_postgres_interval(literal->text, literal->qualifier);
+}
+
 TemporalClass temporal_class_of_type(const DataType& type) {
   if (std::holds_alternative<DataType::Date>(type.v)) return TemporalClass::Date;
   if (std::holds_alternative<DataType::Time>(type.v)) return TemporalClass::Time;
@@ -221,7 +271,45 @@ TemporalClass temporal_class_of_type(const DataType& type) {
   return TemporalClass::Unknown;
 }
 
+namespace {
+
+bool is_interval_step(const Expression* e) {
+  if (e && e->kind() == Kind::Mul) {
+    const auto& m = e->as<BinaryOp>();
+    return (m.left && is_interval_valued(*m.left)) || (m.right && is_interval_valued(*m.right));
+  }
+  return e && is_interval_valued(*e);
+}
+
+// What a value holds by its own kind, cast or inferred type, without looking into its operands.
+TemporalClass own_temporal_class(const Expression& node);
+
+// A timestamp moved by an interval, or by a step of DATEADD or DATE_ADD: a timestamp still. The
+// moved value is classed by its own kind, so that a chain of sums is not walked at every link.
+bool moves_a_timestamp(const Expression& e) {
+  const auto timestamp = [](const ExprPtr& x) { return x && own_temporal_class(*x) == TemporalClass::Timestamp; };
+  if (e.kind() == Kind::Add || e.kind() == Kind::Sub) {
+    const auto& op = e.as<BinaryOp>();
+    return timestamp(op.left) && is_interval_step(op.right.get());
+  }
+  if (e.kind() != Kind::Function) return false;
+  const auto& args = e.as<Function>().args;
+  if (is_function_named(e, "DATEADD")) return args.size() == 3 && timestamp(args[2]);
+  return is_function_named(e, "DATE_ADD") && args.size() == 2 && timestamp(args[0]);
+}
+
+}  // namespace
+
 TemporalClass temporal_class_of(const Expression& node) {
+  const TemporalClass own = own_temporal_class(node);
+  if (own != TemporalClass::Unknown) return own;
+  const Expression* e = without_parens(&node);
+  return e && moves_a_timestamp(*e) ? TemporalClass::Timestamp : TemporalClass::Unknown;
+}
+
+namespace {
+
+TemporalClass own_temporal_class(const Expression& node) {
   const Expression* e = &node;
   while (true) {
     if (is_time_valued(e)) return TemporalClass::Time;
@@ -238,6 +326,7 @@ TemporalClass temporal_class_of(const Expression& node) {
     case Kind::ToDate:
     case Kind::Date:
     case Kind::MakeDate:
+    case Kind::LastDay:
     case Kind::DateStrToDate: return TemporalClass::Date;
     case Kind::CurrentTimestamp:
     case Kind::CurrentTimestampLTZ:
@@ -254,9 +343,12 @@ TemporalClass temporal_class_of(const Expression& node) {
   }
   if (e->kind() == Kind::Function && is_function_named_any(*e, {"GETDATE", "SYSDATETIME", "CURRENT_TIMESTAMP", "NOW"}))
     return TemporalClass::Timestamp;
+  if (e->kind() == Kind::Function && is_function_named_any(*e, {"CURRENT_DATE", "LAST_DAY"})) return TemporalClass::Date;
   const DataType* inferred = inferred_type_of(*e);
   return inferred ? temporal_class_of_type(*inferred) : TemporalClass::Unknown;
 }
+
+}  // namespace
 
 std::optional<std::uint8_t> postgres_interval_unit_from_name(std::string_view name) {
   name = trimmed(name);

@@ -33,6 +33,16 @@ struct SingleUnitInterval {
 };
 std::optional<SingleUnitInterval> single_unit_interval(const ast::Expression& operand);
 
+// An interval literal or a cast of a text to INTERVAL of more than one count and unit ('1 month
+// - 1 day', '1-2', 'P1Y2M', '1 year, 2 months') or with a qualifier of two units (YEAR TO MONTH).
+bool interval_text_of_several_parts(const ast::Expression& operand);
+// Whether the interval's text counts days or a time before months or years ('1 day, 1 month'),
+// which Snowflake adds in that order.
+bool lists_days_before_months(const ast::Expression& operand);
+// The months, days and microseconds of an interval literal or a cast of a text to INTERVAL, its
+// text and qualifier read as PostgreSQL reads them; none for another shape or an unreadable text.
+std::optional<IntervalAccumulator> interval_literal_value(const ast::Expression& operand);
+
 // An Add or Sub as DATEADD/DATEDIFF calls for a T-SQL or Fabric target; null when this stage
 // leaves the node as it is. A PostgreSQL interval literal that holds more than one unit is not
 // spelled out here: it stays, and is refused as interval arithmetic the target cannot write.

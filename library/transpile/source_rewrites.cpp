@@ -115,6 +115,20 @@ ExprPtr quoted_name_to_string(ExprPtr node) {
 // writes as each target counts days.
 namespace {
 
+bool is_oracle_date_cast(const Expression& value) {
+  if (value.kind() != Kind::Cast) return false;
+  const auto* oracle = std::get_if<DataType::Oracle>(&value.as<Cast>().to.v);
+  return oracle && (std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v) ||
+                    std::holds_alternative<OracleDataType::Timestamp>(oracle->oracle_type.v));
+}
+
+bool is_oracle_date_operand(const Expression& value) {
+  if (is_oracle_date_cast(value)) return true;
+  const auto c = normalization::temporal_class_of(value);
+  return c == normalization::TemporalClass::Date || c == normalization::TemporalClass::Timestamp ||
+         dialects::is_oracle_date_valued(value);
+}
+
 // Oracle's DATE holds a time of day, and the difference of two is a fraction of days: only a
 // DATE literal and the TRUNC of a date are known to be whole days.
 bool is_oracle_whole_day(const Expression& e) {
@@ -127,7 +141,7 @@ bool is_oracle_whole_day(const Expression& e) {
     if (!model || !ascii_iequals(*model, "DD")) return false;
   }
   return is_literal_of<Literal::Date>(*args[0]) || is_literal_of<Literal::Timestamp>(*args[0]) ||
-         dialects::is_oracle_date_valued(*args[0]);
+         is_oracle_date_operand(*args[0]);
 }
 
 bool is_whole_day(const Expression& e, bool oracle) {
@@ -137,10 +151,30 @@ bool is_whole_day(const Expression& e, bool oracle) {
 
 }  // namespace
 
-ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle) {
+namespace {
+
+// An operand that may be a date where the type is not in the text: no number, interval or
+// temporal value of another kind.
+bool may_be_date(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  return v->kind() != Kind::Interval && normalization::temporal_class_of(*v) == normalization::TemporalClass::Unknown &&
+         normalization::numeric_class_of(*v) == normalization::NumericClass::Unknown;
+}
+
+}  // namespace
+
+ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool minus_of_digits) {
   if (node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right || !is_whole_day(*op.left, oracle) || !is_whole_day(*op.right, oracle)) return node;
+  if (!op.left || !op.right) return node;
+  const bool left = is_whole_day(*op.left, oracle);
+  const bool right = is_whole_day(*op.right, oracle);
+  // MySQL subtracts a date's digits and SQLite its text, whatever the other operand: beside one
+  // of unknown type the difference counts days only where that one is a date too.
+  const bool unknown_other = minus_of_digits && left != right && may_be_date(left ? *op.right : *op.left);
+  if (unknown_other)
+    dialects::note_unsupported("a date minus a value of unknown type, which counts days only where that value is a date,");
+  if (!(left && right) && !unknown_other) return node;
   return fn("DATEDIFF", std::move(op.left), std::move(op.right));
 }
 
@@ -194,20 +228,6 @@ ast::ExprPtr date_plus_interval_as_date(ast::ExprPtr node) {
 }
 
 namespace {
-
-bool is_oracle_date_cast(const Expression& value) {
-  if (value.kind() != Kind::Cast) return false;
-  const auto* oracle = std::get_if<DataType::Oracle>(&value.as<Cast>().to.v);
-  return oracle && (std::holds_alternative<OracleDataType::Date>(oracle->oracle_type.v) ||
-                    std::holds_alternative<OracleDataType::Timestamp>(oracle->oracle_type.v));
-}
-
-bool is_oracle_date_operand(const Expression& value) {
-  if (is_oracle_date_cast(value)) return true;
-  const auto c = normalization::temporal_class_of(value);
-  return c == normalization::TemporalClass::Date || c == normalization::TemporalClass::Timestamp ||
-         dialects::is_oracle_date_valued(value);
-}
 
 bool is_day_count(const Expression& value) {
   const auto c = normalization::numeric_class_of(value);

@@ -306,7 +306,7 @@ struct ArgumentBound {
 constexpr ArgumentBound kArgumentBounds[] = {
     {"REGEXP_LIKE", 3, {}},     {"REGEXP_REPLACE", 6, {}}, {"CHARINDEX", 3, {}},
     {"EOMONTH", 2, {}},         {"APPROX_DISTINCT", 2, {}}, {"ARRAY_JOIN", 3, {}},
-    {"ROUND", 2, {D::Snowflake}}, {"DATE_FORMAT", 2, {}},  {"STR_TO_DATE", 2, {}},
+    {"ROUND", 2, {D::Snowflake, D::BigQuery}}, {"DATE_FORMAT", 2, {}},  {"STR_TO_DATE", 2, {}},
     {"LENGTH", 2, {}},
 };
 // Targets whose RANDOM takes the bounds of RAND(lower, upper).
@@ -632,13 +632,18 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_struct_literals_as_values>(std::move(s)); }},
     {[](const Ctx& c) {
-       return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake, D::Oracle}) &&
-              target_is(c, {D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::Trino, D::Presto, D::Athena,
-                            D::Spark, D::Databricks, D::Hive});
+       // Oracle's DATE is the others' TIMESTAMP, whose difference is an interval.
+       return (source_is(c, {D::PostgreSQL, D::Redshift, D::DuckDB, D::Snowflake, D::Oracle}) &&
+               target_is(c, {D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::Trino, D::Presto, D::Athena,
+                             D::Spark, D::Databricks, D::Hive})) ||
+              (c.source() == D::Oracle && target_is(c, {D::PostgreSQL, D::DuckDB}));
      },
      [](const Ctx& c, ExprPtr s) {
        const bool oracle = c.source() == D::Oracle;
-       return walk_expression_kind<Kind::Sub>(std::move(s), [&](ExprPtr n) { return date_minus_date_to_datediff(std::move(n), oracle); });
+       const bool digits = target_is(c, {D::MySQL, D::SQLite});
+       return walk_expression_kind<Kind::Sub>(std::move(s), [&](ExprPtr n) {
+         return date_minus_date_to_datediff(std::move(n), oracle, digits);
+       });
      }},
     {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) && target_is(c, {D::MySQL, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {

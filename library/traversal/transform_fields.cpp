@@ -79,7 +79,7 @@ constexpr FieldStep typed(std::string_view covers) {
 constexpr K kThisKinds[] = {K::Upper, K::Lower, K::Length, K::LTrim, K::RTrim, K::Reverse, K::Abs, K::Sqrt, K::Cbrt,
                             K::Ln, K::Exp, K::Sign, K::Date, K::ParseJson, K::ToJson, K::ArrayDistinct, K::Explode,
                             K::Floor, K::Ceil, K::DateTrunc, K::Extract, K::StrToTime, K::UnixToTime, K::Lateral,
-                            K::Cte, K::Ordered, K::GroupConcat, K::ListAgg};
+                            K::Cte, K::Ordered};
 constexpr FieldStep kThis[] = {slots("this")};
 
 constexpr K kThisExpressionKinds[] = {K::PipeOperator, K::Power, K::IfNull, K::Nvl, K::ModFunc, K::ArrayContains,
@@ -130,7 +130,8 @@ constexpr FieldStep kJsonObject[] = {slots("pairs")};
 constexpr K kStructKinds[] = {K::Struct};
 constexpr FieldStep kStruct[] = {slots("fields")};
 constexpr K kCountKinds[] = {K::Count};
-constexpr FieldStep kCount[] = {slots("this"), slots("filter")};
+constexpr FieldStep kCount[] = {slots("this"), slots("filter"),
+                                typed<&ast::CountFunc::order_by, transform_ordered_items_leniently>("order_by")};
 constexpr K kCastKinds[] = {K::Cast, K::TryCast, K::SafeCast};
 constexpr FieldStep kCast[] = {slots("this"), typed<&ast::Cast::to, transform_data_type>("")};
 constexpr K kLambdaKinds[] = {K::Lambda};
@@ -142,22 +143,27 @@ constexpr FieldStep kHistoricalData[] = {slots("expression")};
 constexpr K kChangesKinds[] = {K::Changes};
 constexpr FieldStep kChanges[] = {slots("at_before"), slots("end")};
 
+// The sort keys inside an aggregate's parentheses are offered as `ordered` nodes, as a query's
+// are, so that their NULL placement is made explicit where the dialects' defaults differ.
 constexpr K kAggregateKinds[] = {K::Sum, K::Avg, K::Min, K::Max, K::CountIf, K::Stddev, K::StddevPop, K::StddevSamp,
                                  K::Variance, K::VarPop, K::VarSamp, K::Median, K::Mode, K::First, K::Last,
                                  K::AnyValue, K::ApproxDistinct, K::ApproxCountDistinct, K::LogicalAnd, K::LogicalOr,
                                  K::Skewness, K::ArrayConcatAgg, K::ArrayUniqueAgg, K::BoolXorAgg, K::BitwiseAndAgg,
-                                 K::BitwiseOrAgg, K::BitwiseXorAgg};
-// The items' own expressions, without offering the items as `ordered` nodes.
-constexpr FieldStep kAggregate[] = {slots("this"), slots("filter"), slots("order_by.*.this"), slots("having_max"),
-                                    slots("limit")};
+                                 K::BitwiseOrAgg, K::BitwiseXorAgg, K::ArrayAgg};
+constexpr FieldStep kAggregate[] = {slots("this"), slots("filter"),
+                                    typed<&ast::AggFunc::order_by, transform_ordered_items_leniently>("order_by"),
+                                    slots("having_max"), slots("limit")};
+template <class Record>
+constexpr FieldStep kOrderedAggregate[] = {slots("this"),
+                                           typed<&Record::order_by, transform_ordered_items_leniently>("order_by")};
 constexpr K kStringAggKinds[] = {K::StringAgg};
-constexpr FieldStep kStringAgg[] = {slots("this"),
-                                    typed<&ast::StringAggFunc::order_by, transform_ordered_items_leniently>("order_by")};
-// ARRAY_AGG's keys are offered as `ordered` nodes, so their NULL placement is made explicit
-// where the dialects' defaults differ, as a query's are.
-constexpr K kArrayAggKinds[] = {K::ArrayAgg};
-constexpr FieldStep kArrayAgg[] = {slots("this"),
-                                   typed<&ast::AggFunc::order_by, transform_ordered_items_leniently>("order_by")};
+constexpr K kGroupConcatKinds[] = {K::GroupConcat};
+constexpr K kListAggKinds[] = {K::ListAgg};
+constexpr K kJsonArrayAggKinds[] = {K::JsonArrayAgg};
+constexpr K kValueFunctionKinds[] = {K::FirstValue, K::LastValue};
+constexpr K kAggregateFunctionKinds[] = {K::AggregateFunction};
+constexpr FieldStep kAggregateFunction[] = {
+    typed<&ast::AggregateFunction::order_by, transform_ordered_items_leniently>("order_by")};
 constexpr K kWithinGroupKinds[] = {K::WithinGroup};
 constexpr FieldStep kWithinGroup[] = {
     typed<&ast::WithinGroup::order_by, transform_ordered_items_leniently>("order_by")};
@@ -286,8 +292,12 @@ constexpr KindSteps kKindSteps[] = {
     {kHistoricalDataKinds, kHistoricalData},
     {kChangesKinds, kChanges},
     {kAggregateKinds, kAggregate},
-    {kStringAggKinds, kStringAgg},
-    {kArrayAggKinds, kArrayAgg},
+    {kStringAggKinds, kOrderedAggregate<ast::StringAggFunc>},
+    {kGroupConcatKinds, kOrderedAggregate<ast::GroupConcatFunc>},
+    {kListAggKinds, kOrderedAggregate<ast::ListAggFunc>},
+    {kJsonArrayAggKinds, kOrderedAggregate<ast::JsonArrayAggFunc>},
+    {kValueFunctionKinds, kOrderedAggregate<ast::ValueFunc>},
+    {kAggregateFunctionKinds, kAggregateFunction},
     {kWithinGroupKinds, kWithinGroup},
     {kWindowFunctionKinds, kWindowFunction},
     {kSelectKinds, kSelect},

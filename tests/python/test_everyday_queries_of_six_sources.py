@@ -9,29 +9,16 @@ defines (worked out by hand from its documented rules and written beside each ca
 refused with the note listed, or is an open fault of a family another topic mends. A summary
 prints how many translations ran and how many gave the source's rows, per engine."""
 
-import datetime
-import re
 from decimal import Decimal
 
-import pytest
-
-from engines import compare, known_values, target_parsers
+from engines import everyday
+from engines.everyday import at, by_id, day, noted
 from engines.loading import JSON_DOCUMENT, SHORT_TEXT, rows_tables
-from transpiled import note
 
-TARGETS = known_values.TARGETS
-
-_DATE = {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE", "duckdb": "DATE"}
-_TIMESTAMP = {"sqlite": "TEXT", "postgres": "TIMESTAMP", "mysql": "DATETIME", "duckdb": "TIMESTAMP"}
-_AMOUNT = {"sqlite": "REAL", "postgres": "DECIMAL(8,2)", "mysql": "DECIMAL(8,2)", "duckdb": "DECIMAL(8,2)"}
+TARGETS = everyday.TARGETS
 
 
-def _at(text):
-    return datetime.datetime.fromisoformat(text)
 
-
-def _day(text):
-    return datetime.date.fromisoformat(text)
 
 
 # `t`: ties in grp and a NULL grp; n positive, negative, zero and NULL; amounts at a half and a
@@ -39,22 +26,22 @@ def _day(text):
 # February of no leap year, a year's end), a midnight; texts that spell an integer, a fraction,
 # nothing and a number with leading blanks; JSON with a nested key, an array, a JSON null.
 T_ROWS = [
-    (1, "a", 7, Decimal("2.50"), "Ann", _day("2024-01-31"), _at("2024-01-31 23:59:59"), "42",
+    (1, "a", 7, Decimal("2.50"), "Ann", day("2024-01-31"), at("2024-01-31 23:59:59"), "42",
      '{"a": {"b": "x"}, "k": [1, 2, 3], "n": 1}'),
-    (2, "a", 2, Decimal("-2.50"), "bob ", _day("2024-02-29"), _at("2024-02-29 12:00:00"), "4.5",
+    (2, "a", 2, Decimal("-2.50"), "bob ", day("2024-02-29"), at("2024-02-29 12:00:00"), "4.5",
      '{"a": {"b": "y"}, "k": [], "n": 2.5}'),
-    (3, "a", None, Decimal("1.25"), None, _day("2023-02-28"), None, "x1", None),
-    (4, "b", 0, Decimal("0.00"), "", None, _at("2024-03-01 00:00:00"), None, '{"a": null}'),
-    (5, "b", -7, Decimal("3.75"), "Cy", _day("2024-12-31"), _at("2024-12-31 08:15:30"), "  7",
+    (3, "a", None, Decimal("1.25"), None, day("2023-02-28"), None, "x1", None),
+    (4, "b", 0, Decimal("0.00"), "", None, at("2024-03-01 00:00:00"), None, '{"a": null}'),
+    (5, "b", -7, Decimal("3.75"), "Cy", day("2024-12-31"), at("2024-12-31 08:15:30"), "  7",
      '{"a": {"b": "z"}, "n": 3}'),
-    (6, None, 5, None, "dee", _day("2024-03-31"), _at("2024-03-31 18:00:00"), "-3", '{"k": [4]}'),
+    (6, None, 5, None, "dee", day("2024-03-31"), at("2024-03-31 18:00:00"), "-3", '{"k": [4]}'),
 ]
 # `u`: keys that meet some of t.n, and a NULL key.
 U_ROWS = [(1, "p"), (2, "q"), (None, "r"), (7, "s")]
 
 TABLES = rows_tables("everyday_queries_of_six_sources", [
-    ("t", [("id", "INTEGER"), ("grp", SHORT_TEXT), ("n", "INTEGER"), ("amt", _AMOUNT), ("name", SHORT_TEXT),
-           ("d", _DATE), ("ts", _TIMESTAMP), ("code", SHORT_TEXT), ("doc", JSON_DOCUMENT)], T_ROWS),
+    ("t", [("id", "INTEGER"), ("grp", SHORT_TEXT), ("n", "INTEGER"), ("amt", everyday.AMOUNT), ("name", SHORT_TEXT),
+           ("d", everyday.DATE), ("ts", everyday.TIMESTAMP), ("code", SHORT_TEXT), ("doc", JSON_DOCUMENT)], T_ROWS),
     ("u", [("k", "INTEGER"), ("v", SHORT_TEXT)], U_ROWS),
 ])
 
@@ -84,50 +71,46 @@ _NULL_BOUNDS = [(7, 3), (3, 2), (None, None), (3, 0), (3, -7), (5, 3)]
 _ONE_ROW_PER_GROUP = "ROW_NUMBER() OVER (PARTITION BY grp ORDER BY id DESC) = 1"
 
 
-def _by_id(*columns):
-    """Rows of t's ids 1 to 6 and the columns given, each a list of six values."""
-    return [(i + 1, *values) for i, values in enumerate(zip(*columns))]
-
 
 # (source, SQL, the rows the source system gives).
 CASES = [
     # --- T-SQL: integer division and % cut toward zero; CONCAT skips NULLs, + does not; LEN
     # leaves out trailing blanks; NULLs sort first; '=' pads the shorter text with blanks.
-    ("tsql", "SELECT id, n / 2, n % 3 FROM t ORDER BY id", _by_id(_HALVES_CUT, _REMAINDERS)),
-    ("tsql", "SELECT id, 10 / NULLIF(n, 0) FROM t ORDER BY id", _by_id([1, 5, None, None, -1, 2])),
+    ("tsql", "SELECT id, n / 2, n % 3 FROM t ORDER BY id", by_id(_HALVES_CUT, _REMAINDERS)),
+    ("tsql", "SELECT id, 10 / NULLIF(n, 0) FROM t ORDER BY id", by_id([1, 5, None, None, -1, 2])),
     ("tsql", "SELECT grp, AVG(n) FROM t GROUP BY grp ORDER BY grp", [(None, 5), ("a", 4), ("b", -3)]),
     ("tsql", "SELECT id, CONCAT('x', name, 'y') FROM t ORDER BY id",
-     _by_id(["xAnny", "xbob y", "xy", "xy", "xCyy", "xdeey"])),
-    ("tsql", "SELECT id, 'x' + name FROM t ORDER BY id", _by_id(["xAnn", "xbob", None, "x", "xCy", "xdee"])),
+     by_id(["xAnny", "xbob y", "xy", "xy", "xCyy", "xdeey"])),
+    ("tsql", "SELECT id, 'x' + name FROM t ORDER BY id", by_id(["xAnn", "xbob", None, "x", "xCy", "xdee"])),
     ("tsql", "SELECT id, LEFT(name, 2), RIGHT(name, 2), LEN(name), CHARINDEX('e', name), SUBSTRING(name, 2, 2) "
              "FROM t ORDER BY id",
-     _by_id(["An", "bo", None, "", "Cy", "de"], ["nn", "b", None, "", "Cy", "ee"], [3, 3, None, 0, 2, 3],
+     by_id(["An", "bo", None, "", "Cy", "de"], ["nn", "b", None, "", "Cy", "ee"], [3, 3, None, 0, 2, 3],
             [0, 0, None, 0, 0, 2], ["nn", "ob", None, "", "y", "ee"])),
     ("tsql", "SELECT id, CHARINDEX('e', name, 3), SUBSTRING(name, 0, 2) FROM t WHERE id IN (1, 6) ORDER BY id",
      [(1, 0, "A"), (6, 3, "d")]),
     ("tsql", "SELECT id, REPLACE(name, 'e', 'E'), UPPER(name), LTRIM(code), REPLICATE('-', n) FROM t ORDER BY id",
-     _by_id(["Ann", "bob", None, "", "Cy", "dEE"], ["ANN", "BOB", None, "", "CY", "DEE"],
+     by_id(["Ann", "bob", None, "", "Cy", "dEE"], ["ANN", "BOB", None, "", "CY", "DEE"],
             ["42", "4.5", "x1", None, "7", "-3"], ["-------", "--", None, "", None, "-----"])),
     ("tsql", "SELECT id FROM t WHERE name = 'bob' ORDER BY id", [2]),
     ("tsql", "SELECT id, ISNULL(n, -1), IIF(n > 2, 'big', 'small') FROM t ORDER BY id",
-     _by_id([7, 2, -1, 0, -7, 5], ["big", "small", "small", "small", "small", "big"])),
-    ("tsql", "SELECT id, CAST(amt AS INT) FROM t ORDER BY id", _by_id(_TRUNCATED)),
+     by_id([7, 2, -1, 0, -7, 5], ["big", "small", "small", "small", "small", "big"])),
+    ("tsql", "SELECT id, CAST(amt AS INT) FROM t ORDER BY id", by_id(_TRUNCATED)),
     ("tsql", "SELECT id, ROUND(amt, 1), FLOOR(amt), CEILING(amt) FROM t ORDER BY id",
-     _by_id(_ROUNDED_TENTHS, [2, -3, 1, 0, 3, None], [3, -2, 2, 0, 4, None])),
+     by_id(_ROUNDED_TENTHS, [2, -3, 1, 0, 3, None], [3, -2, 2, 0, 4, None])),
     ("tsql", "SELECT id, CAST(n AS VARCHAR(10)) + '%' FROM t ORDER BY id",
-     _by_id(["7%", "2%", None, "0%", "-7%", "5%"])),
+     by_id(["7%", "2%", None, "0%", "-7%", "5%"])),
     ("tsql", "SELECT id, DATEADD(month, 1, d), EOMONTH(d), EOMONTH(d, 1) FROM t ORDER BY id",
-     _by_id(_MONTH_LATER, _MONTH_ENDS, _LAST_DAY_KEPT)),
+     by_id(_MONTH_LATER, _MONTH_ENDS, _LAST_DAY_KEPT)),
     ("tsql", "SELECT id, DATEDIFF(day, d, '2024-03-01'), DATEDIFF(month, d, '2024-03-01'), "
              "DATEDIFF(year, d, '2024-03-01') FROM t ORDER BY id",
-     _by_id(_DAYS_TO_MARCH, _MONTHS_TO_MARCH, _YEARS_TO_MARCH)),
-    ("tsql", "SELECT id, DATEDIFF(hour, ts, '2024-03-01') FROM t ORDER BY id", _by_id(_HOURS_TO_MARCH)),
+     by_id(_DAYS_TO_MARCH, _MONTHS_TO_MARCH, _YEARS_TO_MARCH)),
+    ("tsql", "SELECT id, DATEDIFF(hour, ts, '2024-03-01') FROM t ORDER BY id", by_id(_HOURS_TO_MARCH)),
     ("tsql", "SELECT id, DATEPART(quarter, d), DATEPART(dayofyear, d), YEAR(d), MONTH(d), DAY(d) FROM t ORDER BY id",
-     _by_id([1, 1, 1, None, 4, 1], [31, 60, 59, None, 366, 91], [2024, 2024, 2023, None, 2024, 2024],
+     by_id([1, 1, 1, None, 4, 1], [31, 60, 59, None, 366, 91], [2024, 2024, 2023, None, 2024, 2024],
             [1, 2, 2, None, 12, 3], [31, 29, 28, None, 31, 31])),
     ("tsql", "SELECT id, DATENAME(month, d), FORMAT(d, 'yyyy-MM-dd') FROM t ORDER BY id",
-     _by_id(["January", "February", "February", None, "December", "March"], _MONTH_ENDS)),
-    ("tsql", "SELECT id, DATETRUNC(month, d) FROM t ORDER BY id", _by_id(_MONTH_STARTS)),
+     by_id(["January", "February", "February", None, "December", "March"], _MONTH_ENDS)),
+    ("tsql", "SELECT id, DATETRUNC(month, d) FROM t ORDER BY id", by_id(_MONTH_STARTS)),
     ("tsql", "SELECT DATEFROMPARTS(2024, 2, 29), CAST('20240301' AS DATE), CAST('2024-02-29 13:45:00' AS DATETIME)",
      [("2024-02-29", "2024-03-01", "2024-02-29 13:45:00")]),
     ("tsql", "SELECT TOP 3 id FROM t ORDER BY n DESC, id", [1, 6, 2]),
@@ -137,12 +120,12 @@ CASES = [
     ("tsql", "WITH r AS (SELECT id, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY n DESC) AS rn FROM t) "
              "SELECT id FROM r WHERE rn = 1 ORDER BY id", [1, 4, 6]),
     ("tsql", "SELECT id, RANK() OVER (ORDER BY grp), DENSE_RANK() OVER (ORDER BY grp) FROM t ORDER BY id",
-     _by_id([2, 2, 2, 5, 5, 1], [2, 2, 2, 3, 3, 1])),
+     by_id([2, 2, 2, 5, 5, 1], [2, 2, 2, 3, 3, 1])),
     ("tsql", "SELECT id, LAG(n, 1, 0) OVER (ORDER BY id), LEAD(n, 2) OVER (ORDER BY id) FROM t ORDER BY id",
-     _by_id([0, 7, 2, None, 0, -7], [None, 0, -7, 5, None, None])),
-    ("tsql", "SELECT id, SUM(n) OVER (ORDER BY grp) FROM t ORDER BY id", _by_id([14, 14, 14, 7, 7, 5])),
+     by_id([0, 7, 2, None, 0, -7], [None, 0, -7, 5, None, None])),
+    ("tsql", "SELECT id, SUM(n) OVER (ORDER BY grp) FROM t ORDER BY id", by_id([14, 14, 14, 7, 7, 5])),
     ("tsql", "SELECT id, SUM(n) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t ORDER BY id",
-     _by_id([7, 9, 2, 0, -7, -2])),
+     by_id([7, 9, 2, 0, -7, -2])),
     ("tsql", "SELECT grp, COUNT(*), COUNT(n), SUM(CASE WHEN n > 0 THEN 1 ELSE 0 END), COUNT(DISTINCT name) "
              "FROM t GROUP BY grp ORDER BY grp",
      [(None, 1, 1, 1, 1), ("a", 3, 2, 2, 2), ("b", 2, 2, 0, 2)]),
@@ -158,43 +141,43 @@ CASES = [
     ("tsql", "SELECT id, STUFF(name, 2, 1, '*'), REVERSE(name), CHAR(65 + n), SPACE(2) + 'x' FROM t "
              "WHERE id IN (1, 6) ORDER BY id", [(1, "A*n", "nnA", "H", "  x"), (6, "d*e", "eed", "F", "  x")]),
     ("tsql", "SELECT id, DATEADD(day, -1, DATEADD(month, 1, DATEFROMPARTS(YEAR(d), MONTH(d), 1))) FROM t ORDER BY id",
-     _by_id(_MONTH_ENDS)),
+     by_id(_MONTH_ENDS)),
     ("tsql", "SELECT id FROM t WHERE d BETWEEN '2024-02-01' AND '2024-03-31' ORDER BY id", [2, 6]),
     ("tsql", "SELECT grp, MAX(n) - MIN(n) FROM t GROUP BY grp HAVING COUNT(*) > 1 ORDER BY grp", [("a", 5), ("b", 7)]),
     ("tsql", "SELECT id, n, CASE n WHEN 0 THEN 'zero' WHEN NULL THEN 'null' ELSE 'other' END FROM t ORDER BY id",
-     _by_id([7, 2, None, 0, -7, 5], ["other", "other", "other", "zero", "other", "other"])),
-    ("tsql", "SELECT id, (SELECT COUNT(*) FROM u WHERE u.k <= t.n) FROM t ORDER BY id", _by_id([3, 2, 0, 0, 0, 2])),
+     by_id([7, 2, None, 0, -7, 5], ["other", "other", "other", "zero", "other", "other"])),
+    ("tsql", "SELECT id, (SELECT COUNT(*) FROM u WHERE u.k <= t.n) FROM t ORDER BY id", by_id([3, 2, 0, 0, 0, 2])),
     # Weeks are counted by the Sundays crossed; DATEFIRST 7 numbers Sunday 1.
     ("tsql", "SELECT id, DATEPART(weekday, d), DATEDIFF(week, d, '2024-03-03') FROM t ORDER BY id",
-     _by_id([4, 5, 3, None, 3, 1], [5, 1, 53, None, -43, -4])),
+     by_id([4, 5, 3, None, 3, 1], [5, 1, 53, None, -43, -4])),
     ("tsql", "SELECT id, DATEADD(week, 1, CAST(d AS DATE)), DATEADD(quarter, 1, CAST(d AS DATE)) FROM t ORDER BY id",
-     _by_id(["2024-02-07", "2024-03-07", "2023-03-07", None, "2025-01-07", "2024-04-07"], _QUARTER_LATER)),
-    ("tsql", "SELECT id, JSON_VALUE(doc, '$.a.b') FROM t ORDER BY id", _by_id(["x", "y", None, None, "z", None])),
+     by_id(["2024-02-07", "2024-03-07", "2023-03-07", None, "2025-01-07", "2024-04-07"], _QUARTER_LATER)),
+    ("tsql", "SELECT id, JSON_VALUE(doc, '$.a.b') FROM t ORDER BY id", by_id(["x", "y", None, None, "z", None])),
     ("tsql", "SELECT id, CONCAT_WS('-', grp, name), TRIM(code), TRANSLATE(code, '-.', '+,') FROM t ORDER BY id",
-     _by_id(["a-Ann", "a-bob", "a", "b-", "b-Cy", "dee"], ["42", "4.5", "x1", None, "7", "-3"],
+     by_id(["a-Ann", "a-bob", "a", "b-", "b-Cy", "dee"], ["42", "4.5", "x1", None, "7", "-3"],
             ["42", "4,5", "x1", None, "  7", "+3"])),
     ("tsql", "SELECT grp, STRING_AGG(name, ',') FROM t WHERE id IN (1, 5, 6) GROUP BY grp ORDER BY grp",
      [(None, "dee"), ("a", "Ann"), ("b", "Cy")]),
     ("tsql", "SELECT id, NTILE(2) OVER (ORDER BY id), FIRST_VALUE(n) OVER (ORDER BY id), LAST_VALUE(n) OVER (ORDER BY id "
              "ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) FROM t ORDER BY id",
-     _by_id([1, 1, 1, 2, 2, 2], [7] * 6, [5] * 6)),
+     by_id([1, 1, 1, 2, 2, 2], [7] * 6, [5] * 6)),
     ("tsql", "SELECT id FROM t WHERE NOT (n > 2) ORDER BY id", [2, 4, 5]),
     ("tsql", "SELECT id, CASE WHEN n > 2 AND grp = 'a' THEN 1 WHEN n IS NULL OR grp IS NULL THEN 2 ELSE 3 END, "
              "ISNULL(NULLIF(name, ''), 'none') FROM t ORDER BY id",
-     _by_id([1, 3, 2, 3, 3, 2], ["Ann", "bob", "none", "none", "Cy", "dee"])),
+     by_id([1, 3, 2, 3, 3, 2], ["Ann", "bob", "none", "none", "Cy", "dee"])),
 
     # --- Snowflake: / of integers keeps the fraction; CONCAT and || of a NULL are NULL; NULLs
     # sort last ascending and first descending; weeks start on Monday and DAYOFWEEK counts
     # from Sunday as 0; DECODE matches a NULL; GREATEST of a NULL is NULL.
-    ("snowflake", "SELECT id, n / 2, n % 3, MOD(n, 3) FROM t ORDER BY id", _by_id(_HALVES, _REMAINDERS, _REMAINDERS)),
+    ("snowflake", "SELECT id, n / 2, n % 3, MOD(n, 3) FROM t ORDER BY id", by_id(_HALVES, _REMAINDERS, _REMAINDERS)),
     ("snowflake", "SELECT id, DIV0(14, n), IFF(n > 2, 'big', 'small'), NVL2(n, 'has', 'none'), ZEROIFNULL(n) "
                   "FROM t ORDER BY id",
-     _by_id([2, 7, None, 0, -2, 2.8], ["big", "small", "small", "small", "small", "big"],
+     by_id([2, 7, None, 0, -2, 2.8], ["big", "small", "small", "small", "small", "big"],
             ["has", "has", "none", "has", "has", "has"], [7, 2, 0, 0, -7, 5])),
     ("snowflake", "SELECT id, IFNULL(name, '?'), NULLIF(n, 0), DECODE(grp, 'a', 1, NULL, -1, 0) FROM t ORDER BY id",
-     _by_id(["Ann", "bob", "?", "", "Cy", "dee"], [7, 2, None, None, -7, 5], [1, 1, 1, 0, 0, -1])),
+     by_id(["Ann", "bob", "?", "", "Cy", "dee"], [7, 2, None, None, -7, 5], [1, 1, 1, 0, 0, -1])),
     ("snowflake", "SELECT id, CONCAT('x', name), 'x' || name FROM t ORDER BY id",
-     _by_id(*[["xAnn", "xbob", None, "x", "xCy", "xdee"]] * 2)),
+     by_id(*[["xAnn", "xbob", None, "x", "xCy", "xdee"]] * 2)),
     ("snowflake", "SELECT id, LEFT(name, 2), POSITION('e' IN name), CHARINDEX('e', name), LENGTH(name), TRIM(code), "
                   "LPAD(name, 4, '*') FROM t WHERE id IN (1, 5, 6) ORDER BY id",
      [(1, "An", 0, 0, 3, "42", "*Ann"), (5, "Cy", 0, 0, 2, "7", "**Cy"), (6, "de", 2, 2, 3, "-3", "*dee")]),
@@ -203,18 +186,18 @@ CASES = [
     ("snowflake", "SELECT SPLIT_PART('a,b,,c', ',', 2), SPLIT_PART('a,b,,c', ',', 3), SPLIT_PART('a,b,,c', ',', -1), "
                   "SPLIT_PART('a,b,,c', ',', 9)", [("b", "", "c", "")]),
     ("snowflake", "SELECT id, ROUND(amt, 1), TRUNC(amt), ROUND(amt) FROM t ORDER BY id",
-     _by_id(_ROUNDED_TENTHS, _TRUNCATED, _ROUNDED_AWAY)),
-    ("snowflake", "SELECT id, GREATEST(n, 3), LEAST(n, 3) FROM t ORDER BY id", _by_id(*zip(*_NULL_BOUNDS))),
+     by_id(_ROUNDED_TENTHS, _TRUNCATED, _ROUNDED_AWAY)),
+    ("snowflake", "SELECT id, GREATEST(n, 3), LEAST(n, 3) FROM t ORDER BY id", by_id(*zip(*_NULL_BOUNDS))),
     ("snowflake", "SELECT id, ADD_MONTHS(d, 1), LAST_DAY(d), DATE_TRUNC('month', d) FROM t ORDER BY id",
-     _by_id(_LAST_DAY_KEPT, _MONTH_ENDS, _MONTH_STARTS)),
+     by_id(_LAST_DAY_KEPT, _MONTH_ENDS, _MONTH_STARTS)),
     ("snowflake", "SELECT id, DATEADD(month, 1, d), DATEDIFF(month, d, '2024-03-01'), DATEDIFF(day, d, '2024-03-01') "
-                  "FROM t ORDER BY id", _by_id(_MONTH_LATER, _MONTHS_TO_MARCH, _DAYS_TO_MARCH)),
-    ("snowflake", "SELECT id, DATEDIFF(hour, ts, '2024-03-01'::timestamp) FROM t ORDER BY id", _by_id(_HOURS_TO_MARCH)),
+                  "FROM t ORDER BY id", by_id(_MONTH_LATER, _MONTHS_TO_MARCH, _DAYS_TO_MARCH)),
+    ("snowflake", "SELECT id, DATEDIFF(hour, ts, '2024-03-01'::timestamp) FROM t ORDER BY id", by_id(_HOURS_TO_MARCH)),
     ("snowflake", "SELECT id, DATE_TRUNC('week', d), DAYOFWEEK(d) FROM t ORDER BY id",
-     _by_id(["2024-01-29", "2024-02-26", "2023-02-27", None, "2024-12-30", "2024-03-25"], [3, 4, 2, None, 2, 0])),
+     by_id(["2024-01-29", "2024-02-26", "2023-02-27", None, "2024-12-30", "2024-03-25"], [3, 4, 2, None, 2, 0])),
     ("snowflake", "SELECT id, YEAR(d), MONTH(d), DAY(d), QUARTER(d), DAYOFYEAR(d), TO_CHAR(d, 'YYYY-MM') "
                   "FROM t ORDER BY id",
-     _by_id([2024, 2024, 2023, None, 2024, 2024], [1, 2, 2, None, 12, 3], [31, 29, 28, None, 31, 31],
+     by_id([2024, 2024, 2023, None, 2024, 2024], [1, 2, 2, None, 12, 3], [31, 29, 28, None, 31, 31],
             [1, 1, 1, None, 4, 1], [31, 60, 59, None, 366, 91],
             ["2024-01", "2024-02", "2023-02", None, "2024-12", "2024-03"])),
     ("snowflake", "SELECT TO_DATE('2024-02-29'), TO_DATE('31/01/2024', 'DD/MM/YYYY'), "
@@ -226,19 +209,19 @@ CASES = [
     ("snowflake", "SELECT id FROM t ORDER BY n DESC, id LIMIT 3", [3, 1, 6]),
     ("snowflake", "SELECT id FROM t ORDER BY n LIMIT 2", [5, 4]),
     ("snowflake", "SELECT id, n, SUM(n) OVER (PARTITION BY grp ORDER BY id) FROM t ORDER BY id",
-     _by_id([7, 2, None, 0, -7, 5], [7, 9, 9, 0, -7, 5])),
+     by_id([7, 2, None, 0, -7, 5], [7, 9, 9, 0, -7, 5])),
     ("snowflake", "SELECT grp, COUNT_IF(n > 0), LISTAGG(name, '|') WITHIN GROUP (ORDER BY name) FROM t "
                   "WHERE grp IS NOT NULL GROUP BY grp ORDER BY grp", [("a", 2, "Ann|bob"), ("b", 0, "|Cy")]),
     ("snowflake", "SELECT id, doc:a.b::string, doc:k[0]::int FROM t ORDER BY id",
-     _by_id(["x", "y", None, None, "z", None], [1, None, None, None, None, 4])),
+     by_id(["x", "y", None, None, "z", None], [1, None, None, None, None, 4])),
     ("snowflake", "SELECT n FROM t MINUS SELECT k FROM u ORDER BY n", [-7, 0, 5]),
     ("snowflake", "SELECT id, n, LAG(n) IGNORE NULLS OVER (ORDER BY id) FROM t ORDER BY id",
-     _by_id([7, 2, None, 0, -7, 5], [None, 7, 2, 2, 0, -7])),
+     by_id([7, 2, None, 0, -7, 5], [None, 7, 2, 2, 0, -7])),
     ("snowflake", "SELECT grp, LISTAGG(DISTINCT n, ',') WITHIN GROUP (ORDER BY n) FROM t GROUP BY grp ORDER BY grp",
      [("a", "2,7"), ("b", "-7,0"), (None, "5")]),
     ("snowflake", "SELECT grp, BOOLAND_AGG(n > 0), BOOLOR_AGG(n > 5) FROM t GROUP BY grp ORDER BY grp",
      [("a", True, True), ("b", False, False), (None, True, False)]),
-    ("snowflake", "SELECT id, DATEADD(quarter, 1, d::date) FROM t ORDER BY id", _by_id(_QUARTER_LATER)),
+    ("snowflake", "SELECT id, DATEADD(quarter, 1, d::date) FROM t ORDER BY id", by_id(_QUARTER_LATER)),
     ("snowflake", "SELECT TRY_TO_NUMBER('12'), TRY_TO_NUMBER('abc'), TO_NUMBER('4.5', 10, 1)", [(12, None, 4.5)]),
     # Its NUMBER has a scale of 0 unless one is named: a fraction is rounded half away from zero.
     ("snowflake", "SELECT TO_NUMBER('4.5'), TO_NUMBER('-2.5'), TO_NUMBER('4.25', 5, 1), TO_DECIMAL('7')", [(5, -3, 4.3, 7)]),
@@ -263,35 +246,35 @@ CASES = [
     # last descending; weeks start on Sunday and DAYOFWEEK counts from Sunday as 1; DATE_DIFF
     # counts boundaries; CONCAT of a NULL is NULL; CAST of a NUMERIC to INT64 rounds half away.
     ("bigquery", "SELECT id, DIV(n, 2), MOD(n, 3), n / 2, SAFE_DIVIDE(14, n) FROM t ORDER BY id",
-     _by_id(_HALVES_CUT, _REMAINDERS, _HALVES, [2, 7, None, None, -2, 2.8])),
+     by_id(_HALVES_CUT, _REMAINDERS, _HALVES, [2, 7, None, None, -2, 2.8])),
     ("bigquery", "SELECT id, CONCAT('x', name), IFNULL(name, '?'), IF(n > 2, 'big', 'small') FROM t ORDER BY id",
-     _by_id(["xAnn", "xbob", None, "x", "xCy", "xdee"], ["Ann", "bob", "?", "", "Cy", "dee"],
+     by_id(["xAnn", "xbob", None, "x", "xCy", "xdee"], ["Ann", "bob", "?", "", "Cy", "dee"],
             ["big", "small", "small", "small", "small", "big"])),
     ("bigquery", "SELECT id, SUBSTR(name, -2), STRPOS(name, 'e'), LPAD(name, 4, '*'), LENGTH(name), UPPER(name) "
                  "FROM t WHERE id IN (1, 5, 6) ORDER BY id",
      [(1, "nn", 0, "*Ann", 3, "ANN"), (5, "Cy", 0, "**Cy", 2, "CY"), (6, "ee", 2, "*dee", 3, "DEE")]),
     ("bigquery", "SELECT id, REGEXP_CONTAINS(name, r'^[A-Z]') FROM t ORDER BY id",
-     _by_id([True, False, None, False, True, False])),
+     by_id([True, False, None, False, True, False])),
     ("bigquery", "SELECT id, CAST(amt AS INT64), ROUND(amt, 1), TRUNC(amt) FROM t ORDER BY id",
-     _by_id(_ROUNDED_AWAY, _ROUNDED_TENTHS, _TRUNCATED)),
-    ("bigquery", "SELECT id, GREATEST(n, 3), LEAST(n, 3) FROM t ORDER BY id", _by_id(*zip(*_NULL_BOUNDS))),
+     by_id(_ROUNDED_AWAY, _ROUNDED_TENTHS, _TRUNCATED)),
+    ("bigquery", "SELECT id, GREATEST(n, 3), LEAST(n, 3) FROM t ORDER BY id", by_id(*zip(*_NULL_BOUNDS))),
     ("bigquery", "SELECT id, DATE_ADD(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL 1 DAY), LAST_DAY(d) FROM t ORDER BY id",
-     _by_id(_MONTH_LATER, ["2024-01-30", "2024-02-28", "2023-02-27", None, "2024-12-30", "2024-03-30"], _MONTH_ENDS)),
+     by_id(_MONTH_LATER, ["2024-01-30", "2024-02-28", "2023-02-27", None, "2024-12-30", "2024-03-30"], _MONTH_ENDS)),
     ("bigquery", "SELECT id, DATE_DIFF(DATE '2024-03-01', d, DAY), DATE_DIFF(DATE '2024-03-01', d, MONTH), "
                  "DATE_DIFF(DATE '2024-03-01', d, YEAR) FROM t ORDER BY id",
-     _by_id(_DAYS_TO_MARCH, _MONTHS_TO_MARCH, _YEARS_TO_MARCH)),
+     by_id(_DAYS_TO_MARCH, _MONTHS_TO_MARCH, _YEARS_TO_MARCH)),
     ("bigquery", "SELECT id, DATE_TRUNC(d, WEEK), DATE_TRUNC(d, MONTH), EXTRACT(DAYOFWEEK FROM d) FROM t ORDER BY id",
-     _by_id(["2024-01-28", "2024-02-25", "2023-02-26", None, "2024-12-29", "2024-03-31"], _MONTH_STARTS,
+     by_id(["2024-01-28", "2024-02-25", "2023-02-26", None, "2024-12-29", "2024-03-31"], _MONTH_STARTS,
             [4, 5, 3, None, 3, 1])),
     ("bigquery", "SELECT id, TIMESTAMP_TRUNC(ts, HOUR), EXTRACT(HOUR FROM ts), DATE(ts) FROM t ORDER BY id",
-     _by_id(["2024-01-31 23:00:00", "2024-02-29 12:00:00", None, "2024-03-01", "2024-12-31 08:00:00",
+     by_id(["2024-01-31 23:00:00", "2024-02-29 12:00:00", None, "2024-03-01", "2024-12-31 08:00:00",
              "2024-03-31 18:00:00"], [23, 12, None, 0, 8, 18],
             ["2024-01-31", "2024-02-29", None, "2024-03-01", "2024-12-31", "2024-03-31"])),
     ("bigquery", "SELECT PARSE_DATE('%d/%m/%Y', '29/02/2024'), CAST('2024-02-29' AS DATE), "
                  "FORMAT_DATE('%Y-%m', DATE '2024-02-29')", [("2024-02-29", "2024-02-29", "2024-02")]),
     ("bigquery", "SELECT SAFE_CAST('2024-02-30' AS DATE), SAFE_CAST('2024-02-29' AS DATE)", [(None, "2024-02-29")]),
     ("bigquery", "SELECT id, JSON_VALUE(doc, '$.a.b'), JSON_EXTRACT_SCALAR(doc, '$.n') FROM t ORDER BY id",
-     _by_id(["x", "y", None, None, "z", None], ["1", "2.5", None, None, "3", None])),
+     by_id(["x", "y", None, None, "z", None], ["1", "2.5", None, None, "3", None])),
     ("bigquery", "SELECT id FROM t ORDER BY n LIMIT 2", [3, 5]),
     ("bigquery", "SELECT id FROM t ORDER BY n DESC LIMIT 2", [1, 6]),
     ("bigquery", "SELECT id, grp FROM t WHERE TRUE QUALIFY RANK() OVER (PARTITION BY grp ORDER BY n DESC) = 1 "
@@ -299,22 +282,22 @@ CASES = [
     ("bigquery", "SELECT id, n, SUM(n) OVER (ORDER BY n ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM t "
                  "ORDER BY n, id", [(3, None, None), (5, -7, -7), (4, 0, -7), (2, 2, -5), (6, 5, 0), (1, 7, 7)]),
     ("bigquery", "SELECT id, LAG(n, 1, -1) OVER (PARTITION BY grp ORDER BY id) FROM t ORDER BY id",
-     _by_id([-1, 7, 2, -1, 0, -1])),
+     by_id([-1, 7, 2, -1, 0, -1])),
     ("bigquery", "SELECT grp, STRING_AGG(name, ',' ORDER BY name), COUNTIF(n > 0), COUNT(DISTINCT n) FROM t "
                  "GROUP BY grp ORDER BY grp", [(None, "dee", 1, 1), ("a", "Ann,bob", 2, 2), ("b", ",Cy", 0, 2)]),
     ("bigquery", "SELECT LOGICAL_OR(n > 5), LOGICAL_AND(n > -10) FROM t", [(True, True)]),
     ("bigquery", "SELECT n FROM t UNION DISTINCT SELECT k FROM u ORDER BY n", [None, -7, 0, 1, 2, 5, 7]),
     ("bigquery", "SELECT n FROM t EXCEPT DISTINCT SELECT k FROM u ORDER BY n", [-7, 0, 5]),
     ("bigquery", "SELECT id, LAST_VALUE(n IGNORE NULLS) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND "
-                 "CURRENT ROW) FROM t ORDER BY id", _by_id([7, 2, 2, 0, -7, 5])),
+                 "CURRENT ROW) FROM t ORDER BY id", by_id([7, 2, 2, 0, -7, 5])),
     ("bigquery", "SELECT grp, ARRAY_TO_STRING(ARRAY_AGG(name IGNORE NULLS ORDER BY name), '|') FROM t GROUP BY grp "
                  "ORDER BY grp", [(None, "dee"), ("a", "Ann|bob"), ("b", "|Cy")]),
     ("bigquery", "SELECT id, DATETIME_TRUNC(ts, DAY), DATETIME_ADD(ts, INTERVAL 90 MINUTE) FROM t WHERE id IN (1, 5) "
                  "ORDER BY id", [(1, "2024-01-31", "2024-02-01 01:29:59"), (5, "2024-12-31", "2024-12-31 09:45:30")]),
     ("bigquery", "SELECT id, DATE_TRUNC(d, QUARTER), DATE_TRUNC(d, YEAR) FROM t ORDER BY id",
-     _by_id(_QUARTER_STARTS, _YEAR_STARTS)),
+     by_id(_QUARTER_STARTS, _YEAR_STARTS)),
     ("bigquery", "SELECT id, IF(n IS NULL, 'none', CAST(n AS STRING)) FROM t ORDER BY id",
-     _by_id(["7", "2", "none", "0", "-7", "5"])),
+     by_id(["7", "2", "none", "0", "-7", "5"])),
     ("bigquery", "SELECT id FROM t WHERE id NOT IN (SELECT k FROM u WHERE k IS NOT NULL) ORDER BY id", [3, 4, 5, 6]),
     ("bigquery", "SELECT id, CAST(code AS NUMERIC), SAFE_CAST(code AS FLOAT64) FROM t WHERE id IN (1, 2, 6) ORDER BY id",
      [(1, 42, 42), (2, 4.5, 4.5), (6, -3, -3)]),
@@ -322,61 +305,61 @@ CASES = [
                  "DATE_ADD(DATE '2024-02-29', INTERVAL 1 YEAR), DATE_DIFF(DATE '2024-03-03', DATE '2024-03-02', WEEK)",
      [("2024-02-29", "2024-02-29", "2025-02-28", 1)]),
     ("bigquery", "SELECT id, IEEE_DIVIDE(n, 0) IS NULL, COALESCE(n, 0) * 2, n IS DISTINCT FROM 2 FROM t ORDER BY id",
-     _by_id([False, False, True, False, False, False], [14, 4, 0, 0, -14, 10],
+     by_id([False, False, True, False, False, False], [14, 4, 0, 0, -14, 10],
             [True, False, True, True, True, True])),
     ("bigquery", "SELECT id, REPLACE(name, 'e', ''), REVERSE(name), STARTS_WITH(name, 'A'), ENDS_WITH(name, 'e') "
                  "FROM t WHERE id IN (1, 6) ORDER BY id", [(1, "Ann", "nnA", True, False), (6, "d", "eed", False, True)]),
     ("bigquery", "SELECT id, FORMAT_DATE('%d.%m.%Y', d), EXTRACT(ISOWEEK FROM d), EXTRACT(DAYOFYEAR FROM d) FROM t "
                  "ORDER BY id",
-     _by_id(["31.01.2024", "29.02.2024", "28.02.2023", None, "31.12.2024", "31.03.2024"], [5, 9, 9, None, 1, 13],
+     by_id(["31.01.2024", "29.02.2024", "28.02.2023", None, "31.12.2024", "31.03.2024"], [5, 9, 9, None, 1, 13],
             [31, 60, 59, None, 366, 91])),
 
     # --- Spark: / is a double, DIV cuts toward zero, pmod is never negative; NULLs sort first
     # ascending and last descending; concat of a NULL is NULL, concat_ws skips it; greatest
     # skips NULLs; CAST of a decimal to INT cuts its fraction; bround rounds half to even.
     ("spark", "SELECT id, n / 2, n DIV 2, n % 3, pmod(n, 3) FROM t ORDER BY id",
-     _by_id(_HALVES, _HALVES_CUT, _REMAINDERS, [1, 2, None, 0, 2, 2])),
+     by_id(_HALVES, _HALVES_CUT, _REMAINDERS, [1, 2, None, 0, 2, 2])),
     ("spark", "SELECT id, concat('x', name), concat_ws('-', grp, name), nvl(name, '?'), nvl2(n, 'has', 'none'), "
               "if(n > 2, 'big', 'small') FROM t ORDER BY id",
-     _by_id(["xAnn", "xbob", None, "x", "xCy", "xdee"], ["a-Ann", "a-bob", "a", "b-", "b-Cy", "dee"],
+     by_id(["xAnn", "xbob", None, "x", "xCy", "xdee"], ["a-Ann", "a-bob", "a", "b-", "b-Cy", "dee"],
             ["Ann", "bob", "?", "", "Cy", "dee"], ["has", "has", "none", "has", "has", "has"],
             ["big", "small", "small", "small", "small", "big"])),
     ("spark", "SELECT id, instr(name, 'e'), locate('e', name, 3), substring(name, -2), lpad(name, 4, '*'), "
               "length(name) FROM t WHERE id IN (1, 5, 6) ORDER BY id",
      [(1, 0, 0, "nn", "*Ann", 3), (5, 0, 0, "Cy", "**Cy", 2), (6, 2, 3, "ee", "*dee", 3)]),
     ("spark", "SELECT id, ROUND(amt, 1), BROUND(amt, 1), CAST(amt AS INT) FROM t ORDER BY id",
-     _by_id(_ROUNDED_TENTHS, [2.5, -2.5, 1.2, 0, 3.8, None], _TRUNCATED)),
+     by_id(_ROUNDED_TENTHS, [2.5, -2.5, 1.2, 0, 3.8, None], _TRUNCATED)),
     ("spark", "SELECT id, greatest(n, 3), least(n, 3) FROM t ORDER BY id",
-     _by_id([7, 3, 3, 3, 3, 5], [3, 2, 3, 0, -7, 3])),
+     by_id([7, 3, 3, 3, 3, 5], [3, 2, 3, 0, -7, 3])),
     ("spark", "SELECT id, date_add(d, 30), datediff(DATE '2024-03-01', d), last_day(d), trunc(d, 'MM') "
               "FROM t ORDER BY id",
-     _by_id(["2024-03-01", "2024-03-30", "2023-03-30", None, "2025-01-30", "2024-04-30"], _DAYS_TO_MARCH,
+     by_id(["2024-03-01", "2024-03-30", "2023-03-30", None, "2025-01-30", "2024-04-30"], _DAYS_TO_MARCH,
             _MONTH_ENDS, _MONTH_STARTS)),
     ("spark", "SELECT id, date_format(d, 'yyyy-MM'), dayofweek(d), weekofyear(d), quarter(d) FROM t ORDER BY id",
-     _by_id(["2024-01", "2024-02", "2023-02", None, "2024-12", "2024-03"], [4, 5, 3, None, 3, 1],
+     by_id(["2024-01", "2024-02", "2023-02", None, "2024-12", "2024-03"], [4, 5, 3, None, 3, 1],
             [5, 9, 9, None, 1, 13], [1, 1, 1, None, 4, 1])),
     ("spark", "SELECT to_date('29/02/2024', 'dd/MM/yyyy'), to_date('2024-02-29'), "
               "date_trunc('MONTH', TIMESTAMP '2024-02-29 13:45:00')", [("2024-02-29", "2024-02-29", "2024-02-01")]),
     ("spark", "SELECT id, get_json_object(doc, '$.a.b'), get_json_object(doc, '$.k[0]') FROM t ORDER BY id",
-     _by_id(["x", "y", None, None, "z", None], ["1", None, None, None, None, "4"])),
+     by_id(["x", "y", None, None, "z", None], ["1", None, None, None, None, "4"])),
     ("spark", "SELECT id FROM t ORDER BY n LIMIT 2", [3, 5]),
     ("spark", "SELECT id FROM t ORDER BY n DESC LIMIT 2", [1, 6]),
     ("spark", "SELECT id, row_number() OVER (PARTITION BY grp ORDER BY n) FROM t ORDER BY id",
-     _by_id([3, 2, 1, 2, 1, 1])),
+     by_id([3, 2, 1, 2, 1, 1])),
     ("spark", "SELECT grp, count(DISTINCT n), sum(CASE WHEN n > 0 THEN 1 END), max(name) FROM t GROUP BY grp "
               "ORDER BY grp", [(None, 1, 1, "dee"), ("a", 2, 2, "bob"), ("b", 2, None, "Cy")]),
     ("spark", "SELECT id, grp FROM t QUALIFY " + _ONE_ROW_PER_GROUP + " ORDER BY id",
      [(3, "a"), (5, "b"), (6, None)]),
     ("spark", "SELECT n FROM t INTERSECT SELECT k FROM u ORDER BY n", [None, 2, 7]),
     ("spark", "SELECT id, nvl(n, 0) + 1, coalesce(name, code, 'none') FROM t ORDER BY id",
-     _by_id([8, 3, 1, 1, -6, 6], ["Ann", "bob", "x1", "", "Cy", "dee"])),
+     by_id([8, 3, 1, 1, -6, 6], ["Ann", "bob", "x1", "", "Cy", "dee"])),
     ("spark", "SELECT id, date_trunc('QUARTER', d), trunc(d, 'YEAR') FROM t ORDER BY id",
-     _by_id(_QUARTER_STARTS, _YEAR_STARTS)),
+     by_id(_QUARTER_STARTS, _YEAR_STARTS)),
     ("spark", "SELECT id, regexp_replace(name, '[aeiou]', '*') FROM t WHERE id IN (1, 6) ORDER BY id",
      [(1, "Ann"), (6, "d**")]),
     ("spark", "SELECT id, sum(n) OVER (PARTITION BY grp ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW), "
               "first_value(name) OVER (PARTITION BY grp ORDER BY id) FROM t ORDER BY id",
-     _by_id([7, 9, 9, 0, -7, 5], ["Ann", "Ann", "Ann", "", "", "dee"])),
+     by_id([7, 9, 9, 0, -7, 5], ["Ann", "Ann", "Ann", "", "", "dee"])),
     ("spark", "SELECT id FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.k = t.n) AND NOT EXISTS "
               "(SELECT 1 FROM u WHERE u.k = t.id + 5) ORDER BY id", [1]),
     ("spark", "SELECT id, date_trunc('week', ts), dayofmonth(d), month(d), year(d) FROM t WHERE id IN (1, 6) ORDER BY id",
@@ -384,7 +367,7 @@ CASES = [
     ("spark", "SELECT id, reverse(name), initcap(name), upper(name), char_length(name), left(name, 1) FROM t "
               "WHERE id IN (1, 6) ORDER BY id", [(1, "nnA", "Ann", "ANN", 3, "A"), (6, "eed", "Dee", "DEE", 3, "d")]),
     ("spark", "SELECT id, n, lag(n) OVER (ORDER BY id), lead(n, 1, 0) OVER (ORDER BY id) FROM t ORDER BY id",
-     _by_id([7, 2, None, 0, -7, 5], [None, 7, 2, None, 0, -7], [2, None, 0, -7, 5, 0])),
+     by_id([7, 2, None, 0, -7, 5], [None, 7, 2, None, 0, -7], [2, None, 0, -7, 5, 0])),
     ("spark", "SELECT CAST('2024-02-29' AS DATE), CAST('42' AS INT) + 1, CAST(7 AS DOUBLE) / 2, 7 / 2",
      [("2024-02-29", 43, 3.5, 3.5)]),
 
@@ -392,31 +375,31 @@ CASES = [
     # NULLs sort first ascending and last descending; CONCAT of a NULL is NULL; REPEAT of a
     # negative count is empty; CAST AS SIGNED rounds half away; GREATEST of a NULL is NULL.
     ("mysql", "SELECT id, n DIV 2, n / 2, n % 3, MOD(n, 3), 14 / n FROM t ORDER BY id",
-     _by_id(_HALVES_CUT, _HALVES, _REMAINDERS, _REMAINDERS, [2, 7, None, None, -2, 2.8])),
+     by_id(_HALVES_CUT, _HALVES, _REMAINDERS, _REMAINDERS, [2, 7, None, None, -2, 2.8])),
     ("mysql", "SELECT 14 DIV 4, -14 DIV 4, 14 MOD -4, 7 / 2", [(3, -3, 2, 3.5)]),
     ("mysql", "SELECT id, CONCAT('x', name), CONCAT_WS('-', grp, name), IFNULL(name, '?'), IF(n > 2, 'big', 'small') "
               "FROM t ORDER BY id",
-     _by_id(["xAnn", "xbob", None, "x", "xCy", "xdee"], ["a-Ann", "a-bob", "a", "b-", "b-Cy", "dee"],
+     by_id(["xAnn", "xbob", None, "x", "xCy", "xdee"], ["a-Ann", "a-bob", "a", "b-", "b-Cy", "dee"],
             ["Ann", "bob", "?", "", "Cy", "dee"], ["big", "small", "small", "small", "small", "big"])),
     ("mysql", "SELECT id, LEFT(name, 2), RIGHT(name, 2), LENGTH(name), INSTR(name, 'e'), LPAD(name, 4, '*'), "
               "REPEAT('-', n) FROM t ORDER BY id",
-     _by_id(["An", "bo", None, "", "Cy", "de"], ["nn", "b", None, "", "Cy", "ee"], [3, 4, None, 0, 2, 3],
+     by_id(["An", "bo", None, "", "Cy", "de"], ["nn", "b", None, "", "Cy", "ee"], [3, 4, None, 0, 2, 3],
             [0, 0, None, 0, 0, 2], ["*Ann", "bob", None, "****", "**Cy", "*dee"],
             ["-------", "--", None, "", "", "-----"])),
     ("mysql", "SELECT STR_TO_DATE('29/02/2024', '%d/%m/%Y'), SUBSTRING_INDEX('a,b,c', ',', 2), "
               "SUBSTRING_INDEX('a,b,c', ',', -1), LOCATE('b', 'abcb', 3)", [("2024-02-29", "a,b", "c", 4)]),
     ("mysql", "SELECT id, ROUND(amt, 1), TRUNCATE(amt, 1), CAST(amt AS SIGNED), FLOOR(amt), CEIL(amt) FROM t ORDER BY id",
-     _by_id(_ROUNDED_TENTHS, [2.5, -2.5, 1.2, 0, 3.7, None], _ROUNDED_AWAY, [2, -3, 1, 0, 3, None],
+     by_id(_ROUNDED_TENTHS, [2.5, -2.5, 1.2, 0, 3.7, None], _ROUNDED_AWAY, [2, -3, 1, 0, 3, None],
             [3, -2, 2, 0, 4, None])),
-    ("mysql", "SELECT id, GREATEST(n, 3), LEAST(n, 3) FROM t ORDER BY id", _by_id(*zip(*_NULL_BOUNDS))),
+    ("mysql", "SELECT id, GREATEST(n, 3), LEAST(n, 3) FROM t ORDER BY id", by_id(*zip(*_NULL_BOUNDS))),
     ("mysql", "SELECT id, DATE_ADD(d, INTERVAL 1 MONTH), LAST_DAY(d), DATE_FORMAT(d, '%Y-%m'), DAYOFWEEK(d), "
               "WEEKDAY(d) FROM t ORDER BY id",
-     _by_id(_MONTH_LATER, _MONTH_ENDS, ["2024-01", "2024-02", "2023-02", None, "2024-12", "2024-03"],
+     by_id(_MONTH_LATER, _MONTH_ENDS, ["2024-01", "2024-02", "2023-02", None, "2024-12", "2024-03"],
             [4, 5, 3, None, 3, 1], [2, 3, 1, None, 1, 6])),
     ("mysql", "SELECT id, DATEDIFF('2024-03-01', d), TIMESTAMPDIFF(MONTH, d, '2024-03-01') FROM t ORDER BY id",
-     _by_id(_DAYS_TO_MARCH, [1, 0, 12, None, -9, 0])),
+     by_id(_DAYS_TO_MARCH, [1, 0, 12, None, -9, 0])),
     ("mysql", "SELECT id, DATE(ts), HOUR(ts), DATE_FORMAT(ts, '%H:%i') FROM t ORDER BY id",
-     _by_id(["2024-01-31", "2024-02-29", None, "2024-03-01", "2024-12-31", "2024-03-31"], [23, 12, None, 0, 8, 18],
+     by_id(["2024-01-31", "2024-02-29", None, "2024-03-01", "2024-12-31", "2024-03-31"], [23, 12, None, 0, 8, 18],
             ["23:59", "12:00", None, "00:00", "08:15", "18:00"])),
     ("mysql", "SELECT id, DAYNAME(d), MONTHNAME(d) FROM t WHERE id IN (1, 6) ORDER BY id",
      [(1, "Wednesday", "January"), (6, "Sunday", "March")]),
@@ -426,16 +409,16 @@ CASES = [
     ("mysql", "SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 QUARTER), DATE '2024-11-30' + INTERVAL 1 QUARTER, "
               "DATE_SUB(DATE '2024-05-31', INTERVAL 1 QUARTER)", [("2024-04-30", "2025-02-28", "2024-02-29")]),
     ("mysql", "SELECT id, JSON_UNQUOTE(JSON_EXTRACT(doc, '$.a.b')) FROM t ORDER BY id",
-     _by_id(["x", "y", None, None, "z", None])),
+     by_id(["x", "y", None, None, "z", None])),
     ("mysql", "SELECT grp, GROUP_CONCAT(name ORDER BY name SEPARATOR ';'), GROUP_CONCAT(DISTINCT n ORDER BY n), "
               "COUNT(DISTINCT n) FROM t GROUP BY grp ORDER BY grp",
      [(None, "dee", "5", 1), ("a", "Ann;bob", "2,7", 2), ("b", ";Cy", "-7,0", 2)]),
     ("mysql", "SELECT id FROM t ORDER BY n DESC LIMIT 2, 3", [2, 4, 5]),
     ("mysql", "SELECT id FROM t ORDER BY n LIMIT 2", [3, 5]),
     ("mysql", "SELECT id, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY n DESC) FROM t ORDER BY id",
-     _by_id([1, 2, 3, 1, 2, 1])),
+     by_id([1, 2, 3, 1, 2, 1])),
     ("mysql", "SELECT n FROM t UNION SELECT k FROM u ORDER BY n", [None, -7, 0, 1, 2, 5, 7]),
-    ("mysql", "SELECT id, n <=> NULL, n <=> 2 FROM t ORDER BY id", _by_id([0, 0, 1, 0, 0, 0], [0, 1, 0, 0, 0, 0])),
+    ("mysql", "SELECT id, n <=> NULL, n <=> 2 FROM t ORDER BY id", by_id([0, 0, 1, 0, 0, 0], [0, 1, 0, 0, 0, 0])),
     ("mysql", "SELECT FIND_IN_SET('b', 'a,b,c'), FIELD('b', 'a', 'b'), ELT(2, 'x', 'y')", [(2, 2, "y")]),
     ("mysql", "SELECT id, TIMESTAMPADD(MONTH, 1, d), DATE_FORMAT(d, '%W %e %M %Y') FROM t WHERE id IN (1, 2) ORDER BY id",
      [(1, "2024-02-29", "Wednesday 31 January 2024"), (2, "2024-03-29", "Thursday 29 February 2024")]),
@@ -447,10 +430,10 @@ CASES = [
     ("mysql", "SELECT id, REVERSE(name), UPPER(name), CHAR_LENGTH(name), SUBSTRING(name, 2), SUBSTRING(name, -2) "
               "FROM t WHERE id IN (1, 6) ORDER BY id", [(1, "nnA", "ANN", 3, "nn", "nn"), (6, "eed", "DEE", 3, "ee", "ee")]),
     ("mysql", "SELECT id, DATE_FORMAT(d, '%d.%m.%Y'), DAYOFYEAR(d), QUARTER(d), DAYOFMONTH(d) FROM t ORDER BY id",
-     _by_id(["31.01.2024", "29.02.2024", "28.02.2023", None, "31.12.2024", "31.03.2024"], [31, 60, 59, None, 366, 91],
+     by_id(["31.01.2024", "29.02.2024", "28.02.2023", None, "31.12.2024", "31.03.2024"], [31, 60, 59, None, 366, 91],
             [1, 1, 1, None, 4, 1], [31, 29, 28, None, 31, 31])),
     ("mysql", "SELECT id, n, SUM(n) OVER (ORDER BY id), AVG(n) OVER (PARTITION BY grp) FROM t ORDER BY id",
-     _by_id([7, 2, None, 0, -7, 5], [7, 9, 9, 9, 2, 7], [4.5, 4.5, 4.5, -3.5, -3.5, 5])),
+     by_id([7, 2, None, 0, -7, 5], [7, 9, 9, 9, 2, 7], [4.5, 4.5, 4.5, -3.5, -3.5, 5])),
     ("mysql", "SELECT DATE_ADD('2024-01-31', INTERVAL 1 MONTH), ADDDATE('2024-02-28', 1), "
               "TIMESTAMPDIFF(DAY, '2024-02-28', '2024-03-01'), DATE_FORMAT('2024-02-29', '%Y%m%d')",
      [("2024-02-29", "2024-02-29", 2, "20240229")]),
@@ -462,28 +445,28 @@ CASES = [
                "CASE WHEN '' IS NULL THEN 'null' ELSE 'text' END FROM dual", [("empty", None, "ab", "a", "null")]),
     ("oracle", "SELECT id, NVL(n, -1), NVL2(n, 'has', 'none'), DECODE(grp, 'a', 'first', NULL, 'none', 'other') "
                "FROM t ORDER BY id",
-     _by_id([7, 2, -1, 0, -7, 5], ["has", "has", "none", "has", "has", "has"],
+     by_id([7, 2, -1, 0, -7, 5], ["has", "has", "none", "has", "has", "has"],
             ["first", "first", "first", "other", "other", "none"])),
-    ("oracle", "SELECT id, NVL(TO_CHAR(n), 'none') FROM t ORDER BY id", _by_id(["7", "2", "none", "0", "-7", "5"])),
+    ("oracle", "SELECT id, NVL(TO_CHAR(n), 'none') FROM t ORDER BY id", by_id(["7", "2", "none", "0", "-7", "5"])),
     ("oracle", "SELECT id, n / 2, MOD(n, 3), TRUNC(n / 2), ROUND(n / 4) FROM t ORDER BY id",
-     _by_id(_HALVES, _REMAINDERS, _HALVES_CUT, [2, 1, None, 0, -2, 1])),
+     by_id(_HALVES, _REMAINDERS, _HALVES_CUT, [2, 1, None, 0, -2, 1])),
     ("oracle", "SELECT id, INSTR(name, 'e'), SUBSTR(name, -2), SUBSTR(name, 2), LPAD(name, 5, '*'), INITCAP(name), "
                "REPLACE(name, 'e'), TRIM(code) FROM t WHERE id IN (1, 5, 6) ORDER BY id",
      [(1, 0, "nn", "nn", "**Ann", "Ann", "Ann", "42"), (5, 0, "Cy", "y", "***Cy", "Cy", "Cy", "7"),
       (6, 2, "ee", "ee", "**dee", "Dee", "d", "-3")]),
-    ("oracle", "SELECT id, GREATEST(n, 3), LEAST(n, 3) FROM t ORDER BY id", _by_id(*zip(*_NULL_BOUNDS))),
+    ("oracle", "SELECT id, GREATEST(n, 3), LEAST(n, 3) FROM t ORDER BY id", by_id(*zip(*_NULL_BOUNDS))),
     ("oracle", "SELECT id, ADD_MONTHS(d, 1), LAST_DAY(d), TRUNC(d, 'MM') FROM t ORDER BY id",
-     _by_id(_LAST_DAY_KEPT, _MONTH_ENDS, _MONTH_STARTS)),
+     by_id(_LAST_DAY_KEPT, _MONTH_ENDS, _MONTH_STARTS)),
     ("oracle", "SELECT id, d + 1, d - 1 FROM t ORDER BY id",
-     _by_id(["2024-02-01", "2024-03-01", "2023-03-01", None, "2025-01-01", "2024-04-01"],
+     by_id(["2024-02-01", "2024-03-01", "2023-03-01", None, "2025-01-01", "2024-04-01"],
             ["2024-01-30", "2024-02-28", "2023-02-27", None, "2024-12-30", "2024-03-30"])),
     ("oracle", "SELECT id, TRUNC(ts), TO_CHAR(ts, 'YYYY-MM-DD HH24:MI') FROM t ORDER BY id",
-     _by_id(["2024-01-31", "2024-02-29", None, "2024-03-01", "2024-12-31", "2024-03-31"],
+     by_id(["2024-01-31", "2024-02-29", None, "2024-03-01", "2024-12-31", "2024-03-31"],
             ["2024-01-31 23:59", "2024-02-29 12:00", None, "2024-03-01 00:00", "2024-12-31 08:15",
              "2024-03-31 18:00"])),
     ("oracle", "SELECT id, EXTRACT(YEAR FROM d), EXTRACT(MONTH FROM d), TO_CHAR(d, 'Q'), TO_CHAR(d, 'DDD') "
                "FROM t ORDER BY id",
-     _by_id([2024, 2024, 2023, None, 2024, 2024], [1, 2, 2, None, 12, 3], ["1", "1", "1", None, "4", "1"],
+     by_id([2024, 2024, 2023, None, 2024, 2024], [1, 2, 2, None, 12, 3], ["1", "1", "1", None, "4", "1"],
             ["031", "060", "059", None, "366", "091"])),
     ("oracle", "SELECT id, TO_CHAR(d, 'YYYY-MM-DD'), TO_NUMBER(code) FROM t WHERE id IN (1, 2, 6) ORDER BY id",
      [(1, "2024-01-31", 42), (2, "2024-02-29", 4.5), (6, "2024-03-31", -3)]),
@@ -494,25 +477,25 @@ CASES = [
     ("oracle", "SELECT id FROM t ORDER BY n OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY", [4, 2]),
     ("oracle", "SELECT grp, id FROM t ORDER BY grp FETCH FIRST 1 ROWS WITH TIES", [("a", 1), ("a", 2), ("a", 3)]),
     ("oracle", "SELECT id, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY n DESC) FROM t ORDER BY id",
-     _by_id([2, 3, 1, 1, 2, 1])),
+     by_id([2, 3, 1, 1, 2, 1])),
     ("oracle", "SELECT id, LAG(n, 1, 0) OVER (ORDER BY id), SUM(n) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED "
-               "PRECEDING AND CURRENT ROW) FROM t ORDER BY id", _by_id([0, 7, 2, None, 0, -7], [7, 9, 9, 9, 2, 7])),
+               "PRECEDING AND CURRENT ROW) FROM t ORDER BY id", by_id([0, 7, 2, None, 0, -7], [7, 9, 9, 9, 2, 7])),
     ("oracle", "SELECT grp, COUNT(*), SUM(DECODE(SIGN(n), 1, 1, 0)) FROM t GROUP BY grp ORDER BY grp",
      [("a", 3, 2), ("b", 2, 0), (None, 1, 1)]),
     ("oracle", "SELECT n FROM t MINUS SELECT k FROM u ORDER BY n", [-7, 0, 5]),
     ("oracle", "SELECT id, NVL2(name, 'has', 'none'), COALESCE(name, code) FROM t WHERE id <> 4 ORDER BY id",
      [(1, "has", "Ann"), (2, "has", "bob"), (3, "none", "x1"), (5, "has", "Cy"), (6, "has", "dee")]),
     ("oracle", "SELECT id, n, LAG(n) IGNORE NULLS OVER (ORDER BY id) FROM t ORDER BY id",
-     _by_id([7, 2, None, 0, -7, 5], [None, 7, 2, 2, 0, -7])),
+     by_id([7, 2, None, 0, -7, 5], [None, 7, 2, 2, 0, -7])),
     ("oracle", "SELECT grp, MAX(n) KEEP (DENSE_RANK FIRST ORDER BY id) FROM t GROUP BY grp ORDER BY grp",
      [("a", 7), ("b", 0), (None, 5)]),
     ("oracle", "SELECT id, EXTRACT(DAY FROM d), TO_CHAR(d, 'MM'), TO_CHAR(d, 'YYYY') FROM t ORDER BY id",
-     _by_id([31, 29, 28, None, 31, 31], ["01", "02", "02", None, "12", "03"],
+     by_id([31, 29, 28, None, 31, 31], ["01", "02", "02", None, "12", "03"],
             ["2024", "2024", "2023", None, "2024", "2024"])),
     ("oracle", "SELECT id, ROUND(amt, 1), TRUNC(amt, 1), CEIL(amt), FLOOR(amt) FROM t ORDER BY id",
-     _by_id(_ROUNDED_TENTHS, [2.5, -2.5, 1.2, 0, 3.7, None], [3, -2, 2, 0, 4, None], [2, -3, 1, 0, 3, None])),
+     by_id(_ROUNDED_TENTHS, [2.5, -2.5, 1.2, 0, 3.7, None], [3, -2, 2, 0, 4, None], [2, -3, 1, 0, 3, None])),
     ("oracle", "SELECT id, CASE WHEN n BETWEEN 0 AND 5 THEN 'low' ELSE 'other' END FROM t ORDER BY id",
-     _by_id(["other", "low", "other", "low", "other", "low"])),
+     by_id(["other", "low", "other", "low", "other", "low"])),
     ("oracle", "SELECT id, REGEXP_SUBSTR(name, '[a-z]+') FROM t WHERE id IN (1, 5, 6) ORDER BY id",
      [(1, "nn"), (5, "y"), (6, "dee")]),
     ("oracle", "WITH s AS (SELECT grp, COUNT(*) AS c FROM t GROUP BY grp) SELECT t.id, s.c FROM t JOIN s ON s.grp = t.grp "
@@ -523,24 +506,16 @@ CASES = [
                "TRUNC(DATE '2024-02-29', 'YYYY') FROM dual", [("2024-02-29", "2025-02-28", "2023-02-28", "2024-01-01")]),
     ("oracle", "SELECT id, CASE WHEN n > 2 THEN 'big' WHEN n <= 2 THEN 'small' END, COALESCE(n, 0), NULLIF(n, 0) "
                "FROM t ORDER BY id",
-     _by_id(["big", "small", None, "small", "small", "big"], [7, 2, 0, 0, -7, 5], [7, 2, None, None, -7, 5])),
+     by_id(["big", "small", None, "small", "small", "big"], [7, 2, 0, 0, -7, 5], [7, 2, None, None, -7, 5])),
     ("oracle", "SELECT grp, LISTAGG(name, ',') WITHIN GROUP (ORDER BY id) FROM t WHERE id <> 4 GROUP BY grp "
                "ORDER BY grp", [("a", "Ann,bob "), ("b", "Cy"), (None, "dee")]),
 ]
 
 
-def _noted(feature, *targets):
-    return {target: note(feature, target) for target in targets}
-
 
 def _unwritten(message, *targets):
     return {target: f"Generation error: {message}" for target in targets}
 
-
-def _case(source, fragment):
-    """The key of the one case of `source` whose SQL holds `fragment`."""
-    [sql] = [sql for case_source, sql, _ in CASES if case_source == source and fragment in sql]
-    return source, sql
 
 
 _STEP = "a step by days or more of a value of unknown type, which the target's sum makes a timestamp where it is a DATE,"
@@ -557,82 +532,88 @@ _IGNORED_NULLS = "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VAL
 _JSON_SCALAR = "a JSON scalar extraction's NULL for an object, an array or a JSON null"
 _NO_TIES = "Target dialect does not support FETCH WITH TIES"
 
+
+def _case(source, fragment):
+    return everyday.case_key(CASES, source, fragment)
+
+
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 REFUSED = {
-    _case("tsql", "n / 2, n % 3 FROM"): {**_noted("integer division of values of unknown type", "mysql")},
-    _case("tsql", "10 / NULLIF(n,"): {**_noted("integer division of values of unknown type", "mysql")},
-    _case("tsql", "grp, AVG(n) FROM"): {**_noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
-    _case("tsql", "REPLACE(name,"): {**_noted(f"{_UPPER}; REPEAT", "sqlite")},
-    _case("tsql", "ROUND(amt, 1),"): {**_noted(_ROUND_PLACES, "postgres")},
-    _case("tsql", "DATEADD(month, 1, d"): {**_noted(_STEP, "postgres", "duckdb")},
+    _case("tsql", "n / 2, n % 3 FROM"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
+    _case("tsql", "REPLACE(name,"): {**noted(f"{_UPPER}; REPEAT", "sqlite")},
+    _case("tsql", "ROUND(amt, 1),"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("tsql", "DATEADD(month, 1, d"): {**noted(_STEP, "postgres", "duckdb")},
     _case("tsql", "TOP 1 WITH TIES"): {**_unwritten(_NO_TIES, "sqlite", "mysql", "duckdb")},
-    _case("tsql", "grp, GROUPING("): {**_noted("GROUPING", "sqlite", "mysql")},
-    _case("tsql", "STUFF(name, 2,"): {**_noted("REVERSE; SPACE", "sqlite")},
-    _case("tsql", "DATEADD(day, -"): {**_noted(_STEP, "postgres", "duckdb")},
-    _case("tsql", "JSON_VALUE(doc"): {**_noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
-    _case("tsql", "CONCAT_WS('-',"): {**_noted("TRANSLATE", "sqlite", "mysql")},
-    _case("snowflake", "STARTSWITH(name"): {**_noted("STARTS_WITH", "sqlite"),
-        **_noted("STARTS_WITH; CONTAINS", "mysql")},
-    _case("snowflake", "SPLIT_PART('a,"): {**_noted("SPLIT_PART", "sqlite")},
-    _case("snowflake", "DATEADD(month,"): {**_noted(_STEP, "postgres", "duckdb")},
+    _case("tsql", "grp, GROUPING("): {**noted("GROUPING", "sqlite", "mysql")},
+    _case("tsql", "STUFF(name, 2,"): {**noted("REVERSE; SPACE", "sqlite")},
+    _case("tsql", "DATEADD(day, -"): {**noted(_STEP, "postgres", "duckdb")},
+    _case("tsql", "JSON_VALUE(doc"): {**noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
+    _case("tsql", "CONCAT_WS('-',"): {**noted("TRANSLATE", "sqlite", "mysql")},
+    _case("snowflake", "STARTSWITH(name"): {**noted("STARTS_WITH", "sqlite"),
+        **noted("STARTS_WITH; CONTAINS", "mysql")},
+    _case("snowflake", "SPLIT_PART('a,"): {**noted("SPLIT_PART", "sqlite")},
+    _case("snowflake", "DATEADD(month,"): {**noted(_STEP, "postgres", "duckdb")},
     _case("snowflake", "TO_DATE('2024-02-29'), TO"): {**_unwritten(_PARSED, "sqlite")},
-    _case("snowflake", "TRY_TO_DATE('2024"): {**_noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
-    _case("snowflake", "grp, COUNT_IF("): {**_noted(_ORDERED, "sqlite")},
-    _case("snowflake", "doc:a.b::string"): {**_noted(_ROUNDED_INTEGER, "mysql")},
-    _case("snowflake", "n, LAG(n) IGNORE"): {**_noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
-    _case("snowflake", "grp, LISTAGG(DISTINCT"): {**_noted(_ORDERED, "sqlite")},
-    _case("snowflake", "GROUP BY ROLLUP (grp)"): {**_noted("GROUPING", "sqlite", "mysql")},
-    _case("snowflake", "TRY_TO_NUMBER("): {**_noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
-    _case("snowflake", "REGEXP_SUBSTR("): {**_noted("REGEXP_SUBSTR", "sqlite")},
-    _case("snowflake", "name ILIKE 'a%"): {**_noted("REVERSE; INITCAP", "sqlite"), **_noted("INITCAP", "mysql")},
-    _case("snowflake", "TRY_CAST(code"): {**_noted(f"{_ROUNDED_INTEGER}; {_NO_TRY_CAST}", "sqlite", "mysql"),
-        **_noted(_NO_TRY_CAST, "postgres")},
-    _case("bigquery", "SUBSTR(name, -"): {**_noted(_UPPER, "sqlite")},
-    _case("bigquery", "REGEXP_CONTAINS"): {**_noted("REGEXP_LIKE", "sqlite")},
-    _case("bigquery", "CAST(amt AS INT64"): {**_noted(_ROUND_PLACES, "postgres")},
+    _case("snowflake", "TRY_TO_DATE('2024"): {**noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
+    _case("snowflake", "grp, COUNT_IF("): {**noted(_ORDERED, "sqlite")},
+    _case("snowflake", "doc:a.b::string"): {**noted(_ROUNDED_INTEGER, "mysql")},
+    _case("snowflake", "n, LAG(n) IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
+    _case("snowflake", "grp, LISTAGG(DISTINCT"): {**noted(_ORDERED, "sqlite")},
+    _case("snowflake", "GROUP BY ROLLUP (grp)"): {**noted("GROUPING", "sqlite", "mysql")},
+    _case("snowflake", "TRY_TO_NUMBER("): {**noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
+    _case("snowflake", "REGEXP_SUBSTR("): {**noted("REGEXP_SUBSTR", "sqlite")},
+    _case("snowflake", "name ILIKE 'a%"): {**noted("REVERSE; INITCAP", "sqlite"), **noted("INITCAP", "mysql")},
+    _case("snowflake", "TRY_CAST(code"): {**noted(f"{_ROUNDED_INTEGER}; {_NO_TRY_CAST}", "sqlite", "mysql"),
+        **noted(_NO_TRY_CAST, "postgres")},
+    _case("bigquery", "SUBSTR(name, -"): {**noted(_UPPER, "sqlite")},
+    _case("bigquery", "REGEXP_CONTAINS"): {**noted("REGEXP_LIKE", "sqlite")},
+    _case("bigquery", "CAST(amt AS INT64"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "PARSE_DATE('%d"): {**_unwritten(_PARSED, "sqlite")},
-    _case("bigquery", "SAFE_CAST('2024"): {**_noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
-    _case("bigquery", "JSON_VALUE(doc"): {**_noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
-    _case("bigquery", "grp, STRING_AGG"): {**_noted(_ORDERED, "sqlite")},
-    _case("bigquery", "LAST_VALUE(n IGNORE"): {**_noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
-    _case("bigquery", "grp, ARRAY_TO_"): {**_noted("ARRAY_AGG", "sqlite", "mysql")},
-    _case("bigquery", "CAST(code AS NUMERIC"): {**_noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
-    _case("bigquery", "IEEE_DIVIDE(n,"): {**_noted("IEEE_DIVIDE", "sqlite", "postgres", "mysql")},
-    _case("bigquery", "REPLACE(name,"): {**_noted("REVERSE; STARTS_WITH; ENDS_WITH", "sqlite"),
-        **_noted("ENDS_WITH", "postgres"), **_noted("STARTS_WITH; ENDS_WITH", "mysql")},
-    _case("spark", "ROUND(amt, 1),"): {**_noted(f"{_NO_NUMBER}; BROUND", "sqlite", "mysql"),
-        **_noted(f"{_ROUND_PLACES}; BROUND", "postgres")},
+    _case("bigquery", "SAFE_CAST('2024"): {**noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
+    _case("bigquery", "JSON_VALUE(doc"): {**noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
+    _case("bigquery", "grp, STRING_AGG"): {**noted(_ORDERED, "sqlite")},
+    _case("bigquery", "LAST_VALUE(n IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
+    _case("bigquery", "grp, ARRAY_TO_"): {**noted("ARRAY_AGG", "sqlite", "mysql")},
+    _case("bigquery", "CAST(code AS NUMERIC"): {**noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
+    _case("bigquery", "IEEE_DIVIDE(n,"): {**noted("IEEE_DIVIDE", "sqlite", "postgres", "mysql")},
+    _case("bigquery", "REPLACE(name,"): {**noted("REVERSE; STARTS_WITH; ENDS_WITH", "sqlite"),
+        **noted("ENDS_WITH", "postgres"), **noted("STARTS_WITH; ENDS_WITH", "mysql")},
+    _case("spark", "ROUND(amt, 1),"): {**noted(f"{_NO_NUMBER}; BROUND", "sqlite"),
+        **noted(f"{_ROUND_PLACES}; {_NO_NUMBER}; BROUND", "mysql"),
+        **noted(f"{_ROUND_PLACES}; BROUND", "postgres")},
     _case("spark", "to_date('29/02"): {**_unwritten(_PARSED, "sqlite")},
-    _case("spark", "regexp_replace"): {**_noted("REGEXP_REPLACE", "sqlite")},
-    _case("spark", "reverse(name),"): {**_noted(f"{_UPPER}; REVERSE; INITCAP", "sqlite"),
-        **_noted("INITCAP", "mysql")},
-    _case("mysql", "n DIV 2, n / 2"): {**_noted("MySQL's exact quotient of values of unknown type", "postgres")},
-    _case("mysql", "CONCAT('x', name"): {**_noted("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a COALESCE, IF or CASE", "sqlite", "postgres", "duckdb")},
-    _case("mysql", "LEFT(name, 2),"): {**_noted("REPEAT", "sqlite")},
-    _case("mysql", "STR_TO_DATE('29"): {**_noted("SUBSTRING_INDEX", "sqlite", "postgres")},
-    _case("mysql", "ROUND(amt, 1),"): {**_noted("MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,; a cast to an integer of a text or a value of unknown type, which the source cuts to its leading digits,", "sqlite", "duckdb"),
-        **_noted(f"{_ROUND_PLACES}; TRUNC to places of a value that may be a double, as the source computes it,", "postgres")},
-    _case("mysql", "DATE_ADD(d, INTERVAL"): {**_noted(_STEP, "postgres", "duckdb")},
-    _case("mysql", "grp, GROUP_CONCAT"): {**_noted(_ORDERED, "sqlite"),
-        **_noted("DISTINCT in a string aggregation ordered by another value", "postgres")},
-    _case("mysql", "FIND_IN_SET('b"): {**_noted("FIND_IN_SET", "sqlite", "postgres")},
-    _case("mysql", "TIMESTAMPADD(MONTH"): {**_noted("a DATE_FORMAT format with %e", "sqlite"),
-        **_noted(_STEP, "postgres")},
-    _case("mysql", "COUNT(*), COUNT"): {**_noted("COUNT(DISTINCT ...) of several values", "sqlite")},
-    _case("mysql", "REVERSE(name),"): {**_noted(f"{_UPPER}; REVERSE", "sqlite"),
-        **_noted(_UPPER, "postgres", "duckdb")},
-    _case("oracle", "NVL(TO_CHAR(n)"): {**_noted("TO_CHAR without a format", "sqlite", "postgres", "mysql", "duckdb")},
-    _case("oracle", "n / 2, MOD(n,"): {**_noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", "mysql")},
-    _case("oracle", "INSTR(name, 'e')"): {**_noted("LPAD", "sqlite"), **_noted("INITCAP", "mysql")},
-    _case("oracle", "EXTRACT(YEAR FROM"): {**_noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},
+    _case("spark", "regexp_replace"): {**noted("REGEXP_REPLACE", "sqlite")},
+    _case("spark", "reverse(name),"): {**noted(f"{_UPPER}; REVERSE; INITCAP", "sqlite"),
+        **noted("INITCAP", "mysql")},
+    _case("mysql", "n DIV 2, n / 2"): {**noted("MySQL's exact quotient of values of unknown type", "postgres")},
+    _case("mysql", "CONCAT('x', name"): {**noted("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a COALESCE, IF or CASE", "sqlite", "postgres", "duckdb")},
+    _case("mysql", "LEFT(name, 2),"): {**noted("REPEAT", "sqlite")},
+    _case("mysql", "STR_TO_DATE('29"): {**noted("SUBSTRING_INDEX", "sqlite", "postgres")},
+    _case("mysql", "ROUND(amt, 1),"): {**noted("MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,; a cast to an integer of a text or a value of unknown type, which the source cuts to its leading digits,", "sqlite", "duckdb"),
+        **noted(f"{_ROUND_PLACES}; TRUNC to places of a value that may be a double, as the source computes it,", "postgres")},
+    _case("mysql", "DATE_ADD(d, INTERVAL"): {**noted(_STEP, "postgres", "duckdb")},
+    _case("mysql", "grp, GROUP_CONCAT"): {**noted(_ORDERED, "sqlite"),
+        **noted("DISTINCT in a string aggregation ordered by another value", "postgres")},
+    _case("mysql", "FIND_IN_SET('b"): {**noted("FIND_IN_SET", "sqlite", "postgres")},
+    _case("mysql", "TIMESTAMPADD(MONTH"): {**noted("a DATE_FORMAT format with %e", "sqlite"),
+        **noted(_STEP, "postgres")},
+    _case("mysql", "COUNT(*), COUNT"): {**noted("COUNT(DISTINCT ...) of several values", "sqlite")},
+    _case("mysql", "REVERSE(name),"): {**noted(f"{_UPPER}; REVERSE", "sqlite"),
+        **noted(_UPPER, "postgres", "duckdb")},
+    _case("oracle", "NVL(TO_CHAR(n)"): {**noted("TO_CHAR without a format", "sqlite", "postgres", "mysql", "duckdb")},
+    _case("oracle", "n / 2, MOD(n,"): {**noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", "mysql")},
+    _case("oracle", "INSTR(name, 'e')"): {**noted("LPAD", "sqlite"), **noted("INITCAP", "mysql")},
+    _case("oracle", "EXTRACT(YEAR FROM"): {**noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},
     _case("oracle", "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", "sqlite")},
-    _case("oracle", "n, LAG(n) IGNORE"): {**_noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
+    _case("oracle", "n, LAG(n) IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
     _case("oracle", "ROWS WITH TIES"): {**_unwritten(_NO_TIES, "sqlite", "mysql", "duckdb")},
-    _case("oracle", "grp, MAX(n) KEEP"): _noted("Oracle's KEEP (DENSE_RANK FIRST | LAST ...)", *TARGETS),
-    _case("oracle", "REGEXP_SUBSTR("): {**_noted("REGEXP_SUBSTR", "sqlite")},
-    _case("oracle", "SUBSTR(name, 0"): {**_noted(f"{_FROM_THE_END}; REVERSE", "sqlite"),
-        **_noted(_FROM_THE_END, "postgres", "mysql", "duckdb")},
-    _case("oracle", "grp, LISTAGG(name"): {**_noted(_ORDERED, "sqlite")},
+    _case("oracle", "grp, MAX(n) KEEP"): noted("Oracle's KEEP (DENSE_RANK FIRST | LAST ...)", *TARGETS),
+    _case("oracle", "REGEXP_SUBSTR("): {**noted("REGEXP_SUBSTR", "sqlite")},
+    _case("oracle", "SUBSTR(name, 0"): {**noted(f"{_FROM_THE_END}; REVERSE", "sqlite"),
+        **noted(_FROM_THE_END, "postgres", "mysql", "duckdb")},
+    _case("oracle", "grp, LISTAGG(name"): {**noted(_ORDERED, "sqlite")},
 }
 
 # (source, SQL) to {target: why the fault stays open}. A text's padding and case in a comparison
@@ -658,96 +639,7 @@ _DEFAULTED_OFFSETS = [("tsql", "LAG(n, 1, 0)"), ("bigquery", "LAG(n, 1, -1)"), (
 ENGINE_LIMITS = {(source, sql): {"mysql": _NO_DEFAULT} for source, sql, _ in CASES
                  for with_source, call in _DEFAULTED_OFFSETS if source == with_source and call in sql}
 
-_MIDNIGHT = re.compile(r"^(\d{4}-\d\d-\d\d) 00:00:00$")
-
-
-def _normal(row):
-    # SQLite's timestamps are texts: one at midnight reads as its date, as other engines' do.
-    return tuple(_MIDNIGHT.sub(r"\1", v) if isinstance(v, str) else v for v in row)
-
-
-def _outcome(m, databases, source, sql, expected, target):
-    """None when `target` gives the case's rows, else ("refused", note) or ("fault", what)."""
-    try:
-        [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
-    except (m.TranspileError, m.GenerateError) as refusal:
-        return "refused", str(refusal)
-    try:
-        found = [_normal(row) for row in known_values.normal_rows(databases[target].execute(text))]
-    except Exception as error:
-        return "fault", f"cannot run: {str(error).splitlines()[0]} in {text}"
-    want = [_normal(row) for row in known_values.expected_rows(expected)]
-    agree = len(found) == len(want) and all(map(compare.rows_agree, found, want))
-    return None if agree else ("fault", f"gives {found!r} in {text}")
-
-
-def _listed(source, sql, target):
-    if limit := ENGINE_LIMITS.get((source, sql), {}).get(target):
-        return "engine limit", limit
-    if note_text := REFUSED.get((source, sql), {}).get(target):
-        return "refused", note_text
-    if topic := OPEN_FAULTS.get((source, sql), {}).get(target):
-        return "fault", topic
-    return None
-
-
-@pytest.fixture(scope="module")
-def tables():
-    return known_values.databases(TABLES)
-
-
-@pytest.fixture(scope="module")
-def outcomes(m, tables):
-    return {(source, sql, target): _outcome(m, tables, source, sql, expected, target)
-            for source, sql, expected in CASES for target in TARGETS}
-
-
-@pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
-def test_translations_give_the_source_rows_or_the_listed_note(outcomes, source):
-    wrong = []
-    for (case_source, sql, target), found in outcomes.items():
-        if case_source != source:
-            continue
-        want = _listed(source, sql, target)
-        if found and found[1].startswith("Internal error"):
-            wrong.append(f"{target}: {sql}: {found[1]}")
-        elif want and want[0] == "engine limit":
-            if not (found and found[1].startswith("cannot run")):
-                wrong.append(f"{target}: {sql}: {found or 'gives its rows'} (listed as an engine limit: {want[1]})")
-        elif found != want and not (found and want and found[0] == want[0] == "fault"):
-            wrong.append(f"{target}: {sql}: {found or 'gives its rows'} (listed: {want or 'its rows'})")
-    assert not wrong, "\n".join(wrong)
-
-
-def test_the_counts_of_translations_run_and_right(outcomes):
-    """Prints the translations that ran and those that gave the source's rows, per engine."""
-    lines = []
-    for target in (*TARGETS, None):
-        chosen = [found for (_, _, each), found in outcomes.items() if target in (None, each)]
-        ran = sum(not found or found[0] == "fault" for found in chosen)
-        right = sum(not found for found in chosen)
-        lines.append(f"{target or 'all'}: {len(chosen)} translations, {ran} ran, {right} gave the source's rows, "
-                     f"{len(chosen) - ran} refused with a note")
-    print("\n" + "\n".join(lines))
-    assert all(found is None or found[0] in ("refused", "fault") for found in outcomes.values())
-
-
-@pytest.mark.parametrize("source", ["mysql"])
-def test_the_expected_rows_are_the_source_engines_own(tables, source):
-    wrong = known_values.source_engine_mismatches(tables[source], CASES, source)
-    assert not wrong, "\n".join(wrong)
-
-
-@pytest.mark.parametrize("target", ["postgres", "duckdb"])
-def test_texts_written_without_a_note_are_read_by_the_targets_own_parser(m, target):
-    if not target_parsers.available(target):
-        pytest.skip(f"{target}'s parser is not installed here")
-    rejected = []
-    for source, sql, _ in CASES:
-        try:
-            [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
-        except (m.TranspileError, m.GenerateError):
-            continue
-        if reason := target_parsers.rejection(target, text):
-            rejected.append(f"{source}: {text}: {reason}")
-    assert not rejected, "\n".join(rejected)
+(tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,
+ test_the_counts_of_translations_run_and_right, test_the_expected_rows_are_the_source_engines_own,
+ test_texts_written_without_a_note_are_read_by_the_targets_own_parser) = everyday.everyday_tests(
+    TABLES, CASES, everyday.Listings(REFUSED, OPEN_FAULTS, ENGINE_LIMITS), engine_sources=("mysql",))

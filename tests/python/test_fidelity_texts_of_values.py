@@ -122,7 +122,10 @@ REFUSED = {
         "sqlite": "Unsupported: a decimal written as text with its places, which SQLite holds as a REAL, is not supported in sqlite"},
     ("postgres", _POSTGRES_DOUBLE): _everywhere_but("postgres", _DOUBLE),
     ("duckdb", _DUCKDB_DOUBLE): _everywhere_but("duckdb", _DOUBLE),
-    ("sqlite", _SQLITE_REALS): _everywhere_but("sqlite", _DOUBLE),
+    ("sqlite", _SQLITE_REALS): {**_everywhere_but("sqlite", _DOUBLE),
+                                 "mysql": "Unsupported: a double written as text, whose digits and exponent the source "
+                                          "writes otherwise,; ROUND to places of a value that may be a double, as the "
+                                          "source computes it, is not supported in mysql"},
     ("sqlite", _SQLITE_AVERAGE): _everywhere_but("sqlite", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
 }

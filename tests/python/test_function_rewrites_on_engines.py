@@ -362,11 +362,6 @@ REFUSED = {
                           "LIKE with a [character set] in its pattern"),
                          ("SELECT IIF(s LIKE '[^a]%', 1, 0), IIF(s LIKE '%[ ]', 1, 0), IIF(s LIKE '_[a-c]%', 1, 0) FROM vals "
                           "ORDER BY id", "LIKE with a [character set] in its pattern"))},
-    # PostgreSQL rounds a NUMERIC alone to places: a value of unknown type is made one, which a
-    # double would not round as T-SQL's does.
-    ("tsql", "SELECT ROUND(x, 0) FROM vals ORDER BY id"): {
-        "postgres": "Unsupported: ROUND to places of a value that may be a double, as the source computes it, is not "
-                    "supported in postgresql"},
     # ClickHouse's aggregate of a column that is not Nullable gives 0 or nan over no rows.
     ("clickhouse", "SELECT avg(n), sum(n), count(s) FROM vals"): {
         target: "Unsupported: a ClickHouse aggregate over no rows (0, nan or a default for a column that is not "

@@ -76,11 +76,12 @@ POSTGRES = [
     # Spark casts a text that holds no number to NULL.
     ("spark", "SELECT CAST('x' AS INT), CAST('' AS BIGINT), CAST(' -3 ' AS INT), CAST(s AS INT)",
      "SELECT CAST(NULL AS INT), CAST(NULL AS BIGINT), CAST(' -3 ' AS INT), CAST(TRUNC(s) AS INT)"),
-    # Oracle's '' is NULL; its REPLACE with a NULL replacement, or none, removes what it finds.
+    # Oracle's '' is NULL, and so is a text that comes to none; its REPLACE with a NULL replacement, or
+    # none, removes what it finds.
     ("oracle", "SELECT LENGTH(''), s || '' FROM t WHERE s = '' OR NVL(s, '') = 'x'",
-     "SELECT LENGTH(NULL), COALESCE(s, '') || '' FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
+     "SELECT LENGTH(NULL), NULLIF(COALESCE(s, '') || '', '') FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
     ("oracle", "SELECT REPLACE(s, 'a', ''), REPLACE(s, 'a'), REPLACE(s, 'a', NULL), REPLACE(s, 'a', 'b')",
-     "SELECT REPLACE(s, 'a', ''), REPLACE(s, 'a', ''), REPLACE(s, 'a', ''), REPLACE(s, 'a', 'b')"),
+     "SELECT NULLIF(REPLACE(s, 'a', ''), ''), NULLIF(REPLACE(s, 'a', ''), ''), NULLIF(REPLACE(s, 'a', ''), ''), REPLACE(s, 'a', 'b')"),
     # A negative start counts from the end; past the first character the sources part ways:
     # Oracle gives NULL, MySQL '', Spark fewer characters, BigQuery the text from its start.
     ("oracle", "SELECT SUBSTR('abcdef', -3, 2), SUBSTR('ab', -3), SUBSTR(s, -2)",
@@ -146,11 +147,12 @@ POSTGRES = [
     ("tsql", "SELECT * FROM t CROSS APPLY f(t.x) AS g", "SELECT * FROM t CROSS JOIN LATERAL F(t.x) AS g"),
     ("tsql", "SELECT * FROM t OUTER APPLY (SELECT 1 AS z) AS g",
      "SELECT * FROM t LEFT JOIN LATERAL (SELECT 1 AS z) AS g ON TRUE"),
-    # Spark divides integers as fractions (NULL for a zero divisor); PostgreSQL has no IF, no
-    # IIF and no ROUND(double precision, places): a value of unknown type is made a NUMERIC.
+    # Spark divides integers as fractions (NULL for a zero divisor) and rounds a double's tie away from
+    # zero; PostgreSQL has no IF, no IIF and no ROUND(double precision, places): a value of unknown type is
+    # made a NUMERIC, by its shortest decimal where rounded whole.
     ("spark", "SELECT a / b, ROUND(a / b, 2), ROUND(a / b), ROUND(x, 2) FROM t",
      "SELECT CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0), ROUND(CAST(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0) AS DECIMAL), 2), "
-     "ROUND(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0)), ROUND(CAST(x AS DECIMAL), 2) FROM t"),
+     "ROUND(CAST(CAST(CAST(a AS DOUBLE PRECISION) / NULLIF(b, 0) AS TEXT) AS DECIMAL)), ROUND(CAST(x AS DECIMAL), 2) FROM t"),
     ("spark", "SELECT IF(a > 0, 'x', 'y') FROM t", "SELECT CASE WHEN a > 0 THEN 'x' ELSE 'y' END FROM t"),
     ("tsql", "SELECT IIF(a > 0, 'x', 'y') FROM t", "SELECT CASE WHEN a > 0 THEN 'x' ELSE 'y' END FROM t"),
     # PostgreSQL before 16 requires a name for each derived table; a name in use is skipped.
@@ -430,7 +432,7 @@ MYSQL_NOTED = [
      "!Unsupported: REGEXP_REPLACE flags is not supported in mysql", "raise"),
     # MySQL's TRIM takes off a whole text, not any of a set of characters: a set of several is
     # taken off by a regular expression, one of unknown value noted.
-    ("oracle", "mysql", "SELECT LTRIM(s, 'xy')", "SELECT REGEXP_REPLACE(s, '^[xy]+', '')", "raise"),
+    ("oracle", "mysql", "SELECT LTRIM(s, 'xy')", "SELECT NULLIF(REGEXP_REPLACE(s, '^[xy]+', ''), '')", "raise"),
     ("postgres", "mysql", "SELECT BTRIM(s, 'xy')", "SELECT REGEXP_REPLACE(REGEXP_REPLACE(s, '^[xy]+', ''), '[xy]+$', '')",
      "raise"),
     ("postgres", "mysql", "SELECT BTRIM(s, t)",

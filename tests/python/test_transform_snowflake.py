@@ -108,7 +108,7 @@ TO_SNOWFLAKE = [
     ("generic", "SELECT x NOT IN (1, 2), x NOT IN (SELECT y FROM t), x IN (1)",
      "SELECT NOT x IN (1, 2), x <> ALL (SELECT y FROM t), x IN (1)"),
     ("mysql", "SELECT GROUP_CONCAT(DISTINCT a ORDER BY b SEPARATOR ';'), GROUP_CONCAT(a)",
-     "SELECT LISTAGG(DISTINCT a, ';') WITHIN GROUP (ORDER BY b), LISTAGG(a, ',')"),
+     "SELECT LISTAGG(DISTINCT a, ';') WITHIN GROUP (ORDER BY b NULLS FIRST), LISTAGG(a, ',')"),
     # the ordering of STRING_AGG is kept
     ("postgres", "SELECT STRING_AGG(a, ',' ORDER BY b)", "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY b)"),
     ("postgres", "SELECT VAR_SAMP(x)", "SELECT VARIANCE(x)"),

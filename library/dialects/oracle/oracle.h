@@ -12,6 +12,9 @@
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_oracle_node(ast::ExprPtr node);
+// Read from Oracle, whose text of no characters is NULL: '' is NULL, and a text call that may
+// come to no characters from texts that have some is NULLIF(call, '').
+Result<ast::ExprPtr> transform_oracle_source_node(ast::ExprPtr node);
 
 // A date or timestamp by construction: CURRENT_DATE and its kin, SYSDATE, SYSTIMESTAMP,
 // TO_DATE and TO_TIMESTAMP.

@@ -124,10 +124,20 @@ Result<ExprPtr> overlay_node(ExprPtr n) {
   return concat(call("CONCAT", overlay_parts(std::move(n->as<OverlayFunc>()), "SUBSTR", max_with_one)));
 }
 
-Result<ExprPtr> group_concat(ExprPtr n) { return call("GROUP_CONCAT", std::move(args_of(n))); }
+// An aggregate under SQLite's name keeps its DISTINCT and FILTER; SQLite reads no ORDER BY
+// inside an aggregate's parentheses, so the order of the values joined is noted.
+Result<ExprPtr> sqlite_aggregate(ExprPtr n, std::string name) {
+  if (n->kind() != Kind::AggregateFunction) return call(std::move(name), std::move(args_of(n)));
+  auto& agg = n->as<AggregateFunction>();
+  if (!agg.order_by.empty()) note_unsupported("an aggregate's ORDER BY");
+  agg.order_by.clear();
+  agg.name = std::move(name);
+  return n;
+}
+Result<ExprPtr> group_concat(ExprPtr n) { return sqlite_aggregate(std::move(n), "GROUP_CONCAT"); }
 Result<ExprPtr> editdist3(ExprPtr n) { return call("EDITDIST3", std::move(args_of(n))); }
-Result<ExprPtr> json_group_array(ExprPtr n) { return call("JSON_GROUP_ARRAY", std::move(args_of(n))); }
-Result<ExprPtr> json_group_object(ExprPtr n) { return call("JSON_GROUP_OBJECT", std::move(args_of(n))); }
+Result<ExprPtr> json_group_array(ExprPtr n) { return sqlite_aggregate(std::move(n), "JSON_GROUP_ARRAY"); }
+Result<ExprPtr> json_group_object(ExprPtr n) { return sqlite_aggregate(std::move(n), "JSON_GROUP_OBJECT"); }
 Result<ExprPtr> json_array(ExprPtr n) { return call("JSON_ARRAY", std::move(args_of(n))); }
 Result<ExprPtr> json_object(ExprPtr n) { return call("JSON_OBJECT", std::move(args_of(n))); }
 Result<ExprPtr> substring(ExprPtr n) { return call("SUBSTRING", std::move(args_of(n))); }

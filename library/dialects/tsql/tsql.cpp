@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <span>
@@ -27,6 +28,8 @@
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/builders.h"
 #include "normalization/json/tsql_extraction.h"
+#include "normalization/numeric_class.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "parser/expressions/date_parts.h"
 #include "semantic/names.h"
 
@@ -1032,8 +1035,185 @@ ExprPtr isnull_to_coalesce(ExprPtr node) {
   return ast::make_node(Kind::Coalesce, std::move(coalesce));
 }
 
+namespace {
+
+// T-SQL reads a number given for a DATETIME as that many days after 1900-01-01, its fraction a
+// part of the day: DATEADD(day, DATEDIFF(day, 0, d), 0) is d's midnight. The calls and the
+// places of their arguments that take a date so.
+struct DateArguments {
+  std::string_view name;
+  std::size_t first;
+  std::size_t last;
+};
+constexpr DateArguments kDateArguments[] = {
+    {"DATEADD", 2, 2}, {"DATEDIFF", 1, 2}, {"DATEDIFF_BIG", 1, 2}, {"DATE_PART", 1, 1}, {"DATENAME", 1, 1}};
+constexpr KindSet kDayOfDateKinds{Kind::Year, Kind::Month, Kind::Day};
+
+bool is_datetime_type(const ast::DataType& type) {
+  const auto* custom = std::get_if<ast::DataType::Custom>(&type.v);
+  return custom && (ascii_iequals(custom->name, "DATETIME") || ascii_iequals(custom->name, "SMALLDATETIME"));
+}
+
+// The civil date `days` after 1970-01-01.
+std::string civil_date(std::int64_t days) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t day_of_era = days - era * 146097;
+  const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
+  const std::int64_t day = day_of_year - (153 * shifted_month + 2) / 5 + 1;
+  const std::int64_t month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year), static_cast<long long>(month),
+                static_cast<long long>(day));
+  return text;
+}
+
+constexpr std::int64_t kDaysFrom1970To1900 = -25567;
+constexpr std::int64_t kSecondsPerDay = 86400;
+// DATETIME holds 1753-01-01 to 9999-12-31.
+constexpr std::int64_t kFirstDatetimeDay = -53690, kLastDatetimeDay = 2958463;
+
+ExprPtr datetime_of(std::string text) {
+  return make_cast(make_string_literal(std::move(text)), normalization::functions::custom_type("DATETIME"));
+}
+
+// A number literal of whole seconds of days ('0', '-1', '45000', '0.5') as the DATETIME it
+// stands for; none for another value, which stays as it is.
+ExprPtr datetime_of_day_number(const ast::Expression& value) {
+  const ast::Expression* e = without_parens(&value);
+  const bool negated = e->kind() == Kind::Neg;
+  if (negated) e = without_parens(e->as<ast::UnaryOp>().this_.get());
+  const auto text = e ? number_literal_text(*e) : std::nullopt;
+  if (!text || text->find_first_not_of("0123456789.") != std::string_view::npos || text->size() > 12) return nullptr;
+  const std::size_t point = text->find('.');
+  const std::string_view whole = text->substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text->substr(point + 1);
+  if (fraction.find('.') != std::string_view::npos || (whole.empty() && fraction.empty())) return nullptr;
+  // Seconds of the day, exact: fraction * 86400 must be a whole number.
+  std::int64_t scale = 1, numerator = 0;
+  for (char c : fraction) scale *= 10, numerator = numerator * 10 + (c - '0');
+  if (numerator * kSecondsPerDay % scale != 0) return nullptr;
+  std::int64_t seconds = numerator * kSecondsPerDay / scale;
+  std::int64_t days = 0;
+  for (char c : whole) days = days * 10 + (c - '0');
+  if (negated) {
+    days = -days;
+    if (seconds != 0) --days, seconds = kSecondsPerDay - seconds;
+  }
+  if (days < kFirstDatetimeDay || days > kLastDatetimeDay) return nullptr;
+  char time[48];
+  std::snprintf(time, sizeof time, " %02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  return datetime_of(civil_date(kDaysFrom1970To1900 + days) + time);
+}
+
+// A count of days: a DATEDIFF or an integer, or a sum or difference of them down its left side.
+bool is_day_count(const ast::Expression& e) {
+  const auto whole = [](const ast::Expression* v) {
+    return v && (is_function_named_any(*without_parens(v), {"DATEDIFF", "DATEDIFF_BIG"}) ||
+                 normalization::numeric_class_of(*v) == normalization::NumericClass::Integer);
+  };
+  const ast::Expression* v = without_parens(&e);
+  while (!whole(v) && v && (v->kind() == Kind::Add || v->kind() == Kind::Sub)) {
+    const auto& op = v->as<ast::BinaryOp>();
+    if (!whole(op.right.get())) return false;
+    v = without_parens(op.left.get());
+  }
+  return whole(v);
+}
+
+// A number given for a DATETIME as the one it stands for: a literal's written out, a count of
+// days added to 1900-01-01.
+ExprPtr datetime_of_number(ExprPtr value) {
+  if (ExprPtr datetime = datetime_of_day_number(*value)) return datetime;
+  if (!is_day_count(*value)) return value;
+  return fn("DATEADD", identifier("DAY"), std::move(value), datetime_of("1900-01-01 00:00:00"));
+}
+
+void day_number_as_datetime(ExprPtr& value) {
+  if (value) value = datetime_of_number(std::move(value));
+}
+
+// The number of whole seconds a literal count of days holds (1.5 is 129600); none for another value.
+std::optional<std::int64_t> literal_day_seconds(const ast::Expression& count) {
+  const auto text = number_literal_text(*without_parens(&count));
+  if (!text || text->find_first_not_of("0123456789.") != std::string_view::npos || text->size() > 12) return std::nullopt;
+  const std::size_t point = text->find('.');
+  std::int64_t whole = 0, scale = 1, numerator = 0;
+  for (char c : text->substr(0, point)) whole = whole * 10 + (c - '0');
+  if (point != std::string_view::npos)
+    for (char c : text->substr(point + 1)) {
+      if (c == '.') return std::nullopt;
+      scale *= 10, numerator = numerator * 10 + (c - '0');
+    }
+  if (numerator * kSecondsPerDay % scale != 0) return std::nullopt;
+  return whole * kSecondsPerDay + numerator * kSecondsPerDay / scale;
+}
+
+bool holds_datetime(const ast::Expression& e) {
+  return normalization::temporal_class_of(e) == normalization::TemporalClass::Timestamp;
+}
+
+// A DATETIME plus or minus a number adds that many days, its fraction a part of the day, which
+// other dialects' + would add to a number or refuse: DATEADD of the days or seconds.
+ExprPtr days_added_to_datetime(ExprPtr node) {
+  auto& op = node->as<ast::BinaryOp>();
+  if (!op.left || !op.right) return node;
+  const bool added = node->kind() == Kind::Add;
+  const bool swapped = added && !holds_datetime(*op.left) && holds_datetime(*op.right);
+  ExprPtr& datetime = swapped ? op.right : op.left;
+  ExprPtr& count = swapped ? op.left : op.right;
+  if (!holds_datetime(*datetime) || holds_datetime(*count)) return node;
+  const auto number = normalization::numeric_class_of(*count);
+  if (number == normalization::NumericClass::Unknown) return node;
+  std::string_view unit = "DAY";
+  if (number != normalization::NumericClass::Integer) {
+    const auto seconds = literal_day_seconds(*count);
+    if (!seconds) {
+      note_unsupported("a DATETIME plus a fraction of days that is no whole number of seconds");
+      return node;
+    }
+    count = make_number_literal(*seconds);
+    unit = "SECOND";
+  }
+  ExprPtr amount = added ? std::move(count) : negated_amount(std::move(count));
+  return fn("DATEADD", identifier(std::string(unit)), std::move(amount), std::move(datetime));
+}
+
+ExprPtr numbers_as_datetimes(ExprPtr node) {
+  if (node->kind() == Kind::Add || node->kind() == Kind::Sub) return days_added_to_datetime(std::move(node));
+  if (kDayOfDateKinds.contains(node->kind())) {
+    day_number_as_datetime(node->as<ast::UnaryFunc>().this_);
+    return node;
+  }
+  if (node->kind() == Kind::Cast && is_datetime_type(node->as<ast::Cast>().to) && node->as<ast::Cast>().this_) {
+    ExprPtr& value = node->as<ast::Cast>().this_;
+    const ast::Expression* given = value.get();
+    value = datetime_of_number(std::move(value));
+    return value.get() == given ? std::move(node) : std::move(value);
+  }
+  if (node->kind() != Kind::Function || !node->as<ast::Function>().qualified_name.empty()) return node;
+  auto& call = node->as<ast::Function>();
+  // CONVERT(DATETIME, n[, style]): the style formats texts only.
+  if (ascii_iequals(call.name, "CONVERT") && call.args.size() >= 2 && call.args[0] &&
+      call.args[0]->kind() == Kind::DataType && is_datetime_type(call.args[0]->as<ast::DataType>()) && call.args[1]) {
+    const ast::Expression* given = call.args[1].get();
+    call.args[1] = datetime_of_number(std::move(call.args[1]));
+    return call.args[1].get() == given ? std::move(node) : std::move(call.args[1]);
+  }
+  for (const DateArguments& row : kDateArguments)
+    if (ascii_iequals(call.name, row.name) && call.args.size() > row.last)
+      for (std::size_t i = row.first; i <= row.last; ++i) day_number_as_datetime(call.args[i]);
+  return node;
+}
+
+}  // namespace
+
 Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
-  node = isnull_to_coalesce(std::move(node));
+  node = numbers_as_datetimes(isnull_to_coalesce(std::move(node)));
   const Kind kind = node->kind();
   // IIF read as the conditional node stays one, and so does COALESCE: spelled as T-SQL's
   // IIF or ISNULL call, targets without IIF, or whose ISNULL is a one-argument test, would

@@ -32,7 +32,9 @@ constexpr SwitchRow kSwitchRows[] = {
     {&GeneratorConfig::null_treatment_inside_call, dialect_set({D::BigQuery, D::DuckDB})},
     {&GeneratorConfig::fold_constant_row_counts,
      dialect_set({D::MySQL, D::BigQuery, D::Snowflake, D::Trino, D::Presto, D::StarRocks, D::Dremio})},
-    {&GeneratorConfig::interval_plural_units, dialect_set({D::BigQuery, D::Dremio})},
+    // MySQL's and Trino's interval units are singular words only: INTERVAL 2 MONTHS is an error.
+    {&GeneratorConfig::interval_plural_units,
+     dialect_set({D::BigQuery, D::Dremio, D::MySQL, D::TiDB, D::SingleStore, D::Trino, D::Presto, D::Athena})},
     {&GeneratorConfig::write_recursive_keyword, dialect_set({D::TSQL, D::Fabric, D::Oracle})},
     {&GeneratorConfig::sample_size_in_parentheses, dialect_set({D::MySQL, D::ClickHouse, D::Teradata, D::StarRocks})},
     {&GeneratorConfig::table_sample_before_alias, dialect_set({D::Hive, D::Spark, D::Oracle})},

@@ -212,15 +212,7 @@ Status generate_window_spec(Generator& g, const ast::WindowSpec& w) {
     part();
     g.write_keyword("ORDER BY");
     g.write_space();
-    for (std::size_t i = 0; i < w.order_by.size(); ++i) {
-      const ast::Ordered& o = w.order_by[i];
-      if (i > 0) g.write(", ");
-      if (o.this_)
-        if (auto s = generate_child(g, *o.this_); !s) return s;
-      if (o.desc) g.write_space_keyword("DESC");
-      else if (o.explicit_asc) g.write_space_keyword("ASC");
-      if (o.nulls_first) g.write_space_keyword(*o.nulls_first ? "NULLS FIRST" : "NULLS LAST");
-    }
+    if (auto s = generate_ordered_list(g, w.order_by); !s) return s;
   }
   if (w.frame) {
     part();

@@ -12,6 +12,7 @@
 #include "core/text_case.h"
 #include "dialects/sqlite/sqlite_dates.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/numeric_class.h"
@@ -607,9 +608,7 @@ Result<ExprPtr> countif(Call& c) {
 }
 Result<ExprPtr> round_with_mode(Call& c) {
   if (c.target() == D::ClickHouse) return execute_scalar_action(kRoundForClickHouse, std::move(c.node), c.context);
-  auto mode = plain_string_text(c.arg(3));
-  if (c.target() == D::DuckDB && mode && ascii_iequals(*mode, "ROUND_HALF_EVEN")) return fn("ROUND_EVEN", c.take(1), c.take(2));
-  return fn("ROUND", c.take(1), c.take(2), c.take(3));
+  return round_mode_for_target(c);
 }
 bool round_applies(const Call& c) { return c.target() == D::ClickHouse ? c.n() >= 1 : c.n() == 3; }
 

@@ -154,6 +154,11 @@ Result<ExprPtr> days_since_epoch_call(Call& call);
 // the scale, as the conversion node each target writes.
 Result<ExprPtr> time_of_epoch_count(Call& call, int scale);
 
+// ROUND(x, d, mode) of Snowflake or BigQuery: a tie away from zero as the others' ROUND of an
+// exact number, to the even neighbour as the Hive family's BROUND and DuckDB's ROUND_EVEN; a
+// mode no target form keeps is noted.
+Result<ExprPtr> round_mode_for_target(Call& call);
+
 // The result of a rule that keeps the call as written.
 Result<ExprPtr> keep_call(Call& call);
 

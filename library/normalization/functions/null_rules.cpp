@@ -332,12 +332,27 @@ Result<ExprPtr> pipes_null_where_a_part_is(ExprPtr node, const NormalizationCont
   return guarded_by(std::move(*test), std::move(node));
 }
 
+namespace {
+
+// The chain inside Oracle's NULL for an empty text (NULLIF(chain, '')); null for anything else.
+ExprPtr* wrapped_chain(ExprPtr& e) {
+  if (!is_function_named(*e, "NULLIF") || e->as<Function>().args.size() != 2) return nullptr;
+  ExprPtr& inner = e->as<Function>().args[0];
+  const auto empty = plain_string_text(e->as<Function>().args[1].get());
+  return inner && inner->kind() == Kind::Concat && empty && empty->empty() ? &inner : nullptr;
+}
+
+}  // namespace
+
 // Oracle reads NULL as '' in a || chain ('a' || NULL is 'a'); every other dialect's || gives
-// NULL. Each operand that may be NULL is read as ''; a nested || is itself rewritten.
+// NULL. Each operand that may be NULL is read as ''; a nested || is itself rewritten, and its
+// NULL where empty gives way to the whole chain's.
 ExprPtr pipes_with_nulls_as_empty(ExprPtr node) {
   auto& pipe = node->as<BinaryOp>();
   for (ExprPtr* operand : {&pipe.left, &pipe.right}) {
     ExprPtr& x = *operand;
+    if (x)
+      if (ExprPtr* inner = wrapped_chain(x)) x = std::move(*inner);
     if (!x || is_plain_string(x.get()) || x->kind() == Kind::Concat) continue;
     x = x->kind() == Kind::Null ? str("") : fn("COALESCE", std::move(x), str(""));
   }

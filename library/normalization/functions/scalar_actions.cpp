@@ -18,6 +18,8 @@
 #include "normalization/operators/operator_builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
+#include "normalization/postgres_interval_literal.h"
+#include "normalization/tsql_date_arithmetic.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -413,6 +415,33 @@ Result<ExprPtr> fold_interval_unit(ExprPtr node, const NormalizationContext& con
   return node;
 }
 
+// Snowflake adds the counts of an interval's list in their order, which the months, days and
+// time of one interval keep only when no day or time comes before a month. DuckDB reads a text
+// of counts and units, but no sign apart from its number ('1 month - 1 day'), no list with
+// commas, neither the SQL standard's '1-2' nor ISO 8601's 'P1Y2M', and no qualifier of two
+// units: it gets the months, days and time counted out.
+Result<ExprPtr> interval_text_for_target(ExprPtr node, const NormalizationContext& context) {
+  if (context.source == D::Snowflake && lists_days_before_months(*node))
+    if (auto noted = note_unkept(context, "a Snowflake interval that adds days or a time before months"); !noted)
+      return std::unexpected(std::move(noted.error()));
+  if (context.target != D::DuckDB) return node;
+  const auto value = interval_literal_value(*node);
+  if (!value) {
+    if (auto noted = note_unkept(context, "an interval text that DuckDB reads otherwise"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return node;
+  }
+  ExprPtr text = str(verbose_interval_text(*value));
+  if (node->kind() == Kind::Interval) {
+    auto& i = node->as<Interval>();
+    i.this_ = std::move(text);
+    i.unit.reset();
+  } else {
+    node->as<Cast>().this_ = std::move(text);
+  }
+  return node;
+}
+
 ExprPtr unary_of(Kind kind, ExprPtr operand) {
   UnaryFunc f;
   f.this_ = std::move(operand);
@@ -802,7 +831,7 @@ Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context
 }
 
 // Indexed by action value. Values whose rewrite lives elsewhere keep the node.
-constexpr std::array<Executor, 27> kExecutors = {
+constexpr std::array<Executor, 28> kExecutors = {
     propagate_nulls,            // 0
     normalize_snowflake_round,  // 1
     translate_bigquery_function, // 2
@@ -830,6 +859,7 @@ constexpr std::array<Executor, 27> kExecutors = {
     expand_decode,              // 24
     skip_nulls,                 // 25
     tsql_round_function,        // 26
+    interval_text_for_target,   // 27
 };
 
 }  // namespace

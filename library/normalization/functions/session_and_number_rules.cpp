@@ -152,15 +152,22 @@ Result<ExprPtr> mode_kept_noted(Call& c) {
   return unkept(c.context, "ROUND with a rounding mode", fn("ROUND", c.take(1), c.take(2), c.take(3)));
 }
 bool snowflake_round_mode(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
+
+}  // namespace
+
 Result<ExprPtr> round_mode_for_target(Call& c) {
   const RoundMode mode = round_mode(c);
   const NumericClass k = numeric_class_of(*c.arg(1));
-  const bool exact = k == NumericClass::Decimal || k == NumericClass::Integer;
+  // BigQuery takes a mode for a NUMERIC or BIGNUMERIC only.
+  const bool exact = k == NumericClass::Decimal || k == NumericClass::Integer || c.source() == D::BigQuery;
   if (mode == RoundMode::HalfAwayFromZero && exact) return fn("ROUND", c.take(1), c.take(2));
   if (mode == RoundMode::HalfToEven && kHiveFamily.contains(c.target())) return fn("BROUND", c.take(1), c.take(2));
   if (mode == RoundMode::HalfToEven && c.target() == D::DuckDB) return fn("ROUND_EVEN", c.take(1), c.take(2));
   return mode_kept_noted(c);
 }
+
+namespace {
+
 Result<ExprPtr> round_mode_for_bigquery(Call& c) {
   const RoundMode mode = round_mode(c);
   if (mode == RoundMode::Other) return mode_kept_noted(c);

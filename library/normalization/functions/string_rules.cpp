@@ -16,6 +16,9 @@
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/dateadd_arithmetic.h"
 #include "normalization/functions/scalar_actions.h"
+#include "core/kind_set.h"
+#include "core/names.h"
+#include "core/stack_growth.h"
 #include "normalization/numeric_class.h"
 #include "normalization/substring_starts.h"
 #include "normalization/operators/operator_builders.h"
@@ -787,15 +790,22 @@ Result<ExprPtr> trunc_date_sqlite(Call& c) {
   return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
 }
 
-// Oracle's TRUNC of one argument cuts a date to its day and a number to its integer; only a
-// value known to be a date or timestamp is read as the former.
-bool oracle_datetime(const Expression& e) {
+// Oracle's TRUNC of one argument cuts a date to its day, Redshift's a timestamp to its date,
+// and both a number to its integer; only a value known to be a date or timestamp is read as
+// the former.
+bool known_datetime(const Expression& e) {
   if (is_date_typed(e) || is_literal_of<Literal::Timestamp>(e)) return true;
   switch (e.kind()) {
     case Kind::CurrentTimestamp:
     case Kind::AtTimeZone:
     case Kind::AddMonths:
     case Kind::LastDay:
+    case Kind::DateTrunc:
+    case Kind::TimestampTrunc:
+    case Kind::DateAdd:
+    case Kind::DateSub:
+    case Kind::StrToTime:
+    case Kind::StrToDate:
     case Kind::NextDay: return true;
     // A date or timestamp moved by an interval (PostgreSQL's month step), or by days.
     case Kind::Add:
@@ -808,13 +818,13 @@ bool oracle_datetime(const Expression& e) {
         const auto& m = x->as<BinaryOp>();
         return (m.left && m.left->kind() == Kind::Interval) || (m.right && m.right->kind() == Kind::Interval);
       };
-      return interval(op.right) || (op.left && oracle_datetime(*op.left));
+      return interval(op.right) || (op.left && with_stack_growth([&] { return known_datetime(*op.left); }));
     }
     // The branches of a CASE share a type: ADD_MONTHS is carried as one that keeps month ends.
     case Kind::Case: {
       const auto& c = e.as<Case>();
-      if (c.else_ && oracle_datetime(*c.else_)) return true;
-      return std::ranges::any_of(c.whens, [](const auto& when) { return std::get<1>(when) && oracle_datetime(*std::get<1>(when)); });
+      if (c.else_ && known_datetime(*c.else_)) return true;
+      return std::ranges::any_of(c.whens, [](const auto& when) { return std::get<1>(when) && known_datetime(*std::get<1>(when)); });
     }
     case Kind::Cast: {
       const auto& to = e.as<Cast>().to.v;
@@ -828,7 +838,8 @@ bool oracle_datetime(const Expression& e) {
     case Kind::Function:
       // SQLite's date calls stand for the date steps already rewritten (ADD_MONTHS, date + n).
       return is_function_named_any(e, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TO_DATE",
-                                       "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD"}) ||
+                                       "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD",
+                                       "GETDATE", "CONVERT_TIMEZONE", "DATE_TRUNC", "STR_TO_DATE"}) ||
              is_sqlite_stored_date_call(e);
     default: return false;
   }
@@ -842,10 +853,37 @@ bool oracle_week_start_trunc(const Call& c) {
   const std::string upper = ascii_uppercase(*model);
   return upper == "DAY" || upper == "DY" || upper == "D";
 }
-bool oracle_date_trunc(const Call& c) {
-  return c.source() == D::Oracle && c.target() != D::Oracle && c.n() == 1 && oracle_datetime(*c.arg(1));
+bool cuts_datetimes(const Call& c) {
+  return (c.source() == D::Oracle || c.source() == D::Redshift) && c.target() != c.source() && c.n() == 1;
+}
+// Into SQLite a typed literal is its text already.
+bool sqlite_date_text(const Call& c, const Expression& e) {
+  const auto text = c.target() == D::SQLite ? plain_string_text(&e) : std::nullopt;
+  return text && is_iso_timestamp_text(*text);
+}
+bool datetime_trunc(const Call& c) {
+  return cuts_datetimes(c) && (known_datetime(*c.arg(1)) || sqlite_date_text(c, *c.arg(1)));
+}
+// Redshift's TRUNC of a value that may be a timestamp: no number, and no arithmetic but on one.
+bool redshift_trunc_of_unknown(const Call& c) {
+  if (c.source() != D::Redshift || !cuts_datetimes(c)) return false;
+  const Expression& x = *without_parens(c.arg(1));
+  constexpr KindSet kNumberKinds{Kind::Mul, Kind::Div, Kind::Mod, Kind::Sum, Kind::Avg, Kind::Count};
+  return numeric_class_of(x) == NumericClass::Unknown && !kNumberKinds.contains(x.kind());
+}
+// The number's TRUNC, noted: it is the timestamp's date there where the value is one.
+Result<ExprPtr> trunc_of_unknown_noted(Call& c) {
+  if (auto noted = note_unkept(c.context, "TRUNC of a value of unknown type, which Redshift cuts to its date where it is "
+                                          "a timestamp,");
+      !noted)
+    return std::unexpected(std::move(noted.error()));
+  c.function().name = "TRUNCATE";  // the same rows, without this one
+  return translate_function_call(std::move(c.node), c.context);
 }
 Result<ExprPtr> trunc_to_day(Call& c) {
+  // SQLite's CAST to DATE reads a date's text as a number.
+  if (c.source() == D::Redshift)
+    return c.target() == D::SQLite ? fn("DATE", c.take(1)) : cast_to(c.take(1), DataType{DataType::Date{}});
   if (c.target() == D::SQLite) {
     ExprPtr x = c.copy(1);  // before the call gives up its node
     return sqlite_truncated(std::move(x), "DAY", c.context, std::move(c.node));
@@ -1147,7 +1185,8 @@ constexpr CallRule kRules[] = {
       row(NAME, {D::SQLite}, has_scale, truncate_sqlite),                                                  \
       others(NAME, below_three, rename_trunc)
     kept_noted_others("TRUNC", oracle_week_start_trunc, "TRUNC to the first day of the week the session sets"),
-    others("TRUNC", oracle_date_trunc, trunc_to_day),
+    others("TRUNC", datetime_trunc, trunc_to_day),
+    others("TRUNC", redshift_trunc_of_unknown, trunc_of_unknown_noted),
     row("TRUNC", {D::SQLite}, date_format_second, trunc_date_sqlite),
     TRUNC_ROWS("TRUNC"),
     TRUNC_ROWS("TRUNCATE"),

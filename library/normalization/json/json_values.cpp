@@ -110,8 +110,8 @@ Rewrite to_json_for_target(ExprPtr node, const Ctx& context) {
 
 Rewrite json_object_agg_to_group_object(ExprPtr node, const Ctx&) {
   if (node->kind() == Kind::Function) return fn_list("JSON_GROUP_OBJECT", std::move(node->as<Function>().args));
-  if (node->kind() == Kind::AggregateFunction)
-    return fn_list("JSON_GROUP_OBJECT", std::move(node->as<AggregateFunction>().args));
+  // The aggregate keeps its DISTINCT, FILTER and ORDER BY, which DuckDB reads in any aggregate.
+  if (node->kind() == Kind::AggregateFunction) node->as<AggregateFunction>().name = "JSON_GROUP_OBJECT";
   return node;
 }
 

@@ -384,8 +384,11 @@ bool mysql_round_on_postgres(DialectType source, DialectType target) {
 }
 
 bool float_round_ties_differ(DialectType source, DialectType target) {
-  return (kEvenFloatTies.contains(source) && kRoundCallTiesAway.contains(target)) || mysql_round_on_postgres(source, target);
+  const bool even_source = kEvenFloatTies.contains(source) || source == DialectType::Oracle;
+  return (even_source && kRoundCallTiesAway.contains(target)) || mysql_round_on_postgres(source, target);
 }
+
+bool rounds_double_ties_away(DialectType dialect) { return kRoundCallTiesAway.contains(dialect); }
 
 namespace {
 
@@ -429,9 +432,40 @@ ExprPtr whole_double(ExprPtr x) {
 
 }  // namespace
 
+namespace {
+
+// A value Oracle holds as a binary float: a cast to BINARY_DOUBLE or BINARY_FLOAT, or their
+// TO_ calls.
+bool is_oracle_binary_float(const Expression* e) {
+  e = without_parens(e);
+  if (!e) return false;
+  if (is_call_named_any(*e, {"TO_BINARY_DOUBLE", "TO_BINARY_FLOAT"})) return true;
+  if (!is_cast_like(*e)) return false;
+  const auto* oracle = std::get_if<DT::Oracle>(&e->as<Cast>().to.v);
+  return oracle && (std::holds_alternative<OracleDataType::BinaryDouble>(oracle->oracle_type.v) ||
+                    std::holds_alternative<OracleDataType::BinaryFloat>(oracle->oracle_type.v));
+}
+
+// Oracle's ROUND of a binary float takes a tie to the even neighbour, of a NUMBER away from zero:
+// only a value known to be the former is rounded so, and to a whole number only (Oracle does
+// not say how it rounds a binary float to places).
+ExprPtr oracle_binary_float_round(ExprPtr node, ExprPtr& value, const Expression* digits, DialectType target) {
+  if (!is_oracle_binary_float(value.get())) return node;
+  if (literal_places(digits) != 0) {
+    dialects::note_unsupported("Oracle's ROUND of a BINARY_DOUBLE to places");
+    return node;
+  }
+  return target == DialectType::DuckDB ? functions::fn("ROUND_EVEN", std::move(value), make_number_literal(0))
+                                       : rint(std::move(value));
+}
+
+}  // namespace
+
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
+  if (source == DialectType::Oracle)
+    return value && *value ? oracle_binary_float_round(std::move(node), *value, digits, target) : std::move(node);
   // PostgreSQL has no ROUND of a float to places: a ROUND with places rounds a NUMERIC.
   const bool mysql = source != DialectType::PostgreSQL;
   const bool postgres_target = mysql_round_on_postgres(source, target);

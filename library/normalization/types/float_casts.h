@@ -40,6 +40,8 @@ ast::ExprPtr integer_cut_toward_zero(ast::ExprPtr x, DialectType target);
 // Whether the source rounds a float's tie to the even neighbour and the target's ROUND takes
 // it away from zero, or rounds only a NUMERIC to places (PostgreSQL, for MySQL and TiDB).
 bool float_round_ties_differ(DialectType source, DialectType target);
+// Whether the dialect's ROUND takes a double's tie away from zero.
+bool rounds_double_ties_away(DialectType dialect);
 // Such a source's ROUND of a float (MySQL's to d places, PostgreSQL's to a whole number) as
 // x * 10^d rounded with a tie to the even neighbour and scaled back; places that are no whole
 // number literal are noted. Any other ROUND is left as it is.

@@ -272,6 +272,39 @@ void unknown_to_postgres_numeric(const PlacesCall& call, const SourceReadings* r
 
 }  // namespace
 
+namespace {
+
+// ROUND(x) of a value of unknown type from a source whose ROUND takes a tie away from zero as
+// its exact numbers' does: PostgreSQL's and MySQL's ROUND of a double take it to the even
+// neighbour. PostgreSQL rounds the shortest decimal of a double, exact and of the same side of a
+// tie, and its text of an integer or a decimal exactly; MySQL's whole part and fraction are
+// exact for every number. Null where another rule is the call's.
+ExprPtr unknown_rounded_away(const PlacesCall& call, const SourceReadings* readings, DialectType source,
+                             DialectType target) {
+  const bool whole = call.round && places_of(call.digits) == 0;
+  // Snowflake's value of unknown type is a NUMBER, which PostgreSQL's rule casts.
+  const bool postgres = target == DialectType::PostgreSQL;
+  if (!whole || !readings || (postgres && readings->unknown_whole_as_numeric) ||
+      !types::rounds_double_ties_away(source) || (!postgres && target != DialectType::MySQL))
+    return nullptr;
+  const Expression& value = **call.value;
+  if (numeric_class_of(value) != NumericClass::Unknown || string_kind_literal_text(value)) return nullptr;
+  ExprPtr x = std::move(*call.value);
+  if (target == DialectType::MySQL) return rounded_by_fraction(std::move(x), false);
+  return functions::fn("ROUND", shortest_decimal(std::move(x), target));
+}
+
+// MySQL's ROUND to places of a double takes x * 10^d's tie to the even neighbour; a source that
+// reads a value of unknown type as a NUMERIC rounds it as MySQL's DECIMAL.
+void unknown_places_noted_for_mysql(const PlacesCall& call, const SourceReadings* readings, DialectType source) {
+  if (!call.round || !call.digits || places_of(call.digits) == 0 || !types::rounds_double_ties_away(source) ||
+      (readings && readings->unknown_as_numeric) || numeric_class_of(**call.value) != NumericClass::Unknown)
+    return;
+  dialects::note_unsupported("ROUND to places of a value that may be a double, as the source computes it,");
+}
+
+}  // namespace
+
 ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   const SourceReadings* readings = readings_of(source);
@@ -284,7 +317,9 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
                             numeric_class_of(**value) == NumericClass::Unknown && !string_kind_literal_text(**value) &&
                             (target == DialectType::PostgreSQL || target == DialectType::MySQL);
   if (!readings || !(sqlite_whole || is_source_double(value->get(), source))) {
+    if (ExprPtr rounded = unknown_rounded_away(places_call_of, readings, source, target)) return rounded;
     if (target == DialectType::PostgreSQL) unknown_to_postgres_numeric(places_call_of, readings, source);
+    if (target == DialectType::MySQL) unknown_places_noted_for_mysql(places_call_of, readings, source);
     return call;
   }
   const auto places = places_of(digits);
@@ -293,7 +328,12 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const bool literal = number_literal_text(*without_parens(value->get())).has_value();
   const Reading source_reading =
       !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
-  const Reading reading = written_reading(source_reading, target, places == 0, literal);
+  Reading reading = written_reading(source_reading, target, places == 0, literal);
+  // These sources' ROUND to places takes a double's tie away from zero, MySQL's to the even
+  // neighbour: MySQL gets the shortest decimal rounded.
+  if (reading == Reading::Kept && round && places != 0 && target == DialectType::MySQL &&
+      types::rounds_double_ties_away(source))
+    reading = Reading::ShortestAway;
   if (reading == Reading::Kept || (!round && !digits)) {
     if (literal && target == DialectType::MySQL && source_reading != Reading::FifteenDigits)
       *value = as_double(std::move(*value));

@@ -1,0 +1,351 @@
+"""Everyday queries of the families of faults that translations meet between engines, for
+sources that cannot run here (T-SQL, Snowflake, BigQuery, Oracle, Redshift, Spark, Databricks)
+and for the engines' own dialects: the tie rule of ROUND for an exact number and a double, the
+place of NULLs under an ORDER BY inside an aggregate or a window, a date minus a date, TRUNC of
+a timestamp, T-SQL's numbers given for dates, interval literals of several units, Oracle's
+empty text and JSON lengths and paths. Each case's rows are worked out by hand from its
+source's documented rules, written beside it; on DuckDB, PostgreSQL, MySQL (MariaDB here) and
+SQLite each translation gives them, or is refused with the note listed, or is an open fault of
+a family another topic mends. A summary prints, per engine, the translations that ran, gave the
+source's rows, were noted and stay open."""
+
+from decimal import Decimal
+
+from engines import everyday
+from engines.everyday import at, by_id, day, noted
+from engines.loading import JSON_DOCUMENT, SHORT_TEXT, rows_table
+
+TARGETS = everyday.TARGETS
+
+
+
+
+
+# `e`: two groups of three, each with one NULL sort key k among distinct ones; a double f and an
+# exact amt at ties of a half (and 0.25, a tie at one place); month ends, a leap day and a
+# year's end, a midnight; texts of one or more characters and of a blank alone; JSON with an
+# array of three, none and one under a.b, an object without b, and none.
+E_ROWS = [
+    (1, "a", 2, "p", 2.5, Decimal("2.50"), day("2024-01-31"), at("2024-01-31 10:20:30"), "a",
+     '{"a": {"b": [1, 2, 3]}, "n": "x"}'),
+    (2, "a", None, "q", -2.5, Decimal("-2.50"), day("2024-02-29"), at("2024-02-29 23:59:59"), "ab",
+     '{"a": {"b": []}, "n": "y"}'),
+    (3, "a", 1, "r", 0.5, Decimal("0.50"), day("2023-12-31"), at("2023-12-31 00:00:00"), "xa", '{"a": {"b": [4]}}'),
+    (4, "b", 3, "s", 1.5, Decimal("1.50"), day("2024-03-01"), at("2024-03-01 12:00:00"), " ", '{"a": {}, "n": "z"}'),
+    (5, "b", None, "t", -0.5, Decimal("-0.50"), day("2024-12-31"), None, "abc", None),
+    (6, "b", 5, "u", 0.25, Decimal("0.25"), None, at("2024-12-31 18:30:00"), None, '{"a": {"b": [5, 6]}}'),
+]
+
+TABLE = rows_table("everyday_query_families", "e", [
+    ("id", "INTEGER"), ("g", SHORT_TEXT), ("k", "INTEGER"), ("v", SHORT_TEXT), ("f", everyday.DOUBLE), ("amt", everyday.AMOUNT),
+    ("d", everyday.DATE), ("ts", everyday.TIMESTAMP), ("s", SHORT_TEXT), ("doc", JSON_DOCUMENT)], E_ROWS)
+
+
+
+# ---- ROUND: exact numbers take a tie away from zero everywhere; a double's tie goes away from
+# zero in T-SQL, Snowflake, BigQuery, Spark, Databricks, DuckDB and SQLite, to the even
+# neighbour in PostgreSQL, MySQL and Oracle (BINARY_DOUBLE). At one place only 0.25 is a tie.
+_AWAY = [3, -3, 1, 2, -1, 0]
+_EVEN = [2, -2, 0, 2, 0, 0]
+_TENTHS_AWAY = [2.5, -2.5, 0.5, 1.5, -0.5, 0.3]
+_TENTHS_EVEN = [2.5, -2.5, 0.5, 1.5, -0.5, 0.2]
+
+# ---- NULL order: the sources whose NULLs sort as the largest value (PostgreSQL, Snowflake,
+# Redshift, Oracle) put them last ascending and first descending; those whose NULLs sort as the
+# smallest (T-SQL, MySQL, BigQuery, Spark, Databricks, SQLite) first ascending and last
+# descending; DuckDB puts them last both ways. Group a holds k 2, NULL, 1 (v p, q, r), group b
+# k 3, NULL, 5 (v s, t, u).
+_LARGEST_ASC = [("a", "r,p,q"), ("b", "s,u,t")]
+_LARGEST_DESC = [("a", "q,p,r"), ("b", "t,u,s")]
+_SMALLEST_ASC = [("a", "q,r,p"), ("b", "t,s,u")]
+_SMALLEST_DESC = [("a", "p,r,q"), ("b", "u,s,t")]
+# ROW_NUMBER() OVER (ORDER BY k [DESC], id) of ids 1 to 6 (k 2, NULL, 1, 3, NULL, 5).
+_RN_NULLS_LAST_ASC = [2, 5, 1, 3, 6, 4]
+_RN_NULLS_FIRST_ASC = [4, 1, 3, 5, 2, 6]
+_RN_NULLS_FIRST_DESC = [5, 1, 6, 4, 2, 3]
+_RN_NULLS_LAST_DESC = [3, 5, 4, 2, 6, 1]
+# FIRST_VALUE(v) OVER (PARTITION BY g ORDER BY k DESC ...) where NULLs sort first or last.
+_FIRST_NULL_FIRST = ["q", "q", "q", "t", "t", "t"]
+_FIRST_NULL_LAST = ["p", "p", "p", "u", "u", "u"]
+
+# ---- dates of e's ts and d.
+_TS_DAYS = ["2024-01-31", "2024-02-29", "2023-12-31", "2024-03-01", None, "2024-12-31"]
+_D_MONTH_STARTS = ["2024-01-01", "2024-02-01", "2023-12-01", "2024-03-01", "2024-12-01", None]
+_TS_MONTH_STARTS = ["2024-01-01", "2024-02-01", "2023-12-01", "2024-03-01", None, "2024-12-01"]
+_D_MONTH_ENDS = ["2024-01-31", "2024-02-29", "2023-12-31", "2024-03-31", "2024-12-31", None]
+_D_YEAR_STARTS = ["2024-01-01", "2024-01-01", "2023-01-01", "2024-01-01", "2024-01-01", None]
+# Days from 1900-01-01 (T-SQL's day 0) to d.
+_D_DAY_NUMBERS = [45320, 45349, 45289, 45350, 45655, None]
+# Days from 2024-01-01 to d, and from d to 2024-03-01.
+_D_SINCE_NEW_YEAR = [30, 59, -1, 60, 365, None]
+_D_TO_MARCH = [30, 1, 61, 0, -305, None]
+_TS_TO_MARCH = [30, 1, 61, 0, None, -305]
+
+CASES = [
+    # --- ROUND's tie, per source and type.
+    ("tsql", "SELECT id, ROUND(CAST(f AS FLOAT), 0), ROUND(CAST(amt AS DECIMAL(8, 2)), 0) FROM e ORDER BY id",
+     by_id(_AWAY, _AWAY)),
+    ("tsql", "SELECT id, ROUND(f, 0), ROUND(amt, 0) FROM e ORDER BY id", by_id(_AWAY, _AWAY)),
+    ("tsql", "SELECT id, ROUND(CAST(f AS FLOAT), 1), ROUND(amt, 1) FROM e ORDER BY id", by_id(_TENTHS_AWAY, _TENTHS_AWAY)),
+    ("snowflake", "SELECT id, ROUND(f::float), ROUND(amt::number(8, 2)), ROUND(f) FROM e ORDER BY id",
+     by_id(_AWAY, _AWAY, _AWAY)),
+    ("snowflake", "SELECT id, ROUND(f::double, 1), ROUND(amt, 1) FROM e ORDER BY id", by_id(_TENTHS_AWAY, _TENTHS_AWAY)),
+    ("bigquery", "SELECT id, ROUND(CAST(f AS FLOAT64)), ROUND(CAST(amt AS NUMERIC)), ROUND(f) FROM e ORDER BY id",
+     by_id(_AWAY, _AWAY, _AWAY)),
+    ("bigquery", "SELECT id, ROUND(CAST(f AS FLOAT64), 1), ROUND(amt, 1) FROM e ORDER BY id",
+     by_id(_TENTHS_AWAY, _TENTHS_AWAY)),
+    # BigQuery's ROUND of a NUMERIC may take the tie to the even neighbour when asked.
+    ("bigquery", "SELECT ROUND(NUMERIC '2.5', 0, 'ROUND_HALF_EVEN'), ROUND(NUMERIC '3.5', 0, 'ROUND_HALF_EVEN'), "
+                 "ROUND(NUMERIC '2.5')", [(2, 4, 3)]),
+    # Oracle takes a NUMBER's tie away from zero and a BINARY_DOUBLE's to the even neighbour.
+    ("oracle", "SELECT id, ROUND(CAST(f AS BINARY_DOUBLE)), ROUND(amt), ROUND(amt, 1) FROM e ORDER BY id",
+     by_id(_EVEN, _AWAY, _TENTHS_AWAY)),
+    ("redshift", "SELECT id, ROUND(amt), ROUND(CAST(amt AS DECIMAL(8, 2)), 1) FROM e ORDER BY id",
+     by_id(_AWAY, _TENTHS_AWAY)),
+    # Spark's ROUND rounds half up (away from zero), BROUND to the even neighbour, for both types.
+    ("spark", "SELECT id, ROUND(CAST(f AS DOUBLE)), ROUND(f), ROUND(amt), BROUND(CAST(f AS DOUBLE)) FROM e ORDER BY id",
+     by_id(_AWAY, _AWAY, _AWAY, _EVEN)),
+    ("databricks", "SELECT id, ROUND(CAST(f AS DOUBLE), 0), ROUND(f, 1), ROUND(amt, 1) FROM e ORDER BY id",
+     by_id(_AWAY, _TENTHS_AWAY, _TENTHS_AWAY)),
+    ("postgres", "SELECT id, ROUND(f), ROUND(amt), ROUND(amt, 1) FROM e ORDER BY id", by_id(_EVEN, _AWAY, _TENTHS_AWAY)),
+    ("postgres", "SELECT ROUND(2.5::float8), ROUND(-0.5::float8), ROUND(1.5::real), ROUND(2.5), ROUND(0.25::numeric, 1)",
+     [(2, 0, 2, 3, 0.3)]),
+    ("mysql", "SELECT id, ROUND(f), ROUND(amt), ROUND(f, 1), ROUND(amt, 1) FROM e ORDER BY id",
+     by_id(_EVEN, _AWAY, _TENTHS_EVEN, _TENTHS_AWAY)),
+    ("duckdb", "SELECT id, ROUND(f), ROUND(amt), ROUND(f, 1) FROM e ORDER BY id", by_id(_AWAY, _AWAY, _TENTHS_AWAY)),
+    ("sqlite", "SELECT id, ROUND(f), ROUND(amt), ROUND(f, 1) FROM e ORDER BY id", by_id(_AWAY, _AWAY, _TENTHS_AWAY)),
+
+    # --- NULL order inside a string aggregation.
+    ("tsql", "SELECT g, STRING_AGG(v, ',') WITHIN GROUP (ORDER BY k) FROM e GROUP BY g ORDER BY g", _SMALLEST_ASC),
+    ("tsql", "SELECT g, STRING_AGG(v, ',') WITHIN GROUP (ORDER BY k DESC) FROM e GROUP BY g ORDER BY g", _SMALLEST_DESC),
+    ("snowflake", "SELECT g, LISTAGG(v, ',') WITHIN GROUP (ORDER BY k) FROM e GROUP BY g ORDER BY g", _LARGEST_ASC),
+    ("snowflake", "SELECT g, LISTAGG(v, ',') WITHIN GROUP (ORDER BY k DESC) FROM e GROUP BY g ORDER BY g", _LARGEST_DESC),
+    ("snowflake", "SELECT g, LISTAGG(v, ',') WITHIN GROUP (ORDER BY k NULLS FIRST) FROM e GROUP BY g ORDER BY g",
+     _SMALLEST_ASC),
+    ("bigquery", "SELECT g, STRING_AGG(v, ',' ORDER BY k) FROM e GROUP BY g ORDER BY g", _SMALLEST_ASC),
+    ("bigquery", "SELECT g, STRING_AGG(v, ',' ORDER BY k DESC) FROM e GROUP BY g ORDER BY g", _SMALLEST_DESC),
+    ("bigquery", "SELECT g, STRING_AGG(v, ',' ORDER BY k DESC NULLS FIRST) FROM e GROUP BY g ORDER BY g", _LARGEST_DESC),
+    ("oracle", "SELECT g, LISTAGG(v, ',') WITHIN GROUP (ORDER BY k) FROM e GROUP BY g ORDER BY g", _LARGEST_ASC),
+    ("oracle", "SELECT g, LISTAGG(v, ',') WITHIN GROUP (ORDER BY k DESC NULLS LAST) FROM e GROUP BY g ORDER BY g",
+     _SMALLEST_DESC),
+    ("redshift", "SELECT g, LISTAGG(v, ',') WITHIN GROUP (ORDER BY k DESC) FROM e GROUP BY g ORDER BY g", _LARGEST_DESC),
+    ("databricks", "SELECT g, LISTAGG(v, ',') WITHIN GROUP (ORDER BY k) FROM e GROUP BY g ORDER BY g", _SMALLEST_ASC),
+    ("mysql", "SELECT g, GROUP_CONCAT(v ORDER BY k) FROM e GROUP BY g ORDER BY g", _SMALLEST_ASC),
+    ("mysql", "SELECT g, GROUP_CONCAT(v ORDER BY k DESC SEPARATOR ',') FROM e GROUP BY g ORDER BY g", _SMALLEST_DESC),
+    ("postgres", "SELECT g, STRING_AGG(v, ',' ORDER BY k DESC) FROM e GROUP BY g ORDER BY g", _LARGEST_DESC),
+    ("postgres", "SELECT g, STRING_AGG(v, ',' ORDER BY k NULLS FIRST) FROM e GROUP BY g ORDER BY g", _SMALLEST_ASC),
+    ("duckdb", "SELECT g, STRING_AGG(v, ',' ORDER BY k DESC) FROM e GROUP BY g ORDER BY g", _SMALLEST_DESC),
+    ("duckdb", "SELECT g, STRING_AGG(v, ',' ORDER BY k) FROM e GROUP BY g ORDER BY g", _LARGEST_ASC),
+
+    # --- NULL order inside a window.
+    ("tsql", "SELECT id, ROW_NUMBER() OVER (ORDER BY k DESC, id) FROM e ORDER BY id", by_id(_RN_NULLS_LAST_DESC)),
+    ("snowflake", "SELECT id, ROW_NUMBER() OVER (ORDER BY k DESC, id) FROM e ORDER BY id", by_id(_RN_NULLS_FIRST_DESC)),
+    ("snowflake", "SELECT id, ROW_NUMBER() OVER (ORDER BY k NULLS FIRST, id) FROM e ORDER BY id",
+     by_id(_RN_NULLS_FIRST_ASC)),
+    ("bigquery", "SELECT id, ROW_NUMBER() OVER (ORDER BY k, id) FROM e ORDER BY id", by_id(_RN_NULLS_FIRST_ASC)),
+    ("bigquery", "SELECT id, ROW_NUMBER() OVER (ORDER BY k DESC NULLS FIRST, id) FROM e ORDER BY id",
+     by_id(_RN_NULLS_FIRST_DESC)),
+    ("oracle", "SELECT id, ROW_NUMBER() OVER (ORDER BY k, id) FROM e ORDER BY id", by_id(_RN_NULLS_LAST_ASC)),
+    ("redshift", "SELECT id, ROW_NUMBER() OVER (ORDER BY k DESC, id) FROM e ORDER BY id", by_id(_RN_NULLS_FIRST_DESC)),
+    ("spark", "SELECT id, row_number() OVER (ORDER BY k DESC, id) FROM e ORDER BY id", by_id(_RN_NULLS_LAST_DESC)),
+    ("databricks", "SELECT id, row_number() OVER (ORDER BY k NULLS LAST, id) FROM e ORDER BY id",
+     by_id(_RN_NULLS_LAST_ASC)),
+    ("tsql", "SELECT id, FIRST_VALUE(v) OVER (PARTITION BY g ORDER BY k DESC ROWS BETWEEN UNBOUNDED PRECEDING AND "
+             "UNBOUNDED FOLLOWING) FROM e ORDER BY id", by_id(_FIRST_NULL_LAST)),
+    ("snowflake", "SELECT id, FIRST_VALUE(v) OVER (PARTITION BY g ORDER BY k DESC ROWS BETWEEN UNBOUNDED PRECEDING AND "
+                  "UNBOUNDED FOLLOWING) FROM e ORDER BY id", by_id(_FIRST_NULL_FIRST)),
+    ("spark", "SELECT id, first_value(v) OVER (PARTITION BY g ORDER BY k DESC ROWS BETWEEN UNBOUNDED PRECEDING AND "
+              "UNBOUNDED FOLLOWING) FROM e ORDER BY id", by_id(_FIRST_NULL_LAST)),
+    ("mysql", "SELECT id, ROW_NUMBER() OVER (ORDER BY k, id) FROM e ORDER BY id", by_id(_RN_NULLS_FIRST_ASC)),
+    ("postgres", "SELECT id, ROW_NUMBER() OVER w FROM e WINDOW w AS (ORDER BY k DESC, id) ORDER BY id",
+     by_id(_RN_NULLS_FIRST_DESC)),
+    ("duckdb", "SELECT id, ROW_NUMBER() OVER (ORDER BY k DESC, id) FROM e ORDER BY id", by_id(_RN_NULLS_LAST_DESC)),
+    ("sqlite", "SELECT id, ROW_NUMBER() OVER (ORDER BY k, id) FROM e ORDER BY id", by_id(_RN_NULLS_FIRST_ASC)),
+
+    # --- T-SQL: a number given for a DATETIME is that many days after 1900-01-01, its fraction
+    # a part of the day; a DATETIME plus a number adds days.
+    ("tsql", "SELECT id, DATEADD(day, DATEDIFF(day, 0, ts), 0) FROM e ORDER BY id", by_id(_TS_DAYS)),
+    ("tsql", "SELECT id, DATEADD(month, DATEDIFF(month, 0, d), 0), DATEADD(year, DATEDIFF(year, 0, d), 0) FROM e "
+             "ORDER BY id", by_id(_D_MONTH_STARTS, _D_YEAR_STARTS)),
+    ("tsql", "SELECT id, DATEDIFF(day, 0, d), DATEADD(day, -1, DATEADD(month, DATEDIFF(month, 0, d) + 1, 0)) FROM e "
+             "ORDER BY id", by_id(_D_DAY_NUMBERS, _D_MONTH_ENDS)),
+    ("tsql", "SELECT id, DATEADD(dd, 0, DATEDIFF(dd, 0, ts)) FROM e ORDER BY id", by_id(_TS_DAYS)),
+    ("tsql", "SELECT CAST(0 AS DATETIME), CAST(45000 AS DATETIME), CONVERT(DATETIME, 1.5), YEAR(0), MONTH(59)",
+     [("1900-01-01", "2023-03-17", "1900-01-02 12:00:00", 1900, 3)]),
+    ("tsql", "SELECT id, CAST(ts AS DATETIME) + 1, CAST(ts AS DATETIME) - 0.5 FROM e WHERE id IN (1, 2) ORDER BY id",
+     [(1, "2024-02-01 10:20:30", "2024-01-30 22:20:30"), (2, "2024-03-01 23:59:59", "2024-02-29 11:59:59")]),
+
+    # --- TRUNC of a timestamp: Redshift's is its DATE; Oracle's TRUNC(date) is the day at
+    # midnight and TRUNC(date, model) cuts to the model's unit; Snowflake's TRUNC(x, part) is
+    # DATE_TRUNC. Of a number each is the number cut toward zero.
+    ("redshift", "SELECT id, TRUNC(CAST(ts AS TIMESTAMP)) FROM e ORDER BY id", by_id(_TS_DAYS)),
+    ("redshift", "SELECT TRUNC(TIMESTAMP '2024-02-29 23:59:59'), TRUNC(DATEADD(hour, 1, TIMESTAMP '2024-02-29 23:30:00')), "
+                 "TRUNC(GETDATE()) = CURRENT_DATE, TRUNC(2.75), TRUNC(-2.75, 1)",
+     [("2024-02-29", "2024-03-01", True, 2, -2.7)]),
+    ("redshift", "SELECT id, TRUNC(ts) FROM e ORDER BY id", by_id(_TS_DAYS)),
+    ("oracle", "SELECT id, TRUNC(CAST(ts AS TIMESTAMP)), TRUNC(CAST(ts AS DATE), 'MM') FROM e ORDER BY id",
+     by_id(_TS_DAYS, _TS_MONTH_STARTS)),
+    ("oracle", "SELECT TRUNC(TO_DATE('2024-02-29 23:59', 'YYYY-MM-DD HH24:MI')), "
+               "TRUNC(TIMESTAMP '2024-02-29 23:59:59', 'YYYY'), TRUNC(-2.75) FROM dual", [("2024-02-29", "2024-01-01", -2)]),
+    ("snowflake", "SELECT id, TRUNC(ts, 'MONTH'), TRUNC(ts, 'DAY'), TRUNC(d, 'YEAR') FROM e ORDER BY id",
+     by_id(_TS_MONTH_STARTS, _TS_DAYS, _D_YEAR_STARTS)),
+    ("snowflake", "SELECT TRUNC('2024-02-29 23:59:59'::timestamp, 'HOUR'), TRUNC(2.75), TRUNC(-2.75, 1)",
+     [("2024-02-29 23:00:00", 2, -2.7)]),
+
+    # --- A date minus a date is a number of days (Oracle's of its DATEs, which may hold a time:
+    # TRUNC'd and literal ones are whole days).
+    ("redshift", "SELECT id, CAST(d AS DATE) - DATE '2024-01-01', DATE '2024-03-01' - CAST(d AS DATE) FROM e ORDER BY id",
+     by_id(_D_SINCE_NEW_YEAR, _D_TO_MARCH)),
+    ("redshift", "SELECT id, d - DATE '2024-01-01' FROM e ORDER BY id", by_id(_D_SINCE_NEW_YEAR)),
+    ("snowflake", "SELECT id, TO_DATE('2024-03-01') - d::date, d::date - '2024-01-01'::date FROM e ORDER BY id",
+     by_id(_D_TO_MARCH, _D_SINCE_NEW_YEAR)),
+    ("oracle", "SELECT id, DATE '2024-03-01' - TRUNC(CAST(ts AS DATE)) FROM e ORDER BY id", by_id(_TS_TO_MARCH)),
+    ("postgres", "SELECT id, DATE '2024-03-01' - d, CAST(ts AS DATE) - DATE '2024-01-01', CURRENT_DATE - CURRENT_DATE "
+                 "FROM e ORDER BY id",
+     by_id(_D_TO_MARCH, [30, 59, -1, 60, None, 365], [0] * 6)),
+    ("duckdb", "SELECT id, DATE '2024-03-01' - CAST(d AS DATE), LAST_DAY(d) - d FROM e ORDER BY id",
+     by_id(_D_TO_MARCH, [0, 0, 0, 30, 0, None])),
+
+    # --- Interval literals of several units, added to a timestamp.
+    ("redshift", "SELECT id, ts + INTERVAL '1 month - 1 day' FROM e ORDER BY id",
+     by_id(["2024-02-28 10:20:30", "2024-03-28 23:59:59", "2024-01-30", "2024-03-31 12:00:00", None,
+             "2025-01-30 18:30:00"])),
+    ("redshift", "SELECT id, ts + INTERVAL '1w, 2h' FROM e WHERE id IN (1, 3) ORDER BY id",
+     [(1, "2024-02-07 12:20:30"), (3, "2024-01-07 02:00:00")]),
+    ("snowflake", "SELECT id, ts + INTERVAL '1 year, 2 months' FROM e ORDER BY id",
+     by_id(["2025-03-31 10:20:30", "2025-04-29 23:59:59", "2025-02-28", "2025-05-01 12:00:00", None,
+             "2026-02-28 18:30:00"])),
+    ("snowflake", "SELECT id, ts + INTERVAL '1 day, 2 hours' FROM e WHERE id IN (1, 2) ORDER BY id",
+     [(1, "2024-02-01 12:20:30"), (2, "2024-03-02 01:59:59")]),
+    # Snowflake adds the counts of a list in their order: the day first, then the month.
+    ("snowflake", "SELECT TIMESTAMP '2024-01-30 00:00:00' + INTERVAL '1 day, 1 month'", [("2024-02-29",)]),
+    ("oracle", "SELECT id, CAST(ts AS TIMESTAMP) + INTERVAL '3 04:05:06' DAY TO SECOND FROM e ORDER BY id",
+     by_id(["2024-02-03 14:25:36", "2024-03-04 04:05:05", "2024-01-03 04:05:06", "2024-03-04 16:05:06", None,
+             "2025-01-03 22:35:06"])),
+    ("oracle", "SELECT TIMESTAMP '2024-01-15 00:00:00' + INTERVAL '1-2' YEAR TO MONTH FROM dual", [("2025-03-15",)]),
+    ("databricks", "SELECT id, ts + INTERVAL '1-2' YEAR TO MONTH FROM e ORDER BY id",
+     by_id(["2025-03-31 10:20:30", "2025-04-29 23:59:59", "2025-02-28", "2025-05-01 12:00:00", None,
+             "2026-02-28 18:30:00"])),
+    ("databricks", "SELECT id, ts + INTERVAL 1 DAY 2 HOURS, ts + INTERVAL '1 02:03:04' DAY TO SECOND FROM e "
+                   "WHERE id IN (1, 2) ORDER BY id",
+     [(1, "2024-02-01 12:20:30", "2024-02-01 12:23:34"), (2, "2024-03-02 01:59:59", "2024-03-02 02:03:03")]),
+    ("postgres", "SELECT id, ts + INTERVAL '1 mon -1 day', ts + '-1 days +02:03:00'::interval FROM e "
+                 "WHERE id IN (1, 3) ORDER BY id",
+     [(1, "2024-02-28 10:20:30", "2024-01-30 12:23:30"), (3, "2024-01-30", "2023-12-30 02:03:00")]),
+
+    # --- Oracle holds no empty text: '' and every text that comes to no characters are NULL.
+    ("oracle", "SELECT REPLACE('y', 'y'), LENGTH(TRIM(' ')), SUBSTR('abc', 5), CONCAT('', NULL), NVL('', 'e'), "
+               "CASE WHEN '' IS NULL THEN 'null' END, 'a' || '' || NULL FROM dual",
+     [(None, None, None, None, "e", "null", "a")]),
+    ("oracle", "SELECT id, REPLACE(s, 'a'), TRIM(s), NVL(SUBSTR(s, 3), '-'), s || NULL, LTRIM(s, 'xa') FROM e "
+               "ORDER BY id",
+     by_id([None, "b", "x", " ", "bc", None], ["a", "ab", "xa", None, "abc", None], ["-", "-", "-", "-", "c", "-"],
+            ["a", "ab", "xa", " ", "abc", None], [None, "b", None, " ", "bc", None])),
+    ("oracle", "SELECT id FROM e WHERE TRIM(s) IS NULL OR TRANSLATE(s, 'xa', 'x') IS NULL ORDER BY id", [1, 4, 6]),
+    ("oracle", "SELECT COUNT(REPLACE(s, 'a')), COUNT(NULLIF(s, '')), COUNT(RTRIM(s)) FROM e", [(4, 5, 4)]),
+
+    # --- JSON lengths and paths. A missing key or a JSON null gives NULL; Redshift's path text
+    # gives '' for a missing key.
+    ("snowflake", "SELECT id, ARRAY_SIZE(PARSE_JSON(doc):a.b), JSON_EXTRACT_PATH_TEXT(doc, 'n') FROM e ORDER BY id",
+     by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
+    ("bigquery", "SELECT id, ARRAY_LENGTH(JSON_EXTRACT_ARRAY(doc, '$.a.b')), JSON_VALUE(doc, '$.n') FROM e ORDER BY id",
+     by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
+    ("tsql", "SELECT id, JSON_VALUE(doc, '$.n'), JSON_VALUE(doc, '$.a.b[0]') FROM e ORDER BY id",
+     by_id(["x", "y", None, "z", None, None], ["1", None, "4", None, None, "5"])),
+    ("spark", "SELECT id, json_array_length(get_json_object(doc, '$.a.b')), get_json_object(doc, '$.n') FROM e "
+              "ORDER BY id", by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
+    ("databricks", "SELECT id, json_array_length(doc:a.b), doc:n FROM e ORDER BY id",
+     by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
+    ("redshift", "SELECT id, JSON_ARRAY_LENGTH(JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b')), JSON_EXTRACT_PATH_TEXT(doc, 'n') "
+                 "FROM e WHERE id IN (1, 2, 3, 6) ORDER BY id",
+     [(1, 3, "x"), (2, 0, "y"), (3, 1, ""), (6, 2, "")]),
+]
+
+
+
+
+_ROUND_PLACES = "ROUND to places of a value that may be a double, as the source computes it,"
+_EVEN_UNKNOWN = "{} ROUND of a value that may be a {}, whose tie it takes to the even neighbour,"
+_ORDERED = "an ordered string aggregation"
+_UNKNOWN_DATE = "a date minus a value of unknown type, which counts days only where that value is a date,"
+_UNKNOWN_TRUNC = "TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,"
+_SEVERAL_UNITS = "INTERVAL '{}' of several units or a fraction"
+_INTERVAL_ARITHMETIC = "Unsupported: date and time arithmetic with INTERVAL values is not supported in sqlite"
+_JSON_SCALAR = "a JSON scalar extraction's NULL for an object, an array or a JSON null"
+_LISTED_DAYS_FIRST = "a Snowflake interval that adds days or a time before months"
+
+
+def _case(source, fragment):
+    return everyday.case_key(CASES, source, fragment)
+
+
+# (source, SQL) to {target: the note its transpile refuses the case with}.
+REFUSED = {
+    _case("tsql", "ROUND(CAST(f AS FLOAT), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("bigquery", "ROUND(CAST(f AS FLOAT64), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
+    _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    _case("postgres", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("PostgreSQL", "double"), "sqlite", "duckdb")},
+    _case("mysql", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("MySQL", "float"), "sqlite", "duckdb"),
+                                             **noted(_ROUND_PLACES, "postgres")},
+    _case("duckdb", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("sqlite", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "mysql")},
+    **{_case(source, fragment): {**noted(_ORDERED, "sqlite")} for source, fragment in [
+        ("tsql", "ORDER BY k) FROM"), ("tsql", "ORDER BY k DESC) FROM"), ("snowflake", "(ORDER BY k) FROM"),
+        ("snowflake", "(ORDER BY k DESC) FROM"), ("snowflake", "NULLS FIRST) FROM"), ("bigquery", "',' ORDER BY k)"),
+        ("bigquery", "',' ORDER BY k DESC)"), ("bigquery", "DESC NULLS FIRST) FROM"), ("oracle", "(ORDER BY k) FROM"),
+        ("oracle", "DESC NULLS LAST) FROM"), ("redshift", "LISTAGG(v"), ("databricks", "LISTAGG(v"),
+        ("mysql", "ORDER BY k) FROM"), ("mysql", "SEPARATOR"), ("postgres", "ORDER BY k DESC) FROM"),
+        ("postgres", "NULLS FIRST) FROM"), ("duckdb", "ORDER BY k DESC) FROM"), ("duckdb", "',' ORDER BY k) FROM")]},
+    # SQLite's DATETIME has no places of the second, T-SQL's three.
+    _case("tsql", "CAST(ts AS DATETIME) + 1"): {**noted("a timestamp's places of the second, which SQLite's DATETIME "
+                                                          "drops,", "sqlite")},
+    _case("redshift", "TRUNC(ts) FROM"): noted(_UNKNOWN_TRUNC, *TARGETS),
+    _case("oracle", "TO_DATE('2024-02-29"): {
+        "sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
+    _case("redshift", "d - DATE '2024-01-01' FROM"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
+    _case("postgres", "DATE '2024-03-01' - d,"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
+    _case("duckdb", "LAST_DAY(d) - d"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
+    _case("redshift", "1 month - 1 day"): {**noted(_SEVERAL_UNITS.format("1 month - 1 day"), "mysql"),
+                                           "sqlite": _INTERVAL_ARITHMETIC},
+    _case("redshift", "1w, 2h"): {**noted(_SEVERAL_UNITS.format("1w, 2h"), "mysql"), "sqlite": _INTERVAL_ARITHMETIC},
+    _case("snowflake", "1 year, 2 months"): {**noted(_SEVERAL_UNITS.format("1 year, 2 months"), "mysql"),
+                                             "sqlite": _INTERVAL_ARITHMETIC},
+    _case("snowflake", "1 day, 2 hours"): {**noted(_SEVERAL_UNITS.format("1 day, 2 hours"), "mysql"),
+                                           "sqlite": _INTERVAL_ARITHMETIC},
+    _case("snowflake", "1 day, 1 month"): noted(_LISTED_DAYS_FIRST, *TARGETS),
+    _case("oracle", "DAY TO SECOND FROM e"): {"sqlite": _INTERVAL_ARITHMETIC},
+    _case("oracle", "YEAR TO MONTH FROM dual"): {"sqlite": _INTERVAL_ARITHMETIC},
+    _case("databricks", "YEAR TO MONTH FROM e"): {"sqlite": _INTERVAL_ARITHMETIC},
+    _case("databricks", "INTERVAL 1 DAY 2 HOURS"): {"sqlite": _INTERVAL_ARITHMETIC},
+    _case("postgres", "1 mon -1 day"): {**noted(_SEVERAL_UNITS.format("1 mon -1 day"), "mysql"),
+                                        "sqlite": _INTERVAL_ARITHMETIC},
+    _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
+    _case("snowflake", "ARRAY_SIZE("): {**noted("ARRAY_SIZE", "mysql", "sqlite")},
+    _case("bigquery", "ARRAY_LENGTH("): {**noted(_JSON_SCALAR, "postgres", "duckdb"), **noted("ARRAY_LENGTH", "mysql"),
+                                         **noted(f"{_JSON_SCALAR}; ARRAY_LENGTH", "sqlite")},
+    _case("tsql", "JSON_VALUE(doc"): {**noted(_JSON_SCALAR, "postgres", "duckdb", "sqlite")},
+}
+
+# (source, SQL) to {target: why the fault stays open}. MariaDB's default collation pads, so that
+# its NULLIF(' ', '') is NULL, where MySQL 8's does not.
+_PADDED = "MariaDB's collation reads a text of blanks as '' in NULLIF; MySQL 8's default does not"
+_JSON = "JSON lengths and paths, a family the JSON topic mends"
+OPEN_FAULTS = {
+    _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
+    _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
+    _case("snowflake", "ARRAY_SIZE("): {"postgres": _JSON, "duckdb": _JSON},
+    _case("spark", "json_array_length(get_json_object"): {"postgres": _JSON, "mysql": _JSON},
+    _case("databricks", "json_array_length(doc:a.b)"): {target: _JSON for target in TARGETS},
+    _case("redshift", "JSON_ARRAY_LENGTH("): {target: _JSON for target in TARGETS},
+}
+
+# (source, SQL) to {target: why the engine standing in for it cannot run the text it reads}.
+ENGINE_LIMITS = {}
+
+(tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,
+ test_the_counts_of_translations_run_and_right, test_the_expected_rows_are_the_source_engines_own,
+ test_texts_written_without_a_note_are_read_by_the_targets_own_parser) = everyday.everyday_tests(
+    TABLE, CASES, everyday.Listings(REFUSED, OPEN_FAULTS, ENGINE_LIMITS),
+    engine_sources=("mysql", "postgres", "duckdb", "sqlite"))
