@@ -45,6 +45,7 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       ordered_collection_for_clickhouse,          // 36
       total_outside_window,                       // 37
       json_array_agg_for_target,                  // 38
+      continuous_percentile_key_as_double,        // 39
   };
   return kExecutors;
 }
