@@ -354,7 +354,8 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
 // PostgreSQL reads a bare text or NULL as of unknown type, which a polymorphic argument cannot
 // take: the value of LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE, unless a typed default
 // gives it one, is the text the other engines read it as. SUM and AVG of a bare NULL cannot
-// choose between their numeric overloads: the NULL is a number. Changed in place.
+// choose between their numeric overloads, nor take a CASE of NULLs alone (a text there): the
+// NULL is a number. Changed in place.
 bool untyped(const Expression& e) { return e.kind() == Kind::Null || plain_string_literal_text(e); }
 void typed_as(ExprPtr& value, DataType type) {
   if (value && untyped(*value)) value = make_cast(std::move(value), std::move(type));
@@ -370,9 +371,18 @@ bool typed_window_value(ExprPtr& node, const NormalizationContext&) {
   }
   return false;
 }
+// NULL, or a CASE whose every result is such a NULL (PostgreSQL's CASE of NULLs alone is a text).
+bool only_null(const Expression* e) {
+  if (!e) return true;
+  if (e->kind() == Kind::Paren) return e->as<Paren>().this_ && only_null(e->as<Paren>().this_.get());
+  if (e->kind() != Kind::Case) return e->kind() == Kind::Null;
+  const auto& c = e->as<Case>();
+  return only_null(c.else_.get()) &&
+         std::ranges::all_of(c.whens, [](const auto& when) { return std::get<1>(when) && only_null(std::get<1>(when).get()); });
+}
 bool typed_null_sum(ExprPtr& node, const NormalizationContext&) {
   ExprPtr& value = node->as<AggFunc>().this_;
-  if (value && value->kind() == Kind::Null) typed_as(value, DataType{DataType::Decimal{}});
+  if (value && only_null(value.get())) value = make_cast(std::move(value), DataType{DataType::Decimal{}});
   return false;
 }
 
