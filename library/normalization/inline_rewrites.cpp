@@ -30,6 +30,7 @@
 #include "normalization/format_placeholders.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
+#include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/value_texts.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/numeric_class.h"
@@ -349,6 +350,11 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
   if (!text || holds_integer_text(text->value)) return false;
   cast.this_ = make_null();
   return true;
+}
+
+bool decimal_widths_read_apart(const NormalizationContext& c) { return types::decimal_widths_read_apart(c.source, c.target); }
+bool decimal_widths_as_source(ExprPtr& node, const NormalizationContext& c) {
+  return types::decimal_widths_as_source(node, c.source);
 }
 
 // PostgreSQL reads a bare text or NULL as of unknown type, which a polymorphic argument cannot
@@ -2546,6 +2552,11 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::NthValue, into_postgres, typed_window_value},
     {Kind::Sum, into_postgres, typed_null_sum},
     {Kind::Avg, into_postgres, typed_null_sum},
+    {Kind::Case, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Coalesce, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Greatest, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Least, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Function, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::WindowFunction,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.target) || c.target == D::BigQuery; },
      windowed_median_as_percentile},
