@@ -523,9 +523,13 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     const NumericClass kind = numeric_class_of(x);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
+  // A value of no known type that may hold a fraction: a column, an aggregate or window value,
+  // or MOD's remainder (not a call that gives a whole number, FLOOR(x)).
   auto of_unknown_type = [](const Expression& x) {
-    return numeric_class_of(x) == NumericClass::Unknown && !string_kind_literal_text(x) &&
-           without_parens(&x)->kind() != Kind::Null;
+    static constexpr KindSet kHolders{Kind::Column, Kind::Max, Kind::Min, Kind::Sum, Kind::Avg, Kind::WindowFunction,
+                                      Kind::ModFunc};
+    const Expression* value = without_parens(&x);
+    return numeric_class_of(x) == NumericClass::Unknown && (kHolders.contains(value->kind()) || is_call_named(*value, "MOD"));
   };
   const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
   if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;
@@ -566,6 +570,14 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
   return false;
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
+// MySQL's JSON_TYPE, read as a node of its own, as the call the translation rules of the name
+// take up.
+bool json_type_as_call(ExprPtr& node, const NormalizationContext&) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(node->as<UnaryFunc>().this_));
+  node = make_function_expr("JSON_TYPE", std::move(args));
+  return false;
+}
 // MEDIAN of its values alone (no DISTINCT, order, bound or RESPECT NULLS) is the continuous
 // percentile at one half, which interpolates as it does.
 bool plain_median(const AggFunc& m) {
@@ -2295,6 +2307,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::CountIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::SumIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::Median, translated, order_of_order_free_aggregate_dropped},
+    {Kind::JsonType, translated, json_type_as_call},
     {Kind::ApproxDistinct, translated, order_of_order_free_aggregate_dropped},
     {Kind::Abs, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Ceil, numeric_text_leaves, numeric_call_text_as_number},
