@@ -30,6 +30,7 @@
 #include "normalization/format_placeholders.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
+#include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/value_texts.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
@@ -175,6 +176,7 @@ bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MyS
 bool to_mysql_arrows(const NormalizationContext& c) {
   return !kMySqlFamily.contains(c.source) && (c.target == D::MySQL || c.target == D::TiDB);
 }
+bool into_postgres(const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; }
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
   return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
@@ -352,50 +354,102 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
   return true;
 }
 
-// GROUP_CONCAT, LISTAGG and T-SQL's STRING_AGG join numbers as texts; PostgreSQL's STRING_AGG
-// takes texts alone. LISTAGG's DISTINCT keeps its value as it is: PostgreSQL's DISTINCT is
-// ordered by the argument itself, which its WITHIN GROUP order names.
-template <class Aggregate>
-bool joined_as_text(ExprPtr& node, const NormalizationContext&) {
-  auto& g = node->as<Aggregate>();
-  if constexpr (!std::is_same_v<Aggregate, GroupConcatFunc>)
-    if (g.distinct) return false;
-  if (!g.this_ || is_literal_of<Literal::String>(*g.this_) || is_function_named_any(*g.this_, {"CONCAT", "CONCAT_WS"}) ||
-      KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(g.this_->kind()))
-    return false;
-  g.this_ = make_cast(std::move(g.this_), DataType{DataType::Text{}});
-  // Changed in place: the aggregate's other rewrites (its order's NULLs) still follow.
+bool decimal_widths_read_apart(const NormalizationContext& c) { return types::decimal_widths_read_apart(c.source, c.target); }
+bool decimal_widths_as_source(ExprPtr& node, const NormalizationContext& c) {
+  return types::decimal_widths_as_source(node, c.source);
+}
+
+// PostgreSQL reads a bare text or NULL as of unknown type, which a polymorphic argument cannot
+// take: the value of LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE, unless a typed default
+// gives it one, is the text the other engines read it as. SUM and AVG of a bare NULL cannot
+// choose between their numeric overloads, nor take a CASE of NULLs alone (a text there): the
+// NULL is a number. Changed in place.
+bool untyped(const Expression& e) { return e.kind() == Kind::Null || plain_string_literal_text(e); }
+void typed_as(ExprPtr& value, DataType type) {
+  if (value && untyped(*value)) value = make_cast(std::move(value), std::move(type));
+}
+bool typed_window_value(ExprPtr& node, const NormalizationContext&) {
+  if (node->kind() == Kind::Lag || node->kind() == Kind::Lead) {
+    auto& f = node->as<LeadLagFunc>();
+    if (!f.default_ || untyped(*f.default_)) typed_as(f.this_, DataType{DataType::Text{}});
+  } else if (node->kind() == Kind::NthValue) {
+    typed_as(node->as<NthValueFunc>().this_, DataType{DataType::Text{}});
+  } else {
+    typed_as(node->as<ValueFunc>().this_, DataType{DataType::Text{}});
+  }
+  return false;
+}
+// NULL, or a CASE whose every result is such a NULL (PostgreSQL's CASE of NULLs alone is a text).
+bool only_null(const Expression* e) {
+  if (!e) return true;
+  if (e->kind() == Kind::Paren) return e->as<Paren>().this_ && only_null(e->as<Paren>().this_.get());
+  if (e->kind() != Kind::Case) return e->kind() == Kind::Null;
+  const auto& c = e->as<Case>();
+  return only_null(c.else_.get()) &&
+         std::ranges::all_of(c.whens, [](const auto& when) { return std::get<1>(when) && only_null(std::get<1>(when).get()); });
+}
+bool typed_null_sum(ExprPtr& node, const NormalizationContext&) {
+  ExprPtr& value = node->as<AggFunc>().this_;
+  if (value && only_null(value.get())) value = make_cast(std::move(value), DataType{DataType::Decimal{}});
   return false;
 }
 
 // PostgreSQL's STRING_AGG takes texts alone and, with DISTINCT, is ordered by its argument only:
-// LISTAGG(DISTINCT v) of a value that may be a number, in its WITHIN GROUP order, joins the
-// distinct values ARRAY_AGG keeps in that order (ARRAY_TO_STRING skips NULLs as LISTAGG does).
+// a DISTINCT aggregation of a value that may be a number, ordered by that value, joins the
+// distinct values ARRAY_AGG keeps in that order (ARRAY_TO_STRING skips NULLs as the string
+// aggregates do; the NULLs are kept out of the array, whose join of NULLs alone would be ''
+// where theirs is NULL).
 bool distinct_untyped_list(const Expression* e) {
   if (!e || e->kind() != Kind::ListAgg) return false;
   const auto& list = e->as<ListAggFunc>();
   return list.distinct && list.this_ && !is_literal_of<Literal::String>(*list.this_) &&
          !KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(list.this_->kind());
 }
-// ARRAY_TO_STRING of the distinct values' array; the array holds no NULL, so that a group of
-// NULLs alone gives NULL, as the string aggregation does, not ''.
-ExprPtr joined_distinct_values(ListAggFunc& list, std::vector<Ordered> order) {
+template <class Aggregate>
+ExprPtr joined_distinct_values(Aggregate& aggregation, std::vector<Ordered> order, std::string_view default_separator) {
   AggFunc array;
-  IsNull not_null;
-  not_null.this_ = copy_node(*list.this_);
-  not_null.not_ = true;
-  ExprPtr present = make_node(Kind::IsNull, std::move(not_null));
-  array.filter = list.filter ? make_binary(Kind::And, make_paren(std::move(list.filter)), std::move(present)) : std::move(present);
-  array.this_ = std::move(list.this_);
+  ExprPtr present = make_node(Kind::IsNull, IsNull{copy_node(*aggregation.this_), true, false});
+  array.this_ = std::move(aggregation.this_);
   array.distinct = true;
+  array.filter = aggregation.filter
+                     ? make_binary(Kind::And, make_paren(std::move(aggregation.filter)), std::move(present))
+                     : std::move(present);
   array.order_by = std::move(order);
   std::vector<ExprPtr> args;
   args.push_back(make_node(Kind::ArrayAgg, std::move(array)));
-  args.push_back(list.separator ? std::move(list.separator) : make_string_literal(""));
+  args.push_back(aggregation.separator ? std::move(aggregation.separator)
+                                       : make_string_literal(std::string(default_separator)));
   return make_function_expr("ARRAY_TO_STRING", std::move(args));
 }
 bool ordered_by_itself(const std::vector<Ordered>& order, const Expression& value) {
   return std::ranges::all_of(order, [&](const Ordered& key) { return key.this_ && *key.this_ == value; });
+}
+
+// GROUP_CONCAT, LISTAGG and T-SQL's STRING_AGG join numbers as texts; PostgreSQL's STRING_AGG
+// takes texts alone. LISTAGG's DISTINCT keeps its value as it is: PostgreSQL's DISTINCT is
+// ordered by the argument itself, which its WITHIN GROUP order names. GROUP_CONCAT's DISTINCT
+// ordered by its value joins the distinct values; a text literal's order orders one value.
+template <class Aggregate>
+bool joined_as_text(ExprPtr& node, const NormalizationContext&) {
+  auto& g = node->as<Aggregate>();
+  if constexpr (!std::is_same_v<Aggregate, GroupConcatFunc>) {
+    if (g.distinct) return false;
+  } else if (g.distinct && g.this_ && g.order_by && !g.order_by->empty() && ordered_by_itself(*g.order_by, *g.this_)) {
+    if (is_literal_of<Literal::String>(*g.this_)) {
+      g.order_by.reset();
+      return false;
+    }
+    if (!KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(g.this_->kind())) {
+      node = joined_distinct_values(g, std::move(*g.order_by), ",");
+      return false;
+    }
+  }
+  if (!g.this_ || is_literal_of<Literal::String>(*g.this_) || is_function_named_any(*g.this_, {"CONCAT", "CONCAT_WS"}) ||
+      KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(g.this_->kind()))
+    return false;
+  g.this_ = make_cast(std::move(g.this_), DataType{DataType::Text{}});
+  // Changed in place: the aggregate's other rewrites (its order's NULLs) still follow.
+  return false;
 }
 // The walk meets the LISTAGG before its WITHIN GROUP: the order is moved into the ARRAY_AGG the
 // LISTAGG became.
@@ -425,7 +479,7 @@ bool distinct_list_as_array_join(ExprPtr& node, const NormalizationContext&) {
   if (!distinct_untyped_list(node.get())) return false;
   auto& list = node->as<ListAggFunc>();
   if (list.order_by && !ordered_by_itself(*list.order_by, *list.this_)) return false;
-  node = joined_distinct_values(list, list.order_by ? std::move(*list.order_by) : std::vector<Ordered>{});
+  node = joined_distinct_values(list, list.order_by ? std::move(*list.order_by) : std::vector<Ordered>{}, "");
   return false;
 }
 
@@ -2508,6 +2562,18 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
+    {Kind::Lag, into_postgres, typed_window_value},
+    {Kind::Lead, into_postgres, typed_window_value},
+    {Kind::FirstValue, into_postgres, typed_window_value},
+    {Kind::LastValue, into_postgres, typed_window_value},
+    {Kind::NthValue, into_postgres, typed_window_value},
+    {Kind::Sum, into_postgres, typed_null_sum},
+    {Kind::Avg, into_postgres, typed_null_sum},
+    {Kind::Case, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Coalesce, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Greatest, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Least, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Function, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::WindowFunction,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.target) || c.target == D::BigQuery; },
      windowed_median_as_percentile},

@@ -1292,6 +1292,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena, D::BigQuery}) &&
           (inner->kind() == Kind::PercentileCont || is_call_named_any(*inner, {"PERCENTILE_CONT", "PERCENTILE_DISC"})))
         return aggregate(27);
+      if (p.t == D::DuckDB && p.s != D::DuckDB && is_call_named(*inner, "PERCENTILE_CONT")) return aggregate(40);
       return std::nullopt;
     }
     case Kind::DataType: return plan_data_type(node.as<DataType>(), p);
