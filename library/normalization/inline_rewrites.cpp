@@ -439,22 +439,23 @@ bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0).
+// SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0): an
+// operand not known to be an integer is cut, which leaves an integer as it is (a column of no
+// known type may hold a REAL); a text is left to the rules of texts read as numbers.
 bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
   auto& op = node->as<BinaryOp>();
   for (ExprPtr* operand : {&op.left, &op.right}) {
-    if (!*operand) continue;
-    const NumericClass kind = numeric_class_of(**operand);
-    if (kind != NumericClass::Float && kind != NumericClass::Decimal) continue;
+    if (!*operand || string_kind_literal_text(**operand)) continue;
+    if (numeric_class_of(**operand) == NumericClass::Integer) continue;
     if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(**operand), context.target)) *operand = std::move(cut);
   }
   return false;
 }
 
 // The others' % keeps a fraction (-7.5 % 2 is -1.5): into SQLite, whose % would cut it, a
-// remainder with an operand known to hold one is its MOD, which keeps it. With a column of no
-// known type it is MOD where one holds a REAL (TYPEOF), the % of integers otherwise; a text
-// operand is left to the rules of texts read as numbers.
+// remainder with an operand known to hold one is its MOD, which keeps it. With an operand of no
+// known type (a column, a call, an aggregate) it is MOD where one holds a REAL (TYPEOF), the % of
+// integers otherwise; a text operand is left to the rules of texts read as numbers.
 bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
@@ -463,7 +464,8 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
   auto of_unknown_type = [](const Expression& x) {
-    return without_parens(&x)->kind() == Kind::Column && numeric_class_of(x) == NumericClass::Unknown;
+    return numeric_class_of(x) == NumericClass::Unknown && !string_kind_literal_text(x) &&
+           without_parens(&x)->kind() != Kind::Null;
   };
   const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
   if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;
@@ -474,7 +476,7 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   }
   if (!known && reals.empty()) return false;
   if (!known && (!dialects::repeats_its_value(*op.left) || !dialects::repeats_its_value(*op.right))) {
-    dialects::note_unsupported("a remainder of a column of unknown type, whose fraction SQLite's % cuts off,");
+    dialects::note_unsupported("a remainder of a value of unknown type, whose fraction SQLite's % cuts off,");
     return false;
   }
   std::vector<ExprPtr> args;
@@ -504,6 +506,14 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
   return false;
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
+// MySQL's JSON_TYPE, read as a node of its own, as the call the translation rules of the name
+// take up.
+bool json_type_as_call(ExprPtr& node, const NormalizationContext&) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(node->as<UnaryFunc>().this_));
+  node = make_function_expr("JSON_TYPE", std::move(args));
+  return false;
+}
 // MEDIAN of its values alone (no DISTINCT, order, bound or RESPECT NULLS) is the continuous
 // percentile at one half, which interpolates as it does.
 bool plain_median(const AggFunc& m) {
@@ -2233,6 +2243,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::CountIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::SumIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::Median, translated, order_of_order_free_aggregate_dropped},
+    {Kind::JsonType, translated, json_type_as_call},
     {Kind::ApproxDistinct, translated, order_of_order_free_aggregate_dropped},
     {Kind::Abs, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Ceil, numeric_text_leaves, numeric_call_text_as_number},

@@ -396,7 +396,8 @@ Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
     j.negated = negated;
     return ast::make_node(Kind::IsJson, std::move(j));
   }
-  ExprPtr right = TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+  // SQLite's IS compares like =: its right side is any operand (x IS NOT -1, x IS y + 1).
+  ExprPtr right = TRY(parse_operand_after_words(p, is_at));
   ExprPtr is = make_binary(Kind::Is, std::move(left), std::move(right));
   return negated ? make_unary(Kind::Not, std::move(is)) : std::move(is);
 }
