@@ -375,11 +375,17 @@ bool distinct_untyped_list(const Expression* e) {
   return list.distinct && list.this_ && !is_literal_of<Literal::String>(*list.this_) &&
          !KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(list.this_->kind());
 }
+// ARRAY_TO_STRING of the distinct values' array; the array holds no NULL, so that a group of
+// NULLs alone gives NULL, as the string aggregation does, not ''.
 ExprPtr joined_distinct_values(ListAggFunc& list, std::vector<Ordered> order) {
   AggFunc array;
+  IsNull not_null;
+  not_null.this_ = copy_node(*list.this_);
+  not_null.not_ = true;
+  ExprPtr present = make_node(Kind::IsNull, std::move(not_null));
+  array.filter = list.filter ? make_binary(Kind::And, make_paren(std::move(list.filter)), std::move(present)) : std::move(present);
   array.this_ = std::move(list.this_);
   array.distinct = true;
-  array.filter = std::move(list.filter);
   array.order_by = std::move(order);
   std::vector<ExprPtr> args;
   args.push_back(make_node(Kind::ArrayAgg, std::move(array)));
@@ -463,9 +469,13 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     const NumericClass kind = numeric_class_of(x);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
+  // A value of no known type that may hold a fraction: a column, an aggregate or window value,
+  // or MOD's remainder (not a call that gives a whole number, FLOOR(x)).
   auto of_unknown_type = [](const Expression& x) {
-    return numeric_class_of(x) == NumericClass::Unknown && !string_kind_literal_text(x) &&
-           without_parens(&x)->kind() != Kind::Null;
+    static constexpr KindSet kHolders{Kind::Column, Kind::Max, Kind::Min, Kind::Sum, Kind::Avg, Kind::WindowFunction,
+                                      Kind::ModFunc};
+    const Expression* value = without_parens(&x);
+    return numeric_class_of(x) == NumericClass::Unknown && (kHolders.contains(value->kind()) || is_call_named(*value, "MOD"));
   };
   const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
   if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;

@@ -9,6 +9,9 @@ reads no schema) or the engine's collation decides; they are counted, not failed
 import re
 from dataclasses import dataclass
 
+from engines import compare, query_shape
+from engines.sweep import comparison
+
 MYSQL_FAMILY = ("mysql",)
 NO_DATE_ARITHMETIC = ("mysql", "sqlite")
 
@@ -47,10 +50,36 @@ _INNER_ORDER = re.compile(r"(OVER \(|WITHIN GROUP \(|ORDER BY [^)]*\)).*", re.IG
 _MULTI_UNIT_INTERVAL = re.compile(r"INTERVAL '\s*-?\d+ \w+ (-?\d|\d\d:)", re.IGNORECASE)
 # PostgreSQL's and DuckDB's day steps and differences of a column of no stated type.
 _BARE_DATE_STEP = re.compile(r"(?<![\w.'])d\s*[-+]\s*(\(?-?\d|d\b)|[-+]\s*d\b(?!\w)")
-_BOOLEAN_AS_TEXT = re.compile(r"CAST\(b AS (TEXT|CHAR|VARCHAR)\)|b::text|CONCAT\([^()]*\bb\)|\|\| b\b|\bb \|\|",
-                              re.IGNORECASE)
-_DOUBLE_AS_TEXT = re.compile(r"CAST\((f|n) AS (TEXT|CHAR|VARCHAR)\)|(f|n)::text|CONCAT\([^()]*\b(f|n)\)|"
-                             r"\|\| (f|n)\b|\b(f|n) \|\|", re.IGNORECASE)
+# A value made text: a cast to a text type, a concatenation.
+_AS_TEXT = re.compile(r" AS (TEXT|CHAR|VARCHAR)\b|::text|CONCAT(_WS)?\(|\|\|", re.IGNORECASE)
+# A truth value made text: a column of them, or an aggregate of them, cast or joined.
+_TRUTH_AS_TEXT = re.compile(r"(CAST\((b|BOOL_(OR|AND)\([^()]*\)) AS (TEXT|CHAR|VARCHAR)\)|\bb::text|"
+                            r"CONCAT\([^()]*\b(b|BOOL_(OR|AND)\([^()]*\))\)|\|\| (b\b|BOOL_)|\b(b|BOOL_(OR|AND)\([^()]*\)) \|\|)",
+                            re.IGNORECASE)
+_NUMBER = re.compile(r"[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?", re.IGNORECASE)
+
+
+def _spelled_alike(value, spelling):
+    """A text as what it spells: a number as a float, numbers within it as floats' texts; with
+    the spelling "blanks" without its blanks."""
+    if not isinstance(value, str):
+        return value
+    if spelling == "blanks":
+        return re.sub(r"\s+", "", value)
+    if _NUMBER.fullmatch(value.strip()):
+        return float(value)
+    return _NUMBER.sub(lambda m: repr(round(float(m.group(0)), 9)), value)
+
+
+def _spelling_only(found, spelling="numbers"):
+    """Whether the rows agree once their texts are read for what they spell (numbers as values,
+    or texts without blanks): the difference is only how each engine writes them."""
+    if found.source_rows is None or found.target_rows is None:
+        return False
+    rows = [[tuple(_spelled_alike(v, spelling) for v in row) for row in side]
+            for side in (found.source_rows, found.target_rows)]
+    normal = [comparison.normal_rows(side) for side in rows]
+    return compare.first_difference(normal[0], normal[1], query_shape.Shape(ordered=False)) is None
 
 OPEN = [
     Family("ROUND of a double's tie rule", "known families (a)",
@@ -86,9 +115,9 @@ KNOWN_LIMITS = [
            lambda o: o.source in ("postgres", "duckdb") and o.target in NO_DATE_ARITHMETIC and _rows_differ(o)
            and bool(_BARE_DATE_STEP.search(o.sql))),
     Family("a truth value as text", "README",
-           "a column holding a truth value written as text ('true' where MySQL and SQLite give '1')",
-           lambda o: _rows_differ(o) and bool(_BOOLEAN_AS_TEXT.search(o.sql))
-           and (o.source in NO_DATE_ARITHMETIC) != (o.target in NO_DATE_ARITHMETIC)),
+           "a truth value written as text: 'true' where MySQL and SQLite give '1', and PostgreSQL's CONCAT or || "
+           "writes 't'",
+           lambda o: _rows_differ(o) and bool(_TRUTH_AS_TEXT.search(o.sql))),
     Family("MySQL's collation in LIKE", "README",
            "LIKE follows MySQL's collation, a server setting (case-insensitive by default, binary here), "
            "where SQLite's LIKE ignores case",
@@ -115,9 +144,17 @@ KNOWN_LIMITS = [
            and re.search(r"operator does not exist: (double precision|numeric|integer|bigint) % "
                          r"(double precision|numeric|integer|bigint)", o.detail) is not None
            and "double precision" in o.detail),
-    Family("the text of a column holding a double or a decimal", "README",
-           "a number column written as text follows the target's own spelling (0 or 0.0, 2.5 or 2.50, 1e+15)",
-           lambda o: _rows_differ(o) and bool(_DOUBLE_AS_TEXT.search(o.sql))),
+    Family("the text of a double or a decimal", "README",
+           "a double or decimal written as text follows the target's own spelling (0 or 0.0, 2.5 or 2.50, 1e15 or "
+           "1e+15), which the scale of a decimal of no stated type decides",
+           lambda o: _rows_differ(o) and bool(_AS_TEXT.search(o.sql)) and _spelling_only(o)),
+    Family("the text of a JSON object or array", "README",
+           "an object's or array's JSON text keeps each engine's own spacing ({\"b\": \"x\"} or {\"b\":\"x\"})",
+           lambda o: _rows_differ(o) and _spelling_only(o, "blanks")),
+    Family("a remainder of decimals into SQLite", "README",
+           "SQLite holds a decimal as a double: a remainder of decimals there is a double's",
+           lambda o: o.target == "sqlite" and _rows_differ(o)
+           and re.search(r"(MOD\(|%)[^,)]*\d\.\d", o.sql) is not None),
 ]
 
 

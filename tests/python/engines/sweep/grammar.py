@@ -58,6 +58,12 @@ class Expr:
             yield from part.forms()
 
 
+def has_column(expr):
+    if not expr.parts:
+        return expr.template in COLUMNS
+    return any(has_column(part) for part in expr.parts)
+
+
 def leaf(kind, text, form="leaf"):
     return Expr(form, kind, text)
 
@@ -160,6 +166,16 @@ class Grammar:
         columns = [text for text in self.leaves[kind] if text in COLUMNS]
         return leaf(kind, rng.choice(columns or self.leaves[kind]))
 
+    def keyed(self, rng, kind, depth):
+        """An expression over columns that holds one (a key of constants alone, CHR(65), is a
+        position or an error in some engines' GROUP BY and ORDER BY): a bare column after three
+        draws without one."""
+        for _ in range(3):
+            found = self.expr(rng, kind, depth, self.column)
+            if has_column(found):
+                return found
+        return self.column(rng, kind)
+
     def literal(self, rng, kind):
         literals = [text for text in self.leaves.get(kind, ()) if text not in COLUMNS]
         return leaf(kind, rng.choice(literals)) if literals else None
@@ -188,8 +204,9 @@ class Grammar:
                 continue
             wanted = kind if arg in ("same", "same key") else picked if arg == "K" else arg
             chosen = rng.choice(self.choices(wanted))
-            if arg.endswith("key"):
-                parts.append(self.expr(rng, chosen, depth - 1, self.column))
+            # A key over rows is made of columns; one above calls (an aggregate's output) of calls.
+            if arg.endswith("key") and bottom in (None, self.leaf):
+                parts.append(self.keyed(rng, chosen, depth - 1))
             else:
                 parts.append(inner(rng, chosen, depth - 1, bottom))
         return Expr(form.name, kind, form.template, tuple(parts))

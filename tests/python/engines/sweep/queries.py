@@ -79,7 +79,7 @@ class Queries:
         return output
 
     def _key(self, rng):
-        return self.keys.expr(rng, _kind(rng, self.keys, _KEY_KINDS), 1, self.keys.column)
+        return self.keys.keyed(rng, _kind(rng, self.keys, _KEY_KINDS), 1)
 
     # --- the shapes -----------------------------------------------------------------------------
 
@@ -88,7 +88,7 @@ class Queries:
         return outputs, self._where(rng), self._limit(rng, 0.15)
 
     def _ordered_rows(self, rng):
-        key = self.rows.expr(rng, _kind(rng, self.rows, _KEY_KINDS), 2, self.rows.column)
+        key = self.rows.keyed(rng, _kind(rng, self.rows, _KEY_KINDS), 2)
         return key, self._where(rng, 0.2), self._direction(rng), self._limit(rng, 0.5)
 
     def _two_sort_keys(self, rng):
@@ -131,7 +131,7 @@ class Queries:
         return self.rows.expr(rng, _kind(rng, self.rows), 2), test
 
     def _distinct(self, rng):
-        value = self.rows.expr(rng, _kind(rng, self.rows, _KEY_KINDS), 2, self.rows.column)
+        value = self.rows.keyed(rng, _kind(rng, self.rows, _KEY_KINDS), 2)
         return value, self._where(rng, 0.2), self._direction(rng), self._limit(rng, 0.3)
 
     def _common_table(self, rng):
