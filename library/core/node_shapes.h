@@ -126,6 +126,11 @@ bool is_whole_number_literal(const ast::Expression& node) noexcept;
 // them winning) ignore case; none for any other flags, which the targets read apart.
 std::optional<bool> match_flags_ignore_case(const ast::Expression* flags) noexcept;
 
+// The values a conditional chooses among (COALESCE's, IFNULL's and NVL's arguments, a CASE's
+// results, IF's two values, NULLIF's first) and an aggregate picks one of (MIN's, MAX's and
+// ANY_VALUE's argument), each of the expression's own type; nothing for another expression.
+std::vector<const ast::Expression*> chosen_values(const ast::Expression& e);
+
 template <class Variant>
 bool is_literal_of(const ast::Expression& node) noexcept {
   const auto* literal = node.try_as<ast::Literal>();
