@@ -279,9 +279,11 @@ bool stands_bare_on_left(const Expression& operand) {
   return operand.kind() == Kind::Column || operand.kind() == Kind::Literal;
 }
 
-// An operand's rank as written: MOD(a, b) written a % b ranks as the operator.
+// An operand's rank as written: MOD(a, b) written a % b ranks as the operator, an integer
+// division written a DIV b as a quotient.
 PrecedenceClass written_class(const Generator& g, const Expression& operand) {
   if (operand.kind() == Kind::ModFunc && writes_mod_call_as_operator(g)) return PrecedenceClass::Mod;
+  if (operand.kind() == Kind::IntDiv && writes_int_div_as_operator(g)) return PrecedenceClass::Div;
   return operand_class(operand.kind());
 }
 
