@@ -33,6 +33,7 @@
 #include "normalization/value_texts.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/numeric_class.h"
+#include "normalization/type_tests.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 #include "normalization/operators/operator_builders.h"
@@ -853,37 +854,14 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
   return unknown ? NumericClass::Unknown : NumericClass::Integer;
 }
 
-// The targets that tell a value's type when the query runs: the call that gives it, and the
-// names it gives the integer types.
-struct TypeTest {
-  DialectType target;
-  std::string_view call;
-  std::span<const std::string_view> integer_types;
-};
-constexpr std::string_view kDuckdbIntegerTypes[] = {"TINYINT",  "SMALLINT",  "INTEGER",  "BIGINT",  "HUGEINT",
-                                                    "UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT"};
-constexpr std::string_view kPostgresIntegerTypes[] = {"smallint", "integer", "bigint"};
-constexpr TypeTest kTypeTests[] = {{D::DuckDB, "TYPEOF", kDuckdbIntegerTypes},
-                                   {D::PostgreSQL, "PG_TYPEOF", kPostgresIntegerTypes}};
-
-const TypeTest* type_test_of(DialectType target) {
-  for (const TypeTest& test : kTypeTests)
-    if (test.target == target) return &test;
-  return nullptr;
-}
-
 // The cut average where the averaged values are integers, the plain one elsewhere, chosen by the
 // values' type, which the target gives of their MIN (an aggregate, as the average is).
 ExprPtr typed_average(const TypeTest& test, ExprPtr average, ExprPtr cut) {
   AggFunc least = average->as<AggFunc>();
   least.name.reset();
   least.distinct = false;
-  std::vector<ExprPtr> args;
-  args.push_back(make_node(Kind::Min, std::move(least)));
-  std::vector<ExprPtr> names;
-  for (std::string_view name : test.integer_types) names.push_back(make_string_literal(std::string(name)));
   CaseBranches branches;
-  branches.emplace_back(make_in(make_function_expr(std::string(test.call), std::move(args)), std::move(names)), std::move(cut));
+  branches.emplace_back(type_is_one_of(test, make_node(Kind::Min, std::move(least)), test.integer_types), std::move(cut));
   return make_case(std::move(branches), std::move(average));
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <span>
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
@@ -16,6 +15,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
+#include "normalization/type_tests.h"
 #include "transpile/string_literals.h"
 
 namespace trelvane::normalization::types {
@@ -624,8 +624,8 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // Null: a literal the source's lenient cast gives NULL for, written as the NULL it is.
 enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null };
 
-// Targets whose pattern calls take a text's leading digits as SQLite's and MySQL's casts do,
-// and that tell a value's type where it runs.
+// Targets whose pattern calls take a text's leading digits as SQLite's and MySQL's casts do;
+// each tells a value's type where it runs (type_test_of).
 constexpr DialectSet kLeadingDigitsByPattern{DialectType::DuckDB, DialectType::PostgreSQL};
 
 // The number SQLite's and MySQL's cast reads from a text that spells none: the digits after
@@ -796,17 +796,6 @@ DataType text_number_type(DialectType target) {
   return DataType{DT::Decimal{38, static_cast<std::uint32_t>(kTextScale)}};
 }
 
-// Whether the value is of a text type (JSON's among them), as the target tells where it runs.
-ExprPtr text_type_test(ExprPtr value, DialectType target) {
-  static constexpr std::array<std::string_view, 5> kPostgresTexts{"text", "varchar", "bpchar", "json", "jsonb"};
-  static constexpr std::array<std::string_view, 2> kDuckDbTexts{"VARCHAR", "JSON"};
-  const bool postgres = target == DialectType::PostgreSQL;
-  std::vector<ExprPtr> names;
-  for (std::string_view name : postgres ? std::span<const std::string_view>(kPostgresTexts) : std::span<const std::string_view>(kDuckDbTexts))
-    names.push_back(make_string_literal(std::string(name)));
-  return make_in(functions::fn(postgres ? "PG_TYPEOF" : "TYPEOF", std::move(value)), std::move(names));
-}
-
 // A value of unknown type cast to an integer as SQLite and MySQL cast it: a text (which the
 // target tells) to its leading digits, a number as the source cuts it. Both readings take
 // any type, as they must where the target plans the branch not taken: the number's is read
@@ -818,7 +807,8 @@ ExprPtr integer_cast_by_type(ExprPtr node, DialectType source, DialectType targe
   ExprPtr value = std::move(cast.this_);
   ExprPtr text = make_cast(copy_node(*value), DataType{DT::Text{}});
   ExprPtr digits = leading_digits_by_pattern(make_cast(std::move(text), cast.to));
-  ExprPtr test = text_type_test(copy_node(*value), target);
+  const TypeTest& types = *type_test_of(target);
+  ExprPtr test = type_is_one_of(types, copy_node(*value), types.text_types);
   if (fraction_cut(source) == FractionCut::Truncates) {
     if (target == DialectType::PostgreSQL) value = make_cast(std::move(value), DataType{DT::Text{}});
     value = truncation_in(fraction_cut(target), make_cast(std::move(value), text_number_type(target)));
