@@ -243,7 +243,7 @@ Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
 }
 
 Status write_unary_predicate(Generator& g, const ast::IsTrueFalse& p, std::string_view word) {
-  if (auto s = generate_optional_operand(g, p.this_); !s) return s;
+  if (auto s = generate_tested_operand(g, p.this_); !s) return s;
   g.write_space_keyword("IS");
   if (p.not_) g.write_space_keyword("NOT");
   g.write_space_keyword(word);

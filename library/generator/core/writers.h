@@ -141,6 +141,9 @@ Status generate_quantified_comparison(Generator& g, const ast::QuantifiedExpr& q
 // binds more loosely than any of them and would take the whole operation when read back.
 Status generate_operand(Generator& g, const Expression& e);
 Status generate_optional_operand(Generator& g, const ExprPtr& e);
+// The operand of a postfix IS test, in parentheses when it is a predicate or a connective:
+// PostgreSQL reads a IS NOT DISTINCT FROM b IS NULL as no query, and a = b IS NULL as a = (b IS NULL).
+Status generate_tested_operand(Generator& g, const ExprPtr& e);
 // Operator text and class of the arithmetic and comparison kinds; nullopt for other kinds.
 struct OperatorSpelling {
   std::string_view text;
