@@ -245,6 +245,8 @@ std::vector<const Expression*> chosen_values(const Expression& e) {
   };
   switch (e.kind()) {
     case Kind::Coalesce:
+    case Kind::Greatest:
+    case Kind::Least:
       for (const ExprPtr& x : e.as<VarArgFunc>().expressions) add(x);
       break;
     case Kind::IfNull:
@@ -256,6 +258,19 @@ std::vector<const Expression*> chosen_values(const Expression& e) {
     case Kind::Min:
     case Kind::Max:
     case Kind::AnyValue: add(e.as<AggFunc>().this_); break;
+    case Kind::WindowFunction: {
+      const Expression* value = e.as<WindowFunction>().this_.get();
+      switch (value ? value->kind() : Kind::Null) {
+        case Kind::FirstValue: case Kind::LastValue: add(value->as<ValueFunc>().this_); break;
+        case Kind::NthValue: add(value->as<NthValueFunc>().this_); break;
+        case Kind::Lag: case Kind::Lead:
+          add(value->as<LeadLagFunc>().this_);
+          add(value->as<LeadLagFunc>().default_);
+          break;
+        default: break;
+      }
+      break;
+    }
     case Kind::Case:
       for (const auto& when : e.as<Case>().whens) add(std::get<1>(when));
       add(e.as<Case>().else_);
@@ -266,7 +281,9 @@ std::vector<const Expression*> chosen_values(const Expression& e) {
       break;
     case Kind::Function: {
       const auto& args = e.as<Function>().args;
-      if (is_function_named_any(e, {"COALESCE", "IFNULL", "NVL"})) {
+      // SQLite's MIN and MAX of several values are its LEAST and GREATEST.
+      const bool scalar_extreme = args.size() > 1 && is_function_named_any(e, {"MIN", "MAX"});
+      if (scalar_extreme || is_function_named_any(e, {"COALESCE", "IFNULL", "NVL", "GREATEST", "LEAST"})) {
         for (const ExprPtr& x : args) add(x);
       } else if (is_function_named_any(e, {"IF", "IIF"}) && args.size() == 3) {
         add(args[1]);

@@ -127,8 +127,9 @@ bool is_whole_number_literal(const ast::Expression& node) noexcept;
 std::optional<bool> match_flags_ignore_case(const ast::Expression* flags) noexcept;
 
 // The values a conditional chooses among (COALESCE's, IFNULL's and NVL's arguments, a CASE's
-// results, IF's two values, NULLIF's first) and an aggregate picks one of (MIN's, MAX's and
-// ANY_VALUE's argument), each of the expression's own type; nothing for another expression.
+// results, IF's two values, NULLIF's first, GREATEST's and LEAST's), an aggregate picks one of (MIN's, MAX's and
+// ANY_VALUE's argument) and a window takes from another row (FIRST_VALUE's, LAG's and its
+// default), each of the expression's own type; nothing for another expression.
 std::vector<const ast::Expression*> chosen_values(const ast::Expression& e);
 
 template <class Variant>

@@ -375,6 +375,16 @@ bool may_draw_another_value(const ast::Expression& node) {
   using ast::Kind;
   static constexpr KindSet kDrawnValues{Kind::Rand, Kind::Randn,    Kind::Random,   Kind::Randstr,          Kind::Uuid,
                                         Kind::Uniform, Kind::Subquery, Kind::Function, Kind::AggregateFunction};
+  // Calls of a number's or a text's value alone, which every dialect computes again alike.
+  static constexpr std::string_view kValueCalls[] = {
+      "ABS",     "SIGN",   "ROUND",  "TRUNC",   "TRUNCATE", "FLOOR",    "CEIL",       "CEILING", "POWER",  "SQRT",
+      "LN",      "LOG",    "LOG10",  "EXP",     "MOD",      "GREATEST", "LEAST",      "MIN",     "MAX",    "COALESCE",
+      "IFNULL",  "NVL",    "NULLIF", "IF",      "IIF",      "LENGTH",   "CHAR_LENGTH", "UPPER",  "LOWER",  "TRIM",
+      "LTRIM",   "RTRIM",  "BTRIM",  "REPLACE", "SUBSTR",   "SUBSTRING", "LEFT",      "RIGHT",   "LPAD",   "RPAD",
+      "REPEAT",  "REVERSE", "CONCAT", "CONCAT_WS", "INSTR",  "STRPOS",   "LOCATE",     "ASCII",   "CHR",    "INITCAP",
+      "SPLIT_PART"};
+  if (node.kind() == Kind::Function && node.as<ast::Function>().qualified_name.empty() && is_call_named_any(node, kValueCalls))
+    return false;
   return kDrawnValues.contains(node.kind());
 }
 
