@@ -36,6 +36,7 @@
 #include "normalization/json/json_rules.h"
 #include "normalization/normalize.h"
 #include "normalization/numeric_class.h"
+#include "normalization/type_tests.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 #include "normalization/operators/operator_builders.h"
@@ -507,7 +508,8 @@ bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
 bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
   auto& op = node->as<BinaryOp>();
   for (ExprPtr* operand : {&op.left, &op.right}) {
-    if (!*operand || string_kind_literal_text(**operand)) continue;
+    // A text is left to the rules of texts read as numbers; NULL needs no cut.
+    if (!*operand || string_kind_literal_text(**operand) || (*operand)->kind() == Kind::Null) continue;
     if (numeric_class_of(**operand) == NumericClass::Integer) continue;
     if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(**operand), context.target)) *operand = std::move(cut);
   }
@@ -891,37 +893,14 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
   return unknown ? NumericClass::Unknown : NumericClass::Integer;
 }
 
-// The targets that tell a value's type when the query runs: the call that gives it, and the
-// names it gives the integer types.
-struct TypeTest {
-  DialectType target;
-  std::string_view call;
-  std::span<const std::string_view> integer_types;
-};
-constexpr std::string_view kDuckdbIntegerTypes[] = {"TINYINT",  "SMALLINT",  "INTEGER",  "BIGINT",  "HUGEINT",
-                                                    "UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT"};
-constexpr std::string_view kPostgresIntegerTypes[] = {"smallint", "integer", "bigint"};
-constexpr TypeTest kTypeTests[] = {{D::DuckDB, "TYPEOF", kDuckdbIntegerTypes},
-                                   {D::PostgreSQL, "PG_TYPEOF", kPostgresIntegerTypes}};
-
-const TypeTest* type_test_of(DialectType target) {
-  for (const TypeTest& test : kTypeTests)
-    if (test.target == target) return &test;
-  return nullptr;
-}
-
 // The cut average where the averaged values are integers, the plain one elsewhere, chosen by the
 // values' type, which the target gives of their MIN (an aggregate, as the average is).
 ExprPtr typed_average(const TypeTest& test, ExprPtr average, ExprPtr cut) {
   AggFunc least = average->as<AggFunc>();
   least.name.reset();
   least.distinct = false;
-  std::vector<ExprPtr> args;
-  args.push_back(make_node(Kind::Min, std::move(least)));
-  std::vector<ExprPtr> names;
-  for (std::string_view name : test.integer_types) names.push_back(make_string_literal(std::string(name)));
   CaseBranches branches;
-  branches.emplace_back(make_in(make_function_expr(std::string(test.call), std::move(args)), std::move(names)), std::move(cut));
+  branches.emplace_back(type_is_one_of(test, make_node(Kind::Min, std::move(least)), test.integer_types), std::move(cut));
   return make_case(std::move(branches), std::move(average));
 }
 
@@ -2185,6 +2164,16 @@ bool shift_count_for_target(ExprPtr& node, const NormalizationContext& c) {
   return node->kind() != kind && apply_source_specific_rewrite(node, c);
 }
 bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+bool nulls_typed_by_what_meets_them(const NormalizationContext& c) {
+  return kPostgresDescendants.contains(c.target) && !kPostgresDescendants.contains(c.source);
+}
+bool null_conditional_as_null(ExprPtr& node, const NormalizationContext&) {
+  return operators::null_conditional_as_null(node);
+}
+bool repeated_null_as_text(ExprPtr& node, const NormalizationContext&) { return operators::repeated_null_as_text(node); }
+bool untyped_nulls_as_numbers(ExprPtr& node, const NormalizationContext&) {
+  return operators::untyped_null_operands_as_numbers(node);
+}
 bool duckdb_membership_leaves(const NormalizationContext& c) {
   return c.source == D::DuckDB && collections::kThreeValuedMembershipTargets.contains(c.target);
 }
@@ -2293,6 +2282,12 @@ constexpr InlineRule kSourceRules[] = {
      tsql_declared_length},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      duckdb_literal_pattern_call},
+    {Kind::Case, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::Coalesce, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::IfNull, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::Nvl, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::NullIf, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::IfFunc, nulls_typed_by_what_meets_them, null_conditional_as_null},
     {Kind::Min, translated, order_of_order_free_aggregate_dropped},
     {Kind::Max, translated, order_of_order_free_aggregate_dropped},
     {Kind::Sum, translated, order_of_order_free_aggregate_dropped},
@@ -2333,6 +2328,18 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
+    {Kind::Repeat, into_duckdb, repeated_null_as_text},
+    {Kind::Function, into_duckdb, repeated_null_as_text},
+    {Kind::Function, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Case, nulls_typed_by_what_meets_them,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::null_operand_case_as_searched(node); }},
+    {Kind::Neg, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::TruncFunc, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Add, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Sub, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Mul, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Div, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Mod, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
     {Kind::ArrayContains, duckdb_membership_leaves, duckdb_membership},
     {Kind::ArrayPosition, duckdb_position_leaves, duckdb_position},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
