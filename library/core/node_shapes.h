@@ -57,6 +57,9 @@ bool is_cast_like(const ast::Expression& node) noexcept;
 
 // The node with every `paren` around it removed.
 const ast::Expression* without_parens(const ast::Expression* node) noexcept;
+// a - b of two operands neither of which is an interval: as the argument of an epoch count
+// (PostgreSQL's EXTRACT(EPOCH FROM a - b)), the interval between two moments. Null otherwise.
+ast::BinaryOp* moment_difference(ast::Expression& node) noexcept;
 // Also past the holders of comments no node kept: a comment never changes what a node is.
 const ast::Expression* without_parens_and_comments(const ast::Expression* node) noexcept;
 // The node under the wrappers that only hold comments written after it.
@@ -122,6 +125,18 @@ bool is_whole_number_literal(const ast::Expression& node) noexcept;
 // Whether a regular-expression match's flags (none, or a literal of "i" and "c", the last of
 // them winning) ignore case; none for any other flags, which the targets read apart.
 std::optional<bool> match_flags_ignore_case(const ast::Expression* flags) noexcept;
+
+// The node itself (not its operands) is a random draw, a call of unknown effect or a subquery.
+bool may_draw_another_value(const ast::Expression& node);
+// Whether a JSON value may be written more than once: not too large (a rewrite that copies it,
+// nested in itself, would grow by a factor at each level), and drawing no other value where
+// written again, its JSON calls reading a document alike.
+bool json_value_reads_again_alike(const ast::Expression& value);
+// The values a conditional chooses among (COALESCE's, IFNULL's and NVL's arguments, a CASE's
+// results, IF's two values, NULLIF's first, GREATEST's and LEAST's), an aggregate picks one of (MIN's, MAX's and
+// ANY_VALUE's argument) and a window takes from another row (FIRST_VALUE's, LAG's and its
+// default), each of the expression's own type; nothing for another expression.
+std::vector<const ast::Expression*> chosen_values(const ast::Expression& e);
 
 template <class Variant>
 bool is_literal_of(const ast::Expression& node) noexcept {

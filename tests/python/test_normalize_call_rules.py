@@ -617,7 +617,8 @@ SQLITE_VALUES = [
     ("oracle", "SELECT DECODE(NULL, NULL, 'n', 'z')", "n"),
     ("oracle", "SELECT DECODE(2, 1, 'a', 2, 'b')", "b"),
     ("oracle", "SELECT DECODE(3, 1, 'a', 2, 'b')", None),
-    ("postgres", "SELECT JSON_EXTRACT_PATH_TEXT('{\"a\": {\"b\": [1, 2]}}', 'a', 'b', '1')", 2),
+    # PostgreSQL's text of a JSON number is a text.
+    ("postgres", "SELECT JSON_EXTRACT_PATH_TEXT('{\"a\": {\"b\": [1, 2]}}', 'a', 'b', '1')", "2"),
     ("tsql", "SELECT UNICODE('\u00e9')", 233),
     # MySQL's day numbers: 719528 is 1970-01-01.
     ("mysql", "SELECT TO_DAYS('1970-01-01')", 719528),

@@ -225,7 +225,7 @@ def test_a_long_chain_of_duckdb_divisions_is_noted_not_copied():
 # multiplied until the tree's budget stopped them; past a size the operator is noted instead.
 @pytest.mark.parametrize("operator, note", [
     ("^", "an exclusive or of operands too large to write twice, or that may give another value,"),
-    ("%", "a remainder of a column of unknown type, whose fraction SQLite's % cuts off,"),
+    ("%", "a remainder of a value of unknown type, whose fraction SQLite's % cuts off,"),
 ])
 def test_a_long_chain_of_copied_operands_is_noted_into_sqlite(operator, note):
     sql = "SELECT " + f" {operator} ".join(f"c{i}" for i in range(30)) + " FROM t"

@@ -304,7 +304,7 @@ OWN_FORMS = [
     # A bare expression's leading comment that its first operand holds, under a match or an IS,
     # is not held by the statement too: written twice, a $z$ in it made a later $z$ a string.
     ("sqlite", "-- c\na = 1 ~ b", "a /* c */ = 1 REGEXP b"),
-    ("postgres", "-- c\na = 1 IS NULL", "a /* c */ = 1 IS NULL"),
+    ("postgres", "-- c\na = 1 IS NULL", "(a /* c */ = 1) IS NULL"),
     ("sqlite", "-- c $z$\na = $z$ ~ b", 'a /* c $z$ */ = $"z$" REGEXP b'),
     # A comment after AND or OR, or a line comment before it, is written after the operator,
     # where it reads back.

@@ -9,6 +9,7 @@
 #include "generator/core/kind_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::gen {
 namespace {
@@ -54,27 +55,31 @@ const std::string* string_literal_text(const ExprPtr& e) {
 
 // ---- extraction ----
 
-// A column, cast or not, or its JSON steps (->).
-bool column_steps(const Expression* e) {
-  while (e && (e->kind() == Kind::JsonExtract || e->kind() == Kind::Cast))
-    e = e->kind() == Kind::Cast ? e->as<ast::Cast>().this_.get() : e->as<ast::JsonExtractFunc>().this_.get();
-  return e && e->kind() == Kind::Column;
-}
-
 // An arrow's path as the $ path SQLite's JSON_TYPE reads: a path as it is, a key ('k' is
 // $.k) or a position (0 is $[0]) as the arrow reads it; none for another path.
-std::optional<std::string> sqlite_dollar_path(const Expression* path) {
+std::optional<std::string> sqlite_dollar_path(const Generator& g, const Expression* path) {
   if (!path) return std::nullopt;
+  // A path held as keys and positions (DuckDB's bare key) is its text.
+  if (path->kind() == Kind::JSONPath) {
+    auto text = json_path_text(g, path->as<ast::JSONPath>());
+    return text && text->starts_with('$') ? std::optional<std::string>(*text) : std::nullopt;
+  }
   if (const auto number = number_literal_text(*path)) {
     if (number->empty() || number->find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     return "$[" + std::string(*number) + "]";
   }
   const auto text = plain_string_literal_text(*path);
+  if (text && text->starts_with('$')) return std::string(*text);
+  // A key holding a double quote is no key of a $ path.
   if (!text || text->find('"') != std::string_view::npos) return std::nullopt;
-  if (text->starts_with('$')) return std::string(*text);
   const bool plain = !text->empty() && (ascii_alpha((*text)[0]) || (*text)[0] == '_') &&
                      std::ranges::all_of(*text, [](char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_'; });
   return plain ? "$." + std::string(*text) : "$.\"" + std::string(*text) + "\"";
+}
+
+bool written_again_alike(const Expression& doc) {
+  return json_value_reads_again_alike(doc) &&
+         !traversal::any_node(doc, [](const Expression& node) { return node.kind() == Kind::JsonExtractScalar; });
 }
 
 Status write_json_extract(Generator& g, const Expression& e) {
@@ -106,13 +111,20 @@ Status write_json_extract(Generator& g, const Expression& e) {
     return generate_optional_child(g, j.path);
   };
   // SQLite's ->> gives a JSON number or truth value as a number, where the other dialects'
-  // scalar extraction gives its JSON text, which SQLite's -> gives.
-  // The document is written three times: a document of a column's -> steps only, so that a
-  // nest of extractions does not grow past its depth.
-  const auto dollar_path = g.target_is(D::SQLite) && column_steps(j.this_.get()) ? sqlite_dollar_path(j.path.get())
-                                                                                : std::nullopt;
-  if (writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" && dollar_path && g.cfg().source_dialect &&
-      !g.source_is(D::SQLite)) {
+  // scalar extraction gives its JSON text, which SQLite's -> gives. The document is written
+  // three times: one that reads again alike, is small and holds no text extraction written so
+  // itself, so that a nest of extractions does not grow past its depth.
+  const auto dollar_path = g.target_is(D::SQLite) && j.this_ && written_again_alike(*j.this_)
+                               ? sqlite_dollar_path(g, j.path.get())
+                               : std::nullopt;
+  const bool sqlite_text = g.target_is(D::SQLite) && writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" &&
+                           g.cfg().source_dialect && !g.source_is(D::SQLite);
+  if (sqlite_text && !dollar_path)
+    if (auto s = report_unsupported(g, "the text of a JSON number or truth value, which SQLite's ->> gives as a number, "
+                                       "of a document not read again alike or a path of no keys, is not supported in sqlite");
+        !s)
+      return s;
+  if (sqlite_text && dollar_path) {
     g.write("CASE WHEN ");
     CallWriter type(g, "JSON_TYPE");
     if (auto s = type.arg(j.this_).string_arg(*dollar_path).close(); !s) return s;

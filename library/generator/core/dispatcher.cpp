@@ -136,17 +136,15 @@ Status write_ranking(Generator& g, std::string_view name, const R& r) {
 }
 
 Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
-  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::MySQL, D::Doris, D::StarRocks, D::SingleStore,
-                            D::TiDB}))) {
-    if (auto s = generate_optional_child(g, f.this_); !s) return s;
-    g.write_space_keyword("DIV");
-    g.write_space();
-    return generate_optional_child(g, f.expression);
-  }
-  if (g.target_in(dialects({D::DuckDB, D::Vertica, D::CockroachDB}))) {
-    if (auto s = generate_optional_child(g, f.this_); !s) return s;
-    g.write(" // ");
-    return generate_optional_child(g, f.expression);
+  if (writes_int_div_as_operator(g)) {
+    if (auto s = write_arithmetic_operand(g, f.this_); !s) return s;
+    if (g.target_in(dialects({D::DuckDB, D::Vertica, D::CockroachDB}))) {
+      g.write(" // ");
+    } else {
+      g.write_space_keyword("DIV");
+      g.write_space();
+    }
+    return write_arithmetic_operand(g, f.expression);
   }
   if (g.target_is(D::SQLite)) {
     g.write_keyword("CAST");
@@ -246,7 +244,7 @@ Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
 }
 
 Status write_unary_predicate(Generator& g, const ast::IsTrueFalse& p, std::string_view word) {
-  if (auto s = generate_optional_operand(g, p.this_); !s) return s;
+  if (auto s = generate_tested_operand(g, p.this_); !s) return s;
   g.write_space_keyword("IS");
   if (p.not_) g.write_space_keyword("NOT");
   g.write_space_keyword(word);

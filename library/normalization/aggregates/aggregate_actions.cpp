@@ -46,6 +46,7 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       total_outside_window,                       // 37
       json_array_agg_for_target,                  // 38
       array_agg_within_group_as_its_order,        // 39
+      continuous_percentile_key_as_double,        // 40
   };
   return kExecutors;
 }

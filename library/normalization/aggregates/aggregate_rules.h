@@ -59,6 +59,7 @@ Rewrite approx_quantile_to_approx_percentile(ExprPtr node, const Ctx& context);
 Rewrite percentile_for_target(ExprPtr node, const Ctx& context);
 Rewrite duckdb_quantile_for_target(ExprPtr node, const Ctx& context);
 Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context);
+Rewrite continuous_percentile_key_as_double(ExprPtr node, const Ctx& context);
 Rewrite median_to_median_exact_weighted(ExprPtr node, const Ctx& context);
 
 // Renames and rebuilds as plain calls.

@@ -8,6 +8,7 @@
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
+#include "normalization/json/json_types.h"
 #include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::functions {
@@ -216,27 +217,68 @@ Result<ExprPtr> json_text_for_spark(Call& c) {
 // MySQL's JSON_UNQUOTE of an extraction (its ->>) where the target has no JSON_UNQUOTE: the
 // extraction, already written for the target, as its text. The arrow writers' ->> gives an
 // object's JSON text as MySQL does; a JSON_EXTRACT_SCALAR call gives NULL (noted).
-Result<ExprPtr> unquoted_extraction(Call& c) {
-  Expression& inner = *c.args()[0];
+// MySQL's text of a JSON null is 'null', where the text extraction of these targets gives NULL:
+// its JSON value's text is taken there.
+Result<ExprPtr> with_null_text(Call& c, const Expression& value, ExprPtr text) {
+  if (json_value_reads_again_alike(value)) return json::mysql_null_text(std::move(text), copy_node(value));
+  if (auto noted = note_unkept(c.context, json::kMySqlNullText); !noted) return std::unexpected(std::move(noted.error()));
+  return text;
+}
+
+// The text of one JSON value the target's extraction wrote; none for a value not read here.
+Result<ExprPtr> unquoted_value(Call& c, ExprPtr& inner_node) {
+  Expression& inner = *inner_node;
   if (inner.kind() == Kind::JsonExtract) {
     constexpr DialectSet kObjectTextArrows{D::PostgreSQL, D::DuckDB,      D::SQLite,      D::CockroachDB,
                                            D::Materialize, D::RisingWave, D::StarRocks};
     if (!kObjectTextArrows.contains(c.target()))
       if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
         return std::unexpected(std::move(noted.error()));
+    ExprPtr value = copy_node(inner);
     inner.as<JsonExtractFunc>().arrow_syntax = kObjectTextArrows.contains(c.target());
-    return make_node(Kind::JsonExtractScalar, std::move(inner.as<JsonExtractFunc>()));
+    ExprPtr text = make_node(Kind::JsonExtractScalar, std::move(inner.as<JsonExtractFunc>()));
+    if (!kObjectTextArrows.contains(c.target())) return text;
+    return with_null_text(c, *value, std::move(text));
   }
   // The calls that give a string's text already; JSON_EXTRACT_PATH has its _TEXT form, a
   // Snowflake variant its text by a cast, and JSON_QUERY JSON_VALUE, which gives no object.
-  if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"})) return c.take(1);
-  if (is_function_named(inner, "JSON_EXTRACT_PATH")) return fn_list("JSON_EXTRACT_PATH_TEXT", std::move(inner.as<Function>().args));
-  if (is_function_named(inner, "GET_PATH")) return cast_to(c.take(1), DataType{DataType::Text{}});
+  if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"}))
+    return std::move(inner_node);
+  if (is_function_named(inner, "JSON_EXTRACT_PATH")) {
+    ExprPtr value = copy_node(inner);
+    return with_null_text(c, *value, fn_list("JSON_EXTRACT_PATH_TEXT", std::move(inner.as<Function>().args)));
+  }
+  if (is_function_named(inner, "GET_PATH")) return cast_to(std::move(inner_node), DataType{DataType::Text{}});
   if (is_function_named(inner, "JSON_QUERY")) {
     if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
       return std::unexpected(std::move(noted.error()));
     return fn_list("JSON_VALUE", std::move(inner.as<Function>().args));
   }
+  return ExprPtr{};
+}
+
+Result<ExprPtr> unquoted_extraction(Call& c) {
+  ExprPtr& inner = c.args()[0];
+  // The unquoted value of each branch: a CASE of extractions (MySQL's position of a value that
+  // is no array is one).
+  if (inner->kind() == Kind::Case) {
+    auto& branches = inner->as<Case>();
+    std::vector<ExprPtr*> values;
+    for (auto& [test, value] : branches.whens) values.push_back(&value);
+    if (branches.else_) values.push_back(&branches.else_);
+    for (ExprPtr* value : values) {
+      auto text = unquoted_value(c, *value);
+      if (!text) return text;
+      if (!*text) {
+        if (auto noted = note_unkept(c.context, "MySQL's JSON_UNQUOTE"); !noted) return std::unexpected(std::move(noted.error()));
+        *text = fn("JSON_UNQUOTE", std::move(*value));
+      }
+      *value = std::move(*text);
+    }
+    return c.take(1);
+  }
+  auto text = unquoted_value(c, inner);
+  if (!text || *text) return text;
   if (auto noted = note_unkept(c.context, "MySQL's JSON_UNQUOTE"); !noted) return std::unexpected(std::move(noted.error()));
   return keep_call(c);
 }
@@ -252,7 +294,37 @@ bool key_list(const Call& c) { return c.n() >= 2 && c.source() != D::Snowflake; 
 // PostgreSQL's JSON_OBJECT of arrays of keys and values (its pairs are another node).
 bool postgres_object_of_arrays(const Call& c) { return c.source() == D::PostgreSQL; }
 
+// The JSON type and length calls of PostgreSQL, DuckDB, MySQL and SQLite, in the source's names
+// and counts: of a value, or of the value at a path (DuckDB's and SQLite's second argument,
+// MySQL's of JSON_LENGTH).
+template <D... Sources>
+bool of_value(const Call& c) {
+  return c.n() == 1 && ((c.source() == Sources) || ...) && json::json_kinds_move(c.source(), c.target());
+}
+template <D... Sources>
+bool at_path(const Call& c) {
+  return c.n() == 2 && ((c.source() == Sources) || ...) && json::json_kinds_move(c.source(), c.target());
+}
+Result<ExprPtr> value_at_path(Call& c) { return json::json_value_at(c.take(1), c.take(2), c.context); }
+Result<ExprPtr> type_of_value(Call& c) { return json::json_type_named_as_source(c.take(1), c.context); }
+Result<ExprPtr> type_at_path(Call& c) {
+  auto value = value_at_path(c);
+  return value ? json::json_type_named_as_source(std::move(*value), c.context) : value;
+}
+Result<ExprPtr> length_of_value(Call& c) { return json::json_length_as_source(c.take(1), c.context); }
+Result<ExprPtr> length_at_path(Call& c) {
+  auto value = value_at_path(c);
+  return value ? json::json_length_as_source(std::move(*value), c.context) : value;
+}
+
 constexpr CallRule kRules[] = {
+    others("JSON_TYPEOF", of_value<D::PostgreSQL>, type_of_value),
+    others("JSONB_TYPEOF", of_value<D::PostgreSQL>, type_of_value),
+    others("JSON_TYPE", at_path<D::DuckDB, D::SQLite>, type_at_path),
+    others("JSONB_ARRAY_LENGTH", of_value<D::PostgreSQL>, length_of_value),
+    others("JSON_ARRAY_LENGTH", at_path<D::DuckDB, D::SQLite>, length_at_path),
+    others("JSON_LENGTH", of_value<D::MySQL>, length_of_value),
+    others("JSON_LENGTH", at_path<D::MySQL>, length_at_path),
     kept("JSON_OBJECT", {D::PostgreSQL}, postgres_object_of_arrays),
     kept_noted_others("JSON_OBJECT", postgres_object_of_arrays,
                       "PostgreSQL's JSON_OBJECT of arrays of keys and values"),
