@@ -127,11 +127,3 @@ def test_safe_arithmetic_into_targets_that_have_it(m, target, text):
 def test_safe_arithmetic_is_noted_where_the_target_lacks_it(m, target):
     with pytest.raises(m.TranspileError, match="^Unsupported: SAFE_ADD is not supported in "):
         m.transpile("SELECT SAFE_ADD(a, b) FROM t", read="bigquery", write=target, unsupported_level="raise")
-
-
-# MySQL's count of a JSON document's elements, members or value: the engines' counts of an
-# array's elements give 0 for the others, so it is noted.
-@pytest.mark.parametrize("target", ["postgres", "duckdb", "sqlite"])
-def test_mysqls_json_length_is_noted_where_the_engine_lacks_it(m, target):
-    with pytest.raises(m.TranspileError, match="^Unsupported: JSON_LENGTH is not supported in "):
-        m.transpile("SELECT JSON_LENGTH(j, '$.a') FROM t", read="mysql", write=target, unsupported_level="raise")

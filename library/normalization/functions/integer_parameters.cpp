@@ -93,8 +93,8 @@ constexpr IntegerParameters kPostgres[] = {
     {Kind::BitwiseXorAgg, {}, {field<AggFunc, &AggFunc::this_>}},
 };
 
-// DuckDB's INTEGER parameters: a character's code, a padded length, a factorial, and the
-// places of a rounding.
+// DuckDB's INTEGER parameters: a character's code, a padded length, a factorial, the places
+// of a rounding and the size of a quantile's sample.
 constexpr IntegerParameters kDuckDb[] = {
     {Kind::Function, "CHR", {kFirst}},
     {Kind::Function, "LPAD", {kSecond}},
@@ -108,6 +108,7 @@ constexpr IntegerParameters kDuckDb[] = {
     {Kind::Function, "UNICODECHR", {kFirst}},
     // Its MAKE_DATE of one argument counts days since 1970 as an INTEGER.
     {Kind::Function, "MAKE_DATE", {only_argument}},
+    {Kind::Function, "RESERVOIR_QUANTILE", {kThird}},
     {Kind::Chr, {}, {field<UnaryFunc, &UnaryFunc::this_>}},
     {Kind::Lpad, {}, {field<PadFunc, &PadFunc::length>}},
     {Kind::Rpad, {}, {field<PadFunc, &PadFunc::length>}},
@@ -180,6 +181,34 @@ bool is_bigint_cast(const Expression& node) {
   return node.kind() == Kind::Cast && std::holds_alternative<DataType::BigInt>(node.as<Cast>().to.v);
 }
 
+// The values a COALESCE chooses among, as a call (SQLite's CHAR of a NULL code is its CHAR of
+// COALESCE(code, 0)) or a node of its own; none for another value.
+std::span<ExprPtr> coalesced(Expression& node) {
+  if (node.kind() == Kind::Coalesce) return node.as<VarArgFunc>().expressions;
+  if (is_function_named(node, "COALESCE")) return node.as<Function>().args;
+  return {};
+}
+
+// A BIGINT cast in an integer parameter, alone or among a COALESCE's values with integers,
+// cast to INT there: its value an integer either way (a count another dialect's rewrite cast
+// to BIGINT, SQLite's integer cast of a text), which PostgreSQL takes as an INTEGER and
+// DuckDB's INTEGER parameters take only so.
+void bigint_casts_as_int(Expression& value) {
+  Expression* x = &value;
+  while (x->kind() == Kind::Paren && x->as<Paren>().this_) x = x->as<Paren>().this_.get();
+  std::span<ExprPtr> choices = coalesced(*x);
+  if (choices.empty()) {
+    if (is_bigint_cast(*x)) x->as<Cast>().to = DataType{DataType::Int{}};
+    return;
+  }
+  const bool of_integers = std::ranges::all_of(choices, [](const ExprPtr& choice) {
+    return choice && (is_bigint_cast(*choice) || integer_value(choice.get()).has_value());
+  });
+  if (!of_integers) return;
+  for (ExprPtr& choice : choices)
+    if (is_bigint_cast(*choice)) choice->as<Cast>().to = DataType{DataType::Int{}};
+}
+
 const IntegerParameters* parameters_for(const Expression& node, std::span<const IntegerParameters> table) {
   for (const IntegerParameters& row : table)
     if (row.kind == node.kind() && (row.kind != Kind::Function || is_function_named(node, row.name))) return &row;
@@ -198,8 +227,7 @@ ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
     ExprPtr* argument = slot ? slot(*node) : nullptr;
     if (!argument || !*argument) continue;
     if (is_whole_date_part(**argument)) *argument = cast_to(std::move(*argument), DataType{DataType::Int{}});
-    // A count another dialect's rewrite cast to BIGINT, which PostgreSQL takes as an INTEGER.
-    if (target == D::PostgreSQL && is_bigint_cast(**argument)) (*argument)->as<Cast>().to = DataType{DataType::Int{}};
+    bigint_casts_as_int(**argument);
   }
   return node;
 }
