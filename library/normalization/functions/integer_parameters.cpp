@@ -172,13 +172,15 @@ bool is_whole_of_parts(const Expression& node, int depth) {
   return node.kind() == Kind::Paren && node.as<Paren>().this_ && is_whole_date_part(*node.as<Paren>().this_, depth - 1);
 }
 
-bool is_whole_date_part(const Expression& node, int depth) {
-  if (node.kind() == Kind::Extract) return whole_part_field(node.as<ExtractFunc>().field);
-  return kWholeParts.contains(node.kind()) || is_whole_of_parts(node, depth);
-}
-
 bool is_bigint_cast(const Expression& node) {
   return node.kind() == Kind::Cast && std::holds_alternative<DataType::BigInt>(node.as<Cast>().to.v);
+}
+
+// A BIGINT cast holds an integer too: a count another dialect's rewrite cast so, SQLite's
+// integer cast of a text.
+bool is_whole_date_part(const Expression& node, int depth) {
+  if (node.kind() == Kind::Extract) return whole_part_field(node.as<ExtractFunc>().field);
+  return kWholeParts.contains(node.kind()) || is_bigint_cast(node) || is_whole_of_parts(node, depth);
 }
 
 // The values a COALESCE chooses among, as a call (SQLite's CHAR of a NULL code is its CHAR of
@@ -189,24 +191,24 @@ std::span<ExprPtr> coalesced(Expression& node) {
   return {};
 }
 
-// A BIGINT cast in an integer parameter, alone or among a COALESCE's values with integers,
-// cast to INT there: its value an integer either way (a count another dialect's rewrite cast
-// to BIGINT, SQLite's integer cast of a text), which PostgreSQL takes as an INTEGER and
-// DuckDB's INTEGER parameters take only so.
-void bigint_casts_as_int(Expression& value) {
-  Expression* x = &value;
-  while (x->kind() == Kind::Paren && x->as<Paren>().this_) x = x->as<Paren>().this_.get();
-  std::span<ExprPtr> choices = coalesced(*x);
-  if (choices.empty()) {
-    if (is_bigint_cast(*x)) x->as<Cast>().to = DataType{DataType::Int{}};
-    return;
-  }
-  const bool of_integers = std::ranges::all_of(choices, [](const ExprPtr& choice) {
-    return choice && (is_bigint_cast(*choice) || integer_value(choice.get()).has_value());
+// A whole value as an INT, which keeps its value: a BIGINT cast made an INT one, another cast.
+void as_int(ExprPtr& value) {
+  if (is_bigint_cast(*value))
+    value->as<Cast>().to = DataType{DataType::Int{}};
+  else if (is_whole_date_part(*value))
+    value = cast_to(std::move(value), DataType{DataType::Int{}});
+}
+
+// An argument in an integer parameter: a whole value, or a COALESCE of whole values and
+// integers, each value of which is made an INT.
+void whole_argument_as_int(ExprPtr& argument) {
+  std::span<ExprPtr> choices = coalesced(*argument);
+  const bool of_integers = !choices.empty() && std::ranges::all_of(choices, [](const ExprPtr& choice) {
+    return choice && (integer_value(choice.get()).has_value() || is_whole_date_part(*choice));
   });
-  if (!of_integers) return;
+  if (!of_integers) return as_int(argument);
   for (ExprPtr& choice : choices)
-    if (is_bigint_cast(*choice)) choice->as<Cast>().to = DataType{DataType::Int{}};
+    if (!integer_value(choice.get())) as_int(choice);
 }
 
 const IntegerParameters* parameters_for(const Expression& node, std::span<const IntegerParameters> table) {
@@ -226,8 +228,7 @@ ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
   for (Slot slot : row->slots) {
     ExprPtr* argument = slot ? slot(*node) : nullptr;
     if (!argument || !*argument) continue;
-    if (is_whole_date_part(**argument)) *argument = cast_to(std::move(*argument), DataType{DataType::Int{}});
-    bigint_casts_as_int(**argument);
+    whole_argument_as_int(*argument);
   }
   return node;
 }
