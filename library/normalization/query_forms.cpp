@@ -543,10 +543,6 @@ using Rewrite = bool (*)(ExprPtr& node, const NormalizationContext&);
 
 // ---- The types of a recursive query's terms ----
 
-bool is_bigint_cast(const Expression& node) {
-  return node.kind() == Kind::Cast && std::holds_alternative<DataType::BigInt>(node.as<Cast>().to.v);
-}
-
 // A select item's value, its alias aside.
 ExprPtr& item_value(ExprPtr& item) { return item->kind() == Kind::Alias ? item->as<Alias>().this_ : item; }
 

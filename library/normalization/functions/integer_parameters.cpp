@@ -172,10 +172,6 @@ bool is_whole_of_parts(const Expression& node, int depth) {
   return node.kind() == Kind::Paren && node.as<Paren>().this_ && is_whole_date_part(*node.as<Paren>().this_, depth - 1);
 }
 
-bool is_bigint_cast(const Expression& node) {
-  return node.kind() == Kind::Cast && std::holds_alternative<DataType::BigInt>(node.as<Cast>().to.v);
-}
-
 // A BIGINT cast holds an integer too: a count another dialect's rewrite cast so, SQLite's
 // integer cast of a text.
 bool is_whole_date_part(const Expression& node, int depth) {
