@@ -2243,6 +2243,18 @@ bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   node = operators::duckdb_truncated_division(std::move(node));
   return node->kind() != Kind::IntDiv;
 }
+// MySQL's DIV divides a non-integer operand as a DECIMAL; PostgreSQL's DIV takes numerics only
+// (a double is no implicit numeric there): such an operand is cast to one.
+bool mysql_div_of_exact_numbers(ExprPtr& node, const NormalizationContext&) {
+  auto& q = node->as<BinaryFunc>();
+  for (ExprPtr* operand : {&q.this_, &q.expression}) {
+    if (!*operand || string_kind_literal_text(**operand) || (*operand)->kind() == Kind::Null) continue;
+    const NumericClass known = numeric_class_of(**operand);
+    if (known == NumericClass::Float || known == NumericClass::Unknown)
+      *operand = make_cast(std::move(*operand), DataType{DataType::Decimal{}});
+  }
+  return false;
+}
 // ClickHouse's intDiv(a, b) truncates as its other integer divisions do.
 bool clickhouse_int_div_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   auto& f = node->as<Function>();
@@ -2357,6 +2369,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
+    {Kind::IntDiv, [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && into_postgres(c); },
+     mysql_div_of_exact_numbers},
     {Kind::Repeat, into_duckdb, repeated_null_as_text},
     {Kind::Function, into_duckdb, repeated_null_as_text},
     {Kind::Function, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},

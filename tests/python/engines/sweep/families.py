@@ -94,7 +94,7 @@ OPEN = [
            lambda o: _rows_differ(o) and o.target in NO_DATE_ARITHMETIC and "date - date" in o.family
            and re.search(r"DATE\s*'|AS DATE\)|MAKE_DATE|DATE_TRUNC|DATE\(", o.sql, re.IGNORECASE) is not None),
     Family("a function the target lacks, or lacks for the argument types", "scalars and dates (leftovers)",
-           "written without a note though the engine has no such call: DIV and TRUNC(x, 0) of a double and "
+           "written without a note though the engine has no such call: TRUNC(x, 0) of a quotient of doubles and "
            "TIMESTAMPDIFF of dates into PostgreSQL, TRUNC of a text into DuckDB",
            _lacked_call),
     Family("DATE_PART's fields into MySQL", "dates",
