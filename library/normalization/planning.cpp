@@ -100,6 +100,11 @@ bool may_be_integer(const Expression& operand, D target, NumericClassMemo* memo)
   }
 }
 
+bool sqlite_integer_rounded(const Expression& operand) {
+  bool integer = false;
+  return sqlite_integer_rounding(operand, integer) != nullptr;
+}
+
 bool may_divide_integers(const BinaryOp& d, const Pair& p) {
   return d.left && d.right && may_be_integer(*d.left, p.t, p.numeric_classes) &&
          may_be_integer(*d.right, p.t, p.numeric_classes);
@@ -1264,6 +1269,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
           may_divide_integers(d, p))
         return op(9);
       if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
+      // PostgreSQL's FLOOR(i) is a double, SQLite's an integer: each divides the other's way.
+      if (p.s == D::PostgreSQL && p.t == D::SQLite && d.left && d.right &&
+          (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
+        return op(9);
+      if (p.s == D::SQLite && p.t == D::PostgreSQL && d.left && d.right &&
+          (sqlite_integer_rounded(*d.left) || sqlite_integer_rounded(*d.right)))
+        return op(36);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:

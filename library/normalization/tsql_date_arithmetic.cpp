@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -313,8 +314,11 @@ TemporalClass own_temporal_class(const Expression& node) {
   const Expression* e = &node;
   while (true) {
     if (is_time_valued(e)) return TemporalClass::Time;
-    if (e->kind() == Kind::Paren || e->kind() == Kind::Alias) {
-      const Expression* inner = e->kind() == Kind::Paren ? e->as<Paren>().this_.get() : e->as<Alias>().this_.get();
+    // MIN and MAX give a value of their argument's type.
+    if (e->kind() == Kind::Paren || e->kind() == Kind::Alias || e->kind() == Kind::Min || e->kind() == Kind::Max) {
+      const Expression* inner = e->kind() == Kind::Paren   ? e->as<Paren>().this_.get()
+                                : e->kind() == Kind::Alias ? e->as<Alias>().this_.get()
+                                                           : e->as<AggFunc>().this_.get();
       if (!inner) return TemporalClass::Unknown;
       e = inner;
       continue;
@@ -378,6 +382,16 @@ std::optional<Int128> parse_interval_integer(std::string_view text) {
   }
   if (!negative && __builtin_sub_overflow(Int128{0}, value, &value)) return std::nullopt;
   return value;
+}
+
+bool moment_less_moment(Expression& value) {
+  Expression* e = is_cast_like(value) ? value.as<Cast>().this_.get() : &value;
+  const BinaryOp* between = e ? moment_difference(*e) : nullptr;
+  if (!between) return false;
+  if (temporal_class_of(*between->right) != TemporalClass::Unknown) return true;
+  // A typed moment SQLite's rewrite has made its text already.
+  auto text = plain_string_literal_text(*between->right);
+  return text && text->size() >= 10 && std::isdigit(static_cast<unsigned char>(text->front())) && (*text)[4] == '-';
 }
 
 namespace {
@@ -463,6 +477,7 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const Norma
   const Expression* amount = op.right.get();
   if (node.kind() == Kind::Add && is_interval_valued(**value)) value = &op.right, amount = op.left.get();
   if (is_interval_valued(**value) || !is_interval_valued(*amount)) return nullptr;
+  if (moment_less_moment(**value)) return nullptr;
   auto simple = single_unit_interval(*amount);
   if (!simple || simple->unit > kSecond || !fits_int32(simple->count)) return nullptr;
   // Hours and smaller make a timestamp of a date or a timestamp alike; days and larger keep the kind.
