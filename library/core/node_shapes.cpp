@@ -79,6 +79,15 @@ const Expression* without_parens(const Expression* node) noexcept {
   return node;
 }
 
+BinaryOp* moment_difference(Expression& node) noexcept {
+  Expression* x = &node;
+  while (x->kind() == Kind::Paren && x->as<Paren>().this_) x = x->as<Paren>().this_.get();
+  if (x->kind() != Kind::Sub) return nullptr;
+  auto& op = x->as<BinaryOp>();
+  if (!op.left || !op.right || op.left->kind() == Kind::Interval || op.right->kind() == Kind::Interval) return nullptr;
+  return &op;
+}
+
 const Expression* without_parens_and_comments(const Expression* node) noexcept {
   for (;; node = node->kind() == Kind::Paren ? node->as<Paren>().this_.get() : node->as<Annotated>().this_.get())
     if (!node || (node->kind() != Kind::Paren && node->kind() != Kind::Annotated)) return node;

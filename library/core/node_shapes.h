@@ -57,6 +57,9 @@ bool is_cast_like(const ast::Expression& node) noexcept;
 
 // The node with every `paren` around it removed.
 const ast::Expression* without_parens(const ast::Expression* node) noexcept;
+// a - b of two operands neither of which is an interval: as the argument of an epoch count
+// (PostgreSQL's EXTRACT(EPOCH FROM a - b)), the interval between two moments. Null otherwise.
+ast::BinaryOp* moment_difference(ast::Expression& node) noexcept;
 // Also past the holders of comments no node kept: a comment never changes what a node is.
 const ast::Expression* without_parens_and_comments(const ast::Expression* node) noexcept;
 // The node under the wrappers that only hold comments written after it.

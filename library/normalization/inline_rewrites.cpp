@@ -375,11 +375,17 @@ bool distinct_untyped_list(const Expression* e) {
   return list.distinct && list.this_ && !is_literal_of<Literal::String>(*list.this_) &&
          !KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(list.this_->kind());
 }
+// ARRAY_TO_STRING of the distinct values' array; the array holds no NULL, so that a group of
+// NULLs alone gives NULL, as the string aggregation does, not ''.
 ExprPtr joined_distinct_values(ListAggFunc& list, std::vector<Ordered> order) {
   AggFunc array;
+  IsNull not_null;
+  not_null.this_ = copy_node(*list.this_);
+  not_null.not_ = true;
+  ExprPtr present = make_node(Kind::IsNull, std::move(not_null));
+  array.filter = list.filter ? make_binary(Kind::And, make_paren(std::move(list.filter)), std::move(present)) : std::move(present);
   array.this_ = std::move(list.this_);
   array.distinct = true;
-  array.filter = std::move(list.filter);
   array.order_by = std::move(order);
   std::vector<ExprPtr> args;
   args.push_back(make_node(Kind::ArrayAgg, std::move(array)));
@@ -439,22 +445,23 @@ bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0).
+// SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0): an
+// operand not known to be an integer is cut, which leaves an integer as it is (a column of no
+// known type may hold a REAL); a text is left to the rules of texts read as numbers.
 bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
   auto& op = node->as<BinaryOp>();
   for (ExprPtr* operand : {&op.left, &op.right}) {
-    if (!*operand) continue;
-    const NumericClass kind = numeric_class_of(**operand);
-    if (kind != NumericClass::Float && kind != NumericClass::Decimal) continue;
+    if (!*operand || string_kind_literal_text(**operand)) continue;
+    if (numeric_class_of(**operand) == NumericClass::Integer) continue;
     if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(**operand), context.target)) *operand = std::move(cut);
   }
   return false;
 }
 
 // The others' % keeps a fraction (-7.5 % 2 is -1.5): into SQLite, whose % would cut it, a
-// remainder with an operand known to hold one is its MOD, which keeps it. With a column of no
-// known type it is MOD where one holds a REAL (TYPEOF), the % of integers otherwise; a text
-// operand is left to the rules of texts read as numbers.
+// remainder with an operand known to hold one is its MOD, which keeps it. With an operand of no
+// known type (a column, a call, an aggregate) it is MOD where one holds a REAL (TYPEOF), the % of
+// integers otherwise; a text operand is left to the rules of texts read as numbers.
 bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
@@ -462,8 +469,13 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     const NumericClass kind = numeric_class_of(x);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
+  // A value of no known type that may hold a fraction: a column, an aggregate or window value,
+  // or MOD's remainder (not a call that gives a whole number, FLOOR(x)).
   auto of_unknown_type = [](const Expression& x) {
-    return without_parens(&x)->kind() == Kind::Column && numeric_class_of(x) == NumericClass::Unknown;
+    static constexpr KindSet kHolders{Kind::Column, Kind::Max, Kind::Min, Kind::Sum, Kind::Avg, Kind::WindowFunction,
+                                      Kind::ModFunc};
+    const Expression* value = without_parens(&x);
+    return numeric_class_of(x) == NumericClass::Unknown && (kHolders.contains(value->kind()) || is_call_named(*value, "MOD"));
   };
   const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
   if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;
@@ -474,7 +486,7 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   }
   if (!known && reals.empty()) return false;
   if (!known && (!dialects::repeats_its_value(*op.left) || !dialects::repeats_its_value(*op.right))) {
-    dialects::note_unsupported("a remainder of a column of unknown type, whose fraction SQLite's % cuts off,");
+    dialects::note_unsupported("a remainder of a value of unknown type, whose fraction SQLite's % cuts off,");
     return false;
   }
   std::vector<ExprPtr> args;
@@ -504,6 +516,14 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
   return false;
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
+// MySQL's JSON_TYPE, read as a node of its own, as the call the translation rules of the name
+// take up.
+bool json_type_as_call(ExprPtr& node, const NormalizationContext&) {
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(node->as<UnaryFunc>().this_));
+  node = make_function_expr("JSON_TYPE", std::move(args));
+  return false;
+}
 // MEDIAN of its values alone (no DISTINCT, order, bound or RESPECT NULLS) is the continuous
 // percentile at one half, which interpolates as it does.
 bool plain_median(const AggFunc& m) {
@@ -2233,6 +2253,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::CountIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::SumIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::Median, translated, order_of_order_free_aggregate_dropped},
+    {Kind::JsonType, translated, json_type_as_call},
     {Kind::ApproxDistinct, translated, order_of_order_free_aggregate_dropped},
     {Kind::Abs, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Ceil, numeric_text_leaves, numeric_call_text_as_number},

@@ -755,7 +755,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "PERCENTILE_APPROX", "APPROX_PERCENTILE", "DBMS_RANDOM.VALUE", "DATETIMEFROMPARTS", "FROM_ISO8601_DATE",
     "JSON_GROUP_OBJECT", "ARRAY_REVERSE_SORT", "FROM_UTC_TIMESTAMP", "ARRAY_INTERSECTION", "JSON_EXTRACT_SCALAR",
     "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE", "FROM_ISO8601_TIMESTAMP",
-    "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS", "GET_PATH", "GET_JSON_OBJECT",
+    "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS", "GET_PATH", "GET_JSON_OBJECT", "JSON_TYPE", "JSON_TYPEOF",
     // Teradata's, Exasol's, Vertica's, Dremio's, Doris's and StarRocks's names of calls the others have.
     "ZEROIFNULL", "NULLIFZERO", "OREPLACE", "OTRANSLATE", "INDEX", "CHARACTERS", "CHARS", "APPROXIMATE_COUNT_DISTINCT", "E",
     "YEARS_ADD", "YEARS_SUB", "MONTHS_SUB", "WEEKS_ADD", "WEEKS_SUB", "DAYS_ADD", "DAYS_SUB", "HOURS_ADD", "HOURS_SUB",
@@ -1235,10 +1235,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                             D::Presto,     D::Redshift,   D::TSQL,      D::Fabric, D::Oracle, D::Databricks,
                                             D::Athena,     D::Teradata,   D::Materialize, D::RisingWave, D::Drill};
       const bool guarded = d.right && is_call_named(*d.right, "NULLIF");
-      // DuckDB's quotient by zero is an infinity or NaN.
-      if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic && !guarded) return op(9);
-      if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) &&
-          kDivisionTargets.contains(p.t) && !guarded)
+      // DuckDB's quotient is a fraction, an infinity or NaN by zero; the MySQL family's a
+      // fraction too, NULL by zero: a NULLIF divisor guards the zero, not the fraction.
+      if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic) return op(9);
+      if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) && kDivisionTargets.contains(p.t))
         return op(9);
       // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor
       // outside ANSI mode); Databricks is one of them.

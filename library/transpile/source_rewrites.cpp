@@ -183,10 +183,18 @@ ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool mi
 ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target) {
   if (node->kind() != Kind::Add && node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
-  const auto days = op.left && op.right ? number_literal_text(*op.right) : std::nullopt;
+  // A count of days written as a number, negated or not (DATE '2024-03-01' + -1).
+  const Expression* count = op.right.get();
+  bool negative = false;
+  while (count && (count->kind() == Kind::Neg || count->kind() == Kind::Paren)) {
+    negative ^= count->kind() == Kind::Neg;
+    count = count->kind() == Kind::Neg ? count->as<UnaryOp>().this_.get() : count->as<Paren>().this_.get();
+  }
+  const auto days = op.left && count ? number_literal_text(*count) : std::nullopt;
   if (!days || normalization::temporal_class_of(*op.left) != normalization::TemporalClass::Date) return node;
   if (target == DialectType::SQLite) {
-    ExprPtr step = make_string_literal((node->kind() == Kind::Sub ? "-" : "") + std::string(*days) + " DAY");
+    const bool back = (node->kind() == Kind::Sub) != negative;
+    ExprPtr step = make_string_literal((back ? "-" : "") + std::string(*days) + " DAY");
     return fn("DATE", std::move(op.left), std::move(step));
   }
   DateAddFunc add;

@@ -93,3 +93,13 @@ def tpcds():
     from engines import differential, session, tpcds_fixture
 
     return differential.engine_databases(session, tpcds_fixture, session.WITH_DUCKDB)
+
+
+def pytest_terminal_summary(terminalreporter):
+    """The engine sweep's counts per pair, summed over the tests (and workers) that ran it."""
+    from engines.sweep import report
+
+    reports = [r for key in ("passed", "failed") for r in terminalreporter.stats.get(key, ()) if r.when == "call"]
+    if table := report.summary(reports):
+        terminalreporter.write_sep("-", "engine sweep: queries per pair and what became of them")
+        terminalreporter.write_line(table)

@@ -344,7 +344,10 @@ CALLS = [
     ('trino', 'redshift', "SELECT JSON_EXTRACT(j, '$.a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')", "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in duckdb"),
     ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(CAST(j AS JSON), '0'), CAST(j AS JSON) ->> 0, (JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) ->> 'b'"),
-    ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", "SELECT JSON_EXTRACT_PATH_TEXT(CAST(j AS JSON), 'a')"),
+    # MySQL's text of a JSON null is 'null'.
+    ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))",
+     "SELECT CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) = 'null' THEN 'null' "
+     "ELSE JSON_EXTRACT_PATH_TEXT(CAST(j AS JSON), 'a') END"),
     ('mysql', 'trino', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in trino'),
     # ClickHouse's JSONExtractString gives '' for an object (and a missing key), where the
     # arrow gives its JSON text: noted. A JSON value is its raw text.
@@ -426,7 +429,7 @@ OBJECT_TEXTS = [
       for target in ("tsql", "fabric")],
     # The Trino family's own scalar, and other targets' text extraction, are kept.
     ("trino", "presto", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')"),
-    ("mysql", "duckdb", "SELECT j ->> '$.a'", "SELECT j ->> '$.a'"),
+    ("mysql", "duckdb", "SELECT j ->> '$.a'", "SELECT CASE WHEN JSON_TYPE(j -> '$.a') = 'NULL' THEN 'null' ELSE j ->> '$.a' END"),
     ("mysql", "spark", "SELECT j ->> '$.a'", "SELECT GET_JSON_OBJECT(j, '$.a')"),
 ]
 

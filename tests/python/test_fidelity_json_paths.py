@@ -35,15 +35,22 @@ CASES = [
 
 _NO_ARROW = "MariaDB has no ->> operator"
 
+
+def _mysql_text(document, *paths):
+    """MySQL's text of each path, NULL for a JSON null (whose ->> text is 'null' there)."""
+    texts = (f"CASE WHEN JSON_TYPE({document} -> {p}) = 'NULL' THEN NULL ELSE {document} ->> {p} END" for p in paths)
+    return f"SELECT {', '.join(texts)} FROM docs"
+
+
 # Cases the engine standing in for a dialect cannot run: the text the dialect reads.
 ENGINE_LIMITS = {
-    ("sqlite", SQLITE_PATHS): {"mysql": (SQLITE_PATHS, _NO_ARROW)},
-    ("sqlite", SQLITE_KEYS): {"mysql": ("""SELECT j ->> '$.k', j ->> '$."d e"', j ->> '$.c[1]' FROM docs""", _NO_ARROW)},
-    ("duckdb", DUCKDB_KEYS): {
-        "mysql": ("""SELECT j ->> '$.k', j ->> '$.a.b', j ->> '$."d e"', j ->> '$.c[0]' FROM docs""", _NO_ARROW)},
+    ("sqlite", SQLITE_PATHS): {"mysql": (_mysql_text("j", "'$.a.b'", "'$.c[1]'", """'$."d e"'""", """'$."x,y".z'""",
+                                                     "'$.k'"), _NO_ARROW)},
+    ("sqlite", SQLITE_KEYS): {"mysql": (_mysql_text("j", "'$.k'", """'$."d e"'""").replace(" FROM docs", "")
+                                        + ", " + _mysql_text("j -> '$.c'", "'$[1]'")[len("SELECT "):], _NO_ARROW)},
+    ("duckdb", DUCKDB_KEYS): {"mysql": (_mysql_text("j", "'$.k'", "'$.a.b'", """'$."d e"'""", "'$.c[0]'"), _NO_ARROW)},
     ("postgres", POSTGRES_KEYS): {
-        "mysql": ("""SELECT j ->> '$.a.b', j ->> '$.c[1]', j ->> '$.k', j ->> '$."d e"', j ->> '$."x,y".z' FROM docs""",
-                  _NO_ARROW)},
+        "mysql": (_mysql_text("j", "'$.a.b'", "'$.c[1]'", "'$.k'", """'$."d e"'""", """'$."x,y".z'"""), _NO_ARROW)},
 }
 
 
@@ -70,8 +77,11 @@ _OBJECT_TEXT = "the JSON text of an object or array extracted as a scalar"
 _NO_PATH = "!Unsupported: a JSON path with wildcards or parts other than keys and positions is not supported in postgresql"
 
 WRITTEN = [
+    # MySQL's text of a JSON null is 'null'.
     ("mysql", "postgres", "SELECT j ->> '$.a.b', j ->> '$[0]', j ->> '$.a', j -> '$.a.b'",
-     "SELECT CAST(j AS JSON) #>> '{a,b}', CAST(j AS JSON) ->> 0, CAST(j AS JSON) ->> 'a', "
+     "SELECT CASE WHEN JSON_TYPEOF(CAST(j AS JSON) #> '{a,b}') = 'null' THEN 'null' ELSE CAST(j AS JSON) #>> '{a,b}' END, "
+     "CASE WHEN JSON_TYPEOF(CAST(j AS JSON) -> 0) = 'null' THEN 'null' ELSE CAST(j AS JSON) ->> 0 END, "
+     "CASE WHEN JSON_TYPEOF(CAST(j AS JSON) -> 'a') = 'null' THEN 'null' ELSE CAST(j AS JSON) ->> 'a' END, "
      "JSON_EXTRACT_PATH(CAST(j AS JSON), 'a', 'b')"),
     ("duckdb", "postgres", "SELECT j ->> 'a', j -> 'a', j ->> 0, j ->> '$[1].c'",
      "SELECT CAST(j AS JSON) ->> 'a', JSON_EXTRACT_PATH(CAST(j AS JSON), 'a'), CAST(j AS JSON) ->> 0, "
@@ -94,7 +104,8 @@ WRITTEN = [
     ("sqlite", "snowflake", "SELECT j ->> '$.c[1]'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'c[1]')"),
     # PostgreSQL's keys and positions reach the arrows that take a path; MySQL's takes no bare key.
     ("postgres", "mysql", """SELECT j ->> 'a', j -> 0, j #> '{a,1}', j #>> '{"q r"}', JSON_EXTRACT_PATH(j, 'p', 'q')""",
-     """SELECT j ->> '$.a', j -> '$[0]', j -> '$.a[1]', j ->> '$."q r"', JSON_EXTRACT(j, '$.p.q')"""),
+     """SELECT CASE WHEN JSON_TYPE(j -> '$.a') = 'NULL' THEN NULL ELSE j ->> '$.a' END, j -> '$[0]', j -> '$.a[1]', """
+     """CASE WHEN JSON_TYPE(j -> '$."q r"') = 'NULL' THEN NULL ELSE j ->> '$."q r"' END, JSON_EXTRACT(j, '$.p.q')"""),
     ("postgres", "sqlite", "SELECT j ->> 'a', j -> 0, j #>> '{a,1}', j #> '{b}'",
      "SELECT CASE WHEN JSON_TYPE(j, '$.a') IN ('text', 'null') THEN j ->> 'a' ELSE j -> 'a' END, j -> 0, "
      "CASE WHEN JSON_TYPE(j, '$.a[1]') IN ('text', 'null') THEN j ->> '$.a[1]' ELSE j -> '$.a[1]' END, j -> '$.b'"),
@@ -130,11 +141,15 @@ WRITTEN = [
      "SELECT JSON_EXTRACT_STRING(j, 'a.b'), JSON_EXTRACT_STRING(j, 'a', 1), JSON_EXTRACT_JSON(j, 0)"),
     ("mysql", "singlestore", "SELECT j ->> '$.c[*]'", _NO_PATH.replace("postgresql", "singlestore")),
     # PostgreSQL's key that looks like a path is a key.
-    ("postgres", "mysql", "SELECT j ->> '$.a.b'", """SELECT j ->> '$."$.a.b"'"""),
+    ("postgres", "mysql", "SELECT j ->> '$.a.b'",
+     """SELECT CASE WHEN JSON_TYPE(j -> '$."$.a.b"') = 'NULL' THEN NULL ELSE j ->> '$."$.a.b"' END"""),
     # SQLite's bare key and position are a path's wherever a path is taken.
     ("sqlite", "snowflake", "SELECT j ->> 'k', j ->> 0, j ->> 'd e'",
      """SELECT JSON_EXTRACT_PATH_TEXT(j, 'k'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, '"d e"')"""),
-    *(("sqlite", target, "SELECT j ->> 'k', j ->> 0", "SELECT j ->> '$.k', j ->> '$[0]'") for target in ("mysql", "tidb")),
+    ("sqlite", "tidb", "SELECT j ->> 'k', j ->> 0", "SELECT j ->> '$.k', j ->> '$[0]'"),
+    ("sqlite", "mysql", "SELECT j ->> 'k', j ->> 0",
+     "SELECT CASE WHEN JSON_TYPE(j -> '$.k') = 'NULL' THEN NULL ELSE j ->> '$.k' END, "
+     "CASE WHEN JSON_TYPE(j -> '$[0]') = 'NULL' THEN NULL ELSE j ->> '$[0]' END"),
     ("sqlite", "trino", "SELECT j ->> 'k', j -> 'a'", "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT(j, '$.a')", "ignore"),
     ("sqlite", "mysql", "SELECT j ->> -1", "!Unsupported: a SQLite JSON position from the end is not supported in mysql"),
     # A wildcard or a position from the end is no list of keys, in any function taking one.

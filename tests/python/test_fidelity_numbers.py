@@ -203,7 +203,8 @@ def test_remainders_of_doubles_as_numerics_run_on_postgres(m, value_table):
     ("mysql", "trino", "SELECT MOD(x, 0), x % y FROM t", "SELECT x % NULLIF(0, 0), x % NULLIF(y, 0) FROM t"),
     ("mysql", "bigquery", "SELECT x % y FROM t", "SELECT MOD(x, NULLIF(y, 0)) FROM t"),
     ("mysql", "oracle", "SELECT MOD(x, y) FROM t", "SELECT MOD(x, NULLIF(y, 0)) FROM t"),
-    ("sqlite", "tsql", "SELECT x % y FROM t", "SELECT x % NULLIF(y, 0) FROM t"),
+    # SQLite's % cuts a column that may hold a REAL to its whole part first.
+    ("sqlite", "tsql", "SELECT x % y FROM t", "SELECT CAST(x AS BIGINT) % NULLIF(CAST(y AS BIGINT), 0) FROM t"),
     ("spark", "snowflake", "SELECT x % y FROM t", "SELECT x % NULLIF(y, 0) FROM t"),
     ("oracle", "trino", "SELECT MOD(x, y), MOD(x, 0) FROM t",
      "SELECT CASE WHEN y = 0 THEN x ELSE x % NULLIF(y, 0) END, x FROM t"),

@@ -142,3 +142,21 @@ def test_the_tree_follows_the_dialect_levels(m, dialect, sql, top, left):
     [tree] = m.parse(sql, read=dialect)
     node = tree.expressions[0]
     assert (node.kind, node.args["left"].kind) == (top, left)
+
+
+# The JSON arrows follow any operand, and SQLite's IS any operand of a comparison.
+@pytest.mark.parametrize("dialect, sql, kind, operand", [
+    ("postgres", "SELECT CASE WHEN b THEN j END ->> 'a' FROM t", "json_extract_scalar", "case"),
+    ("postgres", "SELECT CASE WHEN b THEN j END -> 'a' ->> 'b' FROM t", "json_extract_scalar", "json_extract"),
+    ("postgres", "SELECT LAG(j) OVER (ORDER BY id) #>> '{a,b}' FROM t", "json_extract_scalar", "window_function"),
+    ("duckdb", "SELECT FIRST_VALUE(j) OVER (ORDER BY id) ->> '$.a' FROM t", "json_extract_scalar", "window_function"),
+    ("sqlite", "SELECT CASE WHEN b THEN j ELSE j END -> '$.a' FROM t", "json_extract", "case"),
+    ("sqlite", "SELECT x IS -1 FROM t", "is", "neg"),
+    ("sqlite", "SELECT x IS y + 1 FROM t", "is", "add"),
+])
+def test_operands_of_arrows_and_is_read_and_written_back(m, dialect, sql, kind, operand):
+    [tree] = m.parse(sql, read=dialect)
+    node = tree.expressions[0]
+    side = node.args["this"] if kind.startswith("json") else node.args["right"]
+    assert (node.kind, side.kind) == (kind, operand)
+    assert m.transpile(sql, read=dialect, write=dialect, unsupported_level="raise") == [sql]

@@ -14,7 +14,7 @@ SQLITE = [
     # Calls SQLite lacks, spelled with those it has.
     ("postgres", "SELECT ASCII(s), REPEAT(s, 3), LEFT(s, 2), RIGHT(s, 2)",
      "SELECT CASE WHEN s = '' THEN 0 ELSE UNICODE(s) END, REPLACE(HEX(ZEROBLOB(3)), '00', s), SUBSTRING(s, 1, 2), "
-     "SUBSTRING(s, LENGTH(s) - (2 - 1))"),
+     "CASE WHEN LENGTH(s) < 2 THEN s ELSE SUBSTRING(s, LENGTH(s) - (2 - 1)) END"),
     ("tsql", "SELECT REPLICATE(s, 2), LEFT(s, n), SUBSTRING(s, -1, 3)",
      "SELECT REPLACE(HEX(ZEROBLOB(2)), '00', s), SUBSTRING(s, 1, n), SUBSTRING(s, 1, 1)"),
     ("snowflake", "SELECT n / d, DIV0(n, d)",

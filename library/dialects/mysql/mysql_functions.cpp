@@ -478,6 +478,9 @@ ExprPtr mysql_exact_units(ExprPtr count, unsigned places) {
 }
 
 ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
+  if (BinaryOp* between = moment_difference(*x); between && !whole)
+    return make_paren(make_binary(Kind::Sub, mysql_epoch_seconds(std::move(between->left), false, target),
+                                  mysql_epoch_seconds(std::move(between->right), false, target)));
   // The seconds counted to the session's time of day are off by its offset: UNIX_TIMESTAMP()
   // counts them to now, in whole seconds (all Doris and StarRocks read of the time), and the UTC
   // time of day keeps the fraction where MySQL, TiDB and SingleStore have one.

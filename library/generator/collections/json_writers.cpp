@@ -9,6 +9,7 @@
 #include "generator/core/kind_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
+#include "traversal/children.h"
 
 namespace trelvane::gen {
 namespace {
@@ -61,6 +62,22 @@ bool column_steps(const Expression* e) {
   return e && e->kind() == Kind::Column;
 }
 
+// A document small enough to be written more than once, with no extraction inside it: a nest
+// of extractions so written would grow with each level.
+bool small_document(const Expression* e) {
+  constexpr std::size_t kMostNodes = 64;
+  std::vector<const Expression*> pending{e};
+  for (std::size_t seen = 0; !pending.empty(); ++seen) {
+    const Expression* x = pending.back();
+    pending.pop_back();
+    if (!x || seen >= kMostNodes) return false;
+    if (x->kind() == Kind::JsonExtract || x->kind() == Kind::JsonExtractScalar || x->kind() == Kind::JsonExtractPath)
+      return false;
+    traversal::push_child_refs(*x, pending);
+  }
+  return true;
+}
+
 // An arrow's path as the $ path SQLite's JSON_TYPE reads: a path as it is, a key ('k' is
 // $.k) or a position (0 is $[0]) as the arrow reads it; none for another path.
 std::optional<std::string> sqlite_dollar_path(const Expression* path) {
@@ -105,21 +122,59 @@ Status write_json_extract(Generator& g, const Expression& e) {
     g.write(op);
     return generate_optional_child(g, j.path);
   };
+  // MySQL's text of a JSON null is 'null', where the other dialects' is NULL.
+  const auto& source = g.cfg().source_dialect;
+  const bool mysql_text = source && kMySqlFamily.contains(*source);
+  const bool into_mysql = g.cfg().target_dialect && kMySqlFamily.contains(*g.cfg().target_dialect);
+  // An extraction that carries a dialect of its own (JSON_VALUE's, NULL for a JSON null) reads
+  // as that dialect's.
+  const bool null_text_apart = source && !j.source_dialect && mysql_text != into_mysql &&
+                               g.target_in(dialects({D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite}));
   // SQLite's ->> gives a JSON number or truth value as a number, where the other dialects'
   // scalar extraction gives its JSON text, which SQLite's -> gives.
   // The document is written three times: a document of a column's -> steps only, so that a
   // nest of extractions does not grow past its depth.
-  const auto dollar_path = g.target_is(D::SQLite) && column_steps(j.this_.get()) ? sqlite_dollar_path(j.path.get())
-                                                                                : std::nullopt;
+  const bool column_document = column_steps(j.this_.get()) || small_document(j.this_.get());
+  const auto dollar_path = g.target_is(D::SQLite) && column_document ? sqlite_dollar_path(j.path.get()) : std::nullopt;
   if (writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" && dollar_path && g.cfg().source_dialect &&
       !g.source_is(D::SQLite)) {
     g.write("CASE WHEN ");
     CallWriter type(g, "JSON_TYPE");
     if (auto s = type.arg(j.this_).string_arg(*dollar_path).close(); !s) return s;
-    g.write(" IN ('text', 'null') THEN ");
+    if (null_text_apart) {
+      g.write(" = 'null' THEN 'null' WHEN ");
+      CallWriter again(g, "JSON_TYPE");
+      if (auto s = again.arg(j.this_).string_arg(*dollar_path).close(); !s) return s;
+      g.write(" = 'text'");
+    } else {
+      g.write(" IN ('text', 'null')");
+    }
+    g.write(" THEN ");
     if (auto s = infix(" ->> "); !s) return s;
     g.write(" ELSE ");
     if (auto s = infix(" -> "); !s) return s;
+    g.write(" END");
+    return {};
+  }
+  const bool arrow = writes_json_arrow(g, j) || (j.hash_arrow_syntax && g.target_is(D::PostgreSQL));
+  if (arrow && name == "JSON_EXTRACT_SCALAR" && null_text_apart && !g.target_is(D::SQLite)) {
+    if (!column_document) {
+      if (auto s = report_unsupported(g, "the text of a JSON null, 'null' in MySQL and NULL elsewhere, is not supported in " +
+                                             target_dialect_name(g));
+          !s)
+        return s;
+      return infix(" ->> ");
+    }
+    // The JSON value's type, by the target's own call and name of a null.
+    const bool postgres = g.target_is(D::PostgreSQL);
+    g.write("CASE WHEN ");
+    g.write_keyword(postgres ? "JSON_TYPEOF" : "JSON_TYPE");
+    g.write('(');
+    if (auto s = infix(j.hash_arrow_syntax ? " #> " : " -> "); !s) return s;
+    g.write(postgres ? ") = 'null' THEN " : ") = 'NULL' THEN ");
+    g.write(into_mysql ? "NULL" : "'null'");
+    g.write(" ELSE ");
+    if (auto s = infix(j.hash_arrow_syntax ? " #>> " : " ->> "); !s) return s;
     g.write(" END");
     return {};
   }

@@ -11,6 +11,7 @@
 #include "generator/queries/query_rewrites.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
+#include "generator/core/call_writer.h"
 #include "generator/core/writers.h"
 
 namespace trelvane::gen {
@@ -65,7 +66,8 @@ Status write_ordered(Generator& g, const ast::Ordered& o, bool nulls_moot, bool 
       g.write_keyword("CASE WHEN");
       g.write_space();
       const bool muted = std::exchange(g.comments_muted, true);
-      auto written = generate_child(g, *o.this_);
+      // A predicate key keeps its parentheses: NOT a IN (1, 2) IS NULL reads as NOT (... IS NULL).
+      auto written = binds_like_a_comparison(*o.this_) ? write_parenthesized(g, o.this_.get()) : generate_child(g, *o.this_);
       g.comments_muted = muted;
       if (!written) return written;
       g.write_keyword(" IS NULL THEN 1 ELSE 0 END");

@@ -1,5 +1,8 @@
 // JSON calls between dialects: extraction by a list of keys (as a path text where the target
 // reads paths), SingleStore's key-list extraction, and JSON text output.
+#include <algorithm>
+
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -193,6 +196,27 @@ Result<ExprPtr> json_text_for_spark(Call& c) {
   return fn_list("TO_JSON", c.take_all());
 }
 
+// PostgreSQL's text of MySQL's JSON_UNQUOTE(JSON_EXTRACT(...)): a JSON null is the text 'null'
+// in MySQL, NULL in JSON_EXTRACT_PATH_TEXT. Spelled out where the document is a column (cast or
+// not, or its JSON steps), so that it is written twice only then; noted elsewhere.
+Result<ExprPtr> postgres_unquoted_path(Call& c, Function& path) {
+  // A column, cast or not, or its JSON steps.
+  const Expression* doc = path.args.empty() ? nullptr : path.args.front().get();
+  while (doc && (doc->kind() == Kind::Cast || is_function_named(*doc, "JSON_EXTRACT_PATH")))
+    doc = doc->kind() == Kind::Cast ? doc->as<Cast>().this_.get() : call_arguments(*doc).empty() ? nullptr : call_arguments(*doc).front().get();
+  if (!doc || doc->kind() != Kind::Column) {
+    if (auto noted = note_unkept(c.context, "the text of a JSON null, 'null' in MySQL and NULL elsewhere,"); !noted)
+      return std::unexpected(std::move(noted.error()));
+    return fn_list("JSON_EXTRACT_PATH_TEXT", std::move(path.args));
+  }
+  std::vector<ExprPtr> copies;
+  for (const ExprPtr& a : path.args) copies.push_back(copy_node(*a));
+  ExprPtr is_null = bin(Kind::Eq, fn("JSON_TYPEOF", fn_list("JSON_EXTRACT_PATH", std::move(copies))), str("null"));
+  CaseBranches branches;
+  branches.emplace_back(std::move(is_null), str("null"));
+  return make_case(std::move(branches), fn_list("JSON_EXTRACT_PATH_TEXT", std::move(path.args)));
+}
+
 // MySQL's JSON_UNQUOTE of an extraction (its ->>) where the target has no JSON_UNQUOTE: the
 // extraction, already written for the target, as its text. The arrow writers' ->> gives an
 // object's JSON text as MySQL does; a JSON_EXTRACT_SCALAR call gives NULL (noted).
@@ -210,7 +234,7 @@ Result<ExprPtr> unquoted_extraction(Call& c) {
   // The calls that give a string's text already; JSON_EXTRACT_PATH has its _TEXT form, a
   // Snowflake variant its text by a cast, and JSON_QUERY JSON_VALUE, which gives no object.
   if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"})) return c.take(1);
-  if (is_function_named(inner, "JSON_EXTRACT_PATH")) return fn_list("JSON_EXTRACT_PATH_TEXT", std::move(inner.as<Function>().args));
+  if (is_function_named(inner, "JSON_EXTRACT_PATH")) return postgres_unquoted_path(c, inner.as<Function>());
   if (is_function_named(inner, "GET_PATH")) return cast_to(c.take(1), DataType{DataType::Text{}});
   if (is_function_named(inner, "JSON_QUERY")) {
     if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
@@ -229,6 +253,18 @@ bool unquote_from_mysql(const Call& c) {
 // Snowflake's second argument is a path of its own syntax, not a key.
 bool key_list(const Call& c) { return c.n() >= 2 && c.source() != D::Snowflake; }
 
+// The dialects that name a JSON value's type alike: PostgreSQL's family number and boolean,
+// the MySQL family INTEGER, DOUBLE and BOOLEAN, DuckDB BIGINT, DOUBLE and VARCHAR, SQLite
+// integer, real, true and text.
+constexpr DialectSet kJsonTypeNames[] = {kPostgresDescendants, kMySqlFamily, DialectSet{D::DuckDB}, DialectSet{D::SQLite}};
+
+// JSON_TYPE and JSON_TYPEOF into a dialect that names the types another way.
+bool json_type_names_differ(const Call& c) {
+  return std::ranges::none_of(kJsonTypeNames, [&](const DialectSet& names) {
+    return names.contains(c.source()) && names.contains(c.target());
+  });
+}
+
 // PostgreSQL's JSON_OBJECT of arrays of keys and values (its pairs are another node).
 bool postgres_object_of_arrays(const Call& c) { return c.source() == D::PostgreSQL; }
 
@@ -236,6 +272,8 @@ constexpr CallRule kRules[] = {
     kept("JSON_OBJECT", {D::PostgreSQL}, postgres_object_of_arrays),
     kept_noted_others("JSON_OBJECT", postgres_object_of_arrays,
                       "PostgreSQL's JSON_OBJECT of arrays of keys and values"),
+    kept_noted_others("JSON_TYPE", json_type_names_differ, "the name JSON_TYPE gives a JSON value's type"),
+    kept_noted_others("JSON_TYPEOF", json_type_names_differ, "the name JSON_TYPEOF gives a JSON value's type"),
     others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", snowflake_path, extract_by_snowflake_path),

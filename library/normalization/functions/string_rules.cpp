@@ -92,9 +92,14 @@ Result<ExprPtr> byte_length(Call& c) {
 }
 
 Result<ExprPtr> left_as_substring(Call& c) { return fn("SUBSTRING", c.take(1), num(1), c.take(2)); }
+// RIGHT as the SUBSTRING from its count's place from the end; a count past the text's length
+// keeps the text whole, where that start, below 1, would count from the end again (SQLite's and
+// Trino's SUBSTRING do).
 Result<ExprPtr> right_as_substring(Call& c) {
-  ExprPtr start = bin(Kind::Sub, fn("LENGTH", c.copy(1)), make_paren(bin(Kind::Sub, c.take(2), num(1))));
-  return fn("SUBSTRING", c.take(1), std::move(start));
+  ExprPtr start = bin(Kind::Sub, fn("LENGTH", c.copy(1)), make_paren(bin(Kind::Sub, c.copy(2), num(1))));
+  CaseBranches whole;
+  whole.emplace_back(bin(Kind::Lt, fn("LENGTH", c.copy(1)), c.take(2)), c.copy(1));
+  return make_case(std::move(whole), fn("SUBSTRING", c.take(1), std::move(start)));
 }
 // PostgreSQL's and DuckDB's LEFT and RIGHT of a negative count drop that many characters.
 bool count_not_dropping(const Call& c) {

@@ -121,6 +121,9 @@ Rewrite as_extraction(ExprPtr node, const Ctx& context) {
   e.arrow_syntax = true;
   if (node->kind() == Kind::JsonValue) {
     if (scalar_null_for_objects(*node, context.source)) dialects::note_unsupported(kScalarNulls);
+    // Its NULL for a JSON null is every dialect's: the text extraction carries the target's
+    // reading, not MySQL's 'null' of JSON_UNQUOTE.
+    e.source_dialect = context.target;
     return json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
   }
   if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
@@ -320,6 +323,7 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
       arrow.this_ = std::move(j.this_);
       arrow.path = std::move(j.path);
       arrow.returning = std::move(j.returning);
+      arrow.source_dialect = j.source_dialect;
       arrow.arrow_syntax = true;
       return make_node(Kind::JsonExtractScalar, std::move(arrow));
     }

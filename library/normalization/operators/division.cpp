@@ -129,6 +129,12 @@ bool mysql_float_operand(const Expression& e) {
   return numeric_class_of(e) == NumericClass::Float || functions::is_plain_string(&e);
 }
 
+// NULLIF(d, 0): the divisor a zero of which gives NULL; one written so already stays as it is.
+ExprPtr null_for_zero(ExprPtr divisor) {
+  if (is_call_named(*without_parens(divisor.get()), "NULLIF")) return divisor;
+  return fn("NULLIF", std::move(divisor), make_number_literal(0));
+}
+
 // MySQL divides exact numbers exactly: the quotient has four places more than the dividend
 // (1 / 3 is 0.3333), where a double gives 0.3333333333333333. PostgreSQL's NUMERIC division
 // rounded to those places is the same value.
@@ -141,7 +147,7 @@ std::optional<ExprPtr> mysql_exact_quotient_postgres(BinaryOp& d) {
   // MySQL keeps at most 30 places.
   const std::uint32_t places = std::min<std::uint32_t>(*scale + 4, 30);
   ExprPtr quotient = make_binary(Kind::Div, make_cast(std::move(d.left), DataType{DataType::Decimal{}}),
-                                 fn("NULLIF", std::move(d.right), make_number_literal(0)));
+                                 null_for_zero(std::move(d.right)));
   return fn("ROUND", std::move(quotient), make_number_literal(places));
 }
 
@@ -248,7 +254,8 @@ Rewrite duckdb_ieee_division(ExprPtr node, const Ctx& context) {
   std::string_view infinity;
   const IeeeQuotient form = ieee_quotient_form(target, infinity);
   const auto divisor_sign = d.right ? literal_sign(*d.right) : std::nullopt;
-  const bool nonzero = divisor_sign && *divisor_sign != 0;
+  // A NULLIF(x, 0) divisor is never zero: its quotient is NULL where x is.
+  const bool nonzero = (divisor_sign && *divisor_sign != 0) || (d.right && is_call_named(*without_parens(d.right.get()), "NULLIF"));
   if (form == IeeeQuotient::IeeeDivide && !nonzero) return fn("IEEE_DIVIDE", std::move(d.left), std::move(d.right));
   if (form == IeeeQuotient::Own || nonzero)
     return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target), std::move(d.right));
@@ -256,8 +263,7 @@ Rewrite duckdb_ieee_division(ExprPtr node, const Ctx& context) {
   if (form == IeeeQuotient::None || !spelled) {
     if (auto noted = note_unkept(context, "DuckDB's quotient by zero, an infinity or NaN,"); !noted)
       return std::unexpected(std::move(noted.error()));
-    return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target),
-                       fn("NULLIF", std::move(d.right), make_number_literal(0)));
+    return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target), null_for_zero(std::move(d.right)));
   }
   ExprPtr by_zero = quotient_by_zero(*d.left, infinity, target);
   if (divisor_sign) return by_zero;
@@ -284,7 +290,7 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   if (target == D::SQLite) return make_binary(Kind::Div, std::move(x), std::move(d.right));
   if (context.source == D::BigQuery || context.source == D::Snowflake)
     return make_binary(Kind::Div, std::move(x), std::move(d.right));
-  return make_binary(Kind::Div, std::move(x), fn("NULLIF", std::move(d.right), make_number_literal(0)));
+  return make_binary(Kind::Div, std::move(x), null_for_zero(std::move(d.right)));
 }
 
 namespace {

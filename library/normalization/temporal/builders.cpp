@@ -238,6 +238,10 @@ bool counts_epoch_seconds(DialectType target) {
 
 ExprPtr epoch_seconds(DialectType target, ExprPtr t, bool whole) {
   if (kMySqlFamily.contains(target)) return dialects::mysql_epoch_seconds(std::move(t), whole, target);
+  // The seconds of the interval between two moments are the difference of theirs.
+  if (BinaryOp* between = moment_difference(*t); between && !whole)
+    return make_paren(bin(Kind::Sub, epoch_seconds(target, std::move(between->left), false),
+                          epoch_seconds(target, std::move(between->right), false)));
   for (const EpochSeconds& row : kEpochSeconds)
     if (row.targets.contains(target)) {
       if (!whole || kOwnWholeSeconds.contains(target)) return row.build(std::move(t), whole);

@@ -143,9 +143,11 @@ bool is_exponent_literal(const Expression& e) {
   return text && text->find_first_of("eE") != std::string_view::npos;
 }
 
-// MySQL and PostgreSQL round a float's tie to the even integer; the ROUND of SQLite and T-SQL
-// takes it away from zero.
+// MySQL and PostgreSQL round a float's tie to the even integer, in ROUND and in a cast, and
+// DuckDB in a cast (its ROUND takes it away from zero); the ROUND of SQLite and T-SQL takes it
+// away from zero.
 constexpr DialectSet kEvenFloatTies{DialectType::MySQL, DialectType::TiDB, DialectType::PostgreSQL};
+constexpr DialectSet kEvenFloatCastTies = kEvenFloatTies | DialectSet{DialectType::DuckDB};
 constexpr DialectSet kRoundsTiesAway{DialectType::SQLite, DialectType::TSQL, DialectType::Fabric};
 
 // Only a value the source itself holds as a float is meant: a cast to a float type, or in
@@ -153,18 +155,18 @@ constexpr DialectSet kRoundsTiesAway{DialectType::SQLite, DialectType::TSQL, Dia
 bool float_ties_round_to_even(const Cast& cast, DialectType source, DialectType target) {
   using D = DialectType;
   const Expression* operand = without_parens(cast.this_.get());
-  if (!kEvenFloatTies.contains(source) || !kRoundsTiesAway.contains(target) || !operand) return false;
+  if (!kEvenFloatCastTies.contains(source) || !kRoundsTiesAway.contains(target) || !operand) return false;
   if (is_cast_like(*operand)) return is_float_type(operand->as<Cast>().to);
   return source != D::PostgreSQL && is_exponent_literal(*operand);
 }
 
-// MySQL's 2.5E0 is a float, whose tie it rounds to the even integer; PostgreSQL would read the
-// literal as a NUMERIC and round it away from zero.
+// MySQL's and DuckDB's 2.5E0 is a float, whose tie they cast to the even integer; PostgreSQL
+// would read the literal as a NUMERIC and round it away from zero.
 bool float_literal_read_as_numeric(const Cast& cast, DialectType source, DialectType target) {
   using D = DialectType;
   const Expression* operand = without_parens(cast.this_.get());
-  return (source == D::MySQL || source == D::TiDB) && target == D::PostgreSQL && is_integer_type(cast.to) && operand &&
-         is_exponent_literal(*operand);
+  return DialectSet{D::MySQL, D::TiDB, D::DuckDB}.contains(source) && target == D::PostgreSQL &&
+         is_integer_type(cast.to) && operand && is_exponent_literal(*operand);
 }
 
 ExprPtr rounded(ExprPtr x) {

@@ -83,6 +83,10 @@ Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
     }
     operand = TRY(parse_double_colon_cast(p, std::move(operand)));
   }
+  // The JSON arrows follow any operand as they follow a column: CASE ... END ->> 'a',
+  // LAG(j) OVER (...) -> 'k' (ClickHouse's -> is a lambda's).
+  while (p.at(TT::DArrow) || p.at(TT::HashArrow) || p.at(TT::DHashArrow) || (p.at(TT::Arrow) && !p.is(DialectType::ClickHouse)))
+    operand = TRY(parse_json_arrow(p, std::move(operand)));
   if (p.is(DialectType::Teradata) && p.at(TT::LParen) && p.peek_is(1, TT::Format)) {
     p.index += 2;
     ast::FormatPhrase phrase;
@@ -97,6 +101,7 @@ Result<ExprPtr> parse_double_colon_casts(Parser& p, ExprPtr operand) {
 // The tokens on which parse_double_colon_casts acts; after any other the operand is complete.
 constexpr tokens::TokenTypeSet kCastSuffixTokens = {
     TT::DColon, TT::DColonDollar, TT::DColonPercent, TT::DColonQMark, TT::Exclamation, TT::LParen, TT::Colon,
+    TT::Arrow, TT::DArrow, TT::HashArrow, TT::DHashArrow,
 };
 
 // An operand of the literal level, read by `read` under one depth-guard level, and its ::

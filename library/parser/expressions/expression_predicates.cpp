@@ -1,5 +1,6 @@
 // The comparison and predicate level: one loop over the left operand that tries the
 // comparisons, LIKE family, IN, BETWEEN and IS in a fixed order.
+#include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -10,6 +11,7 @@
 #include "parser/functions/hana_vertica_functions.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
+#include "parser/expressions/case_cast.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
 #include "parser/queries/query_statements.h"
@@ -309,7 +311,11 @@ Result<ExprPtr> parse_in_rest(Parser& p, ExprPtr left, bool negated, bool global
   in.this_ = std::move(left);
   in.not_ = negated;
   in.global = global;
-  return ast::make_node(Kind::In, std::move(in));
+  ExprPtr test = ast::make_node(Kind::In, std::move(in));
+  // PostgreSQL's :: after the list casts the whole test: x IN (1, 2)::text.
+  while (p.at(TT::DColon) && p.options.dialect && kPostgresDescendants.contains(*p.options.dialect))
+    test = TRY(parse_double_colon_cast(p, std::move(test)));
+  return test;
 }
 
 // --- IS ---
@@ -396,7 +402,8 @@ Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
     j.negated = negated;
     return ast::make_node(Kind::IsJson, std::move(j));
   }
-  ExprPtr right = TRY(guarded_level(p, [&] { return parse_literal_or_parameter(p); }));
+  // SQLite's IS compares like =: its right side is any operand (x IS NOT -1, x IS y + 1).
+  ExprPtr right = TRY(parse_operand_after_words(p, is_at));
   ExprPtr is = make_binary(Kind::Is, std::move(left), std::move(right));
   return negated ? make_unary(Kind::Not, std::move(is)) : std::move(is);
 }

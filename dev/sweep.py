@@ -1,0 +1,107 @@
+"""The engine sweep run for longer than the test does: queries drawn for every pair of DuckDB,
+PostgreSQL, MySQL (MariaDB) and SQLite from any seed until a time budget is spent, in a few
+processes (each with its own engines). Prints per pair the counts the test prints, then each
+fault found, grouped by family (the shape and forms of the shrunk query): source, target, the
+query, its translation and both engines' rows.
+
+    dev/sweep.sh --seed 7 --minutes 30 [--jobs 4] [--pairs duckdb:postgres,mysql:sqlite]
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import sys
+import time
+from collections import Counter, defaultdict
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "python"))
+
+import _trelvane_sql as m  # noqa: E402
+
+from engines.sweep import report, runner  # noqa: E402
+
+REGRESSIONS = os.path.join(ROOT, "tests", "python", "engines", "sweep", "regressions.tsv")
+
+
+def record(faults, per_family=2):
+    """Adds the shrunk query of each fault to the regression table, at most `per_family` per
+    family and pair, leaving out those already there; how many were added."""
+    with open(REGRESSIONS) as table:
+        present = {tuple(line.split("\t")[:3]) for line in table if not line.startswith("#")}
+    kept = Counter()
+    added = []
+    for fault in faults:
+        found = fault.outcome
+        row = (found.source, found.target, found.sql)
+        key = (fault.listed or fault.family, found.source, found.target)
+        if row in present or kept[key] >= per_family or "\t" in found.sql or "\n" in found.sql:
+            continue
+        kept[key] += 1
+        present.add(row)
+        added.append("\t".join((*row, fault.listed or fault.family)) + "\n")
+    with open(REGRESSIONS, "a") as table:
+        table.writelines(added)
+    return len(added)
+
+
+# Queries per task: small enough that the budget is kept to within a task's time.
+CHUNK = 40
+_ENGINES = None
+
+
+def _task(source, target, seed, deadline):
+    global _ENGINES
+    if _ENGINES is None:
+        _ENGINES = runner.databases()
+    return source, target, *runner.sweep(m, _ENGINES, source, target, seed, CHUNK, deadline=deadline)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--seed", default="1")
+    parser.add_argument("--minutes", type=float, default=5)
+    parser.add_argument("--jobs", type=int, default=4, help="processes, each with its own engines (at most 4)")
+    parser.add_argument("--pairs", help="source:target,... (every pair unless given)")
+    parser.add_argument("--dump", help="also write each fault as a JSON line to this file")
+    parser.add_argument("--record", action="store_true",
+                        help="add the faults' shrunk queries to the regression table (two per family and pair)")
+    options = parser.parse_args()
+    pairs = [tuple(p.split(":")) for p in options.pairs.split(",")] if options.pairs else runner.PAIRS
+    jobs = max(1, min(options.jobs, 4))
+    deadline = time.monotonic() + options.minutes * 60
+    counts = defaultdict(Counter)
+    faults = []
+    chunks = Counter()
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
+        running = set()
+        turn = 0
+        while running or time.monotonic() < deadline:
+            while time.monotonic() < deadline and len(running) < jobs * 2:
+                source, target = pairs[turn % len(pairs)]
+                turn += 1
+                chunks[source, target] += 1
+                seed = f"{options.seed}/{chunks[source, target]}"
+                running.add(pool.submit(_task, source, target, seed, deadline))
+            done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
+            for future in done:
+                source, target, pair_counts, pair_faults = future.result()
+                counts[source, target].update(pair_counts)
+                faults.extend(pair_faults)
+    print(f"seed {options.seed}, {options.minutes:g} minutes, {jobs} processes")
+    print(report.count_table(counts))
+    print(report.fault_listing(faults))
+    if options.record:
+        print(f"{record(faults)} inputs added to {REGRESSIONS}")
+    if options.dump:
+        with open(options.dump, "w") as dump:
+            for fault in faults:
+                found = fault.outcome
+                dump.write(json.dumps({"family": fault.family, "source": found.source, "target": found.target,
+                                       "sql": found.sql, "text": found.text, "detail": found.detail,
+                                       "original": fault.original, "listed": fault.listed}) + "\n")
+
+
+if __name__ == "__main__":
+    main()

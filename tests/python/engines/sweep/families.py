@@ -1,0 +1,171 @@
+"""Families of faults the sweep meets that are not this sweep's to mend, each with a test of a
+faulty (shrunk) outcome: its source, target, query, translation and what differs.
+
+OPEN: families others mend on their own branches; a fault of one is not failed while its entry
+stands, and the lead takes the entry out when the mend merges. KNOWN_LIMITS: differences the
+README's known limits name, where the query's text does not say a column's type (transpile
+reads no schema) or the engine's collation decides; they are counted, not failed."""
+
+import re
+from dataclasses import dataclass
+
+from engines import compare, query_shape
+from engines.sweep import comparison
+
+MYSQL_FAMILY = ("mysql",)
+NO_DATE_ARITHMETIC = ("mysql", "sqlite")
+
+
+@dataclass(frozen=True)
+class Family:
+    name: str
+    whose: str
+    why: str
+    test: object
+
+
+def _rejected(found):
+    return "rejects it" in found.detail
+
+
+def _rows_differ(found):
+    return found.status == "silent difference" and not _rejected(found)
+
+
+_LACKED_CALL = re.compile(r"function \S+\(.*\) does not exist|No function matches|Scalar Function with name|"
+                          r"Aggregate Function with name|no such function|Incorrect parameter count|"
+                          r"FUNCTION \S+ does not exist|function \S+\(.*\) is not unique", re.IGNORECASE)
+
+
+def _lacked_call(found):
+    return _rejected(found) and bool(_LACKED_CALL.search(found.detail))
+
+
+def _calls(name, sql):
+    return re.search(rf"\b{name}\s*\(", sql, re.IGNORECASE) is not None
+
+
+# A NULL sort key inside an aggregate's or a window's ORDER BY: the shrunk query keeps one.
+_INNER_ORDER = re.compile(r"(OVER \(|WITHIN GROUP \(|ORDER BY [^)]*\)).*", re.IGNORECASE)
+_MULTI_UNIT_INTERVAL = re.compile(r"INTERVAL '\s*-?\d+ \w+ (-?\d|\d\d:)", re.IGNORECASE)
+# PostgreSQL's and DuckDB's day steps and differences of a column of no stated type.
+_BARE_DATE_STEP = re.compile(r"(?<![\w.'])d\s*[-+]\s*(\(?-?\d|d\b)|[-+]\s*d\b(?!\w)")
+# A value made text: a cast to a text type, a concatenation.
+_AS_TEXT = re.compile(r" AS (TEXT|CHAR|VARCHAR)\b|::text|CONCAT(_WS)?\(|\|\|", re.IGNORECASE)
+# A truth value made text: a column of them, or an aggregate of them, cast or joined.
+_TRUTH_AS_TEXT = re.compile(r"(CAST\((b|BOOL_(OR|AND)\([^()]*\)) AS (TEXT|CHAR|VARCHAR)\)|\bb::text|"
+                            r"CONCAT\([^()]*\b(b|BOOL_(OR|AND)\([^()]*\))\)|\|\| (b\b|BOOL_)|\b(b|BOOL_(OR|AND)\([^()]*\)) \|\|)",
+                            re.IGNORECASE)
+_NUMBER = re.compile(r"[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?", re.IGNORECASE)
+
+
+def _spelled_alike(value, spelling):
+    """A text as what it spells: a number as a float, numbers within it as floats' texts; with
+    the spelling "blanks" without its blanks."""
+    if not isinstance(value, str):
+        return value
+    if spelling == "blanks":
+        return re.sub(r"\s+", "", value)
+    if _NUMBER.fullmatch(value.strip()):
+        return float(value)
+    return _NUMBER.sub(lambda m: repr(round(float(m.group(0)), 9)), value)
+
+
+def _spelling_only(found, spelling="numbers"):
+    """Whether the rows agree once their texts are read for what they spell (numbers as values,
+    or texts without blanks): the difference is only how each engine writes them."""
+    if found.source_rows is None or found.target_rows is None:
+        return False
+    rows = [[tuple(_spelled_alike(v, spelling) for v in row) for row in side]
+            for side in (found.source_rows, found.target_rows)]
+    normal = [comparison.normal_rows(side) for side in rows]
+    return compare.first_difference(normal[0], normal[1], query_shape.Shape(ordered=False)) is None
+
+OPEN = [
+    Family("ROUND of a double's tie rule", "known families (a)",
+           "PostgreSQL's and MySQL's ROUND of a double takes a tie to the even neighbour, the others away from zero",
+           lambda o: _rows_differ(o) and _calls("ROUND", o.sql)),
+    Family("NULL order inside an aggregate's or a window's ORDER BY", "known families (a)",
+           "the top-level ORDER BY carries NULL order between dialects; ORDER BY inside calls does not yet",
+           lambda o: _rows_differ(o) and bool(_INNER_ORDER.search(o.sql)) and o.source != o.target
+           and nulls_matter(o)),
+    Family("date minus date", "known families (a)",
+           "day counts of a date minus a date, written as text or number arithmetic",
+           lambda o: _rows_differ(o) and o.target in NO_DATE_ARITHMETIC
+           and re.search(r"DATE\s*'[^']*'\s*-|\)\s*-\s*(DATE|d\b)|-\s*DATE\s*'", o.sql) is not None),
+    Family("PostgreSQL interval literals of several units", "known families (a)",
+           "INTERVAL '1 day 02:00:00' and the like are written as read, which DuckDB reads otherwise",
+           lambda o: o.source == "postgres" and bool(_MULTI_UNIT_INTERVAL.search(o.sql))),
+    Family("a function the target lacks, or lacks for the argument types", "catalogue (b)",
+           "written without a note though the engine has no such call",
+           _lacked_call),
+    Family("SUBSTRING_INDEX", "plain translations (c)", "SUBSTRING_INDEX written where the target lacks it",
+           lambda o: o.source == "mysql" and _calls("SUBSTRING_INDEX", o.sql)),
+    Family("MEDIAN", "plain translations (c)", "MEDIAN's translation",
+           lambda o: _calls("MEDIAN", o.sql)),
+    Family("chained JSON arrows", "plain translations (c)", "a -> 'b' ->> 'c' into the MySQL family",
+           lambda o: o.source == "postgres" and o.target in MYSQL_FAMILY
+           and re.search(r"->>?\s*'[^']*'\s*->|#>>?", o.sql) is not None),
+]
+
+KNOWN_LIMITS = [
+    Family("a day step or difference of a column of no stated type", "README",
+           "PostgreSQL's and DuckDB's d + 1 and d - d on a DATE column are written as number arithmetic "
+           "into MySQL and SQLite, where the column's type is not in the text",
+           lambda o: o.source in ("postgres", "duckdb") and o.target in NO_DATE_ARITHMETIC and _rows_differ(o)
+           and bool(_BARE_DATE_STEP.search(o.sql))),
+    Family("a truth value as text", "README",
+           "a truth value written as text: 'true' where MySQL and SQLite give '1', and PostgreSQL's CONCAT or || "
+           "writes 't'",
+           lambda o: _rows_differ(o) and bool(_TRUTH_AS_TEXT.search(o.sql))),
+    Family("MySQL's collation in LIKE", "README",
+           "LIKE follows MySQL's collation, a server setting (case-insensitive by default, binary here), "
+           "where SQLite's LIKE ignores case",
+           lambda o: {o.source, o.target} == {"mysql", "sqlite"} and _rows_differ(o)
+           and re.search(r"\bLIKE\b", o.sql, re.IGNORECASE) is not None),
+    Family("SQLite's JSON_EXTRACT and ->> values", "README",
+           "SQLite's JSON extraction gives a JSON string as its text and a number as a number, the targets' "
+           "their JSON or text",
+           lambda o: o.source == "sqlite" and re.search(r"JSON_EXTRACT\(|->>|->", o.sql, re.IGNORECASE) is not None
+           and not _lacked_call(o)),
+    Family("a cast to an integer of a column holding a text that spells no number", "README",
+           "MySQL and SQLite read such a text as 0 or its leading digits; PostgreSQL's and DuckDB's casts fail on it",
+           lambda o: o.source in NO_DATE_ARITHMETIC and o.target in ("postgres", "duckdb") and _rejected(o)
+           and re.search(r"invalid input syntax for type (integer|bigint)|Could not convert string", o.detail)
+           is not None),
+    Family("a cast to an integer of a column holding a double, into SQLite", "README",
+           "DuckDB, PostgreSQL and MySQL cast a double's tie to the even integer and a decimal's away from zero; "
+           "into SQLite a column of no stated type is rounded as a decimal",
+           lambda o: o.target == "sqlite" and _rows_differ(o) and re.search(r"CAST\((f|n)(::\w+)? AS (BIGINT|INTEGER|SIGNED)\)|\b(f|n)::(bigint|int)",
+                                                                        o.sql, re.IGNORECASE) is not None),
+    Family("a remainder of a column holding a double, into PostgreSQL", "README",
+           "PostgreSQL's % and MOD take integers and numerics only: a column holding a double fails there",
+           lambda o: o.target == "postgres" and _rejected(o)
+           and re.search(r"operator does not exist: (double precision|numeric|integer|bigint) % "
+                         r"(double precision|numeric|integer|bigint)", o.detail) is not None
+           and "double precision" in o.detail),
+    Family("the text of a double or a decimal", "README",
+           "a double or decimal written as text follows the target's own spelling (0 or 0.0, 2.5 or 2.50, 1e15 or "
+           "1e+15), which the scale of a decimal of no stated type decides",
+           lambda o: _rows_differ(o) and bool(_AS_TEXT.search(o.sql)) and _spelling_only(o)),
+    Family("the text of a JSON object or array", "README",
+           "an object's or array's JSON text keeps each engine's own spacing ({\"b\": \"x\"} or {\"b\":\"x\"})",
+           lambda o: _rows_differ(o) and _spelling_only(o, "blanks")),
+    Family("a remainder of decimals into SQLite", "README",
+           "SQLite holds a decimal as a double: a remainder of decimals there is a double's",
+           lambda o: o.target == "sqlite" and _rows_differ(o)
+           and re.search(r"(MOD\(|%)[^,)]*\d\.\d", o.sql) is not None),
+]
+
+
+def nulls_matter(found):
+    """Whether the difference goes with the NULL order inside a call: set by the runner, which
+    replays the query with that order spelled out (see runner.inner_nulls_explicit)."""
+    return getattr(found, "inner_nulls", False)
+
+
+def first(families, found):
+    for family in families:
+        if family.test(found):
+            return family
+    return None

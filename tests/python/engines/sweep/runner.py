@@ -1,0 +1,340 @@
+"""One generated query moved from its source engine to a target engine and classified: the
+source rejects it (it is drawn again), our reader refuses it, the translation gives an internal
+error, a note, a refusal, or text the engine standing in for the target cannot run though the
+target's own engine would (MariaDB for MySQL 8), the same rows, or a silent difference (no
+note, and other rows or kinds, or text the target rejects). A query that finds a fault is
+shrunk while the fault stays, and named by its shape and the forms left in it."""
+
+import dataclasses
+import re
+import warnings
+from collections import Counter
+from dataclasses import dataclass
+
+from engines import query_shape, session
+from engines.sweep import comparison, families, forms, queries, tables
+from engines.sweep.grammar import EMPTY, leaf
+
+ENGINES = ("duckdb", "postgres", "mysql", "sqlite")
+PAIRS = [(source, target) for source in ENGINES for target in ENGINES if source != target]
+# What a query can come to, in the order the counts print.
+STATUSES = ("generated", "source rejected", "reader refused", "internal error", "same rows", "noted", "refused",
+            "engine limit", "known limit", "silent difference", "open family")
+FAULTS = ("reader refused", "internal error", "silent difference")
+
+
+@dataclass
+class Outcome:
+    status: str
+    source: str
+    target: str
+    sql: str
+    text: str | None = None
+    detail: str = ""
+    source_rows: list | None = None
+    target_rows: list | None = None
+    # Set on a difference that goes away when the NULL order inside calls is spelled out.
+    inner_nulls: bool = False
+
+
+def databases():
+    """The sweep's tables on the four engines of this process. PostgreSQL's JSON values come
+    as their texts, as the other engines give them, not read into Python's values."""
+    import psycopg2.extras
+
+    loaded = session.databases(tables.TABLES, session.WITH_DUCKDB)
+    postgres = loaded["postgres"].connection
+    psycopg2.extras.register_default_json(postgres, loads=lambda text: text)
+    psycopg2.extras.register_default_jsonb(postgres, loads=lambda text: text)
+    return loaded
+
+
+def translated(m, sql, source, target):
+    """The texts transpile writes at the default level, and the notes it warns."""
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        texts = m.transpile(sql, read=source, write=target)
+    return texts, [str(note.message) for note in notes]
+
+
+def _arguments(text, name):
+    """The argument counts of each call of `name` in the text."""
+    counts = []
+    for found in re.finditer(rf"\b{name}\s*\(", text, re.IGNORECASE):
+        depth, commas, quoted = 1, 0, False
+        for character in text[found.end():]:
+            if character == "'":
+                quoted = not quoted
+            elif quoted:
+                continue
+            elif character == "(":
+                depth += 1
+            elif character == ")":
+                depth -= 1
+                if depth == 0:
+                    break
+            elif character == "," and depth == 1:
+                commas += 1
+        counts.append(commas + 1)
+    return counts
+
+
+# Text MySQL 8 runs and MariaDB, which stands in for it here, does not: (test, why).
+MARIADB_LIMITS = [
+    (lambda text: any(count > 2 for name in ("LAG", "LEAD") for count in _arguments(text, name)),
+     "MariaDB's LAG and LEAD take no default (MySQL 8's do)"),
+    (lambda text: re.search(r"\bGROUPING\s*\(", text, re.IGNORECASE), "MariaDB has no GROUPING (MySQL 8 has)"),
+    (lambda text: re.search(r"WITH ROLLUP.*\bORDER BY\b", text, re.IGNORECASE),
+     "MariaDB takes no ORDER BY beside WITH ROLLUP (MySQL 8 does)"),
+]
+
+
+def engine_limit(target, text, error):
+    if target == "mysql":
+        if "Illegal mix of collations" in str(error):
+            return "MariaDB's JSON texts take a collation of their own beside the sweep's binary one"
+        for test, why in MARIADB_LIMITS:
+            if test(text):
+                return why
+    return None
+
+
+def _for_mariadb(tree):
+    """The tree in the forms MariaDB runs as MySQL 8 would: JSON arrows, which MariaDB lacks, as
+    the calls MySQL reads them as (a -> p is JSON_EXTRACT(a, p), a ->> p is
+    JSON_UNQUOTE(JSON_EXTRACT(a, p))); and each key of a GROUP_CONCAT's ORDER BY after a test
+    putting its NULLs first ascending and last descending, as MySQL 8 sorts them (MariaDB's
+    GROUP_CONCAT sorts a NULL key as an empty text or a zero)."""
+    if isinstance(tree, list):
+        return [_for_mariadb(item) for item in tree]
+    if not isinstance(tree, dict):
+        return tree
+    tree = {key: _for_mariadb(value) for key, value in tree.items()}
+    for kind in ("json_extract", "json_extract_scalar"):
+        if kind in tree and tree[kind].get("arrow_syntax"):
+            extraction = {"json_extract": {**tree[kind], "arrow_syntax": False}}
+            if kind == "json_extract":
+                return extraction
+            return {"function": {"name": "JSON_UNQUOTE", "args": [extraction], "distinct": False,
+                                 "trailing_comments": [], "use_bracket_syntax": False, "no_parens": False,
+                                 "quoted": False}}
+    if "group_concat" in tree and tree["group_concat"].get("order_by"):
+        keys = []
+        for key in tree["group_concat"]["order_by"]:
+            test = {"is_null": {"this": key["this"], "not": False, "postfix_form": False}}
+            keys += [{"this": test, "desc": not key["desc"], "nulls_first": None, "explicit_asc": False}, key]
+        tree["group_concat"] = {**tree["group_concat"], "order_by": keys}
+    return tree
+
+
+def engine_text(m, engine, text):
+    """The text as the engine standing in for `engine` runs it (see _for_mariadb)."""
+    if engine != "mysql" or ("->" not in text and "GROUP_CONCAT" not in text.upper()):
+        return text
+    [written] = m.generate(_for_mariadb(m.parse_one(text, read="mysql").to_dict()), "mysql")
+    return written
+
+
+def _first_line(error):
+    return str(error).strip().splitlines()[0][:300] if str(error).strip() else type(error).__name__
+
+
+def outcome(m, engines, source, target, sql):
+    """What becomes of `sql`, read in `source`, moved to `target`."""
+    try:
+        source_rows = engines[source].execute(engine_text(m, source, sql))
+    except Exception as error:
+        return Outcome("source rejected", source, target, sql, detail=_first_line(error))
+    found = Outcome("", source, target, sql, source_rows=source_rows)
+    try:
+        texts, notes = translated(m, sql, source, target)
+    except m.ParseError as error:
+        return dataclasses.replace(found, status="reader refused", detail=_first_line(error))
+    except (m.TranspileError, m.GenerateError) as error:
+        internal = str(error).startswith("Internal error")
+        return dataclasses.replace(found, status="internal error" if internal else "refused", detail=_first_line(error))
+    except Exception as error:
+        return dataclasses.replace(found, status="internal error", detail=f"{type(error).__name__}: {error}")
+    found.text = "; ".join(texts)
+    if notes:
+        return dataclasses.replace(found, status="noted", detail="; ".join(notes))
+    if len(texts) != 1:
+        return dataclasses.replace(found, status="silent difference", detail=f"written as {len(texts)} statements")
+    try:
+        found.target_rows = engines[target].execute(engine_text(m, target, texts[0]))
+    except Exception as error:
+        if why := engine_limit(target, texts[0], error):
+            return dataclasses.replace(found, status="engine limit", detail=why)
+        return dataclasses.replace(found, status="silent difference", detail=f"{target} rejects it: {_first_line(error)}")
+    shape = query_shape.shape_of(m, sql, source)
+    if difference := comparison.difference(source_rows, found.target_rows, source, target, shape):
+        return dataclasses.replace(found, status="silent difference", detail=difference)
+    return dataclasses.replace(found, status="same rows")
+
+
+# --- shrinking and naming ------------------------------------------------------------------------
+
+_STRUCTURE = {"as", "list", "clause", "literal", "leaf"}
+_COLUMN_OF = {"int": "i", "num": "n", "dbl": "f", "text": "s", "date": "d", "ts": "ts", "bool": "b", "json": "j"}
+_AGGREGATES = {row[0] for row in forms.AGGREGATES}
+# Aggregates and window functions around a form are named only where no other form is left.
+_CALLS = _AGGREGATES | {row[0] for row in forms.WINDOWS}
+_GROUPED = {"groups", "aggregates", "rollup"}
+# Forms that are seldom a family's cause: named only where nothing else is left.
+_INCIDENTAL = {row[0] for row in forms.CONDITIONALS + forms.WINDOW_SPECS + forms.CLAUSES + forms.AGGREGATE_ORDERS} | {
+    "AND", "OR", "NOT"}
+
+
+def _variants(node, grouped=False):
+    """The trees one step smaller than `node`, the largest steps first. Over groups (`grouped`)
+    no column takes a part's place and no aggregate gives way to its argument, which would
+    leave a column neither grouped nor aggregated (SQLite runs it, picking any row's value)."""
+    if node.kind == "query":
+        grouped = node.form in _GROUPED
+    if node.optional and node.template:
+        yield EMPTY
+    if node.joiner is not None and len(node.parts) > 1:
+        for i in range(len(node.parts)):
+            yield dataclasses.replace(node, parts=node.parts[:i] + node.parts[i + 1:])
+    aggregate = node.form in _AGGREGATES
+    if node.parts and node.form not in _STRUCTURE and node.kind != "query" and not (grouped and aggregate):
+        for part in node.parts:
+            if part.kind == node.kind and part.form != "literal":
+                yield part
+        if node.kind in _COLUMN_OF and not grouped:
+            yield leaf(node.kind, _COLUMN_OF[node.kind])
+    for i, part in enumerate(node.parts):
+        for variant in _variants(part, grouped and not aggregate):
+            yield dataclasses.replace(node, parts=node.parts[:i] + (variant,) + node.parts[i + 1:])
+
+
+def _same_fault(one, other):
+    if one.status != other.status:
+        return False
+    rejected = "rejects it" in one.detail
+    return rejected == ("rejects it" in other.detail)
+
+
+def shrunk(m, engines, query, found, budget=150):
+    """The smallest tree found, one step at a time, that still comes to the same kind of fault."""
+    tried = 0
+    while tried < budget:
+        for variant in _variants(query):
+            tried += 1
+            again = outcome(m, engines, found.source, found.target, variant.text())
+            if _same_fault(again, found):
+                query, found = variant, again
+                break
+            if tried >= budget:
+                break
+        else:
+            break
+    return query, found
+
+
+def family(query, found):
+    """The forms left in a shrunk query, which name its fault's family (those seldom the cause
+    only where no other is left, and the query's shape where no form is), and whether the
+    target rejects the text or gives other rows."""
+    forms_left = {form for form in query.forms() if form not in _STRUCTURE and form != query.form}
+    named = (sorted(forms_left - _INCIDENTAL - _CALLS) or sorted(forms_left - _INCIDENTAL) or sorted(forms_left)
+             or [query.form])
+    how = found.status if found.status != "silent difference" else (
+        "rejected" if "rejects it" in found.detail else "other rows")
+    return f"{', '.join(named)} [{how}]"
+
+
+# Where an engine puts NULLs in an ORDER BY without NULLS FIRST or LAST, by direction.
+_NULLS_FIRST = {"postgres": lambda desc: desc, "duckdb": lambda desc: False, "sqlite": lambda desc: not desc,
+                "mysql": lambda desc: not desc}
+
+
+def _inner_nulls_spelled(tree, engine, inside=False):
+    """The tree with every ORDER BY inside a call (aggregate, window, WITHIN GROUP) putting its
+    NULLs where the engine does by default, said outright (MySQL, which has no NULLS FIRST, by
+    a test of the key before it)."""
+    if isinstance(tree, list):
+        return [_inner_nulls_spelled(item, engine, inside) for item in tree]
+    if not isinstance(tree, dict):
+        return tree
+    spelled_tree = {}
+    for key, value in tree.items():
+        if key == "order_by" and isinstance(value, list):
+            keys = []
+            for item in value:
+                item = _inner_nulls_spelled(item, engine, True)
+                first = _NULLS_FIRST[engine](item["desc"]) if item.get("nulls_first") is None else item["nulls_first"]
+                if engine == "mysql":
+                    test = {"is_null": {"this": item["this"], "not": False, "postfix_form": False}}
+                    keys.append({"this": test, "desc": first, "nulls_first": None, "explicit_asc": False})
+                    keys.append(item)
+                else:
+                    keys.append({**item, "nulls_first": first})
+            spelled_tree[key] = keys
+        else:
+            spelled_tree[key] = _inner_nulls_spelled(value, engine, inside)
+    return spelled_tree
+
+
+def inner_nulls_decide(m, engines, found):
+    """Whether `found`'s difference goes with the NULL order inside its calls: the query with
+    that order spelled out gives the source's rows on the target."""
+    if found.status != "silent difference" or "rejects it" in found.detail:
+        return False
+    tree = m.parse_one(found.sql, read=found.source).to_dict()
+    [spelled] = m.generate(_inner_nulls_spelled(tree, found.source), found.source)
+    return spelled != found.sql and outcome(m, engines, found.source, found.target, spelled).status == "same rows"
+
+
+@dataclass
+class Fault:
+    family: str
+    outcome: Outcome
+    original: str
+    # The family of families.OPEN or families.KNOWN_LIMITS it belongs to, if any.
+    listed: str | None = None
+
+
+def listed(m, engines, found):
+    """("known limit" | "open family", the family's name) for a fault of a listed family."""
+    found.inner_nulls = inner_nulls_decide(m, engines, found)
+    if known := families.first(families.KNOWN_LIMITS, found):
+        return "known limit", known.name
+    if open_one := families.first(families.OPEN, found):
+        return "open family", open_one.name
+    return None
+
+
+def sweep(m, engines, source, target, seed, count, shrink=True, deadline=None):
+    """`count` queries of the pair drawn from the seed (fewer where `deadline`, a clock
+    function's limit, passes first): the counts of what became of them, and the faults."""
+    import time
+
+    draw = queries.drawer(source, target, seed)
+    counts = Counter()
+    faults = []
+    rejected_in_a_row = 0
+    while counts["generated"] < count and (deadline is None or time.monotonic() < deadline):
+        query = draw()
+        found = outcome(m, engines, source, target, query.text())
+        if found.status == "source rejected":
+            counts[found.status] += 1
+            rejected_in_a_row += 1
+            if rejected_in_a_row == 50:
+                raise RuntimeError(f"{source} rejects every query: {found.detail}")
+            continue
+        rejected_in_a_row = 0
+        counts["generated"] += 1
+        if found.status not in FAULTS:
+            counts[found.status] += 1
+            continue
+        small, small_found = shrunk(m, engines, query, found) if shrink else (query, found)
+        kind, name = listed(m, engines, small_found) or (found.status, None)
+        counts[kind] += 1
+        faults.append(Fault(family(small, small_found), small_found, query.text(), name and f"{kind}: {name}"))
+    return counts, faults
+
+
+def replay(m, engines, cases):
+    """The outcome of each regression case, (source, target, sql)."""
+    return [outcome(m, engines, source, target, sql) for source, target, sql in cases]

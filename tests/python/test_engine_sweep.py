@@ -1,0 +1,79 @@
+"""A generated differential sweep: for every ordered pair of DuckDB, PostgreSQL, MySQL (MariaDB
+here) and SQLite, queries drawn from the source engine's grammar (engines/sweep) run on the
+source engine, are transpiled to the target at the default level and run there, and the rows
+and their kinds are held against each other. A silent difference (no note, and other rows or
+kinds, or text the target rejects), a query our reader refuses and an internal error fail the
+test, unless the fault belongs to a family listed below as open with who mends it. Every input
+that once found a difference is replayed from engines/sweep/regressions.tsv.
+
+The counts per pair print at the end of the run (and with -s); dev/sweep.sh runs the same for
+longer, from any seed."""
+
+import os
+import re
+
+import pytest
+
+from engines import servers
+from engines.sweep import families, report, runner
+
+SEED = "ci-1"
+QUERIES_PER_PAIR = 3000
+# Each pair's queries in a few tests of their own, which pytest-xdist spreads over its workers.
+CHUNKS = 4
+REGRESSIONS = os.path.join(os.path.dirname(__file__), "engines", "sweep", "regressions.tsv")
+
+
+# The families of faults others mend on their own branches, while their mends are unmerged
+# (engines/sweep/families.py: who mends each, why, and a test of a faulty outcome); the README's
+# known limits are counted apart and do not fail. A fault outside both fails; an open family
+# none of whose recorded inputs still differs fails too, until its entry goes.
+OPEN_FAMILIES = families.OPEN
+
+
+@pytest.fixture(scope="module")
+def engines():
+    try:
+        return runner.databases()
+    except servers.ServerUnavailable as reason:
+        pytest.skip(str(reason))
+
+
+def _described(faults):
+    return "\n".join(report.describe(fault) + f"\n    family: {fault.family}" for fault in faults)
+
+
+@pytest.mark.parametrize("chunk", range(CHUNKS))
+@pytest.mark.parametrize("source,target", runner.PAIRS)
+def test_generated_queries_keep_their_rows_or_are_noted(m, engines, record_property, source, target, chunk):
+    counts, faults = runner.sweep(m, engines, source, target, f"{SEED}/{chunk}", QUERIES_PER_PAIR // CHUNKS)
+    record_property(report.PROPERTY, {"pair": f"{source}:{target}", "counts": dict(counts)})
+    print(f"\n{source} -> {target} (part {chunk + 1} of {CHUNKS}): " +
+          ", ".join(f"{counts[status]} {status}" for status in runner.STATUSES))
+    unlisted = [fault for fault in faults if not fault.listed]
+    assert not unlisted, f"{len(unlisted)} faults outside the open families:\n{_described(unlisted)}"
+
+
+def regression_cases():
+    with open(REGRESSIONS) as table:
+        rows = [line.rstrip("\n").split("\t") for line in table if line.strip() and not line.startswith("#")]
+    return [(source, target, sql) for source, target, sql, *_ in rows]
+
+
+def test_inputs_that_once_differed_keep_their_rows_or_are_noted(m, engines):
+    wrong = []
+    still_open = set()
+    for found in runner.replay(m, engines, regression_cases()):
+        if found.status == "source rejected":
+            wrong.append(f"{found.source}: {found.sql}: the source engine rejects it: {found.detail}")
+        elif found.status in runner.FAULTS:
+            kind, name = runner.listed(m, engines, found) or (None, None)
+            if kind == "open family":
+                still_open.add(name)
+            elif kind is None:
+                wrong.append(f"{found.source} -> {found.target}: {found.sql}: {found.status}: {found.detail}\n"
+                             f"    translation: {found.text}")
+    # A family none of whose inputs differs now is mended: its entry goes.
+    wrong.extend(f"the open family {family.name!r} no longer differs on any input: take it off the list"
+                 for family in OPEN_FAMILIES if family.name not in still_open)
+    assert not wrong, "\n".join(wrong)
