@@ -553,7 +553,8 @@ constexpr NameRule kOwnRules[] = {
     {"WEEKDAY",
      [](const Function&, const Pair& p) {
        constexpr DialectSet kOwnWeekday{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Spark, D::Databricks};
-       return p.source({D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks}) && !kOwnWeekday.contains(p.t)
+       const bool monday_zero = p.source({D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks});
+       return (monday_zero && !kOwnWeekday.contains(p.t)) || (p.s == D::DuckDB && p.t != D::DuckDB)
                   ? scalar(7) : std::nullopt;
      }},
     {"WEEK", week_call},

@@ -13,6 +13,7 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/oracle/oracle.h"
@@ -309,6 +310,53 @@ TemporalClass temporal_class_of(const Expression& node) {
 
 namespace {
 
+// The values a conditional, COALESCE, NULLIF (its first), GREATEST, LEAST, MIN or MAX gives one
+// of; empty for other nodes.
+std::vector<const Expression*> chosen_values(const Expression& e) {
+  std::vector<const Expression*> values;
+  const auto add = [&](const ExprPtr& value) {
+    if (value) values.push_back(value.get());
+  };
+  switch (e.kind()) {
+    case Kind::Coalesce:
+      for (const ExprPtr& value : e.as<VarArgFunc>().expressions) add(value);
+      break;
+    case Kind::IfFunc:
+      add(e.as<IfFunc>().true_value);
+      add(e.as<IfFunc>().false_value);
+      break;
+    case Kind::Case:
+      for (const auto& [condition, value] : e.as<Case>().whens) add(value);
+      add(e.as<Case>().else_);
+      break;
+    case Kind::NullIf: add(e.as<BinaryFunc>().this_); break;
+    case Kind::Min:
+    case Kind::Max: add(e.as<AggFunc>().this_); break;
+    case Kind::Function:
+      if (is_function_named_any(e, {"GREATEST", "LEAST", "IFNULL", "NVL", "IIF"}))
+        for (const ExprPtr& value : e.as<Function>().args) add(value);
+      if (is_function_named(e, "IIF") && !values.empty()) values.erase(values.begin());
+      if (is_function_named(e, "NULLIF") && !e.as<Function>().args.empty()) add(e.as<Function>().args.front());
+      break;
+    default: break;
+  }
+  return values;
+}
+
+// The class the chosen values share, those of no known class aside (a NULL, a column): the
+// engines that type these values give them all one type, which a known value tells. Values of
+// two known classes tell none.
+TemporalClass shared_temporal_class(const std::vector<const Expression*>& values) {
+  TemporalClass shared = TemporalClass::Unknown;
+  for (const Expression* value : values) {
+    const TemporalClass c = with_stack_growth([&] { return temporal_class_of(*value); });
+    if (c == TemporalClass::Unknown) continue;
+    if (shared != TemporalClass::Unknown && shared != c) return TemporalClass::Unknown;
+    shared = c;
+  }
+  return shared;
+}
+
 TemporalClass own_temporal_class(const Expression& node) {
   const Expression* e = &node;
   while (true) {
@@ -343,9 +391,11 @@ TemporalClass own_temporal_class(const Expression& node) {
   }
   if (e->kind() == Kind::Function && is_function_named_any(*e, {"GETDATE", "SYSDATETIME", "CURRENT_TIMESTAMP", "NOW"}))
     return TemporalClass::Timestamp;
-  if (e->kind() == Kind::Function && is_function_named_any(*e, {"CURRENT_DATE", "LAST_DAY"})) return TemporalClass::Date;
+  if (e->kind() == Kind::Function && is_function_named_any(*e, {"CURRENT_DATE", "LAST_DAY", "MAKE_DATE"}))
+    return TemporalClass::Date;
   const DataType* inferred = inferred_type_of(*e);
-  return inferred ? temporal_class_of_type(*inferred) : TemporalClass::Unknown;
+  if (inferred) return temporal_class_of_type(*inferred);
+  return shared_temporal_class(chosen_values(*e));
 }
 
 }  // namespace
