@@ -1232,14 +1232,26 @@ Result<ExprPtr> timestampdiff_presto(Call& c) {
 
 // DATE_TRUNC('unit', x) read with the unit first.
 bool unit_first_trunc(const Call& c) { return c.n() == 2 && is_plain_string(c.arg(1)); }
+// PostgreSQL's, DuckDB's and Redshift's DATE_TRUNC gives a timestamp, of a DATE too: SQLite's
+// text of one holds its time of day ('2024-02-01 00:00:00'), which SQLite's cuts to a day drop.
+constexpr DialectSet kTimestampTruncSources{D::PostgreSQL, D::DuckDB, D::Redshift};
+Result<ExprPtr> as_sqlite_timestamp(Result<ExprPtr> cut, const Call& c) {
+  if (!cut || !*cut || !kTimestampTruncSources.contains(c.source())) return cut;
+  if (!is_function_named(**cut, "DATE") && !is_function_named(**cut, "STRFTIME")) return cut;
+  if (is_function_named(**cut, "STRFTIME")) {
+    const auto format = plain_string_literal_text(*(*cut)->as<Function>().args[0]);
+    if (format && format->find(':') != std::string_view::npos) return cut;
+  }
+  return fn("DATETIME", std::move(*cut));
+}
 Result<ExprPtr> date_trunc_sqlite(Call& c) {
   const std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
   // The spellings SQLite's own DATE_TRUNC reading knows (hrs, secs, ...) keep their forms.
   if (auto field = dialects::parse_sqlite_date_part(*c.arg(1)))
     for (const SqliteTruncUnit& row : kSqliteTruncUnits)
-      if (row.field == *field) return dialects::sqlite_date_trunc_expr(*field, c.take(2));
+      if (row.field == *field) return as_sqlite_timestamp(dialects::sqlite_date_trunc_expr(*field, c.take(2)), c);
   ExprPtr x = c.copy(2);
-  return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
+  return as_sqlite_timestamp(sqlite_truncated(std::move(x), unit, c.context, std::move(c.node)), c);
 }
 
 // PostgreSQL's DATE_TRUNC('unit', x, zone) cuts the unit in the zone's calendar: carried where

@@ -143,8 +143,8 @@ bool respelled_unit(const Call& c) {
   const bool day_or_quarter = std::holds_alternative<DateTimeField::DayOfYear>(field->v) ||
                               std::holds_alternative<DateTimeField::Quarter>(field->v);
   if (unit_word(c.arg(1))) return day_or_quarter;
-  return (c.target() == D::MySQL || c.target() == D::SQLite) &&
-         (day_or_quarter || std::holds_alternative<DateTimeField::Week>(field->v));
+  const bool iso_week = std::holds_alternative<DateTimeField::Week>(field->v) && kIsoWeekDialects.contains(c.source());
+  return (c.target() == D::MySQL || c.target() == D::SQLite) && (day_or_quarter || iso_week);
 }
 Result<ExprPtr> date_part_as_extract(Call& c) {
   ExtractFunc extract;
