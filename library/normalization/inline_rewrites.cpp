@@ -2944,6 +2944,25 @@ bool integer_division_into_hana(const BinaryOp& d) {
   return false;
 }
 
+// PostgreSQL's EXTRACT gives a NUMERIC and its DATE_PART a DOUBLE PRECISION, whose quotient
+// keeps its fraction: DuckDB's EXTRACT and SQLite's fields of a date are integers, divided as
+// doubles.
+bool postgres_date_part(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  return value->kind() == Kind::Extract || temporal::is_datepart_call(*value);
+}
+bool postgres_date_part_quotient(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Div || context.source != D::PostgreSQL ||
+      (context.target != D::DuckDB && context.target != D::SQLite))
+    return false;
+  auto& d = node->as<BinaryOp>();
+  if (!d.left || !d.right) return false;
+  ExprPtr& part = postgres_date_part(*d.left) ? d.left : d.right;
+  if (!postgres_date_part(*part)) return false;
+  part = make_cast(std::move(part), DataType{DataType::Double{}});
+  return false;
+}
+
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source)) return false;
   if (context.target == D::HANA) return integer_division_into_hana(node->as<BinaryOp>());
@@ -3055,6 +3074,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   if (generic_division(node, context)) return true;
   if (decimal_division(node, context)) return true;
   exact_quotient_into_mysql(node, context);
+  postgres_date_part_quotient(node, context);
   if (truncating_division(node, context)) return true;
   if (hex_string_as_bytes(node, context)) return true;
   // DuckDB's databases are attached files: a database of the source is a schema there, made
