@@ -310,8 +310,8 @@ TemporalClass temporal_class_of(const Expression& node) {
 
 namespace {
 
-// The values a conditional, COALESCE, NULLIF (its first), GREATEST, LEAST, MIN or MAX gives one
-// of; empty for other nodes.
+// The values a conditional, COALESCE, NULLIF (its first), GREATEST, LEAST, MIN or MAX (over a
+// window too) gives one of; empty for other nodes.
 std::vector<const Expression*> chosen_values(const Expression& e) {
   std::vector<const Expression*> values;
   const auto add = [&](const ExprPtr& value) {
@@ -332,6 +332,7 @@ std::vector<const Expression*> chosen_values(const Expression& e) {
     case Kind::NullIf: add(e.as<BinaryFunc>().this_); break;
     case Kind::Min:
     case Kind::Max: add(e.as<AggFunc>().this_); break;
+    case Kind::WindowFunction: add(e.as<WindowFunction>().this_); break;
     case Kind::Function:
       if (is_function_named_any(e, {"GREATEST", "LEAST", "IFNULL", "NVL", "IIF"}))
         for (const ExprPtr& value : e.as<Function>().args) add(value);

@@ -134,29 +134,33 @@ Status write_ranking(Generator& g, std::string_view name, const R& r) {
   return {};
 }
 
+// The two operands of a quotient around `between`, each in parentheses where it binds looser
+// than a division (DIV(a - 1, 2) is (a - 1) DIV 2, not a - 1 DIV 2).
+template <class Between>
+Status write_quotient_operands(Generator& g, const ast::BinaryFunc& f, Between between) {
+  for (const auto& [operand, right] : {std::pair{&f.this_, false}, std::pair{&f.expression, true}}) {
+    if (right) between();
+    const bool paren = *operand && operand_needs_parentheses(PrecedenceClass::Div, **operand, right);
+    if (paren) g.write('(');
+    if (auto s = generate_optional_child(g, *operand); !s) return s;
+    if (paren) g.write(')');
+  }
+  return {};
+}
+
 Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
   if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::MySQL, D::Doris, D::StarRocks, D::SingleStore,
-                            D::TiDB}))) {
-    if (auto s = generate_optional_child(g, f.this_); !s) return s;
-    g.write_space_keyword("DIV");
-    g.write_space();
-    return generate_optional_child(g, f.expression);
-  }
-  if (g.target_in(dialects({D::DuckDB, D::Vertica, D::CockroachDB}))) {
-    if (auto s = generate_optional_child(g, f.this_); !s) return s;
-    g.write(" // ");
-    return generate_optional_child(g, f.expression);
-  }
+                            D::TiDB})))
+    return write_quotient_operands(g, f, [&] {
+      g.write_space_keyword("DIV");
+      g.write_space();
+    });
+  if (g.target_in(dialects({D::DuckDB, D::Vertica, D::CockroachDB})))
+    return write_quotient_operands(g, f, [&] { g.write(" // "); });
   if (g.target_is(D::SQLite)) {
     g.write_keyword("CAST");
     g.write('(');
-    for (const auto& [operand, right] : {std::pair{&f.this_, false}, std::pair{&f.expression, true}}) {
-      if (right) g.write(" / ");
-      const bool paren = *operand && operand_needs_parentheses(PrecedenceClass::Div, **operand, right);
-      if (paren) g.write('(');
-      if (auto s = generate_optional_child(g, *operand); !s) return s;
-      if (paren) g.write(')');
-    }
+    if (auto s = write_quotient_operands(g, f, [&] { g.write(" / "); }); !s) return s;
     g.write(" AS INTEGER)");
     return {};
   }
