@@ -2945,15 +2945,15 @@ bool integer_division_into_hana(const BinaryOp& d) {
 }
 
 // PostgreSQL's EXTRACT gives a NUMERIC and its DATE_PART a DOUBLE PRECISION, whose quotient
-// keeps its fraction: DuckDB's EXTRACT and SQLite's fields of a date are integers, divided as
-// doubles.
+// keeps its fraction: DuckDB's EXTRACT and MySQL's and SQLite's fields of a date are integers,
+// divided as doubles.
 bool postgres_date_part(const Expression& e) {
   const Expression* value = without_parens(&e);
   return value->kind() == Kind::Extract || temporal::is_datepart_call(*value);
 }
 bool postgres_date_part_quotient(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || context.source != D::PostgreSQL ||
-      (context.target != D::DuckDB && context.target != D::SQLite))
+      !DialectSet{D::DuckDB, D::MySQL, D::SQLite}.contains(context.target))
     return false;
   auto& d = node->as<BinaryOp>();
   if (!d.left || !d.right) return false;
