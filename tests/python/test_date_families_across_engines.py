@@ -51,6 +51,9 @@ CASES = [
      by_id([False, False, True, None], [True, True, False, None])),
     ("duckdb", "SELECT id, DATE_TRUNC('year', ts) = CAST('2024-01-01 00:00:00' AS TIMESTAMP) FROM t ORDER BY id",
      by_id([True, False, True, None])),
+    # DuckDB's is a plain timestamp, of a DATE too: its text has no zone.
+    ("duckdb", "SELECT id, CAST(DATE_TRUNC('month', d) AS VARCHAR) FROM t ORDER BY id",
+     by_id(["2024-02-01 00:00:00", "2023-12-01 00:00:00", "2024-01-01 00:00:00", None])),
     # A date chosen by COALESCE, CASE or MAX, and MAKE_DATE, is a date: a number is a count of days.
     ("postgres", "SELECT id, COALESCE(CAST(d AS DATE), DATE '2024-01-01') - DATE '2024-01-01', "
                  "CASE WHEN id > 2 THEN DATE '2024-03-01' END - 1, MAKE_DATE(2024, 3, 1) - 1 FROM t ORDER BY id",

@@ -1244,6 +1244,15 @@ Result<ExprPtr> as_sqlite_timestamp(Result<ExprPtr> cut, const Call& c) {
   }
   return fn("DATETIME", std::move(*cut));
 }
+// DuckDB's DATE_TRUNC gives a plain timestamp, PostgreSQL's of a DATE one with a time zone,
+// whose text carries the session's offset ('2024-02-01 00:00:00+00').
+bool duckdb_trunc_of_date(const Call& c) {
+  return c.source() == D::DuckDB && unit_first_trunc(c) && temporal_class_of(*c.arg(2)) != TemporalClass::Timestamp;
+}
+Result<ExprPtr> plain_timestamp_trunc(Call& c) {
+  ExprPtr unit = c.take(1);
+  return cast_to(fn("DATE_TRUNC", std::move(unit), c.take(2)), timestamp_type());
+}
 Result<ExprPtr> date_trunc_sqlite(Call& c) {
   const std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
   // The spellings SQLite's own DATE_TRUNC reading knows (hrs, secs, ...) keep their forms.
@@ -1294,6 +1303,7 @@ constexpr CallRule kRules[] = {
     row("TIMESTAMPDIFF", {D::Hive}, elapsed_difference, timestampdiff_through_datediff),
     {"TIMESTAMPDIFF", DialectSet{}, true, elapsed_difference, keep_call_noted, "TIMESTAMPDIFF in whole units elapsed"},
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
+    row("DATE_TRUNC", {D::PostgreSQL}, duckdb_trunc_of_date, plain_timestamp_trunc),
     others("DATE_TRUNC", zoned_trunc, date_trunc_in_zone),
     row("DATE_TRUNC", {D::BigQuery}, bigquery_zoned_trunc, bigquery_trunc_in_zone),
     others("DATE_TRUNC", unkept_zoned_trunc, noted_zoned_trunc),
