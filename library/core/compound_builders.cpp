@@ -127,4 +127,12 @@ ExprPtr make_subquery(ExprPtr query) {
   return make_node(Kind::Subquery, std::move(s));
 }
 
+ExprPtr make_select_star_from(ExprPtr source) {
+  Select select;
+  select.expressions.push_back(make_star());
+  select.from = From{};
+  select.from->expressions.push_back(std::move(source));
+  return make_node(Kind::Select, std::move(select));
+}
+
 }  // namespace trelvane

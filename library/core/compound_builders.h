@@ -52,5 +52,7 @@ ast::ExprPtr make_interval(ast::ExprPtr value, ast::IntervalUnit unit);
 ast::ExprPtr make_case(CaseBranches branches, ast::ExprPtr otherwise);
 // (query), without alias.
 ast::ExprPtr make_subquery(ast::ExprPtr query);
+// SELECT * FROM source.
+ast::ExprPtr make_select_star_from(ast::ExprPtr source);
 
 }  // namespace trelvane

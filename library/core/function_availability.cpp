@@ -1,10 +1,13 @@
 #include "core/function_availability.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
 #include "core/dialect_families.h"
+#include "core/lacked_function_names.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 
 namespace trelvane {
 namespace {
@@ -57,6 +60,28 @@ constexpr Lacking read_from(DialectSet dialects) { return {kWellKnownTargets.wit
 // A function of Snowflake's, read from it: ClickHouse and the other well-known targets lack it.
 constexpr Lacking kSnowflakeOwn{kWellKnownTargets.without({D::Snowflake}) | DialectSet{D::ClickHouse}, {D::Snowflake}};
 
+// TO_NUMBER, or with `safe` set, TRY_TO_NUMBER.
+template <bool Safe>
+bool tried_or_not(const ast::Expression& node) {
+  return (node.as<ast::ToNumber>().safe != nullptr) == Safe;
+}
+
+bool without_fields(const ast::Expression& node) { return node.as<ast::Struct>().fields.empty(); }
+
+// A struct of fields by position, which SQLite's writer gives as ROW(...) (it refuses named ones).
+bool of_positional_fields(const ast::Expression& node) {
+  return std::ranges::none_of(call_arguments(node), [](const ast::ExprPtr& a) { return a && a->kind() == Kind::Alias; });
+}
+
+// A call of any arguments.
+bool with_arguments(const ast::Expression& node) { return !call_arguments(node).empty(); }
+
+// A call of fewer than `Least` or more than `Most` arguments.
+template <std::size_t Least, std::size_t Most>
+bool of_arguments_outside(const ast::Expression& node) {
+  return call_arguments(node).size() < Least || call_arguments(node).size() > Most;
+}
+
 // A call of `N` arguments.
 template <std::size_t N>
 bool of_arguments(const ast::Expression& node) {
@@ -64,6 +89,7 @@ bool of_arguments(const ast::Expression& node) {
 }
 
 constexpr DialectSet kEngines{D::SQLite, D::PostgreSQL, D::MySQL};
+constexpr DialectSet kNoXml{D::DuckDB, D::SQLite, D::MySQL};
 // The engines the tests start that hold no arrays.
 constexpr DialectSet kNoArrays{D::SQLite, D::MySQL};
 // Integer functions outside the SQL standard that these targets have no call for.
@@ -79,9 +105,10 @@ constexpr DialectSet kNoMoments{D::PostgreSQL, D::SQLite, D::MySQL, D::TSQL, D::
 constexpr DialectSet kNoHyperbolic{D::MySQL, D::TSQL, D::Fabric};
 constexpr DialectSet kNoInverseHyperbolic{D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Trino, D::Presto, D::Athena};
 constexpr DialectSet kNoBitAggregates{D::SQLite, D::TSQL, D::Fabric, D::Oracle};
-constexpr DialectSet kNoCollectList{D::SQLite,   D::PostgreSQL, D::MySQL,    D::SingleStore, D::TiDB,
-                                    D::TSQL,     D::Fabric,     D::Oracle,   D::Teradata,    D::Redshift,
-                                    D::BigQuery, D::Snowflake,  D::ClickHouse, D::Exasol,    D::Vertica};
+constexpr DialectSet kNoCollectList{D::SQLite,   D::PostgreSQL, D::MySQL,      D::SingleStore, D::TiDB,
+                                    D::TSQL,     D::Fabric,     D::Oracle,     D::Teradata,    D::Redshift,
+                                    D::BigQuery, D::Snowflake,  D::ClickHouse, D::Exasol,      D::Vertica,
+                                    D::DuckDB};
 constexpr DialectSet kNoMode{D::SQLite, D::MySQL,  D::SingleStore, D::TiDB,   D::TSQL,     D::Fabric, D::BigQuery,
                              D::Oracle, D::Trino,  D::Presto,      D::Athena, D::Redshift, D::Teradata, D::Hive};
 // T-SQL's and Spark's text and number functions outside it.
@@ -92,9 +119,10 @@ constexpr DialectSet kNoPatindex{D::SQLite, D::PostgreSQL, D::MySQL,     D::Orac
 // Snowflake's BASE64_ENCODE and the others' TO_BASE64 take bytes, or break lines.
 constexpr DialectSet kNoBase64{D::SQLite,   D::PostgreSQL, D::MySQL, D::TSQL,   D::Fabric,   D::Oracle,
                                D::BigQuery, D::Trino,      D::Presto, D::Athena, D::Snowflake};
-constexpr DialectSet kNoHypot{D::SQLite,   D::PostgreSQL, D::MySQL,  D::TSQL,  D::Fabric,
-                               D::Oracle,   D::BigQuery,   D::Trino,  D::Presto, D::Athena};
-constexpr DialectSet kNoRint{D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Trino};
+constexpr DialectSet kNoHypot{D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB, D::TSQL,  D::Fabric,
+                              D::Oracle, D::BigQuery,   D::Trino, D::Presto, D::Athena};
+constexpr DialectSet kNoRint{D::SQLite, D::PostgreSQL, D::MySQL,    D::DuckDB, D::TSQL,
+                              D::Fabric, D::Oracle,     D::BigQuery, D::Trino};
 constexpr DialectSet kNoVsize{D::SQLite, D::PostgreSQL, D::MySQL,     D::TSQL,  D::Fabric,     D::BigQuery,
                               D::DuckDB, D::Trino,      D::Snowflake, D::Spark, D::Databricks, D::Hive};
 
@@ -111,6 +139,8 @@ constexpr DialectSet kNoTextContains{D::MySQL,  D::SingleStore, D::TiDB,      D:
 constexpr DialectSet kArrayContains = kTrinoFamily | DialectSet{D::Vertica};
 constexpr DialectSet kOtherContains{D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric, D::Oracle};
 constexpr DialectSet kNoFloatTests{D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric, D::Oracle, D::Redshift};
+// DuckDB spells its own without an underscore.
+constexpr DialectSet kNoUnderscoredFloatTests = kNoFloatTests | DialectSet{D::DuckDB};
 
 // The dialects that have a function under its name, where other dialects give the name to
 // another function.
@@ -142,9 +172,9 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Repeat, "REPEAT", {D::Oracle, D::SQLite, D::Trino, D::Presto, D::Athena}},
     {Kind::Left, "LEFT", {D::Oracle}},
     {Kind::Right, "RIGHT", {D::Oracle}},
-    {Kind::SplitPart, "SPLIT_PART", {D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Hive}},
+    {Kind::SplitPart, "SPLIT_PART", {D::TSQL, D::Fabric, D::Oracle, D::BigQuery, D::Hive, D::MySQL}},
     {Kind::Translate, "TRANSLATE", {D::SQLite, D::MySQL}},
-    {Kind::Overlay, "OVERLAY", {D::Oracle, D::BigQuery}},
+    {Kind::Overlay, "OVERLAY", {D::Oracle, D::BigQuery, D::MySQL, D::SQLite}},
     {Kind::Function, "MD5", {D::SQLite, D::Oracle}},
     // T-SQL's writer tests the prefix with LEFT.
     {Kind::StartsWith, "STARTS_WITH", {D::SQLite, D::MySQL, D::Oracle}},
@@ -165,7 +195,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "EDITDIST3", {D::SQLite}},
     {Kind::Function, "QUOTENAME", kNoQuotename},
     // BigQuery's REPEAT fails on a negative count.
-    {Kind::Function, "SPACE", {D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::BigQuery}},
+    {Kind::Function, "SPACE", {D::SQLite, D::Oracle, D::Trino, D::Presto, D::Athena, D::BigQuery, D::DuckDB, D::PostgreSQL}},
     {Kind::Function, "PATINDEX", kNoPatindex},
     {Kind::Function, "BASE64", kNoBase64},
     {Kind::Function, "VSIZE", kNoVsize},
@@ -180,7 +210,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     // Their match takes no flags: the writer puts a case flag in the pattern.
     {Kind::RegexpLike, "a regular-expression match with flags other than the case's",
      {D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks, D::Hive, D::Exasol}, with_other_match_flags},
-    {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Vertica, D::Redshift}},
+    {Kind::RegexpExtract, "REGEXP_EXTRACT",
+     {D::TSQL, D::Fabric, D::Oracle, D::Teradata, D::Vertica, D::Redshift, D::PostgreSQL, D::MySQL}},
     {Kind::RegexpExtract, "REGEXP_EXTRACT", {D::HANA}, without_hana_form<ast::RegexpExtractFunc>},
     {Kind::RegexpCount, "REGEXP_COUNT", {D::SQLite, D::MySQL, D::BigQuery}},
     // DuckDB counts its matches in a list of them; another dialect's flags it cannot read.
@@ -226,7 +257,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "COT", {D::SQLite, D::Oracle, D::Trino, D::Athena}},
     {Kind::Degrees, "DEGREES", {D::Oracle}},
     {Kind::Radians, "RADIANS", {D::Oracle}},
-    {Kind::Function, "LOG2", {D::TSQL, D::Fabric, D::Oracle}},
+    {Kind::Function, "LOG2", {D::TSQL, D::Fabric, D::Oracle, D::PostgreSQL}},
     {Kind::Function, "SINH", kNoHyperbolic},
     {Kind::Function, "COSH", kNoHyperbolic},
     {Kind::Function, "TANH", kNoHyperbolic},
@@ -239,7 +270,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "FACTORIAL", kNoIntegerFunctions},
     {Kind::Function, "GCD", kNoIntegerFunctions},
     {Kind::Function, "LCM", kNoIntegerFunctions},
-    {Kind::Function, "BROUND", kEngines | kTrinoFamily},
+    {Kind::Function, "BROUND", kEngines | kTrinoFamily | DialectSet{D::DuckDB}},
     // ClickHouse's half-to-even rounding, DuckDB's ROUND_EVEN.
     {Kind::Function, "ROUNDBANKERS", read_from({D::ClickHouse, D::DuckDB})},
     {Kind::Function, "IEEE_DIVIDE", only_in({D::BigQuery})},
@@ -249,8 +280,8 @@ constexpr LackedFunction kLackedFunctions[] = {
       D::Redshift, D::Snowflake}},
     {Kind::Function, "MAKE_DT_INTERVAL", only_in({D::Spark, D::Databricks})},
     {Kind::Function, "MAKE_YM_INTERVAL", only_in({D::Spark, D::Databricks})},
-    {Kind::Function, "INTDIV", kEngines | kTrinoFamily},
-    {Kind::Function, "ISDATE", kEngines},
+    {Kind::Function, "INTDIV", kEngines | kTrinoFamily | DialectSet{D::DuckDB}},
+    {Kind::Function, "ISDATE", kEngines | DialectSet{D::DuckDB}},
     // Calls several dialects have under these names, which these targets have none of. DuckDB's
     // own writer, run on its source side, leaves BOOL_AND and BOOL_OR as plain calls.
     {Kind::AggregateFunction, "BOOL_AND", {D::SQLite, D::MySQL}},
@@ -299,8 +330,8 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "FSUM", only_in({D::DuckDB})},
     {Kind::AggregateFunction, "PRODUCT", only_in({D::DuckDB})},
     {Kind::AggregateFunction, "APPROX_QUANTILE", only_in({D::Druid, D::DuckDB})},
-    {Kind::AggregateFunction, "QUANTILE_CONT", {D::SQLite, D::MySQL}},
-    {Kind::AggregateFunction, "QUANTILE_DISC", {D::SQLite, D::MySQL}},
+    {Kind::AggregateFunction, "QUANTILE_CONT", {D::SQLite, D::MySQL, D::PostgreSQL}},
+    {Kind::AggregateFunction, "QUANTILE_DISC", {D::SQLite, D::MySQL, D::PostgreSQL}},
     {Kind::AggregateFunction, "HISTOGRAM", only_in({D::DuckDB})},
     {Kind::AggregateFunction, "ENTROPY", only_in({D::DuckDB, D::ClickHouse})},
     {Kind::Function, "EVEN", only_in({D::DuckDB})},
@@ -333,9 +364,9 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "ISNAN", kNoFloatTests},
     {Kind::Function, "IS_NAN", kNoFloatTests},
     {Kind::Function, "ISINF", kNoFloatTests},
-    {Kind::Function, "IS_INF", kNoFloatTests},
-    {Kind::Function, "IS_INFINITE", kNoFloatTests},
-    {Kind::Function, "IS_FINITE", kNoFloatTests},
+    {Kind::Function, "IS_INF", kNoUnderscoredFloatTests},
+    {Kind::Function, "IS_INFINITE", kNoUnderscoredFloatTests},
+    {Kind::Function, "IS_FINITE", kNoUnderscoredFloatTests},
     // BigQuery's.
     {Kind::Function, "FARM_FINGERPRINT", only_in({D::BigQuery})},
     {Kind::Function, "RANGE_BUCKET", only_in({D::BigQuery})},
@@ -372,17 +403,17 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "DATE_PART_YEAR", only_in({D::Redshift})},
     {Kind::Function, "IS_VALID_JSON", only_in({D::Redshift})},
     {Kind::Function, "IS_VALID_JSON_ARRAY", only_in({D::Redshift})},
-    {Kind::Function, "QUOTE_IDENT", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
+    {Kind::Function, "QUOTE_IDENT", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::DuckDB}},
     {Kind::Function, "QUOTE_LITERAL", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
-    {Kind::Function, "TIMEOFDAY", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
+    {Kind::Function, "TIMEOFDAY", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::DuckDB}},
     {Kind::Function, "DIFFERENCE", {D::SQLite, D::MySQL}},
     {Kind::AggregateFunction, "HLL", {D::SQLite, D::PostgreSQL, D::MySQL, D::TSQL, D::Fabric}},
     {Kind::Function, "CRC32", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "SHA1", {D::SQLite, D::PostgreSQL}},
-    {Kind::Function, "BPCHARCMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
-    {Kind::Function, "BTTEXT_PATTERN_CMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
-    {Kind::Function, "DATE_CMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
-    {Kind::Function, "SHA2", {D::SQLite}},
+    {Kind::Function, "BPCHARCMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::DuckDB}},
+    {Kind::Function, "BTTEXT_PATTERN_CMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::DuckDB}},
+    {Kind::Function, "DATE_CMP", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::DuckDB}},
+    {Kind::Function, "SHA2", {D::SQLite, D::DuckDB}},
     // Snowflake's digests as bytes.
     {Kind::Function, "MD5_BINARY", only_in({D::Snowflake})},
     {Kind::Function, "SHA1_BINARY", only_in({D::Snowflake})},
@@ -408,10 +439,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "SKEW", only_in({D::Teradata, D::Snowflake})},
     {Kind::Function, "SHIFTLEFT", only_in({D::Teradata, D::Hive, D::Spark, D::Databricks})},
     {Kind::Function, "SHIFTRIGHT", only_in({D::Teradata, D::Hive, D::Spark, D::Databricks})},
-    {Kind::Function, "BITAND", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "BITOR", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "BITXOR", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "BITNOT", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "BITAND", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "BITOR", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "BITXOR", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "BITNOT", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     // Exasol's own hashes, tests, bits and date steps (MariaDB, read as MySQL, has SYS_GUID).
     {Kind::Function, "HASH_MD5", only_in({D::Exasol, D::HANA})},
     {Kind::Function, "HASH_SHA1", only_in({D::Exasol, D::HANA})},
@@ -440,7 +471,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "YEARS_BETWEEN", only_in({D::Exasol, D::HANA})},
     {Kind::Function, "EDIT_DISTANCE", only_in({D::Exasol, D::Vertica, D::BigQuery})},
     {Kind::Function, "SYS_GUID", only_in({D::Oracle, D::Exasol, D::MySQL})},
-    {Kind::Function, "DIV", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena}},
+    {Kind::Function, "DIV", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::Trino, D::Presto, D::Athena, D::DuckDB}},
     // T-SQL's own calls, which reach the Trino family as written (elsewhere their rewrites note
     // what they cannot keep).
     {Kind::Function, "STUFF", Lacking{kTrinoFamily, kTsqlFamily}},
@@ -450,7 +481,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "REGEXP_SUBSTR", kTrinoFamily | DialectSet{D::ClickHouse}},
     {Kind::Function, "OCTET_LENGTH", kTrinoFamily},
     {Kind::Function, "DUMP", only_in({D::Oracle, D::Exasol})},
-    {Kind::Function, "MID", {D::SQLite, D::PostgreSQL}},
+    {Kind::Function, "MID", {D::SQLite, D::PostgreSQL, D::DuckDB}},
     {Kind::Function, "INSERT", {D::SQLite, D::PostgreSQL}},
     // Vertica's own texts, numbers, dates and aggregates.
     {Kind::Function, "BITCOUNT", only_in({D::Vertica, D::HANA})},
@@ -476,12 +507,12 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "ARGMAX_AGG", only_in({D::Vertica})},
     {Kind::AggregateFunction, "ARGMIN_AGG", only_in({D::Vertica})},
     {Kind::AggregateFunction, "BOOL_XOR", only_in({D::Vertica})},
-    {Kind::Function, "NEW_TIME", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "STATEMENT_TIMESTAMP", {D::SQLite, D::MySQL}},
-    {Kind::Function, "SHA224", {D::SQLite, D::MySQL}},
-    {Kind::Function, "SHA384", {D::SQLite, D::MySQL}},
-    {Kind::Function, "SHA512", {D::SQLite, D::MySQL}},
-    {Kind::Function, "INET_ATON", {D::SQLite, D::PostgreSQL}},
+    {Kind::Function, "NEW_TIME", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "STATEMENT_TIMESTAMP", {D::SQLite, D::MySQL, D::DuckDB}},
+    {Kind::Function, "SHA224", {D::SQLite, D::MySQL, D::DuckDB}},
+    {Kind::Function, "SHA384", {D::SQLite, D::MySQL, D::DuckDB}},
+    {Kind::Function, "SHA512", {D::SQLite, D::MySQL, D::DuckDB}},
+    {Kind::Function, "INET_ATON", {D::SQLite, D::PostgreSQL, D::DuckDB}},
     {Kind::Function, "DAYS", only_in({D::Vertica})},
     // HANA's count of a table's rows.
     {Kind::Function, "RECORD_COUNT", only_in({D::HANA})},
@@ -514,7 +545,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BITWISE_SHIFT_LEFT", only_in({D::Druid})},
     {Kind::Function, "BITWISE_SHIFT_RIGHT", only_in({D::Druid})},
     {Kind::Function, "SAFE_DIVIDE", only_in({D::BigQuery, D::Druid})},
-    {Kind::Function, "TEXTCAT", {D::SQLite, D::MySQL}},
+    {Kind::Function, "TEXTCAT", {D::SQLite, D::MySQL, D::DuckDB}},
     {Kind::Function, "TIME_FORMAT", {D::SQLite, D::PostgreSQL}},
     // Dremio's own texts, tests and sketches.
     {Kind::Function, "REPEATSTR", only_in({D::Dremio, D::Drill})},
@@ -523,10 +554,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "COL_LIKE", only_in({D::Dremio, D::Drill})},
     {Kind::Function, "IMOD", only_in({D::Dremio, D::Drill})},
     {Kind::Function, "HASH64", only_in({D::Dremio, D::Drill})},
-    {Kind::AggregateFunction, "NDV", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "ISNUMERIC", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "CONVERT_FROM", {D::SQLite, D::MySQL}},
-    {Kind::Function, "UNBASE64", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::AggregateFunction, "NDV", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "ISNUMERIC", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "CONVERT_FROM", {D::SQLite, D::MySQL, D::DuckDB}},
+    {Kind::Function, "UNBASE64", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     {Kind::Function, "FROM_HEX", {D::SQLite, D::PostgreSQL, D::MySQL}},
     // Materialize's own times, texts and digests.
     {Kind::Function, "MZ_NOW", only_in({D::Materialize})},
@@ -535,14 +566,14 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "CONSTANT_TIME_EQ", only_in({D::Materialize})},
     {Kind::Function, "TIMEZONE_OFFSET", only_in({D::Materialize})},
     {Kind::AggregateFunction, "LIST_AGG", only_in({D::Materialize})},
-    {Kind::Function, "PARSE_IDENT", {D::SQLite, D::MySQL}},
-    {Kind::Function, "DIGEST", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "HMAC", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "PARSE_IDENT", {D::SQLite, D::MySQL, D::DuckDB}},
+    {Kind::Function, "DIGEST", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "HMAC", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     {Kind::Function, "DATE_BIN", {D::SQLite, D::MySQL}},
     // RisingWave's own times and placement.
     {Kind::Function, "PROCTIME", only_in({D::RisingWave})},
     {Kind::Function, "RW_VNODE", only_in({D::RisingWave})},
-    {Kind::Function, "JSONB_TYPEOF", {D::SQLite, D::MySQL}},
+    {Kind::Function, "JSONB_TYPEOF", {D::SQLite, D::MySQL, D::DuckDB}},
     // CockroachDB's own hashes, identifiers, texts and aggregates (MariaDB has CRC32C).
     {Kind::Function, "UNIQUE_ROWID", only_in({D::CockroachDB})},
     {Kind::Function, "TO_ENGLISH", only_in({D::CockroachDB})},
@@ -562,7 +593,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "XOR_AGG", only_in({D::CockroachDB})},
     {Kind::AggregateFunction, "CONCAT_AGG", only_in({D::CockroachDB})},
     {Kind::AggregateFunction, "SQRDIFF", only_in({D::CockroachDB})},
-    {Kind::Function, "QUOTE_NULLABLE", {D::SQLite, D::MySQL, D::TSQL, D::Fabric}},
+    {Kind::Function, "QUOTE_NULLABLE", {D::SQLite, D::MySQL, D::TSQL, D::Fabric, D::DuckDB}},
     {Kind::Function, "NANVL", {D::SQLite, D::PostgreSQL, D::MySQL}},
     // SingleStore's own vectors, times and estimates.
     {Kind::Function, "SIGMOID", only_in({D::SingleStore})},
@@ -571,9 +602,9 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "TIME_BUCKET", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "ESTIMATED_QUERY_LEAF_MEMORY", only_in({D::SingleStore})},
     {Kind::Function, "JSON_EXTRACT_STRING", only_in({D::SingleStore, D::DuckDB})},
-    {Kind::Function, "REGEXP_MATCH", {D::SQLite, D::MySQL}},
-    {Kind::AggregateFunction, "APPROX_PERCENTILE", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "LAST_INSERT_ID", {D::SQLite, D::PostgreSQL}},
+    {Kind::Function, "REGEXP_MATCH", {D::SQLite, D::MySQL, D::DuckDB}},
+    {Kind::AggregateFunction, "APPROX_PERCENTILE", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "LAST_INSERT_ID", {D::SQLite, D::PostgreSQL, D::DuckDB}},
     // TiDB's own calls about its cluster and its keys.
     {Kind::Function, "TIDB_VERSION", only_in({D::TiDB})},
     {Kind::Function, "TIDB_IS_DDL_OWNER", only_in({D::TiDB})},
@@ -583,7 +614,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "TIDB_BOUNDED_STALENESS", only_in({D::TiDB})},
     {Kind::Function, "TIDB_SHARD", only_in({D::TiDB})},
     {Kind::Function, "VITESS_HASH", only_in({D::TiDB})},
-    {Kind::Function, "WEIGHT_STRING", {D::SQLite, D::PostgreSQL}},
+    {Kind::Function, "WEIGHT_STRING", {D::SQLite, D::PostgreSQL, D::DuckDB}},
     {Kind::Function, "CONV", {D::SQLite, D::PostgreSQL}},
     // Doris's and StarRocks's own texts, hashes, bits, date steps and aggregates.
     {Kind::Function, "MURMUR_HASH3_32", only_in({D::Doris, D::StarRocks})},
@@ -626,16 +657,16 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "MULTI_DISTINCT_SUM", only_in({D::StarRocks, D::Doris})},
     {Kind::AggregateFunction, "VARIANCE_POP", only_in({D::StarRocks, D::Doris})},
     {Kind::AggregateFunction, "VARIANCE_SAMP", only_in({D::Doris, D::StarRocks})},
-    {Kind::Function, "POSITIVE", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "NEGATIVE", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "POSITIVE", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "NEGATIVE", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     {Kind::Function, "FMOD", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "MASK", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "MONTHS_ADD", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "DATE_FLOOR", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "SQUARE", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "MASK", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "MONTHS_ADD", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "DATE_FLOOR", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "SQUARE", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     {Kind::Function, "SUBSTRING_INDEX", {D::SQLite, D::PostgreSQL}},
     {Kind::AggregateFunction, "PERCENTILE", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::AggregateFunction, "PERCENTILE_APPROX", {D::SQLite, D::MySQL}},
+    {Kind::AggregateFunction, "PERCENTILE_APPROX", {D::SQLite, D::MySQL, D::DuckDB, D::PostgreSQL}},
     // Drill's own texts, types, distances and phonetic codes.
     {Kind::Function, "NEARESTDATE", only_in({D::Drill, D::Dremio})},
     {Kind::Function, "REPEATED_COUNT", only_in({D::Drill, D::Dremio})},
@@ -652,9 +683,9 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "DOUBLE_METAPHONE", only_in({D::Drill, D::Dremio})},
     {Kind::Function, "CAVERPHONE1", only_in({D::Drill, D::Dremio})},
     {Kind::Function, "NYSIIS", only_in({D::Drill, D::Dremio})},
-    {Kind::Function, "LSHIFT", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "RSHIFT", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "METAPHONE", {D::SQLite, D::MySQL}},
+    {Kind::Function, "LSHIFT", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "RSHIFT", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "METAPHONE", {D::SQLite, D::MySQL, D::DuckDB, D::PostgreSQL}},
     {Kind::Function, "FLATTEN", {D::SQLite, D::PostgreSQL, D::MySQL}},
     // Snowflake's table of an array's or object's elements (SEQ, KEY, PATH, INDEX, VALUE, THIS):
     // DuckDB's and Spark's FLATTEN joins nested arrays into one.
@@ -666,6 +697,45 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "SEQ2", kSnowflakeOwn},
     {Kind::Function, "SEQ4", kSnowflakeOwn},
     {Kind::Function, "SEQ8", kSnowflakeOwn},
+    // Nodes of other dialects' calls, written by their names where the engines have none:
+    // arrays' and maps' parts, JSON's keys, types and tables, the schemas searched, a
+    // hierarchy's root, Oracle's and Snowflake's numbers of a format, and days of dates read
+    // by another dialect's count.
+    {Kind::ArrayReverse, "ARRAY_REVERSE", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::ArrayConcatAgg, "ARRAY_CONCAT_AGG", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::MapContainsKey, "MAP_CONTAINS_KEY", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::MapFromEntries, "MAP_FROM_ENTRIES", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::MapKeys, "MAP_KEYS", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::MapValues, "MAP_VALUES", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::JsonArrayLength, "JSON_ARRAY_LENGTH", {D::MySQL}},
+    {Kind::JsonKeys, "JSON_KEYS", {D::SQLite, D::PostgreSQL}},
+    {Kind::JsonType, "JSON_TYPE", {D::PostgreSQL}},
+    {Kind::ToJson, "TO_JSON", {D::SQLite, D::MySQL}},
+    {Kind::JSONArray, "JSON_ARRAY", {D::PostgreSQL}},
+    {Kind::JSONTable, "JSON_TABLE", {D::SQLite, D::PostgreSQL, D::DuckDB}},
+    {Kind::CurrentSchemas, "CURRENT_SCHEMAS", {D::SQLite, D::MySQL}},
+    {Kind::ConnectByRoot, "CONNECT_BY_ROOT", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::ToNumber, "TO_NUMBER", {D::SQLite, D::MySQL, D::DuckDB}, tried_or_not<false>},
+    {Kind::ToNumber, "TRY_TO_NUMBER", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}, tried_or_not<true>},
+    {Kind::DayOfWeek, "DAYOFWEEK", {D::SQLite, D::PostgreSQL}},
+    {Kind::DayOfMonth, "DAYOFMONTH", {D::SQLite, D::PostgreSQL}},
+    {Kind::DayOfYear, "DAYOFYEAR", {D::SQLite, D::PostgreSQL}},
+    {Kind::Uuid, "UUID", {D::SQLite}},
+    // DuckDB's current time and date are words alone, of no precision.
+    {Kind::Function, "CURRENT_TIMESTAMP", {D::DuckDB}, with_arguments},
+    {Kind::Function, "CURRENT_TIME", {D::DuckDB}, with_arguments},
+    {Kind::Function, "LOCALTIMESTAMP", {D::DuckDB}, with_arguments},
+    {Kind::Function, "LOCALTIME", {D::DuckDB}, with_arguments},
+    // BigQuery's arithmetic that gives NULL where it overflows; Spark's is TRY_ADD and its kin.
+    {Kind::SafeAdd, "SAFE_ADD", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::SafeSubtract, "SAFE_SUBTRACT", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::SafeMultiply, "SAFE_MULTIPLY", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    // SQLite has UNHEX from 3.41.
+    {Kind::Unhex, "UNHEX", {D::PostgreSQL}},
+    {Kind::TimeToStr, "TIME_TO_STR", {D::SQLite}},
+    // A struct of no fields or of fields by position, which SQLite's writer gives as ROW(...).
+    {Kind::Struct, "ROW", {D::SQLite}, without_fields},
+    {Kind::Function, "STRUCT", {D::SQLite}, of_positional_fields},
     // No arrays there, so none of the calls over them; PostgreSQL and DuckDB lack some.
     {Kind::ArrayContains, "ARRAY_CONTAINS", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::ArrayPosition, "ARRAY_POSITION", kNoArrays},
@@ -680,7 +750,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::ArrayAppend, "ARRAY_APPEND", kNoArrays},
     {Kind::ArrayPrepend, "ARRAY_PREPEND", kNoArrays},
     {Kind::ArraySort, "ARRAY_SORT", kNoArrays | DialectSet{D::PostgreSQL}},
-    {Kind::SortArray, "SORT_ARRAY", kNoArrays | DialectSet{D::PostgreSQL}},
+    {Kind::SortArray, "SORT_ARRAY", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
     {Kind::ArrayJoin, "ARRAY_JOIN", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
     {Kind::ArrayToString, "ARRAY_TO_STRING", kNoArrays},
     {Kind::ArrayCompact, "ARRAY_COMPACT", kNoArrays | DialectSet{D::PostgreSQL}},
@@ -691,7 +761,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "ARRAY_MAX", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::Function, "ARRAY_MIN", kNoArrays | DialectSet{D::PostgreSQL}},
     {Kind::Function, "ARRAY_JOIN", kNoArrays | DialectSet{D::PostgreSQL, D::DuckDB}},
-    {Kind::Function, "SHA", {D::SQLite, D::PostgreSQL}},
+    {Kind::Function, "SHA", {D::SQLite, D::PostgreSQL, D::DuckDB}},
     {Kind::Function, "UNIX_TIMESTAMP", {D::SQLite}},
     // DataFusion's own types, tests and estimates.
     {Kind::Function, "ARROW_TYPEOF", only_in({D::DataFusion})},
@@ -703,12 +773,11 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::AggregateFunction, "APPROX_MEDIAN", only_in({D::DataFusion})},
     {Kind::AggregateFunction, "APPROX_PERCENTILE_CONT", only_in({D::DataFusion})},
     {Kind::AggregateFunction, "MEAN", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "SIGNUM", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "SIGNUM", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     {Kind::Function, "FIND_IN_SET", {D::SQLite, D::PostgreSQL}},
     {Kind::Function, "TO_UNIXTIME", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::AggregateFunction, "VAR", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "UUID", {D::SQLite}},
-    {Kind::Uuid, "UUID", {D::SQLite}},
+    {Kind::AggregateFunction, "VAR", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "UUID", {D::SQLite, D::PostgreSQL}},
     // SQLite's and DuckDB's json(text), the text checked (and minified) as JSON.
     {Kind::Function, "JSON", read_from({D::SQLite, D::DuckDB})},
     {Kind::Function, "TRY", {D::SQLite, D::PostgreSQL, D::MySQL}},
@@ -720,25 +789,25 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "BYTEARRAY_TO_UINT256", only_in({D::Dune})},
     {Kind::Function, "VARBINARY_LTRIM", only_in({D::Dune})},
     {Kind::Function, "VARBINARY_TO_UINT256", only_in({D::Dune})},
-    {Kind::Function, "VARBINARY_LENGTH", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "VARBINARY_LENGTH", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     // Tableau's own texts, dates and aggregates.
     {Kind::Function, "ZN", only_in({D::Tableau})},
     {Kind::Function, "FINDNTH", only_in({D::Tableau})},
-    {Kind::Function, "PROPER", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "PROPER", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     {Kind::Function, "DATEPARSE", only_in({D::Tableau})},
     {Kind::Function, "TODAY", only_in({D::Tableau, D::DuckDB})},
     {Kind::AggregateFunction, "COUNTD", only_in({D::Tableau})},
     {Kind::AggregateFunction, "ATTR", only_in({D::Tableau})},
-    {Kind::Function, "FIND", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "ISNULL", {D::SQLite, D::PostgreSQL}},
-    {Kind::AggregateFunction, "STDEV", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::AggregateFunction, "VARP", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "FIND", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "ISNULL", {D::SQLite, D::PostgreSQL, D::DuckDB}},
+    {Kind::AggregateFunction, "STDEV", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::AggregateFunction, "VARP", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     // Fabric's, as T-SQL's, checksums, identifiers, clocks and choices.
     {Kind::Function, "BINARY_CHECKSUM", {D::SQLite, D::PostgreSQL, D::MySQL}},
     {Kind::Function, "NEWID", {D::SQLite, D::MySQL}},
-    {Kind::Function, "SYSDATETIME", {D::SQLite, D::MySQL}},
-    {Kind::Function, "DATEDIFF_BIG", {D::SQLite, D::PostgreSQL, D::MySQL}},
-    {Kind::Function, "CHOOSE", {D::SQLite, D::PostgreSQL, D::MySQL}},
+    {Kind::Function, "SYSDATETIME", {D::SQLite, D::MySQL, D::DuckDB}},
+    {Kind::Function, "DATEDIFF_BIG", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
+    {Kind::Function, "CHOOSE", {D::SQLite, D::PostgreSQL, D::MySQL, D::DuckDB}},
     {Kind::Function, "NCHAR", {D::SQLite, D::PostgreSQL, D::MySQL}},
     // Functions some dialects have under a name the others lack or have for another function,
     // by the dialects they are read from.
@@ -746,11 +815,12 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "SCALE", read_from({D::PostgreSQL})},
     {Kind::Function, "MIN_SCALE", read_from({D::PostgreSQL})},
     {Kind::Function, "TRIM_SCALE", read_from({D::PostgreSQL})},
-    {Kind::Function, "ERF", read_from({D::PostgreSQL, D::DuckDB})},
+    {Kind::Function, "ERF", read_from({D::PostgreSQL})},
+    {Kind::Function, "ERF", {D::DuckDB}},
     {Kind::Function, "QUOTE_LITERAL", read_from({D::PostgreSQL, D::Redshift})},
-    {Kind::Function, "QUOTE_IDENT", read_from({D::PostgreSQL, D::Redshift, D::DuckDB})},
-    {Kind::Function, "QUOTE_NULLABLE", read_from({D::PostgreSQL, D::DuckDB})},
-    {Kind::Function, "REGEXP_MATCH", read_from({D::PostgreSQL, D::DuckDB})},
+    {Kind::Function, "QUOTE_IDENT", read_from({D::PostgreSQL, D::Redshift})},
+    {Kind::Function, "QUOTE_NULLABLE", read_from({D::PostgreSQL})},
+    {Kind::Function, "REGEXP_MATCH", read_from({D::PostgreSQL})},
     // PostgreSQL's TO_HEX of an integer; BigQuery's and the Trino family's take bytes.
     {Kind::Function, "TO_HEX", read_from({D::PostgreSQL, D::Redshift, D::DuckDB})},
     // Snowflake's text and window functions.
@@ -758,11 +828,16 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "HAVERSINE", read_from({D::Snowflake})},
     // Snowflake's distinct values; DuckDB's writer and other targets' rewrites give the same.
     {Kind::Function, "ARRAY_UNIQUE_AGG", read_from({D::Snowflake, D::DuckDB})},
+    {Kind::Function, "ARRAY_UNIQUE_AGG", {D::DuckDB}},
     {Kind::Function, "RATIO_TO_REPORT", read_from({D::Snowflake, D::Oracle, D::Redshift})},
     // Snowflake's 64-bit HASH; Spark's is a 32-bit Murmur3, Hive's Java's hash code.
     {Kind::Function, "HASH", read_from({D::Snowflake})},
     {Kind::Function, "HASH", read_from({D::Spark, D::Databricks})},
     {Kind::Function, "HASH", read_from({D::Hive})},
+    // A FORMAT of a pattern and its values: the MySQL family's formats a number to places.
+    {Kind::Function, "FORMAT", Lacking{{D::MySQL, D::SingleStore, D::TiDB}, {D::Trino, D::Presto, D::Athena, D::Dune, D::DuckDB}}},
+    // Its FORMAT takes a number, its places and a locale.
+    {Kind::Function, "FORMAT", {D::MySQL, D::SingleStore, D::TiDB}, of_arguments_outside<2, 3>},
     // Snowflake's and the MySQL family's INSERT, which keeps the text for a start past its end.
     {Kind::Function, "INSERT", read_from({D::Snowflake, D::MySQL})},
     // Text tests of Snowflake, Spark and DuckDB; MySQL's CONTAINS is spatial, T-SQL's and
@@ -790,8 +865,10 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "SHIFTLEFT", read_from({D::Spark, D::Databricks, D::Hive})},
     {Kind::Function, "SHIFTRIGHT", read_from({D::Spark, D::Databricks, D::Hive})},
     {Kind::Function, "SHIFTRIGHTUNSIGNED", read_from({D::Spark, D::Databricks, D::Hive})},
-    {Kind::Function, "LOG1P", read_from({D::Spark, D::Databricks, D::DuckDB})},
-    {Kind::Function, "EXPM1", read_from({D::Spark, D::Databricks, D::DuckDB})},
+    {Kind::Function, "LOG1P", read_from({D::Spark, D::Databricks})},
+    {Kind::Function, "LOG1P", {D::DuckDB}},
+    {Kind::Function, "EXPM1", read_from({D::Spark, D::Databricks})},
+    {Kind::Function, "EXPM1", {D::DuckDB}},
     // The MySQL family's and Spark's text, number-base and hash functions.
     {Kind::Function, "SUBSTRING_INDEX", read_from(kHiveFamily | DialectSet{D::MySQL, D::ClickHouse})},
     {Kind::Function, "FIND_IN_SET", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
@@ -803,6 +880,43 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "CONV", read_from({D::MySQL, D::Spark, D::Databricks, D::Hive})},
     // Snowflake's object of keys and values: ClickHouse's map would hold values of one type only.
     {Kind::Function, "OBJECT_CONSTRUCT", kSnowflakeOwn},
+    // MySQL's test of a JSON array's elements, and the SQL/JSON rows of a document.
+    {Kind::MemberOf, "MEMBER OF", read_from({D::MySQL})},
+    {Kind::JSONTable, "JSON_TABLE", {D::DuckDB}},
+    // The SQL/XML functions, of a type DuckDB, SQLite and MySQL do not have (MySQL reads XML text
+    // with ExtractValue and UpdateXML only).
+    {Kind::XMLElement, "XMLELEMENT", kNoXml},
+    {Kind::XMLTable, "XMLTABLE", kNoXml},
+    {Kind::Function, "XMLFOREST", kNoXml},
+    {Kind::Function, "XMLATTRIBUTES", kNoXml},
+    {Kind::Function, "XMLCONCAT", kNoXml},
+    {Kind::Function, "XMLAGG", kNoXml},
+    {Kind::Function, "XMLCOMMENT", kNoXml},
+    {Kind::Function, "XMLPI", kNoXml},
+    {Kind::Function, "XMLROOT", kNoXml},
+    {Kind::Function, "XMLSERIALIZE", kNoXml},
+    {Kind::Function, "XMLEXISTS", kNoXml},
+    {Kind::Function, "XPATH", kNoXml},
+    {Kind::Function, "XPATH_EXISTS", kNoXml},
+    {Kind::Function, "XML_IS_WELL_FORMED", kNoXml},
+    // What Snowflake says of its account, session and warehouse, and its SYSTEM$ calls (a name
+    // ending in $ stands for every call it begins).
+    {Kind::Function, "CURRENT_ACCOUNT", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_ACCOUNT_NAME", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_AVAILABLE_ROLES", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_CLIENT", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_IP_ADDRESS", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_ORGANIZATION_NAME", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_ORGANIZATION_USER", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_REGION", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_ROLE_TYPE", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_SECONDARY_ROLES", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_SESSION", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_STATEMENT", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_TRANSACTION", kSnowflakeOwn},
+    {Kind::Function, "CURRENT_WAREHOUSE", kSnowflakeOwn},
+    {Kind::Function, "LAST_QUERY_ID", kSnowflakeOwn},
+    {Kind::Function, "SYSTEM$", kSnowflakeOwn},
     // DuckDB's MAP_EXTRACT gives a list of the value under the key, empty without it.
     {Kind::Function, "MAP_EXTRACT", read_from({D::DuckDB})},
     // SQLite has UNHEX from 3.41.
@@ -821,6 +935,7 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::Function, "ZEROBLOB", read_from({D::SQLite})},
     // The others' TYPEOF names their own types.
     {Kind::Typeof, "TYPEOF", read_from({D::SQLite})},
+    {Kind::Typeof, "TYPEOF", {D::PostgreSQL, D::MySQL}},
     {Kind::Function, "GLOB", read_from({D::SQLite})},
     {Kind::Glob, "GLOB", read_from({D::SQLite, D::DuckDB})},
     // Lengths in bits and edit distances (PostgreSQL's by an extension, under its own name).
@@ -842,6 +957,15 @@ constexpr LackedFunction kLackedFunctions[] = {
 };
 
 constexpr bool is_call_kind(Kind kind) { return kind == Kind::Function || kind == Kind::AggregateFunction; }
+bool is_lambda(const ast::ExprPtr& argument) { return argument && argument->kind() == Kind::Lambda; }
+
+bool names_every_call_it_begins(const LackedFunction& row) { return row.name.ends_with('$'); }
+
+bool called_by_row_name(const ast::Expression& node, const LackedFunction& row) {
+  if (!names_every_call_it_begins(row)) return is_call_named(node, row.name);
+  const std::string_view name = call_name(node);
+  return name.size() > row.name.size() && ascii_iequals(name.substr(0, row.name.size()), row.name);
+}
 
 bool matches(const ast::Expression& node, const LackedFunction& row) {
   if (is_call_kind(node.kind())) {
@@ -849,7 +973,7 @@ bool matches(const ast::Expression& node, const LackedFunction& row) {
     // is some other function.
     if (!is_call_kind(row.kind) && !row.lacking.sources.empty()) return false;
     // A typed row's condition reads its own node: a plain call of the name matches it whole.
-    return is_call_named(node, row.name) && (!row.applies || row.kind != Kind::Function || row.applies(node));
+    return called_by_row_name(node, row) && (!row.applies || row.kind != Kind::Function || row.applies(node));
   }
   return node.kind() == row.kind && (!row.applies || row.applies(node));
 }
@@ -879,8 +1003,12 @@ std::optional<std::string_view> function_lacked_by(const ast::Expression& node, 
                                                    DialectType target) noexcept {
   if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
   for (const LackedFunction& row : kLackedFunctions)
-    if (lacked(row.lacking, source, target) && matches(node, row)) return row.name;
-  return std::nullopt;
+    if (lacked(row.lacking, source, target) && matches(node, row))
+      return names_every_call_it_begins(row) ? call_name(node) : row.name;
+  // Then the plain calls of the names the engines lack under any arguments; a call of a lambda
+  // the writer refuses where the target has none.
+  if (!is_call_kind(node.kind()) || std::ranges::any_of(call_arguments(node), is_lambda)) return std::nullopt;
+  return name_lacked_by(call_name(node), target);
 }
 
 const KindSet& kinds_lacked_by(DialectType target) noexcept { return kKindsByTarget[static_cast<std::size_t>(target)]; }

@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/kind_set.h"
 #include "core/text_case.h"
 #include "traversal/comment_fields.h"
+#include "traversal/rewrite_walk.h"
 #include "traversal/tree_comments.h"
 
 namespace trelvane {
@@ -236,6 +238,94 @@ std::optional<NationalTextLength> national_text_length(const ast::DataType& type
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
   if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
   return NationalTextLength{length, base.size() == 5};
+}
+
+bool may_draw_another_value(const Expression& node) {
+  static constexpr KindSet kDrawnValues{Kind::Rand, Kind::Randn,    Kind::Random,   Kind::Randstr,          Kind::Uuid,
+                                        Kind::Uniform, Kind::Subquery, Kind::Function, Kind::AggregateFunction};
+  // Calls of a number's or a text's value alone, which every dialect computes again alike.
+  static constexpr std::string_view kValueCalls[] = {
+      "ABS",     "SIGN",   "ROUND",  "TRUNC",   "TRUNCATE", "FLOOR",    "CEIL",       "CEILING", "POWER",  "SQRT",
+      "LN",      "LOG",    "LOG10",  "EXP",     "MOD",      "GREATEST", "LEAST",      "MIN",     "MAX",    "COALESCE",
+      "IFNULL",  "NVL",    "NULLIF", "IF",      "IIF",      "LENGTH",   "CHAR_LENGTH", "UPPER",  "LOWER",  "TRIM",
+      "LTRIM",   "RTRIM",  "BTRIM",  "REPLACE", "SUBSTR",   "SUBSTRING", "LEFT",      "RIGHT",   "LPAD",   "RPAD",
+      "REPEAT",  "REVERSE", "CONCAT", "CONCAT_WS", "INSTR",  "STRPOS",   "LOCATE",     "ASCII",   "CHR",    "INITCAP",
+      "SPLIT_PART"};
+  if (node.kind() == Kind::Function && node.as<Function>().qualified_name.empty() && is_call_named_any(node, kValueCalls))
+    return false;
+  return kDrawnValues.contains(node.kind());
+}
+
+bool json_value_reads_again_alike(const Expression& value) {
+  constexpr std::size_t kMostCopiedNodes = 256;
+  // The JSON calls of a document and the conditionals of values, which give one value for the same arguments.
+  static constexpr std::string_view kJsonCalls[] = {"JSON_EXTRACT", "JSON_EXTRACT_PATH", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE",
+                                                    "JSON_EXTRACT_STRING", "JSON", "JSON_QUERY", "JSON_VALUE", "IF", "IIF"};
+  std::size_t seen = 0;
+  return !traversal::any_node(value, [&](const Expression& node) {
+    const bool json_call = node.kind() == Kind::Function && is_call_named_any(node, std::span<const std::string_view>(kJsonCalls));
+    return ++seen > kMostCopiedNodes || (!json_call && may_draw_another_value(node));
+  });
+}
+
+std::vector<const Expression*> chosen_values(const Expression& e) {
+  std::vector<const Expression*> out;
+  const auto add = [&](const ExprPtr& p) {
+    if (p) out.push_back(p.get());
+  };
+  switch (e.kind()) {
+    case Kind::Coalesce:
+    case Kind::Greatest:
+    case Kind::Least:
+      for (const ExprPtr& x : e.as<VarArgFunc>().expressions) add(x);
+      break;
+    case Kind::IfNull:
+    case Kind::Nvl:
+      add(e.as<BinaryFunc>().this_);
+      add(e.as<BinaryFunc>().expression);
+      break;
+    case Kind::NullIf: add(e.as<BinaryFunc>().this_); break;
+    case Kind::Min:
+    case Kind::Max:
+    case Kind::AnyValue: add(e.as<AggFunc>().this_); break;
+    case Kind::WindowFunction: {
+      const Expression* value = e.as<WindowFunction>().this_.get();
+      switch (value ? value->kind() : Kind::Null) {
+        case Kind::FirstValue: case Kind::LastValue: add(value->as<ValueFunc>().this_); break;
+        case Kind::NthValue: add(value->as<NthValueFunc>().this_); break;
+        case Kind::Lag: case Kind::Lead:
+          add(value->as<LeadLagFunc>().this_);
+          add(value->as<LeadLagFunc>().default_);
+          break;
+        default: break;
+      }
+      break;
+    }
+    case Kind::Case:
+      for (const auto& when : e.as<Case>().whens) add(std::get<1>(when));
+      add(e.as<Case>().else_);
+      break;
+    case Kind::IfFunc:
+      add(e.as<IfFunc>().true_value);
+      add(e.as<IfFunc>().false_value);
+      break;
+    case Kind::Function: {
+      const auto& args = e.as<Function>().args;
+      // SQLite's MIN and MAX of several values are its LEAST and GREATEST.
+      const bool scalar_extreme = args.size() > 1 && is_function_named_any(e, {"MIN", "MAX"});
+      if (scalar_extreme || is_function_named_any(e, {"COALESCE", "IFNULL", "NVL", "GREATEST", "LEAST"})) {
+        for (const ExprPtr& x : args) add(x);
+      } else if (is_function_named_any(e, {"IF", "IIF"}) && args.size() == 3) {
+        add(args[1]);
+        add(args[2]);
+      } else if (is_function_named_any(e, {"NULLIF"}) && args.size() == 2) {
+        add(args[0]);
+      }
+      break;
+    }
+    default: break;
+  }
+  return out;
 }
 
 }  // namespace trelvane

@@ -126,6 +126,18 @@ bool is_whole_number_literal(const ast::Expression& node) noexcept;
 // them winning) ignore case; none for any other flags, which the targets read apart.
 std::optional<bool> match_flags_ignore_case(const ast::Expression* flags) noexcept;
 
+// The node itself (not its operands) is a random draw, a call of unknown effect or a subquery.
+bool may_draw_another_value(const ast::Expression& node);
+// Whether a JSON value may be written more than once: not too large (a rewrite that copies it,
+// nested in itself, would grow by a factor at each level), and drawing no other value where
+// written again, its JSON calls reading a document alike.
+bool json_value_reads_again_alike(const ast::Expression& value);
+// The values a conditional chooses among (COALESCE's, IFNULL's and NVL's arguments, a CASE's
+// results, IF's two values, NULLIF's first, GREATEST's and LEAST's), an aggregate picks one of (MIN's, MAX's and
+// ANY_VALUE's argument) and a window takes from another row (FIRST_VALUE's, LAG's and its
+// default), each of the expression's own type; nothing for another expression.
+std::vector<const ast::Expression*> chosen_values(const ast::Expression& e);
+
 template <class Variant>
 bool is_literal_of(const ast::Expression& node) noexcept {
   const auto* literal = node.try_as<ast::Literal>();

@@ -32,6 +32,8 @@ Result<ExprPtr> apply_named_rules(const NamedRules& rules, ExprPtr call) {
   return row->build(std::move(call));
 }
 
+Result<ast::ExprPtr> sole_argument(ast::ExprPtr call) { return std::move(args_of(call).front()); }
+
 Result<ast::ExprPtr> coalesce_call(ast::ExprPtr call) {
   return make_var_arg_func(ast::Kind::Coalesce, std::move(args_of(call)));
 }

@@ -72,6 +72,9 @@ Result<ast::ExprPtr> rename_swapped(ast::ExprPtr call) {
   swapped.push_back(std::move(a[0]));
   return make_function_expr(Name, std::move(swapped));
 }
+// The only argument of GREATEST or LEAST of one: the MySQL family takes two or more, and
+// SQLite's MAX and MIN of one are its aggregates.
+Result<ast::ExprPtr> sole_argument(ast::ExprPtr call);
 // COALESCE of the call's arguments, CURRENT_TIMESTAMP and RANDOM() in place of the call.
 Result<ast::ExprPtr> coalesce_call(ast::ExprPtr call);
 Result<ast::ExprPtr> now_call(ast::ExprPtr call);

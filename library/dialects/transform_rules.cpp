@@ -371,13 +371,6 @@ ExprPtr int_div_as_truncated_quotient(ExprPtr node, std::string_view trunc) {
   return make_cast(std::move(quotient), ast::DataType{ast::DataType::BigInt{}});
 }
 
-bool may_draw_another_value(const ast::Expression& node) {
-  using ast::Kind;
-  static constexpr KindSet kDrawnValues{Kind::Rand, Kind::Randn,    Kind::Random,   Kind::Randstr,          Kind::Uuid,
-                                        Kind::Uniform, Kind::Subquery, Kind::Function, Kind::AggregateFunction};
-  return kDrawnValues.contains(node.kind());
-}
-
 bool repeats_its_value(const ast::Expression& operand) {
   return !traversal::any_node(operand, may_draw_another_value);
 }

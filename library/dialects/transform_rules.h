@@ -14,6 +14,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/node_shapes.h"
 
 namespace trelvane::dialects {
 
@@ -175,8 +176,7 @@ bool repeats_its_value(const ast::Expression& operand);
 // The same, and small enough to be written several times: a rewrite that copies its operands,
 // nested in itself, would otherwise grow its output by a factor at each level.
 bool copies_affordably(const ast::Expression& operand);
-// The node itself (not its operands) is a random draw, a call of unknown effect or a subquery.
-bool may_draw_another_value(const ast::Expression& node);
+using trelvane::may_draw_another_value;
 // a DIV b as CAST((a - MOD(a, b)) / b AS BIGINT), the multiple of b that a truncates to, over
 // b: exact where `/` rounds its quotient (a divisor of zero gives NULL, as NULLIF(b, 0)).
 ExprPtr int_div_as_exact_multiple(ExprPtr node);

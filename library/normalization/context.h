@@ -29,6 +29,9 @@ struct NormalizationContext {
   // Set while a column definition's type is planned, which some type rules leave to the
   // target's column writer.
   bool column_type = false;
+  // Set while the extractions a rewrite built around MySQL's position [0] are written: their
+  // position is read already.
+  bool mysql_positions_read = false;
 };
 
 // A rewrite that cannot keep `feature` on the target: a strict call fails with the
@@ -42,7 +45,7 @@ Result<ast::ExprPtr> unkept(const NormalizationContext& context, std::string_vie
 enum class ActionFamily : std::uint8_t { Scalar, Temporal, Type, Statement, Aggregate, Collection, Json, Operator };
 
 // How many actions each family has, in the order above.
-inline constexpr std::uint8_t kFamilyActionCounts[] = {25, 40, 23, 12, 39, 27, 29, 36};
+inline constexpr std::uint8_t kFamilyActionCounts[] = {25, 40, 23, 12, 41, 27, 32, 36};
 
 struct PlannedAction {
   ActionFamily family;

@@ -98,48 +98,6 @@ bool typed_or_shaped_truth_value(const Expression& e) {
   return type && std::holds_alternative<DataType::Boolean>(type->v);
 }
 
-// The values a conditional chooses among (COALESCE's, IFNULL's and NVL's arguments, a CASE's
-// results, IF's two values, NULLIF's first), or nothing for another expression.
-std::vector<const Expression*> chosen_values(const Expression& e) {
-  std::vector<const Expression*> out;
-  const auto add = [&](const ExprPtr& p) {
-    if (p) out.push_back(p.get());
-  };
-  switch (e.kind()) {
-    case Kind::Coalesce:
-      for (const ExprPtr& x : e.as<VarArgFunc>().expressions) add(x);
-      break;
-    case Kind::IfNull:
-    case Kind::Nvl:
-      add(e.as<BinaryFunc>().this_);
-      add(e.as<BinaryFunc>().expression);
-      break;
-    case Kind::NullIf: add(e.as<BinaryFunc>().this_); break;
-    case Kind::Case:
-      for (const auto& when : e.as<Case>().whens) add(std::get<1>(when));
-      add(e.as<Case>().else_);
-      break;
-    case Kind::IfFunc:
-      add(e.as<IfFunc>().true_value);
-      add(e.as<IfFunc>().false_value);
-      break;
-    case Kind::Function: {
-      const auto& args = e.as<Function>().args;
-      if (is_function_named_any(e, {"COALESCE", "IFNULL", "NVL"})) {
-        for (const ExprPtr& x : args) add(x);
-      } else if (is_function_named_any(e, {"IF", "IIF"}) && args.size() == 3) {
-        add(args[1]);
-        add(args[2]);
-      } else if (is_function_named_any(e, {"NULLIF"}) && args.size() == 2) {
-        add(args[0]);
-      }
-      break;
-    }
-    default: break;
-  }
-  return out;
-}
-
 // A truth value, or a conditional whose every value is one or NULL (which its type shows only
 // through them): walked with a list of its own, for conditionals nested deep.
 bool names_truth_value(const ExprPtr& value) {

@@ -30,9 +30,13 @@
 #include "normalization/format_placeholders.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
+#include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/value_texts.h"
 #include "normalization/json/json_paths.h"
+#include "normalization/json/json_rules.h"
+#include "normalization/normalize.h"
 #include "normalization/numeric_class.h"
+#include "normalization/type_tests.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 #include "normalization/operators/operator_builders.h"
@@ -173,6 +177,7 @@ bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MyS
 bool to_mysql_arrows(const NormalizationContext& c) {
   return !kMySqlFamily.contains(c.source) && (c.target == D::MySQL || c.target == D::TiDB);
 }
+bool into_postgres(const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; }
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
   return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
@@ -350,50 +355,102 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
   return true;
 }
 
-// GROUP_CONCAT, LISTAGG and T-SQL's STRING_AGG join numbers as texts; PostgreSQL's STRING_AGG
-// takes texts alone. LISTAGG's DISTINCT keeps its value as it is: PostgreSQL's DISTINCT is
-// ordered by the argument itself, which its WITHIN GROUP order names.
-template <class Aggregate>
-bool joined_as_text(ExprPtr& node, const NormalizationContext&) {
-  auto& g = node->as<Aggregate>();
-  if constexpr (!std::is_same_v<Aggregate, GroupConcatFunc>)
-    if (g.distinct) return false;
-  if (!g.this_ || is_literal_of<Literal::String>(*g.this_) || is_function_named_any(*g.this_, {"CONCAT", "CONCAT_WS"}) ||
-      KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(g.this_->kind()))
-    return false;
-  g.this_ = make_cast(std::move(g.this_), DataType{DataType::Text{}});
-  // Changed in place: the aggregate's other rewrites (its order's NULLs) still follow.
+bool decimal_widths_read_apart(const NormalizationContext& c) { return types::decimal_widths_read_apart(c.source, c.target); }
+bool decimal_widths_as_source(ExprPtr& node, const NormalizationContext& c) {
+  return types::decimal_widths_as_source(node, c.source);
+}
+
+// PostgreSQL reads a bare text or NULL as of unknown type, which a polymorphic argument cannot
+// take: the value of LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE, unless a typed default
+// gives it one, is the text the other engines read it as. SUM and AVG of a bare NULL cannot
+// choose between their numeric overloads, nor take a CASE of NULLs alone (a text there): the
+// NULL is a number. Changed in place.
+bool untyped(const Expression& e) { return e.kind() == Kind::Null || plain_string_literal_text(e); }
+void typed_as(ExprPtr& value, DataType type) {
+  if (value && untyped(*value)) value = make_cast(std::move(value), std::move(type));
+}
+bool typed_window_value(ExprPtr& node, const NormalizationContext&) {
+  if (node->kind() == Kind::Lag || node->kind() == Kind::Lead) {
+    auto& f = node->as<LeadLagFunc>();
+    if (!f.default_ || untyped(*f.default_)) typed_as(f.this_, DataType{DataType::Text{}});
+  } else if (node->kind() == Kind::NthValue) {
+    typed_as(node->as<NthValueFunc>().this_, DataType{DataType::Text{}});
+  } else {
+    typed_as(node->as<ValueFunc>().this_, DataType{DataType::Text{}});
+  }
+  return false;
+}
+// NULL, or a CASE whose every result is such a NULL (PostgreSQL's CASE of NULLs alone is a text).
+bool only_null(const Expression* e) {
+  if (!e) return true;
+  if (e->kind() == Kind::Paren) return e->as<Paren>().this_ && only_null(e->as<Paren>().this_.get());
+  if (e->kind() != Kind::Case) return e->kind() == Kind::Null;
+  const auto& c = e->as<Case>();
+  return only_null(c.else_.get()) &&
+         std::ranges::all_of(c.whens, [](const auto& when) { return std::get<1>(when) && only_null(std::get<1>(when).get()); });
+}
+bool typed_null_sum(ExprPtr& node, const NormalizationContext&) {
+  ExprPtr& value = node->as<AggFunc>().this_;
+  if (value && only_null(value.get())) value = make_cast(std::move(value), DataType{DataType::Decimal{}});
   return false;
 }
 
 // PostgreSQL's STRING_AGG takes texts alone and, with DISTINCT, is ordered by its argument only:
-// LISTAGG(DISTINCT v) of a value that may be a number, in its WITHIN GROUP order, joins the
-// distinct values ARRAY_AGG keeps in that order (ARRAY_TO_STRING skips NULLs as LISTAGG does).
+// a DISTINCT aggregation of a value that may be a number, ordered by that value, joins the
+// distinct values ARRAY_AGG keeps in that order (ARRAY_TO_STRING skips NULLs as the string
+// aggregates do; the NULLs are kept out of the array, whose join of NULLs alone would be ''
+// where theirs is NULL).
 bool distinct_untyped_list(const Expression* e) {
   if (!e || e->kind() != Kind::ListAgg) return false;
   const auto& list = e->as<ListAggFunc>();
   return list.distinct && list.this_ && !is_literal_of<Literal::String>(*list.this_) &&
          !KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(list.this_->kind());
 }
-// ARRAY_TO_STRING of the distinct values' array; the array holds no NULL, so that a group of
-// NULLs alone gives NULL, as the string aggregation does, not ''.
-ExprPtr joined_distinct_values(ListAggFunc& list, std::vector<Ordered> order) {
+template <class Aggregate>
+ExprPtr joined_distinct_values(Aggregate& aggregation, std::vector<Ordered> order, std::string_view default_separator) {
   AggFunc array;
-  IsNull not_null;
-  not_null.this_ = copy_node(*list.this_);
-  not_null.not_ = true;
-  ExprPtr present = make_node(Kind::IsNull, std::move(not_null));
-  array.filter = list.filter ? make_binary(Kind::And, make_paren(std::move(list.filter)), std::move(present)) : std::move(present);
-  array.this_ = std::move(list.this_);
+  ExprPtr present = make_node(Kind::IsNull, IsNull{copy_node(*aggregation.this_), true, false});
+  array.this_ = std::move(aggregation.this_);
   array.distinct = true;
+  array.filter = aggregation.filter
+                     ? make_binary(Kind::And, make_paren(std::move(aggregation.filter)), std::move(present))
+                     : std::move(present);
   array.order_by = std::move(order);
   std::vector<ExprPtr> args;
   args.push_back(make_node(Kind::ArrayAgg, std::move(array)));
-  args.push_back(list.separator ? std::move(list.separator) : make_string_literal(""));
+  args.push_back(aggregation.separator ? std::move(aggregation.separator)
+                                       : make_string_literal(std::string(default_separator)));
   return make_function_expr("ARRAY_TO_STRING", std::move(args));
 }
 bool ordered_by_itself(const std::vector<Ordered>& order, const Expression& value) {
   return std::ranges::all_of(order, [&](const Ordered& key) { return key.this_ && *key.this_ == value; });
+}
+
+// GROUP_CONCAT, LISTAGG and T-SQL's STRING_AGG join numbers as texts; PostgreSQL's STRING_AGG
+// takes texts alone. LISTAGG's DISTINCT keeps its value as it is: PostgreSQL's DISTINCT is
+// ordered by the argument itself, which its WITHIN GROUP order names. GROUP_CONCAT's DISTINCT
+// ordered by its value joins the distinct values; a text literal's order orders one value.
+template <class Aggregate>
+bool joined_as_text(ExprPtr& node, const NormalizationContext&) {
+  auto& g = node->as<Aggregate>();
+  if constexpr (!std::is_same_v<Aggregate, GroupConcatFunc>) {
+    if (g.distinct) return false;
+  } else if (g.distinct && g.this_ && g.order_by && !g.order_by->empty() && ordered_by_itself(*g.order_by, *g.this_)) {
+    if (is_literal_of<Literal::String>(*g.this_)) {
+      g.order_by.reset();
+      return false;
+    }
+    if (!KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(g.this_->kind())) {
+      node = joined_distinct_values(g, std::move(*g.order_by), ",");
+      return false;
+    }
+  }
+  if (!g.this_ || is_literal_of<Literal::String>(*g.this_) || is_function_named_any(*g.this_, {"CONCAT", "CONCAT_WS"}) ||
+      KindSet{Kind::Cast, Kind::Concat, Kind::DPipe, Kind::ConcatWs}.contains(g.this_->kind()))
+    return false;
+  g.this_ = make_cast(std::move(g.this_), DataType{DataType::Text{}});
+  // Changed in place: the aggregate's other rewrites (its order's NULLs) still follow.
+  return false;
 }
 // The walk meets the LISTAGG before its WITHIN GROUP: the order is moved into the ARRAY_AGG the
 // LISTAGG became.
@@ -423,7 +480,7 @@ bool distinct_list_as_array_join(ExprPtr& node, const NormalizationContext&) {
   if (!distinct_untyped_list(node.get())) return false;
   auto& list = node->as<ListAggFunc>();
   if (list.order_by && !ordered_by_itself(*list.order_by, *list.this_)) return false;
-  node = joined_distinct_values(list, list.order_by ? std::move(*list.order_by) : std::vector<Ordered>{});
+  node = joined_distinct_values(list, list.order_by ? std::move(*list.order_by) : std::vector<Ordered>{}, "");
   return false;
 }
 
@@ -451,7 +508,8 @@ bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
 bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
   auto& op = node->as<BinaryOp>();
   for (ExprPtr* operand : {&op.left, &op.right}) {
-    if (!*operand || string_kind_literal_text(**operand)) continue;
+    // A text is left to the rules of texts read as numbers; NULL needs no cut.
+    if (!*operand || string_kind_literal_text(**operand) || (*operand)->kind() == Kind::Null) continue;
     if (numeric_class_of(**operand) == NumericClass::Integer) continue;
     if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(**operand), context.target)) *operand = std::move(cut);
   }
@@ -485,7 +543,9 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     reals.push_back(make_typeof_test(**operand, "real"));
   }
   if (!known && reals.empty()) return false;
-  if (!known && (!dialects::repeats_its_value(*op.left) || !dialects::repeats_its_value(*op.right))) {
+  // Each operand is written twice: one that may give another value, or is large (along a chain
+  // of remainders the copies would multiply), keeps the % with the note.
+  if (!known && (!dialects::copies_affordably(*op.left) || !dialects::copies_affordably(*op.right))) {
     dialects::note_unsupported("a remainder of a value of unknown type, whose fraction SQLite's % cuts off,");
     return false;
   }
@@ -516,14 +576,6 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
   return false;
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
-// MySQL's JSON_TYPE, read as a node of its own, as the call the translation rules of the name
-// take up.
-bool json_type_as_call(ExprPtr& node, const NormalizationContext&) {
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(node->as<UnaryFunc>().this_));
-  node = make_function_expr("JSON_TYPE", std::move(args));
-  return false;
-}
 // MEDIAN of its values alone (no DISTINCT, order, bound or RESPECT NULLS) is the continuous
 // percentile at one half, which interpolates as it does.
 bool plain_median(const AggFunc& m) {
@@ -659,8 +711,11 @@ bool postgres_json_path_as_dollar_path(ExprPtr& node, const NormalizationContext
   arrow.this_ = std::move(*document);
   arrow.path = make_string_literal(std::move(*path));
   arrow.arrow_syntax = true;
+  const bool path_call = node->kind() == Kind::JsonExtractPath;
   node = make_node(node->kind() == Kind::JsonExtractScalar ? Kind::JsonExtractScalar : Kind::JsonExtract, std::move(arrow));
-  // The target's own rules for a path extraction still follow.
+  // The target's own rules for a path extraction still follow; the rules of #>'s kind are not
+  // an arrow's, so MySQL's is taken here.
+  if (path_call && to_mysql_arrows(context)) return json::mysql_json_extraction(node, context);
   return false;
 }
 
@@ -689,43 +744,29 @@ bool sqlite_bare_json_key_as_path(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 
-// A path's text: a literal, or the keys and positions of DuckDB's bare key read as a path.
-std::optional<std::string> arrow_path_text(const Expression* path) {
-  if (!path) return std::nullopt;
-  if (path->kind() == Kind::JSONPath) return json::structured_json_path_text(*path);
-  const auto text = plain_string_literal_text(*path);
-  return text ? std::optional<std::string>(*text) : std::nullopt;
-}
-// MySQL's arrows take a column on their left and one path on their right: a step from another
-// arrow's value is one path from the column, and an arrow from any other value its calls.
-bool mysql_arrow_of_a_column(ExprPtr& node, const NormalizationContext&) {
+// SQLite's json_extract gives a JSON string's text, as ->> does, not the string as JSON: the
+// text extraction, and its rules, written for it.
+bool sqlite_extraction_as_text(ExprPtr& node, const NormalizationContext& context) {
   auto& j = node->as<JsonExtractFunc>();
-  if (!j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;
-  ExprPtr* from = &j.this_;
-  while ((*from)->kind() == Kind::Paren && (*from)->as<Paren>().this_) from = &(*from)->as<Paren>().this_;
-  if ((*from)->kind() == Kind::JsonExtract && (*from)->as<JsonExtractFunc>().arrow_syntax &&
-      !(*from)->as<JsonExtractFunc>().hash_arrow_syntax) {
-    auto& inner = (*from)->as<JsonExtractFunc>();
-    const auto head = arrow_path_text(inner.path.get());
-    const auto step = arrow_path_text(j.path.get());
-    if (auto joined = head && step ? json::joined_json_path(*head, *step) : std::nullopt) {
-      ExprPtr document = std::move(inner.this_);
-      j.this_ = std::move(document);
-      j.path = make_string_literal(std::move(*joined));
-    }
-  }
-  if (j.this_->kind() == Kind::Column) return false;
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(j.this_));
-  args.push_back(std::move(j.path));
-  ExprPtr call = make_function_expr("JSON_EXTRACT", std::move(args));
-  if (node->kind() == Kind::JsonExtractScalar) {
-    std::vector<ExprPtr> extracted;
-    extracted.push_back(std::move(call));
-    call = make_function_expr("JSON_UNQUOTE", std::move(extracted));
-  }
-  node = std::move(call);
+  if (j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;
+  JsonExtractFunc text;
+  text.this_ = copy_node(*j.this_);
+  text.path = copy_node(*j.path);
+  text.arrow_syntax = true;
+  auto written = normalize_node(make_node(Kind::JsonExtractScalar, std::move(text)), context);
+  if (!written) return false;
+  node = std::move(*written);
   return true;
+}
+// SQLite's ->> and json_extract give a JSON number or truth value as an SQL number (true as 1),
+// where every other dialect's text extraction gives its JSON text.
+bool sqlite_number_text_noted(ExprPtr&, const NormalizationContext&) {
+  dialects::note_unsupported("SQLite's SQL number of a JSON number or truth value extracted by ->> or json_extract");
+  return false;
+}
+
+bool mysql_arrow_of_a_column(ExprPtr& node, const NormalizationContext& context) {
+  return json::mysql_json_extraction(node, context);
 }
 
 // MySQL's CAST(x AS SIGNED ARRAY) names the values of a multi-valued index key: no other
@@ -852,37 +893,14 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
   return unknown ? NumericClass::Unknown : NumericClass::Integer;
 }
 
-// The targets that tell a value's type when the query runs: the call that gives it, and the
-// names it gives the integer types.
-struct TypeTest {
-  DialectType target;
-  std::string_view call;
-  std::span<const std::string_view> integer_types;
-};
-constexpr std::string_view kDuckdbIntegerTypes[] = {"TINYINT",  "SMALLINT",  "INTEGER",  "BIGINT",  "HUGEINT",
-                                                    "UTINYINT", "USMALLINT", "UINTEGER", "UBIGINT", "UHUGEINT"};
-constexpr std::string_view kPostgresIntegerTypes[] = {"smallint", "integer", "bigint"};
-constexpr TypeTest kTypeTests[] = {{D::DuckDB, "TYPEOF", kDuckdbIntegerTypes},
-                                   {D::PostgreSQL, "PG_TYPEOF", kPostgresIntegerTypes}};
-
-const TypeTest* type_test_of(DialectType target) {
-  for (const TypeTest& test : kTypeTests)
-    if (test.target == target) return &test;
-  return nullptr;
-}
-
 // The cut average where the averaged values are integers, the plain one elsewhere, chosen by the
 // values' type, which the target gives of their MIN (an aggregate, as the average is).
 ExprPtr typed_average(const TypeTest& test, ExprPtr average, ExprPtr cut) {
   AggFunc least = average->as<AggFunc>();
   least.name.reset();
   least.distinct = false;
-  std::vector<ExprPtr> args;
-  args.push_back(make_node(Kind::Min, std::move(least)));
-  std::vector<ExprPtr> names;
-  for (std::string_view name : test.integer_types) names.push_back(make_string_literal(std::string(name)));
   CaseBranches branches;
-  branches.emplace_back(make_in(make_function_expr(std::string(test.call), std::move(args)), std::move(names)), std::move(cut));
+  branches.emplace_back(type_is_one_of(test, make_node(Kind::Min, std::move(least)), test.integer_types), std::move(cut));
   return make_case(std::move(branches), std::move(average));
 }
 
@@ -1015,6 +1033,25 @@ bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
     return true;
   }
   index = std::move(position);
+  return true;
+}
+
+// BigQuery's a[OFFSET(i)] and a[ORDINAL(i)] read by another dialect's reader, which counts a
+// bare a[i] its own way: the calls say BigQuery's count wherever they are read.
+bool bigquery_position_subscript(ExprPtr& node, const NormalizationContext& context) {
+  const ExprPtr& index = node->as<Subscript>().index;
+  const bool position_call = index && index->kind() == Kind::Function && index->as<Function>().args.size() == 1 &&
+                             is_function_named_any(*index, {"OFFSET", "SAFE_OFFSET", "ORDINAL", "SAFE_ORDINAL"});
+  return position_call && bigquery_subscript(node, context);
+}
+
+// Oracle's CAST(x AS T DEFAULT NULL ON CONVERSION ERROR) gives NULL for a value it cannot
+// convert: the others' TRY_CAST, which each target then writes its own way.
+bool oracle_null_default_as_try_cast(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  if (!cast.default_ || cast.default_->kind() != Kind::Null) return false;
+  cast.default_ = nullptr;
+  node = make_node(Kind::TryCast, std::move(cast));
   return true;
 }
 
@@ -1504,7 +1541,8 @@ bool conflict_actions(ExprPtr& node, const NormalizationContext& context) {
   const bool ignores = target == D::SQLite || target == D::DuckDB || target == D::PostgreSQL || kMySqlFamily.contains(target);
   std::optional<ConflictKind> written;
   if (*kind == ConflictKind::Ignore) {
-    if (ignores && !(target == D::PostgreSQL && insert.on_conflict)) written = kind;
+    // PostgreSQL's and DuckDB's INSERT with an ON CONFLICT of its own takes no other conflict action.
+    if (ignores && !((target == D::PostgreSQL || target == D::DuckDB) && insert.on_conflict)) written = kind;
   } else if (const auto replace = replace_kind_of(target); replace && (*replace == *kind || insert.columns.empty())) {
     written = replace;
   }
@@ -2126,6 +2164,16 @@ bool shift_count_for_target(ExprPtr& node, const NormalizationContext& c) {
   return node->kind() != kind && apply_source_specific_rewrite(node, c);
 }
 bool into_duckdb(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+bool nulls_typed_by_what_meets_them(const NormalizationContext& c) {
+  return kPostgresDescendants.contains(c.target) && !kPostgresDescendants.contains(c.source);
+}
+bool null_conditional_as_null(ExprPtr& node, const NormalizationContext&) {
+  return operators::null_conditional_as_null(node);
+}
+bool repeated_null_as_text(ExprPtr& node, const NormalizationContext&) { return operators::repeated_null_as_text(node); }
+bool untyped_nulls_as_numbers(ExprPtr& node, const NormalizationContext&) {
+  return operators::untyped_null_operands_as_numbers(node);
+}
 bool duckdb_membership_leaves(const NormalizationContext& c) {
   return c.source == D::DuckDB && collections::kThreeValuedMembershipTargets.contains(c.target);
 }
@@ -2234,6 +2282,12 @@ constexpr InlineRule kSourceRules[] = {
      tsql_declared_length},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      duckdb_literal_pattern_call},
+    {Kind::Case, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::Coalesce, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::IfNull, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::Nvl, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::NullIf, nulls_typed_by_what_meets_them, null_conditional_as_null},
+    {Kind::IfFunc, nulls_typed_by_what_meets_them, null_conditional_as_null},
     {Kind::Min, translated, order_of_order_free_aggregate_dropped},
     {Kind::Max, translated, order_of_order_free_aggregate_dropped},
     {Kind::Sum, translated, order_of_order_free_aggregate_dropped},
@@ -2253,7 +2307,6 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::CountIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::SumIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::Median, translated, order_of_order_free_aggregate_dropped},
-    {Kind::JsonType, translated, json_type_as_call},
     {Kind::ApproxDistinct, translated, order_of_order_free_aggregate_dropped},
     {Kind::Abs, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Ceil, numeric_text_leaves, numeric_call_text_as_number},
@@ -2275,6 +2328,18 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
+    {Kind::Repeat, into_duckdb, repeated_null_as_text},
+    {Kind::Function, into_duckdb, repeated_null_as_text},
+    {Kind::Function, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Case, nulls_typed_by_what_meets_them,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::null_operand_case_as_searched(node); }},
+    {Kind::Neg, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::TruncFunc, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Add, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Sub, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Mul, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Div, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
+    {Kind::Mod, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
     {Kind::ArrayContains, duckdb_membership_leaves, duckdb_membership},
     {Kind::ArrayPosition, duckdb_position_leaves, duckdb_position},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::ClickHouse && c.target == D::DuckDB; },
@@ -2504,15 +2569,31 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
+    {Kind::Lag, into_postgres, typed_window_value},
+    {Kind::Lead, into_postgres, typed_window_value},
+    {Kind::FirstValue, into_postgres, typed_window_value},
+    {Kind::LastValue, into_postgres, typed_window_value},
+    {Kind::NthValue, into_postgres, typed_window_value},
+    {Kind::Sum, into_postgres, typed_null_sum},
+    {Kind::Avg, into_postgres, typed_null_sum},
+    {Kind::Case, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Coalesce, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Greatest, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Least, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Function, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::WindowFunction,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.target) || c.target == D::BigQuery; },
      windowed_median_as_percentile},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      json_cast_as_call},
+    {Kind::JsonExtract, mysql_to_another, json::mysql_zero_position},
+    {Kind::JsonExtractScalar, mysql_to_another, json::mysql_zero_position},
     {Kind::JsonExtract, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractScalar, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
     {Kind::JsonExtractPath, postgres_to_dollar_path_arrows, postgres_json_path_as_dollar_path},
+    {Kind::JsonExtract, sqlite_to_another, sqlite_extraction_as_text},
     {Kind::JsonExtract, sqlite_to_another, sqlite_bare_json_key_as_path},
+    {Kind::JsonExtractScalar, sqlite_to_another, sqlite_number_text_noted},
     {Kind::JsonExtractScalar, sqlite_to_another, sqlite_bare_json_key_as_path},
     {Kind::JsonExtract, to_mysql_arrows, mysql_arrow_of_a_column},
     {Kind::JsonExtractScalar, to_mysql_arrows, mysql_arrow_of_a_column},
@@ -2597,9 +2678,18 @@ constexpr InlineRule kSourceRules[] = {
               (collections::kOneBasedArrays.contains(c.target) || collections::kZeroBasedArrays.contains(c.target));
      },
      bigquery_subscript},
+    {Kind::Subscript,
+     [](const NormalizationContext& c) {
+       return c.source != D::BigQuery && c.target != D::BigQuery &&
+              (collections::kOneBasedArrays.contains(c.target) || collections::kZeroBasedArrays.contains(c.target));
+     },
+     bigquery_position_subscript},
     {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::BigQuery; },
      not_in_unnest},
-    {Kind::In, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
+     oracle_null_default_as_try_cast},
+    // x IN UNNEST(a) is BigQuery's form wherever it is read.
+    {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      in_unnest_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
@@ -2645,7 +2735,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Select, [](const NormalizationContext& c) { return c.source == D::BigQuery; }, bigquery_correlated_from_paths},
     {Kind::In,
      [](const NormalizationContext& c) {
-       return c.source == D::BigQuery && c.target != D::BigQuery && c.target != D::DuckDB;
+       return c.source != c.target && c.target != D::BigQuery && c.target != D::DuckDB;
      },
      in_unnest_as_query},
     {Kind::Select, [](const NormalizationContext& c) { return kHiveFamily.contains(c.target); },

@@ -9,6 +9,7 @@
 #include "dialects/hana/hana.h"
 #include "dialects/one_row_tables.h"
 #include "normalization/actions.h"
+#include "normalization/functions/integer_parameters.h"
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
 #include "normalization/pending_refusals.h"
@@ -77,9 +78,14 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
   NormalizationContext walk_context = context;
   walk_context.numeric_classes = &numeric_classes;
   const bool keep_comments = RewritesKeepComments::on();
-  return traversal::walk(std::move(statement), [&](ExprPtr node) {
+  auto normalized = traversal::walk(std::move(statement), [&](ExprPtr node) {
     return rewritten_keeping_comments(keep_comments, std::move(node),
                                       [&](ExprPtr n) { return normalize_node(std::move(n), walk_context); });
+  });
+  // The calls the rewrites left and built, whose integer parameters the target types strictly.
+  if (!normalized || !functions::has_integer_parameters(context.target) || source == target) return normalized;
+  return traversal::walk(std::move(*normalized), [&](ExprPtr node) -> Result<ExprPtr> {
+    return functions::with_integer_date_parts(std::move(node), context.target);
   });
 }
 
@@ -107,10 +113,8 @@ Result<void> normalize_column_types(Expression& node, const NormalizationContext
   return outcome;
 }
 
-}  // namespace
-
-Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context) {
-  if (kept_as_is(*node)) return node;
+// The node's rewrites for the target: the first rule or action that applies.
+Result<ExprPtr> translate_node(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() == Kind::CreateTable || node->kind() == Kind::AlterTable || node->kind() == Kind::ColumnDef)
     if (auto typed = normalize_column_types(*node, context); !typed) return std::unexpected(std::move(typed.error()));
   if (context.source == DialectType::Vertica && context.target != DialectType::Vertica) {
@@ -129,6 +133,13 @@ Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context
     return done;
   }
   return rewrite_postgres_interval_arithmetic(std::move(node), context);
+}
+
+}  // namespace
+
+Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context) {
+  if (kept_as_is(*node)) return node;
+  return translate_node(std::move(node), context);
 }
 
 }  // namespace trelvane::normalization

@@ -51,6 +51,20 @@ C oracle_type_class(const OracleDataType& type) {
   return C::Unknown;
 }
 
+// The class of a value chosen among others (a CASE's, a COALESCE's, MIN's): theirs where all
+// that are not NULL share one. A mixture is unknown, as SQLite's CASE gives each row the type
+// of the value it picks.
+C chosen_class(const std::vector<const Expression*>& chosen, NumericClassMemo* memo) {
+  std::optional<C> shared;
+  for (const Expression* value : chosen) {
+    if (without_parens(value)->kind() == Kind::Null) continue;
+    const C c = numeric_class_of(*value, memo);
+    if (c == C::Unknown || (shared && *shared != c)) return C::Unknown;
+    shared = c;
+  }
+  return shared.value_or(C::Unknown);
+}
+
 }  // namespace
 
 NumericClass numeric_class_of_type(const DataType& type) noexcept {
@@ -209,6 +223,7 @@ NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
       case Kind::SafeCast: return numeric_class_of_type(e->as<Cast>().to);
       default: break;
     }
+    if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return chosen_class(chosen, memo);
     if (is_literal_of<Literal::HexNumber>(*e)) return C::Integer;
     if (auto text = number_literal_text(*e)) {
       if (prefixed_integer_in_decimal(*text)) return C::Integer;  // PostgreSQL's 0x1E

@@ -278,7 +278,7 @@ constexpr MissingFunction kMissingFunctions[] = {
     {{D::SQLite, D::MySQL}, {Kind::PercentileCont, Kind::PercentileDisc, Kind::Function, Kind::AggregateFunction},
      is_percentile_cont_or_disc, "PERCENTILE_CONT and PERCENTILE_DISC"},
     {{D::PostgreSQL, D::MySQL, D::SQLite}, {Kind::WindowFunction}, window_value_ignoring_nulls,
-     "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE"},
+     "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE", true},
     {kWithoutGroupsFrames, {Kind::WindowFunction}, groups_frame, "a GROUPS window frame"},
     {kWithoutFrameExclusion, {Kind::WindowFunction}, frame_exclusion, "EXCLUDE in a window frame"},
     {{D::PostgreSQL}, {Kind::StringAgg}, distinct_ordered_by_another_value,

@@ -20,6 +20,7 @@
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/elapsed_differences.h"
+#include "normalization/json/json_types.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
@@ -736,7 +737,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
-    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT", "POWER",
+    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT", "POWER", "SIGN",
     // MySQL's, Hive's and PostgreSQL's text calls that DuckDB writes its own way.
     "STRCMP", "FIELD", "FIND_IN_SET", "SUBSTRING_INDEX", "QUOTE_LITERAL",
     // Numbers in base 2, 8 and 16, which DuckDB writes its own way.
@@ -758,7 +759,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "PERCENTILE_APPROX", "APPROX_PERCENTILE", "DBMS_RANDOM.VALUE", "DATETIMEFROMPARTS", "FROM_ISO8601_DATE",
     "JSON_GROUP_OBJECT", "ARRAY_REVERSE_SORT", "FROM_UTC_TIMESTAMP", "ARRAY_INTERSECTION", "JSON_EXTRACT_SCALAR",
     "GENERATE_DATE_ARRAY", "APPROX_COUNT_DISTINCT", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE", "FROM_ISO8601_TIMESTAMP",
-    "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS", "GET_PATH", "GET_JSON_OBJECT", "JSON_TYPE", "JSON_TYPEOF",
+    "JAROWINKLER_SIMILARITY", "FROM_ISO8601_TIMESTAMP_NANOS", "GET_PATH", "GET_JSON_OBJECT",
     // Teradata's, Exasol's, Vertica's, Dremio's, Doris's and StarRocks's names of calls the others have.
     "ZEROIFNULL", "NULLIFZERO", "OREPLACE", "OTRANSLATE", "INDEX", "CHARACTERS", "CHARS", "APPROXIMATE_COUNT_DISTINCT", "E",
     "YEARS_ADD", "YEARS_SUB", "MONTHS_SUB", "WEEKS_ADD", "WEEKS_SUB", "DAYS_ADD", "DAYS_SUB", "HOURS_ADD", "HOURS_SUB",
@@ -776,6 +777,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "CHR",
     // PostgreSQL's object of arrays of keys and values.
     "JSON_OBJECT",
+    // JSON type names and lengths, which each engine gives its own way.
+    "JSON_TYPEOF", "JSONB_TYPEOF", "JSON_TYPE", "JSON_ARRAY_LENGTH", "JSONB_ARRAY_LENGTH", "JSON_LENGTH",
 };
 
 // One name's rules, a stage each; null where the name has none.
@@ -1039,6 +1042,8 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
 
 Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
+  // MySQL's ->> gives a JSON null's text, 'null'.
+  if (kMySqlFamily.contains(p.s) && j.arrow_syntax && p.target({D::PostgreSQL, D::DuckDB, D::SQLite})) return json(31);
   // MySQL and TiDB have ->>, but no JSON_EXTRACT_SCALAR.
   const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
   if (kJsonPathCallTargets.contains(p.t) && !(p.target({D::MySQL, D::TiDB}) && arrow)) return json(27);
@@ -1280,6 +1285,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::Snowflake && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL}) &&
           (inner->kind() == Kind::ArrayAgg || aggregates::is_collection_or_empty_array(*inner)))
         return aggregate(1);
+      if (inner->kind() == Kind::ArrayAgg && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL})) return aggregate(39);
       if (inner->kind() == Kind::StringAgg || is_call_named(*inner, "STRING_AGG")) return aggregate(5);
       if (inner->kind() == Kind::ListAgg && kListAggReplaced.contains(p.t)) return aggregate(5);
       // A STRING_AGG the walk has already turned into GROUP_CONCAT still carries its ordering here.
@@ -1289,6 +1295,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.target({D::Spark, D::Trino, D::Presto, D::Databricks, D::Athena, D::BigQuery}) &&
           (inner->kind() == Kind::PercentileCont || is_call_named_any(*inner, {"PERCENTILE_CONT", "PERCENTILE_DISC"})))
         return aggregate(27);
+      if (p.t == D::DuckDB && p.s != D::DuckDB && is_call_named(*inner, "PERCENTILE_CONT")) return aggregate(40);
       return std::nullopt;
     }
     case Kind::DataType: return plan_data_type(node.as<DataType>(), p);
@@ -1498,6 +1505,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     // A value read with RETURNING keeps its call: the target's spelling would drop the type.
     case Kind::JsonValue: return node.as<JsonExtractFunc>().returning ? std::nullopt : json(5);
     case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
+    case Kind::JsonType: return json::json_kinds_move(p.s, p.t) ? json(29) : std::nullopt;
+    case Kind::JsonArrayLength: return json::json_kinds_move(p.s, p.t) ? json(30) : std::nullopt;
     case Kind::ParseJson: return p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks}) ? json(24) : std::nullopt;
     case Kind::ToJson: return p.s != p.t && p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;
     case Kind::Parameter: {

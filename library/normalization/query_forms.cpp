@@ -272,10 +272,42 @@ bool colon_parameter_for_target(ExprPtr& node, const NormalizationContext& conte
   return false;
 }
 
-// T-SQL's @@ROWCOUNT, @@SPID and the like read the session's state: no other target has them
-// under these names.
-bool tsql_session_value_noted(ExprPtr& node, const NormalizationContext&) {
-  if (node->as<Parameter>().style == ParameterStyle::DoubleAt) note_unsupported("a T-SQL @@ session value");
+// T-SQL's @@ROWCOUNT, @@SPID and the like read the session's state, as the MySQL family's
+// @@sql_mode and BigQuery's @@project_id read their systems' variables: no other target has
+// them under these names (PostgreSQL and DuckDB read @@x as an operator on a column x).
+struct SystemValues {
+  DialectSet sources;
+  std::string_view feature;
+};
+constexpr SystemValues kSystemValues[] = {
+    {kTsqlFamily, "a T-SQL @@ session value"},
+    {kMySqlFamily, "a MySQL @@ system variable"},
+    {{D::BigQuery}, "a BigQuery @@ system variable"},
+};
+
+bool reads_system_values(const NormalizationContext& c) {
+  return c.target != D::Generic &&
+         std::ranges::any_of(kSystemValues, [&](const SystemValues& row) { return row.sources.contains(c.source) && !row.sources.contains(c.target); });
+}
+
+bool system_value_noted(ExprPtr& node, const NormalizationContext& context) {
+  if (node->as<Parameter>().style != ParameterStyle::DoubleAt) return false;
+  for (const SystemValues& row : kSystemValues)
+    if (row.sources.contains(context.source)) note_unsupported(std::string(row.feature));
+  return false;
+}
+
+// Snowflake's $1, t.$2 name a query's columns by their position (a stage file's, a VALUES
+// table's): elsewhere $1 is a parameter of a prepared statement, and t.$2 no name.
+bool is_position_name(std::string_view name) {
+  return name.size() > 1 && name.front() == '$' && std::ranges::all_of(name.substr(1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool snowflake_column_position_noted(ExprPtr& node, const NormalizationContext&) {
+  const bool position = node->kind() == Kind::Parameter
+                            ? node->as<Parameter>().style == ParameterStyle::Dollar && node->as<Parameter>().index.has_value()
+                            : !node->as<Column>().name.quoted && is_position_name(node->as<Column>().name.name);
+  if (position) note_unsupported("Snowflake's column named by its position ($1)");
   return false;
 }
 
@@ -287,6 +319,18 @@ constexpr DialectSet kOverlapsDialects{D::PostgreSQL, D::CockroachDB, D::Oracle,
 // of the four keeps every case.
 bool overlaps_noted(ExprPtr&, const NormalizationContext&) {
   note_unsupported("OVERLAPS");
+  return false;
+}
+
+// The PostgreSQL family's OVERLAPS compares two pairs (start, end); Teradata's compares two
+// PERIOD values, x OVERLAPS y, which it has no type for.
+constexpr DialectSet kPairOverlapsDialects{D::PostgreSQL, D::CockroachDB};
+
+bool is_pair(const ExprPtr& e) { return e && e->kind() == Kind::Tuple && e->as<Tuple>().expressions.size() == 2; }
+
+bool periods_overlap_noted(ExprPtr& node, const NormalizationContext&) {
+  const auto& o = node->as<OverlapsExpr>();
+  if ((o.this_ || o.expression) && !(is_pair(o.this_) && is_pair(o.expression))) note_unsupported("OVERLAPS of values that are no pairs");
   return false;
 }
 
@@ -501,6 +545,9 @@ struct QueryFormRule {
 };
 
 bool into_another(const NormalizationContext& c) { return c.source != c.target; }
+bool snowflake_to_another(const NormalizationContext& c) {
+  return c.source == D::Snowflake && c.target != D::Snowflake && c.target != D::Generic;
+}
 
 constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::Table, [](const NormalizationContext& c) { return !kIndexHintDialects.contains(c.target); }, index_hints_dropped},
@@ -523,13 +570,13 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::Column, from_nextval_column_dialect, sequence_nextval_for_target},
     {Kind::Dot, from_nextval_column_dialect, sequence_nextval_for_target},
     {Kind::Parameter, into_another, colon_parameter_for_target},
-    {Kind::Parameter,
-     [](const NormalizationContext& c) {
-       return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target) && c.target != D::Generic;
-     },
-     tsql_session_value_noted},
+    {Kind::Parameter, reads_system_values, system_value_noted},
+    {Kind::Parameter, snowflake_to_another, snowflake_column_position_noted},
+    {Kind::Column, snowflake_to_another, snowflake_column_position_noted},
     {Kind::Overlaps, [](const NormalizationContext& c) { return into_another(c) && !kOverlapsDialects.contains(c.target); },
      overlaps_noted},
+    {Kind::Overlaps, [](const NormalizationContext& c) { return into_another(c) && kPairOverlapsDialects.contains(c.target); },
+     periods_overlap_noted},
     {Kind::Cast, into_another, collection_types_noted},
     {Kind::Cast, [](const NormalizationContext& c) { return !kMySqlFamily.contains(c.target) && c.target != D::Generic; },
      charset_conversion_noted},

@@ -43,11 +43,7 @@ ExprPtr values_to_select(Values values) {
   source.this_ = make_node(Kind::Values, std::move(values));
   source.alias = make_identifier("_v");
   source.column_aliases = std::move(columns);
-  Select select;
-  select.expressions.push_back(make_star());
-  select.from.emplace();
-  select.from->expressions.push_back(make_node(Kind::Subquery, std::move(source)));
-  return make_node(Kind::Select, std::move(select));
+  return make_select_star_from(make_node(Kind::Subquery, std::move(source)));
 }
 
 ExprPtr rewrite_values_sources(ExprPtr e) {

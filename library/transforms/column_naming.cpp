@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ast/ast_records.h"
+#include "core/compound_builders.h"
 #include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
@@ -288,7 +289,112 @@ void name_cte_values_columns(With& with, const ValuesNaming& naming, bool whole)
     if (is_unaliased_values(cte.this_)) fill_values_names(cte.columns, cte.this_->as<Values>(), naming, whole);
 }
 
+// ---- Names given in a VALUES row: ('a' AS name, 1 AS n) ----
+
+bool is_aliased(const ExprPtr& value) { return value && value->kind() == Kind::Alias; }
+
+bool rows_hold_aliases(const std::vector<Tuple>& rows) {
+  return std::ranges::any_of(rows, [](const Tuple& row) { return std::ranges::any_of(row.expressions, is_aliased); });
+}
+
+ExprPtr without_alias(ExprPtr value) {
+  return is_aliased(value) && value->as<Alias>().this_ ? std::move(value->as<Alias>().this_) : value;
+}
+
+// The rows' values without the names given them, and the columns those of the first row name:
+// the names up to its last named value, an unnamed one before it named as `source` names it.
+std::vector<Identifier> take_row_names(std::vector<Tuple>& rows, DialectType source) {
+  std::vector<Identifier> names;
+  if (rows.empty()) return names;
+  const std::vector<ExprPtr>& first = rows.front().expressions;
+  const auto last = std::ranges::find_if(first.rbegin(), first.rend(), is_aliased);
+  const std::size_t named = static_cast<std::size_t>(first.rend() - last);
+  const ValuesNaming* naming = values_naming(source);
+  for (std::size_t i = 0; i < named; ++i)
+    names.push_back(is_aliased(first[i]) ? first[i]->as<Alias>().alias
+                    : naming ? make_identifier(std::string(naming->base) + std::to_string(i + naming->first))
+                             : make_identifier("column" + std::to_string(i + 1)));
+  for (Tuple& row : rows)
+    for (ExprPtr& value : row.expressions) value = without_alias(std::move(value));
+  return names;
+}
+
+// A list the VALUES table has already keeps its names; the rows' names fill an empty one.
+void name_by_rows(std::vector<Identifier> names, ListBox<Identifier>& list) {
+  if (list.empty()) list = std::move(names);
+}
+void name_by_rows(std::vector<Identifier> names, std::vector<Identifier>& list) {
+  if (list.empty()) list = std::move(names);
+}
+
+bool values_with_row_names(const ExprPtr& e) {
+  return e && e->kind() == Kind::Values && rows_hold_aliases(e->as<Values>().expressions);
+}
+
+// A VALUES table without a name of its own, named _values by the names of its rows.
+void name_values_table(Values& values, DialectType source) {
+  std::vector<Identifier> names = take_row_names(values.expressions, source);
+  if (!values.alias) values.alias = make_identifier("_values");
+  name_by_rows(std::move(names), values.column_aliases);
+}
+
+// A side of a set operation: the first names the columns, as SELECT * FROM (VALUES ...) AS
+// _values(name, ...); the names of the others name nothing.
+template <class SetOp>
+void name_set_operation_sides(SetOp& op, DialectType source) {
+  if (values_with_row_names(op.left)) {
+    std::vector<Identifier> names = take_row_names(op.left->template as<Values>().expressions, source);
+    Subquery table;
+    table.this_ = std::move(op.left);
+    table.alias = make_identifier("_values");
+    table.column_aliases = std::move(names);
+    op.left = make_select_star_from(make_node(Kind::Subquery, std::move(table)));
+  }
+  if (values_with_row_names(op.right)) take_row_names(op.right->template as<Values>().expressions, source);
+}
+
+void name_select_sources(Select& select, DialectType source) {
+  if (select.from)
+    for (ExprPtr& item : select.from->expressions)
+      if (values_with_row_names(item)) name_values_table(item->as<Values>(), source);
+  for (Join& join : select.joins)
+    if (values_with_row_names(join.this_)) name_values_table(join.this_->as<Values>(), source);
+}
+
 }  // namespace
+
+void names_of_values_rows(Expression& node, DialectType source) {
+  if (auto* with = node_with_clause(node); with && *with)
+    for (Cte& cte : (*with)->ctes)
+      if (values_with_row_names(cte.this_)) name_by_rows(take_row_names(cte.this_->as<Values>().expressions, source), cte.columns);
+  switch (node.kind()) {
+    case Kind::Values:
+      if (node.as<Values>().alias && rows_hold_aliases(node.as<Values>().expressions)) name_values_table(node.as<Values>(), source);
+      break;
+    case Kind::Subquery: {
+      Subquery& table = node.as<Subquery>();
+      if (!values_with_row_names(table.this_)) break;
+      std::vector<Identifier> names = take_row_names(table.this_->as<Values>().expressions, source);
+      if (!table.alias) table.alias = make_identifier("_values");
+      name_by_rows(std::move(names), table.column_aliases);
+      break;
+    }
+    case Kind::Select: name_select_sources(node.as<Select>(), source); break;
+    case Kind::Union: name_set_operation_sides(node.as<Union>(), source); break;
+    case Kind::Intersect: name_set_operation_sides(node.as<Intersect>(), source); break;
+    case Kind::Except: name_set_operation_sides(node.as<Except>(), source); break;
+    case Kind::Insert:
+      for (std::vector<ExprPtr>& row : node.as<Insert>().values)
+        for (ExprPtr& value : row) value = without_alias(std::move(value));
+      break;
+    default: break;
+  }
+}
+
+ExprPtr values_rows_named_as_statement(ExprPtr statement, DialectType source) {
+  if (values_with_row_names(statement)) name_values_table(statement->as<Values>(), source);
+  return statement;
+}
 
 bool values_columns_named_apart(DialectType source, DialectType target) noexcept {
   const ValuesNaming* read = values_naming(source);

@@ -32,6 +32,13 @@ bool values_columns_named_apart(DialectType source, DialectType target) noexcept
 // A named VALUES table, (VALUES ...) AS v, VALUES ... AS v or a CTE's VALUES body: the names its
 // column list leaves out, as `source` names them, added to the list; with `whole`, an empty list too.
 ast::ExprPtr name_values_columns_as_source(ast::ExprPtr node, DialectType source, bool whole);
+// The names given in VALUES rows, VALUES ('a' AS name, 1 AS n), which no target reads there: the
+// rows of the VALUES tables `node` holds (and of a VALUES table `node` is, named or in a CTE)
+// lose them, and the first row's name the table's columns (an unnamed column before a named one
+// as `source` names it) where its list does not; an INSERT's rows name no columns. A walk takes
+// every node of the statement, then the statement itself, a VALUES statement named _values(...).
+void names_of_values_rows(ast::Expression& node, DialectType source);
+ast::ExprPtr values_rows_named_as_statement(ast::ExprPtr statement, DialectType source);
 
 // MySQL's VALUES ROW(1, 2), ROW(3, 4), whose rows are read as one ROW call each, as the rows
 // (1, 2), (3, 4) they stand for (elsewhere ROW(1, 2) is one value of a row type).

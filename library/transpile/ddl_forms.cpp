@@ -25,6 +25,7 @@ using Action = AlterTableAction;
 
 bool inline_index_read_by(const TableConstraint::Index& index, D target);
 bool unique_index_as_constraint(TableConstraint& c);
+void enforcement_for_target(TableConstraint& c, D target);
 bool clustered_kept(const OptionalBox<std::string>& clustered, D target);
 bool index_made_apart(const TableConstraint::Index& index, D target);
 void key_part_for_target(IndexKeyPart& part, D target);
@@ -117,6 +118,7 @@ void actions_in_target_spelling(AlterTable& alter, D target) {
       continue;
     }
     if (auto* add = std::get_if<Action::AddConstraint>(&a.v)) {
+      enforcement_for_target(add->value, target);
       auto* index = std::get_if<TableConstraint::Index>(&add->value.v);
       if (index && !inline_index_read_by(*index, target) && !unique_index_as_constraint(add->value))
         dialects::note_unsupported("an index in ALTER TABLE");
@@ -156,6 +158,9 @@ constexpr LackedAlter kLackedAlters[] = {
      kTsqlFamily | kMySqlFamily},
     {kDefault, kTsqlFamily, "ALTER COLUMN ... SET DEFAULT or DROP DEFAULT"},
 };
+// T-SQL's ALTER COLUMN a BIGINT makes the column nullable unless NOT NULL follows.
+constexpr LackedAlter kTsqlTypeChange{kType, kTsqlFamily, "ALTER COLUMN ... TYPE without the column's NOT NULL",
+                                      kTsqlFamily | kMySqlFamily};
 
 unsigned constraint_part(const TableConstraint& c) {
   if (std::holds_alternative<TableConstraint::Check>(c.v)) return kCheck;
@@ -181,11 +186,40 @@ unsigned altered_part(const Action& a) {
   return 0;
 }
 
-void note_lacked_alter(const Action& a, D source, D target) {
+void note_lacked(const LackedAlter& row, unsigned part, D source, D target) {
+  if ((part & row.parts) && row.targets.contains(target) && !row.whole_in.contains(source))
+    dialects::note_unsupported(std::string(row.feature));
+}
+
+// `restated`: the column's nullability follows its type change, as T-SQL's clause restates it.
+void note_lacked_alter(const Action& a, D source, D target, bool restated) {
   const unsigned part = altered_part(a);
-  for (const LackedAlter& row : kLackedAlters)
-    if ((part & row.parts) && row.targets.contains(target) && !row.whole_in.contains(source))
-      dialects::note_unsupported(std::string(row.feature));
+  for (const LackedAlter& row : kLackedAlters) note_lacked(row, part, source, target);
+  if (!restated) note_lacked(kTsqlTypeChange, part, source, target);
+}
+
+// A change of a column's nullability right after the change of its type: T-SQL's ALTER COLUMN
+// a BIGINT NOT NULL, one clause there.
+bool completes_type_change(const std::vector<Action>& actions, std::size_t i) {
+  const auto* alter = i > 0 && i < actions.size() ? std::get_if<Action::AlterColumn>(&actions[i].v) : nullptr;
+  const auto* before = alter ? std::get_if<Action::AlterColumn>(&actions[i - 1].v) : nullptr;
+  return before && before->name == alter->name && column_part(alter->action) == kNullability &&
+         column_part(before->action) == kType;
+}
+
+// T-SQL's ALTER COLUMN a BIGINT without NULL or NOT NULL leaves the column nullable: where the
+// target's type change keeps its NOT NULL, the nullability goes too (MySQL's MODIFY and T-SQL's
+// own restate the whole column).
+void tsql_type_changes_drop_not_null(AlterTable& alter, D source, D target) {
+  if (!kTsqlFamily.contains(source) || kTsqlFamily.contains(target) || kMySqlFamily.contains(target) ||
+      target == D::Generic)
+    return;
+  for (std::size_t i = 0; i < alter.actions.size(); ++i) {
+    const auto* change = std::get_if<Action::AlterColumn>(&alter.actions[i].v);
+    if (!change || column_part(change->action) != kType || completes_type_change(alter.actions, i + 1)) continue;
+    Action nullable{Action::AlterColumn{change->name, AlterColumnAction{AlterColumnAction::DropNotNull{}}, false}};
+    alter.actions.insert(alter.actions.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(nullable));
+  }
 }
 
 // Targets that add a column IF NOT EXISTS.
@@ -193,7 +227,20 @@ constexpr DialectSet kAddColumnIfNotExistsTargets = kPostgresDescendants | Diale
 
 void column_for_target(ColumnDef& column, D target);
 
+// MySQL's ALGORITHM and LOCK choose how its engine makes a change, not what the change is:
+// another engine makes it its own way. An ALTER of nothing else rebuilds MySQL's table alone.
+void mysql_alter_options_for_target(AlterTable& alter, D target) {
+  if ((!alter.algorithm && !alter.lock) || kMySqlFamily.contains(target) || target == D::Generic) return;
+  if (alter.actions.empty()) {
+    dialects::note_unsupported("MySQL's ALTER TABLE of ALGORITHM or LOCK alone");
+    return;
+  }
+  alter.algorithm.reset();
+  alter.lock.reset();
+}
+
 void alter_for_target(AlterTable& alter, D source, D target) {
+  mysql_alter_options_for_target(alter, target);
   actions_in_target_spelling(alter, target);
   // T-SQL's WITH CHECK checks the rows there as every other engine's new constraint does; WITH
   // NOCHECK leaves them unchecked.
@@ -201,15 +248,23 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (ascii_iequals(*alter.with_check, "WITH CHECK")) alter.with_check.reset();
     else dialects::note_unsupported("T-SQL's WITH NOCHECK");
   }
+  tsql_type_changes_drop_not_null(alter, source, target);
   std::vector<TableConstraint> keys;
-  for (Action& a : alter.actions) {
+  for (std::size_t i = 0; i < alter.actions.size(); ++i) {
+    Action& a = alter.actions[i];
     if (auto* add = std::get_if<Action::AddColumn>(&a.v)) {
       if (auto key = added_column_for_target(add->column, alter.name, target)) keys.push_back(std::move(*key));
       column_for_target(add->column, target);
       if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
         dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
+      // DuckDB computes a generated column of a table it makes, and adds none to one it has.
+      if (target == D::DuckDB && std::ranges::any_of(add->column.constraints, [](const ColumnConstraint& c) {
+            return std::holds_alternative<ColumnConstraint::ComputedColumn>(c.v);
+          }))
+        dialects::note_unsupported("ALTER TABLE ... ADD of a generated column");
     }
-    note_lacked_alter(a, source, target);
+    if (!(kTsqlFamily.contains(target) && completes_type_change(alter.actions, i)))
+      note_lacked_alter(a, source, target, completes_type_change(alter.actions, i + 1));
     if (is_family_action(a) && statement_family(source) != statement_family(target) && target != D::Generic)
       dialects::note_unsupported(dialect_name_with_article(source) + " ALTER TABLE action");
     if (const auto shared = shared_action(a); shared && !shared->targets.contains(target))
@@ -239,11 +294,14 @@ std::vector<std::vector<Action>> action_groups(AlterTable& alter, D target) {
   std::vector<std::vector<Action>> groups;
   const bool each_alone = !actions_taken_together(alter, target);
   const bool renames_alone = kPostgresDescendants.contains(target) && alter.actions.size() > 1;
+  // T-SQL's type change takes the nullability after it in its own clause.
+  std::vector<bool> joins(alter.actions.size());
+  for (std::size_t i = 0; i < joins.size(); ++i) joins[i] = kTsqlFamily.contains(target) && completes_type_change(alter.actions, i);
   bool last_alone = true;
-  for (Action& a : alter.actions) {
-    const bool alone = each_alone || (renames_alone && is_rename(a));
-    if (alone || last_alone) groups.emplace_back();
-    groups.back().push_back(std::move(a));
+  for (std::size_t i = 0; i < alter.actions.size(); ++i) {
+    const bool alone = each_alone || (renames_alone && is_rename(alter.actions[i]));
+    if (!joins[i] && (alone || last_alone)) groups.emplace_back();
+    groups.back().push_back(std::move(alter.actions[i]));
     last_alone = alone;
   }
   return groups;
@@ -426,6 +484,15 @@ auto* modifiers_of(Constraint& c) {
       c.v);
 }
 
+// A key the target's engine would not check: elsewhere every constraint is checked, ENFORCED
+// says what they do anyway.
+void enforcement_for_target(TableConstraint& c, D target) {
+  ConstraintModifiers* modifiers = modifiers_of(c);
+  if (!modifiers || !modifiers->enforced || kNotEnforcedTargets.contains(target)) return;
+  if (*modifiers->enforced) modifiers->enforced.reset();
+  else dialects::note_unsupported("a constraint NOT ENFORCED");
+}
+
 // Whether the target reads the index where CREATE TABLE holds it: SingleStore's SORT and SHARD
 // keys are its own, ClickHouse's data-skipping index names its TYPE.
 bool inline_index_read_by(const TableConstraint::Index& index, D target) {
@@ -535,6 +602,12 @@ void column_for_target(ColumnDef& column, D target) {
   }
 }
 
+// Teradata's NO PRIMARY INDEX spreads the rows over its units with no index: every other
+// engine's table is so already.
+bool is_no_primary_index(const ExprPtr& p) {
+  return p && p->kind() == Kind::Var && ascii_iequals(p->as<Var>().this_, "NO PRIMARY INDEX");
+}
+
 // A table's keys: T-SQL's CLUSTERED or NONCLUSTERED, and INCLUDE columns, which change no row.
 void key_words_for_target(TableConstraint& c, D target) {
   if (ConstraintModifiers* modifiers = modifiers_of(c); modifiers && !clustered_kept(modifiers->clustered, target))
@@ -631,6 +704,7 @@ void tsql_unique_nulls_for_target(CreateTable& table, D target) {
 }
 
 void create_table_for_target(CreateTable& table, D source, D target) {
+  if (target != D::Teradata && target != D::Generic) std::erase_if(table.properties, is_no_primary_index);
   for (ColumnDef& column : table.columns) column_for_target(column, target);
   if (kTsqlFamily.contains(source) && !kTsqlFamily.contains(target)) tsql_unique_nulls_for_target(table, target);
   if (kMySqlFamily.contains(target)) {
@@ -653,6 +727,7 @@ void create_table_for_target(CreateTable& table, D source, D target) {
       }) > 0)
     dialects::note_unsupported("a constraint NOT ENFORCED");
   for (TableConstraint& c : table.constraints) {
+    enforcement_for_target(c, target);
     if (const auto* fk = std::get_if<TableConstraint::ForeignKey>(&c.v); fk && fk->references) {
       ForeignKeyRef actions = *fk->references;
       if (fk->on_delete) actions.on_delete = fk->on_delete;
@@ -734,6 +809,19 @@ void update_set_for_target(Update& update, D target) {
     if (column.quoted || dot == std::string_view::npos || name.find('.', dot + 1) != std::string_view::npos) continue;
     if (ascii_iequals(name.substr(0, dot), target_name)) column.name = std::string(name.substr(dot + 1));
   }
+  // DuckDB sets a column whole: PostgreSQL's SET p.x = 5 sets a field of a composite one.
+  if (target == D::DuckDB && std::ranges::any_of(update.set, [](const auto& item) {
+        return !std::get<0>(item).quoted && std::get<0>(item).name.find('.') != std::string::npos;
+      }))
+    dialects::note_unsupported("an UPDATE of a field of a composite column (SET p.x = ...)");
+}
+
+// DuckDB's ALTER VIEW renames a view, and does nothing else.
+void alter_view_for_target(const AlterView& alter, D target) {
+  if (target == D::DuckDB && std::ranges::any_of(alter.actions, [](const AlterViewAction& a) {
+        return !std::holds_alternative<AlterViewAction::Rename>(a.v);
+      }))
+    dialects::note_unsupported("ALTER VIEW of anything but its name");
 }
 
 // Oracle's RETURNING ... INTO variables of its block.
@@ -745,8 +833,21 @@ void note_returning_into(const std::vector<ExprPtr>& returning, D target) {
 
 constexpr DialectSet kInsertByNameTargets{D::DuckDB, D::Databricks, D::Generic};
 
+// DuckDB's ON CONFLICT names the columns of a key: an expression's index (ON CONFLICT
+// ((lower(b)))) is none of its keys.
+void conflict_for_duckdb(const Insert& insert) {
+  if (!insert.on_conflict || insert.on_conflict->kind() != Kind::OnConflict) return;
+  const OnConflict& conflict = insert.on_conflict->as<OnConflict>();
+  const auto* keys = conflict.conflict_keys && conflict.conflict_keys->kind() == Kind::Tuple ? &conflict.conflict_keys->as<Tuple>() : nullptr;
+  if (keys && std::ranges::any_of(keys->expressions, [](const ExprPtr& k) {
+        return k && k->kind() != Kind::Column && k->kind() != Kind::Identifier && k->kind() != Kind::Ordered;
+      }))
+    dialects::note_unsupported("ON CONFLICT of an expression's index");
+}
+
 void insert_for_target(Insert& insert, D target) {
   note_returning_into(insert.returning, target);
+  if (target == D::DuckDB) conflict_for_duckdb(insert);
   if (insert.by_name && !kInsertByNameTargets.contains(target)) dialects::note_unsupported("INSERT ... BY NAME");
   if (insert.query && insert.query->kind() == Kind::Execute && !kTsqlFamily.contains(target))
     dialects::note_unsupported("T-SQL's INSERT ... EXECUTE");
@@ -893,6 +994,9 @@ void sequence_for_target(CreateSequence& sequence, D target) {
     }
   }
   sequence.property_order = std::move(order);
+  // DuckDB's sequences are of BIGINT, and no table owns one.
+  if (target == D::DuckDB && sequence.as_type) dialects::note_unsupported("a sequence of a type (AS type)");
+  if (target == D::DuckDB && (sequence.owned_by || sequence.owned_by_none)) dialects::note_unsupported("a sequence OWNED BY a column");
 }
 
 // BigQuery's view OPTIONS, MySQL's ALGORITHM and DEFINER, Oracle's materialized view REFRESH,
@@ -1051,6 +1155,26 @@ void note_select_into_identity(const Expression& statement, D target) {
 // Free-form WITH (name=value) table parameters, which these targets read no list of.
 constexpr DialectSet kWithoutWithParameters = kMySqlFamily | DialectSet{D::BigQuery, D::SQLite, D::Oracle, D::ClickHouse};
 
+// PostgreSQL's WITH (...) takes its storage parameters alone: another dialect's table properties
+// there (the Trino family's format and partitioned_by, T-SQL's DATA_COMPRESSION) are refused.
+constexpr std::string_view kPostgresStorageParameters[] = {
+    "fillfactor", "toast_tuple_target", "parallel_workers", "user_catalog_table", "vacuum_index_cleanup",
+    "vacuum_truncate", "log_autovacuum_min_duration", "oids"};
+constexpr std::string_view kPostgresStorageParameterPrefixes[] = {"autovacuum_", "toast."};
+
+bool is_postgres_storage_parameter(std::string_view key) {
+  const std::string name = ascii_lowercase(key);
+  return std::ranges::find(kPostgresStorageParameters, name) != std::end(kPostgresStorageParameters) ||
+         std::ranges::any_of(kPostgresStorageParameterPrefixes, [&](std::string_view p) { return name.starts_with(p); });
+}
+
+bool is_external(const CreateTable& table) { return table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL"); }
+
+void note_foreign_storage_parameters(const CreateTable& table) {
+  for (const auto& [key, value] : table.with_properties)
+    if (!is_postgres_storage_parameter(key)) dialects::note_unsupported("the table property " + key);
+}
+
 // CREATE SCHEMA in a catalog (Trino's hive.s), with the Trino family's properties, or IF NOT
 // EXISTS, where the target names schemas of its one database only or reads no such clause.
 constexpr DialectSet kCatalogSchemaTargets =
@@ -1103,7 +1227,28 @@ constexpr DialectSet kWithoutAlterSequence = kWithoutSequences | DialectSet{D::D
 // The targets that attach a database file under a name.
 constexpr DialectSet kAttachTargets{D::SQLite, D::DuckDB, D::Generic};
 
+// T-SQL's system-versioned table keeps its rows' history in a table of its own: no other engine
+// keeps one so (MariaDB's system versioning is its own, read from no T-SQL text).
+constexpr DialectSet kSystemVersioningTargets{D::TSQL, D::Generic};
+
+void note_system_versioning(const CreateTable& table, D target) {
+  if (kSystemVersioningTargets.contains(target)) return;
+  const auto versioning = [](const ExprPtr& p) { return p && p->kind() == Kind::WithSystemVersioningProperty; };
+  if (std::ranges::any_of(table.post_table_properties, versioning) || std::ranges::any_of(table.properties, versioning))
+    dialects::note_unsupported("T-SQL's SYSTEM_VERSIONING");
+  const bool period = std::ranges::any_of(table.constraints, [](const TableConstraint& c) {
+    return std::holds_alternative<TableConstraint::PeriodForSystemTime>(c.v);
+  });
+  const bool row_times = std::ranges::any_of(table.columns, [](const ColumnDef& column) {
+    return std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
+      return std::holds_alternative<ColumnConstraint::GeneratedAsRow>(c.v);
+    });
+  });
+  if (period || row_times) dialects::note_unsupported("T-SQL's PERIOD FOR SYSTEM_TIME and its GENERATED ALWAYS AS ROW columns");
+}
+
 void create_table_clauses_of_engines(const CreateTable& table, D target) {
+  note_system_versioning(table, target);
   const bool primary_index = !table.teradata_indexes.empty() || std::ranges::any_of(table.properties, [](const ExprPtr& p) {
     return p && p->kind() == Kind::Index;
   });
@@ -1205,6 +1350,77 @@ void create_trigger_for_target(const CreateTrigger& trigger, D source, D target)
     dialects::note_unsupported(dialect_name_with_article(source) + " CREATE TRIGGER");
 }
 
+// Targets whose triggers are their table's, dropped as DROP TRIGGER name ON table: a name alone
+// names no trigger there.
+constexpr DialectSet kTableTriggerTargets = kPostgresFamily;
+
+void drop_trigger_for_target(const DropTrigger& drop, D target) {
+  if (kWithoutTriggers.contains(target)) dialects::note_unsupported("DROP TRIGGER");
+  else if (!drop.table && kTableTriggerTargets.contains(target)) dialects::note_unsupported("DROP TRIGGER without its table");
+}
+
+// The objects a target's COMMENT ON names. DuckDB comments on its catalog's tables, views,
+// indexes, sequences, types and macros (FUNCTION is its MACRO, named without a signature).
+struct CommentedKinds {
+  D target;
+  std::span<const std::string_view> kinds;
+  bool materialized_views;
+  bool signatures;
+};
+constexpr std::string_view kPostgresCommentedKinds[] = {
+    "TABLE",     "COLUMN",     "VIEW",      "INDEX",     "SEQUENCE",   "TYPE",       "SCHEMA",    "DATABASE",
+    "FUNCTION",  "PROCEDURE",  "ROUTINE",   "DOMAIN",    "EXTENSION",  "ROLE",       "TRIGGER",   "CONSTRAINT",
+    "TABLESPACE", "POLICY",    "RULE",      "SERVER",    "COLLATION",  "AGGREGATE",  "OPERATOR",  "CAST",
+    "CONVERSION", "LANGUAGE",  "PUBLICATION", "SUBSCRIPTION", "STATISTICS"};
+constexpr std::string_view kDuckdbCommentedKinds[] = {"TABLE", "COLUMN", "VIEW", "INDEX", "SEQUENCE", "TYPE", "MACRO", "FUNCTION"};
+constexpr CommentedKinds kCommentedKinds[] = {
+    {D::PostgreSQL, kPostgresCommentedKinds, true, true},
+    {D::DuckDB, kDuckdbCommentedKinds, false, false},
+};
+
+bool names_a_signature(const Comment& comment) {
+  return comment.this_ && comment.this_->kind() == Kind::Identifier && !comment.this_->as<Identifier>().quoted &&
+         comment.this_->as<Identifier>().name.find('(') != std::string::npos;
+}
+
+void comment_kind_for_target(const Comment& comment, D target) {
+  const auto row = std::ranges::find(kCommentedKinds, target, &CommentedKinds::target);
+  if (row == std::end(kCommentedKinds)) return;
+  const std::string kind = ascii_uppercase(comment.kind);
+  const std::string object = (comment.materialized ? "MATERIALIZED " : "") + kind;
+  if (std::ranges::find(row->kinds, kind) == row->kinds.end() || (comment.materialized && !row->materialized_views))
+    dialects::note_unsupported("COMMENT ON " + object);
+  else if (!row->signatures && names_a_signature(comment))
+    dialects::note_unsupported("COMMENT ON a " + object + " named by its signature");
+  // Snowflake's COMMENT IF EXISTS, which neither reads.
+  if (comment.exists) dialects::note_unsupported("COMMENT IF EXISTS");
+}
+
+// Targets whose UPDATE and DELETE read a cursor's row (WHERE CURRENT OF).
+constexpr DialectSet kCursorRowTargets = kPostgresFamily | kTsqlFamily | DialectSet{D::Oracle, D::Generic};
+
+void note_current_of(const OptionalBox<Identifier>& cursor, D target) {
+  if (cursor && !kCursorRowTargets.contains(target)) dialects::note_unsupported("WHERE CURRENT OF a cursor");
+}
+
+// DuckDB's functions are macros, dropped by their name alone.
+void drop_function_for_target(const DropFunction& drop, D target) {
+  if (drop.parameters && target == D::DuckDB) dialects::note_unsupported("DROP FUNCTION of a signature");
+}
+
+// CREATE TABLE t (a INT) AS SELECT ...: the PostgreSQL family and DuckDB name a query's columns
+// without types; the MySQL family adds the query's columns to those defined.
+constexpr DialectSet kDefinedColumnsBesideQuery = kMySqlFamily | DialectSet{D::Generic};
+
+void note_columns_beside_query(const CreateTable& table, D target) {
+  if (table.as_select && !table.columns.empty() && !kDefinedColumnsBesideQuery.contains(target) &&
+      std::ranges::any_of(table.columns, [](const ColumnDef& c) {
+        const auto* custom = std::get_if<DataType::Custom>(&c.data_type.v);
+        return !(c.no_type || (custom && custom->name.empty()));
+      }))
+    dialects::note_unsupported("CREATE TABLE with column definitions AS a query");
+}
+
 // The objects most engines grant on; Snowflake's warehouses, stages and integrations are its own.
 constexpr std::string_view kCommonGrantKinds[] = {"TABLE", "VIEW", "SCHEMA", "DATABASE", "FUNCTION", "PROCEDURE", "SEQUENCE"};
 constexpr DialectSet kSavepointTargets = kMySqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Oracle, D::SQLite, D::Generic};
@@ -1219,8 +1435,13 @@ void grant_for_target(Grant& grant, D source, D target) {
     for (GrantPrincipal& p : grant.principals) p.is_role = false;
 }
 
-// SQLite's BEGIN DEFERRED, IMMEDIATE and EXCLUSIVE take its database lock at once or later.
-void transaction_for_target(const Transaction& t, D target) {
+// SQLite's BEGIN DEFERRED, IMMEDIATE and EXCLUSIVE take its database lock at once or later;
+// T-SQL's transaction takes a name, and a mark in its log.
+void transaction_for_target(const Transaction& t, D source, D target) {
+  if (kTsqlFamily.contains(source) && !kTsqlFamily.contains(target) && target != D::Generic && (t.this_ || t.mark)) {
+    dialects::note_unsupported("T-SQL's named transaction (BEGIN TRAN name WITH MARK)");
+    return;
+  }
   if (target == D::SQLite || target == D::Generic || !t.this_ || t.this_->kind() != Kind::Identifier) return;
   const std::string word = ascii_uppercase(t.this_->as<Identifier>().name);
   if (word == "DEFERRED" || word == "IMMEDIATE" || word == "EXCLUSIVE") dialects::note_unsupported("SQLite's BEGIN " + word);
@@ -1370,8 +1591,9 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
   if (source != target && root && root->kind() == Kind::AlterTable) {
     std::vector<ExprPtr> comments;
     if (kCommentOnTargets.contains(target)) added_column_comments_apart(root->as<AlterTable>(), comments);
+    // An ALTER of no action (MySQL's ALGORITHM alone) is one group of none.
     std::vector<AlterTable> alters = alters_for_groups(root->as<AlterTable>(), target);
-    root->as<AlterTable>().actions = std::move(alters.front().actions);
+    if (!alters.empty()) root->as<AlterTable>().actions = std::move(alters.front().actions);
     before = objects_for_columns(added_columns(root->as<AlterTable>()), root->as<AlterTable>().name, {}, target);
     for (std::size_t i = 1; i < alters.size(); ++i) {
       for (ExprPtr& made : objects_for_columns(added_columns(alters[i]), alters[i].name, {}, target))
@@ -1433,11 +1655,14 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       replaced_table_for_target(node.as<CreateTable>(), target);
       table_columns_for_target(node.as<CreateTable>(), source, target);
       create_table_clauses_of_engines(node.as<CreateTable>(), target);
+      note_columns_beside_query(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), source, target);
       create_table_kind_for_target(node.as<CreateTable>(), target);
       clickhouse_clauses_for_generic(node.as<CreateTable>(), source, target);
       if (!node.as<CreateTable>().with_properties.empty() && kWithoutWithParameters.contains(target))
         dialects::note_unsupported("the table clause WITH (name=value)");
+      // An external table's options are noted with the table.
+      if (target == D::PostgreSQL && !is_external(node.as<CreateTable>())) note_foreign_storage_parameters(node.as<CreateTable>());
       break;
     case Kind::CreateView:
       if (node.as<CreateView>().if_not_exists && !kViewIfNotExistsTargets.contains(target))
@@ -1498,12 +1723,16 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
         dialects::note_unsupported("CREATE DATABASE options");
       break;
     case Kind::Insert: insert_for_target(node.as<Insert>(), target); break;
+    case Kind::DropFunction: drop_function_for_target(node.as<DropFunction>(), target); break;
+    case Kind::AlterView: alter_view_for_target(node.as<AlterView>(), target); break;
     case Kind::Update:
+      note_current_of(node.as<Update>().current_of, target);
       update_set_for_target(node.as<Update>(), target);
       output_for_target(node.as<Update>(), "inserted", target);
       note_returning_into(node.as<Update>().returning, target);
       break;
     case Kind::Delete:
+      note_current_of(node.as<Delete>().current_of, target);
       output_for_target(node.as<Delete>(), "deleted", target);
       note_returning_into(node.as<Delete>().returning, target);
       break;
@@ -1517,6 +1746,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       break;
     case Kind::CreateIndex: create_index_for_target(node.as<CreateIndex>(), target); break;
     case Kind::CreateTrigger: create_trigger_for_target(node.as<CreateTrigger>(), source, target); break;
+    case Kind::DropTrigger: drop_trigger_for_target(node.as<DropTrigger>(), target); break;
     case Kind::AlterIndex:
       if (!kAlterIndexTargets.contains(target)) dialects::note_unsupported("ALTER INDEX");
       break;
@@ -1529,7 +1759,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
     case Kind::AlterSequence:
       if (kWithoutAlterSequence.contains(target)) dialects::note_unsupported("ALTER SEQUENCE");
       break;
-    case Kind::Transaction: transaction_for_target(node.as<Transaction>(), target); break;
+    case Kind::Transaction: transaction_for_target(node.as<Transaction>(), source, target); break;
     case Kind::Attach: case Kind::Detach:
       if (!kAttachTargets.contains(target) || source == D::ClickHouse)
         dialects::note_unsupported(node.kind() == Kind::Attach ? "ATTACH" : "DETACH");
@@ -1541,7 +1771,10 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       if (target != D::BigQuery && target != D::Generic) dialects::note_unsupported("BigQuery's EXPORT DATA");
       break;
     case Kind::Truncate: *root = truncate_for_target(std::move(*root), target); break;
-    case Kind::Comment: *root = comment_for_target(std::move(*root), target); break;
+    case Kind::Comment:
+      comment_kind_for_target(node.as<Comment>(), target);
+      *root = comment_for_target(std::move(*root), target);
+      break;
     default: break;
   }
   return statement;

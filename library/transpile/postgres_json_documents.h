@@ -13,6 +13,8 @@ ast::ExprPtr json_document_for_postgres(ast::ExprPtr node);
 
 // The kinds json_document_for_postgres looks at (calls by their name).
 inline constexpr KindSet kPostgresJsonExtractions{ast::Kind::JsonExtract, ast::Kind::JsonExtractScalar,
-                                                  ast::Kind::JsonValue, ast::Kind::JsonQuery, ast::Kind::Function};
+                                                  ast::Kind::JsonValue,   ast::Kind::JsonQuery,
+                                                  ast::Kind::JsonType,    ast::Kind::JsonArrayLength,
+                                                  ast::Kind::Function};
 
 }  // namespace trelvane::transpile

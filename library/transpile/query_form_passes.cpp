@@ -337,11 +337,13 @@ ExprPtr tuple_call_as_row(ExprPtr node) {
 }
 
 // PostgreSQL's (composite).* is the composite's fields as columns: DuckDB's UNNEST of a struct.
+// So is a call's f(a).*, which PostgreSQL writes (f(a)).*; a name's t.* is its table's columns.
 constexpr DialectSet kCompositeStarDialects{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Generic};
+constexpr KindSet kNamedStarOperands{Kind::Column, Kind::Dot, Kind::Identifier, Kind::Star, Kind::Subscript, Kind::Table};
 
 bool is_composite_star(const Expression& node) {
-  return node.kind() == Kind::Dot && node.as<DotAccess>().field.name == "*" && node.as<DotAccess>().this_ &&
-         node.as<DotAccess>().this_->kind() == Kind::Paren;
+  return node.kind() == Kind::Dot && node.as<DotAccess>().field.name == "*" && !node.as<DotAccess>().field.quoted &&
+         node.as<DotAccess>().this_ && !kNamedStarOperands.contains(node.as<DotAccess>().this_->kind());
 }
 
 ExprPtr composite_star_for_target(ExprPtr node, D target) {

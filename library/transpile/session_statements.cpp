@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "ast/ast_records.h"
 #include "core/dialect_families.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 
@@ -191,9 +193,38 @@ bool is_stage_or_cloud_path(const ExprPtr& file) {
   return path.starts_with("@") || path.find("://") != std::string::npos;
 }
 
+// The formats a target's COPY reads and writes: PostgreSQL's binary is its own, DuckDB's
+// Parquet and JSON its own.
+struct CopyFormats {
+  D target;
+  std::span<const std::string_view> formats;
+};
+constexpr std::string_view kPostgresCopyFormats[] = {"TEXT", "CSV", "BINARY"};
+constexpr std::string_view kDuckdbCopyFormats[] = {"CSV", "PARQUET", "JSON"};
+constexpr CopyFormats kCopyFormats[] = {{D::PostgreSQL, kPostgresCopyFormats}, {D::DuckDB, kDuckdbCopyFormats}};
+
+std::optional<std::string> copy_format(const CopyStmt& copy) {
+  for (const CopyParameter& p : copy.params)
+    if (ascii_iequals(p.name, "FORMAT") && p.value_) {
+      if (auto name = identifier_name(p.value_)) return ascii_uppercase(*name);
+      if (auto text = plain_string_literal_text(*p.value_)) return ascii_uppercase(*text);
+    }
+  return std::nullopt;
+}
+
+bool format_read_by(const CopyStmt& copy, D target) {
+  const auto format = copy_format(copy);
+  const auto row = std::ranges::find(kCopyFormats, target, &CopyFormats::target);
+  return !format || row == std::end(kCopyFormats) || std::ranges::find(row->formats, *format) != row->formats.end();
+}
+
 // COPY between a table and a file, with options the target reads alike; a cloud loader's
 // credentials, stages and options are its own.
 void note_copy(const CopyStmt& copy, D source, D target) {
+  if (!format_read_by(copy, target)) {
+    dialects::note_unsupported("COPY of the format " + *copy_format(copy));
+    return;
+  }
   const bool shape = copy.is_into ? kCopyIntoTargets.contains(target) && copy.params.empty() : kCopyTargets.contains(target);
   const bool options = std::ranges::all_of(copy.params, [](const CopyParameter& p) {
     return std::ranges::find(kPortableCopyOptions, ascii_uppercase(p.name)) != std::end(kPortableCopyOptions);

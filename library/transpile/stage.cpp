@@ -346,6 +346,20 @@ Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
       });
 }
 
+// The names given in VALUES rows as the names of the VALUES tables' columns.
+Result<ExprPtr> values_row_names(const Ctx& c, ExprPtr s) {
+  if (!s || !traversal::any_node_of(*s, KindSet{Kind::Values, Kind::Insert}, [](const ast::Expression&) { return true; }))
+    return s;
+  auto named = traversal::walk_if(
+      std::move(s), kValuesTableKinds, [](const ast::Expression&) { return true; },
+      [&](ExprPtr n) -> Result<ExprPtr> {
+        transforms::names_of_values_rows(*n, c.source());
+        return n;
+      });
+  if (!named) return named;
+  return transforms::values_rows_named_as_statement(std::move(*named), c.source());
+}
+
 // The readers of integers written 0x1F (and in PostgreSQL 0o17 and 0b1).
 constexpr DialectSet kPrefixedIntegerReaders{D::PostgreSQL, D::CockroachDB};
 
@@ -379,6 +393,8 @@ constexpr StageStep kStageSteps[] = {
     // read a number's value.
     {[](const Ctx& c) { return kPrefixedIntegerReaders.contains(c.source()) && c.target() != c.source(); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Literal>(std::move(s), prefixed_integer_as_decimal); }},
+    // The names given in VALUES rows, before any rewrite of the rows or their tables.
+    {[](const Ctx& c) { return c.source() != c.target(); }, values_row_names},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are

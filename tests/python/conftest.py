@@ -58,6 +58,18 @@ def mariadb():
     yield from servers.connection_or_skip("MariaDbServer")
 
 
+# DuckDB through the tests' worker, one database per test module; skipped where it cannot start.
+@pytest.fixture(scope="module")
+def duckdb(request):
+    from engines import session
+
+    try:
+        server = session.server("duckdb")
+    except Exception as reason:
+        pytest.skip(str(reason))
+    return server.connect(request.module.__name__.rpartition(".")[2])
+
+
 # The reader of what DDL built on an engine, by the engine's name, made on first use (one per
 # engine per test module); skipped where the engine cannot start.
 @pytest.fixture(scope="module")

@@ -38,17 +38,17 @@ CASTS = [
     ("trino", "mysql", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME(3))"),
     ("postgres", "starrocks", "SELECT CAST(x AS TIMESTAMP)", "SELECT CAST(x AS DATETIME)"),
     # The 64-bit integer elsewhere, unsigned where the target has one.
-    ("mysql", "duckdb", MYSQL_INTEGERS,
-     "SELECT CAST(x AS BIGINT), CAST(x AS BIGINT), CAST(x AS UBIGINT), CAST(x AS UBIGINT)"),
+    ("mysql", "duckdb", MYSQL_INTEGERS.replace("(x AS", "(x + 1 AS"),
+     "SELECT CAST(x + 1 AS BIGINT), CAST(x + 1 AS BIGINT), CAST(x + 1 AS UBIGINT), CAST(x + 1 AS UBIGINT)"),
     ("mysql", "clickhouse", "SELECT CAST(x AS SIGNED), CAST(x AS UNSIGNED)",
      "SELECT CAST(ROUND(x, 0) AS Nullable(Int64)), CAST(ROUND(x, 0) AS UInt64)"),
-    ("mysql", "postgres", "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED INTEGER)",
-     "SELECT CAST(x AS BIGINT), CAST(x AS BIGINT)"),
+    ("mysql", "postgres", "SELECT CAST(x + 1 AS SIGNED), CAST(x + 1 AS SIGNED INTEGER)",
+     "SELECT CAST(x + 1 AS BIGINT), CAST(x + 1 AS BIGINT)"),
     ("mysql", "bigquery", "SELECT CAST(x AS SIGNED)", "SELECT CAST(x AS INT64)"),
     ("mysql", "tsql", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
     ("mysql", "oracle", "SELECT CAST(x AS SIGNED)", "SELECT CAST(x AS INT)"),
     # No unsigned 64-bit type: BIGINT keeps a negative value MySQL wraps, and holds none past 2^63 - 1.
-    ("mysql", "postgres", "SELECT CAST(x AS UNSIGNED)", "SELECT CAST(x AS BIGINT)"),
+    ("mysql", "postgres", "SELECT CAST(x + 1 AS UNSIGNED)", "SELECT CAST(x + 1 AS BIGINT)"),
     ("mysql", "postgres", "SELECT CAST(x AS UNSIGNED INTEGER)",
      "!Unsupported: an unsigned 64-bit integer cast is not supported in postgresql", "raise"),
     ("mysql", "sqlite", "SELECT CAST(x AS UNSIGNED)",
@@ -122,8 +122,8 @@ CASTS = [
     ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x",
      "SELECT CAST(CAST(CAST(a AS DOUBLE PRECISION) / b AS DECIMAL) AS BIGINT), 1.5 / x"),
     # MySQL's 2.5E0 is a float; PostgreSQL would read the literal as a NUMERIC.
-    ("mysql", "postgres", "SELECT CAST(2.5E0 AS SIGNED), CAST(x AS SIGNED), CAST(1.5 AS SIGNED)",
-     "SELECT CAST(CAST(2.5E0 AS DOUBLE PRECISION) AS BIGINT), CAST(x AS BIGINT), CAST(1.5 AS BIGINT)"),
+    ("mysql", "postgres", "SELECT CAST(2.5E0 AS SIGNED), CAST(x * 2 AS SIGNED), CAST(1.5 AS SIGNED)",
+     "SELECT CAST(CAST(2.5E0 AS DOUBLE PRECISION) AS BIGINT), CAST(x * 2 AS BIGINT), CAST(1.5 AS BIGINT)"),
     # SQLite's and T-SQL's ROUND takes a tie away from zero: a float's tie goes to its even neighbour.
     ("mysql", "sqlite", "SELECT CAST(2.5E0 AS SIGNED), CAST(2.5 AS SIGNED)",
      "SELECT CAST(CASE WHEN ABS(2.5E0 - CAST(2.5E0 AS BIGINT)) = 0.5 THEN 2 * ROUND((2.5E0 / 2), 0) "
@@ -136,8 +136,8 @@ CASTS = [
     ("bigquery", "tsql", "SELECT a / b", "SELECT CAST(a AS FLOAT) / b"),
     ("bigquery", "sqlite", "SELECT a / b", "SELECT CAST(a AS REAL) / b"),
     # MySQL's CONVERT(x, type) is the cast of CAST(x AS type); other calls named CONVERT stay.
-    ("mysql", "postgres", "SELECT CONVERT(x, CHAR(3)), CONVERT(x, SIGNED), CONVERT(x, DECIMAL(5, 2))",
-     "SELECT CAST(x AS VARCHAR(3)), CAST(x AS BIGINT), CAST(x AS DECIMAL(5, 2))"),
+    ("mysql", "postgres", "SELECT CONVERT(x, CHAR(3)), CONVERT(x - 1, SIGNED), CONVERT(x, DECIMAL(5, 2))",
+     "SELECT CAST(x AS VARCHAR(3)), CAST(x - 1 AS BIGINT), CAST(x AS DECIMAL(5, 2))"),
     ("mysql", "mysql", "SELECT CONVERT(x, CHAR(3)), CONVERT(x USING utf8mb4), CONVERT(x, y + 1)",
      "SELECT CAST(x AS CHAR(3)), CAST(x AS CHAR CHARACTER SET utf8mb4), CONVERT(x, y + 1)"),
     ("tidb", "sqlite", "SELECT CONVERT(x, SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
@@ -389,8 +389,12 @@ COLUMN_TYPES = [
                            ("starrocks", "DATETIME", "DATETIME"))],
     ("clickhouse", "duckdb", "SELECT CAST(x AS DateTime64(0)), CAST(x AS DateTime64(9))",
      "SELECT CAST(x AS TIMESTAMP_S), CAST(x AS TIMESTAMP_NS)", "raise"),
-    *[("clickhouse", target, "SELECT toDateTime64(x, 3), toDateTime64(x, p)", f"SELECT CAST(x AS {a}), TODATETIME64(x, p)",
-       "raise") for target, a in (("postgres", "TIMESTAMP(3)"), ("tsql", "DATETIME2(3)"), ("duckdb", "TIMESTAMP_MS"))],
+    ("clickhouse", "tsql", "SELECT toDateTime64(x, 3), toDateTime64(x, p)", "SELECT CAST(x AS DATETIME2(3)), TODATETIME64(x, p)",
+     "raise"),
+    # Of digits not known, the call is kept, which the engines lack.
+    *[("clickhouse", target, "SELECT toDateTime64(x, 3), toDateTime64(x, p)",
+       f"!Unsupported: TODATETIME64 is not supported in {name}", "raise")
+      for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))],
     # Into ClickHouse a fraction of the second takes DateTime64, whose nine digits are its most
     # (DateTime(p) would read p as a time zone).
     *[(source, "clickhouse", sql, written, "raise") for source, sql, written in (
@@ -602,13 +606,15 @@ CLICKHOUSE_WRAPPED_TYPES = [
           ("postgres", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE INT, ALTER COLUMN b SET DATA TYPE TEXT"),
           ("mysql", "ALTER TABLE t MODIFY COLUMN a SMALLINT UNSIGNED, MODIFY COLUMN b TEXT"),
           ("clickhouse", "ALTER TABLE t MODIFY COLUMN a UInt16, MODIFY COLUMN b Nullable(String)"))],
-    # DuckDB and T-SQL take one action in an ALTER TABLE (several are noted).
+    # DuckDB and T-SQL take one action in an ALTER TABLE; T-SQL's type change also makes the
+    # column nullable unless NOT NULL follows (noted).
     *[("clickhouse", target, f"ALTER TABLE t MODIFY COLUMN {column}", written, "raise")
       for target, column, written in (
           ("duckdb", "a UInt16", "ALTER TABLE t ALTER COLUMN a SET DATA TYPE USMALLINT"),
           ("duckdb", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b SET DATA TYPE TEXT"),
-          ("tsql", "a UInt16", "ALTER TABLE t ALTER COLUMN a INTEGER"),
-          ("tsql", "b Nullable(String)", "ALTER TABLE t ALTER COLUMN b VARCHAR(MAX)"))],
+          ("tsql", "a UInt16", "!Unsupported: ALTER COLUMN ... TYPE without the column's NOT NULL is not supported in tsql"),
+          ("tsql", "b Nullable(String)",
+           "!Unsupported: ALTER COLUMN ... TYPE without the column's NOT NULL is not supported in tsql"))],
     # (which another engine cannot read: noted)
     ("clickhouse", "postgres", "ALTER TABLE t MODIFY COLUMN a UInt16 DEFAULT 3",
      "!Generation error: the ALTER TABLE action MODIFY of clickhouse is not supported in postgresql", "raise"),
@@ -787,8 +793,8 @@ def test_clickhouse_timestamps_are_cut_to_their_digits():
 def test_an_unsigned_cast_warns_where_the_value_could_differ(m):
     with pytest.warns(UserWarning, match="an unsigned 64-bit integer cast is not supported in postgresql"):
         m.transpile("SELECT CAST(x AS UNSIGNED)", "mysql", "postgres")
-    # A text in x, which DuckDB would round, is noted elsewhere.
-    assert written("mysql", "duckdb", "SELECT CAST(x AS UNSIGNED)", "ignore") == "SELECT CAST(x AS UBIGINT)"
+    # A number's sum, which no text reaches, keeps its cast.
+    assert written("mysql", "duckdb", "SELECT CAST(x + 1 AS UNSIGNED)", "ignore") == "SELECT CAST(x + 1 AS UBIGINT)"
 
 
 def test_an_oracle_number_without_bounds_warns_in_mysql(m):

@@ -326,6 +326,10 @@ REFUSED = {
     _case("bigquery", "ARRAY_LENGTH("): {**noted(_JSON_SCALAR, "postgres", "duckdb"), **noted("ARRAY_LENGTH", "mysql"),
                                          **noted(f"{_JSON_SCALAR}; ARRAY_LENGTH", "sqlite")},
     _case("tsql", "JSON_VALUE(doc"): {**noted(_JSON_SCALAR, "postgres", "duckdb", "sqlite")},
+    # MySQL's length of a JSON array is JSON_LENGTH, which counts an object's members too.
+    _case("spark", "json_array_length(get_json_object"): {**noted("JSON_ARRAY_LENGTH", "mysql")},
+    _case("databricks", "json_array_length(doc:a.b)"): {**noted("JSON_ARRAY_LENGTH", "mysql")},
+    _case("redshift", "JSON_ARRAY_LENGTH("): {**noted("JSON_ARRAY_LENGTH", "mysql")},
 }
 
 # (source, SQL) to {target: why the fault stays open}. MariaDB's default collation pads, so that
@@ -336,9 +340,9 @@ OPEN_FAULTS = {
     _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
     _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
     _case("snowflake", "ARRAY_SIZE("): {"postgres": _JSON, "duckdb": _JSON},
-    _case("spark", "json_array_length(get_json_object"): {"postgres": _JSON, "mysql": _JSON},
-    _case("databricks", "json_array_length(doc:a.b)"): {target: _JSON for target in TARGETS},
-    _case("redshift", "JSON_ARRAY_LENGTH("): {target: _JSON for target in TARGETS},
+    _case("spark", "json_array_length(get_json_object"): {"postgres": _JSON},
+    _case("databricks", "json_array_length(doc:a.b)"): {target: _JSON for target in TARGETS if target != "mysql"},
+    _case("redshift", "JSON_ARRAY_LENGTH("): {target: _JSON for target in TARGETS if target != "mysql"},
 }
 
 # (source, SQL) to {target: why the engine standing in for it cannot run the text it reads}.

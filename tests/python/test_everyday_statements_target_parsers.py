@@ -18,7 +18,7 @@ import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from engines import session, target_parsers  # noqa: E402
+from engines import target_parsers  # noqa: E402
 
 TARGETS = ["postgres", "duckdb"]
 # The targets whose own parser judges every text written without a note.
@@ -744,7 +744,6 @@ CASES = [
 # DDL forms MySQL's and SQLite's own parsers reject that are written there without a note yet,
 # by a fragment of the statement and the targets: what the target lacks.
 KNOWN = [
-    ("USING PARQUET PARTITIONED BY", ["mysql", "sqlite"], "another family's table clauses"),
     ("CREATE OR REPLACE TEMPORARY VIEW", ["mysql"], "temporary views"),
     ("CREATE SCHEMA", ["sqlite"], "schemas"),
     ("TO GROUP g", ["mysql"], "groups as grantees"),
@@ -785,15 +784,6 @@ def test_the_target_parser_takes_every_everyday_text_written_without_a_note(m, t
 
 
 # ---- The mended forms on the engines, where the source is one of them.
-
-@pytest.fixture(scope="module")
-def duckdb():
-    try:
-        server = session.server("duckdb")
-    except Exception as reason:
-        pytest.skip(str(reason))
-    return server.connect("everyday_statements")
-
 
 def fetched(connection, sql):
     cursor = connection.cursor()

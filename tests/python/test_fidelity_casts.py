@@ -61,15 +61,9 @@ _NULL_NOTE = ("Unsupported: a cast to an integer of a text or a value of unknown
 _ROUNDS_NOTE = ("Unsupported: a cast to an integer of a text or a value of unknown type, which the source "
                 "rounds, is not supported in {}")
 
-# The targets that refuse a case, with the note their transpile records: a text SQLite's and
-# MySQL's leading digits read otherwise than a number type ('1e3'), and the texts of a column
+# The targets that refuse a case, with the note their transpile records: the texts of a column
 # whose places the target's decimal type or SQLite's double may not all keep.
 REFUSED = {
-    ("sqlite", "SELECT CAST('1e3' AS INTEGER)"): {"postgres": _LEADING_DIGITS_NOTE.format("postgresql")},
-    ("sqlite", "SELECT CAST(CAST(t AS TEXT) AS INTEGER) FROM texts ORDER BY id"):
-        {"postgres": _LEADING_DIGITS_NOTE.format("postgresql")},
-    ("mysql", "SELECT CAST(CAST(t AS CHAR) AS SIGNED) FROM texts ORDER BY id"):
-        {"postgres": _LEADING_DIGITS_NOTE.format("postgresql")},
     ("duckdb", "SELECT CAST(CAST(t AS VARCHAR) AS INTEGER) FROM texts ORDER BY id"):
         {target: _ROUNDS_NOTE.format(target) for target in ("sqlite", "mysql")},
     ("duckdb", "SELECT CAST('2.4999999995' AS INTEGER), CAST('-0.4999999999999999999' AS INTEGER)"):
@@ -137,7 +131,21 @@ WRITTEN = [
     ("duckdb", "mysql", "SELECT CAST(x AS INTEGER)", "!" + _ROUNDS_NOTE.format("mysql")),
     ("duckdb", "sqlite", "SELECT CAST(x AS INTEGER)", "SELECT CAST(ROUND(x, 0) AS INTEGER)"),
     ("duckdb", "postgres", "SELECT CAST(x AS INTEGER)", "SELECT CAST(x AS INT)"),
-    ("mysql", "duckdb", "SELECT CAST(x AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
+    # DuckDB and PostgreSQL tell a text where they run: its leading digits, else the number cut
+    # as the source cuts it (PostgreSQL's NUMERIC of a double would keep fifteen digits only).
+    ("mysql", "duckdb", "SELECT CAST(x AS SIGNED)",
+     r"SELECT CAST(CASE WHEN TYPEOF(x) IN ('VARCHAR', 'JSON') THEN CAST(REGEXP_REPLACE(CAST(x AS TEXT), "
+     r"'^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) ELSE CAST(x AS BIGINT) END AS BIGINT)"),
+    ("sqlite", "duckdb", "SELECT CAST(x AS INTEGER)",
+     r"SELECT CAST(CASE WHEN TYPEOF(x) IN ('VARCHAR', 'JSON') THEN CAST(REGEXP_REPLACE(CAST(x AS TEXT), "
+     r"'^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) ELSE CAST(TRUNC(CAST(x AS DECIMAL(38, 19))) AS BIGINT) END "
+     r"AS BIGINT)"),
+    ("sqlite", "postgres", "SELECT CAST(x AS INTEGER)",
+     r"SELECT CAST(CASE WHEN PG_TYPEOF(x) IN ('text', 'varchar', 'bpchar', 'json', 'jsonb') THEN "
+     r"CAST(REGEXP_REPLACE(CAST(x AS TEXT), '^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) "
+     r"ELSE CAST(TRUNC(CAST(CAST(x AS TEXT) AS DECIMAL)) AS BIGINT) END AS BIGINT)"),
+    # A value that may draw another value each time it is read is read once, as before.
+    ("sqlite", "postgres", "SELECT CAST((SELECT x FROM t) AS INTEGER)", "SELECT CAST(TRUNC((SELECT x FROM t)) AS BIGINT)"),
     ("mysql", "sqlite", "SELECT CAST(x AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("sqlite")),
     ("mysql", "tsql", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
     ("snowflake", "mysql", "SELECT CAST(t.x AS INT)", "!" + _ROUNDS_NOTE.format("mysql")),
@@ -169,7 +177,7 @@ WRITTEN_NOTED = [
     ("duckdb", "tsql", "SELECT TRY_CAST(CAST(t AS VARCHAR) AS INTEGER)",
      "SELECT TRY_CAST(ROUND(TRY_CAST(CAST(t AS VARCHAR(MAX)) AS NUMERIC(38, 19)), 0) AS INTEGER)"),
     ("sqlite", "postgres", "SELECT CAST(CAST(t AS TEXT) AS INTEGER)",
-     "SELECT CAST(TRUNC(CAST(CAST(t AS TEXT) AS DECIMAL)) AS BIGINT)"),
+     r"SELECT CAST(REGEXP_REPLACE(CAST(t AS TEXT), '^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT)"),
 ]
 
 

@@ -51,7 +51,8 @@ PLAIN_LITERALS = [
 # failing: T-SQL's decimal reading rounds past nineteen places ('2.99999999999999999999' is 3),
 # Snowflake's, Oracle's and Redshift's TRUNC read '1e3' as 1000, ClickHouse's accurateCastOrNull and
 # BigQuery's SAFE_CAST give NULL for '3.9'.
-# A CONCAT, NULL where an argument is, reaches T-SQL as a sum of texts: a known text.
+# A CONCAT, NULL where an argument is, reaches T-SQL as a sum of texts: a known text, which
+# BigQuery's pattern calls read as Spark does (below).
 NOTED = [
     (source, target, sql.format(cast=cast),
      _note(target, _PLACES if target in ("tsql", "fabric") and "CONCAT" not in sql else
@@ -61,6 +62,7 @@ NOTED = [
     # Hive and Redshift have no TRY_CAST.
     for cast in ("CAST", "TRY_CAST") if cast == "CAST" or "hive" != source and "redshift" != target
     for sql in ("SELECT {cast}(s AS INT) FROM t", "SELECT {cast}(CONCAT(a, b) AS BIGINT) FROM t")
+    if target != "bigquery" or "CONCAT" not in sql
 ]
 
 # What is written under the note: T-SQL's reading still gives Spark's value for up to nineteen places.

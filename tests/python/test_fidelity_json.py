@@ -187,6 +187,9 @@ ON_ENGINES = [
      ("sqlite", "mysql"), ('"v"', '"w"', '"q"', '"x"')),
     ("snowflake", """SELECT GET_PATH(j, 'k'), GET_PATH(j, '"x.y"'), GET_PATH(j, 'c[1]'), GET_PATH(j, 'a.b') FROM docs""",
      ("postgres",), ("v", "w", "q", "x")),
+    # JSON_VALUE, MySQL's as the others', is NULL for an object, an array and a JSON null.
+    *[(source, "SELECT JSON_VALUE(j, '$.a'), JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_VALUE(j, '$.n') FROM docs",
+       ("sqlite", "postgres"), (None, None, "v", None)) for source in ("bigquery", "oracle", "tsql", "mysql")],
     # BigQuery's JSON_QUERY gives a scalar as JSON (the PostgreSQL client reads a json value back).
     ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("mysql",), ('"v"', '"x"')),
     ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("postgres",), ("v", "x")),
@@ -202,13 +205,19 @@ def _value(databases, engine, sql):
     return [tuple(compare.normal_value(v) for v in row) for row in databases[engine].execute(sql)]
 
 
+# SQLite's ->> of a JSON number is a number, which every other target's text extraction gives
+# as text: noted, where these values are texts.
+def _level(source):
+    return "ignore" if source == "sqlite" else "raise"
+
+
 @pytest.mark.parametrize("source, sql, targets, expected", ON_ENGINES, ids=[f"{c[0]}-{i}" for i, c in enumerate(ON_ENGINES)])
 def test_extractions_give_the_source_value_on_the_engines(m, docs, source, sql, targets, expected):
     want = [tuple(compare.normal_value(v) for v in expected)]
     if source in docs:
         assert _value(docs, source, sql) == want, f"{source}'s own value"
     for target in targets:
-        [text] = m.transpile(sql, read=source, write=target, unsupported_level="raise")
+        [text] = m.transpile(sql, read=source, write=target, unsupported_level=_level(source))
         assert _value(docs, target, text) == want, (target, text)
 
 
@@ -222,7 +231,7 @@ ON_TEXT = [
     ("mysql", "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a.b')), JSON_UNQUOTE(JSON_EXTRACT(JSON_EXTRACT(j, '$.c'), '$[1]')) "
               "FROM docs", ("x", "q")),
     ("sqlite", "SELECT j ->> '$.k', j -> 'c' ->> 0 FROM docs", ("v", "p")),
-    ("sqlite", """SELECT json_extract(j, '$."d e"'), json_extract('{"k": 2}', '$.k') FROM docs""", ("y", 2)),
+    ("sqlite", """SELECT json_extract(j, '$."d e"'), json_extract('{"k": "2"}', '$.k') FROM docs""", ("y", "2")),
 ]
 
 
@@ -247,18 +256,15 @@ def test_a_document_held_as_text_is_read_on_postgres(m, text_docs, source, sql, 
     want = [tuple(compare.normal_value(v) for v in expected)]
     if source in text_docs:
         assert _value(text_docs, source, sql) == want, f"{source}'s own value"
-    [text] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
+    [text] = m.transpile(sql, read=source, write="postgres", unsupported_level=_level(source))
     assert _value(text_docs, "postgres", text) == want, text
 
 
 # Where the target's text extraction gives an object's JSON text and the source's scalar is NULL
-# for it (the Trino family's and BigQuery's scalar, a JSON_VALUE), each engine notes it.
+# for it (the Trino family's and BigQuery's scalar), each engine notes it; a JSON_VALUE's NULL
+# is spelt out (see ON_ENGINES).
 NOTED_ON_ENGINES = [
     ("trino", "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b') FROM docs", ("sqlite", "postgres")),
-    ("bigquery", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
-    ("oracle", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
-    ("tsql", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
-    ("fabric", "SELECT JSON_VALUE(j, '$.a') FROM docs", ("sqlite", "postgres")),
 ]
 
 
@@ -337,23 +343,26 @@ CALLS = [
     ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(UPPER(j), \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
     ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} redshift"),
-    ('oracle', 'duckdb', "SELECT JSON_VALUE(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
+    # Where the target's JSON type names are known, the NULL for an object or an array is spelt out.
+    ('oracle', 'duckdb', "SELECT JSON_VALUE(j, '$.a')",
+     "SELECT CASE WHEN JSON_TYPE(j -> '$.a') IN ('OBJECT', 'ARRAY') THEN NULL ELSE j ->> '$.a' END"),
     # JSON_QUERY takes its path as the target's JSON extraction does; the standard's is NULL for a scalar.
     ('bigquery', 'redshift', "SELECT JSON_QUERY(j, '$.a.b')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('postgres', 'redshift', "SELECT JSON_EXTRACT_PATH(j, 'a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT(j, '$.a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')", "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in duckdb"),
-    ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(CAST(j AS JSON), '0'), CAST(j AS JSON) ->> 0, (JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) ->> 'b'"),
-    # MySQL's text of a JSON null is 'null'.
+    # SQLite's ->> gives a JSON number as a number: noted, written as the text extraction.
+    ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(CAST(j AS JSON), '0'), CAST(j AS JSON) ->> 0, (JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) ->> 'b'", "ignore"),
+    # MySQL's text of a JSON null is 'null', the JSON value's text.
     ('mysql', 'postgres', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))",
-     "SELECT CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) = 'null' THEN 'null' "
-     "ELSE JSON_EXTRACT_PATH_TEXT(CAST(j AS JSON), 'a') END"),
+     "SELECT COALESCE(JSON_EXTRACT_PATH_TEXT(CAST(j AS JSON), 'a'), CAST(JSON_EXTRACT_PATH(CAST(j AS JSON), 'a') AS TEXT))"),
     ('mysql', 'trino', "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))", '!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in trino'),
     # ClickHouse's JSONExtractString gives '' for an object (and a missing key), where the
     # arrow gives its JSON text: noted. A JSON value is its raw text.
     ("sqlite", "clickhouse", "SELECT j -> '$.a'", "SELECT JSONExtractRaw(j, 'a')"),
     ("sqlite", "clickhouse", "SELECT j ->> '$.k'",
-     "!Unsupported: the JSON text of an object or array extracted as a scalar is not supported in clickhouse"),
+     "!Unsupported: SQLite's SQL number of a JSON number or truth value extracted by ->> or json_extract; "
+     "the JSON text of an object or array extracted as a scalar is not supported in clickhouse"),
     ("sqlite", "clickhouse", "SELECT j ->> '$.k'", "SELECT JSONExtractString(j, 'k')", "ignore"),
 ]
 
@@ -393,11 +402,9 @@ def _snowflake_scalar(doc, path):
 
 SNOWFLAKE_VALUES = [
     *[(source, "snowflake", "SELECT JSON_VALUE(j, '$.a.b') FROM t", f"SELECT {_snowflake_scalar('PARSE_JSON(j)', 'a.b')} FROM t")
-      for source in ("tsql", "fabric", "oracle", "trino", "bigquery", "postgres")],
+      for source in ("tsql", "fabric", "oracle", "trino", "bigquery", "postgres", "mysql")],
     ("tsql", "snowflake", "SELECT JSON_VALUE(PARSE_JSON(j), '$.\"x.y\"') FROM t",
      "SELECT " + _snowflake_scalar("PARSE_JSON(j)", '"x.y"') + " FROM t"),
-    # MySQL's JSON_VALUE gives an object's text, as the cast does.
-    ("mysql", "snowflake", "SELECT JSON_VALUE(j, '$.a') FROM t", "SELECT CAST(GET_PATH(PARSE_JSON(j), 'a') AS VARCHAR) FROM t"),
     ("tsql", "snowflake", "SELECT JSON_VALUE(CONCAT(j, ''), '$.a') FROM t", f"!Unsupported: {_SCALAR_NULLS} snowflake"),
     # The Trino family's and BigQuery's scalar is NULL for an object too.
     *[(source, "snowflake", """SELECT JSON_EXTRACT_SCALAR(j, '$["x.y"]') FROM t""",
@@ -412,24 +419,27 @@ def test_json_values_reach_snowflake_as_text():
     check(row + ("raise",) for row in SNOWFLAKE_VALUES)
 
 
-# The arrows' text extraction (MySQL's, PostgreSQL's, SQLite's, DuckDB's ->> and #>>) and
-# MySQL's JSON_VALUE give an object's or an array's JSON text, where the scalar calls of the
-# Trino family, BigQuery and ClickHouse and the standard's JSON_VALUE give NULL (ClickHouse's
+# The arrows' text extraction (MySQL's, PostgreSQL's, SQLite's, DuckDB's ->> and #>>) gives an
+# object's or an array's JSON text, where the scalar calls of the Trino family, BigQuery and
+# ClickHouse and JSON_VALUE (MySQL's as the standard's) give NULL (ClickHouse's
 # JSONExtractString ''): noted. T-SQL's JSON_QUERY gives the text, its JSON_VALUE the scalar.
 _OBJECT_TEXT = "the JSON text of an object or array extracted as a scalar"
 
 OBJECT_TEXTS = [
     *[(source, target, sql, f"!Unsupported: {_OBJECT_TEXT} is not supported in {target}")
-      for source, sql in (("mysql", "SELECT j ->> '$.a'"), ("mysql", "SELECT JSON_VALUE(j, '$.a')"),
-                          ("tidb", "SELECT j ->> '$.a'"), ("postgres", "SELECT j #>> '{a,b}'"), ("duckdb", "SELECT j ->> '$.a'"))
+      for source, sql in (("mysql", "SELECT j ->> '$.a'"), ("tidb", "SELECT j ->> '$.a'"), ("postgres", "SELECT j #>> '{a,b}'"), ("duckdb", "SELECT j ->> '$.a'"))
       for target in ("trino", "presto", "athena", "dune", "bigquery", "clickhouse")],
-    *[(source, target, sql, f"SELECT ISNULL(JSON_QUERY(j, '{path}'), JSON_VALUE(j, '{path}'))")
-      for source, sql, path in (("mysql", "SELECT j ->> '$.a'", "$.a"), ("postgres", "SELECT j ->> 'a'", "$.a"),
-                                ("sqlite", "SELECT j ->> '$.a[0]'", "$.a[0]"), ("postgres", "SELECT j #>> '{a,b}'", "$.a.b"))
+    *[(source, target, sql, f"SELECT ISNULL(JSON_QUERY(j, '{path}'), JSON_VALUE(j, '{path}'))", level)
+      for source, sql, path, level in (("mysql", "SELECT j ->> '$.a'", "$.a", "raise"),
+                                       ("postgres", "SELECT j ->> 'a'", "$.a", "raise"),
+                                       ("sqlite", "SELECT j ->> '$.a[0]'", "$.a[0]", "ignore"),
+                                       ("postgres", "SELECT j #>> '{a,b}'", "$.a.b", "raise"))
       for target in ("tsql", "fabric")],
+    # MySQL's JSON_VALUE is NULL for an object, as the Trino family's is.
+    ("mysql", "trino", "SELECT JSON_VALUE(j, '$.a')", "SELECT JSON_VALUE(j, '$.a')"),
     # The Trino family's own scalar, and other targets' text extraction, are kept.
     ("trino", "presto", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", "SELECT JSON_EXTRACT_SCALAR(j, '$.a')"),
-    ("mysql", "duckdb", "SELECT j ->> '$.a'", "SELECT CASE WHEN JSON_TYPE(j -> '$.a') = 'NULL' THEN 'null' ELSE j ->> '$.a' END"),
+    ("mysql", "duckdb", "SELECT j ->> '$.a'", "SELECT COALESCE(j ->> '$.a', CAST(j -> '$.a' AS TEXT))"),
     ("mysql", "spark", "SELECT j ->> '$.a'", "SELECT GET_JSON_OBJECT(j, '$.a')"),
 ]
 

@@ -11,7 +11,7 @@ import pytest
 
 from engines import known_values
 from engines.loading import JSON_DOCUMENT, rows_table
-from transpiled import check
+from transpiled import check, note
 
 DOCUMENT = '{"a": {"b": "x"}, "c": ["p", "q"], "d e": "y", "k": "v", "x,y": {"z": "w"}}'
 
@@ -36,21 +36,32 @@ CASES = [
 _NO_ARROW = "MariaDB has no ->> operator"
 
 
-def _mysql_text(document, *paths):
-    """MySQL's text of each path, NULL for a JSON null (whose ->> text is 'null' there)."""
-    texts = (f"CASE WHEN JSON_TYPE({document} -> {p}) = 'NULL' THEN NULL ELSE {document} ->> {p} END" for p in paths)
-    return f"SELECT {', '.join(texts)} FROM docs"
+# MySQL's text of a path, NULL for a JSON null (MySQL's own is 'null') and for a position of a
+# value that is no array (MySQL's is the value itself).
+def _mysql_text(path, arrays=()):
+    tests = [f"JSON_TYPE(j -> '{array}') = 'ARRAY'" for array in arrays] + [f"JSON_TYPE(j -> '{path}') <> 'NULL'"]
+    return f"CASE WHEN {' AND '.join(tests)} THEN j ->> '{path}' END"
 
 
 # Cases the engine standing in for a dialect cannot run: the text the dialect reads.
 ENGINE_LIMITS = {
-    ("sqlite", SQLITE_PATHS): {"mysql": (_mysql_text("j", "'$.a.b'", "'$.c[1]'", """'$."d e"'""", """'$."x,y".z'""",
-                                                     "'$.k'"), _NO_ARROW)},
-    ("sqlite", SQLITE_KEYS): {"mysql": (_mysql_text("j", "'$.k'", """'$."d e"'""").replace(" FROM docs", "")
-                                        + ", " + _mysql_text("j -> '$.c'", "'$[1]'")[len("SELECT "):], _NO_ARROW)},
-    ("duckdb", DUCKDB_KEYS): {"mysql": (_mysql_text("j", "'$.k'", "'$.a.b'", """'$."d e"'""", "'$.c[0]'"), _NO_ARROW)},
+    ("duckdb", DUCKDB_KEYS): {
+        "mysql": (f"""SELECT {_mysql_text('$.k')}, {_mysql_text('$.a.b')}, {_mysql_text('$."d e"')}, """
+                  f"""{_mysql_text('$.c[0]', ['$.c'])} FROM docs""", _NO_ARROW)},
     ("postgres", POSTGRES_KEYS): {
-        "mysql": (_mysql_text("j", "'$.a.b'", "'$.c[1]'", "'$.k'", """'$."d e"'""", """'$."x,y".z'"""), _NO_ARROW)},
+        "mysql": (f"""SELECT {_mysql_text('$.a.b')}, {_mysql_text('$.c[1]', ['$.c'])}, {_mysql_text('$.k')}, """
+                  f"""{_mysql_text('$."d e"')}, {_mysql_text('$."x,y".z')} FROM docs""", _NO_ARROW)},
+}
+
+# SQLite's ->> gives a JSON number as a number, which every other dialect's text extraction
+# gives as its text: noted on every target, the texts held to under the note.
+_SQLITE_NUMBERS = "SQLite's SQL number of a JSON number or truth value extracted by ->> or json_extract"
+SQLITE_NOTED = {case[:2]: {target: note(_SQLITE_NUMBERS, target) for target in known_values.TARGETS if target != "sqlite"}
+                for case in CASES if case[0] == "sqlite"}
+SQLITE_TEXTS_FOR_MYSQL = {
+    SQLITE_PATHS: f"""SELECT {_mysql_text('$.a.b')}, {_mysql_text('$.c[1]', ['$.c'])}, {_mysql_text('$."d e"')}, """
+                  f"""{_mysql_text('$."x,y".z')}, {_mysql_text('$.k')} FROM docs""",
+    SQLITE_KEYS: f"""SELECT {_mysql_text('$.k')}, {_mysql_text('$."d e"')}, {_mysql_text('$.c[1]', ['$.c'])} FROM docs""",
 }
 
 
@@ -62,8 +73,16 @@ def docs():
 @pytest.mark.parametrize("source", sorted({case[0] for case in CASES}))
 def test_json_paths_give_the_source_value_on_every_engine(m, docs, source):
     cases = [case for case in CASES if case[0] == source]
-    wrong = known_values.wrong_outcomes(m, docs, cases, {}, {}, exact_text=True, engine_limits=ENGINE_LIMITS)
+    wrong = known_values.wrong_outcomes(m, docs, cases, SQLITE_NOTED, {}, exact_text=True, engine_limits=ENGINE_LIMITS)
     assert not wrong, "\n".join(wrong)
+
+
+@pytest.mark.parametrize("sql, expected", [case[1:] for case in CASES if case[0] == "sqlite"])
+def test_sqlite_paths_give_their_texts_under_the_note(m, docs, sql, expected):
+    for target in ("postgres", "duckdb"):
+        [text] = m.transpile(sql, read="sqlite", write=target, unsupported_level="ignore")
+        assert known_values.normal_rows(docs[target].execute(text), True) == known_values.expected_rows(expected, True), text
+    assert m.transpile(sql, read="sqlite", write="mysql", unsupported_level="ignore") == [SQLITE_TEXTS_FOR_MYSQL[sql]]
 
 
 @pytest.mark.parametrize("source", ["sqlite", "postgres"])
@@ -77,19 +96,18 @@ _OBJECT_TEXT = "the JSON text of an object or array extracted as a scalar"
 _NO_PATH = "!Unsupported: a JSON path with wildcards or parts other than keys and positions is not supported in postgresql"
 
 WRITTEN = [
-    # MySQL's text of a JSON null is 'null'.
-    ("mysql", "postgres", "SELECT j ->> '$.a.b', j ->> '$[0]', j ->> '$.a', j -> '$.a.b'",
-     "SELECT CASE WHEN JSON_TYPEOF(CAST(j AS JSON) #> '{a,b}') = 'null' THEN 'null' ELSE CAST(j AS JSON) #>> '{a,b}' END, "
-     "CASE WHEN JSON_TYPEOF(CAST(j AS JSON) -> 0) = 'null' THEN 'null' ELSE CAST(j AS JSON) ->> 0 END, "
-     "CASE WHEN JSON_TYPEOF(CAST(j AS JSON) -> 'a') = 'null' THEN 'null' ELSE CAST(j AS JSON) ->> 'a' END, "
+    # MySQL's text of a JSON null is 'null', the text of the JSON value.
+    ("mysql", "postgres", "SELECT j ->> '$.a.b', j ->> '$[1]', j -> '$.a.b'",
+     "SELECT COALESCE(CAST(j AS JSON) #>> '{a,b}', CAST(JSON_EXTRACT_PATH(CAST(j AS JSON), 'a', 'b') AS TEXT)), "
+     "COALESCE(CAST(j AS JSON) ->> 1, CAST(JSON_EXTRACT_PATH(CAST(j AS JSON), '1') AS TEXT)), "
      "JSON_EXTRACT_PATH(CAST(j AS JSON), 'a', 'b')"),
     ("duckdb", "postgres", "SELECT j ->> 'a', j -> 'a', j ->> 0, j ->> '$[1].c'",
      "SELECT CAST(j AS JSON) ->> 'a', JSON_EXTRACT_PATH(CAST(j AS JSON), 'a'), CAST(j AS JSON) ->> 0, "
      "CAST(j AS JSON) #>> '{1,c}'"),
     # Items the text array would read otherwise are quoted; a key of a name alone stays a key.
     ("sqlite", "postgres", """SELECT j ->> '$."a b".c', j ->> '$."{x}".null', j ->> 'k'""",
-     """SELECT CAST(j AS JSON) #>> '{"a b",c}', CAST(j AS JSON) #>> '{"{x}","null"}', CAST(j AS JSON) ->> 'k'"""),
-    ("sqlite", "postgres", "SELECT j ->> '$.c[#-1]'", _NO_PATH),
+     """SELECT CAST(j AS JSON) #>> '{"a b",c}', CAST(j AS JSON) #>> '{"{x}","null"}', CAST(j AS JSON) ->> 'k'""", "ignore"),
+    ("sqlite", "postgres", "SELECT j ->> '$.c[#-1]'", _NO_PATH.replace("a JSON path", _SQLITE_NUMBERS + "; a JSON path")),
     ("duckdb", "postgres", "SELECT j ->> '$.c[*].a'", _NO_PATH),
     ("mysql", "postgres", "SELECT j ->> '$**.a'", _NO_PATH),
     # PostgreSQL's own ->> takes a key, whatever its text.
@@ -101,11 +119,13 @@ WRITTEN = [
     ("duckdb", "clickhouse", "SELECT j ->> 'a', j ->> 0", "SELECT JSONExtractString(j, 'a'), JSONExtractString(j, 1)", "ignore"),
     ("duckdb", "snowflake", "SELECT j ->> 'a', j ->> 0, j ->> '$.a.b'",
      "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, 'a.b')"),
-    ("sqlite", "snowflake", "SELECT j ->> '$.c[1]'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'c[1]')"),
+    ("sqlite", "snowflake", "SELECT j ->> '$.c[1]'", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'c[1]')", "ignore"),
     # PostgreSQL's keys and positions reach the arrows that take a path; MySQL's takes no bare key.
+    # Its text of a JSON null is NULL, as MySQL's is not, and so is a position of a value that is
+    # no array (MySQL's $[0] of an object is the object).
     ("postgres", "mysql", """SELECT j ->> 'a', j -> 0, j #> '{a,1}', j #>> '{"q r"}', JSON_EXTRACT_PATH(j, 'p', 'q')""",
-     """SELECT CASE WHEN JSON_TYPE(j -> '$.a') = 'NULL' THEN NULL ELSE j ->> '$.a' END, j -> '$[0]', j -> '$.a[1]', """
-     """CASE WHEN JSON_TYPE(j -> '$."q r"') = 'NULL' THEN NULL ELSE j ->> '$."q r"' END, JSON_EXTRACT(j, '$.p.q')"""),
+     f"""SELECT {_mysql_text('$.a')}, CASE WHEN JSON_TYPE(j) = 'ARRAY' THEN j -> '$[0]' END, """
+     f"""CASE WHEN JSON_TYPE(j -> '$.a') = 'ARRAY' THEN j -> '$.a[1]' END, {_mysql_text('$."q r"')}, JSON_EXTRACT(j, '$.p.q')"""),
     ("postgres", "sqlite", "SELECT j ->> 'a', j -> 0, j #>> '{a,1}', j #> '{b}'",
      "SELECT CASE WHEN JSON_TYPE(j, '$.a') IN ('text', 'null') THEN j ->> 'a' ELSE j -> 'a' END, j -> 0, "
      "CASE WHEN JSON_TYPE(j, '$.a[1]') IN ('text', 'null') THEN j ->> '$.a[1]' ELSE j -> '$.a[1]' END, j -> '$.b'"),
@@ -118,14 +138,15 @@ WRITTEN = [
     # CockroachDB's, Materialize's and RisingWave's arrows take keys and positions, as
     # PostgreSQL's do; none has JSON_EXTRACT_SCALAR.
     *(("sqlite", target, """SELECT j ->> '$.a.b', j -> '$.c[1]', j ->> 'k', j ->> '$."d e"'""",
-       "SELECT j #>> '{a,b}', j #> '{c,1}', j ->> 'k', j ->> 'd e'")
+       "SELECT j #>> '{a,b}', j #> '{c,1}', j ->> 'k', j ->> 'd e'", "ignore")
       for target in ("cockroachdb", "materialize", "risingwave")),
     ("trino", "cockroachdb", "SELECT JSON_EXTRACT_SCALAR(j, '$.a.b'), JSON_EXTRACT(j, '$.c[0]')",
      "SELECT j #>> '{a,b}', j #> '{c,0}'"),
     *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,b}', j -> 0", "SELECT j ->> 'k', j #>> '{a,b}', j -> 0")
       for target in ("cockroachdb", "materialize", "risingwave")),
     # TiDB's arrow is MySQL's; the Trino family and BigQuery take a path in JSON_EXTRACT_SCALAR.
-    ("postgres", "tidb", "SELECT j ->> 'k', j #>> '{a,b}', j -> 0", "SELECT j ->> '$.k', j ->> '$.a.b', j -> '$[0]'"),
+    ("postgres", "tidb", "SELECT j ->> 'k', j #>> '{a,b}', j -> 0",
+     f"SELECT {_mysql_text('$.k')}, {_mysql_text('$.a.b')}, CASE WHEN JSON_TYPE(j) = 'ARRAY' THEN j -> '$[0]' END"),
     *(("postgres", target, "SELECT j ->> 'k', j #>> '{a,1}'",
        "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT_SCALAR(j, '$.a[1]')", "ignore") for target in ("trino", "bigquery")),
     ("postgres", "snowflake", "SELECT j ->> 'k', j #>> '{a,1}', j ->> '$.a.b'",
@@ -136,25 +157,26 @@ WRITTEN = [
     ("postgres", "starrocks", "SELECT j ->> 'k', j #>> '{a,b}'", "SELECT j ->> '$.k', j ->> '$.a.b'"),
     # SingleStore has no arrows nor JSON_EXTRACT_SCALAR: its calls take the keys one by one.
     ("sqlite", "singlestore", "SELECT j ->> '$.a.b', j -> '$.c[1]', j ->> 'k'",
-     "SELECT JSON_EXTRACT_STRING(j, 'a', 'b'), JSON_EXTRACT_JSON(j, 'c', 1), JSON_EXTRACT_STRING(j, 'k')"),
+     "SELECT JSON_EXTRACT_STRING(j, 'a', 'b'), JSON_EXTRACT_JSON(j, 'c', 1), JSON_EXTRACT_STRING(j, 'k')", "ignore"),
     ("postgres", "singlestore", "SELECT j ->> 'a.b', j #>> '{a,1}', j -> 0",
      "SELECT JSON_EXTRACT_STRING(j, 'a.b'), JSON_EXTRACT_STRING(j, 'a', 1), JSON_EXTRACT_JSON(j, 0)"),
     ("mysql", "singlestore", "SELECT j ->> '$.c[*]'", _NO_PATH.replace("postgresql", "singlestore")),
     # PostgreSQL's key that looks like a path is a key.
-    ("postgres", "mysql", "SELECT j ->> '$.a.b'",
-     """SELECT CASE WHEN JSON_TYPE(j -> '$."$.a.b"') = 'NULL' THEN NULL ELSE j ->> '$."$.a.b"' END"""),
+    ("postgres", "mysql", "SELECT j ->> '$.a.b'", f"""SELECT {_mysql_text('$."$.a.b"')}"""),
     # SQLite's bare key and position are a path's wherever a path is taken.
     ("sqlite", "snowflake", "SELECT j ->> 'k', j ->> 0, j ->> 'd e'",
-     """SELECT JSON_EXTRACT_PATH_TEXT(j, 'k'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, '"d e"')"""),
-    ("sqlite", "tidb", "SELECT j ->> 'k', j ->> 0", "SELECT j ->> '$.k', j ->> '$[0]'"),
-    ("sqlite", "mysql", "SELECT j ->> 'k', j ->> 0",
-     "SELECT CASE WHEN JSON_TYPE(j -> '$.k') = 'NULL' THEN NULL ELSE j ->> '$.k' END, "
-     "CASE WHEN JSON_TYPE(j -> '$[0]') = 'NULL' THEN NULL ELSE j ->> '$[0]' END"),
+     """SELECT JSON_EXTRACT_PATH_TEXT(j, 'k'), JSON_EXTRACT_PATH_TEXT(j, '[0]'), JSON_EXTRACT_PATH_TEXT(j, '"d e"')""", "ignore"),
+    *(("sqlite", target, "SELECT j ->> 'k', j ->> 0",
+       f"SELECT {_mysql_text('$.k')}, CASE WHEN JSON_TYPE(j) = 'ARRAY' AND JSON_TYPE(j -> '$[0]') <> 'NULL' THEN j ->> '$[0]' END",
+       "ignore") for target in ("mysql", "tidb")),
     ("sqlite", "trino", "SELECT j ->> 'k', j -> 'a'", "SELECT JSON_EXTRACT_SCALAR(j, '$.k'), JSON_EXTRACT(j, '$.a')", "ignore"),
-    ("sqlite", "mysql", "SELECT j ->> -1", "!Unsupported: a SQLite JSON position from the end is not supported in mysql"),
+    ("sqlite", "mysql", "SELECT j ->> -1",
+     f"!Unsupported: {_SQLITE_NUMBERS}; a SQLite JSON position from the end is not supported in mysql"),
     # A wildcard or a position from the end is no list of keys, in any function taking one.
     *((source, target, f"SELECT j ->> '{path}'",
-       _NO_PATH.replace("postgresql", name).replace("a JSON path", _OBJECT_TEXT + "; a JSON path" if name == "clickhouse" else "a JSON path"))
+       _NO_PATH.replace("postgresql", name)
+       .replace("a JSON path", _OBJECT_TEXT + "; a JSON path" if name == "clickhouse" else "a JSON path")
+       .replace("Unsupported: ", "Unsupported: " + _SQLITE_NUMBERS + "; " if source == "sqlite" else "Unsupported: "))
       for source, path in (("sqlite", "$.c[#-1]"), ("duckdb", "$.c[*].a"))
       for target, name in (("redshift", "redshift"), ("clickhouse", "clickhouse"), ("snowflake", "snowflake"),
                            ("cockroachdb", "cockroachdb"), ("risingwave", "risingwave"))),

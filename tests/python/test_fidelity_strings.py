@@ -530,9 +530,9 @@ NOTED = [
     ("sqlite", "duckdb", "SELECT GLOB('[!a]*', s)", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
     ("sqlite", "duckdb", r"SELECT s GLOB '[a\]'", "SQLite's GLOB of a pattern other than a text DuckDB reads alike"),
     ("tsql", "duckdb", "SELECT IIF(s LIKE 'a[b', 1, 0)", "LIKE with a [character set] in its pattern"),
-    # STUFF is written with its text and start several times.
+    # STUFF is written with its text and start several times: kept, it is a call the targets lack.
     *[("tsql", target, "SELECT STUFF(s, CAST(RAND() * 3 AS INT), 1, 'x')",
-       "STUFF of an operand that may draw another value, or too large to write several times")
+       "STUFF of an operand that may draw another value, or too large to write several times; STUFF")
       for target in ("postgres", "duckdb", "mysql", "sqlite")],
     # Oracle adds no blanks to compare a CHAR(n) with a VARCHAR2.
     ("oracle", "bigquery", "SELECT 1 FROM t WHERE CAST(s AS CHAR(3)) = v",

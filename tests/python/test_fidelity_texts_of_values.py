@@ -207,9 +207,10 @@ STRING_CALLS = [
     ("mysql", "postgres", "SELECT REVERSE(1.50), LENGTH(150), SUBSTR(CAST(x AS DECIMAL(10, 2)), 1, 2), REVERSE(n + 1)",
      "SELECT REVERSE('1.50'), OCTET_LENGTH('150'), SUBSTRING(CAST(CAST(x AS DECIMAL(10, 2)) AS TEXT) FROM 1 FOR 2), REVERSE(n + 1)"),
     # The case of a number's or a date's text is itself.
-    ("mysql", "postgres", "SELECT UPPER(CAST(x AS SIGNED)), LOWER(CURDATE())", "SELECT CAST(CAST(x AS BIGINT) AS TEXT), CAST(CURRENT_DATE AS TEXT)"),
-    ("sqlite", "duckdb", "SELECT REPLACE(1.5, '.', ','), UPPER(CAST(x AS INTEGER))",
-     "SELECT REPLACE('1.5', '.', ','), CAST(CAST(TRUNC(x) AS BIGINT) AS TEXT)"),
+    ("mysql", "postgres", "SELECT UPPER(CAST(x + 1 AS SIGNED)), LOWER(CURDATE())",
+     "SELECT CAST(CAST(x + 1 AS BIGINT) AS TEXT), CAST(CURRENT_DATE AS TEXT)"),
+    ("sqlite", "duckdb", "SELECT REPLACE(1.5, '.', ','), UPPER(CAST(x + 1 AS INTEGER))",
+     "SELECT REPLACE('1.5', '.', ','), CAST(CAST(TRUNC(x + 1) AS BIGINT) AS TEXT)"),
     ("sqlite", "mysql", "SELECT UPPER(150), LENGTH(1.50), UPPER(1e20)", "SELECT '150', CHAR_LENGTH('1.5'), '1.0E+20'"),
     ("mysql", "sqlite", "SELECT UPPER(CAST(7 AS SIGNED)), LOWER(CAST(x AS DATE))", "SELECT CAST(CAST(7 AS BIGINT) AS TEXT), CAST(DATE(x) AS TEXT)"),
 ]

@@ -410,7 +410,6 @@ REFUSED = {
         'sqlite': 'Unsupported: GROUP BY ROLLUP, CUBE and GROUPING SETS is not supported in sqlite',
     },
     ('mysql', 'SELECT g, GROUP_CONCAT(DISTINCT k ORDER BY k DESC) FROM w GROUP BY g ORDER BY g'): {
-        'postgres': 'Unsupported: DISTINCT in a string aggregation ordered by another value is not supported in postgresql',
         'sqlite': 'Unsupported: an ordered string aggregation is not supported in sqlite',
     },
     ('mysql', 'SELECT g, GROUP_CONCAT(k, v ORDER BY id) FROM w GROUP BY g ORDER BY g'): {

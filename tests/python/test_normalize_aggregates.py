@@ -112,7 +112,8 @@ PERCENTILES_AND_RENAMES = [
     ("postgres", "spark", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT PERCENTILE(x, 0.9) FROM t"),
     ("postgres", "trino", "SELECT PERCENTILE_CONT(0.9) WITHIN GROUP (ORDER BY x) FROM t", "SELECT APPROX_PERCENTILE(x, 0.9) FROM t"),
     # Spark's PERCENTILE interpolates; DuckDB's QUANTILE is the discrete one.
-    ("spark", "duckdb", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT QUANTILE_CONT(x, 0.5 ORDER BY x NULLS FIRST) FROM t"),
+    ("spark", "duckdb", "SELECT PERCENTILE(x, 0.5) FROM t",
+     "SELECT QUANTILE_CONT(CAST(x AS DOUBLE), 0.5 ORDER BY CAST(x AS DOUBLE) NULLS FIRST) FROM t"),
     # MAX_BY keeps a NULL value at the largest key, which ClickHouse skips outside a tuple; a count
     # of values is noted where the target takes none.
     ("presto", "clickhouse", "SELECT MIN_BY(a, b) FROM t GROUP BY c",

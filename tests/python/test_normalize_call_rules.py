@@ -497,8 +497,11 @@ JSON = [
      """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a."b c"'))"""),
     ('postgres', 'mysql', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')",
      "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a'))"),
-    ('singlestore', 'mysql', "SELECT JSON_EXTRACT_JSON(doc, 'a', '0', 'b'), JSON_EXTRACT_JSON(doc, '-1', '+2', '99999999999999999999', c)",
-     "SELECT JSON_EXTRACT(doc, '$.a[0].b'), JSON_EXTRACT(doc, '$[-1][+2].99999999999999999999')"),
+    # A key read from a column is no part of a path: the call keeps it, and its other keys.
+    ('singlestore', 'mysql', "SELECT JSON_EXTRACT_JSON(doc, 'a', '0', 'b', 1), JSON_EXTRACT_JSON(doc, '-1', '+2', '99999999999999999999', c)",
+     "SELECT JSON_EXTRACT(doc, '$.a[0].b[1]'), JSON_EXTRACT_JSON(doc, '-1', '+2', '99999999999999999999', c)"),
+    ('singlestore', 'mysql', "SELECT JSON_EXTRACT_JSON(doc, '-1', '+2', '99999999999999999999')",
+     "SELECT JSON_EXTRACT(doc, '$[-1][+2].99999999999999999999')"),
     ('singlestore', 'postgres', "SELECT BSON_EXTRACT_BSON(doc, 'x')",
      "SELECT JSONB_EXTRACT(doc, '$.x')"),
     ('mysql', 'postgres', "SELECT JSON_EXTRACT_JSON(doc, 'x')",
@@ -614,7 +617,8 @@ SQLITE_VALUES = [
     ("oracle", "SELECT DECODE(NULL, NULL, 'n', 'z')", "n"),
     ("oracle", "SELECT DECODE(2, 1, 'a', 2, 'b')", "b"),
     ("oracle", "SELECT DECODE(3, 1, 'a', 2, 'b')", None),
-    ("postgres", "SELECT JSON_EXTRACT_PATH_TEXT('{\"a\": {\"b\": [1, 2]}}', 'a', 'b', '1')", 2),
+    # PostgreSQL's text of a JSON number is a text.
+    ("postgres", "SELECT JSON_EXTRACT_PATH_TEXT('{\"a\": {\"b\": [1, 2]}}', 'a', 'b', '1')", "2"),
     ("tsql", "SELECT UNICODE('\u00e9')", 233),
     # MySQL's day numbers: 719528 is 1970-01-01.
     ("mysql", "SELECT TO_DAYS('1970-01-01')", 719528),

@@ -41,7 +41,10 @@ CONSTRUCTORS_AND_CASTS = [
 ]
 
 EXTRACTION = [
-    ("mysql", "postgres", "SELECT JSON_EXTRACT(doc, '$.a.b[0]') FROM t", "SELECT JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b', '0') FROM t"),
+    # MySQL's position [0] of a value that is no array is the value itself.
+    ("mysql", "postgres", "SELECT JSON_EXTRACT(doc, '$.a.b[0]') FROM t",
+     "SELECT CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b')) = 'array' "
+     "THEN JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b', '0') ELSE JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b') END FROM t"),
     ("mysql", "redshift", "SELECT JSON_EXTRACT(doc, '$.a.b[0]') FROM t",
      "SELECT JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b', '0') FROM t"),
     ("mysql", "hive", "SELECT JSON_EXTRACT(doc, '$.a.b[0]'), JSON_EXTRACT(doc, '$[\"a b\"]') FROM t",
@@ -50,9 +53,11 @@ EXTRACTION = [
      "SELECT CASE WHEN IS_OBJECT(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_ARRAY(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_NULL_VALUE(GET_PATH(PARSE_JSON(doc), 'a')) THEN NULL ELSE CAST(GET_PATH(PARSE_JSON(doc), 'a') AS VARCHAR) END, "
      "CASE WHEN IS_OBJECT(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_ARRAY(GET_PATH(PARSE_JSON(doc), 'a')) OR IS_NULL_VALUE(GET_PATH(PARSE_JSON(doc), 'a')) THEN NULL ELSE CAST(GET_PATH(PARSE_JSON(doc), 'a') AS VARCHAR) END FROM t"),
     ("mysql", "tsql", "SELECT JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a') FROM t",
-     "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')) FROM t"),
-    # MySQL's JSON_VALUE is the scalar's text, as ->> is; -> would keep a string's quotes.
-    ("mysql", "duckdb", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT doc ->> '$.a' FROM t"),
+     "SELECT ISNULL(JSON_QUERY(doc, '$.a'), JSON_VALUE(doc, '$.a')), JSON_VALUE(doc, '$.a') FROM t"),
+    # MySQL's JSON_VALUE is the scalar's text, as ->> is (-> would keep a string's quotes), and
+    # NULL for an object or an array.
+    ("mysql", "duckdb", "SELECT JSON_VALUE(doc, '$.a') FROM t",
+     "SELECT CASE WHEN JSON_TYPE(doc -> '$.a') IN ('OBJECT', 'ARRAY') THEN NULL ELSE doc ->> '$.a' END FROM t"),
     ("mysql", "spark", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT GET_JSON_OBJECT(doc, '$.a') FROM t"),
     ("mysql", "trino", "SELECT JSON_VALUE(doc, '$.a') FROM t", "SELECT JSON_VALUE(doc, '$.a') FROM t"),
     ("mysql", "snowflake", "SELECT JSON_EXTRACT(doc, '$.a[*].b'), JSON_EXTRACT(doc, '$..a'), JSON_EXTRACT(doc, '$') FROM t",
@@ -93,7 +98,8 @@ EXTRACTION = [
     ("fabric", "snowflake", "SELECT isnull(json_query(doc, '$.a'), json_value(doc, '$.a')) FROM t",
      "SELECT GET_PATH(PARSE_JSON(doc), 'a') FROM t"),
     ("tsql", "postgres", "SELECT ISNULL(JSON_VALUE(doc, '$.a'), JSON_QUERY(doc, '$.a')) FROM t",
-     "SELECT COALESCE(CAST(doc AS JSON) ->> 'a', JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) FROM t"),
+     "SELECT COALESCE(CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) IN ('object', 'array') THEN NULL "
+     "ELSE CAST(doc AS JSON) ->> 'a' END, JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) FROM t"),
     ("tsql", "postgres", "SELECT ISNULL(JSON_QUERY(doc, '$.a'), 'x') FROM t",
      "SELECT COALESCE(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a'), 'x') FROM t"),
 ]

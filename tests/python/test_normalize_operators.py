@@ -26,10 +26,10 @@ DIVISION = [
     ("mysql", "sqlite", "SELECT x / y FROM t", "SELECT CAST(x AS REAL) / y FROM t"),
     ("mysql", "postgres", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE PRECISION) / NULLIF(y, 0) FROM t"),
     # To PostgreSQL an exact quotient keeps MySQL's places: four more than the dividend's.
-    ("mysql", "postgres", "SELECT 1 / 3, -1.50 / 3, CAST(a AS DECIMAL(10, 2)) * 2 / 4, (a + 1) / CAST(b AS SIGNED) FROM t",
+    ("mysql", "postgres", "SELECT 1 / 3, -1.50 / 3, CAST(a AS DECIMAL(10, 2)) * 2 / 4, (a + 1) / CAST(b + 0 AS SIGNED) FROM t",
      "SELECT ROUND(CAST(1 AS DECIMAL) / NULLIF(3, 0), 4), ROUND(CAST(-1.50 AS DECIMAL) / NULLIF(3, 0), 6), "
      "ROUND(CAST(CAST(a AS DECIMAL(10, 2)) * 2 AS DECIMAL) / NULLIF(4, 0), 6), "
-     "CAST((a + 1) AS DOUBLE PRECISION) / NULLIF(CAST(b AS BIGINT), 0) FROM t", "warn"),
+     "CAST((a + 1) AS DOUBLE PRECISION) / NULLIF(CAST(b + 0 AS BIGINT), 0) FROM t", "warn"),
     # A float or a text (read as a double) makes a double quotient; an operand of unknown type
     # may be exact.
     ("mysql", "postgres", "SELECT x / 2e0, '6' / 4 FROM t",

@@ -142,25 +142,35 @@ def _as_calls(text):
     return _ARROW.sub(call, text)
 
 
+# MySQL's text of a path from the column: NULL for a JSON null (MySQL's own is 'null') and for
+# a position of a value that is no array (MySQL's is the value itself).
+def _mysql_text(path, arrays=()):
+    tests = [f"JSON_TYPE(j -> '{array}') = 'ARRAY'" for array in arrays] + [f"JSON_TYPE(j -> '{path}') <> 'NULL'"]
+    return f"CASE WHEN {' AND '.join(tests)} THEN j ->> '{path}' END"
+
+
+_BY_ID = "ORDER BY CASE WHEN parts.id IS NULL THEN 1 ELSE 0 END, parts.id"
+
 # (source, SQL over `parts`, the text MySQL gets): one path from the column.
 JSON_CHAINS = [
     ("postgres", "SELECT id, j -> 'b' ->> 'c', j #>> '{b,d,1}', j -> 'a' -> 0 ->> 'x', j -> 'x y' ->> 'c' FROM parts ORDER BY id",
-     """SELECT id, j ->> '$.b.c', j ->> '$.b.d[1]', j ->> '$.a[0].x', j ->> '$."x y".c' FROM parts ORDER BY CASE WHEN """
-     "parts.id IS NULL THEN 1 ELSE 0 END, parts.id"),
+     f"""SELECT id, {_mysql_text('$.b.c')}, {_mysql_text('$.b.d[1]', ['$.b.d'])}, {_mysql_text('$.a[0].x', ['$.a'])}, """
+     f"""{_mysql_text('$."x y".c')} FROM parts {_BY_ID}"""),
     ("postgres", "SELECT id, (j -> 'a') -> 1 ->> 'x', j -> 'b' -> 'd' ->> 0 FROM parts ORDER BY id",
-     "SELECT id, j ->> '$.a[1].x', j ->> '$.b.d[0]' FROM parts ORDER BY CASE WHEN parts.id IS NULL THEN 1 ELSE 0 END, "
-     "parts.id"),
+     f"SELECT id, {_mysql_text('$.a[1].x', ['$.a'])}, {_mysql_text('$.b.d[0]', ['$.b.d'])} FROM parts {_BY_ID}"),
     ("duckdb", "SELECT id, j -> 'b' ->> 'c', j -> 'a' -> 0 ->> 'x', j -> '$.b' ->> '$.c' FROM parts ORDER BY id",
-     "SELECT id, j ->> '$.b.c', j ->> '$.a[0].x', j ->> '$.b.c' FROM parts ORDER BY CASE WHEN parts.id IS NULL THEN 1 "
-     "ELSE 0 END, parts.id"),
+     f"SELECT id, {_mysql_text('$.b.c')}, {_mysql_text('$.a[0].x', ['$.a'])}, {_mysql_text('$.b.c')} FROM parts {_BY_ID}"),
     ("sqlite", "SELECT id, j -> 'b' ->> 'c', j -> 'a' -> 0 ->> 'x' FROM parts ORDER BY id",
-     "SELECT id, j ->> '$.b.c', j ->> '$.a[0].x' FROM parts ORDER BY id"),
+     f"SELECT id, {_mysql_text('$.b.c')}, {_mysql_text('$.a[0].x', ['$.a'])} FROM parts ORDER BY id"),
 ]
 
 
+# SQLite's ->> of a JSON number is a number, which MySQL's text extraction gives as text: noted;
+# these values are texts.
 @pytest.mark.parametrize("source, sql, text", JSON_CHAINS)
 def test_chained_arrows_give_the_source_value_on_mariadb(m, value_table, source, sql, text):
-    assert m.transpile(sql, read=source, write="mysql", unsupported_level="raise") == [text]
+    level = "ignore" if source == "sqlite" else "raise"
+    assert m.transpile(sql, read=source, write="mysql", unsupported_level=level) == [text]
     want = known_values.normal_rows(value_table[source].execute(sql), exact_text=True)
     found = known_values.normal_rows(value_table["mysql"].execute(_as_calls(text)), exact_text=True)
     assert len(found) == len(want) and all(map(compare.rows_agree, found, want)), found
@@ -289,13 +299,23 @@ WRITTEN = [
     *[("snowflake", target, "SELECT MEDIAN(x) FROM t", "!" + note("MEDIAN", target))
       for target in ("tsql", "bigquery", "trino", "hive", "mysql", "sqlite")],
     ("duckdb", "tsql", "SELECT MEDIAN(x) OVER (ORDER BY y ROWS 2 PRECEDING) FROM t", "!" + note("MEDIAN", "tsql")),
-    *[(source, target, "SELECT j -> 'b' ->> 'c', j -> 'b' -> 0 FROM t", "SELECT j ->> '$.b.c', j -> '$.b[0]' FROM t")
-      for source in ("postgres", "sqlite", "duckdb") for target in ("mysql", "tidb")],
+    *[(source, target, "SELECT j -> 'b' ->> 'c', j -> 'b' -> 0 FROM t",
+       "SELECT CASE WHEN JSON_TYPE(j -> '$.b.c') <> 'NULL' THEN j ->> '$.b.c' END, "
+       "CASE WHEN JSON_TYPE(j -> '$.b') = 'ARRAY' THEN j -> '$.b[0]' END FROM t")
+      for source in ("postgres", "duckdb") for target in ("mysql", "tidb")],
+    *[("sqlite", target, "SELECT j -> 'b' ->> 'c', j -> 'b' -> 0 FROM t",
+       "!" + note("SQLite's SQL number of a JSON number or truth value extracted by ->> or json_extract", target))
+      for target in ("mysql", "tidb")],
     # MySQL's arrow takes a column: from any other value, and past a step no one path says,
-    # its calls.
-    ("postgres", "mysql", "SELECT CAST(x AS JSON) ->> 'a', j -> 'b' ->> k FROM t",
-     "SELECT JSON_UNQUOTE(JSON_EXTRACT(CAST(x AS JSON), '$.a')), JSON_UNQUOTE(JSON_EXTRACT(j -> '$.b', k)) FROM t"),
-    ("sqlite", "mysql", "SELECT j -> '$.b[*]' ->> 'c' FROM t", "SELECT JSON_UNQUOTE(JSON_EXTRACT(j -> '$.b[*]', '$.c')) FROM t"),
+    # its calls; a key that is no literal would be read as a path.
+    ("postgres", "mysql", "SELECT CAST(x AS JSON) ->> 'a' FROM t",
+     "SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(CAST(x AS JSON), '$.a')) <> 'NULL' "
+     "THEN JSON_UNQUOTE(JSON_EXTRACT(CAST(x AS JSON), '$.a')) END FROM t"),
+    ("postgres", "mysql", "SELECT j -> 'b' ->> k FROM t",
+     "!" + note("a JSON key or position that is no literal, which MySQL reads as a path,", "mysql")),
+    ("duckdb", "mysql", "SELECT j -> '$.b[*]' ->> '$.c' FROM t",
+     "SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(j -> '$.b[*]', '$.c')) <> 'NULL' "
+     "THEN JSON_UNQUOTE(JSON_EXTRACT(j -> '$.b[*]', '$.c')) END FROM t"),
     # A comment after the statement stays after it.
     ("postgres", "mysql", "INSERT INTO t (k) VALUES (1) ON CONFLICT DO NOTHING -- kept",
      "INSERT INTO t (k) VALUES (1) ON DUPLICATE KEY UPDATE k = t.k /* kept */"),

@@ -590,12 +590,13 @@ def test_tsql_merge_updates_and_inserts_on_postgres(m, postgres):
 
 
 # T-SQL's booleans become 1 and 0 only as values; a clause's marks stay what they were read as
-# (COMMIT AND NO CHAIN became AND CHAIN, DELAYED_DURABILITY = ON became OFF, read from T-SQL too).
+# (COMMIT AND NO CHAIN, which T-SQL writes as its plain COMMIT, became AND CHAIN, DELAYED_DURABILITY =
+# ON became OFF, read from T-SQL too).
 @pytest.mark.parametrize(
     "read, sql, write, expected",
     [
-        ("postgres", "COMMIT AND NO CHAIN", "tsql", "COMMIT TRANSACTION AND NO CHAIN"),
-        ("postgres", "COMMIT AND NO CHAIN", "fabric", "COMMIT TRANSACTION AND NO CHAIN"),
+        ("postgres", "COMMIT AND NO CHAIN", "tsql", "COMMIT TRANSACTION"),
+        ("postgres", "COMMIT AND NO CHAIN", "fabric", "COMMIT TRANSACTION"),
         ("tsql", "COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)", "tsql",
          "COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)"),
         ("tsql", "COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)", "fabric",

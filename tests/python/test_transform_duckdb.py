@@ -91,7 +91,7 @@ KINDS = [
         "postgres",
         "duckdb",
         "SELECT PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY x) FROM t",
-        "SELECT QUANTILE_CONT(x, 0.5 ORDER BY x) FROM t",
+        "SELECT QUANTILE_CONT(CAST(x AS DOUBLE), 0.5 ORDER BY CAST(x AS DOUBLE)) FROM t",
     ),
     (
         "snowflake",

@@ -366,7 +366,7 @@ POSTGRES_FAMILY = [
      "SELECT DATE_PART('MINUTE', x), DATE_PART('MINUTE', x), DATE_PART('YEAR', x)"),
     # Only T-SQL's CONVERT names the type first: MySQL's names the value first.
     ("tsql", "postgres", "SELECT CONVERT(INT, x)", "SELECT CAST(x AS INT)"),
-    ("mysql", "postgres", "SELECT CONVERT(x, SIGNED)", "SELECT CAST(x AS BIGINT)"),
+    ("mysql", "postgres", "SELECT CONVERT(x * 2, SIGNED)", "SELECT CAST(x * 2 AS BIGINT)"),
     ("snowflake", "postgres", "SELECT CONVERT(x, SQL_INTEGER)", "SELECT CAST(x AS INT)"),
 ]
 

@@ -54,8 +54,24 @@ WRITTEN = [
     ("clickhouse", "clickhouse", "SELECT CAST(x, 'Int32')", "SELECT CAST(x, 'Int32')"),
     # A field after a point with a dash in it is quoted outside ClickHouse.
     ("clickhouse", "duckdb", "SELECT t.-1 FROM x", 'SELECT t."-1" FROM x'),
-    # A name of a number's shape (Spark's 9L, 1e5) is quoted where names may open with a digit.
+    # A name of a number's shape (Spark's 9L, 1e5) is quoted where names may open with a digit,
+    # also when the word goes on past the number (10s#x reads as 10S and #x).
     ("clickhouse", "spark", "SELECT a / DROP33020.9L, 9L, `1e5`, 12abc", "SELECT a / DROP33020.`9L`, `9L`, `1e5`, 12abc"),
+    ("clickhouse", "databricks", "SELECT a FROM t LIMIT 10s#x", "SELECT a FROM t LIMIT `10s#x`"),
+    ("clickhouse", "databricks", "SELECT 10bd#y, s#x FROM t", "SELECT `10bd#y`, s#x FROM t"),
+    # A NOT under a sign keeps its parentheses: bare, it would take the sum after it.
+    ("clickhouse", "fabric", "SELECT ~NOT a + 30", "SELECT ~(NOT a) + 30"),
+    ("clickhouse", "risingwave", "SELECT -NOT a + 30, -(NOT b)", "SELECT -(NOT a) + 30, -(NOT b)"),
+    # BigQuery reads a bare name after @ only of letters, digits and "_".
+    ("duckdb", "bigquery", "SELECT $LRS$WCUW$, $a", "SELECT @`LRS$WCUW$`, @a"),
+    # Only ClickHouse reads a bare name opening with $ after @.
+    ("clickhouse", "doris", "SELECT @$ $", 'SELECT @"$" AS `$`'),
+    ("clickhouse", "mysql", "SELECT @$a, @a$", "SELECT @`$a`, @a$"),
+    # A type named by a word the target reserves takes quotes (Teradata's LE is its <=).
+    ("clickhouse", "teradata", "SELECT CAST(x AS LE)", 'SELECT CAST(x AS "LE")'),
+    # A colon path reads after any call, whatever its reader makes of it.
+    ("singlestore", "databricks", "SELECT a::b:c FROM t", "SELECT JSON_EXTRACT(a, '$.b'):c FROM t"),
+    ("databricks", "databricks", "SELECT UPPER(a):c, (a || b):d FROM t", "SELECT UPPER(a):c, (CONCAT(a, b)):d FROM t"),
     ("clickhouse", "hive", "SELECT t.9bd FROM t", "SELECT t.`9bd` FROM t"),
     # BigQuery reads a quoted name after @ in back-ticks only.
     ("snowflake", "bigquery", "SELECT @'a b', @\"c\", @d", "SELECT @`a b`, @`c`, @d"),
@@ -104,6 +120,12 @@ WITH_PROPERTIES = "the table clause WITH (name=value) is not supported in bigque
 
 # (source, target, SQL, the note): the target has no such form.
 NOTED = [
+    # SQLite's exclusive or writes each operand twice: a random draw would draw twice.
+    ("clickhouse", "sqlite", "SELECT rand() ^ b",
+     "an exclusive or of operands too large to write twice, or that may give another value, is not supported in sqlite"),
+    # A statement kept as text is matched by its first word, whatever byte follows it.
+    ("postgres", "redshift", "DO{", "a postgresql statement kept as text is not supported in redshift"),
+    ("postgres", "redshift", "DO), SUM(Res", "a postgresql statement kept as text is not supported in redshift"),
     # T-SQL, SQLite, Tableau and Exasol read x[1] as x AS [1].
     *((source, target, sql, SUBSCRIPT.format(target))
       for source, target, sql in [("trino", "tsql", "SELECT a[1] FROM x"), ("redshift", "tableau", "SELECT F[t] FROM x"),
@@ -197,6 +219,21 @@ def test_a_long_chain_of_duckdb_divisions_is_noted_not_copied():
     assert any(n.startswith("DuckDB's quotient by zero") for n in notes), notes
     [short], _ = written_and_notes("duckdb", "postgres", "SELECT a / b FROM t")
     assert "'Infinity'" in short
+
+
+# SQLite's forms of ^ and of ClickHouse's % write their operands twice: along a chain the copies
+# multiplied until the tree's budget stopped them; past a size the operator is noted instead.
+@pytest.mark.parametrize("operator, note", [
+    ("^", "an exclusive or of operands too large to write twice, or that may give another value,"),
+    ("%", "a remainder of a value of unknown type, whose fraction SQLite's % cuts off,"),
+])
+def test_a_long_chain_of_copied_operands_is_noted_into_sqlite(operator, note):
+    sql = "SELECT " + f" {operator} ".join(f"c{i}" for i in range(30)) + " FROM t"
+    [text], notes = written_and_notes("clickhouse", "sqlite", sql)
+    assert len(text) < 40 * len(sql), text
+    assert f"{note} is not supported in sqlite" in notes, notes
+    [short], _ = written_and_notes("clickhouse", "sqlite", f"SELECT a {operator} b FROM t")
+    assert f" {operator} " not in short or operator == "%", short
 
 
 # x.* stands for columns: a reader takes no field after it ($x.*.y read as one before).

@@ -304,7 +304,7 @@ OWN_FORMS = [
     # A bare expression's leading comment that its first operand holds, under a match or an IS,
     # is not held by the statement too: written twice, a $z$ in it made a later $z$ a string.
     ("sqlite", "-- c\na = 1 ~ b", "a /* c */ = 1 REGEXP b"),
-    ("postgres", "-- c\na = 1 IS NULL", "a /* c */ = 1 IS NULL"),
+    ("postgres", "-- c\na = 1 IS NULL", "(a /* c */ = 1) IS NULL"),
     ("sqlite", "-- c $z$\na = $z$ ~ b", 'a /* c $z$ */ = $"z$" REGEXP b'),
     # A comment after AND or OR, or a line comment before it, is written after the operator,
     # where it reads back.
@@ -444,7 +444,7 @@ OWN_FORMS = [
     # A field after a dot holds the comment after it, where a statement ends there too.
     ("spark", "-- q\n''.s", "''.s /* q */"),
     ("postgres", "SELECT ''.s -- q\n, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1",
-     "SELECT ''.s /* q */, x.y.z /* r */ FROM t WHERE ''.s /* u */ = 1"),
+     "SELECT ('').s /* q */, x.y.z /* r */ FROM t WHERE ('').s /* u */ = 1"),
     # A NUL in an untagged dollar-quoted string is part of its value, not the end of a tag.
     ("postgres", "SELECT $$a\x00b$$", "SELECT 'a\x00b'"),
     ("exasol", "LIST $$a\x00b$$, $x$c\x00d$x$", "LIST $$a\x00b$$, $x$c\x00d$x$"),
@@ -1059,13 +1059,15 @@ ROWS_10_ABOUT = "a table sample of exactly 10 ROWS (SAMPLE 10 reads about 10 or 
 QUERY_SAMPLES = [
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", []),
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", []),
-    # Teradata's SAMPLE 10 is exactly 10 rows, not 10 percent.
-    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "duckdb", "SELECT * FROM t WHERE x > 1 TABLESAMPLE RESERVOIR (10 ROWS)", []),
+    # ClickHouse, PostgreSQL and DuckDB sample a table before WHERE: a sample of the filtered rows
+    # cannot be said (Teradata's SAMPLE 10 is exactly 10 rows, DuckDB's of its one table too).
+    ("teradata", "SELECT * FROM t SAMPLE 10", "duckdb", "SELECT * FROM t TABLESAMPLE (10 ROWS)", []),
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "duckdb", "SELECT * FROM t WHERE x > 1",
+     ["a sample of a query rather than of one table is not supported in {}"]),
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 10", "postgresql", "SELECT * FROM t WHERE x > 1",
-     ["a table sample of 10 ROWS is not supported in {}"]),
-    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "postgresql",
-     "SELECT * FROM t WHERE x > 1 TABLESAMPLE BERNOULLI (25 PERCENT)", []),
-    # ClickHouse samples a table before WHERE: a sample of the filtered rows cannot be said.
+     ["a sample of a query rather than of one table is not supported in {}"]),
+    ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "postgresql", "SELECT * FROM t WHERE x > 1",
+     ["a sample of a query rather than of one table is not supported in {}"]),
     ("teradata", "SELECT * FROM t WHERE x > 1 SAMPLE 0.25", "clickhouse", "SELECT * FROM t WHERE x > 1",
      ["a sample of a query rather than of one table is not supported in {}"]),
     ("teradata", "SELECT * FROM t ORDER BY x SAMPLE 10", "clickhouse", "SELECT * FROM t SAMPLE 10 ORDER BY x NULLS FIRST",
@@ -2596,7 +2598,7 @@ COMMENTS_KEPT = [
     ("tsql", "BEGIN -- c\n SELECT 1 /* d */ SELECT 2 -- e\nEND", "BEGIN /* c */ SELECT 1 /* d */ SELECT 2 /* e */ END"),
     ("tsql", "BEGIN SELECT '*/' -- a */ b\n SELECT 2 END", "BEGIN SELECT '*/' /* a * / b */ SELECT 2 END"),
     # The comment after a source's "(" stays with it, also where the text reads as an expression.
-    ("postgres", "SELECT * FROM (/* c */ t) AS x", "SELECT * FROM (t /* c */) AS x"),
+    ("postgres", "SELECT * FROM (/* c */ t) AS x", "SELECT * FROM t AS x /* c */"),
     ("duckdb", "SELECT * FROM (/* c */ a - b) AS x, (/* d */ f(a))", "SELECT * FROM (a - b /* c */) AS x, (F(a) /* d */)"),
     # No node ends at a call's ")" or at OVER: their comments follow the window.
     ("duckdb", "SELECT COUNT(*) /* c */ OVER (PARTITION BY a) FROM t", "SELECT COUNT(*) OVER (PARTITION BY a) /* c */ FROM t"),
@@ -3296,8 +3298,8 @@ WRITTEN_TEXT_READ_BACK = [
     ("clickhouse", "SELECT f(`` => 1)", False, 'SELECT f("" => 1)'),
     # ClickHouse's parenthesized lambda parameters keep their quotes.
     ("clickhouse", 'SELECT arrayMap(("a b", "") -> 1, y)', False, 'SELECT arrayMap(("a b", "") -> 1, y)'),
-    # A field of an operand written ending in a number: a blank before the point.
-    ("postgres", "SELECT a #> 1\n.u, a #> 1.5 .v, t1.w", False, "SELECT a #> 1 .u, a #> 1.5 .v, t1.w"),
+    # A field of an operator's value: PostgreSQL reads it after parentheses only.
+    ("postgres", "SELECT a #> 1\n.u, a #> 1.5 .v, t1.w", False, "SELECT (a #> 1).u, (a #> 1.5).v, t1.w"),
     # ClickHouse reads a table's WITH (...) before AS source only.
     ("clickhouse", "CREATE EXTERNAL TABLE s a b AS T", False, "CREATE EXTERNAL TABLE s WITH (a=b) AS T"),
     # A type's arguments kept as text: a "-" before ">" or "-" is not written against it.

@@ -537,6 +537,11 @@ void read_separator(Expression& e) {
 Result<ExprPtr> transform_duckdb_source_node(ExprPtr node) {
   if (!node) return node;
   read_separator(*node);
+  // DuckDB's ordered-set percentiles are the standard form, which the normalization carries to
+  // each target; its QUANTILE spelling is for DuckDB only.
+  if (node->kind() == Kind::WithinGroup && node->as<WithinGroup>().this_ &&
+      is_percentile_cont_or_disc(*node->as<WithinGroup>().this_))
+    return node;
   if (ExprPtr part = epoch_count_as_part(node)) return part;
   if (!is_scaled_epoch_part(*node)) return transform_duckdb_node(std::move(node));
   timestamp_of_text(node->as<Function>().args[1]);

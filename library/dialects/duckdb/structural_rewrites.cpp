@@ -160,10 +160,27 @@ ExprPtr rewrite_duckdb_window_function(ExprPtr node) {
   return make_case(std::move(branches), make_window_function(w.over, std::move(guard.else_)));
 }
 
+namespace {
+
+// A literal sort key (a number, text, NULL or truth value, negated or in parentheses or not).
+bool is_literal_key(const Expression& key) {
+  const Expression* e = &key;
+  while (e->kind() == Kind::Paren || e->kind() == Kind::Neg) {
+    const ExprPtr& inner = e->kind() == Kind::Paren ? e->as<Paren>().this_ : e->as<UnaryOp>().this_;
+    if (!inner) return false;
+    e = inner.get();
+  }
+  return e->kind() == Kind::Literal || e->kind() == Kind::Null || e->kind() == Kind::Boolean;
+}
+
+}  // namespace
+
 ExprPtr rewrite_duckdb_within_group(ExprPtr node) {
   auto& w = node->as<WithinGroup>();
   Expression& inner = *w.this_;
   const ExprPtr first_key = w.order_by.empty() ? nullptr : w.order_by.front().this_;
+  // DuckDB refuses a literal sort key ("has no effect"): the quantile of a constant needs none.
+  if (first_key && is_literal_key(*first_key)) w.order_by.clear();
   if (inner.kind() == Kind::ListAgg) {
     std::vector<Ordered> order = w.order_by;
     inner.as<ListAggFunc>().order_by = std::move(order);

@@ -308,6 +308,8 @@ ExprPtr date_diff_node(ExprPtr n) {
 }
 
 constexpr NamedRule kRules[] = {
+    exactly("GREATEST", 1, sole_argument),
+    exactly("LEAST", 1, sole_argument),
     exactly("DATEDIFF", 3, mysql_unit_datediff),
     exactly("NVL", 2, nvl),
     exactly("STRLEN", 1, rename<kLength>),

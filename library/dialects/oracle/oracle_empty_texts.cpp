@@ -71,7 +71,7 @@ bool call_may_be_empty(const ast::Function& f) {
   if (name == "CONCAT") return std::ranges::none_of(f.args, [](const ExprPtr& a) { return non_empty_text(a.get()); });
   if (name != "TRANSLATE") return false;
   // TRANSLATE drops the characters it has no replacement for.
-  const auto from = plain_string_literal_text(*arg(1));
+  const auto from = arg(1) ? plain_string_literal_text(*arg(1)) : std::nullopt;
   const auto to = arg(2) ? plain_string_literal_text(*arg(2)) : std::nullopt;
   return !from || !to || from->size() > to->size();
 }

@@ -225,6 +225,8 @@ ExprPtr aggregate_named(ExprPtr n, std::string name) {
 // reads no null treatment. A value that may draw another value each time is left.
 Result<ExprPtr> array_agg_null_treatment(ExprPtr n) {
   auto& agg = n->as<AggFunc>();
+  // PostgreSQL's is ARRAY_AGG, whatever another dialect's rewrite named it (DuckDB's LIST).
+  agg.name.reset();
   if (!agg.ignore_nulls || (*agg.ignore_nulls && (!agg.this_ || !repeats_its_value(*agg.this_)))) return n;
   if (*agg.ignore_nulls) {
     ast::IsNull present;

@@ -208,8 +208,10 @@ constexpr NamedRule kFunctionRules[] = {
     {"LIKE", 2, 3, like_call},
     exactly("GLOB", 2, glob_call),
     at_least("RAND", 0, random_call),
-    at_least("LEAST", 1, least),
-    at_least("GREATEST", 1, greatest),
+    exactly("LEAST", 1, sole_argument),
+    exactly("GREATEST", 1, sole_argument),
+    at_least("LEAST", 2, least),
+    at_least("GREATEST", 2, greatest),
     at_least("TRUNC", 2, trunc),
     exactly("STRPOS", 2, strpos),
     exactly("STUFF", 4, stuff),
@@ -346,10 +348,15 @@ Result<ExprPtr> date_add_node(ExprPtr n) {
 
 Result<ExprPtr> random_node(ExprPtr) { return call("RANDOM", {}); }
 
-// SQLite has no exclusive or: a ^ b is ~(a & b) & (a | b).
+// SQLite has no exclusive or: a ^ b is ~(a & b) & (a | b), which writes each operand twice; one
+// that may give another value, or is large (along a chain the copies would multiply), is noted.
 Result<ExprPtr> bitwise_xor_node(ExprPtr n) {
   auto& op = n->as<BinaryOp>();
   if (!op.left || !op.right) return n;
+  if (!copies_affordably(*op.left) || !copies_affordably(*op.right)) {
+    note_unsupported("an exclusive or of operands too large to write twice, or that may give another value,");
+    return n;
+  }
   UnaryOp not_both;
   not_both.this_ = make_paren(make_binary(Kind::BitwiseAnd, copy_node(*op.left), copy_node(*op.right)));
   ExprPtr either = make_paren(make_binary(Kind::BitwiseOr, std::move(op.left), std::move(op.right)));

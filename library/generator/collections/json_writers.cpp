@@ -9,7 +9,7 @@
 #include "generator/core/kind_writers.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
-#include "traversal/children.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::gen {
 namespace {
@@ -55,43 +55,31 @@ const std::string* string_literal_text(const ExprPtr& e) {
 
 // ---- extraction ----
 
-// A column, cast or not, or its JSON steps (->).
-bool column_steps(const Expression* e) {
-  while (e && (e->kind() == Kind::JsonExtract || e->kind() == Kind::Cast))
-    e = e->kind() == Kind::Cast ? e->as<ast::Cast>().this_.get() : e->as<ast::JsonExtractFunc>().this_.get();
-  return e && e->kind() == Kind::Column;
-}
-
-// A document small enough to be written more than once, with no extraction inside it: a nest
-// of extractions so written would grow with each level.
-bool small_document(const Expression* e) {
-  constexpr std::size_t kMostNodes = 64;
-  std::vector<const Expression*> pending{e};
-  for (std::size_t seen = 0; !pending.empty(); ++seen) {
-    const Expression* x = pending.back();
-    pending.pop_back();
-    if (!x || seen >= kMostNodes) return false;
-    if (x->kind() == Kind::JsonExtract || x->kind() == Kind::JsonExtractScalar || x->kind() == Kind::JsonExtractPath)
-      return false;
-    traversal::push_child_refs(*x, pending);
-  }
-  return true;
-}
-
 // An arrow's path as the $ path SQLite's JSON_TYPE reads: a path as it is, a key ('k' is
 // $.k) or a position (0 is $[0]) as the arrow reads it; none for another path.
-std::optional<std::string> sqlite_dollar_path(const Expression* path) {
+std::optional<std::string> sqlite_dollar_path(const Generator& g, const Expression* path) {
   if (!path) return std::nullopt;
+  // A path held as keys and positions (DuckDB's bare key) is its text.
+  if (path->kind() == Kind::JSONPath) {
+    auto text = json_path_text(g, path->as<ast::JSONPath>());
+    return text && text->starts_with('$') ? std::optional<std::string>(*text) : std::nullopt;
+  }
   if (const auto number = number_literal_text(*path)) {
     if (number->empty() || number->find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     return "$[" + std::string(*number) + "]";
   }
   const auto text = plain_string_literal_text(*path);
+  if (text && text->starts_with('$')) return std::string(*text);
+  // A key holding a double quote is no key of a $ path.
   if (!text || text->find('"') != std::string_view::npos) return std::nullopt;
-  if (text->starts_with('$')) return std::string(*text);
   const bool plain = !text->empty() && (ascii_alpha((*text)[0]) || (*text)[0] == '_') &&
                      std::ranges::all_of(*text, [](char c) { return ascii_alpha(c) || ascii_digit(c) || c == '_'; });
   return plain ? "$." + std::string(*text) : "$.\"" + std::string(*text) + "\"";
+}
+
+bool written_again_alike(const Expression& doc) {
+  return json_value_reads_again_alike(doc) &&
+         !traversal::any_node(doc, [](const Expression& node) { return node.kind() == Kind::JsonExtractScalar; });
 }
 
 Status write_json_extract(Generator& g, const Expression& e) {
@@ -122,59 +110,28 @@ Status write_json_extract(Generator& g, const Expression& e) {
     g.write(op);
     return generate_optional_child(g, j.path);
   };
-  // MySQL's text of a JSON null is 'null', where the other dialects' is NULL.
-  const auto& source = g.cfg().source_dialect;
-  const bool mysql_text = source && kMySqlFamily.contains(*source);
-  const bool into_mysql = g.cfg().target_dialect && kMySqlFamily.contains(*g.cfg().target_dialect);
-  // An extraction that carries a dialect of its own (JSON_VALUE's, NULL for a JSON null) reads
-  // as that dialect's.
-  const bool null_text_apart = source && !j.source_dialect && mysql_text != into_mysql &&
-                               g.target_in(dialects({D::PostgreSQL, D::MySQL, D::DuckDB, D::SQLite}));
   // SQLite's ->> gives a JSON number or truth value as a number, where the other dialects'
-  // scalar extraction gives its JSON text, which SQLite's -> gives.
-  // The document is written three times: a document of a column's -> steps only, so that a
-  // nest of extractions does not grow past its depth.
-  const bool column_document = column_steps(j.this_.get()) || small_document(j.this_.get());
-  const auto dollar_path = g.target_is(D::SQLite) && column_document ? sqlite_dollar_path(j.path.get()) : std::nullopt;
-  if (writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" && dollar_path && g.cfg().source_dialect &&
-      !g.source_is(D::SQLite)) {
+  // scalar extraction gives its JSON text, which SQLite's -> gives. The document is written
+  // three times: one that reads again alike, is small and holds no text extraction written so
+  // itself, so that a nest of extractions does not grow past its depth.
+  const auto dollar_path = g.target_is(D::SQLite) && j.this_ && written_again_alike(*j.this_)
+                               ? sqlite_dollar_path(g, j.path.get())
+                               : std::nullopt;
+  const bool sqlite_text = g.target_is(D::SQLite) && writes_json_arrow(g, j) && name == "JSON_EXTRACT_SCALAR" &&
+                           g.cfg().source_dialect && !g.source_is(D::SQLite);
+  if (sqlite_text && !dollar_path)
+    if (auto s = report_unsupported(g, "the text of a JSON number or truth value, which SQLite's ->> gives as a number, "
+                                       "of a document not read again alike or a path of no keys, is not supported in sqlite");
+        !s)
+      return s;
+  if (sqlite_text && dollar_path) {
     g.write("CASE WHEN ");
     CallWriter type(g, "JSON_TYPE");
     if (auto s = type.arg(j.this_).string_arg(*dollar_path).close(); !s) return s;
-    if (null_text_apart) {
-      g.write(" = 'null' THEN 'null' WHEN ");
-      CallWriter again(g, "JSON_TYPE");
-      if (auto s = again.arg(j.this_).string_arg(*dollar_path).close(); !s) return s;
-      g.write(" = 'text'");
-    } else {
-      g.write(" IN ('text', 'null')");
-    }
-    g.write(" THEN ");
+    g.write(" IN ('text', 'null') THEN ");
     if (auto s = infix(" ->> "); !s) return s;
     g.write(" ELSE ");
     if (auto s = infix(" -> "); !s) return s;
-    g.write(" END");
-    return {};
-  }
-  const bool arrow = writes_json_arrow(g, j) || (j.hash_arrow_syntax && g.target_is(D::PostgreSQL));
-  if (arrow && name == "JSON_EXTRACT_SCALAR" && null_text_apart && !g.target_is(D::SQLite)) {
-    if (!column_document) {
-      if (auto s = report_unsupported(g, "the text of a JSON null, 'null' in MySQL and NULL elsewhere, is not supported in " +
-                                             target_dialect_name(g));
-          !s)
-        return s;
-      return infix(" ->> ");
-    }
-    // The JSON value's type, by the target's own call and name of a null.
-    const bool postgres = g.target_is(D::PostgreSQL);
-    g.write("CASE WHEN ");
-    g.write_keyword(postgres ? "JSON_TYPEOF" : "JSON_TYPE");
-    g.write('(');
-    if (auto s = infix(j.hash_arrow_syntax ? " #> " : " -> "); !s) return s;
-    g.write(postgres ? ") = 'null' THEN " : ") = 'NULL' THEN ");
-    g.write(into_mysql ? "NULL" : "'null'");
-    g.write(" ELSE ");
-    if (auto s = infix(j.hash_arrow_syntax ? " #>> " : " ->> "); !s) return s;
     g.write(" END");
     return {};
   }
@@ -563,8 +520,30 @@ Status write_returning_type(Generator& g, const ast::DataType& type) {
   return generate_data_type(g, type);
 }
 
+// DuckDB's JSON_OBJECT and JSON_ARRAY keep their NULLs, take any key twice and give JSON: they
+// take none of the SQL/JSON clauses, NULL ON NULL and RETURNING JSON saying what they do anyway.
+bool returns_json(const ast::DataType& type) {
+  return std::holds_alternative<ast::DataType::Json>(type.v) || std::holds_alternative<ast::DataType::JsonB>(type.v);
+}
+
+bool returns_json(const ExprPtr& type) {
+  return type && type->kind() == Kind::DataType && returns_json(type->as<ast::DataType>());
+}
+
+Status note_json_clauses_duckdb_lacks(Generator& g, bool clauses) {
+  if (!clauses || !g.target_is(D::DuckDB)) return {};
+  return report_unsupported(g, "SQL/JSON's ABSENT ON NULL, UNIQUE KEYS or RETURNING of JSON_OBJECT and JSON_ARRAY is not supported in duckdb");
+}
+
 Status write_json_object(Generator& g, const Expression& e) {
   const auto& o = e.as<ast::JsonObjectFunc>();
+  const bool duckdb = g.target_is(D::DuckDB);
+  const bool plain_nulls = duckdb && o.null_handling == ast::JsonNullHandling::NullOnNull;
+  const bool plain_json = duckdb && o.returning_type && returns_json(*o.returning_type) && !o.encoding;
+  if (auto s = note_json_clauses_duckdb_lacks(g, (o.null_handling && !plain_nulls) || o.with_unique_keys ||
+                                                     (o.returning_type && !plain_json));
+      !s)
+    return s;
   g.write_keyword("JSON_OBJECT");
   g.write('(');
   if (o.star) {
@@ -581,9 +560,9 @@ Status write_json_object(Generator& g, const Expression& e) {
       if (auto s = generate_optional_child(g, std::get<1>(o.pairs[i])); !s) return s;
     }
   }
-  write_null_handling(g, o.null_handling);
+  if (!plain_nulls) write_null_handling(g, o.null_handling);
   if (o.with_unique_keys) g.write_space_keyword("WITH UNIQUE KEYS");
-  if (o.returning_type) {
+  if (o.returning_type && !plain_json) {
     if (auto s = write_returning_type(g, *o.returning_type); !s) return s;
     if (o.format_json) g.write_space_keyword("FORMAT JSON");
     if (o.encoding) {
@@ -599,22 +578,28 @@ Status write_json_object(Generator& g, const Expression& e) {
 // JSON_OBJECT with its clauses as nodes of their own.
 Status write_j_s_o_n_object(Generator& g, const Expression& e) {
   const auto& o = e.as<ast::JSONObject>();
+  const bool plain_json = g.target_is(D::DuckDB) && returns_json(o.return_type) && !o.encoding;
+  if (auto s = note_json_clauses_duckdb_lacks(g, o.null_handling || o.unique_keys || (o.return_type && !plain_json) || o.encoding);
+      !s)
+    return s;
   CallWriter call(g, "JSON_OBJECT");
   call.args(o.expressions);
   if (o.null_handling) call.raw(" ").phrase(o.null_handling);
   if (o.unique_keys && o.unique_keys->kind() == Kind::Boolean)
     call.raw(" ").keyword(o.unique_keys->as<ast::BooleanLiteral>().value_ ? "WITH UNIQUE KEYS" : "WITHOUT UNIQUE KEYS");
-  if (o.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(o.return_type);
+  if (o.return_type && !plain_json) call.raw(" ").keyword("RETURNING").raw(" ").child(o.return_type);
   if (o.encoding) call.raw(" ").keyword("ENCODING").raw(" ").child(o.encoding);
   return call.close();
 }
 
 Status write_j_s_o_n_array(Generator& g, const Expression& e) {
   const auto& a = e.as<ast::JSONArray>();
+  const bool plain_json = g.target_is(D::DuckDB) && returns_json(a.return_type);
+  if (auto s = note_json_clauses_duckdb_lacks(g, a.null_handling || (a.return_type && !plain_json) || a.strict); !s) return s;
   CallWriter call(g, "JSON_ARRAY");
   call.args(a.expressions);
   if (a.null_handling) call.raw(" ").phrase(a.null_handling);
-  if (a.return_type) call.raw(" ").keyword("RETURNING").raw(" ").child(a.return_type);
+  if (a.return_type && !plain_json) call.raw(" ").keyword("RETURNING").raw(" ").child(a.return_type);
   if (a.strict) call.raw(" ").keyword("STRICT");
   return call.close();
 }

@@ -9,6 +9,7 @@
 
 #include "core/dialect_families.h"
 #include "core/node_classification.h"
+#include "core/operator_runs.h"
 #include "core/stack_growth.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/queries/query_parts.h"
@@ -134,33 +135,27 @@ Status write_ranking(Generator& g, std::string_view name, const R& r) {
   return {};
 }
 
-// The two operands of a quotient around `between`, each in parentheses where it binds looser
-// than a division (DIV(a - 1, 2) is (a - 1) DIV 2, not a - 1 DIV 2).
-template <class Between>
-Status write_quotient_operands(Generator& g, const ast::BinaryFunc& f, Between between) {
-  for (const auto& [operand, right] : {std::pair{&f.this_, false}, std::pair{&f.expression, true}}) {
-    if (right) between();
-    const bool paren = *operand && operand_needs_parentheses(PrecedenceClass::Div, **operand, right);
-    if (paren) g.write('(');
-    if (auto s = generate_optional_child(g, *operand); !s) return s;
-    if (paren) g.write(')');
-  }
-  return {};
-}
-
 Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
-  if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks, D::MySQL, D::Doris, D::StarRocks, D::SingleStore,
-                            D::TiDB})))
-    return write_quotient_operands(g, f, [&] {
+  if (writes_int_div_as_operator(g)) {
+    if (auto s = write_arithmetic_operand(g, f.this_); !s) return s;
+    if (g.target_in(dialects({D::DuckDB, D::Vertica, D::CockroachDB}))) {
+      g.write(" // ");
+    } else {
       g.write_space_keyword("DIV");
       g.write_space();
-    });
-  if (g.target_in(dialects({D::DuckDB, D::Vertica, D::CockroachDB})))
-    return write_quotient_operands(g, f, [&] { g.write(" // "); });
+    }
+    return write_arithmetic_operand(g, f.expression);
+  }
   if (g.target_is(D::SQLite)) {
     g.write_keyword("CAST");
     g.write('(');
-    if (auto s = write_quotient_operands(g, f, [&] { g.write(" / "); }); !s) return s;
+    for (const auto& [operand, right] : {std::pair{&f.this_, false}, std::pair{&f.expression, true}}) {
+      if (right) g.write(" / ");
+      const bool paren = *operand && operand_needs_parentheses(PrecedenceClass::Div, **operand, right);
+      if (paren) g.write('(');
+      if (auto s = generate_optional_child(g, *operand); !s) return s;
+      if (paren) g.write(')');
+    }
     g.write(" AS INTEGER)");
     return {};
   }
@@ -249,7 +244,7 @@ Status write_bitwise(Generator& g, const ast::BinaryOp& op, Kind k) {
 }
 
 Status write_unary_predicate(Generator& g, const ast::IsTrueFalse& p, std::string_view word) {
-  if (auto s = generate_optional_operand(g, p.this_); !s) return s;
+  if (auto s = generate_tested_operand(g, p.this_); !s) return s;
   g.write_space_keyword("IS");
   if (p.not_) g.write_space_keyword("NOT");
   g.write_space_keyword(word);
@@ -403,11 +398,6 @@ Status write_group(Generator& g, const ast::Group& gr) {
   return {};
 }
 
-// A name made only of operator characters, such as ## or <<|.
-bool is_operator_run(std::string_view name) noexcept {
-  return !name.empty() && name.find_first_not_of("+-*/<>=~!@#%^&|`?") == std::string_view::npos;
-}
-
 Status write_keyword_then(Generator& g, std::string_view keyword, const ExprPtr& e) {
   g.write_keyword(keyword);
   g.write_space();
@@ -499,6 +489,10 @@ constexpr CommandOfSomeDialects kCommandsOfSomeDialects[] = {
     {"UNLOAD", ::trelvane::DialectSet{D::Redshift, D::Athena}},
     // PostgreSQL's anonymous code block, which the rest of its family does not run.
     {"DO", ::trelvane::DialectSet{D::PostgreSQL}},
+    // PostgreSQL's own operators, which the rest of its family cannot define.
+    {"CREATE", ::trelvane::DialectSet{D::PostgreSQL}, {"OPERATOR"}},
+    {"ALTER", ::trelvane::DialectSet{D::PostgreSQL}, {"OPERATOR"}},
+    {"DROP", ::trelvane::DialectSet{D::PostgreSQL}, {"OPERATOR"}},
     // Redshift's VACUUM of deleted rows or of the sort order, to a share of the table.
     {"VACUUM", ::trelvane::DialectSet{D::Redshift}, {"ONLY", "REINDEX", "RECLUSTER", "PERCENT", "BOOST"}},
     {"OPTIMIZE", ::trelvane::DialectSet{D::MySQL, D::SingleStore, D::Doris, D::StarRocks, D::Spark, D::Databricks,
@@ -517,7 +511,9 @@ bool has_word(std::string_view text, std::string_view word) {
 }
 
 bool runs_command_of_family(D target, std::string_view text) {
-  const std::string_view first = text.substr(0, text.find_first_of(" \t\r\n("));
+  // The first word ends at any byte that is no letter, digit or "_" (DO), ... opens with DO).
+  const auto word_end = std::ranges::find_if(text, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; });
+  const std::string_view first = text.substr(0, static_cast<std::size_t>(word_end - text.begin()));
   return std::ranges::none_of(kCommandsOfSomeDialects, [&](const CommandOfSomeDialects& c) {
     const bool own = c.phrases[0].empty() || std::ranges::any_of(c.phrases, [&](std::string_view phrase) {
                        return !phrase.empty() && has_word(text, phrase);
@@ -798,10 +794,10 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
         if (auto s = generate_child(g, *op.this_); !s) return s;
         g.write_space();
       }
-      // The PostgreSQL family reads a bare run of operator characters (a ## b, @-@ p) as the
-      // operator it names; any other name keeps the OPERATOR(...) form.
+      // The PostgreSQL family reads its own runs of operator characters bare (a ## b, @-@ p);
+      // any other name keeps the OPERATOR(...) form, which alone reads back as one operator.
       const ast::NameText* bare = op.operator_ && op.operator_->kind() == Kind::Identifier ? &op.operator_->as<ast::Identifier>().name : nullptr;
-      if (bare && is_operator_run(*bare) && postgres_family) {
+      if (bare && is_bare_postgres_run(*bare, op.this_ != nullptr) && postgres_family) {
         g.write(*bare);
       } else if (op.operator_) {
         g.write_keyword("OPERATOR");
@@ -1059,7 +1055,8 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       return {};
     }
     case Kind::Table: return generate_table(g, PAYLOAD(TableRef));
-    case Kind::Values: return generate_values(g, PAYLOAD(Values));
+    case Kind::Values:
+      return is_root_statement(g, e) ? generate_values_statement(g, PAYLOAD(Values)) : generate_values(g, PAYLOAD(Values));
     case Kind::Lateral: return generate_lateral(g, PAYLOAD(Lateral));
     case Kind::JoinedTable: return generate_joined_table(g, PAYLOAD(JoinedTable));
     case Kind::Connect: return generate_connect(g, PAYLOAD(Connect));
@@ -1162,7 +1159,12 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       }
       return generate_optional_child(g, k2.this_);
     }
-    case Kind::Variadic: return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
+    case Kind::Variadic:
+      // Only PostgreSQL and Redshift spread an array over a call's variadic parameter.
+      if (!g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Generic})))
+        if (auto s = report_unsupported(g, "PostgreSQL's VARIADIC argument is not supported in " + target_dialect_name(g)); !s)
+          return s;
+      return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);
     case Kind::DefaultColumnConstraint: {
       const auto& d = PAYLOAD(DefaultColumnConstraint);
       if (auto r = write_keyword_then(g, "DEFAULT", d.this_); !r) return r;

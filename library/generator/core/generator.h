@@ -37,6 +37,13 @@ constexpr DialectSet dialects(std::initializer_list<DialectType> ds) {
   for (DialectType d : ds) mask |= DialectSet{1} << static_cast<unsigned>(d);
   return mask;
 }
+// Every dialect derived from PostgreSQL, which share its grammar.
+inline constexpr DialectSet kPostgresGrammarTargets =
+    dialects({DialectType::PostgreSQL, DialectType::CockroachDB, DialectType::Redshift, DialectType::Materialize,
+              DialectType::RisingWave});
+// The MySQL family, which share MySQL's grammar.
+inline constexpr DialectSet kMySqlGrammarTargets = dialects(
+    {DialectType::MySQL, DialectType::SingleStore, DialectType::TiDB, DialectType::Doris, DialectType::StarRocks});
 constexpr bool in_dialects(DialectSet set, std::optional<DialectType> d) {
   return d && ((set >> static_cast<unsigned>(*d)) & 1u);
 }

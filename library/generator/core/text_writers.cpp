@@ -315,11 +315,16 @@ bool reads_as_number_bare(const Generator& g, std::string_view name) {
   const std::size_t digits = name.find_first_not_of("0123456789");
   if (digits == 0 || digits == std::string_view::npos) return false;
   const std::string_view rest = name.substr(digits);
-  if (target_tokenizer(g)->numeric_literals.contains(ascii_uppercase(rest))) return true;
-  std::string_view exponent = rest.substr(1);
-  if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) exponent.remove_prefix(1);
-  return (rest.front() == 'e' || rest.front() == 'E') && !exponent.empty() &&
-         exponent.find_first_not_of("0123456789") == std::string_view::npos;
+  // The number ends where the word does: 10s#x reads as the number 10S, then #x.
+  const auto word_end = [&](std::size_t from) {
+    while (from < rest.size() && kPlainWordBytes[static_cast<unsigned char>(rest[from])]) ++from;
+    return from;
+  };
+  if (target_tokenizer(g)->numeric_literals.contains(ascii_uppercase(rest.substr(0, word_end(0))))) return true;
+  if (rest.front() != 'e' && rest.front() != 'E') return false;
+  const std::size_t sign = rest.size() > 1 && (rest[1] == '+' || rest[1] == '-') ? 2 : 1;
+  const std::size_t digits_end = std::min(rest.find_first_not_of("0123456789", sign), rest.size());
+  return digits_end > sign && (sign == 2 || word_end(sign) == digits_end);
 }
 
 // A name opening with a digit reads bare as a number where the target's names never do (MySQL's

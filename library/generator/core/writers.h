@@ -121,6 +121,10 @@ bool operand_needs_parentheses(PrecedenceClass parent, const Expression& operand
 bool class_needs_parentheses(PrecedenceClass parent, PrecedenceClass operand, bool right);
 // Whether MOD(a, b) is written as the target's remainder operator (a % b, Teradata's a MOD b).
 bool writes_mod_call_as_operator(const Generator& g);
+// Whether an integer division is written as the target's operator (a DIV b, DuckDB's a // b).
+bool writes_int_div_as_operator(const Generator& g);
+// An operand of an arithmetic operator form, in parentheses when it is itself arithmetic.
+Status write_arithmetic_operand(Generator& g, const ExprPtr& operand);
 // `kind` is the operator's own: the target's binding of it places parentheses around its operands.
 Status generate_binary_operator(Generator& g, Kind kind, const ast::BinaryOp& op, std::string_view text, PrecedenceClass cls);
 Status generate_connective(Generator& g, const ast::BinaryOp& op, bool is_or);
@@ -137,6 +141,9 @@ Status generate_quantified_comparison(Generator& g, const ast::QuantifiedExpr& q
 // binds more loosely than any of them and would take the whole operation when read back.
 Status generate_operand(Generator& g, const Expression& e);
 Status generate_optional_operand(Generator& g, const ExprPtr& e);
+// The operand of a postfix IS test, in parentheses when it is a predicate or a connective:
+// PostgreSQL reads a IS NOT DISTINCT FROM b IS NULL as no query, and a = b IS NULL as a = (b IS NULL).
+Status generate_tested_operand(Generator& g, const ExprPtr& e);
 // Operator text and class of the arithmetic and comparison kinds; nullopt for other kinds.
 struct OperatorSpelling {
   std::string_view text;
@@ -241,6 +248,9 @@ Status generate_deferred_join_condition(Generator& g, const ast::Join& j);
 Status generate_join_condition(Generator& g, const Expression& condition);
 Status generate_table(Generator& g, const ast::TableRef& t);
 Status generate_values(Generator& g, const ast::Values& v);
+// A statement of VALUES: a named one, VALUES (1, 2) AS v(a, b), as SELECT * FROM (VALUES (1, 2))
+// AS v(a, b) where the target reads no name after a VALUES statement.
+Status generate_values_statement(Generator& g, const ast::Values& v);
 Status generate_lateral(Generator& g, const ast::Lateral& l);
 Status generate_joined_table(Generator& g, const ast::JoinedTable& j);
 Status generate_unnest(Generator& g, const ast::UnnestFunc& u);

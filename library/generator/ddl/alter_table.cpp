@@ -539,6 +539,22 @@ Result<std::size_t> write_oracle_modify(Generator& g, const std::vector<A>& acti
   return i;
 }
 
+// T-SQL gives a column its nullability with its type: ALTER COLUMN a BIGINT NOT NULL. A
+// nullability change right after the same column's type change is that clause's end.
+bool ends_tsql_type_change(const Generator& g, const std::vector<A>& actions, std::size_t i) {
+  using C = ast::AlterColumnAction;
+  if (i == 0 || !g.target_in(dialects({D::TSQL, D::Fabric}))) return false;
+  const auto* alter = std::get_if<A::AlterColumn>(&actions[i].v);
+  const auto* before = std::get_if<A::AlterColumn>(&actions[i - 1].v);
+  return alter && before && before->name == alter->name && is_type_change(before->action) &&
+         (std::holds_alternative<C::SetNotNull>(alter->action.v) || std::holds_alternative<C::DropNotNull>(alter->action.v));
+}
+
+void write_tsql_nullability(Generator& g, const A& action) {
+  const bool not_null = std::holds_alternative<ast::AlterColumnAction::SetNotNull>(std::get<A::AlterColumn>(action.v).action.v);
+  g.write_space_keyword(not_null ? "NOT NULL" : "NULL");
+}
+
 Status write_alter_table(Generator& g, const ast::AlterTable& t) {
   g.write_keyword("ALTER");
   if (t.table_modifier && !g.target_is(D::DuckDB)) {
@@ -567,6 +583,10 @@ Status write_alter_table(Generator& g, const ast::AlterTable& t) {
     g.write_newline();
     ++g.indent_level;
     for (std::size_t i = 0; i < t.actions.size(); ++i) {
+      if (ends_tsql_type_change(g, t.actions, i)) {
+        write_tsql_nullability(g, t.actions[i]);
+        continue;
+      }
       if (i > 0) g.write(",\n");
       g.write_indent();
       if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(g, t.actions, i)); !s) return s;
@@ -574,6 +594,10 @@ Status write_alter_table(Generator& g, const ast::AlterTable& t) {
     --g.indent_level;
   } else {
     for (std::size_t i = 0; i < t.actions.size(); ++i) {
+      if (ends_tsql_type_change(g, t.actions, i)) {
+        write_tsql_nullability(g, t.actions[i]);
+        continue;
+      }
       g.write(i == 0 ? " " : ", ");
       if (oracle_column_change(g, t.actions[i])) {
         auto next = write_oracle_modify(g, t.actions, i);
@@ -583,6 +607,13 @@ Status write_alter_table(Generator& g, const ast::AlterTable& t) {
       }
       if (auto s = generate_alter_table_action(g, t.actions[i], continues_run(g, t.actions, i)); !s) return s;
     }
+  }
+  // MySQL's ALGORITHM and LOCK say how it carries the change out, not what it changes: other
+  // targets go without them, and note an ALTER of nothing else, which they cannot write.
+  if ((t.algorithm || t.lock) && g.has_target() && !g.target_in(dialects({D::MySQL, D::TiDB, D::Generic}))) {
+    if (!t.actions.empty()) return {};
+    if (auto s = report_unsupported(g, "MySQL's ALTER TABLE of ALGORITHM or LOCK alone is not supported in " + target_dialect_name(g)); !s)
+      return s;
   }
   // ALTER TABLE t ALGORITHM=COPY: no comma before the first item of the list.
   bool first = t.actions.empty();

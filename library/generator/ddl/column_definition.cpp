@@ -370,7 +370,10 @@ Status write_unique(Generator& g, const ast::ColumnDef& c) {
 Status write_primary_key(Generator& g, const ast::ColumnDef& c) {
   g.write_space_keyword("PRIMARY KEY");
   if (auto s = write_clustered(g, c.primary_key_clustered); !s) return s;
-  if (c.primary_key_order) g.write_space_keyword(*c.primary_key_order == ast::SortOrder::Desc ? "DESC" : "ASC");
+  // SQLite's PRIMARY KEY ASC or DESC orders the key's index, which holds the same rows either
+  // way; no other target reads an order there.
+  if (c.primary_key_order && g.target_in(dialects({D::SQLite, D::Generic})))
+    g.write_space_keyword(*c.primary_key_order == ast::SortOrder::Desc ? "DESC" : "ASC");
   if (!g.target_is(D::SQLite) || !c.auto_increment) return {};
   g.write_space();
   return generate_identity_column(g, c);

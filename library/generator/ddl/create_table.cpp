@@ -373,6 +373,11 @@ bool always(const Expression&, bool) { return true; }
 // (Hive's TBLPROPERTIES) is the target's.
 bool trailing_only(const Expression&, bool trailing) { return trailing; }
 bool stored_as(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format != nullptr; }
+// Spark's USING DELTA names a data source; the PostgreSQL family reads USING as a table's access
+// method, of which a data source format is none.
+bool using_format(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format == nullptr; }
+constexpr DialectSet kDataSourceReaders = dialects({D::Spark, D::Databricks, D::Hive, D::Athena, D::DataFusion, D::Generic});
+constexpr DialectSet kPartitionedByReaders = dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Generic});
 
 constexpr ForeignClauseRow kForeignTableClauses[] = {
     {Kind::DuplicateKeyProperty, "DUPLICATE KEY", kDorisReaders, always},
@@ -381,16 +386,28 @@ constexpr ForeignClauseRow kForeignTableClauses[] = {
     {Kind::Properties, "PROPERTIES", kDorisReaders, trailing_only},
     {Kind::LocationProperty, "LOCATION", kHiveStorageReaders, always},
     {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
+    {Kind::FileFormatProperty, "USING of a data source", kDataSourceReaders | dialects({D::ClickHouse}), using_format},
+    {Kind::PartitionedByProperty, "PARTITIONED BY", kPartitionedByReaders, always},
     {Kind::ClusterByColumnsProperty, "CLUSTER BY", dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark}),
      always},
+    // Only Snowflake clusters a table by expressions; the others name columns.
+    {Kind::ClusterBy, "CLUSTER BY of expressions", dialects({D::Snowflake}), always},
     // Hive writes the options as its TBLPROPERTIES, with a note of its own.
     {Kind::OptionsProperty, "OPTIONS", dialects({D::BigQuery, D::Spark, D::Databricks, D::Hive}), always},
 };
 
+// Where the target's own reader kept a clause of the rows as its text (CLUSTER BY a, b outside
+// BigQuery), the row of its kind; between dialects such a text is noted by the transpile stage.
+Kind kept_clause_kind(const Generator& g, const Expression& property) {
+  if (property.kind() != Kind::Raw || g.cfg().source_dialect != g.cfg().target_dialect) return property.kind();
+  return ascii_istarts_with(property.as<ast::Raw>().sql, "CLUSTER BY ") ? Kind::ClusterByColumnsProperty : Kind::Raw;
+}
+
 Status note_foreign_table_clause(Generator& g, const Expression& property, bool trailing) {
   if (!g.has_target()) return {};
+  const Kind kind = kept_clause_kind(g, property);
   for (const ForeignClauseRow& row : kForeignTableClauses)
-    if (row.kind == property.kind() && !g.target_in(row.readers) && row.applies(property, trailing))
+    if (row.kind == kind && !g.target_in(row.readers) && (kind != property.kind() || row.applies(property, trailing)))
       return report_unsupported(g, "the table clause " + std::string(row.clause) + " is not supported in " +
                                        std::string(dialect_name(*g.cfg().target_dialect)));
   return {};
@@ -612,6 +629,18 @@ bool source_follows_name(const Generator& g, const ast::CreateTable& c) {
   return g.target_is(D::ClickHouse) && c.clone_source && c.columns.empty() && c.constraints.empty();
 }
 
+// SQLite's WITHOUT ROWID and STRICT; elsewhere the CREATE TABLE stage keeps what they mean
+// or notes it.
+Status write_sqlite_table_options(Generator& g, const ast::CreateTable& c) {
+  if (g.has_target() && !g.target_in(dialects({D::SQLite, D::Generic}))) return {};
+  if (c.without_rowid) g.write_space_keyword("WITHOUT ROWID");
+  if (c.strict) {
+    if (c.without_rowid) g.write(',');
+    g.write_space_keyword("STRICT");
+  }
+  return {};
+}
+
 Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
   if (g.target_is(D::ClickHouse) && c.clone_source && (!c.columns.empty() || !c.constraints.empty())) {
     g.write_space_keyword("AS");
@@ -667,6 +696,7 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
     }
     g.write(')');
   }
+  if (auto s = write_sqlite_table_options(g, c); !s) return s;
   if (!c.as_select) return write_on_commit(g, c);
   g.write_space_keyword("AS");
   g.write_space();

@@ -320,7 +320,18 @@ Status write_type_definition(Generator& g, const ast::TypeDefinition& d) {
     g.write(')');
     return {};
   }
+  // DuckDB's composite type is a STRUCT, whose fields take no collation; its types are no
+  // ranges of another, nor types of their own functions.
+  const bool duckdb = g.target_is(D::DuckDB);
   if (const auto* composite = std::get_if<T::Composite>(&d.v)) {
+    if (duckdb) g.write_keyword("STRUCT");
+    // The reader holds a collation read after the type in the type's text: TEXT COLLATE "C".
+    const auto collated = [](const ast::TypeAttribute& a) {
+      const auto* custom = std::get_if<ast::DataType::Custom>(&a.data_type.v);
+      return a.collate.has_value() || (custom && ascii_uppercase(custom->name).find(" COLLATE ") != std::string::npos);
+    };
+    if (duckdb && std::ranges::any_of(composite->value, collated))
+      if (auto s = report_unsupported(g, "a collation of a composite type's field is not supported in duckdb"); !s) return s;
     g.write('(');
     for (std::size_t i = 0; i < composite->value.size(); ++i) {
       const ast::TypeAttribute& a = composite->value[i];
@@ -337,6 +348,8 @@ Status write_type_definition(Generator& g, const ast::TypeDefinition& d) {
     return {};
   }
   if (const auto* range = std::get_if<T::Range>(&d.v)) {
+    if (duckdb)
+      if (auto s = report_unsupported(g, "CREATE TYPE ... AS RANGE is not supported in duckdb"); !s) return s;
     // PostgreSQL spells the range options in lower case.
     const bool lower = g.target_is(D::PostgreSQL);
     const auto word = [&](std::string_view upper, std::string_view lowered) {
@@ -413,6 +426,8 @@ Status generate_create_type(Generator& g, const ast::CreateType& c) {
   g.write_space();
   if (auto s = generate_table(g, c.name); !s) return s;
   const auto* base = std::get_if<ast::TypeDefinition::Base>(&c.definition.v);
+  if (base && g.target_is(D::DuckDB))
+    if (auto s = report_unsupported(g, "a type of its own input and output functions is not supported in duckdb"); !s) return s;
   if (base && base->input.empty() && base->output.empty() && !base->internallength) return {};
   // A base type's functions follow the name directly: CREATE TYPE t (INPUT = f, OUTPUT = g).
   if (!base) g.write_space_keyword("AS");

@@ -1,6 +1,8 @@
 // Table constraints (PRIMARY KEY, UNIQUE, FOREIGN KEY, CHECK, indexes, LIKE, EXCLUDE and the
 // rest), their options, the tail of a REFERENCES clause with its referential actions, and
 // the constraint and index nodes that hold plain expressions.
+#include <array>
+
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/ddl/ddl_writer_rows.h"
@@ -16,12 +18,38 @@ void write_referential_action(Generator& g, ast::ReferentialAction a) {
   g.write_keyword(kWords[static_cast<std::size_t>(a)]);
 }
 
+// The MATCH types a target's foreign keys take, of FULL, PARTIAL and SIMPLE: the PostgreSQL
+// family has no MATCH PARTIAL, DuckDB no MATCH at all. MATCH SIMPLE is what a key without one
+// does everywhere.
+struct MatchTypes {
+  DialectSet targets;
+  std::array<bool, 3> taken;  // FULL, PARTIAL, SIMPLE
+};
+constexpr MatchTypes kMatchTypes[] = {
+    {kPostgresGrammarTargets, {true, false, true}},
+    {dialects({D::DuckDB}), {false, false, false}},
+};
+
+// Whether the MATCH clause is written; a type the target lacks is noted.
+Result<bool> match_written(Generator& g, ast::MatchType type) {
+  const auto row = std::ranges::find_if(kMatchTypes, [&](const MatchTypes& r) { return g.target_in(r.targets); });
+  if (row == std::end(kMatchTypes) || row->taken[static_cast<std::size_t>(type)]) return true;
+  if (type == ast::MatchType::Simple) return false;
+  const std::string form = type == ast::MatchType::Full ? "MATCH FULL" : "MATCH PARTIAL";
+  if (auto s = report_unsupported(g, "a foreign key's " + form + " is not supported in " + target_dialect_name(g)); !s)
+    return std::unexpected(std::move(s.error()));
+  return true;
+}
+
 Status generate_foreign_key_actions(Generator& g, const ast::ForeignKeyRef& r) {
-  const auto write_match = [&] {
-    if (!r.match_type) return;
+  const auto write_match = [&]() -> Status {
+    if (!r.match_type) return {};
+    auto written = match_written(g, *r.match_type);
+    if (!written || !*written) return written ? Status{} : std::unexpected(std::move(written.error()));
     static constexpr std::string_view kTypes[] = {"FULL", "PARTIAL", "SIMPLE"};
     g.write_space_keyword("MATCH");
     g.write_space_keyword(kTypes[static_cast<std::size_t>(*r.match_type)]);
+    return {};
   };
   const auto write_action = [&](std::string_view keyword, const std::optional<ast::ReferentialAction>& a) {
     if (!a) return;
@@ -29,7 +57,8 @@ Status generate_foreign_key_actions(Generator& g, const ast::ForeignKeyRef& r) {
     g.write_space();
     write_referential_action(g, *a);
   };
-  if (!r.match_after_actions) write_match();
+  if (!r.match_after_actions)
+    if (auto s = write_match(); !s) return s;
   if (r.on_update_first) {
     write_action("ON UPDATE", r.on_update);
     write_action("ON DELETE", r.on_delete);
@@ -37,7 +66,8 @@ Status generate_foreign_key_actions(Generator& g, const ast::ForeignKeyRef& r) {
     write_action("ON DELETE", r.on_delete);
     write_action("ON UPDATE", r.on_update);
   }
-  if (r.match_after_actions) write_match();
+  if (r.match_after_actions)
+    if (auto s = write_match(); !s) return s;
   if (r.deferrable) g.write_space_keyword(*r.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE");
   return {};
 }

@@ -391,6 +391,11 @@ Status write_general_cast_type(Generator& g, const ast::Cast& c) {
 }  // namespace
 
 Status generate_cast(Generator& g, const ast::Cast& c) {
+  // A default value for a failed conversion has no clause outside Oracle (DEFAULT NULL is the
+  // others' TRY_CAST, read so).
+  if (c.default_ && g.has_target() && !g.target_in(dialects({D::Oracle, D::Generic})))
+    if (auto s = report_unsupported(g, "CAST ... DEFAULT ... ON CONVERSION ERROR is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (auto s = check_hana_numeric_cast(g, c); !s) return s;
   // SQLite holds such values as text: a cast to one is a cast to TEXT.
   if (g.target_is(D::SQLite) && (std::holds_alternative<DT::Array>(c.to.v) || std::holds_alternative<DT::Map>(c.to.v) ||
@@ -424,6 +429,10 @@ Status generate_cast(Generator& g, const ast::Cast& c) {
     if (auto s = generate_child(g, *c.default_); !s) return s;
     g.write_space_keyword("ON CONVERSION ERROR");
   }
+  // The PostgreSQL family's and DuckDB's casts take no format: a text's form is read by their
+  // parsing calls, which the translation of a source's cast by format writes.
+  if (c.format && g.target_in(kPostgresGrammarTargets | dialects({D::DuckDB})))
+    if (auto s = report_unsupported(g, "CAST ... FORMAT is not supported in " + target_dialect_name(g)); !s) return s;
   if (c.format) {
     // FORMAT reads one operand, not an operation or a tuple, and reads its parentheses as its
     // own; those take the comma form, which reads any expression, except in ClickHouse, where

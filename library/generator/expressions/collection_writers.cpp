@@ -7,6 +7,7 @@
 #include "generator/core/stored_text.h"
 #include "generator/core/writers.h"
 #include "semantic/struct_field_names.h"
+#include "traversal/walks.h"
 
 namespace trelvane::gen {
 
@@ -423,7 +424,42 @@ Status write_postfix_operand(Generator& g, const Expression& operand) {
   return write_parenthesized(g, &operand);
 }
 
+namespace {
+
+// A value named inside an item, (a + 1 AS one) + 1: only ClickHouse reads a name there.
+const ast::Alias* named_operand(const Generator& g, const ast::Paren& p) {
+  if (!p.this_ || p.this_->kind() != Kind::Alias || !g.has_target()) return nullptr;
+  const auto& source = g.cfg().source_dialect;
+  if (g.target_in(dialects({D::ClickHouse, D::Generic})) || (source && g.target_is(*source))) return nullptr;
+  const auto& a = p.this_->as<ast::Alias>();
+  const bool value = a.this_ && a.column_aliases.empty() && !is_query_node(*a.this_) && a.this_->kind() != Kind::Table;
+  return value ? &a : nullptr;
+}
+
+// Whether a column of the statement is called by the name, as a later item may call a value
+// named inside an earlier one.
+bool name_called_in_statement(const Generator& g, const ast::Identifier& name) {
+  return g.root && traversal::any_node_of(*g.root, KindSet{Kind::Column}, [&](const Expression& e) {
+           const auto& c = e.as<ast::Column>();
+           return !c.table && ascii_iequals(c.name.name, name.name);
+         });
+}
+
+}  // namespace
+
 Status generate_paren(Generator& g, const ast::Paren& p) {
+  // The value alone where nothing calls it by its name; else the name is kept and noted.
+  if (const ast::Alias* named = named_operand(g, p)) {
+    if (!name_called_in_statement(g, named->alias)) {
+      if (auto s = write_parenthesized(g, named->this_.get()); !s) return s;
+      write_trailing_comments(g, named->pre_alias_comments);
+      write_trailing_comments(g, named->trailing_comments);
+      write_trailing_comments(g, p.trailing_comments);
+      return {};
+    }
+    if (auto s = report_unsupported(g, "a name given to a value inside an item is not supported in " + target_dialect_name(g)); !s)
+      return s;
+  }
   if (auto s = write_parenthesized(g, p.this_.get()); !s) return s;
   write_trailing_comments(g, p.trailing_comments);
   return {};

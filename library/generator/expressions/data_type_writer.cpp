@@ -1348,11 +1348,21 @@ CustomName split_custom_name(const std::string& name) {
   return CustomName{std::move(upper), std::move(base), suffix};
 }
 
+// The comparison and MOD kinds some targets give words (Teradata's EQ, NE, LT, LE, GT, GE, MOD).
+bool reads_as_operator_word(const Generator& g, std::string_view word) {
+  using TT = tokens::TokenType;
+  static constexpr tokens::TokenTypeSet kOperators = {TT::Eq, TT::Neq, TT::Lt, TT::Lte, TT::Gt, TT::Gte, TT::Mod};
+  const auto kind = target_tokenizer(g)->keywords.find_word(word);
+  return kind && kOperators.contains(*kind);
+}
+
 Status write_custom_rule(Generator& g, const CustomRule& rule, const std::string& name, std::string_view suffix) {
   if (auto s = report_lost(g, rule); !s) return s;
   if (rule.as) return write_data_type(g, *rule.as);
   if (rule.name.empty()) {
-    g.write(name);
+    // A type named by a word the target reads as an operator (Teradata's LE is its <=) takes quotes.
+    if (is_plain_identifier(name) && reads_as_operator_word(g, name)) write_type_field_name(g, name);
+    else g.write(name);
     return {};
   }
   g.write_keyword(rule.name);

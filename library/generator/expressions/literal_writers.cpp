@@ -498,6 +498,8 @@ Status write_parameter_name(Generator& g, const ast::Parameter& p) {
   return {};
 }
 
+bool opens_with_dollar(const Generator& g, std::string_view name) { return name.starts_with('$') && !g.target_is(D::ClickHouse); }
+
 void write_doubled(Generator& g, char quote, std::string_view text) {
   g.write(quote);
   for (char c : text) {
@@ -588,13 +590,15 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       g.write('@');
       if (!p.name) break;
       // BigQuery reads a quoted name after @ only in back-ticks, never in single quotes, and a
-      // bare one only as a plain word (SQLite's @10 is not one).
-      if (g.target_is(D::BigQuery) && (p.quoted || p.string_quoted || !is_plain_ascii_word(*p.name)))
+      // bare one only as a word of letters, digits and "_" (SQLite's @10 and DuckDB's $a$b are none).
+      if (g.target_is(D::BigQuery) &&
+          (p.quoted || p.string_quoted || !is_plain_ascii_word(*p.name) || p.name->find('$') != std::string::npos))
         return generate_name(g, ast::Identifier{*p.name, true, {}, {}});
       else if (p.string_quoted) write_doubled(g, '\'', *p.name);
-      else if (p.quoted && !reads_double_quotes_as_names(g))
+      // Only ClickHouse reads a bare name opening with $ after @ (@$): elsewhere it is quoted.
+      else if ((p.quoted || opens_with_dollar(g, *p.name)) && !reads_double_quotes_as_names(g))
         write_quoted_identifier(g, *p.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
-      else if (p.quoted) write_doubled(g, '"', *p.name);
+      else if (p.quoted || opens_with_dollar(g, *p.name)) write_doubled(g, '"', *p.name);
       else {
         // @ 12.5, read from @ and a number: against the @ it reads as @12 and a field.
         if (p.name->find('.') != std::string::npos) g.write(' ');
@@ -845,7 +849,68 @@ std::optional<std::int64_t> literal_integer_value(const Expression& e) {
 // U&'...' holds its body as written, backslash sequences naming characters: where the reader
 // keeps those sequences as they stand, the body is written as it came, not escaped again as a
 // plain string's value (U&'\0041' would read back as U&'\\0041').
+//
+// DuckDB reads U&'...' as the column U and a string joined by &: the characters the body names
+// are written as a plain string there.
+const std::string* string_value(const ExprPtr& e) {
+  const auto* text = e && e->kind() == Kind::Literal ? std::get_if<ast::Literal::String>(&e->as<ast::Literal>().v) : nullptr;
+  return text ? &text->value : nullptr;
+}
+
+std::optional<std::uint32_t> hex_code(std::string_view digits) {
+  std::uint32_t code = 0;
+  for (char c : digits) {
+    const int d = ascii_digit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    code = code * 16 + static_cast<std::uint32_t>(d);
+  }
+  return code;
+}
+
+// The characters of a U&'...' body escaped by `escape` (\XXXX, \+XXXXXX, a high and low
+// surrogate in turn, and the escape doubled for itself); none for a body that names no valid one.
+std::optional<std::string> unicode_body_text(std::string_view body, char escape) {
+  std::string out;
+  std::uint32_t high = 0;  // a high surrogate waiting for its low one
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != escape || (i + 1 < body.size() && body[i + 1] == escape)) {
+      if (high) return std::nullopt;
+      out += body[i];
+      i += body[i] == escape ? 1 : 0;
+      continue;
+    }
+    const bool wide = i + 1 < body.size() && body[i + 1] == '+';
+    const std::size_t digits = wide ? 6 : 4, at = i + (wide ? 2 : 1);
+    const auto code = at + digits <= body.size() ? hex_code(body.substr(at, digits)) : std::nullopt;
+    if (!code || *code == 0 || *code > 0x10FFFF) return std::nullopt;
+    i = at + digits - 1;
+    const bool high_half = *code >= 0xD800 && *code <= 0xDBFF, low_half = *code >= 0xDC00 && *code <= 0xDFFF;
+    if (high_half && !high) {
+      high = *code;
+    } else if (high && low_half) {
+      append_utf8(out, static_cast<char32_t>(0x10000 + ((high - 0xD800) << 10) + (*code - 0xDC00)));
+      high = 0;
+    } else if (high || low_half) {
+      return std::nullopt;
+    } else {
+      append_utf8(out, static_cast<char32_t>(*code));
+    }
+  }
+  if (high) return std::nullopt;
+  return out;
+}
+
 Status generate_unicode_string(Generator& g, const ast::UnicodeString& u) {
+  if (g.target_is(D::DuckDB)) {
+    const std::string* escape = u.escape ? string_value(u.escape) : nullptr;
+    const std::string* body = string_value(u.this_);
+    const char mark = escape && escape->size() == 1 ? (*escape)[0] : '\\';
+    if (auto text = body && (!u.escape || escape) ? unicode_body_text(*body, mark) : std::nullopt) {
+      write_string_literal(g, *text);
+      return {};
+    }
+    if (auto s = report_unsupported(g, "a U&'...' string naming no valid character is not supported in duckdb"); !s) return s;
+  }
   g.write("U&");
   const Expression* body = u.this_.get();
   const auto* text = body && body->kind() == Kind::Literal ? std::get_if<ast::Literal::String>(&body->as<ast::Literal>().v) : nullptr;

@@ -243,17 +243,18 @@ bool tilde_under_arithmetic(const Generator& g, Kind parent, const Expression& o
          binding_rank(g, parent) >= kSumRank;
 }
 
+constexpr KindSet kPredicates{Kind::Eq,     Kind::Neq,         Kind::Lt,     Kind::Lte,     Kind::Gt,
+                              Kind::Gte,    Kind::NullSafeEq,  Kind::NullSafeNeq, Kind::Like, Kind::ILike,
+                              Kind::In,     Kind::Between,     Kind::IsNull, Kind::IsTrue,  Kind::IsFalse,
+                              Kind::Is,     Kind::Glob,        Kind::RegexpLike, Kind::RegexpILike,
+                              Kind::SimilarTo};
+
 // A predicate as an operand of a comparison: MySQL reads a > 0 = b as (a > 0) = b, and a IS NULL
 // = b, a LIKE b = c alike, where PostgreSQL, DuckDB and Trino reject a chain of comparisons and
 // SQLite binds = looser than >. A left operand stays bare where the target reads the chain from
 // the left as MySQL does; a right one, which only a rewrite makes, is always parenthesized.
 bool predicate_under_comparison(const Generator& g, Kind parent, const Expression& operand, bool right) {
   static constexpr KindSet kComparisons{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte};
-  static constexpr KindSet kPredicates{Kind::Eq,     Kind::Neq,         Kind::Lt,     Kind::Lte,     Kind::Gt,
-                                       Kind::Gte,    Kind::NullSafeEq,  Kind::NullSafeNeq, Kind::Like, Kind::ILike,
-                                       Kind::In,     Kind::Between,     Kind::IsNull, Kind::IsTrue,  Kind::IsFalse,
-                                       Kind::Is,     Kind::Glob,        Kind::RegexpLike, Kind::RegexpILike,
-                                       Kind::SimilarTo};
   if (!kComparisons.contains(parent) || !kPredicates.contains(operand.kind())) return false;
   // ClickHouse writes a regular-expression test as a call (match(a, b)), the case-blind one too.
   if ((operand.kind() == Kind::RegexpLike || operand.kind() == Kind::RegexpILike) && g.target_is(D::ClickHouse))
@@ -279,9 +280,11 @@ bool stands_bare_on_left(const Expression& operand) {
   return operand.kind() == Kind::Column || operand.kind() == Kind::Literal;
 }
 
-// An operand's rank as written: MOD(a, b) written a % b ranks as the operator.
+// An operand's rank as written: MOD(a, b) written a % b ranks as the operator, an integer
+// division written a DIV b as a quotient.
 PrecedenceClass written_class(const Generator& g, const Expression& operand) {
   if (operand.kind() == Kind::ModFunc && writes_mod_call_as_operator(g)) return PrecedenceClass::Mod;
+  if (operand.kind() == Kind::IntDiv && writes_int_div_as_operator(g)) return PrecedenceClass::Div;
   return operand_class(operand.kind());
 }
 
@@ -558,10 +561,11 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
     return generate_child(g, operand);
   }
   g.write(op);
-  // A sum built under a minus sign is negated whole; one read there keeps its parentheses.
-  // Pretty, they are laid out as the parentheses they read back as.
-  const bool sum = op == "-" && (operand.kind() == Kind::Add || operand.kind() == Kind::Sub);
-  if (sum) open_parenthesized(g, g.pretty());
+  // A sum built under a minus sign is negated whole; one read there keeps its parentheses. A
+  // NOT under a sign takes all that follows it (-NOT a + 1 reads as -(NOT (a + 1))): it keeps
+  // them too. Pretty, they are laid out as the parentheses they read back as.
+  const bool enclosed = (op == "-" && (operand.kind() == Kind::Add || operand.kind() == Kind::Sub)) || operand.kind() == Kind::Not;
+  if (enclosed) open_parenthesized(g, g.pretty());
   // Two minus signs must never touch: "--" would start a comment. The blank goes by what the
   // operand's text starts with, so that a call the target writes for it (BITWISE_NOT(x)) gets
   // none, as it reads back. A tilde before a star would read back as the ~* operator.
@@ -569,7 +573,7 @@ Status generate_unary_prefix_operator(Generator& g, const Expression& operand, s
   if (auto s = generate_child(g, operand); !s) return s;
   const char first = start < g.output.size() ? g.output[start] : '\0';
   if (first == '-' || first == '~' || (first == '*' && op.ends_with('~'))) g.output.insert(start, 1, ' ');
-  if (sum) close_parenthesized(g, g.pretty());
+  if (enclosed) close_parenthesized(g, g.pretty());
   return {};
 }
 
@@ -767,13 +771,19 @@ Status generate_between(Generator& g, const ast::Between& b) {
   return b.high ? generate_child(g, *b.high) : Status{};
 }
 
+Status generate_tested_operand(Generator& g, const ExprPtr& e) {
+  static constexpr KindSet kConnectives{Kind::And, Kind::Or, Kind::Xor, Kind::Not};
+  if (e && (kPredicates.contains(e->kind()) || kConnectives.contains(e->kind()))) return write_parenthesized(g, e.get());
+  return generate_optional_operand(g, e);
+}
+
 Status generate_is_null(Generator& g, const ast::IsNull& n) {
   const bool postfix_not = writes_postfix_not_null(g, n);
   if (n.not_ && !postfix_not) {
     g.write_keyword("NOT");
     g.write_space();
   }
-  if (auto s = generate_optional_operand(g, n.this_); !s) return s;
+  if (auto s = generate_tested_operand(g, n.this_); !s) return s;
   g.write_space_keyword("IS");
   if (postfix_not) g.write_space_keyword("NOT");
   g.write_space_keyword("NULL");

@@ -489,11 +489,27 @@ bool ends_with_number(std::string_view text) {
 
 }  // namespace
 
+// The PostgreSQL family reads a field after a name, a subscript, a parameter or parentheses
+// only: a call's field f(a).b is (f(a)).b there, and its fields f(a).* are (f(a)).*.
+constexpr DialectSet kFieldsAfterNamesOnly = kPostgresGrammarTargets;
+
+bool takes_field_as_written(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Column: case Kind::Dot: case Kind::Paren: case Kind::Subquery: case Kind::Subscript:
+    case Kind::Placeholder: case Kind::Parameter: case Kind::Identifier: case Kind::Star:
+      return true;
+    case Kind::Annotated: return !e.as<ast::Annotated>().this_ || takes_field_as_written(*e.as<ast::Annotated>().this_);
+    default: return false;
+  }
+}
+
 Status generate_dot(Generator& g, const ast::DotAccess& d) {
   // After a closing quote, .1 reads as the number .1 (Spark's "".1, X'AB'.1, and $$$$ written ''):
   // the text goes in parentheses.
   const bool digit_field = !d.field.quoted && !d.field.name.empty() && ascii_digit(d.field.name.front());
-  if (d.this_ && digit_field && ends_with_quote(*d.this_)) {
+  if (d.this_ && g.target_in(kFieldsAfterNamesOnly) && !takes_field_as_written(*d.this_)) {
+    if (auto s = write_parenthesized(g, d.this_.get()); !s) return s;
+  } else if (d.this_ && digit_field && ends_with_quote(*d.this_)) {
     if (auto s = write_parenthesized(g, d.this_.get()); !s) return s;
   } else if (d.this_) {
     if (auto s = generate_child(g, *d.this_); !s) return s;
@@ -536,6 +552,9 @@ Status generate_where(Generator& g, const ast::Where& w) {
 }
 
 Status generate_table_alias(Generator& g, const ast::TableAlias& t) {
+  // The column definition list of a call's rows, AS r(x INT), which DuckDB's calls name for themselves.
+  if (g.target_is(D::DuckDB) && std::ranges::any_of(t.columns, [](const ExprPtr& c) { return c && c->kind() == Kind::ColumnDef; }))
+    if (auto s = report_unsupported(g, "a column definition list of a call's rows is not supported in duckdb"); !s) return s;
   if (t.this_)
     if (auto s = generate_child(g, *t.this_); !s) return s;
   if (!t.columns.empty()) {

@@ -67,7 +67,16 @@ Result<bool> arguments_break(const Generator& g, const ast::Function& f) {
   return *total > g.cfg().max_text_width;
 }
 
+// The PostgreSQL family reads * as a call's only argument: f(*, c), a star of columns beside
+// other values, is no call there.
+bool star_beside_other_arguments(const ast::Function& f) {
+  return f.args.size() > 1 && std::ranges::any_of(f.args, [](const ExprPtr& a) { return a && a->kind() == Kind::Star; });
+}
+
 Status write_function_arguments(Generator& g, const ast::Function& f) {
+  if (star_beside_other_arguments(f) && g.target_in(kPostgresGrammarTargets))
+    if (auto s = report_unsupported(g, "a call of * beside other arguments is not supported in " + target_dialect_name(g)); !s)
+      return s;
   auto broken = arguments_break(g, f);
   if (!broken) return std::unexpected(std::move(broken.error()));
   if (!*broken) return write_args(g, f.args);
@@ -117,6 +126,45 @@ bool is_call_phrase(std::string_view name) {
   return is_plain_phrase(name) && (ascii_iequals(name, "GROUPING SETS") || ascii_istarts_with(name, "APPROXIMATE "));
 }
 
+// The session's names that the PostgreSQL family reads as words alone, CURRENT_USER() being no
+// call there; T-SQL reads its user names so.
+struct SessionKeywords {
+  DialectSet targets;
+  std::span<const std::string_view> words;
+};
+constexpr std::string_view kPostgresSessionWords[] = {"CURRENT_USER", "SESSION_USER", "CURRENT_ROLE", "CURRENT_CATALOG"};
+constexpr std::string_view kTsqlSessionWords[] = {"CURRENT_USER", "SESSION_USER", "SYSTEM_USER"};
+constexpr SessionKeywords kSessionKeywords[] = {
+    {kPostgresGrammarTargets, kPostgresSessionWords},
+    {dialects({D::TSQL, D::Fabric}), kTsqlSessionWords},
+};
+
+bool reads_as_session_keyword(const Generator& g, std::string_view upper) {
+  return std::ranges::any_of(kSessionKeywords, [&](const SessionKeywords& row) {
+    return g.target_in(row.targets) && std::ranges::find(row.words, upper) != row.words.end();
+  });
+}
+
+// The type words the PostgreSQL family's grammar, and DuckDB's after it, reads as a type alone:
+// TIMESTAMP(x), VARCHAR(13) and INT(x) are no calls there (Spark's casts, MySQL's TIMESTAMP, a
+// T-SQL type read as a call by another reader).
+constexpr std::string_view kTypeWordsNoCall[] = {"BIGINT",  "BIT",      "BOOLEAN", "CHAR",     "CHARACTER", "DEC",
+                                                 "DECIMAL", "FLOAT",    "INT",     "INTEGER",  "INTERVAL",  "NATIONAL",
+                                                 "NCHAR",   "NUMERIC",  "REAL",    "SMALLINT", "TIME",      "TIMESTAMP",
+                                                 "VARCHAR"};
+
+bool reads_as_type_not_call(const Generator& g, const ast::Function& f, std::string_view upper) {
+  if (f.quoted || !f.qualified_name.empty() || f.no_parens) return false;
+  if (g.target_is(D::DuckDB)) {
+    // DuckDB reads INTERVAL(x) as a call of one, DATE(x) of one argument only.
+    if (upper == "INTERVAL") return f.args.size() != 1;
+    if (upper == "DATE") return f.args.size() > 1;
+  } else if (!g.target_in(kPostgresGrammarTargets)) {
+    return false;
+  }
+  return std::ranges::find(kTypeWordsNoCall, upper) != std::end(kTypeWordsNoCall);
+}
+
 // NAME(arguments) with the name in the configured case; a name that is no plain dotted name or
 // call phrase is written as one quoted name.
 Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& key) {
@@ -152,9 +200,15 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
   } else {
     g.write_function_name(head);
   }
+  if (reads_as_type_not_call(g, f, upper))
+    if (auto s = report_unsupported(g, "a call named by the type word " + std::string(upper) + " is not supported in " +
+                                           target_dialect_name(g));
+        !s)
+      return s;
   const bool user_function = upper == "CURRENT_USER" || upper == "SESSION_USER" || upper == "SYSTEM_USER";
-  if (f.no_parens && f.args.empty() && !f.distinct &&
-      !(user_function && g.target_in(dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks})))) {
+  if (((f.no_parens && !(user_function && g.target_in(dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks})))) ||
+       reads_as_session_keyword(g, upper)) &&
+      f.args.empty() && !f.distinct) {
     write_trailing_comments(g, f.trailing_comments);
     return {};
   }

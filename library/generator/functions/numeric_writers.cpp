@@ -9,6 +9,24 @@
 namespace trelvane::gen {
 
 // Teradata has MOD only as its operator.
+bool writes_int_div_as_operator(const Generator& g) {
+  using D = DialectType;
+  static constexpr DialectSet kIntDivOperators = dialects({D::Hive, D::Spark, D::Databricks, D::MySQL, D::Doris, D::StarRocks,
+                                                           D::SingleStore, D::TiDB, D::DuckDB, D::Vertica, D::CockroachDB});
+  return g.target_in(kIntDivOperators);
+}
+
+Status write_arithmetic_operand(Generator& g, const ExprPtr& operand) {
+  if (!operand) return {};
+  switch (operand->kind()) {
+    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::ModFunc:
+    case Kind::Power: case Kind::IntDiv:
+      return write_parenthesized(g, operand.get());
+    default:
+      return generate_child(g, *operand);
+  }
+}
+
 bool writes_mod_call_as_operator(const Generator& g) {
   using D = DialectType;
   static constexpr DialectSet kRemainderOperators = dialects({D::PostgreSQL, D::MySQL, D::Snowflake, D::DuckDB, D::Hive,
@@ -61,18 +79,6 @@ Status write_ceil(Generator& g, const Expression& e) {
 Status write_floor(Generator& g, const Expression& e) {
   const auto& f = e.as<ast::FloorFunc>();
   return write_ceil_floor(g, "FLOOR", f, f.scale);
-}
-
-// An operand of an arithmetic operator form, in parentheses when it is itself arithmetic.
-Status write_arithmetic_operand(Generator& g, const ExprPtr& operand) {
-  if (!operand) return {};
-  switch (operand->kind()) {
-    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::ModFunc:
-    case Kind::Power:
-      return write_parenthesized(g, operand.get());
-    default:
-      return generate_child(g, *operand);
-  }
 }
 
 Status write_operator_form(Generator& g, const ast::BinaryFunc& f, std::string_view op) {

@@ -183,6 +183,10 @@ Status generate_grouping_sets(Generator& g, const ast::GroupingSets& gs) {
 
 Status generate_table_sample(Generator& g, const ast::TableSample& t) {
   const std::string& keyword = g.cfg().table_sample_keyword;
+  // The PostgreSQL family samples a table's rows alone: a call's or a query's, none.
+  if (t.this_ && t.this_->kind() != Kind::Table && g.target_in(kPostgresGrammarTargets))
+    if (auto s = report_unsupported(g, "a sample of a source that is no table is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (t.this_ && t.sample) {
     const auto sample_with_seed = [&](const ast::Sample& s) -> Status {
       g.write_space_keyword(keyword);
@@ -371,7 +375,16 @@ Status generate_unpivot_columns(Generator& g, const ast::UnpivotColumns& u) {
   return {};
 }
 
+// The targets whose recursive CTEs number their rows in a search order (SEARCH ... SET) and
+// mark a cycle (CYCLE ... SET): DuckDB, MySQL, SQLite, T-SQL and the lake engines have neither.
+constexpr DialectSet kSearchAndCycleTargets = dialects({D::PostgreSQL, D::Oracle, D::Generic});
+
 Status generate_recursive_with_search(Generator& g, const ast::RecursiveWithSearch& r) {
+  if (g.has_target() && !g.target_in(kSearchAndCycleTargets))
+    if (auto s = report_unsupported(g, std::string(r.kind == "CYCLE" ? "a recursive CTE's CYCLE" : "a recursive CTE's SEARCH") +
+                                           " is not supported in " + target_dialect_name(g));
+        !s)
+      return s;
   if (r.kind == "CYCLE") {
     g.write_keyword("CYCLE");
   } else {

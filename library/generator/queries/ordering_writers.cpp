@@ -362,7 +362,19 @@ Status generate_named_windows(Generator& g, const std::vector<ast::NamedWindow>&
   return write_indented_lines(g, windows, entry);
 }
 
+// DuckDB's ordered-set aggregates are its percentiles and MODE: a hypothetical row's RANK,
+// DENSE_RANK, PERCENT_RANK or CUME_DIST among the group's is none of them.
+bool is_hypothetical_set_aggregate(const Expression& call) {
+  switch (call.kind()) {
+    case Kind::Rank: case Kind::DenseRank: case Kind::PercentRank: case Kind::CumeDist: return true;
+    default: return is_call_named_any(call, {"RANK", "DENSE_RANK", "PERCENT_RANK", "CUME_DIST"});
+  }
+}
+
 Status generate_within_group(Generator& g, const ast::WithinGroup& w) {
+  if (w.this_ && g.target_is(D::DuckDB) && is_hypothetical_set_aggregate(*w.this_))
+    if (auto s = report_unsupported(g, "a hypothetical row's rank (RANK ... WITHIN GROUP) is not supported in duckdb"); !s)
+      return s;
   if (w.this_)
     if (auto s = generate_child(g, *w.this_); !s) return s;
   g.write_keyword(" WITHIN GROUP (");

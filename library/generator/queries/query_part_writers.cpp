@@ -30,6 +30,9 @@ Status write_set_operation(Generator& g, const Expression& e) {
 
 Status write_rows_from(Generator& g, const Expression& e) {
   const auto& r = e.as<ast::RowsFrom>();
+  // PostgreSQL's rows of several calls side by side, which DuckDB has no source for.
+  if (g.target_is(DialectType::DuckDB))
+    if (auto s = report_unsupported(g, "ROWS FROM is not supported in duckdb"); !s) return s;
   g.write_keyword("ROWS FROM");
   g.write(" (");
   for (std::size_t i = 0; i < r.expressions.size(); ++i) {

@@ -212,6 +212,9 @@ Status refuse_aliased_group_items(const Generator& g, const ast::GroupBy& gb) {
 // ClickHouse's totals row comes apart from the others, its keys at their types' defaults.
 // Without keys only ClickHouse reads WITH TOTALS alone.
 Status note_totals(Generator& g, const ast::GroupBy& gb) {
+  // GROUP BY DISTINCT drops the grouping sets its sets repeat: DuckDB groups by every one.
+  if (gb.all == false && g.target_is(D::DuckDB))
+    if (auto s = report_unsupported(g, "GROUP BY DISTINCT is not supported in duckdb"); !s) return s;
   if (!gb.totals || g.target_is(D::ClickHouse) || (!g.has_target() && !gb.expressions.empty())) return {};
   return report_unsupported(g, "GROUP BY ... WITH TOTALS is not supported in " + target_dialect_name(g));
 }
@@ -303,6 +306,9 @@ bool rows_are_from_rows(const ast::Select& s) {
 // only tables: there any query's sample goes on its one table when it samples that table's rows.
 bool sample_moves_to_table(const Generator& g, const ast::Sample& sample) {
   if (g.target_is(D::ClickHouse)) return true;
+  // The PostgreSQL family and DuckDB sample a table, TABLESAMPLE after it: a sample of the query's
+  // rows (Teradata's SAMPLE after WHERE) is one of its only table, where nothing filters those rows.
+  if (!sample.is_using_sample && g.target_in(kPostgresGrammarTargets | dialects({D::DuckDB}))) return true;
   return sample.is_using_sample && g.cfg().bare_sample == BareSample::None && !g.target_is(D::DuckDB);
 }
 
@@ -466,9 +472,12 @@ Status write_select_trailers(Generator& g, const ast::Select& s) {
     if (auto r = generate_list(g, s.query_hints); !r) return r;
     g.write(')');
   }
+  const bool tsql = g.target_in(dialects({D::TSQL, D::Fabric}));
+  // The rows as one XML document: no other target writes a query's rows so.
+  if (!s.for_xml.empty() && !tsql && g.has_target() && !g.target_is(D::Generic))
+    if (auto r = report_unsupported(g, "T-SQL's FOR XML is not supported in " + target_dialect_name(g)); !r) return r;
   if (!s.for_xml.empty())
     if (auto r = write_xml_json_options(g, "FOR XML", s.for_xml); !r) return r;
-  const bool tsql = g.target_in(dialects({D::TSQL, D::Fabric}));
   if (!s.for_json.empty() && (tsql || !g.has_target())) {
     if (auto r = write_xml_json_options(g, "FOR JSON", s.for_json); !r) return r;
   } else if (!s.for_json.empty()) {

@@ -344,7 +344,25 @@ Status generate_set_operation(Generator& g, const Expression& node) {
 }
 
 
+// A named derived table as a statement of its own, as a statement of VALUES AS v(a, b) is
+// written for a target without VALUES tables: no reader takes a name after the parentheses there.
+bool is_named_statement_table(const Generator& g, const ast::Subquery& s) {
+  // A tree built or read as an expression (a builder's derived table) is written as it is.
+  if (!g.root || !g.cfg().source_dialect || !(s.alias || !s.column_aliases.empty())) return false;
+  const Expression& root = held_by_comments(*g.root);
+  return root.kind() == Kind::Subquery && &root.as<ast::Subquery>() == &s;
+}
+
 Status generate_subquery(Generator& g, const ast::Subquery& s) {
+  if (is_named_statement_table(g, s)) {
+    g.write_keyword("SELECT");
+    g.write(" * ");
+    g.write_keyword("FROM");
+    g.write_space();
+    // Written again below the root, as the derived table it is.
+    ast::Subquery table = s;
+    return generate_subquery(g, table);
+  }
   if (g.target_is(D::Vertica) && has_explicit_null_ordering(s.order_by) && s.this_) {
     ast::Subquery ordering;
     ordering.this_ = s.this_;

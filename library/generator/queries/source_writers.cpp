@@ -737,7 +737,66 @@ Status generate_values(Generator& g, const ast::Values& v) {
   return {};
 }
 
+// The targets that read a name after a VALUES statement, as Spark's inline table.
+constexpr DialectSet kNamedValuesStatements = dialects({D::Spark, D::Databricks, D::Generic});
+
+Status generate_values_statement(Generator& g, const ast::Values& v) {
+  if (!v.alias || g.target_in(kNamedValuesStatements) || !g.has_target() || !g.cfg().source_dialect)
+    return generate_values(g, v);
+  ast::Values rows = v;
+  rows.alias.reset();
+  rows.column_aliases.clear();
+  g.write_keyword("SELECT");
+  g.write(" * ");
+  g.write_keyword("FROM");
+  g.write(" (");
+  if (auto s = generate_values(g, rows); !s) return s;
+  g.write(")");
+  g.write_space_keyword("AS");
+  g.write_space();
+  if (auto s = generate_identifier(g, *v.alias); !s) return s;
+  return generate_column_alias_list(g, v.column_aliases);
+}
+
+// The PostgreSQL family reads parentheses in FROM only around a join or a query: a table in
+// them, FROM (t), is that table there, with the alias outside the parentheses its own.
+constexpr DialectSet kBareTablesOnly = kPostgresGrammarTargets;
+
+// The table of `source` in parentheses, its comments and alias with it, where `source` is one
+// such; a table named on both sides of the parentheses keeps them.
+std::optional<ExprPtr> table_out_of_parentheses(const Expression& source) {
+  const ast::Alias* outer = source.kind() == Kind::Alias ? &source.as<ast::Alias>() : nullptr;
+  const Expression* e = outer ? outer->this_.get() : &source;
+  if (!e || e->kind() != Kind::Paren) return std::nullopt;
+  std::vector<std::string> comments;
+  while (e && e->kind() == Kind::Paren) {
+    const auto& p = e->as<ast::Paren>();
+    comments.insert(comments.begin(), p.trailing_comments.begin(), p.trailing_comments.end());
+    e = p.this_.get();
+  }
+  if (!e || e->kind() != Kind::Table) return std::nullopt;
+  ast::TableRef table = e->as<ast::TableRef>();
+  if (outer && table.alias) return std::nullopt;
+  if (outer) {
+    table.alias = outer->alias;
+    table.alias_explicit_as = outer->alias_explicit_as;
+    table.column_aliases = outer->column_aliases;
+    comments.insert(comments.end(), outer->trailing_comments.begin(), outer->trailing_comments.end());
+  }
+  for (std::string& c : comments) table.trailing_comments.push_back(std::move(c));
+  return ast::make_node(Kind::Table, std::move(table));
+}
+
 Status generate_source(Generator& g, const Expression& source) {
+  const Expression* read = source.kind() == Kind::Alias ? source.as<ast::Alias>().this_.get() : &source;
+  // A query over Snowflake's stage reads its files' columns as $1, $2, ...: no other engine reads
+  // a stage (T-SQL's @t read so is its table variable).
+  if (read && read->kind() == Kind::StageReference && g.cfg().source_dialect == D::Snowflake && g.has_target() &&
+      !g.target_in(dialects({D::Snowflake, D::Generic})))
+    if (auto s = report_unsupported(g, "reading a Snowflake stage (FROM @stage) is not supported in " + target_dialect_name(g)); !s)
+      return s;
+  if (g.target_in(kBareTablesOnly))
+    if (auto table = table_out_of_parentheses(source)) return generate_source(g, **table);
   // MySQL reads rows from no call but JSON_TABLE, which has its own kind.
   const Expression& value = source.kind() == Kind::Alias && source.as<ast::Alias>().this_ ? *source.as<ast::Alias>().this_ : source;
   // Said once for a statement, and not again after CROSS APPLY of one.
@@ -1229,7 +1288,12 @@ void write_join_keywords(Generator& g, const ast::Join& j) {
       return;
     case JK::Left: case JK::Right: case JK::Full: return with_hint_and_directed(side_words(j));
     case JK::Outer: return with_directed("OUTER");
-    case JK::Cross: return with_directed("CROSS");
+    // The MySQL family's CROSS JOIN with a condition is its inner join; no other target reads
+    // a condition after CROSS JOIN.
+    case JK::Cross:
+      if ((j.on || !j.using_.empty()) && g.has_target() && !g.target_in(kMySqlGrammarTargets | dialects({D::Generic})))
+        return with_directed("INNER");
+      return with_directed("CROSS");
     case JK::Natural: return with_directed(j.use_inner_keyword ? "NATURAL INNER" : "NATURAL");
     case JK::NaturalLeft: return with_directed(j.use_outer_keyword ? "NATURAL LEFT OUTER" : "NATURAL LEFT");
     case JK::NaturalRight: return with_directed(j.use_outer_keyword ? "NATURAL RIGHT OUTER" : "NATURAL RIGHT");

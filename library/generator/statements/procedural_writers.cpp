@@ -15,9 +15,14 @@ Status generate_try_catch_block(Generator& g, const std::vector<ExprPtr>& statem
     return {};
   }
   if (!g.pretty()) {
-    for (const ExprPtr& st : statements) {
+    for (std::size_t i = 0; i < statements.size(); ++i) {
       g.write_space();
-      if (auto s = generate_optional_child(g, st); !s) return s;
+      const std::size_t at = g.output.size();
+      if (auto s = generate_optional_child(g, statements[i]); !s) return s;
+      // A comment after ";" on its line is the statement before's: one that opens the next
+      // statement starts its line.
+      if (i > 0 && at > 0 && g.output[at - 1] == ' ' && std::string_view(g.output).substr(at).starts_with("/*"))
+        g.output[at - 1] = '\n';
       g.write(';');
     }
     g.write_space();

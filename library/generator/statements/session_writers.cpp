@@ -70,8 +70,17 @@ std::optional<Status> write_special_set_item(Generator& g, const ast::SetItem& i
   return std::nullopt;
 }
 
+// The scopes the PostgreSQL family's SET takes (and VARIABLE, the module's word for a plain
+// assignment): a GLOBAL or PERSIST setting is the MySQL family's, of its server.
+constexpr std::string_view kPostgresSetScopes[] = {"SESSION", "LOCAL", "VARIABLE"};
+
 Status write_set_statement_item(Generator& g, const ast::SetItem& item) {
   const bool variable = item.kind && *item.kind == "VARIABLE";
+  // A MySQL source's setting is noted whole by the transpile stage.
+  if (item.kind && g.target_in(kPostgresGrammarTargets) && !in_dialects(kMySqlGrammarTargets, g.cfg().source_dialect) &&
+      std::ranges::none_of(kPostgresSetScopes, [&](std::string_view scope) { return ascii_iequals(*item.kind, scope); }))
+    if (auto s = report_unsupported(g, "SET " + ascii_uppercase(*item.kind) + " is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (item.kind && !variable) {
     // Another scope word, read from a document, would read back as the setting's name.
     if (std::ranges::find(kSetScopeWords, ascii_uppercase(*item.kind)) == std::end(kSetScopeWords))
@@ -268,9 +277,28 @@ Status write_transaction_name(Generator& g, const ExprPtr& name) {
   return generate_child(g, *name);
 }
 
+// Targets whose COMMIT takes no AND [NO] CHAIN: AND NO CHAIN is their plain COMMIT, a chained
+// transaction they cannot open.
+constexpr DialectSet kNoCommitChain = dialects({D::DuckDB, D::SQLite, D::TSQL, D::Fabric});
+
+Status write_commit_chain(Generator& g, const ExprPtr& chain) {
+  if (!chain) return {};
+  const bool no_chain = is_false_literal(chain);
+  if (no_chain && g.target_in(kNoCommitChain)) return {};
+  if (!no_chain && g.target_in(kNoCommitChain))
+    if (auto s = report_unsupported(g, "COMMIT AND CHAIN is not supported in " + target_dialect_name(g)); !s) return s;
+  g.write_space_keyword(no_chain ? "AND NO CHAIN" : "AND CHAIN");
+  return {};
+}
+
 Status generate_commit(Generator& g, const ast::Commit& c) {
   g.write_keyword("COMMIT");
   if (auto s = write_transaction_name(g, c.this_); !s) return s;
+  // T-SQL's delayed durability lets a commit return before its log is on disk: no other
+  // engine's COMMIT takes a durability of its own.
+  if (c.durability && g.has_target() && !g.target_in(dialects({D::TSQL, D::Fabric, D::Generic})))
+    if (auto s = report_unsupported(g, "T-SQL's COMMIT WITH (DELAYED_DURABILITY = ...) is not supported in " + target_dialect_name(g)); !s)
+      return s;
   if (c.durability) {
     g.write_space_keyword("WITH");
     g.write(" (");
@@ -280,8 +308,7 @@ Status generate_commit(Generator& g, const ast::Commit& c) {
                                                                                                           : "OFF");
     g.write(')');
   }
-  if (c.chain) g.write_space_keyword(is_false_literal(c.chain) ? "AND NO CHAIN" : "AND CHAIN");
-  return {};
+  return write_commit_chain(g, c.chain);
 }
 
 Status generate_rollback(Generator& g, const ast::Rollback& r) {

@@ -45,6 +45,8 @@ const std::array<ActionExecutor, kAggregateActionCount>& aggregate_executors() {
       ordered_collection_for_clickhouse,          // 36
       total_outside_window,                       // 37
       json_array_agg_for_target,                  // 38
+      array_agg_within_group_as_its_order,        // 39
+      continuous_percentile_key_as_double,        // 40
   };
   return kExecutors;
 }

@@ -16,6 +16,7 @@ using Ctx = NormalizationContext;
 // ARRAY_AGG, COLLECT_LIST and COLLECT_SET.
 Rewrite array_agg_as_collect_list(ExprPtr node, const Ctx& context);
 Rewrite array_agg_within_group_to_order_by(ExprPtr node, const Ctx& context);
+Rewrite array_agg_within_group_as_its_order(ExprPtr node, const Ctx& context);
 Rewrite array_agg_skip_nulls(ExprPtr node, const Ctx& context);
 Rewrite array_agg_to_collect_list_function(ExprPtr node, const Ctx& context);
 Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx& context);
@@ -58,6 +59,7 @@ Rewrite approx_quantile_to_approx_percentile(ExprPtr node, const Ctx& context);
 Rewrite percentile_for_target(ExprPtr node, const Ctx& context);
 Rewrite duckdb_quantile_for_target(ExprPtr node, const Ctx& context);
 Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context);
+Rewrite continuous_percentile_key_as_double(ExprPtr node, const Ctx& context);
 Rewrite median_to_median_exact_weighted(ExprPtr node, const Ctx& context);
 
 // Renames and rebuilds as plain calls.

@@ -303,6 +303,16 @@ Rewrite array_agg_within_group_to_order_by(ExprPtr node, const Ctx& context) {
   return or_empty_array(std::move(result), context);
 }
 
+// ARRAY_AGG(x) WITHIN GROUP (ORDER BY k) read from a dialect whose ARRAY_AGG keeps its NULLs: the
+// order of the aggregate itself, ARRAY_AGG(x ORDER BY k), where the target has no such WITHIN GROUP.
+Rewrite array_agg_within_group_as_its_order(ExprPtr node, const Ctx&) {
+  auto& w = node->as<WithinGroup>();
+  if (!w.this_ || w.this_->kind() != Kind::ArrayAgg || !w.this_->as<AggFunc>().order_by.empty()) return node;
+  ExprPtr result = std::move(w.this_);
+  result->as<AggFunc>().order_by = std::move(w.order_by);
+  return result;
+}
+
 // COLLECT_LIST has no order of its own: the elements come in whatever order it reads them.
 Result<void> check_dropped_collection_order(const std::vector<Ordered>& keys, const ExprPtr& limit, const Ctx& context) {
   if (keys.empty() || limit) return {};

@@ -224,6 +224,18 @@ Rewrite within_group_percentile_to_approx(ExprPtr node, const Ctx& context) {
   return unkept(context, kEstimatedPercentile, fn("APPROX_PERCENTILE", std::move(value), std::move(fraction)));
 }
 
+// DuckDB interpolates a DECIMAL key in the key's own places (1.875 between 1.25 and 2.50 as
+// 1.88), where the others interpolate doubles: a key that may be exact is read as a DOUBLE.
+Rewrite continuous_percentile_key_as_double(ExprPtr node, const Ctx&) {
+  auto& w = node->as<WithinGroup>();
+  if (w.order_by.size() != 1 || !w.order_by.front().this_) return node;
+  ExprPtr& key = w.order_by.front().this_;
+  const NumericClass known = numeric_class_of(*key);
+  if (known == NumericClass::Float || known == NumericClass::Integer) return node;
+  key = make_cast(std::move(key), DataType{DataType::Double{}});
+  return node;
+}
+
 namespace {
 
 // `what` follows the source's name: "MEDIAN modifiers cannot be preserved ...".

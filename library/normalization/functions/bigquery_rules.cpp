@@ -582,9 +582,10 @@ Result<ExprPtr> modulo(Call& c) {
   return bin(Kind::Mod, std::move(left), p(c.take(2)));
 }
 Result<ExprPtr> int64_cast(Call& c) { return cast_to(c.take(1), DataType{DataType::BigInt{}}); }
-template <Kind K>
+// Each kind holds a record of its own name.
+template <Kind K, class Payload>
 Result<ExprPtr> safe_arithmetic(Call& c) {
-  BinaryFunc op;
+  Payload op;
   op.this_ = c.take(1);
   op.expression = c.take(2);
   return make_node(K, std::move(op));
@@ -728,9 +729,9 @@ constexpr BigQueryRule kRules[] = {
     {"DIV", n_is<2>, int_div},
     {"MOD", n_is<2>, modulo},
     {"INT64", n_is<1>, int64_cast},
-    {"SAFE_ADD", n_is<2>, safe_arithmetic<Kind::SafeAdd>},
-    {"SAFE_SUBTRACT", n_is<2>, safe_arithmetic<Kind::SafeSubtract>},
-    {"SAFE_MULTIPLY", n_is<2>, safe_arithmetic<Kind::SafeMultiply>},
+    {"SAFE_ADD", n_is<2>, safe_arithmetic<Kind::SafeAdd, SafeAdd>},
+    {"SAFE_SUBTRACT", n_is<2>, safe_arithmetic<Kind::SafeSubtract, SafeSubtract>},
+    {"SAFE_MULTIPLY", n_is<2>, safe_arithmetic<Kind::SafeMultiply, SafeMultiply>},
     {"SAFE_DIVIDE", n_is<2>, safe_divide},
     {"GENERATE_UUID", nullptr, generate_uuid},
     {"COUNTIF", n_is<1>, countif},

@@ -36,8 +36,9 @@ struct Call {
   ast::Function& function() const { return node->as<ast::Function>(); }
   std::vector<ExprPtr>& args() const { return function().args; }
   std::size_t n() const { return args().size(); }
-  // The i-th argument, counted from 1 as the rules count them; null when absent.
-  const ast::Expression* arg(std::size_t i) const { return i <= n() ? args()[i - 1].get() : nullptr; }
+  // The i-th argument, counted from 1 as the rules count them; null when absent (the last
+  // argument, arg(n()), of a call without any).
+  const ast::Expression* arg(std::size_t i) const { return i >= 1 && i <= n() ? args()[i - 1].get() : nullptr; }
   ExprPtr take(std::size_t i) const { return std::move(args()[i - 1]); }
   ExprPtr copy(std::size_t i) const;
   // Every argument, moved.

@@ -1,8 +1,5 @@
 // JSON calls between dialects: extraction by a list of keys (as a path text where the target
 // reads paths), SingleStore's key-list extraction, and JSON text output.
-#include <algorithm>
-
-#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -11,6 +8,7 @@
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
+#include "normalization/json/json_types.h"
 #include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::functions {
@@ -161,17 +159,32 @@ Result<ExprPtr> extract_by_hive_path(Call& c) {
   return extract_by_dollar_path(c, true, json::bracket_keys_to_dot_quoted(*plain_string_text(c.arg(2))));
 }
 
+// A key of SingleStore's extraction: a string, or an integer (an array index) written as a
+// number or a string.
+std::optional<std::string_view> singlestore_key(const ast::Expression* e) {
+  if (auto text = plain_string_text(e)) return text;
+  if (!e || e->kind() != Kind::Literal) return std::nullopt;
+  const auto* number = std::get_if<ast::Literal::Number>(&e->as<ast::Literal>().v);
+  if (!number || !signed_integer_text(number->value)) return std::nullopt;
+  return std::string_view(number->value);
+}
+
 // SingleStore's JSON_EXTRACT_JSON(document, key, ...): a numeric key is an array index.
 Result<ExprPtr> singlestore_extract(Call& c) {
   std::string path = "$";
   for (std::size_t i = 2; i <= c.n(); ++i) {
-    auto key = plain_string_text(c.arg(i));
-    if (!key) continue;
-    path += signed_integer_text(*key) ? "[" + std::string(*key) + "]" : "." + std::string(*key);
+    const std::string_view key = *singlestore_key(c.arg(i));
+    path += signed_integer_text(key) ? "[" + std::string(key) + "]" : "." + std::string(key);
   }
   return fn(c.key == "JSON_EXTRACT_JSON" ? "JSON_EXTRACT" : "JSONB_EXTRACT", c.take(1), str(std::move(path)));
 }
-bool singlestore_keys(const Call& c) { return c.n() >= 2 && c.source() == D::SingleStore; }
+// Only keys written as strings make a path: a key read from a column is the call's to keep.
+bool singlestore_keys(const Call& c) {
+  if (c.n() < 2 || c.source() != D::SingleStore) return false;
+  for (std::size_t i = 2; i <= c.n(); ++i)
+    if (!singlestore_key(c.arg(i))) return false;
+  return true;
+}
 
 // JSON_FORMAT(json) as JSON text.
 Result<ExprPtr> json_text_for_duckdb(Call& c) {
@@ -196,51 +209,71 @@ Result<ExprPtr> json_text_for_spark(Call& c) {
   return fn_list("TO_JSON", c.take_all());
 }
 
-// PostgreSQL's text of MySQL's JSON_UNQUOTE(JSON_EXTRACT(...)): a JSON null is the text 'null'
-// in MySQL, NULL in JSON_EXTRACT_PATH_TEXT. Spelled out where the document is a column (cast or
-// not, or its JSON steps), so that it is written twice only then; noted elsewhere.
-Result<ExprPtr> postgres_unquoted_path(Call& c, Function& path) {
-  // A column, cast or not, or its JSON steps.
-  const Expression* doc = path.args.empty() ? nullptr : path.args.front().get();
-  while (doc && (doc->kind() == Kind::Cast || is_function_named(*doc, "JSON_EXTRACT_PATH")))
-    doc = doc->kind() == Kind::Cast ? doc->as<Cast>().this_.get() : call_arguments(*doc).empty() ? nullptr : call_arguments(*doc).front().get();
-  if (!doc || doc->kind() != Kind::Column) {
-    if (auto noted = note_unkept(c.context, "the text of a JSON null, 'null' in MySQL and NULL elsewhere,"); !noted)
-      return std::unexpected(std::move(noted.error()));
-    return fn_list("JSON_EXTRACT_PATH_TEXT", std::move(path.args));
-  }
-  std::vector<ExprPtr> copies;
-  for (const ExprPtr& a : path.args) copies.push_back(copy_node(*a));
-  ExprPtr is_null = bin(Kind::Eq, fn("JSON_TYPEOF", fn_list("JSON_EXTRACT_PATH", std::move(copies))), str("null"));
-  CaseBranches branches;
-  branches.emplace_back(std::move(is_null), str("null"));
-  return make_case(std::move(branches), fn_list("JSON_EXTRACT_PATH_TEXT", std::move(path.args)));
-}
-
 // MySQL's JSON_UNQUOTE of an extraction (its ->>) where the target has no JSON_UNQUOTE: the
 // extraction, already written for the target, as its text. The arrow writers' ->> gives an
 // object's JSON text as MySQL does; a JSON_EXTRACT_SCALAR call gives NULL (noted).
-Result<ExprPtr> unquoted_extraction(Call& c) {
-  Expression& inner = *c.args()[0];
+// MySQL's text of a JSON null is 'null', where the text extraction of these targets gives NULL:
+// its JSON value's text is taken there.
+Result<ExprPtr> with_null_text(Call& c, const Expression& value, ExprPtr text) {
+  if (json_value_reads_again_alike(value)) return json::mysql_null_text(std::move(text), copy_node(value));
+  if (auto noted = note_unkept(c.context, json::kMySqlNullText); !noted) return std::unexpected(std::move(noted.error()));
+  return text;
+}
+
+// The text of one JSON value the target's extraction wrote; none for a value not read here.
+Result<ExprPtr> unquoted_value(Call& c, ExprPtr& inner_node) {
+  Expression& inner = *inner_node;
   if (inner.kind() == Kind::JsonExtract) {
     constexpr DialectSet kObjectTextArrows{D::PostgreSQL, D::DuckDB,      D::SQLite,      D::CockroachDB,
                                            D::Materialize, D::RisingWave, D::StarRocks};
     if (!kObjectTextArrows.contains(c.target()))
       if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
         return std::unexpected(std::move(noted.error()));
+    ExprPtr value = copy_node(inner);
     inner.as<JsonExtractFunc>().arrow_syntax = kObjectTextArrows.contains(c.target());
-    return make_node(Kind::JsonExtractScalar, std::move(inner.as<JsonExtractFunc>()));
+    ExprPtr text = make_node(Kind::JsonExtractScalar, std::move(inner.as<JsonExtractFunc>()));
+    if (!kObjectTextArrows.contains(c.target())) return text;
+    return with_null_text(c, *value, std::move(text));
   }
   // The calls that give a string's text already; JSON_EXTRACT_PATH has its _TEXT form, a
   // Snowflake variant its text by a cast, and JSON_QUERY JSON_VALUE, which gives no object.
-  if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"})) return c.take(1);
-  if (is_function_named(inner, "JSON_EXTRACT_PATH")) return postgres_unquoted_path(c, inner.as<Function>());
-  if (is_function_named(inner, "GET_PATH")) return cast_to(c.take(1), DataType{DataType::Text{}});
+  if (is_function_named_any(inner, {"JSON_EXTRACT_PATH_TEXT", "GET_JSON_OBJECT", "JSONExtractString"}))
+    return std::move(inner_node);
+  if (is_function_named(inner, "JSON_EXTRACT_PATH")) {
+    ExprPtr value = copy_node(inner);
+    return with_null_text(c, *value, fn_list("JSON_EXTRACT_PATH_TEXT", std::move(inner.as<Function>().args)));
+  }
+  if (is_function_named(inner, "GET_PATH")) return cast_to(std::move(inner_node), DataType{DataType::Text{}});
   if (is_function_named(inner, "JSON_QUERY")) {
     if (auto noted = note_unkept(c.context, "the JSON text of an object or array extracted as a scalar"); !noted)
       return std::unexpected(std::move(noted.error()));
     return fn_list("JSON_VALUE", std::move(inner.as<Function>().args));
   }
+  return ExprPtr{};
+}
+
+Result<ExprPtr> unquoted_extraction(Call& c) {
+  ExprPtr& inner = c.args()[0];
+  // The unquoted value of each branch: a CASE of extractions (MySQL's position of a value that
+  // is no array is one).
+  if (inner->kind() == Kind::Case) {
+    auto& branches = inner->as<Case>();
+    std::vector<ExprPtr*> values;
+    for (auto& [test, value] : branches.whens) values.push_back(&value);
+    if (branches.else_) values.push_back(&branches.else_);
+    for (ExprPtr* value : values) {
+      auto text = unquoted_value(c, *value);
+      if (!text) return text;
+      if (!*text) {
+        if (auto noted = note_unkept(c.context, "MySQL's JSON_UNQUOTE"); !noted) return std::unexpected(std::move(noted.error()));
+        *text = fn("JSON_UNQUOTE", std::move(*value));
+      }
+      *value = std::move(*text);
+    }
+    return c.take(1);
+  }
+  auto text = unquoted_value(c, inner);
+  if (!text || *text) return text;
   if (auto noted = note_unkept(c.context, "MySQL's JSON_UNQUOTE"); !noted) return std::unexpected(std::move(noted.error()));
   return keep_call(c);
 }
@@ -253,27 +286,43 @@ bool unquote_from_mysql(const Call& c) {
 // Snowflake's second argument is a path of its own syntax, not a key.
 bool key_list(const Call& c) { return c.n() >= 2 && c.source() != D::Snowflake; }
 
-// The dialects that name a JSON value's type alike: PostgreSQL's family number and boolean,
-// the MySQL family INTEGER, DOUBLE and BOOLEAN, DuckDB BIGINT, DOUBLE and VARCHAR, SQLite
-// integer, real, true and text.
-constexpr DialectSet kJsonTypeNames[] = {kPostgresDescendants, kMySqlFamily, DialectSet{D::DuckDB}, DialectSet{D::SQLite}};
-
-// JSON_TYPE and JSON_TYPEOF into a dialect that names the types another way.
-bool json_type_names_differ(const Call& c) {
-  return std::ranges::none_of(kJsonTypeNames, [&](const DialectSet& names) {
-    return names.contains(c.source()) && names.contains(c.target());
-  });
-}
-
 // PostgreSQL's JSON_OBJECT of arrays of keys and values (its pairs are another node).
 bool postgres_object_of_arrays(const Call& c) { return c.source() == D::PostgreSQL; }
 
+// The JSON type and length calls of PostgreSQL, DuckDB, MySQL and SQLite, in the source's names
+// and counts: of a value, or of the value at a path (DuckDB's and SQLite's second argument,
+// MySQL's of JSON_LENGTH).
+template <D... Sources>
+bool of_value(const Call& c) {
+  return c.n() == 1 && ((c.source() == Sources) || ...) && json::json_kinds_move(c.source(), c.target());
+}
+template <D... Sources>
+bool at_path(const Call& c) {
+  return c.n() == 2 && ((c.source() == Sources) || ...) && json::json_kinds_move(c.source(), c.target());
+}
+Result<ExprPtr> value_at_path(Call& c) { return json::json_value_at(c.take(1), c.take(2), c.context); }
+Result<ExprPtr> type_of_value(Call& c) { return json::json_type_named_as_source(c.take(1), c.context); }
+Result<ExprPtr> type_at_path(Call& c) {
+  auto value = value_at_path(c);
+  return value ? json::json_type_named_as_source(std::move(*value), c.context) : value;
+}
+Result<ExprPtr> length_of_value(Call& c) { return json::json_length_as_source(c.take(1), c.context); }
+Result<ExprPtr> length_at_path(Call& c) {
+  auto value = value_at_path(c);
+  return value ? json::json_length_as_source(std::move(*value), c.context) : value;
+}
+
 constexpr CallRule kRules[] = {
+    others("JSON_TYPEOF", of_value<D::PostgreSQL>, type_of_value),
+    others("JSONB_TYPEOF", of_value<D::PostgreSQL>, type_of_value),
+    others("JSON_TYPE", at_path<D::DuckDB, D::SQLite>, type_at_path),
+    others("JSONB_ARRAY_LENGTH", of_value<D::PostgreSQL>, length_of_value),
+    others("JSON_ARRAY_LENGTH", at_path<D::DuckDB, D::SQLite>, length_at_path),
+    others("JSON_LENGTH", of_value<D::MySQL>, length_of_value),
+    others("JSON_LENGTH", at_path<D::MySQL>, length_at_path),
     kept("JSON_OBJECT", {D::PostgreSQL}, postgres_object_of_arrays),
     kept_noted_others("JSON_OBJECT", postgres_object_of_arrays,
                       "PostgreSQL's JSON_OBJECT of arrays of keys and values"),
-    kept_noted_others("JSON_TYPE", json_type_names_differ, "the name JSON_TYPE gives a JSON value's type"),
-    kept_noted_others("JSON_TYPEOF", json_type_names_differ, "the name JSON_TYPEOF gives a JSON value's type"),
     others("JSON_EXTRACT_PATH", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", key_list, extract_by_keys),
     others("JSON_EXTRACT_PATH_TEXT", snowflake_path, extract_by_snowflake_path),

@@ -54,6 +54,8 @@ Result<ExprPtr> skip_nulls(ExprPtr node, const NormalizationContext& context) {
   constexpr std::string_view kIgnoring = "_IGNORE_NULLS";
   if (f.name.size() > kIgnoring.size() && ascii_iequals(std::string_view(f.name).substr(f.name.size() - kIgnoring.size()), kIgnoring))
     f.name.resize(f.name.size() - kIgnoring.size());
+  // The greatest of one value is the value: SQLite's MAX of one would be the aggregate.
+  if (f.args.size() == 1) return std::move(f.args[0]);
   if (kNullSkippingGreatest.contains(context.target)) return fn_list(f.name, std::move(f.args));
   std::vector<ExprPtr> args;
   for (std::size_t i = 0; i < f.args.size(); ++i) {

@@ -217,7 +217,20 @@ bool decimal_to_digit_base(const Call& c) {
 }
 Result<ExprPtr> conv_for_duckdb(Call& c) { return digits_in_base(as_64_bit_integer(c.take(1)), *integer_value(c.arg(3))); }
 
+// PostgreSQL's SIGN gives the sign in its operand's fraction type (a double of an integer or a
+// double, a NUMERIC of a NUMERIC); the others' SIGN gives an integer, which they divide as one.
+constexpr DialectSet kIntegerSigns{D::DuckDB, D::MySQL, D::SingleStore, D::TiDB, D::SQLite};
+bool postgres_sign(const Call& c) { return c.n() == 1 && c.source() == D::PostgreSQL; }
+bool integer_sign(const Call& c) { return c.n() == 1 && kIntegerSigns.contains(c.source()); }
+Result<ExprPtr> sign_as_fraction(Call& c) {
+  const bool decimal = numeric_class_of(*c.arg(1)) == NumericClass::Decimal;
+  return cast_to(fn("SIGN", c.take(1)), decimal ? DataType{DataType::Decimal{}} : DataType{DataType::Double{}});
+}
+Result<ExprPtr> sign_as_integer(Call& c) { return cast_to(fn("SIGN", c.take(1)), DataType{DataType::Int{}}); }
+
 constexpr CallRule kRules[] = {
+    row("SIGN", kIntegerSigns, postgres_sign, sign_as_fraction),
+    row("SIGN", {D::PostgreSQL}, integer_sign, sign_as_integer),
     row("RINT", {D::PostgreSQL, D::Redshift}, n_is<1>, rint_as_round_of_double),
     row("RINT", {D::DuckDB}, n_is<1>, rint_as_round_even),
     others("LOG", tsql_natural_log, ln_call),

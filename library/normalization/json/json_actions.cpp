@@ -35,6 +35,9 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       json_extract_to_key_list_call,             // 26
       json_extract_to_path_call,                 // 27
       object_text_scalar_noted,                  // 28
+      json_type_for_target,                      // 29
+      json_array_length_for_target,              // 30
+      mysql_text_for_target,                     // 31
   };
   return kExecutors;
 }

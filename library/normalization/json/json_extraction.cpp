@@ -12,6 +12,8 @@
 #include "normalization/integer_text.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
+#include "normalization/json/json_types.h"
+#include "normalization/normalize.h"
 #include "normalization/json/tsql_extraction.h"
 
 namespace trelvane::normalization::json {
@@ -111,6 +113,21 @@ bool own_call(Kind kind, const JsonExtractFunc& j, const Ctx& context) {
 
 constexpr const char* kScalarNulls = "a JSON scalar extraction's NULL for an object, an array or a JSON null";
 
+// The standard's JSON_VALUE as the target's text extraction, whose path it takes: NULL for an
+// object or an array spelt out where the target's JSON type names are known and the document
+// reads again alike, noted elsewhere.
+Rewrite scalar_value(JsonExtractFunc e, const Ctx& context) {
+  if (!json_type_names_known(context.target) || !json_value_reads_again_alike(*e.this_)) {
+    dialects::note_unsupported(kScalarNulls);
+    return json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
+  }
+  ExprPtr doc = copy_node(*e.this_), path = copy_node(*e.path);
+  auto text = json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
+  auto value = text ? json_value_at(std::move(doc), std::move(path), context) : text;
+  if (!value) return value;
+  return scalar_text_or_null(std::move(*text), std::move(*value), context.target);
+}
+
 // JSON_VALUE and JSON_QUERY as the target's text and JSON extractions, whose paths they take;
 // noted where the source's is NULL for an object (a scalar) and the target's gives its text.
 Rewrite as_extraction(ExprPtr node, const Ctx& context) {
@@ -120,10 +137,7 @@ Rewrite as_extraction(ExprPtr node, const Ctx& context) {
   e.path = std::move(j.path);
   e.arrow_syntax = true;
   if (node->kind() == Kind::JsonValue) {
-    if (scalar_null_for_objects(*node, context.source)) dialects::note_unsupported(kScalarNulls);
-    // Its NULL for a JSON null is every dialect's: the text extraction carries the target's
-    // reading, not MySQL's 'null' of JSON_UNQUOTE.
-    e.source_dialect = context.target;
+    if (scalar_null_for_objects(*node, context.source)) return scalar_value(std::move(e), context);
     return json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
   }
   if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
@@ -323,7 +337,6 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
       arrow.this_ = std::move(j.this_);
       arrow.path = std::move(j.path);
       arrow.returning = std::move(j.returning);
-      arrow.source_dialect = j.source_dialect;
       arrow.arrow_syntax = true;
       return make_node(Kind::JsonExtractScalar, std::move(arrow));
     }
@@ -424,6 +437,182 @@ Rewrite json_extract_scalar_to_json_extract(ExprPtr node, const Ctx& context) {
   }
   args.push_back(make_string_literal("Nullable(String)"));
   return fn_list("JSONExtract", std::move(args));
+}
+
+namespace {
+
+// MySQL's JSON value, or text, at `path` of `doc`: its arrow on a column, its calls elsewhere.
+ExprPtr mysql_extraction(ExprPtr doc, ExprPtr path, bool text) {
+  if (doc->kind() == Kind::Column) {
+    JsonExtractFunc j;
+    j.this_ = std::move(doc);
+    j.path = std::move(path);
+    j.arrow_syntax = true;
+    return make_node(text ? Kind::JsonExtractScalar : Kind::JsonExtract, std::move(j));
+  }
+  ExprPtr value = fn("JSON_EXTRACT", std::move(doc), std::move(path));
+  return text ? fn("JSON_UNQUOTE", std::move(value)) : value;
+}
+
+// JSON_TYPE of the value at `path` of `doc` ("$" the document itself), held against `name`.
+ExprPtr mysql_type_test(Kind test, const Expression& doc, ExprPtr path, std::string name) {
+  const auto root = functions::plain_string_text(path.get());
+  ExprPtr value = root && *root == "$" ? copy_node(doc) : mysql_extraction(copy_node(doc), std::move(path), false);
+  return make_binary(test, fn("JSON_TYPE", std::move(value)), make_string_literal(std::move(name)));
+}
+
+// The sources whose arrows read a key as well as a path: a key that is no literal would be
+// read as a path.
+constexpr DialectSet kKeyedArrows{D::PostgreSQL, D::Redshift, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB,
+                                  D::SQLite};
+
+}  // namespace
+
+// MySQL's arrows take a column on their left and one path on their right: a step from another
+// arrow's value is one path from the column, and an arrow from any other value its calls. Its
+// text of a JSON null is 'null', and its position [0] of a value that is no array the value
+// itself, where the other dialects give NULL for both: the tests that give NULL are spelt out.
+namespace {
+
+// Whether MySQL's value at each position of `path` is of an array, the tests that make its
+// extraction NULL where another dialect's is.
+std::vector<ExprPtr> position_tests(const Expression& doc, const std::optional<std::string>& path) {
+  std::vector<ExprPtr> tests;
+  for (std::size_t at : (path ? json_path_positions(*path) : std::nullopt).value_or(std::vector<std::size_t>{}))
+    tests.push_back(mysql_type_test(Kind::Eq, doc, make_string_literal(path->substr(0, at)), "ARRAY"));
+  return tests;
+}
+
+// The JSON value of a column that `e`, the tests of its positions around it, holds; null where
+// `e` is no such CASE. A step from it is one path from the column, tested again.
+ExprPtr* tested_column_extraction(Expression& e) {
+  if (e.kind() != Kind::Case || e.as<Case>().operand || e.as<Case>().else_ || e.as<Case>().whens.size() != 1) return nullptr;
+  auto& [test, value] = e.as<Case>().whens.front();
+  if (!value || value->kind() != Kind::JsonExtract || !value->as<JsonExtractFunc>().arrow_syntax) return nullptr;
+  const auto& v = value->as<JsonExtractFunc>();
+  if (!v.this_ || v.this_->kind() != Kind::Column) return nullptr;
+  auto tests = position_tests(*v.this_, path_text(v.path));
+  if (tests.empty() || !test || !(*make_chain(Kind::And, std::move(tests)) == *test)) return nullptr;
+  return &value;
+}
+
+}  // namespace
+
+bool mysql_json_extraction(ExprPtr& node, const Ctx& context) {
+  auto& j = node->as<JsonExtractFunc>();
+  if (!j.arrow_syntax || j.hash_arrow_syntax || !j.this_ || !j.path) return false;
+  ExprPtr* from = &j.this_;
+  while ((*from)->kind() == Kind::Paren && (*from)->as<Paren>().this_) from = &(*from)->as<Paren>().this_;
+  if (ExprPtr* tested = tested_column_extraction(**from)) from = tested;
+  if ((*from)->kind() == Kind::JsonExtract && (*from)->as<JsonExtractFunc>().arrow_syntax &&
+      !(*from)->as<JsonExtractFunc>().hash_arrow_syntax) {
+    auto& inner = (*from)->as<JsonExtractFunc>();
+    const auto head = path_text(inner.path);
+    const auto step = path_text(j.path);
+    if (auto joined = head && step ? joined_json_path(*head, *step) : std::nullopt) {
+      ExprPtr document = std::move(inner.this_);
+      j.this_ = std::move(document);
+      j.path = make_string_literal(std::move(*joined));
+    }
+  }
+  const bool text = node->kind() == Kind::JsonExtractScalar;
+  const auto path = path_text(j.path);
+  // A position from the end (-1) is noted by the source's own rules.
+  const bool position = number_literal_text(*j.path) ||
+                        (j.path->kind() == Kind::Neg && j.path->as<UnaryOp>().this_ &&
+                         number_literal_text(*j.path->as<UnaryOp>().this_));
+  if (!path && !position && kKeyedArrows.contains(context.source))
+    dialects::note_unsupported("a JSON key or position that is no literal, which MySQL reads as a path,");
+  std::vector<ExprPtr> tests = position_tests(*j.this_, path);
+  if (text) tests.push_back(mysql_type_test(Kind::Neq, *j.this_, copy_node(*j.path), "NULL"));
+  if (tests.empty() && j.this_->kind() == Kind::Column) return false;
+  if (!tests.empty() && !json_value_reads_again_alike(*j.this_)) {
+    dialects::note_unsupported("MySQL's text 'null' of a JSON null and its position of a value that is no array, "
+                               "of a document too large to read twice,");
+    tests.clear();
+  }
+  ExprPtr value = mysql_extraction(std::move(j.this_), std::move(j.path), text);
+  node = tests.empty() ? std::move(value) : functions::case_when(make_chain(Kind::And, std::move(tests)), std::move(value), nullptr);
+  return true;
+}
+
+namespace {
+
+// The extraction of `kind` of `doc` at `path`, with the flags of `like`, as the source reads it,
+// written for the target with its positions read.
+Rewrite extraction_at(Kind kind, const JsonExtractFunc& like, const Expression& doc, std::string path, const Ctx& context) {
+  JsonExtractFunc j;
+  j.this_ = copy_node(doc);
+  j.path = make_string_literal(std::move(path));
+  j.arrow_syntax = like.arrow_syntax;
+  j.hash_arrow_syntax = like.hash_arrow_syntax;
+  Ctx read = context;
+  read.mysql_positions_read = true;
+  return normalize_node(make_node(kind, std::move(j)), read);
+}
+
+}  // namespace
+
+bool mysql_zero_position(ExprPtr& node, const Ctx& context) {
+  if (context.mysql_positions_read) return false;
+  const auto& j = node->as<JsonExtractFunc>();
+  const auto path = j.this_ ? path_text(j.path) : std::nullopt;
+  const auto positions = path ? json_path_positions(*path) : std::nullopt;
+  std::vector<std::size_t> zeros;
+  for (std::size_t at : positions.value_or(std::vector<std::size_t>{}))
+    if (path->compare(at, 3, "[0]") == 0) zeros.push_back(at);
+  if (zeros.empty()) return false;
+  const std::string without = path->substr(0, zeros.front()) + path->substr(zeros.front() + 3);
+  // The document itself ($[0]) is no path the targets' extractions all take.
+  if (zeros.size() > 1 || without == "$" || !json_type_names_known(context.target) ||
+      !json_value_reads_again_alike(*j.this_)) {
+    dialects::note_unsupported("MySQL's position [0] of a value that is no array, which is that value,");
+    return false;
+  }
+  const std::string before = path->substr(0, zeros.front());
+  ExprPtr array = before == "$" ? copy_node(*j.this_) : nullptr;
+  if (!array) {
+    auto value = extraction_at(Kind::JsonExtract, j, *j.this_, before, context);
+    if (!value) return false;
+    array = std::move(*value);
+  }
+  auto at_position = extraction_at(node->kind(), j, *j.this_, *path, context);
+  auto itself = extraction_at(node->kind(), j, *j.this_, without, context);
+  if (!at_position || !itself) return false;
+  node = functions::case_when(json_is_array(std::move(array), context.target), std::move(*at_position), std::move(*itself));
+  return true;
+}
+
+ExprPtr mysql_null_text(ExprPtr text, ExprPtr value) {
+  VarArgFunc either;
+  either.expressions.push_back(std::move(text));
+  either.expressions.push_back(make_cast(std::move(value), DataType{DataType::Text{}}));
+  return make_node(Kind::Coalesce, std::move(either));
+}
+
+Rewrite mysql_text_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonExtractScalar || !node->as<JsonExtractFunc>().this_ || !node->as<JsonExtractFunc>().path)
+    return node;
+  const auto& j = node->as<JsonExtractFunc>();
+  if (!json_value_reads_again_alike(*j.this_)) {
+    dialects::note_unsupported(kMySqlNullText);
+    return json_extract_scalar_for_target(std::move(node), context);
+  }
+  ExprPtr doc = copy_node(*j.this_), path = copy_node(*j.path);
+  auto text = json_extract_scalar_for_target(std::move(node), context);
+  auto value = text ? json_value_at(std::move(doc), std::move(path), context) : text;
+  if (!value) return value;
+  return mysql_null_text(std::move(*text), std::move(*value));
+}
+
+Rewrite json_type_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonType || !node->as<UnaryFunc>().this_) return node;
+  return json_type_named_as_source(std::move(node->as<UnaryFunc>().this_), context);
+}
+
+Rewrite json_array_length_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::JsonArrayLength || !node->as<UnaryFunc>().this_) return node;
+  return json_length_as_source(std::move(node->as<UnaryFunc>().this_), context);
 }
 
 }  // namespace trelvane::normalization::json

@@ -143,15 +143,15 @@ Rewrite json_extraction(ExprPtr node, const PathCallRow& row, const Ctx& context
 }  // namespace
 
 bool scalar_null_for_objects(const Expression& node, DialectType source) {
-  if (node.kind() == Kind::JsonValue) return !kMySqlFamily.contains(source);
+  if (node.kind() == Kind::JsonValue) return true;
   if (node.kind() != Kind::JsonExtractScalar) return false;
   const auto& j = node.as<JsonExtractFunc>();
   constexpr DialectSet kNullForObjects{D::Trino, D::Presto, D::Athena, D::Dune, D::BigQuery};
   return !j.arrow_syntax && !j.hash_arrow_syntax && kNullForObjects.contains(source);
 }
 
-bool scalar_gives_object_text(const Expression& node, DialectType source) {
-  if (node.kind() == Kind::JsonValue) return kMySqlFamily.contains(source);
+bool scalar_gives_object_text(const Expression& node, DialectType) {
+  if (node.kind() == Kind::JsonValue) return false;
   if (node.kind() != Kind::JsonExtractScalar) return false;
   const auto& j = node.as<JsonExtractFunc>();
   return j.arrow_syntax || j.hash_arrow_syntax;

@@ -226,6 +226,18 @@ std::optional<std::string> joined_json_path(std::string_view inner, std::string_
   return std::string(inner) + std::string(outer.substr(1));
 }
 
+std::optional<std::vector<std::size_t>> json_path_positions(std::string_view path) {
+  if (!path.starts_with('$')) return std::nullopt;
+  std::vector<std::size_t> positions;
+  for (std::size_t at = 1; at < path.size();) {
+    const auto end = definite_step_end(path, at);
+    if (!end) return std::nullopt;
+    if (path[at] == '[' && path[at + 1] >= '0' && path[at + 1] <= '9') positions.push_back(at);
+    at = *end;
+  }
+  return positions;
+}
+
 std::string postgres_path_array(const std::vector<std::string>& items) {
   std::string out = "{";
   for (const std::string& item : items) {

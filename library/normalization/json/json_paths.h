@@ -41,6 +41,10 @@ std::string postgres_path_array(const std::vector<std::string>& items);
 // position from the end names several values, or one another way) and both open with "$".
 std::optional<std::string> joined_json_path(std::string_view inner, std::string_view outer);
 
+// Where each position step ([0]) of a path of keys and positions begins: the path before it
+// names the value it is a position of. None for a path with any other step.
+std::optional<std::vector<std::size_t>> json_path_positions(std::string_view path);
+
 // Drops a leading "$." or "$".
 std::string strip_json_path_root(std::string_view path);
 // Snowflake's path: no root, a quoted key as "k" ($['a b'].c is "a b".c).

@@ -42,12 +42,12 @@ Rewrite json_extract_path_for_target(ExprPtr node, const Ctx& context);
 Rewrite json_extract_for_tsql(ExprPtr node, const Ctx& context);
 Rewrite json_extract_to_key_arrows(ExprPtr node, const Ctx& context);
 Rewrite json_extract_to_key_list_call(ExprPtr node, const Ctx& context);
-// Whether the source's scalar extraction gives NULL for an object or an array (JSON_VALUE, but
-// MySQL's; JSON_EXTRACT_SCALAR of the Trino family and BigQuery) rather than its JSON text (->>,
-// JSON_EXTRACT_PATH_TEXT).
+// Whether the source's scalar extraction gives NULL for an object or an array (JSON_VALUE, of
+// every dialect; JSON_EXTRACT_SCALAR of the Trino family and BigQuery) rather than its JSON text
+// (->>, JSON_EXTRACT_PATH_TEXT).
 bool scalar_null_for_objects(const ast::Expression& node, DialectType source);
 // Whether the source's text extraction gives an object's or an array's JSON text: the arrows
-// (->>, #>>) and MySQL's JSON_VALUE.
+// (->>, #>>).
 bool scalar_gives_object_text(const ast::Expression& node, DialectType source);
 // A text extraction written as the target's scalar call, which gives no object's text: noted.
 Rewrite object_text_scalar_noted(ExprPtr node, const Ctx& context);
@@ -55,5 +55,25 @@ Rewrite object_text_scalar_noted(ExprPtr node, const Ctx& context);
 ExprPtr hive_get_json_object(ExprPtr doc, ExprPtr path);
 // JSON_VALUE, JSON_QUERY and the other calls of kJsonPathCallTargets.
 Rewrite json_extract_to_path_call(ExprPtr node, const Ctx& context);
+
+// An arrow extraction for MySQL, whose arrows take a column on their left and one path on
+// their right; true where the node was rewritten (it is then final).
+bool mysql_json_extraction(ExprPtr& node, const Ctx& context);
+
+// MySQL's position [0] of a value that is no array is that value, where the other dialects give
+// NULL: an extraction from MySQL through one such position is spelt out; true where the node
+// was rewritten (it is then final).
+bool mysql_zero_position(ExprPtr& node, const Ctx& context);
+
+// MySQL's text of a JSON value ('null' for a JSON null) from the target's text extraction
+// `text` of it (NULL for a JSON null there) and the JSON value `value` itself.
+ExprPtr mysql_null_text(ExprPtr text, ExprPtr value);
+inline constexpr std::string_view kMySqlNullText = "MySQL's text 'null' of a JSON null, of a document too large to read twice,";
+// MySQL's ->> for PostgreSQL, DuckDB and SQLite.
+Rewrite mysql_text_for_target(ExprPtr node, const Ctx& context);
+
+// JSON_TYPE(x) and JSON_ARRAY_LENGTH(x) of one argument, in the source's names and counts.
+Rewrite json_type_for_target(ExprPtr node, const Ctx& context);
+Rewrite json_array_length_for_target(ExprPtr node, const Ctx& context);
 
 }  // namespace trelvane::normalization::json

@@ -76,6 +76,16 @@ bool compared_texts_as_numbers(ast::ExprPtr& node, TextComparison reading, bool 
 // the number; a text in an IN list of such a number, or a number in a text's, never matches.
 // Whether the node was rebuilt.
 bool sqlite_texts_after_numbers(ast::ExprPtr& node);
+
+// NULL literals where the target types them otherwise than the source (untyped_nulls.cpp).
+// A conditional whose every value is NULL, which PostgreSQL makes a text: the NULL.
+bool null_conditional_as_null(ast::ExprPtr& node);
+// CASE NULL WHEN v, whose NULL PostgreSQL types as a text first: CASE WHEN NULL = v.
+bool null_operand_case_as_searched(ast::ExprPtr& node);
+// -NULL, NULL op NULL and TRUNC(NULL), whose operator PostgreSQL cannot choose: a NULL number.
+bool untyped_null_operands_as_numbers(ast::ExprPtr& node);
+// DuckDB's REPEAT(NULL, n), which it types as a BLOB: the NULL as a text.
+bool repeated_null_as_text(ast::ExprPtr& node);
 // SQLite gives a column of a query in FROM its expression's type: a column's or a cast's, none
 // for another. In a SELECT of one such query, its columns of a number of none compared with a
 // text literal are compared as that number would be (false).

@@ -164,13 +164,7 @@ std::optional<TableRef> like_source(const ExprPtr& node) {
   return std::nullopt;
 }
 
-ExprPtr select_star_from(TableRef table) {
-  Select select;
-  select.expressions.push_back(make_star());
-  select.from = From{};
-  select.from->expressions.push_back(make_node(Kind::Table, std::move(table)));
-  return make_node(Kind::Select, std::move(select));
-}
+ExprPtr select_star_from(TableRef table) { return make_select_star_from(make_node(Kind::Table, std::move(table))); }
 
 // What a CREATE TABLE ... LIKE of the source copies beyond the columns' names and types:
 // PostgreSQL's NOT NULL always, and its INCLUDING options; MySQL's and Snowflake's the whole

@@ -191,14 +191,6 @@ ExprPtr temporary_tables(ExprPtr statement, D source, D target) {
   return statement;
 }
 
-ExprPtr select_star_from(ExprPtr source) {
-  Select select;
-  select.expressions.push_back(make_star());
-  select.from = From{};
-  select.from->expressions.push_back(std::move(source));
-  return make_node(Kind::Select, std::move(select));
-}
-
 ExprPtr values_subquery(ExprPtr values) {
   Subquery subquery;
   subquery.this_ = std::move(values);
@@ -212,15 +204,15 @@ void frame_cte_values(Select& select, D target) {
   for (Cte& cte : select.with->ctes) {
     if (!cte.this_) continue;
     if (cte.this_->kind() == Kind::Values && !trino) {
-      cte.this_ = select_star_from(values_subquery(std::move(cte.this_)));
+      cte.this_ = make_select_star_from(values_subquery(std::move(cte.this_)));
     } else if (cte.this_->kind() == Kind::Union) {
       ExprPtr& left = cte.this_->as<Union>().left;
       if (!left || left->kind() != Kind::Values) continue;
       if (target == D::Presto) {
-        left = select_star_from(values_subquery(std::move(left)));
+        left = make_select_star_from(values_subquery(std::move(left)));
       } else {
         left->as<Values>().alias = make_identifier("_values");
-        left = select_star_from(std::move(left));
+        left = make_select_star_from(std::move(left));
       }
     }
   }
@@ -246,6 +238,13 @@ Result<void> note_untyped_columns(const CreateTable& table, const NormalizationC
     return custom && custom->name.empty() && !computed;
   });
   return untyped ? note_unkept(context, "a column without a type") : Result<void>{};
+}
+
+// SQLite's STRICT table refuses a value its column's type cannot hold as it is (1.5 in an
+// INTEGER column); other engines' columns convert or round it.
+Result<void> note_strict_table(const CreateTable& table, const NormalizationContext& context) {
+  if (!table.strict || context.target == D::SQLite || context.target == D::Generic) return {};
+  return note_unkept(context, "SQLite's STRICT table");
 }
 
 // T-SQL's external table reads its files through a data source and a file format, objects
@@ -409,6 +408,8 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
       if (auto noted = drop_clickhouse_table_clauses(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_untyped_columns(statement->as<CreateTable>(), context); !noted)
+        return std::unexpected(std::move(noted.error()));
+      if (auto noted = note_strict_table(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));
       if (auto noted = note_tsql_external_table_options(statement->as<CreateTable>(), context); !noted)
         return std::unexpected(std::move(noted.error()));

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/dialect_families.h"
+#include "core/text_case.h"
 #include "normalization/statements/statement_normalization.h"
 
 namespace trelvane::normalization::statements {
@@ -54,9 +55,42 @@ void oracle_identity_as_integer(ColumnDef& column) {
   if (number && !number->precision && !number->scale && is_identity(column)) column.data_type = DataType{DT::BigInt{}};
 }
 
+// The names of a PRIMARY KEY constraint's columns, without the order some readers keep in them.
+bool in_key_columns(const CreateTable& table, const Identifier& name) {
+  return std::ranges::any_of(table.constraints, [&](const TableConstraint& c) {
+    const auto* key = std::get_if<TableConstraint::PrimaryKey>(&c.v);
+    return key && std::ranges::any_of(key->columns, [&](const Identifier& column) {
+             std::string_view text = column.name.str();
+             for (std::string_view order : {" ASC", " DESC"})
+               if (text.ends_with(order)) text.remove_suffix(order.size());
+             return ascii_iequals(text, name.name.str());
+           });
+  });
+}
+
+// A WITHOUT ROWID table refuses NULL in its key, which SQLite's other tables take: where the
+// option goes, its key columns say NOT NULL.
+void without_rowid_key_not_null(CreateTable& table) {
+  for (ColumnDef& column : table.columns) {
+    const bool keyed = column.primary_key || in_key_columns(table, column.name) ||
+                       std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
+                         return std::holds_alternative<ColumnConstraint::PrimaryKey>(c.v);
+                       });
+    if (!keyed || column.nullable == false) continue;
+    column.nullable = false;
+    auto& order = column.constraint_order;
+    if (!order.empty()) {
+      std::erase(order, ConstraintType::Null);
+      order.push_back(ConstraintType::NotNull);
+    }
+  }
+  table.without_rowid = false;
+}
+
 }  // namespace
 
 void normalize_table_columns(CreateTable& table, D source, D target) {
+  if (table.without_rowid && target != D::SQLite && target != D::Generic) without_rowid_key_not_null(table);
   if (kHiveFamily.contains(target)) keep_hive_constraints(table);
   for (ColumnDef& column : table.columns) {
     if (source == D::Oracle && target != D::Oracle) oracle_identity_as_integer(column);

@@ -11,10 +11,12 @@
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
 #include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
+#include "normalization/type_tests.h"
 #include "transpile/string_literals.h"
 
 namespace trelvane::normalization::types {
@@ -559,20 +561,17 @@ TextCut text_cut(DialectType d) {
 bool reads_fraction(TextCut cut) { return cut == TextCut::Rounds || cut == TextCut::LeadingDigits; }
 
 // A value whose type only a schema or the call's definition tells: a column, a parameter, a
-// query's value, a call of no known kind, or a CASE of such values and texts (as a join of
-// texts guarded against NULL parts is).
+// query's value, a call of no known kind, or a conditional or MIN or MAX of such values and
+// texts (as a join of texts guarded against NULL parts is).
 bool may_be_text(const Expression& e) {
   constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Function};
-  // The results of nested CASEs are walked with a list of their own, not the native stack.
+  // The values of nested conditionals are walked with a list of their own, not the native stack.
   std::vector<const Expression*> results{&e};
   while (!results.empty()) {
-    const Expression* x = results.back();
+    const Expression* x = without_parens(results.back());
     results.pop_back();
-    if (x->kind() == Kind::Case) {
-      const auto& c = x->as<Case>();
-      for (const auto& when : c.whens)
-        if (const ExprPtr& result = std::get<1>(when)) results.push_back(result.get());
-      if (c.else_) results.push_back(c.else_.get());
+    if (std::vector<const Expression*> chosen = chosen_values(*x); !chosen.empty()) {
+      results.insert(results.end(), chosen.begin(), chosen.end());
       continue;
     }
     const bool text = x->kind() == Kind::Null ? x != &e : is_text_operand(*x) || (kUntyped.contains(x->kind()) && !inferred_type_of(*x));
@@ -623,8 +622,14 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // for the texts of a value not known that the target reads otherwise; Note: a note alone;
 // Leading: the literal's leading digits written as the number they are.
 // Spelled: the source's reading of the text written out by the target's pattern calls.
+// Digits: a text's leading digits taken by the target's pattern calls; ByType: those of a
+// value of unknown type that the target tells is a text, a number cut as the source cuts it.
 // Null: a literal the source's lenient cast gives NULL for, written as the NULL it is.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, Null };
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null };
+
+// Targets whose pattern calls take a text's leading digits as SQLite's and MySQL's casts do;
+// each tells a value's type where it runs (type_test_of).
+constexpr DialectSet kLeadingDigitsByPattern{DialectType::DuckDB, DialectType::PostgreSQL};
 
 // The number SQLite's and MySQL's cast reads from a text that spells none: the digits after
 // blanks and a sign (0 without any), where no point or exponent follows them, which the two
@@ -748,8 +753,7 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   if (!reads_fraction(from) || to == TextCut::Unknown || !operand || !is_integer_type(cast.to)) return TextStep::None;
   if (functions::formats_digits_alone(*operand)) return TextStep::None;
   const bool garbage_apart = garbage_read_apart(source, target);
-  // DuckDB's pattern calls take a text's leading digits as the source does.
-  const bool digits_by_pattern = own == TextCut::LeadingDigits && target == DialectType::DuckDB;
+  const bool digits_by_pattern = own == TextCut::LeadingDigits && kLeadingDigitsByPattern.contains(target);
   if (is_text_operand(*operand)) {
     const auto literal = transpile::string_literal_text(*operand);
     if (literal && spells_number(*literal, false)) return TextStep::None;
@@ -769,6 +773,8 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
     return number_text_carried(*literal, target) ? TextStep::Read : TextStep::Note;
   }
   if (!may_be_text(*operand)) return TextStep::None;
+  // The operand is written three times: in the test of its type and in both readings.
+  if (digits_by_pattern && !lenient && dialects::copies_affordably(*operand)) return TextStep::ByType;
   if (garbage_apart || hive_text_read_apart(source, target)) return TextStep::Note;
   // A value that may be a text meets the number rule's ROUND or TRUNC, which read a text as
   // a number where the target's cast does not refuse it.
@@ -792,6 +798,27 @@ ExprPtr leading_digits_by_pattern(ExprPtr node) {
 DataType text_number_type(DialectType target) {
   if (kExactNumeric.contains(target) || target == DialectType::SQLite) return DataType{DT::Decimal{}};
   return DataType{DT::Decimal{38, static_cast<std::uint32_t>(kTextScale)}};
+}
+
+// A value of unknown type cast to an integer as SQLite and MySQL cast it: a text (which the
+// target tells) to its leading digits, a number as the source cuts it. Both readings take
+// any type, as they must where the target plans the branch not taken: the number's is read
+// from its text in PostgreSQL, whose NUMERIC of a double keeps fifteen digits only
+// (28.999999999999996 would be 29). The cast stays around the choice, the rules of a cast's
+// type after this one reading it as before.
+ExprPtr integer_cast_by_type(ExprPtr node, DialectType source, DialectType target) {
+  auto& cast = node->as<Cast>();
+  ExprPtr value = std::move(cast.this_);
+  ExprPtr text = make_cast(copy_node(*value), DataType{DT::Text{}});
+  ExprPtr digits = leading_digits_by_pattern(make_cast(std::move(text), cast.to));
+  const TypeTest& types = *type_test_of(target);
+  ExprPtr test = type_is_one_of(types, copy_node(*value), types.text_types);
+  if (fraction_cut(source) == FractionCut::Truncates) {
+    if (target == DialectType::PostgreSQL) value = make_cast(std::move(value), DataType{DT::Text{}});
+    value = truncation_in(fraction_cut(target), make_cast(std::move(value), text_number_type(target)));
+  }
+  cast.this_ = functions::case_when(std::move(test), std::move(digits), make_cast(std::move(value), cast.to));
+  return node;
 }
 
 // A literal's number with no blanks, no '+' and digits on both sides of its point (' 2.5 ' is
@@ -827,9 +854,18 @@ void read_text_as_number(Expression& node, DialectType source, DialectType targe
 }  // namespace
 
 bool is_text_operand(const Expression& e) {
-  constexpr KindSet kTextKinds{Kind::Concat, Kind::DPipe, Kind::ConcatWs, Kind::Substring, Kind::Upper, Kind::Lower,
-                               Kind::Trim, Kind::Replace, Kind::Left, Kind::Right};
+  constexpr KindSet kTextKinds{Kind::Concat, Kind::DPipe,   Kind::ConcatWs, Kind::Substring,         Kind::Upper,
+                               Kind::Lower,  Kind::Trim,    Kind::Replace,  Kind::Left,              Kind::Right,
+                               Kind::Lpad,   Kind::Rpad,    Kind::Reverse,  Kind::Initcap,           Kind::Repeat,
+                               Kind::TimeToStr, Kind::JsonExtractScalar};
+  // Calls that give a text whatever their arguments, as the readers leave them.
+  static constexpr std::string_view kTextCalls[] = {
+      "STRFTIME", "DATE_FORMAT", "TO_CHAR", "REPLACE", "LTRIM",   "RTRIM",    "BTRIM",      "TRIM",
+      "LPAD",     "RPAD",        "REPEAT",  "REVERSE", "LEFT",    "RIGHT",    "SUBSTR",     "SUBSTRING",
+      "UPPER",    "LOWER",       "INITCAP", "CONCAT",  "CONCAT_WS", "SPLIT_PART", "TRANSLATE", "PRINTF",
+      "CHR",      "MONTHNAME",   "DAYNAME", "JSON_UNQUOTE"};
   if (kTextKinds.contains(e.kind()) || transpile::string_literal_text(e)) return true;
+  if (e.kind() == Kind::Function && e.as<Function>().qualified_name.empty() && is_call_named_any(e, kTextCalls)) return true;
   const DataType* type = is_cast_like(e) ? &e.as<Cast>().to : inferred_type_of(e);
   return type && transpile::is_character_type(*type);
 }
@@ -892,6 +928,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
       return node;
     case TextStep::Spelled: return hive_integer_text_spelled(std::move(node), target);
     case TextStep::Digits: return leading_digits_by_pattern(std::move(node));
+    case TextStep::ByType: return integer_cast_by_type(std::move(node), source, target);
     case TextStep::Null: cast.this_ = make_null(); return node;
     case TextStep::None: break;
   }

@@ -43,6 +43,15 @@ bool attaches_option_value(const std::vector<TextPiece>& pieces, std::size_t val
          is_plain_option_name(pieces[value - 2]) && (value + 1 == pieces.size() || pieces[value + 1].second == TT::Var);
 }
 
+std::string name_part_text(const ast::Identifier& id) { return id.quoted ? doubled_quotes(id.name, '"') : id.name.str(); }
+
+// name(args) and nothing more: a qualified, quoted, DISTINCT or bracketed call, or one with
+// no parentheses, keeps its source text.
+bool plain_call(const ast::Function& call) noexcept {
+  return call.qualified_name.empty() && !call.distinct && !call.on_error && !call.quoted && !call.no_parens &&
+         !call.use_bracket_syntax;
+}
+
 constexpr tokens::TokenTypeSet kNoSpaceAfter = {TT::LBracket, TT::Dot, TT::DAt, TT::LParen};
 constexpr tokens::TokenTypeSet kNoSpaceBefore = {TT::LParen, TT::RParen, TT::Dot, TT::LBracket, TT::RBracket, TT::Comma};
 constexpr tokens::TokenTypeSet kTight = {TT::Colon, TT::Slash, TT::Percent, TT::Mod, TT::DColon};
@@ -116,29 +125,36 @@ Result<ExprPtr> parse_signed_number_or_name(Parser& p) {
   return parse_guarded_operand(p);
 }
 
-std::string option_value_text(const ast::Expression& value) {
+std::optional<std::string> option_value_text(const ast::Expression& value) {
   switch (value.kind()) {
     case Kind::Literal: {
       const auto& literal = value.as<ast::Literal>();
-      if (const auto* s = std::get_if<ast::Literal::String>(&literal.v)) return doubled_quotes(s->value, '\'');
+      // A backslash may be an escape in the reader, so such a string keeps its source text.
+      if (const auto* s = std::get_if<ast::Literal::String>(&literal.v))
+        return s->value.find('\\') == std::string::npos ? std::optional(doubled_quotes(s->value, '\'')) : std::nullopt;
       if (const auto* n = std::get_if<ast::Literal::Number>(&literal.v)) return n->value;
-      return "?";
+      return std::nullopt;
     }
     case Kind::Boolean: return value.as<ast::BooleanLiteral>().value_ ? "TRUE" : "FALSE";
     case Kind::Null: return "NULL";
-    case Kind::Identifier: return value.as<ast::Identifier>().name;
+    case Kind::Identifier: return name_part_text(value.as<ast::Identifier>());
     case Kind::Column: {
       const auto& column = value.as<ast::Column>();
-      auto part = [](const ast::Identifier& id) { return id.quoted ? doubled_quotes(id.name, '"') : id.name.str(); };
-      return column.table ? part(*column.table) + "." + part(column.name) : part(column.name);
+      return column.table ? name_part_text(*column.table) + "." + name_part_text(column.name) : name_part_text(column.name);
     }
     case Kind::Function: {
       const auto& call = value.as<ast::Function>();
+      if (!plain_call(call)) return std::nullopt;
       std::string out = call.name + "(";
-      for (std::size_t i = 0; i < call.args.size(); ++i) out += (i ? ", " : "") + option_value_text(*call.args[i]);
+      for (std::size_t i = 0; i < call.args.size(); ++i) {
+        // One argument with no short text leaves the whole call to the caller's source text.
+        auto arg = option_value_text(*call.args[i]);
+        if (!arg) return std::nullopt;
+        out += (i ? ", " : "") + *arg;
+      }
       return out + ")";
     }
-    default: return "?";
+    default: return std::nullopt;
   }
 }
 
@@ -175,9 +191,10 @@ bool match_if_not_exists(Parser& p) noexcept {
 }
 
 std::string expression_sql_text(const Parser& p, const ast::Expression& node, std::size_t start, std::size_t end) {
+  // A query or a literal keeps its tokens: the short text of a query stands for it ("SELECT
+  // ..."), and that of a string does not double its quotes.
   switch (node.kind()) {
-    case Kind::Literal: case Kind::Boolean: case Kind::Null: case Kind::Identifier: case Kind::Column: case Kind::Star:
-    case Kind::Select:
+    case Kind::Boolean: case Kind::Null: case Kind::Identifier: case Kind::Column: case Kind::Star:
       return format_expression_brief(node);
     default: return join_token_texts(p, start, end);
   }

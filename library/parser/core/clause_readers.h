@@ -25,10 +25,11 @@ Result<ExprPtr> parse_dotted_path(Parser& p);
 // -n as a negative number, a name or string as an Identifier, else a guarded literal.
 Result<ExprPtr> parse_signed_number_or_name(Parser& p);
 
-// A simple option value as SQL: 'text', numbers, TRUE, NULL, names, calls; "?" otherwise.
-std::string option_value_text(const ast::Expression& value);
-// The SQL of an expression read from tokens [start, end): the short text of a literal, name,
-// column or query, else the tokens as written (never an internal dump).
+// A simple option value as SQL: 'text', numbers, TRUE, NULL, names, calls of such values;
+// nothing for any other value, whose source text the caller keeps.
+std::optional<std::string> option_value_text(const ast::Expression& value);
+// The SQL of an expression read from tokens [start, end): the short text of a name, column,
+// star, boolean or NULL, else the tokens as written (never an internal dump or a stand-in).
 std::string expression_sql_text(const Parser& p, const ast::Expression& node, std::size_t start, std::size_t end);
 
 // Captured tokens written back with one blank between pieces except around punctuation and in

@@ -64,6 +64,24 @@ void read_with_check(Parser& p, ast::AlterTable& alter) {
   p.index += 2;
 }
 
+// T-SQL's ALTER COLUMN a type [NULL | NOT NULL] gives the column its whole definition: the
+// nullability is a change of its own after the type's.
+void read_tsql_nullability(Parser& p, std::vector<Action>& actions) {
+  if (!p.is_any(DialectType::TSQL, DialectType::Fabric)) return;
+  const auto* alter = std::get_if<Action::AlterColumn>(&actions.back().v);
+  if (!alter || !std::holds_alternative<ast::AlterColumnAction::SetDataType>(alter->action.v)) return;
+  ast::AlterColumnAction nullability;
+  if (p.at(TT::Not) && p.peek_is(1, TT::Null)) {
+    p.index += 2;
+    nullability.v = ast::AlterColumnAction::SetNotNull{};
+  } else if (p.consume(TT::Null)) {
+    nullability.v = ast::AlterColumnAction::DropNotNull{};
+  } else {
+    return;
+  }
+  actions.push_back(Action{Action::AlterColumn{alter->name, std::move(nullability), false}});
+}
+
 Result<void> parse_actions(Parser& p, ast::AlterTable& alter) {
   if (check_word(p, "ALGORITHM")) return {};
   bool implicit_columns = false;
@@ -86,6 +104,7 @@ Result<void> parse_actions(Parser& p, ast::AlterTable& alter) {
     } else {
       alter.actions.push_back(TRY(parse_alter_table_action(p)));
       implicit_columns = std::holds_alternative<Action::AddColumn>(alter.actions.back().v);
+      read_tsql_nullability(p, alter.actions);
     }
     if (!p.consume(TT::Comma)) break;
     after_comma = true;

@@ -9,6 +9,7 @@
 #include "parser/core/token_cursor.h"
 #include "parser/ddl/create_table_state.h"
 #include "parser/expressions/expression.h"
+#include "parser/queries/ordering.h"
 
 namespace trelvane::parser {
 namespace {
@@ -396,6 +397,14 @@ ExprPtr parse_cluster_by_columns(Parser& p) {
   return ast::make_node(Kind::ClusterByColumnsProperty, std::move(property));
 }
 
+// a, b: the clustering columns as text.
+Result<std::string> parse_cluster_names(Parser& p) {
+  std::string names;
+  do names += (names.empty() ? "" : ", ") + TRY(parse_name(p));
+  while (p.consume(TT::Comma));
+  return names;
+}
+
 Result<void> read_cluster_by(Parser& p, CreateTableState& state, bool) {
   auto& properties = state.table.properties;
   if (p.is(DialectType::BigQuery)) {
@@ -404,17 +413,32 @@ Result<void> read_cluster_by(Parser& p, CreateTableState& state, bool) {
   }
   if (!p.at(TT::Cluster) || !p.peek_is(1, TT::By)) return {};
   p.index += 2;
+  const std::size_t keys = p.index;
   const bool parenthesized = p.consume(TT::LParen);
-  std::string names;
-  do names += (names.empty() ? "" : ", ") + TRY(parse_name(p));
-  while (p.consume(TT::Comma));
-  if (parenthesized) TRY(expect_token(p, TT::RParen));
-  properties.push_back(make_raw(parenthesized ? "CLUSTER BY (" + names + ")" : "CLUSTER BY " + names));
+  auto names = parse_cluster_names(p);
+  if (names && (!parenthesized || p.at(TT::RParen))) {
+    if (parenthesized) ++p.index;
+    properties.push_back(make_raw(parenthesized ? "CLUSTER BY (" + *names + ")" : "CLUSTER BY " + *names));
+    return {};
+  }
+  // Snowflake clusters by expressions too: CLUSTER BY (to_date(ts), a).
+  if (!parenthesized || !p.is_any(DialectType::Snowflake, DialectType::Generic)) {
+    if (!names) return std::unexpected(names.error());
+    TRY(expect_token(p, TT::RParen));
+    return {};
+  }
+  p.index = keys + 1;
+  ast::ClusterBy cluster{TRY(parse_ordered_expressions(p))};
+  TRY(expect_token(p, TT::RParen));
+  properties.push_back(ast::make_node(Kind::ClusterBy, std::move(cluster)));
   return {};
 }
 
+// BigQuery's OPTIONS follow its PARTITION BY and CLUSTER BY, after columns too; Spark's table
+// clauses come in any order.
 Result<void> read_options_and_query(Parser& p, CreateTableState& state, bool element_list) {
-  if (element_list) return {};
+  if (element_list && !p.is_any(DialectType::BigQuery, DialectType::Spark, DialectType::Databricks, DialectType::Generic))
+    return {};
   TRY_VOID(read_options(p, state, false));
   if (p.consume(TT::As)) state.table.as_select = TRY(parse_statement(p));
   return {};
@@ -459,6 +483,39 @@ Result<void> read_inherits(Parser& p, CreateTableState& state, bool) {
   return {};
 }
 
+bool has_primary_key(const ast::CreateTable& table) {
+  const auto keyed = [](const ast::ColumnDef& column) {
+    return column.primary_key || std::ranges::any_of(column.constraints, [](const ast::ColumnConstraint& c) {
+             return std::holds_alternative<ast::ColumnConstraint::PrimaryKey>(c.v);
+           });
+  };
+  return std::ranges::any_of(table.columns, keyed) || std::ranges::any_of(table.constraints, [](const ast::TableConstraint& c) {
+           return std::holds_alternative<ast::TableConstraint::PrimaryKey>(c.v);
+         });
+}
+
+// SQLite's table options after the columns: WITHOUT ROWID and STRICT, in any order, separated by
+// commas. SQLite refuses a WITHOUT ROWID table without a PRIMARY KEY, and so does this reader.
+Result<void> read_sqlite_table_options(Parser& p, CreateTableState& state, bool element_list) {
+  if (!element_list || !p.is_any(DialectType::SQLite, DialectType::Generic)) return {};
+  if (!(check_word(p, "WITHOUT") && p.peek() && word_equals(p.peek()->text_view(), "ROWID")) && !check_word(p, "STRICT"))
+    return {};
+  do {
+    const std::size_t at = p.index;
+    if (match_word(p, "STRICT")) {
+      state.table.strict = true;
+    } else if (match_word(p, "WITHOUT")) {
+      if (!match_word(p, "ROWID")) return std::unexpected(make_parse_error(p, "Expected ROWID after WITHOUT"));
+      if (!has_primary_key(state.table))
+        return std::unexpected(make_parse_error_at(p, at, "A WITHOUT ROWID table needs a PRIMARY KEY"));
+      state.table.without_rowid = true;
+    } else {
+      return std::unexpected(make_parse_error(p, "Expected WITHOUT ROWID or STRICT"));
+    }
+  } while (p.consume(TT::Comma));
+  return {};
+}
+
 constexpr Step kClausesAfterBody[] = {
     read_comment,             read_with_pairs,       read_first_option_pairs, read_snowflake_options,
     read_mysql_options,       read_data_model,       read_rollup,             read_hive_options,
@@ -466,7 +523,7 @@ constexpr Step kClausesAfterBody[] = {
     read_properties,          read_redshift_attributes, read_teradata_clauses, read_clickhouse_engine,
     read_as_query,            read_hana_partitioning, read_partition_by,      read_cluster_by,
     read_options_and_query,   read_second_option_pairs, read_stage_options,   read_doris_options,
-    read_inherits,
+    read_inherits,            read_sqlite_table_options,
 };
 
 }  // namespace

@@ -23,47 +23,16 @@ Result<ExprPtr> read_properties(Parser& p) {
 
 using PropertyReader = Result<ExprPtr> (*)(Parser&);
 
-// ( HISTORY_TABLE = t, DATA_CONSISTENCY_CHECK = x, HISTORY_RETENTION_PERIOD = n UNIT, ... ) of
-// the CREATE form: other options are skipped token by token.
-Result<void> read_create_versioning_options(Parser& p, ast::WithSystemVersioningProperty& property) {
-  ++p.index;
-  for (;;) {
-    if (match_word(p, "HISTORY_TABLE")) {
-      TRY(expect_token(p, TT::Eq));
-      property.this_ = make_table_node(TRY(parse_table_ref(p)));
-    } else if (match_word(p, "DATA_CONSISTENCY_CHECK")) {
-      TRY(expect_token(p, TT::Eq));
-      property.data_consistency = make_identifier_node(make_identifier(TRY(parse_name(p))));
-    } else if (match_word(p, "HISTORY_RETENTION_PERIOD")) {
-      TRY(expect_token(p, TT::Eq));
-      property.retention_period = TRY(parse_retention_period(p));
-    } else if (p.at(TT::RParen) || p.at_end()) {
-      TRY(expect_token(p, TT::RParen));
-      return {};
-    } else {
-      ++p.index;
-    }
-    p.consume(TT::Comma);
-  }
-}
-
 // WITH ( SYSTEM_VERSIONING = ON [( ... )] | OFF ); null (cursor on WITH) for any other WITH.
 Result<ExprPtr> read_create_system_versioning(Parser& p) {
   if (!p.at(TT::With) || !p.peek_is(1, TT::LParen) || !p.peek(2) || !is_word_kind(p.peek(2)->token_type) ||
       !word_equals(p.peek(2)->text_view(), "SYSTEM_VERSIONING"))
     return ExprPtr{};
-  p.index += 3;
-  TRY(expect_token(p, TT::Eq));
-  ast::WithSystemVersioningProperty property;
-  if (p.consume(TT::On)) {
-    property.on = make_boolean(true);
-    if (p.at(TT::LParen)) TRY_VOID(read_create_versioning_options(p, property));
-  } else if (!match_word(p, "OFF")) {
-    return std::unexpected(make_parse_error(p, "Expected ON or OFF after SYSTEM_VERSIONING="));
-  }
+  p.index += 2;
+  ExprPtr property = TRY(parse_system_versioning_options(p));
   TRY(expect_token(p, TT::RParen));
-  property.with_ = make_boolean(true);
-  return ast::make_node(Kind::WithSystemVersioningProperty, std::move(property));
+  property->as<ast::WithSystemVersioningProperty>().with_ = make_boolean(true);
+  return property;
 }
 
 }  // namespace

@@ -148,16 +148,19 @@ bool is_command_object(const Parser& p, const std::string& upper) {
   return false;
 }
 
-// DROP W ... as one command text; FILE FORMAT keeps both words.
+// DROP W ... as one command text; FILE FORMAT keeps both words. The rest keeps its tokens
+// apart as they stood: PostgreSQL's operator === is one name, not == =.
 ExprPtr drop_command(Parser& p, std::string upper) {
-  std::vector<TextPiece> pieces{{"DROP", TT::Drop}, {upper, p.current_type()}};
+  std::string text = "DROP " + upper;
   ++p.index;
-  if (upper == "FILE" && p.is(DialectType::Snowflake)) pieces.emplace_back("FORMAT", p.tokens[p.index++].token_type);
-  while (!p.at_end() && !p.at(TT::Semicolon)) {
-    const SourceToken& t = p.tokens[p.index++];
-    pieces.emplace_back(is_quoted_kind(t.token_type) ? render_quoted_token(p, t) : std::string(t.text_view()), t.token_type);
+  if (upper == "FILE" && p.is(DialectType::Snowflake)) {
+    text += " FORMAT";
+    ++p.index;
   }
-  return node(Kind::Command, ast::Command{join_tokens_as_text(pieces)});
+  const std::size_t start = p.index;
+  while (!p.at_end() && !p.at(TT::Semicolon)) ++p.index;
+  if (p.index > start) text += " " + join_token_texts(p, start, p.index);
+  return node(Kind::Command, ast::Command{std::move(text)});
 }
 
 Result<ExprPtr> route_drop_object(Parser& p, std::vector<std::string> comments) {

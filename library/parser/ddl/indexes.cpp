@@ -27,8 +27,7 @@ std::string index_column_sql_text(const Parser& p, const SourceToken& t) {
 // An expression key keeps its text as written where no short value text exists for it, so
 // that (a + b) or ((lower(a))) is written back instead of a placeholder.
 std::string index_expression_text(const Parser& p, const ast::Expression& expression, std::size_t start) {
-  std::string text = option_value_text(expression);
-  return text == "?" ? join_token_texts(p, start, p.index) : text;
+  return option_value_text(expression).value_or(join_token_texts(p, start, p.index));
 }
 
 // The token after the group that the "(" at `open` starts.

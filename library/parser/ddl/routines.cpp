@@ -378,6 +378,12 @@ Result<Body> parse_procedure_as_body(Parser& p) {
     statements.push_back(TRY(parse_statement(p)));
     p.consume(TT::Semicolon);
   }
+  // The comments before END stand inside the body: its last statement keeps them, or they would
+  // be written after END.
+  if (p.at(TT::End) && !statements.empty() && p.current()->may_have_comments() && !p.current()->comments().empty()) {
+    statements.back() = make_annotated(std::move(statements.back()), p.current()->comments());
+    p.tokens[p.index].set_comments({});
+  }
   TRY(expect_token(p, TT::End));
   return Body{Body::Statements{std::move(statements)}};
 }

@@ -62,8 +62,8 @@ Result<std::vector<ast::Identifier>> parse_include_columns(Parser& p) {
 // A ClickHouse key read from `start`: a key that is no plain name keeps its text as written,
 // never a placeholder, and the comments among its tokens stay after it.
 ast::Identifier clickhouse_key_text(const Parser& p, const ast::Expression& item, std::size_t start) {
-  std::string text = option_value_text(item.kind() == Kind::Annotated ? *item.as<ast::Annotated>().this_ : item);
-  ast::Identifier key = make_identifier(text == "?" ? join_token_texts(p, start, p.index) : std::move(text));
+  const ast::Expression& value = item.kind() == Kind::Annotated ? *item.as<ast::Annotated>().this_ : item;
+  ast::Identifier key = make_identifier(option_value_text(value).value_or(join_token_texts(p, start, p.index)));
   for (std::size_t i = start; i < p.index; ++i) {
     const SourceToken& t = p.tokens[i];
     key.trailing_comments.insert(key.trailing_comments.end(), t.comments().begin(), t.comments().end());

@@ -1,5 +1,6 @@
-// T-SQL temporal table options of ALTER TABLE ... SET ( ... ): SYSTEM_VERSIONING with its history
-// table, consistency check and retention, and DATA_DELETION with its filter column and retention.
+// T-SQL temporal table options of CREATE TABLE ... WITH ( ... ) and ALTER TABLE ... SET ( ... ):
+// SYSTEM_VERSIONING with its history table, consistency check and retention, and DATA_DELETION
+// with its filter column and retention.
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/ddl/ddl_readers.h"
@@ -7,17 +8,24 @@
 namespace trelvane::parser {
 namespace {
 
-// ( option = value, ... ): each known option has a reader; any other single token is skipped.
+// ( option = value, ... ): each option has a reader; any other is refused where it stands.
 template <class ReadOption>
 Result<void> parse_sub_options(Parser& p, ReadOption&& read_option) {
   for (;;) {
     ++p.index;  // "(" the first time, "," after that
     if (p.at(TT::RParen)) break;
-    if (!TRY(read_option()) && !p.at_end()) ++p.index;
+    if (!TRY(read_option())) return std::unexpected(make_parse_error(p, "Expected a temporal table option"));
     if (!p.at(TT::Comma)) break;
   }
   TRY(expect_token(p, TT::RParen));
   return {};
+}
+
+// ON or OFF, as the word: a name there would be quoted where ON is reserved.
+Result<ExprPtr> parse_on_or_off(Parser& p) {
+  if (p.consume(TT::On) || match_word(p, "ON")) return make_var("ON");
+  if (match_word(p, "OFF")) return make_var("OFF");
+  return std::unexpected(make_parse_error(p, "Expected ON or OFF"));
 }
 
 Result<bool> read_valued_option(Parser& p, std::string_view word) {
@@ -40,12 +48,14 @@ Result<ExprPtr> parse_system_versioning_options(Parser& p) {
   TRY(expect_token(p, TT::Eq));
   ast::WithSystemVersioningProperty property;
   if (match_word(p, "OFF")) return ast::make_node(Kind::WithSystemVersioningProperty, std::move(property));
-  if (p.consume(TT::On) || match_word(p, "ON")) property.on = make_boolean(true);
+  if (!p.consume(TT::On) && !match_word(p, "ON"))
+    return std::unexpected(make_parse_error(p, "Expected ON or OFF after SYSTEM_VERSIONING="));
+  property.on = make_boolean(true);
   if (p.at(TT::LParen)) {
     TRY_VOID(parse_sub_options(p, [&]() -> Result<bool> {
       if (TRY(read_valued_option(p, "HISTORY_TABLE"))) property.this_ = make_table_node(TRY(parse_table_ref(p)));
       else if (TRY(read_valued_option(p, "DATA_CONSISTENCY_CHECK")))
-        property.data_consistency = make_identifier_node(make_identifier(ascii_upper(TRY(parse_name(p)))));
+        property.data_consistency = TRY(parse_on_or_off(p));
       else if (TRY(read_valued_option(p, "HISTORY_RETENTION_PERIOD"))) property.retention_period = TRY(parse_retention_period(p));
       else return false;
       return true;

@@ -87,6 +87,9 @@ Result<ExprPtr> parse_create_type(Parser& p) {
   }
   if (p.consume(TT::Enum)) create.definition = TRY(parse_enum_definition(p));
   else if (p.at(TT::LParen)) create.definition = TRY(parse_composite_definition(p));
+  // DuckDB's composite type is a STRUCT of its fields.
+  else if (p.is(DialectType::DuckDB) && (p.at(TT::Struct) || check_word(p, "STRUCT")) && p.peek_is(1, TT::LParen) && (++p.index, true))
+    create.definition = TRY(parse_composite_definition(p));
   else if (p.consume(TT::Range)) create.definition = TRY(parse_range_definition(p));
   else return std::unexpected(make_parse_error(p, "Expected ENUM, composite type definition, or RANGE after AS"));
   return ast::make_node(Kind::CreateType, std::move(create));

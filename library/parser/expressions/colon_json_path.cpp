@@ -16,7 +16,9 @@ bool may_take_path(const Parser& p, const ast::Expression& operand) {
       return true;
     // CAST(x AS T):f, as the writer puts a field of a cast; x::T:f stays refused.
     case Kind::Cast: case Kind::TryCast: return !operand.as<ast::Cast>().double_colon_syntax;
-    default: return false;
+    // Any call or parenthesized value, whatever node its reader makes of it: UPPER(a):f,
+    // GET_JSON_OBJECT(a, '$.b'):c, (a || b):f.
+    default: return p.index > 0 && p.tokens[p.index - 1].token_type == TT::RParen;
   }
 }
 

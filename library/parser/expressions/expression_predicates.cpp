@@ -349,9 +349,33 @@ ExprPtr make_is_null(ExprPtr left, bool negated, bool postfix_form) {
   return ast::make_node(Kind::IsNull, std::move(n));
 }
 
+// SQLite's IS takes any operand, binding tighter than IS: x IS NULL || y is x IS (NULL || y).
+bool null_opens_an_operand(const Parser& p) noexcept {
+  if (!p.is(DialectType::SQLite)) return false;
+  const SourceToken* next = p.peek();
+  if (!next) return false;
+  switch (next->token_type) {
+    case TT::DPipe: case TT::Star: case TT::Slash: case TT::Percent: case TT::Plus: case TT::Dash: case TT::Amp:
+    case TT::Pipe: case TT::LtLt: case TT::GtGt: return true;
+    default: return false;
+  }
+}
+
+// PostgreSQL's and DuckDB's :: after a postfix test casts the test: x IS NULL::text.
+Result<ExprPtr> cast_test(Parser& p, ExprPtr test) {
+  while (p.at(TT::DColon) && p.options.dialect &&
+         (kPostgresDescendants.contains(*p.options.dialect) || *p.options.dialect == DialectType::DuckDB))
+    test = TRY(parse_double_colon_cast(p, std::move(test)));
+  return test;
+}
+
 Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
   const std::size_t is_at = p.index++;
   const bool negated = p.consume(TT::Not);
+  if (p.at(TT::Null) && null_opens_an_operand(p)) {
+    ExprPtr is = make_binary(Kind::Is, std::move(left), TRY(parse_operand_after_words(p, is_at)));
+    return negated ? make_unary(Kind::Not, std::move(is)) : std::move(is);
+  }
   switch (p.current_type()) {
     case TT::Distinct: {
       ++p.index;
@@ -366,7 +390,7 @@ Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
       ast::IsTrueFalse t;
       t.this_ = std::move(left);
       t.not_ = negated;
-      return ast::make_node(kind, std::move(t));
+      return cast_test(p, ast::make_node(kind, std::move(t)));
     }
     case TT::Null:
       ++p.index;
@@ -378,7 +402,7 @@ Result<ExprPtr> parse_is_rest(Parser& p, ExprPtr left) {
         cast.double_colon_syntax = true;
         return ast::make_node(Kind::Cast, std::move(cast));
       }
-      return make_is_null(std::move(left), negated, false);
+      return cast_test(p, make_is_null(std::move(left), negated, false));
     default: break;
   }
   if (match_word(p, "UNKNOWN")) return make_is_null(std::move(left), negated, false);

@@ -235,7 +235,8 @@ Result<ExprPtr> parse_dot_postfix(Parser& p, ExprPtr operand) {
   // 10 . x has no field to read, and written back as 10.x it would read as the number 10.
   if (operand->kind() == Kind::Literal && std::holds_alternative<ast::Literal::Number>(operand->as<ast::Literal>().v))
     return std::unexpected(make_parse_error(p, "A number has no fields; unexpected dot"));
-  // x.* stands for columns: no field follows it.
+  // x.* stands for columns: no field follows it, whichever node holds the star (a.b.*.c).
+  if (operand->kind() == Kind::Star) return std::unexpected(make_parse_error(p, "Unexpected dot after .*"));
   if (operand->kind() == Kind::Dot) {
     const ast::Identifier& field = operand->as<ast::DotAccess>().field;
     if (!field.quoted && field.name == "*") return std::unexpected(make_parse_error(p, "Unexpected dot after .*"));

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "core/operator_runs.h"
+#include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 
 namespace trelvane::parser {
 namespace {
 
-// Longest spellings first where one begins another.
-constexpr std::array<std::string_view, 14> kBinaryRuns = {
-    "?-|", "?||", "<<|", "|>>", "&<|", "|&>", "<<=", ">>=", "##", "<^", ">^", "?#", "?-", "~=",
-};
-constexpr std::array<std::string_view, 4> kPrefixRuns = {"@-@", "!!", "@@", "#"};
 
 bool is_operator_text(std::string_view text) noexcept {
   if (text.empty()) return false;
@@ -54,18 +51,52 @@ ExprPtr make_operator(ExprPtr left, std::string_view name, ExprPtr right) {
 
 }  // namespace
 
-std::optional<OperatorRun> binary_operator_run_at(const Parser& p) noexcept { return run_at(p, kBinaryRuns); }
-std::optional<OperatorRun> prefix_operator_run_at(const Parser& p) noexcept { return run_at(p, kPrefixRuns); }
+std::optional<OperatorRun> binary_operator_run_at(const Parser& p) noexcept { return run_at(p, kPostgresBinaryRuns); }
+std::optional<OperatorRun> prefix_operator_run_at(const Parser& p) noexcept { return run_at(p, kPostgresPrefixRuns); }
 
 bool at_prefix_operator_run(const Parser& p) noexcept {
   return (p.at(TT::Operator) && p.peek_is(1, TT::LParen)) || prefix_operator_run_at(p).has_value();
 }
 
+std::string read_operator_characters(Parser& p) {
+  const std::size_t start = p.index;
+  std::size_t end = start;
+  while (end < p.token_count && !is_quoted_kind(p.tokens[end].token_type) && is_operator_text(p.tokens[end].text_view()) &&
+         (end == start || p.tokens[end].span.start == p.tokens[end - 1].span.end))
+    ++end;
+  // A name of several characters ends in + or - only when it holds one of ~ ! @ # % ^ & | ` ?
+  // (PostgreSQL lexes a +- b as a + -b).
+  const auto spelled = [&](std::size_t to) {
+    std::string text;
+    for (std::size_t i = start; i < to; ++i) text += p.tokens[i].text_view();
+    return text;
+  };
+  while (end > start + 1) {
+    const std::string text = spelled(end);
+    if ((text.back() != '+' && text.back() != '-') || text.find_first_of("~!@#%^&|`?") != std::string::npos) break;
+    const std::string_view last = p.tokens[end - 1].text_view();
+    if (last != "+" && last != "-") break;
+    --end;
+  }
+  p.index = end;
+  return spelled(end);
+}
+
+Result<std::string> parse_qualified_operator_name(Parser& p) {
+  std::string name;
+  while (!p.at_end() && (is_name_kind(p.current_type()) || current_token_is_keyword(p)) && p.peek_is(1, TT::Dot)) {
+    name += TRY(parse_name(p)) + ".";
+    ++p.index;
+  }
+  std::string op = read_operator_characters(p);
+  if (op.empty()) return std::unexpected(make_parse_error(p, "Expected an operator name"));
+  return name + op;
+}
+
 Result<void> read_operator_name(Parser& p, ast::Operator& op) {
   ++p.index;
   TRY(expect_token(p, TT::LParen));
-  std::string name;
-  while (!p.at_end() && !p.at(TT::RParen) && !p.at(TT::Eof)) name += p.tokens[p.index++].text_view();
+  std::string name = TRY(parse_qualified_operator_name(p));
   const SourceToken* close = TRY(expect_token(p, TT::RParen));
   op.comments = close->trailing_comments();
   if (op.comments.empty() && !p.at_end() && !p.at(TT::Eof)) op.comments = current_token_comments(p);

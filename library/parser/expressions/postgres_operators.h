@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "parser/core/parser.h"
@@ -47,6 +48,11 @@ Result<ExprPtr> parse_binary_operator_run(Parser& p, ExprPtr left, OperatorRun r
 Result<ExprPtr> parse_prefix_operator(Parser& p);
 // The cursor stands on a prefix run or on OPERATOR followed by "(".
 bool at_prefix_operator_run(const Parser& p) noexcept;
+// The run of operator characters at the cursor whose tokens touch, one name in PostgreSQL
+// (===, <|, =#>), with its rule for a trailing + or -: consumed; empty when none starts here.
+std::string read_operator_characters(Parser& p);
+// [schema .]... operator: an operator's name as DROP, COMMENT ON and OPERATOR(...) read it.
+Result<std::string> parse_qualified_operator_name(Parser& p);
 // OPERATOR(schema.op), the cursor on OPERATOR: the name and the comments after it go into `op`.
 Result<void> read_operator_name(Parser& p, ast::Operator& op);
 

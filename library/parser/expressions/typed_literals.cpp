@@ -206,11 +206,12 @@ Result<ExprPtr> parse_generic_typed_literal(Parser& p) {
 }
 
 // The words before a string that are no typed literal here: those PostgreSQL's other readers
-// take (NUMERIC '1.5', REAL '2'), DOUBLE, which alone names no PostgreSQL type, and the words of
-// XMLPARSE(CONTENT '<a/>') and XMLROOT(x, VERSION '1.0').
+// take (NUMERIC '1.5', REAL '2'), DOUBLE, which alone names no PostgreSQL type, the words of
+// XMLPARSE(CONTENT '<a/>') and XMLROOT(x, VERSION '1.0'), and the argument mark of
+// f(VARIADIC '{1,2}'::int[]).
 constexpr NameIndex kPostgresLiteralWordsReadElsewhere(std::to_array<std::string_view>({
     "BIGDECIMAL", "BIGNUMERIC", "CONTENT", "DECIMAL", "DOCUMENT", "DOUBLE", "NUMERIC", "REAL", "TIMESTAMPTZ",
-    "TIMESTAMP_TZ", "VERSION",
+    "TIMESTAMP_TZ", "VARIADIC", "VERSION",
 }));
 
 // The words that begin a type of two words in PostgreSQL: DOUBLE PRECISION, CHARACTER VARYING.

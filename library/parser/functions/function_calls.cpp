@@ -735,10 +735,11 @@ bool at_clickhouse_lambda_parameters(const Parser& p) noexcept {
   return false;
 }
 
-// PostgreSQL's family and SQLite have no lambdas: their -> is JSON extraction, also of a
-// position (j -> 0).
+// PostgreSQL's family, SQLite, MySQL and TiDB have no lambdas: their -> is JSON extraction,
+// also of a position (j -> 0).
 bool arrow_is_json_only(const Parser& p) noexcept {
-  return p.options.dialect && (kPostgresDescendants.contains(*p.options.dialect) || p.is(DialectType::SQLite));
+  constexpr DialectSet kNoLambdas{DialectType::SQLite, DialectType::MySQL, DialectType::TiDB};
+  return p.options.dialect && (kPostgresDescendants.contains(*p.options.dialect) || kNoLambdas.contains(*p.options.dialect));
 }
 
 // DuckDB's -> makes a lambda only as a call's argument (list_transform(l, x -> x + 1)); anywhere
@@ -975,8 +976,12 @@ static bool name_form_follows(Parser& p) {
   const SourceToken* next = p.peek();
   if (!next) return false;
   const TT t = next->token_type;
-  // Where -> only extracts from JSON, f(j -> 'k') is a call of an extraction, never a lambda.
-  return t == TT::ColonEq || (t == TT::Arrow && !arrow_is_json_only(p)) || t == TT::FArrow || typed_name_follows(p);
+  // Where -> only extracts from JSON, f(j -> 'k') is a call of an extraction, never a lambda;
+  // where it also extracts, f(j -> '$.k') is one too, as name -> 'text' is outside arguments.
+  const bool path_follows = has_json_arrow(p) && (p.peek_is(2, TT::String) || p.peek_is(2, TT::TripleDoubleQuotedString) ||
+                                                  p.peek_is(2, TT::TripleSingleQuotedString));
+  const bool lambda = t == TT::Arrow && !arrow_is_json_only(p) && !path_follows;
+  return t == TT::ColonEq || lambda || t == TT::FArrow || typed_name_follows(p);
 }
 
 Result<ExprPtr> parse_function_argument(Parser& p) {

@@ -359,6 +359,8 @@ bool alias_refused(const Parser& p) {
   if (check_keyword_text_sequence(p, {"BULK", "COLLECT", "INTO"})) return true;
   if (p.is(DialectType::ClickHouse) && (t == TT::Format || t == TT::Settings)) return true;
   if (t == TT::Fetch || t == TT::Qualify) return true;
+  // END closes the block a statement stands in (BEGIN SELECT 1 END); no alias is named so.
+  if (t == TT::End && !p.is(DialectType::ClickHouse)) return true;
   // BigQuery FULL [OUTER] UNION ...: the set operation's side, not an alias.
   if (at_bigquery_outer_set_operation(p)) return true;
   if ((t == TT::Limit || t == TT::Offset) && (!p.is_any(DialectType::Hive, DialectType::Spark) || limit_starts_clause(p))) return true;

@@ -2,6 +2,7 @@
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
+#include "parser/expressions/postgres_operators.h"
 #include "parser/statements/statement_clauses.h"
 #include "parser/statements/statements.h"
 #include "parser/core/clause_readers.h"
@@ -14,21 +15,31 @@ std::optional<ast::Span> merge_spans(const std::optional<ast::Span>& a, const st
   return ast::Span{a->start, b->end, b->line, b->column};
 }
 
-// FUNCTION f(INTEGER, TEXT): the signature as one name.
-Result<ExprPtr> parse_routine_signature(Parser& p) {
-  std::string name(TRY(advance_token(p))->text_view());
-  while (p.consume(TT::Dot)) name += "." + std::string(TRY(advance_token(p))->text_view());
-  if (p.consume(TT::LParen)) {
-    name += '(';
-    bool first = true;
-    while (!p.at_end() && !p.at(TT::RParen) && !p.at(TT::Eof)) {
-      if (!first) name += ", ";
-      first = false;
-      name += TRY(advance_token(p))->text_view();
-      p.consume(TT::Comma);
-    }
-    TRY(expect_token(p, TT::RParen));
-    name += ')';
+// The token after the ")" that closes the "(" at the cursor; the cursor when none closes it.
+std::size_t after_closing_parenthesis(const Parser& p) {
+  std::size_t depth = 0;
+  for (std::size_t i = p.index; i < p.token_count; ++i) {
+    if (p.tokens[i].token_type == TT::LParen) ++depth;
+    else if (p.tokens[i].token_type == TT::RParen && --depth == 0) return i + 1;
+  }
+  return p.index;
+}
+
+// FUNCTION f(INTEGER, TEXT) or OPERATOR === (INTEGER, INTEGER): the signature as one name, its
+// argument types as written (character varying, int[]).
+Result<ExprPtr> parse_routine_signature(Parser& p, bool operator_name) {
+  std::string name;
+  if (operator_name) {
+    name = TRY(parse_qualified_operator_name(p));
+  } else {
+    name = std::string(TRY(advance_token(p))->text_view());
+    while (p.consume(TT::Dot)) name += "." + std::string(TRY(advance_token(p))->text_view());
+  }
+  if (p.at(TT::LParen)) {
+    const std::size_t end = after_closing_parenthesis(p);
+    if (end == p.index) return std::unexpected(make_parse_error(p, "Expected RParen after the argument types"));
+    name += (operator_name ? " " : "") + join_token_texts(p, p.index, end);
+    p.index = end;
   }
   return ast::make_node(Kind::Identifier, make_identifier(std::move(name)));
 }
@@ -61,7 +72,9 @@ Result<ExprPtr> parse_comment_on(Parser& p) {
   if (p.consume(TT::Materialized) || (p.at(TT::Var) && word_equals(p.current_text(), "MATERIALIZED") && ++p.index))
     comment.materialized = true;
   comment.kind = ascii_upper(TRY(parse_name(p)));
-  comment.this_ = comment.kind == "FUNCTION" || comment.kind == "PROCEDURE" ? TRY(parse_routine_signature(p)) : TRY(parse_commented_object(p));
+  const bool routine = comment.kind == "FUNCTION" || comment.kind == "PROCEDURE" || comment.kind == "AGGREGATE";
+  const bool operator_name = comment.kind == "OPERATOR" && p.is(DialectType::PostgreSQL);
+  comment.this_ = routine || operator_name ? TRY(parse_routine_signature(p, operator_name)) : TRY(parse_commented_object(p));
   if (!p.consume(TT::Is)) return std::unexpected(make_parse_error(p, "Expected IS in COMMENT ON statement"));
   comment.expression = TRY(parse_guarded_operand(p));
   return ast::make_node(Kind::Comment, std::move(comment));

@@ -1,6 +1,8 @@
 // Transaction statements: BEGIN with its modes, name and WITH MARK, START TRANSACTION, COMMIT
 // and the PostgreSQL END, ROLLBACK, and the T-SQL BEGIN TRY / BEGIN CATCH blocks, whose bodies
 // are statement lists of their own.
+#include <algorithm>
+
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
 #include "parser/core/token_cursor.h"
@@ -49,6 +51,28 @@ ExprPtr parse_chain(Parser& p) {
   return boolean_node(chain);
 }
 
+// The comments after the word that opens a block and those before its END stand inside the
+// block: its first statement and its last keep them, or they would be written after the block
+// (BEGIN CATCH /* c */ SELECT 1 ... END CATCH /* c */).
+void keep_block_edge_comments(SourceToken& opening, std::vector<SourceToken>& body, SourceToken& end) {
+  if (opening.may_have_comments() && !opening.trailing_comments().empty()) {
+    std::vector<std::string> leading(opening.trailing_comments().begin(), opening.trailing_comments().end());
+    const auto first = body.front().comments();
+    leading.insert(leading.end(), first.begin(), first.end());
+    body.front().set_comments(std::move(leading));
+    opening.set_trailing_comments({});
+  }
+  // The last statement's last token, not the ";" after it, which holds no comment.
+  const auto last = std::ranges::find_if(body.rbegin(), body.rend(), [](const SourceToken& t) { return t.token_type != TT::Semicolon; });
+  if (last != body.rend() && end.may_have_comments() && !end.comments().empty()) {
+    std::vector<std::string> trailing(last->trailing_comments().begin(), last->trailing_comments().end());
+    const auto before_end = end.comments();
+    trailing.insert(trailing.end(), before_end.begin(), before_end.end());
+    last->set_trailing_comments(std::move(trailing));
+    end.set_comments({});
+  }
+}
+
 // The statements of a BEGIN name ... END name block; the cursor after BEGIN name, left after
 // END name. Nested blocks of the same name are part of the body.
 Result<std::vector<ExprPtr>> parse_block_statements_until_end(Parser& p, std::string_view name) {
@@ -74,6 +98,7 @@ Result<std::vector<ExprPtr>> parse_block_statements_until_end(Parser& p, std::st
   Parser body;
   body.options = p.options;
   body.tokens.assign(p.tokens.begin() + static_cast<std::ptrdiff_t>(start), p.tokens.begin() + static_cast<std::ptrdiff_t>(end));
+  keep_block_edge_comments(p.tokens[start - 1], body.tokens, p.tokens[end]);
   body.token_count = body.tokens.size();
   body.source = p.source;
   body.guard_state = p.guard_state;

@@ -24,11 +24,11 @@ struct Case {
   bool null_for_objects;
 };
 
-// JSON_VALUE gives NULL for an object but in MySQL's family; JSON_EXTRACT_SCALAR only in the
-// Trino family and BigQuery, and never as an arrow (->> gives an object's text).
+// JSON_VALUE gives NULL for an object, MySQL's as the standard's; JSON_EXTRACT_SCALAR only in
+// the Trino family and BigQuery, and never as an arrow (->> gives an object's text).
 TEST(ScalarNullForObjects, FollowsTheSourceAndTheForm) {
   const Case cases[] = {
-      {Kind::JsonValue, false, D::Trino, true},          {Kind::JsonValue, false, D::MySQL, false},
+      {Kind::JsonValue, false, D::Trino, true},          {Kind::JsonValue, false, D::MySQL, true},
       {Kind::JsonExtractScalar, false, D::Trino, true},  {Kind::JsonExtractScalar, false, D::BigQuery, true},
       {Kind::JsonExtractScalar, true, D::Trino, false},  {Kind::JsonExtractScalar, false, D::MySQL, false},
       {Kind::JsonExtract, false, D::Trino, false},       {Kind::JsonQuery, false, D::BigQuery, false},

@@ -512,8 +512,6 @@ TEST(DdlOutsideTheGrammar, FailsWhereTheReaderStops) {
        "Parse error at line 1, column 21: Expected ADD, DROP, RENAME, ALTER, SET, UNSET, SWAP, CLUSTER, or REPLACE in ALTER TABLE, got Var"},
       {PG, "ALTER TABLE t ALTER COLUMN c SET NULL",
        "Parse error at line 1, column 38: Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"},
-      {TSQL, "ALTER TABLE t ALTER COLUMN c INT NOT NULL",
-       "Parse error at line 1, column 37: Invalid expression / Unexpected token"},
       // RETURNS SETOF reads SETOF as the result type's name and stops before INT.
       {PG, "CREATE FUNCTION f(a INT) RETURNS SETOF INT STRICT SECURITY DEFINER LANGUAGE sql AS 'select 1'",
        "Parse error at line 1, column 43: Invalid expression / Unexpected token"},

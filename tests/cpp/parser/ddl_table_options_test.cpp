@@ -162,7 +162,7 @@ TEST(TableOptions, TsqlSnowflakeBigQueryAndOptionPairs) {
       {TSQL, "CREATE TABLE t (a INTEGER) WITH (SYSTEM_VERSIONING = OFF)",
        "create_table(columns=[{data_type={data_type=int, integer_spelling=true}, name=a}], name={name=t}, post_table_properties=[with_system_versioning_property(with_=TRUE)])"},
       {TSQL, "CREATE TABLE t (a INTEGER) WITH (SYSTEM_VERSIONING = ON (HISTORY_TABLE = dbo.h, DATA_CONSISTENCY_CHECK = ON))",
-       "create_table(columns=[{data_type={data_type=int, integer_spelling=true}, name=a}], name={name=t}, post_table_properties=[with_system_versioning_property(table(name=h, schema=dbo), data_consistency=ON, on=TRUE, with_=TRUE)])"},
+       "create_table(columns=[{data_type={data_type=int, integer_spelling=true}, name=a}], name={name=t}, post_table_properties=[with_system_versioning_property(table(name=h, schema=dbo), data_consistency=var(ON), on=TRUE, with_=TRUE)])"},
       {TSQL, "CREATE TABLE t (a INTEGER) WITH (SYSTEM_VERSIONING = ON (HISTORY_RETENTION_PERIOD = 6 MONTHS))",
        "create_table(columns=[{data_type={data_type=int, integer_spelling=true}, name=a}], name={name=t}, post_table_properties=[with_system_versioning_property(on=TRUE, retention_period=var(6 MONTHS), with_=TRUE)])"},
       {TSQL, "CREATE TABLE t (a INTEGER) WITH (SYSTEM_VERSIONING = maybe)",

@@ -93,6 +93,7 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {G, "SELECT INTERVAL x FROM t"}, {G, "udf(x) FILTER (WHERE y > 0)"}, {G, "udf(x) IGNORE NULLS"},
     {DialectType::Redshift, "DATEDIFF(day, a, b)"},
     {G, "NVL(a, b, c)"},     // written COALESCE(a, b, c), which reads back as the Coalesce node
+    {CH, "- NOT x"},  // a NOT under a sign is written in the parentheses it reads back in
     {TSQL, "CONVERT(INT, x)"},  // T-SQL writes INTEGER, which keeps its spelling when read back
     // Function spellings the writers normalise: POWER for POW, ** and ^, REGEXP_LIKE for RLIKE,
     // CASE for IIF and IF for ClickHouse's ?:, LTRIM for TRIM(LEADING), the standard TRIM for

@@ -284,7 +284,7 @@ TEST(CommentOn, ObjectsKindsAndValues) {
       {PG, "comment on table t is 'x'",
        "comment(t, 'x', kind=TABLE)"},
       {PG, "COMMENT ON FUNCTION f(",
-       "Parse error at line 1, column 23: Expected RParen, got end of input ('') near [FUNCTION f(]"},
+       "Parse error at line 1, column 23: Expected RParen after the argument types"},
       {PG, "COMMENT ON TABLE \"a b\" IS 'x'",
        "comment(\"a b\", 'x', kind=TABLE)"},
       {PG, "COMMENT ON COLUMN \"Sch\".t.\"C\" IS 'x'",

@@ -64,11 +64,11 @@ TEST(LambdaBinding, ParametersBecomeIdentifiersUnderTheDialectsCaseRule) {
       // t is a source of the query: t.c stays a column, a bare t is the parameter.
       {"SELECT TRANSFORM(arr, t -> t.c + t) FROM t", D::Spark, {"column arr", "column t.c", "identifier t"}},
       {"SELECT TRANSFORM(arr, X -> x) FROM t", D::Snowflake, {"column arr", "identifier x"}},
-      {"SELECT TRANSFORM(arr, X -> x) FROM t", D::MySQL, {"column arr", "column x"}},
       {"SELECT TRANSFORM(arr, \"X\" -> x) FROM t", D::DuckDB, {"column arr", "identifier x"}},
       {"SELECT TRANSFORM(arr, \"X\" -> x) FROM t", D::ClickHouse, {"column arr", "column x"}},
-      // PostgreSQL has no lambdas: its -> extracts from JSON.
+      // PostgreSQL and MySQL have no lambdas: their -> extracts from JSON.
       {"SELECT TRANSFORM(arr, \"X\" -> x) FROM t", D::PostgreSQL, {"column arr", "column X", "column x"}},
+      {"SELECT TRANSFORM(arr, X -> x) FROM t", D::MySQL, {"column arr", "column X", "column x"}},
       // The inner parameter wins; a subquery in the body does not see the parameters.
       {"SELECT TRANSFORM(arr, x -> TRANSFORM(x, x -> x + y)) FROM t", D::Spark,
        {"column arr", "identifier x", "identifier x", "column y"}},

@@ -1,7 +1,8 @@
 // One in-memory DuckDB for a test process, driven over stdin and stdout: one JSON request a
 // line, one JSON answer a line, in order. A request names its database ("db"), attached in
-// memory on first use, and is either {"sql"} or {"insert": table, "rows"}; the answer is
-// {"rows"} (values as JSON can hold them exactly) or {"error"}. A statement running past
+// memory on first use, and is either {"sql"}, {"insert": table, "rows"} or {"prepare": [sql]};
+// the answer is {"rows"} (values as JSON can hold them exactly), for "prepare" {"errors"} (each
+// statement's message, null where it prepares), or {"error"}. A statement running past
 // "seconds" is interrupted. Started as `node duckdb_worker.mjs NODE_MODULES_PARENT`.
 import { createRequire } from 'node:module';
 import readline from 'node:readline';
@@ -73,13 +74,29 @@ async function insert(made, table, rows) {
   return { rows: [] };
 }
 
+// Each statement prepared (parsed and bound, not run) and let go; of an error, its first line
+// (the candidates a binder error lists after it would make the answer long).
+async function prepared(made, statements) {
+  const errors = [];
+  for (const sql of statements) {
+    try {
+      (await made.prepare(sql)).destroySync();
+      errors.push(null);
+    } catch (error) {
+      errors.push(String(error?.message ?? error).split('\n')[0]);
+    }
+  }
+  return { errors };
+}
+
 async function answer(line) {
   let request;
   try {
     request = JSON.parse(line);
     const made = await connection(request.db ?? 'tests');
     return await withTimeout(made, request.seconds ?? 30, () =>
-      request.insert !== undefined ? insert(made, request.insert, request.rows) : query(made, request.sql));
+      request.insert !== undefined ? insert(made, request.insert, request.rows)
+        : request.prepare !== undefined ? prepared(made, request.prepare) : query(made, request.sql));
   } catch (error) {
     return { error: String(error?.message ?? error) };
   }

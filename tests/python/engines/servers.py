@@ -138,7 +138,10 @@ class MariaDbServer:
     def connect(self, database="tests"):
         import pymysql
 
-        connection = pymysql.connect(unix_socket=self.socket, user="root", autocommit=True)
+        # A server that dies inside a statement (MariaDB aborts on some GROUP_CONCAT values and
+        # hangs printing its stack) fails the statement instead of the run waiting on it.
+        connection = pymysql.connect(unix_socket=self.socket, user="root", autocommit=True,
+                                     read_timeout=STATEMENT_SECONDS + 30)
         with connection.cursor() as cursor:
             cursor.execute(f"CREATE DATABASE IF NOT EXISTS `{database}`")
             cursor.execute(f"USE `{database}`")

@@ -155,6 +155,28 @@ KNOWN_LIMITS = [
            "SQLite holds a decimal as a double: a remainder of decimals there is a double's",
            lambda o: o.target == "sqlite" and _rows_differ(o)
            and re.search(r"(MOD\(|%)[^,)]*\d\.\d", o.sql) is not None),
+    Family("DuckDB's PERCENTILE_CONT of a DECIMAL column", "README",
+           "DuckDB interpolates a DECIMAL key in the key's own places, cutting the rest (1.875 as 1.87); a "
+           "column's type is not in the text, and the others interpolate a double",
+           lambda o: o.source == "duckdb" and _rows_differ(o) and _calls("PERCENTILE_CONT", o.sql)),
+    Family("DuckDB's places of a SUM of a column beside another number", "README",
+           "DuckDB's SUM of exact numbers is a 38-digit DECIMAL, beside which a CASE, COALESCE or GREATEST rounds a "
+           "number of more places to the sum's; where a column's places are not in the text it is written as it is",
+           lambda o: "duckdb" in (o.source, o.target) and _rows_differ(o) and _calls("SUM", o.sql)
+           and re.search(r"\bn\b", o.sql) is not None
+           and re.search(r"\b(CASE|COALESCE|IFNULL|IF|IIF|GREATEST|LEAST)\b", o.sql, re.IGNORECASE) is not None),
+    Family("PostgreSQL's NULL of no stated type", "README",
+           "PostgreSQL gives a NULL no value types (MAX(NULL), CASE WHEN ... THEN NULL END, COALESCE(NULL, NULL), "
+           "CASE NULL WHEN ...) the type text, which it refuses beside a number or a date",
+           lambda o: o.target == "postgres" and _rejected(o) and re.search(r"\bNULL\b", o.sql) is not None
+           and re.search(r"types \w+( \w+)* and \w+( \w+)* cannot be matched|operator does not exist: text ",
+                         o.detail) is not None),
+    Family("MySQL's NULL of no stated type inside a call", "README",
+           "MySQL gives MIN(NULL), MAX(NULL), LAG(NULL) and the like the type of a text, which turns a COALESCE or "
+           "CASE beside them into a text ('7' where the others give 7)",
+           lambda o: "mysql" in (o.source, o.target) and _rows_differ(o)
+           and re.search(r"\b(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(NULL\b", o.sql, re.IGNORECASE) is not None
+           and re.search(r"number against text|text against number", o.detail) is not None),
 ]
 
 

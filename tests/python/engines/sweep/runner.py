@@ -89,6 +89,35 @@ MARIADB_LIMITS = [
 ]
 
 
+# Rows MariaDB gives otherwise than MySQL 8 would, as the source or the target: (test of the
+# text run on MariaDB, why).
+_COLUMN = r"\b(id|g|i|n|f|s|d|ts|j|b|k|v)\b"
+MARIADB_DEVIATIONS = [
+    (lambda text: re.search(r"\bSELECT DISTINCT\b", text, re.IGNORECASE) is not None
+     and re.search(r"\bOFFSET\b|\bLIMIT \d+, \d+", text, re.IGNORECASE) is not None
+     and re.search(_COLUMN, re.split(r"\bFROM\b", text, maxsplit=1, flags=re.IGNORECASE)[0]
+                   .split("DISTINCT", 1)[1].replace(" AS v", "")) is None,
+     "MariaDB's DISTINCT of constants keeps its row past an OFFSET (MySQL 8 skips it)"),
+    (lambda text: re.search(r"\bGROUP BY\b(?:(?!\bWITH ROLLUP\b).)*\b(AND|OR|NOT|XOR|NULLIF)\b.*\bWITH ROLLUP\b",
+                            text, re.IGNORECASE) is not None,
+     "MariaDB's WITH ROLLUP over a logical expression or a NULLIF gives the total row a group's key, not NULL "
+     "(MySQL 8 gives NULL)"),
+    (lambda text: re.search(r"\b(COUNT|SUM|AVG)\(DISTINCT\b|\bGROUP_CONCAT\(", text, re.IGNORECASE) is not None
+     and re.search(r"\bGROUP BY\s+(?!\w+\s*(?:ORDER\b|$))", text, re.IGNORECASE) is not None
+     and re.search(r"\bDESC\b", re.split(r"\bORDER BY\b", text, flags=re.IGNORECASE)[-1], re.IGNORECASE) is not None,
+     "MariaDB puts the NULL group of a computed key beside a DISTINCT aggregate or a GROUP_CONCAT into another "
+     "group when it sorts them descending (MySQL 8 keeps it)"),
+]
+
+
+def mariadb_deviation(engine, text):
+    if engine == "mysql":
+        for test, why in MARIADB_DEVIATIONS:
+            if test(text):
+                return why
+    return None
+
+
 def engine_limit(target, text, error):
     if target == "mysql":
         if "Illegal mix of collations" in str(error):
@@ -146,6 +175,8 @@ def outcome(m, engines, source, target, sql):
     except Exception as error:
         return Outcome("source rejected", source, target, sql, detail=_first_line(error))
     found = Outcome("", source, target, sql, source_rows=source_rows)
+    if why := mariadb_deviation(source, sql):
+        return dataclasses.replace(found, status="engine limit", detail=why)
     try:
         texts, notes = translated(m, sql, source, target)
     except m.ParseError as error:
@@ -168,6 +199,8 @@ def outcome(m, engines, source, target, sql):
         return dataclasses.replace(found, status="silent difference", detail=f"{target} rejects it: {_first_line(error)}")
     shape = query_shape.shape_of(m, sql, source)
     if difference := comparison.difference(source_rows, found.target_rows, source, target, shape):
+        if why := mariadb_deviation(target, texts[0]):
+            return dataclasses.replace(found, status="engine limit", detail=why)
         return dataclasses.replace(found, status="silent difference", detail=difference)
     return dataclasses.replace(found, status="same rows")
 

@@ -1,0 +1,207 @@
+#include "normalization/functions/integer_parameters.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <span>
+#include <variant>
+
+#include "core/kind_set.h"
+#include "core/node_shapes.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::normalization::functions {
+namespace {
+
+using namespace ast;
+using D = DialectType;
+
+// The argument slots of a call that take an integer: by argument position for a plain call,
+// by field for a node of its own.
+using Slot = ExprPtr* (*)(Expression& node);
+template <class Payload, ExprPtr Payload::*Field>
+ExprPtr* field(Expression& node) {
+  return &(node.as<Payload>().*Field);
+}
+template <std::size_t Index>
+ExprPtr* argument(Expression& node) {
+  auto& args = node.as<Function>().args;
+  return Index < args.size() ? &args[Index] : nullptr;
+}
+
+struct IntegerParameters {
+  Kind kind;
+  std::string_view name;  // of a plain call (kind Function)
+  std::array<Slot, 6> slots{};
+};
+
+// The argument of a call of one.
+ExprPtr* only_argument(Expression& node) {
+  auto& args = node.as<Function>().args;
+  return args.size() == 1 ? &args[0] : nullptr;
+}
+
+constexpr Slot kFirst = argument<0>, kSecond = argument<1>, kThird = argument<2>;
+constexpr std::array<Slot, 6> kFirstFive{argument<0>, argument<1>, argument<2>, argument<3>, argument<4>};
+constexpr std::array<Slot, 6> kFirstSix{argument<0>, argument<1>, argument<2>, argument<3>, argument<4>, argument<5>};
+
+// PostgreSQL's: the parts of a date, the counts of characters and rows, the places of a
+// text and of a truncation. Its MAKE_TIME and MAKE_TIMESTAMP take the seconds as a fraction.
+constexpr IntegerParameters kPostgres[] = {
+    {Kind::Function, "MAKE_DATE", {kFirst, kSecond, kThird}},
+    {Kind::Function, "MAKE_TIME", {kFirst, kSecond}},
+    {Kind::Function, "MAKE_TIMESTAMP", kFirstFive},
+    {Kind::Function, "MAKE_INTERVAL", kFirstSix},
+    {Kind::Function, "TO_HEX", {kFirst}},
+    {Kind::Function, "FACTORIAL", {kFirst}},
+    {Kind::Function, "CHR", {kFirst}},
+    {Kind::Function, "SPLIT_PART", {kThird}},
+    {Kind::Function, "LPAD", {kSecond}},
+    {Kind::Function, "RPAD", {kSecond}},
+    {Kind::Function, "LEFT", {kSecond}},
+    {Kind::Function, "RIGHT", {kSecond}},
+    {Kind::Function, "REPEAT", {kSecond}},
+    {Kind::Function, "TIME_FROM_PARTS", {kFirst, kSecond}},
+    {Kind::Function, "SUBSTRING", {kSecond, kThird}},
+    {Kind::Function, "SUBSTR", {kSecond, kThird}},
+    {Kind::Function, "TRUNC", {kSecond}},
+    {Kind::Function, "TRUNCATE", {kSecond}},
+    {Kind::TruncFunc, {}, {field<TruncateFunc, &TruncateFunc::decimals>}},
+    {Kind::StrPosition, {}, {field<StrPosition, &StrPosition::position>}},
+    {Kind::MakeDate, {}, {field<MakeDateFunc, &MakeDateFunc::year>, field<MakeDateFunc, &MakeDateFunc::month>,
+                          field<MakeDateFunc, &MakeDateFunc::day>}},
+    {Kind::MakeTimestamp, {}, {field<MakeTimestampFunc, &MakeTimestampFunc::year>,
+                               field<MakeTimestampFunc, &MakeTimestampFunc::month>,
+                               field<MakeTimestampFunc, &MakeTimestampFunc::day>,
+                               field<MakeTimestampFunc, &MakeTimestampFunc::hour>,
+                               field<MakeTimestampFunc, &MakeTimestampFunc::minute>}},
+    {Kind::TimeFromParts, {}, {field<TimeFromParts, &TimeFromParts::hour>, field<TimeFromParts, &TimeFromParts::min>}},
+    {Kind::Lpad, {}, {field<PadFunc, &PadFunc::length>}},
+    {Kind::Rpad, {}, {field<PadFunc, &PadFunc::length>}},
+    {Kind::Left, {}, {field<LeftRightFunc, &LeftRightFunc::length>}},
+    {Kind::Right, {}, {field<LeftRightFunc, &LeftRightFunc::length>}},
+    {Kind::Repeat, {}, {field<RepeatFunc, &RepeatFunc::times>}},
+    {Kind::Chr, {}, {field<UnaryFunc, &UnaryFunc::this_>}},
+    {Kind::Substring, {}, {field<SubstringFunc, &SubstringFunc::start>, field<SubstringFunc, &SubstringFunc::length>}},
+    {Kind::SplitPart, {}, {field<SplitPart, &SplitPart::part_index>}},
+    {Kind::Lag, {}, {field<LeadLagFunc, &LeadLagFunc::offset>}},
+    {Kind::Lead, {}, {field<LeadLagFunc, &LeadLagFunc::offset>}},
+    {Kind::NthValue, {}, {field<NthValueFunc, &NthValueFunc::offset>}},
+    {Kind::NTile, {}, {field<NTileFunc, &NTileFunc::num_buckets>}},
+    {Kind::BitwiseAndAgg, {}, {field<AggFunc, &AggFunc::this_>}},
+    {Kind::BitwiseOrAgg, {}, {field<AggFunc, &AggFunc::this_>}},
+    {Kind::BitwiseXorAgg, {}, {field<AggFunc, &AggFunc::this_>}},
+};
+
+// DuckDB's INTEGER parameters: a character's code, a padded length, a factorial, and the
+// places of a rounding.
+constexpr IntegerParameters kDuckDb[] = {
+    {Kind::Function, "CHR", {kFirst}},
+    {Kind::Function, "LPAD", {kSecond}},
+    {Kind::Function, "RPAD", {kSecond}},
+    {Kind::Function, "FACTORIAL", {kFirst}},
+    {Kind::Function, "ROUND_EVEN", {kSecond}},
+    {Kind::Function, "BROUND", {kSecond}},
+    {Kind::Function, "ROUNDBANKERS", {kSecond}},
+    {Kind::Function, "TRUNC", {kSecond}},
+    {Kind::Function, "TRUNCATE", {kSecond}},
+    {Kind::Function, "UNICODECHR", {kFirst}},
+    // Its MAKE_DATE of one argument counts days since 1970 as an INTEGER.
+    {Kind::Function, "MAKE_DATE", {only_argument}},
+    {Kind::Chr, {}, {field<UnaryFunc, &UnaryFunc::this_>}},
+    {Kind::Lpad, {}, {field<PadFunc, &PadFunc::length>}},
+    {Kind::Rpad, {}, {field<PadFunc, &PadFunc::length>}},
+    {Kind::Round, {}, {field<RoundFunc, &RoundFunc::decimals>}},
+    {Kind::TruncFunc, {}, {field<TruncateFunc, &TruncateFunc::decimals>}},
+    {Kind::Ceil, {}, {field<CeilFunc, &CeilFunc::decimals>}},
+    {Kind::Floor, {}, {field<FloorFunc, &FloorFunc::scale>}},
+};
+
+std::span<const IntegerParameters> parameters_of(D target) noexcept {
+  switch (target) {
+    case D::PostgreSQL: return kPostgres;
+    case D::DuckDB: return kDuckDb;
+    default: return {};
+  }
+}
+
+// A part of a date whose value is a whole number wherever it is read: not the seconds, their
+// fractions or the epoch, which PostgreSQL counts with a fraction. A sum of such parts and
+// integers is one too.
+bool whole_part_field(const DateTimeField& field) {
+  return !std::holds_alternative<DateTimeField::Second>(field.v) &&
+         !std::holds_alternative<DateTimeField::Millisecond>(field.v) &&
+         !std::holds_alternative<DateTimeField::Microsecond>(field.v) &&
+         !std::holds_alternative<DateTimeField::Epoch>(field.v) &&
+         !std::holds_alternative<DateTimeField::Custom>(field.v) &&
+         !std::holds_alternative<DateTimeField::Date>(field.v) && !std::holds_alternative<DateTimeField::Time>(field.v);
+}
+
+constexpr KindSet kWholeParts{Kind::Year,      Kind::Quarter,    Kind::Month,      Kind::Day,
+                              Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso, Kind::DayOfYear,
+                              Kind::WeekOfYear, Kind::Hour,      Kind::Minute};
+
+// Sums of parts are looked into this deep: a deeper one is left as it is, so that no input
+// nests the walk past the native stack.
+constexpr int kSumDepth = 8;
+
+bool is_whole_date_part(const Expression& node, int depth = kSumDepth);
+
+// A whole part, or an integer literal: `part` is set where it is a part.
+bool whole(const ExprPtr& e, bool& part, int depth) {
+  if (e && is_whole_date_part(*e, depth)) return part = true;
+  return e && integer_value(e.get()).has_value();
+}
+
+// A choice among whole parts and integers (a count kept from below 0), or their sum,
+// difference or product: one of them a part.
+bool is_whole_of_parts(const Expression& node, int depth) {
+  if (depth == 0) return false;
+  bool part = false;
+  if (node.kind() == Kind::Case) {
+    const Case& choice = node.as<Case>();
+    return whole(choice.else_, part, depth - 1) &&
+           std::ranges::all_of(choice.whens, [&](const auto& when) { return whole(std::get<1>(when), part, depth - 1); }) &&
+           part;
+  }
+  if (node.kind() == Kind::Add || node.kind() == Kind::Sub || node.kind() == Kind::Mul) {
+    const BinaryOp& op = node.as<BinaryOp>();
+    return whole(op.left, part, depth - 1) && whole(op.right, part, depth - 1) && part;
+  }
+  return node.kind() == Kind::Paren && node.as<Paren>().this_ && is_whole_date_part(*node.as<Paren>().this_, depth - 1);
+}
+
+bool is_whole_date_part(const Expression& node, int depth) {
+  if (node.kind() == Kind::Extract) return whole_part_field(node.as<ExtractFunc>().field);
+  return kWholeParts.contains(node.kind()) || is_whole_of_parts(node, depth);
+}
+
+bool is_bigint_cast(const Expression& node) {
+  return node.kind() == Kind::Cast && std::holds_alternative<DataType::BigInt>(node.as<Cast>().to.v);
+}
+
+const IntegerParameters* parameters_for(const Expression& node, std::span<const IntegerParameters> table) {
+  for (const IntegerParameters& row : table)
+    if (row.kind == node.kind() && (row.kind != Kind::Function || is_function_named(node, row.name))) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+bool has_integer_parameters(DialectType target) noexcept { return !parameters_of(target).empty(); }
+
+ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
+  if (!node) return node;
+  const IntegerParameters* row = parameters_for(*node, parameters_of(target));
+  if (!row) return node;
+  for (Slot slot : row->slots) {
+    ExprPtr* argument = slot ? slot(*node) : nullptr;
+    if (!argument || !*argument) continue;
+    if (is_whole_date_part(**argument)) *argument = cast_to(std::move(*argument), DataType{DataType::Int{}});
+    // A count another dialect's rewrite cast to BIGINT, which PostgreSQL takes as an INTEGER.
+    if (target == D::PostgreSQL && is_bigint_cast(**argument)) (*argument)->as<Cast>().to = DataType{DataType::Int{}};
+  }
+  return node;
+}
+
+}  // namespace trelvane::normalization::functions

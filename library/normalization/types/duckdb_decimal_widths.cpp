@@ -1,0 +1,155 @@
+#include "normalization/types/duckdb_decimal_widths.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "ast/ast_records.h"
+#include "core/compound_builders.h"
+#include "core/node_builders.h"
+#include "core/node_shapes.h"
+#include "normalization/functions/builders.h"
+
+namespace trelvane::normalization::types {
+
+using namespace ast;
+using D = DialectType;
+
+namespace {
+
+constexpr std::uint32_t kWidest = 38;
+
+// A DECIMAL type as DuckDB gives it: whole digits and places.
+struct Places {
+  std::uint32_t whole = 0;
+  std::uint32_t places = 0;
+  bool widest = false;  // 38 digits, as a SUM of exact numbers is
+};
+
+// The type of a number literal: none for a double (an exponent), INTEGER or BIGINT for digits.
+std::optional<Places> literal_places(std::string_view text) {
+  if (text.find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return Places{text.size() > 9 ? 19u : 10u, 0};
+  return Places{static_cast<std::uint32_t>(point), static_cast<std::uint32_t>(text.size() - point - 1)};
+}
+
+std::optional<Places> places_of(const Expression* e);
+
+// A SUM of exact numbers is DECIMAL(38, s) of its operand's places; of integers a HUGEINT,
+// which DuckDB widens without giving away places.
+std::optional<Places> sum_places(const Expression& sum) {
+  auto summed = places_of(sum.as<AggFunc>().this_.get());
+  if (!summed || summed->places == 0) return std::nullopt;
+  return Places{kWidest - summed->places, summed->places, true};
+}
+
+const Expression* sum_of(const Expression& e) {
+  const Expression* call = e.kind() == Kind::WindowFunction ? e.as<WindowFunction>().this_.get() : &e;
+  const auto* agg = call ? call->try_as<AggFunc>() : nullptr;
+  return call && call->kind() == Kind::Sum && agg ? call : nullptr;
+}
+
+// The operands whose type is the node's: a CASE's results, the others' arguments.
+std::vector<ExprPtr*> operands(Expression& node) {
+  std::vector<ExprPtr*> found;
+  if (node.kind() == Kind::Case) {
+    auto& c = node.as<Case>();
+    for (auto& when : c.whens) found.push_back(&std::get<1>(when));
+    if (c.else_) found.push_back(&c.else_);
+  } else if (node.kind() == Kind::Function) {
+    for (ExprPtr& e : node.as<Function>().args) found.push_back(&e);
+  } else {
+    for (ExprPtr& e : node.as<VarArgFunc>().expressions) found.push_back(&e);
+  }
+  return found;
+}
+
+bool combines(const Expression& e) {
+  const Kind k = e.kind();
+  return k == Kind::Case || k == Kind::Coalesce || k == Kind::Greatest || k == Kind::Least ||
+         is_function_named_any(e, {"GREATEST", "LEAST"});
+}
+
+// The operands' most whole digits and places together (NULLs take none), and the places DuckDB
+// keeps of them.
+struct Combined {
+  Places most;
+  std::uint32_t kept = 0;
+};
+
+std::optional<Combined> combined(std::span<ExprPtr* const> items) {
+  Places most;
+  bool any = false;
+  for (ExprPtr* item : items) {
+    if (!*item) return std::nullopt;
+    if ((*item)->kind() == Kind::Null) continue;
+    auto p = places_of(item->get());
+    if (!p) return std::nullopt;
+    most = Places{std::max(most.whole, p->whole), std::max(most.places, p->places), most.widest || p->widest};
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return Combined{most, std::min(most.places, kWidest - std::min(most.whole, kWidest))};
+}
+
+std::optional<Places> places_of(const Expression* e) {
+  if (!e) return std::nullopt;
+  switch (e->kind()) {
+    case Kind::Paren: return places_of(e->as<Paren>().this_.get());
+    case Kind::Neg: return places_of(e->as<UnaryOp>().this_.get());
+    case Kind::Cast: {
+      const auto* decimal = std::get_if<DataType::Decimal>(&e->as<Cast>().to.v);
+      if (!decimal) return std::nullopt;
+      const std::uint32_t precision = decimal->precision.value_or(18);
+      const std::uint32_t places = decimal->scale.value_or(decimal->precision ? 0 : 3);
+      if (places > precision) return std::nullopt;
+      return Places{precision - places, places, precision == kWidest};
+    }
+    default: break;
+  }
+  if (const Expression* sum = sum_of(*e)) return sum_places(*sum);
+  if (combines(*e)) {
+    auto items = operands(const_cast<Expression&>(*e));
+    auto together = combined(items);
+    if (!together) return std::nullopt;
+    return Places{together->most.whole, together->kept, together->most.widest};
+  }
+  auto text = number_literal_text(*e);
+  return text ? literal_places(*text) : std::nullopt;
+}
+
+ExprPtr rounded(ExprPtr value, std::uint32_t places) {
+  return functions::fn("ROUND", std::move(value), make_number_literal(places));
+}
+
+ExprPtr widened(ExprPtr value, std::uint32_t places) {
+  return make_cast(std::move(value), DataType{DataType::Decimal{kWidest, places}});
+}
+
+}  // namespace
+
+bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept {
+  return source != target && (source == D::DuckDB || target == D::DuckDB);
+}
+
+bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
+  if (!combines(*node)) return false;
+  auto items = operands(*node);
+  auto together = combined(items);
+  if (!together || together->kept == together->most.places) return false;
+  for (ExprPtr* item : items) {
+    if ((*item)->kind() == Kind::Null) continue;
+    const Places own = *places_of(item->get());
+    if (source == D::DuckDB && own.places > together->kept)
+      *item = rounded(std::move(*item), together->kept);
+    else if (source != D::DuckDB && own.widest && own.places < together->most.places)
+      *item = widened(std::move(*item), together->most.places);
+  }
+  return false;
+}
+
+}  // namespace trelvane::normalization::types

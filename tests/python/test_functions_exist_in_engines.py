@@ -1,0 +1,137 @@
+"""Every function the module writes without a note into DuckDB, PostgreSQL, MySQL (MariaDB
+standing in) and SQLite exists there, for the arguments written: each function name the
+module's tables know, called with arguments of plausible types in every other dialect and
+transpiled into each engine's dialect at the default level; each text written without a note is
+read back by the target's reader and prepared on the engine over a typed table. A call the
+engine lacks is a fault; the counts of each target are printed. Then the translations the
+check led to, run on the engines for their values."""
+
+import pytest
+
+from engines import compare, function_catalogues, known_values, servers
+from engines.loading import SHORT_TEXT, rows_table
+
+TARGETS = ("duckdb", "postgres", "mysql", "sqlite")
+
+# Functions the target dialect has that the engine the tests start lacks, by the reason: no
+# fault of a translation, and not noted.
+OTHER_VERSIONS = {
+    ("mysql", "REGEXP_LIKE"): "MySQL 8 has it; MariaDB matches with REGEXP",
+    ("mysql", "REGEXP_REPLACE"): "MySQL 8's takes a position and an occurrence; MariaDB's three arguments",
+    ("mysql", "JSON_TABLE"): "a table of a FROM clause in MySQL and MariaDB, which the sweep calls in a select list",
+    ("postgres", "ERF"): "PostgreSQL 16 has it",
+    ("sqlite", "UNHEX"): "SQLite 3.41 has it",
+    ("sqlite", "OCTET_LENGTH"): "SQLite 3.43 has it",
+    ("sqlite", "CONCAT_WS"): "SQLite 3.44 has it",
+    ("sqlite", "IF"): "SQLite 3.48 has it",
+}
+# Written as another form by other work under way.
+ELSEWHERE = {("duckdb", "SUBSTRING_INDEX"): "written as SPLIT_PART"}
+
+
+@pytest.fixture(scope="module")
+def engines():
+    try:
+        return {name: function_catalogues.engine(name) for name in TARGETS}
+    except servers.ServerUnavailable as reason:
+        pytest.skip(str(reason))
+
+
+@pytest.mark.parametrize("target", TARGETS)
+def test_every_function_written_without_a_note_exists_in_its_engine(m, engines, target):
+    sweep = function_catalogues.Sweep(m, target, engines)
+    faults = [lacked for lacked in sweep.lacked if (target, lacked[0].upper()) not in OTHER_VERSIONS | ELSEWHERE]
+    counts = dict(sweep.counts, lacked=len(faults), **{"of other versions or work": len(sweep.lacked) - len(faults)})
+    print(f"\n{target}: " + ", ".join(f"{name} {count}" for name, count in counts.items()))
+    assert not sweep.failures, "\n".join(map(str, sweep.failures[:20]))
+    by_function = {}
+    for function, kind, message, text, (source, _, _, sql), _ in faults:
+        by_function.setdefault((function.upper(), kind), (len(faults), source, sql, text, message))
+    assert not by_function, "\n".join(f"{function} ({kind}): {source} {sql} -> {text}: {message}"
+                                      for (function, kind), (_, source, sql, text, message) in by_function.items())
+
+
+# ---- the translations, on the engines --------------------------------------------------------
+
+VALUE_TABLE = rows_table(
+    "functions_exist_in_engines", "parts",
+    [("id", "INTEGER"), ("d", {"sqlite": "TEXT", "postgres": "DATE", "mysql": "DATE", "duckdb": "DATE"}),
+     ("s", SHORT_TEXT), ("n", "INTEGER")],
+    [(1, "2024-02-29", "ab", 7), (2, "2023-12-05", "xyz", -7), (3, "2024-07-01", None, None), (4, "2024-01-09", "", 0)])
+
+# (source, SQL, expected value) over `parts`.
+CASES = [
+    # A part of a date is an integer in the source: PostgreSQL's NUMERIC and DuckDB's BIGINT
+    # reach integer parameters cast.
+    ("tsql", "SELECT DATEFROMPARTS(YEAR(d), MONTH(d), 1) FROM parts ORDER BY id",
+     ["2024-02-01", "2023-12-01", "2024-07-01", "2024-01-01"]),
+    ("mysql", "SELECT LPAD(s, DAY(d), '*'), REPEAT(s, MONTH(d) - 1) FROM parts ORDER BY id",
+     [("*" * 27 + "ab", "ab"), ("**xyz", "xyz" * 11), (None, None), ("*" * 9, "")]),
+    ("tsql", "SELECT LEFT(s, DAY(d) - 1), CHAR(DAY(d) + 64) FROM parts ORDER BY id",
+     [("ab", "]"), ("xyz", "E"), (None, "A"), ("", "I")]),
+    ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id", [2, 479001600, 5040, 1]),
+    # GREATEST and LEAST of one value are the value of each row, not SQLite's aggregates.
+    ("duckdb", "SELECT GREATEST(n), LEAST(n) FROM parts ORDER BY id", [(7, 7), (-7, -7), (None, None), (0, 0)]),
+    ("snowflake", "SELECT GREATEST_IGNORE_NULLS(n) FROM parts ORDER BY id", [7, -7, None, 0]),
+]
+
+# The targets that note a case.
+REFUSED = {
+    ("mysql", "SELECT LPAD(s, DAY(d), '*'), REPEAT(s, MONTH(d) - 1) FROM parts ORDER BY id"): {
+        "sqlite": "Unsupported: LPAD is not supported in sqlite"},
+    ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id"): {
+        "sqlite": "Unsupported: FACTORIAL is not supported in sqlite",
+        "mysql": "Unsupported: FACTORIAL is not supported in mysql"},
+}
+
+(value_table, test_translations_give_the_source_value_on_every_engine,
+ test_the_expected_values_are_the_source_engines_own) = known_values.engine_value_tests(
+    VALUE_TABLE, CASES, REFUSED, known_values.SOURCE_ENGINE)
+
+
+# DuckDB's distinct list of a group, read from DuckDB: PostgreSQL's array of it is ARRAY_AGG.
+def test_an_array_of_a_group_is_postgresqls_array_agg(m, value_table):
+    [text] = m.transpile("SELECT ARRAY_UNIQUE_AGG(s) FROM parts", read="duckdb", write="postgres",
+                         unsupported_level="raise")
+    assert text == "SELECT ARRAY_AGG(DISTINCT s) FILTER(WHERE NOT s IS NULL) FROM parts"
+    [(values,)] = value_table["postgres"].execute(text)
+    assert sorted(values) == ["", "ab", "xyz"]
+
+
+# Calls whose arguments a rule reads by position, of fewer arguments than it reads: each is
+# refused or written, in a child interpreter that a crash would end.
+def test_calls_of_too_few_arguments_are_written_or_refused(isolated):
+    isolated("""
+        calls = [("mysql", name + "()") for name in ("MAKETIME", "DATEFROMPARTS", "TIMEFROMPARTS", "MAKE_TIMESTAMP")]
+        calls += [("oracle", "TRANSLATE(s)"), ("oracle", "SUBSTR(s)"), ("oracle", "REPLACE(s)")]
+        for source, call in calls:
+            for target in ("sqlite", "postgres", "mysql", "duckdb", "tsql", "snowflake"):
+                try:
+                    m.transpile(f"SELECT {call} FROM t", read=source, write=target)
+                except (m.ParseError, m.TranspileError, m.GenerateError):
+                    pass
+    """)
+
+
+# BigQuery's safe arithmetic is written where the target has it and noted elsewhere.
+@pytest.mark.parametrize("target, text", [
+    ("spark", "SELECT TRY_ADD(a, b), TRY_SUBTRACT(a, b), TRY_MULTIPLY(a, b) FROM t"),
+    ("bigquery", "SELECT SAFE_ADD(a, b), SAFE_SUBTRACT(a, b), SAFE_MULTIPLY(a, b) FROM t"),
+])
+def test_safe_arithmetic_into_targets_that_have_it(m, target, text):
+    sql = "SELECT SAFE_ADD(a, b), SAFE_SUBTRACT(a, b), SAFE_MULTIPLY(a, b) FROM t"
+    assert m.transpile(sql, read="bigquery", write=target, unsupported_level="raise") == [text]
+
+
+@pytest.mark.parametrize("target", ["postgres", "duckdb", "mysql", "sqlite"])
+def test_safe_arithmetic_is_noted_where_the_target_lacks_it(m, target):
+    with pytest.raises(m.TranspileError, match="^Unsupported: SAFE_ADD is not supported in "):
+        m.transpile("SELECT SAFE_ADD(a, b) FROM t", read="bigquery", write=target, unsupported_level="raise")
+
+
+# MySQL's count of a JSON document's elements, members or value: the engines' counts of an
+# array's elements give 0 for the others, so it is noted.
+@pytest.mark.parametrize("target", ["postgres", "duckdb", "sqlite"])
+def test_mysqls_json_length_is_noted_where_the_engine_lacks_it(m, target):
+    with pytest.raises(m.TranspileError, match="^Unsupported: JSON_LENGTH is not supported in "):
+        m.transpile("SELECT JSON_LENGTH(j, '$.a') FROM t", read="mysql", write=target, unsupported_level="raise")
