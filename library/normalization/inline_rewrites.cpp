@@ -2214,6 +2214,28 @@ bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
                              "where it is a DATE,");
   return false;
 }
+// PostgreSQL's and DuckDB's sum of a date and an interval is a timestamp, MySQL's of a DATE and
+// days or more a DATE, whose text has no time of day: TIMESTAMP() keeps the value and its type.
+bool timestamp_sums_reach_mysql(const NormalizationContext& c) {
+  return (kPostgresDescendants.contains(c.source) || c.source == D::DuckDB) && (c.target == D::MySQL || c.target == D::TiDB);
+}
+bool date_step_as_timestamp(ExprPtr& node, const NormalizationContext&) {
+  constexpr std::uint8_t kDayUnit = 7;
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  Expression* value = op.left.get();
+  Expression* amount = op.right.get();
+  if (node->kind() == Kind::Add && amount->kind() != Kind::Interval) std::swap(value, amount);
+  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return false;
+  // A step of an interval between two moments is an interval.
+  const auto step = single_unit_interval(*amount);
+  if (!step || step->unit > kDayUnit || temporal_class_of(*value) == TemporalClass::Timestamp || moment_difference(*value))
+    return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(node));
+  node = make_function_expr("TIMESTAMP", std::move(args));
+  return true;
+}
 bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   node = operators::duckdb_truncated_division(std::move(node));
   return node->kind() != Kind::IntDiv;
@@ -2381,6 +2403,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::AnyValue, any_value_lacked, any_value_as_min},
     {Kind::Add, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
     {Kind::Sub, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
+    {Kind::Add, timestamp_sums_reach_mysql, date_step_as_timestamp},
+    {Kind::Sub, timestamp_sums_reach_mysql, date_step_as_timestamp},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},

@@ -513,7 +513,8 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const Norma
   ExprPtr* value = &op.left;
   const Expression* amount = op.right.get();
   if (node.kind() == Kind::Add && is_interval_valued(**value)) value = &op.right, amount = op.left.get();
-  if (is_interval_valued(**value) || !is_interval_valued(*amount)) return nullptr;
+  // The interval between two moments (PostgreSQL's ts - x) has no SQLite form to step.
+  if (is_interval_valued(**value) || !is_interval_valued(*amount) || moment_difference(**value)) return nullptr;
   auto simple = single_unit_interval(*amount);
   if (!simple || simple->unit > kSecond || !fits_int32(simple->count)) return nullptr;
   // Hours and smaller make a timestamp of a date or a timestamp alike; days and larger keep the kind.

@@ -64,6 +64,19 @@ CASES = [
     # its fraction.
     ("postgres", "SELECT id, EXTRACT(DOW FROM d) / 2, DATE_PART('day', d) / 7 FROM t ORDER BY id",
      by_id([2, 0, 1.5, None], [29 / 7, 31 / 7, 31 / 7, None])),
+    # A day step by an interval and DATE_TRUNC give timestamps, whose text holds the time of day.
+    ("postgres", "SELECT id, CAST(CAST(d AS DATE) + INTERVAL '1 day' AS TEXT), CAST(DATE_TRUNC('month', ts) AS TEXT) "
+                 "FROM t ORDER BY id",
+     by_id(["2024-03-01 00:00:00", "2024-01-01 00:00:00", "2024-02-01 00:00:00", None],
+           ["2024-02-01 00:00:00", "2023-12-01 00:00:00", "2024-03-01 00:00:00", None])),
+    ("duckdb", "SELECT id, CAST(CAST(d AS DATE) - INTERVAL 1 DAY AS VARCHAR), CAST(DATE_TRUNC('day', ts) AS VARCHAR) "
+               "FROM t ORDER BY id",
+     by_id(["2024-02-28 00:00:00", "2023-12-30 00:00:00", "2024-01-30 00:00:00", None],
+           ["2024-02-29 00:00:00", "2023-12-31 00:00:00", "2024-03-01 00:00:00", None])),
+    # The seconds of an interval between two moments stepped by minutes or days.
+    ("postgres", "SELECT id, EXTRACT(EPOCH FROM ts - TIMESTAMP '2024-01-01 00:00:00' + INTERVAL '90 minutes'), "
+                 "EXTRACT(EPOCH FROM ts - ts - INTERVAL '2 days') FROM t ORDER BY id",
+     by_id([5146200, 5399, 5189400, None], [-172800, -172800, -172800, None])),
     # DIV of a difference: the difference is divided, (7 - 1) / 2 and (-7 - 1) / 2.
     ("postgres", "SELECT id, DIV(n - 1, 2) FROM t ORDER BY id", by_id([3, -4, 1, None])),
 ]
@@ -77,6 +90,8 @@ def _case(source, fragment):
 # is MySQL's DAYOFWEEK less one by the time its quotient is read, a value of no known type there.
 REFUSED = {
     _case("postgres", "EXTRACT(DOW FROM d) / 2"): noted("integer division of values of unknown type", "mysql"),
+    # SQLite has no interval to step the one between two moments by.
+    _case("postgres", "INTERVAL '90 minutes'"): noted("date and time arithmetic with INTERVAL values", "sqlite"),
 }
 
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,

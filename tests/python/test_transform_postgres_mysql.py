@@ -226,9 +226,10 @@ MYSQL = [
     ("snowflake", "SELECT EQUAL_NULL(a, b)", "SELECT a <=> b"),
     ("spark", "SELECT PMOD(a, b)",
      "SELECT CASE WHEN (a % b) < 0 THEN ((a % b) + b) % b ELSE (a % b) END"),
-    # MySQL reads no unit inside an interval's text.
+    # MySQL reads no unit inside an interval's text. PostgreSQL's step of a date by days or more
+    # is a timestamp, MySQL's a DATE.
     ("postgres", "SELECT d + INTERVAL '1 day', d - INTERVAL '2 hours', d + INTERVAL '-3 weeks', INTERVAL '3' DAY",
-     "SELECT d + INTERVAL 1 DAY, d - INTERVAL 2 HOUR, d + INTERVAL -3 WEEK, INTERVAL '3' DAY"),
+     "SELECT TIMESTAMP(d + INTERVAL 1 DAY), d - INTERVAL 2 HOUR, TIMESTAMP(d + INTERVAL -3 WEEK), INTERVAL '3' DAY"),
     # MySQL's own INTERVAL amount keeps the number or the text it was: it rounds the one and cuts the other.
     ("mysql", "SELECT d + INTERVAL 1 DAY, DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2.5' HOUR, d + INTERVAL -1.5 DAY",
      "SELECT d + INTERVAL 1 DAY, DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2.5' HOUR, d + INTERVAL -1.5 DAY"),
@@ -273,7 +274,8 @@ MYSQL = [
     ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), DATE_TRUNC('year', d)",
      "SELECT DATE(d), CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), CAST(DATE_FORMAT(d, '%Y-01-01') AS DATE)"),
     ("postgres", "SELECT DATE_TRUNC('quarter', d), DATE_TRUNC('week', d), DATE_TRUNC('hour', d), DATE_TRUNC('minute', d)",
-     "SELECT MAKEDATE(YEAR(d), 1) + INTERVAL (QUARTER(d) - 1) QUARTER, DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), "
+     "SELECT TIMESTAMP(MAKEDATE(YEAR(d), 1) + INTERVAL (QUARTER(d) - 1) QUARTER), "
+     "TIMESTAMP(DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY)), "
      "CAST(DATE_FORMAT(d, '%Y-%m-%d %H:00:00') AS DATETIME), CAST(DATE_FORMAT(d, '%Y-%m-%d %H:%i:00') AS DATETIME)"),
     ("bigquery", "SELECT DATE_TRUNC(d, WEEK), TIMESTAMP_TRUNC(ts, SECOND), DATETIME_TRUNC(ts, WEEK)",
      "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), CAST(DATE_FORMAT(ts, '%Y-%m-%d %T') AS DATETIME), "

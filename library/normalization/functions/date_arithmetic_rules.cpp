@@ -1249,6 +1249,13 @@ Result<ExprPtr> as_sqlite_timestamp(Result<ExprPtr> cut, const Call& c) {
 bool duckdb_trunc_of_date(const Call& c) {
   return c.source() == D::DuckDB && unit_first_trunc(c) && temporal_class_of(*c.arg(2)) != TemporalClass::Timestamp;
 }
+// MySQL's cuts to a day or longer are DATEs, whose text has no time of day.
+bool timestamp_trunc_to_days(const Call& c) {
+  if (!unit_first_trunc(c) || !kTimestampTruncSources.contains(c.source())) return false;
+  static constexpr std::string_view kDayOrLonger[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY"};
+  const std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
+  return std::ranges::find(kDayOrLonger, unit) != std::end(kDayOrLonger);
+}
 Result<ExprPtr> plain_timestamp_trunc(Call& c) {
   ExprPtr unit = c.take(1);
   return cast_to(fn("DATE_TRUNC", std::move(unit), c.take(2)), timestamp_type());
@@ -1304,6 +1311,7 @@ constexpr CallRule kRules[] = {
     {"TIMESTAMPDIFF", DialectSet{}, true, elapsed_difference, keep_call_noted, "TIMESTAMPDIFF in whole units elapsed"},
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
     row("DATE_TRUNC", {D::PostgreSQL}, duckdb_trunc_of_date, plain_timestamp_trunc),
+    row("DATE_TRUNC", {D::MySQL}, timestamp_trunc_to_days, plain_timestamp_trunc),
     others("DATE_TRUNC", zoned_trunc, date_trunc_in_zone),
     row("DATE_TRUNC", {D::BigQuery}, bigquery_zoned_trunc, bigquery_trunc_in_zone),
     others("DATE_TRUNC", unkept_zoned_trunc, noted_zoned_trunc),

@@ -49,7 +49,7 @@ def _calls(name, sql):
 _INNER_ORDER = re.compile(r"(OVER \(|WITHIN GROUP \(|ORDER BY [^)]*\)).*", re.IGNORECASE)
 _MULTI_UNIT_INTERVAL = re.compile(r"INTERVAL '\s*-?\d+ \w+ (-?\d|\d\d:)", re.IGNORECASE)
 # PostgreSQL's and DuckDB's day steps and differences of a column of no stated type.
-_BARE_DATE_STEP = re.compile(r"(?<![\w.'])d\s*[-+]\s*(\(?-?\d|d\b)|[-+]\s*d\b(?!\w)")
+_BARE_DATE_STEP = re.compile(r"(?<![\w.'])(d|(MIN|MAX)\(d\))\s*[-+]\s*(\(?-?\d|d\b)|[-+]\s*d\b(?!\w)", re.IGNORECASE)
 # A value made text: a cast to a text type, a concatenation.
 _AS_TEXT = re.compile(r" AS (TEXT|CHAR|VARCHAR)\b|::text|CONCAT(_WS)?\(|\|\|", re.IGNORECASE)
 # A truth value made text: a column of them, or an aggregate of them, cast or joined.
@@ -66,6 +66,8 @@ def _spelled_alike(value, spelling):
         return value
     if spelling == "blanks":
         return re.sub(r"\s+", "", value)
+    if spelling == "offset":
+        return re.sub(r"\+00$", "", value)
     if _NUMBER.fullmatch(value.strip()):
         return float(value)
     return _NUMBER.sub(lambda m: repr(round(float(m.group(0)), 9)), value)
@@ -73,7 +75,8 @@ def _spelled_alike(value, spelling):
 
 def _spelling_only(found, spelling="numbers"):
     """Whether the rows agree once their texts are read for what they spell (numbers as values,
-    or texts without blanks): the difference is only how each engine writes them."""
+    texts without blanks, or timestamps without a UTC offset): the difference is only how each
+    engine writes them."""
     if found.source_rows is None or found.target_rows is None:
         return False
     rows = [[tuple(_spelled_alike(v, spelling) for v in row) for row in side]
@@ -89,10 +92,6 @@ OPEN = [
            "the top-level ORDER BY carries NULL order between dialects; ORDER BY inside calls does not yet",
            lambda o: _rows_differ(o) and bool(_INNER_ORDER.search(o.sql)) and o.source != o.target
            and nulls_matter(o)),
-    Family("date minus date", "known families (a)",
-           "day counts of a date minus a date, written as text or number arithmetic",
-           lambda o: _rows_differ(o) and o.target in NO_DATE_ARITHMETIC
-           and re.search(r"DATE\s*'[^']*'\s*-|\)\s*-\s*(DATE|d\b)|-\s*DATE\s*'", o.sql) is not None),
     Family("PostgreSQL interval literals of several units", "known families (a)",
            "INTERVAL '1 day 02:00:00' and the like are written as read, which DuckDB reads otherwise",
            lambda o: o.source == "postgres" and bool(_MULTI_UNIT_INTERVAL.search(o.sql))),
@@ -148,6 +147,11 @@ KNOWN_LIMITS = [
            "a double or decimal written as text follows the target's own spelling (0 or 0.0, 2.5 or 2.50, 1e15 or "
            "1e+15), which the scale of a decimal of no stated type decides",
            lambda o: _rows_differ(o) and bool(_AS_TEXT.search(o.sql)) and _spelling_only(o)),
+    Family("PostgreSQL's DATE_TRUNC of a date as text", "README",
+           "PostgreSQL's DATE_TRUNC of a DATE is a timestamp with time zone, whose text ends in the session's UTC "
+           "offset ('2024-02-01 00:00:00+00'); the other engines' timestamps have none",
+           lambda o: o.source == "postgres" and _rows_differ(o) and _calls("DATE_TRUNC", o.sql)
+           and bool(_AS_TEXT.search(o.sql)) and _spelling_only(o, "offset")),
     Family("the text of a JSON object or array", "README",
            "an object's or array's JSON text keeps each engine's own spacing ({\"b\": \"x\"} or {\"b\":\"x\"})",
            lambda o: _rows_differ(o) and _spelling_only(o, "blanks")),
