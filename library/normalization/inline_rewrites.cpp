@@ -2198,18 +2198,22 @@ constexpr DialectSet kDateStepsKeepDates{D::MySQL, D::SingleStore, D::TiDB,   D:
 bool date_steps_reach_timestamp_sums(const NormalizationContext& c) {
   return kDateStepsKeepDates.contains(c.source) && (kPostgresDescendants.contains(c.target) || c.target == D::DuckDB);
 }
-bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
+// The value a sum or difference steps by an interval of days or more, one count of one unit;
+// null for any other node.
+Expression* stepped_by_days_or_more(ExprPtr& node) {
   constexpr std::uint8_t kDayUnit = 7;
-  const auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right) return false;
-  const Expression* value = op.left.get();
-  const Expression* amount = op.right.get();
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return nullptr;
+  Expression* value = op.left.get();
+  Expression* amount = op.right.get();
   if (node->kind() == Kind::Add && amount->kind() != Kind::Interval) std::swap(value, amount);
-  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return false;
+  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return nullptr;
   const auto step = single_unit_interval(*amount);
-  if (!step || step->unit > kDayUnit || temporal_class_of(*value) != TemporalClass::Unknown ||
-      plain_string_literal_text(*value))
-    return false;
+  return step && step->unit <= kDayUnit ? value : nullptr;
+}
+bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
+  const Expression* value = stepped_by_days_or_more(node);
+  if (!value || temporal_class_of(*value) != TemporalClass::Unknown || plain_string_literal_text(*value)) return false;
   dialects::note_unsupported("a step by days or more of a value of unknown type, which the target's sum makes a timestamp "
                              "where it is a DATE,");
   return false;
@@ -2220,17 +2224,9 @@ bool timestamp_sums_reach_mysql(const NormalizationContext& c) {
   return (kPostgresDescendants.contains(c.source) || c.source == D::DuckDB) && (c.target == D::MySQL || c.target == D::TiDB);
 }
 bool date_step_as_timestamp(ExprPtr& node, const NormalizationContext&) {
-  constexpr std::uint8_t kDayUnit = 7;
-  auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right) return false;
-  Expression* value = op.left.get();
-  Expression* amount = op.right.get();
-  if (node->kind() == Kind::Add && amount->kind() != Kind::Interval) std::swap(value, amount);
-  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return false;
+  Expression* value = stepped_by_days_or_more(node);
   // A step of an interval between two moments is an interval.
-  const auto step = single_unit_interval(*amount);
-  if (!step || step->unit > kDayUnit || temporal_class_of(*value) == TemporalClass::Timestamp || moment_difference(*value))
-    return false;
+  if (!value || temporal_class_of(*value) == TemporalClass::Timestamp || moment_difference(*value)) return false;
   std::vector<ExprPtr> args;
   args.push_back(std::move(node));
   node = make_function_expr("TIMESTAMP", std::move(args));
