@@ -520,7 +520,10 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const Norma
   // Hours and smaller make a timestamp of a date or a timestamp alike; days and larger keep the kind.
   if (simple->unit < kHour && !has_known_date_kind(**value)) return nullptr;
   const auto count = static_cast<std::int64_t>(node.kind() == Kind::Sub ? -simple->count : simple->count);
-  const auto time = holds_time_of_day(**value) ? functions::SqliteTimeOfDay::Kept : functions::SqliteTimeOfDay::Dropped;
+  // PostgreSQL's and DuckDB's sum of a date and an interval is a timestamp.
+  const bool timestamp_sum = kPostgresDescendants.contains(context.source) || context.source == DialectType::DuckDB;
+  const auto time = timestamp_sum || holds_time_of_day(**value) ? functions::SqliteTimeOfDay::Kept
+                                                                : functions::SqliteTimeOfDay::Dropped;
   // Moved, not copied: in a chain the value is the call built for the steps before. Every unit
   // here has a modifier, so the node is never kept after this.
   return functions::sqlite_date_add(std::move(*value), make_number_literal(count), kUnitNames[simple->unit - kYear],

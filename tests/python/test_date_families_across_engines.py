@@ -73,6 +73,8 @@ CASES = [
                "FROM t ORDER BY id",
      by_id(["2024-02-28 00:00:00", "2023-12-30 00:00:00", "2024-01-30 00:00:00", None],
            ["2024-02-29 00:00:00", "2023-12-31 00:00:00", "2024-03-01 00:00:00", None])),
+    ("postgres", "SELECT id, CONCAT('at ', DATE '2024-02-28' + INTERVAL '7 days') FROM t WHERE id = 1",
+     [(1, "at 2024-03-06 00:00:00")]),
     # The seconds of an interval between two moments stepped by minutes or days.
     ("postgres", "SELECT id, EXTRACT(EPOCH FROM ts - TIMESTAMP '2024-01-01 00:00:00' + INTERVAL '90 minutes'), "
                  "EXTRACT(EPOCH FROM ts - ts - INTERVAL '2 days') FROM t ORDER BY id",

@@ -49,7 +49,11 @@ def _calls(name, sql):
 _INNER_ORDER = re.compile(r"(OVER \(|WITHIN GROUP \(|ORDER BY [^)]*\)).*", re.IGNORECASE)
 _MULTI_UNIT_INTERVAL = re.compile(r"INTERVAL '\s*-?\d+ \w+ (-?\d|\d\d:)", re.IGNORECASE)
 # PostgreSQL's and DuckDB's day steps and differences of a column of no stated type.
-_BARE_DATE_STEP = re.compile(r"(?<![\w.'])(d|(MIN|MAX)\(d\))\s*[-+]\s*(\(?-?\d|d\b)|[-+]\s*d\b(?!\w)", re.IGNORECASE)
+# The column alone or its MIN or MAX, stepped by a number or less another such value (or a
+# window's value of it from another row).
+_BARE_DATE_STEP = re.compile(r"(?<![\w.'])(d|(MIN|MAX)\(d\)( FILTER \([^()]*\))?)\s*[-+]\s*"
+                             r"(\(?-?\d|d\b|(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(d\b)|[-+]\s*d\b(?!\w)",
+                             re.IGNORECASE)
 # A value made text: a cast to a text type, a concatenation.
 _AS_TEXT = re.compile(r" AS (TEXT|CHAR|VARCHAR)\b|::text|CONCAT(_WS)?\(|\|\|", re.IGNORECASE)
 # A truth value made text: a column of them, or an aggregate of them, cast or joined.
