@@ -100,11 +100,6 @@ OPEN = [
            "written without a note though the engine has no such call: TRUNC(x, 0) of a quotient of doubles and "
            "TIMESTAMPDIFF of dates into PostgreSQL, TRUNC of a text into DuckDB",
            _lacked_call),
-    Family("DATE_PART's fields into MySQL", "dates",
-           "PostgreSQL's DATE_PART('doy' | 'week', x) is written as EXTRACT(DOY | WEEK FROM x), which MySQL lacks "
-           "or counts otherwise",
-           lambda o: o.source == "postgres" and o.target in MYSQL_FAMILY and o.status == "silent difference"
-           and _calls("DATE_PART", o.sql)),
 ]
 
 KNOWN_LIMITS = [
