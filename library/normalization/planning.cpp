@@ -74,6 +74,13 @@ bool deviation_form_differs(const Pair& p) {
 }
 
 bool is_string_literal(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
+
+// ARRAY_LENGTH of BigQuery's JSON_EXTRACT_ARRAY or JSON_QUERY_ARRAY of a document and a path.
+bool extracts_json_array(const Expression& length) {
+  const Expression* array = length.as<UnaryFunc>().this_.get();
+  return array && is_function_named_any(*array, {"JSON_EXTRACT_ARRAY", "JSON_QUERY_ARRAY"}) &&
+         array->as<Function>().args.size() == 2;
+}
 // Oracle's TRUNC to its session's first day of the week (DAY, DY, D), which its rules note.
 bool oracle_week_start_model(const Function& f, const Pair& p) {
   if (p.s != D::Oracle || p.t == D::Oracle) return false;
@@ -91,6 +98,11 @@ bool may_be_integer(const Expression& operand, D target, NumericClassMemo* memo)
       return target == D::SQLite && !is_literal_of<Literal::Number>(*without_parens(&operand));
     default: return true;
   }
+}
+
+bool sqlite_integer_rounded(const Expression& operand) {
+  bool integer = false;
+  return sqlite_integer_rounding(operand, integer) != nullptr;
 }
 
 bool may_divide_integers(const BinaryOp& d, const Pair& p) {
@@ -555,7 +567,8 @@ constexpr NameRule kOwnRules[] = {
     {"WEEKDAY",
      [](const Function&, const Pair& p) {
        constexpr DialectSet kOwnWeekday{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Spark, D::Databricks};
-       return p.source({D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks}) && !kOwnWeekday.contains(p.t)
+       const bool monday_zero = p.source({D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks});
+       return (monday_zero && !kOwnWeekday.contains(p.t)) || (p.s == D::DuckDB && p.t != D::DuckDB)
                   ? scalar(7) : std::nullopt;
      }},
     {"WEEK", week_call},
@@ -645,6 +658,12 @@ constexpr NameRule kOwnRules[] = {
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
+       // DuckDB's is a plain timestamp, PostgreSQL's of a DATE one with a time zone; MySQL's cut
+       // to a day or longer a DATE.
+       if (((p.s == D::DuckDB && p.t == D::PostgreSQL) ||
+            (p.source({D::PostgreSQL, D::DuckDB, D::Redshift}) && p.t == D::MySQL)) &&
+           is_string_literal(f.args[0].get()))
+         return scalar(7);
        // Snowflake's week starts on the session's WEEK_START: a Monday week is counted back to it.
        const auto unit = plain_string_literal_text(*f.args[0]);
        const bool monday_source = kIsoWeekDialects.contains(p.s);
@@ -1260,6 +1279,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
           may_divide_integers(d, p))
         return op(9);
       if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
+      // PostgreSQL's FLOOR(i) is a double, SQLite's an integer: each divides the other's way.
+      if (p.s == D::PostgreSQL && p.t == D::SQLite && d.left && d.right &&
+          (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
+        return op(9);
+      if (p.s == D::SQLite && p.t == D::PostgreSQL && d.left && d.right &&
+          (sqlite_integer_rounded(*d.left) || sqlite_integer_rounded(*d.right)))
+        return op(36);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:
@@ -1468,7 +1494,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? collection(2) : std::nullopt;
     }
     case Kind::ArraySize: return p.t == D::Drill ? collection(17) : collection(1);
-    case Kind::ArrayLength: return collection(1);
+    // BigQuery's length of a JSON array it extracted is the target's JSON array length.
+    case Kind::ArrayLength:
+      return p.s == D::BigQuery && json::json_type_names_known(p.t) && extracts_json_array(node) ? json(32) : collection(1);
     case Kind::Cardinality: return p.s == D::DuckDB && p.t == D::DuckDB ? std::nullopt : collection(1);
     case Kind::ArrayContains:
       if (p.target({D::Trino, D::Presto, D::Snowflake}) && !(p.s == D::Snowflake && p.t == D::Snowflake)) return collection(9);

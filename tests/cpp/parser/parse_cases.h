@@ -165,6 +165,10 @@ inline constexpr ShapeChange kShapeChanges[] = {
 
     // Spark's DESCRIBE is written without TABLE.
     {SP, "DESCRIBE TABLE EXTENDED t"}, {SP, "DESC TABLE FORMATTED db.t"},
+
+    // A predicate tested by IS NULL is written in parentheses; PostgreSQL's cast of the test
+    // as CAST.
+    {G, "a < b >= c IS NULL"}, {PG, "SELECT x IS NULL::INT"},
 };
 
 inline bool changes_shape(const ParseCase& c) {
