@@ -139,7 +139,7 @@ WRITTEN = [
     # target reads it in.
     ("postgres", "duckdb", "CREATE INDEX i ON t ((b::int))", "CREATE INDEX i ON t((CAST(b AS INT)))"),
     ("postgres", "sqlite", "CREATE INDEX i ON t ((b::int))", "CREATE INDEX i ON t((CAST(ROUND(b, 0) AS INTEGER)))"),
-    ("postgres", "mysql", "CREATE INDEX i ON t (date_trunc('day', ts))", "CREATE INDEX i ON t((DATE(ts)))"),
+    ("postgres", "mysql", "CREATE INDEX i ON t (date_trunc('day', ts))", "CREATE INDEX i ON t((TIMESTAMP(DATE(ts))))"),
     ("sqlite", "postgres", "CREATE INDEX i ON t (a + b)", "CREATE INDEX i ON t((a + b))"),
     ("sqlite", "mysql", "CREATE INDEX i ON t (a + b, abs(c))", "CREATE INDEX i ON t((a + b), (ABS(c)))"),
     ("mysql", "postgres", "CREATE INDEX i ON t ((a + 1))", "CREATE INDEX i ON t((a + 1))"),
