@@ -333,7 +333,7 @@ def test_comments_inside_tsql_blocks_stay_there(sql, pretty):
     assert "/*" not in written[last_end:] or sql.rstrip().endswith("*/"), written
 
 
-# A table clause a dialect's own reader took is written back there without a note, whichever
+# A table clause a dialect reads as its own is written back there without a note, whichever
 # targets lack it.
 OWN_TABLE_CLAUSES = [
     ("clickhouse", "CREATE TABLE t (a Int32, d DATE) ENGINE=MergeTree PARTITION BY toYYYYMM(d) ORDER BY a"),

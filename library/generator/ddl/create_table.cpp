@@ -378,7 +378,9 @@ bool stored_as(const Expression& e, bool) { return e.as<ast::FileFormatProperty>
 // method, of which a data source format is none.
 bool using_format(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format == nullptr; }
 constexpr DialectSet kDataSourceReaders = dialects({D::Spark, D::Databricks, D::Hive, D::Athena, D::DataFusion, D::Generic});
-constexpr DialectSet kPartitionedByReaders = dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Generic});
+// ClickHouse's PARTITION BY takes an expression, which its writer gives the other dialects' keys as.
+constexpr DialectSet kPartitionedByReaders =
+    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::ClickHouse, D::Generic});
 
 constexpr ForeignClauseRow kForeignTableClauses[] = {
     {Kind::DuplicateKeyProperty, "DUPLICATE KEY", kDorisReaders, always},
@@ -405,8 +407,7 @@ Kind kept_clause_kind(const Generator& g, const Expression& property) {
 }
 
 Status note_foreign_table_clause(Generator& g, const Expression& property, bool trailing) {
-  // A clause the dialect's own reader took is its own to write back.
-  if (!g.has_target() || g.cfg().source_dialect == g.cfg().target_dialect) return {};
+  if (!g.has_target()) return {};
   const Kind kind = kept_clause_kind(g, property);
   for (const ForeignClauseRow& row : kForeignTableClauses)
     if (row.kind == kind && !g.target_in(row.readers) && (kind != property.kind() || row.applies(property, trailing)))
