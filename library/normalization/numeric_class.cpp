@@ -309,4 +309,24 @@ const Expression* sqlite_integer_rounding(const Expression& start, bool& integer
   return k == C::Integer || k == C::Unknown ? e : nullptr;
 }
 
+namespace {
+
+// A value SQLite holds as a REAL whatever its argument: a float's or a fraction's, or ROUND's.
+bool sqlite_real(const Expression& e) {
+  const C c = numeric_class_of(e);
+  const Expression* v = wrapped_value(&e, false);
+  return c == C::Float || c == C::Decimal || v->kind() == Kind::Round || is_function_named(*v, "ROUND");
+}
+
+}  // namespace
+
+bool sqlite_mixed_choice(const Expression& start) {
+  bool real = false, other = false;
+  for (const Expression* value : chosen_values(*wrapped_value(&start, false))) {
+    if (without_parens(value)->kind() == Kind::Null) continue;
+    (sqlite_real(*value) ? real : other) = true;
+  }
+  return real && other;
+}
+
 }  // namespace trelvane::normalization
