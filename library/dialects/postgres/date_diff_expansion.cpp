@@ -24,8 +24,17 @@ DateTimeField field_named(std::string_view name) {
 
 ExprPtr extract(std::string_view field, ExprPtr x) { return make_extract(std::move(x), field_named(field)); }
 
+// PostgreSQL's date - date is a number of days, which EXTRACT takes no field of: a value known
+// to be a date is made a timestamp, which the other operand, a date or a timestamp, meets.
+ExprPtr as_timestamp_if_date(const Expression& x) {
+  const Expression* e = without_parens(&x);
+  const bool date = e->kind() == Kind::CurrentDate || is_literal_of<Literal::Date>(*e) ||
+                    (is_cast_like(*e) && std::holds_alternative<DataType::Date>(e->as<Cast>().to.v));
+  return date ? make_cast(copy_node(x), DataType{DataType::Timestamp{}}) : copy_node(x);
+}
+
 ExprPtr subtract_pair(const Expression& left, const Expression& right) {
-  return make_binary(Kind::Sub, copy_node(left), copy_node(right));
+  return make_binary(Kind::Sub, as_timestamp_if_date(left), as_timestamp_if_date(right));
 }
 
 ExprPtr num(std::uint64_t n) { return number_literal_from_int(n); }
