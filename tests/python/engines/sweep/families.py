@@ -85,18 +85,10 @@ def _spelling_only(found, spelling="numbers"):
     return compare.first_difference(normal[0], normal[1], query_shape.Shape(ordered=False)) is None
 
 OPEN = [
-    Family("ROUND of a double's tie rule", "scalars (ROUND leftovers)",
-           "PostgreSQL's and MySQL's ROUND of a double takes a tie to the even neighbour, the others away from zero; "
-           "the tie rule of a CASE of doubles, of SQLite's ROUND(x, -1) and of a text cast to a DECIMAL is left",
-           lambda o: _rows_differ(o) and _calls("ROUND", o.sql)),
     Family("date minus date", "dates",
            "day counts of a date minus a CASE or GREATEST of dates, written as number arithmetic into MySQL",
            lambda o: _rows_differ(o) and o.target in NO_DATE_ARITHMETIC and "date - date" in o.family
            and re.search(r"DATE\s*'|AS DATE\)|MAKE_DATE|DATE_TRUNC|DATE\(", o.sql, re.IGNORECASE) is not None),
-    Family("a function the target lacks, or lacks for the argument types", "scalars and dates (leftovers)",
-           "written without a note though the engine has no such call: TRUNC(x, 0) of a quotient of doubles and "
-           "TIMESTAMPDIFF of dates into PostgreSQL, TRUNC of a text into DuckDB",
-           _lacked_call),
     Family("DATE_PART's fields into MySQL", "dates",
            "PostgreSQL's DATE_PART('doy' | 'week', x) is written as EXTRACT(DOY | WEEK FROM x), which MySQL lacks "
            "or counts otherwise",
