@@ -324,6 +324,8 @@ bool sqlite_mixed_choice(const Expression& start) {
   bool real = false, other = false;
   for (const Expression* value : chosen_values(*wrapped_value(&start, false))) {
     if (without_parens(value)->kind() == Kind::Null) continue;
+    bool integer = false;
+    if (sqlite_integer_rounding(*value, integer)) return true;
     (sqlite_real(*value) ? real : other) = true;
   }
   return real && other;
