@@ -311,11 +311,17 @@ const Expression* sqlite_integer_rounding(const Expression& start, bool& integer
 
 namespace {
 
-// A value SQLite holds as a REAL whatever its argument: a float's or a fraction's, or ROUND's.
+// A value SQLite holds as a REAL: a float's or a fraction's, ROUND's whatever its argument,
+// and FLOOR's, CEIL's or TRUNC's of a REAL.
 bool sqlite_real(const Expression& e) {
-  const C c = numeric_class_of(e);
   const Expression* v = wrapped_value(&e, false);
-  return c == C::Float || c == C::Decimal || v->kind() == Kind::Round || is_function_named(*v, "ROUND");
+  for (bool sign = false;;) {
+    const C c = numeric_class_of(*v);
+    if (c == C::Float || c == C::Decimal || v->kind() == Kind::Round || is_function_named(*v, "ROUND")) return true;
+    const Expression* argument = rounding_argument(*v, sign);
+    if (!argument || sign) return false;
+    v = wrapped_value(argument, false);
+  }
 }
 
 }  // namespace
