@@ -2224,21 +2224,39 @@ constexpr DialectSet kDateStepsKeepDates{D::MySQL, D::SingleStore, D::TiDB,   D:
 bool date_steps_reach_timestamp_sums(const NormalizationContext& c) {
   return kDateStepsKeepDates.contains(c.source) && (kPostgresDescendants.contains(c.target) || c.target == D::DuckDB);
 }
-bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
+// The value a sum or difference steps by an interval of days or more, one count of one unit;
+// null for any other node.
+Expression* stepped_by_days_or_more(ExprPtr& node) {
   constexpr std::uint8_t kDayUnit = 7;
-  const auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right) return false;
-  const Expression* value = op.left.get();
-  const Expression* amount = op.right.get();
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return nullptr;
+  Expression* value = op.left.get();
+  Expression* amount = op.right.get();
   if (node->kind() == Kind::Add && amount->kind() != Kind::Interval) std::swap(value, amount);
-  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return false;
+  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return nullptr;
   const auto step = single_unit_interval(*amount);
-  if (!step || step->unit > kDayUnit || temporal_class_of(*value) != TemporalClass::Unknown ||
-      plain_string_literal_text(*value))
-    return false;
+  return step && step->unit <= kDayUnit ? value : nullptr;
+}
+bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
+  const Expression* value = stepped_by_days_or_more(node);
+  if (!value || temporal_class_of(*value) != TemporalClass::Unknown || plain_string_literal_text(*value)) return false;
   dialects::note_unsupported("a step by days or more of a value of unknown type, which the target's sum makes a timestamp "
                              "where it is a DATE,");
   return false;
+}
+// PostgreSQL's and DuckDB's sum of a date and an interval is a timestamp, MySQL's of a DATE and
+// days or more a DATE, whose text has no time of day: TIMESTAMP() keeps the value and its type.
+bool timestamp_sums_reach_mysql(const NormalizationContext& c) {
+  return (kPostgresDescendants.contains(c.source) || c.source == D::DuckDB) && (c.target == D::MySQL || c.target == D::TiDB);
+}
+bool date_step_as_timestamp(ExprPtr& node, const NormalizationContext&) {
+  Expression* value = stepped_by_days_or_more(node);
+  // A step of an interval between two moments is an interval.
+  if (!value || temporal_class_of(*value) == TemporalClass::Timestamp || moment_difference(*value)) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(node));
+  node = make_function_expr("TIMESTAMP", std::move(args));
+  return true;
 }
 bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   node = operators::duckdb_truncated_division(std::move(node));
@@ -2425,6 +2443,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::AnyValue, any_value_lacked, any_value_as_min},
     {Kind::Add, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
     {Kind::Sub, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
+    {Kind::Add, timestamp_sums_reach_mysql, date_step_as_timestamp},
+    {Kind::Sub, timestamp_sums_reach_mysql, date_step_as_timestamp},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
@@ -3080,6 +3100,25 @@ bool integer_division_into_hana(const BinaryOp& d) {
   return false;
 }
 
+// PostgreSQL's EXTRACT gives a NUMERIC and its DATE_PART a DOUBLE PRECISION, whose quotient
+// keeps its fraction: DuckDB's EXTRACT and MySQL's and SQLite's fields of a date are integers,
+// divided as doubles.
+bool postgres_date_part(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  return value->kind() == Kind::Extract || temporal::is_datepart_call(*value);
+}
+bool postgres_date_part_quotient(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Div || context.source != D::PostgreSQL ||
+      !DialectSet{D::DuckDB, D::MySQL, D::SQLite}.contains(context.target))
+    return false;
+  auto& d = node->as<BinaryOp>();
+  if (!d.left || !d.right) return false;
+  ExprPtr& part = postgres_date_part(*d.left) ? d.left : d.right;
+  if (!postgres_date_part(*part)) return false;
+  part = make_cast(std::move(part), DataType{DataType::Double{}});
+  return false;
+}
+
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source)) return false;
   if (context.target == D::HANA) return integer_division_into_hana(node->as<BinaryOp>());
@@ -3191,6 +3230,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   if (generic_division(node, context)) return true;
   if (decimal_division(node, context)) return true;
   exact_quotient_into_mysql(node, context);
+  postgres_date_part_quotient(node, context);
   if (truncating_division(node, context)) return true;
   if (hex_string_as_bytes(node, context)) return true;
   // DuckDB's databases are attached files: a database of the source is a schema there, made

@@ -520,7 +520,8 @@ Plan sqlite_date_call(const Function& f, const Pair& p) { return sqlite_date_cal
 Plan duckdb_day_of_call(const Function& f, const Pair& p) {
   return p.s == D::DuckDB && f.args.size() == 1 && temporal::kNoDayOfCallTargets.contains(p.t) ? scalar(7) : std::nullopt;
 }
-// WEEK and YEARWEEK count by MySQL's modes in the whole MySQL family.
+// WEEK and YEARWEEK count by MySQL's modes in the whole MySQL family: calls MySQL's family
+// alone reads so.
 Plan mysql_week_call(const Function&, const Pair& p) {
   return kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
 }
@@ -566,13 +567,16 @@ constexpr NameRule kOwnRules[] = {
     {"WEEKDAY",
      [](const Function&, const Pair& p) {
        constexpr DialectSet kOwnWeekday{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Spark, D::Databricks};
-       return p.source({D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks}) && !kOwnWeekday.contains(p.t)
+       const bool monday_zero = p.source({D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks});
+       return (monday_zero && !kOwnWeekday.contains(p.t)) || (p.s == D::DuckDB && p.t != D::DuckDB)
                   ? scalar(7) : std::nullopt;
      }},
     {"WEEK", week_call},
     {"YEAROFWEEK", snowflake_session_week},
     {"YEARWEEK", mysql_week_call},
     {"MAKEDATE", mysql_week_call},
+    // MySQL's TIMESTAMP(x) is a DATETIME, BigQuery's a zoned time.
+    {"TIMESTAMP", mysql_week_call},
     {"DAYOFMONTH", duckdb_day_of_call},
     {"DAYOFYEAR", duckdb_day_of_call},
     {"DATETIME", sqlite_date_call},
@@ -654,6 +658,12 @@ constexpr NameRule kOwnRules[] = {
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
+       // DuckDB's is a plain timestamp, PostgreSQL's of a DATE one with a time zone; MySQL's cut
+       // to a day or longer a DATE.
+       if (((p.s == D::DuckDB && p.t == D::PostgreSQL) ||
+            (p.source({D::PostgreSQL, D::DuckDB, D::Redshift}) && p.t == D::MySQL)) &&
+           is_string_literal(f.args[0].get()))
+         return scalar(7);
        // Snowflake's week starts on the session's WEEK_START: a Monday week is counted back to it.
        const auto unit = plain_string_literal_text(*f.args[0]);
        const bool monday_source = kIsoWeekDialects.contains(p.s);

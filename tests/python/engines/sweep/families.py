@@ -12,7 +12,6 @@ from dataclasses import dataclass
 from engines import compare, query_shape
 from engines.sweep import comparison
 
-MYSQL_FAMILY = ("mysql",)
 NO_DATE_ARITHMETIC = ("mysql", "sqlite")
 
 
@@ -49,7 +48,11 @@ def _calls(name, sql):
 _INNER_ORDER = re.compile(r"(OVER \(|WITHIN GROUP \(|ORDER BY [^)]*\)).*", re.IGNORECASE)
 _MULTI_UNIT_INTERVAL = re.compile(r"INTERVAL '\s*-?\d+ \w+ (-?\d|\d\d:)", re.IGNORECASE)
 # PostgreSQL's and DuckDB's day steps and differences of a column of no stated type.
-_BARE_DATE_STEP = re.compile(r"(?<![\w.'])(MAX\(|MIN\()?d\)?\s*[-+]\s*(\(?-?\d|d\b)|[-+]\s*d\b(?!\w)")
+# The column alone or its MIN or MAX, stepped by a number or less another such value (or a
+# window's value of it from another row).
+_BARE_DATE_STEP = re.compile(r"(?<![\w.'])(d|(MIN|MAX)\(d\)( FILTER \([^()]*\))?)\s*[-+]\s*"
+                             r"(\(?-?\d|d\b|(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(d\b)|[-+]\s*d\b(?!\w)",
+                             re.IGNORECASE)
 # A value made text: a cast to a text type, a concatenation.
 # A cast to an integer of the double or decimal column, or of a call giving one of its values.
 _CAST_OF_COLUMN = re.compile(r"CAST\(((LAG|LEAD|MIN|MAX|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?(f|n)\b[^;]*? AS "
@@ -69,6 +72,8 @@ def _spelled_alike(value, spelling):
         return value
     if spelling == "blanks":
         return re.sub(r"\s+", "", value)
+    if spelling == "offset":
+        return re.sub(r"\+00$", "", value)
     if _NUMBER.fullmatch(value.strip()):
         return float(value)
     return _NUMBER.sub(lambda m: repr(round(float(m.group(0)), 9)), value)
@@ -76,7 +81,8 @@ def _spelled_alike(value, spelling):
 
 def _spelling_only(found, spelling="numbers"):
     """Whether the rows agree once their texts are read for what they spell (numbers as values,
-    or texts without blanks): the difference is only how each engine writes them."""
+    texts without blanks, or timestamps without a UTC offset): the difference is only how each
+    engine writes them."""
     if found.source_rows is None or found.target_rows is None:
         return False
     rows = [[tuple(_spelled_alike(v, spelling) for v in row) for row in side]
@@ -84,17 +90,7 @@ def _spelling_only(found, spelling="numbers"):
     normal = [comparison.normal_rows(side) for side in rows]
     return compare.first_difference(normal[0], normal[1], query_shape.Shape(ordered=False)) is None
 
-OPEN = [
-    Family("date minus date", "dates",
-           "day counts of a date minus a CASE or GREATEST of dates, written as number arithmetic into MySQL",
-           lambda o: _rows_differ(o) and o.target in NO_DATE_ARITHMETIC and "date - date" in o.family
-           and re.search(r"DATE\s*'|AS DATE\)|MAKE_DATE|DATE_TRUNC|DATE\(", o.sql, re.IGNORECASE) is not None),
-    Family("DATE_PART's fields into MySQL", "dates",
-           "PostgreSQL's DATE_PART('doy' | 'week', x) is written as EXTRACT(DOY | WEEK FROM x), which MySQL lacks "
-           "or counts otherwise",
-           lambda o: o.source == "postgres" and o.target in MYSQL_FAMILY and o.status == "silent difference"
-           and _calls("DATE_PART", o.sql)),
-]
+OPEN = []
 
 KNOWN_LIMITS = [
     Family("a day step or difference of a column of no stated type", "README",
@@ -160,6 +156,11 @@ KNOWN_LIMITS = [
            "where a decimal column divides exactly",
            lambda o: o.source in ("postgres", "sqlite") and o.target in ("duckdb", "mysql") and _rows_differ(o)
            and re.search(r" // | DIV ", o.text or "") is not None and " / " in o.sql),
+    Family("PostgreSQL's DATE_TRUNC of a date as text", "README",
+           "PostgreSQL's DATE_TRUNC of a DATE is a timestamp with time zone, whose text ends in the session's UTC "
+           "offset ('2024-02-01 00:00:00+00'); the other engines' timestamps have none",
+           lambda o: o.source == "postgres" and _rows_differ(o) and _calls("DATE_TRUNC", o.sql)
+           and bool(_AS_TEXT.search(o.sql)) and _spelling_only(o, "offset")),
     Family("the text of a JSON object or array", "README",
            "an object's or array's JSON text keeps each engine's own spacing ({\"b\": \"x\"} or {\"b\":\"x\"})",
            lambda o: _rows_differ(o) and (_spelling_only(o, "blanks") or re.search(

@@ -306,7 +306,9 @@ MOMENTS = [
      {"postgres": "DATE_TRUNC({1}, {0})", "duckdb": "DATE_TRUNC({1}, {0})",
       "sqlite": ("DATETIME({0}, {1})", ("moment", Lit("'start of day'", "'start of month'", "'start of year'")))}),
     ("LAST_DAY", ("date",), ("moment",), {"mysql": "LAST_DAY({0})", "duckdb": "LAST_DAY({0})"}),
-    ("MAKE_DATE", ("date",), (Lit("2024", "2023", "2000"), Lit("1", "2", "12"), Lit("1", "29", "28")),
+    # Every pair of a month and a day below is a date: PostgreSQL refuses an impossible one
+    # (2023-02-29) while it plans the query, DuckDB only on a row that reaches it.
+    ("MAKE_DATE", ("date",), (Lit("2024", "2023", "2000"), Lit("1", "3", "12"), Lit("1", "29", "31")),
      {"postgres": "MAKE_DATE({0}, {1}, {2})", "duckdb": "MAKE_DATE({0}, {1}, {2})",
       "mysql": ("MAKEDATE({0}, {1})", (Lit("2024", "2023"), Lit("1", "60", "366")))}),
     ("CAST AS DATE", ("date",), ("ts",), every("CAST({0} AS DATE)", sqlite="DATE({0})")),
