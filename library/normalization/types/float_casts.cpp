@@ -795,10 +795,11 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   if (digits_by_pattern && !lenient && dialects::copies_affordably(*operand)) return TextStep::ByType;
   if (garbage_apart || hive_text_read_apart(source, target)) return TextStep::Note;
   // A value that may be a text meets the number rule's ROUND or TRUNC, which read a text as
-  // a number where the target's cast does not refuse it, and where its TRUNC takes a text.
+  // a number where the target's cast does not refuse it; SQLite's and MySQL's leading digits of
+  // one too large to copy are noted where the target's TRUNC takes no text.
   TextCut reading = to;
   if (to != TextCut::Refuses && is_fraction_cast_across_rounding(cast, source, target, lenient)) {
-    if (fraction_cut(source) == FractionCut::Truncates && kTruncTakesNoText.contains(target)) return TextStep::Note;
+    if (own == TextCut::LeadingDigits && kTruncTakesNoText.contains(target)) return TextStep::Note;
     reading = fraction_cut(source) == FractionCut::Truncates ? TextCut::LeadingDigits : TextCut::Rounds;
   }
   return reads_fraction(reading) && reading != from ? TextStep::Note : TextStep::None;
