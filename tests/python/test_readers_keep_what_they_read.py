@@ -331,3 +331,20 @@ def test_comments_inside_tsql_blocks_stay_there(sql, pretty):
     # None of them is written after the block's last END.
     last_end = written.upper().rfind("END")
     assert "/*" not in written[last_end:] or sql.rstrip().endswith("*/"), written
+
+
+# A table clause a dialect's own reader took is written back there without a note, whichever
+# targets lack it.
+OWN_TABLE_CLAUSES = [
+    ("clickhouse", "CREATE TABLE t (a Int32, d DATE) ENGINE=MergeTree PARTITION BY toYYYYMM(d) ORDER BY a"),
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (d STRING)"),
+    ("doris", "CREATE TABLE t (a INT) DUPLICATE KEY(a) DISTRIBUTED BY HASH(a) BUCKETS 1"),
+    ("snowflake", "CREATE TABLE t (a INT, ts TIMESTAMP) CLUSTER BY (TO_DATE(ts), a)"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", OWN_TABLE_CLAUSES)
+def test_a_table_clause_is_written_back_in_its_own_dialect_without_a_note(dialect, sql):
+    texts, notes = written_and_notes(dialect, dialect, sql)
+    assert notes == [], texts
+    assert m.transpile(texts[0], read=dialect, write=dialect) == texts

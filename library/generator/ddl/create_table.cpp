@@ -405,7 +405,8 @@ Kind kept_clause_kind(const Generator& g, const Expression& property) {
 }
 
 Status note_foreign_table_clause(Generator& g, const Expression& property, bool trailing) {
-  if (!g.has_target()) return {};
+  // A clause the dialect's own reader took is its own to write back.
+  if (!g.has_target() || g.cfg().source_dialect == g.cfg().target_dialect) return {};
   const Kind kind = kept_clause_kind(g, property);
   for (const ForeignClauseRow& row : kForeignTableClauses)
     if (row.kind == kind && !g.target_in(row.readers) && (kind != property.kind() || row.applies(property, trailing)))
