@@ -528,15 +528,16 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
   // A value of no known type that may hold a fraction: a column, an aggregate or window value,
-  // a choice among values, a logarithm or root, or MOD's remainder (not a call that gives a
-  // whole number, FLOOR(x)).
+  // a choice among values, a logarithm or root, MOD's remainder or ROUND's value (SQLite's is a
+  // REAL; not a call that gives a whole number, FLOOR(x)).
   auto of_unknown_type = [](const Expression& x) {
     static constexpr KindSet kHolders{Kind::Column, Kind::Max,      Kind::Min,    Kind::Sum,    Kind::Avg,
                                       Kind::WindowFunction, Kind::ModFunc, Kind::Case, Kind::Coalesce, Kind::NullIf,
                                       Kind::IfNull, Kind::IfFunc, Kind::Log, Kind::Ln,    Kind::Exp,    Kind::Abs,
-                                      Kind::Sqrt,   Kind::Power};
+                                      Kind::Sqrt,   Kind::Power, Kind::Round};
     const Expression* value = without_parens(&x);
-    return numeric_class_of(x) == NumericClass::Unknown && (kHolders.contains(value->kind()) || is_call_named(*value, "MOD"));
+    return numeric_class_of(x) == NumericClass::Unknown &&
+           (kHolders.contains(value->kind()) || is_call_named_any(*value, {"MOD", "ROUND"}));
   };
   const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
   if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;

@@ -309,4 +309,32 @@ const Expression* sqlite_integer_rounding(const Expression& start, bool& integer
   return k == C::Integer || k == C::Unknown ? e : nullptr;
 }
 
+namespace {
+
+// A value SQLite holds as a REAL: a float's or a fraction's, ROUND's whatever its argument,
+// and FLOOR's, CEIL's or TRUNC's of a REAL.
+bool sqlite_real(const Expression& e) {
+  const Expression* v = wrapped_value(&e, false);
+  for (bool sign = false;;) {
+    const C c = numeric_class_of(*v);
+    if (c == C::Float || c == C::Decimal || v->kind() == Kind::Round || is_function_named(*v, "ROUND")) return true;
+    const Expression* argument = rounding_argument(*v, sign);
+    if (!argument || sign) return false;
+    v = wrapped_value(argument, false);
+  }
+}
+
+}  // namespace
+
+bool sqlite_mixed_choice(const Expression& start) {
+  bool real = false, other = false;
+  for (const Expression* value : chosen_values(*wrapped_value(&start, false))) {
+    if (without_parens(value)->kind() == Kind::Null) continue;
+    bool integer = false;
+    if (sqlite_integer_rounding(*value, integer)) return true;
+    (sqlite_real(*value) ? real : other) = true;
+  }
+  return real && other;
+}
+
 }  // namespace trelvane::normalization

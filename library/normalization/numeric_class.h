@@ -68,4 +68,10 @@ bool postgres_never_integer(const ast::Expression& expression);
 // not). The value under parentheses and negation.
 const ast::Expression* sqlite_integer_rounding(const ast::Expression& expression, bool& integer);
 
+// A choice (CASE, COALESCE, LAG with its default, ...) between a value SQLite holds as a REAL
+// and one that may be an integer, or of FLOOR, CEIL, TRUNC or SIGN that SQLite may give as an
+// integer (sqlite_integer_rounding): SQLite divides each row's value by its own type, an
+// integer as integers, where PostgreSQL's choice takes one type, a double's here, for all rows.
+bool sqlite_mixed_choice(const ast::Expression& expression);
+
 }  // namespace trelvane::normalization

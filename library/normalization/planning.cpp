@@ -1284,7 +1284,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
           (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
         return op(9);
       if (p.s == D::SQLite && p.t == D::PostgreSQL && d.left && d.right &&
-          (sqlite_integer_rounded(*d.left) || sqlite_integer_rounded(*d.right)))
+          (sqlite_integer_rounded(*d.left) || sqlite_integer_rounded(*d.right) || sqlite_mixed_choice(*d.left) ||
+           sqlite_mixed_choice(*d.right)))
         return op(36);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }

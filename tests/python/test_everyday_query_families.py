@@ -114,6 +114,18 @@ CASES = [
      by_id(_EVEN, _AWAY, _TENTHS_EVEN, _TENTHS_AWAY)),
     ("duckdb", "SELECT id, ROUND(f), ROUND(amt), ROUND(f, 1) FROM e ORDER BY id", by_id(_AWAY, _AWAY, _TENTHS_AWAY)),
     ("sqlite", "SELECT id, ROUND(f), ROUND(amt), ROUND(f, 1) FROM e ORDER BY id", by_id(_AWAY, _AWAY, _TENTHS_AWAY)),
+    # A choice among doubles (CASE, COALESCE, NULLIF) is a double: its tie follows the double's rule.
+    ("postgres", "SELECT id, ROUND(CASE WHEN id > 3 THEN f::float8 ELSE CAST(f AS DOUBLE PRECISION) END) FROM e ORDER BY id",
+     by_id(_EVEN)),
+    ("duckdb", "SELECT id, ROUND(CASE WHEN id > 3 THEN CAST(f AS DOUBLE) ELSE f::DOUBLE * 1e0 END) FROM e ORDER BY id",
+     by_id(_AWAY)),
+    # MySQL's TRUNCATE(x, 0) of a double is PostgreSQL's TRUNC(double), which takes no places.
+    ("mysql", "SELECT id, ROUND(COALESCE(CAST(f AS DOUBLE), 0e0)), TRUNCATE(NULLIF(CAST(f AS DOUBLE), 0) / 2e0, 0) "
+              "FROM e ORDER BY id", by_id(_EVEN, [1, -1, 0, 0, 0, 0])),
+    # TIMESTAMPDIFF of dates counts their midnights' distance (PostgreSQL's date - date is days).
+    ("mysql", "SELECT id, TIMESTAMPDIFF(HOUR, d, DATE '2024-03-01'), TIMESTAMPDIFF(MINUTE, DATE '2024-03-01', d) "
+              "FROM e ORDER BY id",
+     by_id([None if x is None else x * 24 for x in _D_TO_MARCH], [None if x is None else -x * 1440 for x in _D_TO_MARCH])),
 
     # --- NULL order inside a string aggregation.
     ("tsql", "SELECT g, STRING_AGG(v, ',') WITHIN GROUP (ORDER BY k) FROM e GROUP BY g ORDER BY g", _SMALLEST_ASC),

@@ -146,6 +146,8 @@ WRITTEN = [
      r"ELSE CAST(TRUNC(CAST(CAST(x AS TEXT) AS DECIMAL)) AS BIGINT) END AS BIGINT)"),
     # A value that may draw another value each time it is read is read once, as before.
     ("sqlite", "postgres", "SELECT CAST((SELECT x FROM t) AS INTEGER)", "SELECT CAST(TRUNC((SELECT x FROM t)) AS BIGINT)"),
+    # DuckDB's TRUNC takes no text: there such a value's leading digits are noted.
+    ("sqlite", "duckdb", "SELECT CAST((SELECT x FROM t) AS INTEGER)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
     ("mysql", "sqlite", "SELECT CAST(x AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("sqlite")),
     ("mysql", "tsql", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
     ("snowflake", "mysql", "SELECT CAST(t.x AS INT)", "!" + _ROUNDS_NOTE.format("mysql")),

@@ -296,6 +296,11 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
 Rewrite integer_rounding_quotient(ExprPtr node, const Ctx& context) {
   auto& d = node->as<BinaryOp>();
   for (ExprPtr* operand : {&d.left, &d.right}) {
+    if (*operand && sqlite_mixed_choice(**operand))
+      if (auto noted = note_unkept(context, "SQLite's quotient of a choice whose values may be integers and REALs, each "
+                                            "divided by its own type,");
+          !noted)
+        return std::unexpected(std::move(noted.error()));
     bool integer = false;
     if (!*operand || !sqlite_integer_rounding(**operand, integer)) continue;
     if (!integer) {

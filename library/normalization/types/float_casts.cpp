@@ -193,6 +193,23 @@ ExprPtr rounded_half_to_even(ExprPtr x) {
 
 }  // namespace
 
+namespace {
+
+// A value chosen among floats (a CASE's, a COALESCE's, NULLIF's, MIN's, a LAG's with its default):
+// a double in every engine, SQLite's per row as well. NULL choices do not count.
+bool chosen_among_floats(const Expression& e, bool exponent_is_float) {
+  const std::vector<const Expression*> chosen = chosen_values(e);
+  bool any = false;
+  for (const Expression* value : chosen) {
+    if (without_parens(value)->kind() == Kind::Null) continue;
+    if (!with_stack_growth([&] { return holds_source_float(value, exponent_is_float); })) return false;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
 bool holds_source_float(const Expression* e, bool exponent_is_float) {
   e = without_parens(e);
   while (e && e->kind() == Kind::Neg) e = without_parens(e->as<UnaryOp>().this_.get());
@@ -217,7 +234,8 @@ bool holds_source_float(const Expression* e, bool exponent_is_float) {
       is_call_named_any(*e, {"CBRT", "SIN", "COS", "TAN", "ASIN", "ACOS", "ATAN", "ATAN2", "RADIANS", "DEGREES", "PI"}))
     return true;
   if (is_cast_like(*e)) return is_float_type(e->as<Cast>().to);
-  return exponent_is_float && is_exponent_literal(*e);
+  if (exponent_is_float && is_exponent_literal(*e)) return true;
+  return chosen_among_floats(*e, exponent_is_float);
 }
 
 namespace {
@@ -777,10 +795,13 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   if (digits_by_pattern && !lenient && dialects::copies_affordably(*operand)) return TextStep::ByType;
   if (garbage_apart || hive_text_read_apart(source, target)) return TextStep::Note;
   // A value that may be a text meets the number rule's ROUND or TRUNC, which read a text as
-  // a number where the target's cast does not refuse it.
+  // a number where the target's cast does not refuse it; SQLite's and MySQL's leading digits of
+  // one too large to copy are noted where the target's TRUNC takes no text.
   TextCut reading = to;
-  if (to != TextCut::Refuses && is_fraction_cast_across_rounding(cast, source, target, lenient))
+  if (to != TextCut::Refuses && is_fraction_cast_across_rounding(cast, source, target, lenient)) {
+    if (own == TextCut::LeadingDigits && kTruncTakesNoText.contains(target)) return TextStep::Note;
     reading = fraction_cut(source) == FractionCut::Truncates ? TextCut::LeadingDigits : TextCut::Rounds;
+  }
   return reads_fraction(reading) && reading != from ? TextStep::Note : TextStep::None;
 }
 

@@ -156,11 +156,12 @@ ExprPtr whole(Reading reading, ExprPtr x, DialectType target) {
     case Reading::DoubleCut: return cut_call(std::move(x), target);
     case Reading::ShortestCut: return shortest_cut(Reading::ShortestCut, std::move(x), 0, target);
     case Reading::SqliteWhole: {
-      // Past 2^52 a double is whole, and SQLite leaves it so; x + 0.5 there may round up.
+      // Past 2^52 a double is whole, and SQLite leaves it so; x + 0.5 there may round up. The
+      // value is a REAL, as SQLite's (the choices of a LAG or a CASE with it take its type).
       ExprPtr cut = cut_call(make_binary(Kind::Add, abs_of(*x), make_number_text("0.5")), target);
       ExprPtr small = make_binary(Kind::Lte, abs_of(*x), make_number_text("4503599627370496"));
       ExprPtr rounded = make_binary(Kind::Mul, functions::fn("SIGN", copy_node(*x)), std::move(cut));
-      return functions::case_when(std::move(small), std::move(rounded), std::move(x));
+      return as_double(functions::case_when(std::move(small), std::move(rounded), std::move(x)));
     }
     case Reading::Kept:
     case Reading::FifteenDigits:

@@ -12,7 +12,6 @@ from dataclasses import dataclass
 from engines import compare, query_shape
 from engines.sweep import comparison
 
-MYSQL_FAMILY = ("mysql",)
 NO_DATE_ARITHMETIC = ("mysql", "sqlite")
 
 
@@ -91,16 +90,7 @@ def _spelling_only(found, spelling="numbers"):
     normal = [comparison.normal_rows(side) for side in rows]
     return compare.first_difference(normal[0], normal[1], query_shape.Shape(ordered=False)) is None
 
-OPEN = [
-    Family("ROUND of a double's tie rule", "scalars (ROUND leftovers)",
-           "PostgreSQL's and MySQL's ROUND of a double takes a tie to the even neighbour, the others away from zero; "
-           "the tie rule of a CASE of doubles, of SQLite's ROUND(x, -1) and of a text cast to a DECIMAL is left",
-           lambda o: _rows_differ(o) and _calls("ROUND", o.sql)),
-    Family("a function the target lacks, or lacks for the argument types", "scalars and dates (leftovers)",
-           "written without a note though the engine has no such call: TRUNC(x, 0) of a quotient of doubles and "
-           "TIMESTAMPDIFF of dates into PostgreSQL, TRUNC of a text into DuckDB",
-           _lacked_call),
-]
+OPEN = []
 
 KNOWN_LIMITS = [
     Family("a day step or difference of a column of no stated type", "README",
