@@ -169,10 +169,10 @@ KNOWN_LIMITS = [
            "SQLite holds a decimal as a double: a remainder of decimals there is a double's",
            lambda o: o.target == "sqlite" and _rows_differ(o)
            and re.search(r"(MOD\(|%)[^,)]*\d\.\d", o.sql) is not None),
-    Family("DuckDB's PERCENTILE_CONT of a DECIMAL column", "README",
+    Family("DuckDB's PERCENTILE_CONT or MEDIAN of a DECIMAL column", "README",
            "DuckDB interpolates a DECIMAL key in the key's own places, cutting the rest (1.875 as 1.87); a "
            "column's type is not in the text, and the others interpolate a double",
-           lambda o: o.source == "duckdb" and _rows_differ(o) and _calls("PERCENTILE_CONT", o.sql)),
+           lambda o: o.source == "duckdb" and _rows_differ(o) and (_calls("PERCENTILE_CONT", o.sql) or _calls("MEDIAN", o.sql))),
     Family("DuckDB's places of a SUM of a column beside another number", "README",
            "DuckDB's SUM of exact numbers is a 38-digit DECIMAL, beside which a CASE, COALESCE or GREATEST rounds a "
            "number of more places to the sum's; where a column's places are not in the text it is written as it is",
