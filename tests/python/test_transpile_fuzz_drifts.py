@@ -112,6 +112,20 @@ WRITTEN = [
     ("hana", "hana", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY"),
     ("bigquery", "bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
      "CREATE TABLE t (a INT64) OPTIONS (description='x')"),
+    # HANA reads its reserved expressions bare only; CURRENT_TIMESTAMP alone takes a precision.
+    ("redshift", "hana", "SELECT SESSION_USER(), CURRENT_USER() FROM t", "SELECT SESSION_USER, CURRENT_USER FROM t"),
+    ("snowflake", "hana", "SELECT CURRENT_SCHEMA() FROM t", "SELECT CURRENT_SCHEMA FROM t"),
+    ("hana", "hana", "SELECT SESSION_USER, SYSUUID, CURRENT_TIMESTAMP(3) FROM t",
+     "SELECT SESSION_USER, SYSUUID, CURRENT_TIMESTAMP(3) FROM t"),
+    # A name opening with digits is quoted where the target reads a number first: an exponent
+    # with or without digits, a suffix, or a byte that is no letter ending it (0EY$a is Hive's
+    # 0E of TINYINT, then $a); one that runs on into letters is a name.
+    ("clickhouse", "hive", "SELECT 0EY$a, 10$x, 9L, 1e5, 1e5a, 1ea, 12abc FROM t",
+     "SELECT `0EY$a`, 10 AS `$x`, `9L`, 1e5, 1e5a, 1ea, 12abc FROM t"),
+    ("clickhouse", "spark", "SELECT 10s$x, 1é FROM t", "SELECT `10s$x`, `1é` FROM t"),
+    ("clickhouse", "mysql", "SELECT 0EY$a FROM t", "SELECT 0EY$a FROM t"),
+    # A colon path on a system variable is the target's JSON path of it.
+    ("presto", "starrocks", "SELECT x - @@a:b.c", "SELECT x - @@a -> '$.b.c'"),
 ]
 
 SUBSCRIPT = "an array subscript is not supported in {}"

@@ -127,16 +127,21 @@ bool is_call_phrase(std::string_view name) {
 }
 
 // The session's names that the PostgreSQL family reads as words alone, CURRENT_USER() being no
-// call there; T-SQL reads its user names so.
+// call there; T-SQL reads its user names so, and HANA its reserved expressions (of which only
+// CURRENT_TIMESTAMP takes parentheses, for its precision).
 struct SessionKeywords {
   DialectSet targets;
   std::span<const std::string_view> words;
 };
 constexpr std::string_view kPostgresSessionWords[] = {"CURRENT_USER", "SESSION_USER", "CURRENT_ROLE", "CURRENT_CATALOG"};
 constexpr std::string_view kTsqlSessionWords[] = {"CURRENT_USER", "SESSION_USER", "SYSTEM_USER"};
+constexpr std::string_view kHanaSessionWords[] = {
+    "SYSUUID",      "CURRENT_DATE",   "CURRENT_TIME",       "CURRENT_USER",
+    "SESSION_USER", "CURRENT_SCHEMA", "CURRENT_CONNECTION", "CURRENT_TRANSACTION_ISOLATION_LEVEL"};
 constexpr SessionKeywords kSessionKeywords[] = {
     {kPostgresGrammarTargets, kPostgresSessionWords},
     {dialects({D::TSQL, D::Fabric}), kTsqlSessionWords},
+    {dialects({D::HANA}), kHanaSessionWords},
 };
 
 bool reads_as_session_keyword(const Generator& g, std::string_view upper) {
