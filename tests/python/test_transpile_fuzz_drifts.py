@@ -124,6 +124,10 @@ WRITTEN = [
      "SELECT `0EY$a`, 10 AS `$x`, `9L`, 1e5, 1e5a, 1ea, 12abc FROM t"),
     ("clickhouse", "spark", "SELECT 10s$x, 1é FROM t", "SELECT `10s$x`, `1é` FROM t"),
     ("clickhouse", "mysql", "SELECT 0EY$a FROM t", "SELECT 0EY$a FROM t"),
+    # A $ parameter's name led by a digit is quoted outside ClickHouse: bare, $3a reads as $3 AS a.
+    ("clickhouse", "duckdb", "SELECT CASE WHEN p < :3a THEN :3 ELSE :a3 END",
+     'SELECT CASE WHEN p < $"3a" THEN $3 ELSE $a3 END'),
+    ("duckdb", "postgres", "SELECT $a3, $\"3a\"", 'SELECT $a3, $"3a"'),
     # A colon path on a system variable is the target's JSON path of it.
     ("presto", "starrocks", "SELECT x - @@a:b.c", "SELECT x - @@a -> '$.b.c'"),
 ]
