@@ -60,7 +60,8 @@ bool in_key_columns(const CreateTable& table, const Identifier& name) {
   return std::ranges::any_of(table.constraints, [&](const TableConstraint& c) {
     const auto* key = std::get_if<TableConstraint::PrimaryKey>(&c.v);
     return key && std::ranges::any_of(key->columns, [&](const Identifier& column) {
-             std::string_view text = column.name.str();
+             const std::string name_text = column.name.str();
+             std::string_view text = name_text;
              for (std::string_view order : {" ASC", " DESC"})
                if (text.ends_with(order)) text.remove_suffix(order.size());
              return ascii_iequals(text, name.name.str());
