@@ -125,6 +125,7 @@ WRITTEN = [
     ("clickhouse", "spark", "SELECT 10s$x, 1é FROM t", "SELECT `10s$x`, `1é` FROM t"),
     ("clickhouse", "mysql", "SELECT 0EY$a FROM t", "SELECT 0EY$a FROM t"),
     # A $ parameter's name led by a digit is quoted outside ClickHouse: bare, $3a reads as $3 AS a.
+    ("databricks", "mysql", "SELECT @@1AT, @@a", "SELECT @@1AT, @@a"),
     ("clickhouse", "duckdb", "SELECT CASE WHEN p < :3a THEN :3 ELSE :a3 END",
      'SELECT CASE WHEN p < $"3a" THEN $3 ELSE $a3 END'),
     ("duckdb", "postgres", "SELECT $a3, $\"3a\"", 'SELECT $a3, $"3a"'),
@@ -187,6 +188,9 @@ NOTED = [
     ("mysql", "postgres", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in postgresql"),
     # T-SQL's @v is a variable, noted where @ opens none, aliased or not.
     ("starrocks", "duckdb", "@w@@h AS x", "the variable @w@@h is not supported in duckdb"),
+    # A name led by a digit reads after @@ only where names may open with one.
+    ("databricks", "oracle", "SELECT @@1AT ^ h", "the variable @@1AT is not supported in oracle"),
+    ("hive", "tsql", "SELECT @@1a", "the variable @@1a is not supported in tsql"),
     # SingleStore's SORT KEY and SHARD KEY read as a column named SORT or SHARD elsewhere.
     ("singlestore", "postgres", "CREATE TABLE t (a INT, SORT KEY (a))", "an index in CREATE TABLE is not supported in postgresql"),
     ("singlestore", "druid", "CREATE TABLE t (a INT, SHARD KEY k (a))", "an index in CREATE TABLE is not supported in druid"),

@@ -612,6 +612,9 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       }
       break;
     case S::DoubleAt:
+      // A name led by a digit reads after @@ only where names may open with one (MySQL's @@1a).
+      if (p.name && ascii_digit(p.name->front()) && !g.cfg().leading_digit_identifiers)
+        return write_foreign_at_name(g, "the variable", ast::Identifier{"@@" + *p.name, true, {}, {}});
       g.write("@@");
       if (p.name) g.write(*p.name);
       break;
