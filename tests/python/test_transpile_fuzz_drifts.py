@@ -35,6 +35,10 @@ WRITTEN = [
     ("bigquery", "postgres", "SELECT operator(1)", 'SELECT "operator"(1)'),
     ("databricks", "vertica", "AT(x) ts", '"AT"(x) AS ts'),
     ("databricks", "vertica", "SELECT AT(x)", "SELECT AT(x)"),
+    # A call opening a statement named by DESC, DESCRIBE, SHOW or USE would open that statement.
+    ("clickhouse", "tsql", "+desc((a", "[desc]((a))"),
+    ("clickhouse", "postgres", "+DESC(a) + 1", '"DESC"(a) + 1'),
+    ("clickhouse", "mysql", "SELECT desc(a)", "SELECT DESC(a)"),
     ("clickhouse", "clickhouse", "SELECT join(1), except(a)", "SELECT join(1), except(a)"),
     # ClickHouse reads a table named by a join or set-operation word; elsewhere it takes quotes.
     ("clickhouse", "fabric", "SELECT a FROM JOIN WHERE b = 1", "SELECT a FROM [JOIN] WHERE b = 1"),

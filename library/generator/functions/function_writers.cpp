@@ -198,7 +198,7 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
   } else if (upper == "GROUPING" && f.args.size() > 1 && g.target_in(dialects({D::TSQL, D::Fabric}))) {
     g.write("GROUPING_ID");
   } else if (reads_as_keyword_not_call(g.cfg().target_dialect, head) ||
-             opens_statement_reading(g, [&] { return reads_as_query_prefix(g.cfg().target_dialect, head); })) {
+             opens_statement_reading(g, [&] { return opens_statement_not_call(g.cfg().target_dialect, head); })) {
     // ClickHouse's join(x), Athena's div(a, b) in Hive, Vertica's AT opening a statement: quoted,
     // the word is the call's name.
     if (auto s = generate_identifier(g, ast::Identifier{std::string(head), true, {}, {}}); !s) return s;
