@@ -76,6 +76,10 @@ bool is_cast_like(const Expression& node) noexcept {
   return node.kind() == Kind::Cast || node.kind() == Kind::TryCast || node.kind() == Kind::SafeCast;
 }
 
+bool is_bigint_cast(const Expression& node) noexcept {
+  return node.kind() == Kind::Cast && std::holds_alternative<DataType::BigInt>(node.as<Cast>().to.v);
+}
+
 const Expression* without_parens(const Expression* node) noexcept {
   while (node && node->kind() == Kind::Paren) node = node->as<Paren>().this_.get();
   return node;

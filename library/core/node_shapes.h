@@ -54,6 +54,8 @@ bool name_in(std::string_view name, std::initializer_list<std::string_view> name
 
 // CAST, TRY_CAST or SAFE_CAST: the kinds that share the cast record.
 bool is_cast_like(const ast::Expression& node) noexcept;
+// A CAST to BIGINT.
+bool is_bigint_cast(const ast::Expression& node) noexcept;
 
 // The node with every `paren` around it removed.
 const ast::Expression* without_parens(const ast::Expression* node) noexcept;

@@ -74,6 +74,13 @@ bool deviation_form_differs(const Pair& p) {
 }
 
 bool is_string_literal(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
+
+// ARRAY_LENGTH of BigQuery's JSON_EXTRACT_ARRAY or JSON_QUERY_ARRAY of a document and a path.
+bool extracts_json_array(const Expression& length) {
+  const Expression* array = length.as<UnaryFunc>().this_.get();
+  return array && is_function_named_any(*array, {"JSON_EXTRACT_ARRAY", "JSON_QUERY_ARRAY"}) &&
+         array->as<Function>().args.size() == 2;
+}
 // Oracle's TRUNC to its session's first day of the week (DAY, DY, D), which its rules note.
 bool oracle_week_start_model(const Function& f, const Pair& p) {
   if (p.s != D::Oracle || p.t == D::Oracle) return false;
@@ -1465,7 +1472,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? collection(2) : std::nullopt;
     }
     case Kind::ArraySize: return p.t == D::Drill ? collection(17) : collection(1);
-    case Kind::ArrayLength: return collection(1);
+    // BigQuery's length of a JSON array it extracted is the target's JSON array length.
+    case Kind::ArrayLength:
+      return p.s == D::BigQuery && json::json_type_names_known(p.t) && extracts_json_array(node) ? json(32) : collection(1);
     case Kind::Cardinality: return p.s == D::DuckDB && p.t == D::DuckDB ? std::nullopt : collection(1);
     case Kind::ArrayContains:
       if (p.target({D::Trino, D::Presto, D::Snowflake}) && !(p.s == D::Snowflake && p.t == D::Snowflake)) return collection(9);

@@ -11,11 +11,14 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
+#include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "normalization/numeric_class.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -538,6 +541,43 @@ bool tuple_position_noted(ExprPtr& node, const NormalizationContext&) {
 using Applies = bool (*)(const NormalizationContext&);
 using Rewrite = bool (*)(ExprPtr& node, const NormalizationContext&);
 
+// ---- The types of a recursive query's terms ----
+
+// A select item's value, its alias aside.
+ExprPtr& item_value(ExprPtr& item) { return item->kind() == Kind::Alias ? item->as<Alias>().this_ : item; }
+
+// PostgreSQL takes a recursive query's column types from its first term and fails where the
+// recursive term's are wider: an integer of the first term is a BIGINT where the recursive
+// term's value holds a BIGINT cast (a rewrite's, as of SQLite's remainder of values of unknown
+// type), as SQLite's integers are.
+void first_term_integers_widened(Cte& cte) {
+  if (!cte.this_ || cte.this_->kind() != Kind::Union) return;
+  auto& terms = cte.this_->as<Union>();
+  if (!terms.left || !terms.right || terms.left->kind() != Kind::Select || terms.right->kind() != Kind::Select) return;
+  // SQLite's recursion is a term that reads the query's own name, RECURSIVE or not.
+  const auto names_query = [&](const Expression& table) {
+    const auto& name = table.as<TableRef>();
+    return !name.schema && !name.catalog && ascii_iequals(name.name.name, cte.alias.name);
+  };
+  if (!traversal::any_node_of(*terms.right, KindSet{Kind::Table}, names_query)) return;
+  auto& first = terms.left->as<Select>().expressions;
+  auto& recursive = terms.right->as<Select>().expressions;
+  for (std::size_t i = 0; i < std::min(first.size(), recursive.size()); ++i) {
+    if (!first[i] || !recursive[i]) continue;
+    ExprPtr& value = item_value(first[i]);
+    if (!value || is_bigint_cast(*value) || numeric_class_of(*value) != NumericClass::Integer) continue;
+    if (traversal::any_node_of(*recursive[i], KindSet{Kind::Cast}, is_bigint_cast))
+      value = make_cast(std::move(value), DataType{DataType::BigInt{}});
+  }
+}
+
+bool recursive_terms_typed_alike(ExprPtr& node, const NormalizationContext&) {
+  OptionalBox<With>* with = node_with_clause(*node);
+  if (!with || !*with) return false;
+  for (Cte& cte : (*with)->ctes) first_term_integers_widened(cte);
+  return false;
+}
+
 struct QueryFormRule {
   Kind kind;
   Applies applies;
@@ -550,6 +590,10 @@ bool snowflake_to_another(const NormalizationContext& c) {
 }
 
 constexpr QueryFormRule kQueryFormRules[] = {
+    {Kind::Select, [](const NormalizationContext& c) { return into_another(c) && c.target == D::PostgreSQL; },
+     recursive_terms_typed_alike},
+    {Kind::Union, [](const NormalizationContext& c) { return into_another(c) && c.target == D::PostgreSQL; },
+     recursive_terms_typed_alike},
     {Kind::Table, [](const NormalizationContext& c) { return !kIndexHintDialects.contains(c.target); }, index_hints_dropped},
     {Kind::Table, into_another, time_travel_noted},
     {Kind::In, [](const NormalizationContext& c) { return c.target != D::ClickHouse; }, clickhouse_in_forms},

@@ -27,12 +27,13 @@ bool is_json_by_form(const Expression& e) {
 }
 
 // The document of an extraction: the first argument of the path functions (Snowflake's and
-// Redshift's read a text) and of the type and length calls, the document of the extraction kinds.
+// Redshift's read a text), of the type and length calls and of BigQuery's array extractions,
+// the document of the extraction kinds.
 ExprPtr* document_of(Expression& node) {
   if (node.kind() == Kind::Function) {
     auto& args = node.as<Function>().args;
-    if (args.empty() ||
-        !is_call_named_any(node, {"JSON_EXTRACT_PATH_TEXT", "JSON_EXTRACT_PATH", "JSON_TYPE", "JSON_ARRAY_LENGTH", "JSON_LENGTH"}))
+    if (args.empty() || !is_call_named_any(node, {"JSON_EXTRACT_PATH_TEXT", "JSON_EXTRACT_PATH", "JSON_TYPE", "JSON_ARRAY_LENGTH",
+                                                  "JSON_LENGTH", "JSON_EXTRACT_ARRAY", "JSON_QUERY_ARRAY"}))
       return nullptr;
     return &args.front();
   }

@@ -271,7 +271,6 @@ _UNKNOWN_DATE = "a date minus a value of unknown type, which counts days only wh
 _UNKNOWN_TRUNC = "TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,"
 _SEVERAL_UNITS = "INTERVAL '{}' of several units or a fraction"
 _INTERVAL_ARITHMETIC = "Unsupported: date and time arithmetic with INTERVAL values is not supported in sqlite"
-_JSON_SCALAR = "a JSON scalar extraction's NULL for an object, an array or a JSON null"
 _LISTED_DAYS_FIRST = "a Snowflake interval that adds days or a time before months"
 
 
@@ -323,9 +322,6 @@ REFUSED = {
                                         "sqlite": _INTERVAL_ARITHMETIC},
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("snowflake", "ARRAY_SIZE("): {**noted("ARRAY_SIZE", "mysql", "sqlite")},
-    _case("bigquery", "ARRAY_LENGTH("): {**noted(_JSON_SCALAR, "postgres", "duckdb"), **noted("ARRAY_LENGTH", "mysql"),
-                                         **noted(f"{_JSON_SCALAR}; ARRAY_LENGTH", "sqlite")},
-    _case("tsql", "JSON_VALUE(doc"): {**noted(_JSON_SCALAR, "postgres", "duckdb", "sqlite")},
     # MySQL's length of a JSON array is JSON_LENGTH, which counts an object's members too.
     _case("spark", "json_array_length(get_json_object"): {**noted("JSON_ARRAY_LENGTH", "mysql")},
     _case("databricks", "json_array_length(doc:a.b)"): {**noted("JSON_ARRAY_LENGTH", "mysql")},
@@ -340,13 +336,14 @@ OPEN_FAULTS = {
     _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
     _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
     _case("snowflake", "ARRAY_SIZE("): {"postgres": _JSON, "duckdb": _JSON},
-    _case("spark", "json_array_length(get_json_object"): {"postgres": _JSON},
     _case("databricks", "json_array_length(doc:a.b)"): {target: _JSON for target in TARGETS if target != "mysql"},
     _case("redshift", "JSON_ARRAY_LENGTH("): {target: _JSON for target in TARGETS if target != "mysql"},
 }
 
 # (source, SQL) to {target: why the engine standing in for it cannot run the text it reads}.
-ENGINE_LIMITS = {}
+ENGINE_LIMITS = {
+    _case("bigquery", "ARRAY_LENGTH("): {"mysql": "MariaDB has no -> of a JSON path, which MySQL 8 reads"},
+}
 
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,
  test_the_counts_of_translations_run_and_right, test_the_expected_rows_are_the_source_engines_own,

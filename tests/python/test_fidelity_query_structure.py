@@ -52,6 +52,9 @@ CASES = [
      [(1,), (2,), (3,)]),
     ('duckdb', 'WITH RECURSIVE r(n) AS (SELECT 1 UNION SELECT (n % 3) + 1 FROM r) SELECT n FROM r ORDER BY n',
      [(1,), (2,), (3,)]),
+    # SQLite's recursion without RECURSIVE; its remainder's BIGINT widens the first term's integer.
+    ('sqlite', 'WITH r AS (SELECT 1 AS n, 7 AS k UNION ALL SELECT n % 3 + 1, k FROM r WHERE n < 3) SELECT n, k FROM r ORDER BY n',
+     [(1, 7), (2, 7), (3, 7)]),
     ('sqlite', 'WITH RECURSIVE r AS (SELECT 1 AS n, 1 AS f UNION ALL SELECT n + 1, f * (n + 1) FROM r WHERE n < 6) SELECT n, f FROM r ORDER BY n DESC',
      [(6, 720), (5, 120), (4, 24), (3, 6), (2, 2), (1, 1)]),
     ('postgres', 'WITH RECURSIVE r AS (SELECT 1 AS n, 1 AS f UNION ALL SELECT n + 1, f * (n + 1) FROM r WHERE n < 6) SELECT n, f FROM r ORDER BY n DESC',

@@ -70,6 +70,9 @@ CASES = [
     ("tsql", "SELECT LEFT(s, DAY(d) - 1), CHAR(DAY(d) + 64) FROM parts ORDER BY id",
      [("ab", "]"), ("xyz", "E"), (None, "A"), ("", "I")]),
     ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id", [2, 479001600, 5040, 1]),
+    # SQLite's integer cast of a text is a BIGINT elsewhere, which DuckDB's CHR takes as an INT.
+    ("sqlite", "SELECT CHAR(CAST(STRFTIME('%d', d) AS INTEGER) + 64, CAST(STRFTIME('%m', d) AS INTEGER) + 64) "
+     "FROM parts ORDER BY id", ["]B", "EL", "AG", "IA"]),
     # GREATEST and LEAST of one value are the value of each row, not SQLite's aggregates.
     ("duckdb", "SELECT GREATEST(n), LEAST(n) FROM parts ORDER BY id", [(7, 7), (-7, -7), (None, None), (0, 0)]),
     ("snowflake", "SELECT GREATEST_IGNORE_NULLS(n) FROM parts ORDER BY id", [7, -7, None, 0]),
@@ -82,6 +85,9 @@ REFUSED = {
     ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id"): {
         "sqlite": "Unsupported: FACTORIAL is not supported in sqlite",
         "mysql": "Unsupported: FACTORIAL is not supported in mysql"},
+    ("sqlite", "SELECT CHAR(CAST(STRFTIME('%d', d) AS INTEGER) + 64, CAST(STRFTIME('%m', d) AS INTEGER) + 64) "
+     "FROM parts ORDER BY id"): {
+        "postgres": "Unsupported: SQLite's CHAR of a code that may be NULL, which it reads as 0, is not supported in postgresql"},
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -127,11 +133,3 @@ def test_safe_arithmetic_into_targets_that_have_it(m, target, text):
 def test_safe_arithmetic_is_noted_where_the_target_lacks_it(m, target):
     with pytest.raises(m.TranspileError, match="^Unsupported: SAFE_ADD is not supported in "):
         m.transpile("SELECT SAFE_ADD(a, b) FROM t", read="bigquery", write=target, unsupported_level="raise")
-
-
-# MySQL's count of a JSON document's elements, members or value: the engines' counts of an
-# array's elements give 0 for the others, so it is noted.
-@pytest.mark.parametrize("target", ["postgres", "duckdb", "sqlite"])
-def test_mysqls_json_length_is_noted_where_the_engine_lacks_it(m, target):
-    with pytest.raises(m.TranspileError, match="^Unsupported: JSON_LENGTH is not supported in "):
-        m.transpile("SELECT JSON_LENGTH(j, '$.a') FROM t", read="mysql", write=target, unsupported_level="raise")

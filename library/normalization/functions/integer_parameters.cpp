@@ -93,8 +93,8 @@ constexpr IntegerParameters kPostgres[] = {
     {Kind::BitwiseXorAgg, {}, {field<AggFunc, &AggFunc::this_>}},
 };
 
-// DuckDB's INTEGER parameters: a character's code, a padded length, a factorial, and the
-// places of a rounding.
+// DuckDB's INTEGER parameters: a character's code, a padded length, a factorial, the places
+// of a rounding and the size of a quantile's sample.
 constexpr IntegerParameters kDuckDb[] = {
     {Kind::Function, "CHR", {kFirst}},
     {Kind::Function, "LPAD", {kSecond}},
@@ -108,6 +108,7 @@ constexpr IntegerParameters kDuckDb[] = {
     {Kind::Function, "UNICODECHR", {kFirst}},
     // Its MAKE_DATE of one argument counts days since 1970 as an INTEGER.
     {Kind::Function, "MAKE_DATE", {only_argument}},
+    {Kind::Function, "RESERVOIR_QUANTILE", {kThird}},
     {Kind::Chr, {}, {field<UnaryFunc, &UnaryFunc::this_>}},
     {Kind::Lpad, {}, {field<PadFunc, &PadFunc::length>}},
     {Kind::Rpad, {}, {field<PadFunc, &PadFunc::length>}},
@@ -171,13 +172,39 @@ bool is_whole_of_parts(const Expression& node, int depth) {
   return node.kind() == Kind::Paren && node.as<Paren>().this_ && is_whole_date_part(*node.as<Paren>().this_, depth - 1);
 }
 
+// A BIGINT cast holds an integer too: a count another dialect's rewrite cast so, SQLite's
+// integer cast of a text.
 bool is_whole_date_part(const Expression& node, int depth) {
   if (node.kind() == Kind::Extract) return whole_part_field(node.as<ExtractFunc>().field);
-  return kWholeParts.contains(node.kind()) || is_whole_of_parts(node, depth);
+  return kWholeParts.contains(node.kind()) || is_bigint_cast(node) || is_whole_of_parts(node, depth);
 }
 
-bool is_bigint_cast(const Expression& node) {
-  return node.kind() == Kind::Cast && std::holds_alternative<DataType::BigInt>(node.as<Cast>().to.v);
+// The values a COALESCE chooses among, as a call (SQLite's CHAR of a NULL code is its CHAR of
+// COALESCE(code, 0)) or a node of its own; none for another value.
+std::span<ExprPtr> coalesced(Expression& node) {
+  if (node.kind() == Kind::Coalesce) return node.as<VarArgFunc>().expressions;
+  if (is_function_named(node, "COALESCE")) return node.as<Function>().args;
+  return {};
+}
+
+// A whole value as an INT, which keeps its value: a BIGINT cast made an INT one, another cast.
+void as_int(ExprPtr& value) {
+  if (is_bigint_cast(*value))
+    value->as<Cast>().to = DataType{DataType::Int{}};
+  else if (is_whole_date_part(*value))
+    value = cast_to(std::move(value), DataType{DataType::Int{}});
+}
+
+// An argument in an integer parameter: a whole value, or a COALESCE of whole values and
+// integers, each value of which is made an INT.
+void whole_argument_as_int(ExprPtr& argument) {
+  std::span<ExprPtr> choices = coalesced(*argument);
+  const bool of_integers = !choices.empty() && std::ranges::all_of(choices, [](const ExprPtr& choice) {
+    return choice && (integer_value(choice.get()).has_value() || is_whole_date_part(*choice));
+  });
+  if (!of_integers) return as_int(argument);
+  for (ExprPtr& choice : choices)
+    if (!integer_value(choice.get())) as_int(choice);
 }
 
 const IntegerParameters* parameters_for(const Expression& node, std::span<const IntegerParameters> table) {
@@ -197,9 +224,7 @@ ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
   for (Slot slot : row->slots) {
     ExprPtr* argument = slot ? slot(*node) : nullptr;
     if (!argument || !*argument) continue;
-    if (is_whole_date_part(**argument)) *argument = cast_to(std::move(*argument), DataType{DataType::Int{}});
-    // A count another dialect's rewrite cast to BIGINT, which PostgreSQL takes as an INTEGER.
-    if (target == D::PostgreSQL && is_bigint_cast(**argument)) (*argument)->as<Cast>().to = DataType{DataType::Int{}};
+    whole_argument_as_int(*argument);
   }
   return node;
 }

@@ -1,7 +1,7 @@
 // A target's functions whose parameters take integers, where a part of a date is given as
 // another type: PostgreSQL's EXTRACT gives NUMERIC, DuckDB's parts a BIGINT that its INTEGER
-// parameters do not take. There such a part is cast to INT, as is a count another dialect's
-// rewrite cast to BIGINT for PostgreSQL.
+// parameters do not take. There such a part is cast to INT, as is an integer a rewrite cast
+// to BIGINT (a count, SQLite's integer cast of a text).
 #pragma once
 
 #include "ast/expression.h"
@@ -13,8 +13,8 @@ namespace trelvane::normalization::functions {
 bool has_integer_parameters(DialectType target) noexcept;
 
 // The node with each whole part of a date that stands in an integer parameter of its call cast
-// to INT (the source's part is an integer, which keeps its value), and for PostgreSQL each
-// BIGINT cast there an INT one.
+// to INT (the source's part is an integer, which keeps its value), and each BIGINT cast there
+// (alone or among a COALESCE's integers) an INT one.
 ast::ExprPtr with_integer_date_parts(ast::ExprPtr node, DialectType target);
 
 }  // namespace trelvane::normalization::functions

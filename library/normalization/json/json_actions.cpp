@@ -38,6 +38,7 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       json_type_for_target,                      // 29
       json_array_length_for_target,              // 30
       mysql_text_for_target,                     // 31
+      extracted_array_length_for_target,         // 32
   };
   return kExecutors;
 }

@@ -615,4 +615,16 @@ Rewrite json_array_length_for_target(ExprPtr node, const Ctx& context) {
   return json_length_as_source(std::move(node->as<UnaryFunc>().this_), context);
 }
 
+// BigQuery's ARRAY_LENGTH of its JSON_EXTRACT_ARRAY or JSON_QUERY_ARRAY: the length of the
+// JSON array at the path, NULL where the value there is no array.
+Rewrite extracted_array_length_for_target(ExprPtr node, const Ctx& context) {
+  ExprPtr& extracted = node->as<UnaryFunc>().this_;
+  if (!extracted || !is_function_named_any(*extracted, {"JSON_EXTRACT_ARRAY", "JSON_QUERY_ARRAY"})) return node;
+  auto& args = extracted->as<Function>().args;
+  if (args.size() != 2 || !args[0] || !args[1]) return node;
+  auto value = json_value_at(std::move(args[0]), std::move(args[1]), context);
+  if (!value) return value;
+  return json_array_length_or_null(std::move(*value), context);
+}
+
 }  // namespace trelvane::normalization::json

@@ -75,5 +75,6 @@ Rewrite mysql_text_for_target(ExprPtr node, const Ctx& context);
 // JSON_TYPE(x) and JSON_ARRAY_LENGTH(x) of one argument, in the source's names and counts.
 Rewrite json_type_for_target(ExprPtr node, const Ctx& context);
 Rewrite json_array_length_for_target(ExprPtr node, const Ctx& context);
+Rewrite extracted_array_length_for_target(ExprPtr node, const Ctx& context);
 
 }  // namespace trelvane::normalization::json

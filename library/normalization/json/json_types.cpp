@@ -326,4 +326,16 @@ Result<ExprPtr> json_length_as_source(ExprPtr value, const NormalizationContext&
   return make_case(std::move(branches), nullptr);
 }
 
+Result<ExprPtr> json_array_length_or_null(ExprPtr value, const NormalizationContext& context) {
+  const JsonEngine& target = *engine_of(context.target);
+  if (!json_value_reads_again_alike(*value)) {
+    if (auto noted = note_unkept(context, "the NULL length of a JSON value that is no array, of a value too large to read twice");
+        !noted)
+      return std::unexpected(std::move(noted.error()));
+    return array_length(target, std::move(value));
+  }
+  ExprPtr test = is_kind(target, *value, JsonKind::Array);
+  return functions::case_when(std::move(test), array_length(target, std::move(value)), nullptr);
+}
+
 }  // namespace trelvane::normalization::json

@@ -37,4 +37,8 @@ Result<ast::ExprPtr> json_type_named_as_source(ast::ExprPtr value, const Normali
 // the target.
 Result<ast::ExprPtr> json_length_as_source(ast::ExprPtr value, const NormalizationContext& context);
 
+// The length of `value`, a JSON value written for the target, where it is an array; NULL for
+// another value, as BigQuery's ARRAY_LENGTH of its JSON_EXTRACT_ARRAY gives.
+Result<ast::ExprPtr> json_array_length_or_null(ast::ExprPtr value, const NormalizationContext& context);
+
 }  // namespace trelvane::normalization::json

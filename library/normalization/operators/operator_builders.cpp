@@ -1,5 +1,7 @@
 #include "normalization/operators/operator_builders.h"
 
+#include <optional>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_classification.h"
@@ -23,13 +25,23 @@ constexpr DialectSet kDoubleDividend{DialectType::PostgreSQL, DialectType::Redsh
                                      DialectType::Materialize, DialectType::RisingWave, DialectType::Trino,
                                      DialectType::Presto,      DialectType::Athena,     DialectType::Drill};
 
+// The float type a dividend is cast to where the target's `/` of integers truncates.
+std::optional<DataType> fraction_dividend_type(DialectType target) {
+  if (target == DialectType::SQLite) return real_type();
+  if (kDoubleDividend.contains(target)) return double_type();
+  if (kTsqlFamily.contains(target)) return DataType{DataType::Float{}};
+  return std::nullopt;
+}
+
 }  // namespace
 
+// A dividend cast to that type already (as DuckDB's // of non-integers is) stays as it is.
 ExprPtr fraction_dividend(ExprPtr x, DialectType target) {
-  if (target == DialectType::SQLite) return make_cast(std::move(x), real_type());
-  if (kDoubleDividend.contains(target)) return make_cast(std::move(x), double_type());
-  if (kTsqlFamily.contains(target)) return make_cast(std::move(x), DataType{DataType::Float{}});
-  return x;
+  const std::optional<DataType> type = fraction_dividend_type(target);
+  if (!type) return x;
+  const Expression* operand = without_parens(x.get());
+  if (operand->kind() == Kind::Cast && operand->as<Cast>().to == *type) return x;
+  return make_cast(std::move(x), *type);
 }
 
 ExprPtr parenthesized_unless_simple(ExprPtr x) {

@@ -191,6 +191,7 @@ TEST(OperandForms, ClickHouseCastOfNullTest) {
       {CH, "SELECT x IS NULL::UInt8", "select([cast(is_null(x), double_colon_syntax=true, to=data_type(uint8))])"},
       {CH, "SELECT x IS NOT NULL::Nullable(UInt8) FROM t", "select([cast(is_null(x, not=true), double_colon_syntax=true, to={data_type=nullable, inner=data_type(uint8)})], from={[table(name=t)]})"},
       {CH, "SELECT x IS NULL::", "Parse error at line 1, column 19: Expected identifier, got end of input"},
+      // PostgreSQL's :: after IS NULL casts the test, as ClickHouse's does.
       {PG, "SELECT x IS NULL::INT", "select([cast(is_null(x), double_colon_syntax=true, to={data_type=int})])"},
   };
   expect_cases(cases);

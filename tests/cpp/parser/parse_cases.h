@@ -76,8 +76,6 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {TD, "0 x1F"}, {G, "1 + 2 x"}, {G, "SELECT UNIQUE a"}, {MY, "select sql_cache a"},
     {MY, "SELECT a b, c AS d, e 'f' FROM t"}, {SP, "SELECT a limit FROM t"}, {G, "SELECT a format FROM t"},
     {G, "SELECT a window FROM t"}, {DUCK, "SELECT x: 1 + 2"}, {G, "SELECT * FROM t a"}, {G, "SELECT * FROM t \"a\""},
-    // CAST for the :: of a test of NULL, and a comparison tested by IS NULL in parentheses.
-    {PG, "SELECT x IS NULL::INT"}, {G, "a < b >= c IS NULL"},
     {G, "SELECT * FROM t a (x, y)"}, {G, "SELECT * FROM t array"}, {PG, "SELECT * FROM t timeseries"},
     {G, "SELECT * FROM a POSITIONAL"}, {SF, "SELECT * FROM t1 ASOF JOIN t2 offset MATCH_CONDITION (t1.ts >= t2.ts)"},
     // Oracle's reserved words read as names are written quoted.
@@ -164,6 +162,10 @@ inline constexpr ShapeChange kShapeChanges[] = {
 
     // Spark's DESCRIBE is written without TABLE.
     {SP, "DESCRIBE TABLE EXTENDED t"}, {SP, "DESC TABLE FORMATTED db.t"},
+
+    // A predicate tested by IS NULL is written in parentheses; PostgreSQL's cast of the test
+    // as CAST.
+    {G, "a < b >= c IS NULL"}, {PG, "SELECT x IS NULL::INT"},
 };
 
 inline bool changes_shape(const ParseCase& c) {
