@@ -5,6 +5,7 @@ fault found, grouped by family (the shape and forms of the shrunk query): source
 query, its translation and both engines' rows.
 
     dev/sweep.sh --seed 7 --minutes 30 [--jobs 4] [--pairs duckdb:postgres,mysql:sqlite]
+    dev/sweep.sh --ci [--jobs 4]    # the test's own draws: its seed, parts and queries per part
 """
 
 import argparse
@@ -40,7 +41,7 @@ def record(faults, per_family=2):
             continue
         kept[key] += 1
         present.add(row)
-        added.append("\t".join((*row, fault.listed or fault.family)) + "\n")
+        added.append("\t".join((*row, fault.family)) + "\n")
     with open(REGRESSIONS, "a") as table:
         table.writelines(added)
     return len(added)
@@ -58,10 +59,41 @@ def _task(source, target, seed, deadline):
     return source, target, *runner.sweep(m, _ENGINES, source, target, seed, CHUNK, deadline=deadline)
 
 
+def _ci_task(source, target, seed, count):
+    global _ENGINES
+    if _ENGINES is None:
+        _ENGINES = runner.databases()
+    return source, target, *runner.sweep(m, _ENGINES, source, target, seed, count)
+
+
+def _ci_tasks(pool, pairs):
+    """The test's draws of every pair: each part's queries, as test_engine_sweep.py draws them."""
+    return {pool.submit(_ci_task, source, target, f"{runner.CI_SEED}/{part}", runner.CI_QUERIES // runner.CI_PARTS)
+            for source, target in pairs for part in range(runner.CI_PARTS)}
+
+
+def _timed_tasks(pool, pairs, options, jobs):
+    """Draws from the seed given, chunk by chunk over the pairs, until the budget is spent."""
+    deadline = time.monotonic() + options.minutes * 60
+    chunks = Counter()
+    running = set()
+    turn = 0
+    while running or time.monotonic() < deadline:
+        while time.monotonic() < deadline and len(running) < jobs * 2:
+            source, target = pairs[turn % len(pairs)]
+            turn += 1
+            chunks[source, target] += 1
+            seed = f"{options.seed}/{chunks[source, target]}"
+            running.add(pool.submit(_task, source, target, seed, deadline))
+        done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
+        yield from (future.result() for future in done)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seed", default="1")
     parser.add_argument("--minutes", type=float, default=5)
+    parser.add_argument("--ci", action="store_true", help="the test's seed and queries instead of --seed and --minutes")
     parser.add_argument("--jobs", type=int, default=4, help="processes, each with its own engines (at most 4)")
     parser.add_argument("--pairs", help="source:target,... (every pair unless given)")
     parser.add_argument("--dump", help="also write each fault as a JSON line to this file")
@@ -70,26 +102,16 @@ def main():
     options = parser.parse_args()
     pairs = [tuple(p.split(":")) for p in options.pairs.split(",")] if options.pairs else runner.PAIRS
     jobs = max(1, min(options.jobs, 4))
-    deadline = time.monotonic() + options.minutes * 60
     counts = defaultdict(Counter)
     faults = []
-    chunks = Counter()
     with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
-        running = set()
-        turn = 0
-        while running or time.monotonic() < deadline:
-            while time.monotonic() < deadline and len(running) < jobs * 2:
-                source, target = pairs[turn % len(pairs)]
-                turn += 1
-                chunks[source, target] += 1
-                seed = f"{options.seed}/{chunks[source, target]}"
-                running.add(pool.submit(_task, source, target, seed, deadline))
-            done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
-            for future in done:
-                source, target, pair_counts, pair_faults = future.result()
-                counts[source, target].update(pair_counts)
-                faults.extend(pair_faults)
-    print(f"seed {options.seed}, {options.minutes:g} minutes, {jobs} processes")
+        results = ((future.result() for future in concurrent.futures.as_completed(_ci_tasks(pool, pairs)))
+                   if options.ci else _timed_tasks(pool, pairs, options, jobs))
+        for source, target, pair_counts, pair_faults in results:
+            counts[source, target].update(pair_counts)
+            faults.extend(pair_faults)
+    print(f"the test's seed {runner.CI_SEED!r}, {runner.CI_QUERIES} queries a pair" if options.ci
+          else f"seed {options.seed}, {options.minutes:g} minutes, {jobs} processes")
     print(report.count_table(counts))
     print(report.fault_listing(faults))
     if options.record:

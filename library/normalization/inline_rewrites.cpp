@@ -528,10 +528,13 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
   // A value of no known type that may hold a fraction: a column, an aggregate or window value,
-  // or MOD's remainder (not a call that gives a whole number, FLOOR(x)).
+  // a choice among values, a logarithm or root, or MOD's remainder (not a call that gives a
+  // whole number, FLOOR(x)).
   auto of_unknown_type = [](const Expression& x) {
-    static constexpr KindSet kHolders{Kind::Column, Kind::Max, Kind::Min, Kind::Sum, Kind::Avg, Kind::WindowFunction,
-                                      Kind::ModFunc};
+    static constexpr KindSet kHolders{Kind::Column, Kind::Max,      Kind::Min,    Kind::Sum,    Kind::Avg,
+                                      Kind::WindowFunction, Kind::ModFunc, Kind::Case, Kind::Coalesce, Kind::NullIf,
+                                      Kind::IfNull, Kind::IfFunc, Kind::Log, Kind::Ln,    Kind::Exp,    Kind::Abs,
+                                      Kind::Sqrt,   Kind::Power};
     const Expression* value = without_parens(&x);
     return numeric_class_of(x) == NumericClass::Unknown && (kHolders.contains(value->kind()) || is_call_named(*value, "MOD"));
   };
@@ -576,6 +579,28 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
   return false;
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
+// DuckDB casts the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
+// DECIMAL(2, 1) is 1.3), where the others take the type both share: a default of another
+// expression than NULL or a literal is noted between DuckDB and the others.
+bool duckdb_default_type_noted(ExprPtr& node, const NormalizationContext&) {
+  const ExprPtr& fallback = node->as<LeadLagFunc>().default_;
+  const Expression* value = fallback ? without_parens(fallback.get()) : nullptr;
+  while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
+  if (value && value->kind() != Kind::Null && value->kind() != Kind::Literal)
+    dialects::note_unsupported("DuckDB's default of LAG and LEAD, taken at the value's type,");
+  return false;
+}
+// DuckDB's WEEKDAY is its DAYOFWEEK (Sunday 0), where MySQL's WEEKDAY counts from Monday.
+bool duckdb_weekday_as_day_of_week(ExprPtr& node, const NormalizationContext&) {
+  auto& call = node->as<Function>();
+  if (!ascii_iequals(call.name, "WEEKDAY") || call.args.size() != 1 || call.distinct) return false;
+  UnaryFunc day;
+  day.this_ = std::move(call.args[0]);
+  node = make_node(Kind::DayOfWeek, std::move(day));
+  return false;
+}
+bool duckdb_on_one_side(const NormalizationContext& c) { return (c.source == D::DuckDB) != (c.target == D::DuckDB); }
+
 // MEDIAN of its values alone (no DISTINCT, order, bound or RESPECT NULLS) is the continuous
 // percentile at one half, which interpolates as it does.
 bool plain_median(const AggFunc& m) {
@@ -2198,25 +2223,55 @@ constexpr DialectSet kDateStepsKeepDates{D::MySQL, D::SingleStore, D::TiDB,   D:
 bool date_steps_reach_timestamp_sums(const NormalizationContext& c) {
   return kDateStepsKeepDates.contains(c.source) && (kPostgresDescendants.contains(c.target) || c.target == D::DuckDB);
 }
-bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
+// The value a sum or difference steps by an interval of days or more, one count of one unit;
+// null for any other node.
+Expression* stepped_by_days_or_more(ExprPtr& node) {
   constexpr std::uint8_t kDayUnit = 7;
-  const auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right) return false;
-  const Expression* value = op.left.get();
-  const Expression* amount = op.right.get();
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return nullptr;
+  Expression* value = op.left.get();
+  Expression* amount = op.right.get();
   if (node->kind() == Kind::Add && amount->kind() != Kind::Interval) std::swap(value, amount);
-  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return false;
+  if (amount->kind() != Kind::Interval || value->kind() == Kind::Interval) return nullptr;
   const auto step = single_unit_interval(*amount);
-  if (!step || step->unit > kDayUnit || temporal_class_of(*value) != TemporalClass::Unknown ||
-      plain_string_literal_text(*value))
-    return false;
+  return step && step->unit <= kDayUnit ? value : nullptr;
+}
+bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
+  const Expression* value = stepped_by_days_or_more(node);
+  if (!value || temporal_class_of(*value) != TemporalClass::Unknown || plain_string_literal_text(*value)) return false;
   dialects::note_unsupported("a step by days or more of a value of unknown type, which the target's sum makes a timestamp "
                              "where it is a DATE,");
   return false;
 }
+// PostgreSQL's and DuckDB's sum of a date and an interval is a timestamp, MySQL's of a DATE and
+// days or more a DATE, whose text has no time of day: TIMESTAMP() keeps the value and its type.
+bool timestamp_sums_reach_mysql(const NormalizationContext& c) {
+  return (kPostgresDescendants.contains(c.source) || c.source == D::DuckDB) && (c.target == D::MySQL || c.target == D::TiDB);
+}
+bool date_step_as_timestamp(ExprPtr& node, const NormalizationContext&) {
+  Expression* value = stepped_by_days_or_more(node);
+  // A step of an interval between two moments is an interval.
+  if (!value || temporal_class_of(*value) == TemporalClass::Timestamp || moment_difference(*value)) return false;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(node));
+  node = make_function_expr("TIMESTAMP", std::move(args));
+  return true;
+}
 bool truncated_division_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   node = operators::duckdb_truncated_division(std::move(node));
   return node->kind() != Kind::IntDiv;
+}
+// MySQL's DIV divides a non-integer operand as a DECIMAL; PostgreSQL's DIV takes numerics only
+// (a double is no implicit numeric there): such an operand is cast to one.
+bool mysql_div_of_exact_numbers(ExprPtr& node, const NormalizationContext&) {
+  auto& q = node->as<BinaryFunc>();
+  for (ExprPtr* operand : {&q.this_, &q.expression}) {
+    if (!*operand || string_kind_literal_text(**operand) || (*operand)->kind() == Kind::Null) continue;
+    const NumericClass known = numeric_class_of(**operand);
+    if (known == NumericClass::Float || known == NumericClass::Unknown)
+      *operand = make_cast(std::move(*operand), DataType{DataType::Decimal{}});
+  }
+  return false;
 }
 // ClickHouse's intDiv(a, b) truncates as its other integer divisions do.
 bool clickhouse_int_div_for_duckdb(ExprPtr& node, const NormalizationContext&) {
@@ -2307,6 +2362,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::CountIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::SumIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::Median, translated, order_of_order_free_aggregate_dropped},
+    {Kind::Lag, duckdb_on_one_side, duckdb_default_type_noted},
+    {Kind::Lead, duckdb_on_one_side, duckdb_default_type_noted},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
+     duckdb_weekday_as_day_of_week},
     {Kind::ApproxDistinct, translated, order_of_order_free_aggregate_dropped},
     {Kind::Abs, numeric_text_leaves, numeric_call_text_as_number},
     {Kind::Ceil, numeric_text_leaves, numeric_call_text_as_number},
@@ -2328,6 +2387,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
      fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
+    {Kind::IntDiv, [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && into_postgres(c); },
+     mysql_div_of_exact_numbers},
     {Kind::Repeat, into_duckdb, repeated_null_as_text},
     {Kind::Function, into_duckdb, repeated_null_as_text},
     {Kind::Function, nulls_typed_by_what_meets_them, untyped_nulls_as_numbers},
@@ -2381,6 +2442,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::AnyValue, any_value_lacked, any_value_as_min},
     {Kind::Add, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
     {Kind::Sub, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
+    {Kind::Add, timestamp_sums_reach_mysql, date_step_as_timestamp},
+    {Kind::Sub, timestamp_sums_reach_mysql, date_step_as_timestamp},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Sub, mysql_operands_leave, texts_as_numbers_or_dates},
     {Kind::Mul, mysql_operands_leave, texts_as_numbers_or_dates},
@@ -3000,6 +3063,8 @@ bool exact_quotient_into_mysql(ExprPtr& node, const NormalizationContext& contex
     return false;
   const auto& d = node->as<BinaryOp>();
   if (!d.left || !d.right) return false;
+  if (context.source == D::PostgreSQL && (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
+    return false;
   const NumericClass left = division_operand_class(*d.left);
   const NumericClass right = division_operand_class(*d.right);
   if (left == NumericClass::Float || right == NumericClass::Float) return false;
@@ -3031,6 +3096,25 @@ bool integer_division_into_hana(const BinaryOp& d) {
   if (!d.left || !d.right || fractional(division_operand_class(*d.left)) || fractional(division_operand_class(*d.right)))
     return false;
   dialects::note_unsupported("a truncating integer division");
+  return false;
+}
+
+// PostgreSQL's EXTRACT gives a NUMERIC and its DATE_PART a DOUBLE PRECISION, whose quotient
+// keeps its fraction: DuckDB's EXTRACT and MySQL's and SQLite's fields of a date are integers,
+// divided as doubles.
+bool postgres_date_part(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  return value->kind() == Kind::Extract || temporal::is_datepart_call(*value);
+}
+bool postgres_date_part_quotient(ExprPtr& node, const NormalizationContext& context) {
+  if (node->kind() != Kind::Div || context.source != D::PostgreSQL ||
+      !DialectSet{D::DuckDB, D::MySQL, D::SQLite}.contains(context.target))
+    return false;
+  auto& d = node->as<BinaryOp>();
+  if (!d.left || !d.right) return false;
+  ExprPtr& part = postgres_date_part(*d.left) ? d.left : d.right;
+  if (!postgres_date_part(*part)) return false;
+  part = make_cast(std::move(part), DataType{DataType::Double{}});
   return false;
 }
 
@@ -3145,6 +3229,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   if (generic_division(node, context)) return true;
   if (decimal_division(node, context)) return true;
   exact_quotient_into_mysql(node, context);
+  postgres_date_part_quotient(node, context);
   if (truncating_division(node, context)) return true;
   if (hex_string_as_bytes(node, context)) return true;
   // DuckDB's databases are attached files: a database of the source is a schema there, made

@@ -35,7 +35,8 @@ C combine_for_division(C a, C b) {
 C custom_type_class(std::string_view name) {
   const std::string upper = ascii_uppercase(name);
   if (name_in(upper, {"INT", "INT32", "INT64", "BIGINT", "INTEGER", "SMALLINT"})) return C::Integer;
-  if (name_in(upper, {"REAL", "FLOAT", "DOUBLE", "FLOAT32", "FLOAT64", "DOUBLE PRECISION"})) return C::Float;
+  if (name_in(upper, {"REAL", "FLOAT", "DOUBLE", "FLOAT4", "FLOAT8", "FLOAT32", "FLOAT64", "DOUBLE PRECISION"}))
+    return C::Float;
   if (name_in(upper, {"NUMBER", "NUMERIC", "DECIMAL", "BIGNUMERIC", "BIGDECIMAL"})) return C::Decimal;
   return C::Unknown;
 }
@@ -259,6 +260,53 @@ NumericClass operand_numeric_classes(const Expression& left, const Expression& r
   if (l == C::Float || r == C::Float || (l == C::Integer && r == C::Integer)) return C::Float;
   if (l == C::Unknown || r == C::Unknown) return C::Unknown;
   return C::Decimal;
+}
+
+namespace {
+
+// The argument of FLOOR, CEIL, TRUNC or SIGN (SIGN's set in `sign`), as a node or as a call.
+const Expression* rounding_argument(const Expression& e, bool& sign) {
+  sign = e.kind() == Kind::Sign || is_function_named(e, "SIGN");
+  switch (e.kind()) {
+    case Kind::Floor: return e.as<FloorFunc>().scale ? nullptr : e.as<FloorFunc>().this_.get();
+    case Kind::Ceil: return e.as<CeilFunc>().decimals ? nullptr : e.as<CeilFunc>().this_.get();
+    case Kind::TruncFunc: return e.as<TruncateFunc>().decimals ? nullptr : e.as<TruncateFunc>().this_.get();
+    case Kind::Sign: return e.as<UnaryFunc>().this_.get();
+    default: break;
+  }
+  if (!sign && !is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"})) return nullptr;
+  const auto& f = e.as<Function>();
+  return f.args.size() == 1 ? f.args.front().get() : nullptr;
+}
+
+}  // namespace
+
+bool postgres_never_integer(const Expression& start) {
+  const Expression* e = wrapped_value(&start, false);
+  return with_stack_growth([&] {
+    bool sign = false;
+    if (rounding_argument(*e, sign) || e->kind() == Kind::Round || is_function_named(*e, "ROUND")) return true;
+    switch (e->kind()) {
+      case Kind::Add:
+      case Kind::Sub:
+      case Kind::Mul:
+      case Kind::Mod: {
+        const auto& op = e->as<BinaryOp>();
+        return (op.left && postgres_never_integer(*op.left)) || (op.right && postgres_never_integer(*op.right));
+      }
+      default: return false;
+    }
+  });
+}
+
+const Expression* sqlite_integer_rounding(const Expression& start, bool& integer) {
+  const Expression* e = wrapped_value(&start, false);
+  bool sign = false;
+  const Expression* argument = rounding_argument(*e, sign);
+  if (!argument) return nullptr;
+  const C k = sign ? C::Integer : numeric_class_of(*argument);
+  integer = k == C::Integer;
+  return k == C::Integer || k == C::Unknown ? e : nullptr;
 }
 
 }  // namespace trelvane::normalization

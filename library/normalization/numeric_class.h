@@ -58,4 +58,14 @@ NumericClass division_operand_class(const ast::Expression& expression);
 // integers, Decimal when both are known and one is decimal, Unknown otherwise.
 NumericClass operand_numeric_classes(const ast::Expression& left, const ast::Expression& right);
 
+// PostgreSQL's FLOOR, CEIL, ROUND, TRUNC and SIGN give a double or a numeric, never an integer
+// (FLOOR(7) / 2 is 3.5), where the other dialects' keep an integer argument's type: such a call,
+// or + - * % over one.
+bool postgres_never_integer(const ast::Expression& expression);
+
+// A call that gives an integer in SQLite where PostgreSQL's gives a double: SIGN of any number,
+// FLOOR, CEIL and TRUNC of an integer (`integer` is set) or of a value of unknown type (it is
+// not). The value under parentheses and negation.
+const ast::Expression* sqlite_integer_rounding(const ast::Expression& expression, bool& integer);
+
 }  // namespace trelvane::normalization

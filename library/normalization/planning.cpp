@@ -100,6 +100,11 @@ bool may_be_integer(const Expression& operand, D target, NumericClassMemo* memo)
   }
 }
 
+bool sqlite_integer_rounded(const Expression& operand) {
+  bool integer = false;
+  return sqlite_integer_rounding(operand, integer) != nullptr;
+}
+
 bool may_divide_integers(const BinaryOp& d, const Pair& p) {
   return d.left && d.right && may_be_integer(*d.left, p.t, p.numeric_classes) &&
          may_be_integer(*d.right, p.t, p.numeric_classes);
@@ -561,7 +566,8 @@ constexpr NameRule kOwnRules[] = {
     {"WEEKDAY",
      [](const Function&, const Pair& p) {
        constexpr DialectSet kOwnWeekday{D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Spark, D::Databricks};
-       return p.source({D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks}) && !kOwnWeekday.contains(p.t)
+       const bool monday_zero = p.source({D::MySQL, D::SingleStore, D::TiDB, D::Spark, D::Databricks});
+       return (monday_zero && !kOwnWeekday.contains(p.t)) || (p.s == D::DuckDB && p.t != D::DuckDB)
                   ? scalar(7) : std::nullopt;
      }},
     {"WEEK", week_call},
@@ -649,6 +655,12 @@ constexpr NameRule kOwnRules[] = {
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
+       // DuckDB's is a plain timestamp, PostgreSQL's of a DATE one with a time zone; MySQL's cut
+       // to a day or longer a DATE.
+       if (((p.s == D::DuckDB && p.t == D::PostgreSQL) ||
+            (p.source({D::PostgreSQL, D::DuckDB, D::Redshift}) && p.t == D::MySQL)) &&
+           is_string_literal(f.args[0].get()))
+         return scalar(7);
        // Snowflake's week starts on the session's WEEK_START: a Monday week is counted back to it.
        const auto unit = plain_string_literal_text(*f.args[0]);
        const bool monday_source = kIsoWeekDialects.contains(p.s);
@@ -1264,6 +1276,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
           may_divide_integers(d, p))
         return op(9);
       if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
+      // PostgreSQL's FLOOR(i) is a double, SQLite's an integer: each divides the other's way.
+      if (p.s == D::PostgreSQL && p.t == D::SQLite && d.left && d.right &&
+          (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
+        return op(9);
+      if (p.s == D::SQLite && p.t == D::PostgreSQL && d.left && d.right &&
+          (sqlite_integer_rounded(*d.left) || sqlite_integer_rounded(*d.right)))
+        return op(36);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:

@@ -291,4 +291,30 @@ bool accumulate_interval_amount(IntervalAccumulator& acc, ScaledDecimal amount, 
   return false;
 }
 
+namespace {
+struct UnitSeconds {
+  IntervalUnit unit;
+  std::string_view seconds;
+};
+constexpr UnitSeconds kFixedUnitSeconds[] = {
+    {IntervalUnit::Week, "604800"}, {IntervalUnit::Day, "86400"},      {IntervalUnit::Hour, "3600"},
+    {IntervalUnit::Minute, "60"},   {IntervalUnit::Second, "1"},        {IntervalUnit::Millisecond, "0.001"},
+    {IntervalUnit::Microsecond, "0.000001"},
+};
+}  // namespace
+
+ExprPtr stepped_difference_seconds(ExprPtr& value, const std::function<ExprPtr(ExprPtr)>& seconds_of) {
+  Expression* x = value.get();
+  while (x->kind() == Kind::Paren && x->as<Paren>().this_) x = x->as<Paren>().this_.get();
+  if (x->kind() != Kind::Add && x->kind() != Kind::Sub) return nullptr;
+  auto& step = x->as<BinaryOp>();
+  if (!step.left || !step.right || !moment_difference(*step.left)) return nullptr;
+  auto count = interval_value_and_unit(*step.right);
+  if (!count || !is_integer_quantity(*count->first)) return nullptr;
+  const auto* row = std::ranges::find_if(kFixedUnitSeconds, [&](const UnitSeconds& r) { return r.unit == count->second; });
+  if (row == std::end(kFixedUnitSeconds)) return nullptr;
+  ExprPtr seconds = make_binary(Kind::Mul, make_paren(std::move(count->first)), make_number_text(std::string(row->seconds)));
+  return make_paren(make_binary(x->kind(), seconds_of(std::move(step.left)), std::move(seconds)));
+}
+
 }  // namespace trelvane::normalization

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,12 @@ struct IntervalAccumulator {
 // Units 0-13: millennium, century, decade, year, quarter, month, week, day, hour, minute,
 // second, millisecond, microsecond, nanosecond. False on overflow or an unusable scale.
 bool accumulate_interval_amount(IntervalAccumulator& accumulator, ScaledDecimal amount, std::uint8_t unit);
+
+// The seconds of (a - b) + INTERVAL 'n unit' (or minus), PostgreSQL's EXTRACT(EPOCH FROM ...) of
+// an interval between two moments stepped by a whole count of a unit of fixed length (a week
+// or shorter): the difference's seconds, counted by `seconds_of`, plus n times the unit's. Null
+// for any other value, which is left as it is.
+ast::ExprPtr stepped_difference_seconds(ast::ExprPtr& value, const std::function<ast::ExprPtr(ast::ExprPtr)>& seconds_of);
 // `amount` units of `days_per_unit` days: whole days, the fraction spilled into microseconds.
 bool add_interval_days(IntervalAccumulator& accumulator, ScaledDecimal amount, unsigned __int128 days_per_unit);
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/oracle/oracle.h"
@@ -309,12 +311,63 @@ TemporalClass temporal_class_of(const Expression& node) {
 
 namespace {
 
+// The values a conditional, COALESCE, NULLIF (its first), GREATEST, LEAST, MIN or MAX (over a
+// window too) gives one of; empty for other nodes.
+std::vector<const Expression*> chosen_values(const Expression& e) {
+  std::vector<const Expression*> values;
+  const auto add = [&](const ExprPtr& value) {
+    if (value) values.push_back(value.get());
+  };
+  switch (e.kind()) {
+    case Kind::Coalesce:
+      for (const ExprPtr& value : e.as<VarArgFunc>().expressions) add(value);
+      break;
+    case Kind::IfFunc:
+      add(e.as<IfFunc>().true_value);
+      add(e.as<IfFunc>().false_value);
+      break;
+    case Kind::Case:
+      for (const auto& [condition, value] : e.as<Case>().whens) add(value);
+      add(e.as<Case>().else_);
+      break;
+    case Kind::NullIf: add(e.as<BinaryFunc>().this_); break;
+    case Kind::Min:
+    case Kind::Max: add(e.as<AggFunc>().this_); break;
+    case Kind::WindowFunction: add(e.as<WindowFunction>().this_); break;
+    case Kind::Function:
+      if (is_function_named_any(e, {"GREATEST", "LEAST", "IFNULL", "NVL", "IIF"}))
+        for (const ExprPtr& value : e.as<Function>().args) add(value);
+      if (is_function_named(e, "IIF") && !values.empty()) values.erase(values.begin());
+      if (is_function_named(e, "NULLIF") && !e.as<Function>().args.empty()) add(e.as<Function>().args.front());
+      break;
+    default: break;
+  }
+  return values;
+}
+
+// The class the chosen values share, those of no known class aside (a NULL, a column): the
+// engines that type these values give them all one type, which a known value tells. Values of
+// two known classes tell none.
+TemporalClass shared_temporal_class(const std::vector<const Expression*>& values) {
+  TemporalClass shared = TemporalClass::Unknown;
+  for (const Expression* value : values) {
+    const TemporalClass c = with_stack_growth([&] { return temporal_class_of(*value); });
+    if (c == TemporalClass::Unknown) continue;
+    if (shared != TemporalClass::Unknown && shared != c) return TemporalClass::Unknown;
+    shared = c;
+  }
+  return shared;
+}
+
 TemporalClass own_temporal_class(const Expression& node) {
   const Expression* e = &node;
   while (true) {
     if (is_time_valued(e)) return TemporalClass::Time;
-    if (e->kind() == Kind::Paren || e->kind() == Kind::Alias) {
-      const Expression* inner = e->kind() == Kind::Paren ? e->as<Paren>().this_.get() : e->as<Alias>().this_.get();
+    // MIN and MAX give a value of their argument's type.
+    if (e->kind() == Kind::Paren || e->kind() == Kind::Alias || e->kind() == Kind::Min || e->kind() == Kind::Max) {
+      const Expression* inner = e->kind() == Kind::Paren   ? e->as<Paren>().this_.get()
+                                : e->kind() == Kind::Alias ? e->as<Alias>().this_.get()
+                                                           : e->as<AggFunc>().this_.get();
       if (!inner) return TemporalClass::Unknown;
       e = inner;
       continue;
@@ -343,9 +396,11 @@ TemporalClass own_temporal_class(const Expression& node) {
   }
   if (e->kind() == Kind::Function && is_function_named_any(*e, {"GETDATE", "SYSDATETIME", "CURRENT_TIMESTAMP", "NOW"}))
     return TemporalClass::Timestamp;
-  if (e->kind() == Kind::Function && is_function_named_any(*e, {"CURRENT_DATE", "LAST_DAY"})) return TemporalClass::Date;
+  if (e->kind() == Kind::Function && is_function_named_any(*e, {"CURRENT_DATE", "LAST_DAY", "MAKE_DATE"}))
+    return TemporalClass::Date;
   const DataType* inferred = inferred_type_of(*e);
-  return inferred ? temporal_class_of_type(*inferred) : TemporalClass::Unknown;
+  if (inferred) return temporal_class_of_type(*inferred);
+  return shared_temporal_class(chosen_values(*e));
 }
 
 }  // namespace
@@ -378,6 +433,16 @@ std::optional<Int128> parse_interval_integer(std::string_view text) {
   }
   if (!negative && __builtin_sub_overflow(Int128{0}, value, &value)) return std::nullopt;
   return value;
+}
+
+bool moment_less_moment(Expression& value) {
+  Expression* e = is_cast_like(value) ? value.as<Cast>().this_.get() : &value;
+  const BinaryOp* between = e ? moment_difference(*e) : nullptr;
+  if (!between) return false;
+  if (temporal_class_of(*between->right) != TemporalClass::Unknown) return true;
+  // A typed moment SQLite's rewrite has made its text already.
+  auto text = plain_string_literal_text(*between->right);
+  return text && text->size() >= 10 && std::isdigit(static_cast<unsigned char>(text->front())) && (*text)[4] == '-';
 }
 
 namespace {
@@ -462,13 +527,18 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const Norma
   ExprPtr* value = &op.left;
   const Expression* amount = op.right.get();
   if (node.kind() == Kind::Add && is_interval_valued(**value)) value = &op.right, amount = op.left.get();
-  if (is_interval_valued(**value) || !is_interval_valued(*amount)) return nullptr;
+  // The interval between two moments (PostgreSQL's ts - x) has no SQLite form to step.
+  if (is_interval_valued(**value) || !is_interval_valued(*amount) || moment_difference(**value)) return nullptr;
+  if (moment_less_moment(**value)) return nullptr;
   auto simple = single_unit_interval(*amount);
   if (!simple || simple->unit > kSecond || !fits_int32(simple->count)) return nullptr;
   // Hours and smaller make a timestamp of a date or a timestamp alike; days and larger keep the kind.
   if (simple->unit < kHour && !has_known_date_kind(**value)) return nullptr;
   const auto count = static_cast<std::int64_t>(node.kind() == Kind::Sub ? -simple->count : simple->count);
-  const auto time = holds_time_of_day(**value) ? functions::SqliteTimeOfDay::Kept : functions::SqliteTimeOfDay::Dropped;
+  // PostgreSQL's and DuckDB's sum of a date and an interval is a timestamp.
+  const bool timestamp_sum = kPostgresDescendants.contains(context.source) || context.source == DialectType::DuckDB;
+  const auto time = timestamp_sum || holds_time_of_day(**value) ? functions::SqliteTimeOfDay::Kept
+                                                                : functions::SqliteTimeOfDay::Dropped;
   // Moved, not copied: in a chain the value is the call built for the steps before. Every unit
   // here has a modifier, so the node is never kept after this.
   return functions::sqlite_date_add(std::move(*value), make_number_literal(count), kUnitNames[simple->unit - kYear],

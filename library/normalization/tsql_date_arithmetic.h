@@ -20,6 +20,10 @@ enum class TemporalClass : std::uint8_t { Time, Date, Timestamp, Unknown };
 TemporalClass temporal_class_of(const ast::Expression& node);
 TemporalClass temporal_class_of_type(const ast::DataType& type);
 
+// A moment less a moment (d - DATE '2024-01-01', ts - TIMESTAMP '...'): an interval or a count of
+// days, not a moment a step moves; under a cast to a timestamp too.
+bool moment_less_moment(ast::Expression& value);
+
 // PostgreSQL's unit words ("m" is minute, "mm" month) as codes 0 millennium to 13 nanosecond.
 std::optional<std::uint8_t> postgres_interval_unit_from_name(std::string_view name);
 // An optionally signed decimal integer; none for fractions, exponents or overflow.

@@ -172,7 +172,7 @@ def test_mysql_call_additions_are_mysqls_values(m, mariadb):
 STARROCKS_DIFFS = "SELECT DATE_DIFF('day', a, b), DATE_DIFF('month', a, b) FROM t"
 STARROCKS_WRITTEN = [
     ("starrocks", "postgres", STARROCKS_DIFFS,
-     "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM a - b) / 86400) AS BIGINT), "
+     "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM CAST(a AS TIMESTAMP) - CAST(b AS TIMESTAMP)) / 86400) AS BIGINT), "
      "CAST(TRUNC(EXTRACT(YEAR FROM AGE(a, b)) * 12 + EXTRACT(MONTH FROM AGE(a, b))) AS BIGINT) FROM t"),
     # DuckDB's DATE_DIFF counts boundaries crossed, its DATE_SUB whole units.
     ("starrocks", "duckdb", STARROCKS_DIFFS, "SELECT DATE_SUB('DAY', b, a), DATE_SUB('MONTH', b, a) FROM t"),
@@ -328,7 +328,7 @@ ELAPSED_WRITTEN = [
      "SELECT DATE_SUB('MONTH', a, b), DATE_SUB('HOUR', a, b)"),
     ("duckdb", "trino", "SELECT DATE_SUB('month', a, b)", "SELECT DATE_DIFF('MONTH', a, b)"),
     ("presto", "tsql", "SELECT DATE_DIFF('hour', a, b)", "SELECT (DATEDIFF_BIG(MICROSECOND, a, b) / 3600000000)"),
-    ("trino", "postgres", "SELECT DATE_DIFF('hour', a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT)"),
+    ("trino", "postgres", "SELECT DATE_DIFF('hour', a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600) AS BIGINT)"),
     ("duckdb", "mysql", "SELECT DATE_SUB('day', a, b)", "SELECT TIMESTAMPDIFF(DAY, a, b)"),
     # MySQL's and PostgreSQL's month steps stop at a shorter month's end as Trino's count does: the
     # boundaries crossed, less one where the start moved on by them passes the end.

@@ -17,10 +17,6 @@ import pytest
 from engines import servers
 from engines.sweep import families, report, runner
 
-SEED = "ci-1"
-QUERIES_PER_PAIR = 3000
-# Each pair's queries in a few tests of their own, which pytest-xdist spreads over its workers.
-CHUNKS = 4
 REGRESSIONS = os.path.join(os.path.dirname(__file__), "engines", "sweep", "regressions.tsv")
 
 
@@ -43,12 +39,13 @@ def _described(faults):
     return "\n".join(report.describe(fault) + f"\n    family: {fault.family}" for fault in faults)
 
 
-@pytest.mark.parametrize("chunk", range(CHUNKS))
+@pytest.mark.parametrize("chunk", range(runner.CI_PARTS))
 @pytest.mark.parametrize("source,target", runner.PAIRS)
 def test_generated_queries_keep_their_rows_or_are_noted(m, engines, record_property, source, target, chunk):
-    counts, faults = runner.sweep(m, engines, source, target, f"{SEED}/{chunk}", QUERIES_PER_PAIR // CHUNKS)
+    counts, faults = runner.sweep(m, engines, source, target, f"{runner.CI_SEED}/{chunk}",
+                                   runner.CI_QUERIES // runner.CI_PARTS)
     record_property(report.PROPERTY, {"pair": f"{source}:{target}", "counts": dict(counts)})
-    print(f"\n{source} -> {target} (part {chunk + 1} of {CHUNKS}): " +
+    print(f"\n{source} -> {target} (part {chunk + 1} of {runner.CI_PARTS}): " +
           ", ".join(f"{counts[status]} {status}" for status in runner.STATUSES))
     unlisted = [fault for fault in faults if not fault.listed]
     assert not unlisted, f"{len(unlisted)} faults outside the open families:\n{_described(unlisted)}"
@@ -57,7 +54,8 @@ def test_generated_queries_keep_their_rows_or_are_noted(m, engines, record_prope
 def regression_cases():
     with open(REGRESSIONS) as table:
         rows = [line.rstrip("\n").split("\t") for line in table if line.strip() and not line.startswith("#")]
-    return [(source, target, sql) for source, target, sql, *_ in rows]
+    return [(source, target, sql, found_in.split("] ")[-1] if found_in else "")
+            for source, target, sql, found_in, *_ in (row + [""] for row in rows)]
 
 
 def test_inputs_that_once_differed_keep_their_rows_or_are_noted(m, engines):

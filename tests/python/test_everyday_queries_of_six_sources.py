@@ -548,7 +548,6 @@ REFUSED = {
     _case("tsql", "TOP 1 WITH TIES"): {**_unwritten(_NO_TIES, "sqlite", "mysql", "duckdb")},
     _case("tsql", "grp, GROUPING("): {**noted("GROUPING", "sqlite", "mysql")},
     _case("tsql", "STUFF(name, 2,"): {**noted("REVERSE; SPACE", "sqlite")},
-    _case("tsql", "DATEADD(day, -"): {**noted(_STEP, "postgres", "duckdb")},
     _case("tsql", "CONCAT_WS('-',"): {**noted("TRANSLATE", "sqlite", "mysql")},
     _case("snowflake", "STARTSWITH(name"): {**noted("STARTS_WITH", "sqlite"),
         **noted("STARTS_WITH; CONTAINS", "mysql")},

@@ -183,8 +183,8 @@ TRUNCATION = [
     # SQLite has no DATE_TRUNC: weeks, quarters and Oracle's and Spark's TRUNC formats are
     # spelled with its date functions; a unit it cannot spell is noted.
     ("duckdb", "sqlite", "SELECT DATE_TRUNC('week', d), DATE_TRUNC('quarter', d)",
-     "SELECT DATE(d, '-6 days', 'weekday 1'), "
-     "DATE(d, 'start of month', '-' || ((CAST(STRFTIME('%m', d) AS INTEGER) - 1) % 3) || ' months')"),
+     "SELECT DATETIME(DATE(d, '-6 days', 'weekday 1')), "
+     "DATETIME(DATE(d, 'start of month', '-' || ((CAST(STRFTIME('%m', d) AS INTEGER) - 1) % 3) || ' months'))"),
     ("oracle", "sqlite", "SELECT TRUNC(d, 'MM'), TRUNC(d, 'YYYY'), TRUNC(x, 2)",
      "SELECT STRFTIME('%Y-%m-01', d), STRFTIME('%Y-01-01', d), CAST(x * 100 AS INTEGER) / 100.0"),
     ("duckdb", "sqlite", "SELECT DATE_TRUNC('millisecond', d)",
@@ -738,9 +738,9 @@ SQLITE_VALUES = [
     ("mysql", "SELECT TIMESTAMPDIFF(WEEK, '2024-01-01', '2024-01-15')", 2),
     ("spark", "SELECT DATEDIFF(MONTH, '2024-01-31', '2024-02-29')", 0),
     # Truncation: weeks start on Monday, quarters in January, April, July and October.
-    ("duckdb", "SELECT DATE_TRUNC('week', '2024-05-19 13:45:00')", "2024-05-13"),
+    ("duckdb", "SELECT DATE_TRUNC('week', '2024-05-19 13:45:00')", "2024-05-13 00:00:00"),
     ("snowflake", "SELECT DATE_TRUNC('week', '2024-05-20')", "2024-05-20"),
-    ("duckdb", "SELECT DATE_TRUNC('quarter', '2024-12-31 23:59:59')", "2024-10-01"),
+    ("duckdb", "SELECT DATE_TRUNC('quarter', '2024-12-31 23:59:59')", "2024-10-01 00:00:00"),
     ("snowflake", "SELECT DATE_TRUNC('quarter', '2024-03-31')", "2024-01-01"),
     ("oracle", "SELECT TRUNC('2024-05-17 10:00:00', 'MM')", "2024-05-01"),
     ("oracle", "SELECT TRUNC('2024-05-17', 'Q')", "2024-04-01"),

@@ -52,9 +52,9 @@ TEXTS = [
     ("postgres", "sqlite", "SELECT ts + interval '2 hours', CAST(x AS TIMESTAMP) + INTERVAL '1 day' FROM t",
      "SELECT DATETIME(ts, '2 HOUR'), DATETIME(DATETIME(x), '1 DAY') FROM t"),
     # Each step of a chain or of nested calls wraps the ones before it; a unit without a
-    # modifier keeps its call around the steps inside.
+    # modifier keeps its call around the steps inside. PostgreSQL's step of a date is a timestamp.
     ("postgres", "sqlite", "SELECT CAST(d AS DATE) + INTERVAL '1' DAY + INTERVAL '2' HOUR - INTERVAL '1' WEEK FROM t",
-     "SELECT DATETIME(DATETIME(DATE(DATE(d), '1 DAY'), '2 HOUR'), '-7 DAY') FROM t"),
+     "SELECT DATETIME(DATETIME(DATETIME(DATE(d), '1 DAY'), '2 HOUR'), '-7 DAY') FROM t"),
     ("oracle", "sqlite", "SELECT SYSDATE + 1 + 1/24 - 2 FROM t",
      "SELECT DATETIME(DATETIME(DATETIME(CURRENT_TIMESTAMP, '1 DAY'), '3600 SECOND'), '-2 DAY') FROM t"),
     ("tsql", "sqlite", "SELECT DATEADD(DAY, 1, DATEADD(HOUR, 2, CAST(d AS DATE))), "

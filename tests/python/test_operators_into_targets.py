@@ -17,8 +17,10 @@ INTEGER_DIVISION = [
     ("mysql", "trino", "SELECT (a + 1) DIV (b - 1) FROM t",
      "SELECT CAST(TRUNCATE((a + 1) / NULLIF((b - 1), 0)) AS BIGINT) FROM t"),
     ("hive", "dune", "SELECT a DIV b FROM t", "SELECT CAST(TRUNCATE(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
-    ("mysql", "postgres", "SELECT a DIV b, a DIV 2, a DIV 0 FROM t",
-     "SELECT DIV(a, NULLIF(b, 0)), DIV(a, 2), DIV(a, NULLIF(0, 0)) FROM t"),
+    # MySQL divides an operand that may be no integer as a DECIMAL; PostgreSQL's DIV takes no double.
+    ("mysql", "postgres", "SELECT a DIV b, a DIV 2, a DIV 0, 7 DIV 2.5 FROM t",
+     "SELECT DIV(CAST(a AS DECIMAL), NULLIF(CAST(b AS DECIMAL), 0)), DIV(CAST(a AS DECIMAL), 2), "
+     "DIV(CAST(a AS DECIMAL), NULLIF(0, 0)), DIV(7, 2.5) FROM t"),
     ("mysql", "cockroachdb", "SELECT a DIV b FROM t", "SELECT a // NULLIF(b, 0) FROM t"),
     ("mysql", "materialize", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS BIGINT) FROM t"),
     ("mysql", "redshift", "SELECT a DIV b FROM t", "SELECT CAST(TRUNC(a / NULLIF(b, 0)) AS BIGINT) FROM t"),

@@ -11,10 +11,12 @@ ROWS = [
     ("postgres", "mysql", "SELECT DATE_TRUNC('minute', t), DATE_TRUNC('hour', t), DATE_TRUNC('second', t) FROM x",
      "SELECT CAST(DATE_FORMAT(t, '%Y-%m-%d %H:%i:00') AS DATETIME), CAST(DATE_FORMAT(t, '%Y-%m-%d %H:00:00') AS "
      "DATETIME), CAST(DATE_FORMAT(t, '%Y-%m-%d %T') AS DATETIME) FROM x"),
+    # PostgreSQL's cut to a day or longer is a timestamp, MySQL's a DATE.
     ("postgres", "mysql", "SELECT DATE_TRUNC('day', t), DATE_TRUNC('month', t), DATE_TRUNC('year', t) FROM x",
-     "SELECT DATE(t), CAST(DATE_FORMAT(t, '%Y-%m-01') AS DATE), CAST(DATE_FORMAT(t, '%Y-01-01') AS DATE) FROM x"),
+     "SELECT TIMESTAMP(DATE(t)), TIMESTAMP(CAST(DATE_FORMAT(t, '%Y-%m-01') AS DATE)), "
+     "TIMESTAMP(CAST(DATE_FORMAT(t, '%Y-01-01') AS DATE)) FROM x"),
     ("postgres", "mysql", "SELECT DATE_TRUNC('quarter', t) FROM x",
-     "SELECT MAKEDATE(YEAR(t), 1) + INTERVAL (QUARTER(t) - 1) QUARTER FROM x"),
+     "SELECT TIMESTAMP(MAKEDATE(YEAR(t), 1) + INTERVAL (QUARTER(t) - 1) QUARTER) FROM x"),
     # DuckDB's STRLEN and OCTET_LENGTH count bytes.
     ("duckdb", "mysql", "SELECT STRLEN(a) FROM t", "SELECT LENGTH(a) FROM t"),
     ("duckdb", "postgres", "SELECT STRLEN(a) FROM t", "SELECT OCTET_LENGTH(a) FROM t"),

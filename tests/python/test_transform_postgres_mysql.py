@@ -122,8 +122,8 @@ POSTGRES = [
      "CAST(EXTRACT(YEAR FROM AGE(DATE_TRUNC('YEAR', b), DATE_TRUNC('YEAR', a))) AS BIGINT)"),
     ("redshift", "SELECT DATEDIFF(hrs, a, b)",
      "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('HOUR', b) - DATE_TRUNC('HOUR', a)) / 3600 AS BIGINT)"),
-    ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) * 1000000000) AS BIGINT)"),
-    ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT)"),
+    ("tsql", "SELECT DATEDIFF(nanosecond, a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) * 1000000000) AS BIGINT)"),
+    ("mysql", "SELECT TIMESTAMPDIFF(hour, a, b)", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600) AS BIGINT)"),
     ("snowflake", "SELECT COUNT_IF(x), VARIANCE(x), DATEDIFF(day, a, b)",
      "SELECT COUNT(CASE WHEN x THEN 1 END), VAR_SAMP(x), "
      "CAST(EXTRACT(EPOCH FROM DATE_TRUNC('DAY', b) - DATE_TRUNC('DAY', a)) / 86400 AS BIGINT)"),
@@ -167,7 +167,7 @@ POSTGRES = [
     # The same for the date functions PostgreSQL lacks: the other operand would type the text.
     ("mysql", "SELECT TIMESTAMPDIFF(DAY, '2024-01-01', d), DATE_ADD('2024-01-31', INTERVAL 1 MONTH), "
               "DATE_SUB('2024-03-01', INTERVAL 1 DAY), UNIX_TIMESTAMP('2024-01-01')",
-     "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM d - CAST('2024-01-01' AS TIMESTAMP)) / 86400) AS BIGINT), "
+     "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP) - CAST('2024-01-01' AS TIMESTAMP)) / 86400) AS BIGINT), "
      "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1 MONTH', CAST('2024-03-01' AS TIMESTAMP) + INTERVAL '-1 DAY', "
      "DATE_PART('epoch', CAST('2024-01-01' AS TIMESTAMP))"),
     ("mysql", "SELECT YEAR('2024-03-03'), DAYOFWEEK('2024-03-03'), LAST_DAY('2024-02-03'), EXTRACT(DAY FROM '2024-03-03')",
@@ -226,9 +226,10 @@ MYSQL = [
     ("snowflake", "SELECT EQUAL_NULL(a, b)", "SELECT a <=> b"),
     ("spark", "SELECT PMOD(a, b)",
      "SELECT CASE WHEN (a % b) < 0 THEN ((a % b) + b) % b ELSE (a % b) END"),
-    # MySQL reads no unit inside an interval's text.
+    # MySQL reads no unit inside an interval's text. PostgreSQL's step of a date by days or more
+    # is a timestamp, MySQL's a DATE.
     ("postgres", "SELECT d + INTERVAL '1 day', d - INTERVAL '2 hours', d + INTERVAL '-3 weeks', INTERVAL '3' DAY",
-     "SELECT d + INTERVAL 1 DAY, d - INTERVAL 2 HOUR, d + INTERVAL -3 WEEK, INTERVAL '3' DAY"),
+     "SELECT TIMESTAMP(d + INTERVAL 1 DAY), d - INTERVAL 2 HOUR, TIMESTAMP(d + INTERVAL -3 WEEK), INTERVAL '3' DAY"),
     # MySQL's own INTERVAL amount keeps the number or the text it was: it rounds the one and cuts the other.
     ("mysql", "SELECT d + INTERVAL 1 DAY, DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2.5' HOUR, d + INTERVAL -1.5 DAY",
      "SELECT d + INTERVAL 1 DAY, DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2.5' HOUR, d + INTERVAL -1.5 DAY"),
@@ -273,7 +274,8 @@ MYSQL = [
     ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), DATE_TRUNC('year', d)",
      "SELECT DATE(d), CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), CAST(DATE_FORMAT(d, '%Y-01-01') AS DATE)"),
     ("postgres", "SELECT DATE_TRUNC('quarter', d), DATE_TRUNC('week', d), DATE_TRUNC('hour', d), DATE_TRUNC('minute', d)",
-     "SELECT MAKEDATE(YEAR(d), 1) + INTERVAL (QUARTER(d) - 1) QUARTER, DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY), "
+     "SELECT TIMESTAMP(MAKEDATE(YEAR(d), 1) + INTERVAL (QUARTER(d) - 1) QUARTER), "
+     "TIMESTAMP(DATE_SUB(DATE(d), INTERVAL WEEKDAY(d) DAY)), "
      "CAST(DATE_FORMAT(d, '%Y-%m-%d %H:00:00') AS DATETIME), CAST(DATE_FORMAT(d, '%Y-%m-%d %H:%i:00') AS DATETIME)"),
     ("bigquery", "SELECT DATE_TRUNC(d, WEEK), TIMESTAMP_TRUNC(ts, SECOND), DATETIME_TRUNC(ts, WEEK)",
      "SELECT DATE_SUB(DATE(d), INTERVAL (DAYOFWEEK(d) - 1) DAY), CAST(DATE_FORMAT(ts, '%Y-%m-%d %T') AS DATETIME), "
@@ -364,7 +366,7 @@ POSTGRES.append(("mysql", "SELECT DATE_ADD(d, INTERVAL 1.5 DAY), d - INTERVAL '2
                  "d + INTERVAL '-9 MINUTE', d + INTERVAL '10 MONTH', d + INTERVAL '1 DAY' * -2"))
 # MySQL's TIMESTAMPDIFF counts whole units: the fraction is cut toward zero, not rounded.
 POSTGRES.append(("mysql", "SELECT TIMESTAMPDIFF(HOUR, a, b), TIMESTAMPDIFF(QUARTER, a, b)",
-                 "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM b - a) / 3600) AS BIGINT), "
+                 "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600) AS BIGINT), "
                  "CAST(TRUNC(EXTRACT(YEAR FROM AGE(b, a)) * 4 + EXTRACT(MONTH FROM AGE(b, a)) / 3) AS BIGINT)"))
 
 # Oracle divides its NUMBERs as decimals, whole ones too.
@@ -400,10 +402,10 @@ def test_postgres_variants_scale_a_computed_interval(m, target):
 # PostgreSQL writes a DATE_PART unit given as text as EXTRACT's field in small letters, and the
 # EXTRACT it reads back in capitals.
 SECOND_WRITING = {
-    ("postgres", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM d - CAST('2024-01-01' AS TIMESTAMP)) / 86400) AS BIGINT), "
+    ("postgres", "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP) - CAST('2024-01-01' AS TIMESTAMP)) / 86400) AS BIGINT), "
                  "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1 MONTH', CAST('2024-03-01' AS TIMESTAMP) + INTERVAL '-1 DAY', "
                  "EXTRACT(epoch FROM CAST('2024-01-01' AS TIMESTAMP))"):
-        "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM d - CAST('2024-01-01' AS TIMESTAMP)) / 86400) AS BIGINT), "
+        "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP) - CAST('2024-01-01' AS TIMESTAMP)) / 86400) AS BIGINT), "
         "CAST('2024-01-31' AS TIMESTAMP) + INTERVAL '1 MONTH', CAST('2024-03-01' AS TIMESTAMP) + INTERVAL '-1 DAY', "
         "EXTRACT(EPOCH FROM CAST('2024-01-01' AS TIMESTAMP))",
     ("postgres", "SELECT CAST(FLOOR(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)) AS BIGINT), EXTRACT(epoch FROM d)"):

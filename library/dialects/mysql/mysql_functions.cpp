@@ -20,6 +20,7 @@
 #include "dialects/transform_notes.h"
 #include "dialects/trunc_models.h"
 #include "generator/core/writers.h"
+#include "normalization/postgres_interval.h"
 #include "parser/expressions/date_parts.h"
 
 namespace trelvane::dialects {
@@ -480,6 +481,10 @@ ExprPtr mysql_exact_units(ExprPtr count, unsigned places) {
 }
 
 ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
+  if (!whole)
+    if (ExprPtr stepped = normalization::stepped_difference_seconds(
+            x, [&](ExprPtr d) { return mysql_epoch_seconds(std::move(d), false, target); }))
+      return stepped;
   if (BinaryOp* between = moment_difference(*x); between && !whole)
     return make_paren(make_binary(Kind::Sub, mysql_epoch_seconds(std::move(between->left), false, target),
                                   mysql_epoch_seconds(std::move(between->right), false, target)));

@@ -24,7 +24,20 @@ DateTimeField field_named(std::string_view name) {
 
 ExprPtr extract(std::string_view field, ExprPtr x) { return make_extract(std::move(x), field_named(field)); }
 
-ExprPtr subtract_pair(const Expression& left, const Expression& right) {
+// The value as a timestamp: a timestamp literal or a cast to one as it stands, anything else
+// cast to a plain one.
+ExprPtr as_timestamp(const Expression& x) {
+  const Expression* value = without_parens(&x);
+  if (is_literal_of<Literal::Timestamp>(*value) ||
+      (is_cast_like(*value) && std::holds_alternative<DataType::Timestamp>(value->as<Cast>().to.v)))
+    return copy_node(x);
+  return make_cast(copy_node(x), DataType{DataType::Timestamp{}});
+}
+
+// left - right; `moments`: of the values as timestamps, since a DATE minus a DATE is a count of
+// days, which has no epoch and no days field (MySQL's TIMESTAMPDIFF takes a DATE at midnight).
+ExprPtr subtract_pair(const Expression& left, const Expression& right, bool moments = false) {
+  if (moments) return make_binary(Kind::Sub, as_timestamp(left), as_timestamp(right));
   return make_binary(Kind::Sub, copy_node(left), copy_node(right));
 }
 
@@ -43,7 +56,7 @@ constexpr EpochScale kEpochScales[] = {
     {U::Nanosecond, Kind::Mul, 1000000000},
 };
 
-ExprPtr calendar_difference(const Expression& left, const Expression& right, U unit) {
+ExprPtr calendar_difference(const Expression& left, const Expression& right, U unit, bool moments) {
   auto years = [&] { return extract("year", age_of_pair(left, right)); };
   auto months = [&] { return extract("month", age_of_pair(left, right)); };
   switch (unit) {
@@ -51,7 +64,7 @@ ExprPtr calendar_difference(const Expression& left, const Expression& right, U u
     case U::Quarter:
       return make_binary(Kind::Add, make_binary(Kind::Mul, years(), num(4)), make_binary(Kind::Div, months(), num(3)));
     case U::Month: return make_binary(Kind::Add, make_binary(Kind::Mul, years(), num(12)), months());
-    default: return make_binary(Kind::Div, extract("days", make_paren(subtract_pair(left, right))), num(7));
+    default: return make_binary(Kind::Div, extract("days", make_paren(subtract_pair(left, right, moments))), num(7));
   }
 }
 
@@ -79,14 +92,14 @@ ExprPtr age_of_pair(const Expression& left, const Expression& right) {
 namespace {
 
 // The difference in the unit, a fraction where the span holds one.
-ExprPtr units_between(const Expression& left, const Expression& right, U unit) {
+ExprPtr units_between(const Expression& left, const Expression& right, U unit, bool moments = false) {
   for (const EpochScale& scale : kEpochScales) {
     if (scale.unit != unit) continue;
-    ExprPtr seconds = extract("epoch", subtract_pair(left, right));
+    ExprPtr seconds = extract("epoch", subtract_pair(left, right, moments));
     if (scale.op != Kind::Paren) seconds = make_binary(scale.op, std::move(seconds), num(scale.factor));
     return seconds;
   }
-  return calendar_difference(left, right, unit);
+  return calendar_difference(left, right, unit, moments);
 }
 
 ExprPtr toward_zero(ExprPtr x) {
@@ -110,7 +123,7 @@ ExprPtr expand_date_diff_by_unit(const Expression& left, const Expression& right
     return cast_to_bigint(units_between(*cut(left), *cut(right), unit));
   }
   // A cast to BIGINT rounds; whole units elapsed drop the fraction, forward and back.
-  return cast_to_bigint(toward_zero(units_between(left, right, unit)));
+  return cast_to_bigint(toward_zero(units_between(left, right, unit, true)));
 }
 
 }  // namespace trelvane::dialects

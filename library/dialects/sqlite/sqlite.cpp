@@ -332,6 +332,11 @@ Result<ExprPtr> extract_node(ExprPtr n) {
 Result<ExprPtr> date_add_node(ExprPtr n) {
   auto& add = n->as<DateAddFunc>();
   if (!add.this_ || !add.interval) return n;
+  // A moment less a moment is an interval (or a count of days), which SQLite holds no value of.
+  if (normalization::moment_less_moment(*add.this_)) {
+    note_unsupported("a step added to a difference of two moments");
+    return n;
+  }
   ExprPtr amount = copy_node(*add.interval);
   if (n->kind() == Kind::DateSub) amount = negated_amount(std::move(amount));
   std::vector<std::string> notes;

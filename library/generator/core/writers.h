@@ -207,6 +207,10 @@ Status generate_paren(Generator& g, const ast::Paren& p);
 // An expression in parentheses laid out as a parenthesized expression is, which is what the
 // parentheses read back as.
 Status write_parenthesized(Generator& g, const Expression* inner);
+// Whether `e` keeps parentheses as an operand of the target's ||: its operator binds more loosely
+// (SQLite's || binds tighter than + and *), or it is a JSON arrow, which shares ||'s level and
+// reads left to right (s || j ->> 'k' is (s || j) ->> 'k').
+bool kept_apart_under_concatenation(const Generator& g, const Expression& e);
 // The operand of a postfix operator (Vertica's n! and x::!T): a literal, a name or parentheses
 // bare, anything else in parentheses laid out as those.
 Status write_postfix_operand(Generator& g, const Expression& operand);

@@ -472,6 +472,16 @@ std::string_view bitwise_call_name(const Generator& g, Kind kind) {
   }
 }
 
+bool kept_apart_under_concatenation(const Generator& g, const Expression& e) {
+  if (e.kind() == Kind::JsonExtract || e.kind() == Kind::JsonExtractScalar) {
+    const auto& j = e.as<ast::JsonExtractFunc>();
+    return writes_json_arrow(g, j) || (j.hash_arrow_syntax && g.target_is(D::PostgreSQL));
+  }
+  const int outer = binding_rank(g, Kind::Concat);
+  const int inner = binding_rank(g, e.kind());
+  return outer != 0 && inner != 0 && inner < outer;
+}
+
 Status generate_operand(Generator& g, const Expression& e) {
   return opens_with_not(g, e) ? write_parenthesized(g, &e) : generate_child(g, e);
 }
@@ -615,14 +625,15 @@ Status write_concat_call(Generator& g, const std::vector<const Expression*>& lea
 
 }  // namespace
 
-// A comparison or other predicate binds looser than || in every dialect: as an operand of one
-// it is written in parentheses (a CONCAT call's argument written as ||).
+// A comparison or other predicate binds looser than || in every dialect, and arithmetic in
+// SQLite's: as an operand of one it is written in parentheses (a CONCAT call's argument written
+// as ||).
 Status generate_pipe_operand(Generator& g, const Expression& operand) {
   static constexpr KindSet kLooserThanPipes{Kind::Eq,      Kind::Neq,     Kind::Lt,         Kind::Lte,   Kind::Gt,
                                             Kind::Gte,     Kind::And,     Kind::Or,         Kind::Not,   Kind::Like,
                                             Kind::ILike,   Kind::In,      Kind::Between,    Kind::IsNull, Kind::IsTrue,
                                             Kind::IsFalse, Kind::SimilarTo, Kind::NullSafeEq, Kind::Glob};
-  const bool parenthesized = kLooserThanPipes.contains(operand.kind());
+  const bool parenthesized = kLooserThanPipes.contains(operand.kind()) || kept_apart_under_concatenation(g, operand);
   if (parenthesized) g.write('(');
   if (auto s = generate_child(g, operand); !s) return s;
   if (parenthesized) g.write(')');

@@ -135,10 +135,12 @@ Status write_list_distinct(Generator& g, const ast::Function& f) {
 Status write_array_agg(Generator& g, const ast::Function& f) { return write_renamed(g, "ARRAY_AGG", f.args); }
 
 // An argument of CONCAT written as an operand of || keeps a comparison, predicate or
-// connective in parentheses (CONCAT(x = 1, y) is not x = (1 || y)).
+// connective in parentheses (CONCAT(x = 1, y) is not x = (1 || y)), and arithmetic where || binds
+// tighter (SQLite's s || i + 1 is (s || i) + 1).
 Status write_concatenated(Generator& g, const ExprPtr& e) {
   if (!e) return {};
-  return binds_like_a_comparison(*e) ? write_parenthesized(g, e.get()) : generate_child(g, *e);
+  const bool parenthesized = binds_like_a_comparison(*e) || kept_apart_under_concatenation(g, *e);
+  return parenthesized ? write_parenthesized(g, e.get()) : generate_child(g, *e);
 }
 
 Status write_concatenation(Generator& g, const ast::Function& f) {

@@ -1232,14 +1232,42 @@ Result<ExprPtr> timestampdiff_presto(Call& c) {
 
 // DATE_TRUNC('unit', x) read with the unit first.
 bool unit_first_trunc(const Call& c) { return c.n() == 2 && is_plain_string(c.arg(1)); }
+// PostgreSQL's, DuckDB's and Redshift's DATE_TRUNC gives a timestamp, of a DATE too: SQLite's
+// text of one holds its time of day ('2024-02-01 00:00:00'), which SQLite's cuts to a day drop.
+constexpr DialectSet kTimestampTruncSources{D::PostgreSQL, D::DuckDB, D::Redshift};
+Result<ExprPtr> as_sqlite_timestamp(Result<ExprPtr> cut, const Call& c) {
+  if (!cut || !*cut || !kTimestampTruncSources.contains(c.source())) return cut;
+  if (!is_function_named(**cut, "DATE") && !is_function_named(**cut, "STRFTIME")) return cut;
+  if (is_function_named(**cut, "STRFTIME")) {
+    const auto format = plain_string_literal_text(*(*cut)->as<Function>().args[0]);
+    if (format && format->find(':') != std::string_view::npos) return cut;
+  }
+  return fn("DATETIME", std::move(*cut));
+}
+// DuckDB's DATE_TRUNC gives a plain timestamp, PostgreSQL's of a DATE one with a time zone,
+// whose text carries the session's offset ('2024-02-01 00:00:00+00').
+bool duckdb_trunc_of_date(const Call& c) {
+  return c.source() == D::DuckDB && unit_first_trunc(c) && temporal_class_of(*c.arg(2)) != TemporalClass::Timestamp;
+}
+// MySQL's cuts to a day or longer are DATEs, whose text has no time of day.
+bool timestamp_trunc_to_days(const Call& c) {
+  if (!unit_first_trunc(c) || !kTimestampTruncSources.contains(c.source())) return false;
+  static constexpr std::string_view kDayOrLonger[] = {"YEAR", "QUARTER", "MONTH", "WEEK", "DAY"};
+  const std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
+  return std::ranges::find(kDayOrLonger, unit) != std::end(kDayOrLonger);
+}
+Result<ExprPtr> plain_timestamp_trunc(Call& c) {
+  ExprPtr unit = c.take(1);
+  return cast_to(fn("DATE_TRUNC", std::move(unit), c.take(2)), timestamp_type());
+}
 Result<ExprPtr> date_trunc_sqlite(Call& c) {
   const std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
   // The spellings SQLite's own DATE_TRUNC reading knows (hrs, secs, ...) keep their forms.
   if (auto field = dialects::parse_sqlite_date_part(*c.arg(1)))
     for (const SqliteTruncUnit& row : kSqliteTruncUnits)
-      if (row.field == *field) return dialects::sqlite_date_trunc_expr(*field, c.take(2));
+      if (row.field == *field) return as_sqlite_timestamp(dialects::sqlite_date_trunc_expr(*field, c.take(2)), c);
   ExprPtr x = c.copy(2);
-  return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
+  return as_sqlite_timestamp(sqlite_truncated(std::move(x), unit, c.context, std::move(c.node)), c);
 }
 
 // PostgreSQL's DATE_TRUNC('unit', x, zone) cuts the unit in the zone's calendar: carried where
@@ -1282,6 +1310,8 @@ constexpr CallRule kRules[] = {
     row("TIMESTAMPDIFF", {D::Hive}, elapsed_difference, timestampdiff_through_datediff),
     {"TIMESTAMPDIFF", DialectSet{}, true, elapsed_difference, keep_call_noted, "TIMESTAMPDIFF in whole units elapsed"},
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
+    row("DATE_TRUNC", {D::PostgreSQL}, duckdb_trunc_of_date, plain_timestamp_trunc),
+    row("DATE_TRUNC", {D::MySQL}, timestamp_trunc_to_days, plain_timestamp_trunc),
     others("DATE_TRUNC", zoned_trunc, date_trunc_in_zone),
     row("DATE_TRUNC", {D::BigQuery}, bigquery_zoned_trunc, bigquery_trunc_in_zone),
     others("DATE_TRUNC", unkept_zoned_trunc, noted_zoned_trunc),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ast/ast_records.h"
+#include "core/node_shapes.h"
 #include "generator/core/text_util.h"
 
 namespace trelvane::normalization::functions {
@@ -342,6 +344,44 @@ DotnetPattern dotnet_pattern_to_strftime(std::string_view pattern) {
     }
   }
   return out;
+}
+
+namespace {
+
+// Each directive of the format a number field (a doubled letter list: the letters of one family).
+bool percent_numbers_alone(std::string_view format, std::string_view letters) {
+  if (format.empty() || format.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < format.size(); i += 2)
+    if (format[i] != '%' || letters.find(format[i + 1]) == std::string_view::npos) return false;
+  return true;
+}
+
+// A format model of number fields alone, the longer names first (HH24 before HH, DDD before DD).
+bool model_numbers_alone(std::string_view model) {
+  static constexpr std::string_view kFields[] = {"IYYY", "YYYY", "HH24", "DDD", "MM", "DD", "MI", "SS", "IW", "WW"};
+  if (model.empty()) return false;
+  while (!model.empty()) {
+    const auto field = std::ranges::find_if(kFields, [&](std::string_view f) { return model.starts_with(f); });
+    if (field == std::end(kFields)) return false;
+    model.remove_prefix(field->size());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool formats_digits_alone(const ast::Expression& e) {
+  if (e.kind() != ast::Kind::Function || e.as<ast::Function>().args.size() != 2) return false;
+  const auto& args = e.as<ast::Function>().args;
+  const auto first = args[0] ? plain_string_literal_text(*args[0]) : std::nullopt;
+  const auto second = args[1] ? plain_string_literal_text(*args[1]) : std::nullopt;
+  // SQLite's STRFTIME takes its format first, DuckDB's second.
+  if (is_function_named(e, "STRFTIME")) {
+    const auto format = first ? first : second;
+    return format && percent_numbers_alone(*format, "YmdHMSjwWUuVG");
+  }
+  if (is_function_named(e, "DATE_FORMAT")) return second && percent_numbers_alone(*second, "YmdHisjwuvUVxX");
+  return is_function_named(e, "TO_CHAR") && second && model_numbers_alone(*second);
 }
 
 }  // namespace trelvane::normalization::functions

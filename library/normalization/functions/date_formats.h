@@ -88,3 +88,16 @@ struct DotnetPattern {
 DotnetPattern dotnet_pattern_to_strftime(std::string_view pattern);
 
 }  // namespace trelvane::normalization::functions
+
+namespace trelvane::ast {
+class Expression;
+}
+
+namespace trelvane::normalization::functions {
+
+// A date formatted by number fields alone, with nothing between them (strftime's and
+// DATE_FORMAT's '%m', '%Y%m%d', TO_CHAR's 'MM'): a text of digits, which every engine's cast
+// reads as the integer it spells.
+bool formats_digits_alone(const ast::Expression& e);
+
+}  // namespace trelvane::normalization::functions

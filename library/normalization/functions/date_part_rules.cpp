@@ -134,12 +134,17 @@ bool iso_weekday_unit(const Call& c) {
 bool foreign_weekday_unit(const Call& c) { return !kTsqlFamily.contains(c.source()) && weekday_unit(c); }
 // The day of the year and the quarter named by a word (T-SQL's DATEPART(dayofyear, d)), which
 // PostgreSQL's and MySQL's EXTRACT and SQLite's STRFTIME spell their own way: EXTRACT of the
-// field, which each target writes.
+// field, which each target writes. MySQL's EXTRACT has no DOY and counts WEEK from Sunday, and
+// SQLite has no DATE_PART: there the ISO week and these parts by a string too ('doy').
 bool respelled_unit(const Call& c) {
-  if (c.source() == c.target() || !known_unit(c) || !unit_word(c.arg(1))) return false;
+  if (c.source() == c.target() || !known_unit(c)) return false;
   const auto field = dialects::date_time_field_from_expr(*c.arg(1));
-  return field && (std::holds_alternative<DateTimeField::DayOfYear>(field->v) ||
-                   std::holds_alternative<DateTimeField::Quarter>(field->v));
+  if (!field) return false;
+  const bool day_or_quarter = std::holds_alternative<DateTimeField::DayOfYear>(field->v) ||
+                              std::holds_alternative<DateTimeField::Quarter>(field->v);
+  if (unit_word(c.arg(1))) return day_or_quarter;
+  const bool iso_week = std::holds_alternative<DateTimeField::Week>(field->v) && kIsoWeekDialects.contains(c.source());
+  return (c.target() == D::MySQL || c.target() == D::SQLite) && (day_or_quarter || iso_week);
 }
 Result<ExprPtr> date_part_as_extract(Call& c) {
   ExtractFunc extract;
@@ -447,6 +452,15 @@ const DayNumbers& day_numbers(D target) {
 }
 
 // Monday 0 to Sunday 6: the ISO weekday less one.
+// DuckDB's WEEKDAY is its DAYOFWEEK, Sunday 0 to Saturday 6 (MySQL's and Spark's count from
+// Monday 0).
+bool duckdb_weekday(const Call& c) { return c.n() == 1 && c.source() == D::DuckDB && c.target() != D::DuckDB; }
+Result<ExprPtr> sunday_zero_weekday(Call& c) {
+  ExtractFunc extract;
+  extract.field = DateTimeField{DateTimeField::DayOfWeek{}};
+  extract.this_ = c.take(1);
+  return temporal::day_of_week_for_target(make_node(Kind::Extract, std::move(extract)), c.context);
+}
 Result<ExprPtr> weekday_from_iso(Call& c) {
   return make_paren(bin(Kind::Sub, day_numbers(c.target()).iso_weekday(c.take(1)), num(1)));
 }
@@ -1015,6 +1029,7 @@ constexpr CallRule kRules[] = {
     DATE_NAME_ROWS("MONTHNAME"),
     row("MONTHNAME", {D::MySQL}, n_is<1>, monthname_mysql),
     DATE_NAME_ROWS("DAYNAME"),
+    others("WEEKDAY", duckdb_weekday, sunday_zero_weekday),
     kept("WEEKDAY", {D::Spark, D::Databricks}),
     row("WEEKDAY", kMysqlDateNameTargets, monday_zero_weekday, weekday_from_iso),
     kept_noted_others("WEEKDAY", monday_zero_weekday_elsewhere, "WEEKDAY, the weekday from Monday 0"),

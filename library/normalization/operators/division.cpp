@@ -293,6 +293,23 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   return make_binary(Kind::Div, std::move(x), null_for_zero(std::move(d.right)));
 }
 
+Rewrite integer_rounding_quotient(ExprPtr node, const Ctx& context) {
+  auto& d = node->as<BinaryOp>();
+  for (ExprPtr* operand : {&d.left, &d.right}) {
+    bool integer = false;
+    if (!*operand || !sqlite_integer_rounding(**operand, integer)) continue;
+    if (!integer) {
+      if (auto noted = note_unkept(context, "a quotient of SQLite's FLOOR, CEIL or TRUNC of a value of unknown type "
+                                            "(an integer for an integer, a double in PostgreSQL)");
+          !noted)
+        return std::unexpected(std::move(noted.error()));
+      continue;
+    }
+    *operand = make_cast(std::move(*operand), DataType{DataType::BigInt{}});
+  }
+  return node;
+}
+
 namespace {
 
 ExprPtr tsql_div_emulation(ExprPtr a, ExprPtr b, D target) {

@@ -42,6 +42,7 @@ const std::array<ActionExecutor, kOperatorActionCount>& operator_executors() {
       fold_decimal_literals,        // 33
       noted_quotient_in_arithmetic,  // 34
       regexp_substr_for_postgres,    // 35
+      integer_rounding_quotient,     // 36
   };
   return kExecutors;
 }

@@ -17,6 +17,10 @@ Rewrite clickhouse_division(ExprPtr node, const Ctx& context);
 Rewrite float_division_in_if_else(ExprPtr node, const Ctx& context);
 Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context);
 Rewrite null_if_division(ExprPtr node, const Ctx& context);
+// SQLite's SIGN, and its FLOOR, CEIL and TRUNC of an integer, give an integer, which its `/`
+// divides whole; PostgreSQL's give a double: the operand is cast to an integer there (noted
+// where the argument's type is unknown).
+Rewrite integer_rounding_quotient(ExprPtr node, const Ctx& context);
 Rewrite div_function_emulation(ExprPtr node, const Ctx& context);
 // Arithmetic over MySQL's exact quotient, which PostgreSQL cannot carry as MySQL does: noted.
 Rewrite noted_quotient_in_arithmetic(ExprPtr node, const Ctx& context);

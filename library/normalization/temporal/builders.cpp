@@ -10,6 +10,7 @@
 #include "dialects/mysql/mysql_functions.h"
 #include "normalization/functions/builders.h"
 #include "normalization/normalize.h"
+#include "normalization/postgres_interval.h"
 
 namespace trelvane::normalization::temporal {
 
@@ -238,6 +239,9 @@ bool counts_epoch_seconds(DialectType target) {
 
 ExprPtr epoch_seconds(DialectType target, ExprPtr t, bool whole) {
   if (kMySqlFamily.contains(target)) return dialects::mysql_epoch_seconds(std::move(t), whole, target);
+  if (!whole)
+    if (ExprPtr stepped = stepped_difference_seconds(t, [&](ExprPtr d) { return epoch_seconds(target, std::move(d), false); }))
+      return stepped;
   // The seconds of the interval between two moments are the difference of theirs.
   if (BinaryOp* between = moment_difference(*t); between && !whole)
     return make_paren(bin(Kind::Sub, epoch_seconds(target, std::move(between->left), false),

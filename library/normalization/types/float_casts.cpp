@@ -13,6 +13,7 @@
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/date_formats.h"
 #include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
 #include "normalization/type_tests.h"
@@ -101,7 +102,9 @@ bool is_not_a_number(const Expression& e) {
 
 bool may_hold_fraction(const Expression* operand) {
   // A text is read by the cast, never cut: TRUNC takes no text.
-  if (!operand || is_whole_number_call(*operand) || is_not_a_number(*operand) || is_text_operand(*operand)) return false;
+  if (!operand || is_whole_number_call(*operand) || is_not_a_number(*operand) || is_text_operand(*operand) ||
+      functions::formats_digits_alone(*operand))
+    return false;
   return numeric_class_of(*operand) != NumericClass::Integer;
 }
 
@@ -748,6 +751,7 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   // '1e3' 1000).
   if (text_read_as_decimal(cast, source, target, lenient)) return TextStep::Note;
   if (!reads_fraction(from) || to == TextCut::Unknown || !operand || !is_integer_type(cast.to)) return TextStep::None;
+  if (functions::formats_digits_alone(*operand)) return TextStep::None;
   const bool garbage_apart = garbage_read_apart(source, target);
   const bool digits_by_pattern = own == TextCut::LeadingDigits && kLeadingDigitsByPattern.contains(target);
   if (is_text_operand(*operand)) {

@@ -91,6 +91,10 @@ class PostgresServer:
 
     execute = staticmethod(_fetch)
 
+    @staticmethod
+    def lost(connection):
+        return connection.closed != 0
+
     def stop(self):
         _run(_as_user("postgres", [f"{POSTGRES_BIN}/pg_ctl", "-D", self.data, "-m", "immediate", "stop"]), check=False)
         shutil.rmtree(self.directory, ignore_errors=True)
@@ -149,6 +153,10 @@ class MariaDbServer:
 
     execute = staticmethod(_fetch)
 
+    @staticmethod
+    def lost(connection):
+        return not connection.open
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
@@ -188,6 +196,10 @@ class SqliteDatabase:
             return connection.execute(sql).fetchall()
         finally:
             connection.set_progress_handler(None, 0)
+
+    @staticmethod
+    def lost(connection):
+        return False
 
 
 REPOSITORY = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
@@ -290,6 +302,9 @@ class DuckDbServer:
 
     def execute(self, connection, sql):
         return _duckdb_rows(self.request({"db": connection.database, "sql": sql}))
+
+    def lost(self, connection):
+        return self.process.poll() is not None
 
     def stop(self):
         if self.process.poll() is None:

@@ -25,6 +25,10 @@ class Database:
     def execute(self, sql):
         return self.server.execute(self.connection, sql)
 
+    def lost(self):
+        """Whether the engine stopped answering (it crashed, or hung and was given up on)."""
+        return self.server.lost(self.connection)
+
     def run(self, sql):
         """A statement's rows, or no rows for one that returns none (DDL and data changes)."""
         if self.name == "duckdb":
@@ -81,6 +85,14 @@ class EngineSet:
             self.server(name)
         return {name: self.database(dataset, name) for name in engines}
 
+    def restart(self, name):
+        """Stops the named engine and forgets it and its databases: the next use starts it
+        afresh and loads the data sets again."""
+        if name in self.started:
+            self.started.pop(name).stop()
+        for key in [key for key in self.databases if key[1] == name]:
+            del self.databases[key]
+
     def stop(self):
         for server in self.started.values():
             server.stop()
@@ -94,6 +106,11 @@ atexit.register(_ENGINES.stop)
 def server(name):
     """The process's server of the named engine, started on first use."""
     return _ENGINES.server(name)
+
+
+def restart(name):
+    """The named engine stopped and forgotten, to start afresh on next use."""
+    _ENGINES.restart(name)
 
 
 def databases(dataset, engines=tuple(ENGINES)):

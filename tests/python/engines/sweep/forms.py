@@ -24,8 +24,9 @@ def every(template, **others):
 
 _DATES = ("'2024-02-29'", "'2023-12-31'", "'2024-01-31'", "'2000-03-01'")
 _MOMENTS = ("'2024-02-29 12:00:00'", "'2023-12-31 23:59:59'", "'2024-03-01 00:00:00'")
-_TEXTS = ("''", "'abc'", "'ab  '", "'MiXeD'", "' x '", "'a,b,c'", "'ABC'", "NULL")
-_INTEGERS = ("i", "i", "i", "id", "0", "1", "-1", "2", "3", "7", "1000000", "NULL")
+# NULLs come from the columns: a bare NULL has no type, which PostgreSQL needs for an operator.
+_TEXTS = ("''", "'abc'", "'ab  '", "'MiXeD'", "' x '", "'a,b,c'", "'ABC'")
+_INTEGERS = ("i", "i", "i", "id", "0", "1", "-1", "2", "3", "7", "1000000")
 _DECIMALS = ("n", "n", "2.5", "-2.5", "0.5", "-0.5", "1.25", "0.05", "12345678.90")
 
 LEAVES = {
@@ -75,7 +76,7 @@ def leaves(source, target):
 
 
 # Columns of u, the other table, for the branches of set operations and subqueries.
-U_LEAVES = {"int": ("k", "k", "0", "2", "NULL"), "text": ("v", "v", "'q'", "''"), "bool": ("TRUE", "FALSE")}
+U_LEAVES = {"int": ("k", "k", "0", "2"), "text": ("v", "v", "'q'", "''"), "bool": ("TRUE", "FALSE")}
 
 # --- scalar forms --------------------------------------------------------------------------------
 
@@ -305,7 +306,9 @@ MOMENTS = [
      {"postgres": "DATE_TRUNC({1}, {0})", "duckdb": "DATE_TRUNC({1}, {0})",
       "sqlite": ("DATETIME({0}, {1})", ("moment", Lit("'start of day'", "'start of month'", "'start of year'")))}),
     ("LAST_DAY", ("date",), ("moment",), {"mysql": "LAST_DAY({0})", "duckdb": "LAST_DAY({0})"}),
-    ("MAKE_DATE", ("date",), (Lit("2024", "2023", "2000"), Lit("1", "2", "12"), Lit("1", "29", "28")),
+    # Every pair of a month and a day below is a date: PostgreSQL refuses an impossible one
+    # (2023-02-29) while it plans the query, DuckDB only on a row that reaches it.
+    ("MAKE_DATE", ("date",), (Lit("2024", "2023", "2000"), Lit("1", "3", "12"), Lit("1", "29", "31")),
      {"postgres": "MAKE_DATE({0}, {1}, {2})", "duckdb": "MAKE_DATE({0}, {1}, {2})",
       "mysql": ("MAKEDATE({0}, {1})", (Lit("2024", "2023"), Lit("1", "60", "366")))}),
     ("CAST AS DATE", ("date",), ("ts",), every("CAST({0} AS DATE)", sqlite="DATE({0})")),

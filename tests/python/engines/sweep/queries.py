@@ -6,7 +6,7 @@ whose value depends on the order of ties order by id too."""
 import random
 
 from engines.sweep import forms
-from engines.sweep.grammar import COLUMNS, EMPTY, Calls, Expr, Grammar, Retry, clause, items, spelled
+from engines.sweep.grammar import COLUMNS, EMPTY, Calls, Expr, Grammar, Retry, clause, has_column, items, spelled
 
 # How often each kind is an output: numbers, texts and dates most.
 _OUTPUT_KINDS = {"int": 3, "num": 2, "dbl": 2, "text": 4, "date": 2, "ts": 1.5, "bool": 1, "json": 0.5}
@@ -14,6 +14,8 @@ _KEY_KINDS = ("int", "num", "dbl", "text", "date", "ts", "bool")
 SHAPE_WEIGHTS = {"rows": 4, "ordered rows": 2, "two sort keys": 0.7, "groups": 2.5, "aggregates": 1.2, "windows": 2.5,
                  "rollup": 0.6, "set operation": 1, "set operation of t": 0.5, "subquery filter": 1, "distinct": 0.6,
                  "common table": 0.5}
+_DISTINCT_CALLS = {row[0] for row in forms.AGGREGATES if "DISTINCT" in row[0].upper()}
+_WINDOW_CALLS = {row[0] for row in forms.WINDOWS}
 
 
 def _kind(rng, grammar, kinds=_OUTPUT_KINDS):
@@ -97,18 +99,30 @@ class Queries:
     def _groups(self, rng):
         outputs = self._outputs(rng, lambda r, kind: self.aggregates.expr(r, kind, 1), "a", 2)
         having = _maybe(rng, 0.2, lambda: clause(" HAVING {0}", self.aggregates.expr(rng, "bool", 1)))
-        return self._key(rng), outputs, self._where(rng, 0.2), having, self._direction(rng), self._limit(rng, 0.15)
+        key = self._key(rng)
+        if self.engine == "mysql" and _DISTINCT_CALLS & set(outputs.forms()):
+            # MariaDB loses the NULL group of an expression key (not of a column) when a
+            # DISTINCT aggregate is ordered by it descending; MySQL 8 keeps it.
+            key = self.keys.column(rng, _kind(rng, self.keys, _KEY_KINDS))
+        return key, outputs, self._where(rng, 0.2), having, self._direction(rng), self._limit(rng, 0.15)
 
     def _aggregates(self, rng):
         return self._outputs(rng, lambda r, kind: self.aggregates.expr(r, kind, 1), "a"), self._where(rng)
 
     def _windows(self, rng):
-        return self._outputs(rng, lambda r, kind: self.windows.expr(r, kind, 1), "w", 2), self._where(rng, 0.2)
+        outputs = self._outputs(rng, lambda r, kind: self.windows.expr(r, kind, 1), "w", 2)
+        if self.engine == "mysql" and sum(form in _WINDOW_CALLS for form in outputs.forms()) > 2:
+            # MariaDB computes a ROWS frame over the wrong rows when a query has three windows,
+            # one over the whole table (OVER ()); MySQL 8 does not.
+            raise Retry("three windows")
+        return outputs, self._where(rng, 0.2)
 
     def _rollup(self, rng):
         outputs = self._outputs(rng, lambda r, kind: self.aggregates.expr(r, kind, 1), "a", 2)
         if self.engine == "mysql":
-            return self._key(rng), outputs
+            # MariaDB's WITH ROLLUP over an expression puts one group's aggregates on another's
+            # key; over a column it rolls up as MySQL 8 does.
+            return self.keys.column(rng, _kind(rng, self.keys, _KEY_KINDS)), outputs
         return self._key(rng), outputs, self._direction(rng)
 
     def _set_operation(self, rng):
@@ -132,6 +146,9 @@ class Queries:
 
     def _distinct(self, rng):
         value = self.rows.keyed(rng, _kind(rng, self.rows, _KEY_KINDS), 2)
+        if not has_column(value):
+            # One row, which tells little (and MariaDB applies no OFFSET to it).
+            raise Retry("distinct of constants")
         return value, self._where(rng, 0.2), self._direction(rng), self._limit(rng, 0.3)
 
     def _common_table(self, rng):

@@ -17,6 +17,11 @@ from engines.sweep.grammar import EMPTY, leaf
 
 ENGINES = ("duckdb", "postgres", "mysql", "sqlite")
 PAIRS = [(source, target) for source in ENGINES for target in ENGINES if source != target]
+# The test's draws (test_engine_sweep.py; dev/sweep.sh --ci): each pair's queries from this seed,
+# in parts of their own, which pytest-xdist spreads over its workers.
+CI_SEED = "ci-1"
+CI_QUERIES = 3000
+CI_PARTS = 4
 # What a query can come to, in the order the counts print.
 STATUSES = ("generated", "source rejected", "reader refused", "internal error", "same rows", "noted", "refused",
             "engine limit", "known limit", "silent difference", "open family")
@@ -35,6 +40,8 @@ class Outcome:
     target_rows: list | None = None
     # Set on a difference that goes away when the NULL order inside calls is spelled out.
     inner_nulls: bool = False
+    # The family (shape and forms) of the shrunk query that found it, where known.
+    family: str = ""
 
 
 def databases():
@@ -47,6 +54,21 @@ def databases():
     psycopg2.extras.register_default_json(postgres, loads=lambda text: text)
     psycopg2.extras.register_default_jsonb(postgres, loads=lambda text: text)
     return loaded
+
+
+class EngineStopped(Exception):
+    """The engine stopped answering on a statement (it was started afresh for the next one)."""
+
+
+def _rows(engines, name, text):
+    try:
+        return engines[name].execute(text)
+    except Exception as error:
+        if not engines[name].lost():
+            raise
+        session.restart(name)
+        engines.update(databases())
+        raise EngineStopped(f"{name} stopped answering on it: {_first_line(error)}") from error
 
 
 def translated(m, sql, source, target):
@@ -128,12 +150,18 @@ def engine_limit(target, text, error):
     return None
 
 
+_DEVIATIONS = {"stddev", "stddev_samp", "stddev_pop", "variance", "var_samp", "var_pop"}
+_FOR_MARIADB = re.compile(r"->|GROUP_CONCAT|\bSTD|\bVAR", re.IGNORECASE)
+
+
 def _for_mariadb(tree):
     """The tree in the forms MariaDB runs as MySQL 8 would: JSON arrows, which MariaDB lacks, as
     the calls MySQL reads them as (a -> p is JSON_EXTRACT(a, p), a ->> p is
     JSON_UNQUOTE(JSON_EXTRACT(a, p))); and each key of a GROUP_CONCAT's ORDER BY after a test
     putting its NULLs first ascending and last descending, as MySQL 8 sorts them (MariaDB's
-    GROUP_CONCAT sorts a NULL key as an empty text or a zero)."""
+    GROUP_CONCAT sorts a NULL key as an empty text or a zero); and the argument of a deviation or
+    variance made a double, as MySQL 8 computes them (MariaDB rounds those of exact numbers to
+    div_precision_increment places)."""
     if isinstance(tree, list):
         return [_for_mariadb(item) for item in tree]
     if not isinstance(tree, dict):
@@ -147,6 +175,11 @@ def _for_mariadb(tree):
             return {"function": {"name": "JSON_UNQUOTE", "args": [extraction], "distinct": False,
                                  "trailing_comments": [], "use_bracket_syntax": False, "no_parens": False,
                                  "quoted": False}}
+    for kind in _DEVIATIONS & tree.keys():
+        if tree[kind].get("this"):
+            double = {"add": {"left": tree[kind]["this"], "right": {"literal": {"literal_type": "number", "value": "0E0"}},
+                              "left_comments": [], "operator_comments": [], "trailing_comments": []}}
+            tree[kind] = {**tree[kind], "this": double}
     if "group_concat" in tree and tree["group_concat"].get("order_by"):
         keys = []
         for key in tree["group_concat"]["order_by"]:
@@ -158,7 +191,7 @@ def _for_mariadb(tree):
 
 def engine_text(m, engine, text):
     """The text as the engine standing in for `engine` runs it (see _for_mariadb)."""
-    if engine != "mysql" or ("->" not in text and "GROUP_CONCAT" not in text.upper()):
+    if engine != "mysql" or not _FOR_MARIADB.search(text):
         return text
     [written] = m.generate(_for_mariadb(m.parse_one(text, read="mysql").to_dict()), "mysql")
     return written
@@ -171,7 +204,7 @@ def _first_line(error):
 def outcome(m, engines, source, target, sql):
     """What becomes of `sql`, read in `source`, moved to `target`."""
     try:
-        source_rows = engines[source].execute(engine_text(m, source, sql))
+        source_rows = _rows(engines, source, engine_text(m, source, sql))
     except Exception as error:
         return Outcome("source rejected", source, target, sql, detail=_first_line(error))
     found = Outcome("", source, target, sql, source_rows=source_rows)
@@ -192,7 +225,9 @@ def outcome(m, engines, source, target, sql):
     if len(texts) != 1:
         return dataclasses.replace(found, status="silent difference", detail=f"written as {len(texts)} statements")
     try:
-        found.target_rows = engines[target].execute(engine_text(m, target, texts[0]))
+        found.target_rows = _rows(engines, target, engine_text(m, target, texts[0]))
+    except EngineStopped as error:
+        return dataclasses.replace(found, status="engine limit", detail=str(error))
     except Exception as error:
         if why := engine_limit(target, texts[0], error):
             return dataclasses.replace(found, status="engine limit", detail=why)
@@ -362,12 +397,18 @@ def sweep(m, engines, source, target, seed, count, shrink=True, deadline=None):
             counts[found.status] += 1
             continue
         small, small_found = shrunk(m, engines, query, found) if shrink else (query, found)
+        small_found.family = family(small, small_found)
         kind, name = listed(m, engines, small_found) or (found.status, None)
         counts[kind] += 1
-        faults.append(Fault(family(small, small_found), small_found, query.text(), name and f"{kind}: {name}"))
+        faults.append(Fault(small_found.family, small_found, query.text(), name and f"{kind}: {name}"))
     return counts, faults
 
 
 def replay(m, engines, cases):
-    """The outcome of each regression case, (source, target, sql)."""
-    return [outcome(m, engines, source, target, sql) for source, target, sql in cases]
+    """The outcome of each regression case, (source, target, sql, the family it was found in)."""
+    found = []
+    for source, target, sql, found_in in cases:
+        result = outcome(m, engines, source, target, sql)
+        result.family = found_in
+        found.append(result)
+    return found
