@@ -192,6 +192,9 @@ NOTED = [
     ("mysql", "postgres", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in postgresql"),
     # T-SQL's @v is a variable, noted where @ opens none, aliased or not.
     ("starrocks", "duckdb", "@w@@h AS x", "the variable @w@@h is not supported in duckdb"),
+    # A named argument reads only among a call's arguments, not as an operand of CASE or IF.
+    ("clickhouse", "exasol", "SELECT IIF(a => b, r)", "a named argument outside a call is not supported in exasol"),
+    ("clickhouse", "postgres", "SELECT IF(c, a => b, r)", "a named argument outside a call is not supported in postgresql"),
     # A name led by a digit reads after @@ only where names may open with one.
     ("databricks", "oracle", "SELECT @@1AT ^ h", "the variable @@1AT is not supported in oracle"),
     ("hive", "tsql", "SELECT @@1a", "the variable @@1a is not supported in tsql"),
