@@ -192,6 +192,9 @@ NOTED = [
     ("mysql", "postgres", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in postgresql"),
     # T-SQL's @v is a variable, noted where @ opens none, aliased or not.
     ("starrocks", "duckdb", "@w@@h AS x", "the variable @w@@h is not supported in duckdb"),
+    # A remainder by zero spelt out writes both operands twice: along a chain the copies would multiply.
+    ("oracle", "exasol", "SELECT a % b % c % d % e % f % g % h FROM t",
+     "Oracle's remainder by zero of an operand too large to write twice is not supported in exasol"),
     # A named argument reads only among a call's arguments, not as an operand of CASE or IF.
     ("clickhouse", "exasol", "SELECT IIF(a => b, r)", "a named argument outside a call is not supported in exasol"),
     ("clickhouse", "postgres", "SELECT IF(c, a => b, r)", "a named argument outside a call is not supported in postgresql"),
