@@ -520,7 +520,8 @@ Plan sqlite_date_call(const Function& f, const Pair& p) { return sqlite_date_cal
 Plan duckdb_day_of_call(const Function& f, const Pair& p) {
   return p.s == D::DuckDB && f.args.size() == 1 && temporal::kNoDayOfCallTargets.contains(p.t) ? scalar(7) : std::nullopt;
 }
-// WEEK and YEARWEEK count by MySQL's modes in the whole MySQL family.
+// WEEK and YEARWEEK count by MySQL's modes in the whole MySQL family: calls MySQL's family
+// alone reads so.
 Plan mysql_week_call(const Function&, const Pair& p) {
   return kMySqlFamily.contains(p.s) && !kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
 }
@@ -574,6 +575,8 @@ constexpr NameRule kOwnRules[] = {
     {"YEAROFWEEK", snowflake_session_week},
     {"YEARWEEK", mysql_week_call},
     {"MAKEDATE", mysql_week_call},
+    // MySQL's TIMESTAMP(x) is a DATETIME, BigQuery's a zoned time.
+    {"TIMESTAMP", mysql_week_call},
     {"DAYOFMONTH", duckdb_day_of_call},
     {"DAYOFYEAR", duckdb_day_of_call},
     {"DATETIME", sqlite_date_call},

@@ -10,6 +10,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "dialects/transform_notes.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_words.h"
@@ -310,9 +311,13 @@ ExprPtr stepped_difference_seconds(ExprPtr& value, const std::function<ExprPtr(E
   auto& step = x->as<BinaryOp>();
   if (!step.left || !step.right || !moment_difference(*step.left)) return nullptr;
   auto count = interval_value_and_unit(*step.right);
-  if (!count || !is_integer_quantity(*count->first)) return nullptr;
-  const auto* row = std::ranges::find_if(kFixedUnitSeconds, [&](const UnitSeconds& r) { return r.unit == count->second; });
-  if (row == std::end(kFixedUnitSeconds)) return nullptr;
+  const auto* row = count ? std::ranges::find_if(kFixedUnitSeconds, [&](const UnitSeconds& r) { return r.unit == count->second; })
+                          : std::end(kFixedUnitSeconds);
+  // Months and years have no fixed count of seconds: the step cannot be added to the difference's.
+  if (row == std::end(kFixedUnitSeconds) || !is_integer_quantity(*count->first)) {
+    dialects::note_unsupported("the seconds of a difference of two moments stepped by an interval of months, years or a fraction,");
+    return nullptr;
+  }
   ExprPtr seconds = make_binary(Kind::Mul, make_paren(std::move(count->first)), make_number_text(std::string(row->seconds)));
   return make_paren(make_binary(x->kind(), seconds_of(std::move(step.left)), std::move(seconds)));
 }

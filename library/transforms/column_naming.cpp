@@ -404,9 +404,26 @@ bool values_columns_named_apart(DialectType source, DialectType target) noexcept
                   (written && (read->base != written->base || read->first != written->first)));
 }
 
+// A VALUES list in FROM or a join without a name (Snowflake's FROM VALUES (1, 2)): named, so
+// that its columns go by the source's names where the target names them otherwise.
+void name_values_sources(Select& select, const ValuesNaming& naming) {
+  std::vector<ExprPtr*> sources;
+  if (select.from)
+    for (ExprPtr& entry : select.from->expressions) sources.push_back(&entry);
+  for (Join& join : select.joins) sources.push_back(&join.this_);
+  std::size_t counter = 0;
+  for (ExprPtr* entry : sources) {
+    if (!is_unaliased_values(*entry)) continue;
+    Values& values = (*entry)->as<Values>();
+    fill_values_names(values.column_aliases, values, naming, true);
+    if (!values.column_aliases.empty()) values.alias = make_identifier("_values" + (counter++ ? std::to_string(counter) : ""));
+  }
+}
+
 ExprPtr name_values_columns_as_source(ExprPtr node, DialectType source, bool whole) {
   const ValuesNaming* naming = values_naming(source);
   if (!naming) return node;
+  if (whole && node->kind() == Kind::Select) name_values_sources(node->as<Select>(), *naming);
   if (auto* with = node_with_clause(*node); with && *with) name_cte_values_columns(**with, *naming, whole);
   if (node->kind() == Kind::Subquery && node->as<Subquery>().alias && is_unaliased_values(node->as<Subquery>().this_)) {
     Subquery& table = node->as<Subquery>();

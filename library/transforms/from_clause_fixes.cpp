@@ -57,8 +57,10 @@ std::vector<ExprPtr*> from_entries(Select& select) {
   return entries;
 }
 
+// A derived table without a name: a query in parentheses, or a VALUES list (Snowflake's FROM
+// VALUES (...), whose rows PostgreSQL reads only as a named table).
 bool is_unaliased_derived_table(const ExprPtr& entry) {
-  return is_kind(entry, Kind::Subquery) && !entry->as<Subquery>().alias;
+  return (is_kind(entry, Kind::Subquery) && !entry->as<Subquery>().alias) || (is_kind(entry, Kind::Values) && !entry->as<Values>().alias);
 }
 
 }  // namespace
@@ -84,6 +86,10 @@ Result<ExprPtr> name_unaliased_derived_tables(ExprPtr node) {
     std::string name;
     do name = "_q_" + std::to_string(counter++);
     while (taken(name));
+    if ((*entry)->kind() == Kind::Values) {
+      (*entry)->as<Values>().alias = make_identifier(std::move(name));
+      continue;
+    }
     Subquery& derived = (*entry)->as<Subquery>();
     derived.alias = make_identifier(std::move(name));
     derived.alias_explicit_as = true;

@@ -26,9 +26,10 @@ using Action = AlterTableAction;
 bool inline_index_read_by(const TableConstraint::Index& index, D target);
 bool unique_index_as_constraint(TableConstraint& c);
 void enforcement_for_target(TableConstraint& c, D target);
+void constraint_words_for_target(TableConstraint& c, D target);
 bool clustered_kept(const OptionalBox<std::string>& clustered, D target);
 bool index_made_apart(const TableConstraint::Index& index, D target);
-void key_part_for_target(IndexKeyPart& part, D target);
+void key_part_for_target(IndexKeyPart& part, bool unique, D target);
 // Targets whose index (and key) takes INCLUDE columns.
 constexpr DialectSet kIncludedColumnTargets = kTsqlFamily | DialectSet{D::PostgreSQL, D::CockroachDB, D::Generic};
 
@@ -119,6 +120,7 @@ void actions_in_target_spelling(AlterTable& alter, D target) {
     }
     if (auto* add = std::get_if<Action::AddConstraint>(&a.v)) {
       enforcement_for_target(add->value, target);
+      constraint_words_for_target(add->value, target);
       auto* index = std::get_if<TableConstraint::Index>(&add->value.v);
       if (index && !inline_index_read_by(*index, target) && !unique_index_as_constraint(add->value))
         dialects::note_unsupported("an index in ALTER TABLE");
@@ -226,6 +228,7 @@ void tsql_type_changes_drop_not_null(AlterTable& alter, D source, D target) {
 constexpr DialectSet kAddColumnIfNotExistsTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::ClickHouse, D::Generic};
 
 void column_for_target(ColumnDef& column, D target);
+void note_collation_of_another_engine(const ColumnDef& column, D source, D target);
 
 // MySQL's ALGORITHM and LOCK choose how its engine makes a change, not what the change is:
 // another engine makes it its own way. An ALTER of nothing else rebuilds MySQL's table alone.
@@ -255,6 +258,7 @@ void alter_for_target(AlterTable& alter, D source, D target) {
     if (auto* add = std::get_if<Action::AddColumn>(&a.v)) {
       if (auto key = added_column_for_target(add->column, alter.name, target)) keys.push_back(std::move(*key));
       column_for_target(add->column, target);
+      note_collation_of_another_engine(add->column, source, target);
       if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))
         dialects::note_unsupported("ADD COLUMN IF NOT EXISTS");
       // DuckDB computes a generated column of a table it makes, and adds none to one it has.
@@ -493,6 +497,36 @@ void enforcement_for_target(TableConstraint& c, D target) {
   else dialects::note_unsupported("a constraint NOT ENFORCED");
 }
 
+// Targets of PostgreSQL's words on a constraint: NOT VALID leaves the rows there unchecked,
+// DEFERRABLE checks a key at COMMIT, UNIQUE NULLS NOT DISTINCT takes one NULL (as T-SQL's UNIQUE
+// does), EXCLUDE is its exclusion constraint. NOT DEFERRABLE is every engine's constraint.
+constexpr DialectSet kNotValidTargets = kPostgresFamily | DialectSet{D::Generic};
+constexpr DialectSet kDeferrableKeyTargets{D::PostgreSQL, D::Oracle, D::Snowflake, D::Generic};
+constexpr DialectSet kNullsNotDistinctTargets{D::PostgreSQL, D::Generic};
+constexpr DialectSet kExcludeTargets{D::PostgreSQL, D::Generic};
+
+void nulls_not_distinct_for_target(bool& nulls_not_distinct, D target) {
+  if (!nulls_not_distinct || kNullsNotDistinctTargets.contains(target)) return;
+  if (kTsqlFamily.contains(target)) nulls_not_distinct = false;
+  else dialects::note_unsupported("UNIQUE NULLS NOT DISTINCT");
+}
+
+void constraint_words_for_target(TableConstraint& c, D target) {
+  if (auto* unique = std::get_if<TableConstraint::Unique>(&c.v)) nulls_not_distinct_for_target(unique->nulls_not_distinct, target);
+  if (std::holds_alternative<TableConstraint::Exclude>(c.v) && !kExcludeTargets.contains(target))
+    dialects::note_unsupported("an exclusion constraint (EXCLUDE)");
+  ConstraintModifiers* modifiers = modifiers_of(c);
+  if (!modifiers) return;
+  if (modifiers->not_valid && !kNotValidTargets.contains(target)) dialects::note_unsupported("a constraint NOT VALID");
+  if (std::holds_alternative<TableConstraint::ForeignKey>(c.v) || kDeferrableKeyTargets.contains(target)) return;
+  if (modifiers->deferrable == true || modifiers->initially_deferred == true) {
+    dialects::note_unsupported("a DEFERRABLE constraint");
+    return;
+  }
+  modifiers->deferrable.reset();
+  modifiers->initially_deferred.reset();
+}
+
 // Whether the target reads the index where CREATE TABLE holds it: SingleStore's SORT and SHARD
 // keys are its own, ClickHouse's data-skipping index names its TYPE.
 bool inline_index_read_by(const TableConstraint::Index& index, D target) {
@@ -587,6 +621,7 @@ void column_for_target(ColumnDef& column, D target) {
   if (column.on_update && !kOnUpdateTargets.contains(target)) dialects::note_unsupported("a column's ON UPDATE");
   if (column.zerofill && !mysql) dialects::note_unsupported("MySQL's ZEROFILL");
   if (column.character_set && !mysql) dialects::note_unsupported("a column's CHARACTER SET");
+  nulls_not_distinct_for_target(column.unique_nulls_not_distinct, target);
   tsql_column_words_for_target(column, target);
   truth_default_for_target(column, target);
   for (ColumnConstraint& c : column.constraints) {
@@ -600,6 +635,14 @@ void column_for_target(ColumnDef& column, D target) {
     }
     if (const auto* references = std::get_if<ColumnConstraint::References>(&c.v)) note_foreign_key(references->value, target);
   }
+}
+
+// A collation's name is its engine's (MySQL's utf8mb4_bin, T-SQL's Latin1_General_CI_AS,
+// SQLite's NOCASE): another family's engine knows none of them, or orders by its own.
+void note_collation_of_another_engine(const ColumnDef& column, D source, D target) {
+  if (source == D::Generic || target == D::Generic || statement_family(source) == statement_family(target)) return;
+  if (std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) { return std::holds_alternative<ColumnConstraint::Collate>(c.v); }))
+    dialects::note_unsupported("a column's COLLATE of " + dialect_name_with_article(source) + " collation");
 }
 
 // Teradata's NO PRIMARY INDEX spreads the rows over its units with no index: every other
@@ -677,7 +720,6 @@ void column_constraints_as_mysql_reads_them(ColumnDef& column, std::vector<Table
 
 // T-SQL's UNIQUE key takes one NULL only, every other engine's any number: PostgreSQL's UNIQUE
 // NULLS NOT DISTINCT is T-SQL's; elsewhere a key of a column that may be NULL is noted.
-constexpr DialectSet kNullsNotDistinctTargets{D::PostgreSQL, D::Generic};
 
 bool may_be_null(const CreateTable& table, std::string_view name) {
   const auto column = std::ranges::find_if(table.columns, [&](const ColumnDef& c) { return ascii_iequals(c.name.name, name); });
@@ -705,7 +747,10 @@ void tsql_unique_nulls_for_target(CreateTable& table, D target) {
 
 void create_table_for_target(CreateTable& table, D source, D target) {
   if (target != D::Teradata && target != D::Generic) std::erase_if(table.properties, is_no_primary_index);
-  for (ColumnDef& column : table.columns) column_for_target(column, target);
+  for (ColumnDef& column : table.columns) {
+    column_for_target(column, target);
+    note_collation_of_another_engine(column, source, target);
+  }
   if (kTsqlFamily.contains(source) && !kTsqlFamily.contains(target)) tsql_unique_nulls_for_target(table, target);
   if (kMySqlFamily.contains(target)) {
     std::vector<TableConstraint> keys;
@@ -728,6 +773,7 @@ void create_table_for_target(CreateTable& table, D source, D target) {
     dialects::note_unsupported("a constraint NOT ENFORCED");
   for (TableConstraint& c : table.constraints) {
     enforcement_for_target(c, target);
+    constraint_words_for_target(c, target);
     if (const auto* fk = std::get_if<TableConstraint::ForeignKey>(&c.v); fk && fk->references) {
       ForeignKeyRef actions = *fk->references;
       if (fk->on_delete) actions.on_delete = fk->on_delete;
@@ -737,7 +783,7 @@ void create_table_for_target(CreateTable& table, D source, D target) {
     auto* index = std::get_if<TableConstraint::Index>(&c.v);
     if (!index || inline_index_read_by(*index, target) || kHiveFamily.contains(target)) continue;
     if (index_made_apart(*index, target)) {
-      for (IndexKeyPart& part : index->key_parts) key_part_for_target(part, target);
+      for (IndexKeyPart& part : index->key_parts) key_part_for_target(part, index->kind == "UNIQUE", target);
       continue;
     }
     // T-SQL's table holds a plain index by the word INDEX.
@@ -1284,13 +1330,22 @@ constexpr DialectSet kPartialIndexTargets = kTsqlFamily | DialectSet{D::PostgreS
 constexpr DialectSet kIndexNullsTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::Generic};
 constexpr DialectSet kExpressionIndexTargets = kPostgresDescendants | DialectSet{D::DuckDB, D::SQLite, D::Oracle};
 constexpr DialectSet kPrefixKeyTargets = kMySqlFamily | DialectSet{D::Generic};
+constexpr DialectSet kOperatorClassTargets = kPostgresFamily | DialectSet{D::Generic};
+
+void operator_class_for_target(std::optional<std::string>& opclass, bool unique, D target) {
+  if (!opclass || kOperatorClassTargets.contains(target)) return;
+  if (unique) dialects::note_unsupported("a unique index's operator class");
+  else opclass.reset();
+}
 
 // MySQL's key prefix m(50) indexes the text's first 50 characters: elsewhere that substring
 // is the key (a unique one then refuses the rows MySQL's refuses). An index's NULLS FIRST or
 // LAST orders only how it is read, never which rows a query gives: where the target's index
-// takes none, it goes.
-void key_part_for_target(IndexKeyPart& part, D target) {
+// takes none, it goes. So does PostgreSQL's operator class (text_pattern_ops), which says only
+// which comparisons the index answers, unless a unique index compares by it.
+void key_part_for_target(IndexKeyPart& part, bool unique, D target) {
   if (!kIndexNullsTargets.contains(target)) part.nulls_first.reset();
+  operator_class_for_target(part.opclass, unique, target);
   if (!part.prefix_length || kPrefixKeyTargets.contains(target)) return;
   if (!kExpressionIndexTargets.contains(target) || !part.expression || part.expression->kind() != Kind::Identifier) {
     dialects::note_unsupported("an index on a column's first characters");
@@ -1338,9 +1393,11 @@ void create_index_for_target(CreateIndex& index, D target) {
     dialects::note_unsupported("T-SQL's " + ascii_uppercase(*index.clustered) + " index");
   // INCLUDE columns only let the index answer queries alone; they change no row.
   if (!kIncludedColumnTargets.contains(target)) index.include_columns.clear();
-  for (IndexKeyPart& part : index.key_parts) key_part_for_target(part, target);
-  if (!kIndexNullsTargets.contains(target))
-    for (IndexColumn& column : index.columns) column.nulls_first.reset();
+  for (IndexKeyPart& part : index.key_parts) key_part_for_target(part, index.unique, target);
+  for (IndexColumn& column : index.columns) {
+    if (!kIndexNullsTargets.contains(target)) column.nulls_first.reset();
+    operator_class_for_target(column.opclass, index.unique, target);
+  }
 }
 
 void create_trigger_for_target(const CreateTrigger& trigger, D source, D target) {

@@ -79,6 +79,9 @@ CASES = [
     ("postgres", "SELECT id, EXTRACT(EPOCH FROM ts - TIMESTAMP '2024-01-01 00:00:00' + INTERVAL '90 minutes'), "
                  "EXTRACT(EPOCH FROM ts - ts - INTERVAL '2 days') FROM t ORDER BY id",
      by_id([5146200, 5399, 5189400, None], [-172800, -172800, -172800, None])),
+    # Stepped by a month, which has no fixed count of seconds: PostgreSQL counts 30 days.
+    ("postgres", "SELECT id, EXTRACT(EPOCH FROM ts - ts + INTERVAL '1 month') FROM t ORDER BY id",
+     by_id([2592000, 2592000, 2592000, None])),
     # DIV of a difference: the difference is divided, (7 - 1) / 2 and (-7 - 1) / 2.
     ("postgres", "SELECT id, DIV(n - 1, 2) FROM t ORDER BY id", by_id([3, -4, 1, None])),
 ]
@@ -94,6 +97,10 @@ REFUSED = {
     _case("postgres", "EXTRACT(DOW FROM d) / 2"): noted("integer division of values of unknown type", "mysql"),
     # SQLite has no interval to step the one between two moments by.
     _case("postgres", "INTERVAL '90 minutes'"): noted("date and time arithmetic with INTERVAL values", "sqlite"),
+    _case("postgres", "INTERVAL '1 month'"): {
+        **noted("date and time arithmetic with INTERVAL values", "sqlite"),
+        **noted("the seconds of a difference of two moments stepped by an interval of months, years or a fraction,",
+                "mysql")},
 }
 
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,

@@ -241,6 +241,14 @@ CASES = [
         CREATE TABLE t (id int PRIMARY KEY, b varchar(50));
         CREATE INDEX i_lower ON t (lower(b))""",
          {"t": Meant("id integer!, b text", primary="id", fill={"id": "1"}, indexes={"i_lower": "lower(b)"})}),
+    # A key expression is a tree, translated as every expression is: (a + 1) stands in the
+    # parentheses PostgreSQL and MySQL read it in.
+    Case("postgres", "sum expression index", """
+        CREATE TABLE t (id int PRIMARY KEY, a int, b varchar(50));
+        CREATE INDEX i_sum ON t ((a + 1));
+        CREATE INDEX i_both ON t (lower(b), (a * 2))""",
+         {"t": Meant("id integer!, a integer, b text", primary="id", fill={"id": "1"},
+                     indexes={"i_sum": "a + 1", "i_both": "lower(b), a * 2"})}),
     Case("postgres", "views", """
         CREATE TABLE t (id int PRIMARY KEY, b text);
         CREATE VIEW v AS SELECT id, upper(b) AS ub FROM t;
@@ -479,6 +487,11 @@ CASES = [
         CREATE INDEX i_expr ON t (lower(b))""",
          {"t": Meant("id integer!, b text, c date", primary="id", fill={"b": "'x'"}, numbered=("id", 1, 2),
                      indexes={"i_part": "c where c is not null", "i_expr": "lower(b)"})}),
+    Case("sqlite", "sum expression index", """
+        CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b TEXT);
+        CREATE INDEX i_sum ON t (a + 1, lower(b))""",
+         {"t": Meant("id integer!, a integer, b text", primary="id", fill={"a": "1"}, numbered=("id", 1, 2),
+                     indexes={"i_sum": "a + 1, lower(b)"})}),
     Case("sqlite", "views", """
         CREATE TABLE t (id INTEGER PRIMARY KEY, b TEXT);
         CREATE VIEW v AS SELECT id, upper(b) AS ub FROM t;
@@ -639,3 +652,23 @@ def test_the_source_engine_builds_the_schema_written_beside_it(case, ddl_catalog
     statements = [sql.strip() for sql in case.sql.split(";") if sql.strip()]
     lines = ddl_catalogues.build(catalogue, statements) + ddl_catalogues.differences(catalogue, case.tables)
     assert not lines, "\n".join(lines)
+
+
+# An expression index of DuckDB and of MySQL 8 (whose key stands in its own parentheses) is
+# built on each engine with its expression, translated as any expression is. MariaDB has no
+# index of an expression (an engine limit), and MySQL 8 is no engine here.
+EXPRESSION_INDEXES = [
+    ("duckdb", "CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b VARCHAR); CREATE INDEX i_sum ON t ((a + 1), abs(a))"),
+    ("mysql", "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, a INT, b VARCHAR(50)); CREATE INDEX i_sum ON t ((a + 1), (abs(a)))"),
+]
+
+
+@pytest.mark.parametrize("engine", ["postgres", "duckdb", "sqlite"])
+@pytest.mark.parametrize("source, sql", EXPRESSION_INDEXES)
+def test_expression_indexes_build_with_their_expressions(source, sql, engine, ddl_catalogue):
+    catalogue = ddl_catalogue(engine)
+    meant = {"t": Meant("id integer!, a integer, b text", primary="id", fill={"id": "1"}, indexes={"i_sum": "a + 1, abs(a)"})}
+    texts = [text for statement in sql.split(";")
+             for text in m.transpile(statement, read=source, write=engine, unsupported_level="raise")]
+    lines = ddl_catalogues.build(catalogue, texts) + ddl_catalogues.differences(catalogue, meant)
+    assert not lines, (texts, lines)

@@ -108,6 +108,44 @@ WRITTEN = [
     # DuckDB's JSON_OBJECT keeps NULLs and gives JSON.
     ("postgres", "duckdb", "SELECT JSON_OBJECT('a': 1 NULL ON NULL), JSON_ARRAY(1, 2 RETURNING JSONB)",
      "SELECT JSON_OBJECT('a', 1), JSON_ARRAY(1, 2)"),
+    # NOT DEFERRABLE is every engine's constraint; T-SQL's UNIQUE takes one NULL, as NULLS NOT
+    # DISTINCT does.
+    ("postgres", "duckdb", "CREATE TABLE t (a INT, PRIMARY KEY (a) NOT DEFERRABLE INITIALLY IMMEDIATE)",
+     "CREATE TABLE t (a INT, PRIMARY KEY (a))"),
+    ("postgres", "tsql", "CREATE TABLE t (a INT, UNIQUE NULLS NOT DISTINCT (a))", "CREATE TABLE t (a INTEGER, UNIQUE (a))"),
+    # An index's operator class says which comparisons it answers, never which rows a query gives.
+    ("postgres", "duckdb", 'CREATE INDEX i6 ON t(b COLLATE "C" text_pattern_ops DESC)', 'CREATE INDEX i6 ON t(b COLLATE "C" DESC)'),
+    ("postgres", "mysql", "CREATE INDEX i ON t (b text_pattern_ops)", "CREATE INDEX i ON t(b)"),
+    ("postgres", "sqlite", "CREATE INDEX i ON t (b text_pattern_ops)", "CREATE INDEX i ON t(b)"),
+    ("postgres", "postgres", "CREATE INDEX i ON t (b text_pattern_ops)", "CREATE INDEX i ON t(b text_pattern_ops)"),
+    # A column's COLLATE is the column's, apart from its type: the type is translated.
+    ("postgres", "postgres", 'CREATE TABLE t (a VARCHAR(5) COLLATE "C" NOT NULL)', 'CREATE TABLE t (a VARCHAR(5) COLLATE "C" NOT NULL)'),
+    ("mysql", "mysql", "CREATE TABLE t (a VARCHAR(10) COLLATE utf8mb4_bin NOT NULL)",
+     "CREATE TABLE t (a VARCHAR(10) COLLATE utf8mb4_bin NOT NULL)"),
+    ("sqlite", "sqlite", "CREATE TABLE t (a TEXT COLLATE NOCASE)", "CREATE TABLE t (a TEXT COLLATE NOCASE)"),
+    # Snowflake's VALUES in FROM without a name: PostgreSQL names every derived table.
+    ("snowflake", "postgres", "SELECT * FROM VALUES (1, 2), (3, 4)", "SELECT * FROM (VALUES (1, 2), (3, 4)) AS _q_0"),
+    ("snowflake", "postgres", "SELECT column1 FROM VALUES (1, 2) JOIN VALUES (3) ON TRUE",
+     "SELECT column1 FROM (VALUES (1, 2)) AS _q_0 JOIN (VALUES (3)) AS _q_1 ON TRUE"),
+    ("snowflake", "duckdb", "SELECT * FROM VALUES (1, 2), (3, 4)", "SELECT * FROM VALUES (1, 2), (3, 4) AS _values(column1, column2)"),
+    ("snowflake", "sqlite", "SELECT column2 FROM VALUES (1, 2) JOIN VALUES (3) ON TRUE",
+     "SELECT column2 FROM (VALUES (1, 2)) JOIN (VALUES (3)) ON TRUE"),
+    # MySQL's TIMESTAMP(x) is a DATETIME, a time of no zone.
+    ("mysql", "duckdb", "SELECT TIMESTAMP(x) FROM t", "SELECT CAST(x AS TIMESTAMP) FROM t"),
+    ("mysql", "postgres", "SELECT TIMESTAMP(x) FROM t", "SELECT CAST(x AS TIMESTAMP) FROM t"),
+    ("mysql", "sqlite", "SELECT TIMESTAMP(x) FROM t", "SELECT DATETIME(x) FROM t"),
+    ("bigquery", "duckdb", "SELECT TIMESTAMP(x) FROM t", "SELECT CAST(x AS TIMESTAMPTZ) FROM t"),
+    # An index key expression is a tree, translated as any expression, in the parentheses the
+    # target reads it in.
+    ("postgres", "duckdb", "CREATE INDEX i ON t ((b::int))", "CREATE INDEX i ON t((CAST(b AS INT)))"),
+    ("postgres", "sqlite", "CREATE INDEX i ON t ((b::int))", "CREATE INDEX i ON t((CAST(ROUND(b, 0) AS INTEGER)))"),
+    ("postgres", "mysql", "CREATE INDEX i ON t (date_trunc('day', ts))", "CREATE INDEX i ON t((TIMESTAMP(DATE(ts))))"),
+    ("sqlite", "postgres", "CREATE INDEX i ON t (a + b)", "CREATE INDEX i ON t((a + b))"),
+    ("sqlite", "mysql", "CREATE INDEX i ON t (a + b, abs(c))", "CREATE INDEX i ON t((a + b), (ABS(c)))"),
+    ("mysql", "postgres", "CREATE INDEX i ON t ((a + 1))", "CREATE INDEX i ON t((a + 1))"),
+    ("duckdb", "sqlite", "CREATE INDEX i ON t ((a + 1), abs(a))", "CREATE INDEX i ON t((a + 1), ABS(a))"),
+    # The generic reader reads SingleStore's SORT KEY as its key, not as a column named SORT.
+    ("generic", "singlestore", "CREATE TABLE t (a INT, SORT KEY (a))", "CREATE TABLE t (a INT, SORT KEY (a))"),
 ]
 
 # (source, target, sql, the note's feature)
@@ -203,6 +241,31 @@ NOTED = [
     ("oracle", "postgres", "SELECT CAST(x AS NUMBER(10, 2) DEFAULT NULL ON CONVERSION ERROR) FROM t",
      "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
     ("generic", "duckdb", "SELECT CAST(s AS DATE FORMAT 'YYYY-MM-DD')", "CAST ... FORMAT"),
+    # PostgreSQL's words on constraints its targets do not read.
+    ("postgres", "duckdb", "ALTER TABLE t ADD CONSTRAINT c CHECK (a > 0) NOT VALID", "a constraint NOT VALID"),
+    ("postgres", "mysql", "ALTER TABLE t ADD CONSTRAINT c CHECK (a > 0) NOT VALID", "a constraint NOT VALID"),
+    ("postgres", "duckdb", "ALTER TABLE t ADD CONSTRAINT t_pk PRIMARY KEY (a) DEFERRABLE INITIALLY DEFERRED",
+     "a DEFERRABLE constraint"),
+    ("postgres", "mysql", "ALTER TABLE t ADD CONSTRAINT c PRIMARY KEY (a) DEFERRABLE", "a DEFERRABLE constraint"),
+    ("postgres", "sqlite", "CREATE TABLE t (a INT, PRIMARY KEY (a) DEFERRABLE INITIALLY DEFERRED)", "a DEFERRABLE constraint"),
+    ("postgres", "duckdb", "ALTER TABLE u ADD CONSTRAINT u_k UNIQUE NULLS NOT DISTINCT (v)", "UNIQUE NULLS NOT DISTINCT"),
+    ("postgres", "duckdb", "CREATE TABLE t (a INT UNIQUE NULLS NOT DISTINCT)", "UNIQUE NULLS NOT DISTINCT"),
+    ("postgres", "mysql", "CREATE TABLE t (a INT, UNIQUE NULLS NOT DISTINCT (a))", "UNIQUE NULLS NOT DISTINCT"),
+    ("postgres", "sqlite", "CREATE TABLE t (a INT, UNIQUE NULLS NOT DISTINCT (a))", "UNIQUE NULLS NOT DISTINCT"),
+    ("postgres", "duckdb", "CREATE TABLE x2 (a INT, b TEXT, EXCLUDE (a WITH =, b WITH =) INCLUDE (b))",
+     "an exclusion constraint (EXCLUDE)"),
+    ("postgres", "duckdb", "ALTER TABLE u ADD CONSTRAINT u_x EXCLUDE (v WITH =)", "an exclusion constraint (EXCLUDE)"),
+    ("postgres", "mysql", "CREATE TABLE t (a INT, EXCLUDE USING gist (a WITH =))", "an exclusion constraint (EXCLUDE)"),
+    ("postgres", "sqlite", "CREATE TABLE t (a INT, EXCLUDE (a WITH =))", "an exclusion constraint (EXCLUDE)"),
+    ("postgres", "duckdb", "ALTER TABLE u ADD FOREIGN KEY (v) REFERENCES t ON DELETE SET NULL", "ALTER TABLE ... ADD FOREIGN KEY"),
+    ("postgres", "duckdb", "CREATE UNIQUE INDEX i ON t (b text_pattern_ops)", "a unique index's operator class"),
+    # A collation's name is its engine's.
+    ("mysql", "duckdb", "CREATE TABLE t (a VARCHAR(10) COLLATE utf8mb4_bin)", "a column's COLLATE of a mysql collation"),
+    ("postgres", "duckdb", 'CREATE TABLE t (a TEXT COLLATE "C")', "a column's COLLATE of a postgresql collation"),
+    ("sqlite", "postgres", "CREATE TABLE t (a TEXT COLLATE NOCASE)", "a column's COLLATE of a sqlite collation"),
+    ("tsql", "mysql", "ALTER TABLE t ADD a VARCHAR(10) COLLATE Latin1_General_CI_AS", "a column's COLLATE of a tsql collation"),
+    ("mysql", "postgres", "SELECT TIMESTAMP(d, '01:00:00') FROM t", "MySQL's TIMESTAMP(x, time)"),
+    ("generic", "duckdb", "CREATE TABLE t (a INT, SORT KEY (a))", "an index in CREATE TABLE"),
 ]
 
 
@@ -302,3 +365,51 @@ def test_a_failed_conversion_gives_null_on_duckdb(m, duckdb):
     sql = "SELECT CAST('x' AS NUMBER(10, 2) DEFAULT NULL ON CONVERSION ERROR), CAST('1.5' AS NUMBER(10, 2) DEFAULT NULL ON CONVERSION ERROR) FROM dual"
     [text] = m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise")
     assert [(a, float(b)) for a, b in fetched(duckdb, text)] == [(None, 1.5)], text
+
+
+# DuckDB's type modifiers are constants: its reader takes no type KEY(a) (SingleStore's SORT KEY
+# read as a column named SORT), as DuckDB's own parser takes none.
+@pytest.mark.parametrize("sql", ["CREATE TABLE t (a INT, SORT KEY (a))", "CREATE TABLE t (a INT, b KEY(a, c))"])
+def test_duckdb_reads_no_type_modifier_that_is_no_constant(m, sql):
+    with pytest.raises(m.ParseError, match="Expected a constant as type modifier"):
+        m.parse(sql, "duckdb")
+
+
+# The mended forms hold the source's rows on the engines: MySQL's TIMESTAMP(x) is the time it
+# names whatever the session's zone, a key without its operator class or NOT DEFERRABLE still
+# refuses a second equal row, Snowflake's unnamed VALUES gives its rows.
+def test_mended_constraints_and_calls_on_the_engines(m, postgres, duckdb, mariadb):
+    connections = {"postgres": postgres, "duckdb": duckdb}
+    for target, connection in connections.items():
+        cursor = connection.cursor()
+        cursor.execute("SET TIME ZONE 'Asia/Tokyo'" if target == "postgres" else "SET TimeZone = 'Asia/Tokyo'")
+        [text] = m.transpile("SELECT CAST(TIMESTAMP('2020-01-01 10:00:00') AS CHAR)", read="mysql", write=target,
+                             unsupported_level="raise")
+        assert fetched(connection, text) == [("2020-01-01 10:00:00",)], (target, text)
+        [text] = m.transpile("SELECT column1 + column2 AS s FROM VALUES (1, 2), (3, 4) ORDER BY s", read="snowflake",
+                             write=target, unsupported_level="raise")
+        assert fetched(connection, text) == [(3,), (7,)], (target, text)
+        for statement in ["DROP TABLE IF EXISTS kt", "CREATE TABLE kt (a INT, b TEXT, PRIMARY KEY (a) NOT DEFERRABLE)",
+                          "CREATE INDEX kt_b ON kt (b text_pattern_ops)", "INSERT INTO kt VALUES (1, 'x')"]:
+            for written in m.transpile(statement, read="postgres", write=target, unsupported_level="raise"):
+                cursor.execute(written)
+        with pytest.raises(Exception):
+            cursor.execute("INSERT INTO kt VALUES (1, 'y')")
+        if target == "postgres":
+            connection.rollback()
+    assert fetched(mariadb, "SELECT CAST(TIMESTAMP('2020-01-01 10:00:00') AS CHAR)") == [("2020-01-01 10:00:00",)]
+
+
+# SingleStore's JSON_EXTRACT_JSON gives the JSON at its keys (a number an array's position) on
+# each engine as the extraction it is written as.
+def test_singlestore_json_extraction_gives_its_json_on_the_engines(m, postgres, duckdb, mariadb):
+    import json
+    import sqlite3
+
+    sql = """SELECT JSON_EXTRACT_JSON(j, 'a', 1) AS x FROM (SELECT '{"a": [1, {"b": 2}]}' AS j) AS q"""
+    runs = {"postgres": postgres, "duckdb": duckdb, "mysql": mariadb, "sqlite": sqlite3.connect(":memory:")}
+    for target, connection in runs.items():
+        source_sql = sql.replace("'{", "CAST('{").replace("}' AS j", "}' AS JSON) AS j") if target == "postgres" else sql
+        [text] = m.transpile(source_sql, read="singlestore", write=target, unsupported_level="raise")
+        [(value,)] = fetched(connection, text)
+        assert (json.loads(value) if isinstance(value, str) else value) == {"b": 2}, (target, text)

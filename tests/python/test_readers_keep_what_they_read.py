@@ -17,17 +17,18 @@ from transpiled import read_back_fault, written_and_notes
 # (dialect, statement, the text its own writer gives): read back, a fixed point, and taken by
 # PostgreSQL's and DuckDB's own parsers for theirs.
 ROUND_TRIPS = [
-    # An index key's call keeps every argument, whatever it is.
-    ("postgres", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(f(a, a + 1))"),
-    ("postgres", "CREATE INDEX i ON t (round(a * 2))", "CREATE INDEX i ON t(round(a * 2))"),
+    # An index key's call keeps every argument, whatever it is: a key expression is a tree,
+    # written as every expression is.
+    ("postgres", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(F(a, a + 1))"),
+    ("postgres", "CREATE INDEX i ON t (round(a * 2))", "CREATE INDEX i ON t(ROUND(a * 2))"),
     ("postgres", "CREATE INDEX i ON t USING btree (date_trunc('day', ts + interval '1 hour'))",
-     "CREATE INDEX i ON t USING btree(date_trunc('day', ts + interval '1 hour'))"),
+     "CREATE INDEX i ON t USING btree(DATE_TRUNC('day', ts + INTERVAL '1 hour'))"),
     ("postgres", "CREATE INDEX i ON t (f(a, -1), f(a, b::int), s.f(a), lower(\"A b\"))",
-     "CREATE INDEX i ON t(f(a, -1), f(a, b::int), s.f(a), lower(\"A b\"))"),
-    ("duckdb", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(f(a, a + 1))"),
-    ("sqlite", "CREATE INDEX i ON t (round(a * 2), lower(b))", "CREATE INDEX i ON t(round(a * 2), lower(b))"),
-    ("oracle", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(f(a, a + 1))"),
-    ("generic", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(f(a, a + 1))"),
+     "CREATE INDEX i ON t(F(a, -1), F(a, CAST(b AS INT)), s.f(a), LOWER(\"A b\"))"),
+    ("duckdb", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(F(a, a + 1))"),
+    ("sqlite", "CREATE INDEX i ON t (round(a * 2), lower(b))", "CREATE INDEX i ON t(ROUND(a * 2), LOWER(b))"),
+    ("oracle", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(F(a, a + 1))"),
+    ("generic", "CREATE INDEX i ON t (f(a, a + 1))", "CREATE INDEX i ON t(F(a, a + 1))"),
     ("clickhouse", "CREATE TABLE t (a Int32, PRIMARY KEY (a, f(a, a + 1))) ENGINE = MergeTree",
      "CREATE TABLE t (a Int32, PRIMARY KEY (a, f(a, a + 1))) ENGINE=MergeTree"),
     # Snowflake clusters a table by expressions, in CREATE TABLE as in ALTER TABLE.
@@ -63,6 +64,15 @@ ROUND_TRIPS = [
      "CREATE TABLE t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) OPTIONS (description='x')"),
     ("bigquery", "CREATE TABLE t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description = 'x')",
      "CREATE TABLE t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description='x')"),
+    # OPTIONS read before PARTITION BY are written last, where BigQuery reads them.
+    ("bigquery", "CREATE TABLE t (ts TIMESTAMP, a INT64) OPTIONS (description = 'x') PARTITION BY DATE(ts) CLUSTER BY a",
+     "CREATE TABLE t (ts TIMESTAMP, a INT64) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description='x')"),
+    ("bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x') CLUSTER BY a",
+     "CREATE TABLE t (a INT64) CLUSTER BY a OPTIONS (description='x')"),
+    # Snowflake's options and Delta Lake's COMMENT after CLUSTER BY.
+    ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a) DATA_RETENTION_TIME_IN_DAYS = 1 COMMENT = 'y'",
+     "CREATE TABLE t (a INT) CLUSTER BY (a) DATA_RETENTION_TIME_IN_DAYS=1 COMMENT='y'"),
+    ("databricks", "CREATE TABLE t (a INT) CLUSTER BY (a) COMMENT 'x'", "CREATE TABLE t (a INT) COMMENT 'x' CLUSTER BY (a)"),
 ]
 
 
@@ -93,13 +103,39 @@ def test_forms_the_engine_refuses_are_refused(dialect, sql, message):
 # Into the other targets a form keeps its meaning (a WITHOUT ROWID table's key refuses NULL:
 # NOT NULL says so), or is noted.
 WRITTEN_ELSEWHERE = [
+    # SingleStore's JSON_EXTRACT_JSON(document, key, ...) is the target's extraction as JSON.
+    *[("singlestore", target, "SELECT JSON_EXTRACT_JSON(j, 'a', 1) FROM t", text) for target, text in [
+        ("postgres", "SELECT JSON_EXTRACT_PATH(j, 'a', '1') FROM t"),
+        ("duckdb", "SELECT j -> '$.a[1]' FROM t"),
+        ("mysql", "SELECT JSON_EXTRACT(j, '$.a[1]') FROM t"),
+        ("sqlite", "SELECT j -> '$.a[1]' FROM t"),
+        ("snowflake", "SELECT GET_PATH(PARSE_JSON(j), 'a[1]') FROM t"),
+        ("spark", "SELECT GET_JSON_OBJECT(j, '$.a[1]') FROM t"),
+        ("clickhouse", "SELECT JSONExtractRaw(j, 'a', 2) FROM t")]],
+    # BigQuery's partitioning and clustering cut its storage, no row: the Hive family partitions
+    # by columns, Snowflake and Delta Lake cluster, and elsewhere they go.
+    *[("bigquery", target, "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts)", text) for target, text in [
+        ("postgres", "CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"),
+        ("databricks", "CREATE TABLE t (a BIGINT, ts TIMESTAMP)"),
+        ("spark", "CREATE TABLE t (a BIGINT, ts TIMESTAMP)"),
+        ("snowflake", "CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"),
+        ("trino", "CREATE TABLE t (a BIGINT, ts TIMESTAMP(6) WITH TIME ZONE)"),
+        ("duckdb", "CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)")]],
+    ("bigquery", "spark", "CREATE TABLE t (a INT64, d DATE) PARTITION BY d", "CREATE TABLE t (a BIGINT, d DATE) PARTITIONED BY (d)"),
+    ("bigquery", "databricks", "CREATE TABLE t (a INT64, d DATE) PARTITION BY d CLUSTER BY a",
+     "CREATE TABLE t (a BIGINT, d DATE) PARTITIONED BY (d)"),
+    ("bigquery", "databricks", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description = 'x')",
+     "CREATE TABLE t (a BIGINT, ts TIMESTAMP) COMMENT 'x' CLUSTER BY (a)"),
+    ("bigquery", "spark", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) OPTIONS (description = 'x')",
+     "CREATE TABLE t (a BIGINT, ts TIMESTAMP) COMMENT 'x'"),
+    ("bigquery", "snowflake", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) CLUSTER BY a OPTIONS (description = 'x')",
+     "CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ) CLUSTER BY (a) COMMENT='x'"),
     ("sqlite", "postgres", "CREATE TABLE t (a INT PRIMARY KEY, b TEXT) WITHOUT ROWID",
      "CREATE TABLE t (a BIGINT PRIMARY KEY NOT NULL, b TEXT)"),
     ("sqlite", "duckdb", "CREATE TABLE t (a INT, b TEXT, PRIMARY KEY (a, b)) WITHOUT ROWID",
      "CREATE TABLE t (a BIGINT NOT NULL, b TEXT NOT NULL, PRIMARY KEY (a, b))"),
     ("sqlite", "mysql", "CREATE TABLE t (a INT NULL PRIMARY KEY) WITHOUT ROWID", "CREATE TABLE t (a BIGINT PRIMARY KEY NOT NULL)"),
     ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a INT64) CLUSTER BY a, b"),
-    ("postgres", "redshift", "SELECT f(VARIADIC ARRAY[1, 2])", "SELECT F(VARIADIC ARRAY(1, 2))"),
     # How MySQL carries an ALTER out changes nothing it does.
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN b INT, ALGORITHM = INPLACE, LOCK = NONE", "ALTER TABLE t ADD COLUMN b INT"),
 ]
@@ -109,7 +145,11 @@ NOTED = [
     ("snowflake", "CREATE TABLE t (a INT, ts TIMESTAMP_NTZ) CLUSTER BY (to_date(ts), a)",
      "the table clause CLUSTER BY of expressions", ("databricks", "bigquery", "postgres")),
     ("postgres", "SELECT concat_ws(',', VARIADIC '{a,b}'::text[])", "PostgreSQL's VARIADIC argument",
-     ("duckdb", "mysql", "cockroachdb", "bigquery")),
+     ("duckdb", "mysql", "cockroachdb", "bigquery", "redshift")),
+    ("postgres", "SELECT f(VARIADIC ARRAY[1, 2])", "PostgreSQL's VARIADIC argument", ("redshift", "duckdb")),
+    # SingleStore's JSON_EXTRACT_JSON of a key read from a column makes no path.
+    ("singlestore", "SELECT JSON_EXTRACT_JSON(j, k) FROM t", "SingleStore's JSON_EXTRACT_JSON of keys that are no literals",
+     ("postgres", "duckdb", "mysql", "sqlite", "bigquery", "snowflake")),
     ("postgres", "DROP OPERATOR === (int, int)", "a postgresql statement kept as text", ("cockroachdb", "redshift")),
     # An ALTER of no action: once split into no statement at all, which crashed.
     ("mysql", "ALTER TABLE t ALGORITHM = COPY", "MySQL's ALTER TABLE of ALGORITHM or LOCK alone", ("postgres", "athena", "duckdb")),
@@ -130,12 +170,10 @@ def test_forms_other_targets_lack_are_noted(source, sql, note, targets):
 # Into every target, a text written without a note reads back there, and PostgreSQL's and
 # DuckDB's own parsers take theirs; a refusal (GenerateError) has said what it could not keep.
 # The targets where the written text still fails by forms other work mends (COMMENT ON and the
-# versioning options elsewhere, BigQuery's PARTITION BY of an expression where a target
-# partitions by columns or not at all, which its COMMENT then follows), by statement.
+# versioning options elsewhere), by statement.
 OTHER_WORK = {
     "COMMENT ON": set(m.dialects()) - {"postgres"},
     "SYSTEM_VERSIONING": {"duckdb", "postgres"},
-    "PARTITION BY DATE(TS)": {"databricks", "spark", "snowflake"},
 }
 
 
@@ -293,3 +331,20 @@ def test_comments_inside_tsql_blocks_stay_there(sql, pretty):
     # None of them is written after the block's last END.
     last_end = written.upper().rfind("END")
     assert "/*" not in written[last_end:] or sql.rstrip().endswith("*/"), written
+
+
+# A table clause a dialect's own reader took is written back there without a note, whichever
+# targets lack it.
+OWN_TABLE_CLAUSES = [
+    ("clickhouse", "CREATE TABLE t (a Int32, d DATE) ENGINE=MergeTree PARTITION BY toYYYYMM(d) ORDER BY a"),
+    ("hive", "CREATE TABLE t (a INT) PARTITIONED BY (d STRING)"),
+    ("doris", "CREATE TABLE t (a INT) DUPLICATE KEY(a) DISTRIBUTED BY HASH(a) BUCKETS 1"),
+    ("snowflake", "CREATE TABLE t (a INT, ts TIMESTAMP) CLUSTER BY (TO_DATE(ts), a)"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", OWN_TABLE_CLAUSES)
+def test_a_table_clause_is_written_back_in_its_own_dialect_without_a_note(dialect, sql):
+    texts, notes = written_and_notes(dialect, dialect, sql)
+    assert notes == [], texts
+    assert m.transpile(texts[0], read=dialect, write=dialect) == texts

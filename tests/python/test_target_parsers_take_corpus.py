@@ -36,18 +36,7 @@ WIDE_TARGETS = ["postgres", "duckdb"]
 
 # Families still written without a note and rejected, each being mended elsewhere: (target, a
 # fragment of the written text, whose mend it is). Entries go as the mends merge.
-OPEN = [
-    # Keys and indexes into DuckDB, the DDL translation's: exclusion constraints, operator
-    # classes, and the constraints DuckDB's ALTER TABLE does not add.
-    ("duckdb", "EXCLUDE", "DDL: exclusion constraints"),
-    ("duckdb", "_ops", "DDL: an index's operator class"),
-    ("duckdb", "NOT VALID", "DDL: ALTER TABLE ADD CONSTRAINT ... NOT VALID"),
-    ("duckdb", "UNIQUE NULLS NOT DISTINCT", "DDL: ALTER TABLE ADD CONSTRAINT ... UNIQUE NULLS NOT DISTINCT"),
-    ("duckdb", "PRIMARY KEY (a) DEFERRABLE", "DDL: ALTER TABLE ADD CONSTRAINT ... DEFERRABLE"),
-    ("duckdb", "ADD FOREIGN KEY (v) REFERENCES t ON DELETE SET NULL", "DDL: a foreign key's action in ALTER TABLE"),
-    # The generic and DuckDB readers read SingleStore's SORT KEY (...) as a column named SORT.
-    ("duckdb", "SORT KEY(", "readers: SingleStore's SORT KEY read as a column"),
-]
+OPEN = []
 
 
 def open_family(target, failed):

@@ -74,7 +74,7 @@ WRITTEN = [
     # A type named by a word the target reserves takes quotes (Teradata's LE is its <=).
     ("clickhouse", "teradata", "SELECT CAST(x AS LE)", 'SELECT CAST(x AS "LE")'),
     # A colon path reads after any call, whatever its reader makes of it.
-    ("singlestore", "databricks", "SELECT a::b:c FROM t", "SELECT JSON_EXTRACT(a, '$.b'):c FROM t"),
+    ("singlestore", "databricks", "SELECT a::b:c FROM t", "SELECT GET_JSON_OBJECT(a, '$.b'):c FROM t"),
     ("databricks", "databricks", "SELECT UPPER(a):c, (a || b):d FROM t", "SELECT UPPER(a):c, (CONCAT(a, b)):d FROM t"),
     ("clickhouse", "hive", "SELECT t.9bd FROM t", "SELECT t.`9bd` FROM t"),
     # BigQuery reads a quoted name after @ in back-ticks only.

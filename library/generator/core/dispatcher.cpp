@@ -1160,8 +1160,9 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       return generate_optional_child(g, k2.this_);
     }
     case Kind::Variadic:
-      // Only PostgreSQL and Redshift spread an array over a call's variadic parameter.
-      if (!g.target_in(dialects({D::PostgreSQL, D::Redshift, D::Generic})))
+      // Only PostgreSQL spreads an array over a call's variadic parameter (Redshift's functions
+      // take no arrays).
+      if (!g.target_in(dialects({D::PostgreSQL, D::Generic})))
         if (auto s = report_unsupported(g, "PostgreSQL's VARIADIC argument is not supported in " + target_dialect_name(g)); !s)
           return s;
       return write_keyword_then(g, "VARIADIC", PAYLOAD(Variadic).this_);

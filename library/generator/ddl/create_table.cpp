@@ -2,6 +2,7 @@
 // clone, PARTITION OF and T-SQL SELECT INTO forms, and the per-target choice of which table
 // options are written and how.
 #include <algorithm>
+#include <span>
 
 #include "core/dialect_families.h"
 #include "core/node_accessors.h"
@@ -404,7 +405,8 @@ Kind kept_clause_kind(const Generator& g, const Expression& property) {
 }
 
 Status note_foreign_table_clause(Generator& g, const Expression& property, bool trailing) {
-  if (!g.has_target()) return {};
+  // A clause the dialect's own reader took is its own to write back.
+  if (!g.has_target() || g.cfg().source_dialect == g.cfg().target_dialect) return {};
   const Kind kind = kept_clause_kind(g, property);
   for (const ForeignClauseRow& row : kForeignTableClauses)
     if (row.kind == kind && !g.target_in(row.readers) && (kind != property.kind() || row.applies(property, trailing)))
@@ -506,9 +508,14 @@ Status write_on_commit(Generator& g, const ast::CreateTable& c) {
   return {};
 }
 
+std::uint8_t bigquery_clause_rank(const Expression& property);
+
 Status write_properties_at(Generator& g, const ast::CreateTable& c, PropertyLocation where, bool separator) {
-  for (const ExprPtr& property : c.properties) {
-    if (!property || create_table_property_location(g, *property, c.as_select != nullptr) != where) continue;
+  std::vector<const Expression*> clauses;
+  for (const ExprPtr& property : c.properties)
+    if (property && create_table_property_location(g, *property, c.as_select != nullptr) == where) clauses.push_back(property.get());
+  if (g.target_is(D::BigQuery)) stable_sort_items(clauses, {}, [](const Expression* e) { return bigquery_clause_rank(*e); });
+  for (const Expression* property : clauses) {
     if (separator) g.write_break();
     else g.write_space();
     if (auto s = write_property(g, *property); !s) return s;
@@ -518,23 +525,31 @@ Status write_properties_at(Generator& g, const ast::CreateTable& c, PropertyLoca
 
 // Hive reads its table clauses in one order: COMMENT, PARTITIONED BY, CLUSTERED BY, ROW FORMAT,
 // STORED AS or BY, LOCATION, TBLPROPERTIES. Other property kinds keep their place after them.
-struct HiveClauseRank {
+struct ClauseRank {
   Kind kind;
   std::uint8_t rank;
 };
 
-constexpr HiveClauseRank kHiveClauseRanks[] = {
+constexpr ClauseRank kHiveClauseRanks[] = {
     {Kind::SchemaCommentProperty, 0},  {Kind::PartitionedByProperty, 1},      {Kind::ClusteredByProperty, 2},
     {Kind::RowFormatProperty, 3},      {Kind::RowFormatDelimitedProperty, 3}, {Kind::RowFormatSerdeProperty, 3},
     {Kind::SerdeProperties, 3},        {Kind::FileFormatProperty, 4},         {Kind::StorageHandlerProperty, 4},
     {Kind::InputOutputFormat, 4},      {Kind::LocationProperty, 5},           {Kind::Properties, 6},
 };
 
-std::uint8_t hive_clause_rank(const Expression& property) {
-  for (const HiveClauseRank& row : kHiveClauseRanks)
+// BigQuery reads PARTITION BY, then CLUSTER BY, then OPTIONS; the clauses before them keep
+// their place.
+constexpr ClauseRank kBigQueryClauseRanks[] = {
+    {Kind::PartitionByProperty, 1}, {Kind::ClusterByColumnsProperty, 2}, {Kind::OptionsProperty, 3}};
+
+std::uint8_t clause_rank(std::span<const ClauseRank> ranks, const Expression& property, std::uint8_t otherwise) {
+  for (const ClauseRank& row : ranks)
     if (row.kind == property.kind()) return row.rank;
-  return 7;
+  return otherwise;
 }
+
+std::uint8_t hive_clause_rank(const Expression& property) { return clause_rank(kHiveClauseRanks, property, 7); }
+std::uint8_t bigquery_clause_rank(const Expression& property) { return clause_rank(kBigQueryClauseRanks, property, 0); }
 
 // A Hive partition column is declared with its type; only CREATE TABLE ... AS names it bare.
 Status note_untyped_hive_partition(Generator& g, const Expression& property, bool has_query) {

@@ -34,6 +34,9 @@ Status generate_foreign_key_actions(Generator& g, const ast::ForeignKeyRef& r);
 void write_referential_action(Generator& g, ast::ReferentialAction a);
 // Index key parts separated by ", ": expression, (length), operator class, direction, NULLS.
 Status generate_ordered_column_list(Generator& g, const std::vector<ast::IndexKeyPart>& parts);
+// The key expression written from `at` to the output's end, in the parentheses the target
+// reads it in.
+void parenthesize_key_expression(Generator& g, std::size_t at);
 
 // ---- ALTER ----
 

@@ -622,4 +622,13 @@ std::span<const KindWriterRow> object_writer_rows() {
   return rows;
 }
 
+// A key expression written as `text` at the output's end from `at`, in the parentheses the
+// target reads it in: PostgreSQL's (a + b), MySQL's (a + b) and (lower(a)).
+void parenthesize_key_expression(Generator& g, std::size_t at) {
+  if (!g.target_in(kParenthesizedKeyExpressions) || !is_bare_key_expression(std::string_view(g.output).substr(at), g.target_in(kCallKeys)))
+    return;
+  g.output.insert(at, 1, '(');
+  g.write(')');
+}
+
 }  // namespace trelvane::gen

@@ -148,7 +148,9 @@ Status generate_ordered_column_list(Generator& g, const std::vector<ast::IndexKe
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const ast::IndexKeyPart& p = parts[i];
     if (i > 0) g.write(", ");
+    const std::size_t at = g.output.size();
     if (auto s = generate_optional_child(g, p.expression); !s) return s;
+    if (p.expression && p.expression->kind() != Kind::Identifier) parenthesize_key_expression(g, at);
     if (p.prefix_length) {
       g.write('(');
       if (auto s = write_stored_text(g, *p.prefix_length, "key prefix length"); !s) return s;

@@ -50,6 +50,8 @@ std::string_view sample_method_word(ast::SampleMethod method);
 Status note_sample_loss(Generator& g, std::string_view what);
 // A FROM item or join source: its alias is a table alias.
 Status generate_source(Generator& g, const Expression& source);
+// A FROM item or a join's source: a VALUES list in parentheses where the target reads it so.
+Status generate_from_item(Generator& g, const Expression& item);
 // A target without lateral sources cannot run the query as written: says so; the source is still
 // written as read.
 Status note_lateral_source(Generator& g);

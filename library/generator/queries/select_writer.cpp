@@ -47,6 +47,30 @@ Status generate_sort_clause(Generator& g, std::string_view keyword, const std::v
   return write_indented_lines(g, items, [&](const ast::Ordered& o) { return generate_ordered_on_line(g, o); });
 }
 
+// Spark, Databricks and DuckDB read VALUES bare as a FROM item or a join's source; the other
+// targets read it as a derived table only (PostgreSQL's FROM (VALUES (1)) AS v).
+Status generate_from_item(Generator& g, const Expression& item) {
+  const bool values_in_parentheses = !g.target_in(dialects({D::Spark, D::Databricks, D::DuckDB}));
+  if (values_in_parentheses && item.kind() == Kind::Values) {
+    ast::Values copy = item.as<ast::Values>();
+    auto alias = std::move(copy.alias);
+    auto columns = std::move(copy.column_aliases);
+    copy.alias.reset();
+    copy.column_aliases.clear();
+    g.write('(');
+    if (auto s = generate_values(g, copy); !s) return s;
+    g.write(')');
+    if (alias) {
+      g.write_space_keyword("AS");
+      g.write_space();
+      if (auto s = generate_identifier(g, *alias); !s) return s;
+      if (auto s = generate_column_alias_list(g, columns); !s) return s;
+    }
+    return {};
+  }
+  return generate_source(g, item);
+}
+
 namespace {
 
 // Items one per line when pretty, else after a blank and separated by ", ".
@@ -117,26 +141,6 @@ Status write_select_item(Generator& g, const ExprPtr& item) {
   return quote_leading_list_end_word(g, start);
 }
 
-Status generate_from_item(Generator& g, const Expression& item, bool values_in_parentheses) {
-  if (values_in_parentheses && item.kind() == Kind::Values) {
-    ast::Values copy = item.as<ast::Values>();
-    auto alias = std::move(copy.alias);
-    auto columns = std::move(copy.column_aliases);
-    copy.alias.reset();
-    copy.column_aliases.clear();
-    g.write('(');
-    if (auto s = generate_values(g, copy); !s) return s;
-    g.write(')');
-    if (alias) {
-      g.write_space_keyword("AS");
-      g.write_space();
-      if (auto s = generate_identifier(g, *alias); !s) return s;
-      if (auto s = generate_column_alias_list(g, columns); !s) return s;
-    }
-    return {};
-  }
-  return generate_source(g, item);
-}
 
 const std::vector<std::string>* from_item_trailing_comments(const Expression& item) {
   if (item.kind() == Kind::Table) return &item.as<ast::TableRef>().trailing_comments.items();
@@ -154,9 +158,6 @@ Status write_from_list(Generator& g, const ast::From& f) {
                            (!g.cfg().source_dialect || ((kCrossJoinCommas >> static_cast<unsigned>(*g.cfg().source_dialect)) & 1u));
   for (const ExprPtr& item : f.expressions)
     if (item && item->kind() == Kind::TableSample) cross_join_commas = false;
-  // Spark, Databricks and DuckDB read VALUES bare as a FROM item; the other targets read it as
-  // a derived table only (PostgreSQL's FROM (VALUES (1)) AS v).
-  const bool values_in_parentheses = !g.target_in(dialects({D::Spark, D::Databricks, D::DuckDB}));
   for (std::size_t i = 0; i < f.expressions.size(); ++i) {
     if (i > 0 && cross_join_commas) {
       // Laid out as the CROSS JOIN it reads back as.
@@ -169,7 +170,7 @@ Status write_from_list(Generator& g, const ast::From& f) {
     const ExprPtr& item = f.expressions[i];
     if (!item) continue;
     const std::size_t at = g.output.size();
-    if (auto s = generate_from_item(g, *item, values_in_parentheses); !s) return s;
+    if (auto s = generate_from_item(g, *item); !s) return s;
     if (auto s = note_value_as_table_source(g, *item, at); !s) return s;
     // Table comments are written by the table writer itself.
     if (item->kind() == Kind::Pivot)

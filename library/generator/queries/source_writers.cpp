@@ -1406,7 +1406,7 @@ Status generate_join(Generator& g, const ast::Join& j) {
     g.write_separator();
     if (!j.this_) return {};
     const std::size_t at = g.output.size();
-    if (auto s = generate_child(g, *j.this_); !s) return s;
+    if (auto s = j.this_->kind() == Kind::Values ? generate_from_item(g, *j.this_) : generate_child(g, *j.this_); !s) return s;
     return note_value_as_table_source(g, *j.this_, at);
   }
   if (auto s = note_join_of_another_engine(g, j.kind); !s) return s;
@@ -1455,7 +1455,7 @@ Status generate_join(Generator& g, const ast::Join& j) {
   } else if (j.this_) {
     g.write_space();
     const std::size_t at = g.output.size();
-    if (auto s = generate_source(g, *j.this_); !s) return s;
+    if (auto s = generate_from_item(g, *j.this_); !s) return s;
     if (auto s = note_value_as_table_source(g, *j.this_, at); !s) return s;
   }
   auto write_pivots = [&]() -> Status {

@@ -176,14 +176,19 @@ Result<ExprPtr> singlestore_extract(Call& c) {
     const std::string_view key = *singlestore_key(c.arg(i));
     path += signed_integer_text(key) ? "[" + std::string(key) + "]" : "." + std::string(key);
   }
-  return fn(c.key == "JSON_EXTRACT_JSON" ? "JSON_EXTRACT" : "JSONB_EXTRACT", c.take(1), str(std::move(path)));
+  if (c.key == "JSON_EXTRACT_JSON") return extract_by_dollar_path(c, false, std::move(path));
+  return fn("JSONB_EXTRACT", c.take(1), str(std::move(path)));
 }
-// Only keys written as strings make a path: a key read from a column is the call's to keep.
+// Only keys written as strings make a path: a key read from a column is the call's to keep,
+// noted outside SingleStore.
 bool singlestore_keys(const Call& c) {
   if (c.n() < 2 || c.source() != D::SingleStore) return false;
   for (std::size_t i = 2; i <= c.n(); ++i)
     if (!singlestore_key(c.arg(i))) return false;
   return true;
+}
+bool singlestore_keys_of_values(const Call& c) {
+  return c.source() == D::SingleStore && c.target() != D::SingleStore && c.target() != D::Generic && !singlestore_keys(c);
 }
 
 // JSON_FORMAT(json) as JSON text.
@@ -330,6 +335,7 @@ constexpr CallRule kRules[] = {
     others("GET_JSON_OBJECT", hive_get_json_object, extract_by_hive_path),
     others("JSON_EXTRACT_JSON", singlestore_keys, singlestore_extract),
     others("JSON_UNQUOTE", unquote_from_mysql, unquoted_extraction),
+    kept_noted_others("JSON_EXTRACT_JSON", singlestore_keys_of_values, "SingleStore's JSON_EXTRACT_JSON of keys that are no literals"),
     others("BSON_EXTRACT_BSON", singlestore_keys, singlestore_extract),
     rename("JSON_FORMAT", {D::BigQuery}, n_is<1>, "TO_JSON_STRING"),
     row("JSON_FORMAT", {D::DuckDB}, n_is<1>, json_text_for_duckdb),

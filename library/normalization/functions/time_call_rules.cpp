@@ -536,6 +536,15 @@ bool maketime_within_a_day(const Call& c) { return parts_call(c) && c.key == "MA
 bool mysql_time_call(const Call& c) {
   return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()) && c.target() != D::Generic;
 }
+// MySQL's TIMESTAMP(x) is x as a DATETIME, a time of no zone (BigQuery's TIMESTAMP(x) is
+// zoned); its TIMESTAMP(x, t) adds the time t, which no other dialect's TIMESTAMP does.
+bool mysql_datetime_of_one(const Call& c) { return c.n() == 1 && mysql_time_call(c); }
+bool mysql_datetime_plus_time(const Call& c) { return c.n() == 2 && mysql_time_call(c); }
+// SQLite keeps times as text: a cast would read the text as a number.
+Result<ExprPtr> mysql_datetime_of(Call& c) {
+  if (c.target() == D::SQLite) return fn("DATETIME", c.take(1));
+  return timestamp_cast(c);
+}
 bool whole_seconds_parts(const Call& c) {
   const auto s = literal_seconds(c.arg(c.n()));
   return parts_call(c) && s && s->fraction.empty();
@@ -1177,6 +1186,8 @@ constexpr CallRule kRules[] = {
 
     row("DATE_PARSE", {D::DuckDB, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, trino_parse,
         date_parse_for_target),
+    others("TIMESTAMP", mysql_datetime_of_one, mysql_datetime_of),
+    kept_noted_others("TIMESTAMP", mysql_datetime_plus_time, "MySQL's TIMESTAMP(x, time)"),
     others("TO_TIMESTAMP", hive_one_elsewhere, timestamp_cast),
     rename("TO_TIMESTAMP", {D::BigQuery}, duckdb_one, "TIMESTAMP_SECONDS"),
     rename("TO_TIMESTAMP", {D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, duckdb_one, "FROM_UNIXTIME"),

@@ -402,13 +402,17 @@ void column_options_as_comment(ColumnDef& column) {
   });
 }
 
-void bigquery_options_as_comments(CreateTable& table) {
+// `hive_clause`: the table's comment is the Hive family's first clause, COMMENT 'x', where its
+// reader reads it.
+void bigquery_options_as_comments(CreateTable& table, bool hive_clause) {
   for (ColumnDef& column : table.columns) column_options_as_comment(column);
+  std::vector<ExprPtr> comments;
   for (ExprPtr& node : table.properties) {
     if (!node || node->kind() != Kind::OptionsProperty) continue;
     std::erase_if(node->as<OptionsProperty>().entries, [&](const OptionEntry& entry) {
       if (auto text = description_text(entry.key.name, entry.value_)) {
-        table.mysql_table_options.emplace_back("COMMENT", quoted(*text));
+        if (hive_clause) comments.push_back(make_node(Kind::SchemaCommentProperty, SchemaCommentProperty{make_string_literal(*text)}));
+        else table.mysql_table_options.emplace_back("COMMENT", quoted(*text));
         return true;
       }
       return is_label_option(entry.key.name);
@@ -417,20 +421,38 @@ void bigquery_options_as_comments(CreateTable& table) {
   std::erase_if(table.properties, [](const ExprPtr& node) {
     return node && node->kind() == Kind::OptionsProperty && node->as<OptionsProperty>().entries.empty();
   });
+  table.properties.insert(table.properties.begin(), std::make_move_iterator(comments.begin()), std::make_move_iterator(comments.end()));
 }
 
 // BigQuery's partitioning and clustering say how its storage is cut, no row. Snowflake and
-// Delta Lake cluster by columns too; where PARTITION BY makes a table of partitions (which takes
-// no row until they are made), BigQuery's goes.
+// Delta Lake cluster by columns too; ClickHouse partitions by an expression. The Hive family
+// partitions by columns (PARTITIONED BY), and Delta Lake then clusters by none; elsewhere
+// (PostgreSQL's PARTITION BY makes a table of partitions, which takes no row until they are
+// made; Snowflake and Trino read no PARTITION BY) BigQuery's goes.
 constexpr DialectSet kClusteringTargets{D::Snowflake, D::Databricks, D::Spark};
-constexpr DialectSet kPartitionedTableTargets =
-    kPostgresDescendants | kMySqlFamily | kTsqlFamily | DialectSet{D::SQLite, D::Oracle, D::DuckDB};
+constexpr DialectSet kExpressionPartitionTargets{D::ClickHouse};
+
+bool is_plain_column(const ExprPtr& e) { return e && e->kind() == Kind::Column && !e->as<Column>().table; }
+
+// BigQuery's PARTITION BY of columns as the Hive family's PARTITIONED BY of them; none else.
+bool partition_for_target(ExprPtr& node, D target) {
+  if (kExpressionPartitionTargets.contains(target)) return true;
+  std::vector<ExprPtr>& items = node->as<PartitionByProperty>().expressions;
+  if (!kHiveFamily.contains(target) || items.empty() || !std::ranges::all_of(items, is_plain_column)) return false;
+  node = partitioned_by(std::move(items));
+  return true;
+}
 
 void drop_bigquery_storage(CreateTable& table, D target) {
+  bool partitioned = false;
+  std::erase_if(table.properties, [&](ExprPtr& node) {
+    if (!node || node->kind() != Kind::PartitionByProperty) return false;
+    partitioned = partition_for_target(node, target);
+    return !partitioned;
+  });
   std::erase_if(table.properties, [&](const ExprPtr& node) {
-    if (!node) return false;
-    if (node->kind() == Kind::PartitionByProperty) return kPartitionedTableTargets.contains(target);
-    return node->kind() == Kind::ClusterByColumnsProperty && !kClusteringTargets.contains(target);
+    return node && node->kind() == Kind::ClusterByColumnsProperty &&
+           (!kClusteringTargets.contains(target) || (partitioned && kHiveFamily.contains(target)));
   });
 }
 
@@ -457,7 +479,7 @@ void other_engines_storage(CreateTable& table, D source, D target) {
   if (source == target || target == D::Generic) return;
   if (source == D::Redshift) drop_redshift_storage(table);
   if (source == D::BigQuery) {
-    bigquery_options_as_comments(table);
+    bigquery_options_as_comments(table, kHiveFamily.contains(target));
     drop_bigquery_storage(table, target);
   }
   if (kMySqlFamily.contains(source) && !kMySqlFamily.contains(target))

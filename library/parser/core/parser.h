@@ -151,6 +151,9 @@ class Parser {
   // Set by a DDL reader that skips words its record has no place for; the statement around
   // them is then kept whole as command text, so that nothing read is lost.
   bool skipped_text = false;
+  // The guard depth of a column definition's own type: its COLLATE is the column's, read apart
+  // from the type so that the type stays a type.
+  std::uint64_t column_type_depth = 0;
 
   // --- dialect tests (an absent dialect matches none) ---
   [[gnu::always_inline]] bool is(DialectType d) const noexcept { return options.dialect == d; }

@@ -505,7 +505,14 @@ Result<void> parse_column_definition_parts(Parser& p, ColumnDef& column) {
     return {};
   }
   column.no_type = t == TT::RParen || t == TT::Comma || at_clickhouse_value_kind(p);
-  column.data_type = column.no_type ? custom_type("") : TRY(parse_data_type_guarded(p));
+  if (!column.no_type) {
+    const std::uint64_t outer = std::exchange(p.column_type_depth, p.guard_state->depth.load(std::memory_order_relaxed) + 1);
+    auto type = parse_data_type_guarded(p);
+    p.column_type_depth = outer;
+    column.data_type = TRY(std::move(type));
+  } else {
+    column.data_type = custom_type("");
+  }
   // Most definitions end here; only TiDB still reads options from a comment before the closer.
   const auto at_end_of_definition = [&] {
     return !p.is(DialectType::TiDB) && (p.at_end() || p.at(TT::Comma) || p.at(TT::RParen));

@@ -434,6 +434,17 @@ Result<void> read_cluster_by(Parser& p, CreateTableState& state, bool) {
   return {};
 }
 
+// Snowflake's options and Delta Lake's COMMENT may follow CLUSTER BY too.
+Result<void> read_options_after_cluster(Parser& p, CreateTableState& state, bool element_list) {
+  if (!p.is_any(DialectType::Snowflake, DialectType::Databricks, DialectType::Spark)) return {};
+  TRY_VOID(read_comment(p, state, element_list));
+  TRY_VOID(read_snowflake_options(p, state, element_list));
+  // Snowflake's COMMENT = 'x' is read as MySQL's table option is.
+  if (p.is(DialectType::Snowflake) && state.table.mysql_table_options.empty()) TRY_VOID(read_mysql_options(p, state, element_list));
+  TRY_VOID(read_snowflake_options(p, state, element_list));
+  return place_raw_list_and_comment(p, state, element_list);
+}
+
 // BigQuery's OPTIONS follow its PARTITION BY and CLUSTER BY, after columns too; Spark's table
 // clauses come in any order.
 Result<void> read_options_and_query(Parser& p, CreateTableState& state, bool element_list) {
@@ -522,7 +533,7 @@ constexpr Step kClausesAfterBody[] = {
     read_on,                  place_raw_list_and_comment, read_default_collate, read_options,
     read_properties,          read_redshift_attributes, read_teradata_clauses, read_clickhouse_engine,
     read_as_query,            read_hana_partitioning, read_partition_by,      read_cluster_by,
-    read_options_and_query,   read_second_option_pairs, read_stage_options,   read_doris_options,
+    read_options_after_cluster, read_options_and_query,   read_second_option_pairs, read_stage_options,   read_doris_options,
     read_inherits,            read_sqlite_table_options,
 };
 

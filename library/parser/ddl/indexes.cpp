@@ -24,12 +24,6 @@ std::string index_column_sql_text(const Parser& p, const SourceToken& t) {
   return out + "\"";
 }
 
-// An expression key keeps its text as written where no short value text exists for it, so
-// that (a + b) or ((lower(a))) is written back instead of a placeholder.
-std::string index_expression_text(const Parser& p, const ast::Expression& expression, std::size_t start) {
-  return option_value_text(expression).value_or(join_token_texts(p, start, p.index));
-}
-
 // The token after the group that the "(" at `open` starts.
 std::size_t after_group(const Parser& p, std::size_t open) {
   std::size_t depth = 0;
@@ -51,17 +45,18 @@ bool postgres_key_form(const Parser& p, std::size_t start) {
   return p.tokens[i].token_type == TT::LParen && after_group(p, i) == p.index;
 }
 
-Result<std::vector<ast::IndexColumn>> parse_index_column_list(Parser& p) {
-  std::vector<ast::IndexColumn> columns;
+// An index's keys: a column is a name, an expression a tree the target's writer translates.
+Result<std::vector<ast::IndexKeyPart>> parse_index_key_list(Parser& p) {
+  std::vector<ast::IndexKeyPart> parts;
   do {
     const std::size_t start = p.index;
     ExprPtr expression = TRY(parse_ternary_grown(p));
     if (p.is(DialectType::PostgreSQL) && !postgres_key_form(p, start))
       return std::unexpected(make_parse_error_at(p, start, "An index expression must stand in parentheses"));
-    ast::IndexColumn column;
-    if (expression->kind() == Kind::Identifier) column.column = std::move(expression->as<ast::Identifier>());
-    else if (expression->kind() == Kind::Column) column.column = std::move(expression->as<ast::Column>().name);
-    else column.column = make_identifier(index_expression_text(p, *expression, start));
+    ast::IndexKeyPart part;
+    if (expression->kind() == Kind::Column && !expression->as<ast::Column>().table)
+      part.expression = make_identifier_node(std::move(expression->as<ast::Column>().name));
+    else part.expression = std::move(expression);
     if (p.at(TT::Identifier) || p.at(TT::QuotedIdentifier) || p.at(TT::Var)) {
       std::string opclass = index_column_sql_text(p, p.tokens[p.index++]);
       while (p.consume(TT::Dot)) {
@@ -69,17 +64,17 @@ Result<std::vector<ast::IndexColumn>> parse_index_column_list(Parser& p) {
         if ((!p.at_end() && is_name_kind(p.current_type())) || is_unreserved_keyword_token(p))
           opclass += index_column_sql_text(p, p.tokens[p.index++]);
       }
-      column.opclass = std::move(opclass);
+      part.opclass = std::move(opclass);
     }
-    if (p.consume(TT::Asc)) column.asc = true;
-    else if (p.consume(TT::Desc)) column.desc = true;
+    if (p.consume(TT::Asc)) part.asc = true;
+    else if (p.consume(TT::Desc)) part.desc = true;
     if (p.consume(TT::Nulls)) {
-      if (p.consume(TT::Last)) column.nulls_first = false;
-      else if (p.consume(TT::First)) column.nulls_first = true;
+      if (p.consume(TT::Last)) part.nulls_first = false;
+      else if (p.consume(TT::First)) part.nulls_first = true;
     }
-    columns.push_back(std::move(column));
+    parts.push_back(std::move(part));
   } while (p.consume(TT::Comma));
-  return columns;
+  return parts;
 }
 
 std::pair<std::vector<ast::IndexColumn>, std::vector<ast::IndexKeyPart>> index_key_parts_to_columns(std::vector<ast::IndexKeyPart> parts) {
@@ -94,6 +89,7 @@ std::pair<std::vector<ast::IndexColumn>, std::vector<ast::IndexKeyPart>> index_k
     column.desc = part.desc;
     column.asc = part.asc;
     column.nulls_first = part.nulls_first;
+    column.opclass = std::move(part.opclass);
     columns.push_back(std::move(column));
   }
   return {std::move(columns), {}};
@@ -163,7 +159,7 @@ Result<ExprPtr> parse_create_index(Parser& p, bool unique, std::optional<std::st
         read = true;
       }
     }
-    if (!read) index.columns = TRY(parse_index_column_list(p));
+    if (!read) std::tie(index.columns, index.key_parts) = index_key_parts_to_columns(TRY(parse_index_key_list(p)));
     TRY(expect_token(p, TT::RParen));
   } else if (!(index.clustered && index.clustered->find("COLUMNSTORE") != std::string::npos)) {
     if (p.is(DialectType::ClickHouse)) {

@@ -34,12 +34,12 @@ std::optional<std::string> read_index_method(Parser& p) {
   return std::nullopt;
 }
 
-// The word naming an index's kind before INDEX or KEY, consumed; SingleStore adds SORT KEY and
-// SHARD KEY.
+// The word naming an index's kind before INDEX or KEY, consumed; SingleStore (and the generic
+// reader) adds SORT KEY and SHARD KEY.
 std::optional<std::string> read_index_kind(Parser& p) {
   if (match_word(p, "FULLTEXT")) return "FULLTEXT";
   if (match_word(p, "SPATIAL")) return "SPATIAL";
-  if (!p.is(DialectType::SingleStore) || !p.peek_is(1, TT::Key)) return std::nullopt;
+  if (!p.is_any(DialectType::SingleStore, DialectType::Generic) || !p.peek_is(1, TT::Key)) return std::nullopt;
   if (p.consume(TT::Sort)) return "SORT";
   if (match_word(p, "SHARD")) return "SHARD";
   return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<std::string> read_index_kind(Parser& p) {
 
 bool at_index_kind(const Parser& p) {
   if (check_word(p, "FULLTEXT") || check_word(p, "SPATIAL")) return true;
-  return p.is(DialectType::SingleStore) && (p.at(TT::Sort) || check_word(p, "SHARD")) && p.peek_is(1, TT::Key);
+  return p.is_any(DialectType::SingleStore, DialectType::Generic) && (p.at(TT::Sort) || check_word(p, "SHARD")) && p.peek_is(1, TT::Key);
 }
 
 // [FULLTEXT|SPATIAL|SORT|SHARD] [INDEX|KEY] [USING m] [name] [USING m] ( key parts ) modifiers.

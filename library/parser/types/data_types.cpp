@@ -234,6 +234,10 @@ Result<DataType> parse_array_type_brackets(Parser& p, DataType type) {
 }
 
 Result<DataType> attach_collation_to_type(Parser& p, DataType type) {
+  // A collation named by a string (BigQuery's 'und:ci') stays with the type's text.
+  if (p.column_type_depth && p.guard_state->depth.load(std::memory_order_relaxed) == p.column_type_depth &&
+      p.index + 1 < p.token_count && !is_string_literal_kind(p.tokens[p.index + 1].token_type))
+    return type;
   if (!p.consume(TT::Collate) && !match_word(p, "COLLATE")) return type;
   std::string collation = TRY(parse_collation_text(p));
   std::string text = writes_as_string(p, type) ? "STRING" : data_type_to_sql(type);

@@ -205,6 +205,11 @@ Result<std::string> parse_flat_type_arguments(Parser& p) {
   std::vector<std::string> arguments;
   bool start_new = true;
   while (!p.at(TT::RParen)) {
+    // DuckDB's type modifiers are constants: a column KEY(a, b) is no column of its
+    // (SingleStore's SORT KEY (a, b) is no column either).
+    if (p.is(DialectType::DuckDB) && p.column_type_depth && !p.at_end() && !p.at(TT::Number) && !p.at(TT::Dash) &&
+        !is_string_literal_kind(p.current_type()))
+      return std::unexpected(make_parse_error(p, "Expected a constant as type modifier"));
     const SourceToken* t = TRY(advance_token(p));
     // A quoted argument keeps its quotes: 'x' is not the name x.
     const std::string text = render_quoted_token(p, *t);

@@ -160,6 +160,9 @@ inline constexpr ShapeChange kShapeChanges[] = {
     {G, "{ts '2024-01-31 10:00'}"}, {VE, "f(a, b USING PARAMETERS x = 1, y = 'z')"},
     {VE, "approximate_percentile(x USING PARAMETERS percentile = 0.5)"}, {VE, "f(g(x USING PARAMETERS p = 1))"},
 
+    // An index key's call in the configured function-name case.
+    {PG, "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS ix ON t USING btree (a DESC NULLS LAST, my_fn(b) text_pattern_ops) INCLUDE (c) WITH (fillfactor = 70) WHERE d > 0"},
+
     // Spark's DESCRIBE is written without TABLE.
     {SP, "DESCRIBE TABLE EXTENDED t"}, {SP, "DESC TABLE FORMATTED db.t"},
 
