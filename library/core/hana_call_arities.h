@@ -23,6 +23,9 @@ inline constexpr HanaArity kHanaArities[] = {
     {"SECONDS_BETWEEN", 2, 2},  {"TO_DATE", 1, 2},       {"TO_VARCHAR", 1, 2},      {"TO_NVARCHAR", 1, 2},
     {"TO_TIMESTAMP", 1, 2},     {"SUBSTR", 2, 3},        {"SUBSTRING", 2, 3},       {"TO_DECIMAL", 1, 3},
     {"LOCATE", 2, 4},           {"CURRENT_UTCDATE", 1, 0}, {"CURRENT_UTCTIME", 1, 0},  // never with parentheses
+    // Reserved expressions, read bare only: a call of none is written so, one of any is refused.
+    {"SYSUUID", 0, 0},          {"CURRENT_USER", 0, 0},  {"SESSION_USER", 0, 0},    {"CURRENT_SCHEMA", 0, 0},
+    {"CURRENT_CONNECTION", 0, 0}, {"CURRENT_TRANSACTION_ISOLATION_LEVEL", 0, 0},
 };
 
 // Whether HANA reads a call of `upper` with `count` arguments: any count for a name it has no rule for.

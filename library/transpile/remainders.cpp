@@ -82,6 +82,11 @@ ZeroDivisorForm zero_divisor_form(const Operands& parts, ByZero source, ByZero t
     dialects::note_unsupported(source_name + "'s remainder by zero of an operand that may not repeat its value");
     return {};
   }
+  // Both operands are written again: along a chain of remainders the copies would multiply.
+  if (!dialects::copies_affordably(**parts.dividend) || !dialects::copies_affordably(**parts.divisor)) {
+    dialects::note_unsupported(source_name + "'s remainder by zero of an operand too large to write twice");
+    return {};
+  }
   if (source == ByZero::Dividend) return {true, copy_node(**parts.dividend)};
   return {true, make_binary(Kind::Mul, make_paren(copy_node(**parts.dividend)),
                             make_cast(make_string_literal("NaN"), double_for(target_dialect)))};

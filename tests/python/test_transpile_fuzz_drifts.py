@@ -35,6 +35,10 @@ WRITTEN = [
     ("bigquery", "postgres", "SELECT operator(1)", 'SELECT "operator"(1)'),
     ("databricks", "vertica", "AT(x) ts", '"AT"(x) AS ts'),
     ("databricks", "vertica", "SELECT AT(x)", "SELECT AT(x)"),
+    # A call opening a statement named by DESC, DESCRIBE, SHOW or USE would open that statement.
+    ("clickhouse", "tsql", "+desc((a", "[desc]((a))"),
+    ("clickhouse", "postgres", "+DESC(a) + 1", '"DESC"(a) + 1'),
+    ("clickhouse", "mysql", "SELECT desc(a)", "SELECT DESC(a)"),
     ("clickhouse", "clickhouse", "SELECT join(1), except(a)", "SELECT join(1), except(a)"),
     # ClickHouse reads a table named by a join or set-operation word; elsewhere it takes quotes.
     ("clickhouse", "fabric", "SELECT a FROM JOIN WHERE b = 1", "SELECT a FROM [JOIN] WHERE b = 1"),
@@ -112,6 +116,25 @@ WRITTEN = [
     ("hana", "hana", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY", "SELECT BITOR(a, b), CURRENT_UTCDATE FROM DUMMY"),
     ("bigquery", "bigquery", "CREATE TABLE t (a INT64) OPTIONS (description = 'x')",
      "CREATE TABLE t (a INT64) OPTIONS (description='x')"),
+    # HANA reads its reserved expressions bare only; CURRENT_TIMESTAMP alone takes a precision.
+    ("redshift", "hana", "SELECT SESSION_USER(), CURRENT_USER() FROM t", "SELECT SESSION_USER, CURRENT_USER FROM t"),
+    ("snowflake", "hana", "SELECT CURRENT_SCHEMA() FROM t", "SELECT CURRENT_SCHEMA FROM t"),
+    ("hana", "hana", "SELECT SESSION_USER, SYSUUID, CURRENT_TIMESTAMP(3) FROM t",
+     "SELECT SESSION_USER, SYSUUID, CURRENT_TIMESTAMP(3) FROM t"),
+    # A name opening with digits is quoted where the target reads a number first: an exponent
+    # with or without digits, a suffix, or a byte that is no letter ending it (0EY$a is Hive's
+    # 0E of TINYINT, then $a); one that runs on into letters is a name.
+    ("clickhouse", "hive", "SELECT 0EY$a, 10$x, 9L, 1e5, 1e5a, 1ea, 12abc FROM t",
+     "SELECT `0EY$a`, 10 AS `$x`, `9L`, 1e5, 1e5a, 1ea, 12abc FROM t"),
+    ("clickhouse", "spark", "SELECT 10s$x, 1é FROM t", "SELECT `10s$x`, `1é` FROM t"),
+    ("clickhouse", "mysql", "SELECT 0EY$a FROM t", "SELECT 0EY$a FROM t"),
+    # A $ parameter's name led by a digit is quoted outside ClickHouse: bare, $3a reads as $3 AS a.
+    ("databricks", "mysql", "SELECT @@1AT, @@a", "SELECT @@1AT, @@a"),
+    ("clickhouse", "duckdb", "SELECT CASE WHEN p < :3a THEN :3 ELSE :a3 END",
+     'SELECT CASE WHEN p < $"3a" THEN $3 ELSE $a3 END'),
+    ("duckdb", "postgres", "SELECT $a3, $\"3a\"", 'SELECT $a3, $"3a"'),
+    # A colon path on a system variable is the target's JSON path of it.
+    ("presto", "starrocks", "SELECT x - @@a:b.c", "SELECT x - @@a -> '$.b.c'"),
 ]
 
 SUBSCRIPT = "an array subscript is not supported in {}"
@@ -169,6 +192,15 @@ NOTED = [
     ("mysql", "postgres", "SELECT length(a, b, c)", "LENGTH with 3 arguments is not supported in postgresql"),
     # T-SQL's @v is a variable, noted where @ opens none, aliased or not.
     ("starrocks", "duckdb", "@w@@h AS x", "the variable @w@@h is not supported in duckdb"),
+    # A remainder by zero spelt out writes both operands twice: along a chain the copies would multiply.
+    ("oracle", "exasol", "SELECT a % b % c % d % e % f % g % h FROM t",
+     "Oracle's remainder by zero of an operand too large to write twice is not supported in exasol"),
+    # A named argument reads only among a call's arguments, not as an operand of CASE or IF.
+    ("clickhouse", "exasol", "SELECT IIF(a => b, r)", "a named argument outside a call is not supported in exasol"),
+    ("clickhouse", "postgres", "SELECT IF(c, a => b, r)", "a named argument outside a call is not supported in postgresql"),
+    # A name led by a digit reads after @@ only where names may open with one.
+    ("databricks", "oracle", "SELECT @@1AT ^ h", "the variable @@1AT is not supported in oracle"),
+    ("hive", "tsql", "SELECT @@1a", "the variable @@1a is not supported in tsql"),
     # SingleStore's SORT KEY and SHARD KEY read as a column named SORT or SHARD elsewhere.
     ("singlestore", "postgres", "CREATE TABLE t (a INT, SORT KEY (a))", "an index in CREATE TABLE is not supported in postgresql"),
     ("singlestore", "druid", "CREATE TABLE t (a INT, SHARD KEY k (a))", "an index in CREATE TABLE is not supported in druid"),

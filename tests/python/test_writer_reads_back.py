@@ -420,7 +420,8 @@ OWN_FORMS = [
     ("exasol", "+REPLACE + a", '"REPLACE" + a'),
     ("postgres", "+update", '"update"'),
     ("presto", "SELECT list, rm FROM t", "SELECT list, rm FROM t"),
-    ("hive", "SELECT t.4, t.1E FROM t", "SELECT t.4, t.1E FROM t"),
+    # Hive reads 1E bare as a number, an exponent of no digits.
+    ("hive", "SELECT t.4, t.1E FROM t", "SELECT t.4, t.`1E` FROM t"),
     # MySQL writes an escape string as a plain literal, with the plain literal's escapes.
     ("tidb", "SELECT E'a\x00b\tc'", "SELECT 'a\\0b\\tc'"),
     # A comment after the right side of *, / or % is kept, as after + and -, also where the

@@ -447,6 +447,15 @@ bool reads_as_query_prefix(std::optional<DialectType> target, std::string_view n
   return target == DialectType::Vertica && ascii_iequals(name, "AT");
 }
 
+bool opens_statement_not_call(std::optional<DialectType> target, std::string_view name) {
+  if (reads_as_query_prefix(target, name)) return true;
+  if (target == DialectType::ClickHouse) return false;
+  using tokens::TokenType;
+  constexpr TokenType kStatementWords[] = {TokenType::Desc, TokenType::Describe, TokenType::Show, TokenType::Use};
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  return type && std::ranges::find(kStatementWords, *type) != std::end(kStatementWords);
+}
+
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name) {
   if (parser::is_statement_word(name) || parser::is_script_statement_word(target.value_or(DialectType::Generic), name) ||
       reads_as_query_prefix(target, name))

@@ -44,6 +44,10 @@ bool opens_value_of_its_own(std::optional<DialectType> target, std::string_view 
 // True when `target`'s reader, first in a statement, takes bare `name` as the prefix of a query
 // (Vertica's AT EPOCH ...), which no call of that name opens.
 bool reads_as_query_prefix(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s reader, first in a statement, takes `name` before "(" as the word of a
+// statement no call of that name opens: the query prefix, DESC, DESCRIBE, SHOW and USE
+// (ClickHouse's desc(x) is a call).
+bool opens_statement_not_call(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader, first in a statement, takes bare `name` as the word that opens
 // a statement (DESC, SHOW, RM, ...) rather than as a column.
 bool reads_as_statement_start(std::optional<DialectType> target, std::string_view name);

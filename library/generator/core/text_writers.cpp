@@ -309,22 +309,24 @@ bool is_lone_sigil(std::string_view name) {
          name.find_first_not_of("@%") == std::string_view::npos;
 }
 
-// Digits and one of the target's number suffixes (Spark's 9L, 9BD), or an exponent (1e5): a
-// number even where names may open with a digit.
+// Whether a name opening with digits reads bare as a number first, as the target's reader scans
+// one: the digits and an exponent whose digits may be missing (1e, 0E), then one of the target's
+// number suffixes ending there (Spark's 9L, 9BD; 10s#x reads as 10S, then #x; 0EY$x as 0E of
+// TINYINT, then $x), or by anything but a letter or "_", which would run the number on into a name.
 bool reads_as_number_bare(const Generator& g, std::string_view name) {
-  const std::size_t digits = name.find_first_not_of("0123456789");
-  if (digits == 0 || digits == std::string_view::npos) return false;
-  const std::string_view rest = name.substr(digits);
-  // The number ends where the word does: 10s#x reads as the number 10S, then #x.
-  const auto word_end = [&](std::size_t from) {
-    while (from < rest.size() && kPlainWordBytes[static_cast<unsigned char>(rest[from])]) ++from;
-    return from;
-  };
-  if (target_tokenizer(g)->numeric_literals.contains(ascii_uppercase(rest.substr(0, word_end(0))))) return true;
-  if (rest.front() != 'e' && rest.front() != 'E') return false;
-  const std::size_t sign = rest.size() > 1 && (rest[1] == '+' || rest[1] == '-') ? 2 : 1;
-  const std::size_t digits_end = std::min(rest.find_first_not_of("0123456789", sign), rest.size());
-  return digits_end > sign && (sign == 2 || word_end(sign) == digits_end);
+  std::size_t end = name.find_first_not_of("0123456789");
+  if (end == 0 || end == std::string_view::npos) return false;
+  if (name[end] == 'e' || name[end] == 'E') {
+    end += end + 1 < name.size() && (name[end + 1] == '+' || name[end + 1] == '-') ? 2 : 1;
+    end = std::min(name.find_first_not_of("0123456789", end), name.size());
+  }
+  const std::string_view rest = name.substr(end);
+  const auto letter = [&](std::size_t at) { return at < rest.size() && (ascii_alpha(rest[at]) || rest[at] == '_'); };
+  const auto& suffixes = target_tokenizer(g)->numeric_literals;
+  for (std::size_t length = 2; length >= 1; --length)
+    if (rest.size() >= length && suffixes.contains(ascii_uppercase(rest.substr(0, length))))
+      return !letter(length) && !(length < rest.size() && ascii_digit(rest[length]));
+  return !letter(0);
 }
 
 // A name opening with a digit reads bare as a number where the target's names never do (MySQL's

@@ -2,6 +2,7 @@
 // Each takes the generator and a payload, appends text and returns the first child error.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -200,6 +201,8 @@ Status generate_subscript(Generator& g, const ast::Subscript& s);
 // Whether the target writes a JSON extraction read with -> or ->> as that operator (else as a call).
 bool writes_json_arrow(const Generator& g, const ast::JsonExtractFunc& j);
 Status generate_case(Generator& g, const ast::Case& c);
+// Notes an operand that is a named argument, which reads only among a call's arguments.
+Status note_named_operands(Generator& g, std::initializer_list<const Expression*> operands);
 // IF(c, a, b) as the CASE WHEN c THEN a ELSE b END it reads back as, laid out as that CASE.
 Status write_if_as_case(Generator& g, const Expression* condition, const Expression* then, const Expression* otherwise);
 Status generate_lambda(Generator& g, const ast::LambdaExpr& l);

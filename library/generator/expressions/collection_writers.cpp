@@ -254,6 +254,15 @@ Status write_slice_part(Generator& g, const Expression* part, bool colon_follows
 
 }  // namespace
 
+// A named argument (ClickHouse's IF(a => b, c)) reads only among a call's arguments: the operand
+// of a form that is no call is noted.
+Status note_named_operands(Generator& g, std::initializer_list<const Expression*> operands) {
+  for (const Expression* operand : operands)
+    if (operand && operand->kind() == Kind::NamedArgument)
+      return report_unsupported(g, "a named argument outside a call is not supported in " + target_dialect_name(g));
+  return {};
+}
+
 Status generate_slice(Generator& g, const ast::Slice& s) {
   if (s.this_)
     if (auto r = generate_child(g, *s.this_); !r) return r;
@@ -271,6 +280,9 @@ const Expression* piece(const Expression* e) { return e; }
 template <class Whens>
 Status write_case_form(Generator& g, const Expression* operand, const Whens& whens, const Expression* else_,
                        const ast::CommentList* comments) {
+  for (const auto& [cond, result] : whens)
+    if (auto s = note_named_operands(g, {piece(cond), piece(result)}); !s) return s;
+  if (auto s = note_named_operands(g, {operand, else_}); !s) return s;
   bool multi_line = false;
   if (g.pretty()) {
     // Measure the compact pieces; the blanks between them are not counted.

@@ -484,10 +484,16 @@ bool reads_as_keyword_after_dollar(const Generator& g, std::string_view name) {
   return !g.target_is(D::DuckDB) && reads_as_keyword_not_name(g.cfg().target_dialect, name);
 }
 
+// Outside ClickHouse a name led by a digit reads after $ as a position and a name ($3a is $3 AS a).
+bool reads_as_position_after_dollar(const Generator& g, std::string_view name) {
+  return ascii_digit(name.front()) && !g.target_is(D::ClickHouse);
+}
+
 Status write_parameter_name(Generator& g, const ast::Parameter& p) {
   if (!p.name) return {};
   // All name, even where it ends like a sort direction (a $`a DESC` parameter) or holds a tag.
-  const bool keyword = p.style == ast::ParameterStyle::Dollar && reads_as_keyword_after_dollar(g, *p.name);
+  const bool keyword = p.style == ast::ParameterStyle::Dollar &&
+                       (reads_as_keyword_after_dollar(g, *p.name) || reads_as_position_after_dollar(g, *p.name));
   if (p.quoted || opens_dollar_tag(*p.name) || keyword) {
     // ClickHouse reads no quoted name after a $.
     if (g.target_is(D::ClickHouse))
@@ -606,6 +612,9 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       }
       break;
     case S::DoubleAt:
+      // A name led by a digit reads after @@ only where names may open with one (MySQL's @@1a).
+      if (p.name && ascii_digit(p.name->front()) && !g.cfg().leading_digit_identifiers)
+        return write_foreign_at_name(g, "the variable", ast::Identifier{"@@" + *p.name, true, {}, {}});
       g.write("@@");
       if (p.name) g.write(*p.name);
       break;

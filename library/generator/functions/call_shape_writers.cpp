@@ -16,6 +16,7 @@ using D = DialectType;
 // Exasol's IF c THEN a ELSE b ENDIF. A condition that opens with a parenthesis would read back
 // as IF's call form: that IF is written as the CASE it means.
 Status write_exasol_if(Generator& g, const ast::IfFunc& f) {
+  if (auto s = note_named_operands(g, {f.condition.get(), f.true_value.get(), f.false_value.get()}); !s) return s;
   const std::size_t start = g.output.size(), notes = g.unsupported_messages.size();
   g.write_keyword("IF");
   g.write_space();

@@ -127,16 +127,21 @@ bool is_call_phrase(std::string_view name) {
 }
 
 // The session's names that the PostgreSQL family reads as words alone, CURRENT_USER() being no
-// call there; T-SQL reads its user names so.
+// call there; T-SQL reads its user names so, and HANA its reserved expressions (of which only
+// CURRENT_TIMESTAMP takes parentheses, for its precision).
 struct SessionKeywords {
   DialectSet targets;
   std::span<const std::string_view> words;
 };
 constexpr std::string_view kPostgresSessionWords[] = {"CURRENT_USER", "SESSION_USER", "CURRENT_ROLE", "CURRENT_CATALOG"};
 constexpr std::string_view kTsqlSessionWords[] = {"CURRENT_USER", "SESSION_USER", "SYSTEM_USER"};
+constexpr std::string_view kHanaSessionWords[] = {
+    "SYSUUID",      "CURRENT_DATE",   "CURRENT_TIME",       "CURRENT_USER",
+    "SESSION_USER", "CURRENT_SCHEMA", "CURRENT_CONNECTION", "CURRENT_TRANSACTION_ISOLATION_LEVEL"};
 constexpr SessionKeywords kSessionKeywords[] = {
     {kPostgresGrammarTargets, kPostgresSessionWords},
     {dialects({D::TSQL, D::Fabric}), kTsqlSessionWords},
+    {dialects({D::HANA}), kHanaSessionWords},
 };
 
 bool reads_as_session_keyword(const Generator& g, std::string_view upper) {
@@ -193,7 +198,7 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
   } else if (upper == "GROUPING" && f.args.size() > 1 && g.target_in(dialects({D::TSQL, D::Fabric}))) {
     g.write("GROUPING_ID");
   } else if (reads_as_keyword_not_call(g.cfg().target_dialect, head) ||
-             opens_statement_reading(g, [&] { return reads_as_query_prefix(g.cfg().target_dialect, head); })) {
+             opens_statement_reading(g, [&] { return opens_statement_not_call(g.cfg().target_dialect, head); })) {
     // ClickHouse's join(x), Athena's div(a, b) in Hive, Vertica's AT opening a statement: quoted,
     // the word is the call's name.
     if (auto s = generate_identifier(g, ast::Identifier{std::string(head), true, {}, {}}); !s) return s;
