@@ -135,6 +135,9 @@ WRITTEN = [
     ("duckdb", "postgres", "SELECT $a3, $\"3a\"", 'SELECT $a3, $"3a"'),
     # A colon path on a system variable is the target's JSON path of it.
     ("presto", "starrocks", "SELECT x - @@a:b.c", "SELECT x - @@a -> '$.b.c'"),
+    # A column named TOP is quoted where TOP opens a select list's row limit.
+    ("hana", "exasol", "SELECT TOP x TOP - y", 'SELECT "TOP" - y LIMIT x'),
+    ("hana", "tsql", "SELECT TOP x TOP - y", "SELECT TOP x [TOP] - y"),
 ]
 
 SUBSCRIPT = "an array subscript is not supported in {}"

@@ -111,9 +111,10 @@ OWN_FORMS = [
     ("snowflake", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o", "SELECT * FROM UNNEST(a) AS u WITH OFFSET AS o"),
     # A base window named by a keyword is written quoted, and read so.
     ("postgres", "SELECT RANK() OVER (FULL PARTITION BY a ORDER BY b) FROM t", 'SELECT RANK() OVER ("full" PARTITION BY a ORDER BY b) FROM t'),
-    # AS is no count of TOP: TOP AS x is a column named TOP.
+    # AS is no count of TOP: TOP AS x is a column named TOP, which T-SQL, whose TOP opens a row
+    # limit, is given quoted.
     ("generic", "SELECT TOP AS x LIMIT 1", "SELECT TOP AS x LIMIT 1"),
-    ("tsql", "SELECT TOP AS x", "SELECT TOP AS x"),
+    ("tsql", "SELECT TOP AS x", "SELECT [TOP] AS x"),
     # A call after a keyword qualifier reads its arguments as one after a name does.
     ("postgres", "SELECT TO.f(a, b + 1)", 'SELECT "to".f(a, b + 1)'),
     # BigQuery's typed array literal is made of an array type and the elements in brackets.
