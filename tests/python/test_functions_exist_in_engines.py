@@ -8,8 +8,13 @@ check led to, run on the engines for their values."""
 
 import pytest
 
+from conftest import UNDER_ADDRESS_SANITIZER
 from engines import compare, function_catalogues, known_values, servers
 from engines.loading import SHORT_TEXT, rows_table
+
+# The check is of the names written, which the sanitizer build writes alike; there it would
+# take most of the suite's time.
+pytestmark = pytest.mark.skipif(UNDER_ADDRESS_SANITIZER, reason="names only: the normal build checks them")
 
 TARGETS = ("duckdb", "postgres", "mysql", "sqlite")
 
