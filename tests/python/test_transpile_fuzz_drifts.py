@@ -13,6 +13,9 @@ from transpiled import written_and_notes
 
 # (source, target, SQL, the text written without a note).
 WRITTEN = [
+    # After Spark's ${0}, .3 reads as a number: the parameter with a field of digits goes in parentheses.
+    ("spark", "spark", "SELECT $0.3", "SELECT (${0}).3"),
+    ("spark", "databricks", "SELECT $0.3, $1.a", "SELECT (${0}).3, ${1}.a"),
     # ClickHouse reads a call's only argument opening with a bare * only in its parentheses.
     ("hive", "clickhouse", "SELECT AVG(* + UserID) FROM hits", "SELECT avgOrNull((* + UserID)) FROM hits"),
     # USE's second name is quoted where the target needs it, as the first one is.

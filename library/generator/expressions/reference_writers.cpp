@@ -512,7 +512,13 @@ Status generate_dot(Generator& g, const ast::DotAccess& d) {
   } else if (d.this_ && digit_field && ends_with_quote(*d.this_)) {
     if (auto s = write_parenthesized(g, d.this_.get()); !s) return s;
   } else if (d.this_) {
+    const std::size_t this_at = g.output.size();
     if (auto s = generate_child(g, *d.this_); !s) return s;
+    // So after a closing brace (Spark's ${0}): ${0}.3 reads as ${0} and the number .3.
+    if (digit_field && g.output.ends_with('}')) {
+      g.output.insert(this_at, 1, '(');
+      g.write(')');
+    }
   }
   const bool cast_operand = d.this_ && (d.this_->kind() == Kind::Cast || d.this_->kind() == Kind::TryCast ||
                                         d.this_->kind() == Kind::SafeCast);

@@ -69,7 +69,10 @@ class PostgresServer:
         self.directory = _owned_directory("postgres")
         data = os.path.join(self.directory, "data")
         _run(_as_user("postgres", [f"{POSTGRES_BIN}/initdb", "-D", data, "-A", "trust", "-U", "postgres", "-E", "UTF8"]))
+        # Little write-ahead log kept: one server per test worker, each test making and dropping
+        # many tables, would otherwise keep hundreds of megabytes of it each.
         options = (f"-k {self.directory} -c listen_addresses='' -c fsync=off -c shared_buffers=32MB "
+                   f"-c wal_level=minimal -c max_wal_senders=0 -c max_wal_size=48MB -c min_wal_size=32MB "
                    f"-c statement_timeout={STATEMENT_SECONDS}s")
         _run(_as_user("postgres", [f"{POSTGRES_BIN}/pg_ctl", "-D", data, "-o", options, "-w", "-l",
                                    os.path.join(self.directory, "log"), "start"]))
@@ -119,11 +122,14 @@ class MariaDbServer:
         if os.geteuid() == 0:
             entry = pwd.getpwnam("mysql")
             os.chown(scratch, entry.pw_uid, entry.pw_gid)
-        _run([install, "--no-defaults", *user, f"--datadir={data}", f"--tmpdir={scratch}",
+        # A small redo log: its default of 96 MB a server is most of what each test worker's
+        # server writes.
+        small_log = "--innodb-log-file-size=8M"
+        _run([install, "--no-defaults", *user, f"--datadir={data}", f"--tmpdir={scratch}", small_log,
               "--auth-root-authentication-method=normal", "--skip-test-db"])
         self.process = subprocess.Popen(
             [server, "--no-defaults", *user, f"--datadir={data}", f"--tmpdir={scratch}", f"--socket={self.socket}",
-             "--skip-networking",
+             "--skip-networking", small_log,
              f"--pid-file={os.path.join(self.directory, 'mysqld.pid')}", "--innodb-flush-log-at-trx-commit=0",
              "--div-precision-increment=12", "--innodb-buffer-pool-size=32M",
              f"--max-statement-time={STATEMENT_SECONDS}"],
