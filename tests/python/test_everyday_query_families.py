@@ -347,8 +347,6 @@ _JSON = "JSON lengths and paths, a family the JSON topic mends"
 OPEN_FAULTS = {
     _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
     _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
-    _case("snowflake", "ARRAY_SIZE("): {"postgres": _JSON, "duckdb": _JSON},
-    _case("databricks", "json_array_length(doc:a.b)"): {target: _JSON for target in TARGETS if target != "mysql"},
     _case("redshift", "JSON_ARRAY_LENGTH("): {target: _JSON for target in TARGETS if target != "mysql"},
 }
 
