@@ -3128,6 +3128,8 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
     return false;
   auto& d = node->as<BinaryOp>();
   if (!d.left || !d.right) return false;
+  if (context.source == D::PostgreSQL && (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
+    return false;
   const NumericClass left = division_operand_class(*d.left);
   const NumericClass right = division_operand_class(*d.right);
   auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };

@@ -286,6 +286,11 @@ bool postgres_never_integer(const Expression& start) {
   return with_stack_growth([&] {
     bool sign = false;
     if (rounding_argument(*e, sign) || e->kind() == Kind::Round || is_function_named(*e, "ROUND")) return true;
+    // EXTRACT gives a NUMERIC, DATE_PART a double.
+    if (e->kind() == Kind::Extract || is_function_named(*e, "DATE_PART")) return true;
+    // A choice (NULLIF, COALESCE, LAG, MIN, ...) takes the type of the values it chooses among.
+    for (const Expression* value : chosen_values(*e))
+      if (postgres_never_integer(*value)) return true;
     switch (e->kind()) {
       case Kind::Add:
       case Kind::Sub:

@@ -59,8 +59,9 @@ NumericClass division_operand_class(const ast::Expression& expression);
 NumericClass operand_numeric_classes(const ast::Expression& left, const ast::Expression& right);
 
 // PostgreSQL's FLOOR, CEIL, ROUND, TRUNC and SIGN give a double or a numeric, never an integer
-// (FLOOR(7) / 2 is 3.5), where the other dialects' keep an integer argument's type: such a call,
-// or + - * % over one.
+// (FLOOR(7) / 2 is 3.5), where the other dialects' keep an integer argument's type, and so do
+// its EXTRACT and DATE_PART: such a call, a choice among values one of which is one, or + - * %
+// over one.
 bool postgres_never_integer(const ast::Expression& expression);
 
 // A call that gives an integer in SQLite where PostgreSQL's gives a double: SIGN of any number,

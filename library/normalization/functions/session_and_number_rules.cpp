@@ -222,8 +222,9 @@ Result<ExprPtr> conv_for_duckdb(Call& c) { return digits_in_base(as_64_bit_integ
 constexpr DialectSet kIntegerSigns{D::DuckDB, D::MySQL, D::SingleStore, D::TiDB, D::SQLite};
 bool postgres_sign(const Call& c) { return c.n() == 1 && c.source() == D::PostgreSQL; }
 bool integer_sign(const Call& c) { return c.n() == 1 && kIntegerSigns.contains(c.source()); }
+// SQLite's CAST(... AS DECIMAL) keeps an integer an integer, which it divides as one.
 Result<ExprPtr> sign_as_fraction(Call& c) {
-  const bool decimal = numeric_class_of(*c.arg(1)) == NumericClass::Decimal;
+  const bool decimal = numeric_class_of(*c.arg(1)) == NumericClass::Decimal && c.target() != D::SQLite;
   return cast_to(fn("SIGN", c.take(1)), decimal ? DataType{DataType::Decimal{}} : DataType{DataType::Double{}});
 }
 Result<ExprPtr> sign_as_integer(Call& c) { return cast_to(fn("SIGN", c.take(1)), DataType{DataType::Int{}}); }
