@@ -306,6 +306,19 @@ void unknown_places_noted_for_mysql(const PlacesCall& call, const SourceReadings
   dialects::note_unsupported("ROUND to places of a value that may be a double, as the source computes it,");
 }
 
+// SQLite's ROUND to places rounds its value's decimal of fifteen digits half away from zero,
+// a REAL again, which PostgreSQL's ROUND of the NUMERIC of any number is; PostgreSQL's ROUND to
+// places takes a NUMERIC only (a double, a quotient or a choice with one fails there).
+bool sqlite_places_as_numeric(const PlacesCall& call, DialectType source, DialectType target) {
+  if (source != DialectType::SQLite || target != DialectType::PostgreSQL || !call.round || !call.digits ||
+      places_of(call.digits) == 0 || plain_string_literal_text(*call.digits))
+    return false;
+  const Expression& value = *without_parens(call.value->get());
+  if (number_literal_text(value) || numeric_class_of(value) == NumericClass::Integer) return false;
+  *call.value = make_cast(std::move(*call.value), DataType{DT::Custom{"DECIMAL"}});
+  return true;
+}
+
 }  // namespace
 
 ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType target) {
@@ -314,10 +327,15 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const PlacesCall places_call_of = places_call(call, source);
   const auto [value, digits, round] = places_call_of;
   if (!value || !*value) return call;
+  if (sqlite_places_as_numeric(places_call_of, source, target)) return as_double(std::move(call));
   // SQLite rounds every value as a double, which takes a tie away from zero; the target's ROUND
-  // of a value of unknown type may be of a double, which PostgreSQL and MySQL take to the even one.
+  // of a value of unknown type may be of a double, which PostgreSQL and MySQL take to the even
+  // one, and so may a choice with a decimal (NULLIF(-2.5, f) is a double there).
+  const NumericClass held = numeric_class_of(**value);
   const bool sqlite_whole = source == DialectType::SQLite && round && places_of(digits) == 0 &&
-                            numeric_class_of(**value) == NumericClass::Unknown && !string_kind_literal_text(**value) &&
+                            (held == NumericClass::Unknown ||
+                             (held == NumericClass::Decimal && !number_literal_text(*without_parens(value->get())))) &&
+                            !string_kind_literal_text(**value) &&
                             (target == DialectType::PostgreSQL || target == DialectType::MySQL);
   if (!readings || !(sqlite_whole || is_source_double(value->get(), source))) {
     if (ExprPtr rounded = unknown_rounded_away(places_call_of, readings, source, target)) return rounded;
