@@ -208,6 +208,19 @@ bool chosen_among_floats(const Expression& e, bool exponent_is_float) {
   return any;
 }
 
+// The argument of a call whose value is a float where it is one: ABS, and SUM and AVG as
+// aggregates or over a window.
+const Expression* float_keeping_argument(const Expression& e) {
+  const Expression* call = e.kind() == Kind::WindowFunction ? e.as<WindowFunction>().this_.get() : &e;
+  if (!call) return nullptr;
+  switch (call->kind()) {
+    case Kind::Sum:
+    case Kind::Avg: return call->as<AggFunc>().this_.get();
+    case Kind::Abs: return call->as<UnaryFunc>().this_.get();
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 bool holds_source_float(const Expression* e, bool exponent_is_float) {
@@ -235,6 +248,8 @@ bool holds_source_float(const Expression* e, bool exponent_is_float) {
     return true;
   if (is_cast_like(*e)) return is_float_type(e->as<Cast>().to);
   if (exponent_is_float && is_exponent_literal(*e)) return true;
+  if (const Expression* argument = float_keeping_argument(*e))
+    return with_stack_growth([&] { return holds_source_float(argument, exponent_is_float); });
   return chosen_among_floats(*e, exponent_is_float);
 }
 

@@ -14,7 +14,7 @@ bool is_float_type(const ast::DataType& type);
 bool is_text_operand(const ast::Expression& e);
 // A value the source holds as a float: a cast to a float type, arithmetic with one, and where
 // `exponent_is_float` a literal such as 2.5E0 (PostgreSQL reads it as a NUMERIC), a value
-// chosen among such (CASE, COALESCE, NULLIF, MIN, LAG, ...).
+// chosen among such (CASE, COALESCE, NULLIF, MIN, LAG, ...), and ABS, SUM or AVG of one.
 bool holds_source_float(const ast::Expression* e, bool exponent_is_float);
 // A cast to an integer type whose operand may hold a fraction, from a dialect whose cast
 // truncates it to one that rounds it, or back.

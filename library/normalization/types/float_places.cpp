@@ -78,11 +78,12 @@ const SourceReadings* readings_of(DialectType source) {
 }
 
 // A double of the source: a cast to a float type or arithmetic with one, a literal with an
-// exponent, and in ClickHouse and SQLite any literal with a point.
+// exponent, in ClickHouse and SQLite any literal with a point, and DuckDB's quotient.
 bool is_source_double(const Expression* value, DialectType source) {
   if (!value) return false;
   if (holds_source_float(value, true)) return true;
   value = without_parens(value);
+  if (source == DialectType::DuckDB && value->kind() == Kind::Div) return true;
   // BigQuery's FLOAT64 is a type of its own name until normalization.
   if (source == DialectType::BigQuery && is_cast_like(*value)) {
     const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);
