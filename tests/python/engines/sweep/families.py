@@ -62,6 +62,8 @@ _AS_TEXT = re.compile(r" AS (TEXT|CHAR|VARCHAR)\b|::text|CONCAT(_WS)?\(|\|\|", r
 _TRUTH_AS_TEXT = re.compile(r"(CAST\((b|BOOL_(OR|AND)\([^()]*\)) AS (TEXT|CHAR|VARCHAR)\)|\bb::text|"
                             r"CONCAT\([^()]*\b(b|BOOL_(OR|AND)\([^()]*\))\)|\|\| (b\b|BOOL_)|\b(b|BOOL_(OR|AND)\([^()]*\)) \|\|)",
                             re.IGNORECASE)
+# A text of balanced parentheses two deep: COUNT(*), CAST(SIGN(i) AS INT).
+_NESTED = r"(?:[^()]|\((?:[^()]|\([^()]*\))*\))*?"
 _NUMBER = re.compile(r"[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?", re.IGNORECASE)
 
 
@@ -116,7 +118,7 @@ KNOWN_LIMITS = [
            "MySQL rounds a quotient to four places more than the dividend (div_precision_increment's default); "
            "the translation rounds as that default does, whatever the server is set to (the test servers widen it)",
            lambda o: o.source == "mysql" and _rows_differ(o)
-           and re.search(r"ROUND\(CAST\([^()]* AS DECIMAL\) / NULLIF\([^()]*\), \d+\)", o.text or "") is not None),
+           and re.search(r"ROUND\(CAST\(" + _NESTED + r" AS DECIMAL\) / NULLIF\([^()]*\), \d+\)", o.text or "") is not None),
     Family("SQLite's JSON_EXTRACT and ->> values", "README",
            "SQLite's JSON extraction gives a JSON string as its text and a number as a number, the targets' "
            "their JSON or text",
