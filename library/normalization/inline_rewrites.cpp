@@ -2641,6 +2641,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Sum, into_postgres, typed_null_sum},
     {Kind::Avg, into_postgres, typed_null_sum},
     {Kind::Case, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::IfFunc, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Coalesce, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Greatest, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Least, decimal_widths_read_apart, decimal_widths_as_source},

@@ -27,13 +27,14 @@ struct Places {
   std::uint32_t whole = 0;
   std::uint32_t places = 0;
   bool widest = false;  // 38 digits, as a SUM of exact numbers is
+  bool integer = false;  // an INTEGER or a BIGINT, not a DECIMAL
 };
 
 // The type of a number literal: none for a double (an exponent), INTEGER or BIGINT for digits.
 std::optional<Places> literal_places(std::string_view text) {
   if (text.find_first_of("eE") != std::string_view::npos) return std::nullopt;
   const std::size_t point = text.find('.');
-  if (point == std::string_view::npos) return Places{text.size() > 9 ? 19u : 10u, 0};
+  if (point == std::string_view::npos) return Places{text.size() > 9 ? 19u : 10u, 0, false, true};
   return Places{static_cast<std::uint32_t>(point), static_cast<std::uint32_t>(text.size() - point - 1)};
 }
 
@@ -43,7 +44,7 @@ std::optional<Places> places_of(const Expression* e);
 // which DuckDB widens without giving away places.
 std::optional<Places> sum_places(const Expression& sum) {
   auto summed = places_of(sum.as<AggFunc>().this_.get());
-  if (!summed || summed->places == 0) return std::nullopt;
+  if (!summed || summed->integer) return std::nullopt;
   return Places{kWidest - summed->places, summed->places, true};
 }
 
@@ -53,10 +54,29 @@ const Expression* sum_of(const Expression& e) {
   return call && call->kind() == Kind::Sum && agg ? call : nullptr;
 }
 
-// The operands whose type is the node's: a CASE's results, the others' arguments.
+// The argument of FLOOR, CEIL, TRUNC or ROUND to no places, of a DECIMAL a DECIMAL of as many
+// digits and none of them places (CEIL(0.05) is a DECIMAL(3, 0)).
+const Expression* whole_part_argument(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Floor: return e.as<FloorFunc>().scale ? nullptr : e.as<FloorFunc>().this_.get();
+    case Kind::Ceil: return e.as<CeilFunc>().decimals ? nullptr : e.as<CeilFunc>().this_.get();
+    case Kind::TruncFunc: return e.as<TruncateFunc>().decimals ? nullptr : e.as<TruncateFunc>().this_.get();
+    case Kind::Round: return e.as<RoundFunc>().decimals ? nullptr : e.as<RoundFunc>().this_.get();
+    default: break;
+  }
+  if (!is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC", "ROUND"})) return nullptr;
+  const auto& args = e.as<Function>().args;
+  return args.size() == 1 ? args.front().get() : nullptr;
+}
+
+// The operands whose type is the node's: a CASE's and an IF's results, the others' arguments.
 std::vector<ExprPtr*> operands(Expression& node) {
   std::vector<ExprPtr*> found;
-  if (node.kind() == Kind::Case) {
+  if (node.kind() == Kind::IfFunc) {
+    auto& i = node.as<IfFunc>();
+    for (ExprPtr* value : {&i.true_value, &i.false_value})
+      if (*value) found.push_back(value);
+  } else if (node.kind() == Kind::Case) {
     auto& c = node.as<Case>();
     for (auto& when : c.whens) found.push_back(&std::get<1>(when));
     if (c.else_) found.push_back(&c.else_);
@@ -70,7 +90,7 @@ std::vector<ExprPtr*> operands(Expression& node) {
 
 bool combines(const Expression& e) {
   const Kind k = e.kind();
-  return k == Kind::Case || k == Kind::Coalesce || k == Kind::Greatest || k == Kind::Least ||
+  return k == Kind::Case || k == Kind::IfFunc || k == Kind::Coalesce || k == Kind::Greatest || k == Kind::Least ||
          is_function_named_any(e, {"GREATEST", "LEAST"});
 }
 
@@ -112,6 +132,13 @@ std::optional<Places> places_of(const Expression* e) {
     default: break;
   }
   if (const Expression* sum = sum_of(*e)) return sum_places(*sum);
+  // MIN's and MAX's are their argument's type.
+  if (e->kind() == Kind::Min || e->kind() == Kind::Max) return places_of(e->as<AggFunc>().this_.get());
+  if (const Expression* argument = whole_part_argument(*e)) {
+    auto p = places_of(argument);
+    if (!p || p->integer) return p;
+    return Places{p->whole + p->places, 0};
+  }
   if (combines(*e)) {
     auto items = operands(const_cast<Expression&>(*e));
     auto together = combined(items);

@@ -1,4 +1,4 @@
-// DuckDB gives a CASE, COALESCE, GREATEST or LEAST of exact numbers one DECIMAL type of at most
+// DuckDB gives a CASE, IF, COALESCE, GREATEST or LEAST of exact numbers one DECIMAL type of at most
 // 38 digits: the most whole digits of any operand and the most places, but where the two pass 38
 // the places give way (a SUM's DECIMAL(38, s) beside 0.05 keeps s places: COALESCE(SUM(2.5),
 // 0.05) is 0.1). The other engines keep every operand's places.
