@@ -119,6 +119,21 @@ CASES = [
      by_id(_EVEN)),
     ("duckdb", "SELECT id, ROUND(CASE WHEN id > 3 THEN CAST(f AS DOUBLE) ELSE f::DOUBLE * 1e0 END) FROM e ORDER BY id",
      by_id(_AWAY)),
+    # SQLite rounds a quotient's or a choice's double half away from zero, to places as its
+    # decimal of fifteen digits: PostgreSQL's ROUND to places takes a NUMERIC only, and there
+    # NULLIF(-2.5, f) is a double.
+    ("sqlite", "SELECT id, ROUND(f / 2, 1), ROUND(NULLIF(f, 0), 1), ROUND(NULLIF(-2.5, f)) FROM e ORDER BY id",
+     by_id([1.3, -1.3, 0.3, 0.8, -0.3, 0.1], _TENTHS_AWAY, [-3, None, -3, -3, -3, -3])),
+    # DuckDB's quotient is a double, whose tie ROUND takes away from zero; beside a SUM's
+    # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
+    ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",
+     [(-1, -3, 3)]),
+    # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
+    ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
+     by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
+    # MySQL's 2.5E0 is a double, whose ABS and SUM are doubles: their tie goes to the even one.
+    ("mysql", "SELECT id, ROUND(ABS(f * 1e0)), ROUND(ABS(2.5e0)) FROM e ORDER BY id",
+     by_id([2, 2, 0, 2, 0, 0], [2] * 6)),
     # MySQL's TRUNCATE(x, 0) of a double is PostgreSQL's TRUNC(double), which takes no places.
     ("mysql", "SELECT id, ROUND(COALESCE(CAST(f AS DOUBLE), 0e0)), TRUNCATE(NULLIF(CAST(f AS DOUBLE), 0) / 2e0, 0) "
               "FROM e ORDER BY id", by_id(_EVEN, [1, -1, 0, 0, 0, 0])),
@@ -302,6 +317,10 @@ REFUSED = {
                                              **noted(_ROUND_PLACES, "postgres")},
     _case("duckdb", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("sqlite", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "mysql")},
+    _case("sqlite", "ROUND(f / 2, 1)"): {
+        "mysql": f"Unsupported: {_ROUND_PLACES}; integer division of values of unknown type is not supported in mysql"},
+    _case("postgres", "SIGN(amt) / 4"): {**noted("integer division of values of unknown type", "mysql"),
+                                         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     **{_case(source, fragment): {**noted(_ORDERED, "sqlite")} for source, fragment in [
         ("tsql", "ORDER BY k) FROM"), ("tsql", "ORDER BY k DESC) FROM"), ("snowflake", "(ORDER BY k) FROM"),
         ("snowflake", "(ORDER BY k DESC) FROM"), ("snowflake", "NULLS FIRST) FROM"), ("bigquery", "',' ORDER BY k)"),
