@@ -300,6 +300,49 @@ bool log_base_ten(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
+// SQLite's LOG(x) is its natural logarithm divided by that of 10, a double's steps whose
+// quotient may fall an ulp short (LOG(1000000) is 5.999999999999999): the others' LN divides so
+// too (PostgreSQL's of a double). Into SQLite the others' base-10 logarithm takes one Newton step from SQLite's,
+// L + (x - 10^L) / (x ln 10), which lands on the double nearest the exact one.
+ExprPtr natural_log(ExprPtr x) {
+  UnaryFunc ln;
+  ln.this_ = std::move(x);
+  return make_node(Kind::Ln, std::move(ln));
+}
+bool sqlite_log_as_quotient(ExprPtr& node, const NormalizationContext& context) {
+  auto& log = node->as<LogFunc>();
+  if (log.base || !log.this_) return false;
+  ExprPtr x = std::move(log.this_);
+  if (context.target == D::PostgreSQL) x = make_cast(std::move(x), DataType{DataType::Double{}});
+  node = make_binary(Kind::Div, natural_log(std::move(x)), natural_log(make_number_literal(10)));
+  return true;
+}
+// The value of LOG(x), LOG(10, x) or LOG10(x).
+const ExprPtr* base_ten_log_value(Expression& node) {
+  if (node.kind() == Kind::Function) {
+    auto& call = node.as<Function>();
+    return is_function_named(node, "LOG10") && call.args.size() == 1 ? &call.args.front() : nullptr;
+  }
+  auto& log = node.as<LogFunc>();
+  const auto base = log.base ? number_literal_text(*without_parens(log.base.get())) : std::nullopt;
+  return (log.base && base != "10") || !log.this_ ? nullptr : &log.this_;
+}
+bool log_of_ten_for_sqlite(ExprPtr& node, const NormalizationContext&) {
+  const ExprPtr* value = base_ten_log_value(*node);
+  if (!value) return false;
+  if (!dialects::repeats_its_value(**value)) {
+    dialects::note_unsupported("a base-10 logarithm, which SQLite's LOG may give an ulp short,");
+    return false;
+  }
+  const Expression& x = **value;
+  auto sqlite_log = [&] { return functions::fn("LOG", copy_node(x)); };
+  ExprPtr power = functions::fn("POWER", make_number_literal(10), sqlite_log());
+  ExprPtr off = make_paren(make_binary(Kind::Sub, copy_node(x), std::move(power)));
+  ExprPtr slope = make_paren(make_binary(Kind::Mul, copy_node(x), natural_log(make_number_literal(10))));
+  node = make_paren(make_binary(Kind::Add, sqlite_log(), make_binary(Kind::Div, std::move(off), std::move(slope))));
+  return true;
+}
+
 // SUBSTRING from a start before the first character. PostgreSQL and T-SQL count the length
 // from that start; these targets count a negative start from the end, and MySQL gives '' for 0.
 constexpr DialectSet kStartShrinks{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
@@ -2518,8 +2561,17 @@ constexpr InlineRule kSourceRules[] = {
      [](const NormalizationContext& c) { return !kTsqlFamily.contains(c.source) && kTsqlFamily.contains(c.target); },
      round_with_length},
     {Kind::Log,
+     [](const NormalizationContext& c) {
+       return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::DuckDB, D::MySQL}.contains(c.target);
+     },
+     sqlite_log_as_quotient},
+    {Kind::Log,
      [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNoLogOfTen.contains(c.target); },
      log_base_ten},
+    {Kind::Log, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
+     log_of_ten_for_sqlite},
+    {Kind::Function, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
+     log_of_ten_for_sqlite},
     {Kind::RegexpLike, translated, match_flags_for_target},
     {Kind::RegexpILike, translated, insensitive_match_for_target},
     {Kind::Function, translated, call_match_flags_for_target},
@@ -3120,6 +3172,21 @@ bool postgres_date_part_quotient(ExprPtr& node, const NormalizationContext& cont
   return false;
 }
 
+// SQLite's FLOOR, CEIL, TRUNC and SIGN of an integer (and a SUM of one) are integers, DuckDB's
+// FLOOR, CEIL and TRUNC doubles, which its // divides as fractions: such an operand is cast to an
+// integer; one of a value of unknown type is noted.
+void sqlite_integer_rounding_for_duckdb(BinaryOp& d) {
+  for (ExprPtr* operand : {&d.left, &d.right}) {
+    bool integer = false;
+    if (!sqlite_integer_rounding(**operand, integer)) continue;
+    if (integer)
+      *operand = make_cast(std::move(*operand), DataType{DataType::BigInt{}});
+    else
+      dialects::note_unsupported("a quotient of SQLite's FLOOR, CEIL or TRUNC of a value of unknown type (an integer "
+                                 "for an integer, a double in DuckDB)");
+  }
+}
+
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source)) return false;
   if (context.target == D::HANA) return integer_division_into_hana(node->as<BinaryOp>());
@@ -3141,6 +3208,7 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
     dialects::note_unsupported("integer division of values of unknown type");
     return false;
   }
+  if (context.source == D::SQLite && context.target == D::DuckDB) sqlite_integer_rounding_for_duckdb(d);
   BinaryFunc q;
   q.this_ = std::move(d.left);
   q.expression = std::move(d.right);

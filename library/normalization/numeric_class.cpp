@@ -304,14 +304,46 @@ bool postgres_never_integer(const Expression& start) {
   });
 }
 
-const Expression* sqlite_integer_rounding(const Expression& start, bool& integer) {
+namespace {
+
+// The argument of SUM, MIN or MAX, as aggregates or over a window: of integers an integer in
+// SQLite (`sum` set for SUM, PostgreSQL's of which is a NUMERIC).
+const Expression* integer_keeping_aggregate(const Expression& e, bool& sum) {
+  const Expression* call = e.kind() == Kind::WindowFunction ? e.as<WindowFunction>().this_.get() : &e;
+  if (!call) return nullptr;
+  sum = call->kind() == Kind::Sum;
+  if (!sum && call->kind() != Kind::Min && call->kind() != Kind::Max) return nullptr;
+  return call->as<AggFunc>().this_.get();
+}
+
+// The value under parentheses, negation and SUM, MIN and MAX.
+const Expression* under_aggregates(const Expression& start, bool& sum) {
   const Expression* e = wrapped_value(&start, false);
+  sum = false;
+  for (bool summed = false; const Expression* argument = integer_keeping_aggregate(*e, summed);) {
+    sum |= summed;
+    e = wrapped_value(argument, false);
+  }
+  return e;
+}
+
+}  // namespace
+
+bool sqlite_integer_sum(const Expression& start) {
+  bool sum = false;
+  const Expression* e = under_aggregates(start, sum);
+  return sum && numeric_class_of(*e) == C::Integer;
+}
+
+const Expression* sqlite_integer_rounding(const Expression& start, bool& integer) {
+  bool sum = false;
+  const Expression* e = under_aggregates(start, sum);
   bool sign = false;
   const Expression* argument = rounding_argument(*e, sign);
   if (!argument) return nullptr;
   const C k = sign ? C::Integer : numeric_class_of(*argument);
   integer = k == C::Integer;
-  return k == C::Integer || k == C::Unknown ? e : nullptr;
+  return k == C::Integer || k == C::Unknown ? &start : nullptr;
 }
 
 namespace {

@@ -66,8 +66,12 @@ bool postgres_never_integer(const ast::Expression& expression);
 
 // A call that gives an integer in SQLite where PostgreSQL's gives a double: SIGN of any number,
 // FLOOR, CEIL and TRUNC of an integer (`integer` is set) or of a value of unknown type (it is
-// not). The value under parentheses and negation.
+// not), and SUM, MIN or MAX of such a call. The value under parentheses and negation.
 const ast::Expression* sqlite_integer_rounding(const ast::Expression& expression, bool& integer);
+
+// A SUM of integers (as an aggregate or over a window, or MIN or MAX of one): an integer in
+// SQLite, which PostgreSQL gives as a NUMERIC and divides exactly.
+bool sqlite_integer_sum(const ast::Expression& expression);
 
 // A choice (CASE, COALESCE, LAG with its default, ...) between a value SQLite holds as a REAL
 // and one that may be an integer, or of FLOOR, CEIL, TRUNC or SIGN that SQLite may give as an

@@ -131,6 +131,11 @@ CASES = [
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
+    # SQLite's LOG divides LN(x) by LN(10), an ulp short of 6 for 1000000; DuckDB's is exact. And
+    # SQLite's SUM of CEIL of an integer is an integer, divided as one (PostgreSQL's is a double).
+    ("sqlite", "SELECT FLOOR(LOG(1000000)), TRUNC(LOG(1000000000000001.0)), SUM(CEIL(3)) / 4 FROM e", [(5, 14, 4)]),
+    ("duckdb", "SELECT FLOOR(LOG(1000000)), FLOOR(LOG(0.1)), TRUNC(LOG(1000000000000001.0)) FROM e WHERE id = 1",
+     [(6, -1, 15)]),
     # MySQL's 2.5E0 is a double, whose ABS and SUM are doubles: their tie goes to the even one.
     ("mysql", "SELECT id, ROUND(ABS(f * 1e0)), ROUND(ABS(2.5e0)) FROM e ORDER BY id",
      by_id([2, 2, 0, 2, 0, 0], [2] * 6)),
@@ -317,6 +322,7 @@ REFUSED = {
                                              **noted(_ROUND_PLACES, "postgres")},
     _case("duckdb", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("sqlite", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "mysql")},
+    _case("sqlite", "SUM(CEIL(3)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("sqlite", "ROUND(f / 2, 1)"): {
         "mysql": f"Unsupported: {_ROUND_PLACES}; integer division of values of unknown type is not supported in mysql"},
     _case("postgres", "SIGN(amt) / 4"): {**noted("integer division of values of unknown type", "mysql"),

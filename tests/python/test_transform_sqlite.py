@@ -8,8 +8,10 @@ SQLITE = [
     ("postgres", "SELECT LEFT(s, -2), RIGHT(s, -2), LEFT(s, 2)",
      "SELECT SUBSTRING(s, 1, LENGTH(s) - 2), SUBSTRING(s, 3), SUBSTRING(s, 1, 2)"),
     # GREATEST skips NULLs in PostgreSQL; SQLite's TRIM takes off any of a set of characters.
-    ("postgres", "SELECT GREATEST(a, NULL), BTRIM(s, 'xy'), LOG(x)",
-     "SELECT MAX(COALESCE(a, NULL), COALESCE(NULL, a)), TRIM(s, 'xy'), LOG(x)"),
+    ("postgres", "SELECT GREATEST(a, NULL), BTRIM(s, 'xy')", "SELECT MAX(COALESCE(a, NULL), COALESCE(NULL, a)), TRIM(s, 'xy')"),
+    # SQLite's LOG divides LN(x) by LN(10), an ulp short at times (LOG(1000000) is
+    # 5.999999999999999): one Newton step from it lands on the nearest double.
+    ("postgres", "SELECT LOG(x)", "SELECT (LOG(x) + (x - POWER(10, LOG(x))) / (x * LN(10)))"),
     ("tsql", "SELECT LEN(s), DATALENGTH('ab '), LOG(x)", "SELECT LENGTH(RTRIM(s)), LENGTH(CAST('ab ' AS BLOB)), LN(x)"),
     # Calls SQLite lacks, spelled with those it has.
     ("postgres", "SELECT ASCII(s), REPEAT(s, 3), LEFT(s, 2), RIGHT(s, 2)",

@@ -301,6 +301,10 @@ Rewrite integer_rounding_quotient(ExprPtr node, const Ctx& context) {
                                             "divided by its own type,");
           !noted)
         return std::unexpected(std::move(noted.error()));
+    if (*operand && sqlite_integer_sum(**operand)) {
+      *operand = make_cast(std::move(*operand), DataType{DataType::BigInt{}});
+      continue;
+    }
     bool integer = false;
     if (!*operand || !sqlite_integer_rounding(**operand, integer)) continue;
     if (!integer) {
