@@ -10,14 +10,16 @@ from transpiled import check, target_name
 CALLS = "SELECT TIME(d), JULIANDAY(d) FROM t"
 
 WRITTEN = [
+    # SQLite divides its whole milliseconds by 86400000.0: the same steps give the same double.
     ("sqlite", "postgres", CALLS,
-     "SELECT TO_CHAR(CAST(d AS TIME), 'HH24:MI:SS'), EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 "
-     "FROM t"),
+     "SELECT TO_CHAR(CAST(d AS TIME), 'HH24:MI:SS'), "
+     "CAST(EXTRACT(EPOCH FROM CAST(d AS TIMESTAMP)) * 1000 + 210866760000000 AS DOUBLE PRECISION) / 86400000 FROM t"),
     # MySQL's day number, TO_DAYS, starts 1721059.5 days later; the seconds divide as a double.
     ("sqlite", "mysql", CALLS,
      "SELECT TIME_FORMAT(d, '%H:%i:%s'), TO_DAYS(d) + TIME_TO_SEC(TIME(d)) / 86400E0 + 1721059.5 FROM t"),
     ("sqlite", "duckdb", CALLS,
-     "SELECT STRFTIME(CAST('1970-01-01' AS DATE) + CAST(d AS TIME), '%H:%M:%S'), EPOCH(CAST(d AS TIMESTAMP)) / 86400 + 2440587.5 FROM t"),
+     "SELECT STRFTIME(CAST('1970-01-01' AS DATE) + CAST(d AS TIME), '%H:%M:%S'), "
+     "CAST(EPOCH_MS(CAST(d AS TIMESTAMP)) + 210866760000000 AS DOUBLE) / 86400000 FROM t"),
     # 'now' (in UTC) and modifiers are noted.
     ("sqlite", "postgres", "SELECT TIME('now')",
      "!Unsupported: SQLite's TIME of 'now' or with modifiers is not supported in postgresql", "raise"),

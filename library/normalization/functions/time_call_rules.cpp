@@ -934,20 +934,23 @@ Result<ExprPtr> sqlite_time_of_day(Call& c) {
   });
 }
 // JULIANDAY counts days from noon of 4714 BC (proleptic Gregorian), the fraction of the day
-// included: 1970-01-01 is day 2440587.5.
-ExprPtr julian_of_epoch_seconds(ExprPtr seconds) {
-  return bin(Kind::Add, bin(Kind::Div, std::move(seconds), num(86400)), num_text("2440587.5"));
+// included: SQLite divides its whole milliseconds since then by 86400000.0, a double, and
+// 1970-01-01 is 210866760000000 of them. The same steps give the same double, so that the
+// difference of two carries SQLite's rounding.
+ExprPtr julian_of_epoch_milliseconds(ExprPtr milliseconds) {
+  ExprPtr since = bin(Kind::Add, std::move(milliseconds), num_text("210866760000000"));
+  return bin(Kind::Div, make_cast(std::move(since), DataType{DataType::Double{}}), num(86400000));
 }
 Result<ExprPtr> julianday_postgres(Call& c) {
   return sqlite_value_call(c, [](ExprPtr x) {
     ExtractFunc epoch;
     epoch.field = DateTimeField{DateTimeField::Epoch{}};
     epoch.this_ = as_timestamp(std::move(x));
-    return julian_of_epoch_seconds(make_node(Kind::Extract, std::move(epoch)));
+    return julian_of_epoch_milliseconds(bin(Kind::Mul, make_node(Kind::Extract, std::move(epoch)), num(1000)));
   });
 }
 Result<ExprPtr> julianday_duckdb(Call& c) {
-  return sqlite_value_call(c, [](ExprPtr x) { return julian_of_epoch_seconds(fn("EPOCH", as_timestamp(std::move(x)))); });
+  return sqlite_value_call(c, [](ExprPtr x) { return julian_of_epoch_milliseconds(fn("EPOCH_MS", as_timestamp(std::move(x)))); });
 }
 // MySQL's day number (TO_DAYS) is 1721059.5 days behind; the seconds of the day divided as a double.
 Result<ExprPtr> julianday_mysql(Call& c) {
