@@ -102,7 +102,7 @@ bool may_be_integer(const Expression& operand, D target, NumericClassMemo* memo)
 
 bool sqlite_integer_rounded(const Expression& operand) {
   bool integer = false;
-  return sqlite_integer_rounding(operand, integer) != nullptr;
+  return sqlite_integer_rounding(operand, integer) != nullptr || sqlite_integer_sum(operand);
 }
 
 bool may_divide_integers(const BinaryOp& d, const Pair& p) {
