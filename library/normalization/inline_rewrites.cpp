@@ -505,15 +505,20 @@ bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
 
 // SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0): an
 // operand not known to be an integer is cut, which leaves an integer as it is (a column of no
-// known type may hold a REAL); a text is left to the rules of texts read as numbers.
+// known type may hold a REAL); a text is left to the rules of texts read as numbers. The
+// remainder of an operand known to hold a REAL is a REAL (1e15 % 3 / 7 divides as doubles).
 bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
   auto& op = node->as<BinaryOp>();
+  bool real = false;
   for (ExprPtr* operand : {&op.left, &op.right}) {
     // A text is left to the rules of texts read as numbers; NULL needs no cut.
     if (!*operand || string_kind_literal_text(**operand) || (*operand)->kind() == Kind::Null) continue;
-    if (numeric_class_of(**operand) == NumericClass::Integer) continue;
+    const NumericClass kind = numeric_class_of(**operand);
+    if (kind == NumericClass::Integer) continue;
+    real = real || kind == NumericClass::Float || kind == NumericClass::Decimal;
     if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(**operand), context.target)) *operand = std::move(cut);
   }
+  if (real) node = make_cast(std::move(node), DataType{DataType::Double{}});
   return false;
 }
 
