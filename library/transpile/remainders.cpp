@@ -1,13 +1,16 @@
 #include "transpile/remainders.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/numeric_class.h"
@@ -67,10 +70,19 @@ constexpr KindSet kDoubleCalls{Kind::Power,     Kind::Sqrt,   Kind::Cbrt,   Kind
                                Kind::VarPop,    Kind::VarSamp};
 bool holds_double(const Expression& operand, D source) {
   if (normalization::numeric_class_of(operand) == NumericClass::Float) return true;
+  if (!kDoubleCallSources.contains(source)) return false;
   const Expression* value = without_parens(&operand);
   while (value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
-  return kDoubleCallSources.contains(source) &&
-         (kDoubleCalls.contains(value->kind()) || is_call_named_any(*value, {"POWER", "POW", "SQRT", "LN", "EXP"}));
+  if (kDoubleCalls.contains(value->kind()) || is_call_named_any(*value, {"POWER", "POW", "SQRT", "LN", "EXP"})) return true;
+  // Arithmetic over one, or a choice of one (FIRST_VALUE, MAX, COALESCE), is a double too.
+  return with_stack_growth([&] {
+    if (KindSet{Kind::Add, Kind::Sub, Kind::Mul}.contains(value->kind())) {
+      const auto& op = value->as<BinaryOp>();
+      return (op.left && holds_double(*op.left, source)) || (op.right && holds_double(*op.right, source));
+    }
+    const std::vector<const Expression*> chosen = chosen_values(*value);
+    return std::any_of(chosen.begin(), chosen.end(), [&](const Expression* v) { return holds_double(*v, source); });
+  });
 }
 
 DataType double_for(D target) {
