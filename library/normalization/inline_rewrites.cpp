@@ -527,9 +527,9 @@ bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext
 // subquery's value; arithmetic or a choice (NULLIF, CASE, LEAST, MIN) of one. Not a text, a NULL,
 // or a call that gives a whole number (FLOOR(x), LENGTH(s), COUNT(*)), whose % and MOD agree.
 bool may_hold_real(const Expression& x) {
-  static constexpr KindSet kHolders{Kind::Column, Kind::Sum,  Kind::Avg, Kind::WindowFunction, Kind::ModFunc, Kind::Log,
-                                    Kind::Ln,     Kind::Exp,  Kind::Abs, Kind::Sqrt,           Kind::Power,   Kind::Round,
-                                    Kind::Subquery};
+  static constexpr KindSet kHolders{Kind::Column, Kind::Sum,   Kind::Avg,  Kind::WindowFunction, Kind::ModFunc,
+                                    Kind::Log,    Kind::Ln,    Kind::Exp,  Kind::Abs,            Kind::Sqrt,
+                                    Kind::Power,  Kind::Round, Kind::Subquery};
   const Expression* value = without_parens(&x);
   while (value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
   const NumericClass known = numeric_class_of(*value);
@@ -559,7 +559,9 @@ bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
     const NumericClass kind = numeric_class_of(x);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
-  auto of_unknown_type = [](const Expression& x) { return numeric_class_of(x) == NumericClass::Unknown && may_hold_real(x); };
+  auto of_unknown_type = [](const Expression& x) {
+    return numeric_class_of(x) == NumericClass::Unknown && may_hold_real(x);
+  };
   const bool known = holds_fraction(*left) || holds_fraction(*right);
   if (known && call) return false;
   if (!known && (string_kind_literal_text(*left) || string_kind_literal_text(*right))) return false;

@@ -65,15 +65,16 @@ Operands operands_of(Expression& node) {
 // A call whose value is a double in these sources whatever its argument's type, where
 // PostgreSQL's of a NUMERIC is a NUMERIC (POWER(n, 2) % 3 keeps every digit there).
 constexpr DialectSet kDoubleCallSources = kMySqlFamily | DialectSet{D::DuckDB, D::SQLite};
-constexpr KindSet kDoubleCalls{Kind::Power,     Kind::Sqrt,   Kind::Cbrt,   Kind::Ln,     Kind::Log,
-                               Kind::Exp,       Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance,
-                               Kind::VarPop,    Kind::VarSamp};
+constexpr KindSet kDoubleCalls{Kind::Power,     Kind::Sqrt,       Kind::Cbrt,     Kind::Ln,     Kind::Log,
+                               Kind::Exp,       Kind::Stddev,     Kind::StddevPop, Kind::StddevSamp,
+                               Kind::Variance,  Kind::VarPop,     Kind::VarSamp};
 bool holds_double(const Expression& operand, D source) {
   if (normalization::numeric_class_of(operand) == NumericClass::Float) return true;
   if (!kDoubleCallSources.contains(source)) return false;
   const Expression* value = without_parens(&operand);
   while (value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
-  if (kDoubleCalls.contains(value->kind()) || is_call_named_any(*value, {"POWER", "POW", "SQRT", "LN", "EXP"})) return true;
+  if (kDoubleCalls.contains(value->kind()) || is_call_named_any(*value, {"POWER", "POW", "SQRT", "LN", "EXP"}))
+    return true;
   // Arithmetic over one, or a choice of one (FIRST_VALUE, MAX, COALESCE), is a double too.
   return with_stack_growth([&] {
     if (KindSet{Kind::Add, Kind::Sub, Kind::Mul}.contains(value->kind())) {
