@@ -62,13 +62,10 @@ _AS_TEXT = re.compile(r" AS (TEXT|CHAR|VARCHAR)\b|::text|CONCAT(_WS)?\(|\|\|", r
 _TRUTH_AS_TEXT = re.compile(r"(CAST\((b|BOOL_(OR|AND)\([^()]*\)) AS (TEXT|CHAR|VARCHAR)\)|\bb::text|"
                             r"CONCAT\([^()]*\b(b|BOOL_(OR|AND)\([^()]*\))\)|\|\| (b\b|BOOL_)|\b(b|BOOL_(OR|AND)\([^()]*\)) \|\|)",
                             re.IGNORECASE)
-<<<<<<< HEAD
 # A text of balanced parentheses two deep: COUNT(*), CAST(SIGN(i) AS INT).
 _NESTED = r"(?:[^()]|\((?:[^()]|\([^()]*\))*\))*?"
-=======
 # A remainder with a decimal literal in its dividend, or in MOD's divisor (MOD(i, NULLIF(0.05, 0))).
 _DECIMAL_REMAINDER = re.compile(r"(MOD\(|%)[^,)]*\d\.\d|MOD\([^()]*(\([^()]*)?\d\.\d")
->>>>>>> main
 _NUMBER = re.compile(r"[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?", re.IGNORECASE)
 
 
