@@ -186,7 +186,7 @@ TRUNCATION = [
      "SELECT DATETIME(DATE(d, '-6 days', 'weekday 1')), "
      "DATETIME(DATE(d, 'start of month', '-' || ((CAST(STRFTIME('%m', d) AS INTEGER) - 1) % 3) || ' months'))"),
     ("oracle", "sqlite", "SELECT TRUNC(d, 'MM'), TRUNC(d, 'YYYY'), TRUNC(x, 2)",
-     "SELECT STRFTIME('%Y-%m-01', d), STRFTIME('%Y-01-01', d), CAST(x * 100 AS INTEGER) / 100.0"),
+     "SELECT STRFTIME('%Y-%m-01', d), STRFTIME('%Y-01-01', d), TRUNC(x * 100) / 100.0"),
     ("duckdb", "sqlite", "SELECT DATE_TRUNC('millisecond', d)",
      "!Unsupported: truncation to MILLISECOND units is not supported in sqlite", "raise"),
     # Oracle's DAY model is the first day of the week its session sets.
@@ -199,9 +199,9 @@ TRUNCATION = [
     ("mysql", "postgres", "SELECT TRUNCATE(x, 2)", "SELECT TRUNC(CAST(x AS DECIMAL), 2)"),
     # Targets whose TRUNC takes no scale keep it through an integer cast of the scaled value.
     ("oracle", "spark", "SELECT TRUNC(x), TRUNC(x, 2)", "SELECT CAST(x AS BIGINT), CAST(x * 100 AS BIGINT) / 100.0"),
-    ("mysql", "sqlite", "SELECT TRUNCATE(x, 2), TRUNCATE(x, y)", "SELECT CAST(x * 100 AS INTEGER) / 100.0, TRUNCATE(x, y)"),
+    ("mysql", "sqlite", "SELECT TRUNCATE(x, 2), TRUNCATE(x, y)", "SELECT TRUNC(x * 100) / 100.0, TRUNCATE(x, y)"),
     # Places left of the point: divided, cast and multiplied back.
-    ("snowflake", "sqlite", "SELECT TRUNC(x, -2)", "SELECT CAST(x / 100 AS INTEGER) * 100"),
+    ("snowflake", "sqlite", "SELECT TRUNC(x, -2)", "SELECT TRUNC(x / 100) * 100"),
     ("mysql", "spark", "SELECT TRUNCATE(x + 1, -1)", "SELECT CAST((x + 1) / 10 AS BIGINT) * 10"),
     # Oracle's one-argument TRUNC cuts a known date or timestamp to its day; a value of unknown
     # type stays TRUNC (it may be a number).

@@ -31,7 +31,7 @@ SQLITE = [
     # TRUNC has no decimal places in SQLite: a literal count is spelled out, a computed one
     # stays as written rather than being dropped.
     ("generic", "SELECT TRUNC(x), TRUNC(x, 0), TRUNC(x, 2), TRUNC(x, n)",
-     "SELECT TRUNC(x), TRUNC(x), CAST(x * 100 AS INTEGER) / 100.0, TRUNC(x, n)"),
+     "SELECT TRUNC(x), TRUNC(x), TRUNC(x * 100) / 100.0, TRUNC(x, n)"),
     # INSTR has no start position: a start is kept through SUBSTRING.
     ("generic", "SELECT STRPOS(t, s), POSITION(s, t), CHARINDEX(s, t), CHARINDEX(s, t, 5)",
      "SELECT INSTR(t, s), INSTR(t, s), INSTR(t, s), "

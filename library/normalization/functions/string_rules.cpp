@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
@@ -737,19 +738,20 @@ bool has_scale(const Call& c) {
   auto k = literal_scale(c);
   return c.n() == 2 && !(k && *k == 0);
 }
-// Targets whose TRUNC takes no scale: x truncated at k places as an integer cast of x * 10^k
-// divided back (of x / 10^-k multiplied back, for places left of the point); a scale that is
-// not a literal cannot be written so.
-Result<ExprPtr> truncate_at_scale(Call& c, DataType integer) {
+// Targets whose TRUNC takes no scale: x truncated at k places as the whole part of x * 10^k
+// divided back (of x / 10^-k multiplied back, for places left of the point), an integer cast
+// of it (`integer`) or SQLite's TRUNC of it, whose cast to INTEGER stops at 2^63 where its TRUNC
+// keeps a double; a scale that is not a literal cannot be written so.
+Result<ExprPtr> truncate_at_scale(Call& c, std::optional<DataType> integer) {
   auto k = literal_scale(c);
   if (!k) return unkept(c.context, "TRUNC with a non-literal scale", std::move(c.node));
   const std::string factor = "1" + std::string(static_cast<std::size_t>(*k < 0 ? -*k : *k), '0');
+  auto whole = [&](ExprPtr v) { return integer ? cast_to(std::move(v), std::move(*integer)) : fn("TRUNC", std::move(v)); };
   ExprPtr x = parenthesized_arithmetic(c.take(1));
-  if (*k < 0) return bin(Kind::Mul, cast_to(bin(Kind::Div, std::move(x), num_text(factor)), std::move(integer)), num_text(factor));
-  ExprPtr scaled = cast_to(bin(Kind::Mul, std::move(x), num_text(factor)), std::move(integer));
-  return bin(Kind::Div, std::move(scaled), num_text(factor + ".0"));
+  if (*k < 0) return bin(Kind::Mul, whole(bin(Kind::Div, std::move(x), num_text(factor))), num_text(factor));
+  return bin(Kind::Div, whole(bin(Kind::Mul, std::move(x), num_text(factor))), num_text(factor + ".0"));
 }
-Result<ExprPtr> truncate_sqlite(Call& c) { return truncate_at_scale(c, DataType{DataType::Int{}}); }
+Result<ExprPtr> truncate_sqlite(Call& c) { return truncate_at_scale(c, std::nullopt); }
 Result<ExprPtr> truncate_spark(Call& c) { return truncate_at_scale(c, DataType{DataType::BigInt{}}); }
 Result<ExprPtr> trunc_as_bigint(Call& c) {
   return cast_to(c.n() == 0 ? num(0) : c.take(1), DataType{DataType::BigInt{}});
