@@ -139,6 +139,9 @@ CASES = [
     # MySQL's 2.5E0 is a double, whose ABS and SUM are doubles: their tie goes to the even one.
     ("mysql", "SELECT id, ROUND(ABS(f * 1e0)), ROUND(ABS(2.5e0)) FROM e ORDER BY id",
      by_id([2, 2, 0, 2, 0, 0], [2] * 6)),
+    # MySQL's POWER and SQRT are doubles of an exact number too (PostgreSQL's are NUMERICs).
+    ("mysql", "SELECT id, ROUND(SQRT(ABS(amt)) * 0 + 2.5), ROUND(POWER(amt, 2) + 0.25) FROM e ORDER BY id",
+     by_id([2] * 6, [6, 6, 0, 2, 0, 0])),
     # MySQL's TRUNCATE(x, 0) of a double is PostgreSQL's TRUNC(double), which takes no places.
     ("mysql", "SELECT id, ROUND(COALESCE(CAST(f AS DOUBLE), 0e0)), TRUNCATE(NULLIF(CAST(f AS DOUBLE), 0) / 2e0, 0) "
               "FROM e ORDER BY id", by_id(_EVEN, [1, -1, 0, 0, 0, 0])),

@@ -501,6 +501,27 @@ ExprPtr oracle_binary_float_round(ExprPtr node, ExprPtr& value, const Expression
 
 }  // namespace
 
+namespace {
+
+// MySQL's POWER, SQRT, EXP and logarithms give a double whatever their argument's type
+// (PostgreSQL's a NUMERIC of a NUMERIC): such a call, ABS, SUM or AVG of one, or arithmetic
+// with one.
+bool mysql_double_call(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  while (const Expression* argument = float_keeping_argument(*v)) v = without_parens(argument);
+  static constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod};
+  if (kArithmetic.contains(v->kind())) {
+    const auto& op = v->as<BinaryOp>();
+    return with_stack_growth([&] {
+      return (op.left && mysql_double_call(*op.left)) || (op.right && mysql_double_call(*op.right));
+    });
+  }
+  static constexpr KindSet kDoubles{Kind::Sqrt, Kind::Exp, Kind::Ln, Kind::Log};
+  return kDoubles.contains(v->kind()) || is_call_named_any(*v, {"POWER", "POW", "LOG10", "LOG2"});
+}
+
+}  // namespace
+
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
@@ -515,7 +536,7 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // PostgreSQL's ROUND to places takes only a NUMERIC, but its ROUND(x) takes a double as well.
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
-  if (!holds_source_float(value->get(), mysql)) {
+  if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value))) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});
