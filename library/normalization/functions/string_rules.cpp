@@ -181,12 +181,16 @@ Result<ExprPtr> newid_call(Call&) { return fn("NEWID"); }
 constexpr DialectSet kCodePointCharacterTargets{D::DuckDB, D::PostgreSQL, D::Snowflake, D::Trino,  D::Presto,
                                                 D::Athena, D::SQLite,     D::MySQL,     D::Oracle, D::BigQuery};
 // MySQL's CHAR(... USING utf32) of code points, cast to the connection's character set: a text
-// of utf32 compares by utf32's default collation, case-insensitive ('a' LIKE 'A%' is true).
+// of utf32 compares by utf32's default collation, case-insensitive ('a' LIKE 'A%' is true). It
+// is converted to utf8mb4 first: MariaDB's MAX of a utf32 text cast so in a grouped query is '?'.
 ExprPtr mysql_code_points(std::vector<ExprPtr> codes) {
   CharFunc utf32;
   utf32.args = std::move(codes);
   utf32.charset = "utf32";
-  return cast_to(make_node(Kind::CharFunc, std::move(utf32)), DataType{DataType::VarChar{}});
+  ConvertToCharset utf8;
+  utf8.this_ = make_node(Kind::CharFunc, std::move(utf32));
+  utf8.dest = identifier("utf8mb4");
+  return cast_to(make_node(Kind::ConvertToCharset, std::move(utf8)), DataType{DataType::VarChar{}});
 }
 ExprPtr code_point_character(D target, ExprPtr n) {
   switch (target) {
