@@ -70,16 +70,21 @@ _JSON_TYPE_COMPARED = re.compile(
     rf"|\b(?:LEAST|GREATEST|MIN|MAX|LOCATE|POSITION|INSTR)\((?:COALESCE\()?(?:'[^']*'(?:,| IN) )?{_JSON_TYPE_CALL}"
     rf"|GROUP_CONCAT\({_JSON_TYPE_CALL}[^;]*?\)\s*(?:NOT\s+)?LIKE", re.IGNORECASE)
 _JSON_TYPE_NAMES = re.compile(r"UNSIGNED INTEGER|OBJECT|ARRAY|STRING|NULL|INTEGER|DOUBLE|BOOLEAN")
+_LEADING_JSON_TYPE_NAME = re.compile(rf"^({_JSON_TYPE_NAMES.pattern})")
 
 
 def _json_type_names_dropped(found):
-    """Whether the rows agree once MySQL's JSON type names are taken out of the target's texts:
-    what MariaDB's CONCAT gives where a JSON_TYPE opens its arguments."""
+    """Whether the rows agree once MySQL's JSON type names are taken out of the target's texts
+    (every one, as of CONCATs joined, or the leading one): what MariaDB's CONCAT gives where a
+    JSON_TYPE opens its arguments."""
     if found.source_rows is None or found.target_rows is None:
         return False
-    dropped = [tuple(_JSON_TYPE_NAMES.sub("", v) if isinstance(v, str) else v for v in row) for row in found.target_rows]
-    normal = [comparison.normal_rows(side) for side in (found.source_rows, dropped)]
-    return compare.first_difference(normal[0], normal[1], query_shape.Shape(ordered=False)) is None
+    source = comparison.normal_rows(found.source_rows)
+    for names in (_JSON_TYPE_NAMES, _LEADING_JSON_TYPE_NAME):
+        dropped = [tuple(names.sub("", v) if isinstance(v, str) else v for v in row) for row in found.target_rows]
+        if compare.first_difference(source, comparison.normal_rows(dropped), query_shape.Shape(ordered=False)) is None:
+            return True
+    return False
 
 
 _NUMBER = re.compile(r"[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?", re.IGNORECASE)
