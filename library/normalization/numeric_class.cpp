@@ -1,5 +1,6 @@
 #include "normalization/numeric_class.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -294,7 +295,9 @@ bool postgres_never_integer(const Expression& start) {
         const auto& op = e->as<BinaryOp>();
         return (op.left && postgres_never_integer(*op.left)) || (op.right && postgres_never_integer(*op.right));
       }
-      default: return false;
+      // A choice of such a value (a CASE, LAST_VALUE, MIN ...) takes its type.
+      default:
+        return std::ranges::any_of(chosen_values(*e), [](const Expression* value) { return postgres_never_integer(*value); });
     }
   });
 }

@@ -60,7 +60,7 @@ NumericClass operand_numeric_classes(const ast::Expression& left, const ast::Exp
 
 // PostgreSQL's FLOOR, CEIL, ROUND, TRUNC and SIGN give a double or a numeric, never an integer
 // (FLOOR(7) / 2 is 3.5), where the other dialects' keep an integer argument's type: such a call,
-// or + - * % over one.
+// + - * % over one, or a choice of one (a CASE, LAST_VALUE, MIN, ...).
 bool postgres_never_integer(const ast::Expression& expression);
 
 // A call that gives an integer in SQLite where PostgreSQL's gives a double: SIGN of any number,

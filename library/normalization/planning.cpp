@@ -115,11 +115,13 @@ bool stored_decimal(const Expression& operand, NumericClassMemo* memo) {
   return numeric_class_of(operand, memo) == NumericClass::Decimal && may_be_integer(operand, D::SQLite, memo);
 }
 
-// Decimals divide as fractions in every other dialect; SQLite divides those it holds as
-// integers whole. The divisor is classed first: in a chain a / b / c the dividend is the whole
-// chain before it.
+// A decimal divides as a fraction in every other dialect, by an integer too; SQLite divides
+// one it holds as an integer by an integer whole (CAST('1' AS DECIMAL) / 2 is 0). The divisor
+// is classed first: in a chain a / b / c the dividend is the whole chain before it.
 bool divides_sqlite_decimals(const BinaryOp& d, NumericClassMemo* memo) {
-  return d.left && d.right && stored_decimal(*d.right, memo) && stored_decimal(*d.left, memo);
+  if (!d.left || !d.right) return false;
+  if (stored_decimal(*d.right, memo)) return may_be_integer(*d.left, D::SQLite, memo);
+  return may_be_integer(*d.right, D::SQLite, memo) && stored_decimal(*d.left, memo);
 }
 
 // ---- calls by name ---------------------------------------------------------------------------
@@ -1278,7 +1280,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.source({D::BigQuery, D::Snowflake}) && p.t != p.s && kDivisionTargets.contains(p.t) &&
           may_divide_integers(d, p))
         return op(9);
-      if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
+      if (p.t == D::SQLite && p.s != D::SQLite && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
       // PostgreSQL's FLOOR(i) is a double, SQLite's an integer: each divides the other's way.
       if (p.s == D::PostgreSQL && p.t == D::SQLite && d.left && d.right &&
           (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))

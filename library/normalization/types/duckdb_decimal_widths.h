@@ -17,4 +17,10 @@ bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept;
 // keeps. Changed in place; false.
 bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);
 
+// DuckDB casts a number literal given as LAG's or LEAD's default to the value's type, rounding
+// its places away from zero (LAG(0.5, 1, 1.25) gives 1.3, LAG(n, 1, 0.5) of an integer 1): the
+// literal rounded so where the value's places are known; false where they are not and the
+// literal has a fraction, which may then read apart. Changed in place.
+bool lag_default_at_value_places(ast::Expression& call);
+
 }  // namespace trelvane::normalization::types

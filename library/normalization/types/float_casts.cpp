@@ -878,7 +878,7 @@ bool is_text_operand(const Expression& e) {
   constexpr KindSet kTextKinds{Kind::Concat, Kind::DPipe,   Kind::ConcatWs, Kind::Substring,         Kind::Upper,
                                Kind::Lower,  Kind::Trim,    Kind::Replace,  Kind::Left,              Kind::Right,
                                Kind::Lpad,   Kind::Rpad,    Kind::Reverse,  Kind::Initcap,           Kind::Repeat,
-                               Kind::TimeToStr, Kind::JsonExtractScalar};
+                               Kind::TimeToStr, Kind::JsonExtractScalar, Kind::JsonType};
   // Calls that give a text whatever their arguments, as the readers leave them.
   static constexpr std::string_view kTextCalls[] = {
       "STRFTIME", "DATE_FORMAT", "TO_CHAR", "REPLACE", "LTRIM",   "RTRIM",    "BTRIM",      "TRIM",
@@ -886,6 +886,9 @@ bool is_text_operand(const Expression& e) {
       "UPPER",    "LOWER",       "INITCAP", "CONCAT",  "CONCAT_WS", "SPLIT_PART", "TRANSLATE", "PRINTF",
       "CHR",      "MONTHNAME",   "DAYNAME", "JSON_UNQUOTE"};
   if (kTextKinds.contains(e.kind()) || transpile::string_literal_text(e)) return true;
+  // MIN and MAX of a text are that text (aggregates do not nest).
+  if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_)
+    return is_text_operand(*without_parens(e.as<AggFunc>().this_.get()));
   if (e.kind() == Kind::Function && e.as<Function>().qualified_name.empty() && is_call_named_any(e, kTextCalls)) return true;
   const DataType* type = is_cast_like(e) ? &e.as<Cast>().to : inferred_type_of(e);
   return type && transpile::is_character_type(*type);
