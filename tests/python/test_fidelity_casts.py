@@ -138,15 +138,15 @@ WRITTEN = [
      r"'^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) ELSE CAST(x AS BIGINT) END AS BIGINT)"),
     ("sqlite", "duckdb", "SELECT CAST(x AS INTEGER)",
      r"SELECT CAST(CASE WHEN TYPEOF(x) IN ('VARCHAR', 'JSON') THEN CAST(REGEXP_REPLACE(CAST(x AS TEXT), "
-     r"'^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) ELSE CAST(TRUNC(CAST(x AS DECIMAL(38, 19))) AS BIGINT) END "
-     r"AS BIGINT)"),
+     r"'^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) ELSE CAST(TRUNC(CAST(CAST(x AS TEXT) AS DECIMAL(38, 19))) "
+     r"AS BIGINT) END AS BIGINT)"),
     ("sqlite", "postgres", "SELECT CAST(x AS INTEGER)",
      r"SELECT CAST(CASE WHEN PG_TYPEOF(x) IN ('text', 'varchar', 'bpchar', 'json', 'jsonb') THEN "
      r"CAST(REGEXP_REPLACE(CAST(x AS TEXT), '^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) "
      r"ELSE CAST(TRUNC(CAST(CAST(x AS TEXT) AS DECIMAL)) AS BIGINT) END AS BIGINT)"),
-    # A value that may draw another value each time it is read is read once, as before.
-    ("sqlite", "postgres", "SELECT CAST((SELECT x FROM t) AS INTEGER)", "SELECT CAST(TRUNC((SELECT x FROM t)) AS BIGINT)"),
-    # DuckDB's TRUNC takes no text: there such a value's leading digits are noted.
+    # A value that may draw another value each time it is read is not written again: neither
+    # target's TRUNC takes a text, so such a value's leading digits are noted.
+    ("sqlite", "postgres", "SELECT CAST((SELECT x FROM t) AS INTEGER)", "!" + _LEADING_DIGITS_NOTE.format("postgresql")),
     ("sqlite", "duckdb", "SELECT CAST((SELECT x FROM t) AS INTEGER)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
     ("mysql", "sqlite", "SELECT CAST(x AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("sqlite")),
     ("mysql", "tsql", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
