@@ -172,6 +172,17 @@ bool true_quotient(C left, C right) {
 
 C tie_class(const Expression* e, DialectType reading, DialectType source);
 
+// MySQL's quotient reaches SQLite with its dividend cast to REAL (a cast MySQL's own never
+// spell, as a MySQL cast to a float is kept inside it): MySQL reads the dividend within.
+const Expression* dividend_as_read(const Expression* dividend, DialectType reading, DialectType source) {
+  const Expression* e = without_parens(dividend);
+  const DataType sqlite_real{DT::Float{std::nullopt, std::nullopt, true}};
+  if (reading != source || !kMySqlFamily.contains(source) || !e || e->kind() != Kind::Cast ||
+      !(e->as<Cast>().to == sqlite_real))
+    return dividend;
+  return e->as<Cast>().this_.get();
+}
+
 // The class of a value chosen among several: a float among numbers makes every engine's
 // choice a float (PostgreSQL's NUMERIC beside a double is the double), a text an unknown.
 C chosen_tie_class(const std::vector<const Expression*>& chosen, DialectType reading, DialectType source) {
@@ -220,7 +231,7 @@ C tie_class(const Expression* e, DialectType reading, DialectType source) {
       }
       case Kind::Div: {
         const auto& op = e->as<BinaryOp>();
-        const C left = tie_class(op.left.get(), reading, source);
+        const C left = tie_class(dividend_as_read(op.left.get(), reading, source), reading, source);
         const C right = tie_class(op.right.get(), reading, source);
         if (reading == D::DuckDB)
           return !DialectSet{D::PostgreSQL, D::SQLite}.contains(source) || true_quotient(left, right) ? C::Float

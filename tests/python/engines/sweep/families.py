@@ -117,7 +117,8 @@ KNOWN_LIMITS = [
            "MySQL rounds a quotient to four places more than the dividend (div_precision_increment's default); "
            "the translation rounds as that default does, whatever the server is set to (the test servers widen it)",
            lambda o: o.source == "mysql" and _rows_differ(o)
-           and re.search(r"ROUND\(CAST\(([^()]|\([^()]*\))* AS DECIMAL\) / NULLIF\([^()]*\), \d+\)", o.text or "")
+           and re.search(r"ROUND\(CAST\(([^()]|\(([^()]|\([^()]*\))*\))* AS DECIMAL\) / NULLIF\([^()]*\), \d+\)",
+                         o.text or "")
            is not None),
     Family("SQLite's JSON_EXTRACT and ->> values", "README",
            "SQLite's JSON extraction gives a JSON string as its text and a number as a number, the targets' "
