@@ -133,6 +133,10 @@ MARIADB_DEVIATIONS = [
                             text, re.IGNORECASE) is not None and re.search(r"\bGROUP BY\b", text, re.IGNORECASE) is not None,
      "MariaDB's NULLIF of two aggregates over groups gives NULL where they differ (NULLIF(COUNT(*), SUM(0)) is NULL; "
      "MySQL 8 gives the first)"),
+    (lambda text: re.search(r"\bCAST\(-?[\d.]+e[+-]?\d+ AS SIGNED\)\s*/", text, re.IGNORECASE) is not None
+     and re.search(r"\b(UNION|INTERSECT|EXCEPT)\b", text, re.IGNORECASE) is not None,
+     "MariaDB types a quotient of a double cast to SIGNED by the double's digits in a UNION, clipping "
+     "CAST(1e15 AS SIGNED) / 3 to 9999.999999999999 (alone it is 333333333333333.3333)"),
 ]
 
 
