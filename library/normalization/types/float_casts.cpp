@@ -261,14 +261,12 @@ bool float_cut_as_exact(const Cast& cast, DialectType source, DialectType target
          tie_class(cast.this_.get(), target, source) != C::Float;
 }
 
-// Back: an operand the target holds as a double (DuckDB's quotient or AVG, PostgreSQL's CEIL of
-// an integer) where the source's is exact, or of a type the text does not tell, taken for an
-// exact number's as into SQLite. DuckDB's ROUND takes the tie away from zero first, and
-// PostgreSQL's NUMERIC is exact; MySQL's ROUND of a double would not.
+// Back: an operand DuckDB holds as a double (its quotient, its AVG) where the source's is exact,
+// or of a type the text does not tell, taken for an exact number's as into SQLite. DuckDB's
+// ROUND takes the tie away from zero first.
 bool exact_cut_as_float(const Cast& cast, DialectType source, DialectType target) {
-  using D = DialectType;
-  if (!kEvenFloatCastTies.contains(source) || !DialectSet{D::DuckDB, D::PostgreSQL}.contains(target) ||
-      source == target || !is_integer_type(cast.to))
+  if (!kEvenFloatCastTies.contains(source) || target != DialectType::DuckDB || source == target ||
+      !is_integer_type(cast.to))
     return false;
   const C from = tie_class(cast.this_.get(), source, source);
   return (from == C::Decimal || from == C::Unknown) && tie_class(cast.this_.get(), target, source) == C::Float;
@@ -279,7 +277,6 @@ bool float_ties_round_to_even(const Cast& cast, DialectType source, DialectType 
   return kEvenFloatCastTies.contains(source) && kRoundsTiesAway.contains(target) &&
          tie_class(cast.this_.get(), source, source) == NumericClass::Float;
 }
-
 
 ExprPtr rounded(ExprPtr x) {
   RoundFunc round;
@@ -1087,8 +1084,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     return node;
   }
   if (exact_cut_as_float(cast, source, target)) {
-    cast.this_ = target == DialectType::DuckDB ? functions::fn("ROUND", std::move(cast.this_))
-                                               : make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
+    cast.this_ = functions::fn("ROUND", std::move(cast.this_));
     return node;
   }
   if (!is_fraction_cast_across_rounding(cast, source, target, node->kind() != Kind::Cast)) return node;
