@@ -302,6 +302,17 @@ bool postgres_never_integer(const Expression& start) {
   });
 }
 
+bool postgres_numeric_sum(const Expression& start, bool every_integer) {
+  const Expression* e = wrapped_value(&start, false);
+  if (e->kind() == Kind::Filter) e = e->as<Filter>().this_.get();
+  if (e && e->kind() == Kind::WindowFunction) e = e->as<WindowFunction>().this_.get();
+  if (!e || e->kind() != Kind::Sum || !e->as<AggFunc>().this_) return false;
+  const Expression* summed = without_parens(e->as<AggFunc>().this_.get());
+  if (!is_cast_like(*summed)) return false;
+  const DataType& type = summed->as<Cast>().to;
+  return every_integer ? numeric_class_of_type(type) == C::Integer : std::holds_alternative<DataType::BigInt>(type.v);
+}
+
 const Expression* sqlite_integer_rounding(const Expression& start, bool& integer) {
   const Expression* e = wrapped_value(&start, false);
   bool sign = false;

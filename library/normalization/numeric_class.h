@@ -63,6 +63,11 @@ NumericClass operand_numeric_classes(const ast::Expression& left, const ast::Exp
 // + - * % over one, or a choice of one (a CASE, LAST_VALUE, MIN, ...).
 bool postgres_never_integer(const ast::Expression& expression);
 
+// PostgreSQL's SUM of a BIGINT is a NUMERIC, whose quotient keeps its fraction: a SUM, filtered
+// or over a window too, of a cast to BIGINT, or with `every_integer` to any integer type (as
+// SQLite's INTEGER is written BIGINT there).
+bool postgres_numeric_sum(const ast::Expression& expression, bool every_integer);
+
 // A call that gives an integer in SQLite where PostgreSQL's gives a double: SIGN of any number,
 // FLOOR, CEIL and TRUNC of an integer (`integer` is set) or of a value of unknown type (it is
 // not). The value under parentheses and negation.

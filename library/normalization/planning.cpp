@@ -1281,13 +1281,15 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
           may_divide_integers(d, p))
         return op(9);
       if (p.t == D::SQLite && p.s != D::SQLite && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
-      // PostgreSQL's FLOOR(i) is a double, SQLite's an integer: each divides the other's way.
+      // PostgreSQL's FLOOR(i) is a double and its SUM of a BIGINT a NUMERIC, SQLite's an integer
+      // of both: each divides the other's way.
       if (p.s == D::PostgreSQL && p.t == D::SQLite && d.left && d.right &&
-          (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
+          (postgres_never_integer(*d.left) || postgres_never_integer(*d.right) ||
+           postgres_numeric_sum(*d.left, false) || postgres_numeric_sum(*d.right, false)))
         return op(9);
       if (p.s == D::SQLite && p.t == D::PostgreSQL && d.left && d.right &&
           (sqlite_integer_rounded(*d.left) || sqlite_integer_rounded(*d.right) || sqlite_mixed_choice(*d.left) ||
-           sqlite_mixed_choice(*d.right)))
+           sqlite_mixed_choice(*d.right) || postgres_numeric_sum(*d.left, true) || postgres_numeric_sum(*d.right, true)))
         return op(36);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }

@@ -74,6 +74,10 @@ CASES = [
     # 3.75 to 3.8, c's 0.125 to 0.1). The other engines keep every number's places.
     ("duckdb", "SELECT g, COALESCE(SUM(1.25), SUM(2.5)), CASE WHEN g = 'c' THEN 0.125 ELSE SUM(2.5) END "
                "FROM a GROUP BY g ORDER BY g", [("a", 3.8, 7.5), ("b", 2.5, 5.0), ("c", 1.3, 0.1)]),
+    # MIN and MAX keep their argument's places: 1.25 gives way beside the sum's one place.
+    ("duckdb", "SELECT g, COALESCE(MIN(1.25), SUM(CAST(k AS DECIMAL(12, 1)))), "
+               "COALESCE(MAX(CASE WHEN g = 'c' THEN 0.125 END), SUM(2.5)) FROM a GROUP BY g ORDER BY g",
+     [("a", 1.3, 7.5), ("b", 1.3, 5.0), ("c", 1.3, 0.1)]),
     ("postgres", "SELECT g, COALESCE(SUM(CASE WHEN k > 2 THEN 2.5 END), 0.05), GREATEST(SUM(2.5), 0.125) "
                  "FROM a GROUP BY g ORDER BY g", [("a", 0.05, 7.5), ("b", 5.0, 5.0), ("c", 0.05, 2.5)]),
 

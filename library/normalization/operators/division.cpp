@@ -302,6 +302,10 @@ Rewrite integer_rounding_quotient(ExprPtr node, const Ctx& context) {
           !noted)
         return std::unexpected(std::move(noted.error()));
     bool integer = false;
+    if (*operand && postgres_numeric_sum(**operand, true)) {
+      *operand = make_cast(std::move(*operand), DataType{DataType::BigInt{}});
+      continue;
+    }
     if (!*operand || !sqlite_integer_rounding(**operand, integer)) continue;
     if (!integer) {
       if (auto noted = note_unkept(context, "a quotient of SQLite's FLOOR, CEIL or TRUNC of a value of unknown type "

@@ -114,6 +114,8 @@ std::optional<Places> places_of(const Expression* e) {
     default: break;
   }
   if (const Expression* sum = sum_of(*e)) return sum_places(*sum);
+  // MIN and MAX pick one of their argument's values, of its type.
+  if (e->kind() == Kind::Min || e->kind() == Kind::Max) return places_of(e->as<AggFunc>().this_.get());
   if (combines(*e)) {
     auto items = operands(const_cast<Expression&>(*e));
     auto together = combined(items);

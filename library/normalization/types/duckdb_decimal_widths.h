@@ -12,7 +12,7 @@ namespace trelvane::normalization::types {
 // Whether a CASE, COALESCE, GREATEST or LEAST of exact numbers may read apart between the two.
 bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept;
 // The node, where every operand's DECIMAL type is known from its text (number literals, casts
-// to DECIMAL, SUMs of those) and DuckDB gives away places: out of DuckDB each operand of more
+// to DECIMAL, SUMs, MINs and MAXs of those) and DuckDB gives away places: out of DuckDB each operand of more
 // places rounded to DuckDB's; into DuckDB each 38-digit operand cast to the places the source
 // keeps. Changed in place; false.
 bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);

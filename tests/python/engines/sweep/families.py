@@ -54,8 +54,9 @@ _BARE_DATE_STEP = re.compile(r"(?<![\w.'])(d|(MIN|MAX)\(d\)( FILTER \([^()]*\))?
                              r"(\(?-?\d|d\b|(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(d\b)|[-+]\s*d\b(?!\w)",
                              re.IGNORECASE)
 # A value made text: a cast to a text type, a concatenation.
-# A cast to an integer of the double or decimal column, or of a call giving one of its values.
-_CAST_OF_COLUMN = re.compile(r"CAST\(((LAG|LEAD|MIN|MAX|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?(f|n)\b[^;]*? AS "
+# A cast to an integer of the double or decimal column, or of a value computed from it (a call
+# giving one of its values, its SUM, AVG or ABS, arithmetic with it).
+_CAST_OF_COLUMN = re.compile(r"CAST\(((?! AS )[^;])*?(?<![\w.'])(f|n)\b((?! AS )[^;])*? AS "
                              r"(BIGINT|INTEGER|SIGNED)\)|\b(f|n)::(bigint|int)", re.IGNORECASE)
 _AS_TEXT = re.compile(r" AS (TEXT|CHAR|VARCHAR)\b|::text|CONCAT(_WS)?\(|\|\|", re.IGNORECASE)
 # A truth value made text: a column of them, or an aggregate of them, cast or joined.
@@ -149,7 +150,9 @@ KNOWN_LIMITS = [
            "MySQL rounds a quotient to four places more than the dividend (div_precision_increment's default); "
            "the translation rounds as that default does, whatever the server is set to (the test servers widen it)",
            lambda o: o.source == "mysql" and _rows_differ(o)
-           and re.search(r"ROUND\(CAST\([^()]* AS DECIMAL\) / NULLIF\([^()]*\), \d+\)", o.text or "") is not None),
+           and re.search(r"ROUND\(CAST\(([^()]|\(([^()]|\([^()]*\))*\))* AS DECIMAL\) / NULLIF\([^()]*\), \d+\)",
+                         o.text or "")
+           is not None),
     Family("SQLite's JSON_EXTRACT and ->> values", "README",
            "SQLite's JSON extraction gives a JSON string as its text and a number as a number, the targets' "
            "their JSON or text",
@@ -160,10 +163,12 @@ KNOWN_LIMITS = [
            lambda o: o.source in NO_DATE_ARITHMETIC and o.target in ("postgres", "duckdb") and _rejected(o)
            and re.search(r"invalid input syntax for type (integer|bigint)|Could not convert string", o.detail)
            is not None),
-    Family("a cast to an integer of a column holding a double, into SQLite", "README",
+    Family("a cast to an integer of a column holding a double, into SQLite and DuckDB", "README",
            "DuckDB, PostgreSQL and MySQL cast a double's tie to the even integer and a decimal's away from zero; "
-           "into SQLite a column of no stated type, or a call giving its values (LAG, MIN), is rounded as a decimal",
-           lambda o: o.target == "sqlite" and _rows_differ(o) and _CAST_OF_COLUMN.search(o.sql) is not None),
+           "into SQLite a column of no stated type, or a value computed from it (LAG, MIN, SUM, ABS), is rounded as "
+           "a decimal, and so into DuckDB is a quotient or AVG of it, which DuckDB holds as a double",
+           lambda o: (o.target == "sqlite" or (o.target == "duckdb" and o.source in ("mysql", "postgres")))
+           and _rows_differ(o) and _CAST_OF_COLUMN.search(o.sql) is not None),
     Family("a remainder of a column holding a double, into PostgreSQL", "README",
            "PostgreSQL's % and MOD take integers and numerics only: a column holding a double fails there",
            lambda o: o.target == "postgres" and _rejected(o)
