@@ -301,6 +301,7 @@ std::vector<const Expression*> chosen_values(const Expression& e) {
           add(value->as<LeadLagFunc>().this_);
           add(value->as<LeadLagFunc>().default_);
           break;
+        case Kind::Min: case Kind::Max: case Kind::AnyValue: add(value->as<AggFunc>().this_); break;
         default: break;
       }
       break;

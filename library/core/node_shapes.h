@@ -136,7 +136,7 @@ bool may_draw_another_value(const ast::Expression& node);
 bool json_value_reads_again_alike(const ast::Expression& value);
 // The values a conditional chooses among (COALESCE's, IFNULL's and NVL's arguments, a CASE's
 // results, IF's two values, NULLIF's first, GREATEST's and LEAST's), an aggregate picks one of (MIN's, MAX's and
-// ANY_VALUE's argument) and a window takes from another row (FIRST_VALUE's, LAG's and its
+// ANY_VALUE's argument, over a window too) and a window takes from another row (FIRST_VALUE's, LAG's and its
 // default), each of the expression's own type; nothing for another expression.
 std::vector<const ast::Expression*> chosen_values(const ast::Expression& e);
 

@@ -653,14 +653,16 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool into_sqlite_from_another(const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; }
 // DuckDB casts the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
-// DECIMAL(2, 1) is 1.3), where the others take the type both share: a default of another
-// expression than NULL or a literal is noted between DuckDB and the others.
-bool duckdb_default_type_noted(ExprPtr& node, const NormalizationContext&) {
+// DECIMAL(2, 1) is 1.3), where the others take the type both share: out of DuckDB a number
+// literal is rounded to the value's places; a default of another expression than NULL or a
+// literal, or a literal of places that may be cut, is noted between DuckDB and the others.
+bool duckdb_default_type_noted(ExprPtr& node, const NormalizationContext& c) {
   const ExprPtr& fallback = node->as<LeadLagFunc>().default_;
   const Expression* value = fallback ? without_parens(fallback.get()) : nullptr;
   while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
-  if (value && value->kind() != Kind::Null && value->kind() != Kind::Literal)
-    dialects::note_unsupported("DuckDB's default of LAG and LEAD, taken at the value's type,");
+  const bool kept = !value || value->kind() == Kind::Null ||
+                    (value->kind() == Kind::Literal && (c.source != D::DuckDB || types::lag_default_at_value_places(*node)));
+  if (!kept) dialects::note_unsupported("DuckDB's default of LAG and LEAD, taken at the value's type,");
   return false;
 }
 // DuckDB's WEEKDAY is its DAYOFWEEK (Sunday 0), where MySQL's WEEKDAY counts from Monday.

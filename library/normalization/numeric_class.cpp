@@ -1,5 +1,6 @@
 #include "normalization/numeric_class.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -288,9 +289,6 @@ bool postgres_never_integer(const Expression& start) {
     if (rounding_argument(*e, sign) || e->kind() == Kind::Round || is_function_named(*e, "ROUND")) return true;
     // EXTRACT gives a NUMERIC, DATE_PART a double.
     if (e->kind() == Kind::Extract || is_function_named(*e, "DATE_PART")) return true;
-    // A choice (NULLIF, COALESCE, LAG, MIN, ...) takes the type of the values it chooses among.
-    for (const Expression* value : chosen_values(*e))
-      if (postgres_never_integer(*value)) return true;
     switch (e->kind()) {
       case Kind::Add:
       case Kind::Sub:
@@ -299,45 +297,44 @@ bool postgres_never_integer(const Expression& start) {
         const auto& op = e->as<BinaryOp>();
         return (op.left && postgres_never_integer(*op.left)) || (op.right && postgres_never_integer(*op.right));
       }
-      default: return false;
+      // A choice of such a value (a CASE, LAST_VALUE, MIN ...) takes its type.
+      default:
+        return std::ranges::any_of(chosen_values(*e), [](const Expression* value) { return postgres_never_integer(*value); });
     }
   });
+}
+
+bool postgres_numeric_sum(const Expression& start, bool every_integer) {
+  const Expression* e = wrapped_value(&start, false);
+  if (e->kind() == Kind::Filter) e = e->as<Filter>().this_.get();
+  if (e && e->kind() == Kind::WindowFunction) e = e->as<WindowFunction>().this_.get();
+  if (!e || e->kind() != Kind::Sum || !e->as<AggFunc>().this_) return false;
+  const Expression* summed = without_parens(e->as<AggFunc>().this_.get());
+  if (every_integer) return numeric_class_of(*summed) == C::Integer;
+  return is_cast_like(*summed) && std::holds_alternative<DataType::BigInt>(summed->as<Cast>().to.v);
 }
 
 namespace {
 
 // The argument of SUM, MIN or MAX, as aggregates or over a window: of integers an integer in
-// SQLite (`sum` set for SUM, PostgreSQL's of which is a NUMERIC).
-const Expression* integer_keeping_aggregate(const Expression& e, bool& sum) {
+// SQLite.
+const Expression* integer_keeping_aggregate(const Expression& e) {
   const Expression* call = e.kind() == Kind::WindowFunction ? e.as<WindowFunction>().this_.get() : &e;
-  if (!call) return nullptr;
-  sum = call->kind() == Kind::Sum;
-  if (!sum && call->kind() != Kind::Min && call->kind() != Kind::Max) return nullptr;
+  if (!call || (call->kind() != Kind::Sum && call->kind() != Kind::Min && call->kind() != Kind::Max)) return nullptr;
   return call->as<AggFunc>().this_.get();
 }
 
 // The value under parentheses, negation and SUM, MIN and MAX.
-const Expression* under_aggregates(const Expression& start, bool& sum) {
+const Expression* under_aggregates(const Expression& start) {
   const Expression* e = wrapped_value(&start, false);
-  sum = false;
-  for (bool summed = false; const Expression* argument = integer_keeping_aggregate(*e, summed);) {
-    sum |= summed;
-    e = wrapped_value(argument, false);
-  }
+  while (const Expression* argument = integer_keeping_aggregate(*e)) e = wrapped_value(argument, false);
   return e;
 }
 
 }  // namespace
 
-bool sqlite_integer_sum(const Expression& start) {
-  bool sum = false;
-  const Expression* e = under_aggregates(start, sum);
-  return sum && numeric_class_of(*e) == C::Integer;
-}
-
 const Expression* sqlite_integer_rounding(const Expression& start, bool& integer) {
-  bool sum = false;
-  const Expression* e = under_aggregates(start, sum);
+  const Expression* e = under_aggregates(start);
   bool sign = false;
   const Expression* argument = rounding_argument(*e, sign);
   if (!argument) return nullptr;

@@ -60,18 +60,19 @@ NumericClass operand_numeric_classes(const ast::Expression& left, const ast::Exp
 
 // PostgreSQL's FLOOR, CEIL, ROUND, TRUNC and SIGN give a double or a numeric, never an integer
 // (FLOOR(7) / 2 is 3.5), where the other dialects' keep an integer argument's type, and so do
-// its EXTRACT and DATE_PART: such a call, a choice among values one of which is one, or + - * %
-// over one.
+// its EXTRACT and DATE_PART: such a call, + - * % over one, or a choice of one (a CASE,
+// LAST_VALUE, MIN, ...).
 bool postgres_never_integer(const ast::Expression& expression);
+
+// PostgreSQL's SUM of a BIGINT is a NUMERIC, whose quotient keeps its fraction: a SUM, filtered
+// or over a window too, of a cast to BIGINT, or with `every_integer` of any integer value (as
+// SQLite's INTEGER is written BIGINT there, and its SUM of integers is an integer).
+bool postgres_numeric_sum(const ast::Expression& expression, bool every_integer);
 
 // A call that gives an integer in SQLite where PostgreSQL's gives a double: SIGN of any number,
 // FLOOR, CEIL and TRUNC of an integer (`integer` is set) or of a value of unknown type (it is
 // not), and SUM, MIN or MAX of such a call. The value under parentheses and negation.
 const ast::Expression* sqlite_integer_rounding(const ast::Expression& expression, bool& integer);
-
-// A SUM of integers (as an aggregate or over a window, or MIN or MAX of one): an integer in
-// SQLite, which PostgreSQL gives as a NUMERIC and divides exactly.
-bool sqlite_integer_sum(const ast::Expression& expression);
 
 // A choice (CASE, COALESCE, LAG with its default, ...) between a value SQLite holds as a REAL
 // and one that may be an integer, or of FLOOR, CEIL, TRUNC or SIGN that SQLite may give as an

@@ -102,7 +102,7 @@ bool may_be_integer(const Expression& operand, D target, NumericClassMemo* memo)
 
 bool sqlite_integer_rounded(const Expression& operand) {
   bool integer = false;
-  return sqlite_integer_rounding(operand, integer) != nullptr || sqlite_integer_sum(operand);
+  return sqlite_integer_rounding(operand, integer) != nullptr;
 }
 
 bool may_divide_integers(const BinaryOp& d, const Pair& p) {
@@ -115,11 +115,13 @@ bool stored_decimal(const Expression& operand, NumericClassMemo* memo) {
   return numeric_class_of(operand, memo) == NumericClass::Decimal && may_be_integer(operand, D::SQLite, memo);
 }
 
-// Decimals divide as fractions in every other dialect; SQLite divides those it holds as
-// integers whole. The divisor is classed first: in a chain a / b / c the dividend is the whole
-// chain before it.
+// A decimal divides as a fraction in every other dialect, by an integer too; SQLite divides
+// one it holds as an integer by an integer whole (CAST('1' AS DECIMAL) / 2 is 0). The divisor
+// is classed first: in a chain a / b / c the dividend is the whole chain before it.
 bool divides_sqlite_decimals(const BinaryOp& d, NumericClassMemo* memo) {
-  return d.left && d.right && stored_decimal(*d.right, memo) && stored_decimal(*d.left, memo);
+  if (!d.left || !d.right) return false;
+  if (stored_decimal(*d.right, memo)) return may_be_integer(*d.left, D::SQLite, memo);
+  return may_be_integer(*d.right, D::SQLite, memo) && stored_decimal(*d.left, memo);
 }
 
 // ---- calls by name ---------------------------------------------------------------------------
@@ -1278,14 +1280,16 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.source({D::BigQuery, D::Snowflake}) && p.t != p.s && kDivisionTargets.contains(p.t) &&
           may_divide_integers(d, p))
         return op(9);
-      if (p.t == D::SQLite && p.s != D::SQLite && !guarded && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
-      // PostgreSQL's FLOOR(i) is a double, SQLite's an integer: each divides the other's way.
+      if (p.t == D::SQLite && p.s != D::SQLite && divides_sqlite_decimals(d, p.numeric_classes)) return op(9);
+      // PostgreSQL's FLOOR(i) is a double and its SUM of a BIGINT a NUMERIC, SQLite's an integer
+      // of both: each divides the other's way.
       if (p.s == D::PostgreSQL && p.t == D::SQLite && d.left && d.right &&
-          (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
+          (postgres_never_integer(*d.left) || postgres_never_integer(*d.right) ||
+           postgres_numeric_sum(*d.left, false) || postgres_numeric_sum(*d.right, false)))
         return op(9);
       if (p.s == D::SQLite && p.t == D::PostgreSQL && d.left && d.right &&
           (sqlite_integer_rounded(*d.left) || sqlite_integer_rounded(*d.right) || sqlite_mixed_choice(*d.left) ||
-           sqlite_mixed_choice(*d.right)))
+           sqlite_mixed_choice(*d.right) || postgres_numeric_sum(*d.left, true) || postgres_numeric_sum(*d.right, true)))
         return op(36);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
@@ -302,24 +303,40 @@ constexpr UnitSeconds kFixedUnitSeconds[] = {
     {IntervalUnit::Minute, "60"},   {IntervalUnit::Second, "1"},        {IntervalUnit::Millisecond, "0.001"},
     {IntervalUnit::Microsecond, "0.000001"},
 };
+Expression* inside_parens(Expression* x) {
+  while (x && x->kind() == Kind::Paren && x->as<Paren>().this_) x = x->as<Paren>().this_.get();
+  return x;
+}
 }  // namespace
 
 ExprPtr stepped_difference_seconds(ExprPtr& value, const std::function<ExprPtr(ExprPtr)>& seconds_of) {
-  Expression* x = value.get();
-  while (x->kind() == Kind::Paren && x->as<Paren>().this_) x = x->as<Paren>().this_.get();
-  if (x->kind() != Kind::Add && x->kind() != Kind::Sub) return nullptr;
-  auto& step = x->as<BinaryOp>();
-  if (!step.left || !step.right || !moment_difference(*step.left)) return nullptr;
-  auto count = interval_value_and_unit(*step.right);
-  const auto* row = count ? std::ranges::find_if(kFixedUnitSeconds, [&](const UnitSeconds& r) { return r.unit == count->second; })
-                          : std::end(kFixedUnitSeconds);
-  // Months and years have no fixed count of seconds: the step cannot be added to the difference's.
-  if (row == std::end(kFixedUnitSeconds) || !is_integer_quantity(*count->first)) {
-    dialects::note_unsupported("the seconds of a difference of two moments stepped by an interval of months, years or a fraction,");
-    return nullptr;
+  // The steps down the chain's left side, outermost first, to the difference they step
+  // (a - b + INTERVAL '1 second' + INTERVAL '1 second'), walked without the native stack.
+  std::vector<Expression*> steps;
+  for (Expression* x = inside_parens(value.get()); x && (x->kind() == Kind::Add || x->kind() == Kind::Sub);
+       x = inside_parens(x->as<BinaryOp>().left.get())) {
+    const auto& step = x->as<BinaryOp>();
+    if (!step.left || !step.right) return nullptr;
+    steps.push_back(x);
+    if (moment_difference(*step.left)) break;
   }
-  ExprPtr seconds = make_binary(Kind::Mul, make_paren(std::move(count->first)), make_number_text(std::string(row->seconds)));
-  return make_paren(make_binary(x->kind(), seconds_of(std::move(step.left)), std::move(seconds)));
+  if (steps.empty() || !moment_difference(*steps.back()->as<BinaryOp>().left)) return nullptr;
+  std::vector<ExprPtr> step_seconds;
+  for (Expression* x : steps) {
+    auto count = interval_value_and_unit(*x->as<BinaryOp>().right);
+    const auto* row = count ? std::ranges::find_if(kFixedUnitSeconds, [&](const UnitSeconds& r) { return r.unit == count->second; })
+                            : std::end(kFixedUnitSeconds);
+    // Months and years have no fixed count of seconds: the step cannot be added to the difference's.
+    if (row == std::end(kFixedUnitSeconds) || !is_integer_quantity(*count->first)) {
+      dialects::note_unsupported("the seconds of a difference of two moments stepped by an interval of months, years or a fraction,");
+      return nullptr;
+    }
+    step_seconds.push_back(make_binary(Kind::Mul, make_paren(std::move(count->first)), make_number_text(std::string(row->seconds))));
+  }
+  ExprPtr seconds = seconds_of(std::move(steps.back()->as<BinaryOp>().left));
+  for (std::size_t i = steps.size(); i-- > 0;)
+    seconds = make_paren(make_binary(steps[i]->kind(), std::move(seconds), std::move(step_seconds[i])));
+  return seconds;
 }
 
 }  // namespace trelvane::normalization

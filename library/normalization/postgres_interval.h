@@ -63,10 +63,10 @@ struct IntervalAccumulator {
 // second, millisecond, microsecond, nanosecond. False on overflow or an unusable scale.
 bool accumulate_interval_amount(IntervalAccumulator& accumulator, ScaledDecimal amount, std::uint8_t unit);
 
-// The seconds of (a - b) + INTERVAL 'n unit' (or minus), PostgreSQL's EXTRACT(EPOCH FROM ...) of
-// an interval between two moments stepped by a whole count of a unit of fixed length (a week
-// or shorter): the difference's seconds, counted by `seconds_of`, plus n times the unit's. Null
-// for any other value, which is left as it is.
+// The seconds of (a - b) + INTERVAL 'n unit' (or minus, or a chain of such steps), PostgreSQL's
+// EXTRACT(EPOCH FROM ...) of an interval between two moments stepped by whole counts of units of
+// fixed length (a week or shorter): the difference's seconds, counted by `seconds_of`, plus n
+// times each unit's. Null for any other value, which is left as it is.
 ast::ExprPtr stepped_difference_seconds(ast::ExprPtr& value, const std::function<ast::ExprPtr(ast::ExprPtr)>& seconds_of);
 // `amount` units of `days_per_unit` days: whole days, the fraction spilled into microseconds.
 bool add_interval_days(IntervalAccumulator& accumulator, ScaledDecimal amount, unsigned __int128 days_per_unit);

@@ -74,8 +74,17 @@ CASES = [
     # 3.75 to 3.8, c's 0.125 to 0.1). The other engines keep every number's places.
     ("duckdb", "SELECT g, COALESCE(SUM(1.25), SUM(2.5)), CASE WHEN g = 'c' THEN 0.125 ELSE SUM(2.5) END "
                "FROM a GROUP BY g ORDER BY g", [("a", 3.8, 7.5), ("b", 2.5, 5.0), ("c", 1.3, 0.1)]),
+    # MIN and MAX keep their argument's places: 1.25 gives way beside the sum's one place.
+    ("duckdb", "SELECT g, COALESCE(MIN(1.25), SUM(CAST(k AS DECIMAL(12, 1)))), "
+               "COALESCE(MAX(CASE WHEN g = 'c' THEN 0.125 END), SUM(2.5)) FROM a GROUP BY g ORDER BY g",
+     [("a", 1.3, 7.5), ("b", 1.3, 5.0), ("c", 1.3, 0.1)]),
     ("postgres", "SELECT g, COALESCE(SUM(CASE WHEN k > 2 THEN 2.5 END), 0.05), GREATEST(SUM(2.5), 0.125) "
                  "FROM a GROUP BY g ORDER BY g", [("a", 0.05, 7.5), ("b", 5.0, 5.0), ("c", 0.05, 2.5)]),
+
+    # --- DuckDB casts LAG's and LEAD's default to the value's type, a literal's places rounded
+    # away from zero: 1.25 beside 0.5 is 1.3, -2.5 beside an integer -3.
+    ("duckdb", "SELECT id, LAG(0.5, 1, 1.25) OVER (ORDER BY id), LEAD(7, 4, -2.5) OVER (ORDER BY id) "
+               "FROM a ORDER BY id", by_id([1.3, 0.5, 0.5, 0.5, 0.5, 0.5], [7, 7, -3, -3, -3, -3])),
 ]
 
 
@@ -84,6 +93,9 @@ def _case(source, fragment):
 
 
 # (source, SQL) to {target: the note of its refusal}.
+# MySQL 8 reads LAG and LEAD with a default; MariaDB, standing in for it, does not.
+ENGINE_LIMITS = {_case("duckdb", "LAG(0.5, 1, 1.25)"): {"mysql": "MariaDB reads no default in LAG and LEAD"}}
+
 REFUSED = {
     _case("duckdb", "PERCENTILE_DISC(0.5)"): noted(_NO_PERCENTILES, "mysql", "sqlite"),
     _case("duckdb", "PERCENTILE_CONT(0.25)"): noted(_NO_PERCENTILES, "mysql", "sqlite"),
@@ -97,7 +109,7 @@ REFUSED = {
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,
  test_the_counts_of_translations_run_and_right, test_the_expected_rows_are_the_source_engines_own,
  test_texts_written_without_a_note_are_read_by_the_targets_own_parser) = everyday.everyday_tests(
-    TABLE, CASES, everyday.Listings(REFUSED), engine_sources=("mysql", "postgres", "duckdb", "sqlite"))
+    TABLE, CASES, everyday.Listings(REFUSED, engine_limits=ENGINE_LIMITS), engine_sources=("mysql", "postgres", "duckdb", "sqlite"))
 
 
 # The forms that keep the value, where another form was written before.
@@ -121,6 +133,9 @@ TEXTS = [
     ("duckdb", "postgres", "SELECT COALESCE(SUM(n), 0.125) FROM a", "SELECT COALESCE(SUM(n), 0.125) FROM a"),
     ("mysql", "postgres", "SELECT GROUP_CONCAT(DISTINCT '' ORDER BY '' SEPARATOR '|') FROM a",
      "SELECT STRING_AGG(DISTINCT '', '|') FROM a"),
+    # DuckDB's default of LAG and LEAD at the value's places.
+    ("duckdb", "sqlite", "SELECT LAG(0.5, 1, 1.25) OVER (ORDER BY id), LEAD(7, 1, 0.5) OVER (ORDER BY id) FROM a",
+     "SELECT LAG(0.5, 1, 1.3) OVER (ORDER BY id NULLS LAST), LEAD(7, 1, 1) OVER (ORDER BY id NULLS LAST) FROM a"),
     ("sqlite", "postgres", "SELECT LAG('x', 1, s) OVER (ORDER BY id), LAG(NULL, 1) OVER (ORDER BY id) FROM a",
      "SELECT LAG('x', 1, s) OVER (ORDER BY id NULLS FIRST), LAG(CAST(NULL AS TEXT), 1) OVER (ORDER BY id NULLS FIRST) "
      "FROM a"),

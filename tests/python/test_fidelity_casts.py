@@ -42,6 +42,13 @@ CASES = [
     # A text that spells no number: its leading digits, or 0.
     ("sqlite", "SELECT CAST('abc' AS INTEGER), CAST(' -12abc' AS INTEGER), CAST('' AS INTEGER), CAST('+7x' AS INTEGER)",
      [(0, -12, 0, 7)]),
+    # A choice with a text among its values, and a window's MAX or LAG of texts, read as texts.
+    ("sqlite", "SELECT CAST(COALESCE('abc', t) AS INTEGER), CAST(IIF(id > 0, ' -12x', t) AS INTEGER), "
+               "CAST(MAX(t) OVER () AS INTEGER), CAST(LAG(t) OVER (ORDER BY id) AS INTEGER) FROM texts WHERE id < 3 "
+               "ORDER BY id",
+     [(0, -12, 3, None), (0, -12, 3, 3)]),
+    # SQLite's SUM of integers divides as integers.
+    ("sqlite", "SELECT SUM(CAST(t AS INTEGER)) / -4 FROM texts", -10),
     ("mysql", "SELECT CAST('abc' AS SIGNED), CAST(' -12abc' AS SIGNED), CAST('' AS SIGNED), CAST('+7x' AS SIGNED)",
      [(0, -12, 0, 7)]),
     # Spark cuts a decimal number's text toward zero and gives NULL for any other text, an
@@ -64,6 +71,8 @@ _ROUNDS_NOTE = ("Unsupported: a cast to an integer of a text or a value of unkno
 # The targets that refuse a case, with the note their transpile records: the texts of a column
 # whose places the target's decimal type or SQLite's double may not all keep.
 REFUSED = {
+    ("sqlite", "SELECT SUM(CAST(t AS INTEGER)) / -4 FROM texts"):
+        {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"},
     ("duckdb", "SELECT CAST(CAST(t AS VARCHAR) AS INTEGER) FROM texts ORDER BY id"):
         {target: _ROUNDS_NOTE.format(target) for target in ("sqlite", "mysql")},
     ("duckdb", "SELECT CAST('2.4999999995' AS INTEGER), CAST('-0.4999999999999999999' AS INTEGER)"):
@@ -138,15 +147,15 @@ WRITTEN = [
      r"'^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) ELSE CAST(x AS BIGINT) END AS BIGINT)"),
     ("sqlite", "duckdb", "SELECT CAST(x AS INTEGER)",
      r"SELECT CAST(CASE WHEN TYPEOF(x) IN ('VARCHAR', 'JSON') THEN CAST(REGEXP_REPLACE(CAST(x AS TEXT), "
-     r"'^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) ELSE CAST(TRUNC(CAST(x AS DECIMAL(38, 19))) AS BIGINT) END "
-     r"AS BIGINT)"),
+     r"'^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) ELSE CAST(TRUNC(CAST(CAST(x AS TEXT) AS DECIMAL(38, 19))) "
+     r"AS BIGINT) END AS BIGINT)"),
     ("sqlite", "postgres", "SELECT CAST(x AS INTEGER)",
      r"SELECT CAST(CASE WHEN PG_TYPEOF(x) IN ('text', 'varchar', 'bpchar', 'json', 'jsonb') THEN "
      r"CAST(REGEXP_REPLACE(CAST(x AS TEXT), '^\s*([+-]?)([0-9]*).*$', '\10\2', 's') AS BIGINT) "
      r"ELSE CAST(TRUNC(CAST(CAST(x AS TEXT) AS DECIMAL)) AS BIGINT) END AS BIGINT)"),
-    # A value that may draw another value each time it is read is read once, as before.
-    ("sqlite", "postgres", "SELECT CAST((SELECT x FROM t) AS INTEGER)", "SELECT CAST(TRUNC((SELECT x FROM t)) AS BIGINT)"),
-    # DuckDB's TRUNC takes no text: there such a value's leading digits are noted.
+    # A value that may draw another value each time it is read is not written again: neither
+    # target's TRUNC takes a text, so such a value's leading digits are noted.
+    ("sqlite", "postgres", "SELECT CAST((SELECT x FROM t) AS INTEGER)", "!" + _LEADING_DIGITS_NOTE.format("postgresql")),
     ("sqlite", "duckdb", "SELECT CAST((SELECT x FROM t) AS INTEGER)", "!" + _LEADING_DIGITS_NOTE.format("duckdb")),
     ("mysql", "sqlite", "SELECT CAST(x AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("sqlite")),
     ("mysql", "tsql", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),

@@ -84,6 +84,18 @@ CASES = [
     ("duckdb", "SELECT x % 2, n % 4, CAST(n % 4 AS TEXT), x % -0.75 FROM vals ORDER BY id",
      [(0.5, 3, "3", 0.25), (-0.5, -3, "-3", -0.25), (None, None, None, None), (0.5, 0, "0", 0.5), (-1.5, 3, "3", 0)]),
     ("duckdb", "SELECT n % x FROM vals ORDER BY id", [2, -2, None, 0, 0]),
+    # A cast to an integer takes a double's tie to the even integer and an exact number's away
+    # from zero: DuckDB's quotient and AVG are doubles, MySQL's and PostgreSQL's of a decimal
+    # exact; a choice with a float among its values is a float.
+    ("duckdb", "SELECT CAST(x / 1 AS INTEGER), CAST(AVG(x) OVER (PARTITION BY id) AS INTEGER), "
+               "CAST(COALESCE(x, 2.5) / 1 AS BIGINT) FROM vals ORDER BY id",
+     [(2, 2, 2), (-2, -2, -2), (None, None, 2), (0, 0, 0), (-2, -2, -2)]),
+    ("postgres", "SELECT CAST(x / 1.0 AS INTEGER), CAST(AVG(x) OVER (PARTITION BY id) AS INTEGER), "
+                 "CAST(COALESCE(x, 2.5E0) AS BIGINT) FROM vals ORDER BY id",
+     [(3, 3, 3), (-3, -3, -3), (None, None, 3), (1, 1, 1), (-2, -2, -2)]),
+    ("mysql", "SELECT CAST(x / 1 AS SIGNED), CAST(AVG(x) OVER (PARTITION BY id) AS SIGNED), "
+              "CAST(COALESCE(x, 2.5E0) AS SIGNED), CAST(ABS(-2.5E0) - 0 AS SIGNED) FROM vals ORDER BY id",
+     [(3, 3, 2, 2), (-3, -3, -2, 2), (None, None, 2, 2), (1, 1, 0, 2), (-2, -2, -2, 2)]),
     # SQLite's LOG of one argument is to base 10.
     ("sqlite", "SELECT SQRT(n), LOG(n), LN(n) FROM vals ORDER BY id",
      [(math.sqrt(7), 0.8450980400142567, math.log(7)), (None, None, None), (None, None, None), (0.0, None, None),
@@ -109,6 +121,13 @@ REFUSED = {
      "ROUND(CAST(x AS DECIMAL(6, 2)), 0, 'half_to_even') FROM vals ORDER BY id"):
         {t: f"Unsupported: ROUND with a rounding mode is not supported in {t.replace('postgres', 'postgresql')}"
          for t in ("sqlite", "postgres", "mysql")},
+    ("postgres", "SELECT CAST(x / 1.0 AS INTEGER), CAST(AVG(x) OVER (PARTITION BY id) AS INTEGER), "
+                 "CAST(COALESCE(x, 2.5E0) AS BIGINT) FROM vals ORDER BY id"):
+        {"mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the "
+                  "dividend's, is not supported in mysql"},
+    ("mysql", "SELECT CAST(x / 1 AS SIGNED), CAST(AVG(x) OVER (PARTITION BY id) AS SIGNED), "
+              "CAST(COALESCE(x, 2.5E0) AS SIGNED), CAST(ABS(-2.5E0) - 0 AS SIGNED) FROM vals ORDER BY id"):
+        {"postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql"},
     ("clickhouse", "SELECT roundBankers(2.5), roundBankers(-3.5), roundBankers(1.25, 1)"):
         {t: f"Unsupported: ROUNDBANKERS is not supported in {t.replace('postgres', 'postgresql')}"
          for t in ("sqlite", "postgres", "mysql")},

@@ -294,7 +294,7 @@ def test_bin_into_clickhouse_is_noted(m):
     ("oracle", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN NCHR(n) END FROM t"),
     ("snowflake", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),
     ("trino", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHR(n) END FROM t"),
-    ("mysql", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CHAR(n USING utf32) END FROM t"),
+    ("mysql", "SELECT CASE WHEN n >= 0 AND n <= 65535 THEN CAST(CONVERT(CHAR(n USING utf32) USING utf8mb4) AS CHAR) END FROM t"),
 ])
 def test_tsql_nchar_written(m, target, written):
     assert m.transpile("SELECT NCHAR(n) FROM t", read="tsql", write=target, unsupported_level="raise") == [written]

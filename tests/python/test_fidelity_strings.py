@@ -421,7 +421,7 @@ WRITTEN = [
     ("redshift", "trino", "SELECT REGEXP_SUBSTR(s, 'x+')", "SELECT COALESCE(REGEXP_EXTRACT(s, 'x+'), SUBSTR(s, 1, 0))"),
     # A code point's character: MySQL's CHAR writes bytes, but in UTF-32.
     ("sqlite", "snowflake", "SELECT char(233, 66)", "SELECT CHR(233) || CHR(66)"),
-    ("trino", "mysql", "SELECT CHR(x)", "SELECT CASE WHEN x IS NULL THEN NULL ELSE CHAR(x USING utf32) END"),
+    ("trino", "mysql", "SELECT CHR(x)", "SELECT CASE WHEN x IS NULL THEN NULL ELSE CAST(CONVERT(CHAR(x USING utf32) USING utf8mb4) AS CHAR) END"),
     ("mysql", "spark", "SELECT LOCATE(t, s, n), LOCATE('b', s, 2)",
      "SELECT CASE WHEN n IS NULL THEN NULL WHEN n > LENGTH(s) THEN 0 ELSE LOCATE(t, s, n) END, LOCATE('b', s, 2)"),
     ("postgres", "duckdb", "SELECT SPLIT_PART(s, t, n)",

@@ -47,6 +47,10 @@ CASES = [
     ("JSON type", "sqlite",
      "SELECT id, JSON_TYPE(j, '$.a'), JSON_TYPE(j, '$.n'), JSON_TYPE(j, '$.f'), JSON_TYPE(j, '$.s'), "
      "JSON_TYPE(j, '$.t'), JSON_TYPE(j, '$.z'), JSON_TYPE(j) FROM docs ORDER BY id", None),
+    # A type name is a text: SQLite's cast of it to an integer reads its leading digits (0).
+    ("JSON type", "sqlite",
+     "SELECT id, CAST(JSON_TYPE(j, '$.a') AS INTEGER), (SELECT CAST(MAX(JSON_TYPE(j, '$.n')) AS INTEGER) FROM docs) "
+     "FROM docs ORDER BY id", None),
     # PostgreSQL fails for what is no array; DuckDB and SQLite give 0, MySQL an object's keys and 1.
     ("JSON array length", "postgres", "SELECT id, JSON_ARRAY_LENGTH(j -> 'k') FROM docs ORDER BY id", None),
     ("JSON array length", "duckdb",

@@ -60,6 +60,15 @@ DIVISION = [
     ("postgres", "sqlite", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4)), a / b, 2.0 / CAST(b AS DECIMAL) FROM t",
      "SELECT CAST(CAST(ROUND(a, 4) AS DECIMAL(15, 4)) AS REAL) / CAST(ROUND(b, 4) AS DECIMAL(15, 4)), a / b, "
      "2.0 / CAST(b AS DECIMAL) FROM t"),
+    # ... and so does such a decimal divided by an integer, guarded by NULLIF or not.
+    ("postgres", "sqlite", "SELECT CAST(a AS NUMERIC) / 2, a / CAST(b AS NUMERIC), CAST(a AS NUMERIC) / NULLIF(b, 0), "
+     "CAST(a AS NUMERIC) / 0.5 FROM t",
+     "SELECT CAST(CAST(a AS DECIMAL) AS REAL) / 2, CAST(a AS REAL) / CAST(b AS DECIMAL), "
+     "CAST(CAST(a AS DECIMAL) AS REAL) / NULLIF(b, 0), CAST(a AS DECIMAL) / 0.5 FROM t"),
+    # PostgreSQL's TRUNC of a number is a numeric, chosen by a window or a CASE too.
+    ("postgres", "sqlite", "SELECT LAST_VALUE(TRUNC(a)) OVER (ORDER BY b) / 2, CASE WHEN b > 0 THEN TRUNC(a) ELSE 1 END / 2 FROM t",
+     "SELECT CAST(LAST_VALUE(TRUNC(a)) OVER (ORDER BY b NULLS LAST) AS REAL) / 2, "
+     "CAST(CASE WHEN b > 0 THEN TRUNC(a) ELSE 1 END AS REAL) / 2 FROM t"),
     ("sqlite", "sqlite", "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t",
      "SELECT CAST(a AS DECIMAL) / CAST(b AS DECIMAL) FROM t"),
     ("postgres", "bigquery", "SELECT DIV(a, b) FROM t", "SELECT CAST(DIV(a, b) AS NUMERIC) FROM t"),

@@ -181,6 +181,18 @@ Result<ExprPtr> newid_call(Call&) { return fn("NEWID"); }
 // CODE_POINTS_TO_STRING.
 constexpr DialectSet kCodePointCharacterTargets{D::DuckDB, D::PostgreSQL, D::Snowflake, D::Trino,  D::Presto,
                                                 D::Athena, D::SQLite,     D::MySQL,     D::Oracle, D::BigQuery};
+// MySQL's CHAR(... USING utf32) of code points, cast to the connection's character set: a text
+// of utf32 compares by utf32's default collation, case-insensitive ('a' LIKE 'A%' is true). It
+// is converted to utf8mb4 first: MariaDB's MAX of a utf32 text cast so in a grouped query is '?'.
+ExprPtr mysql_code_points(std::vector<ExprPtr> codes) {
+  CharFunc utf32;
+  utf32.args = std::move(codes);
+  utf32.charset = "utf32";
+  ConvertToCharset utf8;
+  utf8.this_ = make_node(Kind::CharFunc, std::move(utf32));
+  utf8.dest = identifier("utf8mb4");
+  return cast_to(make_node(Kind::ConvertToCharset, std::move(utf8)), DataType{DataType::VarChar{}});
+}
 ExprPtr code_point_character(D target, ExprPtr n) {
   switch (target) {
     case D::SQLite: return fn("CHAR", std::move(n));
@@ -191,10 +203,9 @@ ExprPtr code_point_character(D target, ExprPtr n) {
       return fn("CODE_POINTS_TO_STRING", array_of(std::move(points)));
     }
     case D::MySQL: {
-      CharFunc utf32;
-      utf32.args.push_back(std::move(n));
-      utf32.charset = "utf32";
-      return make_node(Kind::CharFunc, std::move(utf32));
+      std::vector<ExprPtr> codes;
+      codes.push_back(std::move(n));
+      return mysql_code_points(std::move(codes));
     }
     default: return fn("CHR", std::move(n));
   }
@@ -234,10 +245,7 @@ Result<ExprPtr> code_points_for_target(Call& c) {
     // MySQL's CHAR skips a NULL code, where CHR gives NULL.
     if (c.source() != D::SQLite && c.arg(1)->kind() == Kind::Null) return make_null();
     ExprPtr null_test = c.source() != D::SQLite && !integer_value(c.arg(1)) ? is_null(c.copy(1)) : nullptr;
-    CharFunc utf32;
-    utf32.args = c.take_all();
-    utf32.charset = "utf32";
-    ExprPtr text = make_node(Kind::CharFunc, std::move(utf32));
+    ExprPtr text = mysql_code_points(c.take_all());
     return null_test ? case_when(std::move(null_test), make_null(), std::move(text)) : std::move(text);
   }
   std::vector<ExprPtr> codes = c.take_all();

@@ -8,6 +8,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_helpers.h"
 #include "normalization/functions/builders.h"
@@ -288,7 +289,10 @@ Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationCont
     mapped.whens.emplace_back(str(std::string(name)), as_source.expression());
   }
   mapped.operand = type_call(target, std::move(value));
-  return make_node(Kind::Case, std::move(mapped));
+  // A type name is a text: a cast of it to a number reads it as one (SQLite's 0), never cuts it.
+  ExprPtr names = make_node(Kind::Case, std::move(mapped));
+  set_inferred_type(*names, DataType{DataType::Text{}});
+  return names;
 }
 
 Result<ExprPtr> json_length_as_source(ExprPtr value, const NormalizationContext& context) {

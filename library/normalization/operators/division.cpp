@@ -301,11 +301,11 @@ Rewrite integer_rounding_quotient(ExprPtr node, const Ctx& context) {
                                             "divided by its own type,");
           !noted)
         return std::unexpected(std::move(noted.error()));
-    if (*operand && sqlite_integer_sum(**operand)) {
+    bool integer = false;
+    if (*operand && postgres_numeric_sum(**operand, true)) {
       *operand = make_cast(std::move(*operand), DataType{DataType::BigInt{}});
       continue;
     }
-    bool integer = false;
     if (!*operand || !sqlite_integer_rounding(**operand, integer)) continue;
     if (!integer) {
       if (auto noted = note_unkept(context, "a quotient of SQLite's FLOOR, CEIL or TRUNC of a value of unknown type "

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "normalization/functions/builders.h"
+#include "normalization/numeric_class.h"
 
 namespace trelvane::normalization::types {
 
@@ -132,7 +134,7 @@ std::optional<Places> places_of(const Expression* e) {
     default: break;
   }
   if (const Expression* sum = sum_of(*e)) return sum_places(*sum);
-  // MIN's and MAX's are their argument's type.
+  // MIN and MAX pick one of their argument's values, of its type.
   if (e->kind() == Kind::Min || e->kind() == Kind::Max) return places_of(e->as<AggFunc>().this_.get());
   if (const Expression* argument = whole_part_argument(*e)) {
     auto p = places_of(argument);
@@ -157,7 +159,47 @@ ExprPtr widened(ExprPtr value, std::uint32_t places) {
   return make_cast(std::move(value), DataType{DataType::Decimal{kWidest, places}});
 }
 
+// A number's digits (no sign) rounded away from zero to `places` after the point.
+std::string rounded_digits(std::string_view text, std::uint32_t places) {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos || text.size() - point - 1 <= places) return std::string(text);
+  std::string digits = std::string(text.substr(0, point)) + std::string(text.substr(point + 1, places));
+  if (text[point + 1 + places] >= '5') {
+    std::size_t at = digits.size();
+    while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
+    if (at == 0) digits.insert(digits.begin(), '1');
+    else ++digits[at - 1];
+  }
+  if (places > 0) digits.insert(digits.size() - places, ".");
+  return digits;
+}
+
+// The slot of the number literal under parentheses and negation.
+ExprPtr* number_literal_under_sign(ExprPtr& e) {
+  ExprPtr* slot = &e;
+  while (*slot && ((*slot)->kind() == Kind::Paren || (*slot)->kind() == Kind::Neg))
+    slot = (*slot)->kind() == Kind::Paren ? &(*slot)->as<Paren>().this_ : &(*slot)->as<UnaryOp>().this_;
+  return *slot && number_literal_text(**slot) ? slot : nullptr;
+}
+
 }  // namespace
+
+bool lag_default_at_value_places(Expression& call) {
+  auto& f = call.as<LeadLagFunc>();
+  ExprPtr* fallback = number_literal_under_sign(f.default_);
+  if (!fallback) return true;
+  const std::string text(*number_literal_text(**fallback));
+  const auto own = literal_places(text);
+  // A double's default, or one without a fraction, keeps its value at any exact type.
+  if (!own || own->places == 0 || text.find_first_not_of('0', text.find('.') + 1) == std::string::npos) return true;
+  std::optional<std::uint32_t> places;
+  if (auto value = places_of(f.this_.get())) places = value->places;
+  else if (numeric_class_of(*f.this_) == NumericClass::Integer) places = 0;
+  else if (numeric_class_of(*f.this_) == NumericClass::Float) return true;
+  if (!places) return false;
+  if (*places < own->places) *fallback = make_number_text(rounded_digits(text, *places));
+  return true;
+}
 
 bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept {
   return source != target && (source == D::DuckDB || target == D::DuckDB);

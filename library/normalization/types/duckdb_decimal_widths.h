@@ -12,9 +12,15 @@ namespace trelvane::normalization::types {
 // Whether a CASE, COALESCE, GREATEST or LEAST of exact numbers may read apart between the two.
 bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept;
 // The node, where every operand's DECIMAL type is known from its text (number literals, casts
-// to DECIMAL, SUMs of those) and DuckDB gives away places: out of DuckDB each operand of more
+// to DECIMAL, SUMs, MINs and MAXs of those) and DuckDB gives away places: out of DuckDB each operand of more
 // places rounded to DuckDB's; into DuckDB each 38-digit operand cast to the places the source
 // keeps. Changed in place; false.
 bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);
+
+// DuckDB casts a number literal given as LAG's or LEAD's default to the value's type, rounding
+// its places away from zero (LAG(0.5, 1, 1.25) gives 1.3, LAG(n, 1, 0.5) of an integer 1): the
+// literal rounded so where the value's places are known; false where they are not and the
+// literal has a fraction, which may then read apart. Changed in place.
+bool lag_default_at_value_places(ast::Expression& call);
 
 }  // namespace trelvane::normalization::types

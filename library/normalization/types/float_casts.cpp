@@ -155,23 +155,127 @@ constexpr DialectSet kEvenFloatTies{DialectType::MySQL, DialectType::TiDB, Diale
 constexpr DialectSet kEvenFloatCastTies = kEvenFloatTies | DialectSet{DialectType::DuckDB};
 constexpr DialectSet kRoundsTiesAway{DialectType::SQLite, DialectType::TSQL, DialectType::Fabric};
 
-// Only a value the source itself holds as a float is meant: a cast to a float type, or in
-// MySQL a literal such as 2.5E0 (PostgreSQL reads it as a NUMERIC).
-bool float_ties_round_to_even(const Cast& cast, DialectType source, DialectType target) {
-  using D = DialectType;
-  const Expression* operand = without_parens(cast.this_.get());
-  if (!kEvenFloatCastTies.contains(source) || !kRoundsTiesAway.contains(target) || !operand) return false;
-  if (is_cast_like(*operand)) return is_float_type(operand->as<Cast>().to);
-  return source != D::PostgreSQL && is_exponent_literal(*operand);
+using C = NumericClass;
+
+// Integers and decimals together are exact; a float beside either makes a float.
+C joined_class(C a, C b) {
+  if (a == C::Float || b == C::Float) return C::Float;
+  if (a == C::Unknown || b == C::Unknown) return C::Unknown;
+  return a == C::Integer && b == C::Integer ? C::Integer : C::Decimal;
 }
 
-// MySQL's and DuckDB's 2.5E0 is a float, whose tie they cast to the even integer; PostgreSQL
-// would read the literal as a NUMERIC and round it away from zero.
-bool float_literal_read_as_numeric(const Cast& cast, DialectType source, DialectType target) {
+// Whether one operand has a fraction type: PostgreSQL's and SQLite's / of integers divides
+// them as integers, written so on every target.
+bool true_quotient(C left, C right) {
+  return left == C::Float || left == C::Decimal || right == C::Float || right == C::Decimal;
+}
+
+C tie_class(const Expression* e, DialectType reading, DialectType source);
+
+// MySQL's quotient reaches SQLite with its dividend cast to REAL (a cast MySQL's own never
+// spell, as a MySQL cast to a float is kept inside it): MySQL reads the dividend within.
+const Expression* dividend_as_read(const Expression* dividend, DialectType reading, DialectType source) {
+  const Expression* e = without_parens(dividend);
+  const DataType sqlite_real{DT::Float{std::nullopt, std::nullopt, true}};
+  if (reading != source || !kMySqlFamily.contains(source) || !e || e->kind() != Kind::Cast ||
+      !(e->as<Cast>().to == sqlite_real))
+    return dividend;
+  return e->as<Cast>().this_.get();
+}
+
+// The class of a value chosen among several: a float among numbers makes every engine's
+// choice a float (PostgreSQL's NUMERIC beside a double is the double), a text an unknown.
+C chosen_tie_class(const std::vector<const Expression*>& chosen, DialectType reading, DialectType source) {
+  C c = C::Integer;
+  bool any = false;
+  for (const Expression* value : chosen) {
+    if (without_parens(value)->kind() == Kind::Null) continue;
+    if (is_text_operand(*without_parens(value))) return C::Unknown;
+    c = joined_class(c, tie_class(value, reading, source));
+    any = true;
+  }
+  return any ? c : C::Unknown;
+}
+
+// The class of an aggregate's or a scalar call's value of one argument: DuckDB's AVG is a
+// double, the others' of an exact argument a decimal; SUM, ABS and the like keep its class.
+C call_tie_class(const Expression& e, DialectType reading, DialectType source) {
+  switch (e.kind()) {
+    case Kind::Avg: {
+      if (reading == DialectType::DuckDB) return C::Float;
+      const C c = tie_class(e.as<AggFunc>().this_.get(), reading, source);
+      return c == C::Integer ? C::Decimal : c;
+    }
+    case Kind::Sum: return tie_class(e.as<AggFunc>().this_.get(), reading, source);
+    case Kind::Abs: return tie_class(e.as<UnaryFunc>().this_.get(), reading, source);
+    case Kind::WindowFunction: return tie_class(e.as<WindowFunction>().this_.get(), reading, source);
+    default: return numeric_class_of(e);
+  }
+}
+
+// The class a dialect gives a value that a cast to an integer cuts, as far as the text tells:
+// MySQL, PostgreSQL and DuckDB take a float's tie to the even integer, an exact number's away
+// from zero. `reading` is the dialect whose rules class it, `source` the one it was read in.
+// MySQL's quotient of exact numbers is exact, DuckDB's any quotient a double; PostgreSQL reads
+// 2.5E0 as a NUMERIC.
+C tie_class(const Expression* e, DialectType reading, DialectType source) {
   using D = DialectType;
-  const Expression* operand = without_parens(cast.this_.get());
-  return DialectSet{D::MySQL, D::TiDB, D::DuckDB}.contains(source) && target == D::PostgreSQL &&
-         is_integer_type(cast.to) && operand && is_exponent_literal(*operand);
+  e = without_parens(e);
+  while (e && e->kind() == Kind::Neg) e = without_parens(e->as<UnaryOp>().this_.get());
+  if (!e) return C::Unknown;
+  return with_stack_growth([&]() -> C {
+    switch (e->kind()) {
+      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Mod: {
+        const auto& op = e->as<BinaryOp>();
+        return joined_class(tie_class(op.left.get(), reading, source), tie_class(op.right.get(), reading, source));
+      }
+      case Kind::Div: {
+        const auto& op = e->as<BinaryOp>();
+        const C left = tie_class(dividend_as_read(op.left.get(), reading, source), reading, source);
+        const C right = tie_class(op.right.get(), reading, source);
+        if (reading == D::DuckDB)
+          return !DialectSet{D::PostgreSQL, D::SQLite}.contains(source) || true_quotient(left, right) ? C::Float
+                                                                                                   : C::Integer;
+        const C c = joined_class(left, right);
+        return c == C::Integer && reading != D::PostgreSQL ? C::Decimal : c;
+      }
+      default: break;
+    }
+    if (is_whole_number_call(*e)) return C::Integer;
+    if (is_cast_like(*e)) return numeric_class_of_type(e->as<Cast>().to);
+    if (is_exponent_literal(*e)) return reading == D::PostgreSQL ? C::Decimal : C::Float;
+    if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty())
+      return chosen_tie_class(chosen, reading, source);
+    return call_tie_class(*e, reading, source);
+  });
+}
+
+// A cast to an integer whose operand the source holds as a float and the target as an exact
+// number (a MySQL 2.5E0 on PostgreSQL, DuckDB's quotient or AVG on MySQL or PostgreSQL), whose
+// tie they take apart. The operand is made a double on the target.
+bool float_cut_as_exact(const Cast& cast, DialectType source, DialectType target) {
+  if (!kEvenFloatCastTies.contains(source) || !kEvenFloatCastTies.contains(target) || source == target ||
+      !is_integer_type(cast.to))
+    return false;
+  return tie_class(cast.this_.get(), source, source) == C::Float &&
+         tie_class(cast.this_.get(), target, source) != C::Float;
+}
+
+// Back: an operand DuckDB holds as a double (its quotient, its AVG) where the source's is exact,
+// or of a type the text does not tell, taken for an exact number's as into SQLite. DuckDB's
+// ROUND takes the tie away from zero first.
+bool exact_cut_as_float(const Cast& cast, DialectType source, DialectType target) {
+  if (!kEvenFloatCastTies.contains(source) || target != DialectType::DuckDB || source == target ||
+      !is_integer_type(cast.to))
+    return false;
+  const C from = tie_class(cast.this_.get(), source, source);
+  return (from == C::Decimal || from == C::Unknown) && tie_class(cast.this_.get(), target, source) == C::Float;
+}
+
+// Only a value the source itself holds as a float is meant (tie_class).
+bool float_ties_round_to_even(const Cast& cast, DialectType source, DialectType target) {
+  return kEvenFloatCastTies.contains(source) && kRoundsTiesAway.contains(target) &&
+         tie_class(cast.this_.get(), source, source) == NumericClass::Float;
 }
 
 ExprPtr rounded(ExprPtr x) {
@@ -572,7 +676,9 @@ ExprPtr integer_cut_toward_zero(ExprPtr x, DialectType target) {
 }
 
 bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, DialectType target, bool lenient) {
-  if (float_ties_cut_as_numeric(cast, source, target) || float_literal_read_as_numeric(cast, source, target)) return true;
+  if (float_ties_cut_as_numeric(cast, source, target) || float_cut_as_exact(cast, source, target) ||
+      exact_cut_as_float(cast, source, target))
+    return true;
   const FractionCut from = fraction_cut(source);
   const FractionCut to = fraction_cut(target);
   if (from == FractionCut::Unknown || to == FractionCut::Unknown) return false;
@@ -613,6 +719,16 @@ TextCut text_cut(DialectType d) {
 }
 
 bool reads_fraction(TextCut cut) { return cut == TextCut::Rounds || cut == TextCut::LeadingDigits; }
+
+// A text, or a value chosen among values one of which is a text (COALESCE('abc', s), MAX(x)
+// over a window of texts): PostgreSQL and DuckDB type such a choice as the text, or refuse it.
+bool chooses_text(const Expression& e) {
+  if (is_text_operand(e)) return true;
+  const std::vector<const Expression*> chosen = chosen_values(e);
+  return std::ranges::any_of(chosen, [](const Expression* value) {
+    return with_stack_growth([&] { return chooses_text(*without_parens(value)); });
+  });
+}
 
 // A value whose type only a schema or the call's definition tells: a column, a parameter, a
 // query's value, a call of no known kind, or a conditional or MIN or MAX of such values and
@@ -826,9 +942,14 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
     if (own == TextCut::Truncates && literal->find_first_of("eE") != std::string_view::npos) return TextStep::Note;
     return number_text_carried(*literal, target) ? TextStep::Read : TextStep::Note;
   }
+  // A choice with a text among its values: the target's planner may fold a constant choice's
+  // reading as a number, which fails for a text ('abc'), where the type test would not take it.
+  if (digits_by_pattern && chooses_text(*operand)) return TextStep::Digits;
   if (!may_be_text(*operand)) return TextStep::None;
   // The operand is written three times: in the test of its type and in both readings.
   if (digits_by_pattern && !lenient && dialects::copies_affordably(*operand)) return TextStep::ByType;
+  // The target's TRUNC takes no text, nor is a value that may draw another one written again.
+  if (digits_by_pattern) return TextStep::Note;
   if (garbage_apart || hive_text_read_apart(source, target)) return TextStep::Note;
   // A value that may be a text meets the number rule's ROUND or TRUNC, which read a text as
   // a number where the target's cast does not refuse it; SQLite's and MySQL's leading digits of
@@ -860,8 +981,9 @@ DataType text_number_type(DialectType target) {
 // A value of unknown type cast to an integer as SQLite and MySQL cast it: a text (which the
 // target tells) to its leading digits, a number as the source cuts it. Both readings take
 // any type, as they must where the target plans the branch not taken: the number's is read
-// from its text in PostgreSQL, whose NUMERIC of a double keeps fifteen digits only
-// (28.999999999999996 would be 29). The cast stays around the choice, the rules of a cast's
+// from its text, as PostgreSQL's NUMERIC of a double keeps fifteen digits only
+// (28.999999999999996 would be 29) and DuckDB's DECIMAL(38, 19) of one misses (1234.0 is
+// 1233.99...). The cast stays around the choice, the rules of a cast's
 // type after this one reading it as before.
 ExprPtr integer_cast_by_type(ExprPtr node, DialectType source, DialectType target) {
   auto& cast = node->as<Cast>();
@@ -871,8 +993,8 @@ ExprPtr integer_cast_by_type(ExprPtr node, DialectType source, DialectType targe
   const TypeTest& types = *type_test_of(target);
   ExprPtr test = type_is_one_of(types, copy_node(*value), types.text_types);
   if (fraction_cut(source) == FractionCut::Truncates) {
-    if (target == DialectType::PostgreSQL) value = make_cast(std::move(value), DataType{DT::Text{}});
-    value = truncation_in(fraction_cut(target), make_cast(std::move(value), text_number_type(target)));
+    ExprPtr text_of_value = make_cast(std::move(value), DataType{DT::Text{}});
+    value = truncation_in(fraction_cut(target), make_cast(std::move(text_of_value), text_number_type(target)));
   }
   cast.this_ = functions::case_when(std::move(test), std::move(digits), make_cast(std::move(value), cast.to));
   return node;
@@ -914,7 +1036,7 @@ bool is_text_operand(const Expression& e) {
   constexpr KindSet kTextKinds{Kind::Concat, Kind::DPipe,   Kind::ConcatWs, Kind::Substring,         Kind::Upper,
                                Kind::Lower,  Kind::Trim,    Kind::Replace,  Kind::Left,              Kind::Right,
                                Kind::Lpad,   Kind::Rpad,    Kind::Reverse,  Kind::Initcap,           Kind::Repeat,
-                               Kind::TimeToStr, Kind::JsonExtractScalar};
+                               Kind::TimeToStr, Kind::JsonExtractScalar, Kind::JsonType};
   // Calls that give a text whatever their arguments, as the readers leave them.
   static constexpr std::string_view kTextCalls[] = {
       "STRFTIME", "DATE_FORMAT", "TO_CHAR", "REPLACE", "LTRIM",   "RTRIM",    "BTRIM",      "TRIM",
@@ -922,6 +1044,9 @@ bool is_text_operand(const Expression& e) {
       "UPPER",    "LOWER",       "INITCAP", "CONCAT",  "CONCAT_WS", "SPLIT_PART", "TRANSLATE", "PRINTF",
       "CHR",      "MONTHNAME",   "DAYNAME", "JSON_UNQUOTE"};
   if (kTextKinds.contains(e.kind()) || transpile::string_literal_text(e)) return true;
+  // MIN and MAX of a text are that text (aggregates do not nest).
+  if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_)
+    return is_text_operand(*without_parens(e.as<AggFunc>().this_.get()));
   if (e.kind() == Kind::Function && e.as<Function>().qualified_name.empty() && is_call_named_any(e, kTextCalls)) return true;
   const DataType* type = is_cast_like(e) ? &e.as<Cast>().to : inferred_type_of(e);
   return type && transpile::is_character_type(*type);
@@ -993,8 +1118,12 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
     return node;
   }
-  if (float_literal_read_as_numeric(cast, source, target)) {
+  if (float_cut_as_exact(cast, source, target)) {
     cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Double{}});
+    return node;
+  }
+  if (exact_cut_as_float(cast, source, target)) {
+    cast.this_ = functions::fn("ROUND", std::move(cast.this_));
     return node;
   }
   if (!is_fraction_cast_across_rounding(cast, source, target, node->kind() != Kind::Cast)) return node;

@@ -54,18 +54,42 @@ _BARE_DATE_STEP = re.compile(r"(?<![\w.'])(d|(MIN|MAX)\(d\)( FILTER \([^()]*\))?
                              r"(\(?-?\d|d\b|(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(d\b)|[-+]\s*d\b(?!\w)",
                              re.IGNORECASE)
 # A value made text: a cast to a text type, a concatenation.
-# A cast to an integer of the double or decimal column, or of a call giving one of its values.
-_CAST_OF_COLUMN = re.compile(r"CAST\(((LAG|LEAD|MIN|MAX|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?(f|n)\b[^;]*? AS "
+# A cast to an integer of the double or decimal column, or of a value computed from it (a call
+# giving one of its values, its SUM, AVG or ABS, arithmetic with it).
+_CAST_OF_COLUMN = re.compile(r"CAST\(((?! AS )[^;])*?(?<![\w.'])(f|n)\b((?! AS )[^;])*? AS "
                              r"(BIGINT|INTEGER|SIGNED)\)|\b(f|n)::(bigint|int)", re.IGNORECASE)
 _AS_TEXT = re.compile(r" AS (TEXT|CHAR|VARCHAR)\b|::text|CONCAT(_WS)?\(|\|\|", re.IGNORECASE)
 # A truth value made text: a column of them, or an aggregate of them, cast or joined.
 _TRUTH_AS_TEXT = re.compile(r"(CAST\((b|BOOL_(OR|AND)\([^()]*\)) AS (TEXT|CHAR|VARCHAR)\)|\bb::text|"
                             r"CONCAT\([^()]*\b(b|BOOL_(OR|AND)\([^()]*\))\)|\|\| (b\b|BOOL_)|\b(b|BOOL_(OR|AND)\([^()]*\)) \|\|)",
                             re.IGNORECASE)
-# A text of balanced parentheses two deep: COUNT(*), CAST(SIGN(i) AS INT).
-_NESTED = r"(?:[^()]|\((?:[^()]|\([^()]*\))*\))*?"
 # A remainder with a decimal literal in its dividend, or in MOD's divisor (MOD(i, NULLIF(0.05, 0))).
 _DECIMAL_REMAINDER = re.compile(r"(MOD\(|%)[^,)]*\d\.\d|MOD\([^()]*(\([^()]*)?\d\.\d")
+# JSON_TYPE's name met by a comparison, a pattern, a position or a choice of the least or
+# greatest: where MariaDB's collation of the name (utf8mb3_general_ci) decides.
+_JSON_TYPE_CALL = r"JSON_TYPE\((?:[^()]|\([^()]*\))*\)"
+_JSON_TYPE_COMPARED = re.compile(
+    rf"{_JSON_TYPE_CALL}\)*\s*(?:NOT\s+)?(?:LIKE|REGEXP|RLIKE|<|>|<=|>=)\s"
+    rf"|\b(?:LEAST|GREATEST|MIN|MAX|LOCATE|POSITION|INSTR)\((?:COALESCE\()?(?:'[^']*'(?:,| IN) )?{_JSON_TYPE_CALL}"
+    rf"|GROUP_CONCAT\({_JSON_TYPE_CALL}[^;]*?\)\s*(?:NOT\s+)?LIKE", re.IGNORECASE)
+_JSON_TYPE_NAMES = re.compile(r"UNSIGNED INTEGER|OBJECT|ARRAY|STRING|NULL|INTEGER|DOUBLE|BOOLEAN")
+_LEADING_JSON_TYPE_NAME = re.compile(rf"^({_JSON_TYPE_NAMES.pattern})")
+
+
+def _json_type_names_dropped(found):
+    """Whether the rows agree once MySQL's JSON type names are taken out of the target's texts
+    (every one, as of CONCATs joined, or the leading one): what MariaDB's CONCAT gives where a
+    JSON_TYPE opens its arguments."""
+    if found.source_rows is None or found.target_rows is None:
+        return False
+    source = comparison.normal_rows(found.source_rows)
+    for names in (_JSON_TYPE_NAMES, _LEADING_JSON_TYPE_NAME):
+        dropped = [tuple(names.sub("", v) if isinstance(v, str) else v for v in row) for row in found.target_rows]
+        if compare.first_difference(source, comparison.normal_rows(dropped), query_shape.Shape(ordered=False)) is None:
+            return True
+    return False
+
+
 _NUMBER = re.compile(r"[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?", re.IGNORECASE)
 
 
@@ -115,12 +139,20 @@ KNOWN_LIMITS = [
            "MySQL compares texts by its collation (case-insensitive by default): JSON_TYPE's 'NULL' equals the "
            "text 'null' there and nowhere else",
            lambda o: "mysql" in (o.source, o.target) and _rows_differ(o) and _calls("JSON_TYPE", o.sql)
-           and re.search(r"<=>|IS (NOT )?DISTINCT FROM| = | <> ", o.sql, re.IGNORECASE) is not None),
+           and (re.search(r"<=>|IS (NOT )?DISTINCT FROM| = | <> ", o.sql, re.IGNORECASE) is not None
+                or _JSON_TYPE_COMPARED.search(o.sql) is not None)),
+    Family("MariaDB's CONCAT opened by a JSON_TYPE", "README",
+           "MariaDB, the tests' MySQL, drops a JSON_TYPE that opens a CONCAT's arguments ('x' for "
+           "CONCAT(JSON_TYPE(v), 'x'), where MySQL 8 gives 'OBJECTx')",
+           lambda o: o.source == "mysql" and _rows_differ(o)
+           and re.search(r"\bCONCAT\(JSON_TYPE\(", o.sql, re.IGNORECASE) is not None and _json_type_names_dropped(o)),
     Family("MySQL's places of a quotient", "README",
            "MySQL rounds a quotient to four places more than the dividend (div_precision_increment's default); "
            "the translation rounds as that default does, whatever the server is set to (the test servers widen it)",
            lambda o: o.source == "mysql" and _rows_differ(o)
-           and re.search(r"ROUND\(CAST\(" + _NESTED + r" AS DECIMAL\) / NULLIF\([^()]*\), \d+\)", o.text or "") is not None),
+           and re.search(r"ROUND\(CAST\(([^()]|\(([^()]|\([^()]*\))*\))* AS DECIMAL\) / NULLIF\([^()]*\), \d+\)",
+                         o.text or "")
+           is not None),
     Family("SQLite's JSON_EXTRACT and ->> values", "README",
            "SQLite's JSON extraction gives a JSON string as its text and a number as a number, the targets' "
            "their JSON or text",
@@ -131,10 +163,12 @@ KNOWN_LIMITS = [
            lambda o: o.source in NO_DATE_ARITHMETIC and o.target in ("postgres", "duckdb") and _rejected(o)
            and re.search(r"invalid input syntax for type (integer|bigint)|Could not convert string", o.detail)
            is not None),
-    Family("a cast to an integer of a column holding a double, into SQLite", "README",
+    Family("a cast to an integer of a column holding a double, into SQLite and DuckDB", "README",
            "DuckDB, PostgreSQL and MySQL cast a double's tie to the even integer and a decimal's away from zero; "
-           "into SQLite a column of no stated type, or a call giving its values (LAG, MIN), is rounded as a decimal",
-           lambda o: o.target == "sqlite" and _rows_differ(o) and _CAST_OF_COLUMN.search(o.sql) is not None),
+           "into SQLite a column of no stated type, or a value computed from it (LAG, MIN, SUM, ABS), is rounded as "
+           "a decimal, and so into DuckDB is a quotient or AVG of it, which DuckDB holds as a double",
+           lambda o: (o.target == "sqlite" or (o.target == "duckdb" and o.source in ("mysql", "postgres")))
+           and _rows_differ(o) and _CAST_OF_COLUMN.search(o.sql) is not None),
     Family("a remainder of a column holding a double, into PostgreSQL", "README",
            "PostgreSQL's % and MOD take integers and numerics only: a column holding a double fails there",
            lambda o: o.target == "postgres" and _rejected(o)
@@ -168,7 +202,8 @@ KNOWN_LIMITS = [
     Family("the text of a JSON object or array", "README",
            "an object's or array's JSON text keeps each engine's own spacing ({\"b\": \"x\"} or {\"b\":\"x\"})",
            lambda o: _rows_differ(o) and (_spelling_only(o, "blanks") or re.search(
-               r"->> '(\$\.)?[ak]'|#>> '\{[ak]\}'|JSON_EXTRACT_STRING\([^,]*, '\$\.[ak]'\)", o.sql) is not None)),
+               r"->> '(\$\.)?[ak]'|#>> '\{[ak]\}'|JSON_EXTRACT_STRING\([^,]*, '\$\.[ak]'\)|"
+               r"JSON_UNQUOTE\(JSON_EXTRACT\([^,]*, '\$\.[ak]'\)\)", o.sql) is not None)),
     Family("a remainder of decimals into SQLite", "README",
            "SQLite holds a decimal as a double: a remainder of decimals there is a double's",
            lambda o: o.target == "sqlite" and _rows_differ(o)

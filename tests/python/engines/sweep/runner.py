@@ -129,6 +129,14 @@ MARIADB_DEVIATIONS = [
      and re.search(r"\bDESC\b", re.split(r"\bORDER BY\b", text, flags=re.IGNORECASE)[-1], re.IGNORECASE) is not None,
      "MariaDB puts the NULL group of a computed key beside a DISTINCT aggregate or a GROUP_CONCAT into another "
      "group when it sorts them descending (MySQL 8 keeps it)"),
+    (lambda text: re.search(r"\bNULLIF\(\s*(COUNT|SUM|AVG|MIN|MAX)\((?:[^()]|\([^()]*\))*\),\s*(COUNT|SUM|AVG|MIN|MAX)\(",
+                            text, re.IGNORECASE) is not None and re.search(r"\bGROUP BY\b", text, re.IGNORECASE) is not None,
+     "MariaDB's NULLIF of two aggregates over groups gives NULL where they differ (NULLIF(COUNT(*), SUM(0)) is NULL; "
+     "MySQL 8 gives the first)"),
+    (lambda text: re.search(r"\bCAST\(-?[\d.]+e[+-]?\d+ AS SIGNED\)\s*/", text, re.IGNORECASE) is not None
+     and re.search(r"\b(UNION|INTERSECT|EXCEPT)\b", text, re.IGNORECASE) is not None,
+     "MariaDB types a quotient of a double cast to SIGNED by the double's digits in a UNION, clipping "
+     "CAST(1e15 AS SIGNED) / 3 to 9999.999999999999 (alone it is 333333333333333.3333)"),
 ]
 
 
