@@ -1,5 +1,6 @@
 #include "normalization/format_placeholders.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/node_classification.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
+#include "dialects/transform_rules.h"
 #include "dialects/transform_notes.h"
 #include "normalization/value_texts.h"
 
@@ -29,7 +31,7 @@ constexpr KindSet kTruthValued{Kind::Boolean, Kind::Eq,        Kind::Neq,       
                                Kind::Gt,      Kind::Gte,       Kind::And,        Kind::Or,      Kind::Not,
                                Kind::Like,    Kind::ILike,     Kind::In,         Kind::Between, Kind::IsNull,
                                Kind::IsTrue,  Kind::IsFalse,   Kind::Exists,     Kind::SimilarTo, Kind::RegexpLike,
-                               Kind::NullSafeEq, Kind::Glob};
+                               Kind::NullSafeEq, Kind::Glob,   Kind::LogicalAnd, Kind::LogicalOr};
 
 }  // namespace
 
@@ -92,8 +94,11 @@ TruthText truth_text(D dialect, bool in_concat_call) {
   return TruthText::Unknown;
 }
 
+// A truth value's shape or type: a truth aggregate also where it is read as a call by its name,
+// a filtered aggregate by its aggregate (BOOL_OR(b) FILTER (...)).
 bool typed_or_shaped_truth_value(const Expression& e) {
-  if (is_truth_valued(e)) return true;
+  if (e.kind() == Kind::Filter && e.as<Filter>().this_) return typed_or_shaped_truth_value(*e.as<Filter>().this_);
+  if (is_truth_valued(e) || is_function_named_any(e, {"BOOL_AND", "BOOL_OR", "EVERY"})) return true;
   const DataType* type = inferred_type_of(e);
   return type && std::holds_alternative<DataType::Boolean>(type->v);
 }
@@ -121,6 +126,19 @@ bool names_truth_value(const ExprPtr& value) {
 }
 
 
+// Whether the truth value, read twice, gives one value: a truth aggregate read as a call by its
+// name (DuckDB's BOOL_OR) where its arguments and filter do.
+bool repeats_truth_value(const Expression& value) {
+  const Expression* inner = without_parens(&value);
+  if (inner->kind() == Kind::Filter) {
+    const auto& filter = inner->as<Filter>();
+    return filter.this_ && repeats_truth_value(*filter.this_) && (!filter.expression || dialects::repeats_its_value(*filter.expression));
+  }
+  if (!is_function_named_any(*inner, {"BOOL_AND", "BOOL_OR", "EVERY"})) return dialects::repeats_its_value(*inner);
+  const auto& args = inner->as<Function>().args;
+  return std::all_of(args.begin(), args.end(), [](const ExprPtr& a) { return !a || dialects::repeats_its_value(*a); });
+}
+
 // The truth value as the source's text of it; NULL stays NULL.
 void as_source_text(ExprPtr& value, TruthText text) {
   const bool digits = text == TruthText::Digits, letters = text == TruthText::Letters;
@@ -129,6 +147,11 @@ void as_source_text(ExprPtr& value, TruthText text) {
     value = make_string_literal(digits    ? (truth ? "1" : "0")
                                 : letters ? (truth ? "t" : "f")
                                           : (truth ? "true" : "false"));
+    return;
+  }
+  // The CASE reads the value twice: a random draw or a call of unknown effect could give two.
+  if (!repeats_truth_value(*value)) {
+    dialects::note_unsupported("a truth value of changing value written as text, which the source spells otherwise,");
     return;
   }
   CaseBranches branches;

@@ -503,12 +503,17 @@ bool prefix_takes_sums(const Parser& p, TT prefix) noexcept {
   DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
   ExprPtr operand = sums      ? TRY(guarded_level(p, [&] { return parse_operand_through(p, OperandLevel::Additive); }))
                     : named() ? TRY(parse_prefix_operator(p))
+                    : p.at(TT::Not) ? TRY(parse_negated_operator_expression(p))
                               : TRY(parse_unary_operand(p));
   return apply_prefix_operators(std::move(operand), prefixes);
 }
 
 [[gnu::always_inline]] inline Result<ExprPtr> unary_level(Parser& p) {
   if (at_prefix_operator(p)) return parse_prefixed_operand(p);
+  // NOT where an operand stands (a || NOT b, a = NOT b): PostgreSQL, DuckDB and SQLite read it as
+  // binding looser than the comparisons, its operand reaching to the next AND or OR. NOT is
+  // reserved: never a column's name.
+  if (p.at(TT::Not)) return parse_negated_operator_expression(p);
   // Tested even without prefixes, so that after a recorded failure every operand stops here.
   if (const DepthFailure* f = p.guard_state->failure()) return std::unexpected(depth_failure_error(*f));
   return parse_unary_operand(p);
