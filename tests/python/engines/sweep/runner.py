@@ -129,6 +129,10 @@ MARIADB_DEVIATIONS = [
      and re.search(r"\bDESC\b", re.split(r"\bORDER BY\b", text, flags=re.IGNORECASE)[-1], re.IGNORECASE) is not None,
      "MariaDB puts the NULL group of a computed key beside a DISTINCT aggregate or a GROUP_CONCAT into another "
      "group when it sorts them descending (MySQL 8 keeps it)"),
+    (lambda text: re.search(r"\bCONCAT\(\s*\w+\((?:[^()]|\([^()]*\))*\)\s+OVER\b", text, re.IGNORECASE) is not None
+     and len(re.findall(r"\bOVER\b", text, re.IGNORECASE)) > 1,
+     "MariaDB's CONCAT whose first argument is a window's value reads that value's text as '' where another "
+     "window of the query sorts the rows otherwise (MySQL 8 gives the value)"),
 ]
 
 
