@@ -1,6 +1,5 @@
 #include "normalization/format_placeholders.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,9 +10,9 @@
 #include "core/node_classification.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
-#include "dialects/transform_rules.h"
 #include "dialects/transform_notes.h"
 #include "normalization/value_texts.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -126,17 +125,15 @@ bool names_truth_value(const ExprPtr& value) {
 }
 
 
-// Whether the truth value, read twice, gives one value: a truth aggregate read as a call by its
-// name (DuckDB's BOOL_OR) where its arguments and filter do.
+// Whether the truth value, read twice, gives one value: no random draw or call of unknown effect
+// in it, a subquery's own query aside; truth aggregates and DuckDB's regular-expression test,
+// read as calls by their names, are no such calls.
 bool repeats_truth_value(const Expression& value) {
-  const Expression* inner = without_parens(&value);
-  if (inner->kind() == Kind::Filter) {
-    const auto& filter = inner->as<Filter>();
-    return filter.this_ && repeats_truth_value(*filter.this_) && (!filter.expression || dialects::repeats_its_value(*filter.expression));
-  }
-  if (!is_function_named_any(*inner, {"BOOL_AND", "BOOL_OR", "EVERY"})) return dialects::repeats_its_value(*inner);
-  const auto& args = inner->as<Function>().args;
-  return std::all_of(args.begin(), args.end(), [](const ExprPtr& a) { return !a || dialects::repeats_its_value(*a); });
+  return !traversal::any_node(value, [](const Expression& node) {
+    if (node.kind() == Kind::Subquery || is_function_named_any(node, {"BOOL_AND", "BOOL_OR", "EVERY", "REGEXP_MATCHES"}))
+      return false;
+    return may_draw_another_value(node);
+  });
 }
 
 // The truth value as the source's text of it; NULL stays NULL.
