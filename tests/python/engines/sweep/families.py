@@ -105,7 +105,7 @@ _TEXT_READ = re.compile(r"\b(MIN|MAX|LENGTH|CHAR_LENGTH|POSITION|STRPOS|SUBSTR|S
                         r"INTERSECT|GROUP BY)\b", re.IGNORECASE)
 
 
-def _closing(sql, start):
+def closing(sql, start):
     """The index past the parenthesis that closes the one opened before `start`."""
     depth = 1
     for at in range(start, len(sql)):
@@ -119,7 +119,7 @@ def _number_columns_as_text(sql):
     """Whether a cast to text or a CONCAT writes a double or decimal column, or a value of it, as
     text."""
     for found in re.finditer(r"\b(CAST|CONCAT|CONCAT_WS)\(", sql, re.IGNORECASE):
-        inner = sql[found.end():_closing(sql, found.end()) - 1]
+        inner = sql[found.end():closing(sql, found.end()) - 1]
         is_cast = found.group(1).upper() == "CAST"
         if is_cast and not re.search(r" AS (TEXT|CHAR|VARCHAR)\b[^()]*$", inner, re.IGNORECASE):
             continue

@@ -111,6 +111,15 @@ MARIADB_LIMITS = [
 ]
 
 
+def _window_opens_concat(text):
+    """Whether a CONCAT's first argument is a window's value: a call followed by OVER."""
+    for found in re.finditer(r"\bCONCAT\(\s*\w+\(", text, re.IGNORECASE):
+        after = text[families.closing(text, found.end()):]
+        if re.match(r"\s+OVER\b", after, re.IGNORECASE):
+            return True
+    return False
+
+
 # Rows MariaDB gives otherwise than MySQL 8 would, as the source or the target: (test of the
 # text run on MariaDB, why).
 _COLUMN = r"\b(id|g|i|n|f|s|d|ts|j|b|k|v)\b"
@@ -129,8 +138,7 @@ MARIADB_DEVIATIONS = [
      and re.search(r"\bDESC\b", re.split(r"\bORDER BY\b", text, flags=re.IGNORECASE)[-1], re.IGNORECASE) is not None,
      "MariaDB puts the NULL group of a computed key beside a DISTINCT aggregate or a GROUP_CONCAT into another "
      "group when it sorts them descending (MySQL 8 keeps it)"),
-    (lambda text: re.search(r"\bCONCAT\(\s*\w+\((?:[^()]|\([^()]*\))*\)\s+OVER\b", text, re.IGNORECASE) is not None
-     and len(re.findall(r"\bOVER\b", text, re.IGNORECASE)) > 1,
+    (lambda text: _window_opens_concat(text) and len(re.findall(r"\bOVER\b", text, re.IGNORECASE)) > 1,
      "MariaDB's CONCAT whose first argument is a window's value reads that value's text as '' where another "
      "window of the query sorts the rows otherwise (MySQL 8 gives the value)"),
 ]
