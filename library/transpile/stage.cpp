@@ -11,6 +11,7 @@
 #include "dialects/date_part_field.h"
 #include "dialects/expression_walk.h"
 #include "dialects/oracle/oracle.h"
+#include "dialects/spark/spark.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
@@ -641,6 +642,10 @@ constexpr StageStep kStageSteps[] = {
     // Databricks reads the colon path as Snowflake does.
     {[](const Ctx& c) { return c.source() == D::Snowflake && !target_is(c, {D::Snowflake, D::Databricks}); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), colon_path_as_call); }},
+    {[](const Ctx& c) { return c.source() == D::Databricks && !target_is(c, {D::Databricks, D::Spark, D::Snowflake}); },
+     [](const Ctx&, ExprPtr s) {
+       return walk_expression_kind<Kind::JSONExtract>(std::move(s), dialects::colon_path_as_get_json_object);
+     }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::name_struct_fields_in_arrays>(std::move(s)); }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && target_is(c, {D::PostgreSQL, D::DuckDB}); },

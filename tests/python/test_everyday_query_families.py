@@ -343,13 +343,11 @@ REFUSED = {
 # (source, SQL) to {target: why the fault stays open}. MariaDB's default collation pads, so that
 # its NULLIF(' ', '') is NULL, where MySQL 8's does not.
 _PADDED = "MariaDB's collation reads a text of blanks as '' in NULLIF; MySQL 8's default does not"
-_JSON = "JSON lengths and paths, a family the JSON topic mends"
+_MISSING_KEY_TEXT = "Redshift's JSON_EXTRACT_PATH_TEXT gives '' for a missing key, the targets NULL"
 OPEN_FAULTS = {
     _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
     _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
-    _case("snowflake", "ARRAY_SIZE("): {"postgres": _JSON, "duckdb": _JSON},
-    _case("databricks", "json_array_length(doc:a.b)"): {target: _JSON for target in TARGETS if target != "mysql"},
-    _case("redshift", "JSON_ARRAY_LENGTH("): {target: _JSON for target in TARGETS if target != "mysql"},
+    _case("redshift", "JSON_ARRAY_LENGTH("): {target: _MISSING_KEY_TEXT for target in TARGETS if target != "mysql"},
 }
 
 # (source, SQL) to {target: why the engine standing in for it cannot run the text it reads}.

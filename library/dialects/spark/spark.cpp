@@ -206,18 +206,6 @@ ExprPtr brace_parameter(ExprPtr node) {
   return node;
 }
 
-// v:a.b reads GET_JSON_OBJECT(v, '$.a.b').
-ExprPtr colon_path_to_get_json_object(ExprPtr node) {
-  auto& extract = node->as<ast::JSONExtract>();
-  if (!extract.variant_extract) return node;
-  ExprPtr path = std::move(extract.expression);
-  if (is_string_literal(*path)) path = make_string_literal("$." + string_literal_value(*path));
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(extract.this_));
-  args.push_back(std::move(path));
-  return make_function_expr("GET_JSON_OBJECT", std::move(args));
-}
-
 ExprPtr spark_aggregate(ExprPtr node) {
   auto& aggregate = node->as<ast::AggregateFunction>();
   if (aggregate.args.empty()) return node;
@@ -279,12 +267,26 @@ constexpr KindRow kSparkKinds[] = {
     {Kind::Struct, name_struct_fields},
     {Kind::Trim, trim_in_standard_form},
     {Kind::Parameter, brace_parameter},
-    {Kind::JSONExtract, colon_path_to_get_json_object},
+    {Kind::JSONExtract, colon_path_as_get_json_object},
     {Kind::AggregateFunction, spark_aggregate},
     {Kind::Function, spark_function},
 };
 
 }  // namespace
+
+ExprPtr colon_path_as_get_json_object(ExprPtr node) {
+  auto& extract = node->as<ast::JSONExtract>();
+  if (!extract.variant_extract) return node;
+  ExprPtr path = std::move(extract.expression);
+  if (is_string_literal(*path)) {
+    const std::string text = string_literal_value(*path);
+    path = make_string_literal(text.starts_with('[') ? "$" + text : "$." + text);
+  }
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(extract.this_));
+  args.push_back(std::move(path));
+  return make_function_expr("GET_JSON_OBJECT", std::move(args));
+}
 
 const KindSet& spark_transform_kinds() {
   static constexpr KindSet kinds = [] {

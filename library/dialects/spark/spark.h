@@ -15,6 +15,9 @@ struct CallRow;
 // GET_PATH(v, path) as GET_JSON_OBJECT(v, '$.path'); Spark and Databricks share it.
 ast::ExprPtr get_path_call(ast::Function& call, const CallRow& row);
 
+// Databricks' v:a.b as GET_JSON_OBJECT(v, '$.a.b'): both give the text of the value found, a
+// string's without its quotes.
+ast::ExprPtr colon_path_as_get_json_object(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_spark_node(ast::ExprPtr node);
 // The kinds `transform_spark_node` acts on: it hands every other node back as it came.
 const KindSet& spark_transform_kinds();

@@ -263,10 +263,32 @@ Rewrite duckdb_series_as_array(ExprPtr call, const Ctx& context) {
   return either_null ? functions::case_when(std::move(either_null), make_null(), std::move(list)) : std::move(list);
 }
 
+namespace {
+
+// Snowflake's semi-structured value: a colon path, GET_PATH or PARSE_JSON (a path is read
+// as JSON_EXTRACT_PATH for PostgreSQL).
+bool is_snowflake_variant(const Expression& e) {
+  if (e.kind() == Kind::JSONExtract) return static_cast<bool>(e.as<JSONExtract>().variant_extract);
+  return e.kind() == Kind::ParseJson || is_call_named_any(e, {"GET_PATH", "PARSE_JSON", "JSON_EXTRACT_PATH"});
+}
+
+// Snowflake's ARRAY_SIZE of a value that is no array is NULL, where PostgreSQL's
+// JSON_ARRAY_LENGTH fails and DuckDB's counts 0.
+ExprPtr json_array_size(ExprPtr x, DialectType target) {
+  const bool postgres = target == D::PostgreSQL;
+  ExprPtr is_array = functions::bin(Kind::Eq, fn(postgres ? "JSON_TYPEOF" : "JSON_TYPE", copy_node(*x)),
+                         functions::str(postgres ? "array" : "ARRAY"));
+  return functions::case_when(std::move(is_array), fn("JSON_ARRAY_LENGTH", std::move(x)), make_null());
+}
+
+}  // namespace
+
 Rewrite array_length_for_target(ExprPtr node, const Ctx& context) {
   const Kind kind = node->kind();
   if (kind != Kind::ArrayLength && kind != Kind::ArraySize && kind != Kind::Cardinality) return node;
   ExprPtr x = std::move(node->as<UnaryFunc>().this_);
+  if (context.source == D::Snowflake && x && is_snowflake_variant(*x) && (context.target == D::PostgreSQL || context.target == D::DuckDB))
+    return json_array_size(std::move(x), context.target);
   switch (context.target) {
     // PostgreSQL's ARRAY_LENGTH(x, 1) is NULL for an empty array, where the sources count 0.
     case D::PostgreSQL: return fn("CARDINALITY", std::move(x));
