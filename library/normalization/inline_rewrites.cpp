@@ -19,6 +19,7 @@
 #include "core/names.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "core/timestamp_places.h"
 #include "dialects/postgres/postgres.h"
@@ -504,63 +505,90 @@ bool sqlite_zero_divisor_as_null(ExprPtr& node, const NormalizationContext&) {
 
 // SQLite's % takes the remainder of its operands cut to whole numbers (5.5 % 2 is 1.0): an
 // operand not known to be an integer is cut, which leaves an integer as it is (a column of no
-// known type may hold a REAL); a text is left to the rules of texts read as numbers.
+// known type may hold a REAL); a text is left to the rules of texts read as numbers. The
+// remainder of an operand known to hold a REAL is a REAL (1e15 % 3 / 7 divides as doubles).
 bool sqlite_remainder_of_whole_numbers(ExprPtr& node, const NormalizationContext& context) {
   auto& op = node->as<BinaryOp>();
+  bool real = false;
   for (ExprPtr* operand : {&op.left, &op.right}) {
     // A text is left to the rules of texts read as numbers; NULL needs no cut.
     if (!*operand || string_kind_literal_text(**operand) || (*operand)->kind() == Kind::Null) continue;
-    if (numeric_class_of(**operand) == NumericClass::Integer) continue;
+    const NumericClass kind = numeric_class_of(**operand);
+    if (kind == NumericClass::Integer) continue;
+    real = real || kind == NumericClass::Float || kind == NumericClass::Decimal;
     if (ExprPtr cut = types::integer_cut_toward_zero(copy_node(**operand), context.target)) *operand = std::move(cut);
   }
+  if (real) node = make_cast(std::move(node), DataType{DataType::Double{}});
   return false;
 }
 
-// The others' % keeps a fraction (-7.5 % 2 is -1.5): into SQLite, whose % would cut it, a
-// remainder with an operand known to hold one is its MOD, which keeps it. With an operand of no
-// known type (a column, a call, an aggregate) it is MOD where one holds a REAL (TYPEOF), the % of
-// integers otherwise; a text operand is left to the rules of texts read as numbers.
+// A value SQLite may hold as a REAL where its type is not known: a column, an aggregate or
+// window value, a logarithm or root, MOD's remainder or ROUND's value (SQLite's is a REAL), a
+// subquery's value; arithmetic or a choice (NULLIF, CASE, LEAST, MIN) of one. Not a text, a NULL,
+// or a call that gives a whole number (FLOOR(x), LENGTH(s), COUNT(*)), whose % and MOD agree.
+bool may_hold_real(const Expression& x) {
+  static constexpr KindSet kHolders{Kind::Column, Kind::Sum,   Kind::Avg,  Kind::WindowFunction, Kind::ModFunc,
+                                    Kind::Log,    Kind::Ln,    Kind::Exp,  Kind::Abs,            Kind::Sqrt,
+                                    Kind::Power,  Kind::Round, Kind::Subquery};
+  const Expression* value = without_parens(&x);
+  while (value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
+  const NumericClass known = numeric_class_of(*value);
+  if (known != NumericClass::Unknown) return known != NumericClass::Integer;
+  return with_stack_growth([&] {
+    if (KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod}.contains(value->kind())) {
+      const auto& op = value->as<BinaryOp>();
+      return (op.left && may_hold_real(*op.left)) || (op.right && may_hold_real(*op.right));
+    }
+    if (const std::vector<const Expression*> chosen = chosen_values(*value); !chosen.empty())
+      return std::any_of(chosen.begin(), chosen.end(), [](const Expression* v) { return may_hold_real(*v); });
+    return kHolders.contains(value->kind()) || is_call_named_any(*value, {"MOD", "ROUND", "POWER", "POW"});
+  });
+}
+
+// The others' % and MOD keep a fraction (-7.5 % 2 is -1.5) and an integer's type (MOD(7, 2) is
+// 1): into SQLite, whose % would cut the fraction and whose MOD gives a REAL, a remainder with an
+// operand known to hold a fraction is its MOD, which keeps it. With an operand of no known type
+// (a column, a call, an aggregate) it is MOD where one holds a REAL (TYPEOF), the % of integers
+// otherwise; a text operand is left to the rules of texts read as numbers.
 bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
-  auto& op = node->as<BinaryOp>();
-  if (!op.left || !op.right) return false;
+  const bool call = node->kind() == Kind::ModFunc;
+  ExprPtr& left = call ? node->as<BinaryFunc>().this_ : node->as<BinaryOp>().left;
+  ExprPtr& right = call ? node->as<BinaryFunc>().expression : node->as<BinaryOp>().right;
+  if (!left || !right) return false;
   auto holds_fraction = [](const Expression& x) {
     const NumericClass kind = numeric_class_of(x);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
-  // A value of no known type that may hold a fraction: a column, an aggregate or window value,
-  // a choice among values, a logarithm or root, MOD's remainder or ROUND's value (SQLite's is a
-  // REAL; not a call that gives a whole number, FLOOR(x)).
   auto of_unknown_type = [](const Expression& x) {
-    static constexpr KindSet kHolders{Kind::Column, Kind::Max,      Kind::Min,    Kind::Sum,    Kind::Avg,
-                                      Kind::WindowFunction, Kind::ModFunc, Kind::Case, Kind::Coalesce, Kind::NullIf,
-                                      Kind::IfNull, Kind::IfFunc, Kind::Log, Kind::Ln,    Kind::Exp,    Kind::Abs,
-                                      Kind::Sqrt,   Kind::Power, Kind::Round};
-    const Expression* value = without_parens(&x);
-    return numeric_class_of(x) == NumericClass::Unknown &&
-           (kHolders.contains(value->kind()) || is_call_named_any(*value, {"MOD", "ROUND"}));
+    return numeric_class_of(x) == NumericClass::Unknown && may_hold_real(x);
   };
-  const bool known = holds_fraction(*op.left) || holds_fraction(*op.right);
-  if (!known && (string_kind_literal_text(*op.left) || string_kind_literal_text(*op.right))) return false;
+  const bool known = holds_fraction(*left) || holds_fraction(*right);
+  if (known && call) return false;
+  if (!known && (string_kind_literal_text(*left) || string_kind_literal_text(*right))) return false;
   std::vector<ExprPtr> reals;
-  for (const ExprPtr* operand : {&op.left, &op.right}) {
+  for (const ExprPtr* operand : {&left, &right}) {
     if (known || !of_unknown_type(**operand)) continue;
     reals.push_back(make_typeof_test(**operand, "real"));
   }
-  if (!known && reals.empty()) return false;
+  if (!known && reals.empty()) {
+    if (call) node = make_binary(Kind::Mod, std::move(left), std::move(right));
+    return call;
+  }
   // Each operand is written twice: one that may give another value, or is large (along a chain
   // of remainders the copies would multiply), keeps the % with the note.
-  if (!known && (!dialects::copies_affordably(*op.left) || !dialects::copies_affordably(*op.right))) {
+  if (!known && (!dialects::copies_affordably(*left) || !dialects::copies_affordably(*right))) {
     dialects::note_unsupported("a remainder of a value of unknown type, whose fraction SQLite's % cuts off,");
     return false;
   }
   std::vector<ExprPtr> args;
-  args.push_back(known ? std::move(op.left) : copy_node(*op.left));
-  args.push_back(known ? std::move(op.right) : copy_node(*op.right));
+  args.push_back(known ? std::move(left) : copy_node(*left));
+  args.push_back(known ? std::move(right) : copy_node(*right));
   ExprPtr mod = make_function_expr("MOD", std::move(args));
   if (known) {
     node = std::move(mod);
     return true;
   }
+  if (call) node = make_binary(Kind::Mod, std::move(left), std::move(right));
   CaseBranches branches;
   branches.emplace_back(make_chain(Kind::Or, std::move(reals)), std::move(mod));
   node = make_case(std::move(branches), std::move(node));
@@ -580,6 +608,7 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
   return false;
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
+bool into_sqlite_from_another(const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; }
 // DuckDB casts the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
 // DECIMAL(2, 1) is 1.3), where the others take the type both share: a default of another
 // expression than NULL or a literal is noted between DuckDB and the others.
@@ -2385,8 +2414,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Cast, truth_values_leave_numbers, truth_values_as_numbers},
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
-    {Kind::Mod, [](const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; },
-     fraction_remainder_for_sqlite},
+    {Kind::Mod, into_sqlite_from_another, fraction_remainder_for_sqlite},
+    {Kind::ModFunc, into_sqlite_from_another, fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
     {Kind::IntDiv, [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && into_postgres(c); },
      mysql_div_of_exact_numbers},

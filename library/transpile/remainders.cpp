@@ -1,13 +1,16 @@
 #include "transpile/remainders.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/numeric_class.h"
@@ -40,6 +43,9 @@ ByZero by_zero(D dialect, bool doubles) {
 }
 // Whose % takes no double.
 constexpr DialectSet kExactRemainderTargets{D::PostgreSQL, D::Redshift};
+// Whose remainder of decimals with a negative dividend and no remainder is a negative zero
+// (MOD(-7, 0.5) is -0.0), which compares and groups apart from 0: plus 0 makes it 0.
+constexpr DialectSet kNegativeZeroRemainders{D::MySQL};
 // Whose double precision reads the text 'NaN' (the NaN dialects of the table have their own).
 constexpr DialectSet kNamedNanTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Spark,
                                       D::Databricks, D::Snowflake,   D::BigQuery};
@@ -54,6 +60,30 @@ Operands operands_of(Expression& node) {
   if (is_function_named(node, "MOD") && node.as<Function>().args.size() == 2)
     return {&node.as<Function>().args[0], &node.as<Function>().args[1]};
   return {};
+}
+
+// A call whose value is a double in these sources whatever its argument's type, where
+// PostgreSQL's of a NUMERIC is a NUMERIC (POWER(n, 2) % 3 keeps every digit there).
+constexpr DialectSet kDoubleCallSources = kMySqlFamily | DialectSet{D::DuckDB, D::SQLite};
+constexpr KindSet kDoubleCalls{Kind::Power,     Kind::Sqrt,       Kind::Cbrt,     Kind::Ln,     Kind::Log,
+                               Kind::Exp,       Kind::Stddev,     Kind::StddevPop, Kind::StddevSamp,
+                               Kind::Variance,  Kind::VarPop,     Kind::VarSamp};
+bool holds_double(const Expression& operand, D source) {
+  if (normalization::numeric_class_of(operand) == NumericClass::Float) return true;
+  if (!kDoubleCallSources.contains(source)) return false;
+  const Expression* value = without_parens(&operand);
+  while (value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
+  if (kDoubleCalls.contains(value->kind()) || is_call_named_any(*value, {"POWER", "POW", "SQRT", "LN", "EXP"}))
+    return true;
+  // Arithmetic over one, or a choice of one (FIRST_VALUE, MAX, COALESCE), is a double too.
+  return with_stack_growth([&] {
+    if (KindSet{Kind::Add, Kind::Sub, Kind::Mul}.contains(value->kind())) {
+      const auto& op = value->as<BinaryOp>();
+      return (op.left && holds_double(*op.left, source)) || (op.right && holds_double(*op.right, source));
+    }
+    const std::vector<const Expression*> chosen = chosen_values(*value);
+    return std::any_of(chosen.begin(), chosen.end(), [&](const Expression* v) { return holds_double(*v, source); });
+  });
 }
 
 DataType double_for(D target) {
@@ -111,6 +141,14 @@ void note_nan_of_unknown_type(const Operands& parts, D source, D target) {
                              "'s remainder by zero of a value that may be a double, NaN,");
 }
 
+// An operand known to be a decimal and none a double.
+bool of_decimals(const Operands& parts) {
+  const NumericClass dividend = normalization::numeric_class_of(**parts.dividend);
+  const NumericClass divisor = normalization::numeric_class_of(**parts.divisor);
+  return (dividend == NumericClass::Decimal || divisor == NumericClass::Decimal) && dividend != NumericClass::Float &&
+         divisor != NumericClass::Float;
+}
+
 }  // namespace
 
 bool remainders_differ(D source, D target) {
@@ -122,8 +160,7 @@ bool remainders_differ(D source, D target) {
 Result<ExprPtr> remainder_for_target(ExprPtr node, D source, D target) {
   const Operands parts = operands_of(*node);
   if (!parts.dividend || !*parts.dividend || !*parts.divisor) return node;
-  const bool doubles = normalization::numeric_class_of(**parts.dividend) == NumericClass::Float ||
-                       normalization::numeric_class_of(**parts.divisor) == NumericClass::Float;
+  const bool doubles = holds_double(**parts.dividend, source) || holds_double(**parts.divisor, source);
   if (!doubles) note_nan_of_unknown_type(parts, source, target);
   const bool as_numeric = doubles && kExactRemainderTargets.contains(target) && !kExactRemainderTargets.contains(source);
   // A NUMERIC's remainder by zero fails.
@@ -147,7 +184,10 @@ Result<ExprPtr> remainder_for_target(ExprPtr node, D source, D target) {
     whens.emplace_back(std::move(zero), std::move(by_zero_form.value));
     node = make_case(std::move(whens), std::move(node));
   }
-  return as_numeric ? make_cast(std::move(node), double_for(target)) : std::move(node);
+  if (as_numeric) return make_cast(std::move(node), double_for(target));
+  return kNegativeZeroRemainders.contains(target) && of_decimals(parts)
+             ? make_binary(Kind::Add, std::move(node), make_number_literal(0))
+             : std::move(node);
 }
 
 }  // namespace trelvane::transpile

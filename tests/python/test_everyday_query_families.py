@@ -271,6 +271,17 @@ CASES = [
     ("redshift", "SELECT id, JSON_ARRAY_LENGTH(JSON_EXTRACT_PATH_TEXT(doc, 'a', 'b')), JSON_EXTRACT_PATH_TEXT(doc, 'n') "
                  "FROM e WHERE id IN (1, 2, 3, 6) ORDER BY id",
      [(1, 3, "x"), (2, 0, "y"), (3, 1, ""), (6, 2, "")]),
+    # --- Remainders: the others' % keeps a fraction, which SQLite's cuts (7 % 2.5 is 1 there), and
+    # MOD keeps an integer's type, where SQLite's MOD is a REAL; MariaDB's decimal remainder of a
+    # negative dividend is a negative zero, which groups apart from 0; SQLite's % of a REAL is a REAL.
+    ("mysql", "SELECT id, k % NULLIF(amt, 0), 7 % NULLIF(amt, 0), -amt % 2 FROM e ORDER BY id",
+     by_id([2, None, 0, 0, None, 0], [2, 2, 0, 1, 0, 0], [-0.5, 0.5, -0.5, -1.5, 0.5, -0.25])),
+    ("postgres", "SELECT id, MOD(k, 2) / 2, MOD(7, NULLIF(k, 0)) / 2 FROM e ORDER BY id",
+     by_id([0, None, 0, 0, None, 0], [0, None, 0, 0, None, 1])),
+    ("postgres", "SELECT MOD(amt, 0.5) AS r, COUNT(DISTINCT g) FROM e GROUP BY MOD(amt, 0.5) ORDER BY r", [(0, 2), (0.25, 1)]),
+    ("duckdb", "SELECT amt % 0.5 AS r, COUNT(DISTINCT g) FROM e GROUP BY amt % 0.5 ORDER BY r", [(0, 2), (0.25, 1)]),
+    ("duckdb", "SELECT id, POWER(k, 2) % 3 FROM e ORDER BY id", by_id([1, None, 1, 0, None, 1])),
+    ("sqlite", "SELECT id, 7.5 % 2 / 4, k % 2 FROM e ORDER BY id", by_id([0.25] * 6, [0, None, 1, 1, None, 1])),
 ]
 
 
@@ -332,6 +343,9 @@ REFUSED = {
     _case("databricks", "INTERVAL 1 DAY 2 HOURS"): {"sqlite": _INTERVAL_ARITHMETIC},
     _case("postgres", "1 mon -1 day"): {**noted(_SEVERAL_UNITS.format("1 mon -1 day"), "mysql"),
                                         "sqlite": _INTERVAL_ARITHMETIC},
+    _case("duckdb", "POWER(k, 2) % 3"): {**noted("a remainder of doubles, taken of NUMERICs that keep fifteen of their "
+                                                 "digits,", "postgres")},
+    _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("snowflake", "ARRAY_SIZE("): {**noted("ARRAY_SIZE", "mysql", "sqlite")},
     # MySQL's length of a JSON array is JSON_LENGTH, which counts an object's members too.

@@ -62,6 +62,8 @@ _AS_TEXT = re.compile(r" AS (TEXT|CHAR|VARCHAR)\b|::text|CONCAT(_WS)?\(|\|\|", r
 _TRUTH_AS_TEXT = re.compile(r"(CAST\((b|BOOL_(OR|AND)\([^()]*\)) AS (TEXT|CHAR|VARCHAR)\)|\bb::text|"
                             r"CONCAT\([^()]*\b(b|BOOL_(OR|AND)\([^()]*\))\)|\|\| (b\b|BOOL_)|\b(b|BOOL_(OR|AND)\([^()]*\)) \|\|)",
                             re.IGNORECASE)
+# A remainder with a decimal literal in its dividend, or in MOD's divisor (MOD(i, NULLIF(0.05, 0))).
+_DECIMAL_REMAINDER = re.compile(r"(MOD\(|%)[^,)]*\d\.\d|MOD\([^()]*(\([^()]*)?\d\.\d")
 _NUMBER = re.compile(r"[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?", re.IGNORECASE)
 # A date or a timestamp as SQLite holds one, which spells no number.
 _DATE_TEXT = re.compile(r"\d{4}-\d\d-\d\d( \d\d:\d\d:\d\d(\.\d+)?)?")
@@ -213,7 +215,7 @@ KNOWN_LIMITS = [
     Family("a remainder of decimals into SQLite", "README",
            "SQLite holds a decimal as a double: a remainder of decimals there is a double's",
            lambda o: o.target == "sqlite" and _rows_differ(o)
-           and re.search(r"(MOD\(|%)[^,)]*\d\.\d", o.sql) is not None),
+           and _DECIMAL_REMAINDER.search(o.sql) is not None),
     Family("DuckDB's PERCENTILE_CONT or MEDIAN of a DECIMAL column", "README",
            "DuckDB interpolates a DECIMAL key in the key's own places, cutting the rest (1.875 as 1.87); a "
            "column's type is not in the text, and the others interpolate a double",
