@@ -156,10 +156,21 @@ def _number_columns_as_text(sql):
     return re.search(r"\b(f|n)\)*::text|\|\|\s*\(*\s*-?\(*(f|n)\b|\b(f|n)\)*\s*\|\|", sql) is not None
 
 
+def _same_null_places(found):
+    """Whether both sides hold NULL in the same places, up to which rows are alike: a spelling
+    changes values and which texts are alike, never a value into NULL (as a CONCAT of a NULL
+    would)."""
+    if found.source_rows is None or found.target_rows is None:
+        return False
+    places = [{tuple(v is None for v in row) for row in side} for side in (found.source_rows, found.target_rows)]
+    return places[0] == places[1]
+
+
 def _number_text_read(found):
     """A double or decimal column written as text, whose text a call or a comparison of texts
     then reads: the difference of spelling shows as another value, not a text to read again."""
-    return _rows_differ(found) and _number_columns_as_text(found.sql) and _TEXT_READ.search(found.sql) is not None
+    return (_rows_differ(found) and _number_columns_as_text(found.sql) and _TEXT_READ.search(found.sql) is not None
+            and _same_null_places(found))
 
 
 OPEN = []
