@@ -12,6 +12,7 @@
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/value_texts.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -29,7 +30,7 @@ constexpr KindSet kTruthValued{Kind::Boolean, Kind::Eq,        Kind::Neq,       
                                Kind::Gt,      Kind::Gte,       Kind::And,        Kind::Or,      Kind::Not,
                                Kind::Like,    Kind::ILike,     Kind::In,         Kind::Between, Kind::IsNull,
                                Kind::IsTrue,  Kind::IsFalse,   Kind::Exists,     Kind::SimilarTo, Kind::RegexpLike,
-                               Kind::NullSafeEq, Kind::Glob};
+                               Kind::NullSafeEq, Kind::Glob,   Kind::LogicalAnd, Kind::LogicalOr};
 
 }  // namespace
 
@@ -92,8 +93,11 @@ TruthText truth_text(D dialect, bool in_concat_call) {
   return TruthText::Unknown;
 }
 
+// A truth value's shape or type: a truth aggregate also where it is read as a call by its name,
+// a filtered aggregate by its aggregate (BOOL_OR(b) FILTER (...)).
 bool typed_or_shaped_truth_value(const Expression& e) {
-  if (is_truth_valued(e)) return true;
+  if (e.kind() == Kind::Filter && e.as<Filter>().this_) return typed_or_shaped_truth_value(*e.as<Filter>().this_);
+  if (is_truth_valued(e) || is_function_named_any(e, {"BOOL_AND", "BOOL_OR", "EVERY"})) return true;
   const DataType* type = inferred_type_of(e);
   return type && std::holds_alternative<DataType::Boolean>(type->v);
 }
@@ -121,6 +125,17 @@ bool names_truth_value(const ExprPtr& value) {
 }
 
 
+// Whether the truth value, read twice, gives one value: no random draw or call of unknown effect
+// in it, a subquery's own query aside; truth aggregates and DuckDB's regular-expression test,
+// read as calls by their names, are no such calls.
+bool repeats_truth_value(const Expression& value) {
+  return !traversal::any_node(value, [](const Expression& node) {
+    if (node.kind() == Kind::Subquery || is_function_named_any(node, {"BOOL_AND", "BOOL_OR", "EVERY", "REGEXP_MATCHES"}))
+      return false;
+    return may_draw_another_value(node);
+  });
+}
+
 // The truth value as the source's text of it; NULL stays NULL.
 void as_source_text(ExprPtr& value, TruthText text) {
   const bool digits = text == TruthText::Digits, letters = text == TruthText::Letters;
@@ -129,6 +144,11 @@ void as_source_text(ExprPtr& value, TruthText text) {
     value = make_string_literal(digits    ? (truth ? "1" : "0")
                                 : letters ? (truth ? "t" : "f")
                                           : (truth ? "true" : "false"));
+    return;
+  }
+  // The CASE reads the value twice: a random draw or a call of unknown effect could give two.
+  if (!repeats_truth_value(*value)) {
+    dialects::note_unsupported("a truth value of changing value written as text, which the source spells otherwise,");
     return;
   }
   CaseBranches branches;

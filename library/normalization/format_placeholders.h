@@ -30,7 +30,7 @@ struct FormatReading {
 // format specifier", "not enough arguments", "unsupported format specifier %" and the character).
 std::expected<FormatReading, std::string> read_postgres_format(std::string_view text, std::size_t values);
 
-// A predicate or truth literal, whose text PostgreSQL's FORMAT writes as t or f.
+// A predicate, truth literal or truth aggregate (BOOL_AND, BOOL_OR), whose text PostgreSQL's FORMAT writes as t or f.
 bool is_truth_valued(const ast::Expression& value);
 // A truth value as PostgreSQL's FORMAT writes it, t or f (its text cast writes true and false);
 // any other value is returned as it is. NULL is ''.

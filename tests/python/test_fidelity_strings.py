@@ -155,6 +155,14 @@ CASES = [
      [("true|", "false"), ("false|", "true"), ("|", None), ("false|", "true"), ("true|", "false")]),
     ("sqlite", "SELECT 'x' || (n > 1), CAST(n IS NULL AS TEXT) FROM vals ORDER BY id",
      [("x1", "0"), ("x0", "0"), (None, "1"), ("x0", "0"), ("x1", "0")]),
+    # So is a truth aggregate, filtered or not, and a NOT written under || (a prefix there).
+    ("postgres", "SELECT CAST(BOOL_OR(n > 1) AS TEXT), CONCAT(BOOL_AND(n > 1), '|'), "
+                 "CONCAT(BOOL_OR(n > 1) FILTER (WHERE id = 2), '|'), 'x' || NOT (MAX(n) > 9) FROM vals",
+     [("true", "f|", "f|", "xtrue")]),
+    ("postgres", "SELECT 'x' || NOT n > 1 FROM vals ORDER BY id", ["xfalse", "xtrue", None, "xtrue", "xfalse"]),
+    ("mysql", "SELECT CONCAT('x', s REGEXP 'b') FROM vals ORDER BY id", ["x1", "x0", None, "x1", "x0"]),
+    ("duckdb", "SELECT CONCAT(BOOL_OR(n > 1), '|'), CAST(BOOL_AND(n > 1) AS VARCHAR), 'x' || (NOT MAX(n) > 9) FROM vals",
+     [("true|", "false", "xtrue")]),
     # ASCII is the first character's code point in PostgreSQL and DuckDB, its first byte in MySQL.
     ("postgres", "SELECT ASCII('é' || s), ASCII(s) FROM vals ORDER BY id",
      [(233, 97), (233, 0), (None, None), (233, 97), (233, 72)]),
@@ -282,6 +290,11 @@ REFUSED = {
                 f"supported in {target}" for target in ("sqlite", "mysql")},
     ("sqlite", "SELECT char(233, 66), char(n + 60) FROM vals ORDER BY id"): {
         "postgres": "Unsupported: SQLite's CHAR of a code that may be NULL, which it reads as 0, is not supported in postgresql"},
+    ("mysql", "SELECT CONCAT('x', s REGEXP 'b') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
+    # DuckDB's truth aggregates reach MySQL and SQLite as calls of their names, which those lack.
+    ("duckdb", "SELECT CONCAT(BOOL_OR(n > 1), '|'), CAST(BOOL_AND(n > 1) AS VARCHAR), 'x' || (NOT MAX(n) > 9) FROM vals"): {
+        target: f"Unsupported: BOOL_AND; BOOL_OR is not supported in {target}" for target in ("sqlite", "mysql")},
     ("mysql", "SELECT UPPER('aƀ'), LCASE('ABC')"): {
         target: f"Unsupported: UPPER of a text that may hold letters past ASCII, which the dialects case otherwise is not "
                 f"supported in {name}" for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"))},
@@ -509,6 +522,12 @@ NOTED = [
     ("postgres", "duckdb", "SELECT FORMAT('%s', b) FROM t", _FORMAT_OF_UNKNOWN_TYPE),
     ("postgres", "tsql", "SELECT FORMAT('%s', (SELECT b FROM t))", _FORMAT_OF_UNKNOWN_TYPE),
     ("postgres", "duckdb", "SELECT SUBSTRING(s, n - 1, 2)", "SUBSTRING of a start that may be before the first character"),
+    # DuckDB refuses a DISTINCT aggregation's order by a key holding a subquery; a truth value
+    # read twice to be written as text could be two values.
+    ("postgres", "duckdb", "SELECT STRING_AGG(DISTINCT s || (SELECT MAX(k) FROM u), '|' ORDER BY s || (SELECT MAX(k) FROM u)) FROM t",
+     "a DISTINCT string aggregation ordered by a key holding a subquery"),
+    ("postgres", "mysql", "SELECT CONCAT(s, RANDOM() < 0.5) FROM t",
+     "a truth value of changing value written as text, which the source spells otherwise,"),
     # A negative length reaching back from a start of unknown value, or one that may be
     # negative where the target gives '' or NULL for it.
     ("duckdb", "postgres", "SELECT SUBSTRING(s, LENGTH(s), -2)", "SUBSTRING of a negative length"),

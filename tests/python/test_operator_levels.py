@@ -26,6 +26,9 @@ CASES = [
     ("postgres", "SELECT 'a' || 1 + 2, 1 + 2 || 'b', 'x' || 2 * 3, 'y' || n - 1 FROM vals ORDER BY id",
      [("a3", "3b", "x6", "y6"), ("a3", "3b", "x6", "y-8"), ("a3", "3b", "x6", None), ("a3", "3b", "x6", "y-1"),
       ("a3", "3b", "x6", "y2")]),
+    # NOT where an operand stands takes the comparisons after it, and stops at AND and OR.
+    ("postgres", "SELECT 'x' || NOT n > 1, (n > 0) = NOT n > 1 OR n < 5 FROM vals ORDER BY id",
+     [("xfalse", False), ("xtrue", True), (None, None), ("xtrue", True), ("xfalse", True)]),
     ("sqlite", "SELECT ~1 + 2, 2 * ~1 + 3, ~n * 2 FROM vals ORDER BY id",
      [(0, -1, -16), (0, -1, 12), (0, -1, None), (0, -1, -2), (0, -1, -8)]),
     ("sqlite", "SELECT 8 | 1 & 2, 5 & 4 << 1, 1 << 2 + 1, 2 | 1 << 2, 12 >> 1 & 6, 3 & 1 | 4 & 4",

@@ -12,6 +12,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/temporal/classification.h"
 #include "tokens/token_text.h"
+#include "traversal/walks.h"
 
 namespace trelvane::duckdb {
 namespace {
@@ -118,8 +119,21 @@ void default_separator(Expression& e, const char* text) {
   if (auto& separator = e.as<P>().separator; !separator) separator = str(text);
 }
 
+// DuckDB matches a DISTINCT aggregation's ORDER BY keys to its argument, which it cannot do for
+// a key holding a subquery: it refuses such an order when it runs it.
+template <class P>
+void note_distinct_order_by_subquery(const P& p) {
+  if (!p.distinct || !p.order_by) return;
+  for (const Ordered& key : *p.order_by)
+    if (key.this_ && traversal::any_node_of(*key.this_, KindSet{Kind::Subquery}, [](const Expression&) { return true; })) {
+      dialects::note_unsupported("a DISTINCT string aggregation ordered by a key holding a subquery");
+      return;
+    }
+}
+
 template <class P>
 ExprPtr list_agg(P& p) {
+  note_distinct_order_by_subquery(p);
   ListAggFunc l;
   l.this_ = std::move(p.this_);
   l.separator = std::move(p.separator);

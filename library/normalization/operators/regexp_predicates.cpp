@@ -1,6 +1,7 @@
 // Regular-expression predicates and SIMILAR TO for targets whose predicate matches the whole
 // string, takes other flags, or is missing. Flavours differ: a rewrite that would match
 // something else refuses in a strict call.
+#include "core/node_classification.h"
 #include "core/compound_builders.h"
 #include "core/dialect_type.h"
 #include "core/node_builders.h"
@@ -44,7 +45,10 @@ Rewrite regexp_like_to_regexp_matches(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::RegexpLike) return node;
   auto& r = node->as<RegexpFunc>();
   if (auto checked = check_flags(r.flags.get(), context); !checked) return std::unexpected(checked.error());
-  return call("REGEXP_MATCHES", std::move(r.this_), std::move(r.pattern), std::move(r.flags));
+  // The call is still a truth value for the rules after (its text as the source writes one).
+  ExprPtr matches = call("REGEXP_MATCHES", std::move(r.this_), std::move(r.pattern), std::move(r.flags));
+  set_inferred_type(*matches, DataType{DataType::Boolean{}});
+  return matches;
 }
 
 // T-SQL's PATINDEX reads LIKE wildcards, not regular expressions: a strict call refuses;

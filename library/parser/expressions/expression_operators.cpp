@@ -438,6 +438,18 @@ Result<ExprPtr> parse_negated_operator_expression(Parser& p) {
 
 // --- unary prefixes ---
 
+// NOT where an operand stands (a || NOT b, a = NOT b) negates what follows it up to the next AND
+// or OR, as PostgreSQL, DuckDB and SQLite read it. Before what no operand begins with (a closer,
+// a predicate, an operator, a dot: NOT.*, a - NOT LIKE 2) it stays the name it is read as there.
+bool at_operand_negation(const Parser& p) noexcept {
+  static constexpr tokens::TokenTypeSet kNoOperandStart = {TT::Dot,  TT::Star, TT::Slash, TT::Percent,
+                                                           TT::DPipe, TT::And, TT::Or,    TT::Eof};
+  const SourceToken* next = p.at(TT::Not) ? p.peek(1) : nullptr;
+  if (!next) return false;
+  const TT t = next->token_type;
+  return t == TT::Not || !(kExpressionClosers.contains(t) || kPredicateOrRunTokens.contains(t) || kNoOperandStart.contains(t));
+}
+
 [[gnu::always_inline]] inline bool at_prefix_operator(const Parser& p) noexcept {
   switch (p.current_type()) {
     case TT::Dash: case TT::Plus: case TT::Tilde: case TT::PipeSlash: case TT::DPipeSlash: return true;
@@ -503,12 +515,14 @@ bool prefix_takes_sums(const Parser& p, TT prefix) noexcept {
   DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
   ExprPtr operand = sums      ? TRY(guarded_level(p, [&] { return parse_operand_through(p, OperandLevel::Additive); }))
                     : named() ? TRY(parse_prefix_operator(p))
+                    : at_operand_negation(p) ? TRY(parse_negated_operator_expression(p))
                               : TRY(parse_unary_operand(p));
   return apply_prefix_operators(std::move(operand), prefixes);
 }
 
 [[gnu::always_inline]] inline Result<ExprPtr> unary_level(Parser& p) {
   if (at_prefix_operator(p)) return parse_prefixed_operand(p);
+  if (at_operand_negation(p)) return parse_negated_operator_expression(p);
   // Tested even without prefixes, so that after a recorded failure every operand stops here.
   if (const DepthFailure* f = p.guard_state->failure()) return std::unexpected(depth_failure_error(*f));
   return parse_unary_operand(p);

@@ -91,20 +91,26 @@ def _json_type_names_dropped(found):
 
 
 _NUMBER = re.compile(r"[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?", re.IGNORECASE)
+# A date or a timestamp as SQLite holds one, which spells no number.
+_DATE_TEXT = re.compile(r"\d{4}-\d\d-\d\d( \d\d:\d\d:\d\d(\.\d+)?)?")
 
 
 def _spelled_alike(value, spelling):
-    """A text as what it spells: a number as a float, numbers within it as floats' texts; with
-    the spelling "blanks" without its blanks."""
+    """A text as what it spells: a number as a float, numbers within it as floats' texts to
+    seven digits (a negative zero as zero); a date's text as it is; with the spelling "blanks" without its
+    blanks."""
     if not isinstance(value, str):
         return value
     if spelling == "blanks":
         return re.sub(r"\s+", "", value)
     if spelling == "offset":
         return re.sub(r"\+00$", "", value)
+    if _DATE_TEXT.fullmatch(value):
+        return value
     if _NUMBER.fullmatch(value.strip()):
-        return float(value)
-    return _NUMBER.sub(lambda m: repr(round(float(m.group(0)), 9)), value)
+        return float(value) + 0.0
+    # Seven digits: engines write a double's fifteen (SQLite), seventeen or a fixed number of places.
+    return _NUMBER.sub(lambda m: repr(float(f"{float(m.group(0)):.7g}") + 0.0), value)
 
 
 def _spelling_only(found, spelling="numbers"):
@@ -117,6 +123,55 @@ def _spelling_only(found, spelling="numbers"):
             for side in (found.source_rows, found.target_rows)]
     normal = [comparison.normal_rows(side) for side in rows]
     return compare.first_difference(normal[0], normal[1], query_shape.Shape(ordered=False)) is None
+
+# The double and decimal columns, whose types the query's text does not state.
+_NUMBER_COLUMN = re.compile(r"\b(f|n)\b")
+# A call that reads a text, or a query part that compares texts, where the spelling of a number
+# written as text decides the value, not only its look: its length or position, the least or
+# greatest text, which texts are alike.
+_TEXT_READ = re.compile(r"\b(MIN|MAX|LENGTH|CHAR_LENGTH|POSITION|STRPOS|SUBSTR|SUBSTRING|DISTINCT|UNION|EXCEPT|"
+                        r"INTERSECT|GROUP BY)\b", re.IGNORECASE)
+
+
+def closing(sql, start):
+    """The index past the parenthesis that closes the one opened before `start`."""
+    depth = 1
+    for at in range(start, len(sql)):
+        depth += {"(": 1, ")": -1}.get(sql[at], 0)
+        if depth == 0:
+            return at + 1
+    return len(sql)
+
+
+def _number_columns_as_text(sql):
+    """Whether a cast to text or a CONCAT writes a double or decimal column, or a value of it, as
+    text."""
+    for found in re.finditer(r"\b(CAST|CONCAT|CONCAT_WS)\(", sql, re.IGNORECASE):
+        inner = sql[found.end():closing(sql, found.end()) - 1]
+        is_cast = found.group(1).upper() == "CAST"
+        if is_cast and not re.search(r" AS (TEXT|CHAR|VARCHAR)\b[^()]*$", inner, re.IGNORECASE):
+            continue
+        if _NUMBER_COLUMN.search(inner):
+            return True
+    return re.search(r"\b(f|n)\)*::text|\|\|\s*\(*\s*-?\(*(f|n)\b|\b(f|n)\)*\s*\|\|", sql) is not None
+
+
+def _same_null_places(found):
+    """Whether both sides hold NULL in the same places, up to which rows are alike: a spelling
+    changes values and which texts are alike, never a value into NULL (as a CONCAT of a NULL
+    would)."""
+    if found.source_rows is None or found.target_rows is None:
+        return False
+    places = [{tuple(v is None for v in row) for row in side} for side in (found.source_rows, found.target_rows)]
+    return places[0] == places[1]
+
+
+def _number_text_read(found):
+    """A double or decimal column written as text, whose text a call or a comparison of texts
+    then reads: the difference of spelling shows as another value, not a text to read again."""
+    return (_rows_differ(found) and _number_columns_as_text(found.sql) and _TEXT_READ.search(found.sql) is not None
+            and _same_null_places(found))
+
 
 OPEN = []
 
@@ -176,9 +231,10 @@ KNOWN_LIMITS = [
                          r"(double precision|numeric|integer|bigint)", o.detail) is not None
            and "double precision" in o.detail),
     Family("the text of a double or a decimal", "README",
-           "a double or decimal written as text follows the target's own spelling (0 or 0.0, 2.5 or 2.50, 1e15 or "
-           "1e+15), which the scale of a decimal of no stated type decides",
-           lambda o: _rows_differ(o) and bool(_AS_TEXT.search(o.sql)) and _spelling_only(o)),
+           "a double or decimal written as text follows the target's own spelling (0 or 0.0, -0 or 0, 2.5 or 2.50, "
+           "1e15 or 1e+15), which the scale of a decimal of no stated type decides; so do the length, the position "
+           "in it, the least or greatest of such texts and which of them are alike",
+           lambda o: _rows_differ(o) and bool(_AS_TEXT.search(o.sql)) and (_spelling_only(o) or _number_text_read(o))),
     Family("the text of a date or time value of PostgreSQL's date arithmetic", "README",
            "PostgreSQL's date plus an interval and its DATE_TRUNC give a timestamp (of the session's zone for a "
            "date), written as text '2024-12-31 00:00:00+00' where MySQL's and SQLite's date gives '2024-12-31'",

@@ -111,6 +111,15 @@ MARIADB_LIMITS = [
 ]
 
 
+def _window_opens_concat(text):
+    """Whether a CONCAT's first argument is a window's value: a call followed by OVER."""
+    for found in re.finditer(r"\bCONCAT\(\s*\w+\(", text, re.IGNORECASE):
+        after = text[families.closing(text, found.end()):]
+        if re.match(r"\s+OVER\b", after, re.IGNORECASE):
+            return True
+    return False
+
+
 # Rows MariaDB gives otherwise than MySQL 8 would, as the source or the target: (test of the
 # text run on MariaDB, why).
 _COLUMN = r"\b(id|g|i|n|f|s|d|ts|j|b|k|v)\b"
@@ -137,6 +146,9 @@ MARIADB_DEVIATIONS = [
      and re.search(r"\b(UNION|INTERSECT|EXCEPT)\b", text, re.IGNORECASE) is not None,
      "MariaDB types a quotient of a double cast to SIGNED by the double's digits in a UNION, clipping "
      "CAST(1e15 AS SIGNED) / 3 to 9999.999999999999 (alone it is 333333333333333.3333)"),
+    (lambda text: _window_opens_concat(text) and len(re.findall(r"\bOVER\b", text, re.IGNORECASE)) > 1,
+     "MariaDB's CONCAT whose first argument is a window's value reads that value's text as '' where another "
+     "window of the query sorts the rows otherwise (MySQL 8 gives the value)"),
 ]
 
 
