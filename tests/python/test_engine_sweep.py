@@ -75,3 +75,31 @@ def test_inputs_that_once_differed_keep_their_rows_or_are_noted(m, engines):
     wrong.extend(f"the open family {family.name!r} no longer differs on any input: take it off the list"
                  for family in OPEN_FAMILIES if family.name not in still_open)
     assert not wrong, "\n".join(wrong)
+
+
+# DuckDB's filter of a pattern test on a constant choice, which the sweep does not compare: the
+# fault is the engine's own (the projected test is right), and the day a DuckDB mends it the
+# deviation goes.
+DUCKDB_FILTER_FAULTS = [
+    ("CASE WHEN b THEN 'ab' END LIKE 'a%'", "CASE WHEN b THEN 'ab' ELSE 'x' END LIKE 'a%'"),
+    ("REGEXP_MATCHES(NULLIF('abc', s), '^a')", "NULLIF('abc', s) = 'abc'"),
+    ("STARTS_WITH(CASE WHEN b THEN 'ab' END, 'a')", "CASE WHEN b THEN 'ab' END = 'ab'"),
+]
+
+
+@pytest.mark.parametrize("faulty, sound", DUCKDB_FILTER_FAULTS)
+def test_duckdb_filters_a_pattern_test_of_a_constant_choice_wrong(duckdb, faulty, sound):
+    cursor = duckdb.cursor()
+    cursor.execute("CREATE OR REPLACE TABLE choice_filter AS SELECT i, i % 2 = 0 AS b, "
+                   "CASE WHEN i % 3 = 0 THEN NULL ELSE 'abc' END AS s FROM range(10) r(i)")
+
+    def count(sql):
+        cursor.execute(sql)
+        return cursor.fetchall()[0][0]
+
+    for predicate, deviates in ((faulty, True), (sound, False)):
+        where = f"SELECT i FROM choice_filter WHERE {predicate}"
+        assert bool(runner.engine_deviation("duckdb", where)) is deviates
+        filtered = count(f"SELECT COUNT(*) FROM choice_filter WHERE {predicate}")
+        projected = count(f"SELECT COUNT(*) FILTER (WHERE p) FROM (SELECT {predicate} AS p FROM choice_filter)")
+        assert (filtered != projected) is deviates

@@ -152,11 +152,28 @@ MARIADB_DEVIATIONS = [
 ]
 
 
-def mariadb_deviation(engine, text):
-    if engine == "mysql":
-        for test, why in MARIADB_DEVIATIONS:
-            if test(text):
-                return why
+# A text that DuckDB 2.0's filter reads wrong: CASE WHEN ... THEN 'x' END without an ELSE, or
+# NULLIF('x', ...), under a pattern test.
+_CONSTANT_CHOICE = r"(?:CASE WHEN (?:(?!\bCASE\b|\bEND\b|\bELSE\b).)*? THEN '[^']*' END|NULLIF\('[^']*', [^()]*\))"
+_CHOICE_PATTERN_TEST = re.compile(
+    rf"{_CONSTANT_CHOICE}\s*(?:NOT\s+)?(?:LIKE|ILIKE|~|GLOB|SIMILAR)"
+    rf"|\b(?:STARTS_WITH|PREFIX|SUFFIX|ENDS_WITH|CONTAINS|REGEXP_MATCHES|REGEXP_FULL_MATCH)\({_CONSTANT_CHOICE}",
+    re.IGNORECASE)
+
+# Rows DuckDB 2.0.0 gives wrong, as the source or the target: (test of the text run on it, why).
+DUCKDB_DEVIATIONS = [
+    (lambda text: _CHOICE_PATTERN_TEST.search(re.split(r"\bWHERE\b", text, maxsplit=1, flags=re.IGNORECASE)[-1]
+                                              if re.search(r"\bWHERE\b", text, re.IGNORECASE) else "") is not None,
+     "DuckDB 2.0.0 filters on a pattern test of a constant choice wrong: WHERE CASE WHEN b THEN 'ab' END LIKE 'a%' "
+     "keeps the rows where b is false, and NULLIF('abc', s) LIKE 'a%' those where s is 'abc'"),
+]
+_DEVIATIONS_OF = {"mysql": MARIADB_DEVIATIONS, "duckdb": DUCKDB_DEVIATIONS}
+
+
+def engine_deviation(engine, text):
+    for test, why in _DEVIATIONS_OF.get(engine, ()):
+        if test(text):
+            return why
     return None
 
 
@@ -228,7 +245,7 @@ def outcome(m, engines, source, target, sql):
     except Exception as error:
         return Outcome("source rejected", source, target, sql, detail=_first_line(error))
     found = Outcome("", source, target, sql, source_rows=source_rows)
-    if why := mariadb_deviation(source, sql):
+    if why := engine_deviation(source, sql):
         return dataclasses.replace(found, status="engine limit", detail=why)
     try:
         texts, notes = translated(m, sql, source, target)
@@ -254,7 +271,7 @@ def outcome(m, engines, source, target, sql):
         return dataclasses.replace(found, status="silent difference", detail=f"{target} rejects it: {_first_line(error)}")
     shape = query_shape.shape_of(m, sql, source)
     if difference := comparison.difference(source_rows, found.target_rows, source, target, shape):
-        if why := mariadb_deviation(target, texts[0]):
+        if why := engine_deviation(target, texts[0]):
             return dataclasses.replace(found, status="engine limit", detail=why)
         return dataclasses.replace(found, status="silent difference", detail=difference)
     return dataclasses.replace(found, status="same rows")
