@@ -16,6 +16,11 @@ WRITTEN = [
     # After Spark's ${0}, .3 reads as a number: the parameter with a field of digits goes in parentheses.
     ("spark", "spark", "SELECT $0.3", "SELECT (${0}).3"),
     ("spark", "databricks", "SELECT $0.3, $1.a", "SELECT (${0}).3, ${1}.a"),
+    # Inside ${...} a keyword is a name: the braces end it.
+    ("tsql", "hive", "SELECT @WHERE * Y", "SELECT ${WHERE} * Y"),
+    ("hive", "hive", "SELECT ${select}", "SELECT ${select}"),
+    # Oracle's FETCH reads no text as its count bare.
+    ("spark", "oracle", "SELECT TOP ' ' G, c_birth_yc DESC", """SELECT G, c_birth_yc AS "DESC" FETCH FIRST (' ') ROWS ONLY"""),
     # ClickHouse reads a call's only argument opening with a bare * only in its parentheses.
     ("hive", "clickhouse", "SELECT AVG(* + UserID) FROM hits", "SELECT avgOrNull((* + UserID)) FROM hits"),
     # USE's second name is quoted where the target needs it, as the first one is.

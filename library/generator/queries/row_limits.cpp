@@ -178,7 +178,9 @@ bool reads_as_fetch_count(const Generator& g, const Expression& e) {
       return !named_by_keyword(g, c.table ? *c.table : c.name);
     }
     case Kind::Identifier: return !named_by_keyword(g, e.as<ast::Identifier>());
-    case Kind::Literal: case Kind::Var: case Kind::Parameter:
+    // A text is no count Oracle's FETCH reads bare (TOP ' ' from Spark).
+    case Kind::Literal: return !is_string_literal(e);
+    case Kind::Var: case Kind::Parameter:
     case Kind::Placeholder: case Kind::Paren: case Kind::Subquery: case Kind::Function: case Kind::Null:
       return true;
     default:

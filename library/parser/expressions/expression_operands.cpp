@@ -552,7 +552,8 @@ Result<ExprPtr> parse_dollar_parameter(Parser& p) {
     param.style = ast::ParameterStyle::DollarBrace;
     // ${1} is how a position is written where variables are substituted.
     const bool position = p.at(TT::Number) && parse_u32_decimal(p.tokens[p.index].text_view());
-    if (!position && !at_name_token_or_unreserved(p))
+    // The braces end the name: a keyword is a name there (${WHERE}, T-SQL's @WHERE for Hive).
+    if (!position && !at_name_token_or_unreserved(p) && !current_token_is_keyword(p))
       return std::unexpected(make_parse_error(p, "Expected identifier after ${"));
     param.name = std::string(p.tokens[p.index++].text_view());
     if (p.consume(TT::Colon)) {
