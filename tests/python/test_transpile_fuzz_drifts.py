@@ -19,6 +19,10 @@ WRITTEN = [
     # Inside ${...} a keyword is a name: the braces end it.
     ("tsql", "hive", "SELECT @WHERE * Y", "SELECT ${WHERE} * Y"),
     ("hive", "hive", "SELECT ${select}", "SELECT ${select}"),
+    # BigQuery's triple-quoted text is a plain string where the target reads no triple quotes.
+    ("bigquery", "starrocks", "SELECT ''''a'''.b", "SELECT '''a'.b"),
+    # A $ name led by $ is quoted: $$ opens a quoted text.
+    ("clickhouse", "duckdb", "SELECT a = :$cm - 1", 'SELECT a = $"$cm" - 1'),
     # Oracle's FETCH reads no text as its count bare.
     ("spark", "oracle", "SELECT TOP ' ' G, c_birth_yc DESC", """SELECT G, c_birth_yc AS "DESC" FETCH FIRST (' ') ROWS ONLY"""),
     # ClickHouse reads a call's only argument opening with a bare * only in its parentheses.

@@ -441,7 +441,8 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
           else write_typed_literal(g, "DATETIME", v.value);
         } else if constexpr (std::is_same_v<V, L::TripleQuotedString>) {
           const auto& [text, quote] = *v.value;
-          if (g.target_in(kTripleQuotesAsString)) {
+          // A target whose reader takes no triple quote of this kind gets a plain string too.
+          if (g.target_in(kTripleQuotesAsString) || !target_tokenizer(g)->quotes.contains(quote + quote + quote)) {
             write_string_literal(g, text);
           } else {
             for (int i = 0; i < 3; ++i) g.write(quote);
@@ -492,8 +493,10 @@ bool reads_as_position_after_dollar(const Generator& g, std::string_view name) {
 Status write_parameter_name(Generator& g, const ast::Parameter& p) {
   if (!p.name) return {};
   // All name, even where it ends like a sort direction (a $`a DESC` parameter) or holds a tag.
+  // A name led by $ would make $$, which opens a quoted text.
   const bool keyword = p.style == ast::ParameterStyle::Dollar &&
-                       (reads_as_keyword_after_dollar(g, *p.name) || reads_as_position_after_dollar(g, *p.name));
+                       (reads_as_keyword_after_dollar(g, *p.name) || reads_as_position_after_dollar(g, *p.name) ||
+                        (p.name->starts_with('$') && !g.target_is(D::ClickHouse)));
   if (p.quoted || opens_dollar_tag(*p.name) || keyword) {
     // ClickHouse reads no quoted name after a $.
     if (g.target_is(D::ClickHouse))
