@@ -1,0 +1,110 @@
+// The table clauses a target reads none of, one row per clause: (kind, the words a note names
+// it by, the dialects that read it, a further test of the node).
+#include "generator/ddl/table_clause_rules.h"
+
+#include "core/dialect_families.h"
+#include "generator/core/text_util.h"
+#include "generator/ddl/ddl_writers.h"
+
+namespace trelvane::gen {
+
+namespace {
+
+using D = DialectType;
+
+struct TableClauseRow {
+  Kind kind;
+  std::string_view clause;
+  DialectSet readers;
+  bool (*applies)(const Expression&, bool trailing);
+};
+
+constexpr DialectSet kDorisReaders = dialects({D::Doris, D::StarRocks});
+constexpr DialectSet kHiveStorageReaders =
+    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::DataFusion, D::Redshift});
+constexpr DialectSet kDataSourceReaders = dialects({D::Spark, D::Databricks, D::Hive, D::Athena, D::DataFusion, D::Generic});
+// ClickHouse's PARTITION BY takes an expression, which its writer gives the other dialects' keys as.
+constexpr DialectSet kPartitionedByReaders =
+    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::ClickHouse, D::Generic});
+// The targets of a property list: TBLPROPERTIES, Doris's PROPERTIES, Spark's OPTIONS.
+constexpr DialectSet kPropertyListReaders =
+    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Doris, D::StarRocks, D::DataFusion, D::Generic});
+constexpr DialectSet kBucketReaders = dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Generic});
+
+bool always(const Expression&, bool) { return true; }
+bool stored_as(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format != nullptr; }
+// Spark's USING DELTA names a data source; the PostgreSQL family reads USING as a table's access
+// method, of which a data source format is none.
+bool using_format(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format == nullptr; }
+
+constexpr TableClauseRow kTableClauses[] = {
+    {Kind::DuplicateKeyProperty, "DUPLICATE KEY", kDorisReaders, always},
+    {Kind::UniqueKeyProperty, "UNIQUE KEY", kDorisReaders, always},
+    {Kind::DistributedByProperty, "DISTRIBUTED BY", kDorisReaders, always},
+    {Kind::Properties, "PROPERTIES", kPropertyListReaders, always},
+    {Kind::LocationProperty, "LOCATION", kHiveStorageReaders, always},
+    {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
+    {Kind::FileFormatProperty, "USING of a data source", kDataSourceReaders | dialects({D::ClickHouse}), using_format},
+    {Kind::PartitionedByProperty, "PARTITIONED BY", kPartitionedByReaders, always},
+    {Kind::ClusteredByProperty, "CLUSTERED BY", kBucketReaders, always},
+    {Kind::ClusterByColumnsProperty, "CLUSTER BY", dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark}),
+     always},
+    // Only Snowflake clusters a table by expressions; the others name columns.
+    {Kind::ClusterBy, "CLUSTER BY of expressions", dialects({D::Snowflake}), always},
+    // Hive writes the options as its TBLPROPERTIES, with a note of its own.
+    {Kind::OptionsProperty, "OPTIONS", dialects({D::BigQuery, D::Spark, D::Databricks, D::Hive}), always},
+    {Kind::DistStyleProperty, "DISTSTYLE", dialects({D::Redshift}), always},
+    {Kind::DistKeyProperty, "DISTKEY", dialects({D::Redshift}), always},
+    {Kind::SortKeyProperty, "SORTKEY", dialects({D::Redshift}), always},
+    // Teradata's PRIMARY INDEX spreads its rows over its units.
+    {Kind::Index, "PRIMARY INDEX", dialects({D::Teradata}), always},
+};
+
+// The clauses the writer puts in a target's own form from the text its reader kept.
+constexpr std::string_view kWrittenRawOpenings[] = {"CLUSTER BY "};
+constexpr DialectSet kRawClusterByReaders = dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark});
+
+// The dialect written for: a transpile into the generic dialect names none.
+D target_of(const Generator& g) { return g.cfg().target_dialect.value_or(D::Generic); }
+
+bool read_by(const Generator& g, DialectSet readers) { return in_dialects(readers, target_of(g)); }
+
+// Where the target's own reader kept a clause of the rows as its text (CLUSTER BY a, b outside
+// BigQuery), the row of its kind; between dialects such a text is noted by the transpile stage.
+Kind kept_clause_kind(const Generator& g, const Expression& property) {
+  if (property.kind() != Kind::Raw || g.cfg().source_dialect != target_of(g)) return property.kind();
+  return ascii_istarts_with(property.as<ast::Raw>().sql, "CLUSTER BY ") ? Kind::ClusterByColumnsProperty : Kind::Raw;
+}
+
+// A clause another dialect's reader kept as its text (Snowflake's DATA_RETENTION_TIME_IN_DAYS=1)
+// is that dialect's words: the target reads it where the writer gives it the target's form.
+bool raw_clause_read(const Generator& g, const Expression& property) {
+  if (property.kind() != Kind::Raw || g.cfg().source_dialect == target_of(g)) return true;
+  const std::string_view sql = property.as<ast::Raw>().sql;
+  for (std::string_view opening : kWrittenRawOpenings)
+    if (ascii_istarts_with(sql, opening)) return read_by(g, kRawClusterByReaders);
+  return false;
+}
+
+Result<bool> leave_out(Generator& g, std::string_view clause) {
+  if (auto s = report_unsupported(g, "the table clause " + std::string(clause) + " is not supported in " +
+                                         target_dialect_name(g));
+      !s)
+    return std::unexpected(s.error());
+  return false;
+}
+
+}  // namespace
+
+Result<bool> table_clause_written(Generator& g, const Expression& property, bool trailing) {
+  // Plain formatting keeps every clause read.
+  if (!g.cfg().source_dialect && !g.has_target()) return true;
+  if (!raw_clause_read(g, property)) return leave_out(g, property.as<ast::Raw>().sql);
+  const Kind kind = kept_clause_kind(g, property);
+  for (const TableClauseRow& row : kTableClauses)
+    if (row.kind == kind && !read_by(g, row.readers) && (kind != property.kind() || row.applies(property, trailing)))
+      return leave_out(g, row.clause);
+  return true;
+}
+
+}  // namespace trelvane::gen
