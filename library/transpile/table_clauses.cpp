@@ -60,8 +60,9 @@ bool is_external(const CreateTable& table) { return table.table_modifier && asci
 // The WITH parameters the target reads, each other one left out with its note. An external
 // table's options are noted with the table, and kept for it.
 void with_parameters_for_target(CreateTable& table, D source, D target) {
-  if (table.with_properties.empty() || kWithParameterTargets.contains(target) || is_external(table)) return;
+  if (table.with_properties.empty() || kWithParameterTargets.contains(target)) return;
   if (kPostgresFamily.contains(target)) {
+    if (is_external(table)) return;
     std::erase_if(table.with_properties, [](const auto& pair) {
       if (is_postgres_storage_parameter(std::get<0>(pair))) return false;
       dialects::note_unsupported("the table property " + std::get<0>(pair));
@@ -107,6 +108,15 @@ void unlogged_for_target(CreateTable& table, D target) {
   dialects::note_unsupported("UNLOGGED tables");
 }
 
+// Doris's and StarRocks's ENGINE names their own engines (OLAP, hive), which no MySQL has.
+constexpr DialectSet kDorisFamily{D::Doris, D::StarRocks};
+
+void doris_engine_for_target(CreateTable& table, D source, D target) {
+  if (!kDorisFamily.contains(source) || kDorisFamily.contains(target)) return;
+  if (std::erase_if(table.mysql_table_options, [](const auto& option) { return ascii_iequals(std::get<0>(option), "ENGINE"); }) > 0)
+    dialects::note_unsupported("the table option ENGINE");
+}
+
 }  // namespace
 
 void table_clauses_for_target(CreateTable& table, D source, D target) {
@@ -115,6 +125,7 @@ void table_clauses_for_target(CreateTable& table, D source, D target) {
   named_properties_for_target(table, target);
   on_update_for_target(table, target);
   unlogged_for_target(table, target);
+  doris_engine_for_target(table, source, target);
 }
 
 }  // namespace trelvane::transpile

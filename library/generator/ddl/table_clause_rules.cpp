@@ -79,7 +79,8 @@ Kind kept_clause_kind(const Generator& g, const Expression& property) {
 // A clause another dialect's reader kept as its text (Snowflake's DATA_RETENTION_TIME_IN_DAYS=1)
 // is that dialect's words: the target reads it where the writer gives it the target's form.
 bool raw_clause_read(const Generator& g, const Expression& property) {
-  if (property.kind() != Kind::Raw || g.cfg().source_dialect == target_of(g)) return true;
+  const auto source = g.cfg().source_dialect;
+  if (property.kind() != Kind::Raw || !source || *source == target_of(g)) return true;
   const std::string_view sql = property.as<ast::Raw>().sql;
   for (std::string_view opening : kWrittenRawOpenings)
     if (ascii_istarts_with(sql, opening)) return read_by(g, kRawClusterByReaders);
