@@ -955,11 +955,16 @@ void create_table_kind_for_target(CreateTable& table, D target) {
   if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && located &&
       (target == D::Trino || target == D::Presto))
     table.table_modifier.reset();
+  // A kind of table the target makes none of is left out: the target's plain table holds the
+  // rows. A dictionary is no table.
   if (table.table_modifier)
     for (const TableKindRow& row : kTableKinds)
-      if (ascii_iequals(*table.table_modifier, row.modifier) && !row.targets.contains(target))
-        dialects::note_unsupported(row.modifier == "DICTIONARY" ? std::string("CREATE DICTIONARY")
-                                                               : std::string(row.modifier) + " tables");
+      if (ascii_iequals(*table.table_modifier, row.modifier) && !row.targets.contains(target)) {
+        const bool dictionary = row.modifier == "DICTIONARY";
+        dialects::note_unsupported(dictionary ? std::string("CREATE DICTIONARY") : std::string(row.modifier) + " tables");
+        if (!dictionary) table.table_modifier.reset();
+        break;
+      }
   // The Trino family's Hive tables name their columns; DataFusion's reads them from the files.
   if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && table.columns.empty() && !table.as_select &&
       kTrinoFamily.contains(target))

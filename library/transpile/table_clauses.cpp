@@ -117,6 +117,17 @@ void doris_engine_for_target(CreateTable& table, D source, D target) {
     dialects::note_unsupported("the table option ENGINE");
 }
 
+// SQLite's, DuckDB's and the MySQL family's temporary tables keep their rows to the session's
+// end, as ON COMMIT PRESERVE ROWS does; they empty at no COMMIT.
+constexpr DialectSet kWithoutOnCommit = kMySqlFamily | DialectSet{D::SQLite, D::DuckDB};
+
+void on_commit_for_target(CreateTable& table, D target) {
+  if (!table.on_commit || !kWithoutOnCommit.contains(target)) return;
+  if (*table.on_commit != OnCommitAction::PreserveRows)
+    dialects::note_unsupported("ON COMMIT DELETE ROWS and DROP (the rows then stay past each commit)");
+  table.on_commit.reset();
+}
+
 }  // namespace
 
 void table_clauses_for_target(CreateTable& table, D source, D target) {
@@ -126,6 +137,7 @@ void table_clauses_for_target(CreateTable& table, D source, D target) {
   on_update_for_target(table, target);
   unlogged_for_target(table, target);
   doris_engine_for_target(table, source, target);
+  on_commit_for_target(table, target);
 }
 
 }  // namespace trelvane::transpile

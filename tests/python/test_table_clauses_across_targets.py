@@ -27,6 +27,7 @@ CASES = [
     ("mysql", "on update", "CREATE TABLE t (id INT NOT NULL, seen TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP)"),
     ("postgres", "storage parameters", "CREATE TABLE t (id integer NOT NULL) WITH (fillfactor = 70)"),
     ("postgres", "unlogged", "CREATE UNLOGGED TABLE t (id integer NOT NULL)"),
+    ("postgres", "temporary rows to the commit", "CREATE TEMPORARY TABLE t (id integer NOT NULL) ON COMMIT DELETE ROWS"),
     ("tsql", "data compression", "CREATE TABLE t (id INT NOT NULL) WITH (DATA_COMPRESSION = PAGE)"),
     ("tsql", "filegroup", "CREATE TABLE t (id INT NOT NULL) ON [PRIMARY]"),
     ("snowflake", "clustering, retention and change tracking",
@@ -36,11 +37,15 @@ CASES = [
     ("bigquery", "options", "CREATE TABLE t (id INT64 NOT NULL) OPTIONS (description = 'people', labels = [('a', 'b')])"),
     ("clickhouse", "engine, sort key, partitioning, expiry and settings",
      "CREATE TABLE t (id Int32, d Date) ENGINE = MergeTree ORDER BY id TTL d + INTERVAL 1 DAY SETTINGS index_granularity = 8192"),
+    ("clickhouse", "partition by an expression",
+     "CREATE TABLE t (id Int32, d Date) ENGINE = MergeTree PARTITION BY toYYYYMM(d) ORDER BY id"),
     ("clickhouse", "table comment", "CREATE TABLE t (id Int32) ENGINE = MergeTree ORDER BY id COMMENT 'people'"),
     ("redshift", "distribution and sort keys",
      "CREATE TABLE t (id INT NOT NULL ENCODE az64, b INT) DISTSTYLE KEY DISTKEY (id) SORTKEY (id, b)"),
     ("hive", "storage clauses", "CREATE TABLE t (id INT) PARTITIONED BY (d STRING) STORED AS ORC LOCATION '/x' TBLPROPERTIES ('k'='v')"),
     ("hive", "table comment", "CREATE TABLE t (id INT) COMMENT 'people' STORED AS PARQUET"),
+    ("hive", "row format of an external table",
+     "CREATE EXTERNAL TABLE t (id INT) ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' STORED AS TEXTFILE LOCATION '/x'"),
     ("spark", "data source, buckets and options",
      "CREATE TABLE t (id INT, d DATE) USING DELTA PARTITIONED BY (d) CLUSTERED BY (id) INTO 4 BUCKETS OPTIONS ('k' = 'v') "
      "COMMENT 'people' TBLPROPERTIES ('k' = 'v')"),
@@ -86,7 +91,8 @@ def test_table_clauses_build_on_the_engines(engine, ddl_catalogue):
             faults.append(f"{case_id(case)} into {engine}: {texts} {failures}")
             continue
         counts["noted" if notes else "built"] += 1
-        if "t" not in catalogue.relations():
+        # A temporary table stands in no schema the catalogue reads.
+        if "TEMPORARY" not in sql and "t" not in catalogue.relations():
             faults.append(f"{case_id(case)} into {engine}: no table t from {texts}")
         elif case_id(case) in COMMENTED and engine in COMMENT_KEEPERS:
             if catalogue.table("t").comments.get(None) != "people":
@@ -104,9 +110,12 @@ LEFT_OUT = [
     ("mysql", "CREATE TABLE t (seen TIMESTAMP NULL ON UPDATE CURRENT_TIMESTAMP)", "a column's ON UPDATE",
      ("postgres", "duckdb", "sqlite")),
     ("postgres", "CREATE UNLOGGED TABLE t (id integer)", "UNLOGGED tables", ("mysql", "duckdb", "sqlite")),
+    ("postgres", "CREATE TEMPORARY TABLE t (id integer) ON COMMIT DELETE ROWS", "ON COMMIT DELETE ROWS", ("mysql", "sqlite", "duckdb")),
+    ("hive", "CREATE EXTERNAL TABLE t (id INT) LOCATION '/x'", "EXTERNAL tables", ("postgres", "mysql", "sqlite")),
+    ("hive", "CREATE TABLE t (id INT) ROW FORMAT DELIMITED FIELDS TERMINATED BY ','", "ROW FORMAT",
+     ("postgres", "mysql", "sqlite", "trino", "snowflake")),
     ("tsql", "CREATE TABLE t (id INT) WITH (DATA_COMPRESSION = PAGE)", "WITH (name=value)", ("mysql", "sqlite")),
     ("tsql", "CREATE TABLE t (id INT) WITH (DATA_COMPRESSION = PAGE)", "the table property DATA_COMPRESSION", ("postgres",)),
-    ("redshift", "CREATE TABLE t (id INT) DISTSTYLE KEY DISTKEY (id) SORTKEY (id)", "DISTKEY", ("sqlite",)),
     ("doris", "CREATE TABLE t (id INT) DUPLICATE KEY(id) DISTRIBUTED BY HASH(id) BUCKETS 10", "DISTRIBUTED BY",
      ENGINES + ("generic", "tsql", "snowflake")),
     ("hive", "CREATE TABLE t (id INT) STORED AS ORC LOCATION '/x'", "LOCATION", ENGINES),

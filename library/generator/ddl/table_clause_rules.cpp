@@ -31,7 +31,15 @@ constexpr DialectSet kPropertyListReaders =
     dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Doris, D::StarRocks, D::DataFusion, D::Generic});
 constexpr DialectSet kBucketReaders = dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Generic});
 
+constexpr DialectSet kRowFormatReaders = dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Generic});
+
 bool always(const Expression&, bool) { return true; }
+// ClickHouse partitions by an expression (PARTITION BY toYYYYMM(d)); the others' PARTITIONED BY
+// names columns in parentheses.
+bool partition_expression(const Expression& e, bool) {
+  const ExprPtr& by = e.as<ast::PartitionedByProperty>().this_;
+  return by && by->kind() != Kind::Tuple && by->kind() != Kind::Schema;
+}
 bool stored_as(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format != nullptr; }
 // Spark's USING DELTA names a data source; the PostgreSQL family reads USING as a table's access
 // method, of which a data source format is none.
@@ -45,7 +53,14 @@ constexpr TableClauseRow kTableClauses[] = {
     {Kind::LocationProperty, "LOCATION", kHiveStorageReaders, always},
     {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
     {Kind::FileFormatProperty, "USING of a data source", kDataSourceReaders | dialects({D::ClickHouse}), using_format},
+    {Kind::PartitionedByProperty, "PARTITION BY of an expression", dialects({D::ClickHouse}), partition_expression},
     {Kind::PartitionedByProperty, "PARTITIONED BY", kPartitionedByReaders, always},
+    {Kind::RowFormatDelimitedProperty, "ROW FORMAT DELIMITED", kRowFormatReaders, always},
+    {Kind::RowFormatSerdeProperty, "ROW FORMAT SERDE", kRowFormatReaders, always},
+    {Kind::RowFormatProperty, "ROW FORMAT", kRowFormatReaders, always},
+    {Kind::SerdeProperties, "WITH SERDEPROPERTIES", kRowFormatReaders, always},
+    {Kind::StorageHandlerProperty, "STORED BY", kRowFormatReaders, always},
+    {Kind::InputOutputFormat, "STORED AS INPUTFORMAT", kRowFormatReaders, always},
     {Kind::ClusteredByProperty, "CLUSTERED BY", kBucketReaders, always},
     {Kind::ClusterByColumnsProperty, "CLUSTER BY", dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark}),
      always},
@@ -69,18 +84,10 @@ D target_of(const Generator& g) { return g.cfg().target_dialect.value_or(D::Gene
 
 bool read_by(const Generator& g, DialectSet readers) { return in_dialects(readers, target_of(g)); }
 
-// Where the target's own reader kept a clause of the rows as its text (CLUSTER BY a, b outside
-// BigQuery), the row of its kind; between dialects such a text is noted by the transpile stage.
-Kind kept_clause_kind(const Generator& g, const Expression& property) {
-  if (property.kind() != Kind::Raw || g.cfg().source_dialect != target_of(g)) return property.kind();
-  return ascii_istarts_with(property.as<ast::Raw>().sql, "CLUSTER BY ") ? Kind::ClusterByColumnsProperty : Kind::Raw;
-}
-
 // A clause another dialect's reader kept as its text (Snowflake's DATA_RETENTION_TIME_IN_DAYS=1)
 // is that dialect's words: the target reads it where the writer gives it the target's form.
 bool raw_clause_read(const Generator& g, const Expression& property) {
-  const auto source = g.cfg().source_dialect;
-  if (property.kind() != Kind::Raw || !source || *source == target_of(g)) return true;
+  if (property.kind() != Kind::Raw) return true;
   const std::string_view sql = property.as<ast::Raw>().sql;
   for (std::string_view opening : kWrittenRawOpenings)
     if (ascii_istarts_with(sql, opening)) return read_by(g, kRawClusterByReaders);
@@ -98,12 +105,12 @@ Result<bool> leave_out(Generator& g, std::string_view clause) {
 }  // namespace
 
 Result<bool> table_clause_written(Generator& g, const Expression& property, bool trailing) {
-  // Plain formatting keeps every clause read.
-  if (!g.cfg().source_dialect && !g.has_target()) return true;
+  // A tree of no dialect, and a clause the target's own reader read, keep every clause.
+  const auto source = g.cfg().source_dialect;
+  if (!source || *source == target_of(g)) return true;
   if (!raw_clause_read(g, property)) return leave_out(g, property.as<ast::Raw>().sql);
-  const Kind kind = kept_clause_kind(g, property);
   for (const TableClauseRow& row : kTableClauses)
-    if (row.kind == kind && !read_by(g, row.readers) && (kind != property.kind() || row.applies(property, trailing)))
+    if (row.kind == property.kind() && !read_by(g, row.readers) && row.applies(property, trailing))
       return leave_out(g, row.clause);
   return true;
 }
