@@ -955,15 +955,13 @@ void create_table_kind_for_target(CreateTable& table, D target) {
   if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && located &&
       (target == D::Trino || target == D::Presto))
     table.table_modifier.reset();
-  // A kind of table the target makes none of is left out: the target's plain table holds the
-  // rows. A dictionary is no table.
+  bool kind_lacked = false;
   if (table.table_modifier)
     for (const TableKindRow& row : kTableKinds)
       if (ascii_iequals(*table.table_modifier, row.modifier) && !row.targets.contains(target)) {
-        const bool dictionary = row.modifier == "DICTIONARY";
-        dialects::note_unsupported(dictionary ? std::string("CREATE DICTIONARY") : std::string(row.modifier) + " tables");
-        if (!dictionary) table.table_modifier.reset();
-        break;
+        dialects::note_unsupported(row.modifier == "DICTIONARY" ? std::string("CREATE DICTIONARY")
+                                                               : std::string(row.modifier) + " tables");
+        kind_lacked = row.modifier != "DICTIONARY";
       }
   // The Trino family's Hive tables name their columns; DataFusion's reads them from the files.
   if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && table.columns.empty() && !table.as_select &&
@@ -973,6 +971,9 @@ void create_table_kind_for_target(CreateTable& table, D target) {
   if (target != D::ClickHouse)
     for (const ColumnDef& column : table.columns)
       if (column.codec && target != D::Generic) dialects::note_unsupported("ClickHouse's column CODEC");
+  // A kind of table the target makes none of is left out, its note given: the target's plain
+  // table holds the rows. A dictionary is no table.
+  if (kind_lacked) table.table_modifier.reset();
 }
 
 // A routine's body is its dialect's language: another family's engine reads none of it,
@@ -1674,8 +1675,8 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       create_table_clauses_of_engines(node.as<CreateTable>(), target);
       note_columns_beside_query(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), source, target);
-      create_table_kind_for_target(node.as<CreateTable>(), target);
       table_clauses_for_target(node.as<CreateTable>(), source, target);
+      create_table_kind_for_target(node.as<CreateTable>(), target);
       break;
     case Kind::CreateView:
       if (node.as<CreateView>().if_not_exists && !kViewIfNotExistsTargets.contains(target))

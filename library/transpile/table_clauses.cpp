@@ -124,7 +124,7 @@ constexpr DialectSet kWithoutOnCommit = kMySqlFamily | DialectSet{D::SQLite, D::
 void on_commit_for_target(CreateTable& table, D target) {
   if (!table.on_commit || !kWithoutOnCommit.contains(target)) return;
   if (*table.on_commit != OnCommitAction::PreserveRows)
-    dialects::note_unsupported("ON COMMIT DELETE ROWS and DROP (the rows then stay past each commit)");
+    dialects::note_unsupported(*table.on_commit == OnCommitAction::Drop ? "ON COMMIT DROP" : "ON COMMIT DELETE ROWS");
   table.on_commit.reset();
 }
 

@@ -29,7 +29,10 @@ CASES = [
     ("postgres", "unlogged", "CREATE UNLOGGED TABLE t (id integer NOT NULL)"),
     ("postgres", "temporary rows to the commit", "CREATE TEMPORARY TABLE t (id integer NOT NULL) ON COMMIT DELETE ROWS"),
     ("tsql", "data compression", "CREATE TABLE t (id INT NOT NULL) WITH (DATA_COMPRESSION = PAGE)"),
-    ("tsql", "filegroup", "CREATE TABLE t (id INT NOT NULL) ON [PRIMARY]"),
+    ("tsql", "filegroups", "CREATE TABLE t (id INT NOT NULL, b NVARCHAR(MAX)) ON [PRIMARY] TEXTIMAGE_ON [PRIMARY]"),
+    ("postgres", "tablespace", "CREATE TABLE t (id integer NOT NULL) WITH (fillfactor = 70) TABLESPACE pg_default"),
+    ("oracle", "physical attributes",
+     "CREATE TABLE t (id NUMBER(10) NOT NULL) TABLESPACE users PCTFREE 10 STORAGE (INITIAL 64K) LOGGING COMPRESS"),
     ("snowflake", "clustering, retention and change tracking",
      "CREATE TABLE t (id INT NOT NULL, d DATE) CLUSTER BY (d) DATA_RETENTION_TIME_IN_DAYS = 1 CHANGE_TRACKING = TRUE"),
     ("snowflake", "table comment", "CREATE TABLE t (id INT NOT NULL) COMMENT = 'people'"),
@@ -124,6 +127,8 @@ LEFT_OUT = [
     ("teradata", "CREATE TABLE t (id INTEGER) PRIMARY INDEX (id)", "PRIMARY INDEX", ENGINES + ("generic",)),
     ("snowflake", "CREATE TABLE t (id INT) DATA_RETENTION_TIME_IN_DAYS = 1", "DATA_RETENTION_TIME_IN_DAYS",
      ENGINES + ("generic", "bigquery")),
+    ("oracle", "CREATE TABLE t (id NUMBER) TABLESPACE users PCTFREE 10 NOLOGGING", "PCTFREE 10", ENGINES + ("generic",)),
+    ("tsql", "CREATE TABLE t (id INT, b NVARCHAR(MAX)) TEXTIMAGE_ON [PRIMARY]", "TEXTIMAGE_ON", ("postgres", "mysql", "sqlite")),
     ("databricks", "CREATE TABLE t (id INT) TBLPROPERTIES ('delta.appendOnly' = 'true')", "a table property whose key is no name",
      ("trino", "athena")),
 ]
@@ -147,6 +152,24 @@ COMMENTS = [
     ("spark", "snowflake", ["CREATE TABLE t (id INT) COMMENT='people'"]),
     ("hive", "trino", ["CREATE TABLE t (id INTEGER) COMMENT 'people'"]),
 ]
+
+
+# A storage option is written back in its own dialect.
+OWN_STORAGE = [
+    ("oracle", "CREATE TABLE t (id NUMBER) TABLESPACE users PCTFREE 10 STORAGE (INITIAL 64K) NOLOGGING COMPRESS FOR OLTP"),
+    ("postgres", "CREATE TABLE t (id INT) WITH (fillfactor=70) TABLESPACE pg_default"),
+]
+
+
+@pytest.mark.parametrize("dialect, sql", OWN_STORAGE)
+def test_a_storage_option_is_written_back_in_its_dialect(dialect, sql):
+    assert translated(dialect, sql, dialect) == ([sql], [])
+
+
+def test_postgres_builds_its_own_tablespace(ddl_catalogue):
+    catalogue = ddl_catalogue("postgres")
+    [text] = m.transpile("CREATE TABLE t (id INT) TABLESPACE pg_default", read="postgres", write="postgres")
+    assert ddl_catalogues.build(catalogue, [text]) == [] and "t" in catalogue.relations()
 
 
 @pytest.mark.parametrize("source, target, written", COMMENTS)

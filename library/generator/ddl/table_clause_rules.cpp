@@ -25,21 +25,23 @@ constexpr DialectSet kHiveStorageReaders =
 constexpr DialectSet kDataSourceReaders = dialects({D::Spark, D::Databricks, D::Hive, D::Athena, D::DataFusion, D::Generic});
 // ClickHouse's PARTITION BY takes an expression, which its writer gives the other dialects' keys as.
 constexpr DialectSet kPartitionedByReaders =
-    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::ClickHouse, D::Generic});
+    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::DataFusion, D::ClickHouse, D::Generic});
 // The targets of a property list: TBLPROPERTIES, Doris's PROPERTIES, Spark's OPTIONS.
-constexpr DialectSet kPropertyListReaders =
-    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Doris, D::StarRocks, D::DataFusion, D::Generic});
+constexpr DialectSet kPropertyListReaders = dialects(
+    {D::Hive, D::Spark, D::Databricks, D::Athena, D::Doris, D::StarRocks, D::DataFusion, D::BigQuery, D::Generic});
 constexpr DialectSet kBucketReaders = dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Generic});
 
-constexpr DialectSet kRowFormatReaders = dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Generic});
+constexpr DialectSet kRowFormatReaders =
+    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Redshift, D::Generic});
 
 bool always(const Expression&, bool) { return true; }
-// ClickHouse partitions by an expression (PARTITION BY toYYYYMM(d)); the others' PARTITIONED BY
-// names columns in parentheses.
+// ClickHouse and Teradata partition by an expression (PARTITION BY toYYYYMM(d), RANGE_N(...));
+// the others' PARTITIONED BY names columns in parentheses.
 bool partition_expression(const Expression& e, bool) {
   const ExprPtr& by = e.as<ast::PartitionedByProperty>().this_;
   return by && by->kind() != Kind::Tuple && by->kind() != Kind::Schema;
 }
+bool partition_columns(const Expression& e, bool trailing) { return !partition_expression(e, trailing); }
 bool stored_as(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format != nullptr; }
 // Spark's USING DELTA names a data source; the PostgreSQL family reads USING as a table's access
 // method, of which a data source format is none.
@@ -53,8 +55,9 @@ constexpr TableClauseRow kTableClauses[] = {
     {Kind::LocationProperty, "LOCATION", kHiveStorageReaders, always},
     {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
     {Kind::FileFormatProperty, "USING of a data source", kDataSourceReaders | dialects({D::ClickHouse}), using_format},
-    {Kind::PartitionedByProperty, "PARTITION BY of an expression", dialects({D::ClickHouse}), partition_expression},
-    {Kind::PartitionedByProperty, "PARTITIONED BY", kPartitionedByReaders, always},
+    {Kind::PartitionedByProperty, "PARTITION BY of an expression", dialects({D::ClickHouse, D::Teradata}),
+     partition_expression},
+    {Kind::PartitionedByProperty, "PARTITIONED BY", kPartitionedByReaders, partition_columns},
     {Kind::RowFormatDelimitedProperty, "ROW FORMAT DELIMITED", kRowFormatReaders, always},
     {Kind::RowFormatSerdeProperty, "ROW FORMAT SERDE", kRowFormatReaders, always},
     {Kind::RowFormatProperty, "ROW FORMAT", kRowFormatReaders, always},
@@ -84,14 +87,30 @@ D target_of(const Generator& g) { return g.cfg().target_dialect.value_or(D::Gene
 
 bool read_by(const Generator& g, DialectSet readers) { return in_dialects(readers, target_of(g)); }
 
-// A clause another dialect's reader kept as its text (Snowflake's DATA_RETENTION_TIME_IN_DAYS=1)
-// is that dialect's words: the target reads it where the writer gives it the target's form.
+// A clause a reader kept as its text (Snowflake's DATA_RETENTION_TIME_IN_DAYS=1) is its dialect's
+// words: another target reads it only where the writer gives it the target's form (CLUSTER BY).
 bool raw_clause_read(const Generator& g, const Expression& property) {
   if (property.kind() != Kind::Raw) return true;
   const std::string_view sql = property.as<ast::Raw>().sql;
   for (std::string_view opening : kWrittenRawOpenings)
     if (ascii_istarts_with(sql, opening)) return read_by(g, kRawClusterByReaders);
-  return false;
+  const auto source = g.cfg().source_dialect;
+  return !source || *source == target_of(g);
+}
+
+// The words a note names a kept text by: the opening the writer knows, else the whole text.
+std::string_view raw_clause_name(std::string_view sql) {
+  for (std::string_view opening : kWrittenRawOpenings)
+    if (ascii_istarts_with(sql, opening)) return opening.substr(0, opening.size() - 1);
+  return sql;
+}
+
+// A storage option is its dialect's words (Oracle's TABLESPACE users, PCTFREE 10); HANA's are
+// refused outside HANA by their writer.
+bool storage_option_read(const Generator& g, const Expression& property) {
+  if (property.kind() != Kind::StorageProperty) return true;
+  const D own = property.as<ast::StorageProperty>().source_dialect.value_or(D::HANA);
+  return own == D::HANA || own == target_of(g);
 }
 
 Result<bool> leave_out(Generator& g, std::string_view clause) {
@@ -105,10 +124,12 @@ Result<bool> leave_out(Generator& g, std::string_view clause) {
 }  // namespace
 
 Result<bool> table_clause_written(Generator& g, const Expression& property, bool trailing) {
-  // A tree of no dialect, and a clause the target's own reader read, keep every clause.
-  const auto source = g.cfg().source_dialect;
-  if (!source || *source == target_of(g)) return true;
-  if (!raw_clause_read(g, property)) return leave_out(g, property.as<ast::Raw>().sql);
+  if (!g.cfg().source_dialect && !g.has_target()) return true;
+  if (!raw_clause_read(g, property)) return leave_out(g, raw_clause_name(property.as<ast::Raw>().sql));
+  if (!storage_option_read(g, property)) return leave_out(g, property.as<ast::StorageProperty>().name);
+  // A tree of no known dialect keeps its clauses, which may be the target's. A dialect's reader
+  // reads some clauses of others' too (PostgreSQL's STORED AS), which its engine does not.
+  if (!g.cfg().source_dialect) return true;
   for (const TableClauseRow& row : kTableClauses)
     if (row.kind == property.kind() && !read_by(g, row.readers) && row.applies(property, trailing))
       return leave_out(g, row.clause);
