@@ -64,7 +64,8 @@ CASES = [
     ("teradata", "primary index", "CREATE MULTISET TABLE t, NO FALLBACK (id INTEGER NOT NULL) PRIMARY INDEX (id)"),
 ]
 
-# The engines that keep each commented case's table comment, read back from their catalogue.
+# The statements with a table comment, which PostgreSQL (as COMMENT ON) and MariaDB (as its
+# COMMENT option) keep: read back from their catalogues.
 COMMENTED = {"mysql/table comment", "snowflake/table comment", "hive/table comment", "clickhouse/table comment",
              "starrocks/engine, data model and comment", "bigquery/options", "spark/data source, buckets and options"}
 COMMENT_KEEPERS = ("postgres", "mysql")
