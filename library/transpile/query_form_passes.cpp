@@ -37,10 +37,15 @@ constexpr DialectSet kSemiJoinDialects{D::Spark,     D::Databricks, D::Hive,   D
 // The targets that read an inner JOIN without ON or USING, as a cross join.
 constexpr DialectSet kBareJoinDialects{D::MySQL, D::SingleStore, D::TiDB,      D::SQLite, D::Spark,
                                        D::Hive,  D::Databricks, D::Snowflake, D::Generic};
+// The targets that read an outer join without ON or USING, as a join of every pair.
+constexpr DialectSet kBareOuterJoinDialects{D::SQLite, D::Spark, D::Hive, D::Databricks, D::Generic};
 constexpr DialectSet kAsofJoinDialects{D::DuckDB, D::ClickHouse, D::Snowflake, D::Generic};
 
 bool is_semi_or_anti(JoinKind kind) {
   return kind == JoinKind::Semi || kind == JoinKind::Anti || kind == JoinKind::LeftSemi || kind == JoinKind::LeftAnti;
+}
+bool is_plain_or_outer(JoinKind kind) {
+  return kind == JoinKind::Inner || kind == JoinKind::Left || kind == JoinKind::Right || kind == JoinKind::Full;
 }
 bool is_asof(JoinKind kind) {
   return kind == JoinKind::AsOf || kind == JoinKind::AsOfLeft || kind == JoinKind::AsOfRight;
@@ -129,6 +134,9 @@ void joins_for_target(std::vector<Join>& joins, D source, D target) {
       join.kind = JoinKind::Cross;
       join.use_inner_keyword = false;
     }
+    // Elsewhere an outer join takes a condition: one that holds for every pair.
+    if (is_plain_or_outer(join.kind) && join.kind != JoinKind::Inner && !join.on && join.using_.empty() && !join.deferred_condition && !kBareOuterJoinDialects.contains(target))
+      join.on = make_boolean(true);
   }
 }
 
@@ -513,7 +521,7 @@ bool acted_on(const Expression& node, D source, D target) {
     const auto& joins = node.as<Select>().joins;
     return std::ranges::any_of(joins, [](const Join& j) {
       return is_asof(j.kind) || is_semi_or_anti(j.kind) || j.kind == JoinKind::RightSemi || j.join_hint ||
-             j.kind == JoinKind::RightAnti || (j.kind == JoinKind::Inner && !j.on && j.using_.empty());
+             j.kind == JoinKind::RightAnti || (is_plain_or_outer(j.kind) && !j.on && j.using_.empty());
     });
   }
   return is_quantified_like(node);

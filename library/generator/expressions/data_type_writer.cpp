@@ -1892,7 +1892,8 @@ Status write_data_type(Generator& g, const DT& t) {
           if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB})) || (g.target_is(D::SQLite) && v.to))
             if (auto s = report_unsupported(g, "the INTERVAL type is not supported in " + target_dialect_name(g)); !s)
               return s;
-          const bool kept = g.target_in(kRoundedIntervals);
+          // The generic writer, with a target named or not, keeps what its reader takes.
+          const bool kept = !g.has_target() || g.target_in(kRoundedIntervals);
           if (!kept && (has_seconds_precision(v.unit) || has_seconds_precision(v.to)))
             if (auto s = note_interval_precision(g); !s) return s;
           g.write_keyword("INTERVAL");
