@@ -144,6 +144,24 @@ WRITTEN = [
     ("sqlite", "mysql", "CREATE INDEX i ON t (a + b, abs(c))", "CREATE INDEX i ON t((a + b), (ABS(c)))"),
     ("mysql", "postgres", "CREATE INDEX i ON t ((a + 1))", "CREATE INDEX i ON t((a + 1))"),
     ("duckdb", "sqlite", "CREATE INDEX i ON t ((a + 1), abs(a))", "CREATE INDEX i ON t((a + 1), ABS(a))"),
+    # An outer join without a condition pairs every row, as ON TRUE does.
+    ("spark", "postgres", "SELECT * FROM a LEFT JOIN b", "SELECT * FROM a LEFT JOIN b ON TRUE"),
+    ("sqlite", "duckdb", "SELECT * FROM a LEFT JOIN b", "SELECT * FROM a LEFT JOIN b ON TRUE"),
+    ("generic", "postgres", "SELECT * FROM a FULL JOIN b", "SELECT * FROM a FULL JOIN b ON TRUE"),
+    ("spark", "spark", "SELECT * FROM a LEFT JOIN b", "SELECT * FROM a LEFT JOIN b"),
+    # A WHEN clause after an unconditional one of its kind acts on no row.
+    ("snowflake", "duckdb", "MERGE INTO t USING s ON t.a = s.a WHEN MATCHED THEN UPDATE SET b = s.b WHEN MATCHED THEN DELETE "
+     "WHEN NOT MATCHED THEN INSERT (a) VALUES (s.a)",
+     "MERGE INTO t USING s ON t.a = s.a WHEN MATCHED THEN UPDATE SET b = s.b WHEN NOT MATCHED THEN INSERT (a) VALUES (s.a)"),
+    # A window naming a framed window is written with the named window's parts.
+    ("mysql", "duckdb", "SELECT SUM(x) OVER w2 FROM t WINDOW w1 AS (ORDER BY y ROWS 1 PRECEDING), w2 AS (w1)",
+     "SELECT SUM(x) OVER w2 FROM t WINDOW w1 AS (ORDER BY y NULLS FIRST ROWS 1 PRECEDING), "
+     "w2 AS (ORDER BY y NULLS FIRST ROWS 1 PRECEDING)"),
+    # A kept DROP goes on within the family where the target reads it.
+    ("postgres", "cockroachdb", "DROP OWNED BY r", "DROP OWNED BY r"),
+    ("postgres", "cockroachdb", "DROP VIEW a, b", "DROP VIEW a, b"),
+    # The generic reader's interval fields keep their precision.
+    ("oracle", "generic", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH)", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH)"),
     # The generic reader reads SingleStore's SORT KEY as its key, not as a column named SORT.
     ("generic", "singlestore", "CREATE TABLE t (a INT, SORT KEY (a))", "CREATE TABLE t (a INT, SORT KEY (a))"),
 ]
@@ -266,6 +284,12 @@ NOTED = [
     ("tsql", "mysql", "ALTER TABLE t ADD a VARCHAR(10) COLLATE Latin1_General_CI_AS", "a column's COLLATE of a tsql collation"),
     ("mysql", "postgres", "SELECT TIMESTAMP(d, '01:00:00') FROM t", "MySQL's TIMESTAMP(x, time)"),
     ("generic", "duckdb", "CREATE TABLE t (a INT, SORT KEY (a))", "an index in CREATE TABLE"),
+    ("generic", "postgres", "DESCRIBE TABLE t", "DESCRIBE of generic"),
+    ("generic", "postgres", "USE db", "USE of generic"),
+    ("postgres", "cockroachdb", "DROP AGGREGATE agg(int)", "a postgresql statement kept as text"),
+    ("postgres", "redshift", "DROP VIEW a, b", "a postgresql statement kept as text"),
+    ("teradata", "postgres", "LOCKING ROW FOR ACCESS SELECT * FROM t", "Teradata's LOCKING request modifier"),
+    ("generic", "postgres", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH)", "an interval type's precision of its leading field"),
 ]
 
 

@@ -1845,8 +1845,13 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write_space_keyword("WITH TIME ZONE");
           }
         } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
-          const auto placed = with_source_places(g, v);
+          auto placed = with_source_places(g, v);
           if (!placed) return std::unexpected(placed.error());
+          // Oracle's and DuckDB's timestamps hold nanoseconds at most; Trino's picoseconds.
+          if (g.target_in(dialects({D::Oracle, D::DuckDB})) && placed->precision > 9u) {
+            if (auto s = report_unsupported(g, digits_beyond(9)); !s) return s;
+            placed->precision = 9u;
+          }
           const DT::Timestamp& stamp = *placed;
           if (ch) return write_clickhouse_timestamp(g, stamp.precision);
           if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, stamp);
@@ -1894,10 +1899,16 @@ Status write_data_type(Generator& g, const DT& t) {
               return s;
           // The generic writer, with a target named or not, keeps what its reader takes.
           const bool kept = !g.has_target() || g.target_in(kRoundedIntervals);
+          // PostgreSQL's family takes a precision of the seconds alone, no bound of the leading field.
+          const bool leading_kept = !g.target_in(dialects({D::PostgreSQL, D::CockroachDB})) || !has_seconds_precision(v.unit) ||
+                                    ascii_istarts_with(*v.unit, "SECOND");
+          if (!leading_kept)
+            if (auto s = report_unsupported(g, "an interval type's precision of its leading field is not supported in " +
+                                                      target_dialect_name(g)); !s) return s;
           if (!kept && (has_seconds_precision(v.unit) || has_seconds_precision(v.to)))
             if (auto s = note_interval_precision(g); !s) return s;
           g.write_keyword("INTERVAL");
-          if (v.unit) g.write_space_keyword(kept ? *v.unit : without_seconds_precision(*v.unit));
+          if (v.unit) g.write_space_keyword(kept && leading_kept ? *v.unit : without_seconds_precision(*v.unit));
           if (v.to) {
             g.write_space_keyword("TO");
             g.write_space_keyword(kept ? *v.to : without_seconds_precision(*v.to));
