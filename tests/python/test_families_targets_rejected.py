@@ -79,6 +79,20 @@ FAMILIES = {
         ("generic", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH, b INTERVAL DAY TO SECOND(3))"),
         ("postgres", "CREATE TABLE t (a INTERVAL YEAR TO MONTH, b INTERVAL DAY TO SECOND(3))"),
     ],
+    # Samples of Hive's and Spark's: a byte length is no column, and only they read it.
+    "table samples": [
+        ("hive", "SELECT * FROM t TABLESAMPLE (100M)"), ("hive", "SELECT * FROM t TABLESAMPLE (1K) s"),
+        ("hive", "SELECT * FROM t TABLESAMPLE (2G)"), ("spark", "SELECT * FROM t TABLESAMPLE (100M)"),
+        ("hive", "SELECT * FROM t TABLESAMPLE (BUCKET 1 OUT OF 4 ON a)"), ("spark", "SELECT * FROM t TABLESAMPLE (BUCKET 1 OUT OF 4)"),
+    ],
+    # Names given to a VALUES row's values (Impala's form), which the Hive family's reader takes.
+    "values row names": [
+        ("hive", "SELECT * FROM (VALUES ('John Doe' AS name, 30 AS age)) AS v"), ("hive", "VALUES ('John Doe' AS name, 30 AS age)"),
+        ("hive", "VALUES ('John Doe' AS name, 30 AS age), ('x', 1)"), ("hive", "SELECT * FROM (VALUES ('John Doe' AS name, 30)) AS v"),
+        ("spark", "VALUES ('John Doe' AS name)"), ("databricks", "INSERT INTO t VALUES ('a' AS x)"),
+        ("spark", "SELECT * FROM (VALUES ('John Doe' AS name, 30 AS age), ('x', 1)) AS v"),
+        ("generic", "SELECT * FROM (VALUES ('John Doe' AS name)) AS v(n)"),
+    ],
     # Teradata's LOCKING request modifiers.
     "locking modifiers": [
         ("teradata", "LOCKING ROW FOR ACCESS SELECT * FROM t"), ("teradata", "LOCK TABLE t FOR ACCESS SELECT a FROM t"),

@@ -162,6 +162,10 @@ WRITTEN = [
     ("postgres", "cockroachdb", "DROP VIEW a, b", "DROP VIEW a, b"),
     # The generic reader's interval fields keep their precision.
     ("oracle", "generic", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH)", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH)"),
+    # A VALUES row's names name the columns of the Hive family's query form.
+    ("hive", "hive", "VALUES ('John Doe' AS name, 30 AS age), ('x', 1)", "SELECT 'John Doe' AS name, 30 AS age UNION ALL SELECT 'x', 1"),
+    ("hive", "hive", "SELECT * FROM (VALUES ('a' AS name, 30)) AS v", "SELECT * FROM (SELECT 'a' AS name, 30 AS column2) AS v"),
+    ("hive", "spark", "SELECT * FROM t TABLESAMPLE (100M)", "SELECT * FROM t TABLESAMPLE (100M)"),
     # The generic reader reads SingleStore's SORT KEY as its key, not as a column named SORT.
     ("generic", "singlestore", "CREATE TABLE t (a INT, SORT KEY (a))", "CREATE TABLE t (a INT, SORT KEY (a))"),
 ]
@@ -285,6 +289,9 @@ NOTED = [
     ("mysql", "postgres", "SELECT TIMESTAMP(d, '01:00:00') FROM t", "MySQL's TIMESTAMP(x, time)"),
     ("generic", "duckdb", "CREATE TABLE t (a INT, SORT KEY (a))", "an index in CREATE TABLE"),
     ("generic", "postgres", "DESCRIBE TABLE t", "DESCRIBE of generic"),
+    ("hive", "duckdb", "SELECT * FROM t TABLESAMPLE (100M)", "a table sample of a byte length"),
+    ("spark", "generic", "SELECT * FROM t TABLESAMPLE (2G)", "a table sample of a byte length"),
+    ("trino", "oracle", "SELECT CAST(x AS TIMESTAMP(12))", "a timestamp's digits of the second beyond the ninth"),
     ("generic", "postgres", "USE db", "USE of generic"),
     ("postgres", "cockroachdb", "DROP AGGREGATE agg(int)", "a postgresql statement kept as text"),
     ("postgres", "redshift", "DROP VIEW a, b", "a postgresql statement kept as text"),

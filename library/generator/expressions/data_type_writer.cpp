@@ -1849,7 +1849,8 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!placed) return std::unexpected(placed.error());
           // Oracle's and DuckDB's timestamps hold nanoseconds at most; Trino's picoseconds.
           if (g.target_in(dialects({D::Oracle, D::DuckDB})) && placed->precision > 9u) {
-            if (auto s = report_unsupported(g, digits_beyond(9)); !s) return s;
+            if (auto s = report_unsupported(g, std::string(digits_beyond(9)) + " is not supported in " + target_dialect_name(g)); !s)
+              return s;
             placed->precision = 9u;
           }
           const DT::Timestamp& stamp = *placed;
