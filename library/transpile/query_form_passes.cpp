@@ -502,7 +502,7 @@ void row_columns_noted(const Select& select, D target) {
 }
 
 constexpr KindSet kPassKinds = [] {
-  KindSet kinds{Kind::Select, Kind::Like,     Kind::ILike,    Kind::WindowFunction, Kind::MethodCall,
+  KindSet kinds{Kind::Select, Kind::JoinedTable, Kind::Like, Kind::ILike, Kind::WindowFunction, Kind::MethodCall,
                 Kind::Function, Kind::Dot, Kind::In};
   kinds.add(kAggFuncKinds);
   return kinds;
@@ -517,8 +517,8 @@ bool acted_on(const Expression& node, D source, D target) {
   if (has_aggregate_modifiers(node) || is_foreign_method_call(node, source, target) ||
       is_clickhouse_tuple_call(node, source) || is_composite_star(node) || (is_bare_in(node) && target != D::Generic))
     return true;
-  if (node.kind() == Kind::Select) {
-    const auto& joins = node.as<Select>().joins;
+  if (node.kind() == Kind::Select || node.kind() == Kind::JoinedTable) {
+    const auto& joins = node.kind() == Kind::Select ? node.as<Select>().joins : node.as<JoinedTable>().joins;
     return std::ranges::any_of(joins, [](const Join& j) {
       return is_asof(j.kind) || is_semi_or_anti(j.kind) || j.kind == JoinKind::RightSemi || j.join_hint ||
              j.kind == JoinKind::RightAnti || (is_plain_or_outer(j.kind) && !j.on && j.using_.empty());
@@ -547,6 +547,11 @@ Result<ExprPtr> lacked_join_and_predicate_forms(ExprPtr statement, DialectType s
     if (node->kind() == Kind::Select) {
       row_columns_noted(node->as<Select>(), target);
       return select_joins_for_target(std::move(node), source, target);
+    }
+    // The joins of a join in parentheses (a JOIN (b JOIN c) ON ...) as a query's.
+    if (node->kind() == Kind::JoinedTable) {
+      joins_for_target(node->as<JoinedTable>().joins, source, target);
+      return node;
     }
     if (is_row_call(*node) && kNoRowKeywordDialects.contains(target)) return row_call_as_tuple(std::move(node));
     auto made_here = [&](const ExprPtr& e) { return e && std::ranges::find(chains, e.get()) != chains.end(); };

@@ -31,6 +31,7 @@ FAMILIES = {
         ("spark", "SELECT * FROM a LEFT JOIN b"), ("spark", "SELECT * FROM a FULL OUTER JOIN b"),
         ("hive", "SELECT * FROM a JOIN b"), ("databricks", "SELECT * FROM a JOIN b"),
         ("sqlite", "SELECT * FROM a JOIN b"), ("sqlite", "SELECT * FROM a LEFT JOIN b"),
+        ("generic", "SELECT * FROM a JOIN (b JOIN c) ON a.x = b.x"), ("spark", "SELECT * FROM a JOIN (b LEFT JOIN c) ON a.x = b.x"),
     ],
     # MERGE with a WHEN clause after an unconditional one of its kind.
     "merge clauses no row reaches": [
@@ -73,6 +74,7 @@ FAMILIES = {
         ("oracle", "SELECT CAST(x AS INTERVAL YEAR(4) TO MONTH) FROM dual"),
         ("generic", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH, b INTERVAL DAY TO SECOND(3))"),
         ("postgres", "CREATE TABLE t (a INTERVAL YEAR TO MONTH, b INTERVAL DAY TO SECOND(3))"),
+        ("postgres", "CREATE TABLE t (a INTERVAL SECOND(3), b INTERVAL DAY, c INTERVAL HOUR TO MINUTE)"),
     ],
     # Samples of Hive's and Spark's: a byte length is no column, and only they read it.
     "table samples": [
