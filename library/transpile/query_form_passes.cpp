@@ -135,7 +135,8 @@ void joins_for_target(std::vector<Join>& joins, D source, D target) {
       join.use_inner_keyword = false;
     }
     // Elsewhere an outer join takes a condition: one that holds for every pair.
-    if (is_plain_or_outer(join.kind) && join.kind != JoinKind::Inner && !join.on && join.using_.empty() && !join.deferred_condition && !kBareOuterJoinDialects.contains(target))
+    const bool outer = is_plain_or_outer(join.kind) && join.kind != JoinKind::Inner;
+    if (outer && !join.on && join.using_.empty() && !join.deferred_condition && !kBareOuterJoinDialects.contains(target))
       join.on = make_boolean(true);
   }
 }

@@ -444,3 +444,21 @@ def test_singlestore_json_extraction_gives_its_json_on_the_engines(m, postgres, 
         [text] = m.transpile(source_sql, read="singlestore", write=target, unsupported_level="raise")
         [(value,)] = fetched(connection, text)
         assert (json.loads(value) if isinstance(value, str) else value) == {"b": 2}, (target, text)
+
+
+# Spark's outer join without a condition pairs every row, and keeps a row an empty side meets:
+# ON TRUE gives the same rows on the engines; a MERGE clause no row reaches changes none.
+def test_mended_joins_and_merges_give_the_source_rows(m, postgres, duckdb):
+    sql = ("SELECT a.x, b.y FROM (SELECT 1 AS x UNION ALL SELECT 2) AS a LEFT JOIN (SELECT 1 AS y WHERE 1 = 0) AS b "
+           "ORDER BY a.x")
+    merge = ("MERGE INTO mt USING (SELECT 1 AS a, 5 AS b) AS s ON mt.a = s.a WHEN MATCHED THEN UPDATE SET b = s.b "
+             "WHEN MATCHED THEN DELETE WHEN NOT MATCHED THEN INSERT (a, b) VALUES (s.a, s.b)")
+    for target, connection in (("postgres", postgres), ("duckdb", duckdb)):
+        [text] = m.transpile(sql, read="spark", write=target, unsupported_level="raise")
+        assert fetched(connection, text) == [(1, None), (2, None)], (target, text)
+        cursor = connection.cursor()
+        for statement in ["DROP TABLE IF EXISTS mt", "CREATE TABLE mt (a INT, b INT)", "INSERT INTO mt VALUES (1, 0)"]:
+            cursor.execute(statement)
+        [text] = m.transpile(merge, read="snowflake", write=target, unsupported_level="raise")
+        cursor.execute(text)
+        assert fetched(connection, "SELECT a, b FROM mt") == [(1, 5)], (target, text)

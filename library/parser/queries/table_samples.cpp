@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string_view>
 
-
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 
