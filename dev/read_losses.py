@@ -28,9 +28,9 @@ def main():
     statements = list(read_losses.statements())
     losses = []
     print(f"{len(statements)} statements")
-    print(f"{'dialect':<12} {'read':>6} {'lost':>5} {'noted':>6}")
+    print(f"{'dialect':<12} {'read':>6} {'lost':>5} {'by the reader':>13} {'noted':>6}")
     for dialect in dialects:
-        read = lost = noted = 0
+        read = lost = noted = by_reader = 0
         for source, written_for, sql in statements:
             found = read_losses.lost_words(m, sql, dialect)
             if found is None:
@@ -40,17 +40,20 @@ def main():
             noted += bool(missing) and with_note
             if missing and not with_note:
                 lost += 1
-                losses.append((dialect, source, written_for, sql, missing))
-        print(f"{dialect:<12} {read:>6} {lost:>5} {noted:>6}", flush=True)
+                in_reader = read_losses.reader_lost(m, sql, dialect, missing)
+                by_reader += bool(in_reader)
+                losses.append((dialect, source, written_for, sql, missing, in_reader))
+        print(f"{dialect:<12} {read:>6} {lost:>5} {by_reader:>13} {noted:>6}", flush=True)
     if options.write_open:
         with open(read_losses.OPEN) as table:
             header = [line for line in table if line.startswith("#")]
         with open(read_losses.OPEN, "w") as table:
             table.writelines(header)
             table.writelines(f"{dialect}\t{read_losses.digest(sql)}\t{' '.join(map(repr, missing))}\n"
-                             for dialect, _, _, sql, missing in losses)
-    for dialect, source, written_for, sql, missing in losses[:options.losses]:
-        print(f"\n[{dialect}] from {source} ({written_for}): missing {missing}\n  {sql[:300]!r}")
+                             for dialect, _, _, sql, missing, _ in losses)
+    for dialect, source, written_for, sql, missing, in_reader in losses[:options.losses]:
+        print(f"\n[{dialect}] from {source} ({written_for}): missing {missing}, by the reader {in_reader}\n"
+              f"  {sql[:300]!r}")
 
 
 if __name__ == "__main__":

@@ -12,9 +12,12 @@ Words are compared modulo the spellings a writer may change without changing wha
 | string of any kind    | its text (escapes as read)     | the quote style and prefix are the writer's        |
 | a name                | may come back as a string      | an alias or a name the dialect also takes quoted as text (`AS 'x'`) |
 | a name or string      | may come back as any word      | a name that is also a keyword to the tokenizer (`date`, `key`) |
-| a name                | or as the writer spells it alone, bare, as a call or as a type (`SELECT f`, `SELECT f(x)`, `CAST(x AS t)`) | a known call or type the writer spells its own way (`STRLEN` as `LENGTH`, `INT64` as `BIGINT`) |
+| a name                | or as the writer spells it alone: bare, as a call, as a type, a column's type or a text type's size (`SELECT f`, `SELECT f(x)`, `CAST(x AS t)`, `CREATE TABLE t (c t)`, `VARCHAR(MAX)`) | a known call or type the writer spells its own way (`STRLEN` as `LENGTH`, `INT64` as `BIGINT`, `VARCHAR(MAX)` as `TEXT`) |
 | any word              | may come back inside a string  | an interval's count and unit, which a writer may join into one text (`INTERVAL '30' DAY` as `INTERVAL '30 DAY'`) |
 | a string              | may come back as its pieces    | an interval's text, which a writer may split (`INTERVAL '1 day'` as `INTERVAL '1' DAY`) |
+| a name or string      | may come back as a piece of a text or name | a path's steps or a dotted name, which a writer may join into one (`v:a:b` as `GET_PATH(v, 'a.b')`, ClickHouse's `p.xx` as `"p.xx"`) |
+| bits, hex digits      | their value, as a number       | a writer may spell `B'101'` as `X'05'` |
+| a dollar-quoted or escape string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`) |
 
 A statement whose writing gives a note (a warning) says what it could not keep: its losses are
 counted as noted, not as silent.
@@ -55,7 +58,8 @@ def _number(text):
         return plain
 
 
-_PROBES = ("SELECT {}", "SELECT {}(x)", "SELECT {}(x, y)", "SELECT {}(x, y, z)", "SELECT {}(day, x)", "SELECT CAST(x AS {})")
+_PROBES = ("SELECT {}", "SELECT {}(x)", "SELECT {}(x, y)", "SELECT {}(x, y, z)", "SELECT {}(day, x)", "SELECT CAST(x AS {})",
+           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))")
 
 
 @functools.cache
@@ -75,6 +79,25 @@ def spellings(m, word, dialect):
     return found
 
 
+_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "0": "\0"}
+
+
+def _string(kind, text):
+    """A string token's text as read: the tokenizer keeps a dollar quote's tag before a NUL and
+    an escape string's backslashes behind an `E:`; bits and hex digits are numbers."""
+    if kind == "DOLLAR_STRING" and "\0" in text:
+        return "string", text.partition("\0")[2]
+    if kind == "ESCAPE_STRING" and text.startswith("E:"):
+        return "string", re.sub(r"\\(.)", lambda e: _ESCAPES.get(e.group(1), e.group(1)), text[2:])
+    base = {"BIT_STRING": 2, "HEX_STRING": 16}.get(kind)
+    if base and text:
+        try:
+            return "number", Decimal(int(text, base))
+        except ValueError:
+            pass
+    return "string", text
+
+
 def words(m, sql, dialect):
     """The names, strings and numbers of the text, each as it is compared, with its kind."""
     found = set()
@@ -83,7 +106,7 @@ def words(m, sql, dialect):
         if kind in NAMES:
             found.add(("name", text.casefold()))
         elif _is_string(kind):
-            found.add(("string", text))
+            found.add(_string(kind, text))
         elif kind == "NUMBER":
             found.add(("number", _number(text)))
         else:
@@ -97,7 +120,8 @@ def _kept(m, dialect, word, written):
         return True
     if kind == "name" and any(("name", w) in written or ("word", w) in written for w in spellings(m, value, dialect)):
         return True
-    pieces = {piece for k, v in written if k == "string" for piece in v.casefold().split()}
+    pieces = {piece for k, v in written if k in ("string", "name")
+              for piece in v.casefold().split() + re.findall(r"\w+", v.casefold())}
     if kind == "number":
         return any(_number(piece) == value for piece in pieces if re.fullmatch(r"[0-9][0-9._]*(e[+-]?[0-9]+)?", piece))
     folded = value.casefold()
@@ -225,3 +249,28 @@ def silent_losses(m, dialect, statements):
         if result and result[0] and not result[1]:
             found[dialect, digest(sql)] = " ".join(map(repr, result[0]))
     return found
+
+
+def _tree_words(value, found):
+    if isinstance(value, dict):
+        # A kind or a flag holds a word as its key (`mod`, `concurrently`).
+        for key, item in value.items():
+            found.update(key.casefold().split("_"))
+            found.add(key.casefold())
+            _tree_words(item, found)
+    elif isinstance(value, list):
+        for item in value:
+            _tree_words(item, found)
+    elif isinstance(value, (str, int, float)) and not isinstance(value, bool):
+        found.add(str(value).casefold())
+    return found
+
+
+def reader_lost(m, sql, dialect, missing):
+    """Those of the missing words the tree read holds nowhere (the reader lost them; the others
+    the writer left out)."""
+    held = set()
+    for tree in m.parse(sql, read=dialect):
+        _tree_words(tree.to_dict(), held)
+    numbers = {_number(word) for word in held if re.fullmatch(r"[0-9][0-9._]*(e[+-]?[0-9]+)?", word)}
+    return [word for word in missing if word.casefold() not in held and _number(word) not in numbers]
