@@ -1,4 +1,4 @@
-"""Nothing read is lost: every name and literal of a statement (as the module's own tokenizer
+r"""Nothing read is lost: every name and literal of a statement (as the module's own tokenizer
 finds them) appears in the text it is written back as, into its own dialect. A round trip
 cannot show a loss (what the reader dropped is missing from both texts); this holds the written
 text to the words of the input instead.
@@ -17,7 +17,7 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a string              | may come back as its pieces    | an interval's text, which a writer may split (`INTERVAL '1 day'` as `INTERVAL '1' DAY`) |
 | a name or string      | may come back as a piece of a text or name | a path's steps or a dotted name, which a writer may join into one (`v:a:b` as `GET_PATH(v, 'a.b')`, ClickHouse's `p.xx` as `"p.xx"`) |
 | bits, hex digits      | their value, as a number       | a writer may spell `B'101'` as `X'05'` |
-| a dollar-quoted or escape string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`) |
+| a dollar-quoted, escape or Unicode string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`, `U&'\0041'` as `'A'`) |
 
 A statement whose writing gives a note (a warning) says what it could not keep: its losses are
 counted as noted, not as silent.
@@ -83,12 +83,15 @@ _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "0": "\0"}
 
 
 def _string(kind, text):
-    """A string token's text as read: the tokenizer keeps a dollar quote's tag before a NUL and
-    an escape string's backslashes behind an `E:`; bits and hex digits are numbers."""
+    """A string token's text as read: the tokenizer keeps a dollar quote's tag before a NUL, an
+    escape string's backslashes behind an `E:` and a Unicode string's escapes; bits and hex
+    digits are numbers."""
     if kind == "DOLLAR_STRING" and "\0" in text:
         return "string", text.partition("\0")[2]
-    if kind == "ESCAPE_STRING" and text.startswith("E:"):
+    if kind == "ESCAPE_STRING" and text[:2] in ("E:", "e:"):
         return "string", re.sub(r"\\(.)", lambda e: _ESCAPES.get(e.group(1), e.group(1)), text[2:])
+    if kind == "UNICODE_STRING":
+        return "string", re.sub(r"\\(?:\+([0-9A-Fa-f]{6})|([0-9A-Fa-f]{4}))", lambda e: chr(int(e.group(1) or e.group(2), 16)), text)
     base = {"BIT_STRING": 2, "HEX_STRING": 16}.get(kind)
     if base and text:
         try:
