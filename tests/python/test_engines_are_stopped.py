@@ -70,9 +70,9 @@ def _nothing_left(root, seconds=30):
 
 
 def _started(command, root):
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                               env=_environment(root), start_new_session=True, cwd=REPOSITORY)
-    return process
+    # A session of its own: a signal to its process group does not reach this test.
+    return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            env=_environment(root), start_new_session=True, cwd=REPOSITORY)
 
 
 def _when_servers_run(process, root, seconds=90):
@@ -84,7 +84,10 @@ def _when_servers_run(process, root, seconds=90):
         if found == {".s.PGSQL.5432", "mysqld.sock"}:
             return
         time.sleep(0.1)
-    pytest.fail(f"no servers came up: {process.communicate()[1][-2000:] if process.poll() is not None else ''}")
+    errors = process.communicate()[1] if process.poll() is not None else ""
+    if "ServerUnavailable" in errors:
+        pytest.skip("an engine cannot start here")
+    pytest.fail(f"no servers came up: {errors[-2000:]}")
 
 
 def _skip_without_servers(process):
