@@ -27,7 +27,6 @@ every dialect that reads it."""
 
 import functools
 import hashlib
-import os
 import pathlib
 import re
 import sys
@@ -36,9 +35,7 @@ from decimal import Decimal, InvalidOperation
 
 HERE = pathlib.Path(__file__).resolve().parent
 REPOSITORY = HERE.parent.parent
-CORPUS = pathlib.Path(os.environ.get("TRELVANE_CORPUS", REPOSITORY.parent.parent / "shared" / "corpus"))
-if not CORPUS.is_dir():
-    CORPUS = pathlib.Path("/work/shared/corpus")
+CORPUS = REPOSITORY.parent / "shared" / "corpus"
 
 NAMES = {"VAR", "QUOTED_IDENTIFIER", "IDENTIFIER"}
 
