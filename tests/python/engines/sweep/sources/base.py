@@ -20,13 +20,18 @@ A file `sources/<source>.py` defines SOURCE, REFERENCE, LEAVES, FORMS and SHAPES
   expressions aliased c0, c1 ...), {aggregates} (expressions over aggregates, a0 ...), {windows}
   (over window functions, w0 ...), {where} (a truth value over rows), {having} (a truth value over
   aggregates), {key} (a sort or group key over columns; every {key} of a shape is the same tree),
+  of the kinds KEYS (a module's own, else KEY_KINDS below; outputs of the kinds OUTPUTS, a dict of
+  weights, else OUTPUT_KINDS),
   and {<kind>} for an expression of that kind ({int}, {text} ...; each its own draw). A shape with
   `data_change` runs on a fresh copy `<setup>_copy` of the table `setup` ("t"), made per query.
 """
 
 from dataclasses import dataclass, field, replace
 
-from engines.sweep.grammar import COLUMNS, KIND_SETS, SCALAR_KINDS, Retry
+from engines.sweep.grammar import COLUMNS, KIND_SETS as ENGINE_KIND_SETS, NUMBER_KINDS, SCALAR_KINDS, Retry
+
+# grammar's kind sets, and those of sources whose texts sort by a collation a server sets.
+KIND_SETS = {**ENGINE_KIND_SETS, "ordered": (*NUMBER_KINDS, "date", "ts"), "order key": (*NUMBER_KINDS, "date", "ts")}
 
 SIDES = ("source", "reference")
 ENGINES = ("postgres", "duckdb")
@@ -132,7 +137,7 @@ def listed(parts, joiner=", "):
 
 
 EMPTY = Node("clause", "clause", ("", ""))
-KEY_ARGS = ("key", "text key", "number key", "value key")
+KEY_ARGS = ("key", "text key", "number key", "value key", "order key")
 
 
 class Grammar:
@@ -152,6 +157,8 @@ class Grammar:
                 if kind in self.leaves or kind in SCALAR_KINDS:
                     self.by_scope.setdefault(form.scope, {}).setdefault(kind, []).append(form)
         self.shapes = [shape for shape in module.SHAPES if engine in shape.engines(default)]
+        self.outputs = getattr(module, "OUTPUTS", OUTPUT_KINDS)
+        self.keys = getattr(module, "KEYS", KEY_KINDS)
 
     def _takes(self, arg):
         if isinstance(arg, Lit) or arg in ("same", "K"):
@@ -282,7 +289,7 @@ def _outputs(rng, make, prefix, most=3):
 def _output(rng, grammar, make, scope):
     """An output that is not a bare literal where three draws find one."""
     for _ in range(3):
-        found = make(_kind(rng, grammar, OUTPUT_KINDS, scope))
+        found = make(_kind(rng, grammar, grammar.outputs, scope))
         if found.parts or found.is_column():
             return found
     return found
@@ -304,7 +311,7 @@ def _place(rng, grammar, name):
     if name == "having":
         return grammar.over_calls(rng, "aggregate", "bool")
     if name == "key":
-        return grammar.keyed(rng, _kind(rng, grammar, KEY_KINDS), 1)
+        return grammar.keyed(rng, _kind(rng, grammar, grammar.keys), 1)
     if name in SCALAR_KINDS:
         return grammar.expr(rng, name, 2)
     raise ValueError(f"a shape names no place {{{name}}}")
