@@ -26,6 +26,7 @@ A file `sources/<source>.py` defines SOURCE, REFERENCE, LEAVES, FORMS and SHAPES
   `data_change` runs on a fresh copy `<setup>_copy` of the table `setup` ("t"), made per query.
 """
 
+import re
 from dataclasses import dataclass, field, replace
 
 from engines.sweep.grammar import COLUMNS, KIND_SETS as ENGINE_KIND_SETS, NUMBER_KINDS, SCALAR_KINDS, Retry
@@ -136,6 +137,7 @@ def listed(parts, joiner=", "):
     return Node("list", "list", ("", ""), tuple(parts), joiner=joiner)
 
 
+_COLUMN_WORD = re.compile(r"(?<![\w'.])(" + "|".join(sorted(COLUMNS)) + r")\b(?!')")
 EMPTY = Node("clause", "clause", ("", ""))
 KEY_ARGS = ("key", "text key", "number key", "value key", "order key")
 
@@ -192,7 +194,8 @@ class Grammar:
         return leaf(kind, rng.choice(pairs))
 
     def literal(self, rng, kind):
-        pairs = [pair for pair in self.leaves.get(kind, ()) if pair[0] not in COLUMNS]
+        """A leaf of no column (a truth value's leaf may test one: `i > 0`)."""
+        pairs = [pair for pair in self.leaves.get(kind, ()) if not _COLUMN_WORD.search(pair[0])]
         return leaf(kind, rng.choice(pairs)) if pairs else None
 
     def keyed(self, rng, kind, depth):

@@ -140,6 +140,21 @@ KNOWN_LIMITS = [
 ]
 
 
+# Text MySQL 8 runs and MariaDB, which stands in for it, does not: (test of the text, why).
+MARIADB_LIMITS = [
+    (lambda text: re.search(r"\bLATERAL\b", text, re.IGNORECASE) is not None,
+     "MariaDB has no LATERAL join (MySQL 8.0.14 has)"),
+]
+
+
+def _engine_limit(target, text, error):
+    if target == "mysql":
+        for test, why in MARIADB_LIMITS:
+            if test(text):
+                return why
+    return engine_runner.engine_limit(target, text, error)
+
+
 def _known_limit(target, sql):
     return next((why for engine, test, why in KNOWN_LIMITS if engine == target and test(sql)), None)
 
@@ -172,7 +187,7 @@ def outcome(m, engines, source, grammar, shape, node, target, reference=None):
     except EngineStopped as error:
         return dataclasses.replace(found, status="engine limit", detail=str(error))
     except Exception as error:
-        if why := engine_runner.engine_limit(target, texts[-1], error):
+        if why := _engine_limit(target, "; ".join(texts), error):
             return dataclasses.replace(found, status="engine limit", detail=why)
         return dataclasses.replace(found, status="silent difference", detail=f"{target} rejects it: {_first_line(error)}")
     order = query_shape.shape_of(m, statements(reference.sql)[-1], grammar.engine)
