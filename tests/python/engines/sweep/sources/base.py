@@ -156,7 +156,8 @@ class Grammar:
             if not all(self._takes(arg) for arg in form.args):
                 continue
             for kind in form.kinds():
-                if kind in self.leaves or kind in SCALAR_KINDS:
+                # A kind without leaves is not drawn: its forms could only nest without end.
+                if kind in self.leaves:
                     self.by_scope.setdefault(form.scope, {}).setdefault(kind, []).append(form)
         self.shapes = [shape for shape in module.SHAPES if engine in shape.engines(default)]
         self.outputs = getattr(module, "OUTPUTS", OUTPUT_KINDS)
@@ -171,10 +172,7 @@ class Grammar:
         return sum(len(forms) for kinds in self.by_scope.values() for forms in kinds.values())
 
     def kinds(self, wanted):
-        return [kind for kind in KIND_SETS.get(wanted, (wanted,)) if kind in self.leaves or self._made(kind)]
-
-    def _made(self, kind):
-        return kind in self.by_scope.get("row", {})
+        return [kind for kind in KIND_SETS.get(wanted, (wanted,)) if kind in self.leaves]
 
     def columns(self, kind):
         return [pair for pair in self.leaves.get(kind, ()) if pair[0] in COLUMNS]
@@ -210,6 +208,9 @@ class Grammar:
     def expr(self, rng, kind, depth, bottom=None, scope="row"):
         bottom = bottom or self.leaf
         forms = self.by_scope.get(scope, {}).get(kind, ())
+        if bottom not in (self.leaf, self.column):
+            # Over aggregates, a form of no arguments (EXISTS ... t.i) reads an ungrouped column.
+            forms = [form for form in forms if form.args]
         if kind in self.leaves and (depth <= 0 or not forms or rng.random() < self.leaf_chance):
             return bottom(rng, kind)
         if not forms:
