@@ -209,8 +209,10 @@ class Grammar:
         bottom = bottom or self.leaf
         forms = self.by_scope.get(scope, {}).get(kind, ())
         if bottom not in (self.leaf, self.column):
-            # Over aggregates, a form of no arguments (EXISTS ... t.i) reads an ungrouped column.
-            forms = [form for form in forms if form.args]
+            # Over aggregates, a form of no arguments (EXISTS ... i) or a literal choice naming a
+            # column reads an ungrouped column.
+            forms = [form for form in forms if form.args and not any(
+                isinstance(arg, Lit) and any(_COLUMN_WORD.search(c[0]) for c in arg.choices) for arg in form.args)]
         if kind in self.leaves and (depth <= 0 or not forms or rng.random() < self.leaf_chance):
             return bottom(rng, kind)
         if not forms:

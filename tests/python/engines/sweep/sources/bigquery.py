@@ -197,7 +197,7 @@ FORMS = [
     Form("OR", "bool", ("bool", "bool"), "({0} OR {1})", "({0} OR {1})"),
     Form("NOT", "bool", ("bool",), "(NOT {0})", "(NOT {0})"),
     Form("NOT IN subquery", "bool", ("int",), "({0} NOT IN (SELECT k FROM u))", "({0} NOT IN (SELECT k FROM u))"),
-    Form("EXISTS", "bool", (), "EXISTS (SELECT 1 FROM u WHERE u.k = t.i)", "EXISTS (SELECT 1 FROM u WHERE u.k = t.i)"),
+    Form("EXISTS", "bool", (), "EXISTS (SELECT 1 FROM u WHERE u.k = i)", "EXISTS (SELECT 1 FROM u WHERE u.k = i)"),
     # Aggregates: an ORDER BY inside STRING_AGG puts NULLs first too; AVG is a FLOAT64.
     Form("COUNT(*)", "int", (), "COUNT(*)", "COUNT(*)", scope="aggregate"),
     Form("COUNT", "int", ("comparable",), "COUNT({0})", "COUNT({0})", scope="aggregate"),
@@ -272,7 +272,7 @@ SHAPES = [
     Shape("delete then select", "DELETE FROM t_copy WHERE {where}; SELECT * FROM t_copy ORDER BY id",
           "DELETE FROM t_copy WHERE {where}; SELECT * FROM t_copy ORDER BY id", setup="t", data_change=True),
     Shape("merge then select", "MERGE t_copy x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET "
-          "s = {text}; SELECT * FROM t_copy ORDER BY id",
-          "MERGE INTO t_copy AS x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET s = {text}; "
+          "s = LEFT({text}, 20); SELECT * FROM t_copy ORDER BY id",
+          "MERGE INTO t_copy AS x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET s = LEFT({text}, 20); "
           "SELECT * FROM t_copy ORDER BY id", setup="t", data_change=True),
 ]

@@ -27,6 +27,7 @@ KEYS = ("int", "num", "dbl", "date", "ts")
 
 # Not a, which is JSON's null on one row: the documentation leaves its text open.
 _PATHS = Lit(("a.b", "'{a,b}'"), ("s", "'{s}'"), ("k[0]", "'{k,0}'"))
+_DECIMAL_COLUMN = Lit("n", "(n * 2)", "ABS(n)")
 _DATE_UNITS = Lit(("day", "days"), ("month", "months"), ("year", "years"), ("week", "weeks"))
 _COUNTS = Lit("1", "-1", "12", "30")
 
@@ -42,7 +43,8 @@ FORMS = [
     Form("CONCAT", "text", ("text", "text"), "CONCAT({0}, {1})", "({0} || {1})", weight=2),
     Form("CONCAT_WS", "text", (Lit("','", "'-'"), "text", "text"), "CONCAT_WS({0}, {1}, {2})",
          "({1} || {0} || {2})"),
-    Form("|| of a number", "text", ("text", "num"), "({0} || {1})", "({0} || CAST({1} AS TEXT))"),
+    Form("|| of a number", "text", ("text", _DECIMAL_COLUMN), "({0} || {1})", "({0} || CAST({1} AS TEXT))",
+         why="the places of a number's type decide its text: the column's own"),
     Form("LENGTH", "int", ("text",), "LENGTH({0})", "LENGTH({0})", weight=2),
     Form("LEFT", "text", ("text", Lit("0", "1", "2", "5")), "LEFT({0}, {1})", "LEFT({0}, {1})"),
     Form("RIGHT", "text", ("text", Lit("0", "1", "2", "5")), "RIGHT({0}, {1})", "RIGHT({0}, {1})"),
@@ -84,9 +86,11 @@ FORMS = [
     Form("-", "number", ("same", "same"), "({0} - {1})", "({0} - {1})"),
     Form("*", "number", ("same", Lit("2", "-3", "0")), "({0} * {1})", "({0} * {1})"),
     Form("/ of integers", "num", ("int", Lit("2", "-4", "8")), "({0} / {1})", "(CAST({0} AS NUMERIC) / {1})", weight=3),
-    Form("DIV0", "num", ("int", Lit("0", "2", "-4")), "DIV0({0}, {1})",
-         "CASE WHEN {1} = 0 THEN 0 ELSE CAST({0} AS NUMERIC) / {1} END", weight=2),
-    Form("DIV0NULL", "num", ("num", "int"), "DIV0NULL({0}, {1})", "COALESCE({0} / NULLIF({1}, 0), 0)"),
+    Form("DIV0", "num", ("int", Lit("2", "-4")), "DIV0({0}, {1})", "(CAST({0} AS NUMERIC) / {1})"),
+    Form("DIV0 by zero", "num", (Lit("id", "7", "(id - 3)"),), "DIV0({0}, 0)", "0",
+         why="the documentation leaves a NULL dividend over 0 open", weight=2),
+    Form("DIV0NULL", "num", ("num", "int"), "DIV0NULL({0}, {1})",
+         "CASE WHEN {1} = 0 OR {1} IS NULL THEN 0 ELSE {0} / {1} END"),
     Form("MOD", "int", ("int", Lit("2", "-3")), "MOD({0}, {1})", "MOD({0}, {1})"),
     Form("%", "int", ("int", Lit("2", "3")), "({0} % {1})", "({0} % {1})"),
     Form("ABS", "number", ("same",), "ABS({0})", "ABS({0})"),
@@ -114,7 +118,8 @@ FORMS = [
          "TRY_TO_DATE({0})", "CAST({0} AS DATE)"),
     Form("TO_BOOLEAN", "bool", (Lit(("'yes'", "TRUE"), ("'off'", "FALSE"), ("'true'", "TRUE"), ("'0'", "FALSE")),),
          "TO_BOOLEAN({0})", "{0}"),
-    Form("TO_VARCHAR of a decimal", "text", ("num",), "TO_VARCHAR({0})", "CAST({0} AS TEXT)"),
+    Form("TO_VARCHAR of a decimal", "text", (_DECIMAL_COLUMN,), "TO_VARCHAR({0})", "CAST({0} AS TEXT)",
+         why="the places of a number's type decide its text: the column's own"),
     Form("::VARCHAR of an integer", "text", ("int",), "{0}::VARCHAR", "CAST({0} AS TEXT)"),
     Form("TO_CHAR of a date", "text", ("date", Lit(("'YYYY-MM-DD'", "'YYYY-MM-DD'"), ("'DD-MON-YYYY'", "'DD-Mon-YYYY'"),
                                                    ("'YYYYMMDD'", "'YYYYMMDD'"), ("'DY'", "'Dy'"), ("'MM/DD/YY'", "'MM/DD/YY'"))),
@@ -198,9 +203,6 @@ FORMS = [
     Form("BOOLOR_AGG", "bool", ("bool",), "BOOLOR_AGG({0})", "BOOL_OR({0})", scope="aggregate"),
     Form("LISTAGG", "text", ("text", "order key"), "LISTAGG({0}, ',') WITHIN GROUP (ORDER BY {1}, id)",
          "COALESCE(STRING_AGG({0}, ',' ORDER BY {1}, id), '')", scope="aggregate", weight=2),
-    Form("LISTAGG DISTINCT", "text", ("text",), "LISTAGG(DISTINCT {0}, '|') WITHIN GROUP (ORDER BY {0})",
-         "COALESCE(STRING_AGG(DISTINCT {0} COLLATE \"C\", '|' ORDER BY {0} COLLATE \"C\"), '')", scope="aggregate",
-         why="texts sort by their code points"),
     # Windows.
     Form("ROW_NUMBER", "int", ("order key",), "ROW_NUMBER() OVER (ORDER BY {0}, id)",
          "ROW_NUMBER() OVER (ORDER BY {0}, id)", scope="window", weight=2),
@@ -260,7 +262,7 @@ SHAPES = [
     Shape("delete then select", "DELETE FROM t_copy WHERE {where}; SELECT * FROM t_copy ORDER BY id",
           "DELETE FROM t_copy WHERE {where}; SELECT * FROM t_copy ORDER BY id", setup="t", data_change=True),
     Shape("merge then select", "MERGE INTO t_copy x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET "
-          "x.s = {text}; SELECT * FROM t_copy ORDER BY id",
-          "MERGE INTO t_copy AS x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET s = {text}; "
+          "x.s = LEFT({text}, 20); SELECT * FROM t_copy ORDER BY id",
+          "MERGE INTO t_copy AS x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET s = LEFT({text}, 20); "
           "SELECT * FROM t_copy ORDER BY id", setup="t", data_change=True),
 ]

@@ -39,6 +39,7 @@ _TS_STYLES = Lit(("120", "'YYYY-MM-DD HH24:MI:SS'"), ("108", "'HH24:MI:SS'"), ("
                  ("126", "'YYYY-MM-DD\"T\"HH24:MI:SS'"))
 _PATHS = Lit(("'$.a.b'", "'{a,b}'"), ("'$.n'", "'{n}'"), ("'$.s'", "'{s}'"), ("'$.a'", "'{a}'"), ("'$.k[0]'", "'{k,0}'"),
              ("'$.k'", "'{k}'"))
+_DECIMAL_COLUMN = Lit("n", "(n * 2)", "ABS(n)", "(n + n)")
 _INT_TEXTS = Lit("'12'", "' 7 '", "'x'", "'1.5'", "''", "'-3'", "'+4'")
 _WHOLE = "CASE WHEN TRIM({0}) = '' THEN 0 WHEN {0} ~ '^\\s*[-+]?[0-9]+\\s*$' THEN CAST(TRIM({0}) AS INT) END"
 _DATE_TEXTS = Lit(("'2024-02-29'", "DATE '2024-02-29'"), ("'2023-02-29'", "CAST(NULL AS DATE)"),
@@ -120,7 +121,9 @@ FORMS = [
     Form("CAST decimal AS INT", "int", ("num",), "CAST({0} AS INT)", "CAST(TRUNC({0}) AS INT)", weight=2),
     Form("CAST float AS INT", "int", ("dbl",), "CAST({0} AS INT)", "CAST(TRUNC({0}) AS INT)"),
     Form("CAST int AS VARCHAR", "text", ("int",), "CAST({0} AS VARCHAR(20))", "CAST({0} AS TEXT)", weight=2),
-    Form("CAST decimal AS VARCHAR", "text", ("num",), "CAST({0} AS VARCHAR(30))", "CAST({0} AS TEXT)"),
+    # A decimal's text keeps its type's places, which a CASE or COALESCE of literals widens.
+    Form("CAST decimal AS VARCHAR", "text", (_DECIMAL_COLUMN,), "CAST({0} AS VARCHAR(30))", "CAST({0} AS TEXT)",
+         why="the places of a decimal's type decide its text: the column's own"),
     Form("CAST date AS VARCHAR", "text", ("date",), "CAST({0} AS VARCHAR(10))", "TO_CHAR({0}, 'YYYY-MM-DD')"),
     # DATETIME2's text has seven places of seconds.
     Form("CAST datetime2 AS VARCHAR", "text", ("ts",), "CAST({0} AS VARCHAR(30))",
@@ -201,7 +204,7 @@ FORMS = [
     Form("NOT", "bool", ("bool",), "(NOT {0})", "(NOT {0})"),
     Form("IN subquery", "bool", ("int",), "({0} IN (SELECT k FROM u))", "({0} IN (SELECT k FROM u))"),
     Form("NOT IN subquery", "bool", ("int",), "({0} NOT IN (SELECT k FROM u))", "({0} NOT IN (SELECT k FROM u))"),
-    Form("EXISTS", "bool", (), "EXISTS (SELECT 1 FROM u WHERE u.k = t.i)", "EXISTS (SELECT 1 FROM u WHERE u.k = t.i)"),
+    Form("EXISTS", "bool", (), "EXISTS (SELECT 1 FROM u WHERE u.k = i)", "EXISTS (SELECT 1 FROM u WHERE u.k = i)"),
     # Aggregates: AVG of integers is an integer; NULLs sort first.
     Form("COUNT(*)", "int", (), "COUNT(*)", "COUNT(*)", scope="aggregate"),
     Form("COUNT", "int", ("comparable",), "COUNT({0})", "COUNT({0})", scope="aggregate"),
@@ -289,7 +292,7 @@ SHAPES = [
     Shape("delete then select", "DELETE FROM t_copy WHERE {where}; SELECT * FROM t_copy ORDER BY id",
           "DELETE FROM t_copy WHERE {where}; SELECT * FROM t_copy ORDER BY id", setup="t", data_change=True),
     Shape("merge then select", "MERGE t_copy AS x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET "
-          "s = {text}; SELECT * FROM t_copy ORDER BY id",
-          "MERGE INTO t_copy AS x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET s = {text}; "
+          "s = LEFT({text}, 20); SELECT * FROM t_copy ORDER BY id",
+          "MERGE INTO t_copy AS x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET s = LEFT({text}, 20); "
           "SELECT * FROM t_copy ORDER BY id", setup="t", data_change=True),
 ]
