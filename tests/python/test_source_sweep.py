@@ -18,7 +18,7 @@ from engines.sweep.sources import families, runner
 
 SEED = "ci-1"
 # Queries per part, each moved to the four targets: a part is some seconds of one worker.
-QUERIES = 300
+QUERIES = 600
 PARTS = 3
 
 

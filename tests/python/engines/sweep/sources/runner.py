@@ -62,12 +62,13 @@ class Source:
 
 
 def statements(text):
-    """The statements of a text joined by semicolons outside quotes."""
-    found, current, quoted = [], [], False
+    """The statements of a text joined by semicolons outside quotes (a BigQuery text may be in
+    double quotes)."""
+    found, current, quote = [], [], None
     for character in text:
-        if character == "'":
-            quoted = not quoted
-        if character == ";" and not quoted:
+        if character in "'\"" and quote in (None, character):
+            quote = None if quote else character
+        if character == ";" and not quote:
             found.append("".join(current).strip())
             current = []
         else:

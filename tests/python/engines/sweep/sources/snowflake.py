@@ -96,7 +96,7 @@ FORMS = [
     Form("ABS", "number", ("same",), "ABS({0})", "ABS({0})"),
     Form("ROUND", "num", ("num", Lit("0", "1", "-1")), "ROUND({0}, {1})", "ROUND({0}, {1})", weight=2),
     Form("TRUNC of a number", "num", ("num", Lit("0", "1")), "TRUNC({0}, {1})", "TRUNC({0}, {1})"),
-    Form("CEIL to places", "num", ("num", Lit("0", "1")), "CEIL({0}, {1})", "(CEIL({0} * POWER(10, {1})) / POWER(10, {1}))"),
+    Form("CEIL to places", "num", ("num", Lit("0", "1")), "CEIL({0}, {1})", "(CEIL({0} * POWER(10.0, {1})) / POWER(10.0, {1}))"),
     Form("FLOOR", "num", ("num",), "FLOOR({0})", "FLOOR({0})"),
     Form("SQUARE", "dbl", ("dbl",), "SQUARE({0})", "({0} * {0})"),
     Form("ZEROIFNULL", "number", ("same",), "ZEROIFNULL({0})", "COALESCE({0}, 0)"),
