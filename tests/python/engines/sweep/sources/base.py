@@ -156,8 +156,9 @@ class Grammar:
             if not all(self._takes(arg) for arg in form.args):
                 continue
             for kind in form.kinds():
-                # A kind without leaves is not drawn: its forms could only nest without end.
-                if kind in self.leaves:
+                # A kind without leaves is not drawn (its forms could nest without end), but truth
+                # values, which comparisons make of other kinds.
+                if kind in self.leaves or kind == "bool":
                     self.by_scope.setdefault(form.scope, {}).setdefault(kind, []).append(form)
         self.shapes = [shape for shape in module.SHAPES if engine in shape.engines(default)]
         self.outputs = getattr(module, "OUTPUTS", OUTPUT_KINDS)
@@ -168,11 +169,19 @@ class Grammar:
             return True
         return any(kind in self.leaves for kind in KIND_SETS.get(arg, (arg,)))
 
+    def _other_kind(self, arg, kind):
+        if isinstance(arg, Lit):
+            return True
+        if arg == "K":
+            return True
+        return arg != "same" and kind not in KIND_SETS.get(arg, (arg,))
+
     def size(self):
         return sum(len(forms) for kinds in self.by_scope.values() for forms in kinds.values())
 
     def kinds(self, wanted):
-        return [kind for kind in KIND_SETS.get(wanted, (wanted,)) if kind in self.leaves]
+        return [kind for kind in KIND_SETS.get(wanted, (wanted,))
+                if kind in self.leaves or kind in self.by_scope.get("row", {})]
 
     def columns(self, kind):
         return [pair for pair in self.leaves.get(kind, ()) if pair[0] in COLUMNS]
@@ -215,6 +224,9 @@ class Grammar:
                 isinstance(arg, Lit) and any(_COLUMN_WORD.search(c[0]) for c in arg.choices) for arg in form.args)]
         if kind in self.leaves and (depth <= 0 or not forms or rng.random() < self.leaf_chance):
             return bottom(rng, kind)
+        if kind not in self.leaves and depth <= 0:
+            # No leaf to end on: a form whose arguments are of other kinds.
+            forms = [form for form in forms if all(self._other_kind(arg, kind) for arg in form.args)]
         if not forms:
             raise Retry(f"nothing gives {kind}")
         form = rng.choices(forms, weights=[f.weight for f in forms])[0]
@@ -331,7 +343,7 @@ def places(template):
 
 def query(rng, grammar):
     """A query of the grammar: a Node of kind "query" whose form is its shape's name."""
-    while True:
+    for _ in range(1000):
         shape = rng.choices(grammar.shapes, weights=[s.weight for s in grammar.shapes])[0]
         try:
             named = {name: _place(rng, grammar, name)
@@ -339,6 +351,7 @@ def query(rng, grammar):
         except Retry:
             continue
         return Node(shape.name, "query", (shape.source, shape.reference), named=named)
+    raise RuntimeError(f"no shape of {grammar.engine}'s grammar can be filled: {shape.name} needs a kind it lacks")
 
 
 def with_part(node, path, new):

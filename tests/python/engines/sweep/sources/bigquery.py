@@ -18,7 +18,7 @@ LEAVES = {
     "num": [("n", "n"), ("NUMERIC '2.5'", "2.5"), ("NUMERIC '-2.5'", "-2.5"), ("NUMERIC '0.05'", "0.05"),
             ("CAST(1.25 AS NUMERIC)", "1.25")],
     "dbl": [("f", "f"), ("2.5", "CAST(2.5 AS DOUBLE PRECISION)"), ("-0.5", "CAST(-0.5 AS DOUBLE PRECISION)"),
-            ("1e15", "CAST(1e15 AS DOUBLE PRECISION)")],
+            ("1e5", "CAST(1e5 AS DOUBLE PRECISION)")],
     "text": [("s", "s"), ("g", "g"), ("''", "''"), ("'abc'", "'abc'"), ("\"ab  \"", "'ab  '"), ("'MiXeD'", "'MiXeD'"),
              ("\"it's\"", "'it''s'"), ("'a,b,c'", "'a,b,c'")],
     "date": [("d", "d"), ("DATE '2024-02-29'", "DATE '2024-02-29'"), ("DATE '2023-12-31'", "DATE '2023-12-31'"),

@@ -136,10 +136,34 @@ OPEN = [
     _family("Oracle's exact quotient of integers as a DuckDB double", "oracle", ("duckdb",), r"/ of integers",
             "SELECT (i / 3) AS k, MEDIAN(n) AS a1 FROM t GROUP BY (i / 3) ORDER BY k"),
 ]
+OPEN += [
+    _family("T-SQL's REPLICATE of a negative count into SQLite", "tsql", ("sqlite",), r"REPLICATE",
+            "SELECT id, REPLICATE('MiXeD', -1) AS c2 FROM t ORDER BY id"),
+    _family("Oracle's CHR compared by MariaDB's collation", "oracle", ("mysql",), r"CHR",
+            "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
+    _family("Oracle's BITAND of a number PostgreSQL holds as NUMERIC", "oracle", ALL, r"BITAND",
+            "SELECT id, BITAND(EXTRACT(YEAR FROM DATE '2023-12-31'), 6) AS c1 FROM t ORDER BY id"),
+    _family("Snowflake's QUARTER into SQLite as a quotient", "snowflake", ("sqlite",), r"QUARTER",
+            "SELECT id, NULLIFZERO(QUARTER(TO_DATE('2023-12-31'))) AS c0 FROM t ORDER BY id"),
+    _family("Snowflake's quotient of integers as a double", "snowflake", ALL, r"/ of integers",
+            "SELECT id, TRUNC((id / 2), 0) AS c1 FROM t ORDER BY id"),
+    _family("BigQuery's DATETIME_TRUNC into SQLite as a text unlike its timestamps", "bigquery", ("sqlite",),
+            r"DATETIME_TRUNC", "SELECT f AS k, NULLIF(MIN(ts), MAX(DATETIME_TRUNC(ts, MONTH))) AS a0 FROM t GROUP BY f"),
+]
+OPEN += [
+    _family("T-SQL's DATEPART into PostgreSQL as a double", "tsql", ("postgres",), r"DATEPART",
+            "SELECT id, (DATEPART(hour, ts) % 2) AS w1 FROM t ORDER BY id"),
+    _family("BigQuery's SIGN into PostgreSQL as a double", "bigquery", ("postgres",), r"SIGN",
+            "SELECT id, MOD(SIGN(id), -3) AS c1 FROM t ORDER BY id"),
+]
+OPEN += [_family("DuckDB's AVG of a decimal as a double", source, ("duckdb",), r"AVG",
+                 "SELECT ROUND(AVG(0.05), 1) AS a0 FROM t") for source in ("tsql", "oracle", "snowflake", "bigquery")]
+OPEN += [_family("DuckDB's MEDIAN of a DECIMAL keeps the column's places", source, ("duckdb",), r"MEDIAN",
+                 "SELECT i AS k, MEDIAN(n) AS a1 FROM t GROUP BY i ORDER BY k") for source in ("oracle", "snowflake")]
 # DuckDB's choice (COALESCE, CASE, GREATEST ...) between a DECIMAL(12, 2) and a rounded or wider
 # decimal keeps the lesser places: in every source whose reference file has such forms.
 OPEN += [_family("DuckDB's choice between decimals of other places keeps the lesser", source, ("duckdb",),
                  r"GREATEST|LEAST|\bIF\b|IIF|CASE|COALESCE|IFNULL|ISNULL|NVL",
                  "SELECT n AS k, ISNULL(n, SUM(CEILING(n))) AS a0 FROM t GROUP BY n ORDER BY k",
-                 sql=r"TRUNC|CEIL|FLOOR|ROUND|NUMERIC '")
+                 sql=r"TRUNC|CEIL|FLOOR|ROUND|NUMERIC '|SUM\(")
          for source in ("tsql", "oracle", "snowflake", "bigquery")]

@@ -209,7 +209,7 @@ FORMS = [
          scope="aggregate"),
     Form("VARIANCE", "num", ("int",), "VARIANCE({0})", "CASE WHEN COUNT({0}) = 1 THEN 0 ELSE VAR_SAMP({0}) END",
          scope="aggregate"),
-    Form("MEDIAN", "num", ("num",), "MEDIAN({0})", "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY {0})",
+    Form("MEDIAN", "num", ("num",), "MEDIAN({0})", "CAST(PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY {0}) AS NUMERIC)",
          scope="aggregate"),
     Form("LISTAGG", "text", ("text", "order key"), "LISTAGG({0}, ',') WITHIN GROUP (ORDER BY {1}, id)",
          "NULLIF(STRING_AGG({0}, ',' ORDER BY {1}, id), '')", scope="aggregate", weight=2),

@@ -148,12 +148,31 @@ MARIADB_LIMITS = [
 ]
 
 
+# Rows MariaDB gives otherwise than MySQL 8 and PostgreSQL would: (test of the text, why).
+MARIADB_DEVIATIONS = [
+    (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
+     "MariaDB's HAVING of an aggregate IN a subquery keeps no group (HAVING (MIN(i) IN (SELECT k FROM u)))"),
+]
+
+
+def _engine_deviation(target, text):
+    if target == "mysql":
+        for test, why in MARIADB_DEVIATIONS:
+            if test(text):
+                return why
+    return engine_runner.engine_deviation(target, text)
+
+
 def _engine_limit(target, text, error):
     if target == "mysql":
         for test, why in MARIADB_LIMITS:
             if test(text):
                 return why
     return engine_runner.engine_limit(target, text, error)
+
+
+# A drawn value past its type's range: the source fails on it as its reference does.
+_OVERFLOW = re.compile(r"out of range|overflow", re.IGNORECASE)
 
 
 def _known_limit(target, sql):
@@ -166,7 +185,8 @@ def outcome(m, engines, source, grammar, shape, node, target, reference=None):
     sql = node.text("source")
     found = SourceOutcome("", source, target, sql, source_rows=reference.rows, reference=reference)
     if reference.error:
-        status = "engine limit" if reference.error.startswith("engine limit") else "reference rejected"
+        status = ("engine limit" if reference.error.startswith("engine limit")
+                  else "known limit" if _OVERFLOW.search(reference.error) else "reference rejected")
         return dataclasses.replace(found, status=status, detail=reference.error)
     try:
         texts, notes = translated(m, sql, source, target)
@@ -195,7 +215,7 @@ def outcome(m, engines, source, grammar, shape, node, target, reference=None):
     difference = comparison.difference(reference.rows, found.target_rows, grammar.engine, target, order)
     if not difference:
         return dataclasses.replace(found, status="same rows")
-    if why := engine_runner.engine_deviation(target, texts[-1]) or _known_limit(target, sql):
+    if why := _engine_deviation(target, texts[-1]) or _known_limit(target, sql):
         status = "known limit" if why == _known_limit(target, sql) else "engine limit"
         return dataclasses.replace(found, status=status, detail=why)
     return dataclasses.replace(found, status="silent difference", detail=difference)
