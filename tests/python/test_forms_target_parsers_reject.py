@@ -30,12 +30,12 @@ WRITTEN = [
     ("spark", "postgres", "VALUES (1, 2) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
     ("spark", "duckdb", "VALUES (1, 2) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
     ("spark", "mysql", "VALUES (1, 2) AS v(a, b)", "SELECT * FROM (SELECT 1 AS a, 2 AS b) AS v"),
-    # A field of a call's result, and its fields.
-    ("generic", "postgres", "SELECT f(a).b, f(a).b.c, CAST(x AS r).b, x[1].b, (x).b, t.c.d FROM t",
-     "SELECT (F(a)).b, (F(a)).b.c, (CAST(x AS r)).b, x[1].b, (x).b, t.c.d FROM t"),
-    ("bigquery", "postgres", "SELECT f(a).b FROM t", "SELECT (F(a)).b FROM t"),
-    ("generic", "postgres", "SELECT f(a).* FROM t", "SELECT (F(a)).* FROM t"),
-    ("generic", "duckdb", "SELECT f(a).* FROM t", "SELECT UNNEST(F(a)) FROM t"),
+    # A field of a call's result, and its fields (the calls of a user's functions, by schema).
+    ("generic", "postgres", "SELECT s.f(a).b, s.f(a).b.c, CAST(x AS r).b, x[1].b, (x).b, t.c.d FROM t",
+     "SELECT (s.f(a)).b, (s.f(a)).b.c, (CAST(x AS r)).b, x[1].b, (x).b, t.c.d FROM t"),
+    ("bigquery", "postgres", "SELECT ROW_TO_JSON(a).b FROM t", "SELECT (ROW_TO_JSON(a)).b FROM t"),
+    ("generic", "postgres", "SELECT s.f(a).* FROM t", "SELECT (s.f(a)).* FROM t"),
+    ("generic", "duckdb", "SELECT s.f(a).* FROM t", "SELECT UNNEST(s.f(a)) FROM t"),
     ("duckdb", "duckdb", "SELECT f(a).b FROM t", "SELECT F(a).b FROM t"),
     # A value named inside an item that nothing calls by the name.
     ("generic", "postgres", "SELECT (1 AS one) + 1", "SELECT (1) + 1"),
