@@ -6,6 +6,7 @@ query, its translation and both engines' rows.
 
     dev/sweep.sh --seed 7 --minutes 30 [--jobs 4] [--pairs duckdb:postgres,mysql:sqlite]
     dev/sweep.sh --ci [--jobs 4]    # the test's own draws: its seed, parts and queries per part
+    dev/sweep.sh --sources tsql,oracle [--seed 7 --minutes 10 | --ci]    # sources with reference files
 """
 
 import argparse
@@ -25,6 +26,8 @@ import _trelvane_sql as m  # noqa: E402
 
 from engines import keeper  # noqa: E402
 from engines.sweep import report, runner  # noqa: E402
+
+import source_sweep  # noqa: E402
 
 REGRESSIONS = os.path.join(ROOT, "tests", "python", "engines", "sweep", "regressions.tsv")
 
@@ -114,7 +117,11 @@ def main():
     parser.add_argument("--dump", help="also write each fault as a JSON line to this file")
     parser.add_argument("--record", action="store_true",
                         help="add the faults' shrunk queries to the regression table (two per family and pair)")
+    parser.add_argument("--sources", help="sources whose reference files to sweep (tsql,oracle,... or all): "
+                        "dev/source_sweep.py; --pairs may name source:target too")
     options = parser.parse_args()
+    if chosen := source_sweep.wanted(options):
+        return source_sweep.main(options, chosen)
     pairs = [tuple(p.split(":")) for p in options.pairs.split(",")] if options.pairs else runner.PAIRS
     jobs = max(1, min(options.jobs, 4))
     counts = defaultdict(Counter)
