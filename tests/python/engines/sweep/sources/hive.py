@@ -15,8 +15,9 @@ _MISSING = {"ILIKE", "IFNULL", "NVL2", "LEFT", "RIGHT", "SPLIT_PART", "STARTSWIT
             "JSON_ARRAY_LENGTH",
             # Hive before 2.0 cut a decimal's trailing zeros in its text, later ones keep the scale:
             # the version decides.
-            "CAST decimal AS STRING", "CAST text AS INT", "timestamp + INTERVAL"}
-_CHANGED = {"SUBSTRING from the end", "ADD_MONTHS", "TRUNC date"}
+            "CAST decimal AS STRING", "CAST text AS INT", "timestamp + INTERVAL",
+            "COUNT_IF", "BOOL_AND", "BOOL_OR", "MAX_BY"}
+_CHANGED = {"SUBSTRING from the end", "ADD_MONTHS", "TRUNC date", "STDDEV", "PERCENTILE", "sorted COLLECT_LIST"}
 
 FORMS = [
     *(form for form in spark.FORMS if form.name not in _MISSING | _CHANGED),
@@ -40,6 +41,12 @@ FORMS = [
          "MONTHS_BETWEEN({0}, {1})",
          "((EXTRACT(YEAR FROM {0}) - EXTRACT(YEAR FROM {1})) * 12 + EXTRACT(MONTH FROM {0}) - EXTRACT(MONTH FROM {1}))",
          why="two month ends are whole months apart; between other days the fraction's rounding is Hive's own"),
+    # STDDEV is the population's; percentile takes integers only.
+    Form("STDDEV", "dbl", ("number",), "STDDEV({0})", "STDDEV_POP({0})", scope="aggregate"),
+    Form("PERCENTILE", "dbl", ("int",), "PERCENTILE({0}, 0.5)", "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY {0})",
+         scope="aggregate"),
+    Form("sorted COLLECT_LIST", "text", ("text",), "CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST({0})))",
+         "COALESCE(STRING_AGG({0}, ',' ORDER BY {0}), '')", scope="aggregate"),
     Form("CAST text AS INT", "int", (Lit(("'12'", "'12'"), ("'-3'", "'-3'"), ("'x'", "NULL")),), "CAST({0} AS INT)",
          "CAST({0} AS INT)"),
     Form("timestamp + INTERVAL", "ts", ("ts", Lit(("INTERVAL '1' DAY", "INTERVAL '1 day'"),
