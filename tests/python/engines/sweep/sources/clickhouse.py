@@ -196,8 +196,51 @@ FORMS = [
          _json("COALESCE(CASE WHEN JSON_TYPEOF({0} -> 'k') = 'array' THEN JSON_ARRAY_LENGTH({0} -> 'k') END, 0)")),
 ]
 
+
+# Aggregates (drawn in {aggregates} and {having}, over groups only: over no rows a sum or minimum
+# of a column that is not Nullable is its type's default, and an average nan) and window
+# functions (in {windows}).
+CALLS = [
+    Form("count()", "int", (), "count()", "COUNT(*)", scope="aggregate"),
+    Form("count", "int", ("comparable",), "count({0})", "COUNT({0})", scope="aggregate"),
+    Form("uniqExact", "int", ("comparable",), "uniqExact({0})", "COUNT(DISTINCT {0})", scope="aggregate"),
+    Form("sum", "number", ("same",), "sum({0})", "SUM({0})", scope="aggregate", weight=2),
+    Form("avg", "dbl", ("number",), "avg({0})", "AVG({0})", scope="aggregate", weight=2),
+    Form("min", "comparable", ("same",), "min({0})", "MIN({0})", scope="aggregate"),
+    Form("max", "comparable", ("same",), "max({0})", "MAX({0})", scope="aggregate"),
+    Form("countIf", "int", ("bool",), "countIf({0})", "COUNT(*) FILTER (WHERE {0})", scope="aggregate"),
+    # One row's population variance is 0; its sample deviation is nan (left out).
+    Form("varPop", "dbl", ("number",), "varPop({0})", "VAR_POP({0})", scope="aggregate"),
+    # groupArray passes over NULLs; an empty array joins to an empty text.
+    Form("sorted groupArray", "text", ("text",), "arrayStringConcat(arraySort(groupArray({0})), ',')",
+         "COALESCE(STRING_AGG({0}, ',' ORDER BY {0}), '')", scope="aggregate"),
+    Form("row_number", "int", ("key",), "row_number() OVER (ORDER BY {0}, id)",
+         "ROW_NUMBER() OVER (ORDER BY {0}, id)", scope="window", weight=2),
+    Form("row_number descending", "int", ("key",), "row_number() OVER (ORDER BY {0} DESC, id)",
+         "ROW_NUMBER() OVER (ORDER BY {0} DESC NULLS LAST, id)", scope="window"),
+    Form("rank", "int", ("key", "key"), "rank() OVER (PARTITION BY {0} ORDER BY {1})",
+         "RANK() OVER (PARTITION BY {0} ORDER BY {1})", scope="window"),
+    Form("dense_rank", "int", ("key",), "dense_rank() OVER (ORDER BY {0} DESC)",
+         "DENSE_RANK() OVER (ORDER BY {0} DESC NULLS LAST)", scope="window"),
+    Form("running sum", "number", ("same", "key"), "sum({0}) OVER (ORDER BY {1}, id ROWS UNBOUNDED PRECEDING)",
+         "SUM({0}) OVER (ORDER BY {1}, id ROWS UNBOUNDED PRECEDING)", scope="window"),
+    Form("sum over a partition", "number", ("same", "key"), "sum({0}) OVER (PARTITION BY {1})",
+         "SUM({0}) OVER (PARTITION BY {1})", scope="window"),
+    Form("count over a partition", "int", ("comparable", "key"), "count({0}) OVER (PARTITION BY {1})",
+         "COUNT({0}) OVER (PARTITION BY {1})", scope="window"),
+    Form("framed max", "ordered", ("same", Lit("ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING",
+                                               "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW")),
+         "max({0}) OVER (ORDER BY id {1})", "MAX({0}) OVER (ORDER BY id {1})", scope="window"),
+]
+FORMS += CALLS
+
 _ROWS = "SELECT id, {select} FROM t"
 SHAPES = [
+    Shape("key groups", "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} ORDER BY k",
+          "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} ORDER BY k", weight=3),
+    Shape("key groups having", "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} HAVING {having} ORDER BY k DESC",
+          "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} HAVING {having} ORDER BY k DESC NULLS LAST"),
+    Shape("windows", "SELECT id, {windows} FROM t ORDER BY id", "SELECT id, {windows} FROM t ORDER BY id", weight=3),
     Shape("rows", f"{_ROWS} ORDER BY id", f"{_ROWS} ORDER BY id"),
     Shape("filtered rows", f"{_ROWS} WHERE {{where}} ORDER BY id", f"{_ROWS} WHERE {{where}} ORDER BY id"),
     Shape("limit", f"{_ROWS} ORDER BY id LIMIT 3", f"{_ROWS} ORDER BY id LIMIT 3"),

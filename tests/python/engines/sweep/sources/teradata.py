@@ -11,6 +11,11 @@ from engines.sweep.sources.base import Form, Lit, Shape
 SOURCE = "teradata"
 REFERENCE = "postgres"
 
+# No truth value is an output: there is no BOOLEAN type.
+OUTPUTS = {"int": 3, "num": 2, "dbl": 1.5, "text": 4, "date": 2, "ts": 1.5}
+# No text is a sort or group key: trailing blanks do not count in comparisons.
+KEYS = ("int", "num", "dbl", "date", "ts")
+
 LEAVES = {
     "int": [("i", "i"), ("id", "id"), ("0", "0"), ("-1", "-1"), ("7", "7"), ("1000000", "1000000")],
     "num": [("n", "n"), ("2.50", "2.50"), ("-0.50", "-0.50"), ("1.25", "1.25")],
@@ -167,8 +172,55 @@ FORMS = [
          "TRUNC({0}, {1})", "CAST(DATE_TRUNC({1}, {0}) AS DATE)"),
 ]
 
+
+# Aggregates (drawn in {aggregates} and {having}) and window functions (in {windows}). Frames are
+# written out.
+CALLS = [
+    Form("COUNT(*)", "int", (), "COUNT(*)", "COUNT(*)", scope="aggregate"),
+    Form("COUNT", "int", ("comparable",), "COUNT({0})", "COUNT({0})", scope="aggregate"),
+    Form("COUNT(DISTINCT)", "int", ("ordered",), "COUNT(DISTINCT {0})", "COUNT(DISTINCT {0})", scope="aggregate"),
+    Form("SUM", "number", ("same",), "SUM({0})", "SUM({0})", scope="aggregate", weight=2),
+    Form("AVG of doubles", "dbl", ("dbl",), "AVG({0})", "AVG({0})", scope="aggregate"),
+    Form("MIN", "ordered", ("same",), "MIN({0})", "MIN({0})", scope="aggregate"),
+    Form("MAX", "ordered", ("same",), "MAX({0})", "MAX({0})", scope="aggregate"),
+    Form("STDDEV_SAMP", "dbl", ("dbl",), "STDDEV_SAMP({0})", "STDDEV_SAMP({0})", scope="aggregate"),
+    Form("VAR_POP", "dbl", ("dbl",), "VAR_POP({0})", "VAR_POP({0})", scope="aggregate"),
+    Form("ROW_NUMBER", "int", ("order key",), "ROW_NUMBER() OVER (ORDER BY {0}, id)",
+         "ROW_NUMBER() OVER (ORDER BY {0} NULLS FIRST, id)", scope="window", weight=2),
+    Form("ROW_NUMBER descending", "int", ("order key",), "ROW_NUMBER() OVER (ORDER BY {0} DESC, id)",
+         "ROW_NUMBER() OVER (ORDER BY {0} DESC NULLS LAST, id)", scope="window"),
+    Form("RANK", "int", ("order key", "order key"), "RANK() OVER (PARTITION BY {0} ORDER BY {1})",
+         "RANK() OVER (PARTITION BY {0} ORDER BY {1} NULLS FIRST)", scope="window"),
+    Form("DENSE_RANK", "int", ("order key",), "DENSE_RANK() OVER (ORDER BY {0} DESC)",
+         "DENSE_RANK() OVER (ORDER BY {0} DESC NULLS LAST)", scope="window"),
+    Form("PERCENT_RANK", "dbl", ("order key",), "PERCENT_RANK() OVER (ORDER BY {0})",
+         "PERCENT_RANK() OVER (ORDER BY {0} NULLS FIRST)", scope="window"),
+    Form("LAG", "comparable", ("same", "order key"), "LAG({0}) OVER (ORDER BY {1}, id)",
+         "LAG({0}) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window", weight=2),
+    Form("LEAD by 2", "comparable", ("same", "order key"), "LEAD({0}, 2) OVER (ORDER BY {1}, id)",
+         "LEAD({0}, 2) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window"),
+    Form("running SUM", "number", ("same", "order key"), "SUM({0}) OVER (ORDER BY {1}, id ROWS UNBOUNDED PRECEDING)",
+         "SUM({0}) OVER (ORDER BY {1} NULLS FIRST, id ROWS UNBOUNDED PRECEDING)", scope="window"),
+    Form("SUM over a partition", "number", ("same", "order key"),
+         "SUM({0}) OVER (PARTITION BY {1} ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)",
+         "SUM({0}) OVER (PARTITION BY {1})", scope="window"),
+    Form("FIRST_VALUE", "comparable", ("same", "order key"),
+         "FIRST_VALUE({0}) OVER (ORDER BY {1}, id ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)",
+         "FIRST_VALUE({0}) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window"),
+    Form("framed AVG", "dbl", ("dbl", Lit("ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING", "ROWS BETWEEN 2 PRECEDING AND 1 PRECEDING")),
+         "AVG({0}) OVER (ORDER BY id {1})", "AVG({0}) OVER (ORDER BY id {1})", scope="window"),
+]
+FORMS += CALLS
+
 _ROWS = "SELECT id, {select} FROM t"
 SHAPES = [
+    Shape("key groups", "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} ORDER BY k",
+          "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} ORDER BY k NULLS FIRST", weight=3),
+    Shape("key groups having", "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} HAVING {having} ORDER BY k DESC",
+          "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} HAVING {having} ORDER BY k DESC NULLS LAST"),
+    Shape("aggregates of rows", "SELECT {aggregates} FROM t WHERE {where}", "SELECT {aggregates} FROM t WHERE {where}",
+          weight=2),
+    Shape("windows", "SELECT id, {windows} FROM t ORDER BY id", "SELECT id, {windows} FROM t ORDER BY id", weight=3),
     Shape("rows", f"{_ROWS} ORDER BY id", f"{_ROWS} ORDER BY id"),
     Shape("filtered rows", f"{_ROWS} WHERE {{where}} ORDER BY id", f"{_ROWS} WHERE {{where}} ORDER BY id"),
     Shape("top", "SELECT TOP 3 id, {select} FROM t ORDER BY id", f"{_ROWS} ORDER BY id LIMIT 3"),

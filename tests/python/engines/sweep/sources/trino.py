@@ -190,8 +190,71 @@ FORMS = [
          "CASE WHEN JSON_TYPEOF({0} -> 'k') = 'array' THEN JSON_ARRAY_LENGTH({0} -> 'k') END"),
 ]
 
+
+_FRAMES = Lit("ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING", "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW",
+              "ROWS BETWEEN 2 PRECEDING AND 1 PRECEDING")
+
+# Aggregates (drawn in {aggregates} and {having}) and window functions (in {windows}).
+CALLS = [
+    Form("COUNT(*)", "int", (), "COUNT(*)", "COUNT(*)", scope="aggregate"),
+    Form("COUNT", "int", ("comparable",), "COUNT({0})", "COUNT({0})", scope="aggregate"),
+    Form("COUNT(DISTINCT)", "int", ("comparable",), "COUNT(DISTINCT {0})", "COUNT(DISTINCT {0})", scope="aggregate"),
+    Form("SUM", "number", ("same",), "SUM({0})", "SUM({0})", scope="aggregate", weight=2),
+    # AVG of integers is a double.
+    Form("AVG", "dbl", ("number",), "AVG({0})", "AVG({0})", scope="aggregate", weight=2),
+    Form("MIN", "comparable", ("same",), "MIN({0})", "MIN({0})", scope="aggregate"),
+    Form("MAX", "comparable", ("same",), "MAX({0})", "MAX({0})", scope="aggregate"),
+    Form("COUNT_IF", "int", ("bool",), "COUNT_IF({0})", "COUNT(*) FILTER (WHERE {0})", scope="aggregate"),
+    Form("BOOL_AND", "bool", ("bool",), "BOOL_AND({0})", "BOOL_AND({0})", scope="aggregate"),
+    Form("BOOL_OR", "bool", ("bool",), "BOOL_OR({0})", "BOOL_OR({0})", scope="aggregate"),
+    Form("FILTER", "number", ("same", "bool"), "SUM({0}) FILTER (WHERE {1})", "SUM({0}) FILTER (WHERE {1})",
+         scope="aggregate"),
+    # The value at the greatest id: ids are unique, so no tie leaves it open.
+    Form("MAX_BY", "comparable", ("same",), "MAX_BY({0}, id)", "(ARRAY_AGG({0} ORDER BY id DESC))[1]",
+         scope="aggregate"),
+    Form("STDDEV", "dbl", ("number",), "STDDEV({0})", "STDDEV_SAMP({0})", scope="aggregate"),
+    Form("VAR_POP", "dbl", ("number",), "VAR_POP({0})", "VAR_POP({0})", scope="aggregate"),
+    # array_agg keeps NULLs (array_join leaves them out) and is NULL over no rows.
+    Form("sorted ARRAY_AGG", "text", ("text",), "ARRAY_JOIN(ARRAY_SORT(ARRAY_AGG({0})), ',')",
+         "CASE WHEN COUNT(*) > 0 THEN COALESCE(STRING_AGG({0}, ',' ORDER BY {0}), '') END", scope="aggregate"),
+    Form("ROW_NUMBER", "int", ("key",), "ROW_NUMBER() OVER (ORDER BY {0}, id)",
+         "ROW_NUMBER() OVER (ORDER BY {0}, id)", scope="window", weight=2),
+    Form("ROW_NUMBER descending", "int", ("key",), "ROW_NUMBER() OVER (ORDER BY {0} DESC, id)",
+         "ROW_NUMBER() OVER (ORDER BY {0} DESC NULLS LAST, id)", scope="window"),
+    Form("RANK", "int", ("key", "key"), "RANK() OVER (PARTITION BY {0} ORDER BY {1})",
+         "RANK() OVER (PARTITION BY {0} ORDER BY {1})", scope="window"),
+    Form("DENSE_RANK", "int", ("key",), "DENSE_RANK() OVER (ORDER BY {0} DESC)",
+         "DENSE_RANK() OVER (ORDER BY {0} DESC NULLS LAST)", scope="window"),
+    Form("NTILE", "int", ("key",), "NTILE(3) OVER (ORDER BY {0}, id)", "NTILE(3) OVER (ORDER BY {0}, id)",
+         scope="window"),
+    Form("PERCENT_RANK", "dbl", ("key",), "PERCENT_RANK() OVER (ORDER BY {0})", "PERCENT_RANK() OVER (ORDER BY {0})",
+         scope="window"),
+    Form("CUME_DIST", "dbl", ("key",), "CUME_DIST() OVER (ORDER BY {0} DESC)",
+         "CUME_DIST() OVER (ORDER BY {0} DESC NULLS LAST)", scope="window"),
+    Form("LAG", "comparable", ("same", "key"), "LAG({0}) OVER (ORDER BY {1}, id)", "LAG({0}) OVER (ORDER BY {1}, id)",
+         scope="window", weight=2),
+    Form("LEAD with a default", "comparable", ("same", "same", "key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
+         "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)", scope="window"),
+    Form("running SUM", "number", ("same", "key"), "SUM({0}) OVER (ORDER BY {1}, id)",
+         "SUM({0}) OVER (ORDER BY {1}, id)", scope="window"),
+    Form("SUM over a partition", "number", ("same", "key"), "SUM({0}) OVER (PARTITION BY {1})",
+         "SUM({0}) OVER (PARTITION BY {1})", scope="window"),
+    Form("FIRST_VALUE", "comparable", ("same", "key"), "FIRST_VALUE({0}) OVER (ORDER BY {1} DESC, id)",
+         "FIRST_VALUE({0}) OVER (ORDER BY {1} DESC NULLS LAST, id)", scope="window"),
+    Form("framed AVG", "dbl", ("number", _FRAMES), "AVG({0}) OVER (ORDER BY id {1})", "AVG({0}) OVER (ORDER BY id {1})",
+         scope="window"),
+]
+FORMS += CALLS
+
 _ROWS = "SELECT id, {select} FROM t"
 SHAPES = [
+    Shape("key groups", "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} ORDER BY k",
+          "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} ORDER BY k", weight=3),
+    Shape("key groups having", "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} HAVING {having} ORDER BY k DESC",
+          "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} HAVING {having} ORDER BY k DESC NULLS LAST"),
+    Shape("aggregates of rows", "SELECT {aggregates} FROM t WHERE {where}", "SELECT {aggregates} FROM t WHERE {where}",
+          weight=2),
+    Shape("windows", "SELECT id, {windows} FROM t ORDER BY id", "SELECT id, {windows} FROM t ORDER BY id", weight=3),
     Shape("rows", f"{_ROWS} ORDER BY id", f"{_ROWS} ORDER BY id"),
     Shape("filtered rows", f"{_ROWS} WHERE {{where}} ORDER BY id", f"{_ROWS} WHERE {{where}} ORDER BY id"),
     Shape("limit", f"{_ROWS} ORDER BY id LIMIT 3", f"{_ROWS} ORDER BY id LIMIT 3"),
