@@ -45,7 +45,9 @@ FORMS = [
     # `/` always divides exactly: two ints give a double.
     Form("/ of ints", "dbl", ("int", _DIVISORS), "({0} / {1})", "(CAST({0} AS DOUBLE PRECISION) / {1})", weight=2,
          why="a zero divisor is NULL with ANSI off and an error with it on"),
-    Form("/ of decimals", "num", ("num", _DIVISORS), "({0} / {1})", "({0} / {1})"),
+    # A decimal quotient keeps six places, rounded: divisors that divide exactly.
+    Form("/ of decimals", "num", ("num", Lit("2", "-4")), "({0} / {1})", "({0} / {1})",
+         why="a quotient's rounding at its scale is Spark's, not PostgreSQL's"),
     Form("div", "int", ("int", _DIVISORS), "({0} div {1})", "CAST(DIV({0}, {1}) AS INT)"),
     Form("% of ints", "int", ("int", _DIVISORS), "({0} % {1})", "({0} % {1})"),
     Form("pmod", "int", ("int", Lit(("3", "3"), ("-4", "-4"))), "pmod({0}, {1})",
@@ -118,8 +120,9 @@ FORMS = [
     Form("CONCAT", "text", ("text", "text"), "CONCAT({0}, {1})", "({0} || {1})"),
     Form("CONCAT_WS", "text", ("text", "text"), "CONCAT_WS('-', {0}, {1})", "CONCAT_WS('-', {0}, {1})"),
     # initcap starts a word after a space only, and lowers the rest.
-    # Its reference is a subquery, which takes no window or aggregate inside: columns and literals only.
-    Form("INITCAP", "text", (Lit("s", "g", "'hello wORLD'", "'a%b_c d-e'"),), "INITCAP({0})",
+    # Its reference is a subquery, which takes no window or aggregate inside, nor an ungrouped
+    # column: literals only.
+    Form("INITCAP", "text", (Lit("'hello wORLD'", "'a%b_c d-e'", "''", "'  two  blanks'"),), "INITCAP({0})",
          "(SELECT STRING_AGG(UPPER(LEFT(w, 1)) || LOWER(SUBSTRING(w FROM 2)), ' ' ORDER BY o) "
          "FROM REGEXP_SPLIT_TO_TABLE({0}, ' ') WITH ORDINALITY AS x(w, o))"),
     Form("ASCII", "int", ("text",), "ASCII({0})", "ASCII({0})"),
