@@ -17,7 +17,8 @@ _MISSING = {"ILIKE", "IFNULL", "NVL2", "LEFT", "RIGHT", "SPLIT_PART", "STARTSWIT
             # the version decides.
             "CAST decimal AS STRING", "CAST text AS INT", "timestamp + INTERVAL",
             "COUNT_IF", "BOOL_AND", "BOOL_OR", "MAX_BY"}
-_CHANGED = {"SUBSTRING from the end", "ADD_MONTHS", "TRUNC date", "STDDEV", "PERCENTILE", "sorted COLLECT_LIST"}
+_CHANGED = {"SUBSTRING from the end", "SUBSTR to the end", "ADD_MONTHS", "TRUNC date", "STDDEV", "PERCENTILE",
+            "sorted COLLECT_LIST"}
 
 FORMS = [
     *(form for form in spark.FORMS if form.name not in _MISSING | _CHANGED),
@@ -26,6 +27,9 @@ FORMS = [
                                              Lit(("0", "0"), ("2", "2"), ("5", "5"))),
          "SUBSTRING({0}, {1}, {2})",
          "CASE WHEN -({1}) > CHAR_LENGTH({0}) THEN '' ELSE SUBSTRING({0} FROM CHAR_LENGTH({0}) + {1} + 1 FOR {2}) END"),
+    Form("SUBSTR to the end", "text", ("text", Lit("2", "-2")), "SUBSTR({0}, {1})",
+         "CASE WHEN {1} > 0 THEN SUBSTRING({0} FROM {1}) WHEN -({1}) > CHAR_LENGTH({0}) THEN '' "
+         "ELSE RIGHT({0}, -({1})) END"),
     # A month's last day, or a day past the new month's end, gives the new month's last day.
     Form("ADD_MONTHS", "date", ("date", Lit(("1", "1"), ("-1", "-1"), ("12", "12"), ("13", "13"))),
          "ADD_MONTHS({0}, {1})",
