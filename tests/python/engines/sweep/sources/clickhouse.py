@@ -1,6 +1,6 @@
 """ClickHouse over the sweep's tables (columns Nullable, t.j a String of JSON text), with a
 PostgreSQL text computing what ClickHouse's manual says each form gives. Its comparisons give
-UInt8 1 and 0, which compare equal to the reference's true and false. Settings decide some
+UInt8 1 and 0, not truth values: they are drawn as conditions, not outputs. Settings decide some
 values; the forms and shapes keep to the defaults and say where:
 - the server time zone: taken to be UTC, so that a DateTime's parts and arithmetic are its
   wall-clock's;
@@ -14,6 +14,8 @@ from engines.sweep.sources.base import Form, Lit, Shape
 
 SOURCE = "clickhouse"
 REFERENCE = "postgres"
+# A comparison's output is a UInt8, not a truth value: truth values are conditions only.
+OUTPUTS = {"int": 3, "num": 2, "dbl": 1.5, "text": 4, "date": 2, "ts": 1.5, "json": 0.5}
 
 LEAVES = {
     "int": [("i", "i"), ("id", "id"), ("0", "0"), ("-1", "-1"), ("7", "7"), ("1000000", "1000000")],
