@@ -20,6 +20,17 @@ ENGINES = ("duckdb", "postgres", "mysql", "sqlite")
 
 # Calls each engine's grammar reads by a keyword rather than from its catalogue: written as
 # calls, they are the engine's own.
+# MySQL 8's functions that MariaDB 10.11, which stands in for it in the tests, lacks, from MySQL's
+# reference manual: a call of one is MySQL's own, though the tests' server cannot run it.
+MYSQL_ONLY = ("ANY_VALUE", "BIN_TO_UUID", "FORMAT_BYTES", "FORMAT_PICO_TIME", "GROUPING", "GTID_SUBSET",
+              "GTID_SUBTRACT", "ICU_VERSION", "IS_UUID", "JSON_SCHEMA_VALID", "JSON_SCHEMA_VALIDATION_REPORT",
+              "JSON_STORAGE_FREE", "JSON_STORAGE_SIZE", "PS_CURRENT_THREAD_ID", "PS_THREAD_ID", "REGEXP_LIKE",
+              "ROLES_GRAPHML", "STATEMENT_DIGEST", "STATEMENT_DIGEST_TEXT", "ST_FRECHETDISTANCE",
+              "ST_HAUSDORFFDISTANCE", "ST_LATITUDE", "ST_LONGITUDE", "ST_LINEINTERPOLATEPOINT",
+              "ST_LINEINTERPOLATEPOINTS", "ST_POINTATDISTANCE", "ST_SWAPXY", "ST_TRANSFORM", "ST_VALIDATE",
+              "ST_SIMPLIFY", "ST_GEOHASH", "ST_POINTFROMGEOHASH", "ST_LATFROMGEOHASH", "ST_LONGFROMGEOHASH",
+              "UUID_TO_BIN", "VALIDATE_PASSWORD_STRENGTH", "WAIT_FOR_EXECUTED_GTID_SET", "SOURCE_POS_WAIT")
+
 # Forms written as a word and parentheses that each engine reads as its own syntax: quantified
 # comparisons, grouping sets, arrays of a query and row sources.
 _SHARED_FORMS = ("ANY", "ALL", "SOME", "VALUES")
@@ -107,7 +118,8 @@ class _Runner:
 def table_text(names_by_engine):
     lines = ["// The functions of the engines the tests start, by their own catalogues (DuckDB 2.0,",
              "// PostgreSQL 15, MariaDB 10.11 for MySQL, SQLite 3.40) and the calls their grammars read",
-             "// by keyword: made by dev/engine_function_names.py, not edited by hand.", ""]
+             "// by keyword (and MySQL 8's own that MariaDB lacks): made by dev/engine_function_names.py, not",
+             "// edited by hand.", ""]
     for engine in ENGINES:
         lines.append(f"ENGINE_FUNCTIONS({engine},")
         names = names_by_engine[engine]
@@ -121,7 +133,7 @@ def catalogue():
     """Every listed engine's names: MariaDB is asked the others' and the module's tables' names."""
     found = {engine: engine_names(engine) for engine in ENGINES if engine != "mysql"}
     candidates = set().union(*found.values()) | function_catalogues._table_names()
-    found["mysql"] = engine_names("mysql", candidates)
+    found["mysql"] = sorted(set(engine_names("mysql", candidates)) | set(MYSQL_ONLY))
     return found
 
 

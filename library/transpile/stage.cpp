@@ -1150,7 +1150,8 @@ Result<std::vector<std::string>> transform_and_generate(const StageContext& give
   std::vector<std::string> texts;
   for (ExprPtr& part : ddl_statements_for_target(std::move(statement), context.source(), context.target())) {
     auto text =
-        generate_for_target(context.write, *part, context.source(), context.options, warnings, context.nodes_bound());
+        generate_for_target(context.write, *part, context.source(), context.options, warnings, warned_before,
+                            context.nodes_bound());
     if (!text) return std::unexpected(std::move(text.error()));
     texts.push_back(context.options.pretty && context.target() == D::Snowflake
                         ? fix_pretty_snowflake_flatten_text(std::move(*text))
