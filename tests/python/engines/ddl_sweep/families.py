@@ -15,6 +15,7 @@ class Limit:
     forms: frozenset | None  # the statement forms it concerns; None for any
     pattern: str  # over the engine's error, or the written text where the engine took it
     why: str
+    text: str = ""  # a pattern the written text must match too
 
 
 LIMITS = [
@@ -32,6 +33,8 @@ LIMITS = [
           "DuckDB alters no column of a table that an index or a view depends on"),
     Limit(frozenset({"mysql"}), frozenset({"value"}), r"Incorrect datetime value: '[^']*[+-]\d\d:\d\d'",
           "MariaDB reads no offset in a date-time literal (MySQL 8.0.19 does)"),
+    Limit(frozenset({"mysql"}), None, r"Invalid default value", "MariaDB reads no offset in a date-time literal "
+          "(MySQL 8.0.19 does)", text=r"'\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)?[+-]\d\d:\d\d'"),
     Limit(frozenset({"mysql"}), None, r"utf8mb4_0900_ai_ci",
           "MariaDB lacks MySQL 8's collation utf8mb4_0900_ai_ci"),
 ]
@@ -43,7 +46,7 @@ def limit(target, form, message, written):
     for row in LIMITS:
         if target not in row.targets or (row.forms is not None and form not in row.forms):
             continue
-        if message and re.search(row.pattern, message):
+        if message and re.search(row.pattern, message) and re.search(row.text, written):
             return row.why
         if not message and row.forms and "sequence" in row.forms and re.search(r"(?i)\bCREATE SEQUENCE\b", written):
             return row.why

@@ -82,6 +82,7 @@ class Drawer:
         self.exports = exports.EXPORTS.get(source, [])
         self.random = random.Random(f"{seed}/{source}")
         self._serial = False
+        self._serials = forms.SERIALS.get(source, set())
         self.key_type = find_type(self.types, forms.key_types(source)[0], "integer")
         self.wide_key_type = find_type(self.types, forms.key_types(source)[1], "integer")
 
@@ -120,6 +121,14 @@ class Drawer:
             column.check = REFUSED[family_name]
         return column
 
+    def plain(self, column):
+        """The column without a function default (a plan that draws none), nor a CHECK that
+        was drawn for its type."""
+        if column.default and column.default[0] == "function" and column.type.name not in self._serials:
+            column.default, column.check = None, None
+            column.type = self.random.choice([t for t in self.valued if t.name not in self._serials])
+        return column
+
     def serial(self, column):
         """A serial column: NOT NULL, numbered by its own sequence."""
         column.nullable = False
@@ -152,7 +161,8 @@ class Drawer:
         columns += [self.column(f"c{i}") for i in range(1, count + 1)]
         model = TableModel(name, columns, primary=("id",) if with_key else ())
         # A UNIQUE column is a nullable one: the probes' other rows leave it NULL.
-        model.unique = self.serial_keys(columns) | {(c.name,) for c in columns[1:] if c.nullable and c.type.family in forms.COMPARABLE
+        model.unique = self.serial_keys(columns) | {(c.name,) for c in columns[1:] if c.nullable and c.default is None
+                                                    and c.type.family in forms.COMPARABLE
                         and c.type.name not in forms.NO_DEFAULT.get(self.source, ()) and r.random() < 0.15}
         if with_key and r.random() < 0.25:
             second = next((c for c in columns[1:] if not c.nullable and c.type.family == "integer"), None)
@@ -238,10 +248,8 @@ class Drawer:
                     tool=export["tool"])
         model = self.table("t")
         for column in model.columns:
-            if column.default and column.default[0] == "function":
-                column.default, column.type = None, self.random.choice(self.valued)
-            column.check = None
-        model.unique = set()
+            self.plain(column).check = None
+        model.unique = self.serial_keys(model.columns)
         plan.tables["t"] = model
         t = plan.name("t")
         fill = {"t": t, "t_bare": "t".upper() if plan.upper else "t"}
@@ -279,10 +287,8 @@ class Drawer:
         name = self.forms.get("temporary_name", "{t}").format(t="tmp")
         model.name = name
         for column in model.columns:
-            if column.default and column.default[0] == "function":
-                column.default, column.type = None, self.random.choice(self.valued)
-            column.check = None
-        model.unique = set()
+            self.plain(column).check = None
+        model.unique = self.serial_keys(model.columns)
         plan.tables[name] = model
         parts = [self.definition(plan, c) for c in model.columns]
         if model.primary:
@@ -296,12 +302,11 @@ class Drawer:
         plan = Plan(self.source, "alter", [], {})
         with_key = r.random() < 0.6
         model = self.table("t", count=r.randint(2, 3), with_key=with_key)
-        model.unique = set()
+        model.unique = self.serial_keys(model.columns)
+        model.primary = ("id",) if with_key else ()
         for column in model.columns[1:]:
-            column.nullable, column.check = True, None
-            if column.default and column.default[0] == "function":
-                column.default = None
-                column.type = r.choice(self.valued)
+            self.plain(column).check = None
+            column.nullable = column.type.name not in self._serials
         model.columns.append(Column("n", self.key_type))
         plan.tables["t"] = model
         plan.steps.append(Step([self.create_table(plan, model)], "create_table", self._snapshot(plan)))
@@ -320,8 +325,7 @@ class Drawer:
         plan = Plan(self.source, "objects", [], {})
         model = self.table("t", count=r.randint(2, 4))
         for column in model.columns:
-            if column.default and column.default[0] == "function":
-                column.default, column.type = None, r.choice(self.valued)
+            self.plain(column)
         plan.tables["t"] = model
         plan.steps.append(Step([self.create_table(plan, model)], "create_table", self._snapshot(plan)))
         for _ in range(r.randint(1, 3)):
@@ -336,14 +340,15 @@ class Drawer:
     # ---- alter forms: each updates the model and gives the statement, or None where it fits no column ----
 
     def _pick(self, model, test=lambda c: True):
-        choices = [c for c in model.columns if c.name != "id" and c.name not in model.primary and test(c)]
+        choices = [c for c in model.columns if c.name != "id" and c.name not in model.primary
+                   and c.type.name not in self._serials and test(c)]
         return self.random.choice(choices) if choices else None
 
     def _add_column(self, plan, model):
-        column = self.column(f"a{len(model.columns)}")
-        column.check = None
-        if column.default and column.default[0] == "function":
-            column.default, column.type = None, self.random.choice(self.valued)
+        self._serial = any(c.type.name in self._serials for c in model.columns)
+        column = self.column(f"a{len(plan.steps)}")
+        model.unique |= self.serial_keys([column])
+        self.plain(column).check = None
         if not column.nullable and not column.default:
             column.nullable = True
         model.columns.append(column)
@@ -377,6 +382,7 @@ class Drawer:
 
     def _set_default(self, plan, model):
         column = self._pick(model, lambda c: c.type.values() and c.default is None
+                            and not any(c.name in key for key in model.unique)
                             and c.type.name not in forms.NO_DEFAULT.get(self.source, ())
                             and c.type.name not in forms.PARENTHESISED_DEFAULTS.get(self.source, ()))
         if not column:
@@ -411,7 +417,7 @@ class Drawer:
         return self.forms["drop_not_null"].format(t=plan.name(model.name), c=plan.name(column.name), type=column.type.text)
 
     def _add_unique(self, plan, model):
-        column = self._pick(model, lambda c: c.type.family in forms.COMPARABLE and c.nullable
+        column = self._pick(model, lambda c: c.type.family in forms.COMPARABLE and c.nullable and c.default is None
                             and (c.name,) not in model.unique)
         if not column:
             return None
@@ -436,7 +442,8 @@ class Drawer:
                 self.forms["add_primary"].format(t=plan.name(model.name), c="id", name="pk_t")]
 
     def _add_index(self, plan, model, unique=False):
-        column = self._pick(model, lambda c: c.type.family in forms.COMPARABLE and (c.nullable or not unique))
+        column = self._pick(model, lambda c: c.type.family in forms.COMPARABLE
+                            and (not unique or (c.nullable and c.default is None)))
         if not column or f"ix_{column.name}" in model.indexes:
             return None
         name = f"ix_{column.name}"
@@ -460,7 +467,8 @@ class Drawer:
 
     def _create_index(self, plan, model, unique=False):
         # A unique index is on nullable columns only: the probes' other rows leave them NULL.
-        columns = [c for c in model.columns[1:] if c.type.family in forms.COMPARABLE and (c.nullable or not unique)]
+        columns = [c for c in model.columns[1:] if c.type.family in forms.COMPARABLE
+                   and (not unique or (c.nullable and c.default is None))]
         if not columns or plan.tables.get("t") is not model:
             return None
         chosen = tuple(c.name for c in self.random.sample(columns, min(len(columns), self.random.randint(1, 2))))
@@ -488,16 +496,16 @@ class Drawer:
     def _view_columns(self, model):
         return ["id"] + [c.name for c in self.random.sample(model.columns[1:], 1)]
 
-    def _create_view(self, plan, model, form="create_view", name="v"):
+    def _create_view(self, plan, model, form="create_view", name="v", columns=None):
         if plan.tables.get("t") is not model or name in plan.views:
             return None
-        columns = self._view_columns(model)
+        columns = columns or self._view_columns(model)
         plan.views[name] = columns
         return self.forms[form].format(v=name, cols=", ".join(columns), t=plan.name(model.name))
 
     def _replace_view(self, plan, model):
-        plan.views.pop("w", None)
-        return self._create_view(plan, model, "replace_view", "w")
+        # A view replaced keeps its columns: PostgreSQL renames none.
+        return self._create_view(plan, model, "replace_view", "w", plan.views.pop("w", None))
 
     def _materialized_view(self, plan, model):
         return self._create_view(plan, model, "materialized_view", "mv")

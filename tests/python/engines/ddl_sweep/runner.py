@@ -238,8 +238,9 @@ class Run:
                     fault = None if values.same(column.type, held, built) else \
                         f"{values.normal(column.type, built)!r}, meant {values.normal(column.type, held)!r}"
                     what = f"DEFAULT {column.default[1]} on {column.type.text}"
-                elif column.type.name == column.default[1].text:
-                    fault = None if built is not None else "NULL, meant a number"  # a serial's
+                elif column.type.name == column.default[1].text:  # a serial's own numbering
+                    fault = None if built is not None else "NULL, meant a number"
+                    what = column.type.text
                 else:
                     fault = values.default_kind_fault(column.default[1].family, built)
                     what = f"DEFAULT {column.default[1].text}"

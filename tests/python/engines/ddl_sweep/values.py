@@ -206,6 +206,8 @@ def default_kind_fault(family_name, value):
     from engines.ddl_types.base import Type
 
     text = normal(Type("x", family=family_name), value)
+    if isinstance(text, Decimal) and text == text.to_integral_value():
+        text = int(text)
     text = str(text)
     pattern = _KINDS.get(family_name)
     if pattern and not pattern.match(text):

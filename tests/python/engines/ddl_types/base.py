@@ -54,7 +54,8 @@ class Type:
         """(source literal, held value) pairs that show the domain."""
         if self.boundaries is not None:
             return list(self.boundaries)
-        return _DERIVED.get(self.family, lambda t: [])(self)
+        derived = _DERIVED.get(self.family, lambda t: [])(self)
+        return [pair for i, pair in enumerate(derived) if pair[0] not in [p[0] for p in derived[:i]]]
 
     def outside(self):
         """Literals just past the domain, which the source refuses."""

@@ -34,7 +34,7 @@ TYPES = [
     Type("TINYINT", family="integer", low=-128, high=127, spelled="TINYINT(1)", boundaries=_BOOLEAN,
          why="the display width changes nothing held"),
     Type("SERIAL", family="integer", low=0, high=2 ** 64 - 1, unsigned=True, nullable=False,
-         boundaries=[("1", 1), ("4294967296", 2 ** 32)],
+         boundaries=[("4294967296", 2 ** 32)],
          why="SERIAL is BIGINT UNSIGNED NOT NULL AUTO_INCREMENT UNIQUE; past its highest value the numbering fails"),
     Type("BIT", family="other", args=("m",), boundaries=[], why="BIT is BIT(1); bit values read back as bytes"),
     Type("DECIMAL", family="exact", precision=10, scale=0, max_precision=65, args=("p", "s")),
