@@ -28,12 +28,12 @@ CHUNK = 20
 _ENGINES = None
 
 
-def _task(source, seed, count, deadline):
+def _task(source, seed, count, deadline, shrink):
     global _ENGINES
     if _ENGINES is None:
         _ENGINES = {target: ddl_catalogues.catalogue(target) for target in runner.TARGETS}
     counts, faults, information = runner.sweep(m, _ENGINES, source, sources.type_table(source), seed, count,
-                                               deadline=deadline)
+                                               deadline=deadline, shrink=shrink)
     return source, counts, faults, information
 
 
@@ -52,6 +52,8 @@ def main():
     parser.add_argument("--sources", default="")
     parser.add_argument("--ci", action="store_true")
     parser.add_argument("--examples", type=int, default=1)
+    parser.add_argument("--problems", help="a file to write each fault's problems to, one a line (TSV)")
+    parser.add_argument("--whole", action="store_true", help="keep each fault's plan as drawn, not shrunk")
     arguments = parser.parse_args()
     chosen = [s for s in arguments.sources.split(",") if s] or sources.present()
     deadline = None if arguments.ci else time.monotonic() + arguments.minutes * 60
@@ -64,7 +66,7 @@ def main():
                 task = next(tasks, None)
                 if task is None:
                     break
-                running.add(pool.submit(_task, *task, deadline))
+                running.add(pool.submit(_task, *task, deadline, not arguments.whole))
             if not running:
                 break
             done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
@@ -81,6 +83,13 @@ def main():
             print(f"  {line} ({count})")
     print()
     print(report.fault_listing(faults, arguments.examples))
+    if arguments.problems:
+        with open(arguments.problems, "w") as out:
+            for found in faults:
+                for problem in found.problems or [runner.Problem("reader refused", found.detail, found.detail)]:
+                    row = (found.source, found.target, problem.kind, problem.what, problem.detail, problem.sql,
+                           problem.written)
+                    out.write("\t".join(str(field).replace("\t", " ").replace("\n", " ") for field in row) + "\n")
     return 1 if faults else 0
 
 

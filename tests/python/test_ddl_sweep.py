@@ -16,6 +16,7 @@ from engines import ddl_catalogues, servers
 from engines.ddl_sweep import plans, report, runner, sources, values
 
 PRESENT = sources.present()
+SWEPT = sources.swept()
 
 
 @pytest.fixture(scope="module")
@@ -32,7 +33,7 @@ def engines():
 
 
 @pytest.mark.parametrize("part", range(sources.CI_PARTS))
-@pytest.mark.parametrize("source", PRESENT)
+@pytest.mark.parametrize("source", SWEPT)
 def test_drawn_ddl_builds_the_source_schema_and_values_or_is_noted(m, engines, record_property, source, part):
     counts, faults, information = runner.sweep(m, engines, source, sources.type_table(source),
                                                f"{sources.CI_SEED}/{part}", sources.CI_PLANS // sources.CI_PARTS)

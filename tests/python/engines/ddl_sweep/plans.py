@@ -185,10 +185,11 @@ class Drawer:
                 inline = True
             else:
                 inline = False
-            if column.check:
-                text += f" CHECK ({plan.name(column.name)} <> {column.check})"
+            # UNIQUE before CHECK: MariaDB reads nothing after a column's CHECK.
             if (column.name,) in model.unique:
                 text += " UNIQUE"
+            if column.check:
+                text += f" CHECK ({plan.name(column.name)} <> {column.check})"
             parts.append(text)
             if column.name == "id":
                 id_inline = inline
@@ -210,7 +211,16 @@ class Drawer:
         return statements
 
     def single_column(self, column):
-        """A table of the key and the one column: the small form of a column's fault."""
+        """A table of the key and the one column: the small form of a column's fault. It draws
+        from a stream of its own, so that the plans drawn after it do not depend on the faults
+        found before."""
+        drawn, self.random = self.random, random.Random(f"single/{column.type.text}")
+        try:
+            return self._single_column(column)
+        finally:
+            self.random = drawn
+
+    def _single_column(self, column):
         plan = Plan(self.source, "table", [], {})
         kept = copy.deepcopy(column)
         kept.name = "c1"

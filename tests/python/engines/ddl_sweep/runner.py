@@ -17,7 +17,7 @@ from collections import Counter
 from dataclasses import dataclass, field
 
 from engines import ddl_catalogues
-from engines.ddl_sweep import families, plans, values
+from engines.ddl_sweep import families, plans, sources, values
 
 TARGETS = ("duckdb", "postgres", "mysql", "sqlite")
 STATUSES = ("plans", "built", "noted", "engine limit", "refused", "reader refused", "silent fault", "open family")
@@ -195,7 +195,7 @@ class Run:
                 if not error:
                     self.problems.append(Problem("check lost", f"CHECK on {column.type.text}",
                                                  f"{column.name} <> {column.check} took {column.check}", sql, written))
-        for column in model.columns[1:]:
+        for column in model.columns[1:] if self.source in sources.REFUSE_OUTSIDE else ():
             for literal in column.type.outside():
                 number += 1
                 row = self._base_row(model, number, leave=column.name)
@@ -339,7 +339,12 @@ def outcome(m, engine, target, plan, untranslated=False):
             run.problems.append(stop.problem)
     found.notes, found.information = run.notes, run.information
     found.problems = run.problems
-    if found.status in ("reader refused", "refused", "engine limit"):
+    if found.status == "reader refused":
+        refusal = Problem("reader refused", found.detail, found.detail)
+        if name := families.open_family(plan.source, target, refusal):
+            found.status, found.family = "open family", name
+        return found
+    if found.status in ("refused", "engine limit"):
         return found
     limited = [p for p in run.problems if p.kind == "engine limit"]
     run.problems = found.problems = [p for p in run.problems if p.kind != "engine limit"]

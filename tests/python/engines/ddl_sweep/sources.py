@@ -29,3 +29,11 @@ def type_table(source):
 
 def present():
     return [source for source in SOURCES if type_table(source) is not None]
+
+
+def swept():
+    """The sources the test sweeps: those present whose statement forms (ddl_sweep/forms.py)
+    are written; dev/ddl_sweep.sh sweeps every present one, the others on the ANSI forms."""
+    from engines.ddl_sweep import forms
+
+    return [source for source in present() if source in forms.FORMS]

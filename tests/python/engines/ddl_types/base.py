@@ -107,9 +107,10 @@ def _exact(t):
 
 
 def _floats(t):
-    # Exact in a double and not in a single: a 4-byte float of a source rounds it, an 8-byte one holds it.
+    # Exact in a double and not in a single: a 4-byte float of a source rounds it, an 8-byte one
+    # holds it. A 4-byte one's values have 6 digits at most: MariaDB keeps a FLOAT default in 6.
     if t.width == 4:
-        return [("0.5", 0.5), ("16777216", 16777216.0), ("-1.25", -1.25)]
+        return [("0.5", 0.5), ("65536.5", 65536.5), ("-1.25", -1.25)]
     return [("0.5", 0.5), ("123456789.125", 123456789.125), ("-1.0E300", -1.0e300)]
 
 

@@ -22,7 +22,9 @@ def _ansi_integer(name):
 
 def _text(name, length, spelled=None, padded=False):
     return Type(name, family="text", length=length, max_length=4000 if not padded else 2000, padded=padded,
-                args=("n",), spelled=spelled, boundaries=_TEXT + [("'" + "x" * min(length, 200) + "'", "x" * min(length, 200))],
+                args=("n",), spelled=spelled,
+                boundaries=(_TEXT if length >= 6 else [("'a'", "a"), _EMPTY_IS_NULL]) +
+                [("'" + "x" * min(length, 200) + "'", "x" * min(length, 200))],
                 why="an empty text is NULL")
 
 
