@@ -87,12 +87,12 @@ OPEN = [
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
-    Open('duckdb: column type of LONG, TIMESTAMP_US, SIGNED, LOGICAL, SHORT, INTEGER[]',
+    Open('duckdb: column type of LONG, SIGNED, TIMESTAMP_US, LOGICAL, SHORT, INTEGER[]',
          'duckdb', frozenset(['mysql', 'sqlite']), 'column type',
          '^(?:TIMESTAMP_US(?:\\(|$| )|INTEGER\\[\\](?:\\(|$| )|LOGICAL(?:\\(|$| )|SIGNED(?:\\(|$| )|SHORT(?:\\(|$'
          '| )|LONG(?:\\(|$| ))',
          'LOGICAL ->  -> c1 is other:logical, meant boolean'),
-    Open('duckdb: default changed of DECIMAL, VARBINARY, NUMERIC, VARINT, BLOB, BIT, UBIGINT, BINARY, ...',
+    Open('duckdb: default changed of DECIMAL, VARINT, NUMERIC, BLOB, VARBINARY, UBIGINT, BIT, BINARY, ...',
          'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'default changed',
          '^(?:DEFAULT .* on VARBINARY\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on DECIMAL\\b|DEFAULT .* on HUG'
          'EINT\\b|DEFAULT .* on NUMERIC\\b|DEFAULT .* on UBIGINT\\b|DEFAULT .* on UINT128\\b|DEFAULT .* on BIN'
@@ -111,7 +111,7 @@ OPEN = [
          '| )|add_column(?:\\(|$| ))',
          'ALTER TABLE t ADD COLUMN a2 SHORT -> ALTER TABLE t ADD COLUMN a2 SHORT -> type "short" does not '
          'exist'),
-    Open('duckdb: value changed of DECIMAL, INT128, VARBINARY, BLOB, NUMERIC, HUGEINT, BYTEA, UBIGINT, ...',
+    Open('duckdb: value changed of DECIMAL, VARBINARY, INT128, BLOB, NUMERIC, HUGEINT, BYTEA, UBIGINT, ...',
          'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'value changed',
          '^(?:VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|UHUGEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|HUGEINT(?:\\(|$| '
          ')|NUMERIC(?:\\(|$| )|UBIGINT(?:\\(|$| )|UINT128(?:\\(|$| )|BINARY(?:\\(|$| )|INT128(?:\\(|$| )|UINT64'
@@ -164,13 +164,17 @@ OPEN = [
          'mysql', frozenset(['duckdb']), 'keys differ',
          '^(?:add_unique_index(?:\\(|$| )|set_default(?:\\(|$| ))',
          'add_unique_index ->  -> no index ix_n'),
+    Open('mysql: time zone of TIMESTAMP',
+         'mysql', frozenset(['duckdb', 'postgres']), 'time zone',
+         '^(?:TIMESTAMP(?:\\(|$| ))',
+         'TIMESTAMP ->  -> c2 holds a wall-clock time, the source an instant'),
     Open('mysql: value changed of TIMESTAMP, BOOLEAN, BOOL, DECIMAL, BIGINT UNSIGNED',
          'mysql', frozenset(['duckdb', 'postgres', 'sqlite']), 'value changed',
          '^(?:BIGINT UNSIGNED(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|BOOL(?:\\(|'
          '$| ))',
          'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127 is held '
          "as Decimal('127'), read back Decimal('1')"),
-    Open('mysql: value refused of TIME, TINYINT, BOOLEAN, LONG, SERIAL, BOOL, TIMESTAMP, LONG VARCHAR, ...',
+    Open('mysql: value refused of TIME, BOOLEAN, TINYINT, LONG, SERIAL, BOOL, LONG VARCHAR, DATETIME, ...',
          'mysql', frozenset(['duckdb', 'postgres']), 'value refused',
          '^(?:MEDIUMINT UNSIGNED(?:\\(|$| )|SMALLINT UNSIGNED(?:\\(|$| )|INTEGER UNSIGNED(?:\\(|$| )|BIGINT U'
          'NSIGNED(?:\\(|$| )|NATIONAL CHAR(?:\\(|$| )|INT UNSIGNED(?:\\(|$| )|LONG VARCHAR(?:\\(|$| )|CHARACTE'
@@ -187,8 +191,8 @@ OPEN = [
          '^(?:INTERVAL DAY TO SECOND(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )'
          '|FLOAT(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| ))',
          'FLOAT ->  -> c1 is float, meant decimal:any'),
-    Open('oracle: default changed of FLOAT, REAL, DOUBLE PRECISION, INTERVAL YEAR TO MONTH, DEC, NUMBER, T'
-         'IMESTAMP, DECIMAL, ...',
+    Open('oracle: default changed of FLOAT, REAL, DOUBLE PRECISION, INTERVAL YEAR TO MONTH, DEC, TIMESTAMP'
+         ', NUMBER, DECIMAL, ...',
          'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
          '^(?:DEFAULT .* on TIMESTAMP WITH TIME ZONE\\b|DEFAULT .* on INTERVAL YEAR TO MONTH\\b|DEFAULT .* o'
          'n DOUBLE PRECISION\\b|DEFAULT .* on TIMESTAMP\\b|DEFAULT .* on SMALLINT\\b|DEFAULT .* on DECIMAL\\b|'
@@ -206,16 +210,16 @@ OPEN = [
          '^(?:create_table(?:\\(|$| )|set_default(?:\\(|$| )|add_column(?:\\(|$| ))',
          "ALTER TABLE t MODIFY (c1 DEFAULT 'it''s é') -> ALTER TABLE t ALTER COLUMN c1 SET DEFAULT 'it''s "
          'é\' -> (1067, "Invalid default value for \'c1\'")'),
-    Open('oracle: value changed of REAL, FLOAT, DOUBLE PRECISION, NUMBER, DEC, INTERVAL YEAR TO MONTH, SMA'
-         'LLINT, TIMESTAMP WITH TIME ZONE, ...',
+    Open('oracle: value changed of REAL, FLOAT, DOUBLE PRECISION, NUMBER, DEC, INTERVAL YEAR TO MONTH, TIM'
+         'ESTAMP WITH TIME ZONE, SMALLINT, ...',
          'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value changed',
          '^(?:TIMESTAMP WITH TIME ZONE(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$|'
          ' )|TIMESTAMP(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|'
          'NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (2, 0.1) -> INSERT INTO t (id, c1) VALUES (2, 0.1) -> 0.1 is held '
          "as Decimal('0.1'), read back Decimal('0.10000000149011612')"),
-    Open('oracle: value refused of SMALLINT, INT, DEC, BLOB, INTEGER, LONG RAW, TIMESTAMP WITH TIME ZONE, '
-         'NUMBER, ...',
+    Open('oracle: value refused of INT, SMALLINT, DEC, BLOB, INTEGER, NUMBER, TIMESTAMP WITH TIME ZONE, LO'
+         'NG RAW, ...',
          'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
          '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|NATIONAL CHARACTER VARYING(?:\\(|$| )|TIMESTAMP WITH'
          ' TIME ZONE(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|CHARACTER VARYING(?:\\(|$| )|DOUBLE PRECISI'
@@ -274,7 +278,7 @@ OPEN = [
          'snowflake', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
          '^(?:VARCHAR(?:\\(|$| )|DEC(?:\\(|$| ))',
          'DEC ->  -> c1 is decimal:3, meant integer'),
-    Open('snowflake: default changed of DATETIME, FLOAT4, NUMBER, DEC, NUMERIC, SMALLINT, INT, BYTEINT, ..'
+    Open('snowflake: default changed of DATETIME, FLOAT4, NUMBER, DEC, NUMERIC, SMALLINT, INT, INTEGER, ..'
          '.',
          'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
          '^(?:DEFAULT .* on TIMESTAMP WITH LOCAL TIME ZONE\\b|DEFAULT CURRENT_ROLE\\b|DEFAULT .* on TIMESTAM'
@@ -297,7 +301,7 @@ OPEN = [
          'ALTER TABLE t ALTER COLUMN n SET DATA TYPE NUMBER(38, 0) -> ALTER TABLE t ALTER COLUMN n SET DAT'
          'A TYPE DECIMAL(38, 0) -> Binder Error: Cannot change the type of a column that has a UNIQUE or P'
          'RIMARY KEY constraint specified'),
-    Open('snowflake: value changed of INT, NUMBER, FLOAT4, DEC, TIMESTAMP_NTZ, NUMERIC, TINYINT, BYTEINT, '
+    Open('snowflake: value changed of INT, NUMBER, FLOAT4, TIMESTAMP_NTZ, DEC, NUMERIC, BYTEINT, TINYINT, '
          '...',
          'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value changed',
          '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|DAT'
@@ -306,8 +310,8 @@ OPEN = [
          ')|CHAR(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab' is he"
          "ld as 'ab', read back 'ab        '"),
-    Open('snowflake: value refused of INT, BYTEINT, TINYINT, SMALLINT, INTEGER, VARBINARY, BINARY, DEC, ..'
-         '.',
+    Open('snowflake: value refused of INT, BYTEINT, TINYINT, INTEGER, SMALLINT, VARBINARY, BINARY, BIGINT,'
+         ' ...',
          'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
          '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|TIMESTAMP WITHOUT TIME ZONE(?:\\(|$| )|TIMESTAMP WIT'
          'H TIME ZONE(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )|NCHAR VARYING(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )'
@@ -351,7 +355,7 @@ OPEN = [
          '\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, n) VALUES (7, 0) -> INSERT INTO t (id, n) VALUES (7, 0) -> 0: value too long '
          'for type character(20)'),
-    Open('tsql: column type of DEC, SYSNAME, NUMERIC, DECIMAL',
+    Open('tsql: column type of DEC, NUMERIC, SYSNAME, DECIMAL',
          'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
          '^(?:DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|DEC(?:\\(|$| ))',
          'DEC ->  -> c1 is decimal:3, meant integer'),
@@ -364,7 +368,7 @@ OPEN = [
          'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'default-filled insert refused',
          '^(?:default(?:\\(|$| ))',
          'INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> unknown function: USER_NAME()'),
-    Open('tsql: engine refused of create_table, replace_view, create_temporary, add_column, change_type',
+    Open('tsql: engine refused of create_table, replace_view, create_temporary, change_type, add_column',
          'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
          '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|replace_view(?:\\(|$| )|change_type(?:\\(|$|'
          ' )|add_column(?:\\(|$| ))',
@@ -376,7 +380,7 @@ OPEN = [
          'INSERT INTO t (id, c1) VALUES (2, 922337203685477.5807) -> INSERT INTO t (id, c1) VALUES (2, 922'
          "337203685477.5807) -> 922337203685477.5807 is held as Decimal('922337203685477.5807'), read back"
          " Decimal('922337203685477.6')"),
-    Open('tsql: value refused of DEC, VARBINARY, BIT, TINYINT, FLOAT, DATETIME, BINARY, NUMERIC, ...',
+    Open('tsql: value refused of DEC, VARBINARY, BIT, TINYINT, FLOAT, BINARY, DATETIME, VARCHAR, ...',
          'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
          '^(?:NATIONAL CHARACTER VARYING(?:\\(|$| )|NATIONAL CHARACTER(?:\\(|$| )|CHARACTER VARYING(?:\\(|$| '
          ')|DOUBLE PRECISION(?:\\(|$| )|UNIQUEIDENTIFIER(?:\\(|$| )|BINARY VARYING(?:\\(|$| )|DATETIMEOFFSET('
@@ -388,7 +392,6 @@ OPEN = [
          '?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|XML(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 1) -> INSERT INTO t (id, c1) VALUES (1, 1) -> 1: column "c1" i'
          's of type boolean but expression is of type integer'),
-
 ]
 
 

@@ -267,6 +267,7 @@ def catalogue_problems(engine, step, plan):
             found.append(Problem("schema differs", form, f"no table {name}"))
             continue
         found += _table_problems(engine, engine.table(actual), model, form)
+        found += _zone_problems(engine, actual, model)
     for name, columns in expect["views"].items():
         actual = lower.get(name.lower())
         if actual is None:
@@ -305,6 +306,45 @@ def _table_problems(engine, built, model, form):
     indexes = {name.lower() for name in built.indexes}
     if missing := sorted(set(model.indexes) - indexes):
         found.append(Problem("keys differ", form, f"no index {', '.join(missing)}"))
+    return found
+
+
+# Each engine's declared type of every column of a table, by the column's name.
+_COLUMN_TYPES = {
+    "sqlite": lambda engine, name: [(row[1], row[2]) for row in engine.execute(f'PRAGMA table_xinfo("{name}")')],
+    "postgres": lambda engine, name: [(row[0], row[1]) for row in engine._columns(name)],
+    "mysql": lambda engine, name: engine.execute(
+        f"SELECT COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS WHERE {engine._where(name)}"),
+    "duckdb": lambda engine, name: engine.execute(
+        f"SELECT column_name, data_type FROM duckdb_columns() WHERE {engine._where(name)}"),
+}
+
+
+def _zone(engine_name, type_text):
+    """Whether a timestamp column holds a wall-clock time or an instant (SQLite's text: neither)."""
+    text = type_text.lower()
+    if engine_name == "sqlite":
+        return None
+    if "with time zone" in text or text.startswith("timestamptz") or (engine_name == "mysql" and text.startswith("timestamp")):
+        return "instant"
+    return "wall"
+
+
+def _zone_problems(engine, name, model):
+    """A timestamp column built as an instant where the source's holds a wall-clock time, or
+    the other way round (an offset the source keeps is held as the instant it names)."""
+    zones = {column.lower(): _zone(engine.name, text) for column, text in _COLUMN_TYPES[engine.name](engine, name)}
+    found = []
+    for column in model.columns:
+        built = zones.get(column.name.lower())
+        meant = column.type.zone
+        if column.type.family != "timestamp" or built is None or meant is None:
+            continue
+        if (meant == "wall") != (built == "wall"):
+            held = "a wall-clock time" if built == "wall" else "an instant"
+            kept = "a wall-clock time" if meant == "wall" else "an instant"
+            found.append(Problem("time zone", column.type.text, f"{column.name} holds {held}, the source {kept}",
+                                 column=column))
     return found
 
 
