@@ -19,15 +19,10 @@ def _int64(name):
     return Type(name, family="integer", low=-2 ** 63, high=2 ** 63 - 1, why=_WHY_INT64)
 
 
-def _exact(name, literal, text, precision, scale, max_precision):
+def _exact(name, literal, text, precision, scale, max_precision=None, spelled=None):
     # A number literal with a point is FLOAT64: the digits need the NUMERIC or BIGNUMERIC literal.
-    return Type(name, family="exact", precision=precision, scale=scale, max_precision=max_precision, args=("p", "s"),
-                boundaries=[("0", Decimal(0)), (f"{literal} '{text}'", Decimal(text)),
-                            (f"{literal} '-{text}'", Decimal("-" + text))])
-
-
-def _sized(spelled, literal, text, precision, scale):
-    return Type(spelled.split("(")[0], family="exact", precision=precision, scale=scale, spelled=spelled,
+    return Type(name, family="exact", precision=precision, scale=scale, max_precision=max_precision,
+                args=("p", "s") if max_precision else (), spelled=spelled,
                 boundaries=[("0", Decimal(0)), (f"{literal} '{text}'", Decimal(text)),
                             (f"{literal} '-{text}'", Decimal("-" + text))])
 
@@ -50,9 +45,9 @@ TYPES = [
     _exact("BIGNUMERIC", "BIGNUMERIC", _BIGNUMERIC, 76, 38, 77),
     _exact("BIGDECIMAL", "BIGNUMERIC", _BIGNUMERIC, 76, 38, 77),
     # NUMERIC(P, S): S in 0..9, P in max(1, S)..S + 29; BIGNUMERIC(P, S): S in 0..38, P up to S + 38.
-    _sized("NUMERIC(12, 2)", "NUMERIC", "9999999999.99", 12, 2),
-    _sized("NUMERIC(10)", "NUMERIC", "9999999999", 10, 0),
-    _sized("BIGNUMERIC(50, 20)", "BIGNUMERIC", "9" * 30 + "." + "9" * 20, 50, 20),
+    _exact("NUMERIC", "NUMERIC", "9999999999.99", 12, 2, spelled="NUMERIC(12, 2)"),
+    _exact("NUMERIC", "NUMERIC", "9999999999", 10, 0, spelled="NUMERIC(10)"),
+    _exact("BIGNUMERIC", "BIGNUMERIC", "9" * 30 + "." + "9" * 20, 50, 20, spelled="BIGNUMERIC(50, 20)"),
     Type("FLOAT64", family="float", width=8,
          boundaries=[("0.5", 0.5), ("123456789.125", 123456789.125), ("-1.0E300", -1.0e300)]),
     Type("BOOL", family="boolean", boundaries=_BOOLEAN),

@@ -6,6 +6,7 @@ from engines.ddl_types.base import Default, Type
 
 SOURCE = "clickhouse"
 _TEXT = [("'it''s é'", "it's é"), ("'" + "x" * 300 + "'", "x" * 300)]
+_BYTES = [("'ab'", b"ab"), ("'\\x01\\x02'", b"\x01\x02")]
 _BOOLEAN = [("true", True), ("false", False)]
 _WHY_STRING = "every text name is String: bytes of any length, a length given is ignored, no padding"
 
@@ -42,7 +43,8 @@ def _datetime(spelled, fraction, low, high, why):
                 boundaries=[(f"'{text}'", text), (f"'{low}'", low), (f"'{high}'", high)], why=why)
 
 
-_INT32 = _integers(("Int32", "INT", "INTEGER", "MEDIUMINT", "INT SIGNED", "INTEGER SIGNED"), -2 ** 31, 2 ** 31 - 1)
+_INT32 = _integers(("Int32", "INT", "INTEGER", "MEDIUMINT", "MEDIUMINT SIGNED", "INT SIGNED",
+                     "INTEGER SIGNED"), -2 ** 31, 2 ** 31 - 1)
 _STRING = _text("String")
 _DATETIME = _datetime("DateTime", 0, "1970-01-01 00:00:00", "2106-02-07 06:28:15",
                       "seconds since 1970 in UTC, shown in the column's or the server's time zone")
@@ -52,7 +54,7 @@ _DECIMAL = _decimal("Decimal", 10, 0, why="a bare Decimal is Decimal(10, 0)")
 _DATE = Type("Date", family="date", low="1970-01-01", high="2149-06-06", nullable=False, why="two bytes of days since 1970")
 
 TYPES = [
-    *_integers(("Int8", "TINYINT", "INT1", "BYTE", "TINYINT SIGNED"), -128, 127),
+    *_integers(("Int8", "TINYINT", "INT1", "BYTE", "TINYINT SIGNED", "INT1 SIGNED"), -128, 127),
     *_integers(("Int16", "SMALLINT", "SMALLINT SIGNED"), -2 ** 15, 2 ** 15 - 1),
     *_INT32,
     *_integers(("Int64", "BIGINT", "SIGNED", "BIGINT SIGNED"), -2 ** 63, 2 ** 63 - 1),
@@ -61,7 +63,7 @@ TYPES = [
     *_integers(("UInt8", "TINYINT UNSIGNED", "INT1 UNSIGNED"), 0, 255, True),
     *_integers(("UInt16", "SMALLINT UNSIGNED"), 0, 2 ** 16 - 1, True),
     *_integers(("UInt32", "INT UNSIGNED", "INTEGER UNSIGNED", "MEDIUMINT UNSIGNED"), 0, 2 ** 32 - 1, True),
-    *_integers(("UInt64", "BIGINT UNSIGNED", "UNSIGNED"), 0, 2 ** 64 - 1, True),
+    *_integers(("UInt64", "BIGINT UNSIGNED", "UNSIGNED", "BIT", "SET"), 0, 2 ** 64 - 1, True),
     *_integers(("UInt128",), 0, 2 ** 128 - 1, True),
     *_integers(("UInt256",), 0, 2 ** 256 - 1, True),
     Type("Float32", family="float", width=4, nullable=False),
@@ -85,8 +87,11 @@ TYPES = [
     _STRING,
     *(_text(name) for name in ("TEXT", "VARCHAR", "CHAR", "NCHAR", "CHARACTER", "CHAR VARYING", "CHARACTER VARYING",
                                "NATIONAL CHARACTER", "NATIONAL CHAR VARYING", "NVARCHAR", "VARCHAR2", "CLOB",
-                               "TINYTEXT", "MEDIUMTEXT", "LONGTEXT", "TINYBLOB", "BLOB", "MEDIUMBLOB", "LONGBLOB",
-                               "BYTEA", "VARBINARY", "BINARY VARYING", "BINARY LARGE OBJECT")),
+                               "TINYTEXT", "MEDIUMTEXT", "LONGTEXT")),
+    # The binary names are String too: its bytes need not be text.
+    *(Type(name, family="binary", nullable=False, boundaries=_BYTES, why=_WHY_STRING)
+      for name in ("TINYBLOB", "BLOB", "MEDIUMBLOB", "LONGBLOB", "BYTEA", "VARBINARY", "BINARY VARYING",
+                   "BINARY LARGE OBJECT")),
     Type("VARCHAR", family="text", nullable=False, spelled="VARCHAR(10)", boundaries=_TEXT,
          why="the length is ignored: VARCHAR(10) is String and takes a longer value"),
     Type("CHAR", family="text", nullable=False, spelled="CHAR(10)", boundaries=_TEXT, why="CHAR(10) is String: no padding"),
@@ -121,7 +126,7 @@ TYPES = [
     Type("Array", family="array", nullable=False, spelled="Array(String)", boundaries=[("['a', 'b']", ["a", "b"])]),
     Type("Tuple", family="struct", nullable=False, spelled="Tuple(a Int32, b String)",
          boundaries=[("(1, 'x')", {"a": 1, "b": "x"})]),
-    Type("Map", family="map", nullable=False, spelled="Map(String, Int32)", boundaries=[("{'a': 1}", {"a": 1})]),
+    Type("Map", family="map", nullable=False, spelled="Map(String, Int32)", boundaries=[("map('a', 1)", {"a": 1})]),
     Type("JSON", family="json", nullable=False, boundaries=[("'{\"a\": 1, \"b\": \"x\"}'", {"a": 1, "b": "x"})]),
     Type("IPv4", family="other", nullable=False, boundaries=[("'127.0.0.1'", "127.0.0.1")]),
     Type("IPv6", family="other", nullable=False, boundaries=[("'::1'", "::1")]),
@@ -140,7 +145,6 @@ DEFAULTS = [
     Default("now()", family="timestamp", column="DateTime"),
     Default("now64()", family="timestamp", column="DateTime64(3)"),
     Default("now64(3)", family="timestamp", column="DateTime64(3)"),
-    Default("CURRENT_TIMESTAMP", family="timestamp", column="DateTime"),
     Default("today()", family="date", column="Date"),
     Default("yesterday()", family="date", column="Date"),
     Default("generateUUIDv4()", family="uuid", column="UUID"),

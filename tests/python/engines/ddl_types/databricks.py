@@ -15,6 +15,7 @@ TYPES = [
 
 DEFAULTS = [
     *spark.DEFAULTS,
+    Default("UUID()", family="uuid", column="STRING"),
     Default("CURRENT_TIMEZONE()", family="text", column="STRING"),
     Default("SESSION_USER()", family="text", column="STRING"),
 ]

@@ -38,7 +38,9 @@ def _timestamp(name, zone, why=""):
 
 
 def _time(name, zone=None):
-    values = [("'00:00:00'", "00:00:00"), ("'23:59:59.999999'", "23:59:59.999999")]
+    # A TIMETZ given no offset takes the session's, UTC.
+    utc = "+00:00" if zone else ""
+    values = [("'00:00:00'", "00:00:00" + utc), ("'23:59:59.999999'", "23:59:59.999999" + utc)]
     if zone:
         values.append(("'13:45:07+02'", "13:45:07+02:00"))
     return Type(name, family="time", fraction=6, max_fraction=6, zone=zone, boundaries=values)
@@ -59,8 +61,7 @@ TYPES = [
     Type("FLOAT4", family="float", width=4),
     Type("DOUBLE PRECISION", family="float", width=8),
     Type("FLOAT8", family="float", width=8),
-    Type("FLOAT", family="float", width=8, args=("n",), sized="FLOAT(1..24) is REAL, FLOAT(25..53) DOUBLE PRECISION"),
-    Type("FLOAT", family="float", width=4, spelled="FLOAT(24)"),
+    Type("FLOAT", family="float", width=8, why="FLOAT is DOUBLE PRECISION"),
     Type("BOOLEAN", family="boolean", boundaries=_BOOLEAN),
     Type("BOOL", family="boolean", boundaries=_BOOLEAN),
     _char("CHAR"), _char("CHARACTER"), _char("NCHAR", why="NCHAR is CHAR"),
@@ -101,5 +102,4 @@ DEFAULTS = [
     Default("CURRENT_DATE", family="date", column="DATE"),
     Default("SYSDATE", family="timestamp", column="TIMESTAMPTZ"),
     Default("CURRENT_USER", family="text", column="VARCHAR"),
-    Default("USER", family="text", column="VARCHAR"),
 ]

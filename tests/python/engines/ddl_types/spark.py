@@ -76,7 +76,8 @@ TYPES = [
          why="Spark 4.0"),
 ]
 
-# A DEFAULT is a literal or a built-in function (no aggregate, window or subquery); no sequences.
+# A DEFAULT is a literal or a built-in function (no aggregate, window or subquery) that gives one
+# value for the statement; no sequences.
 DEFAULTS = [
     Default("CURRENT_TIMESTAMP()", family="timestamp", column="TIMESTAMP"),
     Default("CURRENT_TIMESTAMP", family="timestamp", column="TIMESTAMP"),
@@ -85,5 +86,4 @@ DEFAULTS = [
     Default("CURRENT_DATE()", family="date", column="DATE"),
     Default("CURRENT_DATE", family="date", column="DATE"),
     Default("CURRENT_USER()", family="text", column="STRING"),
-    Default("UUID()", family="uuid", column="STRING"),
 ]
