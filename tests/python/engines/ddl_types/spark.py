@@ -8,7 +8,7 @@ from engines.ddl_types.base import Default, Type
 
 SOURCE = "spark"
 # Spark's strings escape a quote with a backslash: 'it''s' is two literals, read as one 'its'.
-TEXT = [("'it\\'s é'", "it's é"), ("'" + "x" * 300 + "'", "x" * 300)]
+_TEXT = [("'it\\'s é'", "it's é"), ("'" + "x" * 300 + "'", "x" * 300)]
 _BINARY = [("X'0102'", b"\x01\x02"), ("X''", b"")]
 _BOOLEAN = [("TRUE", True), ("FALSE", False)]
 _DECIMAL = "9999999999"
@@ -23,7 +23,7 @@ def _decimal(name):
                 why="a bare DECIMAL is DECIMAL(10, 0)")
 
 
-def timestamp(name, zone, why=""):
+def _timestamp(name, zone, why=""):
     def literal(text):
         return f"TIMESTAMP '{text}'" if name == "TIMESTAMP" else f"CAST('{text}' AS {name})"
 
@@ -49,8 +49,9 @@ TYPES = [
     Type("REAL", family="float", width=4),
     Type("DOUBLE", family="float", width=8),
     Type("BOOLEAN", family="boolean", boundaries=_BOOLEAN),
-    Type("STRING", family="text", boundaries=TEXT),
-    Type("VARCHAR", family="text", length=20, spelled="VARCHAR(20)", args=("n",), boundaries=TEXT[:1],
+    Type("STRING", family="text", boundaries=_TEXT),
+    Type("VARCHAR", family="text", length=20, spelled="VARCHAR(20)", args=("n",),
+         boundaries=_TEXT[:1] + [("'" + "x" * 20 + "'", "x" * 20)],
          why="VARCHAR takes a length; a longer value is refused"),
     Type("CHAR", family="text", length=10, padded=True, spelled="CHAR(10)", args=("n",),
          boundaries=[("'ab'", "ab"), ("'0123456789'", "0123456789")], why="CHAR takes a length; values are padded"),
@@ -60,9 +61,9 @@ TYPES = [
     Type("DATE", family="date", low="0001-01-01", high="9999-12-31",
          boundaries=[("DATE '2024-02-29'", "2024-02-29"), ("DATE '0001-01-01'", "0001-01-01"),
                      ("DATE '9999-12-31'", "9999-12-31")]),
-    timestamp("TIMESTAMP", "instant", "an instant, shown in the session time zone"),
-    timestamp("TIMESTAMP_LTZ", "instant", "TIMESTAMP_LTZ is TIMESTAMP"),
-    timestamp("TIMESTAMP_NTZ", "wall", "a wall clock: no zone"),
+    _timestamp("TIMESTAMP", "instant", "an instant, shown in the session time zone"),
+    _timestamp("TIMESTAMP_LTZ", "instant", "TIMESTAMP_LTZ is TIMESTAMP"),
+    _timestamp("TIMESTAMP_NTZ", "wall", "a wall clock: no zone"),
     Type("INTERVAL YEAR TO MONTH", family="interval", boundaries=[("INTERVAL '1-2' YEAR TO MONTH", "1 year 2 mons")]),
     Type("INTERVAL DAY TO SECOND", family="interval",
          boundaries=[("INTERVAL '1 02:03:04' DAY TO SECOND", "1 day 02:03:04")]),
