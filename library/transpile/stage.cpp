@@ -396,6 +396,9 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Literal>(std::move(s), prefixed_integer_as_decimal); }},
     // The names given in VALUES rows, before any rewrite of the rows or their tables.
     {[](const Ctx& c) { return c.source() != c.target(); }, values_row_names},
+    // A window naming a framed window, as its parts, before any target inlines the windows.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with_kinds<transforms::copy_framed_windows, Kind::Select>(std::move(s)); }},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are
@@ -1147,7 +1150,8 @@ Result<std::vector<std::string>> transform_and_generate(const StageContext& give
   std::vector<std::string> texts;
   for (ExprPtr& part : ddl_statements_for_target(std::move(statement), context.source(), context.target())) {
     auto text =
-        generate_for_target(context.write, *part, context.source(), context.options, warnings, context.nodes_bound());
+        generate_for_target(context.write, *part, context.source(), context.options, warnings, warned_before,
+                            context.nodes_bound());
     if (!text) return std::unexpected(std::move(text.error()));
     texts.push_back(context.options.pretty && context.target() == D::Snowflake
                         ? fix_pretty_snowflake_flatten_text(std::move(*text))

@@ -98,7 +98,8 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
     if (both_generic) {
       auto compatible = check_target_compatibility(*statement, source, target, options);
       if (!compatible) return std::unexpected(std::move(compatible.error()));
-      auto text = generate_for_target(write, *statement, source, options, output.warnings, ast::nodes_built - built_before);
+      auto text = generate_for_target(write, *statement, source, options, output.warnings, output.warnings.size(),
+                                      ast::nodes_built - built_before);
       if (!text) return std::unexpected(std::move(text.error()));
       output.texts.push_back(std::move(*text));
       statement = nullptr;
@@ -114,7 +115,7 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
 
 Result<std::string> generate_for_target(const Dialect& write, const ast::Expression& statement, DialectType source,
                                         const TranspileOptions& options, std::vector<std::string>& warnings,
-                                        std::uint64_t nodes_bound) {
+                                        std::size_t statement_warnings, std::uint64_t nodes_bound) {
   GeneratorConfig config = write.config_provider ? write.config_provider(statement) : *write.generator_config;
   config.complexity_guard = options.complexity_guard;
   // The generator measures the tree only to test these two limits; a tree known to be within
@@ -131,7 +132,10 @@ Result<std::string> generate_for_target(const Dialect& write, const ast::Express
   gen::Generator generator(std::make_shared<const GeneratorConfig>(std::move(config)));
   auto text = gen::generate_sql_text(generator, statement);
   if (text && options.unsupported_level == UnsupportedLevel::Warn)
-    for (std::string& message : generator.unsupported_messages) warnings.push_back(std::move(message));
+    for (std::string& message : generator.unsupported_messages) {
+      const auto own = warnings.begin() + static_cast<std::ptrdiff_t>(statement_warnings);
+      if (std::find(own, warnings.end(), message) == warnings.end()) warnings.push_back(std::move(message));
+    }
   return text;
 }
 

@@ -41,8 +41,10 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
 // unsupported level and `max_unsupported`, `source` as the source dialect. At the warn level
 // the generator's unsupported messages are appended to `warnings`. `nodes_bound` is an upper
 // bound of the statement's node count: within the tree limits the tree is not measured again.
+// `statement_warnings`: where the statement's own warnings begin in `warnings` (a writer's note
+// of what the stage already warned of in the statement is not said twice).
 Result<std::string> generate_for_target(const Dialect& write, const ast::Expression& statement, DialectType source,
                                         const TranspileOptions& options, std::vector<std::string>& warnings,
-                                        std::uint64_t nodes_bound);
+                                        std::size_t statement_warnings, std::uint64_t nodes_bound);
 
 }  // namespace trelvane::transpile

@@ -654,13 +654,17 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
     ("tsql", "postgres", "SELECT FORMAT(d, f)", "T-SQL's FORMAT is not supported in postgresql"),
     ("tsql", "postgres", "SELECT FORMAT(d, 'yyyy-MM-dd zzz')", "a FORMAT pattern with zzz is not supported in postgresql"),
     ("tsql", "sqlite", "SELECT FORMAT(d, 'dd MMM yy')", "a FORMAT pattern with %y is not supported in sqlite"),
-    ("spark", "mysql", "SELECT NEXT_DAY(d, x)", "NEXT_DAY of a day that is not a weekday's name is not supported in mysql"),
+    # Written as read, the call is one MySQL has no function of: noted too.
+    ("spark", "mysql", "SELECT NEXT_DAY(d, x)", ("NEXT_DAY of a day that is not a weekday's name is not supported in mysql",
+                                                 "NEXT_DAY is not supported in mysql")),
 ])
 def test_what_a_rewrite_cannot_keep_warns_by_default_and_refuses_when_strict(source, target, sql, note):
+    notes = note if isinstance(note, tuple) else (note,)
+    note = notes[0]
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         m.transpile(sql, source, target)
-    assert [str(w.message) for w in caught] == [note]
+    assert [str(w.message) for w in caught] == list(notes)
     assert written(source, target, sql, "raise") == "!Unsupported: " + note
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")

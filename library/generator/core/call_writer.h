@@ -41,12 +41,13 @@ class CallWriter {
     g.write('(');
     open_ = g.output.size();
     raise_indent();
+    status_ = note_call_target_lacks(g, keyword);
   }
   // A name written exactly as given (ClickHouse's camel-case names).
   static CallWriter verbatim(Generator& g, std::string_view name) {
     g.write(name);
     g.write('(');
-    return CallWriter(g);
+    return CallWriter(g, note_call_target_lacks(g, name));
   }
   // A name the reader takes for a call with no node kind of its own: it follows the
   // function-name case as that call does, so that a lower-casing target (DataFusion) reads the
@@ -55,7 +56,7 @@ class CallWriter {
     if (g.cfg().function_name_case == FunctionNameCase::Lower) g.write_lowered(name);
     else g.write_keyword(name);
     g.write('(');
-    return CallWriter(g);
+    return CallWriter(g, note_call_target_lacks(g, name));
   }
   // An already written head: the arguments follow directly.
   static CallWriter after_head(Generator& g) { return CallWriter(g); }
@@ -183,6 +184,8 @@ class CallWriter {
 
  private:
   explicit CallWriter(Generator& g) : g_(g), open_(g.output.size()) { raise_indent(); }
+  // With the note of a name the target has no function of.
+  CallWriter(Generator& g, Status noted) : CallWriter(g) { status_ = std::move(noted); }
   // One argument written by `arg` or `written_by` alone, from `start` to `end` of the output.
   struct Written {
     std::size_t start;

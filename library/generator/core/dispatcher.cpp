@@ -21,6 +21,7 @@
 #include "generator/core/stored_text.h"
 #include "generator/functions/call_names.h"
 #include "parser/core/parse_entry.h"
+#include "parser/expressions/introducers.h"
 #include "tokens/tokenizer.h"
 
 namespace trelvane::gen {
@@ -99,6 +100,14 @@ Status write_this_then_expression(Generator& g, const R& r) {
     if (auto s = generate_child(g, *r.this_); !s) return s;
   g.write_space();
   return r.expression ? generate_child(g, *r.expression) : Status{};
+}
+
+// A target whose reader takes no character set before a literal gets the literal alone, noted.
+Status generate_introducer(Generator& g, const ast::Introducer& i) {
+  if (!g.has_target() || parser::reads_charset_introducers(*g.cfg().target_dialect)) return write_this_then_expression(g, i);
+  const std::string note = "a character set introducer is not supported in " + std::string(dialect_name(*g.cfg().target_dialect));
+  if (auto s = report_unsupported(g, note); !s) return s;
+  return generate_optional_child(g, i.expression);
 }
 
 // "a, b" inside a call whose name and parentheses the caller writes.
@@ -471,9 +480,9 @@ std::optional<std::size_t> count_open_parentheses(std::string_view text, bool fo
   return open;
 }
 
-// Whether the generic reader reads the text back as the one statement kept as it is.
-bool generic_reads_back_as_text(std::string_view text) {
-  auto read = parse_sql(text, D::Generic);
+// Whether the dialect's reader reads the text back as the one statement kept as it is.
+bool reads_back_as_text(std::string_view text, D dialect) {
+  auto read = parse_sql(text, dialect);
   return read && read->size() == 1 && (*read)[0]->kind() == Kind::Command && (*read)[0]->as<ast::Command>().this_ == text;
 }
 
@@ -535,10 +544,13 @@ Status check_command_family(Generator& g, std::string_view text) {
   const auto source = g.cfg().source_dialect;
   const auto target = g.cfg().target_dialect;
   if (!source) return {};
-  const bool kept = !target || *target == D::Generic ? *source == D::Generic || generic_reads_back_as_text(text)
+  // Another dialect of the family runs the text where its reader takes it (CockroachDB has
+  // no DROP AGGREGATE of PostgreSQL's, and its reader reads none).
+  const bool kept = !target || *target == D::Generic ? *source == D::Generic || reads_back_as_text(text, D::Generic)
                     : *source == D::Generic          ? reads_as_one_statement(text, *target)
                                                      : statement_family(*source) == statement_family(*target) &&
-                                                           (*source == *target || runs_command_of_family(*target, text));
+                                                           (*source == *target ||
+                                                            (runs_command_of_family(*target, text) && reads_back_as_text(text, *target)));
   if (kept) return {};
   return report_unsupported(g, dialect_name_with_article(*source) + " statement kept as text is not supported in " +
                                    target_dialect_name(g));
@@ -835,7 +847,7 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
     case Kind::All: return generate_quantified_comparison(g, PAYLOAD(QuantifiedExpr), "ALL");
     case Kind::LockingStatement: return write_this_then_expression(g, PAYLOAD(LockingStatement));
     case Kind::Opclass: return write_this_then_expression(g, PAYLOAD(Opclass));
-    case Kind::Introducer: return write_this_then_expression(g, PAYLOAD(Introducer));
+    case Kind::Introducer: return generate_introducer(g, PAYLOAD(Introducer));
 
     // ---- casts, types and collections ----
     case Kind::Cast: return generate_cast(g, PAYLOAD(Cast));

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/guard.h"
+#include "core/known_function_names.h"
+#include "core/text_case.h"
 #include "ast/ast_records.h"
 #include "generator/core/clause_texts.h"
 #include "generator/core/stored_text.h"
@@ -216,6 +218,18 @@ Status report_unsupported(Generator& g, std::string_view message) {
     return std::unexpected(SqlError::generate(std::string(message)));
   g.unsupported_messages.emplace_back(message);
   return {};
+}
+
+Status note_call_target_lacks(Generator& g, std::string_view name, std::optional<DialectType> call_dialect,
+                              bool even_if_noted) {
+  const std::optional<DialectType> source = call_dialect ? call_dialect : g.cfg().source_dialect;
+  const std::optional<DialectType> target = g.cfg().target_dialect;
+  if (!source || !target || *source == *target || name.find(' ') != std::string_view::npos ||
+      target_has_function(name, *target).value_or(true))
+    return {};
+  // A writer that noted what it cannot keep writes the nearest call as it is: said once.
+  if (!even_if_noted && !g.unsupported_messages.empty()) return {};
+  return report_unsupported(g, ascii_uppercase(name) + " is not supported in " + target_dialect_name(g));
 }
 
 Status write_unsupported_comment(Generator& g, std::string_view message) {

@@ -218,6 +218,13 @@ Result<std::string> generate_sql_text(Generator& g, const Expression& e,
 Status write_unsupported_comment(Generator& g, std::string_view message);
 // The same, recorded without writing anything.
 Status report_unsupported(Generator& g, std::string_view message);
+// A call of another dialect's into a target whose functions are listed and hold no function of
+// the name, which fails there: noted. A call of the target's own dialect (`call_dialect`, a
+// rewrite's) and a statement carried into its own dialect are the target's. A writer's call
+// (`even_if_noted` false) goes unnoted in a statement already noted: its writer wrote the nearest
+// call it has after noting what it cannot keep.
+Status note_call_target_lacks(Generator& g, std::string_view name, std::optional<DialectType> call_dialect = {},
+                              bool even_if_noted = false);
 // An `Unsupported` error naming the target's lower-case name ("generic" without one).
 SqlError unsupported_in_target(const Generator& g, std::string_view feature);
 // The target's name as messages give it ("generic" when there is none).

@@ -204,6 +204,8 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
     if (auto s = generate_identifier(g, ast::Identifier{std::string(head), true, {}, {}}); !s) return s;
   } else {
     g.write_function_name(head);
+    if (!f.no_parens)
+      if (auto s = note_call_target_lacks(g, head, f.source_dialect, true); !s) return s;
   }
   if (reads_as_type_not_call(g, f, upper))
     if (auto s = report_unsupported(g, "a call named by the type word " + std::string(upper) + " is not supported in " +
@@ -375,6 +377,8 @@ Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f
   }
   if (is_plain_dotted_name(name)) g.write(name);
   else write_quoted_identifier(g, name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
+  if (name.find('.') == std::string::npos)
+    if (auto s = note_call_target_lacks(g, name, f.source_dialect, true); !s) return s;
   g.write('(');
   if (f.distinct) {
     g.write_keyword("DISTINCT");

@@ -82,8 +82,18 @@ Status write_char_func(Generator& g, const Expression& e) {
   return call.close();
 }
 
+// NFC, the form a NORMALIZE without one takes, or named as a word or a text.
+bool names_nfc(const ExprPtr& form) {
+  if (!form) return true;
+  if (form->kind() == Kind::Column) return ascii_iequals(form->as<ast::Column>().name.name, "NFC");
+  const auto text = plain_string_literal_text(*form);
+  return text && ascii_iequals(*text, "NFC");
+}
+
 Status write_normalize(Generator& g, const Expression& e) {
   const auto& n = e.as<ast::Normalize>();
+  // DuckDB has no NORMALIZE: its NFC_NORMALIZE is the default form's.
+  if (g.target_is(D::DuckDB) && !n.is_casefold && names_nfc(n.form)) return CallWriter(g, "NFC_NORMALIZE").arg(n.this_).close();
   return CallWriter(g, n.is_casefold ? "NORMALIZE_AND_CASEFOLD" : "NORMALIZE").arg(n.this_).arg(n.form).close();
 }
 

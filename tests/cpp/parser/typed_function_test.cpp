@@ -52,8 +52,12 @@ TEST(TypedFunction, TwoArgumentFamily) {
       {G, "MONTHS_BETWEEN(a, b)", "months_between(a, b)"},
       // Spark's rounding flag makes a plain call of three arguments.
       {G, "MONTHS_BETWEEN(a, b, FALSE)", "function([a, b, FALSE], name=MONTHS_BETWEEN)"},
-      {G, "POW(a)", "Parse error at line 1, column 7: Expected Comma, got RParen (')') near [POW(a)]"},
-      {G, "MOD(a, 2, 3)", "Parse error at line 1, column 10: Expected RParen, got Comma (',') near [a, 2, 3)]"},
+      // Any other count too, as the dialects that read the name as a plain call read it.
+      {G, "POW(a)", "function([a], name=POW)"},
+      {G, "MOD(a, 2, 3)", "function([a, 2, 3], name=MOD)"},
+      {G, "MOD()", "function(name=MOD)"},
+      {G, "LENGTH()", "function(name=LENGTH)"},
+      {CH, "MODULO(a)", "function([a], name=MOD)"},
   };
   expect_cases(cases);
 }
