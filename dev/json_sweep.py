@@ -5,8 +5,6 @@ again, which costs no engine time).
     dev/json_sweep.sh --seed 11 --minutes 4 [--jobs 3] [--pairs postgres:mysql,...] [--dump f.jsonl]
 """
 
-import atexit
-import multiprocessing.util
 import os
 import sys
 
@@ -38,20 +36,8 @@ def _json_drawer(draw_of_pair):
     return drawer
 
 
-def _stopping_databases(databases):
-    """The engines of a worker process, stopped when it ends: a pool's worker leaves by a way
-    that runs no atexit functions, which would leave its servers running."""
-
-    def started():
-        multiprocessing.util.Finalize(None, atexit._run_exitfuncs, exitpriority=0)
-        return databases()
-
-    return started
-
-
 # Before the sweep's processes fork, so that each draws the same way.
 queries.drawer = _json_drawer(queries.drawer)
-runner.databases = _stopping_databases(runner.databases)
 
 import sweep  # noqa: E402
 

@@ -6,12 +6,15 @@ query, its translation and both engines' rows.
 
     dev/sweep.sh --seed 7 --minutes 30 [--jobs 4] [--pairs duckdb:postgres,mysql:sqlite]
     dev/sweep.sh --ci [--jobs 4]    # the test's own draws: its seed, parts and queries per part
+    dev/sweep.sh --sources tsql,oracle [--seed 7 --minutes 10 | --ci]    # sources with reference files
 """
 
 import argparse
 import concurrent.futures
 import json
+import multiprocessing
 import os
+import signal
 import sys
 import time
 from collections import Counter, defaultdict
@@ -21,7 +24,10 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "python"))
 
 import _trelvane_sql as m  # noqa: E402
 
+from engines import keeper  # noqa: E402
 from engines.sweep import report, runner  # noqa: E402
+
+import source_sweep  # noqa: E402
 
 REGRESSIONS = os.path.join(ROOT, "tests", "python", "engines", "sweep", "regressions.tsv")
 
@@ -57,6 +63,18 @@ def _task(source, target, seed, deadline):
     if _ENGINES is None:
         _ENGINES = runner.databases()
     return source, target, *runner.sweep(m, _ENGINES, source, target, seed, CHUNK, deadline=deadline)
+
+
+def _worker_start():
+    # An interrupt is the parent's to act on (a worker would take it for its task's error and
+    # go on); the worker ends with the parent, and its keeper then stops its engines.
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    signal.signal(signal.SIGTERM, signal.SIG_DFL)
+    keeper.die_with_parent()
+
+
+def _interrupted(*_):
+    raise KeyboardInterrupt
 
 
 def _ci_task(source, target, seed, count):
@@ -99,17 +117,30 @@ def main():
     parser.add_argument("--dump", help="also write each fault as a JSON line to this file")
     parser.add_argument("--record", action="store_true",
                         help="add the faults' shrunk queries to the regression table (two per family and pair)")
+    parser.add_argument("--sources", help="sources whose reference files to sweep (tsql,oracle,... or all): "
+                        "dev/source_sweep.py; --pairs may name source:target too")
     options = parser.parse_args()
+    if chosen := source_sweep.wanted(options):
+        return source_sweep.main(options, chosen)
     pairs = [tuple(p.split(":")) for p in options.pairs.split(",")] if options.pairs else runner.PAIRS
     jobs = max(1, min(options.jobs, 4))
     counts = defaultdict(Counter)
     faults = []
-    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
+    signal.signal(signal.SIGTERM, _interrupted)
+    pool = concurrent.futures.ProcessPoolExecutor(max_workers=jobs, initializer=_worker_start)
+    try:
         results = ((future.result() for future in concurrent.futures.as_completed(_ci_tasks(pool, pairs)))
                    if options.ci else _timed_tasks(pool, pairs, options, jobs))
         for source, target, pair_counts, pair_faults in results:
             counts[source, target].update(pair_counts)
             faults.extend(pair_faults)
+    except KeyboardInterrupt:
+        # The workers' tasks are not waited for: each worker ends, and its keeper stops its engines.
+        pool.shutdown(wait=False, cancel_futures=True)
+        for worker in multiprocessing.active_children():
+            worker.terminate()
+        sys.exit(130)
+    pool.shutdown()
     print(f"the test's seed {runner.CI_SEED!r}, {runner.CI_QUERIES} queries a pair" if options.ci
           else f"seed {options.seed}, {options.minutes:g} minutes, {jobs} processes")
     print(report.count_table(counts))

@@ -218,11 +218,18 @@ ExprPtr union_of_rows(Values values, std::vector<Identifier> names) {
   return query;
 }
 
-// A VALUES table's column names: its list, else column1, column2, ... as the query form of a
-// bare VALUES names them.
-std::vector<Identifier> values_column_names(std::vector<Identifier> names, std::size_t width) {
-  if (!names.empty()) return names;
-  for (std::size_t i = 1; i <= width; ++i) names.push_back(make_identifier("column" + std::to_string(i)));
+bool rows_hold_aliases(const std::vector<Tuple>& rows);
+std::vector<Identifier> take_row_names(std::vector<Tuple>& rows, DialectType source);
+
+// A VALUES table's column names: its list, else the names its rows give their values (Impala's
+// VALUES ('a' AS name)), else column1, column2, ... as the query form of a bare VALUES names
+// them. The rows keep no names of their own.
+std::vector<Identifier> values_column_names(Values& values, std::vector<Identifier> names, std::size_t width) {
+  if (rows_hold_aliases(values.expressions)) {
+    std::vector<Identifier> given = take_row_names(values.expressions, DialectType::Generic);
+    if (names.empty()) names = std::move(given);
+  }
+  for (std::size_t i = names.size() + 1; i <= width; ++i) names.push_back(make_identifier("column" + std::to_string(i)));
   return names;
 }
 
@@ -237,7 +244,7 @@ ExprPtr values_table_as_union(ExprPtr node) {
   if (derived) list.assign(node->as<Subquery>().column_aliases.begin(), node->as<Subquery>().column_aliases.end());
   const std::size_t width = values.expressions.empty() ? 0 : values.expressions.front().expressions.size();
   if (width == 0 || !rows_of_width(values, width) || (!list.empty() && list.size() != width)) return node;
-  std::vector<Identifier> names = values_column_names(std::move(list), width);
+  std::vector<Identifier> names = values_column_names(values, std::move(list), width);
   values.column_aliases.clear();
   if (derived) node->as<Subquery>().column_aliases.clear();
   if (derived) {
@@ -470,8 +477,10 @@ Result<ExprPtr> values_tables_as_unions(ExprPtr statement) {
   if (statement && statement->kind() == Kind::Values && !statement->as<Values>().alias) {
     Values& values = statement->as<Values>();
     const std::size_t width = values.expressions.empty() ? 0 : values.expressions.front().expressions.size();
-    if (width > 0 && rows_of_width(values, width) && values.column_aliases.empty())
-      return union_of_rows(std::move(values), values_column_names({}, width));
+    if (width > 0 && rows_of_width(values, width) && values.column_aliases.empty()) {
+      std::vector<Identifier> names = values_column_names(values, {}, width);
+      return union_of_rows(std::move(values), std::move(names));
+    }
   }
   return dialects::walk_expressions(std::move(statement),
                                     [](ExprPtr node) -> Result<ExprPtr> { return values_table_as_union(std::move(node)); });

@@ -54,7 +54,46 @@ void inline_in(Expression& root, const WindowTable& table) {
   }
 }
 
+bool names_framed_window(const Over& over, const WindowTable& table) {
+  if (!over.window_name) return false;
+  const auto base = table.find(over.window_name->name);
+  return base != table.end() && base->second.frame;
+}
+
+void copy_framed_windows_in(Expression& root, const WindowTable& table) {
+  std::vector<Expression*> stack{&root};
+  while (!stack.empty()) {
+    Expression* node = stack.back();
+    stack.pop_back();
+    if (node->kind() == Kind::Select || node->kind() == Kind::Subquery) continue;
+    if (node->kind() == Kind::WindowFunction) {
+      Over& over = node->as<WindowFunction>().over;
+      const bool bare = over.partition_by.empty() && over.order_by.empty() && !over.frame;
+      if (!bare && names_framed_window(over, table)) fill_from(over, table.find(over.window_name->name)->second);
+    }
+    traversal::for_each_child(*node, [&](ExprPtr& child) {
+      if (child) stack.push_back(child.get());
+    });
+  }
+}
+
 }  // namespace
+
+Result<ExprPtr> copy_framed_windows(ExprPtr node) {
+  if (node->kind() != Kind::Select || !node->as<Select>().windows) return node;
+  Select& select = node->as<Select>();
+  const WindowTable table = window_table(*select.windows);
+  WindowTable written;
+  for (NamedWindow& window : *select.windows) {
+    if (names_framed_window(window.spec, written)) fill_from(window.spec, written.find(window.spec.window_name->name)->second);
+    written.insert_or_assign(window.name.name, table.find(window.name.name)->second);
+  }
+  for (ExprPtr& projection : select.expressions) copy_framed_windows_in(*projection, table);
+  if (select.order_by)
+    for (Ordered& term : select.order_by->expressions) copy_framed_windows_in(*term.this_, table);
+  if (select.qualify) copy_framed_windows_in(*select.qualify->this_, table);
+  return node;
+}
 
 Result<ExprPtr> inline_named_windows(ExprPtr statement) {
   if (statement->kind() != Kind::Select) return statement;

@@ -905,6 +905,28 @@ void insert_for_target(Insert& insert, D target) {
 
 // A MERGE's actions of one engine: Spark's UPDATE SET * and INSERT *, Oracle's DELETE WHERE
 // after an UPDATE.
+// A WHEN clause's MATCHED or BY SOURCE mark; absent, the clause's default (false).
+bool when_mark_set(const ExprPtr& mark) {
+  return mark && (mark->kind() != Kind::Boolean || mark->as<BooleanLiteral>().value_);
+}
+
+// Only the first WHEN clause a row meets acts on it: a clause after an unconditional one of its
+// kind (MATCHED, NOT MATCHED, NOT MATCHED BY SOURCE) never acts, and DuckDB's and T-SQL's
+// parsers reject it.
+void drop_unreachable_whens(Merge& merge) {
+  if (!merge.whens || merge.whens->kind() != Kind::Whens) return;
+  auto& whens = merge.whens->as<Whens>().expressions;
+  std::vector<std::pair<bool, bool>> closed;
+  std::erase_if(whens, [&](const ExprPtr& e) {
+    if (!e || e->kind() != Kind::When) return false;
+    const When& when = e->as<When>();
+    const std::pair kind{when_mark_set(when.matched), when_mark_set(when.source)};
+    if (std::ranges::find(closed, kind) != closed.end()) return true;
+    if (!when.condition) closed.push_back(kind);
+    return false;
+  });
+}
+
 void merge_actions_for_target(const Expression& merge, D target) {
   if (target == D::Generic) return;
   const auto is_word = [](const ExprPtr& e, std::string_view word) {
@@ -1691,6 +1713,13 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
   if (source == target || !statement) return statement;
   ExprPtr* root = &statement;
   while (*root && (*root)->kind() == Kind::Annotated) root = &(*root)->as<Annotated>().this_;
+  // Teradata's LOCKING request modifier chooses the locks its statement takes: elsewhere the
+  // statement goes alone, with the engine's own locks.
+  while (*root && (*root)->kind() == Kind::LockingStatement && target != D::Teradata) {
+    dialects::note_unsupported("Teradata's LOCKING request modifier");
+    ExprPtr governed = std::move((*root)->as<LockingStatement>().expression);
+    *root = std::move(governed);
+  }
   if (!*root) return statement;
   Expression& node = **root;
   note_tables_and_texts(node, source, target);
@@ -1799,7 +1828,10 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       break;
     case Kind::Merge:
       if (kWithoutMerge.contains(target)) dialects::note_unsupported("MERGE");
-      else merge_actions_for_target(node, target);
+      else {
+        merge_actions_for_target(node, target);
+        drop_unreachable_whens(node.as<Merge>());
+      }
       break;
     case Kind::CreateIndex: create_index_for_target(node.as<CreateIndex>(), target); break;
     case Kind::CreateTrigger: create_trigger_for_target(node.as<CreateTrigger>(), source, target); break;

@@ -37,10 +37,15 @@ constexpr DialectSet kSemiJoinDialects{D::Spark,     D::Databricks, D::Hive,   D
 // The targets that read an inner JOIN without ON or USING, as a cross join.
 constexpr DialectSet kBareJoinDialects{D::MySQL, D::SingleStore, D::TiDB,      D::SQLite, D::Spark,
                                        D::Hive,  D::Databricks, D::Snowflake, D::Generic};
+// The targets that read an outer join without ON or USING, as a join of every pair.
+constexpr DialectSet kBareOuterJoinDialects{D::SQLite, D::Spark, D::Hive, D::Databricks, D::Generic};
 constexpr DialectSet kAsofJoinDialects{D::DuckDB, D::ClickHouse, D::Snowflake, D::Generic};
 
 bool is_semi_or_anti(JoinKind kind) {
   return kind == JoinKind::Semi || kind == JoinKind::Anti || kind == JoinKind::LeftSemi || kind == JoinKind::LeftAnti;
+}
+bool is_plain_or_outer(JoinKind kind) {
+  return kind == JoinKind::Inner || kind == JoinKind::Left || kind == JoinKind::Right || kind == JoinKind::Full;
 }
 bool is_asof(JoinKind kind) {
   return kind == JoinKind::AsOf || kind == JoinKind::AsOfLeft || kind == JoinKind::AsOfRight;
@@ -129,6 +134,10 @@ void joins_for_target(std::vector<Join>& joins, D source, D target) {
       join.kind = JoinKind::Cross;
       join.use_inner_keyword = false;
     }
+    // Elsewhere an outer join takes a condition: one that holds for every pair.
+    const bool outer = is_plain_or_outer(join.kind) && join.kind != JoinKind::Inner;
+    if (outer && !join.on && join.using_.empty() && !join.deferred_condition && !kBareOuterJoinDialects.contains(target))
+      join.on = make_boolean(true);
   }
 }
 
@@ -494,7 +503,7 @@ void row_columns_noted(const Select& select, D target) {
 }
 
 constexpr KindSet kPassKinds = [] {
-  KindSet kinds{Kind::Select, Kind::Like,     Kind::ILike,    Kind::WindowFunction, Kind::MethodCall,
+  KindSet kinds{Kind::Select, Kind::JoinedTable, Kind::Like, Kind::ILike, Kind::WindowFunction, Kind::MethodCall,
                 Kind::Function, Kind::Dot, Kind::In};
   kinds.add(kAggFuncKinds);
   return kinds;
@@ -509,11 +518,11 @@ bool acted_on(const Expression& node, D source, D target) {
   if (has_aggregate_modifiers(node) || is_foreign_method_call(node, source, target) ||
       is_clickhouse_tuple_call(node, source) || is_composite_star(node) || (is_bare_in(node) && target != D::Generic))
     return true;
-  if (node.kind() == Kind::Select) {
-    const auto& joins = node.as<Select>().joins;
+  if (node.kind() == Kind::Select || node.kind() == Kind::JoinedTable) {
+    const auto& joins = node.kind() == Kind::Select ? node.as<Select>().joins : node.as<JoinedTable>().joins;
     return std::ranges::any_of(joins, [](const Join& j) {
       return is_asof(j.kind) || is_semi_or_anti(j.kind) || j.kind == JoinKind::RightSemi || j.join_hint ||
-             j.kind == JoinKind::RightAnti || (j.kind == JoinKind::Inner && !j.on && j.using_.empty());
+             j.kind == JoinKind::RightAnti || (is_plain_or_outer(j.kind) && !j.on && j.using_.empty());
     });
   }
   return is_quantified_like(node);
@@ -539,6 +548,11 @@ Result<ExprPtr> lacked_join_and_predicate_forms(ExprPtr statement, DialectType s
     if (node->kind() == Kind::Select) {
       row_columns_noted(node->as<Select>(), target);
       return select_joins_for_target(std::move(node), source, target);
+    }
+    // The joins of a join in parentheses (a JOIN (b JOIN c) ON ...) as a query's.
+    if (node->kind() == Kind::JoinedTable) {
+      joins_for_target(node->as<JoinedTable>().joins, source, target);
+      return node;
     }
     if (is_row_call(*node) && kNoRowKeywordDialects.contains(target)) return row_call_as_tuple(std::move(node));
     auto made_here = [&](const ExprPtr& e) { return e && std::ranges::find(chains, e.get()) != chains.end(); };

@@ -256,7 +256,9 @@ void note_session_statement(Expression& statement, D source, D target) {
   // Within a family the statements run alike, and the generic dialect reads what it writes. COPY
   // carries its loader's options within a family too (Redshift's from S3 into PostgreSQL).
   const bool same_family = statement_family(source) == statement_family(target);
-  if (source == target || source == D::Generic || target == D::Generic) return;
+  if (source == target || target == D::Generic) return;
+  // DESCRIBE and USE read by the generic dialect go only where the target has them.
+  if (source == D::Generic && statement.kind() != Kind::Describe && statement.kind() != Kind::Use) return;
   if (statement.kind() == Kind::Copy) return note_copy(statement.as<CopyStmt>(), source, target);
   if (same_family) return;
   switch (statement.kind()) {

@@ -404,6 +404,9 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Literal>(std::move(s), prefixed_integer_as_decimal); }},
     // The names given in VALUES rows, before any rewrite of the rows or their tables.
     {[](const Ctx& c) { return c.source() != c.target(); }, values_row_names},
+    // A window naming a framed window, as its parts, before any target inlines the windows.
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx&, ExprPtr s) { return transforms::walk_with_kinds<transforms::copy_framed_windows, Kind::Select>(std::move(s)); }},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are

@@ -131,7 +131,9 @@ Result<std::string> generate_for_target(const Dialect& write, const ast::Express
   gen::Generator generator(std::make_shared<const GeneratorConfig>(std::move(config)));
   auto text = gen::generate_sql_text(generator, statement);
   if (text && options.unsupported_level == UnsupportedLevel::Warn)
-    for (std::string& message : generator.unsupported_messages) warnings.push_back(std::move(message));
+    for (std::string& message : generator.unsupported_messages)
+      // The stage may have warned of the same call already.
+      if (std::ranges::find(warnings, message) == warnings.end()) warnings.push_back(std::move(message));
   return text;
 }
 

@@ -102,7 +102,8 @@ WRITTEN = [
       for target, name in (("postgres", "postgresql"), ("vertica", "vertica"), ("cockroachdb", "cockroachdb"))],
     ("snowflake", "vertica", "SELECT BITSHIFTLEFT(a, 2), BITSHIFTRIGHT(a, 1) FROM t", "SELECT a << 2, a >> 1 FROM t", "ignore"),
     ("snowflake", "duckdb", "SELECT BITSHIFTLEFT(a, 2) FROM t", "SELECT CAST(a AS INT128) << 2 FROM t"),
-    ("trino", "postgres", "SELECT BITWISE_RIGHT_SHIFT(a, 1) FROM t", "SELECT BITWISE_RIGHT_SHIFT(a, 1) FROM t"),
+    ("trino", "postgres", "SELECT BITWISE_RIGHT_SHIFT(a, 1) FROM t",
+     "!Generation error: BITWISE_RIGHT_SHIFT is not supported in postgresql"),
 ]
 
 

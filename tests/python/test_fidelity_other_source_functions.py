@@ -135,8 +135,6 @@ WRITTEN = [
      "SELECT DATE_ADD(d, INTERVAL 1 DAY), DATE_SUB(d, INTERVAL n HOUR) FROM t"),
     ("starrocks", "doris", "SELECT MONTHS_ADD(d, 1) FROM t", "SELECT MONTHS_ADD(d, 1) FROM t"),
     ("drill", "spark", "SELECT E() FROM t", "SELECT E() FROM t"),
-    # Another dialect's E() is a function of its user's.
-    ("postgres", "mysql", "SELECT E() FROM t", "SELECT E() FROM t"),
     ("fabric", "tsql", "SELECT ISNULL(a, b) FROM t", "SELECT ISNULL(a, b) FROM t"),
     ("teradata", "bigquery", "SELECT OREPLACE(a, 'b', 'c'), INDEX(a, 'b'), CHARS(a) FROM t",
      "SELECT REPLACE(a, 'b', 'c'), INSTR(a, 'b'), LENGTH(a) FROM t"),
@@ -146,14 +144,24 @@ WRITTEN = [
     ("teradata", "teradata", "SELECT ZEROIFNULL(x), OREPLACE(a, 'b', 'c'), INDEX(a, 'b'), CHARACTERS(a) FROM t",
      "SELECT ZEROIFNULL(x), OREPLACE(a, 'b', 'c'), INDEX(a, 'b'), CHARACTERS(a) FROM t"),
     ("teradata", "exasol", "SELECT ZEROIFNULL(x) FROM t", "SELECT ZEROIFNULL(x) FROM t"),
-    # Another dialect's INDEX is not Teradata's.
-    ("exasol", "postgres", "SELECT INDEX(a, 'b') FROM t", "SELECT INDEX(a, 'b') FROM t"),
 ]
 
 
 @pytest.mark.parametrize("source, target, sql, text", WRITTEN)
 def test_written_as_the_targets_equivalent(m, source, target, sql, text):
     assert m.transpile(sql, read=source, write=target, unsupported_level="raise") == [text]
+
+
+# Another dialect's E() is a function of its user's, and another dialect's INDEX is not
+# Teradata's: written as read, and noted where the target has no function of the name.
+@pytest.mark.parametrize("source, target, sql, name", [
+    ("postgres", "mysql", "SELECT E() FROM t", "E"),
+    ("exasol", "postgres", "SELECT INDEX(a, 'b') FROM t", "INDEX"),
+])
+def test_another_dialects_call_is_written_as_read_and_noted_where_the_target_lacks_it(m, source, target, sql, name):
+    assert m.transpile(sql, read=source, write=target, unsupported_level="ignore") == [sql]
+    with pytest.raises((m.TranspileError, m.GenerateError), match=f"{name} is not supported"):
+        m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 
 # (source, SQL of one call, the function noted, targets outside the engines that lack it).

@@ -90,6 +90,9 @@ REJECTED = [
     ("sqlite", "SELECT group_concat(DISTINCT x, ':') FROM t", "Parse error"),
     ("sqlite", "SELECT group_concat(x, ':', 'y') FROM t", "Parse error"),
     ("postgresql", "SELECT ALL DISTINCT name FROM t", "Parse error"),
+    # YEAR(3) after an interval's text is its field's precision, which the record cannot hold, no call of YEAR.
+    ("oracle", "SELECT INTERVAL '123-2' YEAR(3) TO MONTH FROM dual", "Parse error"),
+    ("oracle", "SELECT INTERVAL '10' DAY(3) FROM dual", "Parse error"),
     # A clause the target cannot say is refused, not left out.
     ("postgresql", "SELECT * FROM t MATCH_RECOGNIZE (ORDER BY b PATTERN (x+) DEFINE x AS b > 0)",
      "Unsupported: MATCH_RECOGNIZE is not supported in postgresql"),

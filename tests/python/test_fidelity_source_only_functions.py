@@ -199,6 +199,10 @@ def test_a_function_only_some_dialects_have_is_noted(m, source, targets, call):
 # At the default level the call is written as it is and warned of.
 WRITTEN = [
     ("snowflake", "postgres", "SELECT STRTOK(a, ',', 2) FROM t", "STRTOK"),
+    # SQLite has UNHEX from 3.41 on (the tests' is 3.40). DuckDB reads its GLOB operator as the
+    # node: a call of the name is none of its functions, and PostgreSQL has none of the name.
+    ("mysql", "sqlite", "SELECT UNHEX('41') FROM t", "UNHEX"),
+    ("duckdb", "postgres", "SELECT GLOB(a, b) FROM t", "GLOB"),
     ("oracle", "tsql", "SELECT ORA_HASH(a) FROM t", "ORA_HASH"),
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
     ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
@@ -232,7 +236,6 @@ KEPT = [
     ("spark", "duckdb", "SELECT FIRST(a), LAST(a), CONTAINS(a, 'b'), BIT_COUNT(x), UNHEX('41') FROM t"),
     ("mysql", "spark", "SELECT SUBSTRING_INDEX(b, ',', 1), FIND_IN_SET('b', b), SHA1(a), CRC32(a), CONV(x, 10, 2) FROM t"),
     ("mysql", "postgres", "SELECT JSON_ARRAYAGG(a) FROM t"),
-    ("mysql", "sqlite", "SELECT UNHEX('41') FROM t"),
     ("postgres", "redshift", "SELECT QUOTE_LITERAL(a), QUOTE_IDENT(a), TO_HEX(x) FROM t"),
     ("postgres", "bigquery", "SELECT SHA256(a) FROM t"),
     ("bigquery", "trino", "SELECT SHA256(a) FROM t"),
@@ -244,8 +247,6 @@ KEPT = [
     ("tsql", "fabric", "SELECT CHOOSE(2, 'a', 'b'), CHECKSUM(a), NCHAR(65), DIFFERENCE(a, 'b') FROM t"),
     ("tsql", "redshift", "SELECT DIFFERENCE(a, 'b') FROM t"),
     ("sqlite", "duckdb", "SELECT a GLOB 'x*' FROM t"),
-    # DuckDB reads its GLOB operator as the node; a call of the name is none of its functions.
-    ("duckdb", "postgres", "SELECT GLOB(a, b) FROM t"),
 ]
 
 

@@ -30,12 +30,12 @@ WRITTEN = [
     ("spark", "postgres", "VALUES (1, 2) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
     ("spark", "duckdb", "VALUES (1, 2) AS v(a, b)", "SELECT * FROM (VALUES (1, 2)) AS v(a, b)"),
     ("spark", "mysql", "VALUES (1, 2) AS v(a, b)", "SELECT * FROM (SELECT 1 AS a, 2 AS b) AS v"),
-    # A field of a call's result, and its fields.
-    ("generic", "postgres", "SELECT f(a).b, f(a).b.c, CAST(x AS r).b, x[1].b, (x).b, t.c.d FROM t",
-     "SELECT (F(a)).b, (F(a)).b.c, (CAST(x AS r)).b, x[1].b, (x).b, t.c.d FROM t"),
-    ("bigquery", "postgres", "SELECT f(a).b FROM t", "SELECT (F(a)).b FROM t"),
-    ("generic", "postgres", "SELECT f(a).* FROM t", "SELECT (F(a)).* FROM t"),
-    ("generic", "duckdb", "SELECT f(a).* FROM t", "SELECT UNNEST(F(a)) FROM t"),
+    # A field of a call's result, and its fields (the calls of a user's functions, by schema).
+    ("generic", "postgres", "SELECT s.f(a).b, s.f(a).b.c, CAST(x AS r).b, x[1].b, (x).b, t.c.d FROM t",
+     "SELECT (s.f(a)).b, (s.f(a)).b.c, (CAST(x AS r)).b, x[1].b, (x).b, t.c.d FROM t"),
+    ("bigquery", "postgres", "SELECT ROW_TO_JSON(a).b FROM t", "SELECT (ROW_TO_JSON(a)).b FROM t"),
+    ("generic", "postgres", "SELECT s.f(a).* FROM t", "SELECT (s.f(a)).* FROM t"),
+    ("generic", "duckdb", "SELECT s.f(a).* FROM t", "SELECT UNNEST(s.f(a)) FROM t"),
     ("duckdb", "duckdb", "SELECT f(a).b FROM t", "SELECT F(a).b FROM t"),
     # A value named inside an item that nothing calls by the name.
     ("generic", "postgres", "SELECT (1 AS one) + 1", "SELECT (1) + 1"),
@@ -144,6 +144,28 @@ WRITTEN = [
     ("sqlite", "mysql", "CREATE INDEX i ON t (a + b, abs(c))", "CREATE INDEX i ON t((a + b), (ABS(c)))"),
     ("mysql", "postgres", "CREATE INDEX i ON t ((a + 1))", "CREATE INDEX i ON t((a + 1))"),
     ("duckdb", "sqlite", "CREATE INDEX i ON t ((a + 1), abs(a))", "CREATE INDEX i ON t((a + 1), ABS(a))"),
+    # An outer join without a condition pairs every row, as ON TRUE does.
+    ("spark", "postgres", "SELECT * FROM a LEFT JOIN b", "SELECT * FROM a LEFT JOIN b ON TRUE"),
+    ("sqlite", "duckdb", "SELECT * FROM a LEFT JOIN b", "SELECT * FROM a LEFT JOIN b ON TRUE"),
+    ("generic", "postgres", "SELECT * FROM a FULL JOIN b", "SELECT * FROM a FULL JOIN b ON TRUE"),
+    ("spark", "spark", "SELECT * FROM a LEFT JOIN b", "SELECT * FROM a LEFT JOIN b"),
+    # A WHEN clause after an unconditional one of its kind acts on no row.
+    ("snowflake", "duckdb", "MERGE INTO t USING s ON t.a = s.a WHEN MATCHED THEN UPDATE SET b = s.b WHEN MATCHED THEN DELETE "
+     "WHEN NOT MATCHED THEN INSERT (a) VALUES (s.a)",
+     "MERGE INTO t USING s ON t.a = s.a WHEN MATCHED THEN UPDATE SET b = s.b WHEN NOT MATCHED THEN INSERT (a) VALUES (s.a)"),
+    # A window naming a framed window is written with the named window's parts.
+    ("mysql", "duckdb", "SELECT SUM(x) OVER w2 FROM t WINDOW w1 AS (ORDER BY y ROWS 1 PRECEDING), w2 AS (w1)",
+     "SELECT SUM(x) OVER w2 FROM t WINDOW w1 AS (ORDER BY y NULLS FIRST ROWS 1 PRECEDING), "
+     "w2 AS (ORDER BY y NULLS FIRST ROWS 1 PRECEDING)"),
+    # A kept DROP goes on within the family where the target reads it.
+    ("postgres", "cockroachdb", "DROP OWNED BY r", "DROP OWNED BY r"),
+    ("postgres", "cockroachdb", "DROP VIEW a, b", "DROP VIEW a, b"),
+    # The generic reader's interval fields keep their precision.
+    ("oracle", "generic", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH)", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH)"),
+    # A VALUES row's names name the columns of the Hive family's query form.
+    ("hive", "hive", "VALUES ('John Doe' AS name, 30 AS age), ('x', 1)", "SELECT 'John Doe' AS name, 30 AS age UNION ALL SELECT 'x', 1"),
+    ("hive", "hive", "SELECT * FROM (VALUES ('a' AS name, 30)) AS v", "SELECT * FROM (SELECT 'a' AS name, 30 AS column2) AS v"),
+    ("hive", "spark", "SELECT * FROM t TABLESAMPLE (100M)", "SELECT * FROM t TABLESAMPLE (100M)"),
     # The generic reader reads SingleStore's SORT KEY as its key, not as a column named SORT.
     ("generic", "singlestore", "CREATE TABLE t (a INT, SORT KEY (a))", "CREATE TABLE t (a INT, SORT KEY (a))"),
 ]
@@ -266,6 +288,15 @@ NOTED = [
     ("tsql", "mysql", "ALTER TABLE t ADD a VARCHAR(10) COLLATE Latin1_General_CI_AS", "a column's COLLATE of a tsql collation"),
     ("mysql", "postgres", "SELECT TIMESTAMP(d, '01:00:00') FROM t", "MySQL's TIMESTAMP(x, time)"),
     ("generic", "duckdb", "CREATE TABLE t (a INT, SORT KEY (a))", "an index in CREATE TABLE"),
+    ("generic", "postgres", "DESCRIBE TABLE t", "DESCRIBE of generic"),
+    ("hive", "duckdb", "SELECT * FROM t TABLESAMPLE (100M)", "a table sample of a byte length"),
+    ("spark", "generic", "SELECT * FROM t TABLESAMPLE (2G)", "a table sample of a byte length"),
+    ("trino", "oracle", "SELECT CAST(x AS TIMESTAMP(12))", "a timestamp's digits of the second beyond the ninth"),
+    ("generic", "postgres", "USE db", "USE of generic"),
+    ("postgres", "cockroachdb", "DROP AGGREGATE agg(int)", "a postgresql statement kept as text"),
+    ("postgres", "redshift", "DROP VIEW a, b", "a postgresql statement kept as text"),
+    ("teradata", "postgres", "LOCKING ROW FOR ACCESS SELECT * FROM t", "Teradata's LOCKING request modifier"),
+    ("generic", "postgres", "CREATE TABLE t (a INTERVAL YEAR(9) TO MONTH)", "an interval type's precision of its leading field"),
 ]
 
 
@@ -413,3 +444,21 @@ def test_singlestore_json_extraction_gives_its_json_on_the_engines(m, postgres, 
         [text] = m.transpile(source_sql, read="singlestore", write=target, unsupported_level="raise")
         [(value,)] = fetched(connection, text)
         assert (json.loads(value) if isinstance(value, str) else value) == {"b": 2}, (target, text)
+
+
+# Spark's outer join without a condition pairs every row, and keeps a row an empty side meets:
+# ON TRUE gives the same rows on the engines; a MERGE clause no row reaches changes none.
+def test_mended_joins_and_merges_give_the_source_rows(m, postgres, duckdb):
+    sql = ("SELECT a.x, b.y FROM (SELECT 1 AS x UNION ALL SELECT 2) AS a LEFT JOIN (SELECT 1 AS y WHERE 1 = 0) AS b "
+           "ORDER BY a.x")
+    merge = ("MERGE INTO mt USING (SELECT 1 AS a, 5 AS b) AS s ON mt.a = s.a WHEN MATCHED THEN UPDATE SET b = s.b "
+             "WHEN MATCHED THEN DELETE WHEN NOT MATCHED THEN INSERT (a, b) VALUES (s.a, s.b)")
+    for target, connection in (("postgres", postgres), ("duckdb", duckdb)):
+        [text] = m.transpile(sql, read="spark", write=target, unsupported_level="raise")
+        assert fetched(connection, text) == [(1, None), (2, None)], (target, text)
+        cursor = connection.cursor()
+        for statement in ["DROP TABLE IF EXISTS mt", "CREATE TABLE mt (a INT, b INT)", "INSERT INTO mt VALUES (1, 0)"]:
+            cursor.execute(statement)
+        [text] = m.transpile(merge, read="snowflake", write=target, unsupported_level="raise")
+        cursor.execute(text)
+        assert fetched(connection, "SELECT a, b FROM mt") == [(1, 5)], (target, text)

@@ -7,8 +7,8 @@ or a refusal says what it lacks; only the texts written with nothing said are ju
 PostgreSQL and DuckDB, whose parsers judge every statement, are judged on more: every corpus
 statement read as every dialect that reads it, the statements and queries the tests keep in
 their own dialects' tables (the main dialects' syntax, everyday statements, PostgreSQL's DDL and
-query tables), and the other roads a text of the target's own dialect takes to it: its pretty
-format and the statements read and written again.
+query tables, the families their parsers once rejected), and the other roads a text of the
+target's own dialect takes to it: its pretty format and the statements read and written again.
 
 Run as a script, it prints per target and source how many outputs the parser took, rejected,
 and how many were noted or refused:
@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dialect_syntax_cases  # noqa: E402
 import postgres_query_corpus  # noqa: E402
 import postgres_statements  # noqa: E402
+import rejected_families  # noqa: E402
 from engines import target_parsers  # noqa: E402
 from test_cross_dialect_sweep import CORPUS, TARGETS, statements  # noqa: E402
 from test_everyday_statements_target_parsers import CASES as EVERYDAY  # noqa: E402
@@ -83,6 +84,9 @@ def table_statements():
     for group, queries in postgres_query_corpus.GROUPS.items():
         for i, sql in enumerate(queries):
             yield f"postgres queries/{group}#{i + 1}", "postgres", sql
+    for family, rows in rejected_families.FAMILIES.items():
+        for i, (dialect, sql) in enumerate(rows):
+            yield f"rejected families/{family}#{i + 1}", dialect, sql
 
 
 def wide_inputs():

@@ -50,7 +50,6 @@ WRITTEN = [
     # A call opening a statement named by DESC, DESCRIBE, SHOW or USE would open that statement.
     ("clickhouse", "tsql", "+desc((a", "[desc]((a))"),
     ("clickhouse", "postgres", "+DESC(a) + 1", '"DESC"(a) + 1'),
-    ("clickhouse", "mysql", "SELECT desc(a)", "SELECT DESC(a)"),
     ("clickhouse", "clickhouse", "SELECT join(1), except(a)", "SELECT join(1), except(a)"),
     # ClickHouse reads a table named by a join or set-operation word; elsewhere it takes quotes.
     ("clickhouse", "fabric", "SELECT a FROM JOIN WHERE b = 1", "SELECT a FROM [JOIN] WHERE b = 1"),
@@ -239,6 +238,8 @@ NOTED = [
     # MySQL's a := b assigns a variable.
     ("doris", "athena", "SELECT * FROM t WHERE a = 1 AND b := 2", "MySQL's assignment a := b is not supported in athena"),
     ("mysql", "postgres", "SELECT @a := 1", "MySQL's assignment a := b is not supported in postgresql"),
+    # A call of DESC, which MySQL has no function of.
+    ("clickhouse", "mysql", "SELECT desc(a)", "DESC is not supported in mysql"),
 ]
 
 

@@ -471,9 +471,9 @@ std::optional<std::size_t> count_open_parentheses(std::string_view text, bool fo
   return open;
 }
 
-// Whether the generic reader reads the text back as the one statement kept as it is.
-bool generic_reads_back_as_text(std::string_view text) {
-  auto read = parse_sql(text, D::Generic);
+// Whether the dialect's reader reads the text back as the one statement kept as it is.
+bool reads_back_as_text(std::string_view text, D dialect) {
+  auto read = parse_sql(text, dialect);
   return read && read->size() == 1 && (*read)[0]->kind() == Kind::Command && (*read)[0]->as<ast::Command>().this_ == text;
 }
 
@@ -535,10 +535,13 @@ Status check_command_family(Generator& g, std::string_view text) {
   const auto source = g.cfg().source_dialect;
   const auto target = g.cfg().target_dialect;
   if (!source) return {};
-  const bool kept = !target || *target == D::Generic ? *source == D::Generic || generic_reads_back_as_text(text)
+  // Another dialect of the family runs the text where its reader takes it (CockroachDB has
+  // no DROP AGGREGATE of PostgreSQL's, and its reader reads none).
+  const bool kept = !target || *target == D::Generic ? *source == D::Generic || reads_back_as_text(text, D::Generic)
                     : *source == D::Generic          ? reads_as_one_statement(text, *target)
                                                      : statement_family(*source) == statement_family(*target) &&
-                                                           (*source == *target || runs_command_of_family(*target, text));
+                                                           (*source == *target ||
+                                                            (runs_command_of_family(*target, text) && reads_back_as_text(text, *target)));
   if (kept) return {};
   return report_unsupported(g, dialect_name_with_article(*source) + " statement kept as text is not supported in " +
                                    target_dialect_name(g));

@@ -861,6 +861,41 @@ Status note_interval_precision(Generator& g) {
   return report_unsupported(g, "an interval type's precision is not supported in " + target_dialect_name(g));
 }
 
+// An INTERVAL type, its fields and their precision as the target reads them.
+Status write_interval_type(Generator& g, const DT::Interval& v) {
+  // MySQL holds no interval, and SQLite's type names read no TO.
+  if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB})) || (g.target_is(D::SQLite) && v.to))
+    if (auto s = report_unsupported(g, "the INTERVAL type is not supported in " + target_dialect_name(g)); !s)
+      return s;
+  // Oracle's interval types are YEAR TO MONTH and DAY TO SECOND alone.
+  const auto field = [](const std::optional<std::string>& unit, std::string_view name) {
+    return unit && ascii_istarts_with(*unit, name);
+  };
+  if (g.target_is(D::Oracle) && v.unit && !(field(v.unit, "YEAR") && field(v.to, "MONTH")) &&
+      !(field(v.unit, "DAY") && field(v.to, "SECOND"))) {
+    const std::string what = "an interval type of other fields than YEAR TO MONTH or DAY TO SECOND";
+    if (auto s = report_unsupported(g, what + " is not supported in " + target_dialect_name(g)); !s) return s;
+  }
+  // The generic writer, with a target named or not, keeps what its reader takes.
+  const bool kept = !g.has_target() || g.target_in(kRoundedIntervals);
+  // PostgreSQL's family takes a precision of the seconds alone, no bound of the leading field.
+  const bool leading_kept = !g.target_in(dialects({D::PostgreSQL, D::CockroachDB})) || !has_seconds_precision(v.unit) ||
+                            ascii_istarts_with(*v.unit, "SECOND");
+  if (!leading_kept) {
+    const std::string what = "an interval type's precision of its leading field";
+    if (auto s = report_unsupported(g, what + " is not supported in " + target_dialect_name(g)); !s) return s;
+  }
+  if (!kept && (has_seconds_precision(v.unit) || has_seconds_precision(v.to)))
+    if (auto s = note_interval_precision(g); !s) return s;
+  g.write_keyword("INTERVAL");
+  if (v.unit) g.write_space_keyword(kept && leading_kept ? *v.unit : without_seconds_precision(*v.unit));
+  if (v.to) {
+    g.write_space_keyword("TO");
+    g.write_space_keyword(kept ? *v.to : without_seconds_precision(*v.to));
+  }
+  return {};
+}
+
 // The general custom-name rules: a replacement keyword and whether the suffix is kept.
 struct CustomRule {
   std::string_view name;  // empty: write the stored name unchanged
@@ -1845,8 +1880,14 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write_space_keyword("WITH TIME ZONE");
           }
         } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
-          const auto placed = with_source_places(g, v);
+          auto placed = with_source_places(g, v);
           if (!placed) return std::unexpected(placed.error());
+          // Oracle's and DuckDB's timestamps hold nanoseconds at most; Trino's picoseconds.
+          if (g.target_in(dialects({D::Oracle, D::DuckDB})) && placed->precision > 9u) {
+            const std::string what(digits_beyond(9));
+            if (auto s = report_unsupported(g, what + " is not supported in " + target_dialect_name(g)); !s) return s;
+            placed->precision = 9u;
+          }
           const DT::Timestamp& stamp = *placed;
           if (ch) return write_clickhouse_timestamp(g, stamp.precision);
           if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, stamp);
@@ -1888,19 +1929,7 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!g.target_in(dialects({D::BigQuery, D::StarRocks})) && !(g.target_is(D::DuckDB) && n == "TIMESTAMPTZ"))
             write_params(g, stamp.precision);
         } else if constexpr (std::is_same_v<V, DT::Interval>) {
-          // MySQL holds no interval, and SQLite's type names read no TO.
-          if (g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB})) || (g.target_is(D::SQLite) && v.to))
-            if (auto s = report_unsupported(g, "the INTERVAL type is not supported in " + target_dialect_name(g)); !s)
-              return s;
-          const bool kept = g.target_in(kRoundedIntervals);
-          if (!kept && (has_seconds_precision(v.unit) || has_seconds_precision(v.to)))
-            if (auto s = note_interval_precision(g); !s) return s;
-          g.write_keyword("INTERVAL");
-          if (v.unit) g.write_space_keyword(kept ? *v.unit : without_seconds_precision(*v.unit));
-          if (v.to) {
-            g.write_space_keyword("TO");
-            g.write_space_keyword(kept ? *v.to : without_seconds_precision(*v.to));
-          }
+          if (auto s = write_interval_type(g, v); !s) return s;
         } else if constexpr (std::is_same_v<V, DT::Json> || std::is_same_v<V, DT::JsonB>) {
           if (g.target_is(D::Snowflake)) g.write_keyword("VARIANT");
           else if (g.target_is(D::Redshift)) g.write_keyword("SUPER");

@@ -2,6 +2,7 @@
 // the aggregates (COUNT, LISTAGG and the shared aggregate call).
 #include "core/compound_builders.h"
 #include "core/hana_call_arities.h"
+#include "core/known_function_names.h"
 #include "core/node_classification.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/reserved_words.h"
@@ -170,6 +171,18 @@ bool reads_as_type_not_call(const Generator& g, const ast::Function& f, std::str
   return std::ranges::find(kTypeWordsNoCall, upper) != std::end(kTypeWordsNoCall);
 }
 
+// A call of another dialect's, written as it is, into a target whose functions are listed and
+// hold no function of its name fails there: noted. A call of the target's own (a rewrite's)
+// and a statement carried into its own dialect are the target's.
+Status note_call_target_lacks(Generator& g, std::string_view name, std::optional<DialectType> call_dialect) {
+  const std::optional<DialectType> source = call_dialect ? call_dialect : g.cfg().source_dialect;
+  const std::optional<DialectType> target = g.cfg().target_dialect;
+  if (!source || !target || *source == *target || name.find(' ') != std::string_view::npos ||
+      target_has_function(name, *target).value_or(true))
+    return {};
+  return report_unsupported(g, ascii_uppercase(name) + " is not supported in " + target_dialect_name(g));
+}
+
 // NAME(arguments) with the name in the configured case; a name that is no plain dotted name or
 // call phrase is written as one quoted name.
 Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& key) {
@@ -204,6 +217,8 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
     if (auto s = generate_identifier(g, ast::Identifier{std::string(head), true, {}, {}}); !s) return s;
   } else {
     g.write_function_name(head);
+    if (!f.no_parens)
+      if (auto s = note_call_target_lacks(g, head, f.source_dialect); !s) return s;
   }
   if (reads_as_type_not_call(g, f, upper))
     if (auto s = report_unsupported(g, "a call named by the type word " + std::string(upper) + " is not supported in " +
@@ -375,6 +390,8 @@ Status generate_aggregate_function(Generator& g, const ast::AggregateFunction& f
   }
   if (is_plain_dotted_name(name)) g.write(name);
   else write_quoted_identifier(g, name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
+  if (name.find('.') == std::string::npos)
+    if (auto s = note_call_target_lacks(g, name, f.source_dialect); !s) return s;
   g.write('(');
   if (f.distinct) {
     g.write_keyword("DISTINCT");

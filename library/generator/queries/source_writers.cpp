@@ -342,6 +342,11 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s) {
   if (s.method == M::Bucket) return generate_bucket_sample(g, s);
   // Hive, Spark and Databricks name no method and always write the unit.
   const bool spark = g.target_in(dialects({D::Hive, D::Spark, D::Databricks}));
+  // Their sample of a byte length (100M) is read as a length by them alone, and takes no unit;
+  // the generic reader reads 100 and a name.
+  const bool byte_length = s.size && s.size->kind() == Kind::Var;
+  if (!spark && (g.has_target() || g.cfg().source_dialect) && byte_length)
+    if (auto r = note_sample_loss(g, "a table sample of a byte length"); !r) return r;
   const bool method_word = !spark && !s.suppress_method_output &&
                            (g.target_is(D::Snowflake) || s.explicit_method || g.target_in(kBarePercentSamples));
   if (method_word) {
@@ -359,7 +364,7 @@ Status generate_sample_spec(Generator& g, const ast::Sample& s) {
     }
   }
   bool unit;
-  if (spark) unit = true;
+  if (spark) unit = !byte_length;
   else if (g.target_is(D::Snowflake)) unit = s.unit_after_size;
   else if (g.target_in(kBarePercentSamples)) unit = s.unit_after_size && !s.is_percent;
   else if (g.target_is(D::Oracle)) unit = false;  // a percent always, without a word

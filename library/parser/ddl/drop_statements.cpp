@@ -1,6 +1,7 @@
 // DROP of every object kind (one small reader per object, routed by the object keyword), the
 // ClickHouse and Snowflake objects kept as command text, and Snowflake UNDROP.
 #include <algorithm>
+#include <span>
 
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
@@ -138,8 +139,25 @@ constexpr std::string_view kPostgresCommandObjects[] = {
     "USER",      "GROUP",  "SERVER", "PUBLICATION", "SUBSCRIPTION", "EVENT", "FOREIGN",     "LANGUAGE",   "OWNED",
     "STATISTICS", "TEXT",  "CONVERSION", "ACCESS", "TRANSFORM", "TABLESPACE", "PROCEDURAL", "TRUSTED"};
 
+// The objects of PostgreSQL's descendants that each drops, kept as written the same way.
+constexpr std::string_view kCockroachCommandObjects[] = {"ROLE", "USER", "OWNED", "POLICY"};
+constexpr std::string_view kRedshiftCommandObjects[] = {"USER", "GROUP", "ROLE"};
+constexpr std::string_view kMaterializeCommandObjects[] = {"ROLE", "OWNED"};
+constexpr std::string_view kRisingWaveCommandObjects[] = {"USER"};
+
+struct CommandObjectsRow {
+  DialectType dialect;
+  std::span<const std::string_view> objects;
+};
+constexpr CommandObjectsRow kCommandObjectsOf[] = {
+    {DialectType::PostgreSQL, kPostgresCommandObjects}, {DialectType::CockroachDB, kCockroachCommandObjects},
+    {DialectType::Redshift, kRedshiftCommandObjects},   {DialectType::Materialize, kMaterializeCommandObjects},
+    {DialectType::RisingWave, kRisingWaveCommandObjects},
+};
+
 bool is_command_object(const Parser& p, const std::string& upper) {
-  if (p.is(DialectType::PostgreSQL)) return std::ranges::find(kPostgresCommandObjects, upper) != std::end(kPostgresCommandObjects);
+  for (const CommandObjectsRow& row : kCommandObjectsOf)
+    if (p.is(row.dialect)) return std::ranges::find(row.objects, upper) != row.objects.end();
   if (p.is(DialectType::ClickHouse))
     return p.at(TT::Partition) || p.at(TT::Settings) || std::ranges::find(kClickHouseCommandObjects, upper) != std::end(kClickHouseCommandObjects);
   if (p.is(DialectType::Snowflake))
@@ -212,10 +230,10 @@ Result<ExprPtr> parse_drop_object(Parser& p, std::vector<std::string> comments) 
   return route_drop_object(p, std::move(comments));
 }
 
-// PostgreSQL drops several views, sequences, types, schemas, indexes or routines in one
-// statement; only DROP TABLE's record holds a list of names.
+// PostgreSQL (and CockroachDB) drops several views, sequences, types, schemas, indexes or
+// routines in one statement; only DROP TABLE's record holds a list of names.
 bool postgres_drop_of_several(const Parser& p) noexcept {
-  if (!p.is(DialectType::PostgreSQL) || p.peek_is(1, TT::Table)) return false;
+  if (!p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB) || p.peek_is(1, TT::Table)) return false;
   std::size_t depth = 0;
   for (std::size_t i = p.index; i < p.token_count && p.tokens[i].token_type != TT::Semicolon; ++i) {
     const TT t = p.tokens[i].token_type;

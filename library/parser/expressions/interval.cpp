@@ -125,7 +125,15 @@ Result<std::optional<ast::IntervalUnitSpec>> parse_word_unit(Parser& p) {
   return ast::IntervalUnitSpec{ast::IntervalUnitSpec::Simple{first->unit, first->plural}};
 }
 
+// A unit word with the precision of its field (Oracle's INTERVAL '123-2' YEAR(3) TO MONTH):
+// the interval's record holds no precision, and YEAR(3) is no call of YEAR.
+bool at_unit_with_precision(const Parser& p) {
+  return at_interval_unit_word(p) && p.peek_is(1, TT::LParen) && p.peek_is(2, TT::Number) && p.peek_is(3, TT::RParen);
+}
+
 Result<std::optional<ast::IntervalUnitSpec>> parse_interval_unit_spec(Parser& p) {
+  if (at_unit_with_precision(p))
+    return std::unexpected(make_parse_error(p, "The precision of an interval literal's field is not supported"));
   if (is_current_niladic_function(p)) return std::optional(TRY(parse_expression_unit(p)));
   return parse_word_unit(p);
 }

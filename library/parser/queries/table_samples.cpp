@@ -3,6 +3,9 @@
 // parentheses, the table form has ClickHouse's and Teradata's SAMPLE without them.
 #include "parser/queries/table_suffixes.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 
@@ -41,8 +44,23 @@ Result<ast::Sample> parse_bucket(Parser& p) {
   return s;
 }
 
-// The size with its ROWS or PERCENT unit; without a method word the unit chooses it.
+// Hive's and Spark's byte length (100M, 2G): one word of digits and a unit letter, no column.
+bool at_byte_length(const Parser& p) {
+  if (!p.is_any(DialectType::Hive, DialectType::Spark, DialectType::Databricks) || p.at_end() ||
+      p.current_type() == TT::QuotedIdentifier || !p.peek_is(1, TT::RParen))
+    return false;
+  const std::string_view text = p.current_text();
+  if (text.size() < 2 || std::string_view("bBkKmMgG").find(text.back()) == std::string_view::npos) return false;
+  return std::ranges::all_of(text.substr(0, text.size() - 1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The size with its ROWS or PERCENT unit; without a method word the unit chooses it. A byte
+// length is kept as its text.
 Result<void> parse_size_and_unit(Parser& p, ast::Sample& s, bool method_given, bool any_percent_token) {
+  if (at_byte_length(p)) {
+    s.size = ast::make_node(Kind::Var, ast::Var{std::string(p.tokens[p.index++].text_view())});
+    return {};
+  }
   s.size = TRY(parse_unary_expression(p));
   if (p.consume(TT::Rows)) {
     s.unit_after_size = true;

@@ -75,8 +75,15 @@ Result<std::uint32_t> expect_type_parameter(Parser& p) {
   return std::unexpected(make_parse_error(p, "Type parameter must be between 0 and 4294967295, got " + std::to_string(value)));
 }
 
+// The readers that take the standard's precision of an interval's field (INTERVAL YEAR(9) TO
+// MONTH, DAY TO SECOND(3)); Oracle's and Teradata's read their own interval types.
+constexpr DialectType kFieldPrecisionReaders[] = {DialectType::Vertica,  DialectType::PostgreSQL,  DialectType::CockroachDB,
+                                                 DialectType::Redshift, DialectType::Materialize, DialectType::RisingWave,
+                                                 DialectType::Generic};
+
 Result<std::string> parse_type_precision(Parser& p, std::string unit) {
-  if (!p.is_any(DialectType::Vertica, DialectType::PostgreSQL) || !p.at(TT::LParen) || !p.peek_is(1, TT::Number)) return unit;
+  const bool reads = std::ranges::any_of(kFieldPrecisionReaders, [&](DialectType d) { return p.is(d); });
+  if (!reads || !p.at(TT::LParen) || !p.peek_is(1, TT::Number)) return unit;
   ++p.index;
   const std::int64_t n = TRY(expect_number(p));
   TRY_VOID(expect_token(p, TT::RParen));

@@ -12,11 +12,14 @@ import pwd
 import re
 import select
 import shutil
+import signal
 import sqlite3
 import subprocess
 import tempfile
 import time
 from decimal import Decimal
+
+from engines import keeper
 
 POSTGRES_BIN = "/usr/lib/postgresql/15/bin"
 STATEMENT_SECONDS = 30
@@ -31,8 +34,11 @@ def _as_user(user, command):
     return ["runuser", "-u", user, "--", *command] if os.geteuid() == 0 else command
 
 
-def _owned_directory(user):
+def _owned_directory(user, stop_signal):
+    """A directory for a server, kept by this process's keeper until the server's stop: the
+    server is stopped with `stop_signal` and the directory removed if this process ends first."""
     path = tempfile.mkdtemp(prefix=f"trelvane-{user}-")
+    keeper.watch_directory(path, stop_signal)
     os.chmod(path, 0o755)
     if os.geteuid() == 0:
         entry = pwd.getpwnam(user)
@@ -40,10 +46,7 @@ def _owned_directory(user):
     return path
 
 
-# The servers run without what this process may have preloaded (the sanitizer runtime of the
-# sanitized test run), which they are not built for and under which they can hang.
-_SERVER_ENV = {key: value for key, value in os.environ.items()
-               if key not in ("LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS", "PYTHONMALLOC")}
+_SERVER_ENV = keeper.PLAIN_ENV
 
 
 def _fetch(connection, sql):
@@ -66,7 +69,8 @@ class PostgresServer:
     def __init__(self):
         if not os.path.exists(f"{POSTGRES_BIN}/initdb"):
             raise ServerUnavailable("PostgreSQL is not installed (dev/setup.sh installs it)")
-        self.directory = _owned_directory("postgres")
+        # SIGQUIT: PostgreSQL's immediate shutdown, which still frees its shared memory.
+        self.directory = _owned_directory("postgres", signal.SIGQUIT)
         data = os.path.join(self.directory, "data")
         _run(_as_user("postgres", [f"{POSTGRES_BIN}/initdb", "-D", data, "-A", "trust", "-U", "postgres", "-E", "UTF8"]))
         # Little write-ahead log kept: one server per test worker, each test making and dropping
@@ -101,6 +105,7 @@ class PostgresServer:
     def stop(self):
         _run(_as_user("postgres", [f"{POSTGRES_BIN}/pg_ctl", "-D", self.data, "-m", "immediate", "stop"]), check=False)
         shutil.rmtree(self.directory, ignore_errors=True)
+        keeper.forget(self.directory)
 
 
 class MariaDbServer:
@@ -111,7 +116,7 @@ class MariaDbServer:
         server = shutil.which("mariadbd") or shutil.which("mysqld") or "/usr/sbin/mariadbd"
         if not install or not os.path.exists(server):
             raise ServerUnavailable("MariaDB is not installed (dev/setup.sh installs it)")
-        self.directory = _owned_directory("mysql")
+        self.directory = _owned_directory("mysql", signal.SIGKILL)
         data = os.path.join(self.directory, "data")
         self.socket = os.path.join(self.directory, "mysqld.sock")
         user = ["--user=mysql"] if os.geteuid() == 0 else []
@@ -133,7 +138,7 @@ class MariaDbServer:
              f"--pid-file={os.path.join(self.directory, 'mysqld.pid')}", "--innodb-flush-log-at-trx-commit=0",
              "--div-precision-increment=12", "--innodb-buffer-pool-size=32M",
              f"--max-statement-time={STATEMENT_SECONDS}"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=_SERVER_ENV)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=_SERVER_ENV, start_new_session=True)
         deadline = time.monotonic() + 60
         while True:
             try:
@@ -172,6 +177,7 @@ class MariaDbServer:
                 self.process.kill()
                 self.process.wait()
         shutil.rmtree(self.directory, ignore_errors=True)
+        keeper.forget(self.directory)
 
 
 class SqliteDatabase:
@@ -278,6 +284,7 @@ class DuckDbServer:
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen([node, DUCKDB_WORKER, DUCKDB_CLIENT], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=self.errors, env=_SERVER_ENV)
+        keeper.watch_process(self.process.pid)
 
     def request(self, request):
         """The worker's answer to one request; DuckDbError for the engine's error, or when the
@@ -321,6 +328,7 @@ class DuckDbServer:
                 self.process.kill()
                 self.process.wait()
         self.process.stdout.close()
+        keeper.forget(self.process.pid)
 
 
 class DuckDbConnection:

@@ -6,6 +6,8 @@ A test runs on ENGINES unless it names others: DuckDB only where its queries are
 translate for it."""
 
 import atexit
+import multiprocessing.util
+import os
 
 from engines import servers
 
@@ -43,12 +45,25 @@ class Database:
 
 class EngineSet:
     def __init__(self):
+        self.owner = None
         self.started = {}
         self.failures = {}
         self.rows = {}
         self.databases = {}
 
+    def _own(self):
+        """The set belongs to this process. A forked child starts an empty one: the servers it
+        inherits the record of are its parent's, to use and to stop."""
+        if self.owner == os.getpid():
+            return
+        self.__init__()
+        self.owner = os.getpid()
+        # A pool's worker leaves through multiprocessing's exit, which runs its finalizers but
+        # no atexit functions.
+        multiprocessing.util.Finalize(None, self.stop, exitpriority=0)
+
     def server(self, name):
+        self._own()
         # A server that could not start is not tried again by every later test.
         if name in self.failures:
             raise self.failures[name]
@@ -63,6 +78,7 @@ class EngineSet:
     def database(self, dataset, name):
         """The engine's database of the data set (a module with NAME, build_rows() and
         load(engine, connection, rows)), loaded on first use."""
+        self._own()
         key = (dataset.NAME, name)
         if key not in self.databases:
             server = self.server(name)
@@ -88,12 +104,15 @@ class EngineSet:
     def restart(self, name):
         """Stops the named engine and forgets it and its databases: the next use starts it
         afresh and loads the data sets again."""
+        self._own()
         if name in self.started:
             self.started.pop(name).stop()
         for key in [key for key in self.databases if key[1] == name]:
             del self.databases[key]
 
     def stop(self):
+        if self.owner != os.getpid():
+            return
         for server in self.started.values():
             server.stop()
         self.started.clear()

@@ -20,7 +20,7 @@ import subprocess
 import tempfile
 import warnings
 
-from engines import servers, session
+from engines import keeper, servers, session
 
 PGSQL_PARSER_CLIENT = os.path.join(servers.REPOSITORY, ".engines", "pgsql-parser")
 PGSQL_PARSER_WORKER = os.path.join(os.path.dirname(__file__), "pg_parser_worker.mjs")
@@ -35,6 +35,7 @@ class PostgresParser:
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen([node, PGSQL_PARSER_WORKER, PGSQL_PARSER_CLIENT], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=self.errors, env=servers._SERVER_ENV)
+        keeper.watch_process(self.process.pid)
 
     def rejection(self, sql):
         return self.answer({"sql": sql}).get("error")
@@ -63,6 +64,7 @@ class PostgresParser:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        keeper.forget(self.process.pid)
 
 
 _POSTGRES = []

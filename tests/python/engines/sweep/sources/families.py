@@ -1,0 +1,169 @@
+"""Families of silent differences and reader refusals the source sweep finds that others mend:
+each with the source, the targets it is seen in, a test of the shrunk source text and an
+example found (source text, the reference's rows against the target's). A fault of a listed
+family does not fail the test while its entry stands; the menders take an entry out when
+their mend merges (the regression replay then holds the mend)."""
+
+import re
+from dataclasses import dataclass
+
+
+@dataclass(frozen=True)
+class Family:
+    name: str
+    source: str
+    targets: tuple
+    # A search over the forms left in the shrunk query (its family's name), and one over its
+    # source text; how the fault shows: "other rows", "rejected" (the target rejects the text).
+    forms: str
+    example: str
+    how: tuple = ("other rows", "rejected")
+    sql: str = ""
+
+    def holds(self, found):
+        how = "rejected" if "rejects it" in found.detail else "other rows"
+        return (found.source == self.source and found.target in self.targets and how in self.how
+                and re.search(self.forms, found.family or "") is not None
+                and re.search(self.sql, found.sql, re.IGNORECASE) is not None)
+
+
+def first(families, found):
+    return next((family for family in families if family.holds(found)), None)
+
+
+ALL = ("duckdb", "postgres", "mysql", "sqlite")
+_NO_DUCKDB = ("postgres", "mysql", "sqlite")
+
+
+def _family(name, source, targets, forms, example, **others):
+    return Family(name, source, targets, forms, example, **others)
+
+
+# Each with its shrunk example: the source text (the reference and both rows are in
+# source_regressions.tsv).
+OPEN = [
+    # T-SQL
+    _family("T-SQL's + of two texts written as a number's +", "tsql", ALL, r"\+ of texts",
+            "SELECT id, (g + s) AS c0 FROM t ORDER BY id"),
+    _family("T-SQL's text of a DATETIME2 (seven places of seconds)", "tsql", ALL, r"CAST datetime2 AS VARCHAR",
+            "SELECT CAST(ts AS VARCHAR(30)) AS a1 FROM t WHERE 1 = 1"),
+    _family("T-SQL's CHARINDEX of an empty text is 0", "tsql", ALL, r"CHARINDEX",
+            "SELECT id, CHARINDEX('', s) AS w0 FROM t ORDER BY id", sql=r"CHARINDEX\(''"),
+    _family("T-SQL's ASCII of an empty text is NULL", "tsql", ALL, r"ASCII", "SELECT id, ASCII(s) AS c0 FROM t ORDER BY id"),
+    _family("T-SQL's = of texts ignores trailing blanks", "tsql", ALL, r"= of texts",
+            "SELECT f AS a1 FROM t WHERE (s = 'ab')"),
+    _family("T-SQL's CONVERT styles of dates and times", "tsql", ALL, r"CONVERT date style|CONVERT datetime style",
+            "SELECT id, CONVERT(VARCHAR(10), d, 111) AS c0 FROM t ORDER BY id"),
+    _family("T-SQL's CONVERT or CAST of a DATETIME2 to DATE into SQLite", "tsql", ("sqlite",), r"CONVERT DATE|CAST AS DATE",
+            "SELECT id, CONVERT(DATE, ts) AS w1 FROM t ORDER BY id"),
+    _family("T-SQL's TRY_CAST and TRY_CONVERT of '' (0) and of 'yyyymmdd' into DuckDB", "tsql", ("duckdb",),
+            r"TRY_CONVERT|TRY_CAST", "SELECT id, TRY_CONVERT(INT, g) AS c1 FROM t ORDER BY id"),
+    # Oracle
+    _family("Oracle's TRUNC of a DATE", "oracle", ALL, r"TRUNC of a date|TRUNC to a unit",
+            "SELECT TRUNC(d) AS a1 FROM t WHERE i > 0"),
+    _family("Oracle's DATE or TIMESTAMP plus or minus a number of days", "oracle", ALL,
+            r"DATE \+ days|DATE - days|TIMESTAMP \+ days", "SELECT (d + 0.5) AS a0 FROM t WHERE 1 = 0"),
+    _family("Oracle's text of a NUMBER (no trailing zeros, no zero before the point; NULL as the empty text)",
+            "oracle", ALL, r"\|\| of a number|\|\| of an integer|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
+            "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0"),
+    _family("Oracle's DATE - DATE (days with their fraction)", "oracle", ALL, r"DATE - DATE",
+            "SELECT id, (CAST(ts AS DATE) - d) AS w0 FROM t ORDER BY id"),
+    _family("Oracle's JSON_VALUE ... RETURNING NUMBER", "oracle", ALL, r"JSON_VALUE RETURNING NUMBER",
+            "SELECT JSON_VALUE(j, '$.n' RETURNING NUMBER) AS a0 FROM t WHERE 1 = 1"),
+    _family("Oracle's empty text as NULL in REGEXP_REPLACE, REPLACE and JSON_VALUE", "oracle", ALL,
+            r"REGEXP_REPLACE|REPLACE|JSON_VALUE", "SELECT id, REGEXP_REPLACE(' x ', 'b+', '') AS c0 FROM t ORDER BY id"),
+    _family("Oracle's LAST_DAY and ADD_MONTHS of a DATE (its time kept; a month's end stays one)", "oracle", ALL,
+            r"LAST_DAY|ADD_MONTHS", "SELECT LAST_DAY(CAST(ts AS DATE)) AS a0 FROM t WHERE i > 0"),
+    # Snowflake
+    _family("Snowflake's LISTAGG of nothing but NULLs is the empty text", "snowflake", ALL, r"LISTAGG",
+            "SELECT LISTAGG(g, ',') WITHIN GROUP (ORDER BY n, id) AS a1 FROM t WHERE FALSE"),
+    _family("Snowflake's TRY_TO_DATE written as read", "snowflake", ALL, r"TRY_TO_DATE",
+            "SELECT TRY_TO_DATE('x', 'YYYY-MM-DD') AS a0 FROM t WHERE b"),
+    _family("Snowflake's TO_BOOLEAN of a text", "snowflake", ALL, r"TO_BOOLEAN",
+            "SELECT b AS a1 FROM t WHERE TO_BOOLEAN('0')"),
+    _family("Snowflake's CEIL to places written as read", "snowflake", ALL, r"CEIL to places",
+            "SELECT CEIL(1.25, 1) AS a1 FROM t WHERE b"),
+    _family("Snowflake's CONCAT_WS is NULL where an argument is", "snowflake", ALL, r"CONCAT_WS",
+            "SELECT id, CONCAT_WS(',', g, g) AS c1 FROM t ORDER BY id"),
+    _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
+            "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
+    _family("Snowflake's SPLIT_PART of part 0 into PostgreSQL", "snowflake", ALL, r"SPLIT_PART",
+            "SELECT SPLIT_PART('MiXeD', ',', 0) AS a1 FROM t WHERE b"),
+    _family("Snowflake's ::TIMESTAMP_NTZ of a text into SQLite", "snowflake", ("sqlite",), r".",
+            "SELECT id, '2024-02-29 12:00:00'::TIMESTAMP_NTZ AS c0 FROM t ORDER BY id", sql=r"::TIMESTAMP_NTZ"),
+    # BigQuery
+    _family("BigQuery's text of a NUMERIC (no trailing zeros)", "bigquery", ALL, r"CAST NUMERIC AS STRING",
+            "SELECT CAST(n AS STRING) AS a1 FROM t WHERE b"),
+    _family("BigQuery's SAFE.PARSE_DATE", "bigquery", ALL, r"SAFE\.PARSE_DATE",
+            "SELECT SAFE.PARSE_DATE('%Y%m%d', '20240229') AS a0 FROM t WHERE b"),
+    _family("BigQuery's CAST of a FLOAT64 to INT64 rounds halves away from zero", "bigquery", ALL,
+            r"CAST FLOAT64 AS INT64", "SELECT id, CAST(f AS INT64) AS c0 FROM t ORDER BY id"),
+    _family("BigQuery's DATE(year, month, day) written as read", "bigquery", _NO_DUCKDB, r".",
+            "SELECT id, DATE(2024, 1, 31) AS c1 FROM t ORDER BY id", sql=r"\bDATE\(\d+, \d+, \d+\)"),
+    _family("BigQuery's DATETIME_DIFF in hours", "bigquery", ALL, r"DATETIME_DIFF HOUR",
+            "SELECT id, DATETIME_DIFF(DATETIME '2024-02-29 12:00:00', ts, HOUR) AS w0 FROM t ORDER BY id"),
+    _family("BigQuery's LTRIM of a set of characters into MySQL", "bigquery", ("mysql",), r"LTRIM of a set",
+            "SELECT LTRIM('', 'a') AS a0 FROM t WHERE b"),
+    _family("BigQuery's text of a FLOAT64", "bigquery", ALL, r"CAST FLOAT64 AS STRING",
+            "SELECT id, CAST(f AS STRING) AS c1 FROM t ORDER BY id"),
+    _family("BigQuery's text of a BOOL ('true', 'false') into MySQL and SQLite", "bigquery", ("mysql", "sqlite"),
+            r"CAST BOOL AS STRING", "SELECT id, CAST(b AS STRING) AS c1 FROM t ORDER BY id"),
+    _family("LEFT and RIGHT written as read into SQLite", "bigquery", ("sqlite",), r"\bLEFT\b|\bRIGHT\b",
+            "SELECT id, LEFT(g, 2) AS c2 FROM t ORDER BY id"),
+    _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "bigquery", ("mysql",), r"REGEXP_EXTRACT",
+            "SELECT id, REGEXP_EXTRACT(s, r'[^,]+') AS c1 FROM t ORDER BY id"),
+    _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "snowflake", ("mysql",), r"REGEXP_SUBSTR",
+            "SELECT id, REGEXP_SUBSTR(s, '[^,]+') AS c2 FROM t ORDER BY id"),
+    _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "oracle", ("mysql",), r"REGEXP_SUBSTR",
+            "SELECT id, REGEXP_SUBSTR(' x ', '[A-Z]') AS c0 FROM t ORDER BY id"),
+    _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
+            ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
+    _family("Snowflake's path ::NUMBER of a JSON null into MariaDB", "snowflake", ("mysql",), r"path ::NUMBER",
+            "SELECT id, j:n::NUMBER(10, 2) AS c1 FROM t ORDER BY id"),
+    _family("BigQuery's STRING_AGG with an ORDER BY into DuckDB and MariaDB", "bigquery", ("duckdb", "mysql"),
+            r"STRING_AGG ordered", "SELECT STRING_AGG(s, ',' ORDER BY n) AS a0 FROM t WHERE TRUE"),
+    _family("BigQuery's UPPER of a LOWER folded away", "bigquery", ALL, r"UPPER|LOWER",
+            "SELECT id, UPPER(LOWER('abc')) AS c1 FROM t ORDER BY id", sql=r"UPPER\(LOWER\(|LOWER\(UPPER\("),
+    _family("BigQuery's NUMERIC literal as DECIMAL(38, 9) beside a NUMERIC column into DuckDB", "bigquery", ("duckdb",),
+            r"GREATEST|LEAST|IF|CASE|COALESCE|IFNULL", "SELECT id, GREATEST(ROUND(NUMERIC '2.5', 1), n) AS c0 FROM t ORDER BY id",
+            sql=r"NUMERIC '"),
+    _family("T-SQL's integer quotient of DATEPART into PostgreSQL", "tsql", ("postgres",), r"/ of integers",
+            "SELECT id, (DATEPART(month, ts) / 7) AS w0 FROM t ORDER BY id", sql=r"DATEPART|YEAR\(|MONTH\(|DAY\("),
+    _family("T-SQL's AVG of integers is an integer", "tsql", ALL, r"AVG of integers",
+            "SELECT d AS k, AVG(DATEPART(day, ts)) AS a0 FROM t GROUP BY d ORDER BY k"),
+    _family("Snowflake's CAST to INT of a quotient's half into DuckDB", "snowflake", ("duckdb",), r"/ of integers",
+            "SELECT id, CAST((i / -4) AS INT) AS c0 FROM t ORDER BY id", sql=r"AS INT"),
+    _family("Oracle's exact quotient of integers as a DuckDB double", "oracle", ("duckdb",), r"/ of integers",
+            "SELECT (i / 3) AS k, MEDIAN(n) AS a1 FROM t GROUP BY (i / 3) ORDER BY k"),
+]
+OPEN += [
+    _family("T-SQL's REPLICATE of a negative count into SQLite", "tsql", ("sqlite",), r"REPLICATE",
+            "SELECT id, REPLICATE('MiXeD', -1) AS c2 FROM t ORDER BY id"),
+    _family("Oracle's CHR compared by MariaDB's collation", "oracle", ("mysql",), r"CHR",
+            "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
+    _family("Oracle's BITAND of a number PostgreSQL holds as NUMERIC", "oracle", ALL, r"BITAND",
+            "SELECT id, BITAND(EXTRACT(YEAR FROM DATE '2023-12-31'), 6) AS c1 FROM t ORDER BY id"),
+    _family("Snowflake's QUARTER into SQLite as a quotient", "snowflake", ("sqlite",), r"QUARTER",
+            "SELECT id, NULLIFZERO(QUARTER(TO_DATE('2023-12-31'))) AS c0 FROM t ORDER BY id"),
+    _family("Snowflake's quotient of integers as a double", "snowflake", ALL, r"/ of integers",
+            "SELECT id, TRUNC((id / 2), 0) AS c1 FROM t ORDER BY id"),
+    _family("BigQuery's DATETIME_TRUNC into SQLite as a text unlike its timestamps", "bigquery", ("sqlite",),
+            r"DATETIME_TRUNC", "SELECT f AS k, NULLIF(MIN(ts), MAX(DATETIME_TRUNC(ts, MONTH))) AS a0 FROM t GROUP BY f"),
+]
+OPEN += [
+    _family("T-SQL's DATEPART into PostgreSQL as a double", "tsql", ("postgres",), r"DATEPART",
+            "SELECT id, (DATEPART(hour, ts) % 2) AS w1 FROM t ORDER BY id"),
+    _family("BigQuery's SIGN into PostgreSQL as a double", "bigquery", ("postgres",), r"SIGN",
+            "SELECT id, MOD(SIGN(id), -3) AS c1 FROM t ORDER BY id"),
+]
+OPEN += [_family("DuckDB's AVG of a decimal as a double", source, ("duckdb",), r"AVG",
+                 "SELECT ROUND(AVG(0.05), 1) AS a0 FROM t") for source in ("tsql", "oracle", "snowflake", "bigquery")]
+OPEN += [_family("DuckDB's MEDIAN of a DECIMAL keeps the column's places", source, ("duckdb",), r"MEDIAN",
+                 "SELECT i AS k, MEDIAN(n) AS a1 FROM t GROUP BY i ORDER BY k") for source in ("oracle", "snowflake")]
+# DuckDB's choice (COALESCE, CASE, GREATEST ...) between a DECIMAL(12, 2) and a rounded or wider
+# decimal keeps the lesser places: in every source whose reference file has such forms.
+OPEN += [_family("DuckDB's choice between decimals of other places keeps the lesser", source, ("duckdb",),
+                 r"GREATEST|LEAST|\bIF\b|IIF|CASE|COALESCE|IFNULL|ISNULL|NVL",
+                 "SELECT n AS k, ISNULL(n, SUM(CEILING(n))) AS a0 FROM t GROUP BY n ORDER BY k",
+                 sql=r"TRUNC|CEIL|FLOOR|ROUND|NUMERIC '|SUM\(")
+         for source in ("tsql", "oracle", "snowflake", "bigquery")]

@@ -1,0 +1,377 @@
+"""Queries of a source that cannot run here, moved by transpile into DuckDB, PostgreSQL, MySQL
+(MariaDB) and SQLite and run there, each target's rows held against the rows of the query's
+reference text (what the source's documentation says it gives, run on PostgreSQL or DuckDB).
+
+A query comes to: the reference engine rejects the reference (the reference file's fault,
+reported apart), our reader refuses the source text, an internal error, a note, a refusal, an
+engine limit (MariaDB standing in for MySQL 8, DuckDB 2.0's own faults), a known limit, the
+same rows, or a silent difference (no note, and other rows or kinds, or text the target
+rejects). Where the reference is rejected the targets are held against each other instead."""
+
+import dataclasses
+from dataclasses import dataclass
+import importlib
+import os
+import random
+import re
+import time
+from collections import Counter
+
+from engines import query_shape
+from engines.sweep import comparison
+from engines.sweep import runner as engine_runner
+from engines.sweep.runner import EngineStopped, Outcome, databases, translated  # noqa: F401
+from engines.sweep.sources import base
+
+SOURCES = ("tsql", "oracle", "snowflake", "bigquery", "redshift", "spark", "databricks", "hive", "clickhouse",
+           "teradata", "trino")
+TARGETS = ("duckdb", "postgres", "mysql", "sqlite")
+STATUSES = ("generated", "reference rejected", "reader refused", "internal error", "same rows", "noted", "refused",
+            "engine limit", "known limit", "silent difference", "open family")
+FAULTS = ("reader refused", "internal error", "silent difference")
+HERE = os.path.dirname(os.path.abspath(__file__))
+REGRESSIONS = os.path.join(HERE, "source_regressions.tsv")
+
+
+def available():
+    """The sources whose reference files exist."""
+    return [source for source in SOURCES if os.path.exists(os.path.join(HERE, f"{source}.py"))]
+
+
+def module(source):
+    return importlib.import_module(f"engines.sweep.sources.{source}")
+
+
+class Source:
+    """A source's grammars, one per reference engine its forms are written for, drawn in
+    proportion to their forms."""
+
+    def __init__(self, source):
+        self.name = source
+        self.module = module(source)
+        engines = {self.module.REFERENCE}
+        for record in (*self.module.FORMS, *self.module.SHAPES):
+            engines.update(record.engines(self.module.REFERENCE))
+        self.grammars = [base.Grammar(self.module, engine) for engine in sorted(engines)]
+        self.grammars = [g for g in self.grammars if g.shapes and g.size()]
+        self.shapes = {shape.name: shape for shape in self.module.SHAPES}
+
+    def draw(self, rng):
+        grammar = rng.choices(self.grammars, weights=[g.size() for g in self.grammars])[0]
+        return grammar, base.query(rng, grammar)
+
+
+def statements(text):
+    """The statements of a text joined by semicolons outside quotes (a BigQuery text may be in
+    double quotes)."""
+    found, current, quote = [], [], None
+    for character in text:
+        if character in "'\"" and quote in (None, character):
+            quote = None if quote else character
+        if character == ";" and not quote:
+            found.append("".join(current).strip())
+            current = []
+        else:
+            current.append(character)
+    found.append("".join(current).strip())
+    return [statement for statement in found if statement]
+
+
+def _copy(engines, engine, table):
+    copy = f"{table}_copy"
+    steps = [f"DROP TABLE IF EXISTS {copy}"]
+    # MariaDB's CREATE ... AS SELECT drops the columns' collation, which LIKE keeps.
+    steps += ([f"CREATE TABLE {copy} LIKE {table}", f"INSERT INTO {copy} SELECT * FROM {table}"] if engine == "mysql"
+              else [f"CREATE TABLE {copy} AS SELECT * FROM {table}"])
+    for step in steps:
+        engines[engine].run(step)
+
+
+def _run(engines, engine, texts, shape):
+    """The rows of the last statement, the table copied first where the shape changes data."""
+    try:
+        if shape.data_change:
+            _copy(engines, engine, shape.setup or "t")
+        for text in texts[:-1]:
+            engines[engine].run(text)
+        return engines[engine].execute(texts[-1])
+    except Exception as error:
+        if not engines[engine].lost():
+            raise
+        engine_runner.session.restart(engine)
+        engines.update(databases())
+        raise EngineStopped(f"{engine} stopped answering on it: {_first_line(error)}") from error
+
+
+def _first_line(error):
+    return engine_runner._first_line(error)
+
+
+@dataclass
+class Reference:
+    engine: str
+    sql: str
+    rows: list | None = None
+    error: str = ""
+
+
+@dataclass
+class SourceOutcome(Outcome):
+    reference: Reference | None = None
+
+
+def reference_of(engines, grammar, node, shape):
+    sql = node.text("reference")
+    reference = Reference(grammar.engine, sql)
+    if why := engine_runner.engine_deviation(grammar.engine, sql):
+        reference.error = f"engine limit: {why}"
+        return reference
+    try:
+        reference.rows = _run(engines, grammar.engine, statements(sql), shape)
+    except Exception as error:
+        reference.error = _first_line(error)
+    return reference
+
+
+# Differences that are the sweep's tables', not the translation's: (target, test of the source
+# text, why).
+KNOWN_LIMITS = [
+    ("sqlite", lambda sql: re.search(r"(?<![\w.'])n\b(?!')", sql) is not None,
+     "SQLite holds the decimal column n as a double, which the other engines hold exact"),
+]
+
+
+# Text MySQL 8 runs and MariaDB, which stands in for it, does not: (test of the text, why).
+MARIADB_LIMITS = [
+    (lambda text: re.search(r"\bLATERAL\b", text, re.IGNORECASE) is not None,
+     "MariaDB has no LATERAL join (MySQL 8.0.14 has)"),
+]
+
+
+# Rows MariaDB gives otherwise than MySQL 8 and PostgreSQL would: (test of the text, why).
+MARIADB_DEVIATIONS = [
+    (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
+     "MariaDB's HAVING of an aggregate IN a subquery keeps no group (HAVING (MIN(i) IN (SELECT k FROM u)))"),
+]
+
+
+def _engine_deviation(target, text):
+    if target == "mysql":
+        for test, why in MARIADB_DEVIATIONS:
+            if test(text):
+                return why
+    return engine_runner.engine_deviation(target, text)
+
+
+def _engine_limit(target, text, error):
+    if target == "mysql":
+        for test, why in MARIADB_LIMITS:
+            if test(text):
+                return why
+    return engine_runner.engine_limit(target, text, error)
+
+
+# A drawn value past its type's range: the source fails on it as its reference does.
+_OVERFLOW = re.compile(r"out of range|overflow", re.IGNORECASE)
+
+
+def _known_limit(target, sql):
+    return next((why for engine, test, why in KNOWN_LIMITS if engine == target and test(sql)), None)
+
+
+def outcome(m, engines, source, grammar, shape, node, target, reference=None):
+    """What becomes of the drawn query moved to `target`, held against its reference's rows."""
+    reference = reference or reference_of(engines, grammar, node, shape)
+    sql = node.text("source")
+    found = SourceOutcome("", source, target, sql, source_rows=reference.rows, reference=reference)
+    if reference.error:
+        status = ("engine limit" if reference.error.startswith("engine limit")
+                  else "known limit" if _OVERFLOW.search(reference.error) else "reference rejected")
+        return dataclasses.replace(found, status=status, detail=reference.error)
+    try:
+        texts, notes = translated(m, sql, source, target)
+    except m.ParseError as error:
+        return dataclasses.replace(found, status="reader refused", detail=_first_line(error))
+    except (m.TranspileError, m.GenerateError) as error:
+        internal = str(error).startswith("Internal error")
+        return dataclasses.replace(found, status="internal error" if internal else "refused", detail=_first_line(error))
+    except Exception as error:
+        return dataclasses.replace(found, status="internal error", detail=f"{type(error).__name__}: {error}")
+    found.text = "; ".join(texts)
+    if notes:
+        return dataclasses.replace(found, status="noted", detail="; ".join(notes))
+    if len(texts) != len(statements(sql)):
+        return dataclasses.replace(found, status="silent difference",
+                                   detail=f"written as {len(texts)} statements, read as {len(statements(sql))}")
+    try:
+        found.target_rows = _run(engines, target, [engine_runner.engine_text(m, target, t) for t in texts], shape)
+    except EngineStopped as error:
+        return dataclasses.replace(found, status="engine limit", detail=str(error))
+    except Exception as error:
+        if why := _engine_limit(target, "; ".join(texts), error):
+            return dataclasses.replace(found, status="engine limit", detail=why)
+        return dataclasses.replace(found, status="silent difference", detail=f"{target} rejects it: {_first_line(error)}")
+    order = query_shape.shape_of(m, statements(reference.sql)[-1], grammar.engine)
+    difference = comparison.difference(reference.rows, found.target_rows, grammar.engine, target, order)
+    if not difference:
+        return dataclasses.replace(found, status="same rows")
+    if why := _engine_deviation(target, texts[-1]) or _known_limit(target, sql):
+        status = "known limit" if why == _known_limit(target, sql) else "engine limit"
+        return dataclasses.replace(found, status=status, detail=why)
+    return dataclasses.replace(found, status="silent difference", detail=difference)
+
+
+def targets_disagree(m, engines, source, grammar, shape, node, targets):
+    """Where the reference is rejected: the targets' rows held against each other, as the
+    pairs that differ (a text that runs on none tells nothing)."""
+    rows = {}
+    for target in targets:
+        try:
+            texts, notes = translated(m, node.text("source"), source, target)
+            if notes:
+                continue
+            rows[target] = _run(engines, target, [engine_runner.engine_text(m, target, t) for t in texts], shape)
+        except Exception:
+            continue
+    order = query_shape.Shape(ordered=False)
+    found = sorted(rows)
+    return [(one, other) for i, one in enumerate(found) for other in found[i + 1:]
+            if comparison.difference(rows[one], rows[other], one, other, order)]
+
+
+# --- shrinking and naming ------------------------------------------------------------------------
+
+_STRUCTURE = {"as", "list", "clause", "literal", "leaf"}
+
+
+def _variants(node, grammar):
+    """The trees one step smaller than `node`, the largest steps first."""
+    if node.joiner is not None and len(node.parts) > 1:
+        for i in range(len(node.parts)):
+            yield dataclasses.replace(node, parts=node.parts[:i] + node.parts[i + 1:])
+    if node.parts and node.form not in _STRUCTURE and node.kind != "query":
+        for part in node.parts:
+            if part.kind == node.kind and part.form != "literal":
+                yield part
+        for pair in grammar.columns(node.kind)[:1]:
+            yield base.leaf(node.kind, pair)
+    for i, part in enumerate(node.parts):
+        for variant in _variants(part, grammar):
+            yield dataclasses.replace(node, parts=node.parts[:i] + (variant,) + node.parts[i + 1:])
+    for name, part in node.named.items():
+        for variant in _variants(part, grammar):
+            yield dataclasses.replace(node, named={**node.named, name: variant})
+
+
+def _same_fault(one, other):
+    return one.status == other.status and ("rejects it" in one.detail) == ("rejects it" in other.detail)
+
+
+def shrunk(m, engines, source, grammar, shape, node, found, budget=150):
+    """The smallest tree found, one step at a time, that still comes to the same kind of fault."""
+    tried = 0
+    while tried < budget:
+        for variant in _variants(node, grammar):
+            tried += 1
+            again = outcome(m, engines, source, grammar, shape, variant, found.target)
+            if _same_fault(again, found):
+                node, found = variant, again
+                break
+            if tried >= budget:
+                break
+        else:
+            break
+    return node, found
+
+
+def family(node, found):
+    forms_left = sorted({form for form in node.forms() if form not in _STRUCTURE and form != node.form})
+    how = found.status if found.status != "silent difference" else (
+        "rejected" if "rejects it" in found.detail else "other rows")
+    return f"{', '.join(forms_left) or node.form} [{how}]"
+
+
+@dataclass
+class Fault:
+    family: str
+    outcome: SourceOutcome
+    original: str
+    listed: str | None = None
+
+
+def sweep(m, engines, source, seed, count, targets=TARGETS, shrink=True, deadline=None, open_families=()):
+    """`count` queries of the source drawn from the seed (fewer where `deadline`, a clock
+    function's limit, passes first), each moved to every target: per target the counts of what
+    became of them, and the faults (reference rejections among them, as `reference` faults)."""
+    from engines.sweep.sources import families
+
+    drawn = Source(source)
+    rng = random.Random(f"{source}:{seed}")
+    counts = {target: Counter() for target in targets}
+    faults = []
+    drawn_count = 0
+    while drawn_count < count and (deadline is None or time.monotonic() < deadline):
+        grammar, node = drawn.draw(rng)
+        shape = drawn.shapes[node.form]
+        drawn_count += 1
+        reference = reference_of(engines, grammar, node, shape)
+        for target in targets:
+            found = outcome(m, engines, source, grammar, shape, node, target, reference)
+            counts[target]["generated"] += 1
+            if found.status == "reference rejected" and target == targets[0]:
+                faults.append(Fault(f"reference rejected: {node.form}", found, node.text("source"), "reference"))
+                for one, other in targets_disagree(m, engines, source, grammar, shape, node, targets):
+                    faults.append(Fault(f"targets disagree: {one} and {other}", found, node.text("source")))
+            if found.status not in FAULTS:
+                counts[target][found.status] += 1
+                continue
+            small, small_found = (shrunk(m, engines, source, grammar, shape, node, found) if shrink
+                                  else (node, found))
+            small_found.family = family(small, small_found)
+            open_one = families.first(open_families or families.OPEN, small_found)
+            counts[target]["open family" if open_one else found.status] += 1
+            faults.append(Fault(small_found.family, small_found, node.text("source"),
+                                open_one and f"open family: {open_one.name}"))
+    return counts, faults
+
+
+def regression_row(fault):
+    found = fault.outcome
+    return "\t".join((found.source, found.target, found.sql, found.reference.engine, found.reference.sql,
+                      fault.family))
+
+
+def regression_cases(path=REGRESSIONS):
+    if not os.path.exists(path):
+        return []
+    with open(path) as table:
+        rows = [line.rstrip("\n").split("\t") for line in table if line.strip() and not line.startswith("#")]
+    return [tuple((row + [""] * 6)[:6]) for row in rows]
+
+
+class _Fixed:
+    """A recorded query: its two texts as they were written, no tree to shrink."""
+
+    def __init__(self, sql, reference_sql):
+        self.templates = (sql, reference_sql)
+
+    def text(self, side="source"):
+        return self.templates[base.SIDES.index(side)]
+
+
+class _Recorded:
+    def __init__(self, engine):
+        self.engine = engine
+
+
+def replay(m, engines, cases):
+    """The outcome of each recorded case (source, target, sql, reference engine, reference sql,
+    family)."""
+    found = []
+    for source, target, sql, engine, reference_sql, found_in in cases:
+        data_change = len(statements(reference_sql)) > 1
+        shape = base.Shape("recorded", sql, reference_sql, setup="t" if data_change else None, data_change=data_change)
+        result = outcome(m, engines, source, _Recorded(engine), shape, _Fixed(sql, reference_sql), target)
+        result.family = found_in
+        found.append(result)
+    return found

@@ -1,0 +1,298 @@
+"""T-SQL (SQL Server 2022) as its documentation describes it, with PostgreSQL references.
+
+Texts compare and sort by the server's collation (case-insensitive by default): text keys,
+text MIN/MAX and comparisons of texts that differ in case are left out, and patterns and search
+texts hold no letters. A predicate is no value in T-SQL: truth values are conditions only."""
+
+from engines.sweep.sources.base import Form, Lit, Shape
+
+SOURCE = "tsql"
+REFERENCE = "postgres"
+
+_COLLATION = "the server's collation decides case (case-insensitive by default)"
+
+LEAVES = {
+    "int": [("i", "i"), ("id", "id"), ("0", "0"), ("1", "1"), ("-1", "-1"), ("7", "7"), ("1000000", "1000000")],
+    "num": [("n", "n"), ("2.5", "2.5"), ("-2.5", "-2.5"), ("0.5", "0.5"), ("1.25", "1.25"), ("0.05", "0.05")],
+    "dbl": [("f", "f"), ("CAST(2.5 AS FLOAT)", "CAST(2.5 AS DOUBLE PRECISION)"),
+            ("CAST(-0.5 AS FLOAT)", "CAST(-0.5 AS DOUBLE PRECISION)")],
+    "text": [("s", "s"), ("g", "g"), ("''", "''"), ("'abc'", "'abc'"), ("'ab  '", "'ab  '"), ("'MiXeD'", "'MiXeD'"),
+             ("' x '", "' x '"), ("'a,b,c'", "'a,b,c'")],
+    "date": [("d", "d"), ("CAST('2024-02-29' AS DATE)", "DATE '2024-02-29'"),
+             ("CAST('2023-12-31' AS DATE)", "DATE '2023-12-31'"), ("CAST('2024-01-31' AS DATE)", "DATE '2024-01-31'")],
+    "ts": [("ts", "ts"), ("CAST('2024-02-29 12:00:00' AS DATETIME2)", "TIMESTAMP '2024-02-29 12:00:00'"),
+           ("CAST('2023-12-31 23:59:59' AS DATETIME2)", "TIMESTAMP '2023-12-31 23:59:59'")],
+    "bool": [("i > 0", "i > 0"), ("s IS NULL", "s IS NULL"), ("1 = 1", "TRUE"), ("n < 1", "n < 1")],
+    "json": [("j", "j")],
+}
+OUTPUTS = {"int": 3, "num": 2, "dbl": 1, "text": 4, "date": 2, "ts": 1.5}
+KEYS = ("int", "num", "dbl", "date", "ts")
+
+_LENGTHS = Lit("0", "1", "2", "5")
+_STARTS = Lit("1", "2", "0", "-1")
+_NEEDLES = Lit("' '", "','", "''", "'%'")
+_UNITS_DATE = Lit(("day", "days"), ("month", "months"), ("year", "years"), ("week", "weeks"))
+_COUNTS = Lit("1", "-1", "12", "30")
+_STYLES = Lit(("23", "'YYYY-MM-DD'"), ("112", "'YYYYMMDD'"), ("101", "'MM/DD/YYYY'"), ("103", "'DD/MM/YYYY'"),
+              ("104", "'DD.MM.YYYY'"), ("111", "'YYYY/MM/DD'"))
+_TS_STYLES = Lit(("120", "'YYYY-MM-DD HH24:MI:SS'"), ("108", "'HH24:MI:SS'"), ("23", "'YYYY-MM-DD'"),
+                 ("126", "'YYYY-MM-DD\"T\"HH24:MI:SS'"))
+_PATHS = Lit(("'$.a.b'", "'{a,b}'"), ("'$.n'", "'{n}'"), ("'$.s'", "'{s}'"), ("'$.a'", "'{a}'"), ("'$.k[0]'", "'{k,0}'"),
+             ("'$.k'", "'{k}'"))
+_DECIMAL_COLUMN = Lit("n", "(n * 2)", "ABS(n)", "(n + n)")
+_INT_TEXTS = Lit("'12'", "' 7 '", "'x'", "'1.5'", "''", "'-3'", "'+4'")
+_WHOLE = "CASE WHEN TRIM({0}) = '' THEN 0 WHEN {0} ~ '^\\s*[-+]?[0-9]+\\s*$' THEN CAST(TRIM({0}) AS INT) END"
+_DATE_TEXTS = Lit(("'2024-02-29'", "DATE '2024-02-29'"), ("'2023-02-29'", "CAST(NULL AS DATE)"),
+                  ("'2024-13-01'", "CAST(NULL AS DATE)"), ("'x'", "CAST(NULL AS DATE)"),
+                  ("'20240131'", "DATE '2024-01-31'"))
+
+
+def _diff_months(a, b):
+    return (f"((EXTRACT(YEAR FROM {b}) - EXTRACT(YEAR FROM {a})) * 12 + EXTRACT(MONTH FROM {b}) - "
+            f"EXTRACT(MONTH FROM {a}))")
+
+
+FORMS = [
+    # Texts.
+    Form("+ of texts", "text", ("text", "text"), "({0} + {1})", "({0} || {1})", weight=3),
+    Form("CONCAT", "text", ("text", "text"), "CONCAT({0}, {1})", "CONCAT({0}, {1})"),
+    Form("CONCAT of a number", "text", ("text", "int"), "CONCAT({0}, {1})", "CONCAT({0}, {1})"),
+    Form("CONCAT_WS", "text", (Lit("','", "'-'"), "text", "text"), "CONCAT_WS({0}, {1}, {2})",
+         "CONCAT_WS({0}, {1}, {2})"),
+    Form("LEFT", "text", ("text", _LENGTHS), "LEFT({0}, {1})", "LEFT({0}, {1})"),
+    Form("RIGHT", "text", ("text", _LENGTHS), "RIGHT({0}, {1})", "RIGHT({0}, {1})"),
+    # LEN leaves out trailing blanks; DATALENGTH counts bytes, blanks too.
+    Form("LEN", "int", ("text",), "LEN({0})", "LENGTH(RTRIM({0}))", weight=2),
+    Form("DATALENGTH", "int", ("text",), "DATALENGTH({0})", "OCTET_LENGTH({0})"),
+    Form("UPPER", "text", ("text",), "UPPER({0})", "UPPER({0})"),
+    Form("LOWER", "text", ("text",), "LOWER({0})", "LOWER({0})"),
+    Form("LTRIM", "text", ("text",), "LTRIM({0})", "LTRIM({0})"),
+    Form("RTRIM", "text", ("text",), "RTRIM({0})", "RTRIM({0})"),
+    Form("TRIM", "text", ("text",), "TRIM({0})", "TRIM({0})"),
+    Form("SUBSTRING", "text", ("text", _STARTS, _LENGTHS), "SUBSTRING({0}, {1}, {2})",
+         "SUBSTRING({0} FROM {1} FOR {2})", weight=2),
+    Form("REPLACE", "text", ("text", _NEEDLES, Lit("'_'", "''")), "REPLACE({0}, {1}, {2})",
+         "CASE WHEN {1} = '' THEN {0} ELSE REPLACE({0}, {1}, {2}) END", why=_COLLATION),
+    # CHARINDEX of an empty text is 0.
+    Form("CHARINDEX", "int", (_NEEDLES, "text"), "CHARINDEX({0}, {1})",
+         "CASE WHEN {0} = '' THEN 0 ELSE STRPOS({1}, {0}) END", why=_COLLATION, weight=2),
+    Form("CHARINDEX from", "int", (Lit("' '", "','"), "text", Lit("1", "2", "3")), "CHARINDEX({0}, {1}, {2})",
+         "CASE WHEN STRPOS(SUBSTRING({1} FROM {2}), {0}) = 0 THEN 0 ELSE STRPOS(SUBSTRING({1} FROM {2}), {0}) + {2} - 1 END",
+         why=_COLLATION),
+    Form("PATINDEX of a class", "int", ("text",), "PATINDEX('%[ ,]%', {0})",
+         "CASE WHEN {0} IS NOT NULL THEN COALESCE(NULLIF(LENGTH(SUBSTRING({0} FROM '^[^ ,]*')) + 1, LENGTH({0}) + 1), 0) "
+         "END", why=_COLLATION),
+    Form("PATINDEX of a bracketed wildcard", "int", ("text",), "PATINDEX('%[%]%', {0})", "STRPOS({0}, '%')"),
+    # REPLICATE of a negative count is NULL.
+    Form("REPLICATE", "text", ("text", Lit("0", "2", "3", "-1")), "REPLICATE({0}, {1})",
+         "CASE WHEN {1} >= 0 THEN REPEAT({0}, {1}) END"),
+    Form("REVERSE", "text", ("text",), "REVERSE({0})", "REVERSE({0})"),
+    Form("SPACE", "text", (Lit("0", "2"),), "SPACE({0})", "REPEAT(' ', {0})"),
+    # STUFF past the text's length, or from 0, is NULL.
+    Form("STUFF", "text", ("text", Lit("1", "2"), Lit("0", "1", "2"), Lit("'*'", "''")),
+         "STUFF({0}, {1}, {2}, {3})",
+         "CASE WHEN {1} <= LENGTH({0}) THEN OVERLAY({0} PLACING {3} FROM {1} FOR {2}) END"),
+    Form("ASCII", "int", ("text",), "ASCII({0})", "ASCII(NULLIF({0}, ''))"),
+    Form("CHAR", "text", (Lit("65", "97", "44"),), "CHAR({0})", "CHR({0})"),
+    Form("TRANSLATE", "text", ("text", Lit(("' ,'", "' ,'")), Lit("'_;'", "'.-'")), "TRANSLATE({0}, {1}, {2})",
+         "TRANSLATE({0}, {1}, {2})"),
+    Form("FORMAT of a date", "text", ("date", Lit(("'yyyy-MM-dd'", "'YYYY-MM-DD'"), ("'yyyyMMdd'", "'YYYYMMDD'"),
+                                                   ("'MM'", "'MM'"), ("'yyyy'", "'YYYY'"), ("'dd.MM.yyyy'", "'DD.MM.YYYY'"))),
+         "FORMAT({0}, {1})", "TO_CHAR({0}, {1})", why="the culture decides separators and names: the formats hold neither"),
+    # Numbers.
+    Form("+", "number", ("same", "same"), "({0} + {1})", "({0} + {1})", weight=2),
+    Form("-", "number", ("same", "same"), "({0} - {1})", "({0} - {1})"),
+    Form("* by a literal", "number", ("same", Lit("2", "-3", "0")), "({0} * {1})", "({0} * {1})"),
+    # An integer quotient is truncated toward zero.
+    Form("/ of integers", "int", ("int", Lit("2", "-4", "3", "7")), "({0} / {1})", "({0} / {1})", weight=2),
+    Form("/ of a decimal", "num", ("num", Lit("2", "4", "-8")), "({0} / {1})", "({0} / {1})"),
+    Form("%", "int", ("int", Lit("2", "3", "-4")), "({0} % {1})", "({0} % {1})"),
+    Form("ABS", "number", ("same",), "ABS({0})", "ABS({0})"),
+    Form("SIGN", "int", ("int",), "SIGN({0})", "CAST(SIGN({0}) AS INT)"),
+    Form("CEILING", "num", ("num",), "CEILING({0})", "CEIL({0})"),
+    Form("FLOOR", "num", ("num",), "FLOOR({0})", "FLOOR({0})"),
+    # ROUND of a decimal rounds halves away from zero; a third argument not 0 truncates.
+    Form("ROUND", "num", ("num", Lit("0", "1", "-1")), "ROUND({0}, {1})", "ROUND({0}, {1})", weight=2),
+    Form("ROUND truncating", "num", ("num", Lit("0", "1")), "ROUND({0}, {1}, 1)", "TRUNC({0}, {1})"),
+    Form("SQUARE", "dbl", ("dbl",), "SQUARE({0})", "({0} * {0})"),
+    Form("SQRT of ABS", "dbl", ("dbl",), "SQRT(ABS({0}))", "SQRT(ABS({0}))"),
+    Form("POWER", "dbl", ("dbl", Lit("2", "3")), "POWER({0}, {1})", "POWER({0}, {1})"),
+    # Casts: a decimal or float to an integer truncates toward zero.
+    Form("CAST decimal AS INT", "int", ("num",), "CAST({0} AS INT)", "CAST(TRUNC({0}) AS INT)", weight=2),
+    Form("CAST float AS INT", "int", ("dbl",), "CAST({0} AS INT)", "CAST(TRUNC({0}) AS INT)"),
+    Form("CAST int AS VARCHAR", "text", ("int",), "CAST({0} AS VARCHAR(20))", "CAST({0} AS TEXT)", weight=2),
+    # A decimal's text keeps its type's places, which a CASE or COALESCE of literals widens.
+    Form("CAST decimal AS VARCHAR", "text", (_DECIMAL_COLUMN,), "CAST({0} AS VARCHAR(30))", "CAST({0} AS TEXT)",
+         why="the places of a decimal's type decide its text: the column's own"),
+    Form("CAST date AS VARCHAR", "text", ("date",), "CAST({0} AS VARCHAR(10))", "TO_CHAR({0}, 'YYYY-MM-DD')"),
+    # DATETIME2's text has seven places of seconds.
+    Form("CAST datetime2 AS VARCHAR", "text", ("ts",), "CAST({0} AS VARCHAR(30))",
+         "TO_CHAR({0}, 'YYYY-MM-DD HH24:MI:SS.US') || '0'"),
+    Form("CONVERT date style", "text", ("date", _STYLES), "CONVERT(VARCHAR(10), {0}, {1})", "TO_CHAR({0}, {1})"),
+    Form("CONVERT datetime style", "text", ("ts", _TS_STYLES), "CONVERT(VARCHAR(19), {0}, {1})", "TO_CHAR({0}, {1})"),
+    Form("CAST int AS DECIMAL", "num", ("int",), "CAST({0} AS DECIMAL(12, 2))", "CAST({0} AS DECIMAL(12, 2))"),
+    Form("TRY_CAST text AS INT", "int", (_INT_TEXTS,), "TRY_CAST({0} AS INT)", _WHOLE, weight=2),
+    Form("TRY_CONVERT INT of a column", "int", (Lit("s", "g"),), "TRY_CONVERT(INT, {0})", _WHOLE),
+    Form("TRY_CAST AS DATE", "date", (_DATE_TEXTS,), "TRY_CAST({0} AS DATE)", "{0}"),
+    Form("TRY_CONVERT DATE", "date", (_DATE_TEXTS,), "TRY_CONVERT(DATE, {0})", "{0}"),
+    # Conditionals.
+    Form("ISNULL", "comparable", ("same", "same"), "ISNULL({0}, {1})", "COALESCE({0}, {1})", weight=2),
+    Form("COALESCE", "comparable", ("same", "same", "same"), "COALESCE({0}, {1}, {2})", "COALESCE({0}, {1}, {2})"),
+    Form("NULLIF", "ordered", ("same", "same"), "NULLIF({0}, {1})", "NULLIF({0}, {1})"),
+    Form("IIF", "comparable", ("bool", "same", "same"), "IIF({0}, {1}, {2})", "CASE WHEN {0} THEN {1} ELSE {2} END",
+         weight=2),
+    Form("CASE", "comparable", ("bool", "same", "same"), "CASE WHEN {0} THEN {1} ELSE {2} END",
+         "CASE WHEN {0} THEN {1} ELSE {2} END"),
+    Form("CHOOSE", "text", ("int",), "CHOOSE({0}, 'one', 'two', 'three')",
+         "CASE {0} WHEN 1 THEN 'one' WHEN 2 THEN 'two' WHEN 3 THEN 'three' END"),
+    # Dates: DATEADD keeps a date a date and clamps to the month's end.
+    Form("DATEADD date", "date", (_UNITS_DATE, _COUNTS, "date"), "DATEADD({0}, {1}, {2})",
+         "CAST({2} + MAKE_INTERVAL({0} => {1}) AS DATE)", weight=3),
+    Form("DATEADD datetime2", "ts", (Lit(("hour", "hours"), ("minute", "mins"), ("day", "days"), ("month", "months")),
+                                     _COUNTS, "ts"), "DATEADD({0}, {1}, {2})", "({2} + MAKE_INTERVAL({0} => {1}))"),
+    # DATEDIFF counts the boundaries crossed.
+    Form("DATEDIFF day", "int", ("moment", "moment"), "DATEDIFF(day, {0}, {1})",
+         "(CAST({1} AS DATE) - CAST({0} AS DATE))", weight=2),
+    Form("DATEDIFF month", "int", ("moment", "moment"), "DATEDIFF(month, {0}, {1})",
+         f"CAST({_diff_months('{0}', '{1}')} AS INT)", weight=2),
+    Form("DATEDIFF year", "int", ("moment", "moment"), "DATEDIFF(year, {0}, {1})",
+         "CAST(EXTRACT(YEAR FROM {1}) - EXTRACT(YEAR FROM {0}) AS INT)"),
+    Form("DATEDIFF hour", "int", ("ts", "ts"), "DATEDIFF(hour, {0}, {1})",
+         "CAST((CAST({1} AS DATE) - CAST({0} AS DATE)) * 24 + EXTRACT(HOUR FROM {1}) - EXTRACT(HOUR FROM {0}) AS INT)"),
+    Form("DATEPART", "int", (Lit(("year", "YEAR"), ("month", "MONTH"), ("day", "DAY"), ("quarter", "QUARTER"),
+                                 ("dayofyear", "DOY")), "moment"), "DATEPART({0}, {1})",
+         "CAST(EXTRACT({0} FROM {1}) AS INT)", weight=2),
+    Form("DATEPART hour", "int", ("ts",), "DATEPART(hour, {0})", "CAST(EXTRACT(HOUR FROM {0}) AS INT)"),
+    Form("YEAR", "int", ("moment",), "YEAR({0})", "CAST(EXTRACT(YEAR FROM {0}) AS INT)"),
+    Form("MONTH", "int", ("moment",), "MONTH({0})", "CAST(EXTRACT(MONTH FROM {0}) AS INT)"),
+    Form("DAY", "int", ("moment",), "DAY({0})", "CAST(EXTRACT(DAY FROM {0}) AS INT)"),
+    Form("DATENAME month", "text", ("moment",), "DATENAME(month, {0})", "TO_CHAR({0}, 'FMMonth')",
+         why="the session's language decides names: us_english"),
+    Form("EOMONTH", "date", ("moment",), "EOMONTH({0})",
+         "CAST(DATE_TRUNC('month', {0}) + INTERVAL '1 month' - INTERVAL '1 day' AS DATE)", weight=2),
+    Form("EOMONTH of months", "date", ("date", Lit("1", "-1", "12")), "EOMONTH({0}, {1})",
+         "CAST(DATE_TRUNC('month', {0}) + MAKE_INTERVAL(months => {1} + 1) - INTERVAL '1 day' AS DATE)"),
+    Form("DATEFROMPARTS", "date", (Lit("2024", "2023"), Lit("2", "12"), Lit("1", "28")), "DATEFROMPARTS({0}, {1}, {2})",
+         "MAKE_DATE({0}, {1}, {2})"),
+    Form("CAST AS DATE", "date", ("ts",), "CAST({0} AS DATE)", "CAST({0} AS DATE)"),
+    Form("CONVERT DATE", "date", ("ts",), "CONVERT(DATE, {0})", "CAST({0} AS DATE)"),
+    Form("DATETRUNC date", "date", (Lit(("month", "'month'"), ("year", "'year'"), ("quarter", "'quarter'")), "date"),
+         "DATETRUNC({0}, {1})", "CAST(DATE_TRUNC({0}, {1}) AS DATE)"),
+    Form("DATETRUNC datetime2", "ts", (Lit(("hour", "'hour'"), ("day", "'day'"), ("month", "'month'")), "ts"),
+         "DATETRUNC({0}, {1})", "DATE_TRUNC({0}, {1})"),
+    # JSON: JSON_VALUE gives scalars (NULL for an object or array), JSON_QUERY objects and arrays.
+    Form("JSON_VALUE", "text", ("json", _PATHS), "JSON_VALUE({0}, {1})",
+         "CASE WHEN JSONB_TYPEOF(CAST({0} AS JSONB) #> {1}) NOT IN ('object', 'array') THEN CAST({0} AS JSONB) #>> {1} END",
+         weight=2),
+    Form("JSON_QUERY", "text", ("json", _PATHS), "JSON_QUERY({0}, {1})",
+         "CASE WHEN JSONB_TYPEOF(CAST({0} AS JSONB) #> {1}) IN ('object', 'array') THEN CAST(CAST({0} AS JSONB) #> {1} AS TEXT) END"),
+    # Conditions.
+    Form("< of numbers", "bool", ("K", "K"), "({0} < {1})", "({0} < {1})", pick="number", weight=2),
+    Form("= of numbers", "bool", ("K", "K"), "({0} = {1})", "({0} = {1})", pick="number"),
+    Form("<= of moments", "bool", ("K", "K"), "({0} <= {1})", "({0} <= {1})", pick="moment"),
+    # = of texts ignores trailing blanks.
+    Form("= of texts", "bool", (Lit("s", "g"), Lit("'ab'", "''", "'x,y,z'", "'a b'", "'  pad'", "'c'")), "({0} = {1})",
+         "(RTRIM({0}) = RTRIM({1}))", why=_COLLATION),
+    Form("LIKE", "bool", ("text", Lit("'% %'", "'%,%'", ("'%[%]%'", "'%\\%%'"), ("'%[_]%'", "'%\\_%'"), "''")),
+         "({0} LIKE {1})", "({0} LIKE {1})", why=_COLLATION),
+    Form("BETWEEN", "bool", ("int", Lit("0", "-1"), Lit("5", "7")), "({0} BETWEEN {1} AND {2})",
+         "({0} BETWEEN {1} AND {2})"),
+    Form("IN list", "bool", ("int",), "({0} IN (2, 7, -3))", "({0} IN (2, 7, -3))"),
+    Form("IS NULL", "bool", ("comparable",), "({0} IS NULL)", "({0} IS NULL)"),
+    Form("AND", "bool", ("bool", "bool"), "({0} AND {1})", "({0} AND {1})"),
+    Form("OR", "bool", ("bool", "bool"), "({0} OR {1})", "({0} OR {1})"),
+    Form("NOT", "bool", ("bool",), "(NOT {0})", "(NOT {0})"),
+    Form("IN subquery", "bool", ("int",), "({0} IN (SELECT k FROM u))", "({0} IN (SELECT k FROM u))"),
+    Form("NOT IN subquery", "bool", ("int",), "({0} NOT IN (SELECT k FROM u))", "({0} NOT IN (SELECT k FROM u))"),
+    Form("EXISTS", "bool", (), "EXISTS (SELECT 1 FROM u WHERE u.k = i)", "EXISTS (SELECT 1 FROM u WHERE u.k = i)"),
+    # Aggregates: AVG of integers is an integer; NULLs sort first.
+    Form("COUNT(*)", "int", (), "COUNT(*)", "COUNT(*)", scope="aggregate"),
+    Form("COUNT", "int", ("comparable",), "COUNT({0})", "COUNT({0})", scope="aggregate"),
+    Form("COUNT_BIG", "int", ("comparable",), "COUNT_BIG({0})", "COUNT({0})", scope="aggregate"),
+    Form("COUNT(DISTINCT)", "int", ("ordered",), "COUNT(DISTINCT {0})", "COUNT(DISTINCT {0})", scope="aggregate"),
+    Form("SUM", "number", ("same",), "SUM({0})", "SUM({0})", scope="aggregate", weight=2),
+    Form("AVG of integers", "int", ("int",), "AVG({0})", "CAST(TRUNC(AVG({0})) AS INT)", scope="aggregate", weight=2),
+    Form("AVG", "num", ("num",), "AVG({0})", "AVG({0})", scope="aggregate"),
+    Form("MIN", "ordered", ("same",), "MIN({0})", "MIN({0})", scope="aggregate"),
+    Form("MAX", "ordered", ("same",), "MAX({0})", "MAX({0})", scope="aggregate"),
+    Form("STDEV", "dbl", ("number",), "STDEV({0})", "STDDEV_SAMP({0})", scope="aggregate"),
+    Form("VARP", "dbl", ("number",), "VARP({0})", "VAR_POP({0})", scope="aggregate"),
+    Form("STRING_AGG", "text", ("text", "order key"), "STRING_AGG({0}, ',') WITHIN GROUP (ORDER BY {1}, id)",
+         "STRING_AGG({0}, ',' ORDER BY {1} NULLS FIRST, id)", scope="aggregate", weight=2),
+    Form("STRING_AGG DESC", "text", ("text", "order key"), "STRING_AGG({0}, '|') WITHIN GROUP (ORDER BY {1} DESC, id)",
+         "STRING_AGG({0}, '|' ORDER BY {1} DESC NULLS LAST, id)", scope="aggregate"),
+    # Windows: NULLs first ascending.
+    Form("ROW_NUMBER", "int", ("order key",), "ROW_NUMBER() OVER (ORDER BY {0}, id)",
+         "ROW_NUMBER() OVER (ORDER BY {0} NULLS FIRST, id)", scope="window", weight=2),
+    Form("ROW_NUMBER DESC", "int", ("order key",), "ROW_NUMBER() OVER (ORDER BY {0} DESC, id)",
+         "ROW_NUMBER() OVER (ORDER BY {0} DESC NULLS LAST, id)", scope="window"),
+    Form("RANK", "int", ("order key",), "RANK() OVER (ORDER BY {0})", "RANK() OVER (ORDER BY {0} NULLS FIRST)",
+         scope="window"),
+    Form("DENSE_RANK partitioned", "int", ("order key", "order key"), "DENSE_RANK() OVER (PARTITION BY {0} ORDER BY {1})",
+         "DENSE_RANK() OVER (PARTITION BY {0} ORDER BY {1} NULLS FIRST)", scope="window"),
+    Form("NTILE", "int", ("order key",), "NTILE(3) OVER (ORDER BY {0}, id)", "NTILE(3) OVER (ORDER BY {0} NULLS FIRST, id)",
+         scope="window"),
+    Form("LAG", "ordered", ("same", "order key"), "LAG({0}) OVER (ORDER BY {1}, id)",
+         "LAG({0}) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window"),
+    Form("LEAD default", "ordered", ("same", "same", "order key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
+         "LEAD({0}, 1, {1}) OVER (ORDER BY {2} NULLS FIRST, id)", scope="window"),
+    Form("running SUM", "number", ("same", "order key"),
+         "SUM({0}) OVER (ORDER BY {1}, id ROWS UNBOUNDED PRECEDING)",
+         "SUM({0}) OVER (ORDER BY {1} NULLS FIRST, id ROWS UNBOUNDED PRECEDING)", scope="window"),
+    Form("SUM over a partition", "number", ("same", "order key"), "SUM({0}) OVER (PARTITION BY {1})",
+         "SUM({0}) OVER (PARTITION BY {1})", scope="window"),
+    Form("FIRST_VALUE", "ordered", ("same", "order key"), "FIRST_VALUE({0}) OVER (ORDER BY {1}, id)",
+         "FIRST_VALUE({0}) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window"),
+]
+
+_ROWS = "SELECT id, {select} FROM t"
+SHAPES = [
+    Shape("rows", f"{_ROWS} ORDER BY id", f"{_ROWS} ORDER BY id", weight=4),
+    Shape("filtered rows", f"{_ROWS} WHERE {{where}} ORDER BY id", f"{_ROWS} WHERE {{where}} ORDER BY id", weight=2),
+    Shape("top", f"SELECT TOP 3 id, {{select}} FROM t ORDER BY {{key}}, id",
+          f"{_ROWS} ORDER BY {{key}} NULLS FIRST, id LIMIT 3"),
+    Shape("top descending", f"SELECT TOP 4 id, {{select}} FROM t ORDER BY {{key}} DESC, id",
+          f"{_ROWS} ORDER BY {{key}} DESC NULLS LAST, id LIMIT 4"),
+    # TOP n PERCENT rounds the count up: 30 percent of 12 rows is 4.
+    Shape("top percent", "SELECT TOP 30 PERCENT id, {select} FROM t ORDER BY id", f"{_ROWS} ORDER BY id LIMIT 4"),
+    Shape("top with ties", "SELECT * FROM (SELECT TOP 2 WITH TIES id, {select} FROM t ORDER BY {key}) AS x ORDER BY id",
+          "SELECT * FROM (SELECT id, {select} FROM t ORDER BY {key} NULLS FIRST FETCH FIRST 2 ROWS WITH TIES) AS x "
+          "ORDER BY id"),
+    Shape("offset fetch", f"{_ROWS} ORDER BY {{key}}, id OFFSET 2 ROWS FETCH NEXT 3 ROWS ONLY",
+          f"{_ROWS} ORDER BY {{key}} NULLS FIRST, id OFFSET 2 LIMIT 3"),
+    Shape("groups", "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} ORDER BY k",
+          "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} ORDER BY k NULLS FIRST", weight=2),
+    Shape("having", "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} HAVING {having} ORDER BY k",
+          "SELECT {key} AS k, {aggregates} FROM t GROUP BY {key} HAVING {having} ORDER BY k NULLS FIRST"),
+    Shape("aggregates", "SELECT {aggregates} FROM t WHERE {where}", "SELECT {aggregates} FROM t WHERE {where}"),
+    Shape("windows", "SELECT id, {windows} FROM t ORDER BY id", "SELECT id, {windows} FROM t ORDER BY id", weight=2),
+    Shape("common table", "WITH c AS (SELECT id, {select} FROM t WHERE {where}) SELECT * FROM c ORDER BY id",
+          "WITH c AS (SELECT id, {select} FROM t WHERE {where}) SELECT * FROM c ORDER BY id"),
+    Shape("derived table", "SELECT * FROM (SELECT id, {select} FROM t) AS x WHERE x.id > 3 ORDER BY x.id",
+          "SELECT * FROM (SELECT id, {select} FROM t) AS x WHERE x.id > 3 ORDER BY x.id"),
+    Shape("union", "SELECT {int} AS v FROM t UNION SELECT k FROM u ORDER BY v",
+          "SELECT {int} AS v FROM t UNION SELECT k FROM u ORDER BY v NULLS FIRST"),
+    Shape("except", "SELECT {int} AS v FROM t EXCEPT SELECT k FROM u ORDER BY v",
+          "SELECT {int} AS v FROM t EXCEPT SELECT k FROM u ORDER BY v NULLS FIRST"),
+    Shape("intersect", "SELECT {int} AS v FROM t INTERSECT SELECT k FROM u ORDER BY v",
+          "SELECT {int} AS v FROM t INTERSECT SELECT k FROM u ORDER BY v NULLS FIRST"),
+    Shape("cross apply", "SELECT t.id, x.m FROM t CROSS APPLY (SELECT MAX(k) AS m FROM u WHERE u.k <= t.i) AS x "
+          "ORDER BY t.id",
+          "SELECT t.id, x.m FROM t CROSS JOIN LATERAL (SELECT MAX(k) AS m FROM u WHERE u.k <= t.i) AS x ORDER BY t.id"),
+    Shape("outer apply", "SELECT t.id, x.v FROM t OUTER APPLY (SELECT TOP 1 v FROM u WHERE u.k = t.i AND u.k <> 2 ORDER BY v) AS x "
+          "ORDER BY t.id",
+          "SELECT t.id, x.v FROM t LEFT JOIN LATERAL (SELECT v FROM u WHERE u.k = t.i AND u.k <> 2 ORDER BY v LIMIT 1) AS x "
+          "ON TRUE ORDER BY t.id", why="u's two texts of k = 2 differ in case only, which the collation ties"),
+    Shape("update then select", "UPDATE t_copy SET i = {int} WHERE {where}; SELECT * FROM t_copy ORDER BY id",
+          "UPDATE t_copy SET i = {int} WHERE {where}; SELECT * FROM t_copy ORDER BY id", setup="t", data_change=True),
+    Shape("update from a join", "UPDATE t_copy SET s = u.v FROM t_copy JOIN u ON u.k = t_copy.i AND u.k <> 2; "
+          "SELECT * FROM t_copy ORDER BY id",
+          "UPDATE t_copy SET s = u.v FROM u WHERE u.k = t_copy.i AND u.k <> 2; SELECT * FROM t_copy ORDER BY id",
+          setup="t", data_change=True),
+    Shape("delete then select", "DELETE FROM t_copy WHERE {where}; SELECT * FROM t_copy ORDER BY id",
+          "DELETE FROM t_copy WHERE {where}; SELECT * FROM t_copy ORDER BY id", setup="t", data_change=True),
+    Shape("merge then select", "MERGE t_copy AS x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET "
+          "s = LEFT({text}, 20); SELECT * FROM t_copy ORDER BY id",
+          "MERGE INTO t_copy AS x USING u ON x.i = u.k AND u.k <> 2 WHEN MATCHED THEN UPDATE SET s = LEFT({text}, 20); "
+          "SELECT * FROM t_copy ORDER BY id", setup="t", data_change=True),
+]

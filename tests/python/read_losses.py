@@ -1,0 +1,276 @@
+r"""Nothing read is lost: every name and literal of a statement (as the module's own tokenizer
+finds them) appears in the text it is written back as, into its own dialect. A round trip
+cannot show a loss (what the reader dropped is missing from both texts); this holds the written
+text to the words of the input instead.
+
+Words are compared modulo the spellings a writer may change without changing what is read:
+
+| input word            | compared as                    | why                                                |
+|-----------------------|--------------------------------|----------------------------------------------------|
+| name (quoted or not)  | its text, case folded          | quoting and case are the writer's to choose        |
+| number                | its value (`1.50` = `1.5`, `0x1F` = `31`, `1_000` = `1000`) | the digits spelled are not the value's |
+| string of any kind    | its text (escapes as read)     | the quote style and prefix are the writer's        |
+| a name                | may come back as a string      | an alias or a name the dialect also takes quoted as text (`AS 'x'`) |
+| a name or string      | may come back as any word      | a name that is also a keyword to the tokenizer (`date`, `key`) |
+| a name                | or as the writer spells it alone: bare, as a call, as a type, a column's type or a text type's size (`SELECT f`, `SELECT f(x)`, `CAST(x AS t)`, `CREATE TABLE t (c t)`, `VARCHAR(MAX)`) | a known call or type the writer spells its own way (`STRLEN` as `LENGTH`, `INT64` as `BIGINT`, `VARCHAR(MAX)` as `TEXT`) |
+| any word              | may come back inside a string  | an interval's count and unit, which a writer may join into one text (`INTERVAL '30' DAY` as `INTERVAL '30 DAY'`) |
+| a string              | may come back as its pieces    | an interval's text, which a writer may split (`INTERVAL '1 day'` as `INTERVAL '1' DAY`) |
+| a name or string      | may come back as a piece of a text or name | a path's steps or a dotted name, which a writer may join into one (`v:a:b` as `GET_PATH(v, 'a.b')`, ClickHouse's `p.xx` as `"p.xx"`) |
+| bits, hex digits      | their value, as a number       | a writer may spell `B'101'` as `X'05'` |
+| a dollar-quoted, escape or Unicode string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`, `U&'\0041'` as `'A'`) |
+
+A statement whose writing gives a note (a warning) says what it could not keep: its losses are
+counted as noted, not as silent.
+
+SOURCES lists every statement with the dialect it was written for; the check reads each in
+every dialect that reads it."""
+
+import functools
+import hashlib
+import pathlib
+import re
+import sys
+import warnings
+from decimal import Decimal, InvalidOperation
+
+HERE = pathlib.Path(__file__).resolve().parent
+REPOSITORY = HERE.parent.parent
+CORPUS = REPOSITORY.parent / "shared" / "corpus"
+
+NAMES = {"VAR", "QUOTED_IDENTIFIER", "IDENTIFIER"}
+
+
+def _is_string(token_type):
+    return token_type.endswith("STRING")
+
+
+def _number(text):
+    """A number token's value, or its text where it is no plain number."""
+    plain = text.replace("_", "").lower()
+    try:
+        if re.fullmatch(r"0x[0-9a-f]+", plain):
+            return Decimal(int(plain, 16))
+        return Decimal(plain).normalize()
+    except InvalidOperation:
+        return plain
+
+
+_PROBES = ("SELECT {}", "SELECT {}(x)", "SELECT {}(x, y)", "SELECT {}(x, y, z)", "SELECT {}(day, x)", "SELECT CAST(x AS {})",
+           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))")
+
+
+@functools.cache
+def spellings(m, word, dialect):
+    """The words the writer spells a name as when it stands alone as a call or as a type."""
+    found = set()
+    for probe in _PROBES:
+        sql = probe.format(word)
+        try:
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore")
+                written = m.transpile(sql, read=dialect, write=dialect)
+            found |= {text for _, text in words(m, " ".join(written), dialect)} - \
+                {text for _, text in words(m, probe.format(""), dialect)}
+        except m.TrelvaneError:
+            pass
+    return found
+
+
+_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "0": "\0"}
+
+
+def _string(kind, text):
+    """A string token's text as read: the tokenizer keeps a dollar quote's tag before a NUL, an
+    escape string's backslashes behind an `E:` and a Unicode string's escapes; bits and hex
+    digits are numbers."""
+    if kind == "DOLLAR_STRING" and "\0" in text:
+        return "string", text.partition("\0")[2]
+    if kind == "ESCAPE_STRING" and text[:2] in ("E:", "e:"):
+        return "string", re.sub(r"\\(.)", lambda e: _ESCAPES.get(e.group(1), e.group(1)), text[2:])
+    if kind == "UNICODE_STRING":
+        return "string", re.sub(r"\\(?:\+([0-9A-Fa-f]{6})|([0-9A-Fa-f]{4}))", lambda e: chr(int(e.group(1) or e.group(2), 16)), text)
+    base = {"BIT_STRING": 2, "HEX_STRING": 16}.get(kind)
+    if base and text:
+        try:
+            return "number", Decimal(int(text, base))
+        except ValueError:
+            pass
+    return "string", text
+
+
+def words(m, sql, dialect):
+    """The names, strings and numbers of the text, each as it is compared, with its kind."""
+    found = set()
+    for token in m.tokenize(sql, dialect):
+        kind, text = token["token_type"], token["text"]
+        if kind in NAMES:
+            found.add(("name", text.casefold()))
+        elif _is_string(kind):
+            found.add(_string(kind, text))
+        elif kind == "NUMBER":
+            found.add(("number", _number(text)))
+        else:
+            found.add(("word", text.casefold()))
+    return found
+
+
+def _kept(m, dialect, word, written):
+    kind, value = word
+    if word in written:
+        return True
+    if kind == "name" and any(("name", w) in written or ("word", w) in written for w in spellings(m, value, dialect)):
+        return True
+    pieces = {piece for k, v in written if k in ("string", "name")
+              for piece in v.casefold().split() + re.findall(r"\w+", v.casefold())}
+    if kind == "number":
+        return any(_number(piece) == value for piece in pieces if re.fullmatch(r"[0-9][0-9._]*(e[+-]?[0-9]+)?", piece))
+    folded = value.casefold()
+    if kind == "string" and len(folded.split()) > 1:
+        return all(_kept(m, dialect, ("string", piece), written) for piece in folded.split())
+    return any((k, folded) in written for k in ("name", "word")) or folded in pieces or \
+        any(k == "string" and v.casefold() == folded for k, v in written) or \
+        _number(folded) in {v for k, v in written if k == "number"}
+
+
+def lost_words(m, sql, dialect):
+    """The input's names and literals missing from its text written back into the dialect, and
+    whether the writing gave a note; None where the dialect does not read the statement."""
+    with warnings.catch_warnings(record=True) as notes:
+        warnings.simplefilter("always")
+        try:
+            texts = m.transpile(sql, read=dialect, write=dialect)
+            read = words(m, sql, dialect)
+            written = set().union(*(words(m, text, dialect) for text in texts)) if texts else set()
+        except m.TrelvaneError:
+            return None
+    return sorted(str(v) for k, v in read if k != "word" and not _kept(m, dialect, (k, v), written)), bool(notes)
+
+
+# The statements checked: (dialect written for, text).
+def _corpus():
+    sys.path.insert(0, str(REPOSITORY / "fuzz"))
+    import make_seeds
+
+    for path, dialect in make_seeds.corpus_files(CORPUS):
+        text = path.read_text()
+        pieces = [line for line in text.splitlines() if line.strip()] if path.name == "queries.sql" else [text]
+        for piece in pieces:
+            yield dialect, piece
+
+
+def _fuzz_regressions():
+    sys.path.insert(0, str(REPOSITORY / "fuzz"))
+    import make_seeds
+
+    for folder in sorted((REPOSITORY / "fuzz" / "regressions").iterdir()):
+        if folder.name == "dict_reader":  # documents, not SQL
+            continue
+        skip = 1 + make_seeds.CHOICE_BYTES.get(folder.name, 0)
+        for path in sorted(folder.iterdir()):
+            data = path.read_bytes()
+            try:
+                text = data[skip:].decode()
+            except UnicodeDecodeError:
+                continue
+            if data:
+                yield make_seeds.DIALECTS[data[0] % len(make_seeds.DIALECTS)].replace("postgresql", "postgres"), text
+
+
+def _fuzz_seeds():
+    sys.path.insert(0, str(REPOSITORY / "fuzz"))
+    import make_seeds
+
+    for sql in make_seeds.ANALYSIS_REPROS:
+        yield "generic", sql
+
+
+def _sql_strings(value):
+    """The SQL-looking texts held in a module's tables (lists, tuples, dicts of them)."""
+    if isinstance(value, str):
+        if re.match(r"\s*(SELECT|WITH|INSERT|UPDATE|DELETE|MERGE|CREATE|ALTER|DROP|VALUES|TRUNCATE)\b", value, re.I):
+            yield value
+    elif isinstance(value, dict):
+        for item in value.values():
+            yield from _sql_strings(item)
+    elif isinstance(value, (list, tuple, set)):
+        for item in value:
+            yield from _sql_strings(item)
+
+
+def _test_tables():
+    sys.path.insert(0, str(HERE))
+    import dialect_syntax_cases
+    import postgres_statements
+    from engines import everyday
+
+    for dialect, statements in dialect_syntax_cases.BY_DIALECT.items():
+        for sql in _sql_strings(statements):
+            yield dialect, sql
+    for module, dialect in ((postgres_statements, "postgres"), (everyday, "generic")):
+        for name, value in vars(module).items():
+            if name.isupper():
+                for sql in _sql_strings(value):
+                    yield dialect, sql
+
+
+SOURCES = {"corpus": _corpus, "fuzz regressions": _fuzz_regressions, "fuzz seeds": _fuzz_seeds,
+           "test tables": _test_tables}
+
+
+def statements():
+    """Every statement once: (source, dialect written for, text)."""
+    seen = set()
+    for source, read in SOURCES.items():
+        for dialect, sql in read():
+            if sql not in seen:
+                seen.add(sql)
+                yield source, dialect, sql
+
+
+OPEN = HERE / "read_losses_open.tsv"
+
+
+def digest(sql):
+    return hashlib.sha1(sql.encode()).hexdigest()[:16]
+
+
+def open_losses():
+    """The losses not yet mended: (dialect, statement digest) -> the words it misses."""
+    with open(OPEN) as table:
+        rows = [line.rstrip("\n").split("\t") for line in table if line.strip() and not line.startswith("#")]
+    return {(dialect, key): words for dialect, key, words in rows}
+
+
+def silent_losses(m, dialect, statements):
+    """(dialect, digest) -> the words missing, of each statement whose writing gave no note."""
+    found = {}
+    for _, _, sql in statements:
+        result = lost_words(m, sql, dialect)
+        if result and result[0] and not result[1]:
+            found[dialect, digest(sql)] = " ".join(map(repr, result[0]))
+    return found
+
+
+def _tree_words(value, found):
+    if isinstance(value, dict):
+        # A kind or a flag holds a word as its key (`mod`, `concurrently`).
+        for key, item in value.items():
+            found.update(key.casefold().split("_"))
+            found.add(key.casefold())
+            _tree_words(item, found)
+    elif isinstance(value, list):
+        for item in value:
+            _tree_words(item, found)
+    elif isinstance(value, (str, int, float)) and not isinstance(value, bool):
+        found.add(str(value).casefold())
+    return found
+
+
+def reader_lost(m, sql, dialect, missing):
+    """Those of the missing words the tree read holds nowhere (the reader lost them; the others
+    the writer left out)."""
+    held = set()
+    for tree in m.parse(sql, read=dialect):
+        _tree_words(tree.to_dict(), held)
+    numbers = {_number(word) for word in held if re.fullmatch(r"[0-9][0-9._]*(e[+-]?[0-9]+)?", word)}
+    return [word for word in missing if word.casefold() not in held and _number(word) not in numbers]

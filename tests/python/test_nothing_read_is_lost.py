@@ -1,0 +1,48 @@
+"""Nothing read is lost: every statement of the corpus, the tests' statement tables and the fuzz
+drivers' inputs, read in every dialect that reads it and written back into that dialect, keeps
+every name and literal it was read with (read_losses.py: how words are compared, and the
+respellings that are no loss), or the writing says with a note what it did not keep."""
+
+import pytest
+
+import _trelvane_sql
+import read_losses
+
+STATEMENTS = list(read_losses.statements())
+OPEN = read_losses.open_losses()
+
+
+def test_the_sources_hold_statements():
+    sources = {source for source, _, _ in STATEMENTS}
+    assert sources == set(read_losses.SOURCES), sorted(sources)
+
+
+@pytest.mark.parametrize("dialect", _trelvane_sql.dialects())
+def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
+    found = read_losses.silent_losses(m, dialect, STATEMENTS)
+    listed = {key: words for key, words in OPEN.items() if key[0] == dialect}
+    texts = {read_losses.digest(sql): sql for _, _, sql in STATEMENTS}
+    new = {key: words for key, words in found.items() if key not in listed}
+    assert not new, "lost without a note:\n" + "\n".join(f"{words}: {texts[key[1]][:200]!r}" for key, words in new.items())
+    mended = sorted(key[1] for key in listed if key not in found)
+    assert not mended, f"no longer lost, to take out of {read_losses.OPEN.name}: {mended}"
+
+
+@pytest.mark.parametrize("dialect,sql,word", [
+    # A table's options before its column list were once read as a table without columns.
+    ("mysql", "CREATE TABLE t ENGINE=InnoDB (a INT)", None),
+    ("generic", "SELECT a FROM t WHERE b = 'x'", None),
+])
+def test_the_check_reads_what_is_kept(m, dialect, sql, word):
+    result = read_losses.lost_words(m, sql, dialect)
+    assert result is None or result[0] == ([word] if word else [])
+
+
+def test_the_check_finds_a_word_the_writer_drops(m):
+    # What a written text misses is found: the words of a text compared against another's.
+    read = read_losses.words(m, "SELECT a, 'kept', 12.50 FROM t", "generic")
+    written = read_losses.words(m, "SELECT A, 'kept', 12.5 FROM T", "generic")
+    dropped = read_losses.words(m, "SELECT a FROM t", "generic")
+    assert all(read_losses._kept(m, "generic", word, written) for word in read if word[0] != "word")
+    assert {str(v) for k, v in read if k != "word" and not read_losses._kept(m, "generic", (k, v), dropped)} == \
+        {"kept", "12.5"}
