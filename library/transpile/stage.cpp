@@ -392,6 +392,9 @@ Result<ExprPtr> ties_without_order_as_only(ExprPtr statement) {
   return statement;
 }
 
+// A query with a WINDOW clause.
+bool names_windows(const ast::Expression& node) { return static_cast<bool>(node.as<ast::Select>().windows); }
+
 constexpr StageStep kStageSteps[] = {
     // Before any rewrite can shorten a call.
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
@@ -406,7 +409,12 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() != c.target(); }, values_row_names},
     // A window naming a framed window, as its parts, before any target inlines the windows.
     {[](const Ctx& c) { return c.source() != c.target(); },
-     [](const Ctx&, ExprPtr s) { return transforms::walk_with_kinds<transforms::copy_framed_windows, Kind::Select>(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       // Few queries name their windows: the census tells them without a walk.
+       if (!s || !traversal::any_node_of(*s, KindSet{Kind::Select}, names_windows)) return s;
+       return transforms::walk_with<transforms::copy_framed_windows>(std::move(s));
+     },
+     KindSet{Kind::Select}},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are
