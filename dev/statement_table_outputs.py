@@ -11,6 +11,7 @@ An entry whose call crashes the process is written as crashed, and the dump goes
 """
 import ast
 import hashlib
+import json
 import os
 import re
 import subprocess
@@ -57,7 +58,8 @@ def _dump_part(part, jobs, out_dir):
     import _trelvane_sql as m
 
     dialects = m.dialects()
-    texts = list(enumerate(statements()))[part::jobs]
+    with open(os.path.join(out_dir, "statements.json"), encoding="utf-8") as f:
+        texts = list(enumerate(json.load(f)))[part::jobs]
     done_path = os.path.join(out_dir, f"{part}.lines")
     done = set()
     if os.path.exists(done_path):
@@ -97,7 +99,11 @@ def dump(out_path, jobs):
     import tempfile
     from concurrent.futures import ThreadPoolExecutor
 
+    texts = statements()
     with tempfile.TemporaryDirectory() as out_dir:
+        # The parts read one list, whatever the tests hold by the time a part starts again.
+        with open(os.path.join(out_dir, "statements.json"), "w", encoding="utf-8") as f:
+            json.dump(texts, f)
         with ThreadPoolExecutor(jobs) as pool:
             list(pool.map(_run_part, [(part, jobs, out_dir) for part in range(jobs)]))
         lines = []
@@ -109,7 +115,7 @@ def dump(out_path, jobs):
         f.writelines(lines)
     import _trelvane_sql as m
 
-    count, pairs = len(statements()), len(m.dialects()) ** 2
+    count, pairs = len(texts), len(m.dialects()) ** 2
     print(f"{count} statements x {pairs} dialect pairs = {count * pairs} outcomes in {out_path}", file=sys.stderr)
 
 
