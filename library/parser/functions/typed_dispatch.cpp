@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/dialect_families.h"
+#include "core/node_classification.h"
 #include "parser/functions/aliased_arguments.h"
 #include "parser/functions/call_parsers.h"
 #include "parser/functions/hana_vertica_functions.h"
@@ -221,6 +222,9 @@ Result<ExprPtr> parse_clickhouse_common_form(Parser& p, std::string_view name, s
   ExprPtr call = TRY(parse_generic_function_call(p, name, false));
   if (call->kind() != Kind::Function || call->as<ast::Function>().args.size() != 1) return call;
   ExprPtr x = std::move(call->as<ast::Function>().args[0]);
+  // Only ClickHouse reads a query argument without parentheses: the common form holds it as
+  // the subquery every other writer gives them.
+  if (is_query_kind(x->kind())) x = make_subquery(std::move(x));
   if (upper == "UNIQEXACT") {
     ast::CountFunc count;
     count.this_ = std::move(x);
