@@ -36,6 +36,17 @@ CASES = [
           "mysql": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
           "sqlite": ["DROP VIEW IF EXISTS v", "CREATE VIEW v AS SELECT 1 AS x, 2 AS y"]},
          {"v": MeantView("x, y")}, setup=("CREATE VIEW v AS SELECT 1 AS x",)),
+    # T-SQL's CREATE OR ALTER VIEW makes the view or gives it the new query.
+    Case("tsql", "CREATE OR ALTER VIEW v AS SELECT 1 AS x, 2 AS y",
+         {"duckdb": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
+          "postgres": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
+          "mysql": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
+          "sqlite": ["DROP VIEW IF EXISTS v", "CREATE VIEW v AS SELECT 1 AS x, 2 AS y"]},
+         {"v": MeantView("x, y")}, setup=("CREATE VIEW v AS SELECT 1 AS x",)),
+    # DEC is DECIMAL; T-SQL's bare one holds 18 digits, none after the point.
+    Case("tsql", "CREATE TABLE t (a DEC, b DEC(7, 2))",
+         {target: ["CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(7, 2))"] for target in ("duckdb", "postgres", "mysql")},
+         {"t": Meant("a integer, b decimal:2")}),
     # A copy of a table's definition.
     Case("mysql", "CREATE TABLE b LIKE a",
          {"postgres": ["CREATE TABLE b (LIKE a INCLUDING ALL)"],

@@ -341,7 +341,7 @@ OPEN = [
          '\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, n) VALUES (7, 0) -> INSERT INTO t (id, n) VALUES (7, 0) -> 0: value too long '
          'for type character(20)'),
-    Open('tsql: column type of DEC, NUMERIC, SYSNAME, DECIMAL',
+    Open('tsql: column type of NUMERIC, SYSNAME, DECIMAL, DEC',
          'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
          '^(?:DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|DEC(?:\\(|$| ))',
          'DEC ->  -> c1 is decimal:3, meant integer'),
@@ -354,10 +354,9 @@ OPEN = [
          'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'default-filled insert refused',
          '^(?:default(?:\\(|$| ))',
          'INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> unknown function: USER_NAME()'),
-    Open('tsql: engine refused of create_table, replace_view, create_temporary, change_type, add_column',
+    Open('tsql: engine refused of create_table, create_temporary, change_type, add_column',
          'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|replace_view(?:\\(|$| )|change_type(?:\\(|$|'
-         ' )|add_column(?:\\(|$| ))',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|change_type(?:\\(|$| )|add_column(?:\\(|$| ))',
          'ALTER TABLE t ADD a1 IMAGE NULL -> ALTER TABLE t ADD COLUMN a1 BLOB NULL -> type "blob" does not'
          ' exist'),
     Open('tsql: value changed of DECIMAL, MONEY',
