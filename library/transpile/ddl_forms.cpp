@@ -1652,9 +1652,9 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     before = objects_for_columns(std::move(columns), table.name, {table.if_not_exists, table.temporary, table.or_replace}, target);
     dropped = create_table_statements(table, target, statements);
   }
-  if (source != target && root && root->kind() == Kind::CreateView && root->as<CreateView>().or_replace &&
-      kNoReplacedViews.contains(target)) {
-    root->as<CreateView>().or_replace = false;
+  if (source != target && root && root->kind() == Kind::CreateView &&
+      (root->as<CreateView>().or_replace || root->as<CreateView>().or_alter) && kNoReplacedViews.contains(target)) {
+    root->as<CreateView>().or_replace = root->as<CreateView>().or_alter = false;
     dropped = drop_if_exists(Kind::DropView, root->as<CreateView>().name);
   }
   // The statement read comes next, with its comments, after what it needs made before it.
