@@ -87,8 +87,6 @@ OPEN = [
     # BigQuery
     _family("BigQuery's text of a NUMERIC (no trailing zeros)", "bigquery", ALL, r"CAST NUMERIC AS STRING",
             "SELECT CAST(n AS STRING) AS a1 FROM t WHERE b"),
-    _family("BigQuery's SAFE.PARSE_DATE", "bigquery", ALL, r"SAFE\.PARSE_DATE",
-            "SELECT SAFE.PARSE_DATE('%Y%m%d', '20240229') AS a0 FROM t WHERE b"),
     _family("BigQuery's CAST of a FLOAT64 to INT64 rounds halves away from zero", "bigquery", ALL,
             r"CAST FLOAT64 AS INT64", "SELECT id, CAST(f AS INT64) AS c0 FROM t ORDER BY id"),
     _family("BigQuery's DATE(year, month, day) written as read", "bigquery", _NO_DUCKDB, r".",
