@@ -470,7 +470,12 @@ Plan pads_translated(const Function&, const Pair& p) {
 constexpr NameRule kBigQueryOwnRules[] = {
     {"LPAD", pads_translated},
     {"RPAD", pads_translated},
-    {"DATE", [](const Function& f, const Pair& p) { return p.t == D::DuckDB && f.args.size() == 2 ? scalar(2) : std::nullopt; }},
+    // DATE in a zone into DuckDB; DATE of a year, month and day where DATE reads a value alone.
+    {"DATE",
+     [](const Function& f, const Pair& p) {
+       const bool parts = f.args.size() == 3 && p.target({D::PostgreSQL, D::MySQL, D::SQLite});
+       return (p.t == D::DuckDB && f.args.size() == 2) || parts ? scalar(2) : std::nullopt;
+     }},
     {"ARRAY",
      [](const Function& f, const Pair& p) {
        const Expression* only = f.args.size() == 1 ? f.args.front().get() : nullptr;

@@ -166,6 +166,8 @@ CASES = [
     ("bigquery", "SELECT 7 / 2, DIV(7, 2), DIV(-7, 2), MOD(-7, 3)", [(3.5, 3, -3, -1)]),
     ("bigquery", "SELECT SAFE_DIVIDE(1, 0), SAFE_DIVIDE(7, 2)", [(None, 3.5)]),
     ("bigquery", "SELECT IEEE_DIVIDE(7, 2)", 3.5),
+    # DATE of a year, month and day.
+    ("bigquery", "SELECT DATE(2024, 2, 29) = DATE '2024-02-29'", True),
     ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64)", [(None, 12)]),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
@@ -388,6 +390,10 @@ REFUSED = {
     ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
         "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
     },
+    # MariaDB and SQLite have no call that fails on a day the month lacks.
+    ("bigquery", "SELECT DATE(2024, 2, 29) = DATE '2024-02-29'"): {
+        target: f"Unsupported: BigQuery's DATE of a year, month and day is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("mysql", "mysql"))},
     ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 0), SPLIT_PART('a,b,c', ',', 1)"): {
         "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
     },

@@ -32,7 +32,6 @@ def first(families, found):
 
 
 ALL = ("duckdb", "postgres", "mysql", "sqlite")
-_NO_DUCKDB = ("postgres", "mysql", "sqlite")
 
 
 def _family(name, source, targets, forms, example, **others):
@@ -89,8 +88,6 @@ OPEN = [
             "SELECT CAST(n AS STRING) AS a1 FROM t WHERE b"),
     _family("BigQuery's CAST of a FLOAT64 to INT64 rounds halves away from zero", "bigquery", ALL,
             r"CAST FLOAT64 AS INT64", "SELECT id, CAST(f AS INT64) AS c0 FROM t ORDER BY id"),
-    _family("BigQuery's DATE(year, month, day) written as read", "bigquery", _NO_DUCKDB, r".",
-            "SELECT id, DATE(2024, 1, 31) AS c1 FROM t ORDER BY id", sql=r"\bDATE\(\d+, \d+, \d+\)"),
     _family("BigQuery's DATETIME_DIFF in hours", "bigquery", ALL, r"DATETIME_DIFF HOUR",
             "SELECT id, DATETIME_DIFF(DATETIME '2024-02-29 12:00:00', ts, HOUR) AS w0 FROM t ORDER BY id"),
     _family("BigQuery's LTRIM of a set of characters into MySQL", "bigquery", ("mysql",), r"LTRIM of a set",
