@@ -467,9 +467,16 @@ Plan pads_translated(const Function&, const Pair& p) {
   return p.t == D::SQLite || kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
 }
 
+// MySQL's LTRIM and RTRIM take no set of characters: the call rules write its TRIM.
+Plan trims_translated(const Function& f, const Pair& p) {
+  return f.args.size() == 2 && kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
+}
+
 constexpr NameRule kBigQueryOwnRules[] = {
     {"LPAD", pads_translated},
     {"RPAD", pads_translated},
+    {"LTRIM", trims_translated},
+    {"RTRIM", trims_translated},
     // DATE in a zone into DuckDB; DATE of a year, month and day where DATE reads a value alone.
     {"DATE",
      [](const Function& f, const Pair& p) {

@@ -166,6 +166,8 @@ CASES = [
     ("bigquery", "SELECT 7 / 2, DIV(7, 2), DIV(-7, 2), MOD(-7, 3)", [(3.5, 3, -3, -1)]),
     ("bigquery", "SELECT SAFE_DIVIDE(1, 0), SAFE_DIVIDE(7, 2)", [(None, 3.5)]),
     ("bigquery", "SELECT IEEE_DIVIDE(7, 2)", 3.5),
+    # LTRIM and RTRIM take off any of a set of characters.
+    ("bigquery", "SELECT LTRIM('aabca', 'a'), RTRIM('xaxx', 'x'), LTRIM('abcab', 'ba')", [("bca", "xa", "cab")]),
     # DATE of a year, month and day.
     ("bigquery", "SELECT DATE(2024, 2, 29) = DATE '2024-02-29'", True),
     ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64)", [(None, 12)]),

@@ -90,8 +90,6 @@ OPEN = [
             r"CAST FLOAT64 AS INT64", "SELECT id, CAST(f AS INT64) AS c0 FROM t ORDER BY id"),
     _family("BigQuery's DATETIME_DIFF in hours", "bigquery", ALL, r"DATETIME_DIFF HOUR",
             "SELECT id, DATETIME_DIFF(DATETIME '2024-02-29 12:00:00', ts, HOUR) AS w0 FROM t ORDER BY id"),
-    _family("BigQuery's LTRIM of a set of characters into MySQL", "bigquery", ("mysql",), r"LTRIM of a set",
-            "SELECT LTRIM('', 'a') AS a0 FROM t WHERE b"),
     _family("BigQuery's text of a FLOAT64", "bigquery", ALL, r"CAST FLOAT64 AS STRING",
             "SELECT id, CAST(f AS STRING) AS c1 FROM t ORDER BY id"),
     _family("BigQuery's text of a BOOL ('true', 'false') into MySQL and SQLite", "bigquery", ("mysql", "sqlite"),
