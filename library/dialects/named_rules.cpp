@@ -1,5 +1,7 @@
 #include "dialects/named_rules.h"
 
+#include <algorithm>
+
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
@@ -28,8 +30,12 @@ Result<ExprPtr> apply_named_rules(const NamedRules& rules, ExprPtr call) {
   else if (call->kind() == Kind::AggregateFunction) name = call->as<AggregateFunction>().name;
   else return call;
   const NamedRule* row = rules.find(name, call_args(*call).size());
-  if (!row) return call;
+  if (!row || holds_table_argument(call_args(*call))) return call;
   return row->build(std::move(call));
+}
+
+bool holds_table_argument(const std::vector<ExprPtr>& args) {
+  return std::ranges::any_of(args, [](const ExprPtr& arg) { return arg && arg->kind() == Kind::TableArgument; });
 }
 
 Result<ast::ExprPtr> sole_argument(ast::ExprPtr call) { return std::move(args_of(call).front()); }

@@ -52,6 +52,10 @@ class NamedRules {
 // and a call no row fits, comes back unchanged.
 Result<ast::ExprPtr> apply_named_rules(const NamedRules& rules, ast::ExprPtr call);
 
+// Whether a call holds a TABLE t or MODEL m argument, which readers take only in a plain call:
+// a rule's other form of the call (another name, a typed node) may not read back with it.
+bool holds_table_argument(const std::vector<ast::ExprPtr>& args);
+
 // The arguments of a `Function` or `AggregateFunction` node.
 std::vector<ast::ExprPtr>& call_args(ast::Expression& call);
 inline std::vector<ast::ExprPtr>& args_of(ast::ExprPtr& call) { return call_args(*call); }

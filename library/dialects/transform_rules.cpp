@@ -43,7 +43,7 @@ CallTable::CallTable(std::initializer_list<std::span<const CallRow>> parts) {
 ExprPtr CallTable::apply(ast::Function call) const {
   auto it = rows_.find(upper_name(call.name));
   // A rule that builds a new node leaves the call's comments behind: they go after the node.
-  if (it != rows_.end())
+  if (it != rows_.end() && !holds_table_argument(call.args))
     if (ExprPtr replaced = it->second->rule(call, *it->second))
       return with_trailing_comments(std::move(replaced), call.trailing_comments.take());
   return make_node(Kind::Function, std::move(call));

@@ -111,7 +111,12 @@ def pytest_terminal_summary(terminalreporter):
     """The engine sweep's counts per pair, summed over the tests (and workers) that ran it."""
     from engines.sweep import report
 
+    from engines.ddl_sweep import report as ddl_report
+
     reports = [r for key in ("passed", "failed") for r in terminalreporter.stats.get(key, ()) if r.when == "call"]
     if table := report.summary(reports):
         terminalreporter.write_sep("-", "engine sweep: queries per pair and what became of them")
+        terminalreporter.write_line(table)
+    if table := ddl_report.summary(reports):
+        terminalreporter.write_sep("-", "DDL sweep: plans per source and target and what became of them")
         terminalreporter.write_line(table)

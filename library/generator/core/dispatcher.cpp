@@ -21,6 +21,7 @@
 #include "generator/core/stored_text.h"
 #include "generator/functions/call_names.h"
 #include "parser/core/parse_entry.h"
+#include "parser/expressions/introducers.h"
 #include "tokens/tokenizer.h"
 
 namespace trelvane::gen {
@@ -99,6 +100,14 @@ Status write_this_then_expression(Generator& g, const R& r) {
     if (auto s = generate_child(g, *r.this_); !s) return s;
   g.write_space();
   return r.expression ? generate_child(g, *r.expression) : Status{};
+}
+
+// A target whose reader takes no character set before a literal gets the literal alone, noted.
+Status generate_introducer(Generator& g, const ast::Introducer& i) {
+  if (!g.has_target() || parser::reads_charset_introducers(*g.cfg().target_dialect)) return write_this_then_expression(g, i);
+  const std::string note = "a character set introducer is not supported in " + std::string(dialect_name(*g.cfg().target_dialect));
+  if (auto s = report_unsupported(g, note); !s) return s;
+  return generate_optional_child(g, i.expression);
 }
 
 // "a, b" inside a call whose name and parentheses the caller writes.
@@ -838,7 +847,7 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
     case Kind::All: return generate_quantified_comparison(g, PAYLOAD(QuantifiedExpr), "ALL");
     case Kind::LockingStatement: return write_this_then_expression(g, PAYLOAD(LockingStatement));
     case Kind::Opclass: return write_this_then_expression(g, PAYLOAD(Opclass));
-    case Kind::Introducer: return write_this_then_expression(g, PAYLOAD(Introducer));
+    case Kind::Introducer: return generate_introducer(g, PAYLOAD(Introducer));
 
     // ---- casts, types and collections ----
     case Kind::Cast: return generate_cast(g, PAYLOAD(Cast));
@@ -1205,9 +1214,10 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       return generate_optional_operand(g, f.expression);
     }
     case Kind::StorageProperty: {
-      if (!g.target_is(D::HANA))
-        return std::unexpected(unsupported_in_target(g, "HANA storage property has no verified target mapping"));
+      // A storage option is its dialect's words (HANA's, Oracle's physical attributes).
       const auto& sp = PAYLOAD(StorageProperty);
+      if (!g.target_is(sp.source_dialect.value_or(D::HANA)))
+        return std::unexpected(unsupported_in_target(g, "HANA storage property has no verified target mapping"));
       if (auto r = write_stored_text(g, sp.name, "storage property"); !r) return r;
       for (const ExprPtr& v : sp.values) {
         g.write_space();

@@ -523,12 +523,21 @@ void write_doubled(Generator& g, char quote, std::string_view text) {
 // A parameter's name is pasted after its sigil, so it must be one word (dotted for session
 // variables); the type or default inside braces must read as whole tokens and not close the
 // braces itself.
+// Beyond ASCII, only letters and digits read as part of the word: a control character or a
+// blank (U+0085, U+00A0) ends it.
 bool is_parameter_word(std::string_view text) {
   if (text.empty()) return false;
-  for (char c : text)
-    if (!(ascii_digit(c) || (ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z') || c == '_' || c == '$' || c == '.' ||
-          static_cast<unsigned char>(c) >= 0x80))
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      const char32_t code = next_code_point(text, i);
+      if (!tokens::is_unicode_alphabetic(code) && !tokens::is_unicode_numeric(code)) return false;
+      continue;
+    }
+    if (!(ascii_digit(c) || (ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z') || c == '_' || c == '$' || c == '.'))
       return false;
+    ++i;
+  }
   return true;
 }
 

@@ -514,8 +514,11 @@ Status generate_dot(Generator& g, const ast::DotAccess& d) {
   } else if (d.this_) {
     const std::size_t this_at = g.output.size();
     if (auto s = generate_child(g, *d.this_); !s) return s;
-    // So after a closing brace (Spark's ${0}): ${0}.3 reads as ${0} and the number .3.
-    if (digit_field && g.output.ends_with('}')) {
+    // So after a closing brace (Spark's ${0}): ${0}.3 reads as ${0} and the number .3. No
+    // reader takes a field after a parameter written in quotes either (@`p`.x, @"p".[3]).
+    const bool quoted_parameter = d.this_->kind() == Kind::Parameter && !g.output.empty() &&
+                                  std::string_view("\"`']").find(g.output.back()) != std::string_view::npos;
+    if ((digit_field && g.output.ends_with('}')) || quoted_parameter) {
       g.output.insert(this_at, 1, '(');
       g.write(')');
     }

@@ -5,6 +5,7 @@
 
 #include "core/compound_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/named_rules.h"
 #include "normalization/functions/builders.h"
 
 namespace trelvane::normalization::functions {
@@ -87,6 +88,8 @@ Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext
   for (const CallRule* rule : found->second) {
     if (!rule->any_target && !rule->targets.contains(context.target)) continue;
     if (rule->applies && !rule->applies(call)) continue;
+    if (rule->build != keep_call && dialects::holds_table_argument(call.args()))
+      return unkept(context, "a TABLE or MODEL argument of a translated call", std::move(call.node));
     call.text = rule->text;
     return keeping_call_comments(call, rule->build(call));
   }

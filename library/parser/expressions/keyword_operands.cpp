@@ -9,6 +9,7 @@
 #include "parser/expressions/bracket_literals.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
+#include "parser/expressions/introducers.h"
 #include "parser/functions/aliased_arguments.h"
 #include "parser/queries/ordering.h"
 #include "parser/types/data_type_forms.h"
@@ -115,7 +116,7 @@ Result<ExprPtr> parse_connect_by_root(Parser& p) {
 }
 
 bool at_introducer(const Parser& p) noexcept {
-  if (!p.is_any(DialectType::MySQL, DialectType::Doris, DialectType::StarRocks, DialectType::SingleStore)) return false;
+  if (!p.options.dialect || !reads_charset_introducers(*p.options.dialect)) return false;
   if (!(p.at(TT::Var) || p.at(TT::Identifier)) || !p.current_text().starts_with('_')) return false;
   const SourceToken* next = p.peek();
   if (!next || !(next->token_type == TT::String || next->token_type == TT::BitString || next->token_type == TT::HexString)) return false;
@@ -298,6 +299,11 @@ Result<ExprPtr> parse_next_value_for(Parser& p) {
 }
 
 }  // namespace
+
+bool reads_charset_introducers(DialectType dialect) noexcept {
+  return dialect == DialectType::MySQL || dialect == DialectType::Doris || dialect == DialectType::StarRocks ||
+         dialect == DialectType::SingleStore;
+}
 
 Result<ExprPtr> parse_leading_word_form(Parser& p) {
   if (at_hana_reserved_expression(p)) return parse_hana_reserved_expression(p);

@@ -1,0 +1,403 @@
+"""What an engine cannot build whatever the translation (LIMITS, each with its reason), and
+the families of silent faults others mend, while their mends are unmerged (OPEN, each with an
+example the sweep found)."""
+
+import re
+from dataclasses import dataclass
+
+_SQLITE_ALTER = {"change_type", "set_default", "drop_default", "set_not_null", "drop_not_null", "add_unique",
+                 "add_check", "add_primary", "add_index", "add_unique_index"}
+
+
+@dataclass(frozen=True)
+class Limit:
+    targets: frozenset
+    forms: frozenset | None  # the statement forms it concerns; None for any
+    pattern: str  # over the engine's error, or the written text where the engine took it
+    why: str
+    text: str = ""  # a pattern the written text must match too
+
+
+LIMITS = [
+    Limit(frozenset({"sqlite"}), frozenset(_SQLITE_ALTER), r".",
+          "SQLite's ALTER TABLE renames a table and adds, renames and drops columns, nothing else"),
+    Limit(frozenset({"sqlite"}), frozenset({"drop_column"}), r"cannot drop",
+          "SQLite drops no column that a key, an index or a CHECK uses"),
+    Limit(frozenset({"mysql", "sqlite"}), frozenset({"sequence"}), r".",
+          "MySQL and SQLite have no sequences (MariaDB, standing in for MySQL, builds them; MySQL 8 does not)"),
+    Limit(frozenset({"mysql", "sqlite", "duckdb"}), frozenset({"materialized_view"}), r".",
+          "MySQL, SQLite and DuckDB have no materialized views"),
+    Limit(frozenset({"duckdb"}), frozenset({"add_unique", "add_check"}), r"(?i)not implemented|no support|not supported",
+          "DuckDB's ALTER TABLE adds no UNIQUE or CHECK constraint"),
+    Limit(frozenset({"duckdb"}), None, r"(?i)dependency error|depend",
+          "DuckDB alters no column of a table that an index or a view depends on"),
+    Limit(frozenset({"mysql"}), frozenset({"value"}), r"Incorrect datetime value: '[^']*[+-]\d\d:\d\d'",
+          "MariaDB reads no offset in a date-time literal (MySQL 8.0.19 does)"),
+    Limit(frozenset({"mysql"}), None, r"Invalid default value", "MariaDB reads no offset in a date-time literal "
+          "(MySQL 8.0.19 does)", text=r"'\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)?[+-]\d\d:\d\d'"),
+    Limit(frozenset({"mysql"}), None, r"utf8mb4_0900_ai_ci",
+          "MariaDB lacks MySQL 8's collation utf8mb4_0900_ai_ci"),
+]
+
+
+def limit(target, form, message, written):
+    """The reason the engine cannot build the statement of the form, or None. Where the engine
+    took it (`message` empty) only limits on the written text apply."""
+    for row in LIMITS:
+        if target not in row.targets or (row.forms is not None and form not in row.forms):
+            continue
+        if message and re.search(row.pattern, message) and re.search(row.text, written):
+            return row.why
+        if not message and row.forms and "sequence" in row.forms and re.search(r"(?i)\bCREATE SEQUENCE\b", written):
+            return row.why
+    return None
+
+
+@dataclass(frozen=True)
+class Open:
+    name: str
+    sources: str  # a pattern over the source's name
+    targets: frozenset | None
+    kind: str  # a pattern over the problem's kind
+    what: str  # a pattern over the source type or form it concerns
+    example: str = ""
+
+
+# Each with a shrunk example: source SQL, written SQL, what the engine did.
+OPEN = [
+    # Valid statements of a source that our reader refuses.
+    Open("oracle: DBMS_METADATA's NOT NULL ENABLE is refused", "oracle", None, "reader refused", r"NOT NULL ENABLE",
+         'CREATE TABLE "T" ("ID" NUMBER(10) NOT NULL ENABLE, ...) SEGMENT CREATION IMMEDIATE ...: Expected RParen, got '
+         "Var ('ENABLE')"),
+    Open("oracle: CHAR VARYING(n) is refused", "oracle", None, "reader refused", r"got Var \('VARYING'\)",
+         "CREATE TABLE t (id NUMBER(10) PRIMARY KEY, c1 CHAR VARYING(30)): Expected RParen, got Var ('VARYING')"),
+    Open("mysql: RENAME TABLE a TO b is refused", "mysql", None, "reader refused", r"in: RENAME TABLE",
+         "RENAME TABLE t TO t2: Invalid expression / Unexpected token"),
+    Open("mysql: NATIONAL VARCHAR(n) is refused", "mysql", None, "reader refused", r"NATIONAL VARCHAR",
+         "CREATE TABLE t (id INT, c2 NATIONAL VARCHAR(40)): Expected RParen, got Var ('VARCHAR')"),
+    Open("sqlite: a type name of several words (UNSIGNED BIG INT, NATIVE CHARACTER(70), VARYING CHARACTER(255)) is "
+         "refused", "sqlite", None, "reader refused",
+         r"got Var \('BIG'\)|Expected identifier, got LParen|ADD COLUMN \w+ (UNSIGNED BIG INT|NATIVE|VARYING)",
+         "CREATE TABLE t (id INTEGER PRIMARY KEY, c1 UNSIGNED BIG INT): Expected RParen, got Var ('BIG')"),
+    Open("sqlite: a column with no type is refused", "sqlite", None, "reader refused",
+         r"near \[[^\]]*\bc\w+ +DEFAULT|ADD COLUMN \w+ +(DEFAULT\b|$)",
+         "CREATE TABLE t (id INTEGER PRIMARY KEY, c1 DEFAULT 1): Expected RParen, got Number ('1')"),
+    Open("tsql: ALTER TABLE t ALTER COLUMN c <type> NOT NULL is refused", "tsql", None, "reader refused",
+         r"Expected SET, DROP, or TYPE in ALTER COLUMN", "ALTER TABLE t ALTER COLUMN id INT NOT NULL"),
+    # Schemas and values that differ with no note: per source and kind, the types or statement
+    # forms they were found on, with the smallest example (source statement -> written -> what
+    # the engine did).
+    Open('duckdb: column type of LONG, SIGNED, TIMESTAMP_US, LOGICAL, SHORT, INTEGER[]',
+         'duckdb', frozenset(['mysql', 'sqlite']), 'column type',
+         '^(?:TIMESTAMP_US(?:\\(|$| )|INTEGER\\[\\](?:\\(|$| )|LOGICAL(?:\\(|$| )|SIGNED(?:\\(|$| )|SHORT(?:\\(|$'
+         '| )|LONG(?:\\(|$| ))',
+         'LOGICAL ->  -> c1 is other:logical, meant boolean'),
+    Open('duckdb: default changed of DECIMAL, VARINT, NUMERIC, BLOB, VARBINARY, UBIGINT, BIT, BINARY, ...',
+         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'default changed',
+         '^(?:DEFAULT .* on VARBINARY\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on DECIMAL\\b|DEFAULT .* on HUG'
+         'EINT\\b|DEFAULT .* on NUMERIC\\b|DEFAULT .* on UBIGINT\\b|DEFAULT .* on UINT128\\b|DEFAULT .* on BIN'
+         'ARY\\b|DEFAULT .* on INT128\\b|DEFAULT .* on UINT64\\b|DEFAULT .* on VARINT\\b|DEFAULT .* on BYTEA\\b'
+         '|DEFAULT .* on BLOB\\b|DEFAULT .* on BIT\\b)',
+         "INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: b'\\\\x01\\\\x02', meant b'\\x0"
+         "1\\x02'"),
+    Open('duckdb: default-filled insert refused of default',
+         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id) VALUES (7) -> INSERT INTO t (id) VALUES (7) -> unknown function: GEN_RANDOM_U'
+         'UID()'),
+    Open('duckdb: engine refused of create_table, export create, create_temporary, add_column, set_default',
+         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'engine refused',
+         '^(?:create_temporary(?:\\(|$| )|export create(?:\\(|$| )|create_table(?:\\(|$| )|set_default(?:\\(|$'
+         '| )|add_column(?:\\(|$| ))',
+         'ALTER TABLE t ADD COLUMN a2 SHORT -> ALTER TABLE t ADD COLUMN a2 SHORT -> type "short" does not '
+         'exist'),
+    Open('duckdb: value changed of DECIMAL, VARBINARY, INT128, BLOB, NUMERIC, HUGEINT, BYTEA, UBIGINT, ...',
+         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'value changed',
+         '^(?:VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|UHUGEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|HUGEINT(?:\\(|$| '
+         ')|NUMERIC(?:\\(|$| )|UBIGINT(?:\\(|$| )|UINT128(?:\\(|$| )|BINARY(?:\\(|$| )|INT128(?:\\(|$| )|UINT64'
+         '(?:\\(|$| )|VARINT(?:\\(|$| )|BYTEA(?:\\(|$| )|BLOB(?:\\(|$| )|BIT(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, '101'::BIT) -> INSERT INTO t (id, c1) VALUES (1, CAST('101' AS"
+         " BIT)) -> '101'::BIT is held as '101', read back '1'"),
+    Open('duckdb: value refused of CHAR, BINARY, VARCHAR, VARBINARY, INTERVAL, TIMESTAMPTZ, DECIMAL, BLOB,'
+         ' ...',
+         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'value refused',
+         '^(?:TIMESTAMP WITHOUT TIME ZONE(?:\\(|$| )|TIMESTAMP WITH TIME ZONE(?:\\(|$| )|TIME WITH TIME ZONE'
+         '(?:\\(|$| )|TIMESTAMP_MS(?:\\(|$| )|TIMESTAMP_NS(?:\\(|$| )|TIMESTAMP_US(?:\\(|$| )|TIMESTAMPTZ(?:\\('
+         '|$| )|TIMESTAMP_S(?:\\(|$| )|INTEGER\\[\\](?:\\(|$| )|TIMESTAMP(?:\\(|$| )|USMALLINT(?:\\(|$| )|VARBIN'
+         'ARY(?:\\(|$| )|VARCHAR\\[\\](?:\\(|$| )|DATETIME(?:\\(|$| )|INTERVAL(?:\\(|$| )|SMALLINT(?:\\(|$| )|UHU'
+         'GEINT(?:\\(|$| )|UINTEGER(?:\\(|$| )|UTINYINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|HUGEIN'
+         'T(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|TINYINT(?:\\(|$| )|UBIGINT(?:\\(|$| )|UINT128(?:\\('
+         '|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|BPCHAR(?:\\(|$| )|DOUBLE(?:\\(|$| )|FLOA'
+         'T4(?:\\(|$| )|FLOAT8(?:\\(|$| )|INT128(?:\\(|$| )|STRING(?:\\(|$| )|TIMETZ(?:\\(|$| )|UINT16(?:\\(|$| '
+         ')|UINT32(?:\\(|$| )|UINT64(?:\\(|$| )|VARINT(?:\\(|$| )|BYTEA(?:\\(|$| )|FLOAT(?:\\(|$| )|SHORT(?:\\(|'
+         '$| )|UINT8(?:\\(|$| )|BLOB(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|INT1(?:\\(|$| )|'
+         'INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT8(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|REAL(?:\\(|$| )|TEXT(?'
+         ':\\(|$| )|TIME(?:\\(|$| )|UUID(?:\\(|$| )|BIT(?:\\(|$| )|INT(?:\\(|$| ))',
+         'INSERT INTO t (id, n) VALUES (5, 0) -> INSERT INTO t (id, n) VALUES (5, 0) -> 0: value too long '
+         'for type character(5)'),
+    Open('mysql: check lost of BOOLEAN, BOOL',
+         'mysql', frozenset(['duckdb']), 'check lost',
+         '^(?:CHECK on BOOLEAN\\b|CHECK on BOOL\\b)',
+         'INSERT INTO t (id, c1) VALUES (6, 7) -> INSERT INTO t (id, c1) VALUES (6, 7) -> c1 <> 7 took 7'),
+    Open('mysql: column type of BOOLEAN, BOOL, DEC, LONG, CHAR, FIXED',
+         'mysql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
+         '^(?:BOOLEAN(?:\\(|$| )|FIXED(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| )|LONG(?:\\(|$| )|DEC(?:\\(|$| )'
+         ')',
+         'FIXED ->  -> c1 is other:fixed, meant integer'),
+    Open('mysql: default changed of TIMESTAMP, BOOL, BOOLEAN, DECIMAL, BIGINT UNSIGNED, FLOAT4, FLOAT',
+         'mysql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
+         '^(?:DEFAULT .* on BIGINT UNSIGNED\\b|DEFAULT .* on TIMESTAMP\\b|DEFAULT .* on BOOLEAN\\b|DEFAULT .*'
+         ' on DECIMAL\\b|DEFAULT .* on FLOAT4\\b|DEFAULT .* on FLOAT\\b|DEFAULT .* on BOOL\\b)',
+         "INSERT INTO t (id) VALUES (5) -> INSERT INTO t (id) VALUES (5) -> c1: Decimal('1'), meant Decima"
+         "l('-128')"),
+    Open('mysql: default-filled insert refused of default',
+         'mysql', frozenset(['duckdb', 'postgres']), 'default-filled insert refused',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id) VALUES (9) -> INSERT INTO t (id) VALUES (9) -> Conversion Error: time field v'
+         'alue out of range: "838:59:59", expected format is ([YYYY-MM-DD ]HH:MM:SS[.MS])'),
+    Open('mysql: engine refused of create_table, create_temporary, add_column',
+         'mysql', frozenset(['duckdb', 'mysql', 'postgres']), 'engine refused',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$| ))',
+         'ALTER TABLE t ADD COLUMN a1 FIXED -> ALTER TABLE t ADD COLUMN a1 FIXED -> Catalog Error: Type wi'
+         'th name FIXED does not exist!'),
+    Open('mysql: keys differ of add_unique_index, set_default',
+         'mysql', frozenset(['duckdb']), 'keys differ',
+         '^(?:add_unique_index(?:\\(|$| )|set_default(?:\\(|$| ))',
+         'add_unique_index ->  -> no index ix_n'),
+    Open('mysql: time zone of TIMESTAMP',
+         'mysql', frozenset(['duckdb', 'postgres']), 'time zone',
+         '^(?:TIMESTAMP(?:\\(|$| ))',
+         'TIMESTAMP ->  -> c2 holds a wall-clock time, the source an instant'),
+    Open('mysql: value changed of TIMESTAMP, BOOLEAN, BOOL, DECIMAL, BIGINT UNSIGNED',
+         'mysql', frozenset(['duckdb', 'postgres', 'sqlite']), 'value changed',
+         '^(?:BIGINT UNSIGNED(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|BOOL(?:\\(|'
+         '$| ))',
+         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127 is held '
+         "as Decimal('127'), read back Decimal('1')"),
+    Open('mysql: value refused of TIME, BOOLEAN, TINYINT, LONG, SERIAL, BOOL, LONG VARCHAR, DATETIME, ...',
+         'mysql', frozenset(['duckdb', 'postgres']), 'value refused',
+         '^(?:MEDIUMINT UNSIGNED(?:\\(|$| )|SMALLINT UNSIGNED(?:\\(|$| )|INTEGER UNSIGNED(?:\\(|$| )|BIGINT U'
+         'NSIGNED(?:\\(|$| )|NATIONAL CHAR(?:\\(|$| )|INT UNSIGNED(?:\\(|$| )|LONG VARCHAR(?:\\(|$| )|CHARACTE'
+         'R(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DATETIME(?:\\(|$| )|LONGBLOB(?:\\(|$| )|SMALLI'
+         'NT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\('
+         '|$| )|BINARY(?:\\(|$| )|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|SERIAL(?:\\(|$| )|NCHAR(?:\\(|$| )|BOOL(?'
+         ':\\(|$| )|CHAR(?:\\(|$| )|INT4(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|TEXT(?:\\(|$| )|TIME(?:\\(|$|'
+         ' )|INT(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: Conversion Er'
+         'ror: time field value out of range: "838:59:59", expected format is ([YYYY-MM-DD ]HH:MM:SS[.MS])'),
+    Open('oracle: column type of FLOAT, DOUBLE PRECISION, REAL, DEC, INTERVAL YEAR TO MONTH, INTERVAL DAY '
+         'TO SECOND',
+         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'column type',
+         '^(?:INTERVAL DAY TO SECOND(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )'
+         '|FLOAT(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| ))',
+         'FLOAT ->  -> c1 is float, meant decimal:any'),
+    Open('oracle: default changed of FLOAT, REAL, DOUBLE PRECISION, INTERVAL YEAR TO MONTH, DEC, TIMESTAMP'
+         ', NUMBER, DECIMAL, ...',
+         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
+         '^(?:DEFAULT .* on TIMESTAMP WITH TIME ZONE\\b|DEFAULT .* on INTERVAL YEAR TO MONTH\\b|DEFAULT .* o'
+         'n DOUBLE PRECISION\\b|DEFAULT .* on TIMESTAMP\\b|DEFAULT .* on SMALLINT\\b|DEFAULT .* on DECIMAL\\b|'
+         'DEFAULT .* on INTEGER\\b|DEFAULT .* on NUMERIC\\b|DEFAULT .* on NUMBER\\b|DEFAULT .* on FLOAT\\b|DEF'
+         'AULT .* on REAL\\b|DEFAULT .* on DEC\\b|DEFAULT .* on INT\\b)',
+         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: Decimal('1E+38'), meant De"
+         "cimal('99999999999999999999999999999999999999')"),
+    Open('oracle: default-filled insert refused of default',
+         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> Conversion Error: Could not ca'
+         'st value 99999999999999999999999999999999999999 to DECIMAL(18,3)'),
+    Open('oracle: engine refused of create_table, set_default, add_column',
+         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
+         '^(?:create_table(?:\\(|$| )|set_default(?:\\(|$| )|add_column(?:\\(|$| ))',
+         "ALTER TABLE t MODIFY (c1 DEFAULT 'it''s é') -> ALTER TABLE t ALTER COLUMN c1 SET DEFAULT 'it''s "
+         'é\' -> (1067, "Invalid default value for \'c1\'")'),
+    Open('oracle: value changed of REAL, FLOAT, DOUBLE PRECISION, NUMBER, DEC, INTERVAL YEAR TO MONTH, TIM'
+         'ESTAMP WITH TIME ZONE, SMALLINT, ...',
+         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value changed',
+         '^(?:TIMESTAMP WITH TIME ZONE(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$|'
+         ' )|TIMESTAMP(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|'
+         'NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (2, 0.1) -> INSERT INTO t (id, c1) VALUES (2, 0.1) -> 0.1 is held '
+         "as Decimal('0.1'), read back Decimal('0.10000000149011612')"),
+    Open('oracle: value refused of INT, SMALLINT, DEC, BLOB, INTEGER, NUMBER, TIMESTAMP WITH TIME ZONE, LO'
+         'NG RAW, ...',
+         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
+         '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|NATIONAL CHARACTER VARYING(?:\\(|$| )|TIMESTAMP WITH'
+         ' TIME ZONE(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|CHARACTER VARYING(?:\\(|$| )|DOUBLE PRECISI'
+         'ON(?:\\(|$| )|BINARY_DOUBLE(?:\\(|$| )|BINARY_FLOAT(?:\\(|$| )|CHARACTER(?:\\(|$| )|NVARCHAR2(?:\\(|$'
+         '| )|TIMESTAMP(?:\\(|$| )|LONG RAW(?:\\(|$| )|SMALLINT(?:\\(|$| )|VARCHAR2(?:\\(|$| )|BOOLEAN(?:\\(|$|'
+         ' )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|VARCHAR(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOA'
+         'T(?:\\(|$| )|NCHAR(?:\\(|$| )|NCLOB(?:\\(|$| )|BLOB(?:\\(|$| )|CHAR(?:\\(|$| )|CLOB(?:\\(|$| )|DATE(?:'
+         '\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|RAW(?:\\(|$| ))',
+         'INSERT INTO t (id, n) VALUES (7, 0) -> INSERT INTO t (id, n) VALUES (7, 0) -> 0: value too long '
+         'for type character(1)'),
+    Open('postgres: column type of serial2, serial8, serial4, integer[]',
+         'postgres', frozenset(['mysql', 'sqlite']), 'column type',
+         '^(?:integer\\[\\](?:\\(|$| )|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| ))',
+         'serial2 ->  -> c1 is other:serial2, meant integer'),
+    Open('postgres: default changed of serial2, serial8, bytea, serial4, decimal, DEFAULT CURRENT_ROLE, nu'
+         'meric, boolean, ...',
+         'postgres', frozenset(['duckdb', 'mysql', 'sqlite']), 'default changed',
+         '^(?:DEFAULT CURRENT_ROLE\\b|DEFAULT .* on boolean\\b|DEFAULT .* on decimal\\b|DEFAULT .* on numeric'
+         '\\b|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| )|DEFAULT .* on bytea\\b|DEFAULT .* on flo'
+         'at\\b)',
+         'INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: NULL'),
+    Open('postgres: default-filled insert refused of default',
+         'postgres', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id) VALUES (9) -> INSERT INTO t (id) VALUES (9) -> (167, "Out of range value for '
+         'column \'c3\' at row 1")'),
+    Open('postgres: engine refused of create_table, create_temporary, add_column',
+         'postgres', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$| ))',
+         'ALTER TABLE t ADD COLUMN a2 varbit -> ALTER TABLE t ADD COLUMN a2 VARBIT -> Catalog Error: Type '
+         'with name VARBIT does not exist!'),
+    Open('postgres: nullability of serial2, serial8, serial4, drop_column, drop_table_if_exists, replace_v'
+         'iew, add_column, drop_table',
+         'postgres', frozenset(['sqlite']), 'nullability',
+         '^(?:drop_table_if_exists(?:\\(|$| )|replace_view(?:\\(|$| )|drop_column(?:\\(|$| )|add_column(?:\\(|'
+         '$| )|drop_table(?:\\(|$| )|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| ))',
+         'serial2 ->  -> c1 is NULL, meant NOT NULL'),
+    Open('postgres: value changed of bytea, decimal, numeric, bool, boolean',
+         'postgres', frozenset(['duckdb', 'mysql', 'sqlite']), 'value changed',
+         '^(?:boolean(?:\\(|$| )|decimal(?:\\(|$| )|numeric(?:\\(|$| )|bytea(?:\\(|$| )|bool(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (2, '\\x') -> INSERT INTO t (id, c1) VALUES (2, '\\x') -> '\\x' is he"
+         "ld as b'', read back b'\\\\x'"),
+    Open('postgres: value refused of bool, integer, bytea, boolean, integer[], char, timestamp, real, ...',
+         'postgres', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
+         '^(?:timestamp without time zone(?:\\(|$| )|timestamp with time zone(?:\\(|$| )|time without time z'
+         'one(?:\\(|$| )|character varying(?:\\(|$| )|double precision(?:\\(|$| )|smallserial(?:\\(|$| )|times'
+         'tamptz(?:\\(|$| )|character(?:\\(|$| )|integer\\[\\](?:\\(|$| )|timestamp(?:\\(|$| )|interval(?:\\(|$| '
+         ')|smallint(?:\\(|$| )|boolean(?:\\(|$| )|decimal(?:\\(|$| )|integer(?:\\(|$| )|numeric(?:\\(|$| )|ser'
+         'ial8(?:\\(|$| )|varchar(?:\\(|$| )|bigint(?:\\(|$| )|bpchar(?:\\(|$| )|float4(?:\\(|$| )|float8(?:\\(|'
+         '$| )|timetz(?:\\(|$| )|bytea(?:\\(|$| )|float(?:\\(|$| )|jsonb(?:\\(|$| )|bool(?:\\(|$| )|char(?:\\(|$'
+         '| )|cidr(?:\\(|$| )|date(?:\\(|$| )|int2(?:\\(|$| )|int4(?:\\(|$| )|int8(?:\\(|$| )|json(?:\\(|$| )|re'
+         'al(?:\\(|$| )|text(?:\\(|$| )|time(?:\\(|$| )|uuid(?:\\(|$| )|int(?:\\(|$| )|xml(?:\\(|$| ))',
+         'INSERT INTO t (id, n) VALUES (9, 0) -> INSERT INTO t (id, n) VALUES (9, 0) -> 0: (167, "Out of r'
+         'ange value for column \'c2\' at row 1")'),
+    Open('snowflake: column type of DEC, VARCHAR',
+         'snowflake', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
+         '^(?:VARCHAR(?:\\(|$| )|DEC(?:\\(|$| ))',
+         'DEC ->  -> c1 is decimal:3, meant integer'),
+    Open('snowflake: default changed of DATETIME, FLOAT4, NUMBER, DEC, NUMERIC, SMALLINT, INT, INTEGER, ..'
+         '.',
+         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
+         '^(?:DEFAULT .* on TIMESTAMP WITH LOCAL TIME ZONE\\b|DEFAULT CURRENT_ROLE\\b|DEFAULT .* on TIMESTAM'
+         'P_LTZ\\b|DEFAULT .* on TIMESTAMP_NTZ\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on SMALLINT\\b|DEFAULT '
+         '.* on BOOLEAN\\b|DEFAULT .* on BYTEINT\\b|DEFAULT .* on DECIMAL\\b|DEFAULT .* on INTEGER\\b|DEFAULT '
+         '.* on NUMERIC\\b|DEFAULT .* on TINYINT\\b|DEFAULT .* on BIGINT\\b|DEFAULT .* on FLOAT4\\b|DEFAULT .*'
+         ' on NUMBER\\b|DEFAULT .* on CHAR\\b|DEFAULT .* on DEC\\b|DEFAULT .* on INT\\b)',
+         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: Decimal('-1E+38'), meant D"
+         "ecimal('-99999999999999999999999999999999999999')"),
+    Open('snowflake: default-filled insert refused of default',
+         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> Conversion Error: Could not ca'
+         'st value -99999999999999999999999999999999999999 to DECIMAL(18,3)'),
+    Open('snowflake: engine refused of create_table, create_temporary, export create, add_column, change_t'
+         'ype',
+         'snowflake', frozenset(['duckdb', 'mysql', 'postgres']), 'engine refused',
+         '^(?:create_temporary(?:\\(|$| )|export create(?:\\(|$| )|create_table(?:\\(|$| )|change_type(?:\\(|$'
+         '| )|add_column(?:\\(|$| ))',
+         'ALTER TABLE t ALTER COLUMN n SET DATA TYPE NUMBER(38, 0) -> ALTER TABLE t ALTER COLUMN n SET DAT'
+         'A TYPE DECIMAL(38, 0) -> Binder Error: Cannot change the type of a column that has a UNIQUE or P'
+         'RIMARY KEY constraint specified'),
+    Open('snowflake: value changed of INT, NUMBER, FLOAT4, TIMESTAMP_NTZ, DEC, NUMERIC, BYTEINT, TINYINT, '
+         '...',
+         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value changed',
+         '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|DAT'
+         'ETIME(?:\\(|$| )|SMALLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|BYTEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER'
+         '(?:\\(|$| )|NUMERIC(?:\\(|$| )|TINYINT(?:\\(|$| )|BIGINT(?:\\(|$| )|FLOAT4(?:\\(|$| )|NUMBER(?:\\(|$| '
+         ')|CHAR(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab' is he"
+         "ld as 'ab', read back 'ab        '"),
+    Open('snowflake: value refused of INT, BYTEINT, TINYINT, INTEGER, SMALLINT, VARBINARY, BINARY, BIGINT,'
+         ' ...',
+         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
+         '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|TIMESTAMP WITHOUT TIME ZONE(?:\\(|$| )|TIMESTAMP WIT'
+         'H TIME ZONE(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )|NCHAR VARYING(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )'
+         '|TIMESTAMP_NTZ(?:\\(|$| )|CHAR VARYING(?:\\(|$| )|TIMESTAMP_TZ(?:\\(|$| )|CHARACTER(?:\\(|$| )|NVARC'
+         'HAR2(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCHAR(?:\\(|$| )|SMA'
+         'LLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|BYTEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC('
+         '?:\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|DOUBLE(?:\\(|$| )'
+         '|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|NUMBER(?:\\(|$| )|STRING(?:\\(|$| )|FLOAT(?:\\(|$| )|NCHAR(?:\\(|'
+         '$| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|REAL(?:\\(|$| )|TEXT(?:\\(|$| )|TIME(?:\\(|$| )|DEC(?:\\(|$| )|IN'
+         'T(?:\\(|$| ))',
+         'INSERT INTO t (id, n) VALUES (9, 0) -> INSERT INTO t (id, n) VALUES (9, 0) -> 0: unknown functio'
+         'n: TO_BINARY()'),
+    Open('sqlite: default changed of NCHAR, DATETIME, CHARACTER',
+         'sqlite', frozenset(['mysql', 'postgres']), 'default changed',
+         '^(?:DEFAULT .* on CHARACTER\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on NCHAR\\b)',
+         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: '01                       "
+         "                              ', meant '01'"),
+    Open('sqlite: default-filled insert refused of default',
+         'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'default-filled insert refused',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> Conversion Error: Type INT64 w'
+         "ith value -9223372036854775808 can't be cast because the value is out of range for the destinati"
+         'on type INT32'),
+    Open('sqlite: engine refused of create_table, create_temporary, add_column',
+         'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'engine refused',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$| ))',
+         'CREATE TABLE t (id INTEGER, c1 ANY, c2 INT8, n INTEGER) -> CREATE TABLE t (id BIGINT, c1 ANY, c2'
+         ' INT8, n BIGINT) -> Parser Error: syntax error at or near "ANY"'),
+    Open('sqlite: value changed of NCHAR, CHARACTER, DATETIME',
+         'sqlite', frozenset(['mysql', 'postgres']), 'value changed',
+         '^(?:CHARACTER(?:\\(|$| )|DATETIME(?:\\(|$| )|NCHAR(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (3, '01') -> INSERT INTO t (id, c1) VALUES (3, '01') -> '01' is he"
+         "ld as '01', read back '01                                                     '"),
+    Open('sqlite: value refused of DECIMAL, INT2, VARCHAR, MEDIUMINT, NCHAR, NVARCHAR, CHARACTER, FLOAT, .'
+         '..',
+         'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'value refused',
+         '^(?:DOUBLE PRECISION(?:\\(|$| )|CHARACTER(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCH'
+         'AR(?:\\(|$| )|SMALLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:'
+         '\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|DOUBLE(?:\\(|$| )|FLOAT(?:\\(|$| )|NC'
+         'HAR(?:\\(|$| )|BLOB(?:\\(|$| )|CLOB(?:\\(|$| )|DATE(?:\\(|$| )|INT2(?:\\(|$| )|INT8(?:\\(|$| )|REAL(?:'
+         '\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\(|$| ))',
+         'INSERT INTO t (id, n) VALUES (7, 0) -> INSERT INTO t (id, n) VALUES (7, 0) -> 0: value too long '
+         'for type character(20)'),
+    Open('tsql: column type of DEC, NUMERIC, SYSNAME, DECIMAL',
+         'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
+         '^(?:DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|DEC(?:\\(|$| ))',
+         'DEC ->  -> c1 is decimal:3, meant integer'),
+    Open('tsql: default changed of MONEY, DECIMAL, FLOAT',
+         'tsql', frozenset(['mysql', 'sqlite']), 'default changed',
+         '^(?:DEFAULT .* on DECIMAL\\b|DEFAULT .* on FLOAT\\b|DEFAULT .* on MONEY\\b)',
+         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: Decimal('-922337203685477."
+         "6'), meant Decimal('-922337203685477.5808')"),
+    Open('tsql: default-filled insert refused of default',
+         'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'default-filled insert refused',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> unknown function: USER_NAME()'),
+    Open('tsql: engine refused of create_table, replace_view, create_temporary, change_type, add_column',
+         'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|replace_view(?:\\(|$| )|change_type(?:\\(|$|'
+         ' )|add_column(?:\\(|$| ))',
+         'ALTER TABLE t ADD a1 IMAGE NULL -> ALTER TABLE t ADD COLUMN a1 BLOB NULL -> type "blob" does not'
+         ' exist'),
+    Open('tsql: value changed of DECIMAL, MONEY',
+         'tsql', frozenset(['sqlite']), 'value changed',
+         '^(?:DECIMAL(?:\\(|$| )|MONEY(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (2, 922337203685477.5807) -> INSERT INTO t (id, c1) VALUES (2, 922'
+         "337203685477.5807) -> 922337203685477.5807 is held as Decimal('922337203685477.5807'), read back"
+         " Decimal('922337203685477.6')"),
+    Open('tsql: value refused of DEC, VARBINARY, BIT, TINYINT, FLOAT, BINARY, DATETIME, VARCHAR, ...',
+         'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
+         '^(?:NATIONAL CHARACTER VARYING(?:\\(|$| )|NATIONAL CHARACTER(?:\\(|$| )|CHARACTER VARYING(?:\\(|$| '
+         ')|DOUBLE PRECISION(?:\\(|$| )|UNIQUEIDENTIFIER(?:\\(|$| )|BINARY VARYING(?:\\(|$| )|DATETIMEOFFSET('
+         '?:\\(|$| )|SMALLDATETIME(?:\\(|$| )|CHAR VARYING(?:\\(|$| )|SMALLMONEY(?:\\(|$| )|CHARACTER(?:\\(|$| '
+         ')|DATETIME2(?:\\(|$| )|VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCHAR(?:\\(|$| )|SMALLINT(?:\\(|$|'
+         ' )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|TINYINT(?:\\(|$| )|VAR'
+         'CHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|FLOAT(?:\\(|$| )|MONEY(?:\\(|$| )|NCHAR(?:\\(|$| )'
+         '|NTEXT(?:\\(|$| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|REAL(?:\\(|$| )|TEXT(?:\\(|$| )|TIME(?:\\(|$| )|BIT('
+         '?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|XML(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (1, 1) -> INSERT INTO t (id, c1) VALUES (1, 1) -> 1: column "c1" i'
+         's of type boolean but expression is of type integer'),
+]
+
+
+def open_family(source, target, problem):
+    for family in OPEN:
+        if re.fullmatch(family.sources, source) and (family.targets is None or target in family.targets) \
+                and re.search(family.kind, problem.kind) and re.search(family.what, problem.what):
+            return family.name
+    return None
