@@ -1,5 +1,6 @@
 #include "normalization/last_resort_rewrites.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "traversal/uncommented.h"
 
 namespace trelvane::normalization {
@@ -41,6 +43,35 @@ bool oracle_random_value(ExprPtr& node, const NormalizationContext& context) {
   if (!named) return false;
   constexpr DialectSet kRandomTargets{D::PostgreSQL, D::DuckDB, D::SQLite, D::Redshift};
   node = make_function_expr(kRandomTargets.contains(context.target) ? "RANDOM" : "RAND", {});
+  return true;
+}
+
+// BigQuery's own namespaces of functions: SAFE.f(...) is f giving NULL where it would fail,
+// NET.HOST(u) and the others are calls no other engine has. Kept as read, and noted.
+constexpr std::string_view kBigQueryNamespaces[] = {"SAFE", "NET", "HLL_COUNT", "KEYS", "AEAD", "DETERMINISTIC_ENCRYPT"};
+bool bigquery_namespace(std::string_view name) {
+  return std::ranges::any_of(kBigQueryNamespaces, [&](std::string_view n) { return ascii_iequals(n, name); });
+}
+void note_namespace_call(std::string_view space, std::string_view function) {
+  dialects::note_unsupported("BigQuery's " + ascii_uppercase(space) + "." + ascii_uppercase(function));
+}
+bool bigquery_namespace_method(ExprPtr& node, const NormalizationContext& context) {
+  if (context.source != D::BigQuery || context.target == D::BigQuery) return false;
+  const auto& call = node->as<MethodCall>();
+  const Expression* receiver = call.this_.get();
+  if (!receiver || receiver->kind() != Kind::Column || receiver->as<Column>().table ||
+      !bigquery_namespace(receiver->as<Column>().name.name))
+    return false;
+  note_namespace_call(receiver->as<Column>().name.name, call.method.name);
+  return true;
+}
+// SAFE.ABS(n) is read as one call of a dotted name.
+bool bigquery_namespace_function(ExprPtr& node, const NormalizationContext& context) {
+  if (context.source != D::BigQuery || context.target == D::BigQuery) return false;
+  const std::string_view name = node->as<Function>().name;
+  const auto dot = name.find('.');
+  if (dot == std::string_view::npos || !bigquery_namespace(name.substr(0, dot))) return false;
+  note_namespace_call(name.substr(0, dot), name.substr(dot + 1));
   return true;
 }
 
@@ -131,7 +162,8 @@ constexpr LastResortRule kLastResortRules[] = {
     {Kind::Trim, standard_leading_trim},         {Kind::MethodCall, oracle_random_value},
     {Kind::Transaction, start_transaction},      {Kind::ILike, ilike_as_lowered_like},
     {Kind::Between, symmetric_between},          {Kind::IsFalse, redshift_is_not_false},
-    {Kind::Function, global_regexp_replace},
+    {Kind::Function, global_regexp_replace},     {Kind::MethodCall, bigquery_namespace_method},
+    {Kind::Function, bigquery_namespace_function},
 };
 
 }  // namespace

@@ -467,10 +467,22 @@ Plan pads_translated(const Function&, const Pair& p) {
   return p.t == D::SQLite || kTrinoFamily.contains(p.t) ? scalar(7) : std::nullopt;
 }
 
+// MySQL's LTRIM and RTRIM take no set of characters: the call rules write its TRIM.
+Plan trims_translated(const Function& f, const Pair& p) {
+  return f.args.size() == 2 && kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
+}
+
 constexpr NameRule kBigQueryOwnRules[] = {
     {"LPAD", pads_translated},
     {"RPAD", pads_translated},
-    {"DATE", [](const Function& f, const Pair& p) { return p.t == D::DuckDB && f.args.size() == 2 ? scalar(2) : std::nullopt; }},
+    {"LTRIM", trims_translated},
+    {"RTRIM", trims_translated},
+    // DATE in a zone into DuckDB; DATE of a year, month and day where DATE reads a value alone.
+    {"DATE",
+     [](const Function& f, const Pair& p) {
+       const bool parts = f.args.size() == 3 && p.target({D::PostgreSQL, D::MySQL, D::SQLite});
+       return (p.t == D::DuckDB && f.args.size() == 2) || parts ? scalar(2) : std::nullopt;
+     }},
     {"ARRAY",
      [](const Function& f, const Pair& p) {
        const Expression* only = f.args.size() == 1 ? f.args.front().get() : nullptr;
@@ -756,7 +768,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "DATEFROMPARTS", "DATE_FROM_PARTS", "LIST_CONTAINS", "FROM_UNIXTIME", "JSON_ARRAYAGG", "ARRAY_HAS_ANY", "ARRAY_PREPEND",
     "REGEXP_MATCHES", "STRUCT_EXTRACT", "LIST_TRANSFORM", "SPLIT_TO_ARRAY", "SUBSTRINGINDEX", "REGEXP_EXTRACT",
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
-    "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ",
+    "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ", "TO_BOOLEAN",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
     "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT", "POWER", "SIGN",
     // MySQL's, Hive's and PostgreSQL's text calls that DuckDB writes its own way.
@@ -1366,6 +1378,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       return regexp_like_unanchored_into_exasol(p) ? op(28) : std::nullopt;
     case Kind::Round: return p.s == D::Snowflake && p.t == D::ClickHouse ? scalar(1) : std::nullopt;
     case Kind::Cbrt: return into_tsql(p) ? scalar(18) : std::nullopt;
+    // DuckDB's, PostgreSQL's, MySQL's and SQLite's CEIL and FLOOR take no places.
+    case Kind::Ceil:
+      return node.as<CeilFunc>().decimals && !node.as<CeilFunc>().to && p.target({D::DuckDB, D::PostgreSQL, D::MySQL, D::SQLite})
+                 ? scalar(28) : std::nullopt;
+    case Kind::Floor:
+      return node.as<FloorFunc>().scale && !node.as<FloorFunc>().to && p.target({D::DuckDB, D::PostgreSQL, D::MySQL, D::SQLite})
+                 ? scalar(28) : std::nullopt;
     case Kind::CurrentTime:
     case Kind::CurrentTimestamp:
     case Kind::CurrentTimestampLTZ:

@@ -322,8 +322,10 @@ Result<ExprPtr> aggregate_modifiers_for_target(ExprPtr node, D target) {
 // ---- calls and fields of one dialect's own ----
 
 // BigQuery's (x).F(args) is F(x, args) where the target has no method calls (DuckDB has them).
+// Before a bare name, as in NET.HOST(u) or dataset.f(u), the name is a function's namespace.
 bool is_foreign_method_call(const Expression& node, D source, D target) {
-  return node.kind() == Kind::MethodCall && source == D::BigQuery && target != D::DuckDB && target != D::Generic;
+  return node.kind() == Kind::MethodCall && source == D::BigQuery && target != D::DuckDB && target != D::Generic &&
+         node.as<MethodCall>().this_ && node.as<MethodCall>().this_->kind() != Kind::Column;
 }
 
 ExprPtr method_call_as_call(ExprPtr node) {

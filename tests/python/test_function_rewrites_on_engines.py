@@ -130,6 +130,15 @@ CASES = [
     # SPLIT_PART counts a negative index from the end.
     ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)",
      [("b", "c", "")]),
+    # Part 0 is part 1; CEIL and FLOOR to places, a negative count of them to tens; TO_BOOLEAN
+    # of its words and of numbers; TRY_TO_DATE of no date is NULL.
+    ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 0), SPLIT_PART('a,b,c', ',', 1)", [("a", "a")]),
+    ("snowflake", "SELECT CEIL(2.53, 1), FLOOR(2.57, 1), CEIL(-2.53, 1), FLOOR(1234, -2), CEIL(1.25, 1)",
+     [(2.6, 2.5, -2.5, 1200, 1.3)]),
+    ("snowflake", "SELECT CEIL(n, 1), FLOOR(n / 2, 0) FROM vals ORDER BY id", [(7, 3), (-7, -4), (None, None), (0, 0), (3, 1)]),
+    ("snowflake", "SELECT TO_BOOLEAN('0'), TO_BOOLEAN('Yes'), TO_BOOLEAN('off'), TO_BOOLEAN(0), TO_BOOLEAN(2.5)",
+     [(False, True, False, False, True)]),
+    ("snowflake", "SELECT TRY_TO_DATE('2024-13-01', 'YYYY-MM-DD'), TRY_TO_DATE('2024-02-30', 'YYYY-MM-DD')", [(None, None)]),
     ("snowflake", "SELECT IFF(1 < 2, 'y', 'n')", "y"),
     ("snowflake", "SELECT DIV0(1, 0), DIV0(7, 2)", [(0, 3.5)]),
     ("snowflake", "SELECT CHARINDEX('b', 'abcabc', 3), POSITION('c', 'abcabc')", [(5, 3)]),
@@ -157,6 +166,10 @@ CASES = [
     ("bigquery", "SELECT 7 / 2, DIV(7, 2), DIV(-7, 2), MOD(-7, 3)", [(3.5, 3, -3, -1)]),
     ("bigquery", "SELECT SAFE_DIVIDE(1, 0), SAFE_DIVIDE(7, 2)", [(None, 3.5)]),
     ("bigquery", "SELECT IEEE_DIVIDE(7, 2)", 3.5),
+    # LTRIM and RTRIM take off any of a set of characters.
+    ("bigquery", "SELECT LTRIM('aabca', 'a'), RTRIM('xaxx', 'x'), LTRIM('abcab', 'ba')", [("bca", "xa", "cab")]),
+    # DATE of a year, month and day.
+    ("bigquery", "SELECT DATE(2024, 2, 29) = DATE '2024-02-29'", True),
     ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64)", [(None, 12)]),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
@@ -379,6 +392,18 @@ REFUSED = {
     ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
         "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
     },
+    # MariaDB and SQLite have no call that fails on a day the month lacks.
+    ("bigquery", "SELECT DATE(2024, 2, 29) = DATE '2024-02-29'"): {
+        target: f"Unsupported: BigQuery's DATE of a year, month and day is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("mysql", "mysql"))},
+    ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 0), SPLIT_PART('a,b,c', ',', 1)"): {
+        "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
+    },
+    # PostgreSQL's TO_DATE fails on a text that is no date, MariaDB's STR_TO_DATE reads
+    # '2024-02-30' and fails in a change under its strict mode, SQLite parses by no format.
+    ("snowflake", "SELECT TRY_TO_DATE('2024-13-01', 'YYYY-MM-DD'), TRY_TO_DATE('2024-02-30', 'YYYY-MM-DD')"): {
+        target: f"Generation error: TRY_TO_DATE is not supported in {name}; TRY_TO_DATE is not supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))},
     ("postgres", "SELECT SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
         "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
     },

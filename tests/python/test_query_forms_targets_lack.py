@@ -478,6 +478,14 @@ COLLECTIONS = [
     ("bigquery", "SELECT (x).UPPER() FROM t",
      lambda t: "SELECT (x).UPPER() FROM t" if t in ("duckdb", "generic")
      else "SELECT UPPER(x) FROM t" if t in ("postgres", "mysql", "sqlite", "snowflake") else None),
+    # Before a bare name the name is a namespace: a dataset's function is kept as read; BigQuery's
+    # own (NET., SAFE.) are kept and noted, never read as a call with the namespace for argument.
+    ("bigquery", "SELECT ds.f(u) FROM t",
+     lambda t: "SELECT ds.f(u) FROM t" if t in ("duckdb", "postgres", "mysql", "sqlite") else None),
+    ("bigquery", "SELECT NET.HOST(u) FROM t",
+     lambda t: Noted("BigQuery's NET.HOST") if t in ("duckdb", "postgres", "mysql", "sqlite", "snowflake") else None),
+    ("bigquery", "SELECT SAFE.PARSE_DATE('%Y%m%d', s), SAFE.ABS(n) FROM t",
+     lambda t: Noted("BigQuery's SAFE.PARSE_DATE") if t in ("duckdb", "postgres", "mysql", "sqlite") else None),
     # A subscript where the target has no array: noted.
     ("bigquery", "SELECT a[OFFSET(1)], a[ORDINAL(1)] FROM t",
      lambda t: "SELECT a[2], a[1] FROM t" if t in ("postgres", "duckdb")

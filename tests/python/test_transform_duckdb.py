@@ -29,7 +29,7 @@ KINDS = [
     ("generic", "duckdb", "SELECT IF(c, 1, 2)", "SELECT CASE WHEN c THEN 1 ELSE 2 END"),
     ("generic", "duckdb", "SELECT IF(c, 1)", "SELECT CASE WHEN c THEN 1 END"),
     ("generic", "duckdb", "SELECT NVL2(a, b, c)", "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"),
-    ("generic", "duckdb", "SELECT FLOOR(x, 2)", "SELECT ROUND(FLOOR(x * POWER(10, 2)) / POWER(10, 2), 2)"),
+    ("generic", "duckdb", "SELECT FLOOR(x, 2)", "SELECT ROUND(FLOOR(x * 100) * 0.01, 2)"),
     (
         "generic",
         "duckdb",
@@ -146,7 +146,7 @@ CALLS = [
     ("SELECT DECODE(e, NULL, 'none', 1, 'one')", "SELECT CASE WHEN e IS NULL THEN 'none' WHEN e = 1 THEN 'one' END"),
     ("SELECT DIV0(a, b)", "SELECT CASE WHEN b = 0 AND NOT a IS NULL THEN 0 ELSE a / b END"),
     ("SELECT DIV0NULL(a, b)", "SELECT CASE WHEN b = 0 OR b IS NULL THEN 0 ELSE a / b END"),
-    ("SELECT CEIL(a + b, 1)", "SELECT ROUND(CEIL((a + b) * POWER(10, 1)) / POWER(10, 1), 1)"),
+    ("SELECT CEIL(a + b, 1)", "SELECT ROUND(CEIL((a + b) * 10) * 0.1, 1)"),
     ("SELECT ROUND(x, 1, 'HALF_TO_EVEN')", "SELECT ROUND_EVEN(x, 1)"),
     ("SELECT ROUND(x, 1, 'half_to_even')", "SELECT ROUND(x, 1)"),
     ("SELECT ROUND(EXPR => x, ROUNDING_MODE => 'HALF_TO_EVEN')", "SELECT ROUND_EVEN(x, 0)"),

@@ -688,6 +688,13 @@ Result<ExprPtr> safe_divide(Call& c) {
 
 Result<ExprPtr> date_in_zone_duckdb(Call& c) { return temporal::rewrite_date_in_zone_for_duckdb(c.take(1), c.take(2)); }
 bool two_for_duckdb(const Call& c) { return c.n() == 2 && c.target() == D::DuckDB; }
+// DATE(year, month, day) fails on a day its month lacks, as PostgreSQL's MAKE_DATE does; MySQL
+// and SQLite have no call that fails there (theirs give NULL or roll into the next month).
+bool date_of_parts(const Call& c) { return c.n() == 3; }
+Result<ExprPtr> make_date_or_noted(Call& c) {
+  if (c.target() == D::PostgreSQL) return fn("MAKE_DATE", c.take(1), c.take(2), c.take(3));
+  return unkept(c.context, "BigQuery's DATE of a year, month and day", std::move(c.node));
+}
 
 // A difference's unit written last, as a word: one computed per row is no unit a rule may read.
 bool unit_word_last(const Call& c) { return c.n() == 3 && is_unit_word(c.arg(3)); }
@@ -698,6 +705,7 @@ Result<ExprPtr> computed_unit_noted(Call& c) {
 
 constexpr BigQueryRule kRules[] = {
     {"DATE", two_for_duckdb, date_in_zone_duckdb},
+    {"DATE", date_of_parts, make_date_or_noted},
     {"DATE_ADD", n_is<2>, date_add_two},
     {"DATE_ADD", n_is<3>, date_add_three},
     {"DATE_SUB", n_is<2>, date_sub},

@@ -8,6 +8,8 @@
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/numeric_class.h"
+#include "core/node_builders.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/type_names.h"
 #include "normalization/functions/date_formats.h"
@@ -254,7 +256,52 @@ Result<ExprPtr> datetime64_cast(Call& c) {
   return digits ? types::cut_to_clickhouse_digits(std::move(cast), *digits, c.context) : std::move(cast);
 }
 
+// Snowflake's TO_BOOLEAN reads these words in any case, a number as whether it is not zero,
+// and fails on any other text.
+constexpr std::string_view kTrueWords[] = {"true", "t", "yes", "y", "on", "1"};
+constexpr std::string_view kFalseWords[] = {"false", "f", "no", "n", "off", "0"};
+std::optional<bool> snowflake_truth_word(std::string_view text) {
+  const std::string lower = ascii_lowercase(text);
+  if (std::ranges::find(kTrueWords, lower) != std::end(kTrueWords)) return true;
+  if (std::ranges::find(kFalseWords, lower) != std::end(kFalseWords)) return false;
+  return std::nullopt;
+}
+ExprPtr is_one_of(const ExprPtr& lowered, std::span<const std::string_view> words) {
+  std::vector<ExprPtr> listed;
+  for (std::string_view w : words) listed.push_back(str(std::string(w)));
+  return make_in(copy_node(*lowered), std::move(listed));
+}
+bool snowflake_one_value(const Call& c) { return c.n() == 1 && c.source() == D::Snowflake; }
+// DuckDB's own form of the call raises by ERROR(), which is volatile (no window may order by
+// it): a truth word folds first.
+bool snowflake_truth_literal(const Call& c) {
+  const auto text = snowflake_one_value(c) ? plain_string_text(c.arg(1)) : std::nullopt;
+  return text && snowflake_truth_word(*text);
+}
+Result<ExprPtr> truth_of_word(Call& c) { return make_boolean(*snowflake_truth_word(*plain_string_text(c.arg(1)))); }
+// A text literal folds to its truth value; a number is compared with zero. Another value is
+// matched against the words: PostgreSQL's cast to BOOLEAN then fails on a text as Snowflake
+// does (and reads an integer), while MySQL and SQLite would read a wrong text as a number.
+Result<ExprPtr> snowflake_to_boolean(Call& c) {
+  if (auto text = plain_string_text(c.arg(1))) {
+    if (auto truth = snowflake_truth_word(*text)) return make_boolean(*truth);
+    return unkept(c.context, "TO_BOOLEAN of a text Snowflake fails on", std::move(c.node));
+  }
+  if (numeric_class_of(*c.arg(1)) != NumericClass::Unknown) return bin(Kind::Neq, c.take(1), num(0));
+  const ExprPtr lowered = fn("LOWER", cast_to(c.copy(1), DataType{DataType::Text{}}));
+  const bool postgres = c.target() == D::PostgreSQL;
+  ExprPtr otherwise = postgres ? cast_to(c.take(1), DataType{DataType::Boolean{}}) : bin(Kind::Neq, c.take(1), num(0));
+  CaseBranches whens;
+  whens.emplace_back(is_one_of(lowered, kTrueWords), make_boolean(true));
+  whens.emplace_back(is_one_of(lowered, kFalseWords), make_boolean(false));
+  ExprPtr tested = make_case(std::move(whens), std::move(otherwise));
+  if (postgres) return tested;
+  return unkept(c.context, "TO_BOOLEAN of a value that may be a text other than a truth word", std::move(tested));
+}
+
 constexpr CallRule kRules[] = {
+    row("TO_BOOLEAN", {D::DuckDB}, snowflake_truth_literal, truth_of_word),
+    row("TO_BOOLEAN", {D::PostgreSQL, D::MySQL, D::SQLite}, snowflake_one_value, snowflake_to_boolean),
     row("CONVERT", {D::TSQL}, n_at_least<2>, convert_for_tsql),
     others("CONVERT", readable_type, convert_elsewhere),
     row("TRY_CONVERT", {D::TSQL}, n_at_least<2>, convert_for_tsql),

@@ -468,6 +468,32 @@ Result<ExprPtr> rewrite_cbrt(ExprPtr node, const NormalizationContext&) {
   return signed_root ? bin(Kind::Mul, std::move(sign), std::move(root)) : std::move(root);
 }
 
+// CEIL(x, d) and FLOOR(x, d) to d places, for targets whose CEIL and FLOOR take none: the
+// value scaled by a literal power of ten, rounded whole, and scaled back by its inverse, so
+// that a decimal stays a decimal (DuckDB's quotient of decimals is a double). PostgreSQL's
+// ROUND to places takes a NUMERIC only. DuckDB's own rule scales by places that are no literal.
+Result<ExprPtr> rounding_to_places(ExprPtr node, const NormalizationContext& context) {
+  const bool ceil = node->kind() == Kind::Ceil;
+  ExprPtr& value = ceil ? node->as<CeilFunc>().this_ : node->as<FloorFunc>().this_;
+  ExprPtr& places = ceil ? node->as<CeilFunc>().decimals : node->as<FloorFunc>().scale;
+  const char* name = ceil ? "CEIL" : "FLOOR";
+  const auto d = integer_value(places.get());
+  if (!d || *d < -30 || *d > 30) {
+    if (context.target == DialectType::DuckDB) return node;
+    return unkept(context, std::string(name) + " to places that are no literal", std::move(node));
+  }
+  const auto zeros = static_cast<std::size_t>(*d < 0 ? -*d : *d);
+  const std::string tens = "1" + std::string(zeros, '0');
+  const std::string tenths = zeros == 0 ? "1" : "0." + std::string(zeros - 1, '0') + "1";
+  const Kind k = value->kind();
+  if (k == Kind::Add || k == Kind::Sub || k == Kind::Mul || k == Kind::Div) value = make_paren(std::move(value));
+  ExprPtr x = context.target == DialectType::PostgreSQL ? cast_to(std::move(value), DataType{DataType::Decimal{}})
+                                                        : std::move(value);
+  ExprPtr whole = fn(name, bin(Kind::Mul, std::move(x), num_text(*d < 0 ? tenths : tens)));
+  ExprPtr back = bin(Kind::Mul, std::move(whole), num_text(*d < 0 ? tens : tenths));
+  return *d < 0 ? back : fn("ROUND", std::move(back), num(*d));
+}
+
 // SQLite's MAX and MIN of several values are NULL when any value is; kNullSkippingGreatest's
 // GREATEST and LEAST skip NULLs.
 Result<ExprPtr> min_max_to_greatest_least(ExprPtr node, const NormalizationContext& context) {
@@ -833,7 +859,7 @@ Result<ExprPtr> translate_call(ExprPtr node, const NormalizationContext& context
 }
 
 // Indexed by action value. Values whose rewrite lives elsewhere keep the node.
-constexpr std::array<Executor, 28> kExecutors = {
+constexpr std::array<Executor, 29> kExecutors = {
     propagate_nulls,            // 0
     normalize_snowflake_round,  // 1
     translate_bigquery_function, // 2
@@ -862,6 +888,7 @@ constexpr std::array<Executor, 28> kExecutors = {
     skip_nulls,                 // 25
     tsql_round_function,        // 26
     interval_text_for_target,   // 27
+    rounding_to_places,         // 28
 };
 
 }  // namespace

@@ -211,14 +211,17 @@ bool array_split(const Call& c) { return (c.n() == 1 || c.n() == 2) && !kTsqlFam
 // With an empty separator PostgreSQL's and Snowflake's SPLIT_PART give the whole text as part 1
 // and part -1 ('' for any other), where DuckDB's splits the text into its characters; Snowflake's
 // counts part 0 as part 1.
-Result<ExprPtr> whole_text_split_part_for_duckdb(Call& c) {
+// The part's index, Snowflake's 0 read as 1.
+ExprPtr split_part_index(const Call& c) {
   const bool zero_is_first = c.source() == D::Snowflake;
   auto literal = integer_value(c.arg(3));
-  if (literal && *literal == 0 && zero_is_first) literal = 1;
-  auto index = [&] {
-    if (literal) return num(*literal);
-    return zero_is_first ? make_paren(case_when(bin(Kind::Eq, c.copy(3), num(0)), num(1), c.copy(3))) : c.copy(3);
-  };
+  if (literal) return num(*literal == 0 && zero_is_first ? 1 : *literal);
+  return zero_is_first ? make_paren(case_when(bin(Kind::Eq, c.copy(3), num(0)), num(1), c.copy(3))) : c.copy(3);
+}
+Result<ExprPtr> whole_text_split_part_for_duckdb(Call& c) {
+  auto literal = integer_value(c.arg(3));
+  if (literal && *literal == 0 && c.source() == D::Snowflake) literal = 1;
+  auto index = [&] { return split_part_index(c); };
   const auto separator = plain_string_text(c.arg(2));
   if (separator && !separator->empty()) return fn("SPLIT_PART", c.take(1), c.take(2), index());
   // A NULL text stays NULL.
@@ -270,6 +273,12 @@ Result<ExprPtr> character_of_text(Call& c) {
 
 bool whole_text_on_empty_separator(const Call& c) {
   return c.n() == 3 && (c.source() == D::Snowflake || c.source() == D::PostgreSQL);
+}
+bool snowflake_three(const Call& c) { return c.n() == 3 && c.source() == D::Snowflake; }
+// PostgreSQL's SPLIT_PART rejects part 0, which Snowflake reads as part 1; the rest is alike.
+Result<ExprPtr> snowflake_split_part_for_postgres(Call& c) {
+  ExprPtr index = split_part_index(c);
+  return fn("SPLIT_PART", c.take(1), c.take(2), std::move(index));
 }
 
 // SPLIT_PART(s, d, n) of a literal separator and index for targets without the call (MySQL)
@@ -847,6 +856,7 @@ constexpr CallRule kRules[] = {
     swap("SPLITBYREGEXP", {D::DuckDB}, "STR_SPLIT_REGEX"),
     others("SPLIT_PART", duckdb_characters_split, character_of_text),
     row("SPLIT_PART", {D::DuckDB}, whole_text_on_empty_separator, whole_text_split_part_for_duckdb),
+    row("SPLIT_PART", {D::PostgreSQL}, snowflake_three, snowflake_split_part_for_postgres),
     row("SPLIT_PART", {D::MySQL}, n_is<3>, split_part_as_substring_index),
     row("SPLIT_PART", {D::PostgreSQL, D::DuckDB}, presto_split_part, presto_split_part_elsewhere),
     kept_noted("SPLIT_PART", {D::SQLite}, nullptr, "SPLIT_PART"),

@@ -32,7 +32,6 @@ def first(families, found):
 
 
 ALL = ("duckdb", "postgres", "mysql", "sqlite")
-_NO_DUCKDB = ("postgres", "mysql", "sqlite")
 
 
 def _family(name, source, targets, forms, example, **others):
@@ -75,29 +74,22 @@ OPEN = [
     # Snowflake
     _family("Snowflake's LISTAGG of nothing but NULLs is the empty text", "snowflake", ALL, r"LISTAGG",
             "SELECT LISTAGG(g, ',') WITHIN GROUP (ORDER BY n, id) AS a1 FROM t WHERE FALSE"),
-    _family("Snowflake's CEIL to places written as read", "snowflake", ALL, r"CEIL to places",
-            "SELECT CEIL(1.25, 1) AS a1 FROM t WHERE b"),
+    _family("DuckDB's LAST_DAY of the year of a parsed date (MAKE_DATE of a double year)", "snowflake", ("duckdb",),
+            r"LAST_DAY of the year",
+            "SELECT LAST_DAY(TRY_TO_DATE('2023-02-29', 'YYYY-MM-DD'), 'year') AS a0 FROM t WHERE FALSE"),
     _family("Snowflake's CONCAT_WS is NULL where an argument is", "snowflake", ALL, r"CONCAT_WS",
             "SELECT id, CONCAT_WS(',', g, g) AS c1 FROM t ORDER BY id"),
     _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
             "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
-    _family("Snowflake's SPLIT_PART of part 0 into PostgreSQL", "snowflake", ALL, r"SPLIT_PART",
-            "SELECT SPLIT_PART('MiXeD', ',', 0) AS a1 FROM t WHERE b"),
     _family("Snowflake's ::TIMESTAMP_NTZ of a text into SQLite", "snowflake", ("sqlite",), r".",
             "SELECT id, '2024-02-29 12:00:00'::TIMESTAMP_NTZ AS c0 FROM t ORDER BY id", sql=r"::TIMESTAMP_NTZ"),
     # BigQuery
     _family("BigQuery's text of a NUMERIC (no trailing zeros)", "bigquery", ALL, r"CAST NUMERIC AS STRING",
             "SELECT CAST(n AS STRING) AS a1 FROM t WHERE b"),
-    _family("BigQuery's SAFE.PARSE_DATE", "bigquery", ALL, r"SAFE\.PARSE_DATE",
-            "SELECT SAFE.PARSE_DATE('%Y%m%d', '20240229') AS a0 FROM t WHERE b"),
     _family("BigQuery's CAST of a FLOAT64 to INT64 rounds halves away from zero", "bigquery", ALL,
             r"CAST FLOAT64 AS INT64", "SELECT id, CAST(f AS INT64) AS c0 FROM t ORDER BY id"),
-    _family("BigQuery's DATE(year, month, day) written as read", "bigquery", _NO_DUCKDB, r".",
-            "SELECT id, DATE(2024, 1, 31) AS c1 FROM t ORDER BY id", sql=r"\bDATE\(\d+, \d+, \d+\)"),
     _family("BigQuery's DATETIME_DIFF in hours", "bigquery", ALL, r"DATETIME_DIFF HOUR",
             "SELECT id, DATETIME_DIFF(DATETIME '2024-02-29 12:00:00', ts, HOUR) AS w0 FROM t ORDER BY id"),
-    _family("BigQuery's LTRIM of a set of characters into MySQL", "bigquery", ("mysql",), r"LTRIM of a set",
-            "SELECT LTRIM('', 'a') AS a0 FROM t WHERE b"),
     _family("BigQuery's text of a FLOAT64", "bigquery", ALL, r"CAST FLOAT64 AS STRING",
             "SELECT id, CAST(f AS STRING) AS c1 FROM t ORDER BY id"),
     _family("BigQuery's text of a BOOL ('true', 'false') into MySQL and SQLite", "bigquery", ("mysql", "sqlite"),
