@@ -1022,8 +1022,19 @@ int interval_part_rank(std::string_view name) {
 }
 // BigQuery's places are a year, month, day, hour, minute and second, by place or by those names:
 // the other targets' MAKE_INTERVAL puts weeks before the days.
+constexpr std::string_view kIntervalPlaceNames[] = {"year", "month", "day", "hour", "minute", "second"};
+
+// Whether every part named is one of those places.
+bool names_interval_places(const std::vector<ExprPtr>& args) {
+  return std::ranges::all_of(args, [](const ExprPtr& a) {
+    return a->kind() != Kind::NamedArgument || std::ranges::any_of(kIntervalPlaceNames, [&](std::string_view n) {
+             return ascii_iequals(n, a->as<NamedArgument>().name.name);
+           });
+  });
+}
+
 Result<ExprPtr> interval_of_bigquery_places(std::vector<ExprPtr> args, Call& c) {
-  static constexpr std::string_view kNames[] = {"year", "month", "day", "hour", "minute", "second"};
+  static constexpr auto& kNames = kIntervalPlaceNames;
   static constexpr std::size_t kPlaces[] = {0, 1, 3, 4, 5, 6};
   IntervalParts parts;
   std::size_t position = 0;
@@ -1052,6 +1063,9 @@ Result<ExprPtr> make_interval(Call& c) {
     for (ExprPtr& a : named) positional.push_back(std::move(a));
     return fn_list("MAKE_INTERVAL", std::move(positional));
   }
+  // A part of another name: the call is kept whole, and noted.
+  if (!names_interval_places(args))
+    return unkept(c.context, "MAKE_INTERVAL of a part of another name", fn_list("MAKE_INTERVAL", std::move(args)));
   const bool all_numbers = std::ranges::all_of(args, [](const ExprPtr& a) {
     return number_literal_text(a->kind() == Kind::NamedArgument ? *a->as<NamedArgument>().value_ : *a).has_value();
   });
