@@ -143,6 +143,11 @@ CHANGES = [
      _ORDERS, [(2, 20, "new"), (4, None, "old")]),
     ("7", "tsql", "DELETE c FROM orders o JOIN customers c ON c.id = o.cid WHERE o.status IS NULL",
      _CUSTOMERS, [(10, 1, "ann"), (20, 2, "bob"), (40, None, "dan")]),
+    # A deleted table FROM does not name is joined to FROM's tables.
+    *[("7", source, "DELETE orders FROM customers c WHERE c.id = orders.cid AND c.tier = 1",
+       _ORDERS, [(2, 20, "new"), (4, None, "old")]) for source in ("tsql", "teradata")],
+    ("7", "teradata", "DELETE o FROM orders o JOIN customers c ON c.id = o.cid WHERE c.tier = 1",
+     _ORDERS, [(2, 20, "new"), (4, None, "old")]),
     # The rows no customer joins: an outer join of the deleted table.
     ("7", "tsql", _UNMATCHED_DELETE, _ORDERS, [(1, 10, "new"), (2, 20, "new"), (3, 30, None), (5, 10, "new")]),
     ("7", "mysql", "UPDATE orders o JOIN customers c ON c.id = o.cid SET o.status = CONCAT(c.name, '!') "

@@ -296,7 +296,6 @@ OPEN += _found('clickhouse', [
     ('lower(hex(MD5)), max', ('postgres',), 'SELECT d AS k, max(lower(hex(MD5(g)))) AS a1 FROM t GROUP BY d ORDER BY k'),
 ])
 OPEN += _found('teradata', [
-    ('joined delete then select', ALL, 'DELETE t_copy FROM u WHERE t_copy.i = u.k; SELECT * FROM t_copy ORDER BY id'),
     ('date + int', ('mysql', 'sqlite'), 'SELECT d AS k, (d + 1) AS a0 FROM t GROUP BY d ORDER BY k'),
     ('CAST AS FORMAT', ('duckdb', 'mysql', 'sqlite'), "SELECT id, CAST(CAST(d AS FORMAT 'YYYY-MM-DD') AS VARCHAR(10)) AS w1 FROM t ORDER BY id"),
     ('ranking windows', ('mysql',), "SELECT id, ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) AS w0, RANK() OVER (ORDER BY i) AS w1, DENSE_RANK() OVER (ORDER BY DATE '2024-01-31' DESC) AS w2, SUM(i) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING) AS w3 FROM t ORDER BY id"),
