@@ -58,6 +58,8 @@ QUERIES = [
     ("6", "snowflake", _MONTH_LATER, [(1, "2024-02-29"), (2, "2024-03-29"), (3, None), (4, "2024-01-31")]),
     ("6", "snowflake", "SELECT id, TIMEADD(month, 1, CAST(d AS DATE)) FROM ev ORDER BY id",
      [(1, "2024-02-29"), (2, "2024-03-29"), (3, None), (4, "2024-01-31")]),
+    # Teradata's LOG of one argument is to base 10, as PostgreSQL's; MySQL's is natural.
+    ("6", "teradata", "SELECT FLOOR(LOG(1000) + 0.5), FLOOR(LOG(0.01) + 0.5)", [(3, -2)]),
     ("6", "snowflake", _SPLIT_SIZE, [(1, 4), (2, 1), (3, None), (4, 1)]),
     ("6", "snowflake", _SPLIT_SECOND, [(1, "b"), (2, None), (3, None), (4, None)]),
     # BigQuery's offsets count from 0; a LEFT JOIN keeps the row of no elements; an array of
