@@ -31,4 +31,13 @@ inline std::vector<std::string> corpus_queries(const char* kind) {
 
 inline std::vector<std::string> tpch_queries() { return corpus_queries("tpch"); }
 
+// The ClickBench queries of one system (one a line); empty when the corpus is not there.
+inline std::vector<std::string> clickbench_queries(const char* system) {
+  std::ifstream in(std::filesystem::path(TRELVANE_CORPUS_DIR) / "clickbench" / system / "queries.sql");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace trelvane::bench

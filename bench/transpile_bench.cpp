@@ -1,9 +1,12 @@
-// Transpile speed: the 22 TPC-H queries of the shared corpus (Spark dialect) carried to each
-// target dialect, in microseconds per query, beside parsing alone and parsing then generating
-// for the same target, all measured in the same run and in the thread's processor time. The
-// target is a transpile within twice the cost of parse + generate, for every target.
+// Transpile speed: the 22 TPC-H queries and the 43 ClickBench queries of the shared corpus
+// (Spark dialect) carried to each target dialect, in microseconds per query, beside parsing
+// alone and parsing then generating for the same target, all measured in the same run and in
+// the thread's processor time. The target is a transpile within twice the cost of parse +
+// generate, for every target. Beside the times, the tree walks one transpile runs and the
+// nodes they reach, per statement, over TPC-H, TPC-DS and ClickBench.
 //
-//   transpile_bench [iterations] [target ...]     (every dialect when no target is named)
+//   transpile_bench [iterations] [target ...] [--corpus tpch|clickbench]   (every dialect and
+//                                                                           both corpora by default)
 //
 // bench/transpile_instructions.py gives the same ratios by instruction count, which the load
 // of a shared machine does not move.
@@ -19,6 +22,7 @@
 #include "generator/core/generate_entries.h"
 #include "parser/core/parse_entry.h"
 #include "transpile/transpile.h"
+#include "traversal/walks.h"
 
 namespace {
 
@@ -52,36 +56,73 @@ double microseconds_per_query(const std::vector<std::string>& queries, int itera
   return best;
 }
 
-std::vector<DialectType> targets_named(int argc, char** argv) {
+struct Corpus {
+  const char* name;
+  std::string key;  // as --corpus names it
+  std::vector<std::string> queries;
+};
+
+// The walks and the nodes they reach, per statement, of transpiling every query once.
+struct WalksPerStatement {
+  double walks = 0;
+  double nodes = 0;
+};
+WalksPerStatement walks_per_statement(const std::vector<std::string>& queries, const Dialect& read, const Dialect& write,
+                                      const transpile::TranspileOptions& options) {
+  const traversal::WalkCounts before = traversal::thread_walk_counts();
+  std::size_t statements = 0;
+  for (const std::string& sql : queries)
+    if (auto trees = parse_sql_with_guard(read, sql, options.complexity_guard)) statements += trees->size();
+  const traversal::WalkCounts parsed = traversal::thread_walk_counts();
+  for (const std::string& sql : queries) (void)transpile::transpile_sql(sql, read, write, options);
+  const traversal::WalkCounts after = traversal::thread_walk_counts();
+  // Parsing walks no tree today; whatever it walks is taken out all the same.
+  const auto walks = static_cast<double>((after.walks - parsed.walks) - (parsed.walks - before.walks));
+  const auto nodes = static_cast<double>((after.nodes - parsed.nodes) - (parsed.nodes - before.nodes));
+  const auto count = static_cast<double>(std::max<std::size_t>(statements, 1));
+  return {walks / count, nodes / count};
+}
+
+struct Arguments {
+  int iterations = 20;
   std::vector<DialectType> targets;
-  for (int i = 2; i < argc; ++i) {
-    auto target = find_dialect_name(argv[i]);
-    if (!target) {
+  std::string corpus;
+};
+
+Arguments arguments_of(int argc, char** argv) {
+  Arguments given;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--corpus" && i + 1 < argc) {
+      given.corpus = argv[++i];
+    } else if (i == 1 && std::atoi(argv[i]) > 0) {
+      given.iterations = std::atoi(argv[i]);
+    } else if (auto target = find_dialect_name(word)) {
+      given.targets.push_back(*target);
+    } else {
       std::fprintf(stderr, "unknown dialect: %s\n", argv[i]);
       std::exit(2);
     }
-    targets.push_back(*target);
   }
-  if (targets.empty())
-    for (std::size_t d = 0; d < kDialectCount; ++d) targets.push_back(static_cast<DialectType>(d));
-  return targets;
+  if (given.targets.empty())
+    for (std::size_t d = 0; d < kDialectCount; ++d) given.targets.push_back(static_cast<DialectType>(d));
+  return given;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  const std::vector<DialectType> targets = targets_named(argc, argv);
-  const std::vector<std::string> queries = bench::tpch_queries();
-  const Dialect spark = builtin_dialect(DialectType::Spark);
-  const transpile::TranspileOptions options;
+// The times of one corpus for every target; the highest ratio.
+double time_corpus(const Corpus& corpus, const Arguments& given, const Dialect& spark,
+                   const transpile::TranspileOptions& options) {
+  const std::vector<std::string>& queries = corpus.queries;
+  const int iterations = given.iterations;
   const double parse = microseconds_per_query(queries, iterations, [&](const std::string& sql) {
     return parse_sql_with_guard(spark, sql, options.complexity_guard).has_value();
   });
-  std::printf("TPC-H (22 queries, Spark SQL), microseconds per query\n");
-  std::printf("%-12s %8s %16s %12s %8s %8s\n", "target", "parse", "parse+generate", "transpile", "ratio", "refused");
+  std::printf("%s (%zu queries, Spark SQL), microseconds per query; walks and nodes per statement\n", corpus.name,
+              queries.size());
+  std::printf("%-12s %8s %16s %12s %8s %8s %8s %8s\n", "target", "parse", "parse+generate", "transpile", "ratio", "refused",
+              "walks", "nodes");
   double worst = 0;
-  for (DialectType target : targets) {
+  for (DialectType target : given.targets) {
     const Dialect write = builtin_dialect(target);
     const double generate = microseconds_per_query(queries, iterations, [&](const std::string& sql) {
       auto trees = parse_sql_with_guard(spark, sql, options.complexity_guard);
@@ -96,11 +137,48 @@ int main(int argc, char** argv) {
       (void)transpile::transpile_sql(sql, spark, write, options);
       return true;
     });
-    std::printf("%-12s %8.1f %16.1f %12.1f %7.2fx %8d\n", std::string(dialect_name(target)).c_str(), parse, generate,
-                carried, carried / generate, refused);
+    const WalksPerStatement walked = walks_per_statement(queries, spark, write, options);
+    std::printf("%-12s %8.1f %16.1f %12.1f %7.2fx %8d %8.1f %8.0f\n", std::string(dialect_name(target)).c_str(), parse,
+                generate, carried, carried / generate, refused, walked.walks, walked.nodes);
     std::fflush(stdout);
     worst = std::max(worst, carried / generate);
   }
+  std::printf("highest ratio %.2fx\n\n", worst);
+  return worst;
+}
+
+// Walks and nodes per statement of every corpus, for every target.
+void count_walks(const std::vector<Corpus>& corpora, const Arguments& given, const Dialect& spark,
+                 const transpile::TranspileOptions& options) {
+  std::printf("walks / nodes per statement (Spark SQL into each target)\n%-12s", "target");
+  for (const Corpus& corpus : corpora) std::printf(" %18s", corpus.name);
+  std::printf("\n");
+  for (DialectType target : given.targets) {
+    const Dialect write = builtin_dialect(target);
+    std::printf("%-12s", std::string(dialect_name(target)).c_str());
+    for (const Corpus& corpus : corpora) {
+      const WalksPerStatement walked = walks_per_statement(corpus.queries, spark, write, options);
+      std::printf(" %7.1f / %8.0f", walked.walks, walked.nodes);
+    }
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Arguments given = arguments_of(argc, argv);
+  const Dialect spark = builtin_dialect(DialectType::Spark);
+  const transpile::TranspileOptions options;
+  const std::vector<Corpus> timed{{"TPC-H", "tpch", bench::tpch_queries()},
+                                  {"ClickBench", "clickbench", bench::clickbench_queries("spark")}};
+  const std::vector<Corpus> counted{timed[0], {"TPC-DS", "tpcds", bench::corpus_queries("tpcds")}, timed[1]};
+  const bool one = !given.corpus.empty();
+  double worst = 0;
+  for (const Corpus& corpus : timed)
+    if (!one || given.corpus == corpus.key)
+      worst = std::max(worst, time_corpus(corpus, given, spark, options));
+  if (!one) count_walks(counted, given, spark, options);
   std::printf("highest ratio %.2fx\n", worst);
   return 0;
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The transpile benchmark's ratio by instruction count: runs `transpile_bench 1 TARGET` under
-callgrind for each target and divides the instructions of one transpile by those of parsing,
+"""The transpile benchmark's ratio by instruction count: runs `transpile_bench 1 TARGET --corpus
+CORPUS` under callgrind for each target and corpus (TPC-H, ClickBench) and divides the instructions of one transpile by those of parsing,
 generating and freeing the same statements, all taken from the calls `main` makes. On a
 loaded machine the processor time the benchmark prints moves with the load; the counts do not.
 
-    python bench/transpile_instructions.py BUILD_DIR [target ...]   (every dialect by default)
+    python bench/transpile_instructions.py BUILD_DIR [target ...] [--corpus tpch|clickbench]
+                                                        (every dialect and both corpora by default)
 """
 
 import concurrent.futures
@@ -19,9 +20,9 @@ DIALECTS = (
     "generic hana hive materialize mysql oracle postgres presto redshift risingwave singlestore snowflake solr spark "
     "sqlite starrocks tableau teradata tidb trino tsql vertica"
 ).split()
-def measure(build, target, folder):
-    callees = main_callees([os.path.join(build, "bench", "transpile_bench"), "1", target],
-                           os.path.join(folder, f"callgrind.{target}"))
+def measure(build, target, corpus, folder):
+    callees = main_callees([os.path.join(build, "bench", "transpile_bench"), "1", target, "--corpus", corpus],
+                           os.path.join(folder, f"callgrind.{corpus}.{target}"))
 
     def per_call(name):
         cost, calls = callees.get(name, (0, 0))
@@ -39,11 +40,23 @@ def measure(build, target, folder):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    build, targets = sys.argv[1], sys.argv[2:] or DIALECTS
-    print(f"{'target':<12} {'parse':>9} {'parse+generate':>15} {'transpile':>10} {'ratio':>7}  (instructions per query)")
+    args = sys.argv[2:]
+    corpora = ["tpch", "clickbench"]
+    if "--corpus" in args:
+        at = args.index("--corpus")
+        corpora = [args[at + 1]]
+        del args[at : at + 2]
+    build, targets = sys.argv[1], args or DIALECTS
     with tempfile.TemporaryDirectory() as folder, concurrent.futures.ThreadPoolExecutor(4) as pool:
-        for target, parse, generate, transpile in pool.map(lambda t: measure(build, t, folder), targets):
-            print(f"{target:<12} {parse:9.0f} {generate:15.0f} {transpile:10.0f} {transpile / generate:6.2f}x", flush=True)
+        for corpus in corpora:
+            print(f"{corpus}: {'target':<12} {'parse':>9} {'parse+generate':>15} {'transpile':>10} {'ratio':>7}  "
+                  "(instructions per query)")
+            worst = 0.0
+            for target, parse, generate, transpile in pool.map(lambda t: measure(build, t, corpus, folder), targets):
+                worst = max(worst, transpile / generate)
+                print(f"{corpus}: {target:<12} {parse:9.0f} {generate:15.0f} {transpile:10.0f} {transpile / generate:6.2f}x",
+                      flush=True)
+            print(f"{corpus}: highest ratio {worst:.2f}x", flush=True)
 
 
 if __name__ == "__main__":

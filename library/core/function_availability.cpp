@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <mutex>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/dialect_families.h"
 #include "core/lacked_function_names.h"
@@ -997,14 +1002,92 @@ constexpr std::array<KindSet, kDialectCount> kKindsByTarget = [] {
   return kinds;
 }();
 
+// By target, the rows a node may match, each list in table order: a call's are those of its
+// name and those that name every call beginning so, every other node's those of its own kind.
+// Built once, so that a node looks through its own few rows and not the whole table.
+using Rows = std::vector<const LackedFunction*>;
+struct RowsOfTarget {
+  std::vector<std::pair<std::string, Rows>> named;  // by upper-case name, sorted
+  Rows prefixed;
+  std::vector<std::pair<Kind, Rows>> typed;
+
+  std::span<const LackedFunction* const> of_name(std::string_view name) const {
+    const std::string upper = ascii_uppercase(name);
+    auto found = std::ranges::lower_bound(named, upper, {}, [](const auto& entry) -> const std::string& { return entry.first; });
+    return found != named.end() && found->first == upper ? std::span<const LackedFunction* const>(found->second)
+                                                          : std::span<const LackedFunction* const>();
+  }
+  std::span<const LackedFunction* const> of_kind(Kind kind) const {
+    auto found = std::ranges::lower_bound(typed, kind, {}, [](const auto& entry) { return entry.first; });
+    return found != typed.end() && found->first == kind ? std::span<const LackedFunction* const>(found->second)
+                                                        : std::span<const LackedFunction* const>();
+  }
+};
+
+// The rows in groups of one key each, sorted by key, each group in table order.
+template <class Key>
+std::vector<std::pair<Key, Rows>> grouped(std::vector<std::pair<Key, const LackedFunction*>> keyed) {
+  std::ranges::stable_sort(keyed, {}, [](const auto& entry) -> const Key& { return entry.first; });
+  std::vector<std::pair<Key, Rows>> groups;
+  for (auto& [key, row] : keyed) {
+    if (groups.empty() || groups.back().first != key) groups.emplace_back(std::move(key), Rows{});
+    groups.back().second.push_back(row);
+  }
+  return groups;
+}
+
+RowsOfTarget rows_built_for(DialectType target) {
+  RowsOfTarget rows;
+  std::vector<std::pair<std::string, const LackedFunction*>> named;
+  std::vector<std::pair<Kind, const LackedFunction*>> typed;
+  for (const LackedFunction& row : kLackedFunctions) {
+    if (!row.lacking.targets.contains(target)) continue;
+    // A typed row read from given dialects is never a plain call's.
+    if (is_call_kind(row.kind) || row.lacking.sources.empty()) {
+      if (names_every_call_it_begins(row)) rows.prefixed.push_back(&row);
+      else named.emplace_back(ascii_uppercase(row.name), &row);
+    }
+    if (!is_call_kind(row.kind)) typed.emplace_back(row.kind, &row);
+  }
+  rows.named = grouped(std::move(named));
+  rows.typed = grouped(std::move(typed));
+  return rows;
+}
+
+// Each target's rows are built when it is first asked about.
+const RowsOfTarget& rows_of(DialectType target) {
+  static std::array<std::once_flag, kDialectCount> built;
+  static std::array<RowsOfTarget, kDialectCount> rows;
+  const auto at = static_cast<std::size_t>(target);
+  std::call_once(built[at], [&] { rows[at] = rows_built_for(target); });
+  return rows[at];
+}
+
+// The first row of `a` and `b` (each in table order) in table order that passes `test`.
+template <class Test>
+const LackedFunction* first_of(std::span<const LackedFunction* const> a, std::span<const LackedFunction* const> b,
+                               Test&& test) {
+  auto i = a.begin();
+  auto j = b.begin();
+  while (i != a.end() || j != b.end()) {
+    const LackedFunction* row = j == b.end() || (i != a.end() && *i < *j) ? *i++ : *j++;
+    if (test(*row)) return row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType source,
                                                    DialectType target) noexcept {
   if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
-  for (const LackedFunction& row : kLackedFunctions)
-    if (lacked(row.lacking, source, target) && matches(node, row))
-      return names_every_call_it_begins(row) ? call_name(node) : row.name;
+  const RowsOfTarget& rows = rows_of(target);
+  const bool call = is_call_kind(node.kind());
+  const LackedFunction* row =
+      first_of(call ? rows.of_name(call_name(node)) : rows.of_kind(node.kind()),
+               call ? std::span<const LackedFunction* const>(rows.prefixed) : std::span<const LackedFunction* const>(),
+               [&](const LackedFunction& r) { return lacked(r.lacking, source, target) && matches(node, r); });
+  if (row) return names_every_call_it_begins(*row) ? call_name(node) : row->name;
   // Then the plain calls of the names the engines lack under any arguments; a call of a lambda
   // the writer refuses where the target has none.
   if (!is_call_kind(node.kind()) || std::ranges::any_of(call_arguments(node), is_lambda)) return std::nullopt;

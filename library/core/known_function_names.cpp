@@ -15,8 +15,10 @@ namespace {
 constexpr bool name_less(std::string_view a, std::string_view b) noexcept {
   return std::ranges::lexicographical_compare(a, b, {}, ascii_upper, ascii_upper);
 }
-static_assert(std::ranges::is_sorted(k_duckdb, name_less) && std::ranges::is_sorted(k_postgres, name_less) &&
-              std::ranges::is_sorted(k_mysql, name_less) && std::ranges::is_sorted(k_sqlite, name_less));
+// The names are in capitals, so their plain order is `name_less`'s (which would take a compiler
+// past its limit of constant-evaluation steps over these lengths).
+static_assert(std::ranges::is_sorted(k_duckdb) && std::ranges::is_sorted(k_postgres) && std::ranges::is_sorted(k_mysql) &&
+              std::ranges::is_sorted(k_sqlite));
 
 struct TargetFunctions {
   DialectType target;

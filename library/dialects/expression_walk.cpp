@@ -7,6 +7,7 @@
 #include "traversal/children.h"
 #include "traversal/scratch_vector.h"
 #include "traversal/transform_steps.h"
+#include "traversal/walks.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -46,12 +47,14 @@ Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewri
   const bool keep_comments = RewritesKeepComments::on();
   traversal::ScratchVector<Entry> work_list;
   std::vector<Entry>& work = *work_list;
+  traversal::CountedWalk counted;
   work.push_back({&root, false});
   while (!work.empty()) {
     const Entry entry = work.back();
     work.pop_back();
     ast::ExprPtr& slot = *entry.slot;
     if (!slot) continue;
+    counted.reached += !entry.expanded;
     // A node of a kind without children is finished at once.
     if (!entry.expanded && traversal::kind_can_have_children(slot->kind())) {
       const std::size_t first = work.size();

@@ -84,9 +84,10 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
   });
   // The calls the rewrites left and built, whose integer parameters the target types strictly.
   if (!normalized || !functions::has_integer_parameters(context.target) || source == target) return normalized;
-  return traversal::walk(std::move(*normalized), [&](ExprPtr node) -> Result<ExprPtr> {
-    return functions::with_integer_date_parts(std::move(node), context.target);
-  });
+  return traversal::walk_if(
+      std::move(*normalized), functions::integer_parameter_kinds(target),
+      [&](const Expression& node) { return functions::takes_integer_parameters(node, target); },
+      [&](ExprPtr node) -> Result<ExprPtr> { return functions::with_integer_date_parts(std::move(node), target); });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "normalization/query_forms.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -678,11 +679,17 @@ bool json_object_agg_is_plain(const JSONObjectAgg& agg) {
 }
 
 bool lacked_query_form_rewrite(ExprPtr& node, const NormalizationContext& context) {
+  // Every node comes here: the rules of its kind, in table order, found once.
+  static const auto kRulesByKind = [] {
+    std::array<std::vector<const QueryFormRule*>, kKindCount> by_kind;
+    for (const QueryFormRule& rule : kQueryFormRules) by_kind[static_cast<std::size_t>(rule.kind)].push_back(&rule);
+    return by_kind;
+  }();
   const Kind kind = node->kind();
   if (!kQueryFormKinds.contains(kind)) return false;
-  for (const QueryFormRule& rule : kQueryFormRules) {
-    if (rule.kind != kind || !rule.applies(context)) continue;
-    if (rule.rewrite(node, context)) return true;
+  for (const QueryFormRule* rule : kRulesByKind[static_cast<std::size_t>(kind)]) {
+    if (!rule->applies(context)) continue;
+    if (rule->rewrite(node, context)) return true;
     if (node->kind() != kind) return false;
   }
   return false;

@@ -1,4 +1,5 @@
 #include "transpile/ddl_forms.h"
+#include "transpile/table_clauses.h"
 
 #include <algorithm>
 #include <cctype>
@@ -451,7 +452,6 @@ ExprPtr truncate_for_target(ExprPtr node, D target) {
 
 constexpr DialectSet kColumnCommentTargets =
     kMySqlFamily | kHiveFamily | DialectSet{D::Snowflake, D::ClickHouse, D::Trino, D::Presto, D::Athena, D::Generic};
-constexpr DialectSet kOnUpdateTargets = kMySqlFamily | DialectSet{D::Generic};
 // Targets whose CREATE TABLE holds indexes (MySQL's INDEX and KEY, ClickHouse's data-skipping
 // ones); the Hive family notes every constraint but its primary key itself.
 constexpr DialectSet kInlineIndexTargets = kMySqlFamily | DialectSet{D::ClickHouse, D::Generic};
@@ -618,7 +618,6 @@ void column_for_target(ColumnDef& column, D target) {
     dialects::note_unsupported("a column's COMMENT");
     drop_column_comments(column);
   }
-  if (column.on_update && !kOnUpdateTargets.contains(target)) dialects::note_unsupported("a column's ON UPDATE");
   if (column.zerofill && !mysql) dialects::note_unsupported("MySQL's ZEROFILL");
   if (column.character_set && !mysql) dialects::note_unsupported("a column's CHARACTER SET");
   nulls_not_distinct_for_target(column.unique_nulls_not_distinct, target);
@@ -958,7 +957,6 @@ constexpr TableKindRow kTableKinds[] = {
     {"DYNAMIC", DialectSet{D::Snowflake, D::Generic}},
     {"HYBRID", DialectSet{D::Snowflake, D::Generic}},
     {"DICTIONARY", DialectSet{D::ClickHouse}},
-    {"UNLOGGED", DialectSet{D::PostgreSQL, D::Generic}},
 };
 constexpr DialectSet kCloneTargets{D::Snowflake, D::Databricks, D::BigQuery, D::Generic};
 constexpr DialectSet kWithoutMaterializedViews =
@@ -979,11 +977,14 @@ void create_table_kind_for_target(CreateTable& table, D target) {
   if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && located &&
       (target == D::Trino || target == D::Presto))
     table.table_modifier.reset();
+  bool kind_lacked = false;
   if (table.table_modifier)
     for (const TableKindRow& row : kTableKinds)
-      if (ascii_iequals(*table.table_modifier, row.modifier) && !row.targets.contains(target))
+      if (ascii_iequals(*table.table_modifier, row.modifier) && !row.targets.contains(target)) {
         dialects::note_unsupported(row.modifier == "DICTIONARY" ? std::string("CREATE DICTIONARY")
                                                                : std::string(row.modifier) + " tables");
+        kind_lacked = row.modifier != "DICTIONARY";
+      }
   // The Trino family's Hive tables name their columns; DataFusion's reads them from the files.
   if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && table.columns.empty() && !table.as_select &&
       kTrinoFamily.contains(target))
@@ -992,19 +993,9 @@ void create_table_kind_for_target(CreateTable& table, D target) {
   if (target != D::ClickHouse)
     for (const ColumnDef& column : table.columns)
       if (column.codec && target != D::Generic) dialects::note_unsupported("ClickHouse's column CODEC");
-}
-
-// ClickHouse's table engine and MergeTree clauses, which the generic dialect keeps but reads
-// back otherwise (ENGINE as MySQL's table option) or not at all; other targets drop them in the
-// normalization, with a note.
-void clickhouse_clauses_for_generic(const CreateTable& table, D source, D target) {
-  if (source != D::ClickHouse || target != D::Generic) return;
-  static constexpr std::pair<Kind, std::string_view> kClauses[] = {
-      {Kind::EngineProperty, "ENGINE"}, {Kind::OrderBy, "ORDER BY"}, {Kind::SampleProperty, "SAMPLE BY"}, {Kind::MergeTreeTTL, "TTL"},
-      {Kind::SettingsProperty, "SETTINGS"}};
-  for (const ExprPtr& property : table.properties)
-    for (const auto& [kind, words] : kClauses)
-      if (property && property->kind() == kind) dialects::note_unsupported("ClickHouse's table clause " + std::string(words));
+  // A kind of table the target makes none of is left out, its note given: the target's plain
+  // table holds the rows. A dictionary is no table.
+  if (kind_lacked) table.table_modifier.reset();
 }
 
 // A routine's body is its dialect's language: another family's engine reads none of it,
@@ -1220,29 +1211,6 @@ void note_select_into_identity(const Expression& statement, D target) {
   }
 }
 
-// Free-form WITH (name=value) table parameters, which these targets read no list of.
-constexpr DialectSet kWithoutWithParameters = kMySqlFamily | DialectSet{D::BigQuery, D::SQLite, D::Oracle, D::ClickHouse};
-
-// PostgreSQL's WITH (...) takes its storage parameters alone: another dialect's table properties
-// there (the Trino family's format and partitioned_by, T-SQL's DATA_COMPRESSION) are refused.
-constexpr std::string_view kPostgresStorageParameters[] = {
-    "fillfactor", "toast_tuple_target", "parallel_workers", "user_catalog_table", "vacuum_index_cleanup",
-    "vacuum_truncate", "log_autovacuum_min_duration", "oids"};
-constexpr std::string_view kPostgresStorageParameterPrefixes[] = {"autovacuum_", "toast."};
-
-bool is_postgres_storage_parameter(std::string_view key) {
-  const std::string name = ascii_lowercase(key);
-  return std::ranges::find(kPostgresStorageParameters, name) != std::end(kPostgresStorageParameters) ||
-         std::ranges::any_of(kPostgresStorageParameterPrefixes, [&](std::string_view p) { return name.starts_with(p); });
-}
-
-bool is_external(const CreateTable& table) { return table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL"); }
-
-void note_foreign_storage_parameters(const CreateTable& table) {
-  for (const auto& [key, value] : table.with_properties)
-    if (!is_postgres_storage_parameter(key)) dialects::note_unsupported("the table property " + key);
-}
-
 // CREATE SCHEMA in a catalog (Trino's hive.s), with the Trino family's properties, or IF NOT
 // EXISTS, where the target names schemas of its one database only or reads no such clause.
 constexpr DialectSet kCatalogSchemaTargets =
@@ -1332,13 +1300,6 @@ void create_table_clauses_of_engines(const CreateTable& table, D target) {
   if (target != D::BigQuery && target != D::Generic &&
       std::ranges::any_of(table.columns, [](const ColumnDef& c) { return !c.options.empty(); }))
     dialects::note_unsupported("a column's OPTIONS");
-  // The Trino family names each table property; Delta's delta.x is no such name.
-  const auto plain_name = [](const auto& pair) {
-    const std::string& key = std::get<0>(pair);
-    return !key.empty() && std::ranges::all_of(key, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-  };
-  if (kTrinoFamily.contains(target) && !std::ranges::all_of(table.with_properties, plain_name))
-    dialects::note_unsupported("a table property whose key is no name");
   if (target == D::Teradata && std::ranges::any_of(table.properties, [](const ExprPtr& p) {
         return p && p->kind() == Kind::FileFormatProperty;
       }))
@@ -1691,9 +1652,9 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     before = objects_for_columns(std::move(columns), table.name, {table.if_not_exists, table.temporary, table.or_replace}, target);
     dropped = create_table_statements(table, target, statements);
   }
-  if (source != target && root && root->kind() == Kind::CreateView && root->as<CreateView>().or_replace &&
-      kNoReplacedViews.contains(target)) {
-    root->as<CreateView>().or_replace = false;
+  if (source != target && root && root->kind() == Kind::CreateView &&
+      (root->as<CreateView>().or_replace || root->as<CreateView>().or_alter) && kNoReplacedViews.contains(target)) {
+    root->as<CreateView>().or_replace = root->as<CreateView>().or_alter = false;
     dropped = drop_if_exists(Kind::DropView, root->as<CreateView>().name);
   }
   // The statement read comes next, with its comments, after what it needs made before it.
@@ -1743,12 +1704,8 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       create_table_clauses_of_engines(node.as<CreateTable>(), target);
       note_columns_beside_query(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), source, target);
+      table_clauses_for_target(node.as<CreateTable>(), source, target);
       create_table_kind_for_target(node.as<CreateTable>(), target);
-      clickhouse_clauses_for_generic(node.as<CreateTable>(), source, target);
-      if (!node.as<CreateTable>().with_properties.empty() && kWithoutWithParameters.contains(target))
-        dialects::note_unsupported("the table clause WITH (name=value)");
-      // An external table's options are noted with the table.
-      if (target == D::PostgreSQL && !is_external(node.as<CreateTable>())) note_foreign_storage_parameters(node.as<CreateTable>());
       break;
     case Kind::CreateView:
       if (node.as<CreateView>().if_not_exists && !kViewIfNotExistsTargets.contains(target))

@@ -133,6 +133,21 @@ void add_source(const Expression& item, AggregateQuery& query) {
   query.source_columns.push_back(columns_shown(*without_parens(&item)));
 }
 
+// The output's expression that GROUP BY 1 or GROUP BY an output's name stands for; else the item.
+const Expression* output_grouped_by(const Expression* e, const Select& select) {
+  if (auto text = number_literal_text(*e)) {
+    std::size_t n = 0;
+    const char* end = text->data() + text->size();
+    if (std::from_chars(text->data(), end, n).ptr == end && n >= 1 && n <= select.expressions.size())
+      return unaliased(select.expressions[n - 1].get());
+  } else if (e->kind() == Kind::Column && !e->as<Column>().table) {
+    const std::string_view name = e->as<Column>().name.name;
+    for (const ExprPtr& item : select.expressions)
+      if (item->kind() == Kind::Alias && ascii_iequals(item->as<Alias>().alias.name, name)) return item->as<Alias>().this_.get();
+  }
+  return e;
+}
+
 void collect_names(const Select& select, AggregateQuery& query) {
   if (select.from)
     for (const ExprPtr& item : select.from->expressions) add_source(*item, query);
@@ -141,30 +156,24 @@ void collect_names(const Select& select, AggregateQuery& query) {
   for (const ExprPtr& item : select.expressions)
     if (item->kind() == Kind::Alias) query.outputs.emplace_back(item->as<Alias>().alias.name);
   if (!select.group_by) return;
-  // GROUP BY 1 and GROUP BY an output's name group by that output's expression.
-  std::vector<const Expression*> work;
-  for (const ExprPtr& e : select.group_by->expressions) work.push_back(e.get());
+  // Inside an output's expression (its tuple (1, 2)) a number is a value, not another output.
+  struct Item {
+    const Expression* node;
+    bool names_outputs;
+  };
+  std::vector<Item> work;
+  for (const ExprPtr& e : select.group_by->expressions) work.push_back({e.get(), true});
   for (std::size_t i = 0; i < work.size(); ++i) {
-    const Expression* e = work[i];
-    if (auto text = number_literal_text(*e)) {
-      std::size_t n = 0;
-      const char* end = text->data() + text->size();
-      if (std::from_chars(text->data(), end, n).ptr == end && n >= 1 && n <= select.expressions.size())
-        e = unaliased(select.expressions[n - 1].get());
-    } else if (e->kind() == Kind::Column && !e->as<Column>().table) {
-      const std::string_view name = e->as<Column>().name.name;
-      for (const ExprPtr& item : select.expressions)
-        if (item->kind() == Kind::Alias && ascii_iequals(item->as<Alias>().alias.name, name)) {
-          e = item->as<Alias>().this_.get();
-          break;
-        }
-    }
+    const Item item = work[i];
+    const Expression* e = item.names_outputs ? output_grouped_by(item.node, select) : item.node;
     if (!e) continue;
     query.grouped.push_back(e);
+    const bool inner_names_outputs = item.names_outputs && e == item.node;
     // Read as calls where the reader knows no such grouping (SQLite's has none).
     if (e->kind() == Kind::Cube || e->kind() == Kind::Rollup || e->kind() == Kind::GroupingSets || e->kind() == Kind::Tuple ||
         is_call_named_any(*e, {"ROLLUP", "CUBE", "GROUPING SETS", "GROUPING_SETS"}))
-      traversal::for_each_child(const_cast<Expression&>(*e), [&](ExprPtr& child) { work.push_back(child.get()); });
+      traversal::for_each_child(const_cast<Expression&>(*e),
+                                [&](ExprPtr& child) { work.push_back({child.get(), inner_names_outputs}); });
   }
 }
 

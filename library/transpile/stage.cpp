@@ -92,10 +92,13 @@ using traversal::walk;
 using Condition = bool (*)(const Ctx&);
 using Step = Result<ExprPtr> (*)(const Ctx&, ExprPtr);
 
-// One row of the stage: when it runs, and what it does with the statement.
+// One row of the stage: when it runs, what it does with the statement, and the node kinds it
+// acts on: a statement that holds none of them is passed over. A step that looks at the tree
+// as a whole, or at nodes its kinds do not name, acts on every kind.
 struct StageStep {
   Condition applies;
   Step run;
+  std::optional<KindSet> kinds = std::nullopt;  // none: every kind
 };
 
 // A check leaves the statement as it is, or ends the stage.
@@ -376,19 +379,27 @@ Result<ExprPtr> prefixed_integer_as_decimal(ExprPtr node) {
 }
 
 // FETCH ... WITH TIES without an ORDER BY has no ties to add (Oracle's returns the count alone),
-// and PostgreSQL's grammar refuses it: the rows are ONLY's.
-Result<ExprPtr> ties_without_order_as_only(ExprPtr node) {
-  if (node->kind() != Kind::Select) return node;
-  auto& select = node->as<ast::Select>();
-  if (select.fetch && select.fetch->with_ties && !select.order_by) select.fetch->with_ties = false;
-  return node;
+// and PostgreSQL's grammar refuses it: the rows are ONLY's. Only the query's own clause changes,
+// so the census's queries are changed where they stand.
+bool ties_without_order(const ast::Expression& node) {
+  const auto& select = node.as<ast::Select>();
+  return select.fetch && select.fetch->with_ties && !select.order_by;
 }
+Result<ExprPtr> ties_without_order_as_only(ExprPtr statement) {
+  if (statement)
+    traversal::change_census_nodes(*statement, KindSet{Kind::Select}, ties_without_order,
+                                   [](ast::Expression& node) { node.as<ast::Select>().fetch->with_ties = false; });
+  return statement;
+}
+
+// A query with a WINDOW clause.
+bool names_windows(const ast::Expression& node) { return static_cast<bool>(node.as<ast::Select>().windows); }
 
 constexpr StageStep kStageSteps[] = {
     // Before any rewrite can shorten a call.
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
     {[](const Ctx& c) { return c.source() != c.target(); },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), ties_without_order_as_only); }},
+     [](const Ctx&, ExprPtr s) { return ties_without_order_as_only(std::move(s)); }, KindSet{Kind::Select}},
     // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's 0x1F as the decimal integers they
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.
@@ -398,7 +409,12 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() != c.target(); }, values_row_names},
     // A window naming a framed window, as its parts, before any target inlines the windows.
     {[](const Ctx& c) { return c.source() != c.target(); },
-     [](const Ctx&, ExprPtr s) { return transforms::walk_with_kinds<transforms::copy_framed_windows, Kind::Select>(std::move(s)); }},
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       // Few queries name their windows: the census tells them without a walk.
+       if (!s || !traversal::any_node_of(*s, KindSet{Kind::Select}, names_windows)) return s;
+       return transforms::walk_with<transforms::copy_framed_windows>(std::move(s));
+     },
+     KindSet{Kind::Select}},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are
@@ -428,7 +444,8 @@ constexpr StageStep kStageSteps[] = {
        return walk(std::move(s), [&](ExprPtr n) { return normalization::normalize_vertica_ordering(std::move(n), c.target()); });
      }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() == D::Vertica; },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), normalization::bigquery_countif_for_vertica); }},
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), normalization::bigquery_countif_for_vertica); },
+     KindSet{Kind::CountIf}},
     // 3-4. Vertica on either side.
     {[](const Ctx& c) { return c.source() == D::Vertica || c.target() == D::Vertica; },
      [](const Ctx& c, ExprPtr s) { return after_check(check_vertica_locking(*s, c.source(), c.target()), s); }},
@@ -438,16 +455,17 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::DuckDB && c.target() != D::DuckDB; },
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_duckdb_integer_division(std::move(n), c.target()); });
-     }},
+     },
+     KindSet{Kind::IntDiv}},
     {[](const Ctx& c) { return c.source() == D::DuckDB || c.source() == D::PostgreSQL; },
      [](const Ctx& c, ExprPtr s) {
        return walk_kind<Kind::Function>(std::move(s), [&](ExprPtr n) { return part_column_as_value(std::move(n), c.source()); });
      }},
     {[](const Ctx& c) { return c.source() == D::DuckDB && c.target() != D::DuckDB; }, note_aggregates_ordered_by_all},
     {[](const Ctx& c) { return kSparkOverlay.contains(c.source()) && !kSparkOverlay.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }},
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }, KindSet{Kind::Overlay}},
     {[](const Ctx& c) { return !kSparkOverlay.contains(c.source()) && c.target() == D::DuckDB; },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), overlay_for_duckdb); }},
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), overlay_for_duckdb); }, KindSet{Kind::Overlay}},
     // 6. ORDER BY ALL and GROUP BY ALL.
     {[](const Ctx& c) {
        return source_is(c, {D::Snowflake, D::DuckDB, D::Spark, D::ClickHouse, D::Databricks, D::BigQuery});
@@ -612,13 +630,13 @@ constexpr StageStep kStageSteps[] = {
      },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), iso_week_call_as_week_of_year); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), collapse_tsql_json_fallback); }},
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), collapse_tsql_json_fallback); }, KindSet{Kind::Function}},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), dialects::tsql::tsql_weekday_part); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::AtTimeZone>(std::move(s), dialects::tsql::windows_zone_name_noted); }},
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() == D::DuckDB; },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_glob_for_duckdb); }},
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_glob_for_duckdb); }, KindSet{Kind::Function, Kind::Glob}},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) {
        return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_as_full_match);
@@ -637,7 +655,8 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) {
        return walks(std::move(s), cast_repeat_count_to_bigint, seeded_rand_to_random_call, random_to_bigint_range);
-     }},
+     },
+     KindSet{Kind::Function, Kind::Rand, Kind::Random}},
     {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), generator_as_series); }},
     {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::PostgreSQL; },
@@ -908,7 +927,8 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return kPostgresFamily.contains(c.source()) && !kPostgresFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return postgres_function_cast(std::move(n), c.target()); });
-     }},
+     },
+     KindSet{Kind::Function}},
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_quoted_defaults); }},
     {[](const Ctx& c) { return source_is(c, {D::ClickHouse, D::DuckDB}) && !target_is(c, {D::ClickHouse, D::DuckDB}); },
@@ -981,17 +1001,18 @@ constexpr StageStep kStageSteps[] = {
     // 30-37. PostgreSQL and other sources carried to T-SQL and Fabric.
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), boolean_text_and_comparison); }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }},
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }, KindSet{Kind::Cast}},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
     {into_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Count>(std::move(s), count_to_count_big); }},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
-     [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }},
+     [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }, KindSet{Kind::Eq}},
     {into_tsql,
      [](const Ctx& c, ExprPtr s) { return predicate_to_bit_value_in_statement(std::move(s), c.options.complexity_guard); }},
     {postgres_to_tsql,
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return rewrite_postgres_format(std::move(n), c.target()); });
-     }},
+     },
+     KindSet{Kind::Function}},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), postgres_series_to_tsql); }},
@@ -1134,6 +1155,8 @@ Result<std::vector<std::string>> transform_and_generate(const StageContext& give
     const RewritesKeepComments keeping(!root_holds_all && !held_before.empty());
     for (const StageStep& step : kStageSteps) {
       if (!step.applies(context)) continue;
+      // The census of the statement's kinds is taken again only after a step built nodes.
+      if (step.kinds && statement && !traversal::tree_may_hold(*statement, *step.kinds)) continue;
       Result<ExprPtr> next = step.run(context, std::move(statement));
       if (!next) return std::unexpected(std::move(next.error()));
       statement = std::move(*next);

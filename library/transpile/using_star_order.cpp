@@ -191,6 +191,10 @@ bool merged_columns_placed_apart(DialectType source, DialectType target) {
 }
 
 void keep_star_order_over_merged_columns(Expression& statement, DialectType source) {
+  // Few statements hold a star over such a join: the census tells them without a walk.
+  if (!traversal::any_node_of(statement, KindSet{Kind::Select},
+                              [](const Expression& node) { return star_over_merged_columns(node.as<Select>()); }))
+    return;
   const auto rule = alias_case(source);
   const auto place = merged_place(source);
   std::vector<Select*> selects;

@@ -7,6 +7,7 @@
 #include "core/stack_growth.h"
 #include "traversal/children.h"
 #include "traversal/transform_fields.h"
+#include "traversal/walks.h"
 
 namespace trelvane::traversal {
 namespace {
@@ -62,11 +63,13 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
     std::size_t base;
     ~Unwind() { work.resize(base); }
   } unwind{work, base};
+  CountedWalk counted;
   work.push_back({&root, false});
   while (work.size() > base) {
     const WorkEntry entry = work.back();
     work.pop_back();
     ast::ExprPtr& slot = *entry.slot;
+    counted.reached += !entry.expanded;
     if (entry.expanded) {
       Result<ast::ExprPtr> done = rewrite(std::move(slot));
       if (!done) return std::unexpected(std::move(done.error()));

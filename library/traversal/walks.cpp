@@ -87,6 +87,7 @@ const ast::Expression* PreOrderWalk::next() {
   if (stack.empty()) return nullptr;
   const ast::Expression* node = stack.back();
   stack.pop_back();
+  ++counted_.reached;
   push_in_pre_order(*node, stack);
   return node;
 }
@@ -127,6 +128,11 @@ const ast::Expression* ScopeWalk::next() {
   return node;
 }
 
+WalkCounts& thread_walk_counts() noexcept {
+  thread_local WalkCounts counts;
+  return counts;
+}
+
 namespace {
 
 TreeCensus& thread_census() {
@@ -139,6 +145,7 @@ void count(const ast::Expression& root, TreeCensus& census) {
   census.built = ast::nodes_built;
   census.freed = ast::nodes_freed;
   census.kinds = KindSet{};
+  CountedWalk counted;
   // The list of nodes is its own work list: each node's children are appended behind it.
   std::vector<const ast::Expression*>& nodes = census.nodes;
   nodes.clear();
@@ -146,6 +153,7 @@ void count(const ast::Expression& root, TreeCensus& census) {
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const ast::Expression* node = nodes[i];
     census.kinds.add(node->kind());
+    ++counted.reached;
     if (kind_can_have_children(node->kind())) push_child_refs(*node, nodes);
   }
 }

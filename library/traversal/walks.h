@@ -14,6 +14,32 @@
 
 namespace trelvane::traversal {
 
+// The walks of trees run on this thread and the nodes they reached, which the benches print
+// beside the times; the library only adds to them. A walk run inside another (by a rewrite
+// of the outer one) adds its nodes but is not another walk.
+struct WalkCounts {
+  std::uint64_t walks = 0;
+  std::uint64_t nodes = 0;
+  std::uint32_t open = 0;
+};
+WalkCounts& thread_walk_counts() noexcept;
+
+// Counts one walk while it lives; `reached` is added to the nodes when it ends.
+class CountedWalk {
+ public:
+  CountedWalk() noexcept : counts_(thread_walk_counts()) { counts_.walks += counts_.open++ == 0; }
+  CountedWalk(const CountedWalk&) = delete;
+  CountedWalk& operator=(const CountedWalk&) = delete;
+  ~CountedWalk() {
+    --counts_.open;
+    counts_.nodes += reached;
+  }
+  std::uint64_t reached = 0;
+
+ private:
+  WalkCounts& counts_;
+};
+
 // Every node of a subtree in depth-first pre-order: a node before its descendants, an
 // earlier child's subtree before a later child's.
 class PreOrderWalk {
@@ -26,6 +52,7 @@ class PreOrderWalk {
 
  private:
   ScratchVector<const ast::Expression*> stack_;
+  CountedWalk counted_;
 };
 
 // Every node of a subtree level by level, each level in child order.

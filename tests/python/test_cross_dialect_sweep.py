@@ -23,12 +23,7 @@ TARGETS = ["athena", "bigquery", "clickhouse", "cockroachdb", "datafusion", "dat
            "postgres", "presto", "redshift", "risingwave", "singlestore", "snowflake", "solr", "spark", "sqlite",
            "starrocks", "tableau", "teradata", "tidb", "trino", "tsql", "vertica"]
 
-# The generic target has no dialect to note against, and its reader lacks the Doris table
-# clauses (ClickHouse's MergeTree clauses are noted there).
-KNOWN = {
-    ("cb/doris/create", "generic"),
-    ("cb/starrocks/create", "generic"),
-}
+KNOWN = set()
 
 
 def read(path):

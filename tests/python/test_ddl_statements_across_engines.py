@@ -36,6 +36,17 @@ CASES = [
           "mysql": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
           "sqlite": ["DROP VIEW IF EXISTS v", "CREATE VIEW v AS SELECT 1 AS x, 2 AS y"]},
          {"v": MeantView("x, y")}, setup=("CREATE VIEW v AS SELECT 1 AS x",)),
+    # T-SQL's CREATE OR ALTER VIEW makes the view or gives it the new query.
+    Case("tsql", "CREATE OR ALTER VIEW v AS SELECT 1 AS x, 2 AS y",
+         {"duckdb": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
+          "postgres": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
+          "mysql": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
+          "sqlite": ["DROP VIEW IF EXISTS v", "CREATE VIEW v AS SELECT 1 AS x, 2 AS y"]},
+         {"v": MeantView("x, y")}, setup=("CREATE VIEW v AS SELECT 1 AS x",)),
+    # DEC is DECIMAL; T-SQL's bare one holds 18 digits, none after the point.
+    Case("tsql", "CREATE TABLE t (a DEC, b DEC(7, 2))",
+         {target: ["CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(7, 2))"] for target in ("duckdb", "postgres", "mysql")},
+         {"t": Meant("a integer, b decimal:2")}),
     # A copy of a table's definition.
     Case("mysql", "CREATE TABLE b LIKE a",
          {"postgres": ["CREATE TABLE b (LIKE a INCLUDING ALL)"],
@@ -103,6 +114,45 @@ CASES = [
           "mysql": ["ALTER TABLE t RENAME u"], "sqlite": ["ALTER TABLE t RENAME TO u"]},
          {"u": Meant("a integer")}, setup=("CREATE TABLE t (a INT)",)),
     Case("tsql", "EXEC sp_rename 't.i', 'j', 'INDEX'", {target: noted("T-SQL's EXECUTE of a procedure") for target in ENGINES}),
+    # Valid statements the reader once refused. Oracle's constraint states as DBMS_METADATA
+    # writes them: ENABLE [NO]VALIDATE builds the constraint a new table gets anywhere; DISABLE,
+    # a constraint kept but not checked, keeps the statement as written, noted.
+    Case("oracle", "CREATE TABLE t (id NUMBER(10) NOT NULL ENABLE, c VARCHAR2(5) CHECK (c <> 'x') ENABLE NOVALIDATE, "
+         "d CHAR VARYING(30), CONSTRAINT pk PRIMARY KEY (id) ENABLE VALIDATE)",
+         {target: [f"CREATE TABLE t (id BIGINT NOT NULL, c {text}(5) CHECK (c <> 'x'), d {text}(30), "
+                   "CONSTRAINT pk PRIMARY KEY (id))"]
+          for target, text in (("duckdb", "TEXT"), ("postgres", "VARCHAR"), ("mysql", "VARCHAR"), ("sqlite", "TEXT"))},
+         {"t": Meant("id integer!, c text, d text", primary="id", fill={"id": "1"})}),
+    # USING INDEX and its storage say where the key's index is kept.
+    Case("oracle", "CREATE TABLE t (id NUMBER(10) NOT NULL ENABLE, CONSTRAINT pk PRIMARY KEY (id) USING INDEX PCTFREE 10 "
+         "COMPUTE STATISTICS STORAGE(INITIAL 65536 NEXT 1048576) TABLESPACE \"USERS\" ENABLE)",
+         {target: ["CREATE TABLE t (id BIGINT NOT NULL, CONSTRAINT pk PRIMARY KEY (id))"] for target in ENGINES},
+         {"t": Meant("id integer!", primary="id", fill={"id": "1"})}),
+    Case("oracle", "CREATE TABLE t (id NUMBER(10) NOT NULL DISABLE)",
+         {target: noted("an oracle statement kept as text") for target in ENGINES}),
+    Case("mysql", "RENAME TABLE t TO u",
+         {"duckdb": ["ALTER TABLE t RENAME TO u"], "postgres": ["ALTER TABLE t RENAME TO u"],
+          "sqlite": ["ALTER TABLE t RENAME TO u"]},
+         {"u": Meant("a integer")}, setup=("CREATE TABLE t (a INT)",)),
+    # Several pairs are renamed at once (a swap); no run of ALTERs matches that.
+    Case("mysql", "RENAME TABLE t TO u, u TO t",
+         {target: noted("a mysql statement kept as text") for target in ("duckdb", "postgres", "sqlite")}),
+    Case("mysql", "CREATE TABLE t (a INT, b NATIONAL VARCHAR(40))",
+         {"duckdb": ["CREATE TABLE t (a INT, b TEXT(40))"], "postgres": ["CREATE TABLE t (a INT, b VARCHAR(40))"],
+          "sqlite": ["CREATE TABLE t (a INTEGER, b TEXT(40))"]},
+         {"t": Meant("a integer, b text")}),
+    Case("sqlite", "CREATE TABLE t (a UNSIGNED BIG INT, b NATIVE CHARACTER(70), c VARYING CHARACTER(255))",
+         {"duckdb": ["CREATE TABLE t (a BIGINT, b TEXT(70), c TEXT(255))"],
+          "postgres": ["CREATE TABLE t (a BIGINT, b CHAR(70), c VARCHAR(255))"],
+          "mysql": ["CREATE TABLE t (a BIGINT, b CHAR(70), c VARCHAR(255))"]},
+         {"t": Meant("a integer, b text, c text")}),
+    Case("sqlite", "ALTER TABLE t ADD COLUMN b UNSIGNED BIG INT",
+         {target: ["ALTER TABLE t ADD COLUMN b BIGINT"] for target in ("duckdb", "postgres", "mysql")},
+         {"t": Meant("a integer, b integer")}, setup=("CREATE TABLE t (a INT)",)),
+    # A column without a type holds any value in SQLite; the others need one.
+    Case("sqlite", "CREATE TABLE t (a INT, b DEFAULT 1, c NOT NULL)",
+         {"sqlite": ["CREATE TABLE t (a INTEGER, b DEFAULT 1, c NOT NULL)"],
+          **{target: noted("a column without a type") for target in ("duckdb", "postgres", "mysql")}}),
     # Comments.
     Case("postgres", "COMMENT ON TABLE t IS 'it''s t'",
          {"duckdb": ["COMMENT ON TABLE t IS 'it''s t'"], "mysql": ["ALTER TABLE t COMMENT='it''s t'"],

@@ -177,3 +177,12 @@ def test_noted_where_the_target_has_no_equivalent(m, source, target, sql, featur
     assert f"{feature} is not supported in {name}" in [str(w.message) for w in caught]
     with pytest.raises(m.GenerateError, match=re.escape(f"{feature} is not supported in {name}")):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# A part of a name MAKE_INTERVAL has none of is taken out with its note; the step it leaves
+# into MySQL is no crash.
+@pytest.mark.parametrize("target", ["mysql", "postgres", "duckdb", "sqlite", "tsql"])
+def test_make_interval_of_a_part_of_another_name_is_noted(m, target):
+    with pytest.raises((m.TranspileError, m.GenerateError), match="MAKE_INTERVAL"):
+        m.transpile("SELECT d + MAKE_INTERVAL(foo => 1), d + MAKE_INTERVAL(1, foo => 2) FROM t", read="bigquery",
+                    write=target, unsupported_level="raise")

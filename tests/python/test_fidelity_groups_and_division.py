@@ -197,3 +197,14 @@ def test_snowflake_division_of_drawn_values_is_noted(m):
 def test_integer_division_of_unknown_operands_is_noted(m, source, target):
     with pytest.raises(m.TranspileError, match="Unsupported: .*division"):
         m.transpile("SELECT a / b FROM t", read=source, write=target, unsupported_level="raise")
+
+
+# Inside a grouped output's tuple a number is a value, not another output: GROUP BY 1 of
+# (1, 2) groups by the tuple, and reading it ends.
+@pytest.mark.parametrize("sql, target, written", [
+    ("SELECT (1, 2) GROUP BY 1", "postgres", "SELECT (1, 2) GROUP BY 1"),
+    ("SELECT (1, p) AS p GROUP BY p", "mysql", "SELECT (1, p) AS p GROUP BY p"),
+    ("SELECT (2, 1) AS t, k FROM x GROUP BY 1", "duckdb", "SELECT (2, 1) AS t, ANY_VALUE(k) AS k FROM x GROUP BY 1"),
+])
+def test_a_number_in_a_grouped_tuple_is_a_value(m, sql, target, written):
+    assert m.transpile(sql, read="sqlite", write=target, unsupported_level="ignore") == [written]

@@ -96,7 +96,7 @@ TABLE_PROPERTIES = [
     ("trino", "trino", "CREATE TABLE t (a INT, b INT) WITH (partitioned_by = (a, b), format = 'ORC', x = 1)",
      "CREATE TABLE t (a INTEGER, b INTEGER) WITH (PARTITIONED_BY=ARRAY['a', 'b'], format='ORC', x=1)"),
     ("trino", "snowflake", "CREATE TABLE t (a INT) WITH (format = 'ORC', partitioned_by = ARRAY['a'])",
-     "CREATE TABLE t (a INT) WITH (FORMAT='ORC', PARTITIONED_BY=ARRAY['a'])"),
+     "CREATE TABLE t (a INT)"),
     ("hive", "trino",
      "CREATE TABLE t (a INT) PARTITIONED BY (d STRING) STORED AS ORC LOCATION 's3://x' TBLPROPERTIES ('a' = 'b', 'n' = 5)",
      "CREATE TABLE t (a INTEGER, d VARCHAR) WITH (PARTITIONED_BY=ARRAY['d'], format='ORC', a='b', n=5, "

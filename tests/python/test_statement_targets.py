@@ -247,9 +247,9 @@ def _drifts(m, sql, target, once):
         ("spark", "CREATE TABLE t (a INT) USING orc", "hive", "raise", "CREATE TABLE t (a INT) STORED AS ORC", False),
         ("spark", "CREATE TABLE t USING PARQUET PARTITIONED BY (b) AS SELECT 1 AS b", "hive", "raise",
          "CREATE TABLE t PARTITIONED BY (b) STORED AS PARQUET AS SELECT 1 AS b", False),
-        # A property list written under another list's keyword keeps its text, not its effect: noted.
-        ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "postgres", "warn",
-         "CREATE TABLE t (a INT) OPTIONS ('k'='v')", True),
+        # A property list written under another list's keyword keeps its text, not its effect: noted;
+        # where the target reads no list it goes, noted.
+        ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "postgres", "warn", "CREATE TABLE t (a INT)", True),
         ("hive", "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", "databricks", "raise",
          "CREATE TABLE t (a INT) TBLPROPERTIES ('k'='v')", False),
         ("doris", "CREATE TABLE t (a INT) PROPERTIES ('k'='v')", "hive", "warn",
@@ -312,15 +312,15 @@ def _drifts(m, sql, target, once):
          "starrocks", "raise", "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8 PROPERTIES ('n'='1')",
          False),
         ("doris", 'CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH(a) BUCKETS 8', "postgres", "warn",
-         "CREATE TABLE t (a INT) DUPLICATE KEY (a) DISTRIBUTED BY HASH (a) BUCKETS 8", True),
+         "CREATE TABLE t (a INT)", True),
         # Trino's Hive connector keeps a table's data location as external_location.
         ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/it''s'", "trino", "raise",
          "CREATE TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/it''s')", False),
-        # Hive's storage clauses are kept where they are read, noted elsewhere.
+        # Hive's storage clauses are kept where they are read, left out with a note elsewhere.
         ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", "databricks", "raise",
          "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", False),
         ("hive", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", "snowflake", "warn",
-         "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://x'", True),
+         "CREATE EXTERNAL TABLE t (a INT)", True),
         # T-SQL's (MAX) types are the target's unbounded text and binary types; Redshift reads VARCHAR(MAX).
         ("tsql", "CREATE TABLE t (a VARCHAR(MAX), b VARBINARY(MAX))", "postgres", "raise",
          "CREATE TABLE t (a TEXT, b BYTEA)", False),
@@ -660,7 +660,7 @@ def test_clickhouse_string_is_the_target_text_type(m, write, cast_type, column_t
          True),
         ("spark", "CREATE TABLE t (a INT) TBLPROPERTIES (k.x='v')", "CREATE TABLE t (a INTEGER)", True),
         ("datafusion", "CREATE EXTERNAL TABLE t STORED AS PARQUET OPTIONS ('binary_as_string' 'true')",
-         "CREATE EXTERNAL TABLE t WITH (format='PARQUET', binary_as_string='true')", False),
+         "CREATE TABLE t WITH (format='PARQUET', binary_as_string='true')", False),
     ],
 )
 def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, noted):

@@ -135,6 +135,8 @@ std::vector<IntervalPart> make_interval_call_parts(std::vector<ExprPtr>& args) {
   std::vector<IntervalPart> parts;
   std::size_t positional = 0;
   for (ExprPtr& arg : args) {
+    // A part of another name the normalization took out (and noted) leaves its place empty.
+    if (!arg) continue;
     if (arg->kind() == Kind::NamedArgument) {
       auto& named = arg->as<NamedArgument>();
       if (auto unit = named_unit(named.name.name)) parts.push_back({std::move(named.value_), *unit});

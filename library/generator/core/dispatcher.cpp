@@ -1214,9 +1214,10 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
       return generate_optional_operand(g, f.expression);
     }
     case Kind::StorageProperty: {
-      if (!g.target_is(D::HANA))
-        return std::unexpected(unsupported_in_target(g, "HANA storage property has no verified target mapping"));
+      // A storage option is its dialect's words (HANA's, Oracle's physical attributes).
       const auto& sp = PAYLOAD(StorageProperty);
+      if (!g.target_is(sp.source_dialect.value_or(D::HANA)))
+        return std::unexpected(unsupported_in_target(g, "HANA storage property has no verified target mapping"));
       if (auto r = write_stored_text(g, sp.name, "storage property"); !r) return r;
       for (const ExprPtr& v : sp.values) {
         g.write_space();

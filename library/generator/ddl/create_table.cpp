@@ -14,6 +14,7 @@
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/ddl/property_placement.h"
+#include "generator/ddl/table_clause_rules.h"
 #include "generator/queries/clause_writers.h"
 #include "generator/core/reserved_words.h"
 #include "generator/core/stored_text.h"
@@ -356,66 +357,6 @@ Status write_with_properties(Generator& g, const ast::CreateTable& c) {
   return {};
 }
 
-// Table clauses only some dialects read, noted for every other target: the Doris data model,
-// bucketing and trailing PROPERTIES, the Hive storage clauses and BigQuery's clustering.
-struct ForeignClauseRow {
-  Kind kind;
-  std::string_view clause;
-  DialectSet readers;
-  bool (*applies)(const Expression&, bool trailing);
-};
-
-constexpr DialectSet kDorisReaders = dialects({D::Doris, D::StarRocks});
-constexpr DialectSet kHiveStorageReaders =
-    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::DataFusion, D::Redshift});
-
-bool always(const Expression&, bool) { return true; }
-// PROPERTIES is Doris's only as a trailing clause: a table property list of its own elsewhere
-// (Hive's TBLPROPERTIES) is the target's.
-bool trailing_only(const Expression&, bool trailing) { return trailing; }
-bool stored_as(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format != nullptr; }
-// Spark's USING DELTA names a data source; the PostgreSQL family reads USING as a table's access
-// method, of which a data source format is none.
-bool using_format(const Expression& e, bool) { return e.as<ast::FileFormatProperty>().hive_format == nullptr; }
-constexpr DialectSet kDataSourceReaders = dialects({D::Spark, D::Databricks, D::Hive, D::Athena, D::DataFusion, D::Generic});
-// ClickHouse's PARTITION BY takes an expression, which its writer gives the other dialects' keys as.
-constexpr DialectSet kPartitionedByReaders =
-    dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::ClickHouse, D::Generic});
-
-constexpr ForeignClauseRow kForeignTableClauses[] = {
-    {Kind::DuplicateKeyProperty, "DUPLICATE KEY", kDorisReaders, always},
-    {Kind::UniqueKeyProperty, "UNIQUE KEY", kDorisReaders, always},
-    {Kind::DistributedByProperty, "DISTRIBUTED BY", kDorisReaders, always},
-    {Kind::Properties, "PROPERTIES", kDorisReaders, trailing_only},
-    {Kind::LocationProperty, "LOCATION", kHiveStorageReaders, always},
-    {Kind::FileFormatProperty, "STORED AS", kHiveStorageReaders, stored_as},
-    {Kind::FileFormatProperty, "USING of a data source", kDataSourceReaders | dialects({D::ClickHouse}), using_format},
-    {Kind::PartitionedByProperty, "PARTITIONED BY", kPartitionedByReaders, always},
-    {Kind::ClusterByColumnsProperty, "CLUSTER BY", dialects({D::BigQuery, D::Snowflake, D::Databricks, D::Spark}),
-     always},
-    // Only Snowflake clusters a table by expressions; the others name columns.
-    {Kind::ClusterBy, "CLUSTER BY of expressions", dialects({D::Snowflake}), always},
-    // Hive writes the options as its TBLPROPERTIES, with a note of its own.
-    {Kind::OptionsProperty, "OPTIONS", dialects({D::BigQuery, D::Spark, D::Databricks, D::Hive}), always},
-};
-
-// Where the target's own reader kept a clause of the rows as its text (CLUSTER BY a, b outside
-// BigQuery), the row of its kind; between dialects such a text is noted by the transpile stage.
-Kind kept_clause_kind(const Generator& g, const Expression& property) {
-  if (property.kind() != Kind::Raw || g.cfg().source_dialect != g.cfg().target_dialect) return property.kind();
-  return ascii_istarts_with(property.as<ast::Raw>().sql, "CLUSTER BY ") ? Kind::ClusterByColumnsProperty : Kind::Raw;
-}
-
-Status note_foreign_table_clause(Generator& g, const Expression& property, bool trailing) {
-  if (!g.has_target()) return {};
-  const Kind kind = kept_clause_kind(g, property);
-  for (const ForeignClauseRow& row : kForeignTableClauses)
-    if (row.kind == kind && !g.target_in(row.readers) && (kind != property.kind() || row.applies(property, trailing)))
-      return report_unsupported(g, "the table clause " + std::string(row.clause) + " is not supported in " +
-                                       std::string(dialect_name(*g.cfg().target_dialect)));
-  return {};
-}
-
 // BigQuery reads CLUSTER BY a, b only: the parentheses other dialects write around the names go.
 Status write_bigquery_cluster_by(Generator& g, std::string_view raw) {
   constexpr std::string_view head = "CLUSTER BY (";
@@ -429,7 +370,6 @@ Status write_property(Generator& g, const Expression& property) {
   if (property.kind() == Kind::Properties) return write_properties_container(g, property.as<ast::Properties>());
   if (property.kind() == Kind::Raw && g.target_is(D::BigQuery))
     return write_bigquery_cluster_by(g, property.as<ast::Raw>().sql);
-  if (auto s = note_foreign_table_clause(g, property, false); !s) return s;
   // Teradata's NO PRIMARY INDEX stands among the table properties as one phrase.
   return generate_phrase_child(g, property);
 }
@@ -511,10 +451,19 @@ Status write_on_commit(Generator& g, const ast::CreateTable& c) {
 
 std::uint8_t bigquery_clause_rank(const Expression& property);
 
+// The property among `clauses` where the target reads it; else its loss is noted.
+Status keep_written(Generator& g, const Expression& property, bool trailing, std::vector<const Expression*>& clauses) {
+  Result<bool> written = table_clause_written(g, property, trailing);
+  if (!written) return std::unexpected(written.error());
+  if (*written) clauses.push_back(&property);
+  return {};
+}
+
 Status write_properties_at(Generator& g, const ast::CreateTable& c, PropertyLocation where, bool separator) {
   std::vector<const Expression*> clauses;
   for (const ExprPtr& property : c.properties)
-    if (property && create_table_property_location(g, *property, c.as_select != nullptr) == where) clauses.push_back(property.get());
+    if (property && create_table_property_location(g, *property, c.as_select != nullptr) == where)
+      if (auto s = keep_written(g, *property, false, clauses); !s) return s;
   if (g.target_is(D::BigQuery)) stable_sort_items(clauses, {}, [](const Expression* e) { return bigquery_clause_rank(*e); });
   for (const Expression* property : clauses) {
     if (separator) g.write_break();
@@ -567,7 +516,7 @@ Status write_hive_table_clauses(Generator& g, const ast::CreateTable& c) {
   std::vector<const Expression*> clauses;
   for (const ExprPtr& property : c.properties)
     if (property && create_table_property_location(g, *property, c.as_select != nullptr) != PropertyLocation::AfterQuery)
-      clauses.push_back(property.get());
+      if (auto s = keep_written(g, *property, false, clauses); !s) return s;
   stable_sort_items(clauses, {}, [](const Expression* e) { return hive_clause_rank(*e); });
   for (const Expression* property : clauses) {
     if (auto s = note_untyped_hive_partition(g, *property, c.as_select != nullptr); !s) return s;
@@ -616,7 +565,9 @@ Status write_post_table_properties(Generator& g, const ast::CreateTable& c, Post
     const bool wanted = part == PostTablePart::All || (part == PostTablePart::DataModel && key) ||
                         (part == PostTablePart::PropertyList && list) || (part == PostTablePart::Distribution && !key && !list);
     if (!wanted) continue;
-    if (auto s = note_foreign_table_clause(g, *property, true); !s) return s;
+    Result<bool> written = table_clause_written(g, *property, true);
+    if (!written) return std::unexpected(written.error());
+    if (!*written) continue;
     if (auto s = write_post_table_property(g, *property); !s) return s;
   }
   return {};

@@ -49,14 +49,18 @@ void write_security(Generator& g, ast::SqlSecurity security, bool sql_style) {
 }
 
 Status write_view_head(Generator& g, const ast::CreateView& v) {
+  // T-SQL's CREATE OR ALTER VIEW creates the view or replaces its query: OR REPLACE elsewhere.
+  const bool or_alter =
+      v.or_alter && (g.target_generic() || g.target_is(DialectType::TSQL) || g.target_is(DialectType::Fabric));
+  const bool replaces = (v.or_replace || v.or_alter) && !or_alter;
   // Teradata has no CREATE OR REPLACE: REPLACE VIEW creates or replaces.
-  if (v.or_replace && !v.or_alter && g.target_is(DialectType::Teradata)) {
+  if (replaces && g.target_is(DialectType::Teradata)) {
     g.write_keyword("REPLACE");
   } else {
     g.write_keyword("CREATE");
     // OR REPLACE stands right after CREATE, before MySQL's ALGORITHM, DEFINER and SQL SECURITY.
-    if (v.or_alter) g.write_space_keyword("OR ALTER");
-    else if (v.or_replace) g.write_space_keyword("OR REPLACE");
+    if (or_alter) g.write_space_keyword("OR ALTER");
+    else if (replaces) g.write_space_keyword("OR REPLACE");
   }
   if (v.algorithm) {
     g.write_space_keyword("ALGORITHM");

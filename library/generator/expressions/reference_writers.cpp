@@ -512,15 +512,17 @@ Status generate_dot(Generator& g, const ast::DotAccess& d) {
   } else if (d.this_ && digit_field && ends_with_quote(*d.this_)) {
     if (auto s = write_parenthesized(g, d.this_.get()); !s) return s;
   } else if (d.this_) {
-    const std::size_t this_at = g.output.size();
+    const std::size_t this_at = g.output.size(), notes = g.unsupported_messages.size();
     if (auto s = generate_child(g, *d.this_); !s) return s;
     // So after a closing brace (Spark's ${0}): ${0}.3 reads as ${0} and the number .3. No
     // reader takes a field after a parameter written in quotes either (@`p`.x, @"p".[3]).
+    // Written again in parentheses, laid out as the parenthesized value they read back as.
     const bool quoted_parameter = d.this_->kind() == Kind::Parameter && !g.output.empty() &&
                                   std::string_view("\"`']").find(g.output.back()) != std::string_view::npos;
     if ((digit_field && g.output.ends_with('}')) || quoted_parameter) {
-      g.output.insert(this_at, 1, '(');
-      g.write(')');
+      g.output.resize(this_at);
+      g.unsupported_messages.resize(notes);
+      if (auto s = write_parenthesized(g, d.this_.get()); !s) return s;
     }
   }
   const bool cast_operand = d.this_ && (d.this_->kind() == Kind::Cast || d.this_->kind() == Kind::TryCast ||

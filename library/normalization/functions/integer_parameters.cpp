@@ -217,8 +217,22 @@ const IntegerParameters* parameters_for(const Expression& node, std::span<const 
 
 bool has_integer_parameters(DialectType target) noexcept { return !parameters_of(target).empty(); }
 
+const KindSet& integer_parameter_kinds(DialectType target) noexcept {
+  static const auto kinds_of = [] {
+    std::array<KindSet, kDialectCount> table{};
+    for (std::size_t d = 0; d < kDialectCount; ++d)
+      for (const IntegerParameters& row : parameters_of(static_cast<D>(d))) table[d].add(row.kind);
+    return table;
+  }();
+  return kinds_of[static_cast<std::size_t>(target)];
+}
+
+bool takes_integer_parameters(const Expression& node, DialectType target) noexcept {
+  return integer_parameter_kinds(target).contains(node.kind()) && parameters_for(node, parameters_of(target));
+}
+
 ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
-  if (!node) return node;
+  if (!node || !integer_parameter_kinds(target).contains(node->kind())) return node;
   const IntegerParameters* row = parameters_for(*node, parameters_of(target));
   if (!row) return node;
   for (Slot slot : row->slots) {

@@ -297,7 +297,6 @@ Result<void> insert_by_name_as_columns(Insert& insert, const NormalizationContex
 
 // ClickHouse's table engine and its MergeTree sort, sampling and expiry clauses mean nothing to
 // other targets (they read no ENGINE, no ORDER BY of a table): they go, and their loss is noted.
-// The generic target keeps them, as it keeps every clause.
 struct ClickHouseClause {
   Kind kind;
   std::string_view words;
@@ -319,7 +318,7 @@ void add_held_comments(const Expression& node, CommentList& comments) {
 }
 
 Result<void> drop_clickhouse_table_clauses(CreateTable& table, const NormalizationContext& context) {
-  if (context.source != D::ClickHouse || context.target == D::ClickHouse || context.target == D::Generic) return {};
+  if (context.source != D::ClickHouse || context.target == D::ClickHouse) return {};
   for (const ClickHouseClause& row : kClickHouseTableClauses) {
     const auto is_clause = [&](const ExprPtr& node) { return node && node->kind() == row.kind; };
     for (const ExprPtr& node : table.properties)

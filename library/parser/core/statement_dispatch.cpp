@@ -194,8 +194,9 @@ std::optional<Result<ExprPtr>> dispatch_other_keyword(Parser& p) {
       if (!p.is(DialectType::Teradata)) return std::nullopt;
       return parse_locking_statement(p);
     case TT::Rename:
-      if (!p.is_any(DialectType::ClickHouse, DialectType::Teradata)) return std::nullopt;
-      return run_row(p, collect_rendered_command, true);
+      if (p.is_any(DialectType::ClickHouse, DialectType::Teradata)) return run_row(p, collect_rendered_command, true);
+      if (p.options.dialect && kMySqlFamily.contains(*p.options.dialect) && p.peek_is(1, TT::Table)) return parse_rename_table(p);
+      return std::nullopt;
     case TT::Truncate:
       if (p.peek_is(1, TT::LParen)) return std::nullopt;
       return parse_truncate(p);

@@ -229,4 +229,18 @@ Result<ExprPtr> parse_alter_statement(Parser& p) {
   return keep_whole_when_skipped(p, p.index, [&] { return read_alter_statement(p); });
 }
 
+// MySQL's RENAME TABLE a TO b is ALTER TABLE a RENAME TO b. Several pairs are renamed at once,
+// which no run of ALTERs matches: they stay as written.
+Result<ExprPtr> parse_rename_table(Parser& p) {
+  const std::size_t start = p.index;
+  p.index += 2;
+  ast::AlterTable alter;
+  alter.name = TRY(parse_table_ref(p));
+  TRY(expect_token(p, TT::To));
+  alter.actions.push_back(Action{Action::RenameTable{TRY(parse_table_ref(p))}});
+  if (!p.at(TT::Comma)) return ast::make_node(Kind::AlterTable, std::move(alter));
+  p.index = start + 1;
+  return collect_rendered_command(p);
+}
+
 }  // namespace trelvane::parser

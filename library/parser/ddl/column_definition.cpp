@@ -450,12 +450,19 @@ Result<bool> read_ignored_words(Parser& p, ColumnDef&) {
   return true;
 }
 
+// Oracle's constraint states (DBMS_METADATA writes NOT NULL ENABLE): ENABLE, VALIDATE and
+// NOVALIDATE build the constraint as every target does on a new table; DISABLE, a constraint
+// kept but not checked, has no place in the record.
+Result<bool> read_oracle_constraint_state(Parser& p, ColumnDef&) {
+  return read_oracle_constraint_state_word(p);
+}
+
 constexpr AttributeReader kAttributeReaders[] = {
     read_tidb_comment_options, read_keyword_constraint, read_plain_auto_random, read_identity,
     read_keyword_attribute,    read_visibility,         read_encoding,          read_distribution_keys,
     read_display_texts,
     read_compress,             read_case_attributes,    read_tags,              read_late_computed,
-    read_storage_groups,       read_value_kinds,        read_ignored_words,
+    read_storage_groups,       read_value_kinds,        read_ignored_words,     read_oracle_constraint_state,
 };
 
 Result<bool> read_one_attribute(Parser& p, ColumnDef& column) {
@@ -495,6 +502,13 @@ void keep_column_comments(const Parser& p, std::size_t start, ColumnDef& column)
     if (held.find(ast::InterchangeValue(c).dump()) == std::string::npos) column.name.trailing_comments.push_back(std::move(c));
 }
 
+// SQLite takes a column with no type before its constraints (c DEFAULT 1, c NOT NULL).
+bool at_sqlite_untyped_constraint(const Parser& p) {
+  static constexpr tokens::TokenTypeSet kStarts = {TT::Default, TT::Not,        TT::Null,    TT::PrimaryKey, TT::Unique,
+                                                   TT::Check,   TT::References, TT::Collate, TT::Constraint, TT::Generated};
+  return p.is(DialectType::SQLite) && !p.at_end() && kStarts.contains(p.current_type());
+}
+
 Result<void> parse_column_definition_parts(Parser& p, ColumnDef& column) {
   column.name = TRY(parse_column_name(p));
   const TT t = p.current_type();
@@ -504,7 +518,7 @@ Result<void> parse_column_definition_parts(Parser& p, ColumnDef& column) {
     if (p.at(TT::LParen)) TRY_VOID(parse_generated_column_kind(p, column));
     return {};
   }
-  column.no_type = t == TT::RParen || t == TT::Comma || at_clickhouse_value_kind(p);
+  column.no_type = t == TT::RParen || t == TT::Comma || at_clickhouse_value_kind(p) || at_sqlite_untyped_constraint(p);
   if (!column.no_type) {
     const std::uint64_t outer = std::exchange(p.column_type_depth, p.guard_state->depth.load(std::memory_order_relaxed) + 1);
     auto type = parse_data_type_guarded(p);

@@ -113,7 +113,32 @@ bool read_with(Parser& p, Modifiers& m) {
   return false;
 }
 
-constexpr ModifierReader kModifierReaders[] = {read_not, read_flag_words, read_texts, read_on, read_with};
+bool read_oracle_state(Parser& p, Modifiers&) { return read_oracle_constraint_state_word(p); }
+
+bool at_oracle_state(const Parser& p) {
+  for (std::string_view word : {"ENABLE", "DISABLE", "VALIDATE", "NOVALIDATE"})
+    if (check_word(p, word)) return true;
+  return false;
+}
+
+// Oracle's USING INDEX and the index's storage after it (PCTFREE, TABLESPACE, STORAGE (...)), as
+// DBMS_METADATA writes them: where the key's index is kept, nothing a row sees.
+bool read_oracle_using_index(Parser& p, Modifiers&) {
+  if (!p.is(DialectType::Oracle) || !p.at(TT::Using) || !p.peek_is(1, TT::Index)) return false;
+  p.index += 2;
+  while (!p.at_end() && !p.at(TT::Comma) && !p.at(TT::RParen) && !p.at(TT::Semicolon) && !at_oracle_state(p)) {
+    if (!p.consume(TT::LParen)) {
+      ++p.index;
+      continue;
+    }
+    skip_balanced_group(p);
+    p.consume(TT::RParen);
+  }
+  return true;
+}
+
+constexpr ModifierReader kModifierReaders[] = {read_not,  read_flag_words,         read_oracle_using_index, read_texts,
+                                               read_on,   read_with,               read_oracle_state};
 
 bool read_one_modifier(Parser& p, Modifiers& m) {
   for (ModifierReader reader : kModifierReaders)
@@ -147,6 +172,13 @@ Result<ast::IndexKeyPart> parse_index_key_part(Parser& p) {
 }
 
 }  // namespace
+
+bool read_oracle_constraint_state_word(Parser& p) {
+  if (!p.is(DialectType::Oracle)) return false;
+  if (match_word(p, "DISABLE")) p.skipped_text = true;
+  else if (!match_word(p, "ENABLE") && !match_word(p, "VALIDATE") && !match_word(p, "NOVALIDATE")) return false;
+  return true;
+}
 
 ast::ConstraintModifiers parse_constraint_modifiers(Parser& p) {
   Modifiers m;

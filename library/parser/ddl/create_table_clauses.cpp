@@ -3,6 +3,7 @@
 // statement and is left to the caller.
 #include <algorithm>
 
+#include "core/dialect_families.h"
 #include "parser/core/clause_readers.h"
 #include "parser/core/names.h"
 #include "parser/core/statement.h"
@@ -78,7 +79,7 @@ Result<void> read_rollup(Parser& p, CreateTableState& state, bool) {
 }
 
 Result<void> read_hive_options(Parser& p, CreateTableState& state, bool) {
-  state.table.properties = TRY(parse_hive_table_options(p));
+  for (ExprPtr& property : TRY(parse_hive_table_options(p))) state.table.properties.push_back(std::move(property));
   return {};
 }
 
@@ -152,6 +153,71 @@ ExprPtr parse_table_name_or_list(Parser& p) {
   p.consume(TT::RParen);
   ExprPtr key = names.size() == 1 ? std::move(names.front()) : make_tuple(std::move(names));
   return ast::make_node(Kind::SortKeyProperty, ast::SortKeyProperty{std::move(key), nullptr});
+}
+
+// Oracle's physical attributes, PostgreSQL's TABLESPACE and T-SQL's TEXTIMAGE_ON say where and how
+// the rows are stored: each is kept as a storage option of its dialect (its words and value as
+// text), which that dialect's writer writes back and another target leaves out with a note.
+struct PhysicalAttribute {
+  std::string_view word;
+  DialectSet dialects;
+  enum class Value : std::uint8_t { None, Word, Group, CompressionWords } value;
+};
+
+constexpr DialectSet kOracleDialect{DialectType::Oracle};
+constexpr PhysicalAttribute kPhysicalAttributes[] = {
+    {"TABLESPACE", DialectSet{DialectType::Oracle, DialectType::PostgreSQL}, PhysicalAttribute::Value::Word},
+    {"TEXTIMAGE_ON", DialectSet{DialectType::TSQL, DialectType::Fabric}, PhysicalAttribute::Value::Word},
+    {"PCTFREE", kOracleDialect, PhysicalAttribute::Value::Word},
+    {"PCTUSED", kOracleDialect, PhysicalAttribute::Value::Word},
+    {"INITRANS", kOracleDialect, PhysicalAttribute::Value::Word},
+    {"MAXTRANS", kOracleDialect, PhysicalAttribute::Value::Word},
+    {"STORAGE", kOracleDialect, PhysicalAttribute::Value::Group},
+    {"LOGGING", kOracleDialect, PhysicalAttribute::Value::None},
+    {"NOLOGGING", kOracleDialect, PhysicalAttribute::Value::None},
+    {"COMPRESS", kOracleDialect, PhysicalAttribute::Value::CompressionWords},
+    {"NOCOMPRESS", kOracleDialect, PhysicalAttribute::Value::None},
+};
+
+Result<std::string> physical_attribute_text(Parser& p, const PhysicalAttribute& attribute) {
+  std::string text(attribute.word);
+  switch (attribute.value) {
+    case PhysicalAttribute::Value::None: break;
+    case PhysicalAttribute::Value::Word:
+      if (p.at_end() || p.at(TT::LParen) || p.at(TT::RParen) || p.at(TT::Comma) || p.at(TT::Semicolon))
+        return std::unexpected(make_parse_error(p, "Expected a value after " + std::string(attribute.word)));
+      text += " " + render_quoted_token(p, p.tokens[p.index++]);
+      break;
+    case PhysicalAttribute::Value::Group:
+      if (!p.at(TT::LParen)) return std::unexpected(make_parse_error(p, "Expected ( after " + std::string(attribute.word)));
+      text += " ";
+      skip_parenthesized_group(p, text);
+      break;
+    case PhysicalAttribute::Value::CompressionWords:
+      // COMPRESS, COMPRESS BASIC, COMPRESS FOR OLTP (or another FOR word).
+      if (match_word(p, "BASIC")) text += " BASIC";
+      else if (p.consume(TT::For)) {
+        if (p.at_end()) return std::unexpected(make_parse_error(p, "Expected a word after COMPRESS FOR"));
+        text += " FOR " + std::string(p.tokens[p.index++].text_view());
+      }
+      break;
+  }
+  return text;
+}
+
+Result<void> read_physical_attributes(Parser& p, CreateTableState& state, bool) {
+  for (;;) {
+    const auto attribute = std::ranges::find_if(kPhysicalAttributes, [&](const PhysicalAttribute& a) {
+      const bool word = check_word(p, a.word) || (current_token_is_keyword(p) && word_equals(p.current()->text_view(), a.word));
+      return p.options.dialect && a.dialects.contains(*p.options.dialect) && word;
+    });
+    if (attribute == std::end(kPhysicalAttributes)) return {};
+    ++p.index;
+    ast::StorageProperty property;
+    property.source_dialect = p.options.dialect;
+    property.name = TRY(physical_attribute_text(p, *attribute));
+    state.table.properties.push_back(ast::make_node(Kind::StorageProperty, std::move(property)));
+  }
 }
 
 Result<void> read_redshift_attributes(Parser& p, CreateTableState& state, bool) {
@@ -527,10 +593,12 @@ Result<void> read_sqlite_table_options(Parser& p, CreateTableState& state, bool 
   return {};
 }
 
+// The physical attributes stand before MySQL's options, whose TABLESPACE is its own, and after
+// T-SQL's ON filegroup.
 constexpr Step kClausesAfterBody[] = {
     read_comment,             read_with_pairs,       read_first_option_pairs, read_snowflake_options,
-    read_mysql_options,       read_data_model,       read_rollup,             read_hive_options,
-    read_on,                  place_raw_list_and_comment, read_default_collate, read_options,
+    read_physical_attributes, read_mysql_options,       read_data_model,       read_rollup,             read_hive_options,
+    read_on,                  read_physical_attributes, place_raw_list_and_comment, read_default_collate, read_options,
     read_properties,          read_redshift_attributes, read_teradata_clauses, read_clickhouse_engine,
     read_as_query,            read_hana_partitioning, read_partition_by,      read_cluster_by,
     read_options_after_cluster, read_options_and_query,   read_second_option_pairs, read_stage_options,   read_doris_options,

@@ -14,6 +14,7 @@ namespace trelvane::parser {
 // --- statements, the cursor on their first word ---
 Result<ExprPtr> parse_create_statement(Parser& p);
 Result<ExprPtr> parse_alter_statement(Parser& p);
+Result<ExprPtr> parse_rename_table(Parser& p);
 Result<ExprPtr> parse_drop_statement(Parser& p);
 // Snowflake UNDROP, the cursor on the word.
 Result<ExprPtr> parse_undrop_statement(Parser& p);

@@ -118,6 +118,8 @@ Result<bool> take_comment_auto_random(Parser& p, ast::ColumnDef& column);
 Result<ast::ReferentialAction> parse_referential_action(Parser& p);
 Result<ast::ForeignKeyRef> parse_references_clause(Parser& p);
 ast::ConstraintModifiers parse_constraint_modifiers(Parser& p);
+// An Oracle constraint state word (ENABLE, DISABLE, VALIDATE, NOVALIDATE), read when it is one.
+bool read_oracle_constraint_state_word(Parser& p);
 Result<std::vector<ast::IndexKeyPart>> parse_index_key_parts(Parser& p);
 // Plain unordered names become columns; otherwise the key parts stay.
 std::pair<std::vector<ast::Identifier>, std::vector<ast::IndexKeyPart>> key_parts_to_column_names(

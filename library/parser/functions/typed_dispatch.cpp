@@ -237,11 +237,25 @@ Result<ExprPtr> parse_clickhouse_common_form(Parser& p, std::string_view name, s
   return ast::make_node(Kind::Power, std::move(power));
 }
 
+// A call the common form does not take (MODULO(a), MODULO()) is the plain call of the
+// dialect's own name, as the dialects reading that name as a plain call write it.
+Result<ExprPtr> parse_common_name_call(Parser& p, std::string_view name, std::string_view common) {
+  const std::size_t start = p.index;
+  if (!p.at(TT::RParen)) {
+    ++p.speculation;
+    auto typed = parse_typed_function(p, common, common, false);
+    --p.speculation;
+    if (typed || is_guard_error(typed.error())) return typed;
+    p.index = start;
+  }
+  return parse_generic_function_call(p, name, false);
+}
+
 // The call read by a dialect's own form, or null when the common path takes the name.
 Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, std::string_view upper, bool quoted) {
   if (!p.options.dialect) return ExprPtr{};
   if (const auto common = quoted ? std::nullopt : common_name_of(*p.options.dialect, upper))
-    return parse_typed_function(p, *common, *common, false);
+    return parse_common_name_call(p, name, *common);
   switch (*p.options.dialect) {
     case DialectType::HANA:
       if (is_hana_own_form(upper, quoted)) return parse_hana_function(p, name, upper, quoted);
@@ -251,8 +265,10 @@ Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, st
         return parse_vertica_using_parameters(p, name, upper);
       break;
     case DialectType::ClickHouse:
-      // ClickHouse's LENGTH counts bytes (and an array's elements), as MySQL's does.
-      if (is_clickhouse_generic_bit_function(upper) || upper == "LENGTH") return parse_generic_function_call(p, name, quoted);
+      // ClickHouse's LENGTH counts bytes (and an array's elements), as MySQL's does. Of no
+      // argument it is the common reader's error, as every other dialect's LENGTH() is.
+      if (is_clickhouse_generic_bit_function(upper) || (upper == "LENGTH" && !p.at(TT::RParen)))
+        return parse_generic_function_call(p, name, quoted);
       if (!quoted && is_clickhouse_common_form(upper)) return parse_clickhouse_common_form(p, name, upper);
       break;
     case DialectType::BigQuery:
@@ -261,7 +277,8 @@ Result<ExprPtr> parse_dialect_function_form(Parser& p, std::string_view name, st
     default:
       // MySQL's LENGTH counts bytes, its CHAR_LENGTH characters: only the second is the common
       // LENGTH of characters.
-      if (kMySqlFamily.contains(*p.options.dialect) && upper == "LENGTH") return parse_generic_function_call(p, name, quoted);
+      if (kMySqlFamily.contains(*p.options.dialect) && upper == "LENGTH" && !p.at(TT::RParen))
+        return parse_generic_function_call(p, name, quoted);
       break;
   }
   return ExprPtr{};

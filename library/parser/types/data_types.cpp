@@ -103,18 +103,48 @@ Result<DataType> parse_hana_type(Parser& p, std::string upper, HanaRule rule) {
 
 // --- NATIONAL ---
 
-// NATIONAL CHARACTER VARYING(n) is finished here; NATIONAL CHAR[ACTER] continues as NCHAR.
+// NATIONAL CHARACTER VARYING(n) is finished here; NATIONAL CHAR[ACTER] continues as NCHAR,
+// MySQL's NATIONAL VARCHAR as NVARCHAR.
 struct NationalOutcome {
   std::optional<DataType> finished;
-  bool is_nchar = false;
+  std::string_view continues_as;
 };
 
 Result<NationalOutcome> parse_national_prefix(Parser& p) {
   const std::string next = ascii_upper(p.current_text());
+  if (next == "VARCHAR") {
+    ++p.index;
+    return NationalOutcome{std::nullopt, "NVARCHAR"};
+  }
   if (next != "CHARACTER" && next != "CHAR") return NationalOutcome{};
   ++p.index;
-  if (next == "CHAR" || !match_word(p, "VARYING")) return NationalOutcome{std::nullopt, true};
-  return NationalOutcome{DataType{DataType::VarChar{TRY(parse_optional_length(p, true)), false}}, false};
+  if (next == "CHAR" || !match_word(p, "VARYING")) return NationalOutcome{std::nullopt, "NCHAR"};
+  return NationalOutcome{DataType{DataType::VarChar{TRY(parse_optional_length(p, true)), false}}, {}};
+}
+
+// SQLite's type names of several words that name a type of one (its manual's own examples).
+struct SqliteTypeWords {
+  std::string_view first;
+  std::array<std::string_view, 2> rest;  // an empty word ends it
+  std::string_view as;
+};
+
+constexpr std::array<SqliteTypeWords, 3> kSqliteTypeWords{{
+    {"UNSIGNED", {"BIG", "INT"}, "BIGINT"},
+    {"NATIVE", {"CHARACTER", ""}, "NCHAR"},
+    {"VARYING", {"CHARACTER", ""}, "VARCHAR"},
+}};
+
+std::optional<std::string> sqlite_type_words(Parser& p, std::string_view upper) {
+  if (!p.is(DialectType::SQLite)) return std::nullopt;
+  for (const SqliteTypeWords& row : kSqliteTypeWords) {
+    if (row.first != upper) continue;
+    const std::size_t start = p.index;
+    if (std::ranges::all_of(row.rest, [&](std::string_view word) { return word.empty() || match_word(p, word); }))
+      return std::string(row.as);
+    p.index = start;
+  }
+  return std::nullopt;
 }
 
 // --- suffixes ---
@@ -201,8 +231,9 @@ Result<DataType> parse_data_type_core(Parser& p) {
   if (upper == "NATIONAL" && !p.at_end()) {
     NationalOutcome national = TRY(parse_national_prefix(p));
     if (national.finished) return std::move(*national.finished);
-    if (national.is_nchar) upper = "NCHAR";
+    if (!national.continues_as.empty()) upper = national.continues_as;
   }
+  if (auto one = sqlite_type_words(p, upper)) upper = std::move(*one);
   if (hana) {
     if (auto rule = hana_rule(upper)) return parse_data_type_suffixes(p, TRY(parse_hana_type(p, std::move(upper), *rule)));
   }

@@ -112,6 +112,9 @@ Result<OT> parse_oracle_timestamp(Parser& p) {
 Result<std::optional<OT>> parse_oracle_type_by_name(Parser& p, std::string_view upper) {
   using K = ast::OracleCharacterKind;
   if (upper == "RAW") return std::optional<OT>{OT{OT::Raw{TRY(parse_optional_oracle_precision(p, "Oracle RAW length", 1, kMaxLength))}}};
+  // CHAR VARYING and NCHAR VARYING are Oracle's names for VARCHAR2 and NVARCHAR2.
+  if (upper == "CHAR" && match_word(p, "VARYING")) return std::optional<OT>{TRY(parse_oracle_char_length(p, K::VarChar))};
+  if (upper == "NCHAR" && match_word(p, "VARYING")) return std::optional<OT>{TRY(parse_oracle_char_length(p, K::NVarChar))};
   if (upper == "CHAR") return std::optional<OT>{TRY(parse_oracle_char_length(p, K::Char))};
   if (upper == "VARCHAR2") return std::optional<OT>{TRY(parse_oracle_char_length(p, K::VarChar))};
   if (upper == "NCHAR") return std::optional<OT>{TRY(parse_oracle_char_length(p, K::NChar))};

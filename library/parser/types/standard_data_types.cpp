@@ -242,7 +242,7 @@ constexpr auto kNameForms = std::to_array<NameForm>({
     {"BOOLEAN", Form::Boolean}, {"BYTEA", Form::ByteA}, {"BYTEINT", Form::Custom}, {"CHAR", Form::Character},
     {"CHARACTER", Form::Character}, {"CLOB", Form::Custom}, {"CURSOR", Form::Custom}, {"DATE", Form::Date},
     {"DATETIME", Form::Custom}, {"DATETIME2", Form::Custom}, {"DATETIMEOFFSET", Form::Custom},
-    {"DECIMAL", Form::Decimal}, {"DOUBLE", Form::Double}, {"ENUM", Form::Enum}, {"FIXED", Form::Custom},
+    {"DEC", Form::Decimal}, {"DECIMAL", Form::Decimal}, {"DOUBLE", Form::Double}, {"ENUM", Form::Enum}, {"FIXED", Form::Custom},
     {"FIXEDSTRING", Form::Custom}, {"FLOAT", Form::Floating}, {"FLOAT32", Form::Custom}, {"FLOAT4", Form::Custom},
     {"FLOAT64", Form::Custom}, {"FLOAT8", Form::Custom}, {"GEOGRAPHY", Form::Geography},
     {"GEOMETRY", Form::Geometry}, {"GEOMETRYCOLLECTION", Form::Spatial}, {"HIERARCHYID", Form::Custom},

@@ -52,12 +52,14 @@ TEST(TypedFunction, TwoArgumentFamily) {
       {G, "MONTHS_BETWEEN(a, b)", "months_between(a, b)"},
       // Spark's rounding flag makes a plain call of three arguments.
       {G, "MONTHS_BETWEEN(a, b, FALSE)", "function([a, b, FALSE], name=MONTHS_BETWEEN)"},
-      // Any other count too, as the dialects that read the name as a plain call read it.
-      {G, "POW(a)", "function([a], name=POW)"},
-      {G, "MOD(a, 2, 3)", "function([a, 2, 3], name=MOD)"},
-      {G, "MOD()", "function(name=MOD)"},
-      {G, "LENGTH()", "function(name=LENGTH)"},
-      {CH, "MODULO(a)", "function([a], name=MOD)"},
+      {G, "POW(a)", "Parse error at line 1, column 7: Expected Comma, got RParen (')') near [POW(a)]"},
+      {G, "MOD(a, 2, 3)", "Parse error at line 1, column 10: Expected RParen, got Comma (',') near [a, 2, 3)]"},
+      // ClickHouse's own name of another count is the plain call other dialects read it as.
+      {CH, "MODULO(a)", "function([a], name=MODULO)"},
+      {CH, "MODULO(a, 2, 3)", "function([a, 2, 3], name=MODULO)"},
+      {CH, "MODULO()", "function(name=MODULO)"},
+      // MySQL's LENGTH is a plain call, but of no argument the same error as elsewhere.
+      {MY, "LENGTH()", "Parse error at line 1, column 9: Unexpected token: RParen"},
   };
   expect_cases(cases);
 }

@@ -66,24 +66,10 @@ class Open:
 # Each with a shrunk example: source SQL, written SQL, what the engine did.
 OPEN = [
     # Valid statements of a source that our reader refuses.
-    Open("oracle: DBMS_METADATA's NOT NULL ENABLE is refused", "oracle", None, "reader refused", r"NOT NULL ENABLE",
-         'CREATE TABLE "T" ("ID" NUMBER(10) NOT NULL ENABLE, ...) SEGMENT CREATION IMMEDIATE ...: Expected RParen, got '
-         "Var ('ENABLE')"),
-    Open("oracle: CHAR VARYING(n) is refused", "oracle", None, "reader refused", r"got Var \('VARYING'\)",
-         "CREATE TABLE t (id NUMBER(10) PRIMARY KEY, c1 CHAR VARYING(30)): Expected RParen, got Var ('VARYING')"),
-    Open("mysql: RENAME TABLE a TO b is refused", "mysql", None, "reader refused", r"in: RENAME TABLE",
-         "RENAME TABLE t TO t2: Invalid expression / Unexpected token"),
-    Open("mysql: NATIONAL VARCHAR(n) is refused", "mysql", None, "reader refused", r"NATIONAL VARCHAR",
-         "CREATE TABLE t (id INT, c2 NATIONAL VARCHAR(40)): Expected RParen, got Var ('VARCHAR')"),
-    Open("sqlite: a type name of several words (UNSIGNED BIG INT, NATIVE CHARACTER(70), VARYING CHARACTER(255)) is "
-         "refused", "sqlite", None, "reader refused",
-         r"got Var \('BIG'\)|Expected identifier, got LParen|ADD COLUMN \w+ (UNSIGNED BIG INT|NATIVE|VARYING)",
-         "CREATE TABLE t (id INTEGER PRIMARY KEY, c1 UNSIGNED BIG INT): Expected RParen, got Var ('BIG')"),
-    Open("sqlite: a column with no type is refused", "sqlite", None, "reader refused",
-         r"near \[[^\]]*\bc\w+ +DEFAULT|ADD COLUMN \w+ +(DEFAULT\b|$)",
-         "CREATE TABLE t (id INTEGER PRIMARY KEY, c1 DEFAULT 1): Expected RParen, got Number ('1')"),
-    Open("tsql: ALTER TABLE t ALTER COLUMN c <type> NOT NULL is refused", "tsql", None, "reader refused",
-         r"Expected SET, DROP, or TYPE in ALTER COLUMN", "ALTER TABLE t ALTER COLUMN id INT NOT NULL"),
+    Open("oracle: DBMS_METADATA's table storage clauses (SEGMENT CREATION, PCTFREE, STORAGE, TABLESPACE) are "
+         "refused", "oracle", None, "reader refused", r"(?s)Unexpected token in: CREATE TABLE .*\)\s*SEGMENT CREATION",
+         'CREATE TABLE "T" ("ID" NUMBER(10) NOT NULL ENABLE) SEGMENT CREATION IMMEDIATE PCTFREE 10 ...: Invalid '
+         "expression / Unexpected token"),
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
@@ -326,7 +312,7 @@ OPEN = [
          'n: TO_BINARY()'),
     Open('sqlite: default changed of NCHAR, DATETIME, CHARACTER',
          'sqlite', frozenset(['mysql', 'postgres']), 'default changed',
-         '^(?:DEFAULT .* on CHARACTER\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on NCHAR\\b)',
+         '^(?:DEFAULT .* on (?:NATIVE|VARYING) CHARACTER\\b|DEFAULT .* on CHARACTER\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on NCHAR\\b)',
          "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: '01                       "
          "                              ', meant '01'"),
     Open('sqlite: default-filled insert refused of default',
@@ -342,20 +328,20 @@ OPEN = [
          ' INT8, n BIGINT) -> Parser Error: syntax error at or near "ANY"'),
     Open('sqlite: value changed of NCHAR, CHARACTER, DATETIME',
          'sqlite', frozenset(['mysql', 'postgres']), 'value changed',
-         '^(?:CHARACTER(?:\\(|$| )|DATETIME(?:\\(|$| )|NCHAR(?:\\(|$| ))',
+         '^(?:(?:NATIVE|VARYING) CHARACTER(?:\\(|$| )|CHARACTER(?:\\(|$| )|DATETIME(?:\\(|$| )|NCHAR(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (3, '01') -> INSERT INTO t (id, c1) VALUES (3, '01') -> '01' is he"
          "ld as '01', read back '01                                                     '"),
     Open('sqlite: value refused of DECIMAL, INT2, VARCHAR, MEDIUMINT, NCHAR, NVARCHAR, CHARACTER, FLOAT, .'
          '..',
          'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'value refused',
-         '^(?:DOUBLE PRECISION(?:\\(|$| )|CHARACTER(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCH'
+         '^(?:(?:NATIVE|VARYING) CHARACTER(?:\\(|$| )|UNSIGNED BIG INT(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )|CHARACTER(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCH'
          'AR(?:\\(|$| )|SMALLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:'
          '\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|DOUBLE(?:\\(|$| )|FLOAT(?:\\(|$| )|NC'
          'HAR(?:\\(|$| )|BLOB(?:\\(|$| )|CLOB(?:\\(|$| )|DATE(?:\\(|$| )|INT2(?:\\(|$| )|INT8(?:\\(|$| )|REAL(?:'
          '\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, n) VALUES (7, 0) -> INSERT INTO t (id, n) VALUES (7, 0) -> 0: value too long '
          'for type character(20)'),
-    Open('tsql: column type of DEC, NUMERIC, SYSNAME, DECIMAL',
+    Open('tsql: column type of NUMERIC, SYSNAME, DECIMAL, DEC',
          'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
          '^(?:DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|DEC(?:\\(|$| ))',
          'DEC ->  -> c1 is decimal:3, meant integer'),
@@ -368,10 +354,9 @@ OPEN = [
          'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'default-filled insert refused',
          '^(?:default(?:\\(|$| ))',
          'INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> unknown function: USER_NAME()'),
-    Open('tsql: engine refused of create_table, replace_view, create_temporary, change_type, add_column',
+    Open('tsql: engine refused of create_table, create_temporary, change_type, add_column',
          'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|replace_view(?:\\(|$| )|change_type(?:\\(|$|'
-         ' )|add_column(?:\\(|$| ))',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|change_type(?:\\(|$| )|add_column(?:\\(|$| ))',
          'ALTER TABLE t ADD a1 IMAGE NULL -> ALTER TABLE t ADD COLUMN a1 BLOB NULL -> type "blob" does not'
          ' exist'),
     Open('tsql: value changed of DECIMAL, MONEY',
