@@ -281,7 +281,7 @@ bool round_with_length(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 // LOG of one argument is to base 10 in these dialects and natural in the others.
-constexpr DialectSet kLogOfTen{D::PostgreSQL, D::Redshift, D::DuckDB, D::SQLite};
+constexpr DialectSet kLogOfTen{D::PostgreSQL, D::Redshift, D::DuckDB, D::SQLite, D::Teradata};
 constexpr DialectSet kNaturalLog{D::TSQL,      D::Fabric, D::MySQL, D::SingleStore, D::TiDB, D::BigQuery,
                                  D::Spark,     D::Hive,   D::Databricks, D::ClickHouse};
 // And those whose LOG takes its base always.

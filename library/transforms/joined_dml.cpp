@@ -246,6 +246,17 @@ std::optional<DeleteSources> delete_sources(const Delete& del) {
   return sources;
 }
 
+// Whether a source of the tree may be the table `name`: one so named or aliased, or a source
+// that is no table (a subquery's alias may be the name).
+bool may_name(const JoinTree& tree, std::string_view name) {
+  auto names = [&](const ExprPtr& source) {
+    const TableRef* table = table_of(source);
+    return !table || same_name(known_as(*table), name) || same_name(table->name.name.view(), name);
+  };
+  return std::ranges::any_of(tree.items, names) ||
+         std::ranges::any_of(tree.joins, [&](const Join& join) { return names(join.this_); });
+}
+
 ExprPtr delete_of_joined_table(ExprPtr statement) {
   Delete& del = statement->as<Delete>();
   // MySQL's DELETE FROM t1, t2 USING ...: the tables before USING are all deleted from.
@@ -263,7 +274,10 @@ ExprPtr delete_of_joined_table(ExprPtr statement) {
                          : std::nullopt;
   // MySQL's USING that does not list the deleted table is PostgreSQL's own already.
   if (del.tables.empty() && !place) return statement;
-  auto detached = place ? detach(tree, *place) : std::nullopt;
+  // DELETE t FROM u WHERE t.i = u.k: a deleted table FROM does not name is joined as a table of
+  // its own, as USING joins it.
+  const bool own = deleted && !place && !deleted->catalog && !may_name(tree, deleted->name.name.view());
+  auto detached = place ? detach(tree, *place) : own ? std::optional<Detached>(Detached{*deleted, {}}) : std::nullopt;
   // USING lists tables: the inner joins left are listed too, their conditions in WHERE.
   std::vector<TableRef> listed;
   for (ExprPtr& item : tree.items)
@@ -275,7 +289,7 @@ ExprPtr delete_of_joined_table(ExprPtr statement) {
     listed.push_back(join.this_->as<TableRef>());
     if (join.on && detached) detached->conditions.push_back(std::move(join.on));
   }
-  if (!place || del.limit || del.order_by) {
+  if (!(place || own) || del.limit || del.order_by) {
     dialects::note_unsupported(kMultiTableDelete);
     return statement;
   }
@@ -301,6 +315,15 @@ Result<ExprPtr> joined_dml_as_from_and_using(ExprPtr statement) {
   if (statement->kind() != Kind::Update) return statement;
   if (statement->as<Update>().from_clause) return tsql_update_from(std::move(statement));
   return mysql_joined_update(std::move(statement));
+}
+
+Result<ExprPtr> delete_of_table_from_does_not_name_as_using(ExprPtr statement) {
+  if (statement->kind() != Kind::Delete) return statement;
+  const Delete& del = statement->as<Delete>();
+  if (del.tables.size() != 1 || del.tables_from_using || del.tables.front().catalog) return statement;
+  auto sources = delete_sources(del);
+  if (!sources || may_name(sources->tree, del.tables.front().name.name.view())) return statement;
+  return delete_of_joined_table(std::move(statement));
 }
 
 Result<ExprPtr> tsql_update_from_as_mysql_joins(ExprPtr statement) {

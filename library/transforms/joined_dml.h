@@ -18,4 +18,8 @@ Result<ast::ExprPtr> joined_dml_as_from_and_using(ast::ExprPtr statement);
 // T-SQL's UPDATE o SET ... FROM orders o JOIN ... as MySQL's UPDATE orders AS o JOIN ... SET o.x = ...
 Result<ast::ExprPtr> tsql_update_from_as_mysql_joins(ast::ExprPtr statement);
 
+// DELETE t FROM u WHERE t.i = u.k, whose FROM does not name t, as DELETE FROM t USING u ...
+// (MySQL's FROM must name the deleted table); any other DELETE is kept.
+Result<ast::ExprPtr> delete_of_table_from_does_not_name_as_using(ast::ExprPtr statement);
+
 }  // namespace trelvane::transforms

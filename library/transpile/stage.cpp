@@ -962,11 +962,19 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::alias_unnest_join_columns>(std::move(s)); }},
     // UPDATE and DELETE of one table joined to others, in the form of the targets that name it once.
     {[](const Ctx& c) {
-       return (kTsqlFamily.contains(c.source()) || kMySqlFamily.contains(c.source())) &&
+       return (kTsqlFamily.contains(c.source()) || kMySqlFamily.contains(c.source()) || c.source() == D::Teradata) &&
               target_is(c, {D::PostgreSQL, D::DuckDB, D::SQLite});
      },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kChangeKinds, is_change, transforms::joined_dml_as_from_and_using);
+     }},
+    // MySQL's FROM must name the deleted table: DELETE t FROM u is its DELETE ... USING.
+    {[](const Ctx& c) {
+       return (kTsqlFamily.contains(c.source()) || c.source() == D::Teradata) && target_is(c, {D::MySQL, D::SingleStore});
+     },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kChangeKinds, is_change,
+                                 transforms::delete_of_table_from_does_not_name_as_using);
      }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && target_is(c, {D::MySQL, D::SingleStore}); },
      [](const Ctx&, ExprPtr s) {

@@ -58,6 +58,8 @@ QUERIES = [
     ("6", "snowflake", _MONTH_LATER, [(1, "2024-02-29"), (2, "2024-03-29"), (3, None), (4, "2024-01-31")]),
     ("6", "snowflake", "SELECT id, TIMEADD(month, 1, CAST(d AS DATE)) FROM ev ORDER BY id",
      [(1, "2024-02-29"), (2, "2024-03-29"), (3, None), (4, "2024-01-31")]),
+    # Teradata's LOG of one argument is to base 10, as PostgreSQL's; MySQL's is natural.
+    ("6", "teradata", "SELECT FLOOR(LOG(1000) + 0.5), FLOOR(LOG(0.01) + 0.5)", [(3, -2)]),
     ("6", "snowflake", _SPLIT_SIZE, [(1, 4), (2, 1), (3, None), (4, 1)]),
     ("6", "snowflake", _SPLIT_SECOND, [(1, "b"), (2, None), (3, None), (4, None)]),
     # BigQuery's offsets count from 0; a LEFT JOIN keeps the row of no elements; an array of
@@ -143,6 +145,11 @@ CHANGES = [
      _ORDERS, [(2, 20, "new"), (4, None, "old")]),
     ("7", "tsql", "DELETE c FROM orders o JOIN customers c ON c.id = o.cid WHERE o.status IS NULL",
      _CUSTOMERS, [(10, 1, "ann"), (20, 2, "bob"), (40, None, "dan")]),
+    # A deleted table FROM does not name is joined to FROM's tables.
+    *[("7", source, "DELETE orders FROM customers c WHERE c.id = orders.cid AND c.tier = 1",
+       _ORDERS, [(2, 20, "new"), (4, None, "old")]) for source in ("tsql", "teradata")],
+    ("7", "teradata", "DELETE o FROM orders o JOIN customers c ON c.id = o.cid WHERE c.tier = 1",
+     _ORDERS, [(2, 20, "new"), (4, None, "old")]),
     # The rows no customer joins: an outer join of the deleted table.
     ("7", "tsql", _UNMATCHED_DELETE, _ORDERS, [(1, 10, "new"), (2, 20, "new"), (3, 30, None), (5, 10, "new")]),
     ("7", "mysql", "UPDATE orders o JOIN customers c ON c.id = o.cid SET o.status = CONCAT(c.name, '!') "
