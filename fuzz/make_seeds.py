@@ -51,10 +51,13 @@ FOLDER_DIALECTS = {"mssql": "tsql"}
 
 
 def corpus_files(root):
-    for path in sorted(root.glob("clickbench/*/*.sql")):
-        yield path, FOLDER_DIALECTS.get(path.parent.name, path.parent.name)
-    for path in sorted(root.glob("tpc*/*.sql")):
-        yield path, "spark"
+    files = [(path, FOLDER_DIALECTS.get(path.parent.name, path.parent.name))
+             for path in sorted(root.glob("clickbench/*/*.sql"))]
+    files += [(path, "spark") for path in sorted(root.glob("tpc*/*.sql"))]
+    # A fuzzer seeded from nothing still runs, and finds next to nothing: a missing corpus is an error.
+    if not files:
+        sys.exit(f"make_seeds.py: no corpus files under {root}")
+    return files
 
 
 def statements(root):
