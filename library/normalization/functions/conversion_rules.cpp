@@ -35,6 +35,7 @@ std::optional<std::string_view> tsql_style_pattern(std::uint32_t code) {
   switch (code) {
     case 20: case 120: return "yyyy-MM-dd HH:mm:ss";
     case 21: case 121: return "yyyy-MM-dd HH:mm:ss.SSSSSS";
+    case 23: return "yyyy-MM-dd";
     case 101: return "MM/dd/yyyy";
     case 102: return "yyyy.MM.dd";
     case 103: return "dd/MM/yyyy";
@@ -42,6 +43,7 @@ std::optional<std::string_view> tsql_style_pattern(std::uint32_t code) {
     case 105: return "dd-MM-yyyy";
     case 108: return "HH:mm:ss";
     case 110: return "MM-dd-yyyy";
+    case 111: return "yyyy/MM/dd";
     case 112: return "yyyyMMdd";
     case 126: case 127: return "yyyy-MM-dd'T'HH:mm:ss.SSS";
     default: return std::nullopt;
@@ -210,6 +212,18 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
       const auto* vc = std::get_if<DataType::VarChar>(&dt.v);
       DataType to = vc && vc->length ? dt : custom_type("STRING");
       return cast_kind(c, fn("DATE_FORMAT", std::move(value), str(p)), std::move(to));
+    }
+    // The text cut to the type's length, as T-SQL cuts the style's text.
+    const auto* vc = std::get_if<DataType::VarChar>(&dt.v);
+    const bool cut = vc && vc->length && *vc->length < p.size();
+    if (t == D::PostgreSQL) {
+      ExprPtr text = fn("TO_CHAR", std::move(value), str(convert_format(p, kStyleToPostgres)));
+      return cut ? cast_to(std::move(text), std::move(dt)) : std::move(text);
+    }
+    // SQLite's %f is the seconds with their milliseconds: the styles with fractions are lost.
+    if (t == D::SQLite && p.find('S') == std::string::npos) {
+      ExprPtr text = fn("STRFTIME", str(convert_format(p, kStyleToStrftime)), std::move(value));
+      return cut ? fn("SUBSTR", std::move(text), num(1), num(*vc->length)) : std::move(text);
     }
     // A cast writes a date as yyyy-MM-dd HH:mm:ss: any other style is lost.
     ExprPtr cast = cast_to(std::move(value), std::move(dt));
