@@ -120,6 +120,8 @@ CASES = [
     ("oracle", "SELECT CHR(65), ASCII('a')", [("A", 97)]),
     ("oracle", "SELECT LN(1), LOG(2, 8), POWER(2, 3)", [(0, 3, 8)]),
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')", "a#b#"),
+    # Oracle's replacement by '' (its NULL) or by none removes what matches.
+    ("oracle", "SELECT REGEXP_REPLACE('abbc', 'b+', ''), REGEXP_REPLACE('abbc', 'b+')", [("ac", "ac")]),
     ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')", "12"),
     # REGEXP_SUBSTR is NULL where nothing matches, from a start position too.
     ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id",
@@ -431,6 +433,9 @@ REFUSED = {
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+    },
+    ("oracle", "SELECT REGEXP_REPLACE('abbc', 'b+', ''), REGEXP_REPLACE('abbc', 'b+')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
     ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {

@@ -65,8 +65,8 @@ OPEN = [
             "SELECT id, (CAST(ts AS DATE) - d) AS w0 FROM t ORDER BY id"),
     _family("Oracle's JSON_VALUE ... RETURNING NUMBER", "oracle", ALL, r"JSON_VALUE RETURNING NUMBER",
             "SELECT JSON_VALUE(j, '$.n' RETURNING NUMBER) AS a0 FROM t WHERE 1 = 1"),
-    _family("Oracle's empty text as NULL in REGEXP_REPLACE, REPLACE and JSON_VALUE", "oracle", ALL,
-            r"REGEXP_REPLACE|REPLACE|JSON_VALUE", "SELECT id, REGEXP_REPLACE(' x ', 'b+', '') AS c0 FROM t ORDER BY id"),
+    _family("Oracle's empty text as NULL in REPLACE and JSON_VALUE", "oracle", ALL,
+            r"(?<!REGEXP_)REPLACE|JSON_VALUE", "SELECT id, JSON_VALUE(j, '$.a.b') AS c1 FROM t ORDER BY id"),
     _family("Oracle's LAST_DAY and ADD_MONTHS of a DATE (its time kept; a month's end stays one)", "oracle", ALL,
             r"LAST_DAY|ADD_MONTHS", "SELECT LAST_DAY(CAST(ts AS DATE)) AS a0 FROM t WHERE i > 0"),
     # Snowflake
