@@ -331,8 +331,7 @@ ORDER_BY_ALIASES = [
 # T-SQL's + concatenates texts: carried as concatenation where T-SQL could only have
 # concatenated (two texts, or a text no number, date or money can be read from); a sum of
 # operands of unknown type stays a sum, as does one whose text reads as 0 (' ', ''); a text beside
-# an operand the text shows no type of is carried as a concatenation, and two such operands (or
-# one beside a text a number reads from) as a sum, each with a note.
+# an operand the text shows no type of is carried as a concatenation with a note.
 TSQL_TEXT_ADDITION = [
     ("tsql", "postgres", "SELECT COALESCE(c_last_name, '') + ', ' + COALESCE(c_first_name, '') AS customername FROM t",
      "SELECT COALESCE(c_last_name, '') || ', ' || COALESCE(c_first_name, '') AS customername FROM t"),
@@ -353,10 +352,7 @@ TSQL_TEXT_ADDITION = [
     ("tsql", "postgres", "SELECT CAST(x AS VARCHAR(10)) + y FROM t",
      "!Unsupported: T-SQL's + of a text and an operand of unknown type (a concatenation unless that operand is a "
      "number), written as a concatenation, is not supported in postgresql", "raise"),
-    *(("tsql", "postgres", sql,
-       "!Unsupported: T-SQL's + of operands of unknown types (a concatenation where both are texts), written as a "
-       "sum, is not supported in postgresql", "raise")
-      for sql in ("SELECT s + g FROM t", "SELECT '' + s FROM t", "SELECT s + CASE WHEN n > 0 THEN g END FROM t")),
+    ("tsql", "postgres", "SELECT s + g, '' + s FROM t", "SELECT s + g, '' + s FROM t", "raise"),
     ("tsql", "mysql", "SELECT first_name + ' x ' + last_name FROM t", "SELECT CONCAT(first_name, ' x ', last_name) FROM t"),
     ("tsql", "fabric", "SELECT a + ', ' + b FROM t", "SELECT a + ', ' + b FROM t"),
 ]

@@ -216,6 +216,8 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
     // The text cut to the type's length, as T-SQL cuts the style's text.
     const auto* vc = std::get_if<DataType::VarChar>(&dt.v);
     const bool cut = vc && vc->length && *vc->length < p.size();
+    // A cast writes a date as yyyy-MM-dd HH:mm:ss (a DATE without its time, as style 120 does).
+    if (p == "yyyy-MM-dd HH:mm:ss") return cast_to(std::move(value), std::move(dt));
     if (t == D::PostgreSQL) {
       ExprPtr text = fn("TO_CHAR", std::move(value), str(convert_format(p, kStyleToPostgres)));
       return cut ? cast_to(std::move(text), std::move(dt)) : std::move(text);
@@ -225,10 +227,8 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
       ExprPtr text = fn("STRFTIME", str(convert_format(p, kStyleToStrftime)), std::move(value));
       return cut ? fn("SUBSTR", std::move(text), num(1), num(*vc->length)) : std::move(text);
     }
-    // A cast writes a date as yyyy-MM-dd HH:mm:ss: any other style is lost.
-    ExprPtr cast = cast_to(std::move(value), std::move(dt));
-    if (p == "yyyy-MM-dd HH:mm:ss") return cast;
-    return unkept(c.context, "CONVERT to text with a date style", std::move(cast));
+    // Any other style is lost.
+    return unkept(c.context, "CONVERT to text with a date style", cast_to(std::move(value), std::move(dt)));
   }
   // Text read as a date in the style's pattern: a parsing call.
   if (t == D::DuckDB) return fn("STRPTIME", std::move(value), str(convert_format(p, kStyleToStrftime)));

@@ -1,7 +1,7 @@
 // T-SQL spells concatenation as +, the operator it also adds numbers and dates with: which
 // one runs depends on the operand types. A sum is carried as a concatenation only where T-SQL
-// itself can only have concatenated; a sum whose operand types are unknown stays numeric, with
-// a note where the text cannot tell.
+// itself can only have concatenated; a sum whose operand types are unknown stays numeric; a
+// text beside an operand of unknown type is a concatenation with a note.
 // Spark and Hive read a text operand of arithmetic as a number, NULL when it holds none.
 #include <algorithm>
 
@@ -111,17 +111,12 @@ bool tsql_text_addition_as_concat(ExprPtr& node) {
   const Shown weakest = std::max(left, right);
   const bool concat = strongest == Shown::Certain || texts_or_readable(left, right);
   // A text beside an operand of unknown type is a concatenation unless that operand is a
-  // number or a date, which T-SQL adds the text to; a readable text or one of unknown type
-  // beside one is either.
+  // number or a date, which T-SQL adds the text to; two of unknown type stay a sum.
   if (!concat && strongest == Shown::Text && weakest == Shown::Unknown)
     dialects::note_unsupported("T-SQL's + of a text and an operand of unknown type (a concatenation unless that "
                                "operand is a number), written as a concatenation,");
-  else if (!concat) {
-    if (strongest == Shown::Unknown && weakest <= Shown::Readable)
-      dialects::note_unsupported("T-SQL's + of operands of unknown types (a concatenation where both are texts), "
-                                 "written as a sum,");
+  else if (!concat)
     return false;
-  }
   node = make_binary(Kind::Concat, std::move(sum.left), std::move(sum.right));
   return true;
 }

@@ -43,6 +43,8 @@ def _family(name, source, targets, forms, example, **others):
 # source_regressions.tsv).
 OPEN = [
     # T-SQL
+    _family("T-SQL's + of two operands of unknown types (columns, a '' beside one) written as a number's +", "tsql",
+            ALL, r"\+ of texts", "SELECT id, (g + s) AS c0 FROM t ORDER BY id"),
     _family("T-SQL's text of a DATETIME2 (seven places of seconds)", "tsql", ALL, r"CAST datetime2 AS VARCHAR",
             "SELECT CAST(ts AS VARCHAR(30)) AS a1 FROM t WHERE 1 = 1"),
     _family("T-SQL's = of texts ignores trailing blanks", "tsql", ALL, r"= of texts",
