@@ -49,8 +49,6 @@ OPEN = [
             "SELECT CAST(ts AS VARCHAR(30)) AS a1 FROM t WHERE 1 = 1"),
     _family("T-SQL's = of texts ignores trailing blanks", "tsql", ALL, r"= of texts",
             "SELECT f AS a1 FROM t WHERE (s = 'ab')"),
-    _family("T-SQL's CONVERT styles of dates and times", "tsql", ALL, r"CONVERT date style|CONVERT datetime style",
-            "SELECT id, CONVERT(VARCHAR(10), d, 111) AS c0 FROM t ORDER BY id"),
     _family("T-SQL's CONVERT or CAST of a DATETIME2 to DATE into SQLite", "tsql", ("sqlite",), r"CONVERT DATE|CAST AS DATE",
             "SELECT id, CONVERT(DATE, ts) AS w1 FROM t ORDER BY id"),
     _family("T-SQL's TRY_CAST and TRY_CONVERT of '' (0) and of 'yyyymmdd' into DuckDB", "tsql", ("duckdb",),
