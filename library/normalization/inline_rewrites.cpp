@@ -1873,8 +1873,6 @@ std::vector<ExprPtr*> result_values(Expression& node) {
   }
   return values;
 }
-constexpr KindSet kTextCalls{Kind::Upper,  Kind::Lower, Kind::Substring, Kind::Trim, Kind::Replace, Kind::ConcatWs,
-                             Kind::Lpad,   Kind::Rpad,  Kind::Left,      Kind::Right, Kind::GroupConcat};
 // Whether a value of unknown type may hold a double: a column or subquery of no known type
 // it is made of, through arithmetic and the number calls whose type is their operand's.
 const Expression* number_operand(const Expression& e) {
@@ -1908,7 +1906,7 @@ bool may_hold_double(const Expression& value) {
   return false;
 }
 void value_as_text(ExprPtr& value, const NormalizationContext& context) {
-  if (!value || value->kind() == Kind::Null || operators::yields_string(*value) || kTextCalls.contains(value->kind()))
+  if (!value || value->kind() == Kind::Null || operators::yields_string(*value))
     return;
   if (numeric_class_of(*value) == NumericClass::Float)
     dialects::note_unsupported("MySQL's text of a double beside a text in a COALESCE, IF or CASE");

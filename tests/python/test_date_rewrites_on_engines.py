@@ -334,6 +334,9 @@ CASES = [
     ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 23)", "2024-02-29"),
     ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 101)", "02/29/2024"),
     ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 103)", "29/02/2024"),
+    ("tsql", "SELECT CONVERT(VARCHAR(10), d, 111) FROM days ORDER BY d",
+     ["2020/12/31", "2021/01/03", "2024/01/31", "2024/02/29"]),
+    ("tsql", "SELECT CONVERT(VARCHAR(5), CAST('2024-02-29 13:05:09' AS DATETIME2), 108)", "13:05"),
     ("tsql", "SELECT CONVERT(VARCHAR(19), CAST('2024-02-29 13:05:09' AS DATETIME2), 120)", "2024-02-29 13:05:09"),
     ("tsql", "SELECT DATEFROMPARTS(2024, 2, 29)", "2024-02-29"),
     ("tsql", "SELECT CONVERT(VARCHAR(10), DATEFROMPARTS(2020, 12, 31), 23)", "2020-12-31"),
@@ -502,18 +505,6 @@ REFUSED = {
     },
     ("tsql", "SELECT FORMAT(CAST('2024-02-29 13:05:09' AS DATETIME2), 'hh:mm tt')"): {
         "sqlite": "Unsupported: a FORMAT pattern with %I is not supported in sqlite",
-    },
-    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 112)"): {
-        "sqlite": "Unsupported: CONVERT to text with a date style is not supported in sqlite",
-        "postgres": "Unsupported: CONVERT to text with a date style is not supported in postgresql",
-    },
-    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 101)"): {
-        "sqlite": "Unsupported: CONVERT to text with a date style is not supported in sqlite",
-        "postgres": "Unsupported: CONVERT to text with a date style is not supported in postgresql",
-    },
-    ("tsql", "SELECT CONVERT(VARCHAR(10), CAST('2024-02-29' AS DATE), 103)"): {
-        "sqlite": "Unsupported: CONVERT to text with a date style is not supported in sqlite",
-        "postgres": "Unsupported: CONVERT to text with a date style is not supported in postgresql",
     },
     ("oracle", "SELECT TO_CHAR(DATE '2021-01-03', 'IW')"): {
         "sqlite": "Unsupported: a TO_CHAR format with %V is not supported in sqlite",

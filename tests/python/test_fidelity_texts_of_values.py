@@ -162,7 +162,7 @@ WRITTEN = [
     # Trino's has the places too; Spark's text of a timestamp leaves trailing zeros out, its
     # DATE_FORMAT writes the places with S's. BigQuery's reads no timestamp.
     ("mysql", "trino", "SELECT CONCAT('at ', NOW(3))",
-     "SELECT CONCAT('at ', CAST(SUBSTR(DATE_FORMAT(CURRENT_TIMESTAMP(3), '%Y-%m-%d %H:%i:%s.%f'), 1, 23) AS VARCHAR))"),
+     "SELECT CONCAT('at ', SUBSTR(DATE_FORMAT(CURRENT_TIMESTAMP(3), '%Y-%m-%d %H:%i:%s.%f'), 1, 23))"),
     ("mysql", "spark", "SELECT CONCAT('at ', NOW()), CONCAT('at ', NOW(3))",
      "SELECT CONCAT('at ', DATE_FORMAT(CURRENT_TIMESTAMP(), 'yyyy-MM-dd HH:mm:ss')), "
      "CONCAT('at ', DATE_FORMAT(DATE_TRUNC('MILLISECOND', CURRENT_TIMESTAMP()), 'yyyy-MM-dd HH:mm:ss.SSS'))"),

@@ -34,10 +34,14 @@ CASES = [
     ("tsql", "SELECT 'a' + 'b'", "ab"),
     ("tsql", "SELECT 'a' + NULL", None),
     ("tsql", "SELECT s + 'x' FROM vals ORDER BY id", ["abcx", "x", None, "ab  x", "Hello Worldx"]),
+    ("tsql", "SELECT LEFT(s, 2) + RTRIM(s) FROM vals ORDER BY id", ["ababc", "", None, "abab", "HeHello World"]),
     ("tsql", "SELECT CONCAT('a', NULL, 'b')", "ab"),
     ("tsql", "SELECT CONCAT(s, '|') FROM vals ORDER BY id", ["abc|", "|", "|", "ab  |", "Hello World|"]),
     ("tsql", "SELECT CONCAT_WS('-', 'a', NULL, 'b')", "a-b"),
     ("tsql", "SELECT ASCII('A'), CHAR(66)", [(65, "B")]),
+    # '' has no code and is found nowhere.
+    ("tsql", "SELECT ASCII(''), CHARINDEX('', 'abc')", [(None, 0)]),
+    ("tsql", "SELECT ASCII(s), CHARINDEX('', s) FROM vals ORDER BY id", [(97, 0), (None, 0), (None, 0), (97, 0), (72, 0)]),
     # CAST to BIT is 1 for any value but 0: PostgreSQL's BIT kept the last bit (2 was 0).
     ("tsql", "SELECT CAST(n AS BIT) FROM vals ORDER BY id", [1, 1, None, 0, 1]),
     ("tsql", "SELECT CAST(2 AS BIT), CAST(0 AS BIT), CAST('TRUE' AS BIT)", [(1, 0, 1)]),
@@ -116,6 +120,8 @@ CASES = [
     ("oracle", "SELECT CHR(65), ASCII('a')", [("A", 97)]),
     ("oracle", "SELECT LN(1), LOG(2, 8), POWER(2, 3)", [(0, 3, 8)]),
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')", "a#b#"),
+    # Oracle's replacement by '' (its NULL) or by none removes what matches.
+    ("oracle", "SELECT REGEXP_REPLACE('abbc', 'b+', ''), REGEXP_REPLACE('abbc', 'b+')", [("ac", "ac")]),
     ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')", "12"),
     # REGEXP_SUBSTR is NULL where nothing matches, from a start position too.
     ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id",
@@ -452,6 +458,9 @@ REFUSED = {
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
+    },
+    ("oracle", "SELECT REGEXP_REPLACE('abbc', 'b+', ''), REGEXP_REPLACE('abbc', 'b+')"): {
         "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite",
     },
     ("oracle", "SELECT REGEXP_SUBSTR('ab12cd', '[0-9]+')"): {

@@ -568,8 +568,10 @@ CONVERSIONS = [
      "SELECT CAST(d AS VARCHAR(30)), CAST(s AS DATE)", "raise"),
     ("tsql", "postgres", "SELECT TRY_CONVERT(DATE, s, 103)",
      "!Unsupported: CONVERT from text with a date style is not supported in postgresql", "raise"),
-    ("tsql", "postgres", "SELECT CONVERT(VARCHAR, d, 112)",
-     "!Unsupported: CONVERT to text with a date style is not supported in postgresql", "raise"),
+    ("tsql", "postgres", "SELECT CONVERT(VARCHAR, d, 112), CONVERT(VARCHAR(7), d, 111)",
+     "SELECT TO_CHAR(d, 'YYYYMMDD'), CAST(TO_CHAR(d, 'YYYY/MM/DD') AS VARCHAR(7))", "raise"),
+    ("tsql", "sqlite", "SELECT CONVERT(VARCHAR(10), d, 103), CONVERT(VARCHAR(30), ts, 121)",
+     "!Unsupported: CONVERT to text with a date style is not supported in sqlite", "raise"),
     ("tsql", "tsql", "SELECT CONVERT(int, x)", "SELECT CONVERT(INTEGER, x)"),
     ("tsql", "postgres", "SELECT CONVERT(x)", "SELECT CONVERT(x)"),
 ]

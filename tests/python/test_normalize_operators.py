@@ -330,16 +330,29 @@ ORDER_BY_ALIASES = [
 
 # T-SQL's + concatenates texts: carried as concatenation where T-SQL could only have
 # concatenated (two texts, or a text no number, date or money can be read from); a sum of
-# operands of unknown type stays a sum, as does one whose text reads as 0 (' ', '').
+# operands of unknown type stays a sum, as does one whose text reads as 0 (' ', ''); a text beside
+# an operand the text shows no type of is carried as a concatenation with a note.
 TSQL_TEXT_ADDITION = [
     ("tsql", "postgres", "SELECT COALESCE(c_last_name, '') + ', ' + COALESCE(c_first_name, '') AS customername FROM t",
      "SELECT COALESCE(c_last_name, '') || ', ' || COALESCE(c_first_name, '') AS customername FROM t"),
     ("tsql", "postgres", "SELECT 'a' + 'b', '1' + '2', CAST(x AS VARCHAR(10)) + CAST(y AS NVARCHAR(5)), a + ('x') FROM t",
      "SELECT 'a' || 'b', '1' || '2', CAST(x AS VARCHAR(10)) || CAST(y AS VARCHAR(5)), a || ('x') FROM t"),
-    ("tsql", "postgres", "SELECT a + b, 1 + 2, a + '', a + ' ', a + '-', a + '10', d + '00:10:00', "
-     "CAST(x AS INT) + CAST(y AS VARCHAR(5)), CAST(x AS VARCHAR(10)) + y FROM t",
-     "SELECT a + b, 1 + 2, a + '', a + ' ', a + '-', a + '10', d + '00:10:00', "
-     "CAST(TRUNC(x) AS INT) + CAST(y AS VARCHAR(5)), CAST(x AS VARCHAR(10)) + y FROM t"),
+    ("tsql", "postgres", "SELECT a.x + 1, 1 + 2, CAST(x AS INT) + CAST(y AS VARCHAR(5)) FROM t",
+     "SELECT a.x + 1, 1 + 2, CAST(TRUNC(x) AS INT) + CAST(y AS VARCHAR(5)) FROM t", "raise"),
+    ("tsql", "postgres", "SELECT a + '', a + ' ', a + '-', a + '10', d + '00:10:00' FROM t",
+     "SELECT a + '', a + ' ', a + '-', a + '10', d + '00:10:00' FROM t"),
+    # A branching call shows a text where one of its values does.
+    ("tsql", "postgres", "SELECT IIF(n > 0, 'ab', s) + LEFT(g, 1), COALESCE(s, 'a,b') + RTRIM(g) FROM t",
+     "SELECT CASE WHEN n > 0 THEN 'ab' ELSE s END || LEFT(g, 1), COALESCE(s, 'a,b') || RTRIM(g) FROM t", "raise"),
+    # The calls that give a text, as read and as the target spells them.
+    ("tsql", "postgres", "SELECT LEFT(a, 2) + UPPER(b), RTRIM(a) + REPLICATE(b, 2), REVERSE(a) + SPACE(2) FROM t",
+     "SELECT LEFT(a, 2) || UPPER(b), RTRIM(a) || REPEAT(b, 2), REVERSE(a) || REPEAT(' ', 2) FROM t", "raise"),
+    ("tsql", "sqlite", "SELECT LEFT(a, 2) + LOWER(SUBSTRING(b, 2, 3)) FROM t",
+     "SELECT SUBSTRING(a, 1, 2) || LOWER(SUBSTRING(b, 2, 3)) FROM t"),
+    ("tsql", "postgres", "SELECT CAST(x AS VARCHAR(10)) + y FROM t",
+     "!Unsupported: T-SQL's + of a text and an operand of unknown type (a concatenation unless that operand is a "
+     "number), written as a concatenation, is not supported in postgresql", "raise"),
+    ("tsql", "postgres", "SELECT s + g, '' + s FROM t", "SELECT s + g, '' + s FROM t", "raise"),
     ("tsql", "mysql", "SELECT first_name + ' x ' + last_name FROM t", "SELECT CONCAT(first_name, ' x ', last_name) FROM t"),
     ("tsql", "fabric", "SELECT a + ', ' + b FROM t", "SELECT a + ', ' + b FROM t"),
 ]

@@ -1,7 +1,7 @@
 // Oracle holds no text of no characters: '' is NULL there, and so is every text call's value
 // that comes to no characters (a SUBSTR past the end, a TRIM of blanks, a REPLACE that removes
 // all, a || of NULLs). Read from Oracle, '' is NULL wherever it goes and such a call is NULL
-// where it is empty.
+// where it is empty, but for a replacement, which removes.
 #include <algorithm>
 
 #include "core/compound_builders.h"
@@ -112,10 +112,22 @@ ExprPtr* text_kept_empty(ast::Expression& node) {
   }
 }
 
+// REGEXP_REPLACE by NULL (as '' is read) or by no replacement removes what matches, where the
+// others' is NULL or needs one: the replacement is '' where it is NULL.
+void replacement_of_null_as_empty(ast::Expression& node) {
+  if (!is_function_named(node, "REGEXP_REPLACE") || node.as<ast::Function>().args.size() < 2) return;
+  auto& args = node.as<ast::Function>().args;
+  if (args.size() == 2) args.push_back(str(""));
+  ExprPtr& replacement = args[2];
+  if (!replacement || plain_string_literal_text(*replacement) || number_literal_text(*replacement)) return;
+  replacement = replacement->kind() == Kind::Null ? str("") : fn("COALESCE", std::move(replacement), str(""));
+}
+
 }  // namespace
 
 Result<ExprPtr> transform_oracle_source_node(ExprPtr node) {
   if (const auto text = plain_string_literal_text(*node); text && text->empty()) return make_null();
+  replacement_of_null_as_empty(*node);
   if (!may_be_empty(*node)) return node;
   if (ExprPtr* text = text_kept_empty(*node); text && *text && is_empty_as_null(**text))
     *text = std::move((*text)->as<ast::Function>().args[0]);

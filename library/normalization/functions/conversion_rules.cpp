@@ -37,6 +37,7 @@ std::optional<std::string_view> tsql_style_pattern(std::uint32_t code) {
   switch (code) {
     case 20: case 120: return "yyyy-MM-dd HH:mm:ss";
     case 21: case 121: return "yyyy-MM-dd HH:mm:ss.SSSSSS";
+    case 23: return "yyyy-MM-dd";
     case 101: return "MM/dd/yyyy";
     case 102: return "yyyy.MM.dd";
     case 103: return "dd/MM/yyyy";
@@ -44,6 +45,7 @@ std::optional<std::string_view> tsql_style_pattern(std::uint32_t code) {
     case 105: return "dd-MM-yyyy";
     case 108: return "HH:mm:ss";
     case 110: return "MM-dd-yyyy";
+    case 111: return "yyyy/MM/dd";
     case 112: return "yyyyMMdd";
     case 126: case 127: return "yyyy-MM-dd'T'HH:mm:ss.SSS";
     default: return std::nullopt;
@@ -213,10 +215,22 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
       DataType to = vc && vc->length ? dt : custom_type("STRING");
       return cast_kind(c, fn("DATE_FORMAT", std::move(value), str(p)), std::move(to));
     }
-    // A cast writes a date as yyyy-MM-dd HH:mm:ss: any other style is lost.
-    ExprPtr cast = cast_to(std::move(value), std::move(dt));
-    if (p == "yyyy-MM-dd HH:mm:ss") return cast;
-    return unkept(c.context, "CONVERT to text with a date style", std::move(cast));
+    // The text cut to the type's length, as T-SQL cuts the style's text.
+    const auto* vc = std::get_if<DataType::VarChar>(&dt.v);
+    const bool cut = vc && vc->length && *vc->length < p.size();
+    // A cast writes a date as yyyy-MM-dd HH:mm:ss (a DATE without its time, as style 120 does).
+    if (p == "yyyy-MM-dd HH:mm:ss") return cast_to(std::move(value), std::move(dt));
+    if (t == D::PostgreSQL) {
+      ExprPtr text = fn("TO_CHAR", std::move(value), str(convert_format(p, kStyleToPostgres)));
+      return cut ? cast_to(std::move(text), std::move(dt)) : std::move(text);
+    }
+    // SQLite's %f is the seconds with their milliseconds: the styles with fractions are lost.
+    if (t == D::SQLite && p.find('S') == std::string::npos) {
+      ExprPtr text = fn("STRFTIME", str(convert_format(p, kStyleToStrftime)), std::move(value));
+      return cut ? fn("SUBSTR", std::move(text), num(1), num(*vc->length)) : std::move(text);
+    }
+    // Any other style is lost.
+    return unkept(c.context, "CONVERT to text with a date style", cast_to(std::move(value), std::move(dt)));
   }
   // Text read as a date in the style's pattern: a parsing call.
   if (t == D::DuckDB) return fn("STRPTIME", std::move(value), str(convert_format(p, kStyleToStrftime)));

@@ -90,7 +90,12 @@ constexpr FormatStep kStyleToStrftimeSteps[] = {
 };
 constexpr FormatStep kStyleToMysqlSteps[] = {
     {"yyyy", "%Y"}, {"MM", "%m"}, {"dd", "%d"}, {"HH:mm:ss.SSSSSS", "%T"},
-    {"HH:mm:ss", "%T"}, {"HH", "%H"}, {"mm", "%i"}, {"ss", "%S"},
+    {"HH:mm:ss", "%T"}, {"HH", "%H"}, {"mm", "%i"}, {"ss", "%S"}, {"'T'", "T"},
+};
+// PostgreSQL's TO_CHAR: HH becomes HH24 before any other step can meet it, SSSSSS before ss.
+constexpr FormatStep kStyleToPostgresSteps[] = {
+    {"yyyy", "YYYY"}, {"dd", "DD"}, {"HH", "HH24"}, {"mm", "MI"}, {"SSSSSS", "US"}, {"SSS", "MS"},
+    {"ss", "SS"},     {"'T'", "\"T\""},
 };
 constexpr FormatStep kStyleToSparkSteps[] = {{"MM", "M"}, {"dd", "d"}, {"HH", "H"}, {"mm", "m"}, {"ss", "s"}};
 constexpr FormatStep kJavaToStrptimeSteps[] = {
@@ -127,6 +132,7 @@ const FormatTable kJavaToOracle{kJavaToOracleSteps};
 const FormatTable kStyleToStrftime{kStyleToStrftimeSteps};
 const FormatTable kStyleToMysql{kStyleToMysqlSteps};
 const FormatTable kStyleToSpark{kStyleToSparkSteps};
+const FormatTable kStyleToPostgres{kStyleToPostgresSteps};
 const FormatTable kFormatModelToStrftime{kFormatModelToStrftimeSteps};
 const FormatTable kStrftimeToFormatModel{kStrftimeToFormatModelSteps};
 const FormatTable kExpandStrftimeShorthands{kExpandStrftimeShorthandsSteps};

@@ -37,6 +37,7 @@ extern const FormatTable kMysqlToJavaUnpadded;
 extern const FormatTable kJavaToOracle;
 extern const FormatTable kStyleToStrftime;
 extern const FormatTable kStyleToMysql;
+extern const FormatTable kStyleToPostgres;
 extern const FormatTable kStyleToSpark;
 // SQL format models (YYYY-MM-DD HH24:MI:SS, upper-case letters only) to strftime tokens, and
 // strftime tokens (their shorthands spelled out first) to Snowflake's format model.

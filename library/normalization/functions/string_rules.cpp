@@ -46,14 +46,17 @@ Result<ExprPtr> locate_if(Call& c) {
   return fn("IF", bin(Kind::Eq, suffix_search_hit(c), num(0)), num(0), std::move(shifted));
 }
 // CHARINDEX(sub, s[, start]) of T-SQL and Snowflake: the search of STR_POSITION(s, sub[, start])
-// written for the target. T-SQL searches from the first character for a start before it.
+// written for the target. T-SQL searches from the first character for a start before it, and
+// finds '' nowhere (0) where the targets find it at the start.
 Result<ExprPtr> charindex_as_position(Call& c) {
+  const bool tsql = c.source() == D::TSQL || c.source() == D::Fabric;
+  if (const auto sub = plain_string_text(c.arg(1)); tsql && sub && sub->empty()) return num(0);
   std::vector<ExprPtr> args;
   args.push_back(c.take(2));
   args.push_back(c.take(1));
   if (c.n() == 3) {
     ExprPtr start = c.take(3);
-    if (c.source() == D::TSQL || c.source() == D::Fabric) search_start_held_at_first(start);
+    if (tsql) search_start_held_at_first(start);
     if (start) args.push_back(std::move(start));
   }
   return execute_scalar_action(kTranslateStrPosition, fn_list("STR_POSITION", std::move(args)), c.context);

@@ -349,11 +349,11 @@ Result<ExprPtr> unicode_call(Call& c) { return fn("UNICODE", c.take(1)); }
 Result<ExprPtr> ascii_call(Call& c) { return fn("ASCII", c.take(1)); }
 
 // The code point of '': SQLite's and T-SQL's UNICODE give NULL, DuckDB's -1, and BigQuery's
-// and Snowflake's UNICODE and everyone's ASCII 0.
+// and Snowflake's UNICODE 0; ASCII gives 0 but in T-SQL and Oracle (whose '' is NULL).
 enum class EmptyCode { Zero, Null, MinusOne };
 EmptyCode empty_code_point(D d, std::string_view key) {
   // Oracle's '' is NULL.
-  if (key == "ASCII") return d == D::Oracle ? EmptyCode::Null : EmptyCode::Zero;
+  if (key == "ASCII") return d == D::Oracle || kTsqlFamily.contains(d) ? EmptyCode::Null : EmptyCode::Zero;
   if (d == D::SQLite || kTsqlFamily.contains(d)) return EmptyCode::Null;
   return d == D::DuckDB ? EmptyCode::MinusOne : EmptyCode::Zero;
 }
@@ -372,7 +372,10 @@ ExprPtr is_empty_text(D target, ExprPtr text) {
 template <Builder Build>
 Result<ExprPtr> keeping_empty_code(Call& c) {
   const EmptyCode wanted = empty_code_point(c.source(), c.key);
-  const EmptyCode target_code = c.key == "ASCII" && c.target() == D::SQLite ? EmptyCode::Null : empty_code_point(c.target(), "UNICODE");
+  // The targets' ASCII is written as SQLite's UNICODE there.
+  const EmptyCode target_code = c.key != "ASCII"           ? empty_code_point(c.target(), "UNICODE")
+                                : c.target() == D::SQLite ? EmptyCode::Null
+                                                          : EmptyCode::Zero;
   const auto text = plain_string_text(c.arg(1));
   if (wanted == target_code || (text && !text->empty()) || c.arg(1)->kind() == Kind::Null) return Build(c);
   if (text) return empty_code_value(wanted);
@@ -387,6 +390,7 @@ Result<ExprPtr> keeping_empty_code(Call& c) {
 // byte in the MySQL family (195 for the UTF-8 C3 A9 of é).
 constexpr DialectSet kCodePointAscii{D::PostgreSQL, D::DuckDB, D::Spark, D::Databricks};
 bool code_point_ascii_into_mysql(const Call& c) { return c.n() == 1 && kCodePointAscii.contains(c.source()); }
+bool tsql_ascii(const Call& c) { return c.n() == 1 && kTsqlFamily.contains(c.source()); }
 bool mysql_byte_elsewhere(const Call& c) { return mysql_family_one(c) && !kMySqlFamily.contains(c.target()); }
 Result<ExprPtr> mysql_first_byte(Call& c) {
   if (const auto text = plain_string_text(c.arg(1)))
@@ -872,6 +876,7 @@ constexpr CallRule kRules[] = {
     kept("SOUNDEX", kMySqlFamily),
     kept_noted_others("SOUNDEX", mysql_soundex_elsewhere, "MySQL's SOUNDEX, a code of every digit past four,"),
     row("ASCII", kMySqlFamily, code_point_ascii_into_mysql, keeping_empty_code<mysql_code_point>),
+    row("ASCII", DialectSet{D::PostgreSQL, D::DuckDB, D::MySQL}, tsql_ascii, keeping_empty_code<ascii_call>),
     others("ASCII", mysql_byte_elsewhere, mysql_first_byte),
     row("ASCII", {D::SQLite}, n_is<1>, keeping_empty_code<unicode_call>),
     others("REPLICATE", tsql_count_may_be_negative, repeat_of_counts_from_zero),

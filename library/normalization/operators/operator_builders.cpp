@@ -4,6 +4,7 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -65,9 +66,23 @@ bool is_character_type(const DataType& t) {
   return false;
 }
 
+// The calls whose value is a text whatever their arguments, as read and as the targets spell
+// them once written (LEFT into SQLite is a SUBSTRING, a styled CONVERT a formatting call).
+constexpr KindSet kTextKinds{Kind::Upper,   Kind::Lower,    Kind::Substring, Kind::Trim,     Kind::LTrim,
+                             Kind::RTrim,   Kind::Replace,  Kind::ConcatWs,  Kind::Lpad,     Kind::Rpad,
+                             Kind::Left,    Kind::Right,    Kind::Repeat,    Kind::Reverse,  Kind::Initcap,
+                             Kind::Chr,     Kind::CharFunc, Kind::Translate, Kind::Stuff,    Kind::ToChar,
+                             Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg, Kind::DateFormat, Kind::Format};
+constexpr std::string_view kTextCallNames[] = {
+    "LEFT",  "RIGHT",   "LTRIM", "RTRIM",     "TRIM",   "REPLACE",  "REPLICATE", "REVERSE",     "CONCAT",
+    "CONCAT_WS", "STUFF", "FORMAT", "CHAR",   "NCHAR",  "SPACE",    "STR",       "QUOTENAME",   "TRANSLATE",
+    "SUBSTRING", "SUBSTR", "UPPER", "LOWER",  "LPAD",   "RPAD",     "REPEAT",    "STRFTIME",    "DATE_FORMAT",
+    "TO_CHAR", "PRINTF", "STRING_AGG", "GROUP_CONCAT"};
+
 }  // namespace
 
 bool yields_string(const Expression& x) {
+  if (kTextKinds.contains(x.kind()) || is_call_named_any(x, kTextCallNames)) return true;
   if (string_kind_literal_text(x) || x.kind() == Kind::Concat || x.kind() == Kind::DPipe) return true;
   if (x.kind() == Kind::Cast || x.kind() == Kind::TryCast || x.kind() == Kind::SafeCast)
     return is_character_type(x.as<Cast>().to);
@@ -75,9 +90,7 @@ bool yields_string(const Expression& x) {
     const DataType* type = inferred_type_of(x);
     return type && is_character_type(*type);
   }
-  // The formatting calls a date written as text in a style becomes (T-SQL's CONVERT), which
-  // the normalization writes before it reads the + around them.
-  return is_call_named_any(x, {"STRFTIME", "DATE_FORMAT"});
+  return false;
 }
 
 ExprPtr cast_to_text_unless_string(ExprPtr x) {

@@ -1,13 +1,17 @@
 // T-SQL spells concatenation as +, the operator it also adds numbers and dates with: which
 // one runs depends on the operand types. A sum is carried as a concatenation only where T-SQL
-// itself can only have concatenated; a sum whose operand types are unknown stays numeric.
+// itself can only have concatenated; a sum whose operand types are unknown stays numeric; a
+// text beside an operand of unknown type is a concatenation with a note.
 // Spark and Hive read a text operand of arithmetic as a number, NULL when it holds none.
 #include <algorithm>
 
 #include "core/compound_builders.h"
+#include "core/node_classification.h"
 #include "dialects/transform_notes.h"
 #include "core/node_shapes.h"
 #include "normalization/operators/operator_builders.h"
+#include "core/kind_set.h"
+#include "traversal/children.h"
 
 namespace trelvane::normalization::operators {
 
@@ -57,14 +61,62 @@ bool certainly_text(const Expression& e) {
   return unreadable_literal(*x);
 }
 
+// An operand whose type the text does not show: a column or a call of no known type.
+bool of_unknown_type(const Expression& x) {
+  if (x.kind() == Kind::Column) {
+    const DataType* type = inferred_type_of(x);
+    return !type || std::holds_alternative<DataType::Unknown>(type->v);
+  }
+  return x.kind() == Kind::Function || x.kind() == Kind::Subquery;
+}
+
+// What the text shows of an operand's type, strongest first: a text no number can be read
+// from, a text, one of unknown type, a text literal a number can be read from, another type.
+enum class Shown { Certain, Text, Unknown, Readable, Other };
+
+// The calls whose value is one of their branches (a CASE's conditions are predicates, which
+// show no text); a JSON path's scalar is a text too.
+constexpr KindSet kBranching{Kind::Case, Kind::IfFunc, Kind::Coalesce, Kind::IfNull, Kind::Nvl, Kind::NullIf};
+constexpr KindSet kJsonTexts{Kind::JsonExtractScalar, Kind::JSONExtractScalar};
+// Branches nested deeper than this are not looked into: the stack stays bounded.
+constexpr int kBranchDepth = 16;
+
+Shown shown_type(const Expression& e, int depth) {
+  const Expression& x = without_parens(e);
+  if (certainly_text(x)) return Shown::Certain;
+  if (string_kind_literal_text(x)) return Shown::Readable;
+  if (yields_string(x) || kJsonTexts.contains(x.kind())) return Shown::Text;
+  if (!kBranching.contains(x.kind()) || depth >= kBranchDepth) return of_unknown_type(x) ? Shown::Unknown : Shown::Other;
+  Shown strongest = Shown::Other;
+  traversal::for_each_child(const_cast<Expression&>(x), [&](ExprPtr& branch) {
+    if (branch) strongest = std::min(strongest, std::max(shown_type(*branch, depth + 1), Shown::Text));
+  });
+  return strongest;
+}
+
+bool texts_or_readable(Shown a, Shown b) {
+  auto text = [](Shown s) { return s == Shown::Text || s == Shown::Readable; };
+  return text(a) && text(b);
+}
+
 }  // namespace
 
 bool tsql_text_addition_as_concat(ExprPtr& node) {
   if (node->kind() != Kind::Add) return false;
   auto& sum = node->as<BinaryOp>();
   if (!sum.left || !sum.right) return false;
-  const bool both_texts = yields_string(without_parens(*sum.left)) && yields_string(without_parens(*sum.right));
-  if (!both_texts && !certainly_text(*sum.left) && !certainly_text(*sum.right)) return false;
+  const Shown left = shown_type(*sum.left, 0);
+  const Shown right = shown_type(*sum.right, 0);
+  const Shown strongest = std::min(left, right);
+  const Shown weakest = std::max(left, right);
+  const bool concat = strongest == Shown::Certain || texts_or_readable(left, right);
+  // A text beside an operand of unknown type is a concatenation unless that operand is a
+  // number or a date, which T-SQL adds the text to; two of unknown type stay a sum.
+  if (!concat && strongest == Shown::Text && weakest == Shown::Unknown)
+    dialects::note_unsupported("T-SQL's + of a text and an operand of unknown type (a concatenation unless that "
+                               "operand is a number), written as a concatenation,");
+  else if (!concat)
+    return false;
   node = make_binary(Kind::Concat, std::move(sum.left), std::move(sum.right));
   return true;
 }

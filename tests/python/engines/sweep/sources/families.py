@@ -48,17 +48,12 @@ def _found(source, rows):
 # source_regressions.tsv).
 OPEN = [
     # T-SQL
-    _family("T-SQL's + of two texts written as a number's +", "tsql", ALL, r"\+ of texts",
-            "SELECT id, (g + s) AS c0 FROM t ORDER BY id"),
+    _family("T-SQL's + of two operands of unknown types (columns, a '' beside one) written as a number's +", "tsql",
+            ALL, r"\+ of texts", "SELECT id, (g + s) AS c0 FROM t ORDER BY id"),
     _family("T-SQL's text of a DATETIME2 (seven places of seconds)", "tsql", ALL, r"CAST datetime2 AS VARCHAR",
             "SELECT CAST(ts AS VARCHAR(30)) AS a1 FROM t WHERE 1 = 1"),
-    _family("T-SQL's CHARINDEX of an empty text is 0", "tsql", ALL, r"CHARINDEX",
-            "SELECT id, CHARINDEX('', s) AS w0 FROM t ORDER BY id", sql=r"CHARINDEX\(''"),
-    _family("T-SQL's ASCII of an empty text is NULL", "tsql", ALL, r"ASCII", "SELECT id, ASCII(s) AS c0 FROM t ORDER BY id"),
     _family("T-SQL's = of texts ignores trailing blanks", "tsql", ALL, r"= of texts",
             "SELECT f AS a1 FROM t WHERE (s = 'ab')"),
-    _family("T-SQL's CONVERT styles of dates and times", "tsql", ALL, r"CONVERT date style|CONVERT datetime style",
-            "SELECT id, CONVERT(VARCHAR(10), d, 111) AS c0 FROM t ORDER BY id"),
     _family("T-SQL's CONVERT or CAST of a DATETIME2 to DATE into SQLite", "tsql", ("sqlite",), r"CONVERT DATE|CAST AS DATE",
             "SELECT id, CONVERT(DATE, ts) AS w1 FROM t ORDER BY id"),
     _family("T-SQL's TRY_CAST and TRY_CONVERT of '' (0) and of 'yyyymmdd' into DuckDB", "tsql", ("duckdb",),
@@ -73,8 +68,8 @@ OPEN = [
             "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0"),
     _family("Oracle's DATE - DATE (days with their fraction)", "oracle", ALL, r"DATE - DATE",
             "SELECT id, (CAST(ts AS DATE) - d) AS w0 FROM t ORDER BY id"),
-    _family("Oracle's empty text as NULL in REGEXP_REPLACE, REPLACE and JSON_VALUE", "oracle", ALL,
-            r"REGEXP_REPLACE|REPLACE|JSON_VALUE", "SELECT id, REGEXP_REPLACE(' x ', 'b+', '') AS c0 FROM t ORDER BY id"),
+    _family("Oracle's empty text as NULL in REPLACE and JSON_VALUE", "oracle", ALL,
+            r"(?<!REGEXP_)REPLACE|JSON_VALUE", "SELECT id, JSON_VALUE(j, '$.a.b') AS c1 FROM t ORDER BY id"),
     _family("Oracle's LAST_DAY and ADD_MONTHS of a DATE (its time kept; a month's end stays one)", "oracle", ALL,
             r"LAST_DAY|ADD_MONTHS", "SELECT LAST_DAY(CAST(ts AS DATE)) AS a0 FROM t WHERE i > 0"),
     # Snowflake
