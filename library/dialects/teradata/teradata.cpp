@@ -65,12 +65,6 @@ ExprPtr length_call(ast::Function& call, const CallRow&) {
   return call.args.size() == 1 ? unary_func_node(Kind::Length, std::move(call.args[0])) : nullptr;
 }
 
-// Teradata's MOD is an operator between two operands: its reader takes no call of the name.
-ExprPtr mod_call(ast::Function& call, const CallRow&) {
-  if (call.args.size() != 2) note_unsupported("MOD of other than two arguments");
-  return nullptr;
-}
-
 // INSTR(string, substring[, start]): LOCATE and CHARINDEX name the substring first.
 ExprPtr instr_call(ast::Function& call, const CallRow& row) {
   if (call.args.size() < 2) return nullptr;
@@ -112,7 +106,6 @@ constexpr CallRow kTeradataCalls[] = {
     {"RAND", random_call},
     {"LEN", length_call},
     {"LENGTH", length_call},
-    {"MOD", mod_call},
     {"SIZE", rename_with_count, "CARDINALITY", 1},
     {"ARRAY_LENGTH", rename_with_count, "CARDINALITY", 1},
     {"SUBSTR", rename_call, "SUBSTRING"},

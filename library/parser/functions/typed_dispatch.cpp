@@ -306,10 +306,6 @@ Result<ExprPtr> parse_typed_function(Parser& p, std::string_view name, std::stri
   if (spec && spec->kind == TypedParseKind::Aggregate && spec->family == TypedFunctionFamily::Aggregate)
     return parse_aggregate_function(p, name, upper, *spec);
   const std::string_view canonical = spec ? spec->name : upper;
-  // A typed form of one or two arguments given none is the plain call the dialects without
-  // that form read (MySQL's LENGTH()), so that the call reads back as it was written.
-  if (spec && p.at(TT::RParen) && (spec->kind == TypedParseKind::SimpleUnary || spec->kind == TypedParseKind::Binary))
-    return parse_generic_function_call(p, name, quoted);
   if (ExprPtr call = TRY(try_parse_one_argument_function(p, spec))) return call;
   if (canonical == "TIME_TO_TIME_STR") return parse_time_to_time_str(p);
   if (spec)

@@ -107,6 +107,9 @@ struct BinarySpec {
   std::string_view name;
   Kind kind;
   bool array = false;  // the first argument is read at the ternary level
+  // A third argument makes a plain call of the name: Spark's MONTHS_BETWEEN(a, b, roundOff),
+  // PostgreSQL's ARRAY_POSITION(a, x, start).
+  bool third_makes_plain_call = false;
 };
 
 constexpr BinarySpec kBinarySpecs[] = {
@@ -114,7 +117,7 @@ constexpr BinarySpec kBinarySpecs[] = {
     {"ARRAY_APPEND", Kind::ArrayAppend, true},
     {"ARRAY_CONTAINS", Kind::ArrayContains, true},
     {"ARRAY_EXCEPT", Kind::ArrayExcept, true},
-    {"ARRAY_POSITION", Kind::ArrayPosition, true},
+    {"ARRAY_POSITION", Kind::ArrayPosition, true, true},
     {"ARRAY_PREPEND", Kind::ArrayPrepend, true},
     {"ARRAY_REMOVE", Kind::ArrayRemove, true},
     {"ARRAY_UNION", Kind::ArrayUnion, true},
@@ -125,7 +128,7 @@ constexpr BinarySpec kBinarySpecs[] = {
     {"MAP_CONTAINS_KEY", Kind::MapContainsKey},
     {"MAP_FROM_ARRAYS", Kind::MapFromArrays},
     {"MOD", Kind::ModFunc},
-    {"MONTHS_BETWEEN", Kind::MonthsBetween},
+    {"MONTHS_BETWEEN", Kind::MonthsBetween, false, true},
     {"NEXT_DAY", Kind::NextDay},
     {"POW", Kind::Power},
     {"STARTS_WITH", Kind::StartsWith},
@@ -177,17 +180,13 @@ Result<ExprPtr> parse_unary_family(Parser& p, const UnarySpec& spec, std::string
 
 Result<ExprPtr> parse_binary_family(Parser& p, const BinarySpec& spec) {
   const std::size_t start = p.index;
-  // Any count but two makes a plain call of the name, which the dialects reading the name as a
-  // plain call also read (ClickHouse's MODULO(a) written for another's): Spark's
-  // MONTHS_BETWEEN(a, b, roundOff), PostgreSQL's ARRAY_POSITION(a, x, start).
-  const auto plain_call = [&] {
+  ExprPtr first = with_unheld_trailing_comments(p, spec.array ? TRY(parse_ternary_argument(p)) : TRY(parse_expression(p)));
+  TRY(expect_token(p, TT::Comma));
+  ExprPtr second = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
+  if (spec.third_makes_plain_call && p.at(TT::Comma)) {
     p.index = start;
     return ExprPtr{};
-  };
-  ExprPtr first = with_unheld_trailing_comments(p, spec.array ? TRY(parse_ternary_argument(p)) : TRY(parse_expression(p)));
-  if (!p.consume(TT::Comma)) return plain_call();
-  ExprPtr second = with_unheld_trailing_comments(p, TRY(parse_expression(p)));
-  if (p.at(TT::Comma)) return plain_call();
+  }
   TRY(expect_token(p, TT::RParen));
   if (spec.kind == Kind::ArrayPrepend && p.options.dialect && kElementFirstPrepend.contains(*p.options.dialect))
     std::swap(first, second);
