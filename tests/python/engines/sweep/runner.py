@@ -71,6 +71,25 @@ def _rows(engines, name, text):
         raise EngineStopped(f"{name} stopped answering on it: {_first_line(error)}") from error
 
 
+def translation_of(m, found, sql, source, target):
+    """The texts written into the target, set on `found`, and the outcome where the translation
+    ends the query's story: our reader refuses it, it is refused or noted, or an internal error."""
+    try:
+        texts, notes = translated(m, sql, source, target)
+    except m.ParseError as error:
+        return None, dataclasses.replace(found, status="reader refused", detail=_first_line(error))
+    except (m.TranspileError, m.GenerateError) as error:
+        internal = str(error).startswith("Internal error")
+        return None, dataclasses.replace(found, status="internal error" if internal else "refused",
+                                         detail=_first_line(error))
+    except Exception as error:
+        return None, dataclasses.replace(found, status="internal error", detail=f"{type(error).__name__}: {error}")
+    found.text = "; ".join(texts)
+    if notes:
+        return texts, dataclasses.replace(found, status="noted", detail="; ".join(notes))
+    return texts, None
+
+
 def translated(m, sql, source, target):
     """The texts transpile writes at the default level, and the notes it warns."""
     with warnings.catch_warnings(record=True) as notes:
@@ -247,18 +266,9 @@ def outcome(m, engines, source, target, sql):
     found = Outcome("", source, target, sql, source_rows=source_rows)
     if why := engine_deviation(source, sql):
         return dataclasses.replace(found, status="engine limit", detail=why)
-    try:
-        texts, notes = translated(m, sql, source, target)
-    except m.ParseError as error:
-        return dataclasses.replace(found, status="reader refused", detail=_first_line(error))
-    except (m.TranspileError, m.GenerateError) as error:
-        internal = str(error).startswith("Internal error")
-        return dataclasses.replace(found, status="internal error" if internal else "refused", detail=_first_line(error))
-    except Exception as error:
-        return dataclasses.replace(found, status="internal error", detail=f"{type(error).__name__}: {error}")
-    found.text = "; ".join(texts)
-    if notes:
-        return dataclasses.replace(found, status="noted", detail="; ".join(notes))
+    texts, ended = translation_of(m, found, sql, source, target)
+    if ended:
+        return ended
     if len(texts) != 1:
         return dataclasses.replace(found, status="silent difference", detail=f"written as {len(texts)} statements")
     try:

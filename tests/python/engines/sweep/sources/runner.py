@@ -188,18 +188,9 @@ def outcome(m, engines, source, grammar, shape, node, target, reference=None):
         status = ("engine limit" if reference.error.startswith("engine limit")
                   else "known limit" if _OVERFLOW.search(reference.error) else "reference rejected")
         return dataclasses.replace(found, status=status, detail=reference.error)
-    try:
-        texts, notes = translated(m, sql, source, target)
-    except m.ParseError as error:
-        return dataclasses.replace(found, status="reader refused", detail=_first_line(error))
-    except (m.TranspileError, m.GenerateError) as error:
-        internal = str(error).startswith("Internal error")
-        return dataclasses.replace(found, status="internal error" if internal else "refused", detail=_first_line(error))
-    except Exception as error:
-        return dataclasses.replace(found, status="internal error", detail=f"{type(error).__name__}: {error}")
-    found.text = "; ".join(texts)
-    if notes:
-        return dataclasses.replace(found, status="noted", detail="; ".join(notes))
+    texts, ended = engine_runner.translation_of(m, found, sql, source, target)
+    if ended:
+        return ended
     if len(texts) != len(statements(sql)):
         return dataclasses.replace(found, status="silent difference",
                                    detail=f"written as {len(texts)} statements, read as {len(statements(sql))}")
