@@ -57,8 +57,15 @@ def heads(text):
     return {name.upper() for name in _CALL.findall(re.sub(r"'(?:[^']|'')*'", "''", text))}
 
 
+# Words before a parenthesis that are no calls: clause keywords, types of a cast, and the names
+# of a derived table's columns (`AS s(a)`), which the text search cannot tell from calls.
+_NOT_CALLS = {"SELECT", "FROM", "WHERE", "JOIN", "GROUP", "FIRST", "LAST", "THEN", "ELSE", "LATERAL", "VARIADIC",
+              "DECIMAL", "NUMERIC", "DATETIME", "VARCHAR", "CHAR", "PRIOR"}
+
+
 def calls_not_listed(text, target):
-    return heads(text) - HELD[target] - function_catalogues.KEYWORD_FORMS - {"SELECT", "FROM", "WHERE", "JOIN"}
+    aliased = {name.upper() for name in re.findall(r"\bAS\s+([A-Za-z_][A-Za-z0-9_]*)\s*\(", text, re.IGNORECASE)}
+    return heads(text) - HELD[target] - function_catalogues.KEYWORD_FORMS - _NOT_CALLS - aliased
 
 
 def test_the_held_names_are_the_engines_catalogues():
