@@ -636,6 +636,12 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       break;
     case S::Percent:
       if (p.name) {
+        // A name led by a digit reads after %( only where names may open with one (MySQL's).
+        if (ascii_digit(p.name->front()) && !g.cfg().leading_digit_identifiers)
+          if (auto s = report_unsupported(g, "a %(name)s parameter whose name opens with a digit is not supported in " +
+                                                 target_dialect_name(g));
+              !s)
+            return s;
         g.write("%(");
         g.write(*p.name);
         g.write(")s");
