@@ -63,6 +63,8 @@ Result<ast::Top> parse_top(Parser& p) {
     TRY(expect_token(p, TT::RParen));
     top.parenthesized = true;
   } else {
+    // TOP * is no count: the star is the select list's, which TOP must stand before.
+    if (p.at(TT::Star)) return std::unexpected(make_parse_error(p, "Expected a row count after TOP"));
     top.this_ = TRY(parse_guarded_operand(p));
     count_end = p.index;
   }
