@@ -35,42 +35,26 @@ WindowTable window_table(const std::vector<NamedWindow>& windows) {
   return table;
 }
 
-// Every window function of the query's own expressions, not those of nested queries, which
-// name their own windows.
-void inline_in(Expression& root, const WindowTable& table) {
-  std::vector<Expression*> stack{&root};
-  while (!stack.empty()) {
-    Expression* node = stack.back();
-    stack.pop_back();
-    if (node->kind() == Kind::Select || node->kind() == Kind::Subquery) continue;
-    if (node->kind() == Kind::WindowFunction) {
-      Over& over = node->as<WindowFunction>().over;
-      if (over.window_name)
-        if (auto named = table.find(over.window_name->name); named != table.end()) fill_from(over, named->second);
-    }
-    traversal::for_each_child(*node, [&](ExprPtr& child) {
-      if (child) stack.push_back(child.get());
-    });
-  }
-}
-
 bool names_framed_window(const Over& over, const WindowTable& table) {
   if (!over.window_name) return false;
   const auto base = table.find(over.window_name->name);
   return base != table.end() && base->second.frame;
 }
 
-void copy_framed_windows_in(Expression& root, const WindowTable& table) {
-  std::vector<Expression*> stack{&root};
+// Each window function of the query's own expressions (its list, ORDER BY and QUALIFY), not
+// those of nested queries, which name their own windows.
+template <class Visit>
+void for_each_own_window(Select& select, Visit&& visit) {
+  std::vector<Expression*> stack;
+  for (ExprPtr& projection : select.expressions) stack.push_back(projection.get());
+  if (select.order_by)
+    for (Ordered& term : select.order_by->expressions) stack.push_back(term.this_.get());
+  if (select.qualify) stack.push_back(select.qualify->this_.get());
   while (!stack.empty()) {
     Expression* node = stack.back();
     stack.pop_back();
-    if (node->kind() == Kind::Select || node->kind() == Kind::Subquery) continue;
-    if (node->kind() == Kind::WindowFunction) {
-      Over& over = node->as<WindowFunction>().over;
-      const bool bare = over.partition_by.empty() && over.order_by.empty() && !over.frame;
-      if (!bare && names_framed_window(over, table)) fill_from(over, table.find(over.window_name->name)->second);
-    }
+    if (!node || node->kind() == Kind::Select || node->kind() == Kind::Subquery) continue;
+    if (node->kind() == Kind::WindowFunction) visit(node->as<WindowFunction>().over);
     traversal::for_each_child(*node, [&](ExprPtr& child) {
       if (child) stack.push_back(child.get());
     });
@@ -88,10 +72,10 @@ Result<ExprPtr> copy_framed_windows(ExprPtr node) {
     if (names_framed_window(window.spec, written)) fill_from(window.spec, written.find(window.spec.window_name->name)->second);
     written.insert_or_assign(window.name.name, table.find(window.name.name)->second);
   }
-  for (ExprPtr& projection : select.expressions) copy_framed_windows_in(*projection, table);
-  if (select.order_by)
-    for (Ordered& term : select.order_by->expressions) copy_framed_windows_in(*term.this_, table);
-  if (select.qualify) copy_framed_windows_in(*select.qualify->this_, table);
+  for_each_own_window(select, [&](Over& over) {
+    const bool bare = over.partition_by.empty() && over.order_by.empty() && !over.frame;
+    if (!bare && names_framed_window(over, table)) fill_from(over, table.find(over.window_name->name)->second);
+  });
   return node;
 }
 
@@ -101,10 +85,10 @@ Result<ExprPtr> inline_named_windows(ExprPtr statement) {
   if (!select.windows) return statement;
   const WindowTable table = window_table(*select.windows);
   select.windows = std::nullopt;
-  for (ExprPtr& projection : select.expressions) inline_in(*projection, table);
-  if (select.order_by)
-    for (Ordered& term : select.order_by->expressions) inline_in(*term.this_, table);
-  if (select.qualify) inline_in(*select.qualify->this_, table);
+  for_each_own_window(select, [&](Over& over) {
+    if (over.window_name)
+      if (auto named = table.find(over.window_name->name); named != table.end()) fill_from(over, named->second);
+  });
   return statement;
 }
 
