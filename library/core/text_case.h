@@ -23,6 +23,16 @@ inline std::string ascii_uppercase(std::string_view text) {
   return out;
 }
 
+// 'x' as a string in SQL text; a quote inside is doubled so that it cannot end the string.
+inline std::string sql_quoted(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += c;
+  }
+  return out + "'";
+}
+
 constexpr bool ascii_iequals(std::string_view a, std::string_view b) noexcept {
   return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }

@@ -19,15 +19,6 @@ using D = DialectType;
 constexpr DialectSet kCommentClauseTargets =
     kHiveFamily | kTrinoFamily | DialectSet{D::ClickHouse, D::DataFusion, D::Generic};
 
-std::string quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += c;
-  }
-  return out + "'";
-}
-
 void comment_as_option(CreateTable& table, D target) {
   if (kCommentClauseTargets.contains(target)) return;
   std::erase_if(table.properties, [&](const ExprPtr& node) {
@@ -35,7 +26,7 @@ void comment_as_option(CreateTable& table, D target) {
     const ExprPtr& value = node->as<SchemaCommentProperty>().this_;
     const auto text = value ? plain_string_literal_text(*value) : std::nullopt;
     if (!text) return false;
-    table.mysql_table_options.emplace_back("COMMENT", quoted(*text));
+    table.mysql_table_options.emplace_back("COMMENT", sql_quoted(*text));
     return true;
   });
 }

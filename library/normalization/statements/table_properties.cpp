@@ -45,19 +45,9 @@ std::vector<std::string_view> split_commas(std::string_view text) {
   }
 }
 
-// 'x' as a string in SQL text; a quote inside is doubled so it cannot end the string.
-std::string quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += c;
-  }
-  return out + "'";
-}
-
 std::string array_text(const std::vector<std::string>& names) {
   std::string out = "ARRAY[";
-  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + quoted(names[i]);
+  for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + sql_quoted(names[i]);
   return out + "]";
 }
 
@@ -181,7 +171,7 @@ void text_pairs_to_target(CreateTable& table, D target) {
   };
   table.with_properties = std::move(others);
   std::optional<Pair> format_pair, partition_pair;
-  if (format) format_pair = Pair{trino ? "format" : "FORMAT", quoted(*format)};
+  if (format) format_pair = Pair{trino ? "format" : "FORMAT", sql_quoted(*format)};
   if (partition) {
     std::string_view s = ascii_trimmed(*partition);
     while (s.starts_with('(')) s.remove_prefix(1);
@@ -227,7 +217,7 @@ std::optional<Pair> property_pair(const Expression& entry) {
   const ExprPtr& right = eq ? entry.as<BinaryOp>().right : entry.as<Property>().value_;
   auto key = left ? name_or_text(*left) : std::nullopt;
   if (!key || !right) return std::nullopt;
-  if (auto text = plain_string_literal_text(*right)) return Pair{std::move(*key), quoted(*text)};
+  if (auto text = plain_string_literal_text(*right)) return Pair{std::move(*key), sql_quoted(*text)};
   if (auto number = number_literal_text(*right)) return Pair{std::move(*key), std::string(*number)};
   if (right->kind() == Kind::Identifier) return Pair{std::move(*key), right->as<Identifier>().name};
   if (right->kind() == Kind::Boolean) return Pair{std::move(*key), right->as<BooleanLiteral>().value_ ? "true" : "false"};
@@ -242,7 +232,7 @@ bool property_to_pairs(const ExprPtr& node, CreateTable& table, bool& unkept) {
       const ExprPtr& format = node->as<FileFormatProperty>().this_;
       auto text = format ? name_or_text(*format) : std::nullopt;
       if (!text) return false;
-      table.with_properties.emplace_back("format", quoted(*text));
+      table.with_properties.emplace_back("format", sql_quoted(*text));
       return true;
     }
     case Kind::PartitionedByProperty: {
@@ -412,7 +402,7 @@ void bigquery_options_as_comments(CreateTable& table, bool hive_clause) {
     std::erase_if(node->as<OptionsProperty>().entries, [&](const OptionEntry& entry) {
       if (auto text = description_text(entry.key.name, entry.value_)) {
         if (hive_clause) comments.push_back(make_node(Kind::SchemaCommentProperty, SchemaCommentProperty{make_string_literal(*text)}));
-        else table.mysql_table_options.emplace_back("COMMENT", quoted(*text));
+        else table.mysql_table_options.emplace_back("COMMENT", sql_quoted(*text));
         return true;
       }
       return is_label_option(entry.key.name);
@@ -499,7 +489,7 @@ bool normalize_table_properties(CreateTable& table, D source, D target) {
       const ExprPtr& where = node->as<LocationProperty>().this_;
       auto text = where ? plain_string_literal_text(*where) : std::nullopt;
       if (!text) return false;
-      table.with_properties.emplace_back("external_location", quoted(*text));
+      table.with_properties.emplace_back("external_location", sql_quoted(*text));
       return true;
     });
   return unkept;
