@@ -149,8 +149,12 @@ bool distinct_population_or_sample_statistic(const Expression& node) {
 
 // GROUP_CONCAT, STRING_AGG or LISTAGG in a window: MySQL's and T-SQL's are no window functions.
 bool windowed_string_aggregation(const Expression& node) {
-  if (node.kind() != Kind::WindowFunction) return false;
-  const Expression* call = node.as<WindowFunction>().this_.get();
+  // Snowflake's LISTAGG in a window is given its '' around the window.
+  const Expression* window = &node;
+  if (node.kind() == Kind::Coalesce && !node.as<VarArgFunc>().expressions.empty())
+    window = node.as<VarArgFunc>().expressions.front().get();
+  if (!window || window->kind() != Kind::WindowFunction) return false;
+  const Expression* call = window->as<WindowFunction>().this_.get();
   if (call && call->kind() == Kind::WithinGroup) call = call->as<WithinGroup>().this_.get();
   constexpr KindSet kStringAggregations{Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg};
   return call && (kStringAggregations.contains(call->kind()) ||
@@ -259,7 +263,7 @@ constexpr MissingFunction kMissingFunctions[] = {
     {{D::MySQL}, kDeviationKinds, distinct_deviation_or_variance, "DISTINCT in the STDDEV and VARIANCE family"},
     {{D::Oracle}, kDeviationKinds, distinct_population_or_sample_statistic,
      "DISTINCT in STDDEV_POP, STDDEV_SAMP, VAR_POP and VAR_SAMP"},
-    {{D::MySQL, D::TSQL, D::Fabric}, {Kind::WindowFunction}, windowed_string_aggregation,
+    {{D::MySQL, D::TSQL, D::Fabric}, {Kind::WindowFunction, Kind::Coalesce}, windowed_string_aggregation,
      "a string aggregation in a window"},
     {{D::SQLite}, {Kind::Select}, groups_by_construct, "GROUP BY ROLLUP, CUBE and GROUPING SETS"},
     {{D::MySQL}, {Kind::Select}, mysql_unwritable_grouping, "GROUP BY CUBE, GROUPING SETS and ROLLUP beside other grouping items"},

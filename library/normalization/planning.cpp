@@ -1101,7 +1101,8 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
 Plan plan_window_function(const WindowFunction& w, const Pair& p) {
   const Expression* call = w.this_.get();
   if (!call) return std::nullopt;
-  if (aggregates::is_collection_or_empty_array(*call) || aggregates::is_json_array_written_apart(*call))
+  if (aggregates::is_collection_or_empty_array(*call) || aggregates::is_text_aggregation_or_empty(*call) ||
+      aggregates::is_json_array_written_apart(*call))
     return aggregate(33);
   if (p.s == D::SQLite && aggregates::is_windowed_total(*call)) return aggregate(37);
   if (p.t == D::ClickHouse && aggregates::is_sorted_collection(*call)) return aggregate(33);
@@ -1331,6 +1332,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (inner->kind() == Kind::ArrayAgg && p.target({D::DuckDB, D::Trino, D::Presto, D::PostgreSQL})) return aggregate(39);
       if (inner->kind() == Kind::StringAgg || is_call_named(*inner, "STRING_AGG")) return aggregate(5);
       if (inner->kind() == Kind::ListAgg && kListAggReplaced.contains(p.t)) return aggregate(5);
+      if (aggregates::is_text_aggregation_or_empty(*inner)) return aggregate(5);
       // A STRING_AGG the walk has already turned into GROUP_CONCAT still carries its ordering here.
       if (inner->kind() == Kind::GroupConcat &&
           p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks, D::SingleStore}))

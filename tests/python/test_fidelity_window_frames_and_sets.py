@@ -549,7 +549,7 @@ WRITTEN = [
     ("duckdb", "snowflake", "SELECT STRING_AGG(s), LISTAGG(s), GROUP_CONCAT(s) FROM t",
      "SELECT LISTAGG(s, ','), LISTAGG(s, ','), LISTAGG(s, ',') FROM t"),
     ("duckdb", "duckdb", "SELECT LISTAGG(s) FROM t", "SELECT LISTAGG(s, ',') FROM t"),
-    ("snowflake", "duckdb", "SELECT LISTAGG(s) FROM t", "SELECT LISTAGG(s, '') FROM t"),
+    ("snowflake", "duckdb", "SELECT LISTAGG(s) FROM t", "SELECT COALESCE(LISTAGG(s, ''), '') FROM t"),
     ("oracle", "duckdb", "SELECT LISTAGG(s) WITHIN GROUP (ORDER BY s) FROM t", "SELECT LISTAGG(s, '' ORDER BY s) FROM t"),
     # SQLite's TOTAL in a window: the window is on its SUM.
     ("sqlite", "snowflake", "SELECT TOTAL(v) OVER (PARTITION BY g) FROM t",

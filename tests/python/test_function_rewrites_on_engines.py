@@ -164,6 +164,11 @@ CASES = [
     ("snowflake", "SELECT INITCAP('hello wORLD'), REPEAT('ab', 2), REVERSE('abc')", [("Hello World", "abab", "cba")]),
     ("snowflake", "SELECT GREATEST(1, NULL, 3), LEAST(1, NULL)", [(None, None)]),
     ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals", "abc,,ab  ,Hello World"),
+    # LISTAGG joins no value, or only NULLs, into '', in a window too.
+    ("snowflake", "SELECT LISTAGG(s, ',') FROM vals WHERE id = 3", ""),
+    ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id > 10", ""),
+    ("snowflake", "SELECT LISTAGG(s, '-') OVER (PARTITION BY id) FROM vals ORDER BY id",
+     ["abc", "", "", "ab  ", "Hello World"]),
     ("snowflake", "SELECT AVG(n), SUM(x) FROM vals", [(0.75, -1)]),
     ("snowflake", "SELECT NULL IS DISTINCT FROM 1, NULL IS NOT DISTINCT FROM NULL", [(True, True)]),
     ("snowflake", "SELECT LEN('ab  '), LENGTH(s) FROM vals WHERE id = 4", [(4, 4)]),
@@ -504,6 +509,12 @@ REFUSED = {
     },
     ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("snowflake", "SELECT LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) FROM vals WHERE id > 10"): {
+        "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
+    },
+    ("snowflake", "SELECT LISTAGG(s, '-') OVER (PARTITION BY id) FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: a string aggregation in a window is not supported in mysql",
     },
     ("bigquery", "SELECT IEEE_DIVIDE(7, 2)"): {
         "sqlite": "Unsupported: IEEE_DIVIDE is not supported in sqlite",

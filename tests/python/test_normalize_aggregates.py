@@ -65,16 +65,18 @@ STRING_AGGREGATION = [
     ("mysql", "doris", "SELECT GROUP_CONCAT(x) FROM t", "SELECT GROUP_CONCAT(x) FROM t"),
     # LISTAGG becomes the target's own string aggregation; without a delimiter it joins with ''.
     ("snowflake", "postgres", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y DESC), LISTAGG(x) FROM t",
-     "SELECT STRING_AGG(CAST(x AS TEXT), '-' ORDER BY y DESC), STRING_AGG(CAST(x AS TEXT), '') FROM t"),
-    ("snowflake", "bigquery", "SELECT LISTAGG(DISTINCT x, '-') FROM t", "SELECT STRING_AGG(DISTINCT x, '-') FROM t"),
+     "SELECT COALESCE(STRING_AGG(CAST(x AS TEXT), '-' ORDER BY y DESC), ''), COALESCE(STRING_AGG(CAST(x AS TEXT), ''), '') "
+     "FROM t"),
+    ("snowflake", "bigquery", "SELECT LISTAGG(DISTINCT x, '-') FROM t",
+     "SELECT COALESCE(STRING_AGG(DISTINCT x, '-'), '') FROM t"),
     ("oracle", "mysql", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY x) FROM t",
      "SELECT GROUP_CONCAT(x ORDER BY x SEPARATOR '-') FROM t"),
-    ("snowflake", "sqlite", "SELECT LISTAGG(x, '-') FROM t", "SELECT GROUP_CONCAT(x, '-') FROM t"),
+    ("snowflake", "sqlite", "SELECT LISTAGG(x, '-') FROM t", "SELECT COALESCE(GROUP_CONCAT(x, '-'), '') FROM t"),
     ("snowflake", "trino", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t",
      "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t"),
     # SQLite's GROUP_CONCAT has no ORDER BY: the order of the values is not kept.
     ("snowflake", "sqlite", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t",
-     "SELECT GROUP_CONCAT(x, '-') FROM t"),
+     "SELECT COALESCE(GROUP_CONCAT(x, '-'), '') FROM t"),
     ("mysql", "sqlite", "SELECT GROUP_CONCAT(x ORDER BY y) FROM t",
      "!Unsupported: an ordered string aggregation is not supported in sqlite", "raise"),
     ("sqlite", "mysql", "SELECT GROUP_CONCAT(x) FROM t", "SELECT GROUP_CONCAT(x SEPARATOR ',') FROM t"),

@@ -24,6 +24,7 @@ Rewrite array_agg_and_not_null_filter(ExprPtr node, const Ctx& context);
 Rewrite array_agg_ignore_nulls_to_filter(ExprPtr node, const Ctx& context);
 Rewrite collect_list_to_array_agg(ExprPtr node, const Ctx& context);
 Rewrite collect_set_for_target(ExprPtr node, const Ctx& context);
+// The [] of a collection or the '' of a string aggregation goes around the window over it.
 Rewrite empty_array_outside_window(ExprPtr node, const Ctx& context);
 // Snowflake's ARRAY_UNIQUE_AGG: the distinct values without NULLs, [] over no rows.
 Rewrite array_unique_agg_for_target(ExprPtr node, const Ctx& context);
@@ -51,6 +52,9 @@ Rewrite string_agg_for_target(ExprPtr node, const Ctx& context);
 Rewrite group_concat_for_target(ExprPtr node, const Ctx& context);
 Rewrite count_distinct_tuple_to_case(ExprPtr node, const Ctx& context);
 Rewrite filter_to_iff(ExprPtr node, const Ctx& context);
+// COALESCE(agg, '') as the rewrites above write a string aggregation whose source (Snowflake's
+// LISTAGG) gives '' where no value is joined.
+bool is_text_aggregation_or_empty(const ast::Expression& e);
 
 // Percentiles, quantiles and MEDIAN.
 Rewrite approx_quantiles_to_approx_quantile(ExprPtr node, const Ctx& context);

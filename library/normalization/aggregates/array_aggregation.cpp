@@ -248,7 +248,8 @@ Rewrite empty_array_outside_window(ExprPtr node, const Ctx&) {
   if (!call) return node;
   if (is_json_array_written_apart(*call)) return json_array_inside_window(std::move(node));
   ExprPtr* collected = nullptr;
-  if (is_collection_or_empty_array(*call)) collected = &call->as<VarArgFunc>().expressions.front();
+  if (is_collection_or_empty_array(*call) || is_text_aggregation_or_empty(*call))
+    collected = &call->as<VarArgFunc>().expressions.front();
   else collected = sorted_collection(call);
   if (!collected) return node;
   ExprPtr outer = std::move(call);

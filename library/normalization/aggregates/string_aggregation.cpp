@@ -5,6 +5,7 @@
 #include "core/dialect_type.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/aggregates/aggregate_builders.h"
 #include "normalization/aggregates/aggregate_rules.h"
@@ -94,31 +95,52 @@ ExprPtr list_agg(ExprPtr value, ExprPtr separator, std::optional<std::vector<Ord
                                          distinct, std::move(filter));
 }
 
+// Snowflake's LISTAGG joins no values (none, or only NULLs) into ''; the others give NULL.
+Rewrite or_empty_text(Rewrite joined, const Ctx& context) {
+  if (!joined || context.source != D::Snowflake || context.target == D::Snowflake) return joined;
+  VarArgFunc coalesce;
+  coalesce.expressions.push_back(std::move(*joined));
+  coalesce.expressions.push_back(make_string_literal(""));
+  return make_node(Kind::Coalesce, std::move(coalesce));
+}
+
 // SQLite's GROUP_CONCAT takes no ORDER BY: the values are joined in whatever order it reads them.
 Result<void> check_dropped_order(const std::optional<std::vector<Ordered>>& keys, const Ctx& context) {
   if (!keys || keys->empty()) return {};
   return note_unkept(context, "an ordered string aggregation");
 }
 
-Rewrite within_group_string_agg(ExprPtr node, const Ctx& context) {
+Rewrite within_group_joined(ExprPtr node, StringAggParts parts, const Ctx& context) {
   const D target = context.target;
   auto& w = node->as<WithinGroup>();
-  if (!w.this_) return node;
-  auto parts = string_agg_parts(*w.this_);
-  if (!parts) return node;
   if (kGroupConcatTargets.contains(target))
-    return group_concat(std::move(parts->value), std::move(parts->separator), std::move(w.order_by), parts->distinct,
+    return group_concat(std::move(parts.value), std::move(parts.separator), std::move(w.order_by), parts.distinct,
                         nullptr);
   if (target == D::SQLite) {
     if (auto noted = check_dropped_order(w.order_by, context); !noted) return std::unexpected(noted.error());
-    return group_concat(std::move(parts->value), std::move(parts->separator), std::nullopt, parts->distinct, nullptr);
+    return group_concat(std::move(parts.value), std::move(parts.separator), std::nullopt, parts.distinct, nullptr);
   }
   if (target == D::TSQL || target == D::Fabric) {
-    w.this_ = string_agg(std::move(parts->value), std::move(parts->separator), std::nullopt, parts->distinct, nullptr);
+    w.this_ = string_agg(std::move(parts.value), std::move(parts.separator), std::nullopt, parts.distinct, nullptr);
     return node;
   }
-  return string_agg(std::move(parts->value), std::move(parts->separator), std::move(w.order_by), parts->distinct,
+  return string_agg(std::move(parts.value), std::move(parts.separator), std::move(w.order_by), parts.distinct,
                     nullptr);
+}
+
+Rewrite within_group_string_agg(ExprPtr node, const Ctx& context) {
+  auto& w = node->as<WithinGroup>();
+  if (!w.this_) return node;
+  // The aggregate below has been given its '' already; it is given it again around the whole.
+  if (is_text_aggregation_or_empty(*w.this_)) {
+    auto parts = string_agg_parts(*w.this_->as<VarArgFunc>().expressions.front());
+    if (!parts) return node;
+    w.this_ = nullptr;
+    return or_empty_text(within_group_joined(std::move(node), std::move(*parts), context), context);
+  }
+  auto parts = string_agg_parts(*w.this_);
+  if (!parts) return node;
+  return within_group_joined(std::move(node), std::move(*parts), context);
 }
 
 Rewrite string_agg_node(ExprPtr node, const Ctx& context) {
@@ -142,11 +164,11 @@ Rewrite list_agg_node(ExprPtr node, const Ctx& context) {
   if (!listagg_carried(l)) return node;
   // DuckDB's LISTAGG joins with a comma unless told otherwise.
   ExprPtr separator = !l.separator && context.source == D::DuckDB ? make_string_literal(",") : listagg_separator(l);
+  ExprPtr joined =
+      string_agg(std::move(l.this_), std::move(separator), std::move(l.order_by), l.distinct, std::move(l.filter));
   if (kGroupConcatTargets.contains(context.target) || context.target == D::SQLite)
-    return string_agg_node(string_agg(std::move(l.this_), std::move(separator), std::move(l.order_by), l.distinct,
-                                      std::move(l.filter)),
-                           context);
-  return string_agg(std::move(l.this_), std::move(separator), std::move(l.order_by), l.distinct, std::move(l.filter));
+    return or_empty_text(string_agg_node(std::move(joined), context), context);
+  return or_empty_text(std::move(joined), context);
 }
 
 // PostgreSQL sorts NULLs last when ascending; MySQL sorts them first.
@@ -169,6 +191,14 @@ ExprPtr array_join_of_array_agg(GroupConcatFunc& g, ExprPtr separator) {
 }
 
 }  // namespace
+
+bool is_text_aggregation_or_empty(const Expression& e) {
+  if (e.kind() != Kind::Coalesce) return false;
+  const auto& args = e.as<VarArgFunc>().expressions;
+  constexpr KindSet kJoins{Kind::StringAgg, Kind::GroupConcat, Kind::ListAgg};
+  return args.size() == 2 && args[0] && kJoins.contains(args[0]->kind()) && args[1] &&
+         plain_string_literal_text(*args[1]) == "";
+}
 
 Rewrite string_agg_for_target(ExprPtr node, const Ctx& context) {
   if (node->kind() == Kind::WithinGroup) return within_group_string_agg(std::move(node), context);

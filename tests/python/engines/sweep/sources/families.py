@@ -73,8 +73,6 @@ OPEN = [
     _family("Oracle's LAST_DAY and ADD_MONTHS of a DATE (its time kept; a month's end stays one)", "oracle", ALL,
             r"LAST_DAY|ADD_MONTHS", "SELECT LAST_DAY(CAST(ts AS DATE)) AS a0 FROM t WHERE i > 0"),
     # Snowflake
-    _family("Snowflake's LISTAGG of nothing but NULLs is the empty text", "snowflake", ALL, r"LISTAGG",
-            "SELECT LISTAGG(g, ',') WITHIN GROUP (ORDER BY n, id) AS a1 FROM t WHERE FALSE"),
     _family("DuckDB's LAST_DAY of the year of a parsed date (MAKE_DATE of a double year)", "snowflake", ("duckdb",),
             r"LAST_DAY of the year",
             "SELECT LAST_DAY(TRY_TO_DATE('2023-02-29', 'YYYY-MM-DD'), 'year') AS a0 FROM t WHERE FALSE"),
