@@ -21,6 +21,7 @@
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/rewrite_walk.h"
 
@@ -42,6 +43,8 @@ enum class NumberText : std::uint8_t { Postgres, DuckDB, MySQL, SQLite, Unknown 
 
 NumberText number_text(D dialect) {
   switch (dialect) {
+    // BigQuery's FLOAT64 text is PostgreSQL's: the shortest digits, 1e+20, 3 for a whole number.
+    case D::BigQuery:
     case D::PostgreSQL: return NumberText::Postgres;
     case D::DuckDB: return NumberText::DuckDB;
     case D::MySQL:
@@ -165,8 +168,10 @@ std::optional<std::string> literal_text(std::string_view written, D dialect) {
   const auto n = read_literal(written);
   if (!n || (!n->has_point && !n->has_exponent)) return std::nullopt;
   const NumberText style = number_text(dialect);
-  if (n->has_exponent && style == NumberText::Postgres) return numeric_text(*n);
-  if (n->has_exponent || style == NumberText::SQLite) {
+  // BigQuery's literal of a point or an exponent is a FLOAT64.
+  const bool float_literal = dialect == D::BigQuery;
+  if (n->has_exponent && style == NumberText::Postgres && !float_literal) return numeric_text(*n);
+  if (n->has_exponent || style == NumberText::SQLite || float_literal) {
     if (style == NumberText::Unknown) return std::nullopt;
     double value = 0;
     std::from_chars(written.data(), written.data() + written.size(), value);
@@ -187,7 +192,8 @@ bool literal_as_source_text(ExprPtr& value, std::string_view written, const Norm
       dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
     return false;
   }
-  if (literal_text(written, context.target) == source) return false;
+  // BigQuery reads no number as text: its || and CONCAT take texts alone.
+  if (context.target != D::BigQuery && literal_text(written, context.target) == source) return false;
   value = make_string_literal(*source);
   return true;
 }
@@ -433,11 +439,110 @@ ExprPtr postgres_places_as_text(const Expression& value, const NormalizationCont
   return functions::case_when(functions::is_null(copy_node(value)), make_null(), std::move(text));
 }
 
+// What the text shows of a BigQuery value's type, read through choices (IF, CASE, COALESCE,
+// MIN ...), rounding, ABS and the aggregates that keep their argument's type.
+enum class Shown : std::uint8_t { Numeric, Unknown, Other };
+
+// The argument whose type the call keeps; none for another node.
+const Expression* kept_type_argument(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Round: return e.as<RoundFunc>().this_.get();
+    case Kind::TruncFunc: return e.as<TruncateFunc>().this_.get();
+    case Kind::Floor: return e.as<FloorFunc>().this_.get();
+    case Kind::Ceil: return e.as<CeilFunc>().this_.get();
+    case Kind::Abs: return e.as<UnaryFunc>().this_.get();
+    case Kind::Neg: return e.as<UnaryOp>().this_.get();
+    case Kind::Sum:
+    case Kind::Avg: return e.as<AggFunc>().this_.get();
+    default: return nullptr;
+  }
+}
+
+// Walked with a list of its own, for choices nested deep.
+Shown shown_type(const Expression& value) {
+  constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Dot};
+  constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::Neg};
+  bool numeric = false, other = false;
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* inner = without_parens(pending.back());
+    pending.pop_back();
+    if (!inner || inner->kind() == Kind::Null) continue;
+    // BigQuery's literal of a point or an exponent is a FLOAT64.
+    if (const auto written = number_literal_text(*inner); written && written->find_first_of(".eE") != written->npos) {
+      other = true;
+      continue;
+    }
+    if (const Expression* argument = kept_type_argument(*inner)) {
+      pending.push_back(argument);
+      continue;
+    }
+    const NumericClass number = numeric_class_of(*inner);
+    if (number == NumericClass::Decimal) {
+      numeric = true;
+      continue;
+    }
+    if (number == NumericClass::Integer) continue;
+    if (auto chosen = chosen_values(*inner); !chosen.empty()) {
+      pending.insert(pending.end(), chosen.begin(), chosen.end());
+      continue;
+    }
+    if ((kUntyped.contains(inner->kind()) && !inferred_type_of(*inner)) ||
+        (kArithmetic.contains(inner->kind()) && number == NumericClass::Unknown))
+      return Shown::Unknown;
+    other = true;
+  }
+  return numeric && !other ? Shown::Numeric : Shown::Other;
+}
+
+// BigQuery's cast to text of a value as read: noted where its type is not shown, made a
+// NUMERIC's where it is one by BigQuery's rounding, sign or aggregate of one, for the cast's
+// own rule (which reads the operand as written for the target) to know it.
+constexpr DialectSet kNumericTextTargets{D::DuckDB, D::PostgreSQL, D::MySQL, D::SQLite};
+void bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& context) {
+  if (!is_cast_like(*node) || !is_text_type(node->as<Cast>().to) || !node->as<Cast>().this_) return;
+  ExprPtr& operand = node->as<Cast>().this_;
+  const Shown shown = shown_type(*operand);
+  if (shown == Shown::Unknown && kNumericTextTargets.contains(context.target))
+    dialects::note_unsupported("BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros)");
+  const Expression* inner = without_parens(operand.get());
+  const bool decimal_cast = is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v);
+  if (shown == Shown::Numeric && !decimal_cast) operand = make_cast(std::move(operand), DataType{DT::Decimal{}});
+}
+
+// BigQuery's text of a NUMERIC literal of plain digits and at most its nine places (2.50 is
+// 2.5, -0.0 is 0); none for any other.
+std::optional<std::string> numeric_literal_text(const Expression& value) {
+  const Expression* inner = without_parens(&value);
+  if (!inner || !is_cast_like(*inner) || !std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v)) return std::nullopt;
+  const Expression* literal = without_parens(inner->as<Cast>().this_.get());
+  auto written = literal ? plain_string_literal_text(*literal) : std::nullopt;
+  if (!written && literal) written = number_literal_text(*literal);
+  if (!written) return std::nullopt;
+  std::string_view text = *written;
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point), places = point == text.npos ? "" : text.substr(point + 1);
+  const auto digits = [](std::string_view d) { return std::ranges::all_of(d, [](char c) { return c >= '0' && c <= '9'; }); };
+  if ((whole.empty() && places.empty()) || !digits(whole) || !digits(places) || places.size() > 9) return std::nullopt;
+  while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+  while (!places.empty() && places.back() == '0') places.remove_suffix(1);
+  std::string out = whole.empty() ? "0" : std::string(whole);
+  if (!places.empty()) out += "." + std::string(places);
+  return negative && out != "0" ? "-" + out : out;
+}
+
 // On the value as read: a literal as the source's text of it (true where it was made one), the
 // current time in the source's formatting call, a double and SQLite's decimal noted.
 bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& context) {
   const Expression* inner = without_parens(value.get());
   if (!inner) return false;
+  if (context.source == D::BigQuery)
+    if (const auto text = numeric_literal_text(*inner)) {
+      value = make_string_literal(*text);
+      return true;
+    }
   if (const auto written = number_literal_text(*inner)) return literal_as_source_text(value, *written, context);
   if (const auto negated = negated_literal_text(*inner)) return literal_as_source_text(value, *negated, context);
   if (is_literal_of<Literal::Timestamp>(*inner))
@@ -614,12 +719,13 @@ bool is_letterless_value(const Expression& value) {
   return holds_date_or_time(*inner) || (type && is_number_or_integer_name(*type) && !types::is_float_type(*type));
 }
 
-constexpr KindSet kWritingText{Kind::Cast,  Kind::Concat, Kind::DPipe,     Kind::Function,   Kind::Upper,
-                               Kind::Lower, Kind::Length, Kind::Substring, Kind::StrPosition};
+constexpr KindSet kWritingText{Kind::Cast,  Kind::SafeCast, Kind::Concat,    Kind::DPipe,      Kind::Function,
+                               Kind::Upper, Kind::Lower,    Kind::Length,    Kind::Substring, Kind::StrPosition};
 
 bool writes_text(const Expression& node) {
   switch (node.kind()) {
     case Kind::Cast: return is_text_type(node.as<Cast>().to);
+    case Kind::SafeCast: return is_text_type(node.as<Cast>().to);
     case Kind::Function: return is_function_named_any(node, {"CONCAT", "CONCAT_WS"}) || is_string_call(node);
     default: return kWritingText.contains(node.kind());
   }
@@ -649,6 +755,7 @@ Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationCon
       if (column->default_ && is_text_type(column->data_type)) read_value_as_source_text(column->default_, context);
   return traversal::walk_if(std::move(statement), kWritingText, writes_text, [&](ExprPtr node) -> Result<ExprPtr> {
     bool made_text = false;
+    if (context.source == D::BigQuery) bigquery_text_operand_read(node, context);
     for (ExprPtr* operand : text_operands(node))
       if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
     if (ExprPtr* operand = string_call_operand(node); operand && *operand) {
@@ -673,6 +780,38 @@ Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationCon
       return std::move(node->as<Cast>().this_);
     return node;
   });
+}
+
+namespace {
+
+// The text with its trailing zeros after a point, and the point they leave, taken off.
+ExprPtr trailing_zeros_trimmed(ExprPtr text) {
+  return fn("REGEXP_REPLACE", std::move(text), str("(\\.[0-9]*[1-9])0+$|\\.0+$"), str("\\1"));
+}
+
+// SQLite holds the decimal as a REAL: its nine places written, then the zeros trimmed.
+ExprPtr sqlite_trimmed_places(ExprPtr value) {
+  ExprPtr text = fn("RTRIM", fn("RTRIM", fn("PRINTF", str("%.9f"), copy_node(*value)), str("0")), str("."));
+  return functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
+}
+
+}  // namespace
+
+bool bigquery_value_text(ExprPtr& node, const NormalizationContext& context) {
+  auto& cast = node->as<Cast>();
+  if (!is_text_type(cast.to) || !cast.this_ || numeric_class_of(*cast.this_) != NumericClass::Decimal) return false;
+  switch (context.target) {
+    case D::PostgreSQL: cast.this_ = fn("TRIM_SCALE", std::move(cast.this_)); return false;
+    case D::DuckDB:
+    case D::MySQL:
+      node = trailing_zeros_trimmed(make_cast(std::move(cast.this_), DataType{DT::Text{}}));
+      return true;
+    case D::SQLite:
+      if (!dialects::copies_affordably(*cast.this_)) return false;
+      cast.this_ = sqlite_trimmed_places(std::move(cast.this_));
+      return false;
+    default: return false;
+  }
 }
 
 }  // namespace trelvane::normalization

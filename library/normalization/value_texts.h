@@ -32,4 +32,10 @@ Result<ast::ExprPtr> values_as_source_texts(ast::ExprPtr statement, const Normal
 // has none. Gives false: the node keeps its kind for the rules after.
 bool value_forms_as_source_text(ast::ExprPtr& node, const NormalizationContext& context);
 
+// BigQuery's text of a NUMERIC has no trailing zeros (2.50 is 2.5, 3.00 is 3), where the
+// targets' decimals keep their places: a cast to text of a decimal so written. A value whose
+// type only a schema tells is noted: were it a NUMERIC, a FLOAT64 or a BOOL its text would be
+// BigQuery's own. True where the cast was rebuilt (final).
+bool bigquery_value_text(ast::ExprPtr& node, const NormalizationContext& context);
+
 }  // namespace trelvane::normalization

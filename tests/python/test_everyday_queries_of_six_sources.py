@@ -567,6 +567,8 @@ REFUSED = {
         **noted(_NO_TRY_CAST, "postgres")},
     _case("bigquery", "SUBSTR(name, -"): {**noted(_UPPER, "sqlite")},
     _case("bigquery", "REGEXP_CONTAINS"): {**noted("REGEXP_LIKE", "sqlite")},
+    _case("bigquery", "'none', CAST(n AS"): {**noted("BigQuery's text of a value of unknown type (a NUMERIC's has no "
+                                                     "trailing zeros)", "sqlite", "postgres", "mysql", "duckdb")},
     _case("bigquery", "CAST(amt AS INT64"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "PARSE_DATE('%d"): {**_unwritten(_PARSED, "sqlite")},
     _case("bigquery", "SAFE_CAST('2024"): {**noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},

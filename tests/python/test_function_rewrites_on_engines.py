@@ -182,6 +182,15 @@ CASES = [
     # DATE of a year, month and day.
     ("bigquery", "SELECT DATE(2024, 2, 29) = DATE '2024-02-29'", True),
     ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64)", [(None, 12)]),
+    # A NUMERIC's text has no trailing zeros; a column's type is not known.
+    ("bigquery", "SELECT CAST(NUMERIC '2.50' AS STRING), CAST(CAST(3 AS NUMERIC) AS STRING), "
+     "CAST(NUMERIC '-0.05' AS STRING), CAST(NUMERIC '100' AS STRING)", [("2.5", "3", "-0.05", "100")]),
+    ("bigquery", "SELECT CAST(IF(n > 0, NUMERIC '1.50', 2) AS STRING), CAST(ROUND(NUMERIC '2.55', 1) AS STRING) "
+     "FROM vals WHERE id IN (1, 2) ORDER BY id", [("1.5", "2.6"), ("2", "2.6")]),
+    # A literal of a point or an exponent is a FLOAT64, written in its shortest digits.
+    ("bigquery", "SELECT CAST(1e20 AS STRING), CAST(2.50 AS STRING), CAST(1e5 AS STRING), CAST(-0.50 AS STRING)",
+     [("1e+20", "2.5", "100000", "-0.5")]),
+    ("bigquery", "SELECT CAST(n AS STRING) FROM vals WHERE id = 1", "7"),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
     ("bigquery", "SELECT STRPOS('abcabc', 'c'), STRPOS('abc', 'z'), INSTR('abcabc', 'b', 3)", [(3, 0, 5)]),
@@ -515,6 +524,11 @@ REFUSED = {
     },
     ("snowflake", "SELECT LISTAGG(s, '-') OVER (PARTITION BY id) FROM vals ORDER BY id"): {
         "mysql": "Unsupported: a string aggregation in a window is not supported in mysql",
+    },
+    ("bigquery", "SELECT CAST(n AS STRING) FROM vals WHERE id = 1"): {
+        target: f"Unsupported: BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros) is not "
+                f"supported in {name}" for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"),
+                                                            ("mysql", "mysql"), ("duckdb", "duckdb"))
     },
     ("bigquery", "SELECT IEEE_DIVIDE(7, 2)"): {
         "sqlite": "Unsupported: IEEE_DIVIDE is not supported in sqlite",
