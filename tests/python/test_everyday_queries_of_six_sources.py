@@ -538,6 +538,7 @@ def _case(source, fragment):
 
 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
+_UNKNOWN_TIE = "BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away from zero)"
 REFUSED = {
     _case("tsql", "n / 2, n % 3 FROM"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql")},
@@ -569,7 +570,8 @@ REFUSED = {
     _case("bigquery", "REGEXP_CONTAINS"): {**noted("REGEXP_LIKE", "sqlite")},
     _case("bigquery", "'none', CAST(n AS"): {**noted("BigQuery's text of a value of unknown type (a NUMERIC's has no "
                                                      "trailing zeros)", "sqlite", "postgres", "mysql", "duckdb")},
-    _case("bigquery", "CAST(amt AS INT64"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("bigquery", "CAST(amt AS INT64"): {**noted(f"{_ROUND_PLACES}; {_UNKNOWN_TIE}", "postgres", "mysql"),
+                                             **noted(_UNKNOWN_TIE, "duckdb")},
     _case("bigquery", "PARSE_DATE('%d"): {**_unwritten(_PARSED, "sqlite")},
     _case("bigquery", "SAFE_CAST('2024"): {**noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
     _case("bigquery", "JSON_VALUE(doc"): {**noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},

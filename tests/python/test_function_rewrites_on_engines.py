@@ -191,6 +191,10 @@ CASES = [
     ("bigquery", "SELECT CAST(1e20 AS STRING), CAST(2.50 AS STRING), CAST(1e5 AS STRING), CAST(-0.50 AS STRING)",
      [("1e+20", "2.5", "100000", "-0.5")]),
     ("bigquery", "SELECT CAST(n AS STRING) FROM vals WHERE id = 1", "7"),
+    # A FLOAT64 cast to INT64 takes its tie away from zero; a column's type is not known.
+    ("bigquery", "SELECT CAST(CAST(2.5 AS FLOAT64) AS INT64), CAST(-2.5e0 AS INT64), CAST(CAST(x AS FLOAT64) AS INT64) "
+     "FROM vals WHERE id = 2", [(3, -3, -3)]),
+    ("bigquery", "SELECT CAST(x AS INT64) FROM vals WHERE id = 5", -2),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
     ("bigquery", "SELECT STRPOS('abcabc', 'c'), STRPOS('abc', 'z'), INSTR('abcabc', 'b', 3)", [(3, 0, 5)]),
@@ -529,6 +533,11 @@ REFUSED = {
         target: f"Unsupported: BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros) is not "
                 f"supported in {name}" for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"),
                                                             ("mysql", "mysql"), ("duckdb", "duckdb"))
+    },
+    ("bigquery", "SELECT CAST(x AS INT64) FROM vals WHERE id = 5"): {
+        target: f"Unsupported: BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away "
+                f"from zero) is not supported in {name}"
+        for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))
     },
     ("bigquery", "SELECT IEEE_DIVIDE(7, 2)"): {
         "sqlite": "Unsupported: IEEE_DIVIDE is not supported in sqlite",

@@ -129,15 +129,34 @@ ExprPtr truncation_in(FractionCut cut, ExprPtr x) {
 
 namespace {
 
-// PostgreSQL (as MySQL) rounds a float's tie to the even integer (2.5 to 2) and a NUMERIC's away
-// from zero, as these dialects round both: a float from them is cut as a NUMERIC there.
+// PostgreSQL, MySQL and DuckDB cast a float's tie to the even integer (2.5 to 2) and a decimal's
+// away from zero, as these dialects cut both: a float from them is cut as a decimal there
+// (DuckDB's ROUND takes the tie away from zero).
+constexpr DialectSet kTiesAwayFromZero{DialectType::BigQuery, DialectType::Oracle, DialectType::Snowflake};
+constexpr DialectSet kEvenFloatTieTargets = kPostgresDescendants | kMySqlFamily | DialectSet{DialectType::DuckDB};
+
 bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType target) {
-  using D = DialectType;
-  constexpr DialectSet kTiesAwayFromZero{D::BigQuery, D::Oracle, D::Snowflake};
-  if (!kTiesAwayFromZero.contains(source) || !kPostgresDescendants.contains(target) || !is_integer_type(cast.to))
+  if (!kTiesAwayFromZero.contains(source) || !kEvenFloatTieTargets.contains(target) || !is_integer_type(cast.to))
     return false;
   const Expression* operand = without_parens(cast.this_.get());
   return operand && numeric_class_of(*operand) == NumericClass::Float;
+}
+
+ExprPtr float_cut_away_from_zero(ExprPtr x, DialectType target) {
+  if (target == DialectType::DuckDB) return functions::fn("ROUND", std::move(x));
+  // MySQL's bare DECIMAL has no places and ten digits: a BIGINT's nineteen are kept.
+  if (kMySqlFamily.contains(target)) return make_cast(std::move(x), DataType{DT::Decimal{65, 0}});
+  return make_cast(std::move(x), DataType{DT::Decimal{}});
+}
+
+// BigQuery's cast to an integer of a value whose type the text does not show: a FLOAT64's tie
+// goes away from zero, where these targets take a float's to the even integer.
+bool float_tie_of_unknown_type(const Cast& cast, DialectType source, DialectType target) {
+  if (source != DialectType::BigQuery || !kEvenFloatTieTargets.contains(target) || !is_integer_type(cast.to))
+    return false;
+  const Expression* operand = without_parens(cast.this_.get());
+  return may_hold_fraction(operand) && numeric_class_of(*operand) == NumericClass::Unknown &&
+         !holds_fraction_type(*operand) && !is_text_operand(*operand);
 }
 
 // 2.5E0 or -2.5E0.
@@ -677,7 +696,7 @@ ExprPtr integer_cut_toward_zero(ExprPtr x, DialectType target) {
 
 bool is_fraction_cast_across_rounding(const Cast& cast, DialectType source, DialectType target, bool lenient) {
   if (float_ties_cut_as_numeric(cast, source, target) || float_cut_as_exact(cast, source, target) ||
-      exact_cut_as_float(cast, source, target))
+      exact_cut_as_float(cast, source, target) || float_tie_of_unknown_type(cast, source, target))
     return true;
   const FractionCut from = fraction_cut(source);
   const FractionCut to = fraction_cut(target);
@@ -1115,7 +1134,12 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {
-    cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
+    cast.this_ = float_cut_away_from_zero(std::move(cast.this_), target);
+    return node;
+  }
+  if (float_tie_of_unknown_type(cast, source, target)) {
+    dialects::note_unsupported("BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away "
+                               "from zero)");
     return node;
   }
   if (float_cut_as_exact(cast, source, target)) {

@@ -83,8 +83,6 @@ OPEN = [
     _family("Snowflake's ::TIMESTAMP_NTZ of a text into SQLite", "snowflake", ("sqlite",), r".",
             "SELECT id, '2024-02-29 12:00:00'::TIMESTAMP_NTZ AS c0 FROM t ORDER BY id", sql=r"::TIMESTAMP_NTZ"),
     # BigQuery
-    _family("BigQuery's CAST of a FLOAT64 to INT64 rounds halves away from zero", "bigquery", ALL,
-            r"CAST FLOAT64 AS INT64", "SELECT id, CAST(f AS INT64) AS c0 FROM t ORDER BY id"),
     _family("BigQuery's DATETIME_DIFF in hours", "bigquery", ALL, r"DATETIME_DIFF HOUR",
             "SELECT id, DATETIME_DIFF(DATETIME '2024-02-29 12:00:00', ts, HOUR) AS w0 FROM t ORDER BY id"),
     _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "bigquery", ("mysql",), r"REGEXP_EXTRACT",
