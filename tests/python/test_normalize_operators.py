@@ -141,7 +141,7 @@ ORDERING_AND_LOGIC = [
     ("postgres", "mysql", "SELECT a, ROW_NUMBER() OVER (PARTITION BY g ORDER BY a) FROM t",
      "SELECT a, ROW_NUMBER() OVER (PARTITION BY g ORDER BY CASE WHEN a IS NULL THEN 1 ELSE 0 END, a) FROM t"),
     ("snowflake", "mysql", "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY y) FROM t",
-     "SELECT GROUP_CONCAT(x ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y SEPARATOR ',') FROM t"),
+     "SELECT COALESCE(GROUP_CONCAT(x ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y SEPARATOR ','), '') FROM t"),
     # A key that is the aggregated value: its NULLs are skipped, so no key is added.
     ("postgres", "mysql", "SELECT STRING_AGG(x, ',' ORDER BY x DESC) FROM t",
      "SELECT GROUP_CONCAT(x ORDER BY x DESC SEPARATOR ',') FROM t"),

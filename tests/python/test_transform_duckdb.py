@@ -97,7 +97,7 @@ KINDS = [
         "snowflake",
         "duckdb",
         "SELECT LISTAGG(x, ',') WITHIN GROUP (ORDER BY k) FROM t",
-        "SELECT LISTAGG(x, ',' ORDER BY k) FROM t",
+        "SELECT COALESCE(LISTAGG(x, ',' ORDER BY k), '') FROM t",
     ),
     ("snowflake", "duckdb", "SELECT * FROM TABLE(GENERATOR(ROWCOUNT => 10))", "SELECT * FROM RANGE(10)"),
     (

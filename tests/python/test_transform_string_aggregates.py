@@ -6,9 +6,9 @@ from transpiled import check
 
 ROWS = [
     ('snowflake', 'postgres', "SELECT LISTAGG(DISTINCT x, '-') WITHIN GROUP (ORDER BY y) FROM t",
-     "SELECT STRING_AGG(DISTINCT x, '-' ORDER BY y) FROM t"),
+     "SELECT COALESCE(STRING_AGG(DISTINCT x, '-' ORDER BY y), '') FROM t"),
     ('snowflake', 'postgres', 'SELECT LISTAGG(x) FROM t',
-     "SELECT STRING_AGG(CAST(x AS TEXT), '') FROM t"),
+     "SELECT COALESCE(STRING_AGG(CAST(x AS TEXT), ''), '') FROM t"),
     ('duckdb', 'postgres', "SELECT STRING_AGG(x, ',' ORDER BY y) FROM t",
      "SELECT STRING_AGG(CAST(x AS TEXT), ',' ORDER BY y) FROM t"),
     ('mysql', 'cockroachdb', "SELECT GROUP_CONCAT(x ORDER BY y SEPARATOR '-') FROM t",
@@ -21,9 +21,9 @@ ROWS = [
      '!Unsupported: LIMIT in a string aggregation is not supported in postgresql', 'raise'),
     # Snowflake sorts NULLs last ascending, MySQL first: the placement is kept by a leading key.
     ('snowflake', 'mysql', "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t",
-     "SELECT GROUP_CONCAT(x ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y SEPARATOR '-') FROM t"),
+     "SELECT COALESCE(GROUP_CONCAT(x ORDER BY CASE WHEN y IS NULL THEN 1 ELSE 0 END, y SEPARATOR '-'), '') FROM t"),
     ('snowflake', 'starrocks', 'SELECT LISTAGG(x) FROM t',
-     "SELECT GROUP_CONCAT(x SEPARATOR '') FROM t"),
+     "SELECT COALESCE(GROUP_CONCAT(x SEPARATOR ''), '') FROM t"),
     ('postgres', 'sqlite', "SELECT STRING_AGG(x, '-') FROM t",
      "SELECT GROUP_CONCAT(x, '-') FROM t"),
     ('postgres', 'sqlite', "SELECT STRING_AGG(DISTINCT x, ',') FROM t",

@@ -140,6 +140,9 @@ Rewrite within_group_string_agg(ExprPtr node, const Ctx& context) {
   }
   auto parts = string_agg_parts(*w.this_);
   if (!parts) return node;
+  // A LISTAGG rebuilt under its WITHIN GROUP (PostgreSQL's DISTINCT) is given its '' here.
+  if (w.this_->kind() == Kind::ListAgg)
+    return or_empty_text(within_group_joined(std::move(node), std::move(*parts), context), context);
   return within_group_joined(std::move(node), std::move(*parts), context);
 }
 
