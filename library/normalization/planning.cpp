@@ -872,9 +872,11 @@ bool is_date_time_type(const DataType& to) {
   if (std::holds_alternative<DT::Date>(to.v) || std::holds_alternative<DT::Time>(to.v) ||
       std::holds_alternative<DT::Timestamp>(to.v) || is_oracle_date_time_type(to))
     return true;
-  // The MySQL family's DATETIME and DATETIME(p), as read.
+  // The MySQL family's DATETIME and DATETIME(p), as read, and Snowflake's TIMESTAMP_NTZ.
   const auto* custom = std::get_if<DT::Custom>(&to.v);
-  return custom && (ascii_iequals(custom->name, "DATETIME") || ascii_uppercase(custom->name).starts_with("DATETIME("));
+  if (!custom) return false;
+  const std::string name = ascii_uppercase(custom->name);
+  return name == "DATETIME" || name.starts_with("DATETIME(") || name == "TIMESTAMPNTZ" || name.starts_with("TIMESTAMPNTZ(");
 }
 
 // SQLite has no date or time type; its date functions stand for every kind of cast to one (a

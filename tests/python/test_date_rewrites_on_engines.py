@@ -165,6 +165,9 @@ CASES = [
     ("snowflake", "SELECT DATEDIFF(week, '2021-01-03'::DATE, '2021-01-04'::DATE)", 1),
     ("snowflake", "SELECT DATEDIFF(week, '2021-01-04'::DATE, '2021-01-10'::DATE)", 0),
     ("snowflake", "SELECT DATEDIFF(hour, '2024-01-01 10:59:00'::TIMESTAMP, '2024-01-01 11:00:00'::TIMESTAMP)", 1),
+    # A text cast to TIMESTAMP_NTZ is a timestamp: SQLite's DATETIME reads it.
+    ("snowflake", "SELECT DATEDIFF(day, '2024-02-28 23:00:00'::TIMESTAMP_NTZ, CAST('2024-03-01 01:00:00' AS TIMESTAMP_NTZ)), "
+                  "'2024-02-29 12:00:00'::TIMESTAMP_NTZ::DATE", [(2, "2024-02-29")]),
     ("snowflake", "SELECT DATE_TRUNC('week', '2021-01-03'::DATE)", "2020-12-28"),
     ("snowflake", "SELECT DATE_TRUNC('month', '2024-02-29'::DATE)", "2024-02-01"),
     ("snowflake", "SELECT DATE_TRUNC('quarter', '2024-05-17'::DATE)", "2024-04-01"),

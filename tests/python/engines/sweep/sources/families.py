@@ -80,9 +80,6 @@ OPEN = [
             "SELECT id, CONCAT_WS(',', g, g) AS c1 FROM t ORDER BY id"),
     _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
             "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
-    _family("Snowflake's ::TIMESTAMP_NTZ of a text into SQLite", "snowflake", ("sqlite",), r".",
-            "SELECT id, '2024-02-29 12:00:00'::TIMESTAMP_NTZ AS c0 FROM t ORDER BY id", sql=r"::TIMESTAMP_NTZ"),
-    # BigQuery
     _family("BigQuery's DATETIME_DIFF in hours", "bigquery", ALL, r"DATETIME_DIFF HOUR",
             "SELECT id, DATETIME_DIFF(DATETIME '2024-02-29 12:00:00', ts, HOUR) AS w0 FROM t ORDER BY id"),
     _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "bigquery", ("mysql",), r"REGEXP_EXTRACT",
