@@ -153,6 +153,9 @@ CASES = [
     ("snowflake", "SELECT 7 / 2", 3.5),
     ("snowflake", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
     ("snowflake", "SELECT CONCAT('a', NULL), 'a' || NULL", [(None, None)]),
+    # CONCAT_WS too is NULL where an argument is.
+    ("snowflake", "SELECT CONCAT_WS('-', 'a', NULL, 'b'), CONCAT_WS(',', s, s) FROM vals ORDER BY id",
+     [(None, "abc,abc"), (None, ","), (None, None), (None, "ab  ,ab  "), (None, "Hello World,Hello World")]),
     ("snowflake", "SELECT TRY_CAST('12' AS INT), TRY_CAST('x' AS INT), TRY_TO_NUMBER('x')", [(12, None, None)]),
     ("snowflake", "SELECT CAST('12' AS INT) + 1", 13),
     ("snowflake", "SELECT ROUND(2.5), ROUND(-2.5), TRUNC(-2.7), ROUND(1234.5, -2)", [(3, -3, -2, 1200)]),

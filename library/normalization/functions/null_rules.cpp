@@ -245,6 +245,7 @@ Result<ExprPtr> concat_ws_varchar(Call& c) { return fn_list("CONCAT_WS", separat
 // joined with ||; where it skips NULL values, each value is read with its separator in front
 // (nothing when NULL) and the first separator is cut off, so a NULL separator still gives NULL.
 bool propagating_concat_ws(D source) { return source == D::Snowflake || source == D::Generic; }
+bool from_snowflake(const Call& c) { return c.n() >= 2 && c.source() == D::Snowflake; }
 Result<ExprPtr> concat_ws_spelled_out(Call& c) {
   std::vector<ExprPtr> args = c.take_all();
   ExprPtr separator = std::move(args.front());
@@ -313,6 +314,8 @@ constexpr CallRule kRules[] = {
 
     others("ISNULL", mysql_isnull_applies, mysql_isnull),
 
+    // Snowflake's is NULL where an argument is: the parts joined by the target's ||.
+    row("CONCAT_WS", {D::DuckDB, D::PostgreSQL, D::MySQL}, from_snowflake, concat_ws_spelled_out),
     row("CONCAT_WS", {D::DuckDB, D::Hive, D::Spark}, from_generic, concat_ws_guarded),
     row("CONCAT_WS", {D::DuckDB, D::Hive, D::Spark}, nullptr, keep_call),
     row("CONCAT_WS", {D::Trino}, from_generic, concat_ws_guarded_varchar),

@@ -76,8 +76,6 @@ OPEN = [
     _family("DuckDB's LAST_DAY of the year of a parsed date (MAKE_DATE of a double year)", "snowflake", ("duckdb",),
             r"LAST_DAY of the year",
             "SELECT LAST_DAY(TRY_TO_DATE('2023-02-29', 'YYYY-MM-DD'), 'year') AS a0 FROM t WHERE FALSE"),
-    _family("Snowflake's CONCAT_WS is NULL where an argument is", "snowflake", ALL, r"CONCAT_WS",
-            "SELECT id, CONCAT_WS(',', g, g) AS c1 FROM t ORDER BY id"),
     _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
             "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
     _family("BigQuery's DATETIME_DIFF in hours", "bigquery", ALL, r"DATETIME_DIFF HOUR",
