@@ -61,6 +61,11 @@ CASES = [
     ("bigquery", "SELECT DATE_DIFF(DATE '2024-01-13', DATE '2024-01-07', WEEK)", 0),
     ("bigquery", "SELECT DATE_DIFF(DATE '2021-01-04', DATE '2021-01-03', ISOWEEK)", 1),
     ("bigquery", "SELECT DATE_DIFF(DATE '2024-02-01', DATE '2024-01-31', MONTH)", 1),
+    # DATETIME_DIFF counts the boundaries crossed too.
+    ("bigquery", "SELECT DATETIME_DIFF(DATETIME '2024-01-01 11:00:00', DATETIME '2024-01-01 10:59:00', HOUR), "
+                 "DATETIME_DIFF(DATETIME '2024-01-02 00:00:01', DATETIME '2024-01-01 23:59:59', DAY), "
+                 "DATETIME_DIFF(DATETIME '2024-01-01 10:00:00', DATETIME '2024-01-01 10:01:59', MINUTE), "
+                 "DATETIME_DIFF(DATETIME '2024-02-01 00:00:00', DATETIME '2024-01-31 23:00:00', MONTH)", [(1, 1, -1, 1)]),
     ("bigquery", "SELECT DATE_DIFF(DATE '2021-01-01', DATE '2020-12-31', YEAR)", 1),
     ("bigquery", "SELECT DATE_DIFF(DATE '2020-12-31', DATE '2021-01-01', YEAR)", -1),
     ("bigquery", "SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 MONTH)", "2024-02-29"),
@@ -422,7 +427,15 @@ CASES = [
 ]
 
 # The targets that refuse a case, with the note their transpile records.
+_DATETIME_DIFFS = ("SELECT DATETIME_DIFF(DATETIME '2024-01-01 11:00:00', DATETIME '2024-01-01 10:59:00', HOUR), "
+                   "DATETIME_DIFF(DATETIME '2024-01-02 00:00:01', DATETIME '2024-01-01 23:59:59', DAY), "
+                   "DATETIME_DIFF(DATETIME '2024-01-01 10:00:00', DATETIME '2024-01-01 10:01:59', MINUTE), "
+                   "DATETIME_DIFF(DATETIME '2024-02-01 00:00:00', DATETIME '2024-01-31 23:00:00', MONTH)")
 REFUSED = {
+    ("bigquery", _DATETIME_DIFFS): {
+        "sqlite": "Generation error: TIMESTAMPDIFF is not supported in sqlite; TIMESTAMPDIFF is not supported in sqlite; "
+                  "TIMESTAMPDIFF is not supported in sqlite; ... and 1 more",
+    },
     ("bigquery", "SELECT UNIX_MILLIS(TIMESTAMP '2024-02-29 13:05:09.257'), UNIX_MICROS(TIMESTAMP '1969-12-31 23:59:59.5')"): {
         "sqlite": "Unsupported: UNIX_MILLIS, a count of time since 1970 is not supported in sqlite",
     },

@@ -365,6 +365,24 @@ Result<ExprPtr> date_diff(Call& c) {
   }
 }
 
+// DATETIME_DIFF counts the unit's boundaries crossed (10:59 to 11:00 is an hour) where
+// PostgreSQL's and MySQL's differences count whole units elapsed: both ends are cut to the unit
+// first (MySQL's by DATE_FORMAT, whose text it reads back as a DATETIME).
+struct UnitStart {
+  std::string_view unit;
+  std::string_view mysql_format;
+};
+constexpr UnitStart kUnitStarts[] = {
+    {"SECOND", "%Y-%m-%d %H:%i:%s"}, {"MINUTE", "%Y-%m-%d %H:%i:00"}, {"HOUR", "%Y-%m-%d %H:00:00"},
+    {"DAY", "%Y-%m-%d"},             {"MONTH", "%Y-%m-01"},           {"YEAR", "%Y-01-01"},
+};
+ExprPtr cut_to_unit_start(ExprPtr x, std::string_view unit, D target) {
+  const auto start = std::ranges::find(kUnitStarts, unit, &UnitStart::unit);
+  if (start == std::end(kUnitStarts) || (target != D::PostgreSQL && target != D::MySQL)) return x;
+  if (target == D::MySQL) return fn("DATE_FORMAT", std::move(x), str(std::string(start->mysql_format)));
+  return fn("DATE_TRUNC", str(ascii_lowercase(unit)), timestamp_string(std::move(x)));
+}
+
 Result<ExprPtr> timestamp_diff(Call& c) {
   const std::string u = canonical_upper_name(c.arg(3));
   ExprPtr later = c.take(1);
@@ -379,6 +397,10 @@ Result<ExprPtr> timestamp_diff(Call& c) {
     };
     later = trunc(std::move(later));
     earlier = trunc(std::move(earlier));
+  }
+  if (datetime) {
+    later = cut_to_unit_start(std::move(later), u, c.target());
+    earlier = cut_to_unit_start(std::move(earlier), u, c.target());
   }
   switch (c.target()) {
     case D::BigQuery: return fn(c.function().name, std::move(later), std::move(earlier), identifier(u));

@@ -78,8 +78,6 @@ OPEN = [
             "SELECT LAST_DAY(TRY_TO_DATE('2023-02-29', 'YYYY-MM-DD'), 'year') AS a0 FROM t WHERE FALSE"),
     _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
             "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
-    _family("BigQuery's DATETIME_DIFF in hours", "bigquery", ALL, r"DATETIME_DIFF HOUR",
-            "SELECT id, DATETIME_DIFF(DATETIME '2024-02-29 12:00:00', ts, HOUR) AS w0 FROM t ORDER BY id"),
     _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "bigquery", ("mysql",), r"REGEXP_EXTRACT",
             "SELECT id, REGEXP_EXTRACT(s, r'[^,]+') AS c1 FROM t ORDER BY id"),
     _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "snowflake", ("mysql",), r"REGEXP_SUBSTR",
