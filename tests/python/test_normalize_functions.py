@@ -117,7 +117,7 @@ DATE_PARTS = [
     # Sunday 0); DuckDB's own transform ends a year and a quarter.
     ("bigquery", "duckdb", "SELECT LAST_DAY(d, WEEK), LAST_DAY(d, WEEK(MONDAY)), LAST_DAY(d, YEAR)",
      "SELECT CAST(d + INTERVAL ((6 - EXTRACT(DAYOFWEEK FROM d)) % 7) DAY AS DATE), "
-     "CAST(d + INTERVAL ((7 - EXTRACT(DAYOFWEEK FROM d)) % 7) DAY AS DATE), MAKE_DATE(EXTRACT(YEAR FROM d), 12, 31)", "raise"),
+     "CAST(d + INTERVAL ((7 - EXTRACT(DAYOFWEEK FROM d)) % 7) DAY AS DATE), MAKE_DATE(CAST(EXTRACT(YEAR FROM d) AS BIGINT), 12, 31)", "raise"),
     # The Presto family has no LAST_DAY: its own call for a month, a note for other units.
     ("snowflake", "trino", "SELECT LAST_DAY(d, 'MONTH'), LAST_DAY(d)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
     ("snowflake", "athena", "SELECT LAST_DAY(d, 'YEAR')",

@@ -62,8 +62,8 @@ POSTGRES = [
     # Every match is replaced unless PostgreSQL's flag says only the first.
     ("oracle", "SELECT REGEXP_REPLACE(s, '[0-9]+', '#')", "SELECT REGEXP_REPLACE(s, '[0-9]+', '#', 'g')"),
     ("mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')"),
-    # Snowflake divides integers as fractions and fails on a zero divisor.
-    ("snowflake", "SELECT 7 / 2, n / d", "SELECT CAST(7 AS DOUBLE PRECISION) / 2, CAST(n AS DOUBLE PRECISION) / d"),
+    # Snowflake divides integers as exact fractions and fails on a zero divisor.
+    ("snowflake", "SELECT 7 / 2, n / d", "SELECT CAST(7 AS DECIMAL) / 2, CAST(n AS DECIMAL) / d"),
     ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), LOG(2, x)"),
     ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
     ("bigquery", "SELECT SUBSTR(s, 0, 2)", "SELECT SUBSTRING(s FROM 1 FOR 2)"),

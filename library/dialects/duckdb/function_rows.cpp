@@ -562,9 +562,13 @@ Result<ExprPtr> last_day(Function& call) {
   if (a.size() != 2) return nullptr;
   const std::string part = upper_text(*a[1]);
   ExprPtr& d = a[0];
-  if (part == "YEAR") return fn("MAKE_DATE", extract_field(DateTimeField{DateTimeField::Year{}}, std::move(d)), num(12), num(31));
+  // MAKE_DATE takes a BIGINT year, which EXTRACT of a value of no known type is not (a double).
+  auto year_of = [](ExprPtr x) {
+    return cast_to(extract_field(DateTimeField{DateTimeField::Year{}}, std::move(x)), DataType{DataType::BigInt{}});
+  };
+  if (part == "YEAR") return fn("MAKE_DATE", year_of(std::move(d)), num(12), num(31));
   if (part == "QUARTER") {
-    ExprPtr year = extract_field(DateTimeField{DateTimeField::Year{}}, copy(d));
+    ExprPtr year = year_of(copy(d));
     ExprPtr month = bin(Kind::Mul, extract_custom("QUARTER", std::move(d)), num(3));
     return fn("LAST_DAY", fn("MAKE_DATE", std::move(year), std::move(month), num(1)));
   }

@@ -285,7 +285,11 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
     if (auto noted = note_unkept(context, "MySQL's exact quotient of values of unknown type"); !noted)
       return std::unexpected(std::move(noted.error()));
   }
-  ExprPtr x = fraction_dividend(std::move(d.left), target);
+  // Snowflake's quotient of numbers that are no floats is an exact NUMBER: PostgreSQL's NUMERIC
+  // keeps it so, as TRUNC and ROUND to places read it.
+  const bool exact = context.source == D::Snowflake && target == D::PostgreSQL &&
+                     numeric_class_of(*d.left) != NumericClass::Float && numeric_class_of(*d.right) != NumericClass::Float;
+  ExprPtr x = exact ? make_cast(std::move(d.left), DataType{DataType::Decimal{}}) : fraction_dividend(std::move(d.left), target);
   // SQLite's quotient by zero is NULL already.
   if (target == D::SQLite) return make_binary(Kind::Div, std::move(x), std::move(d.right));
   if (context.source == D::BigQuery || context.source == D::Snowflake)

@@ -73,9 +73,6 @@ OPEN = [
     _family("Oracle's LAST_DAY and ADD_MONTHS of a DATE (its time kept; a month's end stays one)", "oracle", ALL,
             r"LAST_DAY|ADD_MONTHS", "SELECT LAST_DAY(CAST(ts AS DATE)) AS a0 FROM t WHERE i > 0"),
     # Snowflake
-    _family("DuckDB's LAST_DAY of the year of a parsed date (MAKE_DATE of a double year)", "snowflake", ("duckdb",),
-            r"LAST_DAY of the year",
-            "SELECT LAST_DAY(TRY_TO_DATE('2023-02-29', 'YYYY-MM-DD'), 'year') AS a0 FROM t WHERE FALSE"),
     _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
             "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
     _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "bigquery", ("mysql",), r"REGEXP_EXTRACT",
@@ -113,8 +110,6 @@ OPEN += [
             "SELECT id, BITAND(EXTRACT(YEAR FROM DATE '2023-12-31'), 6) AS c1 FROM t ORDER BY id"),
     _family("Snowflake's QUARTER into SQLite as a quotient", "snowflake", ("sqlite",), r"QUARTER",
             "SELECT id, NULLIFZERO(QUARTER(TO_DATE('2023-12-31'))) AS c0 FROM t ORDER BY id"),
-    _family("Snowflake's quotient of integers as a double", "snowflake", ALL, r"/ of integers",
-            "SELECT id, TRUNC((id / 2), 0) AS c1 FROM t ORDER BY id"),
     _family("BigQuery's DATETIME_TRUNC into SQLite as a text unlike its timestamps", "bigquery", ("sqlite",),
             r"DATETIME_TRUNC", "SELECT f AS k, NULLIF(MIN(ts), MAX(DATETIME_TRUNC(ts, MONTH))) AS a0 FROM t GROUP BY f"),
 ]
