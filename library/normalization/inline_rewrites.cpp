@@ -386,6 +386,20 @@ bool holds_integer_text(std::string_view text) {
   skip_blanks();
   return i == text.size();
 }
+// Snowflake's cast of a JSON null at a path is NULL, where MySQL's JSON_EXTRACT gives the JSON
+// text null, which a cast to a number reads as 0: that text is made NULL first.
+bool json_null_cast_as_null(ExprPtr& node, const NormalizationContext&) {
+  auto& cast = node->as<Cast>();
+  const Expression* operand = without_parens(cast.this_.get());
+  // The colon path is read as GET_PATH before the walk.
+  if (!operand || !is_function_named(*operand, "GET_PATH") || is_text_type(cast.to)) return false;
+  BinaryFunc null_if;
+  null_if.this_ = std::move(cast.this_);
+  null_if.expression = make_string_literal("null");
+  cast.this_ = make_node(Kind::NullIf, std::move(null_if));
+  return false;
+}
+
 bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationContext&) {
   auto& cast = node->as<Cast>();
   const auto& to = cast.to.v;
@@ -2652,6 +2666,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Substring, [](const NormalizationContext& c) { return kStartFromEnd.contains(c.source); },
      substring_zero_start_noted},
     {Kind::StrPosition, translated, search_as_source},
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::MySQL; },
+     json_null_cast_as_null},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
      bigquery_value_text},
     {Kind::SafeCast, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },

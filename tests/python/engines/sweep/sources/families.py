@@ -83,8 +83,6 @@ OPEN = [
             "SELECT id, REGEXP_SUBSTR(' x ', '[A-Z]') AS c0 FROM t ORDER BY id"),
     _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
             ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
-    _family("Snowflake's path ::NUMBER of a JSON null into MariaDB", "snowflake", ("mysql",), r"path ::NUMBER",
-            "SELECT id, j:n::NUMBER(10, 2) AS c1 FROM t ORDER BY id"),
     _family("BigQuery's STRING_AGG with an ORDER BY into DuckDB and MariaDB", "bigquery", ("duckdb", "mysql"),
             r"STRING_AGG ordered", "SELECT STRING_AGG(s, ',' ORDER BY n) AS a0 FROM t WHERE TRUE"),
     _family("BigQuery's UPPER of a LOWER folded away", "bigquery", ALL, r"UPPER|LOWER",
