@@ -151,6 +151,8 @@ CASES = [
     ("snowflake", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 2, 3)", [("ef", "bcd")]),
     ("snowflake", "SELECT ZEROIFNULL(NULL), NVL2(NULL, 'a', 'b'), EQUAL_NULL(NULL, NULL)", [(0, "b", True)]),
     ("snowflake", "SELECT 7 / 2", 3.5),
+    # A quotient's half cast to an integer goes away from zero.
+    ("snowflake", "SELECT CAST(n / -14 AS INT), CAST(n / 14 AS INT) FROM vals WHERE id = 1", [(-1, 1)]),
     ("snowflake", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
     ("snowflake", "SELECT CONCAT('a', NULL), 'a' || NULL", [(None, None)]),
     # CONCAT_WS too is NULL where an argument is.

@@ -139,7 +139,11 @@ bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType
   if (!kTiesAwayFromZero.contains(source) || !kEvenFloatTieTargets.contains(target) || !is_integer_type(cast.to))
     return false;
   const Expression* operand = without_parens(cast.this_.get());
-  return operand && numeric_class_of(*operand) == NumericClass::Float;
+  if (!operand) return false;
+  // Snowflake's quotient is an exact NUMBER, whose tie its cast takes away from zero too, where
+  // DuckDB's is a double.
+  if (source == DialectType::Snowflake && target == DialectType::DuckDB && operand->kind() == Kind::Div) return true;
+  return numeric_class_of(*operand) == NumericClass::Float;
 }
 
 ExprPtr float_cut_away_from_zero(ExprPtr x, DialectType target) {

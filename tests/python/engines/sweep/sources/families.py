@@ -94,8 +94,6 @@ OPEN = [
             "SELECT id, (DATEPART(month, ts) / 7) AS w0 FROM t ORDER BY id", sql=r"DATEPART|YEAR\(|MONTH\(|DAY\("),
     _family("T-SQL's AVG of integers is an integer", "tsql", ALL, r"AVG of integers",
             "SELECT d AS k, AVG(DATEPART(day, ts)) AS a0 FROM t GROUP BY d ORDER BY k"),
-    _family("Snowflake's CAST to INT of a quotient's half into DuckDB", "snowflake", ("duckdb",), r"/ of integers",
-            "SELECT id, CAST((i / -4) AS INT) AS c0 FROM t ORDER BY id", sql=r"AS INT"),
     _family("Oracle's exact quotient of integers as a DuckDB double", "oracle", ("duckdb",), r"/ of integers",
             "SELECT (i / 3) AS k, MEDIAN(n) AS a1 FROM t GROUP BY (i / 3) ORDER BY k"),
 ]
