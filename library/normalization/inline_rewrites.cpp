@@ -103,9 +103,11 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
     args.push_back(make_string_literal(std::string(part->strftime_format)));
     args.push_back(std::move(operand));
     node = make_cast(make_function_expr("STRFTIME", std::move(args)), DataType{DataType::Int{}});
+    // The quarter is an integer quotient of SQLite's own: in parentheses, no rule for the
+    // source's quotients above it takes it for one of them.
     if (part->kind == Kind::Quarter)
-      node = make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
-                         make_number_literal(3));
+      node = make_paren(make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
+                                    make_number_literal(3)));
     return true;
   }
   // Oracle's EXTRACT has no QUARTER.

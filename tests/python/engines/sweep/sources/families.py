@@ -104,8 +104,6 @@ OPEN += [
             "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
     _family("Oracle's BITAND of a number PostgreSQL holds as NUMERIC", "oracle", ALL, r"BITAND",
             "SELECT id, BITAND(EXTRACT(YEAR FROM DATE '2023-12-31'), 6) AS c1 FROM t ORDER BY id"),
-    _family("Snowflake's QUARTER into SQLite as a quotient", "snowflake", ("sqlite",), r"QUARTER",
-            "SELECT id, NULLIFZERO(QUARTER(TO_DATE('2023-12-31'))) AS c0 FROM t ORDER BY id"),
     _family("BigQuery's DATETIME_TRUNC into SQLite as a text unlike its timestamps", "bigquery", ("sqlite",),
             r"DATETIME_TRUNC", "SELECT f AS k, NULLIF(MIN(ts), MAX(DATETIME_TRUNC(ts, MONTH))) AS a0 FROM t GROUP BY f"),
 ]
