@@ -502,6 +502,13 @@ constexpr DialectSet kNumericTextTargets{D::DuckDB, D::PostgreSQL, D::MySQL, D::
 void bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& context) {
   if (!is_cast_like(*node) || !is_text_type(node->as<Cast>().to) || !node->as<Cast>().this_) return;
   ExprPtr& operand = node->as<Cast>().this_;
+  // BigQuery's FLOAT64 calls and quotients, whose text no other target spells as it does.
+  const Expression* value = without_parens(operand.get());
+  const bool float_call = value && (value->kind() == Kind::Div || value->kind() == Kind::SafeDivide ||
+                                    value->kind() == Kind::Sqrt || value->kind() == Kind::Power ||
+                                    is_function_named_any(*value, {"SQRT", "POW", "POWER", "EXP", "LN", "LOG", "LOG10"}));
+  if (float_call && kNumericTextTargets.contains(context.target) && context.target != D::PostgreSQL)
+    dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
   const Shown shown = shown_type(*operand);
   if (shown == Shown::Unknown && kNumericTextTargets.contains(context.target))
     dialects::note_unsupported("BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros)");

@@ -140,9 +140,9 @@ bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType
     return false;
   const Expression* operand = without_parens(cast.this_.get());
   if (!operand) return false;
-  // Snowflake's quotient is an exact NUMBER, whose tie its cast takes away from zero too, where
-  // DuckDB's is a double.
-  if (source == DialectType::Snowflake && target == DialectType::DuckDB && operand->kind() == Kind::Div) return true;
+  // Snowflake's quotient is an exact NUMBER and BigQuery's a FLOAT64 (a NUMERIC's for NUMERICs),
+  // whose ties their casts take away from zero too, where DuckDB's is a double.
+  if ((source == DialectType::Snowflake || source == DialectType::BigQuery) && operand->kind() == Kind::Div) return true;
   return numeric_class_of(*operand) == NumericClass::Float;
 }
 
@@ -160,7 +160,7 @@ bool float_tie_of_unknown_type(const Cast& cast, DialectType source, DialectType
     return false;
   const Expression* operand = without_parens(cast.this_.get());
   return may_hold_fraction(operand) && numeric_class_of(*operand) == NumericClass::Unknown &&
-         !holds_fraction_type(*operand) && !is_text_operand(*operand);
+         !is_text_operand(*operand);
 }
 
 // 2.5E0 or -2.5E0.
