@@ -412,9 +412,12 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
       return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
     filter_as_case = simple;
   }
-  if (g.cfg().function_name_case == FunctionNameCase::AsWritten && f.name && is_plain_dotted_name(*f.name)) g.write(*f.name);
-  else if (g.cfg().function_name_case == FunctionNameCase::AsWritten) g.write_lowered(name);
+  const bool as_written = g.cfg().function_name_case == FunctionNameCase::AsWritten;
+  if (as_written && f.name && is_plain_dotted_name(*f.name)) g.write(*f.name);
+  else if (as_written) g.write_lowered(name);
   else g.write_function_name(name);
+  if (!(as_written && f.name && f.name->find('.') != std::string::npos))
+    if (auto s = note_call_target_lacks(g, name); !s) return s;
   g.write('(');
   if (f.distinct) {
     g.write_keyword("DISTINCT");
