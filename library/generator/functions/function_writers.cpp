@@ -413,11 +413,13 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
     filter_as_case = simple;
   }
   const bool as_written = g.cfg().function_name_case == FunctionNameCase::AsWritten;
-  if (as_written && f.name && is_plain_dotted_name(*f.name)) g.write(*f.name);
+  const bool own_name = as_written && f.name && is_plain_dotted_name(*f.name);
+  if (own_name) g.write(*f.name);
   else if (as_written) g.write_lowered(name);
   else g.write_function_name(name);
-  if (!(as_written && f.name && f.name->find('.') != std::string::npos))
-    if (auto s = note_call_target_lacks(g, name); !s) return s;
+  if (const std::string_view written = own_name ? std::string_view(*f.name) : name;
+      written.find('.') == std::string_view::npos)
+    if (auto s = note_call_target_lacks(g, written); !s) return s;
   g.write('(');
   if (f.distinct) {
     g.write_keyword("DISTINCT");
