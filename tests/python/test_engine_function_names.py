@@ -139,28 +139,14 @@ def test_a_name_only_the_derived_dialect_adds_is_noted_on_its_base(m):
 # Names the writer gives a typed node, written unnoted into a target that has no function of
 # the name: faults of that node's writer (which bypasses the note), not of the lists.
 WRITER_FAULTS = {
-    "bigquery": {"ARRAY_INTERSECT"},
-    "clickhouse": {"ARRAY_INTERSECT", "UUID"},
-    "cockroachdb": {"ARRAY_INTERSECT", "UUID"},
     "datafusion": {"IF"},
     "dremio": {"IF"},
-    "drill": {"ARRAY_INTERSECT", "BOOLAND_AGG", "BOOLOR_AGG", "EVERY", "LISTAGG", "LOGICAL_AND", "LOGICAL_OR", "UUID"},
-    "druid": {"ARRAY_INTERSECT", "IF", "LOG", "RANDOM", "UUID"},
-    "exasol": {"ARRAY_INTERSECT", "UUID"},
-    "fabric": {"ARRAY_INTERSECT"},
-    "hana": {"ANY_VALUE", "ARRAY_INTERSECT", "IF", "UUID"},
-    "materialize": {"ARRAY_INTERSECT", "UUID"},
-    "oracle": {"ARRAY_INTERSECT", "UUID"},
-    "redshift": {"ARRAY_INTERSECT", "GEN_RANDOM_UUID"},
-    "risingwave": {"ARRAY_INTERSECT", "UUID"},
-    "singlestore": {"ARRAY_INTERSECT"},
-    "solr": {"ARRAY_INTERSECT", "GREATEST", "IF", "LEAST", "LISTAGG", "RANDOM", "UUID"},
-    "tableau": {"ARRAY_INTERSECT", "COALESCE", "CUME_DIST", "DENSE_RANK", "GREATEST", "IF", "LEAST", "LISTAGG",
-                "PERCENT_RANK", "RANDOM", "UUID"},
-    "teradata": {"ARRAY_INTERSECT", "UUID"},
-    "tidb": {"ARRAY_INTERSECT"},
-    "tsql": {"ARRAY_INTERSECT"},
-    "vertica": {"ARRAY_INTERSECT", "UUID"},
+    "drill": {"LISTAGG"},
+    "druid": {"IF", "LOG", "RANDOM"},
+    "hana": {"IF"},
+    "redshift": {"GEN_RANDOM_UUID"},
+    "solr": {"IF", "LISTAGG", "RANDOM"},
+    "tableau": {"CUME_DIST", "DENSE_RANK", "IF", "LISTAGG", "PERCENT_RANK", "RANDOM"},
 }
 
 

@@ -28,6 +28,7 @@ Status generate_binary_function(Generator& g, std::string_view name, const Expre
 // COALESCE(...) and the like read back as.
 Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<ExprPtr>& args) {
   g.write_function_name(name);
+  if (auto s = note_call_target_lacks(g, name); !s) return s;
   g.write('(');
   return CallWriter::after_head(g).args(args).close();
 }
