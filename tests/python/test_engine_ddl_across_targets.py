@@ -33,7 +33,7 @@ WRITTEN = [
     ("tsql", "fabric", "RAISERROR('x', 16, 1)", "RAISERROR('x', 16, 1)"),
     ("tsql", "tsql", "THROW 50000, 'x', 1", "THROW 50000, 'x', 1"),
     ("sqlite", "duckdb", "ATTACH DATABASE 'x.db' AS d", "ATTACH 'x.db' AS d"),
-    ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a INT64) CLUSTER BY a, b"),
+    ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a BIGNUMERIC(38, 0)) CLUSTER BY a, b"),
     ("oracle", "tsql", "CREATE SYNONYM s FOR t", "CREATE SYNONYM s FOR t"),
     ("postgres", "mysql", "ROLLBACK TO SAVEPOINT s", "ROLLBACK TO s"),
     # WITH CHECK checks the rows there, as every other engine's new constraint does.

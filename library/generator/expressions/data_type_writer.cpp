@@ -724,7 +724,10 @@ Status write_decimal(Generator& g, const DT::Decimal& d) {
       return std::unexpected(
           SqlError::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*p), "vertica"));
   }
+  // BigQuery's NUMERIC holds 29 digits before the point and 9 after; BIGNUMERIC 38 and 38.
+  const bool big = g.target_is(D::BigQuery) && p && (*p > s.value_or(0) + 29 || s.value_or(0) > 9);
   if (g.target_is(D::ClickHouse)) g.write("Decimal");
+  else if (big) g.write_keyword("BIGNUMERIC");
   else g.write_keyword(pick(g, "DECIMAL", {{dialects({D::BigQuery}), "NUMERIC"}, {dialects({D::Oracle}), "NUMBER"}}));
   write_params(g, p, p ? s : std::nullopt);
   return {};
@@ -1179,7 +1182,12 @@ CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::st
   // Any other target's timestamp without a zone is the same wall-clock time: its writer says
   // which digits of the second it keeps.
   if (row == std::end(kSessionTimestamps) && !session_zone && g.has_target() && !g.target_generic()) {
-    if (suffix.empty()) return CustomRule{{}, false, DT{DT::Timestamp{}}};
+    if (suffix.empty()) {
+      // A bare column holds the source's places of the second.
+      const std::uint32_t most = timestamp_places(*g.cfg().target_dialect).most;
+      const auto held = g.in_column_type ? source_timestamp_places(g) : std::nullopt;
+      return CustomRule{{}, false, DT{DT::Timestamp{}}, {held && *held > most ? digits_beyond(most) : ""}};
+    }
     if (const auto precision = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::Timestamp{precision, false}}};
   }
   if (row == std::end(kSessionTimestamps)) return raw;
@@ -1189,7 +1197,8 @@ CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::st
   const std::optional<std::uint32_t> written = precision && row->digits_written ? std::optional(digits) : std::nullopt;
   CustomRule rule{{}, false, DT{DT::Timestamp{written, session_zone}}};
   if (session_zone && g.target_is(D::TSQL)) rule.lost[0] = "a timestamp shown in the session's time zone";
-  if (precision && digits < *precision) rule.lost[1] = digits_beyond(row->most_digits);
+  const auto held = precision || !g.in_column_type ? precision : source_timestamp_places(g);
+  if (held && *held > row->most_digits) rule.lost[1] = digits_beyond(row->most_digits);
   return rule;
 }
 
@@ -1271,6 +1280,9 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   // The target's own spelling of VARCHAR, as it writes the VARCHAR it reads back (Oracle's VARCHAR2).
   if (b == "LONGVARCHAR") return in({D::SQLite}) ? dropped("TEXT") : as(DT{DT::VarChar{}});
   if (is_clickhouse_timestamp(b, suffix)) return clickhouse_timestamp_rule(g, b, suffix);
+  // Snowflake's DATETIME is its TIMESTAMP_NTZ, of nine places.
+  if (b == "DATETIME" && g.source_is(D::Snowflake) && g.in_column_type && g.has_target() && !in({D::Snowflake}))
+    return session_timestamp_rule(g, false, suffix);
   if (b == "DATETIME") {
     if (!suffix.empty() && !precision_suffix(suffix)) return raw;
     // T-SQL's DATETIME rounds to 1/300 of a second: another dialect's DATETIME is its timestamp

@@ -29,6 +29,8 @@ LIMITS = [
           "MySQL, SQLite and DuckDB have no materialized views"),
     Limit(frozenset({"duckdb"}), frozenset({"add_unique", "add_check"}), r"(?i)not implemented|no support|not supported",
           "DuckDB's ALTER TABLE adds no UNIQUE or CHECK constraint"),
+    Limit(frozenset({"duckdb"}), frozenset({"change_type"}), r"Cannot change the type of a column that has a UNIQUE "
+          r"or PRIMARY KEY", "DuckDB changes the type of no column that a UNIQUE or PRIMARY KEY constraint names"),
     Limit(frozenset({"duckdb"}), None, r"(?i)dependency error|depend",
           "DuckDB alters no column of a table that an index or a view depends on"),
     Limit(frozenset({"mysql"}), frozenset({"value"}), r"Incorrect datetime value: '[^']*[+-]\d\d:\d\d'",
@@ -260,56 +262,15 @@ OPEN = [
          'al(?:\\(|$| )|text(?:\\(|$| )|time(?:\\(|$| )|uuid(?:\\(|$| )|int(?:\\(|$| )|xml(?:\\(|$| ))',
          'INSERT INTO t (id, n) VALUES (9, 0) -> INSERT INTO t (id, n) VALUES (9, 0) -> 0: (167, "Out of r'
          'ange value for column \'c2\' at row 1")'),
-    Open('snowflake: column type of DEC, VARCHAR',
-         'snowflake', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
-         '^(?:VARCHAR(?:\\(|$| )|DEC(?:\\(|$| ))',
-         'DEC ->  -> c1 is decimal:3, meant integer'),
-    Open('snowflake: default changed of DATETIME, FLOAT4, NUMBER, DEC, NUMERIC, SMALLINT, INT, INTEGER, ..'
-         '.',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on TIMESTAMP WITH LOCAL TIME ZONE\\b|DEFAULT CURRENT_ROLE\\b|DEFAULT .* on TIMESTAM'
-         'P_LTZ\\b|DEFAULT .* on TIMESTAMP_NTZ\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on SMALLINT\\b|DEFAULT '
-         '.* on BOOLEAN\\b|DEFAULT .* on BYTEINT\\b|DEFAULT .* on DECIMAL\\b|DEFAULT .* on INTEGER\\b|DEFAULT '
-         '.* on NUMERIC\\b|DEFAULT .* on TINYINT\\b|DEFAULT .* on BIGINT\\b|DEFAULT .* on FLOAT4\\b|DEFAULT .*'
-         ' on NUMBER\\b|DEFAULT .* on CHAR\\b|DEFAULT .* on DEC\\b|DEFAULT .* on INT\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: Decimal('-1E+38'), meant D"
-         "ecimal('-99999999999999999999999999999999999999')"),
-    Open('snowflake: default-filled insert refused of default',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> Conversion Error: Could not ca'
-         'st value -99999999999999999999999999999999999999 to DECIMAL(18,3)'),
-    Open('snowflake: engine refused of create_table, create_temporary, export create, add_column, change_t'
-         'ype',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|export create(?:\\(|$| )|create_table(?:\\(|$| )|change_type(?:\\(|$'
-         '| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ALTER COLUMN n SET DATA TYPE NUMBER(38, 0) -> ALTER TABLE t ALTER COLUMN n SET DAT'
-         'A TYPE DECIMAL(38, 0) -> Binder Error: Cannot change the type of a column that has a UNIQUE or P'
-         'RIMARY KEY constraint specified'),
-    Open('snowflake: value changed of INT, NUMBER, FLOAT4, TIMESTAMP_NTZ, DEC, NUMERIC, BYTEINT, TINYINT, '
-         '...',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value changed',
-         '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|DAT'
-         'ETIME(?:\\(|$| )|SMALLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|BYTEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER'
-         '(?:\\(|$| )|NUMERIC(?:\\(|$| )|TINYINT(?:\\(|$| )|BIGINT(?:\\(|$| )|FLOAT4(?:\\(|$| )|NUMBER(?:\\(|$| '
-         ')|CHAR(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab' is he"
-         "ld as 'ab', read back 'ab        '"),
-    Open('snowflake: value refused of INT, BYTEINT, TINYINT, INTEGER, SMALLINT, VARBINARY, BINARY, BIGINT,'
-         ' ...',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|TIMESTAMP WITHOUT TIME ZONE(?:\\(|$| )|TIMESTAMP WIT'
-         'H TIME ZONE(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )|NCHAR VARYING(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )'
-         '|TIMESTAMP_NTZ(?:\\(|$| )|CHAR VARYING(?:\\(|$| )|TIMESTAMP_TZ(?:\\(|$| )|CHARACTER(?:\\(|$| )|NVARC'
-         'HAR2(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCHAR(?:\\(|$| )|SMA'
-         'LLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|BYTEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC('
-         '?:\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|DOUBLE(?:\\(|$| )'
-         '|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|NUMBER(?:\\(|$| )|STRING(?:\\(|$| )|FLOAT(?:\\(|$| )|NCHAR(?:\\(|'
-         '$| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|REAL(?:\\(|$| )|TEXT(?:\\(|$| )|TIME(?:\\(|$| )|DEC(?:\\(|$| )|IN'
-         'T(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (9, 0) -> INSERT INTO t (id, n) VALUES (9, 0) -> 0: unknown functio'
-         'n: TO_BINARY()'),
+    Open('snowflake: column type of VARCHAR',
+         'snowflake', frozenset(['duckdb', 'postgres']), 'column type',
+         '^(?:VARCHAR(?:\\(|$| ))',
+         'VARCHAR(36) ->  -> c1 is text, meant uuid'),
+    Open('snowflake: value refused of BOOLEAN',
+         'snowflake', frozenset(['mysql']), 'value refused',
+         '^(?:BOOLEAN(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (3, 'yes') -> INSERT INTO t (id, c1) VALUES (3, 'yes') -> 'yes': (1366"
+         ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
     Open('sqlite: default changed of NCHAR, DATETIME, CHARACTER',
          'sqlite', frozenset(['mysql', 'postgres']), 'default changed',
          '^(?:DEFAULT .* on (?:NATIVE|VARYING) CHARACTER\\b|DEFAULT .* on CHARACTER\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on NCHAR\\b)',
