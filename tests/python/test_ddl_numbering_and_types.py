@@ -9,6 +9,7 @@ TINYINT(1) kept their widths, UNIQUEIDENTIFIER a VARCHAR(36), ENUM reached Postg
 an unchecked TEXT in SQLite, VARIANT, OBJECT and SUPER reached every target as they were."""
 
 import re
+from decimal import Decimal
 import warnings
 
 import pytest
@@ -167,6 +168,17 @@ TYPES = [
      ["ALTER TABLE t ALTER COLUMN n SET DATA TYPE DECIMAL(38, 0)"], None),
     ("snowflake", "ALTER TABLE t ADD COLUMN n TINYINT", "duckdb", ["ALTER TABLE t ADD COLUMN n DECIMAL(38, 0)"], None),
     ("snowflake", "CREATE TABLE t (a INT, f FLOAT4)", "snowflake", ["CREATE TABLE t (a INT, f FLOAT4)"], None),
+    # Oracle's INTEGER and SMALLINT are NUMBER(38); its FLOAT, REAL and DOUBLE PRECISION decimals
+    # of 38 and 19 digits, which PostgreSQL's NUMERIC keeps.
+    ("oracle", "CREATE TABLE t (a INTEGER DEFAULT 99999999999999999999999999999999999999, b SMALLINT, "
+     "f FLOAT DEFAULT 1234567890123456789012345678901234.5678, r REAL, d DOUBLE PRECISION)", "postgres",
+     ["CREATE TABLE t (a DECIMAL(38, 0) DEFAULT 99999999999999999999999999999999999999, b DECIMAL(38, 0), "
+      "f NUMERIC DEFAULT 1234567890123456789012345678901234.5678, r NUMERIC, d NUMERIC)"],
+     Meant("a integer, b integer, f decimal:any, r decimal:any, d decimal:any",
+           defaults={"a": 99999999999999999999999999999999999999,
+                     "f": Decimal("1234567890123456789012345678901234.5678")})),
+    ("oracle", "ALTER TABLE t ADD (c INT)", "duckdb", ["ALTER TABLE t ADD COLUMN c DECIMAL(38, 0)"], None),
+    ("oracle", "CREATE TABLE t (a INTEGER, f FLOAT)", "oracle", ["CREATE TABLE t (a INT, f FLOAT)"], None),
     # BigQuery's NUMERIC holds 29 digits before the point and 9 after, its BIGNUMERIC 38 and 38.
     ("snowflake", "CREATE TABLE t (a INT, b NUMBER(30, 2), c NUMBER(20, 10))", "bigquery",
      ["CREATE TABLE t (a BIGNUMERIC(38, 0), b NUMERIC(30, 2), c BIGNUMERIC(20, 10))"], None),
@@ -206,6 +218,14 @@ TYPES_NOTED = [
           ("tsql", "CREATE TABLE t (a DECIMAL(16, 2))", ["CREATE TABLE t (a DECIMAL(16, 2))"]),
           ("postgres", "CREATE TABLE t (a NUMERIC)", ["CREATE TABLE t (a DECIMAL)"]),
           ("clickhouse", "CREATE TABLE t (a UInt64)", ["CREATE TABLE t (a DECIMAL(20, 0))"]))],
+    # Elsewhere Oracle's FLOAT is a double, its bare NUMBER the widest decimal.
+    *[("oracle", "CREATE TABLE t (f FLOAT, r REAL, n NUMBER)", target, [f"CREATE TABLE t (f {double}, r {double}, n {wide})"],
+       ["Oracle FLOAT(126), a decimal of 38 digits, as a double", "Oracle FLOAT(63), a decimal of 19 digits, as a double",
+        number], None)
+      for target, double, wide, number in (
+          ("duckdb", "DOUBLE", "DECIMAL(38, 10)", "Oracle NUMBER without precision or scale has no exact target mapping"),
+          ("mysql", "DOUBLE", "DECIMAL(65, 30)", "Oracle NUMBER without precision or scale has no exact MySQL mapping"),
+          ("sqlite", "REAL", "DECIMAL", "Oracle NUMBER without precision or scale has no exact target mapping"))],
     # MySQL keys a text of a length only.
     ("postgres", "CREATE TABLE t (code TEXT PRIMARY KEY, body TEXT)", "mysql",
      ["CREATE TABLE t (code VARCHAR(255) PRIMARY KEY, body TEXT)"],

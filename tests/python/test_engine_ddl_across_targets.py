@@ -15,7 +15,7 @@ from engines import servers, session
 from statement_targets import assert_noted, assert_written
 
 WRITTEN = [
-    ("oracle", "postgres", "ALTER TABLE t ADD (b INT, c INT)", "ALTER TABLE t ADD COLUMN b INT, ADD COLUMN c INT"),
+    ("oracle", "postgres", "ALTER TABLE t ADD (b NUMBER(9), c NUMBER(9))", "ALTER TABLE t ADD COLUMN b INT, ADD COLUMN c INT"),
     ("spark", "duckdb", "ALTER TABLE t ADD COLUMNS (b INT)", "ALTER TABLE t ADD COLUMN b INT"),
     ("spark", "databricks", "ALTER TABLE t ADD COLUMNS (b INT, c INT)", "ALTER TABLE t ADD COLUMNS (b INT, c INT)"),
     ("mysql", "postgres", "ALTER TABLE t DROP FOREIGN KEY fk", "ALTER TABLE t DROP CONSTRAINT fk"),

@@ -22,6 +22,7 @@
 #include "dialects/snowflake/flatten.h"
 #include "dialects/snowflake/snowflake_transform.h"
 
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 #include "dialects/transform_notes.h"
 
@@ -292,15 +293,13 @@ DataType column_type_read(DataType type) {
   return transform_snowflake_data_type(std::move(type));
 }
 
-DataType column_type(DataType type, Pass pass) {
-  return pass == Pass::Source ? column_type_read(std::move(type)) : transform_snowflake_data_type(std::move(type));
-}
+Retype column_type(Pass pass) { return pass == Pass::Source ? column_type_read : transform_snowflake_data_type; }
 
-// Column types of CREATE TABLE and of ALTER TABLE ... ADD COLUMN and SET DATA TYPE in
-// Snowflake's names; the defaults and computed expressions are reached by the walk itself.
+// Column types of CREATE TABLE and of ALTER TABLE in Snowflake's names; the defaults and
+// computed expressions are reached by the walk itself.
 ExprPtr create_table_types(ExprPtr node, Pass pass) {
+  retype_statement_columns(*node, column_type(pass));
   CreateTable& create = node->as<CreateTable>();
-  for (ColumnDef& column : create.columns) column.data_type = column_type(std::move(column.data_type), pass);
   // The options of an external table as Snowflake's finished option texts.
   if (pass == Pass::Target && create.table_modifier == "EXTERNAL") {
     for (auto& [key, value] : create.with_properties)
@@ -311,13 +310,7 @@ ExprPtr create_table_types(ExprPtr node, Pass pass) {
 }
 
 ExprPtr alter_table_types(ExprPtr node, Pass pass) {
-  for (AlterTableAction& action : node->as<AlterTable>().actions) {
-    if (auto* add = std::get_if<AlterTableAction::AddColumn>(&action.v))
-      add->column.data_type = column_type(std::move(add->column.data_type), pass);
-    auto* alter = std::get_if<AlterTableAction::AlterColumn>(&action.v);
-    auto* set = alter ? std::get_if<AlterColumnAction::SetDataType>(&alter->action.v) : nullptr;
-    if (set) set->data_type = column_type(std::move(set->data_type), pass);
-  }
+  retype_statement_columns(*node, column_type(pass));
   return node;
 }
 

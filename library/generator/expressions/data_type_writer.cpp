@@ -439,14 +439,19 @@ Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, O
       if (auto r = note("Oracle NUMBER without precision or scale has no exact T-SQL mapping"); !r) return r;
       return decimal(38u, 10u);
     }
+    // DuckDB's bare DECIMAL is DECIMAL(18, 3): its widest keeps more of the digits.
+    if (g.target_is(D::DuckDB)) {
+      if (auto r = note("Oracle NUMBER without precision or scale has no exact target mapping"); !r) return r;
+      return decimal(38u, 10u);
+    }
     // PostgreSQL's bare NUMERIC keeps any precision and scale, as Oracle's NUMBER does.
     if (group == OracleGroup::PostgresLike) {
       g.write_keyword("NUMERIC");
       return {};
     }
-    // The other targets' bare DECIMAL has a fixed scale (Snowflake's 0, DuckDB's 3): fractions
-    // would be cut where Oracle keeps them.
-    if (!g.target_in(dialects({D::CockroachDB, D::RisingWave, D::SQLite, D::HANA})))
+    // The other targets' bare DECIMAL has a fixed scale (Snowflake's 0), or a column of SQLite's
+    // holds a double: digits would be cut where Oracle keeps them.
+    if (!g.target_in(dialects({D::CockroachDB, D::RisingWave, D::HANA})) && (g.in_column_type || !g.target_is(D::SQLite)))
       if (auto r = note("Oracle NUMBER without precision or scale has no exact target mapping"); !r) return r;
     return decimal(std::nullopt, std::nullopt);
   }
@@ -582,7 +587,16 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& t) {
           if (group == OracleGroup::Other) return write_data_type(g, DT{DT::Double{}});
           return by_group("BINARY_DOUBLE", "DOUBLE PRECISION", "DOUBLE", "FLOAT", "DOUBLE");
         } else if constexpr (std::is_same_v<V, O::Float>) {
+          // A FLOAT(p) column is a decimal of p binary digits' worth of decimal ones (38 of
+          // FLOAT(126)): PostgreSQL's NUMERIC holds them all, a double 15 (T-SQL's note says so).
           const std::uint32_t gp = v.precision.value_or(126);
+          const std::uint32_t decimal_digits = (gp * 30103 + 99999) / 100000;
+          if (g.in_column_type && g.target_is(D::PostgreSQL)) return g.write_keyword("NUMERIC"), Status{};
+          if (g.in_column_type && group != OracleGroup::Oracle && group != OracleGroup::TSQLLike && decimal_digits > 15)
+            if (auto r = report_unsupported(g, "Oracle FLOAT(" + std::to_string(gp) + "), a decimal of " +
+                                                   std::to_string(decimal_digits) + " digits, as a double");
+                !r)
+              return r;
           switch (group) {
             case OracleGroup::Oracle: write_name_with_length(g, "FLOAT", v.precision); break;
             case OracleGroup::PostgresLike: g.write_keyword(gp < 25 ? "REAL" : "DOUBLE PRECISION"); break;

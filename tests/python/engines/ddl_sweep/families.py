@@ -173,51 +173,39 @@ OPEN = [
          ' )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: Conversion Er'
          'ror: time field value out of range: "838:59:59", expected format is ([YYYY-MM-DD ]HH:MM:SS[.MS])'),
-    Open('oracle: column type of FLOAT, DOUBLE PRECISION, REAL, DEC, INTERVAL YEAR TO MONTH, INTERVAL DAY '
-         'TO SECOND',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'column type',
-         '^(?:INTERVAL DAY TO SECOND(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )'
-         '|FLOAT(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| ))',
-         'FLOAT ->  -> c1 is float, meant decimal:any'),
-    Open('oracle: default changed of FLOAT, REAL, DOUBLE PRECISION, INTERVAL YEAR TO MONTH, DEC, TIMESTAMP'
-         ', NUMBER, DECIMAL, ...',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on TIMESTAMP WITH TIME ZONE\\b|DEFAULT .* on INTERVAL YEAR TO MONTH\\b|DEFAULT .* o'
-         'n DOUBLE PRECISION\\b|DEFAULT .* on TIMESTAMP\\b|DEFAULT .* on SMALLINT\\b|DEFAULT .* on DECIMAL\\b|'
-         'DEFAULT .* on INTEGER\\b|DEFAULT .* on NUMERIC\\b|DEFAULT .* on NUMBER\\b|DEFAULT .* on FLOAT\\b|DEF'
-         'AULT .* on REAL\\b|DEFAULT .* on DEC\\b|DEFAULT .* on INT\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: Decimal('1E+38'), meant De"
-         "cimal('99999999999999999999999999999999999999')"),
+    Open('oracle: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
+         'oracle', frozenset(['postgres']), 'column type',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
+         'INTERVAL DAY TO SECOND ->  -> c1 is other:interval day to second, meant interval'),
+    Open('oracle: default changed of TIMESTAMP, TIMESTAMP WITH TIME ZONE, INTERVAL YEAR TO MONTH',
+         'oracle', frozenset(['duckdb', 'postgres']), 'default changed',
+         '^(?:DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE\\b|DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH\\b|DEFAULT .*'
+         ' on TIMESTAMP\\b)',
+         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: '2024-02-29 13:45:07.123456', "
+         "meant '2024-02-29 13:45:07.123456789'"),
     Open('oracle: default-filled insert refused of default',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
+         'oracle', frozenset(['duckdb', 'postgres']), 'default-filled insert refused',
          '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> Conversion Error: Could not ca'
-         'st value 99999999999999999999999999999999999999 to DECIMAL(18,3)'),
-    Open('oracle: engine refused of create_table, set_default, add_column',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_table(?:\\(|$| )|set_default(?:\\(|$| )|add_column(?:\\(|$| ))',
-         "ALTER TABLE t MODIFY (c1 DEFAULT 'it''s é') -> ALTER TABLE t ALTER COLUMN c1 SET DEFAULT 'it''s "
-         'é\' -> (1067, "Invalid default value for \'c1\'")'),
-    Open('oracle: value changed of REAL, FLOAT, DOUBLE PRECISION, NUMBER, DEC, INTERVAL YEAR TO MONTH, TIM'
-         'ESTAMP WITH TIME ZONE, SMALLINT, ...',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value changed',
-         '^(?:TIMESTAMP WITH TIME ZONE(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$|'
-         ' )|TIMESTAMP(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|'
-         'NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (2, 0.1) -> INSERT INTO t (id, c1) VALUES (2, 0.1) -> 0.1 is held '
-         "as Decimal('0.1'), read back Decimal('0.10000000149011612')"),
-    Open('oracle: value refused of INT, SMALLINT, DEC, BLOB, INTEGER, NUMBER, TIMESTAMP WITH TIME ZONE, LO'
-         'NG RAW, ...',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|NATIONAL CHARACTER VARYING(?:\\(|$| )|TIMESTAMP WITH'
-         ' TIME ZONE(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|CHARACTER VARYING(?:\\(|$| )|DOUBLE PRECISI'
-         'ON(?:\\(|$| )|BINARY_DOUBLE(?:\\(|$| )|BINARY_FLOAT(?:\\(|$| )|CHARACTER(?:\\(|$| )|NVARCHAR2(?:\\(|$'
-         '| )|TIMESTAMP(?:\\(|$| )|LONG RAW(?:\\(|$| )|SMALLINT(?:\\(|$| )|VARCHAR2(?:\\(|$| )|BOOLEAN(?:\\(|$|'
-         ' )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|VARCHAR(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOA'
-         'T(?:\\(|$| )|NCHAR(?:\\(|$| )|NCLOB(?:\\(|$| )|BLOB(?:\\(|$| )|CHAR(?:\\(|$| )|CLOB(?:\\(|$| )|DATE(?:'
-         '\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|RAW(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (7, 0) -> INSERT INTO t (id, n) VALUES (7, 0) -> 0: value too long '
-         'for type character(1)'),
+         'INSERT INTO t (id) VALUES (12) -> INSERT INTO t (id) VALUES (12) -> Constraint Error: NOT NULL const'
+         'raint failed: t.c2'),
+    Open('oracle: engine refused of create_table',
+         'oracle', frozenset(['mysql', 'postgres', 'sqlite']), 'engine refused',
+         '^(?:create_table(?:\\(|$| ))',
+         "CREATE TABLE t (id NUMBER(10) NOT NULL PRIMARY KEY, c1 TIMESTAMP, c2 CHAR(10) DEFAULT '' NOT NULL, c"
+         "3 DEC DEFAULT 0 NOT NULL CHECK (c3 <> 7), c4 VARCHAR2(4000) CHECK (c4 <> 'zz')) -> CREATE TABLE t (i"),
+    Open('oracle: value changed of TIMESTAMP WITH TIME ZONE, TIMESTAMP, INTERVAL YEAR TO MONTH',
+         'oracle', frozenset(['duckdb', 'postgres']), 'value changed',
+         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, TIMESTAMP '2024-02-29 13:45:07.123456789') -> INSERT INTO t (id, c"
+         "1) VALUES (1, CAST('2024-02-29 13:45:07.123456789' AS TIMESTAMP)) -> TIMESTAMP '2024-02-29 13:45:07."),
+    Open('oracle: value refused of TIMESTAMP, VARCHAR2, TIMESTAMP WITH TIME ZONE, NUMBER, DEC, FLOAT, DOUBLE P'
+         'RECISION, DECIMAL, ...',
+         'oracle', frozenset(['duckdb', 'postgres']), 'value refused',
+         '^(?:TIMESTAMP\\ WITH\\ LOCAL\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEA'
+         'R\\ TO\\ MONTH(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARCHAR2(?:\\(|$| )|BOOLEAN(?:'
+         '\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|DEC(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (2, TIMESTAMP '0001-01-01 00:00:00') -> INSERT INTO t (id, c1) VALUES "
+         "(2, CAST('0001-01-01 00:00:00' AS TIMESTAMP)) -> TIMESTAMP '0001-01-01 00:00:00': Conversion Error: "),
     Open('postgres: column type of serial2, serial8, serial4, integer[]',
          'postgres', frozenset(['mysql', 'sqlite']), 'column type',
          '^(?:integer\\[\\](?:\\(|$| )|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| ))',
