@@ -27,6 +27,12 @@ CASES = [
           "mysql": noted("NEXT VALUE FOR"), "sqlite": noted("NEXT VALUE FOR")},
          {"t": Meant("id integer!, name text", fill={"name": "'a'"}, defaults={"id": 1})},
          setup=("CREATE SEQUENCE s",)),
+    # Oracle's TIMESTAMP literal with an offset is an instant (DuckDB reads the offset only right
+    # after the time).
+    Case("oracle", "CREATE TABLE t (id NUMBER(9) NOT NULL, made TIMESTAMP WITH TIME ZONE DEFAULT TIMESTAMP '2024-02-29 13:45:07 +02:00')",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMPTZ DEFAULT CAST('2024-02-29 13:45:07+02:00' AS TIMESTAMPTZ))"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMPTZ(6) DEFAULT CAST('2024-02-29 13:45:07 +02:00' AS TIMESTAMPTZ))"]},
+         {"t": Meant("id integer!, made timestamp", fill={"id": "1"}, defaults={"made": "2024-02-29 11:45:07+00:00"})}),
     # A random UUID, drawn by each target's own call; SQLite has none.
     Case("tsql", "CREATE TABLE t (id INT NOT NULL, ref VARCHAR(36) DEFAULT NEWID())",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, ref TEXT(36) DEFAULT UUID())"],

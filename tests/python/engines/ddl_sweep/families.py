@@ -176,11 +176,10 @@ OPEN = [
     Open('oracle: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'oracle', frozenset(['postgres']), 'column type',
          '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
-         'INTERVAL DAY TO SECOND ->  -> c1 is other:interval day to second, meant interval'),
-    Open('oracle: default changed of TIMESTAMP, TIMESTAMP WITH TIME ZONE, INTERVAL YEAR TO MONTH',
+         'INTERVAL YEAR TO MONTH ->  -> c1 is other:interval year to month, meant interval'),
+    Open('oracle: default changed of TIMESTAMP, INTERVAL YEAR TO MONTH',
          'oracle', frozenset(['duckdb', 'postgres']), 'default changed',
-         '^(?:DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE\\b|DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH\\b|DEFAULT .*'
-         ' on TIMESTAMP\\b)',
+         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH\\b|DEFAULT .* on TIMESTAMP\\b)',
          "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: '2024-02-29 13:45:07.123456', "
          "meant '2024-02-29 13:45:07.123456789'"),
     Open('oracle: default-filled insert refused of default',
@@ -191,21 +190,20 @@ OPEN = [
     Open('oracle: engine refused of create_table',
          'oracle', frozenset(['mysql', 'postgres', 'sqlite']), 'engine refused',
          '^(?:create_table(?:\\(|$| ))',
-         "CREATE TABLE t (id NUMBER(10) NOT NULL PRIMARY KEY, c1 TIMESTAMP, c2 CHAR(10) DEFAULT '' NOT NULL, c"
-         "3 DEC DEFAULT 0 NOT NULL CHECK (c3 <> 7), c4 VARCHAR2(4000) CHECK (c4 <> 'zz')) -> CREATE TABLE t (i"),
-    Open('oracle: value changed of TIMESTAMP WITH TIME ZONE, TIMESTAMP, INTERVAL YEAR TO MONTH',
+         "CREATE TABLE t (id NUMBER(10) NULL, c1 INTERVAL YEAR TO MONTH, c2 VARCHAR(30) DEFAULT '', c3 VARCHAR"
+         '2(20 BYTE), n NUMBER(10)) -> CREATE TABLE t (id BIGINT NULL, c1 INTERVAL YEAR TO MONTH, c2 TEXT(30) '),
+    Open('oracle: value changed of INTERVAL YEAR TO MONTH, TIMESTAMP',
          'oracle', frozenset(['duckdb', 'postgres']), 'value changed',
-         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, TIMESTAMP '2024-02-29 13:45:07.123456789') -> INSERT INTO t (id, c"
-         "1) VALUES (1, CAST('2024-02-29 13:45:07.123456789' AS TIMESTAMP)) -> TIMESTAMP '2024-02-29 13:45:07."),
-    Open('oracle: value refused of TIMESTAMP, VARCHAR2, TIMESTAMP WITH TIME ZONE, NUMBER, DEC, FLOAT, DOUBLE P'
-         'RECISION, DECIMAL, ...',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
+         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH is held as '1 year 2 mons', read back 3"),
+    Open('oracle: value refused of TIMESTAMP, VARCHAR2, NUMBER, DEC, FLOAT, DOUBLE PRECISION, DECIMAL, BOOLEAN'
+         ', ...',
          'oracle', frozenset(['duckdb', 'postgres']), 'value refused',
-         '^(?:TIMESTAMP\\ WITH\\ LOCAL\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEA'
-         'R\\ TO\\ MONTH(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARCHAR2(?:\\(|$| )|BOOLEAN(?:'
-         '\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|DEC(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (2, TIMESTAMP '0001-01-01 00:00:00') -> INSERT INTO t (id, c1) VALUES "
-         "(2, CAST('0001-01-01 00:00:00' AS TIMESTAMP)) -> TIMESTAMP '0001-01-01 00:00:00': Conversion Error: "),
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARCHAR2(?:\\'
+         '(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|DEC(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
+         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH: Constraint Error: NOT NULL constraint "),
     Open('postgres: column type of serial2, serial8, serial4, integer[]',
          'postgres', frozenset(['mysql', 'sqlite']), 'column type',
          '^(?:integer\\[\\](?:\\(|$| )|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| ))',
