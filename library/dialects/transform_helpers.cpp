@@ -14,9 +14,12 @@
 
 namespace trelvane::dialects {
 
-void retype_statement_columns(ast::Expression& statement, Retype retype) {
+void retype_statement_columns(ast::Expression& statement, Retype retype, ColumnStep step) {
   using Action = ast::AlterTableAction;
-  auto column = [&](ast::ColumnDef& c) { c.data_type = retype(std::move(c.data_type)); };
+  auto column = [&](ast::ColumnDef& c) {
+    c.data_type = retype(std::move(c.data_type));
+    if (step) step(c);
+  };
   if (statement.kind() == ast::Kind::CreateTable)
     for (ast::ColumnDef& c : statement.as<ast::CreateTable>().columns) column(c);
   if (statement.kind() != ast::Kind::AlterTable) return;

@@ -135,6 +135,14 @@ TYPES = [
      ["CREATE TABLE t (a INT, b TINYINT, c BIGINT)"], "a integer, b integer, c integer"),
     ("mysql", "CREATE TABLE t (a INT(11), b TINYINT(1))", "mysql", ["CREATE TABLE t (a INT(11), b TINYINT(1))"],
      "a integer, b integer"),
+    # MySQL's TRUE is the integer 1, TINYINT(1)'s default; FIXED is DECIMAL, LONG MEDIUMTEXT and
+    # TIMESTAMP an instant.
+    *[("mysql", "CREATE TABLE t (b TINYINT(1) DEFAULT TRUE, f FIXED(5, 2), l LONG, s TIMESTAMP(3) DEFAULT '2024-02-29 13:45:07+02:00')",
+       target, [f"CREATE TABLE t (b {tiny} DEFAULT 1, f DECIMAL(5, 2), l TEXT, s {instant} DEFAULT '2024-02-29 13:45:07+02:00')"],
+       Meant("b integer, f decimal:2, l text, s timestamp", defaults={"b": 1, "s": "2024-02-29 11:45:07+00:00"}))
+      for target, tiny, instant in (("postgres", "SMALLINT", "TIMESTAMPTZ(3)"), ("duckdb", "TINYINT", "TIMESTAMPTZ"))],
+    ("mysql", "ALTER TABLE t ADD COLUMN b TINYINT(1) DEFAULT FALSE", "postgres", ["ALTER TABLE t ADD COLUMN b SMALLINT DEFAULT 0"], None),
+    ("mysql", "CREATE TABLE t (s TIMESTAMP, f FIXED(5, 2))", "tidb", ["CREATE TABLE t (s TIMESTAMP, f DECIMAL(5, 2))"], None),
     # UNIQUEIDENTIFIER is the target's UUID, a 36-character text without one.
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "postgres", ["CREATE TABLE t (g UUID)"], "g uuid"),
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "duckdb", ["CREATE TABLE t (g UUID)"], "g uuid"),

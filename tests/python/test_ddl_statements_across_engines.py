@@ -175,23 +175,20 @@ CASES = [
          {"t": Meant("a integer", comments={None: "the t", "a": "col a"})}),
     # Storage of one warehouse.
     Case("redshift", "CREATE TABLE t (a INT ENCODE az64 DISTKEY SORTKEY, b VARCHAR(9) NOT NULL ENCODE zstd) DISTSTYLE KEY",
-         {"duckdb": ["CREATE TABLE t (a INT, b TEXT(9) NOT NULL)"], "postgres": ["CREATE TABLE t (a INT, b VARCHAR(9) NOT NULL)"],
-          "mysql": ["CREATE TABLE t (a INT, b VARCHAR(9) NOT NULL)"], "sqlite": ["CREATE TABLE t (a INTEGER, b TEXT(9) NOT NULL)"]},
-         {"t": Meant("a integer, b text!", fill={"b": "'x'"})}),
+         {target: noted("a Redshift column's storage clause ENCODE, DISTKEY or SORTKEY")
+          for target in ("duckdb", "postgres", "mysql", "sqlite")}),
     Case("bigquery", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) CLUSTER BY a",
          {"duckdb": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"], "postgres": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"],
           "mysql": ["CREATE TABLE t (a BIGINT, ts TIMESTAMP(6))"], "sqlite": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"]},
          {"t": Meant("a integer, ts timestamp", fill={"a": "1"})}),
     # MySQL's storage engine and a Unicode character set change no row; latin1 keeps fewer texts.
     Case("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB ROW_FORMAT=DYNAMIC DEFAULT CHARSET=utf8mb4",
-         {"duckdb": ["CREATE TABLE t (a INT)"], "postgres": ["CREATE TABLE t (a INT)"], "sqlite": ["CREATE TABLE t (a INTEGER)"]},
-         {"t": Meant("a integer")}),
+         {target: noted("the storage option ENGINE") for target in ("duckdb", "postgres", "sqlite")}),
     Case("mysql", "CREATE TABLE t (a TEXT) DEFAULT CHARSET=latin1",
          {target: noted("the table option DEFAULT CHARACTER SET") for target in ("duckdb", "postgres", "sqlite")}),
     Case("redshift", "CREATE TABLE t (a INT, b INT) DISTKEY(a) COMPOUND SORTKEY(a, b)",
-         {target: [f"CREATE TABLE t (a {integer}, b {integer})"]
-          for target, integer in (("duckdb", "INT"), ("postgres", "INT"), ("mysql", "INT"), ("sqlite", "INTEGER"))},
-         {"t": Meant("a integer, b integer")}),
+         {target: noted("a Redshift table's storage clause DISTSTYLE, DISTKEY or SORTKEY")
+          for target in ("duckdb", "postgres", "mysql", "sqlite")}),
 ]
 
 

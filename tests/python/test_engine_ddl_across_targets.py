@@ -51,8 +51,6 @@ WRITTEN = [
     ("tsql", "duckdb", "CREATE INDEX i ON t (a) INCLUDE (b)", "CREATE INDEX i ON t(a)"),
     ("tsql", "mysql", "CREATE INDEX i ON t (a) INCLUDE (b)", "CREATE INDEX i ON t(a)"),
     # Redshift's storage (distribution, sort keys, compression) changes no row elsewhere.
-    ("redshift", "postgres", "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY(a) SORTKEY(a)", "CREATE TABLE t (a INT)"),
-    ("redshift", "snowflake", "CREATE TABLE t (a INT ENCODE zstd)", "CREATE TABLE t (a INT)"),
     # A generated column reads the same stored (PostgreSQL's only kind) as computed when read.
     ("mysql", "postgres", "CREATE TABLE t (a INT, b INT AS (a + 1) VIRTUAL)",
      "CREATE TABLE t (a INT, b INT GENERATED ALWAYS AS (a + 1) STORED)"),
@@ -63,6 +61,10 @@ WRITTEN = [
 ]
 
 NOTED = [
+    # Redshift's storage clauses change no row: elsewhere they go with a note.
+    ("redshift", "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY(a) SORTKEY(a)",
+     "a Redshift table's storage clause DISTSTYLE, DISTKEY or SORTKEY", ("postgres",)),
+    ("redshift", "CREATE TABLE t (a INT ENCODE zstd)", "a Redshift column's storage clause ENCODE", ("snowflake",)),
     ("mysql", "ALTER TABLE t ADD INDEX i (a)", "an index in ALTER TABLE", ("postgres", "duckdb", "snowflake")),
     ("hive", "ALTER TABLE t CHANGE a b INT", "CHANGE COLUMN", ("postgres", "duckdb", "bigquery", "snowflake", "tsql")),
     ("mysql", "ALTER TABLE t CHANGE a b INT", "the ALTER TABLE action CHANGE of mysql", ("postgres", "spark")),

@@ -679,10 +679,16 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
     "read, sql, write, expected, note",
     [
         # MySQL's table options mean nothing outside the MySQL family; Hive keeps the comment only. The
-        # storage engine and a Unicode character set change no row there: they go without a note.
-        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB AUTO_INCREMENT=5 DEFAULT CHARSET=utf8mb4", "postgres",
+        # storage engine and a Unicode character set change no row there: they go with a note.
+        ("mysql", "CREATE TABLE t (a INT) AUTO_INCREMENT=5 DEFAULT CHARSET=latin1", "postgres",
          "CREATE TABLE t (a INT)", "the table option AUTO_INCREMENT"),
-        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='c'", "hive", "CREATE TABLE t (a INT) COMMENT 'c'", None),
+        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB AUTO_INCREMENT=5 DEFAULT CHARSET=utf8mb4", "postgres",
+         "CREATE TABLE t (a INT)", "the storage option ENGINE"),
+        ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB COMMENT='c'", "hive", "CREATE TABLE t (a INT) COMMENT 'c'",
+         "the storage option ENGINE"),
+        ("mysql", "CREATE TABLE t (a INT) COMMENT='c'", "hive", "CREATE TABLE t (a INT) COMMENT 'c'", None),
+        ("redshift", "CREATE TABLE t (a INT ENCODE az64) DISTSTYLE KEY DISTKEY(a) SORTKEY(a)", "postgres",
+         "CREATE TABLE t (a INT)", "a Redshift column's storage clause ENCODE"),
         ("mysql", "CREATE TABLE t (a INT) DEFAULT CHARSET=latin1", "postgres", "CREATE TABLE t (a INT)",
          "the table option DEFAULT CHARACTER SET"),
         ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB", "doris", "CREATE TABLE t (a INT) ENGINE=InnoDB", None),

@@ -202,10 +202,14 @@ bool decimal_holds_more(const DecimalDigitsRow& row, const ast::DataType::Decima
 Status note_decimal_digits(Generator& g, const ast::DataType& type) {
   const auto* decimal = std::get_if<ast::DataType::Decimal>(&type.v);
   if (!decimal) return {};
-  for (const DecimalDigitsRow& row : kDecimalDigits)
-    if (g.target_is(row.target) && decimal_holds_more(row, *decimal, g))
-      return report_unsupported(g, "a decimal column's digits past the " + std::to_string(row.fraction) +
-                                       "th (held as a double) is not supported in " + target_dialect_name(g));
+  for (const DecimalDigitsRow& row : kDecimalDigits) {
+    if (!g.target_is(row.target) || !decimal_holds_more(row, *decimal, g)) continue;
+    const std::string note = "a decimal column's digits past the " + std::to_string(row.fraction) +
+                             "th (held as a double) is not supported in " + target_dialect_name(g);
+    // Said once for the statement's columns.
+    if (std::ranges::find(g.unsupported_messages, note) != g.unsupported_messages.end()) return {};
+    return report_unsupported(g, note);
+  }
   return {};
 }
 

@@ -738,8 +738,9 @@ Status write_decimal(Generator& g, const DT::Decimal& d) {
       return std::unexpected(
           SqlError::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*p), "vertica"));
   }
-  // BigQuery's NUMERIC holds 29 digits before the point and 9 after; BIGNUMERIC 38 and 38.
-  const bool big = g.target_is(D::BigQuery) && p && (*p > s.value_or(0) + 29 || s.value_or(0) > 9);
+  // BigQuery's NUMERIC holds 29 digits before the point and 9 after; BIGNUMERIC 38 and 38. (Its
+  // own type is written as it was read.)
+  const bool big = g.target_is(D::BigQuery) && !g.source_is(D::BigQuery) && p && (*p > s.value_or(0) + 29 || s.value_or(0) > 9);
   if (g.target_is(D::ClickHouse)) g.write("Decimal");
   else if (big) g.write_keyword("BIGNUMERIC");
   else g.write_keyword(pick(g, "DECIMAL", {{dialects({D::BigQuery}), "NUMERIC"}, {dialects({D::Oracle}), "NUMBER"}}));
@@ -1914,6 +1915,11 @@ Status write_data_type(Generator& g, const DT& t) {
             if (auto s = report_unsupported(g, what + " is not supported in " + target_dialect_name(g)); !s) return s;
             placed->precision = 9u;
           }
+          // A MySQL-family TIMESTAMP column holds an instant, shown in the session's zone, as
+          // PostgreSQL's and DuckDB's TIMESTAMPTZ does.
+          const auto source = g.cfg().source_dialect;
+          if (g.in_column_type && source && kMySqlFamily.contains(*source) && g.target_in(dialects({D::PostgreSQL, D::DuckDB})))
+            placed->timezone = true;
           const DT::Timestamp& stamp = *placed;
           if (ch) return write_clickhouse_timestamp(g, stamp.precision);
           if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, stamp);

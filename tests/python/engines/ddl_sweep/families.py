@@ -123,56 +123,49 @@ OPEN = [
          ':\\(|$| )|TIME(?:\\(|$| )|UUID(?:\\(|$| )|BIT(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, n) VALUES (5, 0) -> INSERT INTO t (id, n) VALUES (5, 0) -> 0: value too long '
          'for type character(5)'),
-    Open('mysql: check lost of BOOLEAN, BOOL',
+    Open('mysql: check lost of CHECK on BOOLEAN, CHECK on BOOL',
          'mysql', frozenset(['duckdb']), 'check lost',
-         '^(?:CHECK on BOOLEAN\\b|CHECK on BOOL\\b)',
+         '^(?:CHECK\\ on\\ BOOLEAN(?:\\(|$| )|CHECK\\ on\\ BOOL(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (6, 7) -> INSERT INTO t (id, c1) VALUES (6, 7) -> c1 <> 7 took 7'),
-    Open('mysql: column type of BOOLEAN, BOOL, DEC, LONG, CHAR, FIXED',
+    Open('mysql: column type of BOOLEAN, BOOL, CHAR',
          'mysql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
-         '^(?:BOOLEAN(?:\\(|$| )|FIXED(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| )|LONG(?:\\(|$| )|DEC(?:\\(|$| )'
-         ')',
-         'FIXED ->  -> c1 is other:fixed, meant integer'),
-    Open('mysql: default changed of TIMESTAMP, BOOL, BOOLEAN, DECIMAL, BIGINT UNSIGNED, FLOAT4, FLOAT',
-         'mysql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on BIGINT UNSIGNED\\b|DEFAULT .* on TIMESTAMP\\b|DEFAULT .* on BOOLEAN\\b|DEFAULT .*'
-         ' on DECIMAL\\b|DEFAULT .* on FLOAT4\\b|DEFAULT .* on FLOAT\\b|DEFAULT .* on BOOL\\b)',
-         "INSERT INTO t (id) VALUES (5) -> INSERT INTO t (id) VALUES (5) -> c1: Decimal('1'), meant Decima"
-         "l('-128')"),
+         '^(?:BOOLEAN(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| ))',
+         'BOOLEAN ->  -> c1 is boolean, meant integer'),
+    Open('mysql: default changed of BOOL, BOOLEAN',
+         'mysql', frozenset(['duckdb', 'postgres']), 'default changed',
+         '^(?:DEFAULT .* on BOOLEAN\\b|DEFAULT .* on BOOL\\b)',
+         "INSERT INTO t (id) VALUES (5) -> INSERT INTO t (id) VALUES (5) -> c1: Decimal('1'), meant Decimal('-"
+         "128')"),
     Open('mysql: default-filled insert refused of default',
-         'mysql', frozenset(['duckdb', 'postgres']), 'default-filled insert refused',
+         'mysql', frozenset(['postgres']), 'default-filled insert refused',
          '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (9) -> INSERT INTO t (id) VALUES (9) -> Conversion Error: time field v'
-         'alue out of range: "838:59:59", expected format is ([YYYY-MM-DD ]HH:MM:SS[.MS])'),
-    Open('mysql: engine refused of create_table, create_temporary, add_column',
-         'mysql', frozenset(['duckdb', 'mysql', 'postgres']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ADD COLUMN a1 FIXED -> ALTER TABLE t ADD COLUMN a1 FIXED -> Catalog Error: Type wi'
-         'th name FIXED does not exist!'),
+         'INSERT INTO t (id, c2, c4) VALUES (13, TRUE, 0) -> INSERT INTO t (id, c2, c4) VALUES (13, TRUE, 0) -'
+         '> column "c2" is of type smallint but expression is of type boolean'),
+    Open('mysql: engine refused of create_table, create_temporary',
+         'mysql', frozenset(['duckdb', 'postgres']), 'engine refused',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 VARCHAR(100) DEFAULT (USER()) NOT NULL, c2 TIMESTAMP'
+         ' DEFAULT CURRENT_TIMESTAMP NULL) -> CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 VARCHAR(100) DEF'),
     Open('mysql: keys differ of add_unique_index, set_default',
          'mysql', frozenset(['duckdb']), 'keys differ',
          '^(?:add_unique_index(?:\\(|$| )|set_default(?:\\(|$| ))',
          'add_unique_index ->  -> no index ix_n'),
-    Open('mysql: time zone of TIMESTAMP',
-         'mysql', frozenset(['duckdb', 'postgres']), 'time zone',
-         '^(?:TIMESTAMP(?:\\(|$| ))',
-         'TIMESTAMP ->  -> c2 holds a wall-clock time, the source an instant'),
-    Open('mysql: value changed of TIMESTAMP, BOOLEAN, BOOL, DECIMAL, BIGINT UNSIGNED',
-         'mysql', frozenset(['duckdb', 'postgres', 'sqlite']), 'value changed',
-         '^(?:BIGINT UNSIGNED(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|BOOL(?:\\(|'
-         '$| ))',
-         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127 is held '
-         "as Decimal('127'), read back Decimal('1')"),
-    Open('mysql: value refused of TIME, BOOLEAN, TINYINT, LONG, SERIAL, BOOL, LONG VARCHAR, DATETIME, ...',
+    Open('mysql: value changed of BOOLEAN, BOOL',
+         'mysql', frozenset(['duckdb']), 'value changed',
+         '^(?:BOOLEAN(?:\\(|$| )|BOOL(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127 is held as D'
+         "ecimal('127'), read back Decimal('1')"),
+    Open('mysql: value refused of TIME, TINYINT, BOOLEAN, BOOL, SERIAL, SMALLINT UNSIGNED, INTEGER UNSIGNED, L'
+         'ONGBLOB, ...',
          'mysql', frozenset(['duckdb', 'postgres']), 'value refused',
-         '^(?:MEDIUMINT UNSIGNED(?:\\(|$| )|SMALLINT UNSIGNED(?:\\(|$| )|INTEGER UNSIGNED(?:\\(|$| )|BIGINT U'
-         'NSIGNED(?:\\(|$| )|NATIONAL CHAR(?:\\(|$| )|INT UNSIGNED(?:\\(|$| )|LONG VARCHAR(?:\\(|$| )|CHARACTE'
-         'R(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DATETIME(?:\\(|$| )|LONGBLOB(?:\\(|$| )|SMALLI'
-         'NT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\('
-         '|$| )|BINARY(?:\\(|$| )|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|SERIAL(?:\\(|$| )|NCHAR(?:\\(|$| )|BOOL(?'
-         ':\\(|$| )|CHAR(?:\\(|$| )|INT4(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|TEXT(?:\\(|$| )|TIME(?:\\(|$|'
-         ' )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: Conversion Er'
-         'ror: time field value out of range: "838:59:59", expected format is ([YYYY-MM-DD ]HH:MM:SS[.MS])'),
+         '^(?:SMALLINT\\ UNSIGNED(?:\\(|$| )|INTEGER\\ UNSIGNED(?:\\(|$| )|LONG\\ VARCHAR(?:\\(|$| )|CHARACTER(?:\\(|'
+         '$| )|LONGBLOB(?:\\(|$| )|BOOLEAN(?:\\(|$| )|TINYINT(?:\\(|$| )|SERIAL(?:\\(|$| )|BOOL(?:\\(|$| )|TIME(?:\\'
+         '(|$| )|NATIONAL VARCHAR(?:\\(|$| )|FIXED(?:\\(|$| )|NATIONAL CHAR(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|DATETIME(?:\\(|$| )|DECIMAL(?:\\(|$| )|VARCHAR(?:\\(|$| )|'
+         'SMALLINT(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|NCHAR(?:\\(|$'
+         '| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|INT4(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\('
+         '|$| ))',
+         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127: column "c1"'
+         ' is of type boolean but expression is of type integer'),
     Open('oracle: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'oracle', frozenset(['postgres']), 'column type',
          '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
