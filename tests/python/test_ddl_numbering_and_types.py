@@ -225,7 +225,8 @@ TYPES_NOTED = [
           ("snowflake", "CREATE TABLE t (a INT)", ["CREATE TABLE t (a DECIMAL(38, 0))"]),
           ("tsql", "CREATE TABLE t (a DECIMAL(16, 2))", ["CREATE TABLE t (a DECIMAL(16, 2))"]),
           ("postgres", "CREATE TABLE t (a NUMERIC)", ["CREATE TABLE t (a DECIMAL)"]),
-          ("clickhouse", "CREATE TABLE t (a UInt64)", ["CREATE TABLE t (a DECIMAL(20, 0))"]))],
+          ("clickhouse", "CREATE TABLE t (a UInt64)", ["CREATE TABLE t (a DECIMAL(20, 0))"]),
+          ("oracle", "CREATE TABLE t (a NUMBER(38, 0))", ["CREATE TABLE t (a DECIMAL(38, 0))"]))],
     # Elsewhere Oracle's FLOAT is a double, its bare NUMBER the widest decimal.
     *[("oracle", "CREATE TABLE t (f FLOAT, r REAL, n NUMBER)", target, [f"CREATE TABLE t (f {double}, r {double}, n {wide})"],
        ["Oracle FLOAT(126), a decimal of 38 digits, as a double", "Oracle FLOAT(63), a decimal of 19 digits, as a double",

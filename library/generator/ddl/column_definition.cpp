@@ -199,8 +199,17 @@ bool decimal_holds_more(const DecimalDigitsRow& row, const ast::DataType::Decima
   return *d.precision > (d.scale.value_or(0) == 0 ? row.whole : row.fraction);
 }
 
+// The decimal a column's type is: a DECIMAL, or Oracle's NUMBER(p[, s]) of a positive scale.
+std::optional<ast::DataType::Decimal> column_decimal(const ast::DataType& type) {
+  if (const auto* decimal = std::get_if<ast::DataType::Decimal>(&type.v)) return *decimal;
+  const auto* oracle = std::get_if<ast::DataType::Oracle>(&type.v);
+  const auto* number = oracle ? std::get_if<ast::OracleDataType::Number>(&oracle->oracle_type.v) : nullptr;
+  if (!number || !number->precision || number->scale.value_or(0) < 0) return std::nullopt;
+  return ast::DataType::Decimal{number->precision, static_cast<std::uint32_t>(number->scale.value_or(0))};
+}
+
 Status note_decimal_digits(Generator& g, const ast::DataType& type) {
-  const auto* decimal = std::get_if<ast::DataType::Decimal>(&type.v);
+  const auto decimal = column_decimal(type);
   if (!decimal) return {};
   for (const DecimalDigitsRow& row : kDecimalDigits) {
     if (!g.target_is(row.target) || !decimal_holds_more(row, *decimal, g)) continue;
