@@ -2927,6 +2927,18 @@ bool text_has_time_zone_suffix(std::string_view text) {
 
 DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
 
+// Oracle's and the Trino family's TIMESTAMP literal with a zone is an instant, a TIMESTAMP WITH
+// TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
+constexpr DialectSet kZonedTimestampLiterals{D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune};
+
+// DuckDB reads an offset only right after the time of day: "13:45:07+02:00".
+std::string offset_after_time(std::string text) {
+  const auto blank = text.find_last_of(' ');
+  if (blank != std::string::npos && blank + 1 < text.size() && (text[blank + 1] == '+' || text[blank + 1] == '-'))
+    text.erase(blank, 1);
+  return text;
+}
+
 bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& context) {
   const auto* literal = std::get_if<Literal::Timestamp>(&node->as<Literal>().v);
   if (!literal) return false;
@@ -2953,7 +2965,10 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
       if (source == D::PostgreSQL || source == D::Redshift) return cast_to(plain);
       return cast_to(custom_type(source == D::BigQuery ? "TIMESTAMPTZ" : "TIMESTAMPNTZ"));
     case D::DuckDB:
-      if (source == D::BigQuery || text_has_time_zone_suffix(text)) return cast_to(custom_type("TIMESTAMPTZ"));
+      if (source == D::BigQuery || text_has_time_zone_suffix(text)) {
+        text = offset_after_time(std::move(text));
+        return cast_to(custom_type("TIMESTAMPTZ"));
+      }
       cast_to(plain);
       // The Trino family's literal keeps its precision for what reads the cast's type.
       if (kTrinoFamily.contains(source))
@@ -2966,6 +2981,10 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
     case D::ClickHouse: return cast_to(DataType{DataType::Nullable{custom_type("DateTime")}});
     // SQLite keeps dates and times as text; a cast would read the text as a number.
     case D::SQLite: node = make_string_literal(text); return true;
+    case D::PostgreSQL:
+      if (kZonedTimestampLiterals.contains(source) && text_has_time_zone_suffix(text))
+        return cast_to(DataType{DataType::Timestamp{std::nullopt, true}});
+      return cast_to(plain);
     default: return cast_to(plain);
   }
 }

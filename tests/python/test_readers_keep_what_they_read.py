@@ -135,7 +135,7 @@ WRITTEN_ELSEWHERE = [
     ("sqlite", "duckdb", "CREATE TABLE t (a INT, b TEXT, PRIMARY KEY (a, b)) WITHOUT ROWID",
      "CREATE TABLE t (a BIGINT NOT NULL, b TEXT NOT NULL, PRIMARY KEY (a, b))"),
     ("sqlite", "mysql", "CREATE TABLE t (a INT NULL PRIMARY KEY) WITHOUT ROWID", "CREATE TABLE t (a BIGINT PRIMARY KEY NOT NULL)"),
-    ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a INT64) CLUSTER BY a, b"),
+    ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a BIGNUMERIC(38, 0)) CLUSTER BY a, b"),
     # How MySQL carries an ALTER out changes nothing it does.
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN b INT, ALGORITHM = INPLACE, LOCK = NONE", "ALTER TABLE t ADD COLUMN b INT"),
 ]
