@@ -173,6 +173,13 @@ struct InlineRule {
 };
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
+// A target whose cast to BOOLEAN keeps a number as it is (SQLite), writes none (MySQL) or
+// takes an INT only (PostgreSQL), from a source whose cast tells any number's truth.
+bool truth_cast_keeps_a_number(const NormalizationContext& c) {
+  constexpr DialectSet kKeepers{D::MySQL, D::SingleStore, D::TiDB, D::SQLite};
+  return (kKeepers.contains(c.target) || c.target == D::PostgreSQL) && !kKeepers.contains(c.source) &&
+         c.source != D::Generic && c.source != c.target;
+}
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool to_mysql_arrows(const NormalizationContext& c) {
@@ -2653,6 +2660,7 @@ constexpr InlineRule kSourceRules[] = {
      substring_zero_start_noted},
     {Kind::StrPosition, translated, search_as_source},
     {Kind::Cast, translated, truth_values_as_source_text},
+    {Kind::Cast, truth_cast_keeps_a_number, number_cast_as_truth_value},
     {Kind::Concat, translated, truth_values_as_source_text},
     {Kind::DPipe, translated, truth_values_as_source_text},
     {Kind::Function, translated, truth_values_as_source_text},

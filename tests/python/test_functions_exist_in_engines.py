@@ -75,6 +75,15 @@ CASES = [
     ("tsql", "SELECT LEFT(s, DAY(d) - 1), CHAR(DAY(d) + 64) FROM parts ORDER BY id",
      [("ab", "]"), ("xyz", "E"), (None, "A"), ("", "I")]),
     ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id", [2, 479001600, 5040, 1]),
+    # PostgreSQL's bitwise operators take no NUMERIC, which its EXTRACT and DIV give.
+    ("spark", "SELECT ~MONTH(d), DAY(d) & 6, (n div 2) ^ 1, DAYOFWEEK(d) | 8 FROM parts ORDER BY id",
+     [(-3, 4, 2, 13), (-13, 4, -4, 11), (-8, 0, None, 10), (-2, 0, 1, 11)]),
+    # A number cast to BOOLEAN is its truth: MySQL has no such cast, SQLite's keeps the number
+    # and PostgreSQL's takes an INT only.
+    ("hive", "SELECT CAST(DAY(d) - 1 AS BOOLEAN), CAST(n % 2 AS BOOLEAN), CAST(n div 7 AS BOOLEAN) FROM parts ORDER BY id",
+     [(True, True, True), (True, True, True), (False, None, None), (True, False, False)]),
+    ("spark", "SELECT CAST(SUM(n) AS BOOLEAN), CAST(COUNT(s) AS BOOLEAN), COUNT_IF(CAST(MONTH(d) - 1 AS BOOLEAN)) FROM parts",
+     [(False, True, 3)]),
     # SQLite's integer cast of a text is a BIGINT elsewhere, which DuckDB's CHR takes as an INT.
     ("sqlite", "SELECT CHAR(CAST(STRFTIME('%d', d) AS INTEGER) + 64, CAST(STRFTIME('%m', d) AS INTEGER) + 64) "
      "FROM parts ORDER BY id", ["]B", "EL", "AG", "IA"]),

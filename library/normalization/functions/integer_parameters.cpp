@@ -91,6 +91,13 @@ constexpr IntegerParameters kPostgres[] = {
     {Kind::BitwiseAndAgg, {}, {field<AggFunc, &AggFunc::this_>}},
     {Kind::BitwiseOrAgg, {}, {field<AggFunc, &AggFunc::this_>}},
     {Kind::BitwiseXorAgg, {}, {field<AggFunc, &AggFunc::this_>}},
+    // Its bitwise operators take integers, not a NUMERIC.
+    {Kind::BitwiseAnd, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseOr, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseXor, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseLeftShift, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseRightShift, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseNot, {}, {field<UnaryOp, &UnaryOp::this_>}},
 };
 
 // DuckDB's INTEGER parameters: a character's code, a padded length, a factorial, the places
@@ -138,9 +145,12 @@ bool whole_part_field(const DateTimeField& field) {
          !std::holds_alternative<DateTimeField::Date>(field.v) && !std::holds_alternative<DateTimeField::Time>(field.v);
 }
 
+// An integer quotient is whole too: PostgreSQL's DIV gives it as a NUMERIC.
 constexpr KindSet kWholeParts{Kind::Year,      Kind::Quarter,    Kind::Month,      Kind::Day,
                               Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso, Kind::DayOfYear,
-                              Kind::WeekOfYear, Kind::Hour,      Kind::Minute};
+                              Kind::WeekOfYear, Kind::Hour,      Kind::Minute,    Kind::IntDiv};
+
+constexpr KindSet kWholeAggregates{Kind::Sum, Kind::Min, Kind::Max};
 
 // Sums of parts are looked into this deep: a deeper one is left as it is, so that no input
 // nests the walk past the native stack.
@@ -169,6 +179,10 @@ bool is_whole_of_parts(const Expression& node, int depth) {
     const BinaryOp& op = node.as<BinaryOp>();
     return whole(op.left, part, depth - 1) && whole(op.right, part, depth - 1) && part;
   }
+  // A SUM, MIN or MAX of whole values, over a window or not.
+  const Expression* call = node.kind() == Kind::WindowFunction ? node.as<WindowFunction>().this_.get() : &node;
+  if (call && kWholeAggregates.contains(call->kind()) && call->as<AggFunc>().this_)
+    return is_whole_date_part(*call->as<AggFunc>().this_, depth - 1);
   return node.kind() == Kind::Paren && node.as<Paren>().this_ && is_whole_date_part(*node.as<Paren>().this_, depth - 1);
 }
 
