@@ -2665,6 +2665,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::DPipe, translated, truth_values_as_source_text},
     {Kind::Function, translated, truth_values_as_source_text},
     {Kind::Cast, translated, value_forms_as_source_text},
+    {Kind::TryCast, translated, value_forms_as_source_text},
     {Kind::Concat, translated, value_forms_as_source_text},
     {Kind::DPipe, translated, value_forms_as_source_text},
     {Kind::Function, translated, value_forms_as_source_text},

@@ -197,20 +197,11 @@ OPEN += _found('redshift', [
 ])
 OPEN += _found('spark', [
     ('/ of decimals, CAST decimal AS STRING', ('duckdb', 'mysql', 'sqlite'), 'SELECT id, CAST((-0.5 / 2) AS STRING) AS c0 FROM t ORDER BY id'),
-    ('CAST date AS TIMESTAMP, CAST timestamp AS STRING', ('duckdb', 'mysql'), 'SELECT id, CAST(CAST(d AS TIMESTAMP) AS STRING) AS c2 FROM t ORDER BY id'),
-    ('GET_JSON_OBJECT', ('mysql',), "SELECT id, GET_JSON_OBJECT(j, '$.n') AS c2 FROM t LEFT ANTI JOIN u ON t.i = u.k ORDER BY id"),
 ])
 OPEN += _found('databricks', [
-    ('CAST timestamp AS STRING', ('duckdb', 'mysql'), "WITH c AS (SELECT id, CAST(TIMESTAMP'2023-12-31 23:59:59' AS STRING) AS c0 FROM t WHERE b) SELECT * FROM c ORDER BY id"),
-    ('GET_JSON_OBJECT', ('mysql',), "SELECT id, ROW_NUMBER() OVER (PARTITION BY g ORDER BY id) AS w0, RANK() OVER (ORDER BY GET_JSON_OBJECT(j, '$.n')) AS w1, DENSE_RANK() OVER (ORDER BY GET_JSON_OBJECT(j, '$.n') DESC) AS w2, SUM(i) OVER (PARTITION BY g ORDER BY d) AS w3 FROM t ORDER BY id"),
-    ('CAST timestamp AS STRING, LENGTH', ('duckdb', 'mysql'), "SELECT LENGTH(CAST(TIMESTAMP'2024-02-29 12:00:00' AS STRING)) AS v FROM t MINUS SELECT k FROM u ORDER BY v"),
-    ('colon path', ('mysql',), 'SELECT g, COUNT(*) AS a0, SUM(1000000) AS a1, MAX(j:n) AS a2 FROM t GROUP BY g ORDER BY g'),
-    ('GET_JSON_OBJECT, RLIKE', ('mysql',), "SELECT id, GET_JSON_OBJECT(j, '$.n') AS c0 FROM t WHERE (s RLIKE '^a') ORDER BY id"),
     ('CAST int AS BOOLEAN, DATEDIFF(DAY, ...)', ('postgres',), 'UPDATE t_copy SET i = i WHERE CAST(DATEDIFF(DAY, d, d) AS BOOLEAN); SELECT * FROM t_copy ORDER BY id'),
-    ('CAST date AS TIMESTAMP, CAST timestamp AS STRING', ('duckdb',), 'SELECT id, CAST(CAST(d AS TIMESTAMP) AS STRING) AS c2 FROM t ORDER BY id LIMIT 3'),
 ])
 OPEN += _found('hive', [
-    ('GET_JSON_OBJECT', ('mysql',), "SELECT id, GET_JSON_OBJECT(j, '$.n') AS w1 FROM t ORDER BY id"),
     ('/ of ints, QUARTER', ('sqlite',), "SELECT COUNT(*), COUNT(-1), SUM(-0.5), AVG((QUARTER(d) / 3)), MIN(DATE'2024-01-31'), MAX(TIMESTAMP'2023-12-31 23:59:59') FROM t"),
 ])
 OPEN += _found('clickhouse', [
