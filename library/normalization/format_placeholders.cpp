@@ -174,14 +174,15 @@ constexpr KindSet kNumberValued{
     Kind::Neg,        Kind::BitwiseAnd, Kind::BitwiseOr,    Kind::BitwiseXor,   Kind::BitwiseNot,  Kind::Year,
     Kind::Quarter,    Kind::Month,      Kind::Day,          Kind::DayOfMonth,   Kind::DayOfWeek,   Kind::DayOfWeekIso,
     Kind::DayOfYear,  Kind::WeekOfYear, Kind::Hour,         Kind::Minute,       Kind::Second,      Kind::Extract,
-    Kind::Length,     Kind::Count,      Kind::Sum,          Kind::Abs,          Kind::Sign};
+    Kind::Length,     Kind::Count,      Kind::Sum,          Kind::Abs,          Kind::Sign,        Kind::DateDiff,
+    Kind::TimestampDiff, Kind::DatetimeDiff};
 
 // A number whatever the operands' types are, or a choice among such (as a target's rewrite of
 // its remainder writes); choices are looked into this deep, so no input nests the walk past
 // the native stack.
 bool number_valued(const Expression& value, int depth = 4) {
   if (numeric_class_of(value) != NumericClass::Unknown || kNumberValued.contains(value.kind()) ||
-      is_function_named_any(value, {"MOD", "DIV"}))
+      is_function_named_any(value, {"MOD", "DIV", "DATEDIFF", "DATE_DIFF", "TIMESTAMPDIFF"}))
     return true;
   if (value.kind() != Kind::Case || depth == 0) return false;
   const Case& choice = value.as<Case>();

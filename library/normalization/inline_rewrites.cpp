@@ -103,9 +103,11 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
     args.push_back(make_string_literal(std::string(part->strftime_format)));
     args.push_back(std::move(operand));
     node = make_cast(make_function_expr("STRFTIME", std::move(args)), DataType{DataType::Int{}});
+    // The quarter's integer division is cast so that the rules after read no source's quotient.
     if (part->kind == Kind::Quarter)
-      node = make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
-                         make_number_literal(3));
+      node = make_cast(make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
+                                   make_number_literal(3)),
+                       DataType{DataType::Int{}});
     return true;
   }
   // Oracle's EXTRACT has no QUARTER.

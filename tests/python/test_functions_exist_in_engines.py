@@ -87,6 +87,15 @@ CASES = [
     # SQLite's integer cast of a text is a BIGINT elsewhere, which DuckDB's CHR takes as an INT.
     ("sqlite", "SELECT CHAR(CAST(STRFTIME('%d', d) AS INTEGER) + 64, CAST(STRFTIME('%m', d) AS INTEGER) + 64) "
      "FROM parts ORDER BY id", ["]B", "EL", "AG", "IA"]),
+    # ClickHouse's dateDiff counts the boundaries crossed; its round takes a double's tie to
+    # the even neighbour; PostgreSQL's TO_HEX takes no bytes.
+    ("clickhouse", "SELECT dateDiff('month', toStartOfYear(d), d), dateDiff('year', d, CAST('2025-01-01' AS Date)) "
+     "FROM parts ORDER BY id", [(1, 1), (11, 2), (6, 1), (0, 1)]),
+    ("clickhouse", "SELECT round(CAST(n AS Float64) / 14) FROM parts ORDER BY id", [0, 0, None, 0]),
+    ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1", "187ef4436122d1cc2f40dc2b92f0eba0"),
+    # SQLite's quarter is a whole number, which Hive's / divides as a double.
+    ("hive", "SELECT SUM(QUARTER(d) / 2) FROM parts", 4.5),
+    ("databricks", "SELECT COUNT_IF(CAST(DATEDIFF(DAY, DATE'2024-01-09', d) AS BOOLEAN)) FROM parts", 3),
     # GREATEST and LEAST of one value are the value of each row, not SQLite's aggregates.
     ("duckdb", "SELECT GREATEST(n), LEAST(n) FROM parts ORDER BY id", [(7, 7), (-7, -7), (None, None), (0, 0)]),
     ("snowflake", "SELECT GREATEST_IGNORE_NULLS(n) FROM parts ORDER BY id", [7, -7, None, 0]),
@@ -96,6 +105,9 @@ CASES = [
 REFUSED = {
     ("mysql", "SELECT LPAD(s, DAY(d), '*'), REPEAT(s, MONTH(d) - 1) FROM parts ORDER BY id"): {
         "sqlite": "Unsupported: LPAD is not supported in sqlite"},
+    ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1"): {
+        "sqlite": "Unsupported: LOWER of a text that may hold letters past ASCII, which the dialects case otherwise; "
+                  "MD5 is not supported in sqlite"},
     ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id"): {
         "sqlite": "Unsupported: FACTORIAL is not supported in sqlite",
         "mysql": "Unsupported: FACTORIAL is not supported in mysql"},

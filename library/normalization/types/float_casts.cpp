@@ -528,7 +528,9 @@ bool mysql_round_on_postgres(DialectType source, DialectType target) {
 }
 
 bool float_round_ties_differ(DialectType source, DialectType target) {
-  const bool even_source = kEvenFloatTies.contains(source) || source == DialectType::Oracle;
+  // ClickHouse's round takes a float's tie to the even neighbour, a decimal's away from zero.
+  const bool even_source =
+      kEvenFloatTies.contains(source) || source == DialectType::Oracle || source == DialectType::ClickHouse;
   return (even_source && kRoundCallTiesAway.contains(target)) || mysql_round_on_postgres(source, target);
 }
 
@@ -645,8 +647,10 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});
     if (!postgres_target && numeric_class_of(**value) == NumericClass::Unknown)
-      dialects::note_unsupported(mysql ? "MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,"
-                                       : "PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
+      dialects::note_unsupported(source == DialectType::ClickHouse
+                                     ? "ClickHouse's round of a value that may be a float, whose tie it takes to the even neighbour,"
+                                 : mysql ? "MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,"
+                                         : "PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
     return node;
   }
   const auto places = literal_places(digits);

@@ -126,8 +126,6 @@ OPEN += [
             "SELECT id, REPLICATE('MiXeD', -1) AS c2 FROM t ORDER BY id"),
     _family("Oracle's CHR compared by MariaDB's collation", "oracle", ("mysql",), r"CHR",
             "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
-    _family("Snowflake's QUARTER into SQLite as a quotient", "snowflake", ("sqlite",), r"QUARTER",
-            "SELECT id, NULLIFZERO(QUARTER(TO_DATE('2023-12-31'))) AS c0 FROM t ORDER BY id"),
     _family("Snowflake's quotient of integers as a double", "snowflake", ALL, r"/ of integers",
             "SELECT id, TRUNC((id / 2), 0) AS c1 FROM t ORDER BY id"),
     _family("BigQuery's DATETIME_TRUNC into SQLite as a text unlike its timestamps", "bigquery", ("sqlite",),
@@ -197,19 +195,6 @@ OPEN += _found('redshift', [
 ])
 OPEN += _found('spark', [
     ('/ of decimals, CAST decimal AS STRING', ('duckdb', 'mysql', 'sqlite'), 'SELECT id, CAST((-0.5 / 2) AS STRING) AS c0 FROM t ORDER BY id'),
-])
-OPEN += _found('databricks', [
-    ('CAST int AS BOOLEAN, DATEDIFF(DAY, ...)', ('postgres',), 'UPDATE t_copy SET i = i WHERE CAST(DATEDIFF(DAY, d, d) AS BOOLEAN); SELECT * FROM t_copy ORDER BY id'),
-])
-OPEN += _found('hive', [
-    ('/ of ints, QUARTER', ('sqlite',), "SELECT COUNT(*), COUNT(-1), SUM(-0.5), AVG((QUARTER(d) / 3)), MIN(DATE'2024-01-31'), MAX(TIMESTAMP'2023-12-31 23:59:59') FROM t"),
-])
-OPEN += _found('clickhouse', [
-    ('lower(hex(MD5))', ('postgres',), 'SELECT g, count() AS a0, sum(i) AS a1, max(lower(hex(MD5(s)))) AS a2 FROM t GROUP BY g ORDER BY g'),
-    ('round of a double', ('duckdb', 'sqlite'), 'SELECT id, sum(n) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING) AS w0, max(ts) OVER (PARTITION BY b) AS w1, avg(round(f)) OVER (ORDER BY id ROWS BETWEEN 2 PRECEDING AND CURRENT ROW) AS w2 FROM t ORDER BY id'),
-    ('lengthUTF8, lower(hex(MD5))', ('postgres',), 'WITH 3 AS three SELECT id, lengthUTF8(lower(hex(MD5(g)))) * three AS c0 FROM t ORDER BY id'),
-    ('dateDiff month, toStartOfYear', ('sqlite',), "SELECT id, row_number() OVER (PARTITION BY g ORDER BY id) AS w0, rank() OVER (ORDER BY s) AS w1, dense_rank() OVER (ORDER BY s DESC) AS w2, sum(dateDiff('month', toStartOfYear(d), d)) OVER (PARTITION BY g ORDER BY d) AS w3 FROM t ORDER BY id"),
-    ('lower(hex(MD5)), max', ('postgres',), 'SELECT d AS k, max(lower(hex(MD5(g)))) AS a1 FROM t GROUP BY d ORDER BY k'),
 ])
 OPEN += _found('teradata', [
     ('LOG, MIN, date - date', ('mysql',), "SELECT i AS k, LOG(ABS(MIN((DATE '2024-01-31' - d))) + 1) AS a0 FROM t GROUP BY i ORDER BY k"),
