@@ -175,14 +175,15 @@ constexpr KindSet kNumberValued{
     Kind::Quarter,    Kind::Month,      Kind::Day,          Kind::DayOfMonth,   Kind::DayOfWeek,   Kind::DayOfWeekIso,
     Kind::DayOfYear,  Kind::WeekOfYear, Kind::Hour,         Kind::Minute,       Kind::Second,      Kind::Extract,
     Kind::Length,     Kind::Count,      Kind::Sum,          Kind::Abs,          Kind::Sign,        Kind::DateDiff,
-    Kind::TimestampDiff, Kind::DatetimeDiff};
+    Kind::TimestampDiff, Kind::DatetimeDiff, Kind::StrPosition, Kind::JsonArrayLength};
 
 // A number whatever the operands' types are, or a choice among such (as a target's rewrite of
 // its remainder writes); choices are looked into this deep, so no input nests the walk past
 // the native stack.
 bool number_valued(const Expression& value, int depth = 4) {
   if (numeric_class_of(value) != NumericClass::Unknown || kNumberValued.contains(value.kind()) ||
-      is_function_named_any(value, {"MOD", "DIV", "DATEDIFF", "DATE_DIFF", "TIMESTAMPDIFF"}))
+      is_function_named_any(value, {"MOD", "DIV", "DATEDIFF", "DATE_DIFF", "TIMESTAMPDIFF", "LOCATE", "INSTR",
+                                    "JSON_ARRAY_LENGTH"}))
     return true;
   if (value.kind() != Kind::Case || depth == 0) return false;
   const Case& choice = value.as<Case>();
@@ -249,7 +250,7 @@ bool number_cast_as_truth_value(ExprPtr& node, const NormalizationContext& conte
   }
   const Expression& value = *without_parens(cast.this_.get());
   const bool number = number_valued(value);
-  if (!number && (postgres || !of_unknown_type(value))) return false;
+  if (!number && postgres) return false;
   if (!number)
     dialects::note_unsupported("a cast to BOOLEAN of a value of unknown type, which the source reads as a truth word "
                                "where it is a text,");

@@ -9,6 +9,7 @@
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "normalization/functions/builders.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -221,6 +222,24 @@ void whole_argument_as_int(ExprPtr& argument) {
     if (!integer_value(choice.get())) as_int(choice);
 }
 
+// The operators whose operands take a BIGINT as well as an INT.
+constexpr KindSet kBitOperands{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseNot};
+
+// A value that is no whole part itself but holds one, whose NUMERIC may reach the value
+// (LAG of a part, a CASE choosing one, a SUM of such): an operand of a bitwise operator, which
+// the source takes as an integer only, is kept by a cast to BIGINT.
+bool holds_whole_part(const Expression& value) {
+  if (is_bigint_cast(value) || value.kind() == Kind::Cast) return false;
+  static constexpr KindSet kParts = [] {
+    KindSet parts = kWholeParts;
+    parts.add(Kind::Extract);
+    return parts;
+  }();
+  return traversal::any_node_of(value, kParts, [](const Expression& node) {
+    return node.kind() != Kind::Extract || whole_part_field(node.as<ExtractFunc>().field);
+  });
+}
+
 const IntegerParameters* parameters_for(const Expression& node, std::span<const IntegerParameters> table) {
   for (const IntegerParameters& row : table)
     if (row.kind == node.kind() && (row.kind != Kind::Function || is_function_named(node, row.name))) return &row;
@@ -253,6 +272,8 @@ ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
     ExprPtr* argument = slot ? slot(*node) : nullptr;
     if (!argument || !*argument) continue;
     whole_argument_as_int(*argument);
+    if (kBitOperands.contains(node->kind()) && holds_whole_part(**argument))
+      *argument = cast_to(std::move(*argument), DataType{DataType::BigInt{}});
   }
   return node;
 }

@@ -628,6 +628,18 @@ bool mysql_double_call(const Expression& e) {
 
 }  // namespace
 
+namespace {
+
+// A number literal with a point, negated or not, which ClickHouse reads as a Float64.
+bool fraction_literal(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  if (v->kind() == Kind::Neg && v->as<UnaryOp>().this_) v = without_parens(v->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*v);
+  return text && text->find('.') != std::string_view::npos;
+}
+
+}  // namespace
+
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
@@ -642,7 +654,8 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // PostgreSQL's ROUND to places takes only a NUMERIC, but its ROUND(x) takes a double as well.
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
-  if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value))) {
+  if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value)) &&
+      !(source == DialectType::ClickHouse && fraction_literal(**value))) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});

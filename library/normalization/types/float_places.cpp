@@ -89,6 +89,7 @@ bool is_source_double(const Expression* value, DialectType source) {
     const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);
     return custom && ascii_iequals(custom->name, "FLOAT64");
   }
+  if (value->kind() == Kind::Neg && value->as<UnaryOp>().this_) value = without_parens(value->as<UnaryOp>().this_.get());
   const auto text = number_literal_text(*value);
   return (source == DialectType::ClickHouse || source == DialectType::SQLite) && text &&
          text->find('.') != std::string_view::npos;
