@@ -96,8 +96,8 @@ CASES = [
      "FROM parts ORDER BY id", [(1, 1), (11, 2), (6, 1), (0, 1)]),
     ("clickhouse", "SELECT round(CAST(n AS Float64) / 14) FROM parts ORDER BY id", [0, 0, None, 0]),
     ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1", "187ef4436122d1cc2f40dc2b92f0eba0"),
-    # SQLite's quarter is a whole number, which Hive's / divides as a double.
-    ("hive", "SELECT SUM(QUARTER(d) / 2) FROM parts", 4.5),
+    # SQLite's quarter and week are whole numbers, which Hive's / divides as doubles.
+    ("hive", "SELECT SUM(QUARTER(d) / 2), SUM(WEEKOFYEAR(d) / 2) FROM parts", [(4.5, 43.5)]),
     ("databricks", "SELECT COUNT_IF(CAST(DATEDIFF(DAY, DATE'2024-01-09', d) AS BOOLEAN)) FROM parts", 3),
     # GREATEST and LEAST of one value are the value of each row, not SQLite's aggregates.
     ("duckdb", "SELECT GREATEST(n), LEAST(n) FROM parts ORDER BY id", [(7, 7), (-7, -7), (None, None), (0, 0)]),
