@@ -175,7 +175,7 @@ constexpr KindSet kNumberValued{
     Kind::Quarter,    Kind::Month,      Kind::Day,          Kind::DayOfMonth,   Kind::DayOfWeek,   Kind::DayOfWeekIso,
     Kind::DayOfYear,  Kind::WeekOfYear, Kind::Hour,         Kind::Minute,       Kind::Second,      Kind::Extract,
     Kind::Length,     Kind::Count,      Kind::Sum,          Kind::Abs,          Kind::Sign,        Kind::DateDiff,
-    Kind::TimestampDiff, Kind::DatetimeDiff, Kind::StrPosition, Kind::JsonArrayLength};
+    Kind::TimestampDiff, Kind::DatetimeDiff, Kind::StrPosition, Kind::JsonArrayLength, Kind::CountIf};
 
 // A number whatever the operands' types are, or a choice among such (as a target's rewrite of
 // its remainder writes); choices are looked into this deep, so no input nests the walk past
@@ -185,11 +185,21 @@ bool number_valued(const Expression& value, int depth = 4) {
       is_function_named_any(value, {"MOD", "DIV", "DATEDIFF", "DATE_DIFF", "TIMESTAMPDIFF", "LOCATE", "INSTR",
                                     "JSON_ARRAY_LENGTH"}))
     return true;
-  if (value.kind() != Kind::Case || depth == 0) return false;
+  if ((value.kind() != Kind::Case && value.kind() != Kind::IfFunc) || depth == 0) return false;
+  // A column chosen beside a number is taken to be one too, as the source's choice needs.
+  bool any_number = false;
+  const auto chosen = [&](const ExprPtr& e) {
+    const Expression* v = e ? without_parens(e.get()) : nullptr;
+    if (v && number_valued(*v, depth - 1)) return any_number = true;
+    return v && v->kind() == Kind::Column;
+  };
+  if (value.kind() == Kind::IfFunc) {
+    const IfFunc& choice = value.as<IfFunc>();
+    return chosen(choice.true_value) && chosen(choice.false_value) && any_number;
+  }
   const Case& choice = value.as<Case>();
-  const auto chosen = [&](const ExprPtr& e) { return e && number_valued(*without_parens(e.get()), depth - 1); };
   return chosen(choice.else_) &&
-         std::ranges::all_of(choice.whens, [&](const auto& when) { return chosen(std::get<1>(when)); });
+         std::ranges::all_of(choice.whens, [&](const auto& when) { return chosen(std::get<1>(when)); }) && any_number;
 }
 
 // A column cast to a text of no length in the Hive family, which writes a truth value as true

@@ -80,7 +80,8 @@ CASES = [
      [(-3, 4, 2, 13), (-13, 4, -4, 11), (-8, 0, None, 10), (-2, 0, 1, 11)]),
     ("databricks", "SELECT LAG(MONTH(d)) OVER (ORDER BY id) | 1, ~IF(n > 0, DAY(d), 0) FROM parts ORDER BY id",
      [(None, -30), (3, -1), (13, -1), (7, -1)]),
-    ("spark", "SELECT CAST(NVL2(s, LENGTH(s), 0) AS BOOLEAN) FROM parts ORDER BY id", [True, True, False, False]),
+    ("spark", "SELECT CAST(NVL2(s, LENGTH(s), 0) AS BOOLEAN), CAST(IF(n > 0, n, MONTH(d) - 1) AS BOOLEAN) FROM parts "
+     "ORDER BY id", [(True, True), (True, True), (False, True), (False, False)]),
     # A number cast to BOOLEAN is its truth: MySQL has no such cast, SQLite's keeps the number
     # and PostgreSQL's takes an INT only.
     ("hive", "SELECT CAST(DAY(d) - 1 AS BOOLEAN), CAST(n % 2 AS BOOLEAN), CAST(n div 7 AS BOOLEAN) FROM parts ORDER BY id",
