@@ -96,6 +96,9 @@ CASES = [
     ("clickhouse", "SELECT dateDiff('month', toStartOfYear(d), d), dateDiff('year', d, CAST('2025-01-01' AS Date)) "
      "FROM parts ORDER BY id", [(1, 1), (11, 2), (6, 1), (0, 1)]),
     ("clickhouse", "SELECT round(CAST(n AS Float64) / 14) FROM parts ORDER BY id", [0, 0, None, 0]),
+    ("clickhouse", "SELECT round(-0.5), round(2.5) FROM parts WHERE id = 1", [(0, 2)]),
+    # A containment test as text is the source's true or false.
+    ("spark", "SELECT CAST(CONTAINS(s, 'b') AS STRING) FROM parts ORDER BY id", ["true", "false", None, "false"]),
     ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1", "187ef4436122d1cc2f40dc2b92f0eba0"),
     # SQLite's quarter and week are whole numbers, which Hive's / divides as doubles.
     ("hive", "SELECT SUM(QUARTER(d) / 2), SUM(WEEKOFYEAR(d) / 2) FROM parts", [(4.5, 43.5)]),
@@ -112,6 +115,8 @@ REFUSED = {
     ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1"): {
         "sqlite": "Unsupported: LOWER of a text that may hold letters past ASCII, which the dialects case otherwise; "
                   "MD5 is not supported in sqlite"},
+    ("spark", "SELECT CAST(CONTAINS(s, 'b') AS STRING) FROM parts ORDER BY id"): {
+        "mysql": "Unsupported: CONTAINS is not supported in mysql"},
     ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id"): {
         "sqlite": "Unsupported: FACTORIAL is not supported in sqlite",
         "mysql": "Unsupported: FACTORIAL is not supported in mysql"},
