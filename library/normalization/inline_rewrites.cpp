@@ -103,9 +103,11 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
     args.push_back(make_string_literal(std::string(part->strftime_format)));
     args.push_back(std::move(operand));
     node = make_cast(make_function_expr("STRFTIME", std::move(args)), DataType{DataType::Int{}});
+    // The quarter's integer division is cast so that the rules after read no source's quotient.
     if (part->kind == Kind::Quarter)
-      node = make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
-                         make_number_literal(3));
+      node = make_cast(make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
+                                   make_number_literal(3)),
+                       DataType{DataType::Int{}});
     return true;
   }
   // Oracle's EXTRACT has no QUARTER.
@@ -173,6 +175,13 @@ struct InlineRule {
 };
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
+// A target whose cast to BOOLEAN keeps a number as it is (SQLite), writes none (MySQL) or
+// takes an INT only (PostgreSQL), from a source whose cast tells any number's truth.
+bool truth_cast_keeps_a_number(const NormalizationContext& c) {
+  constexpr DialectSet kKeepers{D::MySQL, D::SingleStore, D::TiDB, D::SQLite};
+  return (kKeepers.contains(c.target) || c.target == D::PostgreSQL) && !kKeepers.contains(c.source) &&
+         c.source != D::Generic && c.source != c.target;
+}
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool to_mysql_arrows(const NormalizationContext& c) {
@@ -2668,10 +2677,12 @@ constexpr InlineRule kSourceRules[] = {
      substring_zero_start_noted},
     {Kind::StrPosition, translated, search_as_source},
     {Kind::Cast, translated, truth_values_as_source_text},
+    {Kind::Cast, truth_cast_keeps_a_number, number_cast_as_truth_value},
     {Kind::Concat, translated, truth_values_as_source_text},
     {Kind::DPipe, translated, truth_values_as_source_text},
     {Kind::Function, translated, truth_values_as_source_text},
     {Kind::Cast, translated, value_forms_as_source_text},
+    {Kind::TryCast, translated, value_forms_as_source_text},
     {Kind::Concat, translated, value_forms_as_source_text},
     {Kind::DPipe, translated, value_forms_as_source_text},
     {Kind::Function, translated, value_forms_as_source_text},

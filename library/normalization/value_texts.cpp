@@ -258,10 +258,12 @@ std::optional<std::uint32_t> timestamp_places_of(const Expression& value, D dial
 }
 
 bool writes_all_places(D dialect) { return number_text(dialect) == NumberText::MySQL; }
-bool leaves_trailing_zeros_out(D dialect) { return dialect == D::PostgreSQL || dialect == D::DuckDB; }
 // Spark's text of a timestamp leaves trailing zeros of the second out too; its DATE_FORMAT
 // writes p places with p S's.
 constexpr DialectSet kSparkTexts{D::Spark, D::Databricks};
+bool leaves_trailing_zeros_out(D dialect) {
+  return dialect == D::PostgreSQL || dialect == D::DuckDB || kSparkTexts.contains(dialect);
+}
 ExprPtr spark_places_text(ExprPtr value, std::uint32_t places, D target) {
   ExprPtr text = fn("DATE_FORMAT", std::move(value), str("yyyy-MM-dd HH:mm:ss." + std::string(places, 'S')));
   text->as<Function>().source_dialect = target;
@@ -494,6 +496,12 @@ void value_form_as_source_text(ExprPtr& value, const NormalizationContext& conte
   }
   if (const auto places = timestamp_places_of(*inner, context.source)) timestamp_as_source_text(value, *places, context);
   if (const auto places = time_places_of(*inner, context.source)) time_as_source_text(value, *places, context);
+  // Spark's TIMESTAMP, DuckDB's TIMESTAMPTZ, is written as its local time, with no offset.
+  const auto* timestamp = std::get_if<DT::Timestamp>(&type->v);
+  const auto* custom = std::get_if<DT::Custom>(&type->v);
+  const bool zoned = (timestamp && timestamp->timezone) || (custom && ascii_iequals(custom->name, "TIMESTAMPTZ"));
+  if (zoned && kSparkTexts.contains(context.source) && context.target == D::DuckDB)
+    value = make_cast(std::move(value), DataType{DT::Timestamp{}});
 }
 
 }  // namespace
@@ -507,6 +515,7 @@ bool is_text_type(const DataType& type) {
 std::vector<ExprPtr*> text_operands(ExprPtr& node) {
   switch (node->kind()) {
     case Kind::Cast:
+    case Kind::TryCast:
       if (is_text_type(node->as<Cast>().to)) return {&node->as<Cast>().this_};
       return {};
     case Kind::Concat: return {&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};

@@ -140,6 +140,8 @@ NOTED = [
     # (Its own reading of the call notes it on every other target, the generic one too.)
     ("clickhouse", "SELECT extract(a, 'b') FROM t", "EXTRACT",
      ("sqlite", "postgres", "mysql", "duckdb", "trino", "spark", "generic")),
+    # A haystack in parentheses is no date field.
+    ("clickhouse", "SELECT extract((a || 'x'), 'b') FROM t", "EXTRACT", ("sqlite", "postgres", "mysql", "duckdb")),
     # BigQuery's.
     *[("bigquery", f"SELECT {call} FROM t", call[:call.index("(")],
        ("sqlite", "postgres", "mysql", "duckdb", "trino", "snowflake", "spark", "clickhouse"))

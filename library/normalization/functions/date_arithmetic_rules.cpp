@@ -1024,7 +1024,8 @@ std::optional<ExprPtr> sqlite_elapsed_diff(const DiffArgs& a) {
 // Sources that count boundaries get the exact count from the calendar fields instead.
 Result<ExprPtr> diff_sqlite(Call& c) {
   auto a = diff_args(c);
-  if (source_is(c, kBoundaryCountingSources))
+  // ClickHouse's dateDiff counts the boundaries crossed too.
+  if (source_is(c, kBoundaryCountingSources | DialectSet{D::ClickHouse}))
     if (auto exact = sqlite_boundary_diff(a, c.source())) return std::move(*exact);
   if (source_is(c, kElapsedUnitDifferences))
     if (auto exact = sqlite_elapsed_diff(a)) return std::move(*exact);

@@ -378,6 +378,9 @@ Result<ExprPtr> rebuilt_one(Call& c) { return fn(c.function().name, c.take(1)); 
 // The Trino family's TO_HEX of bytes: the MySQL family's and SQLite's HEX, Oracle's RAWTOHEX,
 // PostgreSQL's ENCODE in capitals (its TO_HEX takes an integer).
 bool trino_bytes_hex(const Call& c) { return c.n() == 1 && kTrinoFamily.contains(c.source()); }
+// Bytes PostgreSQL's DECODE made (a digest read back from its hexadecimal text): its TO_HEX
+// takes an integer only.
+bool hex_of_decoded_bytes(const Call& c) { return c.n() == 1 && is_function_named(*c.arg(1), "DECODE"); }
 Result<ExprPtr> rawtohex_call(Call& c) { return fn("RAWTOHEX", c.take(1)); }
 Result<ExprPtr> upper_encode_call(Call& c) { return fn("UPPER", fn("ENCODE", c.take(1), str("hex"))); }
 
@@ -1177,6 +1180,7 @@ constexpr CallRule kRules[] = {
     row("HEX", {D::DuckDB}, hex_of_a_fraction_for_duckdb, whole_hex_for_duckdb),
     row("HEX", {D::DuckDB}, hex_of_unknown_for_duckdb, typed_hex_for_duckdb),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
+    row("HEX", {D::PostgreSQL}, hex_of_decoded_bytes, upper_encode_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),
     others("HEX", n_is<1>, rebuilt_one),

@@ -528,7 +528,9 @@ bool mysql_round_on_postgres(DialectType source, DialectType target) {
 }
 
 bool float_round_ties_differ(DialectType source, DialectType target) {
-  const bool even_source = kEvenFloatTies.contains(source) || source == DialectType::Oracle;
+  // ClickHouse's round takes a float's tie to the even neighbour, a decimal's away from zero.
+  const bool even_source =
+      kEvenFloatTies.contains(source) || source == DialectType::Oracle || source == DialectType::ClickHouse;
   return (even_source && kRoundCallTiesAway.contains(target)) || mysql_round_on_postgres(source, target);
 }
 
@@ -626,6 +628,18 @@ bool mysql_double_call(const Expression& e) {
 
 }  // namespace
 
+namespace {
+
+// A number literal with a point, negated or not, which ClickHouse reads as a Float64.
+bool fraction_literal(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  if (v->kind() == Kind::Neg && v->as<UnaryOp>().this_) v = without_parens(v->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*v);
+  return text && text->find('.') != std::string_view::npos;
+}
+
+}  // namespace
+
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
@@ -640,13 +654,16 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // PostgreSQL's ROUND to places takes only a NUMERIC, but its ROUND(x) takes a double as well.
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
-  if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value))) {
+  if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value)) &&
+      !(source == DialectType::ClickHouse && fraction_literal(**value))) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});
     if (!postgres_target && numeric_class_of(**value) == NumericClass::Unknown)
-      dialects::note_unsupported(mysql ? "MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,"
-                                       : "PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
+      dialects::note_unsupported(source == DialectType::ClickHouse
+                                     ? "ClickHouse's round of a value that may be a float, whose tie it takes to the even neighbour,"
+                                 : mysql ? "MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,"
+                                         : "PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
     return node;
   }
   const auto places = literal_places(digits);
