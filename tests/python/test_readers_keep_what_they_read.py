@@ -73,6 +73,9 @@ ROUND_TRIPS = [
     ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a) DATA_RETENTION_TIME_IN_DAYS = 1 COMMENT = 'y'",
      "CREATE TABLE t (a INT) CLUSTER BY (a) DATA_RETENTION_TIME_IN_DAYS=1 COMMENT='y'"),
     ("databricks", "CREATE TABLE t (a INT) CLUSTER BY (a) COMMENT 'x'", "CREATE TABLE t (a INT) COMMENT 'x' CLUSTER BY (a)"),
+    # CONCURRENTLY where the dialect builds or drops an index without locking writes out.
+    ("cockroachdb", "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS iu ON t (c)", "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS iu ON t(c)"),
+    ("postgres", "DROP INDEX CONCURRENTLY IF EXISTS i3", "DROP INDEX CONCURRENTLY IF EXISTS i3"),
 ]
 
 
@@ -91,6 +94,10 @@ REFUSED = [
     ("sqlite", "CREATE TABLE t (a INT, b TEXT) WITHOUT ROWID", "A WITHOUT ROWID table needs a PRIMARY KEY"),
     ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a b)", "Expected RParen"),
     ("clickhouse", "SELECT @a.b.*.c", "Unexpected dot after .*"),
+    # Elsewhere CONCURRENTLY is the index's name, and was once read as the PostgreSQL word, then
+    # dropped by the writer.
+    ("mysql", "CREATE INDEX CONCURRENTLY ic ON t (b)", "Expected On"),
+    ("duckdb", "DROP INDEX CONCURRENTLY IF EXISTS i3", "Unexpected token"),
 ]
 
 
