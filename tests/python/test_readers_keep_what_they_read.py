@@ -76,6 +76,7 @@ ROUND_TRIPS = [
     # CONCURRENTLY where the dialect builds or drops an index without locking writes out.
     ("cockroachdb", "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS iu ON t (c)", "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS iu ON t(c)"),
     ("postgres", "DROP INDEX CONCURRENTLY IF EXISTS i3", "DROP INDEX CONCURRENTLY IF EXISTS i3"),
+    ("redshift", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t"),
 ]
 
 
@@ -98,6 +99,9 @@ REFUSED = [
     # dropped by the writer.
     ("mysql", "CREATE INDEX CONCURRENTLY ic ON t (b)", "Expected On"),
     ("duckdb", "DROP INDEX CONCURRENTLY IF EXISTS i3", "Unexpected token"),
+    # Redshift's APPROXIMATE before an aggregate, once read everywhere and written exact.
+    ("postgres", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "Unexpected token"),
+    ("mysql", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "Unexpected token"),
 ]
 
 
