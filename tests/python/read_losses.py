@@ -18,6 +18,8 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a name or string      | may come back as a piece of a text or name | a path's steps or a dotted name, which a writer may join into one (`v:a:b` as `GET_PATH(v, 'a.b')`, ClickHouse's `p.xx` as `"p.xx"`) |
 | bits, hex digits      | their value, as a number       | a writer may spell `B'101'` as `X'05'` |
 | a dollar-quoted, escape or Unicode string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`, `U&'\0041'` as `'A'`) |
+| a name                | or as a word or two of the written text the dialect reads alike in a type, a date part, an interval's unit or an operator (`CAST(x AS {})`, `EXTRACT({} FROM x)`, `INTERVAL 1 {}`, `a {} b`) | synonyms the dialect's own reader holds equal (`INT` as `INTEGER`, `FLOAT8` as `DOUBLE PRECISION`, `DAYOFWEEK` as `DOW`, `MOD` as `%`) |
+| a name                | or as a respelling of RESPELLINGS, in its dialects | forms the writer spells otherwise that no probe shows (`TRIM(LEADING FROM a)` as `LTRIM(a)`) |
 
 A statement whose writing gives a note (a warning) says what it could not keep: its losses are
 counted as noted, not as silent.
@@ -27,6 +29,7 @@ every dialect that reads it."""
 
 import functools
 import hashlib
+import json
 import pathlib
 import re
 import sys
@@ -56,7 +59,7 @@ def _number(text):
 
 
 _PROBES = ("SELECT {}", "SELECT {}(x)", "SELECT {}(x, y)", "SELECT {}(x, y, z)", "SELECT {}(day, x)", "SELECT CAST(x AS {})",
-           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))")
+           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))", "SELECT CAST(x AS {}(MAX))")
 
 
 @functools.cache
@@ -74,6 +77,58 @@ def spellings(m, word, dialect):
         except m.TrelvaneError:
             pass
     return found
+
+
+# Places where what a word reads as is the whole of the tree: two words the dialect reads alike
+# in one of them are synonyms there.
+_READINGS = ("SELECT CAST(x AS {})", "SELECT EXTRACT({} FROM x)", "SELECT INTERVAL 1 {}", "SELECT a {} b")
+# Fields of a tree that say how it was spelled, not what it reads as.
+_SPELLING = {"span", "integer_spelling", "use_plural", "trailing_comments", "leading_comments", "comments"}
+
+
+def _read_as(value):
+    if isinstance(value, dict):
+        return {key: _read_as(item) for key, item in value.items() if key not in _SPELLING}
+    if isinstance(value, list):
+        return [_read_as(item) for item in value]
+    return value
+
+
+@functools.cache
+def reading(m, probe, text, dialect):
+    """The tree of the probe around the text, as read in the dialect, without its spelling."""
+    try:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            trees = m.parse(probe.format(text), read=dialect)
+    except m.TrelvaneError:
+        return None
+    return json.dumps(_read_as([tree.to_dict() for tree in trees]), sort_keys=True)
+
+
+def _read_alike(m, dialect, word, phrases):
+    """Whether one of the written phrases reads as the word does in a place of _READINGS (and the
+    word is not one that place skips: the probe without it reads otherwise)."""
+    for probe in _READINGS:
+        read = reading(m, probe, word, dialect)
+        if read is not None and read != reading(m, probe, "", dialect) and \
+                any(phrase != word and reading(m, probe, phrase, dialect) == read for phrase in phrases):
+            return True
+    return False
+
+
+# The writer's respellings no probe shows: (input word, the words written for it, the dialects
+# where they mean the same, every one where None).
+RESPELLINGS = [
+    ("trim", {"ltrim", "rtrim"}, None),  # TRIM(LEADING FROM a) is LTRIM(a), TRAILING RTRIM
+    ("explain", {"describe"}, {"mysql", "tidb", "singlestore"}),  # EXPLAIN t lists t's columns, as DESCRIBE t
+]
+
+
+def _respelled(dialect, word, written):
+    return any(word == read and (dialects is None or dialect in dialects) and
+               any(("name", w) in written or ("word", w) in written for w in spelled)
+               for read, spelled, dialects in RESPELLINGS)
 
 
 _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "0": "\0"}
@@ -98,6 +153,16 @@ def _string(kind, text):
     return "string", text
 
 
+def phrases(m, texts, dialect):
+    """The words of the texts, alone and in pairs (`DOUBLE PRECISION`), as written."""
+    found = set()
+    for text in texts:
+        tokens = [token["text"] for token in m.tokenize(text, dialect)]
+        found.update(tokens)
+        found.update(f"{a} {b}" for a, b in zip(tokens, tokens[1:]))
+    return found
+
+
 def words(m, sql, dialect):
     """The names, strings and numbers of the text, each as it is compared, with its kind."""
     found = set()
@@ -114,11 +179,13 @@ def words(m, sql, dialect):
     return found
 
 
-def _kept(m, dialect, word, written):
+def _kept(m, dialect, word, written, written_phrases=()):
     kind, value = word
     if word in written:
         return True
     if kind == "name" and any(("name", w) in written or ("word", w) in written for w in spellings(m, value, dialect)):
+        return True
+    if kind == "name" and (_respelled(dialect, value, written) or _read_alike(m, dialect, value, written_phrases)):
         return True
     pieces = {piece for k, v in written if k in ("string", "name")
               for piece in v.casefold().split() + re.findall(r"\w+", v.casefold())}
@@ -143,7 +210,11 @@ def lost_words(m, sql, dialect):
             written = set().union(*(words(m, text, dialect) for text in texts)) if texts else set()
         except m.TrelvaneError:
             return None
-    return sorted(str(v) for k, v in read if k != "word" and not _kept(m, dialect, (k, v), written)), bool(notes)
+    missing = [(k, v) for k, v in read if k != "word" and not _kept(m, dialect, (k, v), written)]
+    if missing:
+        written_phrases = phrases(m, texts, dialect)
+        missing = [word for word in missing if not _kept(m, dialect, word, written, written_phrases)]
+    return sorted(str(v) for _, v in missing), bool(notes)
 
 
 # The statements checked: (dialect written for, text).

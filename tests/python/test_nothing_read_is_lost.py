@@ -32,6 +32,12 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     # A table's options before its column list were once read as a table without columns.
     ("mysql", "CREATE TABLE t ENGINE=InnoDB (a INT)", None),
     ("generic", "SELECT a FROM t WHERE b = 'x'", None),
+    # Synonyms the dialect reads alike, and respellings of the table.
+    ("fabric", "ALTER TABLE t ADD COLUMN d int", None),
+    ("postgres", "SELECT CAST(x AS DOUBLE PRECISION), CAST(y AS INT4)", None),
+    ("athena", "SELECT EXTRACT(DAYOFWEEK FROM d) FROM t", None),
+    ("generic", "SELECT a MOD 2 FROM t", None),
+    ("generic", "SELECT TRIM(LEADING FROM a) FROM t", None),
 ])
 def test_the_check_reads_what_is_kept(m, dialect, sql, word):
     result = read_losses.lost_words(m, sql, dialect)
@@ -46,3 +52,17 @@ def test_the_check_finds_a_word_the_writer_drops(m):
     assert all(read_losses._kept(m, "generic", word, written) for word in read if word[0] != "word")
     assert {str(v) for k, v in read if k != "word" and not read_losses._kept(m, "generic", (k, v), dropped)} == \
         {"kept", "12.5"}
+
+
+@pytest.mark.parametrize("dialect,word,written,alike", [
+    ("fabric", "int", {"INTEGER"}, True),
+    ("postgres", "int", {"BIGINT", "SMALLINT"}, False),
+    ("athena", "dayofweek", {"DOW"}, True),
+    ("athena", "dayofweek", {"DOY", "DAY"}, False),
+    ("snowflake", "double", {"DOUBLE PRECISION"}, True),
+    ("snowflake", "double", {"REAL"}, False),
+])
+def test_a_synonym_is_what_the_dialect_reads_alike(m, dialect, word, written, alike):
+    # Only a word read as the same type, part or unit stands for another: a wider or narrower one
+    # is a loss.
+    assert read_losses._read_alike(m, dialect, word, written) is alike
