@@ -102,6 +102,9 @@ REFUSED = [
     # Redshift's APPROXIMATE before an aggregate, once read everywhere and written exact.
     ("postgres", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "Unexpected token"),
     ("mysql", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "Unexpected token"),
+    # Only the MySQL family's EXPLAIN takes a table: elsewhere it was read as DESCRIBE.
+    ("postgres", "EXPLAIN a", "Expected a statement to EXPLAIN"),
+    ("duckdb", "SELECT * FROM (EXPLAIN a)", "Expected a statement to EXPLAIN"),
 ]
 
 

@@ -774,8 +774,9 @@ OWN_FORMS = [
     # U&'...' keeps its backslash sequences as written where the reader keeps them so.
     ("mysql", r"SELECT U&'a\\b', U&'\0041', U&'x''y'", r"SELECT U&'a\\b', U&'\0041', U&'x''y'"),
     ("bigquery", r"SELECT U&'\0041', U&'\'x'", r"SELECT U&'\0041', U&'''x'"),
-    # (EXPLAIN x) is written (DESCRIBE x), which reads back as the same statement in parentheses.
-    ("tsql", '(EXPLAIN "a""b")', '(DESCRIBE [a"b])'),
+    # (DESCRIBE x) keeps its name's quotes in parentheses, and MySQL's (EXPLAIN x) is written so.
+    ("tsql", '(DESCRIBE "a""b")', '(DESCRIBE [a"b])'),
+    ("mysql", '(EXPLAIN `a"b`)', '(DESCRIBE `a"b`)'),
     # A "?" after T-SQL's EXECUTE is a positional value: named @? it read back as no name.
     ("tsql", "EXEC p ?, @a = 1", "EXECUTE p ?, @a = 1"),
     # ClickHouse closes a source cut short at the end of input itself: what it holds reads as it
