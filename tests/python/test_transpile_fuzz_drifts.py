@@ -157,6 +157,10 @@ WITH_PROPERTIES = "the table clause WITH (name=value) is not supported in bigque
 
 # (source, target, SQL, the note): the target has no such form.
 NOTED = [
+    # A unit text that names no unit is no unit: once DAY into DuckDB, and written bare into Spark.
+    *((source, target, sql, f"a date step or difference by a unit text that names no unit is not supported in {target}")
+      for source, target, sql in [("trino", "spark", "SELECT date_add('day,', 1, d)"), ("trino", "duckdb", "SELECT date_add('dya', 1, d)"),
+                                  ("presto", "mysql", "SELECT date_add('dya', 1, d)"), ("athena", "hive", "SELECT date_add('dya', 1, d)")]),
     # SQLite's exclusive or writes each operand twice: a random draw would draw twice.
     ("clickhouse", "sqlite", "SELECT rand() ^ b",
      "an exclusive or of operands too large to write twice, or that may give another value, is not supported in sqlite"),
