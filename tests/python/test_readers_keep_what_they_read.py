@@ -77,6 +77,8 @@ ROUND_TRIPS = [
     ("cockroachdb", "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS iu ON t (c)", "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS iu ON t(c)"),
     ("postgres", "DROP INDEX CONCURRENTLY IF EXISTS i3", "DROP INDEX CONCURRENTLY IF EXISTS i3"),
     ("redshift", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t"),
+    # CockroachDB has no SELECT ... INTO a table: the table is made by CREATE TABLE ... AS, still UNLOGGED.
+    ("cockroachdb", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "CREATE UNLOGGED TABLE s3 AS SELECT a FROM t"),
 ]
 
 
@@ -152,6 +154,7 @@ WRITTEN_ELSEWHERE = [
     ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a INT64) CLUSTER BY a, b"),
     # How MySQL carries an ALTER out changes nothing it does.
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN b INT, ALGORITHM = INPLACE, LOCK = NONE", "ALTER TABLE t ADD COLUMN b INT"),
+    ("postgres", "cockroachdb", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "CREATE UNLOGGED TABLE s3 AS SELECT a FROM t"),
 ]
 
 NOTED = [
@@ -167,6 +170,8 @@ NOTED = [
     ("postgres", "DROP OPERATOR === (int, int)", "a postgresql statement kept as text", ("cockroachdb", "redshift")),
     # An ALTER of no action: once split into no statement at all, which crashed.
     ("mysql", "ALTER TABLE t ALGORITHM = COPY", "MySQL's ALTER TABLE of ALGORITHM or LOCK alone", ("postgres", "athena", "duckdb")),
+    # An UNLOGGED table made by SELECT ... INTO was an ordinary one without a word.
+    ("postgres", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "UNLOGGED tables", ("redshift", "tsql", "duckdb", "materialize")),
 ]
 
 
