@@ -79,6 +79,7 @@ ROUND_TRIPS = [
     ("redshift", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t"),
     # CockroachDB has no SELECT ... INTO a table: the table is made by CREATE TABLE ... AS, still UNLOGGED.
     ("cockroachdb", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "CREATE UNLOGGED TABLE s3 AS SELECT a FROM t"),
+    ("hana", "CREATE TABLE g (a INT, b INT GENERATED ALWAYS AS (a * 2))", "CREATE TABLE g (a INT, b INT GENERATED ALWAYS AS a * 2)"),
 ]
 
 
@@ -107,6 +108,9 @@ REFUSED = [
     # Only the MySQL family's EXPLAIN takes a table: elsewhere it was read as DESCRIBE.
     ("postgres", "EXPLAIN a", "Expected a statement to EXPLAIN"),
     ("duckdb", "SELECT * FROM (EXPLAIN a)", "Expected a statement to EXPLAIN"),
+    # HANA's generated column is stored without a word for it: STORED was read, then dropped.
+    ("hana", "CREATE TABLE g (a INT, b INT GENERATED ALWAYS AS (a * 2) STORED)", "Expected RParen"),
+    ("hana", "ALTER TABLE t ADD COLUMN g INT GENERATED ALWAYS AS (c * 2) VIRTUAL", "Unexpected token"),
 ]
 
 
