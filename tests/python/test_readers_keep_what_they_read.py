@@ -159,6 +159,11 @@ WRITTEN_ELSEWHERE = [
     # How MySQL carries an ALTER out changes nothing it does.
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN b INT, ALGORITHM = INPLACE, LOCK = NONE", "ALTER TABLE t ADD COLUMN b INT"),
     ("postgres", "cockroachdb", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "CREATE UNLOGGED TABLE s3 AS SELECT a FROM t"),
+    # A struct's field names are those of Snowflake's typed OBJECT: a bare OBJECT dropped them.
+    ("snowflake", "snowflake", "SELECT CAST(ROW(1, 'a') AS ROW(x INTEGER, y VARCHAR))", "SELECT CAST(ROW(1, 'a') AS OBJECT(x INT, y VARCHAR))"),
+    ("snowflake", "snowflake", "CREATE TABLE t (s STRUCT<x INT, y STRUCT<z INT>>)", "CREATE TABLE t (s OBJECT(x INT, y OBJECT(z INT)))"),
+    ("bigquery", "snowflake", "CREATE TABLE d.t (a INT64, s STRUCT<x INT64, y STRING>)", "CREATE TABLE d.t (a BIGINT, s OBJECT(x BIGINT, y STRING))"),
+    ("trino", "snowflake", "SELECT CAST(r AS ROW(x INTEGER, y VARCHAR))", "SELECT CAST(r AS OBJECT(x INT, y VARCHAR))"),
 ]
 
 NOTED = [

@@ -1489,8 +1489,8 @@ def test_databricks_colon_path_keys_read_back_as_the_same_key(m, sql, written, p
 # Snowflake writes a field of a cast as a colon path on the CAST call, which reads back there;
 # x::T:f is still refused.
 @pytest.mark.parametrize("source, sql, written", [
-    ("bigquery", "SELECT CAST(x AS STRUCT<a INT64>).a", "SELECT CAST(x AS OBJECT):a"),
-    ("duckdb", "SELECT TRY_CAST(x AS STRUCT<a INT>).a", "SELECT TRY_CAST(x AS OBJECT):a"),
+    ("bigquery", "SELECT CAST(x AS STRUCT<a INT64>).a", "SELECT CAST(x AS OBJECT(a BIGINT)):a"),
+    ("duckdb", "SELECT TRY_CAST(x AS STRUCT<a INT>).a", "SELECT TRY_CAST(x AS OBJECT(a INT)):a"),
 ])
 def test_snowflake_reads_the_colon_path_it_writes_after_a_cast(m, source, sql, written):
     assert m.transpile(sql, read=source, write="snowflake") == [written]
