@@ -179,6 +179,21 @@ def words(m, sql, dialect):
     return found
 
 
+# A step of a path text: a quoted key in brackets or after a dot (its escapes read), a
+# subscript, or a dotted name.
+_STEP = re.compile(r"""\[\s*"((?:[^"\\]|\\.)*)"\s*\]|\[\s*'((?:[^'\\]|\\.|'')*)'\s*\]|\[([^\]]*)\]|"""
+                   r""""((?:[^"\\]|\\.)*)"|([^.\[\]"]+)""")
+
+
+def path_steps(text):
+    """The steps of a text read as a JSON path (`$.a["x.y"][0]."k"`: a, x.y, 0, k)."""
+    steps = []
+    for double, single, subscript, dotted, name in _STEP.findall(text.removeprefix("$")):
+        quoted = double or single.replace("''", "'") or dotted
+        steps.append(re.sub(r"\\(.)", r"\1", quoted) if quoted else subscript or name)
+    return steps
+
+
 def _kept(m, dialect, word, written, written_phrases=()):
     kind, value = word
     if word in written:
@@ -188,10 +203,12 @@ def _kept(m, dialect, word, written, written_phrases=()):
     if kind == "name" and (_respelled(dialect, value, written) or _read_alike(m, dialect, value, written_phrases)):
         return True
     pieces = {piece for k, v in written if k in ("string", "name")
-              for piece in v.casefold().split() + re.findall(r"\w+", v.casefold())}
+              for piece in v.casefold().split() + re.findall(r"\w+", v.casefold()) + path_steps(v.casefold())}
     if kind == "number":
         return any(_number(piece) == value for piece in pieces if re.fullmatch(r"[0-9][0-9._]*(e[+-]?[0-9]+)?", piece))
     folded = value.casefold()
+    if kind == "string" and (listed := re.fullmatch(r"\{([^{}]*,[^{}]*)\}", folded)):
+        return all(_kept(m, dialect, ("string", item), written) for item in listed.group(1).split(","))
     if kind == "string" and len(folded.split()) > 1:
         return all(_kept(m, dialect, ("string", piece), written) for piece in folded.split())
     return any((k, folded) in written for k in ("name", "word")) or folded in pieces or \

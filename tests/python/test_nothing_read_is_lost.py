@@ -38,6 +38,10 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("athena", "SELECT EXTRACT(DAYOFWEEK FROM d) FROM t", None),
     ("generic", "SELECT a MOD 2 FROM t", None),
     ("generic", "SELECT TRIM(LEADING FROM a) FROM t", None),
+    # A path's steps joined into one path text, quoted there as a step needs.
+    ("generic", "SELECT a:b['x\"y'].c, a:b.`x.y` FROM t", None),
+    ("mysql", "SELECT a:b.`x.y` FROM t", None),
+    ("generic", "SELECT j#>'{c,d}' FROM t", None),
 ])
 def test_the_check_reads_what_is_kept(m, dialect, sql, word):
     result = read_losses.lost_words(m, sql, dialect)
@@ -66,3 +70,12 @@ def test_a_synonym_is_what_the_dialect_reads_alike(m, dialect, word, written, al
     # Only a word read as the same type, part or unit stands for another: a wider or narrower one
     # is a loss.
     assert read_losses._read_alike(m, dialect, word, written) is alike
+
+
+@pytest.mark.parametrize("text,steps", [
+    ('b["x\\"y"].c', ["b", 'x"y', "c"]),
+    ('$.b."x.y"[0]', ["b", "x.y", "0"]),
+    ("$['it''s']", ["it's"]),
+])
+def test_a_path_text_holds_its_steps(text, steps):
+    assert read_losses.path_steps(text) == steps
