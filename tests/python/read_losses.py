@@ -59,7 +59,8 @@ def _number(text):
 
 
 _PROBES = ("SELECT {}", "SELECT {}(x)", "SELECT {}(x, y)", "SELECT {}(x, y, z)", "SELECT {}(day, x)", "SELECT CAST(x AS {})",
-           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))", "SELECT CAST(x AS {}(MAX))")
+           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))", "SELECT CAST(x AS {}(MAX))", "CREATE TABLE t (c VARCHAR({}))",
+           "CREATE TABLE t (c {}(MAX))")
 
 
 @functools.cache
@@ -117,17 +118,24 @@ def _read_alike(m, dialect, word, phrases):
     return False
 
 
-# The writer's respellings no probe shows: (input word, the words written for it, the dialects
-# where they mean the same, every one where None).
+# The writer's respellings no probe shows: (input word, the words written for it, none where it
+# may be left out; the dialects where they mean the same, or a test of a dialect, every one where
+# None).
+_UNBOUNDED_VARCHAR = {"trino", "presto", "athena", "dune", "snowflake", "drill", "dremio"}
 RESPELLINGS = [
     ("trim", {"ltrim", "rtrim"}, None),  # TRIM(LEADING FROM a) is LTRIM(a), TRAILING RTRIM
     ("explain", {"describe"}, {"mysql", "tidb", "singlestore"}),  # EXPLAIN t lists t's columns, as DESCRIBE t
+    ("max", set(), _UNBOUNDED_VARCHAR),  # VARCHAR(MAX) is VARCHAR, which has no bound there
+    ("nullable", set(), lambda dialect: dialect != "clickhouse"),  # Nullable(T) is T where every column may hold NULL
 ]
 
 
 def _respelled(dialect, word, written):
-    return any(word == read and (dialects is None or dialect in dialects) and
-               any(("name", w) in written or ("word", w) in written for w in spelled)
+    def holds(dialects):
+        return dialects is None or (dialects(dialect) if callable(dialects) else dialect in dialects)
+
+    return any(word == read and holds(dialects) and
+               (not spelled or any(("name", w) in written or ("word", w) in written for w in spelled))
                for read, spelled, dialects in RESPELLINGS)
 
 

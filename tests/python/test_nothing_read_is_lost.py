@@ -38,6 +38,8 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("athena", "SELECT EXTRACT(DAYOFWEEK FROM d) FROM t", None),
     ("generic", "SELECT a MOD 2 FROM t", None),
     ("generic", "SELECT TRIM(LEADING FROM a) FROM t", None),
+    ("trino", "SELECT CAST(a AS VARCHAR(MAX)), CAST(b AS Nullable(String)) FROM t", None),
+    ("mysql", "CREATE TABLE t (a VARCHAR(MAX))", None),
     # A path's steps joined into one path text, quoted there as a step needs.
     ("generic", "SELECT a:b['x\"y'].c, a:b.`x.y` FROM t", None),
     ("mysql", "SELECT a:b.`x.y` FROM t", None),
@@ -79,3 +81,16 @@ def test_a_synonym_is_what_the_dialect_reads_alike(m, dialect, word, written, al
 ])
 def test_a_path_text_holds_its_steps(text, steps):
     assert read_losses.path_steps(text) == steps
+
+
+@pytest.mark.parametrize("dialect,word,written,respelled", [
+    ("trino", "max", set(), True),
+    # VARCHAR(MAX) is no bare VARCHAR where VARCHAR has a bound.
+    ("postgres", "max", set(), False),
+    ("duckdb", "nullable", set(), True),
+    ("clickhouse", "nullable", set(), False),
+    ("generic", "trim", {("name", "ltrim")}, True),
+    ("generic", "trim", {("name", "lower")}, False),
+])
+def test_a_respelling_holds_only_where_it_means_the_same(dialect, word, written, respelled):
+    assert read_losses._respelled(dialect, word, written) is respelled
