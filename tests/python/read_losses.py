@@ -60,7 +60,7 @@ def _number(text):
 
 _PROBES = ("SELECT {}", "SELECT {}(x)", "SELECT {}(x, y)", "SELECT {}(x, y, z)", "SELECT {}(day, x)", "SELECT CAST(x AS {})",
            "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))", "SELECT CAST(x AS {}(MAX))", "CREATE TABLE t (c VARCHAR({}))",
-           "CREATE TABLE t (c {}(MAX))")
+           "CREATE TABLE t (c {}(MAX))", "SELECT {}(d, INTERVAL 1 DAY)", "SELECT {}(x, 'a', 'b')", "SELECT {}('minute', x)")
 
 
 @functools.cache
@@ -121,12 +121,17 @@ def _read_alike(m, dialect, word, phrases):
 # The writer's respellings no probe shows: (input word, the words written for it, none where it
 # may be left out; the dialects where they mean the same, or a test of a dialect, every one where
 # None).
+_TRINO_FAMILY = {"trino", "presto", "athena", "dune"}
 _UNBOUNDED_VARCHAR = {"trino", "presto", "athena", "dune", "snowflake", "drill", "dremio"}
 RESPELLINGS = [
     ("trim", {"ltrim", "rtrim"}, None),  # TRIM(LEADING FROM a) is LTRIM(a), TRAILING RTRIM
     ("explain", {"describe"}, {"mysql", "tidb", "singlestore"}),  # EXPLAIN t lists t's columns, as DESCRIBE t
     ("max", set(), _UNBOUNDED_VARCHAR),  # VARCHAR(MAX) is VARCHAR, which has no bound there
     ("nullable", set(), lambda dialect: dialect != "clickhouse"),  # Nullable(T) is T where every column may hold NULL
+    # The Trino family's Hive tables take the Hive clauses as table properties.
+    ("partitioned", {"partitioned_by"}, _TRINO_FAMILY),
+    ("stored", {"format"}, _TRINO_FAMILY),
+    ("location", {"external_location"}, _TRINO_FAMILY),
 ]
 
 
@@ -218,7 +223,8 @@ def _kept(m, dialect, word, written, written_phrases=()):
     if kind == "string" and (listed := re.fullmatch(r"\{([^{}]*,[^{}]*)\}", folded)):
         return all(_kept(m, dialect, ("string", item), written) for item in listed.group(1).split(","))
     if kind == "string" and len(folded.split()) > 1:
-        return all(_kept(m, dialect, ("string", piece), written) for piece in folded.split())
+        return all(_kept(m, dialect, ("string", piece), written, written_phrases) or
+                   _kept(m, dialect, ("name", piece), written, written_phrases) for piece in folded.split())
     return any((k, folded) in written for k in ("name", "word")) or folded in pieces or \
         any(k == "string" and v.casefold() == folded for k, v in written) or \
         _number(folded) in {v for k, v in written if k == "number"}

@@ -40,6 +40,9 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("generic", "SELECT TRIM(LEADING FROM a) FROM t", None),
     ("trino", "SELECT CAST(a AS VARCHAR(MAX)), CAST(b AS Nullable(String)) FROM t", None),
     ("mysql", "CREATE TABLE t (a VARCHAR(MAX))", None),
+    ("trino", "CREATE TABLE t (a INT, b STRING) PARTITIONED BY (d STRING) STORED AS ORC", None),
+    ("trino", "SELECT d - INTERVAL '2 hours' FROM t", None),
+    ("athena", "SELECT DATE_SUB(d, INTERVAL 2 MONTH) FROM t", None),
     # A path's steps joined into one path text, quoted there as a step needs.
     ("generic", "SELECT a:b['x\"y'].c, a:b.`x.y` FROM t", None),
     ("mysql", "SELECT a:b.`x.y` FROM t", None),
