@@ -245,7 +245,51 @@ def lost_words(m, sql, dialect):
     if missing:
         written_phrases = phrases(m, texts, dialect)
         missing = [word for word in missing if not _kept(m, dialect, word, written, written_phrases)]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k == "string" and _respelled_argument(m, sql, dialect, v, written))]
     return sorted(str(v) for _, v in missing), bool(notes)
+
+
+def _calls_of_string(m, sql, dialect, value):
+    """The names of the calls whose arguments hold the string (`TO_CHAR` of `TO_CHAR(d, 'YYYY')`)."""
+    tokens = m.tokenize(sql, dialect)
+    names = set()
+    for at, token in enumerate(tokens):
+        if not _is_string(token["token_type"]) or _string(token["token_type"], token["text"]) != ("string", value):
+            continue
+        depth = 0
+        for before in range(at - 1, 0, -1):
+            text = tokens[before]["text"]
+            depth += text == ")"
+            if text == "(" and not depth:
+                names.add(tokens[before - 1]["text"])
+                break
+            depth -= text == "(" and depth > 0
+    return names
+
+
+@functools.cache
+def _argument_spellings(m, name, value, dialect):
+    """The strings the writer gives for a text argument of the call alone (a format model it
+    writes in the dialect's own directives: `%Y` as `YYYY`)."""
+    found = set()
+    quoted = "'" + value.replace("'", "''") + "'"
+    for probe in (f"SELECT {name}(x, {quoted})", f"SELECT {name}({quoted}, x)"):
+        try:
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore")
+                written = m.transpile(probe, read=dialect, write=dialect)
+        except m.TrelvaneError:
+            continue
+        found |= {v for text in written for k, v in words(m, text, dialect) if k == "string"}
+    return found
+
+
+def _respelled_argument(m, sql, dialect, value, written):
+    """Whether the string is a call's text argument the writer spells otherwise in the dialect."""
+    strings = {v.casefold() for k, v in written if k == "string"}
+    return any(spelled.casefold() in strings for name in _calls_of_string(m, sql, dialect, value)
+               for spelled in _argument_spellings(m, name, value, dialect) - {value})
 
 
 # The statements checked: (dialect written for, text).

@@ -43,6 +43,9 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("trino", "CREATE TABLE t (a INT, b STRING) PARTITIONED BY (d STRING) STORED AS ORC", None),
     ("trino", "SELECT d - INTERVAL '2 hours' FROM t", None),
     ("athena", "SELECT DATE_SUB(d, INTERVAL 2 MONTH) FROM t", None),
+    # A format model the writer spells in the dialect's own directives.
+    ("trino", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_DATE(s, 'DD/MM/YYYY') FROM t", None),
+    ("snowflake", "SELECT DATE_FORMAT(EventTime, '%Y-%m-%d %H:00:00') FROM hits", None),
     # A path's steps joined into one path text, quoted there as a step needs.
     ("generic", "SELECT a:b['x\"y'].c, a:b.`x.y` FROM t", None),
     ("mysql", "SELECT a:b.`x.y` FROM t", None),
@@ -97,3 +100,10 @@ def test_a_path_text_holds_its_steps(text, steps):
 ])
 def test_a_respelling_holds_only_where_it_means_the_same(dialect, word, written, respelled):
     assert read_losses._respelled(dialect, word, written) is respelled
+
+
+def test_a_format_is_respelled_only_as_the_writer_spells_it_in_its_own_call(m):
+    sql = "SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM t"
+    assert read_losses._calls_of_string(m, sql, "trino", "YYYY-MM-DD") == {"TO_CHAR"}
+    assert read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%Y-%m-%d")})
+    assert not read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%d-%m-%Y")})
