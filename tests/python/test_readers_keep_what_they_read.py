@@ -159,6 +159,8 @@ WRITTEN_ELSEWHERE = [
     # How MySQL carries an ALTER out changes nothing it does.
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN b INT, ALGORITHM = INPLACE, LOCK = NONE", "ALTER TABLE t ADD COLUMN b INT"),
     ("postgres", "cockroachdb", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "CREATE UNLOGGED TABLE s3 AS SELECT a FROM t"),
+    # Only T-SQL's # names a temporary table: elsewhere it is a letter of the name, once dropped.
+    ("postgres", "duckdb", 'SELECT a INTO "#tmp" FROM t', 'CREATE TABLE "#tmp" AS SELECT a FROM t'),
     # A struct's field names are those of Snowflake's typed OBJECT: a bare OBJECT dropped them.
     ("snowflake", "snowflake", "SELECT CAST(ROW(1, 'a') AS ROW(x INTEGER, y VARCHAR))", "SELECT CAST(ROW(1, 'a') AS OBJECT(x INT, y VARCHAR))"),
     ("snowflake", "snowflake", "CREATE TABLE t (s STRUCT<x INT, y STRUCT<z INT>>)", "CREATE TABLE t (s OBJECT(x INT, y OBJECT(z INT)))"),

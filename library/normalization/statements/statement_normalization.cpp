@@ -169,7 +169,8 @@ ExprPtr select_into_table(ExprPtr statement, D source, D target) {
     CreateTable create;
     if (unlogged_kept(select.into->unlogged, target)) create.table_modifier = "UNLOGGED";
     create.name = into_table(*select.into);
-    strip_temp_prefix(create.name.name.name);
+    // Only T-SQL's # names a temporary table: elsewhere it is a letter of the name.
+    if (hashed) strip_temp_prefix(create.name.name.name);
     select.into = {};
     create.as_select = std::move(statement);
     create.temporary = temporary && !kWithoutTemporaryTables.contains(target);
