@@ -132,6 +132,12 @@ RESPELLINGS = [
     ("partitioned", {"partitioned_by"}, _TRINO_FAMILY),
     ("stored", {"format"}, _TRINO_FAMILY),
     ("location", {"external_location"}, _TRINO_FAMILY),
+    ("options", {"with"}, _TRINO_FAMILY),
+    ("options", {"properties"}, {"doris", "starrocks"}),  # a table's options are its properties
+    ("options", {"tblproperties"}, {"hive"}),
+    ("immutable", {"deterministic"}, {"mysql", "tidb", "singlestore", "bigquery"}),  # the same result for the same arguments
+    ("percentile_cont", {"percentile"}, {"spark", "databricks"}),  # Spark's PERCENTILE interpolates between rows
+    ("unnest", {"explode"}, {"spark", "databricks", "hive"}),  # a source of an array's items
 ]
 
 
