@@ -80,6 +80,11 @@ ROUND_TRIPS = [
     # CockroachDB has no SELECT ... INTO a table: the table is made by CREATE TABLE ... AS, still UNLOGGED.
     ("cockroachdb", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "CREATE UNLOGGED TABLE s3 AS SELECT a FROM t"),
     ("hana", "CREATE TABLE g (a INT, b INT GENERATED ALWAYS AS (a * 2))", "CREATE TABLE g (a INT, b INT GENERATED ALWAYS AS a * 2)"),
+    # Oracle's USING INDEX and the storage of the key's index after it, once read and dropped.
+    ("oracle", "CREATE TABLE t (a INT, b INT, CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE ts, UNIQUE (b) USING INDEX)",
+     "CREATE TABLE t (a INT, b INT, CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE ts, UNIQUE (b) USING INDEX)"),
+    ("oracle", "ALTER TABLE t ADD CONSTRAINT u UNIQUE (c) USING INDEX PCTFREE 10 STORAGE (INITIAL 64K) TABLESPACE ts",
+     "ALTER TABLE t ADD CONSTRAINT u UNIQUE (c) USING INDEX PCTFREE 10 STORAGE (INITIAL 64K) TABLESPACE ts"),
 ]
 
 
@@ -161,6 +166,9 @@ WRITTEN_ELSEWHERE = [
     ("postgres", "cockroachdb", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "CREATE UNLOGGED TABLE s3 AS SELECT a FROM t"),
     # Only T-SQL's # names a temporary table: elsewhere it is a letter of the name, once dropped.
     ("postgres", "duckdb", 'SELECT a INTO "#tmp" FROM t', 'CREATE TABLE "#tmp" AS SELECT a FROM t'),
+    # Where Oracle keeps a key's index is nothing a row sees: no other target has a place for it.
+    ("oracle", "postgres", "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE ts)",
+     "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a))"),
     # A struct's field names are those of Snowflake's typed OBJECT: a bare OBJECT dropped them.
     ("snowflake", "snowflake", "SELECT CAST(ROW(1, 'a') AS ROW(x INTEGER, y VARCHAR))", "SELECT CAST(ROW(1, 'a') AS OBJECT(x INT, y VARCHAR))"),
     ("snowflake", "snowflake", "CREATE TABLE t (s STRUCT<x INT, y STRUCT<z INT>>)", "CREATE TABLE t (s OBJECT(x INT, y OBJECT(z INT)))"),
