@@ -344,9 +344,10 @@ bool log_of_ten_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// SUBSTRING from a start before the first character. PostgreSQL and T-SQL count the length
-// from that start; these targets count a negative start from the end, and MySQL gives '' for 0.
-constexpr DialectSet kStartShrinks{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
+// SUBSTRING from a start before the first character. PostgreSQL, T-SQL and Teradata count the
+// length from that start; these targets count a negative start from the end, and MySQL gives ''
+// for 0.
+constexpr DialectSet kStartShrinks{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric, D::Teradata};
 constexpr DialectSet kStartFromEnd{D::MySQL,  D::SingleStore, D::TiDB,  D::SQLite,     D::Oracle,     D::BigQuery,
                                    D::DuckDB, D::Snowflake,   D::Spark, D::Hive,       D::Databricks, D::ClickHouse,
                                    D::Presto, D::Trino,       D::Athena};
@@ -981,9 +982,15 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
         stack.push_back(op.right.get());
         continue;
       }
+      // The target's integer division a truncating `/` has become is as integral as its operands
+      // (DuckDB's // of doubles keeps the fraction).
+      case Kind::IntDiv: {
+        const auto& op = e->as<BinaryFunc>();
+        stack.push_back(op.this_.get());
+        stack.push_back(op.expression.get());
+        continue;
+      }
       case Kind::Neg: stack.push_back(e->as<UnaryOp>().this_.get()); continue;
-      // The target's integer division a truncating `/` of integers has become.
-      case Kind::IntDiv: continue;
       default: break;
     }
     const NumericClass k = numeric_class_of(*e);
@@ -1004,11 +1011,17 @@ ExprPtr typed_average(const TypeTest& test, ExprPtr average, ExprPtr cut) {
   return make_case(std::move(branches), std::move(average));
 }
 
-// T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
+// T-SQL's and Redshift's AVG of integers is an integer, cut toward zero; the other dialects'
+// keeps the fraction.
 // An average of values known to hold fractions reads alike everywhere; one of integers is cut as
 // T-SQL cuts it where the target's cut is known, and noted elsewhere; one of values whose type is
 // not known without a schema (a column) is cut by its type at run time in DuckDB and PostgreSQL,
 // noted elsewhere.
+constexpr DialectSet kIntegerAverageDialects = kTsqlFamily | DialectSet{D::Redshift};
+bool integer_average_crossing(const NormalizationContext& c) {
+  return kIntegerAverageDialects.contains(c.source) && !kIntegerAverageDialects.contains(c.target);
+}
+
 bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
   const auto& average = node->as<AggFunc>();
   if (!average.this_) return false;
@@ -1019,7 +1032,9 @@ bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
     node = typed_average(*test, std::move(node), std::move(cut));
     return true;
   }
-  if (k == NumericClass::Unknown) dialects::note_unsupported("T-SQL's AVG of values of unknown type");
+  if (k == NumericClass::Unknown)
+    dialects::note_unsupported(context.source == D::Redshift ? "Redshift's AVG of values of unknown type"
+                                                             : "T-SQL's AVG of values of unknown type");
   if (k != NumericClass::Integer) return false;
   ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
   if (!cut) {
@@ -2784,12 +2799,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Table,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
      drop_table_hints},
-    {Kind::Avg,
-     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
-     tsql_integer_average},
-    {Kind::WindowFunction,
-     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
-     cut_average_out_of_window},
+    {Kind::Avg, integer_average_crossing, tsql_integer_average},
+    {Kind::WindowFunction, integer_average_crossing, cut_average_out_of_window},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
@@ -3301,6 +3312,11 @@ bool array_concat_agg_as_flatten(ExprPtr& node, const NormalizationContext& cont
   return true;
 }
 
+// Every kind a rule of any_pair_rewrite reads.
+constexpr KindSet kAnyPairKinds{Kind::Delete, Kind::Union,          Kind::Intersect,    Kind::Except,
+                                Kind::Function, Kind::Div,          Kind::Literal,      Kind::CreateDatabase,
+                                Kind::DropDatabase, Kind::ArrayConcatAgg};
+
 bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   const D t = context.target;
   if (node->kind() == Kind::Delete && (t == D::PostgreSQL || t == D::Redshift)) {
@@ -3351,6 +3367,24 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
 }
 
 }  // namespace
+
+KindSet source_specific_kinds(DialectType source, DialectType target) {
+  // The rules' tests read the two dialects alone.
+  const NormalizationContext pair{source, target};
+  KindSet kinds;
+  for (const InlineRule& rule : kSourceRules)
+    if (rule.applies(pair)) kinds.add(rule.kind);
+  return kinds;
+}
+
+KindSet cross_dialect_kinds(DialectType source, DialectType target) {
+  KindSet kinds = lacked_query_form_kinds(source, target);
+  if (target == D::SQLite || kExtractOnlyTargets.contains(target) || kQuarterExtractTargets.contains(target))
+    kinds.add(kDatePartKinds);
+  if (source != target) kinds.add(Kind::Literal);
+  kinds.add(kAnyPairKinds);
+  return kinds;
+}
 
 bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& context) {
   // Every node of every statement comes here: the rules of its kind, in table order.
