@@ -182,10 +182,28 @@ def phrases(m, texts, dialect):
     return found
 
 
+# T-SQL's money literal $12.50, which its tokenizer gives as a parameter, a dot and a number.
+_MONEY_DIALECTS = {"tsql", "fabric"}
+
+
+def _money_joined(tokens, dialect):
+    if dialect not in _MONEY_DIALECTS:
+        return tokens
+    joined = []
+    for token in tokens:
+        kinds = [t["token_type"] for t in joined[-2:]]
+        if token["token_type"] == "NUMBER" and kinds == ["PARAMETER", "DOT"] and joined[-2]["text"].isdigit():
+            whole = joined[-2]["text"] + "." + token["text"]
+            del joined[-2:]
+            token = {"token_type": "NUMBER", "text": whole}
+        joined.append(token)
+    return joined
+
+
 def words(m, sql, dialect):
     """The names, strings and numbers of the text, each as it is compared, with its kind."""
     found = set()
-    for token in m.tokenize(sql, dialect):
+    for token in _money_joined(m.tokenize(sql, dialect), dialect):
         kind, text = token["token_type"], token["text"]
         if kind in NAMES:
             found.add(("name", text.casefold()))
