@@ -154,6 +154,14 @@ WITH_PROPERTIES = "the table clause WITH (name=value) is not supported in bigque
 
 # (source, target, SQL, the note): the target has no such form.
 NOTED = [
+    # A unit text that names no unit is no unit: once DAY into DuckDB, and written bare into Spark.
+    *((source, target, sql, f"a date step or difference by a unit text that names no unit is not supported in {target}")
+      for source, target, sql in [("trino", "spark", "SELECT date_add('day,', 1, d)"), ("trino", "duckdb", "SELECT date_add('dya', 1, d)"),
+                                  ("presto", "mysql", "SELECT date_add('dya', 1, d)"), ("athena", "hive", "SELECT date_add('dya', 1, d)")]),
+    # A call the rules know takes no TABLE or MODEL argument, whether a rule rewrites it there or not.
+    *((source, target, sql, f"a TABLE or MODEL argument of a translated call is not supported in {target}")
+      for source, target, sql in [("generic", "trino", "SELECT CONCAT(TABLE t, 'a')"), ("bigquery", "duckdb", "SELECT COALESCE(CONCAT(MODEL m), 'b')"),
+                                  ("tsql", "tsql", "SELECT CHARINDEX(TABLE t, r)"), ("generic", "mysql", "SELECT UPPER(CONCAT(TABLE t))")]),
     # SQLite's exclusive or writes each operand twice: a random draw would draw twice.
     ("clickhouse", "sqlite", "SELECT rand() ^ b",
      "an exclusive or of operands too large to write twice, or that may give another value, is not supported in sqlite"),

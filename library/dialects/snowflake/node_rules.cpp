@@ -412,12 +412,28 @@ ExprPtr transform_snowflake_interval(Interval interval) {
   return make_node(Kind::Interval, std::move(out));
 }
 
+namespace {
+
+// A struct of named fields is Snowflake's typed OBJECT of them, which keeps their names and
+// types; one with a field it has no place for (no name, a comment, options) is an OBJECT of any keys.
+DataType object_of_fields(DataType::Struct st) {
+  DataType::Object object;
+  for (StructField& field : st.fields) {
+    if (field.name.empty() || field.comment || !field.options.empty()) return custom_type("OBJECT");
+    object.fields.emplace_back(std::move(field.name), Box<DataType>(std::move(field.data_type)), false);
+  }
+  if (object.fields.empty()) return custom_type("OBJECT");
+  return DataType{std::move(object)};
+}
+
+}  // namespace
+
 DataType transform_snowflake_data_type(DataType type) {
   if (std::holds_alternative<DataType::Float>(type.v)) return DataType{DataType::Double{}};
   if (auto* decimal = std::get_if<DataType::Decimal>(&type.v); decimal && !decimal->precision && !decimal->scale)
     return number_type();
   if (std::holds_alternative<DataType::Text>(type.v)) return varchar_type();
-  if (std::holds_alternative<DataType::Struct>(type.v)) return custom_type("OBJECT");
+  if (auto* st = std::get_if<DataType::Struct>(&type.v)) return object_of_fields(std::move(*st));
   if (std::holds_alternative<DataType::Custom>(type.v)) return custom_type_for_snowflake(std::move(type));
   return type;
 }
