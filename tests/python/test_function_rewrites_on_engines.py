@@ -395,6 +395,11 @@ REFUSED = {
     ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
     },
+    # Oracle's TRUNC of one value cuts a DATE to its day and a number to its integer.
+    ("oracle", "SELECT TRUNC(x), ROUND(x) FROM vals ORDER BY id"): {
+        target: "Unsupported: TRUNC of a value of unknown type, which Oracle cuts to its day where it is a date, is not "
+                f"supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
     ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
         "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
     },
