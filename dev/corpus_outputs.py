@@ -116,13 +116,21 @@ def compare(build_a, build_b, jobs, targets):
                 env = dict(os.environ, PYTHONPATH=binding_dir(build))
                 subprocess.run([sys.executable, __file__, "dump", path, "--jobs", str(jobs), "--targets", targets],
                                env=env, check=True)
-            with open(path, encoding="utf-8") as f:
-                dumps.append(dict(line.rstrip("\n").split("\t") for line in f))
-    a, b = dumps
+            dumps.append(read_dump(path))
+    return report_differences(*dumps, f"entries from {build_a}", f"from {build_b}")
+
+
+def read_dump(path):
+    with open(path, encoding="utf-8") as f:
+        return dict(line.rstrip("\n").split("\t") for line in f)
+
+
+def report_differences(a, b, a_label, b_label):
+    """Prints the keys whose texts differ between two dumps; 1 where any does."""
     differing = sorted(k for k in a.keys() | b.keys() if a.get(k) != b.get(k))
     for key in differing[:50]:
         print(f"differs: {key}")
-    print(f"{len(a)} entries from {build_a}, {len(b)} from {build_b}, {len(differing)} differ")
+    print(f"{len(a)} {a_label}, {len(b)} {b_label}, {len(differing)} differ")
     return 1 if differing else 0
 
 

@@ -9,7 +9,6 @@ dev/sweep.sh runs it where --sources names sources or --pairs names a source:
 """
 
 import concurrent.futures
-import json
 import os
 import time
 from collections import Counter, defaultdict
@@ -127,11 +126,6 @@ def main(options, chosen):
     if options.record:
         print(f"{record(faults)} inputs added to {runner.REGRESSIONS}")
     if options.dump:
-        with open(options.dump, "w") as dump:
-            for fault in faults:
-                found = fault.outcome
-                dump.write(json.dumps({"family": fault.family, "source": found.source, "target": found.target,
-                                       "sql": found.sql, "text": found.text, "detail": found.detail,
-                                       "reference": found.reference and found.reference.sql,
-                                       "reference_rows": repr(found.source_rows), "target_rows": repr(found.target_rows),
-                                       "original": fault.original, "listed": fault.listed}) + "\n")
+        report.dump(options.dump, faults, lambda found: {
+            "reference": found.reference and found.reference.sql, "reference_rows": repr(found.source_rows),
+            "target_rows": repr(found.target_rows)})

@@ -18,6 +18,8 @@ import subprocess
 import sys
 import warnings
 
+import corpus_outputs
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "tests", "python")
 OPENING = re.compile(
@@ -120,16 +122,8 @@ def dump(out_path, jobs):
 
 
 def compare(a_path, b_path):
-    dumps = []
-    for path in (a_path, b_path):
-        with open(path, encoding="utf-8") as f:
-            dumps.append(dict(line.rstrip("\n").split("\t") for line in f))
-    a, b = dumps
-    differing = sorted(k for k in a.keys() | b.keys() if a.get(k) != b.get(k))
-    for key in differing[:50]:
-        print(f"differs: {key}")
-    print(f"{len(a)} (statement, source) entries against {len(b)}, {len(differing)} differ")
-    return 1 if differing else 0
+    return corpus_outputs.report_differences(corpus_outputs.read_dump(a_path), corpus_outputs.read_dump(b_path),
+                                             "(statement, source) entries", "against")
 
 
 def main(argv):

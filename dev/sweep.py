@@ -11,7 +11,6 @@ query, its translation and both engines' rows.
 
 import argparse
 import concurrent.futures
-import json
 import multiprocessing
 import os
 import signal
@@ -148,12 +147,7 @@ def main():
     if options.record:
         print(f"{record(faults)} inputs added to {REGRESSIONS}")
     if options.dump:
-        with open(options.dump, "w") as dump:
-            for fault in faults:
-                found = fault.outcome
-                dump.write(json.dumps({"family": fault.family, "source": found.source, "target": found.target,
-                                       "sql": found.sql, "text": found.text, "detail": found.detail,
-                                       "original": fault.original, "listed": fault.listed}) + "\n")
+        report.dump(options.dump, faults)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 
 namespace trelvane::dialects {
@@ -75,6 +76,14 @@ struct KindRow {
   ast::Kind kind;
   KindStep step;
 };
+
+// The kinds some row of the parts has a step for.
+constexpr KindSet row_kinds(std::initializer_list<std::span<const KindRow>> parts) {
+  KindSet kinds;
+  for (std::span<const KindRow> part : parts)
+    for (const KindRow& row : part) kinds.add(row.kind);
+  return kinds;
+}
 
 // A kind without a row is returned unchanged; later parts replace earlier rows of the same kind.
 class KindTable {

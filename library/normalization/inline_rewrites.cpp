@@ -3312,6 +3312,11 @@ bool array_concat_agg_as_flatten(ExprPtr& node, const NormalizationContext& cont
   return true;
 }
 
+// Every kind a rule of any_pair_rewrite reads.
+constexpr KindSet kAnyPairKinds{Kind::Delete, Kind::Union,          Kind::Intersect,    Kind::Except,
+                                Kind::Function, Kind::Div,          Kind::Literal,      Kind::CreateDatabase,
+                                Kind::DropDatabase, Kind::ArrayConcatAgg};
+
 bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   const D t = context.target;
   if (node->kind() == Kind::Delete && (t == D::PostgreSQL || t == D::Redshift)) {
@@ -3362,6 +3367,24 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
 }
 
 }  // namespace
+
+KindSet source_specific_kinds(DialectType source, DialectType target) {
+  // The rules' tests read the two dialects alone.
+  const NormalizationContext pair{source, target};
+  KindSet kinds;
+  for (const InlineRule& rule : kSourceRules)
+    if (rule.applies(pair)) kinds.add(rule.kind);
+  return kinds;
+}
+
+KindSet cross_dialect_kinds(DialectType source, DialectType target) {
+  KindSet kinds = lacked_query_form_kinds(source, target);
+  if (target == D::SQLite || kExtractOnlyTargets.contains(target) || kQuarterExtractTargets.contains(target))
+    kinds.add(kDatePartKinds);
+  if (source != target) kinds.add(Kind::Literal);
+  kinds.add(kAnyPairKinds);
+  return kinds;
+}
 
 bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& context) {
   // Every node of every statement comes here: the rules of its kind, in table order.

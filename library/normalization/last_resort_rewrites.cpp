@@ -166,15 +166,18 @@ constexpr LastResortRule kLastResortRules[] = {
     {Kind::Function, bigquery_namespace_function},
 };
 
+constexpr KindSet kRuledKinds = [] {
+  KindSet kinds;
+  for (const LastResortRule& rule : kLastResortRules) kinds.add(rule.kind);
+  return kinds;
+}();
+
 }  // namespace
 
+KindSet last_resort_kinds() { return kRuledKinds; }
+
 ExprPtr apply_last_resort_rewrite(ExprPtr node, const NormalizationContext& context) {
-  static const auto kRuled = [] {
-    std::array<bool, kKindCount> ruled{};
-    for (const LastResortRule& rule : kLastResortRules) ruled[static_cast<std::size_t>(rule.kind)] = true;
-    return ruled;
-  }();
-  if (!kRuled[static_cast<std::size_t>(node->kind())]) return node;
+  if (!kRuledKinds.contains(node->kind())) return node;
   for (const LastResortRule& rule : kLastResortRules)
     if (rule.kind == node->kind() && rule.rewrite(node, context)) break;
   return node;

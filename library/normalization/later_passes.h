@@ -7,6 +7,7 @@
 
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 #include "dialects/hana/hana.h"
 #include "normalization/context.h"
@@ -17,9 +18,13 @@ namespace trelvane::normalization {
 // action was planned for. Interval arithmetic a target cannot write and nothing spelled out
 // is refused here.
 Result<ast::ExprPtr> rewrite_postgres_interval_arithmetic(ast::ExprPtr node, const NormalizationContext& context);
+// The kinds that rewrite may change or refuse on `target`.
+KindSet postgres_interval_arithmetic_kinds(DialectType target);
 
 // Vertica source, another target: the rewrite of one node before the other phases.
 Result<ast::ExprPtr> normalize_vertica_source_node(ast::ExprPtr node, DialectType target);
+// The kinds that rewrite acts on.
+KindSet vertica_source_kinds();
 
 // The transform stage's Vertica walks: ordering items of a Vertica statement for another
 // target (NULLS AUTO refused), and BigQuery COUNTIF for a Vertica target.

@@ -1,5 +1,11 @@
 #include "normalization/normalize.h"
 
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <memory>
+
 #include "ast/ast_records.h"
 #include "core/column_definitions.h"
 #include "core/dialect_families.h"
@@ -48,6 +54,145 @@ Result<ExprPtr> parse_zoned_format_casts(ExprPtr statement, const NormalizationC
 
 }  // namespace
 
+namespace {
+
+// A column's type takes the rewrites of a type node, as a cast's does: one mapping of the
+// source's type names for columns and casts alike.
+Result<void> normalize_column_types(Expression& node, const NormalizationContext& context) {
+  if (node.kind() == Kind::CreateTable && context.source == DialectType::SQLite && context.target != DialectType::SQLite)
+    types::sqlite_row_id_numbered(node.as<CreateTable>());
+  Result<void> outcome;
+  NormalizationContext column_context = context;
+  column_context.column_type = true;
+  for_each_column_type(node, [&](DataType& type) {
+    if (!outcome) return;
+    ExprPtr type_node = make_node(Kind::DataType, DataType(type));
+    auto action = plan_action(*type_node, column_context);
+    auto done = action ? run_planned_action(*action, std::move(type_node), column_context) : Result<ExprPtr>(std::move(type_node));
+    if (!done) {
+      outcome = std::unexpected(std::move(done.error()));
+      return;
+    }
+    if ((*done)->kind() == Kind::DataType) type = std::move((*done)->as<DataType>());
+  });
+  return outcome;
+}
+
+// A family of a node's rewrites: a step, true when the node it leaves is final, and the
+// kinds it may act on for a pair of dialects (null: any kind).
+struct NodeFamily {
+  KindSet (*kinds)(DialectType source, DialectType target);
+  Result<bool> (*step)(ExprPtr& node, const NormalizationContext& context);
+};
+
+Result<bool> column_types_step(ExprPtr& node, const NormalizationContext& context) {
+  if (auto typed = normalize_column_types(*node, context); !typed) return std::unexpected(std::move(typed.error()));
+  return false;
+}
+
+Result<bool> vertica_source_step(ExprPtr& node, const NormalizationContext& context) {
+  auto rewritten = normalize_vertica_source_node(std::move(node), context.target);
+  if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+  node = std::move(*rewritten);
+  return false;
+}
+
+Result<bool> planned_action_step(ExprPtr& node, const NormalizationContext& context) {
+  auto action = plan_action(*node, context);
+  if (!action) return false;
+  // A planned rewrite may keep a construct the target lacks (a window's NULL placement
+  // leaves its call as it is).
+  auto done = run_planned_action(*action, std::move(node), context);
+  if (!done) return std::unexpected(std::move(done.error()));
+  node = std::move(*done);
+  if (node)
+    if (auto refused = refuse_pending_construct(*node, context); !refused) return std::unexpected(std::move(refused.error()));
+  return true;
+}
+
+Result<bool> interval_arithmetic_step(ExprPtr& node, const NormalizationContext& context) {
+  auto rewritten = rewrite_postgres_interval_arithmetic(std::move(node), context);
+  if (!rewritten) return std::unexpected(std::move(rewritten.error()));
+  node = std::move(*rewritten);
+  return true;
+}
+
+template <bool (*rule)(ExprPtr&, const NormalizationContext&)>
+Result<bool> rule_step(ExprPtr& node, const NormalizationContext& context) {
+  return rule(node, context);
+}
+
+// The families in the order they are tried; the first whose step says so decides.
+constexpr NodeFamily kNodeFamilies[] = {
+    // Column types take a cast's type rewrites.
+    {[](DialectType, DialectType) { return KindSet{Kind::CreateTable, Kind::AlterTable, Kind::ColumnDef}; },
+     column_types_step},
+    {[](DialectType s, DialectType t) {
+       return s == DialectType::Vertica && t != DialectType::Vertica ? vertica_source_kinds() : KindSet{};
+     },
+     vertica_source_step},
+    {source_specific_kinds, rule_step<apply_source_specific_rewrite>},
+    {cross_dialect_kinds, rule_step<apply_cross_dialect_rewrite>},
+    {planned_action_kinds, planned_action_step},
+    {[](DialectType, DialectType t) { return postgres_interval_arithmetic_kinds(t); }, interval_arithmetic_step},
+};
+constexpr std::size_t kFamilyCount = std::size(kNodeFamilies);
+
+// For one pair of dialects, by kind: the families to try, one bit each in table order.
+using FamilyMask = std::uint16_t;
+static_assert(kFamilyCount <= 16);
+using FamiliesByKind = std::array<FamilyMask, kKindCount>;
+
+FamiliesByKind families_by_kind(DialectType source, DialectType target) {
+  FamiliesByKind by_kind{};
+  for (std::size_t f = 0; f < kFamilyCount; ++f) {
+    const auto bit = static_cast<FamilyMask>(1u << f);
+    if (!kNodeFamilies[f].kinds) {
+      for (FamilyMask& mask : by_kind) mask |= bit;
+      continue;
+    }
+    const KindSet kinds = kNodeFamilies[f].kinds(source, target);
+    for (std::size_t k = 0; k < kKindCount; ++k)
+      if (kinds.contains(static_cast<Kind>(k))) by_kind[k] |= bit;
+  }
+  return by_kind;
+}
+
+// Built once per pair, on its first statement; a pair built twice at once keeps one table.
+const FamiliesByKind& families_of(DialectType source, DialectType target) {
+  static std::array<std::atomic<const FamiliesByKind*>, kDialectCount * kDialectCount> tables{};
+  std::atomic<const FamiliesByKind*>& slot =
+      tables[static_cast<std::size_t>(source) * kDialectCount + static_cast<std::size_t>(target)];
+  if (const FamiliesByKind* built = slot.load(std::memory_order_acquire)) return *built;
+  auto made = std::make_unique<FamiliesByKind>(families_by_kind(source, target));
+  const FamiliesByKind* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+  return *expected;
+}
+
+// The node's rewrites for the target: the families of its kind, in order, until one decides.
+// A family that rebuilt the node as another kind leaves it to the later families of that kind.
+Result<ExprPtr> translate_node(ExprPtr node, const NormalizationContext& context) {
+  const FamiliesByKind& families = families_of(context.source, context.target);
+  Kind kind = node->kind();
+  FamilyMask left = families[static_cast<std::size_t>(kind)];
+  while (left) {
+    const int f = std::countr_zero(left);
+    auto decided = kNodeFamilies[f].step(node, context);
+    if (!decided) return std::unexpected(std::move(decided.error()));
+    if (*decided) return node;
+    const auto later = static_cast<FamilyMask>(~((2u << f) - 1));
+    if (node->kind() != kind) {
+      kind = node->kind();
+      left = families[static_cast<std::size_t>(kind)];
+    }
+    left &= later;
+  }
+  return node;
+}
+
+}  // namespace
+
 Result<ExprPtr> normalize_for_target(ExprPtr statement, DialectType source, DialectType target, bool strict,
                                      std::vector<std::string>* notes) {
   return normalize_in_context(std::move(statement), NormalizationContext{source, target, strict, notes});
@@ -78,7 +223,10 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
   NormalizationContext walk_context = context;
   walk_context.numeric_classes = &numeric_classes;
   const bool keep_comments = RewritesKeepComments::on();
-  auto normalized = traversal::walk(std::move(statement), [&](ExprPtr node) {
+  const FamiliesByKind& families = families_of(source, target);
+  auto normalized = traversal::walk(std::move(statement), [&](ExprPtr node) -> Result<ExprPtr> {
+    // No family of the pair acts on the node's kind.
+    if (!families[static_cast<std::size_t>(node->kind())]) return node;
     return rewritten_keeping_comments(keep_comments, std::move(node),
                                       [&](ExprPtr n) { return normalize_node(std::move(n), walk_context); });
   });
@@ -89,54 +237,6 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
       [&](const Expression& node) { return functions::takes_integer_parameters(node, target); },
       [&](ExprPtr node) -> Result<ExprPtr> { return functions::with_integer_date_parts(std::move(node), target); });
 }
-
-namespace {
-
-// A column's type takes the rewrites of a type node, as a cast's does: one mapping of the
-// source's type names for columns and casts alike.
-Result<void> normalize_column_types(Expression& node, const NormalizationContext& context) {
-  if (node.kind() == Kind::CreateTable && context.source == DialectType::SQLite && context.target != DialectType::SQLite)
-    types::sqlite_row_id_numbered(node.as<CreateTable>());
-  Result<void> outcome;
-  NormalizationContext column_context = context;
-  column_context.column_type = true;
-  for_each_column_type(node, [&](DataType& type) {
-    if (!outcome) return;
-    ExprPtr type_node = make_node(Kind::DataType, DataType(type));
-    auto action = plan_action(*type_node, column_context);
-    auto done = action ? run_planned_action(*action, std::move(type_node), column_context) : Result<ExprPtr>(std::move(type_node));
-    if (!done) {
-      outcome = std::unexpected(std::move(done.error()));
-      return;
-    }
-    if ((*done)->kind() == Kind::DataType) type = std::move((*done)->as<DataType>());
-  });
-  return outcome;
-}
-
-// The node's rewrites for the target: the first rule or action that applies.
-Result<ExprPtr> translate_node(ExprPtr node, const NormalizationContext& context) {
-  if (node->kind() == Kind::CreateTable || node->kind() == Kind::AlterTable || node->kind() == Kind::ColumnDef)
-    if (auto typed = normalize_column_types(*node, context); !typed) return std::unexpected(std::move(typed.error()));
-  if (context.source == DialectType::Vertica && context.target != DialectType::Vertica) {
-    auto rewritten = normalize_vertica_source_node(std::move(node), context.target);
-    if (!rewritten) return rewritten;
-    node = std::move(*rewritten);
-  }
-  if (apply_source_specific_rewrite(node, context)) return node;
-  if (apply_cross_dialect_rewrite(node, context)) return node;
-  if (auto action = plan_action(*node, context)) {
-    // A planned rewrite may keep a construct the target lacks (a window's NULL placement
-    // leaves its call as it is).
-    auto done = run_planned_action(*action, std::move(node), context);
-    if (!done || !*done) return done;
-    if (auto refused = refuse_pending_construct(**done, context); !refused) return std::unexpected(std::move(refused.error()));
-    return done;
-  }
-  return rewrite_postgres_interval_arithmetic(std::move(node), context);
-}
-
-}  // namespace
 
 Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context) {
   if (kept_as_is(*node)) return node;

@@ -1,7 +1,8 @@
 // Normalization: the step of the transpile stage that makes a statement's functions,
 // operators and types mean in the target dialect what they meant in the source dialect.
-// One bottom-up walk hands every node to `normalize_node`, which applies at most one rewrite
-// per node: one of its own inline rules, or one planned action of one family.
+// One bottom-up walk hands every node of a kind some rule family acts on to `normalize_node`,
+// which tries the families of the node's kind in order: one of the inline rules, or one
+// planned action of one family.
 #pragma once
 
 #include "ast/expression.h"

@@ -310,6 +310,12 @@ constexpr auto kMissingKinds = kinds_by_target(kMissingFunctions, [](const Missi
 
 }  // namespace
 
+KindSet pending_refusal_kinds(DialectType target) {
+  KindSet kinds = kRefusedKinds[static_cast<std::size_t>(target)];
+  kinds.add(kMissingKinds[static_cast<std::size_t>(target)]);
+  return kinds;
+}
+
 Result<void> refuse_pending_construct(const Expression& node, const NormalizationContext& context) {
   const auto target = static_cast<std::size_t>(context.target);
   if (kRefusedKinds[target].contains(node.kind()))

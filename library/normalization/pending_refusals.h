@@ -6,6 +6,8 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "core/dialect_type.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 #include "normalization/context.h"
 
@@ -15,5 +17,7 @@ namespace trelvane::normalization {
 // construct the target has no function or clause for is refused only by a strict call and
 // noted at the warn level.
 Result<void> refuse_pending_construct(const ast::Expression& node, const NormalizationContext& context);
+// The kinds a row of either table may hold for on `target`: other nodes pass unchanged.
+KindSet pending_refusal_kinds(DialectType target);
 
 }  // namespace trelvane::normalization

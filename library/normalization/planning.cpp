@@ -1134,6 +1134,8 @@ bool is_values_with_rows(const Expression* e) {
   return e && e->kind() == Kind::Values && !e->as<Values>().expressions.empty();
 }
 
+constexpr KindSet kJsonReturningKinds{Kind::JSONObject, Kind::JSONArray, Kind::JSONObjectAgg, Kind::JSONArrayAgg,
+                                      Kind::JsonObject, Kind::JsonQuery, Kind::JsonValue};
 bool has_json_returning_clause(const Expression& node) {
   switch (node.kind()) {
     case Kind::JSONObject: return static_cast<bool>(node.as<JSONObject>().return_type);
@@ -1153,6 +1155,13 @@ constexpr KindSet kFilterRuleKinds{Kind::Sum,     Kind::Avg,        Kind::Min,  
                                    Kind::VarSamp, Kind::Mode,       Kind::Last,       Kind::ApproxDistinct};
 
 Plan filter_rule(const AggFunc& f, const Pair& p) { return p.t == D::Snowflake && f.filter ? aggregate(19) : std::nullopt; }
+
+// The pairs a column or a table reference has a rule for: DuckDB's STRAIGHT_JOIN read as a
+// column; T-SQL's temporary tables and Snowflake's samples of a table.
+bool plans_columns(D s, D t) { return s == D::DuckDB && (t == D::MySQL || t == D::DuckDB); }
+bool plans_tables(D s, D t) {
+  return (kTsqlTargets.contains(s) && !kTsqlTargets.contains(t)) || (s != D::Snowflake && t == D::Snowflake);
+}
 
 Plan plan_create_table(const CreateTable& c, const Pair& p) {
   if (p.s == D::Oracle && p.target({D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks}) &&
@@ -1208,6 +1217,32 @@ bool lacks_trino_field(const DateTimeField& field) {
 // The targets whose ISO week is not WEEKOFYEAR.
 constexpr DialectSet kIsoWeekCalls{D::BigQuery, D::PostgreSQL, D::Redshift, D::SQLite, D::Oracle, D::Trino, D::Presto, D::ClickHouse};
 
+// The kinds of the switch below, Extract, the tests before it and the kinds planned for some
+// pairs only aside: a kind added there is added here, or its nodes are never planned.
+constexpr KindSet kPlannedByKind{
+    Kind::Add, Kind::AddMonths, Kind::AlterTable, Kind::Any, Kind::AnyValue, Kind::ApproxCountDistinct,
+    Kind::ApproxQuantile, Kind::Array, Kind::ArrayAgg, Kind::ArrayContains, Kind::ArrayDistinct,
+    Kind::ArrayExcept, Kind::ArrayFunc, Kind::ArrayLength, Kind::ArrayPosition, Kind::ArrayRemove,
+    Kind::ArrayReverse, Kind::ArraySize, Kind::ArrayUniqueAgg, Kind::AtTimeZone, Kind::BitwiseAndAgg,
+    Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::Cardinality, Kind::Cast, Kind::Cbrt, Kind::Ceil,
+    Kind::Coalesce, Kind::CombinedParameterizedAgg, Kind::Concat, Kind::Count, Kind::CreateTable,
+    Kind::CurrentTime, Kind::CurrentTimestamp, Kind::CurrentTimestampLTZ, Kind::CurrentUser, Kind::DataType,
+    Kind::DateDiff, Kind::DateTrunc, Kind::Day, Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso,
+    Kind::DayOfYear, Kind::Dayname, Kind::Decode, Kind::DecodeCase, Kind::Div, Kind::DropTable, Kind::ElementAt,
+    Kind::Epoch, Kind::EpochMs, Kind::Except, Kind::Filter, Kind::First, Kind::Floor, Kind::GroupConcat,
+    Kind::IfFunc, Kind::Intersect, Kind::Interval, Kind::JSONArray, Kind::JSONArrayAgg, Kind::JsonArray,
+    Kind::JsonArrayLength, Kind::JsonExtract, Kind::JsonExtractPath, Kind::JsonExtractScalar, Kind::JsonKeys,
+    Kind::JsonQuery, Kind::JsonType, Kind::JsonValue, Kind::LastDay, Kind::ListAgg, Kind::Literal,
+    Kind::Localtime, Kind::Localtimestamp, Kind::Lower, Kind::MapFromArrays, Kind::MapFunc, Kind::Median,
+    Kind::Month, Kind::Monthname, Kind::MonthsBetween, Kind::Mul, Kind::NextDay, Kind::Nvl, Kind::Nvl2,
+    Kind::Ordered, Kind::Parameter, Kind::ParseJson, Kind::RegexpILike, Kind::RegexpLike, Kind::Round,
+    Kind::SafeCast, Kind::SafeDivide, Kind::SetStatement, Kind::SimilarTo, Kind::Split, Kind::Stddev,
+    Kind::StrPosition, Kind::StringAgg, Kind::Struct, Kind::Sub, Kind::Subscript,
+    Kind::TableSample, Kind::TimestampTrunc, Kind::ToJson, Kind::ToNumber, Kind::TryCast, Kind::Union,
+    Kind::Upper, Kind::Variance, Kind::WeekOfYear, Kind::WindowFunction, Kind::WithinGroup, Kind::Xor,
+    Kind::Year,
+};
+
 Plan plan_by_kind(const Expression& node, const Pair& p) {
   const Kind kind = node.kind();
   const bool tsql_target = kTsqlTargets.contains(p.t);
@@ -1259,10 +1294,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     }
     case Kind::Column: {
       const auto& c = node.as<Column>();
-      return p.s == D::DuckDB && p.target({D::MySQL, D::DuckDB}) && !c.table && c.name.name == "STRAIGHT_JOIN"
-                 ? statement(7) : std::nullopt;
+      return plans_columns(p.s, p.t) && !c.table && c.name.name == "STRAIGHT_JOIN" ? statement(7) : std::nullopt;
     }
     case Kind::Table: {
+      if (!plans_tables(p.s, p.t)) return std::nullopt;
       const auto& t = node.as<TableRef>();
       if (kTsqlTargets.contains(p.s) && !tsql_target && t.name.name.starts_with("#")) return statement(3);
       if (p.s != D::Snowflake && p.t == D::Snowflake && t.table_sample && !t.table_sample->explicit_method)
@@ -1656,4 +1691,16 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
 }
 
 }  // namespace
+
+KindSet planned_action_kinds(DialectType source, DialectType target) {
+  KindSet kinds = kPlannedByKind;
+  kinds.add(KindSet{Kind::AggregateFunction, Kind::Function, Kind::Extract});
+  if (target == D::Snowflake) kinds.add(kFilterRuleKinds);
+  if (plans_columns(source, target)) kinds.add(Kind::Column);
+  if (plans_tables(source, target)) kinds.add(Kind::Table);
+  if (kTsqlTargets.contains(target)) kinds.add(Kind::Subquery);
+  if (kTsqlTargets.contains(target) && source != target) kinds.add(kJsonReturningKinds);
+  return kinds;
+}
+
 }  // namespace trelvane::normalization

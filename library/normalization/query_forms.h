@@ -6,6 +6,7 @@
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "core/kind_set.h"
 #include "normalization/context.h"
 
 namespace trelvane::normalization {
@@ -20,5 +21,7 @@ bool json_object_agg_is_plain(const ast::JSONObjectAgg& agg);
 // The rules of the query forms for the node's kind, in table order; true when one replaced
 // the node (its result is then final).
 bool lacked_query_form_rewrite(ast::ExprPtr& node, const NormalizationContext& context);
+// The kinds some rule of the table rewrites from `source` into `target`.
+KindSet lacked_query_form_kinds(DialectType source, DialectType target);
 
 }  // namespace trelvane::normalization

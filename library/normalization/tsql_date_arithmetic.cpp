@@ -648,6 +648,13 @@ Result<ExprPtr> rewrite_tsql_interval_arithmetic(Expression& node, const Normali
   return rewrite_postgres_date_arithmetic(node, context.source);
 }
 
+KindSet postgres_interval_arithmetic_kinds(DialectType target) {
+  KindSet kinds = pending_refusal_kinds(target);
+  kinds.add(last_resort_kinds());
+  if (kTsqlFamily.contains(target) || target == DialectType::SQLite) kinds.add(KindSet{Kind::Add, Kind::Sub});
+  return kinds;
+}
+
 Result<ExprPtr> rewrite_postgres_interval_arithmetic(ExprPtr node, const NormalizationContext& context) {
   // Asked of every node: the T-SQL rewrite acts on additions and subtractions only.
   const bool sum = node->kind() == Kind::Add || node->kind() == Kind::Sub;

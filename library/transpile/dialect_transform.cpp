@@ -9,6 +9,8 @@
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "dialects/expression_walk.h"
+#include "dialects/clickhouse/clickhouse.h"
+#include "dialects/oracle/oracle.h"
 #include "dialects/spark/spark.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
@@ -211,12 +213,17 @@ struct KindedTransform {
 };
 constexpr KindedTransform kKindedTransforms[] = {
     {dialects::transform_spark_node, dialects::spark_transform_kinds},
+    {dialects::transform_oracle_node, dialects::oracle_transform_kinds},
+    {dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},
 };
+
+// The records the walk offers as nodes, which the walk of a few kinds does not.
+constexpr KindSet kOfferedRecordKinds{ast::Kind::DataType, ast::Kind::Join};
 
 const KindSet* kinds_acted_on(const Plain* transform) {
   if (!transform) return nullptr;
   for (const KindedTransform& row : kKindedTransforms)
-    if (row.transform == *transform) return &row.kinds();
+    if (row.transform == *transform) return row.kinds().intersects(kOfferedRecordKinds) ? nullptr : &row.kinds();
   return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "transpile/qualifier_spelling.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "ast/ast_records.h"
 #include "core/alias_case.h"
 #include "core/dialect_families.h"
+#include "core/text_case.h"
 #include "core/text_map.h"
 #include "traversal/walks.h"
 
@@ -42,14 +45,15 @@ class Spellings {
     name.quoted = entry->second.name.quoted;
   }
 
+  static bool same_spelling(const Identifier& a, const Identifier& b) {
+    return a.quoted == b.quoted && a.name.view() == b.name.view();
+  }
+
  private:
   struct Entry {
     Identifier name;
     bool shared;
   };
-  static bool same_spelling(const Identifier& a, const Identifier& b) {
-    return a.quoted == b.quoted && a.name.view() == b.name.view();
-  }
   AliasCase rule_;
   TextMap<Entry> entries_;
 };
@@ -100,6 +104,33 @@ Identifier* qualifier(Expression& node) {
   return nullptr;
 }
 
+std::uint64_t folded_hash(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(ascii_lower(c))) * 1099511628211ull;
+  return hash;
+}
+
+// Whether two names a qualifier may be matched against are spelled apart (t and "T"): only
+// then can a respelling change one. Names of one form differ in letter case at most, so they
+// share the folded hash; a hash shared by two spellings sends the statement the whole way.
+bool spellings_differ(const std::vector<Expression*>& nodes) {
+  std::vector<std::pair<std::uint64_t, const Identifier*>> names;
+  const auto add = [&](const Identifier& name) { names.emplace_back(folded_hash(name.name.view()), &name); };
+  for (Expression* node : nodes) {
+    if (const Identifier* name = item_name(*node)) add(*name);
+    if (const Identifier* name = qualifier(*node)) add(*name);
+    if (node->kind() == Kind::Table) add(node->as<TableRef>().name);
+    if (node->kind() == Kind::JoinedTable && node->as<JoinedTable>().alias) add(*node->as<JoinedTable>().alias);
+    if (node->kind() == Kind::Select && node->as<Select>().with)
+      for (const Cte& cte : node->as<Select>().with->ctes) add(cte.alias);
+  }
+  std::ranges::sort(names, {}, &std::pair<std::uint64_t, const Identifier*>::first);
+  for (std::size_t i = 1; i < names.size(); ++i)
+    if (names[i].first == names[i - 1].first && !Spellings::same_spelling(*names[i].second, *names[i - 1].second))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 bool item_names_match_apart(DialectType source, DialectType target) {
@@ -112,6 +143,7 @@ void qualifiers_in_item_spelling(Expression& statement, DialectType source) {
   const auto rule = alias_case(source);
   if (!rule) return;
   const std::vector<Expression*> nodes = all_nodes(statement);
+  if (!spellings_differ(nodes)) return;
   Spellings ctes(*rule);
   for (const Expression* node : nodes)
     if (node->kind() == Kind::Select && node->as<Select>().with)

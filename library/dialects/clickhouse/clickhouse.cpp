@@ -485,6 +485,11 @@ constexpr KindRow kClickHouseSourceKinds[] = {
 
 }  // namespace
 
+const KindSet& clickhouse_transform_kinds() {
+  static constexpr KindSet kinds = row_kinds({kClickHouseKinds});
+  return kinds;
+}
+
 Result<ExprPtr> transform_clickhouse_node(ExprPtr node) {
   static const KindTable table{kClickHouseKinds};
   return table.apply(std::move(node));

@@ -599,6 +599,11 @@ std::optional<std::int64_t> day_quotient_seconds(const ast::Expression& node) {
 constexpr BitwiseCalls kOracleBits{"BITAND", "", "", "", "", ""};
 constexpr auto kOracleBitRows = bitwise_rows<kOracleBits>();
 
+const KindSet& oracle_transform_kinds() {
+  static constexpr KindSet kinds = row_kinds({kOracleKinds, kOracleBitRows});
+  return kinds;
+}
+
 Result<ExprPtr> transform_oracle_node(ExprPtr node) {
   static const KindTable table{kOracleKinds, kOracleBitRows};
   return table.apply(std::move(node));

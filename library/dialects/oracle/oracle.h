@@ -7,11 +7,14 @@
 #include <optional>
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_oracle_node(ast::ExprPtr node);
+// The kinds `transform_oracle_node` acts on: it hands every other node back as it came.
+const KindSet& oracle_transform_kinds();
 // Read from Oracle, whose text of no characters is NULL: '' is NULL, and a text call that may
 // come to no characters from texts that have some is NULLIF(call, '').
 Result<ast::ExprPtr> transform_oracle_source_node(ast::ExprPtr node);

@@ -198,6 +198,9 @@ Result<ExprPtr> function_for_target(ExprPtr node, D target) {
 
 }  // namespace
 
+// The kinds normalize_source_node has a case for.
+constexpr KindSet kSourceNodeKinds{Kind::CurrentTimestamp, Kind::DateDiff, Kind::Select, Kind::Function};
+
 Result<ExprPtr> normalize_source_node(ExprPtr node, D target) {
   switch (node->kind()) {
     case Kind::CurrentTimestamp:
@@ -232,6 +235,8 @@ Result<ExprPtr> countif_as_count(ExprPtr node) {
 }  // namespace trelvane::normalization::vertica
 
 namespace trelvane::normalization {
+
+KindSet vertica_source_kinds() { return vertica::kSourceNodeKinds; }
 
 Result<ast::ExprPtr> normalize_vertica_source_node(ast::ExprPtr node, DialectType target) {
   return vertica::normalize_source_node(std::move(node), target);

@@ -4,6 +4,7 @@ the test and dev/ddl_sweep.sh print them."""
 from collections import defaultdict
 
 from engines.ddl_sweep.runner import STATUSES
+from engines.sweep import report as sweep_report
 
 _SHORT = {"plans": "plans", "built": "built", "noted": "noted", "engine limit": "limit", "refused": "refused",
           "reader refused": "reader", "silent fault": "silent", "open family": "open"}
@@ -12,14 +13,7 @@ PROPERTY = "ddl_sweep"
 
 def count_table(counts):
     """`counts`: (source, target) to a Counter of STATUSES."""
-    lines = [f"{'source -> target':24}" + "".join(f"{_SHORT[s]:>9}" for s in STATUSES)]
-    total = defaultdict(int)
-    for (source, target), pair in sorted(counts.items()):
-        lines.append(f"{source + ' -> ' + target:24}" + "".join(f"{pair[s]:>9}" for s in STATUSES))
-        for status in STATUSES:
-            total[status] += pair[status]
-    lines.append(f"{'all':24}" + "".join(f"{total[s]:>9}" for s in STATUSES))
-    return "\n".join(lines)
+    return sweep_report.count_table(counts, STATUSES, _SHORT, width=9, label=("source -> target", 24), legend=False)
 
 
 def describe(found):

@@ -1,6 +1,7 @@
 """The sweep's counts per pair as a table, and its faults grouped by family, as the test and
 dev/sweep.sh print them."""
 
+import json
 from collections import defaultdict
 
 from engines.sweep.runner import STATUSES
@@ -10,18 +11,19 @@ _SHORT = {"generated": "generated", "source rejected": "src-rej", "reader refuse
           "known limit": "known", "silent difference": "silent", "open family": "open"}
 
 
-def count_table(counts):
-    """`counts`: (source, target) to a Counter of STATUSES."""
-    header = f"{'pair':20}" + "".join(f"{_SHORT[s]:>10}" for s in STATUSES)
+def count_table(counts, statuses=STATUSES, short=None, width=10, label=("pair", 20), legend=True):
+    """`counts`: (source, target) to a Counter of `statuses`; a row per pair and one of totals."""
+    short = short or _SHORT
     lines = ["silent = silent differences outside the open families; open = those of families others mend; "
-             "known = README's known limits"]
-    lines.append(header)
+             "known = README's known limits"] if legend else []
+    name, label_width = label
+    lines.append(f"{name:{label_width}}" + "".join(f"{short[s]:>{width}}" for s in statuses))
     total = defaultdict(int)
     for (source, target), pair in sorted(counts.items()):
-        lines.append(f"{source + ' -> ' + target:20}" + "".join(f"{pair[s]:>10}" for s in STATUSES))
-        for status in STATUSES:
+        lines.append(f"{source + ' -> ' + target:{label_width}}" + "".join(f"{pair[s]:>{width}}" for s in statuses))
+        for status in statuses:
             total[status] += pair[status]
-    lines.append(f"{'all':20}" + "".join(f"{total[s]:>10}" for s in STATUSES))
+    lines.append(f"{'all':{label_width}}" + "".join(f"{total[s]:>{width}}" for s in statuses))
     return "\n".join(lines)
 
 
@@ -71,3 +73,13 @@ def summary(reports):
                 source, target = value["pair"].split(":")
                 counts[source, target].update(value["counts"])
     return count_table(counts) if counts else None
+
+
+def dump(path, faults, extra=lambda found: {}):
+    """One JSON line per fault, with the texts and rows behind it (and `extra`'s fields of each)."""
+    with open(path, "w") as out:
+        for fault in faults:
+            found = fault.outcome
+            out.write(json.dumps({"family": fault.family, "source": found.source, "target": found.target,
+                                  "sql": found.sql, "text": found.text, "detail": found.detail, **extra(found),
+                                  "original": fault.original, "listed": fault.listed}) + "\n")
