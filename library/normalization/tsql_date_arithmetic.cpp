@@ -547,7 +547,8 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const Norma
                                     context, time);
 }
 
-bool is_oracle_date_operand(const Expression& value) {
+bool is_oracle_date_operand(const Expression& operand) {
+  const Expression& value = *without_parens(&operand);
   const TemporalClass c = temporal_class_of(value);
   // An Oracle date cast reaches here already as SQLite's DATETIME(d), a timestamp literal as
   // its text (a text of Oracle's own takes no days).

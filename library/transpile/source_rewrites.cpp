@@ -377,8 +377,9 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
   const auto days = [](const Expression& e) { return is_day_count(e) || dialects::is_day_quotient(e); };
   // The date test first: the count's class walks all the arithmetic under it, which in a chain
   // d + 1 + 1 + ... is the whole chain at every step.
-  if (node->kind() == Kind::Add && is_oracle_date_operand(*op.right) && days(*op.left)) std::swap(op.left, op.right);
-  if (!is_oracle_date_operand(*op.left) || !days(*op.right)) {
+  // A date already moved by days is one too, where additions are met before subtractions.
+  if (node->kind() == Kind::Add && is_oracle_date_like(*op.right) && days(*op.left)) std::swap(op.left, op.right);
+  if (!is_oracle_date_like(*op.left) || !days(*op.right)) {
     if (const auto unknown = normalization::oracle_days_beside_unknown(*node)) dialects::note_unsupported(*unknown);
     return node;
   }
