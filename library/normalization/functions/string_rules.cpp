@@ -50,7 +50,9 @@ Result<ExprPtr> locate_if(Call& c) {
 // finds '' nowhere (0) where the targets find it at the start.
 Result<ExprPtr> charindex_as_position(Call& c) {
   const bool tsql = c.source() == D::TSQL || c.source() == D::Fabric;
-  if (const auto sub = plain_string_text(c.arg(1)); tsql && sub && sub->empty()) return num(0);
+  // A cast, not a bare 0, which ORDER BY and GROUP BY would read as a column's position.
+  if (const auto sub = plain_string_text(c.arg(1)); tsql && sub && sub->empty())
+    return make_cast(num(0), DataType{DataType::Int{}});
   std::vector<ExprPtr> args;
   args.push_back(c.take(2));
   args.push_back(c.take(1));
