@@ -345,9 +345,10 @@ bool log_of_ten_for_sqlite(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
-// SUBSTRING from a start before the first character. PostgreSQL and T-SQL count the length
-// from that start; these targets count a negative start from the end, and MySQL gives '' for 0.
-constexpr DialectSet kStartShrinks{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric};
+// SUBSTRING from a start before the first character. PostgreSQL, T-SQL and Teradata count the
+// length from that start; these targets count a negative start from the end, and MySQL gives ''
+// for 0.
+constexpr DialectSet kStartShrinks{D::PostgreSQL, D::Redshift, D::TSQL, D::Fabric, D::Teradata};
 constexpr DialectSet kStartFromEnd{D::MySQL,  D::SingleStore, D::TiDB,  D::SQLite,     D::Oracle,     D::BigQuery,
                                    D::DuckDB, D::Snowflake,   D::Spark, D::Hive,       D::Databricks, D::ClickHouse,
                                    D::Presto, D::Trino,       D::Athena};
@@ -989,9 +990,15 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
         stack.push_back(op.right.get());
         continue;
       }
+      // The target's integer division a truncating `/` has become is as integral as its operands
+      // (DuckDB's // of doubles keeps the fraction).
+      case Kind::IntDiv: {
+        const auto& op = e->as<BinaryFunc>();
+        stack.push_back(op.this_.get());
+        stack.push_back(op.expression.get());
+        continue;
+      }
       case Kind::Neg: stack.push_back(e->as<UnaryOp>().this_.get()); continue;
-      // The target's integer division a truncating `/` of integers has become.
-      case Kind::IntDiv: continue;
       default: break;
     }
     const NumericClass k = numeric_class_of(*e);
@@ -1012,11 +1019,17 @@ ExprPtr typed_average(const TypeTest& test, ExprPtr average, ExprPtr cut) {
   return make_case(std::move(branches), std::move(average));
 }
 
-// T-SQL's AVG of integers is an integer, cut toward zero; the other dialects' keeps the fraction.
+// T-SQL's and Redshift's AVG of integers is an integer, cut toward zero; the other dialects'
+// keeps the fraction.
 // An average of values known to hold fractions reads alike everywhere; one of integers is cut as
 // T-SQL cuts it where the target's cut is known, and noted elsewhere; one of values whose type is
 // not known without a schema (a column) is cut by its type at run time in DuckDB and PostgreSQL,
 // noted elsewhere.
+constexpr DialectSet kIntegerAverageDialects = kTsqlFamily | DialectSet{D::Redshift};
+bool integer_average_crossing(const NormalizationContext& c) {
+  return kIntegerAverageDialects.contains(c.source) && !kIntegerAverageDialects.contains(c.target);
+}
+
 bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
   const auto& average = node->as<AggFunc>();
   if (!average.this_) return false;
@@ -1027,7 +1040,9 @@ bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
     node = typed_average(*test, std::move(node), std::move(cut));
     return true;
   }
-  if (k == NumericClass::Unknown) dialects::note_unsupported("T-SQL's AVG of values of unknown type");
+  if (k == NumericClass::Unknown)
+    dialects::note_unsupported(context.source == D::Redshift ? "Redshift's AVG of values of unknown type"
+                                                             : "T-SQL's AVG of values of unknown type");
   if (k != NumericClass::Integer) return false;
   ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
   if (!cut) {
@@ -2795,12 +2810,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Table,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
      drop_table_hints},
-    {Kind::Avg,
-     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
-     tsql_integer_average},
-    {Kind::WindowFunction,
-     [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
-     cut_average_out_of_window},
+    {Kind::Avg, integer_average_crossing, tsql_integer_average},
+    {Kind::WindowFunction, integer_average_crossing, cut_average_out_of_window},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },

@@ -223,6 +223,8 @@ NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
       case Kind::Cast:
       case Kind::TryCast:
       case Kind::SafeCast: return numeric_class_of_type(e->as<Cast>().to);
+      // A text's length is a count.
+      case Kind::Length: return C::Integer;
       default: break;
     }
     if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return chosen_class(chosen, memo);

@@ -298,7 +298,8 @@ bool duckdb_one_argument_to_trino(const Function& f, const Pair& p) {
 }
 // LEAST and GREATEST give NULL for any NULL argument in some dialects and skip NULLs in
 // others: a call crossing between the two is spelled out.
-constexpr DialectSet kLeastGreatestGiveNull{D::BigQuery, D::Snowflake, D::Oracle, D::MySQL, D::Presto, D::Trino, D::Hive};
+constexpr DialectSet kLeastGreatestGiveNull{D::BigQuery, D::Snowflake, D::Oracle, D::MySQL,
+                                             D::Presto,   D::Trino,     D::Hive,   D::Teradata};
 constexpr DialectSet kGivingNullTargets{D::MySQL, D::SQLite, D::Oracle, D::BigQuery, D::Snowflake, D::Presto, D::Trino};
 
 Plan least_or_greatest(const Function& f, const Pair& p) {
@@ -340,7 +341,7 @@ Plan regexp_replace_call(const Function& f, const Pair& p) {
   // These replace every match; PostgreSQL and DuckDB replace the first unless told 'g'.
   if (n == 3 && p.target({D::PostgreSQL, D::DuckDB}) &&
       p.source({D::BigQuery, D::Oracle, D::MySQL, D::Spark, D::Databricks, D::Hive, D::Presto, D::Trino, D::Athena,
-                D::Redshift, D::ClickHouse}))
+                D::Redshift, D::ClickHouse, D::Teradata}))
     return op(2);
   // SQLite has none, which its note says.
   if (p.source({D::PostgreSQL, D::DuckDB}) && !p.target({D::PostgreSQL, D::DuckDB, D::SQLite}) && (n == 3 || n == 4))

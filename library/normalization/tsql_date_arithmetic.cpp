@@ -336,6 +336,15 @@ std::vector<const Expression*> chosen_values(const Expression& e) {
     case Kind::Min:
     case Kind::Max: add(e.as<AggFunc>().this_); break;
     case Kind::WindowFunction: add(e.as<WindowFunction>().this_); break;
+    // A value of another row, or its default.
+    case Kind::Lead:
+    case Kind::Lag:
+      add(e.as<LeadLagFunc>().this_);
+      add(e.as<LeadLagFunc>().default_);
+      break;
+    case Kind::FirstValue:
+    case Kind::LastValue: add(e.as<ValueFunc>().this_); break;
+    case Kind::NthValue: add(e.as<NthValueFunc>().this_); break;
     case Kind::Function:
       if (is_function_named_any(e, {"GREATEST", "LEAST", "IFNULL", "NVL", "IIF"}))
         for (const ExprPtr& value : e.as<Function>().args) add(value);
@@ -382,6 +391,8 @@ TemporalClass own_temporal_class(const Expression& node) {
     case Kind::Date:
     case Kind::MakeDate:
     case Kind::LastDay:
+    case Kind::NextDay:
+    case Kind::StrToDate:
     case Kind::DateStrToDate: return TemporalClass::Date;
     case Kind::CurrentTimestamp:
     case Kind::CurrentTimestampLTZ:
@@ -398,8 +409,27 @@ TemporalClass own_temporal_class(const Expression& node) {
   }
   if (e->kind() == Kind::Function && is_function_named_any(*e, {"GETDATE", "SYSDATETIME", "CURRENT_TIMESTAMP", "NOW"}))
     return TemporalClass::Timestamp;
-  if (e->kind() == Kind::Function && is_function_named_any(*e, {"CURRENT_DATE", "LAST_DAY", "MAKE_DATE"}))
+  if (e->kind() == Kind::Function && is_function_named_any(*e, {"CURRENT_DATE", "LAST_DAY", "MAKE_DATE", "TO_DATE", "DATE"}))
     return TemporalClass::Date;
+  // A DATE stepped by days or longer units, as a day step becomes, is a DATE (d + 1 + 1).
+  if ((e->kind() == Kind::DateAdd || e->kind() == Kind::DateSub) && e->as<DateAddFunc>().this_ &&
+      e->as<DateAddFunc>().unit <= IntervalUnit::Day && own_temporal_class(*e->as<DateAddFunc>().this_) == TemporalClass::Date)
+    return TemporalClass::Date;
+  // ADD_MONTHS of a DATE is a DATE (Redshift's a timestamp, which adds no days by + n).
+  if (e->kind() == Kind::AddMonths && e->as<BinaryFunc>().this_ &&
+      own_temporal_class(*e->as<BinaryFunc>().this_) == TemporalClass::Date)
+    return TemporalClass::Date;
+  // TRUNC of a date or a timestamp, with no unit, is its day; TRUNC by a unit's text (a number's
+  // TRUNC takes a count of places) of a date or a value of no known type is a date.
+  if (is_function_named(*e, "TRUNC") && !e->as<Function>().args.empty() && e->as<Function>().args.size() <= 2 &&
+      e->as<Function>().args[0]) {
+    const auto& args = e->as<Function>().args;
+    const TemporalClass cut = own_temporal_class(*args[0]);
+    if (args.size() == 1 && (cut == TemporalClass::Date || cut == TemporalClass::Timestamp)) return TemporalClass::Date;
+    if (args.size() == 2 && args[1] && plain_string_literal_text(*args[1]) &&
+        (cut == TemporalClass::Date || cut == TemporalClass::Unknown))
+      return TemporalClass::Date;
+  }
   const DataType* inferred = inferred_type_of(*e);
   if (inferred) return temporal_class_of_type(*inferred);
   return shared_temporal_class(chosen_values(*e));

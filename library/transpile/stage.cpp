@@ -676,7 +676,7 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::unnest_struct_literals_as_values>(std::move(s)); }},
     {[](const Ctx& c) {
        // Oracle's DATE is the others' TIMESTAMP, whose difference is an interval.
-       return (source_is(c, {D::PostgreSQL, D::Redshift, D::DuckDB, D::Snowflake, D::Oracle}) &&
+       return (source_is(c, {D::PostgreSQL, D::Redshift, D::DuckDB, D::Snowflake, D::Oracle, D::Teradata}) &&
                target_is(c, {D::MySQL, D::SQLite, D::TSQL, D::Fabric, D::BigQuery, D::Trino, D::Presto, D::Athena,
                              D::Spark, D::Databricks, D::Hive})) ||
               (c.source() == D::Oracle && target_is(c, {D::PostgreSQL, D::DuckDB}));
@@ -688,7 +688,9 @@ constexpr StageStep kStageSteps[] = {
          return date_minus_date_to_datediff(std::move(n), oracle, digits, c.target());
        });
      }},
-    {[](const Ctx& c) { return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake}) && target_is(c, {D::MySQL, D::SQLite}); },
+    {[](const Ctx& c) {
+       return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake, D::Redshift, D::Teradata}) && target_is(c, {D::MySQL, D::SQLite});
+     },
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.target()); });
      }},
@@ -847,10 +849,11 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kTypeHoldingKinds, holds_zoned_time_type, zoned_time_without_zone);
      }},
-    // The MySQL family's and Snowflake's DATE plus an interval of days or longer is a DATE,
-    // PostgreSQL's and DuckDB's a TIMESTAMP.
+    // The MySQL family's, Snowflake's and Teradata's DATE plus an interval of days or longer is a
+    // DATE, PostgreSQL's and DuckDB's a TIMESTAMP.
     {[](const Ctx& c) {
-       return (kMySqlFamily.contains(c.source()) || c.source() == D::Snowflake) && target_is(c, {D::PostgreSQL, D::DuckDB});
+       return (kMySqlFamily.contains(c.source()) || source_is(c, {D::Snowflake, D::Teradata})) &&
+              target_is(c, {D::PostgreSQL, D::DuckDB});
      },
      [](const Ctx&, ExprPtr s) {
        auto steps = rewrite_day_arithmetic(std::move(s), date_plus_interval_as_date);

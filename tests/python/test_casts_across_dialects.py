@@ -389,9 +389,9 @@ COLUMN_TYPES = [
                            ("starrocks", "DATETIME", "DATETIME"))],
     ("clickhouse", "duckdb", "SELECT CAST(x AS DateTime64(0)), CAST(x AS DateTime64(9))",
      "SELECT CAST(x AS TIMESTAMP_S), CAST(x AS TIMESTAMP_NS)", "raise"),
-    ("clickhouse", "tsql", "SELECT toDateTime64(x, 3), toDateTime64(x, p)", "SELECT CAST(x AS DATETIME2(3)), TODATETIME64(x, p)",
-     "raise"),
-    # Of digits not known, the call is kept, which the engines lack.
+    # Of digits not known, the call is kept, which the targets lack.
+    ("clickhouse", "tsql", "SELECT toDateTime64(x, 3), toDateTime64(x, p)",
+     "!Generation error: TODATETIME64 is not supported in tsql", "raise"),
     *[("clickhouse", target, "SELECT toDateTime64(x, 3), toDateTime64(x, p)",
        f"!Unsupported: TODATETIME64 is not supported in {name}", "raise")
       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))],

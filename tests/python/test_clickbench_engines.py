@@ -34,11 +34,12 @@ VERTICA_KEY_TYPE = "Vertica sorts NULLs by the key's type, which the query alone
 REFUSED.update({("vertica", n): dict.fromkeys(TARGETS, VERTICA_KEY_TYPE)
                 for n in range(23, 29)})
 REFUSED[("vertica", 42)] = dict.fromkeys(TARGETS, VERTICA_KEY_TYPE)
-# T-SQL's AVG of an integer column is an integer; a column's type is not known from the query,
-# and DuckDB and PostgreSQL alone are asked it when the query runs.
-TSQL_AVERAGE = "T-SQL's AVG of an integer column truncates, and the query alone does not give the column's type"
-REFUSED.update({("mssql", n): dict.fromkeys(["sqlite", "mysql"], TSQL_AVERAGE)
-                for n in (2, 3, 9, 30, 31, 32)})
+# T-SQL's and Redshift's AVG of an integer column is an integer; a column's type is not known
+# from the query, and DuckDB and PostgreSQL alone are asked it when the query runs.
+TSQL_AVERAGE = ("T-SQL's and Redshift's AVG of an integer column truncates, and the query alone does not give the "
+                "column's type")
+REFUSED.update({(system, n): dict.fromkeys(["sqlite", "mysql"], TSQL_AVERAGE)
+                for system in ("mssql", "redshift") for n in (2, 3, 9, 30, 31, 32)})
 # ClickHouse's aggregate of a column that is not Nullable gives 0, nan or a default over no
 # rows; whether the column is Nullable, the query alone does not say.
 CLICKHOUSE_NO_ROWS = "ClickHouse's aggregates without GROUP BY give 0 or nan over no rows of a column that is not Nullable"

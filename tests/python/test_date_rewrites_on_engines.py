@@ -189,6 +189,24 @@ CASES = [
     ("snowflake", "SELECT ADD_MONTHS('2024-02-29 13:05:09'::TIMESTAMP, 1), ADD_MONTHS('2024-01-30'::DATE, 1)",
      [("2024-03-31 13:05:09", "2024-02-29")]),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')", "2024-12-31"),
+    # Redshift and Teradata add days to a DATE with + n, and DATE - DATE counts them; Redshift's
+    # ADD_MONTHS keeps a month's last day a last day, Teradata's cuts a day past the new month's
+    # end to it and gives a DATE.
+    ("redshift", "SELECT DATE '2024-02-28' + 1, DATE '2024-03-01' - DATE '2024-02-28', DATE '2024-02-29' - 30",
+     [("2024-02-29", 2, "2024-01-30")]),
+    ("redshift", "SELECT TRUNC(TIMESTAMP '2024-02-29 13:05:09') + 1, NEXT_DAY(DATE '2024-01-31', 'Monday') - "
+                 "DATE '2024-01-31'", [("2024-03-01", 5)]),
+    ("redshift", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d", ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
+    ("teradata", "SELECT ADD_MONTHS(DATE '2024-02-29', 1), ADD_MONTHS(DATE '2024-01-31', 1) + 1",
+     [("2024-03-29", "2024-03-01")]),
+    ("teradata", "SELECT DATE '2024-03-01' - DATE '2024-02-28', DATE '2024-02-28' + 1", [(2, "2024-02-29")]),
+    # Teradata's TO_CHAR reads Oracle's model; a cast by a format alone sets the text the value takes.
+    ("teradata", "SELECT TO_CHAR(d, 'DD/MM/YYYY'), CAST(CAST(d AS FORMAT 'YYYY-MM-DD') AS VARCHAR(10)) FROM days ORDER BY d",
+     [("31/12/2020", "2020-12-31"), ("03/01/2021", "2021-01-03"), ("31/01/2024", "2024-01-31"),
+      ("29/02/2024", "2024-02-29")]),
+    # Trino's FROM_ISO8601_DATE is the day its text names.
+    ("trino", "SELECT FROM_ISO8601_DATE('2000-03-01'), DATE_DIFF('day', FROM_ISO8601_DATE('2000-03-01'), DATE '2000-03-31')",
+     [("2000-03-01", 30)]),
     ("snowflake", "SELECT TIMESTAMPDIFF(month, '2024-01-31'::DATE, '2024-02-01'::DATE)", 1),
     ("snowflake", "SELECT TIMESTAMPDIFF(minute, '2024-01-01 10:59:59'::TIMESTAMP, '2024-01-01 11:00:00'::TIMESTAMP)",
      1),

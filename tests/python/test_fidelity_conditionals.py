@@ -2,7 +2,7 @@
 engines: T-SQL's ISNULL gives its first operand's type, so a replacement longer than that
 text type holds is cut to it, where COALESCE would give it whole; GREATEST and LEAST skip
 NULLs in T-SQL, Redshift and PostgreSQL (and Snowflake's _IGNORE_NULLS forms) and give NULL
-for any NULL in MySQL, Snowflake and SQLite's MAX and MIN."""
+for any NULL in MySQL, Snowflake, Teradata and SQLite's MAX and MIN."""
 
 import pytest
 
@@ -30,6 +30,11 @@ CASES = [
     ("snowflake", "SELECT GREATEST_IGNORE_NULLS(n, 1), LEAST_IGNORE_NULLS(n, NULL, 2), GREATEST(n, 1) FROM vals ORDER BY id",
      [(7, 2, 7), (1, -7, 1), (1, 2, None), (1, 0, 1), (3, 2, 3)]),
     ("mysql", "SELECT GREATEST(n, 1), LEAST(n, 1) FROM vals ORDER BY id", [(7, 1), (1, -7), (None, None), (1, 0), (3, 1)]),
+    # Teradata's GREATEST and LEAST are NULL for any NULL; Trino's IF without ELSE is NULL where
+    # its condition fails.
+    ("teradata", "SELECT GREATEST(n, 1), LEAST(n, 1) FROM vals ORDER BY id", [(7, 1), (1, -7), (None, None), (1, 0), (3, 1)]),
+    ("trino", "SELECT IF(n > 0, s), IF(n > 0, n) FROM vals ORDER BY id",
+     [("abc", 7), (None, None), (None, None), (None, None), ("Hello World", 3)]),
     # MySQL's value is a text where a text literal stands among a COALESCE's, IF's or CASE's values.
     ("mysql", "SELECT IFNULL(n, 'none'), COALESCE(n + 1, s, '-'), IF(n > 0, n, 'neg'), "
               "CASE WHEN n IS NULL THEN 'none' ELSE n * 2 END FROM vals ORDER BY id",

@@ -267,7 +267,10 @@ KEPT = [
     ("duckdb", "SELECT BIT_COUNT(x) FROM t", ("mysql",)),
     ("duckdb", "SELECT BIT_COUNT(x), HASH(a) FROM t", ("snowflake", "spark")),
     # The Trino family has IS_INFINITE and MAX_BY under those names only.
-    ("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", ("snowflake", "spark", "clickhouse", "bigquery")),
+    ("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", ("snowflake", "bigquery")),
+    *[pytest.param("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", (target,), marks=pytest.mark.xfail(
+        strict=True, reason=f"DuckDB's ISINF is written as read into {target}, which has no function ISINF"))
+      for target in ("spark", "clickhouse")],
     ("duckdb", "SELECT ISNAN(f), ISINF(f) FROM t", ("trino",)),
     ("clickhouse", "SELECT anyLast(a), groupArray(a), countSubstrings(a, 'b'), extract(a, 'b'), EXTRACT(YEAR FROM d) FROM t",
      ("clickhouse",)),

@@ -64,7 +64,8 @@ POSTGRES = [
     ("mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')"),
     # Snowflake divides integers as fractions and fails on a zero divisor.
     ("snowflake", "SELECT 7 / 2, n / d", "SELECT CAST(7 AS DOUBLE PRECISION) / 2, CAST(n AS DOUBLE PRECISION) / d"),
-    ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), LOG(2, x)"),
+    # PostgreSQL's LOG of a base takes NUMERICs, which a double is not cast to by itself.
+    ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), CAST(LOG(2, CAST(x AS DECIMAL)) AS DOUBLE PRECISION)"),
     ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),
     ("bigquery", "SELECT SUBSTR(s, 0, 2)", "SELECT SUBSTRING(s FROM 1 FOR 2)"),
     # STRING_AGG takes texts alone: GROUP_CONCAT's values are cast.

@@ -14,7 +14,8 @@ def test_conditionals_and_null_handling():
     check(forms(full, ("generic vertica", "CASE WHEN c THEN a ELSE b END"), ("exasol", "IF c THEN a ELSE b ENDIF"),
                 ("snowflake", "IFF(c, a, b)"), ("sqlite tsql fabric", "IIF(c, a, b)"), ("drill", "`IF`(c, a, b)"),
                 ("mysql spark", "IF(c, a, b)"))
-          + forms(two, ("generic", "CASE WHEN c THEN a END"), ("clickhouse", "if(c, a)"), ("spark", "IF(c, a)"))
+          # An IF without its ELSE is Trino's alone: the others' take three arguments.
+          + forms(two, ("generic clickhouse spark mysql sqlite duckdb", "CASE WHEN c THEN a END"), ("trino presto", "IF(c, a)"))
           + forms(node("nvl", this=a, expression=b),
                   ("postgresql bigquery snowflake duckdb hive spark trino presto clickhouse databricks athena",
                    "COALESCE(a, b)"),

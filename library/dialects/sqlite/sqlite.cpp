@@ -293,8 +293,9 @@ Result<ExprPtr> nvl_node(ExprPtr n) {
 
 Result<ExprPtr> if_node(ExprPtr n) {
   auto& f = n->as<IfFunc>();
+  // SQLite's IIF takes its third argument: NULL where the IF has none.
   Args args = two(std::move(f.condition), std::move(f.true_value));
-  if (f.false_value) args.push_back(std::move(f.false_value));
+  args.push_back(f.false_value ? std::move(f.false_value) : make_null());
   return call("IIF", std::move(args));
 }
 

@@ -15,6 +15,7 @@
 #include "dialects/transform_notes.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
+#include "generator/core/writers.h"
 #include "generator/temporal/format_models.h"
 #include "normalization/functions/date_formats.h"
 
@@ -34,10 +35,29 @@ constexpr nf::FormatStep kTeradataToStrftime[] = {
     {"DD", "%d"},   {"D3", "%j"},   {"HH24", "%H"}, {"HH", "%H"}, {"SSSSSS", "%f"}, {"SS", "%S"}, {"MI", "%M"},
 };
 
+// A cast by a format alone (CAST(d AS FORMAT 'YYYY-MM-DD')) keeps the value and sets the form
+// its text takes: cast to text, a date's model (no digit placeholders 9 or Z) is its formatted
+// text.
+ExprPtr format_only_as_text(ExprPtr node) {
+  auto& outer = node->as<ast::Cast>();
+  if (outer.format || !gen::is_string_data_type(outer.to) || !outer.this_ || outer.this_->kind() != Kind::Cast) return node;
+  auto& inner = outer.this_->as<ast::Cast>();
+  const auto format = inner.format ? plain_string_literal_text(*inner.format) : std::nullopt;
+  if (!format || !std::holds_alternative<T::Unknown>(inner.to.v) || format->find_first_of("9Zz") != std::string_view::npos)
+    return node;
+  // As TO_CHAR of the model Teradata's TO_CHAR reads, which each target writes in its own notation.
+  ExprPtr model = make_string_literal(gen::oracle_format_model(teradata_format_to_strftime(*format)));
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(inner.this_));
+  args.push_back(std::move(model));
+  outer.this_ = fresh("TO_CHAR", std::move(args));
+  return node;
+}
+
 // CAST(x AS DATE FORMAT 'YYYY-MM-DD') reads the text by the format.
 ExprPtr formatted_cast(ExprPtr node) {
   auto& cast = node->as<ast::Cast>();
-  if (!cast.format) return node;
+  if (!cast.format) return format_only_as_text(std::move(node));
   const auto format = plain_string_literal_text(*cast.format);
   const bool date = std::holds_alternative<T::Date>(cast.to.v);
   if (!format || (!date && !std::holds_alternative<T::Timestamp>(cast.to.v))) return node;

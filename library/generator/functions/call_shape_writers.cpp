@@ -39,9 +39,13 @@ Status write_exasol_if(Generator& g, const ast::IfFunc& f) {
   return {};
 }
 
+// The call forms of IF that take it without its ELSE value (NULL where the condition fails);
+// the others' IF and IIF take three arguments.
+constexpr DialectSet kIfWithoutElse = dialects({D::Trino, D::Presto, D::Athena, D::Exasol});
+
 Status write_if_func(Generator& g, const Expression& e) {
   const auto& f = e.as<ast::IfFunc>();
-  if (!g.has_target() || g.target_in(dialects({D::Generic, D::Vertica})))
+  if (!g.has_target() || g.target_in(dialects({D::Generic, D::Vertica})) || (!f.false_value && !g.target_in(kIfWithoutElse)))
     return write_if_as_case(g, f.condition.get(), f.true_value.get(), f.false_value.get());
   if (g.target_is(D::Exasol)) return write_exasol_if(g, f);
   if (g.target_is(D::ClickHouse) && f.original_name) {

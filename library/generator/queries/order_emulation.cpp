@@ -18,8 +18,11 @@ bool needs_null_ordering_emulation(const ast::Ordered& o) {
 
 namespace {
 
+// A constant (a negative number too, which as a sort key MySQL would read as a position) or a
+// star: its name stays the key.
 bool is_plain_item(const Expression& e) {
   const Kind k = e.kind();
+  if (k == Kind::Neg && e.as<ast::UnaryOp>().this_) return is_plain_item(*e.as<ast::UnaryOp>().this_);
   return k == Kind::Literal || k == Kind::Boolean || k == Kind::Null || k == Kind::Star;
 }
 

@@ -817,10 +817,11 @@ ExprPtr mysql_parse_of(Call& c, const std::string& strftime) {
   return parsed;
 }
 
-// TO_DATE and TO_TIMESTAMP with a format model (DD/MM/YYYY HH24:MI:SS) of PostgreSQL, Redshift
-// or Oracle: MySQL's STR_TO_DATE reads its own specifiers and would match nothing.
+// TO_DATE and TO_TIMESTAMP with a format model (DD/MM/YYYY HH24:MI:SS) of PostgreSQL, Redshift,
+// Oracle or Teradata: MySQL's STR_TO_DATE reads its own specifiers and would match nothing.
 bool format_model_parse(const Call& c) {
-  return c.n() == 2 && is_plain_string(c.arg(2)) && DialectSet{D::PostgreSQL, D::Redshift, D::Oracle}.contains(c.source());
+  return c.n() == 2 && is_plain_string(c.arg(2)) &&
+         DialectSet{D::PostgreSQL, D::Redshift, D::Oracle, D::Teradata}.contains(c.source());
 }
 // Their TO_DATE and TO_TIMESTAMP read a Java pattern or no format at all.
 constexpr DialectSet kParseNodeTargets{D::Hive, D::Spark, D::Databricks, D::SQLite, D::ClickHouse};
@@ -999,8 +1000,9 @@ constexpr DialectSet kOwnFormatCall{D::PostgreSQL, D::Redshift, D::SQLite, D::My
 
 // Oracle's TO_CHAR of a date reads its model where MySQL and SQLite read strftime's directives,
 // and DuckDB's STRFTIME, to which it is renamed. A number model is left to the number's rules.
+// Teradata's TO_CHAR reads Oracle's model.
 bool oracle_date_model(const Call& c) {
-  const auto text = c.n() == 2 && c.source() == D::Oracle ? plain_string_text(c.arg(2)) : std::nullopt;
+  const auto text = c.n() == 2 && DialectSet{D::Oracle, D::Teradata}.contains(c.source()) ? plain_string_text(c.arg(2)) : std::nullopt;
   return text && !oracle_model_to_strftime(*text).numeric;
 }
 

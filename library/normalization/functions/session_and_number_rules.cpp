@@ -64,6 +64,12 @@ bool tsql_natural_log(const Call& c) {
 }
 Result<ExprPtr> ln_call(Call& c) { return fn("LN", c.take(1)); }
 Result<ExprPtr> log_of_base_two(Call& c) { return fn("LOG", num(2), c.take(1)); }
+// PostgreSQL's LOG of a base takes NUMERICs, to which a double does not cast itself: the double
+// LOG2 gives, of the exact logarithm.
+Result<ExprPtr> postgres_log_of_base_two(Call& c) {
+  ExprPtr exact = fn("LOG", num(2), cast_to(c.take(1), DataType{DataType::Decimal{}}));
+  return cast_to(std::move(exact), DataType{DataType::Double{}});
+}
 
 // PMOD: the remainder moved into the divisor's range when it is negative.
 Result<ExprPtr> positive_remainder(Call& c) {
@@ -228,16 +234,29 @@ Result<ExprPtr> sign_as_fraction(Call& c) {
   return cast_to(fn("SIGN", c.take(1)), decimal ? DataType{DataType::Decimal{}} : DataType{DataType::Double{}});
 }
 Result<ExprPtr> sign_as_integer(Call& c) { return cast_to(fn("SIGN", c.take(1)), DataType{DataType::Int{}}); }
+// Redshift's, Teradata's and the Trino family's SIGN gives its operand's type: an integer of an
+// integer, which they divide as one. Of an operand whose type the text does not show, noted.
+constexpr DialectSet kTypeKeepingSigns{D::Redshift, D::Teradata, D::Trino, D::Presto, D::Athena};
+bool type_keeping_sign(const Call& c) { return c.n() == 1 && kTypeKeepingSigns.contains(c.source()); }
+bool sign_of_integer(const Call& c) {
+  return type_keeping_sign(c) && numeric_class_of(*c.arg(1)) == NumericClass::Integer;
+}
+bool sign_of_unknown_type(const Call& c) {
+  return type_keeping_sign(c) && numeric_class_of(*c.arg(1)) == NumericClass::Unknown;
+}
 
 constexpr CallRule kRules[] = {
     row("SIGN", kIntegerSigns, postgres_sign, sign_as_fraction),
     row("SIGN", {D::PostgreSQL}, integer_sign, sign_as_integer),
+    row("SIGN", {D::PostgreSQL}, sign_of_integer, sign_as_integer),
+    kept_noted("SIGN", {D::PostgreSQL}, sign_of_unknown_type, "SIGN of a value of unknown type, whose type it keeps,"),
     row("RINT", {D::PostgreSQL, D::Redshift}, n_is<1>, rint_as_round_of_double),
     row("RINT", {D::DuckDB}, n_is<1>, rint_as_round_even),
     others("LOG", tsql_natural_log, ln_call),
     kept("PMOD", {D::Spark, D::Hive, D::Databricks}),
     others("PMOD", n_is<2>, positive_remainder),
-    row("LOG2", {D::PostgreSQL, D::Redshift}, n_is<1>, log_of_base_two),
+    row("LOG2", {D::PostgreSQL}, n_is<1>, postgres_log_of_base_two),
+    row("LOG2", {D::Redshift}, n_is<1>, log_of_base_two),
     row("SCHEMA_NAME", {D::PostgreSQL}, n_is<0>, current_schema_node),
     row("SCHEMA_NAME", {D::SQLite}, n_is<0>, sqlite_main_schema),
     row("SCHEMA_NAME", {D::MySQL, D::SingleStore}, n_is<0>, schema_call),

@@ -465,7 +465,11 @@ Result<ExprPtr> from_utc_timestamp(Call& c) {
 // ---- ISO 8601 texts and timestamps from parts --------------------------------------------
 
 bool presto_text_elsewhere(const Call& c) { return c.n() == 1 && from_presto(c) && !kPrestoFamily.contains(c.target()); }
-Result<ExprPtr> iso_date(Call& c) { return cast_to(c.take(1), DataType{DataType::Date{}}); }
+// SQLite's CAST AS DATE reads a text's leading digits (2000 of '2000-03-01'); its DATE reads the day.
+Result<ExprPtr> iso_date(Call& c) {
+  if (c.target() == D::SQLite) return fn("DATE", c.take(1));
+  return cast_to(c.take(1), DataType{DataType::Date{}});
+}
 Result<ExprPtr> iso_timestamp(Call& c) {
   DataType::Timestamp t;
   t.timezone = c.target() == D::Snowflake || c.target() == D::DuckDB;

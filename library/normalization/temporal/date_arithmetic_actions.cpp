@@ -587,8 +587,10 @@ Executed months_between_for_target(ExprPtr node, const NormalizationContext& con
 }
 
 // The source's ADD_MONTHS takes a month's last day to the other month's last day (Oracle,
-// Snowflake and Hive; Spark's does not).
-constexpr DialectSet kMonthEndSources{D::Oracle, D::Snowflake, D::Hive};
+// Snowflake, Hive and Redshift; Spark's and Teradata's do not).
+constexpr DialectSet kMonthEndSources{D::Oracle, D::Snowflake, D::Hive, D::Redshift};
+// The sources whose ADD_MONTHS gives a DATE (of a DATE or a timestamp).
+constexpr DialectSet kDateMonthSums = kHiveFamily | DialectSet{D::Teradata};
 
 // ADD_MONTHS on the MySQL family and PostgreSQL, which have none or another: a month step, which ends at a shorter
 // month's end; Oracle's, Snowflake's and Hive's also take a month's last day to the other
@@ -606,7 +608,7 @@ ExprPtr month_sum(ExprPtr a, ExprPtr n, const NormalizationContext& context) {
   else if (auto text = number_literal_text(*n)) step = interval_text(std::string(*text) + " MONTH");
   else step = bin(Kind::Mul, interval_text("1 MONTH"), make_paren(std::move(n)));
   ExprPtr sum = postgres ? bin(Kind::Add, copy_node(*a), std::move(step)) : fn("DATE_ADD", copy_node(*a), std::move(step));
-  if (postgres && kHiveFamily.contains(context.source)) sum = cast_to(std::move(sum), DataType{DataType::Date{}});
+  if (postgres && kDateMonthSums.contains(context.source)) sum = cast_to(std::move(sum), DataType{DataType::Date{}});
   if (!kMonthEndSources.contains(context.source)) return sum;
   // Hive's values are dates; Oracle's and Snowflake's may hold a time of day, which the month's
   // last day keeps: the sum moved on by the days to it.
@@ -728,15 +730,15 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
   ExprPtr n = std::move(f.expression);
   const bool month_end_rule = kMonthEndSources.contains(context.source);
   if (context.target == D::SQLite) {
-    // The Hive family's ADD_MONTHS gives a DATE; the others keep the time of day a value holds
+    // The Hive family's and Teradata's ADD_MONTHS gives a DATE; the others keep the time of day a value holds
     // (Oracle's DATE holds one).
-    const auto time = kHiveFamily.contains(context.source) ? functions::SqliteTimeOfDay::Dropped
+    const auto time = kDateMonthSums.contains(context.source) ? functions::SqliteTimeOfDay::Dropped
                                                            : functions::sqlite_time_kept(*a);
     return sqlite_add_months(std::move(a), std::move(n), month_end_rule, context, time);
   }
-  // The Hive family's ADD_MONTHS gives a DATE, where the others step a timestamp as one and
+  // The Hive family's and Teradata's ADD_MONTHS gives a DATE, where the others step a timestamp as one and
   // DuckDB and Redshift step a DATE into a timestamp.
-  const bool to_date = kHiveFamily.contains(context.source) && !kHiveFamily.contains(context.target) &&
+  const bool to_date = kDateMonthSums.contains(context.source) && !kHiveFamily.contains(context.target) &&
                        (!is_date_typed(*a) || context.target == D::DuckDB || context.target == D::Redshift);
   const char* last_day = month_end_rule ? last_day_call(context.target) : nullptr;
   ExprPtr stepped = last_day ? month_end_kept(context.target, context.source, last_day, std::move(a), std::move(n))

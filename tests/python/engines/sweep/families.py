@@ -50,7 +50,7 @@ _MULTI_UNIT_INTERVAL = re.compile(r"INTERVAL '\s*-?\d+ \w+ (-?\d|\d\d:)", re.IGN
 # PostgreSQL's and DuckDB's day steps and differences of a column of no stated type.
 # The column alone or its MIN or MAX, stepped by a number or less another such value (or a
 # window's value of it from another row).
-_BARE_DATE_STEP = re.compile(r"(?<![\w.'])(d|(MIN|MAX)\(d\)( FILTER \([^()]*\))?)\s*[-+]\s*"
+BARE_DATE_STEP = re.compile(r"(?<![\w.'])(d|(MIN|MAX)\(d\)( FILTER \([^()]*\))?)\s*[-+]\s*"
                              r"(\(?-?\d|d\b|(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(d\b)|[-+]\s*d\b(?!\w)",
                              re.IGNORECASE)
 # A value made text: a cast to a text type, a concatenation.
@@ -180,7 +180,7 @@ KNOWN_LIMITS = [
            "PostgreSQL's and DuckDB's d + 1 and d - d on a DATE column are written as number arithmetic "
            "into MySQL and SQLite, where the column's type is not in the text",
            lambda o: o.source in ("postgres", "duckdb") and o.target in NO_DATE_ARITHMETIC and _rows_differ(o)
-           and bool(_BARE_DATE_STEP.search(o.sql))),
+           and bool(BARE_DATE_STEP.search(o.sql))),
     Family("a truth value as text", "README",
            "a truth value written as text: 'true' where MySQL and SQLite give '1', and PostgreSQL's CONCAT or || "
            "writes 't'",

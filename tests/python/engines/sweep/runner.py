@@ -142,6 +142,22 @@ def _window_opens_concat(text):
 # Rows MariaDB gives otherwise than MySQL 8 would, as the source or the target: (test of the
 # text run on MariaDB, why).
 _COLUMN = r"\b(id|g|i|n|f|s|d|ts|j|b|k|v)\b"
+
+
+def _constant_window_among_others(text):
+    """Whether a window sorts by keys that name no column (ORDER BY -1) where the query has
+    three windows or more."""
+    windows = list(re.finditer(r"\bOVER \(", text, re.IGNORECASE))
+    if len(windows) < 3:
+        return False
+    for window in windows:
+        spec = text[window.end():families.closing(text, window.end()) - 1]
+        keys = re.match(r"ORDER BY (.*)", spec, re.IGNORECASE)
+        if keys and re.search(_COLUMN, re.sub(r"'[^']*'", "", keys.group(1))) is None:
+            return True
+    return False
+
+
 MARIADB_DEVIATIONS = [
     (lambda text: re.search(r"\bSELECT DISTINCT\b", text, re.IGNORECASE) is not None
      and re.search(r"\bOFFSET\b|\bLIMIT \d+, \d+", text, re.IGNORECASE) is not None
@@ -165,6 +181,9 @@ MARIADB_DEVIATIONS = [
      and re.search(r"\b(UNION|INTERSECT|EXCEPT)\b", text, re.IGNORECASE) is not None,
      "MariaDB types a quotient of a double cast to SIGNED by the double's digits in a UNION, clipping "
      "CAST(1e15 AS SIGNED) / 3 to 9999.999999999999 (alone it is 333333333333333.3333)"),
+    (_constant_window_among_others,
+     "MariaDB ranks the rows of another window wrong where one window of three or more sorts by a constant "
+     "(RANK() OVER (ORDER BY -1) beside DENSE_RANK() OVER (ORDER BY d DESC)); MySQL 8 ranks them"),
     (lambda text: _window_opens_concat(text) and len(re.findall(r"\bOVER\b", text, re.IGNORECASE)) > 1,
      "MariaDB's CONCAT whose first argument is a window's value reads that value's text as '' where another "
      "window of the query sorts the rows otherwise (MySQL 8 gives the value)"),

@@ -137,7 +137,8 @@ FORMS = [
     Form("SIGN", "int", ("int",), "SIGN({0})", "CAST(SIGN({0}) AS INT)"),
     # casts
     Form("CAST int AS VARCHAR", "text", ("int",), "CAST({0} AS VARCHAR)", "CAST({0} AS TEXT)"),
-    Form(":: decimal AS VARCHAR", "text", ("num",), "{0}::VARCHAR", "CAST({0} AS TEXT)"),
+    # :: binds before a sign: -0.5::VARCHAR would be the negation of a text.
+    Form(":: decimal AS VARCHAR", "text", ("num",), "({0})::VARCHAR", "CAST({0} AS TEXT)"),
     Form("CAST date AS VARCHAR", "text", ("date",), "CAST({0} AS VARCHAR)", "CAST({0} AS TEXT)"),
     Form("CAST timestamp AS VARCHAR", "text", ("ts",), "CAST({0} AS VARCHAR)", "CAST({0} AS TEXT)"),
     Form("CAST text AS INT", "int", (Lit(("'12'", "'12'"), ("'-3'", "'-3'")),), "CAST({0} AS INT)", "CAST({0} AS INT)"),

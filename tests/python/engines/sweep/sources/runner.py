@@ -19,6 +19,7 @@ from collections import Counter
 
 from engines import query_shape
 from engines.sweep import comparison
+from engines.sweep import families as engine_families
 from engines.sweep import runner as engine_runner
 from engines.sweep.runner import EngineStopped, Outcome, databases, translated  # noqa: F401
 from engines.sweep.sources import base
@@ -133,11 +134,22 @@ def reference_of(engines, grammar, node, shape):
     return reference
 
 
+# A day step of a value of the column d alone: a window's value of it (LEAD(d, 2) OVER (ORDER
+# BY id) + 1), or a choice among its values (LEAST(d, d) + 1, COALESCE(d, d) - 30).
+_WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MIN|MAX)\(d\b[^()]*\) OVER "
+                               r"\((?:[^()]|\([^()]*\))*\)\)?\s*[-+]"
+                               r"|\b(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)\)?\s*[-+]"
+                               r"|[-+]\s*\(?(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)", re.IGNORECASE)
+
+
 # Differences that are the sweep's tables', not the translation's: (target, test of the source
 # text, why).
 KNOWN_LIMITS = [
     ("sqlite", lambda sql: re.search(r"(?<![\w.'])n\b(?!')", sql) is not None,
      "SQLite holds the decimal column n as a double, which the other engines hold exact"),
+    *((target, lambda sql: engine_families.BARE_DATE_STEP.search(sql) is not None or _WINDOW_DATE_STEP.search(sql) is not None,
+       "a day step or difference of the DATE column d is number arithmetic there, where the column's type is not in "
+       "the text") for target in engine_families.NO_DATE_ARITHMETIC),
 ]
 
 

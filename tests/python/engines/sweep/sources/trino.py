@@ -339,7 +339,8 @@ SHAPES = [
     # split cuts at the literal text; an empty text is one empty part.
     Shape("unnest with ordinality",
           "SELECT id, x, o FROM t CROSS JOIN UNNEST(SPLIT(s, ',')) WITH ORDINALITY AS e(x, o) ORDER BY id, o",
-          "SELECT id, x, o FROM t CROSS JOIN LATERAL UNNEST(STRING_TO_ARRAY(s, ',')) WITH ORDINALITY AS e(x, o) "
+          "SELECT id, x, o FROM t CROSS JOIN LATERAL UNNEST(CASE WHEN s = '' THEN ARRAY[''] ELSE STRING_TO_ARRAY(s, ',') "
+          "END) WITH ORDINALITY AS e(x, o) "
           "ORDER BY id, o"),
     Shape("values", "SELECT x, y FROM (VALUES (1, 'a'), (2, 'b'), (3, NULL)) AS v(x, y) WHERE y IS NOT NULL ORDER BY x",
           "SELECT x, y FROM (VALUES (1, 'a'), (2, 'b'), (3, NULL)) AS v(x, y) WHERE y IS NOT NULL ORDER BY x"),
