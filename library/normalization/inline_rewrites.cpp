@@ -30,6 +30,7 @@
 #include "normalization/collections/projection_unnests.h"
 #include "normalization/format_placeholders.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
 #include "normalization/integer_text.h"
 #include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/value_texts.h"
@@ -478,6 +479,13 @@ ExprPtr joined_distinct_values(Aggregate& aggregation, std::vector<Ordered> orde
 }
 bool ordered_by_itself(const std::vector<Ordered>& order, const Expression& value) {
   return std::ranges::all_of(order, [&](const Ordered& key) { return key.this_ && *key.this_ == value; });
+}
+
+// Oracle's LISTAGG joins its values' texts, a number's as Oracle writes it.
+bool oracle_listagg_values_as_texts(ExprPtr& node, const NormalizationContext& context) {
+  auto& list = node->as<ListAggFunc>();
+  if (list.this_) list.this_ = functions::oracle_pipe_operand_as_text(std::move(list.this_), context);
+  return false;
 }
 
 // GROUP_CONCAT, LISTAGG and T-SQL's STRING_AGG join numbers as texts; PostgreSQL's STRING_AGG
@@ -2513,6 +2521,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
     {Kind::Cast, any_scale_decimal_leaves, any_scale_decimal_cast},
     {Kind::Cast, tsql_timestamp_leaves, compact_date_text_as_iso},
+    {Kind::TryCast, tsql_timestamp_leaves, compact_date_text_as_iso},
     {Kind::Interval, quarters_leave_for_postgres, quarter_interval_as_months},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},
@@ -2731,6 +2740,8 @@ constexpr InlineRule kSourceRules[] = {
      joined_as_text<GroupConcatFunc>},
     {Kind::WithinGroup, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
      distinct_list_as_array_join},
+    {Kind::ListAgg, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
+     oracle_listagg_values_as_texts},
     {Kind::ListAgg, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
      distinct_list_as_array_join},
     {Kind::ListAgg, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },

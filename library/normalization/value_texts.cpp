@@ -21,6 +21,8 @@
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
+#include "normalization/operators/operator_builders.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/rewrite_walk.h"
 
@@ -159,11 +161,25 @@ std::string numeric_text(const NumberLiteral& n) {
   return (n.negative ? "-" : "") + digits;
 }
 
+// Oracle's text of a NUMBER: no trailing zeros of the fraction and no zero before the point
+// (.5, -.5, 2.5 of 2.50).
+std::string oracle_number_text(const NumberLiteral& n) {
+  std::string text = numeric_text(n);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  const std::size_t sign = text.starts_with('-') ? 1 : 0;
+  if (text.compare(sign, 2, "0.") == 0) text.erase(sign, 1);
+  return text == "-0" ? "0" : text;
+}
+
 // The dialect's text of a number literal cast to text; none where it is not known or a whole
 // number, which every dialect writes alike.
 std::optional<std::string> literal_text(std::string_view written, D dialect) {
   const auto n = read_literal(written);
   if (!n || (!n->has_point && !n->has_exponent)) return std::nullopt;
+  if (dialect == D::Oracle) return oracle_number_text(*n);
   const NumberText style = number_text(dialect);
   if (n->has_exponent && style == NumberText::Postgres) return numeric_text(*n);
   if (n->has_exponent || style == NumberText::SQLite) {
@@ -299,7 +315,27 @@ void trailing_zeros_left_out(ExprPtr& value) {
   value = trailing_trimmed(trailing_trimmed(std::move(text), "0"), ".");
 }
 
+// T-SQL's text of a DATETIME2(p) writes all p places (seven for DATETIME2): PostgreSQL's and
+// DuckDB's six of the microseconds, cut or with a zero after them. MySQL's DATETIME(6) and
+// SQLite's DATETIME() do not say the places the source's type had: noted.
+void tsql_all_places_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
+  const auto ended = [&](ExprPtr text) {
+    if (places == 7) return operators::pipe(std::move(text), str("0"));
+    return places == 6 ? std::move(text) : fn("LEFT", std::move(text), functions::num(places ? 20 + places : 19));
+  };
+  if (context.target == D::PostgreSQL)
+    value = ended(fn("TO_CHAR", std::move(value), str("YYYY-MM-DD HH24:MI:SS.US")));
+  else if (context.target == D::DuckDB)
+    value = ended(fn("STRFTIME", std::move(value), str("%Y-%m-%d %H:%M:%S.%f")));
+  else if (writes_all_places(context.target) || context.target == D::SQLite)
+    dialects::note_unsupported("T-SQL's text of a DATETIME2, all the places of its type,");
+}
+
 void timestamp_as_source_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
+  if (kTsqlFamily.contains(context.source) && !kTsqlFamily.contains(context.target) && places > 0) {
+    tsql_all_places_text(value, places, context);
+    return;
+  }
   if (places == 0) return;
   if (writes_all_places(context.source) && (leaves_trailing_zeros_out(context.target) || kSparkTexts.contains(context.target)))
     all_places_text(value, places, context);
@@ -488,6 +524,9 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
 void value_form_as_source_text(ExprPtr& value, const NormalizationContext& context) {
   const Expression* inner = without_parens(value.get());
   const DataType* type = inner ? type_of(*inner) : nullptr;
+  // A T-SQL timestamp reaches SQLite as its DATETIME(), of no type.
+  if (inner && kTsqlFamily.contains(context.source) && context.target == D::SQLite && is_function_named(*inner, "DATETIME"))
+    tsql_all_places_text(value, timestamp_places(context.source).plain, context);
   if (!type) return;
   if (const auto* decimal = std::get_if<DT::Decimal>(&type->v)) {
     if (context.target == D::SQLite && kDecimalLiteralAsWritten.contains(context.source))
@@ -507,6 +546,8 @@ void value_form_as_source_text(ExprPtr& value, const NormalizationContext& conte
 }  // namespace
 
 bool is_text_type(const DataType& type) {
+  if (const auto* oracle = std::get_if<DT::Oracle>(&type.v))
+    return std::holds_alternative<OracleDataType::Character>(oracle->oracle_type.v);
   return std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v) ||
          std::holds_alternative<DT::String>(type.v) || std::holds_alternative<DT::Text>(type.v) ||
          std::holds_alternative<DT::TextWithLength>(type.v);
@@ -660,6 +701,10 @@ Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationCon
     bool made_text = false;
     for (ExprPtr* operand : text_operands(node))
       if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
+    // Oracle's text of a decimal in a cast, where it is not made a literal above.
+    if (context.source == D::Oracle && node->kind() == Kind::Cast && node->as<Cast>().this_ &&
+        is_text_type(node->as<Cast>().to))
+      functions::note_oracle_text_of(*node->as<Cast>().this_);
     if (ExprPtr* operand = string_call_operand(node); operand && *operand) {
       const bool cased = node->kind() == Kind::Upper || node->kind() == Kind::Lower;
       const Expression* read = without_parens(operand->get());

@@ -812,7 +812,7 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // Digits: a text's leading digits taken by the target's pattern calls; ByType: those of a
 // value of unknown type that the target tells is a text, a number cut as the source cuts it.
 // Null: a literal the source's lenient cast gives NULL for, written as the NULL it is.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null };
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null, Zero };
 
 // Targets whose pattern calls take a text's leading digits as SQLite's and MySQL's casts do;
 // each tells a value's type where it runs (type_test_of).
@@ -905,10 +905,14 @@ bool spells_fraction_or_exponent(std::string_view text) {
 // The step of a lenient cast (TRY_CAST, SAFE_CAST) of a source that reads only a text that
 // spells an integer, NULL for any other, on a target whose cast reads a fraction's text ('3.5'
 // is 4 or 3 there): a literal it refuses is the NULL it gives, any other text is noted.
-TextStep integer_text_step(const Expression& operand) {
+// T-SQL reads a text of blanks alone ('') as the integer 0.
+bool blank_text(std::string_view text) { return text.find_first_not_of(" \t\n\r") == std::string_view::npos; }
+
+TextStep integer_text_step(const Expression& operand, DialectType source) {
   if (is_text_operand(operand)) {
     const auto literal = transpile::string_literal_text(operand);
     if (!literal) return TextStep::Note;
+    if (kTsqlFamily.contains(source) && blank_text(*literal)) return TextStep::Zero;
     return spells_fraction_or_exponent(*literal) ? TextStep::Null : TextStep::None;
   }
   return may_be_text(operand) ? TextStep::Note : TextStep::None;
@@ -933,7 +937,7 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   const Expression* operand = without_parens(cast.this_.get());
   const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
   if (lenient && own == TextCut::Refuses && reads_fraction(to) && operand && is_integer_type(cast.to))
-    return integer_text_step(*operand);
+    return integer_text_step(*operand, source);
   // A value that may be a text is read as a decimal number before it is cut there ('3.5' is 3,
   // '1e3' 1000).
   if (text_read_as_decimal(cast, source, target, lenient)) return TextStep::Note;
@@ -1129,6 +1133,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     case TextStep::Digits: return leading_digits_by_pattern(std::move(node));
     case TextStep::ByType: return integer_cast_by_type(std::move(node), source, target);
     case TextStep::Null: cast.this_ = make_null(); return node;
+    case TextStep::Zero: cast.this_ = make_number_literal(std::int64_t{0}); return node;
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {

@@ -48,21 +48,13 @@ def _found(source, rows):
 # source_regressions.tsv).
 OPEN = [
     # T-SQL
-    _family("T-SQL's + of two operands of unknown types (columns, a '' beside one) written as a number's +", "tsql",
-            ALL, r"\+ of texts", "SELECT id, (g + s) AS c0 FROM t ORDER BY id"),
     _family("T-SQL's text of a DATETIME2 (seven places of seconds)", "tsql", ALL, r"CAST datetime2 AS VARCHAR",
             "SELECT CAST(ts AS VARCHAR(30)) AS a1 FROM t WHERE 1 = 1"),
     _family("T-SQL's = of texts ignores trailing blanks", "tsql", ALL, r"= of texts",
             "SELECT f AS a1 FROM t WHERE (s = 'ab')"),
-    _family("T-SQL's CONVERT or CAST of a DATETIME2 to DATE into SQLite", "tsql", ("sqlite",), r"CONVERT DATE|CAST AS DATE",
-            "SELECT id, CONVERT(DATE, ts) AS w1 FROM t ORDER BY id"),
     _family("T-SQL's TRY_CAST and TRY_CONVERT of '' (0) and of 'yyyymmdd' into DuckDB", "tsql", ("duckdb",),
             r"TRY_CONVERT|TRY_CAST", "SELECT id, TRY_CONVERT(INT, g) AS c1 FROM t ORDER BY id"),
     # Oracle
-    _family("Oracle's TRUNC of a DATE", "oracle", ALL, r"TRUNC of a date|TRUNC to a unit",
-            "SELECT TRUNC(d) AS a1 FROM t WHERE i > 0"),
-    _family("Oracle's DATE or TIMESTAMP plus or minus a number of days", "oracle", ALL,
-            r"DATE \+ days|DATE - days|TIMESTAMP \+ days", "SELECT (d + 0.5) AS a0 FROM t WHERE 1 = 0"),
     _family("Oracle's text of a NUMBER (no trailing zeros, no zero before the point; NULL as the empty text)",
             "oracle", ALL, r"\|\| of a number|\|\| of an integer|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
             "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0"),
