@@ -14,6 +14,26 @@
 
 namespace trelvane::dialects {
 
+void retype_statement_columns(ast::Expression& statement, Retype retype, ColumnStep step) {
+  using Action = ast::AlterTableAction;
+  auto column = [&](ast::ColumnDef& c) {
+    c.data_type = retype(std::move(c.data_type));
+    if (step) step(c);
+  };
+  if (statement.kind() == ast::Kind::CreateTable)
+    for (ast::ColumnDef& c : statement.as<ast::CreateTable>().columns) column(c);
+  if (statement.kind() != ast::Kind::AlterTable) return;
+  for (Action& action : statement.as<ast::AlterTable>().actions) {
+    if (auto* add = std::get_if<Action::AddColumn>(&action.v)) column(add->column);
+    if (auto* modify = std::get_if<Action::ModifyColumn>(&action.v)) column(modify->column);
+    if (auto* adds = std::get_if<Action::AddColumns>(&action.v))
+      for (ast::ColumnDef& c : adds->columns) column(c);
+    auto* alter = std::get_if<Action::AlterColumn>(&action.v);
+    auto* set = alter ? std::get_if<ast::AlterColumnAction::SetDataType>(&alter->action.v) : nullptr;
+    if (set) set->data_type = retype(std::move(set->data_type));
+  }
+}
+
 using namespace ast;
 
 ExprPtr parenthesize_marked_json_extract(ExprPtr node) {

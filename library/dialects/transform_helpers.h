@@ -13,6 +13,13 @@
 
 namespace trelvane::dialects {
 
+// Each column type a DDL statement names (CREATE TABLE's columns; the columns ALTER TABLE adds
+// or modifies and the types it changes columns to), as `retype` gives it; then each of those
+// columns through `column`, where given.
+using Retype = ast::DataType (*)(ast::DataType);
+using ColumnStep = void (*)(ast::ColumnDef&);
+void retype_statement_columns(ast::Expression& statement, Retype retype, ColumnStep column = nullptr);
+
 // A JSON extraction written with an arrow operator, in parentheses so that the operator keeps
 // its operands inside a larger expression; every other node unchanged.
 ast::ExprPtr parenthesize_marked_json_extract(ast::ExprPtr node);

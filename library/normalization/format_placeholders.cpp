@@ -1,5 +1,6 @@
 #include "normalization/format_placeholders.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
+#include "normalization/numeric_class.h"
 #include "normalization/value_texts.h"
 #include "traversal/rewrite_walk.h"
 
@@ -161,6 +163,60 @@ void as_source_text(ExprPtr& value, TruthText text) {
   value = make_case(std::move(branches), make_null());
 }
 
+// A value whose type only a schema tells: a column, a parameter, a call or a query of no known type.
+bool of_unknown_type(const Expression& value) {
+  constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Function, Kind::Dot};
+  return kUntyped.contains(value.kind()) && !inferred_type_of(value);
+}
+
+// Nodes whose value is a number whatever their operands are.
+constexpr KindSet kNumberValued{
+    Kind::Add,        Kind::Sub,        Kind::Mul,          Kind::Div,          Kind::Mod,         Kind::IntDiv,
+    Kind::Neg,        Kind::BitwiseAnd, Kind::BitwiseOr,    Kind::BitwiseXor,   Kind::BitwiseNot,  Kind::Year,
+    Kind::Quarter,    Kind::Month,      Kind::Day,          Kind::DayOfMonth,   Kind::DayOfWeek,   Kind::DayOfWeekIso,
+    Kind::DayOfYear,  Kind::WeekOfYear, Kind::Hour,         Kind::Minute,       Kind::Second,      Kind::Extract,
+    Kind::Length,     Kind::Count,      Kind::Sum,          Kind::Abs,          Kind::Sign,        Kind::DateDiff,
+    Kind::TimestampDiff, Kind::DatetimeDiff, Kind::StrPosition, Kind::JsonArrayLength, Kind::CountIf};
+
+// A number whatever the operands' types are, or a choice among such (as a target's rewrite of
+// its remainder writes); choices are looked into this deep, so no input nests the walk past
+// the native stack.
+bool number_valued(const Expression& value, int depth = 4) {
+  if (numeric_class_of(value) != NumericClass::Unknown || kNumberValued.contains(value.kind()) ||
+      is_function_named_any(value, {"MOD", "DIV", "DATEDIFF", "DATE_DIFF", "TIMESTAMPDIFF", "LOCATE", "INSTR",
+                                    "JSON_ARRAY_LENGTH"}))
+    return true;
+  if ((value.kind() != Kind::Case && value.kind() != Kind::IfFunc) || depth == 0) return false;
+  // A column chosen beside a number is taken to be one too, as the source's choice needs.
+  bool any_number = false;
+  const auto chosen = [&](const ExprPtr& e) {
+    const Expression* v = e ? without_parens(e.get()) : nullptr;
+    if (v && number_valued(*v, depth - 1)) return any_number = true;
+    return v && v->kind() == Kind::Column;
+  };
+  if (value.kind() == Kind::IfFunc) {
+    const IfFunc& choice = value.as<IfFunc>();
+    return chosen(choice.true_value) && chosen(choice.false_value) && any_number;
+  }
+  const Case& choice = value.as<Case>();
+  return chosen(choice.else_) &&
+         std::ranges::all_of(choice.whens, [&](const auto& when) { return chosen(std::get<1>(when)); }) && any_number;
+}
+
+// A column cast to a text of no length in the Hive family, which writes a truth value as true
+// or false, into a target with no truth type, which writes 1 or 0: the column's type is what a
+// schema would tell.
+bool cast_may_write_truth_words(const Cast& cast, const NormalizationContext& context) {
+  const auto* string = std::get_if<DataType::String>(&cast.to.v);
+  const auto* varchar = std::get_if<DataType::VarChar>(&cast.to.v);
+  const bool unsized = std::holds_alternative<DataType::Text>(cast.to.v) || (string && !string->length) ||
+                       (varchar && !varchar->length);
+  const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
+  const bool no_truth_type = kMySqlFamily.contains(context.target) || context.target == DialectType::SQLite;
+  return unsized && kHiveFamily.contains(context.source) && no_truth_type &&
+         value && (value->kind() == Kind::Column || value->kind() == Kind::Dot) && of_unknown_type(*value);
+}
+
 }  // namespace
 
 bool truth_values_as_source_text(ExprPtr& node, const NormalizationContext& context) {
@@ -173,6 +229,9 @@ bool truth_values_as_source_text(ExprPtr& node, const NormalizationContext& cont
   switch (node->kind()) {
     case Kind::Cast: {
       auto& cast = node->as<Cast>();
+      if (cast_may_write_truth_words(cast, context))
+        dialects::note_unsupported("a cast to text of a value of unknown type, which the source writes as true or false "
+                                   "where it is a truth value,");
       if (!is_text_type(cast.to) || !names_truth_value(cast.this_)) break;
       rewrite(cast.this_);
       // A text of no length is the text itself.
@@ -191,9 +250,27 @@ bool truth_values_as_source_text(ExprPtr& node, const NormalizationContext& cont
   return false;
 }
 
+bool number_cast_as_truth_value(ExprPtr& node, const NormalizationContext& context) {
+  auto& cast = node->as<Cast>();
+  if (!std::holds_alternative<DataType::Boolean>(cast.to.v) || !cast.this_) return false;
+  // PostgreSQL casts only an INT so, and reads a text as the source does.
+  const bool postgres = context.target == DialectType::PostgreSQL;
+  if (names_truth_value(cast.this_) && !postgres) {
+    node = std::move(cast.this_);
+    return true;
+  }
+  const Expression& value = *without_parens(cast.this_.get());
+  const bool number = number_valued(value);
+  if (!number && postgres) return false;
+  if (!number)
+    dialects::note_unsupported("a cast to BOOLEAN of a value of unknown type, which the source reads as a truth word "
+                               "where it is a text,");
+  node = make_paren(make_binary(Kind::Neq, std::move(cast.this_), make_number_literal(0)));
+  return true;
+}
+
 void note_format_value_of_unknown_type(const Expression& value) {
-  constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Function, Kind::Dot};
-  if (kUntyped.contains(value.kind()) && !inferred_type_of(value))
+  if (of_unknown_type(value))
     dialects::note_unsupported("PostgreSQL's FORMAT of a value of unknown type, which it writes as t or f where it is a "
                                "truth value,");
 }

@@ -38,6 +38,11 @@ ast::ExprPtr truth_value_as_format_text(ast::ExprPtr value);
 // A truth value cast to text or concatenated, between dialects that write it otherwise (true,
 // t or 1): the source's text of it. Gives false: the node keeps its kind for the rules after.
 bool truth_values_as_source_text(ast::ExprPtr& node, const NormalizationContext& context);
+// A cast to BOOLEAN into a target whose cast keeps a number (SQLite) or has no such type
+// (MySQL): a truth value is itself, a number is compared with 0, as the source's cast does;
+// another value is compared so too, noted, since a text is read as a truth word there.
+// Into PostgreSQL, which casts an INT only, a number is compared with 0.
+bool number_cast_as_truth_value(ast::ExprPtr& node, const NormalizationContext& context);
 // Notes a value whose type only a schema tells (a column, a parameter, a call or a query of no
 // known type): were it a truth value, FORMAT would write t or f where the target's text of it
 // is true, 1 or the like.

@@ -30,6 +30,7 @@
 #include "normalization/collections/projection_unnests.h"
 #include "normalization/format_placeholders.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
 #include "normalization/integer_text.h"
 #include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/value_texts.h"
@@ -103,11 +104,11 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
     args.push_back(make_string_literal(std::string(part->strftime_format)));
     args.push_back(std::move(operand));
     node = make_cast(make_function_expr("STRFTIME", std::move(args)), DataType{DataType::Int{}});
-    // The quarter is an integer quotient of SQLite's own: in parentheses, no rule for the
-    // source's quotients above it takes it for one of them.
+    // The quarter's integer division is cast so that the rules after read no source's quotient.
     if (part->kind == Kind::Quarter)
-      node = make_paren(make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
-                                    make_number_literal(3)));
+      node = make_cast(make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(node), make_number_literal(2))),
+                                   make_number_literal(3)),
+                       DataType{DataType::Int{}});
     return true;
   }
   // Oracle's EXTRACT has no QUARTER.
@@ -175,6 +176,13 @@ struct InlineRule {
 };
 
 bool generic_to(const NormalizationContext& c, D target) { return c.source == D::Generic && c.target == target; }
+// A target whose cast to BOOLEAN keeps a number as it is (SQLite), writes none (MySQL) or
+// takes an INT only (PostgreSQL), from a source whose cast tells any number's truth.
+bool truth_cast_keeps_a_number(const NormalizationContext& c) {
+  constexpr DialectSet kKeepers{D::MySQL, D::SingleStore, D::TiDB, D::SQLite};
+  return (kKeepers.contains(c.target) || c.target == D::PostgreSQL) && !kKeepers.contains(c.source) &&
+         c.source != D::Generic && c.source != c.target;
+}
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool to_mysql_arrows(const NormalizationContext& c) {
@@ -485,6 +493,13 @@ ExprPtr joined_distinct_values(Aggregate& aggregation, std::vector<Ordered> orde
 }
 bool ordered_by_itself(const std::vector<Ordered>& order, const Expression& value) {
   return std::ranges::all_of(order, [&](const Ordered& key) { return key.this_ && *key.this_ == value; });
+}
+
+// Oracle's LISTAGG joins its values' texts, a number's as Oracle writes it.
+bool oracle_listagg_values_as_texts(ExprPtr& node, const NormalizationContext& context) {
+  auto& list = node->as<ListAggFunc>();
+  if (list.this_) list.this_ = functions::oracle_pipe_operand_as_text(std::move(list.this_), context);
+  return false;
 }
 
 // GROUP_CONCAT, LISTAGG and T-SQL's STRING_AGG join numbers as texts; PostgreSQL's STRING_AGG
@@ -2520,6 +2535,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
     {Kind::Cast, any_scale_decimal_leaves, any_scale_decimal_cast},
     {Kind::Cast, tsql_timestamp_leaves, compact_date_text_as_iso},
+    {Kind::TryCast, tsql_timestamp_leaves, compact_date_text_as_iso},
     {Kind::Interval, quarters_leave_for_postgres, quarter_interval_as_months},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},
@@ -2690,10 +2706,12 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::SafeCast, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
      bigquery_value_text},
     {Kind::Cast, translated, truth_values_as_source_text},
+    {Kind::Cast, truth_cast_keeps_a_number, number_cast_as_truth_value},
     {Kind::Concat, translated, truth_values_as_source_text},
     {Kind::DPipe, translated, truth_values_as_source_text},
     {Kind::Function, translated, truth_values_as_source_text},
     {Kind::Cast, translated, value_forms_as_source_text},
+    {Kind::TryCast, translated, value_forms_as_source_text},
     {Kind::Concat, translated, value_forms_as_source_text},
     {Kind::DPipe, translated, value_forms_as_source_text},
     {Kind::Function, translated, value_forms_as_source_text},
@@ -2742,6 +2760,8 @@ constexpr InlineRule kSourceRules[] = {
      joined_as_text<GroupConcatFunc>},
     {Kind::WithinGroup, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
      distinct_list_as_array_join},
+    {Kind::ListAgg, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
+     oracle_listagg_values_as_texts},
     {Kind::ListAgg, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
      distinct_list_as_array_join},
     {Kind::ListAgg, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; },
@@ -2949,6 +2969,18 @@ bool text_has_time_zone_suffix(std::string_view text) {
 
 DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
 
+// Oracle's and the Trino family's TIMESTAMP literal with a zone is an instant, a TIMESTAMP WITH
+// TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
+constexpr DialectSet kZonedTimestampLiterals{D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune};
+
+// DuckDB reads an offset only right after the time of day: "13:45:07+02:00".
+std::string offset_after_time(std::string text) {
+  const auto blank = text.find_last_of(' ');
+  if (blank != std::string::npos && blank + 1 < text.size() && (text[blank + 1] == '+' || text[blank + 1] == '-'))
+    text.erase(blank, 1);
+  return text;
+}
+
 bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& context) {
   const auto* literal = std::get_if<Literal::Timestamp>(&node->as<Literal>().v);
   if (!literal) return false;
@@ -2975,7 +3007,10 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
       if (source == D::PostgreSQL || source == D::Redshift) return cast_to(plain);
       return cast_to(custom_type(source == D::BigQuery ? "TIMESTAMPTZ" : "TIMESTAMPNTZ"));
     case D::DuckDB:
-      if (source == D::BigQuery || text_has_time_zone_suffix(text)) return cast_to(custom_type("TIMESTAMPTZ"));
+      if (source == D::BigQuery || text_has_time_zone_suffix(text)) {
+        text = offset_after_time(std::move(text));
+        return cast_to(custom_type("TIMESTAMPTZ"));
+      }
       cast_to(plain);
       // The Trino family's literal keeps its precision for what reads the cast's type.
       if (kTrinoFamily.contains(source))
@@ -2988,6 +3023,10 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
     case D::ClickHouse: return cast_to(DataType{DataType::Nullable{custom_type("DateTime")}});
     // SQLite keeps dates and times as text; a cast would read the text as a number.
     case D::SQLite: node = make_string_literal(text); return true;
+    case D::PostgreSQL:
+      if (kZonedTimestampLiterals.contains(source) && text_has_time_zone_suffix(text))
+        return cast_to(DataType{DataType::Timestamp{std::nullopt, true}});
+      return cast_to(plain);
     default: return cast_to(plain);
   }
 }

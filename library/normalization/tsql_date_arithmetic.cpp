@@ -11,6 +11,8 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
+#include "core/names.h"
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
@@ -575,16 +577,30 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const Norma
                                     context, time);
 }
 
-bool is_oracle_date_operand(const Expression& value) {
+bool is_oracle_date_operand(const Expression& operand) {
+  const Expression& value = *without_parens(&operand);
   const TemporalClass c = temporal_class_of(value);
-  // An Oracle date cast reaches here already as SQLite's DATETIME(d).
+  // An Oracle date cast reaches here already as SQLite's DATETIME(d), a timestamp literal as
+  // its text (a text of Oracle's own takes no days).
+  const auto text = plain_string_literal_text(value);
   return c == TemporalClass::Date || c == TemporalClass::Timestamp || dialects::is_oracle_date_valued(value) ||
-         is_function_named(value, "DATE") || is_function_named(value, "DATETIME");
+         is_function_named(value, "DATE") || is_function_named(value, "DATETIME") ||
+         (text && is_iso_timestamp_text(*text));
 }
 
 bool is_day_count(const Expression& value) {
   const NumericClass c = numeric_class_of(value);
   return c == NumericClass::Integer || c == NumericClass::Decimal;
+}
+
+// A value that may be a date or a number: no arithmetic (a date takes part only in + and -,
+// whose chains are judged at their innermost step), literal or value of a known class.
+bool of_unshown_type(const Expression& e) {
+  const Expression& x = *without_parens(&e);
+  constexpr KindSet kShown{Kind::Add,  Kind::Sub, Kind::Mul,   Kind::Div,      Kind::Mod,    Kind::Neg, Kind::Sum,
+                           Kind::Avg,  Kind::Count, Kind::Literal, Kind::Interval, Kind::Null, Kind::Cast};
+  return !kShown.contains(x.kind()) && temporal_class_of(x) == TemporalClass::Unknown &&
+         numeric_class_of(x) == NumericClass::Unknown && !dialects::is_oracle_date_valued(x);
 }
 
 // Oracle's date + n adds n days (a fraction adds hours) and keeps the time of day; SQLite
@@ -600,7 +616,10 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(Expression& node, const Nor
   // d + 1 + 1 + ... is the whole chain at every step.
   if (node.kind() == Kind::Add && is_oracle_date_operand(*amount) && days_of(**value))
     value = &op.right, amount = op.left.get();
-  if (!is_oracle_date_operand(**value) || !days_of(*amount)) return nullptr;
+  if (!is_oracle_date_operand(**value) || !days_of(*amount)) {
+    const auto unknown = oracle_days_beside_unknown(node);
+    return unknown ? unkept(context, *unknown, nullptr) : nullptr;
+  }
   // SQLite would cut 1/24 to 0: a quotient adds its seconds, read exactly.
   const bool quotient = dialects::is_day_quotient(*amount);
   ExprPtr days;
@@ -621,6 +640,19 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(Expression& node, const Nor
 }
 
 }  // namespace
+
+std::optional<std::string_view> oracle_days_beside_unknown(const Expression& node) {
+  if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return std::nullopt;
+  const auto& op = node.as<BinaryOp>();
+  if (!op.left || !op.right) return std::nullopt;
+  // A number less a date is no Oracle value: only the left of a difference may be the date.
+  const bool unknown = (is_day_count(*op.right) && of_unshown_type(*op.left)) ||
+                       (node.kind() == Kind::Add && is_day_count(*op.left) && of_unshown_type(*op.right));
+  if (!unknown) return std::nullopt;
+  return node.kind() == Kind::Add
+             ? "Oracle's + of a number and a value of unknown type (days added where that value is a DATE)"
+             : "Oracle's - of a number from a value of unknown type (days taken where that value is a DATE)";
+}
 
 Result<ExprPtr> rewrite_tsql_interval_arithmetic(Expression& node, const NormalizationContext& context) {
   if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return nullptr;

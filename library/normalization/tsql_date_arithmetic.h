@@ -47,6 +47,11 @@ bool lists_days_before_months(const ast::Expression& operand);
 // text and qualifier read as PostgreSQL reads them; none for another shape or an unreadable text.
 std::optional<IntervalAccumulator> interval_literal_value(const ast::Expression& operand);
 
+// Oracle's value ± a number adds days where the value is a DATE and numbers where it is one:
+// the note for such a sum beside a value whose type the text does not show (a column, a call
+// of unknown type), none for any other node.
+std::optional<std::string_view> oracle_days_beside_unknown(const ast::Expression& node);
+
 // An Add or Sub as DATEADD/DATEDIFF calls for a T-SQL or Fabric target; null when this stage
 // leaves the node as it is. A PostgreSQL interval literal that holds more than one unit is not
 // spelled out here: it stays, and is refused as interval arithmetic the target cannot write.

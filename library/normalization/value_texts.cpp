@@ -21,7 +21,9 @@
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
+#include "normalization/operators/operator_builders.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/rewrite_walk.h"
 
@@ -162,11 +164,25 @@ std::string numeric_text(const NumberLiteral& n) {
   return (n.negative ? "-" : "") + digits;
 }
 
+// Oracle's text of a NUMBER: no trailing zeros of the fraction and no zero before the point
+// (.5, -.5, 2.5 of 2.50).
+std::string oracle_number_text(const NumberLiteral& n) {
+  std::string text = numeric_text(n);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  const std::size_t sign = text.starts_with('-') ? 1 : 0;
+  if (text.compare(sign, 2, "0.") == 0) text.erase(sign, 1);
+  return text == "-0" ? "0" : text;
+}
+
 // The dialect's text of a number literal cast to text; none where it is not known or a whole
 // number, which every dialect writes alike.
 std::optional<std::string> literal_text(std::string_view written, D dialect) {
   const auto n = read_literal(written);
   if (!n || (!n->has_point && !n->has_exponent)) return std::nullopt;
+  if (dialect == D::Oracle) return oracle_number_text(*n);
   const NumberText style = number_text(dialect);
   // BigQuery's literal of a point or an exponent is a FLOAT64.
   const bool float_literal = dialect == D::BigQuery;
@@ -264,10 +280,12 @@ std::optional<std::uint32_t> timestamp_places_of(const Expression& value, D dial
 }
 
 bool writes_all_places(D dialect) { return number_text(dialect) == NumberText::MySQL; }
-bool leaves_trailing_zeros_out(D dialect) { return dialect == D::PostgreSQL || dialect == D::DuckDB; }
 // Spark's text of a timestamp leaves trailing zeros of the second out too; its DATE_FORMAT
 // writes p places with p S's.
 constexpr DialectSet kSparkTexts{D::Spark, D::Databricks};
+bool leaves_trailing_zeros_out(D dialect) {
+  return dialect == D::PostgreSQL || dialect == D::DuckDB || kSparkTexts.contains(dialect);
+}
 ExprPtr spark_places_text(ExprPtr value, std::uint32_t places, D target) {
   ExprPtr text = fn("DATE_FORMAT", std::move(value), str("yyyy-MM-dd HH:mm:ss." + std::string(places, 'S')));
   text->as<Function>().source_dialect = target;
@@ -303,7 +321,27 @@ void trailing_zeros_left_out(ExprPtr& value) {
   value = trailing_trimmed(trailing_trimmed(std::move(text), "0"), ".");
 }
 
+// T-SQL's text of a DATETIME2(p) writes all p places (seven for DATETIME2): PostgreSQL's and
+// DuckDB's six of the microseconds, cut or with a zero after them. MySQL's DATETIME(6) and
+// SQLite's DATETIME() do not say the places the source's type had: noted.
+void tsql_all_places_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
+  const auto ended = [&](ExprPtr text) {
+    if (places == 7) return operators::pipe(std::move(text), str("0"));
+    return places == 6 ? std::move(text) : fn("LEFT", std::move(text), functions::num(places ? 20 + places : 19));
+  };
+  if (context.target == D::PostgreSQL)
+    value = ended(fn("TO_CHAR", std::move(value), str("YYYY-MM-DD HH24:MI:SS.US")));
+  else if (context.target == D::DuckDB)
+    value = ended(fn("STRFTIME", std::move(value), str("%Y-%m-%d %H:%M:%S.%f")));
+  else if (writes_all_places(context.target) || context.target == D::SQLite)
+    dialects::note_unsupported("T-SQL's text of a DATETIME2, all the places of its type,");
+}
+
 void timestamp_as_source_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
+  if (kTsqlFamily.contains(context.source) && !kTsqlFamily.contains(context.target) && places > 0) {
+    tsql_all_places_text(value, places, context);
+    return;
+  }
   if (places == 0) return;
   if (writes_all_places(context.source) && (leaves_trailing_zeros_out(context.target) || kSparkTexts.contains(context.target)))
     all_places_text(value, places, context);
@@ -598,6 +636,9 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
 void value_form_as_source_text(ExprPtr& value, const NormalizationContext& context) {
   const Expression* inner = without_parens(value.get());
   const DataType* type = inner ? type_of(*inner) : nullptr;
+  // A T-SQL timestamp reaches SQLite as its DATETIME(), of no type.
+  if (inner && kTsqlFamily.contains(context.source) && context.target == D::SQLite && is_function_named(*inner, "DATETIME"))
+    tsql_all_places_text(value, timestamp_places(context.source).plain, context);
   if (!type) return;
   if (const auto* decimal = std::get_if<DT::Decimal>(&type->v)) {
     if (context.target == D::SQLite && kDecimalLiteralAsWritten.contains(context.source))
@@ -606,11 +647,19 @@ void value_form_as_source_text(ExprPtr& value, const NormalizationContext& conte
   }
   if (const auto places = timestamp_places_of(*inner, context.source)) timestamp_as_source_text(value, *places, context);
   if (const auto places = time_places_of(*inner, context.source)) time_as_source_text(value, *places, context);
+  // Spark's TIMESTAMP, DuckDB's TIMESTAMPTZ, is written as its local time, with no offset.
+  const auto* timestamp = std::get_if<DT::Timestamp>(&type->v);
+  const auto* custom = std::get_if<DT::Custom>(&type->v);
+  const bool zoned = (timestamp && timestamp->timezone) || (custom && ascii_iequals(custom->name, "TIMESTAMPTZ"));
+  if (zoned && kSparkTexts.contains(context.source) && context.target == D::DuckDB)
+    value = make_cast(std::move(value), DataType{DT::Timestamp{}});
 }
 
 }  // namespace
 
 bool is_text_type(const DataType& type) {
+  if (const auto* oracle = std::get_if<DT::Oracle>(&type.v))
+    return std::holds_alternative<OracleDataType::Character>(oracle->oracle_type.v);
   return std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v) ||
          std::holds_alternative<DT::String>(type.v) || std::holds_alternative<DT::Text>(type.v) ||
          std::holds_alternative<DT::TextWithLength>(type.v);
@@ -619,6 +668,7 @@ bool is_text_type(const DataType& type) {
 std::vector<ExprPtr*> text_operands(ExprPtr& node) {
   switch (node->kind()) {
     case Kind::Cast:
+    case Kind::TryCast:
       if (is_text_type(node->as<Cast>().to)) return {&node->as<Cast>().this_};
       return {};
     case Kind::Concat: return {&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
@@ -765,6 +815,10 @@ Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationCon
     if (context.source == D::BigQuery) bigquery_text_operand_read(node, context);
     for (ExprPtr* operand : text_operands(node))
       if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
+    // Oracle's text of a decimal in a cast, where it is not made a literal above.
+    if (context.source == D::Oracle && node->kind() == Kind::Cast && node->as<Cast>().this_ &&
+        is_text_type(node->as<Cast>().to))
+      functions::note_oracle_text_of(*node->as<Cast>().this_);
     if (ExprPtr* operand = string_call_operand(node); operand && *operand) {
       const bool cased = node->kind() == Kind::Upper || node->kind() == Kind::Lower;
       const Expression* read = without_parens(operand->get());

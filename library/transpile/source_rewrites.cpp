@@ -26,6 +26,7 @@
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/temporal/builders.h"
 #include "normalization/tsql_date_arithmetic.h"
 #include "traversal/rewrite_walk.h"
 #include "transpile/postgres_tsql_checks.h"
@@ -129,6 +130,41 @@ bool is_oracle_date_operand(const Expression& value) {
          dialects::is_oracle_date_valued(value);
 }
 
+// An Oracle date, or a value made of one: moved by a number of days, the choice among dates
+// (GREATEST, LEAST, NVL, COALESCE, the first value's type), its TRUNC to a model. Nested
+// deeper than kDateDepth it is not looked into, so the stack stays bounded.
+constexpr int kDateDepth = 16;
+bool is_oracle_date_like(const Expression& e, int depth = 0) {
+  const Expression& v = *without_parens(&e);
+  if (is_oracle_date_operand(v)) return true;
+  if (depth >= kDateDepth) return false;
+  const auto date = [&](const ExprPtr& x) { return x && is_oracle_date_like(*x, depth + 1); };
+  const auto days = [](const ExprPtr& x) {
+    const auto c = x ? normalization::numeric_class_of(*x) : normalization::NumericClass::Unknown;
+    return c == normalization::NumericClass::Integer || c == normalization::NumericClass::Decimal;
+  };
+  switch (v.kind()) {
+    case Kind::Add: {
+      const auto& op = v.as<BinaryOp>();
+      return (date(op.left) && days(op.right)) || (days(op.left) && date(op.right));
+    }
+    case Kind::Sub: return date(v.as<BinaryOp>().left) && days(v.as<BinaryOp>().right);
+    case Kind::Greatest:
+    case Kind::Least:
+    case Kind::Coalesce: {
+      const auto& values = v.as<VarArgFunc>().expressions;
+      return !values.empty() && date(values.front());
+    }
+    case Kind::Nvl: return date(v.as<BinaryFunc>().this_);
+    case Kind::Function: {
+      const auto& args = v.as<Function>().args;
+      return is_function_named_any(v, {"TRUNC", "GREATEST", "LEAST", "NVL", "COALESCE"}) && !args.empty() &&
+             date(args.front());
+    }
+    default: return false;
+  }
+}
+
 // Oracle's DATE holds a time of day, and the difference of two is a fraction of days: only a
 // DATE literal and the TRUNC of a date are known to be whole days.
 bool is_oracle_whole_day(const Expression& e) {
@@ -163,18 +199,40 @@ bool may_be_date(const Expression& e) {
 
 }  // namespace
 
-ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool minus_of_digits) {
+namespace {
+
+// Oracle's DATE less a DATE, one of them holding a time of day: the days between them with
+// their fraction, from the seconds since 1970 of each.
+ExprPtr oracle_fractional_days(BinaryOp& op, DialectType target) {
+  using normalization::temporal::epoch_seconds;
+  ExprPtr seconds = make_paren(make_binary(Kind::Sub, epoch_seconds(target, std::move(op.left), false),
+                                           epoch_seconds(target, std::move(op.right), false)));
+  // MySQL keeps an exact quotient to four places more than the dividend's: a double's keeps the fraction.
+  ExprPtr day = kMySqlFamily.contains(target) ? make_number_text("86400E0") : make_number_literal(std::int64_t{86400});
+  return make_paren(make_binary(Kind::Div, std::move(seconds), std::move(day)));
+}
+
+}  // namespace
+
+ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool minus_of_digits, DialectType target) {
   if (node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return node;
   const bool left = is_whole_day(*op.left, oracle);
   const bool right = is_whole_day(*op.right, oracle);
-  // MySQL subtracts a date's digits and SQLite its text, whatever the other operand: beside one
-  // of unknown type the difference counts days only where that one is a date too.
-  const bool unknown_other = minus_of_digits && left != right && may_be_date(left ? *op.right : *op.left);
+  // Oracle's dates beside each other count days with the fraction of a time of day.
+  const bool left_date = left || (oracle && is_oracle_date_like(*op.left));
+  const bool right_date = right || (oracle && is_oracle_date_like(*op.right));
+  if (oracle && left_date && right_date && !(left && right) && normalization::temporal::counts_epoch_seconds(target))
+    return oracle_fractional_days(op, target);
+  // MySQL subtracts a date's digits and SQLite its text, whatever the other operand, and an
+  // Oracle DATE less a TIMESTAMP is an interval: beside one of unknown type the difference
+  // counts days only where that one is a date too.
+  const bool unknown_other = (minus_of_digits || oracle) && left_date != right_date &&
+                             may_be_date(left_date ? *op.right : *op.left);
   if (unknown_other)
     dialects::note_unsupported("a date minus a value of unknown type, which counts days only where that value is a date,");
-  if (!(left && right) && !unknown_other) return node;
+  if (!(left && right) && !(unknown_other && minus_of_digits && left != right)) return node;
   return fn("DATEDIFF", std::move(op.left), std::move(op.right));
 }
 
@@ -319,8 +377,12 @@ ExprPtr oracle_date_plus_days_to_date_add(ExprPtr node, DialectType target) {
   const auto days = [](const Expression& e) { return is_day_count(e) || dialects::is_day_quotient(e); };
   // The date test first: the count's class walks all the arithmetic under it, which in a chain
   // d + 1 + 1 + ... is the whole chain at every step.
-  if (node->kind() == Kind::Add && is_oracle_date_operand(*op.right) && days(*op.left)) std::swap(op.left, op.right);
-  if (!is_oracle_date_operand(*op.left) || !days(*op.right)) return node;
+  // A date already moved by days is one too, where additions are met before subtractions.
+  if (node->kind() == Kind::Add && is_oracle_date_like(*op.right) && days(*op.left)) std::swap(op.left, op.right);
+  if (!is_oracle_date_like(*op.left) || !days(*op.right)) {
+    if (const auto unknown = normalization::oracle_days_beside_unknown(*node)) dialects::note_unsupported(*unknown);
+    return node;
+  }
   const bool whole = normalization::numeric_class_of(*op.right) == normalization::NumericClass::Integer;
   ExprPtr amount;
   if (dialects::is_day_quotient(*op.right)) {

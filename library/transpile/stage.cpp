@@ -685,7 +685,7 @@ constexpr StageStep kStageSteps[] = {
        const bool oracle = c.source() == D::Oracle;
        const bool digits = target_is(c, {D::MySQL, D::SQLite});
        return walk_expression_kind<Kind::Sub>(std::move(s), [&](ExprPtr n) {
-         return date_minus_date_to_datediff(std::move(n), oracle, digits);
+         return date_minus_date_to_datediff(std::move(n), oracle, digits, c.target());
        });
      }},
     {[](const Ctx& c) {

@@ -90,8 +90,8 @@ void on_update_for_target(CreateTable& table, D target) {
 }
 
 // PostgreSQL's UNLOGGED table writes no log of its changes, which only a crash shows: elsewhere
-// the table is logged.
-constexpr DialectSet kUnloggedTargets{D::PostgreSQL, D::Generic};
+// the table is logged (CockroachDB takes the word for an ordinary table).
+constexpr DialectSet kUnloggedTargets{D::PostgreSQL, D::CockroachDB, D::Generic};
 
 void unlogged_for_target(CreateTable& table, D target) {
   if (!table.table_modifier || !ascii_iequals(*table.table_modifier, "UNLOGGED") || kUnloggedTargets.contains(target)) return;

@@ -18,6 +18,8 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a name or string      | may come back as a piece of a text or name | a path's steps or a dotted name, which a writer may join into one (`v:a:b` as `GET_PATH(v, 'a.b')`, ClickHouse's `p.xx` as `"p.xx"`) |
 | bits, hex digits      | their value, as a number       | a writer may spell `B'101'` as `X'05'` |
 | a dollar-quoted, escape or Unicode string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`, `U&'\0041'` as `'A'`) |
+| a name                | or as a word or two of the written text the dialect reads alike in a type, a date part, an interval's unit or an operator (`CAST(x AS {})`, `EXTRACT({} FROM x)`, `INTERVAL 1 {}`, `a {} b`) | synonyms the dialect's own reader holds equal (`INT` as `INTEGER`, `FLOAT8` as `DOUBLE PRECISION`, `DAYOFWEEK` as `DOW`, `MOD` as `%`) |
+| a name                | or as a respelling of RESPELLINGS, in its dialects | forms the writer spells otherwise that no probe shows (`TRIM(LEADING FROM a)` as `LTRIM(a)`) |
 
 A statement whose writing gives a note (a warning) says what it could not keep: its losses are
 counted as noted, not as silent.
@@ -27,6 +29,7 @@ every dialect that reads it."""
 
 import functools
 import hashlib
+import json
 import pathlib
 import re
 import sys
@@ -56,7 +59,8 @@ def _number(text):
 
 
 _PROBES = ("SELECT {}", "SELECT {}(x)", "SELECT {}(x, y)", "SELECT {}(x, y, z)", "SELECT {}(day, x)", "SELECT CAST(x AS {})",
-           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))")
+           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))", "SELECT CAST(x AS {}(MAX))", "CREATE TABLE t (c VARCHAR({}))",
+           "CREATE TABLE t (c {}(MAX))", "SELECT {}(d, INTERVAL 1 DAY)", "SELECT {}(x, 'a', 'b')", "SELECT {}('minute', x)")
 
 
 @functools.cache
@@ -74,6 +78,76 @@ def spellings(m, word, dialect):
         except m.TrelvaneError:
             pass
     return found
+
+
+# Places where what a word reads as is the whole of the tree: two words the dialect reads alike
+# in one of them are synonyms there.
+_READINGS = ("SELECT CAST(x AS {})", "SELECT EXTRACT({} FROM x)", "SELECT INTERVAL 1 {}", "SELECT a {} b")
+# Fields of a tree that say how it was spelled, not what it reads as.
+_SPELLING = {"span", "integer_spelling", "use_plural", "trailing_comments", "leading_comments", "comments"}
+
+
+def _read_as(value):
+    if isinstance(value, dict):
+        return {key: _read_as(item) for key, item in value.items() if key not in _SPELLING}
+    if isinstance(value, list):
+        return [_read_as(item) for item in value]
+    return value
+
+
+@functools.cache
+def reading(m, probe, text, dialect):
+    """The tree of the probe around the text, as read in the dialect, without its spelling."""
+    try:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            trees = m.parse(probe.format(text), read=dialect)
+    except m.TrelvaneError:
+        return None
+    return json.dumps(_read_as([tree.to_dict() for tree in trees]), sort_keys=True)
+
+
+def _read_alike(m, dialect, word, phrases):
+    """Whether one of the written phrases reads as the word does in a place of _READINGS (and the
+    word is not one that place skips: the probe without it reads otherwise)."""
+    for probe in _READINGS:
+        read = reading(m, probe, word, dialect)
+        if read is not None and read != reading(m, probe, "", dialect) and \
+                any(phrase != word and reading(m, probe, phrase, dialect) == read for phrase in phrases):
+            return True
+    return False
+
+
+# The writer's respellings no probe shows: (input word, the words written for it, none where it
+# may be left out; the dialects where they mean the same, or a test of a dialect, every one where
+# None).
+_TRINO_FAMILY = {"trino", "presto", "athena", "dune"}
+_UNBOUNDED_VARCHAR = {"trino", "presto", "athena", "dune", "snowflake", "drill", "dremio"}
+RESPELLINGS = [
+    ("trim", {"ltrim", "rtrim"}, None),  # TRIM(LEADING FROM a) is LTRIM(a), TRAILING RTRIM
+    ("explain", {"describe"}, {"mysql", "tidb", "singlestore"}),  # EXPLAIN t lists t's columns, as DESCRIBE t
+    ("max", set(), _UNBOUNDED_VARCHAR),  # VARCHAR(MAX) is VARCHAR, which has no bound there
+    ("nullable", set(), lambda dialect: dialect != "clickhouse"),  # Nullable(T) is T where every column may hold NULL
+    # The Trino family's Hive tables take the Hive clauses as table properties.
+    ("partitioned", {"partitioned_by"}, _TRINO_FAMILY),
+    ("stored", {"format"}, _TRINO_FAMILY),
+    ("location", {"external_location"}, _TRINO_FAMILY),
+    ("options", {"with"}, _TRINO_FAMILY),
+    ("options", {"properties"}, {"doris", "starrocks"}),  # a table's options are its properties
+    ("options", {"tblproperties"}, {"hive"}),
+    ("immutable", {"deterministic"}, {"mysql", "tidb", "singlestore", "bigquery"}),  # the same result for the same arguments
+    ("percentile_cont", {"percentile"}, {"spark", "databricks"}),  # Spark's PERCENTILE interpolates between rows
+    ("unnest", {"explode"}, {"spark", "databricks", "hive"}),  # a source of an array's items
+]
+
+
+def _respelled(dialect, word, written):
+    def holds(dialects):
+        return dialects is None or (dialects(dialect) if callable(dialects) else dialect in dialects)
+
+    return any(word == read and holds(dialects) and
+               (not spelled or any(("name", w) in written or ("word", w) in written for w in spelled))
+               for read, spelled, dialects in RESPELLINGS)
 
 
 _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "0": "\0"}
@@ -98,10 +172,38 @@ def _string(kind, text):
     return "string", text
 
 
+def phrases(m, texts, dialect):
+    """The words of the texts, alone and in pairs (`DOUBLE PRECISION`), as written."""
+    found = set()
+    for text in texts:
+        tokens = [token["text"] for token in m.tokenize(text, dialect)]
+        found.update(tokens)
+        found.update(f"{a} {b}" for a, b in zip(tokens, tokens[1:]))
+    return found
+
+
+# T-SQL's money literal $12.50, which its tokenizer gives as a parameter, a dot and a number.
+_MONEY_DIALECTS = {"tsql", "fabric"}
+
+
+def _money_joined(tokens, dialect):
+    if dialect not in _MONEY_DIALECTS:
+        return tokens
+    joined = []
+    for token in tokens:
+        kinds = [t["token_type"] for t in joined[-2:]]
+        if token["token_type"] == "NUMBER" and kinds == ["PARAMETER", "DOT"] and joined[-2]["text"].isdigit():
+            whole = joined[-2]["text"] + "." + token["text"]
+            del joined[-2:]
+            token = {"token_type": "NUMBER", "text": whole}
+        joined.append(token)
+    return joined
+
+
 def words(m, sql, dialect):
     """The names, strings and numbers of the text, each as it is compared, with its kind."""
     found = set()
-    for token in m.tokenize(sql, dialect):
+    for token in _money_joined(m.tokenize(sql, dialect), dialect):
         kind, text = token["token_type"], token["text"]
         if kind in NAMES:
             found.add(("name", text.casefold()))
@@ -114,19 +216,39 @@ def words(m, sql, dialect):
     return found
 
 
-def _kept(m, dialect, word, written):
+# A step of a path text: a quoted key in brackets or after a dot (its escapes read), a
+# subscript, or a dotted name.
+_STEP = re.compile(r"""\[\s*"((?:[^"\\]|\\.)*)"\s*\]|\[\s*'((?:[^'\\]|\\.|'')*)'\s*\]|\[([^\]]*)\]|"""
+                   r""""((?:[^"\\]|\\.)*)"|([^.\[\]"]+)""")
+
+
+def path_steps(text):
+    """The steps of a text read as a JSON path (`$.a["x.y"][0]."k"`: a, x.y, 0, k)."""
+    steps = []
+    for double, single, subscript, dotted, name in _STEP.findall(text.removeprefix("$")):
+        quoted = double or single.replace("''", "'") or dotted
+        steps.append(re.sub(r"\\(.)", r"\1", quoted) if quoted else subscript or name)
+    return steps
+
+
+def _kept(m, dialect, word, written, written_phrases=()):
     kind, value = word
     if word in written:
         return True
     if kind == "name" and any(("name", w) in written or ("word", w) in written for w in spellings(m, value, dialect)):
         return True
+    if kind == "name" and (_respelled(dialect, value, written) or _read_alike(m, dialect, value, written_phrases)):
+        return True
     pieces = {piece for k, v in written if k in ("string", "name")
-              for piece in v.casefold().split() + re.findall(r"\w+", v.casefold())}
+              for piece in v.casefold().split() + re.findall(r"\w+", v.casefold()) + path_steps(v.casefold())}
     if kind == "number":
         return any(_number(piece) == value for piece in pieces if re.fullmatch(r"[0-9][0-9._]*(e[+-]?[0-9]+)?", piece))
     folded = value.casefold()
+    if kind == "string" and (listed := re.fullmatch(r"\{([^{}]*,[^{}]*)\}", folded)):
+        return all(_kept(m, dialect, ("string", item), written) for item in listed.group(1).split(","))
     if kind == "string" and len(folded.split()) > 1:
-        return all(_kept(m, dialect, ("string", piece), written) for piece in folded.split())
+        return all(_kept(m, dialect, ("string", piece), written, written_phrases) or
+                   _kept(m, dialect, ("name", piece), written, written_phrases) for piece in folded.split())
     return any((k, folded) in written for k in ("name", "word")) or folded in pieces or \
         any(k == "string" and v.casefold() == folded for k, v in written) or \
         _number(folded) in {v for k, v in written if k == "number"}
@@ -143,7 +265,55 @@ def lost_words(m, sql, dialect):
             written = set().union(*(words(m, text, dialect) for text in texts)) if texts else set()
         except m.TrelvaneError:
             return None
-    return sorted(str(v) for k, v in read if k != "word" and not _kept(m, dialect, (k, v), written)), bool(notes)
+    missing = [(k, v) for k, v in read if k != "word" and not _kept(m, dialect, (k, v), written)]
+    if missing:
+        written_phrases = phrases(m, texts, dialect)
+        missing = [word for word in missing if not _kept(m, dialect, word, written, written_phrases)]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k == "string" and _respelled_argument(m, sql, dialect, v, written))]
+    return sorted(str(v) for _, v in missing), bool(notes)
+
+
+def _calls_of_string(m, sql, dialect, value):
+    """The names of the calls whose arguments hold the string (`TO_CHAR` of `TO_CHAR(d, 'YYYY')`)."""
+    tokens = m.tokenize(sql, dialect)
+    names = set()
+    for at, token in enumerate(tokens):
+        if not _is_string(token["token_type"]) or _string(token["token_type"], token["text"]) != ("string", value):
+            continue
+        depth = 0
+        for before in range(at - 1, 0, -1):
+            text = tokens[before]["text"]
+            depth += text == ")"
+            if text == "(" and not depth:
+                names.add(tokens[before - 1]["text"])
+                break
+            depth -= text == "(" and depth > 0
+    return names
+
+
+@functools.cache
+def _argument_spellings(m, name, value, dialect):
+    """The strings the writer gives for a text argument of the call alone (a format model it
+    writes in the dialect's own directives: `%Y` as `YYYY`)."""
+    found = set()
+    quoted = "'" + value.replace("'", "''") + "'"
+    for probe in (f"SELECT {name}(x, {quoted})", f"SELECT {name}({quoted}, x)"):
+        try:
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore")
+                written = m.transpile(probe, read=dialect, write=dialect)
+        except m.TrelvaneError:
+            continue
+        found |= {v for text in written for k, v in words(m, text, dialect) if k == "string"}
+    return found
+
+
+def _respelled_argument(m, sql, dialect, value, written):
+    """Whether the string is a call's text argument the writer spells otherwise in the dialect."""
+    strings = {v.casefold() for k, v in written if k == "string"}
+    return any(spelled.casefold() in strings for name in _calls_of_string(m, sql, dialect, value)
+               for spelled in _argument_spellings(m, name, value, dialect) - {value})
 
 
 # The statements checked: (dialect written for, text).

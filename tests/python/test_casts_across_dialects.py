@@ -389,9 +389,9 @@ COLUMN_TYPES = [
                            ("starrocks", "DATETIME", "DATETIME"))],
     ("clickhouse", "duckdb", "SELECT CAST(x AS DateTime64(0)), CAST(x AS DateTime64(9))",
      "SELECT CAST(x AS TIMESTAMP_S), CAST(x AS TIMESTAMP_NS)", "raise"),
-    ("clickhouse", "tsql", "SELECT toDateTime64(x, 3), toDateTime64(x, p)", "SELECT CAST(x AS DATETIME2(3)), TODATETIME64(x, p)",
-     "raise"),
-    # Of digits not known, the call is kept, which the engines lack.
+    # Of digits not known, the call is kept, which the targets lack.
+    ("clickhouse", "tsql", "SELECT toDateTime64(x, 3), toDateTime64(x, p)",
+     "!Generation error: TODATETIME64 is not supported in tsql", "raise"),
     *[("clickhouse", target, "SELECT toDateTime64(x, 3), toDateTime64(x, p)",
        f"!Unsupported: TODATETIME64 is not supported in {name}", "raise")
       for target, name in (("postgres", "postgresql"), ("duckdb", "duckdb"))],
@@ -591,7 +591,7 @@ CLICKHOUSE_WRAPPED_TYPES = [
     ("clickhouse", "postgres", CLICKHOUSE_TABLE,
      "CREATE TABLE t (a INT, b TEXT, c TIMESTAMP(3), d DOUBLE PRECISION, e TEXT, f DECIMAL(20, 0), g INT)", "raise"),
     ("clickhouse", "sqlite", CLICKHOUSE_TABLE,
-     "CREATE TABLE t (a INTEGER, b TEXT, c TIMESTAMP, d REAL, e TEXT, f DECIMAL(20, 0), g INTEGER)", "raise"),
+     "CREATE TABLE t (a INTEGER, b TEXT, c TIMESTAMP, d REAL, e TEXT, f DECIMAL(20, 0), g INTEGER)"),
     # The MySQL family has no STRING: its text type, as the Trino family's is VARCHAR (but in
     # Athena's Hive tables).
     *[("clickhouse", target, "CREATE TABLE t (a String, b LowCardinality(String)) ", f"CREATE TABLE t (a {a}, b {a})", "raise")
@@ -731,7 +731,7 @@ TIMESTAMPS_NOT_KEPT = [
           ("snowflake", "tsql", "SELECT CAST(x AS TIMESTAMP_TZ(3))", "SELECT CAST(x AS DATETIME2(3))"),
           ("snowflake", "tsql", "SELECT CAST('2024-01-01 10:00:00 +02:00' AS TIMESTAMP_TZ)",
            "SELECT CAST('2024-01-01 10:00:00 +02:00' AS DATETIME2)"),
-          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ(3))", "CREATE TABLE t (a INTEGER, b DATETIME2(3))"),
+          ("snowflake", "tsql", "CREATE TABLE t (a INT, b TIMESTAMPTZ(3))", "CREATE TABLE t (a NUMERIC(38, 0), b DATETIME2(3))"),
           ("snowflake", "tsql", "SELECT TRY_CAST(x AS TIMESTAMP_TZ(3))", "SELECT TRY_CAST(x AS DATETIME2(3))"))],
     ("snowflake", "fabric", "CREATE TABLE t (a TIMESTAMP_TZ(3))", "CREATE TABLE t (a DATETIME2(3))",
      "a TIMESTAMP_TZ value's own offset"),

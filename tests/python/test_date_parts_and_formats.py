@@ -798,8 +798,8 @@ WRITTEN = [
      "SELECT -(EXTRACT(SECOND FROM d) + EXTRACT(MICROSECOND FROM d) * 0.000001), "
      "-(EXTRACT(SECOND FROM d) * 1000000 + EXTRACT(MICROSECOND FROM d))", "raise"),
     # SQLite's quarter is counted from its month.
-    ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
-    ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3"),
+    ("postgres", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT CAST((CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3 AS INTEGER)"),
+    ("bigquery", "sqlite", "SELECT EXTRACT(QUARTER FROM d)", "SELECT CAST((CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3 AS INTEGER)"),
     # Exasol's EXTRACT reads YEAR to SECOND only, Teradata's those and the zone's hour and minute.
     ("postgres", "exasol", "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d)",
      "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d)", "raise"),

@@ -27,6 +27,12 @@ CASES = [
           "mysql": noted("NEXT VALUE FOR"), "sqlite": noted("NEXT VALUE FOR")},
          {"t": Meant("id integer!, name text", fill={"name": "'a'"}, defaults={"id": 1})},
          setup=("CREATE SEQUENCE s",)),
+    # Oracle's TIMESTAMP literal with an offset is an instant (DuckDB reads the offset only right
+    # after the time).
+    Case("oracle", "CREATE TABLE t (id NUMBER(9) NOT NULL, made TIMESTAMP WITH TIME ZONE DEFAULT TIMESTAMP '2024-02-29 13:45:07 +02:00')",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMPTZ DEFAULT CAST('2024-02-29 13:45:07+02:00' AS TIMESTAMPTZ))"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMPTZ(6) DEFAULT CAST('2024-02-29 13:45:07 +02:00' AS TIMESTAMPTZ))"]},
+         {"t": Meant("id integer!, made timestamp", fill={"id": "1"}, defaults={"made": "2024-02-29 11:45:07+00:00"})}),
     # A random UUID, drawn by each target's own call; SQLite has none.
     Case("tsql", "CREATE TABLE t (id INT NOT NULL, ref VARCHAR(36) DEFAULT NEWID())",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, ref TEXT(36) DEFAULT UUID())"],
@@ -41,11 +47,17 @@ CASES = [
           "sqlite": noted("UUID")},
          {"t": Meant("id integer!, ref text", fill={"id": "1"}, defaults={"ref": NEW_UUID})}),
     Case("snowflake", "CREATE TABLE t (id INT NOT NULL, ref VARCHAR DEFAULT UUID_STRING())",
-         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, ref TEXT DEFAULT UUID())"],
-          "postgres": ["CREATE TABLE t (id INT NOT NULL, ref VARCHAR DEFAULT GEN_RANDOM_UUID())"],
-          "mysql": ["CREATE TABLE t (id INT NOT NULL, ref TEXT DEFAULT (UUID()))"],
+         {"duckdb": ["CREATE TABLE t (id DECIMAL(38, 0) NOT NULL, ref TEXT DEFAULT UUID())"],
+          "postgres": ["CREATE TABLE t (id DECIMAL(38, 0) NOT NULL, ref VARCHAR DEFAULT GEN_RANDOM_UUID())"],
+          "mysql": ["CREATE TABLE t (id DECIMAL(38, 0) NOT NULL, ref TEXT DEFAULT (UUID()))"],
           "sqlite": noted("UUID")},
          {"t": Meant("id integer!, ref text", fill={"id": "1"}, defaults={"ref": NEW_UUID})}),
+    # Snowflake's TO_BINARY of hex digits is the target's hex decoding.
+    Case("snowflake", "CREATE TABLE t (id NUMBER(9) NOT NULL, b BINARY DEFAULT TO_BINARY('0102', 'HEX'))",
+         {"duckdb": ["CREATE TABLE t (id DECIMAL(9) NOT NULL, b BLOB DEFAULT UNHEX('0102'))"],
+          "mysql": ["CREATE TABLE t (id DECIMAL(9) NOT NULL, b BLOB DEFAULT (UNHEX('0102')))"],
+          "postgres": noted("UNHEX")},
+         {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x01\x02"})}),
     # PostgreSQL's DEFAULT takes AT TIME ZONE only in parentheses, SQLite's a call only so.
     Case("tsql", "CREATE TABLE t (id INT NOT NULL, made DATETIME DEFAULT GETUTCDATE())",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMP DEFAULT (CURRENT_TIMESTAMP AT TIME ZONE 'UTC'))"],

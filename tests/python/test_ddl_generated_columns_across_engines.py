@@ -35,12 +35,12 @@ CASES = [
           "sqlite": ["CREATE TABLE t (a INTEGER, b INTEGER GENERATED ALWAYS AS (a * 2) VIRTUAL, c INTEGER AS (a + 1), "
                      "d INTEGER AS (a - 1))"]},
          {"t": COMPUTED}),
-    Case("snowflake", "CREATE TABLE t (a INT, b INT AS (a * 2), c INT AS (a + 1), d INT AS (a - 1))",
-         {"duckdb": ["CREATE TABLE t (a INT, b INT AS (a * 2), c INT AS (a + 1), d INT AS (a - 1))"],
-          "postgres": ["CREATE TABLE t (a INT, b INT GENERATED ALWAYS AS (a * 2) STORED, c INT GENERATED ALWAYS AS (a + 1) STORED, "
-                       "d INT GENERATED ALWAYS AS (a - 1) STORED)"],
-          "mysql": ["CREATE TABLE t (a INT, b INT AS (a * 2), c INT AS (a + 1), d INT AS (a - 1))"],
-          "sqlite": ["CREATE TABLE t (a INTEGER, b INTEGER AS (a * 2), c INTEGER AS (a + 1), d INTEGER AS (a - 1))"]},
+    Case("snowflake", "CREATE TABLE t (a NUMBER(9), b NUMBER(9) AS (a * 2), c NUMBER(9) AS (a + 1), d NUMBER(9) AS (a - 1))",
+         {"duckdb": ["CREATE TABLE t (a DECIMAL(9), b DECIMAL(9) AS (a * 2), c DECIMAL(9) AS (a + 1), d DECIMAL(9) AS (a - 1))"],
+          "postgres": ["CREATE TABLE t (a DECIMAL(9), b DECIMAL(9) GENERATED ALWAYS AS (a * 2) STORED, "
+                       "c DECIMAL(9) GENERATED ALWAYS AS (a + 1) STORED, d DECIMAL(9) GENERATED ALWAYS AS (a - 1) STORED)"],
+          "mysql": ["CREATE TABLE t (a DECIMAL(9), b DECIMAL(9) AS (a * 2), c DECIMAL(9) AS (a + 1), d DECIMAL(9) AS (a - 1))"],
+          "sqlite": ["CREATE TABLE t (a DECIMAL(9), b DECIMAL(9) AS (a * 2), c DECIMAL(9) AS (a + 1), d DECIMAL(9) AS (a - 1))"]},
          {"t": COMPUTED}),
     Case("sqlite", "CREATE TABLE t (a INT, b INT GENERATED ALWAYS AS (a * 2) STORED, c INT AS (a + 1), d INT AS (a - 1) VIRTUAL)",
          {"duckdb": ["CREATE TABLE t (a BIGINT, b BIGINT GENERATED ALWAYS AS (a * 2) VIRTUAL, c BIGINT AS (a + 1), "

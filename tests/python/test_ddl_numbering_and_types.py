@@ -9,6 +9,7 @@ TINYINT(1) kept their widths, UNIQUEIDENTIFIER a VARCHAR(36), ENUM reached Postg
 an unchecked TEXT in SQLite, VARIANT, OBJECT and SUPER reached every target as they were."""
 
 import re
+from decimal import Decimal
 import warnings
 
 import pytest
@@ -134,11 +135,22 @@ TYPES = [
      ["CREATE TABLE t (a INT, b TINYINT, c BIGINT)"], "a integer, b integer, c integer"),
     ("mysql", "CREATE TABLE t (a INT(11), b TINYINT(1))", "mysql", ["CREATE TABLE t (a INT(11), b TINYINT(1))"],
      "a integer, b integer"),
+    # MySQL's TRUE is the integer 1, TINYINT(1)'s default; FIXED is DECIMAL, LONG MEDIUMTEXT and
+    # TIMESTAMP an instant.
+    *[("mysql", "CREATE TABLE t (b TINYINT(1) DEFAULT TRUE, f FIXED(5, 2), l LONG, s TIMESTAMP(3) DEFAULT '2024-02-29 13:45:07+02:00')",
+       target, [f"CREATE TABLE t (b {tiny} DEFAULT 1, f DECIMAL(5, 2), l TEXT, s {instant} DEFAULT '2024-02-29 13:45:07+02:00')"],
+       Meant("b integer, f decimal:2, l text, s timestamp", defaults={"b": 1, "s": "2024-02-29 11:45:07+00:00"}))
+      for target, tiny, instant in (("postgres", "SMALLINT", "TIMESTAMPTZ(3)"), ("duckdb", "TINYINT", "TIMESTAMPTZ"))],
+    ("mysql", "ALTER TABLE t ADD COLUMN b TINYINT(1) DEFAULT FALSE", "postgres", ["ALTER TABLE t ADD COLUMN b SMALLINT DEFAULT 0"], None),
+    ("mysql", "CREATE TABLE t (s TIMESTAMP, f FIXED(5, 2))", "tidb", ["CREATE TABLE t (s TIMESTAMP, f DECIMAL(5, 2))"], None),
     # UNIQUEIDENTIFIER is the target's UUID, a 36-character text without one.
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "postgres", ["CREATE TABLE t (g UUID)"], "g uuid"),
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "duckdb", ["CREATE TABLE t (g UUID)"], "g uuid"),
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "mysql", ["CREATE TABLE t (g CHAR(36))"], "g uuid"),
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "sqlite", ["CREATE TABLE t (g TEXT)"], "g uuid"),
+    # Whole numbers of up to 18 digits and 15 with a fraction SQLite holds exactly.
+    ("tsql", "CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(15, 2))", "sqlite", ["CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(15, 2))"],
+     None),
     # Semi-structured types hold any JSON value, as the target's JSON does.
     ("snowflake", "CREATE TABLE t (v VARIANT, o OBJECT)", "postgres", ["CREATE TABLE t (v JSONB, o JSONB)"], "v json, o json"),
     ("snowflake", "CREATE TABLE t (v VARIANT, o OBJECT)", "mysql", ["CREATE TABLE t (v JSON, o JSON)"], "v json, o json"),
@@ -151,6 +163,33 @@ TYPES = [
     ("bigquery", "CREATE TABLE t (s STRUCT<a INT64, b STRING>)", "duckdb", ["CREATE TABLE t (s STRUCT(a BIGINT, b TEXT))"],
      "s struct"),
     ("bigquery", "CREATE TABLE t (n BIGNUMERIC)", "postgres", ["CREATE TABLE t (n DECIMAL(76, 38))"], "n decimal:38"),
+    # Snowflake's integers are all NUMBER(38, 0) and its floats all doubles: the target keeps 38
+    # digits and the double's digits, whatever its own INT and FLOAT4 hold.
+    *[("snowflake", "CREATE TABLE t (a INT DEFAULT 99999999999999999999999999999999999999, b BYTEINT, c SMALLINT, "
+       "f FLOAT4 DEFAULT 123456789.125)", target,
+       [f"CREATE TABLE t (a DECIMAL(38, 0) DEFAULT 99999999999999999999999999999999999999, b DECIMAL(38, 0), "
+        f"c DECIMAL(38, 0), f {double} DEFAULT 123456789.125)"],
+       Meant("a integer, b integer, c integer, f float",
+             defaults={"a": 99999999999999999999999999999999999999, "f": 123456789.125}))
+      for target, double in (("duckdb", "DOUBLE"), ("postgres", "DOUBLE PRECISION"), ("mysql", "DOUBLE"))],
+    ("snowflake", "ALTER TABLE t ALTER COLUMN n SET DATA TYPE BIGINT", "postgres",
+     ["ALTER TABLE t ALTER COLUMN n SET DATA TYPE DECIMAL(38, 0)"], None),
+    ("snowflake", "ALTER TABLE t ADD COLUMN n TINYINT", "duckdb", ["ALTER TABLE t ADD COLUMN n DECIMAL(38, 0)"], None),
+    ("snowflake", "CREATE TABLE t (a INT, f FLOAT4)", "snowflake", ["CREATE TABLE t (a INT, f FLOAT4)"], None),
+    # Oracle's INTEGER and SMALLINT are NUMBER(38); its FLOAT, REAL and DOUBLE PRECISION decimals
+    # of 38 and 19 digits, which PostgreSQL's NUMERIC keeps.
+    ("oracle", "CREATE TABLE t (a INTEGER DEFAULT 99999999999999999999999999999999999999, b SMALLINT, "
+     "f FLOAT DEFAULT 1234567890123456789012345678901234.5678, r REAL, d DOUBLE PRECISION)", "postgres",
+     ["CREATE TABLE t (a DECIMAL(38, 0) DEFAULT 99999999999999999999999999999999999999, b DECIMAL(38, 0), "
+      "f NUMERIC DEFAULT 1234567890123456789012345678901234.5678, r NUMERIC, d NUMERIC)"],
+     Meant("a integer, b integer, f decimal:any, r decimal:any, d decimal:any",
+           defaults={"a": 99999999999999999999999999999999999999,
+                     "f": Decimal("1234567890123456789012345678901234.5678")})),
+    ("oracle", "ALTER TABLE t ADD (c INT)", "duckdb", ["ALTER TABLE t ADD COLUMN c DECIMAL(38, 0)"], None),
+    ("oracle", "CREATE TABLE t (a INTEGER, f FLOAT)", "oracle", ["CREATE TABLE t (a INT, f FLOAT)"], None),
+    # BigQuery's NUMERIC holds 29 digits before the point and 9 after, its BIGNUMERIC 38 and 38.
+    ("snowflake", "CREATE TABLE t (a INT, b NUMBER(30, 2), c NUMBER(20, 10))", "bigquery",
+     ["CREATE TABLE t (a BIGNUMERIC(38, 0), b NUMERIC(30, 2), c BIGNUMERIC(20, 10))"], None),
     # MySQL's ENUM: PostgreSQL's enum type made before the table.
     ("mysql", "CREATE TABLE t (s ENUM('new', 'done') NOT NULL DEFAULT 'new')", "postgres",
      ["CREATE TYPE t_s AS ENUM ('new', 'done')", "CREATE TABLE t (s t_s NOT NULL DEFAULT 'new')"],
@@ -179,6 +218,23 @@ TYPES_NOTED = [
       "a check that keeps an ENUM column to its names is not supported in snowflake"], None),
     ("mysql", "CREATE TABLE t (s SET('a', 'b'))", "postgres", ["CREATE TABLE t (s TEXT)"],
      ["MySQL's SET type, which takes only lists of its names, is not supported in postgresql"], None),
+    # SQLite holds a decimal past 64 bits, or one with a fraction past 15 digits, as a double.
+    *[(source, sql, "sqlite", texts, ["a decimal column's digits past the 15th (held as a double) is not supported in sqlite"],
+       None)
+      for source, sql, texts in (
+          ("snowflake", "CREATE TABLE t (a INT)", ["CREATE TABLE t (a DECIMAL(38, 0))"]),
+          ("tsql", "CREATE TABLE t (a DECIMAL(16, 2))", ["CREATE TABLE t (a DECIMAL(16, 2))"]),
+          ("postgres", "CREATE TABLE t (a NUMERIC)", ["CREATE TABLE t (a DECIMAL)"]),
+          ("clickhouse", "CREATE TABLE t (a UInt64)", ["CREATE TABLE t (a DECIMAL(20, 0))"]),
+          ("oracle", "CREATE TABLE t (a NUMBER(38, 0))", ["CREATE TABLE t (a DECIMAL(38, 0))"]))],
+    # Elsewhere Oracle's FLOAT is a double, its bare NUMBER the widest decimal.
+    *[("oracle", "CREATE TABLE t (f FLOAT, r REAL, n NUMBER)", target, [f"CREATE TABLE t (f {double}, r {double}, n {wide})"],
+       ["Oracle FLOAT(126), a decimal of 38 digits, as a double", "Oracle FLOAT(63), a decimal of 19 digits, as a double",
+        number], None)
+      for target, double, wide, number in (
+          ("duckdb", "DOUBLE", "DECIMAL(38, 10)", "Oracle NUMBER without precision or scale has no exact target mapping"),
+          ("mysql", "DOUBLE", "DECIMAL(65, 30)", "Oracle NUMBER without precision or scale has no exact MySQL mapping"),
+          ("sqlite", "REAL", "DECIMAL", "Oracle NUMBER without precision or scale has no exact target mapping"))],
     # MySQL keys a text of a length only.
     ("postgres", "CREATE TABLE t (code TEXT PRIMARY KEY, body TEXT)", "mysql",
      ["CREATE TABLE t (code VARCHAR(255) PRIMARY KEY, body TEXT)"],

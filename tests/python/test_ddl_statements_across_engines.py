@@ -25,11 +25,11 @@ COPIED = {name: Meant("id integer!, qty integer!", primary="id", fill={"id": "1"
 
 CASES = [
     # Replaced where the target creates none OR REPLACE: dropped first, then made anew.
-    Case("snowflake", "CREATE OR REPLACE TABLE t (a INT, b VARCHAR(5) NOT NULL)",
-         {"duckdb": ["CREATE OR REPLACE TABLE t (a INT, b TEXT(5) NOT NULL)"],
-          "postgres": ["DROP TABLE IF EXISTS t", "CREATE TABLE t (a INT, b VARCHAR(5) NOT NULL)"],
-          "mysql": ["DROP TABLE IF EXISTS t", "CREATE TABLE t (a INT, b VARCHAR(5) NOT NULL)"],
-          "sqlite": ["DROP TABLE IF EXISTS t", "CREATE TABLE t (a INTEGER, b TEXT(5) NOT NULL)"]},
+    Case("snowflake", "CREATE OR REPLACE TABLE t (a NUMBER(9), b VARCHAR(5) NOT NULL)",
+         {"duckdb": ["CREATE OR REPLACE TABLE t (a DECIMAL(9), b TEXT(5) NOT NULL)"],
+          "postgres": ["DROP TABLE IF EXISTS t", "CREATE TABLE t (a DECIMAL(9), b VARCHAR(5) NOT NULL)"],
+          "mysql": ["DROP TABLE IF EXISTS t", "CREATE TABLE t (a DECIMAL(9), b VARCHAR(5) NOT NULL)"],
+          "sqlite": ["DROP TABLE IF EXISTS t", "CREATE TABLE t (a DECIMAL(9), b TEXT(5) NOT NULL)"]},
          {"t": Meant("a integer, b text!", fill={"b": "'x'"})}, setup=("CREATE TABLE t (old INT)",)),
     Case("postgres", "CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y",
          {"duckdb": ["CREATE OR REPLACE VIEW v AS SELECT 1 AS x, 2 AS y"],
@@ -161,10 +161,10 @@ CASES = [
     Case("postgres", "COMMENT ON COLUMN t.a IS 'x'",
          {"duckdb": ["COMMENT ON COLUMN t.a IS 'x'"], "mysql": noted("COMMENT ON COLUMN"), "sqlite": noted("COMMENT ON COLUMN")},
          {"t": Meant("a integer", comments={"a": "x"})}, setup=("CREATE TABLE t (a INT)",)),
-    Case("snowflake", "CREATE TABLE t (a INT COMMENT 'col a') COMMENT = 'the t'",
-         {"duckdb": ["CREATE TABLE t (a INT)", "COMMENT ON TABLE t IS 'the t'", "COMMENT ON COLUMN t.a IS 'col a'"],
-          "postgres": ["CREATE TABLE t (a INT)", "COMMENT ON TABLE t IS 'the t'", "COMMENT ON COLUMN t.a IS 'col a'"],
-          "mysql": ["CREATE TABLE t (a INT COMMENT 'col a') COMMENT='the t'"],
+    Case("snowflake", "CREATE TABLE t (a NUMBER(9) COMMENT 'col a') COMMENT = 'the t'",
+         {"duckdb": ["CREATE TABLE t (a DECIMAL(9))", "COMMENT ON TABLE t IS 'the t'", "COMMENT ON COLUMN t.a IS 'col a'"],
+          "postgres": ["CREATE TABLE t (a DECIMAL(9))", "COMMENT ON TABLE t IS 'the t'", "COMMENT ON COLUMN t.a IS 'col a'"],
+          "mysql": ["CREATE TABLE t (a DECIMAL(9) COMMENT 'col a') COMMENT='the t'"],
           "sqlite": noted("a column's COMMENT")},
          {"t": Meant("a integer", comments={None: "the t", "a": "col a"})}),
     Case("bigquery", "CREATE TABLE t (a INT64 OPTIONS(description='col a')) OPTIONS(description='the t', labels=[('k', 'v')])",
@@ -175,23 +175,20 @@ CASES = [
          {"t": Meant("a integer", comments={None: "the t", "a": "col a"})}),
     # Storage of one warehouse.
     Case("redshift", "CREATE TABLE t (a INT ENCODE az64 DISTKEY SORTKEY, b VARCHAR(9) NOT NULL ENCODE zstd) DISTSTYLE KEY",
-         {"duckdb": ["CREATE TABLE t (a INT, b TEXT(9) NOT NULL)"], "postgres": ["CREATE TABLE t (a INT, b VARCHAR(9) NOT NULL)"],
-          "mysql": ["CREATE TABLE t (a INT, b VARCHAR(9) NOT NULL)"], "sqlite": ["CREATE TABLE t (a INTEGER, b TEXT(9) NOT NULL)"]},
-         {"t": Meant("a integer, b text!", fill={"b": "'x'"})}),
+         {target: noted("a Redshift column's storage clause ENCODE, DISTKEY or SORTKEY")
+          for target in ("duckdb", "postgres", "mysql", "sqlite")}),
     Case("bigquery", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) CLUSTER BY a",
          {"duckdb": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"], "postgres": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"],
           "mysql": ["CREATE TABLE t (a BIGINT, ts TIMESTAMP(6))"], "sqlite": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"]},
          {"t": Meant("a integer, ts timestamp", fill={"a": "1"})}),
     # MySQL's storage engine and a Unicode character set change no row; latin1 keeps fewer texts.
     Case("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB ROW_FORMAT=DYNAMIC DEFAULT CHARSET=utf8mb4",
-         {"duckdb": ["CREATE TABLE t (a INT)"], "postgres": ["CREATE TABLE t (a INT)"], "sqlite": ["CREATE TABLE t (a INTEGER)"]},
-         {"t": Meant("a integer")}),
+         {target: noted("the storage option ENGINE") for target in ("duckdb", "postgres", "sqlite")}),
     Case("mysql", "CREATE TABLE t (a TEXT) DEFAULT CHARSET=latin1",
          {target: noted("the table option DEFAULT CHARACTER SET") for target in ("duckdb", "postgres", "sqlite")}),
     Case("redshift", "CREATE TABLE t (a INT, b INT) DISTKEY(a) COMPOUND SORTKEY(a, b)",
-         {target: [f"CREATE TABLE t (a {integer}, b {integer})"]
-          for target, integer in (("duckdb", "INT"), ("postgres", "INT"), ("mysql", "INT"), ("sqlite", "INTEGER"))},
-         {"t": Meant("a integer, b integer")}),
+         {target: noted("a Redshift table's storage clause DISTSTYLE, DISTKEY or SORTKEY")
+          for target in ("duckdb", "postgres", "mysql", "sqlite")}),
 ]
 
 

@@ -15,7 +15,7 @@ from engines import servers, session
 from statement_targets import assert_noted, assert_written
 
 WRITTEN = [
-    ("oracle", "postgres", "ALTER TABLE t ADD (b INT, c INT)", "ALTER TABLE t ADD COLUMN b INT, ADD COLUMN c INT"),
+    ("oracle", "postgres", "ALTER TABLE t ADD (b NUMBER(9), c NUMBER(9))", "ALTER TABLE t ADD COLUMN b INT, ADD COLUMN c INT"),
     ("spark", "duckdb", "ALTER TABLE t ADD COLUMNS (b INT)", "ALTER TABLE t ADD COLUMN b INT"),
     ("spark", "databricks", "ALTER TABLE t ADD COLUMNS (b INT, c INT)", "ALTER TABLE t ADD COLUMNS (b INT, c INT)"),
     ("mysql", "postgres", "ALTER TABLE t DROP FOREIGN KEY fk", "ALTER TABLE t DROP CONSTRAINT fk"),
@@ -33,7 +33,7 @@ WRITTEN = [
     ("tsql", "fabric", "RAISERROR('x', 16, 1)", "RAISERROR('x', 16, 1)"),
     ("tsql", "tsql", "THROW 50000, 'x', 1", "THROW 50000, 'x', 1"),
     ("sqlite", "duckdb", "ATTACH DATABASE 'x.db' AS d", "ATTACH 'x.db' AS d"),
-    ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a INT64) CLUSTER BY a, b"),
+    ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a BIGNUMERIC(38, 0)) CLUSTER BY a, b"),
     ("oracle", "tsql", "CREATE SYNONYM s FOR t", "CREATE SYNONYM s FOR t"),
     ("postgres", "mysql", "ROLLBACK TO SAVEPOINT s", "ROLLBACK TO s"),
     # WITH CHECK checks the rows there, as every other engine's new constraint does.
@@ -51,8 +51,6 @@ WRITTEN = [
     ("tsql", "duckdb", "CREATE INDEX i ON t (a) INCLUDE (b)", "CREATE INDEX i ON t(a)"),
     ("tsql", "mysql", "CREATE INDEX i ON t (a) INCLUDE (b)", "CREATE INDEX i ON t(a)"),
     # Redshift's storage (distribution, sort keys, compression) changes no row elsewhere.
-    ("redshift", "postgres", "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY(a) SORTKEY(a)", "CREATE TABLE t (a INT)"),
-    ("redshift", "snowflake", "CREATE TABLE t (a INT ENCODE zstd)", "CREATE TABLE t (a INT)"),
     # A generated column reads the same stored (PostgreSQL's only kind) as computed when read.
     ("mysql", "postgres", "CREATE TABLE t (a INT, b INT AS (a + 1) VIRTUAL)",
      "CREATE TABLE t (a INT, b INT GENERATED ALWAYS AS (a + 1) STORED)"),
@@ -63,6 +61,10 @@ WRITTEN = [
 ]
 
 NOTED = [
+    # Redshift's storage clauses change no row: elsewhere they go with a note.
+    ("redshift", "CREATE TABLE t (a INT) DISTSTYLE KEY DISTKEY(a) SORTKEY(a)",
+     "a Redshift table's storage clause DISTSTYLE, DISTKEY or SORTKEY", ("postgres",)),
+    ("redshift", "CREATE TABLE t (a INT ENCODE zstd)", "a Redshift column's storage clause ENCODE", ("snowflake",)),
     ("mysql", "ALTER TABLE t ADD INDEX i (a)", "an index in ALTER TABLE", ("postgres", "duckdb", "snowflake")),
     ("hive", "ALTER TABLE t CHANGE a b INT", "CHANGE COLUMN", ("postgres", "duckdb", "bigquery", "snowflake", "tsql")),
     ("mysql", "ALTER TABLE t CHANGE a b INT", "the ALTER TABLE action CHANGE of mysql", ("postgres", "spark")),

@@ -38,6 +38,7 @@ _SPLIT_SIZE = "SELECT id, ARRAY_SIZE(SPLIT(s, ',')) FROM ev ORDER BY id"
 _SPLIT_SECOND = "SELECT id, SPLIT(s, ',')[1] FROM ev ORDER BY id"
 
 # (item, source, query, the rows the source system gives).
+_COUNTER = "WITH n (i) AS (SELECT 1 FROM dual UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n ORDER BY i"
 QUERIES = [
     # Snowflake's other names of TO_CHAR and DATEADD, its DATE_FROM_PARTS that carries a month
     # or day past its range into the next, and its SPLIT that keeps empty texts.
@@ -96,9 +97,7 @@ QUERIES = [
      [2, 4, 8, 16]),
     ("10", "snowflake", "WITH n AS (SELECT 1 AS i UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n ORDER BY i",
      [1, 2, 3]),
-    ("10", "oracle", "WITH n (i) AS (SELECT 1 FROM dual UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n "
-                     "ORDER BY i",
-     [1, 2, 3]),
+    ("10", "oracle", _COUNTER, [1, 2, 3]),
 ]
 
 # `orders` and `customers`, made afresh before each change: a customer of no tier's orders, an
@@ -202,6 +201,9 @@ REFUSED = {
     ("bigquery", _NUMBERED_STRUCTS): {**_noted("UNNEST WITH OFFSET of structs", "postgres", "duckdb"),
                                       **_noted("UNNEST WITH OFFSET positions counted from 0; UNNEST", "mysql", "sqlite")},
     ("bigquery", _NUMBERED_DAYS): _noted("a series of values", "mysql", "sqlite"),
+    # The counter's type is its anchor's, which no column type says: i + 1 may add days to a DATE.
+    ("oracle", _COUNTER): _noted("Oracle's + of a number and a value of unknown type (days added where that value is a "
+                                 "DATE)", "postgres", "mysql", "sqlite", "duckdb"),
     ("snowflake", _MONTH_LATER): _noted("a step by days or more of a value of unknown type, which the target's sum makes "
                                         "a timestamp where it is a DATE,", "postgres", "duckdb"),
     ("snowflake", _SPLIT_SIZE): _noted("ARRAY_SIZE; SPLIT", "mysql", "sqlite"),

@@ -82,6 +82,13 @@ CASES = [
     ("tsql", "SELECT id, CONCAT('x', name, 'y') FROM t ORDER BY id",
      by_id(["xAnny", "xbob y", "xy", "xy", "xCyy", "xdeey"])),
     ("tsql", "SELECT id, 'x' + name FROM t ORDER BY id", by_id(["xAnn", "xbob", None, "x", "xCy", "xdee"])),
+    # TRY_CAST reads blanks as 0 and a date without separators.
+    ("tsql", "SELECT TRY_CAST('' AS INT), TRY_CAST(' 7 ' AS INT), TRY_CAST('20240131' AS DATE)",
+     [(0, 7, day("2024-01-31"))]),
+    # A DATETIME2's text has its seven places; CONVERT to DATE keeps the day.
+    ("tsql", "SELECT id, CONVERT(DATE, ts), CAST(CAST('2024-02-29 12:00:00' AS DATETIME2) AS VARCHAR(30)) FROM t "
+             "WHERE id IN (1, 2) ORDER BY id",
+     [(1, day("2024-01-31"), "2024-02-29 12:00:00.0000000"), (2, day("2024-02-29"), "2024-02-29 12:00:00.0000000")]),
     ("tsql", "SELECT id, LEFT(name, 2), RIGHT(name, 2), LEN(name), CHARINDEX('e', name), SUBSTRING(name, 2, 2) "
              "FROM t ORDER BY id",
      by_id(["An", "bo", None, "", "Cy", "de"], ["nn", "b", None, "", "Cy", "ee"], [3, 3, None, 0, 2, 3],
@@ -457,6 +464,13 @@ CASES = [
     ("oracle", "SELECT id, GREATEST(n, 3), LEAST(n, 3) FROM t ORDER BY id", by_id(*zip(*_NULL_BOUNDS))),
     ("oracle", "SELECT id, ADD_MONTHS(d, 1), LAST_DAY(d), TRUNC(d, 'MM') FROM t ORDER BY id",
      by_id(_LAST_DAY_KEPT, _MONTH_ENDS, _MONTH_STARTS)),
+    # DATE - DATE counts days with the fraction of the time of day; a fraction of a day added
+    # adds hours.
+    ("oracle", "SELECT id, CAST(ts AS DATE) - DATE '2024-01-31', CAST(ts AS DATE) + 0.5 FROM t WHERE id IN (2, 6) "
+               "ORDER BY id", [(2, 29.5, at("2024-03-01 00:00:00")), (6, 60.75, at("2024-04-01 06:00:00"))]),
+    # A number's text has no trailing zeros and no zero before the point.
+    ("oracle", "SELECT 'n=' || 0.50, 'm' || -0.5, 'k' || 7, CAST(1.50 AS VARCHAR2(10)) FROM dual",
+     [("n=.5", "m-.5", "k7", "1.5")]),
     ("oracle", "SELECT id, d + 1, d - 1 FROM t ORDER BY id",
      by_id(["2024-02-01", "2024-03-01", "2023-03-01", None, "2025-01-01", "2024-04-01"],
             ["2024-01-30", "2024-02-28", "2023-02-27", None, "2024-12-30", "2024-03-30"])),
@@ -531,6 +545,8 @@ _FROM_THE_END = "a substring search from a start that may count back from the en
 _IGNORED_NULLS = "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE"
 _JSON_SCALAR = "a JSON scalar extraction's NULL for an object, an array or a JSON null"
 _NO_TIES = "Target dialect does not support FETCH WITH TIES"
+_DAYS_ADDED = "Oracle's + of a number and a value of unknown type (days added where that value is a DATE)"
+_DAYS_TAKEN = "Oracle's - of a number from a value of unknown type (days taken where that value is a DATE)"
 
 
 def _case(source, fragment):
@@ -543,6 +559,9 @@ REFUSED = {
     _case("tsql", "n / 2, n % 3 FROM"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
+    _case("tsql", "TRY_CAST('' AS INT)"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},
+    _case("tsql", "CONVERT(DATE, ts)"): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "sqlite",
+                                                 "mysql")},
     _case("tsql", "REPLACE(name,"): {**noted(f"{_UPPER}; REPEAT", "sqlite")},
     _case("tsql", "ROUND(amt, 1),"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("tsql", "DATEADD(month, 1, d"): {**noted(_STEP, "postgres", "duckdb")},
@@ -616,22 +635,24 @@ REFUSED = {
     _case("oracle", "SUBSTR(name, 0"): {**noted(f"{_FROM_THE_END}; REVERSE", "sqlite"),
         **noted(_FROM_THE_END, "postgres", "mysql", "duckdb")},
     _case("oracle", "grp, LISTAGG(name"): {**noted(_ORDERED, "sqlite")},
+    # A value of unknown type may be a number or a DATE, which Oracle adds days to and cuts to its day.
+    _case("oracle", "d + 1, d - 1"): {**noted(f"{_DAYS_ADDED}; {_DAYS_TAKEN}", "postgres", "mysql", "duckdb"),
+                                      **noted(_DAYS_ADDED, "sqlite")},
+    _case("oracle", "TRUNC(ts)"): {**noted("TRUNC of a value of unknown type, which Oracle cuts to its day where it is "
+                                           "a date,", *TARGETS)},
 }
 
 # (source, SQL) to {target: why the fault stays open}. A text's padding and case in a comparison
-# are its column's type and collation, and a value of unknown type may be a number or a date:
-# the query alone does not say which reading the target must be given.
+# are its column's type and collation: the query alone does not say which reading the target
+# must be given.
 _PADDED = "T-SQL compares texts padded with blanks; the target's VARCHAR does not"
 _CASELESS = "MySQL's regular expressions follow the column's collation, case-insensitive by default"
-_UNTYPED = "a column of unknown type: Oracle's DATE arithmetic reads as a number's"
 OPEN_FAULTS = {
     _case("tsql", "name = 'bob'"): {"postgres": _PADDED, "duckdb": _PADDED, "sqlite": _PADDED},
     _case("bigquery", "REGEXP_CONTAINS"): {"mysql": _CASELESS},
     _case("snowflake", "REGEXP_SUBSTR"): {"mysql": _CASELESS},
     _case("oracle", "REGEXP_SUBSTR"): {"mysql": _CASELESS},
     _case("spark", "regexp_replace"): {"mysql": _CASELESS},
-    _case("oracle", "d + 1, d - 1"): {"mysql": _UNTYPED, "sqlite": _UNTYPED},
-    _case("oracle", "TRUNC(ts)"): {target: _UNTYPED for target in TARGETS},
 }
 
 _NO_DEFAULT = "MariaDB's LAG and LEAD take no default (MySQL 8's do)"

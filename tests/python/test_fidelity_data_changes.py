@@ -192,6 +192,9 @@ REFUSED = {
     ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): _DIVISION,
     ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): _DIVISION,
     ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): _EXACT,
+    # DuckDB's bare DECIMAL holds 18 digits, 3 after the point; SQLite's column a double.
+    ("duckdb", "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"): {
+        "sqlite": "Generation error: a decimal column's digits past the 15th (held as a double) is not supported in sqlite"},
     # MySQL reads RETURNING after no statement, MariaDB after no UPDATE.
     **{(source, "DELETE FROM t WHERE s = '' RETURNING *"): _RETURNING_MYSQL for source in ("postgres", "duckdb", "sqlite")},
 }
@@ -203,9 +206,8 @@ OPEN_FAULTS = {
     # SQLite's DECIMAL(6, 2) keeps -2.345 unrounded.
     **{(source, _TYPED_ROW): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"}
        for source in ("postgres", "duckdb", "mysql")},
-    **{(source, sql): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"} for source, sql in (
-        ("mysql", "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"),
-        ("duckdb", "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"))},
+    ("mysql", "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"): {
+        "sqlite": "a DECIMAL(p, s) column is not rounded to its scale"},
     ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"postgres": _CTAS_TYPES, "duckdb": _CTAS_TYPES},
     ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): {"duckdb": _CTAS_TYPES},
     ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"sqlite": _CTAS_TYPES},

@@ -182,6 +182,10 @@ ON_ENGINES = [
     # GET_JSON_OBJECT gives a string's text; a quoted key in brackets is one key.
     ("databricks", "SELECT GET_JSON_OBJECT(j, '$.a.b'), GET_JSON_OBJECT(j, '$[\\'x.y\\']'), GET_JSON_OBJECT(j, '$.c[1]'), "
                    "GET_JSON_OBJECT(j, '$[\\'d e\\']') FROM docs", ("sqlite", "postgres", "mysql"), ("x", "w", "q", "y")),
+    # Spark's and Hive's text of a JSON null is NULL, where MariaDB's JSON_UNQUOTE writes null.
+    *[(source, "SELECT GET_JSON_OBJECT(j, '$.n'), GET_JSON_OBJECT(j, '$.k') FROM docs", ("sqlite", "postgres", "mysql"),
+       (None, "v")) for source in ("spark", "hive")],
+    ("databricks", "SELECT j:n, j:k FROM docs", ("postgres", "mysql"), (None, "v")),
     # GET_PATH gives a JSON value, a string with its quotes.
     ("snowflake", """SELECT GET_PATH(j, 'k'), GET_PATH(j, '"x.y"'), GET_PATH(j, 'c[1]'), GET_PATH(j, 'a.b') FROM docs""",
      ("sqlite", "mysql"), ('"v"', '"w"', '"q"', '"x"')),

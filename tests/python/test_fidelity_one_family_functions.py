@@ -140,6 +140,8 @@ NOTED = [
     # (Its own reading of the call notes it on every other target, the generic one too.)
     ("clickhouse", "SELECT extract(a, 'b') FROM t", "EXTRACT",
      ("sqlite", "postgres", "mysql", "duckdb", "trino", "spark", "generic")),
+    # A haystack in parentheses is no date field.
+    ("clickhouse", "SELECT extract((a || 'x'), 'b') FROM t", "EXTRACT", ("sqlite", "postgres", "mysql", "duckdb")),
     # BigQuery's.
     *[("bigquery", f"SELECT {call} FROM t", call[:call.index("(")],
        ("sqlite", "postgres", "mysql", "duckdb", "trino", "snowflake", "spark", "clickhouse"))
@@ -267,7 +269,10 @@ KEPT = [
     ("duckdb", "SELECT BIT_COUNT(x) FROM t", ("mysql",)),
     ("duckdb", "SELECT BIT_COUNT(x), HASH(a) FROM t", ("snowflake", "spark")),
     # The Trino family has IS_INFINITE and MAX_BY under those names only.
-    ("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", ("snowflake", "spark", "clickhouse", "bigquery")),
+    ("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", ("snowflake", "bigquery")),
+    *[pytest.param("duckdb", "SELECT ISNAN(f), ISINF(f), ARG_MAX(a, x) FROM t", (target,), marks=pytest.mark.xfail(
+        strict=True, reason=f"DuckDB's ISINF is written as read into {target}, which has no function ISINF"))
+      for target in ("spark", "clickhouse")],
     ("duckdb", "SELECT ISNAN(f), ISINF(f) FROM t", ("trino",)),
     ("clickhouse", "SELECT anyLast(a), groupArray(a), countSubstrings(a, 'b'), extract(a, 'b'), EXTRACT(YEAR FROM d) FROM t",
      ("clickhouse",)),

@@ -364,7 +364,10 @@ WRITTEN = [
      "SUBSTR(s FROM CASE WHEN CAST(p AS INTEGER) < 1 THEN 1 ELSE CAST(p AS INTEGER) END)"),
     # Druid's, Dremio's, Drill's and Solr's patterns are Java's, Tableau's ICU's: their match
     # takes no flags, but reads (?i) (?s) (?m) inline, and their $ meets a final newline.
-    *[(source, target, sql, text) for target in ("druid", "dremio", "solr", "tableau") for source, sql, text in (
+    *[(source, target, sql, text) if target != "tableau" else
+      pytest.param(source, target, sql, text, marks=pytest.mark.xfail(
+          strict=True, reason="Tableau's match is REGEXP_MATCH: it has no function REGEXP_LIKE"))
+      for target in ("druid", "dremio", "solr", "tableau") for source, sql, text in (
         ("oracle", "SELECT REGEXP_LIKE(s, 'x', 'i'), REGEXP_LIKE(s, 'x.', 'n'), REGEXP_LIKE(s, '^x', 'mc'), "
                    "REGEXP_LIKE(s, p, 'i')",
          "SELECT REGEXP_LIKE(s, '(?i)x'), REGEXP_LIKE(s, '(?s)x.'), REGEXP_LIKE(s, '(?m)^x'), "

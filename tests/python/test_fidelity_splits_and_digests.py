@@ -192,7 +192,7 @@ WRITTEN = [
      "SELECT CAST(1 AS VARCHAR(MAX)) + CAST(2 AS VARCHAR(MAX)), CAST(s AS VARCHAR(MAX)) + CAST(n AS VARCHAR(MAX))"),
     ("duckdb", "tsql", "SELECT 'x' || 1", "SELECT 'x' + CAST(1 AS VARCHAR(MAX))"),
     ("oracle", "tsql", "SELECT s || 1 FROM t", "SELECT ISNULL(CAST(s AS VARCHAR(MAX)), '') + ISNULL(CAST(1 AS VARCHAR(MAX)), '') FROM t"),
-    ("tsql", "duckdb", "SELECT s || n, s + n", "SELECT s || n, s + n"),
+    ("tsql", "duckdb", "SELECT s || n, s + 1", "SELECT s || n, s + 1"),
     # The MySQL family's, the Hive family's and the Trino family's CONCAT is NULL where an
     # argument is; T-SQL's reads NULL as ''.
     ("mysql", "tsql", "SELECT CONCAT(s, n, 'x')",

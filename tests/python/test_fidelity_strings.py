@@ -521,6 +521,14 @@ NOTED = [
     # PostgreSQL writes a truth value t or f, the targets' texts of one true, 1 or the like.
     ("postgres", "duckdb", "SELECT FORMAT('%s', b) FROM t", _FORMAT_OF_UNKNOWN_TYPE),
     ("postgres", "tsql", "SELECT FORMAT('%s', (SELECT b FROM t))", _FORMAT_OF_UNKNOWN_TYPE),
+    # A column may hold a truth value, which MySQL and SQLite write as 1 or 0; may hold a text,
+    # which the source's cast to BOOLEAN reads as a truth word.
+    *[(source, target, "SELECT CAST(b AS STRING) FROM t",
+       "a cast to text of a value of unknown type, which the source writes as true or false where it is a truth value,")
+      for source in ("spark", "hive") for target in ("mysql", "sqlite")],
+    *[("databricks", target, "SELECT CAST(i AS BOOLEAN) FROM t",
+       "a cast to BOOLEAN of a value of unknown type, which the source reads as a truth word where it is a text,")
+      for target in ("mysql", "sqlite")],
     ("postgres", "duckdb", "SELECT SUBSTRING(s, n - 1, 2)", "SUBSTRING of a start that may be before the first character"),
     # DuckDB refuses a DISTINCT aggregation's order by a key holding a subquery; a truth value
     # read twice to be written as text could be two values.

@@ -27,6 +27,8 @@ _MYSQL_DATE_CALLS = ("SELECT LEFT(CAST(ts AS DATE), 7), SUBSTR(CAST(ts AS DATETI
                      "CHAR_LENGTH(LEFT(CURDATE(), 7)) FROM vt WHERE id = 1")
 _MYSQL_PLACES = "SELECT CAST(CAST(ts AS DATETIME(6)) AS CHAR), CONCAT(CAST(ts AS DATETIME(3)), '|') FROM vt ORDER BY id"
 _TRIMMED_PLACES = "SELECT CAST(CAST(ts AS TIMESTAMP) AS TEXT), CAST(ts AS TIMESTAMP(3)) || '|' FROM vt ORDER BY id"
+_SPARK_PLACES = ("SELECT CAST(CAST(ts AS TIMESTAMP) AS STRING), CAST(TIMESTAMP '2024-01-02 03:04:05.500' AS STRING) "
+                 "FROM vt WHERE id = 2")
 _POSTGRES_NUMERIC = "SELECT CAST(CAST(num AS NUMERIC) AS TEXT) FROM vt ORDER BY id"
 _ANY_SCALE_CAST = ("PostgreSQL's NUMERIC without precision, which keeps any scale, as a cast of a value no DECIMAL of "
                    "the target is known to hold")
@@ -45,6 +47,8 @@ CASES = [
     *[(source, _TRIMMED_PLACES,
        [("2024-01-02 03:04:05.5", "2024-01-02 03:04:05.5|"), ("2024-01-02 03:04:05", "2024-01-02 03:04:05|"),
         ("2024-01-02 03:04:05.123", "2024-01-02 03:04:05.123|"), _NO_ROW]) for source in ("postgres", "duckdb")],
+    # Spark's TIMESTAMP (DuckDB's TIMESTAMPTZ) as text: its local time, no offset, trailing zeros out.
+    *[(source, _SPARK_PLACES, [("2024-01-02 03:04:05", "2024-01-02 03:04:05.5")]) for source in ("spark", "databricks")],
     # A MySQL timestamp literal keeps the places written.
     ("mysql", "SELECT CAST(TIMESTAMP '2024-01-02 03:04:05.500' AS CHAR), CONCAT(TIMESTAMP '2024-01-02 03:04:05.10', '|'), "
      "CAST(TIMESTAMP '2024-01-02 03:04:05.5' AS CHAR)", [("2024-01-02 03:04:05.500", "2024-01-02 03:04:05.10|", "2024-01-02 03:04:05.5")]),

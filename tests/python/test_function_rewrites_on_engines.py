@@ -42,6 +42,8 @@ CASES = [
     # '' has no code and is found nowhere.
     ("tsql", "SELECT ASCII(''), CHARINDEX('', 'abc')", [(None, 0)]),
     ("tsql", "SELECT ASCII(s), CHARINDEX('', s) FROM vals ORDER BY id", [(97, 0), (None, 0), (None, 0), (97, 0), (72, 0)]),
+    # The 0 found for '' is a value, not a column's position, as a key.
+    ("tsql", "SELECT CHARINDEX('', s), COUNT(*) FROM vals GROUP BY CHARINDEX('', s) ORDER BY CHARINDEX('', s)", [(0, 5)]),
     # CAST to BIT is 1 for any value but 0: PostgreSQL's BIT kept the last bit (2 was 0).
     ("tsql", "SELECT CAST(n AS BIT) FROM vals ORDER BY id", [1, 1, None, 0, 1]),
     ("tsql", "SELECT CAST(2 AS BIT), CAST(0 AS BIT), CAST('TRUE' AS BIT)", [(1, 0, 1)]),
@@ -418,6 +420,11 @@ REFUSED = {
     ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
         "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
     },
+    # Oracle's TRUNC of one value cuts a DATE to its day and a number to its integer.
+    ("oracle", "SELECT TRUNC(x), ROUND(x) FROM vals ORDER BY id"): {
+        target: "Unsupported: TRUNC of a value of unknown type, which Oracle cuts to its day where it is a date, is not "
+                f"supported in {name}"
+        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
     ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 2), SPLIT_PART('a,b,c', ',', -1), SPLIT_PART('a,b,c', ',', 5)"): {
         "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
     },

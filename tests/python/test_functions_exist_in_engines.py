@@ -75,9 +75,34 @@ CASES = [
     ("tsql", "SELECT LEFT(s, DAY(d) - 1), CHAR(DAY(d) + 64) FROM parts ORDER BY id",
      [("ab", "]"), ("xyz", "E"), (None, "A"), ("", "I")]),
     ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id", [2, 479001600, 5040, 1]),
+    # PostgreSQL's bitwise operators take no NUMERIC, which its EXTRACT and DIV give.
+    ("spark", "SELECT ~MONTH(d), DAY(d) & 6, (n div 2) ^ 1, DAYOFWEEK(d) | 8 FROM parts ORDER BY id",
+     [(-3, 4, 2, 13), (-13, 4, -4, 11), (-8, 0, None, 10), (-2, 0, 1, 11)]),
+    ("databricks", "SELECT LAG(MONTH(d)) OVER (ORDER BY id) | 1, ~IF(n > 0, DAY(d), 0) FROM parts ORDER BY id",
+     [(None, -30), (3, -1), (13, -1), (7, -1)]),
+    ("spark", "SELECT CAST(NVL2(s, LENGTH(s), 0) AS BOOLEAN), CAST(IF(n > 0, n, MONTH(d) - 1) AS BOOLEAN) FROM parts "
+     "ORDER BY id", [(True, True), (True, True), (False, True), (False, False)]),
+    # A number cast to BOOLEAN is its truth: MySQL has no such cast, SQLite's keeps the number
+    # and PostgreSQL's takes an INT only.
+    ("hive", "SELECT CAST(DAY(d) - 1 AS BOOLEAN), CAST(n % 2 AS BOOLEAN), CAST(n div 7 AS BOOLEAN) FROM parts ORDER BY id",
+     [(True, True, True), (True, True, True), (False, None, None), (True, False, False)]),
+    ("spark", "SELECT CAST(SUM(n) AS BOOLEAN), CAST(COUNT(s) AS BOOLEAN), COUNT_IF(CAST(MONTH(d) - 1 AS BOOLEAN)) FROM parts",
+     [(False, True, 3)]),
     # SQLite's integer cast of a text is a BIGINT elsewhere, which DuckDB's CHR takes as an INT.
     ("sqlite", "SELECT CHAR(CAST(STRFTIME('%d', d) AS INTEGER) + 64, CAST(STRFTIME('%m', d) AS INTEGER) + 64) "
      "FROM parts ORDER BY id", ["]B", "EL", "AG", "IA"]),
+    # ClickHouse's dateDiff counts the boundaries crossed; its round takes a double's tie to
+    # the even neighbour; PostgreSQL's TO_HEX takes no bytes.
+    ("clickhouse", "SELECT dateDiff('month', toStartOfYear(d), d), dateDiff('year', d, CAST('2025-01-01' AS Date)) "
+     "FROM parts ORDER BY id", [(1, 1), (11, 2), (6, 1), (0, 1)]),
+    ("clickhouse", "SELECT round(CAST(n AS Float64) / 14) FROM parts ORDER BY id", [0, 0, None, 0]),
+    ("clickhouse", "SELECT round(-0.5), round(2.5) FROM parts WHERE id = 1", [(0, 2)]),
+    # A containment test as text is the source's true or false.
+    ("spark", "SELECT CAST(CONTAINS(s, 'b') AS STRING) FROM parts ORDER BY id", ["true", "false", None, "false"]),
+    ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1", "187ef4436122d1cc2f40dc2b92f0eba0"),
+    # SQLite's quarter and week are whole numbers, which Hive's / divides as doubles.
+    ("hive", "SELECT SUM(QUARTER(d) / 2), SUM(WEEKOFYEAR(d) / 2) FROM parts", [(4.5, 43.5)]),
+    ("databricks", "SELECT COUNT_IF(CAST(DATEDIFF(DAY, DATE'2024-01-09', d) AS BOOLEAN)) FROM parts", 3),
     # GREATEST and LEAST of one value are the value of each row, not SQLite's aggregates.
     ("duckdb", "SELECT GREATEST(n), LEAST(n) FROM parts ORDER BY id", [(7, 7), (-7, -7), (None, None), (0, 0)]),
     ("snowflake", "SELECT GREATEST_IGNORE_NULLS(n) FROM parts ORDER BY id", [7, -7, None, 0]),
@@ -87,6 +112,11 @@ CASES = [
 REFUSED = {
     ("mysql", "SELECT LPAD(s, DAY(d), '*'), REPEAT(s, MONTH(d) - 1) FROM parts ORDER BY id"): {
         "sqlite": "Unsupported: LPAD is not supported in sqlite"},
+    ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1"): {
+        "sqlite": "Unsupported: LOWER of a text that may hold letters past ASCII, which the dialects case otherwise; "
+                  "MD5 is not supported in sqlite"},
+    ("spark", "SELECT CAST(CONTAINS(s, 'b') AS STRING) FROM parts ORDER BY id"): {
+        "mysql": "Unsupported: CONTAINS is not supported in mysql"},
     ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id"): {
         "sqlite": "Unsupported: FACTORIAL is not supported in sqlite",
         "mysql": "Unsupported: FACTORIAL is not supported in mysql"},

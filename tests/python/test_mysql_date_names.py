@@ -10,7 +10,7 @@ NAMES = "SELECT QUARTER(d), WEEKDAY(d), WEEK(d), MONTHNAME(d), DAYNAME(d) FROM t
 
 WRITTEN = [
     ("mysql", "sqlite", NAMES,
-     "SELECT ((CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3), ((CAST(STRFTIME('%w', d) AS INTEGER) + 6) % 7 + 1 - 1), "
+     "SELECT CAST((CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3 AS INTEGER), ((CAST(STRFTIME('%w', d) AS INTEGER) + 6) % 7 + 1 - 1), "
      "((CAST(STRFTIME('%j', d) AS INTEGER) + 6 - CAST(STRFTIME('%w', d) AS INTEGER)) / 7), RTRIM(SUBSTRING('January  February March    April    May      June     July     "
      "August   SeptemberOctober  November December ', CAST(STRFTIME('%m', d) AS INTEGER) * 9 - 8, 9)), "
      "RTRIM(SUBSTRING('Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ', "

@@ -646,7 +646,8 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
     ("oracle", "sqlite", "SELECT INSTR(s, 'x', 3, 2)", "a substring search for a later occurrence is not supported in sqlite"),
     # T-SQL has no arrays: its STRING_SPLIT gives rows, not a value.
     ("duckdb", "tsql", "SELECT STR_SPLIT(s, ',')", "splitting a text into an array is not supported in tsql"),
-    ("snowflake", "tsql", "SELECT ARRAY_TO_STRING(a, ',')", "joining an array into a text is not supported in tsql"),
+    ("snowflake", "tsql", "SELECT ARRAY_TO_STRING(a, ',')", ("joining an array into a text is not supported in tsql",
+                                                             "ARRAY_TO_STRING is not supported in tsql")),
     ("bigquery", "trino", "SELECT LAST_DAY(d, YEAR)", "LAST_DAY of a unit other than MONTH is not supported in trino"),
     # T-SQL's number formats, and date patterns with a field the target lacks.
     ("tsql", "mysql", "SELECT FORMAT(x, 'N2')", "T-SQL's FORMAT is not supported in mysql"),

@@ -555,7 +555,7 @@ CONVERSIONS = [
      "SUBSTRING(TRY_CAST(DATE_FORMAT(d, 'yyyy-MM-dd HH:mm:ss') AS STRING), 1, 10)"),
     # A date written as text formats it; text read as a date parses it.
     ("tsql", "duckdb", "SELECT CONVERT(VARCHAR, d, 112), TRY_CONVERT(INT, x), CONVERT(DATE, s, 103)",
-     "SELECT STRFTIME(d, '%Y%m%d'), TRY_CAST(x AS INT), STRPTIME(s, '%d/%m/%Y')"),
+     "SELECT STRFTIME(d, '%Y%m%d'), TRY_CAST(TRUNC(TRY_CAST(x AS DECIMAL(38, 19))) AS INT), STRPTIME(s, '%d/%m/%Y')"),
     # The formatted text is cut to a length shorter than the style's, and + joins it with a text.
     ("tsql", "duckdb", "SELECT CONVERT(VARCHAR(13), d, 120) + ':00', CONVERT(VARCHAR(19), d, 120) + ':00' FROM t",
      "SELECT SUBSTRING(CAST(STRFTIME(d, '%Y-%m-%d %H:%M:%S') AS TEXT), 1, 13) || ':00', "

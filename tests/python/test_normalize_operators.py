@@ -339,8 +339,9 @@ TSQL_TEXT_ADDITION = [
      "SELECT 'a' || 'b', '1' || '2', CAST(x AS VARCHAR(10)) || CAST(y AS VARCHAR(5)), a || ('x') FROM t"),
     ("tsql", "postgres", "SELECT a.x + 1, 1 + 2, CAST(x AS INT) + CAST(y AS VARCHAR(5)) FROM t",
      "SELECT a.x + 1, 1 + 2, CAST(TRUNC(x) AS INT) + CAST(y AS VARCHAR(5)) FROM t", "raise"),
+    # A text a number can be read from beside one of unknown type: a concatenation, noted.
     ("tsql", "postgres", "SELECT a + '', a + ' ', a + '-', a + '10', d + '00:10:00' FROM t",
-     "SELECT a + '', a + ' ', a + '-', a + '10', d + '00:10:00' FROM t"),
+     "SELECT a || '', a || ' ', a || '-', a || '10', d || '00:10:00' FROM t"),
     # A branching call shows a text where one of its values does.
     ("tsql", "postgres", "SELECT IIF(n > 0, 'ab', s) + LEFT(g, 1), COALESCE(s, 'a,b') + RTRIM(g) FROM t",
      "SELECT CASE WHEN n > 0 THEN 'ab' ELSE s END || LEFT(g, 1), COALESCE(s, 'a,b') || RTRIM(g) FROM t", "raise"),
@@ -352,7 +353,12 @@ TSQL_TEXT_ADDITION = [
     ("tsql", "postgres", "SELECT CAST(x AS VARCHAR(10)) + y FROM t",
      "!Unsupported: T-SQL's + of a text and an operand of unknown type (a concatenation unless that operand is a "
      "number), written as a concatenation, is not supported in postgresql", "raise"),
-    ("tsql", "postgres", "SELECT s + g, '' + s FROM t", "SELECT s + g, '' + s FROM t", "raise"),
+    # Two of unknown type: the column types decide, which the text does not show.
+    ("tsql", "postgres", "SELECT s + g, '' + s FROM t",
+     "!Unsupported: T-SQL's + of two operands of unknown types (a concatenation where both are texts, a sum "
+     "otherwise); T-SQL's + of a text and an operand of unknown type (a concatenation unless that operand is a "
+     "number), written as a concatenation, is not supported in postgresql", "raise"),
+    ("tsql", "duckdb", "SELECT '' + s, s + ' ', s + 1 FROM t", "SELECT '' || s, s || ' ', s + 1 FROM t"),
     ("tsql", "mysql", "SELECT first_name + ' x ' + last_name FROM t", "SELECT CONCAT(first_name, ' x ', last_name) FROM t"),
     ("tsql", "fabric", "SELECT a + ', ' + b FROM t", "SELECT a + ', ' + b FROM t"),
 ]

@@ -83,7 +83,7 @@ DATE_PARTS = [
       for target, out in (("postgres", "SELECT EXTRACT(WEEK FROM d)"), ("mysql", "SELECT WEEKOFYEAR(d)"),
                           ("trino", "SELECT WEEK(d)"), ("oracle", "SELECT TO_NUMBER(TO_CHAR(d, 'IW'))"),
                           ("clickhouse", "SELECT toISOWeek(d)"), ("duckdb", "SELECT WEEKOFYEAR(d)"),
-                          ("sqlite", "SELECT (CAST(STRFTIME('%j', DATE(d, '-3 days', 'weekday 4')) AS INTEGER) - 1) / 7 + 1"))],
+                          ("sqlite", "SELECT CAST((CAST(STRFTIME('%j', DATE(d, '-3 days', 'weekday 4')) AS INTEGER) - 1) / 7 + 1 AS INTEGER)"))],
     ("spark", "bigquery", "SELECT WEEKOFYEAR(d)", "SELECT EXTRACT(ISOWEEK FROM d)"),
 ]
 

@@ -32,6 +32,26 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     # A table's options before its column list were once read as a table without columns.
     ("mysql", "CREATE TABLE t ENGINE=InnoDB (a INT)", None),
     ("generic", "SELECT a FROM t WHERE b = 'x'", None),
+    # Synonyms the dialect reads alike, and respellings of the table.
+    ("fabric", "ALTER TABLE t ADD COLUMN d int", None),
+    ("postgres", "SELECT CAST(x AS DOUBLE PRECISION), CAST(y AS INT4)", None),
+    ("athena", "SELECT EXTRACT(DAYOFWEEK FROM d) FROM t", None),
+    ("generic", "SELECT a MOD 2 FROM t", None),
+    ("generic", "SELECT TRIM(LEADING FROM a) FROM t", None),
+    ("trino", "SELECT CAST(a AS VARCHAR(MAX)), CAST(b AS Nullable(String)) FROM t", None),
+    ("mysql", "CREATE TABLE t (a VARCHAR(MAX))", None),
+    ("trino", "CREATE TABLE t (a INT, b STRING) PARTITIONED BY (d STRING) STORED AS ORC", None),
+    ("trino", "SELECT d - INTERVAL '2 hours' FROM t", None),
+    ("athena", "SELECT DATE_SUB(d, INTERVAL 2 MONTH) FROM t", None),
+    # A format model the writer spells in the dialect's own directives.
+    ("trino", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_DATE(s, 'DD/MM/YYYY') FROM t", None),
+    ("snowflake", "SELECT DATE_FORMAT(EventTime, '%Y-%m-%d %H:00:00') FROM hits", None),
+    # T-SQL's money literal is one number, written back as a cast of it.
+    ("tsql", "SELECT 2 * $88888888888888.88888888888888888, $12.50", None),
+    # A path's steps joined into one path text, quoted there as a step needs.
+    ("generic", "SELECT a:b['x\"y'].c, a:b.`x.y` FROM t", None),
+    ("mysql", "SELECT a:b.`x.y` FROM t", None),
+    ("generic", "SELECT j#>'{c,d}' FROM t", None),
 ])
 def test_the_check_reads_what_is_kept(m, dialect, sql, word):
     result = read_losses.lost_words(m, sql, dialect)
@@ -46,3 +66,46 @@ def test_the_check_finds_a_word_the_writer_drops(m):
     assert all(read_losses._kept(m, "generic", word, written) for word in read if word[0] != "word")
     assert {str(v) for k, v in read if k != "word" and not read_losses._kept(m, "generic", (k, v), dropped)} == \
         {"kept", "12.5"}
+
+
+@pytest.mark.parametrize("dialect,word,written,alike", [
+    ("fabric", "int", {"INTEGER"}, True),
+    ("postgres", "int", {"BIGINT", "SMALLINT"}, False),
+    ("athena", "dayofweek", {"DOW"}, True),
+    ("athena", "dayofweek", {"DOY", "DAY"}, False),
+    ("snowflake", "double", {"DOUBLE PRECISION"}, True),
+    ("snowflake", "double", {"REAL"}, False),
+])
+def test_a_synonym_is_what_the_dialect_reads_alike(m, dialect, word, written, alike):
+    # Only a word read as the same type, part or unit stands for another: a wider or narrower one
+    # is a loss.
+    assert read_losses._read_alike(m, dialect, word, written) is alike
+
+
+@pytest.mark.parametrize("text,steps", [
+    ('b["x\\"y"].c', ["b", 'x"y', "c"]),
+    ('$.b."x.y"[0]', ["b", "x.y", "0"]),
+    ("$['it''s']", ["it's"]),
+])
+def test_a_path_text_holds_its_steps(text, steps):
+    assert read_losses.path_steps(text) == steps
+
+
+@pytest.mark.parametrize("dialect,word,written,respelled", [
+    ("trino", "max", set(), True),
+    # VARCHAR(MAX) is no bare VARCHAR where VARCHAR has a bound.
+    ("postgres", "max", set(), False),
+    ("duckdb", "nullable", set(), True),
+    ("clickhouse", "nullable", set(), False),
+    ("generic", "trim", {("name", "ltrim")}, True),
+    ("generic", "trim", {("name", "lower")}, False),
+])
+def test_a_respelling_holds_only_where_it_means_the_same(dialect, word, written, respelled):
+    assert read_losses._respelled(dialect, word, written) is respelled
+
+
+def test_a_format_is_respelled_only_as_the_writer_spells_it_in_its_own_call(m):
+    sql = "SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM t"
+    assert read_losses._calls_of_string(m, sql, "trino", "YYYY-MM-DD") == {"TO_CHAR"}
+    assert read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%Y-%m-%d")})
+    assert not read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%d-%m-%Y")})

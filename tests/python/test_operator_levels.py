@@ -82,9 +82,10 @@ def test_the_listed_values_are_the_source_engines_own(value_table, source):
     ("duckdb", "spark", "SELECT a | b & c, ~a + b", "SELECT (a | b) & c, ~(a + b)"),
     ("postgres", "sqlite", "SELECT a | b & c << 2", "SELECT a | b & c << 2"),
     # T-SQL's &, ^ and | share the level of + and -.
-    ("tsql", "postgres", "SELECT a | b + c, a + b & c, a & b * c, a - b | c", "SELECT (a | b) + c, a + b & c, a & b * c, a - b | c"),
-    ("tsql", "spark", "SELECT a + b & c, a & b + c, a ^ b | c, a | b ^ c",
-     "SELECT a + b & c, (a & b) + c, a ^ b | c, (a | b) ^ c"),
+    # (a + b of two columns is noted: T-SQL concatenates it where both are texts.)
+    ("tsql", "postgres", "SELECT a | b + c, a + 1 & c, a & b * c, a - b | c", "SELECT (a | b) + c, a + 1 & c, a & b * c, a - b | c"),
+    ("tsql", "spark", "SELECT a + 1 & c, a & b + c, a ^ b | c, a | b ^ c",
+     "SELECT a + 1 & c, (a & b) + c, a ^ b | c, (a | b) ^ c"),
     ("postgres", "tsql", "SELECT a | b + c, a + b & c, a # b | c", "SELECT a | (b + c), a + b & c, a ^ b | c"),
     ("spark", "tsql", "SELECT a | b & c, a & b + c, a - b ^ c", "SELECT a | (b & c), a & (b + c), a - b ^ c"),
     ("fabric", "tsql", "SELECT a + b & c, a & b + c", "SELECT a + b & c, a & b + c"),

@@ -418,7 +418,7 @@ def test_an_upsert_noted_in_part_is_written_as_its_nearest_form():
 # ROWNUM whose numbers no window says: keys that are no output column, an order further in,
 # a filter the limit cannot pass below, a level that groups.
 ROWNUM_NOTES = [
-    "SELECT ROWNUM, a FROM (SELECT a FROM t ORDER BY a + 1)",
+    "SELECT ROWNUM, a FROM (SELECT a FROM t ORDER BY a * 2)",
     "SELECT ROWNUM, a FROM (SELECT a FROM (SELECT a FROM t ORDER BY a))",
     "SELECT ROWNUM, a FROM (SELECT a FROM t ORDER BY a) WHERE a > 1 AND ROWNUM <= 3",
     "SELECT ROWNUM, a FROM t WHERE ROWNUM <= 3",

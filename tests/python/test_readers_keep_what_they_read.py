@@ -73,6 +73,18 @@ ROUND_TRIPS = [
     ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a) DATA_RETENTION_TIME_IN_DAYS = 1 COMMENT = 'y'",
      "CREATE TABLE t (a INT) CLUSTER BY (a) DATA_RETENTION_TIME_IN_DAYS=1 COMMENT='y'"),
     ("databricks", "CREATE TABLE t (a INT) CLUSTER BY (a) COMMENT 'x'", "CREATE TABLE t (a INT) COMMENT 'x' CLUSTER BY (a)"),
+    # CONCURRENTLY where the dialect builds or drops an index without locking writes out.
+    ("cockroachdb", "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS iu ON t (c)", "CREATE UNIQUE INDEX CONCURRENTLY IF NOT EXISTS iu ON t(c)"),
+    ("postgres", "DROP INDEX CONCURRENTLY IF EXISTS i3", "DROP INDEX CONCURRENTLY IF EXISTS i3"),
+    ("redshift", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t"),
+    # CockroachDB has no SELECT ... INTO a table: the table is made by CREATE TABLE ... AS, still UNLOGGED.
+    ("cockroachdb", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "CREATE UNLOGGED TABLE s3 AS SELECT a FROM t"),
+    ("hana", "CREATE TABLE g (a INT, b INT GENERATED ALWAYS AS (a * 2))", "CREATE TABLE g (a INT, b INT GENERATED ALWAYS AS a * 2)"),
+    # Oracle's USING INDEX and the storage of the key's index after it, once read and dropped.
+    ("oracle", "CREATE TABLE t (a INT, b INT, CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE ts, UNIQUE (b) USING INDEX)",
+     "CREATE TABLE t (a INT, b INT, CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE ts, UNIQUE (b) USING INDEX)"),
+    ("oracle", "ALTER TABLE t ADD CONSTRAINT u UNIQUE (c) USING INDEX PCTFREE 10 STORAGE (INITIAL 64K) TABLESPACE ts",
+     "ALTER TABLE t ADD CONSTRAINT u UNIQUE (c) USING INDEX PCTFREE 10 STORAGE (INITIAL 64K) TABLESPACE ts"),
 ]
 
 
@@ -91,6 +103,19 @@ REFUSED = [
     ("sqlite", "CREATE TABLE t (a INT, b TEXT) WITHOUT ROWID", "A WITHOUT ROWID table needs a PRIMARY KEY"),
     ("snowflake", "CREATE TABLE t (a INT) CLUSTER BY (a b)", "Expected RParen"),
     ("clickhouse", "SELECT @a.b.*.c", "Unexpected dot after .*"),
+    # Elsewhere CONCURRENTLY is the index's name, and was once read as the PostgreSQL word, then
+    # dropped by the writer.
+    ("mysql", "CREATE INDEX CONCURRENTLY ic ON t (b)", "Expected On"),
+    ("duckdb", "DROP INDEX CONCURRENTLY IF EXISTS i3", "Unexpected token"),
+    # Redshift's APPROXIMATE before an aggregate, once read everywhere and written exact.
+    ("postgres", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "Unexpected token"),
+    ("mysql", "SELECT APPROXIMATE COUNT(DISTINCT a) FROM t", "Unexpected token"),
+    # Only the MySQL family's EXPLAIN takes a table: elsewhere it was read as DESCRIBE.
+    ("postgres", "EXPLAIN a", "Expected a statement to EXPLAIN"),
+    ("duckdb", "SELECT * FROM (EXPLAIN a)", "Expected a statement to EXPLAIN"),
+    # HANA's generated column is stored without a word for it: STORED was read, then dropped.
+    ("hana", "CREATE TABLE g (a INT, b INT GENERATED ALWAYS AS (a * 2) STORED)", "Expected RParen"),
+    ("hana", "ALTER TABLE t ADD COLUMN g INT GENERATED ALWAYS AS (c * 2) VIRTUAL", "Unexpected token"),
 ]
 
 
@@ -135,9 +160,20 @@ WRITTEN_ELSEWHERE = [
     ("sqlite", "duckdb", "CREATE TABLE t (a INT, b TEXT, PRIMARY KEY (a, b)) WITHOUT ROWID",
      "CREATE TABLE t (a BIGINT NOT NULL, b TEXT NOT NULL, PRIMARY KEY (a, b))"),
     ("sqlite", "mysql", "CREATE TABLE t (a INT NULL PRIMARY KEY) WITHOUT ROWID", "CREATE TABLE t (a BIGINT PRIMARY KEY NOT NULL)"),
-    ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a INT64) CLUSTER BY a, b"),
+    ("snowflake", "bigquery", "CREATE TABLE t (a INT) CLUSTER BY (a, b)", "CREATE TABLE t (a BIGNUMERIC(38, 0)) CLUSTER BY a, b"),
     # How MySQL carries an ALTER out changes nothing it does.
     ("mysql", "postgres", "ALTER TABLE t ADD COLUMN b INT, ALGORITHM = INPLACE, LOCK = NONE", "ALTER TABLE t ADD COLUMN b INT"),
+    ("postgres", "cockroachdb", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "CREATE UNLOGGED TABLE s3 AS SELECT a FROM t"),
+    # Only T-SQL's # names a temporary table: elsewhere it is a letter of the name, once dropped.
+    ("postgres", "duckdb", 'SELECT a INTO "#tmp" FROM t', 'CREATE TABLE "#tmp" AS SELECT a FROM t'),
+    # Where Oracle keeps a key's index is nothing a row sees: no other target has a place for it.
+    ("oracle", "postgres", "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE ts)",
+     "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a))"),
+    # A struct's field names are those of Snowflake's typed OBJECT: a bare OBJECT dropped them.
+    ("snowflake", "snowflake", "SELECT CAST(ROW(1, 'a') AS ROW(x INTEGER, y VARCHAR))", "SELECT CAST(ROW(1, 'a') AS OBJECT(x INT, y VARCHAR))"),
+    ("snowflake", "snowflake", "CREATE TABLE t (s STRUCT<x INT, y STRUCT<z INT>>)", "CREATE TABLE t (s OBJECT(x INT, y OBJECT(z INT)))"),
+    ("bigquery", "snowflake", "CREATE TABLE d.t (a INT64, s STRUCT<x INT64, y STRING>)", "CREATE TABLE d.t (a BIGINT, s OBJECT(x BIGINT, y STRING))"),
+    ("trino", "snowflake", "SELECT CAST(r AS ROW(x INTEGER, y VARCHAR))", "SELECT CAST(r AS OBJECT(x INT, y VARCHAR))"),
 ]
 
 NOTED = [
@@ -153,6 +189,8 @@ NOTED = [
     ("postgres", "DROP OPERATOR === (int, int)", "a postgresql statement kept as text", ("cockroachdb", "redshift")),
     # An ALTER of no action: once split into no statement at all, which crashed.
     ("mysql", "ALTER TABLE t ALGORITHM = COPY", "MySQL's ALTER TABLE of ALGORITHM or LOCK alone", ("postgres", "athena", "duckdb")),
+    # An UNLOGGED table made by SELECT ... INTO was an ordinary one without a word.
+    ("postgres", "SELECT a INTO UNLOGGED TABLE s3 FROM t", "UNLOGGED tables", ("redshift", "tsql", "duckdb", "materialize")),
 ]
 
 

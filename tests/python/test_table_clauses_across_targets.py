@@ -128,7 +128,7 @@ LEFT_OUT = [
     ("teradata", "CREATE TABLE t (id INTEGER) PRIMARY INDEX (id)", "PRIMARY INDEX", ENGINES + ("generic",)),
     ("snowflake", "CREATE TABLE t (id INT) DATA_RETENTION_TIME_IN_DAYS = 1", "DATA_RETENTION_TIME_IN_DAYS",
      ENGINES + ("generic", "bigquery")),
-    ("oracle", "CREATE TABLE t (id NUMBER) TABLESPACE users PCTFREE 10 NOLOGGING", "PCTFREE 10", ENGINES + ("generic",)),
+    ("oracle", "CREATE TABLE t (id NUMBER) TABLESPACE users PCTFREE 20 NOLOGGING", "PCTFREE 20", ENGINES + ("generic",)),
     ("tsql", "CREATE TABLE t (id INT, b NVARCHAR(MAX)) TEXTIMAGE_ON [PRIMARY]", "TEXTIMAGE_ON", ("postgres", "mysql", "sqlite")),
     ("databricks", "CREATE TABLE t (id INT) TBLPROPERTIES ('delta.appendOnly' = 'true')", "a table property whose key is no name",
      ("trino", "athena")),

@@ -498,7 +498,7 @@ NOTED = [
      "_u_2.pos_2 OR (_u.pos > CARDINALITY(b) AND _u_2.pos_2 = CARDINALITY(b))",
      "EXPLODE_OUTER outside a select list of its own"),
     ("generic", "hive", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)",
-     "REGEXP_SUBSTR of a later occurrence"),
+     ("REGEXP_SUBSTR of a later occurrence", "REGEXP_SUBSTR")),
     ("generic", "presto", "SELECT TO_DATE(s, f)", "SELECT CAST(DATE_PARSE(s, f) AS DATE)",
      "TO_DATE with a format that is not a literal"),
     ("snowflake", "snowflake", "SELECT SEARCH(t, 'q', 5)", "SELECT SEARCH(t, 'q')",
@@ -519,10 +519,11 @@ NOTED = [
      "REGEXP_EXTRACT of a capture group"),
     ("generic", "oracle", "SELECT RAND(5)", "SELECT DBMS_RANDOM.VALUE()", "RAND with a seed"),
     ("duckdb", "drill", "SELECT STRFTIME(d, f)", "SELECT TO_CHAR(d, f)", "STRFTIME with a format that is not a literal"),
-    # targets without an epoch conversion of their own keep the node, noted
+    # targets without an epoch conversion of their own keep the node, noted, whose call they lack too
     *((("bigquery", target, "SELECT TIMESTAMP_MILLIS(t)", "SELECT TO_TIMESTAMP(t, 3)",
-        "a conversion from a count since 1970") for target in ("clickhouse", "solr", "tableau"))),
-    ("snowflake", "tsql", "SELECT TO_TIMESTAMP(t, 2)", "SELECT TO_TIMESTAMP(t, 2)", "a conversion from this epoch scale"),
+        ("a conversion from a count since 1970", "TO_TIMESTAMP")) for target in ("clickhouse", "solr", "tableau"))),
+    ("snowflake", "tsql", "SELECT TO_TIMESTAMP(t, 2)", "SELECT TO_TIMESTAMP(t, 2)",
+     ("a conversion from this epoch scale", "TO_TIMESTAMP")),
     ("snowflake", "mysql", "SELECT DATEDIFF(MILLISECOND, a, b)", "SELECT TIMESTAMPDIFF(MILLISECOND, a, b)",
      "DATEDIFF in MILLISECOND units"),
     # Directives the target's format has no element for: strftime's Monday weeks and ISO
@@ -555,11 +556,13 @@ NOTED = [
 
 @pytest.mark.parametrize("source, target, sql, nearest, feature", NOTED)
 def test_a_lossy_rewrite_warns_or_refuses(m, source, target, sql, nearest, feature):
+    # A feature given with the names of the calls kept that the target has no function of.
+    feature, *lacked = (feature,) if isinstance(feature, str) else feature
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         assert m.transpile(sql, source, target) == [nearest]
     assert [str(w.message) for w in caught if f"is not supported in {target}" in str(w.message)] == [
-        f"{feature} is not supported in {target}"]
+        f"{what} is not supported in {target}" for what in (feature, *lacked)]
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         assert m.transpile(sql, source, target, unsupported_level="ignore") == [nearest]

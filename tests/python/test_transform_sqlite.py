@@ -56,7 +56,7 @@ SQLITE = [
     ("generic", "SELECT COUNT_IF(x), a ILIKE 'x%' ESCAPE '!', TRY_CAST(a AS INT)",
      "SELECT COUNT(CASE WHEN x THEN 1 END), LOWER(a) LIKE LOWER('x%') ESCAPE '!', CAST(a AS INTEGER)"),
     ("generic", "SELECT EXTRACT(YEAR FROM d), EXTRACT(SECOND FROM d), EXTRACT(QUARTER FROM d), EXTRACT(EPOCH FROM d)",
-     "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%f', d) AS REAL), (CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3, "
+     "SELECT CAST(STRFTIME('%Y', d) AS INTEGER), CAST(STRFTIME('%f', d) AS REAL), CAST((CAST(STRFTIME('%m', d) AS INTEGER) + 2) / 3 AS INTEGER), "
      "(STRFTIME('%s', d) + STRFTIME('%f', d) - STRFTIME('%S', d))"),
     ("generic", "SELECT DATE '2024-01-31'", "SELECT '2024-01-31'"),
     ("snowflake", "SELECT IFF(a, 1, 2), LTRIM(s, 'x'), RANDOM(), NVL(a, b)",

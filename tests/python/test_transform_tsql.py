@@ -439,7 +439,8 @@ AVERAGES = [
      f"SELECT CASE WHEN TYPEOF(MIN(n)) IN ({_DUCKDB_INTEGERS}) THEN CAST(TRUNC(AVG(DISTINCT n)) AS BIGINT) "
      "ELSE AVG(DISTINCT n) END FROM t", "raise"),
     ("fabric", "sqlite", "SELECT AVG(a + b) FROM t",
-     "!Unsupported: T-SQL's AVG of values of unknown type is not supported in sqlite", "raise"),
+     "!Unsupported: T-SQL's + of two operands of unknown types (a concatenation where both are texts, a sum "
+     "otherwise); T-SQL's AVG of values of unknown type is not supported in sqlite", "raise"),
     ("tsql", "postgres", "SELECT AVG(CAST(x AS INT)) OVER (PARTITION BY k) FROM t",
      "SELECT CAST(TRUNC(AVG(CAST(TRUNC(x) AS INT)) OVER (PARTITION BY k)) AS BIGINT) FROM t", "raise"),
     ("tsql", "sqlite", "SELECT AVG(7 / 2)", "SELECT CAST(AVG(7 / 2) AS BIGINT)", "raise"),

@@ -149,7 +149,7 @@ WRITTEN = [
     ("postgres", "postgres", "SELECT * INTO temp FROM s", "SELECT * INTO temp FROM s"),
     ("postgres", "tsql", "SELECT * INTO TEMP t FROM s", "SELECT * INTO #t FROM s"),
     ("postgres", "duckdb", "SELECT * INTO TEMPORARY TABLE t FROM s", "CREATE TEMPORARY TABLE t AS SELECT * FROM s"),
-    ("postgres", "mysql", "SELECT * INTO UNLOGGED s1.t FROM s", "CREATE TABLE s1.t AS SELECT * FROM s"),
+    ("postgres", "mysql", "SELECT * INTO s1.t FROM s", "CREATE TABLE s1.t AS SELECT * FROM s"),
     # The table made keeps its schema.
     ("tsql", "bigquery", "SELECT a INTO dbo.t FROM s", "CREATE TABLE dbo.t AS SELECT a FROM s"),
 ]

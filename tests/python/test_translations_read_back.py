@@ -91,7 +91,7 @@ WRITTEN = [
     ("spark", "spark", "SELECT $a.b FROM t", "SELECT ${a}.b FROM t"),
     ("duckdb", "duckdb", "SELECT :a -> '$.k'", "SELECT :a -> '$.k'"),
     # Only ClickHouse reads a query as a call's argument without its parentheses.
-    ("clickhouse", "teradata", "SELECT f(SELECT 1)", "SELECT F((SELECT 1))"),
+    ("clickhouse", "teradata", "SELECT hashrow(SELECT 1)", "SELECT HASHROW((SELECT 1))"),
     # A name opening with a digit is a MySQL name; a bare @s qualifier Snowflake's stage.
     ("mysql", "vertica", "SELECT a AS 1u FROM t AS 2v", 'SELECT a AS "1u" FROM t AS "2v"'),
     ("snowflake", "postgres", "SELECT @s.x", 'SELECT "@s".x'),

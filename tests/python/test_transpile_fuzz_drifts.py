@@ -46,7 +46,6 @@ WRITTEN = [
     ("bigquery", "teradata", "SELECT LT(*), ge(1, 2), mod(7, 2)", 'SELECT "LT"(*), "ge"(1, 2), 7 MOD 2'),
     ("bigquery", "postgres", "SELECT operator(1)", 'SELECT "operator"(1)'),
     ("databricks", "vertica", "AT(x) ts", '"AT"(x) AS ts'),
-    ("databricks", "vertica", "SELECT AT(x)", "SELECT AT(x)"),
     # A call opening a statement named by DESC, DESCRIBE, SHOW or USE would open that statement.
     ("clickhouse", "tsql", "+desc((a", "[desc]((a))"),
     ("clickhouse", "postgres", "+DESC(a) + 1", '"DESC"(a) + 1'),
@@ -112,8 +111,6 @@ WRITTEN = [
     ("bigquery", "bigquery", "SELECT * FROM ML.PREDICT(MODEL m, TABLE t)", "SELECT * FROM ML.PREDICT(MODEL m, TABLE t)"),
     # ClickHouse's query argument without parentheses: a method's takes them as a call's does.
     ("clickhouse", "postgres", "SELECT a.f(SELECT 1, 2)", "SELECT a.f((SELECT 1, 2))"),
-    ("clickhouse", "cockroachdb", "SEL.En (select c_SELEn (select c_INTFSSY",
-     "SEL.En((SELECT C_SELEN((SELECT c_INTFSSY))))"),
     # A qualifier named by a clause's word takes quotes where no reserved word does.
     ("clickhouse", "teradata", "SELECT COUNT( )*FROM .hits WHERE AdvEngineID <> 0", 'SELECT COUNT(*) * "FROM".hits WHERE AdvEngineID <> 0'),
     # An option's key that reads as an operator takes quotes.
@@ -157,6 +154,14 @@ WITH_PROPERTIES = "the table clause WITH (name=value) is not supported in bigque
 
 # (source, target, SQL, the note): the target has no such form.
 NOTED = [
+    # A unit text that names no unit is no unit: once DAY into DuckDB, and written bare into Spark.
+    *((source, target, sql, f"a date step or difference by a unit text that names no unit is not supported in {target}")
+      for source, target, sql in [("trino", "spark", "SELECT date_add('day,', 1, d)"), ("trino", "duckdb", "SELECT date_add('dya', 1, d)"),
+                                  ("presto", "mysql", "SELECT date_add('dya', 1, d)"), ("athena", "hive", "SELECT date_add('dya', 1, d)")]),
+    # A call the rules know takes no TABLE or MODEL argument, whether a rule rewrites it there or not.
+    *((source, target, sql, f"a TABLE or MODEL argument of a translated call is not supported in {target}")
+      for source, target, sql in [("generic", "trino", "SELECT CONCAT(TABLE t, 'a')"), ("bigquery", "duckdb", "SELECT COALESCE(CONCAT(MODEL m), 'b')"),
+                                  ("tsql", "tsql", "SELECT CHARINDEX(TABLE t, r)"), ("generic", "mysql", "SELECT UPPER(CONCAT(TABLE t))")]),
     # SQLite's exclusive or writes each operand twice: a random draw would draw twice.
     ("clickhouse", "sqlite", "SELECT rand() ^ b",
      "an exclusive or of operands too large to write twice, or that may give another value, is not supported in sqlite"),
@@ -240,6 +245,10 @@ NOTED = [
     ("mysql", "postgres", "SELECT @a := 1", "MySQL's assignment a := b is not supported in postgresql"),
     # A call of DESC, which MySQL has no function of.
     ("clickhouse", "mysql", "SELECT desc(a)", "DESC is not supported in mysql"),
+    # Vertica's AT opens a statement only at the start: within SELECT it is a call, of a name
+    # Vertica has no function of, as ClickHouse's query argument's C_SELEN is in CockroachDB.
+    ("databricks", "vertica", "SELECT AT(x)", "AT is not supported in vertica"),
+    ("clickhouse", "cockroachdb", "SEL.En (select c_SELEn (select c_INTFSSY", "C_SELEN is not supported in cockroachdb"),
 ]
 
 

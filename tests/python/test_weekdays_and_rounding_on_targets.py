@@ -10,7 +10,7 @@ WRITTEN = [
     # SQLite's and ClickHouse's EXTRACT have no ISO weekday or week (nor ClickHouse's a day of
     # the year): their own forms count them.
     ("postgres", "sqlite", "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISODOW FROM d) FROM t",
-     "SELECT (CAST(STRFTIME('%j', DATE(d, '-3 days', 'weekday 4')) AS INTEGER) - 1) / 7 + 1, "
+     "SELECT CAST((CAST(STRFTIME('%j', DATE(d, '-3 days', 'weekday 4')) AS INTEGER) - 1) / 7 + 1 AS INTEGER), "
      "(((CAST(STRFTIME('%w', d) AS INTEGER) + 6) % 7) + 1) FROM t"),
     ("postgres", "clickhouse", "SELECT EXTRACT(WEEK FROM d), EXTRACT(ISODOW FROM d), EXTRACT(DOY FROM d) FROM t",
      "SELECT toISOWeek(d), DAYOFWEEK(d), DAYOFYEAR(d) FROM t"),

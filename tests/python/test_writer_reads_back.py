@@ -774,8 +774,9 @@ OWN_FORMS = [
     # U&'...' keeps its backslash sequences as written where the reader keeps them so.
     ("mysql", r"SELECT U&'a\\b', U&'\0041', U&'x''y'", r"SELECT U&'a\\b', U&'\0041', U&'x''y'"),
     ("bigquery", r"SELECT U&'\0041', U&'\'x'", r"SELECT U&'\0041', U&'''x'"),
-    # (EXPLAIN x) is written (DESCRIBE x), which reads back as the same statement in parentheses.
-    ("tsql", '(EXPLAIN "a""b")', '(DESCRIBE [a"b])'),
+    # (DESCRIBE x) keeps its name's quotes in parentheses, and MySQL's (EXPLAIN x) is written so.
+    ("tsql", '(DESCRIBE "a""b")', '(DESCRIBE [a"b])'),
+    ("mysql", '(EXPLAIN `a"b`)', '(DESCRIBE `a"b`)'),
     # A "?" after T-SQL's EXECUTE is a positional value: named @? it read back as no name.
     ("tsql", "EXEC p ?, @a = 1", "EXECUTE p ?, @a = 1"),
     # ClickHouse closes a source cut short at the end of input itself: what it holds reads as it
@@ -1488,8 +1489,8 @@ def test_databricks_colon_path_keys_read_back_as_the_same_key(m, sql, written, p
 # Snowflake writes a field of a cast as a colon path on the CAST call, which reads back there;
 # x::T:f is still refused.
 @pytest.mark.parametrize("source, sql, written", [
-    ("bigquery", "SELECT CAST(x AS STRUCT<a INT64>).a", "SELECT CAST(x AS OBJECT):a"),
-    ("duckdb", "SELECT TRY_CAST(x AS STRUCT<a INT>).a", "SELECT TRY_CAST(x AS OBJECT):a"),
+    ("bigquery", "SELECT CAST(x AS STRUCT<a INT64>).a", "SELECT CAST(x AS OBJECT(a BIGINT)):a"),
+    ("duckdb", "SELECT TRY_CAST(x AS STRUCT<a INT>).a", "SELECT TRY_CAST(x AS OBJECT(a INT)):a"),
 ])
 def test_snowflake_reads_the_colon_path_it_writes_after_a_cast(m, source, sql, written):
     assert m.transpile(sql, read=source, write="snowflake") == [written]

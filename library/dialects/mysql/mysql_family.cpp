@@ -246,6 +246,7 @@ std::vector<NamedRule> joined(std::span<const NamedRule> extra) {
 
 Result<ExprPtr> transform_mysql_family_source_node(ExprPtr node) {
   static const NamedRules rules(kSourceRules);
+  if (node->kind() == Kind::CreateTable || node->kind() == Kind::AlterTable) mysql_column_types(*node);
   return node->kind() == Kind::Function ? apply_named_rules(rules, std::move(node)) : Result<ExprPtr>(std::move(node));
 }
 

@@ -9,6 +9,8 @@
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_mysql_family_source_node(ast::ExprPtr node);
+// The column types of CREATE TABLE and ALTER TABLE as what MySQL's hold, in the shared types.
+void mysql_column_types(ast::Expression& statement);
 Result<ast::ExprPtr> transform_tidb_node(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_doris_node(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_starrocks_node(ast::ExprPtr node);

@@ -18,6 +18,8 @@ const KindSet& oracle_transform_kinds();
 // Read from Oracle, whose text of no characters is NULL: '' is NULL, and a text call that may
 // come to no characters from texts that have some is NULLIF(call, '').
 Result<ast::ExprPtr> transform_oracle_source_node(ast::ExprPtr node);
+// The column types of CREATE TABLE and ALTER TABLE as the NUMBER subtypes Oracle's names stand for.
+void oracle_column_types(ast::Expression& statement);
 
 // A date or timestamp by construction: CURRENT_DATE and its kin, SYSDATE, SYSTIMESTAMP,
 // TO_DATE and TO_TIMESTAMP.

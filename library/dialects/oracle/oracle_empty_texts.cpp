@@ -126,6 +126,10 @@ void replacement_of_null_as_empty(ast::Expression& node) {
 }  // namespace
 
 Result<ExprPtr> transform_oracle_source_node(ExprPtr node) {
+  if (node->kind() == Kind::CreateTable || node->kind() == Kind::AlterTable) {
+    oracle_column_types(*node);
+    return node;
+  }
   if (const auto text = plain_string_literal_text(*node); text && text->empty()) return make_null();
   replacement_of_null_as_empty(*node);
   if (!may_be_empty(*node)) return node;

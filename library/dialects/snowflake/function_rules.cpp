@@ -273,6 +273,15 @@ ExprPtr array_construct(Call& c) {
   return make_node(Kind::ArrayFunc, std::move(a));
 }
 
+// TO_BINARY(text, 'HEX') decodes hex digits, as UNHEX does elsewhere.
+ExprPtr to_binary(Call& c) {
+  const auto format = c.n() == 2 ? plain_string_literal_text(c.arg(1)) : std::nullopt;
+  if (c.for_snowflake || !format || !ascii_iequals(*format, "HEX")) return nullptr;
+  Unhex unhex;
+  unhex.this_ = c.take(0);
+  return make_node(Kind::Unhex, std::move(unhex));
+}
+
 ExprPtr try_to_double(Call& c) {
   std::optional<std::string> format;
   if (c.n() == 2) {
@@ -725,6 +734,7 @@ constexpr NamedRule kRules[] = {
     {"CURRENT_DATE", current_date},
     {"ARRAY_CONSTRUCT", array_construct},
     {"TRY_TO_DOUBLE", try_to_double},
+    {"TO_BINARY", to_binary},
     {"SKEW", aggregate_kind<Kind::Skewness>},
     {"SKEWNESS", aggregate_kind<Kind::Skewness>},
     {"BOOL_OR", aggregate_kind<Kind::LogicalOr>},

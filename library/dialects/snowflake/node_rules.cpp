@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "dialects/snowflake/flatten.h"
 #include "dialects/snowflake/snowflake_transform.h"
 
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 #include "dialects/transform_notes.h"
 
@@ -268,11 +271,35 @@ ExprPtr list_agg(R call) {
   return make_node(Kind::ListAgg, std::move(agg));
 }
 
-// Column types of CREATE TABLE and of ALTER TABLE ... ADD COLUMN in Snowflake's names; the
-// defaults and computed expressions are reached by the walk itself.
+// Snowflake's integer names are all NUMBER(38, 0), its float names all 8-byte doubles, its
+// CHAR(n) a VARCHAR(n), never padded, and its BINARY a VARBINARY: a column read from Snowflake
+// holds what they hold, whatever the target's INT, FLOAT4, CHAR or BINARY holds.
+constexpr std::string_view kIntegerNames[] = {"BYTEINT"};
+constexpr std::string_view kDoubleNames[] = {"FLOAT4", "FLOAT8"};
+
+bool custom_named(const DataType& type, std::span<const std::string_view> names) {
+  const auto* custom = std::get_if<DataType::Custom>(&type.v);
+  return custom && std::ranges::find(names, ascii_uppercase(custom->name)) != names.end();
+}
+
+DataType column_type_read(DataType type) {
+  const bool integer = std::holds_alternative<DataType::TinyInt>(type.v) ||
+                       std::holds_alternative<DataType::SmallInt>(type.v) ||
+                       std::holds_alternative<DataType::Int>(type.v) || std::holds_alternative<DataType::BigInt>(type.v);
+  if (integer || custom_named(type, kIntegerNames)) return number_type();
+  if (custom_named(type, kDoubleNames)) return DataType{DataType::Double{}};
+  if (const auto* fixed = std::get_if<DataType::Char>(&type.v)) return DataType{DataType::VarChar{fixed->length.value_or(1)}};
+  if (const auto* bytes = std::get_if<DataType::Binary>(&type.v)) return DataType{DataType::VarBinary{bytes->length}};
+  return transform_snowflake_data_type(std::move(type));
+}
+
+Retype column_type(Pass pass) { return pass == Pass::Source ? column_type_read : transform_snowflake_data_type; }
+
+// Column types of CREATE TABLE and of ALTER TABLE in Snowflake's names; the defaults and
+// computed expressions are reached by the walk itself.
 ExprPtr create_table_types(ExprPtr node, Pass pass) {
+  retype_statement_columns(*node, column_type(pass));
   CreateTable& create = node->as<CreateTable>();
-  for (ColumnDef& column : create.columns) column.data_type = transform_snowflake_data_type(std::move(column.data_type));
   // The options of an external table as Snowflake's finished option texts.
   if (pass == Pass::Target && create.table_modifier == "EXTERNAL") {
     for (auto& [key, value] : create.with_properties)
@@ -282,10 +309,8 @@ ExprPtr create_table_types(ExprPtr node, Pass pass) {
   return node;
 }
 
-ExprPtr alter_table_types(ExprPtr node) {
-  for (AlterTableAction& action : node->as<AlterTable>().actions)
-    if (auto* add = std::get_if<AlterTableAction::AddColumn>(&action.v))
-      add->column.data_type = transform_snowflake_data_type(std::move(add->column.data_type));
+ExprPtr alter_table_types(ExprPtr node, Pass pass) {
+  retype_statement_columns(*node, column_type(pass));
   return node;
 }
 
@@ -348,7 +373,7 @@ ExprPtr rewrite_once(ExprPtr node, bool& rewritten, Pass pass) {
     case Kind::Nvl: return null_replacement_to_coalesce(std::move(node));
     case Kind::Coalesce: return plain_coalesce(std::move(node));
     case Kind::CreateTable: return create_table_types(std::move(node), pass);
-    case Kind::AlterTable: return alter_table_types(std::move(node));
+    case Kind::AlterTable: return alter_table_types(std::move(node), pass);
     default: break;
   }
   // Kinds that other dialects write their own way keep their kind for them.
@@ -387,12 +412,28 @@ ExprPtr transform_snowflake_interval(Interval interval) {
   return make_node(Kind::Interval, std::move(out));
 }
 
+namespace {
+
+// A struct of named fields is Snowflake's typed OBJECT of them, which keeps their names and
+// types; one with a field it has no place for (no name, a comment, options) is an OBJECT of any keys.
+DataType object_of_fields(DataType::Struct st) {
+  DataType::Object object;
+  for (StructField& field : st.fields) {
+    if (field.name.empty() || field.comment || !field.options.empty()) return custom_type("OBJECT");
+    object.fields.emplace_back(std::move(field.name), Box<DataType>(std::move(field.data_type)), false);
+  }
+  if (object.fields.empty()) return custom_type("OBJECT");
+  return DataType{std::move(object)};
+}
+
+}  // namespace
+
 DataType transform_snowflake_data_type(DataType type) {
   if (std::holds_alternative<DataType::Float>(type.v)) return DataType{DataType::Double{}};
   if (auto* decimal = std::get_if<DataType::Decimal>(&type.v); decimal && !decimal->precision && !decimal->scale)
     return number_type();
   if (std::holds_alternative<DataType::Text>(type.v)) return varchar_type();
-  if (std::holds_alternative<DataType::Struct>(type.v)) return custom_type("OBJECT");
+  if (auto* st = std::get_if<DataType::Struct>(&type.v)) return object_of_fields(std::move(*st));
   if (std::holds_alternative<DataType::Custom>(type.v)) return custom_type_for_snowflake(std::move(type));
   return type;
 }

@@ -95,11 +95,13 @@ ExprPtr sqlite_extract_expr(const DateTimeField& field, ExprPtr x) {
   for (const ExtractRow& row : kExtractRows)
     if (row.field == field)
       return make_cast(make_strftime_call(std::string(row.format), std::move(x)), row.real ? real_type() : integer_type());
-  // The quarter is counted from the month; integer division cuts it to 1..4.
+  // The quarter is counted from the month; integer division cuts it to 1..4. The cast tells
+  // the rules after that it is an integer, not a source's quotient of a double.
   if (std::holds_alternative<F::Quarter>(field.v)) {
     ExprPtr month = make_cast(make_strftime_call("%m", std::move(x)), integer_type());
-    return make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(month), make_number_literal(2))),
-                       make_number_literal(3));
+    return make_cast(make_binary(Kind::Div, make_paren(make_binary(Kind::Add, std::move(month), make_number_literal(2))),
+                                 make_number_literal(3)),
+                     integer_type());
   }
   ExtractFunc extract;
   extract.this_ = std::move(x);

@@ -73,6 +73,8 @@ class Generator {
   // Lower-cased columns whose single-column PRIMARY KEY CREATE TABLE writes on the column (SQLite).
   std::vector<std::string> inline_primary_key_columns;
   bool in_cast_type = false;
+  // A column's type is being written: a bare type there holds what the source's bare type holds.
+  bool in_column_type = false;
   // The alias of the FROM item or join source being written, a table alias: Oracle writes no
   // AS before one.
   const ast::Alias* source_alias = nullptr;

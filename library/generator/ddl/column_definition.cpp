@@ -2,6 +2,7 @@
 // (in the order the source wrote them, or a fixed order) and trailing options, with the
 // identity, computed-column and REFERENCES clauses spelled for the target.
 #include <algorithm>
+#include <utility>
 
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writers.h"
@@ -180,7 +181,48 @@ bool type_left_out(const Generator& g, const ast::ColumnDef& c) {
   return computed && !g.cfg().computed_column_type;
 }
 
-Status write_column_type(Generator& g, const ast::ColumnDef& c, std::optional<std::string_view> serial) {
+// Targets whose decimal column is no fixed-point type: the digits it holds exactly, of a whole
+// number and of one with a fraction. SQLite keeps a whole number within 64 bits as an integer and
+// any other as a double.
+struct DecimalDigitsRow {
+  D target;
+  std::uint32_t whole;
+  std::uint32_t fraction;
+};
+constexpr DecimalDigitsRow kDecimalDigits[] = {{D::SQLite, 18, 15}};
+// Sources whose DECIMAL without a precision holds any number of digits (DuckDB's holds 18).
+constexpr DialectSet kWideBareDecimal = dialects({D::PostgreSQL, D::Oracle, D::DuckDB, D::Materialize,
+                                                  D::CockroachDB, D::RisingWave});
+
+bool decimal_holds_more(const DecimalDigitsRow& row, const ast::DataType::Decimal& d, const Generator& g) {
+  if (!d.precision) return in_dialects(kWideBareDecimal, g.cfg().source_dialect);
+  return *d.precision > (d.scale.value_or(0) == 0 ? row.whole : row.fraction);
+}
+
+// The decimal a column's type is: a DECIMAL, or Oracle's NUMBER(p[, s]) of a positive scale.
+std::optional<ast::DataType::Decimal> column_decimal(const ast::DataType& type) {
+  if (const auto* decimal = std::get_if<ast::DataType::Decimal>(&type.v)) return *decimal;
+  const auto* oracle = std::get_if<ast::DataType::Oracle>(&type.v);
+  const auto* number = oracle ? std::get_if<ast::OracleDataType::Number>(&oracle->oracle_type.v) : nullptr;
+  if (!number || !number->precision || number->scale.value_or(0) < 0) return std::nullopt;
+  return ast::DataType::Decimal{number->precision, static_cast<std::uint32_t>(number->scale.value_or(0))};
+}
+
+Status note_decimal_digits(Generator& g, const ast::DataType& type) {
+  const auto decimal = column_decimal(type);
+  if (!decimal) return {};
+  for (const DecimalDigitsRow& row : kDecimalDigits) {
+    if (!g.target_is(row.target) || !decimal_holds_more(row, *decimal, g)) continue;
+    const std::string note = "a decimal column's digits past the " + std::to_string(row.fraction) +
+                             "th (held as a double) is not supported in " + target_dialect_name(g);
+    // Said once for the statement's columns.
+    if (std::ranges::find(g.unsupported_messages, note) != g.unsupported_messages.end()) return {};
+    return report_unsupported(g, note);
+  }
+  return {};
+}
+
+Status write_typed_column(Generator& g, const ast::ColumnDef& c, std::optional<std::string_view> serial) {
   if (serial) {
     if (g.target_is(D::Materialize)) {
       g.write_keyword(*serial);
@@ -210,6 +252,14 @@ Status write_column_type(Generator& g, const ast::ColumnDef& c, std::optional<st
     }
   }
   return generate_data_type(g, c.data_type);
+}
+
+Status write_column_type(Generator& g, const ast::ColumnDef& c, std::optional<std::string_view> serial) {
+  if (auto s = note_decimal_digits(g, c.data_type); !s) return s;
+  const bool saved = std::exchange(g.in_column_type, true);
+  Status written = write_typed_column(g, c, serial);
+  g.in_column_type = saved;
+  return written;
 }
 
 Status write_type_attributes(Generator& g, const ast::ColumnDef& c) {

@@ -133,6 +133,14 @@ Status generate_constraint_options(Generator& g, const ast::ConstraintModifiers&
     }
     g.write(')');
   }
+  if (m.index_storage && g.target_is(D::Oracle)) {
+    // Where Oracle keeps the key's index: no other reader has a place for it, and no row sees it.
+    g.write_space_keyword("USING INDEX");
+    if (!m.index_storage->empty()) {
+      g.write_space();
+      if (auto s = write_stored_text(g, *m.index_storage, "index storage"); !s) return s;
+    }
+  }
   if (!m.on_filegroup) return {};
   g.write_space_keyword("ON");
   g.write_space();

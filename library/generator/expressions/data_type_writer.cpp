@@ -439,14 +439,19 @@ Status write_oracle_number(Generator& g, const ast::OracleDataType::Number& n, O
       if (auto r = note("Oracle NUMBER without precision or scale has no exact T-SQL mapping"); !r) return r;
       return decimal(38u, 10u);
     }
+    // DuckDB's bare DECIMAL is DECIMAL(18, 3): its widest keeps more of the digits.
+    if (g.target_is(D::DuckDB)) {
+      if (auto r = note("Oracle NUMBER without precision or scale has no exact target mapping"); !r) return r;
+      return decimal(38u, 10u);
+    }
     // PostgreSQL's bare NUMERIC keeps any precision and scale, as Oracle's NUMBER does.
     if (group == OracleGroup::PostgresLike) {
       g.write_keyword("NUMERIC");
       return {};
     }
-    // The other targets' bare DECIMAL has a fixed scale (Snowflake's 0, DuckDB's 3): fractions
-    // would be cut where Oracle keeps them.
-    if (!g.target_in(dialects({D::CockroachDB, D::RisingWave, D::SQLite, D::HANA})))
+    // The other targets' bare DECIMAL has a fixed scale (Snowflake's 0), or a column of SQLite's
+    // holds a double: digits would be cut where Oracle keeps them.
+    if (!g.target_in(dialects({D::CockroachDB, D::RisingWave, D::HANA})) && (g.in_column_type || !g.target_is(D::SQLite)))
       if (auto r = note("Oracle NUMBER without precision or scale has no exact target mapping"); !r) return r;
     return decimal(std::nullopt, std::nullopt);
   }
@@ -582,7 +587,16 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& t) {
           if (group == OracleGroup::Other) return write_data_type(g, DT{DT::Double{}});
           return by_group("BINARY_DOUBLE", "DOUBLE PRECISION", "DOUBLE", "FLOAT", "DOUBLE");
         } else if constexpr (std::is_same_v<V, O::Float>) {
+          // A FLOAT(p) column is a decimal of p binary digits' worth of decimal ones (38 of
+          // FLOAT(126)): PostgreSQL's NUMERIC holds them all, a double 15 (T-SQL's note says so).
           const std::uint32_t gp = v.precision.value_or(126);
+          const std::uint32_t decimal_digits = (gp * 30103 + 99999) / 100000;
+          if (g.in_column_type && g.target_is(D::PostgreSQL)) return g.write_keyword("NUMERIC"), Status{};
+          if (g.in_column_type && group != OracleGroup::Oracle && group != OracleGroup::TSQLLike && decimal_digits > 15)
+            if (auto r = report_unsupported(g, "Oracle FLOAT(" + std::to_string(gp) + "), a decimal of " +
+                                                   std::to_string(decimal_digits) + " digits, as a double");
+                !r)
+              return r;
           switch (group) {
             case OracleGroup::Oracle: write_name_with_length(g, "FLOAT", v.precision); break;
             case OracleGroup::PostgresLike: g.write_keyword(gp < 25 ? "REAL" : "DOUBLE PRECISION"); break;
@@ -724,7 +738,11 @@ Status write_decimal(Generator& g, const DT::Decimal& d) {
       return std::unexpected(
           SqlError::unsupported("DECIMAL scale exceeds the target precision " + std::to_string(*p), "vertica"));
   }
+  // BigQuery's NUMERIC holds 29 digits before the point and 9 after; BIGNUMERIC 38 and 38. (Its
+  // own type is written as it was read.)
+  const bool big = g.target_is(D::BigQuery) && !g.source_is(D::BigQuery) && p && (*p > s.value_or(0) + 29 || s.value_or(0) > 9);
   if (g.target_is(D::ClickHouse)) g.write("Decimal");
+  else if (big) g.write_keyword("BIGNUMERIC");
   else g.write_keyword(pick(g, "DECIMAL", {{dialects({D::BigQuery}), "NUMERIC"}, {dialects({D::Oracle}), "NUMBER"}}));
   write_params(g, p, p ? s : std::nullopt);
   return {};
@@ -1179,7 +1197,12 @@ CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::st
   // Any other target's timestamp without a zone is the same wall-clock time: its writer says
   // which digits of the second it keeps.
   if (row == std::end(kSessionTimestamps) && !session_zone && g.has_target() && !g.target_generic()) {
-    if (suffix.empty()) return CustomRule{{}, false, DT{DT::Timestamp{}}};
+    if (suffix.empty()) {
+      // A bare column holds the source's places of the second.
+      const std::uint32_t most = timestamp_places(*g.cfg().target_dialect).most;
+      const auto held = g.in_column_type ? source_timestamp_places(g) : std::nullopt;
+      return CustomRule{{}, false, DT{DT::Timestamp{}}, {held && *held > most ? digits_beyond(most) : ""}};
+    }
     if (const auto precision = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::Timestamp{precision, false}}};
   }
   if (row == std::end(kSessionTimestamps)) return raw;
@@ -1189,7 +1212,8 @@ CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::st
   const std::optional<std::uint32_t> written = precision && row->digits_written ? std::optional(digits) : std::nullopt;
   CustomRule rule{{}, false, DT{DT::Timestamp{written, session_zone}}};
   if (session_zone && g.target_is(D::TSQL)) rule.lost[0] = "a timestamp shown in the session's time zone";
-  if (precision && digits < *precision) rule.lost[1] = digits_beyond(row->most_digits);
+  const auto held = precision || !g.in_column_type ? precision : source_timestamp_places(g);
+  if (held && *held > row->most_digits) rule.lost[1] = digits_beyond(row->most_digits);
   return rule;
 }
 
@@ -1271,6 +1295,9 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   // The target's own spelling of VARCHAR, as it writes the VARCHAR it reads back (Oracle's VARCHAR2).
   if (b == "LONGVARCHAR") return in({D::SQLite}) ? dropped("TEXT") : as(DT{DT::VarChar{}});
   if (is_clickhouse_timestamp(b, suffix)) return clickhouse_timestamp_rule(g, b, suffix);
+  // Snowflake's DATETIME is its TIMESTAMP_NTZ, of nine places.
+  if (b == "DATETIME" && g.source_is(D::Snowflake) && g.in_column_type && g.has_target() && !in({D::Snowflake}))
+    return session_timestamp_rule(g, false, suffix);
   if (b == "DATETIME") {
     if (!suffix.empty() && !precision_suffix(suffix)) return raw;
     // T-SQL's DATETIME rounds to 1/300 of a second: another dialect's DATETIME is its timestamp
@@ -1888,6 +1915,11 @@ Status write_data_type(Generator& g, const DT& t) {
             if (auto s = report_unsupported(g, what + " is not supported in " + target_dialect_name(g)); !s) return s;
             placed->precision = 9u;
           }
+          // A MySQL-family TIMESTAMP column holds an instant, shown in the session's zone, as
+          // PostgreSQL's and DuckDB's TIMESTAMPTZ does.
+          const auto source = g.cfg().source_dialect;
+          if (g.in_column_type && source && kMySqlFamily.contains(*source) && g.target_in(dialects({D::PostgreSQL, D::DuckDB})))
+            placed->timezone = true;
           const DT::Timestamp& stamp = *placed;
           if (ch) return write_clickhouse_timestamp(g, stamp.precision);
           if (foreign_timestamp_in_mysql_family(g)) return write_mysql_family_timestamp(g, stamp);

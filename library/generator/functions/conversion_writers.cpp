@@ -88,11 +88,14 @@ Status write_decompress_string(Generator& g, const Expression& e) {
 
 Status write_uuid(Generator& g, const Expression& e) {
   const auto& u = e.as<ast::Uuid>();
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) g.write_keyword("GEN_RANDOM_UUID");
-  else if (g.target_is(D::BigQuery)) g.write_keyword("GENERATE_UUID");
-  else if (g.target_is(D::Snowflake)) g.write_keyword("UUID_STRING");
-  else if (!u.name) g.write_keyword("UUID");
+  const std::string_view own = g.target_in(dialects({D::PostgreSQL, D::Redshift})) ? "GEN_RANDOM_UUID"
+                               : g.target_is(D::BigQuery)                         ? "GENERATE_UUID"
+                               : g.target_is(D::Snowflake)                        ? "UUID_STRING"
+                               : u.name                                           ? ""
+                                                                                  : "UUID";
+  if (!own.empty()) g.write_keyword(own);
   else if (auto s = write_stored_keyword(g, *u.name, "function name"); !s) return s;
+  if (auto s = note_call_target_lacks(g, own.empty() ? std::string_view(*u.name) : own); !s) return s;
   g.write('(');
   return CallWriter::after_head(g).arg(u.this_).close();
 }

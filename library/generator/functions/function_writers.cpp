@@ -28,6 +28,7 @@ Status generate_binary_function(Generator& g, std::string_view name, const Expre
 // COALESCE(...) and the like read back as.
 Status generate_variadic_function(Generator& g, std::string_view name, const std::vector<ExprPtr>& args) {
   g.write_function_name(name);
+  if (auto s = note_call_target_lacks(g, name); !s) return s;
   g.write('(');
   return CallWriter::after_head(g).args(args).close();
 }
@@ -412,9 +413,14 @@ Status generate_aggregate_call(Generator& g, std::string_view name, const ast::A
       return std::unexpected(SqlError::unsupported("aggregate FILTER without a verified CASE rewrite", "vertica"));
     filter_as_case = simple;
   }
-  if (g.cfg().function_name_case == FunctionNameCase::AsWritten && f.name && is_plain_dotted_name(*f.name)) g.write(*f.name);
-  else if (g.cfg().function_name_case == FunctionNameCase::AsWritten) g.write_lowered(name);
+  const bool as_written = g.cfg().function_name_case == FunctionNameCase::AsWritten;
+  const bool own_name = as_written && f.name && is_plain_dotted_name(*f.name);
+  if (own_name) g.write(*f.name);
+  else if (as_written) g.write_lowered(name);
   else g.write_function_name(name);
+  if (const std::string_view written = own_name ? std::string_view(*f.name) : name;
+      written.find('.') == std::string_view::npos)
+    if (auto s = note_call_target_lacks(g, written); !s) return s;
   g.write('(');
   if (f.distinct) {
     g.write_keyword("DISTINCT");

@@ -186,12 +186,9 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
     case Kind::Concat:
       if (target == D::Oracle) return pipes_null_where_a_part_is(std::move(node), context);
       if (context.source != D::Oracle) return node;
-      // T-SQL's + adds numbers: its operands are made texts before NULL is read as ''.
-      if (kTsqlFamily.contains(context.target)) {
-        auto& pipe = node->as<BinaryOp>();
-        pipe.left = operators::cast_to_text_unless_string(std::move(pipe.left));
-        pipe.right = operators::cast_to_text_unless_string(std::move(pipe.right));
-      }
+      // The operands are made texts before NULL is read as '' (T-SQL's + adds numbers).
+      for (ExprPtr* part : {&node->as<BinaryOp>().left, &node->as<BinaryOp>().right})
+        if (*part) *part = oracle_pipe_operand_as_text(std::move(*part), context);
       return pipes_with_nulls_as_empty(std::move(node));
     case Kind::Split: {
       // BigQuery's SPLIT, by a literal separator, under the rules of the SPLIT call.

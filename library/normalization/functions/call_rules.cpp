@@ -85,11 +85,13 @@ Result<ExprPtr> translate_function_call(ExprPtr node, const NormalizationContext
   const auto found = rule_index().find(key);
   if (found == rule_index().end()) return node;
   Call call{std::move(node), key, context};
+  // A call the rules know is no table function: a TABLE or MODEL argument means nothing to it,
+  // whether a rule rewrites the call for this target or keeps it.
+  if (dialects::holds_table_argument(call.args()))
+    return unkept(context, "a TABLE or MODEL argument of a translated call", std::move(call.node));
   for (const CallRule* rule : found->second) {
     if (!rule->any_target && !rule->targets.contains(context.target)) continue;
     if (rule->applies && !rule->applies(call)) continue;
-    if (rule->build != keep_call && dialects::holds_table_argument(call.args()))
-      return unkept(context, "a TABLE or MODEL argument of a translated call", std::move(call.node));
     call.text = rule->text;
     return keeping_call_comments(call, rule->build(call));
   }

@@ -11,6 +11,7 @@
 #include "normalization/numeric_class.h"
 #include "core/node_builders.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
+#include "normalization/types/float_casts.h"
 #include "normalization/types/type_names.h"
 #include "normalization/functions/date_formats.h"
 
@@ -166,6 +167,16 @@ bool readable_type(const Call& c) {
   return c.n() >= 2 && tsql_type_from_expression(*c.arg(1)).has_value();
 }
 
+// SQLite's CAST to DATE reads a date's text as a number; its DATE() reads a date or a time
+// stamp's day. Null for another target or type, for TRY_CONVERT and for a text literal, which
+// DATE() reads otherwise than T-SQL where it is no ISO date (20240131, 2023-02-29).
+ExprPtr sqlite_date_of(const Call& c, ExprPtr& value, const DataType& type) {
+  if (c.target() != D::SQLite || !std::holds_alternative<DataType::Date>(type.v) || is_try(c) ||
+      plain_string_literal_text(*value))
+    return nullptr;
+  return fn("DATE", std::move(value));
+}
+
 Result<ExprPtr> convert_elsewhere(Call& c) {
   DataType dt = *tsql_type_from_expression(*c.arg(1));
   const D t = c.target();
@@ -192,6 +203,9 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
       else if (const auto* vc = std::get_if<DataType::VarChar>(&dt.v))
         dt = DataType{DataType::Char{vc->length}};
     }
+    if (ExprPtr date = sqlite_date_of(c, value, dt)) return date;
+    // TRY_CONVERT reads a text as TRY_CAST does, which the casts' rule has met before this call.
+    if (is_try(c)) return types::keep_fraction_cast_rounding(cast_kind(c, std::move(value), std::move(dt)), c.source(), t);
     return cast_kind(c, std::move(value), std::move(dt));
   }
   const std::string p(*pattern);
@@ -240,6 +254,8 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
     return fn(date ? "TO_DATE" : "TO_TIMESTAMP", std::move(value), str(convert_format(p, kStyleToSpark)));
   }
   // A cast reads ISO dates alone: text in another style's order is read otherwise or not at all.
+  if (p.starts_with("yyyy-MM-dd"))
+    if (ExprPtr date = sqlite_date_of(c, value, dt)) return date;
   ExprPtr cast = cast_to(std::move(value), std::move(dt));
   if (p.starts_with("yyyy-MM-dd")) return cast;
   return unkept(c.context, "CONVERT from text with a date style", std::move(cast));

@@ -485,6 +485,15 @@ bool unit_last(const Call& c) {
   const std::string upper = ascii_uppercase(*text);
   return upper != "NANOSECOND" && unit_from_name(upper).has_value();
 }
+// A unit text that names no unit (Trino's 'dya', or 'day,'): a rewrite would take it for DAY or
+// write it as a bare word, so the call stays as written, noted for another target.
+bool unit_text_names_no_unit(const Call& c) {
+  if (c.n() != 3 || !is_plain_string(c.arg(1)) || unit_last(c)) return false;
+  return !unit_from_name(expand_unit_abbreviation(ascii_uppercase(*plain_string_text(c.arg(1)))));
+}
+bool unit_text_names_no_unit_in_own_dialect(const Call& c) { return c.target() == c.source() && unit_text_names_no_unit(c); }
+constexpr std::string_view kNoUnit = "a date step or difference by a unit text that names no unit";
+
 struct ThreeArgs {
   ExprPtr date;
   ExprPtr amount;
@@ -1024,7 +1033,8 @@ std::optional<ExprPtr> sqlite_elapsed_diff(const DiffArgs& a) {
 // Sources that count boundaries get the exact count from the calendar fields instead.
 Result<ExprPtr> diff_sqlite(Call& c) {
   auto a = diff_args(c);
-  if (source_is(c, kBoundaryCountingSources))
+  // ClickHouse's dateDiff counts the boundaries crossed too.
+  if (source_is(c, kBoundaryCountingSources | DialectSet{D::ClickHouse}))
     if (auto exact = sqlite_boundary_diff(a, c.source())) return std::move(*exact);
   if (source_is(c, kElapsedUnitDifferences))
     if (auto exact = sqlite_elapsed_diff(a)) return std::move(*exact);
@@ -1316,6 +1326,10 @@ constexpr CallRule kRules[] = {
     row("DATE_TRUNC", {D::BigQuery}, bigquery_zoned_trunc, bigquery_trunc_in_zone),
     others("DATE_TRUNC", unkept_zoned_trunc, noted_zoned_trunc),
 
+    kept_others("DATEADD", unit_text_names_no_unit_in_own_dialect),
+    kept_noted_others("DATEADD", unit_text_names_no_unit, kNoUnit),
+    kept_others("DATE_ADD", unit_text_names_no_unit_in_own_dialect),
+    kept_noted_others("DATE_ADD", unit_text_names_no_unit, kNoUnit),
     row("DATEADD", {D::PostgreSQL}, n_is<3>, dateadd_postgres),
     row("DATEADD", {D::MySQL, D::TiDB, D::Doris, D::StarRocks, D::SingleStore}, n_is<3>, dateadd_mysql),
     row("DATEADD", {D::BigQuery}, n_is<3>, dateadd_bigquery),
@@ -1379,6 +1393,8 @@ constexpr CallRule kRules[] = {
     kept_noted_others("DATEDIFF", duckdb_computed_unit, "DuckDB's DATEDIFF in a unit read from each row"),
     kept_others("DATEDIFF", computed_unit_in_own_dialect),
     kept_noted_others("DATEDIFF", computed_unit, "DATEDIFF in a unit read from each row"),
+    kept_others("DATEDIFF", unit_text_names_no_unit_in_own_dialect),
+    kept_noted_others("DATEDIFF", unit_text_names_no_unit, kNoUnit),
     row("DATEDIFF", {D::PostgreSQL, D::Materialize}, n_is<2>, days_between_postgres),
     row("DATEDIFF", {D::DuckDB}, n_is<2>, days_between_duckdb),
     row("DATEDIFF", kPrestoFamily, n_is<2>, days_between_presto),

@@ -304,7 +304,7 @@ Result<ExprPtr> tsql_week_sqlite(Call& c) {
   ExprPtr x = c.take(2);
   ExprPtr new_year_weekday = int_cast(fn("STRFTIME", str("%w"), copy_node(*x), str("start of year")));
   ExprPtr days = bin(Kind::Sub, bin(Kind::Add, sqlite_int_field("%j", std::move(x)), std::move(new_year_weekday)), num(1));
-  return bin(Kind::Add, bin(Kind::Div, make_paren(std::move(days)), num(7)), num(1));
+  return cast_to(bin(Kind::Add, bin(Kind::Div, make_paren(std::move(days)), num(7)), num(1)), DataType{DataType::Int{}});
 }
 // T-SQL's ISO week is the ISO week of each target's own.
 bool tsql_iso_week_part(const Call& c) {

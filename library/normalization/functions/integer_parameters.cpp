@@ -9,6 +9,7 @@
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "normalization/functions/builders.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -91,6 +92,13 @@ constexpr IntegerParameters kPostgres[] = {
     {Kind::BitwiseAndAgg, {}, {field<AggFunc, &AggFunc::this_>}},
     {Kind::BitwiseOrAgg, {}, {field<AggFunc, &AggFunc::this_>}},
     {Kind::BitwiseXorAgg, {}, {field<AggFunc, &AggFunc::this_>}},
+    // Its bitwise operators take integers, not a NUMERIC.
+    {Kind::BitwiseAnd, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseOr, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseXor, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseLeftShift, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseRightShift, {}, {field<BinaryOp, &BinaryOp::left>, field<BinaryOp, &BinaryOp::right>}},
+    {Kind::BitwiseNot, {}, {field<UnaryOp, &UnaryOp::this_>}},
 };
 
 // DuckDB's INTEGER parameters: a character's code, a padded length, a factorial, the places
@@ -138,9 +146,12 @@ bool whole_part_field(const DateTimeField& field) {
          !std::holds_alternative<DateTimeField::Date>(field.v) && !std::holds_alternative<DateTimeField::Time>(field.v);
 }
 
+// An integer quotient is whole too: PostgreSQL's DIV gives it as a NUMERIC.
 constexpr KindSet kWholeParts{Kind::Year,      Kind::Quarter,    Kind::Month,      Kind::Day,
                               Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso, Kind::DayOfYear,
-                              Kind::WeekOfYear, Kind::Hour,      Kind::Minute};
+                              Kind::WeekOfYear, Kind::Hour,      Kind::Minute,    Kind::IntDiv};
+
+constexpr KindSet kWholeAggregates{Kind::Sum, Kind::Min, Kind::Max};
 
 // Sums of parts are looked into this deep: a deeper one is left as it is, so that no input
 // nests the walk past the native stack.
@@ -169,6 +180,10 @@ bool is_whole_of_parts(const Expression& node, int depth) {
     const BinaryOp& op = node.as<BinaryOp>();
     return whole(op.left, part, depth - 1) && whole(op.right, part, depth - 1) && part;
   }
+  // A SUM, MIN or MAX of whole values, over a window or not.
+  const Expression* call = node.kind() == Kind::WindowFunction ? node.as<WindowFunction>().this_.get() : &node;
+  if (call && kWholeAggregates.contains(call->kind()) && call->as<AggFunc>().this_)
+    return is_whole_date_part(*call->as<AggFunc>().this_, depth - 1);
   return node.kind() == Kind::Paren && node.as<Paren>().this_ && is_whole_date_part(*node.as<Paren>().this_, depth - 1);
 }
 
@@ -207,6 +222,24 @@ void whole_argument_as_int(ExprPtr& argument) {
     if (!integer_value(choice.get())) as_int(choice);
 }
 
+// The operators whose operands take a BIGINT as well as an INT.
+constexpr KindSet kBitOperands{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseNot};
+
+// A value that is no whole part itself but holds one, whose NUMERIC may reach the value
+// (LAG of a part, a CASE choosing one, a SUM of such): an operand of a bitwise operator, which
+// the source takes as an integer only, is kept by a cast to BIGINT.
+bool holds_whole_part(const Expression& value) {
+  if (is_bigint_cast(value) || value.kind() == Kind::Cast) return false;
+  static constexpr KindSet kParts = [] {
+    KindSet parts = kWholeParts;
+    parts.add(Kind::Extract);
+    return parts;
+  }();
+  return traversal::any_node_of(value, kParts, [](const Expression& node) {
+    return node.kind() != Kind::Extract || whole_part_field(node.as<ExtractFunc>().field);
+  });
+}
+
 const IntegerParameters* parameters_for(const Expression& node, std::span<const IntegerParameters> table) {
   for (const IntegerParameters& row : table)
     if (row.kind == node.kind() && (row.kind != Kind::Function || is_function_named(node, row.name))) return &row;
@@ -239,6 +272,8 @@ ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
     ExprPtr* argument = slot ? slot(*node) : nullptr;
     if (!argument || !*argument) continue;
     whole_argument_as_int(*argument);
+    if (kBitOperands.contains(node->kind()) && holds_whole_part(**argument))
+      *argument = cast_to(std::move(*argument), DataType{DataType::BigInt{}});
   }
   return node;
 }

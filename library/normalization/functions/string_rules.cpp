@@ -50,7 +50,9 @@ Result<ExprPtr> locate_if(Call& c) {
 // finds '' nowhere (0) where the targets find it at the start.
 Result<ExprPtr> charindex_as_position(Call& c) {
   const bool tsql = c.source() == D::TSQL || c.source() == D::Fabric;
-  if (const auto sub = plain_string_text(c.arg(1)); tsql && sub && sub->empty()) return num(0);
+  // A cast, not a bare 0, which ORDER BY and GROUP BY would read as a column's position.
+  if (const auto sub = plain_string_text(c.arg(1)); tsql && sub && sub->empty())
+    return make_cast(num(0), DataType{DataType::Int{}});
   std::vector<ExprPtr> args;
   args.push_back(c.take(2));
   args.push_back(c.take(1));
@@ -378,6 +380,9 @@ Result<ExprPtr> rebuilt_one(Call& c) { return fn(c.function().name, c.take(1)); 
 // The Trino family's TO_HEX of bytes: the MySQL family's and SQLite's HEX, Oracle's RAWTOHEX,
 // PostgreSQL's ENCODE in capitals (its TO_HEX takes an integer).
 bool trino_bytes_hex(const Call& c) { return c.n() == 1 && kTrinoFamily.contains(c.source()); }
+// Bytes PostgreSQL's DECODE made (a digest read back from its hexadecimal text): its TO_HEX
+// takes an integer only.
+bool hex_of_decoded_bytes(const Call& c) { return c.n() == 1 && is_function_named(*c.arg(1), "DECODE"); }
 Result<ExprPtr> rawtohex_call(Call& c) { return fn("RAWTOHEX", c.take(1)); }
 Result<ExprPtr> upper_encode_call(Call& c) { return fn("UPPER", fn("ENCODE", c.take(1), str("hex"))); }
 
@@ -833,6 +838,11 @@ bool known_datetime(const Expression& e) {
       };
       return interval(op.right) || (op.left && with_stack_growth([&] { return known_datetime(*op.left); }));
     }
+    // The first value of a COALESCE or NVL gives the type of all.
+    case Kind::Coalesce: {
+      const auto& args = e.as<VarArgFunc>().expressions;
+      return !args.empty() && args.front() && with_stack_growth([&] { return known_datetime(*args.front()); });
+    }
     // The branches of a CASE share a type: ADD_MONTHS is carried as one that keeps month ends.
     case Kind::Case: {
       const auto& c = e.as<Case>();
@@ -877,17 +887,21 @@ bool sqlite_date_text(const Call& c, const Expression& e) {
 bool datetime_trunc(const Call& c) {
   return cuts_datetimes(c) && (known_datetime(*c.arg(1)) || sqlite_date_text(c, *c.arg(1)));
 }
-// Redshift's TRUNC of a value that may be a timestamp: no number, and no arithmetic but on one.
-bool redshift_trunc_of_unknown(const Call& c) {
-  if (c.source() != D::Redshift || !cuts_datetimes(c)) return false;
+// TRUNC of a value that may be a date or timestamp: no number, and no arithmetic but on one.
+bool trunc_of_unknown(const Call& c) {
+  if (!cuts_datetimes(c)) return false;
   const Expression& x = *without_parens(c.arg(1));
   constexpr KindSet kNumberKinds{Kind::Mul, Kind::Div, Kind::Mod, Kind::Sum, Kind::Avg, Kind::Count};
   return numeric_class_of(x) == NumericClass::Unknown && !kNumberKinds.contains(x.kind());
 }
-// The number's TRUNC, noted: it is the timestamp's date there where the value is one.
+// The number's TRUNC, noted: it is the date's day (Oracle) or the timestamp's date (Redshift)
+// there where the value is one.
 Result<ExprPtr> trunc_of_unknown_noted(Call& c) {
-  if (auto noted = note_unkept(c.context, "TRUNC of a value of unknown type, which Redshift cuts to its date where it is "
-                                          "a timestamp,");
+  const bool oracle = c.source() == D::Oracle;
+  if (auto noted = note_unkept(c.context, oracle ? "TRUNC of a value of unknown type, which Oracle cuts to its day "
+                                                   "where it is a date,"
+                                                 : "TRUNC of a value of unknown type, which Redshift cuts to its date "
+                                                   "where it is a timestamp,");
       !noted)
     return std::unexpected(std::move(noted.error()));
   c.function().name = "TRUNCATE";  // the same rows, without this one
@@ -1177,6 +1191,7 @@ constexpr CallRule kRules[] = {
     row("HEX", {D::DuckDB}, hex_of_a_fraction_for_duckdb, whole_hex_for_duckdb),
     row("HEX", {D::DuckDB}, hex_of_unknown_for_duckdb, typed_hex_for_duckdb),
     row("HEX", {D::DuckDB}, n_is<1>, duckdb_hex_call),
+    row("HEX", {D::PostgreSQL}, hex_of_decoded_bytes, upper_encode_call),
     row("HEX", {D::PostgreSQL, D::Trino, D::Presto, D::Redshift}, n_is<1>, to_hex_call),
     row("HEX", kHive, n_is<1>, hex_call),
     others("HEX", n_is<1>, rebuilt_one),
@@ -1199,7 +1214,7 @@ constexpr CallRule kRules[] = {
       others(NAME, below_three, rename_trunc)
     kept_noted_others("TRUNC", oracle_week_start_trunc, "TRUNC to the first day of the week the session sets"),
     others("TRUNC", datetime_trunc, trunc_to_day),
-    others("TRUNC", redshift_trunc_of_unknown, trunc_of_unknown_noted),
+    others("TRUNC", trunc_of_unknown, trunc_of_unknown_noted),
     row("TRUNC", {D::SQLite}, date_format_second, trunc_date_sqlite),
     TRUNC_ROWS("TRUNC"),
     TRUNC_ROWS("TRUNCATE"),

@@ -109,8 +109,9 @@ Rewrite scalar_extraction(ExprPtr node, const PathCallRow& row, const Ctx& conte
   auto& j = node->as<JsonExtractFunc>();
   if (row.scalar == ScalarCall::UnquoteExtract && null_for_objects && j.this_->kind() == Kind::Column)
     return unquoted_scalar(std::move(j.this_), std::move(j.path), true);
-  // Snowflake's text of a JSON null is NULL.
-  if (row.scalar == ScalarCall::UnquoteExtract && context.source == D::Snowflake && !null_for_objects) {
+  // Snowflake's text of a JSON null is NULL, as Spark's GET_JSON_OBJECT and path are.
+  constexpr DialectSet kNullTextOfNull{D::Snowflake, D::Spark, D::Databricks, D::Hive};
+  if (row.scalar == ScalarCall::UnquoteExtract && kNullTextOfNull.contains(context.source) && !null_for_objects) {
     if (j.this_->kind() == Kind::Column) return unquoted_scalar(std::move(j.this_), std::move(j.path), false);
     dialects::note_unsupported("a JSON null's text, NULL at the source,");
   }

@@ -108,15 +108,23 @@ bool tsql_text_addition_as_concat(ExprPtr& node) {
   const Shown left = shown_type(*sum.left, 0);
   const Shown right = shown_type(*sum.right, 0);
   const Shown strongest = std::min(left, right);
-  const Shown weakest = std::max(left, right);
   const bool concat = strongest == Shown::Certain || texts_or_readable(left, right);
   // A text beside an operand of unknown type is a concatenation unless that operand is a
-  // number or a date, which T-SQL adds the text to; two of unknown type stay a sum.
-  if (!concat && strongest == Shown::Text && weakest == Shown::Unknown)
+  // number or a date, which T-SQL adds the text to (a text literal a number can be read from
+  // too); two of unknown type stay a sum, noted: the column types decide.
+  const auto beside_unknown = [&](Shown text) {
+    return (left == text && right == Shown::Unknown) || (left == Shown::Unknown && right == text);
+  };
+  const bool text_beside_unknown = beside_unknown(Shown::Text) || beside_unknown(Shown::Readable);
+  if (!concat && text_beside_unknown) {
     dialects::note_unsupported("T-SQL's + of a text and an operand of unknown type (a concatenation unless that "
                                "operand is a number), written as a concatenation,");
-  else if (!concat)
+  } else if (!concat) {
+    if (left == Shown::Unknown && right == Shown::Unknown)
+      dialects::note_unsupported("T-SQL's + of two operands of unknown types (a concatenation where both are texts, "
+                                 "a sum otherwise)");
     return false;
+  }
   node = make_binary(Kind::Concat, std::move(sum.left), std::move(sum.right));
   return true;
 }

@@ -143,6 +143,14 @@ TableRef into_table(SelectInto& into) {
   return table;
 }
 
+// PostgreSQL's UNLOGGED table writes no log of its changes, which only a crash shows: kept where
+// the target makes one (CockroachDB takes the word for an ordinary table), elsewhere noted.
+bool unlogged_kept(bool unlogged, D target) {
+  if (!unlogged || target == D::PostgreSQL || target == D::CockroachDB || target == D::Generic) return unlogged;
+  dialects::note_unsupported("UNLOGGED tables");
+  return false;
+}
+
 // SELECT ... INTO a table (T-SQL's #t, PostgreSQL's TEMPORARY t): a table made by the query,
 // temporary wherever the target writes one.
 ExprPtr select_into_table(ExprPtr statement, D source, D target) {
@@ -159,16 +167,17 @@ ExprPtr select_into_table(ExprPtr statement, D source, D target) {
   constexpr DialectSet kWithoutTemporaryTables{D::Trino, D::Presto, D::Athena, D::Dune, D::Spark, D::Databricks};
   if (!kSelectIntoTables.contains(target)) {
     CreateTable create;
+    if (unlogged_kept(select.into->unlogged, target)) create.table_modifier = "UNLOGGED";
     create.name = into_table(*select.into);
-    strip_temp_prefix(create.name.name.name);
+    // Only T-SQL's # names a temporary table: elsewhere it is a letter of the name.
+    if (hashed) strip_temp_prefix(create.name.name.name);
     select.into = {};
     create.as_select = std::move(statement);
     create.temporary = temporary && !kWithoutTemporaryTables.contains(target);
     if (temporary && !create.temporary) dialects::note_unsupported("a temporary table");
     return make_node(Kind::CreateTable, std::move(create));
   }
-  // UNLOGGED is PostgreSQL's alone: elsewhere the table is an ordinary one.
-  if (target != D::PostgreSQL) select.into->unlogged = false;
+  select.into->unlogged = unlogged_kept(select.into->unlogged, target);
   if (!kTsqlFamily.contains(target) && hashed && !select.into->temporary) {
     std::string name = old_name;
     strip_temp_prefix(name);

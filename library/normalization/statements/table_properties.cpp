@@ -11,6 +11,7 @@
 #include "core/text_case.h"
 #include "core/text_words.h"
 #include "dialects/dialect.h"
+#include "dialects/transform_notes.h"
 #include "generator/core/generate_entries.h"
 #include "normalization/statements/statement_normalization.h"
 
@@ -348,8 +349,11 @@ bool is_redshift_storage(const ExprPtr& node) {
 }
 
 void drop_redshift_storage(CreateTable& table) {
-  std::erase_if(table.properties, is_redshift_storage);
+  if (std::erase_if(table.properties, is_redshift_storage) > 0)
+    dialects::note_unsupported("a Redshift table's storage clause DISTSTYLE, DISTKEY or SORTKEY");
   for (ColumnDef& column : table.columns) {
+    if (column.encoding || column.dist_key || column.sort_key)
+      dialects::note_unsupported("a Redshift column's storage clause ENCODE, DISTKEY or SORTKEY");
     column.encoding.reset();
     column.dist_key = column.sort_key = false;
     std::erase_if(column.constraint_order, [](ConstraintType entry) {
@@ -447,8 +451,8 @@ void drop_bigquery_storage(CreateTable& table, D target) {
 }
 
 // MySQL's storage engine and row format, and a Unicode character set, which every other target's
-// text holds too: no row changes elsewhere. Another character set (latin1) and a collation,
-// which changes how texts compare, stay to be noted.
+// text holds too: no row changes elsewhere, and each goes with a note. Another character set
+// (latin1) and a collation, which changes how texts compare, are noted by the writer.
 constexpr std::string_view kMySqlStorageOptions[] = {"ENGINE", "ROW_FORMAT", "KEY_BLOCK_SIZE", "STATS_PERSISTENT",
                                                      "AVG_ROW_LENGTH", "CHECKSUM", "PACK_KEYS"};
 constexpr std::string_view kUnicodeCharacterSets[] = {"utf8", "utf8mb3", "utf8mb4"};
@@ -473,7 +477,11 @@ void other_engines_storage(CreateTable& table, D source, D target) {
     drop_bigquery_storage(table, target);
   }
   if (kMySqlFamily.contains(source) && !kMySqlFamily.contains(target))
-    std::erase_if(table.mysql_table_options, is_mysql_storage_option);
+    std::erase_if(table.mysql_table_options, [](const auto& option) {
+      if (!is_mysql_storage_option(option)) return false;
+      dialects::note_unsupported("the storage option " + std::get<0>(option));
+      return true;
+    });
 }
 
 bool normalize_table_properties(CreateTable& table, D source, D target) {

@@ -905,7 +905,9 @@ Executed iso_week_for_target(ExprPtr node, const NormalizationContext& context) 
     case D::SQLite: {
       ExprPtr thursday = fn("DATE", std::move(x), str("-3 days"), str("weekday 4"));
       ExprPtr day = cast_to(fn("STRFTIME", str("%j"), std::move(thursday)), DataType{DataType::Int{}});
-      return bin(Kind::Add, bin(Kind::Div, make_paren(bin(Kind::Sub, std::move(day), num(1))), num(7)), num(1));
+      // Cast, so that a source's / after reads a whole number, not its own quotient.
+      return cast_to(bin(Kind::Add, bin(Kind::Div, make_paren(bin(Kind::Sub, std::move(day), num(1))), num(7)), num(1)),
+                     DataType{DataType::Int{}});
     }
     default: {
       UnaryFunc week;

@@ -551,7 +551,9 @@ bool mysql_round_on_postgres(DialectType source, DialectType target) {
 }
 
 bool float_round_ties_differ(DialectType source, DialectType target) {
-  const bool even_source = kEvenFloatTies.contains(source) || source == DialectType::Oracle;
+  // ClickHouse's round takes a float's tie to the even neighbour, a decimal's away from zero.
+  const bool even_source =
+      kEvenFloatTies.contains(source) || source == DialectType::Oracle || source == DialectType::ClickHouse;
   return (even_source && kRoundCallTiesAway.contains(target)) || mysql_round_on_postgres(source, target);
 }
 
@@ -649,6 +651,18 @@ bool mysql_double_call(const Expression& e) {
 
 }  // namespace
 
+namespace {
+
+// A number literal with a point, negated or not, which ClickHouse reads as a Float64.
+bool fraction_literal(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  if (v->kind() == Kind::Neg && v->as<UnaryOp>().this_) v = without_parens(v->as<UnaryOp>().this_.get());
+  const auto text = number_literal_text(*v);
+  return text && text->find('.') != std::string_view::npos;
+}
+
+}  // namespace
+
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
@@ -663,13 +677,16 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // PostgreSQL's ROUND to places takes only a NUMERIC, but its ROUND(x) takes a double as well.
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
-  if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value))) {
+  if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value)) &&
+      !(source == DialectType::ClickHouse && fraction_literal(**value))) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});
     if (!postgres_target && numeric_class_of(**value) == NumericClass::Unknown)
-      dialects::note_unsupported(mysql ? "MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,"
-                                       : "PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
+      dialects::note_unsupported(source == DialectType::ClickHouse
+                                     ? "ClickHouse's round of a value that may be a float, whose tie it takes to the even neighbour,"
+                                 : mysql ? "MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,"
+                                         : "PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
     return node;
   }
   const auto places = literal_places(digits);
@@ -818,7 +835,7 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // Digits: a text's leading digits taken by the target's pattern calls; ByType: those of a
 // value of unknown type that the target tells is a text, a number cut as the source cuts it.
 // Null: a literal the source's lenient cast gives NULL for, written as the NULL it is.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null };
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null, Zero };
 
 // Targets whose pattern calls take a text's leading digits as SQLite's and MySQL's casts do;
 // each tells a value's type where it runs (type_test_of).
@@ -911,10 +928,14 @@ bool spells_fraction_or_exponent(std::string_view text) {
 // The step of a lenient cast (TRY_CAST, SAFE_CAST) of a source that reads only a text that
 // spells an integer, NULL for any other, on a target whose cast reads a fraction's text ('3.5'
 // is 4 or 3 there): a literal it refuses is the NULL it gives, any other text is noted.
-TextStep integer_text_step(const Expression& operand) {
+// T-SQL reads a text of blanks alone ('') as the integer 0.
+bool blank_text(std::string_view text) { return text.find_first_not_of(" \t\n\r") == std::string_view::npos; }
+
+TextStep integer_text_step(const Expression& operand, DialectType source) {
   if (is_text_operand(operand)) {
     const auto literal = transpile::string_literal_text(operand);
     if (!literal) return TextStep::Note;
+    if (kTsqlFamily.contains(source) && blank_text(*literal)) return TextStep::Zero;
     return spells_fraction_or_exponent(*literal) ? TextStep::Null : TextStep::None;
   }
   return may_be_text(operand) ? TextStep::Note : TextStep::None;
@@ -939,7 +960,7 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   const Expression* operand = without_parens(cast.this_.get());
   const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
   if (lenient && own == TextCut::Refuses && reads_fraction(to) && operand && is_integer_type(cast.to))
-    return integer_text_step(*operand);
+    return integer_text_step(*operand, source);
   // A value that may be a text is read as a decimal number before it is cut there ('3.5' is 3,
   // '1e3' 1000).
   if (text_read_as_decimal(cast, source, target, lenient)) return TextStep::Note;
@@ -1135,6 +1156,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     case TextStep::Digits: return leading_digits_by_pattern(std::move(node));
     case TextStep::ByType: return integer_cast_by_type(std::move(node), source, target);
     case TextStep::Null: cast.this_ = make_null(); return node;
+    case TextStep::Zero: cast.this_ = make_number_literal(std::int64_t{0}); return node;
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {

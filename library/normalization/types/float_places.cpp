@@ -89,6 +89,7 @@ bool is_source_double(const Expression* value, DialectType source) {
     const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);
     return custom && ascii_iequals(custom->name, "FLOAT64");
   }
+  if (value->kind() == Kind::Neg && value->as<UnaryOp>().this_) value = without_parens(value->as<UnaryOp>().this_.get());
   const auto text = number_literal_text(*value);
   return (source == DialectType::ClickHouse || source == DialectType::SQLite) && text &&
          text->find('.') != std::string_view::npos;
@@ -347,7 +348,9 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const auto places = places_of(digits);
   // A literal is a double at the source, a DECIMAL at the target; PostgreSQL's and SQLite's
   // own readings of it are the source's, and MySQL's of SQLite's fifteen digits.
-  const bool literal = number_literal_text(*without_parens(value->get())).has_value();
+  const Expression* written = without_parens(value->get());
+  if (written->kind() == Kind::Neg && written->as<UnaryOp>().this_) written = without_parens(written->as<UnaryOp>().this_.get());
+  const bool literal = number_literal_text(*written).has_value();
   const Reading source_reading =
       !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
   Reading reading = written_reading(source_reading, target, places == 0, literal);

@@ -81,10 +81,12 @@ Result<void> parse_generated_column(Parser& p, ast::ColumnDef& column) {
     ast::ComputedColumn computed;
     computed.expression = TRY(parse_ternary_grown(p));
     TRY(expect_token(p, TT::RParen));
-    if (match_word(p, "STORED")) {
+    // HANA's generated column is always stored and takes no word for it.
+    const bool persistence_words = !p.is(DialectType::HANA);
+    if (persistence_words && match_word(p, "STORED")) {
       computed.persistence_kind = "STORED";
       computed.persisted = true;
-    } else if (match_word(p, "VIRTUAL")) {
+    } else if (persistence_words && match_word(p, "VIRTUAL")) {
       computed.persistence_kind = "VIRTUAL";
     }
     add_constraint(column, ast::ColumnConstraint::ComputedColumn{std::move(computed)}, CT::ComputedColumn);

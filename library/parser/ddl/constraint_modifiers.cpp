@@ -122,10 +122,11 @@ bool at_oracle_state(const Parser& p) {
 }
 
 // Oracle's USING INDEX and the index's storage after it (PCTFREE, TABLESPACE, STORAGE (...)), as
-// DBMS_METADATA writes them: where the key's index is kept, nothing a row sees.
-bool read_oracle_using_index(Parser& p, Modifiers&) {
+// DBMS_METADATA writes them: where the key's index is kept, nothing a row sees, kept as written.
+bool read_oracle_using_index(Parser& p, Modifiers& m) {
   if (!p.is(DialectType::Oracle) || !p.at(TT::Using) || !p.peek_is(1, TT::Index)) return false;
   p.index += 2;
+  const std::size_t start = p.index;
   while (!p.at_end() && !p.at(TT::Comma) && !p.at(TT::RParen) && !p.at(TT::Semicolon) && !at_oracle_state(p)) {
     if (!p.consume(TT::LParen)) {
       ++p.index;
@@ -134,6 +135,7 @@ bool read_oracle_using_index(Parser& p, Modifiers&) {
     skip_balanced_group(p);
     p.consume(TT::RParen);
   }
+  m.index_storage = join_token_texts(p, start, p.index);
   return true;
 }
 

@@ -46,6 +46,9 @@ Result<ExprPtr> parse_alter_view(Parser& p, std::optional<std::string> algorithm
 Result<ast::AlterTableAction> parse_alter_table_action(Parser& p);
 Result<ExprPtr> parse_drop_table(Parser& p, std::vector<std::string> leading_comments, bool iceberg);
 Result<ExprPtr> parse_drop_index(Parser& p);
+// CREATE or DROP INDEX's CONCURRENTLY, read where the dialect has it: elsewhere the word is
+// the index's name, as there.
+bool match_concurrently(Parser& p);
 
 // --- BEGIN ... END bodies ---
 // block_closing_end: parser/core/statement.h.

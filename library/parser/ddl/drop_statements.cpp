@@ -289,7 +289,7 @@ Result<ExprPtr> parse_drop_table(Parser& p, std::vector<std::string> leading_com
 Result<ExprPtr> parse_drop_index(Parser& p) {
   TRY(expect_token(p, TT::Index));
   ast::DropIndex drop;
-  drop.concurrently = match_word(p, "CONCURRENTLY");
+  drop.concurrently = match_concurrently(p);
   drop.if_exists = match_if_exists(p);
   drop.name = TRY(parse_table_ref(p));
   if (p.consume(TT::On)) drop.table = TRY(parse_table_ref(p));

@@ -135,12 +135,16 @@ ExprPtr clickhouse_index_command(Parser& p, const ast::CreateIndex& index) {
 
 }  // namespace
 
+bool match_concurrently(Parser& p) {
+  return p.is_any(DialectType::Generic, DialectType::PostgreSQL, DialectType::CockroachDB) && match_word(p, "CONCURRENTLY");
+}
+
 Result<ExprPtr> parse_create_index(Parser& p, bool unique, std::optional<std::string> kind) {
   TRY(expect_token(p, TT::Index));
   ast::CreateIndex index;
   index.unique = unique;
   index.clustered = std::move(kind);
-  index.concurrently = match_word(p, "CONCURRENTLY");
+  index.concurrently = match_concurrently(p);
   index.if_not_exists = match_if_not_exists(p);
   // PostgreSQL names an index itself when the statement names none (CREATE INDEX ON t (a)).
   const bool named_by_engine = index.if_not_exists || p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB);

@@ -307,7 +307,8 @@ bool reads_charset_introducers(DialectType dialect) noexcept {
 
 Result<ExprPtr> parse_leading_word_form(Parser& p) {
   if (at_hana_reserved_expression(p)) return parse_hana_reserved_expression(p);
-  if (p.at(TT::Var) && check_word(p, "APPROXIMATE"))
+  // Only Redshift reads APPROXIMATE before an aggregate: elsewhere it is a name.
+  if (p.is_any(DialectType::Redshift, DialectType::Generic) && p.at(TT::Var) && check_word(p, "APPROXIMATE"))
     if (ExprPtr approximate = TRY(parse_approximate(p))) return approximate;
   if (p.at(TT::Var) && check_word(p, "CONNECT_BY_ROOT")) return parse_connect_by_root(p);
   if (at_introducer(p)) return parse_introducer(p);

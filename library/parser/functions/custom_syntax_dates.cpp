@@ -114,6 +114,8 @@ ExprPtr make_extract(ExprPtr value, ast::DateTimeField field) {
 bool at_clickhouse_extract_function(const Parser& p) {
   if (!p.is(DialectType::ClickHouse) || p.at_end()) return false;
   const TT t = p.current_type();
+  // No field is written in parentheses: a haystack is.
+  if (t == TT::LParen) return true;
   const bool operand = is_name_kind(t) || t == TT::Number || t == TT::String || tokens::is_keyword_type(t);
   const SourceToken* next = p.peek();
   if (!operand || !next) return false;

@@ -234,7 +234,15 @@ Result<ExprPtr> parse_describe_statement(Parser& p) {
     std::iota(words.begin(), words.end(), head);
     carry_trailing_comments_forward(p, words);
   }
+  const std::size_t target_start = p.index;
   describe.target = TRY(parse_target(p));
+  // Only the MySQL family's EXPLAIN takes a table (and lists its columns); elsewhere it takes a
+  // statement.
+  if (explain && describe.target->kind() == Kind::Table &&
+      !p.is_any(DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore, DialectType::Generic)) {
+    p.index = target_start;
+    return std::unexpected(make_parse_error(p, "Expected a statement to EXPLAIN"));
+  }
   // Only a query has a plan (MySQL's EXPLAIN t lists columns); MySQL's DESCRIBE of a query is its EXPLAIN.
   describe.explain = describe.target->kind() != Kind::Table &&
                      (explain || p.is_any(DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore));

@@ -29,6 +29,8 @@ LIMITS = [
           "MySQL, SQLite and DuckDB have no materialized views"),
     Limit(frozenset({"duckdb"}), frozenset({"add_unique", "add_check"}), r"(?i)not implemented|no support|not supported",
           "DuckDB's ALTER TABLE adds no UNIQUE or CHECK constraint"),
+    Limit(frozenset({"duckdb"}), frozenset({"change_type"}), r"Cannot change the type of a column that has a UNIQUE "
+          r"or PRIMARY KEY", "DuckDB changes the type of no column that a UNIQUE or PRIMARY KEY constraint names"),
     Limit(frozenset({"duckdb"}), None, r"(?i)dependency error|depend",
           "DuckDB alters no column of a table that an index or a view depends on"),
     Limit(frozenset({"mysql"}), frozenset({"value"}), r"Incorrect datetime value: '[^']*[+-]\d\d:\d\d'",
@@ -121,101 +123,80 @@ OPEN = [
          ':\\(|$| )|TIME(?:\\(|$| )|UUID(?:\\(|$| )|BIT(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, n) VALUES (5, 0) -> INSERT INTO t (id, n) VALUES (5, 0) -> 0: value too long '
          'for type character(5)'),
-    Open('mysql: check lost of BOOLEAN, BOOL',
+    Open('mysql: check lost of CHECK on BOOLEAN, CHECK on BOOL',
          'mysql', frozenset(['duckdb']), 'check lost',
-         '^(?:CHECK on BOOLEAN\\b|CHECK on BOOL\\b)',
+         '^(?:CHECK\\ on\\ BOOLEAN(?:\\(|$| )|CHECK\\ on\\ BOOL(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (6, 7) -> INSERT INTO t (id, c1) VALUES (6, 7) -> c1 <> 7 took 7'),
-    Open('mysql: column type of BOOLEAN, BOOL, DEC, LONG, CHAR, FIXED',
+    Open('mysql: column type of BOOLEAN, BOOL, CHAR',
          'mysql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
-         '^(?:BOOLEAN(?:\\(|$| )|FIXED(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| )|LONG(?:\\(|$| )|DEC(?:\\(|$| )'
-         ')',
-         'FIXED ->  -> c1 is other:fixed, meant integer'),
-    Open('mysql: default changed of TIMESTAMP, BOOL, BOOLEAN, DECIMAL, BIGINT UNSIGNED, FLOAT4, FLOAT',
-         'mysql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on BIGINT UNSIGNED\\b|DEFAULT .* on TIMESTAMP\\b|DEFAULT .* on BOOLEAN\\b|DEFAULT .*'
-         ' on DECIMAL\\b|DEFAULT .* on FLOAT4\\b|DEFAULT .* on FLOAT\\b|DEFAULT .* on BOOL\\b)',
-         "INSERT INTO t (id) VALUES (5) -> INSERT INTO t (id) VALUES (5) -> c1: Decimal('1'), meant Decima"
-         "l('-128')"),
+         '^(?:BOOLEAN(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| ))',
+         'BOOLEAN ->  -> c1 is boolean, meant integer'),
+    Open('mysql: default changed of BOOL, BOOLEAN',
+         'mysql', frozenset(['duckdb', 'postgres']), 'default changed',
+         '^(?:DEFAULT .* on BOOLEAN\\b|DEFAULT .* on BOOL\\b)',
+         "INSERT INTO t (id) VALUES (5) -> INSERT INTO t (id) VALUES (5) -> c1: Decimal('1'), meant Decimal('-"
+         "128')"),
     Open('mysql: default-filled insert refused of default',
-         'mysql', frozenset(['duckdb', 'postgres']), 'default-filled insert refused',
+         'mysql', frozenset(['postgres']), 'default-filled insert refused',
          '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (9) -> INSERT INTO t (id) VALUES (9) -> Conversion Error: time field v'
-         'alue out of range: "838:59:59", expected format is ([YYYY-MM-DD ]HH:MM:SS[.MS])'),
-    Open('mysql: engine refused of create_table, create_temporary, add_column',
-         'mysql', frozenset(['duckdb', 'mysql', 'postgres']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ADD COLUMN a1 FIXED -> ALTER TABLE t ADD COLUMN a1 FIXED -> Catalog Error: Type wi'
-         'th name FIXED does not exist!'),
+         'INSERT INTO t (id, c2, c4) VALUES (13, TRUE, 0) -> INSERT INTO t (id, c2, c4) VALUES (13, TRUE, 0) -'
+         '> column "c2" is of type smallint but expression is of type boolean'),
+    Open('mysql: engine refused of create_table, create_temporary',
+         'mysql', frozenset(['duckdb', 'postgres']), 'engine refused',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 VARCHAR(100) DEFAULT (USER()) NOT NULL, c2 TIMESTAMP'
+         ' DEFAULT CURRENT_TIMESTAMP NULL) -> CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 VARCHAR(100) DEF'),
     Open('mysql: keys differ of add_unique_index, set_default',
          'mysql', frozenset(['duckdb']), 'keys differ',
          '^(?:add_unique_index(?:\\(|$| )|set_default(?:\\(|$| ))',
          'add_unique_index ->  -> no index ix_n'),
-    Open('mysql: time zone of TIMESTAMP',
-         'mysql', frozenset(['duckdb', 'postgres']), 'time zone',
-         '^(?:TIMESTAMP(?:\\(|$| ))',
-         'TIMESTAMP ->  -> c2 holds a wall-clock time, the source an instant'),
-    Open('mysql: value changed of TIMESTAMP, BOOLEAN, BOOL, DECIMAL, BIGINT UNSIGNED',
-         'mysql', frozenset(['duckdb', 'postgres', 'sqlite']), 'value changed',
-         '^(?:BIGINT UNSIGNED(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|BOOL(?:\\(|'
-         '$| ))',
-         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127 is held '
-         "as Decimal('127'), read back Decimal('1')"),
-    Open('mysql: value refused of TIME, BOOLEAN, TINYINT, LONG, SERIAL, BOOL, LONG VARCHAR, DATETIME, ...',
+    Open('mysql: value changed of BOOLEAN, BOOL',
+         'mysql', frozenset(['duckdb']), 'value changed',
+         '^(?:BOOLEAN(?:\\(|$| )|BOOL(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127 is held as D'
+         "ecimal('127'), read back Decimal('1')"),
+    Open('mysql: value refused of TIME, TINYINT, BOOLEAN, BOOL, SERIAL, SMALLINT UNSIGNED, INTEGER UNSIGNED, L'
+         'ONGBLOB, ...',
          'mysql', frozenset(['duckdb', 'postgres']), 'value refused',
-         '^(?:MEDIUMINT UNSIGNED(?:\\(|$| )|SMALLINT UNSIGNED(?:\\(|$| )|INTEGER UNSIGNED(?:\\(|$| )|BIGINT U'
-         'NSIGNED(?:\\(|$| )|NATIONAL CHAR(?:\\(|$| )|INT UNSIGNED(?:\\(|$| )|LONG VARCHAR(?:\\(|$| )|CHARACTE'
-         'R(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DATETIME(?:\\(|$| )|LONGBLOB(?:\\(|$| )|SMALLI'
-         'NT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\('
-         '|$| )|BINARY(?:\\(|$| )|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|SERIAL(?:\\(|$| )|NCHAR(?:\\(|$| )|BOOL(?'
-         ':\\(|$| )|CHAR(?:\\(|$| )|INT4(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|TEXT(?:\\(|$| )|TIME(?:\\(|$|'
-         ' )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: Conversion Er'
-         'ror: time field value out of range: "838:59:59", expected format is ([YYYY-MM-DD ]HH:MM:SS[.MS])'),
-    Open('oracle: column type of FLOAT, DOUBLE PRECISION, REAL, DEC, INTERVAL YEAR TO MONTH, INTERVAL DAY '
-         'TO SECOND',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'column type',
-         '^(?:INTERVAL DAY TO SECOND(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )'
-         '|FLOAT(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| ))',
-         'FLOAT ->  -> c1 is float, meant decimal:any'),
-    Open('oracle: default changed of FLOAT, REAL, DOUBLE PRECISION, INTERVAL YEAR TO MONTH, DEC, TIMESTAMP'
-         ', NUMBER, DECIMAL, ...',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on TIMESTAMP WITH TIME ZONE\\b|DEFAULT .* on INTERVAL YEAR TO MONTH\\b|DEFAULT .* o'
-         'n DOUBLE PRECISION\\b|DEFAULT .* on TIMESTAMP\\b|DEFAULT .* on SMALLINT\\b|DEFAULT .* on DECIMAL\\b|'
-         'DEFAULT .* on INTEGER\\b|DEFAULT .* on NUMERIC\\b|DEFAULT .* on NUMBER\\b|DEFAULT .* on FLOAT\\b|DEF'
-         'AULT .* on REAL\\b|DEFAULT .* on DEC\\b|DEFAULT .* on INT\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: Decimal('1E+38'), meant De"
-         "cimal('99999999999999999999999999999999999999')"),
+         '^(?:SMALLINT\\ UNSIGNED(?:\\(|$| )|INTEGER\\ UNSIGNED(?:\\(|$| )|LONG\\ VARCHAR(?:\\(|$| )|CHARACTER(?:\\(|'
+         '$| )|LONGBLOB(?:\\(|$| )|BOOLEAN(?:\\(|$| )|TINYINT(?:\\(|$| )|SERIAL(?:\\(|$| )|BOOL(?:\\(|$| )|TIME(?:\\'
+         '(|$| )|NATIONAL VARCHAR(?:\\(|$| )|FIXED(?:\\(|$| )|NATIONAL CHAR(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|DATETIME(?:\\(|$| )|DECIMAL(?:\\(|$| )|VARCHAR(?:\\(|$| )|'
+         'SMALLINT(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|NCHAR(?:\\(|$'
+         '| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|INT4(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\('
+         '|$| ))',
+         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127: column "c1"'
+         ' is of type boolean but expression is of type integer'),
+    Open('oracle: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
+         'oracle', frozenset(['postgres']), 'column type',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
+         'INTERVAL YEAR TO MONTH ->  -> c1 is other:interval year to month, meant interval'),
+    Open('oracle: default changed of TIMESTAMP, INTERVAL YEAR TO MONTH',
+         'oracle', frozenset(['duckdb', 'postgres']), 'default changed',
+         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH\\b|DEFAULT .* on TIMESTAMP\\b)',
+         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: '2024-02-29 13:45:07.123456', "
+         "meant '2024-02-29 13:45:07.123456789'"),
     Open('oracle: default-filled insert refused of default',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
+         'oracle', frozenset(['duckdb', 'postgres']), 'default-filled insert refused',
          '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> Conversion Error: Could not ca'
-         'st value 99999999999999999999999999999999999999 to DECIMAL(18,3)'),
-    Open('oracle: engine refused of create_table, set_default, add_column',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_table(?:\\(|$| )|set_default(?:\\(|$| )|add_column(?:\\(|$| ))',
-         "ALTER TABLE t MODIFY (c1 DEFAULT 'it''s é') -> ALTER TABLE t ALTER COLUMN c1 SET DEFAULT 'it''s "
-         'é\' -> (1067, "Invalid default value for \'c1\'")'),
-    Open('oracle: value changed of REAL, FLOAT, DOUBLE PRECISION, NUMBER, DEC, INTERVAL YEAR TO MONTH, TIM'
-         'ESTAMP WITH TIME ZONE, SMALLINT, ...',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value changed',
-         '^(?:TIMESTAMP WITH TIME ZONE(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$|'
-         ' )|TIMESTAMP(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|'
-         'NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (2, 0.1) -> INSERT INTO t (id, c1) VALUES (2, 0.1) -> 0.1 is held '
-         "as Decimal('0.1'), read back Decimal('0.10000000149011612')"),
-    Open('oracle: value refused of INT, SMALLINT, DEC, BLOB, INTEGER, NUMBER, TIMESTAMP WITH TIME ZONE, LO'
-         'NG RAW, ...',
-         'oracle', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|NATIONAL CHARACTER VARYING(?:\\(|$| )|TIMESTAMP WITH'
-         ' TIME ZONE(?:\\(|$| )|INTERVAL YEAR TO MONTH(?:\\(|$| )|CHARACTER VARYING(?:\\(|$| )|DOUBLE PRECISI'
-         'ON(?:\\(|$| )|BINARY_DOUBLE(?:\\(|$| )|BINARY_FLOAT(?:\\(|$| )|CHARACTER(?:\\(|$| )|NVARCHAR2(?:\\(|$'
-         '| )|TIMESTAMP(?:\\(|$| )|LONG RAW(?:\\(|$| )|SMALLINT(?:\\(|$| )|VARCHAR2(?:\\(|$| )|BOOLEAN(?:\\(|$|'
-         ' )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|VARCHAR(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOA'
-         'T(?:\\(|$| )|NCHAR(?:\\(|$| )|NCLOB(?:\\(|$| )|BLOB(?:\\(|$| )|CHAR(?:\\(|$| )|CLOB(?:\\(|$| )|DATE(?:'
-         '\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|REAL(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|RAW(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (7, 0) -> INSERT INTO t (id, n) VALUES (7, 0) -> 0: value too long '
-         'for type character(1)'),
+         'INSERT INTO t (id) VALUES (12) -> INSERT INTO t (id) VALUES (12) -> Constraint Error: NOT NULL const'
+         'raint failed: t.c2'),
+    Open('oracle: engine refused of create_table',
+         'oracle', frozenset(['mysql', 'postgres', 'sqlite']), 'engine refused',
+         '^(?:create_table(?:\\(|$| ))',
+         "CREATE TABLE t (id NUMBER(10) NULL, c1 INTERVAL YEAR TO MONTH, c2 VARCHAR(30) DEFAULT '', c3 VARCHAR"
+         '2(20 BYTE), n NUMBER(10)) -> CREATE TABLE t (id BIGINT NULL, c1 INTERVAL YEAR TO MONTH, c2 TEXT(30) '),
+    Open('oracle: value changed of INTERVAL YEAR TO MONTH, TIMESTAMP',
+         'oracle', frozenset(['duckdb', 'postgres']), 'value changed',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
+         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH is held as '1 year 2 mons', read back 3"),
+    Open('oracle: value refused of TIMESTAMP, VARCHAR2, NUMBER, DEC, FLOAT, DOUBLE PRECISION, DECIMAL, BOOLEAN'
+         ', ...',
+         'oracle', frozenset(['duckdb', 'postgres']), 'value refused',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARCHAR2(?:\\'
+         '(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|DEC(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
+         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH: Constraint Error: NOT NULL constraint "),
     Open('postgres: column type of serial2, serial8, serial4, integer[]',
          'postgres', frozenset(['mysql', 'sqlite']), 'column type',
          '^(?:integer\\[\\](?:\\(|$| )|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| ))',
@@ -260,56 +241,15 @@ OPEN = [
          'al(?:\\(|$| )|text(?:\\(|$| )|time(?:\\(|$| )|uuid(?:\\(|$| )|int(?:\\(|$| )|xml(?:\\(|$| ))',
          'INSERT INTO t (id, n) VALUES (9, 0) -> INSERT INTO t (id, n) VALUES (9, 0) -> 0: (167, "Out of r'
          'ange value for column \'c2\' at row 1")'),
-    Open('snowflake: column type of DEC, VARCHAR',
-         'snowflake', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
-         '^(?:VARCHAR(?:\\(|$| )|DEC(?:\\(|$| ))',
-         'DEC ->  -> c1 is decimal:3, meant integer'),
-    Open('snowflake: default changed of DATETIME, FLOAT4, NUMBER, DEC, NUMERIC, SMALLINT, INT, INTEGER, ..'
-         '.',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on TIMESTAMP WITH LOCAL TIME ZONE\\b|DEFAULT CURRENT_ROLE\\b|DEFAULT .* on TIMESTAM'
-         'P_LTZ\\b|DEFAULT .* on TIMESTAMP_NTZ\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on SMALLINT\\b|DEFAULT '
-         '.* on BOOLEAN\\b|DEFAULT .* on BYTEINT\\b|DEFAULT .* on DECIMAL\\b|DEFAULT .* on INTEGER\\b|DEFAULT '
-         '.* on NUMERIC\\b|DEFAULT .* on TINYINT\\b|DEFAULT .* on BIGINT\\b|DEFAULT .* on FLOAT4\\b|DEFAULT .*'
-         ' on NUMBER\\b|DEFAULT .* on CHAR\\b|DEFAULT .* on DEC\\b|DEFAULT .* on INT\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: Decimal('-1E+38'), meant D"
-         "ecimal('-99999999999999999999999999999999999999')"),
-    Open('snowflake: default-filled insert refused of default',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> Conversion Error: Could not ca'
-         'st value -99999999999999999999999999999999999999 to DECIMAL(18,3)'),
-    Open('snowflake: engine refused of create_table, create_temporary, export create, add_column, change_t'
-         'ype',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|export create(?:\\(|$| )|create_table(?:\\(|$| )|change_type(?:\\(|$'
-         '| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ALTER COLUMN n SET DATA TYPE NUMBER(38, 0) -> ALTER TABLE t ALTER COLUMN n SET DAT'
-         'A TYPE DECIMAL(38, 0) -> Binder Error: Cannot change the type of a column that has a UNIQUE or P'
-         'RIMARY KEY constraint specified'),
-    Open('snowflake: value changed of INT, NUMBER, FLOAT4, TIMESTAMP_NTZ, DEC, NUMERIC, BYTEINT, TINYINT, '
-         '...',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value changed',
-         '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|DAT'
-         'ETIME(?:\\(|$| )|SMALLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|BYTEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER'
-         '(?:\\(|$| )|NUMERIC(?:\\(|$| )|TINYINT(?:\\(|$| )|BIGINT(?:\\(|$| )|FLOAT4(?:\\(|$| )|NUMBER(?:\\(|$| '
-         ')|CHAR(?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab' is he"
-         "ld as 'ab', read back 'ab        '"),
-    Open('snowflake: value refused of INT, BYTEINT, TINYINT, INTEGER, SMALLINT, VARBINARY, BINARY, BIGINT,'
-         ' ...',
-         'snowflake', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:TIMESTAMP WITH LOCAL TIME ZONE(?:\\(|$| )|TIMESTAMP WITHOUT TIME ZONE(?:\\(|$| )|TIMESTAMP WIT'
-         'H TIME ZONE(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )|NCHAR VARYING(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )'
-         '|TIMESTAMP_NTZ(?:\\(|$| )|CHAR VARYING(?:\\(|$| )|TIMESTAMP_TZ(?:\\(|$| )|CHARACTER(?:\\(|$| )|NVARC'
-         'HAR2(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCHAR(?:\\(|$| )|SMA'
-         'LLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|BYTEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC('
-         '?:\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|DOUBLE(?:\\(|$| )'
-         '|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|NUMBER(?:\\(|$| )|STRING(?:\\(|$| )|FLOAT(?:\\(|$| )|NCHAR(?:\\(|'
-         '$| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|REAL(?:\\(|$| )|TEXT(?:\\(|$| )|TIME(?:\\(|$| )|DEC(?:\\(|$| )|IN'
-         'T(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (9, 0) -> INSERT INTO t (id, n) VALUES (9, 0) -> 0: unknown functio'
-         'n: TO_BINARY()'),
+    Open('snowflake: column type of VARCHAR',
+         'snowflake', frozenset(['duckdb', 'postgres']), 'column type',
+         '^(?:VARCHAR(?:\\(|$| ))',
+         'VARCHAR(36) ->  -> c1 is text, meant uuid'),
+    Open('snowflake: value refused of BOOLEAN',
+         'snowflake', frozenset(['mysql']), 'value refused',
+         '^(?:BOOLEAN(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (3, 'yes') -> INSERT INTO t (id, c1) VALUES (3, 'yes') -> 'yes': (1366"
+         ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
     Open('sqlite: default changed of NCHAR, DATETIME, CHARACTER',
          'sqlite', frozenset(['mysql', 'postgres']), 'default changed',
          '^(?:DEFAULT .* on (?:NATIVE|VARYING) CHARACTER\\b|DEFAULT .* on CHARACTER\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on NCHAR\\b)',

@@ -18,7 +18,7 @@ _MISSING = {"ILIKE", "IFNULL", "NVL2", "LEFT", "RIGHT", "SPLIT_PART", "STARTSWIT
             "CAST decimal AS STRING", "CAST text AS INT", "timestamp + INTERVAL",
             "COUNT_IF", "BOOL_AND", "BOOL_OR", "MAX_BY"}
 _CHANGED = {"SUBSTRING from the end", "SUBSTR to the end", "ADD_MONTHS", "TRUNC date", "STDDEV", "PERCENTILE",
-            "sorted COLLECT_LIST"}
+            "sorted COLLECT_LIST", "GREATEST", "LEAST"}
 
 FORMS = [
     *(form for form in spark.FORMS if form.name not in _MISSING | _CHANGED),
@@ -36,6 +36,11 @@ FORMS = [
          "CASE WHEN {0} = CAST(DATE_TRUNC('month', {0}) + INTERVAL '1 month' - INTERVAL '1 day' AS DATE) "
          "THEN CAST(DATE_TRUNC('month', {0} + {1} * INTERVAL '1 month') + INTERVAL '1 month' - INTERVAL '1 day' AS DATE) "
          "ELSE CAST({0} + {1} * INTERVAL '1 month' AS DATE) END"),
+    # Since Hive 2.0 GREATEST and LEAST are NULL where an argument is (Spark's pass over NULLs).
+    Form("GREATEST", "int", ("int", "int"), "GREATEST({0}, {1})",
+         "CASE WHEN {0} IS NULL OR {1} IS NULL THEN NULL ELSE GREATEST({0}, {1}) END"),
+    Form("LEAST", "date", ("date", "date"), "LEAST({0}, {1})",
+         "CASE WHEN {0} IS NULL OR {1} IS NULL THEN NULL ELSE LEAST({0}, {1}) END"),
     Form("TRUNC date", "date", ("date", Lit(("'MM'", "'month'"), ("'YEAR'", "'year'"))), "TRUNC({0}, {1})",
          "CAST(DATE_TRUNC({1}, {0}) AS DATE)"),
     Form("MONTHS_BETWEEN of month ends", "dbl", (Lit(("DATE'2024-02-29'", "DATE '2024-02-29'"),

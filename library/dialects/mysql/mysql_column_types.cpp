@@ -1,0 +1,79 @@
+// MySQL's column types as what they hold: FIXED is a DECIMAL, and its other names are the
+// types they stand for (its TIMESTAMP, an instant, is the writer's). TRUE and FALSE are the
+// integers 1 and 0, as an integer column's default (TINYINT(1)'s).
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "core/node_builders.h"
+#include "core/text_case.h"
+#include "core/text_words.h"
+#include "dialects/mysql/mysql_family.h"
+#include "dialects/transform_helpers.h"
+
+namespace trelvane::dialects {
+namespace {
+
+using ast::DataType;
+
+// MySQL's other names for its types: INT1 is TINYINT, INT3 and MIDDLEINT MEDIUMINT, LONG and
+// LONG VARCHAR MEDIUMTEXT.
+struct AliasRow {
+  std::string_view name;
+  DataType (*type)();
+};
+constexpr AliasRow kAliases[] = {
+    {"INT1", [] { return DataType{DataType::TinyInt{}}; }},
+    {"INT3", [] { return DataType{DataType::Custom{"MEDIUMINT"}}; }},
+    {"MIDDLEINT", [] { return DataType{DataType::Custom{"MEDIUMINT"}}; }},
+    {"LONG", [] { return DataType{DataType::Text{}}; }},
+    {"LONG VARCHAR", [] { return DataType{DataType::Text{}}; }},
+};
+
+// FIXED or FIXED(p[, s]): the DECIMAL of that precision and scale.
+std::optional<DataType> fixed_decimal(std::string_view name) {
+  const std::string upper = ascii_uppercase(name);
+  if (upper == "FIXED") return DataType{DataType::Decimal{}};
+  if (!upper.starts_with("FIXED(") || !upper.ends_with(")")) return std::nullopt;
+  DataType::Decimal decimal;
+  std::string_view inner = std::string_view(name).substr(6, name.size() - 7);
+  const auto comma = inner.find(',');
+  auto number = [](std::string_view text) -> std::optional<std::uint32_t> {
+    text = ascii_trimmed(text);
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+  };
+  decimal.precision = number(inner.substr(0, comma));
+  if (comma != std::string_view::npos) decimal.scale = number(inner.substr(comma + 1));
+  if (!decimal.precision) return std::nullopt;
+  return DataType{decimal};
+}
+
+DataType mysql_column_type(DataType type) {
+  const auto* custom = std::get_if<DataType::Custom>(&type.v);
+  if (!custom) return type;
+  const std::string upper = ascii_uppercase(custom->name);
+  if (const auto* row = std::ranges::find(kAliases, upper, &AliasRow::name); row != std::end(kAliases)) return row->type();
+  return fixed_decimal(custom->name).value_or(std::move(type));
+}
+
+bool integer_type(const DataType& type) {
+  return std::holds_alternative<DataType::TinyInt>(type.v) || std::holds_alternative<DataType::SmallInt>(type.v) ||
+         std::holds_alternative<DataType::Int>(type.v) || std::holds_alternative<DataType::BigInt>(type.v);
+}
+
+void integer_default(ast::ColumnDef& column) {
+  if (!column.default_ || column.default_->kind() != ast::Kind::Boolean || !integer_type(column.data_type)) return;
+  column.default_ = make_number_literal(column.default_->as<ast::BooleanLiteral>().value_ ? 1 : 0);
+}
+
+}  // namespace
+
+void mysql_column_types(ast::Expression& statement) {
+  retype_statement_columns(statement, mysql_column_type, integer_default);
+}
+
+}  // namespace trelvane::dialects
