@@ -20,7 +20,9 @@ TEST(ConditionalFunctions, IfAndNvlByTarget) {
                        {D::Fabric, "IIF(c, a, b)"},
                        {D::MySQL, "IF(c, a, b)"}});
   const ExprPtr two = node(Kind::IfFunc, ast::IfFunc{column("c"), column("a"), nullptr, std::string("if"), {}});
-  expect_forms(*two, {{D::Generic, "CASE WHEN c THEN a END"}, {D::ClickHouse, "if(c, a)"}, {D::Spark, "IF(c, a)"}});
+  // ClickHouse's and Spark's IF need three arguments; Trino's takes two.
+  expect_forms(*two, {{D::Generic, "CASE WHEN c THEN a END"}, {D::ClickHouse, "CASE WHEN c THEN a END"},
+                      {D::Spark, "CASE WHEN c THEN a END"}, {D::Trino, "IF(c, a)"}});
   EXPECT_EQ(sql(*full, lower_keywords(D::Generic)), "case when c then a else b end");
   EXPECT_EQ(sql(*full, lower_keywords(D::Snowflake)), "IFF(c, a, b)");
 

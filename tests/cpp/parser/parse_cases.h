@@ -33,6 +33,7 @@ inline constexpr DialectType SP = DialectType::Spark;
 inline constexpr DialectType SR = DialectType::StarRocks;
 inline constexpr DialectType TD = DialectType::Teradata;
 inline constexpr DialectType TSQL = DialectType::TSQL;
+inline constexpr DialectType TR = DialectType::Trino;
 inline constexpr DialectType VE = DialectType::Vertica;
 
 struct ParseCase {

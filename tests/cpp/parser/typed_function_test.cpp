@@ -67,7 +67,9 @@ TEST(TypedFunction, TwoArgumentFamily) {
 TEST(TypedFunction, IfAndTryCast) {
   static constexpr ParseCase cases[] = {
       {G, "IIF(c, 1, 2)", "if_func(condition=c, false_value=2, original_name=IIF, true_value=1)"},
-      {SF, "iff(c, 1)", "if_func(condition=c, original_name=IFF, true_value=1)"},
+      {SF, "iff(c, 1, 2)", "if_func(condition=c, false_value=2, original_name=IFF, true_value=1)"},
+      // Trino's IF takes two arguments as well; Snowflake's IFF needs three.
+      {TR, "if(c, 1)", "if_func(condition=c, original_name=IF, true_value=1)"},
       {G, "IIF(c)", "Parse error at line 1, column 7: IF function requires 2 or 3 arguments"},
       {G, "IIF(c, 1, 2, 3) + 1", "Parse error at line 1, column 18: IF function requires 2 or 3 arguments"},
       {G, "TRYCAST(x AS INT)", "try_cast(x, to={data_type=int})"},
