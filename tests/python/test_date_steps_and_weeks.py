@@ -506,7 +506,8 @@ TSQL_UNIT_WORDS = [
      "SELECT DAYOFWEEK(d), FLOOR((DAYOFYEAR(d) + (DAYOFWEEK(MAKEDATE(YEAR(d), 1)) - 1) - 1) / 7) + 1"),
     ("tsql", "spark", "SELECT DATEPART(week, d)", "SELECT FLOOR((DAYOFYEAR(d) + (DAYOFWEEK(TRUNC(d, 'YEAR')) - 1) - 1) / 7) + 1"),
     ("tsql", "sqlite", "SELECT DATEPART(wk, d)",
-     "SELECT (CAST(STRFTIME('%j', d) AS INTEGER) + CAST(STRFTIME('%w', d, 'start of year') AS INTEGER) - 1) / 7 + 1"),
+     "SELECT CAST((CAST(STRFTIME('%j', d) AS INTEGER) + CAST(STRFTIME('%w', d, 'start of year') AS INTEGER) - 1) / 7 + 1"
+     " AS INTEGER)"),
     ("tsql", "trino", "SELECT DATEPART(wk, d)",
      "!Unsupported: T-SQL's week counted from January 1 is not supported in trino", "raise"),
     # The ISO week is each target's own ISO week.

@@ -134,6 +134,8 @@ NO_PERCENT = "Target dialect does not support percentage row limits"
 ROUNDED_APART = "Target dialect rounds a percentage row limit otherwise than the source"
 NO_TRY_CAST = "TRY_CAST (CAST does not give NULL for values it cannot convert)"
 NO_FRACTION = "a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it spells no integer,"
+# A column's type is not in the text: a FLOAT64 would round its tie away from zero.
+TIE_AWAY = "BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away from zero)"
 NO_NUMBER = "a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it spells no number,"
 ORDERED = "an ordered string aggregation"
 # The targets other than DuckDB.
@@ -150,8 +152,8 @@ REFUSED = {
     ("bigquery", "SELECT SAFE_CAST('3.5' AS INT64), SAFE_CAST('12' AS INT64), SAFE_CAST('abc' AS INT64), "
                  "SAFE_CAST('-2.0' AS INT64), SAFE_CAST('1e3' AS INT64)"): _noted(NO_TRY_CAST, *ELSEWHERE),
     ("bigquery", "SELECT id, SAFE_CAST(s AS INT64) FROM visits WHERE id IN (1, 2, 3, 4, 5, 7) ORDER BY id"):
-        {**_noted(NO_FRACTION, "duckdb"), **_noted(NO_TRY_CAST, "postgres"),
-         **_noted(f"{NO_FRACTION}; {NO_TRY_CAST}", "mysql", "sqlite")},
+        {**_noted(f"{NO_FRACTION}; {TIE_AWAY}", "duckdb"), **_noted(f"{TIE_AWAY}; {NO_TRY_CAST}", "postgres"),
+         **_noted(f"{NO_FRACTION}; {TIE_AWAY}; {NO_TRY_CAST}", "mysql"), **_noted(f"{NO_FRACTION}; {NO_TRY_CAST}", "sqlite")},
     ("tsql", "SELECT TRY_CAST('3.5' AS INT), TRY_CAST('12' AS INT), TRY_CAST(' 7 ' AS INT)"):
         _noted(NO_TRY_CAST, *ELSEWHERE),
     ("tsql", "SELECT id, TRY_CAST(s AS INT) FROM visits ORDER BY id"):

@@ -168,7 +168,7 @@ WRITTEN_ELSEWHERE = [
     ("postgres", "duckdb", 'SELECT a INTO "#tmp" FROM t', 'CREATE TABLE "#tmp" AS SELECT a FROM t'),
     # Where Oracle keeps a key's index is nothing a row sees: no other target has a place for it.
     ("oracle", "postgres", "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a) USING INDEX TABLESPACE ts)",
-     "CREATE TABLE t (a INT, CONSTRAINT pk PRIMARY KEY (a))"),
+     "CREATE TABLE t (a DECIMAL(38, 0), CONSTRAINT pk PRIMARY KEY (a))"),
     # A struct's field names are those of Snowflake's typed OBJECT: a bare OBJECT dropped them.
     ("snowflake", "snowflake", "SELECT CAST(ROW(1, 'a') AS ROW(x INTEGER, y VARCHAR))", "SELECT CAST(ROW(1, 'a') AS OBJECT(x INT, y VARCHAR))"),
     ("snowflake", "snowflake", "CREATE TABLE t (s STRUCT<x INT, y STRUCT<z INT>>)", "CREATE TABLE t (s OBJECT(x INT, y OBJECT(z INT)))"),

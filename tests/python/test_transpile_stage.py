@@ -75,7 +75,7 @@ CASES = [
      "SELECT CAST(x AS SIGNED), INT4(x, y), pg_catalog.int4(x) FROM t"),
     ("snowflake", "duckdb", "warn", "SELECT REPEAT(' ', n), REPEAT('ab', n), UNIFORM(1, 10, RANDOM()), RANDOM() FROM t",
      "SELECT REPEAT(' ', CAST(n AS BIGINT)), REPEAT('ab', n), CAST(FLOOR(1 + RANDOM() * (10 - 1 + 1)) AS BIGINT), "
-     "CAST(-9.223372036854776E+18 + RANDOM() * (9.223372036854776e+18 - -9.223372036854776E+18) AS BIGINT) FROM t"),
+     "CAST(ROUND(-9.223372036854776E+18 + RANDOM() * (9.223372036854776e+18 - -9.223372036854776E+18)) AS BIGINT) FROM t"),
     # LIKE ANY / LIKE ALL spelled out by DuckDB's transforms.
     ("snowflake", "duckdb", "warn", "SELECT x LIKE ANY ('a%', 'b%') FROM t",
      "SELECT x LIKE 'a%' OR x LIKE 'b%' FROM t"),

@@ -224,6 +224,8 @@ void whole_argument_as_int(ExprPtr& argument) {
 
 // The operators whose operands take a BIGINT as well as an INT.
 constexpr KindSet kBitOperands{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseNot};
+constexpr KindSet kBitOperators{Kind::BitwiseAnd,       Kind::BitwiseOr,         Kind::BitwiseXor,
+                                Kind::BitwiseNot,       Kind::BitwiseLeftShift, Kind::BitwiseRightShift};
 
 // A value that is no whole part itself but holds one, whose NUMERIC may reach the value
 // (LAG of a part, a CASE choosing one, a SUM of such): an operand of a bitwise operator, which
@@ -271,7 +273,8 @@ ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
   for (Slot slot : row->slots) {
     ExprPtr* argument = slot ? slot(*node) : nullptr;
     if (!argument || !*argument) continue;
-    whole_argument_as_int(*argument);
+    // A bitwise operand cast to BIGINT keeps its 64 bits; a count may narrow to an INT.
+    if (!kBitOperators.contains(node->kind()) || !is_bigint_cast(**argument)) whole_argument_as_int(*argument);
     if (kBitOperands.contains(node->kind()) && holds_whole_part(**argument))
       *argument = cast_to(std::move(*argument), DataType{DataType::BigInt{}});
   }
