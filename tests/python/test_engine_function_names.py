@@ -139,14 +139,11 @@ def test_a_name_only_the_derived_dialect_adds_is_noted_on_its_base(m):
 # Names the writer gives a typed node, written unnoted into a target that has no function of
 # the name: faults of that node's writer (which bypasses the note), not of the lists.
 WRITER_FAULTS = {
-    "datafusion": {"IF"},
-    "dremio": {"IF"},
     "drill": {"LISTAGG"},
-    "druid": {"IF", "LOG", "RANDOM"},
-    "hana": {"IF"},
+    "druid": {"LOG", "RANDOM"},
     "redshift": {"GEN_RANDOM_UUID"},
-    "solr": {"IF", "LISTAGG", "RANDOM"},
-    "tableau": {"CUME_DIST", "DENSE_RANK", "IF", "LISTAGG", "PERCENT_RANK", "RANDOM"},
+    "solr": {"LISTAGG", "RANDOM"},
+    "tableau": {"CUME_DIST", "DENSE_RANK", "LISTAGG", "PERCENT_RANK", "RANDOM"},
 }
 
 

@@ -42,18 +42,26 @@ Status write_exasol_if(Generator& g, const ast::IfFunc& f) {
 // The call forms of IF that take it without its ELSE value (NULL where the condition fails);
 // the others' IF and IIF take three arguments.
 constexpr DialectSet kIfWithoutElse = dialects({D::Trino, D::Presto, D::Athena, D::Exasol});
+// The targets with no IF call of any spelling, and generic and Vertica, which write the CASE it means.
+constexpr DialectSet kCaseForIf =
+    dialects({D::Generic, D::Vertica, D::DataFusion, D::Dremio, D::Druid, D::HANA, D::Solr, D::Tableau});
+
+// The target's name of the IF call: T-SQL and Fabric have no IF().
+std::string_view if_call_name(const Generator& g) {
+  if (g.target_is(D::Snowflake)) return "IFF";
+  if (g.target_in(dialects({D::SQLite, D::TSQL, D::Fabric}))) return "IIF";
+  return "IF";
+}
 
 Status write_if_func(Generator& g, const Expression& e) {
   const auto& f = e.as<ast::IfFunc>();
-  if (!g.has_target() || g.target_in(dialects({D::Generic, D::Vertica})) || (!f.false_value && !g.target_in(kIfWithoutElse)))
+  if (!g.has_target() || g.target_in(kCaseForIf) || (!f.false_value && !g.target_in(kIfWithoutElse)))
     return write_if_as_case(g, f.condition.get(), f.true_value.get(), f.false_value.get());
   if (g.target_is(D::Exasol)) return write_exasol_if(g, f);
   if (g.target_is(D::ClickHouse) && f.original_name) {
     if (auto s = write_stored_name(g, *f.original_name); !s) return s;
-  } else if (g.target_is(D::Snowflake)) g.write("IFF");
-  else if (g.target_in(dialects({D::SQLite, D::TSQL, D::Fabric}))) g.write("IIF");  // T-SQL and Fabric have no IF()
-  else if (g.target_is(D::Drill)) g.write("`IF`");
-  else g.write("IF");
+  } else if (g.target_is(D::Drill)) g.write("`IF`");
+  else g.write(if_call_name(g));
   g.write('(');
   return CallWriter::after_head(g).arg(f.condition).arg(f.true_value).arg(f.false_value).close();
 }
