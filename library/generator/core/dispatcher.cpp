@@ -132,6 +132,7 @@ std::string_view aggregate_name(const Generator& g, Kind k, const ast::AggFunc& 
 
 template <class R>
 Status write_ranking(Generator& g, std::string_view name, const R& r) {
+  if (auto s = note_call_target_lacks(g, name); !s) return s;
   g.write_keyword(name);
   g.write('(');
   if (!r.args.empty()) {
@@ -874,7 +875,11 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
     case Kind::NamedArgument: return write_named_argument(g, PAYLOAD(NamedArgument));
     case Kind::MethodCall: return write_method_call(g, PAYLOAD(MethodCall));
     case Kind::CurrentDate: g.write_keyword("CURRENT_DATE"); return {};
-    case Kind::Random: g.write_keyword("RANDOM"); g.write("()"); return {};
+    case Kind::Random:
+      if (auto s = note_call_target_lacks(g, "RANDOM"); !s) return s;
+      g.write_keyword("RANDOM");
+      g.write("()");
+      return {};
     case Kind::Pi: g.write_keyword("PI"); g.write("()"); return {};
     case Kind::RowNumber:
       if (g.target_is(D::ClickHouse)) g.write("row_number");
@@ -885,6 +890,7 @@ constexpr DialectSet kPostgresOperatorFamily = dialects({D::PostgreSQL, D::Cockr
     case Kind::PercentRank: return write_ranking(g, "PERCENT_RANK", PAYLOAD(PercentRank));
     case Kind::CumeDist: return write_ranking(g, "CUME_DIST", PAYLOAD(CumeDist));
     case Kind::DenseRank: {
+      if (auto s = note_call_target_lacks(g, "DENSE_RANK"); !s) return s;
       g.write_keyword("DENSE_RANK");
       g.write('(');
       if (auto s = generate_list(g, PAYLOAD(DenseRank).args); !s) return s;

@@ -517,6 +517,7 @@ Status generate_list_agg(Generator& g, const ast::ListAggFunc& l) {
   const bool to_vertica = g.target_is(D::Vertica);
   if (from_vertica != to_vertica)
     return std::unexpected(unsupported_in_target(g, "Vertica LISTAGG byte limit and overflow behavior"));
+  if (auto s = note_call_target_lacks(g, "LISTAGG"); !s) return s;
   g.write_keyword("LISTAGG");
   g.write('(');
   if (l.distinct) {
