@@ -139,7 +139,6 @@ def test_a_name_only_the_derived_dialect_adds_is_noted_on_its_base(m):
 # Names the writer gives a typed node, written unnoted into a target that has no function of
 # the name: faults of that node's writer (which bypasses the note), not of the lists.
 WRITER_FAULTS = {
-    "druid": {"LOG"},
     "redshift": {"GEN_RANDOM_UUID"},
 }
 

@@ -60,6 +60,10 @@ class CallWriter {
   }
   // An already written head: the arguments follow directly.
   static CallWriter after_head(Generator& g) { return CallWriter(g); }
+  // An already written head of the name: noted where the target has no function of it.
+  static CallWriter after_head_of(Generator& g, std::string_view name) {
+    return CallWriter(g, note_call_target_lacks(g, name));
+  }
 
   CallWriter& arg(const Expression* e) {
     if (!e || !status_) return *this;

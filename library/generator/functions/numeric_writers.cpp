@@ -50,7 +50,7 @@ Status write_log(Generator& g, const Expression& e) {
   auto open = [&](std::string_view name) {
     g.write_function_name(name);
     g.write('(');
-    return CallWriter::after_head(g);
+    return CallWriter::after_head_of(g, name);
   };
   if (!l.base) return open("LOG").arg(l.this_).close();
   if (g.target_in(dialects({D::Trino, D::Presto, D::ClickHouse, D::Athena}))) {
