@@ -337,9 +337,10 @@ bool opens_with_foreign_digit(const Generator& g, std::string_view name) {
 }
 
 // Outside ClickHouse, whose words may open with $, a bare name opening with $ reads as a
-// parameter ($x, $1) or not at all ($).
+// parameter ($x, $1) or not at all ($); so does a part after a dot of a name that holds the
+// parts a table name has no place for (ClickHouse's a.b.c.$x).
 bool reads_as_dollar_parameter(const Generator& g, std::string_view name) {
-  return !name.empty() && name.front() == '$' && !g.target_is(D::ClickHouse);
+  return !g.target_is(D::ClickHouse) && (name.starts_with('$') || name.find(".$") != std::string_view::npos);
 }
 
 // ClickHouse reads a name opening with $$ or $tag$ as a dollar-quoted string wherever that tag
