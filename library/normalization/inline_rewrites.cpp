@@ -3429,14 +3429,7 @@ bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
 
 }  // namespace
 
-KindSet source_specific_kinds(DialectType source, DialectType target) {
-  // The rules' tests read the two dialects alone.
-  const NormalizationContext pair{source, target};
-  KindSet kinds;
-  for (const InlineRule& rule : kSourceRules)
-    if (rule.applies(pair)) kinds.add(rule.kind);
-  return kinds;
-}
+KindSet source_specific_kinds(DialectType source, DialectType target) { return kinds_of_rules(kSourceRules, source, target); }
 
 KindSet cross_dialect_kinds(DialectType source, DialectType target) {
   KindSet kinds = lacked_query_form_kinds(source, target);

@@ -678,14 +678,7 @@ bool json_object_agg_is_plain(const JSONObjectAgg& agg) {
          !agg.encoding;
 }
 
-KindSet lacked_query_form_kinds(DialectType source, DialectType target) {
-  // The rules' tests read the two dialects alone.
-  const NormalizationContext pair{source, target};
-  KindSet kinds;
-  for (const QueryFormRule& rule : kQueryFormRules)
-    if (rule.applies(pair)) kinds.add(rule.kind);
-  return kinds;
-}
+KindSet lacked_query_form_kinds(DialectType source, DialectType target) { return kinds_of_rules(kQueryFormRules, source, target); }
 
 bool lacked_query_form_rewrite(ExprPtr& node, const NormalizationContext& context) {
   // Every node comes here: the rules of its kind, in table order, found once.

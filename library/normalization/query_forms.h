@@ -22,6 +22,17 @@ bool json_object_agg_is_plain(const ast::JSONObjectAgg& agg);
 // the node (its result is then final).
 bool lacked_query_form_rewrite(ast::ExprPtr& node, const NormalizationContext& context);
 // The kinds some rule of the table rewrites from `source` into `target`.
+// The kinds of the rows of a rule table (each with `kind` and `applies`) that apply to a pair;
+// the rules' tests read the two dialects alone.
+template <class Rules>
+KindSet kinds_of_rules(const Rules& rules, DialectType source, DialectType target) {
+  const NormalizationContext pair{source, target};
+  KindSet kinds;
+  for (const auto& rule : rules)
+    if (rule.applies(pair)) kinds.add(rule.kind);
+  return kinds;
+}
+
 KindSet lacked_query_form_kinds(DialectType source, DialectType target);
 
 }  // namespace trelvane::normalization
