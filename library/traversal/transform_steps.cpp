@@ -31,6 +31,7 @@ Result<void> offer_as_node(Record& record, ast::Kind kind, const char* mismatch,
 
 template <class Record>
 Result<void> rewrite_as_node(Record& record, ast::Kind kind, const char* mismatch, RewriteFn rewrite) {
+  if (!rewrite.acts_on(kind)) return {};
   return offer_as_node(record, kind, mismatch, rewrite);
 }
 
@@ -163,6 +164,7 @@ Result<void> transform_ordered_items_leniently(std::vector<ast::Ordered>& items,
   for (ast::Ordered& item : items) {
     if (auto r = transform_slot_leniently(item.this_, rewrite); !r) return r;
     if (auto r = transform_fill_leniently(item.with_fill, rewrite); !r) return r;
+    if (!rewrite.acts_on(ast::Kind::Ordered)) continue;
     // The rewrite consumes what it is offered; a copy leaves the item intact if it fails, and
     // when it comes back as it went the item stays, so the tree keeps its nodes.
     const std::uint64_t built_before = ast::nodes_built;
@@ -185,6 +187,8 @@ Result<void> transform_order_by_leniently(ast::OrderBy& order_by, RewriteFn rewr
 }
 
 Result<void> transform_data_type(ast::DataType& type, RewriteFn rewrite) {
+  // Nested types are offered as types too: a rewrite of none has nothing to do here.
+  if (!rewrite.acts_on(ast::Kind::DataType)) return {};
   Result<ast::ExprPtr> result = rewrite(ast::make_node(ast::Kind::DataType, std::move(type)));
   if (!result) return std::unexpected(std::move(result.error()));
   if (!*result || (*result)->kind() != ast::Kind::DataType) {
