@@ -262,10 +262,11 @@ bool sample_statistic_of_clickhouse(const Expression& node) {
 // What no form of ClickHouse keeps: its CORR and COVAR_SAMP of fewer than two values are nan
 // (CORR of a constant too).
 void note_values_clickhouse_cannot_keep(const Expression& statement) {
-  const bool statistic =
-      traversal::any_node_of(statement, KindSet{Kind::Corr, Kind::CovarSamp, Kind::Function}, [](const Expression& node) {
-        return node.kind() != Kind::Function || is_call_named_any(node, {"CORR", "COVAR_SAMP"});
-      });
+  // Read as their nodes, or as plain or aggregate calls of their names.
+  constexpr KindSet kKinds{Kind::Corr, Kind::CovarSamp, Kind::Function, Kind::AggregateFunction};
+  const bool statistic = traversal::any_node_of(statement, kKinds, [](const Expression& node) {
+    return node.kind() == Kind::Corr || node.kind() == Kind::CovarSamp || is_call_named_any(node, {"CORR", "COVAR_SAMP"});
+  });
   if (statistic) dialects::note_unsupported("CORR or COVAR_SAMP of fewer than two values, which ClickHouse gives as nan");
 }
 
