@@ -3,7 +3,9 @@
 #include <string>
 
 #include "traversal/child_visitor.h"
+#include "traversal/transform_fields.h"
 #include "traversal/transient_nodes.h"
+#include "traversal/walks.h"
 
 namespace trelvane::traversal {
 namespace {
@@ -53,6 +55,15 @@ Result<void> transform_fill_leniently(ast::OptionalBox<ast::WithFill>& fill, Rew
   for (ast::ExprPtr* part : {&fill->from_, &fill->to, &fill->step, &fill->staleness, &fill->interpolate})
     if (auto r = transform_slot_leniently(*part, rewrite); !r) return r;
   return {};
+}
+
+// Whether the walk of `tree` may hand the rewrite a node: a node of a kind it acts on, or one
+// with steps of its own, whose records the walk may offer as nodes of other kinds.
+bool may_reach_rewrite(const ast::Expression& tree, RewriteFn rewrite) {
+  PreOrderWalk nodes(tree);
+  while (const ast::Expression* node = nodes.next())
+    if (rewrite.acts_on(node->kind()) || !field_steps(node->kind()).empty()) return true;
+  return false;
 }
 
 bool is_refusal(const SqlError& error) { return error.kind == ErrorKind::Unsupported; }
@@ -111,6 +122,8 @@ Result<void> transform_slot(ast::ExprPtr& slot, RewriteFn rewrite) {
 Result<void> transform_slot_leniently(ast::ExprPtr& slot, RewriteFn rewrite) {
   if (!slot) return {};
   if (inside_lenient_step()) return transform_slot(slot, rewrite);
+  // A child whose walk would hand the rewrite nothing can neither change nor fail: no copy.
+  if (!may_reach_rewrite(*slot, rewrite)) return {};
   const std::uint64_t built_before = ast::nodes_built;
   ast::ExprPtr before = slot;
   const std::uint64_t copied = ast::nodes_built - built_before;

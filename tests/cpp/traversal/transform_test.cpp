@@ -219,6 +219,16 @@ TEST(TransformTree, ARewriteOfSomeKindsMeetsThemAsTheFullWalkDoes) {
   EXPECT_EQ(describe(*s.joins[0].on->as<ast::BinaryOp>().left), "column c");
   EXPECT_EQ(describe(*s.order_by->expressions[0].this_), "column c");
   EXPECT_EQ(s.expressions[0]->as<ast::Cast>().to, (ast::DataType{ast::DataType::Int{}}));
+
+  // A failure in a lenient place, an ORDER BY item, still leaves the item as it was.
+  ast::Select sorted = select({}, table("t"));
+  sorted.order_by.emplace();
+  sorted.order_by->expressions.push_back(ordered(binary(Kind::Add, column("z"), number("1"))));
+  auto fails = [](ExprPtr) -> Result<ExprPtr> { return std::unexpected(SqlError::parse("no")); };
+  Result<ExprPtr> kept = transform_tree(node(std::move(sorted)), RewriteFn(fails, KindSet{Kind::Literal}));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(rewrite_order(std::move((*kept)->as<ast::Select>().order_by->expressions[0].this_)),
+            (Order{"column z", "literal 1", "add"}));
 }
 
 TEST(TransformTree, AHistoricalClauseOfAnotherKindIsDropped) {
