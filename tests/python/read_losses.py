@@ -17,6 +17,7 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a string              | may come back as its pieces    | an interval's text, which a writer may split (`INTERVAL '1 day'` as `INTERVAL '1' DAY`) |
 | a name or string      | may come back as a piece of a text or name | a path's steps or a dotted name, which a writer may join into one (`v:a:b` as `GET_PATH(v, 'a.b')`, ClickHouse's `p.xx` as `"p.xx"`) |
 | bits, hex digits      | their value, as a number       | a writer may spell `B'101'` as `X'05'` |
+| a number with a type suffix | its value and its type's name | Spark's `9D`, which the tokenizer gives as `9::DOUBLE`, written `CAST(9 AS DOUBLE)` |
 | a dollar-quoted, escape or Unicode string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`, `U&'\0041'` as `'A'`) |
 | a name                | or as a word or two of the written text the dialect reads alike in a type, a date part, an interval's unit or an operator (`CAST(x AS {})`, `EXTRACT({} FROM x)`, `INTERVAL 1 {}`, `a {} b`) | synonyms the dialect's own reader holds equal (`INT` as `INTEGER`, `FLOAT8` as `DOUBLE PRECISION`, `DAYOFWEEK` as `DOW`, `MOD` as `%`) |
 | a name                | or as a respelling of RESPELLINGS, in its dialects | forms the writer spells otherwise that no probe shows (`TRIM(LEADING FROM a)` as `LTRIM(a)`) |
@@ -210,7 +211,11 @@ def words(m, sql, dialect):
         elif _is_string(kind):
             found.add(_string(kind, text))
         elif kind == "NUMBER":
-            found.add(("number", _number(text)))
+            # A number with a type suffix (Spark's 9D) comes as its digits and type: `9::DOUBLE`.
+            digits, _, suffix = text.partition("::")
+            found.add(("number", _number(digits)))
+            if suffix:
+                found.add(("name", suffix.casefold()))
         else:
             found.add(("word", text.casefold()))
     return found

@@ -46,6 +46,8 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     # A format model the writer spells in the dialect's own directives.
     ("trino", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_DATE(s, 'DD/MM/YYYY') FROM t", None),
     ("snowflake", "SELECT DATE_FORMAT(EventTime, '%Y-%m-%d %H:00:00') FROM hits", None),
+    # Spark's number with a type suffix is its value cast to the type.
+    ("spark", "SELECT 9D, 2S, 1.5BD FROM t LIMIT 9L", None),
     # T-SQL's money literal is one number, written back as a cast of it.
     ("tsql", "SELECT 2 * $88888888888888.88888888888888888, $12.50", None),
     # A path's steps joined into one path text, quoted there as a step needs.
