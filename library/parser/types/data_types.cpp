@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/dialect_families.h"
 #include "parser/types/data_type_forms.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
@@ -149,8 +150,15 @@ std::optional<std::string> sqlite_type_words(Parser& p, std::string_view upper) 
 
 // --- suffixes ---
 
+// The dialects whose array types hold a bound (PostgreSQL's int[3], DuckDB's fixed-size arrays):
+// elsewhere an array has none, and writing one without the bound read would drop it unsaid.
+constexpr DialectSet kBoundedArrayDialects = kPostgresDescendants | DialectSet{DialectType::DuckDB, DialectType::Generic};
+
 Result<Length> parse_bracket_dimension(Parser& p) {
   Length dimension;
+  if (p.at(TT::Number) && p.options.dialect && !kBoundedArrayDialects.contains(*p.options.dialect))
+    return std::unexpected(make_parse_error(p, "An array type's bound is not supported in " +
+                                                   std::string(dialect_name(*p.options.dialect))));
   if (p.at(TT::Number)) dimension = TRY(expect_type_parameter(p));
   TRY_VOID(expect_token(p, TT::RBracket));
   return dimension;
