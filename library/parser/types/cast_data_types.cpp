@@ -277,7 +277,7 @@ bool current_is_type_name(const Parser& p) {
 
 Result<DataType> parse_cast_target_type_guarded(Parser& p) {
   DataType type = TRY(guarded_level(p, [&] { return parse_cast_data_type(p); }));
-  return normalize_vertica_data_type(p, std::move(type));
+  return refuse_composite_type(p, normalize_vertica_data_type(p, std::move(type)));
 }
 
 }  // namespace trelvane::parser

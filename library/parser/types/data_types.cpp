@@ -345,9 +345,21 @@ bool is_int128_type_name(const Parser& p, std::string_view name) noexcept {
          (p.is(DialectType::StarRocks) && word_equals(name, "LARGEINT"));
 }
 
+// MySQL, SQLite and Oracle have no array, struct or map types for a column or a cast: read, one
+// would be written as JSON or text, its elements' types lost.
+constexpr DialectSet kWithoutCompositeTypes{DialectType::MySQL, DialectType::SQLite, DialectType::Oracle};
+
+Result<DataType> refuse_composite_type(const Parser& p, DataType type) {
+  const bool composite = std::holds_alternative<DataType::Array>(type.v) || std::holds_alternative<DataType::Struct>(type.v) ||
+                         std::holds_alternative<DataType::Map>(type.v);
+  if (!composite || !p.options.dialect || !kWithoutCompositeTypes.contains(*p.options.dialect)) return type;
+  return std::unexpected(make_parse_error(p, "Array, struct and map types are not supported in " +
+                                                 std::string(dialect_name(*p.options.dialect))));
+}
+
 Result<DataType> parse_data_type_guarded(Parser& p) {
   DataType type = TRY(guarded_level(p, [&] { return parse_data_type_core(p); }));
-  return normalize_vertica_data_type(p, std::move(type));
+  return refuse_composite_type(p, normalize_vertica_data_type(p, std::move(type)));
 }
 
 Result<DataType> parse_data_type_statement(Parser& p) {
