@@ -141,6 +141,10 @@ RESPELLINGS = [
     ("immutable", {"deterministic"}, {"mysql", "tidb", "singlestore", "bigquery"}),  # the same result for the same arguments
     ("percentile_cont", {"percentile"}, {"spark", "databricks"}),  # Spark's PERCENTILE interpolates between rows
     ("unnest", {"explode"}, {"spark", "databricks", "hive"}),  # a source of an array's items
+    ("ifnull", {"coalesce"}, {"clickhouse"}),  # ifNull(x, alt) is the first of the two not NULL
+    # DuckDB's PERCENTILE_CONT(f) WITHIN GROUP (ORDER BY x) is QUANTILE_CONT(x, f ORDER BY x).
+    ("percentile_cont", {"quantile_cont"}, {"duckdb"}),
+    ("percentile_disc", {"quantile_disc"}, {"duckdb"}),
 ]
 
 

@@ -106,6 +106,9 @@ def test_a_path_text_holds_its_steps(text, steps):
     ("clickhouse", "nullable", set(), False),
     ("generic", "trim", {("name", "ltrim")}, True),
     ("generic", "trim", {("name", "lower")}, False),
+    ("duckdb", "percentile_cont", {("name", "quantile_cont")}, True),
+    ("duckdb", "percentile_cont", {("name", "quantile_disc")}, False),
+    ("postgres", "percentile_cont", {("name", "quantile_cont")}, False),
 ])
 def test_a_respelling_holds_only_where_it_means_the_same(dialect, word, written, respelled):
     assert read_losses._respelled(dialect, word, written) is respelled
