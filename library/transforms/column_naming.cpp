@@ -520,4 +520,16 @@ Result<ExprPtr> name_derived_table_columns(ExprPtr statement) {
   return statement;
 }
 
+void view_column_list_to_aliases(Expression& node) {
+  CreateView& view = node.as<CreateView>();
+  if (view.columns.empty() || !view.query) return;
+  std::vector<Identifier> names;
+  for (ViewColumn& column : view.columns) {
+    if (column.comment || !column.options.empty()) dialects::note_unsupported("a view column's comment or options");
+    names.push_back(std::move(column.name));
+  }
+  view.columns.clear();
+  move_names_onto(*view.query, std::move(names), "a view");
+}
+
 }  // namespace trelvane::transforms
