@@ -145,6 +145,8 @@ ExprPtr sunday_first_weekday(Args a) {
 }
 
 // A random UUID, which each target draws by its own call.
+// Redshift's DATE_PART is a DOUBLE PRECISION, where the others' reading of it is an integer.
+ExprPtr double_date_part(Args a) { return make_cast(make_function_expr("DATE_PART", std::move(a)), ast::DataType{ast::DataType::Double{}}); }
 ExprPtr random_uuid(Args) { return ast::make_node(Kind::Uuid, ast::Uuid{}); }
 // Oracle's SYSTIMESTAMP, the current time with its zone.
 ExprPtr current_timestamp(Args) { return ast::make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
@@ -252,6 +254,8 @@ constexpr SourceCall kCalls[] = {
     {{D::ClickHouse}, "anyOrNull", 1, 1, aggregate<Kind::AnyValue, kAnyValue>},
     {{D::Exasol}, "ADD_WEEKS", 2, 2, week_step, {D::Exasol}},
     {{D::Teradata}, "TD_DAY_OF_WEEK", 1, 1, sunday_first_weekday, {D::Teradata}},
+    {{D::Redshift}, "DATE_PART", 2, 2, double_date_part, {D::Redshift}},
+    {{D::Redshift}, "DATEPART", 2, 2, double_date_part, {D::Redshift}},
     {kTsqlFamily, "NEWID", 0, 0, random_uuid, kTsqlFamily},
     {{D::Snowflake}, "UUID_STRING", 0, 0, random_uuid, {D::Snowflake}},
     {{D::Oracle, D::Exasol}, "SYSTIMESTAMP", 0, 0, current_timestamp, {D::Oracle, D::Exasol}},

@@ -131,6 +131,16 @@ CASES = [
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
+    # Redshift's DATE_PART is a DOUBLE PRECISION (Sunday 0): its quotient keeps the fraction.
+    ("redshift", "SELECT id, DATE_PART(dow, d) / 4, DATEPART(month, d) / -8, DATE_PART('day', d) / 2 FROM e ORDER BY id",
+     by_id([0.75, 1.0, 0.0, 1.25, 0.5, None], [-0.125, -0.25, -1.5, -0.375, -1.5, None],
+           [15.5, 14.5, 15.5, 0.5, 15.5, None])),
+    # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
+    ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
+    # BigQuery's SIGN of an integer is an INT64 (PostgreSQL's a double, which MOD refuses), of a
+    # NUMERIC a NUMERIC; MOD takes integers or NUMERICs.
+    ("bigquery", "SELECT id, MOD(SIGN(k), -3), MOD(SIGN(id - 3), 2), MOD(SIGN(amt), 2), SIGN(-4) FROM e ORDER BY id",
+     by_id([1, None, 1, 1, None, 1], [-1, -1, 0, 1, 1, 1], [1, -1, 1, 1, -1, 1], [-1] * 6)),
     # SQLite's LOG divides LN(x) by LN(10), an ulp short of 6 for 1000000; DuckDB's is exact. And
     # SQLite's SUM of CEIL of an integer is an integer, divided as one (PostgreSQL's is a double).
     ("sqlite", "SELECT FLOOR(LOG(1000000)), TRUNC(LOG(1000000000000001.0)), SUM(CEIL(3)) / 4 FROM e", [(5, 14, 4)]),

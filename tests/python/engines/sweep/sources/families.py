@@ -75,10 +75,6 @@ OPEN = [
             "SELECT id, REGEXP_SUBSTR(' x ', '[A-Z]') AS c0 FROM t ORDER BY id"),
     _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
             ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
-    _family("BigQuery's STRING_AGG with an ORDER BY into DuckDB and MariaDB", "bigquery", ("duckdb", "mysql"),
-            r"STRING_AGG ordered", "SELECT STRING_AGG(s, ',' ORDER BY n) AS a0 FROM t WHERE TRUE"),
-    _family("BigQuery's UPPER of a LOWER folded away", "bigquery", ALL, r"UPPER|LOWER",
-            "SELECT id, UPPER(LOWER('abc')) AS c1 FROM t ORDER BY id", sql=r"UPPER\(LOWER\(|LOWER\(UPPER\("),
     _family("BigQuery's NUMERIC literal as DECIMAL(38, 9) beside a NUMERIC column into DuckDB", "bigquery", ("duckdb",),
             r"GREATEST|LEAST|IF|CASE|COALESCE|IFNULL", "SELECT id, GREATEST(ROUND(NUMERIC '2.5', 1), n) AS c0 FROM t ORDER BY id",
             sql=r"NUMERIC '"),
@@ -100,8 +96,6 @@ OPEN += [
 OPEN += [
     _family("T-SQL's DATEPART into PostgreSQL as a double", "tsql", ("postgres",), r"DATEPART",
             "SELECT id, (DATEPART(hour, ts) % 2) AS w1 FROM t ORDER BY id"),
-    _family("BigQuery's SIGN into PostgreSQL as a double", "bigquery", ("postgres",), r"SIGN",
-            "SELECT id, MOD(SIGN(id), -3) AS c1 FROM t ORDER BY id"),
 ]
 OPEN += [_family("DuckDB's AVG of a decimal as a double", source, ("duckdb",), r"AVG",
                  "SELECT ROUND(AVG(0.05), 1) AS a0 FROM t") for source in ("tsql", "oracle", "snowflake", "bigquery")]
@@ -117,12 +111,9 @@ OPEN += [_family("DuckDB's choice between decimals of other places keeps the les
 # Families of the sources whose reference files merged last, grouped by the forms left in the
 # shrunk query as the sweep names them (largest first in the CI seed), with their targets and
 # shrunk example: listed as found, to be named and mended one by one.
-OPEN += _found('redshift', [
-    (':: decimal AS VARCHAR', ALL, 'SELECT id, -0.5::VARCHAR AS c0 FROM t WHERE TRUE ORDER BY id'),
-    (':: decimal AS VARCHAR, NVL2', ('duckdb', 'postgres'), 'SELECT TOP 3 id, NVL2(-0.5::VARCHAR, i, id) AS c1 FROM t ORDER BY id'),
-    ('% of ints, DATE_PART dow', ('postgres',), 'SELECT id, (DATE_PART(dow, d) % 3) AS c1 FROM t ORDER BY id LIMIT 4 OFFSET 2'),
-    ('/ of ints, DATE_PART dow', ('postgres',), 'SELECT TOP 3 id, (DATE_PART(dow, d) / -4) AS c0 FROM t ORDER BY id'),
-])
+# SQLite's REAL has no places of its own: its text of TRUNC(2.5, 0) is 2.0.
+OPEN += [_family("Redshift's text of a decimal into SQLite", "redshift", ("sqlite",), r":: decimal AS VARCHAR",
+                 "SELECT id, (TRUNC(2.5, 0))::VARCHAR AS c0 FROM t ORDER BY id")]
 OPEN += _found('spark', [
     ('/ of decimals, CAST decimal AS STRING', ('duckdb', 'mysql', 'sqlite'), 'SELECT id, CAST((-0.5 / 2) AS STRING) AS c0 FROM t ORDER BY id'),
 ])
