@@ -478,6 +478,24 @@ bool redshift_text_comparison(ExprPtr& node, const NormalizationContext&) {
     if (texts || functions::plain_string_text(side->get())) *side = without_trailing_blanks(std::move(*side));
   return false;
 }
+// PostgreSQL's EXTRACT is a NUMERIC, the others' EXTRACT and DAY(x) of a whole part an
+// integer (SECOND(x) is written as the FLOOR of one): divided or taken bitwise it is cast back
+// to one.
+bool whole_extract(const Expression& e) {
+  if (is_function_named(e, "FLOOR") && e.as<Function>().args.size() == 1) {
+    const Expression* floored = without_parens(e.as<Function>().args.front().get());
+    return floored->kind() == Kind::Extract && std::holds_alternative<DateTimeField::Second>(floored->as<ExtractFunc>().field.v);
+  }
+  if (e.kind() != Kind::Extract) return false;
+  const DateTimeField& field = e.as<ExtractFunc>().field;
+  return !std::holds_alternative<DateTimeField::Second>(field.v) && !std::holds_alternative<DateTimeField::Epoch>(field.v);
+}
+bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  for (ExprPtr* side : {&op.left, &op.right})
+    if (*side && whole_extract(*without_parens(side->get()))) *side = make_cast(std::move(*side), DataType{DataType::Int{}});
+  return false;
+}
 // PostgreSQL's SIGN of an integer is a double where the others' is an integer: of a known
 // integer it is cast back; of a value of no known type it is reckoned in that value's own type
 // (x - x + 1 of a positive x, NULL and NaN kept), which is what the others give.
@@ -2832,6 +2850,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Lte, redshift_to_another, redshift_text_comparison},
     {Kind::Gt, redshift_to_another, redshift_text_comparison},
     {Kind::Gte, redshift_to_another, redshift_text_comparison},
+    {Kind::Div, sign_into_postgres, extract_operands_as_integers},
+    {Kind::BitwiseXor, sign_into_postgres, extract_operands_as_integers},
+    {Kind::BitwiseAnd, sign_into_postgres, extract_operands_as_integers},
+    {Kind::BitwiseOr, sign_into_postgres, extract_operands_as_integers},
     {Kind::Sign, sign_into_postgres, sign_in_operand_type},
     {Kind::Function, sign_into_postgres, sign_in_operand_type},
     {Kind::Sum, into_postgres, typed_null_sum},

@@ -131,6 +131,10 @@ CASES = [
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
+    # Trino's DAY, SECOND and DAY_OF_WEEK (Monday 1) are integers, divided as integers and taken
+    # bitwise (PostgreSQL's EXTRACT is a NUMERIC).
+    ("trino", "SELECT id, DAY(d) / -4, BITWISE_XOR(DAY_OF_WEEK(d), 1), SECOND(ts) / 7 FROM e ORDER BY id",
+     by_id([-7, -7, -7, 0, -7, None], [2, 5, 6, 4, 3, None], [4, 8, 0, 0, None, 0])),
     # Redshift's DATE_PART is a DOUBLE PRECISION (Sunday 0): its quotient keeps the fraction.
     ("redshift", "SELECT id, DATE_PART(dow, d) / 4, DATEPART(month, d) / -8, DATE_PART('day', d) / 2 FROM e ORDER BY id",
      by_id([0.75, 1.0, 0.0, 1.25, 0.5, None], [-0.125, -0.25, -1.5, -0.375, -1.5, None],
@@ -383,6 +387,9 @@ REFUSED = {
                                         "sqlite": _INTERVAL_ARITHMETIC},
     _case("duckdb", "POWER(k, 2) % 3"): {**noted("a remainder of doubles, taken of NUMERICs that keep fifteen of their "
                                                  "digits,", "postgres")},
+    _case("trino", "DAY(d) / -4"): {**noted("integer division of values of unknown type", "mysql"),
+                                    **noted("an exclusive or of operands too large to write twice, or that may give "
+                                            "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("snowflake", "ARRAY_SIZE("): {**noted("ARRAY_SIZE", "mysql", "sqlite")},

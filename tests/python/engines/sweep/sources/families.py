@@ -90,8 +90,6 @@ OPEN += [
             "SELECT id, REPLICATE('MiXeD', -1) AS c2 FROM t ORDER BY id"),
     _family("Oracle's CHR compared by MariaDB's collation", "oracle", ("mysql",), r"CHR",
             "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
-    _family("BigQuery's DATETIME_TRUNC into SQLite as a text unlike its timestamps", "bigquery", ("sqlite",),
-            r"DATETIME_TRUNC", "SELECT f AS k, NULLIF(MIN(ts), MAX(DATETIME_TRUNC(ts, MONTH))) AS a0 FROM t GROUP BY f"),
 ]
 OPEN += [
     _family("T-SQL's DATEPART into PostgreSQL as a double", "tsql", ("postgres",), r"DATEPART",
@@ -128,14 +126,8 @@ OPEN += _found('teradata', [
 ])
 OPEN += _found('trino', [
     ('unnest with ordinality', ('duckdb', 'postgres'), "SELECT id, x, o FROM t CROSS JOIN UNNEST(SPLIT(s, ',')) WITH ORDINALITY AS e(x, o) ORDER BY id, o"),
-    ('CAST boolean AS VARCHAR', ('mysql', 'sqlite'), 'SELECT t.id, u.v, CAST(b AS VARCHAR) AS c0 FROM t JOIN u ON t.i = u.k ORDER BY t.id, u.v'),
     ('REGEXP_EXTRACT', ('mysql',), "SELECT id, REGEXP_EXTRACT(s, '[a-z]+') AS c0 FROM t ORDER BY id LIMIT 3"),
-    ('DATE_TRUNC of a timestamp, comparison of timestamps', ('sqlite',), "SELECT COUNT_IF((ts != DATE_TRUNC('day', ts))), BOOL_AND((ts != DATE_TRUNC('day', ts))), BOOL_OR(b), EVERY(i > -10), COUNT(DISTINCT 0) FROM t"),
-    ('CAST boolean AS VARCHAR, comparison of texts', ('mysql', 'sqlite'), 'SELECT i AS v FROM t WHERE (s >= CAST(b AS VARCHAR)) UNION SELECT k FROM u ORDER BY v'),
-    ('CAST boolean AS VARCHAR, IS NULL', ('mysql', 'sqlite'), "SELECT CAST(b AS VARCHAR) AS k, (DATE '2024-02-29' IS NULL) AS a1 FROM t GROUP BY CAST(b AS VARCHAR) ORDER BY k"),
     ('DATE_FORMAT, REGEXP_EXTRACT', ('mysql',), "SELECT id, REGEXP_EXTRACT(DATE_FORMAT(TIMESTAMP '2023-12-31 23:59:59', '%d/%m/%Y'), '[a-z]+') AS c0 FROM t WHERE b ORDER BY id"),
-    ('BITWISE_XOR, DAY_OF_WEEK', ('postgres',), "SELECT BITWISE_XOR(DAY_OF_WEEK(DATE '2024-01-31'), i) AS v FROM t EXCEPT SELECT k FROM u ORDER BY v"),
     ('LAG, REGEXP_EXTRACT', ('mysql',), "SELECT id, LAG(d) OVER (ORDER BY REGEXP_EXTRACT(g, '[a-z]+'), id) AS w1 FROM t ORDER BY id"),
     ('PERCENT_RANK, REGEXP_EXTRACT', ('mysql',), "SELECT id, PERCENT_RANK() OVER (ORDER BY REGEXP_EXTRACT(g, '[a-z]+')) AS w0 FROM t ORDER BY id"),
-    ('/ of ints, DAY, MIN', ('postgres',), 'SELECT id AS k, MIN((DAY(d) / -4)) AS a0 FROM t GROUP BY id ORDER BY k'),
 ])
