@@ -131,6 +131,9 @@ CASES = [
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
+    # Teradata's DATE stepped by a month is a DATE, and a DATE less a DATE its days.
+    ("teradata", "SELECT id, d - (DATE '2023-12-28' + INTERVAL '1' MONTH) FROM e ORDER BY id",
+     by_id([3, 32, -28, 33, 338, None])),
     # Trino's DAY, SECOND and DAY_OF_WEEK (Monday 1) are integers, divided as integers and taken
     # bitwise (PostgreSQL's EXTRACT is a NUMERIC).
     ("trino", "SELECT id, DAY(d) / -4, BITWISE_XOR(DAY_OF_WEEK(d), 1), SECOND(ts) / 7 FROM e ORDER BY id",
@@ -387,6 +390,7 @@ REFUSED = {
                                         "sqlite": _INTERVAL_ARITHMETIC},
     _case("duckdb", "POWER(k, 2) % 3"): {**noted("a remainder of doubles, taken of NUMERICs that keep fifteen of their "
                                                  "digits,", "postgres")},
+    _case("teradata", "INTERVAL '1' MONTH) FROM e"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("trino", "DAY(d) / -4"): {**noted("integer division of values of unknown type", "mysql"),
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
