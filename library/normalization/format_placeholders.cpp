@@ -203,9 +203,9 @@ bool number_valued(const Expression& value, int depth = 4) {
          std::ranges::all_of(choice.whens, [&](const auto& when) { return chosen(std::get<1>(when)); }) && any_number;
 }
 
-// A column cast to a text of no length in the Hive family, which writes a truth value as true
-// or false, into a target with no truth type, which writes 1 or 0: the column's type is what a
-// schema would tell.
+// A column cast to a text of no length in the Hive or the Trino family, which write a truth
+// value as true or false, into a target with no truth type, which writes 1 or 0: the column's
+// type is what a schema would tell.
 bool cast_may_write_truth_words(const Cast& cast, const NormalizationContext& context) {
   const auto* string = std::get_if<DataType::String>(&cast.to.v);
   const auto* varchar = std::get_if<DataType::VarChar>(&cast.to.v);
@@ -213,7 +213,8 @@ bool cast_may_write_truth_words(const Cast& cast, const NormalizationContext& co
                        (varchar && !varchar->length);
   const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
   const bool no_truth_type = kMySqlFamily.contains(context.target) || context.target == DialectType::SQLite;
-  return unsized && kHiveFamily.contains(context.source) && no_truth_type &&
+  const bool words = kHiveFamily.contains(context.source) || kTrinoFamily.contains(context.source);
+  return unsized && words && no_truth_type &&
          value && (value->kind() == Kind::Column || value->kind() == Kind::Dot) && of_unknown_type(*value);
 }
 

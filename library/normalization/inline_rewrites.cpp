@@ -189,6 +189,10 @@ bool to_mysql_arrows(const NormalizationContext& c) {
   return !kMySqlFamily.contains(c.source) && (c.target == D::MySQL || c.target == D::TiDB);
 }
 bool into_postgres(const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; }
+bool redshift_to_another(const NormalizationContext& c) { return c.source == D::Redshift && c.target != D::Redshift; }
+bool sign_into_postgres(const NormalizationContext& c) {
+  return c.target == D::PostgreSQL && c.source != D::PostgreSQL && c.source != D::Generic;
+}
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
   return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
@@ -448,6 +452,72 @@ bool typed_window_value(ExprPtr& node, const NormalizationContext&) {
     typed_as(node->as<ValueFunc>().this_, DataType{DataType::Text{}});
   }
   return false;
+}
+// Redshift compares texts without their trailing blanks ('a ' = 'a'): a literal's are taken off
+// (a date's or a number's text reads the same without them), and where a side is a text that
+// is no literal, both sides are compared right-trimmed.
+ExprPtr without_trailing_blanks(ExprPtr operand) {
+  if (const auto text = functions::plain_string_text(operand.get())) {
+    const std::size_t end = text->find_last_not_of(' ');
+    return make_string_literal(std::string(text->substr(0, end == std::string_view::npos ? 0 : end + 1)));
+  }
+  if (is_function_named(*operand, "RTRIM") && operand->as<Function>().args.size() == 1) return operand;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(operand));
+  return make_function_expr("RTRIM", std::move(args));
+}
+bool redshift_text_comparison(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right) return false;
+  auto known_text = [](const ExprPtr& side) {
+    const Expression* e = without_parens(side.get());
+    return !functions::plain_string_text(e) && types::is_text_operand(*e);
+  };
+  const bool texts = known_text(op.left) || known_text(op.right);
+  for (ExprPtr* side : {&op.left, &op.right})
+    if (texts || functions::plain_string_text(side->get())) *side = without_trailing_blanks(std::move(*side));
+  return false;
+}
+// PostgreSQL's EXTRACT is a NUMERIC, the others' EXTRACT and DAY(x) of a whole part an
+// integer (SECOND(x) is written as the FLOOR of one): divided or taken bitwise it is cast back
+// to one.
+bool whole_extract(const Expression& e) {
+  if (is_function_named(e, "FLOOR") && e.as<Function>().args.size() == 1) {
+    const Expression* floored = without_parens(e.as<Function>().args.front().get());
+    return floored->kind() == Kind::Extract && std::holds_alternative<DateTimeField::Second>(floored->as<ExtractFunc>().field.v);
+  }
+  if (e.kind() != Kind::Extract) return false;
+  const DateTimeField& field = e.as<ExtractFunc>().field;
+  return !std::holds_alternative<DateTimeField::Second>(field.v) && !std::holds_alternative<DateTimeField::Epoch>(field.v);
+}
+bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  for (ExprPtr* side : {&op.left, &op.right})
+    if (*side && whole_extract(*without_parens(side->get()))) *side = make_cast(std::move(*side), DataType{DataType::Int{}});
+  return false;
+}
+// PostgreSQL's SIGN of an integer is a double where the others' is an integer: of a known
+// integer it is cast back; of a value of no known type it is reckoned in that value's own type
+// (x - x + 1 of a positive x, NULL and NaN kept), which is what the others give.
+bool sign_in_operand_type(ExprPtr& node, const NormalizationContext&) {
+  const bool call = node->kind() == Kind::Function;
+  if (call && (!is_function_named(*node, "SIGN") || node->as<Function>().args.size() != 1)) return false;
+  ExprPtr& x = call ? node->as<Function>().args.front() : node->as<UnaryFunc>().this_;
+  if (!x) return false;
+  const NumericClass kind = numeric_class_of(*x);
+  if (kind == NumericClass::Integer) {
+    node = make_cast(std::move(node), DataType{DataType::BigInt{}});
+    return true;
+  }
+  if (kind != NumericClass::Unknown) return false;
+  auto zero = [&] { return make_binary(Kind::Sub, copy_node(*x), copy_node(*x)); };
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Gt, copy_node(*x), make_number_text("0")),
+                        make_binary(Kind::Add, zero(), make_number_text("1")));
+  branches.emplace_back(make_binary(Kind::Lt, copy_node(*x), make_number_text("0")),
+                        make_binary(Kind::Sub, zero(), make_number_text("1")));
+  node = make_paren(make_case(std::move(branches), zero()));
+  return true;
 }
 // NULL, or a CASE whose every result is such a NULL (PostgreSQL's CASE of NULLs alone is a text).
 bool only_null(const Expression* e) {
@@ -2774,6 +2844,18 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::FirstValue, into_postgres, typed_window_value},
     {Kind::LastValue, into_postgres, typed_window_value},
     {Kind::NthValue, into_postgres, typed_window_value},
+    {Kind::Eq, redshift_to_another, redshift_text_comparison},
+    {Kind::Neq, redshift_to_another, redshift_text_comparison},
+    {Kind::Lt, redshift_to_another, redshift_text_comparison},
+    {Kind::Lte, redshift_to_another, redshift_text_comparison},
+    {Kind::Gt, redshift_to_another, redshift_text_comparison},
+    {Kind::Gte, redshift_to_another, redshift_text_comparison},
+    {Kind::Div, sign_into_postgres, extract_operands_as_integers},
+    {Kind::BitwiseXor, sign_into_postgres, extract_operands_as_integers},
+    {Kind::BitwiseAnd, sign_into_postgres, extract_operands_as_integers},
+    {Kind::BitwiseOr, sign_into_postgres, extract_operands_as_integers},
+    {Kind::Sign, sign_into_postgres, sign_in_operand_type},
+    {Kind::Function, sign_into_postgres, sign_in_operand_type},
     {Kind::Sum, into_postgres, typed_null_sum},
     {Kind::Avg, into_postgres, typed_null_sum},
     {Kind::Case, decimal_widths_read_apart, decimal_widths_as_source},

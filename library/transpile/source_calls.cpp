@@ -1,5 +1,7 @@
 #include "transpile/source_calls.h"
 
+#include <charconv>
+#include <optional>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -127,6 +129,36 @@ ExprPtr double_division(Args a) {
   return make_paren(make_binary(Kind::Div, std::move(dividend), std::move(divisor)));
 }
 
+// ClickHouse's toDate: of a text, a Date or a DateTime its date; of a number below 65536 the
+// days since 1970-01-01 (a larger one counts seconds: left to the note of an unknown call).
+std::optional<std::int64_t> whole_number(const ast::Expression& e) {
+  const auto text = number_literal_text(e);
+  std::int64_t value = 0;
+  if (!text || std::from_chars(text->data(), text->data() + text->size(), value).ptr != text->data() + text->size())
+    return std::nullopt;
+  return value;
+}
+bool date_of_days_or_value(const Args& a) {
+  if (a[0]->kind() == Kind::Literal && !plain_string_literal_text(*a[0])) {
+    const auto days = whole_number(*a[0]);
+    return days && *days >= 0 && *days < 65536;
+  }
+  return true;
+}
+ExprPtr clickhouse_date(Args a) {
+  const ast::DataType date{ast::DataType::Date{}};
+  if (!whole_number(*a[0])) return make_cast(std::move(a[0]), date);
+  ast::DateAddFunc add;
+  add.this_ = make_cast(make_string_literal("1970-01-01"), date);
+  add.interval = std::move(a[0]);
+  add.unit = ast::IntervalUnit::Day;
+  // PostgreSQL's date plus an interval is a timestamp.
+  return make_cast(ast::make_node(Kind::DateAdd, std::move(add)), date);
+}
+// Its toDateTime of a text, a Date or a DateTime (a number counts seconds: left to the note).
+bool no_number(const Args& a) { return !number_literal_text(*a[0]); }
+ExprPtr clickhouse_date_time(Args a) { return make_cast(std::move(a[0]), ast::DataType{ast::DataType::Timestamp{}}); }
+
 // Exasol's ADD_WEEKS(d, n): the date step every target writes its own way.
 ExprPtr week_step(Args a) {
   ast::DateAddFunc add;
@@ -145,6 +177,8 @@ ExprPtr sunday_first_weekday(Args a) {
 }
 
 // A random UUID, which each target draws by its own call.
+// Redshift's DATE_PART is a DOUBLE PRECISION, where the others' reading of it is an integer.
+ExprPtr double_date_part(Args a) { return make_cast(make_function_expr("DATE_PART", std::move(a)), ast::DataType{ast::DataType::Double{}}); }
 ExprPtr random_uuid(Args) { return ast::make_node(Kind::Uuid, ast::Uuid{}); }
 // Oracle's SYSTIMESTAMP, the current time with its zone.
 ExprPtr current_timestamp(Args) { return ast::make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
@@ -251,7 +285,11 @@ constexpr SourceCall kCalls[] = {
     {{D::ClickHouse}, "maxOrNull", 1, 1, aggregate<Kind::Max, kMax>},
     {{D::ClickHouse}, "anyOrNull", 1, 1, aggregate<Kind::AnyValue, kAnyValue>},
     {{D::Exasol}, "ADD_WEEKS", 2, 2, week_step, {D::Exasol}},
+    {{D::ClickHouse}, "toDate", 1, 1, clickhouse_date, {D::ClickHouse}, date_of_days_or_value},
+    {{D::ClickHouse}, "toDateTime", 1, 1, clickhouse_date_time, {D::ClickHouse}, no_number},
     {{D::Teradata}, "TD_DAY_OF_WEEK", 1, 1, sunday_first_weekday, {D::Teradata}},
+    {{D::Redshift}, "DATE_PART", 2, 2, double_date_part, {D::Redshift}},
+    {{D::Redshift}, "DATEPART", 2, 2, double_date_part, {D::Redshift}},
     {kTsqlFamily, "NEWID", 0, 0, random_uuid, kTsqlFamily},
     {{D::Snowflake}, "UUID_STRING", 0, 0, random_uuid, {D::Snowflake}},
     {{D::Oracle, D::Exasol}, "SYSTIMESTAMP", 0, 0, current_timestamp, {D::Oracle, D::Exasol}},

@@ -180,9 +180,23 @@ bool is_oracle_whole_day(const Expression& e) {
          is_oracle_date_operand(*args[0]);
 }
 
-bool is_whole_day(const Expression& e, bool oracle) {
+// A date stepped by an interval of days or longer: a date where `steps_keep_dates` (Teradata's
+// and Snowflake's; the PostgreSQL family's and DuckDB's step is a timestamp).
+bool is_date_step(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  if ((v->kind() != Kind::Add && v->kind() != Kind::Sub) || !v->as<BinaryOp>().left || !v->as<BinaryOp>().right) return false;
+  const Expression* step = without_parens(v->as<BinaryOp>().right.get());
+  if (step->kind() != Kind::Interval || !step->as<Interval>().unit) return false;
+  const auto* simple = std::get_if<IntervalUnitSpec::Simple>(&step->as<Interval>().unit->v);
+  using U = IntervalUnit;
+  return simple && (simple->unit == U::Day || simple->unit == U::Week || simple->unit == U::Month ||
+                    simple->unit == U::Quarter || simple->unit == U::Year) &&
+         normalization::temporal_class_of(*v->as<BinaryOp>().left) == normalization::TemporalClass::Date;
+}
+
+bool is_whole_day(const Expression& e, bool oracle, bool steps_keep_dates) {
   if (oracle) return is_oracle_whole_day(*without_parens(&e));
-  return normalization::temporal_class_of(e) == normalization::TemporalClass::Date;
+  return normalization::temporal_class_of(e) == normalization::TemporalClass::Date || (steps_keep_dates && is_date_step(e));
 }
 
 }  // namespace
@@ -214,12 +228,13 @@ ExprPtr oracle_fractional_days(BinaryOp& op, DialectType target) {
 
 }  // namespace
 
-ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool minus_of_digits, DialectType target) {
+ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool minus_of_digits, DialectType target,
+                                         bool steps_keep_dates) {
   if (node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return node;
-  const bool left = is_whole_day(*op.left, oracle);
-  const bool right = is_whole_day(*op.right, oracle);
+  const bool left = is_whole_day(*op.left, oracle, steps_keep_dates);
+  const bool right = is_whole_day(*op.right, oracle, steps_keep_dates);
   // Oracle's dates beside each other count days with the fraction of a time of day.
   const bool left_date = left || (oracle && is_oracle_date_like(*op.left));
   const bool right_date = right || (oracle && is_oracle_date_like(*op.right));

@@ -21,7 +21,8 @@ Result<ast::ExprPtr> sqlite_quoted_defaults(ast::ExprPtr node);
 // of Oracle (`oracle`) where both are known to be whole days. Into a target whose minus takes a
 // date's digits or text (`minus_of_digits`), a known date beside a value of unknown type too,
 // noted. Oracle's dates of which one may hold a time of day give their days with the fraction.
-ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool minus_of_digits, DialectType target);
+ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool minus_of_digits, DialectType target,
+                                         bool steps_keep_dates);
 // DATE + n and DATE - n (a number literal of days) of the same sources as the typed addition.
 ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
 // DATE ± INTERVAL of days or longer, and DATE_ADD or DATE_SUB of one, cast back to the DATE the

@@ -688,8 +688,9 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        const bool oracle = c.source() == D::Oracle;
        const bool digits = target_is(c, {D::MySQL, D::SQLite});
+       const bool steps_keep_dates = source_is(c, {D::Teradata, D::Snowflake});
        return walk_expression_kind<Kind::Sub>(std::move(s), [&](ExprPtr n) {
-         return date_minus_date_to_datediff(std::move(n), oracle, digits, c.target());
+         return date_minus_date_to_datediff(std::move(n), oracle, digits, c.target(), steps_keep_dates);
        });
      }},
     {[](const Ctx& c) {

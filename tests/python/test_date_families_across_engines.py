@@ -29,6 +29,12 @@ TABLE = rows_table("date_families", "t", [("id", "INTEGER"), ("d", everyday.DATE
 _PARTS = by_id([60, 365, 31, None], [9, 52, 5, None], [1, 4, 1, None])
 
 CASES = [
+    # BigQuery's DATETIME_TRUNC and Trino's DATE_TRUNC of a timestamp are timestamps, equal to a
+    # timestamp at the cut (SQLite's text of one has its time of day).
+    ("bigquery", "SELECT id FROM t WHERE DATETIME_TRUNC(ts, DAY) = ts OR DATETIME_TRUNC(ts, MONTH) = "
+                 "DATETIME '2023-12-01 00:00:00' ORDER BY id", [(2,), (3,)]),
+    ("trino", "SELECT id FROM t WHERE DATE_TRUNC('day', CAST(ts AS TIMESTAMP)) = ts OR "
+              "DATE_TRUNC('month', TIMESTAMP '2024-02-29 12:00:00') = ts ORDER BY id", [(3,)]),
     # DATE_PART by a string names the part: MySQL's EXTRACT has no DOY and counts WEEK from Sunday,
     # SQLite has no DATE_PART.
     ("postgres", "SELECT id, DATE_PART('doy', d), DATE_PART('week', d), DATE_PART('quarter', d) FROM t ORDER BY id",

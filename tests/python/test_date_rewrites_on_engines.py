@@ -98,9 +98,11 @@ CASES = [
      ["2020-12-27", "2021-01-03", "2024-01-28", "2024-02-25"]),
     ("bigquery", "SELECT CAST(DATE_TRUNC(d, MONTH) AS STRING) FROM days ORDER BY d",
      ["2020-12-01", "2021-01-01", "2024-01-01", "2024-02-01"]),
-    ("bigquery", "SELECT DATE_TRUNC(d, QUARTER), DATETIME_TRUNC(CAST(ts AS DATETIME), QUARTER) FROM days ORDER BY d",
-     [("2020-10-01", "2020-10-01"), ("2021-01-01", "2021-01-01"), ("2024-01-01", "2024-01-01"),
-      ("2024-01-01", "2024-01-01")]),
+    # A DATETIME's cut is a DATETIME, whose text has the time of day.
+    ("bigquery", "SELECT DATE_TRUNC(d, QUARTER), CAST(DATETIME_TRUNC(CAST(ts AS DATETIME), QUARTER) AS STRING) FROM days "
+                 "ORDER BY d",
+     [("2020-10-01", "2020-10-01 00:00:00"), ("2021-01-01", "2021-01-01 00:00:00"), ("2024-01-01", "2024-01-01 00:00:00"),
+      ("2024-01-01", "2024-01-01 00:00:00")]),
     ("bigquery", "SELECT DATE_ADD(d, INTERVAL 1 MONTH) FROM days ORDER BY d",
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-29"]),
     ("bigquery", "SELECT DATE_DIFF(d, DATE '2020-12-31', MONTH) FROM days ORDER BY d", [0, 1, 37, 38]),

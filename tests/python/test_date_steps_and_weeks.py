@@ -146,10 +146,11 @@ def test_iso_weekdays_and_weeks_on_bigquery():
 
 # Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY: an ISO week
 # (Redshift's and PostgreSQL's, from Monday) is WEEKISO, and T-SQL's week, from January 1 with each Sunday
-# opening the next (DATEFIRST at its default), is counted from January 1's weekday.
+# opening the next (DATEFIRST at its default), is counted from January 1's weekday. Redshift's
+# DATE_PART is a double.
 SNOWFLAKE_WEEKS = [
     ("redshift", "snowflake", "SELECT DATEPART(week, d), DATE_PART('w', d), EXTRACT(WEEK FROM d), DATEPART(day, d)",
-     "SELECT WEEKISO(d), WEEKISO(d), WEEKISO(d), DATE_PART(day, d)"),
+     "SELECT CAST(WEEKISO(d) AS DOUBLE), CAST(WEEKISO(d) AS DOUBLE), WEEKISO(d), CAST(DATE_PART(day, d) AS DOUBLE)"),
     ("postgres", "snowflake", "SELECT EXTRACT(WEEK FROM d), DATE_PART('week', d)", "SELECT WEEKISO(d), WEEKISO(d)"),
     ("tsql", "snowflake", "SELECT DATEPART(wk, d), DATEPART(iso_week, d)",
      "SELECT CAST(FLOOR((DAYOFYEAR(d) + DAYOFWEEKISO(DATE_TRUNC('YEAR', d)) % 7 - 1) / 7) AS INT) + 1, "

@@ -136,13 +136,6 @@ def test_a_name_only_the_derived_dialect_adds_is_noted_on_its_base(m):
         assert noted, text
 
 
-# Names the writer gives a typed node, written unnoted into a target that has no function of
-# the name: faults of that node's writer (which bypasses the note), not of the lists.
-WRITER_FAULTS = {
-    "redshift": {"GEN_RANDOM_UUID"},
-}
-
-
 @pytest.fixture(scope="module")
 def sampled_calls(m):
     """A made-up function read in every dialect, and every name of the module's tables read once,
@@ -160,7 +153,7 @@ def test_every_call_written_is_the_targets_own_or_noted(m, sampled_calls, target
         if source == target:
             continue
         text, noted = written(m, sql, source, target)
-        if not noted and (missing := calls_not_listed(text, target) - WRITER_FAULTS.get(target, set())):
+        if not noted and (missing := calls_not_listed(text, target)):
             unlisted[source, sql] = (text, sorted(missing))
     assert not unlisted, list(unlisted.items())[:10]
 

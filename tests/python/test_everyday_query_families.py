@@ -131,6 +131,23 @@ CASES = [
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
+    # Teradata's DATE stepped by a month is a DATE, and a DATE less a DATE its days.
+    ("teradata", "SELECT id, d - (DATE '2023-12-28' + INTERVAL '1' MONTH) FROM e ORDER BY id",
+     by_id([3, 32, -28, 33, 338, None])),
+    # Trino's DAY, SECOND and DAY_OF_WEEK (Monday 1) are integers, divided as integers and taken
+    # bitwise (PostgreSQL's EXTRACT is a NUMERIC).
+    ("trino", "SELECT id, DAY(d) / -4, BITWISE_XOR(DAY_OF_WEEK(d), 1), SECOND(ts) / 7 FROM e ORDER BY id",
+     by_id([-7, -7, -7, 0, -7, None], [2, 5, 6, 4, 3, None], [4, 8, 0, 0, None, 0])),
+    # Redshift's DATE_PART is a DOUBLE PRECISION (Sunday 0): its quotient keeps the fraction.
+    ("redshift", "SELECT id, DATE_PART(dow, d) / 4, DATEPART(month, d) / -8, DATE_PART('day', d) / 2 FROM e ORDER BY id",
+     by_id([0.75, 1.0, 0.0, 1.25, 0.5, None], [-0.125, -0.25, -1.5, -0.375, -1.5, None],
+           [15.5, 14.5, 15.5, 0.5, 15.5, None])),
+    # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
+    ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
+    # BigQuery's SIGN of an integer is an INT64 (PostgreSQL's a double, which MOD refuses), of a
+    # NUMERIC a NUMERIC; MOD takes integers or NUMERICs.
+    ("bigquery", "SELECT id, MOD(SIGN(k), -3), MOD(SIGN(id - 3), 2), MOD(SIGN(amt), 2), SIGN(-4) FROM e ORDER BY id",
+     by_id([1, None, 1, 1, None, 1], [-1, -1, 0, 1, 1, 1], [1, -1, 1, 1, -1, 1], [-1] * 6)),
     # SQLite's LOG divides LN(x) by LN(10), an ulp short of 6 for 1000000; DuckDB's is exact. And
     # SQLite's SUM of CEIL of an integer is an integer, divided as one (PostgreSQL's is a double).
     ("sqlite", "SELECT FLOOR(LOG(1000000)), TRUNC(LOG(1000000000000001.0)), SUM(CEIL(3)) / 4 FROM e", [(5, 14, 4)]),
@@ -373,6 +390,10 @@ REFUSED = {
                                         "sqlite": _INTERVAL_ARITHMETIC},
     _case("duckdb", "POWER(k, 2) % 3"): {**noted("a remainder of doubles, taken of NUMERICs that keep fifteen of their "
                                                  "digits,", "postgres")},
+    _case("teradata", "INTERVAL '1' MONTH) FROM e"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
+    _case("trino", "DAY(d) / -4"): {**noted("integer division of values of unknown type", "mysql"),
+                                    **noted("an exclusive or of operands too large to write twice, or that may give "
+                                            "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("snowflake", "ARRAY_SIZE("): {**noted("ARRAY_SIZE", "mysql", "sqlite")},

@@ -25,6 +25,12 @@ WRITTEN = [
     ("mysql", "postgres", "SELECT HEX(a) FROM t", "SELECT UPPER(TO_HEX(a)) FROM t"),
     ("duckdb", "redshift", "SELECT TO_HEX(a) FROM t", "SELECT UPPER(TO_HEX(a)) FROM t"),
     ("postgres", "postgres", "SELECT TO_HEX(a) FROM t", "SELECT TO_HEX(a) FROM t"),
+    # BigQuery's UPPER of its TO_HEX is the capitals HEX gives; of any other LOWER it is kept.
+    ("bigquery", "duckdb", "SELECT UPPER(TO_HEX(a)), UPPER(LOWER(s)), UPPER(LOWER('abc')) FROM t",
+     "SELECT HEX(a), UPPER(LOWER(s)), UPPER(LOWER('abc')) FROM t"),
+    ("bigquery", "bigquery", "SELECT UPPER(TO_HEX(a)), UPPER(LOWER(s)) FROM t",
+     "SELECT UPPER(TO_HEX(a)), UPPER(LOWER(s)) FROM t"),
+    ("bigquery", "redshift", "SELECT UPPER(TO_HEX(a)) FROM t", "SELECT UPPER(LOWER(TO_HEX(a))) FROM t"),
 ]
 
 

@@ -5,6 +5,7 @@ NEGATIVE, ANY, SOME, STD and PERCENTILE, Hive's population STD, STDDEV and VARIA
 family's population STD, Snowflake's bitwise functions, VARIANCE_POP, SHA2 and MODE, Oracle's
 BITAND and STATS_MODE, SQLite's planner hints)."""
 
+import datetime
 import warnings
 
 import pytest
@@ -51,6 +52,12 @@ CASES = [
     ("postgres", "SELECT VAR_POP(n) FILTER (WHERE n > 0), VAR_POP(DISTINCT n) FROM vals", [(4.0, 26.1875)]),
     ("sqlite", "SELECT LIKELY(n > 0), UNLIKELY(n IS NULL), LIKELIHOOD(n = 0, 0.25) FROM vals ORDER BY id",
      [(1, 0, 0), (0, 0, 0), (None, 1, None), (0, 0, 1), (1, 0, 0)]),
+    # ClickHouse's toDate of a text, of a DateTime, and of a number below 65536 (days since
+    # 1970-01-01); toDateTime of a text.
+    ("clickhouse", "SELECT toDate('2024-02-29'), toDate(toDateTime('2024-02-29 23:59:59')), toDate(19782), "
+                   "toDateTime('2024-02-29 12:00:00') FROM vals WHERE id = 1",
+     [(datetime.date(2024, 2, 29), datetime.date(2024, 2, 29), datetime.date(2024, 2, 29),
+       datetime.datetime(2024, 2, 29, 12))]),
 ]
 
 

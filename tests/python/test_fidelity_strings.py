@@ -523,9 +523,9 @@ NOTED = [
     ("postgres", "tsql", "SELECT FORMAT('%s', (SELECT b FROM t))", _FORMAT_OF_UNKNOWN_TYPE),
     # A column may hold a truth value, which MySQL and SQLite write as 1 or 0; may hold a text,
     # which the source's cast to BOOLEAN reads as a truth word.
-    *[(source, target, "SELECT CAST(b AS STRING) FROM t",
+    *[(source, target, f"SELECT CAST(b AS {text}) FROM t",
        "a cast to text of a value of unknown type, which the source writes as true or false where it is a truth value,")
-      for source in ("spark", "hive") for target in ("mysql", "sqlite")],
+      for source, text in (("spark", "STRING"), ("hive", "STRING"), ("trino", "VARCHAR")) for target in ("mysql", "sqlite")],
     *[("databricks", target, "SELECT CAST(i AS BOOLEAN) FROM t",
        "a cast to BOOLEAN of a value of unknown type, which the source reads as a truth word where it is a text,")
       for target in ("mysql", "sqlite")],

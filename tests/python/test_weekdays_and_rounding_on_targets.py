@@ -24,12 +24,14 @@ WRITTEN = [
     ("tsql", "mysql", "SELECT DATEPART(dw, d)", "SELECT DAYOFWEEK(d)"),
     ("snowflake", "mysql", "SELECT DATE_PART(dow, d)", "SELECT (DAYOFWEEK(d) - 1)"),
     # T-SQL's DATEPART(WEEKDAY) follows SET DATEFIRST: a weekday from Sunday 0 is counted from
-    # the ISO weekday, which @@DATEFIRST corrects; PostgreSQL's DATE_PART stays a double.
+    # the ISO weekday, which @@DATEFIRST corrects; PostgreSQL's and Redshift's DATE_PART stays a double.
     ("postgres", "tsql", "SELECT DATE_PART('dow', d), EXTRACT(DOW FROM d)",
      "SELECT CAST(((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7) AS FLOAT), "
      "((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7)", "raise"),
+    ("redshift", "tsql", "SELECT DATE_PART(dow, d)",
+     "SELECT CAST(((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7) AS FLOAT)", "raise"),
     *((source, target, "SELECT DATE_PART(dow, d)", "SELECT ((((DATEPART(WEEKDAY, d) + @@DATEFIRST - 2) % 7) + 1) % 7)")
-      for source in ("snowflake", "duckdb", "redshift") for target in ("tsql", "fabric")),
+      for source in ("snowflake", "duckdb") for target in ("tsql", "fabric")),
     ("tsql", "tsql", "SELECT DATEPART(dw, d)", "SELECT DATEPART(WEEKDAY, d)"),
     # Oracle's own day numbers follow the session's territory; the days since TRUNC(d, 'IW'),
     # the ISO week's Monday, count the same in every one.

@@ -213,11 +213,10 @@ Status write_uuid_string(Generator& g, const ast::Function& f) {
     return {};
   }
   if (g.target_is(D::DuckDB) && f.args.size() == 2) return write_duckdb_name_uuid(g, f);
-  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) g.write_keyword("GEN_RANDOM_UUID");
-  else if (g.target_is(D::BigQuery)) g.write_keyword("GENERATE_UUID");
-  else return CallWriter::plain_call(g, "UUID").close();
-  g.write("()");
-  return {};
+  // Noted where the target has no such call (Redshift has none).
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) return CallWriter(g, "GEN_RANDOM_UUID").close();
+  if (g.target_is(D::BigQuery)) return CallWriter(g, "GENERATE_UUID").close();
+  return CallWriter::plain_call(g, "UUID").close();
 }
 
 Status write_generator(Generator& g, const ast::Function& f) {

@@ -519,12 +519,17 @@ Result<ExprPtr> date_trunc(Call& c) {
 ExprPtr zoneless_timestamp_trunc(D target, const std::string& u, ExprPtr value) {
   if (target == D::SQLite) {
     if (auto first = week_start_day(u)) return sqlite_week_trunc(std::move(value), *first, true);
-    if (u == "QUARTER") return dialects::sqlite_quarter_start(std::move(value));
+    // A DATETIME's cut is one, whose text keeps the time of day as SQLite's timestamps do.
+    if (u == "QUARTER") return fn("DATETIME", dialects::sqlite_quarter_start(std::move(value)));
+    if (writes_unit_first_trunc(target, u)) return fn("DATETIME", unit_first_trunc(u, std::move(value)));
   }
   if (target == D::Snowflake)
     if (auto first = week_start_day(u)) return snowflake_week_trunc(std::move(value), *first);
   if (target == D::MySQL)
     if (auto first = week_start_day(u)) return mysql_week_trunc(std::move(value), *first);
+  // MySQL's cut to a day or longer is a DATE.
+  if (target == D::MySQL && (u == "YEAR" || u == "QUARTER" || u == "MONTH" || u == "DAY"))
+    return cast_to(unit_first_trunc(u, std::move(value)), timestamp_type());
   if (writes_unit_first_trunc(target, u)) return unit_first_trunc(u, std::move(value));
   return fn("TIMESTAMP_TRUNC", str(u), std::move(value));
 }

@@ -1245,13 +1245,19 @@ bool unit_first_trunc(const Call& c) { return c.n() == 2 && is_plain_string(c.ar
 // PostgreSQL's, DuckDB's and Redshift's DATE_TRUNC gives a timestamp, of a DATE too: SQLite's
 // text of one holds its time of day ('2024-02-01 00:00:00'), which SQLite's cuts to a day drop.
 constexpr DialectSet kTimestampTruncSources{D::PostgreSQL, D::DuckDB, D::Redshift};
-Result<ExprPtr> as_sqlite_timestamp(Result<ExprPtr> cut, const Call& c) {
-  if (!cut || !*cut || !kTimestampTruncSources.contains(c.source())) return cut;
+// The Trino family's DATE_TRUNC keeps its operand's type: a timestamp's cut is a timestamp.
+constexpr DialectSet kTypeKeepingTruncSources{D::Trino, D::Presto, D::Athena};
+Result<ExprPtr> as_sqlite_timestamp(Result<ExprPtr> cut, const Call& c, TemporalClass operand) {
+  if (!cut || !*cut) return cut;
+  const bool keeps_type = kTypeKeepingTruncSources.contains(c.source());
+  if (!kTimestampTruncSources.contains(c.source()) && !(keeps_type && operand != TemporalClass::Date)) return cut;
   if (!is_function_named(**cut, "DATE") && !is_function_named(**cut, "STRFTIME")) return cut;
   if (is_function_named(**cut, "STRFTIME")) {
     const auto format = plain_string_literal_text(*(*cut)->as<Function>().args[0]);
     if (format && format->find(':') != std::string_view::npos) return cut;
   }
+  if (keeps_type && operand != TemporalClass::Timestamp)
+    return unkept(c.context, "DATE_TRUNC of a value of unknown type, which keeps a timestamp's time of day,", std::move(*cut));
   return fn("DATETIME", std::move(*cut));
 }
 // DuckDB's DATE_TRUNC gives a plain timestamp, PostgreSQL's of a DATE one with a time zone,
@@ -1270,14 +1276,25 @@ Result<ExprPtr> plain_timestamp_trunc(Call& c) {
   ExprPtr unit = c.take(1);
   return cast_to(fn("DATE_TRUNC", std::move(unit), c.take(2)), timestamp_type());
 }
+// What a cut's operand holds, as its SQLite forms show it too: DATETIME(...) and a literal with
+// a time of day are timestamps, DATE(...) and a literal without one dates.
+TemporalClass sqlite_operand_class(const Expression& e) {
+  if (const TemporalClass known = temporal_class_of(e); known != TemporalClass::Unknown) return known;
+  if (is_function_named(e, "DATETIME")) return TemporalClass::Timestamp;
+  if (is_function_named(e, "DATE")) return TemporalClass::Date;
+  if (const auto text = plain_string_literal_text(e))
+    return text->find(':') != std::string_view::npos ? TemporalClass::Timestamp : TemporalClass::Date;
+  return TemporalClass::Unknown;
+}
 Result<ExprPtr> date_trunc_sqlite(Call& c) {
   const std::string unit(expand_unit_abbreviation(canonical_upper_name(c.arg(1))));
+  const TemporalClass operand = sqlite_operand_class(*c.arg(2));
   // The spellings SQLite's own DATE_TRUNC reading knows (hrs, secs, ...) keep their forms.
   if (auto field = dialects::parse_sqlite_date_part(*c.arg(1)))
     for (const SqliteTruncUnit& row : kSqliteTruncUnits)
-      if (row.field == *field) return as_sqlite_timestamp(dialects::sqlite_date_trunc_expr(*field, c.take(2)), c);
+      if (row.field == *field) return as_sqlite_timestamp(dialects::sqlite_date_trunc_expr(*field, c.take(2)), c, operand);
   ExprPtr x = c.copy(2);
-  return as_sqlite_timestamp(sqlite_truncated(std::move(x), unit, c.context, std::move(c.node)), c);
+  return as_sqlite_timestamp(sqlite_truncated(std::move(x), unit, c.context, std::move(c.node)), c, operand);
 }
 
 // PostgreSQL's DATE_TRUNC('unit', x, zone) cuts the unit in the zone's calendar: carried where

@@ -339,15 +339,14 @@ Result<ExprPtr> fold_upper_lower(ExprPtr node, const NormalizationContext& conte
   ExprPtr& x = node->as<UnaryFunc>().this_;
   if (!x || x->kind() != Kind::Lower) return node;
   auto& inner = x->as<UnaryFunc>();
+  // BigQuery's TO_HEX reads as LOWER of a hex call, whose text is upper-case already (but
+  // Redshift's TO_HEX); any other LOWER is kept.
+  const bool upper_hex = inner.this_ && (is_call_named_any(*inner.this_, {"HEX", "RAWTOHEX"}) ||
+                                         (is_call_named(*inner.this_, "TO_HEX") && context.target != D::Redshift));
+  if (!upper_hex) return node;
   if (context.target != D::BigQuery) return std::move(inner.this_);
   UnaryFunc upper;
-  if (inner.this_ && inner.this_->kind() == Kind::Function) {
-    upper.this_ = fn_list("TO_HEX", std::move(inner.this_->as<Function>().args));
-  } else {
-    upper.this_ = std::move(inner.this_);
-    upper.original_name = std::move(inner.original_name);
-    upper.inferred_type = std::move(inner.inferred_type);
-  }
+  upper.this_ = fn_list("TO_HEX", std::move(inner.this_->as<Function>().args));
   return make_node(Kind::Upper, std::move(upper));
 }
 

@@ -178,8 +178,10 @@ FORMS = [
          f"CASE WHEN JSONB_TYPEOF({_JSON} #> {{1}}) NOT IN ('object', 'array') THEN {_JSON} #>> {{1}} END", weight=2),
     Form("JSON_EXTRACT_SCALAR", "text", ("json", _PATHS), "JSON_EXTRACT_SCALAR({0}, {1})",
          f"CASE WHEN JSONB_TYPEOF({_JSON} #> {{1}}) NOT IN ('object', 'array') THEN {_JSON} #>> {{1}} END"),
+    # JSON_QUERY writes an object or array with no blanks outside its strings, its members in
+    # the document's order.
     Form("JSON_QUERY", "text", ("json", Lit(("'$.a'", "'{a}'"), ("'$.k'", "'{k}'"))), "JSON_QUERY({0}, {1})",
-         f"CAST({_JSON} #> {{1}} AS TEXT)"),
+         "REGEXP_REPLACE(CAST(CAST({0} AS JSON) #> {1} AS TEXT), '(\"(?:[^\"\\\\]|\\\\.)*\")|\\s+', '\\1', 'g')"),
     Form("ARRAY_LENGTH of JSON_QUERY_ARRAY", "int", ("json",), "ARRAY_LENGTH(JSON_QUERY_ARRAY({0}, '$.k'))",
          f"CASE WHEN JSONB_TYPEOF({_JSON} -> 'k') = 'array' THEN JSONB_ARRAY_LENGTH({_JSON} -> 'k') END"),
     # Conditions.
@@ -210,8 +212,9 @@ FORMS = [
     Form("LOGICAL_AND", "bool", ("bool",), "LOGICAL_AND({0})", "BOOL_AND({0})", scope="aggregate"),
     Form("LOGICAL_OR", "bool", ("bool",), "LOGICAL_OR({0})", "BOOL_OR({0})", scope="aggregate"),
     Form("STDDEV", "dbl", ("dbl",), "STDDEV({0})", "STDDEV_SAMP({0})", scope="aggregate"),
-    Form("STRING_AGG ordered", "text", ("text", "order key"), "STRING_AGG({0}, ',' ORDER BY {1})",
-         "STRING_AGG({0}, ',' ORDER BY {1} NULLS FIRST)", scope="aggregate", weight=2),
+    # BigQuery orders the ties of an ORDER BY key as it meets them: id breaks them.
+    Form("STRING_AGG ordered", "text", ("text", "order key"), "STRING_AGG({0}, ',' ORDER BY {1}, id)",
+         "STRING_AGG({0}, ',' ORDER BY {1} NULLS FIRST, id)", scope="aggregate", weight=2),
     Form("STRING_AGG ordered descending", "text", ("text", "order key"), "STRING_AGG({0}, '|' ORDER BY {1} DESC, id)",
          "STRING_AGG({0}, '|' ORDER BY {1} DESC NULLS LAST, id)", scope="aggregate"),
     # Windows: NULLs first ascending.

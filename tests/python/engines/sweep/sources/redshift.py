@@ -169,8 +169,8 @@ FORMS = [
                                        ("'week'", "'week'"))),
          "DATE_TRUNC({1}, {0})", "DATE_TRUNC({1}, {0})"),
     Form("TRUNC of a timestamp", "date", ("ts",), "TRUNC({0})", "CAST({0} AS DATE)"),
-    # Sunday is 0.
-    Form("DATE_PART dow", "int", ("date",), "DATE_PART(dow, {0})", "CAST(EXTRACT(DOW FROM {0}) AS INT)"),
+    # Sunday is 0; DATE_PART gives a DOUBLE PRECISION.
+    Form("DATE_PART dow", "dbl", ("date",), "DATE_PART(dow, {0})", "CAST(EXTRACT(DOW FROM {0}) AS DOUBLE PRECISION)"),
     Form("EXTRACT", "int", ("date", Lit(("YEAR", "YEAR"), ("MONTH", "MONTH"), ("DAY", "DAY"), ("QUARTER", "QUARTER"),
                                         ("DOY", "DOY"), ("WEEK", "WEEK"))),
          "CAST(EXTRACT({1} FROM {0}) AS INT)", "CAST(EXTRACT({1} FROM {0}) AS INT)"),
