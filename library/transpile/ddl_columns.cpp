@@ -10,6 +10,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "normalization/types/type_names.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -289,7 +290,48 @@ void struct_as_json(ColumnDef& column, D target) {
   if (target == D::PostgreSQL && std::holds_alternative<DT::Struct>(column.data_type.v)) column.data_type = DT{DT::JsonB{}};
 }
 
-void column_types_for_target(ColumnDef& column, const TableRef& table, D target) {
+// ---- SQLite's declared types, which give a column an affinity only ----
+
+// SQLite's rules for a declared name, in their order: one holding INT is an integer of 64 bits,
+// one holding CHAR, CLOB or TEXT a text of any length (the length written is not kept to).
+bool name_holds(std::string_view name, std::string_view word) {
+  return ascii_uppercase(name).find(word) != std::string::npos;
+}
+
+std::optional<DT> sqlite_affinity_type(const DT& type, D target) {
+  const auto length_of = [](const auto* t) { return t && t->length; };
+  if (length_of(std::get_if<DT::Char>(&type.v)) || length_of(std::get_if<DT::VarChar>(&type.v)) ||
+      length_of(std::get_if<DT::String>(&type.v)) || std::holds_alternative<DT::TextWithLength>(type.v))
+    return DT{DT::Text{}};
+  if (const auto* decimal = std::get_if<DT::Decimal>(&type.v); decimal && decimal->precision)
+    return normalization::types::sqlite_numeric_column_leaves(D::SQLite, target)
+               ? normalization::types::sqlite_numeric_column_type(DT{DT::Decimal{}}, target)
+               : DT{DT::Decimal{}};
+  // PostgreSQL's BOOLEAN takes no integer, which SQLite's holds (TRUE is 1 there).
+  if (std::holds_alternative<DT::Boolean>(type.v) && kPostgresDescendants.contains(target))
+    dialects::note_unsupported("SQLite's BOOLEAN column, which holds integers,");
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return std::nullopt;
+  // A DATETIME's text keeps the digits of the second given; the MySQL family's DATETIME keeps
+  // none, its timestamp of another dialect six.
+  if (ascii_iequals(custom->name, "DATETIME")) return kMySqlFamily.contains(target) ? std::optional(DT{DT::Timestamp{}}) : std::nullopt;
+  if (name_holds(custom->name, "INT")) return DT{DT::BigInt{}};
+  if (name_holds(custom->name, "CHAR") || name_holds(custom->name, "CLOB") || name_holds(custom->name, "TEXT"))
+    return DT{DT::Text{}};
+  if (ascii_iequals(custom->name, "ANY")) {
+    dialects::note_unsupported("SQLite's ANY type, which keeps each value as given,");
+    return DT{DT::Text{}};
+  }
+  return std::nullopt;
+}
+
+void sqlite_types_by_affinity(ColumnDef& column, D source, D target) {
+  if (source != D::SQLite || target == D::SQLite || target == D::Generic) return;
+  if (auto type = sqlite_affinity_type(column.data_type, target)) column.data_type = std::move(*type);
+}
+
+void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target) {
+  sqlite_types_by_affinity(column, source, target);
   enum_as_checked_text(column, table, target);
   set_as_text(column, target);
   struct_as_json(column, target);
@@ -403,15 +445,16 @@ void table_columns_for_target(CreateTable& table, D source, D target) {
   table_start_as_column_start(table, target);
   for (ColumnDef& column : table.columns) {
     numbering_for_target(table, column, source, target);
-    column_types_for_target(column, table.name, target);
+    column_types_for_target(column, table.name, source, target);
   }
   if (target == D::SQLite) sqlite_key_columns_not_null(table);
   keyed_texts_with_length(table, target);
 }
 
-std::optional<TableConstraint> added_column_for_target(ColumnDef& column, const TableRef& table, D target) {
+std::optional<TableConstraint> added_column_for_target(ColumnDef& column, const TableRef& table, D source,
+                                                      D target) {
   const bool numbered = numbering_for_column(column, target);
-  column_types_for_target(column, table, target);
+  column_types_for_target(column, table, source, target);
   if (numbered && kMySqlFamily.contains(target) && !column.primary_key && !column.unique) return key_of(column);
   return std::nullopt;
 }

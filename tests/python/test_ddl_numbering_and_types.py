@@ -200,6 +200,24 @@ TYPES = [
     # A primary key's columns refuse NULL, as SQLite's do only where NOT NULL is written.
     ("postgres", "CREATE TABLE t (code TEXT PRIMARY KEY, n INT)", "sqlite", ["CREATE TABLE t (code TEXT PRIMARY KEY NOT NULL, n INTEGER)"],
      Meant("code text!, n integer", primary="code", fill={"code": "'a'"}, checks=[({"code": "'b'"}, {"code": "NULL"})])),
+    # A SQLite column's declared type gives an affinity only: VARCHAR(5) and NCHAR(9) hold any
+    # text, INT2 and MEDIUMINT any 64-bit integer, DECIMAL(10, 5) any number, and DATETIME the
+    # digits of the second given.
+    *[("sqlite", "CREATE TABLE t (s VARCHAR(5) DEFAULT 'longer than five', c NCHAR(9) DEFAULT '01', "
+       "d DECIMAL(10, 5) DEFAULT 12345678901.5, i INT2 DEFAULT 9223372036854775807, "
+       "m MEDIUMINT DEFAULT -9223372036854775808, w DATETIME DEFAULT '2024-02-29 13:45:07.123456')", target,
+       [f"CREATE TABLE t (s TEXT DEFAULT {text('longer than five')}, c TEXT DEFAULT {text('01')}, "
+        f"d {decimal} DEFAULT 12345678901.5, i BIGINT DEFAULT 9223372036854775807, "
+        f"m BIGINT DEFAULT -9223372036854775808, w {stamp} DEFAULT '2024-02-29 13:45:07.123456')"],
+       Meant(f"s text, c text, d {family}, i integer, m integer, w timestamp",
+             defaults={"s": "longer than five", "c": "01", "d": Decimal("12345678901.5"), "i": 2 ** 63 - 1,
+                       "m": -2 ** 63, "w": "2024-02-29 13:45:07.123456"}))
+      for target, decimal, family, stamp, text in (
+          ("duckdb", "DECIMAL(38, 19)", "decimal:19", "TIMESTAMP", "'{}'".format),
+          ("postgres", "DECIMAL", "decimal:any", "TIMESTAMP", "'{}'".format),
+          ("mysql", "DECIMAL(65, 30)", "decimal:30", "DATETIME(6)", "('{}')".format))],
+    ("sqlite", "ALTER TABLE t ADD COLUMN c NATIVE CHARACTER(70)", "postgres", ["ALTER TABLE t ADD COLUMN c TEXT"], None),
+    ("sqlite", "CREATE TABLE t (c NCHAR(9), i INT2)", "sqlite", ["CREATE TABLE t (c TEXT(9), i INT2)"], None),
     ("oracle", "CREATE TABLE t (a NUMBER(10), b VARCHAR2(5), CONSTRAINT t_pk PRIMARY KEY (a, b))", "sqlite",
      ["CREATE TABLE t (a BIGINT NOT NULL, b TEXT(5) NOT NULL, CONSTRAINT t_pk PRIMARY KEY (a, b))"],
      Meant("a integer!, b text!", primary="a, b", fill={"a": "1", "b": "'x'"}, checks=[({"a": "2"}, {"a": "NULL"})])),
@@ -239,6 +257,14 @@ TYPES_NOTED = [
     ("postgres", "CREATE TABLE t (code TEXT PRIMARY KEY, body TEXT)", "mysql",
      ["CREATE TABLE t (code VARCHAR(255) PRIMARY KEY, body TEXT)"],
      ["a key of a text column longer than 255 characters is not supported in mysql"], None),
+    ("sqlite", "CREATE TABLE t (code VARCHAR(5) PRIMARY KEY)", "mysql", ["CREATE TABLE t (code VARCHAR(255) PRIMARY KEY)"],
+     ["a key of a text column longer than 255 characters is not supported in mysql"], None),
+    # SQLite's ANY keeps each value's own type; its BOOLEAN holds integers, which PostgreSQL's refuses.
+    ("sqlite", "CREATE TABLE t (a ANY, b BOOLEAN)", "postgres", ["CREATE TABLE t (a TEXT, b BOOLEAN)"],
+     ["SQLite's ANY type, which keeps each value as given, is not supported in postgresql",
+      "SQLite's BOOLEAN column, which holds integers, is not supported in postgresql"], None),
+    ("sqlite", "CREATE TABLE t (a ANY)", "duckdb", ["CREATE TABLE t (a TEXT)"],
+     ["SQLite's ANY type, which keeps each value as given, is not supported in duckdb"], None),
 ]
 
 

@@ -63,6 +63,7 @@ class Open:
     kind: str  # a pattern over the problem's kind
     what: str  # a pattern over the source type or form it concerns
     example: str = ""
+    detail: str = ""  # a pattern over what the engine did
 
 
 # Each with a shrunk example: source SQL, written SQL, what the engine did.
@@ -250,37 +251,11 @@ OPEN = [
          '^(?:BOOLEAN(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (3, 'yes') -> INSERT INTO t (id, c1) VALUES (3, 'yes') -> 'yes': (1366"
          ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
-    Open('sqlite: default changed of NCHAR, DATETIME, CHARACTER',
-         'sqlite', frozenset(['mysql', 'postgres']), 'default changed',
-         '^(?:DEFAULT .* on (?:NATIVE|VARYING) CHARACTER\\b|DEFAULT .* on CHARACTER\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on NCHAR\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: '01                       "
-         "                              ', meant '01'"),
-    Open('sqlite: default-filled insert refused of default',
-         'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> Conversion Error: Type INT64 w'
-         "ith value -9223372036854775808 can't be cast because the value is out of range for the destinati"
-         'on type INT32'),
-    Open('sqlite: engine refused of create_table, create_temporary, add_column',
-         'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$| ))',
-         'CREATE TABLE t (id INTEGER, c1 ANY, c2 INT8, n INTEGER) -> CREATE TABLE t (id BIGINT, c1 ANY, c2'
-         ' INT8, n BIGINT) -> Parser Error: syntax error at or near "ANY"'),
-    Open('sqlite: value changed of NCHAR, CHARACTER, DATETIME',
-         'sqlite', frozenset(['mysql', 'postgres']), 'value changed',
-         '^(?:(?:NATIVE|VARYING) CHARACTER(?:\\(|$| )|CHARACTER(?:\\(|$| )|DATETIME(?:\\(|$| )|NCHAR(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (3, '01') -> INSERT INTO t (id, c1) VALUES (3, '01') -> '01' is he"
-         "ld as '01', read back '01                                                     '"),
-    Open('sqlite: value refused of DECIMAL, INT2, VARCHAR, MEDIUMINT, NCHAR, NVARCHAR, CHARACTER, FLOAT, .'
-         '..',
-         'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'value refused',
-         '^(?:(?:NATIVE|VARYING) CHARACTER(?:\\(|$| )|UNSIGNED BIG INT(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )|CHARACTER(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCH'
-         'AR(?:\\(|$| )|SMALLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:'
-         '\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|DOUBLE(?:\\(|$| )|FLOAT(?:\\(|$| )|NC'
-         'HAR(?:\\(|$| )|BLOB(?:\\(|$| )|CLOB(?:\\(|$| )|DATE(?:\\(|$| )|INT2(?:\\(|$| )|INT8(?:\\(|$| )|REAL(?:'
-         '\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (7, 0) -> INSERT INTO t (id, n) VALUES (7, 0) -> 0: value too long '
-         'for type character(20)'),
+    Open("sqlite: strftime(..., 'now') in a default is written for DuckDB as a cast of the text 'now'", 'sqlite',
+         frozenset(['duckdb']), 'value refused|default-filled insert refused', '.',
+         "CREATE TABLE t (id INTEGER, c1 TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now'))) -> ... DEFAULT "
+         "(STRFTIME(CAST((CAST('now' AS TIMESTAMP) + ... -> invalid timestamp field format: \"now\"",
+         detail=r'invalid timestamp field format: "now"'),
     Open('tsql: column type of NUMERIC, SYSNAME, DECIMAL, DEC',
          'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
          '^(?:DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|DEC(?:\\(|$| ))',
@@ -323,6 +298,7 @@ OPEN = [
 def open_family(source, target, problem):
     for family in OPEN:
         if re.fullmatch(family.sources, source) and (family.targets is None or target in family.targets) \
-                and re.search(family.kind, problem.kind) and re.search(family.what, problem.what):
+                and re.search(family.kind, problem.kind) and re.search(family.what, problem.what) \
+                and re.search(family.detail, problem.detail):
             return family.name
     return None

@@ -28,7 +28,7 @@ FAULTS = ("reader refused", "silent fault")
 _RESET = {
     "mysql": ["UNLOCK TABLES", "SET SESSION sql_mode = DEFAULT", "SET time_zone = DEFAULT", "SET NAMES utf8mb4",
               "SET foreign_key_checks = 1", "SET unique_checks = 1", "DROP TEMPORARY TABLE IF EXISTS tmp"],
-    "duckdb": ["DROP TABLE IF EXISTS temp.main.tmp"],
+    "duckdb": ["DROP TABLE IF EXISTS temp.main.tmp", "DROP SEQUENCE IF EXISTS temp.main.tmp_id_seq"],
 }
 
 
