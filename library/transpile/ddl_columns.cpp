@@ -298,18 +298,41 @@ bool name_holds(std::string_view name, std::string_view word) {
   return ascii_uppercase(name).find(word) != std::string::npos;
 }
 
+// The length a SQLite text type names, which it does not keep to.
+std::optional<std::uint32_t> declared_length(const DT& type) {
+  const auto length_of = [](const auto* t) { return t ? t->length : std::nullopt; };
+  if (const auto* sized = std::get_if<DT::TextWithLength>(&type.v)) return sized->length;
+  if (auto n = length_of(std::get_if<DT::Char>(&type.v))) return n;
+  if (auto n = length_of(std::get_if<DT::VarChar>(&type.v))) return n;
+  if (auto n = length_of(std::get_if<DT::String>(&type.v))) return n;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  const auto open = custom ? custom->name.find('(') : std::string::npos;
+  if (open == std::string::npos || !custom->name.ends_with(')')) return std::nullopt;
+  std::uint32_t n = 0;
+  const char* first = custom->name.data() + open + 1;
+  const char* last = custom->name.data() + custom->name.size() - 1;
+  const auto [end, error] = std::from_chars(first, last, n);
+  return error == std::errc() && end == last ? std::optional(n) : std::nullopt;
+}
+
+// A text of any length: TEXT, except where MySQL indexes the column (its TEXT takes no index
+// without a prefix), which keeps the declared length, noted.
+std::optional<DT> sqlite_text_type(const DT& type, D target) {
+  if (!kMySqlFamily.contains(target)) return DT{DT::Text{}};
+  const auto length = declared_length(type);
+  if (!length) return DT{DT::Text{}};
+  dialects::note_unsupported("a text longer than its column's declared length, which SQLite holds,");
+  return DT{DT::VarChar{*length}};
+}
+
 std::optional<DT> sqlite_affinity_type(const DT& type, D target) {
-  const auto length_of = [](const auto* t) { return t && t->length; };
-  if (length_of(std::get_if<DT::Char>(&type.v)) || length_of(std::get_if<DT::VarChar>(&type.v)) ||
-      length_of(std::get_if<DT::String>(&type.v)) || std::holds_alternative<DT::TextWithLength>(type.v))
-    return DT{DT::Text{}};
+  if (std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v) ||
+      std::holds_alternative<DT::String>(type.v) || std::holds_alternative<DT::TextWithLength>(type.v))
+    return sqlite_text_type(type, target);
   if (const auto* decimal = std::get_if<DT::Decimal>(&type.v); decimal && decimal->precision)
     return normalization::types::sqlite_numeric_column_leaves(D::SQLite, target)
                ? normalization::types::sqlite_numeric_column_type(DT{DT::Decimal{}}, target)
                : DT{DT::Decimal{}};
-  // PostgreSQL's BOOLEAN takes no integer, which SQLite's holds (TRUE is 1 there).
-  if (std::holds_alternative<DT::Boolean>(type.v) && kPostgresDescendants.contains(target))
-    dialects::note_unsupported("SQLite's BOOLEAN column, which holds integers,");
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom) return std::nullopt;
   // A DATETIME's text keeps the digits of the second given; the MySQL family's DATETIME keeps
@@ -317,7 +340,7 @@ std::optional<DT> sqlite_affinity_type(const DT& type, D target) {
   if (ascii_iequals(custom->name, "DATETIME")) return kMySqlFamily.contains(target) ? std::optional(DT{DT::Timestamp{}}) : std::nullopt;
   if (name_holds(custom->name, "INT")) return DT{DT::BigInt{}};
   if (name_holds(custom->name, "CHAR") || name_holds(custom->name, "CLOB") || name_holds(custom->name, "TEXT"))
-    return DT{DT::Text{}};
+    return sqlite_text_type(type, target);
   if (ascii_iequals(custom->name, "ANY")) {
     dialects::note_unsupported("SQLite's ANY type, which keeps each value as given,");
     return DT{DT::Text{}};
@@ -325,13 +348,40 @@ std::optional<DT> sqlite_affinity_type(const DT& type, D target) {
   return std::nullopt;
 }
 
-void sqlite_types_by_affinity(ColumnDef& column, D source, D target) {
-  if (source != D::SQLite || target == D::SQLite || target == D::Generic) return;
-  if (auto type = sqlite_affinity_type(column.data_type, target)) column.data_type = std::move(*type);
+// ---- DuckDB's types that hold more than another engine's of the name ----
+
+// VARINT holds an integer of any number of digits, as a decimal of no scale holds up to its
+// precision; BIT a string of any number of bits, which only PostgreSQL's VARBIT holds (its
+// writer's).
+std::optional<DT> duckdb_wide_type(const DT& type, D target) {
+  if (const auto* bits = std::get_if<DT::Bit>(&type.v); bits && !bits->length && !kPostgresDescendants.contains(target))
+    dialects::note_unsupported("DuckDB's BIT, a string of any number of bits,");
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom || !(ascii_iequals(custom->name, "VARINT") || ascii_iequals(custom->name, "BIGNUM"))) return std::nullopt;
+  if (normalization::types::kAnyScaleDecimalTargets.contains(target)) return DT{DT::Decimal{}};
+  const std::uint32_t most = kMySqlFamily.contains(target) ? 65 : 38;
+  dialects::note_unsupported("DuckDB's VARINT past " + std::to_string(most) + " digits");
+  return DT{DT::Decimal{most, 0}};
+}
+
+// The column's type where the source's holds values the target's type of that name does not.
+void source_types_for_target(ColumnDef& column, D source, D target) {
+  if (source == target || target == D::Generic) return;
+  std::optional<DT> type = source == D::SQLite   ? sqlite_affinity_type(column.data_type, target)
+                           : source == D::DuckDB ? duckdb_wide_type(column.data_type, target)
+                                                 : std::nullopt;
+  if (type) column.data_type = std::move(*type);
+}
+
+// SQLite has no interval, nor a literal of one: its column keeps the text an interval is given as.
+void interval_noted(const ColumnDef& column, D target) {
+  if (target == D::SQLite && std::holds_alternative<DT::Interval>(column.data_type.v))
+    dialects::note_unsupported("an INTERVAL column");
 }
 
 void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target) {
-  sqlite_types_by_affinity(column, source, target);
+  source_types_for_target(column, source, target);
+  interval_noted(column, target);
   enum_as_checked_text(column, table, target);
   set_as_text(column, target);
   struct_as_json(column, target);

@@ -440,7 +440,7 @@ CASES = [
     Case("sqlite", "types", """
         CREATE TABLE t (id INTEGER NOT NULL, amount NUMERIC(10, 2), ratio REAL, name TEXT NOT NULL, code VARCHAR(10),
                         raw BLOB, flag BOOLEAN, born DATE, seen DATETIME)""",
-         {"t": Meant("id integer!, amount decimal:2, ratio float, name text!, code text, raw binary, flag boolean, born date,"
+         {"t": Meant("id integer!, amount decimal:any, ratio float, name text!, code text, raw binary, flag boolean, born date,"
                      " seen timestamp", fill={"id": "1", "name": "'a'", "code": "'007'"})}),
     Case("sqlite", "defaults", """
         CREATE TABLE t (id INTEGER NOT NULL, qty INTEGER NOT NULL DEFAULT 0, label TEXT DEFAULT 'none',

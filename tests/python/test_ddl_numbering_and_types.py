@@ -201,22 +201,44 @@ TYPES = [
     ("postgres", "CREATE TABLE t (code TEXT PRIMARY KEY, n INT)", "sqlite", ["CREATE TABLE t (code TEXT PRIMARY KEY NOT NULL, n INTEGER)"],
      Meant("code text!, n integer", primary="code", fill={"code": "'a'"}, checks=[({"code": "'b'"}, {"code": "NULL"})])),
     # A SQLite column's declared type gives an affinity only: VARCHAR(5) and NCHAR(9) hold any
-    # text, INT2 and MEDIUMINT any 64-bit integer, DECIMAL(10, 5) any number, and DATETIME the
-    # digits of the second given.
+    # text (MySQL keeps the length, noted below), INT2 and MEDIUMINT any 64-bit integer,
+    # DECIMAL(10, 5) any number, and DATETIME the digits of the second given.
     *[("sqlite", "CREATE TABLE t (s VARCHAR(5) DEFAULT 'longer than five', c NCHAR(9) DEFAULT '01', "
        "d DECIMAL(10, 5) DEFAULT 12345678901.5, i INT2 DEFAULT 9223372036854775807, "
        "m MEDIUMINT DEFAULT -9223372036854775808, w DATETIME DEFAULT '2024-02-29 13:45:07.123456')", target,
-       [f"CREATE TABLE t (s TEXT DEFAULT {text('longer than five')}, c TEXT DEFAULT {text('01')}, "
+       [f"CREATE TABLE t (s TEXT DEFAULT 'longer than five', c TEXT DEFAULT '01', "
         f"d {decimal} DEFAULT 12345678901.5, i BIGINT DEFAULT 9223372036854775807, "
-        f"m BIGINT DEFAULT -9223372036854775808, w {stamp} DEFAULT '2024-02-29 13:45:07.123456')"],
+        f"m BIGINT DEFAULT -9223372036854775808, w TIMESTAMP DEFAULT '2024-02-29 13:45:07.123456')"],
        Meant(f"s text, c text, d {family}, i integer, m integer, w timestamp",
              defaults={"s": "longer than five", "c": "01", "d": Decimal("12345678901.5"), "i": 2 ** 63 - 1,
                        "m": -2 ** 63, "w": "2024-02-29 13:45:07.123456"}))
-      for target, decimal, family, stamp, text in (
-          ("duckdb", "DECIMAL(38, 19)", "decimal:19", "TIMESTAMP", "'{}'".format),
-          ("postgres", "DECIMAL", "decimal:any", "TIMESTAMP", "'{}'".format),
-          ("mysql", "DECIMAL(65, 30)", "decimal:30", "DATETIME(6)", "('{}')".format))],
+      for target, decimal, family in (("duckdb", "DECIMAL(38, 19)", "decimal:19"), ("postgres", "DECIMAL", "decimal:any"))],
+    ("sqlite", "CREATE TABLE t (c CLOB DEFAULT 'a', d DECIMAL(10, 5) DEFAULT 12345678901.5, i INT2 DEFAULT 9223372036854775807, "
+     "w DATETIME DEFAULT '2024-02-29 13:45:07.123456')", "mysql",
+     ["CREATE TABLE t (c TEXT DEFAULT ('a'), d DECIMAL(65, 30) DEFAULT 12345678901.5, i BIGINT DEFAULT 9223372036854775807, "
+      "w DATETIME(6) DEFAULT '2024-02-29 13:45:07.123456')"],
+     Meant("c text, d decimal:30, i integer, w timestamp",
+           defaults={"c": "a", "d": Decimal("12345678901.5"), "i": 2 ** 63 - 1, "w": "2024-02-29 13:45:07.123456"})),
     ("sqlite", "ALTER TABLE t ADD COLUMN c NATIVE CHARACTER(70)", "postgres", ["ALTER TABLE t ADD COLUMN c TEXT"], None),
+    # DuckDB's other names are the types they stand for; its texts keep no length and its CHAR
+    # pads nothing; a blob's text names its bytes by \x escapes.
+    *[("duckdb", "CREATE TABLE t (a LOGICAL DEFAULT TRUE, b SHORT DEFAULT -32768, c LONG DEFAULT 9223372036854775807, "
+       "v VARCHAR(3) DEFAULT 'longer', f CHAR DEFAULT 'ab', w DATETIME DEFAULT '2024-02-29 13:45:07.123456', "
+       "m TIMESTAMP_MS, h HUGEINT DEFAULT -170141183460469231731687303715884105728, "
+       "x BLOB DEFAULT '\\x01\\x02z'::BLOB)", target,
+       [f"CREATE TABLE t (a BOOLEAN DEFAULT TRUE, b SMALLINT DEFAULT -32768, c BIGINT DEFAULT 9223372036854775807, "
+        f"v TEXT DEFAULT {text('longer')}, f TEXT DEFAULT {text('ab')}, w {stamp} DEFAULT '2024-02-29 13:45:07.123456', "
+        f"m {millis}, h DECIMAL(39, 0) DEFAULT -170141183460469231731687303715884105728, x {blob} DEFAULT {bytes_})"],
+       Meant("a boolean, b integer, c integer, v text, f text, w timestamp, m timestamp, h integer, x binary",
+             defaults={"a": True, "b": -32768, "c": 2 ** 63 - 1, "v": "longer", "f": "ab", "w": "2024-02-29 13:45:07.123456",
+                       "h": -2 ** 127, "x": b"\x01\x02z"}))
+      for target, stamp, millis, blob, bytes_, text in (
+          ("postgres", "TIMESTAMP", "TIMESTAMP(3)", "BYTEA", "CAST('\\x01027a' AS BYTEA)", "'{}'".format),
+          ("mysql", "DATETIME(6)", "DATETIME(3)", "BLOB", "x'01027a'", "('{}')".format))],
+    ("duckdb", "CREATE TABLE t (v BIT DEFAULT '101'::BIT, n VARINT DEFAULT 123456789012345678901234567890123456789012)",
+     "postgres", ["CREATE TABLE t (v VARBIT DEFAULT CAST('101' AS VARBIT), n DECIMAL DEFAULT "
+                  "123456789012345678901234567890123456789012)"],
+     Meant("v bit, n decimal:any", defaults={"v": "101", "n": 123456789012345678901234567890123456789012})),
     ("sqlite", "CREATE TABLE t (c NCHAR(9), i INT2)", "sqlite", ["CREATE TABLE t (c TEXT(9), i INT2)"], None),
     ("oracle", "CREATE TABLE t (a NUMBER(10), b VARCHAR2(5), CONSTRAINT t_pk PRIMARY KEY (a, b))", "sqlite",
      ["CREATE TABLE t (a BIGINT NOT NULL, b TEXT(5) NOT NULL, CONSTRAINT t_pk PRIMARY KEY (a, b))"],
@@ -257,12 +279,21 @@ TYPES_NOTED = [
     ("postgres", "CREATE TABLE t (code TEXT PRIMARY KEY, body TEXT)", "mysql",
      ["CREATE TABLE t (code VARCHAR(255) PRIMARY KEY, body TEXT)"],
      ["a key of a text column longer than 255 characters is not supported in mysql"], None),
-    ("sqlite", "CREATE TABLE t (code VARCHAR(5) PRIMARY KEY)", "mysql", ["CREATE TABLE t (code VARCHAR(255) PRIMARY KEY)"],
-     ["a key of a text column longer than 255 characters is not supported in mysql"], None),
-    # SQLite's ANY keeps each value's own type; its BOOLEAN holds integers, which PostgreSQL's refuses.
+    # MySQL indexes no TEXT without a prefix: a SQLite text of a declared length keeps it there.
+    ("sqlite", "CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name NCHAR(9))", "mysql",
+     ["CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name VARCHAR(9))"],
+     ["a text longer than its column's declared length, which SQLite holds, is not supported in mysql"], None),
+    # SQLite's ANY keeps each value's own type.
     ("sqlite", "CREATE TABLE t (a ANY, b BOOLEAN)", "postgres", ["CREATE TABLE t (a TEXT, b BOOLEAN)"],
-     ["SQLite's ANY type, which keeps each value as given, is not supported in postgresql",
-      "SQLite's BOOLEAN column, which holds integers, is not supported in postgresql"], None),
+     ["SQLite's ANY type, which keeps each value as given, is not supported in postgresql"], None),
+    # DuckDB's VARINT past MySQL's 65 digits, its BIT of any width, its nanoseconds in PostgreSQL.
+    ("duckdb", "CREATE TABLE t (n VARINT, v BIT)", "mysql", ["CREATE TABLE t (n DECIMAL(65, 0), v BIT)"],
+     ["DuckDB's VARINT past 65 digits is not supported in mysql",
+      "DuckDB's BIT, a string of any number of bits, is not supported in mysql"], None),
+    ("duckdb", "CREATE TABLE t (s TIMESTAMP_NS)", "postgres", ["CREATE TABLE t (s TIMESTAMP(6))"],
+     ["a timestamp's digits of the second beyond the sixth is not supported in postgresql"], None),
+    ("postgres", "CREATE TABLE t (i INTERVAL)", "sqlite", ["CREATE TABLE t (i INTERVAL)"],
+     ["an INTERVAL column is not supported in sqlite"], None),
     ("sqlite", "CREATE TABLE t (a ANY)", "duckdb", ["CREATE TABLE t (a TEXT)"],
      ["SQLite's ANY type, which keeps each value as given, is not supported in duckdb"], None),
 ]

@@ -1865,8 +1865,13 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Bit>) {
           constexpr DialectSet kBoolean = dialects({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto,
                                                     D::Redshift, D::ClickHouse, D::Databricks, D::Dremio});
+          // DuckDB's BIT holds any number of bits, PostgreSQL's one.
+          const bool any_bits = !v.length && g.source_is(D::DuckDB) && g.target_in(dialects({D::PostgreSQL, D::CockroachDB,
+                                                                                             D::Materialize, D::RisingWave}));
           if (g.target_in(kBoolean)) {
             return write_data_type(g, DT{DT::Boolean{}});
+          } else if (any_bits) {
+            g.write_keyword("VARBIT");
           } else {
             g.write_keyword("BIT");
             write_params(g, v.length);
@@ -1909,11 +1914,13 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
           auto placed = with_source_places(g, v);
           if (!placed) return std::unexpected(placed.error());
-          // Oracle's and DuckDB's timestamps hold nanoseconds at most; Trino's picoseconds.
-          if (g.target_in(dialects({D::Oracle, D::DuckDB})) && placed->precision > 9u) {
-            const std::string what(digits_beyond(9));
+          // Oracle's and DuckDB's timestamps hold nanoseconds at most, PostgreSQL's microseconds
+          // (it rounds more places away); Trino's picoseconds.
+          const std::uint32_t most = g.target_in(dialects({D::Oracle, D::DuckDB})) ? 9u : 6u;
+          if (g.target_in(dialects({D::Oracle, D::DuckDB, D::PostgreSQL})) && placed->precision > most) {
+            const std::string what(digits_beyond(most));
             if (auto s = report_unsupported(g, what + " is not supported in " + target_dialect_name(g)); !s) return s;
-            placed->precision = 9u;
+            placed->precision = most;
           }
           // A MySQL-family TIMESTAMP column holds an instant, shown in the session's zone, as
           // PostgreSQL's and DuckDB's TIMESTAMPTZ does.

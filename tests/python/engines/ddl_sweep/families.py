@@ -76,54 +76,6 @@ OPEN = [
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
-    Open('duckdb: column type of LONG, SIGNED, TIMESTAMP_US, LOGICAL, SHORT, INTEGER[]',
-         'duckdb', frozenset(['mysql', 'sqlite']), 'column type',
-         '^(?:TIMESTAMP_US(?:\\(|$| )|INTEGER\\[\\](?:\\(|$| )|LOGICAL(?:\\(|$| )|SIGNED(?:\\(|$| )|SHORT(?:\\(|$'
-         '| )|LONG(?:\\(|$| ))',
-         'LOGICAL ->  -> c1 is other:logical, meant boolean'),
-    Open('duckdb: default changed of DECIMAL, VARINT, NUMERIC, BLOB, VARBINARY, UBIGINT, BIT, BINARY, ...',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on VARBINARY\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on DECIMAL\\b|DEFAULT .* on HUG'
-         'EINT\\b|DEFAULT .* on NUMERIC\\b|DEFAULT .* on UBIGINT\\b|DEFAULT .* on UINT128\\b|DEFAULT .* on BIN'
-         'ARY\\b|DEFAULT .* on INT128\\b|DEFAULT .* on UINT64\\b|DEFAULT .* on VARINT\\b|DEFAULT .* on BYTEA\\b'
-         '|DEFAULT .* on BLOB\\b|DEFAULT .* on BIT\\b)',
-         "INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: b'\\\\x01\\\\x02', meant b'\\x0"
-         "1\\x02'"),
-    Open('duckdb: default-filled insert refused of default',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (7) -> INSERT INTO t (id) VALUES (7) -> unknown function: GEN_RANDOM_U'
-         'UID()'),
-    Open('duckdb: engine refused of create_table, export create, create_temporary, add_column, set_default',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|export create(?:\\(|$| )|create_table(?:\\(|$| )|set_default(?:\\(|$'
-         '| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ADD COLUMN a2 SHORT -> ALTER TABLE t ADD COLUMN a2 SHORT -> type "short" does not '
-         'exist'),
-    Open('duckdb: value changed of DECIMAL, VARBINARY, INT128, BLOB, NUMERIC, HUGEINT, BYTEA, UBIGINT, ...',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'value changed',
-         '^(?:VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|UHUGEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|HUGEINT(?:\\(|$| '
-         ')|NUMERIC(?:\\(|$| )|UBIGINT(?:\\(|$| )|UINT128(?:\\(|$| )|BINARY(?:\\(|$| )|INT128(?:\\(|$| )|UINT64'
-         '(?:\\(|$| )|VARINT(?:\\(|$| )|BYTEA(?:\\(|$| )|BLOB(?:\\(|$| )|BIT(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, '101'::BIT) -> INSERT INTO t (id, c1) VALUES (1, CAST('101' AS"
-         " BIT)) -> '101'::BIT is held as '101', read back '1'"),
-    Open('duckdb: value refused of CHAR, BINARY, VARCHAR, VARBINARY, INTERVAL, TIMESTAMPTZ, DECIMAL, BLOB,'
-         ' ...',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:TIMESTAMP WITHOUT TIME ZONE(?:\\(|$| )|TIMESTAMP WITH TIME ZONE(?:\\(|$| )|TIME WITH TIME ZONE'
-         '(?:\\(|$| )|TIMESTAMP_MS(?:\\(|$| )|TIMESTAMP_NS(?:\\(|$| )|TIMESTAMP_US(?:\\(|$| )|TIMESTAMPTZ(?:\\('
-         '|$| )|TIMESTAMP_S(?:\\(|$| )|INTEGER\\[\\](?:\\(|$| )|TIMESTAMP(?:\\(|$| )|USMALLINT(?:\\(|$| )|VARBIN'
-         'ARY(?:\\(|$| )|VARCHAR\\[\\](?:\\(|$| )|DATETIME(?:\\(|$| )|INTERVAL(?:\\(|$| )|SMALLINT(?:\\(|$| )|UHU'
-         'GEINT(?:\\(|$| )|UINTEGER(?:\\(|$| )|UTINYINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|HUGEIN'
-         'T(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|TINYINT(?:\\(|$| )|UBIGINT(?:\\(|$| )|UINT128(?:\\('
-         '|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|BPCHAR(?:\\(|$| )|DOUBLE(?:\\(|$| )|FLOA'
-         'T4(?:\\(|$| )|FLOAT8(?:\\(|$| )|INT128(?:\\(|$| )|STRING(?:\\(|$| )|TIMETZ(?:\\(|$| )|UINT16(?:\\(|$| '
-         ')|UINT32(?:\\(|$| )|UINT64(?:\\(|$| )|VARINT(?:\\(|$| )|BYTEA(?:\\(|$| )|FLOAT(?:\\(|$| )|SHORT(?:\\(|'
-         '$| )|UINT8(?:\\(|$| )|BLOB(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|INT1(?:\\(|$| )|'
-         'INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT8(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|REAL(?:\\(|$| )|TEXT(?'
-         ':\\(|$| )|TIME(?:\\(|$| )|UUID(?:\\(|$| )|BIT(?:\\(|$| )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (5, 0) -> INSERT INTO t (id, n) VALUES (5, 0) -> 0: value too long '
-         'for type character(5)'),
     Open('mysql: check lost of CHECK on BOOLEAN, CHECK on BOOL',
          'mysql', frozenset(['duckdb']), 'check lost',
          '^(?:CHECK\\ on\\ BOOLEAN(?:\\(|$| )|CHECK\\ on\\ BOOL(?:\\(|$| ))',
@@ -256,6 +208,10 @@ OPEN = [
          "CREATE TABLE t (id INTEGER, c1 TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now'))) -> ... DEFAULT "
          "(STRFTIME(CAST((CAST('now' AS TIMESTAMP) + ... -> invalid timestamp field format: \"now\"",
          detail=r'invalid timestamp field format: "now"'),
+    Open("sqlite: an integer inserted into a BOOLEAN column, which PostgreSQL's boolean refuses (the INSERT does not "
+         "show the column's type)", 'sqlite', frozenset(['postgres']), 'value refused', '^BOOLEAN$',
+         'INSERT INTO t (id, c1) VALUES (3, 1) -> INSERT INTO t (id, c1) VALUES (3, 1) -> column "c1" is of type '
+         'boolean but expression is of type integer', detail='is of type boolean but expression is of type integer'),
     Open('tsql: column type of NUMERIC, SYSNAME, DECIMAL, DEC',
          'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
          '^(?:DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|DEC(?:\\(|$| ))',
