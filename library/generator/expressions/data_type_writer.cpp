@@ -1079,12 +1079,19 @@ constexpr DialectSet kJsonTypeTargets =
     dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Redshift, D::MySQL, D::SingleStore, D::TiDB,
               D::Doris, D::StarRocks, D::DuckDB, D::SQLite, D::BigQuery, D::Snowflake, D::Trino, D::Presto, D::Oracle,
               D::TSQL, D::Fabric});
+// PostgreSQL's network addresses (DuckDB's come from an extension it may not load).
+constexpr DialectSet kPostgresNetworkNames =
+    dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Redshift}) | kAnyName;
 constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"BIGNUMERIC", dialects({D::BigQuery}) | kAnyName, "BigQuery's BIGNUMERIC type, which the target lacks"},
     {"DECFLOAT", dialects({D::Snowflake}) | kAnyName, "Snowflake's DECFLOAT type, which the target lacks"},
     {"FIXEDSTRING", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's FixedString type, which the target lacks"},
     {"HIERARCHYID", dialects({D::TSQL}) | kAnyName, "T-SQL's HIERARCHYID type, which the target lacks"},
     {"HLLSKETCH", dialects({D::Redshift}) | kAnyName, "Redshift's HLLSKETCH type, which the target lacks"},
+    {"INET", kPostgresNetworkNames, "PostgreSQL's inet type, which the target lacks"},
+    {"CIDR", kPostgresNetworkNames, "PostgreSQL's cidr type, which the target lacks"},
+    {"MACADDR", kPostgresNetworkNames, "PostgreSQL's macaddr type, which the target lacks"},
+    {"MACADDR8", kPostgresNetworkNames, "PostgreSQL's macaddr8 type, which the target lacks"},
     {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks"},
     {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks"},
     {"OBJECT", dialects({D::Snowflake}), "Snowflake's OBJECT type, which the target lacks", true},
@@ -1877,6 +1884,16 @@ Status write_data_type(Generator& g, const DT& t) {
             write_params(g, v.length);
           }
         } else if constexpr (std::is_same_v<V, DT::VarBit>) {
+          // DuckDB's BIT holds any number of bits; the MySQL family's BIT(n) is a number of n bits.
+          if (g.target_is(D::DuckDB)) {
+            if (v.length)
+              if (auto s = report_unsupported(g, "the most bits of a VARBIT(n), which DuckDB's BIT does not keep"); !s) return s;
+            g.write_keyword("BIT");
+            return {};
+          }
+          if (g.has_target() && !g.target_generic() &&
+              !g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::SQLite})))
+            if (auto s = report_unsupported(g, "PostgreSQL's VARBIT type, which the target lacks"); !s) return s;
           g.write_keyword("VARBIT");
           write_params(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::Date>) {

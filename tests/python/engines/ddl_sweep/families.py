@@ -150,50 +150,6 @@ OPEN = [
          '(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|DEC(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
          " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH: Constraint Error: NOT NULL constraint "),
-    Open('postgres: column type of serial2, serial8, serial4, integer[]',
-         'postgres', frozenset(['mysql', 'sqlite']), 'column type',
-         '^(?:integer\\[\\](?:\\(|$| )|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| ))',
-         'serial2 ->  -> c1 is other:serial2, meant integer'),
-    Open('postgres: default changed of serial2, serial8, bytea, serial4, decimal, DEFAULT CURRENT_ROLE, nu'
-         'meric, boolean, ...',
-         'postgres', frozenset(['duckdb', 'mysql', 'sqlite']), 'default changed',
-         '^(?:DEFAULT CURRENT_ROLE\\b|DEFAULT .* on boolean\\b|DEFAULT .* on decimal\\b|DEFAULT .* on numeric'
-         '\\b|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| )|DEFAULT .* on bytea\\b|DEFAULT .* on flo'
-         'at\\b)',
-         'INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: NULL'),
-    Open('postgres: default-filled insert refused of default',
-         'postgres', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (9) -> INSERT INTO t (id) VALUES (9) -> (167, "Out of range value for '
-         'column \'c3\' at row 1")'),
-    Open('postgres: engine refused of create_table, create_temporary, add_column',
-         'postgres', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ADD COLUMN a2 varbit -> ALTER TABLE t ADD COLUMN a2 VARBIT -> Catalog Error: Type '
-         'with name VARBIT does not exist!'),
-    Open('postgres: nullability of serial2, serial8, serial4, drop_column, drop_table_if_exists, replace_v'
-         'iew, add_column, drop_table',
-         'postgres', frozenset(['sqlite']), 'nullability',
-         '^(?:drop_table_if_exists(?:\\(|$| )|replace_view(?:\\(|$| )|drop_column(?:\\(|$| )|add_column(?:\\(|'
-         '$| )|drop_table(?:\\(|$| )|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| ))',
-         'serial2 ->  -> c1 is NULL, meant NOT NULL'),
-    Open('postgres: value changed of bytea, decimal, numeric, bool, boolean',
-         'postgres', frozenset(['duckdb', 'mysql', 'sqlite']), 'value changed',
-         '^(?:boolean(?:\\(|$| )|decimal(?:\\(|$| )|numeric(?:\\(|$| )|bytea(?:\\(|$| )|bool(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (2, '\\x') -> INSERT INTO t (id, c1) VALUES (2, '\\x') -> '\\x' is he"
-         "ld as b'', read back b'\\\\x'"),
-    Open('postgres: value refused of bool, integer, bytea, boolean, integer[], char, timestamp, real, ...',
-         'postgres', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:timestamp without time zone(?:\\(|$| )|timestamp with time zone(?:\\(|$| )|time without time z'
-         'one(?:\\(|$| )|character varying(?:\\(|$| )|double precision(?:\\(|$| )|smallserial(?:\\(|$| )|times'
-         'tamptz(?:\\(|$| )|character(?:\\(|$| )|integer\\[\\](?:\\(|$| )|timestamp(?:\\(|$| )|interval(?:\\(|$| '
-         ')|smallint(?:\\(|$| )|boolean(?:\\(|$| )|decimal(?:\\(|$| )|integer(?:\\(|$| )|numeric(?:\\(|$| )|ser'
-         'ial8(?:\\(|$| )|varchar(?:\\(|$| )|bigint(?:\\(|$| )|bpchar(?:\\(|$| )|float4(?:\\(|$| )|float8(?:\\(|'
-         '$| )|timetz(?:\\(|$| )|bytea(?:\\(|$| )|float(?:\\(|$| )|jsonb(?:\\(|$| )|bool(?:\\(|$| )|char(?:\\(|$'
-         '| )|cidr(?:\\(|$| )|date(?:\\(|$| )|int2(?:\\(|$| )|int4(?:\\(|$| )|int8(?:\\(|$| )|json(?:\\(|$| )|re'
-         'al(?:\\(|$| )|text(?:\\(|$| )|time(?:\\(|$| )|uuid(?:\\(|$| )|int(?:\\(|$| )|xml(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (9, 0) -> INSERT INTO t (id, n) VALUES (9, 0) -> 0: (167, "Out of r'
-         'ange value for column \'c2\' at row 1")'),
     Open('snowflake: column type of VARCHAR',
          'snowflake', frozenset(['duckdb', 'postgres']), 'column type',
          '^(?:VARCHAR(?:\\(|$| ))',
@@ -203,6 +159,32 @@ OPEN = [
          '^(?:BOOLEAN(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (3, 'yes') -> INSERT INTO t (id, c1) VALUES (3, 'yes') -> 'yes': (1366"
          ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
+    Open("postgres: a text literal whose value follows its column's type (bytea '\\x0102', integer[] '{}', boolean "
+         "'yes'): the INSERT or DEFAULT does not show the type", 'postgres', frozenset(['duckdb', 'mysql', 'sqlite']),
+         'value refused|value changed|default changed|default-filled insert refused',
+         r'^(?:bytea|integer\[\]|boolean|bool|DEFAULT .* on bytea\b)$',
+         "INSERT INTO t (id, c1) VALUES (2, '\\x0102') -> INSERT INTO t (id, c1) VALUES (2, '\\x0102') -> '\\x0102' is "
+         "held as b'\\x01\\x02', read back b'\\\\x0102'"),
+    Open("postgres: an integer[] column's DEFAULT '{}' is refused by DuckDB, which reads a list's text in brackets",
+         'postgres', frozenset(['duckdb']), '.', '.',
+         "CREATE TEMP TABLE tmp (id integer, c4 integer[] DEFAULT '{}') -> every insert: Type VARCHAR with value '{}' "
+         "can't be cast to the destination type INTEGER[]", detail=r"value '\{\}' can't be cast to the destination type"),
+    Open("postgres: MySQL's AUTO_INCREMENT numbers on from the largest value inserted, PostgreSQL's serial from its own "
+         "sequence", 'postgres', frozenset(['mysql']), 'value refused|default-filled insert refused', '.',
+         "CREATE TABLE t (id integer, c2 bigserial) -> INSERT INTO t (id, c2) VALUES (1, 9223372036854775807); INSERT "
+         "INTO t (id) VALUES (6) -> (167, \"Out of range value for column 'c2' at row 1\")",
+         detail=r'\(167, "Out of range value'),
+    Open("postgres: SESSION_USER and CURRENT_ROLE as defaults in MySQL (a column there, or NULL)", 'postgres',
+         frozenset(['mysql']), 'engine refused|default changed', r'^(?:create_table|create_temporary|add_column|'
+         r'DEFAULT CURRENT_ROLE|DEFAULT SESSION_USER)',
+         "CREATE TABLE t (c1 text DEFAULT SESSION_USER) -> ... DEFAULT (SESSION_USER) -> Unknown column 'SESSION_USER' "
+         "in 'DEFAULT'", detail=r"SESSION_USER|CURRENT_ROLE|c1: NULL|c\d: NULL"),
+    Open("postgres: a bare USER (CURRENT_USER there) is read as a column named user", 'postgres', None,
+         'engine refused', '.', 'CREATE TABLE t (c1 text DEFAULT USER) -> ... DEFAULT "user" -> cannot use column '
+         'reference in DEFAULT expression', detail='column reference in DEFAULT|Unknown column .USER.|"USER" not found'),
+    Open("postgres: LOCALTIME as a default in SQLite, which has no such call", 'postgres', frozenset(['sqlite']),
+         'engine refused', '.', 'CREATE TABLE t (c1 time DEFAULT LOCALTIME) -> ... DEFAULT (LOCALTIME) -> default value '
+         'of column [c1] is not constant', detail='is not constant'),
     Open("sqlite: strftime(..., 'now') in a default is written for DuckDB as a cast of the text 'now'", 'sqlite',
          frozenset(['duckdb']), 'value refused|default-filled insert refused', '.',
          "CREATE TABLE t (id INTEGER, c1 TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now'))) -> ... DEFAULT "

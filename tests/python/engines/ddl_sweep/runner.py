@@ -28,8 +28,10 @@ FAULTS = ("reader refused", "silent fault")
 _RESET = {
     "mysql": ["UNLOCK TABLES", "SET SESSION sql_mode = DEFAULT", "SET time_zone = DEFAULT", "SET NAMES utf8mb4",
               "SET foreign_key_checks = 1", "SET unique_checks = 1", "DROP TEMPORARY TABLE IF EXISTS tmp"],
-    "duckdb": ["DROP TABLE IF EXISTS temp.main.tmp", "DROP SEQUENCE IF EXISTS temp.main.tmp_id_seq"],
+    "duckdb": ["DROP TABLE IF EXISTS temp.main.tmp"],
 }
+# The temporary objects a plan leaves beside its table: DuckDB's sequences of numbered columns.
+_LEFT = {"duckdb": ("SELECT sequence_name FROM duckdb_sequences() WHERE temporary", "DROP SEQUENCE IF EXISTS temp.main.\"{}\"")}
 
 
 @dataclass
@@ -368,6 +370,10 @@ def outcome(m, engine, target, plan, untranslated=False):
             engine.execute(sql)
         except ddl_catalogues.EngineError:
             pass
+    if target in _LEFT:
+        query, drop = _LEFT[target]
+        for (name,) in engine.execute(query):
+            engine.execute(drop.format(name))
     engine.fresh()
     found = Outcome("", plan.source, target, plan)
     try:
