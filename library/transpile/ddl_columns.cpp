@@ -364,12 +364,22 @@ std::optional<DT> duckdb_wide_type(const DT& type, D target) {
   return DT{DT::Decimal{most, 0}};
 }
 
+// The MySQL family's TIME is an elapsed time too, -838:59:59 to 838:59:59; another engine's a
+// time of day (SQLite's text holds either).
+std::optional<DT> mysql_time_noted(const DT& type, D target) {
+  if (std::holds_alternative<DT::Time>(type.v) && !std::get<DT::Time>(type.v).timezone && !kMySqlFamily.contains(target) &&
+      target != D::SQLite)
+    dialects::note_unsupported("MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59)");
+  return std::nullopt;
+}
+
 // The column's type where the source's holds values the target's type of that name does not.
 void source_types_for_target(ColumnDef& column, D source, D target) {
   if (source == target || target == D::Generic) return;
-  std::optional<DT> type = source == D::SQLite   ? sqlite_affinity_type(column.data_type, target)
-                           : source == D::DuckDB ? duckdb_wide_type(column.data_type, target)
-                                                 : std::nullopt;
+  std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column.data_type, target)
+                           : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
+                           : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)
+                                                        : std::nullopt;
   if (type) column.data_type = std::move(*type);
 }
 

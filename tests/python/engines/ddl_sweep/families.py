@@ -76,49 +76,6 @@ OPEN = [
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
-    Open('mysql: check lost of CHECK on BOOLEAN, CHECK on BOOL',
-         'mysql', frozenset(['duckdb']), 'check lost',
-         '^(?:CHECK\\ on\\ BOOLEAN(?:\\(|$| )|CHECK\\ on\\ BOOL(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (6, 7) -> INSERT INTO t (id, c1) VALUES (6, 7) -> c1 <> 7 took 7'),
-    Open('mysql: column type of BOOLEAN, BOOL, CHAR',
-         'mysql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
-         '^(?:BOOLEAN(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| ))',
-         'BOOLEAN ->  -> c1 is boolean, meant integer'),
-    Open('mysql: default changed of BOOL, BOOLEAN',
-         'mysql', frozenset(['duckdb', 'postgres']), 'default changed',
-         '^(?:DEFAULT .* on BOOLEAN\\b|DEFAULT .* on BOOL\\b)',
-         "INSERT INTO t (id) VALUES (5) -> INSERT INTO t (id) VALUES (5) -> c1: Decimal('1'), meant Decimal('-"
-         "128')"),
-    Open('mysql: default-filled insert refused of default',
-         'mysql', frozenset(['postgres']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id, c2, c4) VALUES (13, TRUE, 0) -> INSERT INTO t (id, c2, c4) VALUES (13, TRUE, 0) -'
-         '> column "c2" is of type smallint but expression is of type boolean'),
-    Open('mysql: engine refused of create_table, create_temporary',
-         'mysql', frozenset(['duckdb', 'postgres']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
-         'CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 VARCHAR(100) DEFAULT (USER()) NOT NULL, c2 TIMESTAMP'
-         ' DEFAULT CURRENT_TIMESTAMP NULL) -> CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 VARCHAR(100) DEF'),
-    Open('mysql: keys differ of add_unique_index, set_default',
-         'mysql', frozenset(['duckdb']), 'keys differ',
-         '^(?:add_unique_index(?:\\(|$| )|set_default(?:\\(|$| ))',
-         'add_unique_index ->  -> no index ix_n'),
-    Open('mysql: value changed of BOOLEAN, BOOL',
-         'mysql', frozenset(['duckdb']), 'value changed',
-         '^(?:BOOLEAN(?:\\(|$| )|BOOL(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127 is held as D'
-         "ecimal('127'), read back Decimal('1')"),
-    Open('mysql: value refused of TIME, TINYINT, BOOLEAN, BOOL, SERIAL, SMALLINT UNSIGNED, INTEGER UNSIGNED, L'
-         'ONGBLOB, ...',
-         'mysql', frozenset(['duckdb', 'postgres']), 'value refused',
-         '^(?:SMALLINT\\ UNSIGNED(?:\\(|$| )|INTEGER\\ UNSIGNED(?:\\(|$| )|LONG\\ VARCHAR(?:\\(|$| )|CHARACTER(?:\\(|'
-         '$| )|LONGBLOB(?:\\(|$| )|BOOLEAN(?:\\(|$| )|TINYINT(?:\\(|$| )|SERIAL(?:\\(|$| )|BOOL(?:\\(|$| )|TIME(?:\\'
-         '(|$| )|NATIONAL VARCHAR(?:\\(|$| )|FIXED(?:\\(|$| )|NATIONAL CHAR(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|DATETIME(?:\\(|$| )|DECIMAL(?:\\(|$| )|VARCHAR(?:\\(|$| )|'
-         'SMALLINT(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|NCHAR(?:\\(|$'
-         '| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|INT4(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\('
-         '|$| ))',
-         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127: column "c1"'
-         ' is of type boolean but expression is of type integer'),
     Open('oracle: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'oracle', frozenset(['postgres']), 'column type',
          '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
@@ -159,6 +116,21 @@ OPEN = [
          '^(?:BOOLEAN(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (3, 'yes') -> INSERT INTO t (id, c1) VALUES (3, 'yes') -> 'yes': (1366"
          ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
+    Open("mysql: TRUE and FALSE inserted into a BOOLEAN (TINYINT(1)), an integer column in PostgreSQL, which takes no "
+         "boolean there (the INSERT does not show the column's type)", 'mysql', frozenset(['postgres']),
+         'value refused|default-filled insert refused', '.',
+         'INSERT INTO t (id, c1) VALUES (1, TRUE) -> INSERT INTO t (id, c1) VALUES (1, TRUE) -> column "c1" is of type '
+         'smallint but expression is of type boolean', detail='is of type smallint but expression is of type boolean'),
+    Open("mysql: USER() as a default in PostgreSQL, written as a call it lacks", 'mysql', frozenset(['postgres']),
+         'engine refused', '^(?:create_table|create_temporary|add_column|set_default)',
+         "CREATE TABLE t (c1 VARCHAR(100) DEFAULT (USER())) -> ... DEFAULT (USER()) -> syntax error at or near \"(\"",
+         detail=r'syntax error at or near "\("'),
+    Open("mysql: CHAR(36) DEFAULT (UUID()) is a text of UUIDs, built as a text", 'mysql', frozenset(['duckdb', 'postgres']),
+         'column type', r'^CHAR\(36\)', 'CREATE TABLE t (c1 CHAR(36) DEFAULT (UUID())) -> c1 is text, meant uuid'),
+    Open("mysql: ADD UNIQUE KEY name written for DuckDB as a constraint, which makes no index of that name", 'mysql',
+         frozenset(['duckdb']), 'keys differ', '.',
+         'ALTER TABLE t ADD UNIQUE KEY ix_n (n) -> ALTER TABLE t ADD CONSTRAINT ix_n UNIQUE (n) -> no index ix_n',
+         detail='no index'),
     Open("postgres: a text literal whose value follows its column's type (bytea '\\x0102', integer[] '{}', boolean "
          "'yes'): the INSERT or DEFAULT does not show the type", 'postgres', frozenset(['duckdb', 'mysql', 'sqlite']),
          'value refused|value changed|default changed|default-filled insert refused',
