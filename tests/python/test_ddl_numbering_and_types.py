@@ -167,6 +167,14 @@ TYPES = [
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "duckdb", ["CREATE TABLE t (g UUID)"], "g uuid"),
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "mysql", ["CREATE TABLE t (g CHAR(36))"], "g uuid"),
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "sqlite", ["CREATE TABLE t (g TEXT)"], "g uuid"),
+    # T-SQL's TINYINT holds 0 to 255, SYSNAME is NVARCHAR(128), IMAGE bytes, and 0x0102 two bytes.
+    *[("tsql", "CREATE TABLE t (a IMAGE, e TINYINT DEFAULT 255, f SYSNAME DEFAULT '01', g VARBINARY(MAX) DEFAULT 0x0102)",
+       target, [texts], Meant("a binary, e integer, f text, g binary", defaults={"e": 255, "f": "01", "g": b"\x01\x02"}))
+      for target, texts in (
+          ("postgres", "CREATE TABLE t (a BYTEA, e SMALLINT DEFAULT 255, f VARCHAR(128) DEFAULT '01', "
+                       "g BYTEA DEFAULT CAST('\\x0102' AS BYTEA))"),
+          ("mysql", "CREATE TABLE t (a BLOB, e TINYINT UNSIGNED DEFAULT 255, f VARCHAR(128) DEFAULT '01', g BLOB DEFAULT x'0102')"),
+          ("sqlite", "CREATE TABLE t (a BLOB, e TINYINT DEFAULT 255, f TEXT(128) DEFAULT '01', g BLOB DEFAULT x'0102')"))],
     # Whole numbers of up to 18 digits and 15 with a fraction SQLite holds exactly.
     ("tsql", "CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(15, 2))", "sqlite", ["CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(15, 2))"],
      None),

@@ -1059,7 +1059,7 @@ const SharedNameRow kSharedNames[] = {
     {"NUMBER", dialects({D::Oracle, D::Snowflake, D::Teradata, D::Exasol, D::SQLite}), decimal_of_suffix},
     {"SMALLMONEY", dialects({D::TSQL, D::SQLite}),
      bare_as<[] { return DT{DT::Decimal{10, 4}}; }>},
-    {"SYSNAME", dialects({D::TSQL, D::SQLite}),
+    {"SYSNAME", dialects({D::TSQL}),
      bare_as<[] { return DT{DT::VarChar{128u}}; }>},
 };
 

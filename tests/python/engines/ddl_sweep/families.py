@@ -68,54 +68,41 @@ class Open:
 
 # Each with a shrunk example: source SQL, written SQL, what the engine did.
 OPEN = [
-    # Valid statements of a source that our reader refuses.
-    Open("oracle: DBMS_METADATA's table storage clauses (SEGMENT CREATION, PCTFREE, STORAGE, TABLESPACE) are "
-         "refused", "oracle", None, "reader refused", r"(?s)Unexpected token in: CREATE TABLE .*\)\s*SEGMENT CREATION",
-         'CREATE TABLE "T" ("ID" NUMBER(10) NOT NULL ENABLE) SEGMENT CREATION IMMEDIATE PCTFREE 10 ...: Invalid '
-         "expression / Unexpected token"),
-    # Schemas and values that differ with no note: per source and kind, the types or statement
-    # forms they were found on, with the smallest example (source statement -> written -> what
-    # the engine did).
-    Open('oracle: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
-         'oracle', frozenset(['postgres']), 'column type',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
-         'INTERVAL YEAR TO MONTH ->  -> c1 is other:interval year to month, meant interval'),
-    Open('oracle: default changed of TIMESTAMP, INTERVAL YEAR TO MONTH',
-         'oracle', frozenset(['duckdb', 'postgres']), 'default changed',
-         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH\\b|DEFAULT .* on TIMESTAMP\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: '2024-02-29 13:45:07.123456', "
-         "meant '2024-02-29 13:45:07.123456789'"),
-    Open('oracle: default-filled insert refused of default',
-         'oracle', frozenset(['duckdb', 'postgres']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (12) -> INSERT INTO t (id) VALUES (12) -> Constraint Error: NOT NULL const'
-         'raint failed: t.c2'),
-    Open('oracle: engine refused of create_table',
-         'oracle', frozenset(['mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_table(?:\\(|$| ))',
-         "CREATE TABLE t (id NUMBER(10) NULL, c1 INTERVAL YEAR TO MONTH, c2 VARCHAR(30) DEFAULT '', c3 VARCHAR"
-         '2(20 BYTE), n NUMBER(10)) -> CREATE TABLE t (id BIGINT NULL, c1 INTERVAL YEAR TO MONTH, c2 TEXT(30) '),
-    Open('oracle: value changed of INTERVAL YEAR TO MONTH, TIMESTAMP',
-         'oracle', frozenset(['duckdb', 'postgres']), 'value changed',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
-         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH is held as '1 year 2 mons', read back 3"),
-    Open('oracle: value refused of TIMESTAMP, VARCHAR2, NUMBER, DEC, FLOAT, DOUBLE PRECISION, DECIMAL, BOOLEAN'
-         ', ...',
-         'oracle', frozenset(['duckdb', 'postgres']), 'value refused',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARCHAR2(?:\\'
-         '(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|DEC(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
-         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH: Constraint Error: NOT NULL constraint "),
-    Open('snowflake: column type of VARCHAR',
-         'snowflake', frozenset(['duckdb', 'postgres']), 'column type',
-         '^(?:VARCHAR(?:\\(|$| ))',
-         'VARCHAR(36) ->  -> c1 is text, meant uuid'),
-    Open('snowflake: value refused of BOOLEAN',
-         'snowflake', frozenset(['mysql']), 'value refused',
-         '^(?:BOOLEAN(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (3, 'yes') -> INSERT INTO t (id, c1) VALUES (3, 'yes') -> 'yes': (1366"
-         ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
+    Open("oracle: INTERVAL DAY TO SECOND and YEAR TO MONTH, PostgreSQL's interval of those fields (read back as "
+         "another family, its months counted otherwise in DuckDB) and SQLite's name it reads no TO in", 'oracle',
+         frozenset(['duckdb', 'postgres', 'sqlite']), 'column type|value changed|default changed|engine refused',
+         r'^(?:INTERVAL|DEFAULT INTERVAL|create_table|create_temporary|add_column)',
+         'CREATE TABLE t (c1 INTERVAL YEAR TO MONTH) -> c1 is other:interval year to month, meant interval',
+         detail=r'(?i)interval|near "TO"|mons'),
+    Open("oracle: TIMESTAMP(9) is DuckDB's TIMESTAMP_NS, which holds 1677 to 2262 only", 'oracle', frozenset(['duckdb']),
+         'value refused|value changed|default changed', r'^(?:TIMESTAMP|DEFAULT .* on TIMESTAMP)',
+         "INSERT INTO t (id, c1) VALUES (1, TIMESTAMP '0001-01-01 00:00:00') -> Could not convert Timestamp to higher "
+         "precision"),
+    Open("oracle: '' is NULL there, so a NOT NULL column's DEFAULT '' refuses the row in Oracle too (MariaDB the "
+         "table)", 'oracle', frozenset(['duckdb', 'mysql', 'postgres']),
+         'value refused|default-filled insert refused|engine refused', '.',
+         "CREATE TABLE t (c2 VARCHAR2(30) DEFAULT '' NOT NULL) -> INSERT INTO t (id) VALUES (1) -> null value in column "
+         '"c2" violates not-null constraint', detail='null value in column|NOT NULL constraint failed|Invalid default value'),
+    Open("oracle and tsql: a default of a call SQLite reads as no constant, or PostgreSQL as a column (USER)",
+         'oracle|tsql', frozenset(['sqlite', 'postgres', 'mysql']), 'engine refused', '.',
+         "CREATE TABLE t (c1 VARCHAR(30) DEFAULT USER) -> ... -> cannot use column reference in DEFAULT expression",
+         detail=r"is not constant|column reference in DEFAULT|Unknown column 'SESSION_USER'"),
+    Open("tsql: BIT's 1 and 0 inserted into PostgreSQL's boolean (the INSERT does not show the column's type)", 'tsql',
+         frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
+         'INSERT INTO t (id, c1) VALUES (1, 1) -> column "c1" is of type boolean but expression is of type integer',
+         detail='is of type boolean but expression is of type integer'),
+    Open("tsql: a bare DECIMAL (18, 0) written into SQLite without its places, which SQLite keeps none of", 'tsql',
+         frozenset(['sqlite']), 'column type', r'^(?:NUMERIC|DECIMAL|DEC)$', 'DEC -> DECIMAL -> c1 is decimal:any, '
+         'meant integer'),
+    Open("tsql: the sweep's rows put several NULLs in a UNIQUE column, which T-SQL refuses as PostgreSQL's NULLS NOT "
+         "DISTINCT does", 'tsql', frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
+         'CREATE TABLE t (c3 SMALLINT UNIQUE) -> ... UNIQUE NULLS NOT DISTINCT -> duplicate key value violates unique '
+         'constraint "t_c3_key"', detail='duplicate key value violates unique constraint'),
+    Open("snowflake: BOOLEAN's text 'yes' inserted into MySQL's, an integer (the INSERT does not show the column's type)",
+         'snowflake', frozenset(['mysql']), 'value refused', '^BOOLEAN', "INSERT INTO t (id, c1) VALUES (3, 'yes') -> "
+         "Incorrect integer value: 'yes'", detail='Incorrect integer value'),
+    Open("snowflake: VARCHAR(36) DEFAULT UUID_STRING() is a text of UUIDs, built as a text", 'snowflake',
+         frozenset(['duckdb', 'postgres']), 'column type', r'^VARCHAR\(36\)', 'VARCHAR(36) -> c1 is text, meant uuid'),
     Open("mysql: TRUE and FALSE inserted into a BOOLEAN (TINYINT(1)), an integer column in PostgreSQL, which takes no "
          "boolean there (the INSERT does not show the column's type)", 'mysql', frozenset(['postgres']),
          'value refused|default-filled insert refused', '.',
@@ -166,42 +153,6 @@ OPEN = [
          "show the column's type)", 'sqlite', frozenset(['postgres']), 'value refused', '^BOOLEAN$',
          'INSERT INTO t (id, c1) VALUES (3, 1) -> INSERT INTO t (id, c1) VALUES (3, 1) -> column "c1" is of type '
          'boolean but expression is of type integer', detail='is of type boolean but expression is of type integer'),
-    Open('tsql: column type of NUMERIC, SYSNAME, DECIMAL, DEC',
-         'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
-         '^(?:DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|DEC(?:\\(|$| ))',
-         'DEC ->  -> c1 is decimal:3, meant integer'),
-    Open('tsql: default changed of MONEY, DECIMAL, FLOAT',
-         'tsql', frozenset(['mysql', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on DECIMAL\\b|DEFAULT .* on FLOAT\\b|DEFAULT .* on MONEY\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: Decimal('-922337203685477."
-         "6'), meant Decimal('-922337203685477.5808')"),
-    Open('tsql: default-filled insert refused of default',
-         'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> unknown function: USER_NAME()'),
-    Open('tsql: engine refused of create_table, create_temporary, change_type, add_column',
-         'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|change_type(?:\\(|$| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ADD a1 IMAGE NULL -> ALTER TABLE t ADD COLUMN a1 BLOB NULL -> type "blob" does not'
-         ' exist'),
-    Open('tsql: value changed of DECIMAL, MONEY',
-         'tsql', frozenset(['sqlite']), 'value changed',
-         '^(?:DECIMAL(?:\\(|$| )|MONEY(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (2, 922337203685477.5807) -> INSERT INTO t (id, c1) VALUES (2, 922'
-         "337203685477.5807) -> 922337203685477.5807 is held as Decimal('922337203685477.5807'), read back"
-         " Decimal('922337203685477.6')"),
-    Open('tsql: value refused of DEC, VARBINARY, BIT, TINYINT, FLOAT, BINARY, DATETIME, VARCHAR, ...',
-         'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:NATIONAL CHARACTER VARYING(?:\\(|$| )|NATIONAL CHARACTER(?:\\(|$| )|CHARACTER VARYING(?:\\(|$| '
-         ')|DOUBLE PRECISION(?:\\(|$| )|UNIQUEIDENTIFIER(?:\\(|$| )|BINARY VARYING(?:\\(|$| )|DATETIMEOFFSET('
-         '?:\\(|$| )|SMALLDATETIME(?:\\(|$| )|CHAR VARYING(?:\\(|$| )|SMALLMONEY(?:\\(|$| )|CHARACTER(?:\\(|$| '
-         ')|DATETIME2(?:\\(|$| )|VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCHAR(?:\\(|$| )|SMALLINT(?:\\(|$|'
-         ' )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|TINYINT(?:\\(|$| )|VAR'
-         'CHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|FLOAT(?:\\(|$| )|MONEY(?:\\(|$| )|NCHAR(?:\\(|$| )'
-         '|NTEXT(?:\\(|$| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|REAL(?:\\(|$| )|TEXT(?:\\(|$| )|TIME(?:\\(|$| )|BIT('
-         '?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|XML(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (1, 1) -> INSERT INTO t (id, c1) VALUES (1, 1) -> 1: column "c1" i'
-         's of type boolean but expression is of type integer'),
 ]
 
 
