@@ -513,6 +513,11 @@ void table_columns_for_target(CreateTable& table, D source, D target) {
 
 std::optional<TableConstraint> added_column_for_target(ColumnDef& column, const TableRef& table, D source,
                                                       D target) {
+  // SQLite's column without a type takes any value as given; every other target's has one.
+  const auto* custom = std::get_if<DT::Custom>(&column.data_type.v);
+  const bool computed = std::ranges::any_of(column.constraints, [](const CC& c) { return std::holds_alternative<CC::ComputedColumn>(c.v); });
+  if (custom && custom->name.empty() && !computed && target != D::SQLite && target != D::Generic)
+    dialects::note_unsupported("a column without a type");
   const bool numbered = numbering_for_column(column, target);
   column_types_for_target(column, table, source, target);
   if (numbered && kMySqlFamily.contains(target) && !column.primary_key && !column.unique) return key_of(column);

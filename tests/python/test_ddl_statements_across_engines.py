@@ -84,6 +84,12 @@ CASES = [
           "mysql": ["ALTER TABLE t MODIFY COLUMN a BIGINT"],
           "sqlite": noted("ALTER TABLE ... ALTER COLUMN")},
          {"t": Meant("a integer, b integer")}, setup=("CREATE TABLE t (a INT NOT NULL, b INT)",)),
+    # A type that is a keyword (DATE, DATETIME) names the new type as any other does.
+    Case("tsql", "ALTER TABLE t ALTER COLUMN d DATE NOT NULL",
+         {"duckdb": ["ALTER TABLE t ALTER COLUMN d SET DATA TYPE DATE", "ALTER TABLE t ALTER COLUMN d SET NOT NULL"],
+          "postgres": ["ALTER TABLE t ALTER COLUMN d SET DATA TYPE DATE, ALTER COLUMN d SET NOT NULL"],
+          "tsql": ["ALTER TABLE t ALTER COLUMN d DATE NOT NULL"]},
+         {"t": Meant("d date!", fill={"d": "'2024-02-29'"})}, setup=("CREATE TABLE t (d DATE)",)),
     Case("tsql", "ALTER TABLE t ALTER COLUMN a VARCHAR(10) COLLATE Latin1_General_CI_AS NULL",
          {"tsql": ["ALTER TABLE t ALTER COLUMN a VARCHAR(10) COLLATE Latin1_General_CI_AS NULL"]}),
     Case("postgres", "ALTER TABLE t ALTER COLUMN a TYPE BIGINT, ALTER COLUMN a SET NOT NULL",
@@ -152,6 +158,9 @@ CASES = [
     # A column without a type holds any value in SQLite; the others need one.
     Case("sqlite", "CREATE TABLE t (a INT, b DEFAULT 1, c NOT NULL)",
          {"sqlite": ["CREATE TABLE t (a INTEGER, b DEFAULT 1, c NOT NULL)"],
+          **{target: noted("a column without a type") for target in ("duckdb", "postgres", "mysql")}}),
+    Case("sqlite", "ALTER TABLE t ADD COLUMN b",
+         {"sqlite": ["ALTER TABLE t ADD COLUMN b"],
           **{target: noted("a column without a type") for target in ("duckdb", "postgres", "mysql")}}),
     # Comments.
     Case("postgres", "COMMENT ON TABLE t IS 'it''s t'",
