@@ -5,10 +5,12 @@
 #include <charconv>
 #include <string>
 
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 #include "dialects/transform_notes.h"
 #include "normalization/types/type_names.h"
 
@@ -383,6 +385,23 @@ void source_types_for_target(ColumnDef& column, D source, D target) {
   if (type) column.data_type = std::move(*type);
 }
 
+// PostgreSQL reads a boolean's text ('t', 'yes', 'off', ...) as its truth value; another engine
+// reads the text otherwise (MySQL's BOOLEAN is an integer): the default is the value it reads.
+constexpr std::pair<std::string_view, bool> kPostgresTruthTexts[] = {
+    {"t", true}, {"true", true}, {"y", true}, {"yes", true}, {"on", true}, {"1", true},
+    {"f", false}, {"false", false}, {"n", false}, {"no", false}, {"off", false}, {"0", false}};
+
+void postgres_truth_text_default(ColumnDef& column, D source, D target) {
+  if (!kPostgresDescendants.contains(source) || kPostgresDescendants.contains(target) || !column.default_ ||
+      !std::holds_alternative<DT::Boolean>(column.data_type.v))
+    return;
+  const auto text = plain_string_literal_text(*column.default_);
+  if (!text) return;
+  const std::string word = ascii_lowercase(ascii_trimmed(*text));
+  const auto* row = std::ranges::find(kPostgresTruthTexts, word, &std::pair<std::string_view, bool>::first);
+  if (row != std::end(kPostgresTruthTexts)) column.default_ = make_boolean(row->second);
+}
+
 // SQLite has no interval, nor a literal of one: its column keeps the text an interval is given as.
 void interval_noted(const ColumnDef& column, D target) {
   if (target == D::SQLite && std::holds_alternative<DT::Interval>(column.data_type.v))
@@ -391,6 +410,7 @@ void interval_noted(const ColumnDef& column, D target) {
 
 void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target) {
   source_types_for_target(column, source, target);
+  postgres_truth_text_default(column, source, target);
   interval_noted(column, target);
   enum_as_checked_text(column, table, target);
   set_as_text(column, target);

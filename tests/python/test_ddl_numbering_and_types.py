@@ -167,6 +167,10 @@ TYPES = [
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "duckdb", ["CREATE TABLE t (g UUID)"], "g uuid"),
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "mysql", ["CREATE TABLE t (g CHAR(36))"], "g uuid"),
     ("tsql", "CREATE TABLE t (g UNIQUEIDENTIFIER)", "sqlite", ["CREATE TABLE t (g TEXT)"], "g uuid"),
+    # PostgreSQL reads a boolean's text as its truth value; MariaDB refused 'f' as an integer's default.
+    *[("postgres", "CREATE TABLE t (a boolean DEFAULT 'f', b boolean DEFAULT ' Yes ')", target,
+       ["CREATE TABLE t (a BOOLEAN DEFAULT FALSE, b BOOLEAN DEFAULT TRUE)"],
+       Meant("a boolean, b boolean", defaults={"a": False, "b": True})) for target in ("mysql", "sqlite", "duckdb")],
     # T-SQL's TINYINT holds 0 to 255, SYSNAME is NVARCHAR(128), IMAGE bytes, and 0x0102 two bytes.
     *[("tsql", "CREATE TABLE t (a IMAGE, e TINYINT DEFAULT 255, f SYSNAME DEFAULT '01', g VARBINARY(MAX) DEFAULT 0x0102)",
        target, [texts], Meant("a binary, e integer, f text, g binary", defaults={"e": 255, "f": "01", "g": b"\x01\x02"}))
