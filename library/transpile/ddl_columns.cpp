@@ -5,11 +5,14 @@
 #include <charconv>
 #include <string>
 
+#include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 #include "dialects/transform_notes.h"
+#include "normalization/types/type_names.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -289,7 +292,126 @@ void struct_as_json(ColumnDef& column, D target) {
   if (target == D::PostgreSQL && std::holds_alternative<DT::Struct>(column.data_type.v)) column.data_type = DT{DT::JsonB{}};
 }
 
-void column_types_for_target(ColumnDef& column, const TableRef& table, D target) {
+// ---- SQLite's declared types, which give a column an affinity only ----
+
+// SQLite's rules for a declared name, in their order: one holding INT is an integer of 64 bits,
+// one holding CHAR, CLOB or TEXT a text of any length (the length written is not kept to).
+bool name_holds(std::string_view name, std::string_view word) {
+  return ascii_uppercase(name).find(word) != std::string::npos;
+}
+
+// The length a SQLite text type names, which it does not keep to.
+std::optional<std::uint32_t> declared_length(const DT& type) {
+  const auto length_of = [](const auto* t) { return t ? t->length : std::nullopt; };
+  if (const auto* sized = std::get_if<DT::TextWithLength>(&type.v)) return sized->length;
+  if (auto n = length_of(std::get_if<DT::Char>(&type.v))) return n;
+  if (auto n = length_of(std::get_if<DT::VarChar>(&type.v))) return n;
+  if (auto n = length_of(std::get_if<DT::String>(&type.v))) return n;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  const auto open = custom ? custom->name.find('(') : std::string::npos;
+  if (open == std::string::npos || !custom->name.ends_with(')')) return std::nullopt;
+  std::uint32_t n = 0;
+  const char* first = custom->name.data() + open + 1;
+  const char* last = custom->name.data() + custom->name.size() - 1;
+  const auto [end, error] = std::from_chars(first, last, n);
+  return error == std::errc() && end == last ? std::optional(n) : std::nullopt;
+}
+
+// A text of any length: TEXT, except where MySQL indexes the column (its TEXT takes no index
+// without a prefix), which keeps the declared length, noted.
+std::optional<DT> sqlite_text_type(const DT& type, D target) {
+  if (!kMySqlFamily.contains(target)) return DT{DT::Text{}};
+  const auto length = declared_length(type);
+  if (!length) return DT{DT::Text{}};
+  dialects::note_unsupported("a text longer than its column's declared length, which SQLite holds,");
+  return DT{DT::VarChar{*length}};
+}
+
+std::optional<DT> sqlite_affinity_type(const DT& type, D target) {
+  if (std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v) ||
+      std::holds_alternative<DT::String>(type.v) || std::holds_alternative<DT::TextWithLength>(type.v))
+    return sqlite_text_type(type, target);
+  if (const auto* decimal = std::get_if<DT::Decimal>(&type.v); decimal && decimal->precision)
+    return normalization::types::sqlite_numeric_column_leaves(D::SQLite, target)
+               ? normalization::types::sqlite_numeric_column_type(DT{DT::Decimal{}}, target)
+               : DT{DT::Decimal{}};
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom) return std::nullopt;
+  // A DATETIME's text keeps the digits of the second given; the MySQL family's DATETIME keeps
+  // none, its timestamp of another dialect six.
+  if (ascii_iequals(custom->name, "DATETIME")) return kMySqlFamily.contains(target) ? std::optional(DT{DT::Timestamp{}}) : std::nullopt;
+  if (name_holds(custom->name, "INT")) return DT{DT::BigInt{}};
+  if (name_holds(custom->name, "CHAR") || name_holds(custom->name, "CLOB") || name_holds(custom->name, "TEXT"))
+    return sqlite_text_type(type, target);
+  if (ascii_iequals(custom->name, "ANY")) {
+    dialects::note_unsupported("SQLite's ANY type, which keeps each value as given,");
+    return DT{DT::Text{}};
+  }
+  return std::nullopt;
+}
+
+// ---- DuckDB's types that hold more than another engine's of the name ----
+
+// VARINT holds an integer of any number of digits, as a decimal of no scale holds up to its
+// precision; BIT a string of any number of bits, which only PostgreSQL's VARBIT holds (its
+// writer's).
+std::optional<DT> duckdb_wide_type(const DT& type, D target) {
+  if (const auto* bits = std::get_if<DT::Bit>(&type.v); bits && !bits->length && !kPostgresDescendants.contains(target))
+    dialects::note_unsupported("DuckDB's BIT, a string of any number of bits,");
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom || !(ascii_iequals(custom->name, "VARINT") || ascii_iequals(custom->name, "BIGNUM"))) return std::nullopt;
+  if (normalization::types::kAnyScaleDecimalTargets.contains(target)) return DT{DT::Decimal{}};
+  const std::uint32_t most = kMySqlFamily.contains(target) ? 65 : 38;
+  dialects::note_unsupported("DuckDB's VARINT past " + std::to_string(most) + " digits");
+  return DT{DT::Decimal{most, 0}};
+}
+
+// The MySQL family's TIME is an elapsed time too, -838:59:59 to 838:59:59; another engine's a
+// time of day (SQLite's text holds either).
+std::optional<DT> mysql_time_noted(const DT& type, D target) {
+  if (std::holds_alternative<DT::Time>(type.v) && !std::get<DT::Time>(type.v).timezone && !kMySqlFamily.contains(target) &&
+      target != D::SQLite)
+    dialects::note_unsupported("MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59)");
+  return std::nullopt;
+}
+
+// The column's type where the source's holds values the target's type of that name does not.
+void source_types_for_target(ColumnDef& column, D source, D target) {
+  if (source == target || target == D::Generic) return;
+  std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column.data_type, target)
+                           : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
+                           : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)
+                                                        : std::nullopt;
+  if (type) column.data_type = std::move(*type);
+}
+
+// PostgreSQL reads a boolean's text ('t', 'yes', 'off', ...) as its truth value; another engine
+// reads the text otherwise (MySQL's BOOLEAN is an integer): the default is the value it reads.
+constexpr std::pair<std::string_view, bool> kPostgresTruthTexts[] = {
+    {"t", true}, {"true", true}, {"y", true}, {"yes", true}, {"on", true}, {"1", true},
+    {"f", false}, {"false", false}, {"n", false}, {"no", false}, {"off", false}, {"0", false}};
+
+void postgres_truth_text_default(ColumnDef& column, D source, D target) {
+  if (!kPostgresDescendants.contains(source) || kPostgresDescendants.contains(target) || !column.default_ ||
+      !std::holds_alternative<DT::Boolean>(column.data_type.v))
+    return;
+  const auto text = plain_string_literal_text(*column.default_);
+  if (!text) return;
+  const std::string word = ascii_lowercase(ascii_trimmed(*text));
+  const auto* row = std::ranges::find(kPostgresTruthTexts, word, &std::pair<std::string_view, bool>::first);
+  if (row != std::end(kPostgresTruthTexts)) column.default_ = make_boolean(row->second);
+}
+
+// SQLite has no interval, nor a literal of one: its column keeps the text an interval is given as.
+void interval_noted(const ColumnDef& column, D target) {
+  if (target == D::SQLite && std::holds_alternative<DT::Interval>(column.data_type.v))
+    dialects::note_unsupported("an INTERVAL column");
+}
+
+void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target) {
+  source_types_for_target(column, source, target);
+  postgres_truth_text_default(column, source, target);
+  interval_noted(column, target);
   enum_as_checked_text(column, table, target);
   set_as_text(column, target);
   struct_as_json(column, target);
@@ -403,15 +525,21 @@ void table_columns_for_target(CreateTable& table, D source, D target) {
   table_start_as_column_start(table, target);
   for (ColumnDef& column : table.columns) {
     numbering_for_target(table, column, source, target);
-    column_types_for_target(column, table.name, target);
+    column_types_for_target(column, table.name, source, target);
   }
   if (target == D::SQLite) sqlite_key_columns_not_null(table);
   keyed_texts_with_length(table, target);
 }
 
-std::optional<TableConstraint> added_column_for_target(ColumnDef& column, const TableRef& table, D target) {
+std::optional<TableConstraint> added_column_for_target(ColumnDef& column, const TableRef& table, D source,
+                                                      D target) {
+  // SQLite's column without a type takes any value as given; every other target's has one.
+  const auto* custom = std::get_if<DT::Custom>(&column.data_type.v);
+  const bool computed = std::ranges::any_of(column.constraints, [](const CC& c) { return std::holds_alternative<CC::ComputedColumn>(c.v); });
+  if (custom && custom->name.empty() && !computed && target != D::SQLite && target != D::Generic)
+    dialects::note_unsupported("a column without a type");
   const bool numbered = numbering_for_column(column, target);
-  column_types_for_target(column, table, target);
+  column_types_for_target(column, table, source, target);
   if (numbered && kMySqlFamily.contains(target) && !column.primary_key && !column.unique) return key_of(column);
   return std::nullopt;
 }

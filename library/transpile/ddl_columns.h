@@ -18,7 +18,7 @@ void table_columns_for_target(ast::CreateTable& table, DialectType source, Diale
 // A column ALTER TABLE adds to `table`, in the target's forms; the key the ALTER adds with it
 // where the target numbers only a column that leads one (MySQL's AUTO_INCREMENT).
 std::optional<ast::TableConstraint> added_column_for_target(ast::ColumnDef& column, const ast::TableRef& table,
-                                                            DialectType target);
+                                                            DialectType source, DialectType target);
 
 // The statements that make what the columns of `table` need before the statement that holds
 // them: DuckDB's sequences of the numbered columns, whose DEFAULT then takes the next value,

@@ -257,7 +257,7 @@ void alter_for_target(AlterTable& alter, D source, D target) {
   for (std::size_t i = 0; i < alter.actions.size(); ++i) {
     Action& a = alter.actions[i];
     if (auto* add = std::get_if<Action::AddColumn>(&a.v)) {
-      if (auto key = added_column_for_target(add->column, alter.name, target)) keys.push_back(std::move(*key));
+      if (auto key = added_column_for_target(add->column, alter.name, source, target)) keys.push_back(std::move(*key));
       column_for_target(add->column, target);
       note_collation_of_another_engine(add->column, source, target);
       if (add->if_not_exists && !kAddColumnIfNotExistsTargets.contains(target))

@@ -123,9 +123,9 @@ CASES = [
         CREATE TABLE t (id INT NOT NULL PRIMARY KEY, qty INT NOT NULL DEFAULT 0, label VARCHAR(10) DEFAULT 'none',
                         created DATETIME DEFAULT CURRENT_TIMESTAMP, ratio DECIMAL(4, 2) DEFAULT (1 + 0.5),
                         flag BOOLEAN DEFAULT TRUE, guid CHAR(36) DEFAULT (UUID()))""",
-         {"t": Meant("id integer!, qty integer!, label text, created timestamp, ratio decimal:2, flag boolean, guid text",
+         {"t": Meant("id integer!, qty integer!, label text, created timestamp, ratio decimal:2, flag integer, guid text",
                      primary="id", fill={"id": "1"},
-                     defaults={"qty": 0, "label": "none", "created": CLOCK, "ratio": "1.50", "flag": True,
+                     defaults={"qty": 0, "label": "none", "created": CLOCK, "ratio": "1.50", "flag": 1,
                                "guid": NEW_UUID})}),
     Case("mysql", "auto-increment", """
         CREATE TABLE t (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, name VARCHAR(20));
@@ -440,7 +440,7 @@ CASES = [
     Case("sqlite", "types", """
         CREATE TABLE t (id INTEGER NOT NULL, amount NUMERIC(10, 2), ratio REAL, name TEXT NOT NULL, code VARCHAR(10),
                         raw BLOB, flag BOOLEAN, born DATE, seen DATETIME)""",
-         {"t": Meant("id integer!, amount decimal:2, ratio float, name text!, code text, raw binary, flag boolean, born date,"
+         {"t": Meant("id integer!, amount decimal:any, ratio float, name text!, code text, raw binary, flag boolean, born date,"
                      " seen timestamp", fill={"id": "1", "name": "'a'", "code": "'007'"})}),
     Case("sqlite", "defaults", """
         CREATE TABLE t (id INTEGER NOT NULL, qty INTEGER NOT NULL DEFAULT 0, label TEXT DEFAULT 'none',

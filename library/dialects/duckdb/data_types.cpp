@@ -5,6 +5,7 @@
 #include "core/node_builders.h"
 #include "core/text_case.h"
 #include "dialects/duckdb/duckdb_transform.h"
+#include "dialects/transform_helpers.h"
 #include "semantic/names.h"
 
 namespace trelvane::duckdb {
@@ -77,7 +78,33 @@ DataType mapped(DataType type) {
   return type;
 }
 
+// Names DuckDB reads that another dialect may mean otherwise (MySQL's LONG is a text), read
+// as DuckDB's in its own statements only.
+const NamedType kSourceNames[] = {
+    {"SHORT", DataType{DataType::SmallInt{}}},
+    {"LONG", DataType{DataType::BigInt{}}},
+    {"STRING", DataType{DataType::Text{}}},
+    {"BITSTRING", DataType{DataType::Bit{}}},
+    {"DATETIME", timestamp(false)},
+    {"TIMESTAMP_S", DataType{DataType::Timestamp{.precision = 0, .timezone = false}}},
+    {"TIMESTAMP_MS", DataType{DataType::Timestamp{.precision = 3, .timezone = false}}},
+    {"TIMESTAMP_NS", DataType{DataType::Timestamp{.precision = 9, .timezone = false}}},
+};
+
+// A column's type as what DuckDB holds in it: a text of any length (VARCHAR(n) and CHAR(n)
+// keep none, and CHAR pads nothing), and its other names as the types they stand for.
+DataType duckdb_column_type(DataType type) {
+  if (std::holds_alternative<DataType::Char>(type.v) || std::holds_alternative<DataType::VarChar>(type.v) ||
+      std::holds_alternative<DataType::String>(type.v) || std::holds_alternative<DataType::TextWithLength>(type.v))
+    return DataType{DataType::Text{}};
+  if (const auto* custom = std::get_if<DataType::Custom>(&type.v))
+    if (const DataType* found = find_type(kSourceNames, ascii_uppercase(custom->name))) return *found;
+  return mapped(std::move(type));
+}
+
 }  // namespace
+
+void duckdb_column_types(ast::Expression& statement) { dialects::retype_statement_columns(statement, duckdb_column_type); }
 
 ast::ExprPtr transform_duckdb_data_type(DataType type) { return ast::make_node(ast::Kind::DataType, mapped(std::move(type))); }
 

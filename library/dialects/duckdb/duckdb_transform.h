@@ -38,6 +38,8 @@ ast::ExprPtr rewrite_duckdb_table_argument(ast::ExprPtr node);
 ast::ExprPtr rewrite_duckdb_create_function(ast::ExprPtr node);
 
 ast::ExprPtr transform_duckdb_data_type(ast::DataType type);
+// The types of the columns a DuckDB CREATE TABLE or ALTER TABLE makes, as what they hold.
+void duckdb_column_types(ast::Expression& statement);
 // INTERVAL 'n unit' as INTERVAL 'n' UNIT.
 ast::ExprPtr transform_duckdb_interval(ast::Interval interval);
 // LIST(DISTINCT x) FILTER (WHERE NOT x IS NULL), as an `ArrayAgg`.

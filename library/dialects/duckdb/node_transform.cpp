@@ -1,6 +1,10 @@
 // The per-kind steps of DuckDB's transform: hand-overs to the call, type and interval
 // rewrites, kinds DuckDB writes as calls or as other kinds, and small rewrites in place.
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <optional>
+#include <string>
 
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
@@ -548,9 +552,43 @@ void read_separator(Expression& e) {
 
 }  // namespace
 
+// The bytes of DuckDB's blob text: \xHH is the byte of those digits, any other character its
+// own bytes; none for a backslash otherwise.
+std::optional<std::string> blob_text_bytes(std::string_view text) {
+  const auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      bytes += text[i];
+      continue;
+    }
+    if (i + 3 >= text.size() || (text[i + 1] != 'x' && text[i + 1] != 'X') || !digit(text[i + 2]) || !digit(text[i + 3]))
+      return std::nullopt;
+    bytes += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+    i += 3;
+  }
+  return bytes;
+}
+
+// A text cast to BLOB is the bytes its escapes name, which another engine reads otherwise.
+void blob_text_as_bytes(ExprPtr& node) {
+  if (node->kind() != Kind::Cast) return;
+  auto& cast = node->as<Cast>();
+  const auto text = cast.this_ ? plain_string_literal_text(*cast.this_) : std::nullopt;
+  if (!text) return;
+  const auto& to = cast.to.v;
+  if (!std::holds_alternative<DataType::VarBinary>(to) && !std::holds_alternative<DataType::Blob>(to) &&
+      !std::holds_alternative<DataType::Binary>(to))
+    return;
+  if (auto bytes = blob_text_bytes(*text)) node = make_node(Kind::Literal, Literal{Literal::ByteString{std::move(*bytes)}});
+}
+
 Result<ExprPtr> transform_duckdb_source_node(ExprPtr node) {
   if (!node) return node;
   read_separator(*node);
+  if (node->kind() == Kind::CreateTable || node->kind() == Kind::AlterTable) duckdb_column_types(*node);
+  blob_text_as_bytes(node);
+  if (node->kind() == Kind::Literal) return node;
   // DuckDB's ordered-set percentiles are the standard form, which the normalization carries to
   // each target; its QUANTILE spelling is for DuckDB only.
   if (node->kind() == Kind::WithinGroup && node->as<WithinGroup>().this_ &&

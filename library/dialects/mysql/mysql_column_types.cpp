@@ -53,6 +53,8 @@ std::optional<DataType> fixed_decimal(std::string_view name) {
 }
 
 DataType mysql_column_type(DataType type) {
+  // BOOLEAN is TINYINT(1), which holds -128 to 127.
+  if (std::holds_alternative<DataType::Boolean>(type.v)) return DataType{DataType::TinyInt{}};
   const auto* custom = std::get_if<DataType::Custom>(&type.v);
   if (!custom) return type;
   const std::string upper = ascii_uppercase(custom->name);
@@ -70,10 +72,37 @@ void integer_default(ast::ColumnDef& column) {
   column.default_ = make_number_literal(column.default_->as<ast::BooleanLiteral>().value_ ? 1 : 0);
 }
 
+// SERIAL is BIGINT UNSIGNED NOT NULL AUTO_INCREMENT UNIQUE (PostgreSQL's SERIAL, a 32-bit
+// integer, is another).
+void serial_column(ast::ColumnDef& column) {
+  const auto* custom = std::get_if<DataType::Custom>(&column.data_type.v);
+  if (!custom || !ascii_iequals(custom->name, "SERIAL")) return;
+  using CT = ast::ConstraintType;
+  column.data_type = DataType{DataType::BigInt{}};
+  column.unsigned_ = true;
+  const auto mark = [&](CT entry) {
+    if (!column.constraint_order.empty() && std::ranges::find(column.constraint_order, entry) == column.constraint_order.end())
+      column.constraint_order.push_back(entry);
+  };
+  column.nullable = false;
+  mark(CT::NotNull);
+  column.auto_increment = true;
+  mark(CT::AutoIncrement);
+  if (!column.primary_key) {
+    column.unique = true;
+    mark(CT::Unique);
+  }
+}
+
+void column_steps(ast::ColumnDef& column) {
+  integer_default(column);
+  serial_column(column);
+}
+
 }  // namespace
 
 void mysql_column_types(ast::Expression& statement) {
-  retype_statement_columns(statement, mysql_column_type, integer_default);
+  retype_statement_columns(statement, mysql_column_type, column_steps);
 }
 
 }  // namespace trelvane::dialects

@@ -319,7 +319,20 @@ constexpr NamedRule kSourceFunctionRules[] = {
     exactly("UUID_GENERATE_V4", 0, uuid_node),
 };
 
+// serial2, serial4 and serial8 are SMALLSERIAL, SERIAL and BIGSERIAL, which the targets' forms
+// of a numbered column read.
+DataType serial_by_width(DataType type) {
+  const auto* custom = std::get_if<DataType::Custom>(&type.v);
+  if (!custom) return type;
+  const std::string name = ascii_uppercase(custom->name);
+  if (name == "SERIAL2") return DataType{DataType::Custom{"SMALLSERIAL"}};
+  if (name == "SERIAL4") return DataType{DataType::Custom{"SERIAL"}};
+  if (name == "SERIAL8") return DataType{DataType::Custom{"BIGSERIAL"}};
+  return type;
+}
+
 Result<ExprPtr> transform_postgres_source_node(ExprPtr node) {
+  if (node->kind() == Kind::CreateTable || node->kind() == Kind::AlterTable) retype_statement_columns(*node, serial_by_width);
   if (node->kind() != Kind::Function) return node;
   static const NamedRules rules(kSourceFunctionRules);
   return apply_named_rules(rules, std::move(node));

@@ -1059,7 +1059,7 @@ const SharedNameRow kSharedNames[] = {
     {"NUMBER", dialects({D::Oracle, D::Snowflake, D::Teradata, D::Exasol, D::SQLite}), decimal_of_suffix},
     {"SMALLMONEY", dialects({D::TSQL, D::SQLite}),
      bare_as<[] { return DT{DT::Decimal{10, 4}}; }>},
-    {"SYSNAME", dialects({D::TSQL, D::SQLite}),
+    {"SYSNAME", dialects({D::TSQL}),
      bare_as<[] { return DT{DT::VarChar{128u}}; }>},
 };
 
@@ -1079,12 +1079,19 @@ constexpr DialectSet kJsonTypeTargets =
     dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Redshift, D::MySQL, D::SingleStore, D::TiDB,
               D::Doris, D::StarRocks, D::DuckDB, D::SQLite, D::BigQuery, D::Snowflake, D::Trino, D::Presto, D::Oracle,
               D::TSQL, D::Fabric});
+// PostgreSQL's network addresses (DuckDB's come from an extension it may not load).
+constexpr DialectSet kPostgresNetworkNames =
+    dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Redshift}) | kAnyName;
 constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"BIGNUMERIC", dialects({D::BigQuery}) | kAnyName, "BigQuery's BIGNUMERIC type, which the target lacks"},
     {"DECFLOAT", dialects({D::Snowflake}) | kAnyName, "Snowflake's DECFLOAT type, which the target lacks"},
     {"FIXEDSTRING", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's FixedString type, which the target lacks"},
     {"HIERARCHYID", dialects({D::TSQL}) | kAnyName, "T-SQL's HIERARCHYID type, which the target lacks"},
     {"HLLSKETCH", dialects({D::Redshift}) | kAnyName, "Redshift's HLLSKETCH type, which the target lacks"},
+    {"INET", kPostgresNetworkNames, "PostgreSQL's inet type, which the target lacks"},
+    {"CIDR", kPostgresNetworkNames, "PostgreSQL's cidr type, which the target lacks"},
+    {"MACADDR", kPostgresNetworkNames, "PostgreSQL's macaddr type, which the target lacks"},
+    {"MACADDR8", kPostgresNetworkNames, "PostgreSQL's macaddr8 type, which the target lacks"},
     {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks"},
     {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks"},
     {"OBJECT", dialects({D::Snowflake}), "Snowflake's OBJECT type, which the target lacks", true},
@@ -1865,13 +1872,28 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Bit>) {
           constexpr DialectSet kBoolean = dialects({D::BigQuery, D::Snowflake, D::Hive, D::Spark, D::Trino, D::Presto,
                                                     D::Redshift, D::ClickHouse, D::Databricks, D::Dremio});
+          // DuckDB's BIT holds any number of bits, PostgreSQL's one.
+          const bool any_bits = !v.length && g.source_is(D::DuckDB) && g.target_in(dialects({D::PostgreSQL, D::CockroachDB,
+                                                                                             D::Materialize, D::RisingWave}));
           if (g.target_in(kBoolean)) {
             return write_data_type(g, DT{DT::Boolean{}});
+          } else if (any_bits) {
+            g.write_keyword("VARBIT");
           } else {
             g.write_keyword("BIT");
             write_params(g, v.length);
           }
         } else if constexpr (std::is_same_v<V, DT::VarBit>) {
+          // DuckDB's BIT holds any number of bits; the MySQL family's BIT(n) is a number of n bits.
+          if (g.target_is(D::DuckDB)) {
+            if (v.length)
+              if (auto s = report_unsupported(g, "the most bits of a VARBIT(n), which DuckDB's BIT does not keep"); !s) return s;
+            g.write_keyword("BIT");
+            return {};
+          }
+          if (g.has_target() && !g.target_generic() &&
+              !g.target_in(dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::SQLite})))
+            if (auto s = report_unsupported(g, "PostgreSQL's VARBIT type, which the target lacks"); !s) return s;
           g.write_keyword("VARBIT");
           write_params(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::Date>) {
@@ -1909,11 +1931,13 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
           auto placed = with_source_places(g, v);
           if (!placed) return std::unexpected(placed.error());
-          // Oracle's and DuckDB's timestamps hold nanoseconds at most; Trino's picoseconds.
-          if (g.target_in(dialects({D::Oracle, D::DuckDB})) && placed->precision > 9u) {
-            const std::string what(digits_beyond(9));
+          // Oracle's and DuckDB's timestamps hold nanoseconds at most, PostgreSQL's microseconds
+          // (it rounds more places away); Trino's picoseconds.
+          const std::uint32_t most = g.target_in(dialects({D::Oracle, D::DuckDB})) ? 9u : 6u;
+          if (g.target_in(dialects({D::Oracle, D::DuckDB, D::PostgreSQL})) && placed->precision > most) {
+            const std::string what(digits_beyond(most));
             if (auto s = report_unsupported(g, what + " is not supported in " + target_dialect_name(g)); !s) return s;
-            placed->precision = 9u;
+            placed->precision = most;
           }
           // A MySQL-family TIMESTAMP column holds an instant, shown in the session's zone, as
           // PostgreSQL's and DuckDB's TIMESTAMPTZ does.

@@ -52,8 +52,9 @@ DataType numeric_type(DataType type, const std::string& name) {
 DataType tsql_builtin(DataType type, D target) {
   // T-SQL's BIT holds 0, 1 or NULL: a boolean, never another dialect's string of bits.
   if (std::holds_alternative<DT::Bit>(type.v)) return DataType{DT::Boolean{}};
+  // T-SQL's TINYINT holds 0 to 255.
   if (std::holds_alternative<DT::TinyInt>(type.v)) {
-    if (target == D::DuckDB) return DataType{DT::UInt8{}};
+    if (target == D::DuckDB || kMySqlFamily.contains(target)) return DataType{DT::UInt8{}};
     if (kHiveFamily.contains(target)) return DataType{DT::SmallInt{}};
     return type;
   }
@@ -83,7 +84,7 @@ DataType tsql_custom(DataType type, const std::string& name, D target) {
   const std::string lower = ascii_lowercase(name);
   if (lower == "bit") return DataType{DT::Boolean{}};
   if (lower == "real") return DataType{DT::Float{}};
-  if (lower == "image") return DataType{DT::Custom{"BLOB"}};
+  if (lower == "image") return DataType{DT::Blob{}};
   // MONEY holds 19 digits, SMALLMONEY 10, each four of them after the point.
   if (lower == "money") return decimal(19, 4);
   if (lower == "smallmoney") return decimal(10, 4);

@@ -248,10 +248,18 @@ Result<ColumnAction> parse_alter_column_action(Parser& p) {
     return std::unexpected(make_parse_error(p, "Expected NOT NULL, DEFAULT, VISIBLE, or INVISIBLE after SET"));
   }
   const bool type_word = p.consume(TT::Type) || match_word(p, "TYPE");
-  if (!type_word && !p.at(TT::Identifier) && !p.at(TT::QuotedIdentifier) && !p.at(TT::Var))
+  // T-SQL names the new type alone, and a type may be a keyword there (DATE, DATETIME).
+  const bool keyword_type = !type_word && p.is_any(DialectType::TSQL, DialectType::Fabric) && current_token_is_keyword(p);
+  if (!type_word && !keyword_type && !p.at(TT::Identifier) && !p.at(TT::QuotedIdentifier) && !p.at(TT::Var))
     return std::unexpected(make_parse_error(p, "Expected SET, DROP, or TYPE in ALTER COLUMN"));
   ColumnAction::SetDataType set;
-  set.data_type = TRY(parse_data_type_with_collation(p, set, false));
+  const std::size_t type_at = p.index;
+  auto type = parse_data_type_with_collation(p, set, false);
+  if (!type && keyword_type) {
+    p.index = type_at;
+    return std::unexpected(make_parse_error(p, "Expected SET, DROP, or TYPE in ALTER COLUMN"));
+  }
+  set.data_type = TRY(std::move(type));
   if (p.consume(TT::Using)) set.using_ = TRY(parse_ternary_grown(p));
   return ColumnAction{std::move(set)};
 }

@@ -518,7 +518,10 @@ Result<void> parse_column_definition_parts(Parser& p, ColumnDef& column) {
     if (p.at(TT::LParen)) TRY_VOID(parse_generated_column_kind(p, column));
     return {};
   }
-  column.no_type = t == TT::RParen || t == TT::Comma || at_clickhouse_value_kind(p) || at_sqlite_untyped_constraint(p);
+  // SQLite's ALTER TABLE ... ADD COLUMN c may end at the name.
+  const bool sqlite_name_alone = p.is(DialectType::SQLite) && (p.at_end() || t == TT::Semicolon);
+  column.no_type = sqlite_name_alone || (!p.at_end() && (t == TT::RParen || t == TT::Comma)) || at_clickhouse_value_kind(p) ||
+                   at_sqlite_untyped_constraint(p);
   if (!column.no_type) {
     const std::uint64_t outer = std::exchange(p.column_type_depth, p.guard_state->depth.load(std::memory_order_relaxed) + 1);
     auto type = parse_data_type_guarded(p);

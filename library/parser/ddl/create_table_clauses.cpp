@@ -161,7 +161,7 @@ ExprPtr parse_table_name_or_list(Parser& p) {
 struct PhysicalAttribute {
   std::string_view word;
   DialectSet dialects;
-  enum class Value : std::uint8_t { None, Word, Group, CompressionWords } value;
+  enum class Value : std::uint8_t { None, Word, Group, CompressionWords, SegmentCreation } value;
 };
 
 constexpr DialectSet kOracleDialect{DialectType::Oracle};
@@ -177,6 +177,7 @@ constexpr PhysicalAttribute kPhysicalAttributes[] = {
     {"NOLOGGING", kOracleDialect, PhysicalAttribute::Value::None},
     {"COMPRESS", kOracleDialect, PhysicalAttribute::Value::CompressionWords},
     {"NOCOMPRESS", kOracleDialect, PhysicalAttribute::Value::None},
+    {"SEGMENT", kOracleDialect, PhysicalAttribute::Value::SegmentCreation},
 };
 
 Result<std::string> physical_attribute_text(Parser& p, const PhysicalAttribute& attribute) {
@@ -192,6 +193,13 @@ Result<std::string> physical_attribute_text(Parser& p, const PhysicalAttribute& 
       if (!p.at(TT::LParen)) return std::unexpected(make_parse_error(p, "Expected ( after " + std::string(attribute.word)));
       text += " ";
       skip_parenthesized_group(p, text);
+      break;
+    case PhysicalAttribute::Value::SegmentCreation:
+      // SEGMENT CREATION IMMEDIATE or DEFERRED: when the table's storage is made.
+      if (!match_word(p, "CREATION")) return std::unexpected(make_parse_error(p, "Expected CREATION after SEGMENT"));
+      if (match_word(p, "IMMEDIATE")) text += " CREATION IMMEDIATE";
+      else if (match_word(p, "DEFERRED")) text += " CREATION DEFERRED";
+      else return std::unexpected(make_parse_error(p, "Expected IMMEDIATE or DEFERRED after SEGMENT CREATION"));
       break;
     case PhysicalAttribute::Value::CompressionWords:
       // COMPRESS, COMPRESS BASIC, COMPRESS FOR OLTP (or another FOR word).

@@ -60,6 +60,11 @@ def stands_for(engine, built, meant):
     """Whether a column of family `built` on the engine is what a column of family `meant` is."""
     if built == meant:
         return True
+    # A decimal of 19 places or more keeps what one of any scale is given here: every 64-bit
+    # integer and a double's places; SQLite keeps no decimal's scale.
+    places = re.fullmatch(r"decimal:(\d+)", built)
+    if meant == "decimal:any" and places and (int(places.group(1)) >= 19 or engine == "sqlite"):
+        return True
     stand_in = STAND_INS[engine].get(meant)
     return stand_in is not None and stand_in[0] == built
 

@@ -63,266 +63,103 @@ class Open:
     kind: str  # a pattern over the problem's kind
     what: str  # a pattern over the source type or form it concerns
     example: str = ""
+    detail: str = ""  # a pattern over what the engine did
 
 
 # Each with a shrunk example: source SQL, written SQL, what the engine did.
 OPEN = [
-    # Valid statements of a source that our reader refuses.
-    Open("oracle: DBMS_METADATA's table storage clauses (SEGMENT CREATION, PCTFREE, STORAGE, TABLESPACE) are "
-         "refused", "oracle", None, "reader refused", r"(?s)Unexpected token in: CREATE TABLE .*\)\s*SEGMENT CREATION",
-         'CREATE TABLE "T" ("ID" NUMBER(10) NOT NULL ENABLE) SEGMENT CREATION IMMEDIATE PCTFREE 10 ...: Invalid '
-         "expression / Unexpected token"),
-    # Schemas and values that differ with no note: per source and kind, the types or statement
-    # forms they were found on, with the smallest example (source statement -> written -> what
-    # the engine did).
-    Open('duckdb: column type of LONG, SIGNED, TIMESTAMP_US, LOGICAL, SHORT, INTEGER[]',
-         'duckdb', frozenset(['mysql', 'sqlite']), 'column type',
-         '^(?:TIMESTAMP_US(?:\\(|$| )|INTEGER\\[\\](?:\\(|$| )|LOGICAL(?:\\(|$| )|SIGNED(?:\\(|$| )|SHORT(?:\\(|$'
-         '| )|LONG(?:\\(|$| ))',
-         'LOGICAL ->  -> c1 is other:logical, meant boolean'),
-    Open('duckdb: default changed of DECIMAL, VARINT, NUMERIC, BLOB, VARBINARY, UBIGINT, BIT, BINARY, ...',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on VARBINARY\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on DECIMAL\\b|DEFAULT .* on HUG'
-         'EINT\\b|DEFAULT .* on NUMERIC\\b|DEFAULT .* on UBIGINT\\b|DEFAULT .* on UINT128\\b|DEFAULT .* on BIN'
-         'ARY\\b|DEFAULT .* on INT128\\b|DEFAULT .* on UINT64\\b|DEFAULT .* on VARINT\\b|DEFAULT .* on BYTEA\\b'
-         '|DEFAULT .* on BLOB\\b|DEFAULT .* on BIT\\b)',
-         "INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: b'\\\\x01\\\\x02', meant b'\\x0"
-         "1\\x02'"),
-    Open('duckdb: default-filled insert refused of default',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (7) -> INSERT INTO t (id) VALUES (7) -> unknown function: GEN_RANDOM_U'
-         'UID()'),
-    Open('duckdb: engine refused of create_table, export create, create_temporary, add_column, set_default',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|export create(?:\\(|$| )|create_table(?:\\(|$| )|set_default(?:\\(|$'
-         '| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ADD COLUMN a2 SHORT -> ALTER TABLE t ADD COLUMN a2 SHORT -> type "short" does not '
-         'exist'),
-    Open('duckdb: value changed of DECIMAL, VARBINARY, INT128, BLOB, NUMERIC, HUGEINT, BYTEA, UBIGINT, ...',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'value changed',
-         '^(?:VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|UHUGEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|HUGEINT(?:\\(|$| '
-         ')|NUMERIC(?:\\(|$| )|UBIGINT(?:\\(|$| )|UINT128(?:\\(|$| )|BINARY(?:\\(|$| )|INT128(?:\\(|$| )|UINT64'
-         '(?:\\(|$| )|VARINT(?:\\(|$| )|BYTEA(?:\\(|$| )|BLOB(?:\\(|$| )|BIT(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, '101'::BIT) -> INSERT INTO t (id, c1) VALUES (1, CAST('101' AS"
-         " BIT)) -> '101'::BIT is held as '101', read back '1'"),
-    Open('duckdb: value refused of CHAR, BINARY, VARCHAR, VARBINARY, INTERVAL, TIMESTAMPTZ, DECIMAL, BLOB,'
-         ' ...',
-         'duckdb', frozenset(['mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:TIMESTAMP WITHOUT TIME ZONE(?:\\(|$| )|TIMESTAMP WITH TIME ZONE(?:\\(|$| )|TIME WITH TIME ZONE'
-         '(?:\\(|$| )|TIMESTAMP_MS(?:\\(|$| )|TIMESTAMP_NS(?:\\(|$| )|TIMESTAMP_US(?:\\(|$| )|TIMESTAMPTZ(?:\\('
-         '|$| )|TIMESTAMP_S(?:\\(|$| )|INTEGER\\[\\](?:\\(|$| )|TIMESTAMP(?:\\(|$| )|USMALLINT(?:\\(|$| )|VARBIN'
-         'ARY(?:\\(|$| )|VARCHAR\\[\\](?:\\(|$| )|DATETIME(?:\\(|$| )|INTERVAL(?:\\(|$| )|SMALLINT(?:\\(|$| )|UHU'
-         'GEINT(?:\\(|$| )|UINTEGER(?:\\(|$| )|UTINYINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|HUGEIN'
-         'T(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|TINYINT(?:\\(|$| )|UBIGINT(?:\\(|$| )|UINT128(?:\\('
-         '|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|BPCHAR(?:\\(|$| )|DOUBLE(?:\\(|$| )|FLOA'
-         'T4(?:\\(|$| )|FLOAT8(?:\\(|$| )|INT128(?:\\(|$| )|STRING(?:\\(|$| )|TIMETZ(?:\\(|$| )|UINT16(?:\\(|$| '
-         ')|UINT32(?:\\(|$| )|UINT64(?:\\(|$| )|VARINT(?:\\(|$| )|BYTEA(?:\\(|$| )|FLOAT(?:\\(|$| )|SHORT(?:\\(|'
-         '$| )|UINT8(?:\\(|$| )|BLOB(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|INT1(?:\\(|$| )|'
-         'INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT8(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|REAL(?:\\(|$| )|TEXT(?'
-         ':\\(|$| )|TIME(?:\\(|$| )|UUID(?:\\(|$| )|BIT(?:\\(|$| )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (5, 0) -> INSERT INTO t (id, n) VALUES (5, 0) -> 0: value too long '
-         'for type character(5)'),
-    Open('mysql: check lost of CHECK on BOOLEAN, CHECK on BOOL',
-         'mysql', frozenset(['duckdb']), 'check lost',
-         '^(?:CHECK\\ on\\ BOOLEAN(?:\\(|$| )|CHECK\\ on\\ BOOL(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (6, 7) -> INSERT INTO t (id, c1) VALUES (6, 7) -> c1 <> 7 took 7'),
-    Open('mysql: column type of BOOLEAN, BOOL, CHAR',
-         'mysql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
-         '^(?:BOOLEAN(?:\\(|$| )|BOOL(?:\\(|$| )|CHAR(?:\\(|$| ))',
-         'BOOLEAN ->  -> c1 is boolean, meant integer'),
-    Open('mysql: default changed of BOOL, BOOLEAN',
-         'mysql', frozenset(['duckdb', 'postgres']), 'default changed',
-         '^(?:DEFAULT .* on BOOLEAN\\b|DEFAULT .* on BOOL\\b)',
-         "INSERT INTO t (id) VALUES (5) -> INSERT INTO t (id) VALUES (5) -> c1: Decimal('1'), meant Decimal('-"
-         "128')"),
-    Open('mysql: default-filled insert refused of default',
-         'mysql', frozenset(['postgres']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id, c2, c4) VALUES (13, TRUE, 0) -> INSERT INTO t (id, c2, c4) VALUES (13, TRUE, 0) -'
-         '> column "c2" is of type smallint but expression is of type boolean'),
-    Open('mysql: engine refused of create_table, create_temporary',
-         'mysql', frozenset(['duckdb', 'postgres']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
-         'CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 VARCHAR(100) DEFAULT (USER()) NOT NULL, c2 TIMESTAMP'
-         ' DEFAULT CURRENT_TIMESTAMP NULL) -> CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 VARCHAR(100) DEF'),
-    Open('mysql: keys differ of add_unique_index, set_default',
-         'mysql', frozenset(['duckdb']), 'keys differ',
-         '^(?:add_unique_index(?:\\(|$| )|set_default(?:\\(|$| ))',
-         'add_unique_index ->  -> no index ix_n'),
-    Open('mysql: value changed of BOOLEAN, BOOL',
-         'mysql', frozenset(['duckdb']), 'value changed',
-         '^(?:BOOLEAN(?:\\(|$| )|BOOL(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127 is held as D'
-         "ecimal('127'), read back Decimal('1')"),
-    Open('mysql: value refused of TIME, TINYINT, BOOLEAN, BOOL, SERIAL, SMALLINT UNSIGNED, INTEGER UNSIGNED, L'
-         'ONGBLOB, ...',
-         'mysql', frozenset(['duckdb', 'postgres']), 'value refused',
-         '^(?:SMALLINT\\ UNSIGNED(?:\\(|$| )|INTEGER\\ UNSIGNED(?:\\(|$| )|LONG\\ VARCHAR(?:\\(|$| )|CHARACTER(?:\\(|'
-         '$| )|LONGBLOB(?:\\(|$| )|BOOLEAN(?:\\(|$| )|TINYINT(?:\\(|$| )|SERIAL(?:\\(|$| )|BOOL(?:\\(|$| )|TIME(?:\\'
-         '(|$| )|NATIONAL VARCHAR(?:\\(|$| )|FIXED(?:\\(|$| )|NATIONAL CHAR(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|DATETIME(?:\\(|$| )|DECIMAL(?:\\(|$| )|VARCHAR(?:\\(|$| )|'
-         'SMALLINT(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|FLOAT4(?:\\(|$| )|FLOAT8(?:\\(|$| )|NCHAR(?:\\(|$'
-         '| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|INT4(?:\\(|$| )|JSON(?:\\(|$| )|LONG(?:\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\('
-         '|$| ))',
-         'INSERT INTO t (id, c1) VALUES (3, 127) -> INSERT INTO t (id, c1) VALUES (3, 127) -> 127: column "c1"'
-         ' is of type boolean but expression is of type integer'),
-    Open('oracle: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
-         'oracle', frozenset(['postgres']), 'column type',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
-         'INTERVAL YEAR TO MONTH ->  -> c1 is other:interval year to month, meant interval'),
-    Open('oracle: default changed of TIMESTAMP, INTERVAL YEAR TO MONTH',
-         'oracle', frozenset(['duckdb', 'postgres']), 'default changed',
-         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH\\b|DEFAULT .* on TIMESTAMP\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: '2024-02-29 13:45:07.123456', "
-         "meant '2024-02-29 13:45:07.123456789'"),
-    Open('oracle: default-filled insert refused of default',
-         'oracle', frozenset(['duckdb', 'postgres']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (12) -> INSERT INTO t (id) VALUES (12) -> Constraint Error: NOT NULL const'
-         'raint failed: t.c2'),
-    Open('oracle: engine refused of create_table',
-         'oracle', frozenset(['mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_table(?:\\(|$| ))',
-         "CREATE TABLE t (id NUMBER(10) NULL, c1 INTERVAL YEAR TO MONTH, c2 VARCHAR(30) DEFAULT '', c3 VARCHAR"
-         '2(20 BYTE), n NUMBER(10)) -> CREATE TABLE t (id BIGINT NULL, c1 INTERVAL YEAR TO MONTH, c2 TEXT(30) '),
-    Open('oracle: value changed of INTERVAL YEAR TO MONTH, TIMESTAMP',
-         'oracle', frozenset(['duckdb', 'postgres']), 'value changed',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
-         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH is held as '1 year 2 mons', read back 3"),
-    Open('oracle: value refused of TIMESTAMP, VARCHAR2, NUMBER, DEC, FLOAT, DOUBLE PRECISION, DECIMAL, BOOLEAN'
-         ', ...',
-         'oracle', frozenset(['duckdb', 'postgres']), 'value refused',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARCHAR2(?:\\'
-         '(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|DEC(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
-         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH: Constraint Error: NOT NULL constraint "),
-    Open('postgres: column type of serial2, serial8, serial4, integer[]',
-         'postgres', frozenset(['mysql', 'sqlite']), 'column type',
-         '^(?:integer\\[\\](?:\\(|$| )|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| ))',
-         'serial2 ->  -> c1 is other:serial2, meant integer'),
-    Open('postgres: default changed of serial2, serial8, bytea, serial4, decimal, DEFAULT CURRENT_ROLE, nu'
-         'meric, boolean, ...',
-         'postgres', frozenset(['duckdb', 'mysql', 'sqlite']), 'default changed',
-         '^(?:DEFAULT CURRENT_ROLE\\b|DEFAULT .* on boolean\\b|DEFAULT .* on decimal\\b|DEFAULT .* on numeric'
-         '\\b|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| )|DEFAULT .* on bytea\\b|DEFAULT .* on flo'
-         'at\\b)',
-         'INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: NULL'),
-    Open('postgres: default-filled insert refused of default',
-         'postgres', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (9) -> INSERT INTO t (id) VALUES (9) -> (167, "Out of range value for '
-         'column \'c3\' at row 1")'),
-    Open('postgres: engine refused of create_table, create_temporary, add_column',
-         'postgres', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ADD COLUMN a2 varbit -> ALTER TABLE t ADD COLUMN a2 VARBIT -> Catalog Error: Type '
-         'with name VARBIT does not exist!'),
-    Open('postgres: nullability of serial2, serial8, serial4, drop_column, drop_table_if_exists, replace_v'
-         'iew, add_column, drop_table',
-         'postgres', frozenset(['sqlite']), 'nullability',
-         '^(?:drop_table_if_exists(?:\\(|$| )|replace_view(?:\\(|$| )|drop_column(?:\\(|$| )|add_column(?:\\(|'
-         '$| )|drop_table(?:\\(|$| )|serial2(?:\\(|$| )|serial4(?:\\(|$| )|serial8(?:\\(|$| ))',
-         'serial2 ->  -> c1 is NULL, meant NOT NULL'),
-    Open('postgres: value changed of bytea, decimal, numeric, bool, boolean',
-         'postgres', frozenset(['duckdb', 'mysql', 'sqlite']), 'value changed',
-         '^(?:boolean(?:\\(|$| )|decimal(?:\\(|$| )|numeric(?:\\(|$| )|bytea(?:\\(|$| )|bool(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (2, '\\x') -> INSERT INTO t (id, c1) VALUES (2, '\\x') -> '\\x' is he"
-         "ld as b'', read back b'\\\\x'"),
-    Open('postgres: value refused of bool, integer, bytea, boolean, integer[], char, timestamp, real, ...',
-         'postgres', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:timestamp without time zone(?:\\(|$| )|timestamp with time zone(?:\\(|$| )|time without time z'
-         'one(?:\\(|$| )|character varying(?:\\(|$| )|double precision(?:\\(|$| )|smallserial(?:\\(|$| )|times'
-         'tamptz(?:\\(|$| )|character(?:\\(|$| )|integer\\[\\](?:\\(|$| )|timestamp(?:\\(|$| )|interval(?:\\(|$| '
-         ')|smallint(?:\\(|$| )|boolean(?:\\(|$| )|decimal(?:\\(|$| )|integer(?:\\(|$| )|numeric(?:\\(|$| )|ser'
-         'ial8(?:\\(|$| )|varchar(?:\\(|$| )|bigint(?:\\(|$| )|bpchar(?:\\(|$| )|float4(?:\\(|$| )|float8(?:\\(|'
-         '$| )|timetz(?:\\(|$| )|bytea(?:\\(|$| )|float(?:\\(|$| )|jsonb(?:\\(|$| )|bool(?:\\(|$| )|char(?:\\(|$'
-         '| )|cidr(?:\\(|$| )|date(?:\\(|$| )|int2(?:\\(|$| )|int4(?:\\(|$| )|int8(?:\\(|$| )|json(?:\\(|$| )|re'
-         'al(?:\\(|$| )|text(?:\\(|$| )|time(?:\\(|$| )|uuid(?:\\(|$| )|int(?:\\(|$| )|xml(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (9, 0) -> INSERT INTO t (id, n) VALUES (9, 0) -> 0: (167, "Out of r'
-         'ange value for column \'c2\' at row 1")'),
-    Open('snowflake: column type of VARCHAR',
-         'snowflake', frozenset(['duckdb', 'postgres']), 'column type',
-         '^(?:VARCHAR(?:\\(|$| ))',
-         'VARCHAR(36) ->  -> c1 is text, meant uuid'),
-    Open('snowflake: value refused of BOOLEAN',
-         'snowflake', frozenset(['mysql']), 'value refused',
-         '^(?:BOOLEAN(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (3, 'yes') -> INSERT INTO t (id, c1) VALUES (3, 'yes') -> 'yes': (1366"
-         ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
-    Open('sqlite: default changed of NCHAR, DATETIME, CHARACTER',
-         'sqlite', frozenset(['mysql', 'postgres']), 'default changed',
-         '^(?:DEFAULT .* on (?:NATIVE|VARYING) CHARACTER\\b|DEFAULT .* on CHARACTER\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on NCHAR\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: '01                       "
-         "                              ', meant '01'"),
-    Open('sqlite: default-filled insert refused of default',
-         'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> Conversion Error: Type INT64 w'
-         "ith value -9223372036854775808 can't be cast because the value is out of range for the destinati"
-         'on type INT32'),
-    Open('sqlite: engine refused of create_table, create_temporary, add_column',
-         'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$| ))',
-         'CREATE TABLE t (id INTEGER, c1 ANY, c2 INT8, n INTEGER) -> CREATE TABLE t (id BIGINT, c1 ANY, c2'
-         ' INT8, n BIGINT) -> Parser Error: syntax error at or near "ANY"'),
-    Open('sqlite: value changed of NCHAR, CHARACTER, DATETIME',
-         'sqlite', frozenset(['mysql', 'postgres']), 'value changed',
-         '^(?:(?:NATIVE|VARYING) CHARACTER(?:\\(|$| )|CHARACTER(?:\\(|$| )|DATETIME(?:\\(|$| )|NCHAR(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (3, '01') -> INSERT INTO t (id, c1) VALUES (3, '01') -> '01' is he"
-         "ld as '01', read back '01                                                     '"),
-    Open('sqlite: value refused of DECIMAL, INT2, VARCHAR, MEDIUMINT, NCHAR, NVARCHAR, CHARACTER, FLOAT, .'
-         '..',
-         'sqlite', frozenset(['duckdb', 'mysql', 'postgres']), 'value refused',
-         '^(?:(?:NATIVE|VARYING) CHARACTER(?:\\(|$| )|UNSIGNED BIG INT(?:\\(|$| )|DOUBLE PRECISION(?:\\(|$| )|CHARACTER(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCH'
-         'AR(?:\\(|$| )|SMALLINT(?:\\(|$| )|BOOLEAN(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:'
-         '\\(|$| )|TINYINT(?:\\(|$| )|VARCHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|DOUBLE(?:\\(|$| )|FLOAT(?:\\(|$| )|NC'
-         'HAR(?:\\(|$| )|BLOB(?:\\(|$| )|CLOB(?:\\(|$| )|DATE(?:\\(|$| )|INT2(?:\\(|$| )|INT8(?:\\(|$| )|REAL(?:'
-         '\\(|$| )|TEXT(?:\\(|$| )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, n) VALUES (7, 0) -> INSERT INTO t (id, n) VALUES (7, 0) -> 0: value too long '
-         'for type character(20)'),
-    Open('tsql: column type of NUMERIC, SYSNAME, DECIMAL, DEC',
-         'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'column type',
-         '^(?:DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|DEC(?:\\(|$| ))',
-         'DEC ->  -> c1 is decimal:3, meant integer'),
-    Open('tsql: default changed of MONEY, DECIMAL, FLOAT',
-         'tsql', frozenset(['mysql', 'sqlite']), 'default changed',
-         '^(?:DEFAULT .* on DECIMAL\\b|DEFAULT .* on FLOAT\\b|DEFAULT .* on MONEY\\b)',
-         "INSERT INTO t (id) VALUES (4) -> INSERT INTO t (id) VALUES (4) -> c1: Decimal('-922337203685477."
-         "6'), meant Decimal('-922337203685477.5808')"),
-    Open('tsql: default-filled insert refused of default',
-         'tsql', frozenset(['duckdb', 'postgres', 'sqlite']), 'default-filled insert refused',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> unknown function: USER_NAME()'),
-    Open('tsql: engine refused of create_table, create_temporary, change_type, add_column',
-         'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'engine refused',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|change_type(?:\\(|$| )|add_column(?:\\(|$| ))',
-         'ALTER TABLE t ADD a1 IMAGE NULL -> ALTER TABLE t ADD COLUMN a1 BLOB NULL -> type "blob" does not'
-         ' exist'),
-    Open('tsql: value changed of DECIMAL, MONEY',
-         'tsql', frozenset(['sqlite']), 'value changed',
-         '^(?:DECIMAL(?:\\(|$| )|MONEY(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (2, 922337203685477.5807) -> INSERT INTO t (id, c1) VALUES (2, 922'
-         "337203685477.5807) -> 922337203685477.5807 is held as Decimal('922337203685477.5807'), read back"
-         " Decimal('922337203685477.6')"),
-    Open('tsql: value refused of DEC, VARBINARY, BIT, TINYINT, FLOAT, BINARY, DATETIME, VARCHAR, ...',
-         'tsql', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), 'value refused',
-         '^(?:NATIONAL CHARACTER VARYING(?:\\(|$| )|NATIONAL CHARACTER(?:\\(|$| )|CHARACTER VARYING(?:\\(|$| '
-         ')|DOUBLE PRECISION(?:\\(|$| )|UNIQUEIDENTIFIER(?:\\(|$| )|BINARY VARYING(?:\\(|$| )|DATETIMEOFFSET('
-         '?:\\(|$| )|SMALLDATETIME(?:\\(|$| )|CHAR VARYING(?:\\(|$| )|SMALLMONEY(?:\\(|$| )|CHARACTER(?:\\(|$| '
-         ')|DATETIME2(?:\\(|$| )|VARBINARY(?:\\(|$| )|DATETIME(?:\\(|$| )|NVARCHAR(?:\\(|$| )|SMALLINT(?:\\(|$|'
-         ' )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|SYSNAME(?:\\(|$| )|TINYINT(?:\\(|$| )|VAR'
-         'CHAR(?:\\(|$| )|BIGINT(?:\\(|$| )|BINARY(?:\\(|$| )|FLOAT(?:\\(|$| )|MONEY(?:\\(|$| )|NCHAR(?:\\(|$| )'
-         '|NTEXT(?:\\(|$| )|CHAR(?:\\(|$| )|DATE(?:\\(|$| )|REAL(?:\\(|$| )|TEXT(?:\\(|$| )|TIME(?:\\(|$| )|BIT('
-         '?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|XML(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (1, 1) -> INSERT INTO t (id, c1) VALUES (1, 1) -> 1: column "c1" i'
-         's of type boolean but expression is of type integer'),
+    Open("oracle: INTERVAL DAY TO SECOND and YEAR TO MONTH, PostgreSQL's interval of those fields (read back as "
+         "another family, its months counted otherwise in DuckDB) and SQLite's name it reads no TO in", 'oracle',
+         frozenset(['duckdb', 'postgres', 'sqlite']), 'column type|value changed|default changed|engine refused',
+         r'^(?:INTERVAL|DEFAULT INTERVAL|create_table|create_temporary|add_column)',
+         'CREATE TABLE t (c1 INTERVAL YEAR TO MONTH) -> c1 is other:interval year to month, meant interval',
+         detail=r'(?i)interval|near "TO"|mons'),
+    Open("oracle: TIMESTAMP(9) is DuckDB's TIMESTAMP_NS, which holds 1677 to 2262 only", 'oracle', frozenset(['duckdb']),
+         'value refused|value changed|default changed', r'^(?:TIMESTAMP|DEFAULT .* on TIMESTAMP)',
+         "INSERT INTO t (id, c1) VALUES (1, TIMESTAMP '0001-01-01 00:00:00') -> Could not convert Timestamp to higher "
+         "precision"),
+    Open("oracle: '' is NULL there, so a NOT NULL column's DEFAULT '' refuses the row in Oracle too (MariaDB the "
+         "table)", 'oracle', frozenset(['duckdb', 'mysql', 'postgres']),
+         'value refused|default-filled insert refused|engine refused', '.',
+         "CREATE TABLE t (c2 VARCHAR2(30) DEFAULT '' NOT NULL) -> INSERT INTO t (id) VALUES (1) -> null value in column "
+         '"c2" violates not-null constraint', detail='null value in column|NOT NULL constraint failed|Invalid default value'),
+    Open("oracle and tsql: a default of a call SQLite reads as no constant, or PostgreSQL as a column (USER)",
+         'oracle|tsql', frozenset(['sqlite', 'postgres', 'mysql']), 'engine refused', '.',
+         "CREATE TABLE t (c1 VARCHAR(30) DEFAULT USER) -> ... -> cannot use column reference in DEFAULT expression",
+         detail=r"is not constant|column reference in DEFAULT|Unknown column 'SESSION_USER'"),
+    Open("tsql: BIT's 1 and 0 inserted into PostgreSQL's boolean (the INSERT does not show the column's type)", 'tsql',
+         frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
+         'INSERT INTO t (id, c1) VALUES (1, 1) -> column "c1" is of type boolean but expression is of type integer',
+         detail='is of type boolean but expression is of type integer'),
+    Open("tsql: a bare DECIMAL (18, 0) written into SQLite without its places, which SQLite keeps none of", 'tsql',
+         frozenset(['sqlite']), 'column type', r'^(?:NUMERIC|DECIMAL|DEC)$', 'DEC -> DECIMAL -> c1 is decimal:any, '
+         'meant integer'),
+    Open("tsql: the sweep's rows put several NULLs in a UNIQUE column, which T-SQL refuses as PostgreSQL's NULLS NOT "
+         "DISTINCT does", 'tsql', frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
+         'CREATE TABLE t (c3 SMALLINT UNIQUE) -> ... UNIQUE NULLS NOT DISTINCT -> duplicate key value violates unique '
+         'constraint "t_c3_key"', detail='duplicate key value violates unique constraint'),
+    Open("snowflake: BOOLEAN's text 'yes' inserted into MySQL's, an integer (the INSERT does not show the column's type)",
+         'snowflake', frozenset(['mysql']), 'value refused', '^BOOLEAN', "INSERT INTO t (id, c1) VALUES (3, 'yes') -> "
+         "Incorrect integer value: 'yes'", detail='Incorrect integer value'),
+    Open("snowflake: VARCHAR(36) DEFAULT UUID_STRING() is a text of UUIDs, built as a text", 'snowflake',
+         frozenset(['duckdb', 'postgres']), 'column type', r'^VARCHAR\(36\)', 'VARCHAR(36) -> c1 is text, meant uuid'),
+    Open("mysql: TRUE and FALSE inserted into a BOOLEAN (TINYINT(1)), an integer column in PostgreSQL, which takes no "
+         "boolean there (the INSERT does not show the column's type)", 'mysql', frozenset(['postgres']),
+         'value refused|default-filled insert refused', '.',
+         'INSERT INTO t (id, c1) VALUES (1, TRUE) -> INSERT INTO t (id, c1) VALUES (1, TRUE) -> column "c1" is of type '
+         'smallint but expression is of type boolean', detail='is of type smallint but expression is of type boolean'),
+    Open("mysql: USER() as a default in PostgreSQL, written as a call it lacks", 'mysql', frozenset(['postgres']),
+         'engine refused', '^(?:create_table|create_temporary|add_column|set_default)',
+         "CREATE TABLE t (c1 VARCHAR(100) DEFAULT (USER())) -> ... DEFAULT (USER()) -> syntax error at or near \"(\"",
+         detail=r'syntax error at or near "\("'),
+    Open("mysql: CHAR(36) DEFAULT (UUID()) is a text of UUIDs, built as a text", 'mysql', frozenset(['duckdb', 'postgres']),
+         'column type', r'^CHAR\(36\)', 'CREATE TABLE t (c1 CHAR(36) DEFAULT (UUID())) -> c1 is text, meant uuid'),
+    Open("mysql: ADD UNIQUE KEY name written for DuckDB as a constraint, which makes no index of that name", 'mysql',
+         frozenset(['duckdb']), 'keys differ', '.',
+         'ALTER TABLE t ADD UNIQUE KEY ix_n (n) -> ALTER TABLE t ADD CONSTRAINT ix_n UNIQUE (n) -> no index ix_n',
+         detail='no index'),
+    Open("postgres: a text literal whose value follows its column's type (bytea '\\x0102', integer[] '{}', boolean "
+         "'yes'): the INSERT or DEFAULT does not show the type", 'postgres', frozenset(['duckdb', 'mysql', 'sqlite']),
+         'value refused|value changed|default changed|default-filled insert refused',
+         r'^(?:bytea|integer\[\]|boolean|bool|DEFAULT .* on bytea\b)$',
+         "INSERT INTO t (id, c1) VALUES (2, '\\x0102') -> INSERT INTO t (id, c1) VALUES (2, '\\x0102') -> '\\x0102' is "
+         "held as b'\\x01\\x02', read back b'\\\\x0102'"),
+    Open("postgres: an integer[] column's DEFAULT '{}' is refused by DuckDB, which reads a list's text in brackets",
+         'postgres', frozenset(['duckdb']), '.', '.',
+         "CREATE TEMP TABLE tmp (id integer, c4 integer[] DEFAULT '{}') -> every insert: Type VARCHAR with value '{}' "
+         "can't be cast to the destination type INTEGER[]", detail=r"value '\{\}' can't be cast to the destination type"),
+    Open("postgres: MySQL's AUTO_INCREMENT numbers on from the largest value inserted, PostgreSQL's serial from its own "
+         "sequence", 'postgres', frozenset(['mysql']), 'value refused|default-filled insert refused', '.',
+         "CREATE TABLE t (id integer, c2 bigserial) -> INSERT INTO t (id, c2) VALUES (1, 9223372036854775807); INSERT "
+         "INTO t (id) VALUES (6) -> (167, \"Out of range value for column 'c2' at row 1\")",
+         detail=r'\(167, "Out of range value'),
+    Open("postgres: SESSION_USER and CURRENT_ROLE as defaults in MySQL (a column there, or NULL)", 'postgres',
+         frozenset(['mysql']), 'engine refused|default changed', r'^(?:create_table|create_temporary|add_column|'
+         r'DEFAULT CURRENT_ROLE|DEFAULT SESSION_USER)',
+         "CREATE TABLE t (c1 text DEFAULT SESSION_USER) -> ... DEFAULT (SESSION_USER) -> Unknown column 'SESSION_USER' "
+         "in 'DEFAULT'", detail=r"SESSION_USER|CURRENT_ROLE|c1: NULL|c\d: NULL"),
+    Open("postgres: a bare USER (CURRENT_USER there) is read as a column named user", 'postgres', None,
+         'engine refused', '.', 'CREATE TABLE t (c1 text DEFAULT USER) -> ... DEFAULT "user" -> cannot use column '
+         'reference in DEFAULT expression', detail='column reference in DEFAULT|Unknown column .USER.|"USER" not found'),
+    Open("postgres: LOCALTIME as a default in SQLite, which has no such call", 'postgres', frozenset(['sqlite']),
+         'engine refused', '.', 'CREATE TABLE t (c1 time DEFAULT LOCALTIME) -> ... DEFAULT (LOCALTIME) -> default value '
+         'of column [c1] is not constant', detail='is not constant'),
+    Open("sqlite: strftime(..., 'now') in a default is written for DuckDB as a cast of the text 'now'", 'sqlite',
+         frozenset(['duckdb']), 'value refused|default-filled insert refused', '.',
+         "CREATE TABLE t (id INTEGER, c1 TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now'))) -> ... DEFAULT "
+         "(STRFTIME(CAST((CAST('now' AS TIMESTAMP) + ... -> invalid timestamp field format: \"now\"",
+         detail=r'invalid timestamp field format: "now"'),
+    Open("sqlite: an integer inserted into a BOOLEAN column, which PostgreSQL's boolean refuses (the INSERT does not "
+         "show the column's type)", 'sqlite', frozenset(['postgres']), 'value refused', '^BOOLEAN$',
+         'INSERT INTO t (id, c1) VALUES (3, 1) -> INSERT INTO t (id, c1) VALUES (3, 1) -> column "c1" is of type '
+         'boolean but expression is of type integer', detail='is of type boolean but expression is of type integer'),
 ]
 
 
 def open_family(source, target, problem):
     for family in OPEN:
         if re.fullmatch(family.sources, source) and (family.targets is None or target in family.targets) \
-                and re.search(family.kind, problem.kind) and re.search(family.what, problem.what):
+                and re.search(family.kind, problem.kind) and re.search(family.what, problem.what) \
+                and re.search(family.detail, problem.detail):
             return family.name
     return None

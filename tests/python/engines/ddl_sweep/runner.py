@@ -30,6 +30,8 @@ _RESET = {
               "SET foreign_key_checks = 1", "SET unique_checks = 1", "DROP TEMPORARY TABLE IF EXISTS tmp"],
     "duckdb": ["DROP TABLE IF EXISTS temp.main.tmp"],
 }
+# The temporary objects a plan leaves beside its table: DuckDB's sequences of numbered columns.
+_LEFT = {"duckdb": ("SELECT sequence_name FROM duckdb_sequences() WHERE temporary", "DROP SEQUENCE IF EXISTS temp.main.\"{}\"")}
 
 
 @dataclass
@@ -368,6 +370,10 @@ def outcome(m, engine, target, plan, untranslated=False):
             engine.execute(sql)
         except ddl_catalogues.EngineError:
             pass
+    if target in _LEFT:
+        query, drop = _LEFT[target]
+        for (name,) in engine.execute(query):
+            engine.execute(drop.format(name))
     engine.fresh()
     found = Outcome("", plan.source, target, plan)
     try:
