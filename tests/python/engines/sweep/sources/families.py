@@ -67,12 +67,6 @@ OPEN = [
     # Snowflake
     _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
             "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
-    _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "bigquery", ("mysql",), r"REGEXP_EXTRACT",
-            "SELECT id, REGEXP_EXTRACT(s, r'[^,]+') AS c1 FROM t ORDER BY id"),
-    _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "snowflake", ("mysql",), r"REGEXP_SUBSTR",
-            "SELECT id, REGEXP_SUBSTR(s, '[^,]+') AS c2 FROM t ORDER BY id"),
-    _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "oracle", ("mysql",), r"REGEXP_SUBSTR",
-            "SELECT id, REGEXP_SUBSTR(' x ', '[A-Z]') AS c0 FROM t ORDER BY id"),
     _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
             ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
     _family("BigQuery's STRING_AGG with an ORDER BY into DuckDB and MariaDB", "bigquery", ("duckdb", "mysql"),
@@ -128,23 +122,14 @@ OPEN += _found('spark', [
 ])
 OPEN += _found('teradata', [
     ('date + INTERVAL month, date - date', ('sqlite',), "SELECT id, (d - (DATE '2023-12-28' + INTERVAL '1' MONTH)) AS k FROM t ORDER BY k, id"),
-    ('REGEXP_SUBSTR', ('mysql',), "SELECT id, REGEXP_SUBSTR(s, '[a-z]+') AS c0 FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) = 1 ORDER BY id"),
-    ('CHARACTERS, REGEXP_SUBSTR', ('mysql',), "SELECT id, ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) AS w0, RANK() OVER (ORDER BY CHARACTERS(REGEXP_SUBSTR(g, '[a-z]+'))) AS w1, DENSE_RANK() OVER (ORDER BY d DESC) AS w2, SUM(CHARACTERS(REGEXP_SUBSTR(g, '[a-z]+'))) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING) AS w3 FROM t ORDER BY id"),
     ('CAST int AS DECIMAL, date + INTERVAL month, date - date', ('duckdb', 'postgres', 'sqlite'), "SELECT id, CAST((d - (DATE '2023-12-28' + INTERVAL '1' MONTH)) AS DECIMAL(12, 2)) AS c1 FROM t WHERE i IN (SELECT k FROM u) ORDER BY id"),
-    ('INDEX, REGEXP_SUBSTR', ('mysql',), "SELECT id, ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) AS w0, RANK() OVER (ORDER BY INDEX(REGEXP_SUBSTR(s, '[a-z]+'), 'a')) AS w1, DENSE_RANK() OVER (ORDER BY d DESC) AS w2, SUM(INDEX(REGEXP_SUBSTR(s, '[a-z]+'), 'a')) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING) AS w3 FROM t ORDER BY id"),
-    ('POSITION, REGEXP_SUBSTR', ('mysql',), "SELECT id, ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) AS w0, RANK() OVER (ORDER BY POSITION('ab' IN REGEXP_SUBSTR(g, '[a-z]+'))) AS w1, DENSE_RANK() OVER (ORDER BY d DESC) AS w2, SUM(POSITION('ab' IN REGEXP_SUBSTR(g, '[a-z]+'))) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING) AS w3 FROM t ORDER BY id"),
-    ('CHARACTER_LENGTH, REGEXP_SUBSTR', ('mysql',), "SELECT id, CHARACTER_LENGTH(REGEXP_SUBSTR(s, '[a-z]+')) AS c0 FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) = 1 ORDER BY id"),
 ])
 OPEN += _found('trino', [
     ('unnest with ordinality', ('duckdb', 'postgres'), "SELECT id, x, o FROM t CROSS JOIN UNNEST(SPLIT(s, ',')) WITH ORDINALITY AS e(x, o) ORDER BY id, o"),
     ('CAST boolean AS VARCHAR', ('mysql', 'sqlite'), 'SELECT t.id, u.v, CAST(b AS VARCHAR) AS c0 FROM t JOIN u ON t.i = u.k ORDER BY t.id, u.v'),
-    ('REGEXP_EXTRACT', ('mysql',), "SELECT id, REGEXP_EXTRACT(s, '[a-z]+') AS c0 FROM t ORDER BY id LIMIT 3"),
     ('DATE_TRUNC of a timestamp, comparison of timestamps', ('sqlite',), "SELECT COUNT_IF((ts != DATE_TRUNC('day', ts))), BOOL_AND((ts != DATE_TRUNC('day', ts))), BOOL_OR(b), EVERY(i > -10), COUNT(DISTINCT 0) FROM t"),
     ('CAST boolean AS VARCHAR, comparison of texts', ('mysql', 'sqlite'), 'SELECT i AS v FROM t WHERE (s >= CAST(b AS VARCHAR)) UNION SELECT k FROM u ORDER BY v'),
     ('CAST boolean AS VARCHAR, IS NULL', ('mysql', 'sqlite'), "SELECT CAST(b AS VARCHAR) AS k, (DATE '2024-02-29' IS NULL) AS a1 FROM t GROUP BY CAST(b AS VARCHAR) ORDER BY k"),
-    ('DATE_FORMAT, REGEXP_EXTRACT', ('mysql',), "SELECT id, REGEXP_EXTRACT(DATE_FORMAT(TIMESTAMP '2023-12-31 23:59:59', '%d/%m/%Y'), '[a-z]+') AS c0 FROM t WHERE b ORDER BY id"),
     ('BITWISE_XOR, DAY_OF_WEEK', ('postgres',), "SELECT BITWISE_XOR(DAY_OF_WEEK(DATE '2024-01-31'), i) AS v FROM t EXCEPT SELECT k FROM u ORDER BY v"),
-    ('LAG, REGEXP_EXTRACT', ('mysql',), "SELECT id, LAG(d) OVER (ORDER BY REGEXP_EXTRACT(g, '[a-z]+'), id) AS w1 FROM t ORDER BY id"),
-    ('PERCENT_RANK, REGEXP_EXTRACT', ('mysql',), "SELECT id, PERCENT_RANK() OVER (ORDER BY REGEXP_EXTRACT(g, '[a-z]+')) AS w0 FROM t ORDER BY id"),
     ('/ of ints, DAY, MIN', ('postgres',), 'SELECT id AS k, MIN((DAY(d) / -4)) AS a0 FROM t GROUP BY id ORDER BY k'),
 ])
