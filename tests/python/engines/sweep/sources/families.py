@@ -65,8 +65,9 @@ OPEN = [
     _family("Oracle's LAST_DAY and ADD_MONTHS of a DATE (its time kept; a month's end stays one)", "oracle", ALL,
             r"LAST_DAY|ADD_MONTHS", "SELECT LAST_DAY(CAST(ts AS DATE)) AS a0 FROM t WHERE i > 0"),
     # Snowflake
-    _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
-            "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
+    _family("Snowflake's exact quotient (DIV0, DIV0NULL) by a column of unknown type as a double", "snowflake",
+            ALL, r"DIV0", "WITH c AS (SELECT id, TRUNC((DIV0NULL(2.5, i) * -3), 1) AS c0 FROM t WHERE b) "
+            "SELECT * FROM c ORDER BY id"),
     _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
             ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
     _family("BigQuery's STRING_AGG with an ORDER BY into DuckDB and MariaDB", "bigquery", ("duckdb", "mysql"),
@@ -80,8 +81,6 @@ OPEN = [
             "SELECT id, (DATEPART(month, ts) / 7) AS w0 FROM t ORDER BY id", sql=r"DATEPART|YEAR\(|MONTH\(|DAY\("),
     _family("T-SQL's AVG of integers is an integer", "tsql", ALL, r"AVG of integers",
             "SELECT d AS k, AVG(DATEPART(day, ts)) AS a0 FROM t GROUP BY d ORDER BY k"),
-    _family("Oracle's exact quotient of integers as a DuckDB double", "oracle", ("duckdb",), r"/ of integers",
-            "SELECT (i / 3) AS k, MEDIAN(n) AS a1 FROM t GROUP BY (i / 3) ORDER BY k"),
 ]
 OPEN += [
     _family("T-SQL's REPLICATE of a negative count into SQLite", "tsql", ("sqlite",), r"REPLICATE",
@@ -97,10 +96,6 @@ OPEN += [
     _family("BigQuery's SIGN into PostgreSQL as a double", "bigquery", ("postgres",), r"SIGN",
             "SELECT id, MOD(SIGN(id), -3) AS c1 FROM t ORDER BY id"),
 ]
-OPEN += [_family("DuckDB's AVG of a decimal as a double", source, ("duckdb",), r"AVG",
-                 "SELECT ROUND(AVG(0.05), 1) AS a0 FROM t") for source in ("tsql", "oracle", "snowflake", "bigquery")]
-OPEN += [_family("DuckDB's MEDIAN of a DECIMAL keeps the column's places", source, ("duckdb",), r"MEDIAN",
-                 "SELECT i AS k, MEDIAN(n) AS a1 FROM t GROUP BY i ORDER BY k") for source in ("oracle", "snowflake")]
 # DuckDB's choice (COALESCE, CASE, GREATEST ...) between a DECIMAL(12, 2) and a rounded or wider
 # decimal keeps the lesser places: in every source whose reference file has such forms.
 OPEN += [_family("DuckDB's choice between decimals of other places keeps the lesser", source, ("duckdb",),
