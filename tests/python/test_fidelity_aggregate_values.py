@@ -74,6 +74,10 @@ CASES = [
     # are exact.
     ("snowflake", "SELECT MEDIAN(CAST(n AS NUMBER(4, 0))) FROM vals", 1.5),
     ("snowflake", "SELECT ROUND(AVG(0.05), 1), CAST(AVG(n - 1) AS INT) FROM vals WHERE id IN (4, 5)", [(0.1, 1)]),
+    # BigQuery's ROUND and TRUNC of a NUMERIC are NUMERICs, DuckDB's of 38 digits and fewer
+    # places, beside which its GREATEST gives 2.55's away.
+    ("bigquery", "SELECT GREATEST(ROUND(NUMERIC '2.5', 1), NUMERIC '2.55'), LEAST(TRUNC(NUMERIC '3.5'), NUMERIC '3.25') "
+     "FROM vals WHERE id = 1", [(2.55, 3)]),
     ("snowflake", "SELECT id, CAST(DIV0(n + 2, 2) AS INT), DIV0NULL(2.5, 3) * -3 FROM vals ORDER BY id",
      [(1, 5, -2.4999999), (2, -3, -2.4999999), (3, None, -2.4999999), (4, 1, -2.4999999), (5, 3, -2.4999999)]),
     # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
@@ -462,3 +466,21 @@ def test_orders_inside_aggregates(m, source, target, sql, written):
 ])
 def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     assert m.transpile(sql, read="snowflake", write="duckdb", unsupported_level="raise") == [written]
+
+
+# A SUM of values whose type does not show is DuckDB's DECIMAL(38, s) of exact ones, beside
+# which its choice gives away a number's places: noted.
+@pytest.mark.parametrize("source, sql", [
+    ("snowflake", "SELECT IFF(BOOLAND_AGG(b), SUM(ROUND(n, 0)), 2.5) FROM t"),
+    ("bigquery", "SELECT GREATEST(SUM(ROUND(n, -1)) OVER (ORDER BY d), NUMERIC '0.05') FROM t"),
+])
+def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
+    assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "
+                                        "which may give those places away")
+
+
+@pytest.mark.parametrize("source, sql", [
+    ("snowflake", "SELECT COALESCE(SUM(n), 0), COALESCE(SUM(n), 0.0), NVL(SUM(n), SUM(f)) FROM t"),
+])
+def test_duckdb_choice_beside_a_sum_without_places_is_kept(m, source, sql):
+    m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")

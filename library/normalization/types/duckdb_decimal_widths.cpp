@@ -245,6 +245,25 @@ bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept 
 
 namespace {
 
+// BigQuery's FLOOR, CEIL, TRUNC and ROUND of a NUMERIC are NUMERICs (DECIMAL(38, 9)); DuckDB's
+// of a DECIMAL(38, 9) a DECIMAL of 38 digits and fewer places, beside which a choice gives away
+// the other operands' places.
+constexpr std::uint32_t kNumericPlaces = 9;
+bool rounds_a_numeric(const Expression& e) {
+  const Expression* argument = nullptr;
+  switch (e.kind()) {
+    case Kind::Floor: argument = e.as<FloorFunc>().this_.get(); break;
+    case Kind::Ceil: argument = e.as<CeilFunc>().this_.get(); break;
+    case Kind::TruncFunc: argument = e.as<TruncateFunc>().this_.get(); break;
+    case Kind::Round: argument = e.as<RoundFunc>().this_.get(); break;
+    default:
+      if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC", "ROUND"}) && !e.as<Function>().args.empty())
+        argument = e.as<Function>().args.front().get();
+  }
+  const auto places = argument ? places_of(argument) : std::nullopt;
+  return places && places->whole == kWidest - kNumericPlaces && places->places == kNumericPlaces;
+}
+
 // Into DuckDB, a SUM whose operand's type does not show is DECIMAL(38, s) of an exact one,
 // beside which DuckDB gives away the places of a number literal of a fraction: noted.
 void note_unknown_sum_beside_fraction(std::span<ExprPtr* const> items) {
@@ -254,7 +273,11 @@ void note_unknown_sum_beside_fraction(std::span<ExprPtr* const> items) {
     const Expression* sum = sum_of(*without_parens(item->get()));
     if (sum && !places_of(sum)) unknown_sum = true;
     const ExprPtr* literal = number_literal_under_sign(*item);
-    if (!literal) continue;
+    if (!literal) {
+      const auto own = places_of(item->get());
+      fraction = fraction || (own && own->places > 0);
+      continue;
+    }
     const std::string_view text = *number_literal_text(**literal);
     const std::size_t point = text.find('.');
     fraction = fraction || (point != std::string_view::npos && text.find_first_not_of('0', point + 1) != std::string_view::npos &&
@@ -270,6 +293,9 @@ void note_unknown_sum_beside_fraction(std::span<ExprPtr* const> items) {
 bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
   if (!combines(*node)) return false;
   auto items = operands(*node);
+  if (source == D::BigQuery)
+    for (ExprPtr* item : items)
+      if (*item && rounds_a_numeric(**item)) *item = widened(std::move(*item), kNumericPlaces);
   auto together = combined(items);
   if (!together && source != D::DuckDB) note_unknown_sum_beside_fraction(items);
   if (!together || together->kept == together->most.places) return false;

@@ -14,7 +14,8 @@ bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept;
 // The node, where every operand's DECIMAL type is known from its text (number literals, casts
 // to DECIMAL, SUMs, MINs and MAXs of those) and DuckDB gives away places: out of DuckDB each operand of more
 // places rounded to DuckDB's; into DuckDB each 38-digit operand cast to the places the source
-// keeps. Changed in place; false.
+// keeps (BigQuery's rounding of a NUMERIC cast back to DECIMAL(38, 9), its NUMERIC); a SUM of
+// unknown type beside a number of places noted. Changed in place; false.
 bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);
 
 // DuckDB casts a number literal given as LAG's or LEAD's default to the value's type, rounding
