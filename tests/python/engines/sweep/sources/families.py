@@ -96,7 +96,7 @@ OPEN += [
 # DuckDB's choice (COALESCE, CASE, GREATEST ...) between a DECIMAL(12, 2) and a rounded or wider
 # decimal keeps the lesser places: in every source whose reference file has such forms.
 OPEN += [_family("DuckDB's choice between decimals of other places keeps the lesser", source, ("duckdb",),
-                 r"GREATEST|LEAST|\bIF\b|IIF|CASE|COALESCE|IFNULL|ISNULL|NVL",
+                 r"GREATEST|LEAST|\bIF\b|IIF|IFF|CASE|COALESCE|IFNULL|ISNULL|NVL",
                  "SELECT n AS k, ISNULL(n, SUM(CEILING(n))) AS a0 FROM t GROUP BY n ORDER BY k",
                  sql=r"TRUNC|CEIL|FLOOR|ROUND|NUMERIC '|SUM\(")
          for source in ("tsql", "oracle", "snowflake", "bigquery")]
