@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
@@ -128,6 +129,125 @@ ExprPtr hive_form(SubstrCall& p) {
   return make_case(std::move(branches), nullptr);
 }
 
+// The quantifier at i: its length, and whether it lets the atom before it match no times (0
+// long where none stands there). A lazy or possessive mark after it is its own.
+struct Quantifier {
+  std::size_t length = 0;
+  bool may_be_none = false;
+};
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+Quantifier quantifier_at(std::string_view p, std::size_t i) {
+  if (i >= p.size()) return {};
+  Quantifier q;
+  if (p[i] == '*' || p[i] == '?') {
+    q = {1, true};
+  } else if (p[i] == '+') {
+    q = {1, false};
+  } else if (p[i] == '{') {
+    std::size_t j = i + 1;
+    while (j < p.size() && is_digit(p[j])) ++j;
+    const std::string_view least = p.substr(i + 1, j - i - 1);
+    if (least.empty() && (j >= p.size() || p[j] != ',')) return {};  // a { of its own
+    if (j < p.size() && p[j] == ',')
+      for (++j; j < p.size() && is_digit(p[j]);) ++j;
+    if (j >= p.size() || p[j] != '}') return {};
+    q = {j + 1 - i, least.find_first_not_of('0') == std::string_view::npos};
+  } else {
+    return {};
+  }
+  if (i + q.length < p.size() && (p[i + q.length] == '?' || p[i + q.length] == '+')) ++q.length;
+  return q;
+}
+
+// Whether a set of characters holds the space: yes, no, or not known here.
+enum class Space : std::uint8_t { Yes, No, Unknown };
+
+// An escape at i that matches one character: its length (0 for an escape of no width or of a
+// kind not read here), and whether that character may be a space.
+struct Escape {
+  std::size_t length = 0;
+  Space space = Space::Unknown;
+};
+Escape character_escape(std::string_view p, std::size_t i) {
+  if (i + 1 >= p.size()) return {};
+  const char e = p[i + 1];
+  if (e == 'x' || e == 'p' || e == 'P') {
+    if (i + 2 < p.size() && p[i + 2] == '{') {
+      const std::size_t close = p.find('}', i + 3);
+      return {close == std::string_view::npos ? 0 : close + 1 - i, Space::Unknown};
+    }
+    return {e == 'x' ? 2 + std::min<std::size_t>(2, p.size() - i - 2) : 3, Space::Unknown};
+  }
+  if (std::string_view("sDWhN").find(e) != std::string_view::npos) return {2, Space::Yes};
+  if (std::string_view("dwSHvnrtfae").find(e) != std::string_view::npos) return {2, Space::No};
+  const bool punctuation = !(e >= 'a' && e <= 'z') && !(e >= 'A' && e <= 'Z') && !is_digit(e);
+  if (!punctuation) return {};
+  return {2, e == ' ' ? Space::Yes : Space::No};
+}
+
+// Whether the bracketed class opening at i (and ending before `end`) may match a space.
+bool class_may_be_space(std::string_view p, std::size_t i, std::size_t end) {
+  std::size_t j = i + 1;
+  const bool negated = j < end && p[j] == '^';
+  if (negated) ++j;
+  bool holds_space = false, unknown = false;
+  for (bool first = true; j + 1 < end; first = false) {
+    Space item = Space::No;
+    if (p[j] == ']' && !first) break;
+    if (p.substr(j).starts_with("[:")) {
+      const std::size_t close = p.find(":]", j + 2);
+      if (close == std::string_view::npos) return true;
+      const std::string_view name = p.substr(j + 2, close - j - 2);
+      constexpr std::string_view kBlankless[] = {"alpha", "digit", "alnum", "upper", "lower", "punct", "xdigit", "cntrl",
+                                                 "graph", "word"};
+      item = std::find(std::begin(kBlankless), std::end(kBlankless), name) != std::end(kBlankless) ? Space::No : Space::Yes;
+      j = close + 2;
+    } else if (p[j] == '\\') {
+      const Escape escape = character_escape(p, j);
+      if (escape.length == 0) return true;
+      item = escape.space;
+      j += escape.length;
+    } else if (j + 2 < end - 1 && p[j + 1] == '-' && p[j + 2] != '\\') {
+      const auto low = static_cast<unsigned char>(p[j]), high = static_cast<unsigned char>(p[j + 2]);
+      item = low <= ' ' && ' ' <= high ? Space::Yes : Space::No;
+      j += 3;
+    } else {
+      item = p[j] == ' ' ? Space::Yes : Space::No;
+      ++j;
+    }
+    holds_space = holds_space || item == Space::Yes;
+    unknown = unknown || item == Space::Unknown;
+  }
+  return negated ? !holds_space : holds_space || unknown;
+}
+
+// A group's head at i: its length, and whether the group has no width (a lookaround); 0 long
+// where the head is not read here.
+struct GroupHead {
+  std::size_t length = 0;
+  bool zero_width = false;
+};
+GroupHead group_head(std::string_view p, std::size_t i) {
+  const std::string_view rest = p.substr(i);
+  if (!rest.starts_with("(?")) return {1, false};
+  for (std::string_view look : {"(?=", "(?!", "(?<=", "(?<!"})
+    if (rest.starts_with(look)) return {look.size(), true};
+  if (rest.starts_with("(?:")) return {3, false};
+  if (const std::size_t named = capture_head(p, i)) return {named, false};
+  // (?flags: ...), but for x, whose pattern reads blanks otherwise.
+  const std::size_t flags_end = rest.find_first_not_of("imsU-", 2);
+  if (flags_end != std::string_view::npos && rest[flags_end] == ':') return {flags_end + 1, false};
+  return {};
+}
+
+// One open group of the pattern: whether its finished alternatives and the current one take
+// a character.
+struct OpenGroup {
+  bool finished_take = true;
+  bool current_takes = false;
+  bool zero_width = false;
+};
+
 bool always_fits(const ast::Function&) { return true; }
 
 struct FormRow {
@@ -204,6 +324,70 @@ std::optional<std::string> pattern_capturing_only(std::string_view p, std::int64
   }
   if (seen < group) return std::nullopt;
   return out;
+}
+
+bool pattern_always_takes(std::string_view p, bool other_than_space) {
+  std::vector<OpenGroup> open(1);
+  std::size_t i = 0;
+  while (i < p.size()) {
+    const char c = p[i];
+    std::size_t end = i + 1;
+    bool takes = true;
+    if (c == '|') {
+      open.back().finished_take = open.back().finished_take && open.back().current_takes;
+      open.back().current_takes = false;
+      ++i;
+      continue;
+    }
+    if (c == '(') {
+      const std::string_view rest = p.substr(i);
+      // Flags alone, (?i), have no width; a comment neither.
+      const std::size_t flags_end = rest.find_first_not_of("imsU-", 2);
+      if (rest.starts_with("(?#") || (rest.starts_with("(?") && flags_end != std::string_view::npos && rest[flags_end] == ')')) {
+        const std::size_t close = p.find(')', i);
+        if (close == std::string_view::npos) return false;
+        i = close + 1;
+        continue;
+      }
+      const GroupHead head = group_head(p, i);
+      if (head.length == 0) return false;
+      open.push_back({true, false, head.zero_width});
+      i += head.length;
+      continue;
+    }
+    if (c == ')') {
+      if (open.size() == 1) return false;
+      const OpenGroup group = open.back();
+      open.pop_back();
+      takes = !group.zero_width && group.finished_take && group.current_takes;
+    } else if (c == '[') {
+      end = class_end(p, i);
+      takes = !other_than_space || !class_may_be_space(p, i, end);
+    } else if (c == '\\') {
+      const Escape escape = character_escape(p, i);
+      if (i + 1 < p.size() && std::string_view("bBAzZG").find(p[i + 1]) != std::string_view::npos) {
+        takes = false;
+        end = i + 2;
+      } else if (escape.length) {
+        end = i + escape.length;
+        takes = !other_than_space || escape.space == Space::No;
+      } else {
+        return false;
+      }
+    } else if (c == '^' || c == '$') {
+      takes = false;
+    } else if (c == '.' || c == ' ') {
+      takes = !other_than_space;
+    } else if (static_cast<unsigned char>(c) >= 0xC0) {
+      // A character of several bytes is one atom.
+      while (end < p.size() && (static_cast<unsigned char>(p[end]) & 0xC0) == 0x80) ++end;
+    }
+    const Quantifier q = quantifier_at(p, end);
+    if (q.may_be_none) takes = false;
+    i = end + q.length;
+    open.back().current_takes = open.back().current_takes || takes;
+  }
+  return open.size() == 1 && open[0].finished_take && open[0].current_takes;
 }
 
 ExprPtr regexp_substr_in_family(ast::Function& call, const CallRow& row) {

@@ -28,5 +28,9 @@ ExprPtr match_case_in_pattern(ExprPtr node);
 // The pattern with each capturing group made non-capturing but the group'th (every one for 0),
 // or nothing where it has fewer groups.
 std::optional<std::string> pattern_capturing_only(std::string_view pattern, std::int64_t group);
+// Whether every match of the pattern takes at least one character (one other than a space):
+// each alternative holds a character, a class or a group that does, not repeated down to
+// none. Syntax it does not read (a backreference, \Q) counts as what may match without one.
+bool pattern_always_takes(std::string_view pattern, bool other_than_space);
 
 }  // namespace trelvane::dialects

@@ -754,6 +754,11 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
 }
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool into_sqlite_from_another(const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; }
+bool into_duckdb_from_another(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
+bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext&) {
+  return types::quotient_at_snowflake_places(node);
+}
 // DuckDB casts the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
 // DECIMAL(2, 1) is 1.3), where the others take the type both share: out of DuckDB a number
 // literal is rounded to the value's places; a default of another expression than NULL or a
@@ -765,6 +770,7 @@ bool duckdb_default_type_noted(ExprPtr& node, const NormalizationContext& c) {
   const bool kept = !value || value->kind() == Kind::Null ||
                     (value->kind() == Kind::Literal && (c.source != D::DuckDB || types::lag_default_at_value_places(*node)));
   if (!kept) dialects::note_unsupported("DuckDB's default of LAG and LEAD, taken at the value's type,");
+  if (kept && c.target == D::DuckDB) types::lag_value_at_default_places(*node);
   return false;
 }
 // DuckDB's WEEKDAY is its DAYOFWEEK (Sunday 0), where MySQL's WEEKDAY counts from Monday.
@@ -793,6 +799,17 @@ ExprPtr median_percentile(AggFunc& m) {
   p.order_by->push_back(std::move(key));
   p.filter = std::move(m.filter);
   return make_node(Kind::PercentileCont, std::move(p));
+}
+// DuckDB's MEDIAN of a DECIMAL keeps its places (of 0.50 and 0.75 it gives 0.62), where the
+// others' is the exact mean of the middle two: of the values with a place more (x * 1.0),
+// which that mean needs at most. A float's and an integer's are exact already.
+bool median_with_a_place_more(ExprPtr& node, const NormalizationContext&) {
+  auto& m = node->as<AggFunc>();
+  if (!plain_median(m)) return false;
+  const NumericClass k = numeric_class_of(*m.this_);
+  if (k == NumericClass::Float || k == NumericClass::Integer) return false;
+  m.this_ = make_binary(Kind::Mul, functions::parenthesized_arithmetic(std::move(m.this_)), make_number_text("1.0"));
+  return false;
 }
 // PostgreSQL has no MEDIAN.
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
@@ -1147,9 +1164,12 @@ bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
 }
 
 // The slot of the average that tsql_integer_average cut: CAST(AVG(x) AS BIGINT), or with the
-// target's TRUNC or TRUNCATE of it inside; null for any other node.
+// target's TRUNC or TRUNCATE of it inside, or that average_at_exact_places cast to a DECIMAL;
+// null for any other node.
 ExprPtr* cut_average_slot(Expression& e) {
-  if (e.kind() != Kind::Cast || !std::holds_alternative<DataType::BigInt>(e.as<Cast>().to.v)) return nullptr;
+  if (e.kind() != Kind::Cast) return nullptr;
+  const auto& to = e.as<Cast>().to.v;
+  if (!std::holds_alternative<DataType::BigInt>(to) && !std::holds_alternative<DataType::Decimal>(to)) return nullptr;
   ExprPtr* slot = &e.as<Cast>().this_;
   if (*slot && (is_function_named(**slot, "TRUNC") || is_function_named(**slot, "TRUNCATE")) &&
       !(*slot)->as<Function>().args.empty())
@@ -2839,6 +2859,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
+    {Kind::Median, into_duckdb_from_another, median_with_a_place_more},
     {Kind::Lag, into_postgres, typed_window_value},
     {Kind::Lead, into_postgres, typed_window_value},
     {Kind::FirstValue, into_postgres, typed_window_value},
@@ -2925,6 +2946,12 @@ constexpr InlineRule kSourceRules[] = {
      drop_table_hints},
     {Kind::Avg, integer_average_crossing, tsql_integer_average},
     {Kind::WindowFunction, integer_average_crossing, cut_average_out_of_window},
+    {Kind::Avg, into_duckdb_from_another, [](ExprPtr& node, const NormalizationContext&) {
+       return types::average_at_exact_places(node);
+     }},
+    {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
+    {Kind::Div, snowflake_into_duckdb, snowflake_quotient_at_its_places},
+    {Kind::Function, snowflake_into_duckdb, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },

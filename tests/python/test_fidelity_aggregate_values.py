@@ -69,6 +69,17 @@ CASES = [
     # MEDIAN interpolates between the two middle values: -7, 0, 3, 7 give 1.5.
     ("snowflake", "SELECT MEDIAN(n) FROM vals", 1.5),
     ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9", None),
+    # DuckDB's MEDIAN of a DECIMAL keeps its places, its AVG of one is a double (of 0.05,
+    # 0.049999999999999996) whose cast to an integer takes a tie to the even one: the others'
+    # are exact.
+    ("snowflake", "SELECT MEDIAN(CAST(n AS NUMBER(4, 0))) FROM vals", 1.5),
+    ("snowflake", "SELECT ROUND(AVG(0.05), 1), CAST(AVG(n - 1) AS INT) FROM vals WHERE id IN (4, 5)", [(0.1, 1)]),
+    # BigQuery's ROUND and TRUNC of a NUMERIC are NUMERICs, DuckDB's of 38 digits and fewer
+    # places, beside which its GREATEST gives 2.55's away.
+    ("bigquery", "SELECT GREATEST(ROUND(NUMERIC '2.5', 1), NUMERIC '2.55'), LEAST(TRUNC(NUMERIC '3.5'), NUMERIC '3.25') "
+     "FROM vals WHERE id = 1", [(2.55, 3)]),
+    ("snowflake", "SELECT id, CAST(DIV0(n + 2, 2) AS INT), DIV0NULL(2.5, 3) * -3 FROM vals ORDER BY id",
+     [(1, 5, -2.4999999), (2, -3, -2.4999999), (3, None, -2.4999999), (4, 1, -2.4999999), (5, 3, -2.4999999)]),
     # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
     # column's type, which the text does not say (a grouped query has no empty group).
     ("clickhouse", "SELECT sumOrNull(n), avgOrNull(n), minOrNull(n), maxOrNull(n), anyOrNull(n) FROM vals WHERE id > 9",
@@ -136,7 +147,8 @@ REFUSED = {
                    "SELECT COLLECT_LIST(n) FROM vals WHERE n IS NULL")},
     **{(source, sql): {t: f"Unsupported: MEDIAN is not supported in {t}" for t in ("sqlite", "mysql")}
        for source, sql in (("snowflake", "SELECT MEDIAN(n) FROM vals"),
-                           ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9"))},
+                           ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9"),
+                           ("snowflake", "SELECT MEDIAN(CAST(n AS NUMBER(4, 0))) FROM vals"))},
     **{("clickhouse", sql): {t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
                              for t in ("sqlite", "postgres", "mysql", "duckdb")}
        for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
@@ -440,3 +452,35 @@ def test_distinct_deviations_the_target_has_are_kept(m, source, target, sql):
 ])
 def test_orders_inside_aggregates(m, source, target, sql, written):
     assert m.transpile(sql, read=source, write=target) == [written]
+
+
+# DuckDB casts LAG's and LEAD's default to the value's type (-2.5 to FLOOR(2.5)'s DECIMAL(2, 0)
+# is -3): a value whose places do not show is a choice beside the default, whose type holds both.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT LAG(FLOOR(2.5), 1, -2.5) OVER (ORDER BY id) FROM t",
+     "SELECT LAG(CASE WHEN FALSE THEN -2.5 ELSE FLOOR(2.5) END, 1, -2.5) OVER (ORDER BY id) FROM t"),
+    ("SELECT LEAD(n, 1, 0.5) OVER (ORDER BY id) FROM t",
+     "SELECT LEAD(CASE WHEN FALSE THEN 0.5 ELSE n END, 1, 0.5) OVER (ORDER BY id) FROM t"),
+    ("SELECT LAG(CAST(n AS NUMBER(6, 2)), 1, 0.5) OVER (ORDER BY id), LAG(i, 1, 2) OVER (ORDER BY id) FROM t",
+     "SELECT LAG(CAST(n AS DECIMAL(6, 2)), 1, 0.5) OVER (ORDER BY id), LAG(i, 1, 2) OVER (ORDER BY id) FROM t"),
+])
+def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
+    assert m.transpile(sql, read="snowflake", write="duckdb", unsupported_level="raise") == [written]
+
+
+# A SUM of values whose type does not show is DuckDB's DECIMAL(38, s) of exact ones, beside
+# which its choice gives away a number's places: noted.
+@pytest.mark.parametrize("source, sql", [
+    ("snowflake", "SELECT IFF(BOOLAND_AGG(b), SUM(ROUND(n, 0)), 2.5) FROM t"),
+    ("bigquery", "SELECT GREATEST(SUM(ROUND(n, -1)) OVER (ORDER BY d), NUMERIC '0.05') FROM t"),
+])
+def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
+    assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "
+                                        "which may give those places away")
+
+
+@pytest.mark.parametrize("source, sql", [
+    ("snowflake", "SELECT COALESCE(SUM(n), 0), COALESCE(SUM(n), 0.0), NVL(SUM(n), SUM(f)) FROM t"),
+])
+def test_duckdb_choice_beside_a_sum_without_places_is_kept(m, source, sql):
+    m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")

@@ -39,6 +39,8 @@ _POSTGRES_TEXT_PATTERN_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'l' || '+'), SUBST
                                      "SUBSTRING(s FROM LOWER('O') || '.') FROM vals ORDER BY id")
 _POSTGRES_GROUP_SUBSTRINGS = ("SELECT SUBSTRING(s FROM 'b(.)'), SUBSTRING(s FROM '(l)(o)'), SUBSTRING(s FROM '(?:H)(e)') "
                               "FROM vals ORDER BY id")
+_POSTGRES_EMPTY_MATCHES = ("SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, 'x*'), REGEXP_SUBSTR(s, '^$'), "
+                           "REGEXP_SUBSTR(s, '(?:a|l)?b') FROM vals ORDER BY id")
 
 # (source, SQL, expected value, or the column or rows of values over `vals`, whose s holds
 # 'abc', '', NULL, 'ab  ' and 'Hello World').
@@ -105,6 +107,22 @@ CASES = [
     ("postgres", _POSTGRES_TEXT_PATTERN_SUBSTRINGS, [(None, None, None)] * 4 + [("ll", "o ", "o ")]),
 ]
 
+# NULL where nothing matches, which MariaDB's REGEXP_SUBSTR gives as '': a pattern that may
+# match the empty text gives '' where it does.
+NO_MATCH_CASES = [
+    ("postgres", _POSTGRES_EMPTY_MATCHES, [(None, "", None, "ab"), (None, "", "", None), (None, None, None, None),
+                                           (None, "", None, "ab"), ("ll", "", None, None)]),
+    ("oracle", "SELECT REGEXP_SUBSTR(s, '[^ ]+'), REGEXP_SUBSTR(s, ' +') FROM vals ORDER BY id",
+     [("abc", None), (None, None), (None, None), ("ab", "  "), ("Hello", " ")]),
+    ("snowflake", "SELECT REGEXP_SUBSTR(s, '[^ ]+$'), REGEXP_SUBSTR(s, '(?:W|b)[a-z]') FROM vals WHERE id <> 5 ORDER BY id",
+     [("abc", "bc"), (None, None), (None, None), (None, None)]),
+    ("trino", "SELECT REGEXP_EXTRACT(s, '[^a-c]+'), REGEXP_EXTRACT(s, 'b*') FROM vals ORDER BY id",
+     [(None, ""), (None, ""), (None, None), ("  ", ""), ("Hello World", "")]),
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, 'l+'), REGEXP_EXTRACT(s, ' +') FROM vals ORDER BY id",
+     [(None, None), (None, None), (None, None), (None, "  "), ("ll", " ")]),
+]
+CASES += NO_MATCH_CASES
+
 _NO_SUBSTR = {"sqlite": "Unsupported: REGEXP_SUBSTR is not supported in sqlite"}
 _NO_EXTRACT = {"sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
                "mysql": "Unsupported: REGEXP_EXTRACT of a group is not supported in mysql"}
@@ -156,12 +174,13 @@ REFUSED = {
         "mysql": "Unsupported: regular-expression SUBSTRING of a group is not supported in mysql"},
 }
 
+REFUSED.update({(source, sql): {"sqlite": f"Unsupported: {sql.split('(')[0].split()[-1]} is not supported in sqlite"}
+                for source, sql, _ in NO_MATCH_CASES})
+
 # What MariaDB, standing in for MySQL 8, reads otherwise: its REGEXP_SUBSTR gives '' where
 # nothing matches (MySQL 8's NULL), its REGEXP_REPLACE takes no position or occurrence and
 # writes groups \1 (MySQL 8's $1), and it has no REGEXP_LIKE.
 ENGINE_DIFFERENCES = {
-    ("spark", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_EXTRACT(s, 'l+', 0) FROM vals ORDER BY id"): {
-        "mysql": "MariaDB's REGEXP_SUBSTR gives '' where nothing matches"},
     ("spark", "SELECT REGEXP_REPLACE(s, '(l)(o)', '$2$1'), REGEXP_REPLACE(s, 'l', 'L') FROM vals ORDER BY id"): {
         "mysql": "MariaDB's REGEXP_REPLACE writes groups \\1"},
     ("mysql", "SELECT REGEXP_REPLACE(s, '(l)(o)', '<$2$1>') FROM vals ORDER BY id"): {
@@ -353,7 +372,7 @@ WRITTEN = [
     # PostgreSQL's REGEXP_SUBSTR of a group: MySQL's takes none but the whole match's, ClickHouse
     # has none but its extraction, '' where nothing matches.
     ("postgres", "mysql", "SELECT REGEXP_SUBSTR(s, 'a(b)c', 2, 1, 'i', 0), REGEXP_SUBSTR(s, 'ab', 1, 2)",
-     "SELECT REGEXP_SUBSTR(s, 'a(b)c', 2, 1, 'i'), REGEXP_SUBSTR(s, 'ab', 1, 2)"),
+     "SELECT NULLIF(REGEXP_SUBSTR(s, 'a(b)c', 2, 1, 'i'), ''), NULLIF(REGEXP_SUBSTR(s, 'ab', 1, 2), '')"),
     ("postgres", "clickhouse", "SELECT REGEXP_SUBSTR(s, 'a(b)(c.)', 1, 1, 'i', 2), REGEXP_SUBSTR(s, p), "
      "REGEXP_SUBSTR(s, 'ab', 1, 1, 'c')",
      "SELECT CASE WHEN match(s, '(?i)(?s)a(b)(c.)') THEN REGEXP_EXTRACT(s, '(?i)(?s)a(b)(c.)', 2) END, "
@@ -506,3 +525,32 @@ def test_postgres_regexp_substr_into_tsql(m, target, sql, text, feature):
 @pytest.mark.parametrize("source, target, sql, feature", NOTED)
 def test_what_has_no_equal_is_noted(source, target, sql, feature):
     assert_noted(source, target, sql, feature)
+
+
+# Into MySQL, whose MariaDB gives '' where nothing matches (and pads '' to equal a text of
+# spaces): NULLIF of '' where every match takes a character other than a space, the extraction
+# where the text matches where a match may be spaces or empty, a note where neither keeps it.
+_NULLIF, _MATCHED, _NOTED = "NULLIF", "CASE", "noted"
+_NO_MATCH_FORMS = [
+    ("snowflake", "[a-z]+", _NULLIF), ("snowflake", "x|(?:a|b)c", _NULLIF), ("snowflake", "(a)?b{1,2}", _NULLIF),
+    ("snowflake", "[^ ]", _NULLIF), ("snowflake", "[^,]+", _MATCHED), ("snowflake", "[ -~]", _MATCHED),
+    ("snowflake", " +", _MATCHED), ("snowflake", ".", _MATCHED), ("snowflake", "a|", _MATCHED),
+    ("snowflake", "(?=a)", _MATCHED), ("snowflake", "a{0,2}", _MATCHED), ("snowflake", "(a|b*)", _MATCHED),
+    ("snowflake", "x(?:a|)?", _NULLIF), ("snowflake", "[[:space:]]", _MATCHED), ("snowflake", "[[:alpha:]]+", _NULLIF),
+    ("snowflake", "(a", _MATCHED), ("snowflake", "é?", _MATCHED), ("snowflake", "(?i)é", _NULLIF),
+    ("postgres", "^$", _MATCHED), ("postgres", "\\d+", _NULLIF), ("postgres", "\\s", _MATCHED),
+    ("postgres", "[^\\s]", _NULLIF), ("postgres", "(a)\\1", _MATCHED),
+    ("oracle", "[a-z]*", _NOTED), ("oracle", "[^,]+", _MATCHED), ("oracle", "[^,]", _MATCHED), ("oracle", "[^ ,]+", _NULLIF),
+]
+
+
+@pytest.mark.parametrize("source, pattern, form", _NO_MATCH_FORMS)
+def test_regexp_substr_into_mysql_is_null_where_nothing_matches(m, source, pattern, form):
+    quoted = pattern.replace("\\", "\\\\") if source == "snowflake" else pattern
+    sql = f"SELECT REGEXP_SUBSTR(s, '{quoted}') FROM t"
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        [text] = m.transpile(sql, read=source, write="mysql")
+    noted = any("REGEXP_SUBSTR that may match spaces or nothing" in str(w.message) for w in caught)
+    written = next((word for word in (_NULLIF, _MATCHED) if text.startswith(f"SELECT {word}")), "kept")
+    assert (_NOTED if noted else written) == form, text

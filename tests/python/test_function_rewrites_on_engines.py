@@ -685,14 +685,15 @@ ENGINE_LIMITS = {
         "mysql": ("SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#', 1, 1), REGEXP_REPLACE('a1b22', '[0-9]+', '#')",
                   "MariaDB's REGEXP_REPLACE takes no start or occurrence"),
     },
-    # MySQL 8's REGEXP_SUBSTR is NULL where nothing matches, MariaDB's ''; MariaDB's takes no start.
+    # MariaDB's REGEXP_SUBSTR takes no start (and is '' where nothing matches, MySQL 8's NULL).
     ("oracle", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) ORDER BY id"): {
-        "mysql": ("SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_SUBSTR(s, '[a-z]', 3) FROM vals WHERE id IN (1, 4, 5) "
+        "mysql": ("SELECT NULLIF(REGEXP_SUBSTR(s, 'l+'), ''), NULLIF(REGEXP_SUBSTR(s, '[a-z]', 3), '') "
+                  "FROM vals WHERE id IN (1, 4, 5) "
                   "ORDER BY CASE WHEN id IS NULL THEN 1 ELSE 0 END, id",
                   "MariaDB's REGEXP_SUBSTR takes no start"),
     },
     ("snowflake", "SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals ORDER BY id"): {
-        "mysql": ("SELECT REGEXP_SUBSTR(s, 'o.'), REGEXP_SUBSTR(s, 'o.', 6) FROM vals "
+        "mysql": ("SELECT NULLIF(REGEXP_SUBSTR(s, 'o.'), ''), NULLIF(REGEXP_SUBSTR(s, 'o.', 6), '') FROM vals "
                   "ORDER BY CASE WHEN id IS NULL THEN 1 ELSE 0 END, id",
                   "MariaDB's REGEXP_SUBSTR takes no start"),
     },

@@ -197,9 +197,9 @@ MYSQL = [
      "ELSE SUBSTRING_INDEX(SUBSTRING_INDEX(s, ',', 2), ',', -1) END"),
     ("snowflake", "SELECT SPLIT_PART(s, ',', 0), SPLIT_PART(s, ',', -1)",
      "SELECT SUBSTRING_INDEX(s, ',', 1), SUBSTRING_INDEX(s, ',', -1)"),
-    # REGEXP_EXTRACT of the whole match is REGEXP_SUBSTR.
-    ("presto", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT REGEXP_SUBSTR(s, '[0-9]+')"),
-    ("bigquery", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT REGEXP_SUBSTR(s, '[0-9]+')"),
+    # REGEXP_EXTRACT of the whole match is REGEXP_SUBSTR, NULL where MariaDB's gives ''.
+    ("presto", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT NULLIF(REGEXP_SUBSTR(s, '[0-9]+'), '')"),
+    ("bigquery", "SELECT REGEXP_EXTRACT(s, '[0-9]+')", "SELECT NULLIF(REGEXP_SUBSTR(s, '[0-9]+'), '')"),
     # GREATEST and LEAST skip a NULL argument in these sources: each argument falls back on the
     # others, so that only all NULLs give NULL.
     ("postgres", "SELECT GREATEST(a, NULL), LEAST(a, b, c)",

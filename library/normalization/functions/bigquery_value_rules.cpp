@@ -641,7 +641,9 @@ Result<ExprPtr> regexp_extract(Call& c) {
       args.push_back(str(""));
       args.push_back(num(1));
     }
-    return fn_list("REGEXP_SUBSTR", std::move(args));
+    ExprPtr found = fn_list("REGEXP_SUBSTR", std::move(args));
+    if (target == D::MySQL) return null_where_nothing_matched(std::move(found), c.context);
+    return found;
   }
   if (!kPrestoFamily.contains(target) && target != D::DuckDB) return fn_list("REGEXP_EXTRACT", c.take_all());
   if (c.n() < 2 || c.n() > 4) return fn_list("REGEXP_EXTRACT", c.take_all());

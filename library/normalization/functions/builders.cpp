@@ -6,6 +6,8 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
+#include "dialects/regexp_substr_forms.h"
+#include "dialects/transform_rules.h"
 #include "dialects/snowflake/date_parts.h"
 #include "generator/core/writers.h"
 #include "normalization/integer_text.h"
@@ -221,6 +223,22 @@ Result<ExprPtr> regexp_predicate_for_target(ExprPtr predicate, const Normalizati
   if (context.target != DialectType::TSQL && context.target != DialectType::Fabric) return predicate;
   // The transpile stage refuses these predicates for T-SQL with the same words.
   return unkept(context, "regular expression predicates", std::move(predicate));
+}
+
+Result<ExprPtr> null_where_nothing_matched(ExprPtr substr, const NormalizationContext& context) {
+  auto& a = substr->as<Function>().args;
+  const auto pattern = a.size() >= 2 ? plain_string_text(a[1].get()) : std::nullopt;
+  // MariaDB's '' equals a text of spaces where its collation pads.
+  if (pattern && dialects::pattern_always_takes(*pattern, true)) return fn("NULLIF", std::move(substr), str(""));
+  // Oracle's '' is NULL: an empty match too.
+  const bool empty_kept = context.source != DialectType::Oracle || (pattern && dialects::pattern_always_takes(*pattern, false));
+  if (a.size() != 2 || !empty_kept || !dialects::copies_affordably(*a[0]) || !dialects::copies_affordably(*a[1]))
+    return unkept(context, "REGEXP_SUBSTR that may match spaces or nothing, which MariaDB gives as '' where nothing matches",
+                  std::move(substr));
+  RegexpFunc test;
+  test.this_ = copy_node(*a[0]);
+  test.pattern = copy_node(*a[1]);
+  return case_when(make_node(Kind::RegexpLike, std::move(test)), std::move(substr), nullptr);
 }
 
 ExprPtr negated(ExprPtr x) {

@@ -126,6 +126,12 @@ ExprPtr negated(ExprPtr x);
 // A regular-expression predicate built for the target: T-SQL and Fabric have none (and
 // PATINDEX reads LIKE wildcards), so there it is noted, or refused in a strict call.
 Result<ExprPtr> regexp_predicate_for_target(ExprPtr predicate, const NormalizationContext& context);
+// REGEXP_SUBSTR(s, p, ...) written for MySQL, where MariaDB, which stands for it, gives '' for
+// no match: NULL there, as the other dialects give. NULLIF of '' where every match takes a
+// character other than a space, else the extraction where the text matches; noted where that
+// would read a later match, copy an operand that may draw another value, or give Oracle's
+// empty match (NULL) as ''.
+Result<ExprPtr> null_where_nothing_matched(ExprPtr substr, const NormalizationContext& context);
 // (p1, p2, ...) -> body, the parameters unquoted.
 ExprPtr lambda_of(std::initializer_list<std::string_view> parameters, ExprPtr body);
 // The value of a number literal written as an optional sign and digits within 64 bits, or of

@@ -1026,8 +1026,9 @@ Result<ExprPtr> regexp_group_as_substr(Call& c, std::optional<std::int64_t> grou
   ExprPtr found = *group == 0 ? fn("REGEXP_SUBSTR", c.take(1), c.take(2))
                               : fn("REGEXP_SUBSTR", c.take(1), c.take(2), num(1), num(1),
                                    str(c.target() == D::PostgreSQL ? "" : "c"), num(*group));
-  if (!empty_without_match(c.source())) return found;
-  return empty_where_no_match(c, std::move(found), std::move(subject));
+  if (empty_without_match(c.source())) return empty_where_no_match(c, std::move(found), std::move(subject));
+  if (c.target() == D::MySQL) return null_where_nothing_matched(std::move(found), c.context);
+  return found;
 }
 
 namespace {
@@ -1064,6 +1065,13 @@ Result<ExprPtr> substr_or_empty(Call& c) {
   return empty_where_no_match(c, fn_list("REGEXP_SUBSTR", c.take_all()), std::move(subject));
 }
 
+// REGEXP_SUBSTR is NULL where nothing matches, but MariaDB's (standing for MySQL's) and
+// Redshift's (its own row), which give ''.
+bool null_substr_into_mysql(const Call& c) {
+  return c.n() >= 2 && !kMySqlFamily.contains(c.source()) && c.source() != D::Redshift;
+}
+Result<ExprPtr> substr_null_without_match(Call& c) { return null_where_nothing_matched(std::move(c.node), c.context); }
+
 Result<ExprPtr> hive_extract_or_empty(Call& c) {
   ExprPtr subject = c.copy(1);
   ExprPtr group = c.n() == 3 ? c.take(3) : num(kHive.contains(c.source()) ? 1 : 0);
@@ -1092,6 +1100,7 @@ constexpr CallRule kRules[] = {
     kept_noted("REGEXP_EXTRACT", {D::SQLite}, nullptr, "REGEXP_EXTRACT"),
     kept_noted("REGEXP_SUBSTR", {D::SQLite}, nullptr, "REGEXP_SUBSTR"),
     others("REGEXP_SUBSTR", redshift_empty_substr, substr_or_empty),
+    row("REGEXP_SUBSTR", {D::MySQL}, null_substr_into_mysql, substr_null_without_match),
     kept_noted("REGEXP_COUNT", DialectSet{D::Spark, D::Databricks} | kTrinoFamily, nullptr,
                "REGEXP_COUNT of a position or parameters"),
     kept_noted("REGEXP_INSTR", {D::Spark, D::Databricks}, nullptr, "REGEXP_INSTR of a position, an occurrence or parameters"),

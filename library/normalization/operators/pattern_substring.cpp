@@ -221,11 +221,12 @@ bool postgres_regexp_substr_for_target(ExprPtr& node, const NormalizationContext
   auto& a = node->as<Function>().args;
   if (context.target == D::ClickHouse) return postgres_regexp_substr_on_clickhouse(node);
   if (kTsqlFamily.contains(context.target)) return postgres_regexp_substr_on_tsql(node);
-  // MySQL's takes the rest as PostgreSQL's does, but no group: the whole match's is dropped.
+  // MySQL's takes the rest as PostgreSQL's does, but no group: the whole match's is dropped,
+  // and the call rules take it on (NULL where nothing matches).
   if (a.size() < 6) return false;
   if (!is_number(a[5].get(), "0")) return noted("PostgreSQL's REGEXP_SUBSTR of a group");
   a.pop_back();
-  return true;
+  return false;
 }
 
 bool pattern_substring_for_target(ExprPtr& node, const NormalizationContext& context) {

@@ -134,6 +134,7 @@ Rewrite regexp_substr_for_postgres(ExprPtr node, const Ctx& context) {
   if (flags.empty() && context.target != D::PostgreSQL) flags = "c";
   a[4] = make_string_literal(std::move(flags));
   if (a.size() == 5 && extract) a.push_back(make_number_literal(1));
+  if (context.target == D::MySQL) return functions::null_where_nothing_matched(std::move(node), context);
   return node;
 }
 

@@ -12,6 +12,7 @@
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
 
@@ -201,14 +202,102 @@ bool lag_default_at_value_places(Expression& call) {
   return true;
 }
 
+void lag_value_at_default_places(Expression& call) {
+  auto& f = call.as<LeadLagFunc>();
+  ExprPtr* fallback = number_literal_under_sign(f.default_);
+  if (!fallback || !f.this_) return;
+  const std::string_view text = *number_literal_text(**fallback);
+  const auto own = literal_places(text);
+  if (!own || own->places == 0 || text.find_first_not_of('0', text.find('.') + 1) == std::string_view::npos) return;
+  const auto value = places_of(f.this_.get());
+  if ((value && value->places >= own->places) || numeric_class_of(*f.this_) == NumericClass::Float) return;
+  f.this_ = functions::case_when(make_boolean(false), copy_node(*f.default_), std::move(f.this_));
+}
+
+bool average_at_exact_places(ExprPtr& node) {
+  const auto value = places_of(node->as<AggFunc>().this_.get());
+  if (!value || value->integer) return false;
+  node = widened(std::move(node), std::max<std::uint32_t>(value->places, 6));
+  return true;
+}
+
+bool quotient_at_snowflake_places(ExprPtr& node) {
+  const Expression* dividend = nullptr;
+  const Expression* divisor = nullptr;
+  if (node->kind() == Kind::Div) {
+    dividend = node->as<BinaryOp>().left.get();
+    divisor = node->as<BinaryOp>().right.get();
+  } else if (is_function_named_any(*node, {"DIV0", "DIV0NULL"}) && node->as<Function>().args.size() == 2) {
+    dividend = node->as<Function>().args[0].get();
+    divisor = node->as<Function>().args[1].get();
+  }
+  const auto places = dividend && divisor ? places_of(dividend) : std::nullopt;
+  if (!places) return false;
+  // A divisor whose type does not show may be a FLOAT, whose quotient is a float.
+  if (numeric_class_of(*divisor) != NumericClass::Integer && !places_of(divisor)) return false;
+  node = widened(std::move(node), std::max(places->places, std::min<std::uint32_t>(places->places + 6, 12)));
+  return true;
+}
+
 bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept {
   return source != target && (source == D::DuckDB || target == D::DuckDB);
 }
 
+namespace {
+
+// BigQuery's FLOOR, CEIL, TRUNC and ROUND of a NUMERIC are NUMERICs (DECIMAL(38, 9)); DuckDB's
+// of a DECIMAL(38, 9) a DECIMAL of 38 digits and fewer places, beside which a choice gives away
+// the other operands' places.
+constexpr std::uint32_t kNumericPlaces = 9;
+bool rounds_a_numeric(const Expression& e) {
+  const Expression* argument = nullptr;
+  switch (e.kind()) {
+    case Kind::Floor: argument = e.as<FloorFunc>().this_.get(); break;
+    case Kind::Ceil: argument = e.as<CeilFunc>().this_.get(); break;
+    case Kind::TruncFunc: argument = e.as<TruncateFunc>().this_.get(); break;
+    case Kind::Round: argument = e.as<RoundFunc>().this_.get(); break;
+    default:
+      if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC", "ROUND"}) && !e.as<Function>().args.empty())
+        argument = e.as<Function>().args.front().get();
+  }
+  const auto places = argument ? places_of(argument) : std::nullopt;
+  return places && places->whole == kWidest - kNumericPlaces && places->places == kNumericPlaces;
+}
+
+// Into DuckDB, a SUM whose operand's type does not show is DECIMAL(38, s) of an exact one,
+// beside which DuckDB gives away the places of a number literal of a fraction: noted.
+void note_unknown_sum_beside_fraction(std::span<ExprPtr* const> items) {
+  bool unknown_sum = false, fraction = false;
+  for (ExprPtr* item : items) {
+    if (!*item) continue;
+    const Expression* sum = sum_of(*without_parens(item->get()));
+    if (sum && !places_of(sum)) unknown_sum = true;
+    const ExprPtr* literal = number_literal_under_sign(*item);
+    if (!literal) {
+      const auto own = places_of(item->get());
+      fraction = fraction || (own && own->places > 0);
+      continue;
+    }
+    const std::string_view text = *number_literal_text(**literal);
+    const std::size_t point = text.find('.');
+    fraction = fraction || (point != std::string_view::npos && text.find_first_not_of('0', point + 1) != std::string_view::npos &&
+                            text.find_first_of("eE") == std::string_view::npos);
+  }
+  if (unknown_sum && fraction)
+    dialects::note_unsupported("DuckDB's choice between a SUM of values of unknown type and a number of places, which "
+                               "may give those places away");
+}
+
+}  // namespace
+
 bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
   if (!combines(*node)) return false;
   auto items = operands(*node);
+  if (source == D::BigQuery)
+    for (ExprPtr* item : items)
+      if (*item && rounds_a_numeric(**item)) *item = widened(std::move(*item), kNumericPlaces);
   auto together = combined(items);
+  if (!together && source != D::DuckDB) note_unknown_sum_beside_fraction(items);
   if (!together || together->kept == together->most.places) return false;
   for (ExprPtr* item : items) {
     if ((*item)->kind() == Kind::Null) continue;

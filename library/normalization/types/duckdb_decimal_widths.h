@@ -14,7 +14,8 @@ bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept;
 // The node, where every operand's DECIMAL type is known from its text (number literals, casts
 // to DECIMAL, SUMs, MINs and MAXs of those) and DuckDB gives away places: out of DuckDB each operand of more
 // places rounded to DuckDB's; into DuckDB each 38-digit operand cast to the places the source
-// keeps. Changed in place; false.
+// keeps (BigQuery's rounding of a NUMERIC cast back to DECIMAL(38, 9), its NUMERIC); a SUM of
+// unknown type beside a number of places noted. Changed in place; false.
 bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);
 
 // DuckDB casts a number literal given as LAG's or LEAD's default to the value's type, rounding
@@ -22,5 +23,17 @@ bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);
 // literal rounded so where the value's places are known; false where they are not and the
 // literal has a fraction, which may then read apart. Changed in place.
 bool lag_default_at_value_places(ast::Expression& call);
+// Into DuckDB, the other way: the value as a choice beside a number literal default of places
+// the value is not known to hold (CASE WHEN FALSE THEN 0.5 ELSE x END), whose type holds both.
+// Changed in place.
+void lag_value_at_default_places(ast::Expression& call);
+// DuckDB's AVG of a DECIMAL is a double (AVG(0.05) is 0.049999999999999996, which ROUND takes
+// to 0.0), the others' an exact number: where the places are known from the text, the average
+// cast to a DECIMAL of them, six at least. Whether it was.
+bool average_at_exact_places(ast::ExprPtr& node);
+// Snowflake's quotient of exact numbers is exact to max(s, min(s + 6, 12)) places of the
+// dividend's s, DuckDB's a double: the quotient (of / or DIV0) cast to a DECIMAL of those where
+// the dividend's places and the divisor's exact type show. Whether it was cast.
+bool quotient_at_snowflake_places(ast::ExprPtr& node);
 
 }  // namespace trelvane::normalization::types

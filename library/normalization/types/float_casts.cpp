@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
@@ -135,14 +136,35 @@ namespace {
 constexpr DialectSet kTiesAwayFromZero{DialectType::BigQuery, DialectType::Oracle, DialectType::Snowflake};
 constexpr DialectSet kEvenFloatTieTargets = kPostgresDescendants | kMySqlFamily | DialectSet{DialectType::DuckDB};
 
+// A quotient, an average or a median, or a choice that may give one: Snowflake's are exact
+// NUMBERs and BigQuery's FLOAT64s, whose ties their casts take away from zero, where DuckDB's
+// is a double, and PostgreSQL's median too (DIV0 is a CASE of its quotient).
+bool quotient_or_average(const Expression& e) {
+  std::vector<const Expression*> stack{&e};
+  while (!stack.empty()) {
+    const Expression* x = without_parens(stack.back());
+    stack.pop_back();
+    if (!x) continue;
+    if (x->kind() == Kind::Div || x->kind() == Kind::Avg || x->kind() == Kind::Median ||
+        x->kind() == Kind::PercentileCont || is_call_named_any(*x, {"DIV0", "DIV0NULL"}))
+      return true;
+    if (x->kind() == Kind::Case) {
+      for (const auto& when : x->as<Case>().whens) stack.push_back(std::get<1>(when).get());
+      stack.push_back(x->as<Case>().else_.get());
+    } else if (x->kind() == Kind::IfFunc) {
+      stack.push_back(x->as<IfFunc>().true_value.get());
+      stack.push_back(x->as<IfFunc>().false_value.get());
+    }
+  }
+  return false;
+}
+
 bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType target) {
   if (!kTiesAwayFromZero.contains(source) || !kEvenFloatTieTargets.contains(target) || !is_integer_type(cast.to))
     return false;
   const Expression* operand = without_parens(cast.this_.get());
   if (!operand) return false;
-  // Snowflake's quotient is an exact NUMBER and BigQuery's a FLOAT64 (a NUMERIC's for NUMERICs),
-  // whose ties their casts take away from zero too, where DuckDB's is a double.
-  if ((source == DialectType::Snowflake || source == DialectType::BigQuery) && operand->kind() == Kind::Div) return true;
+  if ((source == DialectType::Snowflake || source == DialectType::BigQuery) && quotient_or_average(*operand)) return true;
   return numeric_class_of(*operand) == NumericClass::Float;
 }
 

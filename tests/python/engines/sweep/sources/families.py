@@ -65,25 +65,15 @@ OPEN = [
     _family("Oracle's LAST_DAY and ADD_MONTHS of a DATE (its time kept; a month's end stays one)", "oracle", ALL,
             r"LAST_DAY|ADD_MONTHS", "SELECT LAST_DAY(CAST(ts AS DATE)) AS a0 FROM t WHERE i > 0"),
     # Snowflake
-    _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
-            "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
-    _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "bigquery", ("mysql",), r"REGEXP_EXTRACT",
-            "SELECT id, REGEXP_EXTRACT(s, r'[^,]+') AS c1 FROM t ORDER BY id"),
-    _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "snowflake", ("mysql",), r"REGEXP_SUBSTR",
-            "SELECT id, REGEXP_SUBSTR(s, '[^,]+') AS c2 FROM t ORDER BY id"),
-    _family("REGEXP_SUBSTR of no match into MariaDB ('' for NULL)", "oracle", ("mysql",), r"REGEXP_SUBSTR",
-            "SELECT id, REGEXP_SUBSTR(' x ', '[A-Z]') AS c0 FROM t ORDER BY id"),
+    _family("Snowflake's exact quotient (DIV0, DIV0NULL) by a column of unknown type as a double", "snowflake",
+            ALL, r"DIV0", "WITH c AS (SELECT id, TRUNC((DIV0NULL(2.5, i) * -3), 1) AS c0 FROM t WHERE b) "
+            "SELECT * FROM c ORDER BY id"),
     _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
             ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
-    _family("BigQuery's NUMERIC literal as DECIMAL(38, 9) beside a NUMERIC column into DuckDB", "bigquery", ("duckdb",),
-            r"GREATEST|LEAST|IF|CASE|COALESCE|IFNULL", "SELECT id, GREATEST(ROUND(NUMERIC '2.5', 1), n) AS c0 FROM t ORDER BY id",
-            sql=r"NUMERIC '"),
     _family("T-SQL's integer quotient of DATEPART into PostgreSQL", "tsql", ("postgres",), r"/ of integers",
             "SELECT id, (DATEPART(month, ts) / 7) AS w0 FROM t ORDER BY id", sql=r"DATEPART|YEAR\(|MONTH\(|DAY\("),
     _family("T-SQL's AVG of integers is an integer", "tsql", ALL, r"AVG of integers",
             "SELECT d AS k, AVG(DATEPART(day, ts)) AS a0 FROM t GROUP BY d ORDER BY k"),
-    _family("Oracle's exact quotient of integers as a DuckDB double", "oracle", ("duckdb",), r"/ of integers",
-            "SELECT (i / 3) AS k, MEDIAN(n) AS a1 FROM t GROUP BY (i / 3) ORDER BY k"),
 ]
 OPEN += [
     _family("T-SQL's REPLICATE of a negative count into SQLite", "tsql", ("sqlite",), r"REPLICATE",
@@ -95,14 +85,10 @@ OPEN += [
     _family("T-SQL's DATEPART into PostgreSQL as a double", "tsql", ("postgres",), r"DATEPART",
             "SELECT id, (DATEPART(hour, ts) % 2) AS w1 FROM t ORDER BY id"),
 ]
-OPEN += [_family("DuckDB's AVG of a decimal as a double", source, ("duckdb",), r"AVG",
-                 "SELECT ROUND(AVG(0.05), 1) AS a0 FROM t") for source in ("tsql", "oracle", "snowflake", "bigquery")]
-OPEN += [_family("DuckDB's MEDIAN of a DECIMAL keeps the column's places", source, ("duckdb",), r"MEDIAN",
-                 "SELECT i AS k, MEDIAN(n) AS a1 FROM t GROUP BY i ORDER BY k") for source in ("oracle", "snowflake")]
 # DuckDB's choice (COALESCE, CASE, GREATEST ...) between a DECIMAL(12, 2) and a rounded or wider
 # decimal keeps the lesser places: in every source whose reference file has such forms.
 OPEN += [_family("DuckDB's choice between decimals of other places keeps the lesser", source, ("duckdb",),
-                 r"GREATEST|LEAST|\bIF\b|IIF|CASE|COALESCE|IFNULL|ISNULL|NVL",
+                 r"GREATEST|LEAST|\bIF\b|IIF|IFF|CASE|COALESCE|IFNULL|ISNULL|NVL",
                  "SELECT n AS k, ISNULL(n, SUM(CEILING(n))) AS a0 FROM t GROUP BY n ORDER BY k",
                  sql=r"TRUNC|CEIL|FLOOR|ROUND|NUMERIC '|SUM\(")
          for source in ("tsql", "oracle", "snowflake", "bigquery")]
@@ -115,17 +101,6 @@ OPEN += [_family("Redshift's text of a decimal into SQLite", "redshift", ("sqlit
 OPEN += _found('spark', [
     ('/ of decimals, CAST decimal AS STRING', ('duckdb', 'mysql', 'sqlite'), 'SELECT id, CAST((-0.5 / 2) AS STRING) AS c0 FROM t ORDER BY id'),
 ])
-OPEN += _found('teradata', [
-    ('REGEXP_SUBSTR', ('mysql',), "SELECT id, REGEXP_SUBSTR(s, '[a-z]+') AS c0 FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) = 1 ORDER BY id"),
-    ('CHARACTERS, REGEXP_SUBSTR', ('mysql',), "SELECT id, ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) AS w0, RANK() OVER (ORDER BY CHARACTERS(REGEXP_SUBSTR(g, '[a-z]+'))) AS w1, DENSE_RANK() OVER (ORDER BY d DESC) AS w2, SUM(CHARACTERS(REGEXP_SUBSTR(g, '[a-z]+'))) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING) AS w3 FROM t ORDER BY id"),
-    ('INDEX, REGEXP_SUBSTR', ('mysql',), "SELECT id, ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) AS w0, RANK() OVER (ORDER BY INDEX(REGEXP_SUBSTR(s, '[a-z]+'), 'a')) AS w1, DENSE_RANK() OVER (ORDER BY d DESC) AS w2, SUM(INDEX(REGEXP_SUBSTR(s, '[a-z]+'), 'a')) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING) AS w3 FROM t ORDER BY id"),
-    ('POSITION, REGEXP_SUBSTR', ('mysql',), "SELECT id, ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) AS w0, RANK() OVER (ORDER BY POSITION('ab' IN REGEXP_SUBSTR(g, '[a-z]+'))) AS w1, DENSE_RANK() OVER (ORDER BY d DESC) AS w2, SUM(POSITION('ab' IN REGEXP_SUBSTR(g, '[a-z]+'))) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING) AS w3 FROM t ORDER BY id"),
-    ('CHARACTER_LENGTH, REGEXP_SUBSTR', ('mysql',), "SELECT id, CHARACTER_LENGTH(REGEXP_SUBSTR(s, '[a-z]+')) AS c0 FROM t QUALIFY ROW_NUMBER() OVER (PARTITION BY d ORDER BY id) = 1 ORDER BY id"),
-])
 OPEN += _found('trino', [
     ('unnest with ordinality', ('duckdb', 'postgres'), "SELECT id, x, o FROM t CROSS JOIN UNNEST(SPLIT(s, ',')) WITH ORDINALITY AS e(x, o) ORDER BY id, o"),
-    ('REGEXP_EXTRACT', ('mysql',), "SELECT id, REGEXP_EXTRACT(s, '[a-z]+') AS c0 FROM t ORDER BY id LIMIT 3"),
-    ('DATE_FORMAT, REGEXP_EXTRACT', ('mysql',), "SELECT id, REGEXP_EXTRACT(DATE_FORMAT(TIMESTAMP '2023-12-31 23:59:59', '%d/%m/%Y'), '[a-z]+') AS c0 FROM t WHERE b ORDER BY id"),
-    ('LAG, REGEXP_EXTRACT', ('mysql',), "SELECT id, LAG(d) OVER (ORDER BY REGEXP_EXTRACT(g, '[a-z]+'), id) AS w1 FROM t ORDER BY id"),
-    ('PERCENT_RANK, REGEXP_EXTRACT', ('mysql',), "SELECT id, PERCENT_RANK() OVER (ORDER BY REGEXP_EXTRACT(g, '[a-z]+')) AS w0 FROM t ORDER BY id"),
 ])
