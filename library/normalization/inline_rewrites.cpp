@@ -2177,15 +2177,33 @@ std::size_t text_fraction_places(std::string_view text) {
   return fraction.substr(0, fraction.find_last_not_of('0') + 1).size();
 }
 // A value that may hold a seventh place of the second: any but a date, a timestamp of six
-// places or fewer, or GETDATE()'s DATETIME.
-bool may_hold_seventh_place(const Expression& value) {
+// places or fewer, GETDATE()'s DATETIME, a value cast to seven places already (its own cast
+// notes it) or a choice among such values (MIN, COALESCE).
+bool one_may_hold_seventh_place(const Expression& value) {
   if (value.kind() == Kind::CurrentTimestamp) return false;
   if (value.kind() != Kind::Cast) return true;
+  if (seven_places_type(value.as<Cast>().to)) return false;
   const DataType& to = value.as<Cast>().to;
   const auto* timestamp = std::get_if<DataType::Timestamp>(&to.v);
   const auto* custom = std::get_if<DataType::Custom>(&to.v);
-  if (custom) return !ascii_iequals(custom->name, "DATETIME") && !ascii_iequals(custom->name, "SMALLDATETIME");
+  // The MySQL family's DATETIME(p) holds p places at most.
+  if (custom)
+    return !ascii_iequals(custom->name, "DATETIME") && !ascii_iequals(custom->name, "SMALLDATETIME") &&
+           !ascii_uppercase(custom->name).starts_with("DATETIME(");
   return !std::holds_alternative<DataType::Date>(to.v) && !(timestamp && timestamp->precision && *timestamp->precision <= 6);
+}
+bool may_hold_seventh_place(const Expression& value) {
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* e = without_parens(pending.back());
+    pending.pop_back();
+    if (!e) continue;
+    if (std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty())
+      pending.insert(pending.end(), chosen.begin(), chosen.end());
+    else if (one_may_hold_seventh_place(*e))
+      return true;
+  }
+  return false;
 }
 // A DATETIME2 or DATETIMEOFFSET of a value that may hold seven places, where the target's
 // timestamp of named places keeps six at most (Trino's zoned one as the offset is written). The

@@ -89,6 +89,11 @@ CASES = [
     ("tsql", "SELECT id, CONVERT(DATE, ts), CAST(CAST('2024-02-29 12:00:00' AS DATETIME2) AS VARCHAR(30)) FROM t "
              "WHERE id IN (1, 2) ORDER BY id",
      [(1, day("2024-01-31"), "2024-02-29 12:00:00.0000000"), (2, day("2024-02-29"), "2024-02-29 12:00:00.0000000")]),
+    # The DATETIME2 a MIN gives keeps its text's seven places; REPLICATE of a negative count is
+    # NULL.
+    ("tsql", "SELECT id, CAST(MIN(CAST('2024-02-29 12:00:00' AS DATETIME2)) AS VARCHAR(30)), REPLICATE('ab', -1) "
+             "FROM t WHERE id = 1 GROUP BY id",
+     [(1, "2024-02-29 12:00:00.0000000", None)]),
     ("tsql", "SELECT id, LEFT(name, 2), RIGHT(name, 2), LEN(name), CHARINDEX('e', name), SUBSTRING(name, 2, 2) "
              "FROM t ORDER BY id",
      by_id(["An", "bo", None, "", "Cy", "de"], ["nn", "b", None, "", "Cy", "ee"], [3, 3, None, 0, 2, 3],
@@ -560,8 +565,10 @@ REFUSED = {
     _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
     _case("tsql", "TRY_CAST('' AS INT)"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},
-    _case("tsql", "CONVERT(DATE, ts)"): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "sqlite",
-                                                 "mysql")},
+    _case("tsql", "CONVERT(DATE, ts)"): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql")},
+    _case("tsql", "CAST(MIN(CAST("): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql"),
+                                      **noted("a timestamp's places of the second, which SQLite's DATETIME drops,",
+                                              "sqlite")},
     _case("tsql", "REPLACE(name,"): {**noted(f"{_UPPER}; REPEAT", "sqlite")},
     _case("tsql", "ROUND(amt, 1),"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("tsql", "DATEADD(month, 1, d"): {**noted(_STEP, "postgres", "duckdb")},

@@ -48,8 +48,6 @@ def _found(source, rows):
 # source_regressions.tsv).
 OPEN = [
     # T-SQL
-    _family("T-SQL's text of a DATETIME2 (seven places of seconds)", "tsql", ALL, r"CAST datetime2 AS VARCHAR",
-            "SELECT CAST(ts AS VARCHAR(30)) AS a1 FROM t WHERE 1 = 1"),
     _family("T-SQL's = of texts ignores trailing blanks", "tsql", ALL, r"= of texts",
             "SELECT f AS a1 FROM t WHERE (s = 'ab')"),
     _family("T-SQL's TRY_CAST and TRY_CONVERT of '' (0) and of 'yyyymmdd' into DuckDB", "tsql", ("duckdb",),
@@ -90,8 +88,6 @@ OPEN = [
             "SELECT (i / 3) AS k, MEDIAN(n) AS a1 FROM t GROUP BY (i / 3) ORDER BY k"),
 ]
 OPEN += [
-    _family("T-SQL's REPLICATE of a negative count into SQLite", "tsql", ("sqlite",), r"REPLICATE",
-            "SELECT id, REPLICATE('MiXeD', -1) AS c2 FROM t ORDER BY id"),
     _family("Oracle's CHR compared by MariaDB's collation", "oracle", ("mysql",), r"CHR",
             "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
     _family("BigQuery's DATETIME_TRUNC into SQLite as a text unlike its timestamps", "bigquery", ("sqlite",),
