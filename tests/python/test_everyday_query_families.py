@@ -131,6 +131,12 @@ CASES = [
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
+    # T-SQL's SIGN keeps its operand's type and its DATEPART is an INT: an integer's divides and
+    # takes % as an integer (PostgreSQL's SIGN of an integer and its DATE_PART are doubles); the
+    # AVG of DATEPART is an integer too, cut toward zero.
+    ("tsql", "SELECT id, SIGN(k) % 2, SIGN(amt) * 2, DATEPART(month, ts) / 7, DATEPART(hour, ts) % 2 FROM e ORDER BY id",
+     by_id([1, None, 1, 1, None, 1], [2, -2, 2, 2, -2, 2], [0, 0, 1, 0, None, 1], [0, 1, 0, 0, None, 0])),
+    ("tsql", "SELECT g, AVG(DATEPART(day, ts)) FROM e GROUP BY g ORDER BY g", [("a", 30), ("b", 16)]),
     # SQLite's LOG divides LN(x) by LN(10), an ulp short of 6 for 1000000; DuckDB's is exact. And
     # SQLite's SUM of CEIL of an integer is an integer, divided as one (PostgreSQL's is a double).
     ("sqlite", "SELECT FLOOR(LOG(1000000)), TRUNC(LOG(1000000000000001.0)), SUM(CEIL(3)) / 4 FROM e", [(5, 14, 4)]),
@@ -337,6 +343,8 @@ REFUSED = {
     _case("duckdb", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("sqlite", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "mysql")},
     _case("sqlite", "SUM(CEIL(3)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "SIGN(k) % 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "AVG(DATEPART(day, ts))"): {**noted("T-SQL's AVG of values of unknown type", "mysql", "sqlite")},
     _case("sqlite", "ROUND(f / 2, 1)"): {
         "mysql": f"Unsupported: {_ROUND_PLACES}; integer division of values of unknown type is not supported in mysql"},
     _case("postgres", "SIGN(amt) / 4"): {**noted("integer division of values of unknown type", "mysql"),

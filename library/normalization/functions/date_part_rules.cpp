@@ -956,6 +956,17 @@ Result<ExprPtr> timestamp_millis(Call& c) { return fn("TIMESTAMP_MILLIS", c.take
 Result<ExprPtr> epoch_ms(Call& c) { return fn("EPOCH_MS", c.take(1)); }
 Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 
+// T-SQL's DATEPART is an INT, PostgreSQL's DATE_PART a double and its EXTRACT a NUMERIC, which
+// divide with a fraction and take no %: cast to an integer.
+bool tsql_part_into_postgres(const Call& c) {
+  return kTsqlFamily.contains(c.source()) && c.target() == D::PostgreSQL && word_unit(c);
+}
+Result<ExprPtr> tsql_integer_part(Call& c) {
+  Result<ExprPtr> part = respelled_unit(c) || iso_weekday_unit(c) ? date_part_as_extract(c) : date_part_text_unit(c);
+  if (!part) return part;
+  return cast_to(std::move(*part), DataType{DataType::Int{}});
+}
+
 // The targets whose DATE_PART reads its part from a value, one computed per row too.
 constexpr DialectSet kPartValueTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB, D::Generic};
 
@@ -966,6 +977,7 @@ constexpr DialectSet kPartValueTargets{D::PostgreSQL, D::CockroachDB, D::Materia
                  "a date part that is not a name (NULL, a number or an expression)"), \
       kept(NAME, kPartValueTargets, unnamed_unit),                                  \
       kept_noted_others(NAME, unnamed_unit, "a date part that is not a name (NULL, a number or an expression)"), \
+      row(NAME, {D::PostgreSQL}, tsql_part_into_postgres, tsql_integer_part),      \
       row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, kMySqlFamily, epoch_unit, epoch_seconds_mysql),                    \

@@ -80,10 +80,6 @@ OPEN = [
     _family("BigQuery's NUMERIC literal as DECIMAL(38, 9) beside a NUMERIC column into DuckDB", "bigquery", ("duckdb",),
             r"GREATEST|LEAST|IF|CASE|COALESCE|IFNULL", "SELECT id, GREATEST(ROUND(NUMERIC '2.5', 1), n) AS c0 FROM t ORDER BY id",
             sql=r"NUMERIC '"),
-    _family("T-SQL's integer quotient of DATEPART into PostgreSQL", "tsql", ("postgres",), r"/ of integers",
-            "SELECT id, (DATEPART(month, ts) / 7) AS w0 FROM t ORDER BY id", sql=r"DATEPART|YEAR\(|MONTH\(|DAY\("),
-    _family("T-SQL's AVG of integers is an integer", "tsql", ALL, r"AVG of integers",
-            "SELECT d AS k, AVG(DATEPART(day, ts)) AS a0 FROM t GROUP BY d ORDER BY k"),
     _family("Oracle's exact quotient of integers as a DuckDB double", "oracle", ("duckdb",), r"/ of integers",
             "SELECT (i / 3) AS k, MEDIAN(n) AS a1 FROM t GROUP BY (i / 3) ORDER BY k"),
 ]
@@ -94,8 +90,6 @@ OPEN += [
             r"DATETIME_TRUNC", "SELECT f AS k, NULLIF(MIN(ts), MAX(DATETIME_TRUNC(ts, MONTH))) AS a0 FROM t GROUP BY f"),
 ]
 OPEN += [
-    _family("T-SQL's DATEPART into PostgreSQL as a double", "tsql", ("postgres",), r"DATEPART",
-            "SELECT id, (DATEPART(hour, ts) % 2) AS w1 FROM t ORDER BY id"),
     _family("BigQuery's SIGN into PostgreSQL as a double", "bigquery", ("postgres",), r"SIGN",
             "SELECT id, MOD(SIGN(id), -3) AS c1 FROM t ORDER BY id"),
 ]
