@@ -47,11 +47,6 @@ def _found(source, rows):
 # Each with its shrunk example: the source text (the reference and both rows are in
 # source_regressions.tsv).
 OPEN = [
-    # T-SQL
-    _family("T-SQL's = of texts ignores trailing blanks", "tsql", ALL, r"= of texts",
-            "SELECT f AS a1 FROM t WHERE (s = 'ab')"),
-    _family("T-SQL's TRY_CAST and TRY_CONVERT of '' (0) and of 'yyyymmdd' into DuckDB", "tsql", ("duckdb",),
-            r"TRY_CONVERT|TRY_CAST", "SELECT id, TRY_CONVERT(INT, g) AS c1 FROM t ORDER BY id"),
     # Oracle
     _family("Oracle's text of a NUMBER (no trailing zeros, no zero before the point; NULL as the empty text)",
             "oracle", ALL, r"\|\| of a number|\|\| of an integer|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
