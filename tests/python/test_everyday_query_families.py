@@ -211,6 +211,14 @@ CASES = [
     ("tsql", "SELECT id, DATEDIFF(day, 0, d), DATEADD(day, -1, DATEADD(month, DATEDIFF(month, 0, d) + 1, 0)) FROM e "
              "ORDER BY id", by_id(_D_DAY_NUMBERS, _D_MONTH_ENDS)),
     ("tsql", "SELECT id, DATEADD(dd, 0, DATEDIFF(dd, 0, ts)) FROM e ORDER BY id", by_id(_TS_DAYS)),
+    # DATETRUNC keeps its operand's type: a DATETIME2's cut equals a DATETIME2 (SQLite's cut to a
+    # month or a day drops the time of day from its text). CHARINDEX of '' is 0, of an aggregate
+    # too, whose query gives one row.
+    ("tsql", "SELECT id, NULLIF(DATETRUNC(month, ts), CAST('2024-01-01 00:00:00' AS DATETIME2)), "
+             "NULLIF(DATETRUNC(day, ts), CAST('2024-03-01 00:00:00' AS DATETIME2)) FROM e ORDER BY id",
+     by_id([None, "2024-02-01", "2023-12-01", "2024-03-01", None, "2024-12-01"],
+           ["2024-01-31", "2024-02-29", "2023-12-31", None, None, "2024-12-31"])),
+    ("tsql", "SELECT CHARINDEX('', STRING_AGG(v, ',')) FROM e", [(0,)]),
     ("tsql", "SELECT CAST(0 AS DATETIME), CAST(45000 AS DATETIME), CONVERT(DATETIME, 1.5), YEAR(0), MONTH(59)",
      [("1900-01-01", "2023-03-17", "1900-01-02 12:00:00", 1900, 3)]),
     ("tsql", "SELECT id, CAST(ts AS DATETIME) + 1, CAST(ts AS DATETIME) - 0.5 FROM e WHERE id IN (1, 2) ORDER BY id",

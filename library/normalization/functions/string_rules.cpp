@@ -12,6 +12,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "traversal/walks.h"
 #include "normalization/functions/regexp_references.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
@@ -50,9 +51,15 @@ Result<ExprPtr> locate_if(Call& c) {
 // finds '' nowhere (0) where the targets find it at the start.
 Result<ExprPtr> charindex_as_position(Call& c) {
   const bool tsql = c.source() == D::TSQL || c.source() == D::Fabric;
-  // A cast, not a bare 0, which ORDER BY and GROUP BY would read as a column's position.
-  if (const auto sub = plain_string_text(c.arg(1)); tsql && sub && sub->empty())
-    return make_cast(num(0), DataType{DataType::Int{}});
+  // A cast, not a bare 0, which ORDER BY and GROUP BY would read as a column's position. An
+  // aggregate searched stays in the query, whose rows it folds into one.
+  if (const auto sub = plain_string_text(c.arg(1)); tsql && sub && sub->empty()) {
+    ExprPtr zero = make_cast(num(0), DataType{DataType::Int{}});
+    if (!traversal::any_node_of(*c.arg(2), kAggregateKinds, [](const Expression&) { return true; })) return zero;
+    UnaryFunc length;
+    length.this_ = c.take(2);
+    return fn("COALESCE", bin(Kind::Mul, make_node(Kind::Length, std::move(length)), num(0)), std::move(zero));
+  }
   std::vector<ExprPtr> args;
   args.push_back(c.take(2));
   args.push_back(c.take(1));
