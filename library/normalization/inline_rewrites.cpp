@@ -130,6 +130,10 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
     args.push_back(std::move(node));
     node = make_function_expr("FLOOR", std::move(args));
   }
+  // T-SQL's YEAR, MONTH and DAY are INTs, PostgreSQL's EXTRACT a NUMERIC, which divides with a
+  // fraction.
+  if (context.target == D::PostgreSQL && kTsqlFamily.contains(context.source))
+    node = make_cast(std::move(node), DataType{DataType::Int{}});
   return true;
 }
 

@@ -89,11 +89,11 @@ CASES = [
     ("tsql", "SELECT id, CONVERT(DATE, ts), CAST(CAST('2024-02-29 12:00:00' AS DATETIME2) AS VARCHAR(30)) FROM t "
              "WHERE id IN (1, 2) ORDER BY id",
      [(1, day("2024-01-31"), "2024-02-29 12:00:00.0000000"), (2, day("2024-02-29"), "2024-02-29 12:00:00.0000000")]),
-    # The DATETIME2 a MIN gives keeps its text's seven places; REPLICATE of a negative count is
-    # NULL.
-    ("tsql", "SELECT id, CAST(MIN(CAST('2024-02-29 12:00:00' AS DATETIME2)) AS VARCHAR(30)), REPLICATE('ab', -1) "
-             "FROM t WHERE id = 1 GROUP BY id",
-     [(1, "2024-02-29 12:00:00.0000000", None)]),
+    # The DATETIME2 a MIN gives, and one CONVERT writes, keeps its text's seven places;
+    # REPLICATE of a negative count is NULL.
+    ("tsql", "SELECT id, CAST(MIN(CAST('2024-02-29 12:00:00' AS DATETIME2)) AS VARCHAR(30)), REPLICATE('ab', -1), "
+             "MIN(CONVERT(VARCHAR(30), CAST('2024-02-29 12:00:00' AS DATETIME2))) FROM t WHERE id = 1 GROUP BY id",
+     [(1, "2024-02-29 12:00:00.0000000", None, "2024-02-29 12:00:00.0000000")]),
     ("tsql", "SELECT id, LEFT(name, 2), RIGHT(name, 2), LEN(name), CHARINDEX('e', name), SUBSTRING(name, 2, 2) "
              "FROM t ORDER BY id",
      by_id(["An", "bo", None, "", "Cy", "de"], ["nn", "b", None, "", "Cy", "ee"], [3, 3, None, 0, 2, 3],

@@ -137,6 +137,8 @@ CASES = [
     ("tsql", "SELECT id, SIGN(k) % 2, SIGN(amt) * 2, DATEPART(month, ts) / 7, DATEPART(hour, ts) % 2 FROM e ORDER BY id",
      by_id([1, None, 1, 1, None, 1], [2, -2, 2, 2, -2, 2], [0, 0, 1, 0, None, 1], [0, 1, 0, 0, None, 0])),
     ("tsql", "SELECT g, AVG(DATEPART(day, ts)) FROM e GROUP BY g ORDER BY g", [("a", 30), ("b", 16)]),
+    ("tsql", "SELECT id, YEAR(d) / 7, MONTH(ts) % 5, DAY(d) / 2 FROM e ORDER BY id",
+     by_id([289, 289, 289, 289, 289, None], [1, 2, 2, 3, None, 2], [15, 14, 15, 0, 15, None])),
     # SQLite's LOG divides LN(x) by LN(10), an ulp short of 6 for 1000000; DuckDB's is exact. And
     # SQLite's SUM of CEIL of an integer is an integer, divided as one (PostgreSQL's is a double).
     ("sqlite", "SELECT FLOOR(LOG(1000000)), TRUNC(LOG(1000000000000001.0)), SUM(CEIL(3)) / 4 FROM e", [(5, 14, 4)]),

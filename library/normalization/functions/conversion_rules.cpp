@@ -10,6 +10,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
+#include "normalization/value_texts.h"
 #include "core/node_builders.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/float_casts.h"
@@ -211,7 +212,10 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
     if (ExprPtr date = sqlite_date_of(c, value, dt)) return date;
     // TRY_CONVERT reads a text as TRY_CAST does, which the casts' rule has met before this call.
     if (is_try(c)) return types::keep_fraction_cast_rounding(cast_kind(c, std::move(value), std::move(dt)), c.source(), t);
-    return cast_kind(c, std::move(value), std::move(dt));
+    // A moment's text as the source writes it, which the casts' rule has not met in this call.
+    ExprPtr cast = cast_kind(c, std::move(value), std::move(dt));
+    if (cls == TypeClass::String) value_forms_as_source_text(cast, c.context);
+    return cast;
   }
   const std::string p(*pattern);
   if (cls == TypeClass::String) {
