@@ -221,6 +221,8 @@ CASES = [
      by_id([None, "2024-02-01", "2023-12-01", "2024-03-01", None, "2024-12-01"],
            ["2024-01-31", "2024-02-29", "2023-12-31", None, None, "2024-12-31"])),
     ("tsql", "SELECT CHARINDEX('', STRING_AGG(v, ',')) FROM e", [(0,)]),
+    # CHAR(n) is a character of the code page, which LOWER cases (MySQL's bare CHAR a binary text).
+    ("tsql", "SELECT LOWER(CHAR(65)), CHAR(97) + 'b' FROM e WHERE id = 1", [("a", "ab")]),
     ("tsql", "SELECT CAST(0 AS DATETIME), CAST(45000 AS DATETIME), CONVERT(DATETIME, 1.5), YEAR(0), MONTH(59)",
      [("1900-01-01", "2023-03-17", "1900-01-02 12:00:00", 1900, 3)]),
     ("tsql", "SELECT id, CAST(ts AS DATETIME) + 1, CAST(ts AS DATETIME) - 0.5 FROM e WHERE id IN (1, 2) ORDER BY id",
@@ -355,6 +357,8 @@ REFUSED = {
     _case("sqlite", "SUM(CEIL(3)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "SIGN(k) % 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "AVG(DATEPART(day, ts))"): {**noted("T-SQL's AVG of values of unknown type", "mysql", "sqlite")},
+    _case("tsql", "LOWER(CHAR(65))"): {**noted("LOWER of a text that may hold letters past ASCII, which the dialects case "
+                                               "otherwise", "sqlite")},
     _case("sqlite", "ROUND(f / 2, 1)"): {
         "mysql": f"Unsupported: {_ROUND_PLACES}; integer division of values of unknown type is not supported in mysql"},
     _case("postgres", "SIGN(amt) / 4"): {**noted("integer division of values of unknown type", "mysql"),

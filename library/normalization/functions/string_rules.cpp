@@ -234,6 +234,21 @@ Result<ExprPtr> nchar_as_code_point(Call& c) {
   return case_when(std::move(in_range), code_point_character(c.target(), c.take(1)), nullptr);
 }
 
+// T-SQL's CHAR(n) is the character of the byte n in the default collation's code page, 1252,
+// which MySQL's latin1 is: CHAR(n USING latin1) there, where a bare CHAR is a binary text
+// (LOWER leaves it as it is). A byte past 255 is NULL in T-SQL, and kept.
+bool tsql_byte_character(const Call& c) {
+  if (c.n() != 1 || !kTsqlFamily.contains(c.source())) return false;
+  const auto n = integer_value(c.arg(1));
+  return n && *n >= 0 && *n <= 255;
+}
+Result<ExprPtr> latin1_character(Call& c) {
+  CharFunc character;
+  character.args.push_back(c.take(1));
+  character.charset = "latin1";
+  return make_node(Kind::CharFunc, std::move(character));
+}
+
 // SQLite's CHAR and the others' CHR take code points, where MySQL's CHAR writes bytes: CHAR(...
 // USING utf32) there, which takes several; elsewhere each code point's character, joined.
 constexpr DialectSet kCodePointChr{D::PostgreSQL, D::DuckDB, D::Snowflake, D::Trino, D::Presto, D::Athena};
@@ -1143,6 +1158,7 @@ constexpr CallRule kRules[] = {
     others("CHAR", sqlite_code_points, code_points_for_target),
     row("CHR", {D::MySQL}, code_point_chr_into_mysql, code_points_for_target),
     row("CHR", {D::SQLite}, chr_of_code_that_may_be_null, chr_keeping_null),
+    row("CHAR", {D::MySQL}, tsql_byte_character, latin1_character),
     row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
     others("CHAR", n_is<1>, chr_call),
     row("NCHAR", kCodePointCharacterTargets, tsql_code_point, nchar_as_code_point),
