@@ -13,6 +13,7 @@
 #include "core/stack_growth.h"
 #include "dialects/expression_walk.h"
 #include "dialects/transform_notes.h"
+#include "traversal/walks.h"
 
 namespace trelvane::transforms {
 namespace {
@@ -482,6 +483,8 @@ Result<ExprPtr> values_tables_as_unions(ExprPtr statement) {
       return union_of_rows(std::move(values), std::move(names));
     }
   }
+  // Only a VALUES table is rewritten: the census spares the walk of a statement without one.
+  if (!statement || !traversal::tree_may_hold(*statement, KindSet{Kind::Values})) return statement;
   return dialects::walk_expressions(std::move(statement),
                                     [](ExprPtr node) -> Result<ExprPtr> { return values_table_as_union(std::move(node)); });
 }
@@ -493,12 +496,17 @@ Result<ExprPtr> cte_column_list_to_aliases(ExprPtr statement) {
   return statement;
 }
 
+// Only derived tables and VALUES tables carry a column list.
+constexpr KindSet kColumnListHolders{Kind::Subquery, Kind::Values};
+
 Result<ExprPtr> derived_column_lists_to_aliases(ExprPtr statement) {
+  if (!statement || !traversal::tree_may_hold(*statement, kColumnListHolders)) return statement;
   return dialects::walk_expressions(std::move(statement), [](ExprPtr node) -> Result<ExprPtr> {
     return derived_column_list_to_aliases(std::move(node), false);
   });
 }
 Result<ExprPtr> derived_column_lists_to_aliases_over_values(ExprPtr statement) {
+  if (!statement || !traversal::tree_may_hold(*statement, kColumnListHolders)) return statement;
   return dialects::walk_expressions(std::move(statement), [](ExprPtr node) -> Result<ExprPtr> {
     return derived_column_list_to_aliases(std::move(node), true);
   });
