@@ -79,6 +79,13 @@ OPEN = [
             "SELECT (i / 3) AS k, MEDIAN(n) AS a1 FROM t GROUP BY (i / 3) ORDER BY k"),
 ]
 OPEN += [
+    # The run-time type test's CASE is of the wider type (NUMERIC, DuckDB's DOUBLE), which an
+    # operator over it then divides with a fraction.
+    _family("T-SQL's AVG of a column of unknown type under an operator", "tsql", ("duckdb", "postgres"),
+            r"AVG of integers", "SELECT d AS k, (AVG(id) / 2) AS a0 FROM t GROUP BY d ORDER BY k", sql=r"AVG\("),
+    # DuckDB's SIGN is a TINYINT, which a LEAD's default of a wider integer overflows.
+    _family("T-SQL's SIGN of a column into DuckDB as a TINYINT", "tsql", ("duckdb",), r"SIGN",
+            "SELECT id, LEAD(SIGN(i), 1, 1000000) OVER (ORDER BY n, id) AS w0 FROM t ORDER BY id"),
     _family("Oracle's CHR compared by MariaDB's collation", "oracle", ("mysql",), r"CHR",
             "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
     _family("BigQuery's DATETIME_TRUNC into SQLite as a text unlike its timestamps", "bigquery", ("sqlite",),
