@@ -80,8 +80,8 @@ OPEN = [
 ]
 OPEN += [
     # The run-time type test's CASE is of the wider type (NUMERIC, DuckDB's DOUBLE), which an
-    # operator over it then divides with a fraction.
-    _family("T-SQL's AVG of a column of unknown type under an operator", "tsql", ("duckdb", "postgres"),
+    # operator over it then divides with a fraction and a cast writes with one.
+    _family("T-SQL's AVG of a column of unknown type under an operator or a cast", "tsql", ("duckdb", "postgres"),
             r"AVG of integers", "SELECT d AS k, (AVG(id) / 2) AS a0 FROM t GROUP BY d ORDER BY k", sql=r"AVG\("),
     # DuckDB's SIGN is a TINYINT, which a LEAD's default of a wider integer overflows.
     _family("T-SQL's SIGN of a column into DuckDB as a TINYINT", "tsql", ("duckdb",), r"SIGN",
