@@ -177,6 +177,15 @@ bool is_iso_date_text(std::string_view text) {
   return *day <= days_in_month(*year, *month);
 }
 
+std::optional<std::string> compact_date_text_as_iso(std::string_view text) {
+  if (text.size() < 8 || text.substr(0, 8).find_first_not_of("0123456789") != std::string_view::npos ||
+      (text.size() > 8 && text[8] != ' '))
+    return std::nullopt;
+  std::string iso = std::string(text.substr(0, 4)) + "-" + std::string(text.substr(4, 2)) + "-" + std::string(text.substr(6));
+  if (!is_iso_timestamp_text(iso)) return std::nullopt;
+  return iso;
+}
+
 bool is_iso_timestamp_text(std::string_view text) {
   if (text.size() < 10) return false;
   if (!is_iso_date_text(text.substr(0, 10))) return false;

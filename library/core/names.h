@@ -45,6 +45,9 @@ bool is_iso_date_text(std::string_view text);
 // Such a date alone, or followed by a space or T, a clock HH:MM[:SS] and optionally a
 // fraction and a zone, which are not examined.
 bool is_iso_timestamp_text(std::string_view text);
+// T-SQL's date without separators (YYYYMMDD, a time of day may follow a space) in ISO's form,
+// where it names a real day; none for another text.
+std::optional<std::string> compact_date_text_as_iso(std::string_view text);
 
 // One part of a multi-unit interval.
 struct IntervalPart {

@@ -130,6 +130,10 @@ bool date_part_for_target(ExprPtr& node, const NormalizationContext& context) {
     args.push_back(std::move(node));
     node = make_function_expr("FLOOR", std::move(args));
   }
+  // T-SQL's YEAR, MONTH and DAY are INTs, PostgreSQL's EXTRACT a NUMERIC, which divides with a
+  // fraction.
+  if (context.target == D::PostgreSQL && kTsqlFamily.contains(context.source))
+    node = make_cast(std::move(node), DataType{DataType::Int{}});
   return true;
 }
 
@@ -183,6 +187,7 @@ bool truth_cast_keeps_a_number(const NormalizationContext& c) {
   return (kKeepers.contains(c.target) || c.target == D::PostgreSQL) && !kKeepers.contains(c.source) &&
          c.source != D::Generic && c.source != c.target;
 }
+bool tsql_to_another(const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool to_mysql_arrows(const NormalizationContext& c) {
@@ -2225,7 +2230,7 @@ bool quarter_interval_as_months(ExprPtr& node, const NormalizationContext&) {
 }
 // T-SQL reads a date without separators (YYYYMMDD, a time of day may follow) in a cast to a
 // date or a time stamp; the other dialects read ISO's separated form only.
-bool compact_date_text_as_iso(ExprPtr& node, const NormalizationContext&) {
+bool compact_date_cast_as_iso(ExprPtr& node, const NormalizationContext&) {
   auto& cast = node->as<Cast>();
   const auto* custom = std::get_if<DataType::Custom>(&cast.to.v);
   const bool dated = std::holds_alternative<DataType::Date>(cast.to.v) ||
@@ -2233,12 +2238,7 @@ bool compact_date_text_as_iso(ExprPtr& node, const NormalizationContext&) {
                      (custom && (ascii_iequals(custom->name, "DATETIME") || ascii_iequals(custom->name, "SMALLDATETIME")));
   if (!dated) return false;
   const auto text = cast.this_ ? plain_string_literal_text(*cast.this_) : std::nullopt;
-  if (!text || text->size() < 8 || text->substr(0, 8).find_first_not_of("0123456789") != std::string_view::npos ||
-      (text->size() > 8 && (*text)[8] != ' '))
-    return false;
-  std::string iso = std::string(text->substr(0, 4)) + "-" + std::string(text->substr(4, 2)) + "-" +
-                    std::string(text->substr(6));
-  if (is_iso_timestamp_text(iso)) cast.this_ = make_string_literal(std::move(iso));
+  if (auto iso = text ? trelvane::compact_date_text_as_iso(*text) : std::nullopt) cast.this_ = make_string_literal(std::move(*iso));
   return false;
 }
 // DATETIME2 and DATETIME2(7) have reached the cast as a timestamp of no places (of seven where
@@ -2267,15 +2267,33 @@ std::size_t text_fraction_places(std::string_view text) {
   return fraction.substr(0, fraction.find_last_not_of('0') + 1).size();
 }
 // A value that may hold a seventh place of the second: any but a date, a timestamp of six
-// places or fewer, or GETDATE()'s DATETIME.
-bool may_hold_seventh_place(const Expression& value) {
+// places or fewer, GETDATE()'s DATETIME, a value cast to seven places already (its own cast
+// notes it) or a choice among such values (MIN, COALESCE).
+bool one_may_hold_seventh_place(const Expression& value) {
   if (value.kind() == Kind::CurrentTimestamp) return false;
   if (value.kind() != Kind::Cast) return true;
+  if (seven_places_type(value.as<Cast>().to)) return false;
   const DataType& to = value.as<Cast>().to;
   const auto* timestamp = std::get_if<DataType::Timestamp>(&to.v);
   const auto* custom = std::get_if<DataType::Custom>(&to.v);
-  if (custom) return !ascii_iequals(custom->name, "DATETIME") && !ascii_iequals(custom->name, "SMALLDATETIME");
+  // The MySQL family's DATETIME(p) holds p places at most.
+  if (custom)
+    return !ascii_iequals(custom->name, "DATETIME") && !ascii_iequals(custom->name, "SMALLDATETIME") &&
+           !ascii_uppercase(custom->name).starts_with("DATETIME(");
   return !std::holds_alternative<DataType::Date>(to.v) && !(timestamp && timestamp->precision && *timestamp->precision <= 6);
+}
+bool may_hold_seventh_place(const Expression& value) {
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* e = without_parens(pending.back());
+    pending.pop_back();
+    if (!e) continue;
+    if (std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty())
+      pending.insert(pending.end(), chosen.begin(), chosen.end());
+    else if (one_may_hold_seventh_place(*e))
+      return true;
+  }
+  return false;
 }
 // A DATETIME2 or DATETIMEOFFSET of a value that may hold seven places, where the target's
 // timestamp of named places keeps six at most (Trino's zoned one as the offset is written). The
@@ -2624,8 +2642,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseRightShift, sqlite_integers_narrow, literals_as_bigint},
     {Kind::Function, bit_calls_leave, bit_calls_as_operators},
     {Kind::Cast, any_scale_decimal_leaves, any_scale_decimal_cast},
-    {Kind::Cast, tsql_timestamp_leaves, compact_date_text_as_iso},
-    {Kind::TryCast, tsql_timestamp_leaves, compact_date_text_as_iso},
+    {Kind::Cast, tsql_timestamp_leaves, compact_date_cast_as_iso},
+    {Kind::TryCast, tsql_timestamp_leaves, compact_date_cast_as_iso},
     {Kind::Interval, quarters_leave_for_postgres, quarter_interval_as_months},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},
@@ -2923,6 +2941,20 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Add,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
      [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_addition_as_concat(node); }},
+    {Kind::Eq, tsql_to_another,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_comparison_without_trailing_blanks(node); }},
+    {Kind::Neq, tsql_to_another,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_comparison_without_trailing_blanks(node); }},
+    {Kind::Lt, tsql_to_another,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_comparison_without_trailing_blanks(node); }},
+    {Kind::Lte, tsql_to_another,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_comparison_without_trailing_blanks(node); }},
+    {Kind::Gt, tsql_to_another,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_comparison_without_trailing_blanks(node); }},
+    {Kind::Gte, tsql_to_another,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_comparison_without_trailing_blanks(node); }},
+    {Kind::In, tsql_to_another,
+     [](ExprPtr& node, const NormalizationContext&) { return operators::tsql_text_comparison_without_trailing_blanks(node); }},
     {Kind::Add, hive_text_arithmetic_leaves_the_family,
      [](ExprPtr& node, const NormalizationContext&) { return operators::hive_text_arithmetic_noted(node); }},
     {Kind::Sub, hive_text_arithmetic_leaves_the_family,

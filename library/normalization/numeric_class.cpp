@@ -223,10 +223,15 @@ NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
       case Kind::Cast:
       case Kind::TryCast:
       case Kind::SafeCast: return numeric_class_of_type(e->as<Cast>().to);
-      // A text's length is a count.
-      case Kind::Length: return C::Integer;
+      // A text's length is a count, a date's year, month or day a whole number.
+      case Kind::Length:
+      case Kind::Year:
+      case Kind::Month:
+      case Kind::Day: return C::Integer;
       default: break;
     }
+    // DATEPART and DATEDIFF count whole parts in every dialect that has them.
+    if (is_function_named_any(*e, {"DATEPART", "DATEDIFF"})) return C::Integer;
     if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return chosen_class(chosen, memo);
     if (is_literal_of<Literal::HexNumber>(*e)) return C::Integer;
     if (auto text = number_literal_text(*e)) {

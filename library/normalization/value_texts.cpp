@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -322,17 +323,21 @@ void trailing_zeros_left_out(ExprPtr& value) {
 }
 
 // T-SQL's text of a DATETIME2(p) writes all p places (seven for DATETIME2): PostgreSQL's and
-// DuckDB's six of the microseconds, cut or with a zero after them. MySQL's DATETIME(6) and
-// SQLite's DATETIME() do not say the places the source's type had: noted.
+// DuckDB's six of the microseconds, cut or with a zero after them. SQLite's DATETIME() keeps
+// whole seconds: its places are zeros. MySQL's DATETIME(6) and another SQLite value do not say
+// the places the source's type had: noted.
 void tsql_all_places_text(ExprPtr& value, std::uint32_t places, const NormalizationContext& context) {
   const auto ended = [&](ExprPtr text) {
     if (places == 7) return operators::pipe(std::move(text), str("0"));
     return places == 6 ? std::move(text) : fn("LEFT", std::move(text), functions::num(places ? 20 + places : 19));
   };
+  const Expression* inner = without_parens(value.get());
   if (context.target == D::PostgreSQL)
     value = ended(fn("TO_CHAR", std::move(value), str("YYYY-MM-DD HH24:MI:SS.US")));
   else if (context.target == D::DuckDB)
     value = ended(fn("STRFTIME", std::move(value), str("%Y-%m-%d %H:%M:%S.%f")));
+  else if (context.target == D::SQLite && inner && is_function_named(*inner, "DATETIME"))
+    value = operators::pipe(std::move(value), str("." + std::string(places, '0')));
   else if (writes_all_places(context.target) || context.target == D::SQLite)
     dialects::note_unsupported("T-SQL's text of a DATETIME2, all the places of its type,");
 }
@@ -553,6 +558,93 @@ void bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
   const Expression* inner = without_parens(operand.get());
   const bool decimal_cast = is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v);
   if (shown == Shown::Numeric && !decimal_cast) operand = make_cast(std::move(operand), DataType{DT::Decimal{}});
+}
+
+// What the text shows of a T-SQL value written as text: a DATETIME2 (seven places of the second),
+// a value whose text T-SQL spells otherwise or may (a DATETIME's is 'Feb 29 2024 12:00PM', a
+// column's type is not shown), or another. Read through choices and the calls that keep their
+// moment's type.
+enum class TsqlShown : std::uint8_t { Datetime2, Unknown, Other };
+
+const Expression* tsql_kept_moment(const Expression& e) {
+  if (e.kind() != Kind::Function) return nullptr;
+  const auto& args = e.as<Function>().args;
+  if (is_function_named(e, "DATEADD") && args.size() == 3) return args[2].get();
+  if (is_function_named(e, "DATETRUNC") && args.size() == 2) return args[1].get();
+  return nullptr;
+}
+
+TsqlShown tsql_shown_type(const Expression& value, const DataType*& datetime2) {
+  constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Dot};
+  bool seen = false;
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* inner = without_parens(pending.back());
+    pending.pop_back();
+    if (!inner || inner->kind() == Kind::Null) continue;
+    if (const Expression* moment = tsql_kept_moment(*inner)) {
+      pending.push_back(moment);
+      continue;
+    }
+    std::vector<const Expression*> chosen = chosen_values(*inner);
+    if (is_function_named_any(*inner, {"ISNULL", "IIF"}))
+      for (const ExprPtr& arg : inner->as<Function>().args | std::views::drop(is_function_named(*inner, "IIF") ? 1 : 0))
+        if (arg) chosen.push_back(arg.get());
+    if (!chosen.empty()) {
+      pending.insert(pending.end(), chosen.begin(), chosen.end());
+      continue;
+    }
+    if (is_cast_like(*inner)) {
+      const DataType& to = inner->as<Cast>().to;
+      const auto* custom = std::get_if<DT::Custom>(&to.v);
+      const std::string name = custom ? ascii_uppercase(custom->name) : "";
+      if (name == "DATETIME" || name == "SMALLDATETIME") return TsqlShown::Unknown;
+      if (name.starts_with("DATETIME2")) {
+        datetime2 = &to;
+        seen = true;
+      }
+      continue;
+    }
+    if (kUntyped.contains(inner->kind()) && !inferred_type_of(*inner)) return TsqlShown::Unknown;
+  }
+  return seen ? TsqlShown::Datetime2 : TsqlShown::Other;
+}
+
+// T-SQL's cast to text, or CONVERT to a text without a style, of a value as read: noted where
+// its type is not shown and the text may hold a fraction of the second, made a cast of a DATETIME2 where the DATETIME2 is chosen or moved
+// (MIN, COALESCE, DATEADD), for the cast's own rule (which reads the operand as written for the
+// target) to know its places.
+// A text of fewer characters than a timestamp's text up to its fraction of the second, which a
+// DATETIME2's and the targets' share.
+bool shorter_than_fraction(const DataType& type) {
+  std::optional<std::uint32_t> length;
+  if (const auto* fixed = std::get_if<DT::Char>(&type.v)) length = fixed->length;
+  if (const auto* varying = std::get_if<DT::VarChar>(&type.v)) length = varying->length;
+  return length && *length < 20;
+}
+
+void tsql_text_operand_read(ExprPtr& node, const NormalizationContext& context) {
+  ExprPtr* operand = nullptr;
+  const DataType* to = nullptr;
+  if (is_cast_like(*node) && is_text_type(node->as<Cast>().to)) {
+    operand = &node->as<Cast>().this_;
+    to = &node->as<Cast>().to;
+  }
+  if (is_function_named(*node, "CONVERT") && node->as<Function>().args.size() == 2) {
+    auto& args = node->as<Function>().args;
+    if (args[0] && args[0]->kind() == Kind::DataType && is_text_type(args[0]->as<DataType>())) {
+      operand = &args[1];
+      to = &args[0]->as<DataType>();
+    }
+  }
+  if (!operand || !*operand || !kNumericTextTargets.contains(context.target)) return;
+  const DataType* datetime2 = nullptr;
+  const TsqlShown shown = tsql_shown_type(**operand, datetime2);
+  if (shown == TsqlShown::Unknown && !shorter_than_fraction(*to))
+    dialects::note_unsupported("T-SQL's text of a value of unknown type (a DATETIME2's has seven places of the second, a "
+                               "DATETIME's names its month)");
+  const Expression* inner = without_parens(operand->get());
+  if (shown == TsqlShown::Datetime2 && !is_cast_like(*inner)) *operand = make_cast(std::move(*operand), DataType{DT::Timestamp{}});
 }
 
 // BigQuery's text of a NUMERIC literal of plain digits and at most its nine places (2.50 is
@@ -783,7 +875,7 @@ bool writes_text(const Expression& node) {
   switch (node.kind()) {
     case Kind::Cast: return is_text_type(node.as<Cast>().to);
     case Kind::SafeCast: return is_text_type(node.as<Cast>().to);
-    case Kind::Function: return is_function_named_any(node, {"CONCAT", "CONCAT_WS"}) || is_string_call(node);
+    case Kind::Function: return is_function_named_any(node, {"CONCAT", "CONCAT_WS", "CONVERT"}) || is_string_call(node);
     default: return kWritingText.contains(node.kind());
   }
 }
@@ -813,6 +905,7 @@ Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationCon
   return traversal::walk_if(std::move(statement), kWritingText, writes_text, [&](ExprPtr node) -> Result<ExprPtr> {
     bool made_text = false;
     if (context.source == D::BigQuery) bigquery_text_operand_read(node, context);
+    if (kTsqlFamily.contains(context.source) && !kTsqlFamily.contains(context.target)) tsql_text_operand_read(node, context);
     for (ExprPtr* operand : text_operands(node))
       if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
     // Oracle's text of a decimal in a cast, where it is not made a literal above.

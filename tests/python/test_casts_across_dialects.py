@@ -309,16 +309,17 @@ CASTS = [
      "SELECT SUBSTR(CAST(a AS TEXT) || '  ', 1, 2) FROM t WHERE COALESCE(RTRIM(SUBSTR(CAST(b AS TEXT), 1, 2)), '') = 'a'",
      "raise"),
     # T-SQL's CHAR(n) is cut and padded to n wherever it goes (a bare CHAR holds 30), but a
-    # comparison counts no trailing blanks, of a literal compared with it either.
+    # comparison counts no trailing blanks, of a literal compared with it either. A text of 30
+    # holds a DATETIME2's places, which a column of unknown type may have: written, and noted.
     *[("tsql", target, "SELECT CAST(a AS CHAR(3)) + 'x', CAST(a AS CHAR) FROM t WHERE CAST(a AS CHAR(4)) = 'ab  '",
        "SELECT SUBSTR(CAST(a AS TEXT) || '   ', 1, 3) || 'x', SUBSTR(CAST(a AS TEXT) || '" + " " * 30 + "', 1, 30) "
-       "FROM t WHERE RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab'", "raise") for target in ("sqlite", "duckdb")],
+       "FROM t WHERE RTRIM(SUBSTR(CAST(a AS TEXT), 1, 4)) = 'ab'", "ignore") for target in ("sqlite", "duckdb")],
     ("tsql", "postgres", "SELECT CAST(a AS CHAR(3)) + 'x', CAST(a AS CHAR) FROM t WHERE CAST(a AS CHAR(4)) = 'ab  '",
      "SELECT SUBSTRING(CAST(a AS TEXT) || '   ', 1, 3) || 'x', SUBSTRING(CAST(a AS TEXT) || '" + " " * 30 + "', 1, 30) "
-     "FROM t WHERE RTRIM(SUBSTRING(CAST(a AS TEXT), 1, 4)) = 'ab'", "raise"),
+     "FROM t WHERE RTRIM(SUBSTRING(CAST(a AS TEXT), 1, 4)) = 'ab'", "ignore"),
     ("tsql", "mysql", "SELECT CAST(a AS CHAR(3)) + 'x', CAST(a AS CHAR) FROM t WHERE CAST(a AS CHAR(4)) = 'ab  '",
      "SELECT CONCAT(SUBSTR(CONCAT(CAST(a AS CHAR), '   '), 1, 3), 'x'), SUBSTR(CONCAT(CAST(a AS CHAR), '" + " " * 30 +
-     "'), 1, 30) FROM t WHERE RTRIM(SUBSTR(CAST(a AS CHAR), 1, 4)) = 'ab'", "raise"),
+     "'), 1, 30) FROM t WHERE RTRIM(SUBSTR(CAST(a AS CHAR), 1, 4)) = 'ab'", "ignore"),
     ("tsql", "sqlite", "SELECT x FROM (SELECT CAST(a AS CHAR(3)) AS x FROM t) AS s",
      "!Unsupported: T-SQL CHAR(n) blanks of a value returned from a subquery, a set operation, COALESCE or CASE "
      "is not supported in sqlite", "raise"),

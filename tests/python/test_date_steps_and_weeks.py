@@ -487,9 +487,15 @@ TSQL_UNIT_WORDS = [
      "DATE_TRUNC('MICROSECOND', d)"),
     ("tsql", "snowflake", "SELECT DATETRUNC(yyyy, d), DATETRUNC(m, d), DATETRUNC(y, d), DATETRUNC(n, d)",
      "SELECT DATE_TRUNC('YEAR', d), DATE_TRUNC('MONTH', d), DATE_TRUNC('DAY', d), DATE_TRUNC('MINUTE', d)"),
+    # A cut to a day or longer of an operand of unknown type keeps the time of day where the
+    # operand's text is a timestamp's, as DATETRUNC keeps a DATETIME2 one.
     ("tsql", "sqlite", "SELECT DATETRUNC(yy, d), DATETRUNC(q, d), DATETRUNC(d, d), DATETRUNC(mi, d)",
-     "SELECT STRFTIME('%Y-01-01', d), DATE(d, 'start of month', '-' || ((CAST(STRFTIME('%m', d) AS INTEGER) - 1) % 3) "
-     "|| ' months'), DATE(d), STRFTIME('%Y-%m-%d %H:%M:00', d)"),
+     "SELECT CASE WHEN LENGTH(d) > 10 THEN DATETIME(STRFTIME('%Y-01-01', d)) ELSE STRFTIME('%Y-01-01', d) END, "
+     "CASE WHEN LENGTH(d) > 10 THEN DATETIME(DATE(d, 'start of month', '-' || ((CAST(STRFTIME('%m', d) AS INTEGER) - 1) % 3) "
+     "|| ' months')) ELSE DATE(d, 'start of month', '-' || ((CAST(STRFTIME('%m', d) AS INTEGER) - 1) % 3) || ' months') END, "
+     "CASE WHEN LENGTH(d) > 10 THEN DATETIME(DATE(d)) ELSE DATE(d) END, STRFTIME('%Y-%m-%d %H:%M:00', d)"),
+    ("tsql", "sqlite", "SELECT DATETRUNC(month, CAST('2024-02-29' AS DATE)), DATETRUNC(day, CAST('2024-02-29 12:00:00' AS DATETIME2))",
+     "SELECT STRFTIME('%Y-%m-01', DATE('2024-02-29')), DATETIME(DATE(DATETIME('2024-02-29 12:00:00')))"),
     *((("tsql", "sqlite", f"SELECT DATETRUNC({unit}, d)",
         f"!Unsupported: truncation to {name} units is not supported in sqlite", "raise")
        for unit, name in (("mcs", "MICROSECOND"), ("ms", "MILLISECOND")))),

@@ -89,6 +89,11 @@ CASES = [
     ("tsql", "SELECT id, CONVERT(DATE, ts), CAST(CAST('2024-02-29 12:00:00' AS DATETIME2) AS VARCHAR(30)) FROM t "
              "WHERE id IN (1, 2) ORDER BY id",
      [(1, day("2024-01-31"), "2024-02-29 12:00:00.0000000"), (2, day("2024-02-29"), "2024-02-29 12:00:00.0000000")]),
+    # The DATETIME2 a MIN gives, and one CONVERT writes, keeps its text's seven places;
+    # REPLICATE of a negative count is NULL.
+    ("tsql", "SELECT id, CAST(MIN(CAST('2024-02-29 12:00:00' AS DATETIME2)) AS VARCHAR(30)), REPLICATE('ab', -1), "
+             "MIN(CONVERT(VARCHAR(30), CAST('2024-02-29 12:00:00' AS DATETIME2))) FROM t WHERE id = 1 GROUP BY id",
+     [(1, "2024-02-29 12:00:00.0000000", None, "2024-02-29 12:00:00.0000000")]),
     ("tsql", "SELECT id, LEFT(name, 2), RIGHT(name, 2), LEN(name), CHARINDEX('e', name), SUBSTRING(name, 2, 2) "
              "FROM t ORDER BY id",
      by_id(["An", "bo", None, "", "Cy", "de"], ["nn", "b", None, "", "Cy", "ee"], [3, 3, None, 0, 2, 3],
@@ -99,6 +104,11 @@ CASES = [
      by_id(["Ann", "bob", None, "", "Cy", "dEE"], ["ANN", "BOB", None, "", "CY", "DEE"],
             ["42", "4.5", "x1", None, "7", "-3"], ["-------", "--", None, "", None, "-----"])),
     ("tsql", "SELECT id FROM t WHERE name = 'bob' ORDER BY id", [2]),
+    # Its comparison of texts ignores trailing blanks, in <> and IN too; it reads a date without
+    # separators.
+    ("tsql", "SELECT id, CONVERT(DATE, '20240131'), TRY_CONVERT(DATE, '20240229') FROM t "
+             "WHERE name <> '' AND name IN ('Ann', 'bob  ') ORDER BY id",
+     [(1, day("2024-01-31"), day("2024-02-29")), (2, day("2024-01-31"), day("2024-02-29"))]),
     ("tsql", "SELECT id, ISNULL(n, -1), IIF(n > 2, 'big', 'small') FROM t ORDER BY id",
      by_id([7, 2, -1, 0, -7, 5], ["big", "small", "small", "small", "small", "big"])),
     ("tsql", "SELECT id, CAST(amt AS INT) FROM t ORDER BY id", by_id(_TRUNCATED)),
@@ -560,8 +570,11 @@ REFUSED = {
     _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
     _case("tsql", "TRY_CAST('' AS INT)"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},
-    _case("tsql", "CONVERT(DATE, ts)"): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "sqlite",
-                                                 "mysql")},
+    _case("tsql", "TRY_CONVERT(DATE, '20240229')"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},
+    _case("tsql", "CONVERT(DATE, ts)"): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql")},
+    _case("tsql", "CAST(MIN(CAST("): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql"),
+                                      **noted("a timestamp's places of the second, which SQLite's DATETIME drops,",
+                                              "sqlite")},
     _case("tsql", "REPLACE(name,"): {**noted(f"{_UPPER}; REPEAT", "sqlite")},
     _case("tsql", "ROUND(amt, 1),"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("tsql", "DATEADD(month, 1, d"): {**noted(_STEP, "postgres", "duckdb")},
@@ -642,13 +655,10 @@ REFUSED = {
                                            "a date,", *TARGETS)},
 }
 
-# (source, SQL) to {target: why the fault stays open}. A text's padding and case in a comparison
-# are its column's type and collation: the query alone does not say which reading the target
-# must be given.
-_PADDED = "T-SQL compares texts padded with blanks; the target's VARCHAR does not"
+# (source, SQL) to {target: why the fault stays open}. A text's case in a comparison is its
+# column's collation: the query alone does not say which reading the target must be given.
 _CASELESS = "MySQL's regular expressions follow the column's collation, case-insensitive by default"
 OPEN_FAULTS = {
-    _case("tsql", "name = 'bob'"): {"postgres": _PADDED, "duckdb": _PADDED, "sqlite": _PADDED},
     _case("bigquery", "REGEXP_CONTAINS"): {"mysql": _CASELESS},
     _case("snowflake", "REGEXP_SUBSTR"): {"mysql": _CASELESS},
     _case("oracle", "REGEXP_SUBSTR"): {"mysql": _CASELESS},

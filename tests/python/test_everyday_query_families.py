@@ -148,6 +148,14 @@ CASES = [
     # NUMERIC a NUMERIC; MOD takes integers or NUMERICs.
     ("bigquery", "SELECT id, MOD(SIGN(k), -3), MOD(SIGN(id - 3), 2), MOD(SIGN(amt), 2), SIGN(-4) FROM e ORDER BY id",
      by_id([1, None, 1, 1, None, 1], [-1, -1, 0, 1, 1, 1], [1, -1, 1, 1, -1, 1], [-1] * 6)),
+    # T-SQL's SIGN keeps its operand's type and its DATEPART is an INT: an integer's divides and
+    # takes % as an integer (PostgreSQL's SIGN of an integer and its DATE_PART are doubles); the
+    # AVG of DATEPART is an integer too, cut toward zero.
+    ("tsql", "SELECT id, SIGN(k) % 2, SIGN(amt) * 2, DATEPART(month, ts) / 7, DATEPART(hour, ts) % 2 FROM e ORDER BY id",
+     by_id([1, None, 1, 1, None, 1], [2, -2, 2, 2, -2, 2], [0, 0, 1, 0, None, 1], [0, 1, 0, 0, None, 0])),
+    ("tsql", "SELECT g, AVG(DATEPART(day, ts)) FROM e GROUP BY g ORDER BY g", [("a", 30), ("b", 16)]),
+    ("tsql", "SELECT id, YEAR(d) / 7, MONTH(ts) % 5, DAY(d) / 2 FROM e ORDER BY id",
+     by_id([289, 289, 289, 289, 289, None], [1, 2, 2, 3, None, 2], [15, 14, 15, 0, 15, None])),
     # SQLite's LOG divides LN(x) by LN(10), an ulp short of 6 for 1000000; DuckDB's is exact. And
     # SQLite's SUM of CEIL of an integer is an integer, divided as one (PostgreSQL's is a double).
     ("sqlite", "SELECT FLOOR(LOG(1000000)), TRUNC(LOG(1000000000000001.0)), SUM(CEIL(3)) / 4 FROM e", [(5, 14, 4)]),
@@ -222,6 +230,16 @@ CASES = [
     ("tsql", "SELECT id, DATEDIFF(day, 0, d), DATEADD(day, -1, DATEADD(month, DATEDIFF(month, 0, d) + 1, 0)) FROM e "
              "ORDER BY id", by_id(_D_DAY_NUMBERS, _D_MONTH_ENDS)),
     ("tsql", "SELECT id, DATEADD(dd, 0, DATEDIFF(dd, 0, ts)) FROM e ORDER BY id", by_id(_TS_DAYS)),
+    # DATETRUNC keeps its operand's type: a DATETIME2's cut equals a DATETIME2 (SQLite's cut to a
+    # month or a day drops the time of day from its text). CHARINDEX of '' is 0, of an aggregate
+    # too, whose query gives one row.
+    ("tsql", "SELECT id, NULLIF(DATETRUNC(month, ts), CAST('2024-01-01 00:00:00' AS DATETIME2)), "
+             "NULLIF(DATETRUNC(day, ts), CAST('2024-03-01 00:00:00' AS DATETIME2)) FROM e ORDER BY id",
+     by_id([None, "2024-02-01", "2023-12-01", "2024-03-01", None, "2024-12-01"],
+           ["2024-01-31", "2024-02-29", "2023-12-31", None, None, "2024-12-31"])),
+    ("tsql", "SELECT CHARINDEX('', STRING_AGG(v, ',')) FROM e", [(0,)]),
+    # CHAR(n) is a character of the code page, which LOWER cases (MySQL's bare CHAR a binary text).
+    ("tsql", "SELECT LOWER(CHAR(65)), CHAR(97) + 'b' FROM e WHERE id = 1", [("a", "ab")]),
     ("tsql", "SELECT CAST(0 AS DATETIME), CAST(45000 AS DATETIME), CONVERT(DATETIME, 1.5), YEAR(0), MONTH(59)",
      [("1900-01-01", "2023-03-17", "1900-01-02 12:00:00", 1900, 3)]),
     ("tsql", "SELECT id, CAST(ts AS DATETIME) + 1, CAST(ts AS DATETIME) - 0.5 FROM e WHERE id IN (1, 2) ORDER BY id",
@@ -354,6 +372,10 @@ REFUSED = {
     _case("duckdb", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("sqlite", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "mysql")},
     _case("sqlite", "SUM(CEIL(3)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "SIGN(k) % 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "AVG(DATEPART(day, ts))"): {**noted("T-SQL's AVG of values of unknown type", "mysql", "sqlite")},
+    _case("tsql", "LOWER(CHAR(65))"): {**noted("LOWER of a text that may hold letters past ASCII, which the dialects case "
+                                               "otherwise", "sqlite")},
     _case("sqlite", "ROUND(f / 2, 1)"): {
         "mysql": f"Unsupported: {_ROUND_PLACES}; integer division of values of unknown type is not supported in mysql"},
     _case("postgres", "SIGN(amt) / 4"): {**noted("integer division of values of unknown type", "mysql"),

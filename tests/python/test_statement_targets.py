@@ -334,7 +334,7 @@ def _drifts(m, sql, target, once):
         ("tsql", "DBCC FREEPROCCACHE", "postgres", "warn", "DBCC FREEPROCCACHE", True),
         # MySQL's CAST takes CHAR for every text type, T-SQL's kept by name too.
         ("tsql", "SELECT CAST(a AS VARCHAR(MAX)), CAST(b AS NVARCHAR(10)), CAST(c AS TEXT), CAST(d AS NTEXT)", "mysql",
-         "raise", "SELECT CAST(a AS CHAR), CAST(b AS CHAR(10)), CAST(c AS CHAR), CAST(d AS CHAR)", False),
+         "warn", "SELECT CAST(a AS CHAR), CAST(b AS CHAR(10)), CAST(c AS CHAR), CAST(d AS CHAR)", True),
         ("tsql", "SELECT CAST(a AS NVARCHAR(MAX))", "tidb", "raise", "SELECT CAST(a AS CHAR)", False),
         ("postgres", "SELECT CAST(a AS TEXT), a::VARCHAR(3)", "mysql", "raise", "SELECT CAST(a AS CHAR), CAST(a AS CHAR(3))", False),
         # T-SQL's SELECT INTO takes its table's columns from the query alone: what the CREATE TABLE said of

@@ -363,7 +363,7 @@ POSTGRES_FAMILY = [
     ("generic", "risingwave", "SELECT INSTR(s, 'x', 3)",
      "SELECT CASE WHEN POSITION('x' IN SUBSTRING(s FROM 3)) = 0 THEN 0 ELSE POSITION('x' IN SUBSTRING(s FROM 3)) + 3 - 1 END"),
     ("tsql", "postgres", "SELECT DATEPART(minute, x), DATEPART(mi, x), DATEPART(year, x)",
-     "SELECT DATE_PART('MINUTE', x), DATE_PART('MINUTE', x), DATE_PART('YEAR', x)"),
+     "SELECT CAST(DATE_PART('MINUTE', x) AS INT), CAST(DATE_PART('MINUTE', x) AS INT), CAST(DATE_PART('YEAR', x) AS INT)"),
     # Only T-SQL's CONVERT names the type first: MySQL's names the value first.
     ("tsql", "postgres", "SELECT CONVERT(INT, x)", "SELECT CAST(x AS INT)"),
     ("mysql", "postgres", "SELECT CONVERT(x * 2, SIGNED)", "SELECT CAST(x * 2 AS BIGINT)"),

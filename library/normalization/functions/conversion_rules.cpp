@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/names.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
+#include "normalization/value_texts.h"
 #include "core/node_builders.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/float_casts.h"
@@ -168,11 +170,12 @@ bool readable_type(const Call& c) {
 }
 
 // SQLite's CAST to DATE reads a date's text as a number; its DATE() reads a date or a time
-// stamp's day. Null for another target or type, for TRY_CONVERT and for a text literal, which
-// DATE() reads otherwise than T-SQL where it is no ISO date (20240131, 2023-02-29).
+// stamp's day. Null for another target or type, for TRY_CONVERT and for a text literal of no
+// real ISO day, which DATE() reads otherwise than T-SQL (2023-02-29).
 ExprPtr sqlite_date_of(const Call& c, ExprPtr& value, const DataType& type) {
+  const auto text = plain_string_literal_text(*value);
   if (c.target() != D::SQLite || !std::holds_alternative<DataType::Date>(type.v) || is_try(c) ||
-      plain_string_literal_text(*value))
+      (text && !is_iso_timestamp_text(*text)))
     return nullptr;
   return fn("DATE", std::move(value));
 }
@@ -184,6 +187,9 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
   if (c.source() == D::TSQL || c.source() == D::Fabric) dt = types::tsql_cast_text_type(std::move(dt), padded_char);
   const TypeClass cls = type_class(dt);
   ExprPtr value = c.take(2);
+  // T-SQL reads a date without separators; the targets read ISO's form.
+  if (const auto text = plain_string_literal_text(*value); text && cls == TypeClass::Temporal && !std::holds_alternative<DataType::Time>(dt.v))
+    if (auto iso = compact_date_text_as_iso(*text)) value = make_string_literal(std::move(*iso));
   std::optional<std::string_view> pattern;
   if (c.n() >= 3)
     if (auto code = style_number(c.arg(3)); code && cls != TypeClass::Other) pattern = tsql_style_pattern(*code);
@@ -206,7 +212,10 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
     if (ExprPtr date = sqlite_date_of(c, value, dt)) return date;
     // TRY_CONVERT reads a text as TRY_CAST does, which the casts' rule has met before this call.
     if (is_try(c)) return types::keep_fraction_cast_rounding(cast_kind(c, std::move(value), std::move(dt)), c.source(), t);
-    return cast_kind(c, std::move(value), std::move(dt));
+    // A moment's text as the source writes it, which the casts' rule has not met in this call.
+    ExprPtr cast = cast_kind(c, std::move(value), std::move(dt));
+    if (cls == TypeClass::String) value_forms_as_source_text(cast, c.context);
+    return cast;
   }
   const std::string p(*pattern);
   if (cls == TypeClass::String) {

@@ -7,11 +7,14 @@
 #include "core/text_case.h"
 #include "dialects/date_part_field.h"
 #include "dialects/mysql/mysql_functions.h"
+#include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/temporal/executors.h"
+#include "normalization/tsql_date_arithmetic.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -844,11 +847,32 @@ Result<ExprPtr> datetrunc_spark(Call& c) {
   return fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2));
 }
 Result<ExprPtr> datetrunc_tsql(Call& c) { return fn("DATETRUNC", identifier(trunc_unit(c)), c.take(2)); }
-// SQLite's cuts of a date text; a unit it has none for is noted.
+// SQLite's cuts of a date text; a unit it has none for is noted. DATETRUNC gives its operand's
+// type: a DATETIME2's cut keeps its time of day, which SQLite's cuts to a day or longer drop.
+// SQLite holds a date as a text of ten characters, a timestamp as a longer one: an operand of
+// unknown type is told by that where it copies affordably, and noted elsewhere.
+bool day_cut(const Expression& cut) {
+  if (is_function_named(cut, "DATE")) return true;
+  if (!is_function_named(cut, "STRFTIME")) return false;
+  const auto format = plain_string_literal_text(*cut.as<Function>().args[0]);
+  return format && format->find(':') == std::string_view::npos;
+}
 Result<ExprPtr> datetrunc_sqlite(Call& c) {
   const std::string unit = trunc_unit(c);
+  // A DATETIME2 reaches SQLite as its DATETIME() already.
+  const TemporalClass operand = is_function_named(*c.arg(2), "DATETIME") ? TemporalClass::Timestamp : temporal_class_of(*c.arg(2));
+  ExprPtr copy = dialects::copies_affordably(*c.arg(2)) ? c.copy(2) : nullptr;
   ExprPtr x = c.copy(2);
-  return sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
+  Result<ExprPtr> cut = sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
+  if (!cut || !*cut || !kTsqlFamily.contains(c.source()) || operand == TemporalClass::Date || !day_cut(**cut)) return cut;
+  if (operand == TemporalClass::Timestamp) return fn("DATETIME", std::move(*cut));
+  if (!copy) {
+    dialects::note_unsupported("T-SQL's DATETRUNC of a value of unknown type (of a DATETIME2 it keeps the time of day)");
+    return cut;
+  }
+  ExprPtr timestamp = bin(Kind::Gt, fn("LENGTH", std::move(copy)), num(10));
+  ExprPtr with_time = fn("DATETIME", copy_node(**cut));
+  return case_when(std::move(timestamp), std::move(with_time), std::move(*cut));
 }
 Result<ExprPtr> datetrunc_clickhouse(Call& c) { return fn("dateTrunc", str(trunc_unit(c)), c.take(2)); }
 Result<ExprPtr> datetrunc_other(Call& c) { return fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2)); }
@@ -956,6 +980,17 @@ Result<ExprPtr> timestamp_millis(Call& c) { return fn("TIMESTAMP_MILLIS", c.take
 Result<ExprPtr> epoch_ms(Call& c) { return fn("EPOCH_MS", c.take(1)); }
 Result<ExprPtr> date_of_parts(Call& c) { return fn_list("DATE", c.take_all()); }
 
+// T-SQL's DATEPART is an INT, PostgreSQL's DATE_PART a double and its EXTRACT a NUMERIC, which
+// divide with a fraction and take no %: cast to an integer.
+bool tsql_part_into_postgres(const Call& c) {
+  return kTsqlFamily.contains(c.source()) && c.target() == D::PostgreSQL && word_unit(c);
+}
+Result<ExprPtr> tsql_integer_part(Call& c) {
+  Result<ExprPtr> part = respelled_unit(c) || iso_weekday_unit(c) ? date_part_as_extract(c) : date_part_text_unit(c);
+  if (!part) return part;
+  return cast_to(std::move(*part), DataType{DataType::Int{}});
+}
+
 // The targets whose DATE_PART reads its part from a value, one computed per row too.
 constexpr DialectSet kPartValueTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB, D::Generic};
 
@@ -966,6 +1001,7 @@ constexpr DialectSet kPartValueTargets{D::PostgreSQL, D::CockroachDB, D::Materia
                  "a date part that is not a name (NULL, a number or an expression)"), \
       kept(NAME, kPartValueTargets, unnamed_unit),                                  \
       kept_noted_others(NAME, unnamed_unit, "a date part that is not a name (NULL, a number or an expression)"), \
+      row(NAME, {D::PostgreSQL}, tsql_part_into_postgres, tsql_integer_part),      \
       row(NAME, {D::Spark, D::Databricks}, n_is<2>, date_part_extract),            \
       row(NAME, {D::MySQL}, weekday_unit, date_part_as_extract),                     \
       row(NAME, kMySqlFamily, epoch_unit, epoch_seconds_mysql),                    \

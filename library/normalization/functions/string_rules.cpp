@@ -12,6 +12,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
+#include "traversal/walks.h"
 #include "normalization/functions/regexp_references.h"
 #include "normalization/functions/call_rules.h"
 #include "normalization/functions/date_arithmetic.h"
@@ -50,9 +51,15 @@ Result<ExprPtr> locate_if(Call& c) {
 // finds '' nowhere (0) where the targets find it at the start.
 Result<ExprPtr> charindex_as_position(Call& c) {
   const bool tsql = c.source() == D::TSQL || c.source() == D::Fabric;
-  // A cast, not a bare 0, which ORDER BY and GROUP BY would read as a column's position.
-  if (const auto sub = plain_string_text(c.arg(1)); tsql && sub && sub->empty())
-    return make_cast(num(0), DataType{DataType::Int{}});
+  // A cast, not a bare 0, which ORDER BY and GROUP BY would read as a column's position. An
+  // aggregate searched stays in the query, whose rows it folds into one.
+  if (const auto sub = plain_string_text(c.arg(1)); tsql && sub && sub->empty()) {
+    ExprPtr zero = make_cast(num(0), DataType{DataType::Int{}});
+    if (!traversal::any_node_of(*c.arg(2), kAggregateKinds, [](const Expression&) { return true; })) return zero;
+    UnaryFunc length;
+    length.this_ = c.take(2);
+    return fn("COALESCE", bin(Kind::Mul, make_node(Kind::Length, std::move(length)), num(0)), std::move(zero));
+  }
   std::vector<ExprPtr> args;
   args.push_back(c.take(2));
   args.push_back(c.take(1));
@@ -225,6 +232,21 @@ Result<ExprPtr> nchar_as_code_point(Call& c) {
   if (auto n = integer_value(c.arg(1))) return *n < 0 || *n > kLast ? make_null() : code_point_character(c.target(), c.take(1));
   ExprPtr in_range = bin(Kind::And, bin(Kind::Gte, c.copy(1), num(0)), bin(Kind::Lte, c.copy(1), num(kLast)));
   return case_when(std::move(in_range), code_point_character(c.target(), c.take(1)), nullptr);
+}
+
+// T-SQL's CHAR(n) is the character of the byte n in the default collation's code page, 1252,
+// which MySQL's latin1 is: CHAR(n USING latin1) there, where a bare CHAR is a binary text
+// (LOWER leaves it as it is). A byte past 255 is NULL in T-SQL, and kept.
+bool tsql_byte_character(const Call& c) {
+  if (c.n() != 1 || !kTsqlFamily.contains(c.source())) return false;
+  const auto n = integer_value(c.arg(1));
+  return n && *n >= 0 && *n <= 255;
+}
+Result<ExprPtr> latin1_character(Call& c) {
+  CharFunc character;
+  character.args.push_back(c.take(1));
+  character.charset = "latin1";
+  return make_node(Kind::CharFunc, std::move(character));
 }
 
 // SQLite's CHAR and the others' CHR take code points, where MySQL's CHAR writes bytes: CHAR(...
@@ -1145,6 +1167,7 @@ constexpr CallRule kRules[] = {
     others("CHAR", sqlite_code_points, code_points_for_target),
     row("CHR", {D::MySQL}, code_point_chr_into_mysql, code_points_for_target),
     row("CHR", {D::SQLite}, chr_of_code_that_may_be_null, chr_keeping_null),
+    row("CHAR", {D::MySQL}, tsql_byte_character, latin1_character),
     row("CHAR", {D::MySQL, D::TSQL, D::SingleStore}, nullptr, keep_call),
     others("CHAR", n_is<1>, chr_call),
     row("NCHAR", kCodePointCharacterTargets, tsql_code_point, nchar_as_code_point),

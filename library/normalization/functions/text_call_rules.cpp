@@ -773,8 +773,11 @@ Result<ExprPtr> regexp_substr_occurrence(Call& c) {
 }
 
 // SQLite has no REPEAT: a text of as many "00" as the count asks, each replaced by the text.
+// T-SQL's REPLICATE of a negative count is NULL.
 bool literal_count(const Call& c) { return c.n() == 2 && integer_value(c.arg(2)).has_value(); }
 Result<ExprPtr> repeat_for_sqlite(Call& c) {
+  if (kTsqlFamily.contains(c.source()) && *integer_value(c.arg(2)) < 0)
+    return make_null();
   return fn("REPLACE", fn("HEX", fn("ZEROBLOB", c.take(2))), str("00"), c.take(1));
 }
 

@@ -37,6 +37,10 @@ ast::ExprPtr pipe_chain(std::vector<ast::ExprPtr> parts);
 // T-SQL adds texts with +: a sum of two texts, or with a text no number, date or money value
 // can be read from, is a concatenation; any other sum stays numeric.
 bool tsql_text_addition_as_concat(ast::ExprPtr& node);
+// T-SQL's comparison of texts (=, <>, <, >, IN a list) ignores trailing blanks: each side that
+// is no literal without them is written without them, where the query shows both are texts.
+// The node is left in the walk (false).
+bool tsql_text_comparison_without_trailing_blanks(ast::ExprPtr& node);
 // Notes arithmetic of Spark or Hive with an operand that is a text holding no number; the node
 // is left as it is.
 bool hive_text_arithmetic_noted(ast::ExprPtr& node);

@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "core/compound_builders.h"
+#include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "dialects/transform_notes.h"
 #include "core/node_shapes.h"
+#include "normalization/functions/builders.h"
 #include "normalization/operators/operator_builders.h"
 #include "core/kind_set.h"
 #include "traversal/children.h"
@@ -127,6 +129,62 @@ bool tsql_text_addition_as_concat(ExprPtr& node) {
   }
   node = make_binary(Kind::Concat, std::move(sum.left), std::move(sum.right));
   return true;
+}
+
+namespace {
+
+bool is_char_cast(const Expression& x) {
+  const Expression& e = without_parens(x);
+  return is_cast_like(e) && std::holds_alternative<DataType::Char>(e.as<Cast>().to.v);
+}
+
+// A compared text as T-SQL compares it, its trailing blanks left out: a literal's cut from it,
+// another's by RTRIM.
+void compared_without_trailing_blanks(ExprPtr& side) {
+  if (const auto text = string_kind_literal_text(without_parens(*side))) {
+    const std::size_t end = text->find_last_not_of(' ');
+    if (end + 1 != text->size()) side = make_string_literal(std::string(text->substr(0, end == text->npos ? 0 : end + 1)));
+    return;
+  }
+  if (is_call_named_any(without_parens(*side), {"RTRIM"})) return;
+  side = functions::fn("RTRIM", std::move(side));
+}
+
+// A literal of no digit ('' or blanks), which a column is compared with as a text (T-SQL would
+// read it as the number 0 beside a number, which such a test is seldom of).
+bool digitless_literal(const Expression& e) {
+  const auto text = string_kind_literal_text(without_parens(e));
+  return text && std::ranges::none_of(*text, is_digit);
+}
+
+// Whether two compared operands are texts as the text of the query shows them: one a text no
+// number can be read from or of no digit, or both texts. A literal of digits beside an operand
+// of unknown type is left as it is: it may be a number or a date compared.
+bool compared_as_texts(const Expression& a, const Expression& b) {
+  if (is_char_cast(a) || is_char_cast(b)) return false;
+  const Shown left = shown_type(a, 0), right = shown_type(b, 0);
+  return std::min(left, right) == Shown::Certain || texts_or_readable(left, right) || digitless_literal(a) ||
+         digitless_literal(b);
+}
+
+}  // namespace
+
+bool tsql_text_comparison_without_trailing_blanks(ExprPtr& node) {
+  if (node->kind() == Kind::In) {
+    auto& in = node->as<In>();
+    if (!in.this_ || in.query || in.expressions.empty()) return false;
+    if (!std::ranges::any_of(in.expressions, [&](const ExprPtr& e) { return e && compared_as_texts(*in.this_, *e); }))
+      return false;
+    compared_without_trailing_blanks(in.this_);
+    for (ExprPtr& e : in.expressions)
+      if (e) compared_without_trailing_blanks(e);
+    return false;
+  }
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right || !compared_as_texts(*op.left, *op.right)) return false;
+  compared_without_trailing_blanks(op.left);
+  compared_without_trailing_blanks(op.right);
+  return false;
 }
 
 bool hive_text_arithmetic_noted(ExprPtr& node) {

@@ -47,13 +47,6 @@ def _found(source, rows):
 # Each with its shrunk example: the source text (the reference and both rows are in
 # source_regressions.tsv).
 OPEN = [
-    # T-SQL
-    _family("T-SQL's text of a DATETIME2 (seven places of seconds)", "tsql", ALL, r"CAST datetime2 AS VARCHAR",
-            "SELECT CAST(ts AS VARCHAR(30)) AS a1 FROM t WHERE 1 = 1"),
-    _family("T-SQL's = of texts ignores trailing blanks", "tsql", ALL, r"= of texts",
-            "SELECT f AS a1 FROM t WHERE (s = 'ab')"),
-    _family("T-SQL's TRY_CAST and TRY_CONVERT of '' (0) and of 'yyyymmdd' into DuckDB", "tsql", ("duckdb",),
-            r"TRY_CONVERT|TRY_CAST", "SELECT id, TRY_CONVERT(INT, g) AS c1 FROM t ORDER BY id"),
     # Oracle
     _family("Oracle's text of a NUMBER (no trailing zeros, no zero before the point; NULL as the empty text)",
             "oracle", ALL, r"\|\| of a number|\|\| of an integer|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
@@ -70,20 +63,17 @@ OPEN = [
             "SELECT * FROM c ORDER BY id"),
     _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
             ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
-    _family("T-SQL's integer quotient of DATEPART into PostgreSQL", "tsql", ("postgres",), r"/ of integers",
-            "SELECT id, (DATEPART(month, ts) / 7) AS w0 FROM t ORDER BY id", sql=r"DATEPART|YEAR\(|MONTH\(|DAY\("),
-    _family("T-SQL's AVG of integers is an integer", "tsql", ALL, r"AVG of integers",
-            "SELECT d AS k, AVG(DATEPART(day, ts)) AS a0 FROM t GROUP BY d ORDER BY k"),
 ]
 OPEN += [
-    _family("T-SQL's REPLICATE of a negative count into SQLite", "tsql", ("sqlite",), r"REPLICATE",
-            "SELECT id, REPLICATE('MiXeD', -1) AS c2 FROM t ORDER BY id"),
+    # The run-time type test's CASE is of the wider type (NUMERIC, DuckDB's DOUBLE), which an
+    # operator over it then divides with a fraction and a cast writes with one.
+    _family("T-SQL's AVG of a column of unknown type under an operator or a cast", "tsql", ("duckdb", "postgres"),
+            r"AVG of integers", "SELECT d AS k, (AVG(id) / 2) AS a0 FROM t GROUP BY d ORDER BY k", sql=r"AVG\("),
+    # DuckDB's SIGN is a TINYINT, which a LEAD's default of a wider integer overflows.
+    _family("T-SQL's SIGN of a column into DuckDB as a TINYINT", "tsql", ("duckdb",), r"SIGN",
+            "SELECT id, LEAD(SIGN(i), 1, 1000000) OVER (ORDER BY n, id) AS w0 FROM t ORDER BY id"),
     _family("Oracle's CHR compared by MariaDB's collation", "oracle", ("mysql",), r"CHR",
             "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
-]
-OPEN += [
-    _family("T-SQL's DATEPART into PostgreSQL as a double", "tsql", ("postgres",), r"DATEPART",
-            "SELECT id, (DATEPART(hour, ts) % 2) AS w1 FROM t ORDER BY id"),
 ]
 # DuckDB's choice (COALESCE, CASE, GREATEST ...) between a DECIMAL(12, 2) and a rounded or wider
 # decimal keeps the lesser places: in every source whose reference file has such forms.
