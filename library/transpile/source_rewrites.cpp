@@ -130,8 +130,9 @@ bool is_oracle_date_operand(const Expression& value) {
          dialects::is_oracle_date_valued(value);
 }
 
-// An Oracle date, or a value made of one: moved by a number of days, the choice among dates
-// (GREATEST, LEAST, NVL, COALESCE, the first value's type), its TRUNC to a model. Nested
+// An Oracle date, or a value made of one: moved by a number of days, a window's or MIN's or
+// MAX's value of one, the choice among values one of which is a date (GREATEST, LEAST, NVL, COALESCE: a number or a date beside a date is
+// refused, and a text one beside a date is rare), its NULLIF and its TRUNC to a model. Nested
 // deeper than kDateDepth it is not looked into, so the stack stays bounded.
 constexpr int kDateDepth = 16;
 bool is_oracle_date_like(const Expression& e, int depth = 0) {
@@ -151,15 +152,20 @@ bool is_oracle_date_like(const Expression& e, int depth = 0) {
     case Kind::Sub: return date(v.as<BinaryOp>().left) && days(v.as<BinaryOp>().right);
     case Kind::Greatest:
     case Kind::Least:
-    case Kind::Coalesce: {
-      const auto& values = v.as<VarArgFunc>().expressions;
-      return !values.empty() && date(values.front());
-    }
-    case Kind::Nvl: return date(v.as<BinaryFunc>().this_);
+    case Kind::Coalesce: return std::ranges::any_of(v.as<VarArgFunc>().expressions, date);
+    case Kind::Nvl: return date(v.as<BinaryFunc>().this_) || date(v.as<BinaryFunc>().expression);
+    // A window's or an aggregate's value of dates.
+    case Kind::WindowFunction: return date(v.as<WindowFunction>().this_);
+    case Kind::Lag:
+    case Kind::Lead: return date(v.as<LeadLagFunc>().this_);
+    case Kind::FirstValue:
+    case Kind::LastValue: return date(v.as<ValueFunc>().this_);
+    case Kind::Min:
+    case Kind::Max: return date(v.as<AggFunc>().this_);
     case Kind::Function: {
       const auto& args = v.as<Function>().args;
-      return is_function_named_any(v, {"TRUNC", "GREATEST", "LEAST", "NVL", "COALESCE"}) && !args.empty() &&
-             date(args.front());
+      if (is_function_named_any(v, {"GREATEST", "LEAST", "NVL", "COALESCE"})) return std::ranges::any_of(args, date);
+      return is_function_named_any(v, {"TRUNC", "NULLIF"}) && !args.empty() && date(args.front());
     }
     default: return false;
   }
