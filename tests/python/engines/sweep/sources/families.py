@@ -55,15 +55,11 @@ OPEN = [
     _family("T-SQL's TRY_CAST and TRY_CONVERT of '' (0) and of 'yyyymmdd' into DuckDB", "tsql", ("duckdb",),
             r"TRY_CONVERT|TRY_CAST", "SELECT id, TRY_CONVERT(INT, g) AS c1 FROM t ORDER BY id"),
     # Oracle
-    _family("Oracle's text of a NUMBER (no trailing zeros, no zero before the point; NULL as the empty text)",
-            "oracle", ALL, r"\|\| of a number|\|\| of an integer|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
-            "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0"),
-    _family("Oracle's DATE - DATE (days with their fraction)", "oracle", ALL, r"DATE - DATE",
-            "SELECT id, (CAST(ts AS DATE) - d) AS w0 FROM t ORDER BY id"),
-    _family("Oracle's empty text as NULL in REPLACE and JSON_VALUE", "oracle", ALL,
-            r"(?<!REGEXP_)REPLACE|JSON_VALUE", "SELECT id, JSON_VALUE(j, '$.a.b') AS c1 FROM t ORDER BY id"),
-    _family("Oracle's LAST_DAY and ADD_MONTHS of a DATE (its time kept; a month's end stays one)", "oracle", ALL,
-            r"LAST_DAY|ADD_MONTHS", "SELECT LAST_DAY(CAST(ts AS DATE)) AS a0 FROM t WHERE i > 0"),
+    # A column's text is written as the target's: the text does not show whether it holds a
+    # number (an integer's text is the same everywhere, a decimal's is not).
+    _family("Oracle's text of a NUMBER column (no trailing zeros, no zero before the point), its type not in the text",
+            "oracle", ALL, r"\|\| of a number|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
+            "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0", sql=r"(?<![\w'.])n\b(?!')"),
     # Snowflake
     _family("Snowflake's DIV0 and DIV0NULL", "snowflake", ALL, r"DIV0",
             "SELECT id, DIV0NULL(n, i) AS c2 FROM t ORDER BY id"),
