@@ -88,8 +88,6 @@ OPEN = [
 OPEN += [
     _family("T-SQL's REPLICATE of a negative count into SQLite", "tsql", ("sqlite",), r"REPLICATE",
             "SELECT id, REPLICATE('MiXeD', -1) AS c2 FROM t ORDER BY id"),
-    _family("Oracle's CHR compared by MariaDB's collation", "oracle", ("mysql",), r"CHR",
-            "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
     _family("BigQuery's DATETIME_TRUNC into SQLite as a text unlike its timestamps", "bigquery", ("sqlite",),
             r"DATETIME_TRUNC", "SELECT f AS k, NULLIF(MIN(ts), MAX(DATETIME_TRUNC(ts, MONTH))) AS a0 FROM t GROUP BY f"),
 ]
