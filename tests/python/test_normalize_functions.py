@@ -27,6 +27,11 @@ NULL_HANDLING = [
     ("oracle", "postgres", "SELECT 'a' || NULL, x || 'b' || y",
      "SELECT 'a' || '', COALESCE(CAST(x AS TEXT), '') || 'b' || COALESCE(CAST(y AS TEXT), '')"),
     ("oracle", "sqlite", "SELECT x || 'b'", "SELECT COALESCE(x, '') || 'b'"),
+    # A quotient, an AVG and a TO_NUMBER are NUMBERs, whose text Oracle writes without trailing zeros.
+    *[("oracle", target, sql, "!Unsupported: Oracle's text of a decimal, which leaves out trailing zeros and the zero "
+       f"before the point, is not supported in {name}", "raise")
+      for sql in ("SELECT s || (i / 3)", "SELECT 'a' || AVG(i)", "SELECT CAST(TO_NUMBER(x) AS VARCHAR2(9))")
+      for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"))],
     ("oracle", "oracle", "SELECT x || y", "SELECT x || y"),
     # CONCAT: NULL-skipping sources to NULL-propagating targets and back.
     ("postgres", "presto", "SELECT CONCAT(a, 'x')",

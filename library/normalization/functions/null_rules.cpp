@@ -2,6 +2,7 @@
 // one argument, CONCAT_WS (NULL-skipping in some dialects, NULL-propagating in others),
 // MySQL's one-argument ISNULL and Oracle's ||.
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
@@ -354,10 +355,12 @@ constexpr DialectSet kTextOnlyConcatenation{D::PostgreSQL, D::DuckDB};
 
 // Oracle writes a number as its text: an integer's is the same everywhere, a decimal's leaves
 // out trailing zeros and the zero before the point (.5), a date's follows the session's format.
+// A quotient, an AVG and a TO_NUMBER are NUMBERs whatever their operands, most often no integer.
 void note_oracle_text_of(const Expression& value) {
   const Expression& v = *without_parens(&value);
   if (operators::yields_string(v) || v.kind() == Kind::Concat || v.kind() == Kind::Null) return;
-  const NumericClass number = numeric_class_of(v);
+  constexpr KindSet kDecimalValued{Kind::Div, Kind::Avg, Kind::ToNumber};
+  const NumericClass number = kDecimalValued.contains(v.kind()) ? NumericClass::Decimal : numeric_class_of(v);
   // A literal is written as Oracle's text of it where the target's differs.
   const Expression& unsigned_v = v.kind() == Kind::Neg && v.as<UnaryOp>().this_ ? *v.as<UnaryOp>().this_ : v;
   if (!number_literal_text(unsigned_v) && number == NumericClass::Decimal)
